@@ -1,0 +1,16 @@
+// Program entry of a build without Qt.
+#include <cstdio>
+#include <cstring>
+
+#include "model/reldecl.h"
+
+int main(int argc, char** argv) {
+  for (int a = 1; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--version") == 0) {
+      std::printf("Omrex %s (%s)\n", OMREX_VERSION, omrex::VersionDate.c_str());
+      return 0;
+    }
+  }
+  omrex::ResetGlobals();
+  return 0;
+}

@@ -1,0 +1,127 @@
+// The Frontend: every dialog, message, report-window and selector action of the program
+// goes through this interface. QtFrontend (src/qt) shows real windows; HeadlessFrontend
+// answers from a script and records everything, for tests and batch runs.
+//
+// The dialog logic itself (re-asking on bad numbers, ranges, vertex lookup by label) is
+// toolkit-free and lives in dialogs.h; a Frontend only supplies the primitive boxes.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace omrex {
+
+// Object kinds, for selector refresh notifications.
+enum class ObjectKind { Network, Partition, Permutation, Vector, Cluster, Hierarchy };
+
+// Answer of the candidate box shown while searching a vertex by label.
+enum class CandidateAnswer { Ok, Cancel, Retry, All };
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+
+  // Modal boxes.
+  virtual void ShowWarning(const std::string& text) = 0;
+  virtual void ShowMessage(const std::string& text) = 0;
+  virtual bool AskYesNo(const std::string& text) = 0;
+  // A Yes/No question with the warning icon (disposal confirmations).
+  virtual bool AskYesNoWarning(const std::string& text) { return AskYesNo(text); }
+
+  // The multi-field input dialog: on OK copies the edited texts into values and returns
+  // true; on Cancel leaves values unchanged and returns false.
+  virtual bool InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
+                          std::vector<std::string>& values) = 0;
+
+  // The candidate box of the vertex search (OK, Cancel, Retry, All).
+  virtual CandidateAnswer AskCandidate(const std::string& text) = 0;
+
+  // Chooses one of several texts (list dialogs); -1 on Cancel.
+  virtual int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
+                         int preselected) = 0;
+
+  // File choosers: an empty result means Cancel.
+  virtual std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
+                                     const std::string& directory) = 0;
+  virtual std::string ChooseSaveFile(const std::string& caption, const std::string& filter,
+                                     const std::string& directory,
+                                     const std::string& defaultExt) = 0;
+
+  // Report window. The text itself lives in the ReportModel (report.h); these calls tell
+  // the window what changed.
+  virtual void ShowReportWindow() {}
+  virtual void ReportAppended(const std::string& line) {}   // a line was appended
+  virtual void ReportLastLineReplaced(const std::string& line) {}  // the last line changed
+  virtual void ReportCleared() {}
+  virtual void SetReportCaption(const std::string& caption) {}
+  virtual void SetCommandRunning(bool running) {}            // disables the other windows
+  // Lets pending window events run; the report protocol calls it at most every 50 ms.
+  virtual void ProcessEvents() {}
+
+  // Selector refresh (the SelectorModels of that kind changed, selectors.h) and redraw
+  // requests.
+  virtual void RefreshSelector(ObjectKind kind) {}
+  virtual void RequestRedraw() {}
+};
+
+// The installed frontend (a HeadlessFrontend until another is installed).
+Frontend& UI();
+void InstallFrontend(Frontend* f);  // nullptr restores the built-in headless one
+
+// Answers questions from a script; an exhausted script answers Cancel (or No).
+// Every warning, message, question and report line is recorded. In batch mode (the
+// program run without a display) warnings and messages also go to standard error, and
+// with echoReport the report lines go to standard output.
+class HeadlessFrontend : public Frontend {
+ public:
+  // Script: one entry per question, consumed in order. For InputQuery an entry holds the
+  // field texts separated by '\n' (or the word "<cancel>"); for yes/no questions "yes" or
+  // "no"; for the candidate box "ok", "cancel", "retry" or "all"; for ChooseItem the index;
+  // for file choosers the file name (empty = Cancel).
+  std::deque<std::string> script;
+  bool failOnUnexpected = false;   // a question with an empty script fails the test
+  bool echoToStderr = false;       // batch runs print warnings, messages and questions
+  bool echoReport = false;         // print every report line to standard output
+
+  std::vector<std::string> warnings;
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;   // every question asked, with its caption/prompt
+  std::vector<std::string> reportLines; // every report line appended
+  std::vector<ObjectKind> refreshed;
+  int unexpected = 0;
+  int reportShown = 0;             // ShowReportWindow calls
+  std::string reportCaption;
+  bool commandRunning = false;     // the other windows are disabled
+
+  void Answer(const std::string& a) { script.push_back(a); }
+  // Batch mode: warnings, messages and unanswered questions are printed to standard error.
+  void SetBatchMode(bool on) { echoToStderr = on; }
+
+  void ShowWarning(const std::string& text) override;
+  void ShowMessage(const std::string& text) override;
+  bool AskYesNo(const std::string& text) override;
+  bool InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
+                  std::vector<std::string>& values) override;
+  CandidateAnswer AskCandidate(const std::string& text) override;
+  int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
+                 int preselected) override;
+  std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
+                             const std::string& directory) override;
+  std::string ChooseSaveFile(const std::string& caption, const std::string& filter,
+                             const std::string& directory, const std::string& defaultExt) override;
+  void ShowReportWindow() override { ++reportShown; }
+  void ReportAppended(const std::string& line) override;
+  void ReportLastLineReplaced(const std::string& line) override;
+  void ReportCleared() override { reportLines.clear(); }
+  void SetReportCaption(const std::string& caption) override { reportCaption = caption; }
+  void SetCommandRunning(bool running) override { commandRunning = running; }
+  void RefreshSelector(ObjectKind kind) override { refreshed.push_back(kind); }
+
+  void Clear();
+
+ private:
+  bool Next(const std::string& question, std::string& answer);
+};
+
+}  // namespace omrex

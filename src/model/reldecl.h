@@ -1,0 +1,287 @@
+// Shared records, object lists, constants and run-time state of the program.
+//
+// Every object kind lives in a singly linked list in creation order; each kind has a
+// current object and a number counter. Arrays of objects are 1-based: element 0 is
+// allocated but unused, so p[1..dimen] are the values.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace omrex {
+
+// ---------------------------------------------------------------- constants
+inline constexpr int32_t MissingValue = 999999999;
+inline constexpr int NumberWidth = 10;
+inline constexpr int32_t MaxRelationNumber = 2147483646;
+inline constexpr int16_t MaxLineCount = 32766;
+inline constexpr double EpsilonE4 = 0.0001;
+inline constexpr double EpsilonE7 = 1e-7;
+inline constexpr double EpsilonE6 = 1e-6;
+inline constexpr double EpsilonE13 = 1e-13;
+inline constexpr double RealInfinity = 999999999999999.9;
+inline constexpr double MaxReal = 1.7e308;
+inline constexpr int AllocUnit = 1;
+inline const std::string VersionDate = "December 2026";
+inline const std::string VersionLabel = "0.1";
+inline const std::string SignatureDirMarker = "OMREX.XE8";
+
+// ---------------------------------------------------------------- records
+struct linelab;
+struct lines;
+struct datav;
+struct net1;
+struct clu1;
+struct vec;
+struct stacktype;
+struct skupina;
+struct vozel;
+struct hier;
+
+using kaz = net1*;
+using kazclu = clu1*;
+using kazvec = vec*;
+using kazsku = skupina*;
+using kazhi = hier*;
+using kaza = vozel*;
+using kazstack = stacktype*;
+using linesp = lines*;
+using kazlinelab = linelab*;
+using datavp = datav*;
+// A vertex description held apart from the vertex record, so that vertices share it.
+using ostalop = std::shared_ptr<std::string>;
+
+// An interned line label; entries live until the program ends (or a test reset).
+struct linelab {
+  std::string op;
+  linelab* nasl = nullptr;
+};
+
+// One line of a network. 56 bytes; lines come from the network's LinePool.
+struct lines {
+  int32_t i = 0;        // smaller end vertex
+  int32_t j = 0;        // larger end vertex (i == j for a loop)
+  int32_t nnum = 0;     // relation number
+  int16_t k = 0;        // mark / merged-line count
+  bool smer = true;     // runs from i to j (always true for an edge)
+  bool edge = false;    // undirected
+  double val = 0.0;
+  lines* nexti = nullptr;  // next line in the ring of i
+  lines* nextj = nullptr;  // next line in the ring of j (== nexti for a loop)
+  lines* nextl = nullptr;  // next line in the network ring
+  linelab* opis = nullptr; // label, nullptr for none
+};
+static_assert(sizeof(lines) <= 56, "line records must stay small");
+
+// The data of one vertex. Records are reference counted: copies of a network share them.
+struct datav {
+  std::string id;
+  double x = 0.0, y = 0.0, z = 0.5;
+  ostalop opis;                 // shared description text
+  std::vector<double> koord;    // further coordinates
+  uint32_t refs = 0;            // networks holding this record
+};
+
+datav* NewVertexData();                 // refs = 0; the first holder retains it
+void RetainVertexData(datav* d);
+void ReleaseVertexData(datav* d);       // frees when the last holder releases it
+
+// Chunked pool of line records owned by one network; freed lines are reused.
+class LinePool {
+ public:
+  LinePool() = default;
+  LinePool(const LinePool&) = delete;
+  LinePool& operator=(const LinePool&) = delete;
+  ~LinePool() { clear(); }
+  lines* alloc();
+  void free(lines* l);
+  void clear();
+  size_t bytesReserved() const { return chunks_.size() * kChunk * sizeof(lines); }
+
+ private:
+  static constexpr size_t kChunk = 1u << 14;
+  std::vector<lines*> chunks_;
+  size_t used_in_last_ = kChunk;
+  lines* free_ = nullptr;  // free list threaded through nextl
+};
+
+struct net1 {
+  std::vector<datav*> vd;   // vd[1..dimen]
+  std::vector<lines*> vl;   // vl[v] = newest line at v
+  lines* l = nullptr;       // newest line of the network ring
+  int32_t oznaka_tabele = 0;
+  std::string vsebina;
+  int32_t dimen = 0;
+  int32_t dimen2 = 0;
+  net1* nasl = nullptr;
+  std::string mulnet;       // relation labels: *k*"label" ...
+  LinePool pool;
+  std::string sourceFile;   // file the network was read from (empty when built in memory)
+};
+
+// A partition or a permutation (same record, two lists).
+struct clu1 {
+  std::vector<int32_t> p;   // p[1..dimen]
+  int32_t oznaka_tabele = 0;
+  std::string vsebina;
+  int32_t dimen = 0;
+  clu1* nasl = nullptr;
+};
+
+struct vec {
+  std::vector<double> p;    // p[1..dimen]
+  int32_t oznaka_tabele = 0;
+  std::string vsebina;
+  int32_t dimen = 0;
+  vec* nasl = nullptr;
+};
+
+struct stacktype {
+  int32_t id = 0;
+  stacktype* nasl = nullptr;
+};
+
+struct skupina {
+  stacktype* k = nullptr;   // LAST node of a circular list; k->nasl is the first
+  int32_t oznaka_tabele = 0;
+  std::string vsebina;
+  int32_t dimen = 0;
+  skupina* nasl = nullptr;
+};
+
+struct vozel {
+  std::string ime;
+  int32_t id = 0;
+  std::string imepov;
+  double nivo = 0.0;
+  int32_t vrstica = 0;
+  int32_t num = 0;
+  uint8_t tip = 0;
+  vozel* naprej = nullptr;  // first child
+  vozel* nazaj = nullptr;   // parent
+  vozel* levo = nullptr;    // previous sibling
+  vozel* desno = nullptr;   // next sibling
+  stacktype* cluster = nullptr;  // last node of a circular list
+  vozel* lastChild = nullptr;    // kept so that appending a child costs O(1)
+};
+
+struct hier {
+  vozel* k = nullptr;       // root node
+  int32_t oznaka_tabele = 0;
+  std::string vsebina;
+  int32_t dimen = 0;
+  hier* nasl = nullptr;
+  bool fromFile = false;    // read from a hierarchy file
+};
+
+// ---------------------------------------------------------------- global lists
+extern kaz NetworkList, CurrentNetwork;
+extern kazclu PartitionList, CurrentPartition, CurrentSecondPartition, CurrentThirdPartition;
+extern kazclu PermutationList, CurrentPermutation;
+extern kazvec VectorList, CurrentVector, CurrentSecondVector;
+extern kazsku ClusterList, CurrentCluster;
+extern kazhi HierarchyList, CurrentHierarchy;
+extern int32_t NextNetworkNumber, NextPartitionNumber, NextPermutationNumber, NextClusterNumber,
+    NextHierarchyNumber, NextVectorNumber;
+extern kazlinelab LineLabelList;
+
+// ---------------------------------------------------------------- run-time state
+extern uint8_t LineDirection;          // 0 in, 1 out, other all
+extern double LastProgressTime;        // seconds since the epoch
+extern double ReportStartTime;
+extern bool DrawWindowOff;
+extern bool MacroRecording;
+extern bool PlayingMacro;
+extern bool LineEditorFromDraw;
+extern std::string ReportFileName;
+extern double MemoryAtLastCall, MemoryAtStart;
+extern std::array<double, 17> ReportedConstants;  // [1..16]
+extern std::array<std::string, 8> QueryValues;    // [1..7]
+extern std::string LineBuffer;
+extern std::string WorkDir, NetDir, ExportDir, MacroDir, ModelDir;
+extern std::string SessionLogFileName;             // the session log (log<N>.log)
+
+// Resets every list, counter and run-time value to its start state (also the options
+// model) and frees every object. Used at start-up and between tests.
+void ResetGlobals();
+
+// ---------------------------------------------------------------- list helpers
+// Dimension check shared by every constructor that takes a user-given size.
+inline bool ValidDimension(int64_t n) { return n >= 1 && n <= MissingValue - 2; }
+
+// Appends obj at the tail of a list linked through nasl.
+template <class T>
+void AppendToList(T*& head, T* obj) {
+  obj->nasl = nullptr;
+  if (!head) {
+    head = obj;
+    return;
+  }
+  T* t = head;
+  while (t->nasl) t = t->nasl;
+  t->nasl = obj;
+}
+
+// Unlinks obj from a list linked through nasl; true when it was found.
+template <class T>
+bool UnlinkFromList(T*& head, T* obj) {
+  if (!head || !obj) return false;
+  if (head == obj) {
+    head = obj->nasl;
+    return true;
+  }
+  for (T* t = head; t->nasl; t = t->nasl)
+    if (t->nasl == obj) {
+      t->nasl = obj->nasl;
+      return true;
+    }
+  return false;
+}
+
+template <class T>
+bool ListContains(const T* head, const T* obj) {
+  for (const T* t = head; t; t = t->nasl)
+    if (t == obj) return true;
+  return false;
+}
+
+template <class T>
+T* FindByLabel(T* head, const std::string& label) {
+  for (T* t = head; t; t = t->nasl)
+    if (t->vsebina == label) return t;
+  return nullptr;
+}
+
+template <class T>
+int ListLength(const T* head) {
+  int n = 0;
+  for (const T* t = head; t; t = t->nasl) ++n;
+  return n;
+}
+
+// Gives a number back: the counter goes down only when the object took the newest
+// number, so no two living objects ever share a number.
+inline void GiveNumberBack(int32_t& counter, int32_t number) {
+  if (number == counter - 1) --counter;
+}
+
+// ---------------------------------------------------------------- disposal and lookups
+enum class DisposeReport : bool { No = false, Yes = true };
+enum class GiveBack : bool { No = false, Yes = true };
+
+// Disposes a partition (kind "partition ") or permutation (any other kind) from the list
+// whose head is given; obj is left at the list head. Writes "C n DC (dim)" / "P n DP (dim)"
+// to the log when reporting, with "1" appended to the keyword when the number is given back.
+void DisposePartition(kazclu& head, kazclu& obj, const std::string& kind, DisposeReport report,
+                      GiveBack giveBack);
+
+// Frees a whole list of each kind (no report, no log); used by ResetGlobals and tests.
+void FreeAllObjects();
+
+// Frees the nodes of a circular integer list whose last node is given.
+void FreeCircularList(stacktype*& last);
+
+}  // namespace omrex

@@ -1,0 +1,142 @@
+// Text files of the program: the line reader every file reader uses, the buffered writer
+// every file writer uses, and the default-extension rules of file names.
+//
+// Reading: a UTF-8 byte-order mark means UTF-8; without one, a file that is valid UTF-8 is
+// UTF-8 and any other file is Windows-1252, converted to UTF-8 line by line. Lines may end
+// in LF, CRLF or CR; the ends are stripped.
+// Writing: UTF-8 with or without the mark, or Windows-1252 with the characters outside the
+// code page written as character references; lines end in LF; every write and the close
+// are checked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace omrex {
+
+enum class TextEncoding { Utf8, Cp1252 };
+
+// Reads a text file line by line. The file is mapped into memory (or read whole when it
+// cannot be mapped, as for a pipe); lines are found with memchr, so reading costs one pass
+// over the bytes. The encoding of a file without a mark is decided when the first byte
+// above 127 is met: the rest of the file is then checked once for UTF-8 (files of ASCII
+// only are never checked twice).
+class TextFileReader {
+ public:
+  TextFileReader() = default;
+  ~TextFileReader();
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+
+  // Opens the file for reading; false when it cannot be opened or is a directory.
+  bool open(const std::string& name);
+  void close();
+  bool isOpen() const { return open_; }
+  const std::string& fileName() const { return name_; }
+
+  // The next line without its line end; false at the end of the file. The view form
+  // points into the reader and stays valid until the next call.
+  bool getLine(std::string& line);
+  bool getLine(std::string_view& line);
+  // True when every line has been read.
+  bool eof() const { return pos_ >= size_; }
+  // Number of the last line returned (1 for the first), 0 before the first.
+  int64_t lineNumber() const { return lineNumber_; }
+  // Back to the first line.
+  void rewind();
+
+  // True when the file begins with the UTF-8 byte-order mark (the readers' UnicodeFile).
+  bool hasBom() const { return bom_; }
+  // The encoding of the whole file; decides it now when no byte above 127 has been met
+  // yet (a pass over the rest of the file).
+  TextEncoding encoding();
+
+ private:
+  enum class State { AsciiSoFar, Utf8, Utf8Repair, Cp1252 };
+  void checkAsciiUpTo(size_t end);
+  void decide(size_t firstNonAscii);
+
+  std::string name_;
+  bool open_ = false;
+  const char* data_ = nullptr;
+  size_t size_ = 0;
+  void* map_ = nullptr;     // the mapping, when the file is mapped
+  size_t mapSize_ = 0;
+  std::string owned_;       // the contents, when the file could not be mapped
+  size_t start_ = 0;        // first byte after the mark
+  size_t pos_ = 0;          // start of the next line
+  size_t nextLf_ = 0;       // next LF at or after pos_ (size_ for none); valid when >= pos_
+  bool lfKnown_ = false;
+  size_t checked_ = 0;      // bytes before this are ASCII (State::AsciiSoFar)
+  int64_t lineNumber_ = 0;
+  bool bom_ = false;
+  State state_ = State::AsciiSoFar;
+  std::string converted_;   // the current line after conversion
+};
+
+// The Options' "Save Files as Unicode UTF8" and "With BOM" choices (OptionsModel::WriteEncoding).
+enum class WriteEncoding : int { Utf8WithBom = 0, Utf8 = 1, CodePage = 2 };
+
+// The encoding chosen in the Options (an out-of-range value counts as UTF-8 with the mark).
+WriteEncoding ChosenWriteEncoding();
+
+// Writes a text file through a 1 MiB buffer. A failed write, flush or close makes close()
+// return false; the caller then shows "It is not possible to write to file " + name.
+class TextFileWriter {
+ public:
+  enum class Mode {
+    Create,       // create or truncate the file
+    Append,       // append; the byte-order mark is written only into an empty file
+    ViaTemporary  // write a temporary file in the same directory and rename it over the
+                  // file at close, so a failure keeps the old file
+  };
+
+  TextFileWriter() = default;
+  // Closes an open file; a ViaTemporary file not closed by close() is discarded.
+  ~TextFileWriter();
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+  // False when the file cannot be created or opened.
+  bool open(const std::string& name, WriteEncoding encoding, Mode mode = Mode::Create);
+  // UTF-8 text; in the code page, characters outside it become "&#" + code + ";".
+  void write(std::string_view text);
+  // The text and LF.
+  void writeLine(std::string_view text);
+  // Flushes and closes (and renames a temporary); false when any write, the flush, the
+  // close or the rename failed.
+  bool close();
+
+  bool isOpen() const { return fd_ >= 0; }
+  // False once a write has failed.
+  bool ok() const { return !failed_; }
+  const std::string& fileName() const { return name_; }
+  WriteEncoding encoding() const { return encoding_; }
+
+ private:
+  void flush();
+  void discard();
+
+  std::string name_;
+  std::string tempName_;
+  int fd_ = -1;
+  bool failed_ = false;
+  WriteEncoding encoding_ = WriteEncoding::Utf8;
+  std::string buffer_;
+};
+
+// The two default-extension rules of file names typed without an extension. Characters
+// are counted from the end of the whole name, in code points.
+enum class ExtensionRule {
+  // Append when none of the 2nd-, 3rd- and 4th-last characters is "." (the name has no
+  // extension of one to three characters).
+  NoShortExtension,
+  // Append when the 4th-last character is not "." (or the name is shorter than four).
+  FourthLastNotDot,
+};
+// name, followed by ext (given with its ".", e.g. ".net") when the rule asks for it.
+std::string WithDefaultExtension(std::string_view name, std::string_view ext, ExtensionRule rule);
+
+}  // namespace omrex

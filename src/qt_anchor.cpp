@@ -1,0 +1,1 @@
+// Keeps the qt library non-empty while its folders hold no code yet.

@@ -1,0 +1,1 @@
+// Keeps the workers library non-empty while its folders hold no code yet.

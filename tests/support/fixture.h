@@ -1,0 +1,33 @@
+// Shared test fixture: a fresh program state, a scripted frontend and a scratch
+// working directory for every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "model/frontend.h"
+#include "model/reldecl.h"
+
+namespace omrex::test {
+
+class OmrexTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Path of a file in this test's scratch directory.
+  std::string TempPath(const std::string& name) const { return (dir_ / name).string(); }
+  // Writes text to a scratch file (bytes as given) and returns its path.
+  std::string WriteTemp(const std::string& name, const std::string& bytes) const;
+  // Reads a whole file as bytes.
+  static std::string ReadFile(const std::string& path);
+  // Path of a file in tests/data.
+  static std::string DataPath(const std::string& name);
+
+  HeadlessFrontend ui;
+  std::filesystem::path dir_;
+};
+
+}  // namespace omrex::test

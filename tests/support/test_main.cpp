@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "support/fixture.h"
+
+namespace omrex::test {
+
+void OmrexTest::SetUp() {
+  static std::atomic<int> counter{0};
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  dir_ = std::filesystem::temp_directory_path() /
+         ("omrex_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
+          info->name());
+  std::filesystem::create_directories(dir_);
+  ResetGlobals();
+  WorkDir = NetDir = ExportDir = MacroDir = ModelDir = dir_.string();
+  SessionLogFileName = (dir_ / "log1.log").string();
+  InstallFrontend(&ui);
+}
+
+void OmrexTest::TearDown() {
+  InstallFrontend(nullptr);
+  ResetGlobals();
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::string OmrexTest::WriteTemp(const std::string& name, const std::string& bytes) const {
+  std::string p = TempPath(name);
+  std::ofstream f(p, std::ios::binary);
+  f << bytes;
+  return p;
+}
+
+std::string OmrexTest::ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string OmrexTest::DataPath(const std::string& name) {
+  return std::string(OMREX_TEST_DATA) + "/" + name;
+}
+
+}  // namespace omrex::test
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
