@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     int32_t to = static_cast<int32_t>(state % static_cast<uint32_t>(n)) + 1;
     AddLine(N, LineSpec{.from = from, .to = to, .value = static_cast<double>(t % 7), .edge = (t % 5 == 0)});
   }
+  auto tBuilt = std::chrono::steady_clock::now();
   double sum = 0;
   int64_t visits = 0;
   for (int32_t v = 1; v <= n; ++v)
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
               static_cast<long long>(visits), sum);
   std::printf("peak_bytes: %lld\n", peak);
   std::printf("bytes_per_line: %lld\n", (peak - before) / (m > 0 ? m : 1));
+  std::printf("build_seconds: %.3f\nwalk_seconds: %.3f\n",
+              std::chrono::duration<double>(tBuilt - t0).count(),
+              std::chrono::duration<double>(t1 - tBuilt).count());
   std::printf("seconds: %.3f\n", std::chrono::duration<double>(t1 - t0).count());
   return 0;
 }
