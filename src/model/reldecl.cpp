@@ -1,6 +1,8 @@
 #include "model/reldecl.h"
 
 #include "model/objects.h"
+#include "model/cluster_ops.h"
+#include "model/hierarchy.h"
 #include "model/intervals.h"
 #include "model/options.h"
 #include "model/random.h"
@@ -152,6 +154,8 @@ void ResetGlobals() {
   ResetSelectors();
   ClearTestSeeds();
   ResetObjectOutput();
+  ResetClusterWindow();
+  ResetHierarchyWindow();
 }
 
 }  // namespace omrex
