@@ -1,0 +1,311 @@
+#include "analysis/info_network.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "analysis/acyclic.h"
+#include "analysis/components.h"
+#include "model/dialogs.h"
+#include "model/info_objects.h"
+#include "model/network.h"
+#include "model/report.h"
+#include "model/sorting.h"
+#include "model/text_routines.h"
+
+namespace omrex {
+
+namespace {
+
+bool UsableNetwork(const net1* N) {
+  return N && N->dimen >= 0 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1 &&
+         N->vd.size() >= static_cast<size_t>(N->dimen) + 1;
+}
+
+void ClearConstants(int count) {
+  for (int i = 1; i <= count; ++i) ReportedConstants[i] = -MissingValue;
+}
+
+std::string NetworkLogLine(const net1* N, const std::string& keywordAndArguments) {
+  return "N " + IntStr(N->oznaka_tabele) + " " + keywordAndArguments + " (" + IntStr(N->dimen) +
+         ")";
+}
+
+// The lines of N in network-ring order, then by descending value unless they already are.
+std::vector<linesp> LinesByValue(const net1* N) {
+  std::vector<linesp> all;
+  ForEachLine(N, [&](linesp l) { all.push_back(l); });
+  bool descending = true;
+  for (size_t i = 1; i < all.size() && descending; ++i) descending = all[i - 1]->val >= all[i]->val;
+  if (!descending) SortLineArrayByValue(all);
+  return all;
+}
+
+void ListingHeader() {
+  ReportLine(Spaces(NumberWidth - 4) + "Rank" + Spaces(NumberWidth + 1) + "Line" + Spaces(26) +
+             Spaces(NumberWidth - 10) + "Value    Line-Id");
+  ReportLine(Dashes(3 * NumberWidth + 37));
+}
+
+// One row of a line listing: rank, the ends a and b, the value, and the ends' labels when
+// both vertices have data.
+void LineRow(const net1* N, int32_t rank, int32_t a, int32_t b, const lines* l) {
+  const std::string separator = l->edge ? "-" : ".";
+  std::string row = IntStrW(rank, NumberWidth) + "   " + IntStrW(a, NumberWidth) + separator +
+                    PadRight(IntStr(b), NumberWidth) + FormatReal(21, 5, 14, l->val, 0.00001);
+  if (N->vd[a] && N->vd[b]) row += "    " + N->vd[a]->id + separator + N->vd[b]->id;
+  ReportLine(row);
+}
+
+}  // namespace
+
+bool InfoNetwork(int32_t k, int32_t start) {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  if (start == AskHighLow) {
+    HighLowInterval answer{k, 1};
+    if (!InputHighLowInterval("Info Network: Highest/lowest or interval of line values",
+                              "Input 1 or 2 numbers:\n  + for the highest, - for the lowest values",
+                              answer))
+      return false;
+    k = answer.a;
+    start = answer.b;
+  }
+  const int32_t n = N->dimen;
+  ClearConstants(6);
+  BeginInfoReport(N->dimen2 != 0 ? "Info on 2-Mode Network " + N->vsebina : N->vsebina);
+
+  // Arcs are counted at their tails, edges at both ends (half each, a loop edge once with
+  // both halves). A second line to the same other end, of the same kind, is multiple: the
+  // last vertex that reached each other end is remembered.
+  int64_t arcs = 0, arcs1 = 0, arcLoops = 0, multipleArcs = 0;
+  double edges = 0, edges1 = 0, edgeLoops = 0, multipleEdges = 0;
+  std::vector<int32_t> arcSeen, edgeSeen;
+  for (int32_t i = 1; i <= n; ++i) {
+    const linesp ring = N->vl[i];
+    for (linesp l = FirstLineAt(ring, i, ModeOut); l; l = NextLineAt(ring, l, i, ModeOut)) {
+      const int32_t g = OtherEnd(l, i);
+      const bool loop = l->i == l->j;
+      if (!l->edge) {
+        ++arcs;
+        if (l->val == 1) ++arcs1;
+        if (loop) ++arcLoops;
+        if (arcSeen.empty()) arcSeen.assign(static_cast<size_t>(n) + 1, 0);
+        if (arcSeen[g] < i)
+          arcSeen[g] = i;
+        else
+          ++multipleArcs;
+      } else {
+        const double share = loop ? 1.0 : 0.5;
+        edges += share;
+        if (l->val == 1) edges1 += share;
+        if (loop) edgeLoops += 1;
+        if (edgeSeen.empty()) edgeSeen.assign(static_cast<size_t>(n) + 1, 0);
+        if (edgeSeen[g] < i)
+          edgeSeen[g] = i;
+        else
+          multipleEdges += share;
+      }
+    }
+  }
+  ReportedConstants[1] = n;
+  ReportedConstants[2] = static_cast<double>(arcs);
+  ReportedConstants[3] = edges;
+
+  const auto E = static_cast<int64_t>(std::nearbyint(edges));
+  const auto E1 = static_cast<int64_t>(std::nearbyint(edges1));
+  const std::string rule = Dashes(58);
+  ReportLine("Number of vertices (n): " + IntStr(n));
+  ReportLine(rule);
+  ReportLine("                                       Arcs          Edges");
+  ReportLine(rule);
+  if (arcs1 != arcs || edges1 != edges) {
+    ReportLine("Number of lines with value=1" + Int64StrW(arcs1, 15) + Int64StrW(E1, 15));
+    ReportLine("Number of lines with value#1" + Int64StrW(arcs - arcs1, 15) +
+               Int64StrW(E - E1, 15));
+    ReportLine(rule);
+  }
+  ReportLine("Total number of lines       " + Int64StrW(arcs, 15) + Int64StrW(E, 15));
+  ReportLine(rule);
+  ReportLine("Number of loops             " + Int64StrW(arcLoops, 15) +
+             Int64StrW(static_cast<int64_t>(edgeLoops), 15));
+  ReportLine("Number of multiple lines    " + RealStr(static_cast<double>(multipleArcs), 15, 0) +
+             RealStr(multipleEdges, 15, 0));
+  ReportLine(rule);
+  ReportLine("");
+
+  // Densities are left out where their denominator is 0.
+  const double ends = static_cast<double>(arcs) + 2 * edges;
+  if (N->dimen2 == 0) {
+    if (arcLoops + edgeLoops > 0) {
+      if (n > 0) {
+        const double density = (ends - edgeLoops) / n / n;
+        ReportedConstants[4] = density;
+        ReportLine("Density [loops allowed] = " + RealStr(density, 0, 8));
+      }
+    } else {
+      if (n > 0) {
+        const double density1 = ends / n / n;
+        ReportedConstants[4] = density1;
+        ReportLine("Density1 [loops allowed]    = " + RealStr(density1, 0, 8));
+      }
+      if (n > 1) {
+        const double density2 = ends / n / (n - 1);
+        ReportedConstants[5] = density2;
+        ReportLine("Density2 [no loops allowed] = " + RealStr(density2, 0, 8));
+      }
+    }
+  } else {
+    ReportLine("2-Mode Network: Rows=" + IntStr(N->dimen2) + ", Cols=" + IntStr(n - N->dimen2));
+    if (N->dimen2 > 0 && n - N->dimen2 > 0) {
+      const double density = (static_cast<double>(arcs) + edges) / N->dimen2 / (n - N->dimen2);
+      ReportedConstants[5] = density;
+      ReportLine("Density [2-Mode] = " + RealStr(density, 0, 8));
+    }
+  }
+  if (n > 0) {
+    const double average = (static_cast<double>(arcs) + edges) * 2 / n;
+    ReportedConstants[6] = average;
+    ReportLine("Average Degree = " + RealStr(average, 0, 8));
+  }
+  ReportLine("");
+
+  if (k != 0 && N->l) {
+    ReportLine(k > 0 ? "The highest values of lines: " : "The lowest values of lines: ");
+    ReportLine("");
+    ListingHeader();
+    std::vector<linesp> sorted = LinesByValue(N);
+    if (k < 0) std::reverse(sorted.begin(), sorted.end());
+    const int64_t last =
+        std::min<int64_t>(std::llabs(static_cast<int64_t>(k)), static_cast<int64_t>(sorted.size()));
+    for (int64_t r = std::max<int64_t>(start, 1); r <= last; ++r) {
+      const lines* l = sorted[static_cast<size_t>(r - 1)];
+      int32_t tail, head;
+      ArcEnds(l, tail, head);
+      LineRow(N, static_cast<int32_t>(r), tail, head, l);
+    }
+  }
+  LogPermutationSelect();
+  WriteSessionLog(NetworkLogLine(
+      N, "INFONET " + IntStr(N->oznaka_tabele) + " " + IntStr(k) + " " + IntStr(start)));
+  EndInfoReport();
+  return true;
+}
+
+bool InfoLineRank(int32_t from, int32_t to) {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  BeginInfoReport(N->vsebina);
+  const std::vector<linesp> sorted = LinesByValue(N);
+  ReportLine("Total number of lines: " + Int64Str(static_cast<int64_t>(sorted.size())));
+  int64_t listed = 0;
+  for (size_t r = 0; r < sorted.size(); ++r) {
+    const lines* l = sorted[r];
+    int32_t tail, head;
+    ArcEnds(l, tail, head);
+    const bool match = (tail == from && head == to) || (l->edge && tail == to && head == from);
+    if (!match) continue;
+    if (listed++ == 0) {
+      ReportLine("");
+      ListingHeader();
+    }
+    LineRow(N, static_cast<int32_t>(r + 1), from, to, l);
+  }
+  if (listed > 0) {
+    LogPermutationSelect();
+    WriteSessionLog(NetworkLogLine(
+        N, "INFOLINERANK " + IntStr(N->oznaka_tabele) + " " + IntStr(from) + " " + IntStr(to)));
+  } else {
+    ShowWarning("Line from " + IntStr(from) + " to " + IntStr(to) + " does not exist.");
+  }
+  EndInfoReport();
+  return listed > 0;
+}
+
+bool InfoNetworkIndices() {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const int32_t n = N->dimen;
+  BeginInfoReport(N->vsebina);
+  std::vector<int64_t> d(static_cast<size_t>(n) + 1, 0);
+  int64_t m = 0;
+  ForEachLine(N, [&](const lines* l) {
+    ++d[l->i];
+    ++d[l->j];
+    ++m;
+  });
+  int64_t M1 = 0, M2 = 0;
+  double Xr = 0;
+  for (int32_t v = 1; v <= n; ++v) M1 += d[v] * d[v];
+  ForEachLine(N, [&](const lines* l) {
+    const int64_t product = d[l->i] * d[l->j];
+    M2 += product;
+    Xr += 1 / std::sqrt(static_cast<double>(product));
+  });
+  const double nlnn = n > 0 ? n * std::log(static_cast<double>(n)) : 0.0;
+  ReportLine("The number of vertices: n=" + IntStr(n));
+  ReportLine("n ln n =" + RealStr(nlnn, 0, 5));
+  ReportLine("Total adjacency index: m=" + Int64Str(m));
+  ReportLine("The Zagreb group index 1: M1=" + Int64Str(M1));
+  ReportLine("The Zagreb group index 2: M2=" + Int64Str(M2));
+  ReportLine("The Randic connectivity index: Xr=" + RealStr(Xr, 0, 5));
+  ReportLine("The Platt index: F=" + Int64Str(M1 - 2 * m));
+  ReportLine("");
+  WriteSessionLog(NetworkLogLine(N, "NETINDICES1 " + IntStr(N->oznaka_tabele)));
+  EndInfoReport();
+  return true;
+}
+
+bool InfoAcyclicNetwork() {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const int32_t n = N->dimen;
+  ReportedConstants[1] = -MissingValue;
+  std::vector<int32_t> order;
+  if (!TopologicalSortOk(order)) {
+    ShowWarning("Network is not acyclic.");
+    return false;
+  }
+  BeginInfoReport("Info of Acyclic Network " + N->vsebina);
+  std::vector<int32_t> outDegree(static_cast<size_t>(n) + 1, 0),
+      inDegree(static_cast<size_t>(n) + 1, 0);
+  int64_t m = 0;
+  ForEachLine(N, [&](const lines* l) {
+    int32_t tail, head;
+    ArcEnds(l, tail, head);
+    ++outDegree[tail];
+    ++inDegree[head];
+    ++m;
+  });
+  int32_t maxOut = 0, maxIn = 0, sources = 0, sinks = 0;
+  for (int32_t v = 1; v <= n; ++v) {
+    maxOut = std::max(maxOut, outDegree[v]);
+    maxIn = std::max(maxIn, inDegree[v]);
+    if (!FirstLineAt(N->vl[v], v, ModeIn)) ++sources;
+    if (!FirstLineAt(N->vl[v], v, ModeOut)) ++sinks;
+  }
+  std::vector<int32_t> component;
+  int32_t largest = 0;
+  const int32_t c = ComputeComponents(component, WeakComponents, 1, false, largest);
+  const double share = n > 0 ? static_cast<double>(largest) / n * 100 : 0.0;
+  ReportLine(" Number of First Vertices (Sources): " + IntStrW(sources, 10));
+  ReportLine(" Number of Last Vertices (Sinks):    " + IntStrW(sinks, 10));
+  ReportLine(" Maximum Input Degree:               " + IntStrW(maxIn, 10));
+  ReportLine(" Maximum Output Degree:              " + IntStrW(maxOut, 10));
+  ReportLine(" Number of Components:               " + IntStrW(c, 10));
+  ReportLine(" Size of the Largest Component:      " + IntStrW(largest, 10) + " vertices (" +
+             RealStr(share, 0, 3) + "%).");
+  // The relinking index is left out when its denominator is 0 (no lines at all).
+  const int64_t denominator = static_cast<int64_t>(c) + n - 2 * static_cast<int64_t>(sinks);
+  if (maxOut <= 2 && denominator != 0) {
+    const double index = static_cast<double>(c + m - n) / static_cast<double>(denominator);
+    ReportedConstants[1] = index;
+    ReportLine(" Acyclic Network might represent pgraph. Relinking Index: " + RealStr(index, 0, 4));
+  }
+  ReportLine("");
+  WriteSessionLog(NetworkLogLine(N, "NETINDICES " + IntStr(N->oznaka_tabele)));
+  EndInfoReport();
+  return true;
+}
+
+}  // namespace omrex
