@@ -1,5 +1,10 @@
 #include "model/reldecl.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+
 #include "model/objects.h"
 #include "model/cluster_ops.h"
 #include "model/hierarchy.h"
@@ -56,9 +61,15 @@ lines* LinePool::alloc() {
     l = free_;
     free_ = l->nextl;
   } else {
-    if (used_in_last_ == kChunk) {
-      chunks_.push_back(static_cast<lines*>(::operator new(kChunk * sizeof(lines))));
+    if (used_in_last_ == capacity_of_last_) {
+      const size_t bytes = chunks_.empty() ? kFirstBlockBytes : kBlockBytes;
+      void* block = std::aligned_alloc(chunks_.empty() ? alignof(lines) : (size_t{2} << 20), bytes);
+      if (!block) throw std::bad_alloc();
+      if (bytes == kBlockBytes) madvise(block, bytes, MADV_HUGEPAGE);
+      chunks_.push_back(static_cast<lines*>(block));
+      capacity_of_last_ = bytes / sizeof(lines);
       used_in_last_ = 0;
+      reserved_ += bytes;
     }
     l = chunks_.back() + used_in_last_++;
   }
@@ -71,9 +82,9 @@ void LinePool::free(lines* l) {
 }
 
 void LinePool::clear() {
-  for (lines* c : chunks_) ::operator delete(c);
+  for (lines* c : chunks_) std::free(c);
   chunks_.clear();
-  used_in_last_ = kChunk;
+  used_in_last_ = capacity_of_last_ = reserved_ = 0;
   free_ = nullptr;
 }
 

@@ -99,12 +99,18 @@ class LinePool {
   lines* alloc();
   void free(lines* l);
   void clear();
-  size_t bytesReserved() const { return chunks_.size() * kChunk * sizeof(lines); }
+  size_t bytesReserved() const { return reserved_; }
 
  private:
-  static constexpr size_t kChunk = 1u << 14;
+  // 4 MiB blocks, aligned to 2 MiB so that the kernel can back them with huge pages:
+  // first touching tens of millions of lines is then several times faster.
+  // The first block of a network is small: most networks are.
+  static constexpr size_t kBlockBytes = size_t{4} << 20;
+  static constexpr size_t kFirstBlockBytes = size_t{64} << 10;
   std::vector<lines*> chunks_;
-  size_t used_in_last_ = kChunk;
+  size_t used_in_last_ = 0;
+  size_t capacity_of_last_ = 0;
+  size_t reserved_ = 0;
   lines* free_ = nullptr;  // free list threaded through nextl
 };
 
