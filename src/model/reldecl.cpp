@@ -8,11 +8,14 @@
 #include "model/objects.h"
 #include "model/cluster_ops.h"
 #include "model/hierarchy.h"
+#include "model/export_defaults.h"
 #include "model/intervals.h"
 #include "model/options.h"
+#include "model/partition_window.h"
 #include "model/random.h"
 #include "model/report.h"
 #include "model/selectors.h"
+#include "model/vector_window.h"
 
 namespace omrex {
 
@@ -167,6 +170,10 @@ void ResetGlobals() {
   ResetObjectOutput();
   ResetClusterWindow();
   ResetHierarchyWindow();
+  ResetPartitionWindow();
+  ResetPermutationWindow();
+  ResetVectorWindow();
+  ResetExportDefaults();
 }
 
 }  // namespace omrex

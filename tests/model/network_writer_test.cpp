@@ -1,3 +1,4 @@
+#include "model/foreign_formats.h"
 #include "model/network_writer.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +386,8 @@ TEST_F(NetworkWriterTest, AFileThatCannotBeCreatedIsReported) {
 TEST_F(NetworkWriterTest, ForeignFormatsGoToTheirWriters) {
   Make(2);
   Arc(1, 2, 1.5);
+  // A code without a writer is refused; the built-in writers are put back at the end.
+  UnregisterNetworkSaveFormat(NetworkSaveFormat::Vega);
   EXPECT_FALSE(SaveNetwork(CurrentNetwork, TempPath("v"), NetworkSaveFormat::Vega, true));
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"I do not understand that format!"});
   EXPECT_FALSE(std::filesystem::exists(TempPath("v.vgr")));
@@ -419,6 +422,7 @@ TEST_F(NetworkWriterTest, ForeignFormatsGoToTheirWriters) {
   RegisterNetworkSaveFormat(NetworkSaveFormat::ArcsEdges,
                             [](const NetworkWriteContext&) { return false; });
   EXPECT_TRUE(SaveNetwork(CurrentNetwork, TempPath("own"), NetworkSaveFormat::ArcsEdges, true));
+  InstallForeignNetworkWriters();
 }
 
 TEST_F(NetworkWriterTest, ProjectSectionIsTitledAndNotLogged) {
