@@ -193,6 +193,15 @@ struct OptionsModel {
   bool ListBox1FontBold = true;
   bool ListBox1FontItalic = false;
 
+  // ---- The Draw check boxes beside the main window's selectors: which partitions and
+  // vectors the draw button hands to the Draw window. Not kept in the settings.
+  bool ParButton1 = false;   // first partition: vertex colour
+  bool ParButton2 = false;   // second partition: symbol (or font colour)
+  bool ParButton3 = false;   // third partition: symbol colour (or font size)
+  bool VectButton1 = false;  // first vector: vertex size in x (and y)
+  bool VectButton2 = false;  // second vector: vertex size in y
+  bool ClsButton = false;    // only the labels of the current cluster's vertices
+
   OptionsModel() { InitColours(); }
   void Reset() { *this = OptionsModel(); }
   // The three colour orders at their start values.

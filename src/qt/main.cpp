@@ -1,11 +1,61 @@
-// Program entry: starts the Qt application (on the offscreen platform when there is no display).
+// Program entry: omrex [FILE...]. With a display the windows open and the files named on
+// the command line are opened by their extension. Without one the program runs on Qt's
+// offscreen platform as a batch program: no window, no question waits for an answer
+// (questions are answered Cancel or No, warnings and messages go to standard error), and
+// once the files are opened or replayed it ends by itself with exit code 0 when all of them
+// succeeded and 1 otherwise.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
+#include "model/frontend.h"
 #include "model/reldecl.h"
+#include "qt/main_window.h"
+#include "qt/program.h"
+#include "qt/qt_text.h"
+#include "ui/macro_wiring.h"
+#include "ui/program_services.h"
+#include "ui/startup.h"
+
+namespace {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// EXIT in a replayed file ends the program at once, without the exit question and without
+// writing the settings file.
+[[noreturn]] void ExitAtOnce() {
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+int RunBatch(const std::vector<std::string>& files, const std::string& startDirectory) {
+  omrex::HeadlessFrontend frontend;
+  frontend.SetBatchMode(true);
+  omrex::InstallFrontend(&frontend);
+  omrex::InstallProgramServices();
+  omrex::InstallMacroExit(ExitAtOnce);
+  if (!omrex::InitializeProgram(startDirectory)) {
+    omrex::InstallFrontend(nullptr);
+    return 1;
+  }
+  const bool ok = omrex::ShowProgram(files, startDirectory);
+  omrex::CloseProgram();
+  omrex::InstallFrontend(nullptr);
+  return ok ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
@@ -14,9 +64,23 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  omrex::ResetGlobals();
-  return 0;
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  std::vector<std::string> files;
+  const QStringList arguments = QCoreApplication::arguments();
+  for (qsizetype a = 1; a < arguments.size(); ++a) files.push_back(omrex::Ss(arguments[a]));
+  std::error_code ec;
+  const std::string startDirectory = std::filesystem::current_path(ec).string();
+
+  const QString platform = QGuiApplication::platformName();
+  if (platform == "offscreen" || platform == "minimal") return RunBatch(files, startDirectory);
+
+  omrex::QtProgram program;
+  if (!program.Start(startDirectory)) return 0;
+  omrex::InstallMacroExit(ExitAtOnce);
+  program.Main()->onClosed = [] { QCoreApplication::quit(); };
+  program.Show(files, startDirectory);
+  return app.exec();
 }

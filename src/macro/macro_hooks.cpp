@@ -1,0 +1,10 @@
+#include "macro/macro_hooks.h"
+
+namespace omrex {
+
+MacroHookSet& MacroHooks() {
+  static MacroHookSet hooks;
+  return hooks;
+}
+
+}  // namespace omrex

@@ -1,0 +1,13 @@
+// Replay of the Draw-window lines ("E"). The Draw window's workers (line editing, layouts,
+// picture exports) are not built yet, so every keyword is an unknown command.
+#include "macro/replay_frame.h"
+#include "macro/replay_table.h"
+
+namespace omrex {
+
+bool RunDrawMacroCommand(const std::string& line, const MacroSlotOffsets& offsets) {
+  static const std::vector<ReplayRow> rows;
+  return DispatchReplayLine(rows, line, offsets);
+}
+
+}  // namespace omrex

@@ -1,0 +1,306 @@
+#include "macro/replay_frame.h"
+
+#include "model/cluster_files.h"
+#include "model/dialogs.h"
+#include "model/frontend.h"
+#include "model/hierarchy_files.h"
+#include "model/intervals.h"
+#include "model/network_reader.h"
+#include "model/partition_files.h"
+#include "model/report.h"
+#include "model/selectors.h"
+#include "model/text_routines.h"
+#include "model/vector_common.h"
+#include "model/vector_files.h"
+#include "macro/macro_hooks.h"
+
+namespace omrex {
+
+// ---------------------------------------------------------------- the line
+
+MacroLine::MacroLine(std::string_view line) : text_(line) {
+  NextTokenPunct(text_, pos_, letter_);
+  NextTokenPunct(text_, pos_, recorded_);
+  NextTokenPunct(text_, pos_, keyword_);
+}
+
+int32_t MacroLine::RecordedNumber() const { return ValInt(recorded_); }
+
+std::string MacroLine::Token() {
+  std::string t;
+  NextTokenPunct(text_, pos_, t);
+  return t;
+}
+
+std::string MacroLine::TokenKeepMinus() {
+  std::string t;
+  NextTokenPunctKeepMinus(text_, pos_, t);
+  return t;
+}
+
+std::string MacroLine::PlainToken() {
+  std::string t;
+  NextToken(text_, pos_, t);
+  return t;
+}
+
+std::string MacroLine::Field() {
+  std::string t;
+  NextFieldNum(text_, pos_, t);
+  return t;
+}
+
+std::string MacroLine::FileField() {
+  std::string t;
+  NextFieldNumQ(text_, pos_, t);
+  return t;
+}
+
+int32_t MacroLine::Int() { return ValInt(Token()); }
+int32_t MacroLine::FieldInt() { return ValInt(Field()); }
+double MacroLine::Real() { return ValDouble(Token()); }
+double MacroLine::RealKeepMinus() { return ValDouble(TokenKeepMinus()); }
+double MacroLine::FieldReal() { return ValDouble(Field()); }
+
+std::string MacroLine::List() {
+  // pos_ rests on the delimiter that ended the previous token; the list starts after it.
+  const size_t start = pos_;  // 0-based index of the character after the delimiter
+  if (start >= text_.size()) {
+    pos_ = text_.size() + 1;
+    return {};
+  }
+  const size_t close = text_.find(']', start);
+  const size_t end = close == std::string::npos ? text_.size() : close + 1;
+  pos_ = end + 1;
+  return text_.substr(start, end - start);
+}
+
+std::string MacroLine::Rest(size_t maxChars) {
+  size_t i = pos_ - 1;
+  while (i < text_.size() && (text_[i] == ' ' || text_[i] == '\t')) ++i;
+  pos_ = i + 1;
+  return RawRest(maxChars);
+}
+
+std::string MacroLine::RawRest(size_t maxChars) {
+  const size_t i = pos_ - 1;
+  pos_ = text_.size() + 1;
+  if (i >= text_.size()) return {};
+  return CodePointPrefix(std::string_view(text_).substr(i), maxChars);
+}
+
+// ---------------------------------------------------------------- objects
+
+bool MapObject(char kind, int32_t recorded, int32_t offset) {
+  return ResolveMacroObject(kind, recorded, offset) != 0;
+}
+
+bool MapNext(MacroLine& line, char kind, int32_t offset) {
+  return MapObject(kind, line.Int(), offset);
+}
+
+bool MapRecorded(const MacroLine& line, char kind, int32_t offset) {
+  return MapObject(kind, line.RecordedNumber(), offset);
+}
+
+bool MapFurther(MacroLine& line, FurtherObject which, int32_t offset, bool optional) {
+  const int32_t recorded = line.Int();
+  MainSelectorSet& boxes = MainSelectors();
+  if (which == FurtherObject::SecondVector) {
+    const kazvec first = CurrentVector;
+    if (recorded == 0 && optional) {
+      CurrentSecondVector = nullptr;
+      boxes.Drugivekt.text.clear();
+      return true;
+    }
+    if (!MapObject('V', recorded, offset)) {
+      CurrentVector = first;
+      return false;
+    }
+    CurrentSecondVector = CurrentVector;
+    CurrentVector = first;
+    boxes.Drugivekt.text = CurrentSecondVector->vsebina;
+    return true;
+  }
+  const bool second = which == FurtherObject::SecondPartition;
+  kazclu& global = second ? CurrentSecondPartition : CurrentThirdPartition;
+  SelectorModel& box = second ? boxes.Drugipart : boxes.TretjiPart;
+  const kazclu first = CurrentPartition;
+  if (recorded == 0 && optional) {
+    global = nullptr;
+    box.text.clear();
+    return true;
+  }
+  if (!MapObject('C', recorded, offset)) {
+    CurrentPartition = first;
+    return false;
+  }
+  global = CurrentPartition;
+  CurrentPartition = first;
+  box.text = global->vsebina;
+  return true;
+}
+
+// ---------------------------------------------------------------- arguments
+
+bool DimensionFromToken(const std::string& token, const std::string& letters,
+                        const std::string& caption, const std::string& prompt, int32_t& n,
+                        bool askOnQuestion) {
+  const char first = token.empty() ? '\0' : token[0];
+  const bool letter = first != '\0' && letters.find(first) != std::string::npos;
+  if (letter) {
+    n = 0;
+    if (first == 'N' && CurrentNetwork) n = CurrentNetwork->dimen;
+    if (first == 'C' && CurrentPartition) n = CurrentPartition->dimen;
+    if (first == 'V' && CurrentVector) n = CurrentVector->dimen;
+    if (first == 'P' && CurrentPermutation) n = CurrentPermutation->dimen;
+    return true;
+  }
+  n = ValInt(token);
+  if (PlayingMacro || (token == "?" && askOnQuestion)) return InputInteger(caption, prompt, n);
+  return true;
+}
+
+bool ReadDimension(MacroLine& line, const std::string& letters, const std::string& caption,
+                   const std::string& prompt, int32_t& n, bool askOnQuestion) {
+  return DimensionFromToken(line.Token(), letters, caption, prompt, n, askOnQuestion);
+}
+
+bool ReadClusterListArgument(MacroLine& line, std::string& list, bool mayAsk) {
+  list = line.List();
+  if (!mayAsk || !PlayingMacro || list.find('?') == std::string::npos) return true;
+  std::string inner = list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string();
+  if (!AskClusterList("Select clusters", "Example: 1-3,6,10-15", inner)) return false;
+  list = "[" + inner + "]";
+  return true;
+}
+
+bool ReadObjectFile(char kind, const std::string& name) {
+  if (name == "?") return OpenObjectDialog(kind);
+  if (name.empty()) return FailLine("Cannot open file ");
+  switch (kind) {
+    case 'N': {
+      NetworkInputKind format = NetworkInputKind::None;
+      int32_t firstMode = 0;
+      return ReadNetwork(NetworkList, name, CurrentNetwork, format, firstMode, true);
+    }
+    case 'C': return ReadPartitionFile(PartitionList, name, CurrentPartition, true);
+    case 'P': return ReadPartitionFile(PermutationList, name, CurrentPermutation, false);
+    case 'V': return ReadVectorFile(VectorList, name, CurrentVector);
+    case 'S': return ReadClusterFile(ClusterList, name, CurrentCluster);
+    case 'H': return ReadHierarchyFile(HierarchyList, name, CurrentHierarchy);
+    default: return false;
+  }
+}
+
+bool OpenObjectDialog(char kind) {
+  MainSelectorSet& boxes = MainSelectors();
+  switch (kind) {
+    case 'N': {
+      if (MacroHooks().openNetworkDialog) return MacroHooks().openNetworkDialog();
+      const std::string name = UI().ChooseOpenFile("Open", "Omrex networks (*.net)|*.net", NetDir);
+      if (name.empty()) return false;
+      NetworkInputKind format = NetworkInputKind::None;
+      int32_t firstMode = 0;
+      return ReadNetwork(NetworkList, name, CurrentNetwork, format, firstMode, true);
+    }
+    case 'C': return OpenPartitionDialog(boxes.Clustering);
+    case 'P': return OpenPermutationDialog(boxes.Permutation);
+    case 'V': return OpenVectorDialog(boxes.Vector);
+    case 'S': return OpenClusterDialog(boxes.Cluster);
+    case 'H': return OpenHierarchyDialog(boxes.Hierarchy);
+    default: return false;
+  }
+}
+
+bool WriterFileName(char kind, std::string& name) {
+  if (name.empty()) return FailLine("It is not possible to write to file ");
+  if (name != "?") return true;
+  const char* filter = "";
+  switch (kind) {
+    case 'N': filter = "Omrex Arcs/Edges (*.net)|*.net"; break;
+    case 'C': filter = "Omrex partition (*.clu)|*.clu"; break;
+    case 'P': filter = "Omrex permutation (*.per)|*.per"; break;
+    case 'V': filter = "Omrex vector (*.vec)|*.vec"; break;
+    case 'S': filter = "Omrex cluster (*.cls)|*.cls"; break;
+    case 'H': filter = "Omrex hierarchy (*.hie)|*.hie"; break;
+    case 'O': filter = "Omrex Project Files (*.omx)|*.omx"; break;
+    default: break;
+  }
+  name = UI().ChooseSaveFile("", filter, NetDir, "");
+  return !name.empty();
+}
+
+bool AskIntegerIfPlaying(const std::string& caption, const std::string& prompt, int32_t& value) {
+  return !PlayingMacro || InputInteger(caption, prompt, value);
+}
+
+bool AskRealIfPlaying(const std::string& caption, const std::string& prompt, double& value,
+                      int decimals) {
+  return !PlayingMacro || InputReal(caption, prompt, value, decimals);
+}
+
+// ---------------------------------------------------------------- results and logging
+
+bool UnknownCommand(const MacroLine& line) {
+  ShowMessage("Unknown command: " + line.Text());
+  return false;
+}
+
+bool FailLine(const std::string& warning) {
+  ShowWarning(warning);
+  return false;
+}
+
+void RelogLine(const MacroLine& line) { WriteSessionLog(line.Text()); }
+
+void RenameFromLine(char kind, MacroLine& line) {
+  const std::string raw = line.Rest(300);
+  const std::string name = EntityUnescape(raw);
+  std::string keyword;
+  int32_t number = 0;
+  auto label = [&](auto* object, const std::string& tail) {
+    number = object->oznaka_tabele;
+    object->vsebina = IntStr(number) + ". " + name + tail;
+  };
+  auto dim = [](int32_t d) { return " (" + IntStr(d) + ")"; };
+  switch (kind) {
+    case 'N':
+      if (!CurrentNetwork) return;
+      label(CurrentNetwork, dim(CurrentNetwork->dimen));
+      keyword = " NETNAME ";
+      break;
+    case 'C':
+      if (!CurrentPartition) return;
+      label(CurrentPartition, dim(CurrentPartition->dimen));
+      keyword = " CLUNAME ";
+      break;
+    case 'P':
+      if (!CurrentPermutation) return;
+      label(CurrentPermutation, dim(CurrentPermutation->dimen));
+      keyword = " PERNAME ";
+      break;
+    case 'S':
+      if (!CurrentCluster) return;
+      label(CurrentCluster, dim(CurrentCluster->dimen));
+      keyword = " CLSNAME ";
+      break;
+    case 'H':
+      if (!CurrentHierarchy) return;
+      label(CurrentHierarchy, dim(CurrentHierarchy->dimen));
+      keyword = " HIENAME ";
+      break;
+    case 'V': {
+      if (!CurrentVector) return;
+      const vec& v = *CurrentVector;
+      label(CurrentVector, vecops::IsUsable(&v) ? vecops::Tail(v, vecops::ScalarForm::Short)
+                                                : dim(v.dimen));
+      keyword = " VECNAME ";
+      break;
+    }
+    default: return;
+  }
+  WriteSessionLog(std::string(1, kind) + " " + IntStr(number) + keyword + raw);
+}
+
+}  // namespace omrex

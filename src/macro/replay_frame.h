@@ -1,0 +1,126 @@
+// The frame shared by the seven command dispatchers of macro replay: reading the tokens,
+// fields, lists and texts of a command line, mapping its object numbers, the second and
+// third objects of a kind, file fields, interactive questions and the common failures.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "macro/macro_objects.h"
+#include "model/reldecl.h"
+
+namespace omrex {
+
+// A command line and the reading position in it (1-based, as the tokenizers keep it).
+// The letter, the recorded number and the keyword are read on construction.
+class MacroLine {
+ public:
+  explicit MacroLine(std::string_view line);
+
+  const std::string& Text() const { return text_; }
+  const std::string& Letter() const { return letter_; }
+  const std::string& Recorded() const { return recorded_; }
+  int32_t RecordedNumber() const;
+  const std::string& Keyword() const { return keyword_; }
+  size_t Position() const { return pos_; }
+
+  // Next token of the command tokenizer (a "-" delimits, so a sign is lost).
+  std::string Token();
+  // Next token with "-" kept (signed reals).
+  std::string TokenKeepMinus();
+  // Next token delimited by blanks and tabs only.
+  std::string PlainToken();
+  // Next field: a plain word (letters, digits, "-") or quoted text.
+  std::string Field();
+  // Next file-name field: as Field, and "?" is a word.
+  std::string FileField();
+  // Numbers of the next token or field; an empty or invalid text reads as 0.
+  int32_t Int();
+  int32_t FieldInt();
+  double Real();
+  double RealKeepMinus();
+  double FieldReal();
+  // The bracketed list that starts one character after the position (normally at "[")
+  // and runs through the first "]" after it, brackets included; without a "]" the rest of
+  // the line. The position moves past it.
+  std::string List();
+  // The rest of the line after blanks, at most maxChars characters; the position moves
+  // to the end of the line.
+  std::string Rest(size_t maxChars = 300);
+  // The rest of the line from the position, not skipping blanks (at most maxChars).
+  std::string RawRest(size_t maxChars);
+
+ private:
+  std::string text_;
+  std::string letter_, recorded_, keyword_;
+  size_t pos_ = 1;
+};
+
+// Maps a recorded number in a slot (ResolveMacroObject); false when it maps to nothing.
+bool MapObject(char kind, int32_t recorded, int32_t offset);
+// Maps the next token of the line.
+bool MapNext(MacroLine& line, char kind, int32_t offset);
+// Maps token 2 of the line.
+bool MapRecorded(const MacroLine& line, char kind, int32_t offset);
+
+// A second or third partition, or a second vector: the next token mapped in its slot and
+// moved into CurrentSecondPartition (CurrentThirdPartition, CurrentSecondVector), its label
+// shown in the hidden selector; the first object is current again. An optional recorded 0
+// clears the global and the selector text. False when a non-zero number maps to nothing.
+enum class FurtherObject { SecondPartition, ThirdPartition, SecondVector };
+bool MapFurther(MacroLine& line, FurtherObject which, int32_t offset, bool optional = false);
+
+// The dimension source of the creating commands: "N" the vertices of CurrentNetwork, "C"
+// the dimension of CurrentPartition, "V" of CurrentVector, "P" of CurrentPermutation (each
+// only when listed in letters); any other token its integer value. In interactive replay
+// (PlayingMacro) a number is asked again with caption and prompt, pre-filled with it; "?"
+// asks in both modes when askOnQuestion. False on Cancel.
+bool DimensionFromToken(const std::string& token, const std::string& letters,
+                        const std::string& caption, const std::string& prompt, int32_t& n,
+                        bool askOnQuestion = false);
+bool ReadDimension(MacroLine& line, const std::string& letters, const std::string& caption,
+                   const std::string& prompt, int32_t& n, bool askOnQuestion = false);
+
+// A cluster list argument; in interactive replay a list holding "?" is asked ("Select
+// clusters", "Example: 1-3,6,10-15") and wrapped in brackets again. False on Cancel.
+bool ReadClusterListArgument(MacroLine& line, std::string& list, bool mayAsk = true);
+
+// A reader's file field: "?" opens the menu's open dialog of the kind, an empty field fails
+// with "Cannot open file ", any other name is read; the result of the dialog or reader.
+bool ReadObjectFile(char kind, const std::string& name);
+// The menu's open dialog of a kind; its result.
+bool OpenObjectDialog(char kind);
+// A writer's file field: "?" asks with the kind's save dialog (filter as the menu's); an
+// empty answer (Cancel) gives false, and so does an empty field (with the writers' warning).
+bool WriterFileName(char kind, std::string& name);
+
+// In interactive replay asks an integer or a real again, pre-filled with the line's value.
+// True when not interactive or on OK.
+bool AskIntegerIfPlaying(const std::string& caption, const std::string& prompt, int32_t& value);
+bool AskRealIfPlaying(const std::string& caption, const std::string& prompt, double& value,
+                      int decimals);
+
+// "Unknown command: " + the line in a plain message box; false.
+bool UnknownCommand(const MacroLine& line);
+// The warning and false.
+bool FailLine(const std::string& warning);
+
+// Renames the current object of a kind from the rest of the line (decoded) and logs the
+// letter, its number, the keyword and the raw rest of the line.
+void RenameFromLine(char kind, MacroLine& line);
+
+// Appends the line, as read, to the session log.
+void RelogLine(const MacroLine& line);
+
+// The dispatchers, one per command letter. Each returns false to end the run.
+bool RunNetworkMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
+bool RunPartitionMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
+bool RunPermutationMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
+bool RunDrawMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
+bool RunClusterMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
+bool RunHierarchyMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
+bool RunVectorMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
+
+}  // namespace omrex

@@ -1,0 +1,128 @@
+#include "qt/menu_builder.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "model/text_routines.h"
+#include "qt/qt_text.h"
+#include "ui/menu_table.h"
+#include "ui/shell_state.h"
+
+namespace omrex {
+namespace {
+
+// The recent-files entry of an item "Prog1" ... "Prog10"; 0 for other items.
+int RecentEntry(const std::string& name) {
+  if (name.size() < 5 || name.compare(0, 4, "Prog") != 0) return 0;
+  int32_t n = 0;
+  if (!TryValInt(std::string_view(name).substr(4), n) || n < 1 || n > RecentFileList::Size ||
+      IntStr(n) != name.substr(4))
+    return 0;
+  return n;
+}
+
+}  // namespace
+
+QString MenuCaption(const std::string& caption) {
+  QString text = Qs(caption);
+  text.replace('&', "&&");
+  return text;
+}
+
+MenuBuilder::MenuBuilder(MenuTable& table, QMenuBar* bar, QObject* parent)
+    : QObject(parent), table_(table) {
+  for (const MenuItem* top : table_.TopMenus()) Add(*top, nullptr, bar);
+  Refresh();
+}
+
+QAction* MenuBuilder::Action(const std::string& name) const {
+  const auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+QMenu* MenuBuilder::Menu(const std::string& name) const {
+  const auto it = menus_.find(name);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+void MenuBuilder::Add(const MenuItem& item, QMenu* parent, QMenuBar* bar) {
+  if (item.kind == MenuKind::Submenu) {
+    auto* menu = new QMenu(MenuCaption(item.caption), parent != nullptr ? static_cast<QWidget*>(parent)
+                                                                       : static_cast<QWidget*>(bar));
+    menu->setObjectName(Qs(item.name));
+    menu->menuAction()->setObjectName(Qs(item.name));
+    if (parent != nullptr)
+      parent->addMenu(menu);
+    else
+      bar->addMenu(menu);
+    menus_[item.name] = menu;
+    actions_[item.name] = menu->menuAction();
+    QActionGroup* group = nullptr;
+    for (const MenuItem* child : table_.Children(item)) {
+      Add(*child, menu, bar);
+      if (child->kind == MenuKind::Radio && child->radioGroup) {
+        if (group == nullptr) {
+          group = new QActionGroup(menu);
+          group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        }
+        group->addAction(actions_[child->name]);
+      }
+    }
+    return;
+  }
+  QAction* action = nullptr;
+  if (item.kind == MenuKind::Separator) {
+    action = parent->addSeparator();
+  } else {
+    action = new QAction(MenuCaption(item.caption), parent);
+    parent->addAction(action);
+    if (!item.shortcut.empty()) action->setShortcut(QKeySequence(Qs(item.shortcut)));
+    action->setCheckable(item.kind == MenuKind::Check || item.kind == MenuKind::Radio);
+    const std::string name = item.name;
+    connect(action, &QAction::triggered, this, [this, name] { Triggered(name); });
+  }
+  action->setObjectName(Qs(item.name));
+  actions_[item.name] = action;
+}
+
+void MenuBuilder::RefreshItem(const MenuItem& item, QAction* action) {
+  const bool visible = table_.Visible(item);
+  if (action->isVisible() != visible) action->setVisible(visible);
+  if (item.kind == MenuKind::Separator) return;
+  if (const int n = RecentEntry(item.name)) {
+    // The caption doubles "&" already; the file name itself rides in the data.
+    action->setText(Qs(table_.ShownCaption(item)));
+    action->setData(Qs(RecentFiles().Entry(n)));
+  } else {
+    const QString text = MenuCaption(table_.ShownCaption(item));
+    if (action->text() != text) action->setText(text);
+  }
+  if (item.kind != MenuKind::Submenu) action->setEnabled(item.Enabled());
+  if (action->isCheckable()) {
+    const bool checked = table_.Checked(item);
+    if (action->isChecked() != checked) {
+      const QSignalBlocker block(action);
+      action->setChecked(checked);
+    }
+  }
+}
+
+void MenuBuilder::Refresh() {
+  for (const MenuItem& item : table_.Items()) {
+    const auto it = actions_.find(item.name);
+    if (it != actions_.end()) RefreshItem(item, it->second);
+  }
+}
+
+void MenuBuilder::Triggered(const std::string& name) {
+  if (onTriggered)
+    onTriggered(name);
+  else
+    RunMenuItem(name);
+  Refresh();
+}
+
+}  // namespace omrex

@@ -1,0 +1,55 @@
+// Builds a window's menu bar from the toolkit-free menu table (MainMenu()): one QMenu per
+// submenu and one QAction per item, each named by its component name, with the caption,
+// shortcut, kind (checkable for option items, exclusive within a radio group), visibility
+// and enabled state of its row. A triggered action runs its item through the handler
+// (RunMenuItem by default); Refresh then shows the table's state again (checked states,
+// captions of items that hold a value, recent files, user programs, hidden items).
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+
+namespace omrex {
+
+class MenuTable;
+struct MenuItem;
+
+// "&" in a caption written "&&", so the menu shows it instead of making an accelerator.
+QString MenuCaption(const std::string& caption);
+
+class MenuBuilder : public QObject {
+  Q_OBJECT
+ public:
+  // Fills bar with the top menus of table. The table must outlive the builder.
+  MenuBuilder(MenuTable& table, QMenuBar* bar, QObject* parent = nullptr);
+
+  // The action of an item (a submenu's menuAction for submenus); nullptr when none.
+  QAction* Action(const std::string& name) const;
+  QMenu* Menu(const std::string& name) const;
+  size_t ActionCount() const { return actions_.size(); }
+
+  // Shows the table's state in every action: caption, checked, visible, enabled, and for
+  // the recent-files items the file name in the action's data.
+  void Refresh();
+
+  // Runs a triggered item (its component name); RunMenuItem when not set.
+  std::function<void(const std::string& name)> onTriggered;
+
+ private:
+  void Add(const MenuItem& item, QMenu* parent, QMenuBar* bar);
+  void RefreshItem(const MenuItem& item, QAction* action);
+  void Triggered(const std::string& name);
+
+  MenuTable& table_;
+  std::unordered_map<std::string, QAction*> actions_;
+  std::unordered_map<std::string, QMenu*> menus_;
+};
+
+}  // namespace omrex

@@ -1,0 +1,294 @@
+#include "qt/object_form.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTableView>
+#include <algorithm>
+
+#include "model/frontend.h"
+#include "model/options.h"
+#include "qt/qt_frontend.h"
+#include "qt/qt_text.h"
+
+namespace omrex {
+
+namespace {
+constexpr const char* kFilled = "omrexFilled";
+}  // namespace
+
+MainWindowLook CurrentMainLook() {
+  if (const auto* qt = dynamic_cast<const QtFrontend*>(&UI())) return qt->Look();
+  return MainWindowLook();
+}
+
+QFont ObjectWindowFont(const MainWindowLook& look, int pixelHeight) {
+  QFont f(Qs(Options().FontMonospacedName));
+  if (pixelHeight > 0) {
+    f.setPixelSize(pixelHeight);
+  } else if (Options().FontSize > 0) {
+    f.setPointSize(Options().FontSize);
+  }
+  f.setStyleHint(QFont::TypeWriter);
+  f.setFixedPitch(true);
+  f.setBold(look.listBold);
+  f.setItalic(look.listItalic);
+  return f;
+}
+
+void SetViewColours(QWidget* view, const QColor& base, const QColor& text) {
+  if (!base.isValid() && !text.isValid()) return;
+  QPalette pal = view->palette();
+  if (base.isValid()) pal.setColor(QPalette::Base, base);
+  if (text.isValid()) pal.setColor(QPalette::Text, text);
+  view->setPalette(pal);
+}
+
+void SetWindowColour(QWidget* window, const QColor& colour) {
+  QPalette pal = window->palette();
+  pal.setColor(QPalette::Window, colour);
+  window->setPalette(pal);
+  window->setAutoFillBackground(true);
+}
+
+void ApplyGridLook(QTableView* grid, GridModel* cells, const MainWindowLook& look,
+                   int pixelHeight) {
+  grid->setFont(ObjectWindowFont(look, pixelHeight));
+  SetViewColours(grid, look.listBackground, look.selectorText);
+  cells->SetFixedColour(look.selectorBackground);
+  if (look.selectorBackground.isValid()) {
+    grid->horizontalHeader()->setStyleSheet(
+        "QHeaderView::section { background-color: " + look.selectorBackground.name() + "; }");
+  }
+  grid->viewport()->update();
+}
+
+void SetGridGeometry(QTableView* grid, const GridGeometry& g) {
+  grid->verticalHeader()->setDefaultSectionSize(g.rowHeight);
+  grid->setFont(ObjectWindowFont(CurrentMainLook(), g.fontHeight));
+  const QFontMetrics metrics(grid->font());
+  const QAbstractItemModel* m = grid->model();
+  for (int c = 0; c < m->columnCount() && c < 3; ++c) {
+    int width = g.columnWidth[c];
+    if (c < 2 && m->rowCount() > 0)
+      width = std::max(width, metrics.horizontalAdvance(m->index(0, c).data().toString()) + 8);
+    grid->setColumnWidth(c, width);
+  }
+}
+
+// ---------------------------------------------------------------- LinesModel
+
+LinesModel::LinesModel(Source source, QObject* parent)
+    : QAbstractListModel(parent), source_(std::move(source)) {
+  rows_ = static_cast<int>(source_().size());
+}
+
+int LinesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+QVariant LinesModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  const std::vector<std::string>& lines = source_();
+  const auto row = static_cast<size_t>(index.row());
+  if (row >= lines.size()) return {};
+  return Qs(lines[row]);
+}
+
+void LinesModel::Refresh() {
+  const int rows = static_cast<int>(source_().size());
+  if (rows != rows_) {
+    Reload();
+    return;
+  }
+  if (rows_ > 0) emit dataChanged(index(0), index(rows_ - 1), {Qt::DisplayRole});
+}
+
+void LinesModel::Reload() {
+  beginResetModel();
+  rows_ = static_cast<int>(source_().size());
+  endResetModel();
+}
+
+// ---------------------------------------------------------------- GridModel
+
+GridModel::GridModel(GridCells cells, QObject* parent)
+    : QAbstractTableModel(parent), cells_(std::move(cells)) {
+  rows_ = std::max(0, static_cast<int>(cells_.rows()) - 1);
+  columns_ = cells_.columns();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : columns_;
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int32_t row = index.row() + 1;
+  switch (role) {
+    case Qt::DisplayRole:
+      return Qs(cells_.cell(index.column(), row));
+    case Qt::EditRole:
+      return Qs(cells_.editText(index.column(), row));
+    case Qt::BackgroundRole:
+      if (index.column() == 0 && fixedColour_.isValid()) return fixedColour_;
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  return Qs(cells_.cell(section, 0));
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (index.column() > 0) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+// The grid's editor has handed on every change already.
+bool GridModel::setData(const QModelIndex&, const QVariant&, int) { return false; }
+
+void GridModel::Reload() {
+  beginResetModel();
+  rows_ = std::max(0, static_cast<int>(cells_.rows()) - 1);
+  columns_ = cells_.columns();
+  endResetModel();
+}
+
+void GridModel::EditTextChanged(const QModelIndex& index, const QString& text) {
+  if (!index.isValid() || index.model() != this) return;
+  cells_.setEditText(index.column(), index.row() + 1, Ss(text));
+  emit dataChanged(index, index, {Qt::DisplayRole});
+}
+
+// ---------------------------------------------------------------- LiveEditDelegate
+
+QWidget* LiveEditDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName("InplaceEdit");
+  edit->setFont(option.font);
+  edit->setFrame(false);
+  const QPersistentModelIndex at(index);
+  connect(edit, &QLineEdit::textEdited, this, [at](const QString& text) {
+    if (!at.isValid()) return;
+    auto* grid = qobject_cast<GridModel*>(const_cast<QAbstractItemModel*>(at.model()));
+    if (grid != nullptr) grid->EditTextChanged(at, text);
+  });
+  return edit;
+}
+
+// The text is set once, when the editor opens: later changes of the cell come from the
+// editor itself.
+void LiveEditDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  auto* edit = qobject_cast<QLineEdit*>(editor);
+  if (edit == nullptr || edit->property(kFilled).toBool()) return;
+  edit->setText(index.data(Qt::EditRole).toString());
+  edit->setProperty(kFilled, true);
+}
+
+void LiveEditDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
+
+QTableView* NewEditGrid(QWidget* parent, GridModel* model) {
+  auto* grid = new QTableView(parent);
+  grid->setObjectName("StringGrid1");
+  grid->setModel(model);
+  grid->setItemDelegate(new LiveEditDelegate(grid));
+  grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  grid->setWordWrap(false);
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setMinimumSectionSize(1);
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  grid->horizontalHeader()->setStretchLastSection(false);
+  return grid;
+}
+
+QListView* NewLinesView(QWidget* parent, LinesModel* model, const char* name) {
+  auto* view = new QListView(parent);
+  view->setObjectName(name);
+  view->setModel(model);
+  view->setUniformItemSizes(true);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setWordWrap(false);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  return view;
+}
+
+// ---------------------------------------------------------------- ObjectForm
+
+ObjectForm::ObjectForm(const char* name, LinesModel::Source memoLines, QWidget* parent)
+    : QMainWindow(parent) {
+  setObjectName(name);
+  stack_ = new QStackedWidget(this);
+  setCentralWidget(stack_);
+  memoModel_ = new LinesModel(std::move(memoLines), this);
+  memo_ = NewLinesView(stack_, memoModel_, "Memo1");
+  memo_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  stack_->addWidget(memo_);
+
+  file1_ = menuBar()->addMenu("&File");
+  file1_->setObjectName("File1");
+  file1_->menuAction()->setObjectName("File1");
+  save1_ = file1_->addAction("Append to Report", this, [this] { Save1Click(); });
+  save1_->setObjectName("Save1");
+  saveAs1_ = file1_->addAction("Save As", this, [this] { SaveAs1Click(); });
+  saveAs1_->setObjectName("SaveAs1");
+  redisplay1_ = menuBar()->addAction("Redisplay", this, [this] { Redisplay1Click(); });
+  redisplay1_->setObjectName("Redisplay1");
+  redisplay1_->setVisible(false);
+  resize(420, 520);
+}
+
+void ObjectForm::AddEditor(QWidget* editor) {
+  editor_ = editor;
+  stack_->addWidget(editor);
+}
+
+void ObjectForm::ShowState(const std::string& caption, bool visible, bool fileMenuVisible,
+                           bool redisplayVisible, bool editorVisible, bool raise) {
+  setWindowTitle(Qs(caption));
+  file1_->menuAction()->setVisible(fileMenuVisible);
+  redisplay1_->setVisible(redisplayVisible);
+  stack_->setCurrentWidget(editorVisible && editor_ != nullptr ? editor_ : memo_);
+  if (!visible) {
+    if (isVisible()) hide();
+    return;
+  }
+  if (!isVisible()) show();
+  if (raise) this->raise();
+}
+
+void ObjectForm::ApplyMemoLook(const MainWindowLook& look) {
+  memo_->setFont(ObjectWindowFont(look));
+  SetViewColours(memo_, look.selectorBackground, look.selectorText);
+}
+
+bool ObjectForm::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) {
+    Activate();
+    Sync();
+    ApplyLook();
+  }
+  return QMainWindow::event(e);
+}
+
+void ObjectForm::closeEvent(QCloseEvent* e) {
+  Closed();
+  QMainWindow::closeEvent(e);
+}
+
+}  // namespace omrex

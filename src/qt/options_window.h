@@ -1,0 +1,88 @@
+// The Options window (Form9): ten panels of option controls, one shown at a time under a
+// caption of its own (ShellServices().showOptionsPanel). Every control shows a field of
+// OptionsModel and hands the user's change to the toolkit-free handlers of
+// options_handlers.h; the widgets keep no state of their own, so Sync shows the model
+// again after anything changed it (a settings file, a macro, a test).
+#pragma once
+
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableView;
+class QVBoxLayout;
+
+namespace omrex {
+
+class QtFrontend;
+
+class OptionsWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // Installs itself as the Options window of the shell (showOptionsPanel,
+  // closeOptionsWindow) and places itself from Geometry("Form9").
+  explicit OptionsWindow(QtFrontend* frontend = nullptr, QWidget* parent = nullptr);
+  ~OptionsWindow() override;
+
+  // The show rule: only panel shown, the window fitted to it, caption set, shown and raised.
+  void ShowPanel(const std::string& panel, const std::string& caption);
+  // The panel shown last (empty before the first).
+  const std::string& ShownPanel() const { return shownPanel_; }
+
+  QWidget* Panel(const std::string& name) const;
+  QCheckBox* CheckBox(const std::string& name) const;
+  QLineEdit* Field(const std::string& name) const;
+  QButtonGroup* RadioGroup(const std::string& name) const;
+  QAbstractButton* Button(const std::string& name) const;
+  QListWidget* CheckListBox() const { return checkList_; }
+  QTableView* Grid() const { return grid_; }
+
+  // Shows the model in every control (states, texts, which controls are shown, colours).
+  void Sync();
+
+  void ApplyGeometry();
+  void StoreGeometry();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+ private:
+  QWidget* AddPanel(QVBoxLayout* outer, const char* name, const char* title);
+  QCheckBox* AddCheck(QWidget* panel, const char* name, const char* caption);
+  QLineEdit* AddField(QWidget* panel, const char* labelName, const char* caption, const char* name);
+  QGroupBox* AddRadio(QWidget* panel, const char* name, const char* title,
+                      const std::vector<const char*>& items);
+  QAbstractButton* AddButton(QWidget* panel, const char* name, const char* caption,
+                             const char* hint = nullptr);
+  void BuildPanels(QVBoxLayout* outer);
+  void ApplyLook();
+
+  std::map<std::string, QWidget*> panels_;
+  std::map<std::string, QCheckBox*> checks_;
+  std::map<std::string, QLineEdit*> fields_;
+  std::map<std::string, QLabel*> labels_;
+  std::map<std::string, QButtonGroup*> radios_;
+  std::map<std::string, QGroupBox*> radioBoxes_;
+  std::map<std::string, QAbstractButton*> buttons_;
+  QListWidget* checkList_ = nullptr;
+  QComboBox* lastCommands_ = nullptr;
+  QTableView* grid_ = nullptr;
+  QGroupBox* constraints_ = nullptr;
+  std::string shownPanel_;
+  bool syncing_ = false;
+};
+
+}  // namespace omrex

@@ -1,0 +1,91 @@
+#include "qt/program.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+
+#include <filesystem>
+
+#include "model/frontend.h"
+#include "model/options.h"
+#include "qt/about_window.h"
+#include "qt/main_window.h"
+#include "qt/object_windows.h"
+#include "qt/options_window.h"
+#include "qt/qt_frontend.h"
+#include "qt/qt_text.h"
+#include "qt/report_window.h"
+#include "ui/options_handlers.h"
+#include "ui/program_services.h"
+#include "ui/settings.h"
+#include "ui/shell_services.h"
+
+namespace omrex {
+
+void InstallQtShellDialogs() {
+  ShellServices().chooseDirectory = [](const std::string& start) {
+    const QString dir = QFileDialog::getExistingDirectory(nullptr, "Select Directory", Qs(start));
+    return Ss(dir);
+  };
+  AppearanceDialogs().chooseColour = [](int32_t& colour) {
+    const RgbColour c = ColourFromValue(colour);
+    const QColor chosen = QColorDialog::getColor(QColor(c.r, c.g, c.b));
+    if (!chosen.isValid()) return false;
+    colour = ColourValue(RgbColour{static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+                                   static_cast<uint8_t>(chosen.blue())});
+    return true;
+  };
+  AppearanceDialogs().chooseFont = [](FontChoice& font) {
+    QFont start(Qs(font.name));
+    if (font.size > 0) start.setPointSize(font.size);
+    start.setBold(font.bold);
+    start.setItalic(font.italic);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, start);
+    if (!ok) return false;
+    font.name = Ss(chosen.family());
+    if (chosen.pointSize() > 0) font.size = chosen.pointSize();
+    font.bold = chosen.bold();
+    font.italic = chosen.italic();
+    return true;
+  };
+}
+
+QtProgram::QtProgram() = default;
+
+QtProgram::~QtProgram() {
+  options_.reset();
+  objects_.reset();
+  main_.reset();
+  if (&UI() == frontend_.get()) InstallFrontend(nullptr);
+  frontend_.reset();
+}
+
+bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& options) {
+  frontend_ = std::make_unique<QtFrontend>();
+  InstallFrontend(frontend_.get());
+  InstallProgramServices();
+  InstallQtShellDialogs();
+  if (!InitializeProgram(startDirectory, options)) return false;
+
+  main_ = std::make_unique<MainWindow>(frontend_.get());
+  objects_ = std::make_unique<ObjectWindows>(frontend_.get());
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(SettingsFilePath(), ec))
+    frontend_->Report()->LoadIni(SettingsFilePath());
+  options_ = std::make_unique<OptionsWindow>(frontend_.get());
+  InstallAboutWindow(main_.get());
+  main_->SetObjectWindows(objects_.get());
+  main_->SetOptionsWindow(options_.get());
+  main_->ShowModels();
+  return true;
+}
+
+bool QtProgram::Show(const std::vector<std::string>& arguments, const std::string& startDirectory) {
+  main_->show();
+  const bool ok = ShowProgram(arguments, startDirectory);
+  main_->ShowModels();
+  return ok;
+}
+
+}  // namespace omrex

@@ -1,0 +1,51 @@
+// The windowed program: the Qt frontend, the start-up of the shell and the windows in the
+// order the program creates them (main window first, then the object windows, the Report
+// window, the Options window and the About window; windows not built yet are skipped).
+// main() runs one; tests start, close and start one again in the same process.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/startup.h"
+
+namespace omrex {
+
+class MainWindow;
+class ObjectWindows;
+class OptionsWindow;
+class QtFrontend;
+
+class QtProgram {
+ public:
+  QtProgram();
+  ~QtProgram();
+  QtProgram(const QtProgram&) = delete;
+  QtProgram& operator=(const QtProgram&) = delete;
+
+  // Installs the Qt frontend and the program's services, runs the main window's creation
+  // (InitializeProgram) and creates the windows. False when the user cancelled the choice
+  // of a working directory: no window is made and the program ends.
+  bool Start(const std::string& startDirectory, const StartupOptions& options = {});
+  // The main window's first showing: shown, then the start-up log and the files of the
+  // command line (ShowProgram). True when all of them were read.
+  bool Show(const std::vector<std::string>& arguments, const std::string& startDirectory);
+
+  QtFrontend* Frontend() const { return frontend_.get(); }
+  MainWindow* Main() const { return main_.get(); }
+  ObjectWindows* Objects() const { return objects_.get(); }
+  OptionsWindow* Options() const { return options_.get(); }
+
+ private:
+  std::unique_ptr<QtFrontend> frontend_;
+  std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<ObjectWindows> objects_;
+  std::unique_ptr<OptionsWindow> options_;
+};
+
+// Installs the Qt dialogs the shell asks for (the directory chooser, the colour and font
+// dialogs of the Options menu).
+void InstallQtShellDialogs();
+
+}  // namespace omrex

@@ -1,0 +1,269 @@
+#include "qt/qt_frontend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+#include "model/options.h"
+#include "qt/input_query_dialog.h"
+#include "qt/qt_text.h"
+#include "qt/report_window.h"
+#include "qt/selector_binding.h"
+
+namespace omrex {
+
+namespace {
+
+std::vector<std::string> SplitOn(const std::string& s, const std::string& separators) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : s) {
+    if (separators.find(c) != std::string::npos) {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+// The pattern set a filter entry names, for comparing "(*.a, *.b)" with "*.a;*.b".
+std::set<std::string> PatternSet(const std::string& s) {
+  const std::vector<std::string> parts = SplitOn(s, " ,;");
+  return {parts.begin(), parts.end()};
+}
+
+std::string NameFilter(std::string description, const std::string& patterns) {
+  const std::vector<std::string> list = SplitOn(patterns, ";");
+  std::string joined;
+  for (const std::string& p : list) joined += (joined.empty() ? "" : " ") + p;
+  if (joined.empty()) return description;
+  const size_t open = description.rfind('(');
+  if (!description.empty() && description.back() == ')' && open != std::string::npos &&
+      PatternSet(description.substr(open + 1, description.size() - open - 2)) ==
+          PatternSet(patterns)) {
+    return description;
+  }
+  while (!description.empty() && description.back() == ' ') description.pop_back();
+  return description + " (" + joined + ")";
+}
+
+QMessageBox::StandardButton RunBox(QMessageBox::Icon icon, const QString& title,
+                                   const std::string& text, QMessageBox::StandardButtons buttons,
+                                   QMessageBox::StandardButton defaultButton) {
+  QMessageBox box(icon, title, Qs(text), buttons);
+  box.setDefaultButton(defaultButton);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QFileDialog::Options DialogOptions() {
+  QFileDialog::Options o;
+  if (Options().UseOldStyleDialogs) o |= QFileDialog::DontUseNativeDialog;
+  return o;
+}
+
+std::string FirstSelected(QFileDialog& dlg) {
+  if (dlg.exec() != QDialog::Accepted) return {};
+  const QStringList files = dlg.selectedFiles();
+  return files.isEmpty() ? std::string() : Ss(files.front());
+}
+
+}  // namespace
+
+std::string QtNameFilters(const std::string& filter) {
+  if (filter.find('|') == std::string::npos) return filter;
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t bar = filter.find('|', start);
+    fields.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  std::string out;
+  for (size_t k = 0; k < fields.size(); k += 2) {
+    const std::string entry =
+        k + 1 < fields.size() ? NameFilter(fields[k], fields[k + 1]) : fields[k];
+    if (entry.empty()) continue;
+    out += (out.empty() ? "" : ";;") + entry;
+  }
+  return out;
+}
+
+QtFrontend::QtFrontend(QObject* parent) : QObject(parent), report_(new ReportWindow) {
+  report_->SetLook(look_);
+  report_->ShowModelText();
+}
+
+QtFrontend::~QtFrontend() = default;
+
+void QtFrontend::RegisterWindow(QWidget* window) {
+  if (window == nullptr) return;
+  for (const auto& w : windows_) {
+    if (w == window) return;
+  }
+  windows_.emplace_back(window);
+}
+
+void QtFrontend::UnregisterWindow(QWidget* window) {
+  windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
+                                [window](const QPointer<QWidget>& w) { return w.isNull() || w == window; }),
+                 windows_.end());
+}
+
+void QtFrontend::AddSelectorBinding(SelectorBinding* binding) {
+  if (binding != nullptr) bindings_.emplace_back(binding);
+}
+
+void QtFrontend::SetLook(const MainWindowLook& look) {
+  look_ = look;
+  report_->SetLook(look_);
+}
+
+// ---------------------------------------------------------------- boxes
+
+void QtFrontend::ShowWarning(const std::string& text) {
+  RunBox(QMessageBox::Warning, "Warning", text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtFrontend::ShowMessage(const std::string& text) {
+  QString title = QGuiApplication::applicationDisplayName();
+  if (title.isEmpty()) title = "Omrex";
+  RunBox(QMessageBox::NoIcon, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+bool QtFrontend::AskYesNo(const std::string& text) {
+  return RunBox(QMessageBox::Information, "Information", text,
+                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool QtFrontend::AskYesNoWarning(const std::string& text) {
+  return RunBox(QMessageBox::Warning, "Warning", text, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool QtFrontend::InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
+                            std::vector<std::string>& values) {
+  if (prompts.empty()) return false;
+  if (values.size() < prompts.size()) values.resize(prompts.size());
+  InputQueryDialog dlg(caption, prompts, values, look_);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  const std::vector<std::string> answers = dlg.Values();
+  std::copy(answers.begin(), answers.end(), values.begin());
+  return true;
+}
+
+CandidateAnswer QtFrontend::AskCandidate(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, "Confirmation", Qs(text),
+                  QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Retry |
+                      QMessageBox::YesToAll);
+  box.button(QMessageBox::YesToAll)->setText("All");
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Cancel);
+  // At the screen's top left corner.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    box.move(screen->availableGeometry().topLeft());
+  }
+  switch (box.exec()) {
+    case QMessageBox::Ok:
+      return CandidateAnswer::Ok;
+    case QMessageBox::Retry:
+      return CandidateAnswer::Retry;
+    case QMessageBox::YesToAll:
+      return CandidateAnswer::All;
+    default:
+      return CandidateAnswer::Cancel;
+  }
+}
+
+int QtFrontend::ChooseItem(const std::string& caption, const std::vector<std::string>& items,
+                           int preselected) {
+  QDialog dlg;
+  dlg.setObjectName("ChooseItemDialog");
+  dlg.setWindowTitle(Qs(caption));
+  auto* list = new QListWidget(&dlg);
+  list->setObjectName("ItemList");
+  list->addItems(QsList(items));
+  if (preselected >= 0 && preselected < list->count()) list->setCurrentRow(preselected);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  auto* layout = new QVBoxLayout(&dlg);
+  layout->addWidget(list);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  QObject::connect(list, &QListWidget::itemDoubleClicked, &dlg, &QDialog::accept);
+  if (dlg.exec() != QDialog::Accepted) return -1;
+  return list->currentRow();
+}
+
+std::string QtFrontend::ChooseOpenFile(const std::string& caption, const std::string& filter,
+                                       const std::string& directory) {
+  QFileDialog dlg(nullptr, Qs(caption), Qs(directory), Qs(QtNameFilters(filter)));
+  dlg.setOptions(DialogOptions());
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  return FirstSelected(dlg);
+}
+
+std::string QtFrontend::ChooseSaveFile(const std::string& caption, const std::string& filter,
+                                       const std::string& directory,
+                                       const std::string& defaultExt) {
+  QFileDialog dlg(nullptr, Qs(caption), Qs(directory), Qs(QtNameFilters(filter)));
+  dlg.setOptions(DialogOptions());
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  if (!defaultExt.empty()) dlg.setDefaultSuffix(Qs(defaultExt));
+  return FirstSelected(dlg);
+}
+
+// ---------------------------------------------------------------- report window
+
+void QtFrontend::ShowReportWindow() {
+  report_->show();
+  report_->raise();
+}
+
+void QtFrontend::ReportAppended(const std::string& line) { report_->AppendLine(line); }
+
+void QtFrontend::ReportLastLineReplaced(const std::string& line) { report_->ReplaceLastLine(line); }
+
+void QtFrontend::ReportCleared() { report_->ClearText(); }
+
+void QtFrontend::SetReportCaption(const std::string& caption) { report_->setWindowTitle(Qs(caption)); }
+
+void QtFrontend::SetCommandRunning(bool running) {
+  windows_.erase(std::remove_if(windows_.begin(), windows_.end(),
+                                [](const QPointer<QWidget>& w) { return w.isNull(); }),
+                 windows_.end());
+  for (const auto& w : windows_) w->setEnabled(!running);
+  report_->SetCommandRunning(running);
+}
+
+void QtFrontend::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+// ---------------------------------------------------------------- selectors, drawing
+
+void QtFrontend::RefreshSelector(ObjectKind kind) {
+  bindings_.erase(std::remove_if(bindings_.begin(), bindings_.end(),
+                                 [](const QPointer<SelectorBinding>& b) { return b.isNull(); }),
+                  bindings_.end());
+  for (const auto& b : bindings_) {
+    if (b->Kind() == kind) b->Refresh();
+  }
+  emit selectorRefreshed(kind);
+}
+
+void QtFrontend::RequestRedraw() { emit redrawRequested(); }
+
+}  // namespace omrex

@@ -1,0 +1,43 @@
+#include "qt/report_commands.h"
+
+#include "model/dialogs.h"
+#include "model/frontend.h"
+#include "model/reldecl.h"
+
+namespace omrex {
+
+namespace {
+ReportSource ReportWindowSource() { return {ReportWindowName, Report().caption}; }
+}  // namespace
+
+bool SaveReport() {
+  if (!SaveStringsOrToReport(ReportWindowSource(), Report().Lines(), "")) return false;
+  WriteSessionLog("SAVEREPORT \"" + ReportFileName + "\"");
+  return true;
+}
+
+bool SaveReportAs() {
+  const std::string file = UI().ChooseSaveFile("Save As", "Report (*.rep)|*.rep", WorkDir, "rep");
+  if (file.empty()) return false;
+  if (!SaveStringsOrToReport(ReportWindowSource(), Report().Lines(), file)) return false;
+  WriteSessionLog("SAVEREPORT \"" + file + "\"");
+  return true;
+}
+
+void EmptyReport() {
+  Report().Clear();
+  WriteSessionLog("EMPTYREPORT");
+}
+
+void ReportHashKey() { EndInfoReport(); }
+
+bool ConfirmStopAndExit() { return AskYesNo("Stop execution and exit Omrex immediately?"); }
+
+bool SaveLinesAs(const ReportSource& window, const std::vector<std::string>& lines) {
+  const std::string file = UI().ChooseSaveFile(
+      "Save As", "Text files (*.txt)|*.txt|All files (*.*)|*.*", WorkDir, "txt");
+  if (file.empty()) return false;
+  return SaveStringsOrToReport(window, lines, file);
+}
+
+}  // namespace omrex

@@ -1,0 +1,48 @@
+#include "qt/selector_binding.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include "qt/qt_text.h"
+
+namespace omrex {
+
+SelectorBinding::SelectorBinding(QComboBox* box, SelectorModel* model)
+    : QObject(box), box_(box), model_(model) {
+  connect(box_, &QComboBox::activated, this, &SelectorBinding::UserPicked);
+  Refresh();
+}
+
+void SelectorBinding::Refresh() {
+  const QSignalBlocker block(box_);
+  const std::vector<std::string>& items = model_->items;
+  bool same = box_->count() == static_cast<int>(items.size());
+  for (int k = 0; same && k < box_->count(); ++k) same = box_->itemText(k) == Qs(items[static_cast<size_t>(k)]);
+  if (!same) {
+    box_->clear();
+    box_->addItems(QsList(items));
+  }
+  const QString text = Qs(model_->text);
+  const int count = box_->count();
+  int row = model_->itemIndex >= 0 && model_->itemIndex < count ? model_->itemIndex : -1;
+  if (box_->isEditable()) {
+    box_->setCurrentIndex(row);
+    box_->setEditText(text);
+  } else {
+    if (row < 0 || box_->itemText(row) != text) {
+      const int found = box_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+      if (found >= 0) row = found;
+    }
+    box_->setCurrentIndex(row);
+  }
+  if (box_->parentWidget() != nullptr) box_->setVisible(model_->visible);
+}
+
+void SelectorBinding::UserPicked(int row) {
+  if (row < 0 || row >= static_cast<int>(model_->items.size())) return;
+  model_->itemIndex = row;
+  model_->text = model_->items[static_cast<size_t>(row)];
+  if (onUserChoice) onUserChoice(row);
+}
+
+}  // namespace omrex

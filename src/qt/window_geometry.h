@@ -1,0 +1,46 @@
+// Window placement read from a settings file, without any toolkit.
+//
+// A window reads the keys <window>.Left, .Top, .Height, .Width, .ClientHeight and
+// .ClientWidth (integers in pixels) and applies them in the order they occur in the file,
+// so a later line of the same key wins. Negative positions keep their sign (a window on a
+// screen left of the primary one); a window that would end up on no screen is moved onto
+// one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace omrex {
+
+enum class GeometryKey { Left, Top, Height, Width, ClientHeight, ClientWidth };
+
+struct GeometryAssignment {
+  GeometryKey key = GeometryKey::Left;
+  int32_t value = 0;
+};
+
+// The assignments of windowName's keys among the lines, in line order. The key is the
+// first token of a line (NextTokenPunct), the value the next field (NextFieldNum, so "-8"
+// stays negative); a value that is not a number gives 0. Other lines are ignored.
+std::vector<GeometryAssignment> ParseWindowGeometry(const std::vector<std::string>& lines,
+                                                    std::string_view windowName);
+// The same over a settings file; an empty list when it cannot be read.
+std::vector<GeometryAssignment> ReadWindowGeometry(const std::string& fileName,
+                                                   std::string_view windowName);
+
+// A rectangle in screen pixels.
+struct ScreenRect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// window itself when at least 10 rows of its title strip (its top 30 pixels) over at least
+// 60 pixels of its width lie on one of the screens; otherwise the window moved into the first screen, shrunk to
+// fit it. Without screens window is returned unchanged.
+ScreenRect KeepOnVisibleScreen(const ScreenRect& window, const std::vector<ScreenRect>& screens);
+
+}  // namespace omrex

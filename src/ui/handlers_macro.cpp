@@ -1,0 +1,97 @@
+// Handlers of the Macro menu: recording a macro file, adding a message to it, replaying
+// macro files and session logs, and the items that repeat logged commands.
+#include <filesystem>
+
+#include "macro/macro_hooks.h"
+#include "macro/macro_run.h"
+
+#include "model/dialogs.h"
+#include "model/frontend.h"
+#include "model/reldecl.h"
+#include "model/sessionlog.h"
+#include "model/textfile.h"
+#include "ui/command_memory.h"
+#include "ui/menu_table.h"
+#include "ui/repeat_command.h"
+#include "ui/shell_services.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kRecordItem = "Record1";
+
+// Ends a recording: the item shows "Record" again and a new session log begins.
+void StopRecording() {
+  CommandMemory().SetChecked(kRecordItem, false);
+  CommandMemory().SetCaption(kRecordItem, "Record");
+  MacroRecording = false;
+  StartNewSessionLog(SessionLogFileName);
+}
+
+// Idle: the command log lines go to a new macro file from now on. Recording: asks whether
+// to stop.
+bool Record(MenuRun&) {
+  if (MacroRecording) {
+    if (!AskYesNo("Are you sure you want to stop recording?")) return false;
+    StopRecording();
+    return true;
+  }
+  const std::string chosen =
+      UI().ChooseSaveFile("Record", "Omrex macro files (*.mcr)|*.mcr", MacroDir, "");
+  if (chosen.empty()) return false;
+  const std::string file = WithDefaultExtension(chosen, ".mcr", ExtensionRule::NoShortExtension);
+  if (!WriteLogHeader(file)) return false;
+  SessionLogFileName = file;
+  CommandMemory().SetChecked(kRecordItem, true);
+  CommandMemory().SetCaption(kRecordItem, "Recording to file: " + chosen);
+  MacroRecording = true;
+  MacroDir = std::filesystem::path(file).parent_path().string();
+  return true;
+}
+
+// The open dialog of Play and Repeat Session; Cancel does nothing. Otherwise MacroDir moves
+// to the chosen file's directory and the file is replayed with the newest objects as
+// bases; the selectors are refreshed whatever the outcome.
+bool PlayMacroFromDialog(const std::string& caption, const std::string& filter,
+                         const std::string& defaultExtension, const std::string& directory,
+                         bool playingMacro) {
+  const std::string chosen = UI().ChooseOpenFile(caption, filter, directory);
+  if (chosen.empty()) return false;
+  const std::string file =
+      WithDefaultExtension(chosen, defaultExtension, ExtensionRule::NoShortExtension);
+  MacroDir = std::filesystem::path(file).parent_path().string();
+  const bool ok = PlayMacroFile(file, playingMacro);
+  if (!MacroHooks().refreshObjectSelectors) RefreshObjectSelectorsNow();
+  return ok;
+}
+
+// Play and Repeat Session end a recording under way without asking.
+void EndRecordingSilently() {
+  if (MacroRecording) StopRecording();
+}
+
+bool Play(MenuRun&) {
+  EndRecordingSilently();
+  return PlayMacroFromDialog("Play", "Omrex macro file (*.mcr)|*.mcr", ".mcr", MacroDir, true);
+}
+
+bool RepeatSession(MenuRun&) {
+  EndRecordingSilently();
+  return PlayMacroFromDialog("Repeat Session", "Omrex log files (*.log; *.mcr)|*.log;*.mcr",
+                             ".log", WorkDir, false);
+}
+
+}  // namespace
+
+void BindMacroHandlers(MenuTable& menu) {
+  menu.Bind(kRecordItem, Record);
+  menu.Bind("Addmessage1", [](MenuRun&) {
+    AddMacroMessage();
+    return true;
+  });
+  menu.Bind("Run1", Play);
+  menu.Bind("Repeat1", RepeatSession);
+  BindRepeatCommandHandlers(menu);
+}
+
+}  // namespace omrex

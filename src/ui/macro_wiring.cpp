@@ -1,0 +1,43 @@
+#include "ui/macro_wiring.h"
+
+#include <string>
+
+#include "macro/macro_hooks.h"
+#include "macro/macro_run.h"
+#include "model/reldecl.h"
+#include "ui/file_menu.h"
+#include "ui/memory_report.h"
+#include "ui/project_file.h"
+#include "ui/repeat_command.h"
+#include "ui/settings.h"
+#include "ui/shell_services.h"
+
+namespace omrex {
+
+void InstallMacroWiring() {
+  ShellServiceSet& shell = ShellServices();
+  // The caller has set PlayingMacro by the kind of the file (true for .mcr).
+  shell.runMacroFile = [](const std::string& fileName) {
+    return PlayMacroFile(fileName, PlayingMacro);
+  };
+  if (!shell.refreshObjectSelectors) shell.refreshObjectSelectors = [] { RefreshAllSelectors(); };
+
+  MacroHookSet& hooks = MacroHooks();
+  hooks.openNetworkDialog = [] { return OpenNetworkFileDialog(); };
+  hooks.readProjectFile = [](const std::string& fileName) { return ReadProjectFile(fileName); };
+  hooks.chooseAndReadProjectFile = [] { return ChooseAndReadProjectFile(); };
+  hooks.writeProjectFile = [](const std::string& fileName) { return WriteProjectFile(fileName); };
+  // LOADINI and SAVEINI log their own line; these write none.
+  hooks.loadSettingsFile = [](const std::string& fileName) { return LoadIniFile(fileName, false); };
+  hooks.saveSettingsFile = [](const std::string& fileName) {
+    return WriteSettingsFile(fileName, true);
+  };
+  hooks.storeReportedScalars = [] { RepeatLastCommand(RepeatMode::StoreScalars); };
+  hooks.refreshObjectSelectors = [] { RefreshObjectSelectorsNow(); };
+  InstallMemoryReport();
+  InstallRepeatCommandButtons();
+}
+
+void InstallMacroExit(std::function<void()> quit) { MacroHooks().exitProgram = std::move(quit); }
+
+}  // namespace omrex

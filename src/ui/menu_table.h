@@ -1,0 +1,348 @@
+// The main window's menu as one table: every item with its caption, component name,
+// shortcut, kind, the current objects it needs, the selector updates it makes and the
+// handler that runs it. The menu rows live in menu_rows_<menu>.cpp, a table per top menu;
+// the handlers are bound by component name (handlers_<theme>.cpp). An item whose worker
+// is not built yet has no handler: it is present and disabled.
+//
+// A command runs through one toolkit-free frame (RunMenuItem): check the current objects
+// the row needs (warning with the row's message, or a silent return), run the handler
+// (which asks its parameters, pre-filled from CommandMemory, stores accepted answers back
+// and calls one worker), then show the results in the main window's selectors as the row
+// says. Qt menus, the macro replay and tests all click items through RunMenuItem.
+//
+// Notation of the rows (the table form of the command handlers):
+//   needs: blank-separated terms. A term is an object letter N, N2 (second network), C,
+//     C2, C3 (second, third partition), P, P2 (second permutation), V, V2 (second vector),
+//     S (cluster), H (hierarchy); letters joined by "=" must have equal dimensions
+//     ("N=C"); letters joined by "|" need at least one of them ("N|V"). Lower-case words
+//     are further conditions: lines (the network has a line), vd (it has its vertex
+//     records), vertex+ (at least one vertex), vertices2+ (more than one), 1mode, 2mode,
+//     perm (the permutation is valid), cluster+ (a cluster with at least one member),
+//     dim+ (the first named object has dimension above 0), scalar (a vector of dimension
+//     1).
+//   missing: the warning when an object is missing (empty: silent return); size: the
+//     warning when dimensions differ (empty: as missing); condition: the warning when a
+//     condition fails (empty: the condition's own text for 1mode, 2mode and perm, else as
+//     missing).
+//   then: "+X" the new current object of kind X is added to its selector and shown (only
+//     when the command made another object current), "=N" the network selector is
+//     refilled keeping its row and shows the current network, "+N/=N" +N after the answer
+//     Yes to "Create a new Network as a result?" (or when it was not asked) and =N after
+//     No, "*X" the selector of kind X is refilled from its list (the last object current).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/dialogs.h"
+#include "model/reldecl.h"
+
+namespace omrex {
+
+struct SelectorModel;
+struct MenuItemMemory;
+
+enum class MenuKind : uint8_t {
+  Command,    // runs a handler
+  Submenu,    // opens its children
+  Separator,  // a line between groups
+  Check,      // an option: a click flips its Checked state
+  Radio,      // a radio item: in a group (radio flag) it checks itself and unchecks the
+              // other group members of its submenu; alone it flips like Check
+};
+
+// How a transformation of the current network decides whether its result is a new
+// network: never asked, always asked, or asked only above Options().LargeNetworkLimit
+// vertices (below it the result is always a new network).
+enum class NewNetworkMode : uint8_t { None, Always, Large };
+
+// Current objects, by the letters of the notation.
+enum MenuObject : uint32_t {
+  ObjN = 1u << 0,
+  ObjN2 = 1u << 1,
+  ObjC = 1u << 2,
+  ObjC2 = 1u << 3,
+  ObjC3 = 1u << 4,
+  ObjP = 1u << 5,
+  ObjP2 = 1u << 6,
+  ObjV = 1u << 7,
+  ObjV2 = 1u << 8,
+  ObjS = 1u << 9,
+  ObjH = 1u << 10,
+};
+
+enum MenuCondition : uint32_t {
+  CondLines = 1u << 0,
+  CondVertexData = 1u << 1,
+  CondVertex = 1u << 2,
+  CondTwoVertices = 1u << 3,
+  CondOneMode = 1u << 4,
+  CondTwoMode = 1u << 5,
+  CondValidPermutation = 1u << 6,
+  CondNonEmptyCluster = 1u << 7,
+  CondPositiveDimension = 1u << 8,
+  CondScalar = 1u << 9,
+};
+
+// The checks of a row, parsed from its notation.
+struct MenuChecks {
+  uint32_t objects = 0;    // every one must be current
+  uint32_t anyOf = 0;      // at least one of these must be current
+  uint32_t equalSize = 0;  // their dimensions must agree
+  uint32_t conditions = 0;
+  uint32_t firstObject = 0;  // the object dim+ speaks of
+  std::string missing;
+  std::string size;
+  std::string condition;
+  bool messageBox = false;  // messages in the plain message box instead of the warning box
+};
+
+// The selector effects of a row after a successful command.
+struct MenuThen {
+  uint32_t add = 0;      // +X
+  uint32_t refill = 0;   // *X
+  bool keepNetwork = false;  // =N
+  bool newOrKeepNetwork = false;  // +N/=N
+};
+
+// One row as the row tables write it; Build turns the rows into MenuItems.
+struct MenuRow {
+  const char* path = "";      // the captions of the parent items joined by " > "
+  const char* caption = "";
+  const char* name = "";      // component name
+  MenuKind kind = MenuKind::Command;
+  const char* shortcut = "";  // "Ctrl+W", "F4", empty for none
+  const char* needs = "";
+  const char* missing = "";
+  const char* size = "";
+  const char* condition = "";
+  const char* then = "";
+  NewNetworkMode newNetwork = NewNetworkMode::None;
+  bool messageBox = false;
+  bool hidden = false;        // created hidden and never shown
+  bool radioGroup = false;    // Radio: one of a group
+
+  constexpr MenuRow Needs(const char* n, const char* m = "") const {
+    MenuRow r = *this;
+    r.needs = n;
+    r.missing = m;
+    return r;
+  }
+  constexpr MenuRow Size(const char* s) const {
+    MenuRow r = *this;
+    r.size = s;
+    return r;
+  }
+  constexpr MenuRow Condition(const char* c) const {
+    MenuRow r = *this;
+    r.condition = c;
+    return r;
+  }
+  constexpr MenuRow Then(const char* t) const {
+    MenuRow r = *this;
+    r.then = t;
+    return r;
+  }
+  constexpr MenuRow Key(const char* k) const {
+    MenuRow r = *this;
+    r.shortcut = k;
+    return r;
+  }
+  constexpr MenuRow NewNet(NewNetworkMode m) const {
+    MenuRow r = *this;
+    r.newNetwork = m;
+    return r;
+  }
+  constexpr MenuRow Box() const {
+    MenuRow r = *this;
+    r.messageBox = true;
+    return r;
+  }
+  constexpr MenuRow Hidden() const {
+    MenuRow r = *this;
+    r.hidden = true;
+    return r;
+  }
+};
+
+constexpr MenuRow Cmd(const char* path, const char* caption, const char* name) {
+  MenuRow r;
+  r.path = path;
+  r.caption = caption;
+  r.name = name;
+  return r;
+}
+constexpr MenuRow Sub(const char* path, const char* caption, const char* name) {
+  MenuRow r = Cmd(path, caption, name);
+  r.kind = MenuKind::Submenu;
+  return r;
+}
+constexpr MenuRow Check(const char* path, const char* caption, const char* name) {
+  MenuRow r = Cmd(path, caption, name);
+  r.kind = MenuKind::Check;
+  return r;
+}
+// A radio item that flips alone (no group).
+constexpr MenuRow RadioToggle(const char* path, const char* caption, const char* name) {
+  MenuRow r = Cmd(path, caption, name);
+  r.kind = MenuKind::Radio;
+  return r;
+}
+// A member of the radio group formed by the grouped radio items of one submenu.
+constexpr MenuRow Radio(const char* path, const char* caption, const char* name) {
+  MenuRow r = RadioToggle(path, caption, name);
+  r.radioGroup = true;
+  return r;
+}
+constexpr MenuRow Separator(const char* path, const char* name) {
+  MenuRow r = Cmd(path, "-", name);
+  r.kind = MenuKind::Separator;
+  return r;
+}
+
+inline constexpr NewNetworkMode NewAlways = NewNetworkMode::Always;
+inline constexpr NewNetworkMode NewLarge = NewNetworkMode::Large;
+
+// The row tables of the top menus, in menu order.
+std::span<const MenuRow> FileMenuRows();
+std::span<const MenuRow> MacroMenuRows();
+std::span<const MenuRow> NetworkMenuRows();
+std::span<const MenuRow> OperationsMenuRows();
+std::span<const MenuRow> NetworksMenuRows();
+std::span<const MenuRow> PartitionMenuRows();   // Partition and Partitions
+std::span<const MenuRow> VectorMenuRows();      // Vector and Vectors
+std::span<const MenuRow> PermutationMenuRows(); // Permutation, Permutations, Cluster, Hierarchy
+std::span<const MenuRow> DrawInfoMenuRows();    // Draw and Info
+std::span<const MenuRow> OptionsMenuRows();
+std::span<const MenuRow> ToolsMenuRows();
+
+struct MenuRun;
+// A handler: asks its parameters, calls its worker and returns true when the command ran
+// and its result should be shown (false after Cancel, a refusal or a failure).
+using MenuHandler = std::function<bool(MenuRun&)>;
+
+struct MenuItem {
+  std::string name;
+  std::string caption;
+  std::string path;      // parent captions joined by " > "; empty for a top menu
+  std::string parent;    // the parent's component name; empty for a top menu
+  std::string shortcut;
+  MenuKind kind = MenuKind::Command;
+  bool radioGroup = false;
+  bool hidden = false;
+  std::string needs;     // the notation as written
+  std::string then;
+  MenuChecks checks;
+  MenuThen effects;
+  NewNetworkMode newNetwork = NewNetworkMode::None;
+  MenuHandler handler;   // empty while the worker is not built
+  std::vector<size_t> children;  // indexes into the table, in menu order
+
+  // Submenus, separators and option items are always enabled; commands when they have a
+  // handler.
+  bool Enabled() const;
+};
+
+class MenuTable {
+ public:
+  // Builds the tree from the row tables. Rows whose parent path names no earlier item, or
+  // whose component name repeats, are reported in Problems() and left out.
+  MenuTable();
+
+  const std::vector<MenuItem>& Items() const { return items_; }
+  const MenuItem* Find(std::string_view name) const;
+  // The top menus in menu order.
+  std::vector<const MenuItem*> TopMenus() const;
+  std::vector<const MenuItem*> Children(const MenuItem& item) const;
+  // The item at the caption path "File > Network > Read"; nullptr when there is none.
+  const MenuItem* FindByPath(std::string_view fullPath) const;
+  // The caption the menu shows: the remembered caption (items whose caption holds a
+  // value, such as "Diagonal Value: 10000") or the table's.
+  std::string ShownCaption(const MenuItem& item) const;
+  // Visible unless created hidden or hidden through CommandMemory.
+  bool Visible(const MenuItem& item) const;
+  // The checked state of an option item: Options() for the two items the options model
+  // keeps (Windows71, HideDrawingButtons1), CommandMemory for the others.
+  bool Checked(const MenuItem& item) const;
+
+  // Attaches a handler to the item of that component name; false when there is none.
+  bool Bind(std::string_view name, MenuHandler handler);
+  const std::vector<std::string>& Problems() const { return problems_; }
+
+ private:
+  std::vector<MenuItem> items_;
+  std::unordered_map<std::string, size_t> byName_;
+  std::vector<size_t> top_;
+  std::vector<std::string> problems_;
+};
+
+// The main window's menu, built and bound on first use.
+MenuTable& MainMenu();
+
+// Parses the notation of a row; unknown words are returned in problems.
+MenuChecks ParseMenuChecks(std::string_view needs, std::vector<std::string>* problems = nullptr);
+MenuThen ParseMenuThen(std::string_view then, std::vector<std::string>* problems = nullptr);
+
+// ---------------------------------------------------------------- the frame
+// The state of one run of a handler.
+struct MenuRun {
+  const MenuItem& item;
+  // The answer to "Create a new Network as a result?" (true when it was not asked).
+  bool newNetwork = true;
+  bool newNetworkAsked = false;
+
+  explicit MenuRun(const MenuItem& i) : item(i) {}
+  // The item's remembered values.
+  MenuItemMemory& Memory() const;
+  // Decides by the item's mode whether the result is a new network: Always asks, Large
+  // asks only above Options().LargeNetworkLimit vertices of the current network, None
+  // answers true. The answer is kept for the selector update.
+  bool AskNewNetwork();
+};
+
+// Runs the item of that component name as a click: a command through the frame (checks,
+// handler, selector updates), an option item by flipping or checking it. False when there
+// is no such item, it is disabled, a check failed or the handler reported no result.
+bool RunMenuItem(std::string_view name);
+
+// The checks of a row against the current objects; shows the row's message on failure.
+bool CheckMenuObjects(const MenuChecks& checks);
+
+// The current object of a kind letter: the second network, second and third partition,
+// second vector and second permutation are the objects their (shown) selectors name.
+kaz SecondNetworkObject();
+kazclu SecondPartitionObject();
+kazclu ThirdPartitionObject();
+kazvec SecondVectorObject();
+kazclu SecondPermutationObject();
+
+// Adds the label to the selector's items and shows it as its text (+X).
+void AddToSelector(SelectorModel& selector, const std::string& label);
+
+// ---------------------------------------------------------------- remembered parameters
+// Integer dialogs pre-filled with the item's Tag; an accepted answer goes back into it.
+bool AskTagInteger(std::string_view item, const std::string& caption, const std::string& prompt,
+                   int32_t& value);
+bool AskTagIntegerInRange(std::string_view item, const std::string& caption,
+                          const std::string& prompt, IntRange range, int32_t& value);
+// A real pre-filled from the item's Hint (0 when it is not a number), shown with the
+// given decimals; an accepted answer goes back into the Hint with those decimals.
+bool AskHintReal(std::string_view item, const std::string& caption, const std::string& prompt,
+                 int decimals, double& value);
+
+// The handler binders of the handler files, called once when the menu is built.
+void BindFileHandlers(MenuTable& menu);
+void BindPartitionHandlers(MenuTable& menu);
+void BindVectorHandlers(MenuTable& menu);
+void BindPermutationHandlers(MenuTable& menu);  // Permutation(s), Cluster, Hierarchy
+void BindInfoHandlers(MenuTable& menu);
+void BindNetworkHandlers(MenuTable& menu);      // components, acyclic networks
+void BindMacroHandlers(MenuTable& menu);        // Record, Add Message
+void BindOptionHandlers(MenuTable& menu);       // option items with effects beyond Checked
+
+}  // namespace omrex

@@ -1,0 +1,144 @@
+#include "ui/open_files.h"
+
+#include <filesystem>
+
+#include "model/cluster_files.h"
+#include "model/dialogs.h"
+#include "model/hierarchy_files.h"
+#include "model/network_reader.h"
+#include "model/partition_files.h"
+#include "model/reldecl.h"
+#include "model/selectors.h"
+#include "model/vector_files.h"
+#include "ui/project_file.h"
+#include "ui/settings.h"
+#include "ui/shell_services.h"
+#include "ui/shell_state.h"
+
+namespace omrex {
+namespace {
+
+std::string LastThreeUpper(std::string_view name) {
+  std::string tail(name.size() >= 3 ? name.substr(name.size() - 3) : name);
+  for (char& c : tail)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return tail;
+}
+
+// Replays a log or macro file with PlayingMacro set as its kind asks.
+bool Replay(const std::string& fileName, bool macro) {
+  if (!ShellServices().runMacroFile) {
+    ShowWarning("Cannot open file " + fileName);
+    return false;
+  }
+  PlayingMacro = macro;
+  const bool ok = ShellServices().runMacroFile(fileName);
+  DrawWindowOff = false;
+  RefreshObjectSelectorsNow();
+  PlayingMacro = false;
+  return ok;
+}
+
+bool ReadNetworkFile(const std::string& fileName) {
+  NetworkInputKind kind = NetworkInputKind::None;
+  int32_t firstMode = 0;
+  const bool ok = ReadNetwork(NetworkList, fileName, CurrentNetwork, kind, firstMode, true);
+  if (ok) RefreshObjectSelectorsNow();
+  return ok;
+}
+
+}  // namespace
+
+OpenedFileKind FileKindByExtension(std::string_view fileName) {
+  const std::string e = LastThreeUpper(fileName);
+  if (e == "LOG") return OpenedFileKind::Log;
+  if (e == "MCR") return OpenedFileKind::Macro;
+  if (e == "OMX") return OpenedFileKind::Project;
+  if (e == "CLU") return OpenedFileKind::Partition;
+  if (e == "VEC") return OpenedFileKind::Vector;
+  if (e == "PER") return OpenedFileKind::Permutation;
+  if (e == "CLS") return OpenedFileKind::Cluster;
+  if (e == "HIE") return OpenedFileKind::Hierarchy;
+  if (e == "NET" || e == "MAT" || e == "DAT" || e == "VGR" || e == "GED" || e == "MAC" ||
+      e == "MOL" || e == ".BS")
+    return OpenedFileKind::Network;
+  if (e == "TIM") return OpenedFileKind::TimeEvents;
+  if (e == "INI") return OpenedFileKind::Settings;
+  return OpenedFileKind::Unknown;
+}
+
+std::string DirectoryOf(const std::string& fileName) {
+  return std::filesystem::path(fileName).parent_path().string();
+}
+
+bool OpenFileByExtension(const std::string& fileName) {
+  MainSelectorSet& s = MainSelectors();
+  bool ok = false;
+  switch (FileKindByExtension(fileName)) {
+    case OpenedFileKind::Log:
+      ok = Replay(fileName, false);
+      break;
+    case OpenedFileKind::Macro:
+      ok = Replay(fileName, true);
+      break;
+    case OpenedFileKind::Project:
+      ok = ReadProjectFile(fileName);
+      RefreshObjectSelectorsNow();
+      break;
+    case OpenedFileKind::Partition:
+      ok = ReadPartitionFile(PartitionList, fileName, CurrentPartition, true);
+      if (ok) RefreshPartitionList(CurrentPartition, s.Clustering, true);
+      break;
+    case OpenedFileKind::Permutation:
+      ok = ReadPartitionFile(PermutationList, fileName, CurrentPermutation, false);
+      if (ok) RefreshPartitionList(CurrentPermutation, s.Permutation, false);
+      break;
+    case OpenedFileKind::Vector:
+      ok = ReadVectorFile(VectorList, fileName, CurrentVector);
+      if (ok) RefreshVectorList(CurrentVector, s.Vector);
+      break;
+    case OpenedFileKind::Cluster:
+      ok = ReadClusterFile(ClusterList, fileName, CurrentCluster);
+      if (ok) RefreshClusterList(CurrentCluster, s.Cluster);
+      break;
+    case OpenedFileKind::Hierarchy:
+      ok = ReadHierarchyFile(HierarchyList, fileName, CurrentHierarchy);
+      if (ok) RefreshHierarchyList(CurrentHierarchy, s.Hierarchy);
+      break;
+    case OpenedFileKind::Network:
+      ok = ReadNetworkFile(fileName);
+      break;
+    case OpenedFileKind::TimeEvents:
+      if (ShellServices().readTimeEventsFile) {
+        ok = ShellServices().readTimeEventsFile(fileName);
+        if (ok) RefreshNetworkList(CurrentNetwork, s.Relations);
+      } else {
+        ShowWarning("Cannot open file " + fileName);
+      }
+      break;
+    case OpenedFileKind::Settings:
+      ok = LoadIniFile(fileName);
+      break;
+    case OpenedFileKind::Unknown:
+      ShowWarning(fileName + " not accepted.\nFile extension not recognized by Omrex.");
+      break;
+  }
+  const std::string dir = DirectoryOf(fileName);
+  if (!dir.empty()) NetDir = dir;
+  return ok;
+}
+
+bool HandleDroppedFiles(const std::vector<std::string>& fileNames) {
+  bool ok = true;
+  for (const std::string& name : fileNames)
+    if (!OpenFileByExtension(name)) ok = false;
+  return ok;
+}
+
+bool ProgClick(int n) {
+  if (!RecentFiles().Shown(n)) return false;
+  const std::string name = RecentFiles().Entry(n);
+  return OpenFileByExtension(name);
+}
+
+}  // namespace omrex

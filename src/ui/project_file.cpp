@@ -1,0 +1,212 @@
+#include "ui/project_file.h"
+
+#include <new>
+
+#include "model/cluster_files.h"
+#include "model/dialogs.h"
+#include "model/hierarchy_files.h"
+#include "model/hooks.h"
+#include "model/intervals.h"
+#include "model/network_reader.h"
+#include "model/network_writer.h"
+#include "model/partition_files.h"
+#include "model/reldecl.h"
+#include "model/report.h"
+#include "model/text_routines.h"
+#include "model/textfile.h"
+#include "model/vector_files.h"
+#include "ui/open_files.h"
+#include "ui/shell_services.h"
+
+namespace omrex {
+namespace {
+
+enum class Section { None, Network, Partition, Permutation, Cluster, Hierarchy, Vector };
+
+bool StartsWithUpper(std::string_view line, std::string_view keyword) {
+  if (line.size() < keyword.size()) return false;
+  for (size_t i = 0; i < keyword.size(); ++i) {
+    char c = line[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != keyword[i]) return false;
+  }
+  return true;
+}
+
+Section HeaderSection(std::string_view line) {
+  if (StartsWithUpper(line, "*NETWORK")) return Section::Network;
+  if (StartsWithUpper(line, "*PARTITION")) return Section::Partition;
+  if (StartsWithUpper(line, "*PERMUTATION")) return Section::Permutation;
+  if (StartsWithUpper(line, "*CLUSTER")) return Section::Cluster;
+  if (StartsWithUpper(line, "*HIERARCHY")) return Section::Hierarchy;
+  if (StartsWithUpper(line, "*VECTOR")) return Section::Vector;
+  return Section::None;
+}
+
+// A line outside the bodies goes to the report: two blanks and the line from its second
+// character on, at most 200 characters.
+void EchoLine(std::string_view line, bool unicodeFile) {
+  size_t first = 0;
+  if (!line.empty()) DecodeUtf8At(line, first);
+  std::string_view rest = line.substr(first);
+  const std::string text = unicodeFile ? std::string(rest) : EntityUnescape(rest);
+  ReportLine("  " + CodePointPrefix(text, 200));
+}
+
+bool ReadSection(Section kind, const std::string& name, TextFileReader& in) {
+  switch (kind) {
+    case Section::Network: {
+      NetworkInputKind found = NetworkInputKind::None;
+      int32_t firstMode = 0;
+      return ReadNetwork(NetworkList, name, CurrentNetwork, found, firstMode, false, &in);
+    }
+    case Section::Partition:
+      return ReadPartitionSection(PartitionList, in, name, CurrentPartition, true);
+    case Section::Permutation:
+      return ReadPartitionSection(PermutationList, in, name, CurrentPermutation, false);
+    case Section::Cluster:
+      return ReadClusterFile(ClusterList, in, name, CurrentCluster);
+    case Section::Hierarchy:
+      return ReadHierarchyFile(HierarchyList, in, name, CurrentHierarchy);
+    case Section::Vector:
+      return ReadVectorFile(VectorList, in, name, CurrentVector);
+    case Section::None:
+      break;
+  }
+  return false;
+}
+
+// Writes every object of a list as a section followed by an empty line, each made current
+// while it is written; the list's current object is restored afterwards.
+template <class T, class Write>
+bool WriteSections(T* head, T*& current, TextFileWriter& out, Write write) {
+  T* const saved = current;
+  bool ok = true;
+  for (T* obj = head; obj && ok; obj = obj->nasl) {
+    current = obj;
+    ok = write(obj) && out.ok();
+    out.writeLine("");
+  }
+  current = saved;
+  return ok;
+}
+
+std::string LoggedName(const std::string& fileName) {
+  return MacroRecording ? std::string("?") : fileName;
+}
+
+}  // namespace
+
+std::string ProjectSectionName(std::string_view headerLine, bool unicodeFile) {
+  if (headerLine.size() < 8) return std::string();
+  const size_t blank = headerLine.find(' ', 7);
+  if (blank == std::string_view::npos) return std::string();
+  const std::string_view name = headerLine.substr(blank + 1);
+  return unicodeFile ? std::string(name) : EntityUnescape(name);
+}
+
+bool ReadProjectFile(const std::string& fileName) {
+  TextFileReader in;
+  if (!in.open(fileName)) {
+    bool ok = true;
+    FailWithWarning("Cannot open file " + fileName, ok);
+    return false;
+  }
+  const bool unicodeFile = in.hasBom();
+  UnicodeFile = unicodeFile;
+  if (PlayingMacro) {
+    ReportLine("Reading Omrex Project File   ---    " + fileName);
+  } else {
+    BeginInfoReport("Reading Omrex Project File  ---    " + fileName);
+    EndInfoReport();
+  }
+
+  // The current line starts as a placeholder that is no header (echoed as two blanks).
+  std::string line = "x";
+  bool haveLine = !in.eof();
+  bool ok = true;
+  try {
+    while (ok && haveLine) {
+      const Section kind = HeaderSection(line);
+      if (kind != Section::None) {
+        ok = ReadSection(kind, ProjectSectionName(line, unicodeFile), in);
+        // The reader leaves the line that ended its body (empty at the end of the file).
+        line = LineBuffer;
+        haveLine = !(line.empty() && in.eof());
+      } else {
+        if (line.empty() || line[0] != '%') EchoLine(line, unicodeFile);
+        haveLine = in.getLine(line);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    ShowWarning("Not enough memory.");
+    ok = false;
+  }
+  in.close();
+  UnicodeFile = false;
+  WriteSessionLog("N 9999 RDOMX \"" + LoggedName(fileName) + "\"");
+  UpdateRecentFiles(fileName);
+  return ok;
+}
+
+bool WriteProjectFile(const std::string& fileName) {
+  const WriteEncoding encoding = ChosenWriteEncoding();
+  TextFileWriter out;
+  bool opened = false;
+  for (int attempt = 0; attempt < 1000 && !opened; ++attempt)
+    opened = out.open(fileName, encoding, TextFileWriter::Mode::ViaTemporary);
+  bool ok = opened;
+  if (ok) {
+    UnicodeFile = encoding != WriteEncoding::CodePage;
+    ok = WriteSections(NetworkList, CurrentNetwork, out, [&](kaz N) {
+      return SaveNetwork(N, fileName, NetworkSaveFormat::ArcsEdges, false, &out);
+    });
+    ok = ok && WriteSections(PartitionList, CurrentPartition, out,
+                             [&](kazclu C) { return WritePartitionSection(C, out, true); });
+    ok = ok && WriteSections(VectorList, CurrentVector, out, [&](kazvec V) {
+      kazvec v = V;
+      return WriteVectorFile(v, 0, out);
+    });
+    ok = ok && WriteSections(PermutationList, CurrentPermutation, out,
+                             [&](kazclu P) { return WritePartitionSection(P, out, false); });
+    ok = ok && WriteSections(ClusterList, CurrentCluster, out,
+                             [&](kazsku S) { return WriteClusterFile(S, out); });
+    ok = ok && WriteSections(HierarchyList, CurrentHierarchy, out,
+                             [&](kazhi H) { return WriteHierarchyFile(H, out); });
+    // A file not closed here is discarded with its temporary, so the old file stays.
+    ok = ok && out.close();
+    UnicodeFile = false;
+  }
+  if (!ok) {
+    ShowWarning("It is not possible to write to file " + fileName);
+    return false;
+  }
+  WriteSessionLog("N 9999 WROMX \"" + LoggedName(fileName) + "\"");
+  return true;
+}
+
+bool ChooseAndReadProjectFile() {
+  std::string name =
+      UI().ChooseOpenFile("", "Omrex Project Files (*.omx)|*.omx", NetDir);
+  if (name.empty()) return false;
+  name = WithDefaultExtension(name, ".omx", ExtensionRule::FourthLastNotDot);
+  const std::string dir = DirectoryOf(name);
+  if (!dir.empty()) NetDir = dir;
+  const bool ok = ReadProjectFile(name);
+  RefreshObjectSelectorsNow();
+  return ok;
+}
+
+bool Read7Click() { return ChooseAndReadProjectFile(); }
+
+bool Save9Click() {
+  std::string name =
+      UI().ChooseSaveFile("", "Omrex Project Files (*.omx)|*.omx", NetDir, "");
+  if (name.empty()) return false;
+  name = WithDefaultExtension(name, ".omx", ExtensionRule::FourthLastNotDot);
+  const std::string dir = DirectoryOf(name);
+  if (!dir.empty()) NetDir = dir;
+  return WriteProjectFile(name);
+}
+
+}  // namespace omrex

@@ -1,0 +1,236 @@
+#include "ui/settings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "model/dialogs.h"
+#include "model/hooks.h"
+#include "model/reldecl.h"
+#include "model/report.h"
+#include "model/text_routines.h"
+#include "model/textfile.h"
+#include "ui/settings_keys.h"
+#include "ui/shell_services.h"
+
+namespace omrex {
+namespace {
+
+// A settings file is a few hundred lines; a file far beyond that is not one.
+constexpr size_t kMaxSettingsLines = 1000000;
+
+struct Registry {
+  std::vector<SettingsBlock> blocks;
+  std::vector<SettingsReader> readers;
+};
+
+Registry& Reg() {
+  static Registry registry = [] {
+    Registry r;
+    for (SettingsBlock& b : ShellSettingsBlocks()) r.blocks.push_back(std::move(b));
+    for (SettingsReader& d : ShellSettingsReaders()) r.readers.push_back(std::move(d));
+    return r;
+  }();
+  return registry;
+}
+
+// The blocks in written order (stable within a position).
+std::vector<const SettingsBlock*> BlocksInOrder() {
+  std::vector<const SettingsBlock*> order;
+  for (const SettingsBlock& b : Reg().blocks) order.push_back(&b);
+  std::stable_sort(order.begin(), order.end(), [](const SettingsBlock* a, const SettingsBlock* b) {
+    return a->position < b->position;
+  });
+  return order;
+}
+
+const SettingsReader* FindReader(const std::string& window) {
+  for (const SettingsReader& r : Reg().readers)
+    if (r.window == window) return &r;
+  return nullptr;
+}
+
+bool LoadLines(const std::string& fileName, std::vector<std::string>& lines) {
+  TextFileReader in;
+  if (!in.open(fileName)) return false;
+  std::string line;
+  while (lines.size() < kMaxSettingsLines && in.getLine(line)) lines.push_back(line);
+  in.close();
+  return true;
+}
+
+// Resets a window's keys and state, applies every line it knows and finishes.
+void ApplyReader(const std::string& window, const std::vector<std::string>& lines) {
+  std::map<std::string, const SettingsKey*, std::less<>> keys;
+  for (const SettingsBlock* b : BlocksInOrder()) {
+    if (b->reader != window) continue;
+    for (const SettingsKey& k : b->keys) {
+      if (k.reset) k.reset();
+      if (!k.key.empty() && k.read) keys[k.key] = &k;
+    }
+  }
+  const SettingsReader* reader = FindReader(window);
+  if (reader && reader->reset) reader->reset();
+  SettingsInput input(lines);
+  std::string text;
+  while (input.Next(text)) {
+    const SettingsLine line(text);
+    auto it = keys.find(line.Key());
+    if (it != keys.end()) it->second->read(line, input);
+  }
+  if (reader && reader->finish) reader->finish();
+}
+
+std::vector<std::string> ReaderWindowsInOrder() {
+  std::vector<const SettingsReader*> readers;
+  for (const SettingsReader& r : Reg().readers) readers.push_back(&r);
+  std::stable_sort(readers.begin(), readers.end(),
+                   [](const SettingsReader* a, const SettingsReader* b) { return a->order < b->order; });
+  std::vector<std::string> names;
+  for (const SettingsReader* r : readers) names.push_back(r->window);
+  return names;
+}
+
+}  // namespace
+
+std::string SettingsFilePath() {
+  return (std::filesystem::path(WorkDir.empty() ? "." : WorkDir) / SettingsFileName).string();
+}
+
+// ---------------------------------------------------------------- lines
+
+SettingsLine::SettingsLine(std::string_view text) : text_(text) {
+  NextTokenPunct(text_, pos_, key_);
+}
+
+std::string SettingsLine::Field() const {
+  size_t pos = pos_;
+  std::string field;
+  NextFieldNum(text_, pos, field);
+  return field;
+}
+
+std::vector<std::string> SettingsLine::Fields() const {
+  std::vector<std::string> fields;
+  size_t pos = pos_;
+  while (pos <= text_.size()) {
+    std::string field;
+    NextFieldNum(text_, pos, field);
+    if (field.empty() && pos > text_.size()) break;
+    fields.push_back(std::move(field));
+  }
+  return fields;
+}
+
+std::string SettingsLine::Rest() const {
+  // pos_ is the 1-based position of the separator after the key; the value starts after it.
+  if (pos_ >= text_.size()) return std::string();
+  return std::string(text_.substr(pos_));
+}
+
+bool SettingsLine::Int(int32_t& value) const { return TryValInt(Field(), value); }
+
+bool SettingsLine::Real(double& value) const { return TryValDouble(Field(), value); }
+
+bool SettingsInput::Next(std::string& line) {
+  if (next_ >= lines_.size()) return false;
+  line = lines_[next_++];
+  return true;
+}
+
+void SettingsOutput::Line(std::string_view text) { out_.writeLine(text); }
+
+void SettingsOutput::Value(std::string_view key, std::string_view value) {
+  if (value.find_first_of("\r\n") != std::string_view::npos) return;
+  std::string line(key);
+  line += ' ';
+  line += value;
+  out_.writeLine(line);
+}
+
+void SettingsOutput::Int(std::string_view key, int64_t value) { Value(key, Int64Str(value)); }
+
+void SettingsOutput::Flag(std::string_view key) { out_.writeLine(key); }
+
+// ---------------------------------------------------------------- registry
+
+void RegisterSettingsBlock(SettingsBlock block) { Reg().blocks.push_back(std::move(block)); }
+
+void RegisterSettingsReader(SettingsReader reader) {
+  for (SettingsReader& r : Reg().readers)
+    if (r.window == reader.window) {
+      r = std::move(reader);
+      return;
+    }
+  Reg().readers.push_back(std::move(reader));
+}
+
+std::vector<std::string> SettingsReaders() { return ReaderWindowsInOrder(); }
+
+// ---------------------------------------------------------------- the file
+
+bool WriteSettingsFile(const std::string& fileName, bool withReport) {
+  if (withReport) BeginReport("Saving INI File");
+  TextFileWriter out;
+  bool ok = out.open(fileName, WriteEncoding::Utf8, TextFileWriter::Mode::ViaTemporary);
+  if (ok) {
+    SettingsOutput lines(out);
+    for (const SettingsBlock* b : BlocksInOrder())
+      for (const SettingsKey& k : b->keys)
+        if (k.write) k.write(lines);
+    ok = out.close();
+  }
+  if (!ok) ShowWarning("It is not possible to write to file " + fileName);
+  if (withReport) EndReport();
+  return ok;
+}
+
+bool ReadWindowSettings(const std::string& window, const std::string& fileName) {
+  std::vector<std::string> lines;
+  if (!LoadLines(fileName, lines)) return false;
+  ApplyReader(window, lines);
+  return true;
+}
+
+bool ReadMainSettings(const std::string& fileName) { return ReadWindowSettings("Form1", fileName); }
+
+bool LoadOptionsFromIni(const std::string& fileName) {
+  return ReadWindowSettings("Form9", fileName);
+}
+
+bool ReadAllSettings(const std::string& fileName) {
+  std::vector<std::string> lines;
+  if (!LoadLines(fileName, lines)) return false;
+  for (const std::string& window : ReaderWindowsInOrder()) ApplyReader(window, lines);
+  return true;
+}
+
+bool LoadIniFile(const std::string& fileName, bool withReport) {
+  std::vector<std::string> lines;
+  if (!LoadLines(fileName, lines)) {
+    ShowWarning("Cannot open file " + fileName);
+    return false;
+  }
+  if (withReport) BeginReport("Loading INI File");
+  if (ShellServices().closeOptionsWindow) ShellServices().closeOptionsWindow();
+  for (const std::string& window : ReaderWindowsInOrder()) ApplyReader(window, lines);
+  if (withReport) {
+    WriteSessionLog("LOADINI \"" + fileName + "\"");
+    EndReport();
+    UpdateRecentFiles(fileName);
+  }
+  return true;
+}
+
+bool SaveIniFile(const std::string& fileName) {
+  if (!WriteSettingsFile(fileName, true)) return false;
+  WriteSessionLog("SAVEINI \"" + fileName + "\"");
+  return true;
+}
+
+void ResetAllSettings() {
+  const std::vector<std::string> none;
+  for (const std::string& window : ReaderWindowsInOrder()) ApplyReader(window, none);
+}
+
+}  // namespace omrex

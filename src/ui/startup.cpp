@@ -1,0 +1,166 @@
+#include "ui/startup.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "model/dialogs.h"
+#include "model/intervals.h"
+#include "model/options.h"
+#include "model/random.h"
+#include "model/reldecl.h"
+#include "model/sessionlog.h"
+#include "model/textfile.h"
+#include "ui/macro_wiring.h"
+#include "ui/open_files.h"
+#include "ui/settings.h"
+#include "ui/shell_services.h"
+#include "ui/shell_state.h"
+
+namespace omrex {
+namespace fs = std::filesystem;
+namespace {
+
+// A key for the set of directories already followed.
+std::string DirectoryKey(const std::string& dir) {
+  std::error_code ec;
+  const fs::path canonical = fs::weakly_canonical(fs::path(dir), ec);
+  return ec ? fs::path(dir).lexically_normal().string() : canonical.string();
+}
+
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home && *home) return home;
+  return fs::path("/").string();
+}
+
+void SetCurrentDirectory(const std::string& dir, bool enabled) {
+  if (!enabled) return;
+  std::error_code ec;
+  fs::current_path(dir, ec);
+}
+
+bool AnyCurrentObject() {
+  return CurrentNetwork || CurrentPartition || CurrentPermutation || CurrentVector ||
+         CurrentHierarchy || CurrentCluster;
+}
+
+}  // namespace
+
+bool ReadRedirection(const std::string& directory, std::string& target) {
+  TextFileReader in;
+  if (!in.open((fs::path(directory) / RedirectionFileName).string())) return false;
+  std::string line;
+  const bool got = in.getLine(line);
+  in.close();
+  if (!got) return false;
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+  if (!line.empty() && (line.back() == '/' || line.back() == '\\') && line.size() > 1)
+    line.pop_back();
+  if (line.empty()) return false;
+  fs::path named(line);
+  if (named.is_relative()) named = fs::path(directory) / named;
+  std::error_code ec;
+  if (!fs::is_directory(named, ec)) return false;
+  target = named.string();
+  return true;
+}
+
+bool ChooseWorkingDirectory(const std::string& startDirectory, const WriteTest& writeProtected) {
+  const WriteTest isProtected =
+      writeProtected ? writeProtected : WriteTest(IsDirectoryWriteProtected);
+  WorkDir = startDirectory;
+  std::set<std::string> followed{DirectoryKey(WorkDir)};
+  std::string target;
+  if (ReadRedirection(WorkDir, target)) {
+    WorkDir = target;
+    followed.insert(DirectoryKey(WorkDir));
+  }
+  bool asked = false;
+  while (isProtected(WorkDir)) {
+    if (ReadRedirection(WorkDir, target) && followed.insert(DirectoryKey(target)).second) {
+      WorkDir = target;
+      continue;
+    }
+    if (!asked) {
+      ShowMessage(
+          "Disk is write protected. Select another directory for writing logs, reports and ini "
+          "file.");
+      WorkDir = HomeDirectory();
+      asked = true;
+    }
+    const std::string chosen =
+        ShellServices().chooseDirectory ? ShellServices().chooseDirectory(WorkDir) : std::string();
+    if (chosen.empty()) return false;
+    WorkDir = chosen;
+    followed.insert(DirectoryKey(WorkDir));
+  }
+  return true;
+}
+
+bool InitializeProgram(const std::string& startDirectory, const StartupOptions& options) {
+  ResetGlobals();
+  ResetShellState();
+  InstallShellHooks();
+  InstallMacroWiring();
+  if (options.seedRandom) Randomize();
+
+  if (!ChooseWorkingDirectory(startDirectory, options.writeProtected)) return false;
+  SetCurrentDirectory(WorkDir, options.changeCurrentDirectory);
+
+  InitShapeSymbols();
+  StartNewSessionLog(SessionLogFileName);
+  CreateSessionReportFile();
+  NetDir = ExportDir = MacroDir = ModelDir = WorkDir;
+  Options().InitColours();
+  Options().SetDefaultColours();
+  ShowFurtherSelectors();
+
+  MainCaption() = "Omrex32";
+  const std::string ini = SettingsFilePath();
+  // The main window reads its keys now, the other windows theirs as they are created;
+  // here they all exist already.
+  ReadAllSettings(ini);
+  MainCaption() += " " + VersionLabel + "*";
+  if (ShellServices().reportMemoryStatus) ShellServices().reportMemoryStatus();
+  return true;
+}
+
+bool ShowProgram(const std::vector<std::string>& arguments, const std::string& startDirectory) {
+  bool ok = true;
+  const std::string log = (fs::path(WorkDir) / StartupLogFileName).string();
+  std::error_code ec;
+  if (fs::is_regular_file(log, ec)) {
+    PlayingMacro = false;
+    ok = ShellServices().runMacroFile ? ShellServices().runMacroFile(log) : false;
+    RefreshObjectSelectorsNow();
+    DrawWindowOff = false;
+  }
+  for (const std::string& argument : arguments) {
+    fs::path name(argument);
+    if (name.is_relative()) name = fs::path(startDirectory) / name;
+    if (!OpenFileByExtension(name.lexically_normal().string())) ok = false;
+  }
+  return ok;
+}
+
+bool MayCloseProgram() {
+  if (!AnyCurrentObject()) return true;
+  const std::string& caption = MainCaption();
+  const std::string word = caption.substr(0, caption.find(' '));
+  return AskYesNo("Exit " + word + " now?");
+}
+
+bool CloseProgram() { return WriteSettingsFile(SettingsFilePath(), false); }
+
+bool Exit1Click() {
+  if (ShellServices().closeMainWindow) {
+    ShellServices().closeMainWindow();
+    return true;
+  }
+  if (!MayCloseProgram()) return false;
+  CloseProgram();
+  return true;
+}
+
+}  // namespace omrex

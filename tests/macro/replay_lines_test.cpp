@@ -1,0 +1,211 @@
+// Single command lines: the behaviour of the dispatchers beyond the workers (names, values,
+// first-mode sizes, size checks, dimension tests, file fields, interactive questions) and
+// lines that must fail with a message.
+#include "macro/macro_run.h"
+#include "macro/macro_support.h"
+#include "model/network.h"
+#include "model/partition_ops.h"
+#include "model/report.h"
+#include "model/vector_ops.h"
+
+namespace omrex::test {
+namespace {
+
+class ReplayLinesTest : public MacroTest {
+ protected:
+  bool Run(const std::string& line) { return RunMacroCommand(line, {}); }
+  std::vector<std::string> Log() const { return FileLines("log1.log"); }
+};
+
+TEST_F(ReplayLinesTest, RenamingDecodesTheLabelAndLogsTheTextAsWritten) {
+  ASSERT_TRUE(ReadNet("acyclic.net"));
+  ASSERT_TRUE(ReadVec("s.vec"));
+  ASSERT_TRUE(ReadClu("c1.clu"));
+  const size_t before = Log().size();
+  EXPECT_TRUE(Run("N 1 NETNAME My &#269;lan"));
+  EXPECT_EQ(CurrentNetwork->vsebina, "1. My \xC4\x8Dlan (6)");
+  EXPECT_TRUE(Run("V 1 VECNAME two"));
+  EXPECT_EQ(CurrentVector->vsebina, "1. two (Scalar, 2)");
+  EXPECT_TRUE(Run("C 1 CLUNAME"));
+  EXPECT_EQ(CurrentPartition->vsebina, "1.  (6)");
+  const std::vector<std::string> log = Log();
+  EXPECT_EQ(std::vector<std::string>(log.begin() + before, log.end()),
+            (std::vector<std::string>{"N 1 NETNAME My &#269;lan", "V 1 VECNAME two", "C 1 CLUNAME "}));
+}
+
+TEST_F(ReplayLinesTest, FirstModeSizeIsTheRunOfZerosWithinBothObjects) {
+  ASSERT_TRUE(ReadNet("acyclic.net"));
+  WriteTemp("z.clu", "*Vertices 6\n0\n0\n0\n1\n1\n0\n");
+  WriteTemp("zeros.clu", "*Vertices 6\n0\n0\n0\n0\n0\n0\n");
+  WriteTemp("short.clu", "*Vertices 2\n0\n0\n");
+  ASSERT_TRUE(ReadClu("z.clu") && ReadClu("zeros.clu") && ReadClu("short.clu"));
+  EXPECT_TRUE(Run("N 1 2MODE 1 1"));
+  EXPECT_EQ(CurrentNetwork->dimen2, 3);
+  EXPECT_TRUE(Run("N 1 2MODE 1 2"));
+  EXPECT_EQ(CurrentNetwork->dimen2, 6);
+  EXPECT_TRUE(Run("N 1 2MODE 1 3"));
+  EXPECT_EQ(CurrentNetwork->dimen2, 2);
+  EXPECT_EQ(Log().back(), "N 1 2MODE 1 3");
+}
+
+TEST_F(ReplayLinesTest, WarnAsksOnlyAboveTheLimit) {
+  ASSERT_TRUE(ReadNet("acyclic.net"));
+  EXPECT_TRUE(Run("N 1 WARN 6"));
+  EXPECT_TRUE(ui.questions.empty());
+  ui.Answer("no");
+  EXPECT_TRUE(Run("N 1 WARN 5"));
+  ui.Answer("yes");
+  EXPECT_FALSE(Run("N 1 WARN 5"));
+  ASSERT_EQ(ui.questions.size(), 2u);
+  EXPECT_EQ(ui.questions[0].find("Network has 6 vertices. Stop macro execution?") != std::string::npos,
+            true);
+}
+
+TEST_F(ReplayLinesTest, PutStoresSignedValuesInsideTheObjectOnly) {
+  ASSERT_TRUE(ReadClu("c1.clu"));
+  ASSERT_TRUE(ReadVec("v1.vec"));
+  EXPECT_TRUE(Run("C 1 PUT 2 -7"));
+  EXPECT_EQ(CurrentPartition->p[2], -7);
+  EXPECT_TRUE(Run("V 1 PUT 3 -0.125"));
+  EXPECT_EQ(CurrentVector->p[3], -0.125);
+  for (const char* bad : {"C 1 PUT 7 1", "C 1 PUT 0 1", "C 1 PUT -1 1", "C 1 PUT 2 x", "C 1 PUT",
+                          "V 1 PUT 99 1", "P 1 PUT 1 1"}) {
+    ui.Clear();
+    EXPECT_FALSE(Run(bad)) << bad;
+    EXPECT_FALSE(ui.warnings.empty()) << bad;
+  }
+  EXPECT_EQ(Log().back(), "V 1 PUT 3 -0.125");
+}
+
+TEST_F(ReplayLinesTest, DimensionTestsOfTwoObjectCommands) {
+  ASSERT_TRUE(ReadClu("c1.clu") && ReadClu("small.clu"));
+  EXPECT_FALSE(Run("C 3 ADDP 1 2 (6)"));
+  EXPECT_EQ(ui.warnings.front(), "Partitions must be of same dimensions!");
+  EXPECT_TRUE(Run("C 3 FUSEP 1 2 (9)"));
+  EXPECT_EQ(CurrentPartition->dimen, 9);
+  EXPECT_FALSE(Run("C 4 INFO2CLU1 1 1 (6)"));
+  EXPECT_FALSE(Run("C 4 EXPP 1 2 1 (6)"));
+  EXPECT_EQ(ui.warnings[ui.warnings.size() - 2],
+            "First partition must be of lower (or equal) dimension!");
+
+  ASSERT_TRUE(ReadVec("v1.vec") && ReadVec("s.vec") && ReadVec("v2.vec"));
+  WriteTemp("v3.vec", "*Vertices 3\n1\n2\n3\n");
+  ASSERT_TRUE(ReadVec("v3.vec"));
+  ui.Clear();
+  EXPECT_TRUE(Run("V 5 ADDV 1 2 (6)"));
+  EXPECT_FALSE(Run("V 5 ADDV 1 4 (6)"));
+  EXPECT_EQ(ui.warnings.front(), "Vectors must be of same dimensions\n(or one Vector and one Scalar).");
+  EXPECT_TRUE(Run("V 5 FUSEV 1 4 (9)"));
+  EXPECT_FALSE(Run("V 5 LINREG 1 4 (6)"));
+  EXPECT_EQ(ui.warnings[ui.warnings.size() - 2], "Vectors must be of same dimensions!");
+}
+
+TEST_F(ReplayLinesTest, DepthPartitionOfACyclicNetworkEndsTheRun) {
+  ASSERT_TRUE(ReadNet("cycles.net"));
+  EXPECT_FALSE(Run("C 1 DEP 1 (6)"));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Depth partition not possible!"});
+  EXPECT_EQ(PartitionList, nullptr);
+}
+
+TEST_F(ReplayLinesTest, MembersAddedOnceAndRemovedOnlyWhenPresent) {
+  ASSERT_TRUE(ReadCls("s1.cls"));
+  EXPECT_TRUE(Run("S 1 ADDCLS 3"));
+  EXPECT_TRUE(Run("S 1 DELCLS 4"));
+  EXPECT_EQ(CurrentCluster->dimen, 3);
+  EXPECT_TRUE(Run("S 1 ADDCLSP 6"));
+  EXPECT_TRUE(Run("S 1 DELCLS 1"));
+  EXPECT_EQ(CurrentCluster->dimen, 3);
+  EXPECT_EQ(CurrentCluster->vsebina.substr(CurrentCluster->vsebina.rfind('(')), "(3)");
+  const std::vector<std::string> log = Log();
+  EXPECT_EQ(std::vector<std::string>(log.end() - 4, log.end()),
+            (std::vector<std::string>{"S 1 ADDCLS 3", "S 1 DELCLS 4", "S 1 ADDCLSP 6", "S 1 DELCLS 1"}));
+}
+
+TEST_F(ReplayLinesTest, NodeNamesKeepBlanksAndDelimiters) {
+  ASSERT_TRUE(ReadHie("h2.hie"));
+  EXPECT_TRUE(Run("S 1 HIECLS 1 [Group A] (2)"));
+  EXPECT_EQ(CurrentCluster->dimen, 2);
+  EXPECT_TRUE(Run("H 1 CHNAME [Group A,A-1/x] (4)"));
+  EXPECT_EQ(CurrentHierarchy->k->naprej->ime, "A-1/x");
+  EXPECT_TRUE(Run("S 1 HIECLS 1 [A-1/x] (2)"));
+  EXPECT_FALSE(Run("H 1 CHNAME [Group B] (4)"));
+  EXPECT_FALSE(Run("H 1 CHTYPE [Group B,x] (4)"));
+  EXPECT_FALSE(Run("S 1 HIECLS 1 (2)"));
+}
+
+TEST_F(ReplayLinesTest, FileFieldQuestionMarkAsksInEveryReplay) {
+  // Nobody answers: the dialogs are cancelled and the lines fail.
+  for (const char* line : {"N 1 RDN \"?\" (0)", "C 1 RDC ? (6)", "P 1 RDP \"?\"", "V 1 RDV ?",
+                           "S 1 RDS ?", "H 1 RDH ?"}) {
+    EXPECT_FALSE(Run(line)) << line;
+  }
+  ASSERT_TRUE(ReadClu("c1.clu"));
+  EXPECT_FALSE(Run("C 1 WC \"?\" (6)"));
+  // With an answer the chosen file is written.
+  ui.Answer(TempPath("chosen.clu"));
+  EXPECT_TRUE(Run("C 1 WC \"?\" (6)"));
+  EXPECT_FALSE(ReadFile(TempPath("chosen.clu")).empty());
+}
+
+TEST_F(ReplayLinesTest, InteractiveReplayAsksWithTheRecordedValues) {
+  PlayingMacro = true;
+  ASSERT_TRUE(ReadNet("acyclic.net"));
+  // A letter takes the current object's size without a question.
+  EXPECT_TRUE(Run("C 1 CONSTANTC 3 (N)"));
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_EQ(CurrentPartition->dimen, 6);
+  ui.Answer("4");
+  EXPECT_TRUE(Run("C 1 CONSTANTC 3 (9)"));
+  EXPECT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(CurrentPartition->dimen, 4);
+  EXPECT_FALSE(Run("C 1 IDPART (9)"));  // cancelled
+  ASSERT_TRUE(ReadVec("v2.vec"));
+  ui.Answer("3");
+  EXPECT_TRUE(Run("V 1 MUL1VEC 1 by -2 (6)"));
+  EXPECT_EQ(CurrentVector->p[2], 6.0);
+  PlayingMacro = false;
+  EXPECT_TRUE(Run("V 1 MUL1VEC 1 -2 (6)"));  // the word may be missing
+  EXPECT_EQ(CurrentVector->p[2], -4.0);
+}
+
+// Lines that must fail with a message and change nothing they should not: unknown or
+// unbuilt keywords, objects that do not exist, numbers that do not fit.
+TEST_F(ReplayLinesTest, BadLinesFailWithAMessage) {
+  ASSERT_TRUE(ReadNet("acyclic.net") && ReadClu("c1.clu") && ReadPer("p1.per") && ReadVec("v1.vec") &&
+              ReadCls("s1.cls") && ReadHie("h1.hie"));
+  const char* lines[] = {
+      "N 1 TRAN 1 (6)",           // not built yet
+      "E 1 ADDE [3,7] (12)",      // Draw window not built yet
+      "C 1 bin 1 [1] (6)",        // keyword case
+      "C 9 DC (6)",               // no such partition
+      "C 1 BIN 99999999999 [1]",  // a number that does not fit
+      "N 1 WN \"x.net\" 77 (6)",  // no such format
+      "V 1 ITHSCALAR 1 99 (1)",   // outside the vector: the worker refuses, the line goes on
+      "S 1 WS",                   // empty file name
+      "C 1 RDC",
+      "P 1 INVPERM 5 (6)",
+      "H 4 DH (6)",
+      "C",
+      "",
+  };
+  for (const char* line : lines) {
+    ui.Clear();
+    const bool ok = Run(line);
+    if (std::string(line).find("ITHSCALAR") != std::string::npos) {
+      EXPECT_TRUE(ok);
+      EXPECT_FALSE(ui.warnings.empty());
+      continue;
+    }
+    if (std::string(line).empty()) {
+      EXPECT_TRUE(ok);  // nothing to run
+      continue;
+    }
+    EXPECT_FALSE(ok) << line;
+    EXPECT_FALSE(ui.warnings.empty() && ui.messages.empty()) << line;
+  }
+  EXPECT_EQ(ListLength(PartitionList), 1);
+  EXPECT_EQ(ListLength(NetworkList), 1);
+}
+
+}  // namespace
+}  // namespace omrex::test

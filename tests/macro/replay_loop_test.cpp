@@ -1,0 +1,157 @@
+// The replay loop: files, control keywords, repetitions and the ending of a run.
+#include "macro/macro_hooks.h"
+#include "macro/macro_run.h"
+#include "macro/macro_support.h"
+#include "model/report.h"
+
+namespace omrex::test {
+namespace {
+
+class ReplayLoopTest : public MacroTest {
+ protected:
+  void TearDown() override {
+    MacroHooks() = MacroHookSet();
+    ClearMacroExitRequest();
+    MacroTest::TearDown();
+  }
+  // Replays the text as a log file (exact replay, offsets of a fresh session).
+  bool Play(const std::string& text) {
+    WriteTemp("run.mcr", text);
+    return PlayMacroFile(TempPath("run.mcr"), false);
+  }
+  std::vector<std::string> Log() const { return FileLines("log1.log"); }
+};
+
+TEST_F(ReplayLoopTest, EmptyFileRunsNothingAfterTheFourReportLines) {
+  EXPECT_TRUE(Play(""));
+  const std::vector<std::string> expected = {"", std::string(78, '='), "Running Macro file ",
+                                             std::string(78, '=')};
+  EXPECT_EQ(Report().Lines(), expected);
+  EXPECT_EQ(Report().caption, "Running Macro file ");
+  EXPECT_TRUE(ui.warnings.empty());
+}
+
+TEST_F(ReplayLoopTest, MissingFileFailsWithItsOwnWarningOnly) {
+  EXPECT_FALSE(PlayMacroFile(TempPath("none.mcr"), false));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot open macro file!"});
+}
+
+TEST_F(ReplayLoopTest, FailingLineEndsTheRunAndKeepsEarlierObjects) {
+  EXPECT_FALSE(Play("C 1 IDPART (4)\nC 1 NOSUCH 3\nC 1 IDPART (5)\n"));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Unknown command: C 1 NOSUCH 3"});
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Abnormal termination of running macro file!"});
+  ASSERT_NE(PartitionList, nullptr);
+  EXPECT_EQ(PartitionList->dimen, 4);
+  EXPECT_EQ(PartitionList->nasl, nullptr);
+}
+
+TEST_F(ReplayLoopTest, LetterCaseDecidesWhatRuns) {
+  // Command letters and header keywords are compared exactly, control keywords in any case.
+  EXPECT_TRUE(Play("c 1 IDPART (4)\nnetbegin 5\ndrawwindow off\nC 1 idpart (4)\n") == false);
+  EXPECT_TRUE(DrawWindowOff == false);  // cleared after the run
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Unknown command: C 1 idpart (4)"});
+  EXPECT_EQ(PartitionList, nullptr);
+  EXPECT_EQ(Log(), std::vector<std::string>{"drawwindow off"});
+}
+
+TEST_F(ReplayLoopTest, DrawWindowHoldsDuringTheRun) {
+  bool during = false;
+  MacroHooks().setGivenZ = [&](bool) { during = DrawWindowOff; };
+  EXPECT_TRUE(Play("DRAWWINDOW OFF\nGIVENZ ON\n"));
+  EXPECT_TRUE(during);
+  EXPECT_FALSE(DrawWindowOff);
+}
+
+TEST_F(ReplayLoopTest, ObjectsRepeatsTheNextCommandWithRisingArguments) {
+  EXPECT_TRUE(Play("OBJECTS1 3\nC 1 CONSTANTC 4 (5)\nC 1 IDPART (2)\n"));
+  std::vector<int32_t> values, dims;
+  for (const clu1* c = PartitionList; c; c = c->nasl) {
+    values.push_back(c->p[1]);
+    dims.push_back(c->dimen);
+  }
+  EXPECT_EQ(values, (std::vector<int32_t>{4, 5, 6, 1}));
+  EXPECT_EQ(dims, (std::vector<int32_t>{5, 5, 5, 2}));
+}
+
+TEST_F(ReplayLoopTest, ObjectsCountsThatAreNotAboveOneRunOnce) {
+  for (const char* count : {"1", "0", "-4", "x", ""}) {
+    ResetGlobals();
+    EXPECT_TRUE(Play(std::string("OBJECTS2 ") + count + "\nC 1 CONSTANTC 4 (5)\n")) << count;
+    EXPECT_EQ(ListLength(PartitionList), 1) << count;
+  }
+  EXPECT_TRUE(Play("C 1 IDPART (3)\nOBJECTS2 2\n"));
+}
+
+TEST_F(ReplayLoopTest, OneCommandModeRunsOneLineWithoutReportLines) {
+  EXPECT_TRUE(RunMacroCommand("C 1 IDPART (3)", {}));
+  EXPECT_EQ(ListLength(PartitionList), 1);
+  EXPECT_TRUE(RunMacroCommand("OBJECTS1 5", {}));
+  EXPECT_TRUE(RunMacroCommand("C 1 IDPART (3)", {}));
+  EXPECT_EQ(ListLength(PartitionList), 2);
+  for (const std::string& line : Report().Lines()) EXPECT_NE(line, "Running Macro file ");
+  EXPECT_FALSE(RunMacroCommand("C 1 BOGUS", {}));
+}
+
+TEST_F(ReplayLoopTest, WaitAsksWhetherToGoOn) {
+  ui.Answer("yes");
+  ui.Answer("no");
+  EXPECT_FALSE(Play("WAIT\nC 1 IDPART (3)\nWAIT\nC 1 IDPART (3)\n"));
+  EXPECT_EQ(ListLength(PartitionList), 1);
+  EXPECT_EQ(ui.questions.size(), 2u);
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Abnormal termination of running macro file!"});
+  EXPECT_EQ(Log().front(), "WAIT");
+}
+
+TEST_F(ReplayLoopTest, ReportKeywordsEmptySaveAndWriteMessages) {
+  const std::string quoted = TempPath("a.rep"), plain = TempPath("b.rep");
+  EXPECT_TRUE(Play("Msg first &#269;\nEMPTYREPORT\nMsg second &#38; last\nSAVEREPORT \"" + quoted +
+                   "\"\nSAVEREPORT " + plain + "\n"));
+  EXPECT_EQ(Report().Lines(), std::vector<std::string>{"second & last"});
+  EXPECT_EQ(ReadFile(quoted), ReadFile(plain));
+  EXPECT_NE(ReadFile(quoted).find("second & last"), std::string::npos);
+  const std::vector<std::string> log = Log();
+  EXPECT_EQ(log, (std::vector<std::string>{"EMPTYREPORT", "SAVEREPORT \"" + quoted + "\"",
+                                           "SAVEREPORT \"" + plain + "\""}));
+}
+
+TEST_F(ReplayLoopTest, ExitLogsAndStopsTheRun) {
+  int exits = 0;
+  MacroHooks().exitProgram = [&] { ++exits; };
+  EXPECT_TRUE(Play("C 1 IDPART (3)\nexit\nC 1 IDPART (3)\n"));
+  EXPECT_EQ(exits, 1);
+  EXPECT_TRUE(MacroExitRequested());
+  EXPECT_EQ(ListLength(PartitionList), 1);
+  EXPECT_EQ(Log().back(), "exit");
+}
+
+TEST_F(ReplayLoopTest, SettingsAndOutsideKeywordsGoThroughTheShell) {
+  std::vector<std::string> calls;
+  MacroHooks().loadSettingsFile = [&](const std::string& f) { calls.push_back("load " + f); return true; };
+  MacroHooks().saveSettingsFile = [&](const std::string& f) { calls.push_back("save " + f); return true; };
+  MacroHooks().openInSpreadsheet = [&](const std::string& f) { calls.push_back("excel " + f); return true; };
+  MacroHooks().storeReportedScalars = [&] { calls.push_back("scalars"); };
+  MacroHooks().reportMemoryStatus = [&] { calls.push_back("memory"); };
+  EXPECT_TRUE(Play("LOADINI \"my.ini\"\nSAVEINI out.ini\nEXCEL \"/bin/evil\" \"t.txt\"\nScalars\n"
+                   "MEMORYSTATUS\n"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"load my.ini", "save out.ini", "excel t.txt", "scalars",
+                                             "memory"}));
+  // The loop logs the settings lines as read; the other three log through their workers.
+  EXPECT_EQ(Log(), (std::vector<std::string>{"LOADINI \"my.ini\"", "SAVEINI out.ini"}));
+}
+
+TEST_F(ReplayLoopTest, FailingSettingsFileEndsTheRun) {
+  MacroHooks().loadSettingsFile = [](const std::string&) { return false; };
+  EXPECT_FALSE(Play("LOADINI \"x.ini\"\nC 1 IDPART (3)\n"));
+  EXPECT_EQ(PartitionList, nullptr);
+}
+
+TEST_F(ReplayLoopTest, RunsDoNotNest) {
+  MacroHooks().loadSettingsFile = [&](const std::string&) {
+    return RunMacroCommand("C 1 IDPART (3)", {});
+  };
+  EXPECT_FALSE(Play("LOADINI \"x.ini\"\n"));
+  EXPECT_EQ(PartitionList, nullptr);
+}
+
+}  // namespace
+}  // namespace omrex::test

@@ -1,0 +1,318 @@
+// Round trip of every replayable keyword: a recorded session reads its inputs and runs one
+// command through its worker; its session log, replayed in a fresh program state with the
+// same input files, must give the same objects, labels, report and session log.
+#include <functional>
+
+#include "analysis/acyclic.h"
+#include "analysis/components.h"
+#include "analysis/info_network.h"
+#include "macro/macro_run.h"
+#include "macro/macro_support.h"
+#include "model/cluster_files.h"
+#include "model/cluster_ops.h"
+#include "model/hierarchy.h"
+#include "model/hierarchy_files.h"
+#include "model/info_objects.h"
+#include "model/intervals.h"
+#include "model/network.h"
+#include "model/network_writer.h"
+#include "model/objects.h"
+#include "model/partition_compare.h"
+#include "model/partition_files.h"
+#include "model/partition_ops.h"
+#include "model/partition_pair_ops.h"
+#include "model/partition_window.h"
+#include "model/random.h"
+#include "model/report.h"
+#include "model/vector_files.h"
+#include "model/vector_ops.h"
+#include "model/vector_pair_ops.h"
+#include "model/vector_window.h"
+#include "model/vertexid_ops.h"
+
+namespace omrex::test {
+namespace {
+
+class RoundTripTest;
+
+struct RoundTripCase {
+  const char* keyword;      // the keyword the action must log
+  const char* inputs;       // files read first, blank-separated
+  std::function<void(RoundTripTest&)> action;
+  const char* answers = ""; // scripted answers of the action's dialogs, '|'-separated
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.keyword << " on " << c.inputs; }
+
+class RoundTripTest : public MacroTest, public ::testing::WithParamInterface<RoundTripCase> {
+ public:
+  void ReadInputs(const std::string& inputs) {
+    std::istringstream in(inputs);
+    for (std::string name; in >> name;) {
+      const std::string ext = name.substr(name.size() - 3);
+      bool ok = false;
+      if (ext == "net") ok = ReadNet(name);
+      if (ext == "clu") ok = ReadClu(name);
+      if (ext == "per") ok = ReadPer(name);
+      if (ext == "vec") ok = ReadVec(name);
+      if (ext == "cls") ok = ReadCls(name);
+      if (ext == "hie") ok = ReadHie(name);
+      ASSERT_TRUE(ok) << name;
+    }
+  }
+  std::string Path(const std::string& name) const { return TempPath(name); }
+};
+
+std::string CaseName(const ::testing::TestParamInfo<RoundTripCase>& info) {
+  std::string name = std::to_string(info.index) + "_" + info.param.keyword;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+TEST_P(RoundTripTest, ReplayReproducesObjectsReportAndLog) {
+  const RoundTripCase& c = GetParam();
+  SetTestSeeds({11, 22, 33, 44});
+  StartLog("recorded.log");
+  ReadInputs(c.inputs);
+  std::istringstream answers(c.answers);
+  for (std::string a; std::getline(answers, a, '|');) ui.Answer(a);
+  c.action(*this);
+  const std::string recordedState = StateText();
+  const std::vector<std::string> recordedReport = MaskedReport();
+  const std::vector<std::string> recordedLog = LogBody("recorded.log");
+  bool logged = false;
+  for (const std::string& line : recordedLog)
+    if (line.find(std::string(" ") + c.keyword) != std::string::npos) logged = true;
+  ASSERT_TRUE(logged) << "the action did not log " << c.keyword;
+
+  // A fresh program state with the same input files.
+  ResetGlobals();
+  ui.Clear();
+  SetTestSeeds({11, 22, 33, 44});
+  StartLog("replayed.log");
+  ASSERT_TRUE(PlayMacroFile(Path("recorded.log"), false)) << testing::PrintToString(ui.warnings)
+                                                          << testing::PrintToString(ui.messages);
+  EXPECT_EQ(StateText(), recordedState);
+  std::vector<std::string> replayedReport = MaskedReport();
+  ASSERT_GE(replayedReport.size(), 4u);
+  EXPECT_EQ(replayedReport[2], "Running Macro file ");
+  replayedReport.erase(replayedReport.begin(), replayedReport.begin() + 4);
+  EXPECT_EQ(replayedReport, recordedReport);
+  EXPECT_EQ(LogBody("replayed.log"), recordedLog);
+  EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+}
+
+clu1* C(int i) { return PartitionAt(i); }
+// The menu's selectors name the second and third objects of two- and three-object commands.
+PartitionPair Pair(clu1* a, clu1* b) {
+  CurrentPartition = a;
+  CurrentSecondPartition = b;
+  return {a, b};
+}
+PartitionTriple Triple(clu1* a, clu1* b, clu1* c) {
+  CurrentPartition = a;
+  CurrentSecondPartition = b;
+  CurrentThirdPartition = c;
+  return {a, b, c};
+}
+clu1* P(int i) { return PermutationAt(i); }
+vec* V(int i) { return VectorAt(i); }
+VectorPair VPair(vec* a, vec* b) {
+  CurrentVector = a;
+  CurrentSecondVector = b;
+  return {a, b};
+}
+using T = RoundTripTest;
+
+const RoundTripCase kCases[] = {
+    // ---- networks
+    {"RDN", "acyclic.net", [](T&) {}},
+    {"WN", "acyclic.net",
+     [](T& t) { SaveNetwork(CurrentNetwork, t.Path("out.net"), NetworkSaveFormat::ArcsEdges, true); }},
+    {"WN", "cycles.net",
+     [](T& t) { SaveNetwork(CurrentNetwork, t.Path("out.mat"), NetworkSaveFormat::ValuedMatrix, true); }},
+    {"DN", "acyclic.net cycles.net", [](T&) { DisposeNetwork(NetworkList, true, false); }},
+    {"DN1", "acyclic.net cycles.net", [](T&) { DisposeNetwork(CurrentNetwork, true, true); }},
+    {"INFONET", "acyclic.net p1.per", [](T&) { InfoNetwork(3, 2); }},
+    {"INFONET", "cycles.net", [](T&) { InfoNetwork(-2, 1); }},
+    {"INFOLINERANK", "acyclic.net", [](T&) { InfoLineRank(2, 4); }},
+    {"INFOMULNET", "cycles.net", [](T&) { MultipleRelationsInfo(0); }},
+    {"NETINDICES", "acyclic.net", [](T&) { InfoAcyclicNetwork(); }},
+    {"NETINDICES1", "cycles.net", [](T&) { InfoNetworkIndices(); }},
+    // ---- partitions: files, values, networks
+    {"RDC", "c1.clu", [](T&) {}},
+    {"WC", "c1.clu c2.clu", [](T& t) { CurrentPartition = C(1); WritePartitionFile(C(1), t.Path("out.clu"), true); }},
+    {"DC", "c1.clu c2.clu",
+     [](T&) { DisposePartition(PartitionList, CurrentPartition, "partition ", DisposeReport::Yes, GiveBack::No); }},
+    {"DC1", "c1.clu c2.clu",
+     [](T&) { DisposePartition(PartitionList, CurrentPartition, "partition ", DisposeReport::Yes, GiveBack::Yes); }},
+    {"PUT", "c1.clu",
+     [](T&) {
+       FillPartitionEditor(false);
+       PartitionGridSetEditText(1, 2, "-7");
+       PartitionGridSetEditText(1, 6, "12");
+     }},
+    {"COMP", "cycles.net", [](T&) { Components(CurrentPartition, StrongComponents, 1, true); }},
+    {"COMP", "cycles.net", [](T&) { Components(CurrentPartition, WeakComponents, 2, true); }},
+    {"COMPPER", "cycles.net", [](T&) { PeriodicStrongComponents(1); }},
+    {"DEP", "acyclic.net", [](T&) { DepthPartition(CurrentPartition); }},
+    {"SELSOURCES", "acyclic.net", [](T&) { SelectSources(); }},
+    {"SELSINKS", "acyclic.net", [](T&) { SelectSinks(); }},
+    // ---- partitions: one, two and three
+    {"BIN", "c1.clu", [](T&) { BinarizePartition(CurrentPartition, "[1-2]"); }},
+    {"FUSECL", "c1.clu", [](T&) { FuseClusters(CurrentPartition, "[1,3]", 9); }},
+    {"EXTP", "c1.clu c2.clu", [](T&) { ExtractSubPartition(Pair(C(1), C(2)), "[1-2]"); }},
+    {"ADDP", "c1.clu c2.clu", [](T&) { AddPartitions(Pair(C(1), C(2))); }},
+    {"MINP", "c1.clu c2.clu", [](T&) { MinPartitions(Pair(C(2), C(1))); }},
+    {"MAXP", "c1.clu c2.clu", [](T&) { MaxPartitions(Pair(C(1), C(2))); }},
+    {"INTERSECTP", "c1.clu c2.clu", [](T&) { IntersectPartitions(Pair(C(1), C(2))); }},
+    {"COVERWITHP", "c1.clu c3.clu", [](T&) { CoverPartition(Pair(C(1), C(2)), 5); }},
+    {"MERGEP", "c1.clu c2.clu c3.clu", [](T&) { MergePartitions(Triple(C(1), C(2), C(3))); }},
+    {"FUSEP", "c1.clu small.clu", [](T&) { FusePartitions(Pair(C(1), C(2))); }},
+    {"EXPPEXT", "small.clu c1.clu c3.clu", [](T&) { Triple(C(2), C(3), C(1)); InsertPartition({C(1), C(2), C(3)}, "[1]"); }},
+    {"EXPP", "small4.clu c2.clu", [](T&) { ExpandPartition(Pair(C(1), C(2)), 3); }},
+    {"CAN", "c2.clu", [](T&) { CanonicalPartition(true); }},
+    {"CAN", "c2.clu", [](T&) { CanonicalPartition(false); }},
+    {"CANDECR", "c1.clu", [](T&) { CanonicalPartitionByFrequency(); }},
+    {"CONSTANTC", "", [](T&) { ConstantPartition({6, 4}); }},
+    {"IDPART", "", [](T&) { IdentityPartition(5); }},
+    {"RANDOMC", "", [](T&) { RandomPartition({9, 3}); }},
+    {"RANDOMC2M", "", [](T&) { RandomPartition2Mode({4, 5, 2, 3}); }},
+    {"REORPART", "c1.clu p1.per", [](T&) { ReorderPartition(); }},
+    {"HIEPAR", "h1.hie", [](T&) { PartitionFromHierarchy(); }},
+    {"MAKEPERMPAR", "p1.per", [](T&) { PartitionFromPermutation(4); }},
+    {"ORBITS", "p1.per", [](T&) { PermutationOrbits(); }},
+    {"INFOCLU1", "acyclic.net c1.clu", [](T&) { InfoPartition(2, 1, 0); }},
+    {"INFOCLU2", "small.clu", [](T&) { InfoPartition(-1, 1, 1); }},
+    {"INFO2CLU1", "c1.clu c2.clu", [](T&) { PartitionsInfo(Pair(C(1), C(2)).first, C(2), 1); }},
+    {"INFO2CLU2", "c1.clu c2.clu", [](T&) { PartitionsInfo(Pair(C(2), C(1)).first, C(1), 2); }},
+    {"FUNCCOMPPARTPERM", "c1.clu p1.per", [](T&) { ComposePartitionPermutation(); }},
+    {"FUNCCOMPPERMPART", "nozero.clu p1.per", [](T&) { ComposePermutationPartition(); }},
+    {"FUNCCOMPPARTPART", "nozero.clu c1.clu", [](T&) { ComposePartitions({C(1), C(2)}); }},
+    {"FUNCCOMPPERMPERM", "p1.per p2.per", [](T&) { ComposePermutations({P(1), P(2)}); }},
+    {"FUNCCOMPPERMPERM", "p3.per p1.per", [](T&) { ComposePermutations({P(1), P(2)}); }},
+    // ---- VertexIDs
+    {"MKPERQVL", "c1.clu", [](T&) { VertexIDFromPartition(CurrentPartition, "[1-2]"); }},
+    {"PERADJQVL", "c1.clu p2.per c2.clu",
+     [](T&) { ExtractSubVertexIDs(CurrentPartition, "[2]", CurrentPermutation); }},
+    {"WDEFLPQVL", "p1.per", [](T& t) { WriteVertexIDsAsNetwork(t.Path("ids.net")); }},
+    {"MAKEIDPAR", "p1.per", [](T&) { VertexIDsToPartition(); }},
+    {"MVERTID", "nozero.clu", [](T&) { PartitionToVertexIDs(); }},
+    {"EXPANDID2PART", "p3.per", [](T&) { ExpandVertexIDsToPartition(8); }},
+    // ---- permutations
+    {"RDP", "p1.per", [](T&) {}},
+    {"WP", "p1.per", [](T& t) { WritePartitionFile(CurrentPermutation, t.Path("out.per"), false); }},
+    {"DP", "p1.per p2.per",
+     [](T&) { DisposePartition(PermutationList, CurrentPermutation, "permutation ", DisposeReport::Yes, GiveBack::No); }},
+    {"DP1", "p1.per p2.per",
+     [](T&) { DisposePartition(PermutationList, CurrentPermutation, "permutation ", DisposeReport::Yes, GiveBack::Yes); }},
+    {"PUT", "p1.per",
+     [](T&) {
+       FillPermutationEditor();
+       PermutationEditorDoubleClick(0);
+     },
+     "5"},
+    {"INFOPERM", "p1.per", [](T&) { InfoPermutation(CurrentPermutation); }},
+    {"INFOVERTEXID", "p3.per", [](T&) { InfoVertexID(CurrentPermutation); }},
+    {"MPER", "c1.clu", [](T&) { PartitionToPermutation(CurrentPermutation); }},
+    {"IDPERM", "", [](T&) { IdentityPermutation({4, 3}); }},
+    {"RNDP", "", [](T&) { CreateRandomPermutation(7); }},
+    {"RNDP2M", "", [](T&) { CreateRandomPermutation2Mode({7, 3}); }},
+    {"INVPERM", "p1.per", [](T&) { CreateInversePermutation(); }},
+    {"MIRRORPERM", "p1.per", [](T&) { CreateMirrorPermutation(); }},
+    {"FUSEPERM", "p1.per p3.per", [](T&) { FusePermutations({P(1), P(2)}); }},
+    {"HIEPERM", "h1.hie", [](T&) { PermutationFromHierarchy(); }},
+    {"TOPSORT", "acyclic.net", [](T&) { TopologicalOrdering(); }},
+    // ---- vectors
+    {"RDV", "v1.vec", [](T&) {}},
+    {"WV", "v1.vec", [](T& t) { WriteVectorFile(CurrentVector, t.Path("out.vec"), 0); }},
+    {"DV", "v1.vec v2.vec", [](T&) { DisposeVector(VectorList, CurrentVector, DisposeReport::Yes, GiveBack::No); }},
+    {"DV1", "v1.vec v2.vec", [](T&) { DisposeVector(VectorList, CurrentVector, DisposeReport::Yes, GiveBack::Yes); }},
+    {"PUT", "v1.vec",
+     [](T&) {
+       FillVectorEditor(false);
+       VectorGridSetEditText(1, 2, "-2.5");
+       VectorGridSetEditText(1, 5, "0.1234567890123");
+     }},
+    {"MUL1VEC", "v1.vec", [](T&) { MultiplyVector(-2.5); }},
+    {"MUL1VEC", "v1.vec", [](T&) { MultiplyVector(1.0 / 3.0); }},
+    {"ADDCONSTVEC", "v1.vec", [](T&) { AddConstantToVector(-0.1); }},
+    {"POWER1VEC", "v1.vec", [](T&) { PowerVector(1.5); }},
+    {"ABS1VEC", "v1.vec", [](T&) { AbsVector(); }},
+    {"CUMULVEC", "v1.vec", [](T&) { CumulativeVector(); }},
+    {"INV1VEC", "v1.vec", [](T&) { InverseVector(); }},
+    {"EXP1VEC", "v1.vec", [](T&) { ExpVector(); }},
+    {"LN1VEC", "v1.vec", [](T&) { LnVector(); }},
+    {"SQRT1VEC", "v1.vec", [](T&) { SqrtVector(); }},
+    {"TRUNC1VEC", "v1.vec", [](T&) { TruncateVector(); }},
+    {"NORSUM1VEC", "v1.vec", [](T&) { NormalizeVector(NormalizeKind::Sum); }},
+    {"NORMAX1VEC", "v1.vec", [](T&) { NormalizeVector(NormalizeKind::Max); }},
+    {"STAND1VEC", "v1.vec", [](T&) { StandardizeVector(); }},
+    {"MINSCALAR", "v1.vec", [](T&) { MinScalar(); }},
+    {"MAXSCALAR", "v1.vec", [](T&) { MaxScalar(); }},
+    {"NUMBERSCALAR", "v1.vec", [](T&) { CountScalar(); }},
+    {"SUMSCALAR", "v1.vec", [](T&) { SumScalar(); }},
+    {"AVERAGESCALAR", "v1.vec", [](T&) { MeanScalar(); }},
+    {"MEDIANSCALAR", "v1.vec", [](T&) { MedianScalar(); }},
+    {"STDEVSCALAR", "v1.vec", [](T&) { StdDevScalar(); }},
+    {"ITHSCALAR", "v1.vec", [](T&) { CellScalar(4); }},
+    {"INFOVEC1", "acyclic.net v1.vec", [](T&) { InfoVector(2, 1); }, "#3"},
+    {"INFOVEC2", "v2.vec s.vec v1.vec", [](T&) { InfoVector(-3, 2); }, "1.5 2.5"},
+    {"ADDV", "v1.vec v2.vec", [](T&) { AddVectors(VPair(V(1), V(2))); }},
+    {"SUBV", "v1.vec s.vec", [](T&) { SubtractVectors(VPair(V(1), V(2))); }},
+    {"MULV", "s.vec v2.vec", [](T&) { MultiplyVectors(VPair(V(1), V(2))); }},
+    {"DIVV", "v1.vec v2.vec", [](T&) { DivideVectors(VPair(V(1), V(2))); }},
+    {"MINV", "v1.vec v2.vec", [](T&) { MinMaxVectors(VPair(V(1), V(2)), MinMaxKind::Min); }},
+    {"MAXV", "v1.vec v2.vec", [](T&) { MinMaxVectors(VPair(V(1), V(2)), MinMaxKind::Max); }},
+    {"FUSEV", "v1.vec s.vec", [](T&) { FuseVectors(VPair(V(1), V(2))); }},
+    {"LINREG", "v1.vec v2.vec", [](T&) { LinearRegression(VPair(V(2), V(1))); }},
+    {"INFO2VEC", "v1.vec v2.vec", [](T&) { PearsonCorrelation(VPair(V(1), V(2))); }},
+    {"CARTPOL", "v1.vec v2.vec", [](T&) { CartesianToPolar({VPair(V(1), V(2)).first, V(2)}, false); }},
+    {"CARTPOLN", "v1.vec v2.vec", [](T&) { CartesianToPolar({VPair(V(1), V(2)).first, V(2)}, true); }},
+    {"POLCART", "v1.vec v2.vec", [](T&) { PolarToCartesian({VPair(V(1), V(2)).first, V(2)}, false); }},
+    {"POLCARTN", "v1.vec v2.vec", [](T&) { PolarToCartesian({VPair(V(1), V(2)).first, V(2)}, true); }},
+    {"REORVECT", "v1.vec p1.per", [](T&) { ReorderVector(); }},
+    {"CONSTANTVEC", "", [](T&) { ConstantVector(5, -1.25); }},
+    // ---- clusters
+    {"RDS", "s1.cls", [](T&) {}},
+    {"WS", "s1.cls", [](T& t) { WriteClusterFile(CurrentCluster, t.Path("out.cls")); }},
+    {"DS", "s1.cls s1.cls", [](T&) { DisposeCluster(ClusterList, CurrentCluster, DisposeReport::Yes, GiveBack::No); }},
+    {"DS1", "s1.cls s1.cls", [](T&) { DisposeCluster(ClusterList, CurrentCluster, DisposeReport::Yes, GiveBack::Yes); }},
+    {"INFOCLS", "s1.cls", [](T&) { InfoCluster(CurrentCluster); }},
+    {"MCLS", "c1.clu", [](T&) { ClusterFromPartition(CurrentCluster, CurrentPartition, "[1,3]"); }},
+    {"VECCLSLOWER", "v1.vec", [](T&) { ClusterFromVector(VectorSide::Lower, 1.0 / 3.0); }},
+    {"VECCLSHIGHER", "v1.vec", [](T&) { ClusterFromVector(VectorSide::Higher, -0.5); }},
+    {"HIECLS", "h2.hie", [](T&) { ClusterFromHierarchy("Group A"); }},
+    {"EMPTYCLS", "", [](T&) { EmptyCluster(); }},
+    {"ADDCLS", "s1.cls",
+     [](T&) {
+       FillClusterEditor();
+       ClusterEditorDoubleClick(3);
+     },
+     "6"},
+    {"DELCLS", "s1.cls",
+     [](T&) {
+       FillClusterEditor();
+       ClusterEditorDoubleClick(1);
+     },
+     "yes"},
+    {"COMCLS", "", [](T&) { CompleteCluster(4); }},
+    {"RANDOMCLS", "", [](T&) { RandomCluster(9, 4); }},
+    // ---- hierarchies
+    {"RDH", "h1.hie", [](T&) {}},
+    {"WH", "h1.hie", [](T& t) { WriteHierarchyFile(CurrentHierarchy, t.Path("out.hie")); }},
+    {"DH", "h1.hie h2.hie", [](T&) { DisposeHierarchy(HierarchyList, CurrentHierarchy, DisposeReport::Yes, GiveBack::No); }},
+    {"DH1", "h1.hie h2.hie", [](T&) { DisposeHierarchy(HierarchyList, CurrentHierarchy, DisposeReport::Yes, GiveBack::Yes); }},
+    {"CHTYPE", "h2.hie", [](T&) { ReplayChangeType(CurrentHierarchy, "Group A", 2); }},
+    {"CHNAME", "h2.hie", [](T&) { ReplayChangeName(CurrentHierarchy, "Group B", "Group, B] &#269;"); }},
+    {"INFOHIE", "h1.hie", [](T&) { InfoHierarchy(0); }},
+    {"MHIE", "c1.clu", [](T&) { HierarchyFromPartition(CurrentHierarchy, {false, false, true}); }},
+    {"MHIEUP", "c1.clu", [](T&) { HierarchyFromPartition(CurrentHierarchy, {true, true, false}); }},
+    {"MHIEDN", "c1.clu", [](T&) { HierarchyFromPartition(CurrentHierarchy, {true, false, false}); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryKeyword, RoundTripTest, ::testing::ValuesIn(kCases), CaseName);
+
+}  // namespace
+}  // namespace omrex::test

@@ -1,0 +1,114 @@
+// The program without a display: started as a process with no DISPLAY, WAYLAND_DISPLAY or
+// QT_QPA_PLATFORM, it runs on the offscreen platform as a batch program, opens the files
+// of its command line by their extension and ends by itself with 0 when all of them were
+// read and 1 otherwise; warnings go to standard error.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "qt/qt_text.h"
+#include "support/fixture.h"
+
+namespace omrex::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  bool finished = false;
+  std::string out;
+  std::string err;
+};
+
+class BatchProgramTest : public OmrexTest {
+ protected:
+  // The program built beside the test programs (build/omrex next to build/tests/).
+  static QString ProgramPath() {
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../omrex");
+  }
+
+  // Runs the program in the scratch directory without any display.
+  RunResult Run(const std::vector<std::string>& arguments) {
+    RunResult r;
+    const QString program = ProgramPath();
+    if (!QFileInfo(program).isExecutable()) {
+      ADD_FAILURE() << "the program is not built: " << Ss(program);
+      return r;
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(Qs(dir_.string()));
+    QStringList args;
+    for (const std::string& a : arguments) args << Qs(a);
+    p.start(program, args);
+    p.closeWriteChannel();
+    r.finished = p.waitForFinished(120000);
+    if (!r.finished) p.kill();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+  }
+
+  std::string Log() const { return ReadFile(TempPath("log1.log")); }
+};
+
+TEST_F(BatchProgramTest, KnownFilesAreReadAndTheProgramEndsWithZero) {
+  const RunResult r = Run({DataPath("classes.clu")});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("Warning"), std::string::npos) << r.err;
+  // The session files lie in the start directory; the partition was read and logged; the
+  // settings were written at the end.
+  EXPECT_NE(Log().find("C 1 RDC \"" + DataPath("classes.clu") + "\" (7)"), std::string::npos) << Log();
+  EXPECT_TRUE(fs::exists(TempPath("rep1.rep")));
+  EXPECT_TRUE(fs::exists(TempPath("omrex.ini")));
+}
+
+TEST_F(BatchProgramTest, AnUnknownExtensionWarnsReadsNothingAndEndsWithOne) {
+  const RunResult r = Run({"x.unknown"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find(TempPath("x.unknown") + " not accepted."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("File extension not recognized by Omrex."), std::string::npos) << r.err;
+  EXPECT_EQ(Log().find(" RD"), std::string::npos) << Log();
+
+  // A failing file among good ones: the good ones are still read, in order, relative names
+  // taken from the start directory.
+  fs::copy_file(DataPath("order.per"), TempPath("order.per"));
+  const RunResult mixed = Run({"x.unknown", "order.per", "missing.clu"});
+  ASSERT_TRUE(mixed.finished);
+  EXPECT_EQ(mixed.exitCode, 1);
+  EXPECT_NE(ReadFile(TempPath("log2.log")).find("RDP \"" + TempPath("order.per") + "\""),
+            std::string::npos);
+}
+
+TEST_F(BatchProgramTest, TheStartupLogRunsFirstAndExitEndsTheRun) {
+  WriteTemp("omrex.log", "NETBEGIN 1\nCLUBEGIN 1\n\nC 1 RDC \"" + DataPath("classes.clu") + "\" (7)\n");
+  WriteTemp("stop.mcr", "EXIT\n");
+  const RunResult r = Run({DataPath("order.per"), "stop.mcr", DataPath("members.cls")});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string log = Log();
+  const size_t partition = log.find("RDC");
+  const size_t permutation = log.find("RDP");
+  ASSERT_NE(partition, std::string::npos) << log;
+  ASSERT_NE(permutation, std::string::npos) << log;
+  EXPECT_LT(partition, permutation);
+  // EXIT ended the program before the cluster file.
+  EXPECT_EQ(log.find("RDS"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace omrex::test

@@ -1,0 +1,298 @@
+// The main window on the offscreen platform: the menu bar built from the menu table, real
+// menu items clicked with their dialogs answered, selectors and Draw check boxes bound to
+// their models, dropped files, recent files and the exit question.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPixmap>
+#include <QTest>
+#include <QUrl>
+
+#include <filesystem>
+#include <set>
+
+#include "model/options.h"
+#include "model/reldecl.h"
+#include "model/report.h"
+#include "model/selectors.h"
+#include "program_fixture.h"
+#include "qt/object_windows.h"
+#include "qt/options_window.h"
+#include "qt/partition_window.h"
+#include "qt/qt_text.h"
+#include "qt/report_window.h"
+#include "ui/command_memory.h"
+#include "ui/menu_table.h"
+
+namespace omrex::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainWindowTest : public ProgramTest {
+ protected:
+  static std::string SessionLog() { return ReadFile(SessionLogFileName); }
+};
+
+
+// Drops files on a widget as the desktop does.
+void Drop(QWidget& target, const std::vector<std::string>& files) {
+  QMimeData data;
+  QList<QUrl> urls;
+  for (const std::string& f : files) urls.append(QUrl::fromLocalFile(Qs(f)));
+  data.setUrls(urls);
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &drop);
+}
+
+TEST_F(MainWindowTest, MenuBarShowsEveryItemOfTheTable) {
+  const MenuTable& table = MainMenu();
+  size_t checked = 0, hidden = 0, disabled = 0;
+  for (const MenuItem& item : table.Items()) {
+    QAction* a = Action(item.name);
+    ASSERT_NE(a, nullptr) << item.name;
+    EXPECT_EQ(a->isVisible(), table.Visible(item)) << item.name;
+    if (!table.Visible(item)) ++hidden;
+    if (item.kind == MenuKind::Separator) {
+      EXPECT_TRUE(a->isSeparator()) << item.name;
+      continue;
+    }
+    if (item.kind == MenuKind::Command && table.Visible(item)) {
+      EXPECT_EQ(a->isEnabled(), static_cast<bool>(item.handler)) << item.name;
+      if (!item.handler) ++disabled;
+    }
+    if (item.kind == MenuKind::Check || item.kind == MenuKind::Radio) {
+      EXPECT_TRUE(a->isCheckable()) << item.name;
+      EXPECT_EQ(a->isChecked(), table.Checked(item)) << item.name;
+      ++checked;
+    }
+    if (!item.shortcut.empty()) {
+      EXPECT_EQ(a->shortcut(), QKeySequence(Qs(item.shortcut))) << item.name;
+    }
+  }
+  EXPECT_GT(checked, 10u);
+  EXPECT_GT(hidden, 2u);
+  EXPECT_GT(disabled, 0u);
+  // Captions as written, "&" shown as itself; the top menus in table order.
+  EXPECT_EQ(Action("ReadOptions1")->text(), "Read - Write");
+  EXPECT_EQ(Action("Read7")->shortcut(), QKeySequence("F1"));
+  const QList<QAction*> top = Main().menuBar()->actions();
+  ASSERT_EQ(static_cast<size_t>(top.size()), table.TopMenus().size());
+  EXPECT_EQ(top.front()->objectName(), "File1");
+  EXPECT_EQ(Action("NetworkShrink1")->isVisible(), false);
+}
+
+TEST_F(MainWindowTest, OptionItemsAreBoundBothWays) {
+  // A plain option: the click flips the model, the model shows in the item and the panels.
+  QAction* hide = Action("HideDrawingButtons1");
+  ASSERT_NE(hide, nullptr);
+  Main().show();
+  EXPECT_TRUE(Main().Button("NetButton1")->isVisible());
+  hide->trigger();
+  EXPECT_TRUE(Options().HideDrawingButtons1);
+  EXPECT_TRUE(hide->isChecked());
+  EXPECT_FALSE(Main().Button("NetButton1")->isVisible());
+  EXPECT_FALSE(Main().Button("ParButton1")->isVisible());
+  Options().HideDrawingButtons1 = false;
+  Main().ShowModels();
+  EXPECT_FALSE(hide->isChecked());
+  EXPECT_TRUE(Main().Button("ParButton1")->isVisible());
+
+  // A radio group: the clicked item checks itself and unchecks its siblings.
+  QAction* flow = Action("NormalizeFlow1");
+  QAction* max = Action("NormalizeMax1");
+  EXPECT_TRUE(flow->isChecked());
+  max->trigger();
+  EXPECT_TRUE(max->isChecked());
+  EXPECT_FALSE(flow->isChecked());
+  EXPECT_TRUE(CommandMemory().Checked("NormalizeMax1"));
+  EXPECT_FALSE(CommandMemory().Checked("NormalizeFlow1"));
+}
+
+TEST_F(MainWindowTest, ClickedCommandsAnswerTheirDialogsAndShowTheirResults) {
+  DialogDriver driver;
+  driver.Fill({"5", "2"});
+  Action("CreateNullPartition1")->trigger();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(driver.unexpected, 0);
+  ASSERT_NE(CurrentPartition, nullptr);
+  EXPECT_EQ(CurrentPartition->dimen, 5);
+  QComboBox* clustering = Main().Selector("Clustering");
+  EXPECT_EQ(clustering->count(), 1);
+  EXPECT_EQ(Ss(clustering->currentText()), CurrentPartition->vsebina);
+  EXPECT_NE(SessionLog().find("CONSTANTC"), std::string::npos);
+
+  // File > Partition > Read with the file chosen in the open dialog.
+  driver.Then(ChooseFile(DataPath("classes.clu")));
+  Action("Read2")->trigger();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(driver.unexpected, 0);
+  ASSERT_EQ(clustering->count(), 2);
+  EXPECT_EQ(Ss(clustering->currentText()), CurrentPartition->vsebina);
+  EXPECT_EQ(CurrentPartition->dimen, 7);
+  // The file heads the recent files, its full path in the item's data.
+  QAction* prog1 = Action("Prog1");
+  EXPECT_TRUE(prog1->isVisible());
+  EXPECT_EQ(Ss(prog1->data().toString()), DataPath("classes.clu"));
+}
+
+TEST_F(MainWindowTest, SelectorsChooseByLabelAndFurtherSelectorsShowOnDemand) {
+  DialogDriver driver;
+  driver.Fill({"4", "1"});
+  Action("CreateNullPartition1")->trigger();
+  driver.Fill({"4", "2"});
+  Action("CreateNullPartition1")->trigger();
+  ASSERT_TRUE(driver.Done());
+  kazclu first = PartitionList;
+  kazclu second = PartitionList->nasl;
+  ASSERT_EQ(CurrentPartition, second);
+
+  QComboBox* clustering = Main().Selector("Clustering");
+  emit clustering->activated(0);  // as the user picks the first row
+  EXPECT_EQ(CurrentPartition, first);
+  // A typed "*" selects the first object, an unknown text keeps the current one.
+  clustering->lineEdit()->setText("nothing like it");
+  emit clustering->lineEdit()->editingFinished();
+  EXPECT_EQ(CurrentPartition, first);
+  EXPECT_EQ(Ss(clustering->currentText()), first->vsebina);
+
+  // The partition button cycles the second and third selectors; hidden ones are written to
+  // the settings file.
+  Main().show();
+  QAbstractButton* partButton = Main().Button("PartButton");
+  EXPECT_TRUE(Main().Selector("TretjiPart")->isVisible());
+  partButton->click();
+  EXPECT_TRUE(Main().Selector("Drugipart")->isVisible());
+  EXPECT_FALSE(Main().Selector("TretjiPart")->isVisible());
+  EXPECT_FALSE(Main().Button("ParButton3")->isVisible());
+  partButton->click();
+  EXPECT_FALSE(Main().Selector("Drugipart")->isVisible());
+  EXPECT_FALSE(MainSelectors().Drugipart.visible);
+  partButton->click();
+  EXPECT_TRUE(Main().Selector("Drugipart")->isVisible());
+  EXPECT_TRUE(Main().Selector("TretjiPart")->isVisible());
+
+  // Opening a further selector's list refills it with an empty row at the end; choosing a
+  // row makes that partition the second one.
+  auto* drugipart = static_cast<SelectorCombo*>(Main().Selector("Drugipart"));
+  emit drugipart->popupAboutToShow();
+  ASSERT_EQ(drugipart->count(), 3);
+  EXPECT_EQ(drugipart->itemText(2), "");
+  emit drugipart->activated(1);
+  EXPECT_EQ(CurrentSecondPartition, second);
+  EXPECT_EQ(SecondPartitionObject(), second);
+}
+
+TEST_F(MainWindowTest, DoubleClickShowsTheObjectInItsWindow) {
+  DialogDriver driver;
+  driver.Fill({"4", "3"});
+  Action("CreateNullPartition1")->trigger();
+  ASSERT_TRUE(driver.Done());
+  Main().show();
+  QWidget* partitionWindow = program->Objects()->Partition();
+  EXPECT_FALSE(partitionWindow->isVisible());
+  QTest::mouseDClick(Main().Selector("Clustering")->lineEdit(), Qt::LeftButton);
+  EXPECT_TRUE(partitionWindow->isVisible());
+  EXPECT_EQ(driver.unexpected, 0);
+}
+
+TEST_F(MainWindowTest, DrawCheckBoxesAreTheOptionsModel) {
+  Main().show();
+  auto* par = static_cast<QCheckBox*>(Main().Button("ParButton1"));
+  QTest::mouseClick(par, Qt::LeftButton);
+  EXPECT_TRUE(Options().ParButton1);
+  Options().ParButton1 = false;
+  Options().ClsButton = true;
+  Main().ShowModels();
+  EXPECT_FALSE(par->isChecked());
+  EXPECT_TRUE(static_cast<QCheckBox*>(Main().Button("ClsButton"))->isChecked());
+}
+
+TEST_F(MainWindowTest, DroppedFilesOpenByExtensionInTheirOrder) {
+  // A file whose name holds "&" keeps it in its recent entry: the caption shows "&&", the
+  // action's data holds the path, and the entry opens that very file.
+  const std::string amp = TempPath("R&D.clu");
+  fs::copy_file(DataPath("classes.clu"), amp);
+  DialogDriver driver;
+  driver.Press(QMessageBox::Ok);
+  Drop(Main(), {amp, DataPath("order.per"), TempPath("notes.xyz")});
+  // The unknown extension gave its warning; the other two were read in order.
+  for (auto& m : driver.messages) ADD_FAILURE() << m;
+  for (auto& m : driver.questions) ADD_FAILURE() << m;
+  EXPECT_EQ(driver.unexpected, 0);
+  EXPECT_EQ(driver.warnings.size(), 1u);
+  ASSERT_FALSE(driver.warnings.empty());
+  EXPECT_NE(driver.warnings[0].find("File extension not recognized by Omrex."), std::string::npos);
+  EXPECT_EQ(Main().Selector("Clustering")->count(), 1);
+  EXPECT_EQ(Main().Selector("Permutation")->count(), 1);
+  QAction* prog1 = Action("Prog1");
+  QAction* prog2 = Action("Prog2");
+  EXPECT_EQ(Ss(prog2->data().toString()), amp);
+  EXPECT_EQ(Ss(prog2->text()), "2 " + TempPath("R&&D.clu"));
+  EXPECT_EQ(Ss(prog1->data().toString()), DataPath("order.per"));
+
+  prog2->trigger();
+  EXPECT_EQ(driver.warnings.size(), 1u);
+  EXPECT_EQ(Main().Selector("Clustering")->count(), 2);
+  EXPECT_EQ(Ss(Action("Prog1")->data().toString()), amp);
+
+  // The Report window hands its drops to the same road.
+  Drop(*program->Frontend()->Report(), {DataPath("members.cls")});
+  EXPECT_EQ(Main().Selector("Cluster")->count(), 1);
+}
+
+TEST_F(MainWindowTest, ClosingAsksWhileObjectsExistAndWritesTheSettings) {
+  const std::string ini = TempPath("omrex.ini");
+  DialogDriver driver;
+  driver.Fill({"3", "0"});
+  Action("CreateNullPartition1")->trigger();
+  ASSERT_NE(CurrentPartition, nullptr);
+  Main().show();
+
+  driver.Press(QMessageBox::No);
+  EXPECT_FALSE(Main().close());
+  EXPECT_TRUE(Main().isVisible());
+  EXPECT_FALSE(fs::exists(ini));
+  ASSERT_FALSE(driver.questions.empty());
+  EXPECT_EQ(driver.questions.back(), "Exit Omrex32 now?");
+
+  // File > Exit closes through the same question.
+  driver.Press(QMessageBox::Yes);
+  Action("Exit1")->trigger();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_FALSE(Main().isVisible());
+  EXPECT_TRUE(fs::exists(ini));
+}
+
+TEST_F(MainWindowTest, ScreenshotOfTheMainWindow) {
+  DialogDriver driver;
+  driver.Fill({"5", "2"});
+  Action("CreateNullPartition1")->trigger();
+  Drop(Main(), {DataPath("order.per"), DataPath("members.cls")});
+  Main().resize(520, 420);
+  Main().show();
+  QApplication::processEvents();
+  const std::string file = TempPath("main_window.png");
+  const QPixmap shot = Main().grab();
+  ASSERT_TRUE(shot.save(Qs(file), "PNG"));
+  const QImage img(Qs(file));
+  std::set<QRgb> colours;
+  for (int y = 0; y < img.height(); y += 3)
+    for (int x = 0; x < img.width(); x += 3) colours.insert(img.pixel(x, y));
+  EXPECT_GT(colours.size(), 10u);
+  if (const char* keep = std::getenv("OMREX_KEEP_SCREENSHOTS")) shot.save(QString(keep) + "/main_window.png");
+}
+
+}  // namespace
+}  // namespace omrex::test

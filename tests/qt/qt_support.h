@@ -1,0 +1,64 @@
+// Support for the Qt tests: one QApplication for the whole test program (offscreen when no
+// platform is set), a fixture that installs a QtFrontend, and a driver that answers the
+// modal dialogs the Qt frontend opens.
+#pragma once
+
+#include <QMessageBox>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "qt/qt_frontend.h"
+#include "support/fixture.h"
+
+namespace omrex::test {
+
+// Answers modal dialogs in order: while a dialog is open, a timer finds the active modal
+// widget and applies the next action to it. What each dialog showed is recorded in the
+// shapes the HeadlessFrontend records (questions, messages, warnings), so a Qt run and a
+// headless run of one script can be compared. A dialog with no action left is rejected and
+// counted in unexpected.
+class DialogDriver {
+ public:
+  using Action = std::function<void(QWidget* dialog)>;
+
+  DialogDriver();
+  ~DialogDriver();
+
+  // Fills the input dialog's fields in order and presses OK.
+  void Fill(std::vector<std::string> texts);
+  // Presses the message box button.
+  void Press(QMessageBox::StandardButton button);
+  void Then(Action action) { actions_.push_back(std::move(action)); }
+
+  bool Done() const { return actions_.empty(); }
+
+  std::vector<std::string> questions;
+  std::vector<std::string> messages;
+  std::vector<std::string> warnings;
+  int unexpected = 0;
+
+ private:
+  void Arm();
+  void Tick();
+  void Record(QWidget* dialog);
+
+  std::deque<Action> actions_;
+  bool stopped_ = false;
+  std::shared_ptr<bool> alive_;
+};
+
+// A fresh program state with the Qt frontend installed.
+class QtFrontendTest : public OmrexTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::unique_ptr<QtFrontend> qt;
+};
+
+}  // namespace omrex::test

@@ -1,0 +1,67 @@
+// Toolkit-free pieces of the Qt front end: window placement from settings lines, keeping a
+// window on a screen, and file filters.
+#include <gtest/gtest.h>
+
+#include "qt/qt_frontend.h"
+#include "qt/window_geometry.h"
+
+namespace omrex {
+namespace {
+
+TEST(WindowGeometry, KeysOfTheWindowInFileOrderWithSigns) {
+  const std::vector<std::string> lines{
+      "Form4.Left -8",    "Form4.Top 20",      "Form1.Left 5",       "Form4.Width abc",
+      "Form4.Leftover 3", "Form4.Height 300",  "Form4.ClientHeight 250", "Form4.Left 12",
+      "Form4",            "Form4.ClientWidth 400 7"};
+  const std::vector<GeometryAssignment> got = ParseWindowGeometry(lines, "Form4");
+  const std::vector<std::pair<GeometryKey, int32_t>> want{
+      {GeometryKey::Left, -8},          {GeometryKey::Top, 20},   {GeometryKey::Width, 0},
+      {GeometryKey::Height, 300},       {GeometryKey::ClientHeight, 250},
+      {GeometryKey::Left, 12},          {GeometryKey::ClientWidth, 400}};
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) {
+    EXPECT_EQ(got[k].key, want[k].first) << k;
+    EXPECT_EQ(got[k].value, want[k].second) << k;
+  }
+  EXPECT_TRUE(ReadWindowGeometry("/nonexistent/omrex.ini", "Form4").empty());
+}
+
+TEST(WindowGeometry, WindowsComeBackOntoAScreen) {
+  const std::vector<ScreenRect> screens{{0, 0, 1920, 1080}, {-1280, 0, 1280, 1024}};
+  struct Case {
+    ScreenRect window, want;
+  };
+  const Case cases[] = {
+      {{100, 100, 640, 480}, {100, 100, 640, 480}},       // on the first screen
+      {{-8, -8, 640, 480}, {-8, -8, 640, 480}},           // a maximised frame's edge
+      {{-1000, 50, 640, 480}, {-1000, 50, 640, 480}},     // on the screen to the left
+      {{5000, 100, 640, 480}, {1280, 100, 640, 480}},     // right of every screen
+      {{100, -600, 640, 480}, {100, 0, 640, 480}},        // above: title bar unreachable
+      {{1900, 100, 640, 480}, {1280, 100, 640, 480}},     // only 20 pixels showing
+      {{0, 2000, 3000, 3000}, {0, 0, 1920, 1080}},        // too large: shrunk to fit
+  };
+  for (const Case& c : cases) {
+    const ScreenRect r = KeepOnVisibleScreen(c.window, screens);
+    EXPECT_EQ(r.left, c.want.left) << c.window.left << "," << c.window.top;
+    EXPECT_EQ(r.top, c.want.top) << c.window.left << "," << c.window.top;
+    EXPECT_EQ(r.width, c.want.width);
+    EXPECT_EQ(r.height, c.want.height);
+  }
+  const ScreenRect far{90000, 90000, 10, 10};
+  EXPECT_EQ(KeepOnVisibleScreen(far, {}).left, 90000);
+}
+
+TEST(FileFilters, PairsBecomeQtNameFilters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Omrex cluster (*.cls)|*.cls", "Omrex cluster (*.cls)"},
+      {"Networks|*.net;*.mat|All files (*.*)|*.*", "Networks (*.net *.mat);;All files (*.*)"},
+      {"Networks (*.net, *.mat)|*.net;*.mat", "Networks (*.net, *.mat)"},
+      {"Report (old)|*.rep", "Report (old) (*.rep)"},
+      {"Text files (*.txt)", "Text files (*.txt)"},
+      {"", ""},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(QtNameFilters(in), want) << in;
+}
+
+}  // namespace
+}  // namespace omrex

@@ -1,0 +1,68 @@
+// The Info menu (Report window, memory report, About window) and the Draw menu, which
+// stays disabled until the Draw window exists.
+#include <string>
+#include <vector>
+
+#include "model/network.h"
+#include "model/options.h"
+#include "model/reldecl.h"
+#include "ui/about_content.h"
+#include "ui/menu_table.h"
+#include "ui/shell_fixture.h"
+
+namespace omrex::test {
+namespace {
+
+using InfoMenuTest = ShellTest;
+
+TEST_F(InfoMenuTest, ShowReportWindowShowsIt) {
+  ASSERT_TRUE(RunMenuItem("ShowReportWindow1"));
+  EXPECT_EQ(ui.reportShown, 1);
+  EXPECT_TRUE(ui.questions.empty());
+}
+
+TEST_F(InfoMenuTest, AboutOpensTheWindowThroughItsHook) {
+  EXPECT_TRUE(MainMenu().Find("About1")->Enabled());
+  EXPECT_FALSE(RunMenuItem("About1"));  // no window installed: nothing happens
+  int shown = 0;
+  ShellServices().showAboutWindow = [&] { ++shown; };
+  EXPECT_TRUE(RunMenuItem("About1"));
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(ui.warnings.empty());
+}
+
+TEST_F(InfoMenuTest, AboutContentFollowsTheMainWindow) {
+  MainCaption() = "Omrex32 " + VersionLabel + "*";
+  Options().FontColors = 0x123456;
+  const AboutContent c = MakeAboutContent();
+  EXPECT_EQ(c.title, "Omrex32");
+  EXPECT_EQ(c.memo, (std::vector<std::string>{"Omrex32 " + VersionLabel + "*",
+                                               "Release December 2026"}));
+  const RgbColour window = ColourFromValue(c.colour);
+  EXPECT_EQ(window.r, 169);
+  EXPECT_EQ(window.g, 199);
+  EXPECT_EQ(window.b, 190);
+  EXPECT_EQ(c.labelFontColour, 32768);
+  EXPECT_EQ(c.memoFontColour, 0x123456);
+
+  // Memo height / 8 less 2 * (pixels per inch / 96), truncated, never below 1.
+  EXPECT_EQ(AboutMemoFontHeight(184, 96), 21);
+  EXPECT_EQ(AboutMemoFontHeight(184, 144), 20);
+  EXPECT_EQ(AboutMemoFontHeight(8, 192), 1);
+}
+
+TEST_F(InfoMenuTest, DrawItemsStayDisabledUntilTheDrawWindowExists) {
+  CreateNetwork(3, 0);
+  for (const char* name : {"Draw1", "DrawPartition1", "DrawVector1", "DrawVectors1",
+                           "DrawVectorPartition1", "DrawPartitionVectors1", "DrawSelectAll1"}) {
+    const MenuItem* item = MainMenu().Find(name);
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_FALSE(item->Enabled()) << name;
+    EXPECT_FALSE(RunMenuItem(name)) << name;
+  }
+  EXPECT_TRUE(ui.warnings.empty());
+  EXPECT_EQ(ListLength(PartitionList), 0);
+}
+
+}  // namespace
+}  // namespace omrex::test

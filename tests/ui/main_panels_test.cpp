@@ -1,0 +1,171 @@
+// The main window's object panels without the toolkit: selection by label, the further
+// selectors, the keys P and V, the double click and the draw button's checks.
+#include <gtest/gtest.h>
+
+#include "model/cluster_ops.h"
+#include "model/network.h"
+#include "model/network_view.h"
+#include "model/options.h"
+#include "model/partition_ops.h"
+#include "model/reldecl.h"
+#include "model/selectors.h"
+#include "shell_fixture.h"
+#include "ui/main_panels.h"
+#include "ui/menu_table.h"
+
+namespace omrex::test {
+namespace {
+
+class MainPanelsTest : public ShellTest {
+ protected:
+  kazclu Partition(int32_t n, int32_t value) {
+    EXPECT_TRUE(ConstantPartition({n, value}));
+    RefreshPartitionList(CurrentPartition, MainSelectors().Clustering, true);
+    return CurrentPartition;
+  }
+};
+
+TEST_F(MainPanelsTest, FirstSelectorsChooseTheFirstObjectOfALabel) {
+  kazclu a = Partition(3, 1);
+  kazclu b = Partition(3, 2);
+  kazclu c = Partition(3, 3);
+  b->vsebina = a->vsebina;  // two partitions with one label
+  SelectorModel& box = MainSelectors().Clustering;
+  struct Case {
+    std::string text;
+    kazclu before;
+    kazclu after;
+  };
+  const Case cases[] = {
+      {a->vsebina, c, a},            // the first of the two equal labels
+      {c->vsebina, a, c},
+      {"*", c, a},                   // "*" (and "x*", "*x", "") selects the first
+      {"3. Const*", c, a},
+      {"", c, a},
+      {"no such label", c, c},       // an unknown text keeps the current object
+      {"a", c, c},                   // "a" means the first only in the network selector
+  };
+  for (const Case& k : cases) {
+    CurrentPartition = k.before;
+    FirstSelectorChange(ObjectKind::Partition, k.text);
+    EXPECT_EQ(CurrentPartition, k.after) << k.text;
+    EXPECT_EQ(box.text, CurrentPartition->vsebina) << k.text;
+  }
+
+  CreateNetwork(2, 0);
+  CreateNetwork(2, 0);
+  RefreshNetworkList(CurrentNetwork, MainSelectors().Relations);
+  FirstSelectorChange(ObjectKind::Network, "a");
+  EXPECT_EQ(CurrentNetwork, NetworkList);
+
+  // An empty list empties the selector.
+  MainSelectors().Hierarchy.text = "stale";
+  FirstSelectorChange(ObjectKind::Hierarchy, "stale");
+  EXPECT_EQ(MainSelectors().Hierarchy.text, "");
+}
+
+TEST_F(MainPanelsTest, FurtherSelectorsShowOnDemandAndNameTheirObjects) {
+  MainSelectorSet& s = MainSelectors();
+  PartButtonClick();
+  EXPECT_TRUE(s.Drugipart.visible);
+  EXPECT_FALSE(s.TretjiPart.visible);
+  PartButtonClick();
+  EXPECT_FALSE(s.Drugipart.visible);
+  PartButtonClick();
+  EXPECT_TRUE(s.Drugipart.visible && s.TretjiPart.visible);
+  // A state only a hand-written settings file makes: the button changes nothing.
+  s.Drugipart.visible = false;
+  PartButtonClick();
+  EXPECT_FALSE(s.Drugipart.visible);
+  EXPECT_TRUE(s.TretjiPart.visible);
+  s.Drugipart.visible = true;
+
+  kazclu a = Partition(4, 1);
+  kazclu b = Partition(4, 2);
+  s.Drugipart.items.clear();
+  FurtherSelectorDropDown(s.Drugipart);
+  ASSERT_EQ(s.Drugipart.items.size(), 3u);
+  EXPECT_EQ(s.Drugipart.items.back(), "");
+  EXPECT_EQ(s.Drugipart.itemIndex, -1);
+  FurtherSelectorChange(s.Drugipart, a->vsebina);
+  EXPECT_EQ(CurrentSecondPartition, a);
+  EXPECT_EQ(s.Drugipart.itemIndex, 0);
+  FurtherSelectorChange(s.TretjiPart, b->vsebina);
+  EXPECT_EQ(CurrentThirdPartition, b);
+  // Opening the list again keeps the chosen row and text.
+  FurtherSelectorDropDown(s.Drugipart);
+  EXPECT_EQ(s.Drugipart.itemIndex, 0);
+  EXPECT_EQ(s.Drugipart.text, a->vsebina);
+
+  // Hiding clears the selection; the hidden selector names nothing.
+  NetButtonClick();
+  EXPECT_FALSE(s.Druginet.visible);
+  s.Drugivekt.text = "x";
+  VecButtonClick();
+  EXPECT_FALSE(s.Drugivekt.visible);
+  EXPECT_EQ(s.Drugivekt.text, "");
+}
+
+TEST_F(MainPanelsTest, KeyPListsThePartitionInTheClusterOnce) {
+  Partition(5, 0);
+  kazclu second = Partition(5, 1);
+  EXPECT_FALSE(ClusteringKeyPress());  // no cluster yet
+  EmptyCluster();
+  RefreshClusterList(CurrentCluster, MainSelectors().Cluster);
+  const std::string before = CurrentCluster->vsebina;
+  EXPECT_TRUE(ClusteringKeyPress());
+  EXPECT_FALSE(ClusteringKeyPress());
+  EXPECT_EQ(CurrentCluster->dimen, 1);
+  ASSERT_NE(CurrentCluster->k, nullptr);
+  EXPECT_EQ(CurrentCluster->k->id, second->oznaka_tabele);
+  EXPECT_EQ(CurrentCluster->vsebina, before.substr(0, before.rfind('(') + 1) + "1)");
+  EXPECT_EQ(MainSelectors().Cluster.text, CurrentCluster->vsebina);
+  EXPECT_EQ(MainSelectors().Cluster.items.back(), CurrentCluster->vsebina);
+  const std::string log = ReadFile(SessionLogFileName);
+  EXPECT_NE(log.find("S 1 ADDCLSP 2"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ADDCLSP", log.find("ADDCLSP") + 1), std::string::npos);
+}
+
+TEST_F(MainPanelsTest, LargeObjectsAreShownOnlyAfterYes) {
+  NetworkViewText view;
+  Partition(1000, 1);
+  EXPECT_EQ(SelectorDblClick(MainSelectors().Clustering, view), ShownObject::ObjectWindow);
+  EXPECT_TRUE(ui.questions.empty());
+  Partition(1001, 1);
+  ui.Answer("no");
+  EXPECT_EQ(SelectorDblClick(MainSelectors().Clustering, view), ShownObject::Nothing);
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_NE(ui.questions[0].find("Partition has 1001 vertices."), std::string::npos);
+  // A network without lines is not shown.
+  CreateNetwork(3, 0);
+  EXPECT_EQ(SelectorDblClick(MainSelectors().Relations, view), ShownObject::Nothing);
+}
+
+TEST_F(MainPanelsTest, TheDrawButtonClearsWhatDoesNotMatch) {
+  OptionsModel& o = Options();
+  o.VectButton2 = true;
+  EXPECT_FALSE(NetButton1Click());
+  ASSERT_EQ(ui.warnings.size(), 1u);
+  EXPECT_EQ(ui.warnings[0], "If Second Vector is checked First Vector must be checked as well.");
+  EXPECT_FALSE(o.VectButton2);
+
+  CreateNetwork(4, 0);
+  Partition(5, 1);
+  o.ParButton1 = o.VectButton1 = o.ClsButton = true;
+  std::string item;
+  NetButton1Click(&item);
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"No Cluster selected.",
+                                                   "First Partition does not match with First Network.",
+                                                   "First Vector does not match with First Network."}));
+  EXPECT_FALSE(o.ParButton1 || o.VectButton1 || o.ClsButton);
+  EXPECT_EQ(item, "Draw1");
+
+  Partition(4, 1);
+  o.ParButton1 = true;
+  NetButton1Click(&item);
+  EXPECT_TRUE(o.ParButton1);
+  EXPECT_EQ(item, "DrawPartition1");
+}
+
+}  // namespace
+}  // namespace omrex::test

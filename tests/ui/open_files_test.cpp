@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/options.h"
+#include "model/reldecl.h"
+#include "model/selectors.h"
+#include "shell_fixture.h"
+#include "ui/open_files.h"
+#include "ui/shell_services.h"
+#include "ui/shell_state.h"
+
+namespace omrex::test {
+namespace {
+
+using OpenFilesTest = ShellTest;
+
+TEST(FileKindTest, OnlyTheLastThreeCharactersCountInAnyCase) {
+  struct Case {
+    const char* name;
+    OpenedFileKind kind;
+  };
+  const Case cases[] = {
+      {"a.net", OpenedFileKind::Network},   {"A.NET", OpenedFileKind::Network},
+      {"b.Mat", OpenedFileKind::Network},   {"c.bs", OpenedFileKind::Network},
+      {"c.BS", OpenedFileKind::Network},    {"cabs", OpenedFileKind::Unknown},
+      {"x.clu", OpenedFileKind::Partition}, {"x.per", OpenedFileKind::Permutation},
+      {"x.vec", OpenedFileKind::Vector},    {"x.cls", OpenedFileKind::Cluster},
+      {"x.hie", OpenedFileKind::Hierarchy}, {"x.omx", OpenedFileKind::Project},
+      {"x.xomx", OpenedFileKind::Project},  {"x.mcr", OpenedFileKind::Macro},
+      {"x.LOG", OpenedFileKind::Log},       {"x.tim", OpenedFileKind::TimeEvents},
+      {"x.ini", OpenedFileKind::Settings},  {"x.ged", OpenedFileKind::Network},
+      {"x.dl", OpenedFileKind::Unknown},    {"ne", OpenedFileKind::Unknown},
+      {"", OpenedFileKind::Unknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileKindByExtension(c.name), c.kind) << c.name;
+}
+
+TEST_F(OpenFilesTest, ReadsByKindRefillsTheSelectorAndMovesNetDir) {
+  ASSERT_TRUE(OpenFileByExtension(DataPath("classes.clu")));
+  ASSERT_NE(CurrentPartition, nullptr);
+  EXPECT_EQ(MainSelectors().Clustering.items.size(), 1u);
+  EXPECT_EQ(MainSelectors().Clustering.text, CurrentPartition->vsebina);
+  EXPECT_EQ(NetDir, DirectoryOf(DataPath("classes.clu")));
+  EXPECT_EQ(RecentFiles().Entry(1), DataPath("classes.clu"));
+
+  ASSERT_TRUE(OpenFileByExtension(DataPath("reader_sample.net")));
+  EXPECT_EQ(MainSelectors().Relations.text, CurrentNetwork->vsebina);
+  ASSERT_TRUE(OpenFileByExtension(DataPath("members.cls")));
+  EXPECT_EQ(MainSelectors().Cluster.text, CurrentCluster->vsebina);
+}
+
+TEST_F(OpenFilesTest, UnknownExtensionWarnsAndReadsNothing) {
+  NetDir = "/";
+  const std::string name = TempPath("picture.png");
+  EXPECT_FALSE(OpenFileByExtension(name));
+  ASSERT_EQ(ui.warnings.size(), 1u);
+  EXPECT_EQ(ui.warnings[0], name + " not accepted.\nFile extension not recognized by Omrex.");
+  EXPECT_EQ(NetDir, dir_.string());
+  EXPECT_EQ(RecentFiles().Entry(1), "");
+}
+
+TEST_F(OpenFilesTest, LogsAndMacrosReplayWithTheirPlayingFlag) {
+  std::vector<std::pair<std::string, bool>> runs;
+  ShellServices().runMacroFile = [&](const std::string& name) {
+    runs.emplace_back(name, PlayingMacro);
+    return true;
+  };
+  DrawWindowOff = true;
+  EXPECT_TRUE(HandleDroppedFiles({"/x/a.MCR", "/x/b.log", "/x/c.txt"}) == false);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0], std::make_pair(std::string("/x/a.MCR"), true));
+  EXPECT_EQ(runs[1], std::make_pair(std::string("/x/b.log"), false));
+  EXPECT_FALSE(PlayingMacro);
+  EXPECT_FALSE(DrawWindowOff);
+  EXPECT_EQ(ui.warnings.size(), 1u);  // the text file, after the two replays
+}
+
+TEST_F(OpenFilesTest, RecentFilesMoveUpToTheTop) {
+  RecentFileList& r = RecentFiles();
+  for (int k = 10; k >= 1; --k) r.Update("f" + std::to_string(k));
+  ASSERT_EQ(r.Entry(1), "f1");
+  ASSERT_EQ(r.Entry(10), "f10");
+  // Entry 3 moves to the top; 1 and 2 move down; 4 to 10 stay.
+  r.Update("f3");
+  EXPECT_EQ(r.Entry(1), "f3");
+  EXPECT_EQ(r.Entry(2), "f1");
+  EXPECT_EQ(r.Entry(3), "f2");
+  EXPECT_EQ(r.Entry(4), "f4");
+  EXPECT_EQ(r.Entry(10), "f10");
+  // The top entry again changes nothing; a new name drops the tenth.
+  r.Update("f3");
+  EXPECT_EQ(r.Entry(2), "f1");
+  r.Update("new");
+  EXPECT_EQ(r.Entry(1), "new");
+  EXPECT_EQ(r.Entry(10), "f9");
+  // Names are compared as texts: another letter case is another entry.
+  r.Update("NEW");
+  EXPECT_EQ(r.Entry(2), "new");
+  EXPECT_EQ(r.Caption(1), "1 NEW");
+  EXPECT_EQ(r.Caption(10), "0 f8");
+}
+
+TEST_F(OpenFilesTest, RecentEntryKeepsItsFullNameAndShowsAmpersands) {
+  const std::string name = WriteTemp("R&D.clu", "*Vertices 2\n1\n2\n");
+  ASSERT_TRUE(OpenFileByExtension(name));
+  EXPECT_EQ(RecentFiles().Entry(1), name);
+  EXPECT_EQ(RecentFiles().Caption(1), "1 " + dir_.string() + "/R&&D.clu");
+  ASSERT_TRUE(ProgClick(1));
+  EXPECT_EQ(ListLength(PartitionList), 2);
+  EXPECT_FALSE(ProgClick(5));
+}
+
+}  // namespace
+}  // namespace omrex::test
