@@ -214,6 +214,9 @@ bool RunMacroFile(const std::string& fileName, const MacroSlotOffsets& offsets,
     ReportLine(rule);
     ReportLine("Running Macro file ");
     ReportLine(rule);
+    // Readers replayed from a macro write their title as a plain line, so the time lines
+    // of their blocks count from here.
+    LastProgressTime = ReportStartTime = NowSeconds();
     if (!file.open(fileName)) {
       ShowWarning("Cannot open macro file!");
       return false;
