@@ -1,6 +1,5 @@
 #include "model/cluster_files.h"
 
-#include <filesystem>
 #include <new>
 #include <string_view>
 
@@ -8,6 +7,7 @@
 #include "model/frontend.h"
 #include "model/hooks.h"
 #include "model/intervals.h"
+#include "model/object_file_frame.h"
 #include "model/objects.h"
 #include "model/report.h"
 #include "model/text_routines.h"
@@ -18,14 +18,6 @@ namespace {
 
 const char* const kReadTitle = "Reading Cluster   ---    ";
 const char* const kWriteTitle = "Saving cluster to file   ---    ";
-
-// A reader's title: a report line while a macro plays, else the title of a new block.
-void OpenReadBlock(const std::string& title) {
-  if (PlayingMacro)
-    ReportLine(title);
-  else
-    BeginReport(title);
-}
 
 // Appends the members of the body to s: every token of a line is a member, until a line
 // that ends the block (left in LineBuffer) or the end of the file. "%" lines go to the
@@ -66,8 +58,6 @@ void DiscardCluster(kazsku& head, kazsku& current, kazsku s, kazsku previous) {
   current = previous;
 }
 
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
-
 // The body shared by both modes; the file is open. On failure the block is closed and
 // the cluster discarded (a standalone file is closed as well).
 bool ReadClusterBody(kazsku& head, TextFileReader& in, const std::string& labelName,
@@ -101,78 +91,34 @@ void WriteMembers(TextFileWriter& out, const skupina* c) {
 }  // namespace
 
 bool ReadClusterFile(kazsku& head, const std::string& fileName, kazsku& current) {
-  OpenReadBlock(kReadTitle + fileName);
-  const std::string name = WithDefaultExtension(fileName, ".cls", ExtensionRule::FourthLastNotDot);
-  bool ok = true;
-  TextFileReader in;
-  if (!in.open(name)) {
-    FailWithWarning("Cannot open file " + name, ok);
-    return false;
-  }
-  UnicodeFile = in.hasBom();
-  if (!ReadClusterBody(head, in, fileName, current, true)) return false;
-  in.close();
-  WriteSessionLog("S " + IntStr(current->oznaka_tabele) + " RDS " +
-                  Quoted(MacroRecording ? "?" : name) + " (" + IntStr(current->dimen) + ")");
-  UpdateRecentFiles(name);
-  EndReport();
-  return true;
+  return ReadObjectStandalone(kReadTitle, fileName, ".cls", "S", "RDS", current,
+                              [&](TextFileReader& in) {
+                                return ReadClusterBody(head, in, fileName, current, true);
+                              });
 }
 
 bool ReadClusterFile(kazsku& head, TextFileReader& in, const std::string& title, kazsku& current) {
-  OpenReadBlock(kReadTitle + title);
-  if (!ReadClusterBody(head, in, title, current, false)) return false;
-  EndReport();
-  return true;
+  return ReadObjectSection(kReadTitle, title,
+                           [&] { return ReadClusterBody(head, in, title, current, false); });
 }
 
 bool WriteClusterFile(kazsku cluster, const std::string& fileName) {
   if (!cluster) return false;
-  const std::string name = WithDefaultExtension(fileName, ".cls", ExtensionRule::FourthLastNotDot);
-  const WriteEncoding encoding = ChosenWriteEncoding();
-  UnicodeFile = encoding != WriteEncoding::CodePage;
-  bool ok = true;
-  TextFileWriter out;
-  if (!out.open(name, encoding)) {
-    FailWithWarning("It is not possible to write to file " + name, ok);
-    return false;
-  }
-  BeginReport(kWriteTitle + name);
-  WriteMembers(out, cluster);
-  if (!out.close()) {
-    ShowWarning("It is not possible to write to file " + name);
-    EndReport();
-    return false;
-  }
-  WriteSessionLog("S " + IntStr(cluster->oznaka_tabele) + " WS " + Quoted(name) + " (" +
-                  IntStr(cluster->dimen) + ")");
-  EndReport();
-  return true;
+  return WriteObjectStandalone(kWriteTitle, fileName, ".cls", "S", "WS", cluster,
+                               [&](TextFileWriter& out) { WriteMembers(out, cluster); });
 }
 
 bool WriteClusterFile(kazsku cluster, TextFileWriter& out) {
   if (!cluster) return false;
-  std::string title = ListEntryTitle(cluster->vsebina);
-  if (out.encoding() == WriteEncoding::CodePage) title = EntityEscape(title);
-  out.writeLine("*Cluster " + title);
-  BeginReport(kWriteTitle + out.fileName());
-  WriteMembers(out, cluster);
-  EndReport();
-  return out.ok();
+  return WriteObjectSection(kWriteTitle, "*Cluster ", cluster, out,
+                            [&](TextFileWriter& o) { WriteMembers(o, cluster); });
 }
 
 bool OpenClusterDialog(SelectorModel& box) {
-  const std::string file = UI().ChooseOpenFile("Open", "Omrex cluster (*.cls)|*.cls", NetDir);
-  if (file.empty()) return false;
-  const bool ok = ReadClusterFile(ClusterList, file, CurrentCluster);
-  if (ok) {
-    box.items.push_back(CurrentCluster->vsebina);
-    box.text = CurrentCluster->vsebina;
-    box.itemIndex = static_cast<int>(box.items.size()) - 1;
-    UI().RefreshSelector(ObjectKind::Cluster);
-  }
-  NetDir = std::filesystem::path(file).parent_path().string();
-  return ok;
+  return OpenObjectDialog(box, "Omrex cluster (*.cls)|*.cls", ObjectKind::Cluster, CurrentCluster,
+                          [&](const std::string& file) {
+                            return ReadClusterFile(ClusterList, file, CurrentCluster);
+                          });
 }
 
 }  // namespace omrex

@@ -1,6 +1,5 @@
 #include "model/hierarchy_files.h"
 
-#include <filesystem>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "model/hooks.h"
 #include "model/intervals.h"
 #include "model/network.h"
+#include "model/object_file_frame.h"
 #include "model/objects.h"
 #include "model/report.h"
 #include "model/text_routines.h"
@@ -21,13 +21,6 @@ namespace {
 
 const char* const kReadTitle = "Reading Hierarchy   ---    ";
 const char* const kWriteTitle = "Saving hierarchy to file   ---    ";
-
-void OpenReadBlock(const std::string& title) {
-  if (PlayingMacro)
-    ReportLine(title);
-  else
-    BeginReport(title);
-}
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
@@ -153,29 +146,15 @@ bool ReadHierarchyBody(kazhi& head, TextFileReader& in, const std::string& label
 }  // namespace
 
 bool ReadHierarchyFile(kazhi& head, const std::string& fileName, kazhi& current) {
-  OpenReadBlock(kReadTitle + fileName);
-  const std::string name = WithDefaultExtension(fileName, ".hie", ExtensionRule::FourthLastNotDot);
-  bool ok = true;
-  TextFileReader in;
-  if (!in.open(name)) {
-    FailWithWarning("Cannot open file " + name, ok);
-    return false;
-  }
-  UnicodeFile = in.hasBom();
-  if (!ReadHierarchyBody(head, in, fileName, current, true)) return false;
-  in.close();
-  WriteSessionLog("H " + IntStr(current->oznaka_tabele) + " RDH " +
-                  Quoted(MacroRecording ? "?" : name) + " (" + IntStr(current->dimen) + ")");
-  UpdateRecentFiles(name);
-  EndReport();
-  return true;
+  return ReadObjectStandalone(kReadTitle, fileName, ".hie", "H", "RDH", current,
+                              [&](TextFileReader& in) {
+                                return ReadHierarchyBody(head, in, fileName, current, true);
+                              });
 }
 
 bool ReadHierarchyFile(kazhi& head, TextFileReader& in, const std::string& title, kazhi& current) {
-  OpenReadBlock(kReadTitle + title);
-  if (!ReadHierarchyBody(head, in, title, current, false)) return false;
-  EndReport();
-  return true;
+  return ReadObjectSection(kReadTitle, title,
+                           [&] { return ReadHierarchyBody(head, in, title, current, false); });
 }
 
 void WriteHierarchyNodes(TextFileWriter& out, kaza root) {
@@ -218,52 +197,21 @@ void WriteHierarchyNodes(TextFileWriter& out, kaza root) {
 
 bool WriteHierarchyFile(kazhi H, const std::string& fileName) {
   if (!H) return false;
-  const std::string name = WithDefaultExtension(fileName, ".hie", ExtensionRule::FourthLastNotDot);
-  const WriteEncoding encoding = ChosenWriteEncoding();
-  UnicodeFile = encoding != WriteEncoding::CodePage;
-  bool ok = true;
-  TextFileWriter out;
-  if (!out.open(name, encoding)) {
-    FailWithWarning("It is not possible to write to file " + name, ok);
-    return false;
-  }
-  BeginReport(kWriteTitle + name);
-  WriteHierarchyNodes(out, H->k);
-  if (!out.close()) {
-    ShowWarning("It is not possible to write to file " + name);
-    EndReport();
-    return false;
-  }
-  WriteSessionLog("H " + IntStr(H->oznaka_tabele) + " WH " + Quoted(name) + " (" +
-                  IntStr(H->dimen) + ")");
-  EndReport();
-  return true;
+  return WriteObjectStandalone(kWriteTitle, fileName, ".hie", "H", "WH", H,
+                               [&](TextFileWriter& out) { WriteHierarchyNodes(out, H->k); });
 }
 
 bool WriteHierarchyFile(kazhi H, TextFileWriter& out) {
   if (!H) return false;
-  std::string title = ListEntryTitle(H->vsebina);
-  if (out.encoding() == WriteEncoding::CodePage) title = EntityEscape(title);
-  out.writeLine("*Hierarchy " + title);
-  BeginReport(kWriteTitle + out.fileName());
-  WriteHierarchyNodes(out, H->k);
-  EndReport();
-  return out.ok();
+  return WriteObjectSection(kWriteTitle, "*Hierarchy ", H, out,
+                            [&](TextFileWriter& o) { WriteHierarchyNodes(o, H->k); });
 }
 
 bool OpenHierarchyDialog(SelectorModel& box) {
-  const std::string file =
-      UI().ChooseOpenFile("Open", "Omrex hierarchy (*.hie)|*.hie", NetDir);
-  if (file.empty()) return false;
-  const bool ok = ReadHierarchyFile(HierarchyList, file, CurrentHierarchy);
-  if (ok) {
-    box.items.push_back(CurrentHierarchy->vsebina);
-    box.text = CurrentHierarchy->vsebina;
-    box.itemIndex = static_cast<int>(box.items.size()) - 1;
-    UI().RefreshSelector(ObjectKind::Hierarchy);
-  }
-  NetDir = std::filesystem::path(file).parent_path().string();
-  return ok;
+  return OpenObjectDialog(box, "Omrex hierarchy (*.hie)|*.hie", ObjectKind::Hierarchy, CurrentHierarchy,
+                          [&](const std::string& file) {
+                            return ReadHierarchyFile(HierarchyList, file, CurrentHierarchy);
+                          });
 }
 
 }  // namespace omrex

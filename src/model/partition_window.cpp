@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <new>
 
 #include "model/dialogs.h"
 #include "model/frontend.h"
+#include "model/object_window_common.h"
 #include "model/options.h"
 #include "model/report.h"
 #include "model/text_routines.h"
@@ -15,11 +15,6 @@ namespace omrex {
 
 namespace {
 
-const char* const kNoMemory = "Not enough memory!";
-
-// The default column width of the grids; the label column is three of them wide.
-constexpr int kDefaultColumnWidth = 80;
-
 int RoundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 bool HasVertexData(const net1* N, int32_t dimension) {
@@ -27,15 +22,7 @@ bool HasVertexData(const net1* N, int32_t dimension) {
          N->vd.size() > static_cast<size_t>(N->dimen) && N->vd[1] != nullptr;
 }
 
-bool ObjectUsable(const clu1* C, int32_t number) {
-  return C && C->oznaka_tabele == number && C->dimen >= 0 &&
-         C->p.size() > static_cast<size_t>(C->dimen);
-}
-
-// The question before lines 1001 and 10001 of a listing; false ends it.
-bool ListingGoesOn(int64_t line) {
-  return (line != 1001 && line != 10001) || AskYesNo("Still want to continue?");
-}
+bool ObjectUsable(const clu1* C, int32_t number) { return WindowObjectUsable(C, number); }
 
 std::string PermutationRow(const clu1& P, int32_t i) {
   return IntStrW(i, NumberWidth) + "." + IntStrW(P.p[i], NumberWidth) +
@@ -112,74 +99,34 @@ void ViewPartition(kazclu partition) {
   w.visible = true;
   ++w.revision;
   const int32_t n = partition->dimen;
-  try {
-    for (int32_t i = 1; i <= n; ++i) {
-      if (!ListingGoesOn(i)) return;
-      w.memo.push_back(IntStrW(i, NumberWidth) + ". " + IntStrW(partition->p[i], NumberWidth) +
-                       VertexLabelTail(i, n));
-    }
-  } catch (const std::bad_alloc&) {
-    w.memo.clear();
-    ShowWarning(kNoMemory);
-    return;
-  }
-  if (Options().AutoReport) PartitionWindowToReport();
+  const bool complete = FillListing(w.memo, n, [&](int32_t i) {
+    return IntStrW(i, NumberWidth) + ". " + IntStrW(partition->p[i], NumberWidth) +
+           VertexLabelTail(i, n);
+  });
+  if (complete && Options().AutoReport) PartitionWindowToReport();
 }
 
 void FillPartitionEditor(bool labelsAllowed) {
   PartitionWindowModel& w = PartitionWindow();
   clu1* C = CurrentPartition;
   ++w.revision;
-  if (!C || !ObjectUsable(C, C->oznaka_tabele) || C->dimen > PartitionEditorLimit) {
-    if (C && C->dimen > PartitionEditorLimit)
-      ShowMessage("Does not work (too slow) for dimensions larger than 1000000.");
-    w.visible = false;
-    w.shown = nullptr;
-    w.rows = 0;
-    return;
-  }
+  if (GridEditorRefused(w, C, PartitionEditorLimit)) return;
   const int32_t n = C->dimen;
   int32_t largest = 0;
   for (int32_t i = 1; i <= n; ++i) largest = std::max(largest, C->p[i]);
   w.valueWidth = DecimalDigits(largest) + 1;
-  w.caption = "Editing Partition: " + C->vsebina;
-  w.fileMenuVisible = false;
-  w.redisplayVisible = true;
-  w.memo.clear();
-  w.gridVisible = true;
-  w.visible = true;
-  w.rows = n + 1;
-  w.columns = 2;
-  if (labelsAllowed && HasVertexData(CurrentNetwork, n)) {
-    w.tag = CurrentNetwork->oznaka_tabele;
-    w.columns = 3;
-  }
-  w.shown = C;
-  w.shownNumber = C->oznaka_tabele;
+  OpenGridEditor(w, C, "Editing Partition: " + C->vsebina,
+                 labelsAllowed && HasVertexData(CurrentNetwork, n));
 }
 
 bool PartitionGridValid() {
-  const PartitionWindowModel& w = PartitionWindow();
-  return w.shown && ListContains(PartitionList, w.shown) && ObjectUsable(w.shown, w.shownNumber) &&
-         w.shown->dimen == w.rows - 1;
+  return GridShowsLiveObject(PartitionWindow(), PartitionList);
 }
 
 std::string PartitionGridCell(int32_t column, int32_t row) {
   const PartitionWindowModel& w = PartitionWindow();
-  if (column < 0 || column >= w.columns) return {};
-  if (row == 0) {
-    static const char* const titles[] = {"Vertex", "Val", "Label"};
-    return titles[column];
-  }
-  if (row < 1 || row >= w.rows || !PartitionGridValid()) return {};
-  switch (column) {
-    case 0:
-      return IntStrW(row, NumberWidth) + " ";
-    case 1:
-      return IntStrW(w.shown->p[row], w.valueWidth);
-    default:
-      return VertexLabelOf(NetworkByNumber(w.tag), row);
-  }
+  return GridCellText(w, column, row, PartitionGridValid,
+                      [&](int32_t r) { return IntStrW(w.shown->p[r], w.valueWidth); });
 }
 
 std::string PartitionGridGetEditText(int32_t column, int32_t row) {
@@ -196,34 +143,20 @@ void PartitionGridSetEditText(int32_t column, int32_t row, const std::string& te
     C.p[row] = v;
     WriteSessionLog("C " + IntStr(C.oznaka_tabele) + " PUT " + IntStr(row) + " " + IntStr(v));
   } else if (column == 2 && w.columns == 3) {
-    net1* N = CurrentNetwork;
-    if (!N || N->oznaka_tabele != w.tag || row > N->dimen ||
-        static_cast<size_t>(row) >= N->vd.size() || !N->vd[row])
-      return;
-    N->vd[row]->id = text;
+    SetGridVertexLabel(w.tag, row, text);
   }
 }
 
 GridGeometry PartitionGridGeometry(int ppi) {
   const PartitionWindowModel& w = PartitionWindow();
-  GridGeometry g;
-  g.rowHeight = RoundHalfEven(ppi / 5.0);
-  g.fontHeight = RoundHalfEven(ppi / 6.0);
-  g.columnWidth[0] = RoundHalfEven(ppi * NumberWidth * 8 / 72.0) + 10;
+  GridGeometry g = GridFrameGeometry(ppi, w.columns);
   g.columnWidth[1] = RoundHalfEven(ppi * w.valueWidth * 8 / 72.0) + 15;
-  g.columnWidth[2] = w.columns == 3 ? 3 * kDefaultColumnWidth : 0;
   return g;
 }
 
 void PartitionWindowActivate() {
-  const PartitionWindowModel& w = PartitionWindow();
-  if (!w.visible || !w.gridVisible) return;
-  if (w.columns == 3 && (!CurrentNetwork || CurrentNetwork->oznaka_tabele != w.tag))
-    FillPartitionEditor(false);
-  if (!w.gridVisible) return;
-  if (!CurrentPartition || w.caption != "Editing Partition: " + CurrentPartition->vsebina ||
-      !PartitionGridValid())
-    FillPartitionEditor(true);
+  ActivateGridWindow(PartitionWindow(), CurrentPartition, "Editing Partition: ",
+                     FillPartitionEditor, PartitionGridValid);
 }
 
 bool PartitionWindowToReport() {
@@ -256,19 +189,11 @@ void ViewPermutation(kazclu permutation) {
   w.visible = true;
   ++w.revision;
   const int32_t n = permutation->dimen;
-  try {
-    for (int32_t i = 1; i <= n; ++i) {
-      if (!ListingGoesOn(i)) return;
-      const int32_t v = permutation->p[i];
-      w.memo.push_back(IntStrW(i, NumberWidth) + ". " + IntStrW(v, NumberWidth) +
-                       VertexLabelTail(v, n));
-    }
-  } catch (const std::bad_alloc&) {
-    w.memo.clear();
-    ShowWarning(kNoMemory);
-    return;
-  }
-  if (Options().AutoReport) PermutationWindowToReport();
+  const bool complete = FillListing(w.memo, n, [&](int32_t i) {
+    const int32_t v = permutation->p[i];
+    return IntStrW(i, NumberWidth) + ". " + IntStrW(v, NumberWidth) + VertexLabelTail(v, n);
+  });
+  if (complete && Options().AutoReport) PermutationWindowToReport();
 }
 
 void FillPermutationEditor() {

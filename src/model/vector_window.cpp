@@ -1,9 +1,9 @@
 #include "model/vector_window.h"
 
 #include <cmath>
-#include <new>
 
 #include "model/dialogs.h"
+#include "model/object_window_common.h"
 #include "model/options.h"
 #include "model/report.h"
 #include "model/text_routines.h"
@@ -13,9 +13,6 @@ namespace omrex {
 
 namespace {
 
-const char* const kNoMemory = "Not enough memory!";
-constexpr int kDefaultColumnWidth = 80;
-
 std::function<void(const std::string&)>& VectorLabelHook() {
   static std::function<void(const std::string&)> hook;
   return hook;
@@ -23,10 +20,7 @@ std::function<void(const std::string&)>& VectorLabelHook() {
 
 int RoundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
-bool VectorUsable(const vec* V, int32_t number) {
-  return V && V->oznaka_tabele == number && V->dimen >= 0 &&
-         V->p.size() > static_cast<size_t>(V->dimen);
-}
+bool VectorUsable(const vec* V, int32_t number) { return WindowObjectUsable(V, number); }
 
 std::string GridValue(double x, int width) { return FormatReal(width, 6, 14, x, 1e-6); }
 
@@ -74,73 +68,32 @@ void ViewVector(kazvec vector) {
   w.visible = true;
   ++w.revision;
   const int32_t n = vector->dimen;
-  try {
-    for (int32_t i = 1; i <= n; ++i) {
-      if ((i == 1001 || i == 10001) && !AskYesNo("Still want to continue?")) return;
-      w.memo.push_back(IntStrW(i, NumberWidth) + ". " + GridValue(vector->p[i], 29) +
-                       VertexLabelTail(i, n));
-    }
-  } catch (const std::bad_alloc&) {
-    w.memo.clear();
-    ShowWarning(kNoMemory);
-    return;
-  }
-  if (Options().AutoReport) VectorWindowToReport();
+  const bool complete = FillListing(w.memo, n, [&](int32_t i) {
+    return IntStrW(i, NumberWidth) + ". " + GridValue(vector->p[i], 29) + VertexLabelTail(i, n);
+  });
+  if (complete && Options().AutoReport) VectorWindowToReport();
 }
 
 void FillVectorEditor(bool labelsAllowed) {
   VectorWindowModel& w = VectorWindow();
   vec* V = CurrentVector;
   ++w.revision;
-  if (!V || !VectorUsable(V, V->oznaka_tabele) || V->dimen > VectorEditorLimit) {
-    if (V && V->dimen > VectorEditorLimit)
-      ShowMessage("Does not work (too slow) for dimensions larger than 1000000.");
-    w.visible = false;
-    w.shown = nullptr;
-    w.rows = 0;
-    return;
-  }
+  if (GridEditorRefused(w, V, VectorEditorLimit)) return;
   const int32_t n = V->dimen;
   w.valueWidth = VectorValueWidth(*V);
-  w.caption = "Editing Vector: " + V->vsebina;
-  w.fileMenuVisible = false;
-  w.redisplayVisible = true;
-  w.memo.clear();
-  w.gridVisible = true;
-  w.visible = true;
-  w.rows = n + 1;
-  w.columns = 2;
   const net1* N = CurrentNetwork;
-  if (labelsAllowed && N && N->dimen >= 1 && N->dimen == n) {
-    w.tag = N->oznaka_tabele;
-    w.columns = 3;
-  }
-  w.shown = V;
-  w.shownNumber = V->oznaka_tabele;
+  OpenGridEditor(w, V, "Editing Vector: " + V->vsebina,
+                 labelsAllowed && N && N->dimen >= 1 && N->dimen == n);
 }
 
 bool VectorGridValid() {
-  const VectorWindowModel& w = VectorWindow();
-  return w.shown && ListContains(VectorList, w.shown) && VectorUsable(w.shown, w.shownNumber) &&
-         w.shown->dimen == w.rows - 1;
+  return GridShowsLiveObject(VectorWindow(), VectorList);
 }
 
 std::string VectorGridCell(int32_t column, int32_t row) {
   const VectorWindowModel& w = VectorWindow();
-  if (column < 0 || column >= w.columns) return {};
-  if (row == 0) {
-    static const char* const titles[] = {"Vertex", "Val", "Label"};
-    return titles[column];
-  }
-  if (row < 1 || row >= w.rows || !VectorGridValid()) return {};
-  switch (column) {
-    case 0:
-      return IntStrW(row, NumberWidth) + " ";
-    case 1:
-      return GridValue(w.shown->p[row], w.valueWidth);
-    default:
-      return VertexLabelOf(NetworkByNumber(w.tag), row);
-  }
+  return GridCellText(w, column, row, VectorGridValid,
+                      [&](int32_t r) { return GridValue(w.shown->p[r], w.valueWidth); });
 }
 
 std::string VectorGridGetEditText(int32_t column, int32_t row) {
@@ -163,34 +116,20 @@ void VectorGridSetEditText(int32_t column, int32_t row, const std::string& text)
                     VectorPutValueText(x, w.valueWidth));
     if (V.dimen == 1) SetVectorLabel(ListEntryTitle(V.vsebina));
   } else if (column == 2 && w.columns == 3) {
-    net1* N = CurrentNetwork;
-    if (!N || N->oznaka_tabele != w.tag || row > N->dimen ||
-        static_cast<size_t>(row) >= N->vd.size() || !N->vd[row])
-      return;
-    N->vd[row]->id = text;
+    SetGridVertexLabel(w.tag, row, text);
   }
 }
 
 GridGeometry VectorGridGeometry(int ppi) {
   const VectorWindowModel& w = VectorWindow();
-  GridGeometry g;
-  g.rowHeight = RoundHalfEven(ppi / 5.0);
-  g.fontHeight = RoundHalfEven(ppi / 6.0);
-  g.columnWidth[0] = RoundHalfEven(ppi * NumberWidth * 8 / 72.0) + 10;
+  GridGeometry g = GridFrameGeometry(ppi, w.columns);
   g.columnWidth[1] = RoundHalfEven(ppi * (8.0 * w.valueWidth - 8) / 72.0) + 10;
-  g.columnWidth[2] = w.columns == 3 ? 3 * kDefaultColumnWidth : 0;
   return g;
 }
 
 void VectorWindowActivate() {
-  const VectorWindowModel& w = VectorWindow();
-  if (!w.visible || !w.gridVisible) return;
-  if (w.columns == 3 && (!CurrentNetwork || CurrentNetwork->oznaka_tabele != w.tag))
-    FillVectorEditor(false);
-  if (!w.gridVisible) return;
-  if (!CurrentVector || w.caption != "Editing Vector: " + CurrentVector->vsebina ||
-      !VectorGridValid())
-    FillVectorEditor(true);
+  ActivateGridWindow(VectorWindow(), CurrentVector, "Editing Vector: ", FillVectorEditor,
+                     VectorGridValid);
 }
 
 bool VectorWindowToReport() {

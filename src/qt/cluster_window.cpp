@@ -8,17 +8,10 @@
 namespace omrex {
 
 ClusterForm::ClusterForm(QWidget* parent)
-    : ObjectForm(
+    : ListForm(
           ClusterWindowName,
-          []() -> const std::vector<std::string>& { return ClusterWindow().memo; }, parent) {
-  items_ = new LinesModel([]() -> const std::vector<std::string>& { return ClusterWindow().items; },
-                          this);
-  list_ = NewLinesView(this, items_, "ListBox1");
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  connect(list_, &QListView::doubleClicked, this,
-          [this](const QModelIndex& index) { ListBox1DblClick(index.row()); });
-  AddEditor(list_);
+          []() -> const std::vector<std::string>& { return ClusterWindow().memo; },
+          []() -> const std::vector<std::string>& { return ClusterWindow().items; }, parent) {
   Sync(true);
 }
 
@@ -30,11 +23,11 @@ void ClusterForm::Sync(bool force) {
     shown_ = now;
     synced_ = true;
     MemoModel()->Reload();
-    items_->Reload();
+    Items()->Reload();
   }
   ShowState(w.caption, w.visible, w.fileMenuVisible, w.redisplayVisible, w.listBoxVisible, rebuilt);
-  if (rebuilt && w.listBoxVisible && w.itemIndex >= 0 && w.itemIndex < items_->rowCount())
-    list_->setCurrentIndex(items_->index(w.itemIndex));
+  if (rebuilt && w.listBoxVisible && w.itemIndex >= 0 && w.itemIndex < Items()->rowCount())
+    ListBox()->setCurrentIndex(Items()->index(w.itemIndex));
 }
 
 void ClusterForm::ListBox1DblClick(int row) {
@@ -49,21 +42,11 @@ void ClusterForm::Closed() { ClusterWindow().visible = false; }
 
 void ClusterForm::Save1Click() { ClusterWindowToReport(); }
 
-void ClusterForm::SaveAs1Click() {
-  const std::string file = AskListingFileName();
-  if (!file.empty()) ClusterWindowSaveAs(file);
-}
+void ClusterForm::SaveAs1Click() { SaveListingAs(ClusterWindowSaveAs); }
 
 void ClusterForm::Redisplay1Click() {
   ClusterRedisplay();
   Sync(true);
-}
-
-void ClusterForm::ApplyLook() {
-  const MainWindowLook look = CurrentMainLook();
-  ApplyMemoLook(look);
-  list_->setFont(ObjectWindowFont(look));
-  SetViewColours(list_, look.listBackground, look.selectorText);
 }
 
 }  // namespace omrex

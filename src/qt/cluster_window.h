@@ -6,21 +6,17 @@
 
 #include "qt/object_form.h"
 
-class QListView;
-
 namespace omrex {
 
-class ClusterForm : public ObjectForm {
+class ClusterForm : public ListForm {
   Q_OBJECT
  public:
   explicit ClusterForm(QWidget* parent = nullptr);
 
-  QListView* ListBox() const { return list_; }
-  LinesModel* Items() const { return items_; }
   // Without force the views are reloaded when caption, mode or sizes changed.
   void Sync(bool force = false) override;
   // The double click on an item (from 0).
-  void ListBox1DblClick(int row);
+  void ListBox1DblClick(int row) override;
 
  protected:
   void Activate() override;
@@ -28,7 +24,6 @@ class ClusterForm : public ObjectForm {
   void Save1Click() override;
   void SaveAs1Click() override;
   void Redisplay1Click() override;
-  void ApplyLook() override;
 
  private:
   struct Shown {
@@ -40,8 +35,6 @@ class ClusterForm : public ObjectForm {
     bool operator==(const Shown&) const = default;
   };
 
-  LinesModel* items_;
-  QListView* list_;
   Shown shown_;
   bool synced_ = false;
 };

@@ -277,6 +277,11 @@ void ObjectForm::ApplyMemoLook(const MainWindowLook& look) {
   SetViewColours(memo_, look.selectorBackground, look.selectorText);
 }
 
+void ObjectForm::SaveListingAs(const std::function<bool(const std::string&)>& save) {
+  const std::string file = AskListingFileName();
+  if (!file.empty()) save(file);
+}
+
 bool ObjectForm::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) {
     Activate();
@@ -289,6 +294,60 @@ bool ObjectForm::event(QEvent* e) {
 void ObjectForm::closeEvent(QCloseEvent* e) {
   Closed();
   QMainWindow::closeEvent(e);
+}
+
+// ---------------------------------------------------------------- GridForm
+
+GridForm::GridForm(const char* name, LinesModel::Source memoLines, GridCells cells,
+                   std::function<GridWindowState()> state,
+                   std::function<GridGeometry(int ppi)> geometry, QWidget* parent)
+    : ObjectForm(name, std::move(memoLines), parent),
+      state_(std::move(state)),
+      geometry_(std::move(geometry)) {
+  cells_ = new GridModel(std::move(cells), this);
+  grid_ = NewEditGrid(this, cells_);
+  AddEditor(grid_);
+}
+
+void GridForm::ApplyGridGeometry() { SetGridGeometry(grid_, geometry_(grid_->logicalDpiY())); }
+
+void GridForm::Sync(bool force) {
+  const GridWindowState w = state_();
+  const bool rebuilt = force || w.revision != revision_;
+  if (rebuilt) {
+    revision_ = w.revision;
+    MemoModel()->Reload();
+    cells_->Reload();
+    ApplyGridGeometry();
+  }
+  ShowState(w.caption, w.visible, w.fileMenuVisible, w.redisplayVisible, w.gridVisible, rebuilt);
+}
+
+void GridForm::ApplyLook() {
+  const MainWindowLook look = CurrentMainLook();
+  ApplyMemoLook(look);
+  ApplyGridLook(grid_, cells_, look, geometry_(grid_->logicalDpiY()).fontHeight);
+}
+
+// ---------------------------------------------------------------- ListForm
+
+ListForm::ListForm(const char* name, LinesModel::Source memoLines, LinesModel::Source items,
+                   QWidget* parent)
+    : ObjectForm(name, std::move(memoLines), parent) {
+  items_ = new LinesModel(std::move(items), this);
+  list_ = NewLinesView(this, items_, "ListBox1");
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  connect(list_, &QListView::doubleClicked, this,
+          [this](const QModelIndex& index) { ListBox1DblClick(index.row()); });
+  AddEditor(list_);
+}
+
+void ListForm::ApplyLook() {
+  const MainWindowLook look = CurrentMainLook();
+  ApplyMemoLook(look);
+  list_->setFont(ObjectWindowFont(look));
+  SetViewColours(list_, look.listBackground, look.selectorText);
 }
 
 }  // namespace omrex

@@ -147,6 +147,8 @@ class ObjectForm : public QMainWindow {
   QWidget* Editor() const { return editor_; }
   // The memo's look: FontMonospacedName in FontSize, the selector colours, the list style.
   void ApplyMemoLook(const MainWindowLook& look);
+  // Save As of the listing: asks the file and hands a chosen one to save.
+  void SaveListingAs(const std::function<bool(const std::string&)>& save);
 
  private:
   QStackedWidget* stack_;
@@ -157,6 +159,63 @@ class ObjectForm : public QMainWindow {
   QAction* save1_;
   QAction* saveAs1_;
   QAction* redisplay1_;
+};
+
+// What a grid window shows of its toolkit-free model.
+struct GridWindowState {
+  const std::string& caption;
+  bool visible;
+  bool fileMenuVisible;
+  bool redisplayVisible;
+  bool gridVisible;
+  uint64_t revision;  // grows whenever the listing or the grid is rebuilt
+};
+
+// The frame of a window whose editor is a grid (partition, vector): the grid over the
+// model's cells, the listing and the grid reloaded whenever the model's revision grew.
+class GridForm : public ObjectForm {
+  Q_OBJECT
+ public:
+  GridForm(const char* name, LinesModel::Source memoLines, GridCells cells,
+           std::function<GridWindowState()> state, std::function<GridGeometry(int ppi)> geometry,
+           QWidget* parent = nullptr);
+
+  QTableView* Grid() const { return grid_; }
+  GridModel* Cells() const { return cells_; }
+  void Sync(bool force = false) override;
+
+ protected:
+  void ApplyLook() override;
+
+ private:
+  void ApplyGridGeometry();
+
+  std::function<GridWindowState()> state_;
+  std::function<GridGeometry(int ppi)> geometry_;
+  GridModel* cells_;
+  QTableView* grid_;
+  uint64_t revision_ = ~uint64_t{0};
+};
+
+// The frame of a window whose editor is a list (permutation, cluster): the list over the
+// model's items, a double click handed to ListBox1DblClick.
+class ListForm : public ObjectForm {
+  Q_OBJECT
+ public:
+  ListForm(const char* name, LinesModel::Source memoLines, LinesModel::Source items,
+           QWidget* parent = nullptr);
+
+  QListView* ListBox() const { return list_; }
+  LinesModel* Items() const { return items_; }
+  // The double click on a row (from 0).
+  virtual void ListBox1DblClick(int row) = 0;
+
+ protected:
+  void ApplyLook() override;
+
+ private:
+  LinesModel* items_;
+  QListView* list_;
 };
 
 // A list view in a monospaced font with one row height (the memo and the list boxes).

@@ -25,6 +25,7 @@
 #include "model/reldecl.h"
 #include "model/text_routines.h"
 #include "model/textfile.h"
+#include "interop_json.h"
 
 namespace {
 
@@ -48,47 +49,12 @@ struct NetworkDef {
   std::string relationLabels = {};
 };
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned char>(c));
-      out += buffer;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-std::string JsonNumber(double x) { return RealStr(x, 0, 10); }
-
 // The network as JSON.
 std::string NetworkJson(const net1* N, const std::string& file, int code) {
   std::ostringstream json;
   json << "{\"file\": " << JsonString(file) << ", \"code\": " << code
-       << ", \"dimen2\": " << N->dimen2 << ",\n \"vertices\": [";
-  for (int32_t v = 1; v <= N->dimen; ++v) {
-    const datav* d = N->vd[v];
-    json << (v > 1 ? ",\n  " : "\n  ") << "{\"label\": " << JsonString(d->id)
-         << ", \"x\": " << JsonNumber(d->x) << ", \"y\": " << JsonNumber(d->y)
-         << ", \"z\": " << JsonNumber(d->z) << "}";
-  }
-  json << "],\n \"lines\": [";
-  bool first = true;
-  ForEachLine(N, [&](linesp p) {
-    int32_t from = p->i, to = p->j;
-    if (!p->edge) ArcEnds(p, from, to);
-    json << (first ? "\n  " : ",\n  ") << "{\"from\": " << from << ", \"to\": " << to
-         << ", \"edge\": " << (p->edge ? "true" : "false") << ", \"value\": " << JsonNumber(p->val)
-         << ", \"relation\": " << p->nnum << "}";
-    first = false;
-  });
-  json << "]}\n";
+       << ", \"dimen2\": " << N->dimen2;
+  WriteNetworkBodyJson(json, N);
   return json.str();
 }
 

@@ -17,6 +17,7 @@
 #include "model/reldecl.h"
 #include "model/text_routines.h"
 #include "model/textfile.h"
+#include "interop_json.h"
 
 namespace {
 
@@ -37,17 +38,6 @@ struct NetworkDef {
   std::vector<std::string> labels;
   std::vector<LineDef> lines;
 };
-
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string JsonNumber(double x) { return RealStr(x, 0, 10); }
 
 bool WriteNetwork(const std::string& dir, const NetworkDef& def) {
   const int32_t n = static_cast<int32_t>(def.labels.size());
@@ -70,25 +60,8 @@ bool WriteNetwork(const std::string& dir, const NetworkDef& def) {
 
   std::ofstream json(base + ".json", std::ios::binary);
   json << "{\"file\": " << JsonString(NetworkSaveFileName(base, def.code))
-       << ", \"code\": " << static_cast<int>(def.code) << ", \"first_mode\": " << def.dimen2
-       << ",\n \"vertices\": [";
-  for (int32_t v = 1; v <= n; ++v) {
-    const datav* d = N->vd[v];
-    json << (v > 1 ? ",\n  " : "\n  ") << "{\"label\": " << JsonString(d->id)
-         << ", \"x\": " << JsonNumber(d->x) << ", \"y\": " << JsonNumber(d->y)
-         << ", \"z\": " << JsonNumber(d->z) << "}";
-  }
-  json << "],\n \"lines\": [";
-  bool first = true;
-  ForEachLine(N, [&](linesp p) {
-    int32_t from = p->i, to = p->j;
-    if (!p->edge) ArcEnds(p, from, to);
-    json << (first ? "\n  " : ",\n  ") << "{\"from\": " << from << ", \"to\": " << to
-         << ", \"edge\": " << (p->edge ? "true" : "false") << ", \"value\": " << JsonNumber(p->val)
-         << ", \"relation\": " << p->nnum << "}";
-    first = false;
-  });
-  json << "]}\n";
+       << ", \"code\": " << static_cast<int>(def.code) << ", \"first_mode\": " << def.dimen2;
+  WriteNetworkBodyJson(json, N);
   return static_cast<bool>(json.flush());
 }
 

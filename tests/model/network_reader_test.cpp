@@ -14,49 +14,17 @@
 #include "model/report.h"
 #include "model/text_routines.h"
 #include "model/textfile.h"
+#include "model/format_test_support.h"
 #include "support/fixture.h"
 
 namespace omrex {
 namespace {
 
+using test::LineView;
+using test::Lines;
 using test::OmrexTest;
 
-// One line of a network as the tests compare it: arcs by tail and head, edges by their
-// smaller and larger end.
-struct LineView {
-  int32_t from = 0;
-  int32_t to = 0;
-  bool edge = false;
-  double value = 0.0;
-  int32_t relation = 0;
-  std::string label;
-  bool operator==(const LineView&) const = default;
-};
-
-void PrintTo(const LineView& l, std::ostream* os) {
-  *os << (l.edge ? "edge " : "arc ") << l.from << "-" << l.to << " v=" << l.value
-      << " r=" << l.relation << " '" << l.label << "'";
-}
-
-std::vector<LineView> Lines(const net1* N) {
-  std::vector<LineView> out;
-  ForEachLine(N, [&](linesp p) {
-    LineView v;
-    if (p->edge) {
-      v.from = p->i;
-      v.to = p->j;
-    } else {
-      ArcEnds(p, v.from, v.to);
-    }
-    v.edge = p->edge;
-    v.value = p->val;
-    v.relation = p->nnum;
-    v.label = p->opis ? p->opis->op : "";
-    out.push_back(v);
-  });
-  return out;
-}
-
+// Edges keep their ends in the order given: the reader's order is what is compared.
 LineView Arc(int32_t from, int32_t to, double value, int32_t relation = 1, std::string label = "") {
   return {from, to, false, value, relation, std::move(label)};
 }
