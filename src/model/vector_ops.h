@@ -35,7 +35,7 @@ void FillVectorMissing(std::vector<double>& values, int32_t n);
 // whose label equals it; nil when that selector is hidden or no label matches.
 kazvec SecondVector(const std::string& text);
 
-// A real for a log line: shown (the text the spec's format gives) when it reads back to
+// A real for a log line: shown (the text in the command's own format) when it reads back to
 // exactly x, otherwise the shortest text that does, so a replay computes with x itself.
 std::string LogRealText(const std::string& shown, double x);
 

@@ -187,7 +187,7 @@ TEST_F(VectorOpsTest, LoggedConstantsReplayToTheSameValue) {
     EXPECT_EQ(ValDouble(text), c);
     EXPECT_EQ(static_cast<double>(ValExt(text)), c);
   }
-  EXPECT_EQ(LogRealText("2.0000", 2), "2.0000");  // the spec's text where it is exact
+  EXPECT_EQ(LogRealText("2.0000", 2), "2.0000");  // the command's own text where it is exact
 
   ASSERT_TRUE(ConstantVector(3, 1.0 / 3));
   EXPECT_EQ(CurrentVector->vsebina, "3. Constant [0.3333] vector (3)");
