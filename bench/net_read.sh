@@ -3,7 +3,8 @@
 #
 # Generates (once, deterministically) a network of 1,000,000 labelled vertices and
 # 10,000,000 valued arcs, reads it with build/release/bench/read_net and with
-# igraph.Graph.Read_Pajek of the system python, and prints both times, both peak
+# igraph's reader of the .net format (chosen by the file's extension) in the system
+# python, and prints both times, both peak
 # resident set sizes and their ratios.
 #
 # usage: bench/net_read.sh [BUILD_DIR] [VERTICES] [ARCS]
@@ -74,7 +75,7 @@ cat "$FILE" >/dev/null
 read -r ours_s ours_kb < <(measure "$READER" "$FILE")
 read -r ig_s ig_kb < <(measure "$PY" -c '
 import sys, igraph
-g = igraph.Graph.Read_Pajek(sys.argv[1])
+g = igraph.Graph.Read(sys.argv[1])  # the .net extension selects the format
 print("igraph vertices:", g.vcount(), "arcs:", g.ecount())
 ' "$FILE")
 
