@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,7 +108,12 @@ class LinePool {
   // The first block of a network is small: most networks are.
   static constexpr size_t kBlockBytes = size_t{4} << 20;
   static constexpr size_t kFirstBlockBytes = size_t{64} << 10;
+  static void* NewBigBlock();
   std::vector<lines*> chunks_;
+  // Once a network is large, the next block is allocated and its pages touched on a
+  // worker thread while this one fills, so the kernel's zeroing of fresh pages overlaps
+  // the reading. The worker touches nothing but its own new block.
+  std::future<void*> next_;
   size_t used_in_last_ = 0;
   size_t capacity_of_last_ = 0;
   size_t reserved_ = 0;
