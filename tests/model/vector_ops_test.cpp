@@ -11,44 +11,17 @@
 #include "model/options.h"
 #include "model/selectors.h"
 #include "model/text_routines.h"
-#include "support/fixture.h"
+#include "model/vector_test_support.h"
 
 namespace omrex {
 namespace {
 
 using test::OmrexTest;
 
-constexpr double M = 999999999;   // MissingValue, the start value of both division options
-constexpr double MC = 999999998;  // the missing code commands store
+using test::M;
+using test::MC;
 
-class VectorOpsTest : public OmrexTest {
- protected:
-  // The shared fixture leaves the selectors alone; these tests show the second one.
-  void SetUp() override {
-    OmrexTest::SetUp();
-    ResetSelectors();
-  }
-  void TearDown() override {
-    ResetSelectors();
-    OmrexTest::TearDown();
-  }
-  std::vector<std::string> LogCommands() const {
-    std::vector<std::string> out;
-    std::istringstream in(ReadFile(SessionLogFileName));
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("%", 0) != 0) out.push_back(line);
-    return out;
-  }
-  static kazvec MakeVector(const std::vector<double>& values) {
-    kazvec v = NewVector(VectorList, CurrentVector, static_cast<int32_t>(values.size()));
-    std::copy(values.begin(), values.end(), v->p.begin() + 1);
-    v->vsebina = IntStr(v->oznaka_tabele) + ". Made (" + IntStr(v->dimen) + ")";
-    return v;
-  }
-  static std::vector<double> Values(const vec* v) {
-    return std::vector<double>(v->p.begin() + 1, v->p.end());
-  }
-};
+using VectorOpsTest = test::VectorTest;
 
 // Each transform on a small vector with a missing code: result, label and log line.
 TEST_F(VectorOpsTest, TransformsTable) {
