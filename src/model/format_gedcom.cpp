@@ -113,6 +113,29 @@ bool Contains(const ostalop& description, std::string_view word) {
 }
 
 // The objects a reading adds besides its network, made once the file has been read.
+// Where the tags of an individual's record go: the vertex's shape by sex, and the years of
+// birth and death of vertex v.
+struct PersonTargets {
+  const ostalop& male;
+  const ostalop& female;
+  std::vector<double>& births;
+  std::vector<double>& deaths;
+  int32_t v;
+};
+
+// One tag line of an individual's record (NAME, SEX, BIRT, DEAT) applied to its vertex.
+void ReadPersonTag(const NetworkReadState& st, GedcomLines& in, const GedcomLine& g, datav* vertex,
+                   const PersonTargets& t) {
+  if (g.second == "NAME") {
+    vertex->id = PersonName(st, g.rest);
+  } else if (g.second == "SEX") {
+    vertex->opis = g.value == "F" ? t.female : t.male;
+  } else if (g.second == "BIRT" || g.second == "DEAT") {
+    const int64_t year = in.yearOnNextLine();
+    if (IsYear(year)) (g.second == "BIRT" ? t.births : t.deaths)[t.v] = static_cast<double>(year);
+  }
+}
+
 struct MadeVector {
   std::vector<double> values;
   std::string title;  // e.g. "Year of Birth in N"
@@ -271,15 +294,7 @@ void ReadGedcomOre(NetworkReadState& st) {
       continue;
     }
     if (mode == Mode::Individual && current) {
-      if (g.second == "NAME") {
-        N->vd[current]->id = PersonName(st, g.rest);
-      } else if (g.second == "SEX") {
-        N->vd[current]->opis = g.value == "F" ? female : male;
-      } else if (g.second == "BIRT" || g.second == "DEAT") {
-        const int64_t year = in.yearOnNextLine();
-        if (IsYear(year))
-          (g.second == "BIRT" ? births : deaths)[current] = static_cast<double>(year);
-      }
+      ReadPersonTag(st, in, g, N->vd[current], PersonTargets{male, female, births, deaths, current});
     } else if (mode == Mode::Family) {
       if (g.second == "HUSB") {
         husband = Lookup(individuals, g.value);
@@ -642,15 +657,7 @@ void ReadGedcomBipartitePgraph(NetworkReadState& st) {
       continue;
     }
     if (mode == Mode::Individual && current) {
-      if (g.second == "NAME") {
-        N->vd[current]->id = PersonName(st, g.rest);
-      } else if (g.second == "SEX") {
-        N->vd[current]->opis = g.value == "F" ? female : male;
-      } else if (g.second == "BIRT" || g.second == "DEAT") {
-        const int64_t year = in.yearOnNextLine();
-        if (IsYear(year))
-          (g.second == "BIRT" ? births : deaths)[current] = static_cast<double>(year);
-      }
+      ReadPersonTag(st, in, g, N->vd[current], PersonTargets{male, female, births, deaths, current});
     } else if (mode == Mode::Family && family) {
       if (g.second == "HUSB" || g.second == "WIFE") {
         const int32_t p = Lookup(individuals, g.value);
