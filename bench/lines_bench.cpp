@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "model/network.h"
+#include "model/core/network.h"
 
 namespace {
 

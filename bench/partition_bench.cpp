@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "model/objects.h"
-#include "model/partition_files.h"
-#include "model/partition_ops.h"
-#include "model/partition_pair_ops.h"
-#include "model/report.h"
+#include "model/core/objects.h"
+#include "model/files/partition_files.h"
+#include "model/commands/partition_ops.h"
+#include "model/commands/partition_pair_ops.h"
+#include "model/session/report.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <chrono>
 #include <cstdio>
 
-#include "model/frontend.h"
-#include "model/network.h"
-#include "model/network_reader.h"
-#include "model/reldecl.h"
+#include "model/session/frontend.h"
+#include "model/core/network.h"
+#include "model/files/network_reader.h"
+#include "model/core/reldecl.h"
 
 int main(int argc, char** argv) {
   using namespace omrex;

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <string>
 
-#include "model/frontend.h"
-#include "model/objects.h"
-#include "model/reldecl.h"
-#include "model/report.h"
-#include "model/vector_files.h"
-#include "model/vector_ops.h"
+#include "model/session/frontend.h"
+#include "model/core/objects.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
+#include "model/files/vector_files.h"
+#include "model/commands/vector_ops.h"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <cstdio>
 #include <string>
 
-#include "model/frontend.h"
-#include "model/network.h"
-#include "model/network_reader.h"
-#include "model/network_writer.h"
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/textfile.h"
+#include "model/session/frontend.h"
+#include "model/core/network.h"
+#include "model/files/network_reader.h"
+#include "model/files/network_writer.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/text/textfile.h"
 
 int main(int argc, char** argv) {
   using namespace omrex;

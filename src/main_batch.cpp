@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/reldecl.h"
+#include "model/core/reldecl.h"
 
 int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <span>
 
-#include "model/network.h"
-#include "model/objects.h"
-#include "model/report.h"
-#include "model/sorting.h"
-#include "model/text_routines.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/session/report.h"
+#include "model/core/sorting.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/reldecl.h"
+#include "model/core/reldecl.h"
 
 namespace omrex {
 

@@ -6,12 +6,12 @@
 
 #include "analysis/acyclic.h"
 #include "analysis/components.h"
-#include "model/dialogs.h"
-#include "model/info_objects.h"
-#include "model/network.h"
-#include "model/report.h"
-#include "model/sorting.h"
-#include "model/text_routines.h"
+#include "model/session/dialogs.h"
+#include "model/commands/info_objects.h"
+#include "model/core/network.h"
+#include "model/session/report.h"
+#include "model/core/sorting.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 

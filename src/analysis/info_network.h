@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "model/info_objects.h"  // AskHighLow
+#include "model/commands/info_objects.h"  // AskHighLow
 
 namespace omrex {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "model/dialogs.h"
-#include "model/reldecl.h"
-#include "model/report.h"
-#include "model/text_routines.h"
+#include "model/session/dialogs.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 namespace {

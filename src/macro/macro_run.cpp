@@ -5,11 +5,11 @@
 
 #include "macro/macro_hooks.h"
 #include "macro/replay_frame.h"
-#include "model/dialogs.h"
-#include "model/frontend.h"
-#include "model/report.h"
-#include "model/text_routines.h"
-#include "model/textfile.h"
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 namespace {

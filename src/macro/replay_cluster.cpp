@@ -3,13 +3,13 @@
 // editing of members and labels. Keywords of commands not built yet are unknown commands.
 #include "macro/replay_frame.h"
 #include "macro/replay_table.h"
-#include "model/cluster_files.h"
-#include "model/cluster_ops.h"
-#include "model/dialogs.h"
-#include "model/info_objects.h"
-#include "model/objects.h"
-#include "model/stacks.h"
-#include "model/text_routines.h"
+#include "model/files/cluster_files.h"
+#include "model/commands/cluster_ops.h"
+#include "model/session/dialogs.h"
+#include "model/commands/info_objects.h"
+#include "model/core/objects.h"
+#include "model/core/stacks.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 namespace {

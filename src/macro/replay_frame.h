@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "macro/macro_objects.h"
-#include "model/reldecl.h"
+#include "model/core/reldecl.h"
 
 namespace omrex {
 

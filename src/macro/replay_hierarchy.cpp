@@ -3,11 +3,11 @@
 // built yet are unknown commands.
 #include "macro/replay_frame.h"
 #include "macro/replay_table.h"
-#include "model/hierarchy.h"
-#include "model/hierarchy_files.h"
-#include "model/info_objects.h"
-#include "model/objects.h"
-#include "model/text_routines.h"
+#include "model/commands/hierarchy.h"
+#include "model/files/hierarchy_files.h"
+#include "model/commands/info_objects.h"
+#include "model/core/objects.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 namespace {

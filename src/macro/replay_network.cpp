@@ -7,11 +7,11 @@
 #include "macro/macro_hooks.h"
 #include "macro/replay_frame.h"
 #include "macro/replay_table.h"
-#include "model/dialogs.h"
-#include "model/intervals.h"
-#include "model/network.h"
-#include "model/network_writer.h"
-#include "model/text_routines.h"
+#include "model/session/dialogs.h"
+#include "model/core/intervals.h"
+#include "model/core/network.h"
+#include "model/files/network_writer.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 namespace {

@@ -3,7 +3,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "model/dialogs.h"
+#include "model/session/dialogs.h"
 
 namespace omrex {
 

@@ -3,14 +3,14 @@
 // vectors and the Info reports. Keywords of commands not built yet are unknown commands.
 #include "macro/replay_frame.h"
 #include "macro/replay_table.h"
-#include "model/dialogs.h"
-#include "model/info_objects.h"
-#include "model/objects.h"
-#include "model/text_routines.h"
-#include "model/vector_files.h"
-#include "model/vector_ops.h"
-#include "model/vector_pair_ops.h"
-#include "model/vector_window.h"
+#include "model/session/dialogs.h"
+#include "model/commands/info_objects.h"
+#include "model/core/objects.h"
+#include "model/text/text_routines.h"
+#include "model/files/vector_files.h"
+#include "model/commands/vector_ops.h"
+#include "model/commands/vector_pair_ops.h"
+#include "model/windows/vector_window.h"
 
 namespace omrex {
 namespace {

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "model/options.h"
+#include "model/session/options.h"
 #include "qt/qt_text.h"
 #include "ui/about_content.h"
 #include "ui/shell_services.h"

@@ -2,8 +2,8 @@
 
 #include <QListView>
 
-#include "model/cluster_ops.h"
-#include "model/partition_window.h"
+#include "model/commands/cluster_ops.h"
+#include "model/windows/partition_window.h"
 
 namespace omrex {
 

@@ -8,9 +8,9 @@
 #include <QMouseEvent>
 #include <QTreeView>
 
-#include "model/hierarchy.h"
-#include "model/options.h"
-#include "model/partition_window.h"
+#include "model/commands/hierarchy.h"
+#include "model/session/options.h"
+#include "model/windows/partition_window.h"
 #include "qt/object_form.h"
 #include "qt/qt_text.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "model/frontend.h"
-#include "model/reldecl.h"
+#include "model/session/frontend.h"
+#include "model/core/reldecl.h"
 #include "qt/main_window.h"
 #include "qt/program.h"
 #include "qt/qt_text.h"

@@ -22,10 +22,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "model/network_view.h"
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/selectors.h"
+#include "model/windows/network_view.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
 #include "qt/main_look.h"
 #include "qt/menu_builder.h"
 #include "qt/object_windows.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/frontend.h"
+#include "model/session/frontend.h"
 
 class QAbstractButton;
 class QCheckBox;

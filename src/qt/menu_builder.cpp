@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "model/text_routines.h"
+#include "model/text/text_routines.h"
 #include "qt/qt_text.h"
 #include "ui/menu_table.h"
 #include "ui/shell_state.h"

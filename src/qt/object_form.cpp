@@ -12,8 +12,8 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "model/frontend.h"
-#include "model/options.h"
+#include "model/session/frontend.h"
+#include "model/session/options.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "model/partition_window.h"
+#include "model/windows/partition_window.h"
 #include "qt/main_look.h"
 
 class QAction;

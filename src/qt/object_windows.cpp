@@ -1,9 +1,9 @@
 #include "qt/object_windows.h"
 
-#include "model/hierarchy.h"
-#include "model/network_view.h"
-#include "model/partition_window.h"
-#include "model/vector_window.h"
+#include "model/commands/hierarchy.h"
+#include "model/windows/network_view.h"
+#include "model/windows/partition_window.h"
+#include "model/windows/vector_window.h"
 #include "qt/cluster_window.h"
 #include "qt/hierarchy_window.h"
 #include "qt/partition_window.h"

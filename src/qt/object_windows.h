@@ -11,7 +11,7 @@
 #include <QObject>
 #include <memory>
 
-#include "model/frontend.h"
+#include "model/session/frontend.h"
 
 namespace omrex {
 

@@ -23,8 +23,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "model/options.h"
-#include "model/reldecl.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
 #include "ui/options_handlers.h"

@@ -2,8 +2,8 @@
 
 #include <QListView>
 
-#include "model/partition_window.h"
-#include "model/reldecl.h"
+#include "model/windows/partition_window.h"
+#include "model/core/reldecl.h"
 
 namespace omrex {
 

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "model/frontend.h"
-#include "model/options.h"
+#include "model/session/frontend.h"
+#include "model/session/options.h"
 #include "qt/about_window.h"
 #include "qt/main_window.h"
 #include "qt/object_windows.h"

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <set>
 
-#include "model/options.h"
+#include "model/session/options.h"
 #include "qt/input_query_dialog.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/frontend.h"
+#include "model/session/frontend.h"
 #include "qt/main_look.h"
 
 class QWidget;

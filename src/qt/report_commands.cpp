@@ -1,8 +1,8 @@
 #include "qt/report_commands.h"
 
-#include "model/dialogs.h"
-#include "model/frontend.h"
-#include "model/reldecl.h"
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/core/reldecl.h"
 
 namespace omrex {
 

@@ -18,9 +18,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/report.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
 #include "qt/qt_text.h"
 #include "qt/report_commands.h"
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "model/selectors.h"
+#include "model/session/selectors.h"
 
 class QComboBox;
 

@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
-#include "model/options.h"
+#include "model/session/options.h"
 #include "qt/qt_text.h"
 #include "qt/report_commands.h"
 

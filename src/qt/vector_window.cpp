@@ -1,6 +1,6 @@
 #include "qt/vector_window.h"
 
-#include "model/vector_window.h"
+#include "model/windows/vector_window.h"
 
 namespace omrex {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "model/text_routines.h"
-#include "model/textfile.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 

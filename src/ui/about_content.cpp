@@ -1,8 +1,8 @@
 #include "ui/about_content.h"
 
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/text_routines.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/text/text_routines.h"
 #include "ui/shell_state.h"
 
 namespace omrex {

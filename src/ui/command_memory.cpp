@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/text_routines.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 namespace {

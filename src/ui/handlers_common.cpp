@@ -1,9 +1,9 @@
 #include "ui/handlers_common.h"
 
-#include "model/dialogs.h"
-#include "model/reldecl.h"
-#include "model/selectors.h"
-#include "model/text_routines.h"
+#include "model/session/dialogs.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/dialogs.h"
+#include "model/session/dialogs.h"
 #include "ui/command_memory.h"
 
 namespace omrex {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "analysis/info_network.h"
-#include "model/dialogs.h"
-#include "model/frontend.h"
-#include "model/report.h"
-#include "model/text_routines.h"
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
 #include "ui/handlers_common.h"
 #include "ui/memory_report.h"
 #include "ui/menu_table.h"

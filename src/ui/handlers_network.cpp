@@ -4,7 +4,7 @@
 
 #include "analysis/acyclic.h"
 #include "analysis/components.h"
-#include "model/dialogs.h"
+#include "model/session/dialogs.h"
 #include "ui/handlers_common.h"
 #include "ui/menu_table.h"
 

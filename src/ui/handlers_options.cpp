@@ -3,9 +3,9 @@
 // options, the delimiters) and the located outside programs.
 #include <filesystem>
 
-#include "model/dialogs.h"
-#include "model/frontend.h"
-#include "model/text_routines.h"
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/text/text_routines.h"
 #include "ui/command_memory.h"
 #include "ui/menu_table.h"
 #include "ui/settings.h"

@@ -1,14 +1,14 @@
 // Handlers of the Partition and Partitions menus and of the partition rows of Operations
 // (Partition + Permutation).
-#include "model/dialogs.h"
-#include "model/hierarchy.h"
-#include "model/info_objects.h"
-#include "model/partition_compare.h"
-#include "model/partition_ops.h"
-#include "model/partition_pair_ops.h"
-#include "model/cluster_ops.h"
-#include "model/selectors.h"
-#include "model/text_routines.h"
+#include "model/session/dialogs.h"
+#include "model/commands/hierarchy.h"
+#include "model/commands/info_objects.h"
+#include "model/commands/partition_compare.h"
+#include "model/commands/partition_ops.h"
+#include "model/commands/partition_pair_ops.h"
+#include "model/commands/cluster_ops.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
 #include "ui/handlers_common.h"
 #include "ui/menu_table.h"
 

@@ -4,7 +4,7 @@
 
 #include "macro/macro_hooks.h"
 #include "macro/macro_run.h"
-#include "model/reldecl.h"
+#include "model/core/reldecl.h"
 #include "ui/file_menu.h"
 #include "ui/memory_report.h"
 #include "ui/project_file.h"

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "model/frontend.h"
-#include "model/selectors.h"
+#include "model/session/frontend.h"
+#include "model/session/selectors.h"
 
 namespace omrex {
 

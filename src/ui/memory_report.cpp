@@ -6,10 +6,10 @@
 #include <cstdio>
 
 #include "macro/macro_hooks.h"
-#include "model/frontend.h"
-#include "model/reldecl.h"
-#include "model/report.h"
-#include "model/text_routines.h"
+#include "model/session/frontend.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
 #include "ui/command_memory.h"
 #include "ui/shell_services.h"
 

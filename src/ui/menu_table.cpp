@@ -4,12 +4,12 @@
 #include <new>
 #include <unordered_map>
 
-#include "model/dialogs.h"
-#include "model/options.h"
-#include "model/report.h"
-#include "model/selectors.h"
-#include "model/sorting.h"
-#include "model/text_routines.h"
+#include "model/session/dialogs.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "model/core/sorting.h"
+#include "model/text/text_routines.h"
 #include "ui/command_memory.h"
 #include "ui/shell_state.h"
 

@@ -39,8 +39,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/dialogs.h"
-#include "model/reldecl.h"
+#include "model/session/dialogs.h"
+#include "model/core/reldecl.h"
 
 namespace omrex {
 

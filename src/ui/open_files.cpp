@@ -2,14 +2,14 @@
 
 #include <filesystem>
 
-#include "model/cluster_files.h"
-#include "model/dialogs.h"
-#include "model/hierarchy_files.h"
-#include "model/network_reader.h"
-#include "model/partition_files.h"
-#include "model/reldecl.h"
-#include "model/selectors.h"
-#include "model/vector_files.h"
+#include "model/files/cluster_files.h"
+#include "model/session/dialogs.h"
+#include "model/files/hierarchy_files.h"
+#include "model/files/network_reader.h"
+#include "model/files/partition_files.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
+#include "model/files/vector_files.h"
 #include "ui/project_file.h"
 #include "ui/settings.h"
 #include "ui/shell_services.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <map>
 
-#include "model/dialogs.h"
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/text_routines.h"
+#include "model/session/dialogs.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/text/text_routines.h"
 #include "ui/menu_table.h"
 #include "ui/shell_services.h"
 

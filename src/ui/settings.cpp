@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <map>
 
-#include "model/dialogs.h"
-#include "model/hooks.h"
-#include "model/reldecl.h"
-#include "model/report.h"
-#include "model/text_routines.h"
-#include "model/textfile.h"
+#include "model/session/dialogs.h"
+#include "model/core/hooks.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 #include "ui/settings_keys.h"
 #include "ui/shell_services.h"
 

@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "model/intervals.h"
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/selectors.h"
-#include "model/text_routines.h"
+#include "model/core/intervals.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
 #include "ui/command_memory.h"
 #include "ui/shell_state.h"
 

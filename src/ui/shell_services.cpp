@@ -1,8 +1,8 @@
 #include "ui/shell_services.h"
 
-#include "model/frontend.h"
-#include "model/reldecl.h"
-#include "model/selectors.h"
+#include "model/session/frontend.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
 
 namespace omrex {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "model/hooks.h"
-#include "model/selectors.h"
-#include "model/vector_window.h"
+#include "model/core/hooks.h"
+#include "model/session/selectors.h"
+#include "model/windows/vector_window.h"
 #include "ui/command_memory.h"
 #include "ui/file_menu.h"
 

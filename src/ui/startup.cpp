@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <set>
 
-#include "model/dialogs.h"
-#include "model/intervals.h"
-#include "model/options.h"
-#include "model/random.h"
-#include "model/reldecl.h"
-#include "model/sessionlog.h"
-#include "model/textfile.h"
+#include "model/session/dialogs.h"
+#include "model/core/intervals.h"
+#include "model/session/options.h"
+#include "model/core/random.h"
+#include "model/core/reldecl.h"
+#include "model/session/sessionlog.h"
+#include "model/text/textfile.h"
 #include "ui/macro_wiring.h"
 #include "ui/open_files.h"
 #include "ui/settings.h"

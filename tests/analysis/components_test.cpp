@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "model/network.h"
-#include "model/objects.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
 #include "support/fixture.h"
 
 namespace omrex {

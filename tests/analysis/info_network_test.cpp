@@ -6,9 +6,9 @@
 #include <sstream>
 #include <vector>
 
-#include "model/network.h"
-#include "model/objects.h"
-#include "model/text_routines.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/text/text_routines.h"
 #include "support/fixture.h"
 
 namespace omrex {

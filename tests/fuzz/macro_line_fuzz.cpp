@@ -18,11 +18,11 @@
 #include <string>
 
 #include "macro/macro_run.h"
-#include "model/frontend.h"
-#include "model/network.h"
-#include "model/objects.h"
-#include "model/reldecl.h"
-#include "model/report.h"
+#include "model/session/frontend.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
 
 namespace {
 

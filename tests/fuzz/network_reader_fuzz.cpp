@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/frontend.h"
-#include "model/network.h"
-#include "model/network_reader.h"
-#include "model/reldecl.h"
-#include "model/report.h"
-#include "model/textfile.h"
+#include "model/session/frontend.h"
+#include "model/core/network.h"
+#include "model/files/network_reader.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
+#include "model/text/textfile.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "model/network.h"
-#include "model/reldecl.h"
-#include "model/text_routines.h"
+#include "model/core/network.h"
+#include "model/core/reldecl.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 

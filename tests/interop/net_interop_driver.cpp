@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "model/frontend.h"
-#include "model/network.h"
-#include "model/network_writer.h"
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/text_routines.h"
-#include "model/textfile.h"
+#include "model/session/frontend.h"
+#include "model/core/network.h"
+#include "model/files/network_writer.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 #include "interop_json.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include "macro/macro_objects.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
-#include "model/partition_ops.h"
-#include "model/report.h"
-#include "model/sessionlog.h"
+#include "model/commands/partition_ops.h"
+#include "model/session/report.h"
+#include "model/session/sessionlog.h"
 
 namespace omrex::test {
 namespace {

@@ -3,17 +3,17 @@
 #include <regex>
 #include <sstream>
 
-#include "model/cluster_files.h"
-#include "model/hierarchy.h"
-#include "model/hierarchy_files.h"
-#include "model/network.h"
-#include "model/network_reader.h"
-#include "model/objects.h"
-#include "model/partition_files.h"
-#include "model/report.h"
-#include "model/sessionlog.h"
-#include "model/text_routines.h"
-#include "model/vector_files.h"
+#include "model/files/cluster_files.h"
+#include "model/commands/hierarchy.h"
+#include "model/files/hierarchy_files.h"
+#include "model/core/network.h"
+#include "model/files/network_reader.h"
+#include "model/core/objects.h"
+#include "model/files/partition_files.h"
+#include "model/session/report.h"
+#include "model/session/sessionlog.h"
+#include "model/text/text_routines.h"
+#include "model/files/vector_files.h"
 
 namespace omrex::test {
 

@@ -3,10 +3,10 @@
 // lines that must fail with a message.
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
-#include "model/network.h"
-#include "model/partition_ops.h"
-#include "model/report.h"
-#include "model/vector_ops.h"
+#include "model/core/network.h"
+#include "model/commands/partition_ops.h"
+#include "model/session/report.h"
+#include "model/commands/vector_ops.h"
 
 namespace omrex::test {
 namespace {

@@ -2,7 +2,7 @@
 #include "macro/macro_hooks.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
-#include "model/report.h"
+#include "model/session/report.h"
 
 namespace omrex::test {
 namespace {

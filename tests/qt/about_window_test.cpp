@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "model/reldecl.h"
+#include "model/core/reldecl.h"
 #include "qt_support.h"
 #include "ui/menu_table.h"
 #include "ui/shell_services.h"

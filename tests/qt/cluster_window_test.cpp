@@ -8,9 +8,9 @@
 #include <QTest>
 #include <fstream>
 
-#include "model/cluster_ops.h"
-#include "model/objects.h"
-#include "model/selectors.h"
+#include "model/commands/cluster_ops.h"
+#include "model/core/objects.h"
+#include "model/session/selectors.h"
 #include "qt/object_windows.h"
 #include "qt/qt_text.h"
 #include "qt_support.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "model/dialogs.h"
-#include "model/network.h"
-#include "model/partition_ops.h"
-#include "model/reldecl.h"
-#include "model/report.h"
-#include "model/text_routines.h"
+#include "model/session/dialogs.h"
+#include "model/core/network.h"
+#include "model/commands/partition_ops.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
 #include "qt/qt_frontend.h"
 #include "qt_support.h"
 

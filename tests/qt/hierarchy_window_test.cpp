@@ -11,10 +11,10 @@
 #include <QTreeView>
 #include <fstream>
 
-#include "model/cluster_ops.h"
-#include "model/hierarchy.h"
-#include "model/network.h"
-#include "model/objects.h"
+#include "model/commands/cluster_ops.h"
+#include "model/commands/hierarchy.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
 #include "qt/cluster_window.h"
 #include "qt/object_windows.h"
 #include "qt/qt_text.h"

@@ -20,10 +20,10 @@
 #include <filesystem>
 #include <set>
 
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/report.h"
-#include "model/selectors.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
 #include "program_fixture.h"
 #include "qt/object_windows.h"
 #include "qt/options_window.h"

@@ -13,14 +13,14 @@
 #include <filesystem>
 #include <set>
 
-#include "model/cluster_ops.h"
-#include "model/hierarchy.h"
-#include "model/network.h"
-#include "model/network_view.h"
-#include "model/objects.h"
-#include "model/partition_window.h"
-#include "model/text_routines.h"
-#include "model/vector_window.h"
+#include "model/commands/cluster_ops.h"
+#include "model/commands/hierarchy.h"
+#include "model/core/network.h"
+#include "model/windows/network_view.h"
+#include "model/core/objects.h"
+#include "model/windows/partition_window.h"
+#include "model/text/text_routines.h"
+#include "model/windows/vector_window.h"
 #include "qt/cluster_window.h"
 #include "qt/hierarchy_window.h"
 #include "qt/object_windows.h"

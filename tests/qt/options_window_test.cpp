@@ -16,11 +16,11 @@
 #include <filesystem>
 #include <set>
 
-#include "model/options.h"
+#include "model/session/options.h"
 #include "program_fixture.h"
 #include "qt/options_window.h"
 #include "qt/qt_text.h"
-#include "model/selectors.h"
+#include "model/session/selectors.h"
 #include "ui/command_memory.h"
 #include "ui/menu_table.h"
 #include "ui/options_handlers.h"

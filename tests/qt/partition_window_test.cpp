@@ -1,7 +1,7 @@
 // The partition and permutation windows in Qt: the grid is a model over the partition (a
 // million vertices open without a widget per row), typing in its editor logs every new
 // value, and the permutation list exchanges values on a double click.
-#include "model/partition_window.h"
+#include "model/windows/partition_window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 #include <QTest>
 #include <fstream>
 
-#include "model/network.h"
-#include "model/objects.h"
-#include "model/text_routines.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/text/text_routines.h"
 #include "qt/object_windows.h"
 #include "qt/partition_window.h"
 #include "qt/qt_text.h"

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "model/dialogs.h"
-#include "model/options.h"
+#include "model/session/dialogs.h"
+#include "model/session/options.h"
 #include "qt/input_query_dialog.h"
 #include "qt/qt_text.h"
 #include "qt_support.h"

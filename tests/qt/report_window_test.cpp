@@ -13,9 +13,9 @@
 #include <QTest>
 #include <QUrl>
 
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/report.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
 #include "qt/qt_text.h"
 #include "qt_support.h"
 

@@ -7,10 +7,10 @@
 
 #include <set>
 
-#include "model/network.h"
-#include "model/network_view.h"
-#include "model/partition_ops.h"
-#include "model/report.h"
+#include "model/core/network.h"
+#include "model/windows/network_view.h"
+#include "model/commands/partition_ops.h"
+#include "model/session/report.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "qt/text_viewer.h"

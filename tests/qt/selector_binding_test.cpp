@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "model/partition_ops.h"
-#include "model/selectors.h"
+#include "model/commands/partition_ops.h"
+#include "model/session/selectors.h"
 #include "qt/qt_text.h"
 #include "qt/selector_binding.h"
 #include "qt_support.h"

@@ -1,6 +1,6 @@
 // The vector window in Qt: typing in the grid's editor changes the vector, logs values that
 // replay exactly, and relabels a scalar through the main window's hook.
-#include "model/vector_window.h"
+#include "model/windows/vector_window.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <QTest>
 #include <fstream>
 
-#include "model/objects.h"
-#include "model/text_routines.h"
+#include "model/core/objects.h"
+#include "model/text/text_routines.h"
 #include "qt/object_windows.h"
 #include "qt/qt_text.h"
 #include "qt/vector_window.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "model/frontend.h"
-#include "model/reldecl.h"
+#include "model/session/frontend.h"
+#include "model/core/reldecl.h"
 
 namespace omrex::test {
 

@@ -4,12 +4,12 @@
 #include <sstream>
 #include <string>
 
-#include "model/network.h"
-#include "model/objects.h"
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/selectors.h"
-#include "model/vector_window.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
+#include "model/windows/vector_window.h"
 #include "shell_fixture.h"
 #include "ui/file_menu.h"
 #include "ui/shell_services.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "model/network.h"
-#include "model/options.h"
-#include "model/reldecl.h"
+#include "model/core/network.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
 #include "ui/about_content.h"
 #include "ui/menu_table.h"
 #include "ui/shell_fixture.h"

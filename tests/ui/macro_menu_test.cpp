@@ -4,9 +4,9 @@
 #include <string>
 
 #include "macro/macro_hooks.h"
-#include "model/reldecl.h"
-#include "model/selectors.h"
-#include "model/sessionlog.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
+#include "model/session/sessionlog.h"
 #include "shell_fixture.h"
 #include "ui/command_memory.h"
 #include "ui/macro_wiring.h"

@@ -2,13 +2,13 @@
 // selectors, the keys P and V, the double click and the draw button's checks.
 #include <gtest/gtest.h>
 
-#include "model/cluster_ops.h"
-#include "model/network.h"
-#include "model/network_view.h"
-#include "model/options.h"
-#include "model/partition_ops.h"
-#include "model/reldecl.h"
-#include "model/selectors.h"
+#include "model/commands/cluster_ops.h"
+#include "model/core/network.h"
+#include "model/windows/network_view.h"
+#include "model/session/options.h"
+#include "model/commands/partition_ops.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
 #include "shell_fixture.h"
 #include "ui/main_panels.h"
 #include "ui/menu_table.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "macro/macro_hooks.h"
-#include "model/reldecl.h"
-#include "model/report.h"
-#include "model/text_routines.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
 #include "ui/command_memory.h"
 #include "ui/menu_table.h"
 #include "ui/shell_services.h"

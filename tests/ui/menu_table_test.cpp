@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "model/network.h"
-#include "model/objects.h"
-#include "model/options.h"
-#include "model/selectors.h"
-#include "model/text_routines.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/session/options.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
 #include "support/fixture.h"
 #include "ui/command_memory.h"
 #include "ui/file_menu.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "model/hierarchy.h"
-#include "model/hierarchy_files.h"
-#include "model/objects.h"
-#include "model/selectors.h"
-#include "model/text_routines.h"
+#include "model/commands/hierarchy.h"
+#include "model/files/hierarchy_files.h"
+#include "model/core/objects.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
 #include "ui/command_memory.h"
 #include "ui/menu_table.h"
 #include "ui/settings.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/selectors.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
 #include "shell_fixture.h"
 #include "ui/open_files.h"
 #include "ui/shell_services.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "model/options.h"
+#include "model/session/options.h"
 #include "shell_fixture.h"
 #include "ui/menu_table.h"
 #include "ui/options_handlers.h"

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "model/hierarchy.h"
-#include "model/network.h"
-#include "model/objects.h"
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/text_routines.h"
+#include "model/commands/hierarchy.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/text/text_routines.h"
 #include "shell_fixture.h"
 #include "ui/project_file.h"
 #include "ui/shell_state.h"

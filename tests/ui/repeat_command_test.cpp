@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "macro/macro_hooks.h"
-#include "model/objects.h"
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/report.h"
-#include "model/sessionlog.h"
+#include "model/core/objects.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/session/report.h"
+#include "model/session/sessionlog.h"
 #include "shell_fixture.h"
 #include "ui/command_memory.h"
 #include "ui/macro_wiring.h"

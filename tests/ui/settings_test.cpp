@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/selectors.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
 #include "shell_fixture.h"
 #include "ui/command_memory.h"
 #include "ui/settings.h"

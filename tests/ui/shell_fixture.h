@@ -2,7 +2,7 @@
 // recent files, user programs, geometry, services) back at its start values.
 #pragma once
 
-#include "model/hooks.h"
+#include "model/core/hooks.h"
 #include "support/fixture.h"
 #include "ui/shell_services.h"
 #include "ui/shell_state.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "model/objects.h"
-#include "model/options.h"
-#include "model/reldecl.h"
-#include "model/selectors.h"
+#include "model/core/objects.h"
+#include "model/session/options.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
 #include "shell_fixture.h"
 #include "ui/command_memory.h"
 #include "ui/settings.h"

@@ -1,0 +1,59 @@
+// The Info reports on partitions, hierarchies, clusters, permutations, VertexID objects and
+// vectors: value ranges, highest or lowest values, frequency tables and summary
+// statistics. Each opens an Info report block, stores its scalars in ReportedConstants and
+// writes one log line; none creates an object.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// The start rank that makes InfoNetwork and InfoVector ask k and start with the dialog
+// "Input 1 or 2 numbers" (the menu passes it; replay passes the recorded values).
+inline constexpr int32_t AskHighLow = 1000000000;
+
+// The log line "P " + number + " SELECT" of the current permutation, when one exists.
+// Written before the log line of every Info command that may list vertices.
+void LogPermutationSelect();
+
+// The answers the Info Partition dialog remembers (the Tag and Hint of the menu item
+// Clustering3): the minimum frequency and the highest/lowest text.
+struct InfoPartitionMemory {
+  int32_t minimumFrequency = 0;
+  std::string highLow;
+};
+InfoPartitionMemory& InfoPartitionAnswers();
+
+// Value range, the |k| highest (k > 0) or lowest (k < 0) values from rank start on, and the
+// frequency table of CurrentPartition, rows of at least minFrequency vertices. A
+// minFrequency below 0 asks minFrequency, k and start ("Info Partition"); Cancel ends
+// without output. Only present classes are counted, so class numbers up to 999999997 cost
+// nothing; negative classes come before 0. False without a partition or on Cancel.
+// O(n log n).
+bool InfoPartition(int32_t k, int32_t start, int32_t minFrequency);
+
+// The same distribution over the `num` counts of the top-level nodes of CurrentHierarchy,
+// whose names must read as non-zero integers. minFrequency < 0 asks it ("Info Hierarchy").
+bool InfoHierarchy(int32_t minFrequency);
+
+// Dimension, lowest and highest vertex number of a cluster.
+bool InfoCluster(const skupina* cluster);
+
+// The number of orbits (cycles) of a permutation, or " This is not a valid permutation.".
+bool InfoPermutation(const clu1* permutation);
+
+// Dimension, lowest and highest value of a VertexID object (missing codes included).
+bool InfoVertexID(const clu1* permutation);
+
+// Range, the |k| highest or lowest values, sum, mean, median, standard deviation,
+// quantiles and a class table of CurrentVector. start = AskHighLow asks k and start.
+// Constant values give only the message "All vector values are equal to ...". The class
+// boundaries come from LineBuffer when it holds them (replay), otherwise from the dialog;
+// LineBuffer holds them afterwards for the log line (empty when no table was made).
+// False without a vector, on Cancel, for constant values or when every value is missing.
+bool InfoVector(int32_t k, int32_t start);
+
+}  // namespace omrex

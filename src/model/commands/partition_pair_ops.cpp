@@ -1,0 +1,574 @@
+#include "model/commands/partition_pair_ops.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+#include "model/session/dialogs.h"
+#include "model/core/intervals.h"
+#include "model/commands/partition_command.h"
+#include "model/session/selectors.h"
+#include "model/core/sorting.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+namespace {
+
+const std::string kTwoSame = "Select two partitions of same dimensions first!";
+const std::string kThreeSame = "Select three partitions of same dimensions first!";
+const std::string kInvalidPermutation = "This is not a valid Permutation.";
+const std::string kFirstInvalid = "First Permutation is not a valid Permutation.";
+const std::string kSecondInvalid = "Second Permutation is not a valid Permutation.";
+constexpr int32_t kNoValue = MissingValue - 1;
+
+std::string Num(const clu1* c) { return IntStr(c->oznaka_tabele); }
+std::string Dim(int32_t n) { return " (" + IntStr(n) + ")"; }
+
+bool Valid(const clu1* p) { return IsPermutation(p->p, p->dimen); }
+
+// False with the warning unless both exist with equal dimensions.
+bool SameDimensions(const clu1* a, const clu1* b) {
+  if (!a || !b) return false;
+  if (a->dimen == b->dimen) return true;
+  ShowWarning(kTwoSame);
+  return false;
+}
+
+// Both permutations valid, else the warning naming the first invalid one.
+bool BothValid(const PartitionPair& p) {
+  if (!Valid(p.first)) {
+    ShowWarning(kFirstInvalid);
+    return false;
+  }
+  if (!Valid(p.second)) {
+    ShowWarning(kSecondInvalid);
+    return false;
+  }
+  return true;
+}
+
+// An element-wise rule over two partitions of equal dimension.
+template <class Rule>
+bool ElementWise(const PartitionPair& c, const std::string& title, const std::string& word,
+                 const std::string& description, Rule rule) {
+  if (!SameDimensions(c.first, c.second)) return false;
+  const clu1& a = *c.first;
+  const clu1& b = *c.second;
+  const int32_t n = std::min(Entries(a), Entries(b));
+  const std::string ca = Num(&a), cb = Num(&b);
+  return RunPartitionCommand(
+      {title, true, n}, CurrentPartition,
+      [&](clu1& r) {
+        for (int32_t v = 1; v <= n; ++v) r.p[v] = rule(a.p[v], b.p[v]);
+      },
+      [&](const std::string&) { return ". " + description + " of C" + ca + " and C" + cb; },
+      [&](const std::string&) { return " " + word + " " + ca + " " + cb + Dim(n); });
+}
+
+// Numbers pairs of values 1, 2, ... in order of first appearance: an open-addressing hash
+// table that doubles when half full.
+class PairNumbering {
+ public:
+  PairNumbering() { Grow(1u << 10); }
+  // The number of the pair; next is given to a new pair (and then advanced).
+  int32_t Number(int32_t a, int32_t b, int32_t& next, bool& added) {
+    const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) |
+                         static_cast<uint32_t>(b);
+    size_t i = Slot(key);
+    while (numbers_[i] != 0) {
+      if (keys_[i] == key) {
+        added = false;
+        return numbers_[i];
+      }
+      i = (i + 1) & mask_;
+    }
+    added = true;
+    keys_[i] = key;
+    numbers_[i] = next;
+    if (++count_ * 2 > numbers_.size()) Grow(numbers_.size() * 2);
+    return next++;
+  }
+
+ private:
+  size_t Slot(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> shift_) & mask_;
+  }
+  void Grow(size_t capacity) {
+    std::vector<uint64_t> oldKeys = std::move(keys_);
+    std::vector<int32_t> oldNumbers = std::move(numbers_);
+    keys_.assign(capacity, 0);
+    numbers_.assign(capacity, 0);
+    mask_ = capacity - 1;
+    shift_ = 64 - std::countr_zero(capacity);
+    for (size_t j = 0; j < oldNumbers.size(); ++j) {
+      if (oldNumbers[j] == 0) continue;
+      size_t i = Slot(oldKeys[j]);
+      while (numbers_[i] != 0) i = (i + 1) & mask_;
+      keys_[i] = oldKeys[j];
+      numbers_[i] = oldNumbers[j];
+    }
+  }
+
+  std::vector<uint64_t> keys_;
+  std::vector<int32_t> numbers_;  // 0: empty slot
+  size_t mask_ = 0;
+  int shift_ = 64;
+  size_t count_ = 0;
+};
+
+// Runs a worker and, on success, shows its result (current of the kind) in the selector.
+template <class Worker>
+bool AndShow(SelectorModel& selector, bool partition, Worker worker) {
+  if (!worker()) return false;
+  ShowInSelector(selector, partition ? CurrentPartition : CurrentPermutation);
+  return true;
+}
+
+const clu1* FindPartition(const std::string& label) { return FindByLabel(PartitionList, label); }
+
+// C1 and the partition named by text, of equal dimensions, else the warning.
+bool TwoOfSameDimension(const std::string& text, PartitionPair& c) {
+  c = {CurrentPartition, FindPartition(text)};
+  if (c.first && c.second && c.first->dimen == c.second->dimen) return true;
+  ShowWarning(kTwoSame);
+  return false;
+}
+
+}  // namespace
+
+void ShowInSelector(SelectorModel& selector, const clu1* c) {
+  if (!c) return;
+  selector.items.push_back(c->vsebina);
+  selector.text = c->vsebina;
+  selector.itemIndex = static_cast<int>(selector.items.size()) - 1;
+  UI().RefreshSelector(selector.kind);
+}
+
+bool ExtractSubPartition(const PartitionPair& c, const std::string& listText) {
+  if (!SameDimensions(c.first, c.second)) return false;
+  const clu1& a = *c.first;
+  const clu1& b = *c.second;
+  const int32_t n = std::min(Entries(a), Entries(b));
+  const IntervalList list(listText);
+  int32_t m = 0;
+  for (int32_t v = 1; v <= n; ++v)
+    if (list.Contains(b.p[v])) ++m;
+  const std::string ca = Num(&a), cb = Num(&b);
+  return RunPartitionCommand(
+      {"Extracting SubPartition", true, m}, CurrentPartition,
+      [&](clu1& r) {
+        int32_t j = 0;
+        for (int32_t v = 1; v <= n; ++v)
+          if (list.Contains(b.p[v])) r.p[++j] = a.p[v];
+      },
+      [&](const std::string&) {
+        return ". Extracting from C" + ca + " vertices determined by C" + cb + " " + listText;
+      },
+      [&](const std::string&) { return " EXTP " + ca + " " + cb + " " + listText + Dim(m); });
+}
+
+bool MergePartitions(const PartitionTriple& c) {
+  if (!c.first || !c.second || !c.third) return false;
+  if (c.first->dimen != c.second->dimen || c.first->dimen != c.third->dimen) {
+    ShowWarning(kThreeSame);
+    return false;
+  }
+  const clu1 &a = *c.first, &b = *c.second, &s = *c.third;
+  const int32_t n = std::min({Entries(a), Entries(b), Entries(s)});
+  const std::string ca = Num(&a), cb = Num(&b), cs = Num(&s);
+  return RunPartitionCommand(
+      {"Merging Partitions", true, n}, CurrentPartition,
+      [&](clu1& r) {
+        for (int32_t v = 1; v <= n; ++v) r.p[v] = s.p[v] != 0 ? b.p[v] : a.p[v];
+      },
+      [&](const std::string&) { return ". Merge C" + ca + " and C" + cb + " according to C" + cs; },
+      [&](const std::string&) { return " MERGEP " + ca + " " + cb + " " + cs + Dim(n); });
+}
+
+bool CoverPartition(const PartitionPair& c, int32_t k) {
+  if (!SameDimensions(c.first, c.second)) return false;
+  const clu1& a = *c.first;
+  const clu1& b = *c.second;
+  const int32_t n = std::min(Entries(a), Entries(b));
+  const std::string ca = Num(&a), cb = Num(&b), kk = IntStr(k);
+  return RunPartitionCommand(
+      {"Partition - Cover with", true, n}, CurrentPartition,
+      [&](clu1& r) {
+        for (int32_t v = 1; v <= n; ++v) r.p[v] = b.p[v] != 0 ? k : a.p[v];
+      },
+      [&](const std::string&) { return ". Cover C" + ca + " with C" + cb + " as cluster " + kk; },
+      [&](const std::string&) { return " COVERWITHP " + ca + " " + cb + " " + kk + Dim(n); });
+}
+
+bool AddPartitions(const PartitionPair& c) {
+  return ElementWise(c, "Adding Partitions", "ADDP", "Sum", [](int32_t x, int32_t y) {
+    if (IsMissingClass(x) || IsMissingClass(y)) return kNoValue;
+    return ClampClass(static_cast<int64_t>(x) + y);
+  });
+}
+
+bool MinPartitions(const PartitionPair& c) {
+  return ElementWise(c, "Minimum of Partitions", "MINP", "Min",
+                     [](int32_t x, int32_t y) { return std::min(x, y); });
+}
+
+bool MaxPartitions(const PartitionPair& c) {
+  return ElementWise(c, "Maximum of Partitions", "MAXP", "Max", [](int32_t x, int32_t y) {
+    if (IsMissingClass(x)) return y;
+    if (IsMissingClass(y)) return x;
+    return std::max(x, y);
+  });
+}
+
+bool FusePartitions(const PartitionPair& c) {
+  if (!c.first || !c.second) return false;
+  const clu1& a = *c.first;
+  const clu1& b = *c.second;
+  const int32_t na = Entries(a), nb = Entries(b);
+  if (static_cast<int64_t>(na) + nb > MissingValue - 2) {
+    ShowWarning("Input Dimension of Partition [1.." + IntStr(MissingValue - 2) + "].");
+    return false;
+  }
+  const int32_t n = na + nb;
+  // h: the largest class of the first, l: the smallest of the second; missing codes count
+  // in neither, so a missing value in the first does not push the second out of range.
+  int64_t h = -MissingValue, l = MissingValue;
+  for (int32_t v = 1; v <= na; ++v)
+    if (!IsMissingClass(a.p[v])) h = std::max<int64_t>(h, a.p[v]);
+  for (int32_t v = 1; v <= nb; ++v)
+    if (!IsMissingClass(b.p[v])) l = std::min<int64_t>(l, b.p[v]);
+  const int64_t shift = l > h ? 0 : h + (l == 0 ? 1 : 0);
+  const std::string ca = Num(&a), cb = Num(&b);
+  return RunPartitionCommand(
+      {"Fusing Partitions", true, n}, CurrentPartition,
+      [&](clu1& r) {
+        std::copy(a.p.begin() + 1, a.p.begin() + 1 + na, r.p.begin() + 1);
+        for (int32_t v = 1; v <= nb; ++v) {
+          const int32_t x = b.p[v];
+          r.p[na + v] = IsMissingClass(x) ? x : ClampClass(x + shift);
+        }
+      },
+      [&](const std::string&) { return ". Fusion of C" + ca + " and C" + cb; },
+      [&](const std::string&) { return " FUSEP " + ca + " " + cb + Dim(n); });
+}
+
+bool FusePermutations(const PartitionPair& p) {
+  if (!p.first || !p.second || !BothValid(p)) return false;
+  const clu1& a = *p.first;
+  const clu1& b = *p.second;
+  const int32_t na = a.dimen, nb = b.dimen;
+  if (static_cast<int64_t>(na) + nb > MissingValue - 2) {
+    ShowWarning("Input Dimension of Permutation [1.." + IntStr(MissingValue - 2) + "].");
+    return false;
+  }
+  const int32_t n = na + nb;
+  const std::string pa = Num(&a), pb = Num(&b);
+  return RunPartitionCommand(
+      {"Fusing Permutations", false, n}, CurrentPermutation,
+      [&](clu1& r) {
+        std::copy(a.p.begin() + 1, a.p.begin() + 1 + na, r.p.begin() + 1);
+        for (int32_t v = 1; v <= nb; ++v) r.p[na + v] = na + b.p[v];
+      },
+      [&](const std::string&) { return ". Fusion of P" + pa + " and P" + pb; },
+      [&](const std::string&) { return " FUSEPERM " + pa + " " + pb + Dim(n); });
+}
+
+bool ExpandPartition(const PartitionPair& c, int32_t k) {
+  if (!c.first || !c.second) return false;
+  const clu1& shrunk = *c.first;
+  const clu1& by = *c.second;
+  if (by.dimen < shrunk.dimen) {
+    ShowWarning(
+        "Select two partitions first - dimension of first must be lower or equal as dimension "
+        "of second!");
+    return false;
+  }
+  const int32_t n = Entries(by);
+  const int32_t m = Entries(shrunk);
+  // t[v]: the vertex of the shrunken network that stands for v. The clusters of the second
+  // partition are numbered by first appearance, and every vertex of cluster k (exchanged
+  // with 0 for the numbering) gets a number of its own after them.
+  std::vector<int32_t> swapped(static_cast<size_t>(n) + 1), t;
+  for (int32_t v = 1; v <= n; ++v) {
+    const int32_t x = by.p[v];
+    swapped[v] = x == k ? 0 : (x == 0 ? k : x);
+  }
+  RenumberSplitZeros(swapped, t, n);
+  for (int32_t v = 1; v <= n; ++v)
+    if (t[v] < 1 || t[v] > m) {
+      ShowWarning("Number in second partition too big!");
+      return false;
+    }
+  const std::string ca = Num(&shrunk), cb = Num(&by), kk = IntStr(k);
+  return RunPartitionCommand(
+      {"Expanding Partition", true, n}, CurrentPartition,
+      [&](clu1& r) {
+        for (int32_t v = 1; v <= n; ++v) r.p[v] = shrunk.p[t[v]];
+      },
+      [&](const std::string&) {
+        return ". Expanding C" + ca + " according to C" + cb + " [" + kk + "]";
+      },
+      [&](const std::string&) { return " EXPP " + ca + " " + cb + " " + kk + Dim(n); });
+}
+
+bool InsertPartition(const PartitionTriple& c, const std::string& listText) {
+  if (!c.first || !c.second || !c.third) return false;
+  const clu1& inserted = *c.first;
+  const clu1& into = *c.second;
+  const clu1& by = *c.third;
+  if (into.dimen != by.dimen) {
+    ShowWarning("Select three Partitions first. Second and Third must be of the same dimension.");
+    return false;
+  }
+  const int32_t n = std::min(Entries(into), Entries(by));
+  const IntervalList list(listText);
+  int32_t m = 0;
+  for (int32_t v = 1; v <= n; ++v)
+    if (list.Contains(by.p[v])) ++m;
+  if (m != inserted.dimen || m > Entries(inserted)) {
+    ShowMessage(
+        "Current partition was not obtained by extracting selected clusters from first "
+        "partition according to second partition!");
+    return false;
+  }
+  const std::string c1 = Num(&inserted), c2 = Num(&into), c3 = Num(&by);
+  return RunPartitionCommand(
+      {"Expanding Partition", true, n}, CurrentPartition,
+      [&](clu1& r) {
+        int32_t j = 0;
+        for (int32_t v = 1; v <= n; ++v) r.p[v] = list.Contains(by.p[v]) ? inserted.p[++j] : into.p[v];
+      },
+      [&](const std::string&) {
+        return ". Inserting C" + c1 + " into C" + c2 + " according to C" + c3 + " " + listText;
+      },
+      [&](const std::string&) {
+        return " EXPPEXT " + c2 + " " + c3 + " " + c1 + " " + listText + Dim(n);
+      });
+}
+
+bool IntersectPartitions(const PartitionPair& c) {
+  if (!SameDimensions(c.first, c.second)) return false;
+  const clu1& a = *c.first;
+  const clu1& b = *c.second;
+  const int32_t n = std::min(Entries(a), Entries(b));
+  const std::string rule(30, '-');
+  const std::string ca = Num(&a), cb = Num(&b);
+  return RunPartitionCommand(
+      {"Intersection of Partitions", true, n}, CurrentPartition,
+      [&](clu1& r) {
+        ReportLine(rule);
+        ReportLine("Intersect     First    Second  ");
+        ReportLine(rule);
+        PairNumbering numbering;
+        int32_t next = 1;
+        for (int32_t v = 1; v <= n; ++v) {
+          bool added = false;
+          r.p[v] = numbering.Number(a.p[v], b.p[v], next, added);
+          if (added)
+            ReportLine(IntStrW(r.p[v], 9) + IntStrW(a.p[v], NumberWidth) +
+                       IntStrW(b.p[v], NumberWidth));
+        }
+      },
+      [&](const std::string&) { return ". Intersection of C" + ca + " and C" + cb; },
+      [&](const std::string&) { return " INTERSECTP " + ca + " " + cb + Dim(n); },
+      [&] { ReportLine(rule); });
+}
+
+bool ReorderPartition() {
+  const clu1* C = CurrentPartition;
+  const clu1* P = CurrentPermutation;
+  if (!C || !P) return false;
+  if (C->dimen != P->dimen) {
+    ShowWarning("Cannot Reorder.");
+    return false;
+  }
+  if (!Valid(P)) {
+    ShowWarning(kInvalidPermutation);
+    return false;
+  }
+  const int32_t n = P->dimen;
+  const std::string cc = Num(C), pp = Num(P);
+  return RunPartitionCommand(
+      {"Reordering partition", true, n}, CurrentPartition,
+      [&](clu1& r) {
+        for (int32_t v = 1; v <= n; ++v) r.p[v] = C->p[P->p[v]];
+      },
+      [&](const std::string&) { return ". Reordering of C" + cc + " according to P" + pp; },
+      [&](const std::string&) { return " REORPART " + cc + " " + pp + Dim(n); });
+}
+
+namespace {
+
+// result[v] := outer[inner[v]] where inner[v] names an entry of outer, else no value.
+void Compose(const clu1& inner, const clu1& outer, clu1& result, int32_t n) {
+  const int32_t m = Entries(outer);
+  for (int32_t v = 1; v <= n; ++v) {
+    const int32_t x = inner.p[v];
+    result.p[v] = x >= 1 && x <= m ? outer.p[x] : kNoValue;
+  }
+}
+
+}  // namespace
+
+bool ComposePartitionPermutation() {
+  const clu1* C = CurrentPartition;
+  const clu1* P = CurrentPermutation;
+  if (!C || !P) return false;
+  if (!Valid(P)) {
+    ShowWarning(kInvalidPermutation);
+    return false;
+  }
+  const int32_t n = Entries(*C);
+  const std::string cc = Num(C), pp = Num(P);
+  return RunPartitionCommand(
+      {"Functional Composition Partition * Permutation", true, n}, CurrentPartition,
+      [&](clu1& r) { Compose(*C, *P, r, n); },
+      [&](const std::string&) { return ". Functional Composition C" + cc + "*P" + pp; },
+      [&](const std::string&) { return " FUNCCOMPPARTPERM " + cc + " " + pp + Dim(n); });
+}
+
+bool ComposePermutationPartition() {
+  const clu1* C = CurrentPartition;
+  const clu1* P = CurrentPermutation;
+  if (!C || !P) return false;
+  if (!Valid(P)) {
+    ShowWarning(kInvalidPermutation);
+    return false;
+  }
+  const int32_t n = P->dimen;
+  const std::string cc = Num(C), pp = Num(P);
+  return RunPartitionCommand(
+      {"Functional Composition Permutation * Partition", true, n}, CurrentPartition,
+      [&](clu1& r) { Compose(*P, *C, r, n); },
+      [&](const std::string&) { return ". Functional Composition P" + pp + "*C" + cc; },
+      [&](const std::string&) { return " FUNCCOMPPERMPART " + pp + " " + cc + Dim(n); });
+}
+
+bool ComposePartitions(const PartitionPair& c) {
+  if (!c.first || !c.second) return false;
+  const clu1& a = *c.first;
+  const clu1& b = *c.second;
+  const int32_t n = Entries(a);
+  const std::string ca = Num(&a), cb = Num(&b);
+  return RunPartitionCommand(
+      {"Fuctional Composition Partition * Partition", true, n}, CurrentPartition,
+      [&](clu1& r) { Compose(a, b, r, n); },
+      [&](const std::string&) { return ". Functional Composition C" + ca + "*C" + cb; },
+      [&](const std::string&) { return " FUNCCOMPPARTPART " + ca + " " + cb + Dim(n); });
+}
+
+bool ComposePermutations(const PartitionPair& p) {
+  if (!p.first || !p.second || !BothValid(p)) return false;
+  const clu1& a = *p.first;
+  const clu1& b = *p.second;
+  const int32_t n = a.dimen;
+  const bool permutation = a.dimen == b.dimen;
+  const std::string pa = Num(&a), pb = Num(&b);
+  return RunPartitionCommand(
+      {"Functional Composition Permutation * Permutation", !permutation, n},
+      permutation ? CurrentPermutation : CurrentPartition,
+      [&](clu1& r) { Compose(a, b, r, n); },
+      [&](const std::string&) { return ". Functional Composition P" + pa + "*P" + pb; },
+      [&](const std::string&) { return " FUNCCOMPPERMPERM " + pa + " " + pb + Dim(n); });
+}
+
+// ---------------------------------------------------------------- dialogs
+
+bool AskExtractSubPartition(const std::string& secondText, SelectorModel& selector,
+                            std::string& defaultList) {
+  PartitionPair c;
+  if (!TwoOfSameDimension(secondText, c)) return false;
+  if (!AskClusterList("Select clusters", "Example: 1-3,6,10-15", defaultList)) return false;
+  return AndShow(selector, true, [&] { return ExtractSubPartition(c, "[" + defaultList + "]"); });
+}
+
+bool AskMergePartitions(const SelectorTexts& texts, SelectorModel& selector) {
+  const PartitionTriple c{CurrentPartition, FindPartition(texts.second),
+                          FindPartition(texts.third)};
+  if (!c.first || !c.second || !c.third || c.first->dimen != c.second->dimen ||
+      c.first->dimen != c.third->dimen) {
+    ShowWarning(kThreeSame);
+    return false;
+  }
+  return AndShow(selector, true, [&] { return MergePartitions(c); });
+}
+
+bool AskCoverPartition(const std::string& secondText, SelectorModel& selector) {
+  PartitionPair c;
+  if (!TwoOfSameDimension(secondText, c)) return false;
+  int32_t k = 0;
+  if (!InputInteger("Cluster number", "Input cluster number", k)) return false;
+  return AndShow(selector, true, [&] { return CoverPartition(c, k); });
+}
+
+bool AskPartitionArithmetic(const std::string& secondText, SelectorModel& selector,
+                            PartitionArithmetic operation) {
+  PartitionPair c;
+  if (!TwoOfSameDimension(secondText, c)) return false;
+  return AndShow(selector, true, [&] {
+    switch (operation) {
+      case PartitionArithmetic::Add:
+        return AddPartitions(c);
+      case PartitionArithmetic::Min:
+        return MinPartitions(c);
+      case PartitionArithmetic::Max:
+        return MaxPartitions(c);
+    }
+    return false;
+  });
+}
+
+bool AskFusePartitions(const std::string& secondText, SelectorModel& selector) {
+  const PartitionPair c{CurrentPartition, FindPartition(secondText)};
+  if (!c.first || !c.second) {
+    ShowWarning("Select two partitions first!");
+    return false;
+  }
+  return AndShow(selector, true, [&] { return FusePartitions(c); });
+}
+
+bool AskFusePermutations(const std::string& secondText, SelectorModel& selector) {
+  const PartitionPair p{CurrentPermutation, FindByLabel(PermutationList, secondText)};
+  if (!p.first || !p.second) {
+    ShowWarning("Select two permutations first!");
+    return false;
+  }
+  if (!BothValid(p)) return false;
+  return AndShow(selector, false, [&] { return FusePermutations(p); });
+}
+
+bool AskExpandPartition(const std::string& secondText, SelectorModel& selector) {
+  const PartitionPair c{CurrentPartition, FindPartition(secondText)};
+  if (!c.first || !c.second || c.second->dimen < c.first->dimen) {
+    ShowWarning(
+        "Select two partitions first - dimension of first must be lower or equal as dimension "
+        "of second!");
+    return false;
+  }
+  int32_t k = 0;
+  if (!InputInteger("Do no shrink selected cluster", "Select cluster which was not shrunk", k))
+    return false;
+  return AndShow(selector, true, [&] { return ExpandPartition(c, k); });
+}
+
+bool AskInsertPartition(const SelectorTexts& texts, SelectorModel& selector,
+                        std::string& defaultList) {
+  const PartitionTriple c{CurrentPartition, FindPartition(texts.second),
+                          FindPartition(texts.third)};
+  if (!c.first) return false;
+  if (!c.second || !c.third || c.second->dimen != c.third->dimen) {
+    ShowWarning("Select three Partitions first. Second and Third must be of the same dimension.");
+    return false;
+  }
+  if (!AskClusterList("Select clusters", "Example: 1-3,6,10-15", defaultList)) return false;
+  return AndShow(selector, true, [&] { return InsertPartition(c, "[" + defaultList + "]"); });
+}
+
+bool AskIntersectPartitions(const std::string& secondText, SelectorModel& selector) {
+  PartitionPair c;
+  if (!TwoOfSameDimension(secondText, c)) return false;
+  return AndShow(selector, true, [&] { return IntersectPartitions(c); });
+}
+
+}  // namespace omrex

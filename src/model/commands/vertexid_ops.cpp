@@ -1,0 +1,152 @@
+#include "model/commands/vertexid_ops.h"
+
+#include <vector>
+
+#include "model/session/dialogs.h"
+#include "model/core/intervals.h"
+#include "model/core/objects.h"
+#include "model/commands/partition_command.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
+
+namespace omrex {
+
+namespace {
+
+// The vertices 1..n of C whose class lies in the list, in increasing order.
+std::vector<int32_t> SelectedVertices(const clu1& C, const std::string& list) {
+  const IntervalList intervals(list);
+  std::vector<int32_t> selected;
+  const int32_t n = Entries(C);
+  for (int32_t v = 1; v <= n; ++v)
+    if (intervals.Contains(C.p[v])) selected.push_back(v);
+  return selected;
+}
+
+}  // namespace
+
+void VertexIDFromPartition(const clu1* C, const std::string& list) {
+  if (!C) return;
+  const std::vector<int32_t> selected = SelectedVertices(*C, list);
+  const auto m = static_cast<int32_t>(selected.size());
+  clu1* P = NewPartition(PermutationList, CurrentPermutation, m, false);
+  for (int32_t j = 1; j <= m; ++j) P->p[j] = selected[j - 1];
+  const std::string number = IntStr(P->oznaka_tabele);
+  P->vsebina = number + ". VertexID from Partition C" + IntStr(C->oznaka_tabele) + " " + list +
+               " (" + IntStr(m) + ")";
+  WriteSessionLog("P " + number + " MKPERQVL " + IntStr(C->oznaka_tabele) + " " + list + " (" +
+                  IntStr(m) + ")");
+}
+
+bool ExtractSubVertexIDs(const clu1* C, const std::string& list, kazclu& P) {
+  const clu1* old = P;
+  if (!C || !old) return false;
+  if (Entries(*old) < C->dimen || Entries(*C) < C->dimen) {
+    ShowWarning("Partition and VertexID must be of same dimensions!");
+    return false;
+  }
+  const std::vector<int32_t> selected = SelectedVertices(*C, list);
+  const auto m = static_cast<int32_t>(selected.size());
+  const std::string oldNumber = IntStr(old->oznaka_tabele),
+                    partitionNumber = IntStr(C->oznaka_tabele);
+  const std::vector<int32_t> oldValues = old->p;
+  return RunPartitionCommand(
+             {.title = "Extracting SubVertexIDs", .partition = false, .dimension = m}, P,
+             [&](clu1& c) {
+               for (int32_t j = 1; j <= m; ++j) c.p[j] = oldValues[selected[j - 1]];
+             },
+             [&](const std::string&) {
+               return ". VertexID " + oldNumber + " adjusted to Partition C" + partitionNumber +
+                      " " + list;
+             },
+             [&](const std::string&) {
+               return " PERADJQVL " + oldNumber + " " + partitionNumber + " " + list + " (" +
+                      IntStr(m) + ")";
+             }) != nullptr;
+}
+
+bool WriteVertexIDsAsNetwork(const std::string& fileName) {
+  const clu1* P = CurrentPermutation;
+  if (!P) return false;
+  const std::string name = WithDefaultExtension(fileName, ".net", ExtensionRule::NoShortExtension);
+  const int32_t n = Entries(*P);
+  TextFileWriter out;
+  bool opened = false;
+  for (int attempt = 0; attempt < 1000 && !opened; ++attempt)
+    opened = out.open(name, WriteEncoding::CodePage);
+  bool ok = opened;
+  if (opened) {
+    out.writeLine("*Vertices " + IntStr(n));
+    for (int32_t i = 1; i <= n; ++i) out.writeLine(IntStr(i) + " v" + IntStr(P->p[i]));
+    out.writeLine("");
+    ok = out.close();
+  }
+  if (!ok) {
+    ShowWarning("It is not possible to write to file " + name);
+    return false;
+  }
+  WriteSessionLog("P " + IntStr(P->oznaka_tabele) + " WDEFLPQVL \"" + name + "\" (" + IntStr(n) +
+                  ")");
+  return true;
+}
+
+void VertexIDsToPartition() {
+  const clu1* P = CurrentPermutation;
+  if (!P) return;
+  const int32_t n = Entries(*P);
+  const std::string source = IntStr(P->oznaka_tabele);
+  RunPartitionCommand(
+      {.title = "Copying VertexIDs to Partition", .partition = true, .dimension = n},
+      CurrentPartition,
+      [&](clu1& c) {
+        for (int32_t i = 1; i <= n; ++i) c.p[i] = P->p[i];
+      },
+      [&](const std::string&) { return ". From VertexID " + source; },
+      [&](const std::string&) { return " MAKEIDPAR " + source + " (" + IntStr(n) + ")"; });
+}
+
+bool PartitionToVertexIDs() {
+  const clu1* C = CurrentPartition;
+  if (!C) return false;
+  const int32_t n = Entries(*C);
+  for (int32_t i = 1; i <= n; ++i)
+    if (C->p[i] == 0) {
+      ShowWarning("Error - Number 0 in Partition!");
+      return false;
+    }
+  const std::string source = IntStr(C->oznaka_tabele);
+  return RunPartitionCommand(
+             {.title = "Copy to VertexID", .partition = false, .dimension = n}, CurrentPermutation,
+             [&](clu1& c) {
+               for (int32_t i = 1; i <= n; ++i) c.p[i] = C->p[i];
+             },
+             [&](const std::string&) { return ". Copy of Partition C" + source; },
+             [&](const std::string&) { return " MVERTID " + source + " (" + IntStr(n) + ")"; }) !=
+         nullptr;
+}
+
+bool ExpandVertexIDsToPartition(int32_t m) {
+  const clu1* P = CurrentPermutation;
+  if (!P) return false;
+  if (!ValidDimension(m)) {
+    ShowWarning("Dimension must be between 1 and " + IntStr(MissingValue - 2) + ".");
+    return false;
+  }
+  const int32_t n = Entries(*P);
+  const std::string source = IntStr(P->oznaka_tabele);
+  const std::vector<int32_t> ids(P->p.begin(), P->p.begin() + n + 1);
+  return RunPartitionCommand(
+             {.title = "Expanding VertexIDs to Partition", .partition = true, .dimension = m},
+             CurrentPartition,
+             [&](clu1& c) {
+               for (int32_t i = 1; i <= n; ++i)
+                 if (ids[i] >= 1 && ids[i] <= m) c.p[ids[i]] = 1;
+             },
+             [&](const std::string&) { return ". VertexID " + source + " Expanded to Partition"; },
+             [&](const std::string&) {
+               return " EXPANDID2PART " + source + " " + IntStr(m) + " (" + IntStr(m) + ")";
+             }) != nullptr;
+}
+
+}  // namespace omrex

@@ -1,0 +1,678 @@
+#include "model/core/network.h"
+
+#include <algorithm>
+#include <span>
+#include <unordered_map>
+
+#include "model/session/frontend.h"
+#include "model/session/report.h"
+#include "model/core/sorting.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+// ---------------------------------------------------------------- label pool
+
+namespace {
+
+struct LabelIndex {
+  // Text -> newest pool entry holding it.
+  std::unordered_map<std::string, linelab*> newest;
+};
+
+LabelIndex& Labels() {
+  static LabelIndex idx;
+  return idx;
+}
+
+inline void SetLinkAt(lines* l, int32_t v, lines* target) {
+  if (l->i == v) l->nexti = target;
+  if (l->j == v) l->nextj = target;
+}
+
+// Inserts l into the ring of v right after the ring's newest line and makes it the newest.
+inline void InsertIntoRing(net1* N, lines* l, int32_t v) {
+  lines* newest = N->vl[v];
+  if (!newest) {
+    SetLinkAt(l, v, l);
+  } else {
+    SetLinkAt(l, v, LinkAt(newest, v));
+    SetLinkAt(newest, v, l);
+  }
+  N->vl[v] = l;
+}
+
+// Unlinks l from the ring of v; O(degree of v).
+void UnlinkFromRing(net1* N, lines* l, int32_t v) {
+  lines* newest = N->vl[v];
+  if (!newest) return;
+  lines* prev = newest;
+  lines* p = LinkAt(newest, v);
+  while (p != l) {
+    prev = p;
+    p = LinkAt(p, v);
+    if (prev == newest && p != l) return;  // not in this ring
+  }
+  if (prev == l) {
+    N->vl[v] = nullptr;  // l was the only line
+    return;
+  }
+  SetLinkAt(prev, v, LinkAt(l, v));
+  if (newest == l) N->vl[v] = prev;
+}
+
+// Unlinks l from the network ring; O(lines).
+void UnlinkFromNetworkRing(net1* N, lines* l) {
+  lines* last = N->l;
+  if (!last) return;
+  lines* prev = last;
+  lines* p = last->nextl;
+  while (p != l) {
+    prev = p;
+    p = p->nextl;
+    if (prev == last) return;
+  }
+  if (prev == l) {
+    N->l = nullptr;
+    return;
+  }
+  prev->nextl = l->nextl;
+  if (last == l) N->l = prev;
+}
+
+// Values are compared as written with 5 decimals, as a file would hold them.
+std::string ValueKey(double x) { return FormatReal(0, 5, 8, x, 0.00001); }
+
+bool EndsFit(const lines* l, const LineKey& k) {
+  if (l->edge != k.edge) return false;
+  if (k.edge) return (l->i == k.u && l->j == k.v) || (l->i == k.v && l->j == k.u);
+  int32_t tail, head;
+  ArcEnds(l, tail, head);
+  return k.forward ? (tail == k.u && head == k.v) : (tail == k.v && head == k.u);
+}
+
+template <class Pred>
+linesp FindLineWhere(kaz N, const LineKey& key, Pred pred) {
+  if (!N || key.u < 1 || key.u > N->dimen) return nullptr;
+  lines* start = N->vl[key.u];
+  if (!start) return nullptr;
+  lines* p = start;
+  do {
+    if (EndsFit(p, key) && pred(p)) return p;
+    p = LinkAt(p, key.u);
+  } while (p != start);
+  return nullptr;
+}
+
+}  // namespace
+
+linelab* InternLineLabel(std::string_view text, bool search) {
+  auto& idx = Labels().newest;
+  if (search) {
+    auto it = idx.find(std::string(text));
+    if (it != idx.end()) return it->second;
+  }
+  auto* e = new linelab{std::string(text), LineLabelList};
+  LineLabelList = e;
+  idx[e->op] = e;
+  return e;
+}
+
+void FreeLineLabels() {
+  while (LineLabelList) {
+    linelab* n = LineLabelList->nasl;
+    delete LineLabelList;
+    LineLabelList = n;
+  }
+  Labels().newest.clear();
+}
+
+// ---------------------------------------------------------------- construction
+
+void NewNetwork(kaz& N, int32_t n, int32_t dimen2) {
+  auto* net = new net1();
+  net->vd.assign(static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
+  net->vl.assign(static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
+  net->oznaka_tabele = NextNetworkNumber++;
+  net->vsebina = std::string(12, ' ');
+  net->dimen = n;
+  net->dimen2 = dimen2;
+  AppendToList(NetworkList, net);
+  N = net;
+}
+
+void ClearNetworkArrays(kaz N) {
+  for (size_t v = 1; v < N->vd.size(); ++v) {
+    ReleaseVertexData(N->vd[v]);
+    N->vd[v] = nullptr;
+  }
+  std::fill(N->vl.begin(), N->vl.end(), nullptr);
+}
+
+void SetVertexData(kaz N, int32_t v, datav* d) {
+  RetainVertexData(d);
+  ReleaseVertexData(N->vd[v]);
+  N->vd[v] = d;
+}
+
+void InitVertexData(kaz N, const std::string& description) {
+  auto desc = std::make_shared<std::string>(description);
+  for (int32_t v = 1; v <= N->dimen; ++v) {
+    datav* d = NewVertexData();
+    d->id = "v" + std::to_string(v);
+    d->opis = desc;
+    SetVertexData(N, v, d);
+  }
+}
+
+void CreateNetwork(int32_t n, int32_t dimen2) {
+  NewNetwork(CurrentNetwork, n, dimen2);
+  ClearNetworkArrays(CurrentNetwork);
+  InitVertexData(CurrentNetwork, "");
+}
+
+linesp AddLine(kaz N, const LineSpec& s) {
+  lines* l = N->pool.alloc();
+  l->i = std::min(s.from, s.to);
+  l->j = std::max(s.from, s.to);
+  l->k = static_cast<int16_t>(s.mark < 0 ? -s.mark : s.mark);
+  l->nnum = s.relation;
+  l->val = s.value;
+  l->edge = s.edge;
+  l->smer = s.edge || s.from <= s.to;
+  InsertIntoRing(N, l, s.from);
+  if (s.from != s.to) InsertIntoRing(N, l, s.to);
+  if (!N->l) {
+    l->nextl = l;
+  } else {
+    l->nextl = N->l->nextl;
+    N->l->nextl = l;
+  }
+  N->l = l;
+  if (s.labelText.empty())
+    l->opis = s.labelRecord;
+  else
+    l->opis = InternLineLabel(s.labelText, s.mark > 0);
+  return l;
+}
+
+void CopyLinesShifted(kaz source, kaz target, int32_t shift, bool copyLines) {
+  if (copyLines) {
+    ForEachLine(source, [&](linesp p) {
+      int32_t tail, head;
+      ArcEnds(p, tail, head);
+      AddLine(target, LineSpec{.from = shift + tail,
+                               .to = shift + head,
+                               .mark = p->k,
+                               .relation = p->nnum,
+                               .value = p->val,
+                               .edge = p->edge,
+                               .labelRecord = p->opis});
+    });
+  }
+  target->mulnet = source->mulnet;
+  for (int32_t v = source->dimen; v >= 1; --v) SetVertexData(target, shift + v, source->vd[v]);
+}
+
+void ExtendNetwork(kaz& N, int32_t n, bool copyLines) {
+  kaz source = N;
+  kaz created = nullptr;
+  NewNetwork(created, source->dimen + n, source->dimen2);
+  ClearNetworkArrays(created);
+  CopyLinesShifted(source, created, 0, copyLines);
+  size_t c = (source->dimen >= 1 && source->vd[1]) ? source->vd[1]->koord.size() : 0;
+  for (int32_t v = source->dimen + 1; v <= source->dimen + n; ++v) {
+    datav* d = NewVertexData();
+    d->koord.assign(c, 0.0);
+    d->id = "v" + std::to_string(v);
+    d->opis = std::make_shared<std::string>(" ");
+    SetVertexData(created, v, d);
+  }
+  N = created;
+}
+
+// ---------------------------------------------------------------- iteration
+
+linesp FirstLineAt(linesp start, int32_t v, uint8_t mode) {
+  if (!start) return nullptr;
+  if (LineFitsMode(start, v, mode)) return start;
+  return NextLineAt(start, start, v, mode);
+}
+
+linesp NextLineAt(linesp start, linesp current, int32_t v, uint8_t mode) {
+  for (linesp p = LinkAt(current, v); p != start; p = LinkAt(p, v))
+    if (LineFitsMode(p, v, mode)) return p;
+  return nullptr;
+}
+
+linesp FirstLineAtInOrder(linesp start, int32_t v, uint8_t mode) {
+  if (!start) return nullptr;
+  linesp p = LinkAt(start, v);
+  while (true) {
+    if (LineFitsMode(p, v, mode)) return p;
+    if (p == start) return nullptr;
+    p = LinkAt(p, v);
+  }
+}
+
+linesp NextLineAtInOrder(linesp start, linesp current, int32_t v, uint8_t mode) {
+  if (!start || current == start) return nullptr;
+  linesp p = LinkAt(current, v);
+  while (true) {
+    if (LineFitsMode(p, v, mode)) return p;
+    if (p == start) return nullptr;
+    p = LinkAt(p, v);
+  }
+}
+
+namespace {
+inline bool ActiveFits(const lines* l, int32_t v, uint8_t mode) {
+  return l->k > 0 && LineFitsMode(l, v, mode);
+}
+}  // namespace
+
+linesp FirstActiveLineAt(int32_t v, uint8_t mode) {
+  if (!CurrentNetwork || v < 1 || v > CurrentNetwork->dimen) return nullptr;
+  linesp start = CurrentNetwork->vl[v];
+  if (!start) return nullptr;
+  if (ActiveFits(start, v, mode)) return start;
+  return NextActiveLineAt(start, start, v, mode);
+}
+
+linesp NextActiveLineAt(linesp start, linesp current, int32_t v, uint8_t mode) {
+  for (linesp p = LinkAt(current, v); p != start; p = LinkAt(p, v))
+    if (ActiveFits(p, v, mode)) return p;
+  return nullptr;
+}
+
+int32_t CountActiveLinesAt(int32_t v, uint8_t mode) {
+  int32_t c = 0;
+  if (!CurrentNetwork || v < 1 || v > CurrentNetwork->dimen) return 0;
+  linesp start = CurrentNetwork->vl[v];
+  for (linesp p = FirstActiveLineAt(v, mode); p; p = NextActiveLineAt(start, p, v, mode)) ++c;
+  return c;
+}
+
+// ---------------------------------------------------------------- lookup and change
+
+linesp FindLine(kaz N, const LineKey& key) {
+  return FindLineWhere(N, key, [](const lines*) { return true; });
+}
+
+linesp FindLineByMark(kaz N, const LineKey& key, int32_t mark) {
+  return FindLineWhere(N, key, [mark](const lines* l) { return l->k == mark; });
+}
+
+linesp FindLineByRelation(kaz N, const LineKey& key, int32_t relation) {
+  return FindLineWhere(N, key, [relation](const lines* l) { return l->nnum == relation; });
+}
+
+linesp FindLineByRelationPlain(kaz N, const LineKey& key, int32_t relation) {
+  return FindLineWhere(N, key, [relation](const lines* l) {
+    if (l->nnum != relation) return false;
+    // Unlabelled lines count as not time-stamped.
+    return !(l->opis && !l->opis->op.empty() && l->opis->op.back() == ']');
+  });
+}
+
+void DeleteLine(kaz N, const LineMatch& m) {
+  if (!N || m.u < 1 || m.u > N->dimen || !N->vl[m.u]) return;
+  const std::string want = ValueKey(m.value);
+  LineKey key{m.u, m.v, true, m.edge};
+  lines* newest = N->vl[m.u];
+  lines* p = LinkAt(newest, m.u);  // oldest first
+  lines* found = nullptr;
+  while (true) {
+    if (EndsFit(p, key) && p->nnum == m.relation && ValueKey(p->val) == want) {
+      found = p;
+      break;
+    }
+    if (p == newest) break;
+    p = LinkAt(p, m.u);
+  }
+  if (!found) return;
+  UnlinkFromRing(N, found, found->i);
+  if (found->j != found->i) UnlinkFromRing(N, found, found->j);
+  UnlinkFromNetworkRing(N, found);
+  N->pool.free(found);
+}
+
+namespace {
+linesp FindForChange(const LineMatch& m) {
+  kaz N = CurrentNetwork;
+  if (!N) return nullptr;
+  const std::string want = ValueKey(m.value);
+  return FindLineWhere(N, LineKey{m.u, m.v, true, m.edge}, [&](const lines* l) {
+    return l->nnum == m.relation && ValueKey(l->val) == want;
+  });
+}
+}  // namespace
+
+bool ChangeLineValue(const LineMatch& m, double newValue) {
+  linesp l = FindForChange(m);
+  if (!l) return false;
+  l->val = newValue;
+  return true;
+}
+
+bool ChangeLineRelation(const LineMatch& m, int32_t newRelation) {
+  linesp l = FindForChange(m);
+  if (!l) return false;
+  l->nnum = newRelation;
+  return true;
+}
+
+void PurgeMarkedLines(kaz N, int32_t threshold) {
+  if (!N || !N->l) return;
+  // Vertex rings: keep the order of the survivors, newest survivor becomes vl[v].
+  for (int32_t v = 1; v <= N->dimen; ++v) {
+    lines* newest = N->vl[v];
+    if (!newest) continue;
+    lines* first = nullptr;
+    lines* lastKept = nullptr;
+    lines* p = LinkAt(newest, v);  // oldest
+    while (true) {
+      lines* next = LinkAt(p, v);
+      if (p->k >= threshold) {
+        if (lastKept)
+          SetLinkAt(lastKept, v, p);
+        else
+          first = p;
+        lastKept = p;
+      }
+      if (p == newest) break;
+      p = next;
+    }
+    if (lastKept) SetLinkAt(lastKept, v, first);
+    N->vl[v] = lastKept;
+  }
+  // Network ring: free the removed lines, reset the marks of the kept ones.
+  lines* last = N->l;
+  lines* p = last->nextl;
+  lines* first = nullptr;
+  lines* lastKept = nullptr;
+  while (true) {
+    lines* next = p->nextl;
+    bool isLast = p == last;
+    if (p->k >= threshold) {
+      p->k = 1;
+      if (lastKept)
+        lastKept->nextl = p;
+      else
+        first = p;
+      lastKept = p;
+    } else {
+      N->pool.free(p);
+    }
+    if (isLast) break;
+    p = next;
+  }
+  if (lastKept) lastKept->nextl = first;
+  N->l = lastKept;
+}
+
+void ResetLineMarks(kaz N) {
+  ForEachLine(N, [](linesp p) { p->k = 1; });
+}
+
+void ReverseAllArcs(kaz N) {
+  ForEachLine(N, [](linesp p) {
+    if (!p->edge) p->smer = !p->smer;
+  });
+}
+
+void SplitEdgesIntoArcs(bool twoArcsForLoops) {
+  kaz N = CurrentNetwork;
+  if (!N || !N->l) return;
+  lines* p = N->l->nextl;
+  while (true) {
+    if (p->edge) {
+      p->edge = false;
+      p->smer = true;
+      if (p->i != p->j || twoArcsForLoops)
+        AddLine(N, LineSpec{.from = p->j,
+                            .to = p->i,
+                            .mark = p->k,
+                            .relation = p->nnum,
+                            .value = p->val,
+                            .edge = false,
+                            .labelRecord = p->opis});
+    }
+    if (p == N->l) break;
+    p = p->nextl;
+  }
+}
+
+int64_t CountLines(const net1* N) {
+  int64_t c = 0;
+  ForEachLine(N, [&](linesp) { ++c; });
+  return c;
+}
+
+void CollectLines(uint8_t mode, int64_t& count, std::vector<linesp>& out) {
+  out.clear();
+  count = CountLines(CurrentNetwork);
+  out.reserve(static_cast<size_t>(count));
+  ForEachLine(CurrentNetwork, [&](linesp p) { out.push_back(p); });
+  if (mode == 0) return;
+  SortLineArrayByValue(std::span<linesp>(out));
+  if (mode == 1) std::reverse(out.begin(), out.end());
+}
+
+void SortVertexRingsByValue(int64_t lineCount, uint8_t order) {
+  kaz N = CurrentNetwork;
+  if (!N) return;
+  if (lineCount == 0) lineCount = CountLines(N);
+  const double started = NowSeconds();
+  const int32_t n = N->dimen;
+  // Bucket every line at its ends in network-ring order (loops once).
+  std::vector<int64_t> start(static_cast<size_t>(n) + 2, 0);
+  ForEachLine(N, [&](linesp p) {
+    ++start[static_cast<size_t>(p->i) + 1];
+    if (p->j != p->i) ++start[static_cast<size_t>(p->j) + 1];
+  });
+  for (int32_t v = 1; v <= n; ++v) start[v + 1] += start[v];
+  std::vector<linesp> slots(static_cast<size_t>(start[n + 1]));
+  std::vector<int64_t> fill(start.begin(), start.end());
+  int64_t seen = 0;
+  ForEachLine(N, [&](linesp p) {
+    slots[static_cast<size_t>(fill[p->i]++)] = p;
+    if (p->j != p->i) slots[static_cast<size_t>(fill[p->j]++)] = p;
+    if (++seen % 2000000 == 0)
+      ReportLine(RealStr(100.0 * static_cast<double>(seen) / static_cast<double>(lineCount), 6, 2) +
+                 "% lines sorted. Time spent: " + ElapsedTimeText(NowSeconds() - started).substr(0, 50));
+  });
+  // A line equal in value to earlier ones goes before them: reverse, then stable sort.
+  for (int32_t v = 1; v <= n; ++v) {
+    auto b = slots.begin() + start[v];
+    auto e = slots.begin() + start[v + 1];
+    if (b == e) {
+      N->vl[v] = nullptr;
+      continue;
+    }
+    std::reverse(b, e);
+    if (order == 1)
+      std::stable_sort(b, e, [](linesp a, linesp c) { return a->val < c->val; });
+    else
+      std::stable_sort(b, e, [](linesp a, linesp c) { return a->val > c->val; });
+    for (auto it = b; it + 1 != e; ++it) SetLinkAt(*it, v, *(it + 1));
+    SetLinkAt(*(e - 1), v, *b);
+    N->vl[v] = *(e - 1);
+  }
+  ReportLine(RealStr(100.0, 6, 2) + "% lines sorted. Time spent: " +
+             ElapsedTimeText(NowSeconds() - started).substr(0, 50));
+}
+
+// ---------------------------------------------------------------- small queries
+
+int32_t CountArcsBetween(int32_t u, int32_t v) {
+  kaz N = CurrentNetwork;
+  if (!N || u < 1 || u > N->dimen) return 0;
+  int32_t c = 0;
+  ForEachLineAt(N, u, ModeAll, [&](linesp p) {
+    if (p->edge) {
+      if (p->i == u && p->j == v) ++c;
+    } else {
+      int32_t tail, head;
+      ArcEnds(p, tail, head);
+      if (tail == u && head == v) ++c;
+    }
+  });
+  return c;
+}
+
+int32_t ParallelLinePosition(int32_t u, int32_t v, linesp line, int32_t& position) {
+  kaz N = CurrentNetwork;
+  if (!N || u < 1 || u > N->dimen) return 0;
+  int32_t count = 0, forward = 0;
+  ForEachLineAt(N, u, ModeAll, [&](linesp p) {
+    if (!((p->i == u && p->j == v) || (p->i == v && p->j == u))) return;
+    ++count;
+    int32_t tail, head;
+    ArcEnds(p, tail, head);
+    if (tail == u && head == v) ++forward;
+    if (p == line) position = forward;
+  });
+  if (forward == count && position > count / 2.0) position = (count / 2) - position;
+  return count;
+}
+
+int32_t CurrentVertexByLabel(const std::string& text) {
+  kaz N = CurrentNetwork;
+  if (!N) return 0;
+  for (int32_t v = 1; v <= N->dimen; ++v)
+    if (N->vd[v] && N->vd[v]->id == text) return v;
+  return N->dimen;
+}
+
+int32_t VertexIndexByLabel(const net1* N, const std::string& text) {
+  if (!N) return 0;
+  for (int32_t v = 1; v <= N->dimen; ++v)
+    if (N->vd[v] && N->vd[v]->id == text) return v;
+  return 0;
+}
+
+bool IsTwoModeLines(const net1* N) {
+  bool ok = true;
+  ForEachLine(N, [&](linesp p) {
+    bool a = p->i <= N->dimen2, b = p->j <= N->dimen2;
+    if (a == b) ok = false;
+  });
+  return ok;
+}
+
+int SimpleNetworkKind() {
+  kaz N = CurrentNetwork;
+  if (!N || !N->l) return 0;
+  bool loop = false, edges = false, arcs = false;
+  ForEachLine(N, [&](linesp p) {
+    if (p->i == p->j) loop = true;
+    if (p->edge)
+      edges = true;
+    else
+      arcs = true;
+  });
+  if (loop) {
+    UI().ShowWarning("There are loops in the network. Remove them first.");
+    return 0;
+  }
+  if (edges && arcs) {
+    UI().ShowWarning("Network must be undirected or directed, not mixed.");
+    return 0;
+  }
+  return edges ? 1 : 2;
+}
+
+// ---------------------------------------------------------------- hierarchy nodes
+
+kaza AddHierNode(kaza parent, const HierNodeSpec& s) {
+  auto* n = new vozel();
+  n->ime = EntityUnescape(s.name);
+  n->imepov = s.description;
+  n->id = s.id;
+  n->nivo = s.level;
+  n->tip = s.nodeType;
+  n->vrstica = s.row;
+  n->nazaj = parent;
+  if (parent) {
+    vozel* last = parent->lastChild;
+    if (!last && parent->naprej) {
+      last = parent->naprej;
+      while (last->desno) last = last->desno;
+    }
+    if (last) {
+      last->desno = n;
+      n->levo = last;
+    } else {
+      parent->naprej = n;
+    }
+    parent->lastChild = n;
+  }
+  return n;
+}
+
+namespace {
+template <class Pred>
+void FindHierNodeWhere(kaza node, kaza& found, Pred match) {
+  // Visiting order of the recursive search: the node; when it does not match, its right
+  // sibling's whole search, then its first child's.
+  std::vector<kaza> stack;
+  if (node) stack.push_back(node);
+  while (!stack.empty()) {
+    kaza n = stack.back();
+    stack.pop_back();
+    if (match(n)) {
+      found = n;
+      continue;
+    }
+    if (n->naprej) stack.push_back(n->naprej);
+    if (n->desno) stack.push_back(n->desno);
+  }
+}
+}  // namespace
+
+void FindHierNodeByName(kaza node, kaza& found, const std::string& name) {
+  FindHierNodeWhere(node, found, [&](kaza n) { return n->ime == name; });
+}
+
+void FindHierNodeById(kaza node, kaza& found, int32_t id) {
+  FindHierNodeWhere(node, found, [&](kaza n) { return n->id == id; });
+}
+
+void CountUpToRoot(kaza node) {
+  for (kaza n = node; n; n = n->nazaj) ++n->num;
+}
+
+// ---------------------------------------------------------------- disposal
+
+void DisposeNetwork(kaz& N, bool withReport, bool releaseNumber) {
+  net1* net = N;  // N may be CurrentNetwork itself
+  if (!net || !ListContains(NetworkList, net)) return;
+  if (withReport) BeginReport("Disposing Network...");
+  // Vertex data are reference counted: a record goes when its last network goes.
+  for (size_t v = 1; v < net->vd.size(); ++v) {
+    ReleaseVertexData(net->vd[v]);
+    net->vd[v] = nullptr;
+  }
+  net->pool.clear();
+  net->l = nullptr;
+  UnlinkFromList(NetworkList, net);
+  if (CurrentNetwork == net) CurrentNetwork = NetworkList;
+  if (withReport) {
+    WriteSessionLog("N " + std::to_string(net->oznaka_tabele) + " DN" + (releaseNumber ? "1" : "") +
+                    " " + " (" + std::to_string(net->dimen) + ")");
+  }
+  if (releaseNumber) GiveNumberBack(NextNetworkNumber, net->oznaka_tabele);
+  if (withReport) EndReport();
+  delete net;
+  N = NetworkList;
+}
+
+bool ConfirmDisposeNetwork(kaz& N) {
+  if (!N) return false;
+  if (!UI().AskYesNoWarning("Dispose network " + N->vsebina + " ?")) return false;
+  DisposeNetwork(N, true, false);
+  return true;
+}
+
+}  // namespace omrex

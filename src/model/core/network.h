@@ -1,0 +1,189 @@
+// Network records and line primitives.
+//
+// Each line sits in three circular singly linked rings at once: the ring of its end i,
+// the ring of its end j and the ring of all lines of the network. vl[v] is the newest
+// line at v and its link for v leads to the oldest; l is the newest line of the network
+// and l->nextl the oldest. A loop occurs once in its vertex's ring.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// Direction modes of the iterators: 1 out, 0 in, anything else all lines.
+inline constexpr uint8_t ModeIn = 0;
+inline constexpr uint8_t ModeOut = 1;
+inline constexpr uint8_t ModeAll = 2;
+
+// ---------------------------------------------------------------- construction
+// Appends a new network of n vertices to NetworkList and points N at it. Its arrays are
+// allocated (all entries nil); the caller fills the vertex data.
+void NewNetwork(kaz& N, int32_t n, int32_t dimen2);
+void ClearNetworkArrays(kaz N);
+// Default vertex data: labels v1..vn, x = y = 0, z = 0.5, one description shared by all.
+void InitVertexData(kaz N, const std::string& description);
+// NewNetwork on CurrentNetwork with default vertex data: the new network becomes current.
+void CreateNetwork(int32_t n, int32_t dimen2);
+// Places a vertex data record at vd[v], retaining it and releasing the record it replaces.
+void SetVertexData(kaz N, int32_t v, datav* d);
+
+struct LineSpec {
+  int32_t from = 0;
+  int32_t to = 0;
+  int32_t mark = 1;        // k = |mark|; mark > 0 searches the label pool for the text
+  int32_t relation = 1;
+  double value = 1.0;
+  bool edge = false;
+  std::string_view labelText{};    // empty: use labelRecord
+  linelab* labelRecord = nullptr;
+};
+
+// Adds a line; constant time (label interning through a hash map).
+linesp AddLine(kaz N, const LineSpec& s);
+
+// Interns a label text: with search, the newest pool entry of that text is reused.
+linelab* InternLineLabel(std::string_view text, bool search);
+void FreeLineLabels();
+
+// Replaces N by a new network of N.dimen + n vertices that shares N's vertex data (and,
+// when copyLines, holds copies of its lines). ExtendNetwork(N, 0, true) is the standard copy.
+void ExtendNetwork(kaz& N, int32_t n, bool copyLines);
+void CopyLinesShifted(kaz source, kaz target, int32_t shift, bool copyLines);
+
+// ---------------------------------------------------------------- iteration
+// The link of a line that belongs to vertex v.
+inline linesp LinkAt(const lines* l, int32_t v) { return l->i == v ? l->nexti : l->nextj; }
+
+// True when the line fits the direction mode at v (an edge fits every mode).
+inline bool LineFitsMode(const lines* l, int32_t v, uint8_t mode) {
+  if (l->edge) return true;
+  if (mode == ModeOut) return (v == l->i && l->smer) || (v == l->j && !l->smer);
+  if (mode == ModeIn) return (v == l->i && !l->smer) || (v == l->j && l->smer);
+  return true;
+}
+
+// Newest line first, then the oldest onwards up to the second newest.
+linesp FirstLineAt(linesp start, int32_t v, uint8_t mode);
+linesp NextLineAt(linesp start, linesp current, int32_t v, uint8_t mode);
+// The same lines in insertion order (oldest first, newest last).
+linesp FirstLineAtInOrder(linesp start, int32_t v, uint8_t mode);
+linesp NextLineAtInOrder(linesp start, linesp current, int32_t v, uint8_t mode);
+// Lines with k > 0 of CurrentNetwork.
+int32_t CountActiveLinesAt(int32_t v, uint8_t mode);
+linesp FirstActiveLineAt(int32_t v, uint8_t mode);
+linesp NextActiveLineAt(linesp start, linesp current, int32_t v, uint8_t mode);
+
+// Calls f(line) for every line of N in network-ring order, oldest first.
+template <class F>
+void ForEachLine(const net1* N, F&& f) {
+  if (!N || !N->l) return;
+  linesp last = N->l;
+  linesp p = last->nextl;
+  while (true) {
+    linesp next = p->nextl;
+    f(p);
+    if (p == last) break;
+    p = next;
+  }
+}
+
+// Calls f(line) for every line at v fitting mode, newest first then oldest onwards.
+template <class F>
+void ForEachLineAt(const net1* N, int32_t v, uint8_t mode, F&& f) {
+  linesp start = N->vl[v];
+  for (linesp p = FirstLineAt(start, v, mode); p; p = NextLineAt(start, p, v, mode)) f(p);
+}
+
+// ---------------------------------------------------------------- lookup and change
+struct LineKey {
+  int32_t u = 0;
+  int32_t v = 0;
+  bool forward = true;  // arcs: from u to v (true) or from v to u (false)
+  bool edge = false;
+};
+linesp FindLine(kaz N, const LineKey& key);
+linesp FindLineByMark(kaz N, const LineKey& key, int32_t mark);
+linesp FindLineByRelation(kaz N, const LineKey& key, int32_t relation);
+// As FindLineByRelation, skipping time-stamped lines (label ending in "]").
+linesp FindLineByRelationPlain(kaz N, const LineKey& key, int32_t relation);
+
+// A line named by its ends, kind, relation and value (values compared as written with
+// 5 decimals, so values read from a file match).
+struct LineMatch {
+  int32_t u = 0;
+  int32_t v = 0;
+  bool edge = false;
+  int32_t relation = 1;
+  double value = 0.0;
+};
+void DeleteLine(kaz N, const LineMatch& m);
+// On CurrentNetwork: the value of the first fitting line becomes newValue.
+bool ChangeLineValue(const LineMatch& m, double newValue);
+bool ChangeLineRelation(const LineMatch& m, int32_t newRelation);
+
+// Removes every line whose mark is below threshold in one pass; kept lines get k = 1.
+void PurgeMarkedLines(kaz N, int32_t threshold);
+void ResetLineMarks(kaz N);
+void ReverseAllArcs(kaz N);
+void SplitEdgesIntoArcs(bool twoArcsForLoops);
+
+// Lines of CurrentNetwork in network-ring order (mode 0), by value descending (1 gives
+// ascending by reversing the descending order).
+void CollectLines(uint8_t mode, int64_t& count, std::vector<linesp>& out);
+// Relinks every vertex ring of CurrentNetwork sorted by value: order 1 ascending, 2 descending;
+// equal values keep the later line first. O(m log m).
+void SortVertexRingsByValue(int64_t lineCount, uint8_t order);
+
+// ---------------------------------------------------------------- small queries
+inline int32_t OtherEnd(const lines* l, int32_t v) { return v == l->i ? l->j : l->i; }
+inline void ArcEnds(const lines* l, int32_t& tail, int32_t& head) {
+  if (l->smer) {
+    tail = l->i;
+    head = l->j;
+  } else {
+    tail = l->j;
+    head = l->i;
+  }
+}
+inline double LineWeight(bool useValues, const lines* l) {
+  if (useValues) return l->val;
+  return l->val > EpsilonE7 ? 1.0 : 0.0;
+}
+int32_t CountArcsBetween(int32_t u, int32_t v);
+int32_t ParallelLinePosition(int32_t u, int32_t v, linesp line, int32_t& position);
+int32_t CurrentVertexByLabel(const std::string& text);
+int32_t VertexIndexByLabel(const net1* N, const std::string& text);
+bool IsTwoModeLines(const net1* N);
+int SimpleNetworkKind();
+int64_t CountLines(const net1* N);
+
+// ---------------------------------------------------------------- hierarchy nodes
+struct HierNodeSpec {
+  std::string name;
+  std::string description;
+  int32_t id = 0;
+  double level = 0.0;
+  uint8_t nodeType = 0;
+  int32_t row = 0;
+};
+// Appends a new node as the last child of parent (constant time).
+kaza AddHierNode(kaza parent, const HierNodeSpec& s);
+// Searches node, then its right siblings, then its first child (each in that order), without
+// recursion; found keeps its value when nothing matches, the last match visited wins.
+void FindHierNodeByName(kaza node, kaza& found, const std::string& name);
+void FindHierNodeById(kaza node, kaza& found, int32_t id);
+void CountUpToRoot(kaza node);
+
+// ---------------------------------------------------------------- disposal
+// Removes N from NetworkList and frees it; N becomes the head of the list. withReport writes
+// the report block and the log line "N n DN (dim)" ("DN1" when the number is given back).
+void DisposeNetwork(kaz& N, bool withReport, bool releaseNumber);
+// Asks "Dispose network <label> ?"; on Yes disposes with report.
+bool ConfirmDisposeNetwork(kaz& N);
+
+}  // namespace omrex

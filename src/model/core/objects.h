@@ -1,0 +1,46 @@
+// Constructors and disposers of partitions, permutations, vectors, clusters and
+// hierarchies. Every constructor appends at the tail of its list, numbers the object from
+// its kind's counter, labels it with twelve blanks and makes it the given current object.
+#pragma once
+
+#include <string>
+
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// A partition (partition = true: numbered from NextPartitionNumber) or a permutation.
+// Values are zero.
+kazclu NewPartition(kazclu& head, kazclu& current, int32_t n, bool partition);
+bool AskDisposePartition(kazclu& head, kazclu& obj, const std::string& kind);
+
+kazvec NewVector(kazvec& head, kazvec& current, int32_t n);
+void DisposeVector(kazvec& head, kazvec& current, DisposeReport report, GiveBack giveBack);
+bool AskDisposeVector(kazvec& head, kazvec& current);
+
+kazsku NewCluster(kazsku& head, kazsku& current);
+void DisposeCluster(kazsku& head, kazsku& current, DisposeReport report, GiveBack giveBack);
+bool AskDisposeCluster(kazsku& head, kazsku& current);
+
+// A hierarchy with its root node "Root" (id 1).
+kazhi NewHierarchy(kazhi& head, kazhi& current);
+void DisposeHierarchy(kazhi& head, kazhi& current, DisposeReport report, GiveBack giveBack);
+bool AskDisposeHierarchy(kazhi& head, kazhi& current);
+// Frees a node tree without recursion (each node's vertex list with it).
+void FreeHierarchyNodes(kaza root);
+
+// Members of a circular list (last node given), first to last.
+template <class F>
+void ForEachMember(const stacktype* last, F&& f) {
+  if (!last) return;
+  const stacktype* p = last->nasl;
+  while (true) {
+    f(p->id);
+    if (p == last) break;
+    p = p->nasl;
+  }
+}
+// Appends v at the end of a circular list whose last node is given.
+void AppendMember(stacktype*& last, int32_t v);
+
+}  // namespace omrex

@@ -1,0 +1,195 @@
+#include "model/core/reldecl.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "model/core/objects.h"
+#include "model/commands/cluster_ops.h"
+#include "model/commands/hierarchy.h"
+#include "model/session/export_defaults.h"
+#include "model/core/intervals.h"
+#include "model/session/options.h"
+#include "model/windows/partition_window.h"
+#include "model/core/random.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "model/windows/vector_window.h"
+
+namespace omrex {
+
+kaz NetworkList = nullptr, CurrentNetwork = nullptr;
+kazclu PartitionList = nullptr, CurrentPartition = nullptr, CurrentSecondPartition = nullptr,
+       CurrentThirdPartition = nullptr;
+kazclu PermutationList = nullptr, CurrentPermutation = nullptr;
+kazvec VectorList = nullptr, CurrentVector = nullptr, CurrentSecondVector = nullptr;
+kazsku ClusterList = nullptr, CurrentCluster = nullptr;
+kazhi HierarchyList = nullptr, CurrentHierarchy = nullptr;
+int32_t NextNetworkNumber = 1, NextPartitionNumber = 1, NextPermutationNumber = 1,
+        NextClusterNumber = 1, NextHierarchyNumber = 1, NextVectorNumber = 1;
+kazlinelab LineLabelList = nullptr;
+
+uint8_t LineDirection = 2;
+double LastProgressTime = 0.0;
+double ReportStartTime = 0.0;
+bool DrawWindowOff = false;
+bool MacroRecording = false;
+bool PlayingMacro = false;
+bool LineEditorFromDraw = false;
+std::string ReportFileName;
+double MemoryAtLastCall = -1.0, MemoryAtStart = -1.0;
+std::array<double, 17> ReportedConstants{};
+std::array<std::string, 8> QueryValues{};
+std::string LineBuffer;
+std::string WorkDir, NetDir, ExportDir, MacroDir, ModelDir;
+std::string SessionLogFileName;
+
+// Line labels are interned program-wide; the pool is freed only by a reset.
+void FreeLineLabels();
+
+datav* NewVertexData() { return new datav(); }
+
+void RetainVertexData(datav* d) {
+  if (d) ++d->refs;
+}
+
+void ReleaseVertexData(datav* d) {
+  if (d && --d->refs == 0) delete d;
+}
+
+void* LinePool::NewBigBlock() {
+  void* block = std::aligned_alloc(size_t{2} << 20, kBlockBytes);
+  if (!block) return nullptr;
+  madvise(block, kBlockBytes, MADV_HUGEPAGE);
+  for (size_t offset = 0; offset < kBlockBytes; offset += 4096)
+    static_cast<volatile char*>(block)[offset] = 0;
+  return block;
+}
+
+lines* LinePool::alloc() {
+  lines* l;
+  if (free_) {
+    l = free_;
+    free_ = l->nextl;
+  } else {
+    if (used_in_last_ == capacity_of_last_) {
+      const bool first = chunks_.empty();
+      const size_t bytes = first ? kFirstBlockBytes : kBlockBytes;
+      void* block;
+      if (first) {
+        block = std::aligned_alloc(alignof(lines), bytes);
+      } else {
+        block = next_.valid() ? next_.get() : NewBigBlock();
+        if (block && chunks_.size() >= 2) next_ = std::async(std::launch::async, &NewBigBlock);
+      }
+      if (!block) throw std::bad_alloc();
+      chunks_.push_back(static_cast<lines*>(block));
+      capacity_of_last_ = bytes / sizeof(lines);
+      used_in_last_ = 0;
+      reserved_ += bytes;
+    }
+    l = chunks_.back() + used_in_last_++;
+  }
+  return new (l) lines();
+}
+
+void LinePool::free(lines* l) {
+  l->nextl = free_;
+  free_ = l;
+}
+
+void LinePool::clear() {
+  if (next_.valid()) std::free(next_.get());
+  for (lines* c : chunks_) std::free(c);
+  chunks_.clear();
+  used_in_last_ = capacity_of_last_ = reserved_ = 0;
+  free_ = nullptr;
+}
+
+void FreeCircularList(stacktype*& last) {
+  if (!last) return;
+  stacktype* p = last->nasl;
+  last->nasl = nullptr;
+  while (p) {
+    stacktype* n = p->nasl;
+    delete p;
+    p = n;
+  }
+  last = nullptr;
+}
+
+namespace {
+
+void FreeNetworkRecord(net1* n) {
+  for (size_t v = 1; v < n->vd.size(); ++v) ReleaseVertexData(n->vd[v]);
+  delete n;
+}
+
+}  // namespace
+
+void FreeAllObjects() {
+  while (NetworkList) {
+    net1* n = NetworkList;
+    NetworkList = n->nasl;
+    FreeNetworkRecord(n);
+  }
+  for (kazclu* head : {&PartitionList, &PermutationList}) {
+    while (*head) {
+      clu1* c = *head;
+      *head = c->nasl;
+      delete c;
+    }
+  }
+  while (VectorList) {
+    vec* v = VectorList;
+    VectorList = v->nasl;
+    delete v;
+  }
+  while (ClusterList) {
+    skupina* s = ClusterList;
+    ClusterList = s->nasl;
+    FreeCircularList(s->k);
+    delete s;
+  }
+  while (HierarchyList) {
+    hier* h = HierarchyList;
+    HierarchyList = h->nasl;
+    FreeHierarchyNodes(h->k);
+    delete h;
+  }
+  CurrentNetwork = nullptr;
+  CurrentPartition = CurrentSecondPartition = CurrentThirdPartition = nullptr;
+  CurrentPermutation = nullptr;
+  CurrentVector = CurrentSecondVector = nullptr;
+  CurrentCluster = nullptr;
+  CurrentHierarchy = nullptr;
+}
+
+void ResetGlobals() {
+  FreeAllObjects();
+  FreeLineLabels();
+  NextNetworkNumber = NextPartitionNumber = NextPermutationNumber = NextClusterNumber =
+      NextHierarchyNumber = NextVectorNumber = 1;
+  LineDirection = 2;
+  LastProgressTime = ReportStartTime = 0.0;
+  DrawWindowOff = MacroRecording = PlayingMacro = LineEditorFromDraw = false;
+  ReportFileName.clear();
+  MemoryAtLastCall = MemoryAtStart = -1.0;
+  ReportedConstants.fill(0.0);
+  for (auto& q : QueryValues) q.clear();
+  LineBuffer.clear();
+  Options().Reset();
+  ResetReport();
+  ResetSelectors();
+  ClearTestSeeds();
+  ResetObjectOutput();
+  ResetClusterWindow();
+  ResetHierarchyWindow();
+  ResetPartitionWindow();
+  ResetPermutationWindow();
+  ResetVectorWindow();
+  ResetExportDefaults();
+}
+
+}  // namespace omrex

@@ -1,0 +1,124 @@
+#include "model/files/cluster_files.h"
+
+#include <new>
+#include <string_view>
+
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/core/hooks.h"
+#include "model/core/intervals.h"
+#include "model/files/object_file_frame.h"
+#include "model/core/objects.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+namespace {
+
+const char* const kReadTitle = "Reading Cluster   ---    ";
+const char* const kWriteTitle = "Saving cluster to file   ---    ";
+
+// Appends the members of the body to s: every token of a line is a member, until a line
+// that ends the block (left in LineBuffer) or the end of the file. "%" lines go to the
+// report. False on a token that is not an integer.
+bool ReadMembers(TextFileReader& in, skupina* s) {
+  const bool decode = !in.hasBom();
+  LineBuffer.clear();
+  int32_t count = 0;
+  std::string_view line;
+  while (in.getLine(line)) {
+    if (!line.empty() && line[0] == '%') {
+      const std::string_view rest = line.substr(1);
+      ReportLine("  " + (decode ? EntityUnescape(rest) : std::string(rest)));
+      continue;
+    }
+    if (IsBlockEnd(line)) {
+      LineBuffer.assign(line);
+      return true;
+    }
+    size_t pos = 1;
+    std::string_view token;
+    while (true) {
+      NextTokenPunct(line, pos, token);
+      if (token.empty()) break;
+      int32_t v = 0;
+      if (!TryValInt(token, v)) return false;
+      AppendMember(s->k, v);
+      ++count;
+    }
+    s->dimen = count;
+  }
+  return true;
+}
+
+// Removes the cluster of a failed read, gives its number back and restores current.
+void DiscardCluster(kazsku& head, kazsku& current, kazsku s, kazsku previous) {
+  DisposeCluster(head, s, DisposeReport::No, GiveBack::Yes);
+  current = previous;
+}
+
+// The body shared by both modes; the file is open. On failure the block is closed and
+// the cluster discarded (a standalone file is closed as well).
+bool ReadClusterBody(kazsku& head, TextFileReader& in, const std::string& labelName,
+                     kazsku& current, bool standalone) {
+  kazsku previous = current;
+  kazsku s = NewCluster(head, current);
+  bool ok = true;
+  std::string failure = "Error reading file!";
+  try {
+    ok = ReadMembers(in, s);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+    failure = "Not enough memory!";
+  }
+  if (!ok) {
+    if (standalone)
+      FailReadWithWarning(failure, ok, in);
+    else
+      FailWithWarning(failure, ok);
+    DiscardCluster(head, current, s, previous);
+    return false;
+  }
+  s->vsebina = IntStr(s->oznaka_tabele) + ". " + labelName + " (" + IntStr(s->dimen) + ")";
+  return true;
+}
+
+void WriteMembers(TextFileWriter& out, const skupina* c) {
+  ForEachMember(c->k, [&](int32_t v) { out.writeLine(IntStrW(v, NumberWidth)); });
+}
+
+}  // namespace
+
+bool ReadClusterFile(kazsku& head, const std::string& fileName, kazsku& current) {
+  return ReadObjectStandalone(kReadTitle, fileName, ".cls", "S", "RDS", current,
+                              [&](TextFileReader& in) {
+                                return ReadClusterBody(head, in, fileName, current, true);
+                              });
+}
+
+bool ReadClusterFile(kazsku& head, TextFileReader& in, const std::string& title, kazsku& current) {
+  return ReadObjectSection(kReadTitle, title,
+                           [&] { return ReadClusterBody(head, in, title, current, false); });
+}
+
+bool WriteClusterFile(kazsku cluster, const std::string& fileName) {
+  if (!cluster) return false;
+  return WriteObjectStandalone(kWriteTitle, fileName, ".cls", "S", "WS", cluster,
+                               [&](TextFileWriter& out) { WriteMembers(out, cluster); });
+}
+
+bool WriteClusterFile(kazsku cluster, TextFileWriter& out) {
+  if (!cluster) return false;
+  return WriteObjectSection(kWriteTitle, "*Cluster ", cluster, out,
+                            [&](TextFileWriter& o) { WriteMembers(o, cluster); });
+}
+
+bool OpenClusterDialog(SelectorModel& box) {
+  return OpenObjectDialog(box, "Omrex cluster (*.cls)|*.cls", ObjectKind::Cluster, CurrentCluster,
+                          [&](const std::string& file) {
+                            return ReadClusterFile(ClusterList, file, CurrentCluster);
+                          });
+}
+
+}  // namespace omrex

@@ -1,0 +1,217 @@
+#include "model/files/hierarchy_files.h"
+
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/commands/hierarchy.h"
+#include "model/core/hooks.h"
+#include "model/core/intervals.h"
+#include "model/core/network.h"
+#include "model/files/object_file_frame.h"
+#include "model/core/objects.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+namespace {
+
+const char* const kReadTitle = "Reading Hierarchy   ---    ";
+const char* const kWriteTitle = "Saving hierarchy to file   ---    ";
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// The text between two copies of a character it does not contain, so the reader's
+// NextField gets it back whole.
+std::string QuoteField(const std::string& text) {
+  static constexpr std::string_view kQuotes = "\"'|`#$!~^@:;=?<>{}\\%&*_,./()[]+-";
+  for (char q : kQuotes)
+    if (text.find(q) == std::string::npos) return q + text + q;
+  return Quoted(text);
+}
+
+enum class ReadResult { Ok, Malformed };
+
+// Reads the node and vertex lines into H until a line that ends the block (left in
+// LineBuffer) or the end of the file. path[d] is the last node at depth d: the node a
+// line of depth d + 1 belongs to. badLine receives the line that broke the structure.
+ReadResult ReadNodes(TextFileReader& in, hier* H, std::string& badLine) {
+  const bool decode = !in.hasBom();
+  LineBuffer.clear();
+  kaza root = H->k;
+  int32_t max = 0;
+  int32_t count = 0;
+  bool rootRead = false;
+  bool recount = false;
+  std::vector<kaza> path;
+  std::string_view line;
+  std::string name, description;
+  std::string_view token;
+  while (in.getLine(line)) {
+    if (!line.empty() && line[0] == '%') {
+      const std::string_view rest = line.substr(1);
+      ReportLine("  " + (decode ? EntityUnescape(rest) : std::string(rest)));
+      continue;
+    }
+    if (IsBlockEnd(line)) {
+      LineBuffer.assign(line);
+      break;
+    }
+    const size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) continue;  // blanks only
+    // Depth of a node line; for a vertex line the depth of its node plus 1.
+    const auto level = static_cast<int64_t>((first + 1) / 2);
+    const auto deepest = static_cast<int64_t>(path.size()) - 1;
+    size_t pos = first + 2;  // 1-based position after the first character
+    if (line[first] != '+') {
+      if (!rootRead || level < 2 || level - 1 > deepest) {
+        badLine.assign(line);
+        return ReadResult::Malformed;
+      }
+      NextTokenPunct(line, pos, token);
+      const int32_t v = ValInt(token);
+      if (v > max) max = v;
+      AppendMember(path[level - 1]->cluster, v);
+      continue;
+    }
+    ++count;
+    NextField(line, pos, name);
+    NextTokenPunct(line, pos, token);
+    const auto type = static_cast<uint8_t>(ValInt(token));
+    NextTokenPunctKeepMinus(line, pos, token);
+    const double height = ValDouble(token);
+    NextTokenPunct(line, pos, token);
+    const int32_t num = ValInt(token);
+    NextField(line, pos, description);
+    if (!rootRead) {
+      root->ime = EntityUnescape(name);
+      root->nivo = height;
+      root->tip = type;
+      root->vrstica = 1;
+      root->id = count;
+      root->num = num;
+      root->imepov = description;
+      recount = num == 0;
+      rootRead = true;
+      path.assign({nullptr, root});
+      continue;
+    }
+    if (level < 2 || level - 1 > deepest) {
+      badLine.assign(line);
+      return ReadResult::Malformed;
+    }
+    kaza node = AddHierNode(path[level - 1], {name, description, count, height, type,
+                                              static_cast<int32_t>(level)});
+    node->num = num;
+    path.resize(static_cast<size_t>(level));
+    path.push_back(node);
+  }
+  if (recount) AddSubtreeVertexCounts(root);
+  H->dimen = max;
+  return ReadResult::Ok;
+}
+
+// The body shared by both modes; the file is open. On failure the block is closed and the
+// hierarchy discarded (a standalone file is closed as well).
+bool ReadHierarchyBody(kazhi& head, TextFileReader& in, const std::string& labelName,
+                       kazhi& current, bool standalone) {
+  kazhi previous = current;
+  hier* H = NewHierarchy(head, current);
+  std::string badLine;
+  std::string failure;
+  try {
+    if (ReadNodes(in, H, badLine) == ReadResult::Malformed) failure = "Error reading file!";
+  } catch (const std::bad_alloc&) {
+    failure = "Not enough memory!";
+  }
+  if (!failure.empty()) {
+    bool ok = true;
+    if (standalone)
+      FailReadWithWarning(failure, ok, in);
+    else
+      FailWithWarning(failure, ok);
+    if (!badLine.empty()) ShowMessage("Error in line: " + badLine);
+    DisposeHierarchy(head, H, DisposeReport::No, GiveBack::Yes);
+    current = previous;
+    return false;
+  }
+  H->fromFile = true;
+  H->vsebina = IntStr(H->oznaka_tabele) + ". " + labelName + " (" + IntStr(H->dimen) + ")";
+  return true;
+}
+
+}  // namespace
+
+bool ReadHierarchyFile(kazhi& head, const std::string& fileName, kazhi& current) {
+  return ReadObjectStandalone(kReadTitle, fileName, ".hie", "H", "RDH", current,
+                              [&](TextFileReader& in) {
+                                return ReadHierarchyBody(head, in, fileName, current, true);
+                              });
+}
+
+bool ReadHierarchyFile(kazhi& head, TextFileReader& in, const std::string& title, kazhi& current) {
+  return ReadObjectSection(kReadTitle, title,
+                           [&] { return ReadHierarchyBody(head, in, title, current, false); });
+}
+
+void WriteHierarchyNodes(TextFileWriter& out, kaza root) {
+  const bool escape = out.encoding() == WriteEncoding::CodePage;
+  std::string line;
+  // Siblings made together often share their height: its text is reused.
+  double lastHeight = 0.0;
+  std::string heightText = RealStr(lastHeight, 0, 3);
+  WalkHierarchy(
+      root,
+      [&](kaza x, int32_t depth) {
+        line.assign(static_cast<size_t>(2 * depth - 1), ' ');
+        line += '+';
+        line += QuoteField(escape ? EntityEscape(x->ime) : x->ime);
+        line += ' ';
+        line += IntStr(x->tip);
+        line += ' ';
+        if (x->nivo != lastHeight) {
+          lastHeight = x->nivo;
+          heightText = RealStr(lastHeight, 0, 3);
+        }
+        line += heightText;
+        line += ' ';
+        line += IntStr(x->num);
+        line += ' ';
+        line += QuoteField(x->imepov);
+        out.writeLine(line);
+        return true;
+      },
+      [&](kaza x, int32_t depth) {
+        const std::string indent(static_cast<size_t>(2 * depth + 1), ' ');
+        ForEachMember(x->cluster, [&](int32_t v) {
+          line.assign(indent);
+          line += '*';
+          line += IntStrW(v, NumberWidth);
+          out.writeLine(line);
+        });
+      });
+}
+
+bool WriteHierarchyFile(kazhi H, const std::string& fileName) {
+  if (!H) return false;
+  return WriteObjectStandalone(kWriteTitle, fileName, ".hie", "H", "WH", H,
+                               [&](TextFileWriter& out) { WriteHierarchyNodes(out, H->k); });
+}
+
+bool WriteHierarchyFile(kazhi H, TextFileWriter& out) {
+  if (!H) return false;
+  return WriteObjectSection(kWriteTitle, "*Hierarchy ", H, out,
+                            [&](TextFileWriter& o) { WriteHierarchyNodes(o, H->k); });
+}
+
+bool OpenHierarchyDialog(SelectorModel& box) {
+  return OpenObjectDialog(box, "Omrex hierarchy (*.hie)|*.hie", ObjectKind::Hierarchy, CurrentHierarchy,
+                          [&](const std::string& file) {
+                            return ReadHierarchyFile(HierarchyList, file, CurrentHierarchy);
+                          });
+}
+
+}  // namespace omrex

@@ -1,0 +1,48 @@
+// The hierarchy file *.hie: one line per node and one per vertex of a node, depth first.
+// A node at depth d (root 1) is the line of 2d - 1 blanks, "+", the quoted name, the type,
+// the height with 3 decimals, the count and the quoted description; then come its
+// children's subtrees, then its own vertices (2d + 1 blanks, "*", the vertex number in
+// NumberWidth characters), then its next sibling. A file of its own has no header; inside a
+// project file the lines follow "*Hierarchy " + title.
+//
+// Readers and writers work standalone (a file name) or on a section of an open project
+// file; a section reader leaves the line that ended the body in LineBuffer (empty at the
+// end of the file).
+#pragma once
+
+#include <string>
+
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
+#include "model/text/textfile.h"
+
+namespace omrex {
+
+// Reads a hierarchy file (".hie" appended when the 4th-last character is not ".") into a
+// new hierarchy at the end of the list, which becomes current; labels it number + ". " +
+// file name + " (" + largest vertex + ")", marks it fromFile, logs "H n RDH "name" (dim)"
+// and puts the file on the recent list. A root count of 0 rebuilds every count from the
+// vertex lines. Vertex numbers that do not convert read as 0. A file whose lines do not
+// form a tree (a line deeper than one below the last node on its path, a second node at
+// the root's level, a vertex line before the root line) fails with "Error reading file!"
+// and "Error in line: " + line; a failed read leaves no hierarchy and restores current.
+bool ReadHierarchyFile(kazhi& head, const std::string& fileName, kazhi& current);
+// The same for the body of a project section; title is the section's name. No log line.
+bool ReadHierarchyFile(kazhi& head, TextFileReader& in, const std::string& title, kazhi& current);
+
+// Writes hierarchy H to a file of its own in the Options' encoding; logs
+// "H n WH "name" (dim)". False (with "It is not possible to write to file " + name, no log
+// line) when the file cannot be created or written.
+bool WriteHierarchyFile(kazhi H, const std::string& fileName);
+// The same as a project section: the "*Hierarchy " + title line and the node lines.
+bool WriteHierarchyFile(kazhi H, TextFileWriter& out);
+// The node and vertex lines of the tree from root. Names pass through EntityEscape when the
+// output is in the code page. A name or description is quoted with a character it does not
+// contain ('"' unless it contains one).
+void WriteHierarchyNodes(TextFileWriter& out, kaza root);
+
+// File > Hierarchy > Read: asks for a file in NetDir, reads it and, on success, adds the
+// new hierarchy's label to the selector box and shows it; NetDir becomes the file's folder.
+bool OpenHierarchyDialog(SelectorModel& box);
+
+}  // namespace omrex

@@ -1,0 +1,434 @@
+// ReadNetwork: opening, format detection, the main loop over the lines of a network, the
+// end of a network and of the read, and the read helpers shared with the foreign readers.
+#include "model/files/network_reader.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <new>
+
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/core/hooks.h"
+#include "model/core/network.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
+
+namespace omrex {
+
+namespace {
+
+const char* const kCannotUnderstand = "I do not understand that format!";
+const char* const kDimensionMismatch = "Error: Dimension does not match!";
+
+inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+// True when the upper-cased beginning of s is word (word in upper case).
+bool StartsUpper(std::string_view s, std::string_view word) {
+  if (s.size() < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k)
+    if (Upper(s[k]) != word[k]) return false;
+  return true;
+}
+
+// True when the upper-cased end of s equals the upper-cased end (four bytes) given.
+bool EndsUpper(std::string_view s, std::string_view end) {
+  if (end.empty() || s.size() < end.size()) return false;
+  const size_t off = s.size() - end.size();
+  for (size_t k = 0; k < end.size(); ++k)
+    if (Upper(s[off + k]) != Upper(end[k])) return false;
+  return true;
+}
+
+// The last four bytes of the file name, which name lines of molecule lists end with.
+std::string NameEnding(const std::string& name) {
+  return name.size() >= 4 ? name.substr(name.size() - 4) : name;
+}
+
+bool IsVerticesHeader(std::string_view line, size_t& from) {
+  if (StartsUpper(line, "*VERTICES")) {
+    from = 10;
+    return true;
+  }
+  if (line.size() > 3 && StartsUpper(line.substr(3), "*VERTICES")) {
+    from = 13;
+    return true;
+  }
+  return false;
+}
+
+// The stop test of detection for a line that no rule consumed.
+bool DetectionStops(std::string_view line, const std::string& ending) {
+  size_t from = 0;
+  return IsVerticesHeader(line, from) || line.substr(0, 6) == "0 HEAD" || EndsUpper(line, ending);
+}
+
+int64_t FileBytes(const std::string& name) {
+  struct stat sb;
+  if (::stat(name.c_str(), &sb) != 0) return 0;
+  return static_cast<int64_t>(sb.st_size);
+}
+
+// Bytes of memory available to new allocations (MemAvailable), -1 when unknown.
+int64_t AvailableMemory() {
+  std::ifstream f("/proc/meminfo");
+  std::string key;
+  int64_t kb = 0;
+  std::string unit;
+  while (f >> key >> kb) {
+    std::getline(f, unit);
+    if (key == "MemAvailable:") return kb * 1024;
+  }
+  return -1;
+}
+
+// Detection: examines lines until one names the kind; sets Kind,
+// Dimension, FirstModeSize and Section, and leaves the file on the line after the one
+// that ended detection.
+void ScanNetworkFile(NetworkReadState& st) {
+  st.Kind = NetworkInputKind::Vega;
+  st.Dimension = 0;
+  st.FirstModeSize = 0;
+  const std::string ending = NameEnding(st.OpenName);
+  while (st.Ok && st.File->getLine(st.Line)) {
+    const std::string_view line = st.Line;
+    bool stop = false;
+    size_t from = 0;
+    if (line.empty() || line[0] == '*' || line[0] == '%' || (line.size() >= 4 && line[3] == '*')) {
+      st.Kind = NetworkInputKind::Own;
+      st.Section = SectionVertices;
+      if (line.size() >= 1 && line[0] == '%') ReportLine("  " + std::string(line.substr(1)));
+      if (IsVerticesHeader(line, from)) {
+        std::string_view token;
+        NextTokenPunct(line, from, token);
+        st.Dimension = ValInt(token);
+        NextTokenPunct(line, from, token);
+        st.FirstModeSize = ValInt(token);
+        st.HeaderLine = std::string(line);
+        stop = true;
+      }
+      // Comment and star lines never end detection by their last four characters, so a
+      // comment that names a file does not hide the header after it.
+    } else if (StartsUpper(line, "DL")) {
+      st.Kind = NetworkInputKind::UcinetDl;
+      st.HeaderLine = std::string(line);
+      if (const NetworkFormatReader* f = FindNetworkFormat(st.Kind); f && f->scan) f->scan(st);
+      return;
+    } else if (line[0] == ';') {
+      st.Kind = NetworkInputKind::BallAndStick;
+      st.HeaderLine = std::string(line);
+      stop = DetectionStops(line.substr(1), ending);
+    } else if (EndsUpper(line, ending)) {
+      st.Kind = NetworkInputKind::MoleculeList;
+      st.HeaderLine = std::string(line);
+      stop = true;
+    } else if (EndsUpper(line, ".MOL") || EndsUpper(line, ".MDL")) {
+      st.Kind = NetworkInputKind::MdlMolfile;
+      st.HeaderLine = std::string(line);
+      stop = true;
+    } else if (line.substr(0, 6) == "0 HEAD") {
+      st.Kind = NetworkInputKind::Gedcom;
+      st.HeaderLine = std::string(line);
+      stop = true;
+    } else if (st.Kind == NetworkInputKind::Vega) {
+      size_t pos = 1;
+      std::string_view token;
+      NextTokenPunct(line, pos, token);
+      st.Dimension = std::max(st.Dimension, ValInt(token));
+    }
+    if (stop) break;
+  }
+  switch (st.Kind) {
+    case NetworkInputKind::MoleculeList:
+    case NetworkInputKind::BallAndStick:
+    case NetworkInputKind::Gedcom:
+    case NetworkInputKind::MdlMolfile:
+      if (const NetworkFormatReader* f = FindNetworkFormat(st.Kind); f && f->scan) f->scan(st);
+      break;
+    default:
+      break;
+  }
+}
+
+// True when a reader exists for the detected kind; otherwise the read fails (silently for
+// a file in which nothing was recognised).
+bool KindIsReadable(NetworkReadState& st) {
+  if (st.Kind == NetworkInputKind::Own || FindNetworkFormat(st.Kind)) return true;
+  if (st.Kind == NetworkInputKind::Vega && st.Dimension <= 0) {
+    st.Ok = false;
+    return false;
+  }
+  FailNetworkRead(st, kCannotUnderstand);
+  return false;
+}
+
+// Refuses a header whose sizes the network cannot have or the file cannot back, before
+// anything of that size is allocated.
+bool HeaderIsSound(NetworkReadState& st) {
+  const int64_t n = st.Dimension, m = st.FirstModeSize;
+  if (n < 1 || m < 0 || m >= n || !ValidDimension(n) ||
+      n > std::max(ReadLimits().freeDimension, FileBytes(st.OpenName))) {
+    if (st.HeaderLine.empty())
+      FailNetworkRead(st, kDimensionMismatch);
+    else
+      FailNetworkLine(st, {kDimensionMismatch}, st.HeaderLine);
+    return false;
+  }
+  const int64_t available = AvailableMemory();
+  if (available >= 0 && n > available / std::max<int64_t>(ReadLimits().bytesPerVertex, 1)) {
+    const int64_t limit = available / std::max<int64_t>(ReadLimits().bytesPerVertex, 1);
+    FailNetworkLine(st,
+                    {"Warning: Expected maximum number of vertices that fits into available "
+                     "memory is only " +
+                     Int64Str(limit) + "."},
+                    st.HeaderLine);
+    return false;
+  }
+  return true;
+}
+
+// The label of a network read from FileName: number ". " name, " [2-Mode]" for a 2-mode
+// network (unless the name says so already), and the dimension in parentheses.
+void SetStandardLabel(NetworkReadState& st) {
+  kaz N = st.Network;
+  std::string label = IntStr(N->oznaka_tabele) + ". " + st.FileName;
+  label += (st.FirstModeSize == 0 || st.FileName.find("[2-Mode]") != std::string::npos)
+               ? " ("
+               : " [2-Mode] (";
+  label += IntStr(N->dimen) + ")";
+  if (st.Kind == NetworkInputKind::MoleculeList) label += " [" + IntStr(st.MoleculeIndex) + "]";
+  N->vsebina = std::move(label);
+}
+
+// Reads one network from detection on (st.Ok false on failure; st.Network is the network
+// made). endLine receives the line that ended the network (empty at the end of the file).
+void ReadOneNetwork(NetworkReadState& st, std::string& endLine) {
+  // Description records are shared within one network only.
+  st.SharedDescriptions.clear();
+  ScanNetworkFile(st);
+  if (!st.Ok || !KindIsReadable(st)) return;
+  if (st.Dimension <= 0) {
+    st.Ok = false;
+    return;
+  }
+  if (!HeaderIsSound(st)) return;
+  const NetworkFormatReader* format =
+      st.Kind == NetworkInputKind::Own ? nullptr : FindNetworkFormat(st.Kind);
+  if (format && format->reopenAfterScan && st.Standalone) st.File->rewind();
+
+  if (format && format->makesOwnNetwork && format->makesOwnNetwork(st)) {
+    st.Network = nullptr;
+  } else {
+    CreateNetwork(st.Dimension, st.FirstModeSize);
+    st.Network = CurrentNetwork;
+  }
+  st.EndOfNetwork = false;
+  if (format && format->readBody) format->readBody(st);
+  st.PreviousDescription.clear();
+
+  endLine.clear();
+  while (st.Ok && !st.EndOfNetwork && ReadNetworkLine(st)) {
+    const std::string_view line = st.Line;
+    if (IsBlockEnd(line)) {
+      endLine = std::string(line);
+      break;
+    }
+    if (st.LineCount % 1000000 == 0) ReportReadProgress(st);
+    if (line[0] == '*' || line[0] == '%') {
+      st.Kind = NetworkInputKind::Own;
+      if (line[0] == '*') ReadSectionHeader(st, line);
+      continue;
+    }
+    if (st.Kind == NetworkInputKind::Own) {
+      if (!st.Network) continue;
+      switch (st.Section) {
+        case SectionVertices:
+          if (Options().SaveVertexLabels) ReadVertexLine(st, line);
+          break;
+        case SectionArcs:
+        case SectionEdges:
+          ReadArcOrEdgeLine(st, line);
+          break;
+        case SectionArcsList:
+        case SectionEdgesList:
+          ReadListLine(st, line);
+          break;
+        case SectionMatrix:
+          ReadMatrixRows(st, st.SectionRelation,
+                         st.MatrixTag.empty() ? std::string() : " " + st.MatrixTag);
+          break;
+        default:
+          break;
+      }
+    } else if (format && format->readLine) {
+      format->readLine(st, line);
+    }
+  }
+  FlushPendingLines(st);
+  if (!st.Ok || !st.Network) return;
+  if (st.Kind != NetworkInputKind::UcinetDl) SetStandardLabel(st);
+  if (format && format->finish) format->finish(st);
+}
+
+// Disposes the network a failed read was building, gives its number back and makes the
+// previous network current again.
+void DiscardNetwork(NetworkReadState& st, kaz previous) {
+  if (st.Network && ListContains(NetworkList, st.Network)) {
+    kaz N = st.Network;
+    DisposeNetwork(N, false, true);
+  }
+  st.Network = nullptr;
+  CurrentNetwork = ListContains(NetworkList, previous) ? previous : nullptr;
+  if (!CurrentNetwork) {
+    for (kaz t = NetworkList; t; t = t->nasl) CurrentNetwork = t;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared read helpers
+
+NetworkReadLimits& ReadLimits() {
+  static NetworkReadLimits limits;
+  return limits;
+}
+
+bool ReadNetworkLine(NetworkReadState& st) {
+  if (!st.File->getLine(st.Line)) {
+    st.Line = std::string_view();
+    return false;
+  }
+  ++st.LineCount;
+  return true;
+}
+
+void ReportReadProgress(const NetworkReadState& st) {
+  std::string elapsed = ElapsedTimeText(NowSeconds() - st.StartTime);
+  if (elapsed.size() > 50) elapsed.resize(50);
+  ReportLine(Int64StrW(st.LineCount, 15) + " lines read ...  Time spent: " + elapsed);
+}
+
+void FailNetworkLine(NetworkReadState& st, std::initializer_list<std::string> warnings,
+                     std::string_view line) {
+  for (const std::string& w : warnings) ShowWarning(w);
+  ShowMessage("Error in line: " + std::string(line));
+  st.Ok = false;
+}
+
+void FailNetworkRead(NetworkReadState& st, const std::string& warning) {
+  ShowWarning(warning);
+  st.Ok = false;
+}
+
+std::string FileText(const NetworkReadState& st, std::string_view text) {
+  if (st.UnicodeFile || text.find('&') == std::string_view::npos) return std::string(text);
+  return EntityUnescape(text);
+}
+
+ostalop VertexDescriptionRecord(NetworkReadState& st, std::string_view text) {
+  if (!Options().EqualVertexLabelsCheck) return std::make_shared<std::string>(text);
+  auto it = st.SharedDescriptions.find(text);
+  if (it != st.SharedDescriptions.end()) return it->second;
+  auto record = std::make_shared<std::string>(text);
+  st.SharedDescriptions.emplace(std::string(text), record);
+  return record;
+}
+
+void AddRelationLabelEntry(kaz N, int32_t k, std::string_view label) {
+  std::string entry(1, '*');
+  entry += IntStr(k);
+  entry += "* \"";
+  entry += label;
+  entry += "\" ";
+  N->mulnet.insert(0, entry);
+}
+
+// ---------------------------------------------------------------- ReadNetwork
+
+bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkInputKind& Kind,
+                 int32_t& FirstModeSize, bool Standalone, TextFileReader* sectionFile) {
+  (void)List;  // always NetworkList, reached through the network primitives
+  NetworkReadState st;
+  st.Standalone = Standalone;
+  st.FileName = FileName;
+  st.StartTime = NowSeconds();
+  Kind = NetworkInputKind::Vega;
+  FirstModeSize = 0;
+
+  UI().ShowReportWindow();
+  const std::string title = "Reading Network   ---    " + FileName;
+  if (PlayingMacro)
+    ReportLine(title);
+  else
+    BeginReport(title);
+  auto endBlock = [] {
+    if (!PlayingMacro) EndInfoReport();
+  };
+
+  TextFileReader ownFile;
+  if (Standalone) {
+    st.OpenName = WithDefaultExtension(FileName, ".net", ExtensionRule::NoShortExtension);
+    if (!ownFile.open(st.OpenName)) {
+      FailWithWarning("Cannot open file " + st.OpenName, st.Ok);
+      return false;
+    }
+    st.File = &ownFile;
+  } else {
+    if (!sectionFile || !sectionFile->isOpen()) {
+      FailWithWarning("Cannot open file " + FileName, st.Ok);
+      return false;
+    }
+    st.File = sectionFile;
+    st.OpenName = sectionFile->fileName();
+  }
+  st.UnicodeFile = st.File->hasBom();
+
+  kaz previous = Current;
+  std::string endLine;
+  try {
+    while (true) {
+      ReadOneNetwork(st, endLine);
+      if (!st.Ok) break;
+      if (st.Kind != NetworkInputKind::MoleculeList || st.File->eof()) break;
+      // The next molecule of a molecule list becomes a network of its own; a failure
+      // later on keeps the molecules read before it.
+      previous = st.Network;
+      st.Network = nullptr;
+      st.LineCount += 2;
+      ++st.MoleculeIndex;
+    }
+  } catch (const std::bad_alloc&) {
+    // Also a network whose creation ran out of memory half-way is disposed.
+    if (!st.Network && CurrentNetwork != previous) st.Network = CurrentNetwork;
+    FailNetworkRead(st, "Not enough memory.");
+  }
+  Kind = st.Kind;
+  FirstModeSize = st.FirstModeSize;
+  LineBuffer = endLine;
+
+  if (!st.Ok) {
+    DiscardNetwork(st, previous);
+    if (Standalone) ownFile.close();
+    endBlock();
+    return false;
+  }
+  if (Standalone) {
+    ownFile.close();
+    const kaz N = CurrentNetwork;
+    if (N) {
+      const std::string name = MacroRecording ? std::string("?") : FileName;
+      WriteSessionLog("N " + IntStr(N->oznaka_tabele) + " RDN \"" + name + "\" (" +
+                      IntStr(N->dimen) + ")");
+    }
+    UpdateRecentFiles(st.OpenName);
+  }
+  ReportLine(Int64StrW(st.LineCount, 15) + " lines read.");
+  if (!PlayingMacro) EndReport();
+  if (st.WithinModeLines) ShowWarning("There are lines within a mode of 2-mode network.");
+  return true;
+}
+
+}  // namespace omrex

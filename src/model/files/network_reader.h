@@ -1,0 +1,192 @@
+// The network reader: one entry (ReadNetwork) for every network file the program accepts.
+//
+// The own format (".net", ".mat": *Vertices, *Arcs, *Edges, *Arcslist, *Edgeslist, *Matrix)
+// is read here. The file's format is detected first (NetworkInputKind); every other kind is
+// read by a NetworkFormatReader registered for it (network_reader_formats.cpp), which runs
+// inside ReadNetwork and shares its NetworkReadState and the helpers below. A kind without
+// a registered reader fails with "I do not understand that format!".
+//
+// A read that fails leaves no network behind: the partial network is disposed, its number
+// given back and the previous current network restored. Malformed lines show the reader's
+// warning and then "Error in line: " with the line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+class TextFileReader;
+
+// The format found in a network file.
+enum class NetworkInputKind : uint8_t {
+  None = 0,
+  Own = 1,           // the own format (.net, .mat)
+  Vega = 2,          // Vega neighbour lists (.vgr); the kind left when nothing else matched
+  MoleculeList = 3,  // molecule list (.mac)
+  BallAndStick = 4,  // ball-and-stick (.bs)
+  Gedcom = 5,        // GEDCOM genealogy (.ged)
+  UcinetDl = 6,      // UCINET DL (.dat)
+  MdlMolfile = 7,    // MDL molfile (.mol)
+};
+
+// Sections of the own format.
+enum NetworkSection : int32_t {
+  SectionNone = 0,
+  SectionVertices = 1,
+  SectionArcs = 2,
+  SectionEdges = 3,
+  SectionArcsList = 4,
+  SectionEdgesList = 5,
+  SectionMatrix = 6,
+};
+
+// Hash of strings that finds std::string keys by std::string_view without a copy.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+// An arc or edge line read ahead and added later, in file order (FlushPendingLines).
+struct PendingLine {
+  int32_t from = 0;
+  int32_t to = 0;
+  int32_t relation = 1;
+  double value = 1.0;
+};
+
+// The state of one network read, shared by the own-format reader and the foreign readers.
+struct NetworkReadState {
+  bool Ok = true;                 // false after an error; every loop stops then
+  bool Standalone = true;         // the file is opened, closed, logged and recorded here
+  NetworkInputKind Kind = NetworkInputKind::Vega;
+  int32_t Dimension = 0;          // vertices announced by the header
+  int32_t FirstModeSize = 0;      // first mode of a 2-mode network, 0 for 1-mode
+  int32_t Section = SectionNone;
+  int32_t SectionRelation = 1;    // relation of the current section header
+  std::string MatrixTag;          // bracketed token of the last "*Matrix" header
+  std::string PreviousDescription;  // description of the previous vertex line
+  int64_t LineCount = 1;          // lines counted for the report; the header is line 1
+  double StartTime = 0.0;         // NowSeconds() when the read began
+  int32_t MoleculeIndex = 1;      // molecule being read in a molecule list
+  bool WithinModeLines = false;   // a line joined two vertices of one mode of a 2-mode network
+  // Description records made during this read, by text (EqualVertexLabelsCheck).
+  std::unordered_map<std::string, ostalop, TextHash, std::equal_to<>> SharedDescriptions;
+
+  TextFileReader* File = nullptr;  // the file being read
+  std::string FileName;           // the name as the caller passed it (labels, log)
+  std::string OpenName;           // the file's name (default extension added)
+  bool UnicodeFile = false;       // the file begins with the byte-order mark
+  std::string_view Line;          // the current line; valid until the next read
+  std::string HeaderLine;         // the line that gave the dimension (for messages)
+  kaz Network = nullptr;          // the network being filled
+  bool EndOfNetwork = false;      // a reader sets it when its network is complete
+  std::vector<PendingLine> Pending;  // unlabelled arc and edge lines not added yet
+};
+
+// ---------------------------------------------------------------- entry
+// Reads one network file into new networks appended to List (NetworkList); the last one
+// becomes Current (CurrentNetwork). Standalone: FileName is opened (".net" appended when it
+// has no extension of one to three characters), and on success the read is logged (RDN) and
+// the file put on the recent-files list. Not standalone (a project section): sectionFile is
+// the open project file positioned on the section's first line; it stays open, and
+// LineBuffer holds the line that ended the network (empty at the end of the file).
+// Kind and FirstModeSize return the detected format and the first-mode size. The report
+// ends with the count of lines read; true when the file was read without error.
+bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkInputKind& Kind,
+                 int32_t& FirstModeSize, bool Standalone, TextFileReader* sectionFile = nullptr);
+
+// Limits against headers that announce more vertices than the file can back. A header of
+// n vertices is accepted when n <= max(freeDimension, size of the file in bytes), and when
+// the vertex records of n vertices fit into the memory available.
+struct NetworkReadLimits {
+  int64_t freeDimension = 10000000;
+  // Bytes one vertex costs at least (vertex record and arrays), for the memory test.
+  int64_t bytesPerVertex = 144;
+};
+NetworkReadLimits& ReadLimits();
+
+// ---------------------------------------------------------------- foreign formats
+// A reader of one NetworkInputKind, called by ReadNetwork in this order:
+//  1. scan: detection recognised the kind on st.Line; read the rest of the header (or count
+//     the records) and set st.Dimension and st.FirstModeSize (and st.HeaderLine); may change
+//     st.Kind. A failure with a message sets st.Ok = false; Dimension 0 fails silently.
+//  2. the file goes back to its first line when reopenAfterScan is set (standalone reads).
+//  3. the network is created with CreateNetwork (st.Network) unless makesOwnNetwork says
+//     the reader makes its own; such a reader stores the network it leaves current in
+//     st.Network, so that a failed read disposes it.
+//  4. readBody, when set, reads what the format holds after its header.
+//  5. the main loop reads the remaining lines (counted, ended by IsBlockEnd or
+//     st.EndOfNetwork); each line goes to readLine when set, else it is passed over.
+//  6. on success finish, when set, completes the network (its label and any partitions or
+//     vectors); otherwise the standard label is given. Objects other than st.Network that a
+//     reader creates it disposes itself when the read fails.
+// After a molecule list's network, detection runs again while the file has lines.
+struct NetworkFormatReader {
+  std::function<void(NetworkReadState&)> scan;
+  bool reopenAfterScan = false;
+  std::function<bool(const NetworkReadState&)> makesOwnNetwork;
+  std::function<void(NetworkReadState&)> readBody;
+  std::function<void(NetworkReadState&, std::string_view line)> readLine;
+  std::function<void(NetworkReadState&)> finish;
+};
+
+// Installs (or replaces) the reader of a kind; Own cannot be replaced.
+void RegisterNetworkFormat(NetworkInputKind kind, NetworkFormatReader reader);
+// The reader of a kind, nullptr when none is registered.
+const NetworkFormatReader* FindNetworkFormat(NetworkInputKind kind);
+// Removes the reader of a kind (tests).
+void UnregisterNetworkFormat(NetworkInputKind kind);
+
+// ---------------------------------------------------------------- shared read helpers
+// Reads the next line into st.Line and counts it; false at the end of the file.
+bool ReadNetworkLine(NetworkReadState& st);
+// The progress report line: LineCount right-aligned in 15 characters,
+// " lines read ...  Time spent: " and the time since StartTime.
+void ReportReadProgress(const NetworkReadState& st);
+// A malformed line: the warnings in order, then the message "Error in line: " + line;
+// st.Ok becomes false.
+void FailNetworkLine(NetworkReadState& st, std::initializer_list<std::string> warnings,
+                     std::string_view line);
+// A failure without a line: the warning, st.Ok false.
+void FailNetworkRead(NetworkReadState& st, const std::string& warning);
+// A label or description text of the file: unescaped unless the file is UTF-8 with the mark.
+std::string FileText(const NetworkReadState& st, std::string_view text);
+// The description record for text: with EqualVertexLabelsCheck one record per text made
+// in this read, else a new record.
+ostalop VertexDescriptionRecord(NetworkReadState& st, std::string_view text);
+// Puts the entry of relation k with its label in front of N's relation labels:
+// "*" k "* \"" label "\" ".
+void AddRelationLabelEntry(kaz N, int32_t k, std::string_view label);
+// Notes a line within one mode of a 2-mode network.
+inline void CheckTwoModeLine(NetworkReadState& st, int32_t i, int32_t j) {
+  const int32_t m = st.FirstModeSize;
+  if (m >= 1 && ((i <= m && j <= m) || (i > m && j > m))) st.WithinModeLines = true;
+}
+// Own-format lines, read by ReadNetwork's main loop by section. A section header line
+// ("*Arcs", "*Edges", "*Arcslist", "*Edgeslist", "*Matrix", with an optional relation
+// ":k \"label\"" and, for a matrix, a "[tag]") sets Section, SectionRelation and MatrixTag
+// and adds the relation label; other star lines are passed over.
+void ReadSectionHeader(NetworkReadState& st, std::string_view line);
+// v "label" x y z further-coordinates description
+void ReadVertexLine(NetworkReadState& st, std::string_view line);
+// [relation:] i j [value [description]]
+void ReadArcOrEdgeLine(NetworkReadState& st, std::string_view line);
+// [relation:] i j1 j2 ...
+void ReadListLine(NetworkReadState& st, std::string_view line);
+// Adds the lines read ahead and not added yet (arc and edge lines are added in batches).
+void FlushPendingLines(NetworkReadState& st);
+// Reads a matrix of the relation starting with the row in st.Line: rows are the first mode
+// (FirstModeSize > 0) or all vertices, columns the rest; a row may continue on the next
+// lines and each row begins on a new line. Entries whose absolute value exceeds the
+// Options threshold become arcs (1-mode) or edges (2-mode) with the given description
+// (empty for none). A bad entry fails with "Error in matrix definition!".
+void ReadMatrixRows(NetworkReadState& st, int32_t relation, std::string_view description);
+
+}  // namespace omrex

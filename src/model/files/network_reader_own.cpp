@@ -1,0 +1,420 @@
+// The lines of the own network format: section headers, vertex lines, arc and edge lines,
+// list lines and matrix rows.
+#include <cmath>
+
+#include "model/core/network.h"
+#include "model/files/network_reader.h"
+#include "model/session/options.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+namespace {
+
+inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool StartsUpper(std::string_view s, std::string_view word) {
+  if (s.size() < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k)
+    if (Upper(s[k]) != word[k]) return false;
+  return true;
+}
+
+inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+bool OnlyBlanks(std::string_view s) {
+  for (char c : s)
+    if (!IsBlankOrTab(c)) return false;
+  return true;
+}
+
+// 0-based index of the first character at or after the 1-based position pos that is not a
+// blank or tab (line.size() when none).
+size_t SkipBlanks(std::string_view line, size_t pos) {
+  size_t i = pos < 1 ? 0 : std::min(pos - 1, line.size());
+  while (i < line.size() && IsBlankOrTab(line[i])) ++i;
+  return i;
+}
+
+// The value of the digits a token begins with (0 when it begins otherwise; an optional
+// sign counts), saturated far beyond any vertex number.
+int64_t LeadingNumber(std::string_view token) {
+  size_t k = 0;
+  if (k < token.size() && token[k] == '+') ++k;
+  int64_t v = 0;
+  for (; k < token.size() && token[k] >= '0' && token[k] <= '9'; ++k)
+    if (v < 1000000000000LL) v = v * 10 + (token[k] - '0');
+  return v;
+}
+
+// The first token of an arc, edge or list line, after an optional relation prefix "k:".
+void ReadRelationPrefix(const NetworkReadState& st, std::string_view line, size_t& pos,
+                        std::string_view& token, int32_t& relation) {
+  NextTokenPunct(line, pos, token);
+  relation = st.SectionRelation;
+  const size_t colon = token.find(':');
+  if (colon == std::string_view::npos) return;
+  int32_t k = 0;
+  if (TryValInt(token.substr(0, colon), k)) relation = k;
+  NextTokenPunct(line, pos, token);
+}
+
+// An end of an arc, edge or list line: an integer in 1..Dimension.
+bool ReadLineEnd(NetworkReadState& st, std::string_view token, std::string_view line,
+                 int32_t& v) {
+  if (!TryValInt(token, v)) {
+    FailNetworkLine(st, {"Error in arcs/edges definition!"}, line);
+    return false;
+  }
+  if (v < 1 || v > st.Dimension) {
+    FailNetworkLine(st, {"Error: Dimension does not match!"}, line);
+    return false;
+  }
+  return true;
+}
+
+// Lines read ahead before the first ones are added: the rings that adding a line changes
+// are fetched from memory while earlier lines are added.
+constexpr size_t kPendingCapacity = 64;
+constexpr size_t kLookAhead = 16;
+
+inline void Prefetch(const void* p) { __builtin_prefetch(p, 1, 3); }
+
+// Adds the first count pending lines, prefetching the ring heads of the lines after them.
+void AddPending(NetworkReadState& st, size_t count) {
+  kaz N = st.Network;
+  const bool edge = st.Section == SectionEdges;
+  const int32_t mark = Options().EqualLineLabelsCheck ? 1 : -1;
+  const std::vector<PendingLine>& p = st.Pending;
+  const size_t n = p.size();
+  for (size_t k = 0; k < count; ++k) {
+    if (k + kLookAhead < n) {
+      Prefetch(&N->vl[p[k + kLookAhead].from]);
+      Prefetch(&N->vl[p[k + kLookAhead].to]);
+    }
+    if (k + kLookAhead / 2 < n) {
+      // The newest line at each end is read and relinked by AddLine; a record may span two
+      // cache lines.
+      for (int32_t v : {p[k + kLookAhead / 2].from, p[k + kLookAhead / 2].to}) {
+        if (const lines* newest = N->vl[v]) {
+          Prefetch(newest);
+          Prefetch(reinterpret_cast<const char*>(newest) + sizeof(lines) - 1);
+        }
+      }
+    }
+    AddLine(N, LineSpec{.from = p[k].from,
+                        .to = p[k].to,
+                        .mark = mark,
+                        .relation = p[k].relation,
+                        .value = p[k].value,
+                        .edge = edge});
+    CheckTwoModeLine(st, p[k].from, p[k].to);
+  }
+}
+
+void QueueLine(NetworkReadState& st, const PendingLine& line) {
+  if (st.Pending.capacity() < kPendingCapacity) st.Pending.reserve(kPendingCapacity);
+  st.Pending.push_back(line);
+  if (st.Pending.size() == kPendingCapacity) {
+    const size_t count = kPendingCapacity - kLookAhead;
+    AddPending(st, count);
+    st.Pending.erase(st.Pending.begin(), st.Pending.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+}
+
+}  // namespace
+
+void FlushPendingLines(NetworkReadState& st) {
+  if (st.Pending.empty()) return;
+  if (st.Ok && st.Network) AddPending(st, st.Pending.size());
+  st.Pending.clear();
+}
+
+void ReadSectionHeader(NetworkReadState& st, std::string_view line) {
+  int32_t section;
+  if (StartsUpper(line, "*ARCSLIST"))
+    section = SectionArcsList;
+  else if (StartsUpper(line, "*EDGESLIST"))
+    section = SectionEdgesList;
+  else if (StartsUpper(line, "*ARCS"))
+    section = SectionArcs;
+  else if (StartsUpper(line, "*EDGES"))
+    section = SectionEdges;
+  else if (StartsUpper(line, "*MATRIX"))
+    section = SectionMatrix;
+  else
+    return;
+  FlushPendingLines(st);
+  st.SectionRelation = 1;
+  const size_t colon = line.find(':');
+  if (colon != std::string_view::npos) {
+    size_t pos = colon + 2;
+    std::string_view field;
+    NextField(line, pos, field);
+    int32_t k = 0;
+    if (TryValInt(field, k)) {
+      st.SectionRelation = k;
+      std::string_view label;
+      NextField(line, pos, label);
+      if (st.Network) AddRelationLabelEntry(st.Network, k, FileText(st, label));
+    }
+  }
+  if (section == SectionMatrix) {
+    const size_t open = line.find('[');
+    if (open != std::string_view::npos) {
+      const size_t end = line.find_first_of(" \t", open);
+      st.MatrixTag = std::string(line.substr(open, end == std::string_view::npos ? end : end - open));
+    }
+  }
+  st.Section = section;
+}
+
+namespace {
+
+// The numbers after x and y: z when the next field is a number (else z = 0.5), then every
+// further number into koord. pos is left before the first field that is no number.
+void ReadExtraCoordinates(std::string_view line, size_t& pos, datav& d) {
+  size_t before = pos;
+  std::string_view field;
+  double value = 0.0;
+  NextFieldNum(line, pos, field);
+  if (TryValDouble(field, value)) {
+    d.z = value;
+    for (;;) {
+      before = pos;
+      NextFieldNum(line, pos, field);
+      if (!TryValDouble(field, value)) break;
+      d.koord.push_back(value);
+    }
+  } else {
+    d.z = 0.5;
+  }
+  pos = before;
+}
+
+}  // namespace
+
+void ReadVertexLine(NetworkReadState& st, std::string_view line) {
+  size_t pos = 1;
+  std::string_view token;
+  NextTokenPunct(line, pos, token);
+  int32_t v = 0;
+  const bool isInteger = TryValInt(token, v);
+  const int64_t number = isInteger ? v : LeadingNumber(token);
+  const bool inRange = number >= 1 && number <= st.Dimension;
+  if (!isInteger || !inRange) {
+    if (!isInteger && !inRange)
+      FailNetworkLine(st,
+                      {"Error in vertices definition!",
+                       "Vertex number too large or too small (" + Int64Str(number) + ")!"},
+                      line);
+    else if (!isInteger)
+      FailNetworkLine(st, {"Error in vertices definition!"}, line);
+    else
+      FailNetworkLine(st, {"Vertex number too large or too small (" + Int64Str(number) + ")!"},
+                      line);
+    return;
+  }
+  v = static_cast<int32_t>(number);
+  datav* d = st.Network->vd[v];
+
+  // The label: absent gives the number's own text, "" keeps an empty label.
+  if (SkipBlanks(line, pos) >= line.size()) {
+    d->id = std::string(token);
+  } else {
+    std::string_view label;
+    NextField(line, pos, label);
+    d->id = FileText(st, label);
+  }
+
+  size_t i = SkipBlanks(line, pos);
+  std::string_view description;
+  d->koord.clear();
+  if (i < line.size() && (line[i] == '-' || (line[i] >= '0' && line[i] <= '9'))) {
+    std::string_view field;
+    NextFieldNum(line, pos, field);
+    d->x = ValDouble(field);
+    NextFieldNum(line, pos, field);
+    d->y = ValDouble(field);
+    ReadExtraCoordinates(line, pos, *d);
+    description = line.substr(std::min(pos - 1, line.size()));
+  } else {
+    d->x = 0.0;
+    d->y = 0.0;
+    d->z = 0.5;
+    const size_t labelEnd = std::min(pos - 1, line.size());
+    if (i < line.size()) description = line.substr(i > labelEnd ? i - 1 : labelEnd);
+  }
+
+  // An empty description repeats the previous vertex's one.
+  if (description.size() >= 2 && !OnlyBlanks(description))
+    st.PreviousDescription = FileText(st, description);
+  d->opis = VertexDescriptionRecord(st, st.PreviousDescription);
+}
+
+namespace {
+
+// Powers of ten that doubles hold exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A vertex number of at most nine digits at line[k] followed by a blank, a tab or the end.
+inline bool PlainNumber(std::string_view line, size_t& k, int32_t& v) {
+  const size_t start = k;
+  int32_t x = 0;
+  while (k < line.size() && IsDigit(line[k]) && k - start < 9) x = x * 10 + (line[k++] - '0');
+  if (k == start || (k < line.size() && !IsBlankOrTab(line[k]))) return false;
+  v = x;
+  return true;
+}
+
+// A value of the form [-]digits[.digits] with at most 15 digits, followed by blanks, tabs
+// or the end: the quotient of two exactly held numbers, so the result is the correctly
+// rounded value that the general conversion gives.
+inline bool PlainValue(std::string_view line, size_t& k, double& value) {
+  const bool negative = k < line.size() && line[k] == '-';
+  if (negative) ++k;
+  uint64_t mantissa = 0;
+  int digits = 0, decimals = 0;
+  while (k < line.size() && IsDigit(line[k])) {
+    mantissa = mantissa * 10 + static_cast<uint64_t>(line[k++] - '0');
+    ++digits;
+  }
+  if (k < line.size() && line[k] == '.') {
+    ++k;
+    while (k < line.size() && IsDigit(line[k])) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(line[k++] - '0');
+      ++digits;
+      ++decimals;
+    }
+  }
+  if (digits == 0 || digits > 15 || (k < line.size() && !IsBlankOrTab(line[k]))) return false;
+  value = static_cast<double>(mantissa) / kExactPowersOfTen[decimals];
+  if (negative && mantissa != 0) value = -value;
+  return true;
+}
+
+// The usual arc or edge line "i j value" read without the tokenizers: false when the line
+// has any other form, which the general reading then takes.
+bool ReadPlainArcLine(NetworkReadState& st, std::string_view line) {
+  size_t k = 0;
+  const size_t n = line.size();
+  while (k < n && IsBlankOrTab(line[k])) ++k;
+  int32_t i = 0, j = 0;
+  if (!PlainNumber(line, k, i)) return false;
+  while (k < n && IsBlankOrTab(line[k])) ++k;
+  if (!PlainNumber(line, k, j)) return false;
+  if (i < 1 || i > st.Dimension || j < 1 || j > st.Dimension) return false;
+  while (k < n && IsBlankOrTab(line[k])) ++k;
+  double value = 1.0;
+  if (k < n) {
+    if (!PlainValue(line, k, value)) return false;
+    while (k < n && IsBlankOrTab(line[k])) ++k;
+    if (k < n) return false;  // a description follows
+    if (!(std::fabs(value) > Options().ReadLinesThreshold)) return true;
+  }
+  QueueLine(st, PendingLine{.from = i, .to = j, .relation = st.SectionRelation, .value = value});
+  return true;
+}
+
+}  // namespace
+
+void ReadArcOrEdgeLine(NetworkReadState& st, std::string_view line) {
+  if (ReadPlainArcLine(st, line)) return;
+  size_t pos = 1;
+  std::string_view token;
+  int32_t relation = 1;
+  ReadRelationPrefix(st, line, pos, token, relation);
+  int32_t i = 0, j = 0;
+  if (!ReadLineEnd(st, token, line, i)) return;
+  NextTokenPunct(line, pos, token);
+  if (!ReadLineEnd(st, token, line, j)) return;
+  NextToken(line, pos, token);
+  double value = 1.0;
+  std::string label;
+  if (!token.empty()) {
+    value = ValDouble(token);
+    if (!(std::fabs(value) > Options().ReadLinesThreshold)) return;
+    const std::string_view rest = line.substr(std::min(pos - 1, line.size()));
+    if (!OnlyBlanks(rest)) label = FileText(st, rest);
+  }
+  if (label.empty()) {
+    QueueLine(st, PendingLine{.from = i, .to = j, .relation = relation, .value = value});
+    return;
+  }
+  FlushPendingLines(st);
+  AddLine(st.Network, LineSpec{.from = i,
+                               .to = j,
+                               .mark = Options().EqualLineLabelsCheck ? 1 : -1,
+                               .relation = relation,
+                               .value = value,
+                               .edge = st.Section == SectionEdges,
+                               .labelText = label});
+  CheckTwoModeLine(st, i, j);
+}
+
+void ReadListLine(NetworkReadState& st, std::string_view line) {
+  size_t pos = 1;
+  std::string_view token;
+  int32_t relation = 1;
+  ReadRelationPrefix(st, line, pos, token, relation);
+  int32_t i = 0;
+  if (!ReadLineEnd(st, token, line, i)) return;
+  const bool edge = st.Section == SectionEdgesList;
+  for (;;) {
+    NextTokenPunct(line, pos, token);
+    if (token.empty()) break;
+    int32_t j = 0;
+    if (!ReadLineEnd(st, token, line, j)) return;
+    AddLine(st.Network,
+            LineSpec{.from = i, .to = j, .mark = 1, .relation = relation, .value = 1.0, .edge = edge});
+    CheckTwoModeLine(st, i, j);
+  }
+}
+
+
+void ReadMatrixRows(NetworkReadState& st, int32_t relation, std::string_view description) {
+  FlushPendingLines(st);
+  const int32_t m = st.FirstModeSize;
+  const int32_t rows = m > 0 ? m : st.Dimension;
+  const int32_t columns = st.Dimension - m;
+  const double threshold = Options().ReadLinesThreshold;
+  std::string_view line = st.Line;
+  size_t pos = 1;
+  for (int32_t r = 1; r <= rows && st.Ok; ++r) {
+    for (int32_t c = 1; c <= columns && st.Ok; ++c) {
+      std::string_view token;
+      NextToken(line, pos, token);
+      if (token.empty()) {
+        // The row goes on in the next line.
+        ReadNetworkLine(st);
+        line = st.Line;
+        pos = 1;
+        NextToken(line, pos, token);
+      }
+      double value = 0.0;
+      if (!TryValDouble(token, value)) {
+        FailNetworkLine(st, {"Error in matrix definition!"}, line);
+        break;
+      }
+      if (std::fabs(value) > threshold)
+        AddLine(st.Network, LineSpec{.from = r,
+                                     .to = c + m,
+                                     .mark = 1,
+                                     .relation = relation,
+                                     .value = value,
+                                     .edge = m > 0,
+                                     .labelText = description});
+    }
+    if (r < rows && st.Ok) {
+      ReadNetworkLine(st);
+      line = st.Line;
+      pos = 1;
+    }
+  }
+}
+
+}  // namespace omrex

@@ -1,0 +1,329 @@
+#include "model/files/partition_files.h"
+
+#include <charconv>
+#include <filesystem>
+#include <limits>
+#include <new>
+#include <string_view>
+
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/core/hooks.h"
+#include "model/core/intervals.h"
+#include "model/core/objects.h"
+#include "model/commands/partition_command.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "model/core/sorting.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
+
+namespace omrex {
+
+namespace {
+
+const char* const kHeaderKeyword = "*VERTICES";
+constexpr int kCommentLength = 200;
+constexpr int kOpenAttempts = 1000;
+
+inline bool IsDelimiter(char c) {
+  switch (c) {
+    case ' ': case '\t': case '(': case ')': case ',': case '-': case '/': case '[': case ']':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The next value token of a data line from pos (0-based), or an empty view at the end.
+// Delimiters as in NextTokenPunct; a "-" at the start of the line or after a blank or tab
+// and followed by a digit starts a negative number instead of separating.
+std::string_view NextValueToken(std::string_view line, size_t& pos) {
+  const size_t n = line.size();
+  while (pos < n) {
+    const char c = line[pos];
+    if (c == '-' && pos + 1 < n && IsDigit(line[pos + 1]) &&
+        (pos == 0 || line[pos - 1] == ' ' || line[pos - 1] == '\t'))
+      break;
+    if (!IsDelimiter(c)) break;
+    ++pos;
+  }
+  const size_t start = pos;
+  if (pos < n && line[pos] == '-') ++pos;  // the sign found above
+  while (pos < n && !IsDelimiter(line[pos])) ++pos;
+  return line.substr(start, pos - start);
+}
+
+// A value as stored: above MissingValue it is MissingValue; below the smallest integer it
+// is that integer.
+inline int32_t StoredValue(int64_t v) {
+  if (v > MissingValue) return MissingValue;
+  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+bool StartsWithHeader(std::string_view line) {
+  if (line.size() < 9) return false;
+  for (int i = 0; i < 9; ++i) {
+    char c = line[static_cast<size_t>(i)];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != kHeaderKeyword[i]) return false;
+  }
+  return true;
+}
+
+std::string KindWord(bool partition) { return partition ? "Partition" : "Permutation"; }
+std::string KindDisposal(bool partition) { return partition ? "partition " : "permutation "; }
+
+std::string LogFileName(const std::string& name) {
+  return "\"" + (MacroRecording ? std::string("?") : name) + "\"";
+}
+
+std::string ObjectFileName(const std::string& fileName, bool partition) {
+  return WithDefaultExtension(fileName, partition ? ".clu" : ".per",
+                              ExtensionRule::FourthLastNotDot);
+}
+
+// Where the values come from and how the read ends.
+struct ReadSource {
+  TextFileReader& in;
+  std::string name;   // file name, or the title of a project section
+  bool section;
+};
+
+// Closes the file of a standalone read; a project's file stays with the project reader.
+void CloseSource(const ReadSource& src) {
+  if (!src.section) src.in.close();
+}
+
+// The failure of a read after its report block was opened: the warning, the file closed,
+// the block ended, then the offending line in a plain message box.
+void FailOnLine(const ReadSource& src, const std::string& line) {
+  ShowWarning("Error reading file!");
+  CloseSource(src);
+  EndInfoReport();
+  ShowMessage("Error in line: " + line);
+}
+
+// Gives up a partly read object: disposed, its number given back, the previous current
+// object restored.
+void DropObject(kazclu& head, kazclu obj, kazclu& current, kazclu previous, bool partition) {
+  DisposePartition(head, obj, KindDisposal(partition), DisposeReport::No, GiveBack::Yes);
+  current = ListContains(head, previous) ? previous : nullptr;
+}
+
+bool ReadValues(kazclu& head, const ReadSource& src, kazclu& current, bool partition) {
+  const std::string title = "Reading " + KindWord(partition) + "   ---    " + src.name;
+  if (PlayingMacro)
+    ReportLine(title);
+  else
+    BeginReport(title);
+
+  bool ok = true;
+  TextFileReader& in = src.in;
+  if (!src.section) {
+    if (!in.open(src.name)) {
+      FailWithWarning("Cannot open file " + src.name, ok);
+      return false;
+    }
+    UnicodeFile = in.hasBom();
+  }
+
+  const PartitionFileScan scan = ScanPartitionFile(in, src.section, ok);
+  if (!ok) {
+    FailOnLine(src, LineBuffer);
+    return false;
+  }
+  if (scan.dimension == 0) {
+    CloseSource(src);
+    EndReport();
+    return false;
+  }
+  const auto n = static_cast<int32_t>(scan.dimension);
+  if (!src.section && scan.noHeader) in.rewind();
+
+  const kazclu previous = current;
+  kazclu c = nullptr;
+  try {
+    c = NewPartition(head, current, n, partition);
+  } catch (const std::bad_alloc&) {
+    current = previous;
+    ShowWarningOutOfMemory(n);
+    CloseSource(src);
+    EndInfoReport();
+    return false;
+  }
+
+  int32_t* values = c->p.data();
+  int64_t v = 1;
+  std::string_view line;
+  while (in.getLine(line)) {
+    if (IsBlockEnd(line)) break;
+    size_t pos = 0;
+    for (;;) {
+      const std::string_view token = NextValueToken(line, pos);
+      if (token.empty()) break;
+      int64_t x;
+      if (!TryValInt64(token, x)) {
+        const std::string bad(line);
+        DropObject(head, c, current, previous, partition);
+        FailOnLine(src, bad);
+        return false;
+      }
+      if (v <= n) values[v] = StoredValue(x);
+      ++v;
+    }
+  }
+  // The line that ended the values (empty at the end of the file) is left for the project
+  // reader.
+  LineBuffer.assign(line);
+
+  c->vsebina = IntStr(c->oznaka_tabele) + ". " + src.name + " (" + IntStr(n) + ")";
+  if (!src.section) {
+    in.close();
+    if (!partition && !IsPermutation(c->p, n)) ReportLine(" Note: This is not a valid permutation.");
+    WriteSessionLog((partition ? "C " : "P ") + IntStr(c->oznaka_tabele) +
+                    (partition ? " RDC " : " RDP ") + LogFileName(src.name) + " (" + IntStr(n) +
+                    ")");
+    UpdateRecentFiles(src.name);
+  }
+  EndReport();
+  return true;
+}
+
+// Writes the header and the values through a local buffer (one write per 64 KiB).
+void WriteValues(const clu1& c, TextFileWriter& out) {
+  out.writeLine("*Vertices " + IntStr(c.dimen));
+  std::string chunk;
+  chunk.reserve(size_t(1) << 16);
+  char digits[16];
+  const int64_t n = std::min<int64_t>(c.dimen, static_cast<int64_t>(c.p.size()) - 1);
+  for (int64_t v = 1; v <= n; ++v) {
+    const auto r = std::to_chars(digits, digits + sizeof digits, c.p[static_cast<size_t>(v)]);
+    chunk.append(digits, r.ptr);
+    chunk.push_back('\n');
+    if (chunk.size() >= (size_t(1) << 16) - 32) {
+      out.write(chunk);
+      chunk.clear();
+    }
+  }
+  out.write(chunk);
+}
+
+bool OpenObjectDialog(SelectorModel& selector, bool partition) {
+  const std::string name =
+      UI().ChooseOpenFile(partition ? "Read Partition" : "Read Permutation",
+                          partition ? "Omrex partitions (*.clu)|*.clu"
+                                    : "Omrex permutations (*.per)|*.per",
+                          NetDir);
+  if (name.empty()) return false;
+  kazclu& head = partition ? PartitionList : PermutationList;
+  kazclu& current = partition ? CurrentPartition : CurrentPermutation;
+  const bool ok = ReadPartitionFile(head, name, current, partition);
+  if (ok) ShowInSelector(selector, current);
+  NetDir = std::filesystem::path(name).parent_path().string();
+  return ok;
+}
+
+}  // namespace
+
+PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok) {
+  PartitionFileScan scan;
+  const bool unescape = !in.hasBom();
+  int64_t count = 0;
+  bool atEnd = true;
+  LineBuffer.clear();
+  std::string_view line;
+  while (in.getLine(line)) {
+    if (!line.empty()) ++count;
+    if (!line.empty() && line[0] == '%') {
+      std::string rest = CodePointPrefix(line.substr(1), kCommentLength);
+      ReportLine("  " + (unescape ? EntityUnescape(rest) : rest));
+    }
+    if (StartsWithHeader(line)) {
+      LineBuffer.assign(line);
+      scan.noHeader = false;
+      size_t pos = 10;
+      std::string_view token;
+      NextTokenPunct(line, pos, token);
+      int64_t n = 0;
+      if (TryValInt64(token, n)) scan.dimension = n;
+      atEnd = false;
+      break;
+    }
+    if (section && IsBlockEnd(line)) {
+      LineBuffer.assign(line);
+      atEnd = false;
+      break;
+    }
+  }
+  if (atEnd && !section) scan.dimension = count;
+  if (scan.dimension != 0 && !ValidDimension(scan.dimension)) ok = false;
+  if (!ok) scan.dimension = 0;
+  return scan;
+}
+
+bool ReadPartitionFile(kazclu& head, const std::string& fileName, kazclu& current,
+                       bool partition) {
+  TextFileReader in;
+  return ReadValues(head, ReadSource{in, ObjectFileName(fileName, partition), false}, current,
+                    partition);
+}
+
+bool ReadPartitionSection(kazclu& head, TextFileReader& in, const std::string& title,
+                          kazclu& current, bool partition) {
+  return ReadValues(head, ReadSource{in, title, true}, current, partition);
+}
+
+bool WritePartitionFile(const clu1* object, const std::string& fileName, bool partition) {
+  if (!object) return false;
+  const std::string name = ObjectFileName(fileName, partition);
+  const WriteEncoding encoding = ChosenWriteEncoding();
+  UnicodeFile = encoding != WriteEncoding::CodePage;
+  TextFileWriter out;
+  bool opened = false;
+  for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
+    opened = out.open(name, encoding);
+  bool ok = true;
+  if (!opened) {
+    FailWithWarning("It is not possible to write to file " + name, ok);
+    return false;
+  }
+  BeginReport(std::string(partition ? "Saving partition" : "Saving permutation") +
+              " to file   ---    " + name);
+  WriteValues(*object, out);
+  if (!out.close()) {
+    FailWithWarning("It is not possible to write to file " + name, ok);
+    return false;
+  }
+  WriteSessionLog((partition ? "C " : "P ") + IntStr(object->oznaka_tabele) +
+                  (partition ? " WC " : " WP ") + LogFileName(name) + " (" +
+                  IntStr(object->dimen) + ")");
+  EndReport();
+  return true;
+}
+
+bool WritePartitionSection(const clu1* object, TextFileWriter& out, bool partition) {
+  if (!object) return false;
+  const std::string title = ListEntryTitle(object->vsebina);
+  out.writeLine(std::string(partition ? "*Partition " : "*Permutation ") +
+                (out.encoding() == WriteEncoding::CodePage ? EntityEscape(title) : title));
+  BeginReport(std::string(partition ? "Saving partition" : "Saving permutation") +
+              " to file   ---    " + out.fileName());
+  WriteValues(*object, out);
+  EndReport();
+  return out.ok();
+}
+
+bool OpenPartitionDialog(SelectorModel& partitionSelector) {
+  return OpenObjectDialog(partitionSelector, true);
+}
+
+bool OpenPermutationDialog(SelectorModel& permutationSelector) {
+  return OpenObjectDialog(permutationSelector, false);
+}
+
+}  // namespace omrex

@@ -1,0 +1,77 @@
+// Partition (*.clu) and permutation (*.per) files, alone or as sections of a project file.
+//
+// A file is "*Vertices " + n followed by n lines of one integer each. Lines before the
+// header are ignored, except that a line beginning with "%" is shown in the report; a file
+// without the header holds one value per non-empty line. The reader also accepts several
+// values on a line; blank, tab and ( ) , - / [ ] | separate them, and a "-" at the start
+// of the line or right after a blank or tab, followed by a digit, is the sign of a negative
+// value. A value above MissingValue is stored as MissingValue.
+//
+// Every routine here costs one pass over the file.
+#pragma once
+
+#include <string>
+
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+class TextFileReader;
+class TextFileWriter;
+
+// Result of the first phase of a read: the dimension (0 when none was found).
+struct PartitionFileScan {
+  int64_t dimension = 0;
+  bool noHeader = true;
+};
+
+// The first phase of a read from an open file: reads lines up to and including the
+// "*Vertices" header (its keyword in any letter case, the dimension the first number after
+// it), writes the "%" comment lines to the report (two blanks and at most 200 characters;
+// character references decoded unless the file has the UTF-8 byte-order mark). Without a
+// header the dimension is the number of non-empty lines up to the end of the file. In a
+// project section (section true) the scan also stops at an empty line or a line that
+// starts the next section; that line stays in LineBuffer. ok turns false when the
+// dimension found is above MissingValue - 2 (the caller reports it).
+PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok);
+
+// Reads a partition (partition true) or permutation file into a new object at the end of
+// the list and makes it current. ".clu" (".per" for a permutation) is appended to a name
+// whose fourth character from the end is not ".". Reports "Reading Partition   ---    "
+// + name (a report line while a macro is played), notes a permutation file that is not a
+// valid permutation, logs "C n RDC "name" (dim)" or "P n RDP "name" (dim)" (the name "?"
+// while a macro is recorded) and puts the file on the recent-files list. A file that
+// cannot be opened, has no values, or holds something other than integers leaves no
+// object: the number is given back and the previous current object restored.
+bool ReadPartitionFile(kazclu& head, const std::string& fileName, kazclu& current,
+                       bool partition);
+
+// Reads one section of an open project file, whose "*Partition" or "*Permutation" line the
+// project reader has consumed: the header, then values up to an empty line or the next
+// section's "*" line, which stays in LineBuffer. The label is made from the section title.
+// Nothing is logged.
+bool ReadPartitionSection(kazclu& head, TextFileReader& in, const std::string& title,
+                          kazclu& current, bool partition);
+
+// Writes the object as a file (".clu" or ".per" appended as for reading) in the encoding
+// the Options choose, in a report block "Saving partition to file   ---    " + name
+// ("permutation" for a permutation), and logs "C n WC "name" (dim)" or "P n WP ..." (the
+// name "?" while a macro is recorded). The open is tried up to 1000 times; a failed open,
+// write or close shows "It is not possible to write to file " + name, logs nothing and
+// gives false.
+bool WritePartitionFile(const clu1* object, const std::string& fileName, bool partition);
+
+// Writes the object as one section of an open project file: "*Partition " or
+// "*Permutation " + the title of its label (as character references when the file is in
+// the code page), the header and the values. Not logged. False when a write has failed.
+bool WritePartitionSection(const clu1* object, TextFileWriter& out, bool partition);
+
+// File > Partition > Read and File > Permutation > Read: the open-file dialog in NetDir
+// with the kind's filter; on success the new label is added to the selector and shown as
+// its text, and NetDir becomes the directory of the chosen file. False on Cancel or when
+// the read fails.
+struct SelectorModel;
+bool OpenPartitionDialog(SelectorModel& partitionSelector);
+bool OpenPermutationDialog(SelectorModel& permutationSelector);
+
+}  // namespace omrex

@@ -1,0 +1,457 @@
+#include "model/files/vector_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <new>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/core/hooks.h"
+#include "model/core/intervals.h"
+#include "model/core/objects.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
+
+namespace omrex {
+
+namespace {
+
+const char* const kHeaderKeyword = "*VERTICES";
+constexpr int kCommentLength = 199;
+constexpr int kOpenAttempts = 1000;
+constexpr int kRTitleLength = 200;
+// Largest number of values (vectors times dimension) a file may ask us to hold.
+constexpr int64_t kMaxFileValues = int64_t(1) << 31;
+constexpr size_t kChunk = size_t(1) << 16;
+
+bool StartsWithHeader(std::string_view line) {
+  if (line.size() < 9) return false;
+  for (int i = 0; i < 9; ++i) {
+    char c = line[static_cast<size_t>(i)];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != kHeaderKeyword[i]) return false;
+  }
+  return true;
+}
+
+// A value field of a data line: a number, or one of the words the writer uses for values
+// that have no number form.
+bool ParseValue(std::string_view field, double& x) {
+  if (TryValDouble(field, x)) return true;
+  if (field == "NaN" || field == "Nan") {
+    x = std::nan("");
+    return true;
+  }
+  if (field == "Inf" || field == "+Inf") {
+    x = HUGE_VAL;
+    return true;
+  }
+  if (field == "-Inf") {
+    x = -HUGE_VAL;
+    return true;
+  }
+  return false;
+}
+
+std::string LogFileName(const std::string& name) {
+  return "\"" + (MacroRecording ? std::string("?") : name) + "\"";
+}
+
+// Where the rows come from and how the read ends.
+struct ReadSource {
+  TextFileReader& in;
+  std::string name;  // file name, or the title of a project section
+  bool section;
+};
+
+// The report block of a read: none while a macro is played (the title is a report line).
+struct ReadBlock {
+  bool opened = false;
+  void Begin(const std::string& title) {
+    opened = !PlayingMacro;
+    if (opened)
+      BeginReport(title);
+    else
+      ReportLine(title);
+  }
+  void End() {
+    if (opened) EndReport();
+  }
+  void EndInfo() {
+    if (opened) EndInfoReport();
+  }
+};
+
+void CloseSource(const ReadSource& src) {
+  if (!src.section) src.in.close();
+}
+
+// Gives up the vectors of a failed read: disposed newest first, so that every number goes
+// back, and the previous current vector restored.
+void DropVectors(kazvec& head, std::vector<kazvec>& made, kazvec& current, kazvec previous) {
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    kazvec v = *it;
+    DisposeVector(head, v, DisposeReport::No, GiveBack::Yes);
+  }
+  made.clear();
+  current = ListContains(head, previous) ? previous : nullptr;
+}
+
+bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
+  ReadBlock block;
+  block.Begin("Reading Vector   ---    " + src.name);
+  TextFileReader& in = src.in;
+  if (!src.section) {
+    if (!in.open(src.name)) {
+      ShowWarning("Cannot open file " + src.name);
+      block.EndInfo();
+      return false;
+    }
+    UnicodeFile = in.hasBom();
+  }
+  auto failQuietly = [&] {
+    CloseSource(src);
+    block.End();
+    return false;
+  };
+  auto fail = [&](const std::string& line, bool showLine) {
+    ShowWarning("Error reading file!");
+    CloseSource(src);
+    block.EndInfo();
+    if (showLine) ShowMessage("Error in line: " + line);
+    return false;
+  };
+
+  // Up to the header: comments to the report, non-empty lines counted for a file without
+  // a header.
+  const bool unescape = !in.hasBom();
+  LineBuffer.clear();
+  bool noHeader = true;
+  int64_t dimension = 0, count = 0;
+  std::string_view line;
+  while (in.getLine(line)) {
+    if (!line.empty()) ++count;
+    if (!line.empty() && line[0] == '%') {
+      std::string rest = CodePointPrefix(line.substr(1), kCommentLength);
+      ReportLine("  " + (unescape ? EntityUnescape(rest) : rest));
+    }
+    if (StartsWithHeader(line)) {
+      noHeader = false;
+      size_t pos = 10;
+      std::string_view token;
+      NextTokenPunct(line, pos, token);
+      int64_t n = 0;
+      if (TryValInt64(token, n) && n != 0) {
+        if (!ValidDimension(n)) return fail(std::string(line), true);
+        dimension = n;
+      }
+      break;
+    }
+    if (src.section && IsBlockEnd(line)) {
+      LineBuffer.assign(line);
+      break;
+    }
+  }
+  if (noHeader && !src.section) dimension = count;
+  if (dimension == 0) return failQuietly();
+  if (noHeader) in.rewind();
+
+  // The first data line tells how many vectors the file holds.
+  std::string first;
+  if (in.getLine(line)) first.assign(line);
+  if (IsBlockEnd(first)) {
+    LineBuffer = first;
+    return failQuietly();
+  }
+  int64_t k = 0;
+  {
+    size_t pos = 1;
+    std::string_view field;
+    for (;;) {
+      NextFieldNum(first, pos, field);
+      if (field.empty()) break;
+      double x;
+      if (!ParseValue(field, x)) return fail(first, false);
+      ++k;
+    }
+  }
+  if (k == 0) return failQuietly();
+
+  const auto n = static_cast<int32_t>(dimension);
+  const kazvec previous = current;
+  std::vector<kazvec> made;
+  try {
+    if (k > kMaxFileValues / dimension) throw std::bad_alloc();
+    made.reserve(static_cast<size_t>(k));
+    for (int64_t t = 0; t < k; ++t) made.push_back(NewVector(head, current, n));
+  } catch (const std::bad_alloc&) {
+    DropVectors(head, made, current, previous);
+    ShowWarning("Not enough memory for " + IntStr(n) + " vertices.");
+    CloseSource(src);
+    block.EndInfo();
+    return false;
+  }
+  for (int64_t t = 0; t < k; ++t) {
+    vec* v = made[static_cast<size_t>(t)];
+    v->vsebina = IntStr(v->oznaka_tabele) + ". " + src.name +
+                 (k == 1 ? std::string() : " : " + Int64Str(t + 1)) + " (" + IntStr(n) + ")";
+  }
+
+  // Rows: the t-th value of row s is component s of the t-th vector. Values beyond the
+  // k columns and rows beyond the dimension are ignored; short rows leave zeros.
+  std::vector<double*> columns;
+  columns.reserve(made.size());
+  for (vec* v : made) columns.push_back(v->p.data());
+  std::string_view row = first;
+  int64_t s = 1;
+  for (;;) {
+    if (s <= dimension) {
+      size_t pos = 1;
+      std::string_view field;
+      for (int64_t t = 0; t < k; ++t) {
+        NextFieldNum(row, pos, field);
+        if (field.empty()) break;
+        double x;
+        if (!ParseValue(field, x)) {
+          const std::string bad(row);
+          DropVectors(head, made, current, previous);
+          return fail(bad, true);
+        }
+        columns[static_cast<size_t>(t)][s] = x;
+      }
+    }
+    ++s;
+    if (!in.getLine(row)) {
+      LineBuffer.clear();
+      break;
+    }
+    if (IsBlockEnd(row)) {
+      LineBuffer.assign(row);
+      break;
+    }
+  }
+
+  current = made.front();
+  if (!src.section) {
+    in.close();
+    WriteSessionLog("V " + IntStr(current->oznaka_tabele) + " RDV " + LogFileName(src.name) +
+                    " (" + IntStr(n) + ")");
+    UpdateRecentFiles(src.name);
+  }
+  block.End();
+  return true;
+}
+
+// The vectors written side by side: those of the list whose numbers are members of the
+// current cluster, in list order.
+std::vector<const vec*> VectorsOfCluster() {
+  std::vector<const vec*> out;
+  if (!CurrentCluster) return out;
+  std::unordered_set<int32_t> members;
+  ForEachMember(CurrentCluster->k, [&](int32_t id) { members.insert(id); });
+  for (const vec* v = VectorList; v; v = v->nasl)
+    if (members.count(v->oznaka_tabele)) out.push_back(v);
+  return out;
+}
+
+// Checks what is to be written: the current vector, or with rows > 0 the vectors of the
+// cluster, all of dimension rows.
+bool SelectForWriting(const vec* current, int32_t rows, std::vector<const vec*>& which) {
+  if (!current || rows < 0) return false;
+  if (rows == 0) {
+    which.assign(1, current);
+    return true;
+  }
+  which = VectorsOfCluster();
+  for (const vec* v : which)
+    if (v->dimen != rows || static_cast<int64_t>(v->p.size()) <= rows) {
+      ShowWarning("Vectors must be of the same dimension.");
+      return false;
+    }
+  return true;
+}
+
+void WriteBody(const std::vector<const vec*>& which, int32_t rows, TextFileWriter& out) {
+  std::string chunk;
+  chunk.reserve(kChunk);
+  if (rows == 0) {
+    const vec& v = *which.front();
+    const int32_t n = static_cast<int32_t>(
+        std::min<int64_t>(v.dimen, static_cast<int64_t>(v.p.size()) - 1));
+    out.writeLine("*Vertices " + IntStr(v.dimen));
+    for (int32_t i = 1; i <= n; ++i) {
+      chunk += VectorNumberText(v.p[static_cast<size_t>(i)]);
+      chunk += '\n';
+      if (chunk.size() >= kChunk - 64) {
+        out.write(chunk);
+        chunk.clear();
+      }
+    }
+  } else {
+    std::string header = "*Vertices " + IntStr(rows);
+    for (const vec* v : which) header += " " + IntStr(v->oznaka_tabele);
+    out.writeLine(header);
+    for (int32_t i = 1; i <= rows; ++i) {
+      for (const vec* v : which) {
+        chunk += ' ';
+        chunk += VectorNumberText(v->p[static_cast<size_t>(i)]);
+      }
+      chunk += '\n';
+      if (chunk.size() >= kChunk - 64) {
+        out.write(chunk);
+        chunk.clear();
+      }
+    }
+  }
+  out.write(chunk);
+}
+
+// An R string literal's contents: "\" written as "/" and '"' escaped.
+std::string RTitle(const std::string& label) {
+  const size_t blank = label.find(' ');
+  const std::string rest = blank == std::string::npos ? label : label.substr(blank + 1);
+  const std::string cut = CodePointPrefix(rest, kRTitleLength);
+  std::string out;
+  out.reserve(cut.size());
+  for (char c : cut) {
+    if (c == '\\')
+      out += '/';
+    else if (c == '"')
+      out += "\\\"";
+    else
+      out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string VectorNumberText(double x) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
+  if (x == 0) return "0";
+  const double a = std::fabs(x);
+  if (a >= 0.001 && a <= 1e15) {
+    if (std::fabs(x - std::trunc(x)) < 1e-14) return RealStr(x, 0, 0);
+    return RealStr(x, 0, 9);
+  }
+  return ExponentText(x, 14, 1);
+}
+
+std::string VectorFileName(const std::string& name) {
+  return WithDefaultExtension(name, ".vec", ExtensionRule::FourthLastNotDot);
+}
+
+bool ReadVectorFile(kazvec& head, const std::string& fileName, kazvec& current) {
+  TextFileReader in;
+  return ReadVectors(head, ReadSource{in, VectorFileName(fileName), false}, current);
+}
+
+bool ReadVectorFile(kazvec& head, TextFileReader& in, const std::string& title,
+                    kazvec& current) {
+  return ReadVectors(head, ReadSource{in, title, true}, current);
+}
+
+bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows) {
+  std::vector<const vec*> which;
+  if (!SelectForWriting(current, rows, which)) return false;
+  const std::string name = VectorFileName(fileName);
+  const WriteEncoding encoding = ChosenWriteEncoding();
+  UnicodeFile = encoding != WriteEncoding::CodePage;
+  TextFileWriter out;
+  bool opened = false;
+  for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
+    opened = out.open(name, encoding);
+  if (!opened) {
+    ShowWarning("It is not possible to write to file " + name);
+    return false;
+  }
+  BeginReport("Saving vector to file   ---    " + name);
+  WriteBody(which, rows, out);
+  bool ok = true;
+  if (!out.close()) {
+    FailWithWarning("It is not possible to write to file " + name, ok);
+    return false;
+  }
+  WriteSessionLog("V " + IntStr(current->oznaka_tabele) + " WV " + LogFileName(name) + " " +
+                  IntStr(rows) + " (" + IntStr(current->dimen) + ")");
+  EndReport();
+  return true;
+}
+
+bool WriteVectorFile(kazvec& current, int32_t rows, TextFileWriter& out) {
+  std::vector<const vec*> which;
+  if (!SelectForWriting(current, rows, which)) return false;
+  const std::string title = ListEntryTitle(current->vsebina);
+  out.writeLine("*Vector " +
+                (out.encoding() == WriteEncoding::CodePage ? EntityEscape(title) : title));
+  BeginReport("Saving vector to file   ---    " + out.fileName());
+  WriteBody(which, rows, out);
+  EndReport();
+  return out.ok();
+}
+
+bool OpenVectorDialog(SelectorModel& selector) {
+  const std::string name = UI().ChooseOpenFile("Read Vector", "Omrex vectors (*.vec)|*.vec", NetDir);
+  if (name.empty()) return false;
+  const int32_t before = NextVectorNumber;
+  const bool ok = ReadVectorFile(VectorList, name, CurrentVector);
+  if (ok && CurrentVector) {
+    if (NextVectorNumber - before == 1) {
+      selector.items.push_back(CurrentVector->vsebina);
+      selector.text = CurrentVector->vsebina;
+      selector.itemIndex = static_cast<int>(selector.items.size()) - 1;
+      UI().RefreshSelector(selector.kind);
+    } else {
+      RefreshVectorList(CurrentVector, selector);
+    }
+  }
+  NetDir = std::filesystem::path(name).parent_path().string();
+  return ok;
+}
+
+void WriteVectorsForR(TextFileWriter& out, const vec* given, RVectorSelection which) {
+  std::vector<const vec*> list;
+  switch (which) {
+    case RVectorSelection::Given:
+      if (given) list.push_back(given);
+      break;
+    case RVectorSelection::ByCluster:
+      list = VectorsOfCluster();
+      break;
+    default:
+      for (const vec* v = VectorList; v; v = v->nasl) list.push_back(v);
+      break;
+  }
+  const bool ignoreMissing = Options().IgnoreMissing;
+  out.writeLine("cat(\" The following vectors read:\",sep=\"\\n\")");
+  for (const vec* v : list) {
+    const std::string name = "v" + IntStr(v->oznaka_tabele);
+    const std::string title = RTitle(v->vsebina);
+    const int32_t n = static_cast<int32_t>(
+        std::min<int64_t>(v->dimen, static_cast<int64_t>(v->p.size()) - 1));
+    std::string line = name + "<-c(";
+    for (int32_t i = 1; i <= n; ++i) {
+      if (i > 1) line += ',';
+      const double x = v->p[static_cast<size_t>(i)];
+      if (!ignoreMissing && x >= MissingValue - 1)
+        line += "NA";
+      else
+        line += VectorNumberText(x);
+    }
+    line += ')';
+    out.writeLine(line);
+    out.writeLine("comment(" + name + ")<-\"" + title + "\"");
+    out.writeLine("cat(\" " + name + "  :  " + title + "\",sep=\"\\n\")");
+  }
+  out.writeLine("cat(\"\",sep=\"\\n\")");
+}
+
+}  // namespace omrex

@@ -1,0 +1,73 @@
+// Vector files (*.vec): reading and writing one or several vectors, alone or as a section
+// of the project file, the File > Vector > Read dialog, and the hand-over of vectors to R.
+//
+// File layout: optional lines before the header ("%" lines are shown in the report), the
+// header "*Vertices " + n, then n rows. Each row holds one value per vector, so a file with
+// k values in a row holds k vectors. A file without header holds one row per non-empty
+// line. Missing codes have no token of their own: they are written as the number itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+class TextFileReader;
+class TextFileWriter;
+struct SelectorModel;
+
+// A value as the vector files and the R hand-over write it: 0 and 0.001 <= |x| <= 1e15 as
+// an integer when |x - Int(x)| < 1e-14, else with 9 decimals; any other value in exponent
+// form with 14 significant digits and no leading zeros in the exponent
+// (1.0000000000000E-5). NaN and the infinities are written NaN, Inf and -Inf.
+std::string VectorNumberText(double x);
+
+// The vectors' file name: ".vec" appended when the fourth character from the end is not ".".
+std::string VectorFileName(const std::string& name);
+
+// Reads a .vec file into new vectors appended to the list; the first becomes current.
+// Each gets the label number + ". " + name + " (" + n + ")", or with k > 1 vectors
+// number + ". " + name + " : " + column + " (" + n + ")". Logs RDV (the name "?" while a
+// macro is recorded) and puts the file on the recent-files list. A read that fails leaves
+// no vector: the ones made are disposed, their numbers given back and the previous
+// current vector restored.
+bool ReadVectorFile(kazvec& head, const std::string& fileName, kazvec& current);
+
+// Reads one vector section of the project file. in is the project file, positioned after
+// the section's "*Vector" line; title is the section's name and takes the place of the
+// file name in the labels. On return LineBuffer holds the line that ended the body (the
+// next section's header or an empty line; empty at the end of the file) for the project
+// loop. Nothing is logged.
+bool ReadVectorFile(kazvec& head, TextFileReader& in, const std::string& title, kazvec& current);
+
+// Writes current (rows = 0), or, with rows > 0, every vector of VectorList whose number is
+// a member of CurrentCluster, side by side; all of them must have dimension rows
+// (otherwise "Vectors must be of the same dimension." and nothing is written). Logs WV.
+// False when the file cannot be written ("It is not possible to write to file " + name).
+bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows);
+
+// Writes the section "*Vector " + title followed by the vector's body into the open
+// project file. Nothing is logged.
+bool WriteVectorFile(kazvec& current, int32_t rows, TextFileWriter& out);
+
+// File > Vector > Read: asks a file (filter "Omrex vectors (*.vec)|*.vec", starting in
+// NetDir) and reads it. One vector read: its label is added to the selector and shown;
+// several: the selector is refilled from the list, which makes the last one current.
+// NetDir becomes the file's directory. False on Cancel or a failed read.
+bool OpenVectorDialog(SelectorModel& selector);
+
+// Which vectors WriteVectorsForR writes.
+enum class RVectorSelection : uint8_t {
+  Given = 0,        // the given vector only
+  ByCluster = 1,    // every vector whose number is a member of CurrentCluster
+  All = 2,          // every vector of VectorList
+};
+
+// Writes the vectors as R assignments v<n><-c(...) with their comments into the open R
+// script: a missing component as NA (unless IgnoreMissing), NaN and the infinities as
+// NaN, Inf and -Inf; titles with "\" written as "/" and '"' as '\"'.
+void WriteVectorsForR(TextFileWriter& out, const vec* given, RVectorSelection which);
+
+}  // namespace omrex

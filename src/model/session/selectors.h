@@ -1,0 +1,69 @@
+// Object selectors as toolkit-free models, and their refill routines.
+//
+// A selector is a drop-down list of object labels (items, in list order), its text (the
+// label of the object it names) and its selected row. The main window's eleven selectors
+// live in MainSelectors(); other windows may keep their own. Every refill ends with
+// UI().RefreshSelector(kind), after which the windows re-read the models of that kind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/session/frontend.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+struct SelectorModel {
+  ObjectKind kind = ObjectKind::Network;
+  std::string name;                 // component name, e.g. "Relations"
+  std::vector<std::string> items;   // object labels in list order
+  std::string text;                 // the label of the object the selector names
+  int itemIndex = -1;               // selected row, -1 for none
+  bool visible = true;
+
+  SelectorModel() = default;
+  SelectorModel(ObjectKind k, std::string n, bool shown)
+      : kind(k), name(std::move(n)), visible(shown) {}
+  // Empties items, text and selection.
+  void Clear();
+};
+
+// The selectors of the main window: the first selector of each kind and the further ones
+// (second network, second and third partition, second vector, second permutation), which
+// are hidden until the user shows them.
+struct MainSelectorSet {
+  SelectorModel Relations{ObjectKind::Network, "Relations", true};
+  SelectorModel Druginet{ObjectKind::Network, "Druginet", false};
+  SelectorModel Clustering{ObjectKind::Partition, "Clustering", true};
+  SelectorModel Drugipart{ObjectKind::Partition, "Drugipart", false};
+  SelectorModel TretjiPart{ObjectKind::Partition, "TretjiPart", false};
+  SelectorModel Vector{ObjectKind::Vector, "Vector", true};
+  SelectorModel Drugivekt{ObjectKind::Vector, "Drugivekt", false};
+  SelectorModel Permutation{ObjectKind::Permutation, "Permutation", true};
+  SelectorModel Drugiperm{ObjectKind::Permutation, "Drugiperm", false};
+  SelectorModel Cluster{ObjectKind::Cluster, "Cluster", true};
+  SelectorModel Hierarchy{ObjectKind::Hierarchy, "Hierarchy", true};
+};
+
+MainSelectorSet& MainSelectors();
+// Puts the main window's selectors back to their start state (call with ResetGlobals).
+void ResetSelectors();
+
+// Refill a selector from its list: items := every label in list order, text := the last
+// label, the last row selected. The variable passed ends on the last object of the list
+// (nil for an empty list), so refilling with the current object's variable makes the LAST
+// object current. The result is the selected row (number of objects - 1, -1 when empty).
+int RefreshNetworkList(kaz& N, SelectorModel& box);
+// partitions true: PartitionList, false: PermutationList.
+int RefreshPartitionList(kazclu& C, SelectorModel& box, bool partitions);
+int RefreshVectorList(kazvec& V, SelectorModel& box);
+int RefreshClusterList(kazsku& S, SelectorModel& box);
+int RefreshHierarchyList(kazhi& H, SelectorModel& box);
+
+// After a network was created (add = true) its label is appended to the items; after one
+// was relabelled in place (add = false) the box is refilled keeping its selected row and N.
+// In both cases the box's text becomes N's label.
+void UpdateNetworkCombo(kaz& N, SelectorModel& box, bool add);
+
+}  // namespace omrex

@@ -1,0 +1,93 @@
+#include "model/session/sessionlog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+
+#include "model/session/frontend.h"
+#include "model/core/reldecl.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+namespace {
+
+std::filesystem::path WorkingDirectory() {
+  if (!WorkDir.empty()) return std::filesystem::path(WorkDir);
+  std::error_code ec;
+  return std::filesystem::current_path(ec);
+}
+
+// Writes text to an open file and closes it; every write and the close are checked.
+bool WriteAndClose(std::FILE* f, const std::string& text) {
+  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0) ok = false;
+  return ok;
+}
+
+bool Fail(const std::string& name) {
+  UI().ShowWarning("It is not possible to write to file " + name);
+  return false;
+}
+
+}  // namespace
+
+std::string LogHeaderText() {
+  std::string s;
+  auto line = [&s](const char* keyword, int32_t n) {
+    s += keyword;
+    s += ' ';
+    s += IntStr(n);
+    s += '\n';
+  };
+  line("NETBEGIN", NextNetworkNumber);
+  line("CLUBEGIN", NextPartitionNumber);
+  line("PERBEGIN", NextPermutationNumber);
+  line("CLSBEGIN", NextClusterNumber);
+  line("HIEBEGIN", NextHierarchyNumber);
+  line("VECBEGIN", NextVectorNumber);
+  if (CurrentNetwork) line("NETPARAM", CurrentNetwork->oznaka_tabele);
+  if (CurrentPartition) line("CLUPARAM", CurrentPartition->oznaka_tabele);
+  if (CurrentPermutation) line("PERPARAM", CurrentPermutation->oznaka_tabele);
+  if (CurrentCluster) line("CLSPARAM", CurrentCluster->oznaka_tabele);
+  if (CurrentHierarchy) line("HIEPARAM", CurrentHierarchy->oznaka_tabele);
+  if (CurrentVector) line("VECPARAM", CurrentVector->oznaka_tabele);
+  s += '\n';
+  return s;
+}
+
+bool WriteLogHeader(const std::string& logFileName) {
+  std::FILE* f = std::fopen(logFileName.c_str(), "wb");
+  if (!f || !WriteAndClose(f, LogHeaderText())) return Fail(logFileName);
+  return true;
+}
+
+bool StartNewSessionLog(std::string& logFileName) {
+  const std::filesystem::path dir = WorkingDirectory();
+  for (int32_t n = 1; n < std::numeric_limits<int32_t>::max(); ++n) {
+    const std::string name = (dir / ("log" + IntStr(n) + ".log")).string();
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
+    errno = 0;
+    std::FILE* f = std::fopen(name.c_str(), "wbx");
+    if (!f) {
+      if (errno == EEXIST) continue;  // created meanwhile by another program
+      return Fail(name);
+    }
+    logFileName = name;
+    if (!WriteAndClose(f, LogHeaderText())) return Fail(name);
+    return true;
+  }
+  return Fail((dir / "log.log").string());
+}
+
+bool CreateSessionReportFile() {
+  const std::string name = (WorkingDirectory() / "rep1.rep").string();
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f || std::fclose(f) != 0) return Fail(name);
+  ReportFileName = name;
+  return true;
+}
+
+}  // namespace omrex

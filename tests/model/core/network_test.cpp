@@ -1,0 +1,323 @@
+#include <vector>
+
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "support/fixture.h"
+
+namespace omrex {
+namespace {
+
+using test::OmrexTest;
+
+class NetworkTest : public OmrexTest {
+ protected:
+  // Values of the lines at v as the iterator pair visits them.
+  static std::vector<double> RingValues(kaz N, int32_t v, uint8_t mode, bool inOrder = false) {
+    std::vector<double> out;
+    linesp start = N->vl[v];
+    if (inOrder) {
+      for (linesp p = FirstLineAtInOrder(start, v, mode); p; p = NextLineAtInOrder(start, p, v, mode))
+        out.push_back(p->val);
+    } else {
+      for (linesp p = FirstLineAt(start, v, mode); p; p = NextLineAt(start, p, v, mode))
+        out.push_back(p->val);
+    }
+    return out;
+  }
+  static std::vector<double> NetworkRing(kaz N) {
+    std::vector<double> out;
+    ForEachLine(N, [&](linesp p) { out.push_back(p->val); });
+    return out;
+  }
+  static linesp Arc(kaz N, int32_t from, int32_t to, double value, int32_t relation = 1) {
+    return AddLine(N, LineSpec{.from = from, .to = to, .relation = relation, .value = value});
+  }
+  static linesp Edge(kaz N, int32_t from, int32_t to, double value) {
+    return AddLine(N, LineSpec{.from = from, .to = to, .value = value, .edge = true});
+  }
+};
+
+TEST_F(NetworkTest, RingsVisitNewestThenOldestOnwards) {
+  CreateNetwork(4, 0);
+  kaz N = CurrentNetwork;
+  Arc(N, 1, 2, 1);
+  Arc(N, 3, 1, 2);
+  Edge(N, 1, 4, 3);
+  EXPECT_EQ(RingValues(N, 1, ModeAll), (std::vector<double>{3, 1, 2}));
+  EXPECT_EQ(RingValues(N, 1, ModeAll, true), (std::vector<double>{1, 2, 3}));
+  // Out of 1: the arc to 2 and the edge; into 1: the arc from 3 and the edge.
+  EXPECT_EQ(RingValues(N, 1, ModeOut), (std::vector<double>{3, 1}));
+  EXPECT_EQ(RingValues(N, 1, ModeIn), (std::vector<double>{3, 2}));
+  EXPECT_EQ(RingValues(N, 1, ModeIn, true), (std::vector<double>{2, 3}));
+  EXPECT_EQ(NetworkRing(N), (std::vector<double>{1, 2, 3}));
+  // The arc from 3 to 1 is stored with i < j and its direction in smer.
+  linesp a = FindLine(N, LineKey{.u = 3, .v = 1, .forward = true});
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->i, 1);
+  EXPECT_EQ(a->j, 3);
+  EXPECT_FALSE(a->smer);
+  EXPECT_EQ(FindLine(N, LineKey{.u = 1, .v = 3, .forward = true}), nullptr);
+  EXPECT_EQ(FindLine(N, LineKey{.u = 1, .v = 3, .forward = false}), a);
+}
+
+TEST_F(NetworkTest, LoopsOccurOnceAndMatchBothDirections) {
+  CreateNetwork(2, 0);
+  kaz N = CurrentNetwork;
+  Arc(N, 1, 1, 5);
+  Arc(N, 1, 2, 6);
+  Arc(N, 1, 1, 7);
+  EXPECT_EQ(RingValues(N, 1, ModeAll, true), (std::vector<double>{5, 6, 7}));
+  EXPECT_EQ(RingValues(N, 1, ModeIn, true), (std::vector<double>{5, 7}));
+  EXPECT_EQ(RingValues(N, 1, ModeOut, true), (std::vector<double>{5, 6, 7}));
+  EXPECT_EQ(RingValues(N, 2, ModeAll), (std::vector<double>{6}));
+  linesp loop = FindLine(N, LineKey{.u = 1, .v = 1});
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(loop->nexti, loop->nextj);
+  EXPECT_EQ(loop->val, 7);  // the newer one first
+}
+
+TEST_F(NetworkTest, PurgeKeepsOrderAndResetsMarks) {
+  CreateNetwork(3, 0);
+  kaz N = CurrentNetwork;
+  std::vector<linesp> ls;
+  for (int t = 1; t <= 5; ++t) ls.push_back(Arc(N, 1, 1 + t % 3, t));
+  ls[1]->k = 0;
+  ls[4]->k = 0;  // the newest at vertex 1 goes
+  PurgeMarkedLines(N, 1);
+  EXPECT_EQ(NetworkRing(N), (std::vector<double>{1, 3, 4}));
+  EXPECT_EQ(RingValues(N, 1, ModeAll, true), (std::vector<double>{1, 3, 4}));
+  EXPECT_EQ(N->vl[1]->val, 4);
+  EXPECT_EQ(N->l->val, 4);
+  ForEachLine(N, [](linesp p) { EXPECT_EQ(p->k, 1); });
+  // Purging everything leaves empty rings.
+  ForEachLine(N, [](linesp p) { p->k = 0; });
+  PurgeMarkedLines(N, 1);
+  EXPECT_EQ(N->l, nullptr);
+  for (int v = 1; v <= 3; ++v) EXPECT_EQ(N->vl[v], nullptr);
+}
+
+TEST_F(NetworkTest, LabelPoolSharesOnlyWhenSearching) {
+  CreateNetwork(3, 0);
+  kaz N = CurrentNetwork;
+  linesp a = AddLine(N, LineSpec{.from = 1, .to = 2, .mark = 1, .labelText = "x"});
+  linesp b = AddLine(N, LineSpec{.from = 2, .to = 3, .mark = 1, .labelText = "x"});
+  EXPECT_EQ(a->opis, b->opis);
+  linesp c = AddLine(N, LineSpec{.from = 1, .to = 3, .mark = -1, .labelText = "y"});
+  linesp d = AddLine(N, LineSpec{.from = 1, .to = 3, .mark = -1, .labelText = "y"});
+  EXPECT_NE(c->opis, d->opis);
+  EXPECT_EQ(c->k, 1);
+  EXPECT_EQ(d->k, 1);
+  // A later search finds the newest entry of the text, also one made without searching.
+  linesp e = AddLine(N, LineSpec{.from = 1, .to = 2, .mark = 1, .labelText = "y"});
+  EXPECT_EQ(e->opis, d->opis);
+  EXPECT_EQ(LineLabelList, d->opis);
+}
+
+TEST_F(NetworkTest, CopiesShareVertexDataAndSurviveDisposal) {
+  CreateNetwork(3, 0);
+  kaz A = CurrentNetwork;
+  Arc(A, 1, 2, 1.5);
+  Edge(A, 2, 3, 2.5);
+  A->vd[1]->id = "alpha";
+  kaz B = A;
+  ExtendNetwork(B, 2, true);
+  EXPECT_EQ(B->dimen, 5);
+  EXPECT_EQ(B->vd[1], A->vd[1]);
+  B->vd[2]->x = 0.75;
+  EXPECT_EQ(A->vd[2]->x, 0.75);
+  EXPECT_EQ(B->vd[4]->id, "v4");
+  EXPECT_EQ(*B->vd[5]->opis, " ");
+  EXPECT_EQ(NetworkRing(B), (std::vector<double>{1.5, 2.5}));
+  // Disposing either copy keeps the other's vertex data intact.
+  DisposeNetwork(A, false, false);
+  EXPECT_EQ(NetworkList, B);
+  EXPECT_EQ(B->vd[1]->id, "alpha");
+  EXPECT_EQ(B->vd[2]->x, 0.75);
+  DisposeNetwork(B, false, false);
+  EXPECT_EQ(NetworkList, nullptr);
+  EXPECT_EQ(B, nullptr);
+}
+
+TEST_F(NetworkTest, DisposalReportsLogsAndGivesNumbersBack) {
+  CreateNetwork(10, 0);
+  CreateNetwork(10, 0);
+  CreateNetwork(10, 0);
+  kaz third = CurrentNetwork;
+  DisposeNetwork(third, true, false);
+  EXPECT_EQ(ReadFile(SessionLogFileName), "% Disposing Network...\nN 3 DN  (10)\n");
+  EXPECT_EQ(NextNetworkNumber, 4);
+  EXPECT_EQ(third, NetworkList);
+  CreateNetwork(7, 0);
+  kaz fourth = CurrentNetwork;
+  EXPECT_EQ(fourth->oznaka_tabele, 4);
+  DisposeNetwork(fourth, true, true);
+  EXPECT_NE(ReadFile(SessionLogFileName).find("N 4 DN1  (7)\n"), std::string::npos);
+  EXPECT_EQ(NextNetworkNumber, 4);
+  // Disposing a middle network links its neighbours.
+  kaz second = NetworkList->nasl;
+  CreateNetwork(2, 0);
+  kaz last = CurrentNetwork;
+  DisposeNetwork(second, false, false);
+  EXPECT_EQ(NetworkList->nasl, last);
+}
+
+TEST_F(NetworkTest, ConfirmDisposeAsksFirst) {
+  CreateNetwork(2, 0);
+  CurrentNetwork->vsebina = "1. Test (2)";
+  ui.Answer("no");
+  EXPECT_FALSE(ConfirmDisposeNetwork(CurrentNetwork));
+  EXPECT_NE(NetworkList, nullptr);
+  ui.Answer("yes");
+  EXPECT_TRUE(ConfirmDisposeNetwork(CurrentNetwork));
+  EXPECT_EQ(NetworkList, nullptr);
+  ASSERT_EQ(ui.questions.size(), 2u);
+  EXPECT_EQ(ui.questions[0], "Dispose network 1. Test (2) ?");
+}
+
+TEST_F(NetworkTest, DeleteAndChangeCompareValuesAsWritten) {
+  CreateNetwork(3, 0);
+  kaz N = CurrentNetwork;
+  Arc(N, 1, 2, 0.1 + 0.2, 1);
+  Arc(N, 1, 2, 0.3, 2);
+  Arc(N, 1, 2, 0.3, 1);
+  // The oldest fitting line goes: value 0.1 + 0.2 equals 0.3 as written.
+  DeleteLine(N, LineMatch{.u = 1, .v = 2, .edge = false, .relation = 1, .value = 0.3});
+  EXPECT_EQ(CountLines(N), 2);
+  EXPECT_EQ(N->l->nextl->nnum, 2);
+  EXPECT_TRUE(ChangeLineValue(LineMatch{.u = 1, .v = 2, .edge = false, .relation = 2, .value = 0.3}, 9));
+  EXPECT_EQ(N->l->nextl->val, 9);
+  EXPECT_FALSE(ChangeLineValue(LineMatch{.u = 2, .v = 1, .edge = false, .relation = 1, .value = 0.3}, 9));
+  EXPECT_TRUE(ChangeLineRelation(LineMatch{.u = 1, .v = 2, .edge = false, .relation = 1, .value = 0.3}, 5));
+  EXPECT_EQ(N->l->nnum, 5);
+  DeleteLine(N, LineMatch{.u = 1, .v = 2, .edge = false, .relation = 5, .value = 0.3});
+  DeleteLine(N, LineMatch{.u = 1, .v = 2, .edge = false, .relation = 2, .value = 9});
+  EXPECT_EQ(N->l, nullptr);
+  EXPECT_EQ(N->vl[1], nullptr);
+  EXPECT_EQ(N->vl[2], nullptr);
+}
+
+TEST_F(NetworkTest, SplitEdgesAndReverse) {
+  CreateNetwork(3, 0);
+  kaz N = CurrentNetwork;
+  Edge(N, 1, 2, 1);
+  Edge(N, 3, 3, 2);
+  Arc(N, 2, 3, 3);
+  SplitEdgesIntoArcs(false);
+  EXPECT_EQ(NetworkRing(N), (std::vector<double>{1, 2, 3, 1}));
+  ForEachLine(N, [](linesp p) { EXPECT_FALSE(p->edge); });
+  EXPECT_NE(FindLine(N, LineKey{.u = 2, .v = 1, .forward = true}), nullptr);
+  ReverseAllArcs(N);
+  EXPECT_NE(FindLine(N, LineKey{.u = 3, .v = 2, .forward = true}), nullptr);
+  EXPECT_EQ(FindLine(N, LineKey{.u = 2, .v = 3, .forward = true}), nullptr);
+}
+
+TEST_F(NetworkTest, SortedRingsPutLaterEqualLinesFirst) {
+  CreateNetwork(4, 0);
+  kaz N = CurrentNetwork;
+  linesp a = Arc(N, 1, 2, 5);
+  linesp b = Arc(N, 1, 3, 1);
+  linesp c = Arc(N, 1, 4, 5);
+  linesp d = Arc(N, 1, 1, 3);
+  SortVertexRingsByValue(0, 1);
+  std::vector<linesp> got;
+  linesp s = N->vl[1];
+  for (linesp p = FirstLineAtInOrder(s, 1, ModeAll); p; p = NextLineAtInOrder(s, p, 1, ModeAll))
+    got.push_back(p);
+  EXPECT_EQ(got, (std::vector<linesp>{b, d, c, a}));
+  EXPECT_EQ(FirstLineAt(s, 1, ModeAll), a);  // the last of the order comes first
+  SortVertexRingsByValue(0, 2);
+  got.clear();
+  s = N->vl[1];
+  for (linesp p = FirstLineAtInOrder(s, 1, ModeAll); p; p = NextLineAtInOrder(s, p, 1, ModeAll))
+    got.push_back(p);
+  EXPECT_EQ(got, (std::vector<linesp>{c, a, d, b}));
+}
+
+TEST_F(NetworkTest, QueriesOnCurrentNetwork) {
+  CreateNetwork(4, 2);
+  kaz N = CurrentNetwork;
+  N->vd[2]->id = "b";
+  N->vd[3]->id = "b";
+  EXPECT_EQ(CurrentVertexByLabel("b"), 2);
+  EXPECT_EQ(CurrentVertexByLabel("zzz"), 4);
+  EXPECT_EQ(VertexIndexByLabel(N, "zzz"), 0);
+  EXPECT_TRUE(IsTwoModeLines(N));
+  Arc(N, 1, 3, 1);
+  Arc(N, 4, 2, 1);
+  EXPECT_TRUE(IsTwoModeLines(N));
+  EXPECT_EQ(SimpleNetworkKind(), 2);
+  Edge(N, 1, 2, 1);
+  EXPECT_FALSE(IsTwoModeLines(N));
+  EXPECT_EQ(SimpleNetworkKind(), 0);
+  EXPECT_EQ(ui.warnings.back(), "Network must be undirected or directed, not mixed.");
+  Arc(N, 3, 3, 1);
+  EXPECT_EQ(SimpleNetworkKind(), 0);
+  EXPECT_EQ(ui.warnings.back(), "There are loops in the network. Remove them first.");
+  EXPECT_EQ(CountArcsBetween(1, 3), 1);
+  EXPECT_EQ(CountArcsBetween(3, 1), 0);
+}
+
+TEST_F(NetworkTest, ParallelLinePositionsSpreadToBothSides) {
+  CreateNetwork(2, 0);
+  kaz N = CurrentNetwork;
+  linesp a = Arc(N, 1, 2, 1);
+  linesp b = Arc(N, 1, 2, 2);
+  linesp c = Arc(N, 1, 2, 3);
+  // Ring of 1 visits c, a, b: positions 1, 2, 3 before spreading.
+  int32_t pos = 0;
+  EXPECT_EQ(ParallelLinePosition(1, 2, c, pos), 3);
+  EXPECT_EQ(pos, 1);
+  ParallelLinePosition(1, 2, a, pos);
+  EXPECT_EQ(pos, -1);  // 2 > 1.5: (3 div 2) - 2
+  ParallelLinePosition(1, 2, b, pos);
+  EXPECT_EQ(pos, -2);
+}
+
+TEST_F(NetworkTest, HierarchyNodeSearchKeepsVisitingOrderWithoutRecursion) {
+  kazhi h = NewHierarchy(HierarchyList, CurrentHierarchy);
+  kaza root = h->k;
+  kaza a = AddHierNode(root, HierNodeSpec{.name = "a", .id = 2});
+  kaza b = AddHierNode(root, HierNodeSpec{.name = "x", .id = 3});
+  kaza a1 = AddHierNode(a, HierNodeSpec{.name = "x", .id = 4});
+  EXPECT_EQ(a->desno, b);
+  EXPECT_EQ(b->levo, a);
+  EXPECT_EQ(a1->nazaj, a);
+  // Right sibling's search runs before the first child's: the child match is stored last.
+  kaza found = nullptr;
+  FindHierNodeByName(a, found, "x");
+  EXPECT_EQ(found, a1);
+  found = root;
+  FindHierNodeById(root, found, 99);
+  EXPECT_EQ(found, root);  // unchanged
+  // A million siblings under one node: no deep recursion.
+  for (int t = 0; t < 1000000; ++t) AddHierNode(b, HierNodeSpec{.name = "s", .id = 10 + t});
+  found = nullptr;
+  FindHierNodeById(root, found, 10 + 999999);
+  ASSERT_NE(found, nullptr);
+  CountUpToRoot(found);
+  EXPECT_EQ(b->num, 1);
+  EXPECT_EQ(root->num, 1);
+  // Names are decoded from character references.
+  kaza e = AddHierNode(root, HierNodeSpec{.name = "A&#38;B"});
+  EXPECT_EQ(e->ime, "A&B");
+}
+
+TEST_F(NetworkTest, CollectLinesSortsByValue) {
+  CreateNetwork(3, 0);
+  kaz N = CurrentNetwork;
+  Arc(N, 1, 2, 2);
+  Arc(N, 2, 3, 7);
+  Arc(N, 3, 1, 1);
+  int64_t count = 0;
+  std::vector<linesp> out;
+  CollectLines(0, count, out);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(out[0]->val, 2);
+  CollectLines(2, count, out);
+  EXPECT_EQ((std::vector<double>{out[0]->val, out[1]->val, out[2]->val}), (std::vector<double>{7, 2, 1}));
+  CollectLines(1, count, out);
+  EXPECT_EQ((std::vector<double>{out[0]->val, out[1]->val, out[2]->val}), (std::vector<double>{1, 2, 7}));
+}
+
+}  // namespace
+}  // namespace omrex

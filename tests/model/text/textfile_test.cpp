@@ -1,0 +1,288 @@
+#include "model/text/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/session/options.h"
+#include "model/text/text_routines.h"
+#include "support/fixture.h"
+
+namespace omrex {
+namespace {
+
+using test::OmrexTest;
+using Lines = std::vector<std::string>;
+
+class TextFile : public OmrexTest {
+ protected:
+  // Every line of a file through the reader.
+  std::vector<std::string> ReadLines(const std::string& path) {
+    TextFileReader r;
+    EXPECT_TRUE(r.open(path)) << path;
+    std::vector<std::string> out;
+    std::string line;
+    while (r.getLine(line)) out.push_back(line);
+    EXPECT_EQ(r.lineNumber(), static_cast<int64_t>(out.size()));
+    return out;
+  }
+};
+
+TEST_F(TextFile, ReaderAcceptsEveryLineEnd) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+  } cases[] = {
+      {"mixed", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+      {"final LF", "x\n", {"x"}},
+      {"final CRLF", "x\r\n", {"x"}},
+      {"empty lines", "\n\n", {"", ""}},
+      {"empty CRLF line", "a\r\n\r\nb", {"a", "", "b"}},
+      {"lone CR", "\r", {""}},
+      {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+      {"empty file", "", {}},
+      {"blanks kept", "  \n\t", {"  ", "\t"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadLines(WriteTemp("f.txt", c.bytes)), c.lines) << c.name;
+}
+
+TEST_F(TextFile, ReaderOnLongFilesWithCrOnlyAndLfOnly) {
+  std::string cr, lf;
+  for (int i = 1; i <= 50000; ++i) {
+    cr += "line " + std::to_string(i) + "\r";
+    lf += "line " + std::to_string(i) + "\n";
+  }
+  for (const std::string& bytes : {cr, lf}) {
+    Lines lines = ReadLines(WriteTemp("long.txt", bytes));
+    ASSERT_EQ(lines.size(), 50000u);
+    EXPECT_EQ(lines[0], "line 1");
+    EXPECT_EQ(lines[49999], "line 50000");
+  }
+}
+
+TEST_F(TextFile, ReaderDetectsEncoding) {
+  const std::string zurich = "Z\xC3\xBCrich";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool bom;
+    TextEncoding encoding;
+    Lines lines;
+  } cases[] = {
+      {"mark", "\xEF\xBB\xBF" + zurich + "\n", true, TextEncoding::Utf8, {zurich}},
+      {"UTF-8 without mark", zurich + "\n", false, TextEncoding::Utf8, {zurich}},
+      {"code page", "Z\xFCrich\r\n\x80", false, TextEncoding::Cp1252, {zurich, "\xE2\x82\xAC"}},
+      {"ASCII", "abc\n", false, TextEncoding::Utf8, {"abc"}},
+      {"mark only", "\xEF\xBB\xBF", true, TextEncoding::Utf8, {}},
+      // Valid UTF-8 in line 1, a code-page byte in line 3: the whole file is code page.
+      {"decided for the whole file", "\xC3\xA9\nok\n\xFC\n", false, TextEncoding::Cp1252,
+       {"\xC3\x83\xC2\xA9", "ok", "\xC3\xBC"}},
+      // A file with the mark keeps its valid lines; a stray byte reads as Windows-1252.
+      {"mark with a broken byte", "\xEF\xBB\xBF\xC3\xA9\n\xFC\n", true, TextEncoding::Utf8,
+       {"\xC3\xA9", "\xC3\xBC"}},
+  };
+  for (const Case& c : cases) {
+    std::string path = WriteTemp("enc.txt", c.bytes);
+    EXPECT_EQ(ReadLines(path), c.lines) << c.name;
+    TextFileReader r;
+    ASSERT_TRUE(r.open(path));
+    EXPECT_EQ(r.hasBom(), c.bom) << c.name;
+    EXPECT_EQ(r.encoding(), c.encoding) << c.name;
+  }
+}
+
+TEST_F(TextFile, ReaderDecidesLateInALongFile) {
+  // Far beyond the first block of ASCII: the decision still covers the whole file, and
+  // the ASCII lines before it read the same either way.
+  std::string ascii;
+  for (int i = 0; i < 40000; ++i) ascii += "vertex " + std::to_string(i) + "\n";
+  for (const auto& [tail, expected] :
+       {std::pair<std::string, std::string>{"\xE9t\xE9\n", "\xC3\xA9t\xC3\xA9"},
+        std::pair<std::string, std::string>{"\xC3\xA9t\xC3\xA9\n", "\xC3\xA9t\xC3\xA9"}}) {
+    Lines lines = ReadLines(WriteTemp("late.txt", ascii + tail + "end"));
+    ASSERT_EQ(lines.size(), 40002u);
+    EXPECT_EQ(lines[39999], "vertex 39999");
+    EXPECT_EQ(lines[40000], expected);
+    EXPECT_EQ(lines[40001], "end");
+  }
+}
+
+TEST_F(TextFile, ReaderRewindsAndFailsOnMissingFiles) {
+  TextFileReader r;
+  EXPECT_FALSE(r.open(TempPath("missing.txt")));
+  EXPECT_FALSE(r.open(dir_.string()));  // a directory
+  ASSERT_TRUE(r.open(WriteTemp("r.txt", "\xEF\xBB\xBF" "one\ntwo\n")));
+  std::string_view line;
+  ASSERT_TRUE(r.getLine(line));
+  ASSERT_TRUE(r.getLine(line));
+  EXPECT_EQ(line, "two");
+  EXPECT_FALSE(r.getLine(line));
+  EXPECT_TRUE(r.eof());
+  r.rewind();
+  ASSERT_TRUE(r.getLine(line));
+  EXPECT_EQ(line, "one");  // the mark is skipped again
+  EXPECT_EQ(r.lineNumber(), 1);
+  r.close();
+  EXPECT_FALSE(r.getLine(line));
+}
+
+TEST_F(TextFile, ReaderReadsFilesThatCannotBeMapped) {
+  std::string fifo = TempPath("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] {
+    int fd = ::open(fifo.c_str(), O_WRONLY);
+    const char text[] = "p1\r\nZ\xFC";
+    if (fd >= 0) {
+      (void)!::write(fd, text, sizeof text - 1);
+      ::close(fd);
+    }
+  });
+  Lines lines = ReadLines(fifo);
+  writer.join();
+  EXPECT_EQ(lines, (Lines{"p1", "Z\xC3\xBC"}));
+}
+
+// ---------------------------------------------------------------- writer
+TEST_F(TextFile, WriterRoundTripsInTheThreeEncodings) {
+  const std::string label = "Z\xC3\xBCrich \xE2\x80\x93 \xE6\x97\xA5 'x' & y";
+  struct Case {
+    WriteEncoding encoding;
+    std::string bytes;
+  } cases[] = {
+      {WriteEncoding::Utf8WithBom, "\xEF\xBB\xBF" + label + "\nend\n"},
+      {WriteEncoding::Utf8, label + "\nend\n"},
+      {WriteEncoding::CodePage, "Z\xFCrich \x96 &#26085; 'x' & y\nend\n"},
+  };
+  for (const Case& c : cases) {
+    std::string path = TempPath("w.txt");
+    TextFileWriter w;
+    ASSERT_TRUE(w.open(path, c.encoding));
+    w.writeLine(label);
+    w.write("en");
+    w.writeLine("d");
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(ReadFile(path), c.bytes);
+    Lines back = ReadLines(path);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(EntityUnescape(back[0]), label);  // the code page keeps the rest as references
+  }
+}
+
+TEST_F(TextFile, WriterFollowsTheOptions) {
+  Options().WriteEncoding = 2;
+  EXPECT_EQ(ChosenWriteEncoding(), WriteEncoding::CodePage);
+  Options().WriteEncoding = 7;
+  EXPECT_EQ(ChosenWriteEncoding(), WriteEncoding::Utf8WithBom);
+}
+
+TEST_F(TextFile, WriterAppendsWithOneMark) {
+  std::string path = TempPath("log1.log");
+  for (const char* line : {"a", "b"}) {
+    TextFileWriter w;
+    ASSERT_TRUE(w.open(path, WriteEncoding::Utf8WithBom, TextFileWriter::Mode::Append));
+    w.writeLine(line);
+    EXPECT_TRUE(w.close());
+  }
+  EXPECT_EQ(ReadFile(path), "\xEF\xBB\xBF" "a\nb\n");
+}
+
+TEST_F(TextFile, WriterBuffersLargeFiles) {
+  std::string path = TempPath("big.txt");
+  TextFileWriter w;
+  ASSERT_TRUE(w.open(path, WriteEncoding::CodePage));
+  const int n = 200000;  // about 3 MiB: several buffer flushes
+  for (int i = 1; i <= n; ++i) w.writeLine("v\xC3\xA9rtex " + std::to_string(i));
+  ASSERT_TRUE(w.close());
+  TextFileReader r;
+  ASSERT_TRUE(r.open(path));
+  std::string line;
+  int count = 0;
+  bool allRight = true;
+  while (r.getLine(line)) allRight &= line == "v\xC3\xA9rtex " + std::to_string(++count);
+  EXPECT_EQ(count, n);
+  EXPECT_TRUE(allRight);
+  EXPECT_EQ(r.encoding(), TextEncoding::Cp1252);
+}
+
+TEST_F(TextFile, WriterReportsFailures) {
+  // A device that refuses every byte: the write fails at the flush in close().
+  TextFileWriter full;
+  ASSERT_TRUE(full.open("/dev/full", WriteEncoding::Utf8));
+  full.writeLine("x");
+  EXPECT_FALSE(full.close());
+  EXPECT_FALSE(full.ok());
+
+  TextFileWriter none;
+  EXPECT_FALSE(none.open(TempPath("no/such/dir/f.txt"), WriteEncoding::Utf8));
+  EXPECT_FALSE(none.close());
+}
+
+TEST_F(TextFile, WriterViaTemporaryKeepsTheOldFileOnFailure) {
+  std::string path = WriteTemp("omrex.ini", "old\n");
+  {
+    TextFileWriter w;
+    ASSERT_TRUE(w.open(path, WriteEncoding::Utf8, TextFileWriter::Mode::ViaTemporary));
+    w.writeLine("half");
+    // Destroyed without close(): abandoned.
+  }
+  EXPECT_EQ(ReadFile(path), "old\n");
+
+  // The rename fails when a directory stands in the way.
+  std::string blocked = TempPath("blocked.ini");
+  std::filesystem::create_directory(blocked);
+  TextFileWriter b;
+  ASSERT_TRUE(b.open(blocked, WriteEncoding::Utf8, TextFileWriter::Mode::ViaTemporary));
+  b.writeLine("x");
+  EXPECT_FALSE(b.close());
+  EXPECT_TRUE(std::filesystem::is_directory(blocked));
+
+  TextFileWriter w;
+  ASSERT_TRUE(w.open(path, WriteEncoding::Utf8WithBom, TextFileWriter::Mode::ViaTemporary));
+  w.writeLine("new");
+  EXPECT_EQ(ReadFile(path), "old\n");  // untouched until the close
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(ReadFile(path), "\xEF\xBB\xBF" "new\n");
+
+  // No temporary file is left behind.
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+// ---------------------------------------------------------------- extensions
+TEST_F(TextFile, DefaultExtensionRules) {
+  const auto shortExt = ExtensionRule::NoShortExtension;
+  const auto fourth = ExtensionRule::FourthLastNotDot;
+  struct Case {
+    const char* name;
+    ExtensionRule rule;
+    const char* result;
+  } cases[] = {
+      {"net1", shortExt, "net1.net"},
+      {"a.b", shortExt, "a.b"},
+      {"a.bc", shortExt, "a.bc"},
+      {"a.bcd", shortExt, "a.bcd"},
+      {"a.bcde", shortExt, "a.bcde.net"},
+      {"a.", shortExt, "a..net"},  // the last character does not count
+      {"x", shortExt, "x.net"},
+      {"dir.d/file", shortExt, "dir.d/file.net"},
+      {"a.bcd", fourth, "a.bcd"},
+      {"a.bc", fourth, "a.bc.net"},
+      {"ab", fourth, "ab.net"},
+      {"", fourth, ".net"},
+      // Characters, not bytes: the fourth-last character of "a.üüü" is ".".
+      {"a.\xC3\xBC\xC3\xBC\xC3\xBC", fourth, "a.\xC3\xBC\xC3\xBC\xC3\xBC"},
+      {"a.\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC", shortExt, "a.\xC3\xBC\xC3\xBC\xC3\xBC\xC3\xBC.net"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WithDefaultExtension(c.name, ".net", c.rule), c.result) << c.name;
+}
+
+}  // namespace
+}  // namespace omrex
