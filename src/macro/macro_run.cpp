@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "macro/macro_hooks.h"
-#include "macro/replay_frame.h"
+#include "model/replay/macro_hooks.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "macro/macro_objects.h"
+#include "model/replay/macro_objects.h"
 
 namespace omrex {
 

@@ -1,8 +1,8 @@
 // Replay of the cluster lines ("S"): files, disposal, the Info report, clusters from
 // partitions, vectors and hierarchies, empty, complete and random clusters, and the
 // editing of members and labels. Keywords of commands not built yet are unknown commands.
-#include "macro/replay_frame.h"
-#include "macro/replay_table.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_table.h"
 #include "model/files/cluster_files.h"
 #include "model/commands/cluster_ops.h"
 #include "model/session/dialogs.h"

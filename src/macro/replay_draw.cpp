@@ -1,7 +1,7 @@
 // Replay of the Draw-window lines ("E"). The Draw window's workers (line editing, layouts,
 // picture exports) are not built yet, so every keyword is an unknown command.
-#include "macro/replay_frame.h"
-#include "macro/replay_table.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_table.h"
 
 namespace omrex {
 

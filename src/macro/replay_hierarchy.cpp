@@ -1,8 +1,8 @@
 // Replay of the hierarchy lines ("H"): hierarchies from partitions, files, disposal, the
 // renaming and retyping of nodes, the Info report and labels. Keywords of commands not
 // built yet are unknown commands.
-#include "macro/replay_frame.h"
-#include "macro/replay_table.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_table.h"
 #include "model/commands/hierarchy.h"
 #include "model/files/hierarchy_files.h"
 #include "model/commands/info_objects.h"

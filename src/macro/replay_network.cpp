@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "analysis/info_network.h"
-#include "macro/macro_hooks.h"
-#include "macro/replay_frame.h"
-#include "macro/replay_table.h"
+#include "model/replay/macro_hooks.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_table.h"
 #include "model/session/dialogs.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"

@@ -4,8 +4,8 @@
 // Keywords of commands not built yet are unknown commands.
 #include "analysis/acyclic.h"
 #include "analysis/components.h"
-#include "macro/replay_frame.h"
-#include "macro/replay_table.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_table.h"
 #include "model/session/dialogs.h"
 #include "model/commands/hierarchy.h"
 #include "model/core/intervals.h"

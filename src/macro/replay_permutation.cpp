@@ -3,8 +3,8 @@
 // partitions, permutations, hierarchies and acyclic networks, and the VertexID commands.
 // Keywords of commands not built yet are unknown commands.
 #include "analysis/acyclic.h"
-#include "macro/replay_frame.h"
-#include "macro/replay_table.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_table.h"
 #include "model/session/dialogs.h"
 #include "model/commands/hierarchy.h"
 #include "model/commands/info_objects.h"

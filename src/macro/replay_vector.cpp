@@ -1,8 +1,8 @@
 // Replay of the vector lines ("V"): files, names and values, the transforms of one vector,
 // scalars, arithmetic on two vectors, regression and coordinate conversions, constant
 // vectors and the Info reports. Keywords of commands not built yet are unknown commands.
-#include "macro/replay_frame.h"
-#include "macro/replay_table.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_table.h"
 #include "model/session/dialogs.h"
 #include "model/commands/info_objects.h"
 #include "model/core/objects.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/session/dialogs.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 
 namespace omrex {
 

@@ -2,7 +2,7 @@
 // macro files and session logs, and the items that repeat logged commands.
 #include <filesystem>
 
-#include "macro/macro_hooks.h"
+#include "model/replay/macro_hooks.h"
 #include "macro/macro_run.h"
 
 #include "model/session/dialogs.h"
@@ -10,7 +10,7 @@
 #include "model/core/reldecl.h"
 #include "model/session/sessionlog.h"
 #include "model/text/textfile.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/menu_table.h"
 #include "ui/repeat_command.h"
 #include "ui/shell_services.h"

@@ -6,7 +6,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/text/text_routines.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/menu_table.h"
 #include "ui/settings.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "macro/macro_hooks.h"
+#include "model/replay/macro_hooks.h"
 #include "macro/macro_run.h"
 #include "model/core/reldecl.h"
 #include "ui/file_menu.h"

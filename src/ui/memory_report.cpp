@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "macro/macro_hooks.h"
+#include "model/replay/macro_hooks.h"
 #include "model/session/frontend.h"
 #include "model/core/reldecl.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/shell_services.h"
 
 namespace omrex {

@@ -10,7 +10,7 @@
 #include "model/session/selectors.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/shell_state.h"
 
 namespace omrex {

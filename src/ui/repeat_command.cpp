@@ -15,7 +15,7 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/menu_table.h"
 #include "ui/options_handlers.h"
 #include "ui/shell_services.h"

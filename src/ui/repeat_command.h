@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "macro/macro_objects.h"
+#include "model/replay/macro_objects.h"
 
 namespace omrex {
 

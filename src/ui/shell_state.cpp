@@ -5,7 +5,7 @@
 #include "model/core/hooks.h"
 #include "model/session/selectors.h"
 #include "model/windows/vector_window.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/file_menu.h"
 
 namespace omrex {

@@ -1,6 +1,6 @@
 // Object numbers of replayed lines: header bases and parameters, slot offsets, counting
 // back from 10000000 and the parameter question.
-#include "macro/macro_objects.h"
+#include "model/replay/macro_objects.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/commands/partition_ops.h"

@@ -1,5 +1,5 @@
 // The replay loop: files, control keywords, repetitions and the ending of a run.
-#include "macro/macro_hooks.h"
+#include "model/replay/macro_hooks.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/session/report.h"

@@ -30,7 +30,7 @@
 #include "qt/partition_window.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/menu_table.h"
 
 namespace omrex::test {

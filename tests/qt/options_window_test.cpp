@@ -21,7 +21,7 @@
 #include "qt/options_window.h"
 #include "qt/qt_text.h"
 #include "model/session/selectors.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/menu_table.h"
 #include "ui/options_handlers.h"
 #include "ui/settings.h"

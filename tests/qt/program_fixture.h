@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "macro/macro_hooks.h"
+#include "model/replay/macro_hooks.h"
 #include "qt/main_window.h"
 #include "qt/menu_builder.h"
 #include "qt/program.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "shell_fixture.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 
 namespace omrex::test {
 namespace {

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "macro/macro_hooks.h"
+#include "model/replay/macro_hooks.h"
 #include "model/core/reldecl.h"
 #include "model/session/selectors.h"
 #include "model/session/sessionlog.h"
 #include "shell_fixture.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/macro_wiring.h"
 #include "ui/menu_table.h"
 #include "ui/open_files.h"

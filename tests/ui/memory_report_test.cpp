@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "macro/macro_hooks.h"
+#include "model/replay/macro_hooks.h"
 #include "model/core/reldecl.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/menu_table.h"
 #include "ui/shell_services.h"
 #include "ui/shell_fixture.h"

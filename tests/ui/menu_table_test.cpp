@@ -9,7 +9,7 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "support/fixture.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/file_menu.h"
 #include "ui/menu_table.h"
 #include "ui/shell_state.h"

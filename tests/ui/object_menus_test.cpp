@@ -12,7 +12,7 @@
 #include "model/core/objects.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/menu_table.h"
 #include "ui/settings.h"
 #include "ui/shell_fixture.h"

@@ -9,7 +9,7 @@
 #include "model/core/reldecl.h"
 #include "model/session/selectors.h"
 #include "shell_fixture.h"
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 #include "ui/settings.h"
 #include "ui/shell_state.h"
 

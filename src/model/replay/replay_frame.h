@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "macro/macro_objects.h"
+#include "model/replay/macro_objects.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {

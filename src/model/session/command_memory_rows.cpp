@@ -3,7 +3,7 @@
 // Items of the settings file that belong to menus not listed yet are gathered at the end.
 #include <array>
 
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 
 namespace omrex {
 namespace {

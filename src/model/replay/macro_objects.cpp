@@ -1,4 +1,4 @@
-#include "macro/macro_objects.h"
+#include "model/replay/macro_objects.h"
 
 #include <string>
 

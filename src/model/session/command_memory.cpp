@@ -1,4 +1,4 @@
-#include "ui/command_memory.h"
+#include "model/session/command_memory.h"
 
 #include <cmath>
 

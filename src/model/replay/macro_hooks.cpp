@@ -1,4 +1,4 @@
-#include "macro/macro_hooks.h"
+#include "model/replay/macro_hooks.h"
 
 namespace omrex {
 

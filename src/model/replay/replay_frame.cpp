@@ -1,4 +1,4 @@
-#include "macro/replay_frame.h"
+#include "model/replay/replay_frame.h"
 
 #include "model/files/cluster_files.h"
 #include "model/session/dialogs.h"
@@ -12,7 +12,7 @@
 #include "model/text/text_routines.h"
 #include "model/commands/vector_common.h"
 #include "model/files/vector_files.h"
-#include "macro/macro_hooks.h"
+#include "model/replay/macro_hooks.h"
 
 namespace omrex {
 

@@ -1,4 +1,4 @@
-#include "macro/replay_table.h"
+#include "model/replay/replay_table.h"
 
 #include <new>
 #include <stdexcept>

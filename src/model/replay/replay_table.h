@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "macro/replay_frame.h"
+#include "model/replay/replay_frame.h"
 
 namespace omrex {
 
