@@ -12,15 +12,15 @@ namespace omrex {
 
 namespace {
 
-bool UsableNetwork(const net1* N) {
-  return N && N->dimen >= 0 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1;
+bool UsableNetwork(const net1& N) {
+  return N.dimen >= 0 && N.vl.size() >= static_cast<size_t>(N.dimen) + 1;
 }
 
 // Line-end counts per vertex: in-mode counts each arc at its head, out-mode at its tail; an
 // edge counts at both ends in either mode, parallel lines once each.
-std::vector<int32_t> LineEndCounts(const net1* N, uint8_t mode) {
-  std::vector<int32_t> d(static_cast<size_t>(N->dimen) + 1, 0);
-  ForEachLine(N, [&](const lines* l) {
+std::vector<int32_t> LineEndCounts(const net1& N, uint8_t mode) {
+  std::vector<int32_t> d(static_cast<size_t>(N.dimen) + 1, 0);
+  ForEachLine(&N, [&](const lines* l) {
     if (l->edge) {
       ++d[l->i];
       ++d[l->j];
@@ -34,40 +34,16 @@ std::vector<int32_t> LineEndCounts(const net1* N, uint8_t mode) {
 }
 
 template <class F>
-void ForEachLineFrom(const net1* N, int32_t v, uint8_t mode, F&& f) {
-  const linesp start = N->vl[v];
+void ForEachLineFrom(const net1& N, int32_t v, uint8_t mode, F&& f) {
+  const linesp start = N.vl[v];
   for (linesp l = FirstLineAt(start, v, mode); l; l = NextLineAt(start, l, v, mode)) f(l);
-}
-
-// A new partition or permutation named and logged by one of the four commands.
-std::string LogLine(char kind, const clu1* c, const std::string& keyword, const net1* N) {
-  return std::string(1, kind) + " " + IntStr(c->oznaka_tabele) + " " + keyword + " " +
-         IntStr(N->oznaka_tabele) + " (" + IntStr(N->dimen) + ")";
-}
-
-void SelectEnds(bool sources) {
-  const net1* N = CurrentNetwork;
-  if (!UsableNetwork(N)) return;
-  const int32_t n = N->dimen;
-  BeginReport(sources ? "Selecting First Vertices" : "Selecting Last Vertices");
-  clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
-  const uint8_t mode = sources ? ModeIn : ModeOut;
-  int32_t next = 1;
-  for (int32_t v = 1; v <= n; ++v)
-    if (!FirstLineAt(N->vl[v], v, mode)) P->p[v] = next++;
-  P->vsebina = IntStr(P->oznaka_tabele) +
-               (sources ? ". First Vertices in N" : ". Last Vertices in N") +
-               IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
-  WriteSessionLog(LogLine('C', P, sources ? "SELSOURCES" : "SELSINKS", N));
-  EndReport();
 }
 
 }  // namespace
 
-bool TopologicalSortOk(std::vector<int32_t>& order) {
-  const net1* N = CurrentNetwork;
+bool TopologicalSortOk(const net1& N, std::vector<int32_t>& order) {
   if (!UsableNetwork(N)) return false;
-  const int32_t n = N->dimen;
+  const int32_t n = N.dimen;
   order.assign(static_cast<size_t>(n) + 1, 0);
   std::vector<int32_t> remaining = LineEndCounts(N, ModeIn);
   // order doubles as the first-in first-out queue: positions head..placed are waiting.
@@ -84,11 +60,11 @@ bool TopologicalSortOk(std::vector<int32_t>& order) {
   return placed == n;
 }
 
-int32_t LongestPathDepth(const net1* N, const std::vector<int32_t>& order,
+int32_t LongestPathDepth(const net1& N, const std::vector<int32_t>& order,
                          std::vector<int32_t>& depth) {
   int32_t largest = -MissingValue;
   if (!UsableNetwork(N)) return largest;
-  const int32_t n = N->dimen;
+  const int32_t n = N.dimen;
   depth.assign(std::max<size_t>(depth.size(), static_cast<size_t>(n) + 1), 0);
   const int32_t positions = std::min<int32_t>(n, static_cast<int32_t>(order.size()) - 1);
   for (int32_t i = 1; i <= positions; ++i) {
@@ -104,10 +80,9 @@ int32_t LongestPathDepth(const net1* N, const std::vector<int32_t>& order,
   return largest;
 }
 
-bool CriticalPathTimes(CriticalPathResult& r, bool useValues) {
-  const net1* N = CurrentNetwork;
+bool CriticalPathTimes(const net1& N, CriticalPathResult& r, bool useValues) {
   if (!UsableNetwork(N)) return false;
-  const int32_t n = N->dimen;
+  const int32_t n = N.dimen;
   const size_t size = static_cast<size_t>(n) + 1;
   std::vector<int32_t>& work = r.work;
   std::vector<double>& E = r.earliest;
@@ -163,45 +138,16 @@ bool CriticalPathTimes(CriticalPathResult& r, bool useValues) {
   return true;
 }
 
-int32_t DepthPartition(kazclu& partition) {
-  const net1* N = CurrentNetwork;
-  if (!UsableNetwork(N)) return 0;
-  const int32_t n = N->dimen;
-  BeginReport("Depth Partition of acyclic network");
-  std::vector<int32_t> order;
-  int32_t depth = 0;
-  if (TopologicalSortOk(order)) {
-    NewPartition(PartitionList, partition, n, true);
-    depth = LongestPathDepth(N, order, partition->p);
-    ReportedConstants[1] = depth;
-    partition->vsebina = IntStr(partition->oznaka_tabele) + ". Depth partition of N" +
-                         IntStr(N->oznaka_tabele) + ", depth=" + IntStr(depth) + " (" + IntStr(n) +
-                         ")";
-    WriteSessionLog(LogLine('C', partition, "DEP", N));
-  }
-  EndReport();
-  return depth;
+std::vector<int32_t> EndVertexClasses(const net1& N, bool sources) {
+  std::vector<int32_t> classes;
+  if (!UsableNetwork(N)) return classes;
+  const int32_t n = N.dimen;
+  classes.assign(static_cast<size_t>(n) + 1, 0);
+  const uint8_t mode = sources ? ModeIn : ModeOut;
+  int32_t next = 1;
+  for (int32_t v = 1; v <= n; ++v)
+    if (!FirstLineAt(N.vl[v], v, mode)) classes[v] = next++;
+  return classes;
 }
-
-bool TopologicalOrdering() {
-  const net1* N = CurrentNetwork;
-  if (!UsableNetwork(N)) return false;
-  const int32_t n = N->dimen;
-  BeginReport("Topological ordering of acyclic network");
-  std::vector<int32_t> order;
-  const bool ok = TopologicalSortOk(order);
-  if (ok) {
-    clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
-    std::copy(order.begin() + 1, order.begin() + n + 1, P->p.begin() + 1);
-    P->vsebina = IntStr(P->oznaka_tabele) + ". Topological ordering of N" +
-                 IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
-    WriteSessionLog(LogLine('P', P, "TOPSORT", N));
-  }
-  EndReport();
-  return ok;
-}
-
-void SelectSources() { SelectEnds(true); }
-void SelectSinks() { SelectEnds(false); }
 
 }  // namespace omrex

@@ -1,8 +1,8 @@
 // Acyclic networks: the topological order test, depths along a topological order, the
-// earliest and latest times of the critical path method, and the commands Depth Partition,
-// Topological Ordering, Select First Vertices and Select Last Vertices.
+// earliest and latest times of the critical path method and the first and last vertices,
+// as functions of the network (the commands are in acyclic_commands.cpp).
 //
-// Every routine works on CurrentNetwork and is linear in vertices plus lines. Lines are
+// Every routine is linear in vertices plus lines. Lines are
 // followed from tail to head; an edge runs both ways and a loop is a cycle, so a network
 // with either is never acyclic.
 #pragma once
@@ -17,13 +17,13 @@ namespace omrex {
 // Kahn's algorithm: order[1..k] := the vertices in topological order, the candidates taken
 // first in, first out, sources in increasing vertex number. order is resized to n + 1.
 // True when every vertex was placed (k = n); an empty network is acyclic. False without a
-// current network.
-bool TopologicalSortOk(std::vector<int32_t>& order);
+// network whose rings do not cover its vertices.
+bool TopologicalSortOk(const net1& N, std::vector<int32_t>& order);
 
 // depth[v] := the depth of v along order[1..n] of N: sources 1, every other vertex one
 // deeper than its deepest predecessor. Returns the largest depth, -MissingValue for a
 // network without vertices. Entries of order outside 1..n are skipped.
-int32_t LongestPathDepth(const net1* N, const std::vector<int32_t>& order,
+int32_t LongestPathDepth(const net1& N, const std::vector<int32_t>& order,
                          std::vector<int32_t>& depth);
 
 // Results of CriticalPathTimes; arrays are 1-based.
@@ -40,21 +40,11 @@ struct CriticalPathResult {
 // (in decreasing vertex number), then in the order the backward pass completes them.
 // False when the network is not acyclic: earliest and work then hold partial values and
 // latest and criticalCount are untouched.
-bool CriticalPathTimes(CriticalPathResult& result, bool useValues);
+bool CriticalPathTimes(const net1& N, CriticalPathResult& result, bool useValues);
 
-// Depth Partition of an acyclic network: a new partition of depths (partition points at
-// it), ReportedConstants[1] := the depth, the DEP log line. Returns the largest depth, 0
-// when the network is not acyclic (nothing is created; the caller shows the message).
-int32_t DepthPartition(kazclu& partition);
-
-// Topological Ordering: a new current permutation whose i-th value is the i-th vertex of
-// the order, and the TOPSORT log line. False when the network is not acyclic.
-bool TopologicalOrdering();
-
-// Select First Vertices / Select Last Vertices: a new current partition numbering the
-// vertices without in-lines (without out-lines) 1, 2, 3, ... in vertex order, 0 elsewhere;
-// an edge is both. No acyclicity test. SELSOURCES / SELSINKS log lines.
-void SelectSources();
-void SelectSinks();
+// The first (sources) or last vertices: classes[v] numbers the vertices without in-lines
+// (without out-lines) 1, 2, 3, ... in vertex order, 0 elsewhere; an edge is both in and out.
+// No acyclicity test.
+std::vector<int32_t> EndVertexClasses(const net1& N, bool sources);
 
 }  // namespace omrex

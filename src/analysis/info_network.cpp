@@ -262,7 +262,7 @@ bool InfoAcyclicNetwork() {
   const int32_t n = N->dimen;
   ReportedConstants[1] = -MissingValue;
   std::vector<int32_t> order;
-  if (!TopologicalSortOk(order)) {
+  if (!TopologicalSortOk(*N, order)) {
     ShowWarning("Network is not acyclic.");
     return false;
   }
@@ -284,9 +284,8 @@ bool InfoAcyclicNetwork() {
     if (!FirstLineAt(N->vl[v], v, ModeIn)) ++sources;
     if (!FirstLineAt(N->vl[v], v, ModeOut)) ++sinks;
   }
-  std::vector<int32_t> component;
-  int32_t largest = 0;
-  const int32_t c = ComputeComponents(component, WeakComponents, 1, false, largest);
+  const ComponentResult weak = ComputeComponents(*N, {.kind = ComponentKind::Weak});
+  const int32_t c = weak.count, largest = weak.largest;
   const double share = n > 0 ? static_cast<double>(largest) / n * 100 : 0.0;
   ReportLine(" Number of First Vertices (Sources): " + IntStrW(sources, 10));
   ReportLine(" Number of Last Vertices (Sinks):    " + IntStrW(sinks, 10));

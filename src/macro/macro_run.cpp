@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "macro/command_catalog.h"
+
 #include "model/replay/macro_hooks.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
@@ -171,7 +173,10 @@ LineOutcome RunLine(const std::string& line, const MacroSlotOffsets& offsets,
   } else if (keyword == "MSG") {
     ReportLine(EntityUnescape(From(line, 5)));
   } else if (Dispatcher run = CommandDispatcher(token1)) {
-    if (!run(line, offsets)) return LineOutcome::Fail;
+    const MacroLine parsed(line);
+    const CommandRecord* record = FindReplayRecord(token1[0], parsed.Keyword());
+    if (record ? !ReplayWithRecord(*record, line, offsets) : !run(line, offsets))
+      return LineOutcome::Fail;
   } else if (char kind = HeaderKind(token1, "BEGIN")) {
     const int64_t base = static_cast<int64_t>(ValInt(token2)) - 1;
     MacroRun().base[static_cast<size_t>(MacroKindIndex(kind))] =

@@ -1,9 +1,7 @@
-// Replay of the partition lines ("C"): files, names and values, partitions from networks
-// (components, acyclic networks), operations on one, two and three partitions, partitions
+// Replay of the partition lines ("C") not yet replayed through command records: files,
+// names and values, operations on one, two and three partitions, partitions
 // of a given size and from permutations, VertexIDs and hierarchies, and the Info reports.
 // Keywords of commands not built yet are unknown commands.
-#include "analysis/acyclic.h"
-#include "analysis/components.h"
 #include "model/replay/replay_frame.h"
 #include "model/replay/replay_table.h"
 #include "model/session/dialogs.h"
@@ -65,38 +63,6 @@ bool RenameLine(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapRecorded(line, 'C', o.firstPartition)) return false;
   RenameFromLine('C', line);
   return true;
-}
-
-// ---------------------------------------------------------------- from networks
-
-bool ComponentsLine(MacroLine& line, const MacroSlotOffsets& o) {
-  if (!MapNext(line, 'N', o.firstNetwork)) return false;
-  const int32_t kind = line.Int();
-  const int32_t minimum = line.Int();
-  Components(CurrentPartition, kind == 1 ? StrongComponents : WeakComponents, minimum, true);
-  return true;
-}
-
-bool PeriodicLine(MacroLine& line, const MacroSlotOffsets& o) {
-  if (!MapNext(line, 'N', o.firstNetwork)) return false;
-  PeriodicStrongComponents(line.Int());
-  return true;
-}
-
-bool DepthLine(MacroLine& line, const MacroSlotOffsets& o) {
-  if (!MapNext(line, 'N', o.firstNetwork)) return false;
-  if (DepthPartition(CurrentPartition) >= 1) return true;
-  ShowMessage("Depth partition not possible!");
-  return false;
-}
-
-template <class F>
-ReplayHandler OnNetwork(F worker) {
-  return [worker](MacroLine& line, const MacroSlotOffsets& o) {
-    if (!MapNext(line, 'N', o.firstNetwork)) return false;
-    worker();
-    return true;
-  };
 }
 
 // ---------------------------------------------------------------- operations on partitions
@@ -348,11 +314,6 @@ const std::vector<ReplayRow>& Rows() {
       {"DC", false, [](L& l, const O& o) { return DisposeLine(l, o, GiveBack::No); }},
       {"DC1", false, [](L& l, const O& o) { return DisposeLine(l, o, GiveBack::Yes); }},
       {"PUT", false, PutLine},
-      {"COMP", false, ComponentsLine},
-      {"COMPPER", false, PeriodicLine},
-      {"DEP", false, DepthLine},
-      {"SELSOURCES", false, OnNetwork([] { SelectSources(); })},
-      {"SELSINKS", false, OnNetwork([] { SelectSinks(); })},
       {"BIN", false, BinarizeLine},
       {"FUSECL", false, FuseClustersLine},
       {"EXTP", false, ExtractLine},

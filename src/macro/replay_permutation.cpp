@@ -1,8 +1,7 @@
 // Replay of the permutation lines ("P"), VertexID objects included: files, names and
 // values, SELECT lines, the Info reports, permutations of a given size and from
-// partitions, permutations, hierarchies and acyclic networks, and the VertexID commands.
+// partitions, permutations and hierarchies, and the VertexID commands.
 // Keywords of commands not built yet are unknown commands.
-#include "analysis/acyclic.h"
 #include "model/replay/replay_frame.h"
 #include "model/replay/replay_table.h"
 #include "model/session/dialogs.h"
@@ -184,7 +183,6 @@ const std::vector<ReplayRow>& Rows() {
          return true;
        }},
       {"HIEPERM", false, OnObject('H', [] { PermutationFromHierarchy(); return true; })},
-      {"TOPSORT", false, OnObject('N', [] { TopologicalOrdering(); return true; })},
       {"MKPERQVL", false, VertexIdsLine},
       {"PERADJQVL", false, SubVertexIdsLine},
       {"WDEFLPQVL", false, WriteIdsLine},

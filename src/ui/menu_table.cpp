@@ -1,9 +1,12 @@
 #include "ui/menu_table.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <unordered_map>
 
+#include "macro/command_catalog.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -439,9 +442,21 @@ bool MenuTable::Checked(const MenuItem& item) const {
 
 bool MenuTable::Bind(std::string_view name, MenuHandler handler) {
   const auto it = byName_.find(std::string(name));
-  if (it == byName_.end()) return false;
+  if (it == byName_.end()) {
+    problems_.push_back("No menu item to bind: " + std::string(name));
+    return false;
+  }
   items_[it->second].handler = std::move(handler);
   return true;
+}
+
+void BindCommandRecords(MenuTable& menu) {
+  AddCommandMemoryStarts();
+  for (const CommandRecord* record : CommandRecords()) {
+    const CommandAsk ask = record->ask;
+    for (std::string_view item : record->items)
+      menu.Bind(item, [ask](MenuRun& run) { return ask(run); });
+  }
 }
 
 MenuTable& MainMenu() {
@@ -452,32 +467,21 @@ MenuTable& MainMenu() {
     BindVectorHandlers(*m);
     BindPermutationHandlers(*m);
     BindInfoHandlers(*m);
-    BindNetworkHandlers(*m);
+    BindCommandRecords(*m);
     BindMacroHandlers(*m);
     BindOptionHandlers(*m);
+    for (const std::string& problem : CommandCatalogProblems()) m->AddProblem(problem);
+    // A handler or record that names no item is a fault of the program itself.
+    if (!m->Problems().empty()) {
+      for (const std::string& problem : m->Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
+      std::abort();
+    }
     return m;
   }();
   return *menu;
 }
 
 // ---------------------------------------------------------------- the frame
-MenuItemMemory& MenuRun::Memory() const { return CommandMemory().Item(item.name); }
-
-bool MenuRun::AskNewNetwork() {
-  newNetworkAsked = false;
-  newNetwork = true;
-  switch (item.newNetwork) {
-    case NewNetworkMode::None: return true;
-    case NewNetworkMode::Large:
-      if (!CurrentNetwork || CurrentNetwork->dimen <= Options().LargeNetworkLimit) return true;
-      break;
-    case NewNetworkMode::Always: break;
-  }
-  newNetworkAsked = true;
-  newNetwork = AskYesNo("Create a new Network as a result?");
-  return newNetwork;
-}
-
 kaz SecondNetworkObject() {
   const SelectorModel& s = MainSelectors().Druginet;
   return s.visible ? FindByLabel(NetworkList, s.text) : nullptr;
@@ -563,41 +567,9 @@ bool RunMenuItem(std::string_view name) {
   if (!item->handler || !CheckMenuObjects(item->checks)) return false;
   const CurrentSnapshot before;
   MenuRun run(*item);
-  bool ok = false;
-  try {
-    ok = item->handler(run);
-  } catch (const std::bad_alloc&) {
-    if (Report().commandRunning) EndInfoReport();
-    ShowWarning("Not enough memory!");
-    return false;
-  }
+  const bool ok = RunCommandFrame([&] { return item->handler(run); }, "Not enough memory!");
   if (ok) ShowResults(*item, run, before);
   return ok;
-}
-
-// ---------------------------------------------------------------- remembered parameters
-bool AskTagInteger(std::string_view item, const std::string& caption, const std::string& prompt,
-                   int32_t& value) {
-  value = CommandMemory().Tag(item);
-  if (!InputInteger(caption, prompt, value)) return false;
-  CommandMemory().SetTag(item, value);
-  return true;
-}
-
-bool AskTagIntegerInRange(std::string_view item, const std::string& caption,
-                          const std::string& prompt, IntRange range, int32_t& value) {
-  value = CommandMemory().Tag(item);
-  if (!InputIntegerInRange(caption, prompt, value, range)) return false;
-  CommandMemory().SetTag(item, value);
-  return true;
-}
-
-bool AskHintReal(std::string_view item, const std::string& caption, const std::string& prompt,
-                 int decimals, double& value) {
-  value = CommandMemory().HintReal(item);
-  if (!InputReal(caption, prompt, value, decimals)) return false;
-  CommandMemory().SetHintReal(item, value, decimals);
-  return true;
 }
 
 }  // namespace omrex

@@ -39,6 +39,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/commands/command_record.h"
 #include "model/session/dialogs.h"
 #include "model/core/reldecl.h"
 
@@ -55,11 +56,6 @@ enum class MenuKind : uint8_t {
   Radio,      // a radio item: in a group (radio flag) it checks itself and unchecks the
               // other group members of its submenu; alone it flips like Check
 };
-
-// How a transformation of the current network decides whether its result is a new
-// network: never asked, always asked, or asked only above Options().LargeNetworkLimit
-// vertices (below it the result is always a new network).
-enum class NewNetworkMode : uint8_t { None, Always, Large };
 
 // Current objects, by the letters of the notation.
 enum MenuObject : uint32_t {
@@ -273,6 +269,7 @@ class MenuTable {
   // Attaches a handler to the item of that component name; false when there is none.
   bool Bind(std::string_view name, MenuHandler handler);
   const std::vector<std::string>& Problems() const { return problems_; }
+  void AddProblem(std::string problem) { problems_.push_back(std::move(problem)); }
 
  private:
   std::vector<MenuItem> items_;
@@ -289,20 +286,10 @@ MenuChecks ParseMenuChecks(std::string_view needs, std::vector<std::string>* pro
 MenuThen ParseMenuThen(std::string_view then, std::vector<std::string>* problems = nullptr);
 
 // ---------------------------------------------------------------- the frame
-// The state of one run of a handler.
-struct MenuRun {
+// The state of one run of a handler: the command run of the item clicked.
+struct MenuRun : CommandRun {
   const MenuItem& item;
-  // The answer to "Create a new Network as a result?" (true when it was not asked).
-  bool newNetwork = true;
-  bool newNetworkAsked = false;
-
-  explicit MenuRun(const MenuItem& i) : item(i) {}
-  // The item's remembered values.
-  MenuItemMemory& Memory() const;
-  // Decides by the item's mode whether the result is a new network: Always asks, Large
-  // asks only above Options().LargeNetworkLimit vertices of the current network, None
-  // answers true. The answer is kept for the selector update.
-  bool AskNewNetwork();
+  explicit MenuRun(const MenuItem& i) : CommandRun(i.name, i.newNetwork), item(i) {}
 };
 
 // Runs the item of that component name as a click: a command through the frame (checks,
@@ -324,24 +311,15 @@ kazclu SecondPermutationObject();
 // Adds the label to the selector's items and shows it as its text (+X).
 void AddToSelector(SelectorModel& selector, const std::string& label);
 
-// ---------------------------------------------------------------- remembered parameters
-// Integer dialogs pre-filled with the item's Tag; an accepted answer goes back into it.
-bool AskTagInteger(std::string_view item, const std::string& caption, const std::string& prompt,
-                   int32_t& value);
-bool AskTagIntegerInRange(std::string_view item, const std::string& caption,
-                          const std::string& prompt, IntRange range, int32_t& value);
-// A real pre-filled from the item's Hint (0 when it is not a number), shown with the
-// given decimals; an accepted answer goes back into the Hint with those decimals.
-bool AskHintReal(std::string_view item, const std::string& caption, const std::string& prompt,
-                 int decimals, double& value);
-
 // The handler binders of the handler files, called once when the menu is built.
 void BindFileHandlers(MenuTable& menu);
 void BindPartitionHandlers(MenuTable& menu);
 void BindVectorHandlers(MenuTable& menu);
 void BindPermutationHandlers(MenuTable& menu);  // Permutation(s), Cluster, Hierarchy
 void BindInfoHandlers(MenuTable& menu);
-void BindNetworkHandlers(MenuTable& menu);      // components, acyclic networks
+// Binds the menu items of every command record to the record's handler and adds the
+// records' remembered parameters to the command memory.
+void BindCommandRecords(MenuTable& menu);
 void BindMacroHandlers(MenuTable& menu);        // Record, Add Message
 void BindOptionHandlers(MenuTable& menu);       // option items with effects beyond Checked
 

@@ -7,6 +7,7 @@
 #include <new>
 #include <utility>
 
+#include "macro/command_catalog.h"
 #include "macro/macro_run.h"
 #include "model/session/dialogs.h"
 #include "model/core/objects.h"
@@ -40,7 +41,8 @@ struct ConstantRow {
   std::initializer_list<const char*> names;
 };
 
-// Keywords compared whole, in table order.
+// The constants of keywords whose commands have no record yet (a record names its own),
+// compared whole, in table order.
 const ConstantRow kExact[] = {
     {"DEGV", {"Degree Centralization"}},
     {"CLOSE", {"Closeness Centralization"}},
@@ -50,8 +52,6 @@ const ConstantRow kExact[] = {
     {"NETINDICES", {"Relinking Index"}},
     {"INFO2VEC", {"Pearson Correlation Coefficient"}},
     {"CORE", {"Main Core"}},
-    {"DEP", {"Depth"}},
-    {"COMPPER", {"Number of Periodic Components"}},
     {"BIC", {"Number of Biconnected Components"}},
     {"CPM", {"Length of Critical Path"}},
     {"MODULARITY", {"Modularity"}},
@@ -72,9 +72,6 @@ const ConstantRow kExact[] = {
      {"Weighted Signed E-I Index [positive]", "Weighted Signed E-I Index [negative]"}},
     {"SIGNEDINFOEIINDEXU",
      {"Unweighted Signed E-I Index [positive]", "Unweighted Signed E-I Index [negative]"}},
-    {"COMP",
-     {"Number of components", "Size of the largest component (absolute)",
-      "Size of the largest component (proportion)"}},
     {"DISTRDISTALL", {"Average path length", "Diameter"}},
     {"CLUSTCOEFF",
      {"Watts-Strogatz Clustering Coefficient", "Network Clustering Coefficient (Transitivity)"}},
@@ -213,6 +210,11 @@ std::vector<std::string> ReportedConstantNames(const std::string& commandLine) {
   std::string keyword;
   NextTokenPunct(commandLine, pos, keyword);
   if (keyword.empty()) return {};
+  if (const CommandRecord* record = FindReplayRecord(commandLine[0], keyword)) {
+    std::vector<std::string> names(record->constants.begin(), record->constants.end());
+    if (names.size() > kMaxConstants) names.resize(kMaxConstants);
+    return names;
+  }
   for (const ConstantRow& row : kExact)
     if (keyword == row.keyword) return Names(row.names);
   if (keyword.starts_with("INFO2CLU"))

@@ -1,4 +1,5 @@
 #include "analysis/acyclic.h"
+#include "analysis/analysis_commands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,16 +32,23 @@ class AcyclicTest : public OmrexTest {
   }
 };
 
+// Depth Partition as the menu runs it: the depth it reported, 0 when it made nothing.
+int32_t RunDepth(kazclu& c) {
+  if (!DepthPartition()) return 0;
+  c = CurrentPartition;
+  return static_cast<int32_t>(ReportedConstants[1]);
+}
+
 TEST_F(AcyclicTest, PathOrderAndDepths) {
   CreateNetwork(3, 0);
   Arc(3, 1);
   Arc(1, 2);
   std::vector<int32_t> order;
-  ASSERT_TRUE(TopologicalSortOk(order));
+  ASSERT_TRUE(TopologicalSortOk(*CurrentNetwork, order));
   EXPECT_EQ(order, (std::vector<int32_t>{0, 3, 1, 2}));
 
   kazclu c = nullptr;
-  EXPECT_EQ(DepthPartition(c), 3);
+  EXPECT_EQ(RunDepth(c), 3);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Values(c), (std::vector<int32_t>{2, 3, 1}));
   EXPECT_EQ(c->vsebina, "1. Depth partition of N1, depth=3 (3)");
@@ -61,7 +69,7 @@ TEST_F(AcyclicTest, CandidatesLeaveTheQueueInArrivalOrder) {
   Arc(4, 1);
   Arc(5, 3);
   std::vector<int32_t> order;
-  ASSERT_TRUE(TopologicalSortOk(order));
+  ASSERT_TRUE(TopologicalSortOk(*CurrentNetwork, order));
   EXPECT_EQ(order, (std::vector<int32_t>{0, 2, 5, 4, 3, 1}));
 }
 
@@ -75,11 +83,11 @@ TEST_F(AcyclicTest, EdgesAndLoopsAreCycles) {
     else
       Arc(3, 3);
     std::vector<int32_t> order;
-    EXPECT_FALSE(TopologicalSortOk(order));
+    EXPECT_FALSE(TopologicalSortOk(*CurrentNetwork, order));
     CriticalPathResult r;
-    EXPECT_FALSE(CriticalPathTimes(r, false));
+    EXPECT_FALSE(CriticalPathTimes(*CurrentNetwork, r, false));
     kazclu c = nullptr;
-    EXPECT_EQ(DepthPartition(c), 0);
+    EXPECT_EQ(RunDepth(c), 0);
     EXPECT_EQ(PartitionList, nullptr);
     EXPECT_FALSE(TopologicalOrdering());
     EXPECT_EQ(PermutationList, nullptr);
@@ -91,12 +99,12 @@ TEST_F(AcyclicTest, CriticalPathOnChain) {
   Arc(1, 2, 5);
   Arc(2, 3, 7);
   CriticalPathResult r;
-  ASSERT_TRUE(CriticalPathTimes(r, false));
+  ASSERT_TRUE(CriticalPathTimes(*CurrentNetwork, r, false));
   EXPECT_EQ(r.earliest, (std::vector<double>{0, 0, 1, 2}));
   EXPECT_EQ(r.latest, (std::vector<double>{0, 0, 1, 2}));
   EXPECT_EQ(r.criticalCount, 3);
   EXPECT_EQ(r.work, (std::vector<int32_t>{0, 3, 2, 1}));
-  ASSERT_TRUE(CriticalPathTimes(r, true));
+  ASSERT_TRUE(CriticalPathTimes(*CurrentNetwork, r, true));
   EXPECT_EQ(r.earliest, (std::vector<double>{0, 0, 5, 12}));
 }
 
@@ -109,7 +117,7 @@ TEST_F(AcyclicTest, ZeroValuedLineLastsNothing) {
   Arc(1, 4, 1);
   Arc(4, 3, 1);
   CriticalPathResult r;
-  ASSERT_TRUE(CriticalPathTimes(r, false));
+  ASSERT_TRUE(CriticalPathTimes(*CurrentNetwork, r, false));
   EXPECT_EQ(r.earliest, (std::vector<double>{0, 0, 0, 2, 1}));
   EXPECT_EQ(r.latest, (std::vector<double>{0, 0, 1, 2, 1}));
   EXPECT_EQ(r.criticalCount, 3);
@@ -135,8 +143,8 @@ TEST_F(AcyclicTest, SelectFirstAndLastVertices) {
 TEST_F(AcyclicTest, EmptyNetworkIsAcyclic) {
   CreateNetwork(0, 0);
   std::vector<int32_t> order, depth;
-  EXPECT_TRUE(TopologicalSortOk(order));
-  EXPECT_EQ(LongestPathDepth(CurrentNetwork, order, depth), -MissingValue);
+  EXPECT_TRUE(TopologicalSortOk(*CurrentNetwork, order));
+  EXPECT_EQ(LongestPathDepth(*CurrentNetwork, order, depth), -MissingValue);
 }
 
 // Random networks against reachability and relaxation done here.
@@ -178,9 +186,9 @@ TEST_F(AcyclicTest, RandomNetworksAgreeWithReference) {
     for (int32_t v = 1; v <= n; ++v) cyclic = cyclic || reach[v][v];
 
     std::vector<int32_t> order;
-    ASSERT_EQ(TopologicalSortOk(order), !cyclic);
+    ASSERT_EQ(TopologicalSortOk(*CurrentNetwork, order), !cyclic);
     CriticalPathResult r;
-    ASSERT_EQ(CriticalPathTimes(r, true), !cyclic);
+    ASSERT_EQ(CriticalPathTimes(*CurrentNetwork, r, true), !cyclic);
     if (cyclic) continue;
 
     std::vector<int32_t> position(n + 1, 0);
@@ -207,7 +215,7 @@ TEST_F(AcyclicTest, RandomNetworksAgreeWithReference) {
       for (const L& l : ls) Lt[l.from] = std::min(Lt[l.from], Lt[l.to] - l.value);
 
     std::vector<int32_t> gotDepth;
-    EXPECT_EQ(LongestPathDepth(CurrentNetwork, order, gotDepth),
+    EXPECT_EQ(LongestPathDepth(*CurrentNetwork, order, gotDepth),
               *std::max_element(depth.begin() + 1, depth.end()));
     EXPECT_EQ(std::vector<int32_t>(gotDepth.begin() + 1, gotDepth.end()),
               std::vector<int32_t>(depth.begin() + 1, depth.end()));

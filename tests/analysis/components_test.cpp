@@ -1,4 +1,5 @@
 #include "analysis/components.h"
+#include "analysis/analysis_commands.h"
 
 #include <algorithm>
 #include <numeric>
@@ -79,6 +80,17 @@ int32_t Find(std::vector<int32_t>& parent, int32_t x) {
   return x;
 }
 
+// The command as the menu runs it; the number of components it reported (0 when it made
+// nothing), the new partition in c.
+int32_t RunComponents(kazclu& c, ComponentKind kind, int32_t minSize) {
+  if (!Components(kind, minSize)) return 0;
+  c = CurrentPartition;
+  return static_cast<int32_t>(ReportedConstants[1]);
+}
+int32_t RunPeriodic(int32_t minSize) {
+  return PeriodicStrongComponents(minSize) ? static_cast<int32_t>(ReportedConstants[1]) : 0;
+}
+
 TEST_F(ComponentsTest, StrongCommandOnCycleWithTail) {
   CreateNetwork(4, 0);
   Arc(1, 2);
@@ -86,7 +98,7 @@ TEST_F(ComponentsTest, StrongCommandOnCycleWithTail) {
   Arc(3, 1);
   Arc(3, 4);
   // The menu passes the current-partition variable.
-  EXPECT_EQ(Components(CurrentPartition, StrongComponents, 2, true), 1);
+  EXPECT_EQ(RunComponents(CurrentPartition, ComponentKind::Strong, 2), 1);
   kazclu c = CurrentPartition;
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Values(c), (std::vector<int32_t>{1, 1, 1, 0}));
@@ -99,23 +111,23 @@ TEST_F(ComponentsTest, StrongCommandOnCycleWithTail) {
   EXPECT_EQ(LogLines().back(), "C 1 COMP 1 [1] [2] (4)");
 
   // Minimum size 1: {4} completes first but the renumbering follows the first vertex.
-  EXPECT_EQ(Components(c, StrongComponents, 1, false), 2);
+  EXPECT_EQ(RunComponents(c, ComponentKind::Strong, 1), 2);
   EXPECT_EQ(Values(c), (std::vector<int32_t>{1, 1, 1, 2}));
   EXPECT_EQ(c->vsebina, "2. Strong Components of N1 [>=1] (4, comp.=2)");
-  EXPECT_EQ(LogLines().back(), "% Strong Components");
+  EXPECT_EQ(LogLines().back(), "C 2 COMP 1 [1] [1] (4)");
 }
 
 TEST_F(ComponentsTest, WeakComponentsNumberedBySmallestVertex) {
   CreateNetwork(5, 0);
   Arc(5, 2);
   kazclu c = nullptr;
-  EXPECT_EQ(Components(c, WeakComponents, 1, true), 4);
+  EXPECT_EQ(RunComponents(c, ComponentKind::Weak, 1), 4);
   EXPECT_EQ(Values(c), (std::vector<int32_t>{1, 2, 3, 4, 2}));
   EXPECT_EQ(c->vsebina, "1. Weak Components of N1 [>=1] (5, comp.=4)");
   EXPECT_EQ(LogLines().back(), "C 1 COMP 1 [2] [1] (5)");
   // Minimum size 0 accepts every component too; size 3 accepts none.
-  EXPECT_EQ(Components(c, WeakComponents, 0, false), 4);
-  EXPECT_EQ(Components(c, WeakComponents, 3, false), 0);
+  EXPECT_EQ(RunComponents(c, ComponentKind::Weak, 0), 4);
+  EXPECT_EQ(RunComponents(c, ComponentKind::Weak, 3), 0);
   EXPECT_EQ(Values(c), (std::vector<int32_t>{0, 0, 0, 0, 0}));
   EXPECT_EQ(ReportedConstants[2], 0);
 }
@@ -123,7 +135,7 @@ TEST_F(ComponentsTest, WeakComponentsNumberedBySmallestVertex) {
 TEST_F(ComponentsTest, NetworkWithoutVerticesHasNoComponent) {
   CreateNetwork(0, 0);
   kazclu c = nullptr;
-  EXPECT_EQ(Components(c, StrongComponents, 1, true), 0);
+  EXPECT_EQ(RunComponents(c, ComponentKind::Strong, 1), 0);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->dimen, 0);
   EXPECT_EQ(ReportedConstants[3], 0.0);
@@ -132,13 +144,15 @@ TEST_F(ComponentsTest, NetworkWithoutVerticesHasNoComponent) {
 
 TEST_F(ComponentsTest, NoCurrentNetworkCreatesNothing) {
   kazclu c = nullptr;
-  EXPECT_EQ(Components(c, WeakComponents, 1, true), 0);
+  EXPECT_EQ(RunComponents(c, ComponentKind::Weak, 1), 0);
   EXPECT_EQ(PartitionList, nullptr);
-  std::vector<int32_t> v;
-  int32_t largest = 7;
-  EXPECT_EQ(ComputeComponents(v, StrongComponents, 1, false, largest), 0);
-  EXPECT_EQ(largest, 0);
-  EXPECT_EQ(PeriodicStrongComponents(1), 0);
+  EXPECT_FALSE(PeriodicStrongComponents(1));
+  EXPECT_EQ(PartitionList, nullptr);
+  const net1 broken;  // rings that do not cover its vertices
+  net1 claimed;
+  claimed.dimen = 3;
+  EXPECT_EQ(ComputeComponents(claimed, {.kind = ComponentKind::Strong}).count, 0);
+  EXPECT_EQ(ComputeComponents(broken, {}).largest, 0);
 }
 
 TEST_F(ComponentsTest, RandomNetworksAgreeWithReference) {
@@ -168,11 +182,11 @@ TEST_F(ComponentsTest, RandomNetworksAgreeWithReference) {
       }
       expected[v] = number[r];
     }
-    std::vector<int32_t> values;
-    int32_t gotLargest = -1;
-    EXPECT_EQ(ComputeComponents(values, WeakComponents, minSize, false, gotLargest), next - 1);
-    EXPECT_EQ(gotLargest, largest);
-    EXPECT_EQ(std::vector<int32_t>(values.begin() + 1, values.end()),
+    const ComponentResult weak =
+        ComputeComponents(*CurrentNetwork, {.kind = ComponentKind::Weak, .minSize = minSize});
+    EXPECT_EQ(weak.count, next - 1);
+    EXPECT_EQ(weak.largest, largest);
+    EXPECT_EQ(std::vector<int32_t>(weak.classes.begin() + 1, weak.classes.end()),
               std::vector<int32_t>(expected.begin() + 1, expected.end()));
 
     // Strong: mutual reachability, numbered by first vertex after the command's renumbering.
@@ -192,7 +206,7 @@ TEST_F(ComponentsTest, RandomNetworksAgreeWithReference) {
     }
     for (int32_t& x : strong) x = std::max(x, 0);
     kazclu c = nullptr;
-    EXPECT_EQ(Components(c, StrongComponents, minSize, false), next - 1);
+    EXPECT_EQ(RunComponents(c, ComponentKind::Strong, minSize), next - 1);
     EXPECT_EQ(ReportedConstants[2], largest);
     EXPECT_EQ(Values(c), std::vector<int32_t>(strong.begin() + 1, strong.end()));
   }
@@ -205,8 +219,8 @@ TEST_F(ComponentsTest, EdgesMakeStrongEqualWeak) {
     const int32_t n = 1 + static_cast<int32_t>(rng() % 15);
     BuildNetwork(n, RandomLines(rng, n, n, 100));
     kazclu strong = nullptr, weak = nullptr;
-    Components(strong, StrongComponents, 1, false);
-    Components(weak, WeakComponents, 1, false);
+    RunComponents(strong, ComponentKind::Strong, 1);
+    RunComponents(weak, ComponentKind::Weak, 1);
     EXPECT_EQ(Values(strong), Values(weak));
   }
 }
@@ -216,21 +230,18 @@ TEST_F(ComponentsTest, LongPathNeedsNoRecursion) {
   CreateNetwork(n, 0);
   for (int32_t v = 1; v < n; ++v) Arc(v, v + 1);
   Arc(n, 1);
-  std::vector<int32_t> values;
-  int32_t largest = 0;
-  EXPECT_EQ(ComputeComponents(values, StrongComponents, 1, false, largest), 1);
-  EXPECT_EQ(largest, n);
+  const ComponentResult r = ComputeComponents(*CurrentNetwork, {.kind = ComponentKind::Strong});
+  EXPECT_EQ(r.count, 1);
+  EXPECT_EQ(r.largest, n);
 }
 
 TEST_F(ComponentsTest, FinalProgressLineAboveAMillionVertices) {
   kaz N = nullptr;
   NewNetwork(N, 1000001, 0);
   CurrentNetwork = N;
-  std::vector<int32_t> values;
-  int32_t largest = 0;
-  EXPECT_EQ(ComputeComponents(values, WeakComponents, 2, false, largest), 0);
-  ASSERT_FALSE(ui.reportLines.empty());
-  EXPECT_EQ(ui.reportLines.back(), " 100.00% finished.");
+  kazclu c = nullptr;
+  EXPECT_EQ(RunComponents(c, ComponentKind::Weak, 2), 0);
+  EXPECT_TRUE(ReportHas(" 100.00% finished."));
 }
 
 // ---------------------------------------------------------------- periodic classes
@@ -240,7 +251,7 @@ TEST_F(ComponentsTest, PeriodicClassesOfCycles) {
   Arc(2, 3);
   Arc(3, 1);
   Arc(1, 2);
-  EXPECT_EQ(PeriodicStrongComponents(1), 3);
+  EXPECT_EQ(RunPeriodic(1), 3);
   // Root 1 has level 0, then 2 and 3 in breadth-first order.
   EXPECT_EQ(Values(CurrentPartition), (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(CurrentPartition->vsebina, "1. Periodic Strong Components of N1 [>=1] (3, comp.=3)");
@@ -249,7 +260,7 @@ TEST_F(ComponentsTest, PeriodicClassesOfCycles) {
 
   // A chord 3 -> 2 closes a cycle of length 2: gcd(3, 2) = 1.
   Arc(3, 2);
-  EXPECT_EQ(PeriodicStrongComponents(1), 1);
+  EXPECT_EQ(RunPeriodic(1), 1);
   EXPECT_EQ(Values(CurrentPartition), (std::vector<int32_t>{1, 1, 1}));
 }
 
@@ -257,10 +268,10 @@ TEST_F(ComponentsTest, SingleVerticesFormOneClassEach) {
   CreateNetwork(3, 0);
   Arc(2, 2);
   Arc(1, 3);
-  EXPECT_EQ(PeriodicStrongComponents(1), 3);
+  EXPECT_EQ(RunPeriodic(1), 3);
   // {3} completes first, then {1}, then {2}.
   EXPECT_EQ(Values(CurrentPartition), (std::vector<int32_t>{2, 3, 1}));
-  EXPECT_EQ(PeriodicStrongComponents(2), 0);
+  EXPECT_EQ(RunPeriodic(2), 0);
   EXPECT_EQ(Values(CurrentPartition), (std::vector<int32_t>{0, 0, 0}));
 }
 
@@ -279,7 +290,7 @@ TEST_F(ComponentsTest, PeriodicClassesAgreeWithWalkLengths) {
       out[l.from].push_back(l.to);
       if (l.edge) out[l.to].push_back(l.from);
     }
-    ASSERT_GT(PeriodicStrongComponents(1), 0);
+    ASSERT_GT(RunPeriodic(1), 0);
     const std::vector<int32_t> cls = CurrentPartition->p;
 
     int32_t totalClasses = 0;

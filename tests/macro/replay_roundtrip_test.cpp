@@ -3,8 +3,7 @@
 // same input files, must give the same objects, labels, report and session log.
 #include <functional>
 
-#include "analysis/acyclic.h"
-#include "analysis/components.h"
+#include "analysis/analysis_commands.h"
 #include "analysis/info_network.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
@@ -153,10 +152,10 @@ const RoundTripCase kCases[] = {
        PartitionGridSetEditText(1, 2, "-7");
        PartitionGridSetEditText(1, 6, "12");
      }},
-    {"COMP", "cycles.net", [](T&) { Components(CurrentPartition, StrongComponents, 1, true); }},
-    {"COMP", "cycles.net", [](T&) { Components(CurrentPartition, WeakComponents, 2, true); }},
+    {"COMP", "cycles.net", [](T&) { Components(ComponentKind::Strong, 1); }},
+    {"COMP", "cycles.net", [](T&) { Components(ComponentKind::Weak, 2); }},
     {"COMPPER", "cycles.net", [](T&) { PeriodicStrongComponents(1); }},
-    {"DEP", "acyclic.net", [](T&) { DepthPartition(CurrentPartition); }},
+    {"DEP", "acyclic.net", [](T&) { DepthPartition(); }},
     {"SELSOURCES", "acyclic.net", [](T&) { SelectSources(); }},
     {"SELSINKS", "acyclic.net", [](T&) { SelectSinks(); }},
     // ---- partitions: one, two and three

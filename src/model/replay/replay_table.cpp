@@ -3,6 +3,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "model/commands/command_record.h"
 #include "model/session/dialogs.h"
 
 namespace omrex {
@@ -15,15 +16,7 @@ bool DispatchReplayLine(const std::vector<ReplayRow>& rows, const std::string& t
     const bool match = row.prefix ? keyword.substr(0, row.keyword.size()) == row.keyword
                                   : keyword == row.keyword;
     if (!match) continue;
-    try {
-      return row.run(line, offsets);
-    } catch (const std::bad_alloc&) {
-      ShowWarning("Not enough memory.");
-      return false;
-    } catch (const std::length_error&) {  // a size beyond what a container can hold
-      ShowWarning("Not enough memory.");
-      return false;
-    }
+    return RunCommandFrame([&] { return row.run(line, offsets); }, "Not enough memory.");
   }
   return UnknownCommand(line);
 }

@@ -1,0 +1,79 @@
+#include "macro/command_catalog.h"
+
+#include <set>
+#include <utility>
+
+#include "analysis/analysis_commands.h"
+
+namespace omrex {
+namespace {
+
+// The record tables of the subsystems, in the order their menus come.
+std::span<const CommandRecord> (*const kTables[])() = {
+    ComponentCommands,
+    AcyclicCommands,
+};
+
+std::vector<const CommandRecord*> Gather() {
+  std::vector<const CommandRecord*> all;
+  for (auto table : kTables)
+    for (const CommandRecord& r : table()) all.push_back(&r);
+  return all;
+}
+
+}  // namespace
+
+std::span<const CommandRecord* const> CommandRecords() {
+  static const std::vector<const CommandRecord*> all = Gather();
+  return all;
+}
+
+const CommandRecord* FindReplayRecord(char letter, std::string_view keyword) {
+  const CommandRecord* best = nullptr;
+  for (const CommandRecord* r : CommandRecords()) {
+    if (r->letter != letter || r->keyword.empty() || !r->replay) continue;
+    if (r->keyword == keyword) return r;
+    if (r->prefix && keyword.starts_with(r->keyword) &&
+        (!best || r->keyword.size() > best->keyword.size()))
+      best = r;
+  }
+  return best;
+}
+
+std::vector<std::string> CommandCatalogProblems() {
+  std::vector<std::string> problems;
+  std::set<std::pair<char, std::string_view>> keywords;
+  std::set<std::string_view> items;
+  for (const CommandRecord* r : CommandRecords()) {
+    if (!r->keyword.empty()) {
+      if (!keywords.insert({r->letter, r->keyword}).second)
+        problems.push_back(std::string(1, r->letter) + " " + std::string(r->keyword) +
+                           ": keyword of two records");
+      if (!r->replay)
+        problems.push_back(std::string(r->keyword) + ": keyword without a replay");
+    }
+    for (std::string_view item : r->items) {
+      if (!items.insert(item).second)
+        problems.push_back(std::string(item) + ": menu item of two records");
+    }
+    if (!r->items.empty() && !r->ask)
+      problems.push_back(std::string(r->items[0]) + ": menu item without a handler");
+  }
+  return problems;
+}
+
+bool ReplayWithRecord(const CommandRecord& record, const std::string& text,
+                      const MacroSlotOffsets& offsets) {
+  MacroLine line(text);
+  return RunCommandFrame([&] { return record.replay(line, offsets); }, "Not enough memory.");
+}
+
+void AddCommandMemoryStarts() {
+  std::vector<MenuItemStart> missing;
+  for (const CommandRecord* r : CommandRecords())
+    for (const MenuItemStart& row : r->memory)
+      if (!CommandMemory().HasRow(row.name)) missing.push_back(row);
+  if (!missing.empty()) CommandMemory().AddStartRows(missing);
+}
+
+}  // namespace omrex

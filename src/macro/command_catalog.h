@@ -1,0 +1,36 @@
+// Every command record of the program, gathered from the subsystems' record tables: the
+// one list from which the menu is bound, log lines are dispatched in replay, the command
+// memory gets its start values and Repeat Last Command names its constants.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/commands/command_record.h"
+
+namespace omrex {
+
+// Every record, subsystem by subsystem.
+std::span<const CommandRecord* const> CommandRecords();
+
+// The record that replays a line of that letter and keyword: the record of exactly that
+// keyword, else the prefix record with the longest keyword that begins it; nullptr when
+// none does.
+const CommandRecord* FindReplayRecord(char letter, std::string_view keyword);
+
+// Contradictions among the records: a keyword of one letter or a menu item served twice,
+// a keyword without a replay, an item without a handler. Empty when the catalog is sound.
+std::vector<std::string> CommandCatalogProblems();
+
+// Replays a command line through its record inside the command frame; false when the
+// record's replay fails (the run then ends).
+bool ReplayWithRecord(const CommandRecord& record, const std::string& text,
+                      const MacroSlotOffsets& offsets);
+
+// The start values of every record's remembered parameters, added to the command memory
+// for the items that have none yet.
+void AddCommandMemoryStarts();
+
+}  // namespace omrex

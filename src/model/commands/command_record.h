@@ -1,0 +1,152 @@
+// The command record: everything that ties one command (or one family of commands) to the
+// program, in one place.
+//
+// A command reaches the user three ways: a menu item, a replayed log line and Repeat Last
+// Command. Its record names the menu items it serves and the log keyword and object letter
+// of its line, says what its handler asks (pre-filled from and stored back into the
+// command memory), how its log line is replayed, the start values of its remembered
+// parameters and the names of the constants it reports. The menu binding, the replay
+// dispatch, the command-memory defaults and the Repeat constants are all built from the
+// records (command_catalog in the macro library gathers them); a name that binds nothing is
+// an error at start-up.
+//
+// The log line's arguments are a struct with one Format and one Parse, so that its grammar
+// is written once: the command logs with Format and replay reads with Parse. LogArgsCheck
+// lets the record walk test prove Parse(Format(a)) == a on the struct's samples.
+//
+// Every command runs inside RunCommandFrame, from the menu, from replay or from Repeat: a
+// command that fails leaves no object behind.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/session/command_memory.h"
+
+namespace omrex {
+
+class MacroLine;
+struct MacroSlotOffsets;
+
+// How a transformation of the current network decides whether its result is a new
+// network: never asked, always asked, or asked only above Options().LargeNetworkLimit
+// vertices (below it the result is always a new network).
+enum class NewNetworkMode : uint8_t { None, Always, Large };
+
+// The state of one run of a command from its menu item.
+struct CommandRun {
+  std::string item;  // component name of the item clicked
+  NewNetworkMode newNetworkMode = NewNetworkMode::None;
+  // The answer to "Create a new Network as a result?" (true when it was not asked).
+  bool newNetwork = true;
+  bool newNetworkAsked = false;
+
+  CommandRun() = default;
+  CommandRun(std::string_view name, NewNetworkMode mode) : item(name), newNetworkMode(mode) {}
+  // The item's remembered values.
+  MenuItemMemory& Memory() const;
+  // Decides by the item's mode whether the result is a new network: Always asks, Large
+  // asks only above Options().LargeNetworkLimit vertices of the current network, None
+  // answers true. The answer is kept for the selector update.
+  bool AskNewNetwork();
+};
+
+// Asks the parameters of a menu run and runs the command; true when it ran and its result
+// should be shown (false after Cancel, a refusal or a failure).
+using CommandAsk = bool (*)(CommandRun& run);
+// Replays one log line whose letter, number and keyword the line has read already.
+using CommandReplay = bool (*)(MacroLine& line, const MacroSlotOffsets& offsets);
+// Parse(Format(a)) == a for every sample of a record's log arguments; on a mismatch the
+// formatted line goes into failure.
+using CommandLogCheck = bool (*)(std::string& failure);
+
+struct CommandRecord {
+  std::string_view keyword;   // of its log line; empty for a command that logs nothing
+  char letter = '\0';         // the object letter its log line begins with
+  bool prefix = false;        // the keyword also stands for every keyword beginning with it
+  std::span<const std::string_view> items;  // the menu items it serves
+  CommandAsk ask = nullptr;                  // their handler
+  CommandReplay replay = nullptr;            // the replay of its log line
+  std::span<const MenuItemStart> memory;     // start values of its remembered parameters
+  std::span<const std::string_view> constants;  // names of ReportedConstants[1..]
+  CommandLogCheck logCheck = nullptr;
+};
+
+// The round trip of a log-argument struct A: A::Samples(), a.Format() (the whole line) and
+// A::Parse(MacroLine& line, A& out) reading the tokens after the keyword.
+template <class A>
+bool LogArgsCheck(std::string& failure);
+
+// ---------------------------------------------------------------- common log lines
+// "<letter> <result> <keyword> <network> (<dimension>)": one object made from a network.
+struct FromNetworkLog {
+  char letter = 'C';
+  std::string keyword;
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, FromNetworkLog& out);
+  static std::vector<FromNetworkLog> Samples();
+  bool operator==(const FromNetworkLog&) const = default;
+};
+
+// ---------------------------------------------------------------- the frame
+// The objects and current objects before a command, and the disposal of what the command
+// made when it fails.
+class CommandFrame {
+ public:
+  CommandFrame();
+  // Disposes every object numbered at or above the counters noted at construction, newest
+  // first, giving their numbers back and writing nothing to the log; the current objects
+  // noted are current again where they still exist; an open report block is closed.
+  void Undo() const;
+
+ private:
+  int32_t networks_, partitions_, permutations_, vectors_, clusters_, hierarchies_;
+  void* current_[9];
+};
+
+// Runs body as one command. When body returns false or throws (std::bad_alloc,
+// std::length_error: the warning outOfMemory; any other exception: its text), the frame
+// undoes what the command made. Returns body's result, false after an exception.
+bool RunCommandFrame(const std::function<bool()>& body, const std::string& outOfMemory);
+
+// ---------------------------------------------------------------- remembered parameters
+// Integer dialogs pre-filled with the item's Tag; an accepted answer goes back into it.
+struct IntRange;
+bool AskTagInteger(std::string_view item, const std::string& caption, const std::string& prompt,
+                   int32_t& value);
+bool AskTagIntegerInRange(std::string_view item, const std::string& caption,
+                          const std::string& prompt, IntRange range, int32_t& value);
+// A real pre-filled from the item's Hint (0 when it is not a number), shown with the
+// given decimals; an accepted answer goes back into the Hint with those decimals.
+bool AskHintReal(std::string_view item, const std::string& caption, const std::string& prompt,
+                 int decimals, double& value);
+
+}  // namespace omrex
+
+#include "model/replay/replay_frame.h"
+
+namespace omrex {
+
+template <class A>
+bool LogArgsCheck(std::string& failure) {
+  for (const A& a : A::Samples()) {
+    const std::string text = a.Format();
+    MacroLine line(text);
+    A back{};
+    if (!A::Parse(line, back) || !(back == a)) {
+      failure = text;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace omrex
