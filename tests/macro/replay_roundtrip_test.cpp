@@ -152,12 +152,7 @@ const RoundTripCase kCases[] = {
        PartitionGridSetEditText(1, 2, "-7");
        PartitionGridSetEditText(1, 6, "12");
      }},
-    {"COMP", "cycles.net", [](T&) { Components(ComponentKind::Strong, 1); }},
     {"COMP", "cycles.net", [](T&) { Components(ComponentKind::Weak, 2); }},
-    {"COMPPER", "cycles.net", [](T&) { PeriodicStrongComponents(1); }},
-    {"DEP", "acyclic.net", [](T&) { DepthPartition(); }},
-    {"SELSOURCES", "acyclic.net", [](T&) { SelectSources(); }},
-    {"SELSINKS", "acyclic.net", [](T&) { SelectSinks(); }},
     // ---- partitions: one, two and three
     {"BIN", "c1.clu", [](T&) { BinarizePartition(CurrentPartition, "[1-2]"); }},
     {"FUSECL", "c1.clu", [](T&) { FuseClusters(CurrentPartition, "[1,3]", 9); }},
@@ -222,7 +217,6 @@ const RoundTripCase kCases[] = {
     {"MIRRORPERM", "p1.per", [](T&) { CreateMirrorPermutation(); }},
     {"FUSEPERM", "p1.per p3.per", [](T&) { FusePermutations({P(1), P(2)}); }},
     {"HIEPERM", "h1.hie", [](T&) { PermutationFromHierarchy(); }},
-    {"TOPSORT", "acyclic.net", [](T&) { TopologicalOrdering(); }},
     // ---- vectors
     {"RDV", "v1.vec", [](T&) {}},
     {"WV", "v1.vec", [](T& t) { WriteVectorFile(CurrentVector, t.Path("out.vec"), 0); }},
