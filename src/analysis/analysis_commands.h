@@ -35,5 +35,6 @@ bool SelectSinks();
 // The records of these commands.
 std::span<const CommandRecord> ComponentCommands();
 std::span<const CommandRecord> AcyclicCommands();
+std::span<const CommandRecord> NetworkInfoCommands();
 
 }  // namespace omrex

@@ -6,6 +6,7 @@
 
 #include "analysis/acyclic.h"
 #include "analysis/components.h"
+#include "model/commands/command_record.h"
 #include "model/session/dialogs.h"
 #include "model/commands/info_objects.h"
 #include "model/core/network.h"
@@ -24,11 +25,6 @@ bool UsableNetwork(const net1* N) {
 
 void ClearConstants(int count) {
   for (int i = 1; i <= count; ++i) ReportedConstants[i] = -MissingValue;
-}
-
-std::string NetworkLogLine(const net1* N, const std::string& keywordAndArguments) {
-  return "N " + IntStr(N->oznaka_tabele) + " " + keywordAndArguments + " (" + IntStr(N->dimen) +
-         ")";
 }
 
 // The lines of N in network-ring order, then by descending value unless they already are.
@@ -186,13 +182,14 @@ bool InfoNetwork(int32_t k, int32_t start) {
     }
   }
   LogPermutationSelect();
-  WriteSessionLog(NetworkLogLine(
-      N, "INFONET " + IntStr(N->oznaka_tabele) + " " + IntStr(k) + " " + IntStr(start)));
+  WriteSessionLog(
+      NetworkInfoLog{"INFONET", N->oznaka_tabele, N->oznaka_tabele, {k, start}, N->dimen}.Format());
   EndInfoReport();
   return true;
 }
 
-bool InfoLineRank(int32_t from, int32_t to) {
+bool InfoLineRank(const LineRankQuery& line) {
+  const int32_t from = line.from, to = line.to;
   const net1* N = CurrentNetwork;
   if (!UsableNetwork(N)) return false;
   BeginInfoReport(N->vsebina);
@@ -213,8 +210,9 @@ bool InfoLineRank(int32_t from, int32_t to) {
   }
   if (listed > 0) {
     LogPermutationSelect();
-    WriteSessionLog(NetworkLogLine(
-        N, "INFOLINERANK " + IntStr(N->oznaka_tabele) + " " + IntStr(from) + " " + IntStr(to)));
+    WriteSessionLog(NetworkInfoLog{"INFOLINERANK", N->oznaka_tabele, N->oznaka_tabele,
+                                   {from, to}, N->dimen}
+                        .Format());
   } else {
     ShowWarning("Line from " + IntStr(from) + " to " + IntStr(to) + " does not exist.");
   }
@@ -251,7 +249,8 @@ bool InfoNetworkIndices() {
   ReportLine("The Randic connectivity index: Xr=" + RealStr(Xr, 0, 5));
   ReportLine("The Platt index: F=" + Int64Str(M1 - 2 * m));
   ReportLine("");
-  WriteSessionLog(NetworkLogLine(N, "NETINDICES1 " + IntStr(N->oznaka_tabele)));
+  WriteSessionLog(
+      NetworkInfoLog{"NETINDICES1", N->oznaka_tabele, N->oznaka_tabele, {}, N->dimen}.Format());
   EndInfoReport();
   return true;
 }
@@ -302,7 +301,8 @@ bool InfoAcyclicNetwork() {
     ReportLine(" Acyclic Network might represent pgraph. Relinking Index: " + RealStr(index, 0, 4));
   }
   ReportLine("");
-  WriteSessionLog(NetworkLogLine(N, "NETINDICES " + IntStr(N->oznaka_tabele)));
+  WriteSessionLog(
+      NetworkInfoLog{"NETINDICES", N->oznaka_tabele, N->oznaka_tabele, {}, N->dimen}.Format());
   EndInfoReport();
   return true;
 }

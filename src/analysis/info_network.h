@@ -19,7 +19,11 @@ bool InfoNetwork(int32_t k, int32_t start);
 // Lists the ranks (in the descending order of line values) of the lines from `from` to
 // `to` (an edge in either direction). Without such a line the warning "Line from ... does
 // not exist." and no log line; the result is then false. O(m log m).
-bool InfoLineRank(int32_t from, int32_t to);
+struct LineRankQuery {
+  int32_t from = 0;
+  int32_t to = 0;
+};
+bool InfoLineRank(const LineRankQuery& line);
 
 // Zagreb indices M1 and M2, the Randic index and the Platt index of the current network
 // (every line once, a loop adds 2 to its vertex).

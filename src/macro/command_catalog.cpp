@@ -12,6 +12,7 @@ namespace {
 std::span<const CommandRecord> (*const kTables[])() = {
     ComponentCommands,
     AcyclicCommands,
+    NetworkInfoCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {

@@ -1,9 +1,8 @@
-// Replay of the network lines ("N"): reading and writing networks and project files,
-// disposing and renaming networks, the first-mode size, the size check WARN and the Info
-// reports. Keywords of commands not built yet are unknown commands.
+// Replay of the network lines ("N") not yet replayed through command records: reading and
+// writing networks and project files, disposing and renaming networks, the first-mode size
+// and the size check WARN. Keywords of commands not built yet are unknown commands.
 #include <algorithm>
 
-#include "analysis/info_network.h"
 #include "model/replay/macro_hooks.h"
 #include "model/replay/replay_frame.h"
 #include "model/replay/replay_table.h"
@@ -83,37 +82,6 @@ bool TwoModeLine(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool InfoNetworkLine(MacroLine& line, const MacroSlotOffsets& o) {
-  if (!MapNext(line, 'N', o.firstNetwork)) return false;
-  const int32_t k = line.FieldInt();
-  const int32_t start = line.FieldInt();
-  InfoNetwork(k, start);
-  return true;
-}
-
-bool InfoLineRankLine(MacroLine& line, const MacroSlotOffsets& o) {
-  if (!MapNext(line, 'N', o.firstNetwork)) return false;
-  const int32_t from = line.FieldInt();
-  const int32_t to = line.FieldInt();
-  InfoLineRank(from, to);
-  return true;
-}
-
-bool InfoRelationsLine(MacroLine& line, const MacroSlotOffsets& o) {
-  if (!MapNext(line, 'N', o.firstNetwork)) return false;
-  MultipleRelationsInfo(line.FieldInt());
-  return true;
-}
-
-template <class F>
-ReplayHandler OnNetwork(F worker) {
-  return [worker](MacroLine& line, const MacroSlotOffsets& o) {
-    if (!MapNext(line, 'N', o.firstNetwork)) return false;
-    worker();
-    return true;
-  };
-}
-
 const std::vector<ReplayRow>& Rows() {
   static const std::vector<ReplayRow> rows = {
       {"RDN", false, ReadNetworkLine},
@@ -123,11 +91,6 @@ const std::vector<ReplayRow>& Rows() {
       {"WARN", false, WarnLine},
       {"DN", false, [](MacroLine& l, const MacroSlotOffsets& o) { return DisposeLine(l, o, false); }},
       {"DN1", false, [](MacroLine& l, const MacroSlotOffsets& o) { return DisposeLine(l, o, true); }},
-      {"INFONET", true, InfoNetworkLine},
-      {"INFOLINERANK", true, InfoLineRankLine},
-      {"INFOMULNET", true, InfoRelationsLine},
-      {"NETINDICES", false, OnNetwork([] { InfoAcyclicNetwork(); })},
-      {"NETINDICES1", false, OnNetwork([] { InfoNetworkIndices(); })},
       {"NETNAME", false, RenameLine},
       {"2MODE", false, TwoModeLine},
   };

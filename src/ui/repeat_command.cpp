@@ -49,7 +49,6 @@ const ConstantRow kExact[] = {
     {"BETWEEN", {"Betweenness Centralization"}},
     {"HUBSAUTH", {"Eigenvector Centralization"}},
     {"DIAMETER", {"Diameter"}},
-    {"NETINDICES", {"Relinking Index"}},
     {"INFO2VEC", {"Pearson Correlation Coefficient"}},
     {"CORE", {"Main Core"}},
     {"BIC", {"Number of Biconnected Components"}},
@@ -90,16 +89,12 @@ const ConstantRow kPrefix[] = {
     {"MAXF", {"Maximum Flow"}},
     {"ISLANDSLW", {"Number of Islands [Line Weights]"}},
     {"ISLANDSVW", {"Number of Islands [Vertex Weights]"}},
-    {"INFOMULNET", {"Number of Relations"}},
     {"INFOPERM", {"Number of Orbits"}},
     {"ORBITS", {"Number of Orbits"}},
     {"INFOCLU", {"Minimum", "Maximum"}},
     {"INFOVEC",
      {"Minimum", "Maximum", "Arithmetic mean", "Median", "Standard deviation", "2.5% Quantile",
       "5% Quantile", "95% Quantile", "97.5% Quantile"}},
-    {"INFONET",
-     {"Number of Vertices", "Number of Arcs", "Number of Edges", "Density1 [loops allowed]",
-      "Density2 [no loops allowed]", "Average Degree"}},
 };
 
 const std::initializer_list<const char*> kPartitionPairNames = {

@@ -153,17 +153,17 @@ TEST_F(InfoNetworkTest, LineRankFindsEdgesBothWaysAndArcsFromTheirTail) {
   Arc(1, 2, 1);
   Edge(2, 3, 9);
   Arc(2, 1, 4);
-  ASSERT_TRUE(InfoLineRank(3, 2));
+  ASSERT_TRUE(InfoLineRank({3, 2}));
   auto body = BlockBody();
   EXPECT_EQ(body.front(), "Total number of lines: 3");
   EXPECT_EQ(body.back(), "         1            3-2                        9.00000    v3-v2");
   EXPECT_EQ(LogLines().back(), "N 1 INFOLINERANK 1 3 2 (3)");
-  ASSERT_TRUE(InfoLineRank(1, 2));
+  ASSERT_TRUE(InfoLineRank({1, 2}));
   EXPECT_EQ(BlockBody().back(),
             "         3            1.2                        1.00000    v1.v2");
 
   ui.warnings.clear();
-  EXPECT_FALSE(InfoLineRank(1, 3));
+  EXPECT_FALSE(InfoLineRank({1, 3}));
   EXPECT_EQ(ui.warnings, (std::vector<std::string>{"Line from 1 to 3 does not exist."}));
   EXPECT_EQ(BlockBody(), (std::vector<std::string>{"Total number of lines: 3"}));
   EXPECT_EQ(LogLines().back(), "% 1. Test (n)");

@@ -135,7 +135,7 @@ const RoundTripCase kCases[] = {
     {"DN1", "acyclic.net cycles.net", [](T&) { DisposeNetwork(CurrentNetwork, true, true); }},
     {"INFONET", "acyclic.net p1.per", [](T&) { InfoNetwork(3, 2); }},
     {"INFONET", "cycles.net", [](T&) { InfoNetwork(-2, 1); }},
-    {"INFOLINERANK", "acyclic.net", [](T&) { InfoLineRank(2, 4); }},
+    {"INFOLINERANK", "acyclic.net", [](T&) { InfoLineRank({2, 4}); }},
     {"INFOMULNET", "cycles.net", [](T&) { MultipleRelationsInfo(0); }},
     {"NETINDICES", "acyclic.net", [](T&) { InfoAcyclicNetwork(); }},
     {"NETINDICES1", "cycles.net", [](T&) { InfoNetworkIndices(); }},

@@ -51,6 +51,8 @@ const Scenario kScenarios[] = {
     {"Strong1", "cycles.net"},
     {"Weak1", "cycles.net"},
     {"StrongPeriodic1", "cycles.net"},
+    {"Info4", "twomode.net"},
+    {"LineRank1", "acyclic.net", "1\n2"},
 };
 
 const char* InputsOf(std::string_view item) {
@@ -68,6 +70,7 @@ class CommandRecordsTest : public MacroTest {
  protected:
   void SetUp() override {
     MacroTest::SetUp();
+    WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
     InstallFrontend(&enter);
     ResetShellState();
     ShowFurtherSelectors();

@@ -52,6 +52,33 @@ std::vector<FromNetworkLog> FromNetworkLog::Samples() {
   return {{'C', "DEP", 1, 1, 5}, {'P', "TOPSORT", 12, 3, 1000000}};
 }
 
+std::string NetworkInfoLog::Format() const {
+  std::string text = "N " + IntStr(result) + " " + keyword + " " + IntStr(network);
+  for (int32_t a : args) text += " " + IntStr(a);
+  return text + " (" + IntStr(dimension) + ")";
+}
+
+bool NetworkInfoLog::Parse(MacroLine& line, NetworkInfoLog& out) {
+  out.result = line.RecordedNumber();
+  out.keyword = line.Keyword();
+  out.network = line.Int();
+  out.args.clear();
+  // The signed numbers up to and including the closing "(dimension)".
+  for (std::string token = line.TokenKeepMinus(); !token.empty(); token = line.TokenKeepMinus())
+    out.args.push_back(ValInt(token));
+  out.dimension = out.args.empty() ? 0 : out.args.back();
+  if (!out.args.empty()) out.args.pop_back();
+  return true;
+}
+
+std::vector<NetworkInfoLog> NetworkInfoLog::Samples() {
+  return {{"INFONET", 1, 1, {-3, 2}, 6},
+          {"INFONET", 4, 2, {0, 1000000000}, 100},
+          {"INFOLINERANK", 2, 2, {5, 17}, 40},
+          {"INFOMULNET", 1, 1, {0}, 6},
+          {"NETINDICES1", 3, 3, {}, 9}};
+}
+
 // ---------------------------------------------------------------- the frame
 
 namespace {

@@ -96,6 +96,21 @@ struct FromNetworkLog {
   bool operator==(const FromNetworkLog&) const = default;
 };
 
+// "N r KEY N a b ... (n)": the log line of the Info reports on a network, with their
+// numeric arguments (none for the indices).
+struct NetworkInfoLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t network = 0;
+  std::vector<int32_t> args;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, NetworkInfoLog& out);
+  static std::vector<NetworkInfoLog> Samples();
+  bool operator==(const NetworkInfoLog&) const = default;
+};
+
 // ---------------------------------------------------------------- the frame
 // The objects and current objects before a command, and the disposal of what the command
 // made when it fails.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "model/commands/command_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
@@ -256,9 +257,9 @@ bool MultipleRelationsInfo(int32_t minimum) {
   ReportLine(Dashes(63));
   ReportedConstants[1] = static_cast<double>(rows);
   if (result)
-    WriteSessionLog("N " + IntStr(N->oznaka_tabele) + " INFOMULNET " +
-                    IntStr(N->oznaka_tabele) + " " + IntStr(minimum) + " (" + IntStr(N->dimen) +
-                    ")");
+    WriteSessionLog(NetworkInfoLog{"INFOMULNET", N->oznaka_tabele, N->oznaka_tabele, {minimum},
+                                   N->dimen}
+                        .Format());
   EndInfoReport();
   return result;
 }

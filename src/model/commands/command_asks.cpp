@@ -1,4 +1,4 @@
-#include "ui/handlers_common.h"
+#include "model/commands/command_asks.h"
 
 #include "model/session/dialogs.h"
 #include "model/core/reldecl.h"
