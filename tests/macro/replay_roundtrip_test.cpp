@@ -1,6 +1,7 @@
 // Round trip of every replayable keyword: a recorded session reads its inputs and runs one
 // command through its worker; its session log, replayed in a fresh program state with the
 // same input files, must give the same objects, labels, report and session log.
+#include <filesystem>
 #include <functional>
 
 #include "analysis/acyclic.h"
@@ -9,6 +10,7 @@
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/files/cluster_files.h"
+#include "model/formats/dendrogram_eps.h"
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
 #include "model/files/hierarchy_files.h"
@@ -40,6 +42,7 @@ struct RoundTripCase {
   const char* inputs;       // files read first, blank-separated
   std::function<void(RoundTripTest&)> action;
   const char* answers = ""; // scripted answers of the action's dialogs, '|'-separated
+  const char* output = "";  // a file the action writes, compared without its creation date
 };
 
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.keyword << " on " << c.inputs; }
@@ -61,6 +64,13 @@ class RoundTripTest : public MacroTest, public ::testing::WithParamInterface<Rou
     }
   }
   std::string Path(const std::string& name) const { return TempPath(name); }
+  // The written file without the line that holds the time it was made.
+  std::string Output(const std::string& name) const {
+    std::string text = ReadFile(TempPath(name));
+    const size_t at = text.find("%%CreationDate: ");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+    return text;
+  }
 };
 
 std::string CaseName(const ::testing::TestParamInfo<RoundTripCase>& info) {
@@ -85,6 +95,12 @@ TEST_P(RoundTripTest, ReplayReproducesObjectsReportAndLog) {
   for (const std::string& line : recordedLog)
     if (line.find(std::string(" ") + c.keyword) != std::string::npos) logged = true;
   ASSERT_TRUE(logged) << "the action did not log " << c.keyword;
+  std::string recordedOutput;
+  if (*c.output) {
+    recordedOutput = Output(c.output);
+    ASSERT_FALSE(recordedOutput.empty()) << c.output;
+    std::filesystem::remove(Path(c.output));
+  }
 
   // A fresh program state with the same input files.
   ResetGlobals();
@@ -101,6 +117,7 @@ TEST_P(RoundTripTest, ReplayReproducesObjectsReportAndLog) {
   EXPECT_EQ(replayedReport, recordedReport);
   EXPECT_EQ(LogBody("replayed.log"), recordedLog);
   EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+  if (*c.output) EXPECT_EQ(Output(c.output), recordedOutput);
 }
 
 clu1* C(int i) { return PartitionAt(i); }
@@ -310,6 +327,10 @@ const RoundTripCase kCases[] = {
     {"MHIE", "c1.clu", [](T&) { HierarchyFromPartition(CurrentHierarchy, {false, false, true}); }},
     {"MHIEUP", "c1.clu", [](T&) { HierarchyFromPartition(CurrentHierarchy, {true, true, false}); }},
     {"MHIEDN", "c1.clu", [](T&) { HierarchyFromPartition(CurrentHierarchy, {true, false, false}); }},
+    {"HIERDENDRO", "tri.net d1.hie", [](T& t) { ExportDendrogramEps(t.Path("tree"), 1); }, "",
+     "tree.eps"},
+    {"HIERDENDRO", "tri.net d1.hie", [](T& t) { ExportDendrogramEps(t.Path("n.eps"), 2); }, "",
+     "n.eps"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKeyword, RoundTripTest, ::testing::ValuesIn(kCases), CaseName);
