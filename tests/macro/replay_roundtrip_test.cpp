@@ -159,6 +159,7 @@ const RoundTripCase kCases[] = {
     {"NETINDICES1", "cycles.net", [](T&) { InfoNetworkIndices(); }},
     // ---- partitions: files, values, networks
     {"RDC", "c1.clu", [](T&) {}},
+    {"RDC", "", [](T& t) { ReadPartitionFile(PartitionList, t.Path("c1"), CurrentPartition, true); }},
     {"WC", "c1.clu c2.clu", [](T& t) { CurrentPartition = C(1); WritePartitionFile(C(1), t.Path("out.clu"), true); }},
     {"DC", "c1.clu c2.clu",
      [](T&) { DisposePartition(PartitionList, CurrentPartition, "partition ", DisposeReport::Yes, GiveBack::No); }},
@@ -219,6 +220,7 @@ const RoundTripCase kCases[] = {
     {"EXPANDID2PART", "p3.per", [](T&) { ExpandVertexIDsToPartition(8); }},
     // ---- permutations
     {"RDP", "p1.per", [](T&) {}},
+    {"RDP", "", [](T& t) { ReadPartitionFile(PermutationList, t.Path("p1"), CurrentPermutation, false); }},
     {"WP", "p1.per", [](T& t) { WritePartitionFile(CurrentPermutation, t.Path("out.per"), false); }},
     {"DP", "p1.per p2.per",
      [](T&) { DisposePartition(PermutationList, CurrentPermutation, "permutation ", DisposeReport::Yes, GiveBack::No); }},
@@ -243,6 +245,7 @@ const RoundTripCase kCases[] = {
     {"TOPSORT", "acyclic.net", [](T&) { TopologicalOrdering(); }},
     // ---- vectors
     {"RDV", "v1.vec", [](T&) {}},
+    {"RDV", "", [](T& t) { ReadVectorFile(VectorList, t.Path("v2"), CurrentVector); }},
     {"WV", "v1.vec", [](T& t) { WriteVectorFile(CurrentVector, t.Path("out.vec"), 0); }},
     {"DV", "v1.vec v2.vec", [](T&) { DisposeVector(VectorList, CurrentVector, DisposeReport::Yes, GiveBack::No); }},
     {"DV1", "v1.vec v2.vec", [](T&) { DisposeVector(VectorList, CurrentVector, DisposeReport::Yes, GiveBack::Yes); }},
