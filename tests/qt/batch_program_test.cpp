@@ -167,5 +167,20 @@ TEST_F(BatchProgramTest, AMacroRecordedInTheProgramReplaysWithItsRecordedValues)
   EXPECT_EQ(Body(ReadFile(NewestLog())), recorded) << ReadFile(NewestLog());
 }
 
+TEST_F(BatchProgramTest, TheDemoMacroEndsByItselfAfterItsLastLine) {
+  // The demo ends without EXIT (played from the Macro menu it must not close the program):
+  // the batch program ends by itself, so it also writes its settings, which EXIT skips.
+  const fs::path examples = (fs::path(OMREX_TEST_DATA) / ".." / ".." / "examples").lexically_normal();
+  for (const char* name : {"demo.mcr", "karate.net", "karate_factions.clu"})
+    fs::copy_file(examples / name, dir_ / name);
+  for (const std::string& line : Body(ReadFile(TempPath("demo.mcr")))) EXPECT_NE(line, "EXIT");
+  const RunResult r = Run({"demo.mcr"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("Warning"), std::string::npos) << r.err;
+  for (const char* name : {"weak_components.clu", "karate_lists.net", "demo.rep", "omrex.ini"})
+    EXPECT_TRUE(fs::exists(TempPath(name))) << name;
+}
+
 }  // namespace
 }  // namespace omrex::test
