@@ -19,4 +19,3 @@ C 1 INFOCLU1 1 1 1 1 1 (34)
 C 2 WC "weak_components.clu" (34)
 N 1 WN "karate_lists.net" 1 (34)
 SAVEREPORT "demo.rep"
-EXIT

@@ -1,12 +1,14 @@
 // Replay of the hierarchy lines ("H"): hierarchies from partitions, files, disposal, the
-// renaming and retyping of nodes, the Info report and labels. Keywords of commands not
-// built yet are unknown commands.
+// renaming and retyping of nodes, the dendrogram picture, the Info report and labels.
+// Keywords of commands not built yet are unknown commands.
 #include "model/replay/replay_frame.h"
 #include "model/replay/replay_table.h"
 #include "model/commands/hierarchy.h"
 #include "model/files/hierarchy_files.h"
 #include "model/commands/info_objects.h"
 #include "model/core/objects.h"
+#include "model/formats/dendrogram_eps.h"
+#include "model/session/frontend.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -74,6 +76,23 @@ bool ChangeNameLine(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
+// H h HIERDENDRO n "file" mode (dim): the hierarchy of token 2 drawn with the labels
+// (mode 1) or numbers of network n. A file "?" is asked as the menu asks it.
+bool DendrogramLine(MacroLine& line, const MacroSlotOffsets& o) {
+  if (!MapRecorded(line, 'H', o.hierarchy)) return false;
+  if (!MapNext(line, 'N', o.firstNetwork)) return false;
+  std::string file = line.FileField();
+  const int32_t mode = line.Int();
+  if (file == "?") {
+    file = UI().ChooseSaveFile(
+        "", "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps",
+        ExportDir, "");
+    if (file.empty()) return false;
+  }
+  if (file.empty()) return FailLine("It is not possible to write to file ");
+  return ExportDendrogramEps(file, mode);
+}
+
 bool InfoLine(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapNext(line, 'H', o.hierarchy)) return false;
   InfoHierarchy(line.FieldInt());
@@ -99,6 +118,7 @@ const std::vector<ReplayRow>& Rows() {
       {"DH1", false, [](L& l, const O& o) { return DisposeLine(l, o, GiveBack::Yes); }},
       {"CHTYPE", false, ChangeTypeLine},
       {"CHNAME", false, ChangeNameLine},
+      {"HIERDENDRO", false, DendrogramLine},
       {"INFOHIE", true, InfoLine},
       {"HIENAME", false, RenameLine},
   };

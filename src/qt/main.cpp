@@ -1,9 +1,10 @@
 // Program entry: omrex [FILE...]. With a display the windows open and the files named on
 // the command line are opened by their extension. Without one the program runs on Qt's
-// offscreen platform as a batch program: no window, no question waits for an answer
-// (questions are answered Cancel or No, warnings and messages go to standard error), and
-// once the files are opened or replayed it ends by itself with exit code 0 when all of them
-// succeeded and 1 otherwise.
+// offscreen platform as a batch program: no window, no question waits for an answer (an
+// input dialog takes the values it shows, as Enter would, so a recorded macro replays with
+// its recorded values; a yes/no question is answered No and a file chooser cancelled;
+// warnings and messages go to standard error), and once the files are opened or replayed
+// it ends by itself with exit code 0 when all of them succeeded and 1 otherwise.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QStringList>

@@ -46,6 +46,14 @@ void MacroTest::WriteInputs() {
             " +\"Root\" 0 0.000 6 \"\"\n"
             "   +\"1\" 1 0.000 3 \"\"\n     *         1\n     *         3\n     *         5\n"
             "   +\"2\" 2 0.000 3 \"\"\n     *         2\n     *         4\n     *         6\n");
+  // A binary tree with the dissimilarities of its joins in the node names (dendrograms).
+  WriteTemp("tri.net", "*Vertices 3\n1 \"x\"\n2 \"y(2)\"\n3 \"z\"\n*Edges\n1 2\n");
+  WriteTemp("d1.hie",
+            " +\"r [0.9]\" 0 0.000 3 \"\"\n"
+            "   +\"j [0.4]\" 0 0.000 2 \"\"\n"
+            "     +\"1\" 0 0.000 1 \"\"\n       *         1\n"
+            "     +\"2\" 0 0.000 1 \"\"\n       *         2\n"
+            "   +\"3\" 0 0.000 1 \"\"\n     *         3\n");
   WriteTemp("h2.hie",
             " +\"Root\" 0 0.000 4 \"\"\n"
             "   +\"Group A\" 0 0.000 2 \"\"\n     *         1\n     *         2\n"

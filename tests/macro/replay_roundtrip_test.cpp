@@ -1,6 +1,7 @@
 // Round trip of every replayable keyword: a recorded session reads its inputs and runs one
 // command through its worker; its session log, replayed in a fresh program state with the
 // same input files, must give the same objects, labels, report and session log.
+#include <filesystem>
 #include <functional>
 
 #include "analysis/analysis_commands.h"
@@ -8,6 +9,7 @@
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/files/cluster_files.h"
+#include "model/formats/dendrogram_eps.h"
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
 #include "model/files/hierarchy_files.h"
@@ -39,6 +41,7 @@ struct RoundTripCase {
   const char* inputs;       // files read first, blank-separated
   std::function<void(RoundTripTest&)> action;
   const char* answers = ""; // scripted answers of the action's dialogs, '|'-separated
+  const char* output = "";  // a file the action writes, compared without its creation date
 };
 
 void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.keyword << " on " << c.inputs; }
@@ -60,6 +63,13 @@ class RoundTripTest : public MacroTest, public ::testing::WithParamInterface<Rou
     }
   }
   std::string Path(const std::string& name) const { return TempPath(name); }
+  // The written file without the line that holds the time it was made.
+  std::string Output(const std::string& name) const {
+    std::string text = ReadFile(TempPath(name));
+    const size_t at = text.find("%%CreationDate: ");
+    if (at != std::string::npos) text.erase(at, text.find('\n', at) + 1 - at);
+    return text;
+  }
 };
 
 std::string CaseName(const ::testing::TestParamInfo<RoundTripCase>& info) {
@@ -84,6 +94,12 @@ TEST_P(RoundTripTest, ReplayReproducesObjectsReportAndLog) {
   for (const std::string& line : recordedLog)
     if (line.find(std::string(" ") + c.keyword) != std::string::npos) logged = true;
   ASSERT_TRUE(logged) << "the action did not log " << c.keyword;
+  std::string recordedOutput;
+  if (*c.output) {
+    recordedOutput = Output(c.output);
+    ASSERT_FALSE(recordedOutput.empty()) << c.output;
+    std::filesystem::remove(Path(c.output));
+  }
 
   // A fresh program state with the same input files.
   ResetGlobals();
@@ -100,6 +116,7 @@ TEST_P(RoundTripTest, ReplayReproducesObjectsReportAndLog) {
   EXPECT_EQ(replayedReport, recordedReport);
   EXPECT_EQ(LogBody("replayed.log"), recordedLog);
   EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+  if (*c.output) EXPECT_EQ(Output(c.output), recordedOutput);
 }
 
 clu1* C(int i) { return PartitionAt(i); }
@@ -141,6 +158,7 @@ const RoundTripCase kCases[] = {
     {"NETINDICES1", "cycles.net", [](T&) { InfoNetworkIndices(); }},
     // ---- partitions: files, values, networks
     {"RDC", "c1.clu", [](T&) {}},
+    {"RDC", "", [](T& t) { ReadPartitionFile(PartitionList, t.Path("c1"), CurrentPartition, true); }},
     {"WC", "c1.clu c2.clu", [](T& t) { CurrentPartition = C(1); WritePartitionFile(C(1), t.Path("out.clu"), true); }},
     {"DC", "c1.clu c2.clu",
      [](T&) { DisposePartition(PartitionList, CurrentPartition, "partition ", DisposeReport::Yes, GiveBack::No); }},
@@ -196,6 +214,7 @@ const RoundTripCase kCases[] = {
     {"EXPANDID2PART", "p3.per", [](T&) { ExpandVertexIDsToPartition(8); }},
     // ---- permutations
     {"RDP", "p1.per", [](T&) {}},
+    {"RDP", "", [](T& t) { ReadPartitionFile(PermutationList, t.Path("p1"), CurrentPermutation, false); }},
     {"WP", "p1.per", [](T& t) { WritePartitionFile(CurrentPermutation, t.Path("out.per"), false); }},
     {"DP", "p1.per p2.per",
      [](T&) { DisposePartition(PermutationList, CurrentPermutation, "permutation ", DisposeReport::Yes, GiveBack::No); }},
@@ -219,6 +238,7 @@ const RoundTripCase kCases[] = {
     {"HIEPERM", "h1.hie", [](T&) { PermutationFromHierarchy(); }},
     // ---- vectors
     {"RDV", "v1.vec", [](T&) {}},
+    {"RDV", "", [](T& t) { ReadVectorFile(VectorList, t.Path("v2"), CurrentVector); }},
     {"WV", "v1.vec", [](T& t) { WriteVectorFile(CurrentVector, t.Path("out.vec"), 0); }},
     {"DV", "v1.vec v2.vec", [](T&) { DisposeVector(VectorList, CurrentVector, DisposeReport::Yes, GiveBack::No); }},
     {"DV1", "v1.vec v2.vec", [](T&) { DisposeVector(VectorList, CurrentVector, DisposeReport::Yes, GiveBack::Yes); }},
@@ -303,6 +323,10 @@ const RoundTripCase kCases[] = {
     {"MHIE", "c1.clu", [](T&) { HierarchyFromPartition(CurrentHierarchy, {false, false, true}); }},
     {"MHIEUP", "c1.clu", [](T&) { HierarchyFromPartition(CurrentHierarchy, {true, true, false}); }},
     {"MHIEDN", "c1.clu", [](T&) { HierarchyFromPartition(CurrentHierarchy, {true, false, false}); }},
+    {"HIERDENDRO", "tri.net d1.hie", [](T& t) { ExportDendrogramEps(t.Path("tree"), 1); }, "",
+     "tree.eps"},
+    {"HIERDENDRO", "tri.net d1.hie", [](T& t) { ExportDendrogramEps(t.Path("n.eps"), 2); }, "",
+     "n.eps"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKeyword, RoundTripTest, ::testing::ValuesIn(kCases), CaseName);

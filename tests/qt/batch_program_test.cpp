@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "model/core/reldecl.h"
 #include "qt/qt_text.h"
 #include "support/fixture.h"
+#include "ui/menu_table.h"
+#include "ui/shell_state.h"
 
 namespace omrex::test {
 namespace {
@@ -62,6 +65,27 @@ class BatchProgramTest : public OmrexTest {
   }
 
   std::string Log() const { return ReadFile(TempPath("log1.log")); }
+
+  // The lines of a log or macro after its header (which ends with the first empty line).
+  static std::vector<std::string> Body(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = text.find("\n\n");
+    at = at == std::string::npos ? text.size() : at + 2;
+    while (at < text.size()) {
+      const size_t end = text.find('\n', at);
+      lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      if (end == std::string::npos) break;
+      at = end + 1;
+    }
+    return lines;
+  }
+  // The newest session log of the scratch directory (log1.log, log2.log, ...).
+  std::string NewestLog() const {
+    std::string newest;
+    for (int n = 1; fs::exists(TempPath("log" + std::to_string(n) + ".log")); ++n)
+      newest = TempPath("log" + std::to_string(n) + ".log");
+    return newest;
+  }
 };
 
 TEST_F(BatchProgramTest, KnownFilesAreReadAndTheProgramEndsWithZero) {
@@ -108,6 +132,54 @@ TEST_F(BatchProgramTest, TheStartupLogRunsFirstAndExitEndsTheRun) {
   EXPECT_LT(partition, permutation);
   // EXIT ended the program before the cluster file.
   EXPECT_EQ(log.find("RDS"), std::string::npos) << log;
+}
+
+TEST_F(BatchProgramTest, AMacroRecordedInTheProgramReplaysWithItsRecordedValues) {
+  // Recorded through the menus. Played as a macro, each of these commands asks its values
+  // again, shown as recorded; the batch program takes them as shown.
+  ResetShellState();
+  ui.Answer(TempPath("session"));
+  ASSERT_TRUE(RunMenuItem("Record1"));
+  ui.Answer("5\n2");
+  ASSERT_TRUE(RunMenuItem("CreateNullPartition1"));
+  ui.Answer("6\n3");
+  ASSERT_TRUE(RunMenuItem("N1Mode3"));
+  ui.Answer("4");
+  ASSERT_TRUE(RunMenuItem("Identity1"));
+  ui.Answer("4\n1.5");
+  ASSERT_TRUE(RunMenuItem("CreateNullVector1"));
+  ui.Answer("-2.5");
+  ASSERT_TRUE(RunMenuItem("Multiplyby1"));
+  ui.Answer("yes");
+  ASSERT_TRUE(RunMenuItem("Record1"));
+  ASSERT_FALSE(MacroRecording);
+  EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+  ResetShellState();
+  const std::vector<std::string> recorded = Body(ReadFile(TempPath("session.mcr")));
+  ASSERT_EQ(recorded.size(), 10u) << ReadFile(TempPath("session.mcr"));  // with the titles
+
+  const RunResult r = Run({"session.mcr"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("Abnormal termination"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("answered Cancel"), std::string::npos) << r.err;
+  // The replay ran the same commands with the same values.
+  EXPECT_EQ(Body(ReadFile(NewestLog())), recorded) << ReadFile(NewestLog());
+}
+
+TEST_F(BatchProgramTest, TheDemoMacroEndsByItselfAfterItsLastLine) {
+  // The demo ends without EXIT (played from the Macro menu it must not close the program):
+  // the batch program ends by itself, so it also writes its settings, which EXIT skips.
+  const fs::path examples = (fs::path(OMREX_TEST_DATA) / ".." / ".." / "examples").lexically_normal();
+  for (const char* name : {"demo.mcr", "karate.net", "karate_factions.clu"})
+    fs::copy_file(examples / name, dir_ / name);
+  for (const std::string& line : Body(ReadFile(TempPath("demo.mcr")))) EXPECT_NE(line, "EXIT");
+  const RunResult r = Run({"demo.mcr"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("Warning"), std::string::npos) << r.err;
+  for (const char* name : {"weak_components.clu", "karate_lists.net", "demo.rep", "omrex.ini"})
+    EXPECT_TRUE(fs::exists(TempPath(name))) << name;
 }
 
 }  // namespace

@@ -90,8 +90,9 @@ std::string ObjectFileName(const std::string& fileName, bool partition) {
 // Where the values come from and how the read ends.
 struct ReadSource {
   TextFileReader& in;
-  std::string name;   // file name, or the title of a project section
+  std::string name;      // the file name as given (title, label, log), or the section title
   bool section;
+  std::string openName;  // the file opened: the name with its default extension
 };
 
 // Closes the file of a standalone read; a project's file stays with the project reader.
@@ -125,8 +126,8 @@ bool ReadValues(kazclu& head, const ReadSource& src, kazclu& current, bool parti
   bool ok = true;
   TextFileReader& in = src.in;
   if (!src.section) {
-    if (!in.open(src.name)) {
-      FailWithWarning("Cannot open file " + src.name, ok);
+    if (!in.open(src.openName)) {
+      FailWithWarning("Cannot open file " + src.openName, ok);
       return false;
     }
     UnicodeFile = in.hasBom();
@@ -188,7 +189,7 @@ bool ReadValues(kazclu& head, const ReadSource& src, kazclu& current, bool parti
     WriteSessionLog((partition ? "C " : "P ") + IntStr(c->oznaka_tabele) +
                     (partition ? " RDC " : " RDP ") + LogFileName(src.name) + " (" + IntStr(n) +
                     ")");
-    UpdateRecentFiles(src.name);
+    UpdateRecentFiles(src.openName);
   }
   EndReport();
   return true;
@@ -269,13 +270,13 @@ PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok) 
 bool ReadPartitionFile(kazclu& head, const std::string& fileName, kazclu& current,
                        bool partition) {
   TextFileReader in;
-  return ReadValues(head, ReadSource{in, ObjectFileName(fileName, partition), false}, current,
-                    partition);
+  return ReadValues(head, ReadSource{in, fileName, false, ObjectFileName(fileName, partition)},
+                    current, partition);
 }
 
 bool ReadPartitionSection(kazclu& head, TextFileReader& in, const std::string& title,
                           kazclu& current, bool partition) {
-  return ReadValues(head, ReadSource{in, title, true}, current, partition);
+  return ReadValues(head, ReadSource{in, title, true, {}}, current, partition);
 }
 
 bool WritePartitionFile(const clu1* object, const std::string& fileName, bool partition) {

@@ -39,8 +39,10 @@ PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok);
 // the list and makes it current. ".clu" (".per" for a permutation) is appended to a name
 // whose fourth character from the end is not ".". Reports "Reading Partition   ---    "
 // + name (a report line while a macro is played), notes a permutation file that is not a
-// valid permutation, logs "C n RDC "name" (dim)" or "P n RDP "name" (dim)" (the name "?"
-// while a macro is recorded) and puts the file on the recent-files list. A file that
+// valid permutation, labels the object number ". " name " (" dim ")", logs
+// "C n RDC "name" (dim)" or "P n RDP "name" (dim)" (the name "?" while a macro is
+// recorded), always with the name as given, and puts the file opened on the recent-files
+// list. A file that
 // cannot be opened, has no values, or holds something other than integers leaves no
 // object: the number is given back and the previous current object restored.
 bool ReadPartitionFile(kazclu& head, const std::string& fileName, kazclu& current,

@@ -67,8 +67,9 @@ std::string LogFileName(const std::string& name) {
 // Where the rows come from and how the read ends.
 struct ReadSource {
   TextFileReader& in;
-  std::string name;  // file name, or the title of a project section
+  std::string name;      // the file name as given (title, label, log), or the section title
   bool section;
+  std::string openName;  // the file opened: the name with its default extension
 };
 
 // The report block of a read: none while a macro is played (the title is a report line).
@@ -109,8 +110,8 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
   block.Begin("Reading Vector   ---    " + src.name);
   TextFileReader& in = src.in;
   if (!src.section) {
-    if (!in.open(src.name)) {
-      ShowWarning("Cannot open file " + src.name);
+    if (!in.open(src.openName)) {
+      ShowWarning("Cannot open file " + src.openName);
       block.EndInfo();
       return false;
     }
@@ -243,7 +244,7 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
     in.close();
     WriteSessionLog("V " + IntStr(current->oznaka_tabele) + " RDV " + LogFileName(src.name) +
                     " (" + IntStr(n) + ")");
-    UpdateRecentFiles(src.name);
+    UpdateRecentFiles(src.openName);
   }
   block.End();
   return true;
@@ -351,12 +352,12 @@ std::string VectorFileName(const std::string& name) {
 
 bool ReadVectorFile(kazvec& head, const std::string& fileName, kazvec& current) {
   TextFileReader in;
-  return ReadVectors(head, ReadSource{in, VectorFileName(fileName), false}, current);
+  return ReadVectors(head, ReadSource{in, fileName, false, VectorFileName(fileName)}, current);
 }
 
 bool ReadVectorFile(kazvec& head, TextFileReader& in, const std::string& title,
                     kazvec& current) {
-  return ReadVectors(head, ReadSource{in, title, true}, current);
+  return ReadVectors(head, ReadSource{in, title, true, {}}, current);
 }
 
 bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows) {

@@ -30,7 +30,9 @@ std::string VectorFileName(const std::string& name);
 // Reads a .vec file into new vectors appended to the list; the first becomes current.
 // Each gets the label number + ". " + name + " (" + n + ")", or with k > 1 vectors
 // number + ". " + name + " : " + column + " (" + n + ")". Logs RDV (the name "?" while a
-// macro is recorded) and puts the file on the recent-files list. A read that fails leaves
+// macro is recorded); the title, labels and log hold the name as given, ".vec" is
+// appended (as for writing) only to open the file, which is put on the recent-files list.
+// A read that fails leaves
 // no vector: the ones made are disposed, their numbers given back and the previous
 // current vector restored.
 bool ReadVectorFile(kazvec& head, const std::string& fileName, kazvec& current);

@@ -96,7 +96,9 @@ void ReadMoleculeLine(NetworkReadState& st, std::string_view line) {
 void ReadMdlMol(NetworkReadState& st) {
   const int32_t n = st.Dimension;
   kaz N = st.Network;
-  st.LineCount = 4;
+  // The count goes on from 5 after the four header lines; every atom and bond line read
+  // (and the closing "M  END") adds one.
+  st.LineCount = 5;
   for (int32_t v = 1; v <= n; ++v) {
     if (!ReadNetworkLine(st)) {
       FailNetworkRead(st, kDimensionMismatch);

@@ -62,15 +62,19 @@ void ReadVertexLabels(NetworkReadState& st, int32_t first, int32_t count) {
   }
 }
 
+// Line 2 gives the sizes. A file that ends after "DL", or whose line 2 gives no number of
+// vertices, is refused with a message: the user opened it as a DL file.
 void ScanDl(NetworkReadState& st) {
   std::string_view line;
   st.Dimension = 0;
   st.FirstModeSize = 0;
-  if (!st.File->getLine(line)) return;
-  st.HeaderLine = std::string(line);
-  const DlHeader h = ParseDlHeader(line);
-  st.Dimension = h.dimension;
-  st.FirstModeSize = h.firstModeSize;
+  if (st.File->getLine(line)) {
+    st.HeaderLine = std::string(line);
+    const DlHeader h = ParseDlHeader(line);
+    st.Dimension = h.dimension;
+    st.FirstModeSize = h.firstModeSize;
+  }
+  if (st.Dimension <= 0) FailNetworkRead(st, "I do not understand that format!");
 }
 
 void ReadUcinetDl(NetworkReadState& st) {
@@ -117,9 +121,10 @@ DlHeader ParseDlHeader(std::string_view line) {
     h.dimension = ValInt(TokenAfter(line, upper, "N=", found));
     h.relations = RelationsOnLine(line, upper);
   } else if (StartsWith(upper, "NR=")) {
-    const int64_t rows = ValInt(TokenAfter(line, upper, "NR=", found));
-    const int64_t columns = ValInt(TokenAfter(line, upper, "NC=", found));
-    if (found && rows + columns <= MissingValue) {
+    int64_t rows = 0, columns = 0;
+    const bool readable = TryValInt64(TokenAfter(line, upper, "NR=", found), rows) &&
+                          TryValInt64(TokenAfter(line, upper, "NC=", found), columns);
+    if (found && readable && rows + columns <= MissingValue) {
       h.firstModeSize = static_cast<int32_t>(rows);
       h.dimension = static_cast<int32_t>(rows + columns);
     }

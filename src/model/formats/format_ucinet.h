@@ -17,11 +17,13 @@ struct DlHeader {
   int32_t relations = 1;      // matrices in the data section
 };
 // Line 2 by its upper-cased beginning: "N=" n [NM=r], "NR=" rows ... "NC=" columns [NM=r],
-// or "DIM" n n [r]. Anything else, a "NR=" line without "NC=" and a "DIM" line whose two
-// sizes differ give dimension 0.
+// or "DIM" n n [r]. Anything else, a size that is no number, a "NR=" line without "NC="
+// and a "DIM" line whose two sizes differ give dimension 0.
 DlHeader ParseDlHeader(std::string_view line);
 
-// NetworkInputKind::UcinetDl. Detection met the "DL" line; line 2 gives the sizes. Then
+// NetworkInputKind::UcinetDl. Detection met the "DL" line; line 2 gives the sizes (a file
+// without line 2, or one whose line 2 gives no vertices, fails with "I do not understand
+// that format!"). Then
 // "LEVEL LABELS:" (or "LABELS 3") names the relations, "ROW LABELS:" the first-mode
 // vertices, "COLUMN LABELS:" (or any other "LABELS" line) the other vertices, and "DATA:"
 // starts the matrices of relations 1, 2, ...: arcs of a 1-mode network, edges of a 2-mode

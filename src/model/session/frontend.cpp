@@ -54,6 +54,25 @@ bool HeadlessFrontend::InputQuery(const std::string& caption, const std::vector<
                                   std::vector<std::string>& values) {
   std::string q = caption;
   for (const auto& p : prompts) q += " | " + p;
+  if (script.empty() && acceptShownValues) {
+    // Enter on the dialog as shown. The same dialog with the same values again, with no
+    // command logged in between, means that its answer was refused (the dialog asks
+    // again, or the candidate box of a vertex search was cancelled), and a second Enter
+    // would not change that.
+    questions.push_back(q);
+    std::string shown = q;
+    for (size_t k = 0; k < prompts.size(); ++k)
+      shown += '\n' + (k < values.size() ? values[k] : std::string());
+    if (shown == lastShownAnswer_) {
+      lastShownAnswer_.clear();
+      ++unexpected;
+      if (echoToStderr) std::fprintf(stderr, "Question (answered Cancel): %s\n", q.c_str());
+      return false;
+    }
+    lastShownAnswer_ = std::move(shown);
+    if (values.size() < prompts.size()) values.resize(prompts.size());
+    return true;
+  }
   std::string a;
   if (!Next(q, a) || a == "<cancel>") return false;
   std::vector<std::string> fields;
@@ -128,6 +147,7 @@ void HeadlessFrontend::Clear() {
   reportLines.clear();
   refreshed.clear();
   unexpected = 0;
+  lastShownAnswer_.clear();
   reportShown = 0;
   reportCaption.clear();
   commandRunning = false;

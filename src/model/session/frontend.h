@@ -63,6 +63,9 @@ class Frontend {
   // requests.
   virtual void RefreshSelector(ObjectKind kind) {}
   virtual void RequestRedraw() {}
+  // A command line went to the session log: the command that asked the last questions is
+  // done.
+  virtual void SessionLogWritten() {}
 };
 
 // The installed frontend (a HeadlessFrontend until another is installed).
@@ -72,7 +75,10 @@ void InstallFrontend(Frontend* f);  // nullptr restores the built-in headless on
 // Answers questions from a script; an exhausted script answers Cancel (or No).
 // Every warning, message, question and report line is recorded. In batch mode (the
 // program run without a display) warnings and messages also go to standard error, and
-// with echoReport the report lines go to standard output.
+// with echoReport the report lines go to standard output; an input dialog left without a
+// scripted answer is then answered with the values it shows, as a user pressing Enter
+// would (so a macro whose commands ask their parameters again replays with the recorded
+// values), while yes/no questions are still answered No and file choosers cancelled.
 class HeadlessFrontend : public Frontend {
  public:
   // Script: one entry per question, consumed in order. For InputQuery an entry holds the
@@ -83,6 +89,10 @@ class HeadlessFrontend : public Frontend {
   bool failOnUnexpected = false;   // a question with an empty script fails the test
   bool echoToStderr = false;       // batch runs print warnings, messages and questions
   bool echoReport = false;         // print every report line to standard output
+  // An input dialog without a scripted answer takes the values it shows (OK) instead of
+  // Cancel. The same dialog asked again with the same values before any command line was
+  // logged (its answer was refused) is cancelled, so that no dialog asks forever.
+  bool acceptShownValues = false;
 
   std::vector<std::string> warnings;
   std::vector<std::string> messages;
@@ -95,8 +105,9 @@ class HeadlessFrontend : public Frontend {
   bool commandRunning = false;     // the other windows are disabled
 
   void Answer(const std::string& a) { script.push_back(a); }
-  // Batch mode: warnings, messages and unanswered questions are printed to standard error.
-  void SetBatchMode(bool on) { echoToStderr = on; }
+  // Batch mode: warnings, messages and unanswered questions are printed to standard error,
+  // and input dialogs without a scripted answer take the values they show.
+  void SetBatchMode(bool on) { echoToStderr = acceptShownValues = on; }
 
   void ShowWarning(const std::string& text) override;
   void ShowMessage(const std::string& text) override;
@@ -117,11 +128,15 @@ class HeadlessFrontend : public Frontend {
   void SetReportCaption(const std::string& caption) override { reportCaption = caption; }
   void SetCommandRunning(bool running) override { commandRunning = running; }
   void RefreshSelector(ObjectKind kind) override { refreshed.push_back(kind); }
+  void SessionLogWritten() override { lastShownAnswer_.clear(); }
 
   void Clear();
 
  private:
   bool Next(const std::string& question, std::string& answer);
+  // The last input dialog answered with the values it showed (caption, prompts and
+  // values); cleared when a command line is logged.
+  std::string lastShownAnswer_;
 };
 
 }  // namespace omrex

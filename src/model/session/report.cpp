@@ -184,6 +184,7 @@ void EndInfoReport() {
 }
 
 bool WriteSessionLog(const std::string& line) {
+  UI().SessionLogWritten();
   if (InRepeatMode() || SessionLogFileName.empty()) return true;
   std::FILE* f = std::fopen(SessionLogFileName.c_str(), "ab");
   bool ok = f != nullptr;

@@ -134,13 +134,44 @@ TEST_F(PartitionFilesTest, PermutationsReadWithPerAndAreCheckedButKept) {
   MacroRecording = true;
   ASSERT_TRUE(ReadPartitionFile(PermutationList, TempPath("bad"), CurrentPermutation, false));
   EXPECT_EQ(Values(CurrentPermutation), (std::vector<int32_t>{2, 2, 1}));
-  EXPECT_EQ(CurrentPermutation->vsebina, "2. " + TempPath("bad.per") + " (3)");
+  EXPECT_EQ(CurrentPermutation->vsebina, "2. " + TempPath("bad") + " (3)");
   EXPECT_EQ(ui.reportLines.back().rfind(" Time spent:", 0), 0u);
   EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(),
                       " Note: This is not a valid permutation."),
             ui.reportLines.end());
   EXPECT_EQ(Commands().back(), "P 2 RDP \"?\" (3)");
   EXPECT_EQ(ListLength(PermutationList), 2);
+}
+
+TEST_F(PartitionFilesTest, TheNameAsGivenLabelsAndLogsTheRead) {
+  // The extension is added only to open the file: the title, the label and the log line
+  // hold the name as given, so that the log line replays to the same label; the recent
+  // files get the file opened. A name that cannot be opened is reported as the file tried.
+  std::vector<std::string> recent;
+  Hooks().updateRecentFiles = [&](const std::string& p) { recent.push_back(p); };
+  WriteTemp("x.clu", "*Vertices 2\n1\n2\n");
+  WriteTemp("x.per", "*Vertices 2\n2\n1\n");
+  const std::string given = TempPath("x");
+  for (const bool partition : {true, false}) {
+    SCOPED_TRACE(partition);
+    ui.Clear();
+    kazclu& head = partition ? PartitionList : PermutationList;
+    kazclu& current = partition ? CurrentPartition : CurrentPermutation;
+    ASSERT_TRUE(ReadPartitionFile(head, given, current, partition));
+    EXPECT_EQ(current->vsebina, "1. " + given + " (2)");
+    EXPECT_EQ(Commands().back(),
+              std::string(partition ? "C 1 RDC \"" : "P 1 RDP \"") + given + "\" (2)");
+    EXPECT_EQ(recent.back(), given + (partition ? ".clu" : ".per"));
+    const auto& r = ui.reportLines;
+    EXPECT_NE(std::find(r.begin(), r.end(),
+                        std::string(partition ? "Reading Partition" : "Reading Permutation") +
+                            "   ---    " + given),
+              r.end());
+    EXPECT_FALSE(ReadPartitionFile(head, TempPath("y"), current, partition));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot open file " + TempPath("y") +
+                                                    (partition ? ".clu" : ".per")});
+  }
+  Hooks().updateRecentFiles = nullptr;
 }
 
 TEST_F(PartitionFilesTest, WrittenFilesReadBackInEveryEncoding) {

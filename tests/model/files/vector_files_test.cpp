@@ -103,8 +103,18 @@ TEST_F(VectorFilesTest, ColumnsBecomeVectorsAndTheExtensionIsAppended) {
   EXPECT_EQ(CurrentVector, a);
   EXPECT_EQ(Values(a), (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(Values(b), (std::vector<double>{10, 20, 0}));  // a short row leaves 0
-  EXPECT_EQ(a->vsebina, "1. " + given + ".vec : 1 (3)");
-  EXPECT_EQ(b->vsebina, "2. " + given + ".vec : 2 (3)");
+  // The name as given labels the vectors and the read and is logged, so that the log line
+  // replays to the same labels; the file opened goes on the recent-files list.
+  EXPECT_EQ(a->vsebina, "1. " + given + " : 1 (3)");
+  EXPECT_EQ(b->vsebina, "2. " + given + " : 2 (3)");
+  EXPECT_EQ(LogCommands(), std::vector<std::string>{"V 1 RDV \"" + given + "\" (3)"});
+  EXPECT_EQ(recent, std::vector<std::string>{given + ".vec"});
+  EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(),
+                      "Reading Vector   ---    " + given),
+            ui.reportLines.end());
+  // A name that cannot be opened is reported as the file tried.
+  EXPECT_FALSE(ReadVectorFile(VectorList, TempPath("none"), CurrentVector));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot open file " + TempPath("none.vec")});
 }
 
 TEST_F(VectorFilesTest, CodePageFileWithCrLfLineEnds) {

@@ -72,6 +72,7 @@ TEST_F(MoleculeTest, MolfileGivesAtomsAndBondsAndSkipsLinesThatNameNoAtoms) {
   // number.
   for (const std::string name : {"x.txt", "ethanol.mol"}) {
     SCOPED_TRACE(name);
+    ui.reportLines.clear();
     ASSERT_TRUE(Read(kEthanol, name));
     EXPECT_EQ(kind, NetworkInputKind::MdlMolfile);
     const kaz N = CurrentNetwork;
@@ -85,6 +86,8 @@ TEST_F(MoleculeTest, MolfileGivesAtomsAndBondsAndSkipsLinesThatNameNoAtoms) {
     // "M  END" add nothing.
     EXPECT_EQ(test::Lines(N), (std::vector<LineView>{EdgeView(1, 2), EdgeView(2, 3)}));
     EXPECT_EQ(N->vsebina, IntStr(N->oznaka_tabele) + ". " + path + " (3)");
+    // 5 for the header, the three atoms, the four lines after them and "M  END".
+    EXPECT_TRUE(ReportHas("             13 lines read.")) << ::testing::PrintToString(ui.reportLines);
   }
 }
 

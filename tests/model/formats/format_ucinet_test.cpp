@@ -10,6 +10,7 @@
 #include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/session/options.h"
+#include "model/session/report.h"
 
 namespace omrex {
 namespace {
@@ -33,6 +34,8 @@ TEST_F(UcinetTest, HeaderLineGivesSizesAndRelations) {
       {"NR=2 NC=3", 5, 2, 1},
       {"NR=2 NC=3 NM=2", 5, 2, 2},
       {"NR=2", 0, 0, 1},  // no column count: not understood
+      {"NR=2 NC=x", 0, 0, 1},
+      {"N=x", 0, 0, 1},
       {"DIM 3 3 2", 3, 0, 2},
       {"DIM 3 4", 0, 0, 1},
       {"FORMAT=EDGELIST", 0, 0, 1},
@@ -129,7 +132,6 @@ TEST_F(UcinetTest, FilesOfOtherProgramsAndMalformedData) {
       {"DL\nN=2\nDATA:\n0 x\n1 0\n", {"Error in matrix definition!"}},
       {"DL\nN=2 NM=2\nDATA:\n0 1\n1 0\n", {"Error in matrix definition!"}},  // a matrix missing
       {"DL\nNR=2 NC=0\n", {"Error: Dimension does not match!"}},
-      {"DL\nEDGES\n", {}},  // not understood: fails without a message
   };
   for (const auto& [text, warnings] : bad) {
     SCOPED_TRACE(text);
@@ -138,6 +140,28 @@ TEST_F(UcinetTest, FilesOfOtherProgramsAndMalformedData) {
     EXPECT_EQ(ui.warnings, warnings);
     EXPECT_EQ(CurrentNetwork, R);
     EXPECT_EQ(ListLength(NetworkList), 1);
+  }
+}
+
+TEST_F(UcinetTest, AHeaderWithoutReadableDimensionIsNotUnderstood) {
+  // Line 2 missing, of no known form, without a number of vertices, or giving none: the
+  // read fails with the message (from the menu a user would otherwise see nothing happen)
+  // and leaves no network behind.
+  Make(2);
+  const kaz before = CurrentNetwork;
+  for (const std::string text :
+       {"DL\n", "DL", "DL\nsomething\n", "DL\nN=x\n", "DL\nN=\n", "DL\nNR=3\n",
+        "DL\nNR=3 NC=x\n", "DL\nDIM 3 4\n", "DL\nN=0\n", "DL\nN=0 NM=2\nDATA:\n",
+        "dl\r\n\r\nN=2\r\n"}) {
+    SCOPED_TRACE(text);
+    ui.Clear();
+    EXPECT_FALSE(Read(text, "bad.dat"));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"I do not understand that format!"});
+    EXPECT_EQ(CurrentNetwork, before);
+    EXPECT_EQ(ListLength(NetworkList), 1);
+    EXPECT_EQ(NextNetworkNumber, 2);
+    // The report block of the read is closed.
+    EXPECT_FALSE(Report().commandRunning);
   }
 }
 

@@ -1,0 +1,93 @@
+// The headless frontend of a batch run: no one is there to answer, so an input dialog is
+// answered with what it shows (Enter), a yes/no question No and a file chooser Cancel; a
+// dialog that refuses its own values is cancelled rather than asked forever.
+#include "model/session/frontend.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/core/network.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "support/fixture.h"
+
+namespace omrex {
+namespace {
+
+using test::OmrexTest;
+
+class BatchFrontendTest : public OmrexTest {
+ protected:
+  void SetUp() override {
+    OmrexTest::SetUp();
+    InstallFrontend(&batch);
+  }
+  HeadlessFrontend batch;
+};
+
+TEST_F(BatchFrontendTest, InputDialogsTakeTheValuesTheyShowOtherQuestionsAreRefused) {
+  batch.acceptShownValues = true;  // as SetBatchMode, without the output on standard error
+  int32_t n = 34;
+  EXPECT_TRUE(InputInteger("Create Identity Partition", "Dimension of Partition", n));
+  EXPECT_EQ(n, 34);
+  double x = -2.5;
+  EXPECT_TRUE(InputReal("Multiply by", "Multiply vector by", x, 6));
+  EXPECT_EQ(x, -2.5);
+  std::vector<std::string> values{"5", "1 2"};
+  EXPECT_TRUE(InputQuery1("Two fields", {"First", "Second"}, values));
+  EXPECT_EQ(values, (std::vector<std::string>{"5", "1 2"}));
+
+  EXPECT_FALSE(AskYesNo("Are you sure?"));
+  EXPECT_EQ(UI().ChooseOpenFile("Open", "*.net", ""), "");
+  EXPECT_EQ(UI().ChooseSaveFile("Save", "*.net", "", ""), "");
+  EXPECT_EQ(UI().AskCandidate("A\nab (1)"), CandidateAnswer::Cancel);
+  EXPECT_EQ(UI().ChooseItem("Choose", {"a", "b"}, 1), -1);
+
+  // A scripted answer still comes first.
+  batch.Answer("12");
+  EXPECT_TRUE(InputInteger("Create Identity Partition", "Dimension of Partition", n));
+  EXPECT_EQ(n, 12);
+  EXPECT_EQ(batch.questions.size(), 9u);
+
+  // A test frontend (the default) cancels a question it has no answer for.
+  HeadlessFrontend scripted;
+  InstallFrontend(&scripted);
+  n = 3;
+  EXPECT_FALSE(InputInteger("Create Identity Partition", "Dimension of Partition", n));
+  EXPECT_EQ(scripted.unexpected, 1);
+  InstallFrontend(&batch);
+
+  batch.SetBatchMode(true);
+  EXPECT_TRUE(batch.acceptShownValues);
+}
+
+TEST_F(BatchFrontendTest, ADialogThatRefusesItsOwnValuesIsCancelledNotAskedForever) {
+  batch.acceptShownValues = true;
+  // Each dialog asks again with the text it was given; the second time it is cancelled.
+  int32_t k = 0;
+  EXPECT_FALSE(InputIntegerInRange("Number of clusters", "between 1 and 5", k, {1, 5}));
+  EXPECT_EQ(batch.questions.size(), 2u);
+  double beta = 2.0;
+  EXPECT_FALSE(InputRealBetween("Coefficient beta", beta, {0.0, 1.0}));
+  EXPECT_EQ(batch.questions.size(), 4u);
+  CreateNetwork(3, 0);
+  int32_t v = 9;
+  EXPECT_FALSE(InputVertexOfNetwork(v, "Select vertex"));
+  EXPECT_EQ(batch.questions.size(), 6u);
+  EXPECT_EQ(batch.unexpected, 3);  // the three cancels
+
+  // The same dialog with the same values in the next command (after a logged line) is a
+  // new question and is answered again.
+  int32_t n = 7;
+  EXPECT_TRUE(InputInteger("Add Vertices", "Number of additional vertices", n));
+  WriteSessionLog("N 2 NCOPY 1 7 (3)");
+  EXPECT_TRUE(InputInteger("Add Vertices", "Number of additional vertices", n));
+  WriteSessionLog("N 3 NCOPY 2 7 (3)");
+  EXPECT_TRUE(InputInteger("Add Vertices", "Number of additional vertices", n));
+  EXPECT_EQ(n, 7);
+}
+
+}  // namespace
+}  // namespace omrex
