@@ -5,11 +5,12 @@
 
 #include "macro/command_catalog.h"
 
-#include "model/replay/macro_hooks.h"
+#include "model/session/shell.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"
+#include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 
@@ -119,7 +120,7 @@ LineOutcome RunLine(const std::string& line, const MacroSlotOffsets& offsets,
   NextTokenPunct(line, pos, token1);
   NextTokenPunct(line, pos, token2);
   const std::string keyword = Upper(token1);
-  const MacroHookSet& hooks = MacroHooks();
+  const ShellInterface& hooks = Shell();
 
   if (keyword == "DRAWWINDOW") {
     DrawWindowOff = Upper(token2) == "OFF";
@@ -253,7 +254,7 @@ bool PlayMacroFile(const std::string& fileName, bool playingMacro) {
   PlayingMacro = playingMacro;
   const bool ok = RunMacroFile(fileName, NewestObjectOffsets());
   DrawWindowOff = false;
-  if (MacroHooks().refreshObjectSelectors) MacroHooks().refreshObjectSelectors();
+  RefreshObjectSelectorsNow();
   PlayingMacro = false;
   return ok;
 }

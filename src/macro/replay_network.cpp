@@ -3,7 +3,7 @@
 // and the size check WARN. Keywords of commands not built yet are unknown commands.
 #include <algorithm>
 
-#include "model/replay/macro_hooks.h"
+#include "model/session/shell.h"
 #include "model/replay/replay_frame.h"
 #include "model/replay/replay_table.h"
 #include "model/session/dialogs.h"
@@ -21,7 +21,7 @@ bool ReadNetworkLine(MacroLine& line, const MacroSlotOffsets&) {
 
 bool ReadProjectLine(MacroLine& line, const MacroSlotOffsets&) {
   const std::string file = line.FileField();
-  const MacroHookSet& hooks = MacroHooks();
+  const ShellInterface& hooks = Shell();
   if (file == "?") return hooks.chooseAndReadProjectFile ? hooks.chooseAndReadProjectFile()
                                                          : UnknownCommand(line);
   return hooks.readProjectFile ? hooks.readProjectFile(file) : UnknownCommand(line);
@@ -40,9 +40,9 @@ bool WriteNetworkLine(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool WriteProjectLine(MacroLine& line, const MacroSlotOffsets&) {
   std::string file = line.FileField();
-  if (!MacroHooks().writeProjectFile) return UnknownCommand(line);
+  if (!Shell().writeProjectFile) return UnknownCommand(line);
   if (!WriterFileName('O', file)) return false;
-  MacroHooks().writeProjectFile(file);
+  Shell().writeProjectFile(file);
   return true;
 }
 

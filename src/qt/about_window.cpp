@@ -91,7 +91,7 @@ void ShowAboutWindow(QWidget* parent) {
 
 void InstallAboutWindow(QWidget* mainWindow) {
   QPointer<QWidget> parent(mainWindow);
-  ShellServices().showAboutWindow = [parent] { ShowAboutWindow(parent.data()); };
+  Shell().showAboutWindow = [parent] { ShowAboutWindow(parent.data()); };
 }
 
 }  // namespace omrex

@@ -26,7 +26,7 @@ class AboutWindow : public QDialog {
 
 // Shows the About window modally over parent.
 void ShowAboutWindow(QWidget* parent);
-// Makes Info > About show the window over mainWindow (ShellServices().showAboutWindow).
+// Makes Info > About show the window over mainWindow (Shell().showAboutWindow).
 void InstallAboutWindow(QWidget* mainWindow);
 
 }  // namespace omrex

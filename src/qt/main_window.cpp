@@ -138,13 +138,13 @@ MainWindow::MainWindow(QtFrontend* frontend, QWidget* parent)
         OpenFiles(files);
       };
   }
-  ShellServices().closeMainWindow = [this] { close(); };
+  Shell().closeMainWindow = [this] { close(); };
   ApplyGeometry();
   ShowModels();
 }
 
 MainWindow::~MainWindow() {
-  if (!closed_) ShellServices().closeMainWindow = nullptr;
+  if (!closed_) Shell().closeMainWindow = nullptr;
 }
 
 SelectorCombo* MainWindow::Selector(const std::string& name) const {
@@ -496,7 +496,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   }
   CloseProgram();
   closed_ = true;
-  ShellServices().closeMainWindow = nullptr;
+  Shell().closeMainWindow = nullptr;
   e->accept();
   if (onClosed) onClosed();
 }

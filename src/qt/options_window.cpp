@@ -98,17 +98,17 @@ OptionsWindow::OptionsWindow(QtFrontend* frontend, QWidget* parent) : QWidget(pa
   BuildPanels(outer);
   for (auto& [name, panel] : panels_) panel->hide();
   if (frontend != nullptr) frontend->RegisterWindow(this);
-  ShellServices().showOptionsPanel = [this](const std::string& panel, const std::string& caption) {
+  Shell().showOptionsPanel = [this](const std::string& panel, const std::string& caption) {
     ShowPanel(panel, caption);
   };
-  ShellServices().closeOptionsWindow = [this] { hide(); };
+  Shell().closeOptionsWindow = [this] { hide(); };
   ApplyGeometry();
   Sync();
 }
 
 OptionsWindow::~OptionsWindow() {
-  ShellServices().showOptionsPanel = nullptr;
-  ShellServices().closeOptionsWindow = nullptr;
+  Shell().showOptionsPanel = nullptr;
+  Shell().closeOptionsWindow = nullptr;
 }
 
 QWidget* OptionsWindow::AddPanel(QVBoxLayout* outer, const char* name, const char* title) {

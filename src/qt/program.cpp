@@ -23,7 +23,7 @@
 namespace omrex {
 
 void InstallQtShellDialogs() {
-  ShellServices().chooseDirectory = [](const std::string& start) {
+  Shell().chooseDirectory = [](const std::string& start) {
     const QString dir = QFileDialog::getExistingDirectory(nullptr, "Select Directory", Qs(start));
     return Ss(dir);
   };

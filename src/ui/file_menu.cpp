@@ -158,8 +158,8 @@ bool OpenTimeEventsDialog() {
   const std::string name = UI().ChooseOpenFile("", "Omrex time events (*.tim)|*.tim", NetDir);
   if (name.empty()) return false;
   bool ok = false;
-  if (ShellServices().readTimeEventsFile) {
-    ok = ShellServices().readTimeEventsFile(name);
+  if (Shell().readTimeEventsFile) {
+    ok = Shell().readTimeEventsFile(name);
     if (ok && CurrentNetwork) AddLabel(MainSelectors().Relations, CurrentNetwork->vsebina);
   } else {
     ShowWarning("Cannot open file " + name);
@@ -402,8 +402,8 @@ bool Edit4Click() {
 }
 
 bool Options6Click() {
-  if (!ShellServices().showOptionsPanel) return false;
-  ShellServices().showOptionsPanel("GroupBox4", "Export as Matrix to EPS");
+  if (!Shell().showOptionsPanel) return false;
+  Shell().showOptionsPanel("GroupBox4", "Export as Matrix to EPS");
   return true;
 }
 

@@ -16,8 +16,8 @@ void BindInfoHandlers(MenuTable& menu) {
     return true;
   });
   menu.Bind("About1", [](MenuRun&) {
-    if (!ShellServices().showAboutWindow) return false;
-    ShellServices().showAboutWindow();
+    if (!Shell().showAboutWindow) return false;
+    Shell().showAboutWindow();
     return true;
   });
 }

@@ -2,7 +2,7 @@
 // macro files and session logs, and the items that repeat logged commands.
 #include <filesystem>
 
-#include "model/replay/macro_hooks.h"
+#include "model/session/shell.h"
 #include "macro/macro_run.h"
 
 #include "model/session/dialogs.h"
@@ -61,7 +61,6 @@ bool PlayMacroFromDialog(const std::string& caption, const std::string& filter,
       WithDefaultExtension(chosen, defaultExtension, ExtensionRule::NoShortExtension);
   MacroDir = std::filesystem::path(file).parent_path().string();
   const bool ok = PlayMacroFile(file, playingMacro);
-  if (!MacroHooks().refreshObjectSelectors) RefreshObjectSelectorsNow();
   return ok;
 }
 

@@ -77,8 +77,8 @@ MenuHandler AskedTransform(const char* caption, const char* prompt, double start
 // Vector > Missing Values and Vectors > Missing Values: the Options window in its read/save
 // view, where the missing-value settings are edited.
 bool ShowMissingValueOptions(MenuRun&) {
-  if (!ShellServices().showOptionsPanel) return false;
-  ShellServices().showOptionsPanel("GroupBox1", "Options");
+  if (!Shell().showOptionsPanel) return false;
+  Shell().showOptionsPanel("GroupBox1", "Options");
   return true;
 }
 

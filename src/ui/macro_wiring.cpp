@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/replay/macro_hooks.h"
+#include "model/session/shell.h"
 #include "macro/macro_run.h"
 #include "model/core/reldecl.h"
 #include "ui/file_menu.h"
@@ -15,14 +15,11 @@
 namespace omrex {
 
 void InstallMacroWiring() {
-  ShellServiceSet& shell = ShellServices();
+  ShellInterface& hooks = Shell();
   // The caller has set PlayingMacro by the kind of the file (true for .mcr).
-  shell.runMacroFile = [](const std::string& fileName) {
+  hooks.runMacroFile = [](const std::string& fileName) {
     return PlayMacroFile(fileName, PlayingMacro);
   };
-  if (!shell.refreshObjectSelectors) shell.refreshObjectSelectors = [] { RefreshAllSelectors(); };
-
-  MacroHookSet& hooks = MacroHooks();
   hooks.openNetworkDialog = [] { return OpenNetworkFileDialog(); };
   hooks.readProjectFile = [](const std::string& fileName) { return ReadProjectFile(fileName); };
   hooks.chooseAndReadProjectFile = [] { return ChooseAndReadProjectFile(); };
@@ -33,11 +30,10 @@ void InstallMacroWiring() {
     return WriteSettingsFile(fileName, true);
   };
   hooks.storeReportedScalars = [] { RepeatLastCommand(RepeatMode::StoreScalars); };
-  hooks.refreshObjectSelectors = [] { RefreshObjectSelectorsNow(); };
   InstallMemoryReport();
   InstallRepeatCommandButtons();
 }
 
-void InstallMacroExit(std::function<void()> quit) { MacroHooks().exitProgram = std::move(quit); }
+void InstallMacroExit(std::function<void()> quit) { Shell().exitProgram = std::move(quit); }
 
 }  // namespace omrex

@@ -8,8 +8,8 @@
 
 namespace omrex {
 
-// Installs MacroHooks() from this layer and ShellServices().runMacroFile; installs
-// ShellServices().refreshObjectSelectors only when no window has installed its own. The
+// Installs Shell() from this layer and Shell().runMacroFile; installs
+// Shell().refreshObjectSelectors only when no window has installed its own. The
 // EXIT hook is left as it is (see InstallMacroExit). Safe to call again.
 void InstallMacroWiring();
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "model/replay/macro_hooks.h"
+#include "model/session/shell.h"
 #include "model/session/frontend.h"
 #include "model/core/reldecl.h"
 #include "model/session/report.h"
@@ -185,8 +185,7 @@ void MemoryMenuReport() {
 }
 
 void InstallMemoryReport() {
-  ShellServices().reportMemoryStatus = ReportMemoryStatus;
-  MacroHooks().reportMemoryStatus = ReportMemoryStatus;
+  Shell().reportMemoryStatus = ReportMemoryStatus;
 }
 
 }  // namespace omrex

@@ -27,12 +27,12 @@ std::string LastThreeUpper(std::string_view name) {
 
 // Replays a log or macro file with PlayingMacro set as its kind asks.
 bool Replay(const std::string& fileName, bool macro) {
-  if (!ShellServices().runMacroFile) {
+  if (!Shell().runMacroFile) {
     ShowWarning("Cannot open file " + fileName);
     return false;
   }
   PlayingMacro = macro;
-  const bool ok = ShellServices().runMacroFile(fileName);
+  const bool ok = Shell().runMacroFile(fileName);
   DrawWindowOff = false;
   RefreshObjectSelectorsNow();
   PlayingMacro = false;
@@ -109,8 +109,8 @@ bool OpenFileByExtension(const std::string& fileName) {
       ok = ReadNetworkFile(fileName);
       break;
     case OpenedFileKind::TimeEvents:
-      if (ShellServices().readTimeEventsFile) {
-        ok = ShellServices().readTimeEventsFile(fileName);
+      if (Shell().readTimeEventsFile) {
+        ok = Shell().readTimeEventsFile(fileName);
         if (ok) RefreshNetworkList(CurrentNetwork, s.Relations);
       } else {
         ShowWarning("Cannot open file " + fileName);

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 
+#include "model/session/selectors.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/core/reldecl.h"
@@ -162,8 +163,8 @@ const std::vector<std::string>& OptionsPanelNames() {
 }
 
 bool ShowOptionsPanel(const std::string& panel, const std::string& caption) {
-  if (!ShellServices().showOptionsPanel) return false;
-  ShellServices().showOptionsPanel(panel, caption);
+  if (!Shell().showOptionsPanel) return false;
+  Shell().showOptionsPanel(panel, caption);
   return true;
 }
 
@@ -347,11 +348,6 @@ bool OptionsButtonClick(std::string_view button) {
   return handler && handler();
 }
 
-std::function<bool(const std::string& fileName)>& LoadSignedModelHook() {
-  static std::function<bool(const std::string& fileName)> hook;
-  return hook;
-}
-
 bool OptionsFilesDropped(const std::vector<std::string>& files, bool gridShown) {
   if (files.empty()) return false;
   if (!gridShown) {
@@ -370,7 +366,7 @@ bool OptionsFilesDropped(const std::vector<std::string>& files, bool gridShown) 
       ok = false;
       continue;
     }
-    if (!LoadSignedModelHook() || !LoadSignedModelHook()(file)) ok = false;
+    if (!Shell().loadSignedModel || !Shell().loadSignedModel(file)) ok = false;
   }
   return ok;
 }

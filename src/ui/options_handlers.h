@@ -19,7 +19,7 @@ class MenuTable;
 // The panels of the Options window (component names) in the order the window holds them.
 const std::vector<std::string>& OptionsPanelNames();
 
-// Shows one panel with its window caption (ShellServices().showOptionsPanel); false when no
+// Shows one panel with its window caption (Shell().showOptionsPanel); false when no
 // Options window is installed.
 bool ShowOptionsPanel(const std::string& panel, const std::string& caption);
 
@@ -61,9 +61,6 @@ int OptionsRadioIndex(std::string_view group);
 using OptionsButtonHandlerFn = std::function<bool()>;
 OptionsButtonHandlerFn& OptionsButtonHandler(std::string_view button);
 bool OptionsButtonClick(std::string_view button);
-
-// Loads a signed block model file (LoadSignedModel); not installed: the file is refused.
-std::function<bool(const std::string& fileName)>& LoadSignedModelHook();
 
 // Files dropped on the Options window: taken only while the signed panel shows its grid
 // (gridShown), else the warning "Files can be dropped to this window only when

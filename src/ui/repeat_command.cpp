@@ -9,6 +9,7 @@
 
 #include "macro/command_catalog.h"
 #include "macro/macro_run.h"
+#include "model/session/selectors.h"
 #include "model/session/dialogs.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
@@ -139,7 +140,7 @@ bool ReadSessionLog(LogContents& log) {
 }
 
 void SetOptionsCaption(const std::string& caption) {
-  if (OptionsCaptionHook()) OptionsCaptionHook()(caption);
+  if (Shell().setOptionsCaption) Shell().setOptionsCaption(caption);
 }
 
 // The value of a scalar's label: whole numbers without decimals, others with six.
@@ -229,11 +230,6 @@ MacroSlotOffsets RepetitionOffsets(int32_t i) {
 LastCommandsModel& LastCommands() {
   static LastCommandsModel model;
   return model;
-}
-
-std::function<void(const std::string&)>& OptionsCaptionHook() {
-  static std::function<void(const std::string&)> hook;
-  return hook;
 }
 
 bool ShowRunCommandPanel() {

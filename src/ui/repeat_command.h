@@ -54,9 +54,6 @@ LastCommandsModel& LastCommands();
 // shows the panel Panel41 with the caption "Run Command". False when the log cannot be read.
 bool ShowRunCommandPanel();
 
-// Sets the Options window's caption ("Repetition: 7", "Options"); installed by the window.
-std::function<void(const std::string& caption)>& OptionsCaptionHook();
-
 // The Options window's buttons: Button4 "Repeat Last Command" (quiet mode around
 // RepeatLastCommand), Button10 "RUN Command" (every role fixed for the one run),
 // Button11 "Refresh List of Commands".

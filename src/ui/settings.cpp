@@ -5,7 +5,7 @@
 #include <map>
 
 #include "model/session/dialogs.h"
-#include "model/core/hooks.h"
+#include "model/session/shell.h"
 #include "model/core/reldecl.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -212,7 +212,7 @@ bool LoadIniFile(const std::string& fileName, bool withReport) {
     return false;
   }
   if (withReport) BeginReport("Loading INI File");
-  if (ShellServices().closeOptionsWindow) ShellServices().closeOptionsWindow();
+  if (Shell().closeOptionsWindow) Shell().closeOptionsWindow();
   for (const std::string& window : ReaderWindowsInOrder()) ApplyReader(window, lines);
   if (withReport) {
     WriteSessionLog("LOADINI \"" + fileName + "\"");

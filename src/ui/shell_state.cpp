@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "model/core/hooks.h"
+#include "model/session/shell.h"
 #include "model/session/selectors.h"
 #include "model/windows/vector_window.h"
 #include "model/session/command_memory.h"
@@ -94,8 +94,8 @@ void ResetShellState() {
 }
 
 void InstallShellHooks() {
-  Hooks().updateRecentFiles = [](const std::string& path) { RecentFiles().Update(path); };
-  InstallSetVectorLabel([](const std::string& text) { RelabelCurrentVector(text); });
+  Shell().updateRecentFiles = [](const std::string& path) { RecentFiles().Update(path); };
+  Shell().setVectorLabel = [](const std::string& text) { RelabelCurrentVector(text); };
 }
 
 }  // namespace omrex

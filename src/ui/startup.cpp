@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "model/session/selectors.h"
 #include "model/session/dialogs.h"
 #include "model/core/intervals.h"
 #include "model/session/options.h"
@@ -90,7 +91,7 @@ bool ChooseWorkingDirectory(const std::string& startDirectory, const WriteTest& 
       asked = true;
     }
     const std::string chosen =
-        ShellServices().chooseDirectory ? ShellServices().chooseDirectory(WorkDir) : std::string();
+        Shell().chooseDirectory ? Shell().chooseDirectory(WorkDir) : std::string();
     if (chosen.empty()) return false;
     WorkDir = chosen;
     followed.insert(DirectoryKey(WorkDir));
@@ -122,7 +123,7 @@ bool InitializeProgram(const std::string& startDirectory, const StartupOptions& 
   // here they all exist already.
   ReadAllSettings(ini);
   MainCaption() += " " + VersionLabel + "*";
-  if (ShellServices().reportMemoryStatus) ShellServices().reportMemoryStatus();
+  if (Shell().reportMemoryStatus) Shell().reportMemoryStatus();
   return true;
 }
 
@@ -132,7 +133,7 @@ bool ShowProgram(const std::vector<std::string>& arguments, const std::string& s
   std::error_code ec;
   if (fs::is_regular_file(log, ec)) {
     PlayingMacro = false;
-    ok = ShellServices().runMacroFile ? ShellServices().runMacroFile(log) : false;
+    ok = Shell().runMacroFile ? Shell().runMacroFile(log) : false;
     RefreshObjectSelectorsNow();
     DrawWindowOff = false;
   }
@@ -154,8 +155,8 @@ bool MayCloseProgram() {
 bool CloseProgram() { return WriteSettingsFile(SettingsFilePath(), false); }
 
 bool Exit1Click() {
-  if (ShellServices().closeMainWindow) {
-    ShellServices().closeMainWindow();
+  if (Shell().closeMainWindow) {
+    Shell().closeMainWindow();
     return true;
   }
   if (!MayCloseProgram()) return false;

@@ -64,7 +64,7 @@ bool MayCloseProgram();
 // that cannot be written is reported; the program closes all the same. True when written.
 bool CloseProgram();
 
-// File > Exit: asks the main window to close (ShellServices().closeMainWindow), or, without
+// File > Exit: asks the main window to close (Shell().closeMainWindow), or, without
 // a window, asks and closes here. True when the request was made or the program closed.
 bool Exit1Click();
 

@@ -1,5 +1,5 @@
 // The replay loop: files, control keywords, repetitions and the ending of a run.
-#include "model/replay/macro_hooks.h"
+#include "model/session/shell.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/session/report.h"
@@ -10,7 +10,7 @@ namespace {
 class ReplayLoopTest : public MacroTest {
  protected:
   void TearDown() override {
-    MacroHooks() = MacroHookSet();
+    Shell() = ShellInterface();
     ClearMacroExitRequest();
     MacroTest::TearDown();
   }
@@ -56,7 +56,7 @@ TEST_F(ReplayLoopTest, LetterCaseDecidesWhatRuns) {
 
 TEST_F(ReplayLoopTest, DrawWindowHoldsDuringTheRun) {
   bool during = false;
-  MacroHooks().setGivenZ = [&](bool) { during = DrawWindowOff; };
+  Shell().setGivenZ = [&](bool) { during = DrawWindowOff; };
   EXPECT_TRUE(Play("DRAWWINDOW OFF\nGIVENZ ON\n"));
   EXPECT_TRUE(during);
   EXPECT_FALSE(DrawWindowOff);
@@ -116,7 +116,7 @@ TEST_F(ReplayLoopTest, ReportKeywordsEmptySaveAndWriteMessages) {
 
 TEST_F(ReplayLoopTest, ExitLogsAndStopsTheRun) {
   int exits = 0;
-  MacroHooks().exitProgram = [&] { ++exits; };
+  Shell().exitProgram = [&] { ++exits; };
   EXPECT_TRUE(Play("C 1 IDPART (3)\nexit\nC 1 IDPART (3)\n"));
   EXPECT_EQ(exits, 1);
   EXPECT_TRUE(MacroExitRequested());
@@ -126,11 +126,11 @@ TEST_F(ReplayLoopTest, ExitLogsAndStopsTheRun) {
 
 TEST_F(ReplayLoopTest, SettingsAndOutsideKeywordsGoThroughTheShell) {
   std::vector<std::string> calls;
-  MacroHooks().loadSettingsFile = [&](const std::string& f) { calls.push_back("load " + f); return true; };
-  MacroHooks().saveSettingsFile = [&](const std::string& f) { calls.push_back("save " + f); return true; };
-  MacroHooks().openInSpreadsheet = [&](const std::string& f) { calls.push_back("excel " + f); return true; };
-  MacroHooks().storeReportedScalars = [&] { calls.push_back("scalars"); };
-  MacroHooks().reportMemoryStatus = [&] { calls.push_back("memory"); };
+  Shell().loadSettingsFile = [&](const std::string& f) { calls.push_back("load " + f); return true; };
+  Shell().saveSettingsFile = [&](const std::string& f) { calls.push_back("save " + f); return true; };
+  Shell().openInSpreadsheet = [&](const std::string& f) { calls.push_back("excel " + f); return true; };
+  Shell().storeReportedScalars = [&] { calls.push_back("scalars"); };
+  Shell().reportMemoryStatus = [&] { calls.push_back("memory"); };
   EXPECT_TRUE(Play("LOADINI \"my.ini\"\nSAVEINI out.ini\nEXCEL \"/bin/evil\" \"t.txt\"\nScalars\n"
                    "MEMORYSTATUS\n"));
   EXPECT_EQ(calls, (std::vector<std::string>{"load my.ini", "save out.ini", "excel t.txt", "scalars",
@@ -140,13 +140,13 @@ TEST_F(ReplayLoopTest, SettingsAndOutsideKeywordsGoThroughTheShell) {
 }
 
 TEST_F(ReplayLoopTest, FailingSettingsFileEndsTheRun) {
-  MacroHooks().loadSettingsFile = [](const std::string&) { return false; };
+  Shell().loadSettingsFile = [](const std::string&) { return false; };
   EXPECT_FALSE(Play("LOADINI \"x.ini\"\nC 1 IDPART (3)\n"));
   EXPECT_EQ(PartitionList, nullptr);
 }
 
 TEST_F(ReplayLoopTest, RunsDoNotNest) {
-  MacroHooks().loadSettingsFile = [&](const std::string&) {
+  Shell().loadSettingsFile = [&](const std::string&) {
     return RunMacroCommand("C 1 IDPART (3)", {});
   };
   EXPECT_FALSE(Play("LOADINI \"x.ini\"\n"));

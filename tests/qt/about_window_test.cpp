@@ -44,7 +44,7 @@ TEST_F(QtAboutWindowTest, InfoAboutShowsItModally) {
   EXPECT_TRUE(RunMenuItem("About1"));
   EXPECT_TRUE(driver.Done());
   EXPECT_TRUE(wasModal);
-  ShellServices().showAboutWindow = nullptr;
+  Shell().showAboutWindow = nullptr;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/replay/macro_hooks.h"
+#include "model/session/shell.h"
 #include "qt/main_window.h"
 #include "qt/menu_builder.h"
 #include "qt/program.h"
@@ -31,8 +31,8 @@ class ProgramTest : public OmrexTest {
   }
   void TearDown() override {
     Stop();
-    ShellServices() = ShellServiceSet{};
-    MacroHooks() = MacroHookSet{};
+    Shell() = ShellInterface{};
+    Shell() = ShellInterface{};
     AppearanceDialogs() = AppearanceDialogSet{};
     ResetShellState();
     OmrexTest::TearDown();

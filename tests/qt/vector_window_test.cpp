@@ -1,5 +1,6 @@
 // The vector window in Qt: typing in the grid's editor changes the vector, logs values that
 // replay exactly, and relabels a scalar through the main window's hook.
+#include "model/session/shell.h"
 #include "model/windows/vector_window.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ class QtVectorWindowTest : public QtFrontendTest {
     ResetVectorWindow();
   }
   void TearDown() override {
-    InstallSetVectorLabel(nullptr);
+    Shell().setVectorLabel = nullptr;
     ResetVectorWindow();
     QtFrontendTest::TearDown();
   }
@@ -76,10 +77,10 @@ TEST_F(QtVectorWindowTest, TypingInTheGridLogsValuesThatReplayExactly) {
 }
 
 TEST_F(QtVectorWindowTest, EditingAScalarRelabelsItAndTheCaptionFollowsOnActivation) {
-  InstallSetVectorLabel([](const std::string& text) {
+  Shell().setVectorLabel = [](const std::string& text) {
     CurrentVector->vsebina = IntStr(CurrentVector->oznaka_tabele) + ". " + text + " (Scalar, " +
                              FormatReal(0, 6, 8, CurrentVector->p[1], 1e-6) + ")";
-  });
+ };
   kazvec V = NewVector(VectorList, CurrentVector, 1);
   V->p[1] = 2;
   V->vsebina = "1. Max (Scalar, 2)";

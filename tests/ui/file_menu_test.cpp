@@ -97,7 +97,7 @@ TEST_F(FileMenuTest, IniFilesGetTheirExtensionAndMoveExportDir) {
 TEST_F(FileMenuTest, NetworkSaveRemembersTheFormatChosen) {
   NewPartition(PartitionList, CurrentPartition, 2, true);
   FileDialogRequest seen;
-  ShellServices().chooseFileWithFilter = [&](FileDialogRequest& r) {
+  Shell().chooseFileWithFilter = [&](FileDialogRequest& r) {
     seen = r;
     r.filterIndex = 5;
     return TempPath("m");

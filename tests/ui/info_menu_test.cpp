@@ -25,7 +25,7 @@ TEST_F(InfoMenuTest, AboutOpensTheWindowThroughItsHook) {
   EXPECT_TRUE(MainMenu().Find("About1")->Enabled());
   EXPECT_FALSE(RunMenuItem("About1"));  // no window installed: nothing happens
   int shown = 0;
-  ShellServices().showAboutWindow = [&] { ++shown; };
+  Shell().showAboutWindow = [&] { ++shown; };
   EXPECT_TRUE(RunMenuItem("About1"));
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(ui.warnings.empty());

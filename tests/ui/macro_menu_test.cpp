@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/replay/macro_hooks.h"
+#include "model/session/shell.h"
 #include "model/core/reldecl.h"
 #include "model/session/selectors.h"
 #include "model/session/sessionlog.h"
@@ -28,7 +28,7 @@ class MacroMenuTest : public ShellTest {
     CurrentNetwork = NetworkList;
   }
   void TearDown() override {
-    MacroHooks() = MacroHookSet{};
+    Shell() = ShellInterface{};
     ShellTest::TearDown();
   }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/replay/macro_hooks.h"
+#include "model/session/shell.h"
 #include "model/core/reldecl.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -199,11 +199,11 @@ TEST_F(MemoryReportTest, TheMenuItemAlwaysShowsAReport) {
 
   // The installed services run the same report.
   InstallMemoryReport();
-  ASSERT_TRUE(ShellServices().reportMemoryStatus);
-  ShellServices().reportMemoryStatus();
+  ASSERT_TRUE(Shell().reportMemoryStatus);
+  Shell().reportMemoryStatus();
   EXPECT_EQ(LoggedReports(), 3);
-  ASSERT_TRUE(MacroHooks().reportMemoryStatus);
-  MacroHooks().reportMemoryStatus = nullptr;
+  ASSERT_TRUE(Shell().reportMemoryStatus);
+  Shell().reportMemoryStatus = nullptr;
 }
 
 }  // namespace

@@ -652,7 +652,7 @@ TEST_F(ObjectMenusTest, RememberedParametersLastForTheRunOnly) {
 
 TEST_F(ObjectMenusTest, MissingValuesOpenTheReadSaveViewOfTheOptionsWindow) {
   std::vector<std::string> shown;
-  ShellServices().showOptionsPanel = [&](const std::string& panel, const std::string& caption) {
+  Shell().showOptionsPanel = [&](const std::string& panel, const std::string& caption) {
     shown.push_back(panel + "|" + caption);
   };
   EXPECT_TRUE(RunMenuItem("MissingValues1"));

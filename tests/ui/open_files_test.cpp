@@ -63,7 +63,7 @@ TEST_F(OpenFilesTest, UnknownExtensionWarnsAndReadsNothing) {
 
 TEST_F(OpenFilesTest, LogsAndMacrosReplayWithTheirPlayingFlag) {
   std::vector<std::pair<std::string, bool>> runs;
-  ShellServices().runMacroFile = [&](const std::string& name) {
+  Shell().runMacroFile = [&](const std::string& name) {
     runs.emplace_back(name, PlayingMacro);
     return true;
   };

@@ -17,7 +17,7 @@ class OptionsHandlersTest : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     BindOptionsMenuHandlers(MainMenu());
-    ShellServices().showOptionsPanel = [this](const std::string& panel, const std::string& caption) {
+    Shell().showOptionsPanel = [this](const std::string& panel, const std::string& caption) {
       shown.push_back(panel + "|" + caption);
     };
   }
@@ -140,7 +140,7 @@ TEST_F(OptionsHandlersTest, TheOptionsMenuOpensPanelsAndSetsTheLook) {
 
 TEST_F(OptionsHandlersTest, OnlySmlFilesAreTakenAndOnlyWithTheGrid) {
   std::vector<std::string> loaded;
-  LoadSignedModelHook() = [&](const std::string& f) {
+  Shell().loadSignedModel = [&](const std::string& f) {
     loaded.push_back(f);
     return true;
   };
@@ -152,7 +152,7 @@ TEST_F(OptionsHandlersTest, OnlySmlFilesAreTakenAndOnlyWithTheGrid) {
   EXPECT_FALSE(OptionsFilesDropped({"m.SML", "m.sml.txt", "n.Sml"}, true));
   EXPECT_EQ(loaded, (std::vector<std::string>{"m.SML", "n.Sml"}));
   EXPECT_EQ(ui.warnings.back(), "Only SML files can be dropped to this window.");
-  LoadSignedModelHook() = nullptr;
+  Shell().loadSignedModel = nullptr;
 }
 
 }  // namespace

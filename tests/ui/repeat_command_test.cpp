@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/replay/macro_hooks.h"
+#include "model/session/shell.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
 #include "model/core/reldecl.h"
@@ -64,7 +64,7 @@ class RepeatCommandTest : public ShellTest {
   }
   void TearDown() override {
     LastCommands() = LastCommandsModel{};
-    MacroHooks() = MacroHookSet{};
+    Shell() = ShellInterface{};
     ShellTest::TearDown();
   }
 

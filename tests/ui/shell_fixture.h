@@ -2,7 +2,7 @@
 // recent files, user programs, geometry, services) back at its start values.
 #pragma once
 
-#include "model/core/hooks.h"
+#include "model/session/shell.h"
 #include "support/fixture.h"
 #include "ui/shell_services.h"
 #include "ui/shell_state.h"
@@ -15,12 +15,12 @@ class ShellTest : public OmrexTest {
     OmrexTest::SetUp();
     ResetShellState();
     ShowFurtherSelectors();
-    ShellServices() = ShellServiceSet{};
+    Shell() = ShellInterface{};
     InstallShellHooks();
   }
   void TearDown() override {
-    ShellServices() = ShellServiceSet{};
-    Hooks().updateRecentFiles = nullptr;
+    Shell() = ShellInterface{};
+    Shell().updateRecentFiles = nullptr;
     ResetShellState();
     OmrexTest::TearDown();
   }

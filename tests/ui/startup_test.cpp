@@ -73,7 +73,7 @@ TEST_F(StartupTest, ProtectedDirectoriesFollowRedirectionsThenAsk) {
   WriteTemp("p2/omrex.dir", p1 + "\n");  // a ring
   std::vector<std::string> asked;
   std::vector<std::string> answers = {p3, good};
-  ShellServices().chooseDirectory = [&](const std::string& start) {
+  Shell().chooseDirectory = [&](const std::string& start) {
     asked.push_back(start);
     const std::string a = answers.front();
     answers.erase(answers.begin());
@@ -142,7 +142,7 @@ TEST_F(StartupTest, ShowReplaysTheStartupLogBeforeTheCommandLineFiles) {
   WriteTemp("show/omrex.log", "N 1 RDN \"x.net\" (1)\n");
   WriteTemp("show/c.clu", "*Vertices 2\n1\n2\n");
   std::vector<std::string> order;
-  ShellServices().runMacroFile = [&](const std::string& name) {
+  Shell().runMacroFile = [&](const std::string& name) {
     order.push_back(name);
     return true;
   };

@@ -10,7 +10,7 @@
 
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
-#include "model/core/hooks.h"
+#include "model/session/shell.h"
 #include "model/core/network.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

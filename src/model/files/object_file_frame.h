@@ -9,7 +9,7 @@
 
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
-#include "model/core/hooks.h"
+#include "model/session/shell.h"
 #include "model/core/intervals.h"
 #include "model/core/reldecl.h"
 #include "model/session/report.h"

@@ -8,7 +8,7 @@
 
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
-#include "model/core/hooks.h"
+#include "model/session/shell.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/commands/partition_command.h"

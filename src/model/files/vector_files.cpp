@@ -10,7 +10,7 @@
 
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
-#include "model/core/hooks.h"
+#include "model/session/shell.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"

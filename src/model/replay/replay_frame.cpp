@@ -12,7 +12,7 @@
 #include "model/text/text_routines.h"
 #include "model/commands/vector_common.h"
 #include "model/files/vector_files.h"
-#include "model/replay/macro_hooks.h"
+#include "model/session/shell.h"
 
 namespace omrex {
 
@@ -197,7 +197,7 @@ bool OpenObjectDialog(char kind) {
   MainSelectorSet& boxes = MainSelectors();
   switch (kind) {
     case 'N': {
-      if (MacroHooks().openNetworkDialog) return MacroHooks().openNetworkDialog();
+      if (Shell().openNetworkDialog) return Shell().openNetworkDialog();
       const std::string name = UI().ChooseOpenFile("Open", "Omrex networks (*.net)|*.net", NetDir);
       if (name.empty()) return false;
       NetworkInputKind format = NetworkInputKind::None;

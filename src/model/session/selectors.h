@@ -66,4 +66,14 @@ int RefreshHierarchyList(kazhi& H, SelectorModel& box);
 // In both cases the box's text becomes N's label.
 void UpdateNetworkCombo(kaz& N, SelectorModel& box, bool add);
 
+// Refills the six first selectors and the five further ones from their lists, keeping
+// every current object (a kind without one ends with its last object current), shows
+// the second vector and the second and third partitions in their selectors and clears the
+// further selectors' selected rows. Used by RefreshObjectSelectorsNow when the shell
+// installed no refill of its own.
+void RefreshAllSelectors();
+
+// Shell().refreshObjectSelectors when installed, else RefreshAllSelectors.
+void RefreshObjectSelectorsNow();
+
 }  // namespace omrex

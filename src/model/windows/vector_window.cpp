@@ -9,14 +9,11 @@
 #include "model/text/text_routines.h"
 #include "model/commands/vector_ops.h"
 
+#include "model/session/shell.h"
+
 namespace omrex {
 
 namespace {
-
-std::function<void(const std::string&)>& VectorLabelHook() {
-  static std::function<void(const std::string&)> hook;
-  return hook;
-}
 
 int RoundHalfEven(double x) { return static_cast<int>(std::nearbyint(x)); }
 
@@ -26,12 +23,8 @@ std::string GridValue(double x, int width) { return FormatReal(width, 6, 14, x, 
 
 }  // namespace
 
-void InstallSetVectorLabel(std::function<void(const std::string& text)> hook) {
-  VectorLabelHook() = std::move(hook);
-}
-
 void SetVectorLabel(const std::string& text) {
-  if (VectorLabelHook()) VectorLabelHook()(text);
+  if (Shell().setVectorLabel) Shell().setVectorLabel(text);
 }
 
 VectorWindowModel& VectorWindow() {

@@ -20,10 +20,9 @@ namespace omrex {
 inline constexpr const char* VectorWindowName = "Form12";
 inline constexpr int32_t VectorEditorLimit = 1000000;
 
-// The main window's relabelling of CurrentVector: label := number + ". " + text + the
-// tail, the vector selector refreshed, the VECNAME log line. The main window installs it;
-// until then SetVectorLabel does nothing.
-void InstallSetVectorLabel(std::function<void(const std::string& text)> hook);
+// The main window's relabelling of CurrentVector (Shell().setVectorLabel): label := number
+// + ". " + text + the tail, the vector selector refreshed, the VECNAME log line. Until the
+// shell installs it, nothing happens.
 void SetVectorLabel(const std::string& text);
 
 struct VectorWindowModel {

@@ -8,7 +8,7 @@
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
 #include "model/files/hierarchy_files.h"
-#include "model/core/hooks.h"
+#include "model/session/shell.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
@@ -30,10 +30,10 @@ class HierarchyTest : public OmrexTest {
     ResetHierarchyWindow();
     ResetClusterWindow();
     Options().WriteEncoding = 1;  // UTF-8 without mark: files compare as plain text
-    Hooks().updateRecentFiles = [this](const std::string& p) { recent.push_back(p); };
+    Shell().updateRecentFiles = [this](const std::string& p) { recent.push_back(p); };
   }
   void TearDown() override {
-    Hooks().updateRecentFiles = nullptr;
+    Shell().updateRecentFiles = nullptr;
     ResetHierarchyWindow();
     ResetClusterWindow();
     OmrexTest::TearDown();

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "model/core/hooks.h"
+#include "model/session/shell.h"
 #include "model/core/network.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -117,12 +117,12 @@ TEST_F(NetworkReaderTest, ThreeLineFileGivesDefaultVerticesLabelLogAndLineCount)
 
 TEST_F(NetworkReaderTest, RecordingMacroLogsQuestionMarkAndRecentFilesGetTheOpenedName) {
   std::vector<std::string> recent;
-  Hooks().updateRecentFiles = [&](const std::string& p) { recent.push_back(p); };
+  Shell().updateRecentFiles = [&](const std::string& p) { recent.push_back(p); };
   MacroRecording = true;
   WriteTemp("net1.net", "*Vertices 1\n");
   const std::string base = TempPath("net1");
   const bool ok = ReadPath(base);
-  Hooks().updateRecentFiles = nullptr;
+  Shell().updateRecentFiles = nullptr;
   ASSERT_TRUE(ok);
   EXPECT_EQ(LastLogLine(), "N 1 RDN \"?\" (1)");
   EXPECT_EQ(recent, std::vector<std::string>{base + ".net"});

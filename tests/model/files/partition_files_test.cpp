@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "model/core/hooks.h"
+#include "model/session/shell.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
 #include "model/files/partition_files.h"
@@ -105,10 +105,10 @@ TEST_F(PartitionFilesTest, ReaderTable) {
 
 TEST_F(PartitionFilesTest, FixtureWithCommentsLabelLogAndRecentFiles) {
   std::vector<std::string> recent;
-  Hooks().updateRecentFiles = [&](const std::string& p) { recent.push_back(p); };
+  Shell().updateRecentFiles = [&](const std::string& p) { recent.push_back(p); };
   const std::string fixture = DataPath("classes.clu");
   ASSERT_TRUE(ReadPartitionFile(PartitionList, fixture, CurrentPartition, true));
-  Hooks().updateRecentFiles = nullptr;
+  Shell().updateRecentFiles = nullptr;
   kazclu c = CurrentPartition;
   EXPECT_EQ(Values(c), (std::vector<int32_t>{1, 2, 3, -4, 999999998, MissingValue, 0}));
   EXPECT_EQ(c->vsebina, "1. " + fixture + " (7)");
@@ -148,7 +148,7 @@ TEST_F(PartitionFilesTest, TheNameAsGivenLabelsAndLogsTheRead) {
   // hold the name as given, so that the log line replays to the same label; the recent
   // files get the file opened. A name that cannot be opened is reported as the file tried.
   std::vector<std::string> recent;
-  Hooks().updateRecentFiles = [&](const std::string& p) { recent.push_back(p); };
+  Shell().updateRecentFiles = [&](const std::string& p) { recent.push_back(p); };
   WriteTemp("x.clu", "*Vertices 2\n1\n2\n");
   WriteTemp("x.per", "*Vertices 2\n2\n1\n");
   const std::string given = TempPath("x");
@@ -171,7 +171,7 @@ TEST_F(PartitionFilesTest, TheNameAsGivenLabelsAndLogsTheRead) {
     EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot open file " + TempPath("y") +
                                                     (partition ? ".clu" : ".per")});
   }
-  Hooks().updateRecentFiles = nullptr;
+  Shell().updateRecentFiles = nullptr;
 }
 
 TEST_F(PartitionFilesTest, WrittenFilesReadBackInEveryEncoding) {

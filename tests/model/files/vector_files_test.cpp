@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "model/core/hooks.h"
+#include "model/session/shell.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
 #include "model/session/selectors.h"
@@ -26,10 +26,10 @@ class VectorFilesTest : public OmrexTest {
     OmrexTest::SetUp();
     Options().WriteEncoding = 1;  // UTF-8 without mark: files compare as plain text
     ResetSelectors();
-    Hooks().updateRecentFiles = [this](const std::string& p) { recent.push_back(p); };
+    Shell().updateRecentFiles = [this](const std::string& p) { recent.push_back(p); };
   }
   void TearDown() override {
-    Hooks().updateRecentFiles = nullptr;
+    Shell().updateRecentFiles = nullptr;
     ResetSelectors();
     OmrexTest::TearDown();
   }

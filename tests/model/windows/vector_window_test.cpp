@@ -1,5 +1,6 @@
 // The vector window without a toolkit: the value width, the listing and its questions, the
 // grid's edits with their PUT lines, and the replay of those lines.
+#include "model/session/shell.h"
 #include "model/windows/vector_window.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ class VectorWindowTest : public OmrexTest {
     ResetVectorWindow();
   }
   void TearDown() override {
-    InstallSetVectorLabel(nullptr);
+    Shell().setVectorLabel = nullptr;
     ResetVectorWindow();
     OmrexTest::TearDown();
   }
@@ -105,11 +106,11 @@ TEST_F(VectorWindowTest, GridEditsAreLoggedExactlyAndReplayToTheEditedVector) {
 
 TEST_F(VectorWindowTest, EditingAScalarRelabelsItThroughTheMainWindow) {
   std::vector<std::string> relabelled;
-  InstallSetVectorLabel([&](const std::string& text) {
+  Shell().setVectorLabel = [&](const std::string& text) {
     relabelled.push_back(text);
     CurrentVector->vsebina =
         "1. " + text + " (Scalar, " + FormatReal(0, 6, 8, CurrentVector->p[1], 1e-6) + ")";
-  });
+ };
   kazvec V = MakeVector({2});
   V->vsebina = "1. Mean of V3 (Scalar, 2)";
   FillVectorEditor(true);
