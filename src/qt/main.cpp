@@ -3,7 +3,8 @@
 // offscreen platform as a batch program: no window, no question waits for an answer
 // (questions are answered Cancel or No, warnings and messages go to standard error), and
 // once the files are opened or replayed it ends by itself with exit code 0 when all of them
-// succeeded and 1 otherwise.
+// succeeded and 1 otherwise. Qt's notices about the environment are kept off standard
+// error (qt_messages.h).
 #include <QApplication>
 #include <QGuiApplication>
 #include <QStringList>
@@ -19,6 +20,7 @@
 #include "model/core/reldecl.h"
 #include "qt/main_window.h"
 #include "qt/program.h"
+#include "qt/qt_messages.h"
 #include "qt/qt_text.h"
 #include "ui/macro_wiring.h"
 #include "ui/program_services.h"
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  omrex::InstallQtMessageFilter();
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
 
