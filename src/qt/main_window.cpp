@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
 #include <QStyle>
@@ -35,6 +34,7 @@
 #include "qt/qt_text.h"
 #include "qt/selector_binding.h"
 #include "qt/window_geometry.h"
+#include "qt/wrapping_menu_bar.h"
 #include "ui/main_panels.h"
 #include "ui/menu_table.h"
 #include "ui/open_files.h"
@@ -121,7 +121,9 @@ MainWindow::MainWindow(QtFrontend* frontend, QWidget* parent)
   setWindowTitle(Qs(MainCaption()));
   setAcceptDrops(true);
 
-  menus_ = new MenuBuilder(MainMenu(), menuBar(), this);
+  menuRows_ = new WrappingMenuBar(this);
+  setMenuWidget(menuRows_);
+  menus_ = new MenuBuilder(MainMenu(), menuRows_, this);
   menus_->onTriggered = [this](const std::string& name) { RunItem(name); };
 
   auto* central = new QWidget(this);
