@@ -153,6 +153,11 @@ bool QtFrontend::AskYesNoWarning(const std::string& text) {
                 QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+bool QtFrontend::AskOkCancel(const std::string& text) {
+  return RunBox(QMessageBox::Question, "Confirmation", text, QMessageBox::Ok | QMessageBox::Cancel,
+                QMessageBox::Ok) == QMessageBox::Ok;
+}
+
 bool QtFrontend::InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
                             std::vector<std::string>& values) {
   if (prompts.empty()) return false;

@@ -52,6 +52,7 @@ class QtFrontend : public QObject, public Frontend {
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
   bool AskYesNoWarning(const std::string& text) override;
+  bool AskOkCancel(const std::string& text) override;
   bool InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
                   std::vector<std::string>& values) override;
   CandidateAnswer AskCandidate(const std::string& text) override;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "model/session/dialogs.h"
+#include "model/session/frontend.h"
 #include "model/core/intervals.h"
 #include "model/session/options.h"
 #include "model/core/random.h"
@@ -148,7 +149,7 @@ bool MayCloseProgram() {
   if (!AnyCurrentObject()) return true;
   const std::string& caption = MainCaption();
   const std::string word = caption.substr(0, caption.find(' '));
-  return AskYesNo("Exit " + word + " now?");
+  return UI().AskOkCancel("Exit " + word + " now?");
 }
 
 bool CloseProgram() { return WriteSettingsFile(SettingsFilePath(), false); }

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QPixmap>
 #include <QTest>
 #include <QUrl>
@@ -336,7 +337,15 @@ TEST_F(MainWindowTest, ClosingAsksWhileObjectsExistAndWritesTheSettings) {
   ASSERT_NE(CurrentPartition, nullptr);
   Main().show();
 
-  driver.Press(QMessageBox::No);
+  // A confirmation: the question icon, OK and Cancel.
+  driver.Then([](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Ok));
+    QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+  });
   EXPECT_FALSE(Main().close());
   EXPECT_TRUE(Main().isVisible());
   EXPECT_FALSE(fs::exists(ini));
@@ -344,7 +353,7 @@ TEST_F(MainWindowTest, ClosingAsksWhileObjectsExistAndWritesTheSettings) {
   EXPECT_EQ(driver.questions.back(), "Exit Omrex32 now?");
 
   // File > Exit closes through the same question.
-  driver.Press(QMessageBox::Yes);
+  driver.Press(QMessageBox::Ok);
   Action("Exit1")->trigger();
   EXPECT_TRUE(driver.Done());
   EXPECT_FALSE(Main().isVisible());
