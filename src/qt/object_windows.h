@@ -10,8 +10,10 @@
 
 #include <QObject>
 #include <memory>
+#include <vector>
 
 #include "model/session/frontend.h"
+#include "qt/window_geometry.h"
 
 namespace omrex {
 
@@ -47,6 +49,11 @@ class ObjectWindows : public QObject {
   void SyncAll();
   // ShowNetworkView in the viewer.
   void ShowNetworkView(const NetworkViewText& view);
+  // The windows' places before they are first shown: each beside anchor (PlaceBeside),
+  // the next one a little lower than the one before, so none hides another entirely.
+  void PlaceBeside(const ScreenRect& anchor, const std::vector<ScreenRect>& screens);
+  // The windows in the order they are placed.
+  std::vector<QWidget*> Windows() const;
 
  private:
   void SelectorRefreshed(ObjectKind kind);

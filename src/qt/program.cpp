@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "model/session/frontend.h"
@@ -15,6 +16,7 @@
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
+#include "qt/window_place.h"
 #include "ui/options_handlers.h"
 #include "ui/program_services.h"
 #include "ui/settings.h"
@@ -71,8 +73,8 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   main_ = std::make_unique<MainWindow>(frontend_.get());
   objects_ = std::make_unique<ObjectWindows>(frontend_.get());
   std::error_code ec;
-  if (std::filesystem::is_regular_file(SettingsFilePath(), ec))
-    frontend_->Report()->LoadIni(SettingsFilePath());
+  reportPlaced_ = std::filesystem::is_regular_file(SettingsFilePath(), ec) &&
+                  frontend_->Report()->LoadIni(SettingsFilePath());
   options_ = std::make_unique<OptionsWindow>(frontend_.get());
   InstallAboutWindow(main_.get());
   main_->SetObjectWindows(objects_.get());
@@ -81,8 +83,28 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   return true;
 }
 
+void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool placeReport,
+                        ObjectWindows* objects, const std::vector<ScreenRect>& screens) {
+  if (report != nullptr && placeReport) {
+    const ScreenRect frame = FrameRect(*report);
+    PlaceFrame(*report, PlaceBeside(mainFrame, frame.width, frame.height, 0, screens));
+  }
+  if (objects == nullptr) return;
+  ScreenRect anchor = mainFrame;
+  if (report != nullptr) {
+    const ScreenRect r = FrameRect(*report);
+    int32_t widest = 0;
+    for (const QWidget* w : objects->Windows()) widest = std::max(widest, FrameRect(*w).width);
+    // Right of the Report window when that stands right of the main window and leaves room.
+    if (r.left >= mainFrame.left + mainFrame.width && RoomRightOf(r, widest, screens)) anchor = r;
+  }
+  objects->PlaceBeside(anchor, screens);
+}
+
 bool QtProgram::Show(const std::vector<std::string>& arguments, const std::string& startDirectory) {
   main_->show();
+  PlaceWindowsBeside(FrameRect(*main_), frontend_->Report(), !reportPlaced_, objects_.get(),
+                     AvailableScreens());
   const bool ok = ShowProgram(arguments, startDirectory);
   main_->ShowModels();
   return ok;

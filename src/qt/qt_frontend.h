@@ -39,6 +39,9 @@ class QtFrontend : public QObject, public Frontend {
   // the colour picker). Deleted windows drop out by themselves.
   void RegisterWindow(QWidget* window);
   void UnregisterWindow(QWidget* window);
+  // The window that asks a question: the active window, else the first registered window
+  // that is shown (the main window); nullptr when none is shown.
+  QWidget* AskingWindow() const;
   // Selector bindings refreshed by RefreshSelector of their kind.
   void AddSelectorBinding(SelectorBinding* binding);
 
