@@ -10,7 +10,6 @@
 #include "qt/qt_frontend.h"
 #include "qt/text_viewer.h"
 #include "qt/vector_window.h"
-#include "qt/window_place.h"
 
 namespace omrex {
 
@@ -66,17 +65,6 @@ void ObjectWindows::ShowNetworkView(const NetworkViewText& view) {
 std::vector<QWidget*> ObjectWindows::Windows() const {
   return {partition_.get(), permutation_.get(), vector_.get(), cluster_.get(), hierarchy_.get(),
           viewer_.get()};
-}
-
-void ObjectWindows::PlaceBeside(const ScreenRect& anchor, const std::vector<ScreenRect>& screens) {
-  // About the height of a title bar between one window and the next.
-  constexpr int32_t kStep = 28;
-  int32_t down = 0;
-  for (QWidget* window : Windows()) {
-    const ScreenRect frame = FrameRect(*window);
-    PlaceFrame(*window, omrex::PlaceBeside(anchor, frame.width, frame.height, down, screens));
-    down += kStep;
-  }
 }
 
 // A window must never show rows of an object that is gone: when its object left the list,

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "model/session/frontend.h"
-#include "qt/window_geometry.h"
+
+class QWidget;
 
 namespace omrex {
 
@@ -49,10 +50,7 @@ class ObjectWindows : public QObject {
   void SyncAll();
   // ShowNetworkView in the viewer.
   void ShowNetworkView(const NetworkViewText& view);
-  // The windows' places before they are first shown: each beside anchor (PlaceBeside),
-  // the next one a little lower than the one before, so none hides another entirely.
-  void PlaceBeside(const ScreenRect& anchor, const std::vector<ScreenRect>& screens);
-  // The windows in the order they are placed.
+  // The windows, partition, permutation, vector, cluster, hierarchy and the viewer.
   std::vector<QWidget*> Windows() const;
 
  private:

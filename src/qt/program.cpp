@@ -90,15 +90,18 @@ void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool place
     PlaceFrame(*report, PlaceBeside(mainFrame, frame.width, frame.height, 0, screens));
   }
   if (objects == nullptr) return;
-  ScreenRect anchor = mainFrame;
-  if (report != nullptr) {
-    const ScreenRect r = FrameRect(*report);
-    int32_t widest = 0;
-    for (const QWidget* w : objects->Windows()) widest = std::max(widest, FrameRect(*w).width);
+  const ScreenRect r = report != nullptr ? FrameRect(*report) : ScreenRect{};
+  const bool reportRight = report != nullptr && r.left >= mainFrame.left + mainFrame.width;
+  // About the height of a title bar between one window and the next.
+  constexpr int32_t kStep = 28;
+  int32_t down = 0;
+  for (QWidget* window : objects->Windows()) {
+    const ScreenRect frame = FrameRect(*window);
     // Right of the Report window when that stands right of the main window and leaves room.
-    if (r.left >= mainFrame.left + mainFrame.width && RoomRightOf(r, widest, screens)) anchor = r;
+    const ScreenRect& anchor = reportRight && RoomRightOf(r, frame.width, screens) ? r : mainFrame;
+    PlaceFrame(*window, PlaceBeside(anchor, frame.width, frame.height, down, screens));
+    down += kStep;
   }
-  objects->PlaceBeside(anchor, screens);
 }
 
 bool QtProgram::Show(const std::vector<std::string>& arguments, const std::string& startDirectory) {

@@ -50,8 +50,9 @@ class QtProgram {
 };
 
 // The first places of the windows beside the main window, mainFrame: the Report window
-// (unless placeReport is false) beside it, the object windows beside the Report window
-// when there is the room on the screen, else beside the main window.
+// (unless placeReport is false) beside it; each object window beside the Report window
+// when there is the room on the screen, else beside the main window, a little lower than
+// the one before, so that none hides another entirely.
 void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool placeReport,
                         ObjectWindows* objects, const std::vector<ScreenRect>& screens);
 

@@ -83,6 +83,16 @@ TEST_F(WindowPlacesTest, AFirstRunPutsTheWindowsBesideTheMainWindow) {
     EXPECT_GT(f.top, previousTop) << Ss(w->objectName());
     previousTop = f.top;
   }
+  // A screen with room right of the Report window for the partition window but not for the
+  // wider network viewer: that one goes beside the main window, still clear of it.
+  const ScreenRect reportFrame = FrameRect(Report());
+  const int32_t partitionWidth = FrameRect(*windows.front()).width;
+  const int32_t screenWidth = reportFrame.left + reportFrame.width + PlacementGap + partitionWidth + 10;
+  ASSERT_GT(FrameRect(*windows.back()).width, partitionWidth + 10);
+  PlaceWindowsBeside(main, &Report(), false, program->Objects(), {{0, 0, screenWidth, 1440}});
+  EXPECT_GE(FrameRect(*windows.front()).left, reportFrame.left + reportFrame.width);
+  EXPECT_EQ(FrameRect(*windows.back()).left, main.left + main.width + PlacementGap);
+  for (QWidget* w : windows) EXPECT_FALSE(Intersect(FrameRect(*w), main)) << Ss(w->objectName());
 }
 
 TEST_F(WindowPlacesTest, TheReportWindowsPlaceIsKeptInTheSettingsFile) {
