@@ -1,6 +1,7 @@
 // Where the windows of the program stand: on a first run (no settings file) the Report
 // window and the object windows open beside the main window instead of over it; the
-// Report window's place is kept in the settings file and comes back at the next start;
+// places of the main and Report windows are kept in the settings file and come back at
+// the next start;
 // input dialogs stand centred on the window that asked.
 #include <gtest/gtest.h>
 
@@ -95,11 +96,14 @@ TEST_F(WindowPlacesTest, AFirstRunPutsTheWindowsBesideTheMainWindow) {
   for (QWidget* w : windows) EXPECT_FALSE(Intersect(FrameRect(*w), main)) << Ss(w->objectName());
 }
 
-TEST_F(WindowPlacesTest, TheReportWindowsPlaceIsKeptInTheSettingsFile) {
+TEST_F(WindowPlacesTest, MainAndReportWindowPlacesAreKeptInTheSettingsFile) {
   ASSERT_TRUE(ShowProgramWindows());
   Report().move(Report().x() - 5, Report().y() + 7);
   Report().resize(Report().width() - 20, Report().height() - 30);
   const QRect placed = Report().geometry();
+  Main().move(Main().x() + 11, Main().y() + 13);
+  Main().resize(Main().width() + 40, Main().height() + 20);
+  const QRect mainPlaced = Main().geometry();
   ASSERT_TRUE(Main().close());  // no object: no question
   const std::string ini = ReadFile(TempPath("omrex.ini"));
   EXPECT_NE(ini.find("\nForm4.Left " + std::to_string(placed.x()) + "\n"), std::string::npos) << ini;
@@ -109,6 +113,7 @@ TEST_F(WindowPlacesTest, TheReportWindowsPlaceIsKeptInTheSettingsFile) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(ShowProgramWindows());
   EXPECT_EQ(Report().geometry(), placed);
+  EXPECT_EQ(Main().geometry(), mainPlaced);
 
   // Once more: no growth from start to start.
   ASSERT_TRUE(Main().close());
@@ -116,6 +121,7 @@ TEST_F(WindowPlacesTest, TheReportWindowsPlaceIsKeptInTheSettingsFile) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(ShowProgramWindows());
   EXPECT_EQ(Report().geometry(), placed);
+  EXPECT_EQ(Main().geometry(), mainPlaced);
 }
 
 TEST_F(WindowPlacesTest, InputDialogsStandCentredOnTheWindowThatAsked) {
