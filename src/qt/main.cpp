@@ -4,7 +4,8 @@
 // input dialog takes the values it shows, as Enter would, so a recorded macro replays with
 // its recorded values; a yes/no question is answered No and a file chooser cancelled;
 // warnings and messages go to standard error), and once the files are opened or replayed
-// it ends by itself with exit code 0 when all of them succeeded and 1 otherwise.
+// it ends by itself with exit code 0 when all of them succeeded and 1 otherwise. Qt's
+// notices about the environment are kept off standard error (qt_messages.h).
 #include <QApplication>
 #include <QGuiApplication>
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include "model/core/reldecl.h"
 #include "qt/main_window.h"
 #include "qt/program.h"
+#include "qt/qt_messages.h"
 #include "qt/qt_text.h"
 #include "ui/macro_wiring.h"
 #include "ui/program_services.h"
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  omrex::InstallQtMessageFilter();
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
 

@@ -9,14 +9,11 @@
 #include <QDropEvent>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QMimeData>
-#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QUrl>
@@ -35,6 +32,8 @@
 #include "qt/qt_text.h"
 #include "qt/selector_binding.h"
 #include "qt/window_geometry.h"
+#include "qt/window_place.h"
+#include "qt/wrapping_menu_bar.h"
 #include "ui/main_panels.h"
 #include "ui/menu_table.h"
 #include "ui/open_files.h"
@@ -57,15 +56,6 @@ std::vector<std::string> LocalFiles(const QMimeData* data) {
   for (const QUrl& url : data->urls())
     if (url.isLocalFile()) files.push_back(Ss(url.toLocalFile()));
   return files;
-}
-
-std::vector<ScreenRect> Screens() {
-  std::vector<ScreenRect> screens;
-  for (const QScreen* s : QGuiApplication::screens()) {
-    const QRect r = s->availableGeometry();
-    screens.push_back(ScreenRect{r.x(), r.y(), r.width(), r.height()});
-  }
-  return screens;
 }
 
 }  // namespace
@@ -121,7 +111,9 @@ MainWindow::MainWindow(QtFrontend* frontend, QWidget* parent)
   setWindowTitle(Qs(MainCaption()));
   setAcceptDrops(true);
 
-  menus_ = new MenuBuilder(MainMenu(), menuBar(), this);
+  menuRows_ = new WrappingMenuBar(this);
+  setMenuWidget(menuRows_);
+  menus_ = new MenuBuilder(MainMenu(), menuRows_, this);
   menus_->onTriggered = [this](const std::string& name) { RunItem(name); };
 
   auto* central = new QWidget(this);
@@ -456,7 +448,7 @@ void MainWindow::ApplyGeometry() {
   const WindowGeometry& g = Geometry("Form1");
   const int width = g.ClientWidth > 0 ? g.ClientWidth : g.Width;
   const int height = g.ClientHeight > 0 ? g.ClientHeight : g.Height;
-  const ScreenRect placed = KeepOnVisibleScreen(ScreenRect{g.Left, g.Top, width, height}, Screens());
+  const ScreenRect placed = KeepOnVisibleScreen(ScreenRect{g.Left, g.Top, width, height}, AvailableScreens());
   move(placed.left, placed.top);
   if (placed.width > 0 && placed.height > 0) resize(placed.width, placed.height);
 }
@@ -482,18 +474,8 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   }
   StoreGeometry();
   if (optionsWindow_ != nullptr) optionsWindow_->StoreGeometry();
-  // The Report window's placement, when it was ever shown (else the one read stays).
-  if (frontend_ != nullptr && frontend_->Report() != nullptr &&
-      frontend_->Report()->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
-    const QWidget* r = frontend_->Report();
-    WindowGeometry& g = Geometry("Form4");
-    g.Left = r->x();
-    g.Top = r->y();
-    g.Width = r->frameGeometry().width();
-    g.Height = r->frameGeometry().height();
-    g.ClientWidth = r->width();
-    g.ClientHeight = r->height();
-  }
+  // The Report window's placement: where it was read, put beside this window or moved to.
+  if (frontend_ != nullptr && frontend_->Report() != nullptr) frontend_->Report()->StoreGeometry();
   CloseProgram();
   closed_ = true;
   Shell().closeMainWindow = nullptr;

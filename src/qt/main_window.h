@@ -29,6 +29,7 @@ class ObjectWindows;
 class OptionsWindow;
 class QtFrontend;
 class SelectorBinding;
+class WrappingMenuBar;
 struct SelectorModel;
 
 // An editable object selector: tells when its list is about to open, when it is
@@ -64,6 +65,9 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   MenuBuilder* Menus() const { return menus_; }
+  // The menu bar, whose rows show every top menu. (QMainWindow::menuBar() would replace it
+  // with an empty bar: never call it on this window.)
+  WrappingMenuBar* MenuRows() const { return menuRows_; }
   // The selector of a component name (Relations, Druginet, Clustering, ...).
   SelectorCombo* Selector(const std::string& name) const;
   SelectorBinding* Binding(const std::string& name) const;
@@ -116,6 +120,7 @@ class MainWindow : public QMainWindow {
 
   QtFrontend* frontend_;
   MenuBuilder* menus_ = nullptr;
+  WrappingMenuBar* menuRows_ = nullptr;
   ObjectWindows* objectWindows_ = nullptr;
   OptionsWindow* optionsWindow_ = nullptr;
   QListWidget* listBox_ = nullptr;

@@ -4,7 +4,7 @@
 #include <QActionGroup>
 #include <QKeySequence>
 #include <QMenu>
-#include <QMenuBar>
+#include <QWidget>
 
 #include "model/text/text_routines.h"
 #include "qt/qt_text.h"
@@ -32,7 +32,7 @@ QString MenuCaption(const std::string& caption) {
   return text;
 }
 
-MenuBuilder::MenuBuilder(MenuTable& table, QMenuBar* bar, QObject* parent)
+MenuBuilder::MenuBuilder(MenuTable& table, QWidget* bar, QObject* parent)
     : QObject(parent), table_(table) {
   for (const MenuItem* top : table_.TopMenus()) Add(*top, nullptr, bar);
   Refresh();
@@ -48,16 +48,15 @@ QMenu* MenuBuilder::Menu(const std::string& name) const {
   return it == menus_.end() ? nullptr : it->second;
 }
 
-void MenuBuilder::Add(const MenuItem& item, QMenu* parent, QMenuBar* bar) {
+void MenuBuilder::Add(const MenuItem& item, QMenu* parent, QWidget* bar) {
   if (item.kind == MenuKind::Submenu) {
-    auto* menu = new QMenu(MenuCaption(item.caption), parent != nullptr ? static_cast<QWidget*>(parent)
-                                                                       : static_cast<QWidget*>(bar));
+    auto* menu = new QMenu(MenuCaption(item.caption), parent != nullptr ? parent : bar);
     menu->setObjectName(Qs(item.name));
     menu->menuAction()->setObjectName(Qs(item.name));
     if (parent != nullptr)
       parent->addMenu(menu);
     else
-      bar->addMenu(menu);
+      bar->addAction(menu->menuAction());
     menus_[item.name] = menu;
     actions_[item.name] = menu->menuAction();
     QActionGroup* group = nullptr;

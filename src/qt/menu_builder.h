@@ -14,7 +14,7 @@
 
 class QAction;
 class QMenu;
-class QMenuBar;
+class QWidget;
 
 namespace omrex {
 
@@ -27,8 +27,9 @@ QString MenuCaption(const std::string& caption);
 class MenuBuilder : public QObject {
   Q_OBJECT
  public:
-  // Fills bar with the top menus of table. The table must outlive the builder.
-  MenuBuilder(MenuTable& table, QMenuBar* bar, QObject* parent = nullptr);
+  // Fills bar (a QMenuBar, or any widget that shows its actions as menus) with the top
+  // menus of table. The table must outlive the builder.
+  MenuBuilder(MenuTable& table, QWidget* bar, QObject* parent = nullptr);
 
   // The action of an item (a submenu's menuAction for submenus); nullptr when none.
   QAction* Action(const std::string& name) const;
@@ -43,7 +44,7 @@ class MenuBuilder : public QObject {
   std::function<void(const std::string& name)> onTriggered;
 
  private:
-  void Add(const MenuItem& item, QMenu* parent, QMenuBar* bar);
+  void Add(const MenuItem& item, QMenu* parent, QWidget* bar);
   void RefreshItem(const MenuItem& item, QAction* action);
   void Triggered(const std::string& name);
 

@@ -8,7 +8,9 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 
@@ -16,6 +18,7 @@
 #include "model/session/options.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
+#include "qt/window_place.h"
 
 namespace omrex {
 
@@ -307,6 +310,7 @@ GridForm::GridForm(const char* name, LinesModel::Source memoLines, GridCells cel
   cells_ = new GridModel(std::move(cells), this);
   grid_ = NewEditGrid(this, cells_);
   AddEditor(grid_);
+  fittedSize_ = size();
 }
 
 void GridForm::ApplyGridGeometry() { SetGridGeometry(grid_, geometry_(grid_->logicalDpiY())); }
@@ -319,8 +323,35 @@ void GridForm::Sync(bool force) {
     MemoModel()->Reload();
     cells_->Reload();
     ApplyGridGeometry();
+    if (w.gridVisible) FitColumns();
   }
   ShowState(w.caption, w.visible, w.fileMenuVisible, w.redisplayVisible, w.gridVisible, rebuilt);
+}
+
+void GridForm::FitColumns() {
+  if (userSized_) return;
+  int columns = 0;
+  for (int c = 0; c < cells_->columnCount(); ++c) columns += grid_->columnWidth(c);
+  const int scrollBar = grid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid_);
+  const int header = grid_->verticalHeader()->isVisible() ? grid_->verticalHeader()->width() : 0;
+  const int needed = columns + header + scrollBar + 2 * grid_->frameWidth() + 2;
+  if (needed <= width()) return;
+  const QSize frameExtra = frameGeometry().size() - geometry().size();
+  const std::vector<ScreenRect> screens = AvailableScreens();
+  const ScreenRect frame = FrameRect(*this);
+  ScreenRect wider{frame.left, frame.top, needed + frameExtra.width(), frame.height};
+  if (const ScreenRect* s = ScreenOf(frame, screens)) {
+    wider.width = std::min(wider.width, s->width);
+    wider.left = std::max(s->left, std::min(wider.left, s->left + s->width - wider.width));
+  }
+  PlaceFrame(*this, wider);
+  fittedSize_ = size();
+}
+
+void GridForm::resizeEvent(QResizeEvent* e) {
+  // A size the window system gives that is not the one fitted: the user's.
+  if (e->spontaneous() && fittedSize_.isValid() && e->size() != fittedSize_) userSized_ = true;
+  ObjectForm::resizeEvent(e);
 }
 
 void GridForm::ApplyLook() {

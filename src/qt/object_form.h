@@ -186,9 +186,16 @@ class GridForm : public ObjectForm {
 
  protected:
   void ApplyLook() override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void ApplyGridGeometry();
+  // Widens the window until every column of the grid (the Label column too) is in sight,
+  // kept on its screen; never narrows it, and leaves alone a window the user has sized.
+  void FitColumns();
+
+  QSize fittedSize_;         // the size FitColumns gave the window
+  bool userSized_ = false;   // the user changed the window's size
 
   std::function<GridWindowState()> state_;
   std::function<GridGeometry(int ppi)> geometry_;

@@ -62,6 +62,11 @@ void ObjectWindows::ShowNetworkView(const NetworkViewText& view) {
   omrex::ShowNetworkView(*viewer_, view);
 }
 
+std::vector<QWidget*> ObjectWindows::Windows() const {
+  return {partition_.get(), permutation_.get(), vector_.get(), cluster_.get(), hierarchy_.get(),
+          viewer_.get()};
+}
+
 // A window must never show rows of an object that is gone: when its object left the list,
 // it is activated, which shows the current object instead (or closes the window).
 void ObjectWindows::SelectorRefreshed(ObjectKind kind) {

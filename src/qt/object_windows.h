@@ -10,8 +10,11 @@
 
 #include <QObject>
 #include <memory>
+#include <vector>
 
 #include "model/session/frontend.h"
+
+class QWidget;
 
 namespace omrex {
 
@@ -47,6 +50,8 @@ class ObjectWindows : public QObject {
   void SyncAll();
   // ShowNetworkView in the viewer.
   void ShowNetworkView(const NetworkViewText& view);
+  // The windows, partition, permutation, vector, cluster, hierarchy and the viewer.
+  std::vector<QWidget*> Windows() const;
 
  private:
   void SelectorRefreshed(ObjectKind kind);

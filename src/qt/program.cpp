@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "model/session/frontend.h"
@@ -15,6 +16,7 @@
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
+#include "qt/window_place.h"
 #include "ui/options_handlers.h"
 #include "ui/program_services.h"
 #include "ui/settings.h"
@@ -71,8 +73,8 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   main_ = std::make_unique<MainWindow>(frontend_.get());
   objects_ = std::make_unique<ObjectWindows>(frontend_.get());
   std::error_code ec;
-  if (std::filesystem::is_regular_file(SettingsFilePath(), ec))
-    frontend_->Report()->LoadIni(SettingsFilePath());
+  reportPlaced_ = std::filesystem::is_regular_file(SettingsFilePath(), ec) &&
+                  frontend_->Report()->LoadIni(SettingsFilePath());
   options_ = std::make_unique<OptionsWindow>(frontend_.get());
   InstallAboutWindow(main_.get());
   main_->SetObjectWindows(objects_.get());
@@ -81,8 +83,31 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   return true;
 }
 
+void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool placeReport,
+                        ObjectWindows* objects, const std::vector<ScreenRect>& screens) {
+  if (report != nullptr && placeReport) {
+    const ScreenRect frame = FrameRect(*report);
+    PlaceFrame(*report, PlaceBeside(mainFrame, frame.width, frame.height, 0, screens));
+  }
+  if (objects == nullptr) return;
+  const ScreenRect r = report != nullptr ? FrameRect(*report) : ScreenRect{};
+  const bool reportRight = report != nullptr && r.left >= mainFrame.left + mainFrame.width;
+  // About the height of a title bar between one window and the next.
+  constexpr int32_t kStep = 28;
+  int32_t down = 0;
+  for (QWidget* window : objects->Windows()) {
+    const ScreenRect frame = FrameRect(*window);
+    // Right of the Report window when that stands right of the main window and leaves room.
+    const ScreenRect& anchor = reportRight && RoomRightOf(r, frame.width, screens) ? r : mainFrame;
+    PlaceFrame(*window, PlaceBeside(anchor, frame.width, frame.height, down, screens));
+    down += kStep;
+  }
+}
+
 bool QtProgram::Show(const std::vector<std::string>& arguments, const std::string& startDirectory) {
   main_->show();
+  PlaceWindowsBeside(FrameRect(*main_), frontend_->Report(), !reportPlaced_, objects_.get(),
+                     AvailableScreens());
   const bool ok = ShowProgram(arguments, startDirectory);
   main_->ShowModels();
   return ok;

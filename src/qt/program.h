@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "qt/window_geometry.h"
 #include "ui/startup.h"
+
+class QWidget;
 
 namespace omrex {
 
@@ -28,8 +31,9 @@ class QtProgram {
   // (InitializeProgram) and creates the windows. False when the user cancelled the choice
   // of a working directory: no window is made and the program ends.
   bool Start(const std::string& startDirectory, const StartupOptions& options = {});
-  // The main window's first showing: shown, then the start-up log and the files of the
-  // command line (ShowProgram). True when all of them were read.
+  // The main window's first showing: shown, the other windows placed beside it (the Report
+  // window only when the settings file did not place it), then the start-up log and the
+  // files of the command line (ShowProgram). True when all of them were read.
   bool Show(const std::vector<std::string>& arguments, const std::string& startDirectory);
 
   QtFrontend* Frontend() const { return frontend_.get(); }
@@ -42,7 +46,15 @@ class QtProgram {
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<ObjectWindows> objects_;
   std::unique_ptr<OptionsWindow> options_;
+  bool reportPlaced_ = false;  // by the settings file
 };
+
+// The first places of the windows beside the main window, mainFrame: the Report window
+// (unless placeReport is false) beside it; each object window beside the Report window
+// when there is the room on the screen, else beside the main window, a little lower than
+// the one before, so that none hides another entirely.
+void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool placeReport,
+                        ObjectWindows* objects, const std::vector<ScreenRect>& screens);
 
 // Installs the Qt dialogs the shell asks for (the directory chooser, the colour and font
 // dialogs of the Options menu).

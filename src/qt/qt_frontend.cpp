@@ -18,6 +18,7 @@
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "qt/selector_binding.h"
+#include "qt/window_place.h"
 
 namespace omrex {
 
@@ -122,6 +123,14 @@ void QtFrontend::UnregisterWindow(QWidget* window) {
                  windows_.end());
 }
 
+QWidget* QtFrontend::AskingWindow() const {
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active->isVisible()) return active;
+  for (const auto& w : windows_)
+    if (!w.isNull() && w->isVisible()) return w;
+  return nullptr;
+}
+
 void QtFrontend::AddSelectorBinding(SelectorBinding* binding) {
   if (binding != nullptr) bindings_.emplace_back(binding);
 }
@@ -153,11 +162,17 @@ bool QtFrontend::AskYesNoWarning(const std::string& text) {
                 QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+bool QtFrontend::AskOkCancel(const std::string& text) {
+  return RunBox(QMessageBox::Question, "Confirmation", text, QMessageBox::Ok | QMessageBox::Cancel,
+                QMessageBox::Ok) == QMessageBox::Ok;
+}
+
 bool QtFrontend::InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
                             std::vector<std::string>& values) {
   if (prompts.empty()) return false;
   if (values.size() < prompts.size()) values.resize(prompts.size());
   InputQueryDialog dlg(caption, prompts, values, look_);
+  CentreOn(dlg, AskingWindow());
   if (dlg.exec() != QDialog::Accepted) return false;
   const std::vector<std::string> answers = dlg.Values();
   std::copy(answers.begin(), answers.end(), values.begin());
@@ -203,6 +218,7 @@ int QtFrontend::ChooseItem(const std::string& caption, const std::vector<std::st
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
   QObject::connect(list, &QListWidget::itemDoubleClicked, &dlg, &QDialog::accept);
+  CentreOn(dlg, AskingWindow());
   if (dlg.exec() != QDialog::Accepted) return -1;
   return list->currentRow();
 }

@@ -39,6 +39,9 @@ class QtFrontend : public QObject, public Frontend {
   // the colour picker). Deleted windows drop out by themselves.
   void RegisterWindow(QWidget* window);
   void UnregisterWindow(QWidget* window);
+  // The window that asks a question: the active window, else the first registered window
+  // that is shown (the main window); nullptr when none is shown.
+  QWidget* AskingWindow() const;
   // Selector bindings refreshed by RefreshSelector of their kind.
   void AddSelectorBinding(SelectorBinding* binding);
 
@@ -52,6 +55,7 @@ class QtFrontend : public QObject, public Frontend {
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
   bool AskYesNoWarning(const std::string& text) override;
+  bool AskOkCancel(const std::string& text) override;
   bool InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
                   std::vector<std::string>& values) override;
   CandidateAnswer AskCandidate(const std::string& text) override;

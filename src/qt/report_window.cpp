@@ -23,6 +23,8 @@
 #include "model/session/report.h"
 #include "qt/qt_text.h"
 #include "qt/report_commands.h"
+#include "qt/window_place.h"
+#include "ui/shell_state.h"
 
 namespace omrex {
 
@@ -77,7 +79,8 @@ ReportWindow::ReportWindow(QWidget* parent) : QMainWindow(parent) {
   stop_->setObjectName("StopandExitOmrex1");
   stop_->setVisible(false);
 
-  resize(640, 480);
+  const WindowGeometry start = DefaultGeometry(ReportWindowName);
+  resize(start.ClientWidth, start.ClientHeight + menuBar()->sizeHint().height());
   ApplyTextLook();
   SetCommandRunning(Report().commandRunning);
 
@@ -211,8 +214,20 @@ void ReportWindow::ApplyTextLook() {
 
 // ---------------------------------------------------------------- geometry
 
-void ReportWindow::LoadIni(const std::string& fileName) {
-  ApplyGeometry(ReadWindowGeometry(fileName, ReportWindowName));
+bool ReportWindow::LoadIni(const std::string& fileName) {
+  const std::vector<GeometryAssignment> assignments = ReadWindowGeometry(fileName, ReportWindowName);
+  ApplyGeometry(assignments);
+  return !assignments.empty();
+}
+
+void ReportWindow::StoreGeometry() const {
+  WindowGeometry& g = Geometry(ReportWindowName);
+  g.Left = x();
+  g.Top = y();
+  g.Width = frameGeometry().width();
+  g.Height = frameGeometry().height();
+  g.ClientWidth = width();
+  g.ClientHeight = std::max(1, height() - menuBar()->sizeHint().height());
 }
 
 void ReportWindow::ApplyGeometry(const std::vector<GeometryAssignment>& assignments) {
@@ -230,14 +245,9 @@ void ReportWindow::ApplyGeometry(const std::vector<GeometryAssignment>& assignme
       case GeometryKey::ClientWidth: resize(std::max(1, v), height()); break;
     }
   }
-  std::vector<ScreenRect> screens;
-  for (const QScreen* s : QGuiApplication::screens()) {
-    const QRect r = s->availableGeometry();
-    screens.push_back({r.x(), r.y(), r.width(), r.height()});
-  }
   const QRect frame(pos(), size() + frameExtra);
   const ScreenRect kept =
-      KeepOnVisibleScreen({frame.x(), frame.y(), frame.width(), frame.height()}, screens);
+      KeepOnVisibleScreen({frame.x(), frame.y(), frame.width(), frame.height()}, AvailableScreens());
   if (kept.left != frame.x() || kept.top != frame.y()) move(kept.left, kept.top);
   if (kept.width != frame.width() || kept.height != frame.height()) {
     resize(std::max(1, kept.width - frameExtra.width()), std::max(1, kept.height - frameExtra.height()));

@@ -24,7 +24,8 @@ namespace omrex {
 class ReportWindow : public QMainWindow {
   Q_OBJECT
  public:
-  // Places itself from omrex.ini in WorkDir when that file exists.
+  // Takes the program's default size, and places itself from omrex.ini in WorkDir when
+  // that file exists.
   explicit ReportWindow(QWidget* parent = nullptr);
 
   QPlainTextEdit* Memo() const { return memo_; }
@@ -45,9 +46,12 @@ class ReportWindow : public QMainWindow {
   // colours and list font style of the main window. Runs whenever the window is activated.
   void ApplyTextLook();
 
-  // Applies the Form4 geometry keys of a settings file.
-  void LoadIni(const std::string& fileName);
+  // Applies the Form4 geometry keys of a settings file; false when it has none.
+  bool LoadIni(const std::string& fileName);
   void ApplyGeometry(const std::vector<GeometryAssignment>& assignments);
+  // The window's placement into Geometry("Form4"), as ApplyGeometry reads it back (the
+  // client height without the menu bar).
+  void StoreGeometry() const;
 
   // The dropped files (local paths, in drop order); installed by the main window.
   std::function<void(const std::vector<std::string>& files)> onFilesDropped;

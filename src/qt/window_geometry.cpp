@@ -86,4 +86,45 @@ ScreenRect KeepOnVisibleScreen(const ScreenRect& window, const std::vector<Scree
   return r;
 }
 
+const ScreenRect* ScreenOf(const ScreenRect& rect, const std::vector<ScreenRect>& screens) {
+  for (const ScreenRect& s : screens)
+    if (rect.left >= s.left && rect.left < int64_t{s.left} + s.width && rect.top >= s.top &&
+        rect.top < int64_t{s.top} + s.height)
+      return &s;
+  return screens.empty() ? nullptr : &screens.front();
+}
+
+bool RoomRightOf(const ScreenRect& anchor, int32_t width, const std::vector<ScreenRect>& screens) {
+  const ScreenRect* s = ScreenOf(anchor, screens);
+  if (s == nullptr) return true;
+  return int64_t{anchor.left} + anchor.width + PlacementGap + width <= int64_t{s->left} + s->width;
+}
+
+ScreenRect PlaceBeside(const ScreenRect& anchor, int32_t width, int32_t height, int32_t down,
+                       const std::vector<ScreenRect>& screens) {
+  const int64_t right = int64_t{anchor.left} + anchor.width + PlacementGap;
+  ScreenRect r{static_cast<int32_t>(right), anchor.top + down, width, height};
+  const ScreenRect* s = ScreenOf(anchor, screens);
+  if (s == nullptr) return r;
+  const int64_t screenLeft = s->left, screenRight = int64_t{s->left} + s->width;
+  const int64_t roomRight = screenRight - right;
+  const int64_t roomLeft = int64_t{anchor.left} - PlacementGap - screenLeft;
+  int64_t w = std::min<int64_t>(width, s->width);
+  int64_t left = 0;
+  if (roomRight >= w) {
+    left = right;
+  } else if (roomLeft >= w) {
+    left = int64_t{anchor.left} - PlacementGap - w;
+  } else {
+    w = std::min<int64_t>(std::max<int64_t>(std::max(roomRight, roomLeft), width / 2), w);
+    left = roomRight >= roomLeft ? std::min(right, screenRight - w)
+                                 : std::max(int64_t{anchor.left} - PlacementGap - w, screenLeft);
+  }
+  const int64_t h = std::min<int64_t>(height, s->height);
+  const int64_t top = std::clamp<int64_t>(int64_t{anchor.top} + down, s->top,
+                                          int64_t{s->top} + s->height - h);
+  return ScreenRect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(w),
+                    static_cast<int32_t>(h)};
+}
+
 }  // namespace omrex

@@ -43,4 +43,21 @@ struct ScreenRect {
 // fit it. Without screens window is returned unchanged.
 ScreenRect KeepOnVisibleScreen(const ScreenRect& window, const std::vector<ScreenRect>& screens);
 
+// The gap between a window and the one it is placed beside.
+inline constexpr int32_t PlacementGap = 12;
+
+// The screen that holds the top left corner of rect (else the first one); nullptr without
+// screens.
+const ScreenRect* ScreenOf(const ScreenRect& rect, const std::vector<ScreenRect>& screens);
+// True when a window width pixels wide fits on anchor's screen to the right of anchor.
+bool RoomRightOf(const ScreenRect& anchor, int32_t width, const std::vector<ScreenRect>& screens);
+// A window of width x height beside anchor, down pixels below its top, on anchor's screen:
+// to the right of anchor when it fits there, else to its left. When neither side has the
+// room, the window goes to the side with more room, narrowed to that room but never below
+// half its width, and as near to anchor as the screen allows; so anchor stays in sight as
+// far as the screen lets it. The window is kept within the screen's height. Without
+// screens: to the right of anchor.
+ScreenRect PlaceBeside(const ScreenRect& anchor, int32_t width, int32_t height, int32_t down,
+                       const std::vector<ScreenRect>& screens);
+
 }  // namespace omrex

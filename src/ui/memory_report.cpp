@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "model/session/shell.h"
@@ -106,15 +107,44 @@ int64_t ParseVmSize(std::string_view statusText) {
   return FieldKilobytes(statusText, "VmSize", value) ? value : 0;
 }
 
+int64_t ParseUserAddressSpace(std::string_view statText) {
+  // The fields after the command name, which stands in parentheses and may hold any
+  // character; the stack start is field 28, the 26th after the name.
+  const size_t close = statText.rfind(')');
+  if (close == std::string_view::npos) return 0;
+  const std::string_view rest = statText.substr(close + 1);
+  size_t pos = 1;
+  std::string field;
+  for (int k = 0; k < 26; ++k) {
+    field.clear();
+    NextToken(rest, pos, field);
+    if (field.empty()) return 0;
+  }
+  uint64_t stack = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9' || stack > (UINT64_MAX - 9) / 10) return 0;
+    stack = stack * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (stack == 0 || stack >= (uint64_t{1} << 62)) return 0;
+  uint64_t end = 1;
+  while (end < stack) end <<= 1;
+  return static_cast<int64_t>(end / 1024);
+}
+
+void SetAddressSpace(int64_t limit, int64_t userSpace, int64_t inUse, MemoryFigures& f) {
+  f.totalVirtual = limit > 0 && (userSpace <= 0 || limit < userSpace) ? limit : userSpace;
+  f.freeVirtual = f.totalVirtual > inUse ? f.totalVirtual - inUse : 0;
+}
+
 MemoryFigures ReadMemoryFigures() {
   MemoryFigures f;
   ParseMeminfo(ReadProcFile("/proc/meminfo"), f);
   rlimit limit{};
-  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-    f.totalVirtual = static_cast<int64_t>(limit.rlim_cur / 1024);
-    const int64_t used = ParseVmSize(ReadProcFile("/proc/self/status"));
-    f.freeVirtual = f.totalVirtual > used ? f.totalVirtual - used : 0;
-  }
+  int64_t limitKilobytes = 0;
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    limitKilobytes = static_cast<int64_t>(limit.rlim_cur / 1024);
+  SetAddressSpace(limitKilobytes, ParseUserAddressSpace(ReadProcFile("/proc/self/stat")),
+                  ParseVmSize(ReadProcFile("/proc/self/status")), f);
   return f;
 }
 

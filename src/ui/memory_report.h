@@ -3,9 +3,11 @@
 // with the change since the last report and since the start.
 //
 // The figures come from /proc/meminfo (MemTotal, MemAvailable, SwapTotal, SwapFree), the
-// address-space limit of the process (RLIMIT_AS) and its address space in use (VmSize of
-// /proc/self/status). An unlimited address space has no finite figure: its total and free
-// figures are 0, and physical memory then carries the change notes.
+// address space of the process and its address space in use (VmSize of
+// /proc/self/status). The address space is the limit set for the process (RLIMIT_AS), or
+// without one the user address space of the system: it ends at the power of two above the
+// start of the process's stack (startstack of /proc/self/stat), which the system places
+// just below that end (128 TB on x86-64).
 #pragma once
 
 #include <cstdint>
@@ -20,8 +22,8 @@ struct MemoryFigures {
   int64_t freePhysical = 0;  // MemAvailable, or MemFree on kernels without it
   int64_t totalPaging = 0;
   int64_t freePaging = 0;
-  int64_t totalVirtual = 0;  // the address-space limit; 0 when unlimited
-  int64_t freeVirtual = 0;   // the limit less the address space in use; 0 when unlimited
+  int64_t totalVirtual = 0;  // the address space of the process; 0 when unknown
+  int64_t freeVirtual = 0;   // that less the address space in use
   int32_t memoryLoad = 0;    // percent of physical memory in use, 0..100
 };
 
@@ -30,6 +32,12 @@ struct MemoryFigures {
 void ParseMeminfo(std::string_view text, MemoryFigures& figures);
 // The kilobytes of a "VmSize:" line of a /proc/<pid>/status text; 0 when there is none.
 int64_t ParseVmSize(std::string_view statusText);
+// The kilobytes of the user address space from a /proc/<pid>/stat text: the power of two
+// at or above the start of the stack; 0 when the text names no stack.
+int64_t ParseUserAddressSpace(std::string_view statText);
+// The address-space figures from the limit of the process (0 when unlimited), the user
+// address space and VmSize, all in kilobytes.
+void SetAddressSpace(int64_t limit, int64_t userSpace, int64_t inUse, MemoryFigures& figures);
 // The figures of the running system and process.
 MemoryFigures ReadMemoryFigures();
 

@@ -6,6 +6,7 @@
 
 #include "model/session/selectors.h"
 #include "model/session/dialogs.h"
+#include "model/session/frontend.h"
 #include "model/core/intervals.h"
 #include "model/session/options.h"
 #include "model/core/random.h"
@@ -149,7 +150,7 @@ bool MayCloseProgram() {
   if (!AnyCurrentObject()) return true;
   const std::string& caption = MainCaption();
   const std::string word = caption.substr(0, caption.find(' '));
-  return AskYesNo("Exit " + word + " now?");
+  return UI().AskOkCancel("Exit " + word + " now?");
 }
 
 bool CloseProgram() { return WriteSettingsFile(SettingsFilePath(), false); }

@@ -57,7 +57,8 @@ bool InitializeProgram(const std::string& startDirectory, const StartupOptions& 
 bool ShowProgram(const std::vector<std::string>& arguments, const std::string& startDirectory);
 
 // The question before closing (FormCloseQuery): while any current object exists, asks
-// "Exit " + the first word of the caption + " now?"; true when the program may close.
+// "Exit " + the first word of the caption + " now?" in a confirmation box (OK, Cancel);
+// true when the program may close.
 bool MayCloseProgram();
 
 // Closing (FormClose): writes every setting into WorkDir's omrex.ini (no report). A file

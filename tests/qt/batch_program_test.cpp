@@ -1,7 +1,7 @@
 // The program without a display: started as a process with no DISPLAY, WAYLAND_DISPLAY or
 // QT_QPA_PLATFORM, it runs on the offscreen platform as a batch program, opens the files
 // of its command line by their extension and ends by itself with 0 when all of them were
-// read and 1 otherwise; warnings go to standard error.
+// read and 1 otherwise; warnings go to standard error, and nothing else does.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/core/reldecl.h"
+#include "qt/qt_messages.h"
 #include "qt/qt_text.h"
 #include "support/fixture.h"
 #include "ui/menu_table.h"
@@ -39,7 +40,8 @@ class BatchProgramTest : public OmrexTest {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../omrex");
   }
 
-  // Runs the program in the scratch directory without any display.
+  // Runs the program in the scratch directory without any display, and without the
+  // runtime directory that a desktop session names (as under cron or in a container).
   RunResult Run(const std::vector<std::string>& arguments) {
     RunResult r;
     const QString program = ProgramPath();
@@ -49,7 +51,8 @@ class BatchProgramTest : public OmrexTest {
     }
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(name);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
+      env.remove(name);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(Qs(dir_.string()));
     QStringList args;
@@ -92,7 +95,8 @@ TEST_F(BatchProgramTest, KnownFilesAreReadAndTheProgramEndsWithZero) {
   const RunResult r = Run({DataPath("classes.clu")});
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.err.find("Warning"), std::string::npos) << r.err;
+  // Nothing went wrong, so standard error stays empty: no notice of Qt's either.
+  EXPECT_EQ(r.err, "");
   // The session files lie in the start directory; the partition was read and logged; the
   // settings were written at the end.
   EXPECT_NE(Log().find("C 1 RDC \"" + DataPath("classes.clu") + "\" (7)"), std::string::npos) << Log();
@@ -180,6 +184,38 @@ TEST_F(BatchProgramTest, TheDemoMacroEndsByItselfAfterItsLastLine) {
   EXPECT_EQ(r.err.find("Warning"), std::string::npos) << r.err;
   for (const char* name : {"weak_components.clu", "karate_lists.net", "demo.rep", "omrex.ini"})
     EXPECT_TRUE(fs::exists(TempPath(name))) << name;
+}
+
+std::vector<std::string>* capturedMessages = nullptr;
+
+void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (capturedMessages != nullptr) capturedMessages->push_back(Ss(text));
+}
+
+TEST(QtMessages, NoticesAboutTheEnvironmentAreDroppedWarningsKept) {
+  const struct {
+    QtMsgType type;
+    const char* text;
+    bool kept;
+  } cases[] = {
+      {QtWarningMsg, "QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-u'", false},
+      {QtWarningMsg, "QStandardPaths: wrong permissions on runtime directory /run/u, 0755 instead of 0700", true},
+      {QtWarningMsg, "QFile::remove: Empty or null file name", true},
+      {QtCriticalMsg, "QStandardPaths: XDG_RUNTIME_DIR not set", true},
+      {QtWarningMsg, "Note: QStandardPaths: XDG_RUNTIME_DIR not set", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeepQtMessage(c.type, c.text), c.kept) << c.text;
+
+  // Installed, the filter hands on what it keeps to the handler installed before it.
+  std::vector<std::string> got;
+  capturedMessages = &got;
+  const QtMessageHandler before = qInstallMessageHandler(CaptureMessage);
+  InstallQtMessageFilter();
+  qWarning("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '/tmp/runtime-u'");
+  qWarning("a real warning");
+  qInstallMessageHandler(before);
+  capturedMessages = nullptr;
+  EXPECT_EQ(got, std::vector<std::string>{"a real warning"});
 }
 
 }  // namespace

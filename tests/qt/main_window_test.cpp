@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QPixmap>
 #include <QTest>
 #include <QUrl>
@@ -30,6 +31,7 @@
 #include "qt/partition_window.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
+#include "qt/wrapping_menu_bar.h"
 #include "model/session/command_memory.h"
 #include "ui/menu_table.h"
 
@@ -87,10 +89,85 @@ TEST_F(MainWindowTest, MenuBarShowsEveryItemOfTheTable) {
   // Captions as written, "&" shown as itself; the top menus in table order.
   EXPECT_EQ(Action("ReadOptions1")->text(), "Read - Write");
   EXPECT_EQ(Action("Read7")->shortcut(), QKeySequence("F1"));
-  const QList<QAction*> top = Main().menuBar()->actions();
+  const QList<QAction*> top = Main().MenuRows()->actions();
   ASSERT_EQ(static_cast<size_t>(top.size()), table.TopMenus().size());
   EXPECT_EQ(top.front()->objectName(), "File1");
   EXPECT_EQ(Action("NetworkShrink1")->isVisible(), false);
+}
+
+// Every visible top menu of the bar stands whole in a row of the bar, no row hides menus
+// behind its overflow button, and the rows lie one below the other within the bar.
+void ExpectEveryTopMenuInSight(const WrappingMenuBar& bar, const std::string& when) {
+  QApplication::processEvents();
+  size_t shown = 0;
+  for (QAction* top : bar.actions()) {
+    if (!top->isVisible()) continue;
+    ++shown;
+    const QMenuBar* row = bar.RowOf(top);
+    ASSERT_NE(row, nullptr) << when << ": " << Ss(top->text());
+    EXPECT_TRUE(row->isVisible()) << when << ": " << Ss(top->text());
+    const QRect item = row->actionGeometry(top);
+    EXPECT_TRUE(item.isValid() && row->rect().contains(item))
+        << when << ": " << Ss(top->text()) << " lies outside its row";
+    EXPECT_EQ(row->actionAt(item.center()), top) << when << ": " << Ss(top->text());
+  }
+  EXPECT_EQ(shown, MainMenu().TopMenus().size()) << when;
+  int bottom = 0;
+  for (const QMenuBar* row : bar.Rows()) {
+    for (const QWidget* button : row->findChildren<QWidget*>("qt_menubar_ext_button"))
+      EXPECT_FALSE(button->isVisible()) << when << ": a row hides menus behind its button";
+    EXPECT_EQ(row->y(), bottom) << when;
+    EXPECT_EQ(row->width(), bar.width()) << when;
+    bottom = row->geometry().bottom() + 1;
+  }
+  EXPECT_EQ(bar.height(), bottom) << when;
+}
+
+TEST_F(MainWindowTest, TheMenuBarWrapsIntoRowsAndHidesNoMenu) {
+  ASSERT_EQ(MainMenu().TopMenus().size(), 17u);
+  WrappingMenuBar& bar = *Main().MenuRows();
+  Main().show();
+  const int defaultWidth = Main().width();
+  ExpectEveryTopMenuInSight(bar, "default size");
+  EXPECT_LE(bar.geometry().bottom(), Main().centralWidget()->y()) << "rows under the panels";
+  const QPixmap atDefault = Main().grab();
+
+  Main().resize(600, Main().height());
+  ExpectEveryTopMenuInSight(bar, "600 pixels");
+  const QPixmap at600 = Main().grab();
+  Main().resize(2400, Main().height());
+  ExpectEveryTopMenuInSight(bar, "2400 pixels");
+  EXPECT_EQ(bar.Rows().size(), 1u);
+  Main().resize(defaultWidth, Main().height());
+  ExpectEveryTopMenuInSight(bar, "default width again");
+  EXPECT_LE(bar.geometry().bottom(), Main().centralWidget()->y()) << "rows under the panels";
+
+  // A caption that grows takes its place in the rows.
+  QAction* file = bar.actions().front();
+  file->setText(file->text() + " with a much longer caption than before");
+  ExpectEveryTopMenuInSight(bar, "longer caption");
+  Main().Menus()->Refresh();
+
+  // Narrower than the panels let the window be: a bar of its own.
+  QWidget window;
+  auto* narrow = new WrappingMenuBar(&window);
+  MenuBuilder menus(MainMenu(), narrow);
+  size_t rows = 1;
+  for (const int width : {1200, 600, 300, 120}) {
+    narrow->setGeometry(0, 0, width, narrow->heightForWidth(width));
+    window.resize(width, narrow->height());
+    window.show();
+    ExpectEveryTopMenuInSight(*narrow, std::to_string(width) + " pixels");
+    EXPECT_GE(narrow->Rows().size(), rows) << width;
+    rows = narrow->Rows().size();
+  }
+  EXPECT_GT(rows, 4u);
+
+  for (const auto& [shot, name] : {std::pair{atDefault, "main_menu_default.png"},
+                                   std::pair{at600, "main_menu_600.png"}}) {
+    ASSERT_TRUE(shot.save(Qs(TempPath(name)), "PNG")) << name;
+    if (const char* keep = std::getenv("OMREX_KEEP_SCREENSHOTS")) shot.save(QString(keep) + "/" + name);
+  }
 }
 
 TEST_F(MainWindowTest, OptionItemsAreBoundBothWays) {
@@ -260,7 +337,15 @@ TEST_F(MainWindowTest, ClosingAsksWhileObjectsExistAndWritesTheSettings) {
   ASSERT_NE(CurrentPartition, nullptr);
   Main().show();
 
-  driver.Press(QMessageBox::No);
+  // A confirmation: the question icon, OK and Cancel.
+  driver.Then([](QWidget* dialog) {
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Ok));
+    QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+  });
   EXPECT_FALSE(Main().close());
   EXPECT_TRUE(Main().isVisible());
   EXPECT_FALSE(fs::exists(ini));
@@ -268,7 +353,7 @@ TEST_F(MainWindowTest, ClosingAsksWhileObjectsExistAndWritesTheSettings) {
   EXPECT_EQ(driver.questions.back(), "Exit Omrex32 now?");
 
   // File > Exit closes through the same question.
-  driver.Press(QMessageBox::Yes);
+  driver.Press(QMessageBox::Ok);
   Action("Exit1")->trigger();
   EXPECT_TRUE(driver.Done());
   EXPECT_FALSE(Main().isVisible());

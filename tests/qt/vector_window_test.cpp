@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <cstdlib>
 #include <fstream>
 
+#include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/text/text_routines.h"
 #include "qt/object_windows.h"
@@ -39,6 +42,32 @@ class QtVectorWindowTest : public QtFrontendTest {
     return lines;
   }
 };
+
+TEST_F(QtVectorWindowTest, TheLabelColumnIsInSightAtTheDefaultSize) {
+  CreateNetwork(3, 0);
+  ObjectWindows windows(qt.get());
+  VectorForm& form = *windows.Vector();
+  const int defaultWidth = form.width();
+  // Small values, and values of 18 digits, which make the value column widest.
+  for (const double value : {0.5, 1e17}) {
+    kazvec V = NewVector(VectorList, CurrentVector, 3);
+    V->p = {0, value, 2, -3};
+    V->vsebina = "1. Test (3)";
+    ShowVectorEditor();
+    windows.SyncAll();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form.isVisible());
+    ASSERT_EQ(form.Cells()->columnCount(), 3);
+    EXPECT_EQ(form.Cells()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Label");
+    const QTableView& grid = *form.Grid();
+    EXPECT_GE(grid.columnWidth(2), 200);
+    EXPECT_LE(grid.columnViewportPosition(2) + grid.columnWidth(2), grid.viewport()->width())
+        << "values " << value << ": the Label column is cut at width " << form.width();
+    EXPECT_GE(form.width(), defaultWidth);  // widened, never narrowed
+    if (const char* keep = std::getenv("OMREX_KEEP_SCREENSHOTS"))
+      form.grab().save(QString("%1/vector_window_%2.png").arg(keep).arg(value));
+  }
+}
 
 TEST_F(QtVectorWindowTest, TypingInTheGridLogsValuesThatReplayExactly) {
   kazvec V = NewVector(VectorList, CurrentVector, 3);

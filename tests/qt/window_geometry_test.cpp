@@ -51,6 +51,53 @@ TEST(WindowGeometry, WindowsComeBackOntoAScreen) {
   EXPECT_EQ(KeepOnVisibleScreen(far, {}).left, 90000);
 }
 
+bool Intersect(const ScreenRect& a, const ScreenRect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+TEST(WindowGeometry, WindowsGoBesideTheOneTheyBelongTo) {
+  const std::vector<ScreenRect> wide{{0, 0, 1920, 1080}};
+  const ScreenRect main{8, 8, 560, 500};
+  struct Case {
+    const char* what;
+    ScreenRect anchor;
+    int32_t width, height, down;
+    std::vector<ScreenRect> screens;
+    ScreenRect want;
+  };
+  const Case cases[] = {
+      {"right of the main window", main, 700, 600, 0, wide, {580, 8, 700, 600}},
+      {"a little lower", main, 420, 520, 56, wide, {580, 64, 420, 520}},
+      {"left when the right has no room", {1300, 8, 560, 500}, 700, 600, 0, wide, {588, 8, 700, 600}},
+      {"no room either side: narrowed on the wider side", main, 700, 600, 0, {{0, 0, 1000, 700}},
+       {580, 8, 420, 600}},
+      {"never below half its width", main, 700, 600, 0, {{0, 0, 800, 600}}, {450, 0, 350, 600}},
+      {"kept within the screen's height", {8, 500, 560, 500}, 420, 520, 0, wide, {580, 500, 420, 520}},
+      {"pushed up to end on the screen", {8, 700, 560, 300}, 420, 520, 0, wide, {580, 560, 420, 520}},
+      {"on the anchor's screen", {-1200, 100, 400, 300}, 420, 520, 0,
+       {{0, 0, 1920, 1080}, {-1280, 0, 1280, 1024}}, {-788, 100, 420, 520}},
+      {"no screens: to the right", main, 420, 520, 28, {}, {580, 36, 420, 520}},
+  };
+  for (const Case& c : cases) {
+    const ScreenRect r = PlaceBeside(c.anchor, c.width, c.height, c.down, c.screens);
+    EXPECT_EQ(r.left, c.want.left) << c.what;
+    EXPECT_EQ(r.top, c.want.top) << c.what;
+    EXPECT_EQ(r.width, c.want.width) << c.what;
+    EXPECT_EQ(r.height, c.want.height) << c.what;
+  }
+
+  // On a common screen the first-run windows leave the main window in sight.
+  for (const ScreenRect& screen : {ScreenRect{0, 0, 1920, 1080}, ScreenRect{0, 0, 1366, 768}}) {
+    const ScreenRect report = PlaceBeside(main, 700, 600, 0, {screen});
+    EXPECT_FALSE(Intersect(report, main)) << screen.width;
+    EXPECT_TRUE(RoomRightOf(main, 700, {screen}));
+  }
+  EXPECT_FALSE(RoomRightOf(main, 700, {{0, 0, 1000, 700}}));
+  EXPECT_EQ(ScreenOf({5000, 5000, 1, 1}, wide), &wide.front());
+  EXPECT_EQ(ScreenOf(main, {}), nullptr);
+}
+
 TEST(FileFilters, PairsBecomeQtNameFilters) {
   const std::pair<const char*, const char*> cases[] = {
       {"Omrex cluster (*.cls)|*.cls", "Omrex cluster (*.cls)"},

@@ -1,8 +1,11 @@
 // The Info menu (Report window, memory report, About window) and the Draw menu, which
 // stays disabled until the Draw window exists.
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "model/commands/info_objects.h"
+#include "model/commands/partition_ops.h"
 #include "model/core/network.h"
 #include "model/session/options.h"
 #include "model/core/reldecl.h"
@@ -14,6 +17,37 @@ namespace omrex::test {
 namespace {
 
 using InfoMenuTest = ShellTest;
+
+// Answers every input dialog with OK and the texts it shows, as a user pressing Enter; a
+// dialog that refuses its own texts is shown again, at most a few times.
+class EnterFrontend : public HeadlessFrontend {
+ public:
+  bool InputQuery(const std::string& caption, const std::vector<std::string>&,
+                  std::vector<std::string>& values) override {
+    questions.push_back(caption);
+    shown.push_back(values);
+    return questions.size() < 4;
+  }
+  std::vector<std::vector<std::string>> shown;
+};
+
+TEST_F(InfoMenuTest, InfoPartitionAcceptsTheValuesItFirstShows) {
+  InfoPartitionAnswers() = InfoPartitionMemory{};
+  ASSERT_TRUE(ConstantPartition({.dimension = 4, .value = 2}));
+  EnterFrontend enter;
+  InstallFrontend(&enter);
+  const bool ok = RunMenuItem("Clustering3");
+  InstallFrontend(&ui);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(enter.warnings.empty()) << enter.warnings.front();
+  ASSERT_EQ(enter.questions, std::vector<std::string>{"Info Partition"});
+  EXPECT_EQ(enter.shown.front(), (std::vector<std::string>{"1", ""}));
+  // The table shows every present class, as the minimum 1 asks.
+  EXPECT_NE(std::find(enter.reportLines.begin(), enter.reportLines.end(),
+                      "Frequency distribution of cluster values:"),
+            enter.reportLines.end());
+  EXPECT_NE(ReadFile(SessionLogFileName).find(" INFOCLU2 1 0 1 1 (4)"), std::string::npos);
+}
 
 TEST_F(InfoMenuTest, ShowReportWindowShowsIt) {
   ASSERT_TRUE(RunMenuItem("ShowReportWindow1"));

@@ -68,13 +68,53 @@ TEST(MemoryFiguresTest, MeminfoFieldsAndLoad) {
   EXPECT_EQ(ParseVmSize("Name:\tx\n"), 0);
 }
 
+TEST(MemoryFiguresTest, AddressSpaceWithAndWithoutALimit) {
+  // The stack start is field 28 of the stat line; a command name may hold blanks and ")".
+  const auto stat = [](const std::string& name, const std::string& stack) {
+    return "4242 (" + name + ") S 1 4242 4242 0 -1 4194304 100 0 0 0 0 0 0 0 20 0 1 0 105613 "
+           "3133440 409 18446744073709551615 94886183112704 94886183132585 " + stack +
+           " 0 0 0 0 0 0 0 0 0 17 5 0 0\n";
+  };
+  const struct {
+    std::string text;
+    int64_t kilobytes;
+  } cases[] = {
+      {stat("omrex", "140735975672048"), int64_t{1} << 37},  // x86-64: 128 TB
+      {stat("a b) c", "140735975672048"), int64_t{1} << 37},
+      {stat("omrex", "549755813000"), int64_t{1} << 29},     // a 39-bit user space: 512 GB
+      {stat("omrex", "0"), 0},
+      {stat("omrex", "x1"), 0},
+      {"4242 (omrex) S 1 4242", 0},
+      {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseUserAddressSpace(c.text), c.kilobytes) << c.text;
+
+  const struct {
+    int64_t limit, userSpace, inUse, total, free;
+  } spaces[] = {
+      {0, int64_t{1} << 37, 2000000, int64_t{1} << 37, (int64_t{1} << 37) - 2000000},  // no limit
+      {4000000, int64_t{1} << 37, 1000000, 4000000, 3000000},  // a limit set for the process
+      {4000000, 0, 5000000, 4000000, 0},                       // more in use than the limit
+      {0, 0, 1000, 0, 0},                                      // nothing known
+  };
+  for (const auto& c : spaces) {
+    MemoryFigures f;
+    SetAddressSpace(c.limit, c.userSpace, c.inUse, f);
+    EXPECT_EQ(f.totalVirtual, c.total) << c.limit << " " << c.userSpace;
+    EXPECT_EQ(f.freeVirtual, c.free) << c.limit << " " << c.userSpace;
+  }
+}
+
 TEST(MemoryFiguresTest, TheRunningSystem) {
   const MemoryFigures f = ReadMemoryFigures();
   EXPECT_GT(f.totalPhysical, 0);
   EXPECT_LE(f.freePhysical, f.totalPhysical);
   EXPECT_GE(f.memoryLoad, 0);
   EXPECT_LE(f.memoryLoad, 100);
-  EXPECT_LE(f.freeVirtual, f.totalVirtual);
+  // The process has an address space, with or without a limit, and uses some of it.
+  EXPECT_GT(f.totalVirtual, 0);
+  EXPECT_GT(f.freeVirtual, 0);
+  EXPECT_LT(f.freeVirtual, f.totalVirtual);
 }
 
 TEST(MemoryFiguresTest, GroupedIntegers) {
@@ -193,6 +233,12 @@ TEST_F(MemoryReportTest, TheMenuItemAlwaysShowsAReport) {
   ASSERT_TRUE(RunMenuItem("Memory1"));
   EXPECT_EQ(CommandMemory().Tag("Memory1"), 2);
   EXPECT_EQ(Report().Lines()[2], "Global Memory Status, 64bit OS, call=1");
+  // The address space of the process is shown, never "0 kB".
+  for (const std::string& line : Report().Lines()) {
+    if (line.find("virtual address space") != std::string::npos) {
+      EXPECT_EQ(line.find(" 0 kB"), std::string::npos) << line;
+    }
+  }
   ASSERT_TRUE(RunMenuItem("Memory1"));
   EXPECT_EQ(CommandMemory().Tag("Memory1"), 3);
   EXPECT_EQ(LoggedReports(), 2);

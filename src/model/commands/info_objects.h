@@ -20,9 +20,10 @@ inline constexpr int32_t AskHighLow = 1000000000;
 void LogPermutationSelect();
 
 // The answers the Info Partition dialog remembers (the Tag and Hint of the menu item
-// Clustering3): the minimum frequency and the highest/lowest text.
+// Clustering3): the minimum frequency and the highest/lowest text. The minimum starts at
+// 1, the smallest the dialog accepts, so the dialog can be accepted as it first shows.
 struct InfoPartitionMemory {
-  int32_t minimumFrequency = 0;
+  int32_t minimumFrequency = 1;
   std::string highLow;
 };
 InfoPartitionMemory& InfoPartitionAnswers();

@@ -28,6 +28,8 @@ class Frontend {
   virtual bool AskYesNo(const std::string& text) = 0;
   // A Yes/No question with the warning icon (disposal confirmations).
   virtual bool AskYesNoWarning(const std::string& text) { return AskYesNo(text); }
+  // A confirmation with the question icon and the buttons OK and Cancel; true on OK.
+  virtual bool AskOkCancel(const std::string& text) { return AskYesNo(text); }
 
   // The multi-field input dialog: on OK copies the edited texts into values and returns
   // true; on Cancel leaves values unchanged and returns false.

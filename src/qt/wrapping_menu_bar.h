@@ -1,0 +1,63 @@
+// The main window's menu bar. Its menus stand in rows: as many as fit the window's width
+// in the first row, the rest in further rows below, so every menu stays in sight however
+// narrow the window is (a plain QMenuBar hides those that do not fit behind a button).
+// Each row is a QMenuBar of its own, so menus look and open as in any menu bar.
+//
+// The menus are the widget's own actions (addAction(menu->menuAction())), in order; a
+// change of a caption or of a menu's visibility lays the rows out again.
+#pragma once
+
+#include <QMenuBar>
+#include <QWidget>
+
+#include <vector>
+
+class QAction;
+
+namespace omrex {
+
+// One row of the bar: a plain menu bar that tells how wide its items are.
+class MenuBarRow : public QMenuBar {
+  Q_OBJECT
+ public:
+  explicit MenuBarRow(QWidget* parent);
+  // The width of action's item as this bar lays it out, without the spacing between items.
+  int ItemWidth(QAction* action) const;
+  // The width a row of these items needs, its margins and spacing included.
+  int RowWidth(const std::vector<QAction*>& items) const;
+};
+
+class WrappingMenuBar : public QWidget {
+  Q_OBJECT
+ public:
+  explicit WrappingMenuBar(QWidget* parent = nullptr);
+
+  // The rows in use, top to bottom (at least one).
+  std::vector<MenuBarRow*> Rows() const;
+  // The row that shows action; nullptr when it is hidden.
+  MenuBarRow* RowOf(const QAction* action) const;
+  // The visible menus in rows for a bar width pixels wide.
+  std::vector<std::vector<QAction*>> Arrange(int width) const;
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void actionEvent(QActionEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  MenuBarRow* NewRow();
+  int RowHeight(int width) const;
+  // Puts the menus into the rows that the current width asks for.
+  void Relayout();
+  void PlaceRows();
+
+  std::vector<MenuBarRow*> rows_;          // rows_[0] always exists; unused ones hidden
+  std::vector<std::vector<QAction*>> shown_;  // the menus of each row in use
+};
+
+}  // namespace omrex

@@ -1,0 +1,144 @@
+// Where the windows of the program stand: on a first run (no settings file) the Report
+// window and the object windows open beside the main window instead of over it; the
+// places of the main and Report windows are kept in the settings file and come back at
+// the next start;
+// input dialogs stand centred on the window that asked.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+
+#include <filesystem>
+
+#include "model/core/reldecl.h"
+#include "program_fixture.h"
+#include "qt/object_windows.h"
+#include "qt/qt_text.h"
+#include "qt/report_window.h"
+#include "qt/window_place.h"
+
+namespace omrex::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Intersect(const ScreenRect& a, const ScreenRect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+class WindowPlacesTest : public ProgramTest {
+ protected:
+  ReportWindow& Report() { return *program->Frontend()->Report(); }
+  bool ShowProgramWindows() { return program->Show({}, dir_.string()); }
+};
+
+TEST_F(WindowPlacesTest, AFirstRunPutsTheWindowsBesideTheMainWindow) {
+  ASSERT_FALSE(fs::exists(TempPath("omrex.ini")));
+  const ScreenRect reportBefore = FrameRect(Report());
+  EXPECT_TRUE(ShowProgramWindows());
+  QApplication::processEvents();
+  const ScreenRect main = FrameRect(Main());
+  const std::vector<ScreenRect> screens = AvailableScreens();
+
+  // The Report window beside the main window as the screen allows (this screen may be too
+  // small to leave the main window free), at the program's default size as far as it fits.
+  const ScreenRect want = PlaceBeside(main, reportBefore.width, reportBefore.height, 0, screens);
+  const ScreenRect report = FrameRect(Report());
+  EXPECT_EQ(report.left, want.left);
+  EXPECT_EQ(report.top, want.top);
+  EXPECT_EQ(report.width, want.width);
+  EXPECT_GT(report.left, main.left + main.width / 2) << "the Report window covers the main window";
+  if (RoomRightOf(main, reportBefore.width, screens)) {
+    EXPECT_FALSE(Intersect(report, main));
+  }
+
+  // Shown, it stays there.
+  UI().ShowReportWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(Report().x(), report.left);
+
+  // The object windows each in a place of its own, none at the screen's corner.
+  std::vector<QWidget*> windows = program->Objects()->Windows();
+  ASSERT_EQ(windows.size(), 6u);
+  for (size_t a = 0; a < windows.size(); ++a) {
+    EXPECT_NE(windows[a]->pos(), QPoint(0, 0)) << Ss(windows[a]->objectName());
+    EXPECT_GT(windows[a]->x(), main.left) << Ss(windows[a]->objectName());
+    for (size_t b = a + 1; b < windows.size(); ++b)
+      EXPECT_NE(windows[a]->pos(), windows[b]->pos())
+          << Ss(windows[a]->objectName()) << " " << Ss(windows[b]->objectName());
+  }
+
+  // On a screen with room, nothing covers the main window: the Report window right of it,
+  // the object windows right of the Report window, one below the other.
+  const std::vector<ScreenRect> wide{{0, 0, 2560, 1440}};
+  PlaceWindowsBeside(main, &Report(), true, program->Objects(), wide);
+  const ScreenRect r = FrameRect(Report());
+  EXPECT_FALSE(Intersect(r, main));
+  int previousTop = -1;
+  for (QWidget* w : windows) {
+    const ScreenRect f = FrameRect(*w);
+    EXPECT_FALSE(Intersect(f, main)) << Ss(w->objectName());
+    EXPECT_GE(f.left, r.left + r.width) << Ss(w->objectName());
+    EXPECT_GT(f.top, previousTop) << Ss(w->objectName());
+    previousTop = f.top;
+  }
+  // A screen with room right of the Report window for the partition window but not for the
+  // wider network viewer: that one goes beside the main window, still clear of it.
+  const ScreenRect reportFrame = FrameRect(Report());
+  const int32_t partitionWidth = FrameRect(*windows.front()).width;
+  const int32_t screenWidth = reportFrame.left + reportFrame.width + PlacementGap + partitionWidth + 10;
+  ASSERT_GT(FrameRect(*windows.back()).width, partitionWidth + 10);
+  PlaceWindowsBeside(main, &Report(), false, program->Objects(), {{0, 0, screenWidth, 1440}});
+  EXPECT_GE(FrameRect(*windows.front()).left, reportFrame.left + reportFrame.width);
+  EXPECT_EQ(FrameRect(*windows.back()).left, main.left + main.width + PlacementGap);
+  for (QWidget* w : windows) EXPECT_FALSE(Intersect(FrameRect(*w), main)) << Ss(w->objectName());
+}
+
+TEST_F(WindowPlacesTest, MainAndReportWindowPlacesAreKeptInTheSettingsFile) {
+  ASSERT_TRUE(ShowProgramWindows());
+  Report().move(Report().x() - 5, Report().y() + 7);
+  Report().resize(Report().width() - 20, Report().height() - 30);
+  const QRect placed = Report().geometry();
+  Main().move(Main().x() + 11, Main().y() + 13);
+  Main().resize(Main().width() + 40, Main().height() + 20);
+  const QRect mainPlaced = Main().geometry();
+  ASSERT_TRUE(Main().close());  // no object: no question
+  const std::string ini = ReadFile(TempPath("omrex.ini"));
+  EXPECT_NE(ini.find("\nForm4.Left " + std::to_string(placed.x()) + "\n"), std::string::npos) << ini;
+
+  // The next start puts it back where it was, at the same size, not beside the main window.
+  Stop();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ShowProgramWindows());
+  EXPECT_EQ(Report().geometry(), placed);
+  EXPECT_EQ(Main().geometry(), mainPlaced);
+
+  // Once more: no growth from start to start.
+  ASSERT_TRUE(Main().close());
+  Stop();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ShowProgramWindows());
+  EXPECT_EQ(Report().geometry(), placed);
+  EXPECT_EQ(Main().geometry(), mainPlaced);
+}
+
+TEST_F(WindowPlacesTest, InputDialogsStandCentredOnTheWindowThatAsked) {
+  ASSERT_TRUE(ShowProgramWindows());
+  Main().move(40, 30);
+  Main().activateWindow();
+  QApplication::processEvents();
+  QRect dialogFrame;
+  DialogDriver driver;
+  driver.Then([&dialogFrame](QWidget* dialog) { dialogFrame = dialog->frameGeometry(); });
+  Action("CreateNullPartition1")->trigger();
+  EXPECT_EQ(driver.unexpected, 1);  // the dialog was left open, then cancelled
+  ASSERT_TRUE(dialogFrame.isValid());
+  const QPoint centre = Main().frameGeometry().center();
+  EXPECT_LE(std::abs(dialogFrame.center().x() - centre.x()), 4) << dialogFrame.x();
+  EXPECT_LE(std::abs(dialogFrame.center().y() - centre.y()), 4) << dialogFrame.y();
+}
+
+}  // namespace
+}  // namespace omrex::test
