@@ -155,7 +155,7 @@ bool WriteProjectFile(const std::string& fileName) {
   TextFileWriter out;
   bool opened = false;
   for (int attempt = 0; attempt < 1000 && !opened; ++attempt)
-    opened = out.open(fileName, encoding, TextFileWriter::Mode::ViaTemporary);
+    opened = out.open(fileName, encoding);
   bool ok = opened;
   if (ok) {
     UnicodeFile = encoding != WriteEncoding::CodePage;

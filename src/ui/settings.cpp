@@ -172,7 +172,7 @@ std::vector<std::string> SettingsReaders() { return ReaderWindowsInOrder(); }
 bool WriteSettingsFile(const std::string& fileName, bool withReport) {
   if (withReport) BeginReport("Saving INI File");
   TextFileWriter out;
-  bool ok = out.open(fileName, WriteEncoding::Utf8, TextFileWriter::Mode::ViaTemporary);
+  bool ok = out.open(fileName, WriteEncoding::Utf8);
   if (ok) {
     SettingsOutput lines(out);
     for (const SettingsBlock* b : BlocksInOrder())

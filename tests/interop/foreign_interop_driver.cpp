@@ -46,7 +46,7 @@ struct NetworkDef {
   std::vector<std::string> labels;
   std::vector<LineDef> lines;
   std::vector<std::string> descriptions = {};
-  std::string relationLabels = {};
+  RelationLabelMap relationLabels = {};
 };
 
 // The network as JSON.
@@ -138,7 +138,7 @@ int Write(const std::string& dir) {
        labels,
        arcs,
        {},
-       "*2* \"second <2>\" *3* \"third & last\" "},
+       RelationLabelMap{{2, "second <2>"}, {3, "third & last"}}},
       {"edges", NetworkSaveFormat::GraphmlMinimal, labels, edges},
       {"mixed", NetworkSaveFormat::GraphmlMinimal, labels, mixed},
       {"complete", NetworkSaveFormat::GraphmlComplete, labels, labelled, descriptions},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "model/session/options.h"
 #include "model/core/reldecl.h"
 #include "model/session/selectors.h"
+#include "model/text/textfile.h"
 #include "shell_fixture.h"
 #include "model/session/command_memory.h"
 #include "ui/settings.h"
@@ -354,6 +356,26 @@ TEST_F(SettingsTest, FailedWriteKeepsTheOldFileAndWarns) {
   ASSERT_EQ(ui.warnings.size(), 1u);
   EXPECT_EQ(ui.warnings[0], "It is not possible to write to file " + TempPath("missing/dir/omrex.ini"));
   EXPECT_FALSE(ReadAllSettings(TempPath("nothing.ini")));
+}
+
+TEST_F(SettingsTest, FullDiskKeepsTheOldFile) {
+  const std::string path = TempPath("omrex.ini");
+  const std::string old = WriteAndRead("omrex.ini");
+  auto files = [&] {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      names.insert(e.path().filename().string());
+    return names;
+  };
+  const std::set<std::string> before = files();
+  Options().FontSize = 20;
+  SimulateFullDiskAfter(static_cast<int64_t>(old.size() / 2));
+  const bool written = WriteSettingsFile(path, false);
+  SimulateFullDiskAfter(-1);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadFile(path), old);
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " + path});
 }
 
 TEST_F(SettingsTest, LoadIniFileReportsLogsAndRemembersTheFile) {

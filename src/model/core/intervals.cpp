@@ -151,33 +151,13 @@ bool FileHasUTF8BOM(const std::string& fileName) {
 
 // ---------------------------------------------------------------- relations and symbols
 
-std::string RelationLabel(int32_t k, const std::string& relationLabels) {
-  const size_t at = relationLabels.find("*" + IntStr(k) + "*");
-  if (at == std::string::npos) return {};
-  size_t pos = at + 1;  // 1-based position of the opening asterisk
-  std::string field;
-  NextFieldNum(relationLabels, pos, field);  // the number between the asterisks
-  NextField(relationLabels, pos, field);     // the label
-  return "\"" + field + "\"";
+std::string RelationLabel(int32_t k, const RelationLabelMap& relationLabels) {
+  const auto it = relationLabels.find(k);
+  if (it == relationLabels.end()) return {};
+  return "\"" + it->second + "\"";
 }
 
 namespace {
-
-// The labels of all relations in one pass over the relation-label text: for each number
-// its first entry, as RelationLabel finds it.
-std::map<int32_t, std::string> AllRelationLabels(const std::string& text) {
-  std::map<int32_t, std::string> labels;
-  size_t pos = 1;
-  std::string number, label;
-  while (pos <= text.size()) {
-    NextFieldNum(text, pos, number);
-    if (number.empty() && pos > text.size()) break;
-    NextField(text, pos, label);
-    int32_t k = 0;
-    if (TryValInt(number, k)) labels.try_emplace(k, label);
-  }
-  return labels;
-}
 
 struct RelationCounts {
   int64_t arcs = 0;
@@ -211,8 +191,7 @@ bool MultipleRelationsInfo(int32_t minimum) {
         ++c.arcs;
     } while (p != last);
   }
-  const std::map<int32_t, std::string> labels =
-      N->mulnet.empty() ? std::map<int32_t, std::string>{} : AllRelationLabels(N->mulnet);
+  const RelationLabelMap& labels = N->mulnet;
 
   BeginInfoReport("Info on Multiple Relations Network " + N->vsebina);
   ReportLine(" Relation No.         Arcs        Edges          Total   Label");

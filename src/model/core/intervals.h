@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/core/reldecl.h"
 #include "model/text/textfile.h"
 
 namespace omrex {
@@ -83,9 +84,9 @@ void WriteOutputText(std::string_view text);
 bool FileHasUTF8BOM(const std::string& fileName);
 
 // ---------------------------------------------------------------- relations and symbols
-// The label of relation k in a network's relation-label text (net1::mulnet, a sequence of
-// *k* "label" entries), enclosed in double quotes; empty when relation k has no entry.
-std::string RelationLabel(int32_t k, const std::string& relationLabels);
+// The label of relation k (net1::mulnet) enclosed in double quotes; empty when relation k
+// has no label. Costs O(log R) for R labels.
+std::string RelationLabel(int32_t k, const RelationLabelMap& relationLabels);
 
 // The Info report on the relations of CurrentNetwork: arcs, edges and their total per
 // relation number from the smallest to the largest, rows with a total of at least minimum.

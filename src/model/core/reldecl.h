@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +121,10 @@ class LinePool {
   lines* free_ = nullptr;  // free list threaded through nextl
 };
 
+// The labels of a network's relations by relation number (the label without quotes; an
+// empty label is a label too). A label read later for the same number replaces the earlier.
+using RelationLabelMap = std::map<int32_t, std::string>;
+
 struct net1 {
   std::vector<datav*> vd;   // vd[1..dimen]
   std::vector<lines*> vl;   // vl[v] = newest line at v
@@ -129,7 +134,7 @@ struct net1 {
   int32_t dimen = 0;
   int32_t dimen2 = 0;
   net1* nasl = nullptr;
-  std::string mulnet;       // relation labels: *k*"label" ...
+  RelationLabelMap mulnet;  // relation labels
   LinePool pool;
   std::string sourceFile;   // file the network was read from (empty when built in memory)
 };

@@ -338,12 +338,7 @@ ostalop VertexDescriptionRecord(NetworkReadState& st, std::string_view text) {
 }
 
 void AddRelationLabelEntry(kaz N, int32_t k, std::string_view label) {
-  std::string entry(1, '*');
-  entry += IntStr(k);
-  entry += "* \"";
-  entry += label;
-  entry += "\" ";
-  N->mulnet.insert(0, entry);
+  N->mulnet.insert_or_assign(k, std::string(label));
 }
 
 // ---------------------------------------------------------------- ReadNetwork

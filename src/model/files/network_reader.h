@@ -161,8 +161,8 @@ std::string FileText(const NetworkReadState& st, std::string_view text);
 // The description record for text: with EqualVertexLabelsCheck one record per text made
 // in this read, else a new record.
 ostalop VertexDescriptionRecord(NetworkReadState& st, std::string_view text);
-// Puts the entry of relation k with its label in front of N's relation labels:
-// "*" k "* \"" label "\" ".
+// Gives relation k of N the label (a later header of the same relation replaces an
+// earlier label); O(log R).
 void AddRelationLabelEntry(kaz N, int32_t k, std::string_view label);
 // Notes a line within one mode of a 2-mode network.
 inline void CheckTwoModeLine(NetworkReadState& st, int32_t i, int32_t j) {

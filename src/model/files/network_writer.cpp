@@ -627,11 +627,12 @@ bool SaveNetwork(const net1* Network, const std::string& FileName, NetworkSaveFo
   }
 
   if (!Standalone) return ok && out->ok();
-  const bool closed = standaloneFile.close();
   if (!ok) {
+    standaloneFile.discard();  // the old file stays
     EndInfoReport();
     return false;
   }
+  const bool closed = standaloneFile.close();
   if (!closed) {
     FailWithWarning("It is not possible to write to file " + name, ok);
     return false;

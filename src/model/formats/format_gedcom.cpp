@@ -240,9 +240,14 @@ void ReadGedcomOre(NetworkReadState& st) {
   kaz N = st.Network;
   const int32_t n = N->dimen;
   const bool separate = o.OreMaleFemaleRelations;
-  N->mulnet = separate ? "*1* Father *2* Mother *3* Spouse" : "*1* Parent *3* Spouse";
-  if (o.OreGodparentRelation)
-    N->mulnet += separate ? " *4* Godfather *5* Godmother" : " *4* Godparent";
+  N->mulnet = separate ? RelationLabelMap{{1, "Father"}, {2, "Mother"}, {3, "Spouse"}}
+                       : RelationLabelMap{{1, "Parent"}, {3, "Spouse"}};
+  if (o.OreGodparentRelation) {
+    if (separate)
+      N->mulnet.insert({{4, "Godfather"}, {5, "Godmother"}});
+    else
+      N->mulnet.emplace(4, "Godparent");
+  }
   const ostalop male = std::make_shared<std::string>(" triangle");
   const ostalop female = std::make_shared<std::string>(" ellipse");
 
@@ -465,7 +470,7 @@ void ReadGedcomPgraph(NetworkReadState& st) {
   CreateNetwork(n, 0);
   kaz N = CurrentNetwork;
   st.Network = N;
-  N->mulnet = "*1* Son *2* Daughter";
+  N->mulnet = {{1, "Son"}, {2, "Daughter"}};
   std::vector<int32_t> unmarriedVertex(static_cast<size_t>(records) + 1, 0);
   for (int32_t k = 0; k < U; ++k) unmarriedVertex[unmarried[k]] = k + 1;
   std::vector<bool> named(static_cast<size_t>(n) + 1, false);
@@ -608,7 +613,7 @@ void ReadGedcomBipartitePgraph(NetworkReadState& st) {
   if (!NeedsStandaloneFile(st)) return;
   kaz N = st.Network;
   const int32_t n = N->dimen;
-  N->mulnet = "*1* Son *2* Daughter";
+  N->mulnet = {{1, "Son"}, {2, "Daughter"}};
 
   // Individuals first, then families, each in file order.
   IdMap individuals;

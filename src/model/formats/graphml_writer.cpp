@@ -148,23 +148,6 @@ std::string KeyDefault(std::string_view id) {
   return {};
 }
 
-// The labels of the relations from min to max that the relation-label text names, each
-// number with its first entry (as RelationLabel finds it).
-std::map<int32_t, std::string> RelationLabelsInRange(const std::string& text, int32_t min,
-                                                     int32_t max) {
-  std::map<int32_t, std::string> labels;
-  size_t pos = 1;
-  std::string number, label;
-  while (pos <= text.size()) {
-    NextFieldNum(text, pos, number);
-    if (number.empty() && pos > text.size()) break;
-    NextField(text, pos, label);
-    int32_t k = 0;
-    if (TryValInt(number, k) && k >= min && k <= max) labels.try_emplace(k, label);
-  }
-  return labels;
-}
-
 // The value of a line: without decimals when it lies less than 1e-7 above its integer
 // part (in absolute value), otherwise with 7 decimals.
 std::string ValueText(double v) {
@@ -316,8 +299,10 @@ bool WriteGraphml(const NetworkWriteContext& c) {
   if (minRelation != 1 || maxRelation != 1) {
     out.writeLine("  <key id=\"b2\" for=\"edge\" attr.name=\"Relation number\" attr.type=\"int\">");
     out.writeLine("    <desc>Relation number in multirelational network:");
-    for (const auto& [k, label] : RelationLabelsInRange(N.mulnet, minRelation, maxRelation))
-      if (!label.empty()) out.writeLine(IntStrW(k, 8) + " - " + XmlEscape(label));
+    for (auto it = N.mulnet.lower_bound(minRelation);
+         it != N.mulnet.end() && it->first <= maxRelation; ++it)
+      if (!it->second.empty())
+        out.writeLine(IntStrW(it->first, 8) + " - " + XmlEscape(it->second));
     out.writeLine("    </desc>");
     out.writeLine("    <default>1</default>");
     out.writeLine("  </key>");

@@ -186,11 +186,12 @@ void EndInfoReport() {
 bool WriteSessionLog(const std::string& line) {
   UI().SessionLogWritten();
   if (InRepeatMode() || SessionLogFileName.empty()) return true;
-  std::FILE* f = std::fopen(SessionLogFileName.c_str(), "ab");
-  bool ok = f != nullptr;
+  // Appended whole or not at all: a failed write cuts the log back to its earlier lines.
+  TextFileWriter log;
+  bool ok = log.open(SessionLogFileName, WriteEncoding::Utf8, TextFileWriter::Mode::Append);
   if (ok) {
-    ok = std::fwrite(line.data(), 1, line.size(), f) == line.size() && std::fputc('\n', f) != EOF;
-    if (std::fclose(f) != 0) ok = false;
+    log.writeLine(line);
+    ok = log.close();
   }
   if (!ok) UI().ShowWarning("It is not possible to write to file " + SessionLogFileName);
   return ok;

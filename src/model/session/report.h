@@ -58,7 +58,8 @@ bool InRepeatMode();
 
 // Appends one line to the session log (SessionLogFileName): open for append, write, close.
 // No session log (empty name) writes nothing. A failed open or write shows
-// "It is not possible to write to file " + name and gives false.
+// "It is not possible to write to file " + name and gives false; the log then keeps its
+// earlier lines and no part of this one.
 bool WriteSessionLog(const std::string& line);
 
 // ---------------------------------------------------------------- time

@@ -8,6 +8,7 @@
 #include "model/session/frontend.h"
 #include "model/core/reldecl.h"
 #include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 
@@ -58,8 +59,10 @@ std::string LogHeaderText() {
 }
 
 bool WriteLogHeader(const std::string& logFileName) {
-  std::FILE* f = std::fopen(logFileName.c_str(), "wb");
-  if (!f || !WriteAndClose(f, LogHeaderText())) return Fail(logFileName);
+  TextFileWriter out;
+  if (!out.open(logFileName, WriteEncoding::Utf8)) return Fail(logFileName);
+  out.write(LogHeaderText());
+  if (!out.close()) return Fail(logFileName);
   return true;
 }
 
@@ -84,8 +87,8 @@ bool StartNewSessionLog(std::string& logFileName) {
 
 bool CreateSessionReportFile() {
   const std::string name = (WorkingDirectory() / "rep1.rep").string();
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f || std::fclose(f) != 0) return Fail(name);
+  TextFileWriter out;
+  if (!out.open(name, WriteEncoding::Utf8) || !out.close()) return Fail(name);
   ReportFileName = name;
   return true;
 }

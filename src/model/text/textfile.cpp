@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "model/session/options.h"
@@ -204,12 +206,70 @@ WriteEncoding ChosenWriteEncoding() {
   return e >= 0 && e <= 2 ? static_cast<WriteEncoding>(e) : WriteEncoding::Utf8WithBom;
 }
 
+namespace {
+
+// Bytes the writers may still write before the simulated full disk (negative: no limit).
+std::atomic<int64_t> diskRoom{-1};
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void SimulateFullDiskAfter(int64_t bytes) { diskRoom = bytes < 0 ? -1 : bytes; }
+
 TextFileWriter::~TextFileWriter() {
   if (fd_ < 0) return;
   if (!tempName_.empty())
     discard();
   else
     close();
+}
+
+bool TextFileWriter::openDirect(const std::string& path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return fd_ >= 0;
+}
+
+bool TextFileWriter::openReplace(const std::string& name) {
+  target_ = name;
+  struct stat st;
+  if (::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* real = ::realpath(name.c_str(), nullptr);
+    if (!real) return openDirect(name);  // a dangling link: create the file it names
+    target_ = real;
+    std::free(real);
+  }
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  // A device or a pipe cannot be replaced by a rename (and holds nothing to lose).
+  if (exists && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return openDirect(target_);
+
+  // The temporary: the file's name with ".tmp", the process and a counter, or a short name
+  // in the same folder when that would be too long a name.
+  static std::atomic<unsigned> counter{0};
+  const std::string folder = FolderOf(target_);
+  const bool shortName = target_.size() - folder.size() + 32 > NAME_MAX;
+  int error = 0;
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    tempName_ = shortName ? folder + ".omrex" + tag + ".tmp" : target_ + ".tmp" + tag;
+    fd_ = ::open(tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    error = errno;
+    if (fd_ < 0 && error != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    tempName_.clear();
+    // A folder that takes no new file: a file that may be written is written in place.
+    if ((error == EACCES || error == EPERM) && exists && S_ISREG(st.st_mode))
+      return openDirect(target_);
+    return false;
+  }
+  if (exists && S_ISREG(st.st_mode))
+    (void)::fchmod(fd_, st.st_mode & 07777);  // the new file keeps the old one's mode
+  return true;
 }
 
 bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode mode) {
@@ -220,41 +280,25 @@ bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode 
       close();
   }
   name_ = name;
+  target_.clear();
   tempName_.clear();
+  appendStart_ = -1;
   encoding_ = encoding;
   failed_ = false;
   buffer_.clear();
   bool empty = true;
-  switch (mode) {
-    case Mode::Create:
-      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-      break;
-    case Mode::Append: {
-      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-      struct stat st;
-      if (fd_ >= 0 && ::fstat(fd_, &st) == 0) empty = st.st_size == 0;
-      break;
+  if (mode == Mode::Append) {
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    struct stat st;
+    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
+      empty = st.st_size == 0;
+      if (S_ISREG(st.st_mode)) appendStart_ = st.st_size;
     }
-    case Mode::ViaTemporary: {
-      static std::atomic<unsigned> counter{0};
-      for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        tempName_ = name + ".tmp" + std::to_string(::getpid()) + "-" +
-                    std::to_string(counter++);
-        fd_ = ::open(tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST) break;
-      }
-      if (fd_ < 0) {
-        tempName_.clear();
-        break;
-      }
-      struct stat st;
-      if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        (void)::fchmod(fd_, st.st_mode & 07777);  // the new file keeps the old one's mode
-      break;
-    }
+  } else if (!openReplace(name)) {
+    fd_ = -1;
   }
   if (fd_ < 0) return false;
-  buffer_.reserve(kWriteBuffer + 4096);
+  if (mode == Mode::Replace) buffer_.reserve(kWriteBuffer + 4096);  // appends are short
   if (encoding_ == WriteEncoding::Utf8WithBom && empty) buffer_ = "\xEF\xBB\xBF";
   return true;
 }
@@ -278,12 +322,23 @@ void TextFileWriter::writeLine(std::string_view text) {
 void TextFileWriter::flush() {
   size_t done = 0;
   while (!failed_ && done < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    size_t chunk = buffer_.size() - done;
+    const int64_t room = diskRoom.load();
+    if (room >= 0 && static_cast<uint64_t>(room) < chunk) {
+      if (room == 0) {
+        errno = ENOSPC;
+        failed_ = true;
+        break;
+      }
+      chunk = static_cast<size_t>(room);
+    }
+    ssize_t n = ::write(fd_, buffer_.data() + done, chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       failed_ = true;
     } else {
       done += static_cast<size_t>(n);
+      if (room >= 0) diskRoom -= n;
     }
   }
   buffer_.clear();
@@ -293,10 +348,11 @@ bool TextFileWriter::close() {
   if (fd_ < 0) return false;
   flush();
   if (!tempName_.empty() && !failed_ && ::fsync(fd_) != 0) failed_ = true;
+  if (failed_ && appendStart_ >= 0) (void)::ftruncate(fd_, appendStart_);
   if (::close(fd_) != 0) failed_ = true;
   fd_ = -1;
   if (!tempName_.empty()) {
-    if (!failed_ && ::rename(tempName_.c_str(), name_.c_str()) != 0) failed_ = true;
+    if (!failed_ && ::rename(tempName_.c_str(), target_.c_str()) != 0) failed_ = true;
     if (failed_) ::unlink(tempName_.c_str());
     tempName_.clear();
   }
@@ -306,11 +362,15 @@ bool TextFileWriter::close() {
 }
 
 void TextFileWriter::discard() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) {
+    if (appendStart_ >= 0) (void)::ftruncate(fd_, appendStart_);
+    ::close(fd_);
+  }
   fd_ = -1;
   if (!tempName_.empty()) ::unlink(tempName_.c_str());
   tempName_.clear();
   buffer_.clear();
+  buffer_.shrink_to_fit();
   failed_ = true;
 }
 

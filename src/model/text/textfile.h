@@ -84,30 +84,39 @@ WriteEncoding ChosenWriteEncoding();
 
 // Writes a text file through a 1 MiB buffer. A failed write, flush or close makes close()
 // return false; the caller then shows "It is not possible to write to file " + name.
+//
+// A file is never overwritten in place: the text goes to a temporary file in the same
+// folder, which is renamed over the file only after a successful write, flush and close.
+// A failed save (a full disk) thus leaves the old file byte for byte and no temporary.
+// What a rename cannot replace is written directly: a device or a pipe. A symbolic link
+// stays a link; the file it names is replaced. In a folder where no new file may be
+// made, an existing file that may be written is written in place, as the only way left.
 class TextFileWriter {
  public:
   enum class Mode {
-    Create,       // create or truncate the file
-    Append,       // append; the byte-order mark is written only into an empty file
-    ViaTemporary  // write a temporary file in the same directory and rename it over the
-                  // file at close, so a failure keeps the old file
+    Replace,  // create the file or replace it whole, through a temporary file
+    Append    // append; the byte-order mark is written only into an empty file. A failure
+              // cuts the file back to its length at the open, so no part of a line stays
   };
 
   TextFileWriter() = default;
-  // Closes an open file; a ViaTemporary file not closed by close() is discarded.
+  // Closes an open file; a replacement not finished by close() is discarded.
   ~TextFileWriter();
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
-  // False when the file cannot be created or opened.
-  bool open(const std::string& name, WriteEncoding encoding, Mode mode = Mode::Create);
+  // False when the file (or its temporary) cannot be created or opened.
+  bool open(const std::string& name, WriteEncoding encoding, Mode mode = Mode::Replace);
   // UTF-8 text; in the code page, characters outside it become "&#" + code + ";".
   void write(std::string_view text);
   // The text and LF.
   void writeLine(std::string_view text);
-  // Flushes and closes (and renames a temporary); false when any write, the flush, the
-  // close or the rename failed.
+  // Flushes and closes (and renames the temporary over the file); false when any write,
+  // the flush, the close or the rename failed. On failure the temporary is removed.
   bool close();
+  // Gives up the write: the temporary is removed (the old file stays), an append is cut
+  // back. For writers that fail for a reason of their own.
+  void discard();
 
   bool isOpen() const { return fd_ >= 0; }
   // False once a write has failed.
@@ -116,16 +125,23 @@ class TextFileWriter {
   WriteEncoding encoding() const { return encoding_; }
 
  private:
+  bool openReplace(const std::string& name);
+  bool openDirect(const std::string& path);
   void flush();
-  void discard();
 
   std::string name_;
-  std::string tempName_;
+  std::string target_;      // the file a temporary is renamed to (links resolved)
+  std::string tempName_;    // the temporary being written; empty when written directly
   int fd_ = -1;
+  int64_t appendStart_ = -1;  // length of an appended regular file at the open
   bool failed_ = false;
   WriteEncoding encoding_ = WriteEncoding::Utf8;
   std::string buffer_;
 };
+
+// Test hook: with bytes >= 0, every writer fails as on a full disk (ENOSPC) once bytes
+// more bytes have been written; a negative value ends it.
+void SimulateFullDiskAfter(int64_t bytes);
 
 // The two default-extension rules of file names typed without an extension. Characters
 // are counted from the end of the whole name, in code points.

@@ -120,12 +120,13 @@ TEST_F(IntervalsTest, ByteOrderMarkTest) {
 }
 
 TEST_F(IntervalsTest, RelationLabels) {
-  const std::string mulnet = "*2* \"friends\" *11* \"far\" *1* \"kin\" *1* \"older\" ";
-  EXPECT_EQ(RelationLabel(1, mulnet), "\"kin\"");  // the first entry wins
-  EXPECT_EQ(RelationLabel(2, mulnet), "\"friends\"");
+  const RelationLabelMap mulnet = {{2, "friends *3* foes"}, {11, "far"}, {1, "kin"}, {4, ""}};
+  EXPECT_EQ(RelationLabel(1, mulnet), "\"kin\"");
+  EXPECT_EQ(RelationLabel(2, mulnet), "\"friends *3* foes\"");
   EXPECT_EQ(RelationLabel(11, mulnet), "\"far\"");
-  EXPECT_EQ(RelationLabel(3, mulnet), "");
-  EXPECT_EQ(RelationLabel(1, ""), "");
+  EXPECT_EQ(RelationLabel(3, mulnet), "");  // not found inside the label of relation 2
+  EXPECT_EQ(RelationLabel(4, mulnet), "\"\"");
+  EXPECT_EQ(RelationLabel(1, {}), "");
 }
 
 TEST_F(IntervalsTest, ShapeSymbols) {
@@ -178,7 +179,7 @@ TEST_F(RelationsInfoTest, CountsPerRelationWithGaps) {
   Add(1, true);
   Add(3, false);
   Add(5, true, 2);
-  CurrentNetwork->mulnet = "*5* \"likes\" *1* \"knows\" ";
+  CurrentNetwork->mulnet = {{5, "likes"}, {1, "knows"}};
   ASSERT_TRUE(MultipleRelationsInfo(0));
   const std::vector<std::string> expected = {
       "            1            2            1              3   knows",

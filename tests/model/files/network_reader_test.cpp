@@ -141,7 +141,7 @@ TEST_F(NetworkReaderTest, SampleFileWithRelationsListsAndCoordinates) {
   ASSERT_TRUE(ReadPath(DataPath("reader_sample.net")));
   kaz N = CurrentNetwork;
   ASSERT_EQ(N->dimen, 6);
-  EXPECT_EQ(N->mulnet, "*2* \"Helps\" *3* \"Knows\" *2* \"Helps\" *1* \"Likes\" ");
+  EXPECT_EQ(N->mulnet, (RelationLabelMap{{1, "Likes"}, {2, "Helps"}, {3, "Knows"}}));
   EXPECT_EQ(Lines(N), (std::vector<LineView>{
                           Arc(1, 2, 1), Arc(2, 3, 2.5, 1, " first"), Arc(1, 3, 4, 3),
                           Arc(4, 5, -1, 2), Edge(5, 6, 7, 3), Edge(1, 6, 1, 3), Arc(1, 4, 1, 2),
@@ -161,7 +161,7 @@ TEST_F(NetworkReaderTest, TwoModeMatrixGivesEdgesWithTheTagAsDescription) {
   kaz N = CurrentNetwork;
   EXPECT_EQ(firstModeSize, 2);
   EXPECT_EQ(N->dimen2, 2);
-  EXPECT_EQ(N->mulnet, "*1* \"Member\" ");
+  EXPECT_EQ(N->mulnet, (RelationLabelMap{{1, "Member"}}));
   EXPECT_NE(N->vsebina.find(" [2-Mode] (5)"), std::string::npos);
   // A row may go on in the next line; a later header without a tag keeps it.
   EXPECT_EQ(Lines(N), (std::vector<LineView>{Edge(1, 3, 1, 1, " [2001]"), Edge(1, 5, 2, 1, " [2001]"),
@@ -174,7 +174,7 @@ TEST_F(NetworkReaderTest, OneModeMatrixGivesArcsAndNoDescriptionWithoutTag) {
   ASSERT_TRUE(Read("*Vertices 3\n*Matrix :2\n0 1 0\n0 0\n 2.5\n-1 0 0\n", "m.mat"));
   EXPECT_EQ(Lines(CurrentNetwork),
             (std::vector<LineView>{Arc(1, 2, 1, 2), Arc(2, 3, 2.5, 2), Arc(3, 1, -1, 2)}));
-  EXPECT_EQ(CurrentNetwork->mulnet, "*2* \"\" ");
+  EXPECT_EQ(CurrentNetwork->mulnet, (RelationLabelMap{{2, ""}}));
 }
 
 // ---------------------------------------------------------------- vertex lines
@@ -243,28 +243,29 @@ TEST_F(NetworkReaderTest, VertexLinesArePassedOverWithoutSaveVertexLabels) {
 struct LinesCase {
   std::string body;  // after "*Vertices 4\n"
   std::vector<LineView> lines;
-  std::string mulnet;
+  RelationLabelMap mulnet;
 };
 
 TEST_F(NetworkReaderTest, LineSectionsTable) {
   const std::vector<LinesCase> cases = {
-      {"*Arcs :2 \"Likes\"\n1 2\n", {Arc(1, 2, 1, 2)}, "*2* \"Likes\" "},
-      {"*Arcs :x\n1 2\n", {Arc(1, 2, 1)}, ""},
-      {"*Arcs\n3: 1 2 5\n", {Arc(1, 2, 5, 3)}, ""},
-      {"*Arcs\n1 2 0\n1 2\n", {Arc(1, 2, 1)}, ""},
-      {"*arcs\n 4\t3  -2.5   \n", {Arc(4, 3, -2.5)}, ""},
-      {"*Arcs\n1 2 1.5 a &#233; label \n", {Arc(1, 2, 1.5, 1, " a \xC3\xA9 label ")}, ""},
-      {"*Arcs\n1 1 2\n", {Arc(1, 1, 2)}, ""},
-      {"*Arcs\n1 2 1e2\n2 3 +7\n3 4 .5\n", {Arc(1, 2, 100), Arc(2, 3, 7), Arc(3, 4, 0.5)}, ""},
-      {"*Arcs\n1 2 abc\n", {}, ""},  // a value that is no number reads as 0
-      {"*Edges :7 \"E\"\n2 1 -3\n", {Edge(1, 2, -3, 7)}, "*7* \"E\" "},
-      {"*Edgeslist\n1 2,3-4\n", {Edge(1, 2, 1), Edge(1, 3, 1), Edge(1, 4, 1)}, ""},
-      {"*Arcslist :4\n2 1 3\n3\n", {Arc(2, 1, 1, 4), Arc(2, 3, 1, 4)}, "*4* \"\" "},
+      {"*Arcs :2 \"Likes\"\n1 2\n", {Arc(1, 2, 1, 2)}, {{2, "Likes"}}},
+      {"*Arcs :x\n1 2\n", {Arc(1, 2, 1)}, {}},
+      {"*Arcs\n3: 1 2 5\n", {Arc(1, 2, 5, 3)}, {}},
+      {"*Arcs\n1 2 0\n1 2\n", {Arc(1, 2, 1)}, {}},
+      {"*arcs\n 4\t3  -2.5   \n", {Arc(4, 3, -2.5)}, {}},
+      {"*Arcs\n1 2 1.5 a &#233; label \n", {Arc(1, 2, 1.5, 1, " a \xC3\xA9 label ")}, {}},
+      {"*Arcs\n1 1 2\n", {Arc(1, 1, 2)}, {}},
+      {"*Arcs\n1 2 1e2\n2 3 +7\n3 4 .5\n", {Arc(1, 2, 100), Arc(2, 3, 7), Arc(3, 4, 0.5)}, {}},
+      {"*Arcs\n1 2 abc\n", {}, {}},  // a value that is no number reads as 0
+      {"*Edges :7 \"E\"\n2 1 -3\n", {Edge(1, 2, -3, 7)}, {{7, "E"}}},
+      {"*Edgeslist\n1 2,3-4\n", {Edge(1, 2, 1), Edge(1, 3, 1), Edge(1, 4, 1)}, {}},
+      {"*Arcslist :4\n2 1 3\n3\n", {Arc(2, 1, 1, 4), Arc(2, 3, 1, 4)}, {{4, ""}}},
       {"*ArcsList\n5: 1 (2) [3] |4| /1\n",
-       {Arc(1, 2, 1, 5), Arc(1, 3, 1, 5), Arc(1, 4, 1, 5), Arc(1, 1, 1, 5)}, ""},
-      {"*Arcs :1 \"A\"\n1 2\n*Edges :2 \"B\"\n3 4\n*Arcs :1 \"A\"\n",
-       {Arc(1, 2, 1), Edge(3, 4, 1, 2)}, "*1* \"A\" *2* \"B\" *1* \"A\" "},
-      {"*Description of something\n*Arcs\n1 2\n% comment\n2 3\n", {Arc(1, 2, 1), Arc(2, 3, 1)}, ""},
+       {Arc(1, 2, 1, 5), Arc(1, 3, 1, 5), Arc(1, 4, 1, 5), Arc(1, 1, 1, 5)}, {}},
+      // A later header of a relation gives it its label.
+      {"*Arcs :1 \"A\"\n1 2\n*Edges :2 \"B\"\n3 4\n*Arcs :1 \"C\"\n",
+       {Arc(1, 2, 1), Edge(3, 4, 1, 2)}, {{1, "C"}, {2, "B"}}},
+      {"*Description of something\n*Arcs\n1 2\n% comment\n2 3\n", {Arc(1, 2, 1), Arc(2, 3, 1)}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
@@ -356,7 +357,7 @@ TEST_F(NetworkReaderTest, EncodingsAndEntities) {
   ASSERT_TRUE(Read("*Vertices 2\n1 \"Caf\xE9\" 0 0 0 \x80 box\n*Arcs :1 \"\xE9&#38;\"\n1 2\n"));
   EXPECT_EQ(CurrentNetwork->vd[1]->id, "Caf\xC3\xA9");
   EXPECT_EQ(*CurrentNetwork->vd[1]->opis, " \xE2\x82\xAC box");
-  EXPECT_EQ(CurrentNetwork->mulnet, "*1* \"\xC3\xA9&\" ");
+  EXPECT_EQ(CurrentNetwork->mulnet, (RelationLabelMap{{1, "\xC3\xA9&"}}));
 }
 
 TEST_F(NetworkReaderTest, LineEndsGiveTheSameNetwork) {

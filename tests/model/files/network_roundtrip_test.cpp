@@ -128,7 +128,7 @@ class NetworkRoundTripTest
     N->vd[5]->opis = std::make_shared<std::string>(" ic Red");
     N->vd[6]->opis = std::make_shared<std::string>(" triangle \xC3\xA9");
     N->vd[7]->opis = N->vd[6]->opis;
-    N->mulnet = "*2* \"Likes\" ";
+    N->mulnet = {{2, "Likes"}};
     AddLineTo(N, 2, 1, false, 1, 1);
     AddLineTo(N, 1, 3, false, 2.5, 1, " red");
     AddLineTo(N, 3, 4, true, -3, 1);

@@ -9,6 +9,7 @@
 
 #include "model/core/intervals.h"
 #include "model/core/network.h"
+#include "model/files/network_reader.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -235,7 +236,7 @@ TEST_F(NetworkWriterTest, LineDescriptionsFollowTheValue) {
 
 TEST_F(NetworkWriterTest, RelationSectionsInIncreasingOrder) {
   kaz N = Make(3);
-  N->mulnet = "*3* \"Hates\" *1* \"Likes\" ";
+  N->mulnet = {{3, "Hates"}, {1, "Likes"}};
   Arc(1, 2, 1, 3);
   Edge(2, 3, 1, 1);
   Arc(2, 1, 1, 1);
@@ -248,9 +249,63 @@ TEST_F(NetworkWriterTest, RelationSectionsInIncreasingOrder) {
             "*Edges :1 \"Likes\"\n2 3 1\n*Edges :3 \"Hates\"\n1 3 1\n");
 }
 
+TEST_F(NetworkWriterTest, ManyRelationLabelsReadAndWrittenInRelationOrder) {
+  // Headers of R relations in a scrambled order. Labels name other relations between
+  // asterisks; every fifth relation has no label; every seventh gets a second header with
+  // a new label, which wins.
+  const int32_t R = 3000;
+  auto label = [](int32_t k) { return "rel " + IntStr(k) + " *" + IntStr(k + 1) + "*"; };
+  std::string file = "*Vertices 4\n";
+  RelationLabelMap expected;
+  for (int32_t i = 0; i < R; ++i) {
+    const int32_t k = static_cast<int32_t>(int64_t(i) * 7919 % R) + 1;
+    if (k % 5 == 0) {
+      file += "*Arcs :" + IntStr(k) + "\n";
+      expected[k] = "";
+    } else {
+      file += "*Arcs :" + IntStr(k) + " \"" + label(k) + "\"\n";
+      expected[k] = label(k);
+    }
+    file += IntStr(1 + k % 4) + " " + IntStr(1 + k / 4 % 4) + " 1\n";
+  }
+  for (int32_t k = 7; k <= R; k += 7) {
+    file += "*Edges :" + IntStr(k) + " \"again " + IntStr(k) + "\"\n1 2 1\n";
+    expected[k] = "again " + IntStr(k);
+  }
+  const std::string path = TempPath("many.net");
+  {
+    TextFileWriter out;
+    ASSERT_TRUE(out.open(path, WriteEncoding::Utf8WithBom));
+    out.write(file);
+    ASSERT_TRUE(out.close());
+  }
+  NetworkInputKind kind = NetworkInputKind::None;
+  int32_t firstMode = 0;
+  ASSERT_TRUE(ReadNetwork(NetworkList, path, CurrentNetwork, kind, firstMode, true));
+  kaz N = CurrentNetwork;
+  EXPECT_EQ(N->mulnet, expected);
+
+  // Written: the sections of each kind in increasing relation order, each header with its
+  // relation's own label.
+  Options().CheckBox12 = false;
+  const std::string text = Save(NetworkSaveFormat::ArcsEdges, "back");
+  std::vector<std::string> headers, wanted;
+  for (const std::string& line : SplitLines(text))
+    if (line.rfind("*Arcs", 0) == 0 || line.rfind("*Edges", 0) == 0) headers.push_back(line);
+  for (const char* keyword : {"*Arcs", "*Edges"})
+    for (const auto& [k, l] : expected)
+      if (keyword[1] == 'A' || k % 7 == 0)
+        wanted.push_back(std::string(keyword) + " :" + IntStr(k) + " \"" + l + "\"");
+  EXPECT_EQ(headers, wanted);
+
+  ASSERT_TRUE(ReadNetwork(NetworkList, saved, CurrentNetwork, kind, firstMode, true));
+  EXPECT_NE(CurrentNetwork, N);
+  EXPECT_EQ(CurrentNetwork->mulnet, expected);
+}
+
 TEST_F(NetworkWriterTest, MatricesCoverTheWholeRelationRange) {
   kaz N = Make(2);
-  N->mulnet = "*3* \"Three\" ";
+  N->mulnet = {{3, "Three"}};
   Arc(1, 2, 2, 1);
   Arc(2, 1, 1, 3);
   Options().CheckBox12 = false;
@@ -353,7 +408,7 @@ TEST_F(NetworkWriterTest, CodePageFilesEscapeLabelsDescriptionsAndRelations) {
   kaz N = Make(1);
   N->vd[1]->id = "\xC5\xBDiga's";  // Žiga's
   N->vd[1]->opis = std::make_shared<std::string>(" \xE2\x82\xAC");  // euro sign
-  N->mulnet = "*2* \"\xC3\xA9t\xC3\xA9\" ";                          // été
+  N->mulnet = {{2, "\xC3\xA9t\xC3\xA9"}};  // été
   AddLine(N, LineSpec{.from = 1, .to = 1, .relation = 2, .value = 1, .labelText = " \xC3\xBC"});
   Options().CheckBox12 = false;
   EXPECT_EQ(Save(NetworkSaveFormat::ArcsEdges),

@@ -82,7 +82,7 @@ TEST_F(GedcomTest, OreGraphGivesParentArcsSpouseEdgesPartitionsAndVectors) {
   EXPECT_EQ(*N->vd[1]->opis, " triangle");
   EXPECT_EQ(*N->vd[2]->opis, " ellipse");
   EXPECT_EQ(N->vd[1]->opis, N->vd[3]->opis);
-  EXPECT_EQ(N->mulnet, "*1* Parent *3* Spouse");
+  EXPECT_EQ(N->mulnet, (RelationLabelMap{{1, "Parent"}, {3, "Spouse"}}));
   EXPECT_EQ(test::Lines(N), (std::vector<LineView>{EdgeView(1, 2, 3, 3, " k1 -4"), ArcView(1, 3),
                                                    ArcView(2, 3), ArcView(1, 4), ArcView(2, 4)}));
 
@@ -112,7 +112,8 @@ TEST_F(GedcomTest, OreGraphWithSeparateRelationsAndGodparents) {
   text.insert(text.find("1 FAMC @F1@\n0 @F1@"), "1 ASSO @I1@\n2 RELA Godfather\n");
   ASSERT_TRUE(Read(text, "g.ged"));
   const kaz N = CurrentNetwork;
-  EXPECT_EQ(N->mulnet, "*1* Father *2* Mother *3* Spouse *4* Godfather *5* Godmother");
+  EXPECT_EQ(N->mulnet, (RelationLabelMap{{1, "Father"}, {2, "Mother"}, {3, "Spouse"},
+                                         {4, "Godfather"}, {5, "Godmother"}}));
   EXPECT_EQ(test::Lines(N),
             (std::vector<LineView>{
                 EdgeView(1, 2, 3, 3, " k1 -4 p Solid "), ArcView(1, 3, 1, 1, " p Solid "),
@@ -182,7 +183,7 @@ TEST_F(GedcomTest, PgraphHasUnmarriedPersonsAndCouples) {
   EXPECT_EQ(N->vd[1]->id, "Tom");
   EXPECT_EQ(N->vd[2]->id, "Ann");
   EXPECT_EQ(N->vd[3]->id, "John /Smith/ & Mary -Polly- Brown");
-  EXPECT_EQ(N->mulnet, "*1* Son *2* Daughter");
+  EXPECT_EQ(N->mulnet, (RelationLabelMap{{1, "Son"}, {2, "Daughter"}}));
   EXPECT_EQ(test::Lines(N), (std::vector<LineView>{ArcView(1, 3, 1, 1, " p Solid "),
                                                    ArcView(2, 3, 2, 2, " p Dots ")}));
   ASSERT_EQ(ListLength(VectorList), 10);

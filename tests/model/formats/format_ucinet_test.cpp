@@ -11,6 +11,7 @@
 #include "model/core/network.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(UcinetTest, OneModeNetworkWithRelationsRoundTrips) {
   kaz N = Make(2);
   N->vd[1]->id = "a&b";
   N->vd[2]->id = "\xC3\xA9";
-  N->mulnet = "*1* \"Friends\" ";
+  N->mulnet = {{1, "Friends"}};
   AddArc(N, 1, 2, 2.5, 1);
   AddArc(N, 2, 1, 1.0, 2);
   EXPECT_EQ(Save(N, NetworkSaveFormat::UcinetDl, "f"),
@@ -73,6 +74,30 @@ TEST_F(UcinetTest, OneModeNetworkWithRelationsRoundTrips) {
   EXPECT_EQ(test::Lines(R), (std::vector<LineView>{ArcView(1, 2, 2.5, 1), ArcView(2, 1, 1, 2)}));
   EXPECT_EQ(RelationLabel(1, R->mulnet), "\"Friends\"");
   EXPECT_EQ(RelationLabel(2, R->mulnet), "\"Network\"");
+}
+
+TEST_F(UcinetTest, ManyLevelLabelsKeepTheirRelations) {
+  // R relations of two vertices, each with one arc; each level label names the previous
+  // relation between asterisks.
+  const int32_t R = 2000;
+  auto label = [](int32_t k) { return "level " + IntStr(k) + " *" + IntStr(k - 1) + "*"; };
+  std::string file = "DL\nN=2 NM=" + IntStr(R) + "\nLEVEL LABELS:\n";
+  for (int32_t k = 1; k <= R; ++k) file += "\"" + label(k) + "\"\n";
+  file += "DATA:\n";
+  for (int32_t k = 1; k <= R; ++k) file += k % 2 ? "0 1\n0 0\n" : "0 0\n1 0\n";
+  ASSERT_TRUE(Read(file, "levels.dat"));
+  kaz N = CurrentNetwork;
+  RelationLabelMap expected;
+  for (int32_t k = 1; k <= R; ++k) expected[k] = label(k);
+  EXPECT_EQ(N->mulnet, expected);
+
+  // Written back: one level label per relation, in relation order.
+  const std::string text = Save(N, NetworkSaveFormat::UcinetDl, "back");
+  std::string levels;
+  for (int32_t k = 1; k <= R; ++k) levels += "\"" + label(k) + "\"\n";
+  EXPECT_NE(text.find("LEVEL LABELS:\n" + levels + "DATA:\n"), std::string::npos);
+  ASSERT_TRUE(ReadPath(savedPath));
+  EXPECT_EQ(CurrentNetwork->mulnet, expected);
 }
 
 TEST_F(UcinetTest, RelationRangeEdgesAndEmptyNetworks) {

@@ -83,7 +83,7 @@ TEST_F(GraphmlTest, MinimalFormOfASmallNetwork) {
 
 TEST_F(GraphmlTest, DirectionsValuesAndRelations) {
   kaz N = Make(3);
-  N->mulnet = "*3* \"Likes <much>\" *1* \"Base\" ";
+  N->mulnet = {{3, "Likes <much>"}, {1, "Base"}};
   AddArc(N, 2, 1, -3.0);
   AddArc(N, 1, 3, 2.99999999);
   AddEdge(N, 2, 3, 2.5, 3);

@@ -227,7 +227,7 @@ TEST_F(TextFile, WriterViaTemporaryKeepsTheOldFileOnFailure) {
   std::string path = WriteTemp("omrex.ini", "old\n");
   {
     TextFileWriter w;
-    ASSERT_TRUE(w.open(path, WriteEncoding::Utf8, TextFileWriter::Mode::ViaTemporary));
+    ASSERT_TRUE(w.open(path, WriteEncoding::Utf8, TextFileWriter::Mode::Replace));
     w.writeLine("half");
     // Destroyed without close(): abandoned.
   }
@@ -237,19 +237,61 @@ TEST_F(TextFile, WriterViaTemporaryKeepsTheOldFileOnFailure) {
   std::string blocked = TempPath("blocked.ini");
   std::filesystem::create_directory(blocked);
   TextFileWriter b;
-  ASSERT_TRUE(b.open(blocked, WriteEncoding::Utf8, TextFileWriter::Mode::ViaTemporary));
+  ASSERT_TRUE(b.open(blocked, WriteEncoding::Utf8, TextFileWriter::Mode::Replace));
   b.writeLine("x");
   EXPECT_FALSE(b.close());
   EXPECT_TRUE(std::filesystem::is_directory(blocked));
 
   TextFileWriter w;
-  ASSERT_TRUE(w.open(path, WriteEncoding::Utf8WithBom, TextFileWriter::Mode::ViaTemporary));
+  ASSERT_TRUE(w.open(path, WriteEncoding::Utf8WithBom, TextFileWriter::Mode::Replace));
   w.writeLine("new");
   EXPECT_EQ(ReadFile(path), "old\n");  // untouched until the close
   EXPECT_TRUE(w.close());
   EXPECT_EQ(ReadFile(path), "\xEF\xBB\xBF" "new\n");
 
   // No temporary file is left behind.
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(TextFile, WriterReplacesWhatALinkNamesAndKeepsTheMode) {
+  const std::string real = WriteTemp("real.net", "old\n");
+  std::filesystem::permissions(real, std::filesystem::perms(0640));
+  std::filesystem::create_directory(TempPath("links"));
+  const std::string link = TempPath("links/link.net");
+  std::filesystem::create_symlink(real, link);
+  TextFileWriter w;
+  ASSERT_TRUE(w.open(link, WriteEncoding::Utf8));
+  w.writeLine("new");
+  ASSERT_TRUE(w.close());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadFile(real), "new\n");
+  EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0640));
+  // A name too long for the temporary's usual name still gets a temporary beside it.
+  const std::string longName = TempPath(std::string(250, 'n') + ".net");
+  ASSERT_TRUE(w.open(longName, WriteEncoding::Utf8));
+  w.writeLine("long");
+  ASSERT_TRUE(w.close());
+  EXPECT_EQ(ReadFile(longName), "long\n");
+  int entries = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir_)) entries += !e.is_directory();
+  EXPECT_EQ(entries, 3);  // real.net, the link and the long one: no temporaries
+}
+
+TEST_F(TextFile, WriterGivesUpWithoutTouchingTheOldFile) {
+  const std::string path = WriteTemp("keep.txt", "old\n");
+  TextFileWriter w;
+  ASSERT_TRUE(w.open(path, WriteEncoding::Utf8));
+  w.writeLine(std::string(3 << 20, 'x'));  // flushed to the temporary already
+  w.discard();
+  EXPECT_FALSE(w.ok());
+  EXPECT_EQ(ReadFile(path), "old\n");
+  ASSERT_TRUE(w.open(path, WriteEncoding::Utf8, TextFileWriter::Mode::Append));
+  w.writeLine("more");
+  w.discard();
+  EXPECT_EQ(ReadFile(path), "old\n");
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
   EXPECT_EQ(files, 1);

@@ -1,0 +1,253 @@
+// Saving over an existing file when the disk fills up: every writer warns, keeps the old
+// file byte for byte and leaves no temporary file behind. The full disk is simulated in
+// the output layer and, where a small tmpfs can be mounted, made real.
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "model/commands/vertexid_ops.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/files/cluster_files.h"
+#include "model/files/hierarchy_files.h"
+#include "model/files/network_writer.h"
+#include "model/files/partition_files.h"
+#include "model/files/vector_files.h"
+#include "model/formats/dendrogram_eps.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/session/sessionlog.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
+#include "model/formats/format_test_support.h"
+
+namespace omrex {
+namespace {
+
+class FullDiskTest : public test::FormatTest {
+ protected:
+  void SetUp() override {
+    FormatTest::SetUp();
+    Options().WriteEncoding = static_cast<int>(WriteEncoding::Utf8WithBom);
+  }
+  void TearDown() override {
+    SimulateFullDiskAfter(-1);
+    FormatTest::TearDown();
+  }
+
+  // One object of every kind, of 40 vertices.
+  void MakeObjects() {
+    const int32_t n = 40;
+    kaz N = Make(n);
+    N->vsebina = "1. Family (40)";
+    for (int32_t v = 1; v <= n; ++v) N->vd[v]->id = "person " + IntStr(v);
+    for (int32_t v = 2; v <= n; ++v) AddArc(N, v, v / 2, 1, 1);
+    for (int32_t v = 3; v <= n; v += 3) AddEdge(N, v, v - 1, 0.5, 2);
+    kazclu c = NewPartition(PartitionList, CurrentPartition, n, true);
+    kazclu p = NewPartition(PermutationList, CurrentPermutation, n, false);
+    kazvec x = NewVector(VectorList, CurrentVector, n);
+    for (int32_t v = 1; v <= n; ++v) {
+      c->p[v] = v % 4;
+      p->p[v] = n + 1 - v;
+      x->p[v] = v / 7.0;
+    }
+    kazsku s = NewCluster(ClusterList, CurrentCluster);
+    for (int32_t v = 1; v <= n; v += 2) AppendMember(s->k, v);
+    s->dimen = n / 2;
+    kazhi H = NewHierarchy(HierarchyList, CurrentHierarchy);
+    H->dimen = n;
+    H->vsebina = "1. Clustering (40)";
+    // A binary tree: each inner node joins one vertex with the next inner node.
+    H->k->ime = "1 [0.9]";
+    auto leaf = [](kaza parent, int32_t v) {
+      AppendMember(AddHierNode(parent, HierNodeSpec{.name = IntStr(v)})->cluster, v);
+    };
+    kaza parent = H->k;
+    for (int32_t v = 1; v <= n - 2; ++v) {
+      leaf(parent, v);
+      parent = AddHierNode(parent, HierNodeSpec{.name = IntStr(v + 1) + " [" +
+                                                        RealStr(0.9 - 0.02 * v, 0, 2) + "]"});
+    }
+    leaf(parent, n - 1);
+    leaf(parent, n);
+  }
+
+  std::set<std::string> FileNames() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      names.insert(e.path().filename().string());
+    return names;
+  }
+};
+
+// A writer: saves its object to a file given without extension and returns whether it
+// succeeded; file is the name it writes.
+struct Writer {
+  std::string name;
+  std::function<bool(const std::string& base)> save;
+  std::string file;
+};
+
+std::vector<Writer> AllWriters() {
+  std::vector<Writer> w;
+  for (int code = 0; code < NetworkSaveFormatCount; ++code) {
+    const auto c = static_cast<NetworkSaveFormat>(code);
+    w.push_back({"network code " + std::to_string(code),
+                 [c](const std::string& base) { return SaveNetwork(CurrentNetwork, base, c, true); },
+                 "x" + std::string(NetworkSaveExtension(c))});
+  }
+  w.push_back({"partition", [](const std::string& b) {
+                 return WritePartitionFile(CurrentPartition, b, true); }, "x.clu"});
+  w.push_back({"permutation", [](const std::string& b) {
+                 return WritePartitionFile(CurrentPermutation, b, false); }, "x.per"});
+  w.push_back({"vector", [](const std::string& b) {
+                 return WriteVectorFile(CurrentVector, b, 0); }, "x.vec"});
+  w.push_back({"cluster", [](const std::string& b) {
+                 return WriteClusterFile(CurrentCluster, b); }, "x.cls"});
+  w.push_back({"hierarchy", [](const std::string& b) {
+                 return WriteHierarchyFile(CurrentHierarchy, b); }, "x.hie"});
+  w.push_back({"dendrogram", [](const std::string& b) {
+                 return ExportDendrogramEps(b, 1); }, "x.eps"});
+  w.push_back({"vertex ids", [](const std::string& b) {
+                 return WriteVertexIDsAsNetwork(b); }, "x.net"});
+  w.push_back({"window listing", [](const std::string& b) {
+                 std::vector<std::string> lines;
+                 for (int i = 1; i <= 60; ++i) lines.push_back("listing line " + IntStr(i));
+                 return SaveStringsOrToReport({"Form9", "Listing"}, lines, b + ".txt"); },
+               "x.txt"});
+  w.push_back({"log header", [](const std::string& b) {
+                 return WriteLogHeader(b + ".log"); }, "x.log"});
+  return w;
+}
+
+TEST_F(FullDiskTest, EveryWriterKeepsTheOldFile) {
+  MakeObjects();
+  SessionLogFileName.clear();  // the writers' log lines are not under test here
+  const std::string base = TempPath("x");
+  for (const Writer& w : AllWriters()) {
+    const std::string path = TempPath(w.file);
+    // Nothing may be written, a few bytes, or half the file.
+    for (const int part : {0, 1, 2}) {
+      std::filesystem::remove(path);
+      ASSERT_TRUE(w.save(base)) << w.name;
+      const std::string old = ReadFile(path);
+      ASSERT_GT(old.size(), 20u) << w.name;
+      const int64_t room = part == 0 ? 0 : part == 1 ? 7 : static_cast<int64_t>(old.size() / 2);
+      SCOPED_TRACE(w.name + ", full after " + std::to_string(room) + " bytes");
+      const std::set<std::string> files = FileNames();
+
+      ui.Clear();
+      SimulateFullDiskAfter(room);
+      const bool saved = w.save(base);
+      SimulateFullDiskAfter(-1);
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(ReadFile(path), old);
+      EXPECT_EQ(FileNames(), files);  // no temporary left
+      EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(),
+                          "It is not possible to write to file " + path),
+                ui.warnings.end());
+    }
+  }
+}
+
+TEST_F(FullDiskTest, SessionLogKeepsItsLinesWhole) {
+  // A line that does not fit is cut away again: the log keeps what was written and takes
+  // the next line after the last whole one.
+  ASSERT_TRUE(WriteSessionLog("N 1 RDN \"a.net\""));
+  const std::string before = ReadFile(SessionLogFileName);
+  for (const int64_t room : {0, 5}) {
+    ui.Clear();
+    SimulateFullDiskAfter(room);
+    EXPECT_FALSE(WriteSessionLog("N 2 RDN \"" + std::string(200, 'b') + ".net\""));
+    SimulateFullDiskAfter(-1);
+    EXPECT_EQ(ReadFile(SessionLogFileName), before);
+    EXPECT_EQ(ui.warnings,
+              std::vector<std::string>{"It is not possible to write to file " + SessionLogFileName});
+  }
+  ASSERT_TRUE(WriteSessionLog("N 3 RDN \"c.net\""));
+  EXPECT_EQ(ReadFile(SessionLogFileName), before + "N 3 RDN \"c.net\"\n");
+}
+
+// Runs body in a child process with a tmpfs of 256 KiB mounted on folder. The child's exit
+// code is returned; 77 when no tmpfs can be mounted here.
+int OnSmallDisk(const std::string& folder, const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child < 0) return 77;
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0) {
+      // Not privileged: a user namespace of its own may mount.
+      const uid_t uid = ::getuid();
+      const gid_t gid = ::getgid();
+      if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(77);
+      auto put = [](const char* file, const std::string& text) {
+        std::ofstream f(file);
+        f << text;
+        return static_cast<bool>(f.flush());
+      };
+      put("/proc/self/setgroups", "deny");
+      if (!put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1\n") ||
+          !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1\n"))
+        ::_exit(77);
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+      ::_exit(77);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(FullDiskTest, RealFullDiskKeepsTheOldNetworkFile) {
+  const std::string folder = TempPath("disk");
+  std::filesystem::create_directory(folder);
+  const std::string file = folder + "/family.net";
+  // Exit codes: 0 all right, otherwise the first check that failed.
+  const int result = OnSmallDisk(folder, [&]() -> int {
+    SessionLogFileName.clear();
+    kaz small = Make(5);
+    if (!SaveNetwork(small, file, NetworkSaveFormat::ArcsEdges, true)) return 1;
+    const std::string old = ReadFile(file);
+    {
+      // Fill the disk.
+      std::FILE* f = std::fopen((folder + "/filler").c_str(), "wb");
+      const std::string block(4096, 'f');
+      while (std::fwrite(block.data(), 1, block.size(), f) == block.size() &&
+             std::fflush(f) == 0) {
+      }
+      std::fclose(f);
+    }
+    kaz large = Make(1000);  // some 60 KB
+    ui.Clear();
+    if (SaveNetwork(large, file, NetworkSaveFormat::ArcsEdges, true)) return 2;
+    if (ReadFile(file) != old) return 3;
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.exists();
+    if (files != 2) return 4;  // the file and the filler: no temporary
+    if (ui.warnings != std::vector<std::string>{"It is not possible to write to file " + file})
+      return 5;
+    // With room again the save goes through.
+    std::filesystem::remove(folder + "/filler");
+    if (!SaveNetwork(large, file, NetworkSaveFormat::ArcsEdges, true)) return 6;
+    if (ReadFile(file).size() <= old.size()) return 7;
+    return 0;
+  });
+  if (result == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+  EXPECT_EQ(result, 0);
+}
+
+}  // namespace
+}  // namespace omrex
