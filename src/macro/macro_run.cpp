@@ -217,7 +217,8 @@ bool RunMacroFile(const std::string& fileName, const MacroSlotOffsets& offsets,
     // Readers replayed from a macro write their title as a plain line, so the time lines
     // of their blocks count from here.
     LastProgressTime = ReportStartTime = NowSeconds();
-    if (!file.open(fileName)) {
+    // The whole file is read now: a command of the run may write over it.
+    if (!file.open(fileName, TextFileReader::Load::Whole)) {
       ShowWarning("Cannot open macro file!");
       return false;
     }

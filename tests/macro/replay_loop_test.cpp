@@ -36,6 +36,25 @@ TEST_F(ReplayLoopTest, MissingFileFailsWithItsOwnWarningOnly) {
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot open macro file!"});
 }
 
+TEST_F(ReplayLoopTest, AMacroThatWritesOverItselfRunsToItsEnd) {
+  // The first command replaces the macro file by a report or a network; the rest of the
+  // run reads the macro as it was when the run began.
+  const std::string self = TempPath("self.mcr");
+  std::string comments;
+  for (int i = 1; i <= 300; ++i) comments += "% comment line " + std::to_string(i) + "\n";
+  for (const std::string& first :
+       {"SAVEREPORT \"" + self + "\"", "N 1 RDN \"" + TempPath("acyclic.net") + "\" (6)\nN 1 WN \"" +
+                                           self + "\" 0 (6)"}) {
+    ResetGlobals();
+    WriteTemp("self.mcr", first + "\n" + comments + "C 1 IDPART (4)\n");
+    EXPECT_TRUE(PlayMacroFile(self, false)) << first;
+    ASSERT_NE(PartitionList, nullptr) << first;
+    EXPECT_EQ(PartitionList->dimen, 4);
+    EXPECT_EQ(ReadFile(self).find("% comment line"), std::string::npos) << first;
+  }
+  EXPECT_TRUE(ui.warnings.empty());
+}
+
 TEST_F(ReplayLoopTest, FailingLineEndsTheRunAndKeepsEarlierObjects) {
   EXPECT_FALSE(Play("C 1 IDPART (4)\nC 1 NOSUCH 3\nC 1 IDPART (5)\n"));
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Unknown command: C 1 NOSUCH 3"});
