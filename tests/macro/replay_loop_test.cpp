@@ -3,6 +3,7 @@
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/session/report.h"
+#include "support/alloc_limit.h"
 
 namespace omrex::test {
 namespace {
@@ -53,6 +54,31 @@ TEST_F(ReplayLoopTest, AMacroThatWritesOverItselfRunsToItsEnd) {
     EXPECT_EQ(ReadFile(self).find("% comment line"), std::string::npos) << first;
   }
   EXPECT_TRUE(ui.warnings.empty());
+}
+
+TEST_F(ReplayLoopTest, LongLinesEndTheRunWithAMessage) {
+  // A message echoes the start of a long line and "…".
+  const std::string tail(1 << 20, 'x');
+  EXPECT_FALSE(RunMacroCommand("C 1 NOSUCH" + tail, NewestObjectOffsets()));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Unknown command: C 1 NOSUCH" +
+                                                  tail.substr(0, 290) + "\xE2\x80\xA6"});
+  // A line too large for memory (allocations above 1.5 MB refused here) fails the run
+  // with a warning, from a file or as one command, and the program goes on.
+  const std::string huge = "N 1 " + std::string(4 << 20, 'x');
+  WriteTemp("huge.mcr", "C 1 IDPART (4)\n" + huge + "\nC 1 IDPART (5)\n");
+  ui.warnings.clear();
+  {
+    test::AllocationLimit limit(3 << 19);
+    EXPECT_FALSE(RunMacroCommand(huge, NewestObjectOffsets()));
+    EXPECT_FALSE(PlayMacroFile(TempPath("huge.mcr"), false));
+  }
+  EXPECT_EQ(ui.warnings, (std::vector<std::string>{"Not enough memory.",
+                                                   "Abnormal termination of running macro file!",
+                                                   "Not enough memory.",
+                                                   "Cannot open macro file!"}));
+  // A file that fits: the long line fails as an unknown command, the lines before it stay.
+  EXPECT_FALSE(PlayMacroFile(TempPath("huge.mcr"), false));
+  EXPECT_EQ(ListLength(PartitionList), 1);
 }
 
 TEST_F(ReplayLoopTest, FailingLineEndsTheRunAndKeepsEarlierObjects) {

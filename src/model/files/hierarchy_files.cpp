@@ -68,7 +68,7 @@ ReadResult ReadNodes(TextFileReader& in, hier* H, std::string& badLine) {
     size_t pos = first + 2;  // 1-based position after the first character
     if (line[first] != '+') {
       if (!rootRead || level < 2 || level - 1 > deepest) {
-        badLine.assign(line);
+        badLine = EchoedLine(line);
         return ReadResult::Malformed;
       }
       NextTokenPunct(line, pos, token);
@@ -100,7 +100,7 @@ ReadResult ReadNodes(TextFileReader& in, hier* H, std::string& badLine) {
       continue;
     }
     if (level < 2 || level - 1 > deepest) {
-      badLine.assign(line);
+      badLine = EchoedLine(line);
       return ReadResult::Malformed;
     }
     kaza node = AddHierNode(path[level - 1], {name, description, count, height, type,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -104,9 +105,10 @@ void DropVectors(kazvec& head, std::vector<kazvec>& made, kazvec& current, kazve
   current = ListContains(head, previous) ? previous : nullptr;
 }
 
-bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
-  ReadBlock block;
-  block.Begin("Reading Vector   ---    " + src.name);
+// The read proper, in the report block opened by the caller; made holds the vectors as
+// soon as they exist.
+bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadBlock& block,
+                     std::vector<kazvec>& made) {
   TextFileReader& in = src.in;
   if (!src.section) {
     if (!in.open(src.name)) {
@@ -121,11 +123,12 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
     block.End();
     return false;
   };
-  auto fail = [&](const std::string& line, bool showLine) {
+  auto fail = [&](std::string_view line, bool showLine) {
+    const std::string echo = showLine ? EchoedLine(line) : std::string();
     ShowWarning("Error reading file!");
     CloseSource(src);
     block.EndInfo();
-    if (showLine) ShowMessage("Error in line: " + line);
+    if (showLine) ShowMessage("Error in line: " + echo);
     return false;
   };
 
@@ -149,7 +152,7 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
       NextTokenPunct(line, pos, token);
       int64_t n = 0;
       if (TryValInt64(token, n) && n != 0) {
-        if (!ValidDimension(n)) return fail(std::string(line), true);
+        if (!ValidDimension(n)) return fail(line, true);
         dimension = n;
       }
       break;
@@ -186,7 +189,6 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
 
   const auto n = static_cast<int32_t>(dimension);
   const kazvec previous = current;
-  std::vector<kazvec> made;
   try {
     if (k > kMaxFileValues / dimension) throw std::bad_alloc();
     made.reserve(static_cast<size_t>(k));
@@ -220,7 +222,7 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
         if (field.empty()) break;
         double x;
         if (!ParseValue(field, x)) {
-          const std::string bad(row);
+          const std::string bad = EchoedLine(row);
           DropVectors(head, made, current, previous);
           return fail(bad, true);
         }
@@ -247,6 +249,24 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
   }
   block.End();
   return true;
+}
+
+// A read that runs out of memory (a line too long to hold, say) leaves no vector.
+bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
+  ReadBlock block;
+  block.Begin("Reading Vector   ---    " + src.name);
+  const kazvec previous = current;
+  std::vector<kazvec> made;
+  try {
+    return ReadVectorsBody(head, src, current, block, made);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  DropVectors(head, made, current, previous);
+  ShowWarning("Not enough memory.");
+  CloseSource(src);
+  block.EndInfo();
+  return false;
 }
 
 // The vectors written side by side: those of the list whose numbers are members of the
