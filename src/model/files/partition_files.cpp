@@ -1,5 +1,6 @@
 #include "model/files/partition_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "model/core/hooks.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
+#include "model/files/network_reader.h"
 #include "model/commands/partition_command.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -282,7 +284,12 @@ PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok) 
     }
   }
   if (atEnd && !section) scan.dimension = count;
-  if (scan.dimension != 0 && !ValidDimension(scan.dimension)) ok = false;
+  // A header may not ask for more values than the file has bytes (or the network reader's
+  // free dimension), so a few bytes cannot claim gigabytes.
+  if (scan.dimension != 0 &&
+      (!ValidDimension(scan.dimension) ||
+       (!scan.noHeader && scan.dimension > std::max(ReadLimits().freeDimension, in.size()))))
+    ok = false;
   if (!ok) scan.dimension = 0;
   return scan;
 }

@@ -14,6 +14,7 @@
 #include "model/core/hooks.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
+#include "model/files/network_reader.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -63,6 +64,12 @@ bool ParseValue(std::string_view field, double& x) {
 
 std::string LogFileName(const std::string& name) {
   return "\"" + (MacroRecording ? std::string("?") : name) + "\"";
+}
+
+// The most values a header may ask for: as many as the file has bytes, or the network
+// reader's free dimension, whichever is larger; so a few bytes cannot claim gigabytes.
+int64_t FileCanBack(const TextFileReader& in) {
+  return std::max(ReadLimits().freeDimension, in.size());
 }
 
 // Where the rows come from and how the read ends.
@@ -137,6 +144,7 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   const bool unescape = !in.hasBom();
   LineBuffer.clear();
   bool noHeader = true;
+  std::string header;  // the header line as a message shows it
   int64_t dimension = 0, count = 0;
   std::string_view line;
   while (in.getLine(line)) {
@@ -152,7 +160,8 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
       NextTokenPunct(line, pos, token);
       int64_t n = 0;
       if (TryValInt64(token, n) && n != 0) {
-        if (!ValidDimension(n)) return fail(line, true);
+        if (!ValidDimension(n) || n > FileCanBack(in)) return fail(line, true);
+        header = EchoedLine(line);
         dimension = n;
       }
       break;
@@ -186,6 +195,8 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
     }
   }
   if (k == 0) return failQuietly();
+  // k vectors of the header's dimension must be backed by the file as well.
+  if (!noHeader && k > FileCanBack(in) / dimension) return fail(header, true);
 
   const auto n = static_cast<int32_t>(dimension);
   const kazvec previous = current;

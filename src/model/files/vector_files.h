@@ -30,9 +30,11 @@ std::string VectorFileName(const std::string& name);
 // Reads a .vec file into new vectors appended to the list; the first becomes current.
 // Each gets the label number + ". " + name + " (" + n + ")", or with k > 1 vectors
 // number + ". " + name + " : " + column + " (" + n + ")". Logs RDV (the name "?" while a
-// macro is recorded) and puts the file on the recent-files list. A read that fails leaves
-// no vector: the ones made are disposed, their numbers given back and the previous
-// current vector restored.
+// macro is recorded) and puts the file on the recent-files list. A header whose dimension,
+// times the number of vectors, is above both the size of the file in bytes and
+// ReadLimits().freeDimension fails with "Error reading file!" and the header line. A read
+// that fails leaves no vector: the ones made are disposed, their numbers given back and
+// the previous current vector restored.
 bool ReadVectorFile(kazvec& head, const std::string& fileName, kazvec& current);
 
 // Reads one vector section of the project file. in is the project file, positioned after

@@ -105,5 +105,49 @@ TEST_F(ObjectReadersTest, ALineTooLongForMemoryFailsTheReadAndNothingElse) {
   }
 }
 
+TEST_F(ObjectReadersTest, HeadersLargerThanTheFileCanBackAreRefused) {
+  // As for networks: a header may ask for as many values as the file has bytes, or for
+  // the free dimension (100 here), whichever is larger.
+  const NetworkReadLimits saved = ReadLimits();
+  ReadLimits().freeDimension = 100;
+  std::string rows;
+  for (int i = 0; i < 1000; ++i) rows += "1\n";
+  struct Case {
+    const char* kind;
+    std::string bytes;
+    bool ok;
+    std::string echo;  // the line shown when refused
+  } cases[] = {
+      {"clu", "*Vertices 1000\n1\n", false, "*Vertices 1000"},
+      {"per", "*Vertices 1000\n1\n", false, "*Vertices 1000"},
+      {"vec", "*Vertices 1000\n1\n", false, "*Vertices 1000"},
+      {"clu", "*Vertices 100\n1\n", true, ""},   // within the free dimension
+      {"vec", "*Vertices 100\n1\n", true, ""},
+      {"clu", "*Vertices 1000\n" + rows, true, ""},  // backed by the file
+      {"vec", "*Vertices 1000\n" + rows, true, ""},
+      // Three vectors of 100 values claim 300 values from 26 bytes.
+      {"vec", "*Vertices 100\n1 2 3\n4 5 6\n", false, "*Vertices 100"},
+      {"vec", "*Vertices 30\n1 2 3\n4 5 6\n", true, ""},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    ReadLimits().freeDimension = 100;
+    ui.messages.clear();
+    const std::string path = WriteTemp(std::string("head.") + c.kind, c.bytes);
+    bool ok = false;
+    for (const Kind& k : Kinds())
+      if (std::string(k.name) == c.kind) {
+        ok = k.read(path);
+        if (!c.ok) {
+          EXPECT_EQ(k.count(), 0) << c.kind << " " << c.bytes.substr(0, 20);
+          EXPECT_EQ(*k.counter, 1);
+        }
+      }
+    EXPECT_EQ(ok, c.ok) << c.kind << " " << c.bytes.substr(0, 20);
+    if (!c.ok) EXPECT_EQ(ui.messages, std::vector<std::string>{"Error in line: " + c.echo});
+  }
+  ReadLimits() = saved;
+}
+
 }  // namespace
 }  // namespace omrex
