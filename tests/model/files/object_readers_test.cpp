@@ -144,7 +144,9 @@ TEST_F(ObjectReadersTest, HeadersLargerThanTheFileCanBackAreRefused) {
         }
       }
     EXPECT_EQ(ok, c.ok) << c.kind << " " << c.bytes.substr(0, 20);
-    if (!c.ok) EXPECT_EQ(ui.messages, std::vector<std::string>{"Error in line: " + c.echo});
+    if (!c.ok) {
+      EXPECT_EQ(ui.messages, std::vector<std::string>{"Error in line: " + c.echo});
+    }
   }
   ReadLimits() = saved;
 }
