@@ -104,10 +104,8 @@ void CloseSource(const ReadSource& src) {
 // Gives up the vectors of a failed read: disposed newest first, so that every number goes
 // back, and the previous current vector restored.
 void DropVectors(kazvec& head, std::vector<kazvec>& made, kazvec& current, kazvec previous) {
-  for (auto it = made.rbegin(); it != made.rend(); ++it) {
-    kazvec v = *it;
-    DisposeVector(head, v, DisposeReport::No, GiveBack::Yes);
-  }
+  // They were appended one after the other, so they end the list.
+  if (!made.empty()) DisposeVectorsFrom(head, made.front(), GiveBack::Yes);
   made.clear();
   current = ListContains(head, previous) ? previous : nullptr;
 }
