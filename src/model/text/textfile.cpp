@@ -31,19 +31,6 @@ size_t FindHighByte(const char* p, size_t from, size_t to) {
   return i;
 }
 
-bool ReadAll(int fd, std::string& out) {
-  char block[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) return true;
-    out.append(block, static_cast<size_t>(got));
-  }
-}
-
 // Up to n bytes of the file at offset; 0 at its end (or on a read error).
 size_t ReadAt(int fd, char* to, size_t n, int64_t offset) {
   for (;;) {
@@ -120,22 +107,23 @@ bool TextFileReader::open(const std::string& name, Load load) {
     return false;
   }
   // Files that report size 0 (empty, or generated like those under /proc) and pipes are
-  // read whole, and so is a file the caller wants apart from later changes.
-  if (load == Load::Whole || !S_ISREG(st.st_mode) || st.st_size == 0) {
-    std::string all;
+  // read whole, and so are a file smaller than a block and a file the caller wants apart
+  // from later changes.
+  if (load == Load::Whole || !S_ISREG(st.st_mode) || st.st_size == 0 ||
+      static_cast<uint64_t>(st.st_size) < blockSize_) {
     bool read = false;
     try {
-      if (S_ISREG(st.st_mode) && st.st_size > 0) all.reserve(static_cast<size_t>(st.st_size));
-      read = ReadAll(fd, all);
+      read = readWhole(fd, S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0);
     } catch (...) {
       ::close(fd);
+      close();
       throw;
     }
     ::close(fd);
-    if (!read) return false;
-    cap_ = len_ = all.size();
-    buf_.reset(new char[std::max<size_t>(cap_, 1)]);
-    std::memcpy(buf_.get(), all.data(), len_);
+    if (!read) {
+      close();
+      return false;
+    }
     whole_ = atEnd_ = true;
     fileSize_ = static_cast<int64_t>(len_);
   } else {
@@ -194,6 +182,29 @@ void TextFileReader::rewind() {
   lfKnown_ = false;
   lineNumber_ = 0;
   if (!whole_) noteNewBytes(pos_);
+}
+
+// Reads everything fd gives into the buffer (sizeHint: the size the file reports).
+bool TextFileReader::readWhole(int fd, size_t sizeHint) {
+  cap_ = sizeHint > 0 ? sizeHint + 1 : size_t(1) << 16;  // one byte more finds the end
+  buf_.reset(new char[cap_]);
+  len_ = 0;
+  for (;;) {
+    if (len_ == cap_) {
+      const size_t want = cap_ * 2;
+      std::unique_ptr<char[]> bigger(new char[want]);
+      std::memcpy(bigger.get(), buf_.get(), len_);
+      buf_ = std::move(bigger);
+      cap_ = want;
+    }
+    const ssize_t got = ::read(fd, buf_.get() + len_, cap_ - len_);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) return true;
+    len_ += static_cast<size_t>(got);
+  }
 }
 
 // Appends the next bytes of the file to the buffer, growing it when less than a block is

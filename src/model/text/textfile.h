@@ -22,9 +22,9 @@ enum class TextEncoding { Utf8, Cp1252 };
 // Reads a text file line by line. A regular file is read through a buffer, block by block
 // (the buffer grows to hold the longest line), so memory stays small however large the
 // file; a file that shrinks or changes while it is read ends early or reads what it holds
-// now, and never faults. A file that cannot be read in blocks (a pipe, a file under /proc)
-// and a file opened with Load::Whole are read into memory at open: later changes to the
-// file do not reach the reader. Lines are found with memchr, so reading costs one pass
+// now, and never faults. A file smaller than a block, a file that cannot be read in blocks
+// (a pipe, a file under /proc) and a file opened with Load::Whole are read into memory at
+// open: later changes to the file do not reach the reader. Lines are found with memchr, so reading costs one pass
 // over the bytes. The encoding of a file without a mark is decided when the first byte
 // above 127 is met: the rest of the file is then checked once for UTF-8 (files of ASCII
 // only are never checked twice). Allocation failures (a line too long for memory) throw
@@ -72,6 +72,7 @@ class TextFileReader {
   enum class State { AsciiSoFar, Utf8, Utf8Repair, Cp1252 };
   bool fill();
   bool readBlock();
+  bool readWhole(int fd, size_t sizeHint);
   void noteNewBytes(size_t from);
   bool validUtf8From(int64_t offset);
 
