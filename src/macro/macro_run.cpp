@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 
 #include "macro/command_catalog.h"
 
@@ -188,6 +190,16 @@ LineOutcome RunLine(const std::string& line, const MacroSlotOffsets& offsets,
   return LineOutcome::Next;
 }
 
+const char* const kNoMemory = "Not enough memory.";
+
+// A line that ran out of memory: the report block of its command is closed, the warning
+// shown, and the line fails.
+LineOutcome OutOfMemory() {
+  if (Report().commandRunning) EndInfoReport();
+  ShowWarning(kNoMemory);
+  return LineOutcome::Fail;
+}
+
 // Marks a run as going on; the mark and the run state go whatever way the run ends.
 class RunScope {
  public:
@@ -223,21 +235,36 @@ bool RunMacroFile(const std::string& fileName, const MacroSlotOffsets& offsets,
     // Readers replayed from a macro write their title as a plain line, so the time lines
     // of their blocks count from here.
     LastProgressTime = ReportStartTime = NowSeconds();
-    if (!file.open(fileName)) {
+    // The whole file is read now: a command of the run may write over it.
+    bool opened = false;
+    try {
+      opened = file.open(fileName, TextFileReader::Load::Whole);
+    } catch (const std::bad_alloc&) {
+      ShowWarning(kNoMemory);
+    }
+    if (!opened) {
       ShowWarning("Cannot open macro file!");
       return false;
     }
   }
   Counters counters = {1, 1, 1, 1};
-  std::string line = commandLine;
+  std::string line;
   while (result) {
-    const bool repeat = !fileName.empty() && Repeating(counters) && !IsObjectsLine(line);
-    if (repeat) {
-      line = NextRepetition(line, counters);
-    } else if (!fileName.empty()) {
-      if (!file.getLine(line)) break;
+    LineOutcome outcome = LineOutcome::Next;
+    // A line too large for memory fails like any failing line: the run ends.
+    try {
+      const bool repeat = !fileName.empty() && Repeating(counters) && !IsObjectsLine(line);
+      if (repeat) {
+        line = NextRepetition(line, counters);
+      } else if (!fileName.empty()) {
+        if (!file.getLine(line)) break;
+      }
+      outcome = RunLine(fileName.empty() ? commandLine : line, offsets, counters);
+    } catch (const std::bad_alloc&) {
+      outcome = OutOfMemory();
+    } catch (const std::length_error&) {
+      outcome = OutOfMemory();
     }
-    const LineOutcome outcome = RunLine(line, offsets, counters);
     if (outcome == LineOutcome::Fail) result = false;
     if (outcome == LineOutcome::Exit || fileName.empty()) break;
   }

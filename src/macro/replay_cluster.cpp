@@ -56,7 +56,7 @@ bool FromHierarchyLine(MacroLine& line, const MacroSlotOffsets& o) {
   if (end == std::string::npos || end < open) end = text.size();
   const size_t close = open == std::string::npos ? std::string::npos : text.rfind(']', end);
   if (open == std::string::npos || close == std::string::npos || close < open)
-    return FailLine("Error in line: " + text);
+    return FailLine("Error in line: " + EchoedLine(text));
   std::string name = text.substr(open + 1, close - open - 1);
   if (PlayingMacro && !InputQuery1Single("Extracting Cluster", "Select Cluster", name)) return false;
   return ClusterFromHierarchy(name);

@@ -61,9 +61,9 @@ bool BracketPair(const MacroLine& line, std::string& first, std::string& second)
 bool ChangeTypeLine(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapRecorded(line, 'H', o.hierarchy)) return false;
   std::string name, type;
-  if (!BracketPair(line, name, type)) return FailLine("Error in line: " + line.Text());
+  if (!BracketPair(line, name, type)) return FailLine("Error in line: " + EchoedLine(line.Text()));
   int32_t t = 0;
-  if (!TryValInt(type, t) || t < 0 || t > 255) return FailLine("Error in line: " + line.Text());
+  if (!TryValInt(type, t) || t < 0 || t > 255) return FailLine("Error in line: " + EchoedLine(line.Text()));
   ReplayChangeType(CurrentHierarchy, name, static_cast<uint8_t>(t));
   return true;
 }
@@ -71,7 +71,7 @@ bool ChangeTypeLine(MacroLine& line, const MacroSlotOffsets& o) {
 bool ChangeNameLine(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapRecorded(line, 'H', o.hierarchy)) return false;
   std::string oldName, newName;
-  if (!BracketPair(line, oldName, newName)) return FailLine("Error in line: " + line.Text());
+  if (!BracketPair(line, oldName, newName)) return FailLine("Error in line: " + EchoedLine(line.Text()));
   ReplayChangeName(CurrentHierarchy, oldName, newName);
   return true;
 }

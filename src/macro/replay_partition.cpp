@@ -54,7 +54,7 @@ bool DisposeLine(MacroLine& line, const MacroSlotOffsets& o, GiveBack giveBack) 
 bool PutLine(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapRecorded(line, 'C', o.firstPartition)) return false;
   if (!ApplyPartitionPut(CurrentPartition, line.Text(), line.Position()))
-    return FailLine("Error in line: " + line.Text());
+    return FailLine("Error in line: " + EchoedLine(line.Text()));
   RelogLine(line);
   return true;
 }

@@ -39,7 +39,7 @@ bool DisposeLine(MacroLine& line, const MacroSlotOffsets& o, GiveBack giveBack) 
 bool PutLine(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapRecorded(line, 'P', o.permutation)) return false;
   if (!ApplyPartitionPut(CurrentPermutation, line.Text(), line.Position()))
-    return FailLine("Error in line: " + line.Text());
+    return FailLine("Error in line: " + EchoedLine(line.Text()));
   RelogLine(line);
   return true;
 }

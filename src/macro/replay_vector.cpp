@@ -37,7 +37,7 @@ bool DisposeLine(MacroLine& line, const MacroSlotOffsets& o, GiveBack giveBack) 
 bool PutLine(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapRecorded(line, 'V', o.firstVector)) return false;
   if (!ApplyVectorPut(CurrentVector, line.Text(), line.Position()))
-    return FailLine("Error in line: " + line.Text());
+    return FailLine("Error in line: " + EchoedLine(line.Text()));
   RelogLine(line);
   return true;
 }

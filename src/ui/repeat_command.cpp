@@ -170,12 +170,12 @@ void StoreConstantsAsVectors(const std::vector<std::string>& names, const std::s
 bool StoreScalars(const LogContents& log) {
   const std::string warning = "No constants reported in the last executed command.\n\n";
   if (!IsCommandLine(log.lastLine)) {
-    ShowWarning(warning + log.lastLine);
+    ShowWarning(warning + EchoedLine(log.lastLine));
     return false;
   }
   const std::vector<std::string> names = ReportedConstantNames(log.lastLine);
   if (names.empty()) {
-    ShowWarning(warning + log.lastLine);
+    ShowWarning(warning + EchoedLine(log.lastLine));
     return false;
   }
   BeginReport("Storing constant(s) reported by Last Command to Scalar(s)");

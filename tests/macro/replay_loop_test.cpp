@@ -3,6 +3,7 @@
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/session/report.h"
+#include "support/alloc_limit.h"
 
 namespace omrex::test {
 namespace {
@@ -34,6 +35,50 @@ TEST_F(ReplayLoopTest, EmptyFileRunsNothingAfterTheFourReportLines) {
 TEST_F(ReplayLoopTest, MissingFileFailsWithItsOwnWarningOnly) {
   EXPECT_FALSE(PlayMacroFile(TempPath("none.mcr"), false));
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot open macro file!"});
+}
+
+TEST_F(ReplayLoopTest, AMacroThatWritesOverItselfRunsToItsEnd) {
+  // The first command replaces the macro file by a report or a network; the rest of the
+  // run reads the macro as it was when the run began.
+  const std::string self = TempPath("self.mcr");
+  std::string comments;
+  for (int i = 1; i <= 300; ++i) comments += "% comment line " + std::to_string(i) + "\n";
+  for (const std::string& first :
+       {"SAVEREPORT \"" + self + "\"", "N 1 RDN \"" + TempPath("acyclic.net") + "\" (6)\nN 1 WN \"" +
+                                           self + "\" 0 (6)"}) {
+    ResetGlobals();
+    WriteTemp("self.mcr", first + "\n" + comments + "C 1 IDPART (4)\n");
+    EXPECT_TRUE(PlayMacroFile(self, false)) << first;
+    ASSERT_NE(PartitionList, nullptr) << first;
+    EXPECT_EQ(PartitionList->dimen, 4);
+    EXPECT_EQ(ReadFile(self).find("% comment line"), std::string::npos) << first;
+  }
+  EXPECT_TRUE(ui.warnings.empty());
+}
+
+TEST_F(ReplayLoopTest, LongLinesEndTheRunWithAMessage) {
+  // A message echoes the start of a long line and "…".
+  const std::string tail(1 << 20, 'x');
+  EXPECT_FALSE(RunMacroCommand("C 1 NOSUCH" + tail, NewestObjectOffsets()));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Unknown command: C 1 NOSUCH" +
+                                                  tail.substr(0, 290) + "\xE2\x80\xA6"});
+  // A line too large for memory (allocations above 1.5 MB refused here) fails the run
+  // with a warning, from a file or as one command, and the program goes on.
+  const std::string huge = "N 1 " + std::string(4 << 20, 'x');
+  WriteTemp("huge.mcr", "C 1 IDPART (4)\n" + huge + "\nC 1 IDPART (5)\n");
+  ui.warnings.clear();
+  {
+    test::AllocationLimit limit(3 << 19);
+    EXPECT_FALSE(RunMacroCommand(huge, NewestObjectOffsets()));
+    EXPECT_FALSE(PlayMacroFile(TempPath("huge.mcr"), false));
+  }
+  EXPECT_EQ(ui.warnings, (std::vector<std::string>{"Not enough memory.",
+                                                   "Abnormal termination of running macro file!",
+                                                   "Not enough memory.",
+                                                   "Cannot open macro file!"}));
+  // A file that fits: the long line fails as an unknown command, the lines before it stay.
+  EXPECT_FALSE(PlayMacroFile(TempPath("huge.mcr"), false));
+  EXPECT_EQ(ListLength(PartitionList), 1);
 }
 
 TEST_F(ReplayLoopTest, FailingLineEndsTheRunAndKeepsEarlierObjects) {

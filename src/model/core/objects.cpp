@@ -88,6 +88,31 @@ void DisposeVector(kazvec& head, kazvec& current, DisposeReport report, GiveBack
   current = head;
 }
 
+void DisposeVectorsFrom(kazvec& head, kazvec first, GiveBack giveBack) {
+  vec* before = nullptr;
+  vec* t = head;
+  while (t && t != first) {
+    before = t;
+    t = t->nasl;
+  }
+  if (!t) return;
+  std::vector<vec*> going;
+  for (; t; t = t->nasl) going.push_back(t);
+  if (before) {
+    before->nasl = nullptr;
+    head->listTail = before;
+  } else {
+    head = nullptr;
+  }
+  for (auto it = going.rbegin(); it != going.rend(); ++it) {
+    vec* v = *it;
+    for (kazvec* o : {&CurrentVector, &CurrentSecondVector})
+      if (*o == v) *o = head;
+    if (giveBack == GiveBack::Yes) GiveNumberBack(NextVectorNumber, v->oznaka_tabele);
+    delete v;
+  }
+}
+
 bool AskDisposeVector(kazvec& head, kazvec& current) {
   if (!current) return false;
   if (!UI().AskYesNoWarning("Dispose " + current->vsebina + " ?")) return false;

@@ -17,6 +17,11 @@ bool AskDisposePartition(kazclu& head, kazclu& obj, const std::string& kind);
 kazvec NewVector(kazvec& head, kazvec& current, int32_t n);
 void DisposeVector(kazvec& head, kazvec& current, DisposeReport report, GiveBack giveBack);
 bool AskDisposeVector(kazvec& head, kazvec& current);
+// Disposes first and every vector after it in the list (the vectors a failed read made),
+// newest first, without report or log; the numbers go back when giveBack says so, and
+// CurrentVector and CurrentSecondVector when they were among them move to the list head.
+// One walk of the list, however many vectors go.
+void DisposeVectorsFrom(kazvec& head, kazvec first, GiveBack giveBack);
 
 kazsku NewCluster(kazsku& head, kazsku& current);
 void DisposeCluster(kazsku& head, kazsku& current, DisposeReport report, GiveBack giveBack);

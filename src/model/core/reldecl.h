@@ -1,7 +1,9 @@
 // Shared records, object lists, constants and run-time state of the program.
 //
 // Every object kind lives in a singly linked list in creation order; each kind has a
-// current object and a number counter. Arrays of objects are 1-based: element 0 is
+// current object and a number counter. The first object of a list keeps its last one
+// (listTail), so appending costs O(1); lists change only through AppendToList and
+// UnlinkFromList, which keep it. Arrays of objects are 1-based: element 0 is
 // allocated but unused, so p[1..dimen] are the values.
 #pragma once
 
@@ -134,6 +136,7 @@ struct net1 {
   int32_t dimen = 0;
   int32_t dimen2 = 0;
   net1* nasl = nullptr;
+  net1* listTail = nullptr;  // on the first object of a list: its last object
   RelationLabelMap mulnet;  // relation labels
   LinePool pool;
   std::string sourceFile;   // file the network was read from (empty when built in memory)
@@ -146,6 +149,7 @@ struct clu1 {
   std::string vsebina;
   int32_t dimen = 0;
   clu1* nasl = nullptr;
+  clu1* listTail = nullptr;  // on the first object of a list: its last object
 };
 
 struct vec {
@@ -154,6 +158,7 @@ struct vec {
   std::string vsebina;
   int32_t dimen = 0;
   vec* nasl = nullptr;
+  vec* listTail = nullptr;  // on the first object of a list: its last object
 };
 
 struct stacktype {
@@ -167,6 +172,7 @@ struct skupina {
   std::string vsebina;
   int32_t dimen = 0;
   skupina* nasl = nullptr;
+  skupina* listTail = nullptr;  // on the first object of a list: its last object
 };
 
 struct vozel {
@@ -191,6 +197,7 @@ struct hier {
   std::string vsebina;
   int32_t dimen = 0;
   hier* nasl = nullptr;
+  hier* listTail = nullptr;  // on the first object of a list: its last object
   bool fromFile = false;    // read from a hierarchy file
 };
 
@@ -229,30 +236,38 @@ void ResetGlobals();
 // Dimension check shared by every constructor that takes a user-given size.
 inline bool ValidDimension(int64_t n) { return n >= 1 && n <= MissingValue - 2; }
 
-// Appends obj at the tail of a list linked through nasl.
+// Appends obj at the tail of a list linked through nasl in O(1): the first object holds
+// the last one. A list whose first object does not know its last (linked by hand) is
+// walked once.
 template <class T>
 void AppendToList(T*& head, T* obj) {
   obj->nasl = nullptr;
+  obj->listTail = nullptr;
   if (!head) {
     head = obj;
+    obj->listTail = obj;
     return;
   }
-  T* t = head;
+  T* t = head->listTail ? head->listTail : head;
   while (t->nasl) t = t->nasl;
   t->nasl = obj;
+  head->listTail = obj;
 }
 
-// Unlinks obj from a list linked through nasl; true when it was found.
+// Unlinks obj from a list linked through nasl; true when it was found. Costs the walk to
+// obj.
 template <class T>
 bool UnlinkFromList(T*& head, T* obj) {
   if (!head || !obj) return false;
   if (head == obj) {
     head = obj->nasl;
+    if (head) head->listTail = obj->listTail != obj ? obj->listTail : nullptr;
     return true;
   }
   for (T* t = head; t->nasl; t = t->nasl)
     if (t->nasl == obj) {
       t->nasl = obj->nasl;
+      if (head->listTail == obj) head->listTail = t;
       return true;
     }
   return false;

@@ -1,5 +1,6 @@
 #include "model/files/hierarchy_files.h"
 
+#include <algorithm>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,7 @@ ReadResult ReadNodes(TextFileReader& in, hier* H, std::string& badLine) {
     size_t pos = first + 2;  // 1-based position after the first character
     if (line[first] != '+') {
       if (!rootRead || level < 2 || level - 1 > deepest) {
-        badLine.assign(line);
+        badLine = EchoedLine(line);
         return ReadResult::Malformed;
       }
       NextTokenPunct(line, pos, token);
@@ -100,7 +101,7 @@ ReadResult ReadNodes(TextFileReader& in, hier* H, std::string& badLine) {
       continue;
     }
     if (level < 2 || level - 1 > deepest) {
-      badLine.assign(line);
+      badLine = EchoedLine(line);
       return ReadResult::Malformed;
     }
     kaza node = AddHierNode(path[level - 1], {name, description, count, height, type,
@@ -157,30 +158,85 @@ bool ReadHierarchyFile(kazhi& head, TextFileReader& in, const std::string& title
                            [&] { return ReadHierarchyBody(head, in, title, current, false); });
 }
 
-void WriteHierarchyNodes(TextFileWriter& out, kaza root) {
-  const bool escape = out.encoding() == WriteEncoding::CodePage;
+namespace {
+
+// The heights of siblings made together are often equal: the text of the last is kept.
+struct HeightText {
+  double last = 0.0;
+  std::string text = RealStr(0.0, 0, 3);
+  const std::string& of(double height) {
+    if (height != last) {
+      last = height;
+      text = RealStr(height, 0, 3);
+    }
+    return text;
+  }
+};
+
+// The line of node x at depth.
+void NodeLine(std::string& line, kaza x, int32_t depth, bool escape, HeightText& height) {
+  line.assign(static_cast<size_t>(2 * depth - 1), ' ');
+  line += '+';
+  line += QuoteField(escape ? EntityEscape(x->ime) : x->ime);
+  line += ' ';
+  line += IntStr(x->tip);
+  line += ' ';
+  line += height.of(x->nivo);
+  line += ' ';
+  line += IntStr(x->num);
+  line += ' ';
+  line += QuoteField(x->imepov);
+}
+
+// Asks before a file larger than HierarchyFileAskBytes() is written; false (with a
+// warning) when the answer is No, as it is in a batch run.
+bool ConfirmFileSize(const hier& H, bool escape) {
+  const int64_t bytes = HierarchyFileBytes(H.k, escape);
+  if (bytes <= HierarchyFileAskBytes()) return true;
+  const double b = static_cast<double>(bytes);
+  const std::string size = b >= 1e9 ? RealStr(b / 1e9, 0, 1) + " GB" : RealStr(b / 1e6, 0, 1) + " MB";
+  if (AskYesNo("The hierarchy file will take about " + size +
+               ", since every node is indented by its depth. Write it?"))
+    return true;
+  ShowWarning("Hierarchy " + H.vsebina + " was not written (about " + size + ").");
+  return false;
+}
+
+}  // namespace
+
+int64_t& HierarchyFileAskBytes() {
+  static int64_t limit = 1000000000;
+  return limit;
+}
+
+int64_t HierarchyFileBytes(kaza root, bool escape) {
+  int64_t bytes = 0;
   std::string line;
-  // Siblings made together often share their height: its text is reused.
-  double lastHeight = 0.0;
-  std::string heightText = RealStr(lastHeight, 0, 3);
+  HeightText height;
   WalkHierarchy(
       root,
       [&](kaza x, int32_t depth) {
-        line.assign(static_cast<size_t>(2 * depth - 1), ' ');
-        line += '+';
-        line += QuoteField(escape ? EntityEscape(x->ime) : x->ime);
-        line += ' ';
-        line += IntStr(x->tip);
-        line += ' ';
-        if (x->nivo != lastHeight) {
-          lastHeight = x->nivo;
-          heightText = RealStr(lastHeight, 0, 3);
-        }
-        line += heightText;
-        line += ' ';
-        line += IntStr(x->num);
-        line += ' ';
-        line += QuoteField(x->imepov);
+        NodeLine(line, x, depth, escape, height);
+        bytes += static_cast<int64_t>(line.size()) + 1;
+        return true;
+      },
+      [&](kaza x, int32_t depth) {
+        ForEachMember(x->cluster, [&](int32_t v) {
+          const auto number = static_cast<int64_t>(IntStr(v).size());
+          bytes += 2 * int64_t{depth} + 3 + std::max<int64_t>(number, NumberWidth);
+        });
+      });
+  return bytes;
+}
+
+void WriteHierarchyNodes(TextFileWriter& out, kaza root) {
+  const bool escape = out.encoding() == WriteEncoding::CodePage;
+  std::string line;
+  HeightText height;
+  WalkHierarchy(
+      root,
+      [&](kaza x, int32_t depth) {
+        NodeLine(line, x, depth, escape, height);
         out.writeLine(line);
         return true;
       },
@@ -196,13 +252,13 @@ void WriteHierarchyNodes(TextFileWriter& out, kaza root) {
 }
 
 bool WriteHierarchyFile(kazhi H, const std::string& fileName) {
-  if (!H) return false;
+  if (!H || !ConfirmFileSize(*H, ChosenWriteEncoding() == WriteEncoding::CodePage)) return false;
   return WriteObjectStandalone(kWriteTitle, fileName, ".hie", "H", "WH", H,
                                [&](TextFileWriter& out) { WriteHierarchyNodes(out, H->k); });
 }
 
 bool WriteHierarchyFile(kazhi H, TextFileWriter& out) {
-  if (!H) return false;
+  if (!H || !ConfirmFileSize(*H, out.encoding() == WriteEncoding::CodePage)) return false;
   return WriteObjectSection(kWriteTitle, "*Hierarchy ", H, out,
                             [&](TextFileWriter& o) { WriteHierarchyNodes(o, H->k); });
 }

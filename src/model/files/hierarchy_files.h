@@ -32,10 +32,18 @@ bool ReadHierarchyFile(kazhi& head, TextFileReader& in, const std::string& title
 
 // Writes hierarchy H to a file of its own in the Options' encoding; logs
 // "H n WH "name" (dim)". False (with "It is not possible to write to file " + name, no log
-// line) when the file cannot be created or written.
+// line) when the file cannot be created or written. A file that would take more than
+// HierarchyFileAskBytes() is written only when the user says Yes (a batch run answers No);
+// on No a warning tells that nothing was written, and the result is false.
 bool WriteHierarchyFile(kazhi H, const std::string& fileName);
 // The same as a project section: the "*Hierarchy " + title line and the node lines.
 bool WriteHierarchyFile(kazhi H, TextFileWriter& out);
+// Bytes of the node and vertex lines of the tree from root as WriteHierarchyNodes writes
+// them (names escaped when escape is set). Indentation grows with depth, so a chain of d
+// nodes takes about d * d bytes. One pass over the tree, nothing written.
+int64_t HierarchyFileBytes(kaza root, bool escape);
+// The size above which writing a hierarchy asks first (10^9 bytes).
+int64_t& HierarchyFileAskBytes();
 // The node and vertex lines of the tree from root. Names pass through EntityEscape when the
 // output is in the code page. A name or description is quoted with a character it does not
 // contain ('"' unless it contains one).

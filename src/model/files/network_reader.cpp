@@ -314,7 +314,7 @@ void ReportReadProgress(const NetworkReadState& st) {
 void FailNetworkLine(NetworkReadState& st, std::initializer_list<std::string> warnings,
                      std::string_view line) {
   for (const std::string& w : warnings) ShowWarning(w);
-  ShowMessage("Error in line: " + std::string(line));
+  ShowMessage("Error in line: " + EchoedLine(line));
   st.Ok = false;
 }
 

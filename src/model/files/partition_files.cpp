@@ -1,9 +1,11 @@
 #include "model/files/partition_files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <string_view>
 
 #include "model/session/dialogs.h"
@@ -11,6 +13,7 @@
 #include "model/session/shell.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
+#include "model/files/network_reader.h"
 #include "model/commands/partition_command.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -102,11 +105,12 @@ void CloseSource(const ReadSource& src) {
 
 // The failure of a read after its report block was opened: the warning, the file closed,
 // the block ended, then the offending line in a plain message box.
-void FailOnLine(const ReadSource& src, const std::string& line) {
+void FailOnLine(const ReadSource& src, std::string_view line) {
+  const std::string echo = EchoedLine(line);
   ShowWarning("Error reading file!");
   CloseSource(src);
   EndInfoReport();
-  ShowMessage("Error in line: " + line);
+  ShowMessage("Error in line: " + echo);
 }
 
 // Gives up a partly read object: disposed, its number given back, the previous current
@@ -116,7 +120,9 @@ void DropObject(kazclu& head, kazclu obj, kazclu& current, kazclu previous, bool
   current = ListContains(head, previous) ? previous : nullptr;
 }
 
-bool ReadValues(kazclu& head, const ReadSource& src, kazclu& current, bool partition) {
+// The read proper; made receives the object as soon as it exists.
+bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool partition,
+                    kazclu& made) {
   const std::string title = "Reading " + KindWord(partition) + "   ---    " + src.name;
   if (PlayingMacro)
     ReportLine(title);
@@ -149,7 +155,7 @@ bool ReadValues(kazclu& head, const ReadSource& src, kazclu& current, bool parti
   const kazclu previous = current;
   kazclu c = nullptr;
   try {
-    c = NewPartition(head, current, n, partition);
+    c = made = NewPartition(head, current, n, partition);
   } catch (const std::bad_alloc&) {
     current = previous;
     ShowWarningOutOfMemory(n);
@@ -169,7 +175,8 @@ bool ReadValues(kazclu& head, const ReadSource& src, kazclu& current, bool parti
       if (token.empty()) break;
       int64_t x;
       if (!TryValInt64(token, x)) {
-        const std::string bad(line);
+        const std::string bad = EchoedLine(line);
+        made = nullptr;
         DropObject(head, c, current, previous, partition);
         FailOnLine(src, bad);
         return false;
@@ -193,6 +200,22 @@ bool ReadValues(kazclu& head, const ReadSource& src, kazclu& current, bool parti
   }
   EndReport();
   return true;
+}
+
+// A read that runs out of memory (a line too long to hold, say) leaves no object.
+bool ReadValues(kazclu& head, const ReadSource& src, kazclu& current, bool partition) {
+  const kazclu previous = current;
+  kazclu made = nullptr;
+  try {
+    return ReadValuesBody(head, src, current, partition, made);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  if (made) DropObject(head, made, current, previous, partition);
+  ShowWarning("Not enough memory.");
+  CloseSource(src);
+  EndInfoReport();
+  return false;
 }
 
 // Writes the header and the values through a local buffer (one write per 64 KiB).
@@ -262,7 +285,12 @@ PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok) 
     }
   }
   if (atEnd && !section) scan.dimension = count;
-  if (scan.dimension != 0 && !ValidDimension(scan.dimension)) ok = false;
+  // A header may not ask for more values than the file has bytes (or the network reader's
+  // free dimension), so a few bytes cannot claim gigabytes.
+  if (scan.dimension != 0 &&
+      (!ValidDimension(scan.dimension) ||
+       (!scan.noHeader && scan.dimension > std::max(ReadLimits().freeDimension, in.size()))))
+    ok = false;
   if (!ok) scan.dimension = 0;
   return scan;
 }

@@ -32,7 +32,8 @@ struct PartitionFileScan {
 // header the dimension is the number of non-empty lines up to the end of the file. In a
 // project section (section true) the scan also stops at an empty line or a line that
 // starts the next section; that line stays in LineBuffer. ok turns false when the
-// dimension found is above MissingValue - 2 (the caller reports it).
+// dimension found is above MissingValue - 2, or a header's dimension is above both the
+// size of the file in bytes and ReadLimits().freeDimension (the caller reports it).
 PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok);
 
 // Reads a partition (partition true) or permutation file into a new object at the end of

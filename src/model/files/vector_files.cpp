@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "model/session/shell.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
+#include "model/files/network_reader.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -64,6 +66,12 @@ std::string LogFileName(const std::string& name) {
   return "\"" + (MacroRecording ? std::string("?") : name) + "\"";
 }
 
+// The most values a header may ask for: as many as the file has bytes, or the network
+// reader's free dimension, whichever is larger; so a few bytes cannot claim gigabytes.
+int64_t FileCanBack(const TextFileReader& in) {
+  return std::max(ReadLimits().freeDimension, in.size());
+}
+
 // Where the rows come from and how the read ends.
 struct ReadSource {
   TextFileReader& in;
@@ -97,17 +105,16 @@ void CloseSource(const ReadSource& src) {
 // Gives up the vectors of a failed read: disposed newest first, so that every number goes
 // back, and the previous current vector restored.
 void DropVectors(kazvec& head, std::vector<kazvec>& made, kazvec& current, kazvec previous) {
-  for (auto it = made.rbegin(); it != made.rend(); ++it) {
-    kazvec v = *it;
-    DisposeVector(head, v, DisposeReport::No, GiveBack::Yes);
-  }
+  // They were appended one after the other, so they end the list.
+  if (!made.empty()) DisposeVectorsFrom(head, made.front(), GiveBack::Yes);
   made.clear();
   current = ListContains(head, previous) ? previous : nullptr;
 }
 
-bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
-  ReadBlock block;
-  block.Begin("Reading Vector   ---    " + src.name);
+// The read proper, in the report block opened by the caller; made holds the vectors as
+// soon as they exist.
+bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadBlock& block,
+                     std::vector<kazvec>& made) {
   TextFileReader& in = src.in;
   if (!src.section) {
     if (!in.open(src.openName)) {
@@ -122,11 +129,12 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
     block.End();
     return false;
   };
-  auto fail = [&](const std::string& line, bool showLine) {
+  auto fail = [&](std::string_view line, bool showLine) {
+    const std::string echo = showLine ? EchoedLine(line) : std::string();
     ShowWarning("Error reading file!");
     CloseSource(src);
     block.EndInfo();
-    if (showLine) ShowMessage("Error in line: " + line);
+    if (showLine) ShowMessage("Error in line: " + echo);
     return false;
   };
 
@@ -135,6 +143,7 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
   const bool unescape = !in.hasBom();
   LineBuffer.clear();
   bool noHeader = true;
+  std::string header;  // the header line as a message shows it
   int64_t dimension = 0, count = 0;
   std::string_view line;
   while (in.getLine(line)) {
@@ -150,7 +159,8 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
       NextTokenPunct(line, pos, token);
       int64_t n = 0;
       if (TryValInt64(token, n) && n != 0) {
-        if (!ValidDimension(n)) return fail(std::string(line), true);
+        if (!ValidDimension(n) || n > FileCanBack(in)) return fail(line, true);
+        header = EchoedLine(line);
         dimension = n;
       }
       break;
@@ -184,10 +194,11 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
     }
   }
   if (k == 0) return failQuietly();
+  // k vectors of the header's dimension must be backed by the file as well.
+  if (!noHeader && k > FileCanBack(in) / dimension) return fail(header, true);
 
   const auto n = static_cast<int32_t>(dimension);
   const kazvec previous = current;
-  std::vector<kazvec> made;
   try {
     if (k > kMaxFileValues / dimension) throw std::bad_alloc();
     made.reserve(static_cast<size_t>(k));
@@ -221,7 +232,7 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
         if (field.empty()) break;
         double x;
         if (!ParseValue(field, x)) {
-          const std::string bad(row);
+          const std::string bad = EchoedLine(row);
           DropVectors(head, made, current, previous);
           return fail(bad, true);
         }
@@ -248,6 +259,24 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
   }
   block.End();
   return true;
+}
+
+// A read that runs out of memory (a line too long to hold, say) leaves no vector.
+bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
+  ReadBlock block;
+  block.Begin("Reading Vector   ---    " + src.name);
+  const kazvec previous = current;
+  std::vector<kazvec> made;
+  try {
+    return ReadVectorsBody(head, src, current, block, made);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  DropVectors(head, made, current, previous);
+  ShowWarning("Not enough memory.");
+  CloseSource(src);
+  block.EndInfo();
+  return false;
 }
 
 // The vectors written side by side: those of the list whose numbers are members of the

@@ -32,9 +32,10 @@ std::string VectorFileName(const std::string& name);
 // number + ". " + name + " : " + column + " (" + n + ")". Logs RDV (the name "?" while a
 // macro is recorded); the title, labels and log hold the name as given, ".vec" is
 // appended (as for writing) only to open the file, which is put on the recent-files list.
-// A read that fails leaves
-// no vector: the ones made are disposed, their numbers given back and the previous
-// current vector restored.
+// A header whose dimension, times the number of vectors, is above both the size of the
+// file in bytes and ReadLimits().freeDimension fails with "Error reading file!" and the
+// header line. A read that fails leaves no vector: the ones made are disposed, their
+// numbers given back and the previous current vector restored.
 bool ReadVectorFile(kazvec& head, const std::string& fileName, kazvec& current);
 
 // Reads one vector section of the project file. in is the project file, positioned after

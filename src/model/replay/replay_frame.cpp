@@ -243,7 +243,7 @@ bool AskRealIfPlaying(const std::string& caption, const std::string& prompt, dou
 // ---------------------------------------------------------------- results and logging
 
 bool UnknownCommand(const MacroLine& line) {
-  ShowMessage("Unknown command: " + line.Text());
+  ShowMessage("Unknown command: " + EchoedLine(line.Text()));
   return false;
 }
 

@@ -884,6 +884,12 @@ std::string CodePointPrefix(std::string_view s, size_t n) {
   return std::string(s);
 }
 
+std::string EchoedLine(std::string_view line) {
+  std::string out = CodePointPrefix(line, EchoedLineLength);
+  if (out.size() < line.size()) out += "\xE2\x80\xA6";  // U+2026
+  return out;
+}
+
 std::string PadRight(std::string_view s, size_t n) {
   std::string out(s);
   size_t count = CodePointCount(s);

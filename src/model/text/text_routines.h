@@ -236,6 +236,11 @@ void AppendUtf8AsCp1252(std::string& out, std::string_view s);
 size_t CodePointCount(std::string_view s);
 // The first n characters of s (all of s when shorter).
 std::string CodePointPrefix(std::string_view s, size_t n);
+// A line of the input as a message echoes it ("Error in line: ", "Unknown command: "):
+// whole up to EchoedLineLength characters, else its first EchoedLineLength characters
+// followed by "…". Costs O(EchoedLineLength) however long the line.
+inline constexpr size_t EchoedLineLength = 300;
+std::string EchoedLine(std::string_view line);
 // s followed (PadRight) or preceded (PadLeft) by blanks up to n characters; never cut.
 std::string PadRight(std::string_view s, size_t n);
 std::string PadLeft(std::string_view s, size_t n);

@@ -1,7 +1,6 @@
 #include "model/text/textfile.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +19,6 @@ namespace omrex {
 namespace {
 
 constexpr size_t kWriteBuffer = size_t(1) << 20;
-// A file without a mark is checked for bytes above 127 in steps of at least this size.
-constexpr size_t kAsciiStep = size_t(1) << 16;
 
 // Offset of the first byte above 127 in p[from, to), or to when there is none.
 size_t FindHighByte(const char* p, size_t from, size_t to) {
@@ -36,25 +33,73 @@ size_t FindHighByte(const char* p, size_t from, size_t to) {
   return i;
 }
 
-bool ReadAll(int fd, std::string& out) {
-  char block[65536];
+// Up to n bytes of the file at offset; 0 at its end (or on a read error).
+size_t ReadAt(int fd, char* to, size_t n, int64_t offset) {
   for (;;) {
-    ssize_t got = ::read(fd, block, sizeof block);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (got == 0) return true;
-    out.append(block, static_cast<size_t>(got));
+    const ssize_t got = ::pread(fd, to, n, static_cast<off_t>(offset));
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno != EINTR) return 0;
   }
 }
+
+// Checks text handed over in pieces for UTF-8: a sequence cut at the end of a piece is
+// kept for the next one.
+class Utf8Check {
+ public:
+  bool feed(const char* p, size_t n) {
+    if (!valid_) return false;
+    if (!carry_.empty()) {
+      // The carried bytes begin a sequence: complete it from the piece.
+      const size_t length = SequenceLength(static_cast<unsigned char>(carry_[0]));
+      const size_t take = std::min(length - carry_.size(), n);
+      carry_.append(p, take);
+      p += take;
+      n -= take;
+      if (carry_.size() < length) return true;
+      valid_ = IsValidUtf8(carry_);
+      carry_.clear();
+      if (!valid_) return false;
+    }
+    const size_t cut = SequenceCut(std::string_view(p, n));
+    valid_ = IsValidUtf8(std::string_view(p, cut));
+    carry_.assign(p + cut, n - cut);
+    return valid_;
+  }
+  bool finish() { return valid_ && (carry_.empty() || IsValidUtf8(carry_)); }
+
+ private:
+  // Length of the sequence a byte starts (1 for ASCII and stray bytes, which the check
+  // then refuses).
+  static size_t SequenceLength(unsigned char b) {
+    if (b >= 0xF0) return 4;
+    if (b >= 0xE0) return 3;
+    if (b >= 0xC0) return 2;
+    return 1;
+  }
+  // Where the last sequence of s begins when s ends before it does; s.size() otherwise.
+  static size_t SequenceCut(std::string_view s) {
+    const size_t n = s.size();
+    for (size_t back = 1; back <= 3 && back <= n; ++back) {
+      const auto b = static_cast<unsigned char>(s[n - back]);
+      if ((b & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+      return b >= 0xC0 && SequenceLength(b) > back ? n - back : n;
+    }
+    return n;
+  }
+  bool valid_ = true;
+  std::string carry_;
+};
+
+constexpr size_t kCheckBlock = size_t(1) << 18;
 
 }  // namespace
 
 // ---------------------------------------------------------------- reader
+TextFileReader::TextFileReader(size_t blockSize) : blockSize_(std::max<size_t>(blockSize, 1)) {}
+
 TextFileReader::~TextFileReader() { close(); }
 
-bool TextFileReader::open(const std::string& name) {
+bool TextFileReader::open(const std::string& name, Load load) {
   close();
   int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -63,104 +108,251 @@ bool TextFileReader::open(const std::string& name) {
     ::close(fd);
     return false;
   }
-  bool loaded = false;
-  // Files that report size 0 (empty, or generated like those under /proc) are read whole.
-  if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    void* m = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (m != MAP_FAILED) {
-      map_ = m;
-      mapSize_ = static_cast<size_t>(st.st_size);
-      data_ = static_cast<const char*>(m);
-      size_ = mapSize_;
-      loaded = true;
-    }
-  }
-  if (!loaded) {
-    if (!ReadAll(fd, owned_)) {
-      owned_.clear();
+  // Files that report size 0 (empty, or generated like those under /proc) and pipes are
+  // read whole, and so are a file smaller than a block and a file the caller wants apart
+  // from later changes.
+  if (load == Load::Whole || !S_ISREG(st.st_mode) || st.st_size == 0 ||
+      static_cast<uint64_t>(st.st_size) < blockSize_) {
+    bool read = false;
+    try {
+      read = readWhole(fd, S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0);
+    } catch (...) {
       ::close(fd);
+      close();
+      throw;
+    }
+    ::close(fd);
+    if (!read) {
+      close();
       return false;
     }
-    data_ = owned_.data();
-    size_ = owned_.size();
+    whole_ = atEnd_ = true;
+    fileSize_ = static_cast<int64_t>(len_);
+  } else {
+    fd_ = fd;
+    fileSize_ = static_cast<int64_t>(st.st_size);
+    (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    try {
+      while (len_ < 3 && readBlock()) {
+      }
+    } catch (...) {
+      close();
+      throw;
+    }
   }
-  ::close(fd);
   name_ = name;
   open_ = true;
-  bom_ = size_ >= 3 && std::memcmp(data_, "\xEF\xBB\xBF", 3) == 0;
+  bom_ = len_ >= 3 && std::memcmp(buf_.get(), "\xEF\xBB\xBF", 3) == 0;
   start_ = bom_ ? 3 : 0;
   state_ = State::AsciiSoFar;
-  checked_ = start_;
-  rewind();
+  restChecked_ = false;
+  pos_ = lfFrom_ = start_;
+  lfKnown_ = false;
+  lineNumber_ = 0;
+  noteNewBytes(start_);
   return true;
 }
 
 void TextFileReader::close() {
-  if (map_) ::munmap(map_, mapSize_);
-  map_ = nullptr;
-  mapSize_ = 0;
-  owned_.clear();
-  owned_.shrink_to_fit();
-  data_ = nullptr;
-  size_ = start_ = pos_ = checked_ = 0;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  buf_.reset();
+  cap_ = len_ = 0;
+  bufOffset_ = 0;
+  fileSize_ = 0;
+  atEnd_ = whole_ = false;
+  start_ = pos_ = lfFrom_ = nextLf_ = 0;
   lfKnown_ = false;
   lineNumber_ = 0;
   bom_ = false;
+  restChecked_ = false;
   open_ = false;
   state_ = State::AsciiSoFar;
   converted_.clear();
 }
 
 void TextFileReader::rewind() {
-  pos_ = start_;
+  if (!open_) return;
+  if (!whole_) {
+    len_ = 0;
+    bufOffset_ = 0;
+    atEnd_ = false;
+    while (len_ < start_ && readBlock()) {
+    }
+  }
+  pos_ = lfFrom_ = std::min(start_, len_);
   lfKnown_ = false;
   lineNumber_ = 0;
+  if (!whole_) noteNewBytes(pos_);
 }
 
-void TextFileReader::decide(size_t firstNonAscii) {
-  if (IsValidUtf8(std::string_view(data_ + firstNonAscii, size_ - firstNonAscii)))
+// Reads everything fd gives into the buffer (sizeHint: the size the file reports).
+bool TextFileReader::readWhole(int fd, size_t sizeHint) {
+  cap_ = sizeHint > 0 ? sizeHint + 1 : size_t(1) << 16;  // one byte more finds the end
+  buf_.reset(new char[cap_]);
+  len_ = 0;
+  for (;;) {
+    if (len_ == cap_) {
+      const size_t want = cap_ * 2;
+      std::unique_ptr<char[]> bigger(new char[want]);
+      std::memcpy(bigger.get(), buf_.get(), len_);
+      buf_ = std::move(bigger);
+      cap_ = want;
+    }
+    const ssize_t got = ::read(fd, buf_.get() + len_, cap_ - len_);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) return true;
+    len_ += static_cast<size_t>(got);
+  }
+}
+
+// Appends the next bytes of the file to the buffer, growing it when less than a block is
+// free; false at the end of the file.
+bool TextFileReader::readBlock() {
+  if (atEnd_) return false;
+  if (cap_ - len_ < blockSize_) {
+    const size_t want = std::max(cap_ * 2, len_ + blockSize_);
+    std::unique_ptr<char[]> bigger(new char[want]);
+    if (len_ > 0) std::memcpy(bigger.get(), buf_.get(), len_);
+    buf_ = std::move(bigger);
+    cap_ = want;
+  }
+  const size_t got =
+      ReadAt(fd_, buf_.get() + len_, cap_ - len_, bufOffset_ + static_cast<int64_t>(len_));
+  if (got == 0) {
+    atEnd_ = true;
+    return false;
+  }
+  len_ += got;
+  return true;
+}
+
+// Drops the lines already returned and reads the next block; false at the end of the file.
+bool TextFileReader::fill() {
+  if (atEnd_) return false;
+  if (pos_ > 0) {
+    std::memmove(buf_.get(), buf_.get() + pos_, len_ - pos_);
+    len_ -= pos_;
+    bufOffset_ += static_cast<int64_t>(pos_);
+    lfFrom_ = lfFrom_ > pos_ ? lfFrom_ - pos_ : 0;
+    if (lfKnown_) nextLf_ -= pos_;
+    pos_ = 0;
+  }
+  const size_t from = len_;
+  if (!readBlock()) return false;
+  noteNewBytes(from);
+  return true;
+}
+
+// Looks for the first byte above 127 among the bytes the buffer received from index from.
+void TextFileReader::noteNewBytes(size_t from) {
+  if (state_ != State::AsciiSoFar || from >= len_) return;
+  const size_t high = FindHighByte(buf_.get(), from, len_);
+  if (high >= len_) return;
+  if (validUtf8From(bufOffset_ + static_cast<int64_t>(high)))
     state_ = State::Utf8;
   else
     state_ = bom_ ? State::Utf8Repair : State::Cp1252;
 }
 
-void TextFileReader::checkAsciiUpTo(size_t end) {
-  const size_t limit = std::min(size_, std::max(end, checked_ + kAsciiStep));
-  const size_t high = FindHighByte(data_, checked_, limit);
-  if (high < limit)
-    decide(high);
-  else
-    checked_ = limit;
+// True when the file from offset to its end is valid UTF-8 (the part in the buffer as
+// held there, the rest as the file holds it now).
+bool TextFileReader::validUtf8From(int64_t offset) {
+  Utf8Check check;
+  const int64_t bufEnd = bufOffset_ + static_cast<int64_t>(len_);
+  if (offset < bufEnd) {
+    const auto i = static_cast<size_t>(offset - bufOffset_);
+    if (!check.feed(buf_.get() + i, len_ - i)) return false;
+    offset = bufEnd;
+  }
+  if (!atEnd_) {
+    std::unique_ptr<char[]> block(new char[kCheckBlock]);
+    for (;;) {
+      const size_t got = ReadAt(fd_, block.get(), kCheckBlock, offset);
+      if (got == 0) break;
+      if (!check.feed(block.get(), got)) return false;
+      offset += static_cast<int64_t>(got);
+    }
+  }
+  return check.finish();
 }
 
 TextEncoding TextFileReader::encoding() {
-  if (open_ && state_ == State::AsciiSoFar) checkAsciiUpTo(size_);
+  if (open_ && state_ == State::AsciiSoFar && !atEnd_ && !restChecked_) {
+    // The buffer has been checked as it filled: look through the rest of the file.
+    restChecked_ = true;
+    std::unique_ptr<char[]> block(new char[kCheckBlock]);
+    int64_t offset = bufOffset_ + static_cast<int64_t>(len_);
+    for (;;) {
+      const size_t got = ReadAt(fd_, block.get(), kCheckBlock, offset);
+      if (got == 0) break;
+      const size_t high = FindHighByte(block.get(), 0, got);
+      if (high < got) {
+        if (validUtf8From(offset + static_cast<int64_t>(high)))
+          state_ = State::Utf8;
+        else
+          state_ = bom_ ? State::Utf8Repair : State::Cp1252;
+        break;
+      }
+      offset += static_cast<int64_t>(got);
+    }
+  }
   return state_ == State::Cp1252 ? TextEncoding::Cp1252 : TextEncoding::Utf8;
 }
 
+bool TextFileReader::eof() {
+  if (!open_) return true;
+  if (pos_ < len_) return false;
+  return !fill();
+}
+
 bool TextFileReader::getLine(std::string_view& line) {
-  if (!open_ || pos_ >= size_) {
-    line = std::string_view();
-    return false;
+  line = std::string_view();
+  if (!open_) return false;
+  size_t end = 0, next = 0;
+  for (;;) {
+    const char* data = buf_.get();
+    if (!lfKnown_) {
+      const size_t from = std::max(lfFrom_, pos_);
+      const void* lf = from < len_ ? std::memchr(data + from, '\n', len_ - from) : nullptr;
+      if (lf) {
+        nextLf_ = static_cast<size_t>(static_cast<const char*>(lf) - data);
+        lfKnown_ = true;
+      } else {
+        lfFrom_ = len_;
+      }
+    }
+    const size_t limit = lfKnown_ ? nextLf_ : len_;
+    const void* cr = limit > pos_ ? std::memchr(data + pos_, '\r', limit - pos_) : nullptr;
+    if (cr) {
+      end = static_cast<size_t>(static_cast<const char*>(cr) - data);
+      // Whether an LF follows is known once the next byte is in the buffer.
+      if (end + 1 < len_ || atEnd_) {
+        next = end + 1;
+        if (next < len_ && data[next] == '\n') ++next;
+        break;
+      }
+    } else if (lfKnown_) {
+      end = nextLf_;
+      next = end + 1;
+      break;
+    } else if (atEnd_) {
+      if (pos_ >= len_) return false;
+      end = next = len_;
+      break;
+    }
+    fill();
   }
-  if (!lfKnown_ || nextLf_ < pos_) {
-    const void* lf = std::memchr(data_ + pos_, '\n', size_ - pos_);
-    nextLf_ = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data_) : size_;
-    lfKnown_ = true;
-  }
-  size_t end = nextLf_;
-  size_t next;
-  const void* cr = std::memchr(data_ + pos_, '\r', nextLf_ - pos_);
-  if (cr) {
-    end = static_cast<size_t>(static_cast<const char*>(cr) - data_);
-    next = end + 1;
-    if (next < size_ && data_[next] == '\n') ++next;
-  } else {
-    next = end < size_ ? end + 1 : size_;
-  }
-  if (state_ == State::AsciiSoFar && end > checked_) checkAsciiUpTo(end);
-  std::string_view raw(data_ + pos_, end - pos_);
+  const char* data = buf_.get();
+  std::string_view raw(data + pos_, end - pos_);
   pos_ = next;
+  if (lfKnown_ && next > nextLf_) {
+    lfKnown_ = false;
+    lfFrom_ = next;
+  }
   ++lineNumber_;
   switch (state_) {
     case State::AsciiSoFar:

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,30 +19,44 @@ namespace omrex {
 
 enum class TextEncoding { Utf8, Cp1252 };
 
-// Reads a text file line by line. The file is mapped into memory (or read whole when it
-// cannot be mapped, as for a pipe); lines are found with memchr, so reading costs one pass
+// Reads a text file line by line. A regular file is read through a buffer, block by block
+// (the buffer grows to hold the longest line), so memory stays small however large the
+// file; a file that shrinks or changes while it is read ends early or reads what it holds
+// now, and never faults. A file smaller than a block, a file that cannot be read in blocks
+// (a pipe, a file under /proc) and a file opened with Load::Whole are read into memory at
+// open: later changes to the file do not reach the reader. Lines are found with memchr, so reading costs one pass
 // over the bytes. The encoding of a file without a mark is decided when the first byte
 // above 127 is met: the rest of the file is then checked once for UTF-8 (files of ASCII
-// only are never checked twice).
+// only are never checked twice). Allocation failures (a line too long for memory) throw
+// std::bad_alloc; the file readers catch it.
 class TextFileReader {
  public:
-  TextFileReader() = default;
+  enum class Load {
+    Streamed,  // block by block
+    Whole      // into memory at open (a macro, which may be overwritten while it runs)
+  };
+  static constexpr size_t kDefaultBlockSize = size_t(1) << 20;
+
+  // blockSize: bytes read at a time (tests use small blocks to try every boundary).
+  explicit TextFileReader(size_t blockSize = kDefaultBlockSize);
   ~TextFileReader();
   TextFileReader(const TextFileReader&) = delete;
   TextFileReader& operator=(const TextFileReader&) = delete;
 
-  // Opens the file for reading; false when it cannot be opened or is a directory.
-  bool open(const std::string& name);
+  // Opens the file for reading; false when it cannot be opened, read or is a directory.
+  bool open(const std::string& name, Load load = Load::Streamed);
   void close();
   bool isOpen() const { return open_; }
   const std::string& fileName() const { return name_; }
+  // Size of the file in bytes when it was opened.
+  int64_t size() const { return fileSize_; }
 
   // The next line without its line end; false at the end of the file. The view form
   // points into the reader and stays valid until the next call.
   bool getLine(std::string& line);
   bool getLine(std::string_view& line);
-  // True when every line has been read.
-  bool eof() const { return pos_ >= size_; }
+  // True when every line has been read (may read the next block to find out).
+  bool eof();
   // Number of the last line returned (1 for the first), 0 before the first.
   int64_t lineNumber() const { return lineNumber_; }
   // Back to the first line.
@@ -55,23 +70,31 @@ class TextFileReader {
 
  private:
   enum class State { AsciiSoFar, Utf8, Utf8Repair, Cp1252 };
-  void checkAsciiUpTo(size_t end);
-  void decide(size_t firstNonAscii);
+  bool fill();
+  bool readBlock();
+  bool readWhole(int fd, size_t sizeHint);
+  void noteNewBytes(size_t from);
+  bool validUtf8From(int64_t offset);
 
   std::string name_;
   bool open_ = false;
-  const char* data_ = nullptr;
-  size_t size_ = 0;
-  void* map_ = nullptr;     // the mapping, when the file is mapped
-  size_t mapSize_ = 0;
-  std::string owned_;       // the contents, when the file could not be mapped
+  size_t blockSize_;
+  int fd_ = -1;             // the file while it is read in blocks
+  int64_t fileSize_ = 0;
+  std::unique_ptr<char[]> buf_;  // bytes [bufOffset_, bufOffset_ + len_) of the file
+  size_t cap_ = 0;
+  size_t len_ = 0;
+  int64_t bufOffset_ = 0;
+  bool atEnd_ = false;      // the buffer holds the file up to its end
+  bool whole_ = false;      // the whole file is in the buffer
   size_t start_ = 0;        // first byte after the mark
-  size_t pos_ = 0;          // start of the next line
-  size_t nextLf_ = 0;       // next LF at or after pos_ (size_ for none); valid when >= pos_
+  size_t pos_ = 0;          // start of the next line in the buffer
+  size_t lfFrom_ = 0;       // no LF in [pos_, lfFrom_) of the buffer
+  size_t nextLf_ = 0;       // next LF at or after pos_; valid when lfKnown_
   bool lfKnown_ = false;
-  size_t checked_ = 0;      // bytes before this are ASCII (State::AsciiSoFar)
   int64_t lineNumber_ = 0;
   bool bom_ = false;
+  bool restChecked_ = false;  // the file beyond the buffer has been checked for bytes above 127
   State state_ = State::AsciiSoFar;
   std::string converted_;   // the current line after conversion
 };

@@ -1,6 +1,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -606,6 +607,48 @@ TEST_F(HierarchyTest, ADeepChainIsBuiltAndWalkedWithoutRecursion) {
   FillHierarchyTree();
   EXPECT_EQ(HierarchyWindow().rows.back().depth, n);
   DisposeHierarchy(HierarchyList, CurrentHierarchy, DisposeReport::No, GiveBack::No);
+}
+
+TEST_F(HierarchyTest, AFileThatWouldBeHugeIsWrittenOnlyAfterAYes) {
+  // Each node is indented by its depth: a chain of 2000 takes about 8 MB, here above the
+  // limit of 1 MB. A batch run (no answer) says No.
+  constexpr int32_t depth = 2000;
+  hier* H = NewHierarchy(HierarchyList, CurrentHierarchy);
+  H->vsebina = "1. Chain (2000)";
+  kaza x = H->k;
+  for (int32_t d = 1; d <= depth; ++d) {
+    x = AddHierNode(x, {IntStr(d), "", d + 1, 0, 0, 0});
+    AppendMember(x->cluster, d);
+  }
+  const int64_t saved = HierarchyFileAskBytes();
+  HierarchyFileAskBytes() = 1000000;
+  const int64_t bytes = HierarchyFileBytes(H->k, false);
+  EXPECT_GT(bytes, 2 * int64_t{depth} * depth);
+
+  const std::string name = TempPath("chain.hie");
+  EXPECT_FALSE(WriteHierarchyFile(H, name));
+  EXPECT_FALSE(std::filesystem::exists(name));
+  ASSERT_EQ(ui.questions.size(), 1u);
+  const std::string size = RealStr(static_cast<double>(bytes) / 1e6, 0, 1) + " MB";
+  EXPECT_EQ(ui.questions[0], "The hierarchy file will take about " + size +
+                                 ", since every node is indented by its depth. Write it?");
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Hierarchy 1. Chain (2000) was not written (about " +
+                                                  size + ")."});
+  EXPECT_TRUE(LogCommands().empty());
+  TextFileWriter project;
+  ASSERT_TRUE(project.open(TempPath("p.omx"), WriteEncoding::Utf8));
+  EXPECT_FALSE(WriteHierarchyFile(H, project));
+  project.close();
+
+  // Yes writes it, and the size computed beforehand is the size written.
+  ui.Answer("yes");
+  ASSERT_TRUE(WriteHierarchyFile(H, name));
+  EXPECT_EQ(static_cast<int64_t>(std::filesystem::file_size(name)), bytes);
+  // Below the limit nothing is asked.
+  HierarchyFileAskBytes() = saved;
+  ui.questions.clear();
+  ASSERT_TRUE(WriteHierarchyFile(H, name));
+  EXPECT_TRUE(ui.questions.empty());
 }
 
 // Writes a hierarchy and reads it back, on a thread with a small stack: the file's

@@ -511,6 +511,12 @@ TEST_F(TextRoutines, CodePointCounting) {
   EXPECT_EQ(PadRight("\xC3\xBC", 3), "\xC3\xBC  ");
   EXPECT_EQ(PadLeft("\xC3\xBC", 3), "  \xC3\xBC");
   EXPECT_EQ(PadRight("abcd", 2), "abcd");
+  // Echoed lines are cut at 300 characters (not bytes), with "…" after a cut.
+  std::string u300;
+  for (int i = 0; i < 300; ++i) u300 += "\xC3\xBC";
+  EXPECT_EQ(EchoedLine(u300), u300);
+  EXPECT_EQ(EchoedLine(u300 + "x"), u300 + "\xE2\x80\xA6");
+  EXPECT_EQ(EchoedLine("short"), "short");
   std::string s;
   AppendUtf8(s, 0xD800);  // not a scalar value
   EXPECT_EQ(s, "\xEF\xBF\xBD");

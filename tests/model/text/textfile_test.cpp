@@ -149,6 +149,77 @@ TEST_F(TextFile, ReaderReadsFilesThatCannotBeMapped) {
 }
 
 // ---------------------------------------------------------------- writer
+TEST_F(TextFile, ReaderGivesTheSameLinesWhateverItsBlockSize) {
+  // Line ends, marks and multi-byte characters cut by every block boundary.
+  std::string longLine(5000, 'x');
+  std::string ascii;
+  for (int i = 0; i < 300; ++i) ascii += "v " + std::to_string(i) + "\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+  } cases[] = {
+      {"mixed ends", "a\nb\r\nc\rd\r\r\ne\r", TextEncoding::Utf8},
+      {"mark and UTF-8", "\xEF\xBB\xBF" "Z\xC3\xBCrich\r\n\xE2\x82\xAC\n\xF0\x9F\x98\x80", TextEncoding::Utf8},
+      {"UTF-8 late", ascii + "\xE2\x82\xAC\xC3\xA9\n", TextEncoding::Utf8},
+      {"code page late", ascii + "\xE2\x82\xAC\xFC\n", TextEncoding::Cp1252},
+      {"cut sequence at the end", ascii + "\xE2\x82", TextEncoding::Cp1252},
+      {"long line", "a\n" + longLine + "\r\nb", TextEncoding::Utf8},
+      {"mark only", "\xEF\xBB\xBF", TextEncoding::Utf8},
+  };
+  for (const Case& c : cases) {
+    const std::string path = WriteTemp("blocks.txt", c.bytes);
+    TextFileReader whole;
+    ASSERT_TRUE(whole.open(path, TextFileReader::Load::Whole)) << c.name;
+    Lines expected;
+    std::string line;
+    while (whole.getLine(line)) expected.push_back(line);
+    EXPECT_EQ(whole.encoding(), c.encoding) << c.name;
+    for (size_t block : {1, 2, 3, 5, 64, 4096}) {
+      TextFileReader r(block);
+      ASSERT_TRUE(r.open(path)) << c.name;
+      Lines lines;
+      while (r.getLine(line)) lines.push_back(line);
+      EXPECT_EQ(lines, expected) << c.name << ", block " << block;
+      EXPECT_TRUE(r.eof());
+      EXPECT_EQ(r.encoding(), c.encoding) << c.name << ", block " << block;
+      EXPECT_EQ(r.size(), static_cast<int64_t>(c.bytes.size()));
+      // Rewinding reads the same lines again.
+      r.rewind();
+      Lines again;
+      while (r.getLine(line)) again.push_back(line);
+      EXPECT_EQ(again, expected) << c.name << ", block " << block;
+    }
+  }
+  // The encoding asked before any line is read covers the whole file.
+  TextFileReader r(16);
+  ASSERT_TRUE(r.open(WriteTemp("ask.txt", ascii + "\xFC\n")));
+  EXPECT_EQ(r.encoding(), TextEncoding::Cp1252);
+}
+
+TEST_F(TextFile, ReaderSurvivesAFileCutWhileItIsRead) {
+  // Another program (or a command of a running macro) writes over a file being read.
+  std::string text;
+  for (int i = 1; i <= 300; ++i) text += "line " + std::to_string(i) + " of a file cut short\n";
+  for (TextFileReader::Load load : {TextFileReader::Load::Streamed, TextFileReader::Load::Whole}) {
+    const std::string path = WriteTemp("cut.txt", text);
+    TextFileReader r(256);
+    ASSERT_TRUE(r.open(path, load));
+    std::string line;
+    ASSERT_TRUE(r.getLine(line));
+    WriteTemp("cut.txt", "new\n");  // truncates the file and writes 4 bytes
+    Lines rest;
+    while (r.getLine(line)) rest.push_back(line);
+    if (load == TextFileReader::Load::Whole) {
+      ASSERT_EQ(rest.size(), 299u);  // the file as it was at open
+      EXPECT_EQ(rest.back(), "line 300 of a file cut short");
+    } else {
+      // What was read before the cut, then the end of the file as it is now.
+      EXPECT_LT(rest.size(), 299u);
+    }
+  }
+}
+
 TEST_F(TextFile, WriterRoundTripsInTheThreeEncodings) {
   const std::string label = "Z\xC3\xBCrich \xE2\x80\x93 \xE6\x97\xA5 'x' & y";
   struct Case {

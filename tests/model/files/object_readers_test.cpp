@@ -1,0 +1,155 @@
+// What every object-file reader does with lines too long to echo or to hold in memory.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/core/reldecl.h"
+#include "model/files/cluster_files.h"
+#include "model/files/hierarchy_files.h"
+#include "model/files/network_reader.h"
+#include "model/files/partition_files.h"
+#include "model/files/vector_files.h"
+#include "support/alloc_limit.h"
+#include "support/fixture.h"
+
+namespace omrex {
+namespace {
+
+using test::OmrexTest;
+
+class ObjectReadersTest : public OmrexTest {
+ protected:
+  struct Kind {
+    const char* name;
+    std::function<bool(const std::string&)> read;
+    std::function<int()> count;  // objects of the kind
+    int32_t* counter;            // its number counter
+  };
+  static std::vector<Kind> Kinds() {
+    return {
+        {"clu", [](const std::string& f) { return ReadPartitionFile(PartitionList, f, CurrentPartition, true); },
+         [] { return ListLength(PartitionList); }, &NextPartitionNumber},
+        {"per", [](const std::string& f) { return ReadPartitionFile(PermutationList, f, CurrentPermutation, false); },
+         [] { return ListLength(PermutationList); }, &NextPermutationNumber},
+        {"vec", [](const std::string& f) { return ReadVectorFile(VectorList, f, CurrentVector); },
+         [] { return ListLength(VectorList); }, &NextVectorNumber},
+        {"hie", [](const std::string& f) { return ReadHierarchyFile(HierarchyList, f, CurrentHierarchy); },
+         [] { return ListLength(HierarchyList); }, &NextHierarchyNumber},
+        {"cls", [](const std::string& f) { return ReadClusterFile(ClusterList, f, CurrentCluster); },
+         [] { return ListLength(ClusterList); }, &NextClusterNumber},
+        {"net",
+         [](const std::string& f) {
+           NetworkInputKind kind = NetworkInputKind::None;
+           int32_t firstMode = 0;
+           return ReadNetwork(NetworkList, f, CurrentNetwork, kind, firstMode, true);
+         },
+         [] { return ListLength(NetworkList); }, &NextNetworkNumber},
+    };
+  }
+  // A file of the kind that holds the given line among its data lines.
+  static std::string FileWith(const std::string& kind, const std::string& line) {
+    if (kind == "hie") return " +\"Root\" 0 0.000 1 \"\"\n" + line + "\n     *         1\n";
+    if (kind == "cls") return "1\n" + line + "\n";
+    if (kind == "net") return "*Vertices 2\n*Arcs\n" + line + "\n";
+    return "*Vertices 2\n1\n" + line + "\n";
+  }
+  // A good data line of the kind.
+  static std::string GoodLine(const std::string& kind) {
+    if (kind == "hie") return "   +\"a\" 0 0.000 1 \"\"";
+    if (kind == "net") return "1 2";
+    return "1";
+  }
+};
+
+TEST_F(ObjectReadersTest, ErrorMessagesEchoAtMostThreeHundredCharactersOfTheLine) {
+  // A quoted token of a megabyte: the message shows its start and "…".
+  const std::string line = "\"" + std::string(1 << 20, 'q');
+  const std::string echo = "Error in line: " + line.substr(0, 300) + "\xE2\x80\xA6";
+  for (const Kind& k : Kinds()) {
+    if (std::string(k.name) == "cls") continue;  // fails without echoing the line
+    ui.messages.clear();
+    const std::string bad = std::string(k.name) == "hie" ? "x" + line : line;
+    EXPECT_FALSE(k.read(WriteTemp(std::string("long.") + k.name, FileWith(k.name, bad)))) << k.name;
+    ASSERT_FALSE(ui.messages.empty()) << k.name;
+    const std::string expected =
+        std::string(k.name) == "hie" ? "Error in line: x" + line.substr(0, 299) + "\xE2\x80\xA6" : echo;
+    EXPECT_EQ(ui.messages.back(), expected) << k.name;
+    EXPECT_EQ(k.count(), 0) << k.name;
+  }
+  // A short line is echoed whole.
+  ui.messages.clear();
+  EXPECT_FALSE(ReadPartitionFile(PartitionList, WriteTemp("short.clu", FileWith("clu", "x")),
+                                 CurrentPartition, true));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Error in line: x"});
+}
+
+TEST_F(ObjectReadersTest, ALineTooLongForMemoryFailsTheReadAndNothingElse) {
+  // With allocations above 1.5 MB refused, a line of 4 MB cannot be held: the read fails
+  // with a warning, leaves no object and gives its number back; the next read works.
+  const std::string line = std::string(4 << 20, '7');
+  for (const Kind& k : Kinds()) {
+    const std::string name = std::string("huge.") + k.name;
+    const std::string path = WriteTemp(name, FileWith(k.name, line));
+    ui.warnings.clear();
+    {
+      test::AllocationLimit limit(3 << 19);
+      EXPECT_FALSE(k.read(path)) << k.name;
+    }
+    EXPECT_EQ(k.count(), 0) << k.name;
+    EXPECT_EQ(*k.counter, 1) << k.name;
+    bool warned = false;
+    for (const std::string& w : ui.warnings) warned |= w.rfind("Not enough memory", 0) == 0;
+    EXPECT_TRUE(warned) << k.name;
+    EXPECT_TRUE(k.read(WriteTemp(std::string("good.") + k.name, FileWith(k.name, GoodLine(k.name))))) << k.name;
+    EXPECT_EQ(k.count(), 1) << k.name;
+  }
+}
+
+TEST_F(ObjectReadersTest, HeadersLargerThanTheFileCanBackAreRefused) {
+  // As for networks: a header may ask for as many values as the file has bytes, or for
+  // the free dimension (100 here), whichever is larger.
+  const NetworkReadLimits saved = ReadLimits();
+  ReadLimits().freeDimension = 100;
+  std::string rows;
+  for (int i = 0; i < 1000; ++i) rows += "1\n";
+  struct Case {
+    const char* kind;
+    std::string bytes;
+    bool ok;
+    std::string echo;  // the line shown when refused
+  } cases[] = {
+      {"clu", "*Vertices 1000\n1\n", false, "*Vertices 1000"},
+      {"per", "*Vertices 1000\n1\n", false, "*Vertices 1000"},
+      {"vec", "*Vertices 1000\n1\n", false, "*Vertices 1000"},
+      {"clu", "*Vertices 100\n1\n", true, ""},   // within the free dimension
+      {"vec", "*Vertices 100\n1\n", true, ""},
+      {"clu", "*Vertices 1000\n" + rows, true, ""},  // backed by the file
+      {"vec", "*Vertices 1000\n" + rows, true, ""},
+      // Three vectors of 100 values claim 300 values from 26 bytes.
+      {"vec", "*Vertices 100\n1 2 3\n4 5 6\n", false, "*Vertices 100"},
+      {"vec", "*Vertices 30\n1 2 3\n4 5 6\n", true, ""},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    ReadLimits().freeDimension = 100;
+    ui.messages.clear();
+    const std::string path = WriteTemp(std::string("head.") + c.kind, c.bytes);
+    bool ok = false;
+    for (const Kind& k : Kinds())
+      if (std::string(k.name) == c.kind) {
+        ok = k.read(path);
+        if (!c.ok) {
+          EXPECT_EQ(k.count(), 0) << c.kind << " " << c.bytes.substr(0, 20);
+          EXPECT_EQ(*k.counter, 1);
+        }
+      }
+    EXPECT_EQ(ok, c.ok) << c.kind << " " << c.bytes.substr(0, 20);
+    if (!c.ok) {
+      EXPECT_EQ(ui.messages, std::vector<std::string>{"Error in line: " + c.echo});
+    }
+  }
+  ReadLimits() = saved;
+}
+
+}  // namespace
+}  // namespace omrex

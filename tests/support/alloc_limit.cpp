@@ -1,0 +1,49 @@
+// The test programs replace the throwing operator new and new[]: a request above the
+// limit throws, any other goes on to the definition the program would have used otherwise
+// (the sanitizer's or the C++ library's), so deletes and the sanitizer's checks are as
+// before.
+#include "support/alloc_limit.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <exception>
+#include <new>
+
+namespace {
+
+std::atomic<size_t> gLimit{0};  // 0: no limit
+
+using NewFunction = void* (*)(size_t);
+
+NewFunction Next(const char* symbol) {
+  auto next = reinterpret_cast<NewFunction>(::dlsym(RTLD_NEXT, symbol));
+  if (!next) std::terminate();
+  return next;
+}
+
+bool OverLimit(size_t n) {
+  const size_t limit = gLimit.load(std::memory_order_relaxed);
+  return limit != 0 && n > limit;
+}
+
+}  // namespace
+
+void* operator new(size_t n) {
+  static const NewFunction next = Next(sizeof(size_t) == 8 ? "_Znwm" : "_Znwj");
+  if (OverLimit(n)) throw std::bad_alloc();
+  return next(n);
+}
+
+void* operator new[](size_t n) {
+  static const NewFunction next = Next(sizeof(size_t) == 8 ? "_Znam" : "_Znaj");
+  if (OverLimit(n)) throw std::bad_alloc();
+  return next(n);
+}
+
+namespace omrex::test {
+
+AllocationLimit::AllocationLimit(size_t bytes) : saved_(gLimit.exchange(bytes)) {}
+AllocationLimit::~AllocationLimit() { gLimit.store(saved_); }
+
+}  // namespace omrex::test
