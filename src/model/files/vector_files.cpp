@@ -18,6 +18,7 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
+#include "model/commands/vector_commands.h"
 
 namespace omrex {
 
@@ -60,9 +61,8 @@ bool ParseValue(std::string_view field, double& x) {
   return false;
 }
 
-std::string LogFileName(const std::string& name) {
-  return "\"" + (MacroRecording ? std::string("?") : name) + "\"";
-}
+// The file name of a log line: "?" while a macro is recorded.
+std::string LogFileName(const std::string& name) { return MacroRecording ? "?" : name; }
 
 // Where the rows come from and how the read ends.
 struct ReadSource {
@@ -241,8 +241,7 @@ bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
   current = made.front();
   if (!src.section) {
     in.close();
-    WriteSessionLog("V " + IntStr(current->oznaka_tabele) + " RDV " + LogFileName(src.name) +
-                    " (" + IntStr(n) + ")");
+    WriteSessionLog(VectorReadLog{current->oznaka_tabele, LogFileName(src.name), n}.Format());
     UpdateRecentFiles(src.name);
   }
   block.End();
@@ -380,8 +379,8 @@ bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows)
     FailWithWarning("It is not possible to write to file " + name, ok);
     return false;
   }
-  WriteSessionLog("V " + IntStr(current->oznaka_tabele) + " WV " + LogFileName(name) + " " +
-                  IntStr(rows) + " (" + IntStr(current->dimen) + ")");
+  WriteSessionLog(
+      VectorWriteLog{current->oznaka_tabele, LogFileName(name), rows, current->dimen}.Format());
   EndReport();
   return true;
 }
