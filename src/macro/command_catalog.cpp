@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "model/commands/vector_commands.h"
 
 namespace omrex {
 namespace {
@@ -13,6 +14,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ComponentCommands,
     AcyclicCommands,
     NetworkInfoCommands,
+    VectorCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {

@@ -1,6 +1,7 @@
 // Replay of the cluster lines ("S"): files, disposal, the Info report, clusters from
-// partitions, vectors and hierarchies, empty, complete and random clusters, and the
-// editing of members and labels. Keywords of commands not built yet are unknown commands.
+// partitions and hierarchies, empty, complete and random clusters, and the editing of
+// members and labels (clusters from vector values replay through their command records).
+// Keywords of commands not built yet are unknown commands.
 #include "model/replay/replay_frame.h"
 #include "model/replay/replay_table.h"
 #include "model/files/cluster_files.h"
@@ -37,12 +38,6 @@ bool FromPartitionLine(MacroLine& line, const MacroSlotOffsets& o) {
   std::string list;
   if (!ReadClusterListArgument(line, list)) return false;
   ClusterFromPartition(CurrentCluster, CurrentPartition, list);
-  return true;
-}
-
-bool FromVectorLine(MacroLine& line, const MacroSlotOffsets& o, VectorSide side) {
-  if (!MapNext(line, 'V', o.firstVector)) return false;
-  ClusterFromVector(side, line.RealKeepMinus());
   return true;
 }
 
@@ -128,9 +123,6 @@ const std::vector<ReplayRow>& Rows() {
          return true;
        }},
       {"MCLS", false, FromPartitionLine},
-      {"VECCLSLOWER", false, [](L& l, const O& o) { return FromVectorLine(l, o, VectorSide::Lower); }},
-      {"VECCLSHIGHER", false,
-       [](L& l, const O& o) { return FromVectorLine(l, o, VectorSide::Higher); }},
       {"HIECLS", false, FromHierarchyLine},
       {"EMPTYCLS", false, [](L&, const O&) { EmptyCluster(); return true; }},
       {"DELCLS", false, [](L& l, const O& o) { return MemberLine(l, o, false); }},

@@ -50,7 +50,6 @@ const ConstantRow kExact[] = {
     {"BETWEEN", {"Betweenness Centralization"}},
     {"HUBSAUTH", {"Eigenvector Centralization"}},
     {"DIAMETER", {"Diameter"}},
-    {"INFO2VEC", {"Pearson Correlation Coefficient"}},
     {"CORE", {"Main Core"}},
     {"BIC", {"Number of Biconnected Components"}},
     {"CPM", {"Length of Critical Path"}},
@@ -93,9 +92,6 @@ const ConstantRow kPrefix[] = {
     {"INFOPERM", {"Number of Orbits"}},
     {"ORBITS", {"Number of Orbits"}},
     {"INFOCLU", {"Minimum", "Maximum"}},
-    {"INFOVEC",
-     {"Minimum", "Maximum", "Arithmetic mean", "Median", "Standard deviation", "2.5% Quantile",
-      "5% Quantile", "95% Quantile", "97.5% Quantile"}},
 };
 
 const std::initializer_list<const char*> kPartitionPairNames = {

@@ -168,6 +168,34 @@ TEST_F(ReplayLinesTest, InteractiveReplayAsksWithTheRecordedValues) {
   EXPECT_EQ(CurrentVector->p[2], -4.0);
 }
 
+// IDVEC, which only older logs hold, makes the constant vector 1 and logs it as
+// CONSTANTVEC; that line replays to the same vector. Its dimension comes from a number
+// (asked again in interactive replay) or from the current network, partition or vector.
+TEST_F(ReplayLinesTest, IdentityVectorIsTheConstantVectorOne) {
+  EXPECT_TRUE(Run("V 1 IDVEC (5)"));
+  ASSERT_NE(CurrentVector, nullptr);
+  EXPECT_EQ(std::vector<double>(CurrentVector->p.begin() + 1, CurrentVector->p.end()),
+            std::vector<double>(5, 1.0));
+  EXPECT_EQ(CurrentVector->vsebina, "1. Constant [1.0000] vector (5)");
+  const std::string logged = Log().back();
+  EXPECT_EQ(logged, "V 1 CONSTANTVEC 1.0000 (5)");
+  const std::string made = StateText();
+  ResetGlobals();
+  EXPECT_TRUE(Run(logged));
+  EXPECT_EQ(StateText(), made);
+
+  ASSERT_TRUE(ReadNet("acyclic.net"));
+  EXPECT_TRUE(Run("V 2 IDVEC N"));
+  EXPECT_EQ(CurrentVector->dimen, 6);
+  EXPECT_TRUE(ui.questions.empty());
+  PlayingMacro = true;
+  ui.Answer("3");
+  EXPECT_TRUE(Run("V 3 IDVEC (9)"));
+  PlayingMacro = false;
+  EXPECT_EQ(CurrentVector->dimen, 3);
+  EXPECT_EQ(ui.questions, std::vector<std::string>{"Create Identity Vector | Dimension of Vector"});
+}
+
 // Lines that must fail with a message and change nothing they should not: unknown or
 // unbuilt keywords, objects that do not exist, numbers that do not fit.
 TEST_F(ReplayLinesTest, BadLinesFailWithAMessage) {

@@ -7,6 +7,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/commands/hierarchy.h"
+#include "model/commands/vector_commands.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -205,13 +206,12 @@ bool ClusterFromVector(VectorSide side, double x) {
     return false;
   }
   s->dimen = size;
-  const std::string number = IntStr(V->oznaka_tabele);
-  const std::string count = " (" + IntStr(size) + ")";
-  FinishCommand(s,
-                ". From Vector V" + number + " [" + (lower ? "<" : ">") +
-                    FormatReal(0, 4, 8, x, EpsilonE4) + "]" + count,
-                std::string(" VECCLS") + (lower ? "LOWER" : "HIGHER") + " " + number + " " +
-                    LogReal(x) + count);
+  s->vsebina = IntStr(s->oznaka_tabele) + ". From Vector V" + IntStr(V->oznaka_tabele) + " [" +
+               (lower ? "<" : ">") + FormatReal(0, 4, 8, x, EpsilonE4) + "] (" + IntStr(size) +
+               ")";
+  WriteSessionLog(
+      VectorClusterLog{lower, s->oznaka_tabele, V->oznaka_tabele, LogReal(x), size}.Format());
+  EndReport();
   return true;
 }
 

@@ -27,15 +27,6 @@ void AddMissingStartRows(std::span<const MenuItemStart> rows) {
   if (!missing.empty()) CommandMemory().AddStartRows(missing);
 }
 
-bool IntegerBetween(const std::string& text, int64_t lo, int64_t hi, int32_t& value) {
-  int32_t v = 0;
-  if (!TryValInt(text, v) || v < lo || v > hi) return false;
-  value = v;
-  return true;
-}
-
-std::string MaxDimensionText() { return IntStr(MissingValue - 2); }
-
 bool AskDimension(const std::string& caption, const std::string& prompt, const std::string& kind,
                   int32_t& n) {
   int32_t value = n;

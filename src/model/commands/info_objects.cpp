@@ -12,6 +12,7 @@
 #include "model/session/report.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
+#include "model/commands/vector_commands.h"
 
 namespace omrex {
 
@@ -357,7 +358,8 @@ bool InfoVertexID(const clu1* P) {
   return true;
 }
 
-bool InfoVector(int32_t k, int32_t start) {
+bool InfoVector(InfoVectorRanks ranks) {
+  int32_t k = ranks.k, start = ranks.start;
   const vec* V = CurrentVector;
   if (!V || V->dimen < 1 || V->p.size() < static_cast<size_t>(V->dimen) + 1) return false;
   const int32_t n = V->dimen;
@@ -529,14 +531,8 @@ bool InfoVector(int32_t k, int32_t start) {
   }
 
   LogPermutationSelect();
-  const std::string number = IntStr(V->oznaka_tabele);
-  if (CurrentNetworkHasDimension(n))
-    WriteSessionLog("V " + number + " INFOVEC1 " + number + " " +
-                    IntStr(CurrentNetwork->oznaka_tabele) + " " + " " + IntStr(k) + " " +
-                    IntStr(start) + " " + LineBuffer);
-  else
-    WriteSessionLog("V " + number + " INFOVEC2 " + number + " " + IntStr(k) + " " + IntStr(start) +
-                    " " + LineBuffer);
+  const int32_t network = CurrentNetworkHasDimension(n) ? CurrentNetwork->oznaka_tabele : 0;
+  WriteSessionLog(InfoVectorLog{V->oznaka_tabele, network, k, start, LineBuffer}.Format());
   EndInfoReport();
   return true;
 }

@@ -49,12 +49,19 @@ bool InfoPermutation(const clu1* permutation);
 // Dimension, lowest and highest value of a VertexID object (missing codes included).
 bool InfoVertexID(const clu1* permutation);
 
-// Range, the |k| highest or lowest values, sum, mean, median, standard deviation,
-// quantiles and a class table of CurrentVector. start = AskHighLow asks k and start.
-// Constant values give only the message "All vector values are equal to ...". The class
-// boundaries come from LineBuffer when it holds them (replay), otherwise from the dialog;
-// LineBuffer holds them afterwards for the log line (empty when no table was made).
-// False without a vector, on Cancel, for constant values or when every value is missing.
-bool InfoVector(int32_t k, int32_t start);
+// The values the vector Info lists: the |k| highest (k > 0) or lowest (k < 0) from rank
+// start on, none for k = 0; start = AskHighLow asks k and start.
+struct InfoVectorRanks {
+  int32_t k = 0;
+  int32_t start = 1;
+};
+
+// Range, the listed highest or lowest values, sum, mean, median, standard deviation,
+// quantiles and a class table of CurrentVector. Constant values give only the message
+// "All vector values are equal to ...". The class boundaries come from LineBuffer when it
+// holds them (replay), otherwise from the dialog; LineBuffer holds them afterwards for the
+// log line (empty when no table was made). False without a vector, on Cancel, for constant
+// values or when every value is missing.
+bool InfoVector(InfoVectorRanks ranks);
 
 }  // namespace omrex

@@ -1,5 +1,6 @@
 // Pieces shared by the vector commands (vector_ops.cpp, vector_pair_ops.cpp): the missing
-// test, the label tail of a result, and the creation of a result.
+// test, the label tail of a result, and the creation of a result. The commands run inside
+// the command frame, which disposes a result left behind by a failure.
 #pragma once
 
 #include <cmath>
@@ -26,13 +27,11 @@ std::string OptionForm(double v);
 // " (" + dimension + ")", or " (Scalar, " + value + ")" for one component.
 std::string Tail(const vec& w, ScalarForm form);
 
-// A new vector of dimension n appended to VectorList and made current; nil after the
-// warning "Not enough memory for " + n + " vertices." when it cannot be allocated.
-kazvec NewResult(int32_t n);
+// A new vector of dimension n appended to VectorList and made current.
+vec& NewResult(int32_t n);
 
-// Labels w (its number, the description, the tail) and writes its log line
-// "V " + number + logPiece + " (" + dimension + ")".
-void Finish(vec& w, const std::string& description, ScalarForm form, const std::string& logPiece);
+// Labels a result: its number, the description and the tail.
+void LabelResult(vec& w, const std::string& description, ScalarForm form);
 
 // Mean and standard deviation (divisor count) of the used components v[1..n], two passes
 // in extended precision.

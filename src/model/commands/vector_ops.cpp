@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <new>
 #include <utility>
 
 #include "model/core/objects.h"
@@ -13,6 +12,7 @@
 #include "model/session/selectors.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
+#include "model/commands/vector_commands.h"
 #include "model/commands/vector_common.h"
 
 namespace omrex {
@@ -59,19 +59,10 @@ MeanDeviation MeanAndDeviation(const double* v, int32_t n, bool ignoreMissing) {
   return md;
 }
 
-kazvec NewResult(int32_t n) {
-  try {
-    return NewVector(VectorList, CurrentVector, n);
-  } catch (const std::bad_alloc&) {
-    ShowWarning("Not enough memory for " + IntStr(n) + " vertices.");
-    return nullptr;
-  }
-}
+vec& NewResult(int32_t n) { return *NewVector(VectorList, CurrentVector, n); }
 
-void Finish(vec& w, const std::string& description, ScalarForm form,
-            const std::string& logPiece) {
+void LabelResult(vec& w, const std::string& description, ScalarForm form) {
   w.vsebina = IntStr(w.oznaka_tabele) + description + Tail(w, form);
-  WriteSessionLog("V " + IntStr(w.oznaka_tabele) + logPiece + " (" + IntStr(w.dimen) + ")");
 }
 
 }  // namespace vecops
@@ -84,7 +75,6 @@ namespace {
 constexpr double kLargestReal = 1.79769313486231e308;
 
 std::string LabelConstant(double x) { return FormatReal(0, 4, 8, x, 0.0001); }
-std::string LogConstant(double x) { return LogRealText(FormatReal(0, 4, 14, x, 0.0001), x); }
 
 bool ReadsBackAs(const std::string& text, double x) {
   double a;
@@ -92,31 +82,42 @@ bool ReadsBackAs(const std::string& text, double x) {
   return TryValDouble(text, a) && a == x && TryValExt(text, b) && static_cast<double>(b) == x;
 }
 
-// A transform of CurrentVector into a new vector of the same dimension: fill(v, w) sets
-// w[1..n] from v[1..n].
-template <class Fill>
+// The log line of a result w made from V alone ("V w KEY V (n)").
+auto Logged(const char* keyword, const vec* V) {
+  return [keyword, V](const vec& w) {
+    return OneVectorLog{keyword, w.oznaka_tabele, V->oznaka_tabele, w.dimen}.Format();
+  };
+}
+
+// The log line of a result w made from V with the constant x.
+auto LoggedWith(const char* keyword, const vec* V, double x) {
+  return [keyword, V, x](const vec& w) {
+    return VectorConstantLog{keyword, w.oznaka_tabele, V->oznaka_tabele, x, w.dimen}.Format();
+  };
+}
+
+// A transform of CurrentVector into a new vector of the same dimension: fill(v, w, n) sets
+// w[1..n] from v[1..n]; logLine(w) is the result's log line.
+template <class LogLine, class Fill>
 bool Transform(const std::string& title, const std::string& description, ScalarForm form,
-               const std::string& logPiece, Fill&& fill) {
+               LogLine&& logLine, Fill&& fill) {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   BeginReport(title);
-  vec* w = NewResult(V->dimen);
-  if (!w) {
-    EndInfoReport();
-    return false;
-  }
-  fill(V->p.data(), w->p.data(), V->dimen);
-  Finish(*w, description, form, logPiece);
+  vec& w = NewResult(V->dimen);
+  fill(V->p.data(), w.p.data(), V->dimen);
+  LabelResult(w, description, form);
+  WriteSessionLog(logLine(w));
   EndReport();
   return true;
 }
 
 // Componentwise map of the used components; skipped ones are copied.
-template <class F>
+template <class LogLine, class F>
 bool MapUsed(const std::string& title, const std::string& description, ScalarForm form,
-             const std::string& logPiece, F&& f) {
+             LogLine&& logLine, F&& f) {
   const bool ignore = Options().IgnoreMissing;
-  return Transform(title, description, form, logPiece,
+  return Transform(title, description, form, logLine,
                    [&](const double* v, double* w, int32_t n) {
                      for (int32_t i = 1; i <= n; ++i) w[i] = IsUsed(v[i], ignore) ? f(v[i]) : v[i];
                    });
@@ -148,26 +149,16 @@ Participants Gather(const vec& V, double bound) {
 
 // A scalar of CurrentVector: value(V) computes it.
 template <class Value>
-bool Scalar(const std::string& title, const std::string& description,
-            const std::string& keyword, ScalarForm form, Value&& value) {
+bool Scalar(const std::string& title, const std::string& description, const char* keyword,
+            ScalarForm form, Value&& value) {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   BeginReport(title);
-  double x;
-  try {
-    x = value(*V);
-  } catch (const std::bad_alloc&) {
-    ShowWarning("Not enough memory for " + IntStr(V->dimen) + " vertices.");
-    EndInfoReport();
-    return false;
-  }
-  vec* w = NewResult(1);
-  if (!w) {
-    EndInfoReport();
-    return false;
-  }
-  w->p[1] = x;
-  Finish(*w, description + IntStr(V->oznaka_tabele), form, keyword + IntStr(V->oznaka_tabele));
+  const double x = value(*V);
+  vec& w = NewResult(1);
+  w.p[1] = x;
+  LabelResult(w, description + IntStr(V->oznaka_tabele), form);
+  WriteSessionLog(Logged(keyword, V)(w));
   EndReport();
   return true;
 }
@@ -208,8 +199,7 @@ bool MultiplyVector(double x) {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   return MapUsed("Multiplying Vector", ". Multiplying " + VN(V) + " by " + LabelConstant(x),
-                 ScalarForm::Option,
-                 " MUL1VEC " + IntStr(V->oznaka_tabele) + " by " + LogConstant(x),
+                 ScalarForm::Option, LoggedWith("MUL1VEC", V, x),
                  [x](double v) { return x * v; });
 }
 
@@ -218,8 +208,7 @@ bool AddConstantToVector(double x) {
   if (!IsUsable(V)) return false;
   return MapUsed("Adding Constant to Vector",
                  ". Adding constant " + LabelConstant(x) + " to values of " + VN(V),
-                 ScalarForm::Option,
-                 " ADDCONSTVEC " + IntStr(V->oznaka_tabele) + " " + LogConstant(x),
+                 ScalarForm::Option, LoggedWith("ADDCONSTVEC", V, x),
                  [x](double v) { return x + v; });
 }
 
@@ -227,7 +216,7 @@ bool AbsVector() {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   return Transform("Absolute Vector", ". Absolute of " + VN(V), ScalarForm::Short,
-                   " ABS1VEC " + IntStr(V->oznaka_tabele),
+                   Logged("ABS1VEC", V),
                    [](const double* v, double* w, int32_t n) {
                      for (int32_t i = 1; i <= n; ++i) w[i] = std::fabs(v[i]);
                    });
@@ -237,7 +226,7 @@ bool CumulativeVector() {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   return Transform("Vector with Cumulatives", ". Cumulatives in " + VN(V), ScalarForm::Short,
-                   " CUMULVEC " + IntStr(V->oznaka_tabele),
+                   Logged("CUMULVEC", V),
                    [](const double* v, double* w, int32_t n) {
                      if (n >= 1) w[1] = v[1];
                      for (int32_t i = 2; i <= n; ++i) w[i] = w[i - 1] + v[i];
@@ -250,7 +239,7 @@ bool InverseVector() {
   const bool ignore = Options().IgnoreMissing;
   const double xDivZero = Options().XDivZeroValue;
   return Transform("Vector with Inverse Values", ". Inverse of " + VN(V), ScalarForm::Short,
-                   " INV1VEC " + IntStr(V->oznaka_tabele),
+                   Logged("INV1VEC", V),
                    [&](const double* v, double* w, int32_t n) {
                      for (int32_t i = 1; i <= n; ++i) {
                        if (v[i] == 0)
@@ -265,7 +254,7 @@ bool SqrtVector() {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   return MapUsed("Abs + Sqrt Vector", ". Square root of " + VN(V), ScalarForm::Short,
-                 " SQRT1VEC " + IntStr(V->oznaka_tabele),
+                 Logged("SQRT1VEC", V),
                  [](double v) { return std::sqrt(std::fabs(v)); });
 }
 
@@ -273,7 +262,7 @@ bool TruncateVector() {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   return MapUsed("Truncated Vector", ". Truncating " + VN(V), ScalarForm::Short,
-                 " TRUNC1VEC " + IntStr(V->oznaka_tabele),
+                 Logged("TRUNC1VEC", V),
                  [](double v) { return std::trunc(v); });
 }
 
@@ -282,10 +271,9 @@ bool NormalizeVector(NormalizeKind kind) {
   if (!IsUsable(V)) return false;
   const bool ignore = Options().IgnoreMissing;
   const std::string word = kind == NormalizeKind::Sum ? "Sum" : "Max";
-  const std::string upper = kind == NormalizeKind::Sum ? "SUM" : "MAX";
   return Transform(
       "Normalizing Vector", ". Normalized " + VN(V) + " according to its " + word,
-      ScalarForm::Short, " NOR" + upper + "1VEC " + IntStr(V->oznaka_tabele),
+      ScalarForm::Short, Logged(kind == NormalizeKind::Sum ? "NORSUM1VEC" : "NORMAX1VEC", V),
       [&](const double* v, double* w, int32_t n) {
         double a;
         if (kind == NormalizeKind::Sum) {
@@ -318,7 +306,7 @@ bool StandardizeVector() {
   if (!IsUsable(V)) return false;
   const bool ignore = Options().IgnoreMissing;
   return Transform("Standardizing Vector", ". Standardized " + VN(V), ScalarForm::Short,
-                   " STAND1VEC " + IntStr(V->oznaka_tabele),
+                   Logged("STAND1VEC", V),
                    [&](const double* v, double* w, int32_t n) {
                      const MeanDeviation md = MeanAndDeviation(v, n, ignore);
                      if (md.count == 0 || md.deviation == 0) {
@@ -343,17 +331,13 @@ bool ReorderVector() {
     return false;
   }
   BeginReport("Reordering Vector");
-  vec* w = NewResult(P->dimen);
-  if (!w) {
-    EndInfoReport();
-    return false;
-  }
+  vec& w = NewResult(P->dimen);
   for (int32_t i = 1; i <= P->dimen; ++i)
-    w->p[static_cast<size_t>(i)] = V->p[static_cast<size_t>(P->p[static_cast<size_t>(i)])];
-  w->vsebina = IntStr(w->oznaka_tabele) + ". Reordering of " + VN(V) + " according to P" +
-               IntStr(P->oznaka_tabele) + " (" + IntStr(w->dimen) + ")";
-  WriteSessionLog("V " + IntStr(w->oznaka_tabele) + " REORVECT " + IntStr(V->oznaka_tabele) +
-                  " " + IntStr(P->oznaka_tabele) + " (" + IntStr(w->dimen) + ")");
+    w.p[static_cast<size_t>(i)] = V->p[static_cast<size_t>(P->p[static_cast<size_t>(i)])];
+  w.vsebina = IntStr(w.oznaka_tabele) + ". Reordering of " + VN(V) + " according to P" +
+              IntStr(P->oznaka_tabele) + " (" + IntStr(w.dimen) + ")";
+  WriteSessionLog(
+      ReorderVectorLog{w.oznaka_tabele, V->oznaka_tabele, P->oznaka_tabele, w.dimen}.Format());
   EndReport();
   return true;
 }
@@ -370,7 +354,7 @@ bool ExpVector() {
     }
   }
   return MapUsed("Exponential of Vector", ". Exponential of " + VN(V), ScalarForm::Short,
-                 " EXP1VEC " + IntStr(V->oznaka_tabele), [](double v) { return std::exp(v); });
+                 Logged("EXP1VEC", V), [](double v) { return std::exp(v); });
 }
 
 bool LnVector() {
@@ -382,7 +366,7 @@ bool LnVector() {
       return false;
     }
   return MapUsed("Natural Logarithm of Vector", ". Natural Logarithm of " + VN(V),
-                 ScalarForm::Short, " LN1VEC " + IntStr(V->oznaka_tabele),
+                 ScalarForm::Short, Logged("LN1VEC", V),
                  [](double v) { return std::log(v); });
 }
 
@@ -403,9 +387,7 @@ bool PowerVector(double x) {
     }
   }
   return MapUsed("Powering Vector", ". Power (" + RealStr(x, 0, 3) + ") of " + VN(V),
-                 ScalarForm::Short,
-                 " POWER1VEC " + IntStr(V->oznaka_tabele) + " to " +
-                     LogRealText(RealStr(x, 0, 4), x),
+                 ScalarForm::Short, LoggedWith("POWER1VEC", V, x),
                  [x](double v) { return std::exp(x * std::log(v)); });
 }
 
@@ -415,16 +397,11 @@ bool ConstantVector(int32_t n, double c) {
     return false;
   }
   BeginReport("Constant Vector");
-  vec* w = NewResult(n);
-  if (!w) {
-    EndInfoReport();
-    return false;
-  }
-  std::fill(w->p.begin() + 1, w->p.end(), c);
-  const std::string head = IntStr(w->oznaka_tabele) + ". Constant [" + LabelConstant(c) + "] vector";
-  w->vsebina = n == 1 ? head + " (Scalar, " + OptionForm(c) + ")" : head + " (" + IntStr(n) + ")";
-  WriteSessionLog("V " + IntStr(w->oznaka_tabele) + " CONSTANTVEC " + LogConstant(c) + " (" +
-                  IntStr(n) + ")");
+  vec& w = NewResult(n);
+  std::fill(w.p.begin() + 1, w.p.end(), c);
+  const std::string head = IntStr(w.oznaka_tabele) + ". Constant [" + LabelConstant(c) + "] vector";
+  w.vsebina = n == 1 ? head + " (Scalar, " + OptionForm(c) + ")" : head + " (" + IntStr(n) + ")";
+  WriteSessionLog(ConstantVectorLog{false, w.oznaka_tabele, c, IntStr(n)}.Format());
   EndReport();
   return true;
 }
@@ -432,7 +409,7 @@ bool ConstantVector(int32_t n, double c) {
 // ---------------------------------------------------------------- scalars
 
 bool MinScalar() {
-  return Scalar("Min Scalar", ". Minimum value in V", " MINSCALAR ", ScalarForm::Option,
+  return Scalar("Min Scalar", ". Minimum value in V", "MINSCALAR", ScalarForm::Option,
                 [](const vec& V) {
                   const double bound = ScalarBound();
                   double m = MaxReal;
@@ -445,7 +422,7 @@ bool MinScalar() {
 }
 
 bool MaxScalar() {
-  return Scalar("Max Scalar", ". Maximum value in V", " MAXSCALAR ", ScalarForm::Option,
+  return Scalar("Max Scalar", ". Maximum value in V", "MAXSCALAR", ScalarForm::Option,
                 [](const vec& V) {
                   const double bound = ScalarBound();
                   double m = -MaxReal;
@@ -458,20 +435,20 @@ bool MaxScalar() {
 }
 
 bool CountScalar() {
-  return Scalar("Scalar - Number", ". Number of values in V", " NUMBERSCALAR ",
+  return Scalar("Scalar - Number", ". Number of values in V", "NUMBERSCALAR",
                 ScalarForm::Integer, [](const vec& V) {
                   return static_cast<double>(Gather(V, ScalarBound()).count);
                 });
 }
 
 bool SumScalar() {
-  return Scalar("Scalar - Sum", ". Sum of values in V", " SUMSCALAR ", ScalarForm::Option,
+  return Scalar("Scalar - Sum", ". Sum of values in V", "SUMSCALAR", ScalarForm::Option,
                 [](const vec& V) { return static_cast<double>(Gather(V, ScalarBound()).sum); });
 }
 
 bool MeanScalar() {
   return Scalar("Scalar - Arithmetic mean", ". Arithmetic mean of values in V",
-                " AVERAGESCALAR ", ScalarForm::Option, [](const vec& V) {
+                "AVERAGESCALAR", ScalarForm::Option, [](const vec& V) {
                   const Participants p = Gather(V, ScalarBound());
                   return p.count == 0 ? VectorMissingCode
                                       : static_cast<double>(p.sum / p.count);
@@ -479,7 +456,7 @@ bool MeanScalar() {
 }
 
 bool MedianScalar() {
-  return Scalar("Scalar - Median", ". Median of values in V", " MEDIANSCALAR ",
+  return Scalar("Scalar - Median", ". Median of values in V", "MEDIANSCALAR",
                 ScalarForm::Option, [](const vec& V) {
                   // One selection: the (c div 2 + 1)-th smallest, and for an even count the
                   // largest of the values below it, the (c div 2)-th smallest.
@@ -500,7 +477,7 @@ bool MedianScalar() {
 
 bool StdDevScalar() {
   return Scalar("Scalar - Standard deviation", ". Standard deviation of values in V",
-                " STDEVSCALAR ", ScalarForm::Option, [](const vec& V) {
+                "STDEVSCALAR", ScalarForm::Option, [](const vec& V) {
                   const double bound = ScalarBound();
                   const Participants p = Gather(V, bound);
                   if (p.count == 0) return VectorMissingCode;
@@ -523,14 +500,10 @@ bool CellScalar(int32_t i) {
   }
   BeginReport("Scalar - i-th Cell from Vector");
   const double x = V->p[static_cast<size_t>(i)];
-  vec* w = NewResult(1);
-  if (!w) {
-    EndInfoReport();
-    return false;
-  }
-  w->p[1] = x;
-  Finish(*w, ". Value " + VN(V) + "[" + IntStr(i) + "]", ScalarForm::Option,
-         " ITHSCALAR " + IntStr(V->oznaka_tabele) + " " + IntStr(i));
+  vec& w = NewResult(1);
+  w.p[1] = x;
+  LabelResult(w, ". Value " + VN(V) + "[" + IntStr(i) + "]", ScalarForm::Option);
+  WriteSessionLog(VectorCellLog{w.oznaka_tabele, V->oznaka_tabele, i, w.dimen}.Format());
   EndReport();
   return true;
 }

@@ -11,6 +11,7 @@
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
+#include "model/commands/vector_commands.h"
 #include "model/commands/vector_common.h"
 #include "model/commands/vector_ops.h"
 
@@ -30,16 +31,22 @@ std::string Num(const vec* v) { return IntStr(v->oznaka_tabele); }
 
 bool BothUsable(VectorPair v) { return IsUsable(v.first) && IsUsable(v.second); }
 
+// The log line of result w of the first vector a with the second b.
+std::string PairLog(const char* keyword, const vec& w, const vec* a, const vec* b) {
+  return VectorPairLog{keyword, w.oznaka_tabele, a->oznaka_tabele, b->oznaka_tabele, w.dimen}
+      .Format();
+}
+
 bool PairUsed(double a, double b, bool ignore) {
   return ignore || (a < MissingValue - 1 && b < MissingValue - 1);
 }
 
 // A componentwise operation: w[i] := op(a, b, used) for the i-th pair; an operand of one
 // component pairs with every component of the other. description is the label's text
-// between the number and the tail; the log line gets keyword + the two numbers.
+// between the number and the tail; the log line is keyword's with the two numbers.
 template <class Op>
 bool Componentwise(VectorPair v, const std::string& title, const std::string& description,
-                   const std::string& keyword, Op&& op) {
+                   const char* keyword, Op&& op) {
   if (!BothUsable(v)) return false;
   const int32_t d1 = v.first->dimen, d2 = v.second->dimen;
   if (!(d1 == d2 || d1 == 1 || d2 == 1)) {
@@ -48,21 +55,18 @@ bool Componentwise(VectorPair v, const std::string& title, const std::string& de
   }
   BeginReport(title);
   const int32_t n = std::max(d1, d2);
-  vec* w = NewResult(n);
-  if (!w) {
-    EndInfoReport();
-    return false;
-  }
+  vec& w = NewResult(n);
   const bool ignore = Options().IgnoreMissing;
   const double* a = v.first->p.data();
   const double* b = v.second->p.data();
   const int32_t stepA = d1 == 1 ? 0 : 1, stepB = d2 == 1 ? 0 : 1;
-  double* out = w->p.data();
+  double* out = w.p.data();
   for (int32_t i = 1; i <= n; ++i) {
     const double x = a[stepA ? i : 1], y = b[stepB ? i : 1];
     out[i] = op(x, y, PairUsed(x, y, ignore));
   }
-  Finish(*w, description, ScalarForm::Short, keyword + Num(v.first) + " " + Num(v.second));
+  LabelResult(w, description, ScalarForm::Short);
+  WriteSessionLog(PairLog(keyword, w, v.first, v.second));
   EndReport();
   return true;
 }
@@ -134,6 +138,7 @@ void AddToSelector(SelectorModel& box, const vec* v) {
 
 double Degrees(double radians) { return static_cast<double>(radians * 180.0L / kPi); }
 
+
 }  // namespace
 
 bool AskVectorArithmetic(const std::string& secondText, SelectorModel& firstSelector,
@@ -168,19 +173,19 @@ std::string Between(const std::string& word, VectorPair v, const std::string& jo
 
 bool AddVectors(VectorPair v) {
   if (!BothUsable(v)) return false;
-  return Componentwise(v, "Adding Vectors", Between("Sum of", v), " ADDV ",
+  return Componentwise(v, "Adding Vectors", Between("Sum of", v), "ADDV",
                        [](double a, double b, bool used) { return used ? a + b : VectorMissingCode; });
 }
 
 bool SubtractVectors(VectorPair v) {
   if (!BothUsable(v)) return false;
-  return Componentwise(v, "Subtracting Vectors", Between("Difference between", v), " SUBV ",
+  return Componentwise(v, "Subtracting Vectors", Between("Difference between", v), "SUBV",
                        [](double a, double b, bool used) { return used ? a - b : VectorMissingCode; });
 }
 
 bool MultiplyVectors(VectorPair v) {
   if (!BothUsable(v)) return false;
-  return Componentwise(v, "Multiplying Vectors", Between("Product of", v), " MULV ",
+  return Componentwise(v, "Multiplying Vectors", Between("Product of", v), "MULV",
                        [](double a, double b, bool used) { return used ? a * b : VectorMissingCode; });
 }
 
@@ -188,7 +193,7 @@ bool DivideVectors(VectorPair v) {
   if (!BothUsable(v)) return false;
   const double xDivZero = Options().XDivZeroValue;
   const double zeroDivZero = Options().ZeroDivZeroValue;
-  return Componentwise(v, "Dividing Vectors", Between("Divide", v, " by V"), " DIVV ",
+  return Componentwise(v, "Dividing Vectors", Between("Divide", v, " by V"), "DIVV",
                        [=](double a, double b, bool used) {
                          if (!used) return VectorMissingCode;
                          if (b != 0) return a / b;
@@ -203,7 +208,7 @@ bool MinMaxVectors(VectorPair v, MinMaxKind kind) {
   // component does not exceed it.
   const bool scalarMax = !isMin && v.second->dimen == 1 && v.first->dimen != 1;
   return Componentwise(v, "Min/Max of two Vectors", Between(isMin ? "Min of" : "Max of", v),
-                       isMin ? " MINV " : " MAXV ", [=](double a, double b, bool used) {
+                       isMin ? "MINV" : "MAXV", [=](double a, double b, bool used) {
                          if (scalarMax && !(a > b)) return b;
                          if (!used) return VectorMissingCode;
                          if (isMin) return a < b ? a : b;
@@ -222,18 +227,13 @@ bool FuseVectors(VectorPair v) {
     return false;
   }
   BeginReport("Fusing Vectors");
-  vec* w = NewResult(static_cast<int32_t>(n));
-  if (!w) {
-    EndInfoReport();
-    return false;
-  }
-  std::copy(v.first->p.begin() + 1, v.first->p.begin() + 1 + v.first->dimen, w->p.begin() + 1);
+  vec& w = NewResult(static_cast<int32_t>(n));
+  std::copy(v.first->p.begin() + 1, v.first->p.begin() + 1 + v.first->dimen, w.p.begin() + 1);
   std::copy(v.second->p.begin() + 1, v.second->p.begin() + 1 + v.second->dimen,
-            w->p.begin() + 1 + v.first->dimen);
-  w->vsebina = IntStr(w->oznaka_tabele) + ". Fusion of V" + Num(v.first) + " and V" +
-               Num(v.second) + " (" + IntStr(w->dimen) + ")";
-  WriteSessionLog("V " + IntStr(w->oznaka_tabele) + " FUSEV " + Num(v.first) + " " +
-                  Num(v.second) + " (" + IntStr(w->dimen) + ")");
+            w.p.begin() + 1 + v.first->dimen);
+  w.vsebina = IntStr(w.oznaka_tabele) + ". Fusion of V" + Num(v.first) + " and V" +
+              Num(v.second) + " (" + IntStr(w.dimen) + ")";
+  WriteSessionLog(PairLog("FUSEV", w, v.first, v.second));
   EndReport();
   return true;
 }
@@ -259,8 +259,7 @@ bool PearsonCorrelation(VectorPair v) {
     ReportedConstants[1] = r;
     ReportLine("Pearson Correlation Coefficient: " + RealStr(r, 0, 5));
     ReportLine("Number of vertices used: " + Int64Str(s.count));
-    WriteSessionLog("V " + Num(v.first) + " INFO2VEC " + Num(v.first) + " " + Num(v.second) +
-                    " (" + IntStr(v.first->dimen) + ")");
+    WriteSessionLog(PairLog("INFO2VEC", *v.first, v.first, v.second));
   } else {
     ReportLine("Pearson Correlation Coefficient cannot be computed.");
   }
@@ -292,19 +291,12 @@ bool LinearRegression(VectorPair v) {
   const long double slope = c.ab / c.aa;
   const long double intercept = s.meanB - slope * s.meanA;
   const int32_t n = X.dimen;
-  const kazvec previous = CurrentVector;
-  vec* E = NewResult(n);
-  vec* R = E ? NewResult(n) : nullptr;
-  if (!R) {
-    if (E) DisposeVector(VectorList, E, DisposeReport::No, GiveBack::Yes);
-    CurrentVector = previous;
-    EndInfoReport();
-    return false;
-  }
+  vec& E = NewResult(n);
+  vec& R = NewResult(n);
   for (int32_t i = 1; i <= n; ++i) {
     const double x = X.p[static_cast<size_t>(i)], y = Y.p[static_cast<size_t>(i)];
-    double& e = E->p[static_cast<size_t>(i)];
-    double& r = R->p[static_cast<size_t>(i)];
+    double& e = E.p[static_cast<size_t>(i)];
+    double& r = R.p[static_cast<size_t>(i)];
     if (PairUsed(x, y, ignore)) {
       e = static_cast<double>(s.meanB + slope * (x - s.meanA));
       r = y - e;
@@ -313,14 +305,13 @@ bool LinearRegression(VectorPair v) {
     }
   }
   const std::string of = " of V" + Num(&Y) + " by V" + Num(&X) + " (" + IntStr(n) + ")";
-  E->vsebina = IntStr(E->oznaka_tabele) + ". Linear Regression Estimates" + of;
-  R->vsebina = IntStr(R->oznaka_tabele) + ". Linear Regression Errors" + of;
+  E.vsebina = IntStr(E.oznaka_tabele) + ". Linear Regression Estimates" + of;
+  R.vsebina = IntStr(R.oznaka_tabele) + ". Linear Regression Errors" + of;
   ReportLine("First vector: " + X.vsebina);
   ReportLine("Second vector: " + Y.vsebina);
   ReportLine("Linear Regression: V" + Num(&Y) + "=" + RealStr(static_cast<double>(intercept), 0, 5) +
              (c.ab < 0 ? "" : "+") + RealStr(static_cast<double>(slope), 0, 5) + "*V" + Num(&X));
-  WriteSessionLog("V " + IntStr(R->oznaka_tabele) + " LINREG " + Num(&X) + " " + Num(&Y) + " (" +
-                  IntStr(n) + ")");
+  WriteSessionLog(PairLog("LINREG", R, &X, &Y));
   EndReport();
   return true;
 }
@@ -330,20 +321,13 @@ bool CartesianToPolar(CartesianVectors v, bool denormalize) {
   if (!SameDimensions(pair, kSameDimensionsDot)) return false;
   BeginReport("Transforming Cartesian to Polar");
   const int32_t n = v.x->dimen;
-  const kazvec previous = CurrentVector;
-  vec* Rad = NewResult(n);
-  vec* Ang = Rad ? NewResult(n) : nullptr;
-  if (!Ang) {
-    if (Rad) DisposeVector(VectorList, Rad, DisposeReport::No, GiveBack::Yes);
-    CurrentVector = previous;
-    EndInfoReport();
-    return false;
-  }
+  vec& Rad = NewResult(n);
+  vec& Ang = NewResult(n);
   const bool ignore = Options().IgnoreMissing;
   for (int32_t i = 1; i <= n; ++i) {
     const double x = v.x->p[static_cast<size_t>(i)], y = v.y->p[static_cast<size_t>(i)];
-    double& r = Rad->p[static_cast<size_t>(i)];
-    double& a = Ang->p[static_cast<size_t>(i)];
+    double& r = Rad.p[static_cast<size_t>(i)];
+    double& a = Ang.p[static_cast<size_t>(i)];
     if (!PairUsed(x, y, ignore)) {
       r = a = VectorMissingCode;
     } else if (denormalize) {
@@ -357,10 +341,9 @@ bool CartesianToPolar(CartesianVectors v, bool denormalize) {
   }
   const std::string prefix = denormalize ? "Denormalized " : "";
   const std::string of = " of V" + Num(v.x) + " (x) and V" + Num(v.y) + " (y) (" + IntStr(n) + ")";
-  Rad->vsebina = IntStr(Rad->oznaka_tabele) + ". " + prefix + "Polar radius" + of;
-  Ang->vsebina = IntStr(Ang->oznaka_tabele) + ". " + prefix + "Polar angle in degrees" + of;
-  WriteSessionLog("V " + IntStr(Ang->oznaka_tabele) + (denormalize ? " CARTPOLN " : " CARTPOL ") +
-                  Num(v.x) + " " + Num(v.y) + " (" + IntStr(n) + ")");
+  Rad.vsebina = IntStr(Rad.oznaka_tabele) + ". " + prefix + "Polar radius" + of;
+  Ang.vsebina = IntStr(Ang.oznaka_tabele) + ". " + prefix + "Polar angle in degrees" + of;
+  WriteSessionLog(PairLog(denormalize ? "CARTPOLN" : "CARTPOL", Ang, v.x, v.y));
   EndReport();
   return true;
 }
@@ -370,15 +353,8 @@ bool PolarToCartesian(PolarVectors v, bool normalize) {
   if (!SameDimensions(pair, kSameDimensionsDot)) return false;
   BeginReport("Transforming Polar to Cartesian");
   const int32_t n = v.radius->dimen;
-  const kazvec previous = CurrentVector;
-  vec* X = NewResult(n);
-  vec* Y = X ? NewResult(n) : nullptr;
-  if (!Y) {
-    if (X) DisposeVector(VectorList, X, DisposeReport::No, GiveBack::Yes);
-    CurrentVector = previous;
-    EndInfoReport();
-    return false;
-  }
+  vec& X = NewResult(n);
+  vec& Y = NewResult(n);
   const bool ignore = Options().IgnoreMissing;
   const double* radius = v.radius->p.data();
   const double* angle = v.angle->p.data();
@@ -389,8 +365,8 @@ bool PolarToCartesian(PolarVectors v, bool normalize) {
     if (rmax <= 0) rmax = 0.00001;
   }
   for (int32_t i = 1; i <= n; ++i) {
-    double& x = X->p[static_cast<size_t>(i)];
-    double& y = Y->p[static_cast<size_t>(i)];
+    double& x = X.p[static_cast<size_t>(i)];
+    double& y = Y.p[static_cast<size_t>(i)];
     const double r = radius[i];
     if (!PairUsed(r, angle[i], ignore)) {
       x = y = VectorMissingCode;
@@ -409,10 +385,9 @@ bool PolarToCartesian(PolarVectors v, bool normalize) {
   const std::string prefix = normalize ? "Normalized " : "";
   const std::string of = "-coordinate of V" + Num(v.radius) + " (radius) and V" + Num(v.angle) +
                          " (angle in degrees) (" + IntStr(n) + ")";
-  X->vsebina = IntStr(X->oznaka_tabele) + ". " + prefix + "x" + of;
-  Y->vsebina = IntStr(Y->oznaka_tabele) + ". " + prefix + "y" + of;
-  WriteSessionLog("V " + IntStr(Y->oznaka_tabele) + (normalize ? " POLCARTN " : " POLCART ") +
-                  Num(v.radius) + " " + Num(v.angle) + " (" + IntStr(n) + ")");
+  X.vsebina = IntStr(X.oznaka_tabele) + ". " + prefix + "x" + of;
+  Y.vsebina = IntStr(Y.oznaka_tabele) + ". " + prefix + "y" + of;
+  WriteSessionLog(PairLog(normalize ? "POLCARTN" : "POLCART", Y, v.radius, v.angle));
   EndReport();
   return true;
 }

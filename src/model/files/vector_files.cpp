@@ -20,6 +20,7 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
+#include "model/commands/vector_commands.h"
 
 namespace omrex {
 
@@ -62,9 +63,8 @@ bool ParseValue(std::string_view field, double& x) {
   return false;
 }
 
-std::string LogFileName(const std::string& name) {
-  return "\"" + (MacroRecording ? std::string("?") : name) + "\"";
-}
+// The file name of a log line: "?" while a macro is recorded.
+std::string LogFileName(const std::string& name) { return MacroRecording ? "?" : name; }
 
 // The most values a header may ask for: as many as the file has bytes, or the network
 // reader's free dimension, whichever is larger; so a few bytes cannot claim gigabytes.
@@ -253,8 +253,7 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   current = made.front();
   if (!src.section) {
     in.close();
-    WriteSessionLog("V " + IntStr(current->oznaka_tabele) + " RDV " + LogFileName(src.name) +
-                    " (" + IntStr(n) + ")");
+    WriteSessionLog(VectorReadLog{current->oznaka_tabele, LogFileName(src.name), n}.Format());
     UpdateRecentFiles(src.openName);
   }
   block.End();
@@ -410,8 +409,8 @@ bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows)
     FailWithWarning("It is not possible to write to file " + name, ok);
     return false;
   }
-  WriteSessionLog("V " + IntStr(current->oznaka_tabele) + " WV " + LogFileName(name) + " " +
-                  IntStr(rows) + " (" + IntStr(current->dimen) + ")");
+  WriteSessionLog(
+      VectorWriteLog{current->oznaka_tabele, LogFileName(name), rows, current->dimen}.Format());
   EndReport();
   return true;
 }

@@ -104,7 +104,10 @@ bool MapRecorded(const MacroLine& line, char kind, int32_t offset) {
 }
 
 bool MapFurther(MacroLine& line, FurtherObject which, int32_t offset, bool optional) {
-  const int32_t recorded = line.Int();
+  return MapFurther(line.Int(), which, offset, optional);
+}
+
+bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool optional) {
   MainSelectorSet& boxes = MainSelectors();
   if (which == FurtherObject::SecondVector) {
     const kazvec first = CurrentVector;

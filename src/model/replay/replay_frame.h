@@ -71,6 +71,8 @@ bool MapRecorded(const MacroLine& line, char kind, int32_t offset);
 // clears the global and the selector text. False when a non-zero number maps to nothing.
 enum class FurtherObject { SecondPartition, ThirdPartition, SecondVector };
 bool MapFurther(MacroLine& line, FurtherObject which, int32_t offset, bool optional = false);
+// The same for a recorded number read already.
+bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool optional = false);
 
 // The dimension source of the creating commands: "N" the vertices of CurrentNetwork, "C"
 // the dimension of CurrentPartition, "V" of CurrentVector, "P" of CurrentPermutation (each

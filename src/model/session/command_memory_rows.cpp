@@ -55,11 +55,6 @@ constexpr std::array kRows = {
     MenuItemStart{"N1Mode3", 2, "100"},                 // clusters; dimension
     MenuItemStart{"N2Mode7", 2, "50"},                  // row clusters; rows
 
-    // ---- Vector
-    MenuItemStart{"CreateNullVector1", 100, "1"},  // dimension; constant
-    MenuItemStart{"Selectithvalue1", 1},           // cell number
-    MenuItemStart{"MakeCluster2", 0, "0"},         // threshold of lower than / higher than
-
     // ---- Cluster
     MenuItemStart{"CreateRandomCluster1", 10, "100"},  // random vertices; maximum value
 

@@ -333,6 +333,15 @@ bool InputRealBetween(const std::string& caption, double& x, RealRange range) {
       x, range);
 }
 
+bool IntegerBetween(const std::string& text, int64_t lo, int64_t hi, int32_t& value) {
+  int32_t v = 0;
+  if (!TryValInt(text, v) || v < lo || v > hi) return false;
+  value = v;
+  return true;
+}
+
+std::string MaxDimensionText() { return IntStr(MissingValue - 2); }
+
 bool InputThresholds(Thresholds& t) {
   t.first = 0.0;
   t.step = 1.0;

@@ -120,6 +120,24 @@ bool InputIntegerInRangeAlt(const std::string& caption, const std::string& promp
 bool InputRealBetween(const std::string& caption, double& x, RealRange range);
 bool InputRealInRange(const std::string& caption, const std::string& prompt, double& x,
                       RealRange range);
+// The integer in text when it lies in lo..hi.
+bool IntegerBetween(const std::string& text, int64_t lo, int64_t hi, int32_t& value);
+// MissingValue - 2, the largest dimension of an object, as text.
+std::string MaxDimensionText();
+
+// A multi-field dialog whose fields are checked in order: false on Cancel; check returns
+// the warning for the first bad field (empty when all are good), and after a warning the
+// dialog is shown again with the answers as typed.
+template <class Check>
+bool AskCheckedFields(const std::string& caption, const std::vector<std::string>& prompts,
+                      std::vector<std::string>& values, Check&& check) {
+  while (true) {
+    if (!InputQuery1(caption, prompts, values)) return false;
+    const std::string warning = check(values);
+    if (warning.empty()) return true;
+    ShowWarning(warning);
+  }
+}
 
 struct Thresholds {
   double first = 0.0;

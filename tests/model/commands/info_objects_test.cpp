@@ -303,7 +303,7 @@ std::string Stat(const std::string& label, double x, int width = 24) {
 TEST_F(InfoObjectsTest, VectorStatisticsAndClassTable) {
   MakeVector({1, 2, 3, 4});
   ui.Answer("#4");
-  ASSERT_TRUE(InfoVector(0, 1));
+  ASSERT_TRUE(InfoVector({.k = 0, .start = 1}));
   const auto F = [](double x) { return FormatReal(21, 4, 14, x, 0.0001); };
   const std::string rule(56, '-');
   EXPECT_EQ(
@@ -345,7 +345,7 @@ TEST_F(InfoObjectsTest, VectorWithMissingValue) {
   MakeVector({1, MissingValue - 1, 3});
   CreateNetwork(3, 0);
   LineBuffer = "#3";
-  ASSERT_TRUE(InfoVector(0, 1));
+  ASSERT_TRUE(InfoVector({.k = 0, .start = 1}));
   auto body = BlockBody();
   EXPECT_TRUE(Has(
       body, "Missing values:               " + IntStrW(1, 13) + " (values larger than 999999997)"));
@@ -358,7 +358,7 @@ TEST_F(InfoObjectsTest, VectorWithMissingValue) {
 
   Options().IgnoreMissing = true;
   LineBuffer.clear();
-  ASSERT_TRUE(InfoVector(0, 1));  // the class dialog is cancelled: no table
+  ASSERT_TRUE(InfoVector({.k = 0, .start = 1}));  // the class dialog is cancelled: no table
   body = BlockBody();
   for (const std::string& line : body) EXPECT_EQ(line.find("issing"), std::string::npos);
   EXPECT_TRUE(Has(body, Stat("The highest value: ", MissingValue - 1)));
@@ -367,7 +367,7 @@ TEST_F(InfoObjectsTest, VectorWithMissingValue) {
 
 TEST_F(InfoObjectsTest, VectorListingStopsAtMissingValues) {
   MakeVector({5, MissingValue - 1, 3});
-  ASSERT_TRUE(InfoVector(3, 1));
+  ASSERT_TRUE(InfoVector({.k = 3, .start = 1}));
   const auto body = BlockBody();
   const auto at = std::find(body.begin(), body.end(), "Highest values: ");
   ASSERT_NE(at, body.end());
@@ -379,19 +379,19 @@ TEST_F(InfoObjectsTest, VectorListingStopsAtMissingValues) {
 
 TEST_F(InfoObjectsTest, DegenerateVectors) {
   MakeVector({2, 2, 2});
-  EXPECT_FALSE(InfoVector(0, 1));
+  EXPECT_FALSE(InfoVector({.k = 0, .start = 1}));
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"All vector values are equal to 2.0000."}));
   EXPECT_TRUE(ui.reportLines.empty());
 
   MakeVector({MissingValue, MissingValue - 1});
-  EXPECT_FALSE(InfoVector(0, 1));
+  EXPECT_FALSE(InfoVector({.k = 0, .start = 1}));
   EXPECT_EQ(BlockBody(), (std::vector<std::string>{"Only missing values!"}));
   EXPECT_EQ(LogLines().back(), "% 2. Vec (2)");
 
   // At the large-network limit there is no median and no quantile.
   Options().LargeNetworkLimit = 3;
   MakeVector({1, 2, 4});
-  ASSERT_TRUE(InfoVector(0, 1));
+  ASSERT_TRUE(InfoVector({.k = 0, .start = 1}));
   for (const std::string& line : BlockBody()) {
     EXPECT_EQ(line.find("Median"), std::string::npos);
     EXPECT_EQ(line.find("Quantile"), std::string::npos);
@@ -400,10 +400,10 @@ TEST_F(InfoObjectsTest, DegenerateVectors) {
 
 TEST_F(InfoObjectsTest, VectorAsksHighestLowest) {
   MakeVector({1, 2});
-  EXPECT_FALSE(InfoVector(0, AskHighLow));
+  EXPECT_FALSE(InfoVector({.k = 0, .start = AskHighLow}));
   EXPECT_TRUE(ui.reportLines.empty());
   ui.Answer("-1");
-  ASSERT_TRUE(InfoVector(0, AskHighLow));
+  ASSERT_TRUE(InfoVector({.k = 0, .start = AskHighLow}));
   EXPECT_EQ(LogLines().back(), "V 1 INFOVEC2 1 -1 1 ");
 }
 

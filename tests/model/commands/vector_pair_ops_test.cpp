@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <numbers>
 #include <random>
 #include <sstream>
 #include <vector>
 
+#include "model/commands/command_record.h"
 #include "model/core/objects.h"
+#include "model/session/report.h"
 #include "model/session/options.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
@@ -268,6 +271,49 @@ TEST_F(VectorPairOpsTest, CartesianAndPolar) {
   EXPECT_EQ(LogCommands().back(), "V 14 POLCARTN 11 12 (4)");
   EXPECT_EQ(CurrentVector->vsebina,
             "14. Normalized y-coordinate of V11 (radius) and V12 (angle in degrees) (4)");
+}
+
+// The command frame undoes a vector command that fails after making its results: every
+// vector it made is gone with its number, the vectors current before are current again and
+// the report block is closed. The two-result commands made their first result before the
+// second could fail.
+TEST_F(VectorPairOpsTest, FrameUndoesEveryResultOfAFailedCommand) {
+  const struct {
+    const char* name;
+    std::function<bool(VectorPair)> command;
+  } cases[] = {
+      {"CARTPOL", [](VectorPair v) { return CartesianToPolar({v.first, v.second}, true); }},
+      {"POLCART", [](VectorPair v) { return PolarToCartesian({v.first, v.second}, false); }},
+      {"LINREG", LinearRegression},
+      {"ADDV", AddVectors},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGlobals();
+    ui.Clear();
+    kazvec x = MakeVector({1, 2, 3, 5});
+    kazvec y = MakeVector({2, 1, 4, 3});
+    CurrentVector = x;
+    CurrentSecondVector = y;
+    const int32_t next = NextVectorNumber;
+    bool ran = false;
+    EXPECT_FALSE(RunCommandFrame(
+        [&] {
+          ran = c.command({x, y});
+          EXPECT_GT(NextVectorNumber, next);
+          throw std::bad_alloc();
+          return true;
+        },
+        "Not enough memory!"));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(NextVectorNumber, next);
+    EXPECT_EQ(ListLength(VectorList), 2);
+    EXPECT_EQ(CurrentVector, x);
+    EXPECT_EQ(CurrentSecondVector, y);
+    EXPECT_FALSE(Report().commandRunning);
+    ASSERT_FALSE(ui.warnings.empty());
+    EXPECT_EQ(ui.warnings.back(), "Not enough memory!");
+  }
 }
 
 }  // namespace

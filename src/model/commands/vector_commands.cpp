@@ -1,0 +1,703 @@
+#include "model/commands/vector_commands.h"
+
+#include "model/commands/cluster_ops.h"
+#include "model/commands/info_objects.h"
+#include "model/commands/vector_ops.h"
+#include "model/commands/vector_pair_ops.h"
+#include "model/core/objects.h"
+#include "model/files/vector_files.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
+#include "model/windows/vector_window.h"
+
+namespace omrex {
+
+// ---------------------------------------------------------------- log lines
+
+namespace {
+
+std::string Dim(int32_t n) { return " (" + IntStr(n) + ")"; }
+
+// A real that may follow a word ("by", "to"): the field itself when it is a number,
+// otherwise the field after it.
+double RealAfterWord(MacroLine& line) {
+  const std::string field = line.Field();
+  double x = 0.0;
+  if (TryValDouble(field, x)) return x;
+  return line.FieldReal();
+}
+
+// The constant of a transform or constant vector as the label shows it (4 decimals, 14
+// digits), or in more digits when that would not read back to x.
+std::string LoggedConstant(double x) { return LogRealText(FormatReal(0, 4, 14, x, 0.0001), x); }
+
+}  // namespace
+
+std::string VectorReadLog::Format() const {
+  return "V " + IntStr(vector) + " RDV \"" + file + "\"" + Dim(dimension);
+}
+bool VectorReadLog::Parse(MacroLine& line, VectorReadLog& out) {
+  out.vector = line.RecordedNumber();
+  out.file = line.FileField();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<VectorReadLog> VectorReadLog::Samples() {
+  return {{1, "/tmp/data/v1.vec", 6}, {12, "?", 0}, {3, "C:\\My Data\\x y.vec", 1000000}};
+}
+
+std::string VectorWriteLog::Format() const {
+  return "V " + IntStr(vector) + " WV \"" + file + "\" " + IntStr(rows) + Dim(dimension);
+}
+bool VectorWriteLog::Parse(MacroLine& line, VectorWriteLog& out) {
+  out.vector = line.RecordedNumber();
+  out.file = line.FileField();
+  out.rows = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<VectorWriteLog> VectorWriteLog::Samples() {
+  return {{1, "out.vec", 0, 6}, {4, "?", 6, 6}, {2, "two words.vec", 3, 3}};
+}
+
+std::string VectorDisposeLog::Format() const {
+  return "V " + IntStr(vector) + (giveBack ? " DV1  (" : " DV  (") + IntStr(dimension) + ")";
+}
+bool VectorDisposeLog::Parse(MacroLine& line, VectorDisposeLog& out) {
+  out.vector = line.RecordedNumber();
+  out.giveBack = line.Keyword() == "DV1";
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<VectorDisposeLog> VectorDisposeLog::Samples() { return {{2, false, 6}, {7, true, 1}}; }
+
+std::string VectorPutLog::Format() const {
+  return "V " + IntStr(vector) + " PUT " + IntStr(row) + " " + value;
+}
+bool VectorPutLog::Parse(MacroLine& line, VectorPutLog& out) {
+  out.vector = line.RecordedNumber();
+  out.row = ValInt(line.Field());
+  out.value = line.Field();
+  return true;
+}
+std::vector<VectorPutLog> VectorPutLog::Samples() {
+  return {{1, 3, "-0.125"}, {2, 6, "0.1234567890123"}, {1, 1, "999999998"}};
+}
+
+std::string VectorNameLog::Format() const {
+  return "V " + IntStr(vector) + " VECNAME " + name;
+}
+bool VectorNameLog::Parse(MacroLine& line, VectorNameLog& out) {
+  out.vector = line.RecordedNumber();
+  out.name = line.Rest(300);
+  return true;
+}
+std::vector<VectorNameLog> VectorNameLog::Samples() {
+  return {{1, "two"}, {3, "Degrees [in], &#269;lan (6)"}, {2, ""}};
+}
+
+std::string OneVectorLog::Format() const {
+  return "V " + IntStr(result) + " " + keyword + " " + IntStr(vector) + Dim(dimension);
+}
+bool OneVectorLog::Parse(MacroLine& line, OneVectorLog& out) {
+  out.result = line.RecordedNumber();
+  out.keyword = line.Keyword();
+  out.vector = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<OneVectorLog> OneVectorLog::Samples() {
+  return {{"ABS1VEC", 2, 1, 6}, {"NORSUM1VEC", 9, 4, 1}, {"MEDIANSCALAR", 3, 2, 1}};
+}
+
+std::string VectorConstantLog::Format() const {
+  const bool power = keyword == "POWER1VEC";
+  const std::string word = keyword == "MUL1VEC" ? "by " : power ? "to " : "";
+  const std::string text = power ? LogRealText(RealStr(x, 0, 4), x) : LoggedConstant(x);
+  return "V " + IntStr(result) + " " + keyword + " " + IntStr(vector) + " " + word + text +
+         Dim(dimension);
+}
+bool VectorConstantLog::Parse(MacroLine& line, VectorConstantLog& out) {
+  out.result = line.RecordedNumber();
+  out.keyword = line.Keyword();
+  out.vector = line.Int();
+  out.x = out.keyword == "ADDCONSTVEC" ? line.FieldReal() : RealAfterWord(line);
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<VectorConstantLog> VectorConstantLog::Samples() {
+  return {{"MUL1VEC", 2, 1, -2.5, 6},
+          {"MUL1VEC", 3, 1, 1.0 / 3.0, 6},
+          {"ADDCONSTVEC", 2, 1, -0.1, 6},
+          {"ADDCONSTVEC", 5, 4, 123456789.125, 1},
+          {"POWER1VEC", 2, 1, 1.5, 6},
+          {"POWER1VEC", 2, 1, -0.3333333333333333, 6}};
+}
+
+std::string VectorCellLog::Format() const {
+  return "V " + IntStr(result) + " ITHSCALAR " + IntStr(vector) + " " + IntStr(cell) +
+         Dim(dimension);
+}
+bool VectorCellLog::Parse(MacroLine& line, VectorCellLog& out) {
+  out.result = line.RecordedNumber();
+  out.vector = line.Int();
+  out.cell = line.FieldInt();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<VectorCellLog> VectorCellLog::Samples() { return {{2, 1, 4, 1}, {8, 3, 1000000, 1}}; }
+
+std::string ConstantVectorLog::Format() const {
+  if (identity) return "V " + IntStr(result) + " IDVEC (" + dimension + ")";
+  return "V " + IntStr(result) + " CONSTANTVEC " + LoggedConstant(constant) + " (" + dimension +
+         ")";
+}
+bool ConstantVectorLog::Parse(MacroLine& line, ConstantVectorLog& out) {
+  out.result = line.RecordedNumber();
+  out.identity = line.Keyword() == "IDVEC";
+  out.constant = out.identity ? 1.0 : line.FieldReal();
+  out.dimension = line.Token();
+  return true;
+}
+std::vector<ConstantVectorLog> ConstantVectorLog::Samples() {
+  return {{false, 1, -1.25, "5"}, {false, 2, 0.1, "N"}, {false, 3, 2.5, "1"},
+          {true, 4, 1.0, "7"},    {true, 1, 1.0, "V"}};
+}
+
+std::string ReorderVectorLog::Format() const {
+  return "V " + IntStr(result) + " REORVECT " + IntStr(vector) + " " + IntStr(permutation) +
+         Dim(dimension);
+}
+bool ReorderVectorLog::Parse(MacroLine& line, ReorderVectorLog& out) {
+  out.result = line.RecordedNumber();
+  out.vector = line.Int();
+  out.permutation = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<ReorderVectorLog> ReorderVectorLog::Samples() { return {{3, 1, 2, 6}, {10, 9, 1, 40}}; }
+
+std::string InfoVectorLog::Format() const {
+  const std::string v = IntStr(vector);
+  if (network != 0)
+    return "V " + v + " INFOVEC1 " + v + " " + IntStr(network) + "  " + IntStr(k) + " " +
+           IntStr(start) + " " + boundaries;
+  return "V " + v + " INFOVEC2 " + v + " " + IntStr(k) + " " + IntStr(start) + " " + boundaries;
+}
+bool InfoVectorLog::Parse(MacroLine& line, InfoVectorLog& out) {
+  const std::string& keyword = line.Keyword();
+  out.vector = line.Int();
+  out.network = keyword.size() > 7 && keyword[7] == '1' ? line.Int() : 0;
+  out.k = line.FieldInt();
+  out.start = line.FieldInt();
+  out.boundaries = line.Rest(300);
+  return true;
+}
+std::vector<InfoVectorLog> InfoVectorLog::Samples() {
+  return {{1, 1, 2, 1, "#3"}, {3, 0, -3, 2, "1.5 2.5"}, {2, 0, 0, 1, ""}, {4, 2, 0, 1000000000, "#1"}};
+}
+
+std::string VectorClusterLog::Format() const {
+  return "S " + IntStr(result) + (lower ? " VECCLSLOWER " : " VECCLSHIGHER ") + IntStr(vector) +
+         " " + threshold + Dim(size);
+}
+bool VectorClusterLog::Parse(MacroLine& line, VectorClusterLog& out) {
+  out.result = line.RecordedNumber();
+  out.lower = line.Keyword() == "VECCLSLOWER";
+  out.vector = line.Int();
+  out.threshold = line.TokenKeepMinus();
+  out.size = line.Int();
+  return true;
+}
+std::vector<VectorClusterLog> VectorClusterLog::Samples() {
+  return {{true, 1, 1, "0.5000", 1}, {false, 3, 1, "0.20000001", 2}, {false, 2, 4, "-0.5000", 0}};
+}
+
+std::string VectorPairLog::Format() const {
+  return "V " + IntStr(result) + " " + keyword + " " + IntStr(first) + " " + IntStr(second) +
+         Dim(dimension);
+}
+bool VectorPairLog::Parse(MacroLine& line, VectorPairLog& out) {
+  out.result = line.RecordedNumber();
+  out.keyword = line.Keyword();
+  out.first = line.Int();
+  out.second = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<VectorPairLog> VectorPairLog::Samples() {
+  return {{"ADDV", 3, 1, 2, 6}, {"FUSEV", 4, 1, 2, 7}, {"CARTPOLN", 4, 1, 2, 6},
+          {"INFO2VEC", 1, 1, 2, 6}};
+}
+
+// ---------------------------------------------------------------- menu and replay
+
+namespace {
+
+// The second operand of the Vectors menu: the text of the second-vector selector. The
+// vector it names becomes CurrentSecondVector, as a choice in the selector (or the
+// replay of the command's line) makes it.
+const std::string& SecondVectorText() {
+  const std::string& text = MainSelectors().Drugivekt.text;
+  CurrentSecondVector = SecondVector(text);
+  return text;
+}
+
+// ---- files and editing (their menu items belong to the File menu and the vector window)
+
+bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
+  VectorReadLog a;
+  VectorReadLog::Parse(line, a);
+  return ReadObjectFile('V', a.file);
+}
+
+bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
+  VectorWriteLog a;
+  VectorWriteLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector)) return false;
+  if (!WriterFileName('V', a.file)) return false;
+  WriteVectorFile(CurrentVector, a.file, a.rows);
+  return true;
+}
+
+bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
+  VectorDisposeLog a;
+  VectorDisposeLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector)) return false;
+  DisposeVector(VectorList, CurrentVector, DisposeReport::Yes,
+                a.giveBack ? GiveBack::Yes : GiveBack::No);
+  return true;
+}
+
+bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
+  const size_t values = line.Position();
+  VectorPutLog a;
+  VectorPutLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector)) return false;
+  if (!ApplyVectorPut(CurrentVector, line.Text(), values))
+    return FailLine("Error in line: " + EchoedLine(line.Text()));
+  RelogLine(line);
+  return true;
+}
+
+bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
+  MacroLine name = line;
+  VectorNameLog a;
+  VectorNameLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector)) return false;
+  RenameFromLine('V', name);
+  return true;
+}
+
+// ---- Create Constant Vector, and the identity vector of older logs
+
+constexpr std::string_view kConstantItems[] = {"CreateNullVector1"};
+constexpr MenuItemStart kConstantMemory[] = {{"CreateNullVector1", 100, "1"}};  // dimension; constant
+
+std::string ConstantText(double x) { return FormatReal(0, 6, 8, x, 0.000001); }
+
+bool AskConstantVector(CommandRun& run) {
+  CommandMemoryModel& memory = CommandMemory();
+  std::vector<std::string> values = {
+      IntStr(CurrentNetwork ? CurrentNetwork->dimen : memory.Tag(run.item)),
+      ConstantText(memory.HintReal(run.item))};
+  int32_t n = 0;
+  double constant = 0.0;
+  if (!AskCheckedFields("Create Constant Vector", {"Dimension", "Constant"}, values,
+                        [&](const std::vector<std::string>& v) -> std::string {
+                          if (!IntegerBetween(v[0], 1, MissingValue - 2, n))
+                            return "Input Dimension of Partition [1.." + MaxDimensionText() +
+                                   "].";
+                          if (!TryValDouble(v[1], constant)) return "Input Constant.";
+                          return {};
+                        }))
+    return false;
+  if (!ConstantVector(n, constant)) return false;
+  memory.SetHint(run.item, ConstantText(constant));
+  memory.SetTag(run.item, n);
+  return true;
+}
+
+bool ReplayConstantVector(MacroLine& line, const MacroSlotOffsets&) {
+  ConstantVectorLog a;
+  ConstantVectorLog::Parse(line, a);
+  int32_t n = 0;
+  if (!DimensionFromToken(a.dimension, "NCV",
+                          a.identity ? "Create Identity Vector" : "Create Constant Vector",
+                          "Dimension of Vector", n))
+    return false;
+  ConstantVector(n, a.constant);
+  return true;
+}
+
+// ---- commands on the current vector alone
+
+template <bool (*Worker)()>
+bool AskNothing(CommandRun&) {
+  return Worker();
+}
+
+// "V r KEY v (n)": the worker on vector v; with workerDecides a refusal ends the run.
+template <bool (*Worker)(), bool WorkerDecides = false>
+bool ReplayOneVector(MacroLine& line, const MacroSlotOffsets& o) {
+  OneVectorLog a;
+  OneVectorLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector)) return false;
+  const bool ok = Worker();
+  return WorkerDecides ? ok : true;
+}
+
+bool NormalizeBySum() { return NormalizeVector(NormalizeKind::Sum); }
+bool NormalizeByMax() { return NormalizeVector(NormalizeKind::Max); }
+
+constexpr std::string_view kMinItems[] = {"Min9"};
+constexpr std::string_view kMaxItems[] = {"Max10"};
+constexpr std::string_view kCountItems[] = {"Number1"};
+constexpr std::string_view kSumItems[] = {"Sum4"};
+constexpr std::string_view kMeanItems[] = {"Average1"};
+constexpr std::string_view kDeviationItems[] = {"Standarddeviation1"};
+constexpr std::string_view kAbsItems[] = {"Abs1"};
+constexpr std::string_view kSqrtItems[] = {"Sqrt1"};
+constexpr std::string_view kTruncateItems[] = {"Truncate1"};
+constexpr std::string_view kExpItems[] = {"Exp1"};
+constexpr std::string_view kLnItems[] = {"Ln1"};
+constexpr std::string_view kNormSumItems[] = {"Sum1"};
+constexpr std::string_view kNormMaxItems[] = {"Max1"};
+constexpr std::string_view kStandardizeItems[] = {"Standardize1"};
+constexpr std::string_view kInvertItems[] = {"Invert1"};
+constexpr std::string_view kCumulativeItems[] = {"Cumulatives1"};
+constexpr std::string_view kReorderItems[] = {"Vector4"};
+
+// A transform with a constant: asked from the menu with a fixed start; replay asks the
+// logged value again during interactive play.
+struct ConstantTransform {
+  const char* caption;
+  const char* menuPrompt;
+  const char* replayPrompt;
+  double start;
+  bool (*worker)(double);
+  bool workerDecides;
+};
+
+constexpr ConstantTransform kMultiply{"Multiply by", "Multiply vector by", "Multiply vector by",
+                                      1.0, MultiplyVector, false};
+constexpr ConstantTransform kAddConstant{"Add Constant", "Constant to add to vector values",
+                                         "Constant to add to vector values", 0.0,
+                                         AddConstantToVector, false};
+constexpr ConstantTransform kPower{"Power", "Exponent ", "Exponent", 1.0, PowerVector, true};
+
+template <const ConstantTransform& T>
+bool AskConstantTransform(CommandRun&) {
+  double x = T.start;
+  if (!InputReal(T.caption, T.menuPrompt, x, 6)) return false;
+  return T.worker(x);
+}
+
+template <const ConstantTransform& T>
+bool ReplayConstantTransform(MacroLine& line, const MacroSlotOffsets& o) {
+  VectorConstantLog a;
+  VectorConstantLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector)) return false;
+  if (!AskRealIfPlaying(T.caption, T.replayPrompt, a.x, 6)) return false;
+  const bool ok = T.worker(a.x);
+  return T.workerDecides ? ok : true;
+}
+
+constexpr std::string_view kMultiplyItems[] = {"Multiplyby1"};
+constexpr std::string_view kAddConstantItems[] = {"AddConstant2"};
+constexpr std::string_view kPowerItems[] = {"Power1"};
+
+constexpr std::string_view kCellItems[] = {"Selectithvalue1"};
+constexpr MenuItemStart kCellMemory[] = {{"Selectithvalue1", 1}};  // cell number
+
+bool AskCell(CommandRun& run) {
+  const int32_t n = CurrentVector->dimen;
+  int32_t i = 0;
+  if (!AskTagIntegerInRange(run.item, "Select Cell", "Cell Number [1.." + IntStr(n) + "]", {1, n},
+                            i))
+    return false;
+  return CellScalar(i);
+}
+
+bool ReplayCell(MacroLine& line, const MacroSlotOffsets& o) {
+  VectorCellLog a;
+  VectorCellLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector)) return false;
+  CellScalar(a.cell);
+  return true;
+}
+
+// ---- Make Cluster: lower than / higher than; the parent item's Hint holds the threshold
+
+constexpr const char* kMakeClusterItem = "MakeCluster2";
+constexpr MenuItemStart kMakeClusterMemory[] = {{kMakeClusterItem, 0, "0"}};
+constexpr std::string_view kLowerItems[] = {"lowerthan2"};
+constexpr std::string_view kHigherItems[] = {"higherthan2"};
+
+template <VectorSide Side>
+bool AskClusterFromVector(CommandRun&) {
+  double x = CommandMemory().HintReal(kMakeClusterItem);
+  const std::string word = Side == VectorSide::Lower ? "lower" : "higher";
+  if (!InputReal("Select Vertices from Vector to Cluster",
+                 "Select Vertices with Values " + word + " than:", x, 6))
+    return false;
+  if (!ClusterFromVector(Side, x)) return false;
+  CommandMemory().SetHint(kMakeClusterItem, FormatReal(0, 4, 8, x, 0.0001));
+  return true;
+}
+
+bool ReplayClusterFromVector(MacroLine& line, const MacroSlotOffsets& o) {
+  VectorClusterLog a;
+  VectorClusterLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector)) return false;
+  ClusterFromVector(a.lower ? VectorSide::Lower : VectorSide::Higher, ValDouble(a.threshold));
+  return true;
+}
+
+// ---- Info
+
+constexpr std::string_view kInfoItems[] = {"Vector3"};
+constexpr std::string_view kInfoConstants[] = {
+    "Minimum",       "Maximum",       "Arithmetic mean", "Median",        "Standard deviation",
+    "2.5% Quantile", "5% Quantile",   "95% Quantile",    "97.5% Quantile"};
+
+bool AskInfo(CommandRun&) {
+  LineBuffer.clear();
+  return InfoVector({.k = 0, .start = AskHighLow});
+}
+
+bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
+  InfoVectorLog a;
+  InfoVectorLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector)) return false;
+  const std::string& keyword = line.Keyword();
+  if (keyword.size() > 7 && keyword[7] == '1' && !MapObject('N', a.network, o.firstNetwork)) {
+    ShowMessage("Network of same dimension as vector must be selected!");
+    return false;
+  }
+  LineBuffer = a.boundaries.empty() ? std::string("#1") : a.boundaries;
+  InfoVector({.k = a.k, .start = a.start});
+  return true;
+}
+
+// ---- two vectors
+
+constexpr std::string_view kAddItems[] = {"AddVectors1"};
+constexpr std::string_view kSubtractItems[] = {"Subtract1"};
+constexpr std::string_view kMultiplyVectorsItems[] = {"MultiplyVectors1"};
+constexpr std::string_view kDivideItems[] = {"DivideFirstbySecond1"};
+constexpr std::string_view kMinVectorsItems[] = {"MinV1V21"};
+constexpr std::string_view kMaxVectorsItems[] = {"MaxV1V21"};
+constexpr std::string_view kFuseItems[] = {"FuseVectors1"};
+constexpr std::string_view kRegressionItems[] = {"LinearRegression1"};
+constexpr std::string_view kCartesianItems[] = {"CartesianPolar2"};
+constexpr std::string_view kPolarItems[] = {"PolarCartesian1"};
+constexpr std::string_view kCorrelationItems[] = {"Info2"};
+constexpr std::string_view kCorrelationConstants[] = {"Pearson Correlation Coefficient"};
+
+template <VectorArithmetic Op>
+bool AskArithmetic(CommandRun&) {
+  return AskVectorArithmetic(SecondVectorText(), MainSelectors().Vector, Op);
+}
+
+bool AskRegression(CommandRun&) {
+  return AskLinearRegression(SecondVectorText(), MainSelectors().Vector);
+}
+
+bool AskCorrelation(CommandRun&) { return AskPearsonCorrelation(SecondVectorText()); }
+
+bool AskCartesianToPolar(CommandRun&) {
+  const bool denormalize = AskYesNo("Denormalize from Omrex Draw window size?");
+  const std::string& second = SecondVectorText();
+  return CartesianToPolar({CurrentVector, SecondVector(second)}, denormalize);
+}
+
+bool AskPolarToCartesian(CommandRun&) {
+  const bool normalize = AskYesNo("Normalize for Omrex Draw window size?");
+  const std::string& second = SecondVectorText();
+  return PolarToCartesian({CurrentVector, SecondVector(second)}, normalize);
+}
+
+bool MinOfVectors(VectorPair v) { return MinMaxVectors(v, MinMaxKind::Min); }
+bool MaxOfVectors(VectorPair v) { return MinMaxVectors(v, MinMaxKind::Max); }
+
+// The 8th character "N" of CARTPOLN and POLCARTN: the Draw window's square.
+bool DrawSquareFlag(const std::string& keyword) { return keyword.size() > 7 && keyword[7] == 'N'; }
+
+enum class DimensionTest { ScalarAllowed, None, Equal };
+
+// "V r KEY a b (n)": maps a (current) and b (the second vector), tests their dimensions
+// and runs the worker; with WorkerDecides a refusal ends the run.
+template <DimensionTest Test, bool WorkerDecides, bool (*Worker)(const VectorPairLog&, VectorPair)>
+bool ReplayTwoVectors(MacroLine& line, const MacroSlotOffsets& o) {
+  VectorPairLog a;
+  VectorPairLog::Parse(line, a);
+  if (!MapObject('V', a.first, o.firstVector) ||
+      !MapFurther(a.second, FurtherObject::SecondVector, o.secondVector))
+    return false;
+  const VectorPair v{CurrentVector, CurrentSecondVector};
+  const int32_t d1 = v.first->dimen, d2 = v.second->dimen;
+  if (Test == DimensionTest::ScalarAllowed && d1 != d2 && d1 != 1 && d2 != 1)
+    return FailLine("Vectors must be of same dimensions\n(or one Vector and one Scalar).");
+  if (Test == DimensionTest::Equal && d1 != d2) return FailLine("Vectors must be of same dimensions!");
+  const bool ok = Worker(a, v);
+  return WorkerDecides ? ok : true;
+}
+
+// The workers of the two-vector lines, by their arguments.
+template <bool (*Worker)(VectorPair)>
+bool OnPair(const VectorPairLog&, VectorPair v) {
+  return Worker(v);
+}
+bool CartesianLine(const VectorPairLog& a, VectorPair v) {
+  return CartesianToPolar({v.first, v.second}, DrawSquareFlag(a.keyword));
+}
+bool PolarLine(const VectorPairLog& a, VectorPair v) {
+  return PolarToCartesian({v.first, v.second}, DrawSquareFlag(a.keyword));
+}
+
+// ---- Operations > Vector + Permutation > Reorder Vector
+
+bool ReplayReorder(MacroLine& line, const MacroSlotOffsets& o) {
+  ReorderVectorLog a;
+  ReorderVectorLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector) || !MapObject('P', a.permutation, o.permutation))
+    return false;
+  if (CurrentVector->dimen != CurrentPermutation->dimen) return FailLine("Cannot reorder vector!");
+  ReorderVector();
+  return true;
+}
+
+using T = DimensionTest;
+
+const CommandRecord kRecords[] = {
+    // ---- lines of files and editing
+    {.keyword = "RDV", .letter = 'V', .replay = ReplayRead, .logCheck = LogArgsCheck<VectorReadLog>},
+    {.keyword = "WV", .letter = 'V', .replay = ReplayWrite, .logCheck = LogArgsCheck<VectorWriteLog>},
+    {.keyword = "DV", .letter = 'V', .replay = ReplayDispose,
+     .logCheck = LogArgsCheck<VectorDisposeLog>},
+    {.keyword = "DV1", .letter = 'V', .replay = ReplayDispose,
+     .logCheck = LogArgsCheck<VectorDisposeLog>},
+    {.keyword = "PUT", .letter = 'V', .replay = ReplayPut, .logCheck = LogArgsCheck<VectorPutLog>},
+    {.keyword = "VECNAME", .letter = 'V', .replay = ReplayName,
+     .logCheck = LogArgsCheck<VectorNameLog>},
+    // ---- Vector
+    {.keyword = "CONSTANTVEC", .letter = 'V', .items = kConstantItems, .ask = AskConstantVector,
+     .replay = ReplayConstantVector, .memory = kConstantMemory,
+     .logCheck = LogArgsCheck<ConstantVectorLog>},
+    {.keyword = "IDVEC", .letter = 'V', .replay = ReplayConstantVector,
+     .logCheck = LogArgsCheck<ConstantVectorLog>},
+    {.keyword = "MINSCALAR", .letter = 'V', .items = kMinItems, .ask = AskNothing<MinScalar>,
+     .replay = ReplayOneVector<MinScalar>, .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "MAXSCALAR", .letter = 'V', .items = kMaxItems, .ask = AskNothing<MaxScalar>,
+     .replay = ReplayOneVector<MaxScalar>, .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "NUMBERSCALAR", .letter = 'V', .items = kCountItems, .ask = AskNothing<CountScalar>,
+     .replay = ReplayOneVector<CountScalar>, .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "SUMSCALAR", .letter = 'V', .items = kSumItems, .ask = AskNothing<SumScalar>,
+     .replay = ReplayOneVector<SumScalar>, .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "AVERAGESCALAR", .letter = 'V', .items = kMeanItems, .ask = AskNothing<MeanScalar>,
+     .replay = ReplayOneVector<MeanScalar>, .logCheck = LogArgsCheck<OneVectorLog>},
+    // Vector > Create Scalar > Median is hidden and has no handler; its lines replay.
+    {.keyword = "MEDIANSCALAR", .letter = 'V', .replay = ReplayOneVector<MedianScalar>,
+     .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "STDEVSCALAR", .letter = 'V', .items = kDeviationItems,
+     .ask = AskNothing<StdDevScalar>, .replay = ReplayOneVector<StdDevScalar>,
+     .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "ITHSCALAR", .letter = 'V', .items = kCellItems, .ask = AskCell,
+     .replay = ReplayCell, .memory = kCellMemory, .logCheck = LogArgsCheck<VectorCellLog>},
+    {.keyword = "VECCLSLOWER", .letter = 'S', .items = kLowerItems,
+     .ask = AskClusterFromVector<VectorSide::Lower>, .replay = ReplayClusterFromVector,
+     .memory = kMakeClusterMemory, .logCheck = LogArgsCheck<VectorClusterLog>},
+    {.keyword = "VECCLSHIGHER", .letter = 'S', .items = kHigherItems,
+     .ask = AskClusterFromVector<VectorSide::Higher>, .replay = ReplayClusterFromVector,
+     .memory = kMakeClusterMemory, .logCheck = LogArgsCheck<VectorClusterLog>},
+    {.keyword = "MUL1VEC", .letter = 'V', .items = kMultiplyItems,
+     .ask = AskConstantTransform<kMultiply>, .replay = ReplayConstantTransform<kMultiply>,
+     .logCheck = LogArgsCheck<VectorConstantLog>},
+    {.keyword = "ADDCONSTVEC", .letter = 'V', .items = kAddConstantItems,
+     .ask = AskConstantTransform<kAddConstant>, .replay = ReplayConstantTransform<kAddConstant>,
+     .logCheck = LogArgsCheck<VectorConstantLog>},
+    {.keyword = "ABS1VEC", .letter = 'V', .items = kAbsItems, .ask = AskNothing<AbsVector>,
+     .replay = ReplayOneVector<AbsVector>, .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "SQRT1VEC", .letter = 'V', .items = kSqrtItems, .ask = AskNothing<SqrtVector>,
+     .replay = ReplayOneVector<SqrtVector>, .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "TRUNC1VEC", .letter = 'V', .items = kTruncateItems,
+     .ask = AskNothing<TruncateVector>, .replay = ReplayOneVector<TruncateVector>,
+     .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "EXP1VEC", .letter = 'V', .items = kExpItems, .ask = AskNothing<ExpVector>,
+     .replay = ReplayOneVector<ExpVector, true>, .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "LN1VEC", .letter = 'V', .items = kLnItems, .ask = AskNothing<LnVector>,
+     .replay = ReplayOneVector<LnVector, true>, .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "POWER1VEC", .letter = 'V', .items = kPowerItems,
+     .ask = AskConstantTransform<kPower>, .replay = ReplayConstantTransform<kPower>,
+     .logCheck = LogArgsCheck<VectorConstantLog>},
+    {.keyword = "NORSUM1VEC", .letter = 'V', .items = kNormSumItems,
+     .ask = AskNothing<NormalizeBySum>, .replay = ReplayOneVector<NormalizeBySum>,
+     .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "NORMAX1VEC", .letter = 'V', .items = kNormMaxItems,
+     .ask = AskNothing<NormalizeByMax>, .replay = ReplayOneVector<NormalizeByMax>,
+     .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "STAND1VEC", .letter = 'V', .items = kStandardizeItems,
+     .ask = AskNothing<StandardizeVector>, .replay = ReplayOneVector<StandardizeVector>,
+     .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "INV1VEC", .letter = 'V', .items = kInvertItems, .ask = AskNothing<InverseVector>,
+     .replay = ReplayOneVector<InverseVector>, .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "CUMULVEC", .letter = 'V', .items = kCumulativeItems,
+     .ask = AskNothing<CumulativeVector>, .replay = ReplayOneVector<CumulativeVector>,
+     .logCheck = LogArgsCheck<OneVectorLog>},
+    {.keyword = "INFOVEC", .letter = 'V', .prefix = true, .items = kInfoItems, .ask = AskInfo,
+     .replay = ReplayInfo, .constants = kInfoConstants, .logCheck = LogArgsCheck<InfoVectorLog>},
+    // ---- Vectors
+    {.keyword = "ADDV", .letter = 'V', .items = kAddItems,
+     .ask = AskArithmetic<VectorArithmetic::Add>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<AddVectors>>,
+     .logCheck = LogArgsCheck<VectorPairLog>},
+    {.keyword = "SUBV", .letter = 'V', .items = kSubtractItems,
+     .ask = AskArithmetic<VectorArithmetic::Subtract>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<SubtractVectors>>,
+     .logCheck = LogArgsCheck<VectorPairLog>},
+    {.keyword = "MULV", .letter = 'V', .items = kMultiplyVectorsItems,
+     .ask = AskArithmetic<VectorArithmetic::Multiply>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<MultiplyVectors>>,
+     .logCheck = LogArgsCheck<VectorPairLog>},
+    {.keyword = "DIVV", .letter = 'V', .items = kDivideItems,
+     .ask = AskArithmetic<VectorArithmetic::Divide>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<DivideVectors>>,
+     .logCheck = LogArgsCheck<VectorPairLog>},
+    {.keyword = "MINV", .letter = 'V', .items = kMinVectorsItems,
+     .ask = AskArithmetic<VectorArithmetic::Min>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<MinOfVectors>>,
+     .logCheck = LogArgsCheck<VectorPairLog>},
+    {.keyword = "MAXV", .letter = 'V', .items = kMaxVectorsItems,
+     .ask = AskArithmetic<VectorArithmetic::Max>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<MaxOfVectors>>,
+     .logCheck = LogArgsCheck<VectorPairLog>},
+    {.keyword = "FUSEV", .letter = 'V', .items = kFuseItems,
+     .ask = AskArithmetic<VectorArithmetic::Fuse>,
+     .replay = ReplayTwoVectors<T::None, false, OnPair<FuseVectors>>,
+     .logCheck = LogArgsCheck<VectorPairLog>},
+    {.keyword = "LINREG", .letter = 'V', .items = kRegressionItems, .ask = AskRegression,
+     .replay = ReplayTwoVectors<T::Equal, true, OnPair<LinearRegression>>,
+     .logCheck = LogArgsCheck<VectorPairLog>},
+    {.keyword = "CARTPOL", .letter = 'V', .prefix = true, .items = kCartesianItems,
+     .ask = AskCartesianToPolar, .replay = ReplayTwoVectors<T::Equal, false, CartesianLine>,
+     .logCheck = LogArgsCheck<VectorPairLog>},
+    {.keyword = "POLCART", .letter = 'V', .prefix = true, .items = kPolarItems,
+     .ask = AskPolarToCartesian, .replay = ReplayTwoVectors<T::Equal, false, PolarLine>,
+     .logCheck = LogArgsCheck<VectorPairLog>},
+    {.keyword = "INFO2VEC", .letter = 'V', .items = kCorrelationItems, .ask = AskCorrelation,
+     .replay = ReplayTwoVectors<T::Equal, false, OnPair<PearsonCorrelation>>,
+     .constants = kCorrelationConstants, .logCheck = LogArgsCheck<VectorPairLog>},
+    // ---- Operations > Vector + Permutation
+    {.keyword = "REORVECT", .letter = 'V', .items = kReorderItems,
+     .ask = AskNothing<ReorderVector>, .replay = ReplayReorder,
+     .logCheck = LogArgsCheck<ReorderVectorLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> VectorCommands() { return kRecords; }
+
+}  // namespace omrex

@@ -1,0 +1,206 @@
+// The vector commands as command records: everything the Vector and Vectors menus reach
+// (transforms, scalars, arithmetic on two vectors, regression, coordinate conversions,
+// constant vectors, clusters from vector values, reordering, the Info reports), and the
+// vector lines of the session log that other places write (reading, writing, disposal,
+// edited values, names).
+//
+// Each log line's arguments are one struct below: the command writes its line with
+// Format, replay reads it back with Parse (the tokens after the keyword).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/commands/command_record.h"
+
+namespace omrex {
+
+class MacroLine;
+
+// The records of the vector commands: the lines of files and editing, then the menu
+// commands in menu order.
+std::span<const CommandRecord> VectorCommands();
+
+// ---------------------------------------------------------------- files and editing
+// "V v RDV "file" (n)": the file name as logged ("?" while a macro is recorded).
+struct VectorReadLog {
+  int32_t vector = 0;
+  std::string file;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, VectorReadLog& out);
+  static std::vector<VectorReadLog> Samples();
+  bool operator==(const VectorReadLog&) const = default;
+};
+
+// "V v WV "file" rows (n)": rows 0 writes the vector alone, rows > 0 the vectors of the
+// current cluster side by side.
+struct VectorWriteLog {
+  int32_t vector = 0;
+  std::string file;
+  int32_t rows = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, VectorWriteLog& out);
+  static std::vector<VectorWriteLog> Samples();
+  bool operator==(const VectorWriteLog&) const = default;
+};
+
+// "V v DV  (n)", or DV1 when the number was given back.
+struct VectorDisposeLog {
+  int32_t vector = 0;
+  bool giveBack = false;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, VectorDisposeLog& out);
+  static std::vector<VectorDisposeLog> Samples();
+  bool operator==(const VectorDisposeLog&) const = default;
+};
+
+// "V v PUT row value": one value typed into the vector window (value as the window logs it).
+struct VectorPutLog {
+  int32_t vector = 0;
+  int32_t row = 0;
+  std::string value;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, VectorPutLog& out);
+  static std::vector<VectorPutLog> Samples();
+  bool operator==(const VectorPutLog&) const = default;
+};
+
+// "V v VECNAME name": the new name as written (character references undecoded).
+struct VectorNameLog {
+  int32_t vector = 0;
+  std::string name;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, VectorNameLog& out);
+  static std::vector<VectorNameLog> Samples();
+  bool operator==(const VectorNameLog&) const = default;
+};
+
+// ---------------------------------------------------------------- one vector
+// "V r KEY v (n)": result r made from vector v (the transforms without a constant and the
+// scalars).
+struct OneVectorLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t vector = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, OneVectorLog& out);
+  static std::vector<OneVectorLog> Samples();
+  bool operator==(const OneVectorLog&) const = default;
+};
+
+// "V r MUL1VEC v by x (n)", "V r ADDCONSTVEC v x (n)", "V r POWER1VEC v to x (n)": a
+// transform with a constant, written so that it reads back to x exactly. Parse takes the
+// word as optional.
+struct VectorConstantLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t vector = 0;
+  double x = 0.0;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, VectorConstantLog& out);
+  static std::vector<VectorConstantLog> Samples();
+  bool operator==(const VectorConstantLog&) const = default;
+};
+
+// "V r ITHSCALAR v i (1)".
+struct VectorCellLog {
+  int32_t result = 0;
+  int32_t vector = 0;
+  int32_t cell = 0;
+  int32_t dimension = 1;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, VectorCellLog& out);
+  static std::vector<VectorCellLog> Samples();
+  bool operator==(const VectorCellLog&) const = default;
+};
+
+// "V r CONSTANTVEC c (n)" and "V r IDVEC (n)" (the constant 1). The dimension is a token:
+// a number, or N, C or V for the size of the current network, partition or vector.
+struct ConstantVectorLog {
+  bool identity = false;
+  int32_t result = 0;
+  double constant = 0.0;
+  std::string dimension;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, ConstantVectorLog& out);
+  static std::vector<ConstantVectorLog> Samples();
+  bool operator==(const ConstantVectorLog&) const = default;
+};
+
+// "V r REORVECT v p (n)".
+struct ReorderVectorLog {
+  int32_t result = 0;
+  int32_t vector = 0;
+  int32_t permutation = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, ReorderVectorLog& out);
+  static std::vector<ReorderVectorLog> Samples();
+  bool operator==(const ReorderVectorLog&) const = default;
+};
+
+// "V v INFOVEC1 v N  k start boundaries" when a network of the vector's dimension is
+// current, else "V v INFOVEC2 v k start boundaries" (network 0); boundaries as answered
+// (empty when no class table was made).
+struct InfoVectorLog {
+  int32_t vector = 0;
+  int32_t network = 0;
+  int32_t k = 0;
+  int32_t start = 0;
+  std::string boundaries;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, InfoVectorLog& out);
+  static std::vector<InfoVectorLog> Samples();
+  bool operator==(const InfoVectorLog&) const = default;
+};
+
+// "S r VECCLSLOWER v x (size)" or VECCLSHIGHER: a cluster of the vertices whose values lie
+// below or above x (threshold as logged).
+struct VectorClusterLog {
+  bool lower = true;
+  int32_t result = 0;
+  int32_t vector = 0;
+  std::string threshold;
+  int32_t size = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, VectorClusterLog& out);
+  static std::vector<VectorClusterLog> Samples();
+  bool operator==(const VectorClusterLog&) const = default;
+};
+
+// ---------------------------------------------------------------- two vectors
+// "V r KEY a b (n)": result r of the first vector a with the second b (arithmetic, fusion,
+// regression, coordinate conversions; INFO2VEC names the first vector as its result).
+struct VectorPairLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t first = 0;
+  int32_t second = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, VectorPairLog& out);
+  static std::vector<VectorPairLog> Samples();
+  bool operator==(const VectorPairLog&) const = default;
+};
+
+}  // namespace omrex
