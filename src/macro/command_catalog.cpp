@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "model/commands/partition_commands.h"
 
 namespace omrex {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 std::span<const CommandRecord> (*const kTables[])() = {
     ComponentCommands,
     AcyclicCommands,
+    PartitionCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {

@@ -1,51 +1,14 @@
 #include "ui/handlers_common.h"
 
-#include "model/session/dialogs.h"
-#include "model/core/reldecl.h"
-#include "model/session/selectors.h"
-#include "model/text/text_routines.h"
+#include <vector>
 
 namespace omrex {
-
-int32_t NetworkDimensionOr(int32_t fallback) {
-  return CurrentNetwork ? CurrentNetwork->dimen : fallback;
-}
-
-std::string ShownText(const SelectorModel& selector) {
-  return selector.visible ? selector.text : std::string();
-}
-
-int32_t HintInteger(std::string_view item, int32_t fallback) {
-  int32_t value = 0;
-  return TryValInt(CommandMemory().Hint(item), value) ? value : fallback;
-}
 
 void AddMissingStartRows(std::span<const MenuItemStart> rows) {
   std::vector<MenuItemStart> missing;
   for (const MenuItemStart& row : rows)
     if (!CommandMemory().HasRow(row.name)) missing.push_back(row);
   if (!missing.empty()) CommandMemory().AddStartRows(missing);
-}
-
-bool IntegerBetween(const std::string& text, int64_t lo, int64_t hi, int32_t& value) {
-  int32_t v = 0;
-  if (!TryValInt(text, v) || v < lo || v > hi) return false;
-  value = v;
-  return true;
-}
-
-std::string MaxDimensionText() { return IntStr(MissingValue - 2); }
-
-bool AskDimension(const std::string& caption, const std::string& prompt, const std::string& kind,
-                  int32_t& n) {
-  int32_t value = n;
-  while (true) {
-    if (!InputInteger(caption, prompt, value)) return false;
-    if (ValidDimension(value)) break;
-    ShowWarning("Input Dimension of " + kind + " [1.." + MaxDimensionText() + "].");
-  }
-  n = value;
-  return true;
 }
 
 }  // namespace omrex

@@ -1,53 +1,18 @@
-// Helpers shared by the menu handlers: proposals taken from the current objects, the
-// texts of the further selectors, the checked fields of multi-field dialogs, and the start
-// values of the remembered parameters the handlers add.
+// Helpers shared by the menu handlers: the start values of the remembered parameters the
+// handlers add. The proposals taken from the current objects, the texts of the further
+// selectors and the checked fields of multi-field dialogs are shared with the command
+// records (model/commands/command_record.h).
 #pragma once
 
-#include <cstdint>
 #include <span>
-#include <string>
-#include <vector>
 
-#include "model/session/dialogs.h"
+#include "model/commands/command_record.h"
 #include "model/session/command_memory.h"
+#include "model/session/dialogs.h"
 
 namespace omrex {
 
-struct SelectorModel;
-
-// The dimension of the current network, or fallback without one.
-int32_t NetworkDimensionOr(int32_t fallback);
-// The text of a further selector, empty while it is hidden (its object is then none).
-std::string ShownText(const SelectorModel& selector);
-// The Hint read as an integer; fallback when it is not one.
-int32_t HintInteger(std::string_view item, int32_t fallback);
-
 // Registers start values for items that have no row in the start table yet.
 void AddMissingStartRows(std::span<const MenuItemStart> rows);
-
-// A multi-field dialog whose fields are checked in order: false on Cancel; check returns
-// the warning for the first bad field (empty when all are good), and after a warning the
-// dialog is shown again with the answers as typed.
-template <class Check>
-bool AskCheckedFields(const std::string& caption, const std::vector<std::string>& prompts,
-                      std::vector<std::string>& values, Check&& check) {
-  while (true) {
-    if (!InputQuery1(caption, prompts, values)) return false;
-    const std::string warning = check(values);
-    if (warning.empty()) return true;
-    ShowWarning(warning);
-  }
-}
-
-// The integer in text when it lies in lo..hi.
-bool IntegerBetween(const std::string& text, int64_t lo, int64_t hi, int32_t& value);
-
-// MissingValue - 2, the largest dimension of an object, as text.
-std::string MaxDimensionText();
-// The dimension dialog of the object constructors: an integer pre-filled with n, asked
-// again after "Input Dimension of " + kind + " [1.." + MaxDimensionText() + "]." while it
-// lies outside 1..MissingValue - 2. False on Cancel (n unchanged then).
-bool AskDimension(const std::string& caption, const std::string& prompt, const std::string& kind,
-                  int32_t& n);
 
 }  // namespace omrex

@@ -128,12 +128,51 @@ bool AskTagIntegerInRange(std::string_view item, const std::string& caption,
 // given decimals; an accepted answer goes back into the Hint with those decimals.
 bool AskHintReal(std::string_view item, const std::string& caption, const std::string& prompt,
                  int decimals, double& value);
+// The Hint read as an integer; fallback when it is not one.
+int32_t HintInteger(std::string_view item, int32_t fallback);
+
+// ---------------------------------------------------------------- what the handlers ask
+// The dimension of the current network, or fallback without one.
+int32_t NetworkDimensionOr(int32_t fallback);
+// The text of a further selector, empty while it is hidden (its object is then none).
+struct SelectorModel;
+std::string ShownText(const SelectorModel& selector);
+
+// A multi-field dialog whose fields are checked in order: false on Cancel; check returns
+// the warning for the first bad field (empty when all are good), and after a warning the
+// dialog is shown again with the answers as typed.
+template <class Check>
+bool AskCheckedFields(const std::string& caption, const std::vector<std::string>& prompts,
+                      std::vector<std::string>& values, Check&& check);
+
+// The integer in text when it lies in lo..hi.
+bool IntegerBetween(const std::string& text, int64_t lo, int64_t hi, int32_t& value);
+
+// MissingValue - 2, the largest dimension of an object, as text.
+std::string MaxDimensionText();
+// The dimension dialog of the object constructors: an integer pre-filled with n, asked
+// again after "Input Dimension of " + kind + " [1.." + MaxDimensionText() + "]." while it
+// lies outside 1..MissingValue - 2. False on Cancel (n unchanged then).
+bool AskDimension(const std::string& caption, const std::string& prompt, const std::string& kind,
+                  int32_t& n);
 
 }  // namespace omrex
 
 #include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
 
 namespace omrex {
+
+template <class Check>
+bool AskCheckedFields(const std::string& caption, const std::vector<std::string>& prompts,
+                      std::vector<std::string>& values, Check&& check) {
+  while (true) {
+    if (!InputQuery1(caption, prompts, values)) return false;
+    const std::string warning = check(values);
+    if (warning.empty()) return true;
+    ShowWarning(warning);
+  }
+}
 
 template <class A>
 bool LogArgsCheck(std::string& failure) {

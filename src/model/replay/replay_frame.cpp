@@ -104,7 +104,10 @@ bool MapRecorded(const MacroLine& line, char kind, int32_t offset) {
 }
 
 bool MapFurther(MacroLine& line, FurtherObject which, int32_t offset, bool optional) {
-  const int32_t recorded = line.Int();
+  return MapFurther(line.Int(), which, offset, optional);
+}
+
+bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool optional) {
   MainSelectorSet& boxes = MainSelectors();
   if (which == FurtherObject::SecondVector) {
     const kazvec first = CurrentVector;
@@ -168,7 +171,11 @@ bool ReadDimension(MacroLine& line, const std::string& letters, const std::strin
 
 bool ReadClusterListArgument(MacroLine& line, std::string& list, bool mayAsk) {
   list = line.List();
-  if (!mayAsk || !PlayingMacro || list.find('?') == std::string::npos) return true;
+  return !mayAsk || AskClusterListIfPlaying(list);
+}
+
+bool AskClusterListIfPlaying(std::string& list) {
+  if (!PlayingMacro || list.find('?') == std::string::npos) return true;
   std::string inner = list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string();
   if (!AskClusterList("Select clusters", "Example: 1-3,6,10-15", inner)) return false;
   list = "[" + inner + "]";

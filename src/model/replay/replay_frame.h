@@ -71,6 +71,8 @@ bool MapRecorded(const MacroLine& line, char kind, int32_t offset);
 // clears the global and the selector text. False when a non-zero number maps to nothing.
 enum class FurtherObject { SecondPartition, ThirdPartition, SecondVector };
 bool MapFurther(MacroLine& line, FurtherObject which, int32_t offset, bool optional = false);
+// The same for a recorded number read already.
+bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool optional = false);
 
 // The dimension source of the creating commands: "N" the vertices of CurrentNetwork, "C"
 // the dimension of CurrentPartition, "V" of CurrentVector, "P" of CurrentPermutation (each
@@ -86,6 +88,8 @@ bool ReadDimension(MacroLine& line, const std::string& letters, const std::strin
 // A cluster list argument; in interactive replay a list holding "?" is asked ("Select
 // clusters", "Example: 1-3,6,10-15") and wrapped in brackets again. False on Cancel.
 bool ReadClusterListArgument(MacroLine& line, std::string& list, bool mayAsk = true);
+// The asking part of it for a list read already.
+bool AskClusterListIfPlaying(std::string& list);
 
 // A reader's file field: "?" opens the menu's open dialog of the kind, an empty field fails
 // with "Cannot open file ", any other name is read; the result of the dialog or reader.
