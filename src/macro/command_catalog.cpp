@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_commands.h"
 #include "model/commands/vector_commands.h"
+#include "model/commands/partition_commands.h"
 
 namespace omrex {
 namespace {
@@ -15,6 +16,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     AcyclicCommands,
     NetworkInfoCommands,
     VectorCommands,
+    PartitionCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {

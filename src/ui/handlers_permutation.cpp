@@ -48,14 +48,6 @@ bool CreateRandomPermutationTwoModes(MenuRun&) {
   return CreateRandomPermutation2Mode(args);
 }
 
-bool PartitionIntoClusters(MenuRun&) {
-  const int32_t n = CurrentPermutation->dimen;
-  int32_t k = 1;
-  if (!InputIntegerInRange("Number of Clusters", "between 1 and " + IntStr(n), k, {1, n}))
-    return false;
-  return PartitionFromPermutation(k);
-}
-
 // P * P2: a permutation when the dimensions agree, otherwise a partition; the result is
 // shown in the selector of its kind.
 bool ComposeTwoPermutations(MenuRun&) {
@@ -123,8 +115,6 @@ void BindPermutationHandlers(MenuTable& menu) {
   menu.Bind("Random2Mode1", CreateRandomPermutationTwoModes);
   menu.Bind("Inverse1", [](MenuRun&) { return CreateInversePermutation(); });
   menu.Bind("Mirror1", [](MenuRun&) { return CreateMirrorPermutation(); });
-  menu.Bind("IntoGivenNumberofClusters1", PartitionIntoClusters);
-  menu.Bind("Orbits1", [](MenuRun&) { return PermutationOrbits(); });
   menu.Bind("Info9", [](MenuRun&) { return InfoPermutation(CurrentPermutation); });
 
   // Permutations
@@ -144,7 +134,6 @@ void BindPermutationHandlers(MenuTable& menu) {
 
   // Hierarchy
   menu.Bind("ExtractCluster1", ExtractClusterFromHierarchy);
-  menu.Bind("MakePartition2", [](MenuRun&) { return PartitionFromHierarchy(); });
   menu.Bind("MakePermutation3", [](MenuRun&) { return PermutationFromHierarchy(); });
   menu.Bind("Hierarchy4", [](MenuRun&) { return InfoHierarchy(-1); });
 }

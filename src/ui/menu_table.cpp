@@ -463,7 +463,6 @@ MenuTable& MainMenu() {
   static MenuTable* menu = [] {
     auto* m = new MenuTable();
     BindFileHandlers(*m);
-    BindPartitionHandlers(*m);
     BindVectorHandlers(*m);
     BindPermutationHandlers(*m);
     BindInfoHandlers(*m);

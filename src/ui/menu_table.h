@@ -313,7 +313,6 @@ void AddToSelector(SelectorModel& selector, const std::string& label);
 
 // The handler binders of the handler files, called once when the menu is built.
 void BindFileHandlers(MenuTable& menu);
-void BindPartitionHandlers(MenuTable& menu);
 void BindVectorHandlers(MenuTable& menu);
 void BindPermutationHandlers(MenuTable& menu);  // Permutation(s), Cluster, Hierarchy
 void BindInfoHandlers(MenuTable& menu);

@@ -82,7 +82,7 @@ const ConstantRow kExact[] = {
     {"INFOHIE", {"Minimum", "Maximum"}},
 };
 
-// Keywords compared by their beginning, in table order (INFO2CLU is decided apart).
+// Keywords compared by their beginning, in table order.
 const ConstantRow kPrefix[] = {
     {"FRAG", {"Number of Fragments"}},
     {"SHP", {"Distance"}},
@@ -90,14 +90,7 @@ const ConstantRow kPrefix[] = {
     {"ISLANDSLW", {"Number of Islands [Line Weights]"}},
     {"ISLANDSVW", {"Number of Islands [Vertex Weights]"}},
     {"INFOPERM", {"Number of Orbits"}},
-    {"ORBITS", {"Number of Orbits"}},
-    {"INFOCLU", {"Minimum", "Maximum"}},
 };
-
-const std::initializer_list<const char*> kPartitionPairNames = {
-    "Cramer's V Coefficient", "Rajski(C1 <-> C2)", "Rajski(C1 -> C2)", "Rajski(C1 <- C2)",
-    "Adjusted Rand Index"};
-const std::initializer_list<const char*> kRankNames = {"Spearman Rank Correlation Coefficient"};
 
 std::vector<std::string> Names(std::initializer_list<const char*> names) {
   std::vector<std::string> out(names.begin(), names.end());
@@ -209,8 +202,6 @@ std::vector<std::string> ReportedConstantNames(const std::string& commandLine) {
   }
   for (const ConstantRow& row : kExact)
     if (keyword == row.keyword) return Names(row.names);
-  if (keyword.starts_with("INFO2CLU"))
-    return Names(keyword.size() >= 9 && keyword[8] == '1' ? kPartitionPairNames : kRankNames);
   for (const ConstantRow& row : kPrefix)
     if (keyword.starts_with(row.keyword)) return Names(row.names);
   return {};

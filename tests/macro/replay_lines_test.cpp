@@ -196,6 +196,39 @@ TEST_F(ReplayLinesTest, IdentityVectorIsTheConstantVectorOne) {
   EXPECT_EQ(ui.questions, std::vector<std::string>{"Create Identity Vector | Dimension of Vector"});
 }
 
+// NULLC, which older logs hold, is the constant partition 0 and logs as one.
+TEST_F(ReplayLinesTest, NullPartitionIsTheConstantZero) {
+  ASSERT_TRUE(ReadNet("acyclic.net"));
+  EXPECT_TRUE(Run("C 1 NULLC (N)"));
+  ASSERT_NE(CurrentPartition, nullptr);
+  EXPECT_EQ(CurrentPartition->p, (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(CurrentPartition->vsebina, "1. Constant [0] partition (6)");
+  EXPECT_EQ(Log().back(), "C 1 CONSTANTC 0 (6)");
+}
+
+// Cluster numbers and constants keep their sign through the log: the menu lets a user give
+// a negative cluster to cover with or to keep when expanding.
+TEST_F(ReplayLinesTest, SignedClusterNumbersReplayWithTheirSign) {
+  ASSERT_TRUE(ReadClu("c1.clu") && ReadClu("c3.clu"));
+  struct Case {
+    const char* line;
+    std::vector<int32_t> values;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"C 3 COVERWITHP 1 2 -3 (6)", {0, 1, -3, 1, -3, -3, 0}, "C 3 COVERWITHP 1 2 -3 (6)"},
+      {"C 3 FUSECL 1 -4 [1-2] (6)", {0, -4, -4, -4, 3, -4, 0}, "C 4 FUSECL 1 -4 [1-2] (6)"},
+      {"C 3 CONSTANTC -2 (3)", {0, -2, -2, -2}, "C 5 CONSTANTC -2 (3)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(Run(c.line)) << c.line;
+    EXPECT_EQ(CurrentPartition->p, c.values) << c.line;
+    EXPECT_EQ(Log().back(), c.logged);
+    CurrentPartition = PartitionList;  // c1.clu again
+    CurrentSecondPartition = nullptr;
+  }
+}
+
 // Lines that must fail with a message and change nothing they should not: unknown or
 // unbuilt keywords, objects that do not exist, numbers that do not fit.
 TEST_F(ReplayLinesTest, BadLinesFailWithAMessage) {

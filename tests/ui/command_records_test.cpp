@@ -1,6 +1,9 @@
 // One walk over every command record: its menu items exist and are bound to it, replay
 // dispatches its keyword to it, its log arguments survive Format and Parse, and the log
-// line a menu run writes replays on fresh objects to the same objects, report and log.
+// line a menu run writes replays on fresh objects to the same objects, report and log. The
+// keywords that no menu item of their record writes replay a sample line, and the log of
+// that replay, replayed again, gives the same objects, report and log.
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -38,11 +41,15 @@ class EnterFrontend : public HeadlessFrontend {
 
 // What a menu run of an item needs beyond the standard objects: other input files (all
 // read in order; the last of a kind is current, the second and third of a kind fill the
-// further selectors) and scripted answers ('|'-separated).
+// further selectors) and scripted answers ('|'-separated). furtherAsLogged: the replay puts
+// the line's partitions into the first, second and third slots in the order of the line,
+// which is not the order of the menu's selectors, so the second and third objects are left
+// out of the comparison.
 struct Scenario {
   std::string_view item;
   const char* inputs;
   const char* answers = "";
+  bool furtherAsLogged = false;
 };
 
 constexpr const char* kStandardInputs = "acyclic.net c1.clu c2.clu c3.clu p1.per p2.per v1.vec v2.vec";
@@ -53,6 +60,15 @@ const Scenario kScenarios[] = {
     {"StrongPeriodic1", "cycles.net"},
     {"Info4", "twomode.net"},
     {"LineRank1", "acyclic.net", "1\n2"},
+    {"FuseClusters1", kStandardInputs, "1,3\n9"},
+    {"Clustering3", kStandardInputs, "1\n-3 2"},
+    // The first (current) partition is a shrunken c2.clu, cluster 3 not shrunk.
+    {"ExpandFirstAccordingtoSecondShrink1", "c2.clu small4.clu", "3"},
+    // small.clu (current) goes into c1.clu where c3.clu is 1 or more; the line names c1.clu,
+    // c3.clu and small.clu.
+    {"CurrentAccordingtoFirstandSecondExtract1", "c1.clu c3.clu small.clu", "", true},
+    {"Coverwith2", kStandardInputs, "-3"},
+    {"MakePartition2", "h1.hie"},
 };
 
 const char* InputsOf(std::string_view item) {
@@ -65,6 +81,51 @@ const char* AnswersOf(std::string_view item) {
     if (s.item == item) return s.answers;
   return "";
 }
+bool FurtherAsLogged(std::string_view item) {
+  for (const Scenario& s : kScenarios)
+    if (s.item == item) return s.furtherAsLogged;
+  return false;
+}
+
+// The state without the second and third partitions (" C2 k C3 k" of its current line).
+std::string WithoutFurtherPartitions(std::string state) {
+  const size_t from = state.find(" C2 ");
+  const size_t to = state.find(" V2 ", from);
+  if (from != std::string::npos && to != std::string::npos) state.erase(from, to - from);
+  return state;
+}
+
+// A sample line of a keyword that no menu item of its record writes ('%' stands for the
+// scratch directory), replayed after its inputs were read.
+struct ReplayScenario {
+  char letter;
+  std::string_view keyword;
+  const char* inputs;
+  const char* line;
+};
+
+const ReplayScenario kReplayScenarios[] = {
+    {'C', "RDC", "", "C 1 RDC \"%/c2.clu\" (6)"},
+    {'C', "WC", "c1.clu c2.clu", "C 1 WC \"%/out.clu\" (6)"},
+    {'C', "DC", "c1.clu c2.clu c3.clu", "C 2 DC  (6)"},
+    {'C', "DC1", "c1.clu c2.clu c3.clu", "C 2 DC1  (6)"},
+    {'C', "PUT", "c1.clu", "C 1 PUT 2 -7"},
+    {'C', "CLUNAME", "c1.clu", "C 1 CLUNAME Groups, B] &#269;"},
+    {'C', "NULLC", "acyclic.net", "C 1 NULLC (N)"},
+    {'C', "FUNCCOMPPERMPART", "nozero.clu p1.per", "C 2 FUNCCOMPPERMPART 1 1 (6)"},
+    {'C', "FUNCCOMPPERMPERM", "p3.per p1.per", "C 1 FUNCCOMPPERMPERM 1 2 (3)"},
+    {'C', "MAKEIDPAR", "p1.per", "C 1 MAKEIDPAR 1 (6)"},
+    {'C', "EXPANDID2PART", "p3.per", "C 1 EXPANDID2PART 1 8 (8)"},
+    {'N', "INFOMULNET", "cycles.net", "N 1 INFOMULNET 1 0 (6)"},
+    {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
+    {'V', "WV", "v1.vec v2.vec", "V 1 WV \"%/out.vec\" 0 (6)"},
+    {'V', "DV", "v1.vec v2.vec", "V 1 DV  (6)"},
+    {'V', "DV1", "v1.vec v2.vec", "V 2 DV1  (6)"},
+    {'V', "PUT", "v1.vec", "V 1 PUT 3 -0.125"},
+    {'V', "VECNAME", "v1.vec", "V 1 VECNAME Degrees [in], &#269;lan"},
+    {'V', "IDVEC", "acyclic.net", "V 1 IDVEC N"},
+    {'V', "MEDIANSCALAR", "v1.vec", "V 2 MEDIANSCALAR 1 (1)"},
+};
 
 class CommandRecordsTest : public MacroTest {
  protected:
@@ -161,12 +222,63 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       StartLog("replayed.log");
       ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
           << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
-      EXPECT_EQ(StateText(), recordedState);
+      if (FurtherAsLogged(name)) {
+        EXPECT_EQ(WithoutFurtherPartitions(StateText()), WithoutFurtherPartitions(recordedState));
+      } else {
+        EXPECT_EQ(StateText(), recordedState);
+      }
       std::vector<std::string> replayedReport = MaskedReport();
       ASSERT_GE(replayedReport.size(), 4u);
       replayedReport.erase(replayedReport.begin(), replayedReport.begin() + 4);
       EXPECT_EQ(replayedReport, recordedReport);
       EXPECT_EQ(LogBody("replayed.log"), recordedLog);
+    }
+  }
+}
+
+TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
+  std::set<std::pair<char, std::string_view>> covered;
+  for (const ReplayScenario& c : kReplayScenarios) {
+    SCOPED_TRACE(std::string(c.line));
+    const CommandRecord* record = FindReplayRecord(c.letter, c.keyword);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->keyword, c.keyword);
+    covered.insert({c.letter, record->keyword});
+    std::string line = c.line;
+    if (const size_t at = line.find('%'); at != std::string::npos)
+      line.replace(at, 1, TempPath(""));
+
+    ResetGlobals();
+    ResetShellState();
+    enter.Clear();
+    StartLog("sample.log");
+    ReadInputs(c.inputs);
+    WriteSessionLog(line);
+    ResetGlobals();
+    StartLog("first.log");
+    ASSERT_TRUE(PlayMacroFile(TempPath("sample.log"), false))
+        << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
+    const std::string firstState = StateText();
+    std::vector<std::string> firstReport = MaskedReport();
+    const std::vector<std::string> firstLog = LogBody("first.log");
+    // The sample line was replayed and logged (NULLC as the CONSTANTC it stands for).
+    ASSERT_FALSE(firstLog.empty());
+    EXPECT_EQ(firstLog.back()[0], c.letter);
+
+    ResetGlobals();
+    enter.Clear();
+    StartLog("second.log");
+    ASSERT_TRUE(PlayMacroFile(TempPath("first.log"), false))
+        << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
+    EXPECT_EQ(StateText(), firstState);
+    EXPECT_EQ(MaskedReport(), firstReport);
+    EXPECT_EQ(LogBody("second.log"), firstLog);
+    EXPECT_TRUE(enter.warnings.empty()) << testing::PrintToString(enter.warnings);
+  }
+  // Every keyword whose record serves no menu item has a sample here.
+  for (const CommandRecord* r : CommandRecords()) {
+    if (!r->keyword.empty() && r->items.empty()) {
+      EXPECT_TRUE(covered.count({r->letter, r->keyword})) << r->letter << " " << r->keyword;
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "model/commands/command_asks.h"
 
-#include "model/session/dialogs.h"
+#include <vector>
+
 #include "model/core/reldecl.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"

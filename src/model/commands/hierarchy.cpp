@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "model/commands/cluster_ops.h"
+#include "model/commands/partition_commands.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/core/network.h"
@@ -461,22 +462,16 @@ bool PartitionFromHierarchy() {
   BeginReport("Creating Partition from Hierarchy");
   bool ok = ValidDimension(n);
   std::vector<int32_t> numbers, marks;
-  try {
-    if (ok) {
-      numbers.assign(static_cast<size_t>(n) + 1, 0);
-      ok = NumberVerticesByHierarchy(H, numbers, marks, n);
-    }
-    if (ok) {
-      clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
-      CanonicalRenumber(numbers, C->p, n, false);
-      const std::string tail = IntStr(H->oznaka_tabele) + " (" + IntStr(n) + ")";
-      C->vsebina = IntStr(C->oznaka_tabele) + ". From Hierarchy " + tail;
-      WriteSessionLog("C " + IntStr(C->oznaka_tabele) + " HIEPAR " + tail);
-    }
-  } catch (const std::bad_alloc&) {
-    ShowWarning(kNoMemory);
-    EndReport();
-    return false;
+  if (ok) {
+    numbers.assign(static_cast<size_t>(n) + 1, 0);
+    ok = NumberVerticesByHierarchy(H, numbers, marks, n);
+  }
+  if (ok) {
+    clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
+    CanonicalRenumber(numbers, C->p, n, false);
+    C->vsebina = IntStr(C->oznaka_tabele) + ". From Hierarchy " + IntStr(H->oznaka_tabele) +
+                 " (" + IntStr(n) + ")";
+    WriteSessionLog(FromObjectLog{'C', "HIEPAR", C->oznaka_tabele, H->oznaka_tabele, n}.Format());
   }
   if (!ok) ShowMessage("Error in hierarchy!");
   EndReport();

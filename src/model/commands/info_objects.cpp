@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "model/commands/partition_commands.h"
 #include "model/session/dialogs.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
@@ -39,6 +40,10 @@ const std::string* VertexLabelOf(int32_t n, int32_t v) {
 }
 
 bool CurrentNetworkHasDimension(int32_t n) { return CurrentNetwork && CurrentNetwork->dimen == n; }
+
+bool UsablePartition(const clu1* C) {
+  return C && C->dimen >= 0 && C->p.size() >= static_cast<size_t>(C->dimen) + 1;
+}
 
 // Class statistics of one value: its frequency and its first vertex.
 struct ClassCount {
@@ -187,14 +192,8 @@ void FrequencyReport(const FrequencyRequest& q) {
   ReportLine("");
 }
 
-struct PartitionQuestion {
-  int32_t k = 0;
-  int32_t start = 1;
-  int32_t minFrequency = 1;
-};
-
 // The two-field dialog of Info Partition; asked again after an invalid answer.
-bool AskInfoPartition(PartitionQuestion& q) {
+bool AskInfoPartitionAnswers(InfoPartitionArgs& q) {
   InfoPartitionMemory& memory = InfoPartitionAnswers();
   std::vector<std::string> answers{IntStr(memory.minimumFrequency), memory.highLow};
   const std::vector<std::string> prompts{"Minimum Frequency to Display",
@@ -244,32 +243,32 @@ InfoPartitionMemory& InfoPartitionAnswers() {
   return memory;
 }
 
-bool InfoPartition(int32_t k, int32_t start, int32_t minFrequency) {
+bool AskInfoPartition() {
+  if (!UsablePartition(CurrentPartition)) return false;
+  InfoPartitionArgs args;
+  return AskInfoPartitionAnswers(args) && InfoPartition(args);
+}
+
+bool InfoPartition(const InfoPartitionArgs& args) {
   const clu1* C = CurrentPartition;
-  if (!C || C->dimen < 0 || C->p.size() < static_cast<size_t>(C->dimen) + 1) return false;
+  if (!UsablePartition(C)) return false;
   ClearConstants(2);
-  if (minFrequency < 0) {
-    PartitionQuestion q;
-    if (!AskInfoPartition(q)) return false;
-    k = q.k;
-    start = q.start;
-    minFrequency = q.minFrequency;
-  }
   const int32_t n = C->dimen;
-  const std::string number = IntStr(C->oznaka_tabele);
   BeginInfoReport(C->vsebina);
   LogPermutationSelect();
-  const std::string arguments =
-      IntStr(k) + " " + IntStr(start) + " " + IntStr(minFrequency) + " (" + IntStr(n) + ")";
-  if (CurrentNetworkHasDimension(n))
-    WriteSessionLog("C " + number + " INFOCLU1 " + number + " " +
-                    IntStr(CurrentNetwork->oznaka_tabele) + " " + arguments);
-  else
-    WriteSessionLog("C " + number + " INFOCLU2 " + number + " " + arguments);
+  const bool withNetwork = CurrentNetworkHasDimension(n);
+  WriteSessionLog(InfoPartitionLog{.partition = C->oznaka_tabele,
+                                   .withNetwork = withNetwork,
+                                   .network = withNetwork ? CurrentNetwork->oznaka_tabele : 0,
+                                   .k = args.k,
+                                   .start = args.start,
+                                   .minFrequency = args.minFrequency,
+                                   .dimension = n}
+                      .Format());
   FrequencyReport({.values = std::span<const int32_t>(C->p.data() + 1, static_cast<size_t>(n)),
-                   .k = k,
-                   .start = start,
-                   .minFrequency = minFrequency,
+                   .k = args.k,
+                   .start = args.start,
+                   .minFrequency = args.minFrequency,
                    .labels = true});
   EndInfoReport();
   return true;

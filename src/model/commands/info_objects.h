@@ -28,13 +28,22 @@ struct InfoPartitionMemory {
 };
 InfoPartitionMemory& InfoPartitionAnswers();
 
-// Value range, the |k| highest (k > 0) or lowest (k < 0) values from rank start on, and the
-// frequency table of CurrentPartition, rows of at least minFrequency vertices. A
-// minFrequency below 0 asks minFrequency, k and start ("Info Partition"); Cancel ends
-// without output. Only present classes are counted, so class numbers up to 999999997 cost
-// nothing; negative classes come before 0. False without a partition or on Cancel.
-// O(n log n).
-bool InfoPartition(int32_t k, int32_t start, int32_t minFrequency);
+// What Info Partition lists: the |k| highest (k > 0) or lowest (k < 0) values from rank
+// start on, and the rows of the frequency table of at least minFrequency vertices (every
+// class number from the lowest to the highest when minFrequency is below 1).
+struct InfoPartitionArgs {
+  int32_t k = 0;
+  int32_t start = 1;
+  int32_t minFrequency = 1;
+};
+// Value range, the highest or lowest values and the frequency table of CurrentPartition, as
+// args say. Only present classes are counted, so class numbers up to 999999997 cost
+// nothing; negative classes come before 0. False without a partition. O(n log n).
+bool InfoPartition(const InfoPartitionArgs& args);
+// Asks the minimum frequency and the highest/lowest values ("Info Partition", pre-filled
+// from InfoPartitionAnswers), then InfoPartition. False without a partition or on Cancel
+// (no output then).
+bool AskInfoPartition();
 
 // The same distribution over the `num` counts of the top-level nodes of CurrentHierarchy,
 // whose names must read as non-zero integers. minFrequency < 0 asks it ("Info Hierarchy").

@@ -1,10 +1,9 @@
-// The frame shared by the commands that make a new partition or permutation: the report
-// block, the new object, its label and the log line. For the workers of partition_ops.cpp
-// and partition_pair_ops.cpp; other code calls those workers.
+// The steps shared by the commands that make a new partition or permutation: the report
+// block, the new object, its label and the log line. For the workers of partition_ops.cpp,
+// partition_pair_ops.cpp and vertexid_ops.cpp; other code calls those workers.
 #pragma once
 
 #include <cstdint>
-#include <new>
 #include <string>
 
 #include "model/core/objects.h"
@@ -45,45 +44,30 @@ struct PartitionCommand {
   int32_t dimension = 0;    // of the result
 };
 
-// Runs one command: opens the report block with the title, creates the result in the list
-// of its kind (it becomes that list's current object, through current), lets fill set the
-// values (fill may write report lines), sets the label to number + labelText(number) + " ("
-// + dimension + ")", appends logText(number) after "C " or "P " + number to the session
-// log, calls after (lines that follow the log line) and closes the block. When memory runs
-// out the result is dropped (its number given back, the previous current object restored)
-// and a warning shown. Returns the result, nullptr on failure.
-template <class Fill, class Label, class Log, class After>
-kazclu RunPartitionCommand(const PartitionCommand& cmd, kazclu& current, Fill&& fill,
-                           Label&& labelText, Log&& logText, After&& after) {
-  kazclu& head = cmd.partition ? PartitionList : PermutationList;
+// Makes the result of one command: opens the report block with the title, creates the
+// result in the list of its kind (it becomes that list's current object, through current),
+// lets fill set the values (fill may write report lines), labels it number + labelText +
+// " (" + dimension + ")", writes logLine(number) to the session log, calls after (lines
+// that follow the log line) and closes the block. When memory runs out on the way, the
+// command frame (RunCommandFrame) disposes the half-made result and closes the block.
+template <class Fill, class Log, class After>
+clu1& MakePartitionResult(const PartitionCommand& cmd, kazclu& current, Fill&& fill,
+                          const std::string& labelText, Log&& logLine, After&& after) {
   BeginReport(cmd.title);
-  const kazclu previous = current;
-  kazclu c = nullptr;
-  try {
-    c = NewPartition(head, current, cmd.dimension, cmd.partition);
-    fill(*c);
-  } catch (const std::bad_alloc&) {
-    if (c) {
-      DisposePartition(head, c, cmd.partition ? "partition " : "permutation ", DisposeReport::No,
-                       GiveBack::Yes);
-    }
-    current = ListContains(head, previous) ? previous : nullptr;
-    ShowWarningOutOfMemory(cmd.dimension);
-    EndInfoReport();
-    return nullptr;
-  }
-  const std::string number = IntStr(c->oznaka_tabele);
-  c->vsebina = number + labelText(number) + " (" + IntStr(cmd.dimension) + ")";
-  WriteSessionLog((cmd.partition ? "C " : "P ") + number + logText(number));
+  clu1& c = *NewPartition(cmd.partition ? PartitionList : PermutationList, current,
+                          cmd.dimension, cmd.partition);
+  fill(c);
+  c.vsebina = IntStr(c.oznaka_tabele) + labelText + " (" + IntStr(cmd.dimension) + ")";
+  WriteSessionLog(logLine(c.oznaka_tabele));
   after();
   EndReport();
   return c;
 }
 
-template <class Fill, class Label, class Log>
-kazclu RunPartitionCommand(const PartitionCommand& cmd, kazclu& current, Fill&& fill,
-                           Label&& labelText, Log&& logText) {
-  return RunPartitionCommand(cmd, current, fill, labelText, logText, [] {});
+template <class Fill, class Log>
+clu1& MakePartitionResult(const PartitionCommand& cmd, kazclu& current, Fill&& fill,
+                          const std::string& labelText, Log&& logLine) {
+  return MakePartitionResult(cmd, current, fill, labelText, logLine, [] {});
 }
 
 }  // namespace omrex

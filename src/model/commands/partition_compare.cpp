@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/commands/partition_commands.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -246,22 +247,24 @@ bool Comparable(const clu1* C1, const clu1* C2) {
 
 }  // namespace
 
-bool AskPartitionsInfo(const clu1* second, int mode) {
+bool AskPartitionsInfo(const clu1* second, PartitionComparison comparison) {
   if (!Comparable(CurrentPartition, second)) {
     ShowWarning("Select two different partitions of same dimensions first!");
     return false;
   }
-  return PartitionsInfo(CurrentPartition, second, mode);
+  return PartitionsInfo({CurrentPartition, second}, comparison);
 }
 
-bool PartitionsInfo(const clu1* C1, const clu1* C2, int mode) {
+bool PartitionsInfo(const PartitionPair& c, PartitionComparison comparison) {
+  const clu1* C1 = c.first;
+  const clu1* C2 = c.second;
   if (!Comparable(C1, C2)) {
     ShowWarning("Partitions must be of same dimensions!");
     return false;
   }
   for (int i = 1; i <= 5; ++i) ReportedConstants[i] = -MissingValue;
   bool ok = true;
-  if (mode == 1) {
+  if (comparison == PartitionComparison::Crosstab) {
     BeginInfoReport("Cramer's V, Rajski, Adjusted Rand Index");
     ReportLine("Rows:    " + C1->vsebina);
     ReportLine("Columns: " + C2->vsebina);
@@ -276,9 +279,8 @@ bool PartitionsInfo(const clu1* C1, const clu1* C2, int mode) {
   }
   EndInfoReport();
   if (ok)
-    WriteSessionLog("C " + IntStr(C1->oznaka_tabele) + " INFO2CLU" + IntStr(mode) + " " +
-                    IntStr(C1->oznaka_tabele) + " " + IntStr(C2->oznaka_tabele) + " (" +
-                    IntStr(C1->dimen) + ")");
+    WriteSessionLog(
+        PartitionsInfoLog{comparison, C1->oznaka_tabele, C2->oznaka_tabele, C1->dimen}.Format());
   return ok;
 }
 

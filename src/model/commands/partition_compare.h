@@ -5,23 +5,31 @@
 
 #include <cstdint>
 
+#include "model/commands/partition_pair_ops.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
 
+// What Partitions > Info computes; its number follows INFO2CLU in the log.
+enum class PartitionComparison : uint8_t {
+  Crosstab = 1,  // "Cramer's V, Rajski, Adjusted Rand Index"
+  Rank = 2,      // "Spearman Rank Correlation"
+};
+
 // Partitions > Info: the selection check ("Select two different partitions of same
 // dimensions first!" when CurrentPartition and second are missing, equal or of different
-// dimensions), then PartitionsInfo(CurrentPartition, second, mode).
-bool AskPartitionsInfo(const clu1* second, int mode);
+// dimensions), then PartitionsInfo({CurrentPartition, second}, comparison).
+bool AskPartitionsInfo(const clu1* second, PartitionComparison comparison);
 
-// Mode 1: "Cramer's V, Rajski, Adjusted Rand Index" (C1 rows, C2 columns); any other mode:
-// "Spearman Rank Correlation". Results in the report and ReportedConstants[1..5]; the log
-// line INFO2CLU + mode. Statistics that cannot be computed (an empty table, one class, a
-// zero entropy, fewer than two pairs) are left out. Two partitions that are not distinct
+// Crosstab: "Cramer's V, Rajski, Adjusted Rand Index" (C1 = c.first rows, C2 = c.second
+// columns); Rank: "Spearman Rank Correlation". Results in the report and
+// ReportedConstants[1..5]; the log line INFO2CLU + the comparison's number. Statistics that
+// cannot be computed (an empty table, one class, a zero entropy, fewer than two pairs) are
+// left out. Two partitions that are not distinct
 // objects of one dimension are refused with "Partitions must be of same dimensions!".
 // False when refused, also when the table is too large ("Number of clusters too large.
 // Crosstabulation not possible."). Classes are counted in maps: O(n log n) plus the cells
 // of the table for the chi-square.
-bool PartitionsInfo(const clu1* C1, const clu1* C2, int mode);
+bool PartitionsInfo(const PartitionPair& c, PartitionComparison comparison);
 
 }  // namespace omrex

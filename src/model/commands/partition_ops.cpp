@@ -6,6 +6,7 @@
 #include "model/session/dialogs.h"
 #include "model/core/intervals.h"
 #include "model/commands/partition_command.h"
+#include "model/commands/partition_commands.h"
 #include "model/core/random.h"
 #include "model/text/text_routines.h"
 
@@ -55,11 +56,14 @@ bool BinarizePartition(kazclu& current, const std::string& listText) {
   const clu1& C = *current;
   const int32_t n = Entries(C);
   const std::string c = IntStr(C.oznaka_tabele);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Binarizing Partition", true, n}, current,
       [&](clu1& r) { SelectByClusterList(C.p, r.p, n, listText); },
-      [&](const std::string&) { return ". Binarized C" + c + " " + listText; },
-      [&](const std::string&) { return " BIN " + c + " " + listText + Dim(n); });
+      ". Binarized C" + c + " " + listText,
+      [&](int32_t r) {
+        return BinarizeLog{r, C.oznaka_tabele, listText, n}.Format();
+      });
+  return true;
 }
 
 bool FuseClusters(kazclu& current, const std::string& listText, int32_t k) {
@@ -67,15 +71,12 @@ bool FuseClusters(kazclu& current, const std::string& listText, int32_t k) {
   const clu1& C = *current;
   const int32_t n = Entries(C);
   const std::string c = IntStr(C.oznaka_tabele);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Fuse Clusters", true, n}, current,
       [&](clu1& r) { ReplaceSelectedClusters(C.p, r.p, n, listText, k); },
-      [&](const std::string&) {
-        return ". Fused clusters of C" + c + " " + listText + " [" + IntStr(k) + "]";
-      },
-      [&](const std::string&) {
-        return " FUSECL " + c + " " + IntStr(k) + " " + listText + Dim(n);
-      });
+      ". Fused clusters of C" + c + " " + listText + " [" + IntStr(k) + "]",
+      [&](int32_t r) { return FuseClustersLog{r, C.oznaka_tabele, k, listText, n}.Format(); });
+  return true;
 }
 
 bool PartitionToPermutation(kazclu& currentPermutation) {
@@ -83,34 +84,34 @@ bool PartitionToPermutation(kazclu& currentPermutation) {
   const clu1& C = *CurrentPartition;
   const int32_t n = Entries(C);
   const std::string c = IntStr(C.oznaka_tabele);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Converting Partition to Permutation", false, n}, currentPermutation,
-      [&](clu1& r) { SortVerticesByCluster(C.p, r.p, n); },
-      [&](const std::string&) { return ". From partition " + c; },
-      [&](const std::string&) { return " MPER " + c + Dim(n); });
+      [&](clu1& r) { SortVerticesByCluster(C.p, r.p, n); }, ". From partition " + c,
+      [&](int32_t r) { return FromObjectLog{'P', "MPER", r, C.oznaka_tabele, n}.Format(); });
+  return true;
 }
 
 bool ConstantPartition(const ConstantPartitionArgs& args) {
   const int32_t n = args.dimension;
   if (!CheckDimension(n, true)) return false;
-  const std::string value = IntStr(args.value);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Constant Partition", true, n}, CurrentPartition,
       [&](clu1& r) { std::fill(r.p.begin() + 1, r.p.end(), args.value); },
-      [&](const std::string&) { return ". Constant [" + value + "] partition"; },
-      [&](const std::string&) { return " CONSTANTC " + value + Dim(n); });
+      ". Constant [" + IntStr(args.value) + "] partition",
+      [&](int32_t r) { return ConstantPartitionLog{false, r, args.value, IntStr(n)}.Format(); });
+  return true;
 }
 
 bool CreateRandomPermutation(int32_t n) {
   if (!CheckDimension(n, false)) return false;
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Creating Random Permutation", false, n}, CurrentPermutation,
       [&](clu1& r) {
         Randomize();
         RandomPermutation(r.p, n);
       },
-      [](const std::string&) { return std::string(". Random permutation"); },
-      [&](const std::string&) { return " RNDP " + Dim(n); });
+      ". Random permutation", [&](int32_t r) { return "P " + IntStr(r) + " RNDP " + Dim(n); });
+  return true;
 }
 
 bool CreateRandomPermutation2Mode(const TwoModePermutationArgs& args) {
@@ -122,7 +123,7 @@ bool CreateRandomPermutation2Mode(const TwoModePermutationArgs& args) {
     return false;
   }
   const std::string r = IntStr(rows);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Creating Random 2-Mode Permutation", false, n}, CurrentPermutation,
       [&](clu1& p) {
         Randomize();
@@ -132,19 +133,23 @@ bool CreateRandomPermutation2Mode(const TwoModePermutationArgs& args) {
         for (int32_t i = n; i > rows; --i) p.p[i] = p.p[i - rows] + rows;
         RandomPermutation(p.p, rows);
       },
-      [&](const std::string&) { return ". Random 2-Mode permutation [" + r + "]"; },
-      [&](const std::string&) { return " RNDP2M [" + r + "]" + Dim(n); });
+      ". Random 2-Mode permutation [" + r + "]",
+      [&](int32_t p) { return "P " + IntStr(p) + " RNDP2M [" + r + "]" + Dim(n); });
+  return true;
 }
 
 bool IdentityPartition(int32_t n) {
   if (!CheckDimension(n, true)) return false;
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Creating Identity Partition", true, n}, CurrentPartition,
       [&](clu1& r) {
         for (int32_t v = 1; v <= n; ++v) r.p[v] = v;
       },
-      [](const std::string&) { return std::string(". Identity partition"); },
-      [&](const std::string&) { return " IDPART" + Dim(n); });
+      ". Identity partition",
+      [&](int32_t r) {
+        return IdentityPartitionLog{r, IntStr(n)}.Format();
+      });
+  return true;
 }
 
 bool IdentityPermutation(const IdentityPermutationArgs& args) {
@@ -155,13 +160,14 @@ bool IdentityPermutation(const IdentityPermutationArgs& args) {
     return false;
   }
   const std::string f = IntStr(args.first);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Creating Identity Permutation", false, n}, CurrentPermutation,
       [&](clu1& r) {
         for (int32_t v = 1; v <= n; ++v) r.p[v] = args.first + v - 1;
       },
-      [](const std::string&) { return std::string(". Identity permutation"); },
-      [&](const std::string&) { return " IDPERM " + f + Dim(n); });
+      ". Identity permutation",
+      [&](int32_t r) { return "P " + IntStr(r) + " IDPERM " + f + Dim(n); });
+  return true;
 }
 
 bool CreateInversePermutation() {
@@ -170,11 +176,11 @@ bool CreateInversePermutation() {
   if (!CheckPermutation(P, kInvalidPermutation)) return false;
   const int32_t n = P.dimen;
   const std::string p = IntStr(P.oznaka_tabele);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Creating Inverse Permutation", false, n}, CurrentPermutation,
-      [&](clu1& r) { InversePermutation(P.p, r.p, n); },
-      [&](const std::string&) { return ". Inverse permutation of P" + p; },
-      [&](const std::string&) { return " INVPERM " + p + Dim(n); });
+      [&](clu1& r) { InversePermutation(P.p, r.p, n); }, ". Inverse permutation of P" + p,
+      [&](int32_t r) { return FromObjectLog{'P', "INVPERM", r, P.oznaka_tabele, n}.Format(); });
+  return true;
 }
 
 bool CreateMirrorPermutation() {
@@ -183,11 +189,11 @@ bool CreateMirrorPermutation() {
   if (!CheckPermutation(P, kInvalidPermutation)) return false;
   const int32_t n = P.dimen;
   const std::string p = IntStr(P.oznaka_tabele);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Creating Mirror Permutation", false, n}, CurrentPermutation,
-      [&](clu1& r) { ReverseInts(P.p, r, n); },
-      [&](const std::string&) { return ". Mirror permutation of P" + p; },
-      [&](const std::string&) { return " MIRRORPERM " + p + Dim(n); });
+      [&](clu1& r) { ReverseInts(P.p, r, n); }, ". Mirror permutation of P" + p,
+      [&](int32_t r) { return FromObjectLog{'P', "MIRRORPERM", r, P.oznaka_tabele, n}.Format(); });
+  return true;
 }
 
 bool CanonicalPartition(bool zeroIsClass) {
@@ -196,14 +202,15 @@ bool CanonicalPartition(bool zeroIsClass) {
   const int32_t n = Entries(C);
   const std::string c = IntStr(C.oznaka_tabele);
   const std::string z = zeroIsClass ? "0" : "1";
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Canonical Partition - with Vertex 1 in Cluster 1", true, n}, CurrentPartition,
       [&](clu1& r) {
         const int32_t next = CanonicalRenumber(C.p, r.p, n, zeroIsClass);
         ReportLine("Number of valid clusters: " + IntStr(next - 1));
       },
-      [&](const std::string&) { return ". Canonized C" + c + " [" + z + "]"; },
-      [&](const std::string&) { return " CAN " + c + " [" + z + "]" + Dim(n); });
+      ". Canonized C" + c + " [" + z + "]",
+      [&](int32_t r) { return CanonicalLog{r, C.oznaka_tabele, zeroIsClass, n}.Format(); });
+  return true;
 }
 
 bool CanonicalPartitionByFrequency() {
@@ -211,35 +218,31 @@ bool CanonicalPartitionByFrequency() {
   const clu1& C = *CurrentPartition;
   const int32_t n = Entries(C);
   std::vector<int32_t> ranked;
-  try {
-    if (!CanonicalBySize(C.p, ranked, n)) {
-      ShowWarning("Cluster numbers are too large.");
-      return false;
-    }
-  } catch (const std::bad_alloc&) {
-    ShowWarningOutOfMemory(n);
+  if (!CanonicalBySize(C.p, ranked, n)) {
+    ShowWarning("Cluster numbers are too large.");
     return false;
   }
-  const std::string c = IntStr(C.oznaka_tabele);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Canonical Partition - with Decreasing Frequencies", true, n}, CurrentPartition,
       [&](clu1& r) { CopyInts(ranked, r.p, n); },
-      [&](const std::string&) { return ". Canonized [Decreasing frequencies] C" + c; },
-      [&](const std::string&) { return " CANDECR " + c + Dim(n); });
+      ". Canonized [Decreasing frequencies] C" + IntStr(C.oznaka_tabele),
+      [&](int32_t r) { return FromObjectLog{'C', "CANDECR", r, C.oznaka_tabele, n}.Format(); });
+  return true;
 }
 
 bool RandomPartition(const RandomPartitionArgs& args) {
   const int32_t n = args.dimension;
   const int32_t k = args.classes;
   if (!CheckDimension(n, true) || !CheckClassCount(k, n)) return false;
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Random Partition", true, n}, CurrentPartition,
       [&](clu1& r) {
         std::vector<int32_t> classes;
         RandomBalancedPartition(r.p, classes, n, k);
       },
-      [&](const std::string&) { return ". Random partition into " + IntStr(k) + " clusters"; },
-      [&](const std::string&) { return " RANDOMC " + IntStr(k) + Dim(n); });
+      ". Random partition into " + IntStr(k) + " clusters",
+      [&](int32_t r) { return RandomPartitionLog{r, k, n}.Format(); });
+  return true;
 }
 
 bool RandomPartition2Mode(const TwoModeClassSizes& s) {
@@ -264,15 +267,14 @@ bool RandomPartition2Mode(const TwoModeClassSizes& s) {
   const int32_t n = s.rows + s.columns;
   const std::string r = IntStr(s.rows), c = IntStr(s.columns), kr = IntStr(s.rowClasses),
                     kc = IntStr(s.columnClasses);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"2-Mode Random Partition", true, n}, CurrentPartition,
       [&](clu1& p) { RandomBalancedPartition2Mode(s, p.p); },
-      [&](const std::string&) {
-        return ". Random 2-Mode partition [" + r + "-" + kr + "," + c + "-" + kc + "]";
-      },
-      [&](const std::string&) {
-        return " RANDOMC2M " + r + " " + c + " " + kr + " " + kc + Dim(n);
+      ". Random 2-Mode partition [" + r + "-" + kr + "," + c + "-" + kc + "]",
+      [&](int32_t p) {
+        return RandomTwoModeLog{p, s.rows, s.columns, s.rowClasses, s.columnClasses}.Format();
       });
+  return true;
 }
 
 bool PartitionFromPermutation(int32_t k) {
@@ -281,12 +283,12 @@ bool PartitionFromPermutation(int32_t k) {
   if (!CheckPermutation(P, kInvalidPermutation)) return false;
   const int32_t n = P.dimen;
   if (!CheckClassCount(k, n)) return false;
-  const std::string p = IntStr(P.oznaka_tabele);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Creating Partition from Permutation", true, n}, CurrentPartition,
       [&](clu1& r) { PartitionByRankBlocks(P, r, n, k); },
-      [&](const std::string&) { return ". From Permutation " + p + " [" + IntStr(k) + "]"; },
-      [&](const std::string&) { return " MAKEPERMPAR " + p + " [" + IntStr(k) + "]" + Dim(n); });
+      ". From Permutation " + IntStr(P.oznaka_tabele) + " [" + IntStr(k) + "]",
+      [&](int32_t r) { return PermutationBlocksLog{r, P.oznaka_tabele, k, n}.Format(); });
+  return true;
 }
 
 bool PermutationOrbits() {
@@ -294,15 +296,15 @@ bool PermutationOrbits() {
   const clu1& P = *CurrentPermutation;
   if (!CheckPermutation(P, " " + kInvalidPermutation)) return false;
   const int32_t n = P.dimen;
-  const std::string p = IntStr(P.oznaka_tabele);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Orbital Partition", true, n}, CurrentPartition,
       [&](clu1& r) {
         const int32_t orbits = PermutationCycles(P, r.p, n);
         ReportLine(" Number of Orbits: " + IntStr(orbits));
       },
-      [&](const std::string&) { return ". Orbits of Permutation " + p; },
-      [&](const std::string&) { return " ORBITS " + p + Dim(n); });
+      ". Orbits of Permutation " + IntStr(P.oznaka_tabele),
+      [&](int32_t r) { return FromObjectLog{'C', "ORBITS", r, P.oznaka_tabele, n}.Format(); });
+  return true;
 }
 
 bool AskBinarizePartition(kazclu& current) {

@@ -7,6 +7,7 @@
 #include "model/session/dialogs.h"
 #include "model/core/intervals.h"
 #include "model/commands/partition_command.h"
+#include "model/commands/partition_commands.h"
 #include "model/session/selectors.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
@@ -23,7 +24,6 @@ const std::string kSecondInvalid = "Second Permutation is not a valid Permutatio
 constexpr int32_t kNoValue = MissingValue - 1;
 
 std::string Num(const clu1* c) { return IntStr(c->oznaka_tabele); }
-std::string Dim(int32_t n) { return " (" + IntStr(n) + ")"; }
 
 bool Valid(const clu1* p) { return IsPermutation(p->p, p->dimen); }
 
@@ -56,14 +56,16 @@ bool ElementWise(const PartitionPair& c, const std::string& title, const std::st
   const clu1& a = *c.first;
   const clu1& b = *c.second;
   const int32_t n = std::min(Entries(a), Entries(b));
-  const std::string ca = Num(&a), cb = Num(&b);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {title, true, n}, CurrentPartition,
       [&](clu1& r) {
         for (int32_t v = 1; v <= n; ++v) r.p[v] = rule(a.p[v], b.p[v]);
       },
-      [&](const std::string&) { return ". " + description + " of C" + ca + " and C" + cb; },
-      [&](const std::string&) { return " " + word + " " + ca + " " + cb + Dim(n); });
+      ". " + description + " of C" + Num(&a) + " and C" + Num(&b),
+      [&](int32_t r) {
+        return TwoObjectLog{'C', word, r, a.oznaka_tabele, b.oznaka_tabele, n}.Format();
+      });
+  return true;
 }
 
 // Numbers pairs of values 1, 2, ... in order of first appearance: an open-addressing hash
@@ -154,18 +156,18 @@ bool ExtractSubPartition(const PartitionPair& c, const std::string& listText) {
   int32_t m = 0;
   for (int32_t v = 1; v <= n; ++v)
     if (list.Contains(b.p[v])) ++m;
-  const std::string ca = Num(&a), cb = Num(&b);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Extracting SubPartition", true, m}, CurrentPartition,
       [&](clu1& r) {
         int32_t j = 0;
         for (int32_t v = 1; v <= n; ++v)
           if (list.Contains(b.p[v])) r.p[++j] = a.p[v];
       },
-      [&](const std::string&) {
-        return ". Extracting from C" + ca + " vertices determined by C" + cb + " " + listText;
-      },
-      [&](const std::string&) { return " EXTP " + ca + " " + cb + " " + listText + Dim(m); });
+      ". Extracting from C" + Num(&a) + " vertices determined by C" + Num(&b) + " " + listText,
+      [&](int32_t r) {
+        return ExtractLog{r, a.oznaka_tabele, b.oznaka_tabele, listText, m}.Format();
+      });
+  return true;
 }
 
 bool MergePartitions(const PartitionTriple& c) {
@@ -176,14 +178,16 @@ bool MergePartitions(const PartitionTriple& c) {
   }
   const clu1 &a = *c.first, &b = *c.second, &s = *c.third;
   const int32_t n = std::min({Entries(a), Entries(b), Entries(s)});
-  const std::string ca = Num(&a), cb = Num(&b), cs = Num(&s);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Merging Partitions", true, n}, CurrentPartition,
       [&](clu1& r) {
         for (int32_t v = 1; v <= n; ++v) r.p[v] = s.p[v] != 0 ? b.p[v] : a.p[v];
       },
-      [&](const std::string&) { return ". Merge C" + ca + " and C" + cb + " according to C" + cs; },
-      [&](const std::string&) { return " MERGEP " + ca + " " + cb + " " + cs + Dim(n); });
+      ". Merge C" + Num(&a) + " and C" + Num(&b) + " according to C" + Num(&s),
+      [&](int32_t r) {
+        return MergeLog{r, a.oznaka_tabele, b.oznaka_tabele, s.oznaka_tabele, n}.Format();
+      });
+  return true;
 }
 
 bool CoverPartition(const PartitionPair& c, int32_t k) {
@@ -191,14 +195,16 @@ bool CoverPartition(const PartitionPair& c, int32_t k) {
   const clu1& a = *c.first;
   const clu1& b = *c.second;
   const int32_t n = std::min(Entries(a), Entries(b));
-  const std::string ca = Num(&a), cb = Num(&b), kk = IntStr(k);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Partition - Cover with", true, n}, CurrentPartition,
       [&](clu1& r) {
         for (int32_t v = 1; v <= n; ++v) r.p[v] = b.p[v] != 0 ? k : a.p[v];
       },
-      [&](const std::string&) { return ". Cover C" + ca + " with C" + cb + " as cluster " + kk; },
-      [&](const std::string&) { return " COVERWITHP " + ca + " " + cb + " " + kk + Dim(n); });
+      ". Cover C" + Num(&a) + " with C" + Num(&b) + " as cluster " + IntStr(k),
+      [&](int32_t r) {
+        return PairAndClusterLog{"COVERWITHP", r, a.oznaka_tabele, b.oznaka_tabele, k, n}.Format();
+      });
+  return true;
 }
 
 bool AddPartitions(const PartitionPair& c) {
@@ -239,8 +245,7 @@ bool FusePartitions(const PartitionPair& c) {
   for (int32_t v = 1; v <= nb; ++v)
     if (!IsMissingClass(b.p[v])) l = std::min<int64_t>(l, b.p[v]);
   const int64_t shift = l > h ? 0 : h + (l == 0 ? 1 : 0);
-  const std::string ca = Num(&a), cb = Num(&b);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Fusing Partitions", true, n}, CurrentPartition,
       [&](clu1& r) {
         std::copy(a.p.begin() + 1, a.p.begin() + 1 + na, r.p.begin() + 1);
@@ -249,8 +254,11 @@ bool FusePartitions(const PartitionPair& c) {
           r.p[na + v] = IsMissingClass(x) ? x : ClampClass(x + shift);
         }
       },
-      [&](const std::string&) { return ". Fusion of C" + ca + " and C" + cb; },
-      [&](const std::string&) { return " FUSEP " + ca + " " + cb + Dim(n); });
+      ". Fusion of C" + Num(&a) + " and C" + Num(&b),
+      [&](int32_t r) {
+        return TwoObjectLog{'C', "FUSEP", r, a.oznaka_tabele, b.oznaka_tabele, n}.Format();
+      });
+  return true;
 }
 
 bool FusePermutations(const PartitionPair& p) {
@@ -263,15 +271,17 @@ bool FusePermutations(const PartitionPair& p) {
     return false;
   }
   const int32_t n = na + nb;
-  const std::string pa = Num(&a), pb = Num(&b);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Fusing Permutations", false, n}, CurrentPermutation,
       [&](clu1& r) {
         std::copy(a.p.begin() + 1, a.p.begin() + 1 + na, r.p.begin() + 1);
         for (int32_t v = 1; v <= nb; ++v) r.p[na + v] = na + b.p[v];
       },
-      [&](const std::string&) { return ". Fusion of P" + pa + " and P" + pb; },
-      [&](const std::string&) { return " FUSEPERM " + pa + " " + pb + Dim(n); });
+      ". Fusion of P" + Num(&a) + " and P" + Num(&b),
+      [&](int32_t r) {
+        return TwoObjectLog{'P', "FUSEPERM", r, a.oznaka_tabele, b.oznaka_tabele, n}.Format();
+      });
+  return true;
 }
 
 bool ExpandPartition(const PartitionPair& c, int32_t k) {
@@ -300,16 +310,16 @@ bool ExpandPartition(const PartitionPair& c, int32_t k) {
       ShowWarning("Number in second partition too big!");
       return false;
     }
-  const std::string ca = Num(&shrunk), cb = Num(&by), kk = IntStr(k);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Expanding Partition", true, n}, CurrentPartition,
       [&](clu1& r) {
         for (int32_t v = 1; v <= n; ++v) r.p[v] = shrunk.p[t[v]];
       },
-      [&](const std::string&) {
-        return ". Expanding C" + ca + " according to C" + cb + " [" + kk + "]";
-      },
-      [&](const std::string&) { return " EXPP " + ca + " " + cb + " " + kk + Dim(n); });
+      ". Expanding C" + Num(&shrunk) + " according to C" + Num(&by) + " [" + IntStr(k) + "]",
+      [&](int32_t r) {
+        return PairAndClusterLog{"EXPP", r, shrunk.oznaka_tabele, by.oznaka_tabele, k, n}.Format();
+      });
+  return true;
 }
 
 bool InsertPartition(const PartitionTriple& c, const std::string& listText) {
@@ -332,19 +342,21 @@ bool InsertPartition(const PartitionTriple& c, const std::string& listText) {
         "partition according to second partition!");
     return false;
   }
-  const std::string c1 = Num(&inserted), c2 = Num(&into), c3 = Num(&by);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Expanding Partition", true, n}, CurrentPartition,
       [&](clu1& r) {
         int32_t j = 0;
-        for (int32_t v = 1; v <= n; ++v) r.p[v] = list.Contains(by.p[v]) ? inserted.p[++j] : into.p[v];
+        for (int32_t v = 1; v <= n; ++v)
+          r.p[v] = list.Contains(by.p[v]) ? inserted.p[++j] : into.p[v];
       },
-      [&](const std::string&) {
-        return ". Inserting C" + c1 + " into C" + c2 + " according to C" + c3 + " " + listText;
-      },
-      [&](const std::string&) {
-        return " EXPPEXT " + c2 + " " + c3 + " " + c1 + " " + listText + Dim(n);
+      ". Inserting C" + Num(&inserted) + " into C" + Num(&into) + " according to C" + Num(&by) +
+          " " + listText,
+      [&](int32_t r) {
+        return InsertLog{r, into.oznaka_tabele, by.oznaka_tabele, inserted.oznaka_tabele, listText,
+                         n}
+            .Format();
       });
+  return true;
 }
 
 bool IntersectPartitions(const PartitionPair& c) {
@@ -353,8 +365,7 @@ bool IntersectPartitions(const PartitionPair& c) {
   const clu1& b = *c.second;
   const int32_t n = std::min(Entries(a), Entries(b));
   const std::string rule(30, '-');
-  const std::string ca = Num(&a), cb = Num(&b);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Intersection of Partitions", true, n}, CurrentPartition,
       [&](clu1& r) {
         ReportLine(rule);
@@ -370,9 +381,12 @@ bool IntersectPartitions(const PartitionPair& c) {
                        IntStrW(b.p[v], NumberWidth));
         }
       },
-      [&](const std::string&) { return ". Intersection of C" + ca + " and C" + cb; },
-      [&](const std::string&) { return " INTERSECTP " + ca + " " + cb + Dim(n); },
+      ". Intersection of C" + Num(&a) + " and C" + Num(&b),
+      [&](int32_t r) {
+        return TwoObjectLog{'C', "INTERSECTP", r, a.oznaka_tabele, b.oznaka_tabele, n}.Format();
+      },
       [&] { ReportLine(rule); });
+  return true;
 }
 
 bool ReorderPartition() {
@@ -388,14 +402,16 @@ bool ReorderPartition() {
     return false;
   }
   const int32_t n = P->dimen;
-  const std::string cc = Num(C), pp = Num(P);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Reordering partition", true, n}, CurrentPartition,
       [&](clu1& r) {
         for (int32_t v = 1; v <= n; ++v) r.p[v] = C->p[P->p[v]];
       },
-      [&](const std::string&) { return ". Reordering of C" + cc + " according to P" + pp; },
-      [&](const std::string&) { return " REORPART " + cc + " " + pp + Dim(n); });
+      ". Reordering of C" + Num(C) + " according to P" + Num(P),
+      [&](int32_t r) {
+        return TwoObjectLog{'C', "REORPART", r, C->oznaka_tabele, P->oznaka_tabele, n}.Format();
+      });
+  return true;
 }
 
 namespace {
@@ -420,12 +436,14 @@ bool ComposePartitionPermutation() {
     return false;
   }
   const int32_t n = Entries(*C);
-  const std::string cc = Num(C), pp = Num(P);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Functional Composition Partition * Permutation", true, n}, CurrentPartition,
       [&](clu1& r) { Compose(*C, *P, r, n); },
-      [&](const std::string&) { return ". Functional Composition C" + cc + "*P" + pp; },
-      [&](const std::string&) { return " FUNCCOMPPARTPERM " + cc + " " + pp + Dim(n); });
+      ". Functional Composition C" + Num(C) + "*P" + Num(P), [&](int32_t r) {
+        return TwoObjectLog{'C', "FUNCCOMPPARTPERM", r, C->oznaka_tabele, P->oznaka_tabele, n}
+            .Format();
+      });
+  return true;
 }
 
 bool ComposePermutationPartition() {
@@ -437,12 +455,14 @@ bool ComposePermutationPartition() {
     return false;
   }
   const int32_t n = P->dimen;
-  const std::string cc = Num(C), pp = Num(P);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Functional Composition Permutation * Partition", true, n}, CurrentPartition,
       [&](clu1& r) { Compose(*P, *C, r, n); },
-      [&](const std::string&) { return ". Functional Composition P" + pp + "*C" + cc; },
-      [&](const std::string&) { return " FUNCCOMPPERMPART " + pp + " " + cc + Dim(n); });
+      ". Functional Composition P" + Num(P) + "*C" + Num(C), [&](int32_t r) {
+        return TwoObjectLog{'C', "FUNCCOMPPERMPART", r, P->oznaka_tabele, C->oznaka_tabele, n}
+            .Format();
+      });
+  return true;
 }
 
 bool ComposePartitions(const PartitionPair& c) {
@@ -450,12 +470,14 @@ bool ComposePartitions(const PartitionPair& c) {
   const clu1& a = *c.first;
   const clu1& b = *c.second;
   const int32_t n = Entries(a);
-  const std::string ca = Num(&a), cb = Num(&b);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Fuctional Composition Partition * Partition", true, n}, CurrentPartition,
       [&](clu1& r) { Compose(a, b, r, n); },
-      [&](const std::string&) { return ". Functional Composition C" + ca + "*C" + cb; },
-      [&](const std::string&) { return " FUNCCOMPPARTPART " + ca + " " + cb + Dim(n); });
+      ". Functional Composition C" + Num(&a) + "*C" + Num(&b), [&](int32_t r) {
+        return TwoObjectLog{'C', "FUNCCOMPPARTPART", r, a.oznaka_tabele, b.oznaka_tabele, n}
+            .Format();
+      });
+  return true;
 }
 
 bool ComposePermutations(const PartitionPair& p) {
@@ -464,13 +486,16 @@ bool ComposePermutations(const PartitionPair& p) {
   const clu1& b = *p.second;
   const int32_t n = a.dimen;
   const bool permutation = a.dimen == b.dimen;
-  const std::string pa = Num(&a), pb = Num(&b);
-  return RunPartitionCommand(
+  MakePartitionResult(
       {"Functional Composition Permutation * Permutation", !permutation, n},
       permutation ? CurrentPermutation : CurrentPartition,
       [&](clu1& r) { Compose(a, b, r, n); },
-      [&](const std::string&) { return ". Functional Composition P" + pa + "*P" + pb; },
-      [&](const std::string&) { return " FUNCCOMPPERMPERM " + pa + " " + pb + Dim(n); });
+      ". Functional Composition P" + Num(&a) + "*P" + Num(&b), [&](int32_t r) {
+        return TwoObjectLog{permutation ? 'P' : 'C', "FUNCCOMPPERMPERM", r, a.oznaka_tabele,
+                            b.oznaka_tabele, n}
+            .Format();
+      });
+  return true;
 }
 
 // ---------------------------------------------------------------- dialogs

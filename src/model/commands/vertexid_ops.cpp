@@ -6,6 +6,7 @@
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/commands/partition_command.h"
+#include "model/commands/partition_commands.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
@@ -51,19 +52,17 @@ bool ExtractSubVertexIDs(const clu1* C, const std::string& list, kazclu& P) {
   const std::string oldNumber = IntStr(old->oznaka_tabele),
                     partitionNumber = IntStr(C->oznaka_tabele);
   const std::vector<int32_t> oldValues = old->p;
-  return RunPartitionCommand(
-             {.title = "Extracting SubVertexIDs", .partition = false, .dimension = m}, P,
-             [&](clu1& c) {
-               for (int32_t j = 1; j <= m; ++j) c.p[j] = oldValues[selected[j - 1]];
-             },
-             [&](const std::string&) {
-               return ". VertexID " + oldNumber + " adjusted to Partition C" + partitionNumber +
-                      " " + list;
-             },
-             [&](const std::string&) {
-               return " PERADJQVL " + oldNumber + " " + partitionNumber + " " + list + " (" +
-                      IntStr(m) + ")";
-             }) != nullptr;
+  MakePartitionResult(
+      {.title = "Extracting SubVertexIDs", .partition = false, .dimension = m}, P,
+      [&](clu1& c) {
+        for (int32_t j = 1; j <= m; ++j) c.p[j] = oldValues[selected[j - 1]];
+      },
+      ". VertexID " + oldNumber + " adjusted to Partition C" + partitionNumber + " " + list,
+      [&](int32_t r) {
+        return "P " + IntStr(r) + " PERADJQVL " + oldNumber + " " + partitionNumber + " " + list +
+               " (" + IntStr(m) + ")";
+      });
+  return true;
 }
 
 bool WriteVertexIDsAsNetwork(const std::string& fileName) {
@@ -95,15 +94,14 @@ void VertexIDsToPartition() {
   const clu1* P = CurrentPermutation;
   if (!P) return;
   const int32_t n = Entries(*P);
-  const std::string source = IntStr(P->oznaka_tabele);
-  RunPartitionCommand(
+  MakePartitionResult(
       {.title = "Copying VertexIDs to Partition", .partition = true, .dimension = n},
       CurrentPartition,
       [&](clu1& c) {
         for (int32_t i = 1; i <= n; ++i) c.p[i] = P->p[i];
       },
-      [&](const std::string&) { return ". From VertexID " + source; },
-      [&](const std::string&) { return " MAKEIDPAR " + source + " (" + IntStr(n) + ")"; });
+      ". From VertexID " + IntStr(P->oznaka_tabele),
+      [&](int32_t r) { return FromObjectLog{'C', "MAKEIDPAR", r, P->oznaka_tabele, n}.Format(); });
 }
 
 bool PartitionToVertexIDs() {
@@ -115,15 +113,14 @@ bool PartitionToVertexIDs() {
       ShowWarning("Error - Number 0 in Partition!");
       return false;
     }
-  const std::string source = IntStr(C->oznaka_tabele);
-  return RunPartitionCommand(
-             {.title = "Copy to VertexID", .partition = false, .dimension = n}, CurrentPermutation,
-             [&](clu1& c) {
-               for (int32_t i = 1; i <= n; ++i) c.p[i] = C->p[i];
-             },
-             [&](const std::string&) { return ". Copy of Partition C" + source; },
-             [&](const std::string&) { return " MVERTID " + source + " (" + IntStr(n) + ")"; }) !=
-         nullptr;
+  MakePartitionResult(
+      {.title = "Copy to VertexID", .partition = false, .dimension = n}, CurrentPermutation,
+      [&](clu1& c) {
+        for (int32_t i = 1; i <= n; ++i) c.p[i] = C->p[i];
+      },
+      ". Copy of Partition C" + IntStr(C->oznaka_tabele),
+      [&](int32_t r) { return FromObjectLog{'P', "MVERTID", r, C->oznaka_tabele, n}.Format(); });
+  return true;
 }
 
 bool ExpandVertexIDsToPartition(int32_t m) {
@@ -134,19 +131,18 @@ bool ExpandVertexIDsToPartition(int32_t m) {
     return false;
   }
   const int32_t n = Entries(*P);
-  const std::string source = IntStr(P->oznaka_tabele);
+  const int32_t source = P->oznaka_tabele;
   const std::vector<int32_t> ids(P->p.begin(), P->p.begin() + n + 1);
-  return RunPartitionCommand(
-             {.title = "Expanding VertexIDs to Partition", .partition = true, .dimension = m},
-             CurrentPartition,
-             [&](clu1& c) {
-               for (int32_t i = 1; i <= n; ++i)
-                 if (ids[i] >= 1 && ids[i] <= m) c.p[ids[i]] = 1;
-             },
-             [&](const std::string&) { return ". VertexID " + source + " Expanded to Partition"; },
-             [&](const std::string&) {
-               return " EXPANDID2PART " + source + " " + IntStr(m) + " (" + IntStr(m) + ")";
-             }) != nullptr;
+  MakePartitionResult(
+      {.title = "Expanding VertexIDs to Partition", .partition = true, .dimension = m},
+      CurrentPartition,
+      [&](clu1& c) {
+        for (int32_t i = 1; i <= n; ++i)
+          if (ids[i] >= 1 && ids[i] <= m) c.p[ids[i]] = 1;
+      },
+      ". VertexID " + IntStr(source) + " Expanded to Partition",
+      [&](int32_t r) { return ExpandIdsLog{r, source, IntStr(m), m}.Format(); });
+  return true;
 }
 
 }  // namespace omrex

@@ -171,7 +171,11 @@ bool ReadDimension(MacroLine& line, const std::string& letters, const std::strin
 
 bool ReadClusterListArgument(MacroLine& line, std::string& list, bool mayAsk) {
   list = line.List();
-  if (!mayAsk || !PlayingMacro || list.find('?') == std::string::npos) return true;
+  return !mayAsk || AskClusterListIfPlaying(list);
+}
+
+bool AskClusterListIfPlaying(std::string& list) {
+  if (!PlayingMacro || list.find('?') == std::string::npos) return true;
   std::string inner = list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string();
   if (!AskClusterList("Select clusters", "Example: 1-3,6,10-15", inner)) return false;
   list = "[" + inner + "]";

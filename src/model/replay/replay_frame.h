@@ -88,6 +88,8 @@ bool ReadDimension(MacroLine& line, const std::string& letters, const std::strin
 // A cluster list argument; in interactive replay a list holding "?" is asked ("Select
 // clusters", "Example: 1-3,6,10-15") and wrapped in brackets again. False on Cancel.
 bool ReadClusterListArgument(MacroLine& line, std::string& list, bool mayAsk = true);
+// The asking part of it for a list read already.
+bool AskClusterListIfPlaying(std::string& list);
 
 // A reader's file field: "?" opens the menu's open dialog of the kind, an empty field fails
 // with "Cannot open file ", any other name is read; the result of the dialog or reader.

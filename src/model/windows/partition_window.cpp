@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/commands/partition_commands.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/windows/object_window_common.h"
@@ -141,7 +142,7 @@ void PartitionGridSetEditText(int32_t column, int32_t row, const std::string& te
     const int32_t v = LeadingInteger(text);
     if (v == C.p[row]) return;
     C.p[row] = v;
-    WriteSessionLog("C " + IntStr(C.oznaka_tabele) + " PUT " + IntStr(row) + " " + IntStr(v));
+    WriteSessionLog(PartitionPutLog{C.oznaka_tabele, row, v}.Format());
   } else if (column == 2 && w.columns == 3) {
     SetGridVertexLabel(w.tag, row, text);
   }
@@ -275,6 +276,13 @@ bool PermutationWindowSaveAs(const std::string& fileName) {
 
 // ---------------------------------------------------------------- replay of PUT lines
 
+bool PutPartitionValue(clu1* C, int32_t vertex, int32_t value) {
+  if (!C || !ObjectUsable(C, C->oznaka_tabele)) return false;
+  if (vertex < 1 || vertex > C->dimen) return false;
+  C->p[vertex] = value;
+  return true;
+}
+
 bool ApplyPartitionPut(clu1* C, std::string_view line, size_t pos) {
   if (!C || !ObjectUsable(C, C->oznaka_tabele)) return false;
   std::string_view vertexText, valueText;
@@ -282,9 +290,7 @@ bool ApplyPartitionPut(clu1* C, std::string_view line, size_t pos) {
   NextFieldNum(line, pos, valueText);
   int32_t vertex = 0, value = 0;
   if (!TryValInt(vertexText, vertex) || !TryValInt(valueText, value)) return false;
-  if (vertex < 1 || vertex > C->dimen) return false;
-  C->p[vertex] = value;
-  return true;
+  return PutPartitionValue(C, vertex, value);
 }
 
 bool ApplyPartitionPutLine(clu1* C, std::string_view line) {

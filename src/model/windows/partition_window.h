@@ -135,6 +135,9 @@ bool PermutationWindowSaveAs(const std::string& fileName);
 // vertex lies outside 1..dimension or either number is not an integer. Does not log: the
 // replay logs the line as read.
 bool ApplyPartitionPut(clu1* C, std::string_view line, size_t pos);
+// The value of a PUT line read already: false, C unchanged, when C is not usable or the
+// vertex lies outside 1..dimension.
+bool PutPartitionValue(clu1* C, int32_t vertex, int32_t value);
 // The same for a whole line "C k PUT r v" (or "P ..."); false unless its third token is
 // PUT.
 bool ApplyPartitionPutLine(clu1* C, std::string_view line);

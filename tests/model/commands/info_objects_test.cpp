@@ -65,7 +65,7 @@ const std::string kRule = " " + std::string(64, '-');
 
 TEST_F(InfoObjectsTest, PartitionFrequencyTable) {
   MakePartition({2, 1, 2, 0});
-  ASSERT_TRUE(InfoPartition(0, 1, 1));
+  ASSERT_TRUE(InfoPartition({.k = 0, .start = 1, .minFrequency = 1}));
   EXPECT_EQ(BlockBody(), (std::vector<std::string>{
                              "Dimension: 4",
                              "The lowest value:  0",
@@ -87,7 +87,7 @@ TEST_F(InfoObjectsTest, PartitionFrequencyTable) {
   EXPECT_EQ(LogLines().back(), "C 1 INFOCLU2 1 0 1 1 (4)");
 
   // Minimum frequency 2: the skipped classes still count in the running sums.
-  ASSERT_TRUE(InfoPartition(0, 1, 2));
+  ASSERT_TRUE(InfoPartition({.k = 0, .start = 1, .minFrequency = 2}));
   const auto body = BlockBody();
   EXPECT_EQ(std::vector<std::string>(body.begin() + 7, body.end()),
             (std::vector<std::string>{
@@ -97,7 +97,7 @@ TEST_F(InfoObjectsTest, PartitionFrequencyTable) {
 
 TEST_F(InfoObjectsTest, PartitionWithMissingValues) {
   MakePartition({1, MissingValue - 1, 5});
-  ASSERT_TRUE(InfoPartition(0, 1, 1));
+  ASSERT_TRUE(InfoPartition({.k = 0, .start = 1, .minFrequency = 1}));
   EXPECT_EQ(
       BlockBody(),
       (std::vector<std::string>{
@@ -124,7 +124,7 @@ TEST_F(InfoObjectsTest, PartitionWithMissingValues) {
 TEST_F(InfoObjectsTest, HighestAndLowestValuesWithLabels) {
   CreateNetwork(5, 0);
   MakePartition({3, 1, 4, 1, 5});
-  ASSERT_TRUE(InfoPartition(2, 1, 1));
+  ASSERT_TRUE(InfoPartition({.k = 2, .start = 1, .minFrequency = 1}));
   auto body = BlockBody();
   const std::vector<std::string> listing(body.begin() + 3, body.begin() + 10);
   EXPECT_EQ(listing, (std::vector<std::string>{
@@ -140,7 +140,7 @@ TEST_F(InfoObjectsTest, HighestAndLowestValuesWithLabels) {
   EXPECT_TRUE(Has(body, "         5         1   20.0000         5  100.0000 v5"));
   EXPECT_EQ(LogLines().back(), "C 1 INFOCLU1 1 1 2 1 1 (5)");
 
-  ASSERT_TRUE(InfoPartition(-2, 1, 1));
+  ASSERT_TRUE(InfoPartition({.k = -2, .start = 1, .minFrequency = 1}));
   body = BlockBody();
   EXPECT_EQ(body[4], "The lowest clusters values: ");
   std::vector<std::string> vertices{body[8].substr(10, 10), body[9].substr(10, 10)};
@@ -151,7 +151,7 @@ TEST_F(InfoObjectsTest, HighestAndLowestValuesWithLabels) {
 
 TEST_F(InfoObjectsTest, MissingValuesStopTheHighestListing) {
   MakePartition({MissingValue - 1, 7, 3});
-  ASSERT_TRUE(InfoPartition(5, 1, 1));
+  ASSERT_TRUE(InfoPartition({.k = 5, .start = 1, .minFrequency = 1}));
   const auto body = BlockBody();
   EXPECT_EQ(body[9], "         1         2         7");
   EXPECT_EQ(body[10], "         2         3         3");
@@ -160,7 +160,7 @@ TEST_F(InfoObjectsTest, MissingValuesStopTheHighestListing) {
 
 TEST_F(InfoObjectsTest, NegativeAndHugeClassesAreCountedInOrder) {
   MakePartition({999999997, -1, 0, -1, 2});
-  ASSERT_TRUE(InfoPartition(0, 1, 1));
+  ASSERT_TRUE(InfoPartition({.k = 0, .start = 1, .minFrequency = 1}));
   const auto body = BlockBody();
   EXPECT_EQ(body[1], "The lowest value:         -1");
   std::vector<std::string> classes;
@@ -172,7 +172,7 @@ TEST_F(InfoObjectsTest, NegativeAndHugeClassesAreCountedInOrder) {
 
 TEST_F(InfoObjectsTest, ReplayedMinimumZeroPrintsEmptyClasses) {
   MakePartition({3, 1});
-  ASSERT_TRUE(InfoPartition(0, 1, 0));
+  ASSERT_TRUE(InfoPartition({.k = 0, .start = 1, .minFrequency = 0}));
   const auto body = BlockBody();
   EXPECT_EQ(body[8], "         0         0    0.0000         0    0.0000         0");
   EXPECT_EQ(body[9].substr(0, 10), "         1");
@@ -184,7 +184,7 @@ TEST_F(InfoObjectsTest, LongTablesAskToContinue) {
   std::vector<int32_t> values(150);
   for (int32_t i = 0; i < 150; ++i) values[i] = i + 1;
   MakePartition(values);
-  ASSERT_TRUE(InfoPartition(0, 1, 1));  // the unanswered question is No
+  ASSERT_TRUE(InfoPartition({.k = 0, .start = 1, .minFrequency = 1}));  // the unanswered question is No
   EXPECT_EQ(ui.questions.size(), 1u);
   const auto body = BlockBody();
   EXPECT_EQ(body.size(), 8u + 100u + 3u);
@@ -193,7 +193,7 @@ TEST_F(InfoObjectsTest, LongTablesAskToContinue) {
 
 TEST_F(InfoObjectsTest, OnlyMissingValues) {
   MakePartition({MissingValue, MissingValue - 1});
-  ASSERT_TRUE(InfoPartition(0, 1, 1));
+  ASSERT_TRUE(InfoPartition({.k = 0, .start = 1, .minFrequency = 1}));
   EXPECT_EQ(BlockBody(), (std::vector<std::string>{
                              "Dimension: 2",
                              "The lowest value:  999999999",
@@ -207,7 +207,7 @@ TEST_F(InfoObjectsTest, PartitionDialogAnswers) {
   MakePartition({1, 2, 2});
   // Empty minimum counts as 1; "-3 2" lists the three lowest from rank 2.
   ui.Answer("\n-3 2");
-  ASSERT_TRUE(InfoPartition(0, 1, -1));
+  ASSERT_TRUE(AskInfoPartition());
   EXPECT_EQ(LogLines().back(), "C 1 INFOCLU2 1 -3 2 1 (3)");
   EXPECT_EQ(InfoPartitionAnswers().minimumFrequency, 1);
   EXPECT_EQ(InfoPartitionAnswers().highLow, "-3 2");
@@ -216,7 +216,7 @@ TEST_F(InfoObjectsTest, PartitionDialogAnswers) {
   ui.Answer("0\n1");
   ui.Answer("2\nx");
   ui.Answer("2\n2 5");
-  ASSERT_TRUE(InfoPartition(0, 1, -1));
+  ASSERT_TRUE(AskInfoPartition());
   EXPECT_EQ(
       ui.warnings,
       (std::vector<std::string>{
@@ -227,14 +227,14 @@ TEST_F(InfoObjectsTest, PartitionDialogAnswers) {
 
   // Cancel writes nothing.
   const size_t before = ui.reportLines.size();
-  EXPECT_FALSE(InfoPartition(0, 1, -1));
+  EXPECT_FALSE(AskInfoPartition());
   EXPECT_EQ(ui.reportLines.size(), before);
 }
 
 TEST_F(InfoObjectsTest, SelectLineOfTheCurrentPermutationComesFirst) {
   MakePermutation({1, 2, 3});
   MakePartition({1, 1, 2});
-  ASSERT_TRUE(InfoPartition(0, 1, 1));
+  ASSERT_TRUE(InfoPartition({.k = 0, .start = 1, .minFrequency = 1}));
   const auto log = LogLines();
   EXPECT_EQ(log[log.size() - 2], "P 1 SELECT");
 }

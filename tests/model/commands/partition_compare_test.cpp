@@ -51,7 +51,7 @@ class PartitionCompareTest : public OmrexTest {
 TEST_F(PartitionCompareTest, IdenticalPartitions) {
   clu1* a = MakePartition({1, 1, 2, 2});
   clu1* b = MakePartition({1, 1, 2, 2});
-  ASSERT_TRUE(PartitionsInfo(a, b, 1));
+  ASSERT_TRUE(PartitionsInfo({a, b}, PartitionComparison::Crosstab));
   const std::string rule32(32, '-');
   EXPECT_EQ(BlockBody(), (std::vector<std::string>{
                              "Rows:    1. P (4)",
@@ -88,7 +88,7 @@ TEST_F(PartitionCompareTest, IdenticalPartitions) {
 TEST_F(PartitionCompareTest, IndependentPartitions) {
   clu1* a = MakePartition({1, 1, 2, 2});
   clu1* b = MakePartition({1, 2, 1, 2});
-  ASSERT_TRUE(PartitionsInfo(a, b, 1));
+  ASSERT_TRUE(PartitionsInfo({a, b}, PartitionComparison::Crosstab));
   const auto body = BlockBody();
   auto has = [&](const std::string& s) {
     return std::find(body.begin(), body.end(), s) != body.end();
@@ -103,7 +103,7 @@ TEST_F(PartitionCompareTest, IndependentPartitions) {
 TEST_F(PartitionCompareTest, MissingValuesAndSparseClasses) {
   clu1* a = MakePartition({0, 3, 3, 0, 3});
   clu1* b = MakePartition({0, 0, 3, MissingValue, 3});
-  ASSERT_TRUE(PartitionsInfo(a, b, 1));
+  ASSERT_TRUE(PartitionsInfo({a, b}, PartitionComparison::Crosstab));
   const auto body = BlockBody();
   EXPECT_EQ(body[5], "          |         0         3|      Total");
   EXPECT_EQ(body[7], "         0|         1         0|          1");
@@ -112,7 +112,7 @@ TEST_F(PartitionCompareTest, MissingValuesAndSparseClasses) {
 
   MakePartition({MissingValue, 1, MissingValue - 1});
   clu1* c = MakePartition({1, MissingValue, 1});
-  ASSERT_TRUE(PartitionsInfo(PartitionList->nasl->nasl, c, 1));
+  ASSERT_TRUE(PartitionsInfo({PartitionList->nasl->nasl, c}, PartitionComparison::Crosstab));
   EXPECT_TRUE(std::find(ui.reportLines.begin(), ui.reportLines.end(),
                         "Warning: 3 vertices with missing values excluded from crosstabulation!") !=
               ui.reportLines.end());
@@ -126,7 +126,7 @@ TEST_F(PartitionCompareTest, MissingValuesAndSparseClasses) {
 TEST_F(PartitionCompareTest, SingleClassAndSinglePairLeaveOutWhatIsUndefined) {
   clu1* a = MakePartition({4, 4, 4});
   clu1* b = MakePartition({7, 7, 7});
-  ASSERT_TRUE(PartitionsInfo(a, b, 1));
+  ASSERT_TRUE(PartitionsInfo({a, b}, PartitionComparison::Crosstab));
   auto body = BlockBody();
   // No Cramer's V, no Rajski coefficient and no Adjusted Rand Index: only their rules.
   const std::vector<std::string> tail(body.end() - 4, body.end());
@@ -136,8 +136,8 @@ TEST_F(PartitionCompareTest, SingleClassAndSinglePairLeaveOutWhatIsUndefined) {
 
   clu1* c = MakePartition({1, MissingValue});
   clu1* d = MakePartition({2, 3});
-  ASSERT_TRUE(PartitionsInfo(c, d, 1));
-  ASSERT_TRUE(PartitionsInfo(c, d, 2));
+  ASSERT_TRUE(PartitionsInfo({c, d}, PartitionComparison::Crosstab));
+  ASSERT_TRUE(PartitionsInfo({c, d}, PartitionComparison::Rank));
   EXPECT_EQ(BlockBody().back(), "Spearman Rank Correlation Coefficient cannot be computed!");
   ExpectNoUndefinedText();
 }
@@ -145,7 +145,7 @@ TEST_F(PartitionCompareTest, SingleClassAndSinglePairLeaveOutWhatIsUndefined) {
 TEST_F(PartitionCompareTest, TooManyClasses) {
   clu1* a = MakePartition({20000, 1});
   clu1* b = MakePartition({10000, 1});
-  EXPECT_FALSE(PartitionsInfo(a, b, 1));
+  EXPECT_FALSE(PartitionsInfo({a, b}, PartitionComparison::Crosstab));
   EXPECT_EQ(
       ui.messages,
       (std::vector<std::string>{"Number of clusters too large. Crosstabulation not possible."}));
@@ -156,7 +156,7 @@ TEST_F(PartitionCompareTest, TooManyClasses) {
 TEST_F(PartitionCompareTest, SpearmanRanks) {
   clu1* a = MakePartition({1, 2, 3});
   clu1* b = MakePartition({3, 2, 1});
-  ASSERT_TRUE(PartitionsInfo(a, b, 2));
+  ASSERT_TRUE(PartitionsInfo({a, b}, PartitionComparison::Rank));
   EXPECT_EQ(BlockBody(), (std::vector<std::string>{
                              "First partition:  1. P (3)",
                              "Second partition: 2. P (3)",
@@ -166,12 +166,12 @@ TEST_F(PartitionCompareTest, SpearmanRanks) {
                          }));
   EXPECT_EQ(LastLogLine(), "C 1 INFO2CLU2 1 2 (3)");
 
-  ASSERT_TRUE(PartitionsInfo(MakePartition({1, 1, 2}), MakePartition({1, 2, 2}), 2));
+  ASSERT_TRUE(PartitionsInfo({MakePartition({1, 1, 2}), MakePartition({1, 2, 2})}, PartitionComparison::Rank));
   EXPECT_EQ(BlockBody()[3], "Spearman Rank Correlation Coefficient: 0.62500");
 
   // Ranks are taken over the valid pairs only: the missing third value does not share
   // the tie of the value 2.
-  ASSERT_TRUE(PartitionsInfo(MakePartition({1, 2, 2}), MakePartition({1, 2, MissingValue}), 2));
+  ASSERT_TRUE(PartitionsInfo({MakePartition({1, 2, 2}), MakePartition({1, 2, MissingValue})}, PartitionComparison::Rank));
   EXPECT_EQ(BlockBody()[3], "Spearman Rank Correlation Coefficient: 1.00000");
   EXPECT_EQ(BlockBody()[4], "Number of vertices used: 2");
 }
@@ -180,12 +180,12 @@ TEST_F(PartitionCompareTest, SelectionChecks) {
   clu1* a = MakePartition({1, 2});
   clu1* b = MakePartition({1, 2, 3});
   CurrentPartition = a;
-  EXPECT_FALSE(AskPartitionsInfo(b, 1));
-  EXPECT_FALSE(AskPartitionsInfo(a, 1));
-  EXPECT_FALSE(AskPartitionsInfo(nullptr, 2));
+  EXPECT_FALSE(AskPartitionsInfo(b, PartitionComparison::Crosstab));
+  EXPECT_FALSE(AskPartitionsInfo(a, PartitionComparison::Crosstab));
+  EXPECT_FALSE(AskPartitionsInfo(nullptr, PartitionComparison::Rank));
   EXPECT_EQ(ui.warnings, std::vector<std::string>(
                              3, "Select two different partitions of same dimensions first!"));
-  EXPECT_FALSE(PartitionsInfo(a, a, 1));
+  EXPECT_FALSE(PartitionsInfo({a, a}, PartitionComparison::Crosstab));
   EXPECT_EQ(ui.warnings.back(), "Partitions must be of same dimensions!");
   EXPECT_TRUE(ui.reportLines.empty());
 }
@@ -240,7 +240,7 @@ TEST_F(PartitionCompareTest, RandomPartitionsAgreeWithReference) {
     for (const auto& kv : rs) sumRows += choose2(kv.second);
     for (const auto& kv : cs) sumCols += choose2(kv.second);
 
-    ASSERT_TRUE(PartitionsInfo(a, b, 1));
+    ASSERT_TRUE(PartitionsInfo({a, b}, PartitionComparison::Crosstab));
     if (pairs.empty()) continue;
     const auto body = BlockBody();
     const auto chiLine = std::find_if(body.begin(), body.end(), [](const std::string& s) {
@@ -270,7 +270,7 @@ TEST_F(PartitionCompareTest, RandomPartitionsAgreeWithReference) {
 
     // Spearman: Pearson correlation of average ranks equals the D formula only without
     // ties, so the D formula is computed here on average ranks.
-    ASSERT_TRUE(PartitionsInfo(a, b, 2));
+    ASSERT_TRUE(PartitionsInfo({a, b}, PartitionComparison::Rank));
     if (pairs.size() < 2) {
       EXPECT_EQ(BlockBody().back(), "Spearman Rank Correlation Coefficient cannot be computed!");
       continue;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/command_record.h"
+#include "model/commands/partition_command.h"
 #include "model/core/objects.h"
 #include "model/commands/partition_ops.h"
 #include "model/commands/partition_pair_ops.h"
@@ -446,6 +448,35 @@ TEST_F(PartitionOpsTest, AskRoutinesFindTheSecondBySelectorTextAndShowTheResult)
   ui.Clear();
   EXPECT_FALSE(AskFusePermutations("2. Bad (2)", MainSelectors().Permutation));
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"First Permutation is not a valid Permutation."});
+}
+
+// A command that runs out of memory while it fills its result leaves nothing: the command
+// frame disposes the half-made partition or permutation, gives its number back, makes the
+// former object current again and closes the report block; nothing is logged.
+TEST_F(PartitionOpsTest, ResultHalfMadeWhenMemoryRunsOutIsDisposed) {
+  for (const bool partition : {true, false}) {
+    SCOPED_TRACE(partition ? "partition" : "permutation");
+    const kazclu before = Make({1, 2, 3}, partition);
+    kazclu& head = partition ? PartitionList : PermutationList;
+    kazclu& current = partition ? CurrentPartition : CurrentPermutation;
+    const int32_t next = partition ? NextPartitionNumber : NextPermutationNumber;
+    const size_t logged = Commands().size();
+    ui.warnings.clear();
+    EXPECT_FALSE(RunCommandFrame(
+        [&] {
+          MakePartitionResult(
+              {"Filling", partition, 3}, current, [](clu1&) { throw std::bad_alloc(); },
+              ". Never", [](int32_t) { return std::string("C 9 NEVER"); });
+          return true;
+        },
+        "Not enough memory!"));
+    EXPECT_EQ(ListLength(head), 1);
+    EXPECT_EQ(current, before);
+    EXPECT_EQ(partition ? NextPartitionNumber : NextPermutationNumber, next);
+    EXPECT_FALSE(Report().commandRunning);
+    EXPECT_EQ(Commands().size(), logged);
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Not enough memory!"});
+  }
 }
 
 }  // namespace

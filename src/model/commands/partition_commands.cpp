@@ -1,0 +1,818 @@
+// The records of the partition commands: what each menu item asks, how each log line is
+// replayed, and the constants the commands report.
+#include "model/commands/command_asks.h"
+#include "model/commands/partition_commands.h"
+
+#include "model/commands/cluster_ops.h"
+#include "model/commands/hierarchy.h"
+#include "model/commands/info_objects.h"
+#include "model/commands/partition_ops.h"
+#include "model/commands/partition_pair_ops.h"
+#include "model/commands/vertexid_ops.h"
+#include "model/core/intervals.h"
+#include "model/core/objects.h"
+#include "model/files/partition_files.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
+#include "model/windows/partition_window.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kSameDimensions = "Partitions must be of same dimensions!";
+
+// The cluster list shared by the commands that ask one ("1-*" at start).
+constexpr std::string_view kClusterListItem = "Partition2";
+// The parent of Create Random Partition > 1-Mode and 2-Mode: its Tag and Hint hold the
+// column clusters and columns of the 2-mode dialog.
+constexpr std::string_view kRandomPartitionItem = "CreateRandomPartition1";
+
+std::string& RememberedClusterList() { return CommandMemory().Item(kClusterListItem).Hint; }
+SelectorModel& PartitionSelector() { return MainSelectors().Clustering; }
+// The partition the second selector shows, none while it is hidden.
+clu1* SecondPartition() {
+  const SelectorModel& s = MainSelectors().Drugipart;
+  return s.visible ? FindByLabel(PartitionList, s.text) : nullptr;
+}
+clu1* ThirdPartition() {
+  const SelectorModel& s = MainSelectors().TretjiPart;
+  return s.visible ? FindByLabel(PartitionList, s.text) : nullptr;
+}
+// The texts of the further selectors for the commands on two and three partitions. The
+// partitions they show are the second and third partitions of the command, as choosing them
+// in the selectors makes them and as replay maps them.
+std::string SecondPartitionText() {
+  CurrentSecondPartition = SecondPartition();
+  return ShownText(MainSelectors().Drugipart);
+}
+std::string ThirdPartitionText() {
+  CurrentThirdPartition = ThirdPartition();
+  return ShownText(MainSelectors().TretjiPart);
+}
+
+PartitionPair FirstAndSecond() { return {CurrentPartition, CurrentSecondPartition}; }
+
+bool EqualDimensions(const clu1* a, const clu1* b) { return a && b && a->dimen == b->dimen; }
+
+// The first partition in its slot, the second in the second slot.
+bool MapTwo(int32_t first, int32_t second, const MacroSlotOffsets& o) {
+  return MapObject('C', first, o.firstPartition) &&
+         MapFurther(second, FurtherObject::SecondPartition, o.secondPartition);
+}
+
+// ---------------------------------------------------------------- files and editing
+
+bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
+  PartitionFileLog a;
+  PartitionFileLog::Parse(line, a);
+  return ReadObjectFile('C', a.file);
+}
+
+bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
+  PartitionFileLog a;
+  PartitionFileLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  if (!WriterFileName('C', a.file)) return false;
+  WritePartitionFile(CurrentPartition, a.file, true);
+  return true;
+}
+
+bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
+  PartitionDisposeLog a;
+  PartitionDisposeLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  DisposePartition(PartitionList, CurrentPartition, "partition ", DisposeReport::Yes,
+                   a.giveBack ? GiveBack::Yes : GiveBack::No);
+  return true;
+}
+
+bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
+  PartitionPutLog a;
+  const bool read = PartitionPutLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  if (!read || !PutPartitionValue(CurrentPartition, a.vertex, a.value))
+    return FailLine("Error in line: " + EchoedLine(line.Text()));
+  RelogLine(line);
+  return true;
+}
+
+bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
+  PartitionNameLog a;
+  PartitionNameLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  MacroLine name(line.Text());  // read again from just after the keyword
+  RenameFromLine('C', name);
+  return true;
+}
+
+// ---------------------------------------------------------------- Partition
+
+bool AskConstant(CommandRun& run) {
+  const std::string_view item = run.item;
+  std::vector<std::string> values = {IntStr(NetworkDimensionOr(HintInteger(item, 0))),
+                                     IntStr(CommandMemory().Tag(item))};
+  int32_t n = 0, constant = 0;
+  if (!AskCheckedFields("Create Constant Partition", {"Dimension", "Constant"}, values,
+                        [&](const std::vector<std::string>& v) -> std::string {
+                          if (!IntegerBetween(v[0], 1, MissingValue - 2, n))
+                            return "Input Dimension of Partition [1.." + MaxDimensionText() + "].";
+                          if (!IntegerBetween(v[1], 0, INT32_MAX, constant))
+                            return "Input Constant [0.." + MaxDimensionText() + "].";
+                          return {};
+                        }))
+    return false;
+  if (!ConstantPartition({n, constant})) return false;
+  CommandMemory().SetTag(item, constant);
+  CommandMemory().SetHint(item, IntStr(n));
+  return true;
+}
+
+bool ReplayConstant(MacroLine& line, const MacroSlotOffsets&) {
+  ConstantPartitionLog a;
+  ConstantPartitionLog::Parse(line, a);
+  int32_t n = 0;
+  if (!DimensionFromToken(a.dimension, "NCV",
+                          a.null ? "Create Null Partition" : "Create Constant Partition",
+                          "Dimension of Partition", n))
+    return false;
+  ConstantPartition({n, a.value});
+  return true;
+}
+
+bool AskIdentity(CommandRun&) {
+  int32_t n = NetworkDimensionOr(1);
+  if (!AskDimension("Create Identity Partition", "Dimension of Partition", "Partition", n))
+    return false;
+  return IdentityPartition(n);
+}
+
+bool ReplayIdentity(MacroLine& line, const MacroSlotOffsets&) {
+  IdentityPartitionLog a;
+  IdentityPartitionLog::Parse(line, a);
+  int32_t n = 0;
+  if (!DimensionFromToken(a.dimension, "NCV", "Create Identity Partition", "Dimension of Partition",
+                          n))
+    return false;
+  IdentityPartition(n);
+  return true;
+}
+
+bool AskRandom(CommandRun& run) {
+  const std::string_view item = run.item;
+  std::vector<std::string> values = {IntStr(NetworkDimensionOr(HintInteger(item, 0))),
+                                     IntStr(CommandMemory().Tag(item))};
+  int32_t n = 0, k = 0;
+  if (!AskCheckedFields("Create Random 1-Mode Partition", {"Dimension", "Number of Clusters"},
+                        values, [&](const std::vector<std::string>& v) -> std::string {
+                          if (!IntegerBetween(v[0], 1, MissingValue - 2, n))
+                            return "Input Dimension of Partition [1.." + MaxDimensionText() + "].";
+                          if (!IntegerBetween(v[1], 1, n, k))
+                            return "Input Number of clusters [1.." + IntStr(n) + "].";
+                          return {};
+                        }))
+    return false;
+  if (!RandomPartition({n, k})) return false;
+  CommandMemory().SetTag(item, k);
+  CommandMemory().SetHint(item, IntStr(n));
+  return true;
+}
+
+bool ReplayRandom(MacroLine& line, const MacroSlotOffsets&) {
+  RandomPartitionLog a;
+  RandomPartitionLog::Parse(line, a);
+  if (!AskIntegerIfPlaying("Creating Random 1-Mode Partition", "Dimension of Partition",
+                           a.dimension) ||
+      !AskIntegerIfPlaying("Number of clusters", "between 1 and " + IntStr(a.dimension), a.classes))
+    return false;
+  RandomPartition({a.dimension, a.classes});
+  return true;
+}
+
+bool AskRandomTwoMode(CommandRun& run) {
+  const std::string_view item = run.item;
+  CommandMemoryModel& memory = CommandMemory();
+  int32_t rows = HintInteger(item, 0), cols = HintInteger(kRandomPartitionItem, 0);
+  if (CurrentNetwork && CurrentNetwork->dimen2 > 0) {
+    rows = CurrentNetwork->dimen2;
+    cols = CurrentNetwork->dimen - CurrentNetwork->dimen2;
+  }
+  std::vector<std::string> values = {IntStr(rows), IntStr(memory.Tag(item)), IntStr(cols),
+                                     IntStr(memory.Tag(kRandomPartitionItem))};
+  TwoModeClassSizes sizes;
+  if (!AskCheckedFields(
+          "Create Random 2-Mode Partition",
+          {"Number of Rows", "Number of Row Clusters", "Number of Cols", "Number of Col Clusters"},
+          values, [&](const std::vector<std::string>& v) -> std::string {
+            if (!IntegerBetween(v[0], 1, MissingValue - 2, sizes.rows))
+              return "Input Number of Vertices in the First Mode [1.." + MaxDimensionText() + "].";
+            if (!IntegerBetween(v[1], 1, sizes.rows, sizes.rowClasses))
+              return "Input Number of Row Clusters [1.." + IntStr(sizes.rows) + "].";
+            // Rows and columns together make the partition's dimension.
+            if (!IntegerBetween(v[2], 1, MissingValue - 2 - static_cast<int64_t>(sizes.rows),
+                                sizes.columns))
+              return "Input Number of Vertices in the Second Mode [1.." + MaxDimensionText() + "].";
+            if (!IntegerBetween(v[3], 1, sizes.columns, sizes.columnClasses))
+              return "Input Number of Col Clusters [1.." + IntStr(sizes.columns) + "].";
+            return {};
+          }))
+    return false;
+  if (!RandomPartition2Mode(sizes)) return false;
+  memory.SetTag(item, sizes.rowClasses);
+  memory.SetTag(kRandomPartitionItem, sizes.columnClasses);
+  memory.SetHint(item, IntStr(sizes.rows));
+  memory.SetHint(kRandomPartitionItem, IntStr(sizes.columns));
+  return true;
+}
+
+bool ReplayRandomTwoMode(MacroLine& line, const MacroSlotOffsets&) {
+  RandomTwoModeLog a;
+  RandomTwoModeLog::Parse(line, a);
+  TwoModeClassSizes s{a.rows, a.columns, a.rowClasses, a.columnClasses};
+  if (!AskIntegerIfPlaying("Number of Rows", "Input number of vertices in the first mode",
+                           s.rows) ||
+      !AskIntegerIfPlaying("Number of Cols", "Input number of vertices in the second mode",
+                           s.columns) ||
+      !AskIntegerIfPlaying("Number of Row clusters", "between 1 and " + IntStr(s.rows),
+                           s.rowClasses) ||
+      !AskIntegerIfPlaying("Number of Col clusters", "between 1 and " + IntStr(s.columns),
+                           s.columnClasses))
+    return false;
+  RandomPartition2Mode(s);
+  return true;
+}
+
+bool AskBinarize(CommandRun&) { return AskBinarizePartition(CurrentPartition); }
+
+bool ReplayBinarize(MacroLine& line, const MacroSlotOffsets& o) {
+  BinarizeLog a;
+  BinarizeLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  if (!AskClusterListIfPlaying(a.list)) return false;
+  BinarizePartition(CurrentPartition, a.list);
+  return true;
+}
+
+bool AskFuse(CommandRun&) { return AskFuseClusters(CurrentPartition); }
+
+bool ReplayFuseClusters(MacroLine& line, const MacroSlotOffsets& o) {
+  FuseClustersLog a;
+  FuseClustersLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  if (PlayingMacro && a.list.find('?') != std::string::npos) {
+    if (!AskClusterListIfPlaying(a.list)) return false;
+    if (!InputInteger("New cluster number", "Select new cluster number", a.cluster)) return false;
+  }
+  FuseClusters(CurrentPartition, a.list, a.cluster);
+  return true;
+}
+
+bool AskCanonical(CommandRun&) { return CanonicalPartition(AskYesNo("0 legal cluster number?")); }
+
+bool ReplayCanonical(MacroLine& line, const MacroSlotOffsets& o) {
+  CanonicalLog a;
+  CanonicalLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  CanonicalPartition(a.zeroIsClass);
+  return true;
+}
+
+bool AskCanonicalByFrequency(CommandRun&) { return CanonicalPartitionByFrequency(); }
+
+// Replays "C r KEY s (n)": the object s of the kind in its slot, then the command.
+template <char Kind, bool (*Command)()>
+bool ReplayFromObject(MacroLine& line, const MacroSlotOffsets& o) {
+  FromObjectLog a;
+  FromObjectLog::Parse(line, a);
+  const int32_t offset = Kind == 'C' ? o.firstPartition : Kind == 'P' ? o.permutation : o.hierarchy;
+  if (!MapObject(Kind, a.source, offset)) return false;
+  Command();
+  return true;
+}
+
+bool AskMakePermutation(CommandRun&) { return PartitionToPermutation(CurrentPermutation); }
+
+bool AskSelectClusters(CommandRun&) {
+  return AskClusterFromPartition(CurrentCluster, RememberedClusterList());
+}
+
+bool AskMakeHierarchy(CommandRun&) {
+  HierarchyFromPartitionOptions options;
+  options.singleVertices = AskYesNo("Make nodes in hierarchy also for single vertices?");
+  options.nested = AskYesNo("Make nested clusters?");
+  if (options.nested) options.higherInLower = AskYesNo("Higher clusters nested in lower?");
+  return HierarchyFromPartition(CurrentHierarchy, options);
+}
+
+bool AskInfo(CommandRun&) { return AskInfoPartition(); }
+
+// INFOCLU1 c N k start minimum / INFOCLU2 c k start minimum.
+bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
+  InfoPartitionLog a;
+  InfoPartitionLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  if (a.withNetwork && !MapObject('N', a.network, o.firstNetwork)) {
+    ShowMessage("Network of same dimension as partition must be selected!");
+    return false;
+  }
+  InfoPartition({.k = a.k, .start = a.start, .minFrequency = a.minFrequency});
+  return true;
+}
+
+// ---------------------------------------------------------------- Partitions
+
+bool AskExtract(CommandRun&) {
+  return AskExtractSubPartition(SecondPartitionText(), PartitionSelector(),
+                                RememberedClusterList());
+}
+
+bool ReplayExtract(MacroLine& line, const MacroSlotOffsets& o) {
+  ExtractLog a;
+  ExtractLog::Parse(line, a);
+  if (!MapTwo(a.first, a.second, o)) return false;
+  if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return FailLine(kSameDimensions);
+  ExtractSubPartition(FirstAndSecond(), a.list);
+  return true;
+}
+
+template <PartitionArithmetic Operation>
+bool AskArithmetic(CommandRun&) {
+  return AskPartitionArithmetic(SecondPartitionText(), PartitionSelector(), Operation);
+}
+
+// Replays "C r KEY a b (n)" of two partitions of one dimension.
+template <bool (*Command)(const PartitionPair&)>
+bool ReplayPairOfEqualSize(MacroLine& line, const MacroSlotOffsets& o) {
+  TwoObjectLog a;
+  TwoObjectLog::Parse(line, a);
+  if (!MapTwo(a.first, a.second, o)) return false;
+  if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return FailLine(kSameDimensions);
+  Command(FirstAndSecond());
+  return true;
+}
+
+bool AskFusePartitionsItem(CommandRun&) {
+  return AskFusePartitions(SecondPartitionText(), PartitionSelector());
+}
+
+bool ReplayFusePartitions(MacroLine& line, const MacroSlotOffsets& o) {
+  TwoObjectLog a;
+  TwoObjectLog::Parse(line, a);
+  if (!MapTwo(a.first, a.second, o)) return false;
+  FusePartitions(FirstAndSecond());
+  return true;
+}
+
+bool AskExpand(CommandRun&) {
+  return AskExpandPartition(SecondPartitionText(), PartitionSelector());
+}
+
+bool ReplayExpand(MacroLine& line, const MacroSlotOffsets& o) {
+  PairAndClusterLog a;
+  PairAndClusterLog::Parse(line, a);
+  if (!MapTwo(a.first, a.second, o)) return false;
+  if (CurrentSecondPartition->dimen < CurrentPartition->dimen)
+    return FailLine("First partition must be of lower (or equal) dimension!");
+  ExpandPartition(FirstAndSecond(), a.cluster);
+  return true;
+}
+
+bool AskInsert(CommandRun&) {
+  return AskInsertPartition({SecondPartitionText(), ThirdPartitionText()}, PartitionSelector(),
+                            RememberedClusterList());
+}
+
+// EXPPEXT: the partition inserted into, the partition that selects, the inserted one and
+// the list, as the command writes them.
+bool ReplayInsert(MacroLine& line, const MacroSlotOffsets& o) {
+  InsertLog a;
+  InsertLog::Parse(line, a);
+  if (!MapTwo(a.into, a.by, o) ||
+      !MapFurther(a.inserted, FurtherObject::ThirdPartition, o.thirdPartition))
+    return false;
+  const clu1* into = CurrentPartition;
+  const clu1* by = CurrentSecondPartition;
+  if (!EqualDimensions(into, by))
+    return FailLine("Select two partitions of equal dimension first!");
+  return InsertPartition({CurrentThirdPartition, into, by}, a.list);
+}
+
+bool AskIntersect(CommandRun&) {
+  return AskIntersectPartitions(SecondPartitionText(), PartitionSelector());
+}
+
+bool AskCover(CommandRun&) { return AskCoverPartition(SecondPartitionText(), PartitionSelector()); }
+
+bool ReplayCover(MacroLine& line, const MacroSlotOffsets& o) {
+  PairAndClusterLog a;
+  PairAndClusterLog::Parse(line, a);
+  if (!MapTwo(a.first, a.second, o)) return false;
+  if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return FailLine(kSameDimensions);
+  if (!AskIntegerIfPlaying("Cluster number", "Input cluster number", a.cluster)) return false;
+  CoverPartition(FirstAndSecond(), a.cluster);
+  return true;
+}
+
+bool AskMerge(CommandRun&) {
+  return AskMergePartitions({SecondPartitionText(), ThirdPartitionText()}, PartitionSelector());
+}
+
+bool ReplayMerge(MacroLine& line, const MacroSlotOffsets& o) {
+  MergeLog a;
+  MergeLog::Parse(line, a);
+  if (!MapTwo(a.first, a.second, o) ||
+      !MapFurther(a.selector, FurtherObject::ThirdPartition, o.thirdPartition))
+    return false;
+  const clu1* third = CurrentThirdPartition;
+  if (!EqualDimensions(CurrentPartition, CurrentSecondPartition) ||
+      !EqualDimensions(CurrentPartition, third))
+    return FailLine("All three partitions must be of same dimensions!");
+  MergePartitions({CurrentPartition, CurrentSecondPartition, third});
+  return true;
+}
+
+bool AskComposePartitions(CommandRun&) {
+  return ComposePartitions({CurrentPartition, SecondPartition()});
+}
+
+bool ReplayComposePartitions(MacroLine& line, const MacroSlotOffsets& o) {
+  TwoObjectLog a;
+  TwoObjectLog::Parse(line, a);
+  if (!MapObject('C', a.first, o.firstPartition)) return false;
+  const clu1* first = CurrentPartition;
+  if (!MapObject('C', a.second, o.firstPartition)) return false;
+  ComposePartitions({first, CurrentPartition});
+  return true;
+}
+
+template <PartitionComparison Comparison>
+bool AskCompare(CommandRun&) {
+  CurrentSecondPartition = SecondPartition();
+  return AskPartitionsInfo(CurrentSecondPartition, Comparison);
+}
+
+bool ReplayCompare(MacroLine& line, const MacroSlotOffsets& o) {
+  PartitionsInfoLog a;
+  PartitionsInfoLog::Parse(line, a);
+  if (!MapTwo(a.first, a.second, o)) return false;
+  if (CurrentPartition == CurrentSecondPartition ||
+      !EqualDimensions(CurrentPartition, CurrentSecondPartition))
+    return FailLine(kSameDimensions);
+  PartitionsInfo(FirstAndSecond(), a.comparison);
+  return true;
+}
+
+// ---------------------------------------------------------------- with permutations,
+// VertexID objects and hierarchies
+
+bool AskReorder(CommandRun&) { return ReorderPartition(); }
+
+bool ReplayReorder(MacroLine& line, const MacroSlotOffsets& o) {
+  TwoObjectLog a;
+  TwoObjectLog::Parse(line, a);
+  if (!MapObject('C', a.first, o.firstPartition) || !MapObject('P', a.second, o.permutation))
+    return false;
+  if (CurrentPartition->dimen != CurrentPermutation->dimen)
+    return FailLine("Cannot reorder partition!");
+  ReorderPartition();
+  return true;
+}
+
+bool AskComposeWithPermutation(CommandRun&) { return ComposePartitionPermutation(); }
+
+// FUNCCOMPPARTPERM c p and FUNCCOMPPERMPART p c: both objects in their first slots.
+template <char First, char Second, bool (*Command)()>
+bool ReplayPartitionAndPermutation(MacroLine& line, const MacroSlotOffsets& o) {
+  TwoObjectLog a;
+  TwoObjectLog::Parse(line, a);
+  auto offset = [&](char kind) { return kind == 'C' ? o.firstPartition : o.permutation; };
+  if (!MapObject(First, a.first, offset(First)) || !MapObject(Second, a.second, offset(Second)))
+    return false;
+  Command();
+  return true;
+}
+
+// FUNCCOMPPERMPERM whose permutations differ in dimension, so that it makes a partition.
+bool ReplayComposePermutations(MacroLine& line, const MacroSlotOffsets& o) {
+  TwoObjectLog a;
+  TwoObjectLog::Parse(line, a);
+  if (!MapObject('P', a.first, o.permutation)) return false;
+  const clu1* first = CurrentPermutation;
+  if (!MapObject('P', a.second, o.permutation)) return false;
+  ComposePermutations({first, CurrentPermutation});
+  return true;
+}
+
+bool AskBlocks(CommandRun&) {
+  const int32_t n = CurrentPermutation->dimen;
+  int32_t k = 1;
+  if (!InputIntegerInRange("Number of Clusters", "between 1 and " + IntStr(n), k, {1, n}))
+    return false;
+  return PartitionFromPermutation(k);
+}
+
+bool ReplayBlocks(MacroLine& line, const MacroSlotOffsets& o) {
+  PermutationBlocksLog a;
+  PermutationBlocksLog::Parse(line, a);
+  if (!MapObject('P', a.permutation, o.permutation)) return false;
+  if (!AskIntegerIfPlaying("Number of clusters",
+                           "between 1 and " + IntStr(CurrentPermutation->dimen), a.classes))
+    return false;
+  PartitionFromPermutation(a.classes);
+  return true;
+}
+
+bool AskOrbits(CommandRun&) { return PermutationOrbits(); }
+
+bool MakeVertexIDsPartition() {
+  VertexIDsToPartition();
+  return true;
+}
+
+bool ReplayExpandIds(MacroLine& line, const MacroSlotOffsets& o) {
+  ExpandIdsLog a;
+  ExpandIdsLog::Parse(line, a);
+  if (!MapObject('P', a.ids, o.permutation)) return false;
+  int32_t m = 0;
+  if (a.size == "?") {
+    if (!InputInteger("Dimension of Partition", "", m)) return false;
+  } else if (!DimensionFromToken(a.size, "NCV", "Expand VertexIDs to Partition",
+                                 "Dimension of Partition", m)) {
+    return false;
+  }
+  ExpandVertexIDsToPartition(m);
+  return true;
+}
+
+bool AskFromHierarchy(CommandRun&) { return PartitionFromHierarchy(); }
+
+// ---------------------------------------------------------------- the records
+
+template <class A>
+constexpr CommandLogCheck kCheck = LogArgsCheck<A>;
+
+constexpr std::string_view kConstantItems[] = {"CreateNullPartition1"};
+constexpr std::string_view kIdentityItems[] = {"CreateIdentityPartition1"};
+constexpr std::string_view kRandomItems[] = {"N1Mode3"};
+constexpr std::string_view kRandomTwoModeItems[] = {"N2Mode7"};
+constexpr std::string_view kBinarizeItems[] = {"Binarize1"};
+constexpr std::string_view kFuseClustersItems[] = {"FuseClusters1"};
+constexpr std::string_view kCanonicalItems[] = {"asd1"};
+constexpr std::string_view kByFrequencyItems[] = {"CanonicalPartitionDecreasingfrequencies1"};
+constexpr std::string_view kMakePermutationItems[] = {"MakePermutation1"};
+constexpr std::string_view kSelectClustersItems[] = {"SelectClusters1"};
+constexpr std::string_view kMakeHierarchyItems[] = {"MakeHierarchy1"};
+constexpr std::string_view kInfoItems[] = {"Clustering3"};
+constexpr std::string_view kInfoConstants[] = {"Minimum", "Maximum"};
+constexpr std::string_view kExtractItems[] = {"ExtractSecondFromFirst1"};
+constexpr std::string_view kAddItems[] = {"AddPartitions1"};
+constexpr std::string_view kMinItems[] = {"Min5"};
+constexpr std::string_view kMaxItems[] = {"Max6"};
+constexpr std::string_view kFuseItems[] = {"Fuse2"};
+constexpr std::string_view kExpandItems[] = {"ExpandFirstAccordingtoSecondShrink1"};
+constexpr std::string_view kInsertItems[] = {"CurrentAccordingtoFirstandSecondExtract1"};
+constexpr std::string_view kIntersectItems[] = {"Intersection2"};
+constexpr std::string_view kCoverItems[] = {"Coverwith2"};
+constexpr std::string_view kMergeItems[] = {"Coverwith1"};
+constexpr std::string_view kComposeItems[] = {"PartitionPartition1"};
+constexpr std::string_view kCrosstabItems[] = {"CramersV1"};
+constexpr std::string_view kCrosstabConstants[] = {"Cramer's V Coefficient", "Rajski(C1 <-> C2)",
+                                                   "Rajski(C1 -> C2)", "Rajski(C1 <- C2)",
+                                                   "Adjusted Rand Index"};
+constexpr std::string_view kRankItems[] = {"SpearmanRank1"};
+constexpr std::string_view kRankConstants[] = {"Spearman Rank Correlation Coefficient"};
+constexpr std::string_view kReorderItems[] = {"Partition3"};
+constexpr std::string_view kComposeWithPermutationItems[] = {"PermutationPartition1"};
+constexpr std::string_view kBlocksItems[] = {"IntoGivenNumberofClusters1"};
+constexpr std::string_view kOrbitsItems[] = {"Orbits1"};
+constexpr std::string_view kOrbitsConstants[] = {"Number of Orbits"};
+constexpr std::string_view kFromHierarchyItems[] = {"MakePartition2"};
+
+const CommandRecord kRecords[] = {
+    // ---- lines that other places write: files, disposal, the partition window, names
+    {.keyword = "RDC", .letter = 'C', .replay = ReplayRead, .logCheck = kCheck<PartitionFileLog>},
+    {.keyword = "WC", .letter = 'C', .replay = ReplayWrite, .logCheck = kCheck<PartitionFileLog>},
+    {.keyword = "DC",
+     .letter = 'C',
+     .replay = ReplayDispose,
+     .logCheck = kCheck<PartitionDisposeLog>},
+    {.keyword = "DC1",
+     .letter = 'C',
+     .replay = ReplayDispose,
+     .logCheck = kCheck<PartitionDisposeLog>},
+    {.keyword = "PUT", .letter = 'C', .replay = ReplayPut, .logCheck = kCheck<PartitionPutLog>},
+    {.keyword = "CLUNAME",
+     .letter = 'C',
+     .replay = ReplayName,
+     .logCheck = kCheck<PartitionNameLog>},
+
+    // ---- Partition
+    {.keyword = "CONSTANTC",
+     .letter = 'C',
+     .items = kConstantItems,
+     .ask = AskConstant,
+     .replay = ReplayConstant,
+     .logCheck = kCheck<ConstantPartitionLog>},
+    {.keyword = "NULLC",
+     .letter = 'C',
+     .replay = ReplayConstant,
+     .logCheck = kCheck<ConstantPartitionLog>},
+    {.keyword = "IDPART",
+     .letter = 'C',
+     .items = kIdentityItems,
+     .ask = AskIdentity,
+     .replay = ReplayIdentity,
+     .logCheck = kCheck<IdentityPartitionLog>},
+    {.keyword = "RANDOMC",
+     .letter = 'C',
+     .items = kRandomItems,
+     .ask = AskRandom,
+     .replay = ReplayRandom,
+     .logCheck = kCheck<RandomPartitionLog>},
+    {.keyword = "RANDOMC2M",
+     .letter = 'C',
+     .items = kRandomTwoModeItems,
+     .ask = AskRandomTwoMode,
+     .replay = ReplayRandomTwoMode,
+     .logCheck = kCheck<RandomTwoModeLog>},
+    {.keyword = "BIN",
+     .letter = 'C',
+     .items = kBinarizeItems,
+     .ask = AskBinarize,
+     .replay = ReplayBinarize,
+     .logCheck = kCheck<BinarizeLog>},
+    {.keyword = "FUSECL",
+     .letter = 'C',
+     .items = kFuseClustersItems,
+     .ask = AskFuse,
+     .replay = ReplayFuseClusters,
+     .logCheck = kCheck<FuseClustersLog>},
+    {.keyword = "CAN",
+     .letter = 'C',
+     .items = kCanonicalItems,
+     .ask = AskCanonical,
+     .replay = ReplayCanonical,
+     .logCheck = kCheck<CanonicalLog>},
+    {.keyword = "CANDECR",
+     .letter = 'C',
+     .items = kByFrequencyItems,
+     .ask = AskCanonicalByFrequency,
+     .replay = ReplayFromObject<'C', CanonicalPartitionByFrequency>,
+     .logCheck = kCheck<FromObjectLog>},
+    // Their lines (MPER, MCLS, MHIE...) are replayed by the permutation, cluster and
+    // hierarchy dispatchers.
+    {.items = kMakePermutationItems, .ask = AskMakePermutation},
+    {.items = kSelectClustersItems, .ask = AskSelectClusters},
+    {.items = kMakeHierarchyItems, .ask = AskMakeHierarchy},
+    {.keyword = "INFOCLU",
+     .letter = 'C',
+     .prefix = true,
+     .items = kInfoItems,
+     .ask = AskInfo,
+     .replay = ReplayInfo,
+     .constants = kInfoConstants,
+     .logCheck = kCheck<InfoPartitionLog>},
+
+    // ---- Partitions
+    {.keyword = "EXTP",
+     .letter = 'C',
+     .items = kExtractItems,
+     .ask = AskExtract,
+     .replay = ReplayExtract,
+     .logCheck = kCheck<ExtractLog>},
+    {.keyword = "ADDP",
+     .letter = 'C',
+     .items = kAddItems,
+     .ask = AskArithmetic<PartitionArithmetic::Add>,
+     .replay = ReplayPairOfEqualSize<AddPartitions>,
+     .logCheck = kCheck<TwoObjectLog>},
+    {.keyword = "MINP",
+     .letter = 'C',
+     .items = kMinItems,
+     .ask = AskArithmetic<PartitionArithmetic::Min>,
+     .replay = ReplayPairOfEqualSize<MinPartitions>,
+     .logCheck = kCheck<TwoObjectLog>},
+    {.keyword = "MAXP",
+     .letter = 'C',
+     .items = kMaxItems,
+     .ask = AskArithmetic<PartitionArithmetic::Max>,
+     .replay = ReplayPairOfEqualSize<MaxPartitions>,
+     .logCheck = kCheck<TwoObjectLog>},
+    {.keyword = "FUSEP",
+     .letter = 'C',
+     .items = kFuseItems,
+     .ask = AskFusePartitionsItem,
+     .replay = ReplayFusePartitions,
+     .logCheck = kCheck<TwoObjectLog>},
+    {.keyword = "EXPP",
+     .letter = 'C',
+     .items = kExpandItems,
+     .ask = AskExpand,
+     .replay = ReplayExpand,
+     .logCheck = kCheck<PairAndClusterLog>},
+    {.keyword = "EXPPEXT",
+     .letter = 'C',
+     .items = kInsertItems,
+     .ask = AskInsert,
+     .replay = ReplayInsert,
+     .logCheck = kCheck<InsertLog>},
+    {.keyword = "INTERSECTP",
+     .letter = 'C',
+     .items = kIntersectItems,
+     .ask = AskIntersect,
+     .replay = ReplayPairOfEqualSize<IntersectPartitions>,
+     .logCheck = kCheck<TwoObjectLog>},
+    {.keyword = "COVERWITHP",
+     .letter = 'C',
+     .items = kCoverItems,
+     .ask = AskCover,
+     .replay = ReplayCover,
+     .logCheck = kCheck<PairAndClusterLog>},
+    {.keyword = "MERGEP",
+     .letter = 'C',
+     .items = kMergeItems,
+     .ask = AskMerge,
+     .replay = ReplayMerge,
+     .logCheck = kCheck<MergeLog>},
+    {.keyword = "FUNCCOMPPARTPART",
+     .letter = 'C',
+     .items = kComposeItems,
+     .ask = AskComposePartitions,
+     .replay = ReplayComposePartitions,
+     .logCheck = kCheck<TwoObjectLog>},
+    {.keyword = "INFO2CLU1",
+     .letter = 'C',
+     .prefix = true,
+     .items = kCrosstabItems,
+     .ask = AskCompare<PartitionComparison::Crosstab>,
+     .replay = ReplayCompare,
+     .constants = kCrosstabConstants,
+     .logCheck = kCheck<PartitionsInfoLog>},
+    {.keyword = "INFO2CLU",
+     .letter = 'C',
+     .prefix = true,
+     .items = kRankItems,
+     .ask = AskCompare<PartitionComparison::Rank>,
+     .replay = ReplayCompare,
+     .constants = kRankConstants,
+     .logCheck = kCheck<PartitionsInfoLog>},
+
+    // ---- Operations > Partition + Permutation
+    {.keyword = "REORPART",
+     .letter = 'C',
+     .items = kReorderItems,
+     .ask = AskReorder,
+     .replay = ReplayReorder,
+     .logCheck = kCheck<TwoObjectLog>},
+    {.keyword = "FUNCCOMPPARTPERM",
+     .letter = 'C',
+     .items = kComposeWithPermutationItems,
+     .ask = AskComposeWithPermutation,
+     .replay = ReplayPartitionAndPermutation<'C', 'P', ComposePartitionPermutation>,
+     .logCheck = kCheck<TwoObjectLog>},
+    {.keyword = "FUNCCOMPPERMPART",
+     .letter = 'C',
+     .replay = ReplayPartitionAndPermutation<'P', 'C', ComposePermutationPartition>,
+     .logCheck = kCheck<TwoObjectLog>},
+    // The menu item (Permutations > Functional Composition) goes with the permutation line.
+    {.keyword = "FUNCCOMPPERMPERM",
+     .letter = 'C',
+     .replay = ReplayComposePermutations,
+     .logCheck = kCheck<TwoObjectLog>},
+
+    // ---- partitions from permutations, VertexID objects and hierarchies
+    {.keyword = "MAKEPERMPAR",
+     .letter = 'C',
+     .items = kBlocksItems,
+     .ask = AskBlocks,
+     .replay = ReplayBlocks,
+     .logCheck = kCheck<PermutationBlocksLog>},
+    {.keyword = "ORBITS",
+     .letter = 'C',
+     .items = kOrbitsItems,
+     .ask = AskOrbits,
+     .replay = ReplayFromObject<'P', PermutationOrbits>,
+     .constants = kOrbitsConstants,
+     .logCheck = kCheck<FromObjectLog>},
+    {.keyword = "MAKEIDPAR",
+     .letter = 'C',
+     .replay = ReplayFromObject<'P', MakeVertexIDsPartition>,
+     .logCheck = kCheck<FromObjectLog>},
+    {.keyword = "EXPANDID2PART",
+     .letter = 'C',
+     .replay = ReplayExpandIds,
+     .logCheck = kCheck<ExpandIdsLog>},
+    {.keyword = "HIEPAR",
+     .letter = 'C',
+     .items = kFromHierarchyItems,
+     .ask = AskFromHierarchy,
+     .replay = ReplayFromObject<'H', PartitionFromHierarchy>,
+     .logCheck = kCheck<FromObjectLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> PartitionCommands() { return kRecords; }
+
+}  // namespace omrex

@@ -1,0 +1,379 @@
+// The log lines of the partition commands: Format writes them, Parse reads the tokens after
+// the keyword back as replay always has.
+#include "model/commands/partition_commands.h"
+#include "model/replay/replay_frame.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+std::string Dim(int32_t n) { return " (" + IntStr(n) + ")"; }
+std::string Number(int32_t x) { return " " + IntStr(x); }
+
+// An integer argument with its sign.
+int32_t SignedInt(MacroLine& line) { return ValInt(line.TokenKeepMinus()); }
+
+char LetterOf(const MacroLine& line) { return line.Letter().empty() ? '\0' : line.Letter()[0]; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- files and editing
+
+std::string PartitionFileLog::Format() const {
+  return "C " + IntStr(partition) + " " + keyword + " \"" + file + "\"" + Dim(dimension);
+}
+
+bool PartitionFileLog::Parse(MacroLine& line, PartitionFileLog& out) {
+  out.keyword = line.Keyword();
+  out.partition = line.RecordedNumber();
+  out.file = line.FileField();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<PartitionFileLog> PartitionFileLog::Samples() {
+  return {{"RDC", 1, "c1.clu", 6}, {"WC", 3, "?", 10}, {"RDC", 2, "/tmp/a dir/b-c.clu", 1}};
+}
+
+std::string PartitionDisposeLog::Format() const {
+  return "C " + IntStr(partition) + (giveBack ? " DC1  " : " DC  ") + "(" + IntStr(dimension) + ")";
+}
+
+bool PartitionDisposeLog::Parse(MacroLine& line, PartitionDisposeLog& out) {
+  out.partition = line.RecordedNumber();
+  out.giveBack = line.Keyword() == "DC1";
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<PartitionDisposeLog> PartitionDisposeLog::Samples() {
+  return {{1, false, 6}, {12, true, 1000000}};
+}
+
+std::string PartitionPutLog::Format() const {
+  return "C " + IntStr(partition) + " PUT" + Number(vertex) + Number(value);
+}
+
+bool PartitionPutLog::Parse(MacroLine& line, PartitionPutLog& out) {
+  out.partition = line.RecordedNumber();
+  return TryValInt(line.Field(), out.vertex) && TryValInt(line.Field(), out.value);
+}
+
+std::vector<PartitionPutLog> PartitionPutLog::Samples() { return {{1, 2, -7}, {4, 100, 12}}; }
+
+std::string PartitionNameLog::Format() const {
+  return "C " + IntStr(partition) + " CLUNAME " + name;
+}
+
+bool PartitionNameLog::Parse(MacroLine& line, PartitionNameLog& out) {
+  out.partition = line.RecordedNumber();
+  out.name = line.Rest(300);
+  return true;
+}
+
+std::vector<PartitionNameLog> PartitionNameLog::Samples() {
+  return {{1, "Classes"}, {7, "Group, B] &#269; (2)"}};
+}
+
+// ---------------------------------------------------------------- one partition
+
+std::string BinarizeLog::Format() const {
+  return "C " + IntStr(result) + " BIN" + Number(partition) + " " + list + Dim(dimension);
+}
+
+bool BinarizeLog::Parse(MacroLine& line, BinarizeLog& out) {
+  out.result = line.RecordedNumber();
+  out.partition = line.Int();
+  out.list = line.List();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<BinarizeLog> BinarizeLog::Samples() {
+  return {{2, 1, "[1-2]", 6}, {9, 4, "[1-3,6,10-*]", 250}, {3, 1, "[?]", 4}};
+}
+
+std::string FuseClustersLog::Format() const {
+  return "C " + IntStr(result) + " FUSECL" + Number(partition) + Number(cluster) + " " + list +
+         Dim(dimension);
+}
+
+bool FuseClustersLog::Parse(MacroLine& line, FuseClustersLog& out) {
+  out.result = line.RecordedNumber();
+  out.partition = line.Int();
+  out.cluster = SignedInt(line);
+  out.list = line.List();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<FuseClustersLog> FuseClustersLog::Samples() {
+  return {{2, 1, 9, "[1,3]", 6}, {5, 2, -4, "[2-*]", 30}};
+}
+
+std::string CanonicalLog::Format() const {
+  return "C " + IntStr(result) + " CAN" + Number(partition) + (zeroIsClass ? " [0]" : " [1]") +
+         Dim(dimension);
+}
+
+bool CanonicalLog::Parse(MacroLine& line, CanonicalLog& out) {
+  out.result = line.RecordedNumber();
+  out.partition = line.Int();
+  out.zeroIsClass = line.Int() == 0;
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<CanonicalLog> CanonicalLog::Samples() { return {{2, 1, true, 6}, {3, 2, false, 6}}; }
+
+std::string FromObjectLog::Format() const {
+  return std::string(1, letter) + " " + IntStr(result) + " " + keyword + Number(source) +
+         Dim(dimension);
+}
+
+bool FromObjectLog::Parse(MacroLine& line, FromObjectLog& out) {
+  out.letter = LetterOf(line);
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.source = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<FromObjectLog> FromObjectLog::Samples() {
+  return {{'C', "CANDECR", 2, 1, 6}, {'C', "ORBITS", 1, 3, 6}, {'C', "HIEPAR", 4, 2, 120}};
+}
+
+std::string PermutationBlocksLog::Format() const {
+  return "C " + IntStr(result) + " MAKEPERMPAR" + Number(permutation) + " [" + IntStr(classes) +
+         "]" + Dim(dimension);
+}
+
+bool PermutationBlocksLog::Parse(MacroLine& line, PermutationBlocksLog& out) {
+  out.result = line.RecordedNumber();
+  out.permutation = line.Int();
+  out.classes = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<PermutationBlocksLog> PermutationBlocksLog::Samples() {
+  return {{1, 1, 4, 6}, {8, 2, 1, 1}};
+}
+
+std::string ExpandIdsLog::Format() const {
+  return "C " + IntStr(result) + " EXPANDID2PART" + Number(ids) + " " + size + Dim(dimension);
+}
+
+bool ExpandIdsLog::Parse(MacroLine& line, ExpandIdsLog& out) {
+  out.result = line.RecordedNumber();
+  out.ids = line.Int();
+  out.size = line.Token();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<ExpandIdsLog> ExpandIdsLog::Samples() {
+  return {{1, 1, "8", 8}, {2, 3, "?", 5}, {3, 1, "N", 12}};
+}
+
+// ---------------------------------------------------------------- partitions of a size
+
+std::string ConstantPartitionLog::Format() const {
+  if (null) return "C " + IntStr(result) + " NULLC (" + dimension + ")";
+  return "C " + IntStr(result) + " CONSTANTC" + Number(value) + " (" + dimension + ")";
+}
+
+bool ConstantPartitionLog::Parse(MacroLine& line, ConstantPartitionLog& out) {
+  out.null = line.Keyword() == "NULLC";
+  out.result = line.RecordedNumber();
+  out.value = out.null ? 0 : SignedInt(line);
+  out.dimension = line.Token();
+  return true;
+}
+
+std::vector<ConstantPartitionLog> ConstantPartitionLog::Samples() {
+  return {{false, 1, 4, "6"}, {false, 2, -3, "N"}, {true, 3, 0, "12"}, {true, 1, 0, "V"}};
+}
+
+std::string IdentityPartitionLog::Format() const {
+  return "C " + IntStr(result) + " IDPART (" + dimension + ")";
+}
+
+bool IdentityPartitionLog::Parse(MacroLine& line, IdentityPartitionLog& out) {
+  out.result = line.RecordedNumber();
+  out.dimension = line.Token();
+  return true;
+}
+
+std::vector<IdentityPartitionLog> IdentityPartitionLog::Samples() { return {{1, "5"}, {4, "C"}}; }
+
+std::string RandomPartitionLog::Format() const {
+  return "C " + IntStr(result) + " RANDOMC" + Number(classes) + Dim(dimension);
+}
+
+bool RandomPartitionLog::Parse(MacroLine& line, RandomPartitionLog& out) {
+  out.result = line.RecordedNumber();
+  out.classes = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<RandomPartitionLog> RandomPartitionLog::Samples() { return {{1, 3, 9}, {5, 2, 100}}; }
+
+std::string RandomTwoModeLog::Format() const {
+  return "C " + IntStr(result) + " RANDOMC2M" + Number(rows) + Number(columns) +
+         Number(rowClasses) + Number(columnClasses) + Dim(rows + columns);
+}
+
+bool RandomTwoModeLog::Parse(MacroLine& line, RandomTwoModeLog& out) {
+  out.result = line.RecordedNumber();
+  out.rows = line.Int();
+  out.columns = line.Int();
+  out.rowClasses = line.Int();
+  out.columnClasses = line.Int();
+  return true;
+}
+
+std::vector<RandomTwoModeLog> RandomTwoModeLog::Samples() {
+  return {{1, 4, 5, 2, 3}, {3, 50, 50, 2, 2}};
+}
+
+// ---------------------------------------------------------------- two and three objects
+
+std::string TwoObjectLog::Format() const {
+  return std::string(1, letter) + " " + IntStr(result) + " " + keyword + Number(first) +
+         Number(second) + Dim(dimension);
+}
+
+bool TwoObjectLog::Parse(MacroLine& line, TwoObjectLog& out) {
+  out.letter = LetterOf(line);
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.first = line.Int();
+  out.second = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<TwoObjectLog> TwoObjectLog::Samples() {
+  return {{'C', "ADDP", 3, 1, 2, 6},
+          {'C', "FUNCCOMPPERMPART", 2, 1, 1, 6},
+          {'P', "FUNCCOMPPERMPERM", 3, 1, 2, 6}};
+}
+
+std::string PairAndClusterLog::Format() const {
+  return "C " + IntStr(result) + " " + keyword + Number(first) + Number(second) + Number(cluster) +
+         Dim(dimension);
+}
+
+bool PairAndClusterLog::Parse(MacroLine& line, PairAndClusterLog& out) {
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.first = line.Int();
+  out.second = line.Int();
+  out.cluster = SignedInt(line);
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<PairAndClusterLog> PairAndClusterLog::Samples() {
+  return {{"COVERWITHP", 3, 1, 2, 5, 6}, {"EXPP", 3, 1, 2, -2, 6}, {"COVERWITHP", 4, 2, 3, 0, 6}};
+}
+
+std::string ExtractLog::Format() const {
+  return "C " + IntStr(result) + " EXTP" + Number(first) + Number(second) + " " + list +
+         Dim(dimension);
+}
+
+bool ExtractLog::Parse(MacroLine& line, ExtractLog& out) {
+  out.result = line.RecordedNumber();
+  out.first = line.Int();
+  out.second = line.Int();
+  out.list = line.List();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<ExtractLog> ExtractLog::Samples() {
+  return {{3, 1, 2, "[1-2]", 4}, {4, 2, 1, "[0,3-*]", 0}};
+}
+
+std::string MergeLog::Format() const {
+  return "C " + IntStr(result) + " MERGEP" + Number(first) + Number(second) + Number(selector) +
+         Dim(dimension);
+}
+
+bool MergeLog::Parse(MacroLine& line, MergeLog& out) {
+  out.result = line.RecordedNumber();
+  out.first = line.Int();
+  out.second = line.Int();
+  out.selector = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<MergeLog> MergeLog::Samples() { return {{4, 1, 2, 3, 6}}; }
+
+std::string InsertLog::Format() const {
+  return "C " + IntStr(result) + " EXPPEXT" + Number(into) + Number(by) + Number(inserted) + " " +
+         list + Dim(dimension);
+}
+
+bool InsertLog::Parse(MacroLine& line, InsertLog& out) {
+  out.result = line.RecordedNumber();
+  out.into = line.Int();
+  out.by = line.Int();
+  out.inserted = line.Int();
+  out.list = line.List();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<InsertLog> InsertLog::Samples() { return {{4, 2, 3, 1, "[1]", 6}}; }
+
+// ---------------------------------------------------------------- Info
+
+std::string InfoPartitionLog::Format() const {
+  const std::string c = IntStr(partition);
+  return "C " + c + (withNetwork ? " INFOCLU1 " + c + Number(network) : " INFOCLU2 " + c) +
+         Number(k) + Number(start) + Number(minFrequency) + Dim(dimension);
+}
+
+bool InfoPartitionLog::Parse(MacroLine& line, InfoPartitionLog& out) {
+  const std::string& keyword = line.Keyword();
+  out.partition = line.Int();
+  out.withNetwork = keyword.size() > 7 && keyword[7] == '1';
+  out.network = out.withNetwork ? line.Int() : 0;
+  out.k = line.FieldInt();
+  out.start = line.FieldInt();
+  out.minFrequency = line.FieldInt();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<InfoPartitionLog> InfoPartitionLog::Samples() {
+  return {{1, true, 1, 2, 1, 0, 6}, {3, false, 0, -3, 2, 1, 3}, {2, false, 0, 0, 1, 5, 100}};
+}
+
+std::string PartitionsInfoLog::Format() const {
+  const std::string a = IntStr(first);
+  return "C " + a + " INFO2CLU" + IntStr(static_cast<int>(comparison)) + " " + a + Number(second) +
+         Dim(dimension);
+}
+
+bool PartitionsInfoLog::Parse(MacroLine& line, PartitionsInfoLog& out) {
+  const std::string& keyword = line.Keyword();
+  out.comparison = keyword.size() > 8 && keyword[8] == '1' ? PartitionComparison::Crosstab
+                                                           : PartitionComparison::Rank;
+  out.first = line.Int();
+  out.second = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<PartitionsInfoLog> PartitionsInfoLog::Samples() {
+  return {{PartitionComparison::Crosstab, 1, 2, 6}, {PartitionComparison::Rank, 2, 1, 6}};
+}
+
+}  // namespace omrex
