@@ -1,12 +1,17 @@
 #include "ui/program_services.h"
 
+#include "macro/macro_run.h"
+#include "model/session/session.h"
 #include "ui/macro_wiring.h"
 #include "ui/menu_table.h"
 #include "ui/options_handlers.h"
+#include "ui/shell_state.h"
 
 namespace omrex {
 
 void InstallProgramServices() {
+  AddSessionReset(ClearMacroExitRequest);
+  AddSessionReset(ResetShellState);
   InstallMacroWiring();
   BindOptionsMenuHandlers(MainMenu());
 }

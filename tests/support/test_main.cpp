@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/session/session.h"
 #include "support/fixture.h"
 
 namespace omrex::test {
@@ -17,7 +18,7 @@ void OmrexTest::SetUp() {
          ("omrex_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
           info->name());
   std::filesystem::create_directories(dir_);
-  ResetGlobals();
+  ResetSession();
   WorkDir = NetDir = ExportDir = MacroDir = ModelDir = dir_.string();
   SessionLogFileName = (dir_ / "log1.log").string();
   InstallFrontend(&ui);
@@ -25,7 +26,7 @@ void OmrexTest::SetUp() {
 
 void OmrexTest::TearDown() {
   InstallFrontend(nullptr);
-  ResetGlobals();
+  ResetSession();
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }
