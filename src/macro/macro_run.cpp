@@ -22,13 +22,6 @@ namespace {
 bool gExitRequested = false;
 bool gRunning = false;
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return u;
-}
-
 // The line from its n-th character on (1-based); empty when it is shorter.
 std::string From(const std::string& line, size_t n) {
   return line.size() >= n ? line.substr(n - 1) : std::string();
@@ -109,7 +102,7 @@ bool IsObjectsLine(const std::string& line) {
   size_t pos = 1;
   std::string token;
   NextTokenPunct(line, pos, token);
-  return Upper(token.substr(0, 7)) == "OBJECTS";
+  return UpperAscii(token.substr(0, 7)) == "OBJECTS";
 }
 
 enum class LineOutcome { Next, Fail, Exit };
@@ -121,11 +114,11 @@ LineOutcome RunLine(const std::string& line, const MacroSlotOffsets& offsets,
   std::string token1, token2;
   NextTokenPunct(line, pos, token1);
   NextTokenPunct(line, pos, token2);
-  const std::string keyword = Upper(token1);
+  const std::string keyword = UpperAscii(token1);
   const ShellInterface& hooks = Shell();
 
   if (keyword == "DRAWWINDOW") {
-    DrawWindowOff = Upper(token2) == "OFF";
+    DrawWindowOff = UpperAscii(token2) == "OFF";
     WriteSessionLog(line);
   } else if (keyword == "EXIT") {
     WriteSessionLog(line);
@@ -155,7 +148,7 @@ LineOutcome RunLine(const std::string& line, const MacroSlotOffsets& offsets,
     NextFieldNumQ(line, p, file);
     if (hooks.openInSpreadsheet) hooks.openInSpreadsheet(file);
   } else if (keyword == "GIVENZ") {
-    if (hooks.setGivenZ) hooks.setGivenZ(Upper(token2) != "OFF");
+    if (hooks.setGivenZ) hooks.setGivenZ(UpperAscii(token2) != "OFF");
     WriteSessionLog(line);
   } else if (keyword == "LOADINI") {
     const std::string name = FixedPositionFileName(line, 9);

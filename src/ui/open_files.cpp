@@ -10,6 +10,7 @@
 #include "model/core/reldecl.h"
 #include "model/session/selectors.h"
 #include "model/files/vector_files.h"
+#include "model/text/text_routines.h"
 #include "ui/project_file.h"
 #include "ui/settings.h"
 #include "ui/shell_services.h"
@@ -19,10 +20,7 @@ namespace omrex {
 namespace {
 
 std::string LastThreeUpper(std::string_view name) {
-  std::string tail(name.size() >= 3 ? name.substr(name.size() - 3) : name);
-  for (char& c : tail)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return tail;
+  return UpperAscii(name.size() >= 3 ? name.substr(name.size() - 3) : name);
 }
 
 // Replays a log or macro file with PlayingMacro set as its kind asks.

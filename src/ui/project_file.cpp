@@ -24,16 +24,6 @@ namespace {
 
 enum class Section { None, Network, Partition, Permutation, Cluster, Hierarchy, Vector };
 
-bool StartsWithUpper(std::string_view line, std::string_view keyword) {
-  if (line.size() < keyword.size()) return false;
-  for (size_t i = 0; i < keyword.size(); ++i) {
-    char c = line[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != keyword[i]) return false;
-  }
-  return true;
-}
-
 Section HeaderSection(std::string_view line) {
   if (StartsWithUpper(line, "*NETWORK")) return Section::Network;
   if (StartsWithUpper(line, "*PARTITION")) return Section::Partition;

@@ -68,16 +68,6 @@ inline int32_t StoredValue(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-bool StartsWithHeader(std::string_view line) {
-  if (line.size() < 9) return false;
-  for (int i = 0; i < 9; ++i) {
-    char c = line[static_cast<size_t>(i)];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != kHeaderKeyword[i]) return false;
-  }
-  return true;
-}
-
 std::string KindWord(bool partition) { return partition ? "Partition" : "Permutation"; }
 std::string KindDisposal(bool partition) { return partition ? "partition " : "permutation "; }
 
@@ -267,7 +257,7 @@ PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok) 
       std::string rest = CodePointPrefix(line.substr(1), kCommentLength);
       ReportLine("  " + (unescape ? EntityUnescape(rest) : rest));
     }
-    if (StartsWithHeader(line)) {
+    if (StartsWithUpper(line, kHeaderKeyword)) {
       LineBuffer.assign(line);
       scan.noHeader = false;
       size_t pos = 10;

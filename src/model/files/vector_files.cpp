@@ -34,16 +34,6 @@ constexpr int kRTitleLength = 200;
 constexpr int64_t kMaxFileValues = int64_t(1) << 31;
 constexpr size_t kChunk = size_t(1) << 16;
 
-bool StartsWithHeader(std::string_view line) {
-  if (line.size() < 9) return false;
-  for (int i = 0; i < 9; ++i) {
-    char c = line[static_cast<size_t>(i)];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != kHeaderKeyword[i]) return false;
-  }
-  return true;
-}
-
 // A value field of a data line: a number, or one of the words the writer uses for values
 // that have no number form.
 bool ParseValue(std::string_view field, double& x) {
@@ -152,7 +142,7 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
       std::string rest = CodePointPrefix(line.substr(1), kCommentLength);
       ReportLine("  " + (unescape ? EntityUnescape(rest) : rest));
     }
-    if (StartsWithHeader(line)) {
+    if (StartsWithUpper(line, kHeaderKeyword)) {
       noHeader = false;
       size_t pos = 10;
       std::string_view token;

@@ -16,14 +16,13 @@ namespace {
 
 const char* const kDimensionMismatch = "Error: Dimension does not match!";
 
-inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 // True when the upper-cased line contains word (given in upper case).
 bool ContainsUpper(std::string_view line, std::string_view word) {
   if (word.empty()) return true;
   for (size_t k = 0; k + word.size() <= line.size(); ++k) {
     size_t m = 0;
-    while (m < word.size() && Upper(line[k + m]) == word[m]) ++m;
+    while (m < word.size() && UpperAscii(line[k + m]) == word[m]) ++m;
     if (m == word.size()) return true;
   }
   return false;

@@ -12,13 +12,6 @@ namespace omrex {
 
 namespace {
 
-inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-std::string UpperCase(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = Upper(c);
-  return u;
-}
 
 bool StartsWith(std::string_view s, std::string_view word) {
   return s.size() >= word.size() && s.substr(0, word.size()) == word;
@@ -86,7 +79,7 @@ void ReadUcinetDl(NetworkReadState& st) {
   const int32_t relations = ParseDlHeader(st.HeaderLine).relations;
   while (st.Ok && ReadNetworkLine(st)) {
     if (st.LineCount % 3000 == 0) ReportReadProgress(st);
-    const std::string upper = UpperCase(st.Line.substr(0, 16));
+    const std::string upper = UpperAscii(st.Line.substr(0, 16));
     if (StartsWith(upper, "LEVEL LABELS:") || StartsWith(upper, "LABELS 3")) {
       for (int32_t k = 1; k <= relations; ++k) {
         if (!ReadNetworkLine(st)) break;
@@ -115,7 +108,7 @@ std::string QuotedLabel(const NetworkWriteContext& c, std::string_view text) {
 
 DlHeader ParseDlHeader(std::string_view line) {
   DlHeader h;
-  const std::string upper = UpperCase(line);
+  const std::string upper = UpperAscii(line);
   bool found = false;
   if (StartsWith(upper, "N=")) {
     h.dimension = ValInt(TokenAfter(line, upper, "N=", found));

@@ -14,13 +14,6 @@ namespace omrex {
 
 namespace {
 
-inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-std::string UpperCase(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = Upper(c);
-  return u;
-}
 
 // Code points that XML 1.0 allows in a document.
 bool XmlAllows(char32_t c) {
@@ -197,7 +190,7 @@ void WriteDescriptionData(TextFileWriter& out, std::string_view text, bool verte
   }
   while (!keyword.empty()) {
     NextFieldNum(text, pos, value);
-    const std::string upper = UpperCase(keyword);
+    const std::string upper = UpperAscii(keyword);
     if (const char* key = vertex ? NodeKeyOf(upper) : EdgeKeyOf(upper))
       out.writeLine(DataLine(key, value));
     NextToken(text, pos, keyword);

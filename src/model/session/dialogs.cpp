@@ -28,14 +28,6 @@ int32_t IntegerErrorPosition(std::string_view s) {
   return static_cast<int32_t>(k + 1);
 }
 
-std::string AsciiUpper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return u;
-}
-
 bool HasVertexLabels(const net1* N) {
   return N && N->dimen > 0 && N->vd.size() > static_cast<size_t>(N->dimen) && N->vd[1];
 }
@@ -219,8 +211,8 @@ bool FindVertexByLabel(const std::string& text, std::string& label, int32_t& ver
     }
   }
   if (text.empty()) return true;
-  const std::string upper = AsciiUpper(text);
-  auto matches = [&](int32_t i) { return AsciiUpper(LabelOf(N, i)).find(upper) != std::string::npos; };
+  const std::string upper = UpperAscii(text);
+  auto matches = [&](int32_t i) { return UpperAscii(LabelOf(N, i)).find(upper) != std::string::npos; };
   bool result = true;
   for (int32_t i = 1; i <= n; ++i) {
     if (!matches(i)) continue;

@@ -904,4 +904,17 @@ std::string PadLeft(std::string_view s, size_t n) {
   return out;
 }
 
+std::string UpperAscii(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = UpperAscii(c);
+  return u;
+}
+
+bool StartsWithUpper(std::string_view s, std::string_view upperWord) {
+  if (s.size() < upperWord.size()) return false;
+  for (size_t k = 0; k < upperWord.size(); ++k)
+    if (UpperAscii(s[k]) != upperWord[k]) return false;
+  return true;
+}
+
 }  // namespace omrex

@@ -245,4 +245,12 @@ std::string EchoedLine(std::string_view line);
 std::string PadRight(std::string_view s, size_t n);
 std::string PadLeft(std::string_view s, size_t n);
 
+// ---------------------------------------------------------------- letter case of keywords
+// Keywords, extensions and format words are ASCII: a-z become A-Z, every other byte stays
+// as it is (so UTF-8 text passes unchanged).
+inline char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+std::string UpperAscii(std::string_view s);
+// True when s begins with upperWord, s compared upper-cased (upperWord is in capitals).
+bool StartsWithUpper(std::string_view s, std::string_view upperWord);
+
 }  // namespace omrex
