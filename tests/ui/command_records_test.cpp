@@ -144,7 +144,8 @@ class CommandRecordsTest : public MacroTest {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
     WriteTemp("project.omx",
-              "*Network Pair\n*Vertices 2\n*Arcs\n1 2 1\n\n*Partition Halves\n*Vertices 2\n1\n2\n\n");
+              "*Network Pair\n*Vertices 2\n*Arcs\n1 2 1\n\n"
+              "*Partition Halves\n*Vertices 2\n1\n2\n\n");
     // The project files are the shell's (RDOMX, WROMX).
     Shell().readProjectFile = [](const std::string& name) { return ReadProjectFile(name); };
     Shell().writeProjectFile = [](const std::string& name) { return WriteProjectFile(name); };

@@ -46,7 +46,9 @@ bool NetworkWriteLog::Parse(MacroLine& line, NetworkWriteLog& out) {
   return true;
 }
 std::vector<NetworkWriteLog> NetworkWriteLog::Samples() {
-  return {{1, "out.net", 0, 6}, {3, "?", NetworkSaveFormatCount - 1, 12}, {2, "/tmp/x y.net", 2, 1}};
+  return {{1, "out.net", 0, 6},
+          {3, "?", NetworkSaveFormatCount - 1, 12},
+          {2, "/tmp/x y.net", 2, 1}};
 }
 
 std::string ProjectFileLog::Format() const { return "N 9999 " + keyword + Quoted(file); }
