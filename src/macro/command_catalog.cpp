@@ -6,12 +6,14 @@
 #include "analysis/analysis_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/commands/partition_commands.h"
+#include "model/files/network_file_commands.h"
 
 namespace omrex {
 namespace {
 
 // The record tables of the subsystems, in the order their menus come.
 std::span<const CommandRecord> (*const kTables[])() = {
+    NetworkFileCommands,
     ComponentCommands,
     AcyclicCommands,
     NetworkInfoCommands,

@@ -8,6 +8,7 @@
 #include "model/files/hierarchy_files.h"
 #include "model/session/shell.h"
 #include "model/core/intervals.h"
+#include "model/files/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 #include "model/files/partition_files.h"
@@ -135,7 +136,7 @@ bool ReadProjectFile(const std::string& fileName) {
   }
   in.close();
   UnicodeFile = false;
-  WriteSessionLog("N 9999 RDOMX \"" + LoggedName(fileName) + "\"");
+  WriteSessionLog(ProjectFileLog{"RDOMX", LoggedName(fileName)}.Format());
   UpdateRecentFiles(fileName);
   return ok;
 }
@@ -172,7 +173,7 @@ bool WriteProjectFile(const std::string& fileName) {
     ShowWarning("It is not possible to write to file " + fileName);
     return false;
   }
-  WriteSessionLog("N 9999 WROMX \"" + LoggedName(fileName) + "\"");
+  WriteSessionLog(ProjectFileLog{"WROMX", LoggedName(fileName)}.Format());
   return true;
 }
 

@@ -13,10 +13,12 @@
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/core/random.h"
+#include "model/session/shell.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "ui/shell_services.h"
 #include "ui/menu_table.h"
+#include "ui/project_file.h"
 #include "ui/shell_state.h"
 
 namespace omrex::test {
@@ -117,6 +119,15 @@ const ReplayScenario kReplayScenarios[] = {
     {'C', "MAKEIDPAR", "p1.per", "C 1 MAKEIDPAR 1 (6)"},
     {'C', "EXPANDID2PART", "p3.per", "C 1 EXPANDID2PART 1 8 (8)"},
     {'N', "INFOMULNET", "cycles.net", "N 1 INFOMULNET 1 0 (6)"},
+    {'N', "RDN", "", "N 1 RDN \"%/cycles.net\" (6)"},
+    {'N', "WN", "acyclic.net", "N 1 WN \"%/out.net\" 0 (6)"},
+    {'N', "RDOMX", "c1.clu", "N 9999 RDOMX \"%/project.omx\""},
+    {'N', "WROMX", "acyclic.net c1.clu v1.vec", "N 9999 WROMX \"%/out.omx\""},
+    {'N', "WARN", "acyclic.net", "N 1 WARN 6"},
+    {'N', "DN", "acyclic.net cycles.net", "N 1 DN  (6)"},
+    {'N', "DN1", "acyclic.net cycles.net", "N 2 DN1  (6)"},
+    {'N', "NETNAME", "acyclic.net", "N 1 NETNAME Trade, B] &#269;"},
+    {'N', "2MODE", "acyclic.net c3.clu", "N 1 2MODE 1 1"},
     {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
     {'V', "WV", "v1.vec v2.vec", "V 1 WV \"%/out.vec\" 0 (6)"},
     {'V', "DV", "v1.vec v2.vec", "V 1 DV  (6)"},
@@ -132,12 +143,20 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("project.omx",
+              "*Network Pair\n*Vertices 2\n*Arcs\n1 2 1\n\n"
+              "*Partition Halves\n*Vertices 2\n1\n2\n\n");
+    // The project files are the shell's (RDOMX, WROMX).
+    Shell().readProjectFile = [](const std::string& name) { return ReadProjectFile(name); };
+    Shell().writeProjectFile = [](const std::string& name) { return WriteProjectFile(name); };
     InstallFrontend(&enter);
     ResetShellState();
     ShowFurtherSelectors();
   }
   void TearDown() override {
     InstallFrontend(&ui);
+    Shell().readProjectFile = nullptr;
+    Shell().writeProjectFile = nullptr;
     ResetShellState();
     MacroTest::TearDown();
   }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "model/session/frontend.h"
+#include "model/files/network_file_commands.h"
 #include "model/session/report.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
@@ -659,8 +660,7 @@ void DisposeNetwork(kaz& N, bool withReport, bool releaseNumber) {
   UnlinkFromList(NetworkList, net);
   if (CurrentNetwork == net) CurrentNetwork = NetworkList;
   if (withReport) {
-    WriteSessionLog("N " + std::to_string(net->oznaka_tabele) + " DN" + (releaseNumber ? "1" : "") +
-                    " " + " (" + std::to_string(net->dimen) + ")");
+    WriteSessionLog(NetworkDisposeLog{net->oznaka_tabele, releaseNumber, net->dimen}.Format());
   }
   if (releaseNumber) GiveNumberBack(NextNetworkNumber, net->oznaka_tabele);
   if (withReport) EndReport();

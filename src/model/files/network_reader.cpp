@@ -12,6 +12,7 @@
 #include "model/session/frontend.h"
 #include "model/session/shell.h"
 #include "model/core/network.h"
+#include "model/files/network_file_commands.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -415,8 +416,7 @@ bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkIn
     const kaz N = CurrentNetwork;
     if (N) {
       const std::string name = MacroRecording ? std::string("?") : FileName;
-      WriteSessionLog("N " + IntStr(N->oznaka_tabele) + " RDN \"" + name + "\" (" +
-                      IntStr(N->dimen) + ")");
+      WriteSessionLog(NetworkReadLog{N->oznaka_tabele, name, N->dimen}.Format());
     }
     UpdateRecentFiles(st.OpenName);
   }

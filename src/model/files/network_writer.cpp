@@ -11,6 +11,7 @@
 #include "model/session/dialogs.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
+#include "model/files/network_file_commands.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -637,8 +638,8 @@ bool SaveNetwork(const net1* Network, const std::string& FileName, NetworkSaveFo
     FailWithWarning("It is not possible to write to file " + name, ok);
     return false;
   }
-  WriteSessionLog("N " + IntStr(N.oznaka_tabele) + " WN \"" + name + "\" " +
-                  IntStr(static_cast<int>(Code)) + " (" + IntStr(N.dimen) + ")");
+  WriteSessionLog(
+      NetworkWriteLog{N.oznaka_tabele, name, static_cast<int32_t>(Code), N.dimen}.Format());
   EndReport();
   return true;
 }

@@ -1,0 +1,221 @@
+// The records of the network file lines: reading and writing networks and project files,
+// disposing and renaming networks, the first-mode size and the size check WARN.
+#include "model/files/network_file_commands.h"
+
+#include <algorithm>
+
+#include "model/core/network.h"
+#include "model/files/network_writer.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/shell.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+// ---------------------------------------------------------------- log lines
+
+namespace {
+
+std::string Dim(int32_t n) { return " (" + IntStr(n) + ")"; }
+std::string Quoted(const std::string& file) { return " \"" + file + "\""; }
+
+}  // namespace
+
+std::string NetworkReadLog::Format() const {
+  return "N " + IntStr(network) + " RDN" + Quoted(file) + Dim(dimension);
+}
+bool NetworkReadLog::Parse(MacroLine& line, NetworkReadLog& out) {
+  out.network = line.RecordedNumber();
+  out.file = line.FileField();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<NetworkReadLog> NetworkReadLog::Samples() {
+  return {{1, "acyclic.net", 6}, {4, "?", 1}, {2, "/tmp/a dir/b-c.net", 1000000}};
+}
+
+std::string NetworkWriteLog::Format() const {
+  return "N " + IntStr(network) + " WN" + Quoted(file) + " " + IntStr(code) + Dim(dimension);
+}
+bool NetworkWriteLog::Parse(MacroLine& line, NetworkWriteLog& out) {
+  out.network = line.RecordedNumber();
+  out.file = line.FileField();
+  out.code = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<NetworkWriteLog> NetworkWriteLog::Samples() {
+  return {{1, "out.net", 0, 6},
+          {3, "?", NetworkSaveFormatCount - 1, 12},
+          {2, "/tmp/x y.net", 2, 1}};
+}
+
+std::string ProjectFileLog::Format() const { return "N 9999 " + keyword + Quoted(file); }
+bool ProjectFileLog::Parse(MacroLine& line, ProjectFileLog& out) {
+  out.keyword = line.Keyword();
+  out.file = line.FileField();
+  return true;
+}
+std::vector<ProjectFileLog> ProjectFileLog::Samples() {
+  return {{"RDOMX", "a.omx"}, {"WROMX", "?"}, {"WROMX", "/tmp/a dir/b-c.omx"}};
+}
+
+std::string NetworkWarnLog::Format() const {
+  return "N " + IntStr(network) + " WARN " + IntStr(limit);
+}
+bool NetworkWarnLog::Parse(MacroLine& line, NetworkWarnLog& out) {
+  out.network = line.RecordedNumber();
+  out.limit = line.Int();
+  return true;
+}
+std::vector<NetworkWarnLog> NetworkWarnLog::Samples() { return {{1, 6}, {5, 100000}}; }
+
+std::string NetworkDisposeLog::Format() const {
+  return "N " + IntStr(network) + (giveBack ? " DN1  " : " DN  ") + "(" + IntStr(dimension) + ")";
+}
+bool NetworkDisposeLog::Parse(MacroLine& line, NetworkDisposeLog& out) {
+  out.network = line.RecordedNumber();
+  out.giveBack = line.Keyword() == "DN1";
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<NetworkDisposeLog> NetworkDisposeLog::Samples() {
+  return {{1, false, 6}, {4, true, 7}};
+}
+
+std::string NetworkNameLog::Format() const {
+  return "N " + IntStr(network) + " NETNAME " + name;
+}
+bool NetworkNameLog::Parse(MacroLine& line, NetworkNameLog& out) {
+  out.network = line.RecordedNumber();
+  out.name = line.Rest(300);
+  return true;
+}
+std::vector<NetworkNameLog> NetworkNameLog::Samples() {
+  return {{1, "My &#269;lan"}, {3, "Trade, 1990 [a] (2)"}};
+}
+
+std::string TwoModeLog::Format() const {
+  return "N " + IntStr(recorded) + " 2MODE " + IntStr(network) + " " + IntStr(partition);
+}
+bool TwoModeLog::Parse(MacroLine& line, TwoModeLog& out) {
+  out.recorded = line.RecordedNumber();
+  out.network = line.Int();
+  out.partition = line.Int();
+  return true;
+}
+std::vector<TwoModeLog> TwoModeLog::Samples() { return {{1, 1, 3}, {2, 4, 1}}; }
+
+// ---------------------------------------------------------------- replay
+
+namespace {
+
+bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
+  NetworkReadLog a;
+  NetworkReadLog::Parse(line, a);
+  return ReadObjectFile('N', a.file);
+}
+
+bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
+  NetworkWriteLog a;
+  NetworkWriteLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (a.code < 0 || a.code >= NetworkSaveFormatCount)
+    return FailLine("I do not understand that format!");
+  if (!WriterFileName('N', a.file)) return false;
+  SaveNetwork(CurrentNetwork, a.file, static_cast<NetworkSaveFormat>(a.code), true);
+  return true;
+}
+
+// The project files are read and written by the shell; without its entries the line is an
+// unknown command.
+bool ReplayProjectRead(MacroLine& line, const MacroSlotOffsets&) {
+  ProjectFileLog a;
+  ProjectFileLog::Parse(line, a);
+  const ShellInterface& hooks = Shell();
+  if (a.file == "?")
+    return hooks.chooseAndReadProjectFile ? hooks.chooseAndReadProjectFile() : UnknownCommand(line);
+  return hooks.readProjectFile ? hooks.readProjectFile(a.file) : UnknownCommand(line);
+}
+
+bool ReplayProjectWrite(MacroLine& line, const MacroSlotOffsets&) {
+  ProjectFileLog a;
+  ProjectFileLog::Parse(line, a);
+  if (!Shell().writeProjectFile) return UnknownCommand(line);
+  if (!WriterFileName('O', a.file)) return false;
+  Shell().writeProjectFile(a.file);
+  return true;
+}
+
+bool ReplayWarn(MacroLine& line, const MacroSlotOffsets& o) {
+  NetworkWarnLog a;
+  NetworkWarnLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  const int32_t n = CurrentNetwork->dimen;
+  if (n <= a.limit) return true;
+  return !AskYesNo("Network has " + IntStr(n) + " vertices. Stop macro execution?");
+}
+
+bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
+  NetworkDisposeLog a;
+  NetworkDisposeLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  DisposeNetwork(CurrentNetwork, true, a.giveBack);
+  return true;
+}
+
+bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
+  NetworkNameLog a;
+  NetworkNameLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  MacroLine name(line.Text());  // read again from just after the keyword
+  RenameFromLine('N', name);
+  return true;
+}
+
+// The first-mode size := the run of class 0 from vertex 1 on (within the network and the
+// partition). The line is logged again as read.
+bool ReplayTwoMode(MacroLine& line, const MacroSlotOffsets& o) {
+  TwoModeLog a;
+  TwoModeLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) ||
+      !MapObject('C', a.partition, o.firstPartition))
+    return false;
+  net1& N = *CurrentNetwork;
+  const clu1& C = *CurrentPartition;
+  const int64_t held = static_cast<int64_t>(C.p.size()) - 1;
+  const int32_t limit = static_cast<int32_t>(std::min<int64_t>({N.dimen, C.dimen, held}));
+  int32_t m = 0;
+  while (m < limit && C.p[static_cast<size_t>(m) + 1] == 0) ++m;
+  N.dimen2 = m;
+  RelogLine(line);
+  return true;
+}
+
+const CommandRecord kRecords[] = {
+    {.keyword = "RDN", .letter = 'N', .replay = ReplayRead,
+     .logCheck = LogArgsCheck<NetworkReadLog>},
+    {.keyword = "RDOMX", .letter = 'N', .replay = ReplayProjectRead,
+     .logCheck = LogArgsCheck<ProjectFileLog>},
+    {.keyword = "WN", .letter = 'N', .replay = ReplayWrite,
+     .logCheck = LogArgsCheck<NetworkWriteLog>},
+    {.keyword = "WROMX", .letter = 'N', .replay = ReplayProjectWrite,
+     .logCheck = LogArgsCheck<ProjectFileLog>},
+    {.keyword = "WARN", .letter = 'N', .replay = ReplayWarn,
+     .logCheck = LogArgsCheck<NetworkWarnLog>},
+    {.keyword = "DN", .letter = 'N', .replay = ReplayDispose,
+     .logCheck = LogArgsCheck<NetworkDisposeLog>},
+    {.keyword = "DN1", .letter = 'N', .replay = ReplayDispose,
+     .logCheck = LogArgsCheck<NetworkDisposeLog>},
+    {.keyword = "NETNAME", .letter = 'N', .replay = ReplayName,
+     .logCheck = LogArgsCheck<NetworkNameLog>},
+    {.keyword = "2MODE", .letter = 'N', .replay = ReplayTwoMode,
+     .logCheck = LogArgsCheck<TwoModeLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> NetworkFileCommands() { return kRecords; }
+
+}  // namespace omrex
