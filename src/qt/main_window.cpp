@@ -94,7 +94,7 @@ bool SelectorCombo::eventFilter(QObject* watched, QEvent* e) {
 
 // ---------------------------------------------------------------- MainWindow
 
-struct MainWindow::PanelSpec {
+struct MainWindow::PanelLayout {
   const char* panel;
   ObjectKind kind;
   std::vector<std::pair<SelectorModel*, const char*>> selectors;  // first, then further
@@ -162,7 +162,7 @@ QFrame* MainWindow::Panel(const std::string& name) const {
 void MainWindow::BuildPanels(QWidget* central) {
   MainSelectorSet& s = MainSelectors();
   OptionsModel& o = Options();
-  const std::vector<PanelSpec> specs = {
+  const std::vector<PanelLayout> specs = {
       {"Panel6", ObjectKind::Network,
        {{&s.Relations, "Double-click to display First Network"},
         {&s.Druginet, "Double-click to display Second Network"}},
@@ -203,7 +203,7 @@ void MainWindow::BuildPanels(QWidget* central) {
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->setSpacing(4);
-  for (const PanelSpec& spec : specs) layout->addWidget(BuildPanel(spec));
+  for (const PanelLayout& spec : specs) layout->addWidget(BuildPanel(spec));
   // Every selector as wide as the network selector: the button strips share one width.
   int stripWidth = 0;
   for (QWidget* strip : strips_) stripWidth = std::max(stripWidth, strip->sizeHint().width());
@@ -213,7 +213,7 @@ void MainWindow::BuildPanels(QWidget* central) {
   layout->addWidget(listBox_, 1);
 }
 
-QFrame* MainWindow::BuildPanel(const PanelSpec& spec) {
+QFrame* MainWindow::BuildPanel(const PanelLayout& spec) {
   auto* panel = new QFrame(centralWidget());
   panel->setObjectName(spec.panel);
   panel->setFrameShape(QFrame::StyledPanel);

@@ -106,9 +106,9 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* e) override;
 
  private:
-  struct PanelSpec;
+  struct PanelLayout;
   void BuildPanels(QWidget* central);
-  QFrame* BuildPanel(const PanelSpec& spec);
+  QFrame* BuildPanel(const PanelLayout& spec);
   SelectorCombo* AddSelector(SelectorModel& model, bool first, const char* hint);
   QCheckBox* AddDrawCheck(const char* name, bool* field, const char* hint);
   QToolButton* AddPanelButton(const char* name, ObjectKind kind, int button, const char* hint);
