@@ -6,6 +6,7 @@
 #include "analysis/analysis_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/commands/partition_commands.h"
+#include "model/commands/object_commands.h"
 
 namespace omrex {
 namespace {
@@ -17,6 +18,9 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NetworkInfoCommands,
     VectorCommands,
     PartitionCommands,
+    PermutationCommands,
+    ClusterCommands,
+    HierarchyCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {
