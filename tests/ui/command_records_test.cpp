@@ -10,6 +10,8 @@
 
 #include "analysis/analysis_commands.h"
 #include "macro/command_catalog.h"
+#include "model/commands/cluster_ops.h"
+#include "model/commands/hierarchy.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/core/random.h"
@@ -338,6 +340,38 @@ TEST_F(CommandRecordsTest, FailedCommandLeavesNoObject) {
   EXPECT_FALSE(Report().commandRunning);
   ASSERT_FALSE(enter.warnings.empty());
   EXPECT_EQ(enter.warnings.back(), "Not enough memory!");
+}
+
+// The cluster and hierarchy commands leave a half-made object to the frame: a cluster or
+// hierarchy made before memory ran out is gone, its number given back, the previous one
+// current again.
+TEST_F(CommandRecordsTest, FailedClusterAndHierarchyCommandsLeaveNoObject) {
+  ReadInputs("c1.clu s1.cls h1.hie");
+  const int32_t nextCluster = NextClusterNumber, nextHierarchy = NextHierarchyNumber;
+  const skupina* cluster = CurrentCluster;
+  const hier* hierarchy = CurrentHierarchy;
+  const std::function<bool()> commands[] = {
+      [] { return CompleteCluster(4); },
+      [] { return RandomCluster({6, 3}); },
+      [] { return ClusterFromPartition(CurrentCluster, CurrentPartition, "[1-2]"); },
+      [] { return HierarchyFromPartition(CurrentHierarchy, {true, true, true}); },
+  };
+  for (const auto& command : commands) {
+    EXPECT_FALSE(RunCommandFrame(
+        [&] {
+          EXPECT_TRUE(command());
+          throw std::bad_alloc();
+          return true;
+        },
+        "Not enough memory!"));
+    EXPECT_EQ(NextClusterNumber, nextCluster);
+    EXPECT_EQ(NextHierarchyNumber, nextHierarchy);
+    EXPECT_EQ(ListLength(ClusterList), 1);
+    EXPECT_EQ(ListLength(HierarchyList), 1);
+    EXPECT_EQ(CurrentCluster, cluster);
+    EXPECT_EQ(CurrentHierarchy, hierarchy);
+    EXPECT_FALSE(Report().commandRunning);
+  }
 }
 
 }  // namespace
