@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
-#include "model/commands/vector_commands.h"
+#include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
+#include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
 
 namespace omrex {
@@ -17,8 +18,11 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ComponentCommands,
     AcyclicCommands,
     NetworkInfoCommands,
-    VectorCommands,
     PartitionCommands,
+    VectorCommands,
+    PermutationCommands,
+    ClusterCommands,
+    HierarchyCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {

@@ -464,7 +464,6 @@ MenuTable& MainMenu() {
     auto* m = new MenuTable();
     BindFileHandlers(*m);
     BindVectorHandlers(*m);
-    BindPermutationHandlers(*m);
     BindInfoHandlers(*m);
     BindCommandRecords(*m);
     BindMacroHandlers(*m);

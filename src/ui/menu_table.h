@@ -314,7 +314,6 @@ void AddToSelector(SelectorModel& selector, const std::string& label);
 // The handler binders of the handler files, called once when the menu is built.
 void BindFileHandlers(MenuTable& menu);
 void BindVectorHandlers(MenuTable& menu);
-void BindPermutationHandlers(MenuTable& menu);  // Permutation(s), Cluster, Hierarchy
 void BindInfoHandlers(MenuTable& menu);
 // Binds the menu items of every command record to the record's handler and adds the
 // records' remembered parameters to the command memory.

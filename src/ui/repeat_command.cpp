@@ -79,7 +79,6 @@ const ConstantRow kExact[] = {
       "Triad 6 - 021C", "Triad 7 - 111D", "Triad 8 - 111U", "Triad 9 - 030T", "Triad 10 - 030C",
       "Triad 11 - 201", "Triad 12 - 120D", "Triad 13 - 120U", "Triad 14 - 120C",
       "Triad 15 - 210", "Triad 16 - 300"}},
-    {"INFOHIE", {"Minimum", "Maximum"}},
 };
 
 // Keywords compared by their beginning, in table order.
@@ -89,7 +88,6 @@ const ConstantRow kPrefix[] = {
     {"MAXF", {"Maximum Flow"}},
     {"ISLANDSLW", {"Number of Islands [Line Weights]"}},
     {"ISLANDSVW", {"Number of Islands [Vertex Weights]"}},
-    {"INFOPERM", {"Number of Orbits"}},
 };
 
 std::vector<std::string> Names(std::initializer_list<const char*> names) {

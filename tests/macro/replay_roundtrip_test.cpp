@@ -311,7 +311,7 @@ const RoundTripCase kCases[] = {
      },
      "yes"},
     {"COMCLS", "", [](T&) { CompleteCluster(4); }},
-    {"RANDOMCLS", "", [](T&) { RandomCluster(9, 4); }},
+    {"RANDOMCLS", "", [](T&) { RandomCluster({9, 4}); }},
     // ---- hierarchies
     {"RDH", "h1.hie", [](T&) {}},
     {"WH", "h1.hie", [](T& t) { WriteHierarchyFile(CurrentHierarchy, t.Path("out.hie")); }},

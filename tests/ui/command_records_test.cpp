@@ -10,6 +10,8 @@
 
 #include "analysis/analysis_commands.h"
 #include "macro/command_catalog.h"
+#include "model/commands/cluster_ops.h"
+#include "model/commands/hierarchy.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/core/random.h"
@@ -71,6 +73,12 @@ const Scenario kScenarios[] = {
     {"CurrentAccordingtoFirstandSecondExtract1", "c1.clu c3.clu small.clu", "", true},
     {"Coverwith2", kStandardInputs, "-3"},
     {"MakePartition2", "h1.hie"},
+    {"Random2Mode1", "twomode.net"},
+    {"CreateRandomCluster1", kStandardInputs, "6\n3"},
+    {"Info8", "s1.cls"},
+    {"ExtractCluster1", "h2.hie", "Group A"},
+    {"MakePermutation3", "h1.hie"},
+    {"Hierarchy4", "h1.hie"},
 };
 
 const char* InputsOf(std::string_view item) {
@@ -136,6 +144,36 @@ const ReplayScenario kReplayScenarios[] = {
     {'V', "VECNAME", "v1.vec", "V 1 VECNAME Degrees [in], &#269;lan"},
     {'V', "IDVEC", "acyclic.net", "V 1 IDVEC N"},
     {'V', "MEDIANSCALAR", "v1.vec", "V 2 MEDIANSCALAR 1 (1)"},
+    {'P', "RDP", "", "P 1 RDP \"%/p2.per\" (6)"},
+    {'P', "WP", "p1.per", "P 1 WP \"%/out.per\" (6)"},
+    {'P', "DP", "p1.per p2.per", "P 2 DP  (6)"},
+    {'P', "DP1", "p1.per p2.per", "P 2 DP1  (6)"},
+    {'P', "PUT", "p1.per", "P 1 PUT 2 5"},
+    {'P', "PERNAME", "p1.per", "P 1 PERNAME Order, B] &#269;"},
+    {'P', "SELECT", "p1.per", "P 1 SELECT"},
+    {'P', "SELECT2", "p1.per", "P 1 SELECT2"},
+    {'P', "INFOVERTEXID", "p1.per", "P 1 INFOVERTEXID 1 (6)"},
+    {'P', "MKPERQVL", "c1.clu", "P 1 MKPERQVL 1 [1-2] (4)"},
+    {'P', "PERADJQVL", "p1.per c1.clu", "P 2 PERADJQVL 1 1 [1,3] (3)"},
+    {'P', "WDEFLPQVL", "p1.per", "P 1 WDEFLPQVL \"%/ids.net\" (6)"},
+    {'P', "MVERTID", "nozero.clu", "P 1 MVERTID 1 (6)"},
+    {'S', "RDS", "", "S 1 RDS \"%/s1.cls\" (3)"},
+    {'S', "WS", "s1.cls", "S 1 WS \"%/out.cls\" (3)"},
+    {'S', "DS", "s1.cls s1.cls", "S 2 DS  (3)"},
+    {'S', "DS1", "s1.cls s1.cls", "S 2 DS1  (3)"},
+    {'S', "ADDCLS", "s1.cls", "S 1 ADDCLS 6"},
+    {'S', "DELCLS", "s1.cls", "S 1 DELCLS 3"},
+    {'S', "CLSNAME", "s1.cls", "S 1 CLSNAME Members, B] &#269;"},
+    {'H', "RDH", "", "H 1 RDH \"%/h1.hie\" (6)"},
+    {'H', "WH", "h1.hie", "H 1 WH \"%/out.hie\" (6)"},
+    {'H', "DH", "h1.hie h2.hie", "H 2 DH  (4)"},
+    {'H', "DH1", "h1.hie h2.hie", "H 2 DH1  (4)"},
+    {'H', "CHTYPE", "h2.hie", "H 1 CHTYPE [Group A,2] (4)"},
+    {'H', "CHNAME", "h2.hie", "H 1 CHNAME [Group B,Group&#44; B] (4)"},
+    {'H', "HIENAME", "h2.hie", "H 1 HIENAME Tree, B] &#269;"},
+    {'H', "HIERDENDRO", "tri.net d1.hie", "H 1 HIERDENDRO 1 \"%/tree.eps\" 1 (3)"},
+    {'H', "MHIEUP", "c1.clu", "H 1 MHIEUP 1 2 (6)"},
+    {'H', "MHIEDN", "c1.clu", "H 1 MHIEDN 1 1 (6)"},
 };
 
 class CommandRecordsTest : public MacroTest {
@@ -321,6 +359,38 @@ TEST_F(CommandRecordsTest, FailedCommandLeavesNoObject) {
   EXPECT_FALSE(Report().commandRunning);
   ASSERT_FALSE(enter.warnings.empty());
   EXPECT_EQ(enter.warnings.back(), "Not enough memory!");
+}
+
+// The cluster and hierarchy commands leave a half-made object to the frame: a cluster or
+// hierarchy made before memory ran out is gone, its number given back, the previous one
+// current again.
+TEST_F(CommandRecordsTest, FailedClusterAndHierarchyCommandsLeaveNoObject) {
+  ReadInputs("c1.clu s1.cls h1.hie");
+  const int32_t nextCluster = NextClusterNumber, nextHierarchy = NextHierarchyNumber;
+  const skupina* cluster = CurrentCluster;
+  const hier* hierarchy = CurrentHierarchy;
+  const std::function<bool()> commands[] = {
+      [] { return CompleteCluster(4); },
+      [] { return RandomCluster({6, 3}); },
+      [] { return ClusterFromPartition(CurrentCluster, CurrentPartition, "[1-2]"); },
+      [] { return HierarchyFromPartition(CurrentHierarchy, {true, true, true}); },
+  };
+  for (const auto& command : commands) {
+    EXPECT_FALSE(RunCommandFrame(
+        [&] {
+          EXPECT_TRUE(command());
+          throw std::bad_alloc();
+          return true;
+        },
+        "Not enough memory!"));
+    EXPECT_EQ(NextClusterNumber, nextCluster);
+    EXPECT_EQ(NextHierarchyNumber, nextHierarchy);
+    EXPECT_EQ(ListLength(ClusterList), 1);
+    EXPECT_EQ(ListLength(HierarchyList), 1);
+    EXPECT_EQ(CurrentCluster, cluster);
+    EXPECT_EQ(CurrentHierarchy, hierarchy);
+    EXPECT_FALSE(Report().commandRunning);
+  }
 }
 
 }  // namespace

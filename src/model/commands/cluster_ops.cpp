@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <new>
 
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/commands/hierarchy.h"
+#include "model/commands/object_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
@@ -23,27 +23,7 @@ namespace omrex {
 
 namespace {
 
-const char* const kNoMemory = "Not enough memory!";
 const char* const kAddItem = "  Add new vertex";
-
-std::string ClusterPrefix(const skupina* s) { return "S " + IntStr(s->oznaka_tabele); }
-
-// Labels the new cluster number + description and logs "S n" + logTail, then closes the
-// block the caller opened.
-void FinishCommand(skupina* s, const std::string& description, const std::string& logTail) {
-  s->vsebina = IntStr(s->oznaka_tabele) + description;
-  WriteSessionLog(ClusterPrefix(s) + logTail);
-  EndReport();
-}
-
-// After a failed allocation: the warning, the partial cluster gone with its number, the
-// previous current cluster back, the block closed.
-void AbandonCommand(kazsku& current, kazsku s, kazsku previous) {
-  ShowWarning(kNoMemory);
-  DisposeCluster(ClusterList, s, DisposeReport::No, GiveBack::Yes);
-  current = previous;
-  EndReport();
-}
 
 // A real for a log line: the label's form when it reads back to the same value, else the
 // shortest fixed-point text that does.
@@ -75,7 +55,9 @@ std::string EditorItem(int32_t i, int32_t v) {
 void EmptyCluster() {
   BeginReport("Creating Empty Cluster");
   skupina* s = NewCluster(ClusterList, CurrentCluster);
-  FinishCommand(s, ". Empty Cluster (0)", " EMPTYCLS (0)");
+  s->vsebina = IntStr(s->oznaka_tabele) + ". Empty Cluster (0)";
+  WriteSessionLog(ClusterOfSizeLog{"EMPTYCLS", s->oznaka_tabele, "0"}.Format());
+  EndReport();
 }
 
 bool CompleteCluster(int32_t n) {
@@ -84,40 +66,32 @@ bool CompleteCluster(int32_t n) {
     return false;
   }
   BeginReport("Creating Complete Cluster");
-  kazsku previous = CurrentCluster;
   skupina* s = NewCluster(ClusterList, CurrentCluster);
-  try {
-    for (int32_t v = 1; v <= n; ++v) AppendMember(s->k, v);
-  } catch (const std::bad_alloc&) {
-    AbandonCommand(CurrentCluster, s, previous);
-    return false;
-  }
+  for (int32_t v = 1; v <= n; ++v) AppendMember(s->k, v);
   s->dimen = n;
-  FinishCommand(s, ". Complete Cluster (" + IntStr(n) + ")", " COMCLS (" + IntStr(n) + ")");
+  s->vsebina = IntStr(s->oznaka_tabele) + ". Complete Cluster (" + IntStr(n) + ")";
+  WriteSessionLog(ClusterOfSizeLog{"COMCLS", s->oznaka_tabele, IntStr(n)}.Format());
+  EndReport();
   return true;
 }
 
-bool RandomCluster(int32_t n, int32_t k) {
+bool RandomCluster(RandomClusterSize size) {
+  const int32_t n = size.maximum, k = size.count;
   if (n > MissingValue - 2 || k < 1 || k > n) {
     ShowWarning("Number of random vertices must be between 1 and " + IntStr(n) + "!");
     return false;
   }
   BeginReport("Creating Random Cluster");
-  kazsku previous = CurrentCluster;
   skupina* s = NewCluster(ClusterList, CurrentCluster);
-  try {
-    std::vector<int32_t> order;
-    Randomize();
-    RandomPermutation(order, n);
-    std::sort(order.begin() + 1, order.begin() + 1 + k);
-    for (int32_t i = 1; i <= k; ++i) AppendMember(s->k, order[i]);
-  } catch (const std::bad_alloc&) {
-    AbandonCommand(CurrentCluster, s, previous);
-    return false;
-  }
+  std::vector<int32_t> order;
+  Randomize();
+  RandomPermutation(order, n);
+  std::sort(order.begin() + 1, order.begin() + 1 + k);
+  for (int32_t i = 1; i <= k; ++i) AppendMember(s->k, order[i]);
   s->dimen = k;
-  FinishCommand(s, ". Random Cluster [" + IntStr(n) + "] (" + IntStr(k) + ")",
-                " RANDOMCLS " + IntStr(n) + " (" + IntStr(k) + ")");
+  s->vsebina = IntStr(s->oznaka_tabele) + ". Random Cluster [" + IntStr(n) + "] (" + IntStr(k) + ")";
+  WriteSessionLog(RandomClusterLog{s->oznaka_tabele, IntStr(n), k}.Format());
+  EndReport();
   return true;
 }
 
@@ -125,22 +99,19 @@ bool ClusterFromPartition(kazsku& current, kazclu C, const std::string& listText
   if (!C || C->dimen < 0 || C->p.size() < static_cast<size_t>(C->dimen) + 1) return false;
   const IntervalList list(listText);
   BeginReport("Making Cluster");
-  kazsku previous = current;
   skupina* s = NewCluster(ClusterList, current);
   int32_t size = 0;
-  try {
-    for (int32_t i = 1; i <= C->dimen; ++i)
-      if (list.Contains(C->p[i])) {
-        AppendMember(s->k, i);
-        ++size;
-      }
-  } catch (const std::bad_alloc&) {
-    AbandonCommand(current, s, previous);
-    return false;
-  }
+  for (int32_t i = 1; i <= C->dimen; ++i)
+    if (list.Contains(C->p[i])) {
+      AppendMember(s->k, i);
+      ++size;
+    }
   s->dimen = size;
-  const std::string tail = IntStr(C->oznaka_tabele) + " " + listText + " (" + IntStr(size) + ")";
-  FinishCommand(s, ". From Partition C" + tail, " MCLS " + tail);
+  s->vsebina = IntStr(s->oznaka_tabele) + ". From Partition C" + IntStr(C->oznaka_tabele) + " " +
+               listText + " (" + IntStr(size) + ")";
+  WriteSessionLog(
+      SelectedClassesLog{'S', "MCLS", s->oznaka_tabele, C->oznaka_tabele, listText, size}.Format());
+  EndReport();
   return true;
 }
 
@@ -159,31 +130,26 @@ bool ClusterFromHierarchy(const std::string& name) {
     return false;
   }
   BeginReport("Extracting Cluster from Hierarchy");
-  kazsku previous = CurrentCluster;
   skupina* s = NewCluster(ClusterList, CurrentCluster);
   int32_t size = 0;
   auto takes = [](const vozel* x) { return x->tip == 0 || x->tip == 3; };
-  try {
-    WalkHierarchy(
-        start,
-        [&](kaza x, int32_t) {
-          if (x != start && !takes(x)) return false;
-          if (takes(x))
-            ForEachMember(x->cluster, [&](int32_t v) {
-              AppendMember(s->k, v);
-              ++size;
-            });
-          return true;
-        },
-        [](kaza, int32_t) {});
-  } catch (const std::bad_alloc&) {
-    AbandonCommand(CurrentCluster, s, previous);
-    return false;
-  }
+  WalkHierarchy(
+      start,
+      [&](kaza x, int32_t) {
+        if (x != start && !takes(x)) return false;
+        if (takes(x))
+          ForEachMember(x->cluster, [&](int32_t v) {
+            AppendMember(s->k, v);
+            ++size;
+          });
+        return true;
+      },
+      [](kaza, int32_t) {});
   s->dimen = size;
-  const std::string tail =
-      IntStr(H->oznaka_tabele) + " [" + name + "] (" + IntStr(size) + ")";
-  FinishCommand(s, ". From hierarchy " + tail, " HIECLS " + tail);
+  s->vsebina = IntStr(s->oznaka_tabele) + ". From hierarchy " + IntStr(H->oznaka_tabele) + " [" +
+               name + "] (" + IntStr(size) + ")";
+  WriteSessionLog(HierarchyClusterLog{s->oznaka_tabele, H->oznaka_tabele, name, size}.Format());
+  EndReport();
   return true;
 }
 
@@ -192,19 +158,13 @@ bool ClusterFromVector(VectorSide side, double x) {
   if (!V || V->dimen < 0 || V->p.size() < static_cast<size_t>(V->dimen) + 1) return false;
   const bool lower = side == VectorSide::Lower;
   BeginReport("Making Cluster from Vector");
-  kazsku previous = CurrentCluster;
   skupina* s = NewCluster(ClusterList, CurrentCluster);
   int32_t size = 0;
-  try {
-    for (int32_t i = 1; i <= V->dimen; ++i)
-      if (lower ? V->p[i] < x : V->p[i] > x) {
-        AppendMember(s->k, i);
-        ++size;
-      }
-  } catch (const std::bad_alloc&) {
-    AbandonCommand(CurrentCluster, s, previous);
-    return false;
-  }
+  for (int32_t i = 1; i <= V->dimen; ++i)
+    if (lower ? V->p[i] < x : V->p[i] > x) {
+      AppendMember(s->k, i);
+      ++size;
+    }
   s->dimen = size;
   s->vsebina = IntStr(s->oznaka_tabele) + ". From Vector V" + IntStr(V->oznaka_tabele) + " [" +
                (lower ? "<" : ">") + FormatReal(0, 4, 8, x, EpsilonE4) + "] (" + IntStr(size) +
@@ -288,7 +248,7 @@ void ClusterEditorDoubleClick(int index) {
       w.items[index] = EditorItem(s->dimen, v);
       w.items.push_back(kAddItem);
       w.itemIndex = s->dimen - 1;
-      WriteSessionLog(ClusterPrefix(s) + " ADDCLS " + IntStr(v));
+      WriteSessionLog(ClusterMemberLog{"ADDCLS", s->oznaka_tabele, v}.Format());
     }
   } else {
     const std::string& item = w.items[index];
@@ -302,7 +262,7 @@ void ClusterEditorDoubleClick(int index) {
       w.itemIndex = index;
       IntRingDelete(s->k, v);
       --s->dimen;
-      WriteSessionLog(ClusterPrefix(s) + " DELCLS " + IntStr(v));
+      WriteSessionLog(ClusterMemberLog{"DELCLS", s->oznaka_tabele, v}.Format());
     }
   }
   const size_t open = s->vsebina.rfind('(');

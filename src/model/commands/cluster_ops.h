@@ -3,7 +3,8 @@
 //
 // Every command opens a report block with its title, appends the new cluster to
 // ClusterList and makes it current, writes its log line "S n KEYWORD ... (size)" and
-// closes the block. The menu handlers add the label to the Cluster selector.
+// closes the block. The commands run inside the command frame, which disposes a cluster
+// left half-made when memory runs out.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +21,14 @@ void EmptyCluster();
 // "Creating Complete Cluster": the members 1..n; logs COMCLS. False for n < 0 or n above
 // the largest dimension.
 bool CompleteCluster(int32_t n);
-// "Creating Random Cluster": k different vertices of 1..n, ascending (the first k entries
-// of a random permutation of 1..n, after reseeding); logs RANDOMCLS. False unless
-// 0 < k <= n (with a warning).
-bool RandomCluster(int32_t n, int32_t k);
+// "Creating Random Cluster": count different vertices of 1..maximum, ascending (the first
+// count entries of a random permutation of 1..maximum, after reseeding); logs RANDOMCLS.
+// False unless 0 < count <= maximum (with a warning).
+struct RandomClusterSize {
+  int32_t maximum = 0;
+  int32_t count = 0;
+};
+bool RandomCluster(RandomClusterSize size);
 // "Making Cluster": the vertices 1..n of C whose class lies in the interval list listText
 // (given with its brackets, e.g. "[1-3,6]"); logs MCLS. current receives the new cluster.
 bool ClusterFromPartition(kazsku& current, kazclu C, const std::string& listText);

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "model/commands/cluster_ops.h"
+#include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
@@ -22,10 +23,6 @@ namespace {
 const char* const kNoMemory = "Not enough memory!";
 
 auto NoLeave = [](kaza, int32_t) {};
-
-std::string HierarchyPrefix(const hier* H) { return "H " + IntStr(H->oznaka_tabele); }
-
-std::string DimenTail(const hier* H) { return " (" + IntStr(H->dimen) + ")"; }
 
 void EnsureLength(std::vector<int32_t>& a, int32_t n) {
   if (a.size() < static_cast<size_t>(n) + 1) a.resize(static_cast<size_t>(n) + 1, 0);
@@ -167,8 +164,7 @@ bool ReplayChangeType(kazhi H, const std::string& name, uint8_t type) {
     return false;
   }
   x->tip = type;
-  WriteSessionLog(HierarchyPrefix(H) + " CHTYPE [" + LogNodeName(decoded) + "," + IntStr(type) +
-                  "]" + DimenTail(H));
+  WriteSessionLog(NodeEditLog{"CHTYPE", H->oznaka_tabele, LogNodeName(decoded), IntStr(type), H->dimen}.Format());
   return true;
 }
 
@@ -183,8 +179,7 @@ bool ReplayChangeName(kazhi H, const std::string& oldName, const std::string& ne
     return false;
   }
   x->ime = newDecoded;
-  WriteSessionLog(HierarchyPrefix(H) + " CHNAME [" + LogNodeName(oldDecoded) + "," +
-                  LogNodeName(newDecoded) + "]" + DimenTail(H));
+  WriteSessionLog(NodeEditLog{"CHNAME", H->oznaka_tabele, LogNodeName(oldDecoded), LogNodeName(newDecoded), H->dimen}.Format());
   return true;
 }
 
@@ -290,8 +285,7 @@ void HierarchyChangeName(int32_t row) {
   if (!InputQuery1Single("Editing Hierarchy " + H->vsebina, "Enter new label", value)) return;
   const std::string old = x->ime;
   x->ime = value;
-  WriteSessionLog(HierarchyPrefix(H) + " CHNAME [" + LogNodeName(old) + "," +
-                  LogNodeName(value) + "]" + DimenTail(H));
+  WriteSessionLog(NodeEditLog{"CHNAME", H->oznaka_tabele, LogNodeName(old), LogNodeName(value), H->dimen}.Format());
 }
 
 void HierarchyChangeType(int32_t row) {
@@ -299,8 +293,7 @@ void HierarchyChangeType(int32_t row) {
   hier* H = HierarchyWindow().shown;
   if (!x || x == H->k) return;
   x->tip = static_cast<uint8_t>((x->tip + 1) % 4);
-  WriteSessionLog(HierarchyPrefix(H) + " CHTYPE [" + LogNodeName(x->ime) + "," + IntStr(x->tip) +
-                  "]" + DimenTail(H));
+  WriteSessionLog(NodeEditLog{"CHTYPE", H->oznaka_tabele, LogNodeName(x->ime), IntStr(x->tip), H->dimen}.Format());
 }
 
 namespace {
@@ -346,60 +339,53 @@ bool HierarchyFromPartition(kazhi& current, const HierarchyFromPartitionOptions&
   if (!C || C->dimen < 0 || C->p.size() < static_cast<size_t>(C->dimen) + 1) return false;
   const int32_t n = C->dimen;
   BeginReport("Making Hierarchy");
-  kazhi previous = current;
   hier* H = NewHierarchy(HierarchyList, current);
   H->dimen = n;
-  try {
-    // The vertices of each class in ascending order, classes in ascending order.
-    std::vector<int32_t> order;
-    order.reserve(static_cast<size_t>(n));
-    for (int32_t i = 1; i <= n; ++i)
-      if (C->p[i] >= 0 && C->p[i] <= MissingValue - 1) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int32_t a, int32_t b) { return C->p[a] < C->p[b]; });
-    std::vector<std::pair<size_t, size_t>> classes;  // [first, last) ranges of order
-    for (size_t k = 0; k < order.size();) {
-      size_t e = k + 1;
-      while (e < order.size() && C->p[order[e]] == C->p[order[k]]) ++e;
-      classes.push_back({k, e});
-      k = e;
-    }
-    if (options.nested && !options.higherInLower) std::reverse(classes.begin(), classes.end());
-
-    int32_t nextId = 2;
-    kaza chain = H->k;
-    int32_t j = 0;
-    for (const auto& [first, last] : classes) {
-      ++j;
-      const double height = options.nested ? j : 1;
-      kaza parent = options.nested ? chain : H->k;
-      kaza node = AddHierNode(parent, {IntStr(C->p[order[first]]), "", nextId++, height, 0, 0});
-      for (size_t k = first; k < last; ++k) {
-        const int32_t i = order[k];
-        if (options.singleVertices) {
-          kaza single = AddHierNode(node, {"v" + IntStr(i), "", nextId++, height + 1, 0, 0});
-          AppendMember(single->cluster, i);
-        } else {
-          AppendMember(node->cluster, i);
-        }
-      }
-      if (options.nested) chain = node;
-    }
-    AddSubtreeVertexCounts(H->k);
-  } catch (const std::bad_alloc&) {
-    ShowWarning(kNoMemory);
-    DisposeHierarchy(HierarchyList, H, DisposeReport::No, GiveBack::Yes);
-    current = previous;
-    EndReport();
-    return false;
+  // The vertices of each class in ascending order, classes in ascending order.
+  std::vector<int32_t> order;
+  order.reserve(static_cast<size_t>(n));
+  for (int32_t i = 1; i <= n; ++i)
+    if (C->p[i] >= 0 && C->p[i] <= MissingValue - 1) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int32_t a, int32_t b) { return C->p[a] < C->p[b]; });
+  std::vector<std::pair<size_t, size_t>> classes;  // [first, last) ranges of order
+  for (size_t k = 0; k < order.size();) {
+    size_t e = k + 1;
+    while (e < order.size() && C->p[order[e]] == C->p[order[k]]) ++e;
+    classes.push_back({k, e});
+    k = e;
   }
+  if (options.nested && !options.higherInLower) std::reverse(classes.begin(), classes.end());
+
+  int32_t nextId = 2;
+  kaza chain = H->k;
+  int32_t j = 0;
+  for (const auto& [first, last] : classes) {
+    ++j;
+    const double height = options.nested ? j : 1;
+    kaza parent = options.nested ? chain : H->k;
+    kaza node = AddHierNode(parent, {IntStr(C->p[order[first]]), "", nextId++, height, 0, 0});
+    for (size_t k = first; k < last; ++k) {
+      const int32_t i = order[k];
+      if (options.singleVertices) {
+        kaza single = AddHierNode(node, {"v" + IntStr(i), "", nextId++, height + 1, 0, 0});
+        AppendMember(single->cluster, i);
+      } else {
+        AppendMember(node->cluster, i);
+      }
+    }
+    if (options.nested) chain = node;
+  }
+  AddSubtreeVertexCounts(H->k);
   const std::string number = IntStr(C->oznaka_tabele);
   const std::string dim = " (" + IntStr(n) + ")";
   const std::string updown = options.higherInLower ? "UP" : "DN";
   H->vsebina = IntStr(H->oznaka_tabele) + ". From partition C" + number +
                (options.nested ? " (" + updown + ")" : "") + dim;
-  WriteSessionLog(HierarchyPrefix(H) + " MHIE" + (options.nested ? updown : "") + " " + number +
-                  " " + (options.singleVertices ? "1" : "2") + dim);
+  WriteSessionLog(HierarchyFromPartitionLog{"MHIE" + (options.nested ? updown : std::string()),
+                                            H->oznaka_tabele, C->oznaka_tabele,
+                                            options.singleVertices, n}
+                      .Format());
   EndReport();
   return true;
 }
@@ -484,22 +470,17 @@ bool PermutationFromHierarchy() {
   const int32_t n = H->dimen;
   std::vector<int32_t> items;
   bool defines = ValidDimension(n);
-  try {
-    if (defines) {
-      items.assign(static_cast<size_t>(n) + 1, 0);
-      int64_t count = 0;
-      WalkHierarchy(
-          H->k, [](kaza, int32_t) { return true; },
-          [&](kaza x, int32_t) {
-            ForEachMember(x->cluster, [&](int32_t v) {
-              if (++count <= n) items[count] = v;
-            });
+  if (defines) {
+    items.assign(static_cast<size_t>(n) + 1, 0);
+    int64_t count = 0;
+    WalkHierarchy(
+        H->k, [](kaza, int32_t) { return true; },
+        [&](kaza x, int32_t) {
+          ForEachMember(x->cluster, [&](int32_t v) {
+            if (++count <= n) items[count] = v;
           });
-      defines = count == n && IsPermutation(items, n);
-    }
-  } catch (const std::bad_alloc&) {
-    ShowWarning(kNoMemory);
-    return false;
+        });
+    defines = count == n && IsPermutation(items, n);
   }
   if (!defines) {
     ShowWarning("Hierarchy does not define permutation!");
@@ -510,7 +491,7 @@ bool PermutationFromHierarchy() {
   P->p = std::move(items);
   const std::string tail = IntStr(H->oznaka_tabele) + " (" + IntStr(n) + ")";
   P->vsebina = IntStr(P->oznaka_tabele) + ". From Hierarchy " + tail;
-  WriteSessionLog("P " + IntStr(P->oznaka_tabele) + " HIEPERM " + tail);
+  WriteSessionLog(FromObjectLog{'P', "HIEPERM", P->oznaka_tabele, H->oznaka_tabele, n}.Format());
   EndReport();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/session/dialogs.h"
 #include "model/core/objects.h"
@@ -235,7 +236,7 @@ bool AskInfoPartitionAnswers(InfoPartitionArgs& q) {
 
 void LogPermutationSelect() {
   if (CurrentPermutation)
-    WriteSessionLog("P " + IntStr(CurrentPermutation->oznaka_tabele) + " SELECT");
+    WriteSessionLog(PermutationSelectLog{"SELECT", CurrentPermutation->oznaka_tabele}.Format());
 }
 
 InfoPartitionMemory& InfoPartitionAnswers() {
@@ -292,10 +293,9 @@ bool InfoHierarchy(int32_t minFrequency) {
     }
     values.push_back(node->num);
   }
-  const std::string number = IntStr(H->oznaka_tabele);
   BeginInfoReport(H->vsebina);
-  WriteSessionLog("H " + number + " INFOHIE " + number + " " + IntStr(minFrequency) + " (" +
-                  IntStr(H->dimen) + ")");
+  WriteSessionLog(
+      InfoHierarchyLog{H->oznaka_tabele, H->oznaka_tabele, minFrequency, H->dimen}.Format());
   FrequencyReport(
       {.values = values, .k = 0, .start = 1, .minFrequency = minFrequency, .labels = false});
   EndInfoReport();
@@ -315,8 +315,8 @@ bool InfoCluster(const skupina* S) {
   ReportLine("Dimension: " + IntStr(count));
   ReportLine("The lowest value:  " + IntStrW(lowest, w));
   ReportLine("The highest value: " + IntStrW(highest, w));
-  WriteSessionLog("S " + IntStr(S->oznaka_tabele) + " INFOCLS " + IntStr(S->oznaka_tabele) + " (" +
-                  IntStr(S->dimen) + ")");
+  WriteSessionLog(
+      FromObjectLog{'S', "INFOCLS", S->oznaka_tabele, S->oznaka_tabele, S->dimen}.Format());
   EndInfoReport();
   return true;
 }
@@ -329,8 +329,8 @@ bool InfoPermutation(const clu1* P) {
   if (valid) {
     std::vector<int32_t> cycle;
     ReportLine(" Number of Orbits: " + IntStr(PermutationCycles(*P, cycle, n)));
-    WriteSessionLog("P " + IntStr(P->oznaka_tabele) + " INFOPERM " + IntStr(P->oznaka_tabele) +
-                    " (" + IntStr(n) + ")");
+    WriteSessionLog(
+        FromObjectLog{'P', "INFOPERM", P->oznaka_tabele, P->oznaka_tabele, n}.Format());
   } else {
     ReportLine(" This is not a valid permutation.");
   }
@@ -351,8 +351,7 @@ bool InfoVertexID(const clu1* P) {
   ReportLine("Dimension: " + IntStr(n));
   ReportLine("The lowest value:  " + IntStrW(lowest, w));
   ReportLine("The highest value: " + IntStrW(highest, w));
-  WriteSessionLog("P " + IntStr(P->oznaka_tabele) + " INFOVERTEXID " + IntStr(P->oznaka_tabele) +
-                  " (" + IntStr(n) + ")");
+  WriteSessionLog(FromObjectLog{'P', "INFOVERTEXID", P->oznaka_tabele, P->oznaka_tabele, n}.Format());
   EndInfoReport();
   return true;
 }

@@ -291,20 +291,6 @@ bool ReplayFromObject(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool AskMakePermutation(CommandRun&) { return PartitionToPermutation(CurrentPermutation); }
-
-bool AskSelectClusters(CommandRun&) {
-  return AskClusterFromPartition(CurrentCluster, RememberedClusterList());
-}
-
-bool AskMakeHierarchy(CommandRun&) {
-  HierarchyFromPartitionOptions options;
-  options.singleVertices = AskYesNo("Make nodes in hierarchy also for single vertices?");
-  options.nested = AskYesNo("Make nested clusters?");
-  if (options.nested) options.higherInLower = AskYesNo("Higher clusters nested in lower?");
-  return HierarchyFromPartition(CurrentHierarchy, options);
-}
-
 bool AskInfo(CommandRun&) { return AskInfoPartition(); }
 
 // INFOCLU1 c N k start minimum / INFOCLU2 c k start minimum.
@@ -560,9 +546,6 @@ constexpr std::string_view kBinarizeItems[] = {"Binarize1"};
 constexpr std::string_view kFuseClustersItems[] = {"FuseClusters1"};
 constexpr std::string_view kCanonicalItems[] = {"asd1"};
 constexpr std::string_view kByFrequencyItems[] = {"CanonicalPartitionDecreasingfrequencies1"};
-constexpr std::string_view kMakePermutationItems[] = {"MakePermutation1"};
-constexpr std::string_view kSelectClustersItems[] = {"SelectClusters1"};
-constexpr std::string_view kMakeHierarchyItems[] = {"MakeHierarchy1"};
 constexpr std::string_view kInfoItems[] = {"Clustering3"};
 constexpr std::string_view kInfoConstants[] = {"Minimum", "Maximum"};
 constexpr std::string_view kExtractItems[] = {"ExtractSecondFromFirst1"};
@@ -660,11 +643,6 @@ const CommandRecord kRecords[] = {
      .ask = AskCanonicalByFrequency,
      .replay = ReplayFromObject<'C', CanonicalPartitionByFrequency>,
      .logCheck = kCheck<FromObjectLog>},
-    // Their lines (MPER, MCLS, MHIE...) are replayed by the permutation, cluster and
-    // hierarchy dispatchers.
-    {.items = kMakePermutationItems, .ask = AskMakePermutation},
-    {.items = kSelectClustersItems, .ask = AskSelectClusters},
-    {.items = kMakeHierarchyItems, .ask = AskMakeHierarchy},
     {.keyword = "INFOCLU",
      .letter = 'C',
      .prefix = true,

@@ -6,6 +6,7 @@
 #include "model/session/dialogs.h"
 #include "model/core/intervals.h"
 #include "model/commands/partition_command.h"
+#include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/core/random.h"
 #include "model/text/text_routines.h"
@@ -110,7 +111,7 @@ bool CreateRandomPermutation(int32_t n) {
         Randomize();
         RandomPermutation(r.p, n);
       },
-      ". Random permutation", [&](int32_t r) { return "P " + IntStr(r) + " RNDP " + Dim(n); });
+      ". Random permutation", [&](int32_t r) { return RandomPermutationLog{r, IntStr(n)}.Format(); });
   return true;
 }
 
@@ -134,7 +135,7 @@ bool CreateRandomPermutation2Mode(const TwoModePermutationArgs& args) {
         RandomPermutation(p.p, rows);
       },
       ". Random 2-Mode permutation [" + r + "]",
-      [&](int32_t p) { return "P " + IntStr(p) + " RNDP2M [" + r + "]" + Dim(n); });
+      [&](int32_t p) { return RandomTwoModePermutationLog{p, r, IntStr(n)}.Format(); });
   return true;
 }
 
@@ -159,14 +160,13 @@ bool IdentityPermutation(const IdentityPermutationArgs& args) {
     ShowWarning(DimensionMessage(false));
     return false;
   }
-  const std::string f = IntStr(args.first);
   MakePartitionResult(
       {"Creating Identity Permutation", false, n}, CurrentPermutation,
       [&](clu1& r) {
         for (int32_t v = 1; v <= n; ++v) r.p[v] = args.first + v - 1;
       },
       ". Identity permutation",
-      [&](int32_t r) { return "P " + IntStr(r) + " IDPERM " + f + Dim(n); });
+      [&](int32_t r) { return IdentityPermutationLog{r, args.first, IntStr(n)}.Format(); });
   return true;
 }
 

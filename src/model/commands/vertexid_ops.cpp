@@ -6,6 +6,7 @@
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/commands/partition_command.h"
+#include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -36,8 +37,8 @@ void VertexIDFromPartition(const clu1* C, const std::string& list) {
   const std::string number = IntStr(P->oznaka_tabele);
   P->vsebina = number + ". VertexID from Partition C" + IntStr(C->oznaka_tabele) + " " + list +
                " (" + IntStr(m) + ")";
-  WriteSessionLog("P " + number + " MKPERQVL " + IntStr(C->oznaka_tabele) + " " + list + " (" +
-                  IntStr(m) + ")");
+  WriteSessionLog(
+      SelectedClassesLog{'P', "MKPERQVL", P->oznaka_tabele, C->oznaka_tabele, list, m}.Format());
 }
 
 bool ExtractSubVertexIDs(const clu1* C, const std::string& list, kazclu& P) {
@@ -59,8 +60,7 @@ bool ExtractSubVertexIDs(const clu1* C, const std::string& list, kazclu& P) {
       },
       ". VertexID " + oldNumber + " adjusted to Partition C" + partitionNumber + " " + list,
       [&](int32_t r) {
-        return "P " + IntStr(r) + " PERADJQVL " + oldNumber + " " + partitionNumber + " " + list +
-               " (" + IntStr(m) + ")";
+        return SubVertexIdsLog{r, old->oznaka_tabele, C->oznaka_tabele, list, m}.Format();
       });
   return true;
 }
@@ -85,8 +85,7 @@ bool WriteVertexIDsAsNetwork(const std::string& fileName) {
     ShowWarning("It is not possible to write to file " + name);
     return false;
   }
-  WriteSessionLog("P " + IntStr(P->oznaka_tabele) + " WDEFLPQVL \"" + name + "\" (" + IntStr(n) +
-                  ")");
+  WriteSessionLog(ObjectFileLog{'P', "WDEFLPQVL", P->oznaka_tabele, name, n}.Format());
   return true;
 }
 

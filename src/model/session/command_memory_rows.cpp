@@ -55,9 +55,6 @@ constexpr std::array kRows = {
     MenuItemStart{"N1Mode3", 2, "100"},                 // clusters; dimension
     MenuItemStart{"N2Mode7", 2, "50"},                  // row clusters; rows
 
-    // ---- Cluster
-    MenuItemStart{"CreateRandomCluster1", 10, "100"},  // random vertices; maximum value
-
     // ---- Info
     MenuItemStart{"Memory1", 0},  // number of memory reports so far
 

@@ -218,7 +218,7 @@ TEST_F(ClusterTest, ClusterFromVectorComparesStrictlyAndLogsAReadableThreshold) 
 
 TEST_F(ClusterTest, RandomClusterDrawsDistinctAscendingVerticesAndChecksItsArguments) {
   SetTestSeeds({12345});
-  ASSERT_TRUE(RandomCluster(50, 10));
+  ASSERT_TRUE(RandomCluster({50, 10}));
   ClearTestSeeds();
   const auto m = Members(CurrentCluster);
   ASSERT_EQ(m.size(), 10u);
@@ -228,7 +228,7 @@ TEST_F(ClusterTest, RandomClusterDrawsDistinctAscendingVerticesAndChecksItsArgum
   EXPECT_LE(m.back(), 50);
   EXPECT_EQ(CurrentCluster->vsebina, "1. Random Cluster [50] (10)");
   EXPECT_EQ(LastLog(), "S 1 RANDOMCLS 50 (10)");
-  for (auto [n, k] : {std::pair{5, 0}, {5, 6}, {0, 1}}) EXPECT_FALSE(RandomCluster(n, k));
+  for (auto [n, k] : {std::pair{5, 0}, {5, 6}, {0, 1}}) EXPECT_FALSE(RandomCluster({n, k}));
   EXPECT_EQ(ListLength(ClusterList), 1);
   EXPECT_FALSE(CompleteCluster(-1));
 }

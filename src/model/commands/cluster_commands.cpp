@@ -1,0 +1,268 @@
+// The records of the cluster commands: what each menu item asks, how each log line is
+// replayed.
+#include "model/commands/cluster_ops.h"
+#include "model/commands/command_asks.h"
+#include "model/commands/info_objects.h"
+#include "model/commands/object_commands.h"
+#include "model/commands/partition_commands.h"
+#include "model/core/objects.h"
+#include "model/core/stacks.h"
+#include "model/files/cluster_files.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+// The cluster list shared by the commands that ask one ("1-*" at start).
+constexpr std::string_view kClusterListItem = "Partition2";
+
+// ---------------------------------------------------------------- files and editing
+
+bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
+  ObjectFileLog a;
+  ObjectFileLog::Parse(line, a);
+  return ReadObjectFile('S', a.file);
+}
+
+bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectFileLog a;
+  ObjectFileLog::Parse(line, a);
+  if (!MapObject('S', a.object, o.cluster)) return false;
+  if (!WriterFileName('S', a.file)) return false;
+  WriteClusterFile(CurrentCluster, a.file);
+  return true;
+}
+
+bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectDisposeLog a;
+  ObjectDisposeLog::Parse(line, a);
+  if (!MapObject('S', a.object, o.cluster)) return false;
+  DisposeCluster(ClusterList, CurrentCluster, DisposeReport::Yes,
+                 a.GiveBack() ? GiveBack::Yes : GiveBack::No);
+  return true;
+}
+
+bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectNameLog a;
+  ObjectNameLog::Parse(line, a);
+  if (!MapObject('S', a.object, o.cluster)) return false;
+  MacroLine name(line.Text());  // read again from just after the keyword
+  RenameFromLine('S', name);
+  return true;
+}
+
+// After a member change the label's size: its text after the last "(" becomes the size.
+void RelabelSize(skupina& s) {
+  const size_t open = s.vsebina.rfind('(');
+  if (open != std::string::npos) s.vsebina = s.vsebina.substr(0, open + 1) + IntStr(s.dimen) + ")";
+}
+
+bool ReplayMember(MacroLine& line, const MacroSlotOffsets& o) {
+  ClusterMemberLog a;
+  ClusterMemberLog::Parse(line, a);
+  if (!MapObject('S', a.cluster, o.cluster)) return false;
+  skupina& s = *CurrentCluster;
+  if (a.Adds()) {
+    if (IntRingAddUnique(s.k, a.vertex)) ++s.dimen;
+  } else if (IntRingContains(s.k, a.vertex)) {
+    IntRingDelete(s.k, a.vertex);
+    --s.dimen;
+  }
+  RelabelSize(s);
+  RelogLine(line);
+  return true;
+}
+
+// ---------------------------------------------------------------- Cluster
+
+bool AskEmpty(CommandRun&) {
+  EmptyCluster();
+  return true;
+}
+
+bool ReplayEmpty(MacroLine&, const MacroSlotOffsets&) {
+  EmptyCluster();
+  return true;
+}
+
+bool AskComplete(CommandRun&) {
+  int32_t n = NetworkDimensionOr(1);
+  if (!AskDimension("Create Complete Cluster", "Dimension of Cluster", "Cluster", n)) return false;
+  return CompleteCluster(n);
+}
+
+// COMCLS n: "N", "C" or "V" the dimension of the current network, partition or vector;
+// otherwise the number, asked again in interactive replay.
+bool ReplayComplete(MacroLine& line, const MacroSlotOffsets&) {
+  ClusterOfSizeLog a;
+  ClusterOfSizeLog::Parse(line, a);
+  int32_t n = 0;
+  if (!DimensionFromToken(a.size, "NCV", "Create Complete Cluster", "Dimension of Cluster", n))
+    return false;
+  CompleteCluster(n);
+  return true;
+}
+
+bool AskRandom(CommandRun& run) {
+  const std::string_view item = run.item;
+  CommandMemoryModel& memory = CommandMemory();
+  std::vector<std::string> values = {IntStr(NetworkDimensionOr(HintInteger(item, 0))),
+                                     IntStr(memory.Tag(item))};
+  RandomClusterSize size;
+  if (!AskCheckedFields("Create Random Cluster",
+                        {"Maximum Value (Dimension of Network)", "Number of Random Vertices"},
+                        values, [&](const std::vector<std::string>& v) -> std::string {
+                          if (!IntegerBetween(v[0], 1, MissingValue - 2, size.maximum))
+                            return "Input Maximum Value (Dimension of Network) [1.." +
+                                   MaxDimensionText() + "].";
+                          if (!IntegerBetween(v[1], 1, size.maximum, size.count))
+                            return "Input Number of Random Vertices [1.." +
+                                   IntStr(size.maximum) + "].";
+                          return {};
+                        }))
+    return false;
+  if (!RandomCluster(size)) return false;
+  memory.SetTag(item, size.count);
+  memory.SetHint(item, IntStr(size.maximum));
+  return true;
+}
+
+bool ReplayRandom(MacroLine& line, const MacroSlotOffsets&) {
+  RandomClusterLog a;
+  RandomClusterLog::Parse(line, a);
+  RandomClusterSize size{0, a.count};
+  if (!DimensionFromToken(a.maximum, "NCV", "Creating Random Cluster",
+                          "Maximum Value (Dimension of Network)", size.maximum))
+    return false;
+  if (!AskIntegerIfPlaying("Creating Random Cluster", "Number of Random Vertices", size.count))
+    return false;
+  RandomCluster(size);
+  return true;
+}
+
+bool AskInfo(CommandRun&) { return InfoCluster(CurrentCluster); }
+
+bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
+  FromObjectLog a;
+  FromObjectLog::Parse(line, a);
+  if (!MapObject('S', a.result, o.cluster)) return false;
+  InfoCluster(CurrentCluster);
+  return true;
+}
+
+// ---------------------------------------------------------------- from partitions and
+// hierarchies
+
+bool AskFromPartition(CommandRun&) {
+  return AskClusterFromPartition(CurrentCluster, CommandMemory().Item(kClusterListItem).Hint);
+}
+
+bool ReplayFromPartition(MacroLine& line, const MacroSlotOffsets& o) {
+  SelectedClassesLog a;
+  SelectedClassesLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  if (!AskClusterListIfPlaying(a.list)) return false;
+  ClusterFromPartition(CurrentCluster, CurrentPartition, a.list);
+  return true;
+}
+
+bool AskFromHierarchy(CommandRun&) {
+  std::string name;
+  if (!InputQuery1Single("Extracting Cluster", "Select Cluster", name)) return false;
+  return ClusterFromHierarchy(name);
+}
+
+bool ReplayFromHierarchy(MacroLine& line, const MacroSlotOffsets& o) {
+  HierarchyClusterLog a;
+  const bool read = HierarchyClusterLog::Parse(line, a);
+  if (!MapObject('H', a.hierarchy, o.hierarchy)) return false;
+  if (!read) return FailLine("Error in line: " + EchoedLine(line.Text()));
+  if (PlayingMacro && !InputQuery1Single("Extracting Cluster", "Select Cluster", a.name))
+    return false;
+  return ClusterFromHierarchy(a.name);
+}
+
+// ---------------------------------------------------------------- the records
+
+template <class A>
+constexpr CommandLogCheck kCheck = LogArgsCheck<A>;
+
+constexpr std::string_view kEmptyItems[] = {"CreateEmptyCluster1"};
+constexpr std::string_view kCompleteItems[] = {"CreateCompleteCluster1"};
+constexpr std::string_view kRandomItems[] = {"CreateRandomCluster1"};
+constexpr MenuItemStart kRandomStart[] = {
+    MenuItemStart{"CreateRandomCluster1", 10, "100"},  // random vertices; maximum value
+};
+constexpr std::string_view kInfoItems[] = {"Info8"};
+constexpr std::string_view kFromPartitionItems[] = {"SelectClusters1"};
+constexpr std::string_view kFromHierarchyItems[] = {"ExtractCluster1"};
+
+const CommandRecord kRecords[] = {
+    // ---- lines that other places write: files, disposal, the cluster window, names
+    {.keyword = "RDS", .letter = 'S', .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = "WS", .letter = 'S', .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = "DS", .letter = 'S', .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
+    {.keyword = "DS1",
+     .letter = 'S',
+     .replay = ReplayDispose,
+     .logCheck = kCheck<ObjectDisposeLog>},
+    {.keyword = "DELCLS",
+     .letter = 'S',
+     .replay = ReplayMember,
+     .logCheck = kCheck<ClusterMemberLog>},
+    {.keyword = "ADDCLS",
+     .letter = 'S',
+     .prefix = true,
+     .replay = ReplayMember,
+     .logCheck = kCheck<ClusterMemberLog>},
+    {.keyword = "CLSNAME", .letter = 'S', .replay = ReplayName, .logCheck = kCheck<ObjectNameLog>},
+
+    // ---- Cluster
+    {.keyword = "EMPTYCLS",
+     .letter = 'S',
+     .items = kEmptyItems,
+     .ask = AskEmpty,
+     .replay = ReplayEmpty,
+     .logCheck = kCheck<ClusterOfSizeLog>},
+    {.keyword = "COMCLS",
+     .letter = 'S',
+     .items = kCompleteItems,
+     .ask = AskComplete,
+     .replay = ReplayComplete,
+     .logCheck = kCheck<ClusterOfSizeLog>},
+    {.keyword = "RANDOMCLS",
+     .letter = 'S',
+     .items = kRandomItems,
+     .ask = AskRandom,
+     .replay = ReplayRandom,
+     .memory = kRandomStart,
+     .logCheck = kCheck<RandomClusterLog>},
+    {.keyword = "INFOCLS",
+     .letter = 'S',
+     .items = kInfoItems,
+     .ask = AskInfo,
+     .replay = ReplayInfo,
+     .logCheck = kCheck<FromObjectLog>},
+
+    // ---- Partition > Make Cluster, Hierarchy > Extract Cluster
+    {.keyword = "MCLS",
+     .letter = 'S',
+     .items = kFromPartitionItems,
+     .ask = AskFromPartition,
+     .replay = ReplayFromPartition,
+     .logCheck = kCheck<SelectedClassesLog>},
+    {.keyword = "HIECLS",
+     .letter = 'S',
+     .items = kFromHierarchyItems,
+     .ask = AskFromHierarchy,
+     .replay = ReplayFromHierarchy,
+     .logCheck = kCheck<HierarchyClusterLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> ClusterCommands() { return kRecords; }
+
+}  // namespace omrex

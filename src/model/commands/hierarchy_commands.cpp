@@ -1,0 +1,205 @@
+// The records of the hierarchy commands: what each menu item asks, how each log line is
+// replayed, and the constants the commands report.
+#include "model/commands/hierarchy.h"
+#include "model/commands/info_objects.h"
+#include "model/commands/object_commands.h"
+#include "model/commands/partition_commands.h"
+#include "model/core/objects.h"
+#include "model/files/hierarchy_files.h"
+#include "model/formats/dendrogram_eps.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/session/options.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+// ---------------------------------------------------------------- files and editing
+
+bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
+  ObjectFileLog a;
+  ObjectFileLog::Parse(line, a);
+  return ReadObjectFile('H', a.file);
+}
+
+bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectFileLog a;
+  ObjectFileLog::Parse(line, a);
+  if (!MapObject('H', a.object, o.hierarchy)) return false;
+  if (!WriterFileName('H', a.file)) return false;
+  WriteHierarchyFile(CurrentHierarchy, a.file);
+  return true;
+}
+
+bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectDisposeLog a;
+  ObjectDisposeLog::Parse(line, a);
+  if (!MapObject('H', a.object, o.hierarchy)) return false;
+  DisposeHierarchy(HierarchyList, CurrentHierarchy, DisposeReport::Yes,
+                   a.GiveBack() ? GiveBack::Yes : GiveBack::No);
+  return true;
+}
+
+bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectNameLog a;
+  ObjectNameLog::Parse(line, a);
+  if (!MapObject('H', a.object, o.hierarchy)) return false;
+  MacroLine name(line.Text());  // read again from just after the keyword
+  RenameFromLine('H', name);
+  return true;
+}
+
+bool ReplayChangeTypeLine(MacroLine& line, const MacroSlotOffsets& o) {
+  NodeEditLog a;
+  const bool read = NodeEditLog::Parse(line, a);
+  if (!MapObject('H', a.hierarchy, o.hierarchy)) return false;
+  int32_t type = 0;
+  if (!read || !TryValInt(a.second, type) || type < 0 || type > 255)
+    return FailLine("Error in line: " + EchoedLine(line.Text()));
+  ReplayChangeType(CurrentHierarchy, a.first, static_cast<uint8_t>(type));
+  return true;
+}
+
+bool ReplayChangeNameLine(MacroLine& line, const MacroSlotOffsets& o) {
+  NodeEditLog a;
+  const bool read = NodeEditLog::Parse(line, a);
+  if (!MapObject('H', a.hierarchy, o.hierarchy)) return false;
+  if (!read) return FailLine("Error in line: " + EchoedLine(line.Text()));
+  ReplayChangeName(CurrentHierarchy, a.first, a.second);
+  return true;
+}
+
+// The hierarchy drawn with the labels (mode 1) or numbers of the network. A file "?" is
+// asked as the menu asks it.
+bool ReplayDendrogram(MacroLine& line, const MacroSlotOffsets& o) {
+  DendrogramLog a;
+  DendrogramLog::Parse(line, a);
+  if (!MapObject('H', a.hierarchy, o.hierarchy)) return false;
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (a.file == "?") {
+    a.file = UI().ChooseSaveFile(
+        "", "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps",
+        ExportDir, "");
+    if (a.file.empty()) return false;
+  }
+  if (a.file.empty()) return FailLine("It is not possible to write to file ");
+  return ExportDendrogramEps(a.file, a.mode);
+}
+
+// ---------------------------------------------------------------- Hierarchy
+
+bool AskFromPartition(CommandRun&) {
+  HierarchyFromPartitionOptions options;
+  options.singleVertices = AskYesNo("Make nodes in hierarchy also for single vertices?");
+  options.nested = AskYesNo("Make nested clusters?");
+  if (options.nested) options.higherInLower = AskYesNo("Higher clusters nested in lower?");
+  return HierarchyFromPartition(CurrentHierarchy, options);
+}
+
+// MHIE (one level), MHIEUP and MHIEDN (nested).
+bool ReplayFromPartition(MacroLine& line, const MacroSlotOffsets& o) {
+  HierarchyFromPartitionLog a;
+  HierarchyFromPartitionLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  HierarchyFromPartitionOptions options;
+  options.nested = a.keyword != "MHIE";
+  options.higherInLower = a.keyword == "MHIEUP";
+  options.singleVertices = a.singleVertices;
+  HierarchyFromPartition(CurrentHierarchy, options);
+  return true;
+}
+
+bool AskInfo(CommandRun&) { return InfoHierarchy(-1); }
+
+bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
+  InfoHierarchyLog a;
+  InfoHierarchyLog::Parse(line, a);
+  if (!MapObject('H', a.hierarchy, o.hierarchy)) return false;
+  InfoHierarchy(a.minFrequency);
+  return true;
+}
+
+bool AskPermutation(CommandRun&) { return PermutationFromHierarchy(); }
+
+bool ReplayPermutation(MacroLine& line, const MacroSlotOffsets& o) {
+  FromObjectLog a;
+  FromObjectLog::Parse(line, a);
+  if (!MapObject('H', a.source, o.hierarchy)) return false;
+  PermutationFromHierarchy();
+  return true;
+}
+
+// ---------------------------------------------------------------- the records
+
+template <class A>
+constexpr CommandLogCheck kCheck = LogArgsCheck<A>;
+
+constexpr std::string_view kFromPartitionItems[] = {"MakeHierarchy1"};
+constexpr std::string_view kInfoItems[] = {"Hierarchy4"};
+constexpr std::string_view kInfoConstants[] = {"Minimum", "Maximum"};
+constexpr std::string_view kPermutationItems[] = {"MakePermutation3"};
+
+const CommandRecord kRecords[] = {
+    // ---- lines that other places write: files, disposal, the hierarchy window, names,
+    // the dendrogram picture
+    {.keyword = "RDH", .letter = 'H', .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = "WH", .letter = 'H', .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = "DH", .letter = 'H', .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
+    {.keyword = "DH1",
+     .letter = 'H',
+     .replay = ReplayDispose,
+     .logCheck = kCheck<ObjectDisposeLog>},
+    {.keyword = "CHTYPE",
+     .letter = 'H',
+     .replay = ReplayChangeTypeLine,
+     .logCheck = kCheck<NodeEditLog>},
+    {.keyword = "CHNAME",
+     .letter = 'H',
+     .replay = ReplayChangeNameLine,
+     .logCheck = kCheck<NodeEditLog>},
+    {.keyword = "HIERDENDRO",
+     .letter = 'H',
+     .replay = ReplayDendrogram,
+     .logCheck = kCheck<DendrogramLog>},
+    {.keyword = "HIENAME", .letter = 'H', .replay = ReplayName, .logCheck = kCheck<ObjectNameLog>},
+
+    // ---- Partition > Make Hierarchy
+    {.keyword = "MHIE",
+     .letter = 'H',
+     .items = kFromPartitionItems,
+     .ask = AskFromPartition,
+     .replay = ReplayFromPartition,
+     .logCheck = kCheck<HierarchyFromPartitionLog>},
+    {.keyword = "MHIEUP",
+     .letter = 'H',
+     .replay = ReplayFromPartition,
+     .logCheck = kCheck<HierarchyFromPartitionLog>},
+    {.keyword = "MHIEDN",
+     .letter = 'H',
+     .replay = ReplayFromPartition,
+     .logCheck = kCheck<HierarchyFromPartitionLog>},
+
+    // ---- Hierarchy
+    {.keyword = "INFOHIE",
+     .letter = 'H',
+     .prefix = true,
+     .items = kInfoItems,
+     .ask = AskInfo,
+     .replay = ReplayInfo,
+     .constants = kInfoConstants,
+     .logCheck = kCheck<InfoHierarchyLog>},
+    {.keyword = "HIEPERM",
+     .letter = 'P',
+     .items = kPermutationItems,
+     .ask = AskPermutation,
+     .replay = ReplayPermutation,
+     .logCheck = kCheck<FromObjectLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> HierarchyCommands() { return kRecords; }
+
+}  // namespace omrex

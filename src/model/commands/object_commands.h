@@ -1,0 +1,279 @@
+// The permutation, cluster and hierarchy commands as command records: everything the
+// Permutation, Permutations, Cluster and Hierarchy menus reach, the VertexID commands, the
+// clusters, permutations and hierarchies made from partitions, and the lines of these
+// objects that other places write (reading, writing, disposal, edited values, names, the
+// node edits of the hierarchy window).
+//
+// Each log line's arguments are one struct below: the command writes its line with Format,
+// replay reads it back with Parse (the tokens after the keyword).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/commands/command_record.h"
+
+namespace omrex {
+
+class MacroLine;
+
+// The records, in menu order.
+std::span<const CommandRecord> PermutationCommands();
+std::span<const CommandRecord> ClusterCommands();
+std::span<const CommandRecord> HierarchyCommands();
+
+// ---------------------------------------------------------------- files and editing
+// "X n KEY "file" (n)": RDP, WP, WDEFLPQVL, RDS, WS, RDH and WH, the file name as logged
+// ("?" while a macro is recorded).
+struct ObjectFileLog {
+  char letter = 'P';
+  std::string keyword;
+  int32_t object = 0;
+  std::string file;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, ObjectFileLog& out);
+  static std::vector<ObjectFileLog> Samples();
+  bool operator==(const ObjectFileLog&) const = default;
+};
+
+// "X n DP  (n)", DS, DH, or DP1, DS1, DH1 when the number was given back.
+struct ObjectDisposeLog {
+  char letter = 'P';
+  std::string keyword;
+  int32_t object = 0;
+  int32_t dimension = 0;
+
+  bool GiveBack() const { return !keyword.empty() && keyword.back() == '1'; }
+  std::string Format() const;
+  static bool Parse(MacroLine& line, ObjectDisposeLog& out);
+  static std::vector<ObjectDisposeLog> Samples();
+  bool operator==(const ObjectDisposeLog&) const = default;
+};
+
+// "X n KEY name": PERNAME, CLSNAME and HIENAME, the name as written (character references
+// undecoded).
+struct ObjectNameLog {
+  char letter = 'P';
+  std::string keyword;
+  int32_t object = 0;
+  std::string name;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, ObjectNameLog& out);
+  static std::vector<ObjectNameLog> Samples();
+  bool operator==(const ObjectNameLog&) const = default;
+};
+
+// "P p PUT v x": the value x typed for vertex v in the permutation window. Parse is false
+// when either is not an integer.
+struct PermutationPutLog {
+  int32_t permutation = 0;
+  int32_t vertex = 0;
+  int32_t value = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, PermutationPutLog& out);
+  static std::vector<PermutationPutLog> Samples();
+  bool operator==(const PermutationPutLog&) const = default;
+};
+
+// "P p SELECT" (or SELECT2): the permutation current for the Info command that follows.
+struct PermutationSelectLog {
+  std::string keyword = "SELECT";
+  int32_t permutation = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, PermutationSelectLog& out);
+  static std::vector<PermutationSelectLog> Samples();
+  bool operator==(const PermutationSelectLog&) const = default;
+};
+
+// ---------------------------------------------------------------- permutations
+// "P r IDPERM first (n)": the identity from first on; the dimension is a token (a number,
+// or N, C or V for the size of the current network, partition or vector).
+struct IdentityPermutationLog {
+  int32_t result = 0;
+  int32_t first = 1;
+  std::string dimension;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, IdentityPermutationLog& out);
+  static std::vector<IdentityPermutationLog> Samples();
+  bool operator==(const IdentityPermutationLog&) const = default;
+};
+
+// "P r RNDP  (n)", the dimension a token as above.
+struct RandomPermutationLog {
+  int32_t result = 0;
+  std::string dimension;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, RandomPermutationLog& out);
+  static std::vector<RandomPermutationLog> Samples();
+  bool operator==(const RandomPermutationLog&) const = default;
+};
+
+// "P r RNDP2M [rows] (n)": rows "N" is the first-mode size of the current network, "C" the
+// dimension of the current partition; the dimension a token as above.
+struct RandomTwoModePermutationLog {
+  int32_t result = 0;
+  std::string rows;
+  std::string dimension;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, RandomTwoModePermutationLog& out);
+  static std::vector<RandomTwoModePermutationLog> Samples();
+  bool operator==(const RandomTwoModePermutationLog&) const = default;
+};
+
+// "X r KEY s [list] (n)": result r made from the vertices of partition s whose class lies
+// in the list (MCLS a cluster, MKPERQVL a VertexID object).
+struct SelectedClassesLog {
+  char letter = 'S';
+  std::string keyword;
+  int32_t result = 0;
+  int32_t partition = 0;
+  std::string list;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, SelectedClassesLog& out);
+  static std::vector<SelectedClassesLog> Samples();
+  bool operator==(const SelectedClassesLog&) const = default;
+};
+
+// "P r PERADJQVL p c [list] (n)": the values of VertexID object p at the vertices of
+// partition c whose class lies in the list.
+struct SubVertexIdsLog {
+  int32_t result = 0;
+  int32_t ids = 0;
+  int32_t partition = 0;
+  std::string list;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, SubVertexIdsLog& out);
+  static std::vector<SubVertexIdsLog> Samples();
+  bool operator==(const SubVertexIdsLog&) const = default;
+};
+
+// ---------------------------------------------------------------- clusters
+// "S r EMPTYCLS (0)" and "S r COMCLS (n)": the size a token (a number, or N, C or V for the
+// size of the current network, partition or vector).
+struct ClusterOfSizeLog {
+  std::string keyword;
+  int32_t result = 0;
+  std::string size;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, ClusterOfSizeLog& out);
+  static std::vector<ClusterOfSizeLog> Samples();
+  bool operator==(const ClusterOfSizeLog&) const = default;
+};
+
+// "S r RANDOMCLS maximum (k)": k random vertices of 1..maximum; maximum a token as above.
+struct RandomClusterLog {
+  int32_t result = 0;
+  std::string maximum;
+  int32_t count = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, RandomClusterLog& out);
+  static std::vector<RandomClusterLog> Samples();
+  bool operator==(const RandomClusterLog&) const = default;
+};
+
+// "S r HIECLS h [name] (size)": the name is the text between the "[" and the last "]"
+// before the line's last " (", so names may hold blanks and delimiters. Parse is false when
+// the brackets are missing.
+struct HierarchyClusterLog {
+  int32_t result = 0;
+  int32_t hierarchy = 0;
+  std::string name;
+  int32_t size = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, HierarchyClusterLog& out);
+  static std::vector<HierarchyClusterLog> Samples();
+  bool operator==(const HierarchyClusterLog&) const = default;
+};
+
+// "S s ADDCLS v" and "S s DELCLS v": vertex v added to or deleted from cluster s in the
+// cluster window.
+struct ClusterMemberLog {
+  std::string keyword;
+  int32_t cluster = 0;
+  int32_t vertex = 0;
+
+  bool Adds() const { return keyword.starts_with("ADDCLS"); }
+  std::string Format() const;
+  static bool Parse(MacroLine& line, ClusterMemberLog& out);
+  static std::vector<ClusterMemberLog> Samples();
+  bool operator==(const ClusterMemberLog&) const = default;
+};
+
+// ---------------------------------------------------------------- hierarchies
+// "H r MHIE c s (n)", MHIEUP or MHIEDN (nested, higher clusters in lower or not): s 1 when
+// single vertices have nodes, else 2.
+struct HierarchyFromPartitionLog {
+  std::string keyword = "MHIE";
+  int32_t result = 0;
+  int32_t partition = 0;
+  bool singleVertices = false;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, HierarchyFromPartitionLog& out);
+  static std::vector<HierarchyFromPartitionLog> Samples();
+  bool operator==(const HierarchyFromPartitionLog&) const = default;
+};
+
+// "H h CHNAME [old,new] (n)" and "H h CHTYPE [name,type] (n)": the node edits of the
+// hierarchy window, names written with "," and "]" as character references. Parse is false
+// when the comma or the "]" is missing.
+struct NodeEditLog {
+  std::string keyword;
+  int32_t hierarchy = 0;
+  std::string first;
+  std::string second;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, NodeEditLog& out);
+  static std::vector<NodeEditLog> Samples();
+  bool operator==(const NodeEditLog&) const = default;
+};
+
+// "H h HIERDENDRO n "file" mode (n)": hierarchy h drawn with the labels (mode 1) or numbers
+// of network n.
+struct DendrogramLog {
+  int32_t hierarchy = 0;
+  int32_t network = 0;
+  std::string file;
+  int32_t mode = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, DendrogramLog& out);
+  static std::vector<DendrogramLog> Samples();
+  bool operator==(const DendrogramLog&) const = default;
+};
+
+// "H h INFOHIE h minimum (n)".
+struct InfoHierarchyLog {
+  int32_t result = 0;
+  int32_t hierarchy = 0;
+  int32_t minFrequency = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const;
+  static bool Parse(MacroLine& line, InfoHierarchyLog& out);
+  static std::vector<InfoHierarchyLog> Samples();
+  bool operator==(const InfoHierarchyLog&) const = default;
+};
+
+}  // namespace omrex

@@ -1,0 +1,324 @@
+// The log lines of the permutation, cluster and hierarchy commands: Format writes them,
+// Parse reads the tokens after the keyword back as replay always has.
+#include "model/commands/object_commands.h"
+#include "model/replay/replay_frame.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+std::string Dim(int32_t n) { return " (" + IntStr(n) + ")"; }
+std::string Number(int32_t x) { return " " + IntStr(x); }
+std::string Head(char letter, int32_t number, const std::string& keyword) {
+  return std::string(1, letter) + " " + IntStr(number) + " " + keyword;
+}
+
+char LetterOf(const MacroLine& line) { return line.Letter().empty() ? '\0' : line.Letter()[0]; }
+
+// The number in the last "(...)" of text at or after from; 0 when there is none.
+int32_t TrailingNumber(const std::string& text, size_t from) {
+  const size_t open = text.rfind('(');
+  if (open == std::string::npos || open < from) return 0;
+  const size_t close = text.find(')', open);
+  return ValInt(text.substr(open + 1, close == std::string::npos ? std::string::npos
+                                                                 : close - open - 1));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- files and editing
+
+std::string ObjectFileLog::Format() const {
+  return Head(letter, object, keyword) + " \"" + file + "\"" + Dim(dimension);
+}
+
+bool ObjectFileLog::Parse(MacroLine& line, ObjectFileLog& out) {
+  out.letter = LetterOf(line);
+  out.keyword = line.Keyword();
+  out.object = line.RecordedNumber();
+  out.file = line.FileField();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<ObjectFileLog> ObjectFileLog::Samples() {
+  return {{'P', "RDP", 1, "p1.per", 6},
+          {'S', "WS", 3, "?", 10},
+          {'H', "RDH", 2, "/tmp/a dir/b-c.hie", 1},
+          {'P', "WDEFLPQVL", 4, "ids.net", 12}};
+}
+
+std::string ObjectDisposeLog::Format() const {
+  return Head(letter, object, keyword) + " " + Dim(dimension);
+}
+
+bool ObjectDisposeLog::Parse(MacroLine& line, ObjectDisposeLog& out) {
+  out.letter = LetterOf(line);
+  out.keyword = line.Keyword();
+  out.object = line.RecordedNumber();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<ObjectDisposeLog> ObjectDisposeLog::Samples() {
+  return {{'P', "DP", 1, 6}, {'S', "DS1", 12, 1000000}, {'H', "DH", 2, 0}};
+}
+
+std::string ObjectNameLog::Format() const { return Head(letter, object, keyword) + " " + name; }
+
+bool ObjectNameLog::Parse(MacroLine& line, ObjectNameLog& out) {
+  out.letter = LetterOf(line);
+  out.keyword = line.Keyword();
+  out.object = line.RecordedNumber();
+  out.name = line.Rest(300);
+  return true;
+}
+
+std::vector<ObjectNameLog> ObjectNameLog::Samples() {
+  return {{'P', "PERNAME", 1, "Order"}, {'H', "HIENAME", 7, "Tree, B] &#269; (2)"}};
+}
+
+std::string PermutationPutLog::Format() const {
+  return Head('P', permutation, "PUT") + Number(vertex) + Number(value);
+}
+
+bool PermutationPutLog::Parse(MacroLine& line, PermutationPutLog& out) {
+  out.permutation = line.RecordedNumber();
+  return TryValInt(line.Field(), out.vertex) && TryValInt(line.Field(), out.value);
+}
+
+std::vector<PermutationPutLog> PermutationPutLog::Samples() { return {{1, 2, 5}, {4, 100, -12}}; }
+
+std::string PermutationSelectLog::Format() const { return Head('P', permutation, keyword); }
+
+bool PermutationSelectLog::Parse(MacroLine& line, PermutationSelectLog& out) {
+  out.keyword = line.Keyword();
+  out.permutation = line.RecordedNumber();
+  return true;
+}
+
+std::vector<PermutationSelectLog> PermutationSelectLog::Samples() {
+  return {{"SELECT", 1}, {"SELECT2", 3}};
+}
+
+// ---------------------------------------------------------------- permutations
+
+std::string IdentityPermutationLog::Format() const {
+  return Head('P', result, "IDPERM") + Number(first) + " (" + dimension + ")";
+}
+
+bool IdentityPermutationLog::Parse(MacroLine& line, IdentityPermutationLog& out) {
+  out.result = line.RecordedNumber();
+  out.first = line.Int();
+  out.dimension = line.Token();
+  return true;
+}
+
+std::vector<IdentityPermutationLog> IdentityPermutationLog::Samples() {
+  return {{1, 1, "6"}, {2, 5, "N"}};
+}
+
+std::string RandomPermutationLog::Format() const {
+  return Head('P', result, "RNDP") + "  (" + dimension + ")";
+}
+
+bool RandomPermutationLog::Parse(MacroLine& line, RandomPermutationLog& out) {
+  out.result = line.RecordedNumber();
+  out.dimension = line.Token();
+  return true;
+}
+
+std::vector<RandomPermutationLog> RandomPermutationLog::Samples() { return {{1, "6"}, {3, "C"}}; }
+
+std::string RandomTwoModePermutationLog::Format() const {
+  return Head('P', result, "RNDP2M") + " [" + rows + "] (" + dimension + ")";
+}
+
+bool RandomTwoModePermutationLog::Parse(MacroLine& line, RandomTwoModePermutationLog& out) {
+  out.result = line.RecordedNumber();
+  out.rows = line.Token();
+  out.dimension = line.Token();
+  return true;
+}
+
+std::vector<RandomTwoModePermutationLog> RandomTwoModePermutationLog::Samples() {
+  return {{1, "4", "10"}, {2, "N", "N"}};
+}
+
+std::string SelectedClassesLog::Format() const {
+  return Head(letter, result, keyword) + Number(partition) + " " + list + Dim(dimension);
+}
+
+bool SelectedClassesLog::Parse(MacroLine& line, SelectedClassesLog& out) {
+  out.letter = LetterOf(line);
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.partition = line.Int();
+  out.list = line.List();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<SelectedClassesLog> SelectedClassesLog::Samples() {
+  return {{'S', "MCLS", 1, 2, "[1-3,6]", 4}, {'P', "MKPERQVL", 3, 1, "[?]", 0}};
+}
+
+std::string SubVertexIdsLog::Format() const {
+  return Head('P', result, "PERADJQVL") + Number(ids) + Number(partition) + " " + list +
+         Dim(dimension);
+}
+
+bool SubVertexIdsLog::Parse(MacroLine& line, SubVertexIdsLog& out) {
+  out.result = line.RecordedNumber();
+  out.ids = line.Int();
+  out.partition = line.Int();
+  out.list = line.List();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<SubVertexIdsLog> SubVertexIdsLog::Samples() { return {{3, 1, 2, "[1,3-4]", 5}}; }
+
+// ---------------------------------------------------------------- clusters
+
+std::string ClusterOfSizeLog::Format() const {
+  return Head('S', result, keyword) + " (" + size + ")";
+}
+
+bool ClusterOfSizeLog::Parse(MacroLine& line, ClusterOfSizeLog& out) {
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.size = line.Token();
+  return true;
+}
+
+std::vector<ClusterOfSizeLog> ClusterOfSizeLog::Samples() {
+  return {{"EMPTYCLS", 1, "0"}, {"COMCLS", 2, "6"}, {"COMCLS", 3, "N"}};
+}
+
+std::string RandomClusterLog::Format() const {
+  return Head('S', result, "RANDOMCLS") + " " + maximum + Dim(count);
+}
+
+bool RandomClusterLog::Parse(MacroLine& line, RandomClusterLog& out) {
+  out.result = line.RecordedNumber();
+  out.maximum = line.Token();
+  out.count = line.Int();
+  return true;
+}
+
+std::vector<RandomClusterLog> RandomClusterLog::Samples() { return {{1, "100", 10}, {2, "N", 3}}; }
+
+std::string HierarchyClusterLog::Format() const {
+  return Head('S', result, "HIECLS") + Number(hierarchy) + " [" + name + "]" + Dim(size);
+}
+
+bool HierarchyClusterLog::Parse(MacroLine& line, HierarchyClusterLog& out) {
+  out.result = line.RecordedNumber();
+  out.hierarchy = line.Int();
+  const std::string& text = line.Text();
+  const size_t open = text.find('[', line.Position() - 1);
+  size_t end = text.rfind(" (");
+  if (end == std::string::npos || end < open) end = text.size();
+  const size_t close = open == std::string::npos ? std::string::npos : text.rfind(']', end);
+  if (open == std::string::npos || close == std::string::npos || close < open) return false;
+  out.name = text.substr(open + 1, close - open - 1);
+  out.size = TrailingNumber(text, close);
+  return true;
+}
+
+std::vector<HierarchyClusterLog> HierarchyClusterLog::Samples() {
+  return {{1, 1, "3", 4}, {2, 1, "a [b] (c), d", 0}};
+}
+
+std::string ClusterMemberLog::Format() const { return Head('S', cluster, keyword) + Number(vertex); }
+
+bool ClusterMemberLog::Parse(MacroLine& line, ClusterMemberLog& out) {
+  out.keyword = line.Keyword();
+  out.cluster = line.RecordedNumber();
+  out.vertex = line.Int();
+  return true;
+}
+
+std::vector<ClusterMemberLog> ClusterMemberLog::Samples() {
+  return {{"ADDCLS", 1, 7}, {"DELCLS", 2, 3}};
+}
+
+// ---------------------------------------------------------------- hierarchies
+
+std::string HierarchyFromPartitionLog::Format() const {
+  return Head('H', result, keyword) + Number(partition) + (singleVertices ? " 1" : " 2") +
+         Dim(dimension);
+}
+
+bool HierarchyFromPartitionLog::Parse(MacroLine& line, HierarchyFromPartitionLog& out) {
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.partition = line.Int();
+  out.singleVertices = line.Token() == "1";
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<HierarchyFromPartitionLog> HierarchyFromPartitionLog::Samples() {
+  return {{"MHIE", 1, 2, true, 6}, {"MHIEUP", 2, 1, false, 6}, {"MHIEDN", 3, 1, true, 1}};
+}
+
+std::string NodeEditLog::Format() const {
+  return Head('H', hierarchy, keyword) + " [" + first + "," + second + "]" + Dim(dimension);
+}
+
+bool NodeEditLog::Parse(MacroLine& line, NodeEditLog& out) {
+  out.keyword = line.Keyword();
+  out.hierarchy = line.RecordedNumber();
+  const std::string& text = line.Text();
+  const size_t open = text.find('[', line.Position() - 1);
+  if (open == std::string::npos) return false;
+  const size_t comma = text.find(',', open + 1);
+  if (comma == std::string::npos) return false;
+  const size_t close = text.find(']', comma + 1);
+  if (close == std::string::npos) return false;
+  out.first = text.substr(open + 1, comma - open - 1);
+  out.second = text.substr(comma + 1, close - comma - 1);
+  out.dimension = TrailingNumber(text, close);
+  return true;
+}
+
+std::vector<NodeEditLog> NodeEditLog::Samples() {
+  return {{"CHTYPE", 1, "a&#44;b", "2", 6}, {"CHNAME", 2, "x y", "z &#93; w", 10}};
+}
+
+std::string DendrogramLog::Format() const {
+  return Head('H', hierarchy, "HIERDENDRO") + Number(network) + " \"" + file + "\"" +
+         Number(mode) + Dim(dimension);
+}
+
+bool DendrogramLog::Parse(MacroLine& line, DendrogramLog& out) {
+  out.hierarchy = line.RecordedNumber();
+  out.network = line.Int();
+  out.file = line.FileField();
+  out.mode = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<DendrogramLog> DendrogramLog::Samples() {
+  return {{1, 1, "tree.eps", 1, 6}, {2, 3, "?", 2, 10}};
+}
+
+std::string InfoHierarchyLog::Format() const {
+  return Head('H', result, "INFOHIE") + Number(hierarchy) + Number(minFrequency) +
+         Dim(dimension);
+}
+
+bool InfoHierarchyLog::Parse(MacroLine& line, InfoHierarchyLog& out) {
+  out.result = line.RecordedNumber();
+  out.hierarchy = line.Int();
+  out.minFrequency = line.FieldInt();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<InfoHierarchyLog> InfoHierarchyLog::Samples() { return {{1, 1, 2, 6}, {3, 3, 0, 10}}; }
+
+}  // namespace omrex

@@ -1,0 +1,408 @@
+// The records of the permutation commands (VertexID objects included): what each menu item
+// asks, how each log line is replayed, and the constants the commands report.
+#include "model/commands/command_asks.h"
+#include "model/commands/info_objects.h"
+#include "model/commands/object_commands.h"
+#include "model/commands/partition_command.h"
+#include "model/commands/partition_commands.h"
+#include "model/commands/partition_ops.h"
+#include "model/commands/partition_pair_ops.h"
+#include "model/commands/vertexid_ops.h"
+#include "model/core/objects.h"
+#include "model/core/sorting.h"
+#include "model/files/partition_files.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
+#include "model/windows/partition_window.h"
+
+namespace omrex {
+namespace {
+
+// The permutation the second selector shows, none while it is hidden.
+clu1* SecondPermutation() {
+  const SelectorModel& s = MainSelectors().Drugiperm;
+  return s.visible ? FindByLabel(PermutationList, s.text) : nullptr;
+}
+
+// ---------------------------------------------------------------- files and editing
+
+bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
+  ObjectFileLog a;
+  ObjectFileLog::Parse(line, a);
+  return ReadObjectFile('P', a.file);
+}
+
+bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectFileLog a;
+  ObjectFileLog::Parse(line, a);
+  if (!MapObject('P', a.object, o.permutation)) return false;
+  if (!WriterFileName('P', a.file)) return false;
+  WritePartitionFile(CurrentPermutation, a.file, false);
+  return true;
+}
+
+bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectDisposeLog a;
+  ObjectDisposeLog::Parse(line, a);
+  if (!MapObject('P', a.object, o.permutation)) return false;
+  DisposePartition(PermutationList, CurrentPermutation, "permutation ", DisposeReport::Yes,
+                   a.GiveBack() ? GiveBack::Yes : GiveBack::No);
+  return true;
+}
+
+bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
+  PermutationPutLog a;
+  const bool read = PermutationPutLog::Parse(line, a);
+  if (!MapObject('P', a.permutation, o.permutation)) return false;
+  if (!read || !PutPartitionValue(CurrentPermutation, a.vertex, a.value))
+    return FailLine("Error in line: " + EchoedLine(line.Text()));
+  RelogLine(line);
+  return true;
+}
+
+bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectNameLog a;
+  ObjectNameLog::Parse(line, a);
+  if (!MapObject('P', a.object, o.permutation)) return false;
+  MacroLine name(line.Text());  // read again from just after the keyword
+  RenameFromLine('P', name);
+  return true;
+}
+
+// The Info commands write the SELECT line before their own, so a replayed SELECT changes
+// nothing and is not logged again (the log would double it).
+bool ReplaySelect(MacroLine&, const MacroSlotOffsets&) { return true; }
+
+// ---------------------------------------------------------------- Permutation
+
+bool AskIdentity(CommandRun&) {
+  int32_t n = NetworkDimensionOr(1);
+  if (!AskDimension("Create Identity Permutation", "Dimension of Permutation", "Permutation", n))
+    return false;
+  return IdentityPermutation({n, 1});
+}
+
+bool ReplayIdentity(MacroLine& line, const MacroSlotOffsets&) {
+  IdentityPermutationLog a;
+  IdentityPermutationLog::Parse(line, a);
+  int32_t n = 0;
+  if (!DimensionFromToken(a.dimension, "NCV", "Create Identity Permutation",
+                          "Dimension of Permutation", n))
+    return false;
+  IdentityPermutation({n, a.first});
+  return true;
+}
+
+bool AskRandom(CommandRun&) {
+  int32_t n = NetworkDimensionOr(1);
+  if (!AskDimension("Creating Random 1-Mode Permutation", "Dimension of Permutation",
+                    "Permutation", n))
+    return false;
+  return CreateRandomPermutation(n);
+}
+
+bool ReplayRandom(MacroLine& line, const MacroSlotOffsets&) {
+  RandomPermutationLog a;
+  RandomPermutationLog::Parse(line, a);
+  int32_t n = 0;
+  if (!DimensionFromToken(a.dimension, "NCV", "Creating Random 1-Mode Permutation",
+                          "Dimension of Permutation", n))
+    return false;
+  CreateRandomPermutation(n);
+  return true;
+}
+
+bool AskRandomTwoMode(CommandRun&) {
+  std::vector<std::string> values = {IntStr(CurrentNetwork ? CurrentNetwork->dimen : 10),
+                                     IntStr(CurrentNetwork ? CurrentNetwork->dimen2 : 6)};
+  TwoModePermutationArgs args;
+  if (!AskCheckedFields("Create Random Permutation",
+                        {"Dimension", "Number of Vertices in the First Mode"}, values,
+                        [&](const std::vector<std::string>& v) -> std::string {
+                          if (!IntegerBetween(v[0], 1, MissingValue - 2, args.dimension))
+                            return "Input Dimension of Permutation [1.." + MaxDimensionText() +
+                                   "].";
+                          if (!IntegerBetween(v[1], 1, args.dimension - 1, args.rows))
+                            return "Input Number of Vertices in the First Mode [1.." +
+                                   IntStr(args.dimension - 1) + "].";
+                          return {};
+                        }))
+    return false;
+  return CreateRandomPermutation2Mode(args);
+}
+
+// RNDP2M [rows] n: rows "N" is the first-mode size of the current network, "C" the
+// dimension of the current partition; in interactive replay a numeric dimension is asked
+// again with the rows.
+bool ReplayRandomTwoMode(MacroLine& line, const MacroSlotOffsets&) {
+  RandomTwoModePermutationLog a;
+  RandomTwoModePermutationLog::Parse(line, a);
+  int32_t rows = ValInt(a.rows);
+  if (a.rows == "N") rows = CurrentNetwork ? CurrentNetwork->dimen2 : 0;
+  if (a.rows == "C") rows = CurrentPartition ? CurrentPartition->dimen : 0;
+  const std::string& dim = a.dimension;
+  int32_t n = 0;
+  const bool letter = !dim.empty() && (dim[0] == 'N' || dim[0] == 'C' || dim[0] == 'V');
+  if (letter || !PlayingMacro) {
+    DimensionFromToken(dim, "NCV", "", "", n);  // asks nothing here
+  } else {
+    n = ValInt(dim);
+    if (!InputInteger("Creating Random 2-Mode Permutation", "Dimension of Permutation", n) ||
+        !InputInteger("Creating Random 2-Mode Permutation",
+                      "Number of vertices in the first subset", rows))
+      return false;
+  }
+  CreateRandomPermutation2Mode({n, rows});
+  return true;
+}
+
+bool AskInverse(CommandRun&) { return CreateInversePermutation(); }
+bool AskMirror(CommandRun&) { return CreateMirrorPermutation(); }
+
+// Replays "X r KEY s (n)": the object s of the kind in its slot, then the command.
+template <char Kind, bool (*Command)()>
+bool ReplayFromObject(MacroLine& line, const MacroSlotOffsets& o) {
+  FromObjectLog a;
+  FromObjectLog::Parse(line, a);
+  if (!MapObject(Kind, a.source, Kind == 'C' ? o.firstPartition : o.permutation)) return false;
+  Command();
+  return true;
+}
+
+bool AskInfo(CommandRun&) { return InfoPermutation(CurrentPermutation); }
+
+// INFOPERM and INFOVERTEXID name their object as the line's own number.
+template <bool (*Info)(const clu1*)>
+bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
+  FromObjectLog a;
+  FromObjectLog::Parse(line, a);
+  if (!MapObject('P', a.result, o.permutation)) return false;
+  Info(CurrentPermutation);
+  return true;
+}
+
+// ---------------------------------------------------------------- Permutations
+
+bool AskFuse(CommandRun&) {
+  return AskFusePermutations(ShownText(MainSelectors().Drugiperm), MainSelectors().Permutation);
+}
+
+// The two permutations of a line, each in the permutation slot.
+bool MapTwo(const TwoObjectLog& a, const MacroSlotOffsets& o, PartitionPair& p) {
+  if (!MapObject('P', a.first, o.permutation)) return false;
+  p.first = CurrentPermutation;
+  if (!MapObject('P', a.second, o.permutation)) return false;
+  p.second = CurrentPermutation;
+  return true;
+}
+
+bool ReplayFuse(MacroLine& line, const MacroSlotOffsets& o) {
+  TwoObjectLog a;
+  TwoObjectLog::Parse(line, a);
+  PartitionPair p;
+  if (!MapTwo(a, o, p)) return false;
+  FusePermutations(p);
+  return true;
+}
+
+// P * P2: a permutation when the dimensions agree, otherwise a partition; the result is
+// shown in the selector of its kind.
+bool AskCompose(CommandRun&) {
+  const kazclu second = SecondPermutation();
+  if (!CurrentPermutation || !IsPermutation(CurrentPermutation->p, CurrentPermutation->dimen)) {
+    ShowWarning("First Permutation is not a valid Permutation.");
+    return false;
+  }
+  if (!second || !IsPermutation(second->p, second->dimen)) {
+    ShowWarning("Second Permutation is not a valid Permutation.");
+    return false;
+  }
+  const kazclu permutation = CurrentPermutation;
+  const kazclu partition = CurrentPartition;
+  if (!ComposePermutations({CurrentPermutation, second})) return false;
+  if (CurrentPermutation && CurrentPermutation != permutation)
+    ShowInSelector(MainSelectors().Permutation, CurrentPermutation);
+  else if (CurrentPartition && CurrentPartition != partition)
+    ShowInSelector(MainSelectors().Clustering, CurrentPartition);
+  return true;
+}
+
+// FUNCCOMPPERMPERM of two permutations of one dimension (the partition line has its own
+// record).
+bool ReplayCompose(MacroLine& line, const MacroSlotOffsets& o) {
+  TwoObjectLog a;
+  TwoObjectLog::Parse(line, a);
+  PartitionPair p;
+  if (!MapTwo(a, o, p)) return false;
+  ComposePermutations(p);
+  return true;
+}
+
+// ---------------------------------------------------------------- from partitions and
+// VertexID objects
+
+bool AskFromPartition(CommandRun&) { return PartitionToPermutation(CurrentPermutation); }
+
+bool MakePermutationFromPartition() { return PartitionToPermutation(CurrentPermutation); }
+
+bool ReplayVertexIds(MacroLine& line, const MacroSlotOffsets& o) {
+  SelectedClassesLog a;
+  SelectedClassesLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  if (!AskClusterListIfPlaying(a.list)) return false;
+  VertexIDFromPartition(CurrentPartition, a.list);
+  return true;
+}
+
+bool ReplaySubVertexIds(MacroLine& line, const MacroSlotOffsets& o) {
+  SubVertexIdsLog a;
+  SubVertexIdsLog::Parse(line, a);
+  if (!MapObject('P', a.ids, o.permutation) || !MapObject('C', a.partition, o.firstPartition))
+    return false;
+  if (!AskClusterListIfPlaying(a.list)) return false;
+  ExtractSubVertexIDs(CurrentPartition, a.list, CurrentPermutation);
+  return true;
+}
+
+// MVERTID: a partition holding 0 ends the run.
+bool ReplayPartitionToIds(MacroLine& line, const MacroSlotOffsets& o) {
+  FromObjectLog a;
+  FromObjectLog::Parse(line, a);
+  if (!MapObject('C', a.source, o.firstPartition)) return false;
+  return PartitionToVertexIDs();
+}
+
+bool ReplayWriteIds(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectFileLog a;
+  ObjectFileLog::Parse(line, a);
+  if (!MapObject('P', a.object, o.permutation)) return false;
+  if (!WriterFileName('N', a.file)) return false;
+  WriteVertexIDsAsNetwork(a.file);
+  return true;
+}
+
+// ---------------------------------------------------------------- the records
+
+template <class A>
+constexpr CommandLogCheck kCheck = LogArgsCheck<A>;
+
+constexpr std::string_view kIdentityItems[] = {"Identity1"};
+constexpr std::string_view kRandomItems[] = {"N1Mode4"};
+constexpr std::string_view kRandomTwoModeItems[] = {"Random2Mode1"};
+constexpr std::string_view kInverseItems[] = {"Inverse1"};
+constexpr std::string_view kMirrorItems[] = {"Mirror1"};
+constexpr std::string_view kInfoItems[] = {"Info9"};
+constexpr std::string_view kInfoConstants[] = {"Number of Orbits"};
+constexpr std::string_view kFuseItems[] = {"FusePermutations1"};
+constexpr std::string_view kComposeItems[] = {"PermutationPermutation1"};
+constexpr std::string_view kFromPartitionItems[] = {"MakePermutation1"};
+
+const CommandRecord kRecords[] = {
+    // ---- lines that other places write: files, disposal, the permutation window, names
+    {.keyword = "RDP", .letter = 'P', .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = "WP", .letter = 'P', .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = "DP", .letter = 'P', .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
+    {.keyword = "DP1",
+     .letter = 'P',
+     .replay = ReplayDispose,
+     .logCheck = kCheck<ObjectDisposeLog>},
+    {.keyword = "PUT", .letter = 'P', .replay = ReplayPut, .logCheck = kCheck<PermutationPutLog>},
+    {.keyword = "PERNAME", .letter = 'P', .replay = ReplayName, .logCheck = kCheck<ObjectNameLog>},
+    {.keyword = "SELECT",
+     .letter = 'P',
+     .replay = ReplaySelect,
+     .logCheck = kCheck<PermutationSelectLog>},
+    {.keyword = "SELECT2",
+     .letter = 'P',
+     .replay = ReplaySelect,
+     .logCheck = kCheck<PermutationSelectLog>},
+
+    // ---- Permutation
+    {.keyword = "IDPERM",
+     .letter = 'P',
+     .items = kIdentityItems,
+     .ask = AskIdentity,
+     .replay = ReplayIdentity,
+     .logCheck = kCheck<IdentityPermutationLog>},
+    {.keyword = "RNDP",
+     .letter = 'P',
+     .items = kRandomItems,
+     .ask = AskRandom,
+     .replay = ReplayRandom,
+     .logCheck = kCheck<RandomPermutationLog>},
+    {.keyword = "RNDP2M",
+     .letter = 'P',
+     .items = kRandomTwoModeItems,
+     .ask = AskRandomTwoMode,
+     .replay = ReplayRandomTwoMode,
+     .logCheck = kCheck<RandomTwoModePermutationLog>},
+    {.keyword = "INVPERM",
+     .letter = 'P',
+     .items = kInverseItems,
+     .ask = AskInverse,
+     .replay = ReplayFromObject<'P', CreateInversePermutation>,
+     .logCheck = kCheck<FromObjectLog>},
+    {.keyword = "MIRRORPERM",
+     .letter = 'P',
+     .items = kMirrorItems,
+     .ask = AskMirror,
+     .replay = ReplayFromObject<'P', CreateMirrorPermutation>,
+     .logCheck = kCheck<FromObjectLog>},
+    {.keyword = "INFOPERM",
+     .letter = 'P',
+     .items = kInfoItems,
+     .ask = AskInfo,
+     .replay = ReplayInfo<InfoPermutation>,
+     .constants = kInfoConstants,
+     .logCheck = kCheck<FromObjectLog>},
+    {.keyword = "INFOVERTEXID",
+     .letter = 'P',
+     .replay = ReplayInfo<InfoVertexID>,
+     .logCheck = kCheck<FromObjectLog>},
+
+    // ---- Permutations
+    {.keyword = "FUSEPERM",
+     .letter = 'P',
+     .items = kFuseItems,
+     .ask = AskFuse,
+     .replay = ReplayFuse,
+     .logCheck = kCheck<TwoObjectLog>},
+    {.keyword = "FUNCCOMPPERMPERM",
+     .letter = 'P',
+     .items = kComposeItems,
+     .ask = AskCompose,
+     .replay = ReplayCompose,
+     .logCheck = kCheck<TwoObjectLog>},
+
+    // ---- Partition > Make Permutation, the VertexID commands
+    {.keyword = "MPER",
+     .letter = 'P',
+     .items = kFromPartitionItems,
+     .ask = AskFromPartition,
+     .replay = ReplayFromObject<'C', MakePermutationFromPartition>,
+     .logCheck = kCheck<FromObjectLog>},
+    {.keyword = "MKPERQVL",
+     .letter = 'P',
+     .replay = ReplayVertexIds,
+     .logCheck = kCheck<SelectedClassesLog>},
+    {.keyword = "PERADJQVL",
+     .letter = 'P',
+     .replay = ReplaySubVertexIds,
+     .logCheck = kCheck<SubVertexIdsLog>},
+    {.keyword = "WDEFLPQVL",
+     .letter = 'P',
+     .replay = ReplayWriteIds,
+     .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = "MVERTID",
+     .letter = 'P',
+     .replay = ReplayPartitionToIds,
+     .logCheck = kCheck<FromObjectLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> PermutationCommands() { return kRecords; }
+
+}  // namespace omrex
