@@ -72,20 +72,9 @@ std::string NextRepetition(const std::string& line, Counters& counters) {
   return current;
 }
 
-// The command dispatcher of a letter; nullptr for other tokens.
-using Dispatcher = bool (*)(const std::string&, const MacroSlotOffsets&);
-Dispatcher CommandDispatcher(const std::string& token) {
-  if (token.size() != 1) return nullptr;
-  switch (token[0]) {
-    case 'N': return RunNetworkMacroCommand;
-    case 'C': return RunPartitionMacroCommand;
-    case 'P': return RunPermutationMacroCommand;
-    case 'E': return RunDrawMacroCommand;
-    case 'S': return RunClusterMacroCommand;
-    case 'H': return RunHierarchyMacroCommand;
-    case 'V': return RunVectorMacroCommand;
-    default: return nullptr;
-  }
+// True for the object letters that begin a command line.
+bool IsCommandLetter(const std::string& token) {
+  return token.size() == 1 && std::string_view("NCPESHV").find(token[0]) != std::string_view::npos;
 }
 
 // The header keywords: the kind letter of NETBEGIN ... VECBEGIN and NETPARAM ... VECPARAM.
@@ -168,10 +157,11 @@ LineOutcome RunLine(const std::string& line, const MacroSlotOffsets& offsets,
     counters[static_cast<size_t>(keyword[7] - '1')] = count < 1 ? 1 : count;
   } else if (keyword == "MSG") {
     ReportLine(EntityUnescape(From(line, 5)));
-  } else if (Dispatcher run = CommandDispatcher(token1)) {
+  } else if (IsCommandLetter(token1)) {
+    // Every command replays through its record; a keyword without one is unknown.
     const MacroLine parsed(line);
     const CommandRecord* record = FindReplayRecord(token1[0], parsed.Keyword());
-    if (record ? !ReplayWithRecord(*record, line, offsets) : !run(line, offsets))
+    if (record ? !ReplayWithRecord(*record, line, offsets) : !UnknownCommand(parsed))
       return LineOutcome::Fail;
   } else if (char kind = HeaderKind(token1, "BEGIN")) {
     const int64_t base = static_cast<int64_t>(ValInt(token2)) - 1;

@@ -501,13 +501,6 @@ kazclu SecondPermutationObject() {
   return s.visible ? FindByLabel(PermutationList, s.text) : nullptr;
 }
 
-void AddToSelector(SelectorModel& selector, const std::string& label) {
-  selector.items.push_back(label);
-  selector.text = label;
-  selector.itemIndex = static_cast<int>(selector.items.size()) - 1;
-  UI().RefreshSelector(selector.kind);
-}
-
 bool CheckMenuObjects(const MenuChecks& checks) {
   auto fail = [&](const std::string& text) {
     if (!text.empty()) {

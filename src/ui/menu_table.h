@@ -308,9 +308,6 @@ kazclu ThirdPartitionObject();
 kazvec SecondVectorObject();
 kazclu SecondPermutationObject();
 
-// Adds the label to the selector's items and shows it as its text (+X).
-void AddToSelector(SelectorModel& selector, const std::string& label);
-
 // The handler binders of the handler files, called once when the menu is built.
 void BindFileHandlers(MenuTable& menu);
 void BindVectorHandlers(MenuTable& menu);

@@ -9,13 +9,11 @@
 #include "model/core/objects.h"
 #include "model/core/reldecl.h"
 #include "model/session/report.h"
+#include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
 
-struct SelectorModel;
-// Adds the label of a new object to the selector's items and shows it as its text.
-void ShowInSelector(SelectorModel& selector, const clu1* c);
 
 // The warning when a result of n entries does not fit in memory.
 void ShowWarningOutOfMemory(int64_t n);

@@ -139,14 +139,6 @@ bool TwoOfSameDimension(const std::string& text, PartitionPair& c) {
 
 }  // namespace
 
-void ShowInSelector(SelectorModel& selector, const clu1* c) {
-  if (!c) return;
-  selector.items.push_back(c->vsebina);
-  selector.text = c->vsebina;
-  selector.itemIndex = static_cast<int>(selector.items.size()) - 1;
-  UI().RefreshSelector(selector.kind);
-}
-
 bool ExtractSubPartition(const PartitionPair& c, const std::string& listText) {
   if (!SameDimensions(c.first, c.second)) return false;
   const clu1& a = *c.first;

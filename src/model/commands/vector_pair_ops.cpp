@@ -129,13 +129,6 @@ bool SameDimensions(VectorPair v, const char* message) {
   return false;
 }
 
-void AddToSelector(SelectorModel& box, const vec* v) {
-  box.items.push_back(v->vsebina);
-  box.text = v->vsebina;
-  box.itemIndex = static_cast<int>(box.items.size()) - 1;
-  UI().RefreshSelector(box.kind);
-}
-
 double Degrees(double radians) { return static_cast<double>(radians * 180.0L / kPi); }
 
 
@@ -160,7 +153,7 @@ bool AskVectorArithmetic(const std::string& secondText, SelectorModel& firstSele
     case VectorArithmetic::Max: ok = MinMaxVectors(v, MinMaxKind::Max); break;
     case VectorArithmetic::Fuse: ok = FuseVectors(v); break;
   }
-  if (ok && CurrentVector) AddToSelector(firstSelector, CurrentVector);
+  if (ok && CurrentVector) ShowInSelector(firstSelector, CurrentVector);
   return ok;
 }
 

@@ -1,6 +1,6 @@
-// The frame shared by the seven command dispatchers of macro replay: reading the tokens,
-// fields, lists and texts of a command line, mapping its object numbers, the second and
-// third objects of a kind, file fields, interactive questions and the common failures.
+// What the replays of the command records share: reading the tokens, fields, lists and
+// texts of a command line, mapping its object numbers, the second and third objects of a
+// kind, file fields, interactive questions and the common failures.
 #pragma once
 
 #include <cstdint>
@@ -117,14 +117,5 @@ void RenameFromLine(char kind, MacroLine& line);
 
 // Appends the line, as read, to the session log.
 void RelogLine(const MacroLine& line);
-
-// The dispatchers, one per command letter. Each returns false to end the run.
-bool RunNetworkMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
-bool RunPartitionMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
-bool RunPermutationMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
-bool RunDrawMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
-bool RunClusterMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
-bool RunHierarchyMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
-bool RunVectorMacroCommand(const std::string& line, const MacroSlotOffsets& offsets);
 
 }  // namespace omrex

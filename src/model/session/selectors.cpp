@@ -128,4 +128,11 @@ void RefreshObjectSelectorsNow() {
     RefreshAllSelectors();
 }
 
+void AddToSelector(SelectorModel& selector, const std::string& label) {
+  selector.items.push_back(label);
+  selector.text = label;
+  selector.itemIndex = static_cast<int>(selector.items.size()) - 1;
+  UI().RefreshSelector(selector.kind);
+}
+
 }  // namespace omrex

@@ -76,4 +76,13 @@ void RefreshAllSelectors();
 // Shell().refreshObjectSelectors when installed, else RefreshAllSelectors.
 void RefreshObjectSelectorsNow();
 
+// Adds a label to the selector's items and shows it as its text, its row selected (a new
+// object of the selector's kind was made current).
+void AddToSelector(SelectorModel& selector, const std::string& label);
+// The same with the label of a new object; nothing for none.
+template <class T>
+void ShowInSelector(SelectorModel& selector, const T* object) {
+  if (object) AddToSelector(selector, object->vsebina);
+}
+
 }  // namespace omrex
