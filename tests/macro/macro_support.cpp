@@ -60,6 +60,21 @@ void MacroTest::WriteInputs() {
             "   +\"Group B\" 0 0.000 2 \"\"\n     *         3\n     *         4\n");
 }
 
+void MacroTest::ReadInputs(const std::string& inputs) {
+  std::istringstream in(inputs);
+  for (std::string name; in >> name;) {
+    const std::string ext = name.substr(name.size() - 3);
+    bool ok = false;
+    if (ext == "net") ok = ReadNet(name);
+    if (ext == "clu") ok = ReadClu(name);
+    if (ext == "per") ok = ReadPer(name);
+    if (ext == "vec") ok = ReadVec(name);
+    if (ext == "cls") ok = ReadCls(name);
+    if (ext == "hie") ok = ReadHie(name);
+    ASSERT_TRUE(ok) << name;
+  }
+}
+
 bool MacroTest::ReadNet(const std::string& name) {
   NetworkInputKind kind = NetworkInputKind::None;
   int32_t firstMode = 0;

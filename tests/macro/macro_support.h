@@ -22,6 +22,9 @@ class MacroTest : public OmrexTest {
   bool ReadVec(const std::string& name);
   bool ReadCls(const std::string& name);
   bool ReadHie(const std::string& name);
+  // Reads blank-separated input files, each by its reader above (chosen by extension);
+  // a failed read fails the test.
+  void ReadInputs(const std::string& inputs);
 
   // Starts a session log with its header at the current state.
   void StartLog(const std::string& name);

@@ -48,20 +48,6 @@ void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.keyword << " o
 
 class RoundTripTest : public MacroTest, public ::testing::WithParamInterface<RoundTripCase> {
  public:
-  void ReadInputs(const std::string& inputs) {
-    std::istringstream in(inputs);
-    for (std::string name; in >> name;) {
-      const std::string ext = name.substr(name.size() - 3);
-      bool ok = false;
-      if (ext == "net") ok = ReadNet(name);
-      if (ext == "clu") ok = ReadClu(name);
-      if (ext == "per") ok = ReadPer(name);
-      if (ext == "vec") ok = ReadVec(name);
-      if (ext == "cls") ok = ReadCls(name);
-      if (ext == "hie") ok = ReadHie(name);
-      ASSERT_TRUE(ok) << name;
-    }
-  }
   std::string Path(const std::string& name) const { return TempPath(name); }
   // The written file without the line that holds the time it was made.
   std::string Output(const std::string& name) const {

@@ -202,18 +202,7 @@ class CommandRecordsTest : public MacroTest {
   // Reads the inputs; the last object of a kind read is current, the first and second
   // name the further objects, as the menu's selectors would.
   void ReadInputs(const std::string& inputs) {
-    std::istringstream in(inputs);
-    for (std::string name; in >> name;) {
-      const std::string ext = name.substr(name.size() - 3);
-      bool ok = false;
-      if (ext == "net") ok = ReadNet(name);
-      if (ext == "clu") ok = ReadClu(name);
-      if (ext == "per") ok = ReadPer(name);
-      if (ext == "vec") ok = ReadVec(name);
-      if (ext == "cls") ok = ReadCls(name);
-      if (ext == "hie") ok = ReadHie(name);
-      ASSERT_TRUE(ok) << name;
-    }
+    MacroTest::ReadInputs(inputs);
     RefreshAllSelectors();
     MainSelectorSet& s = MainSelectors();
     if (ListLength(PartitionList) > 1) s.Drugipart.text = PartitionAt(1)->vsebina;

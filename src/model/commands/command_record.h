@@ -82,6 +82,15 @@ template <class A>
 bool LogArgsCheck(std::string& failure);
 
 // ---------------------------------------------------------------- common log lines
+// The members of a log-argument struct: Format gives the whole line, Parse reads the
+// tokens after the keyword (the line has read its letter, number and keyword), Samples
+// are the values LogArgsCheck formats and parses back, and == compares every field.
+#define OMREX_LOG_ARGS(Type)                     \
+  std::string Format() const;                    \
+  static bool Parse(MacroLine& line, Type& out); \
+  static std::vector<Type> Samples();            \
+  bool operator==(const Type&) const = default
+
 // "<letter> <result> <keyword> <network> (<dimension>)": one object made from a network.
 struct FromNetworkLog {
   char letter = 'C';
@@ -90,10 +99,7 @@ struct FromNetworkLog {
   int32_t network = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, FromNetworkLog& out);
-  static std::vector<FromNetworkLog> Samples();
-  bool operator==(const FromNetworkLog&) const = default;
+  OMREX_LOG_ARGS(FromNetworkLog);
 };
 
 // "N r KEY N a b ... (n)": the log line of the Info reports on a network, with their
@@ -105,10 +111,7 @@ struct NetworkInfoLog {
   std::vector<int32_t> args;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, NetworkInfoLog& out);
-  static std::vector<NetworkInfoLog> Samples();
-  bool operator==(const NetworkInfoLog&) const = default;
+  OMREX_LOG_ARGS(NetworkInfoLog);
 };
 
 // ---------------------------------------------------------------- the frame

@@ -34,10 +34,7 @@ struct ObjectFileLog {
   std::string file;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, ObjectFileLog& out);
-  static std::vector<ObjectFileLog> Samples();
-  bool operator==(const ObjectFileLog&) const = default;
+  OMREX_LOG_ARGS(ObjectFileLog);
 };
 
 // "X n DP  (n)", DS, DH, or DP1, DS1, DH1 when the number was given back.
@@ -48,10 +45,7 @@ struct ObjectDisposeLog {
   int32_t dimension = 0;
 
   bool GiveBack() const { return !keyword.empty() && keyword.back() == '1'; }
-  std::string Format() const;
-  static bool Parse(MacroLine& line, ObjectDisposeLog& out);
-  static std::vector<ObjectDisposeLog> Samples();
-  bool operator==(const ObjectDisposeLog&) const = default;
+  OMREX_LOG_ARGS(ObjectDisposeLog);
 };
 
 // "X n KEY name": PERNAME, CLSNAME and HIENAME, the name as written (character references
@@ -62,10 +56,7 @@ struct ObjectNameLog {
   int32_t object = 0;
   std::string name;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, ObjectNameLog& out);
-  static std::vector<ObjectNameLog> Samples();
-  bool operator==(const ObjectNameLog&) const = default;
+  OMREX_LOG_ARGS(ObjectNameLog);
 };
 
 // "P p PUT v x": the value x typed for vertex v in the permutation window. Parse is false
@@ -75,10 +66,7 @@ struct PermutationPutLog {
   int32_t vertex = 0;
   int32_t value = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, PermutationPutLog& out);
-  static std::vector<PermutationPutLog> Samples();
-  bool operator==(const PermutationPutLog&) const = default;
+  OMREX_LOG_ARGS(PermutationPutLog);
 };
 
 // "P p SELECT" (or SELECT2): the permutation current for the Info command that follows.
@@ -86,10 +74,7 @@ struct PermutationSelectLog {
   std::string keyword = "SELECT";
   int32_t permutation = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, PermutationSelectLog& out);
-  static std::vector<PermutationSelectLog> Samples();
-  bool operator==(const PermutationSelectLog&) const = default;
+  OMREX_LOG_ARGS(PermutationSelectLog);
 };
 
 // ---------------------------------------------------------------- permutations
@@ -100,10 +85,7 @@ struct IdentityPermutationLog {
   int32_t first = 1;
   std::string dimension;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, IdentityPermutationLog& out);
-  static std::vector<IdentityPermutationLog> Samples();
-  bool operator==(const IdentityPermutationLog&) const = default;
+  OMREX_LOG_ARGS(IdentityPermutationLog);
 };
 
 // "P r RNDP  (n)", the dimension a token as above.
@@ -111,10 +93,7 @@ struct RandomPermutationLog {
   int32_t result = 0;
   std::string dimension;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, RandomPermutationLog& out);
-  static std::vector<RandomPermutationLog> Samples();
-  bool operator==(const RandomPermutationLog&) const = default;
+  OMREX_LOG_ARGS(RandomPermutationLog);
 };
 
 // "P r RNDP2M [rows] (n)": rows "N" is the first-mode size of the current network, "C" the
@@ -124,10 +103,7 @@ struct RandomTwoModePermutationLog {
   std::string rows;
   std::string dimension;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, RandomTwoModePermutationLog& out);
-  static std::vector<RandomTwoModePermutationLog> Samples();
-  bool operator==(const RandomTwoModePermutationLog&) const = default;
+  OMREX_LOG_ARGS(RandomTwoModePermutationLog);
 };
 
 // "X r KEY s [list] (n)": result r made from the vertices of partition s whose class lies
@@ -140,10 +116,7 @@ struct SelectedClassesLog {
   std::string list;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, SelectedClassesLog& out);
-  static std::vector<SelectedClassesLog> Samples();
-  bool operator==(const SelectedClassesLog&) const = default;
+  OMREX_LOG_ARGS(SelectedClassesLog);
 };
 
 // "P r PERADJQVL p c [list] (n)": the values of VertexID object p at the vertices of
@@ -155,10 +128,7 @@ struct SubVertexIdsLog {
   std::string list;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, SubVertexIdsLog& out);
-  static std::vector<SubVertexIdsLog> Samples();
-  bool operator==(const SubVertexIdsLog&) const = default;
+  OMREX_LOG_ARGS(SubVertexIdsLog);
 };
 
 // ---------------------------------------------------------------- clusters
@@ -169,10 +139,7 @@ struct ClusterOfSizeLog {
   int32_t result = 0;
   std::string size;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, ClusterOfSizeLog& out);
-  static std::vector<ClusterOfSizeLog> Samples();
-  bool operator==(const ClusterOfSizeLog&) const = default;
+  OMREX_LOG_ARGS(ClusterOfSizeLog);
 };
 
 // "S r RANDOMCLS maximum (k)": k random vertices of 1..maximum; maximum a token as above.
@@ -181,10 +148,7 @@ struct RandomClusterLog {
   std::string maximum;
   int32_t count = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, RandomClusterLog& out);
-  static std::vector<RandomClusterLog> Samples();
-  bool operator==(const RandomClusterLog&) const = default;
+  OMREX_LOG_ARGS(RandomClusterLog);
 };
 
 // "S r HIECLS h [name] (size)": the name is the text between the "[" and the last "]"
@@ -196,10 +160,7 @@ struct HierarchyClusterLog {
   std::string name;
   int32_t size = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, HierarchyClusterLog& out);
-  static std::vector<HierarchyClusterLog> Samples();
-  bool operator==(const HierarchyClusterLog&) const = default;
+  OMREX_LOG_ARGS(HierarchyClusterLog);
 };
 
 // "S s ADDCLS v" and "S s DELCLS v": vertex v added to or deleted from cluster s in the
@@ -210,10 +171,7 @@ struct ClusterMemberLog {
   int32_t vertex = 0;
 
   bool Adds() const { return keyword.starts_with("ADDCLS"); }
-  std::string Format() const;
-  static bool Parse(MacroLine& line, ClusterMemberLog& out);
-  static std::vector<ClusterMemberLog> Samples();
-  bool operator==(const ClusterMemberLog&) const = default;
+  OMREX_LOG_ARGS(ClusterMemberLog);
 };
 
 // ---------------------------------------------------------------- hierarchies
@@ -226,10 +184,7 @@ struct HierarchyFromPartitionLog {
   bool singleVertices = false;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, HierarchyFromPartitionLog& out);
-  static std::vector<HierarchyFromPartitionLog> Samples();
-  bool operator==(const HierarchyFromPartitionLog&) const = default;
+  OMREX_LOG_ARGS(HierarchyFromPartitionLog);
 };
 
 // "H h CHNAME [old,new] (n)" and "H h CHTYPE [name,type] (n)": the node edits of the
@@ -242,10 +197,7 @@ struct NodeEditLog {
   std::string second;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, NodeEditLog& out);
-  static std::vector<NodeEditLog> Samples();
-  bool operator==(const NodeEditLog&) const = default;
+  OMREX_LOG_ARGS(NodeEditLog);
 };
 
 // "H h HIERDENDRO n "file" mode (n)": hierarchy h drawn with the labels (mode 1) or numbers
@@ -257,10 +209,7 @@ struct DendrogramLog {
   int32_t mode = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, DendrogramLog& out);
-  static std::vector<DendrogramLog> Samples();
-  bool operator==(const DendrogramLog&) const = default;
+  OMREX_LOG_ARGS(DendrogramLog);
 };
 
 // "H h INFOHIE h minimum (n)".
@@ -270,10 +219,7 @@ struct InfoHierarchyLog {
   int32_t minFrequency = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, InfoHierarchyLog& out);
-  static std::vector<InfoHierarchyLog> Samples();
-  bool operator==(const InfoHierarchyLog&) const = default;
+  OMREX_LOG_ARGS(InfoHierarchyLog);
 };
 
 }  // namespace omrex

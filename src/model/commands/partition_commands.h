@@ -35,10 +35,7 @@ struct PartitionFileLog {
   std::string file;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, PartitionFileLog& out);
-  static std::vector<PartitionFileLog> Samples();
-  bool operator==(const PartitionFileLog&) const = default;
+  OMREX_LOG_ARGS(PartitionFileLog);
 };
 
 // "C c DC  (n)", or DC1 when the number was given back.
@@ -47,10 +44,7 @@ struct PartitionDisposeLog {
   bool giveBack = false;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, PartitionDisposeLog& out);
-  static std::vector<PartitionDisposeLog> Samples();
-  bool operator==(const PartitionDisposeLog&) const = default;
+  OMREX_LOG_ARGS(PartitionDisposeLog);
 };
 
 // "C c PUT v x": the value x typed for vertex v in the partition window. Parse is false
@@ -60,10 +54,7 @@ struct PartitionPutLog {
   int32_t vertex = 0;
   int32_t value = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, PartitionPutLog& out);
-  static std::vector<PartitionPutLog> Samples();
-  bool operator==(const PartitionPutLog&) const = default;
+  OMREX_LOG_ARGS(PartitionPutLog);
 };
 
 // "C c CLUNAME name": the new name as written (character references undecoded).
@@ -71,10 +62,7 @@ struct PartitionNameLog {
   int32_t partition = 0;
   std::string name;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, PartitionNameLog& out);
-  static std::vector<PartitionNameLog> Samples();
-  bool operator==(const PartitionNameLog&) const = default;
+  OMREX_LOG_ARGS(PartitionNameLog);
 };
 
 // ---------------------------------------------------------------- one partition
@@ -85,10 +73,7 @@ struct BinarizeLog {
   std::string list;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, BinarizeLog& out);
-  static std::vector<BinarizeLog> Samples();
-  bool operator==(const BinarizeLog&) const = default;
+  OMREX_LOG_ARGS(BinarizeLog);
 };
 
 // "C r FUSECL c k [list] (n)": the clusters of the list fused into cluster k.
@@ -99,10 +84,7 @@ struct FuseClustersLog {
   std::string list;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, FuseClustersLog& out);
-  static std::vector<FuseClustersLog> Samples();
-  bool operator==(const FuseClustersLog&) const = default;
+  OMREX_LOG_ARGS(FuseClustersLog);
 };
 
 // "C r CAN c [z] (n)": z 0 when 0 is a cluster number like any other, else 1.
@@ -112,10 +94,7 @@ struct CanonicalLog {
   bool zeroIsClass = false;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, CanonicalLog& out);
-  static std::vector<CanonicalLog> Samples();
-  bool operator==(const CanonicalLog&) const = default;
+  OMREX_LOG_ARGS(CanonicalLog);
 };
 
 // "X r KEY s (n)": result r made from the one object s (CANDECR from a partition, ORBITS and
@@ -127,10 +106,7 @@ struct FromObjectLog {
   int32_t source = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, FromObjectLog& out);
-  static std::vector<FromObjectLog> Samples();
-  bool operator==(const FromObjectLog&) const = default;
+  OMREX_LOG_ARGS(FromObjectLog);
 };
 
 // "C r MAKEPERMPAR p [k] (n)": k consecutive blocks along permutation p.
@@ -140,10 +116,7 @@ struct PermutationBlocksLog {
   int32_t classes = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, PermutationBlocksLog& out);
-  static std::vector<PermutationBlocksLog> Samples();
-  bool operator==(const PermutationBlocksLog&) const = default;
+  OMREX_LOG_ARGS(PermutationBlocksLog);
 };
 
 // "C r EXPANDID2PART p m (m)": size is the token of the dimension (a number, N, C or V for
@@ -154,10 +127,7 @@ struct ExpandIdsLog {
   std::string size;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, ExpandIdsLog& out);
-  static std::vector<ExpandIdsLog> Samples();
-  bool operator==(const ExpandIdsLog&) const = default;
+  OMREX_LOG_ARGS(ExpandIdsLog);
 };
 
 // ---------------------------------------------------------------- partitions of a size
@@ -170,10 +140,7 @@ struct ConstantPartitionLog {
   int32_t value = 0;
   std::string dimension;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, ConstantPartitionLog& out);
-  static std::vector<ConstantPartitionLog> Samples();
-  bool operator==(const ConstantPartitionLog&) const = default;
+  OMREX_LOG_ARGS(ConstantPartitionLog);
 };
 
 // "C r IDPART (n)", the dimension a token as above.
@@ -181,10 +148,7 @@ struct IdentityPartitionLog {
   int32_t result = 0;
   std::string dimension;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, IdentityPartitionLog& out);
-  static std::vector<IdentityPartitionLog> Samples();
-  bool operator==(const IdentityPartitionLog&) const = default;
+  OMREX_LOG_ARGS(IdentityPartitionLog);
 };
 
 // "C r RANDOMC k (n)".
@@ -193,10 +157,7 @@ struct RandomPartitionLog {
   int32_t classes = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, RandomPartitionLog& out);
-  static std::vector<RandomPartitionLog> Samples();
-  bool operator==(const RandomPartitionLog&) const = default;
+  OMREX_LOG_ARGS(RandomPartitionLog);
 };
 
 // "C r RANDOMC2M rows columns rowClasses columnClasses (n)".
@@ -207,10 +168,7 @@ struct RandomTwoModeLog {
   int32_t rowClasses = 0;
   int32_t columnClasses = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, RandomTwoModeLog& out);
-  static std::vector<RandomTwoModeLog> Samples();
-  bool operator==(const RandomTwoModeLog&) const = default;
+  OMREX_LOG_ARGS(RandomTwoModeLog);
 };
 
 // ---------------------------------------------------------------- two and three objects
@@ -225,10 +183,7 @@ struct TwoObjectLog {
   int32_t second = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, TwoObjectLog& out);
-  static std::vector<TwoObjectLog> Samples();
-  bool operator==(const TwoObjectLog&) const = default;
+  OMREX_LOG_ARGS(TwoObjectLog);
 };
 
 // "C r KEY a b k (n)": COVERWITHP (b covers a as cluster k) and EXPP (a expanded along b,
@@ -241,10 +196,7 @@ struct PairAndClusterLog {
   int32_t cluster = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, PairAndClusterLog& out);
-  static std::vector<PairAndClusterLog> Samples();
-  bool operator==(const PairAndClusterLog&) const = default;
+  OMREX_LOG_ARGS(PairAndClusterLog);
 };
 
 // "C r EXTP a b [list] (m)": the values of a where b lies in the list.
@@ -255,10 +207,7 @@ struct ExtractLog {
   std::string list;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, ExtractLog& out);
-  static std::vector<ExtractLog> Samples();
-  bool operator==(const ExtractLog&) const = default;
+  OMREX_LOG_ARGS(ExtractLog);
 };
 
 // "C r MERGEP a b s (n)": b where s is not 0, else a.
@@ -269,10 +218,7 @@ struct MergeLog {
   int32_t selector = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, MergeLog& out);
-  static std::vector<MergeLog> Samples();
-  bool operator==(const MergeLog&) const = default;
+  OMREX_LOG_ARGS(MergeLog);
 };
 
 // "C r EXPPEXT into by inserted [list] (n)": inserted put into into where by lies in the
@@ -285,10 +231,7 @@ struct InsertLog {
   std::string list;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, InsertLog& out);
-  static std::vector<InsertLog> Samples();
-  bool operator==(const InsertLog&) const = default;
+  OMREX_LOG_ARGS(InsertLog);
 };
 
 // ---------------------------------------------------------------- Info
@@ -303,10 +246,7 @@ struct InfoPartitionLog {
   int32_t minFrequency = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, InfoPartitionLog& out);
-  static std::vector<InfoPartitionLog> Samples();
-  bool operator==(const InfoPartitionLog&) const = default;
+  OMREX_LOG_ARGS(InfoPartitionLog);
 };
 
 // "C a INFO2CLU1 a b (n)" (crosstabulation) or "C a INFO2CLU2 a b (n)" (rank correlation);
@@ -317,10 +257,7 @@ struct PartitionsInfoLog {
   int32_t second = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, PartitionsInfoLog& out);
-  static std::vector<PartitionsInfoLog> Samples();
-  bool operator==(const PartitionsInfoLog&) const = default;
+  OMREX_LOG_ARGS(PartitionsInfoLog);
 };
 
 }  // namespace omrex

@@ -30,10 +30,7 @@ struct VectorReadLog {
   std::string file;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, VectorReadLog& out);
-  static std::vector<VectorReadLog> Samples();
-  bool operator==(const VectorReadLog&) const = default;
+  OMREX_LOG_ARGS(VectorReadLog);
 };
 
 // "V v WV "file" rows (n)": rows 0 writes the vector alone, rows > 0 the vectors of the
@@ -44,10 +41,7 @@ struct VectorWriteLog {
   int32_t rows = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, VectorWriteLog& out);
-  static std::vector<VectorWriteLog> Samples();
-  bool operator==(const VectorWriteLog&) const = default;
+  OMREX_LOG_ARGS(VectorWriteLog);
 };
 
 // "V v DV  (n)", or DV1 when the number was given back.
@@ -56,10 +50,7 @@ struct VectorDisposeLog {
   bool giveBack = false;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, VectorDisposeLog& out);
-  static std::vector<VectorDisposeLog> Samples();
-  bool operator==(const VectorDisposeLog&) const = default;
+  OMREX_LOG_ARGS(VectorDisposeLog);
 };
 
 // "V v PUT row value": one value typed into the vector window (value as the window logs it).
@@ -68,10 +59,7 @@ struct VectorPutLog {
   int32_t row = 0;
   std::string value;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, VectorPutLog& out);
-  static std::vector<VectorPutLog> Samples();
-  bool operator==(const VectorPutLog&) const = default;
+  OMREX_LOG_ARGS(VectorPutLog);
 };
 
 // "V v VECNAME name": the new name as written (character references undecoded).
@@ -79,10 +67,7 @@ struct VectorNameLog {
   int32_t vector = 0;
   std::string name;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, VectorNameLog& out);
-  static std::vector<VectorNameLog> Samples();
-  bool operator==(const VectorNameLog&) const = default;
+  OMREX_LOG_ARGS(VectorNameLog);
 };
 
 // ---------------------------------------------------------------- one vector
@@ -94,10 +79,7 @@ struct OneVectorLog {
   int32_t vector = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, OneVectorLog& out);
-  static std::vector<OneVectorLog> Samples();
-  bool operator==(const OneVectorLog&) const = default;
+  OMREX_LOG_ARGS(OneVectorLog);
 };
 
 // "V r MUL1VEC v by x (n)", "V r ADDCONSTVEC v x (n)", "V r POWER1VEC v to x (n)": a
@@ -110,10 +92,7 @@ struct VectorConstantLog {
   double x = 0.0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, VectorConstantLog& out);
-  static std::vector<VectorConstantLog> Samples();
-  bool operator==(const VectorConstantLog&) const = default;
+  OMREX_LOG_ARGS(VectorConstantLog);
 };
 
 // "V r ITHSCALAR v i (1)".
@@ -123,10 +102,7 @@ struct VectorCellLog {
   int32_t cell = 0;
   int32_t dimension = 1;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, VectorCellLog& out);
-  static std::vector<VectorCellLog> Samples();
-  bool operator==(const VectorCellLog&) const = default;
+  OMREX_LOG_ARGS(VectorCellLog);
 };
 
 // "V r CONSTANTVEC c (n)" and "V r IDVEC (n)" (the constant 1). The dimension is a token:
@@ -137,10 +113,7 @@ struct ConstantVectorLog {
   double constant = 0.0;
   std::string dimension;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, ConstantVectorLog& out);
-  static std::vector<ConstantVectorLog> Samples();
-  bool operator==(const ConstantVectorLog&) const = default;
+  OMREX_LOG_ARGS(ConstantVectorLog);
 };
 
 // "V r REORVECT v p (n)".
@@ -150,10 +123,7 @@ struct ReorderVectorLog {
   int32_t permutation = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, ReorderVectorLog& out);
-  static std::vector<ReorderVectorLog> Samples();
-  bool operator==(const ReorderVectorLog&) const = default;
+  OMREX_LOG_ARGS(ReorderVectorLog);
 };
 
 // "V v INFOVEC1 v N  k start boundaries" when a network of the vector's dimension is
@@ -166,10 +136,7 @@ struct InfoVectorLog {
   int32_t start = 0;
   std::string boundaries;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, InfoVectorLog& out);
-  static std::vector<InfoVectorLog> Samples();
-  bool operator==(const InfoVectorLog&) const = default;
+  OMREX_LOG_ARGS(InfoVectorLog);
 };
 
 // "S r VECCLSLOWER v x (size)" or VECCLSHIGHER: a cluster of the vertices whose values lie
@@ -181,10 +148,7 @@ struct VectorClusterLog {
   std::string threshold;
   int32_t size = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, VectorClusterLog& out);
-  static std::vector<VectorClusterLog> Samples();
-  bool operator==(const VectorClusterLog&) const = default;
+  OMREX_LOG_ARGS(VectorClusterLog);
 };
 
 // ---------------------------------------------------------------- two vectors
@@ -197,10 +161,7 @@ struct VectorPairLog {
   int32_t second = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, VectorPairLog& out);
-  static std::vector<VectorPairLog> Samples();
-  bool operator==(const VectorPairLog&) const = default;
+  OMREX_LOG_ARGS(VectorPairLog);
 };
 
 }  // namespace omrex

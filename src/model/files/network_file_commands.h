@@ -26,10 +26,7 @@ struct NetworkReadLog {
   std::string file;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, NetworkReadLog& out);
-  static std::vector<NetworkReadLog> Samples();
-  bool operator==(const NetworkReadLog&) const = default;
+  OMREX_LOG_ARGS(NetworkReadLog);
 };
 
 // "N n WN "file" code (dim)": code is the NetworkSaveFormat written; a line may hold a
@@ -40,10 +37,7 @@ struct NetworkWriteLog {
   int32_t code = 0;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, NetworkWriteLog& out);
-  static std::vector<NetworkWriteLog> Samples();
-  bool operator==(const NetworkWriteLog&) const = default;
+  OMREX_LOG_ARGS(NetworkWriteLog);
 };
 
 // "N 9999 RDOMX "file"" and "N 9999 WROMX "file"": a project file read or written.
@@ -51,10 +45,7 @@ struct ProjectFileLog {
   std::string keyword;
   std::string file;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, ProjectFileLog& out);
-  static std::vector<ProjectFileLog> Samples();
-  bool operator==(const ProjectFileLog&) const = default;
+  OMREX_LOG_ARGS(ProjectFileLog);
 };
 
 // "N n WARN m": replay asks whether to stop when network n has more than m vertices.
@@ -62,10 +53,7 @@ struct NetworkWarnLog {
   int32_t network = 0;
   int32_t limit = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, NetworkWarnLog& out);
-  static std::vector<NetworkWarnLog> Samples();
-  bool operator==(const NetworkWarnLog&) const = default;
+  OMREX_LOG_ARGS(NetworkWarnLog);
 };
 
 // "N n DN  (dim)", or DN1 when the number was given back.
@@ -74,10 +62,7 @@ struct NetworkDisposeLog {
   bool giveBack = false;
   int32_t dimension = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, NetworkDisposeLog& out);
-  static std::vector<NetworkDisposeLog> Samples();
-  bool operator==(const NetworkDisposeLog&) const = default;
+  OMREX_LOG_ARGS(NetworkDisposeLog);
 };
 
 // "N n NETNAME name": the new name as written (character references undecoded).
@@ -85,10 +70,7 @@ struct NetworkNameLog {
   int32_t network = 0;
   std::string name;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, NetworkNameLog& out);
-  static std::vector<NetworkNameLog> Samples();
-  bool operator==(const NetworkNameLog&) const = default;
+  OMREX_LOG_ARGS(NetworkNameLog);
 };
 
 // "N r 2MODE n c": the first-mode size of network n from partition c (the run of class 0
@@ -98,10 +80,7 @@ struct TwoModeLog {
   int32_t network = 0;
   int32_t partition = 0;
 
-  std::string Format() const;
-  static bool Parse(MacroLine& line, TwoModeLog& out);
-  static std::vector<TwoModeLog> Samples();
-  bool operator==(const TwoModeLog&) const = default;
+  OMREX_LOG_ARGS(TwoModeLog);
 };
 
 }  // namespace omrex
