@@ -44,8 +44,6 @@ bool CheckPermutation(const clu1& P, const std::string& text) {
   return false;
 }
 
-std::string Dim(int32_t n) { return " (" + IntStr(n) + ")"; }
-
 }  // namespace
 
 void ShowWarningOutOfMemory(int64_t n) {
