@@ -1,9 +1,13 @@
-// The objects the macro targets replay their commands on, and the checks they make of the
-// objects a replay leaves.
+// The objects the macro targets replay their commands on, and the checks the targets make
+// of the objects they leave.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -13,10 +17,17 @@ namespace omrex_fuzz {
 
 using namespace omrex;
 
-// True when the text holds a number of more than six digits (except the count-back codes
-// 10000000..): a command may ask for a partition of a billion vertices, which is valid
-// but no test of the replay.
-inline bool TooLargeNumber(const std::string& line) {
+// A failed check names the target's source line, then traps.
+inline void Check(bool condition, int line = __builtin_LINE()) {
+  if (condition) return;
+  std::fprintf(stderr, "fuzz: the check at line %d failed\n", line);
+  __builtin_trap();
+}
+
+// True when the text holds a number of more than maxDigits digits (except the count-back
+// codes 10000000..): a command may ask for a partition of a billion vertices, which is
+// valid but no test of the replay.
+inline bool TooLargeNumber(const std::string& line, size_t maxDigits = 6) {
   size_t i = 0;
   while (i < line.size()) {
     if (line[i] < '0' || line[i] > '9') {
@@ -26,8 +37,35 @@ inline bool TooLargeNumber(const std::string& line) {
     size_t j = i;
     while (j < line.size() && line[j] >= '0' && line[j] <= '9') ++j;
     const size_t digits = j - i;
-    if (digits > 6 && !(digits == 8 && line.compare(i, 6, "100000") == 0)) return true;
+    if (digits > maxDigits && !(digits == 8 && line.compare(i, 6, "100000") == 0)) return true;
     i = j;
+  }
+  return false;
+}
+
+// Headers may announce this many vertices at most: a partition or vector of a billion
+// vertices is valid, but no test of the reader (and a header the file cannot back is the
+// reader's own check).
+inline constexpr int64_t kLargestHeader = 10000;
+
+inline bool HeaderTooLarge(std::string_view text) {
+  static constexpr std::string_view kKeyword = "*vertices";
+  for (size_t at = 0; at + kKeyword.size() <= text.size(); ++at) {
+    bool match = true;
+    for (size_t k = 0; k < kKeyword.size() && match; ++k) {
+      char c = text[at + k];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      match = c == kKeyword[k];
+    }
+    if (!match) continue;
+    size_t i = at + kKeyword.size();
+    while (i < text.size() && text[i] != '\n' && text[i] != '\r' && (text[i] < '0' || text[i] > '9'))
+      ++i;
+    int64_t n = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+      n = n * 10 + (text[i++] - '0');
+      if (n > kLargestHeader) return true;
+    }
   }
   return false;
 }
@@ -76,7 +114,47 @@ inline void MakeObjects() {
   Label(h->vsebina, h->oznaka_tabele, "hie", 3);
 }
 
+
+// Two values of a vector, the second read back from a file: equal to the digits written.
+inline bool SameReal(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  if (std::isinf(a) || std::isinf(b)) return a == b;
+  return std::fabs(a - b) <= 1e-9 + 1e-12 * std::fabs(a);
+}
+
+inline std::vector<int32_t> Members(const stacktype* last) {
+  std::vector<int32_t> out;
+  ForEachMember(last, [&](int32_t v) { out.push_back(v); });
+  return out;
+}
+
+// The nodes of a hierarchy in depth-first order, walked without recursion; checks that every
+// child's parent link names its parent, that sibling links agree both ways and that a last
+// child kept is the last one.
+inline std::vector<const vozel*> Nodes(const hier* H) {
+  std::vector<const vozel*> order, stack;
+  if (H->k) stack.push_back(H->k);
+  while (!stack.empty()) {
+    const vozel* node = stack.back();
+    stack.pop_back();
+    order.push_back(node);
+    std::vector<const vozel*> children;
+    const vozel* previous = nullptr;
+    for (const vozel* c = node->naprej; c; c = c->desno) {
+      Check(c->nazaj == node && c->levo == previous);
+      children.push_back(c);
+      previous = c;
+    }
+    Check(!node->lastChild || node->lastChild == previous);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+  return order;
+}
+
+// Values within their arrays, lines within their networks, hierarchies trees whose links
+// agree.
 inline void CheckObjects() {
+  for (kazhi H = HierarchyList; H; H = H->nasl) Nodes(H);
   for (kazclu head : {PartitionList, PermutationList})
     for (kazclu c = head; c; c = c->nasl)
       if (c->dimen < 0 || c->p.size() < static_cast<size_t>(c->dimen) + 1) __builtin_trap();

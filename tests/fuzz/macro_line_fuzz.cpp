@@ -29,11 +29,11 @@ using omrex_fuzz::CheckObjects;
 using omrex_fuzz::MakeObjects;
 using omrex_fuzz::TooLargeNumber;
 
-// The folder the replay works in, emptied now and then so written files do not pile up.
+// The folder the replay works in, empty at the start of every input, so that an input
+// replays alone as it did in the run (a file an earlier input wrote is not there).
 const std::string& WorkFolder() {
-  static const std::string folder = omrex_fuzz::ScratchFolder();
-  static int runs = 0;
-  if (++runs % 1000 == 0) omrex_fuzz::EmptyFolder(folder);
+  static const std::string& folder = omrex_fuzz::ScratchFolder();
+  omrex_fuzz::EmptyFolder(folder);
   return folder;
 }
 
