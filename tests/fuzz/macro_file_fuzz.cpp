@@ -1,9 +1,10 @@
 // libFuzzer target: every input is replayed as a whole macro file (header lines, control
-// keywords, repetitions and commands, line after line) on a small fixed set
-// of objects, headlessly (every question is cancelled), with the program's own wiring of
-// replay into the shell: project and settings files, the memory report, stored constants. The replay must never crash, hang,
-// leak or write out of bounds, and every object left must be consistent (values within
-// their arrays, members and vertices in range where a worker made them).
+// keywords, repetitions and commands, line after line) on a small fixed set of objects,
+// headlessly (every question is cancelled), with the program's own wiring of replay into
+// the shell: project and settings files, the memory report, stored constants. The replay
+// must never crash, hang, leak or write out of bounds, and every object left must be
+// consistent (values within their arrays, members and vertices in range where a worker
+// made them, hierarchies trees whose links agree).
 //
 // Files: the macro is replayed in a private scratch folder (the target comes back to the
 // folder it was started in afterwards); the macro file itself lies beside that folder, and
@@ -14,7 +15,6 @@
 // (OBJECTS lines) of more than two digits: a line repeated a thousand times, each time
 // reading every object again, is a valid macro, but no test of the replay.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -86,8 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!omrex_fuzz::WriteInput(macro, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
     return 0;
   const std::string& folder = WorkFolder();
-  const std::string log = folder + "/session.log";
-  std::remove(log.c_str());
   omrex_fuzz::InFolder inFolder(folder);
 
   static HeadlessFrontend ui;
@@ -96,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetGlobals();
   ResetShellState();
   WorkDir = NetDir = ExportDir = MacroDir = ModelDir = folder;
-  SessionLogFileName = log;
+  SessionLogFileName = folder + "/session.log";
   MakeObjects();
   // Recorded numbers name the objects made above (no offsets), until header lines of the
   // macro say otherwise.
