@@ -392,7 +392,16 @@ bool TextIsValid(const std::string& v, TextKind kind) {
   return false;
 }
 
-// An edit field's text as shown; a text its field could not hold keeps the start text.
+// True when the text, written after its key, is read back as the same field: it starts
+// with a letter, digit or "-" (any other first character would quote the field).
+bool FieldKeepsText(const std::string& v) {
+  if (v.empty()) return true;
+  const char c = v[0];
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+}
+
+// An edit field's text as shown; a text its field could not hold, or the file could not
+// keep, keeps the start text.
 SettingsKey OptionTextKey(std::string key, std::string OptionsModel::*field, TextKind kind,
                           std::string start) {
   SettingsKey k;
@@ -400,7 +409,7 @@ SettingsKey OptionTextKey(std::string key, std::string OptionsModel::*field, Tex
   k.write = [key, field](SettingsOutput& out) { out.Value(key, Options().*field); };
   k.read = [field, kind, start](const SettingsLine& line, SettingsInput&) {
     const std::string v = line.Field();
-    Options().*field = TextIsValid(v, kind) ? v : start;
+    Options().*field = TextIsValid(v, kind) && FieldKeepsText(v) ? v : start;
   };
   return k;
 }

@@ -1,65 +1,66 @@
 // libFuzzer target: every input is read as a network file, headlessly, once standalone and
-// once as a project section. The reader must never crash, hang or leak; a failed read must
-// leave no network, and every line of a network read must join two of its vertices.
-#include <stdlib.h>
-#include <unistd.h>
-
+// once as a project section. The reader must never crash, hang or leak, and every line of a
+// network read must join two of its vertices. A read that fails leaves no network of its
+// own, except the complete molecules of a molecule list read before the failure (labelled
+// " [1]", " [2]", ... in order, whatever kind the next molecule was taken for); when it
+// keeps some, it warns. A standalone read that leaves networks logs RDN for the current one;
+// one that leaves none logs no RDN.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "model/session/frontend.h"
+#include "fuzz_support.h"
 #include "model/core/network.h"
-#include "model/files/network_reader.h"
 #include "model/core/reldecl.h"
+#include "model/files/network_reader.h"
+#include "model/session/frontend.h"
 #include "model/session/report.h"
 #include "model/text/textfile.h"
 
 namespace {
 
-// The scratch file the input is written to: one per process, in a private directory in
-// memory when there is one (a disk file costs more than the read itself).
-const std::string& ScratchFile() {
-  static const std::string name = [] {
-    for (const char* base : {"/dev/shm", "/tmp"}) {
-      std::string dir = std::string(base) + "/omrex_fuzz_XXXXXX";
-      if (mkdtemp(dir.data())) {
-        static std::string made;
-        made = dir;
-        std::atexit([] {
-          std::remove((made + "/input.net").c_str());
-          ::rmdir(made.c_str());
-        });
-        return dir + "/input.net";
-      }
-    }
-    return std::string("omrex_fuzz_input.net");
-  }();
-  return name;
-}
+using namespace omrex;
 
 void CheckNetworks() {
-  for (omrex::kaz N = omrex::NetworkList; N; N = N->nasl) {
+  for (kaz N = NetworkList; N; N = N->nasl) {
     if (N->dimen < 1 || N->dimen2 < 0 || N->dimen2 >= N->dimen) __builtin_trap();
-    omrex::ForEachLine(N, [&](omrex::linesp p) {
+    ForEachLine(N, [&](linesp p) {
       if (p->i < 1 || p->j > N->dimen || p->i > p->j) __builtin_trap();
     });
   }
 }
 
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// The networks after the first `before` ones, added by a read that returned ok.
+void CheckAdded(bool ok, int before, size_t warningsBefore, const HeadlessFrontend& ui) {
+  const int added = ListLength(NetworkList) - before;
+  if (added < 0) __builtin_trap();
+  if (ok || added == 0) return;
+  int index = 0;
+  for (kaz N = NetworkList; N; N = N->nasl)
+    if (++index > before && !EndsWith(N->vsebina, " [" + std::to_string(index - before) + "]"))
+      __builtin_trap();
+  if (ui.warnings.size() == warningsBefore) __builtin_trap();
+}
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  omrex_fuzz::StartFuzzTarget(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  using namespace omrex;
-  const std::string& name = ScratchFile();
-  std::FILE* f = std::fopen(name.c_str(), "wb");
-  if (!f) return 0;
-  const bool written = std::fwrite(data, 1, size, f) == size;
-  if (std::fclose(f) != 0 || !written) return 0;
+  static const std::string name = omrex_fuzz::ScratchPath("input.net");
+  static const std::string log = omrex_fuzz::ScratchPath("session.log");
+  if (!omrex_fuzz::WriteInput(name, data, size)) return 0;
+  std::remove(log.c_str());
 
   ResetGlobals();
   ResetReport();
+  SessionLogFileName = log;
   // Headers may announce more vertices than the input backs only up to this many, so that
   // every input is read quickly.
   ReadLimits().freeDimension = 1000;
@@ -68,18 +69,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   NetworkInputKind kind = NetworkInputKind::None;
   int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, name, CurrentNetwork, kind, firstModeSize, true) &&
-      kind != NetworkInputKind::MoleculeList && NetworkList)
-    __builtin_trap();
+  const bool ok = ReadNetwork(NetworkList, name, CurrentNetwork, kind, firstModeSize, true);
+  CheckAdded(ok, 0, 0, ui);
   CheckNetworks();
+  const std::string logged = "\n" + omrex_fuzz::FileText(log);
+  if (NetworkList) {
+    if (!CurrentNetwork) __builtin_trap();
+    const std::string rdn = "\nN " + std::to_string(CurrentNetwork->oznaka_tabele) + " RDN \"" +
+                            name + "\" (" + std::to_string(CurrentNetwork->dimen) + ")\n";
+    if (logged.find(rdn) == std::string::npos) __builtin_trap();
+  } else if (logged.find(" RDN ") != std::string::npos) {
+    __builtin_trap();
+  }
 
   const int before = ListLength(NetworkList);
+  const size_t warnings = ui.warnings.size();
   TextFileReader file;
   if (file.open(name)) {
-    const bool ok =
+    const bool sectionOk =
         ReadNetwork(NetworkList, "section", CurrentNetwork, kind, firstModeSize, false, &file);
-    if (!ok && kind != NetworkInputKind::MoleculeList && ListLength(NetworkList) != before)
-      __builtin_trap();
+    CheckAdded(sectionOk, before, warnings, ui);
     CheckNetworks();
   }
 

@@ -102,7 +102,9 @@ TEST_P(RoundTripTest, ReplayReproducesObjectsReportAndLog) {
   EXPECT_EQ(replayedReport, recordedReport);
   EXPECT_EQ(LogBody("replayed.log"), recordedLog);
   EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
-  if (*c.output) EXPECT_EQ(Output(c.output), recordedOutput);
+  if (*c.output) {
+    EXPECT_EQ(Output(c.output), recordedOutput);
+  }
 }
 
 clu1* C(int i) { return PartitionAt(i); }

@@ -329,6 +329,26 @@ TEST_F(SettingsTest, BadValuesFallBackWithoutACrash) {
   for (const UserProgram& p : UserPrograms()) EXPECT_FALSE(p.visible);
 }
 
+// A field quoted by its first character in the file may hold a text that begins with
+// another character than a letter, digit or "-"; written back it would read as a
+// different text (".01" as "01"), so it falls back too.
+TEST_F(SettingsTest, TextsTheFileCannotKeepFallBack) {
+  const std::string path = WriteTemp("quoted.ini",
+                                     "Form9.Edit14.Text \".01\"\n"
+                                     "Form9.Edit9.Text '.5'\n"
+                                     "Form9.Edit11.Text \"3\"\n");
+  const OptionsModel start;
+  ASSERT_TRUE(ReadAllSettings(path));
+  EXPECT_EQ(Options().Edit14, start.Edit14);
+  EXPECT_EQ(Options().Edit9, start.Edit9);
+  EXPECT_EQ(Options().Edit11, "3");
+  // What was read survives a restart.
+  const std::string written = WriteAndRead("written.ini");
+  StartAgain();
+  ASSERT_TRUE(ReadAllSettings(TempPath("written.ini")));
+  EXPECT_EQ(WriteAndRead("again.ini"), written);
+}
+
 TEST_F(SettingsTest, UserProgramsKeepThreeHundredCharactersOfTheirHint) {
   UserPrograms()[0] = UserProgram{true, "Short", "/bin/a b", "x y"};
   UserPrograms()[1] = UserProgram{false, "Removed", "/bin/gone", ""};

@@ -87,6 +87,8 @@ ReadResult ReadNodes(TextFileReader& in, hier* H, std::string& badLine) {
     NextTokenPunct(line, pos, token);
     const int32_t num = ValInt(token);
     NextField(line, pos, description);
+    // In the code page the writer turns what falls outside it into character references.
+    if (decode) description = EntityUnescape(description);
     if (!rootRead) {
       root->ime = EntityUnescape(name);
       root->nivo = height;

@@ -154,12 +154,21 @@ void ScanNetworkFile(NetworkReadState& st) {
   }
 }
 
-// True when a reader exists for the detected kind; otherwise the read fails (silently for
-// a file in which nothing was recognised).
+// Fails a read whose detection found no network. That is silent for a file in which
+// nothing was recognised; after the molecules of a molecule list, which stay, the lines
+// that follow them are reported.
+void FailUnrecognised(NetworkReadState& st) {
+  if (st.MoleculeIndex > 1)
+    FailNetworkRead(st, kCannotUnderstand);
+  else
+    st.Ok = false;
+}
+
+// True when a reader exists for the detected kind; otherwise the read fails.
 bool KindIsReadable(NetworkReadState& st) {
   if (st.Kind == NetworkInputKind::Own || FindNetworkFormat(st.Kind)) return true;
   if (st.Kind == NetworkInputKind::Vega && st.Dimension <= 0) {
-    st.Ok = false;
+    FailUnrecognised(st);
     return false;
   }
   FailNetworkRead(st, kCannotUnderstand);
@@ -212,7 +221,7 @@ void ReadOneNetwork(NetworkReadState& st, std::string& endLine) {
   ScanNetworkFile(st);
   if (!st.Ok || !KindIsReadable(st)) return;
   if (st.Dimension <= 0) {
-    st.Ok = false;
+    FailUnrecognised(st);
     return;
   }
   if (!HeaderIsSound(st)) return;
@@ -405,19 +414,25 @@ bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkIn
   FirstModeSize = st.FirstModeSize;
   LineBuffer = endLine;
 
+  auto logRead = [&] {
+    const kaz N = CurrentNetwork;
+    if (!N) return;
+    const std::string name = MacroRecording ? std::string("?") : FileName;
+    WriteSessionLog(NetworkReadLog{N->oznaka_tabele, name, N->dimen}.Format());
+  };
   if (!st.Ok) {
     DiscardNetwork(st, previous);
-    if (Standalone) ownFile.close();
+    if (Standalone) {
+      ownFile.close();
+      // The molecules read before the failure stay, so the session log records the read.
+      if (st.MoleculeIndex > 1) logRead();
+    }
     endBlock();
     return false;
   }
   if (Standalone) {
     ownFile.close();
-    const kaz N = CurrentNetwork;
-    if (N) {
-      const std::string name = MacroRecording ? std::string("?") : FileName;
-      WriteSessionLog(NetworkReadLog{N->oznaka_tabele, name, N->dimen}.Format());
-    }
+    logRead();
     UpdateRecentFiles(st.OpenName);
   }
   ReportLine(Int64StrW(st.LineCount, 15) + " lines read.");

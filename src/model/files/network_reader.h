@@ -98,7 +98,9 @@ struct NetworkReadState {
 // the open project file positioned on the section's first line; it stays open, and
 // LineBuffer holds the line that ended the network (empty at the end of the file).
 // Kind and FirstModeSize return the detected format and the first-mode size. The report
-// ends with the count of lines read; true when the file was read without error.
+// ends with the count of lines read; true when the file was read without error. A failed
+// read leaves no network of its own, except the molecules of a molecule list read before
+// the failure: then it has warned, and a standalone read logs RDN for them.
 bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkInputKind& Kind,
                  int32_t& FirstModeSize, bool Standalone, TextFileReader* sectionFile = nullptr);
 

@@ -657,8 +657,9 @@ std::string EntityUnescape(std::string_view s) {
     i = amp;
     uint32_t code = 0;
     size_t len = 0;
-    if (!ReadReference(s, i, code, len) || code == 0 || code > 0x10FFFF ||
-        (code >= 0xDC00 && code <= 0xDFFF)) {
+    // A line break would split the line the text is written on: its reference stays text.
+    if (!ReadReference(s, i, code, len) || code == 0 || code == '\n' || code == '\r' ||
+        code > 0x10FFFF || (code >= 0xDC00 && code <= 0xDFFF)) {
       out += '&';
       ++i;
       continue;

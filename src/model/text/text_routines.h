@@ -169,8 +169,9 @@ std::string EntityEscape(std::string_view s);
 // Only the apostrophe and ampersand replacements.
 std::string EntityEscapeQuotes(std::string_view s);
 // Replaces every "&#" + decimal digits + ";" by the character with that code; a pair of
-// surrogate references becomes one character. A reference to 0, to a lone surrogate or
-// beyond U+10FFFF, and any other ampersand, is copied as it stands.
+// surrogate references becomes one character. A reference to 0, to a line break (LF or
+// CR, which would split the line the text is written on), to a lone surrogate or beyond
+// U+10FFFF, and any other ampersand, is copied as it stands.
 std::string EntityUnescape(std::string_view s);
 
 // True for an empty line, a line of one or two blanks, and a line whose first character is

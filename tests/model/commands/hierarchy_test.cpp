@@ -203,6 +203,26 @@ TEST_F(HierarchyTest, NamesSurviveTheCodePageAndQuotes) {
   EXPECT_NE(Node("a \"b\" c"), nullptr);
 }
 
+// The code page writer turns what falls outside it into character references; the reader
+// gives the descriptions back as they were (a file with the mark keeps references as text).
+TEST_F(HierarchyTest, DescriptionsOutsideTheCodePageSurviveIt) {
+  Options().WriteEncoding = 2;
+  hier* H = NewHierarchy(HierarchyList, CurrentHierarchy);
+  H->k->imepov = "\xC4\x8Dlan";
+  AddHierNode(H->k, {"A", "\xE2\x82\xAC 5 \xEF\xBB\xBF", 2, 0, 0, 0});
+  const std::string name = TempPath("desc.hie");
+  ASSERT_TRUE(WriteHierarchyFile(H, name));
+  EXPECT_NE(ReadFile(name).find("&#269;lan"), std::string::npos);
+  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, name, CurrentHierarchy));
+  EXPECT_EQ(CurrentHierarchy->k->imepov, "\xC4\x8Dlan");
+  ASSERT_NE(Node("A"), nullptr);
+  EXPECT_EQ(Node("A")->imepov, "\xE2\x82\xAC 5 \xEF\xBB\xBF");
+
+  WriteTemp("bom.hie", "\xEF\xBB\xBF +\"R\" 0 0.000 0 \"&#269;\"\n");
+  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, TempPath("bom.hie"), CurrentHierarchy));
+  EXPECT_EQ(CurrentHierarchy->k->imepov, "&#269;");
+}
+
 TEST_F(HierarchyTest, MalformedFilesFailAndLeaveNoHierarchy) {
   const struct {
     const char* what;

@@ -10,6 +10,7 @@
 
 #include "model/session/shell.h"
 #include "model/core/network.h"
+#include "model/files/network_writer.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -358,6 +359,28 @@ TEST_F(NetworkReaderTest, EncodingsAndEntities) {
   EXPECT_EQ(CurrentNetwork->vd[1]->id, "Caf\xC3\xA9");
   EXPECT_EQ(*CurrentNetwork->vd[1]->opis, " \xE2\x82\xAC box");
   EXPECT_EQ(CurrentNetwork->mulnet, (RelationLabelMap{{1, "\xC3\xA9&"}}));
+}
+
+// A reference to a line break stays text in labels and descriptions, so that the network
+// written again (the code page keeps "&#" as it stands) reads back whole.
+TEST_F(NetworkReaderTest, LineBreakReferencesStayTextAndTheNetworkReadsBack) {
+  ASSERT_TRUE(Read("*Vertices 2\n1 \"Cid &#13; Co\" 0.1 0.2 0.5 box\n2 \"a&#10;b\"\n"
+                   "*Arcs :1 \"x&#13;&#10;y\"\n1 2 1 d&#10;e\n"));
+  const kaz N = CurrentNetwork;
+  EXPECT_EQ(N->vd[1]->id, "Cid &#13; Co");
+  EXPECT_EQ(N->vd[2]->id, "a&#10;b");
+  Options().WriteEncoding = 2;
+  const std::string copy = TempPath("copy.net");
+  ASSERT_TRUE(SaveNetwork(N, copy, NetworkSaveFormat::ArcsEdges, true));
+  ASSERT_TRUE(ReadPath(copy));
+  const kaz R = CurrentNetwork;
+  ASSERT_NE(R, N);
+  EXPECT_EQ(R->dimen, 2);
+  EXPECT_EQ(R->vd[1]->id, "Cid &#13; Co");
+  EXPECT_DOUBLE_EQ(R->vd[1]->y, 0.2);
+  EXPECT_EQ(R->vd[2]->id, "a&#10;b");
+  EXPECT_EQ(R->mulnet, N->mulnet);
+  EXPECT_EQ(Lines(R), Lines(N));
 }
 
 TEST_F(NetworkReaderTest, LineEndsGiveTheSameNetwork) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,40 @@ TEST_F(MoleculeTest, LinesAfterTheLastMoleculeFailTheReadButKeepTheMolecules) {
   EXPECT_FALSE(Read("b.mac\n2\nC 0 0 0 5\nC 0 0 0\n", "o.mac"));
   EXPECT_EQ(ui.warnings.back(), "Error: Dimension does not match!");
   EXPECT_EQ(ListLength(NetworkList), 1);
+}
+
+// Whatever ends the read after a molecule, also a next molecule taken for another kind or
+// lines detection finds nothing in, the molecules read stay: the read warns and is logged.
+TEST_F(MoleculeTest, FailedReadThatKeepsMoleculesWarnsAndLogsThem) {
+  struct Case {
+    const char* rest;     // the lines after a complete first molecule
+    const char* warning;  // the last warning
+  };
+  const Case cases[] = {
+      {"rest of the file\n", "I do not understand that format!"},
+      {"\n", "I do not understand that format!"},
+      {"b.mac\nno count line\n", "I do not understand that format!"},
+      {"b.mac\n2\nC 0 0 0 5\nC 0 0 0\n", "Error: Dimension does not match!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rest);
+    ResetGlobals();
+    ui.Clear();
+    std::remove(SessionLogFileName.c_str());
+    EXPECT_FALSE(Read(std::string("a.mac\n2\nC 0 0 0 2\nO 0 0 0 1\n") + c.rest, "n.mac"));
+    ASSERT_EQ(ListLength(NetworkList), 1);
+    EXPECT_EQ(CurrentNetwork->vsebina, "1. " + path + " (2) [1]");
+    ASSERT_FALSE(ui.warnings.empty());
+    EXPECT_EQ(ui.warnings.back(), c.warning);
+    EXPECT_NE(ReadFile(SessionLogFileName).find("N 1 RDN \"" + path + "\" (2)\n"),
+              std::string::npos);
+  }
+  // A file in which nothing is recognised still fails silently and logs nothing.
+  ui.Clear();
+  std::remove(SessionLogFileName.c_str());
+  EXPECT_FALSE(Read("no network here\n", "p.mac"));
+  EXPECT_TRUE(ui.warnings.empty());
+  EXPECT_EQ(ReadFile(SessionLogFileName).find("RDN"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- MDL molfiles

@@ -313,6 +313,7 @@ TEST_F(TextRoutines, EntityUnescapeJoinsSurrogatesAndKeepsInvalidReferences) {
       {"&#55357;&#65;", "&#55357;A"},             // high surrogate without a low one
       {"&#56832;", "&#56832;"},                   // lone low surrogate
       {"&#0;", "&#0;"},
+      {"a&#10;b&#13;c&#9;", "a&#10;b&#13;c\t"},  // line breaks stay references
       {"&#;", "&#;"},
       {"&#12a;", "&#12a;"},
       {"&#65", "&#65"},

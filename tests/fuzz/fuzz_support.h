@@ -1,0 +1,219 @@
+// What the fuzz targets share: a private scratch folder for the files an input is written
+// to and the files the code under test writes, and the means to run an input inside it
+// while libFuzzer keeps the folder it was started in.
+//
+// Every target calls StartFuzzTarget from LLVMFuzzerInitialize. It makes the paths libFuzzer
+// was given absolute (corpus folders, seed and artifact paths; without -artifact_prefix the
+// artifacts go to the starting folder), so that nothing libFuzzer reads or writes depends
+// on the folder an input happens to run in, also when an input crashes half-way. It
+// creates the scratch folder (in /dev/shm when there is one) by its absolute path, and
+// starts a small cleaner process that removes the folder when the target ends in any way:
+// a normal exit, a crash, a timeout, an interrupt or a kill.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace omrex_fuzz {
+
+namespace detail {
+
+struct State {
+  std::string startFolder;  // where the target was started (absolute)
+  std::string scratch;      // the private folder (absolute)
+  int startFd = -1;         // the starting folder, to come back to it
+  std::vector<std::string> args;
+  std::vector<char*> argv;
+};
+
+inline State& S() {
+  static State state;
+  return state;
+}
+
+// libFuzzer's flags that name a file or folder.
+inline bool IsPathFlag(std::string_view name) {
+  for (std::string_view f : {"artifact_prefix", "exact_artifact_path", "features_dir", "dict",
+                             "merge_control_file", "stop_file", "data_flow_trace",
+                             "mutation_graph_file"})
+    if (name == f) return true;
+  return false;
+}
+
+inline std::string Absolute(const std::string& path) {
+  if (path.empty() || path[0] == '/') return path;
+  return S().startFolder + "/" + path;
+}
+
+// -seed_inputs takes a comma-separated list, or "@" and a file that lists them.
+inline std::string AbsoluteSeedList(const std::string& list) {
+  if (!list.empty() && list[0] == '@') return "@" + Absolute(list.substr(1));
+  std::string out;
+  size_t from = 0;
+  while (from <= list.size()) {
+    size_t comma = list.find(',', from);
+    if (comma == std::string::npos) comma = list.size();
+    if (!out.empty()) out += ',';
+    out += Absolute(list.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return out;
+}
+
+inline void AnchorArguments(int* argc, char*** argv) {
+  State& s = S();
+  bool artifactPath = false;
+  for (int i = 0; i < *argc; ++i) {
+    std::string arg = (*argv)[i];
+    if (i == 0) {
+      if (arg.find('/') != std::string::npos) arg = Absolute(arg);
+    } else if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-') {
+      const size_t eq = arg.find('=');
+      if (eq != std::string::npos) {
+        const std::string name = arg.substr(1, eq - 1);
+        const std::string value = arg.substr(eq + 1);
+        if (name == "seed_inputs") arg = "-seed_inputs=" + AbsoluteSeedList(value);
+        if (IsPathFlag(name)) arg = "-" + name + "=" + Absolute(value);
+        // An empty prefix names the starting folder.
+        if (name == "artifact_prefix" && value.empty()) arg += s.startFolder + "/";
+        if (name == "artifact_prefix" || name == "exact_artifact_path") artifactPath = true;
+      }
+    } else if (!arg.empty() && arg[0] != '-') {
+      arg = Absolute(arg);  // a corpus folder or an input file
+    }
+    s.args.push_back(arg);
+  }
+  if (!artifactPath) s.args.push_back("-artifact_prefix=" + s.startFolder + "/");
+  for (std::string& a : s.args) s.argv.push_back(a.data());
+  s.argv.push_back(nullptr);
+  *argc = static_cast<int>(s.args.size());
+  *argv = s.argv.data();
+}
+
+inline void RemoveScratch() {
+  std::error_code ec;
+  if (!S().scratch.empty()) std::filesystem::remove_all(S().scratch, ec);
+}
+
+// The cleaner: a child that waits until the write end of a pipe, held only by the target,
+// is closed (the target has ended, however), then removes the folder. It leaves the
+// terminal's process group, so that an interrupt reaches the target alone.
+inline void StartCleaner(const std::string& folder) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return;
+  }
+  if (pid == 0) {
+    ::setsid();
+    ::signal(SIGINT, SIG_IGN);
+    ::signal(SIGHUP, SIG_IGN);
+    ::signal(SIGTERM, SIG_IGN);
+    // Nothing of the target's output stays open here, so a reader of it sees its end when
+    // the target ends.
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) ::dup2(null, fd);
+    for (int fd = 3; fd < 4096; ++fd)
+      if (fd != fds[0]) ::close(fd);
+    char c;
+    while (::read(fds[0], &c, 1) != 0 && errno == EINTR) {
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    ::_exit(0);
+  }
+  ::close(fds[0]);  // the write end stays open, unseen, for the life of the target
+}
+
+inline std::string MakeScratch() {
+  std::vector<std::string> bases = {"/dev/shm"};
+  if (const char* tmp = std::getenv("TMPDIR")) bases.push_back(tmp);
+  bases.push_back("/tmp");
+  for (std::string base : bases) {
+    if (base.empty()) continue;
+    std::error_code ec;
+    base = std::filesystem::absolute(base, ec).string();
+    if (ec || ::access(base.c_str(), W_OK) != 0) continue;
+    std::string dir = base + "/omrex_fuzz_XXXXXX";
+    if (::mkdtemp(dir.data())) return dir;
+  }
+  std::fprintf(stderr, "fuzz: cannot create a scratch folder\n");
+  std::abort();
+}
+
+}  // namespace detail
+
+// Call from LLVMFuzzerInitialize (before libFuzzer reads its arguments and starts threads).
+inline void StartFuzzTarget(int* argc, char*** argv) {
+  detail::State& s = detail::S();
+  std::error_code ec;
+  s.startFolder = std::filesystem::current_path(ec).string();
+  s.startFd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  detail::AnchorArguments(argc, argv);
+  s.scratch = detail::MakeScratch();
+  detail::StartCleaner(s.scratch);
+  std::atexit(detail::RemoveScratch);
+}
+
+// The absolute path of the scratch folder, or of a file name in it.
+inline const std::string& ScratchFolder() { return detail::S().scratch; }
+inline std::string ScratchPath(const std::string& name) { return ScratchFolder() + "/" + name; }
+
+// Removes everything in a folder (not the folder itself).
+inline void EmptyFolder(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    std::filesystem::remove_all(entry.path(), ec);
+}
+
+// Runs the scope inside a folder (for code that reads and writes files by relative names)
+// and comes back to the starting folder at its end, before libFuzzer does anything.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& folder) {
+    if (::chdir(folder.c_str()) != 0) std::abort();
+  }
+  ~InFolder() {
+    if (::fchdir(detail::S().startFd) != 0) std::abort();
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+};
+
+// Writes data to the file; false when it cannot be written.
+inline bool WriteInput(const std::string& path, const uint8_t* data, size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && written;
+}
+
+// The text of a file (empty when there is none).
+inline std::string FileText(const std::string& path) {
+  std::string text;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[4096];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
+    std::fclose(f);
+  }
+  return text;
+}
+
+}  // namespace omrex_fuzz

@@ -1,0 +1,108 @@
+// libFuzzer target: every input is replayed as a whole macro file (header lines, control
+// keywords, repetitions and commands, line after line) on a small fixed set of objects,
+// headlessly (every question is cancelled), with the program's own wiring of replay into
+// the shell: project and settings files, the memory report, stored constants. The replay
+// must never crash, hang, leak or write out of bounds, and every object left must be
+// consistent (values within their arrays, members and vertices in range where a worker
+// made them, hierarchies trees whose links agree).
+//
+// Files: the macro is replayed in a private scratch folder (the target comes back to the
+// folder it was started in afterwards); the macro file itself lies beside that folder, and
+// the input cannot name another one ("/" and "\" are turned into "|", which the command
+// tokenizer also takes as a delimiter), so readers and writers only touch scratch files.
+// Numbers of more than four digits are skipped (a line may ask for a network of a million
+// vertices, and a repetition may ask for it a hundred times), and so are repetition counts
+// (OBJECTS lines) of more than two digits: a line repeated a thousand times, each time
+// reading every object again, is a valid macro, but no test of the replay.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "fuzz_objects.h"
+#include "fuzz_support.h"
+#include "macro/macro_run.h"
+#include "model/core/reldecl.h"
+#include "model/session/frontend.h"
+#include "model/session/report.h"
+#include "ui/macro_wiring.h"
+#include "ui/shell_state.h"
+
+namespace {
+
+using namespace omrex;
+using omrex_fuzz::CheckObjects;
+using omrex_fuzz::MakeObjects;
+using omrex_fuzz::TooLargeNumber;
+
+// True when a line that begins with OBJECTS (in any letter case) holds a number of more
+// than two digits.
+bool TooManyRepetitions(const std::string& text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string head = text.substr(start, 7);
+    for (char& c : head)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (head == "OBJECTS") {
+      size_t digits = 0;
+      for (size_t i = start; i < end; ++i) {
+        digits = text[i] >= '0' && text[i] <= '9' ? digits + 1 : 0;
+        if (digits > 2) return true;
+      }
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+// The folder the replay works in, empty at the start of every input, so that an input
+// replays alone as it did in the run (a file an earlier input wrote is not there).
+const std::string& WorkFolder() {
+  static const std::string folder = [] {
+    const std::string f = omrex_fuzz::ScratchPath("work");
+    std::filesystem::create_directory(f);
+    return f;
+  }();
+  omrex_fuzz::EmptyFolder(folder);
+  return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  omrex_fuzz::StartFuzzTarget(argc, argv);
+  InstallShellHooks();
+  InstallMacroWiring();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  for (char& c : text)
+    if (c == '/' || c == '\\') c = '|';
+  if (TooLargeNumber(text, 4) || TooManyRepetitions(text)) return 0;
+  static const std::string macro = omrex_fuzz::ScratchPath("input.mcr");
+  if (!omrex_fuzz::WriteInput(macro, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
+    return 0;
+  const std::string& folder = WorkFolder();
+  omrex_fuzz::InFolder inFolder(folder);
+
+  static HeadlessFrontend ui;
+  ui.Clear();
+  InstallFrontend(&ui);
+  ResetGlobals();
+  ResetShellState();
+  WorkDir = NetDir = ExportDir = MacroDir = ModelDir = folder;
+  SessionLogFileName = folder + "/session.log";
+  MakeObjects();
+  // Recorded numbers name the objects made above (no offsets), until header lines of the
+  // macro say otherwise.
+  RunMacroFile(macro, MacroSlotOffsets{});
+  ClearMacroExitRequest();
+  CheckObjects();
+  ResetGlobals();
+  ResetShellState();
+  InstallFrontend(nullptr);
+  return 0;
+}
