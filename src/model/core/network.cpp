@@ -148,6 +148,7 @@ void ClearNetworkArrays(kaz N) {
     N->vd[v] = nullptr;
   }
   std::fill(N->vl.begin(), N->vl.end(), nullptr);
+  NetworkChanged(N);
 }
 
 void SetVertexData(kaz N, int32_t v, datav* d) {
@@ -173,6 +174,7 @@ void CreateNetwork(int32_t n, int32_t dimen2) {
 }
 
 linesp AddLine(kaz N, const LineSpec& s) {
+  NetworkChanged(N);
   lines* l = N->pool.alloc();
   l->i = std::min(s.from, s.to);
   l->j = std::max(s.from, s.to);
@@ -332,6 +334,7 @@ void DeleteLine(kaz N, const LineMatch& m) {
     p = LinkAt(p, m.u);
   }
   if (!found) return;
+  NetworkChanged(N);
   UnlinkFromRing(N, found, found->i);
   if (found->j != found->i) UnlinkFromRing(N, found, found->j);
   UnlinkFromNetworkRing(N, found);
@@ -352,6 +355,7 @@ linesp FindForChange(const LineMatch& m) {
 bool ChangeLineValue(const LineMatch& m, double newValue) {
   linesp l = FindForChange(m);
   if (!l) return false;
+  NetworkChanged(CurrentNetwork);
   l->val = newValue;
   return true;
 }
@@ -359,12 +363,14 @@ bool ChangeLineValue(const LineMatch& m, double newValue) {
 bool ChangeLineRelation(const LineMatch& m, int32_t newRelation) {
   linesp l = FindForChange(m);
   if (!l) return false;
+  NetworkChanged(CurrentNetwork);
   l->nnum = newRelation;
   return true;
 }
 
 void PurgeMarkedLines(kaz N, int32_t threshold) {
   if (!N || !N->l) return;
+  NetworkChanged(N);
   // Vertex rings: keep the order of the survivors, newest survivor becomes vl[v].
   for (int32_t v = 1; v <= N->dimen; ++v) {
     lines* newest = N->vl[v];
@@ -413,10 +419,12 @@ void PurgeMarkedLines(kaz N, int32_t threshold) {
 }
 
 void ResetLineMarks(kaz N) {
+  if (N) NetworkChanged(N);
   ForEachLine(N, [](linesp p) { p->k = 1; });
 }
 
 void ReverseAllArcs(kaz N) {
+  if (N) NetworkChanged(N);
   ForEachLine(N, [](linesp p) {
     if (!p->edge) p->smer = !p->smer;
   });
@@ -425,6 +433,7 @@ void ReverseAllArcs(kaz N) {
 void SplitEdgesIntoArcs(bool twoArcsForLoops) {
   kaz N = CurrentNetwork;
   if (!N || !N->l) return;
+  NetworkChanged(N);
   lines* p = N->l->nextl;
   while (true) {
     if (p->edge) {
@@ -463,6 +472,7 @@ void CollectLines(uint8_t mode, int64_t& count, std::vector<linesp>& out) {
 void SortVertexRingsByValue(int64_t lineCount, uint8_t order) {
   kaz N = CurrentNetwork;
   if (!N) return;
+  NetworkChanged(N);
   if (lineCount == 0) lineCount = CountLines(N);
   const double started = NowSeconds();
   const int32_t n = N->dimen;
@@ -655,6 +665,7 @@ void DisposeNetwork(kaz& N, bool withReport, bool releaseNumber) {
     ReleaseVertexData(net->vd[v]);
     net->vd[v] = nullptr;
   }
+  NetworkChanged(net);
   net->pool.clear();
   net->l = nullptr;
   UnlinkFromList(NetworkList, net);

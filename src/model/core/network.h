@@ -20,6 +20,14 @@ inline constexpr uint8_t ModeIn = 0;
 inline constexpr uint8_t ModeOut = 1;
 inline constexpr uint8_t ModeAll = 2;
 
+// Marks the lines of N changed: the version moves on and the cached adjacency index
+// (adjacency_index.h) is dropped. Every primitive here that changes lines, their rings or
+// their order calls it; code that changes a line record in any other way must call it too.
+inline void NetworkChanged(net1* N) {
+  ++N->version;
+  if (N->adjacency) N->adjacency.reset();
+}
+
 // ---------------------------------------------------------------- construction
 // Appends a new network of n vertices to NetworkList and points N at it. Its arrays are
 // allocated (all entries nil); the caller fills the vertex data.
