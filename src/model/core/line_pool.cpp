@@ -42,7 +42,8 @@ uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 class LinePool::Helper {
  public:
   Helper(char* from, char* to, const std::atomic<lines*>& filled)
-      : next_(from), end_(to), filled_(filled), thread_([this] { run(); }) {}
+      : next_(from), end_(to), huge_(::madvise(from, static_cast<size_t>(to - from), MADV_HUGEPAGE) == 0),
+        filled_(filled), thread_([this] { run(); }) {}
   ~Helper() {
     stop_.store(true, std::memory_order_relaxed);
     thread_.join();
@@ -61,6 +62,14 @@ class LinePool::Helper {
       // Pages behind the slot being filled are in use already.
       if (fill > Address(next_)) next_ += (fill - Address(next_)) / PageBytes() * PageBytes();
       const uintptr_t target = std::min(Address(end_), fill + kAheadBytes);
+      // Huge pages while this thread keeps well ahead; once it falls behind (fresh huge
+      // pages can be slow to come by), the rest of the segment takes small pages, so that
+      // the filling thread never waits for the kernel to assemble a huge page.
+      if (huge_ && Address(next_) >= fill + kAheadBytes / 2) ahead_ = true;
+      if (huge_ && ahead_ && Address(next_) < fill + kAheadBytes / 8) {
+        ::madvise(next_, static_cast<size_t>(end_ - next_), MADV_NOHUGEPAGE);
+        huge_ = false;
+      }
       if (Address(next_) < target) {
         const size_t length = std::min<size_t>(kStepBytes, target - Address(next_));
         if (::madvise(next_, length, MADV_POPULATE_WRITE) != 0) return;  // an older kernel
@@ -79,6 +88,8 @@ class LinePool::Helper {
 
   char* next_;
   char* const end_;
+  bool huge_;          // the pages ahead are huge pages
+  bool ahead_ = false;  // this thread has been well ahead of the filling
   const std::atomic<lines*>& filled_;
   std::atomic<bool> stop_{false};
   std::thread thread_;

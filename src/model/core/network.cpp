@@ -1,5 +1,7 @@
 #include "model/core/network.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <span>
 #include <unordered_map>
@@ -81,6 +83,17 @@ void UnlinkFromNetworkRing(net1* N, lines* l) {
   if (last == l) N->l = prev;
 }
 
+// Adding a line reads and writes the ring heads of its ends, anywhere in vl: for a large
+// network, huge pages spare most of the address translations that costs. Asked before the
+// memory is first touched.
+void AskHugePages(void* data, size_t bytes) {
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  if (bytes < 2 * kHuge) return;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 // Values are compared as written with 5 decimals, as a file would hold them.
 std::string ValueKey(double x) { return FormatReal(0, 5, 8, x, 0.00001); }
 
@@ -133,6 +146,8 @@ void FreeLineLabels() {
 void NewNetwork(kaz& N, int32_t n, int32_t dimen2) {
   auto* net = new net1();
   net->vd.assign(static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
+  net->vl.reserve(static_cast<size_t>(std::max(n, 0)) + 1);
+  AskHugePages(net->vl.data(), net->vl.capacity() * sizeof(lines*));
   net->vl.assign(static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
   net->oznaka_tabele = NextNetworkNumber++;
   net->vsebina = std::string(12, ' ');
@@ -157,14 +172,25 @@ void SetVertexData(kaz N, int32_t v, datav* d) {
   N->vd[v] = d;
 }
 
-void InitVertexData(kaz N, const std::string& description) {
+namespace {
+template <class Label>
+void MakeVertexData(kaz N, const std::string& description, Label label) {
   auto desc = std::make_shared<std::string>(description);
   for (int32_t v = 1; v <= N->dimen; ++v) {
     datav* d = NewVertexData();
-    d->id = "v" + std::to_string(v);
+    label(d->id, v);
     d->opis = desc;
     SetVertexData(N, v, d);
   }
+}
+}  // namespace
+
+void InitVertexData(kaz N, const std::string& description) {
+  MakeVertexData(N, description, [](std::string& id, int32_t v) { id = "v" + std::to_string(v); });
+}
+
+void InitVertexData(kaz N, const std::string& description, const std::string& label) {
+  MakeVertexData(N, description, [&](std::string& id, int32_t) { id = label; });
 }
 
 void CreateNetwork(int32_t n, int32_t dimen2) {

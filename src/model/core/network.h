@@ -35,6 +35,8 @@ void NewNetwork(kaz& N, int32_t n, int32_t dimen2);
 void ClearNetworkArrays(kaz N);
 // Default vertex data: labels v1..vn, x = y = 0, z = 0.5, one description shared by all.
 void InitVertexData(kaz N, const std::string& description);
+// The same with every label set to label (a reader that gives the labels itself).
+void InitVertexData(kaz N, const std::string& description, const std::string& label);
 // NewNetwork on CurrentNetwork with default vertex data: the new network becomes current.
 void CreateNetwork(int32_t n, int32_t dimen2);
 // Places a vertex data record at vd[v], retaining it and releasing the record it replaces.
