@@ -37,13 +37,13 @@ uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 // Faults in the pages of one segment a fixed distance ahead of the slot being filled, so
 // that the kernel's zeroing of fresh pages overlaps the work of the thread that fills them.
 // The pages are populated by the kernel (MADV_POPULATE_WRITE), which leaves their contents
-// alone: pages already in use are never written. It ends when the segment is prepared, when
+// alone: pages already in use are never written. They are small pages: fresh huge pages
+// are slow to come by and vary much from run to run. It ends when the segment is prepared, when
 // it is stopped, or when the filling has paused for a while.
 class LinePool::Helper {
  public:
   Helper(char* from, char* to, const std::atomic<lines*>& filled)
-      : next_(from), end_(to), huge_(::madvise(from, static_cast<size_t>(to - from), MADV_HUGEPAGE) == 0),
-        filled_(filled), thread_([this] { run(); }) {}
+      : next_(from), end_(to), filled_(filled), thread_([this] { run(); }) {}
   ~Helper() {
     stop_.store(true, std::memory_order_relaxed);
     thread_.join();
@@ -51,7 +51,7 @@ class LinePool::Helper {
 
  private:
   static constexpr size_t kStepBytes = size_t{2} << 20;
-  static constexpr size_t kAheadBytes = size_t{32} << 20;
+  static constexpr size_t kAheadBytes = size_t{16} << 20;
 
   void run() {
     using Clock = std::chrono::steady_clock;
@@ -62,14 +62,6 @@ class LinePool::Helper {
       // Pages behind the slot being filled are in use already.
       if (fill > Address(next_)) next_ += (fill - Address(next_)) / PageBytes() * PageBytes();
       const uintptr_t target = std::min(Address(end_), fill + kAheadBytes);
-      // Huge pages while this thread keeps well ahead; once it falls behind (fresh huge
-      // pages can be slow to come by), the rest of the segment takes small pages, so that
-      // the filling thread never waits for the kernel to assemble a huge page.
-      if (huge_ && Address(next_) >= fill + kAheadBytes / 2) ahead_ = true;
-      if (huge_ && ahead_ && Address(next_) < fill + kAheadBytes / 8) {
-        ::madvise(next_, static_cast<size_t>(end_ - next_), MADV_NOHUGEPAGE);
-        huge_ = false;
-      }
       if (Address(next_) < target) {
         const size_t length = std::min<size_t>(kStepBytes, target - Address(next_));
         if (::madvise(next_, length, MADV_POPULATE_WRITE) != 0) return;  // an older kernel
@@ -88,8 +80,6 @@ class LinePool::Helper {
 
   char* next_;
   char* const end_;
-  bool huge_;          // the pages ahead are huge pages
-  bool ahead_ = false;  // this thread has been well ahead of the filling
   const std::atomic<lines*>& filled_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
@@ -102,6 +92,7 @@ LinePool::~LinePool() { clear(); }
 lines* LinePool::reuse() {
   lines* l = free_;
   free_ = l->nextl;
+  ++live_;
   return new (l) lines();
 }
 
@@ -109,6 +100,7 @@ void LinePool::free(lines* l) {
   l->i = 0;
   l->nextl = free_;
   free_ = l;
+  --live_;
 }
 
 void LinePool::stopHelper() { helper_.reset(); }
@@ -187,6 +179,7 @@ void LinePool::clear() {
   current_ = fill_ = end_ = nullptr;
   filled_.store(nullptr, std::memory_order_relaxed);
   reserved_ = 0;
+  live_ = 0;
   free_ = nullptr;
 }
 

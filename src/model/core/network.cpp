@@ -479,11 +479,7 @@ void SplitEdgesIntoArcs(bool twoArcsForLoops) {
   }
 }
 
-int64_t CountLines(const net1* N) {
-  int64_t c = 0;
-  ForEachLine(N, [&](linesp) { ++c; });
-  return c;
-}
+int64_t CountLines(const net1* N) { return N ? N->pool.liveCount() : 0; }
 
 void CollectLines(uint8_t mode, int64_t& count, std::vector<linesp>& out) {
   out.clear();

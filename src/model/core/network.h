@@ -170,6 +170,7 @@ int32_t CurrentVertexByLabel(const std::string& text);
 int32_t VertexIndexByLabel(const net1* N, const std::string& text);
 bool IsTwoModeLines(const net1* N);
 int SimpleNetworkKind();
+// The lines of N (constant time: the records in use in its pool).
 int64_t CountLines(const net1* N);
 
 // ---------------------------------------------------------------- hierarchy nodes

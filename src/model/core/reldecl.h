@@ -120,6 +120,7 @@ class LinePool {
     if (fill_ == end_) grow(0);
     lines* l = fill_++;
     filled_.store(l, std::memory_order_relaxed);
+    ++live_;
     return new (l) lines();
   }
   // Gives a record back; it reads as free (i == 0) until reused.
@@ -132,6 +133,8 @@ class LinePool {
   // Ends the preparation of pages and gives back the room reserved beyond the last line.
   void trim();
   size_t bytesReserved() const { return reserved_; }
+  // Records in use (handed out and not given back).
+  int64_t liveCount() const { return live_; }
 
   // The record in slot id (id below slotLimit()).
   lines* at(uint32_t id) const {
@@ -172,6 +175,7 @@ class LinePool {
   std::atomic<lines*> filled_{nullptr}; // fill_ as the helper sees it
   std::unique_ptr<Helper> helper_;
   size_t reserved_ = 0;
+  int64_t live_ = 0;
   lines* free_ = nullptr;  // free list threaded through nextl
 };
 

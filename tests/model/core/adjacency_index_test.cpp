@@ -22,7 +22,10 @@ class AdjacencyIndexTest : public OmrexTest {
     const auto index = Adjacency(*N);
     ASSERT_EQ(index->vertices(), N->dimen);
     ASSERT_EQ(index->version(), N->version);
-    EXPECT_EQ(index->lineCount(), CountLines(N));
+    int64_t inRing = 0;
+    ForEachLine(N, [&](linesp) { ++inRing; });
+    EXPECT_EQ(index->lineCount(), inRing);
+    EXPECT_EQ(CountLines(N), inRing);
     for (int32_t v = 1; v <= N->dimen; ++v) {
       for (uint8_t mode : {ModeIn, ModeOut, ModeAll}) {
         std::vector<const lines*> ring, indexed;
