@@ -20,7 +20,7 @@ inline AdjacencyEntry EntryAt(const lines* l, int32_t v, uint32_t id) {
 AdjacencyIndex::AdjacencyIndex(const net1& N) : version_(N.version), pool_(&N.pool) {
   const int32_t n = std::max(0, std::min<int32_t>(N.dimen, static_cast<int32_t>(N.vl.size()) - 1));
   const size_t size = static_cast<size_t>(n) + 1;
-  start_.assign(size + 1, 0);
+  AssignWithHugePages(start_, size + 1, 0);
   auto live = [n](const lines* l) { return l->i >= 1 && l->j <= n; };
 
   // Lines at each vertex, counted in a pass over the pool.
@@ -31,39 +31,72 @@ AdjacencyIndex::AdjacencyIndex(const net1& N) : version_(N.version), pool_(&N.po
     if (l->j != l->i) ++start_[static_cast<size_t>(l->j) + 1];
   });
   for (size_t v = 1; v <= size; ++v) start_[v] += start_[v - 1];
-  entries_.resize(static_cast<size_t>(start_[size]));
+  entries_.reset(new AdjacencyEntry[static_cast<size_t>(start_[size])]);
+  AskHugePages(entries_.get(), static_cast<size_t>(start_[size]) * sizeof(AdjacencyEntry));
+  entryCount_ = start_[size];
 
   // A second pass places each line end. While the lines at v come in the pool's order
   // (oldest first) and each is the ring successor of the one before, the ring follows
   // the pool: the newest, which the pass places last, goes first and the rest after it.
-  // A vertex whose ring departs from that is walked afterwards.
-  std::vector<int64_t> next(start_.begin(), start_.end() - 1);
-  std::vector<const lines*> successor(size, nullptr);
+  // A vertex whose ring departs from that is walked afterwards. What placing a line at v
+  // reads and writes is brought into the cache some lines ahead.
+  struct alignas(32) Placing {
+    int64_t start;              // the first place of v's lines
+    uint32_t placed;            // lines placed so far
+    uint32_t count;             // lines at v
+    const lines* successor;     // the ring successor of the line placed last
+    const lines* first;         // the line placed first
+  };
+  std::vector<Placing> placing;
+  AssignWithHugePages(placing, size, Placing{});
+  for (size_t v = 0; v < size; ++v)
+    placing[v] = {start_[v], 0, static_cast<uint32_t>(start_[v + 1] - start_[v]), nullptr, nullptr};
   std::vector<uint8_t> walk(size, 0);
   auto place = [&](const lines* l, int32_t v, uint32_t id) {
-    const auto u = static_cast<size_t>(v);
-    const int64_t pos = next[u]++;
-    if (pos > start_[u] && successor[u] != l) walk[u] = 1;
-    successor[u] = LinkAt(l, v);
-    entries_[static_cast<size_t>(pos + 1 == start_[u + 1] ? start_[u] : pos + 1)] = EntryAt(l, v, id);
-  };
-  N.pool.forEachSlot([&](uint32_t id, const lines* l) {
-    if (!live(l)) return;
-    place(l, l->i, id);
-    if (l->j != l->i) place(l, l->j, id);
-  });
-  for (int32_t v = 1; v <= n; ++v) {
-    const auto u = static_cast<size_t>(v);
-    const int64_t b = start_[u], e = start_[u + 1];
-    if (b == e) {
-      if (N.vl[u]) walk[u] = 1;
-      continue;
+    Placing& p = placing[static_cast<size_t>(v)];
+    const uint32_t rank = p.placed++;
+    if (rank == 0)
+      p.first = l;
+    else if (p.successor != l)
+      walk[static_cast<size_t>(v)] = 1;
+    p.successor = LinkAt(l, v);
+    if (rank + 1 == p.count) {
+      // The ring closes: the line placed last is the newest, and its successor the oldest.
+      if (l != N.vl[static_cast<size_t>(v)] || p.successor != p.first) walk[static_cast<size_t>(v)] = 1;
+      entries_[static_cast<size_t>(p.start)] = EntryAt(l, v, id);
+    } else {
+      entries_[static_cast<size_t>(p.start + rank + 1)] = EntryAt(l, v, id);
     }
-    // The ring closes: the line placed last is the newest, and its successor the oldest.
-    const lines* newest = N.pool.at(entries_[static_cast<size_t>(b)].id());
-    const lines* oldest = N.pool.at(entries_[static_cast<size_t>(e - b > 1 ? b + 1 : b)].id());
-    if (walk[u] || newest != N.vl[u] || successor[u] != oldest) walkRing(N, v);
-  }
+  };
+  auto placeOf = [&](int32_t v) {
+    const Placing& p = placing[static_cast<size_t>(v)];
+    return &entries_[static_cast<size_t>(p.start + (p.placed + 1 == p.count ? 0 : p.placed + 1))];
+  };
+  constexpr uint32_t kAhead = 16;
+  N.pool.forEachSegment([&](uint32_t firstId, const lines* records, uint32_t count) {
+    for (uint32_t k = 0; k < count; ++k) {
+      if (k + kAhead < count) {
+        const lines* ahead = records + k + kAhead;
+        if (live(ahead)) {
+          __builtin_prefetch(&placing[static_cast<size_t>(ahead->i)], 1);
+          __builtin_prefetch(&placing[static_cast<size_t>(ahead->j)], 1);
+        }
+      }
+      if (k + kAhead / 2 < count) {
+        const lines* ahead = records + k + kAhead / 2;
+        if (live(ahead)) {
+          __builtin_prefetch(placeOf(ahead->i), 1);
+          __builtin_prefetch(placeOf(ahead->j), 1);
+        }
+      }
+      const lines* l = records + k;
+      if (!live(l)) continue;
+      place(l, l->i, firstId + k);
+      if (l->j != l->i) place(l, l->j, firstId + k);
+    }
+  });
+  for (int32_t v = 1; v <= n; ++v)
+    if (walk[static_cast<size_t>(v)]) walkRing(N, v);
 
   outDegree_.assign(size, 0);
   inDegree_.assign(size, 0);
@@ -72,6 +105,7 @@ AdjacencyIndex::AdjacencyIndex(const net1& N) : version_(N.version), pool_(&N.po
     for (const AdjacencyEntry& e : at(v)) {
       out += e.out();
       in += e.in();
+      loopEdges_ += e.edge() && e.other() == v;
     }
     outDegree_[static_cast<size_t>(v)] = out;
     inDegree_[static_cast<size_t>(v)] = in;
@@ -90,7 +124,7 @@ void AdjacencyIndex::walkRing(const net1& N, int32_t v) {
 size_t AdjacencyIndex::bytes() const {
   return start_.capacity() * sizeof(int64_t) +
          (outDegree_.capacity() + inDegree_.capacity()) * sizeof(int32_t) +
-         entries_.capacity() * sizeof(AdjacencyEntry);
+         static_cast<size_t>(entryCount_) * sizeof(AdjacencyEntry);
 }
 
 std::shared_ptr<const AdjacencyIndex> Adjacency(const net1& N) {

@@ -33,8 +33,8 @@ struct AdjacencyEntry {
   static constexpr uint32_t kEdge = uint32_t{1} << 31;
   static constexpr uint32_t kIdMask = kEdge - 1;
 
-  uint32_t end = 0;   // the other end, with kOut and kIn for the directions it fits here
-  uint32_t line = 0;  // the line id, with kEdge for an edge
+  uint32_t end;   // the other end, with kOut and kIn for the directions it fits here
+  uint32_t line;  // the line id, with kEdge for an edge
 
   int32_t other() const { return static_cast<int32_t>(end & kEndMask); }
   uint32_t id() const { return line & kIdMask; }
@@ -60,11 +60,23 @@ class AdjacencyIndex {
   uint64_t version() const { return version_; }
   int32_t vertices() const { return static_cast<int32_t>(start_.size()) - 2; }
   int64_t lineCount() const { return lineCount_; }
+  // The edges whose two ends are one vertex.
+  int64_t loopEdges() const { return loopEdges_; }
 
   // Every line at v (1..vertices()) in ring order; a loop occurs once.
   std::span<const AdjacencyEntry> at(int32_t v) const {
-    return {entries_.data() + start_[static_cast<size_t>(v)],
-            static_cast<size_t>(start_[static_cast<size_t>(v) + 1] - start_[static_cast<size_t>(v)])};
+    return {entries_.get() + begin(v), static_cast<size_t>(end(v) - begin(v))};
+  }
+  // The lines at v are entry(begin(v)) .. entry(end(v) - 1), so that a walk can keep its
+  // place in one number.
+  int64_t begin(int32_t v) const { return start_[static_cast<size_t>(v)]; }
+  int64_t end(int32_t v) const { return start_[static_cast<size_t>(v) + 1]; }
+  const AdjacencyEntry& entry(int64_t position) const {
+    return entries_[static_cast<size_t>(position)];
+  }
+  // Asks for the entry at position to be brought into the cache (no effect past the end).
+  void prefetch(int64_t position) const {
+    if (position < entryCount_) __builtin_prefetch(entries_.get() + position);
   }
   // The number of lines at v that fit mode (a loop once).
   int64_t degree(int32_t v, uint8_t mode) const {
@@ -88,11 +100,13 @@ class AdjacencyIndex {
 
   uint64_t version_ = 0;
   int64_t lineCount_ = 0;
+  int64_t loopEdges_ = 0;
   const LinePool* pool_ = nullptr;
   std::vector<int64_t> start_;       // start_[v] .. start_[v + 1]: the entries of v
   std::vector<int32_t> outDegree_;   // per vertex
   std::vector<int32_t> inDegree_;
-  std::vector<AdjacencyEntry> entries_;
+  std::unique_ptr<AdjacencyEntry[]> entries_;  // left unset until placed
+  int64_t entryCount_ = 0;
 };
 
 // The index of N's current version: the cached one, or one built now when N has changed

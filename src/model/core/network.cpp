@@ -83,17 +83,6 @@ void UnlinkFromNetworkRing(net1* N, lines* l) {
   if (last == l) N->l = prev;
 }
 
-// Adding a line reads and writes the ring heads of its ends, anywhere in vl: for a large
-// network, huge pages spare most of the address translations that costs. Asked before the
-// memory is first touched.
-void AskHugePages(void* data, size_t bytes) {
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  if (bytes < 2 * kHuge) return;
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-}
-
 // Values are compared as written with 5 decimals, as a file would hold them.
 std::string ValueKey(double x) { return FormatReal(0, 5, 8, x, 0.00001); }
 
@@ -143,12 +132,19 @@ void FreeLineLabels() {
 
 // ---------------------------------------------------------------- construction
 
+void AskHugePages(void* data, size_t bytes) {
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  if (bytes < 2 * kHuge) return;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 void NewNetwork(kaz& N, int32_t n, int32_t dimen2) {
   auto* net = new net1();
   net->vd.assign(static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
-  net->vl.reserve(static_cast<size_t>(std::max(n, 0)) + 1);
-  AskHugePages(net->vl.data(), net->vl.capacity() * sizeof(lines*));
-  net->vl.assign(static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
+  // Adding a line reads and writes the ring heads of its ends, anywhere in vl.
+  AssignWithHugePages(net->vl, static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
   net->oznaka_tabele = NextNetworkNumber++;
   net->vsebina = std::string(12, ' ');
   net->dimen = n;

@@ -144,13 +144,20 @@ class LinePool {
   uint32_t idOf(const lines* l) const;
   // One past the highest slot ever handed out.
   uint32_t slotLimit() const;
+  // Calls f(firstId, records, count) for every segment in id order: its slots handed out
+  // (live or freed) are records[0 .. count - 1], with ids firstId onwards.
+  template <class F>
+  void forEachSegment(F&& f) const {
+    for (const Segment& s : segments_)
+      f(s.firstId, static_cast<const lines*>(s.base),
+        s.base == current_ ? static_cast<uint32_t>(fill_ - s.base) : s.used);
+  }
   // Calls f(id, record) for every slot handed out (live or freed) in id order.
   template <class F>
   void forEachSlot(F&& f) const {
-    for (const Segment& s : segments_) {
-      const uint32_t used = s.base == current_ ? static_cast<uint32_t>(fill_ - s.base) : s.used;
-      for (uint32_t k = 0; k < used; ++k) f(s.firstId + k, s.base + k);
-    }
+    forEachSegment([&](uint32_t firstId, const lines* records, uint32_t count) {
+      for (uint32_t k = 0; k < count; ++k) f(firstId + k, records + k);
+    });
   }
 
  private:
