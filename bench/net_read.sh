@@ -2,86 +2,69 @@
 # Times the network reader against python3-igraph's reader of the same format.
 #
 # Generates (once, deterministically) a network of 1,000,000 labelled vertices and
-# 10,000,000 valued arcs, reads it with build/release/bench/read_net and with
-# igraph's reader of the .net format (chosen by the file's extension) in the system
-# python, and prints both times, both peak
-# resident set sizes and their ratios.
+# 10,000,000 valued arcs, and reads it RUNS times with build/release/bench/read_net and
+# with igraph's reader of the .net format (chosen by the file's extension) in the system
+# python, alternately: ours then igraph's in odd runs, igraph's then ours in even runs.
+# Prints the median, least and most wall time of each (the whole process: start, read,
+# exit), the median peak resident set size of each, the spread of our times and the
+# ratios.
 #
-# usage: bench/net_read.sh [BUILD_DIR] [VERTICES] [ARCS]
+# usage: bench/net_read.sh [BUILD_DIR] [VERTICES] [ARCS] [RUNS]
 #   BUILD_DIR defaults to build/release (configure it with -DCMAKE_BUILD_TYPE=Release);
-#   the network file is kept in BUILD_DIR/bench-data for later runs.
+#   the network file is kept in BUILD_DIR/bench-data for later runs. RUNS defaults to 5.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/bench_common.sh
 
 BUILD=${1:-build/release}
 N=${2:-1000000}
 M=${3:-10000000}
+RUNS=${4:-5}
 READER="$BUILD/bench/read_net"
-PY=/usr/bin/python3   # Debian's python3-igraph belongs to the system python
+bench_require "$READER" "$BUILD" read_net
 
-if [ ! -x "$READER" ]; then
-  echo "net_read: $READER not found; build it first:" >&2
-  echo "  cmake -S . -B $BUILD -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMREX_BUILD_TESTS=OFF -DOMREX_BUILD_QT=OFF" >&2
-  echo "  cmake --build $BUILD --target read_net" >&2
-  exit 2
-fi
-if ! "$PY" -c 'import igraph' 2>/dev/null; then
-  echo "net_read: python3-igraph is missing (scripts/setup installs it)" >&2
-  exit 2
-fi
-
-DATA="$BUILD/bench-data"
-FILE="$DATA/random_${N}_${M}.net"
-mkdir -p "$DATA"
-if [ ! -s "$FILE" ]; then
-  echo "generating $FILE ..."
-  "$PY" - "$FILE" "$N" "$M" <<'EOF'
-import random, sys
-path, n, m = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-rng = random.Random(20261212)
-with open(path + ".part", "w", encoding="utf-8", newline="\n") as f:
-    f.write("*Vertices %d\n" % n)
-    f.write("".join('%d "vertex %d"\n' % (v, v) for v in range(1, n + 1)))
-    f.write("*Arcs\n")
-    block = 1000000
-    for start in range(0, m, block):
-        k = min(block, m - start)
-        r = rng.randrange
-        # values 0.001 .. 100.000, never 0, so every reader keeps every arc
-        f.write("".join("%d %d %d.%03d\n" % (r(1, n + 1), r(1, n + 1), r(0, 100), r(1, 1000))
-                        for _ in range(k)))
-import os
-os.replace(path + ".part", path)
-EOF
-fi
+FILE=$(bench_network "$BUILD/bench-data" "$N" "$M")
 ls -l "$FILE" | awk '{printf "file: %s (%.1f MB)\n", $9, $5 / 1e6}'
-
-# Wall time (s) and peak resident set size (kB) of a command, from /usr/bin/time -v.
-measure() {
-  local log
-  log=$(mktemp)
-  /usr/bin/time -v "$@" >"$log.out" 2>"$log"
-  local secs kb
-  secs=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, a, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + a[i]; print s}' "$log")
-  kb=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$log")
-  cat "$log.out" >&2
-  rm -f "$log" "$log.out"
-  echo "$secs $kb"
-}
-
 # Warm the page cache so neither reader pays for the first read from disk.
 cat "$FILE" >/dev/null
 
-read -r ours_s ours_kb < <(measure "$READER" "$FILE")
-read -r ig_s ig_kb < <(measure "$PY" -c '
+IGRAPH_READ='
 import sys, igraph
 g = igraph.Graph.Read(sys.argv[1])  # the .net extension selects the format
-print("igraph vertices:", g.vcount(), "arcs:", g.ecount())
-' "$FILE")
+print("vertices:", g.vcount())
+print("lines:", g.ecount())
+'
 
-awk -v os="$ours_s" -v ok="$ours_kb" -v is="$ig_s" -v ik="$ig_kb" 'BEGIN {
-  printf "omrex  read: %8.2f s   peak memory: %8.1f MB\n", os, ok / 1024
-  printf "igraph read: %8.2f s   peak memory: %8.1f MB\n", is, ik / 1024
+ours_s=() ours_kb=() ig_s=() ig_kb=()
+run_ours() {
+  bench_run "$READER" "$FILE"
+  ours_s+=("$RUN_SECONDS") ours_kb+=("$RUN_KB")
+  ours_lines=$(bench_field lines)
+}
+run_igraph() {
+  bench_run "$PY" -c "$IGRAPH_READ" "$FILE"
+  ig_s+=("$RUN_SECONDS") ig_kb+=("$RUN_KB")
+  ig_lines=$(bench_field lines)
+}
+for ((r = 1; r <= RUNS; r++)); do
+  if ((r % 2)); then run_ours; run_igraph; else run_igraph; run_ours; fi
+  awk -v r="$r" -v os="${ours_s[-1]}" -v ok="${ours_kb[-1]}" -v is="${ig_s[-1]}" -v ik="${ig_kb[-1]}" \
+    'BEGIN {printf "run %d: omrex %6.2f s %7.1f MB   igraph %6.2f s %7.1f MB\n", r, os, ok / 1024, is, ik / 1024}'
+
+done
+if [ "$ours_lines" != "$ig_lines" ]; then
+  echo "the readers disagree: omrex read $ours_lines lines, igraph $ig_lines" >&2
+  exit 1
+fi
+
+os=$(bench_median "${ours_s[@]}") is=$(bench_median "${ig_s[@]}")
+ok=$(bench_median "${ours_kb[@]}") ik=$(bench_median "${ig_kb[@]}")
+echo "lines read by each: $ours_lines"
+echo "read time (s), median [least .. most] of $RUNS alternated runs:"
+echo "  omrex  $(bench_stats "${ours_s[@]}")   spread $(bench_spread "${ours_s[@]}")"
+echo "  igraph $(bench_stats "${ig_s[@]}")   spread $(bench_spread "${ig_s[@]}")"
+awk -v os="$os" -v ok="$ok" -v is="$is" -v ik="$ik" 'BEGIN {
+  printf "peak memory (median): omrex %.1f MB, igraph %.1f MB\n", ok / 1024, ik / 1024
   printf "speed ratio (igraph time / omrex time):     %.2f\n", (os > 0 ? is / os : 0)
   printf "memory ratio (omrex peak / igraph peak):    %.2f\n", (ik > 0 ? ok / ik : 0)
 }'

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/report.h"
@@ -17,26 +18,18 @@ bool UsableNetwork(const net1& N) {
 }
 
 // Line-end counts per vertex: in-mode counts each arc at its head, out-mode at its tail; an
-// edge counts at both ends in either mode, parallel lines once each.
-std::vector<int32_t> LineEndCounts(const net1& N, uint8_t mode) {
-  std::vector<int32_t> d(static_cast<size_t>(N.dimen) + 1, 0);
-  ForEachLine(&N, [&](const lines* l) {
-    if (l->edge) {
-      ++d[l->i];
-      ++d[l->j];
-      return;
-    }
-    int32_t tail, head;
-    ArcEnds(l, tail, head);
-    ++d[mode == ModeIn ? head : tail];
-  });
+// edge counts at both ends in either mode (a loop edge twice at its vertex), parallel lines
+// once each.
+std::vector<int32_t> LineEndCounts(const AdjacencyIndex& index, uint8_t mode) {
+  const int32_t n = index.vertices();
+  std::vector<int32_t> d(static_cast<size_t>(n) + 1, 0);
+  for (int32_t v = 1; v <= n; ++v) d[v] = static_cast<int32_t>(index.degree(v, mode));
+  if (index.loopEdges() > 0) {
+    for (int32_t v = 1; v <= n; ++v)
+      for (const AdjacencyEntry& e : index.at(v))
+        if (e.edge() && e.other() == v) ++d[v];
+  }
   return d;
-}
-
-template <class F>
-void ForEachLineFrom(const net1& N, int32_t v, uint8_t mode, F&& f) {
-  const linesp start = N.vl[v];
-  for (linesp l = FirstLineAt(start, v, mode); l; l = NextLineAt(start, l, v, mode)) f(l);
 }
 
 }  // namespace
@@ -45,15 +38,16 @@ bool TopologicalSortOk(const net1& N, std::vector<int32_t>& order) {
   if (!UsableNetwork(N)) return false;
   const int32_t n = N.dimen;
   order.assign(static_cast<size_t>(n) + 1, 0);
-  std::vector<int32_t> remaining = LineEndCounts(N, ModeIn);
+  const std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
+  std::vector<int32_t> remaining = LineEndCounts(*index, ModeIn);
   // order doubles as the first-in first-out queue: positions head..placed are waiting.
   int32_t placed = 0;
   for (int32_t v = 1; v <= n; ++v)
     if (remaining[v] == 0) order[++placed] = v;
   for (int32_t head = 1; head <= placed; ++head) {
     const int32_t v = order[head];
-    ForEachLineFrom(N, v, ModeOut, [&](const lines* l) {
-      const int32_t w = OtherEnd(l, v);
+    index->forEach(v, ModeOut, [&](const AdjacencyEntry& e) {
+      const int32_t w = e.other();
       if (--remaining[w] == 0) order[++placed] = w;
     });
   }
@@ -67,12 +61,13 @@ int32_t LongestPathDepth(const net1& N, const std::vector<int32_t>& order,
   const int32_t n = N.dimen;
   depth.assign(std::max<size_t>(depth.size(), static_cast<size_t>(n) + 1), 0);
   const int32_t positions = std::min<int32_t>(n, static_cast<int32_t>(order.size()) - 1);
+  const std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
   for (int32_t i = 1; i <= positions; ++i) {
     const int32_t v = order[i];
     if (v < 1 || v > n) continue;
     if (depth[v] == 0) depth[v] = 1;
-    ForEachLineFrom(N, v, ModeOut, [&](const lines* l) {
-      const int32_t w = OtherEnd(l, v);
+    index->forEach(v, ModeOut, [&](const AdjacencyEntry& e) {
+      const int32_t w = e.other();
       depth[w] = std::max(depth[v] + 1, depth[w]);
     });
   }
@@ -86,7 +81,8 @@ bool CriticalPathTimes(const net1& N, CriticalPathResult& r, bool useValues) {
   const size_t size = static_cast<size_t>(n) + 1;
   std::vector<int32_t>& work = r.work;
   std::vector<double>& E = r.earliest;
-  work = LineEndCounts(N, ModeIn);
+  const std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
+  work = LineEndCounts(*index, ModeIn);
   E.assign(size, 0.0);
   std::vector<int32_t> queue;
   queue.reserve(size);
@@ -96,9 +92,9 @@ bool CriticalPathTimes(const net1& N, CriticalPathResult& r, bool useValues) {
   // Forward pass: earliest times along the topological order.
   for (size_t head = 0; head < queue.size(); ++head) {
     const int32_t v = queue[head];
-    ForEachLineFrom(N, v, ModeOut, [&](const lines* l) {
-      const int32_t w = OtherEnd(l, v);
-      const double d = LineWeight(useValues, l) + E[v];
+    index->forEach(v, ModeOut, [&](const AdjacencyEntry& e) {
+      const int32_t w = e.other();
+      const double d = LineWeight(useValues, &index->line(e.id())) + E[v];
       if (E[w] < d) E[w] = d;
       if (--work[w] == 0) queue.push_back(w);
     });
@@ -107,7 +103,7 @@ bool CriticalPathTimes(const net1& N, CriticalPathResult& r, bool useValues) {
     if (work[v] >= 1) return false;
 
   // Backward pass from the final vertices: latest times and the ranks of critical vertices.
-  work = LineEndCounts(N, ModeOut);
+  work = LineEndCounts(*index, ModeOut);
   double T = 0.0;
   for (int32_t v = 1; v <= n; ++v)
     if (work[v] == 0 && E[v] > T) T = E[v];
@@ -124,9 +120,9 @@ bool CriticalPathTimes(const net1& N, CriticalPathResult& r, bool useValues) {
   }
   for (size_t head = 0; head < queue.size(); ++head) {
     const int32_t v = queue[head];
-    ForEachLineFrom(N, v, ModeIn, [&](const lines* l) {
-      const int32_t u = OtherEnd(l, v);
-      const double d = L[v] - LineWeight(useValues, l);
+    index->forEach(v, ModeIn, [&](const AdjacencyEntry& e) {
+      const int32_t u = e.other();
+      const double d = L[v] - LineWeight(useValues, &index->line(e.id()));
       if (L[u] > d) L[u] = d;
       if (--work[u] == 0) {
         if (std::fabs(L[u] - E[u]) < EpsilonE7) work[u] = ++critical;
@@ -144,9 +140,10 @@ std::vector<int32_t> EndVertexClasses(const net1& N, bool sources) {
   const int32_t n = N.dimen;
   classes.assign(static_cast<size_t>(n) + 1, 0);
   const uint8_t mode = sources ? ModeIn : ModeOut;
+  const std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
   int32_t next = 1;
   for (int32_t v = 1; v <= n; ++v)
-    if (!FirstLineAt(N.vl[v], v, mode)) classes[v] = next++;
+    if (index->degree(v, mode) == 0) classes[v] = next++;
   return classes;
 }
 

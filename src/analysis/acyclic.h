@@ -2,9 +2,9 @@
 // earliest and latest times of the critical path method and the first and last vertices,
 // as functions of the network (the commands are in acyclic_commands.cpp).
 //
-// Every routine is linear in vertices plus lines. Lines are
-// followed from tail to head; an edge runs both ways and a loop is a cycle, so a network
-// with either is never acyclic.
+// Every routine is linear in vertices plus lines and walks the network's adjacency index
+// (adjacency_index.h) in ring order. Lines are followed from tail to head; an edge runs both
+// ways and a loop is a cycle, so a network with either is never acyclic.
 #pragma once
 
 #include <cstdint>

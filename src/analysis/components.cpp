@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/text/text_routines.h"
 
@@ -10,74 +11,97 @@ namespace omrex {
 
 namespace {
 
-// Tarjan's search over the lines that fit mode. onComponent(root, members) is called
-// when root closes a component; members are the vertices on the component stack from
-// root to the top (root first), still marked on-stack; the search clears the marks and
-// pops them afterwards.
+// Tarjan's search over the lines that fit mode, walked on the network's adjacency index
+// in ring order. onComponent(root, members) is called when root closes a component;
+// members are the vertices on the component stack from root to the top (root first), still
+// on the stack; the search pops them afterwards.
 template <class OnComponent>
-void TarjanTraversal(const net1& N, uint8_t mode, const ProgressCallback& progress,
+void TarjanTraversal(const AdjacencyIndex& index, uint8_t mode, const ProgressCallback& progress,
                      OnComponent&& onComponent) {
-  const int32_t n = N.dimen;
+  const int32_t n = index.vertices();
   const size_t size = static_cast<size_t>(n) + 1;
-  std::vector<int32_t> number(size, 0), low(size, 0);
-  std::vector<uint8_t> onStack(size, 0);
+  // The search number of a vertex: 0 before it is visited, negative once it has left the
+  // component stack (so one read tells both), and the lowest number it reaches.
+  struct Visit {
+    int32_t number;
+    int32_t low;
+  };
+  std::vector<Visit> state;
+  AssignWithHugePages(state, size, Visit{0, 0});
   std::vector<int32_t> componentStack;
-  // Descent path: each entry is a vertex entered and the line it was entered by.
+  // Descent path: each entry is the vertex a child was entered from, the place of the line
+  // it was entered by among that vertex's lines and the end of those lines.
   struct Step {
-    int32_t child;
-    linesp line;
+    int32_t parent;
+    int64_t position;
+    int64_t end;
   };
   std::vector<Step> descent;
   int32_t nextNumber = 1;
 
   auto visit = [&](int32_t x) {
-    number[x] = low[x] = nextNumber++;
+    state[x] = {nextNumber, nextNumber};
+    ++nextNumber;
     componentStack.push_back(x);
-    onStack[x] = 1;
+  };
+  // The vertices at the next lines of a walk are looked up some lines ahead.
+  constexpr int64_t kAhead = 4;
+  auto prefetch = [&](int64_t p, int64_t end) {
+    if (p + kAhead < end) __builtin_prefetch(&state[index.entry(p + kAhead).other()]);
   };
 
   int32_t j = 0;
   while (true) {
     if (progress && n > 0) progress(static_cast<double>(j) / n * 100);
     ++j;
-    while (j <= n && number[j] != 0) ++j;
+    while (j <= n && state[j].number != 0) ++j;
     if (j > n) break;
 
     int32_t v = j;
     visit(v);
-    linesp line = FirstLineAt(N.vl[v], v, mode);
+    int64_t p = index.begin(v), end = index.end(v);
+    for (int64_t q = p; q < std::min(end, p + kAhead); ++q)
+      __builtin_prefetch(&state[index.entry(q).other()]);
     while (true) {
-      if (line) {
-        const int32_t w = OtherEnd(line, v);
-        if (number[w] == 0) {
-          descent.push_back({w, line});
+      while (p < end && !index.entry(p).fits(mode)) ++p;
+      if (p < end) {
+        prefetch(p, end);
+        const int32_t w = index.entry(p).other();
+        const int32_t number = state[w].number;
+        if (number == 0) {
+          descent.push_back({v, p, end});
           visit(w);
           v = w;
-          line = FirstLineAt(N.vl[v], v, mode);
+          p = index.begin(v);
+          end = index.end(v);
+          for (int64_t q = p; q < std::min(end, p + kAhead); ++q)
+            __builtin_prefetch(&state[index.entry(q).other()]);
           continue;
         }
-        if (number[w] < number[v] && onStack[w]) low[v] = std::min(low[v], number[w]);
-        line = NextLineAt(N.vl[v], line, v, mode);
+        if (number > 0 && number < state[v].number) state[v].low = std::min(state[v].low, number);
+        ++p;
         continue;
       }
       // Every line of v is done.
-      if (low[v] == number[v]) {
+      if (state[v].low == state[v].number) {
         size_t pos = componentStack.size();
         do {
           --pos;
         } while (componentStack[pos] != v);
         std::span<const int32_t> members(componentStack.data() + pos, componentStack.size() - pos);
         onComponent(v, members);
-        for (int32_t x : members) onStack[x] = 0;
+        for (int32_t x : members) state[x].number = -state[x].number;
         componentStack.resize(pos);
       }
       if (descent.empty()) break;
       const Step step = descent.back();
       descent.pop_back();
-      const int32_t parent = OtherEnd(step.line, step.child);
-      low[parent] = std::min(low[parent], low[step.child]);
-      v = parent;
-      line = NextLineAt(N.vl[v], step.line, v, mode);
+      // The walk goes on at the parent; the grandparent's next line comes after.
+      if (!descent.empty()) index.prefetch(descent.back().position + 1);
+      state[step.parent].low = std::min(state[step.parent].low, state[v].low);
+      v = step.parent;
+      p = step.position + 1;
+      end = step.end;
     }
   }
 }
@@ -87,6 +111,43 @@ bool UsableNetwork(const net1& N) {
   return N.dimen >= 0 && N.vl.size() >= static_cast<size_t>(N.dimen) + 1;
 }
 
+// Weak components by union-find over the lines, in one pass over the line pool. A weak
+// component is what Tarjan's search over every line both ways closes at the component's
+// smallest vertex, so the components are numbered in the order of their smallest vertices.
+void WeakComponents(const net1& N, const ComponentParams& params, ComponentResult& r) {
+  const int32_t n = N.dimen;
+  std::vector<int32_t> parent(static_cast<size_t>(n) + 1);
+  for (int32_t v = 0; v <= n; ++v) parent[static_cast<size_t>(v)] = v;
+  auto find = [&](int32_t v) {
+    while (parent[static_cast<size_t>(v)] != v) {
+      parent[static_cast<size_t>(v)] = parent[static_cast<size_t>(parent[static_cast<size_t>(v)])];
+      v = parent[static_cast<size_t>(v)];
+    }
+    return v;
+  };
+  N.pool.forEachSlot([&](uint32_t, const lines* l) {
+    if (l->i < 1 || l->j > n || l->i == l->j) return;  // a free record or a loop
+    const int32_t a = find(l->i), b = find(l->j);
+    if (a != b) parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+  });
+  // Sizes at the roots; then each component's number, given at its smallest vertex.
+  std::vector<int32_t> size(static_cast<size_t>(n) + 1, 0);
+  for (int32_t v = 1; v <= n; ++v) ++size[static_cast<size_t>(find(v))];
+  int32_t next = 1;
+  for (int32_t v = 1; v <= n; ++v) {
+    if (params.progress && (v & 0xFFFF) == 0) params.progress(static_cast<double>(v) / n * 100);
+    const int32_t root = find(v);
+    if (root == v) {
+      const int32_t s = size[static_cast<size_t>(v)];
+      // The root's size is spent: it now holds the component's number, or 0.
+      size[static_cast<size_t>(v)] = s >= params.minSize ? next++ : 0;
+      if (s >= params.minSize) r.largest = std::max(r.largest, s);
+    }
+    r.classes[static_cast<size_t>(v)] = size[static_cast<size_t>(root)];
+  }
+  r.count = next - 1;
+}
+
 }  // namespace
 
 ComponentResult ComputeComponents(const net1& N, const ComponentParams& params) {
@@ -94,8 +155,12 @@ ComponentResult ComputeComponents(const net1& N, const ComponentParams& params) 
   if (!UsableNetwork(N)) return r;
   const int32_t n = N.dimen;
   r.classes.assign(static_cast<size_t>(n) + 1, 0);
+  if (params.kind == ComponentKind::Weak) {
+    WeakComponents(N, params, r);
+    return r;
+  }
   int32_t next = 1;
-  TarjanTraversal(N, static_cast<uint8_t>(params.kind), params.progress,
+  TarjanTraversal(*Adjacency(N), static_cast<uint8_t>(params.kind), params.progress,
                   [&](int32_t, std::span<const int32_t> members) {
                     const auto size = static_cast<int32_t>(members.size());
                     if (size < params.minSize) return;
@@ -118,7 +183,8 @@ PeriodicResult ComputePeriodicComponents(const net1& N, int32_t minSize,
   level.assign(static_cast<size_t>(n) + 1, 0);
   std::vector<int32_t> queue;
   int32_t c = 1;
-  TarjanTraversal(N, static_cast<uint8_t>(ComponentKind::Strong), progress,
+  const std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
+  TarjanTraversal(*index, static_cast<uint8_t>(ComponentKind::Strong), progress,
                   [&](int32_t root, std::span<const int32_t> members) {
     if (static_cast<int32_t>(members.size()) < minSize) return;
     for (int32_t x : members) {
@@ -133,9 +199,9 @@ PeriodicResult ComputePeriodicComponents(const net1& N, int32_t minSize,
     int64_t t = 0;
     for (size_t head = 0; head < queue.size() && t != 1; ++head) {
       const int32_t u = queue[head];
-      for (linesp l = FirstLineAt(N.vl[u], u, ModeOut); l;
-           l = NextLineAt(N.vl[u], l, u, ModeOut)) {
-        const int32_t w = OtherEnd(l, u);
+      for (const AdjacencyEntry& e : index->at(u)) {
+        if (!e.out()) continue;
+        const int32_t w = e.other();
         if (componentOf[w] != componentOf[u]) continue;
         if (level[w] == -1) {
           level[w] = level[u] + 1;

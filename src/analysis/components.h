@@ -2,9 +2,11 @@
 // components, as functions of the network: no current objects, no report, object or log
 // line (the commands of components_commands.cpp make those).
 //
-// The traversal is Tarjan's strong-component search made iterative: an explicit stack of
-// (child, line) pairs replaces the recursion, so paths of millions of vertices cost no
-// call depth. Every routine here is linear in vertices plus lines.
+// Strong components come from Tarjan's search made iterative, walking the network's
+// adjacency index (adjacency_index.h) in ring order: an explicit stack of (vertex, place
+// among its lines) pairs replaces the recursion, so paths of millions of vertices cost no
+// call depth. Weak components come from union-find over the lines, which numbers them as
+// the search would. Every routine here is linear in vertices plus lines.
 #pragma once
 
 #include <cstdint>

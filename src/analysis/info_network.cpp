@@ -9,6 +9,7 @@
 #include "model/commands/command_record.h"
 #include "model/session/dialogs.h"
 #include "model/commands/info_objects.h"
+#include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/session/report.h"
 #include "model/core/sorting.h"
@@ -72,35 +73,44 @@ bool InfoNetwork(int32_t k, int32_t start) {
   BeginInfoReport(N->dimen2 != 0 ? "Info on 2-Mode Network " + N->vsebina : N->vsebina);
 
   // Arcs are counted at their tails, edges at both ends (half each, a loop edge once with
-  // both halves). A second line to the same other end, of the same kind, is multiple: the
-  // last vertex that reached each other end is remembered.
+  // both halves): the counts come from one pass over the lines. A second line to the same
+  // other end, of the same kind, is multiple: walking each vertex's out-lines on the
+  // adjacency index, the last vertex that reached each other end is remembered.
   int64_t arcs = 0, arcs1 = 0, arcLoops = 0, multipleArcs = 0;
   double edges = 0, edges1 = 0, edgeLoops = 0, multipleEdges = 0;
-  std::vector<int32_t> arcSeen, edgeSeen;
-  for (int32_t i = 1; i <= n; ++i) {
-    const linesp ring = N->vl[i];
-    for (linesp l = FirstLineAt(ring, i, ModeOut); l; l = NextLineAt(ring, l, i, ModeOut)) {
-      const int32_t g = OtherEnd(l, i);
-      const bool loop = l->i == l->j;
-      if (!l->edge) {
-        ++arcs;
-        if (l->val == 1) ++arcs1;
-        if (loop) ++arcLoops;
-        if (arcSeen.empty()) arcSeen.assign(static_cast<size_t>(n) + 1, 0);
-        if (arcSeen[g] < i)
-          arcSeen[g] = i;
-        else
-          ++multipleArcs;
-      } else {
-        const double share = loop ? 1.0 : 0.5;
-        edges += share;
-        if (l->val == 1) edges1 += share;
-        if (loop) edgeLoops += 1;
-        if (edgeSeen.empty()) edgeSeen.assign(static_cast<size_t>(n) + 1, 0);
-        if (edgeSeen[g] < i)
-          edgeSeen[g] = i;
-        else
-          multipleEdges += share;
+  N->pool.forEachSlot([&](uint32_t, const lines* l) {
+    if (l->i < 1) return;  // a free record
+    const bool loop = l->i == l->j;
+    if (!l->edge) {
+      ++arcs;
+      if (l->val == 1) ++arcs1;
+      if (loop) ++arcLoops;
+    } else {
+      edges += 1;
+      if (l->val == 1) edges1 += 1;
+      if (loop) edgeLoops += 1;
+    }
+  });
+  {
+    const std::shared_ptr<const AdjacencyIndex> index = Adjacency(*N);
+    std::vector<int32_t> arcSeen, edgeSeen;
+    for (int32_t i = 1; i <= n; ++i) {
+      for (const AdjacencyEntry& e : index->at(i)) {
+        if (!e.out()) continue;
+        const int32_t g = e.other();
+        if (!e.edge()) {
+          if (arcSeen.empty()) arcSeen.assign(static_cast<size_t>(n) + 1, 0);
+          if (arcSeen[g] < i)
+            arcSeen[g] = i;
+          else
+            ++multipleArcs;
+        } else {
+          if (edgeSeen.empty()) edgeSeen.assign(static_cast<size_t>(n) + 1, 0);
+          if (edgeSeen[g] < i)
+            edgeSeen[g] = i;
+          else
+            multipleEdges += g == i ? 1.0 : 0.5;
+        }
       }
     }
   }
@@ -266,22 +276,17 @@ bool InfoAcyclicNetwork() {
     return false;
   }
   BeginInfoReport("Info of Acyclic Network " + N->vsebina);
-  std::vector<int32_t> outDegree(static_cast<size_t>(n) + 1, 0),
-      inDegree(static_cast<size_t>(n) + 1, 0);
-  int64_t m = 0;
-  ForEachLine(N, [&](const lines* l) {
-    int32_t tail, head;
-    ArcEnds(l, tail, head);
-    ++outDegree[tail];
-    ++inDegree[head];
-    ++m;
-  });
+  // An acyclic network has arcs only, no loops: each arc is out of its tail and into its head.
+  const std::shared_ptr<const AdjacencyIndex> index = Adjacency(*N);
+  const int64_t m = index->lineCount();
   int32_t maxOut = 0, maxIn = 0, sources = 0, sinks = 0;
   for (int32_t v = 1; v <= n; ++v) {
-    maxOut = std::max(maxOut, outDegree[v]);
-    maxIn = std::max(maxIn, inDegree[v]);
-    if (!FirstLineAt(N->vl[v], v, ModeIn)) ++sources;
-    if (!FirstLineAt(N->vl[v], v, ModeOut)) ++sinks;
+    const auto out = static_cast<int32_t>(index->degree(v, ModeOut));
+    const auto in = static_cast<int32_t>(index->degree(v, ModeIn));
+    maxOut = std::max(maxOut, out);
+    maxIn = std::max(maxIn, in);
+    if (in == 0) ++sources;
+    if (out == 0) ++sinks;
   }
   const ComponentResult weak = ComputeComponents(*N, {.kind = ComponentKind::Weak});
   const int32_t c = weak.count, largest = weak.largest;

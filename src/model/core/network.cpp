@@ -1,5 +1,7 @@
 #include "model/core/network.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <span>
 #include <unordered_map>
@@ -130,10 +132,19 @@ void FreeLineLabels() {
 
 // ---------------------------------------------------------------- construction
 
+void AskHugePages(void* data, size_t bytes) {
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  if (bytes < 2 * kHuge) return;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 void NewNetwork(kaz& N, int32_t n, int32_t dimen2) {
   auto* net = new net1();
   net->vd.assign(static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
-  net->vl.assign(static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
+  // Adding a line reads and writes the ring heads of its ends, anywhere in vl.
+  AssignWithHugePages(net->vl, static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
   net->oznaka_tabele = NextNetworkNumber++;
   net->vsebina = std::string(12, ' ');
   net->dimen = n;
@@ -148,6 +159,7 @@ void ClearNetworkArrays(kaz N) {
     N->vd[v] = nullptr;
   }
   std::fill(N->vl.begin(), N->vl.end(), nullptr);
+  NetworkChanged(N);
 }
 
 void SetVertexData(kaz N, int32_t v, datav* d) {
@@ -156,14 +168,25 @@ void SetVertexData(kaz N, int32_t v, datav* d) {
   N->vd[v] = d;
 }
 
-void InitVertexData(kaz N, const std::string& description) {
+namespace {
+template <class Label>
+void MakeVertexData(kaz N, const std::string& description, Label label) {
   auto desc = std::make_shared<std::string>(description);
   for (int32_t v = 1; v <= N->dimen; ++v) {
     datav* d = NewVertexData();
-    d->id = "v" + std::to_string(v);
+    label(d->id, v);
     d->opis = desc;
     SetVertexData(N, v, d);
   }
+}
+}  // namespace
+
+void InitVertexData(kaz N, const std::string& description) {
+  MakeVertexData(N, description, [](std::string& id, int32_t v) { id = "v" + std::to_string(v); });
+}
+
+void InitVertexData(kaz N, const std::string& description, const std::string& label) {
+  MakeVertexData(N, description, [&](std::string& id, int32_t) { id = label; });
 }
 
 void CreateNetwork(int32_t n, int32_t dimen2) {
@@ -173,6 +196,7 @@ void CreateNetwork(int32_t n, int32_t dimen2) {
 }
 
 linesp AddLine(kaz N, const LineSpec& s) {
+  NetworkChanged(N);
   lines* l = N->pool.alloc();
   l->i = std::min(s.from, s.to);
   l->j = std::max(s.from, s.to);
@@ -332,6 +356,7 @@ void DeleteLine(kaz N, const LineMatch& m) {
     p = LinkAt(p, m.u);
   }
   if (!found) return;
+  NetworkChanged(N);
   UnlinkFromRing(N, found, found->i);
   if (found->j != found->i) UnlinkFromRing(N, found, found->j);
   UnlinkFromNetworkRing(N, found);
@@ -352,6 +377,7 @@ linesp FindForChange(const LineMatch& m) {
 bool ChangeLineValue(const LineMatch& m, double newValue) {
   linesp l = FindForChange(m);
   if (!l) return false;
+  NetworkChanged(CurrentNetwork);
   l->val = newValue;
   return true;
 }
@@ -359,12 +385,14 @@ bool ChangeLineValue(const LineMatch& m, double newValue) {
 bool ChangeLineRelation(const LineMatch& m, int32_t newRelation) {
   linesp l = FindForChange(m);
   if (!l) return false;
+  NetworkChanged(CurrentNetwork);
   l->nnum = newRelation;
   return true;
 }
 
 void PurgeMarkedLines(kaz N, int32_t threshold) {
   if (!N || !N->l) return;
+  NetworkChanged(N);
   // Vertex rings: keep the order of the survivors, newest survivor becomes vl[v].
   for (int32_t v = 1; v <= N->dimen; ++v) {
     lines* newest = N->vl[v];
@@ -413,10 +441,12 @@ void PurgeMarkedLines(kaz N, int32_t threshold) {
 }
 
 void ResetLineMarks(kaz N) {
+  if (N) NetworkChanged(N);
   ForEachLine(N, [](linesp p) { p->k = 1; });
 }
 
 void ReverseAllArcs(kaz N) {
+  if (N) NetworkChanged(N);
   ForEachLine(N, [](linesp p) {
     if (!p->edge) p->smer = !p->smer;
   });
@@ -425,6 +455,7 @@ void ReverseAllArcs(kaz N) {
 void SplitEdgesIntoArcs(bool twoArcsForLoops) {
   kaz N = CurrentNetwork;
   if (!N || !N->l) return;
+  NetworkChanged(N);
   lines* p = N->l->nextl;
   while (true) {
     if (p->edge) {
@@ -444,11 +475,7 @@ void SplitEdgesIntoArcs(bool twoArcsForLoops) {
   }
 }
 
-int64_t CountLines(const net1* N) {
-  int64_t c = 0;
-  ForEachLine(N, [&](linesp) { ++c; });
-  return c;
-}
+int64_t CountLines(const net1* N) { return N ? N->pool.liveCount() : 0; }
 
 void CollectLines(uint8_t mode, int64_t& count, std::vector<linesp>& out) {
   out.clear();
@@ -463,6 +490,7 @@ void CollectLines(uint8_t mode, int64_t& count, std::vector<linesp>& out) {
 void SortVertexRingsByValue(int64_t lineCount, uint8_t order) {
   kaz N = CurrentNetwork;
   if (!N) return;
+  NetworkChanged(N);
   if (lineCount == 0) lineCount = CountLines(N);
   const double started = NowSeconds();
   const int32_t n = N->dimen;
@@ -655,6 +683,7 @@ void DisposeNetwork(kaz& N, bool withReport, bool releaseNumber) {
     ReleaseVertexData(net->vd[v]);
     net->vd[v] = nullptr;
   }
+  NetworkChanged(net);
   net->pool.clear();
   net->l = nullptr;
   UnlinkFromList(NetworkList, net);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "model/core/reldecl.h"
@@ -20,6 +21,28 @@ inline constexpr uint8_t ModeIn = 0;
 inline constexpr uint8_t ModeOut = 1;
 inline constexpr uint8_t ModeAll = 2;
 
+// Marks the lines of N changed: the version moves on and the cached adjacency index
+// (adjacency_index.h) is dropped. Every primitive here that changes lines, their rings or
+// their order calls it; code that changes a line record in any other way must call it too.
+inline void NetworkChanged(net1* N) {
+  ++N->version;
+  if (N->adjacency) N->adjacency.reset();
+}
+
+// Asks the kernel to back the memory at data with huge pages, for an array of several
+// megabytes read and written at random places (ring heads, an analysis's per-vertex
+// arrays): most of the address translations that costs are then spared. Ask before the
+// memory is first touched; smaller arrays are left alone.
+void AskHugePages(void* data, size_t bytes);
+// v := n copies of value, in memory asked to be huge pages.
+template <class T>
+void AssignWithHugePages(std::vector<T>& v, size_t n, const std::type_identity_t<T>& value) {
+  v.clear();
+  v.reserve(n);
+  AskHugePages(v.data(), v.capacity() * sizeof(T));
+  v.assign(n, value);
+}
+
 // ---------------------------------------------------------------- construction
 // Appends a new network of n vertices to NetworkList and points N at it. Its arrays are
 // allocated (all entries nil); the caller fills the vertex data.
@@ -27,6 +50,8 @@ void NewNetwork(kaz& N, int32_t n, int32_t dimen2);
 void ClearNetworkArrays(kaz N);
 // Default vertex data: labels v1..vn, x = y = 0, z = 0.5, one description shared by all.
 void InitVertexData(kaz N, const std::string& description);
+// The same with every label set to label (a reader that gives the labels itself).
+void InitVertexData(kaz N, const std::string& description, const std::string& label);
 // NewNetwork on CurrentNetwork with default vertex data: the new network becomes current.
 void CreateNetwork(int32_t n, int32_t dimen2);
 // Places a vertex data record at vd[v], retaining it and releasing the record it replaces.
@@ -160,6 +185,7 @@ int32_t CurrentVertexByLabel(const std::string& text);
 int32_t VertexIndexByLabel(const net1* N, const std::string& text);
 bool IsTwoModeLines(const net1* N);
 int SimpleNetworkKind();
+// The lines of N (constant time: the records in use in its pool).
 int64_t CountLines(const net1* N);
 
 // ---------------------------------------------------------------- hierarchy nodes

@@ -1,7 +1,5 @@
 #include "model/core/reldecl.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <new>
 
@@ -56,55 +54,6 @@ void RetainVertexData(datav* d) {
 
 void ReleaseVertexData(datav* d) {
   if (d && --d->refs == 0) delete d;
-}
-
-void* LinePool::NewBigBlock() {
-  void* block = std::aligned_alloc(size_t{2} << 20, kBlockBytes);
-  if (!block) return nullptr;
-  madvise(block, kBlockBytes, MADV_HUGEPAGE);
-  for (size_t offset = 0; offset < kBlockBytes; offset += 4096)
-    static_cast<volatile char*>(block)[offset] = 0;
-  return block;
-}
-
-lines* LinePool::alloc() {
-  lines* l;
-  if (free_) {
-    l = free_;
-    free_ = l->nextl;
-  } else {
-    if (used_in_last_ == capacity_of_last_) {
-      const bool first = chunks_.empty();
-      const size_t bytes = first ? kFirstBlockBytes : kBlockBytes;
-      void* block;
-      if (first) {
-        block = std::aligned_alloc(alignof(lines), bytes);
-      } else {
-        block = next_.valid() ? next_.get() : NewBigBlock();
-        if (block && chunks_.size() >= 2) next_ = std::async(std::launch::async, &NewBigBlock);
-      }
-      if (!block) throw std::bad_alloc();
-      chunks_.push_back(static_cast<lines*>(block));
-      capacity_of_last_ = bytes / sizeof(lines);
-      used_in_last_ = 0;
-      reserved_ += bytes;
-    }
-    l = chunks_.back() + used_in_last_++;
-  }
-  return new (l) lines();
-}
-
-void LinePool::free(lines* l) {
-  l->nextl = free_;
-  free_ = l;
-}
-
-void LinePool::clear() {
-  if (next_.valid()) std::free(next_.get());
-  for (lines* c : chunks_) std::free(c);
-  chunks_.clear();
-  used_in_last_ = capacity_of_last_ = reserved_ = 0;
-  free_ = nullptr;
 }
 
 void FreeCircularList(stacktype*& last) {

@@ -8,10 +8,11 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
-#include <future>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct stacktype;
 struct skupina;
 struct vozel;
 struct hier;
+class AdjacencyIndex;
 
 using kaz = net1*;
 using kazclu = clu1*;
@@ -64,19 +66,21 @@ struct linelab {
   linelab* nasl = nullptr;
 };
 
-// One line of a network. 56 bytes; lines come from the network's LinePool.
+// One line of a network. 56 bytes; lines come from the network's LinePool. The fields a
+// ring walk reads (the ends and the ring links) come first, so that they share a cache
+// line in most records.
 struct lines {
   int32_t i = 0;        // smaller end vertex
   int32_t j = 0;        // larger end vertex (i == j for a loop)
+  lines* nexti = nullptr;  // next line in the ring of i
+  lines* nextj = nullptr;  // next line in the ring of j (== nexti for a loop)
+  lines* nextl = nullptr;  // next line in the network ring
+  double val = 0.0;
+  linelab* opis = nullptr; // label, nullptr for none
   int32_t nnum = 0;     // relation number
   int16_t k = 0;        // mark / merged-line count
   bool smer = true;     // runs from i to j (always true for an edge)
   bool edge = false;    // undirected
-  double val = 0.0;
-  lines* nexti = nullptr;  // next line in the ring of i
-  lines* nextj = nullptr;  // next line in the ring of j (== nexti for a loop)
-  lines* nextl = nullptr;  // next line in the network ring
-  linelab* opis = nullptr; // label, nullptr for none
 };
 static_assert(sizeof(lines) <= 56, "line records must stay small");
 
@@ -93,33 +97,92 @@ datav* NewVertexData();                 // refs = 0; the first holder retains it
 void RetainVertexData(datav* d);
 void ReleaseVertexData(datav* d);       // frees when the last holder releases it
 
-// Chunked pool of line records owned by one network; freed lines are reused.
+// The line records of one network. Records sit in segments of consecutive slots; a record's
+// slot number is its line id, fixed while the line lives (ids grow in allocation order,
+// freed records are reused first). A freed record has i == 0, so a pass over the slots
+// tells live lines from free ones. The memory of a large segment is prepared (its pages
+// faulted in) by one helper thread a little ahead of the slot being filled; the helper
+// touches nothing but the pages of that segment.
 class LinePool {
  public:
-  LinePool() = default;
+  // Line ids are below 2^31; a window of 2^16 consecutive ids lies in one segment.
+  static constexpr uint32_t kWindowBits = 16;
+  static constexpr uint32_t kWindowSlots = uint32_t{1} << kWindowBits;
+  static constexpr uint32_t kMaxSlots = uint32_t{1} << 31;
+
+  LinePool();
   LinePool(const LinePool&) = delete;
   LinePool& operator=(const LinePool&) = delete;
-  ~LinePool() { clear(); }
-  lines* alloc();
+  ~LinePool();
+
+  lines* alloc() {
+    if (free_) return reuse();
+    if (fill_ == end_) grow(0);
+    lines* l = fill_++;
+    filled_.store(l, std::memory_order_relaxed);
+    ++live_;
+    return new (l) lines();
+  }
+  // Gives a record back; it reads as free (i == 0) until reused.
   void free(lines* l);
+  // Frees every record and the memory.
   void clear();
+  // Makes room for count more lines in one segment whose pages a helper thread prepares
+  // ahead of use (a reader that can estimate its lines calls this once).
+  void reserve(size_t count);
+  // Ends the preparation of pages and gives back the room reserved beyond the last line.
+  void trim();
   size_t bytesReserved() const { return reserved_; }
+  // Records in use (handed out and not given back).
+  int64_t liveCount() const { return live_; }
+
+  // The record in slot id (id below slotLimit()).
+  lines* at(uint32_t id) const {
+    return windows_[id >> kWindowBits] + (id & (kWindowSlots - 1));
+  }
+  // The slot of a record of this pool.
+  uint32_t idOf(const lines* l) const;
+  // One past the highest slot ever handed out.
+  uint32_t slotLimit() const;
+  // Calls f(firstId, records, count) for every segment in id order: its slots handed out
+  // (live or freed) are records[0 .. count - 1], with ids firstId onwards.
+  template <class F>
+  void forEachSegment(F&& f) const {
+    for (const Segment& s : segments_)
+      f(s.firstId, static_cast<const lines*>(s.base),
+        s.base == current_ ? static_cast<uint32_t>(fill_ - s.base) : s.used);
+  }
+  // Calls f(id, record) for every slot handed out (live or freed) in id order.
+  template <class F>
+  void forEachSlot(F&& f) const {
+    forEachSegment([&](uint32_t firstId, const lines* records, uint32_t count) {
+      for (uint32_t k = 0; k < count; ++k) f(firstId + k, records + k);
+    });
+  }
 
  private:
-  // 4 MiB blocks, aligned to 2 MiB so that the kernel can back them with huge pages:
-  // first touching tens of millions of lines is then several times faster.
-  // The first block of a network is small: most networks are.
-  static constexpr size_t kBlockBytes = size_t{4} << 20;
-  static constexpr size_t kFirstBlockBytes = size_t{64} << 10;
-  static void* NewBigBlock();
-  std::vector<lines*> chunks_;
-  // Once a network is large, the next block is allocated and its pages touched on a
-  // worker thread while this one fills, so the kernel's zeroing of fresh pages overlaps
-  // the reading. The worker touches nothing but its own new block.
-  std::future<void*> next_;
-  size_t used_in_last_ = 0;
-  size_t capacity_of_last_ = 0;
+  struct Segment {
+    lines* base = nullptr;
+    uint32_t firstId = 0;
+    uint32_t capacity = 0;
+    uint32_t used = 0;      // of a segment no longer filled
+    size_t mapBytes = 0;    // bytes mapped at base
+  };
+  class Helper;
+  lines* reuse();
+  // Starts a new segment of at least count slots (0: the size the pool's growth gives).
+  void grow(size_t count);
+  void stopHelper();
+
+  std::vector<Segment> segments_;       // in id order
+  std::vector<lines*> windows_;         // windows_[w]: the record of id w << kWindowBits
+  lines* current_ = nullptr;            // base of the segment being filled
+  lines* fill_ = nullptr;               // next slot of that segment
+  lines* end_ = nullptr;                // its end
+  std::atomic<lines*> filled_{nullptr}; // fill_ as the helper sees it
+  std::unique_ptr<Helper> helper_;
   size_t reserved_ = 0;
+  int64_t live_ = 0;
   lines* free_ = nullptr;  // free list threaded through nextl
 };
 
@@ -140,6 +203,10 @@ struct net1 {
   RelationLabelMap mulnet;  // relation labels
   LinePool pool;
   std::string sourceFile;   // file the network was read from (empty when built in memory)
+  // Changes with every change of the lines (NetworkChanged); the cached adjacency index
+  // (adjacency_index.h) belongs to one version.
+  uint64_t version = 0;
+  mutable std::shared_ptr<const AdjacencyIndex> adjacency;
 };
 
 // A partition or a permutation (same record, two lists).

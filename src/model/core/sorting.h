@@ -90,7 +90,7 @@ void SortIndexByRealDesc(std::vector<double>& keys, std::vector<int32_t>& index,
 // Sorts the given vertex numbers index[1..n] by the labels of N's vertices, comparing
 // bytes. False (index untouched) when N is nil or some entry is not a vertex of N.
 bool SortIndexByLabel(const net1* N, std::vector<int32_t>& index, int32_t n);
-// Sorts all lines of the span by descending value.
+// Sorts all lines of the span by descending value. Takes 16 bytes per line while it sorts.
 void SortLineArrayByValue(std::span<linesp> lines);
 
 // ---------------------------------------------------------------- random orders

@@ -213,6 +213,23 @@ void SetStandardLabel(NetworkReadState& st) {
   N->vsebina = std::move(label);
 }
 
+// A network of the own format is made without the default labels v1 .. vn: most files
+// label every vertex. The vertices left without a label get theirs when the read ends.
+// No line of a file holds a line end, so no label read can be this mark.
+const char* const kNoLabelYet = "\n";
+
+void CreateUnlabelledNetwork(int32_t n, int32_t firstModeSize) {
+  NewNetwork(CurrentNetwork, n, firstModeSize);
+  kaz N = CurrentNetwork;
+  ClearNetworkArrays(N);
+  InitVertexData(N, "", kNoLabelYet);
+}
+
+void GiveDefaultLabels(kaz N) {
+  for (int32_t v = 1; v <= N->dimen; ++v)
+    if (N->vd[v]->id == kNoLabelYet) N->vd[v]->id.assign("v").append(std::to_string(v));
+}
+
 // Reads one network from detection on (st.Ok false on failure; st.Network is the network
 // made). endLine receives the line that ended the network (empty at the end of the file).
 void ReadOneNetwork(NetworkReadState& st, std::string& endLine) {
@@ -229,8 +246,13 @@ void ReadOneNetwork(NetworkReadState& st, std::string& endLine) {
       st.Kind == NetworkInputKind::Own ? nullptr : FindNetworkFormat(st.Kind);
   if (format && format->reopenAfterScan && st.Standalone) st.File->rewind();
 
+  bool labelsLater = false;
   if (format && format->makesOwnNetwork && format->makesOwnNetwork(st)) {
     st.Network = nullptr;
+  } else if (st.Kind == NetworkInputKind::Own) {
+    CreateUnlabelledNetwork(st.Dimension, st.FirstModeSize);
+    st.Network = CurrentNetwork;
+    labelsLater = true;
   } else {
     CreateNetwork(st.Dimension, st.FirstModeSize);
     st.Network = CurrentNetwork;
@@ -278,7 +300,9 @@ void ReadOneNetwork(NetworkReadState& st, std::string& endLine) {
     }
   }
   FlushPendingLines(st);
+  if (st.Network) st.Network->pool.trim();
   if (!st.Ok || !st.Network) return;
+  if (labelsLater) GiveDefaultLabels(st.Network);
   if (st.Kind != NetworkInputKind::UcinetDl) SetStandardLabel(st);
   if (format && format->finish) format->finish(st);
 }

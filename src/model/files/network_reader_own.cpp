@@ -6,6 +6,7 @@
 #include "model/files/network_reader.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 
@@ -93,12 +94,12 @@ void AddPending(NetworkReadState& st, size_t count) {
       Prefetch(&N->vl[p[k + kLookAhead].to]);
     }
     if (k + kLookAhead / 2 < n) {
-      // The newest line at each end is read and relinked by AddLine; a record may span two
-      // cache lines.
+      // The newest line at each end is read and relinked by AddLine: its ends and ring
+      // links, which may span two cache lines.
       for (int32_t v : {p[k + kLookAhead / 2].from, p[k + kLookAhead / 2].to}) {
         if (const lines* newest = N->vl[v]) {
           Prefetch(newest);
-          Prefetch(reinterpret_cast<const char*>(newest) + sizeof(lines) - 1);
+          Prefetch(reinterpret_cast<const char*>(&newest->nextj) + sizeof(lines*) - 1);
         }
       }
     }
@@ -110,6 +111,20 @@ void AddPending(NetworkReadState& st, size_t count) {
                         .edge = edge});
     CheckTwoModeLine(st, p[k].from, p[k].to);
   }
+}
+
+// A large file's lines go into one segment of the line pool, reserved when the first
+// section of lines begins: the rest of the file holds at most one line in every
+// kLeastLineBytes bytes or so (more go on into further segments). Small files are left to
+// the pool's growth.
+constexpr size_t kLeastLineBytes = 8;
+constexpr size_t kReservedFrom = size_t{1} << 18;
+
+void ReserveLines(NetworkReadState& st) {
+  if (!st.Network || !st.File) return;
+  const int64_t rest = st.File->size() - std::min(st.File->size(), st.File->position());
+  const size_t estimate = static_cast<size_t>(rest) / kLeastLineBytes;
+  if (estimate >= kReservedFrom) st.Network->pool.reserve(estimate);
 }
 
 void QueueLine(NetworkReadState& st, const PendingLine& line) {
@@ -145,6 +160,7 @@ void ReadSectionHeader(NetworkReadState& st, std::string_view line) {
   else
     return;
   FlushPendingLines(st);
+  ReserveLines(st);
   st.SectionRelation = 1;
   const size_t colon = line.find(':');
   if (colon != std::string_view::npos) {

@@ -50,6 +50,8 @@ class TextFileReader {
   const std::string& fileName() const { return name_; }
   // Size of the file in bytes when it was opened.
   int64_t size() const { return fileSize_; }
+  // Offset in the file of the next line.
+  int64_t position() const { return bufOffset_ + static_cast<int64_t>(pos_); }
 
   // The next line without its line end; false at the end of the file. The view form
   // points into the reader and stays valid until the next call.

@@ -239,6 +239,14 @@ TEST_F(NetworkReaderTest, VertexLinesArePassedOverWithoutSaveVertexLabels) {
   EXPECT_EQ(Lines(CurrentNetwork), std::vector<LineView>{Edge(1, 2, 1)});
 }
 
+TEST_F(NetworkReaderTest, VerticesWithoutLinesGetDefaultLabels) {
+  // Vertex lines for some vertices only, in any order, one of them with an empty label.
+  ASSERT_TRUE(Read("*Vertices 5\n4 \"\"\n2 \"b\"\n*Arcs\n1 5\n"));
+  std::vector<std::string> labels;
+  for (int32_t v = 1; v <= 5; ++v) labels.push_back(CurrentNetwork->vd[v]->id);
+  EXPECT_EQ(labels, (std::vector<std::string>{"v1", "b", "v3", "", "v5"}));
+}
+
 // ---------------------------------------------------------------- line sections
 
 struct LinesCase {
@@ -642,6 +650,51 @@ TEST_F(NetworkReaderTest, ProjectSectionReadsFromTheOpenFileAndLeavesTheEndingLi
   EXPECT_EQ(next, "*Vertices 2");
   // Not standalone: no log line.
   EXPECT_EQ(ReadFile(SessionLogFileName).find("RDN"), std::string::npos);
+}
+
+TEST_F(NetworkReaderTest, LargeFileGivesTheRingsOfAddingItsLinesInOrder) {
+  // Large enough for the lines to go into one reserved pool segment; a labelled line, a
+  // list line and a second section in between are added one by one.
+  constexpr int32_t n = 5000;
+  std::vector<std::tuple<int32_t, int32_t, double, bool>> lines;
+  std::string text = "*Vertices 5000\n*Arcs\n";
+  uint32_t state = 7;
+  auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int32_t>((state >> 8) % n) + 1;
+  };
+  bool edges = false;
+  for (int k = 0; k < 400000; ++k) {
+    const int32_t a = next(), b = next();
+    const double value = (k % 7) + 0.5;
+    lines.emplace_back(a, b, value, edges);
+    text += std::to_string(a) + " " + std::to_string(b) + " " + RealStr(value, 0, 1) + "\n";
+    if (k == 1000) {
+      lines.emplace_back(3, 4, 2, false);
+      text += "3 4 2 labelled\n";
+    }
+    if (k == 200000) {
+      text += "*Edges\n";
+      edges = true;
+      lines.emplace_back(5, 5, 1, true);
+      text += "5 5\n";
+    }
+  }
+  ASSERT_TRUE(Read(text));
+  kaz read = CurrentNetwork;
+  CreateNetwork(n, 0);
+  kaz made = CurrentNetwork;
+  for (const auto& [a, b, value, edge] : lines)
+    AddLine(made, LineSpec{.from = a, .to = b, .value = value, .edge = edge});
+  auto ring = [](kaz N, int32_t v) {
+    std::vector<std::tuple<int32_t, double, bool>> out;
+    ForEachLineAt(N, v, ModeAll, [&](linesp p) { out.emplace_back(OtherEnd(p, v), p->val, p->edge); });
+    return out;
+  };
+  for (int32_t v = 1; v <= n; ++v) ASSERT_EQ(ring(read, v), ring(made, v)) << "vertex " << v;
+  const std::vector<LineView> all = Lines(read);
+  ASSERT_EQ(all.size(), lines.size());
+  EXPECT_EQ(all[1001], Arc(3, 4, 2, 1, " labelled"));
 }
 
 TEST_F(NetworkReaderTest, ProgressLineEveryMillionLines) {
