@@ -223,8 +223,9 @@ TEST_F(RingOrderTest, ComponentsCompleteInTheOrderOfTheRings) {
       }
       // Components with smaller numbers complete first and own the lower classes.
       for (int32_t w = 1; w <= N.dimen; ++w) {
-        if (strong.classes[w] != 0 && strong.classes[w] < strong.classes[v])
+        if (strong.classes[w] != 0 && strong.classes[w] < strong.classes[v]) {
           EXPECT_LT(periodic.componentOf[w], periodic.componentOf[v]);
+        }
       }
     }
   }
