@@ -29,12 +29,13 @@ void ClearConstants(int count) {
 }
 
 // The lines of N in network-ring order, then by descending value unless they already are.
-std::vector<linesp> LinesByValue(const net1* N) {
-  std::vector<linesp> all;
-  ForEachLine(N, [&](linesp l) { all.push_back(l); });
+std::vector<ValuedLine> LinesByValue(const net1* N) {
+  std::vector<ValuedLine> all;
+  all.reserve(static_cast<size_t>(CountLines(N)));
+  ForEachLine(N, [&](linesp l) { all.push_back({l->val, l}); });
   bool descending = true;
-  for (size_t i = 1; i < all.size() && descending; ++i) descending = all[i - 1]->val >= all[i]->val;
-  if (!descending) SortLineArrayByValue(all);
+  for (size_t i = 1; i < all.size() && descending; ++i) descending = all[i - 1].value >= all[i].value;
+  if (!descending) SortValuedLines(all);
   return all;
 }
 
@@ -180,12 +181,12 @@ bool InfoNetwork(int32_t k, int32_t start) {
     ReportLine(k > 0 ? "The highest values of lines: " : "The lowest values of lines: ");
     ReportLine("");
     ListingHeader();
-    std::vector<linesp> sorted = LinesByValue(N);
+    std::vector<ValuedLine> sorted = LinesByValue(N);
     if (k < 0) std::reverse(sorted.begin(), sorted.end());
     const int64_t last =
         std::min<int64_t>(std::llabs(static_cast<int64_t>(k)), static_cast<int64_t>(sorted.size()));
     for (int64_t r = std::max<int64_t>(start, 1); r <= last; ++r) {
-      const lines* l = sorted[static_cast<size_t>(r - 1)];
+      const lines* l = sorted[static_cast<size_t>(r - 1)].line;
       int32_t tail, head;
       ArcEnds(l, tail, head);
       LineRow(N, static_cast<int32_t>(r), tail, head, l);
@@ -203,11 +204,11 @@ bool InfoLineRank(const LineRankQuery& line) {
   const net1* N = CurrentNetwork;
   if (!UsableNetwork(N)) return false;
   BeginInfoReport(N->vsebina);
-  const std::vector<linesp> sorted = LinesByValue(N);
+  const std::vector<ValuedLine> sorted = LinesByValue(N);
   ReportLine("Total number of lines: " + Int64Str(static_cast<int64_t>(sorted.size())));
   int64_t listed = 0;
   for (size_t r = 0; r < sorted.size(); ++r) {
-    const lines* l = sorted[r];
+    const lines* l = sorted[r].line;
     int32_t tail, head;
     ArcEnds(l, tail, head);
     const bool match = (tail == from && head == to) || (l->edge && tail == to && head == from);

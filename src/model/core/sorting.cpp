@@ -371,21 +371,19 @@ bool SortIndexByLabel(const net1* N, std::vector<int32_t>& index, int32_t n) {
   return true;
 }
 
-void SortLineArrayByValue(std::span<linesp> lines) {
-  // The heap sort moves (value, line) pairs, so that its comparisons never reach into the
-  // line records; the comparisons, and so the order of equal values, are those of the
-  // lines themselves. The family works on positions 1..n; position i is pairs[i - 1].
-  struct ValuedLine {
-    double value;
-    linesp line;
-  };
-  std::vector<ValuedLine> pairs(lines.size());
-  for (size_t k = 0; k < lines.size(); ++k) pairs[k] = {lines[k]->val, lines[k]};
+void SortValuedLines(std::span<ValuedLine> lines) {
+  // The family works on positions 1..n; position i is lines[i - 1].
   HeapSort(
-      static_cast<int64_t>(pairs.size()), [&](int64_t i) { return pairs[i - 1]; },
-      [&](int64_t i, const ValuedLine& l) { pairs[i - 1] = l; },
+      static_cast<int64_t>(lines.size()), [&](int64_t i) { return lines[i - 1]; },
+      [&](int64_t i, const ValuedLine& l) { lines[i - 1] = l; },
       [](const ValuedLine& right, const ValuedLine& left) { return right.value <= left.value; },
       [](const ValuedLine& t, const ValuedLine& a) { return t.value <= a.value; });
+}
+
+void SortLineArrayByValue(std::span<linesp> lines) {
+  std::vector<ValuedLine> pairs(lines.size());
+  for (size_t k = 0; k < lines.size(); ++k) pairs[k] = {lines[k]->val, lines[k]};
+  SortValuedLines(pairs);
   for (size_t k = 0; k < lines.size(); ++k) lines[k] = pairs[k].line;
 }
 

@@ -92,6 +92,14 @@ void SortIndexByRealDesc(std::vector<double>& keys, std::vector<int32_t>& index,
 bool SortIndexByLabel(const net1* N, std::vector<int32_t>& index, int32_t n);
 // Sorts all lines of the span by descending value. Takes 16 bytes per line while it sorts.
 void SortLineArrayByValue(std::span<linesp> lines);
+// A line with its value: sorting these never reaches into the line records.
+struct ValuedLine {
+  double value;
+  linesp line;
+};
+// The same sort on lines given with their values (the same heap sort: equal values end in
+// the same order as SortLineArrayByValue puts them).
+void SortValuedLines(std::span<ValuedLine> lines);
 
 // ---------------------------------------------------------------- random orders
 // a[i] := i, then ShuffleInts.
