@@ -25,22 +25,12 @@ namespace {
 const char* const kCannotUnderstand = "I do not understand that format!";
 const char* const kDimensionMismatch = "Error: Dimension does not match!";
 
-inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-// True when the upper-cased beginning of s is word (word in upper case).
-bool StartsUpper(std::string_view s, std::string_view word) {
-  if (s.size() < word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k)
-    if (Upper(s[k]) != word[k]) return false;
-  return true;
-}
-
 // True when the upper-cased end of s equals the upper-cased end (four bytes) given.
 bool EndsUpper(std::string_view s, std::string_view end) {
   if (end.empty() || s.size() < end.size()) return false;
   const size_t off = s.size() - end.size();
   for (size_t k = 0; k < end.size(); ++k)
-    if (Upper(s[off + k]) != Upper(end[k])) return false;
+    if (UpperAscii(s[off + k]) != UpperAscii(end[k])) return false;
   return true;
 }
 
@@ -50,11 +40,11 @@ std::string NameEnding(const std::string& name) {
 }
 
 bool IsVerticesHeader(std::string_view line, size_t& from) {
-  if (StartsUpper(line, "*VERTICES")) {
+  if (StartsWithUpper(line, "*VERTICES")) {
     from = 10;
     return true;
   }
-  if (line.size() > 3 && StartsUpper(line.substr(3), "*VERTICES")) {
+  if (line.size() > 3 && StartsWithUpper(line.substr(3), "*VERTICES")) {
     from = 13;
     return true;
   }
@@ -113,7 +103,7 @@ void ScanNetworkFile(NetworkReadState& st) {
       }
       // Comment and star lines never end detection by their last four characters, so a
       // comment that names a file does not hide the header after it.
-    } else if (StartsUpper(line, "DL")) {
+    } else if (StartsWithUpper(line, "DL")) {
       st.Kind = NetworkInputKind::UcinetDl;
       st.HeaderLine = std::string(line);
       if (const NetworkFormatReader* f = FindNetworkFormat(st.Kind); f && f->scan) f->scan(st);

@@ -12,15 +12,6 @@ namespace omrex {
 
 namespace {
 
-inline char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-bool StartsUpper(std::string_view s, std::string_view word) {
-  if (s.size() < word.size()) return false;
-  for (size_t k = 0; k < word.size(); ++k)
-    if (Upper(s[k]) != word[k]) return false;
-  return true;
-}
-
 inline bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 bool OnlyBlanks(std::string_view s) {
@@ -147,15 +138,15 @@ void FlushPendingLines(NetworkReadState& st) {
 
 void ReadSectionHeader(NetworkReadState& st, std::string_view line) {
   int32_t section;
-  if (StartsUpper(line, "*ARCSLIST"))
+  if (StartsWithUpper(line, "*ARCSLIST"))
     section = SectionArcsList;
-  else if (StartsUpper(line, "*EDGESLIST"))
+  else if (StartsWithUpper(line, "*EDGESLIST"))
     section = SectionEdgesList;
-  else if (StartsUpper(line, "*ARCS"))
+  else if (StartsWithUpper(line, "*ARCS"))
     section = SectionArcs;
-  else if (StartsUpper(line, "*EDGES"))
+  else if (StartsWithUpper(line, "*EDGES"))
     section = SectionEdges;
-  else if (StartsUpper(line, "*MATRIX"))
+  else if (StartsWithUpper(line, "*MATRIX"))
     section = SectionMatrix;
   else
     return;
