@@ -148,7 +148,11 @@ SettingsKey ItemRealHint(std::string key, const char* item) {
     out.Value(key, hint);
   };
   k.read = [item](const SettingsLine& line, SettingsInput&) {
-    const std::string v = line.Field();
+    // The number without the blanks a hand-edited file may put around it, so that the
+    // value is written back as it was read.
+    std::string v = line.Field();
+    const size_t first = v.find_first_not_of(" \t");
+    v = first == std::string::npos ? std::string() : v.substr(first, v.find_last_not_of(" \t") - first + 1);
     double x = 0.0;
     CommandMemory().SetHint(item, TryValDouble(v, x) ? v : CommandMemory().Start(item).Hint);
   };

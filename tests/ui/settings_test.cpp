@@ -265,6 +265,16 @@ TEST_F(SettingsTest, LastOccurrenceWinsAndUnknownKeysAreIgnored) {
             std::string::npos);
 }
 
+// A number with a separator before it ("key, 0") is kept without the blank, so that the
+// file written from it reads back to the same file.
+TEST_F(SettingsTest, RealHintIsKeptWithoutSurroundingBlanks) {
+  ASSERT_TRUE(ReadMainSettings(WriteTemp("comma.ini", "Form1.Pathfinder1, 0\n")));
+  EXPECT_EQ(CommandMemory().Hint("Pathfinder1"), "0");
+  const std::string once = WriteAndRead("once.ini");
+  EXPECT_NE(once.find("\nForm1.Pathfinder1 0\n"), std::string::npos);
+  EXPECT_EQ(WriteAndRead("twice.ini"), once);
+}
+
 // Bad values never leave a state the controls cannot have: each falls back to its start
 // value (or to the least value the key allows).
 TEST_F(SettingsTest, BadValuesFallBackWithoutACrash) {
