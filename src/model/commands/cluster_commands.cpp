@@ -20,38 +20,17 @@ constexpr std::string_view kClusterListItem = "Partition2";
 
 // ---------------------------------------------------------------- files and editing
 
-bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
-  ObjectFileLog a;
-  ObjectFileLog::Parse(line, a);
-  return ReadObjectFile('S', a.file);
+void WriteCurrent(const std::string& file) { WriteClusterFile(CurrentCluster, file); }
+void DisposeCurrent(GiveBack giveBack) {
+  DisposeCluster(ClusterList, CurrentCluster, DisposeReport::Yes, giveBack);
 }
 
-bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectFileLog a;
-  ObjectFileLog::Parse(line, a);
-  if (!MapObject('S', a.object, o.cluster)) return false;
-  if (!WriterFileName('S', a.file)) return false;
-  WriteClusterFile(CurrentCluster, a.file);
-  return true;
-}
-
-bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectDisposeLog a;
-  ObjectDisposeLog::Parse(line, a);
-  if (!MapObject('S', a.object, o.cluster)) return false;
-  DisposeCluster(ClusterList, CurrentCluster, DisposeReport::Yes,
-                 a.GiveBack() ? GiveBack::Yes : GiveBack::No);
-  return true;
-}
-
-bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectNameLog a;
-  ObjectNameLog::Parse(line, a);
-  if (!MapObject('S', a.object, o.cluster)) return false;
-  MacroLine name(line.Text());  // read again from just after the keyword
-  RenameFromLine('S', name);
-  return true;
-}
+constexpr CommandReplay ReplayRead = ReplayObjectRead<'S'>;
+constexpr CommandReplay ReplayWrite =
+    ReplayObjectWrite<'S', &MacroSlotOffsets::cluster, WriteCurrent>;
+constexpr CommandReplay ReplayDispose =
+    ReplayObjectDispose<'S', &MacroSlotOffsets::cluster, DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'S', &MacroSlotOffsets::cluster>;
 
 // After a member change the label's size: its text after the last "(" becomes the size.
 void RelabelSize(skupina& s) {

@@ -18,38 +18,17 @@ namespace {
 
 // ---------------------------------------------------------------- files and editing
 
-bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
-  ObjectFileLog a;
-  ObjectFileLog::Parse(line, a);
-  return ReadObjectFile('H', a.file);
+void WriteCurrent(const std::string& file) { WriteHierarchyFile(CurrentHierarchy, file); }
+void DisposeCurrent(GiveBack giveBack) {
+  DisposeHierarchy(HierarchyList, CurrentHierarchy, DisposeReport::Yes, giveBack);
 }
 
-bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectFileLog a;
-  ObjectFileLog::Parse(line, a);
-  if (!MapObject('H', a.object, o.hierarchy)) return false;
-  if (!WriterFileName('H', a.file)) return false;
-  WriteHierarchyFile(CurrentHierarchy, a.file);
-  return true;
-}
-
-bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectDisposeLog a;
-  ObjectDisposeLog::Parse(line, a);
-  if (!MapObject('H', a.object, o.hierarchy)) return false;
-  DisposeHierarchy(HierarchyList, CurrentHierarchy, DisposeReport::Yes,
-                   a.GiveBack() ? GiveBack::Yes : GiveBack::No);
-  return true;
-}
-
-bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectNameLog a;
-  ObjectNameLog::Parse(line, a);
-  if (!MapObject('H', a.object, o.hierarchy)) return false;
-  MacroLine name(line.Text());  // read again from just after the keyword
-  RenameFromLine('H', name);
-  return true;
-}
+constexpr CommandReplay ReplayRead = ReplayObjectRead<'H'>;
+constexpr CommandReplay ReplayWrite =
+    ReplayObjectWrite<'H', &MacroSlotOffsets::hierarchy, WriteCurrent>;
+constexpr CommandReplay ReplayDispose =
+    ReplayObjectDispose<'H', &MacroSlotOffsets::hierarchy, DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'H', &MacroSlotOffsets::hierarchy>;
 
 bool ReplayChangeTypeLine(MacroLine& line, const MacroSlotOffsets& o) {
   NodeEditLog a;

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
+#include "model/replay/macro_objects.h"
+#include "model/replay/replay_frame.h"
 
 namespace omrex {
 
@@ -221,5 +224,45 @@ struct InfoHierarchyLog {
 
   OMREX_LOG_ARGS(InfoHierarchyLog);
 };
+
+// ---------------------------------------------------------------- shared replays
+// The replays of the file, disposal and name lines that every one of these kinds has:
+// Kind is the object letter, Slot the offsets' slot of the kind, Write writes the current
+// object to a file, Dispose disposes it (logging, with the number given back or not).
+template <char Kind>
+bool ReplayObjectRead(MacroLine& line, const MacroSlotOffsets&) {
+  ObjectFileLog a;
+  ObjectFileLog::Parse(line, a);
+  return ReadObjectFile(Kind, a.file);
+}
+
+template <char Kind, int32_t MacroSlotOffsets::*Slot, void (*Write)(const std::string& file)>
+bool ReplayObjectWrite(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectFileLog a;
+  ObjectFileLog::Parse(line, a);
+  if (!MapObject(Kind, a.object, o.*Slot)) return false;
+  if (!WriterFileName(Kind, a.file)) return false;
+  Write(a.file);
+  return true;
+}
+
+template <char Kind, int32_t MacroSlotOffsets::*Slot, void (*Dispose)(GiveBack giveBack)>
+bool ReplayObjectDispose(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectDisposeLog a;
+  ObjectDisposeLog::Parse(line, a);
+  if (!MapObject(Kind, a.object, o.*Slot)) return false;
+  Dispose(a.GiveBack() ? GiveBack::Yes : GiveBack::No);
+  return true;
+}
+
+template <char Kind, int32_t MacroSlotOffsets::*Slot>
+bool ReplayObjectName(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectNameLog a;
+  ObjectNameLog::Parse(line, a);
+  if (!MapObject(Kind, a.object, o.*Slot)) return false;
+  MacroLine name(line.Text());  // read again from just after the keyword
+  RenameFromLine(Kind, name);
+  return true;
+}
 
 }  // namespace omrex

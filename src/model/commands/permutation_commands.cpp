@@ -28,29 +28,18 @@ clu1* SecondPermutation() {
 
 // ---------------------------------------------------------------- files and editing
 
-bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
-  ObjectFileLog a;
-  ObjectFileLog::Parse(line, a);
-  return ReadObjectFile('P', a.file);
-}
-
-bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectFileLog a;
-  ObjectFileLog::Parse(line, a);
-  if (!MapObject('P', a.object, o.permutation)) return false;
-  if (!WriterFileName('P', a.file)) return false;
-  WritePartitionFile(CurrentPermutation, a.file, false);
-  return true;
-}
-
-bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectDisposeLog a;
-  ObjectDisposeLog::Parse(line, a);
-  if (!MapObject('P', a.object, o.permutation)) return false;
+void WriteCurrent(const std::string& file) { WritePartitionFile(CurrentPermutation, file, false); }
+void DisposeCurrent(GiveBack giveBack) {
   DisposePartition(PermutationList, CurrentPermutation, "permutation ", DisposeReport::Yes,
-                   a.GiveBack() ? GiveBack::Yes : GiveBack::No);
-  return true;
+                   giveBack);
 }
+
+constexpr CommandReplay ReplayRead = ReplayObjectRead<'P'>;
+constexpr CommandReplay ReplayWrite =
+    ReplayObjectWrite<'P', &MacroSlotOffsets::permutation, WriteCurrent>;
+constexpr CommandReplay ReplayDispose =
+    ReplayObjectDispose<'P', &MacroSlotOffsets::permutation, DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'P', &MacroSlotOffsets::permutation>;
 
 bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   PermutationPutLog a;
@@ -59,15 +48,6 @@ bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   if (!read || !PutPartitionValue(CurrentPermutation, a.vertex, a.value))
     return FailLine("Error in line: " + EchoedLine(line.Text()));
   RelogLine(line);
-  return true;
-}
-
-bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectNameLog a;
-  ObjectNameLog::Parse(line, a);
-  if (!MapObject('P', a.object, o.permutation)) return false;
-  MacroLine name(line.Text());  // read again from just after the keyword
-  RenameFromLine('P', name);
   return true;
 }
 
