@@ -1,6 +1,7 @@
 // The records of the partition commands: what each menu item asks, how each log line is
 // replayed, and the constants the commands report.
 #include "model/commands/command_asks.h"
+#include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 
 #include "model/commands/cluster_ops.h"
@@ -64,29 +65,17 @@ bool MapTwo(int32_t first, int32_t second, const MacroSlotOffsets& o) {
 
 // ---------------------------------------------------------------- files and editing
 
-bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
-  PartitionFileLog a;
-  PartitionFileLog::Parse(line, a);
-  return ReadObjectFile('C', a.file);
+void WriteCurrent(const std::string& file) { WritePartitionFile(CurrentPartition, file, true); }
+void DisposeCurrent(GiveBack giveBack) {
+  DisposePartition(PartitionList, CurrentPartition, "partition ", DisposeReport::Yes, giveBack);
 }
 
-bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
-  PartitionFileLog a;
-  PartitionFileLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition)) return false;
-  if (!WriterFileName('C', a.file)) return false;
-  WritePartitionFile(CurrentPartition, a.file, true);
-  return true;
-}
-
-bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
-  PartitionDisposeLog a;
-  PartitionDisposeLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition)) return false;
-  DisposePartition(PartitionList, CurrentPartition, "partition ", DisposeReport::Yes,
-                   a.giveBack ? GiveBack::Yes : GiveBack::No);
-  return true;
-}
+constexpr CommandReplay ReplayRead = ReplayObjectRead<'C'>;
+constexpr CommandReplay ReplayWrite =
+    ReplayObjectWrite<'C', &MacroSlotOffsets::firstPartition, WriteCurrent>;
+constexpr CommandReplay ReplayDispose =
+    ReplayObjectDispose<'C', &MacroSlotOffsets::firstPartition, DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'C', &MacroSlotOffsets::firstPartition>;
 
 bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   PartitionPutLog a;
@@ -95,15 +84,6 @@ bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   if (!read || !PutPartitionValue(CurrentPartition, a.vertex, a.value))
     return FailLine("Error in line: " + EchoedLine(line.Text()));
   RelogLine(line);
-  return true;
-}
-
-bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
-  PartitionNameLog a;
-  PartitionNameLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition)) return false;
-  MacroLine name(line.Text());  // read again from just after the keyword
-  RenameFromLine('C', name);
   return true;
 }
 
@@ -574,21 +554,21 @@ constexpr std::string_view kFromHierarchyItems[] = {"MakePartition2"};
 
 const CommandRecord kRecords[] = {
     // ---- lines that other places write: files, disposal, the partition window, names
-    {.keyword = "RDC", .letter = 'C', .replay = ReplayRead, .logCheck = kCheck<PartitionFileLog>},
-    {.keyword = "WC", .letter = 'C', .replay = ReplayWrite, .logCheck = kCheck<PartitionFileLog>},
+    {.keyword = "RDC", .letter = 'C', .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = "WC", .letter = 'C', .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
     {.keyword = "DC",
      .letter = 'C',
      .replay = ReplayDispose,
-     .logCheck = kCheck<PartitionDisposeLog>},
+     .logCheck = kCheck<ObjectDisposeLog>},
     {.keyword = "DC1",
      .letter = 'C',
      .replay = ReplayDispose,
-     .logCheck = kCheck<PartitionDisposeLog>},
+     .logCheck = kCheck<ObjectDisposeLog>},
     {.keyword = "PUT", .letter = 'C', .replay = ReplayPut, .logCheck = kCheck<PartitionPutLog>},
     {.keyword = "CLUNAME",
      .letter = 'C',
      .replay = ReplayName,
-     .logCheck = kCheck<PartitionNameLog>},
+     .logCheck = kCheck<ObjectNameLog>},
 
     // ---- Partition
     {.keyword = "CONSTANTC",

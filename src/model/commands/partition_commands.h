@@ -27,25 +27,8 @@ class MacroLine;
 std::span<const CommandRecord> PartitionCommands();
 
 // ---------------------------------------------------------------- files and editing
-// "C c RDC "file" (n)" and "C c WC "file" (n)": the file name as logged ("?" while a macro
-// is recorded).
-struct PartitionFileLog {
-  std::string keyword;
-  int32_t partition = 0;
-  std::string file;
-  int32_t dimension = 0;
-
-  OMREX_LOG_ARGS(PartitionFileLog);
-};
-
-// "C c DC  (n)", or DC1 when the number was given back.
-struct PartitionDisposeLog {
-  int32_t partition = 0;
-  bool giveBack = false;
-  int32_t dimension = 0;
-
-  OMREX_LOG_ARGS(PartitionDisposeLog);
-};
+// The file, disposal and name lines use the shared ObjectFileLog, ObjectDisposeLog and
+// ObjectNameLog (object_commands.h).
 
 // "C c PUT v x": the value x typed for vertex v in the partition window. Parse is false
 // when either is not an integer.
@@ -55,14 +38,6 @@ struct PartitionPutLog {
   int32_t value = 0;
 
   OMREX_LOG_ARGS(PartitionPutLog);
-};
-
-// "C c CLUNAME name": the new name as written (character references undecoded).
-struct PartitionNameLog {
-  int32_t partition = 0;
-  std::string name;
-
-  OMREX_LOG_ARGS(PartitionNameLog);
 };
 
 // ---------------------------------------------------------------- one partition

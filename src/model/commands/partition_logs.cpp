@@ -19,37 +19,6 @@ char LetterOf(const MacroLine& line) { return line.Letter().empty() ? '\0' : lin
 
 // ---------------------------------------------------------------- files and editing
 
-std::string PartitionFileLog::Format() const {
-  return "C " + IntStr(partition) + " " + keyword + " \"" + file + "\"" + Dim(dimension);
-}
-
-bool PartitionFileLog::Parse(MacroLine& line, PartitionFileLog& out) {
-  out.keyword = line.Keyword();
-  out.partition = line.RecordedNumber();
-  out.file = line.FileField();
-  out.dimension = line.Int();
-  return true;
-}
-
-std::vector<PartitionFileLog> PartitionFileLog::Samples() {
-  return {{"RDC", 1, "c1.clu", 6}, {"WC", 3, "?", 10}, {"RDC", 2, "/tmp/a dir/b-c.clu", 1}};
-}
-
-std::string PartitionDisposeLog::Format() const {
-  return "C " + IntStr(partition) + (giveBack ? " DC1  " : " DC  ") + "(" + IntStr(dimension) + ")";
-}
-
-bool PartitionDisposeLog::Parse(MacroLine& line, PartitionDisposeLog& out) {
-  out.partition = line.RecordedNumber();
-  out.giveBack = line.Keyword() == "DC1";
-  out.dimension = line.Int();
-  return true;
-}
-
-std::vector<PartitionDisposeLog> PartitionDisposeLog::Samples() {
-  return {{1, false, 6}, {12, true, 1000000}};
-}
-
 std::string PartitionPutLog::Format() const {
   return "C " + IntStr(partition) + " PUT" + Number(vertex) + Number(value);
 }
@@ -60,20 +29,6 @@ bool PartitionPutLog::Parse(MacroLine& line, PartitionPutLog& out) {
 }
 
 std::vector<PartitionPutLog> PartitionPutLog::Samples() { return {{1, 2, -7}, {4, 100, 12}}; }
-
-std::string PartitionNameLog::Format() const {
-  return "C " + IntStr(partition) + " CLUNAME " + name;
-}
-
-bool PartitionNameLog::Parse(MacroLine& line, PartitionNameLog& out) {
-  out.partition = line.RecordedNumber();
-  out.name = line.Rest(300);
-  return true;
-}
-
-std::vector<PartitionNameLog> PartitionNameLog::Samples() {
-  return {{1, "Classes"}, {7, "Group, B] &#269; (2)"}};
-}
 
 // ---------------------------------------------------------------- one partition
 

@@ -1,5 +1,7 @@
 #include "model/commands/vector_commands.h"
 
+#include "model/commands/object_commands.h"
+
 #include "model/commands/cluster_ops.h"
 #include "model/commands/info_objects.h"
 #include "model/commands/vector_ops.h"
@@ -35,19 +37,6 @@ std::string LoggedConstant(double x) { return LogRealText(FormatReal(0, 4, 14, x
 
 }  // namespace
 
-std::string VectorReadLog::Format() const {
-  return "V " + IntStr(vector) + " RDV \"" + file + "\"" + Dim(dimension);
-}
-bool VectorReadLog::Parse(MacroLine& line, VectorReadLog& out) {
-  out.vector = line.RecordedNumber();
-  out.file = line.FileField();
-  out.dimension = line.Int();
-  return true;
-}
-std::vector<VectorReadLog> VectorReadLog::Samples() {
-  return {{1, "/tmp/data/v1.vec", 6}, {12, "?", 0}, {3, "C:\\My Data\\x y.vec", 1000000}};
-}
-
 std::string VectorWriteLog::Format() const {
   return "V " + IntStr(vector) + " WV \"" + file + "\" " + IntStr(rows) + Dim(dimension);
 }
@@ -62,17 +51,6 @@ std::vector<VectorWriteLog> VectorWriteLog::Samples() {
   return {{1, "out.vec", 0, 6}, {4, "?", 6, 6}, {2, "two words.vec", 3, 3}};
 }
 
-std::string VectorDisposeLog::Format() const {
-  return "V " + IntStr(vector) + (giveBack ? " DV1  (" : " DV  (") + IntStr(dimension) + ")";
-}
-bool VectorDisposeLog::Parse(MacroLine& line, VectorDisposeLog& out) {
-  out.vector = line.RecordedNumber();
-  out.giveBack = line.Keyword() == "DV1";
-  out.dimension = line.Int();
-  return true;
-}
-std::vector<VectorDisposeLog> VectorDisposeLog::Samples() { return {{2, false, 6}, {7, true, 1}}; }
-
 std::string VectorPutLog::Format() const {
   return "V " + IntStr(vector) + " PUT " + IntStr(row) + " " + value;
 }
@@ -84,18 +62,6 @@ bool VectorPutLog::Parse(MacroLine& line, VectorPutLog& out) {
 }
 std::vector<VectorPutLog> VectorPutLog::Samples() {
   return {{1, 3, "-0.125"}, {2, 6, "0.1234567890123"}, {1, 1, "999999998"}};
-}
-
-std::string VectorNameLog::Format() const {
-  return "V " + IntStr(vector) + " VECNAME " + name;
-}
-bool VectorNameLog::Parse(MacroLine& line, VectorNameLog& out) {
-  out.vector = line.RecordedNumber();
-  out.name = line.Rest(300);
-  return true;
-}
-std::vector<VectorNameLog> VectorNameLog::Samples() {
-  return {{1, "two"}, {3, "Degrees [in], &#269;lan (6)"}, {2, ""}};
 }
 
 std::string OneVectorLog::Format() const {
@@ -247,11 +213,14 @@ const std::string& SecondVectorText() {
 
 // ---- files and editing (their menu items belong to the File menu and the vector window)
 
-bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
-  VectorReadLog a;
-  VectorReadLog::Parse(line, a);
-  return ReadObjectFile('V', a.file);
+void DisposeCurrent(GiveBack giveBack) {
+  DisposeVector(VectorList, CurrentVector, DisposeReport::Yes, giveBack);
 }
+
+constexpr CommandReplay ReplayRead = ReplayObjectRead<'V'>;
+constexpr CommandReplay ReplayDispose =
+    ReplayObjectDispose<'V', &MacroSlotOffsets::firstVector, DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'V', &MacroSlotOffsets::firstVector>;
 
 bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
   VectorWriteLog a;
@@ -259,15 +228,6 @@ bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('V', a.vector, o.firstVector)) return false;
   if (!WriterFileName('V', a.file)) return false;
   WriteVectorFile(CurrentVector, a.file, a.rows);
-  return true;
-}
-
-bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
-  VectorDisposeLog a;
-  VectorDisposeLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
-  DisposeVector(VectorList, CurrentVector, DisposeReport::Yes,
-                a.giveBack ? GiveBack::Yes : GiveBack::No);
   return true;
 }
 
@@ -279,15 +239,6 @@ bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   if (!ApplyVectorPut(CurrentVector, line.Text(), values))
     return FailLine("Error in line: " + EchoedLine(line.Text()));
   RelogLine(line);
-  return true;
-}
-
-bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
-  MacroLine name = line;
-  VectorNameLog a;
-  VectorNameLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
-  RenameFromLine('V', name);
   return true;
 }
 
@@ -574,15 +525,15 @@ using T = DimensionTest;
 
 const CommandRecord kRecords[] = {
     // ---- lines of files and editing
-    {.keyword = "RDV", .letter = 'V', .replay = ReplayRead, .logCheck = LogArgsCheck<VectorReadLog>},
+    {.keyword = "RDV", .letter = 'V', .replay = ReplayRead, .logCheck = LogArgsCheck<ObjectFileLog>},
     {.keyword = "WV", .letter = 'V', .replay = ReplayWrite, .logCheck = LogArgsCheck<VectorWriteLog>},
     {.keyword = "DV", .letter = 'V', .replay = ReplayDispose,
-     .logCheck = LogArgsCheck<VectorDisposeLog>},
+     .logCheck = LogArgsCheck<ObjectDisposeLog>},
     {.keyword = "DV1", .letter = 'V', .replay = ReplayDispose,
-     .logCheck = LogArgsCheck<VectorDisposeLog>},
+     .logCheck = LogArgsCheck<ObjectDisposeLog>},
     {.keyword = "PUT", .letter = 'V', .replay = ReplayPut, .logCheck = LogArgsCheck<VectorPutLog>},
     {.keyword = "VECNAME", .letter = 'V', .replay = ReplayName,
-     .logCheck = LogArgsCheck<VectorNameLog>},
+     .logCheck = LogArgsCheck<ObjectNameLog>},
     // ---- Vector
     {.keyword = "CONSTANTVEC", .letter = 'V', .items = kConstantItems, .ask = AskConstantVector,
      .replay = ReplayConstantVector, .memory = kConstantMemory,

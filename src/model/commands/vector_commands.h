@@ -24,14 +24,8 @@ class MacroLine;
 std::span<const CommandRecord> VectorCommands();
 
 // ---------------------------------------------------------------- files and editing
-// "V v RDV "file" (n)": the file name as logged ("?" while a macro is recorded).
-struct VectorReadLog {
-  int32_t vector = 0;
-  std::string file;
-  int32_t dimension = 0;
-
-  OMREX_LOG_ARGS(VectorReadLog);
-};
+// Reading, disposal and names use the shared ObjectFileLog, ObjectDisposeLog and
+// ObjectNameLog (object_commands.h).
 
 // "V v WV "file" rows (n)": rows 0 writes the vector alone, rows > 0 the vectors of the
 // current cluster side by side.
@@ -44,15 +38,6 @@ struct VectorWriteLog {
   OMREX_LOG_ARGS(VectorWriteLog);
 };
 
-// "V v DV  (n)", or DV1 when the number was given back.
-struct VectorDisposeLog {
-  int32_t vector = 0;
-  bool giveBack = false;
-  int32_t dimension = 0;
-
-  OMREX_LOG_ARGS(VectorDisposeLog);
-};
-
 // "V v PUT row value": one value typed into the vector window (value as the window logs it).
 struct VectorPutLog {
   int32_t vector = 0;
@@ -60,14 +45,6 @@ struct VectorPutLog {
   std::string value;
 
   OMREX_LOG_ARGS(VectorPutLog);
-};
-
-// "V v VECNAME name": the new name as written (character references undecoded).
-struct VectorNameLog {
-  int32_t vector = 0;
-  std::string name;
-
-  OMREX_LOG_ARGS(VectorNameLog);
 };
 
 // ---------------------------------------------------------------- one vector

@@ -20,6 +20,7 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
+#include "model/commands/object_commands.h"
 #include "model/commands/vector_commands.h"
 
 namespace omrex {
@@ -243,7 +244,8 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   current = made.front();
   if (!src.section) {
     in.close();
-    WriteSessionLog(VectorReadLog{current->oznaka_tabele, LogFileName(src.name), n}.Format());
+    WriteSessionLog(
+        ObjectFileLog{'V', "RDV", current->oznaka_tabele, LogFileName(src.name), n}.Format());
     UpdateRecentFiles(src.openName);
   }
   block.End();
