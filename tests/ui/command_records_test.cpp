@@ -22,6 +22,8 @@
 #include "ui/menu_table.h"
 #include "ui/project_file.h"
 #include "ui/shell_state.h"
+#include "ui/tools_runner.h"
+#include "ui/tools_tables.h"
 
 namespace omrex::test {
 namespace {
@@ -79,7 +81,27 @@ const Scenario kScenarios[] = {
     {"ExtractCluster1", "h2.hie", "Group A"},
     {"MakePermutation3", "h1.hie"},
     {"Hierarchy4", "h1.hie"},
+    // The Tools: the selections by cluster take s1.cls (1, 3, 5); the delimited files are
+    // named in the save dialog ('%' stands for the scratch directory).
+    {"NetworksselectedbyCluster1", "acyclic.net cycles.net v1.vec s1.cls"},
+    {"SelectedbyCluster1", "v1.vec v2.vec s.vec s1.cls"},
+    {"PartitionsselectedbyCluster1", "c1.clu c2.clu c3.clu s1.cls"},
+    {"VectorsselectedbyCluster1", "v1.vec v2.vec v1.vec s1.cls"},
+    {"CurrentNetwork3", kStandardInputs, "%/network.txt"},
+    {"CurrentPartition2", kStandardInputs, "%/tables.txt"},
+    {"AllPartitions2", kStandardInputs, "%/tables.txt"},
+    {"CurrentVector1", kStandardInputs, "%/tables.txt"},
+    {"AllVectors2", kStandardInputs, "%/tables.txt"},
+    {"AllPartitionsandVectors2", kStandardInputs, "%/tables.txt"},
 };
+
+// The outside programs the Tools start, as located in the settings (the runner of the
+// walk records them and starts nothing).
+constexpr std::pair<const char*, const char*> kLocatedPrograms[] = {
+    {"LocateRGui1", "/opt/R/bin/R"}, {"LocateSPSS1", "/opt/spss/stats"}};
+void LocatePrograms() {
+  for (const auto& [item, path] : kLocatedPrograms) CommandMemory().SetHint(item, path);
+}
 
 const char* InputsOf(std::string_view item) {
   for (const Scenario& s : kScenarios)
@@ -174,6 +196,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'H', "HIERDENDRO", "tri.net d1.hie", "H 1 HIERDENDRO 1 \"%/tree.eps\" 1 (3)"},
     {'H', "MHIEUP", "c1.clu", "H 1 MHIEUP 1 2 (6)"},
     {'H', "MHIEDN", "c1.clu", "H 1 MHIEDN 1 1 (6)"},
+    {'V', "WTABCLUVEC", "v1.vec v2.vec", "V 2 WTABCLUVEC \"%/vectors.txt\" 0 2 1 11 0"},
 };
 
 class CommandRecordsTest : public MacroTest {
@@ -187,6 +210,9 @@ class CommandRecordsTest : public MacroTest {
     // The project files are the shell's (RDOMX, WROMX).
     Shell().readProjectFile = [](const std::string& name) { return ReadProjectFile(name); };
     Shell().writeProjectFile = [](const std::string& name) { return WriteProjectFile(name); };
+    // The Tools start their programs through the runner and replay EXCEL through the shell.
+    InstallProgramRunner(&programs);
+    Shell().openInSpreadsheet = [](const std::string& file) { return OpenFileInSpreadsheet(file); };
     InstallFrontend(&enter);
     ResetShellState();
     ShowFurtherSelectors();
@@ -195,6 +221,8 @@ class CommandRecordsTest : public MacroTest {
     InstallFrontend(&ui);
     Shell().readProjectFile = nullptr;
     Shell().writeProjectFile = nullptr;
+    Shell().openInSpreadsheet = nullptr;
+    InstallProgramRunner(nullptr);
     ResetShellState();
     MacroTest::TearDown();
   }
@@ -213,6 +241,7 @@ class CommandRecordsTest : public MacroTest {
   }
 
   EnterFrontend enter;
+  RecordingProgramRunner programs;
 };
 
 TEST_F(CommandRecordsTest, CatalogIsSound) {
@@ -247,12 +276,16 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ResetGlobals();
       ResetShellState();
       ShowFurtherSelectors();
+      LocatePrograms();
       enter.Clear();
       SetTestSeeds({11, 22, 33, 44});
       StartLog("recorded.log");
       ReadInputs(InputsOf(name));
       std::istringstream answers(AnswersOf(name));
-      for (std::string a; std::getline(answers, a, '|');) enter.Answer(a);
+      for (std::string a; std::getline(answers, a, '|');) {
+        if (const size_t at = a.find('%'); at != std::string::npos) a.replace(at, 1, TempPath(""));
+        enter.Answer(a);
+      }
       ASSERT_TRUE(RunMenuItem(name)) << testing::PrintToString(enter.warnings);
       const std::string recordedState = StateText();
       const std::vector<std::string> recordedReport = MaskedReport();
