@@ -109,13 +109,13 @@ ProgramListModel& ProgramList() {
 bool ShowProgramList() {
   ProgramListModel& list = ProgramList();
   list.lines.clear();
-  list.slots.clear();
+  list.slotOf.clear();
   for (int s = 1; s <= UserProgramSlotCount; ++s) {
     const UserProgram& p = UserPrograms()[static_cast<size_t>(s - 1)];
     if (!p.visible) continue;
     list.lines.push_back(PadRight(CodePointPrefix(SlotCaption(s), 29), 30) +
                          PadRight(CodePointPrefix(p.path, 59), 60) + p.parameters);
-    list.slots.push_back(s);
+    list.slotOf.push_back(s);
   }
   return !list.lines.empty();
 }
@@ -132,8 +132,8 @@ void RemoveProgram() {
 
 void ProgramListDoubleClick(int index) {
   ProgramListModel& list = ProgramList();
-  if (index < 0 || static_cast<size_t>(index) >= list.slots.size()) return;
-  const int s = list.slots[static_cast<size_t>(index)];
+  if (index < 0 || static_cast<size_t>(index) >= list.slotOf.size()) return;
+  const int s = list.slotOf[static_cast<size_t>(index)];
   UserProgram& p = UserPrograms()[static_cast<size_t>(s - 1)];
   if (list.tag == ProgramListModel::Edit) {
     std::string name = p.name;
@@ -150,7 +150,7 @@ void HideProgramList() {
   ProgramListModel& list = ProgramList();
   list.visible = false;
   list.lines.clear();
-  list.slots.clear();
+  list.slotOf.clear();
   Changed();
 }
 

@@ -38,7 +38,7 @@ struct ProgramListModel {
   std::string hint;      // the list box's hint
   bool visible = false;
   std::vector<std::string> lines;
-  std::vector<int> slots;  // the slot of each line
+  std::vector<int> slotOf;  // the slot of each line
   // Called after every change, so that the window shows the model again.
   std::function<void()> changed;
 };
