@@ -245,6 +245,31 @@ TEST_F(ToolsTablesTest, SendToExcelAndOpenInExcel) {
   for (const std::string& l : CommandLines())
     if (l.rfind("EXCEL ", 0) == 0) excel.push_back(l);
   EXPECT_EQ(excel, (std::vector<std::string>(2, "EXCEL \"/opt/calc\" \"" + file + "\"")));
+
+  // No name can be made in the output folder: the message names the last one tried.
+  NetDir = WorkDir = In("missing");
+  EXPECT_FALSE(SendToExcel("/opt/calc", file, ExcelObjects::AllPartitions));
+  EXPECT_EQ(ui.messages.back(), "Cannot create file " + In("missing/excel1000.txt"));
+  EXPECT_FALSE(std::filesystem::exists(In("missing")));
+}
+
+// The menu's selections by cluster: the partitions whose numbers the cluster holds, no
+// WTABCLUVEC line; Send to Excel then logs only the EXCEL line of the file it opened.
+TEST_F(ToolsTablesTest, SelectionsByClusterFromTheMenu) {
+  Partition({1, 2}, "One");
+  Partition({3, 4}, "Two");
+  Partition({5, 6}, "Three");
+  NewCluster(ClusterList, CurrentCluster);
+  IntRingAddUnique(CurrentCluster->k, 3);
+  IntRingAddUnique(CurrentCluster->k, 1);
+  CurrentCluster->dimen = 2;
+  ASSERT_TRUE(RunMenuItem("PartitionsselectedbyCluster3"));
+  EXPECT_EQ(ReadFile(In("excel1.txt")), "Number\t\"One\"\t\"Three\"\n1\t1\t5\n2\t2\t6\n");
+  EXPECT_EQ(CommandLines(), std::vector<std::string>{"EXCEL \"Excel\" \"" + In("excel1.txt") + "\""});
+  ui.Answer(In("cluster.txt"));
+  ASSERT_TRUE(RunMenuItem("PartitionsselectedbyCluster2"));
+  EXPECT_EQ(ReadFile(In("cluster.txt")), "Number\t\"One\"\t\"Three\"\n1\t1\t5\n2\t2\t6\n");
+  EXPECT_EQ(CommandLines().size(), 1u);
 }
 
 // A replayed EXCEL line opens its file with the located program, never with the one the
