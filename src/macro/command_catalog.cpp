@@ -25,6 +25,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ClusterCommands,
     HierarchyCommands,
     CopyCommands,
+    GeneratorCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {
