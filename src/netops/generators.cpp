@@ -1,5 +1,7 @@
 #include "netops/generators.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <unordered_set>
@@ -198,6 +200,185 @@ int64_t GenerateBernoulliLines(kaz N, const BernoulliParams& p, const GeneratorP
     if (C % 500000 == 0 && progress) progress(Int64StrW(C, 15) + " lines generated.");
   }
   return C;
+}
+
+void TrianglePairOfIndex(int64_t index, int32_t& row, int32_t& col) {
+  // r0: the largest r with r(r + 1)/2 <= index, from a square root corrected by one step.
+  const auto t = static_cast<unsigned __int128>(index);
+  auto r0 = static_cast<int64_t>(std::sqrt(2.0L * static_cast<long double>(index) + 0.25L) - 0.5L);
+  if (r0 < 0) r0 = 0;
+  auto tri = [](int64_t r) { return static_cast<unsigned __int128>(r) * (r + 1) / 2; };
+  while (r0 > 0 && tri(r0) > t) --r0;
+  while (tri(r0 + 1) <= t) ++r0;
+  row = static_cast<int32_t>(r0 + 2);
+  col = static_cast<int32_t>(index - static_cast<int64_t>(tri(r0)) + 1);
+}
+
+namespace {
+
+linesp EdgeOnPair(kaz N, int64_t index) {
+  int32_t row = 0, col = 0;
+  TrianglePairOfIndex(index, row, col);
+  return FindLine(N, LineKey{.u = row, .v = col, .forward = true, .edge = true});
+}
+
+linesp AddEdgeOnPair(kaz N, int64_t index) {
+  int32_t row = 0, col = 0;
+  TrianglePairOfIndex(index, row, col);
+  return AddLine(N, LineSpec{.from = row, .to = col, .edge = true});
+}
+
+// The sparse table over pair indices that the line values carry while the network grows:
+// the value of the edge on pair x, or x itself.
+double TableAt(kaz N, int64_t x) {
+  const linesp e = EdgeOnPair(N, x);
+  return e ? e->val : static_cast<double>(x);
+}
+
+}  // namespace
+
+bool GenerateSmallWorldLines(kaz N, int32_t k, double p, const GeneratorProgress& progress) {
+  const int64_t n = N->dimen;
+  const int64_t M = n * (n - 1) / 2;
+  const int64_t slots = n * k;
+  if (slots >= M) {  // k = (n - 1)/2 with n odd: the complete graph
+    for (int64_t x = 0; x < M; ++x) AddEdgeOnPair(N, x);
+    return true;
+  }
+  const long double lnq = std::log1p(-static_cast<long double>(p));
+  auto gap = [&] {
+    return static_cast<int64_t>(std::log1p(-static_cast<long double>(RandomReal())) / lnq);
+  };
+  int64_t s = gap();
+  int64_t i = 0;
+  for (int64_t v = 1; v <= n; ++v) {
+    for (int64_t d = 1; d <= k; ++d) {
+      if (s > 0) {
+        const linesp e = AddLine(N, LineSpec{.from = static_cast<int32_t>(v),
+                                             .to = static_cast<int32_t>((v - 1 + d) % n + 1),
+                                             .edge = true});
+        --s;
+        ++i;
+        if (i % 500000 == 0 && progress)
+          progress(Int64StrW(i, 10) + " lines generated.");
+        e->val = TableAt(N, i);
+      } else {
+        s = gap();
+      }
+    }
+  }
+  bool complete = true;
+  for (int64_t t = i + 1; t <= slots; ++t) {
+    const int64_t pos = t + static_cast<int64_t>(RandomReal() * static_cast<double>(M - t));
+    linesp holder = EdgeOnPair(N, pos);
+    if (!holder) {
+      holder = AddEdgeOnPair(N, pos);
+    } else {
+      int64_t target = std::llround(holder->val);
+      int tries = 0;
+      while ((target < 0 || target >= M || EdgeOnPair(N, target)) && tries < 1000) {
+        target = static_cast<int64_t>(RandomReal() * static_cast<double>(M));
+        ++tries;
+      }
+      if (tries >= 1000) {
+        complete = false;
+        break;
+      }
+      AddEdgeOnPair(N, target);
+    }
+    if (t % 500000 == 0 && progress)
+      progress(Int64StrW(t, 10) + " lines generated.");
+    holder->val = TableAt(N, t);
+  }
+  ForEachLine(N, [](linesp l) { l->val = 1.0; });
+  NetworkChanged(N);
+  return complete;
+}
+
+int64_t ScaleFreeCapacity(const ScaleFreeParams& p) {
+  const long double w = p.type == 2 ? 2 : 1;
+  if (p.maxVertices == MissingValue) return p.maxLines;
+  const long double m = static_cast<long double>(p.maxVertices) * p.average / w;
+  const long double e = static_cast<long double>(p.initialVertices) * (p.initialVertices - 1) *
+                        p.initialProbability / w;
+  const long double cap = std::round(m + 3 * std::sqrt(m) + e + 3 * std::sqrt(e));
+  const long double capped =
+      p.maxLines != MissingValue ? std::min(cap, static_cast<long double>(p.maxLines)) : cap;
+  return capped > 4e18L ? INT64_MAX : static_cast<int64_t>(capped);
+}
+
+ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, const GeneratorProgress& progress) {
+  ScaleFreeLines out;
+  const int64_t cap = ScaleFreeCapacity(p);
+  auto& ls = out.lines;
+  ls.reserve(static_cast<size_t>(std::min<int64_t>(cap, int64_t{1} << 26)));
+  const bool directed = p.type == 1, undirected = p.type == 2, acyclic = p.type == 3;
+  auto say = [&](const std::string& text) {
+    if (progress) progress(text);
+  };
+  // Acyclic networks run from the higher to the lower number when beta > 0, else upwards.
+  const bool downwards = p.beta > 0;
+
+  int32_t H = p.initialVertices;
+  const double f = acyclic ? 2 : 1;
+  for (int32_t a = 1; a <= p.initialVertices - 1; ++a) {
+    for (int32_t b = directed ? 1 : a + 1; b <= p.initialVertices; ++b) {
+      if (b == a) continue;
+      if (RandomReal() < p.initialProbability * f) {
+        if (static_cast<int64_t>(ls.size()) >= cap) {
+          say(" Number of lines exceeded " + Int64Str(cap) +
+              " already when generating initial Erdos-Renyi graph. Next try.");
+          return out;
+        }
+        if (acyclic && downwards)
+          ls.emplace_back(b, a);
+        else
+          ls.emplace_back(a, b);
+      }
+    }
+  }
+
+  // The attachment rule: the tail or head of a random stored line, or a uniform vertex.
+  auto choose = [&](int32_t vertices) -> int32_t {
+    const double r = RandomReal();
+    const auto count = static_cast<int32_t>(std::min<size_t>(ls.size(), INT32_MAX));
+    if (count > 0 && r < p.alpha) return ls[RandomInt(count)].first;
+    if (count > 0 && r < p.alpha + p.beta) return ls[RandomInt(count)].second;
+    return RandomInt(vertices) + 1;
+  };
+
+  const double qv = undirected ? 2 / p.average : 1 / p.average;
+  bool lastAdded = false;
+  while (static_cast<int64_t>(ls.size()) < p.maxLines && H <= p.maxVertices) {
+    const auto i = static_cast<int64_t>(ls.size());
+    if (i % 500000 == 0) say(Int64StrW(i, 10) + " lines generated.");
+    if (i >= cap) {
+      say(" Number of lines exceeded " + Int64Str(cap) + ". Next try!");
+      return out;
+    }
+    if (RandomReal() < qv) ++H;
+    lastAdded = false;
+    if (H < 2) continue;  // no line can be drawn yet
+    const int32_t tail = p.adding == 2 ? H : choose(H);
+    int32_t head = choose(H);
+    for (int tries = 1; head == tail && tries < 1000; ++tries) head = choose(H);
+    if (head == tail) {  // the rule keeps giving the tail: a uniform other vertex
+      head = RandomInt(H - 1) + 1;
+      if (head >= tail) ++head;
+    }
+    int32_t t = tail, h = head;
+    if (undirected && h < t) std::swap(t, h);
+    if (acyclic && (downwards ? h > t : h < t)) std::swap(t, h);
+    ls.emplace_back(t, h);
+    lastAdded = true;
+  }
+  if (H > p.maxVertices) {  // the last step brought one vertex too many
+    H = p.maxVertices;
+    if (lastAdded) ls.pop_back();
+  }
+  out.vertices = H;
+  out.ok = true;
+  return out;
 }
 
 bool LinesFitInMemory(long double lines) {

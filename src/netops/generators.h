@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/core/reldecl.h"
 
@@ -54,6 +56,41 @@ struct BernoulliCandidates {
 };
 BernoulliCandidates CandidatesOf(const BernoulliParams& p);
 int64_t GenerateBernoulliLines(kaz N, const BernoulliParams& p, const GeneratorProgress& progress);
+
+// The pair (row, col), row > col >= 1, of a 0-based index over the lower triangle taken row
+// by row: 0 is (2, 1), 1 is (3, 1), 2 is (3, 2), 3 is (4, 1). Exact for every 64-bit index.
+void TrianglePairOfIndex(int64_t index, int32_t& row, int32_t& col);
+
+// The small-world network: the ring lattice of n vertices, each joined to its k nearest
+// neighbours on each side, in which each lattice edge is replaced with probability p by an
+// edge between a random pair not joined yet. Requires 1 <= k <= (n - 1) / 2 and 0 < p < 1.
+// False when the replacements gave up after 1000 failed draws (lines are then missing).
+bool GenerateSmallWorldLines(kaz N, int32_t k, double p, const GeneratorProgress& progress);
+
+// Scale-free growth by preferential attachment. maxVertices or maxLines at MissingValue
+// means no bound.
+struct ScaleFreeParams {
+  int32_t type = 1;    // 1 directed, 2 undirected, 3 acyclic
+  int32_t adding = 1;  // 1 the tail is chosen by attachment too, 2 the tail is the newest vertex
+  int32_t maxVertices = 0;
+  int32_t maxLines = 0;
+  int32_t initialVertices = 10;
+  double average = 2.0;
+  double initialProbability = 0.2;
+  double alpha = 0.25;
+  double beta = 0.0;
+};
+// The lines of one try, as (tail, head) pairs in the order made, and the final number of
+// vertices. ok is false when the lines outgrew their reserved capacity (the report line
+// saying so has been given to progress).
+struct ScaleFreeLines {
+  bool ok = false;
+  int32_t vertices = 0;
+  std::vector<std::pair<int32_t, int32_t>> lines;
+};
+// The capacity reserved for the lines of a try.
+int64_t ScaleFreeCapacity(const ScaleFreeParams& p);
+ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, const GeneratorProgress& progress);
 
 // True when about `lines` more line records fit in the memory still available.
 bool LinesFitInMemory(long double lines);

@@ -145,6 +145,66 @@ struct BernoulliLog {
   }
 };
 
+// "N k SMALLWORLD [n, k, p] (n)".
+struct SmallWorldLog {
+  int32_t result = 0;
+  int32_t n = 0, k = 0;
+  double p = 0;
+
+  std::string Format() const {
+    return "N " + IntStr(result) + " SMALLWORLD [" + IntStr(n) + ", " + IntStr(k) + ", " +
+           LogReal(p, 3) + "] (" + IntStr(n) + ")";
+  }
+  static bool Parse(MacroLine& line, SmallWorldLog& out) {
+    out.result = line.RecordedNumber();
+    out.n = line.Int();
+    out.k = line.Int();
+    out.p = line.Real();
+    return true;
+  }
+  static std::vector<SmallWorldLog> Samples() { return {{1, 1000, 2, 0.5}, {4, 30, 3, 0.0001}}; }
+  bool operator==(const SmallWorldLog&) const = default;
+};
+
+// "N k SCALEF  [type adding maxV maxL n0 avg p0 alpha beta] (H)".
+struct ScaleFreeLog {
+  int32_t result = 0;
+  ScaleFreeParams p;
+  int32_t vertices = 0;
+
+  std::string Format() const {
+    return "N " + IntStr(result) + " SCALEF  [" + IntStr(p.type) + " " + IntStr(p.adding) + " " +
+           IntStr(p.maxVertices) + " " + IntStr(p.maxLines) + " " + IntStr(p.initialVertices) +
+           " " + LogReal(p.average, 5) + " " + LogReal(p.initialProbability, 5) + " " +
+           LogReal(p.alpha, 5) + " " + LogReal(p.beta, 5) + "] (" + IntStr(vertices) + ")";
+  }
+  static bool Parse(MacroLine& line, ScaleFreeLog& out) {
+    out.result = line.RecordedNumber();
+    out.p.type = line.Int();
+    out.p.adding = line.Int();
+    out.p.maxVertices = line.Int();
+    out.p.maxLines = line.Int();
+    out.p.initialVertices = line.Int();
+    out.p.average = line.Real();
+    out.p.initialProbability = line.Real();
+    out.p.alpha = line.Real();
+    out.p.beta = line.Real();
+    out.vertices = line.Int();
+    return true;
+  }
+  static std::vector<ScaleFreeLog> Samples() {
+    return {{1, {1, 1, 1000, MissingValue, 10, 2.0, 0.2, 0.25, 0.0}, 1000},
+            {3, {3, 2, MissingValue, 5000, 4, 2.5, 0.123456, 0.0, 0.3}, 1730}};
+  }
+  bool operator==(const ScaleFreeLog& o) const {
+    return result == o.result && vertices == o.vertices && p.type == o.p.type &&
+           p.adding == o.p.adding && p.maxVertices == o.p.maxVertices &&
+           p.maxLines == o.p.maxLines && p.initialVertices == o.p.initialVertices &&
+           p.average == o.p.average && p.initialProbability == o.p.initialProbability &&
+           p.alpha == o.p.alpha && p.beta == o.p.beta;
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------- generators
@@ -282,6 +342,92 @@ bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
   return true;
 }
 
+bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p) {
+  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  if (k < 1 || k > (n - 1) / 2)
+    return FailLine("Input Number of Linked Neighbors [1.." + IntStr((n - 1) / 2) + "].");
+  if (!(p > 0 && p < 1)) return FailLine("Input Replacement Probability (0..1).");
+  if (!RefuseLines(static_cast<long double>(n) * k)) return false;
+  BeginReport("Small World random network generator");
+  Randomize();
+  kaz N = NewGeneratedNetwork(n);
+  CircleVertexData(N);
+  if (!GenerateSmallWorldLines(N, k, p, Progress))
+    ShowMessage("Number of linked neighbors too large. Some lines are missing.");
+  EndReport();
+  N->vsebina = IntStr(N->oznaka_tabele) + ". Small World random network [" + IntStr(n) + "," +
+               IntStr(k) + "," + RealStr(p, 0, 3) + "] (" + IntStr(n) + ")";
+  WriteSessionLog(SmallWorldLog{N->oznaka_tabele, n, k, p}.Format());
+  return true;
+}
+
+namespace {
+
+// One try of the scale-free generator: false when the lines outgrew their capacity (the
+// try's report block stays open, and the next try opens its own).
+bool GenerateScaleFreeNetwork(const ScaleFreeParams& p) {
+  static constexpr const char* kTitles[] = {"", " Directed scale free random network generator",
+                                            " Undirected scale free random network generator",
+                                            " Acyclic scale free random network generator"};
+  BeginReport(kTitles[p.type]);
+  if (p.maxVertices != MissingValue)
+    ReportLine(" Maximum number of vertices: " + IntStr(p.maxVertices));
+  if (p.maxLines != MissingValue) ReportLine(" Maximum number of lines: " + IntStr(p.maxLines));
+  ReportLine(" Average degree of vertices: " + RealStr(p.average, 0, 5));
+  ReportLine(" Initial Erdos-Renyi graph - number of vertices: " + IntStr(p.initialVertices));
+  ReportLine(" Initial Erdos-Renyi graph - probability of lines: " +
+             RealStr(p.initialProbability, 0, 7));
+  ReportLine(" Alpha: " + RealStr(p.alpha, 0, 7));
+  ReportLine(" Beta: " + RealStr(p.beta, 0, 7));
+  ScaleFreeLines grown = GrowScaleFree(p, Progress);
+  if (!grown.ok) return false;
+  const int32_t H = grown.vertices;
+  const auto lines = static_cast<int64_t>(grown.lines.size());
+  const double w = p.type == 2 ? 2 : 1;
+  kaz N = NewGeneratedNetwork(H);
+  CircleVertexData(N);
+  ReportLine(" -----------------------------------");
+  ReportLine(" Final number of vertices: " + IntStr(H));
+  ReportLine(" Final number of lines: " + Int64Str(lines));
+  ReportLine(" Final average degree of vertices: " +
+             RealStr(static_cast<double>(lines) * w / H, 0, 8));
+  ReportLine(" Wait: generating network...");
+  for (const auto& [tail, head] : grown.lines)
+    AddLine(N, LineSpec{.from = tail, .to = head, .edge = p.type == 2});
+  grown.lines = {};
+  static constexpr const char* kLabels[] = {"", ". Directed Scale free random network (",
+                                            ". Undirected Scale free random network (",
+                                            ". Acyclic scale free random network ("};
+  N->vsebina = IntStr(N->oznaka_tabele) + kLabels[p.type] + IntStr(H) + ")";
+  WriteSessionLog(ScaleFreeLog{N->oznaka_tabele, p, H}.Format());
+  EndReport();
+  return true;
+}
+
+}  // namespace
+
+bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
+  if (p.type < 1 || p.type > 3 || p.adding < 1 || p.adding > 2)
+    return FailLine("Unknown type of scale free network!");
+  if (p.maxVertices == MissingValue && p.maxLines == MissingValue)
+    return FailLine("Constraint must be set to Number of Vertices or/and Number of Lines.");
+  if (p.maxVertices < 1 || p.maxLines < 0 || p.initialVertices < 1 ||
+      p.initialVertices > p.maxVertices)
+    return FailLine("Input Number of Vertices in Initial Erdos-Renyi Network [1.." +
+                    IntStr(p.maxVertices) + "].");
+  if (!(p.average > 0)) return FailLine("Input Average Degree of Vertices (0..].");
+  if (!(p.initialProbability >= 0 && p.initialProbability <= 1))
+    return FailLine("Input Initial Probability of Lines (0..1).");
+  if (!(p.alpha >= 0 && p.alpha <= 1 && p.beta >= 0 && p.beta <= 1))
+    return FailLine("Input Alpha [0..1].");
+  if (!RefuseLines(static_cast<long double>(ScaleFreeCapacity(p)) / 4)) return false;
+  for (int attempt = 0; attempt < 100; ++attempt)
+    if (GenerateScaleFreeNetwork(p)) return true;
+  ShowWarning("Generation not successful!");
+  EndReport();
+  return false;
+}
+
 // ---------------------------------------------------------------- asking
 
 bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max) {
@@ -365,9 +511,131 @@ bool AskCompleteNetwork(int32_t defaultN, bool directed) {
   return GenerateCompleteNetwork(n, directed);
 }
 
+bool AskSmallWorldNetwork(int32_t defaultN, int32_t& k, double& p) {
+  std::vector<std::string> values = {IntStr(CurrentDimensionOr(defaultN)), IntStr(k),
+                                     RealStr(p, 0, 6)};
+  int32_t n = 0, neighbours = 0;
+  double probability = 0;
+  if (!AskCheckedFields("Small World Random Network",
+                        {"Number of Vertices", "Number of Linked Neighbors on each Side of a Vertex",
+                         "Replacement Probability (0..1)"},
+                        values, [&](const std::vector<std::string>& v) -> std::string {
+                          if (!ReadCount(v[0], n)) return VerticesWarning();
+                          if (!TryValInt(v[1], neighbours) || neighbours < 1 ||
+                              neighbours > (n - 1) / 2)
+                            return "Input Number of Linked Neighbors [1.." + IntStr((n - 1) / 2) +
+                                   "].";
+                          if (!TryValDouble(v[2], probability) || !(probability > 0) ||
+                              !(probability < 1))
+                            return "Input Replacement Probability (0..1).";
+                          return {};
+                        }))
+    return false;
+  k = neighbours;
+  p = probability;
+  return GenerateSmallWorldNetwork(n, neighbours, probability);
+}
+
+bool AskScaleFreeNetwork(int32_t kind) {
+  CommandMemoryModel& memory = CommandMemory();
+  const int32_t adding = memory.Checked("Free1") ? 1 : 2;
+  auto hintReal = [&](std::string_view item, double fallback) {
+    double x = fallback;
+    if (!TryValDouble(memory.Hint(item), x)) x = fallback;
+    return x;
+  };
+  std::vector<std::string> prompts = {"Number of Vertices (0 - no constraint)",
+                                      "Number of Lines (0 - no constraint)",
+                                      "Average Degree of Vertices",
+                                      "Number of Vertices in Initial Erdos-Renyi Network",
+                                      "Initial Probability of Lines (0..1)"};
+  std::vector<std::string> values = {
+      IntStr(memory.Tag("ScaleFree1")), IntStr(memory.Tag("Undirected3")),
+      RealStr(hintReal("ScaleFree1", 2.0), 0, 6), IntStr(memory.Tag("Directed2")),
+      memory.Hint("Undirected3"), memory.Hint("Directed2")};
+  if (kind == 2) {
+    prompts.push_back("Alpha [0..0.5]");
+  } else {
+    prompts.push_back("Alpha [0..1]");
+    prompts.push_back("Beta [0..1-Alpha]");
+    values.push_back(memory.Hint("Acyclic3"));
+  }
+  ScaleFreeParams p{.type = kind, .adding = adding};
+  const bool ok = AskCheckedFields(
+      "Scale Free Random Network", prompts, values,
+      [&](const std::vector<std::string>& v) -> std::string {
+        int32_t V = 0, L = 0;
+        if (!TryValInt(v[0], V) || V < 0 || V >= MissingValue - 1 || !TryValInt(v[1], L) ||
+            L < 0 || V + static_cast<int64_t>(L) < 1)
+          return "Constraint must be set to Number of Vertices or/and Number of Lines.";
+        if (L == 0)
+          L = MissingValue;
+        else if (V == 0)
+          V = MissingValue;
+        p.maxVertices = V;
+        p.maxLines = L;
+        const double most = std::min(static_cast<double>(V) - 1, static_cast<double>(L));
+        if (!TryValDouble(v[2], p.average) || p.average < 0.00001 || p.average > most)
+          return "Input Average Degree of Vertices (0.." + RealStr(most, 0, 0) + "].";
+        if (!TryValInt(v[3], p.initialVertices) || p.initialVertices < 1 ||
+            p.initialVertices > V)
+          return "Input Number of Vertices in Initial Erdos-Renyi Network [1.." + IntStr(V) +
+                 "].";
+        if (!TryValDouble(v[4], p.initialProbability) || p.initialProbability < 0.00001 ||
+            p.initialProbability > 0.99999999)
+          return "Input Initial Probability of Lines (0..1).";
+        if (kind == 2) {
+          if (!TryValDouble(v[5], p.alpha) || p.alpha < 0 || p.alpha > 0.5)
+            return "Input Alpha [0..0.5].";
+          p.beta = p.alpha;
+          return {};
+        }
+        if (!TryValDouble(v[5], p.alpha) || p.alpha < 0 || p.alpha > 1) return "Input Alpha [0..1].";
+        p.beta = 0;
+        if (kind == 1 || p.alpha == 0) {
+          if (!TryValDouble(v[6], p.beta) || p.beta < 0 || p.beta > 1 - p.alpha)
+            return "Input Beta [0.." + RealStr(1 - p.alpha, 0, 6) + "].";
+        }
+        return {};
+      });
+  if (!ok) return false;
+  if (adding == 1 && p.alpha + p.beta > 0.999 &&
+      !AskYesNo("Your selection: adding=free and Alpha+Beta=" + RealStr(p.alpha + p.beta, 0, 5) +
+                ". Do you want to continue?"))
+    return false;
+  const bool made = RunScaleFreeGenerator(p);
+  memory.SetTag("ScaleFree1", p.maxVertices == MissingValue ? 0 : p.maxVertices);
+  memory.SetTag("Undirected3", p.maxLines == MissingValue ? 0 : p.maxLines);
+  memory.SetTag("Directed2", p.initialVertices);
+  memory.Item("ScaleFree1").Hint = RealStr(p.average, 0, 6);
+  memory.Item("Undirected3").Hint = RealStr(p.initialProbability, 0, 6);
+  memory.Item("Directed2").Hint = RealStr(p.alpha, 0, 6);
+  memory.Item("Acyclic3").Hint = RealStr(p.beta, 0, 6);
+  return made;
+}
+
 namespace {
 
 // ---------------------------------------------------------------- menu handlers
+
+bool AskSmallWorld(CommandRun& run) {
+  MenuItemMemory& m = run.Memory();
+  int32_t k = m.Tag;
+  double p = 0.5;
+  if (!TryValDouble(m.Hint, p)) p = 0.5;
+  const int32_t oldK = k;
+  const double oldP = p;
+  const bool ok = AskSmallWorldNetwork(1000, k, p);
+  if (k != oldK || p != oldP) {
+    m.Tag = k;
+    m.Hint = RealStr(p, 0, 6);
+  }
+  return ok;
+}
+
+bool AskScaleFree(CommandRun& run) {
+  return AskScaleFreeNetwork(run.item == "Directed2" ? 1 : run.item == "Undirected3" ? 2 : 3);
+}
 
 bool AskOutDegree(CommandRun& run) {
   MenuItemMemory& m = run.Memory();
@@ -449,6 +717,18 @@ bool ReplayRegular(MacroLine& line, const MacroSlotOffsets&) {
   return interactive ? AskCompleteNetwork(n, directed) : GenerateCompleteNetwork(n, directed);
 }
 
+bool ReplaySmallWorld(MacroLine& line, const MacroSlotOffsets&) {
+  SmallWorldLog a;
+  SmallWorldLog::Parse(line, a);
+  return GenerateSmallWorldNetwork(a.n, a.k, a.p);
+}
+
+bool ReplayScaleFree(MacroLine& line, const MacroSlotOffsets&) {
+  ScaleFreeLog a;
+  ScaleFreeLog::Parse(line, a);
+  return RunScaleFreeGenerator(a.p);
+}
+
 bool ReplayBernoulli(MacroLine& line, const MacroSlotOffsets&) {
   BernoulliLog a;
   BernoulliLog::Parse(line, a);
@@ -465,6 +745,13 @@ constexpr std::string_view kBernoulliItems[] = {"General2",   "General3",   "Acy
                                                 "Bipartite1", "Bipartite2", "AcyclicBipartite1",
                                                 "N2Mode1"};
 constexpr MenuItemStart kBernoulliMemory[] = {{"ErdosRenyi1", 0, "1.0"}};
+constexpr std::string_view kSmallWorldItems[] = {"SmallWorld1"};
+constexpr MenuItemStart kSmallWorldMemory[] = {{"SmallWorld1", 2, "0.5"}};
+constexpr std::string_view kScaleFreeItems[] = {"Directed2", "Undirected3", "Acyclic3"};
+constexpr MenuItemStart kScaleFreeMemory[] = {{"ScaleFree1", 0, "2.0"},
+                                              {"Undirected3", 0, "0.2"},
+                                              {"Directed2", 10, ".25"},
+                                              {"Acyclic3", 0, "0.0"}};
 constexpr std::string_view kEmptyItems[] = {"EmptyNetwork1"};
 constexpr std::string_view kCompleteDirectedItems[] = {"Directed4"};
 constexpr std::string_view kCompleteUndirectedItems[] = {"Undio1"};
@@ -499,6 +786,20 @@ const CommandRecord kRecords[] = {
      .replay = ReplayBernoulli,
      .memory = kBernoulliMemory,
      .logCheck = LogArgsCheck<BernoulliLog>},
+    {.keyword = "SMALLWORLD",
+     .letter = 'N',
+     .items = kSmallWorldItems,
+     .ask = AskSmallWorld,
+     .replay = ReplaySmallWorld,
+     .memory = kSmallWorldMemory,
+     .logCheck = LogArgsCheck<SmallWorldLog>},
+    {.keyword = "SCALEF",
+     .letter = 'N',
+     .items = kScaleFreeItems,
+     .ask = AskScaleFree,
+     .replay = ReplayScaleFree,
+     .memory = kScaleFreeMemory,
+     .logCheck = LogArgsCheck<ScaleFreeLog>},
     {.keyword = "EMPTYNET",
      .letter = 'N',
      .items = kEmptyItems,

@@ -1,5 +1,6 @@
 #include "netops/generators.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -245,6 +246,120 @@ TEST_F(GeneratorsTest, CandidatePositionsBeyond32Bits) {
   int32_t highest = 0;
   ForEachLine(CurrentNetwork, [&](linesp p) { highest = std::max(highest, p->j); });
   EXPECT_GT(highest, 99000);  // rows far past 2^31 positions are reached
+}
+
+TEST_F(GeneratorsTest, TrianglePairsAreExactForLargeIndices) {
+  struct Case {
+    int64_t index;
+    int32_t row, col;
+  } cases[] = {{0, 2, 1}, {1, 3, 1}, {2, 3, 2}, {3, 4, 1}, {5, 4, 3}, {6, 5, 1}};
+  for (const Case& c : cases) {
+    int32_t row = 0, col = 0;
+    TrianglePairOfIndex(c.index, row, col);
+    EXPECT_EQ(std::make_pair(row, col), std::make_pair(c.row, c.col)) << c.index;
+  }
+  // Around the start of row 900000002: the last pair of the row before, then column 1.
+  const int64_t r = 900000000;
+  const int64_t start = r * (r + 1) / 2;
+  int32_t row = 0, col = 0;
+  TrianglePairOfIndex(start - 1, row, col);
+  EXPECT_EQ(row, r + 1);
+  EXPECT_EQ(col, r);
+  TrianglePairOfIndex(start, row, col);
+  EXPECT_EQ(row, r + 2);
+  EXPECT_EQ(col, 1);
+}
+
+TEST_F(GeneratorsTest, SmallWorldNetworks) {
+  // A tiny replacement probability leaves the ring lattice itself.
+  ASSERT_TRUE(GenerateSmallWorldNetwork(20, 3, 1e-12));
+  EXPECT_EQ(CurrentNetwork->vsebina, "1. Small World random network [20,3,0.000] (20)");
+  EXPECT_EQ(LastLogLine(), "N 1 SMALLWORLD [20, 3, 0.000000000001] (20)");
+  std::set<std::pair<int32_t, int32_t>> lattice;
+  for (const Line& l : Lines(CurrentNetwork)) {
+    EXPECT_TRUE(l.edge);
+    const int32_t d = std::min((l.head - l.tail + 20) % 20, (l.tail - l.head + 20) % 20);
+    EXPECT_TRUE(d >= 1 && d <= 3) << l.tail << " " << l.head;
+    lattice.insert({l.tail, l.head});
+  }
+  EXPECT_EQ(lattice.size(), 60u);
+
+  for (double p : {0.1, 0.5, 0.9}) {
+    SCOPED_TRACE(p);
+    ASSERT_TRUE(GenerateSmallWorldNetwork(50, 4, p));
+    const std::vector<Line> ls = Lines(CurrentNetwork);  // values all 1 (checked there)
+    EXPECT_EQ(ls.size(), 200u);
+    std::set<std::pair<int32_t, int32_t>> pairs;
+    for (const Line& l : ls) {
+      EXPECT_NE(l.tail, l.head);
+      pairs.insert(std::minmax(l.tail, l.head));
+    }
+    EXPECT_EQ(pairs.size(), ls.size());
+  }
+  ASSERT_TRUE(GenerateSmallWorldNetwork(9, 4, 0.5));  // k = (n - 1)/2, n odd: complete
+  EXPECT_EQ(CountLines(CurrentNetwork), 36);
+
+  const int32_t next = NextNetworkNumber;
+  EXPECT_FALSE(GenerateSmallWorldNetwork(20, 3, 0));
+  EXPECT_FALSE(GenerateSmallWorldNetwork(20, 3, 1));
+  EXPECT_FALSE(GenerateSmallWorldNetwork(20, 10, 0.5));
+  EXPECT_EQ(ui.warnings.back(), "Input Number of Linked Neighbors [1..9].");
+  EXPECT_EQ(NextNetworkNumber, next);
+}
+
+TEST_F(GeneratorsTest, ScaleFreeNetworks) {
+  const int32_t none = MissingValue;
+  // Newest-vertex adding without attachment: every growth line leaves the newest vertex.
+  ScaleFreeParams p{.type = 1, .adding = 2, .maxVertices = 300, .maxLines = none,
+                    .initialVertices = 1, .average = 3, .initialProbability = 0.5,
+                    .alpha = 0, .beta = 0};
+  ASSERT_TRUE(RunScaleFreeGenerator(p));
+  EXPECT_EQ(CurrentNetwork->vsebina, "1. Directed Scale free random network (300)");
+  EXPECT_EQ(LastLogLine(), "N 1 SCALEF  [1 2 300 999999999 1 3.00000 0.50000 0.00000 0.00000] (300)");
+  int32_t previousTail = 0;
+  for (const Line& l : Lines(CurrentNetwork)) {
+    EXPECT_GE(l.tail, previousTail);  // tails are the newest vertex as it grows
+    EXPECT_NE(l.tail, l.head);
+    EXPECT_LE(l.head, l.tail);
+    previousTail = l.tail;
+  }
+
+  // Only lines bounded: exactly maxL lines.
+  p = {.type = 2, .adding = 1, .maxVertices = none, .maxLines = 500, .initialVertices = 4,
+       .average = 2, .initialProbability = 0.2, .alpha = 0.25, .beta = 0.25};
+  ASSERT_TRUE(RunScaleFreeGenerator(p));
+  EXPECT_EQ(CountLines(CurrentNetwork), 500);
+  for (const Line& l : Lines(CurrentNetwork)) {
+    EXPECT_TRUE(l.edge);
+    EXPECT_NE(l.tail, l.head);
+  }
+
+  // Acyclic: upwards with alpha, downwards with beta, and by beta when both are 0.
+  struct Orientation {
+    double alpha, beta;
+    bool upwards;
+  } orientations[] = {{0.4, 0, true}, {0, 0.4, false}, {0, 0, true}, {0.3, 0.3, false}};
+  for (const Orientation& o : orientations) {
+    p = {.type = 3, .adding = 1, .maxVertices = 200, .maxLines = none, .initialVertices = 6,
+         .average = 2, .initialProbability = 0.3, .alpha = o.alpha, .beta = o.beta};
+    ASSERT_TRUE(RunScaleFreeGenerator(p));
+    EXPECT_LE(CurrentNetwork->dimen, 200);
+    for (const Line& l : Lines(CurrentNetwork)) EXPECT_EQ(l.tail < l.head, o.upwards);
+  }
+
+  // No endless redraws: one start vertex, or attachment always to the one stored tail.
+  p = {.type = 1, .adding = 1, .maxVertices = 50, .maxLines = none, .initialVertices = 1,
+       .average = 2, .initialProbability = 0.5, .alpha = 1, .beta = 0};
+  ASSERT_TRUE(RunScaleFreeGenerator(p));
+
+  // Every try outgrows its capacity.
+  ui.Clear();
+  const int32_t next = NextNetworkNumber;
+  p = {.type = 1, .adding = 1, .maxVertices = none, .maxLines = 5, .initialVertices = 10,
+       .average = 2, .initialProbability = 0.9, .alpha = 0.2, .beta = 0.2};
+  EXPECT_FALSE(RunScaleFreeGenerator(p));
+  EXPECT_EQ(ui.warnings.back(), "Generation not successful!");
+  EXPECT_EQ(NextNetworkNumber, next);
 }
 
 }  // namespace

@@ -89,6 +89,10 @@ const Scenario kScenarios[] = {
     {"AcyclicBipartite1", kStandardInputs, "40\n2.5\n15"},
     {"N2Mode1", kStandardInputs, "40\n2.5\n15"},
     {"EmptyNetwork1", kStandardInputs, "12"},
+    {"SmallWorld1", kStandardInputs, "30\n2\n0.3"},
+    {"Directed2", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25\n0"},
+    {"Undirected3", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25"},
+    {"Acyclic3", kStandardInputs, "0\n300\n2\n5\n0.2\n0.3\n0"},
     {"Undio1", kStandardInputs, "6"},
     {"Directed4", kStandardInputs, "5"},
 };
@@ -263,6 +267,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ShowFurtherSelectors();
       enter.Clear();
       SetTestSeeds({11, 22, 33, 44});
+      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
       StartLog("recorded.log");
       ReadInputs(InputsOf(name));
       std::istringstream answers(AnswersOf(name));
@@ -279,6 +284,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ResetGlobals();
       enter.Clear();
       SetTestSeeds({11, 22, 33, 44});
+      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
       StartLog("replayed.log");
       ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
           << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
