@@ -8,6 +8,7 @@
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/netops_commands.h"
 
 namespace omrex {
 namespace {
@@ -23,6 +24,8 @@ std::span<const CommandRecord> (*const kTables[])() = {
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
+    CopyCommands,
+    GeneratorCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();
