@@ -26,6 +26,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     HierarchyCommands,
     CopyCommands,
     GeneratorCommands,
+    TemporalCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();

@@ -50,5 +50,6 @@ bool AskCompleteNetwork(int32_t defaultN, bool directed);
 // The records of these commands.
 std::span<const CommandRecord> CopyCommands();
 std::span<const CommandRecord> GeneratorCommands();
+std::span<const CommandRecord> TemporalCommands();
 
 }  // namespace omrex

@@ -97,6 +97,15 @@ const Scenario kScenarios[] = {
     {"Acyclic3", kStandardInputs, "0\n300\n2\n5\n0.2\n0.3\n0"},
     {"Undio1", kStandardInputs, "6"},
     {"Directed4", kStandardInputs, "5"},
+    // Temporal networks: temporal.tim holds time records; Add Time Intervals takes c1.clu and
+    // c2.clu (the second selector) on acyclic.net.
+    {"ReadTimeEvents1", "", "%/temporal.tim"},
+    {"Save7", "temporal.tim", "%/written.tim"},
+    {"TimeintervalsdetermindebyPartitions1", "acyclic.net c1.clu c2.clu", "", true},
+    {"All17", "temporal.tim c1.clu", "1\n5\n2"},
+    {"OnlyDifferent1", "temporal.tim", "1\n6\n1"},
+    {"Interval1", "temporal.tim", "2\n3"},
+    {"Info7", "temporal.tim", "1\n5\n1"},  // replay takes the time range from the data
     // The Tools: the selections by cluster take s1.cls (1, 3, 5); the delimited files are
     // named in the save dialog ('%' stands for the scratch directory).
     {"NetworksselectedbyCluster1", "acyclic.net cycles.net v1.vec s1.cls"},
