@@ -9,6 +9,7 @@
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
 #include "netops/netops_commands.h"
+#include "netops/simplify.h"
 
 namespace omrex {
 namespace {
@@ -25,6 +26,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ClusterCommands,
     HierarchyCommands,
     CopyCommands,
+    SimplifyCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {
