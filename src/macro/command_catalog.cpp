@@ -8,6 +8,7 @@
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/line_removal.h"
 #include "netops/netops_commands.h"
 #include "netops/simplify.h"
 
@@ -27,6 +28,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     HierarchyCommands,
     CopyCommands,
     SimplifyCommands,
+    LineRemovalCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {
