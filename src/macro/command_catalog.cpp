@@ -29,6 +29,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     CopyCommands,
     SimplifyCommands,
     LineRemovalCommands,
+    GeneratorCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {
