@@ -8,7 +8,9 @@
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/line_removal.h"
 #include "netops/netops_commands.h"
+#include "netops/simplify.h"
 
 namespace omrex {
 namespace {
@@ -25,6 +27,8 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ClusterCommands,
     HierarchyCommands,
     CopyCommands,
+    SimplifyCommands,
+    LineRemovalCommands,
     GeneratorCommands,
     TemporalCommands,
 };

@@ -81,6 +81,19 @@ const Scenario kScenarios[] = {
     {"ExtractCluster1", "h2.hie", "Group A"},
     {"MakePermutation3", "h1.hie"},
     {"Hierarchy4", "h1.hie"},
+    // Loops, multiple arcs and edges, opposite arcs and an arc beside an edge.
+    {"Loops1", "multi.net"},
+    {"SumValues1", "multi.net"},
+    {"DonotSum1", "multi.net"},
+    {"Min1", "multi.net"},
+    {"Max2", "multi.net"},
+    {"SingleLine1", "multi.net"},
+    {"SumValues2", "multi.net"},
+    {"MinValue1", "multi.net"},
+    {"MaxValue1", "multi.net"},
+    // Opposite arcs without multiple lines.
+    {"MinValue2", "cycles.net"},
+    {"MaxValue2", "cycles.net"},
     {"VertexDegree1", kStandardInputs, "20\n1\n3|yes"},
     {"NoofLines1", kStandardInputs, "30\n60|yes"},
     {"General2", kStandardInputs, "40\n2.5"},
@@ -185,6 +198,8 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "DN1", "acyclic.net cycles.net", "N 2 DN1  (6)"},
     {'N', "NETNAME", "acyclic.net", "N 1 NETNAME Trade, B] &#269;"},
     {'N', "2MODE", "acyclic.net c3.clu", "N 1 2MODE 1 1"},
+    // Older logs spell the keyword of Bidirected Arcs -> Arc > Select Max Value so.
+    {'N', "BATOA", "cycles.net", "N 2 BATOA45MAX 1 (6)"},
     {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
     {'V', "WV", "v1.vec v2.vec", "V 1 WV \"%/out.vec\" 0 (6)"},
     {'V', "DV", "v1.vec v2.vec", "V 1 DV  (6)"},
@@ -231,6 +246,9 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("multi.net",
+              "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
+              "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
     WriteTemp("project.omx",
               "*Network Pair\n*Vertices 2\n*Arcs\n1 2 1\n\n"
               "*Partition Halves\n*Vertices 2\n1\n2\n\n");
