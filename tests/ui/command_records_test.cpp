@@ -79,6 +79,13 @@ const Scenario kScenarios[] = {
     {"ExtractCluster1", "h2.hie", "Group A"},
     {"MakePermutation3", "h1.hie"},
     {"Hierarchy4", "h1.hie"},
+    // Line values and a scalar (a vector of dimension 1).
+    {"NetworkScalar1", "acyclic.net s.vec"},
+    {"NetworkScalar2", "acyclic.net s.vec"},
+    {"SubtractNetworkScalar1", "acyclic.net s.vec"},
+    {"DivideNetworkScalar1", "acyclic.net s.vec"},
+    {"MinNetworkScalar1", "acyclic.net s.vec"},
+    {"MaxNetworkScalar1", "acyclic.net s.vec"},
 };
 
 const char* InputsOf(std::string_view item) {
