@@ -8,6 +8,7 @@
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/derived.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
 
@@ -28,6 +29,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     CopyCommands,
     LineValueCommands,
     LineValueInfoCommands,
+    DerivedNetworkCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {

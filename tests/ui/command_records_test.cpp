@@ -86,6 +86,15 @@ const Scenario kScenarios[] = {
     {"DivideNetworkScalar1", "acyclic.net s.vec"},
     {"MinNetworkScalar1", "acyclic.net s.vec"},
     {"MaxNetworkScalar1", "acyclic.net s.vec"},
+    // Normalize 1-Mode needs a loop at every vertex.
+    {"Geo1", "loops.net"},
+    {"Input20", "loops.net"},
+    {"Output21", "loops.net"},
+    {"Min2", "loops.net"},
+    {"Max3", "loops.net"},
+    {"MinDir1", "loops.net"},
+    {"MaxDir1", "loops.net"},
+    {"Defaultlabelspartition1", "cycles.net"},
 };
 
 const char* InputsOf(std::string_view item) {
@@ -188,6 +197,8 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("loops.net",
+              "*Vertices 3\n*Arcs\n1 1 2\n2 2 4\n3 3 1\n1 2 8\n2 3 3\n*Edges\n1 3 5\n");
     WriteTemp("project.omx",
               "*Network Pair\n*Vertices 2\n*Arcs\n1 2 1\n\n"
               "*Partition Halves\n*Vertices 2\n1\n2\n\n");
