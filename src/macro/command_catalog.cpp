@@ -11,6 +11,7 @@
 #include "netops/derived.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
+#include "netops/relations.h"
 
 namespace omrex {
 namespace {
@@ -30,6 +31,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     LineValueCommands,
     LineValueInfoCommands,
     DerivedNetworkCommands,
+    RelationCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {

@@ -95,6 +95,12 @@ const Scenario kScenarios[] = {
     {"MinDir1", "loops.net"},
     {"MaxDir1", "loops.net"},
     {"Defaultlabelspartition1", "cycles.net"},
+    // Relations 1 and 2 (cycles.net); the relation lists and the new number and label.
+    {"SelectNetwork1", "cycles.net", "1-2"},
+    {"RemoveallRelationsexcept1", "cycles.net", "2"},
+    {"CanonicalNumbering1", "cycles.net"},
+    {"ChangeRelationNumberLabel1", "cycles.net", "2\n5\nfriends"},
+    {"Generate3ModeNetwork1", "cycles.net"},
 };
 
 const char* InputsOf(std::string_view item) {
