@@ -221,6 +221,20 @@ TEST_F(LineValuesTest, LoggedConstantsReplayToTheSameValues) {
   }
 }
 
+// With the scientific format small constants show in exponent form: 8 digits in labels,
+// 14 in log lines.
+TEST_F(LineValuesTest, ScientificFormatOfConstants) {
+  Options().ScientificFormat = true;
+  kaz N = WithValues({3});
+  ASSERT_TRUE(MultiplyLineValues(N, 0, 0.00001));
+  EXPECT_EQ(N->vsebina, "1. Multiplying line values of N1 by 1.0000000E-5 (3)");
+  EXPECT_EQ(LastLogLine(), "N 1 MULLINVAL 1 by 1.0000000000000E-5 0 (3)");
+  ASSERT_TRUE(Replay(LastLogLine()));
+  EXPECT_DOUBLE_EQ(Values(N)[0], 3e-10);
+  ASSERT_TRUE(AddToLineValues(N, 0, 2.5));
+  EXPECT_EQ(LastLogLine(), "N 1 ADDLINVAL 1 2.5000 0 (3)");
+}
+
 TEST_F(LineValuesTest, ReplayReadsSignedConstantsWithOrWithoutTheWordAndTheCopyDigit) {
   kaz N = WithValues({1, 2}, 2);
   ASSERT_TRUE(Replay("N 2 ADDLINVAL 2 -1.5 0 (10)"));
