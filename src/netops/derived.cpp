@@ -19,16 +19,12 @@ std::vector<uint8_t> SourceSinkNeeds(const net1& N) {
   return needs;
 }
 
-std::vector<std::pair<int32_t, int32_t>> SiblingPairs(const net1& N, bool out) {
-  std::vector<std::pair<int32_t, int32_t>> pairs;
+int64_t SiblingPairCount(const net1& N, bool out) {
   const auto index = Adjacency(N);
-  const uint8_t mode = out ? ModeOut : ModeIn;
-  std::vector<int32_t> ends;
+  int64_t pairs = 0;
   for (int32_t v = 1; v <= N.dimen; ++v) {
-    ends.clear();
-    index->forEach(v, mode, [&](const AdjacencyEntry& e) { ends.push_back(e.other()); });
-    for (size_t r = 0; r < ends.size(); ++r)
-      for (size_t s = r + 1; s < ends.size(); ++s) pairs.emplace_back(ends[r], ends[s]);
+    const int64_t d = index->degree(v, out ? ModeOut : ModeIn);
+    pairs += d * (d - 1) / 2;
   }
   return pairs;
 }

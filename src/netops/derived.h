@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/core/adjacency_index.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -26,10 +27,22 @@ inline constexpr uint8_t kNeedsSinkArc = 2;
 std::vector<uint8_t> SourceSinkNeeds(const net1& N);
 
 // The pairs of other ends of the lines at each vertex v = 1..n that leave v (out true: arcs
-// from v and edges) or enter it (arcs into v and edges): for the lines r before s in the
-// ring order of v (newest first), the pair (other end of r, other end of s). Quadratic in
-// the degrees, as its result.
-std::vector<std::pair<int32_t, int32_t>> SiblingPairs(const net1& N, bool out);
+// from v and edges) or enter it (arcs into v and edges): f(other end of r, other end of s)
+// for the lines r before s in the ring order of v (newest first). Quadratic in the
+// degrees, as its result; SiblingPairCount tells how many pairs come, in linear time.
+template <class F>
+void ForEachSiblingPair(const net1& N, bool out, F&& f) {
+  const auto index = Adjacency(N);
+  const uint8_t mode = out ? ModeOut : ModeIn;
+  std::vector<int32_t> ends;
+  for (int32_t v = 1; v <= N.dimen; ++v) {
+    ends.clear();
+    index->forEach(v, mode, [&](const AdjacencyEntry& e) { ends.push_back(e.other()); });
+    for (size_t r = 0; r < ends.size(); ++r)
+      for (size_t s = r + 1; s < ends.size(); ++s) f(ends[r], ends[s]);
+  }
+}
+int64_t SiblingPairCount(const net1& N, bool out);
 
 // The loop values of the vertices: d[v] the value of the loop that the network ring, read
 // from its last line and then from its first, gives last (0 without a loop). defining
@@ -57,7 +70,9 @@ bool NetworkToValueMatrix(const net1& N, int32_t size, std::vector<double>& M);
 // and the result is false.
 bool AddSourceAndSink(kaz& N, double value);
 // Add > Sibling Edges > Input (input true, ADDSIBL1) / Output (ADDSIBL0): a copy with an
-// edge of value 1 between every two ends of lines leaving (entering) a common vertex.
+// edge of value 1 between every two ends of lines leaving (entering) a common vertex. When
+// the edges would be more than a network can hold, nothing is made and std::bad_alloc is
+// thrown before the copy (the command frame reports it).
 bool AddSiblingEdges(kaz& N, bool input);
 // Normalize 1-Mode (NORM12), type 1 Geo, 2 Input, 3 Output, 4 Min, 5 Max, 6 MinDir, 7
 // MaxDir: a copy whose line values are divided by the loop values of their ends. False,

@@ -2,6 +2,7 @@
 // Normalize 1-Mode, Add > Vertex Labels > Default and Create Partition > Default Labels
 // Partition.
 #include <cmath>
+#include <new>
 
 #include "model/commands/network_command.h"
 #include "model/commands/vector_ops.h"
@@ -287,9 +288,12 @@ bool AddSourceAndSink(kaz& N, double value) {
 
 bool AddSiblingEdges(kaz& N, bool input) {
   if (!N) return false;
+  // More lines than a network holds: refused before anything is made.
+  if (CountLines(N) + SiblingPairCount(*N, input) > LinePool::kMaxSlots) throw std::bad_alloc();
   NetworkCommand c(N, "Adding Sibling Edges", true);
-  for (const auto& [r, s] : SiblingPairs(*c.SourceNetwork(), input))
+  ForEachSiblingPair(*c.SourceNetwork(), input, [&](int32_t r, int32_t s) {
     AddLine(N, LineSpec{.from = r, .to = s, .mark = 1, .relation = 1, .value = 1.0, .edge = true});
+  });
   c.Label(std::string(input ? "Input" : "Output") + " Sibling edges added to N");
   c.Log(input ? "ADDSIBL1" : "ADDSIBL0");
   return c.End();

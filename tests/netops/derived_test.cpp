@@ -94,6 +94,22 @@ TEST_F(DerivedTest, SiblingEdgesJoinTheOtherEndsOfEveryPair) {
             (std::vector<Seen>{{2, 3, true, 1, 1, ""}, {2, 2, true, 1, 1, ""}, {2, 3, true, 1, 1, ""}}));
 }
 
+// A star of 70000 arcs has about 2.4e9 pairs of leaves, more lines than a network holds:
+// refused at once, before any copy is made.
+TEST_F(DerivedTest, TooManySiblingEdgesAreRefusedBeforeTheCopy) {
+  kaz N = Build(70001);
+  for (int32_t v = 2; v <= 70001; ++v) Add(N, {1, v});
+  EXPECT_EQ(SiblingPairCount(*N, true), int64_t{70000} * 69999 / 2);
+  EXPECT_EQ(SiblingPairCount(*N, false), 0);
+  const int32_t next = NextNetworkNumber;
+  EXPECT_FALSE(RunCommandFrame([&] { return AddSiblingEdges(N, true); }, "Not enough memory!"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Not enough memory!"});
+  EXPECT_EQ(NextNetworkNumber, next);
+  EXPECT_EQ(ListLength(NetworkList), 1);
+  ASSERT_TRUE(AddSiblingEdges(N, false));  // no vertex has two lines in
+  EXPECT_EQ(CountLines(N), 70000);
+}
+
 TEST_F(DerivedTest, SiblingReplayReadsTheModeFromTheKeyword) {
   BuildWith(3, {{1, 2}, {1, 3}});
   ASSERT_TRUE(Replay("N 2 ADDSIBL1 1 (3)"));
