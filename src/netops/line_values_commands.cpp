@@ -1,9 +1,6 @@
 // Network > Create New Network > Transform > Line Values, Add > Line Labels as Line Values,
 // Signed Network > Set All Positive Line Values to 1, Negative to -1, and Operations >
 // Network + Scalar > Line Values.
-#include <array>
-#include <cmath>
-
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

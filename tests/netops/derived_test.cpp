@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "model/commands/partition_ops.h"
 #include "model/text/text_routines.h"
 #include "netops/derived.h"
 #include "netops_test_support.h"
@@ -265,14 +264,13 @@ TEST_F(DerivedTest, DefaultLabelsPartitionMarksTheNamedVertices) {
 }
 
 TEST_F(DerivedTest, DefaultLabelsPartitionReplayTakesADimensionSource) {
-  kaz N = Build(3);
+  Build(3);
   NewPartition(PermutationList, CurrentPermutation, 7, false);
   ASSERT_TRUE(Replay("C 4 DEFAULTVERTPART 1 P (7)"));
   EXPECT_EQ(CurrentPartition->dimen, 7);
   ASSERT_TRUE(Replay("C 4 DEFAULTVERTPART 1 4 (4)"));
   EXPECT_EQ(CurrentPartition->dimen, 4);
   EXPECT_FALSE(Replay("C 4 DEFAULTVERTPART 1 2 (2)"));
-  (void)N;
 }
 
 TEST_F(DerivedTest, ValueMatrixAddsArcsAndBothDirectionsOfEdges) {

@@ -1,7 +1,6 @@
 #include <cmath>
 #include <random>
 
-#include "model/core/random.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
 #include "netops/line_values.h"
@@ -408,7 +407,7 @@ TEST_F(LineValuesTest, RecodingByDividingValues) {
                 "       5  100.0000",
                 std::string(99, '-'),
                 "  Total                                                        5    100.0000"}));
-  (void)N;
+  EXPECT_EQ(Values(N), (std::vector<double>{1, 2, 3, 5, 6}));  // the source is untouched
 }
 
 TEST_F(LineValuesTest, RecodeAnsweredNoChangesNothingAndLargeNetworksMayRecodeInPlace) {
