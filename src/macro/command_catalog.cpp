@@ -32,6 +32,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     LineValueInfoCommands,
     DerivedNetworkCommands,
     RelationCommands,
+    GeneratorCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "model/commands/network_command.h"
-#include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_frame.h"
@@ -33,7 +32,7 @@ struct SourceSinkLog {
 
 std::string SourceSinkLog::Format() const {
   return NetworkLogLine(result, "ADDSS", source,
-                        Params(LogRealText(RealStr(value, 0, 3), value)), dimension);
+                        Params(LogReal(value, 3)), dimension);
 }
 bool SourceSinkLog::Parse(MacroLine& line, SourceSinkLog& out) {
   out.result = line.RecordedNumber();

@@ -76,8 +76,9 @@ std::string LabelConstant(double x) { return FormatReal(0, 4, 8, x, 0.0001); }
 // The constant of a log line: as labels show it in 14 digits, or in more digits when
 // that would not read back to x.
 std::string LoggedConstant(LineValueOp op, double x) {
-  if (op == LineValueOp::Power) return LogRealText(RealStr(x, 0, 4), x);
-  return LogRealText(FormatReal(0, 4, 14, x, 0.0001), x);
+  if (op == LineValueOp::Power) return LogReal(x, 4);
+  const std::string shown = FormatReal(0, 4, 14, x, 0.0001);
+  return shown == RealStr(x, 0, 4) ? LogReal(x, 4) : LogRealText(shown, x);
 }
 
 std::string CopyDigit(int32_t copy) { return copy == 1 ? "1" : "0"; }

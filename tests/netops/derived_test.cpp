@@ -62,7 +62,7 @@ TEST_F(DerivedTest, SourceAndSinkReplayKeepsTheSignAndReportsARefusal) {
   EXPECT_EQ(Lines(CurrentNetwork)[2].value, -1);
   EXPECT_EQ(LastLogLine(), "N 3 ADDSS 2 [-1.000]  (5)");
   ASSERT_TRUE(Replay("N 3 ADDSS 2 [0.00001]  (5)"));
-  EXPECT_EQ(LastLogLine(), "N 4 ADDSS 2 [1e-05]  (5)");
+  EXPECT_EQ(LastLogLine(), "N 4 ADDSS 2 [0.00001]  (5)");
 
   BuildWith(2, {{1, 2}, {2, 1}});
   EXPECT_FALSE(Replay("N 6 ADDSS 5 [1.000]  (2)"));

@@ -195,7 +195,7 @@ TEST_F(LineValuesTest, LoggedConstantsReplayToTheSameValues) {
   };
   const Case cases[] = {
       {[](kaz& N) { return MultiplyLineValues(N, 1, 0.00001); },
-       "N 2 MULLINVAL 1 by 1e-05 1 (3)"},
+       "N 2 MULLINVAL 1 by 0.00001 1 (3)"},
       {[](kaz& N) { return AddToLineValues(N, 1, 1.0 / 3.0); },
        "N 2 ADDLINVAL 1 0.3333333333333333 1 (3)"},
       {[](kaz& N) { return PowerLineValues(N, 1, 0.25); }, "N 2 POWERLINVAL 1 to 0.2500 1 (3)"},

@@ -326,13 +326,13 @@ TEST_F(RelationsTest, ThreeModeNetworkRefusals) {
 }
 
 TEST_F(RelationsTest, ReplayOfRelationListsWithAQuestionMark) {
-  kaz N = WithRelations({1, 2}, 4);
+  WithRelations({1, 2}, 4);
   // An exact replay hands the list over as it stands.
   ASSERT_TRUE(Replay("N 4 MULTSELR 4 [?] (9)"));
   EXPECT_EQ(LastLogLine(), "N 4 MULTSELR 4 [?] (4)");
   EXPECT_TRUE(ui.questions.empty());
 
-  N = WithRelations({1, 2, 3}, 5);
+  WithRelations({1, 2, 3}, 5);
   PlayingMacro = true;
   ui.Answer("2 3");
   ASSERT_TRUE(Replay("N 6 MULTEXTR 5 [?] (4)"));

@@ -101,6 +101,22 @@ const Scenario kScenarios[] = {
     {"CanonicalNumbering1", "cycles.net"},
     {"ChangeRelationNumberLabel1", "cycles.net", "2\n5\nfriends"},
     {"Generate3ModeNetwork1", "cycles.net"},
+    {"VertexDegree1", kStandardInputs, "20\n1\n3|yes"},
+    {"NoofLines1", kStandardInputs, "30\n60|yes"},
+    {"General2", kStandardInputs, "40\n2.5"},
+    {"General3", kStandardInputs, "40\n2.5"},
+    {"Acyclic2", kStandardInputs, "40\n2.5"},
+    {"Bipartite1", kStandardInputs, "40\n2.5\n15"},
+    {"Bipartite2", kStandardInputs, "40\n2.5\n15"},
+    {"AcyclicBipartite1", kStandardInputs, "40\n2.5\n15"},
+    {"N2Mode1", kStandardInputs, "40\n2.5\n15"},
+    {"EmptyNetwork1", kStandardInputs, "12"},
+    {"SmallWorld1", kStandardInputs, "30\n2\n0.3"},
+    {"Directed2", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25\n0"},
+    {"Undirected3", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25"},
+    {"Acyclic3", kStandardInputs, "0\n300\n2\n5\n0.2\n0.3\n0"},
+    {"Undio1", kStandardInputs, "6"},
+    {"Directed4", kStandardInputs, "5"},
 };
 
 const char* InputsOf(std::string_view item) {
@@ -149,6 +165,8 @@ const ReplayScenario kReplayScenarios[] = {
     {'C', "MAKEIDPAR", "p1.per", "C 1 MAKEIDPAR 1 (6)"},
     {'C', "EXPANDID2PART", "p3.per", "C 1 EXPANDID2PART 1 8 (8)"},
     {'N', "INFOMULNET", "cycles.net", "N 1 INFOMULNET 1 0 (6)"},
+    {'N', "RNDNF", "", "N 1 RNDNF [0,3] (12)"},
+    {'N', "RNDNFF", "acyclic.net", "N 2 RNDNFF [20] (N)"},
     {'N', "RDN", "", "N 1 RDN \"%/cycles.net\" (6)"},
     {'N', "WN", "acyclic.net", "N 1 WN \"%/out.net\" 0 (6)"},
     {'N', "RDOMX", "c1.clu", "N 9999 RDOMX \"%/project.omx\""},
@@ -273,6 +291,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ShowFurtherSelectors();
       enter.Clear();
       SetTestSeeds({11, 22, 33, 44});
+      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
       StartLog("recorded.log");
       ReadInputs(InputsOf(name));
       std::istringstream answers(AnswersOf(name));
@@ -289,6 +308,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ResetGlobals();
       enter.Clear();
       SetTestSeeds({11, 22, 33, 44});
+      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
       StartLog("replayed.log");
       ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
           << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
@@ -326,6 +346,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     WriteSessionLog(line);
     ResetGlobals();
     StartLog("first.log");
+    SetTestSeeds({11, 22, 33, 44});  // random generators draw the same in both replays
     ASSERT_TRUE(PlayMacroFile(TempPath("sample.log"), false))
         << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
     const std::string firstState = StateText();
@@ -338,6 +359,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     ResetGlobals();
     enter.Clear();
     StartLog("second.log");
+    SetTestSeeds({11, 22, 33, 44});
     ASSERT_TRUE(PlayMacroFile(TempPath("first.log"), false))
         << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
     EXPECT_EQ(StateText(), firstState);
