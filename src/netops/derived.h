@@ -71,8 +71,8 @@ bool NetworkToValueMatrix(const net1& N, int32_t size, std::vector<double>& M);
 bool AddSourceAndSink(kaz& N, double value);
 // Add > Sibling Edges > Input (input true, ADDSIBL1) / Output (ADDSIBL0): a copy with an
 // edge of value 1 between every two ends of lines leaving (entering) a common vertex. When
-// the edges would be more than a network can hold, nothing is made and std::bad_alloc is
-// thrown before the copy (the command frame reports it).
+// the lines would be more than a network or the memory can hold, the warning "Not enough
+// memory for <k> lines!" comes before anything is made.
 bool AddSiblingEdges(kaz& N, bool input);
 // Normalize 1-Mode (NORM12), type 1 Geo, 2 Input, 3 Output, 4 Min, 5 Max, 6 MinDir, 7
 // MaxDir: a copy whose line values are divided by the loop values of their ends. False,

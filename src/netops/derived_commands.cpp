@@ -2,7 +2,6 @@
 // Normalize 1-Mode, Add > Vertex Labels > Default and Create Partition > Default Labels
 // Partition.
 #include <cmath>
-#include <new>
 
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
@@ -13,6 +12,7 @@
 #include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"
 #include "netops/derived.h"
+#include "netops/generators.h"
 
 namespace omrex {
 namespace {
@@ -287,8 +287,12 @@ bool AddSourceAndSink(kaz& N, double value) {
 
 bool AddSiblingEdges(kaz& N, bool input) {
   if (!N) return false;
-  // More lines than a network holds: refused before anything is made.
-  if (CountLines(N) + SiblingPairCount(*N, input) > LinePool::kMaxSlots) throw std::bad_alloc();
+  // The pairs grow with the squares of the degrees: too many lines are refused at once.
+  const int64_t total = CountLines(N) + SiblingPairCount(*N, input);
+  if (total > LinePool::kMaxSlots || !LinesFitInMemory(static_cast<long double>(total))) {
+    ShowWarning("Not enough memory for " + Int64Str(total) + " lines!");
+    return false;
+  }
   NetworkCommand c(N, "Adding Sibling Edges", true);
   ForEachSiblingPair(*c.SourceNetwork(), input, [&](int32_t r, int32_t s) {
     AddLine(N, LineSpec{.from = r, .to = s, .mark = 1, .relation = 1, .value = 1.0, .edge = true});

@@ -10,6 +10,7 @@
 #include "model/session/report.h"
 #include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"
+#include "netops/generators.h"
 #include "netops/relations.h"
 
 namespace omrex {
@@ -613,6 +614,11 @@ bool MultiRelationTo3ModeNetwork(kaz& N) {
   if (size > MissingValue - 2) {
     ShowWarning("Largest relation number " + IntStr(static_cast<int32_t>(R)) +
                 " too large for a 3-Mode Network! Use Canonical Numbering first.");
+    return false;
+  }
+  const int64_t lineCount = 3 * CountLines(source);
+  if (lineCount > LinePool::kMaxSlots || !LinesFitInMemory(static_cast<long double>(lineCount))) {
+    ShowWarning("Not enough memory for " + Int64Str(lineCount) + " lines!");
     return false;
   }
   NetworkCommand c(N, "Transforming multirelational network to 3-Mode network", false);

@@ -101,8 +101,8 @@ TEST_F(DerivedTest, TooManySiblingEdgesAreRefusedBeforeTheCopy) {
   EXPECT_EQ(SiblingPairCount(*N, true), int64_t{70000} * 69999 / 2);
   EXPECT_EQ(SiblingPairCount(*N, false), 0);
   const int32_t next = NextNetworkNumber;
-  EXPECT_FALSE(RunCommandFrame([&] { return AddSiblingEdges(N, true); }, "Not enough memory!"));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Not enough memory!"});
+  EXPECT_FALSE(AddSiblingEdges(N, true));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Not enough memory for 2450035000 lines!"});
   EXPECT_EQ(NextNetworkNumber, next);
   EXPECT_EQ(ListLength(NetworkList), 1);
   ASSERT_TRUE(AddSiblingEdges(N, false));  // no vertex has two lines in
