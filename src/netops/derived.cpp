@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/core/adjacency_index.h"
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
 
 namespace omrex {
@@ -54,6 +55,8 @@ bool NetworkToValueMatrix(const net1& N, int32_t size, std::vector<double>& M) {
   if (size < N.dimen || size < 0) return false;
   const int64_t n = size;
   if (n * n > MaxValueMatrixEntries) return false;
+  const int64_t available = AvailableMemory();
+  if (available >= 0 && n * n * static_cast<int64_t>(sizeof(double)) > available) return false;
   M.assign(static_cast<size_t>(n * n) + 1, 0.0);
   auto at = [&](int32_t row, int32_t column) -> double& {
     return M[static_cast<size_t>((row - 1) * n + column)];

@@ -57,8 +57,8 @@ LoopValues ComputeLoopValues(const net1& N);
 // The n x n value matrix of N in row order: M[(row - 1) * size + column] for 1-based row
 // and column (M[0] unused), every line's value added at (tail, head), an edge's at both
 // (i, j) and (j, i), so an edge loop twice at (i, i); rows and columns beyond N.dimen stay 0.
-// False, with M untouched, when size < N.dimen or the size * size entries exceed
-// MaxValueMatrixEntries; the caller reports it.
+// False, with M untouched, when size < N.dimen, or the size * size entries exceed
+// MaxValueMatrixEntries or the memory still available; the caller reports it.
 inline constexpr int64_t MaxValueMatrixEntries = int64_t{1} << 31;
 bool NetworkToValueMatrix(const net1& N, int32_t size, std::vector<double>& M);
 
