@@ -11,6 +11,9 @@
 #include "netops/line_removal.h"
 #include "netops/netops_commands.h"
 #include "netops/simplify.h"
+#include "netops/derived.h"
+#include "netops/line_values.h"
+#include "netops/relations.h"
 
 namespace omrex {
 namespace {
@@ -29,6 +32,10 @@ std::span<const CommandRecord> (*const kTables[])() = {
     CopyCommands,
     SimplifyCommands,
     LineRemovalCommands,
+    LineValueCommands,
+    LineValueInfoCommands,
+    DerivedNetworkCommands,
+    RelationCommands,
     GeneratorCommands,
     TemporalCommands,
 };

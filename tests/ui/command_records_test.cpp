@@ -94,6 +94,28 @@ const Scenario kScenarios[] = {
     // Opposite arcs without multiple lines.
     {"MinValue2", "cycles.net"},
     {"MaxValue2", "cycles.net"},
+    // Line values and a scalar (a vector of dimension 1).
+    {"NetworkScalar1", "acyclic.net s.vec"},
+    {"NetworkScalar2", "acyclic.net s.vec"},
+    {"SubtractNetworkScalar1", "acyclic.net s.vec"},
+    {"DivideNetworkScalar1", "acyclic.net s.vec"},
+    {"MinNetworkScalar1", "acyclic.net s.vec"},
+    {"MaxNetworkScalar1", "acyclic.net s.vec"},
+    // Normalize 1-Mode needs a loop at every vertex.
+    {"Geo1", "loops.net"},
+    {"Input20", "loops.net"},
+    {"Output21", "loops.net"},
+    {"Min2", "loops.net"},
+    {"Max3", "loops.net"},
+    {"MinDir1", "loops.net"},
+    {"MaxDir1", "loops.net"},
+    {"Defaultlabelspartition1", "cycles.net"},
+    // Relations 1 and 2 (cycles.net); the relation lists and the new number and label.
+    {"SelectNetwork1", "cycles.net", "1-2"},
+    {"RemoveallRelationsexcept1", "cycles.net", "2"},
+    {"CanonicalNumbering1", "cycles.net"},
+    {"ChangeRelationNumberLabel1", "cycles.net", "2\n5\nfriends"},
+    {"Generate3ModeNetwork1", "cycles.net"},
     {"VertexDegree1", kStandardInputs, "20\n1\n3|yes"},
     {"NoofLines1", kStandardInputs, "30\n60|yes"},
     {"General2", kStandardInputs, "40\n2.5"},
@@ -249,6 +271,8 @@ class CommandRecordsTest : public MacroTest {
     WriteTemp("multi.net",
               "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
               "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
+    WriteTemp("loops.net",
+              "*Vertices 3\n*Arcs\n1 1 2\n2 2 4\n3 3 1\n1 2 8\n2 3 3\n*Edges\n1 3 5\n");
     WriteTemp("project.omx",
               "*Network Pair\n*Vertices 2\n*Arcs\n1 2 1\n\n"
               "*Partition Halves\n*Vertices 2\n1\n2\n\n");
