@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
@@ -23,6 +24,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
+    DrawCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {
