@@ -3,6 +3,8 @@
 #include "draw/draw_commands.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -15,6 +17,7 @@
 #include "model/files/network_writer.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
+#include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -254,6 +257,53 @@ void RelationsItem() {
 void SizeItem(const std::string& prompt, double& value) {
   AskSize("Input", prompt, value);
   R();
+}
+
+// The name with ext appended when none of its fourth-, third- and second-last characters
+// is a full stop.
+std::string WithExtension(const std::string& name, const std::string& ext) {
+  const size_t len = name.size();
+  for (size_t back = 2; back <= 4; ++back)
+    if (len >= back && name[len - back] == '.') return name;
+  return name + ext;
+}
+
+void NoteExportDir(const std::string& file) {
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (!folder.empty()) ExportDir = folder.string();
+}
+
+// True when the file can be made (tried up to 1000 times); a file made only for the test
+// is removed again, so that a picture that is not written leaves nothing behind.
+bool WriteTest(const std::string& file) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(file, ec);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    if (std::FILE* f = std::fopen(file.c_str(), "ab")) {
+      std::fclose(f);
+      if (!existed) std::filesystem::remove(file, ec);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Export > JPEG > Run and Export > Bitmap: the picture of the drawing in a file.
+void PictureItem(bool jpeg) {
+  const std::string chosen =
+      UI().ChooseSaveFile("Save", jpeg ? "JPG/JPEG files (*.jpg)|*.jpg" : "Windows bitmap (*.bmp)|*.bmp",
+                          ExportDir, jpeg ? "jpg" : "bmp");
+  if (chosen.empty()) return;
+  NoteExportDir(chosen);
+  DrawState& s = St();
+  s.PictureFileName = WithExtension(chosen, jpeg ? ".jpg" : ".bmp");
+  if (!WriteTest(s.PictureFileName)) {
+    bool ok = true;
+    FailWithWarning("It is not possible to write to file " + s.PictureFileName, ok);
+    s.PictureFileName.clear();
+  }
+  DrawNetwork(s.MarkVerticesUsing, false);
+  s.PictureFileName.clear();
 }
 
 using Action = std::function<void()>;
@@ -506,6 +556,18 @@ const std::map<std::string_view, Action>& Actions() {
         Opt().CompressionQuality1Tag = q;
     };
     a["GreyScale2"] = Toggle(&DrawOptions::GreyScale2, false);
+    a["Run2"] = [] { PictureItem(true); };
+    a["Bitmap1"] = [] { PictureItem(false); };
+
+    // The project file of Append.
+    a["Selectfile1"] = [] {
+      const std::string chosen =
+          UI().ChooseSaveFile("Select File", "Omrex Project Files (*.omx)|*.omx", ExportDir, "omx");
+      if (chosen.empty()) return;
+      Opt().AppendtoProjectFile1Hint = WithExtension(chosen, ".omx");
+      NoteExportDir(chosen);
+    };
+    a["Append1"] = [] { AppendNetworkToProjectFile(Opt().AppendtoProjectFile1Hint, true); };
     return a;
   }();
   return actions;

@@ -17,6 +17,14 @@
 #include "model/text/text_routines.h"
 
 namespace omrex {
+
+struct VertexCache {
+  enum : uint8_t { Visible = 1, Triangle = 2, Empty = 4 };
+  std::vector<int> px, py;         // pixel centres
+  std::vector<double> base, sx, sy;  // VertexBaseSize along x; VertexSize along x and y
+  std::vector<uint8_t> flags;
+};
+
 namespace {
 
 DrawWindowHost* gHost = nullptr;
@@ -161,9 +169,18 @@ bool KindDrawn(const DrawScene& s, const lines& l) {
 }
 
 bool VisibleEnd(const DrawScene& s, const lines& l) {
+  if (s.cache)
+    return ((s.cache->flags[static_cast<size_t>(l.i)] | s.cache->flags[static_cast<size_t>(l.j)]) &
+            VertexCache::Visible) != 0;
   const datav* a = VertexData(*s.network, l.i);
   const datav* b = VertexData(*s.network, l.j);
   return (a && a->x <= 1.0) || (b && b->x <= 1.0);
+}
+
+// The pixel centre of vertex v.
+PixelPoint Centre(const DrawScene& s, const datav& d, int32_t v) {
+  if (s.cache) return {s.cache->px[static_cast<size_t>(v)], s.cache->py[static_cast<size_t>(v)]};
+  return {s.mapping.ScreenX(d.x), s.mapping.ScreenY(d.y)};
 }
 
 // The text of a line label from the description: the field after " l ", or after a tab,
@@ -180,12 +197,11 @@ std::string LineLabelText(std::string_view desc) {
 
 void DrawLineLabel(Canvas& canvas, const DrawScene& s, const lines& l, const std::string& text,
                    bool opaque) {
-  const ViewMapping& m = s.mapping;
   const datav* a = VertexData(*s.network, l.i);
   const datav* b = VertexData(*s.network, l.j);
   if (!a || !b) return;
-  const double xi = m.ScreenX(a->x), yi = m.ScreenY(a->y);
-  const double xj = m.ScreenX(b->x), yj = m.ScreenY(b->y);
+  const PixelPoint ci = Centre(s, *a, l.i), cj = Centre(s, *b, l.j);
+  const double xi = ci.x, yi = ci.y, xj = cj.x, yj = cj.y;
   const double spacing = s.state->DrawFontSize * (canvas.PixelsPerInch() / 72.0 + 0.15);
   int k = 0;
   for (std::string_view piece : LabelPieces(text)) {
@@ -381,6 +397,7 @@ DrawScene CurrentScene(int width, int height) {
 }
 
 double VertexBaseSize(const DrawScene& s, int32_t v, int axis) {
+  if (s.cache && axis == 0) return s.cache->base[static_cast<size_t>(v)];
   const DrawState& st = *s.state;
   double size = st.DrawVertexSize;
   const size_t vi = static_cast<size_t>(v);
@@ -398,6 +415,7 @@ double VertexBaseSize(const DrawScene& s, int32_t v, int axis) {
 }
 
 double VertexSize(const DrawScene& s, int32_t v, int axis) {
+  if (s.cache) return (axis == 0 ? s.cache->sx : s.cache->sy)[static_cast<size_t>(v)];
   double size = VertexBaseSize(s, v, axis);
   if (s.options->Realsizes1) {
     const std::string_view desc = Description(*s.network, v);
@@ -540,17 +558,23 @@ void DrawLine(Canvas& canvas, const DrawScene& s, const lines& l, uint8_t labelM
   }
   if (o.Dreaattachedlines1 && (ri == 0.0 || rj == 0.0)) return;
   auto adjust = [&](int32_t v, double& r) {
-    const std::string_view desc = Description(*s.network, v);
-    if (Contains(desc, "triangle"))
+    uint8_t flags = 0;
+    if (s.cache) {
+      flags = s.cache->flags[static_cast<size_t>(v)];
+    } else {
+      const std::string_view desc = Description(*s.network, v);
+      if (Contains(desc, "triangle")) flags |= VertexCache::Triangle;
+      if (Contains(desc, "empty")) flags |= VertexCache::Empty;
+    }
+    if (flags & VertexCache::Triangle)
       r /= 2.5;
-    else if (Contains(desc, "empty"))
+    else if (flags & VertexCache::Empty)
       r = 0;
   };
   adjust(l.i, ri);
   adjust(l.j, rj);
-  const ViewMapping& m = s.mapping;
-  DrawClippedSegment(canvas, m.ScreenX(a->x), m.ScreenY(a->y), ri, m.ScreenX(b->x),
-                     m.ScreenY(b->y), rj);
+  const PixelPoint ca = Centre(s, *a, l.i), cb = Centre(s, *b, l.j);
+  DrawClippedSegment(canvas, ca.x, ca.y, ri, cb.x, cb.y, rj);
 }
 
 void DrawArrowHead(Canvas& canvas, const DrawScene& s, const lines& l, int32_t tail, int32_t head,
@@ -570,9 +594,8 @@ void DrawArrowHead(Canvas& canvas, const DrawScene& s, const lines& l, int32_t t
   canvas.SetBrush(colour);
   const double q = o.DifferentWidths2 ? std::fabs(l.val) * st.DrawArrowSize : st.DrawArrowSize;
   const int rq = RoundPixel(q);
-  const ViewMapping& m = s.mapping;
-  const int xu = m.ScreenX(du->x), yu = m.ScreenY(du->y);
-  const int xw = m.ScreenX(dw->x), yw = m.ScreenY(dw->y);
+  const PixelPoint cu = Centre(s, *du, tail), cw = Centre(s, *dw, head);
+  const int xu = cu.x, yu = cu.y, xw = cw.x, yw = cw.y;
   const int Ru = RoundPixel(std::max(syu + 1, sxu + 1));
   const int Rw = RoundPixel(std::max(syw + 1, sxw + 1));
   int B = Rw;
@@ -658,13 +681,49 @@ void DrawMoveGrid(Canvas& canvas, const DrawScene& s) {
 
 // ---------------------------------------------------------------- the pass
 
-void PaintScene(Canvas& canvas, const DrawScene& s, uint8_t labelMode,
+namespace {
+
+std::shared_ptr<const VertexCache> BuildCache(const DrawScene& s) {
+  auto c = std::make_shared<VertexCache>();
+  const int32_t n = s.network->dimen;
+  const size_t size = static_cast<size_t>(n) + 1;
+  c->px.assign(size, 0);
+  c->py.assign(size, 0);
+  c->base.assign(size, 0.0);
+  c->sx.assign(size, 0.0);
+  c->sy.assign(size, 0.0);
+  c->flags.assign(size, 0);
+  for (int32_t v = 1; v <= n; ++v) {
+    const datav* d = VertexData(*s.network, v);
+    if (!d) continue;
+    const size_t k = static_cast<size_t>(v);
+    c->px[k] = s.mapping.ScreenX(d->x);
+    c->py[k] = s.mapping.ScreenY(d->y);
+    c->base[k] = VertexBaseSize(s, v, 0);
+    c->sx[k] = VertexSize(s, v, 0);
+    c->sy[k] = VertexSize(s, v, 1);
+    uint8_t f = d->x <= 1.0 ? VertexCache::Visible : 0;
+    if (d->opis) {
+      if (Contains(*d->opis, "triangle")) f |= VertexCache::Triangle;
+      if (Contains(*d->opis, "empty")) f |= VertexCache::Empty;
+    }
+    c->flags[k] = f;
+  }
+  return c;
+}
+
+}  // namespace
+
+void PaintScene(Canvas& canvas, const DrawScene& scene, uint8_t labelMode,
                 const std::function<void()>& refresh) {
   DrawState& st = Drawing();
   canvas.SetPen({st.DrawBackGroundColor, 1, PenStyle::Solid});
   canvas.SetBrush(st.DrawBackGroundColor);
   canvas.FillRect({0, 0}, {canvas.Width(), canvas.Height()});
-  if (!s.network) return;
+  if (!scene.network) return;
+  // The vertices' pixels and sizes once; the lines read them from compact arrays.
+  DrawScene s = scene;
+  s.cache = BuildCache(scene);
   DrawMoveGrid(canvas, s);
   const net1& N = *s.network;
   const int32_t n = N.dimen;
@@ -854,6 +913,42 @@ void DrawNetwork(uint8_t labelMode, bool show) {
     host->MenusChanged();
   }
 }
+
+namespace {
+
+// The conditions under which the window's own events redraw.
+bool WindowMayRedraw() {
+  const DrawState& st = Drawing();
+  const net1* N = CurrentNetwork;
+  return Usable(N) && st.MarkVerticesUsing < MarkSuspended && N->dimen <= Options().MaxVerticesToDraw &&
+         std::fabs(st.ViewMinX - st.ViewMaxX) + std::fabs(st.ViewMinY - st.ViewMaxY) > 0.005;
+}
+
+}  // namespace
+
+void DrawWindowPainted() {
+  if (!DrawWindowOptions().onpaint1 || !WindowMayRedraw()) return;
+  DrawNetwork(Drawing().MarkVerticesUsing, false);
+}
+
+void DrawWindowResized(int clientWidth, int clientHeight) {
+  DrawState& st = Drawing();
+  st.ClientWidth = std::max(1, clientWidth);
+  st.ClientHeight = std::max(1, clientHeight);
+  const DrawOptions& o = DrawWindowOptions();
+  if (!o.onResized1 || !WindowMayRedraw()) return;
+  int w = st.ClientWidth, h = st.ClientHeight;
+  if (FitProportions(w, h)) {
+    // The window takes the proportions of the view box; the resize that follows draws.
+    st.ClientWidth = w;
+    st.ClientHeight = h;
+    if (gHost) gHost->ApplyClientSize();
+    return;
+  }
+  DrawNetwork(st.MarkVerticesUsing, true);
+}
+
+void DrawWindowDestroyed() { Drawing().MarkVerticesUsing = MarkSuspended; }
 
 void Redraw(bool show) {
   if (DrawWindowOff) return;

@@ -299,3 +299,65 @@ TEST_F(DrawCommandsTest, AppendKeepsTheEncodingOfTheFile) {
 
 }  // namespace
 }  // namespace omrex::test
+
+namespace omrex::test {
+namespace {
+
+// The save dialog answers with a name of the scratch folder.
+class ChoosingFrontend : public HeadlessFrontend {
+ public:
+  std::string ChooseSaveFile(const std::string&, const std::string& filter, const std::string&,
+                             const std::string&) override {
+    filters.push_back(filter);
+    return chosen;
+  }
+  std::string chosen;
+  std::vector<std::string> filters;
+};
+
+class ExportItemsTest : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    InstallFrontend(&chooser);
+    Network(2, {{0.2, 0.2}, {0.8, 0.8}});
+    Drawing().ClientWidth = 50;
+    Drawing().ClientHeight = 40;
+  }
+  ChoosingFrontend chooser;
+};
+
+TEST_F(ExportItemsTest, PictureItemsAddTheExtensionAndSave) {
+  chooser.chosen = TempPath("sub.dir/picture");
+  std::filesystem::create_directory(TempPath("sub.dir"));
+  ASSERT_TRUE(DrawOptionClick("Run2"));
+  EXPECT_TRUE(std::filesystem::exists(TempPath("sub.dir/picture.jpg")));
+  EXPECT_EQ(ExportDir, TempPath("sub.dir"));
+  EXPECT_EQ(chooser.filters.back(), "JPG/JPEG files (*.jpg)|*.jpg");
+  EXPECT_TRUE(Drawing().PictureFileName.empty());
+  chooser.chosen = TempPath("picture.bmp");
+  ASSERT_TRUE(DrawOptionClick("Bitmap1"));
+  EXPECT_EQ(ReadFile(TempPath("picture.bmp")).substr(0, 2), "BM");
+  // A folder that does not exist: the warning, nothing saved, nothing left behind.
+  chooser.chosen = TempPath("missing/picture.bmp");
+  ASSERT_TRUE(DrawOptionClick("Bitmap1"));
+  EXPECT_EQ(chooser.warnings.back(), "It is not possible to write to file " + chooser.chosen);
+  EXPECT_FALSE(std::filesystem::exists(TempPath("missing")));
+  // Cancel does nothing.
+  chooser.chosen.clear();
+  ASSERT_TRUE(DrawOptionClick("Run2"));
+  EXPECT_EQ(chooser.warnings.size(), 1u);
+}
+
+TEST_F(ExportItemsTest, ProjectFileIsChosenOnceAndAppendedTo) {
+  ASSERT_TRUE(DrawOptionClick("Append1"));
+  EXPECT_EQ(chooser.warnings.back(), "Select Omrex project file first.");
+  chooser.chosen = TempPath("session");
+  ASSERT_TRUE(DrawOptionClick("Selectfile1"));
+  EXPECT_EQ(DrawWindowOptions().AppendtoProjectFile1Hint, TempPath("session.omx"));
+  ASSERT_TRUE(DrawOptionClick("Append1"));
+  EXPECT_NE(ReadFile(TempPath("session.omx")).find("*Network"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace omrex::test

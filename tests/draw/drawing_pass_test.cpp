@@ -392,3 +392,53 @@ TEST_F(PictureTest, SoftCanvasPaintsShapes) {
 
 }  // namespace
 }  // namespace omrex::test
+
+namespace omrex::test {
+namespace {
+
+class WindowEventsTest : public DrawingPassTest {
+ protected:
+  struct SizingHost : TestHost {
+    void ApplyClientSize() override { ++applied; }
+    int applied = 0;
+  };
+  void SetUp() override {
+    DrawingPassTest::SetUp();
+    InstallDrawWindowHost(&sizing);
+    Network(2, {{0.2, 0.5}, {0.8, 0.5}});
+  }
+  SizingHost sizing;
+};
+
+TEST_F(WindowEventsTest, PaintAndResizeRedrawAsTheOptionsSay) {
+  DrawWindowPainted();
+  EXPECT_EQ(sizing.presents, 1);
+  DrawWindowOptions().onpaint1 = false;
+  DrawWindowPainted();
+  EXPECT_EQ(sizing.presents, 1);
+  DrawWindowResized(300, 150);
+  EXPECT_EQ(sizing.presents, 2);
+  EXPECT_EQ(sizing.width, 300);
+  EXPECT_EQ(sizing.height, 150);
+  // Real proportions: the window is fitted first, the resize that follows draws.
+  DrawWindowOptions().RealProportions1 = true;
+  DrawWindowResized(300, 150);
+  EXPECT_EQ(sizing.applied, 1);
+  EXPECT_EQ(Drawing().ClientWidth, 150);
+  EXPECT_EQ(sizing.presents, 2);
+  DrawWindowResized(150, 150);
+  EXPECT_EQ(sizing.presents, 3);
+  // Suspended drawing and a zoom rectangle being started draw nothing.
+  DrawWindowDestroyed();
+  DrawWindowOptions().onpaint1 = true;
+  DrawWindowPainted();
+  EXPECT_EQ(sizing.presents, 3);
+  Drawing().MarkVerticesUsing = MarkLabels;
+  Drawing().ViewMaxX = Drawing().ViewMinX = 0.3;
+  Drawing().ViewMaxY = Drawing().ViewMinY = 0.3;
+  DrawWindowPainted();
+  EXPECT_EQ(sizing.presents, 3);
+}
+
+}  // namespace
+}  // namespace omrex::test
