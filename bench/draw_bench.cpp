@@ -43,7 +43,9 @@ class NullCanvas : public Canvas {
   void Ellipse(PixelPoint, PixelPoint) override { ++calls; }
   void Polygon(std::span<const PixelPoint>) override { ++calls; }
   void FillRect(PixelPoint, PixelPoint) override { ++calls; }
-  TextExtent MeasureText(std::string_view t) override { return {static_cast<int>(6 * t.size()), 12}; }
+  TextExtent MeasureText(std::string_view t) override {
+    return {static_cast<int>(6 * t.size()), 12};
+  }
   void Text(PixelPoint, std::string_view, bool) override { ++calls; }
   long long calls = 0;
 };
@@ -88,11 +90,13 @@ int main(int argc, char** argv) {
     const int32_t a = 1 + static_cast<int32_t>(next() * n) % n;
     int32_t b = k % 10 == 0 ? 1 + static_cast<int32_t>(next() * n) % n : a + steps[k % 6];
     if (b > n) b -= n;
-    AddLine(CurrentNetwork, LineSpec{.from = a, .to = b, .value = static_cast<double>(1 + k % 5),
-                                     .edge = k % 3 == 0});
+    AddLine(
+        CurrentNetwork,
+        LineSpec{.from = a, .to = b, .value = static_cast<double>(1 + k % 5), .edge = k % 3 == 0});
   }
   CurrentNetwork->pool.trim();
-  std::printf("network: %d vertices, %lld lines, picture 1600 x 1200\n", n, static_cast<long long>(m));
+  std::printf("network: %d vertices, %lld lines, picture 1600 x 1200\n", n,
+              static_cast<long long>(m));
 
   Drawing().ClientWidth = 1600;
   Drawing().ClientHeight = 1200;

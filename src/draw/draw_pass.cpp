@@ -20,7 +20,7 @@ namespace omrex {
 
 struct VertexCache {
   enum : uint8_t { Visible = 1, Triangle = 2, Empty = 4 };
-  std::vector<int> px, py;         // pixel centres
+  std::vector<int> px, py;           // pixel centres
   std::vector<double> base, sx, sy;  // VertexBaseSize along x; VertexSize along x and y
   std::vector<uint8_t> flags;
 };
@@ -142,8 +142,7 @@ double FactorAfter(std::string_view text, std::string_view keyword) {
 // The pen colour of a line (DrawLine step 3) for a colour mode and a default colour.
 TColor LinePenColour(const DrawScene& s, const lines& l, int32_t colourMode, TColor fallback) {
   const DrawOptions& o = *s.options;
-  if (o.Greyscale1)
-    return ColorNameToTColor(GrayLevelName(l.val, s.state->LineValueMax), fallback);
+  if (o.Greyscale1) return ColorNameToTColor(GrayLevelName(l.val, s.state->LineValueMax), fallback);
   const std::string_view desc = LineDescription(l);
   if (colourMode == 2 && !desc.empty()) return OptionColor(" c ", desc, fallback);
   if (colourMode == 3) return ClassColour(l.nnum, Options().RelationColors);
@@ -238,8 +237,7 @@ void LineLabelPhase(Canvas& canvas, const DrawScene& s, DrawState& state) {
   const int decimals = Options().DecimalPlaces;
   ForEachLine(s.network, [&](const lines* l) {
     if (l->i == l->j || !RelationDrawn(s, *l) || !KindDrawn(s, *l) || !VisibleEnd(s, *l)) return;
-    if (o.Dreaattachedlines1 &&
-        (VertexSize(s, l->i, 0) == 0.0 || VertexSize(s, l->j, 0) == 0.0))
+    if (o.Dreaattachedlines1 && (VertexSize(s, l->i, 0) == 0.0 || VertexSize(s, l->j, 0) == 0.0))
       return;
     std::string text;
     if (labels) {
@@ -252,8 +250,8 @@ void LineLabelPhase(Canvas& canvas, const DrawScene& s, DrawState& state) {
   });
 }
 
-void DrawClusterSymbol(Canvas& canvas, const DrawScene& s, int32_t v, double X, double Y,
-                       double sx, double sy, bool erase) {
+void DrawClusterSymbol(Canvas& canvas, const DrawScene& s, int32_t v, double X, double Y, double sx,
+                       double sy, bool erase) {
   const DrawOptions& o = *s.options;
   const DrawState& st = *s.state;
   const int32_t c = s.secondPartition->p[static_cast<size_t>(v)];
@@ -283,8 +281,8 @@ void DrawVertexLabel(Canvas& canvas, const DrawScene& s, int32_t v, uint8_t labe
   const DrawOptions& o = *s.options;
   const DrawState& st = *s.state;
   const size_t vi = static_cast<size_t>(v);
-  const bool thirdSizes = o.UseThirdPartitionforFontSize1Visible &&
-                          o.UseThirdPartitionforFontSize1 && s.thirdPartition;
+  const bool thirdSizes =
+      o.UseThirdPartitionforFontSize1Visible && o.UseThirdPartitionforFontSize1 && s.thirdPartition;
   if (thirdSizes && s.thirdPartition->p[vi] == 0) return;
   const bool marked = !s.clusterMarks.empty() && s.clusterMarks[vi] != 0;
   if (o.LabelsasTooltips1 && !(o.SelectedGroup1 && !s.clusterMarks.empty() && marked)) return;
@@ -324,10 +322,17 @@ void DrawVertexLabel(Canvas& canvas, const DrawScene& s, int32_t v, uint8_t labe
   const double spacing = (canvas.PixelsPerInch() / 72.0 + 0.15) * f;
   double a0 = sx;
   switch (shape) {
-    case VertexShape::Box: a0 = sx + 1; break;
-    case VertexShape::Diamond: a0 = 1.4 * sx; break;
-    case VertexShape::Triangle: a0 = 1.05 * sx + 1; break;
-    default: break;
+    case VertexShape::Box:
+      a0 = sx + 1;
+      break;
+    case VertexShape::Diamond:
+      a0 = 1.4 * sx;
+      break;
+    case VertexShape::Triangle:
+      a0 = 1.05 * sx + 1;
+      break;
+    default:
+      break;
   }
   int i = 0;
   for (std::string_view piece : LabelPieces(text)) {
@@ -467,7 +472,8 @@ void DrawVertex(Canvas& canvas, const DrawScene& s, int32_t v, uint8_t labelMode
   const VertexShape shape = VertexShapeOf(*s.network, v);
   switch (shape) {
     case VertexShape::Box:
-      canvas.Rectangle({RoundPixel(X - sx), RoundPixel(Y - sy)}, {RoundPixel(X + sx), RoundPixel(Y + sy)});
+      canvas.Rectangle({RoundPixel(X - sx), RoundPixel(Y - sy)},
+                       {RoundPixel(X + sx), RoundPixel(Y + sy)});
       break;
     case VertexShape::Diamond: {
       const std::array<PixelPoint, 4> p = {{{RoundPixel(X - 1.4 * sx), RoundPixel(Y)},
@@ -478,16 +484,18 @@ void DrawVertex(Canvas& canvas, const DrawScene& s, int32_t v, uint8_t labelMode
       break;
     }
     case VertexShape::Triangle: {
-      const std::array<PixelPoint, 3> p = {{{RoundPixel(X - 1.05 * sx), RoundPixel(Y + 1.05 * sy)},
-                                            {RoundPixel(X), RoundPixel(Y - 1.2 * sy)},
-                                            {RoundPixel(X + 1.05 * sx), RoundPixel(Y + 1.05 * sy)}}};
+      const std::array<PixelPoint, 3> p = {
+          {{RoundPixel(X - 1.05 * sx), RoundPixel(Y + 1.05 * sy)},
+           {RoundPixel(X), RoundPixel(Y - 1.2 * sy)},
+           {RoundPixel(X + 1.05 * sx), RoundPixel(Y + 1.05 * sy)}}};
       canvas.Polygon(p);
       break;
     }
     case VertexShape::Empty:
       break;
     case VertexShape::Ellipse:
-      canvas.Ellipse({RoundPixel(X - sx), RoundPixel(Y - sy)}, {RoundPixel(X + sx), RoundPixel(Y + sy)});
+      canvas.Ellipse({RoundPixel(X - sx), RoundPixel(Y - sy)},
+                     {RoundPixel(X + sx), RoundPixel(Y + sy)});
       break;
   }
   if ((o.PartitionClasses1 || o.ShapesBelongingtoPartitionClusters1) && s.secondPartition)
@@ -629,7 +637,8 @@ void DrawArrowHead(Canvas& canvas, const DrawScene& s, const lines& l, int32_t t
     const double a = std::atan(std::fabs(D));
     const int sx = xu >= xw ? 1 : -1, sy = yu >= yw ? 1 : -1;
     T = {xw + sx * RoundPixel(B * std::cos(a)), yw + sy * RoundPixel(B * std::sin(a))};
-    S = {xw + sx * RoundPixel((B + rq) * std::cos(a)), yw + sy * RoundPixel((B + rq) * std::sin(a))};
+    S = {xw + sx * RoundPixel((B + rq) * std::cos(a)),
+         yw + sy * RoundPixel((B + rq) * std::sin(a))};
     dx = std::sqrt((q / 3) * (q / 3) / (1 / (D * D) + 1));
     dy = RoundPixel(dx / D);
   }
@@ -819,7 +828,8 @@ void LimitSizes(const DrawScene& s) {
   if ((s.vector || o.Realsizes1) && st.DrawVertexSize > 0.0) {
     double a = 0.0;
     for (int32_t v = 1; v <= n; ++v)
-      a = std::max({a, VertexSize(s, v, 0) / st.DrawVertexSize, VertexSize(s, v, 1) / st.DrawVertexSize});
+      a = std::max(
+          {a, VertexSize(s, v, 0) / st.DrawVertexSize, VertexSize(s, v, 1) / st.DrawVertexSize});
     if (a * st.DrawVertexSize > 200) {
       st.DrawVertexSize = std::min(190 / a, st.DrawVertexSize);
       ShowWarning("Sizes of vertices reduced!");
@@ -920,7 +930,8 @@ namespace {
 bool WindowMayRedraw() {
   const DrawState& st = Drawing();
   const net1* N = CurrentNetwork;
-  return Usable(N) && st.MarkVerticesUsing < MarkSuspended && N->dimen <= Options().MaxVerticesToDraw &&
+  return Usable(N) && st.MarkVerticesUsing < MarkSuspended &&
+         N->dimen <= Options().MaxVerticesToDraw &&
          std::fabs(st.ViewMinX - st.ViewMaxX) + std::fabs(st.ViewMinY - st.ViewMaxY) > 0.005;
 }
 

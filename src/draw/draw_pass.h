@@ -31,15 +31,15 @@ struct VertexCache;
 // second and third partitions of the marks, the Mark Cluster Only mask, and the mapping.
 struct DrawScene {
   const net1* network = nullptr;
-  const clu1* partition = nullptr;        // colours the vertices (DrawWithPartition)
-  const vec* vector = nullptr;            // sizes the vertices (DrawWithVector)
-  const vec* secondVector = nullptr;      // y sizes (with vector)
-  bool secondVectorChosen = false;        // CurrentSecondVector exists (line radii)
-  const clu1* secondPartition = nullptr;  // cluster symbols, label colours
-  const clu1* thirdPartition = nullptr;   // symbol colours, label sizes
-  const vec* labelVector = nullptr;       // Vector Values: the current vector of dimension n
-  const vec* labelSecondVector = nullptr; // and the second vector
-  std::vector<uint8_t> clusterMarks;      // Mark Cluster Only: 1 for members (empty: none)
+  const clu1* partition = nullptr;         // colours the vertices (DrawWithPartition)
+  const vec* vector = nullptr;             // sizes the vertices (DrawWithVector)
+  const vec* secondVector = nullptr;       // y sizes (with vector)
+  bool secondVectorChosen = false;         // CurrentSecondVector exists (line radii)
+  const clu1* secondPartition = nullptr;   // cluster symbols, label colours
+  const clu1* thirdPartition = nullptr;    // symbol colours, label sizes
+  const vec* labelVector = nullptr;        // Vector Values: the current vector of dimension n
+  const vec* labelSecondVector = nullptr;  // and the second vector
+  std::vector<uint8_t> clusterMarks;       // Mark Cluster Only: 1 for members (empty: none)
   ViewMapping mapping;
   std::string fontName;
   const DrawState* state = nullptr;
@@ -74,8 +74,8 @@ void DrawArrowHead(Canvas& canvas, const DrawScene& scene, const lines& line, in
                    int32_t head, bool erase);
 // A line with its arrow head when it is an arc and the label mode is below 4 (the lines
 // of the drawing pass, and of a moved vertex).
-void DrawLineWithArrow(Canvas& canvas, const DrawScene& scene, const lines& line,
-                       uint8_t labelMode, bool erase);
+void DrawLineWithArrow(Canvas& canvas, const DrawScene& scene, const lines& line, uint8_t labelMode,
+                       bool erase);
 // The segment between two vertex outlines: tail and head centres and radii in pixels.
 // Nothing when the shortened tail lies inside the head vertex.
 void DrawClippedSegment(Canvas& canvas, double xt, double yt, double rt, double xh, double yh,

@@ -88,7 +88,8 @@ void SoftRasterCanvas::PenLine(PixelPoint from, PixelPoint to, bool lastPoint) {
   const int x1 = Clamp(to.x), y1 = Clamp(to.y);
   const int margin = pen_.width + 1;
   if ((x0 < -margin && x1 < -margin) || (y0 < -margin && y1 < -margin) ||
-      (x0 > width_ + margin && x1 > width_ + margin) || (y0 > height_ + margin && y1 > height_ + margin))
+      (x0 > width_ + margin && x1 > width_ + margin) ||
+      (y0 > height_ + margin && y1 > height_ + margin))
     return;
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
@@ -128,7 +129,8 @@ void SoftRasterCanvas::PenLine(PixelPoint from, PixelPoint to, bool lastPoint) {
 void SoftRasterCanvas::Line(PixelPoint from, PixelPoint to) { PenLine(from, to, false); }
 
 void SoftRasterCanvas::Polyline(std::span<const PixelPoint> points) {
-  for (size_t k = 1; k < points.size(); ++k) PenLine(points[k - 1], points[k], k + 1 == points.size());
+  for (size_t k = 1; k < points.size(); ++k)
+    PenLine(points[k - 1], points[k], k + 1 == points.size());
 }
 
 void SoftRasterCanvas::FillRect(PixelPoint a, PixelPoint b) {
@@ -165,7 +167,8 @@ void SoftRasterCanvas::Ellipse(PixelPoint a, PixelPoint b) {
     const double t = (y - cy) / ry;
     if (t * t > 1) continue;
     const double half = rx * std::sqrt(1 - t * t);
-    const int xa = static_cast<int>(std::ceil(cx - half)), xb = static_cast<int>(std::floor(cx + half));
+    const int xa = static_cast<int>(std::ceil(cx - half)),
+              xb = static_cast<int>(std::floor(cx + half));
     double innerHalf = -1;
     if (irx > 0 && iry > 0) {
       const double u = (y - cy) / iry;
@@ -175,7 +178,8 @@ void SoftRasterCanvas::Ellipse(PixelPoint a, PixelPoint b) {
       Span(y, xa, xb, pen_.colour);
       continue;
     }
-    const int ia = static_cast<int>(std::ceil(cx - innerHalf)), ib = static_cast<int>(std::floor(cx + innerHalf));
+    const int ia = static_cast<int>(std::ceil(cx - innerHalf)),
+              ib = static_cast<int>(std::floor(cx + innerHalf));
     Span(y, xa, ia - 1, pen_.colour);
     Span(y, ia, ib, brush_);
     Span(y, ib + 1, xb, pen_.colour);
@@ -204,9 +208,11 @@ void SoftRasterCanvas::Polygon(std::span<const PixelPoint> points) {
     }
     std::sort(xs.begin(), xs.end());
     for (size_t k = 0; k + 1 < xs.size(); k += 2)
-      Span(y, static_cast<int>(std::ceil(xs[k] - 0.5)), static_cast<int>(std::floor(xs[k + 1] - 0.5)), brush_);
+      Span(y, static_cast<int>(std::ceil(xs[k] - 0.5)),
+           static_cast<int>(std::floor(xs[k + 1] - 0.5)), brush_);
   }
-  for (size_t k = 0; k < points.size(); ++k) PenLine(points[k], points[(k + 1) % points.size()], true);
+  for (size_t k = 0; k < points.size(); ++k)
+    PenLine(points[k], points[(k + 1) % points.size()], true);
 }
 
 TextExtent SoftRasterCanvas::MeasureText(std::string_view text) {

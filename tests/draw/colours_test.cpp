@@ -20,13 +20,13 @@ TEST(ColoursTest, NamesAndSpecifications) {
     TColor colour;
   } cases[] = {
       {"Red", RgbToTColor(255, 0, 0)},
-      {"red", kFallback},  // names are case-sensitive
-      {"rgb(1,0,0)", RgbToTColor(255, 0, 0)},  // prefixes are not
-      {"RGB(1,0.5,0)", RgbToTColor(255, 128, 0)},  // 127.5 to even
+      {"red", kFallback},                            // names are case-sensitive
+      {"rgb(1,0,0)", RgbToTColor(255, 0, 0)},        // prefixes are not
+      {"RGB(1,0.5,0)", RgbToTColor(255, 128, 0)},    // 127.5 to even
       {"RGB(1, 0.5, 0)", RgbToTColor(255, 0, 128)},  // the blank ends the second value at once
       {"RGBFF8000", RgbToTColor(255, 128, 0)},
-      {"RGBff80", kFallback},  // too short
-      {"RGBGG8000", kFallback},  // not hexadecimal
+      {"RGBff80", kFallback},                     // too short
+      {"RGBGG8000", kFallback},                   // not hexadecimal
       {"RGB(1.5,0,-1)", RgbToTColor(255, 0, 0)},  // clamped, nothing carries over
       {"CMYK(0,0,0,1)", RgbToTColor(0, 0, 0)},
       {"CMYK00000000", RgbToTColor(255, 255, 255)},
@@ -81,8 +81,7 @@ TEST(ColoursTest, PaletteRowsByClass) {
   EXPECT_EQ(row.m, "yellow");
   EXPECT_EQ(row.c, "S");
   EXPECT_EQ(ColorNameToMageElement(-1, identity).s, "Gray65");
-  EXPECT_EQ(ColorNameToMageElement(MissingValue, identity).s,
-            PaletteRow(MissingValue % 40).s);
+  EXPECT_EQ(ColorNameToMageElement(MissingValue, identity).s, PaletteRow(MissingValue % 40).s);
   // The palette keeps its own values where the names differ.
   EXPECT_EQ(PaletteRow(12).i, RgbToTColor(128, 128, 128));
   EXPECT_EQ(PaletteRow(14).i, RgbToTColor(128, 0, 0));
@@ -112,7 +111,8 @@ TEST_F(KeywordTest, WordsAfterKeywords) {
       {" c ", " p Dots c RGB(1,0,0) l x", "RGB(1,0,0)"},
       {" ic ", " ic ", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(ExtractOptionWord(c.keyword, c.text, "cyan"), c.word) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(ExtractOptionWord(c.keyword, c.text, "cyan"), c.word) << c.text;
   EXPECT_EQ(OptionColor(" ic ", "x ic Green", kFallback), RgbToTColor(0, 255, 0));
   EXPECT_EQ(OptionColor(" ic ", "x bc Green", kFallback), kFallback);
 

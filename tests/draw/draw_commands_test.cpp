@@ -33,12 +33,31 @@ class DrawCommandsTest : public DrawTest {
 
 TEST_F(DrawCommandsTest, EveryItemIsServedAndUnknownNamesAreNot) {
   const std::vector<std::string_view> served(DrawOptionItems().begin(), DrawOptionItems().end());
-  for (std::string_view item :
-       {"Labels2", "Edit1", "withValues1", "Realsizes1", "ofVertices1", "Select7", "Default1",
-        "SecondPartitionforFont1", "RelationNumber2", "Default2", "ChangeSingleSymbol1",
-        "Degault1", "Given1", "Stopafterfirstinterrupt1", "Factor1", "onResized1",
-        "LabelsasTooltips1", "Dreaattachedlines1", "PartitionClasses1", "RenderingRefreshPeriod",
-        "DecimalPlaces1", "ShowSubLabel1", "Relations2", "CompressionQuality1", "GreyScale2"})
+  for (std::string_view item : {"Labels2",
+                                "Edit1",
+                                "withValues1",
+                                "Realsizes1",
+                                "ofVertices1",
+                                "Select7",
+                                "Default1",
+                                "SecondPartitionforFont1",
+                                "RelationNumber2",
+                                "Default2",
+                                "ChangeSingleSymbol1",
+                                "Degault1",
+                                "Given1",
+                                "Stopafterfirstinterrupt1",
+                                "Factor1",
+                                "onResized1",
+                                "LabelsasTooltips1",
+                                "Dreaattachedlines1",
+                                "PartitionClasses1",
+                                "RenderingRefreshPeriod",
+                                "DecimalPlaces1",
+                                "ShowSubLabel1",
+                                "Relations2",
+                                "CompressionQuality1",
+                                "GreyScale2"})
     EXPECT_NE(std::find(served.begin(), served.end(), item), served.end()) << item;
   EXPECT_FALSE(DrawOptionClick("NoSuchItem1"));
 }
@@ -138,7 +157,8 @@ TEST_F(DrawCommandsTest, ClusterSymbols) {
   ui.Answer("XYZ");
   ASSERT_TRUE(DrawOptionClick("Change1"));
   EXPECT_EQ(Options().PartitionSymbols, "XYZ");
-  EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(), "    2. Z"), ui.reportLines.end());
+  EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(), "    2. Z"),
+            ui.reportLines.end());
   ASSERT_TRUE(DrawOptionClick("Degault1"));
   EXPECT_EQ(Options().PartitionSymbols, start);
 }
@@ -219,7 +239,8 @@ TEST_F(DrawCommandsTest, DisplayDialogs) {
 
   ui.Answer("0.5");
   ASSERT_TRUE(DrawOptionClick("RenderingRefreshPeriod"));
-  EXPECT_EQ(DrawWindowOptions().RenderingRefreshPeriodCaption(), "Rendering Refresh Period: 0.50 seconds");
+  EXPECT_EQ(DrawWindowOptions().RenderingRefreshPeriodCaption(),
+            "Rendering Refresh Period: 0.50 seconds");
   ui.Answer("0");
   ASSERT_TRUE(DrawOptionClick("RenderingRefreshPeriod"));
   EXPECT_EQ(DrawWindowOptions().RenderingRefreshPeriodCaption(),
@@ -274,7 +295,9 @@ TEST_F(DrawCommandsTest, AppendToProjectFile) {
   EXPECT_EQ(ui.messages.back(), "Network appended to " + file + ".");
   const std::string text = ReadFile(file);
   size_t blocks = 0;
-  for (size_t at = text.find("*Network"); at != std::string::npos; at = text.find("*Network", at + 1)) ++blocks;
+  for (size_t at = text.find("*Network"); at != std::string::npos;
+       at = text.find("*Network", at + 1))
+    ++blocks;
   EXPECT_EQ(blocks, 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
   EXPECT_NE(text.find("\n\n*Network"), std::string::npos);

@@ -38,7 +38,8 @@ class DrawTest : public OmrexTest {
   // A network of n vertices; vertex v at (x, y) with depth 0.5 when places are given.
   static void Network(int32_t n, const std::vector<std::pair<double, double>>& places = {}) {
     CreateNetwork(n, 0);
-    for (size_t k = 0; k < places.size(); ++k) Place(static_cast<int32_t>(k + 1), places[k].first, places[k].second);
+    for (size_t k = 0; k < places.size(); ++k)
+      Place(static_cast<int32_t>(k + 1), places[k].first, places[k].second);
   }
   static void Place(int32_t v, double x, double y, double z = 0.5) {
     datav* d = CurrentNetwork->vd[static_cast<size_t>(v)];
@@ -54,15 +55,18 @@ class DrawTest : public OmrexTest {
   }
   static linesp Arc(int32_t from, int32_t to, double value = 1.0, const std::string& label = "",
                     int32_t relation = 1) {
-    return AddLine(CurrentNetwork, LineSpec{.from = from, .to = to, .relation = relation,
-                                            .value = value, .labelText = label});
+    return AddLine(
+        CurrentNetwork,
+        LineSpec{.from = from, .to = to, .relation = relation, .value = value, .labelText = label});
   }
   static linesp Edge(int32_t from, int32_t to, double value = 1.0, const std::string& label = "") {
-    return AddLine(CurrentNetwork,
-                   LineSpec{.from = from, .to = to, .value = value, .edge = true, .labelText = label});
+    return AddLine(
+        CurrentNetwork,
+        LineSpec{.from = from, .to = to, .value = value, .edge = true, .labelText = label});
   }
   static clu1* Partition(const std::vector<int32_t>& values) {
-    clu1* c = NewPartition(PartitionList, CurrentPartition, static_cast<int32_t>(values.size()), true);
+    clu1* c =
+        NewPartition(PartitionList, CurrentPartition, static_cast<int32_t>(values.size()), true);
     for (size_t k = 0; k < values.size(); ++k) c->p[k + 1] = values[k];
     return c;
   }

@@ -125,7 +125,8 @@ TEST_F(DrawingPassTest, SizeCapsWarnAndStay) {
   ui.warnings.clear();
   Arc(2, 1, -100);
   DrawNetwork(MarkLabels, true);
-  EXPECT_EQ(ui.warnings, (std::vector<std::string>{"Widths of lines reduced!", "Sizes of arrows reduced!"}));
+  EXPECT_EQ(ui.warnings,
+            (std::vector<std::string>{"Widths of lines reduced!", "Sizes of arrows reduced!"}));
   EXPECT_DOUBLE_EQ(Drawing().DrawLineSize, 1.9);
   EXPECT_DOUBLE_EQ(Drawing().DrawArrowSize, 5.9);
   // Arcs not drawn: their values do not count.
@@ -218,9 +219,12 @@ bool DecodeJpeg(const std::string& path, Decoded& out) {
   if (std::filesystem::exists("/usr/bin/djpeg")) {
     command = "/usr/bin/djpeg -pnm '" + path + "'";
   } else if (std::system("/usr/bin/python3 -c 'import PIL' 2>/dev/null") == 0) {
-    command = "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); "
-              "sys.stdout.write('P6\\n%d %d\\n255\\n' % im.size); sys.stdout.flush(); "
-              "sys.stdout.buffer.write(im.tobytes())\" '" + path + "'";
+    command =
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = "
+        "Image.open(sys.argv[1]).convert('RGB'); "
+        "sys.stdout.write('P6\\n%d %d\\n255\\n' % im.size); sys.stdout.flush(); "
+        "sys.stdout.buffer.write(im.tobytes())\" '" +
+        path + "'";
   } else {
     return false;
   }
@@ -355,13 +359,15 @@ TEST_F(PictureTest, BitmapHeaderAndPixels) {
 TEST_F(PictureTest, AFileThatCannotBeWrittenLeavesNothingAndLogsNothing) {
   const std::string missing = TempPath("no such folder/net.jpg");
   DrawTo(missing);
-  EXPECT_EQ(ui.warnings, (std::vector<std::string>{"It is not possible to write to file " + missing}));
+  EXPECT_EQ(ui.warnings,
+            (std::vector<std::string>{"It is not possible to write to file " + missing}));
   const std::string folder = TempPath("taken.bmp");
   std::filesystem::create_directory(folder);  // a folder where the file should be
   DrawTo(folder);
   EXPECT_EQ(ui.warnings.size(), 2u);
   EXPECT_EQ(Files(), (std::vector<std::string>{"taken.bmp"}));
-  for (const std::string& line : LogLines()) EXPECT_EQ(line.find("E 1 "), std::string::npos) << line;
+  for (const std::string& line : LogLines())
+    EXPECT_EQ(line.find("E 1 "), std::string::npos) << line;
   // A picture too large to describe is refused before anything is written.
   std::vector<uint8_t> rgb(3);
   EXPECT_FALSE(WriteJpegFile(TempPath("big.jpg"), 70000, 1, rgb, 100, false));

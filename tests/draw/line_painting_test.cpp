@@ -1,6 +1,6 @@
 // Lines, arrow heads and line labels as the canvas receives them.
-#include "draw_fixture.h"
 #include "draw/colours.h"
+#include "draw_fixture.h"
 #include "model/core/intervals.h"
 #include "model/session/options.h"
 
@@ -90,7 +90,8 @@ TEST_F(LinePaintingTest, ColourModes) {
   EXPECT_EQ(c.Of(Kind::Polygon)[0].brush, RgbToTColor(127, 255, 0));
   // A negative relation number takes a row too.
   const linesp negative = Arc(1, 2, 1, "", -3);
-  EXPECT_EQ(PaintLine(negative).Of(Kind::Line)[0].pen.colour, ClassColour(-3, Options().RelationColors));
+  EXPECT_EQ(PaintLine(negative).Of(Kind::Line)[0].pen.colour,
+            ClassColour(-3, Options().RelationColors));
 }
 
 TEST_F(LinePaintingTest, GreyScaleRelativeToTheLargestValue) {
@@ -102,7 +103,7 @@ TEST_F(LinePaintingTest, GreyScaleRelativeToTheLargestValue) {
   const RecordingCanvas c = Paint();
   const auto lines = c.Of(Kind::Line);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].pen.colour, 0);                          // "Black"
+  EXPECT_EQ(lines[0].pen.colour, 0);                           // "Black"
   EXPECT_EQ(lines[1].pen.colour, RgbToTColor(229, 229, 229));  // "Gray10"
   EXPECT_EQ(lines[2].pen.colour, RgbToTColor(127, 127, 127));  // "Gray50"
   EXPECT_EQ(Drawing().LineValueMax, 10);

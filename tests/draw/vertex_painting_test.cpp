@@ -1,8 +1,8 @@
 // Vertex sizes, shapes, colours, cluster symbols and labels as the canvas receives them.
 #include <cmath>
 
-#include "draw_fixture.h"
 #include "draw/colours.h"
+#include "draw_fixture.h"
 #include "model/session/options.h"
 
 namespace omrex::test {
@@ -65,11 +65,11 @@ TEST_F(VertexPaintingTest, ShapesFollowTheFirstMatchingWordOfTheDescription) {
     const char* description;
     VertexShape shape;
   } cases[] = {
-      {" ellipse box", VertexShape::Box},     {" boxes", VertexShape::Box},
-      {"\tman", VertexShape::Box},            {" diamond", VertexShape::Diamond},
-      {" house", VertexShape::Triangle},      {" triangle ic Red", VertexShape::Triangle},
-      {" empty", VertexShape::Empty},         {" ellipse", VertexShape::Ellipse},
-      {"box", VertexShape::Ellipse},          {" Box", VertexShape::Ellipse},
+      {" ellipse box", VertexShape::Box}, {" boxes", VertexShape::Box},
+      {"\tman", VertexShape::Box},        {" diamond", VertexShape::Diamond},
+      {" house", VertexShape::Triangle},  {" triangle ic Red", VertexShape::Triangle},
+      {" empty", VertexShape::Empty},     {" ellipse", VertexShape::Ellipse},
+      {"box", VertexShape::Ellipse},      {" Box", VertexShape::Ellipse},
   };
   Network(1, {{0.5, 0.5}});
   for (const Case& c : cases) {

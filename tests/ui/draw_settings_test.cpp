@@ -22,20 +22,21 @@ class DrawSettingsTest : public ShellTest {
 };
 
 TEST_F(DrawSettingsTest, ValuesOfTheKeyList) {
-  Read("Form8.SizeofSymbol -12\n"
-       "Form8.SizeofLines 2\nForm8.SizeofLines 3\n"
-       "Form8.SizeofVertices -5.5\n"
-       "Form8.MarkVerticesUsing 3\n"
-       "Every 45 seconds\n"
-       "&Max. number: 12\n"
-       "Form8.Edges1.Tag 3\n"
-       "Form8.BackGroundColor 255\n"
-       "Form8.VertexColor 99999999\n"
-       "FruchtFaktor 0\n"
-       "Form8.VOSMapping1 x\n"
-       "Form8.CompressionQuality1 60\n"
-       "Form8.LocateVosviewer1.Hint /opt/vos viewer/run\n"
-       "Unknown.Key 5\n");
+  Read(
+      "Form8.SizeofSymbol -12\n"
+      "Form8.SizeofLines 2\nForm8.SizeofLines 3\n"
+      "Form8.SizeofVertices -5.5\n"
+      "Form8.MarkVerticesUsing 3\n"
+      "Every 45 seconds\n"
+      "&Max. number: 12\n"
+      "Form8.Edges1.Tag 3\n"
+      "Form8.BackGroundColor 255\n"
+      "Form8.VertexColor 99999999\n"
+      "FruchtFaktor 0\n"
+      "Form8.VOSMapping1 x\n"
+      "Form8.CompressionQuality1 60\n"
+      "Form8.LocateVosviewer1.Hint /opt/vos viewer/run\n"
+      "Unknown.Key 5\n");
   const DrawState& s = Drawing();
   const DrawOptions& o = DrawWindowOptions();
   EXPECT_DOUBLE_EQ(s.DrawSymbolSize, -12.0);  // the sign survives
