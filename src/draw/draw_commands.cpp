@@ -374,14 +374,14 @@ const std::map<std::string_view, Action>& Actions() {
     a["ofLines1"] = [] { SizeItem("Width of Line", St().DrawLineSize); };
     a["ofArrows2"] = [] { SizeItem("Size of Arrow", St().DrawArrowSize); };
     a["Select6"] = [] {
-      if (AskSize("Input", "Size of Font", St().DrawFontSize)) {
-        DrawOptions& o = Opt();
-        if (o.UseThirdPartitionforFontSize1Visible) {
-          o.UseThirdPartitionforFontSize1 = false;
-          o.UseThirdPartitionforColorofSymbols1 = false;
-        }
-        Notify();
+      if (!AskSize("Input", "Size of Font", St().DrawFontSize)) return;
+      DrawOptions& o = Opt();
+      // A size typed by hand ends the sizes taken from the third partition.
+      if (o.UseThirdPartitionforFontSize1Visible) {
+        o.UseThirdPartitionforFontSize1 = false;
+        o.UseThirdPartitionforColorofSymbols1 = false;
       }
+      Notify();
       R();
     };
     a["Select7"] = [] {

@@ -236,6 +236,8 @@ void LineLabelPhase(Canvas& canvas, const DrawScene& s, DrawState& state) {
   const bool opaque = labels && !o.LabelswithTransparentBackGround1;
   const int decimals = Options().DecimalPlaces;
   ForEachLine(s.network, [&](const lines* l) {
+    // A line the pass does not draw (a loop, a filtered relation or kind, both ends beyond
+    // the right edge) gets no label either.
     if (l->i == l->j || !RelationDrawn(s, *l) || !KindDrawn(s, *l) || !VisibleEnd(s, *l)) return;
     if (o.Dreaattachedlines1 && (VertexSize(s, l->i, 0) == 0.0 || VertexSize(s, l->j, 0) == 0.0))
       return;
