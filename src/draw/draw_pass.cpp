@@ -353,15 +353,16 @@ void DrawVertexLabel(Canvas& canvas, const DrawScene& s, int32_t v, uint8_t labe
   }
 }
 
-// The circle position p of q (the layout of a network drawn without coordinates).
+// The network drawn without a layout goes on the circle of radius 0.4 about (0.5, 0.5),
+// vertex k at position k of n (position 1 at (0.1, 0.5), clockwise on the screen), z 0.5.
 void PlaceOnCircle(net1& N) {
   const int32_t n = N.dimen;
   for (int32_t k = 1; k <= n; ++k) {
     datav* d = N.vd[static_cast<size_t>(k)];
     if (!d) continue;
     const double a = 2.0 * M_PI * (n - k + 1) / n;
-    d->x = 0.5 - 0.4 * std::cos(a);
-    d->y = 0.5 + 0.4 * std::sin(a);
+    d->x = 1 - ((std::cos(a) + 1) / 2 * 0.8 + 0.1);
+    d->y = (std::sin(a) + 1) / 2 * 0.8 + 0.1;
     d->z = 0.5;
   }
 }
