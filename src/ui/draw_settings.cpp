@@ -264,7 +264,9 @@ SettingsBlock FirstBlock() {
   k.push_back(Int(
       "Form8.MarkVerticesUsing", [] { return St().MarkVerticesUsing; },
       [](int32_t v) {
-        if (v < 0 || v > 255) return;
+        // 10 and above hold the window's redraws off while a drawing command runs; a file
+        // holding such a value would leave the window without pictures.
+        if (v < 0 || v >= MarkSuspended) return;
         St().MarkVerticesUsing = static_cast<uint8_t>(v);
         const std::string_view item = LabelModeItemOf(v);
         if (!item.empty()) Opt().LabelModeItem = std::string(item);

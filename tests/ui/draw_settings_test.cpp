@@ -58,6 +58,9 @@ TEST_F(DrawSettingsTest, ValuesOfTheKeyList) {
   EXPECT_EQ(o.VOSMapping1Tag, 1);
   EXPECT_EQ(o.CompressionQuality1Tag, 60);
   EXPECT_EQ(o.LocateVosviewer1Hint, "/opt/vos viewer/run");
+  // A mode that would hold every redraw off is not taken: the reader's start value stays.
+  Read("Form8.MarkVerticesUsing 10\n");
+  EXPECT_EQ(Drawing().MarkVerticesUsing, 1);
 }
 
 TEST_F(DrawSettingsTest, FlagsAreResetBeforeEachRead) {
