@@ -583,7 +583,7 @@ const std::map<std::string_view, Action>& Actions() {
 // ---------------------------------------------------------------- replay
 
 // The first five fields of the picture and DRAW lines: the partition, the vector, the
-// second vector and the second and third partitions drawn (9.118 export steps 1-4).
+// second vector and the second and third partitions drawn.
 void ReplayShownObjects(int32_t partition, int32_t vector, int32_t secondVector,
                         int32_t secondPartition, int32_t thirdPartition,
                         const MacroSlotOffsets& o) {

@@ -139,7 +139,7 @@ double FactorAfter(std::string_view text, std::string_view keyword) {
   return v;
 }
 
-// The pen colour of a line (DrawLine step 3) for a colour mode and a default colour.
+// The pen colour of a line (and of its arrow head) for a colour mode and a default colour.
 TColor LinePenColour(const DrawScene& s, const lines& l, int32_t colourMode, TColor fallback) {
   const DrawOptions& o = *s.options;
   if (o.Greyscale1) return ColorNameToTColor(GrayLevelName(l.val, s.state->LineValueMax), fallback);
