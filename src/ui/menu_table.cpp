@@ -465,6 +465,7 @@ MenuTable& MainMenu() {
     BindFileHandlers(*m);
     BindVectorHandlers(*m);
     BindInfoHandlers(*m);
+    BindToolsHandlers(*m);
     BindCommandRecords(*m);
     BindMacroHandlers(*m);
     BindOptionHandlers(*m);
