@@ -4,16 +4,17 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
-#include "netops/line_removal.h"
-#include "netops/netops_commands.h"
-#include "netops/simplify.h"
 #include "netops/derived.h"
+#include "netops/line_removal.h"
 #include "netops/line_values.h"
+#include "netops/netops_commands.h"
 #include "netops/relations.h"
+#include "netops/simplify.h"
 
 namespace omrex {
 namespace {
@@ -38,6 +39,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     RelationCommands,
     GeneratorCommands,
     TemporalCommands,
+    DrawCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();
