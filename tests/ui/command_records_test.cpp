@@ -153,6 +153,10 @@ const Scenario kScenarios[] = {
     {"CurrentVector1", kStandardInputs, "%/tables.txt"},
     {"AllVectors2", kStandardInputs, "%/tables.txt"},
     {"AllPartitionsandVectors2", kStandardInputs, "%/tables.txt"},
+    // Structural analysis: Count Neighbour Clusters reads s1.cls (1, 3, 5) as class numbers.
+    {"Input15", "acyclic.net c1.clu s1.cls"},
+    {"Output16", "acyclic.net c1.clu s1.cls"},
+    {"All19", "acyclic.net c1.clu s1.cls"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the

@@ -105,7 +105,11 @@ AdjacencyIndex::AdjacencyIndex(const net1& N) : version_(N.version), pool_(&N.po
     for (const AdjacencyEntry& e : at(v)) {
       out += e.out();
       in += e.in();
-      loopEdges_ += e.edge() && e.other() == v;
+      arcCount_ += !e.edge() && e.out();
+      if (e.other() == v) {
+        loopEdges_ += e.edge();
+        loops_.push_back({v, e.edge()});
+      }
     }
     outDegree_[static_cast<size_t>(v)] = out;
     inDegree_[static_cast<size_t>(v)] = in;
@@ -124,7 +128,8 @@ void AdjacencyIndex::walkRing(const net1& N, int32_t v) {
 size_t AdjacencyIndex::bytes() const {
   return start_.capacity() * sizeof(int64_t) +
          (outDegree_.capacity() + inDegree_.capacity()) * sizeof(int32_t) +
-         static_cast<size_t>(entryCount_) * sizeof(AdjacencyEntry);
+         static_cast<size_t>(entryCount_) * sizeof(AdjacencyEntry) +
+         loops_.capacity() * sizeof(Loop);
 }
 
 std::shared_ptr<const AdjacencyIndex> Adjacency(const net1& N) {

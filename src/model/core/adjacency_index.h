@@ -62,6 +62,15 @@ class AdjacencyIndex {
   int64_t lineCount() const { return lineCount_; }
   // The edges whose two ends are one vertex.
   int64_t loopEdges() const { return loopEdges_; }
+  // The lines that are arcs (loops included).
+  int64_t arcCount() const { return arcCount_; }
+  // Every loop, by vertex in increasing order and at a vertex in ring order, so that counts
+  // that take a loop twice need not walk the lines.
+  struct Loop {
+    int32_t vertex;
+    bool edge;
+  };
+  std::span<const Loop> loops() const { return loops_; }
 
   // Every line at v (1..vertices()) in ring order; a loop occurs once.
   std::span<const AdjacencyEntry> at(int32_t v) const {
@@ -101,6 +110,8 @@ class AdjacencyIndex {
   uint64_t version_ = 0;
   int64_t lineCount_ = 0;
   int64_t loopEdges_ = 0;
+  int64_t arcCount_ = 0;
+  std::vector<Loop> loops_;
   const LinePool* pool_ = nullptr;
   std::vector<int64_t> start_;       // start_[v] .. start_[v + 1]: the entries of v
   std::vector<int32_t> outDegree_;   // per vertex

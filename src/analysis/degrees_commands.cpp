@@ -1,0 +1,256 @@
+// The commands Degree (partitions and vectors of Input, Output and All degrees) and Count
+// Neighbour Clusters.
+#include "analysis/degrees.h"
+#include "model/core/memory_status.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+// "<letter> r KEY N [mode] (n)": DEGV and DEGC.
+struct DegreeLog {
+  char letter = 'V';
+  std::string keyword;
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t mode = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return std::string(1, letter) + " " + IntStr(result) + " " + keyword + " " + IntStr(network) +
+           " [" + IntStr(mode) + "] (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, DegreeLog& out) {
+    out.letter = line.Letter().empty() ? '\0' : line.Letter()[0];
+    out.keyword = line.Keyword();
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.mode = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<DegreeLog> Samples() {
+    return {{'V', "DEGV", 3, 1, 2, 34}, {'C', "DEGC", 2, 1, 0, 7}, {'V', "DEGV", 9, 4, 1, 0}};
+  }
+  bool operator==(const DegreeLog&) const = default;
+};
+
+// "V r DEGCOL N C S [direction] (n)".
+struct NeighbourClusterLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t partition = 0;
+  int32_t cluster = 0;
+  int32_t direction = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "V " + IntStr(result) + " DEGCOL " + IntStr(network) + " " + IntStr(partition) + " " +
+           IntStr(cluster) + " [" + IntStr(direction) + "] (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, NeighbourClusterLog& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.partition = line.Int();
+    out.cluster = line.Int();
+    out.direction = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<NeighbourClusterLog> Samples() {
+    return {{4, 1, 2, 1, 2, 34}, {12, 3, 1, 2, 0, 6}};
+  }
+  bool operator==(const NeighbourClusterLog&) const = default;
+};
+
+bool UsableNetwork(const net1* N) {
+  return N && N->dimen >= 0 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1;
+}
+
+// "Input ", "Output " or "All " by mode; nothing for a mode that counts nothing.
+std::string DirectionWord(uint8_t mode) {
+  switch (mode) {
+    case ModeIn: return "Input ";
+    case ModeOut: return "Output ";
+    case ModeAll: return "All ";
+    default: return "";
+  }
+}
+
+std::string DegreeTitle(uint8_t mode, const net1& N) {
+  return DirectionWord(mode) + "degree centrality of " + N.vsebina;
+}
+
+// ---------------------------------------------------------------- menu and replay
+
+struct ItemMode {
+  std::string_view item;
+  uint8_t mode;
+};
+constexpr ItemMode kItemModes[] = {
+    {"Inout1", ModeIn},   {"Output1", ModeOut},  {"All1", ModeAll},   // Create Partition > Degree
+    {"Input28", ModeIn},  {"Output30", ModeOut}, {"All34", ModeAll},  // Centrality > Degree
+    {"Input15", ModeIn},  {"Output16", ModeOut}, {"All19", ModeAll},  // Count Neighbour Clusters
+};
+
+uint8_t ModeOfItem(std::string_view item) {
+  for (const ItemMode& m : kItemModes)
+    if (m.item == item) return m.mode;
+  return ModeAll;
+}
+
+template <bool (*Command)(uint8_t)>
+bool AskByDirection(CommandRun& run) {
+  LineDirection = ModeOfItem(run.item);
+  return Command(LineDirection);
+}
+
+template <bool (*Command)(uint8_t)>
+bool ReplayDegrees(MacroLine& line, const MacroSlotOffsets& o) {
+  DegreeLog a;
+  DegreeLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  LineDirection = static_cast<uint8_t>(a.mode);
+  Command(LineDirection);
+  return true;
+}
+
+bool ReplayNeighbourClusters(MacroLine& line, const MacroSlotOffsets& o) {
+  NeighbourClusterLog a;
+  NeighbourClusterLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) ||
+      !MapObject('C', a.partition, o.firstPartition) || !MapObject('S', a.cluster, o.cluster))
+    return false;
+  LineDirection = static_cast<uint8_t>(a.direction);
+  NeighbourClusterCount(LineDirection);
+  return true;
+}
+
+constexpr std::string_view kPartitionItems[] = {"Inout1", "Output1", "All1"};
+constexpr std::string_view kVectorItems[] = {"Input28", "Output30", "All34"};
+constexpr std::string_view kVectorConstants[] = {"Degree Centralization"};
+constexpr std::string_view kClusterItems[] = {"Input15", "Output16", "All19"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "DEGC",
+     .letter = 'C',
+     .items = kPartitionItems,
+     .ask = AskByDirection<DegreePartition>,
+     .replay = ReplayDegrees<DegreePartition>,
+     .logCheck = LogArgsCheck<DegreeLog>},
+    {.keyword = "DEGV",
+     .letter = 'V',
+     .items = kVectorItems,
+     .ask = AskByDirection<DegreeVector>,
+     .replay = ReplayDegrees<DegreeVector>,
+     .constants = kVectorConstants,
+     .logCheck = LogArgsCheck<DegreeLog>},
+    {.keyword = "DEGCOL",
+     .letter = 'V',
+     .items = kClusterItems,
+     .ask = AskByDirection<NeighbourClusterCount>,
+     .replay = ReplayNeighbourClusters,
+     .logCheck = LogArgsCheck<NeighbourClusterLog>},
+};
+
+}  // namespace
+
+bool DegreeVector(uint8_t mode) {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  ReportedConstants[1] = -MissingValue;
+  const int32_t n = N->dimen;
+  vec* V = NewVector(VectorList, CurrentVector, n);
+  const std::string w = DirectionWord(mode);
+  BeginReport(DegreeTitle(mode, *N));
+  const bool hasArcs = DegreesReal(*N, V->p, mode);
+  WriteSessionLog(DegreeLog{'V', "DEGV", V->oznaka_tabele, N->oznaka_tabele, mode, n}.Format());
+  V->vsebina = IntStr(V->oznaka_tabele) + ". " + w + "Degree of N" + IntStr(N->oznaka_tabele) +
+               " (" + IntStr(n) + ")";
+  const DegreeCentralization c = ComputeDegreeCentralization(*N, V->p, mode, hasArcs);
+  std::string text;
+  switch (c.outcome) {
+    case CentralizationOutcome::NotComputed: break;
+    case CentralizationOutcome::Loops:
+      text = "Degree centralization cannot be computed since the network contains loops!";
+      break;
+    case CentralizationOutcome::MultipleLines:
+      text = "Degree centralization cannot be computed since the network contains multiple lines!";
+      break;
+    case CentralizationOutcome::Computed:
+      ReportedConstants[1] = c.value;
+      text = "Network " + w + "Degree Centralization = " + RealStr(c.value, 0, 8);
+      break;
+  }
+  if (!text.empty()) {
+    const std::string rule = Dashes(static_cast<int>(text.size()));
+    ReportLine(rule);
+    ReportLine(text);
+    ReportLine(rule);
+  }
+  EndReport();
+  return true;
+}
+
+bool DegreePartition(uint8_t mode) {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const int32_t n = N->dimen;
+  clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
+  BeginReport(DegreeTitle(mode, *N));
+  DegreesInt(*N, P->p, mode);
+  WriteSessionLog(DegreeLog{'C', "DEGC", P->oznaka_tabele, N->oznaka_tabele, mode, n}.Format());
+  P->vsebina = IntStr(P->oznaka_tabele) + ". " + DirectionWord(mode) + "Degree Partition of N" +
+               IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
+  EndReport();
+  return true;
+}
+
+bool NeighbourClusterCount(uint8_t direction) {
+  const net1* N = CurrentNetwork;
+  const clu1* C = CurrentPartition;
+  const skupina* S = CurrentCluster;
+  if (!UsableNetwork(N) || !C || !S) {
+    ShowWarning("Network, Partition and Cluster needed.");
+    return false;
+  }
+  if (C->dimen != N->dimen || C->p.size() < static_cast<size_t>(N->dimen) + 1) {
+    ShowWarning("Network and Partition must be of equal size.");
+    return false;
+  }
+  if (!S->k) return false;
+  const int32_t n = N->dimen;
+  int64_t members = 0;
+  ForEachMember(S->k, [&](int32_t) { ++members; });
+  const int64_t available = AvailableMemory();
+  if (available >= 0 && static_cast<long double>(members) * (n + 1.0L) * sizeof(double) >
+                            static_cast<long double>(available)) {
+    ShowWarning("Not enough memory!");
+    return false;
+  }
+  BeginReport("Counting Neighbour Clusters");
+  const std::string w = DirectionWord(direction);
+  vec* last = nullptr;
+  ForEachMember(S->k, [&](int32_t k) {
+    vec* V = NewVector(VectorList, CurrentVector, n);
+    CountNeighboursInCluster(*N, V->p, C->p, direction, k);
+    V->vsebina = IntStr(V->oznaka_tabele) + ". " + w + "Neighbours Clusters Count in N" +
+                 IntStr(N->oznaka_tabele) + " according to C" + IntStr(C->oznaka_tabele) +
+                 " [Cluster=" + IntStr(k) + "] (" + IntStr(n) + ")";
+    last = V;
+  });
+  WriteSessionLog(NeighbourClusterLog{last->oznaka_tabele, N->oznaka_tabele, C->oznaka_tabele,
+                                      S->oznaka_tabele, direction, n}
+                      .Format());
+  EndReport();
+  return true;
+}
+
+std::span<const CommandRecord> DegreeCommands() { return kRecords; }
+
+}  // namespace omrex
