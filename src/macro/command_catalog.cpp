@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/degrees.h"
+#include "analysis/distances.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
@@ -27,6 +28,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     AcyclicCommands,
     NetworkInfoCommands,
     DegreeCommands,
+    DistanceCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

@@ -157,6 +157,10 @@ const Scenario kScenarios[] = {
     {"Input15", "acyclic.net c1.clu s1.cls"},
     {"Output16", "acyclic.net c1.clu s1.cls"},
     {"All19", "acyclic.net c1.clu s1.cls"},
+    {"Input29", "acyclic.net s1.cls"},
+    {"Output31", "acyclic.net s1.cls"},
+    {"All35", "acyclic.net s1.cls"},
+    {"FromVerticesinCluster1", "cycles.net s1.cls"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
@@ -269,6 +273,8 @@ const ReplayScenario kReplayScenarios[] = {
     {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
     {'E', "BITMAP", "acyclic.net v1.vec", "E 1 BITMAP 0 1 0 0 0 \"%/picture.bmp\""},
     {'N', "WNAPPEND", "acyclic.net", "N 1 WNAPPEND \"%/append.omx\" 0 (6)"},
+    // k-Neighbours of a cluster's vertices as partitions (the menu's answer Yes makes vectors).
+    {'C', "NEIS", "acyclic.net s1.cls", "C 1 NEIS 1 1 [2,1] (6)"},
 };
 
 class CommandRecordsTest : public MacroTest {

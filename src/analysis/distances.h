@@ -1,0 +1,88 @@
+// Breadth-first distances, as functions of the network, and the commands built on them:
+// k-Neighbours (distances from one vertex, or from each vertex of a cluster), Info on
+// Diameter (the longest of all shortest paths) and the Distribution of Distances (how many
+// ordered pairs lie at each distance).
+//
+// Every search walks the network's adjacency index (adjacency_index.h) in ring order with a
+// first-in first-out queue held in an array: no recursion, and nothing allocated per step.
+// Every line counts one step. Unreached vertices get Unreached (MissingValue - 1).
+//
+// The searches from many start vertices (diameter, distribution) run the starts on every
+// core; each thread has its own arrays and counts, and the results are combined in the
+// order of the starts, so they are the same whatever the number of threads.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+class AdjacencyIndex;
+
+inline constexpr int32_t Unreached = MissingValue - 1;
+
+// dist[1..n] := the steps from start along the lines that fit mode (0 in, 1 out, anything
+// else all lines; edges fit every mode), at most maxDistance steps when maxDistance > 0;
+// Unreached for the other vertices. dist must hold n + 1 entries; start in 1..n.
+void BreadthFirstDistances(const AdjacencyIndex& index, int32_t start, uint8_t mode,
+                           int32_t maxDistance, std::span<int32_t> dist);
+
+// Searches along out-lines (arcs from tail to head, edges both ways) from a sequence of
+// start vertices, keeping the first start, in the order the starts come, whose search
+// reaches a distance strictly greater than every start before it, with the vertex its
+// search dequeued last; and, when asked, how many ordered pairs lie at each distance.
+// Run may be called again with the next starts; the results carry over. Each start costs
+// O(vertices + lines); starts run on every core.
+class EccentricitySearch {
+ public:
+  EccentricitySearch(const AdjacencyIndex& index, bool countPairs);
+  ~EccentricitySearch();
+  EccentricitySearch(const EccentricitySearch&) = delete;
+  EccentricitySearch& operator=(const EccentricitySearch&) = delete;
+
+  // Searches from each start (vertices 1..n) in turn.
+  void Run(std::span<const int32_t> starts);
+
+  // The largest distance found so far (-MissingValue before any start), the start that
+  // first reached it and the vertex its search dequeued last.
+  int32_t largest() const { return largest_; }
+  int32_t from() const { return from_; }
+  int32_t to() const { return to_; }
+  // Ordered pairs at distance d in counts()[d] (d >= 1; [0] unused), for the starts run.
+  const std::vector<uint64_t>& counts() const { return counts_; }
+
+ private:
+  struct Worker;
+  const AdjacencyIndex& index_;
+  bool countPairs_;
+  std::vector<Worker*> workers_;
+  int32_t largest_ = -MissingValue;
+  int32_t from_ = 0;
+  int32_t to_ = 0;
+  std::vector<uint64_t> counts_;
+};
+
+// ---------------------------------------------------------------- commands
+// k-Neighbours of the current network by LineDirection: v >= 1 a new current partition of
+// the distances from v (NEIG); v < 1 one partition, or vector when asVectors, per vertex of
+// the current cluster (members outside 1..n passed over) and one NEIS line naming the last.
+// maxDistance <= 0 is no limit. A vertex outside the network is refused with the dialog's
+// message.
+bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors);
+// Info on Diameter of the current network: the longest shortest path along out-lines, in
+// the report and in ReportedConstants[1]; DIAMETER log line. Above LargeNetworkLimit
+// vertices it asks whether to cancel first (Yes: nothing is reported or logged, false).
+bool Diameter();
+// Distribution of Distances from every vertex (fromCluster false) or from the vertices of
+// the current cluster: a new current vector of the counts by distance, the unreachable
+// pairs, the average distance and the most distant pair; DISTRDISTALL / DISTRDISTCLS.
+// More than LargeNetworkLimit starts ask whether to cancel first, as the diameter does.
+bool DistanceDistribution(bool fromCluster);
+
+std::span<const CommandRecord> DistanceCommands();
+
+}  // namespace omrex

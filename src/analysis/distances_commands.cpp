@@ -1,0 +1,527 @@
+// The commands k-Neighbours (from a vertex and from the vertices of a cluster), Info on
+// Diameter and Distribution of Distances (from all vertices and from a cluster).
+#include <cmath>
+#include <numeric>
+
+#include "analysis/distances.h"
+#include "model/core/adjacency_index.h"
+#include "model/core/memory_status.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kBadVertex = "Input Vertex Number or (part of) Vertex Label.";
+
+// "C r NEIG N [v,limit,direction] (n)".
+struct NeighboursLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t vertex = 0;
+  int32_t limit = 0;
+  int32_t direction = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "C " + IntStr(result) + " NEIG " + IntStr(network) + " [" + IntStr(vertex) + "," +
+           IntStr(limit) + "," + IntStr(direction) + "] (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, NeighboursLog& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.vertex = line.Int();
+    out.limit = line.Int();
+    out.direction = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<NeighboursLog> Samples() { return {{2, 1, 1, 1, 1, 3}, {9, 4, 17, 0, 2, 34}}; }
+  bool operator==(const NeighboursLog&) const = default;
+};
+
+// "<C or V> r NEIS N S [limit,direction] (n)".
+struct ClusterNeighboursLog {
+  char letter = 'C';
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t cluster = 0;
+  int32_t limit = 0;
+  int32_t direction = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return std::string(1, letter) + " " + IntStr(result) + " NEIS " + IntStr(network) + " " +
+           IntStr(cluster) + " [" + IntStr(limit) + "," + IntStr(direction) + "] (" +
+           IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, ClusterNeighboursLog& out) {
+    out.letter = line.Letter().empty() ? '\0' : line.Letter()[0];
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.cluster = line.Int();
+    out.limit = line.Int();
+    out.direction = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<ClusterNeighboursLog> Samples() {
+    return {{'C', 4, 1, 1, 0, 1, 6}, {'V', 12, 2, 3, 5, 2, 100}};
+  }
+  bool operator==(const ClusterNeighboursLog&) const = default;
+};
+
+// "V r DISTRDISTCLS N S (n)".
+struct ClusterDistributionLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t cluster = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "V " + IntStr(result) + " DISTRDISTCLS " + IntStr(network) + " " + IntStr(cluster) +
+           " (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, ClusterDistributionLog& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.cluster = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<ClusterDistributionLog> Samples() { return {{3, 1, 1, 3}, {8, 2, 5, 40}}; }
+  bool operator==(const ClusterDistributionLog&) const = default;
+};
+
+bool UsableNetwork(const net1* N) {
+  return N && N->dimen >= 0 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1;
+}
+
+std::string VertexLabelOf(const net1& N, int32_t v) {
+  if (v < 1 || v > N.dimen || static_cast<size_t>(v) >= N.vd.size() || !N.vd[static_cast<size_t>(v)])
+    return "";
+  return N.vd[static_cast<size_t>(v)]->id;
+}
+
+// Objects of bytes each, count of them, within the memory still available.
+bool FitsInMemory(long double count, long double bytes) {
+  const int64_t available = AvailableMemory();
+  if (available < 0 || count * bytes <= static_cast<long double>(available)) return true;
+  ShowWarning("Not enough memory!");
+  return false;
+}
+
+// The question before searches from every one of many vertices: true to go on.
+bool GoOnWithLargeWork(int64_t starts) {
+  const int limit = Options().LargeNetworkLimit;
+  if (starts <= limit) return true;
+  return !AskYesNo("Network has more than " + IntStr(limit) +
+                   " vertices - Operation may take some time. Cancel operation?");
+}
+
+int RoundedPercent(double share) { return static_cast<int>(std::nearbyint(share * 100)); }
+
+// ---------------------------------------------------------------- menu and replay
+
+struct ItemMode {
+  std::string_view item;
+  uint8_t mode;
+};
+constexpr ItemMode kItemModes[] = {
+    {"Input2", ModeIn},  {"Output3", ModeOut},  {"All3", ModeAll},   // from a vertex
+    {"Input29", ModeIn}, {"Output31", ModeOut}, {"All35", ModeAll},  // from a cluster
+};
+
+uint8_t ModeOfItem(std::string_view item) {
+  for (const ItemMode& m : kItemModes)
+    if (m.item == item) return m.mode;
+  return ModeAll;
+}
+
+constexpr std::string_view kRememberedVertex = "kneighbours1";
+
+// The dialog in front of k-Neighbours from one vertex.
+bool AskKNeighbours(CommandRun& run) {
+  LineDirection = ModeOfItem(run.item);
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const int32_t n = N->dimen;
+  const char* word = LineDirection == ModeIn ? "Input" : LineDirection == ModeOut ? "Output" : "All";
+  int32_t vertex = CommandMemory().Tag(kRememberedVertex);
+  if (vertex > n) vertex = 1;
+  std::vector<std::string> values = {IntStr(vertex), "0"};
+  int32_t limit = 0;
+  while (true) {
+    if (!InputQuery1(std::string(word) + " k-Neighbours",
+                     {"Selected Vertex", "Maximum Distance (0: No limit)"}, values))
+      return false;
+    std::string label;
+    int32_t code = 0;
+    FindVertexByLabel(values[0], label, vertex, code);
+    if (code != 0 || vertex < 1 || vertex > n) {
+      ShowWarning(kBadVertex);
+      continue;
+    }
+    values[0] = label.empty() ? IntStr(vertex) : label;
+    if (!TryValInt(values[1], limit) || limit < 0) {
+      ShowWarning("Input Maximum Distance (0: No limit).");
+      continue;
+    }
+    break;
+  }
+  CommandMemory().SetTag(kRememberedVertex, vertex);
+  return KNeighbours(vertex, limit, false);
+}
+
+// k-Neighbours from Vertices in Cluster: partitions or vectors, then the distance.
+bool AskKNeighboursFromCluster(CommandRun& run) {
+  LineDirection = ModeOfItem(run.item);
+  const bool asVectors = AskYesNo("Store results as Vectors not as Partitions?");
+  int32_t limit = 0;
+  if (!InputInteger("Maximal distance from vertices", " Distance (0 - No limit):", limit))
+    return false;
+  if (!KNeighbours(0, limit, asVectors)) return false;
+  MainSelectorSet& s = MainSelectors();
+  if (asVectors)
+    RefreshVectorList(CurrentVector, s.Vector);
+  else
+    RefreshPartitionList(CurrentPartition, s.Clustering, true);
+  return true;
+}
+
+bool ReplayNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
+  NeighboursLog a;
+  NeighboursLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  LineDirection = static_cast<uint8_t>(a.direction);
+  if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return false;
+  // The line names one vertex; 0 (the cluster form's) is not one.
+  if (a.vertex < 1) {
+    ShowWarning(kBadVertex);
+    return true;
+  }
+  KNeighbours(a.vertex, a.limit, false);
+  return true;
+}
+
+bool ReplayClusterNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
+  ClusterNeighboursLog a;
+  ClusterNeighboursLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('S', a.cluster, o.cluster))
+    return false;
+  LineDirection = static_cast<uint8_t>(a.direction);
+  KNeighbours(0, a.limit, a.letter == 'V');
+  return true;
+}
+
+bool AskDiameter(CommandRun&) { return Diameter(); }
+
+bool ReplayDiameter(MacroLine& line, const MacroSlotOffsets& o) {
+  FromNetworkLog a;
+  FromNetworkLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  Diameter();
+  return true;
+}
+
+template <bool fromCluster>
+bool AskDistribution(CommandRun&) {
+  return DistanceDistribution(fromCluster);
+}
+
+bool ReplayDistribution(MacroLine& line, const MacroSlotOffsets& o) {
+  FromNetworkLog a;
+  FromNetworkLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  DistanceDistribution(false);
+  return true;
+}
+
+bool ReplayClusterDistribution(MacroLine& line, const MacroSlotOffsets& o) {
+  ClusterDistributionLog a;
+  ClusterDistributionLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('S', a.cluster, o.cluster))
+    return false;
+  DistanceDistribution(true);
+  return true;
+}
+
+bool CheckInfoLog(std::string& failure) {
+  for (const FromNetworkLog& a : {FromNetworkLog{'N', "DIAMETER", 3, 3, 34}, FromNetworkLog{'N', "DIAMETER", 1, 1, 0}}) {
+    MacroLine line(a.Format());
+    FromNetworkLog back;
+    if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
+      failure = a.Format();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckDistributionLog(std::string& failure) {
+  for (const FromNetworkLog& a :
+       {FromNetworkLog{'V', "DISTRDISTALL", 2, 1, 34}, FromNetworkLog{'V', "DISTRDISTALL", 7, 3, 1}}) {
+    MacroLine line(a.Format());
+    FromNetworkLog back;
+    if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
+      failure = a.Format();
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr std::string_view kVertexItems[] = {"Input2", "Output3", "All3"};
+constexpr MenuItemStart kVertexMemory[] = {{"kneighbours1", 1}};
+constexpr std::string_view kClusterItems[] = {"Input29", "Output31", "All35"};
+constexpr std::string_view kDiameterItems[] = {"LongestShortest1"};
+constexpr std::string_view kDiameterConstants[] = {"Diameter"};
+constexpr std::string_view kDistributionItems[] = {"AllVertices1"};
+constexpr std::string_view kClusterDistributionItems[] = {"FromVerticesinCluster1"};
+constexpr std::string_view kDistributionConstants[] = {"Average path length", "Diameter"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "NEIG",
+     .letter = 'C',
+     .items = kVertexItems,
+     .ask = AskKNeighbours,
+     .replay = ReplayNeighbours,
+     .memory = kVertexMemory,
+     .logCheck = LogArgsCheck<NeighboursLog>},
+    {.keyword = "NEIS",
+     .letter = 'V',
+     .items = kClusterItems,
+     .ask = AskKNeighboursFromCluster,
+     .replay = ReplayClusterNeighbours,
+     .logCheck = LogArgsCheck<ClusterNeighboursLog>},
+    {.keyword = "NEIS",
+     .letter = 'C',
+     .replay = ReplayClusterNeighbours,
+     .logCheck = LogArgsCheck<ClusterNeighboursLog>},
+    {.keyword = "DIAMETER",
+     .letter = 'N',
+     .items = kDiameterItems,
+     .ask = AskDiameter,
+     .replay = ReplayDiameter,
+     .constants = kDiameterConstants,
+     .logCheck = CheckInfoLog},
+    {.keyword = "DISTRDISTALL",
+     .letter = 'V',
+     .items = kDistributionItems,
+     .ask = AskDistribution<false>,
+     .replay = ReplayDistribution,
+     .constants = kDistributionConstants,
+     .logCheck = CheckDistributionLog},
+    {.keyword = "DISTRDISTCLS",
+     .letter = 'V',
+     .items = kClusterDistributionItems,
+     .ask = AskDistribution<true>,
+     .replay = ReplayClusterDistribution,
+     .constants = kDistributionConstants,
+     .logCheck = LogArgsCheck<ClusterDistributionLog>},
+};
+
+}  // namespace
+
+bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors) {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const int32_t n = N->dimen;
+  if (maxDistance < 0) maxDistance = 0;  // no limit, as 0 says it
+  const uint8_t mode = LineDirection;
+  if (v >= 1 && v > n) {
+    ShowWarning(kBadVertex);
+    return false;
+  }
+  const skupina* S = CurrentCluster;
+  if (v < 1) {
+    if (!S || !S->k) {
+      ShowWarning("Network and nonempty Cluster needed.");
+      return false;
+    }
+    int64_t starts = 0;
+    ForEachMember(S->k, [&](int32_t u) { starts += u >= 1 && u <= n; });
+    if (starts == 0) return false;
+    if (!FitsInMemory(static_cast<long double>(starts), (n + 1.0L) * (asVectors ? 8 : 4)))
+      return false;
+  }
+  BeginReport("k-Neighbours");
+  const std::string tag = (maxDistance == 0 ? std::string("Complete") : IntStr(maxDistance)) +
+                          (mode == ModeIn ? "-Input " : mode == ModeOut ? "-Output " : "-All ");
+  const std::shared_ptr<const AdjacencyIndex> index = Adjacency(*N);
+  auto label = [&](int32_t number, int32_t u) {
+    return IntStr(number) + ". " + tag + "neighbours of vertex " + IntStr(u) + " in N" +
+           IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
+  };
+  if (v >= 1) {
+    clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
+    BreadthFirstDistances(*index, v, mode, maxDistance, P->p);
+    P->vsebina = label(P->oznaka_tabele, v);
+    WriteSessionLog(NeighboursLog{P->oznaka_tabele, N->oznaka_tabele, v, maxDistance, mode, n}.Format());
+    EndReport();
+    return true;
+  }
+  const double start = NowSeconds();
+  int64_t done = 0;
+  int32_t last = 0;
+  std::vector<int32_t> dist(asVectors ? static_cast<size_t>(n) + 1 : 0);
+  ForEachMember(S->k, [&](int32_t u) {
+    if (u >= 1 && u <= n) {
+      if (asVectors) {
+        vec* V = NewVector(VectorList, CurrentVector, n);
+        BreadthFirstDistances(*index, u, mode, maxDistance, dist);
+        for (int32_t w = 1; w <= n; ++w) V->p[static_cast<size_t>(w)] = dist[static_cast<size_t>(w)];
+        V->vsebina = label(V->oznaka_tabele, u);
+        last = V->oznaka_tabele;
+      } else {
+        clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
+        BreadthFirstDistances(*index, u, mode, maxDistance, P->p);
+        P->vsebina = label(P->oznaka_tabele, u);
+        last = P->oznaka_tabele;
+      }
+    }
+    ++done;
+    if (ProgressDue())
+      ReportLine(IntStr(RoundedPercent(static_cast<double>(done) / S->dimen)) +
+                 "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+  });
+  WriteSessionLog(ClusterNeighboursLog{asVectors ? 'V' : 'C', last, N->oznaka_tabele,
+                                       S->oznaka_tabele, maxDistance, mode, n}
+                      .Format());
+  EndReport();
+  return true;
+}
+
+bool Diameter() {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const int32_t n = N->dimen;
+  ReportedConstants[1] = -MissingValue;
+  if (!GoOnWithLargeWork(n)) return false;
+  BeginReport("Searching the longest shortest path in " + N->vsebina);
+  const double start = NowSeconds();
+  const std::shared_ptr<const AdjacencyIndex> index = Adjacency(*N);
+  EccentricitySearch search(*index, false);
+  // Progress comes before the start vertex of each thousand, so the starts run a thousand
+  // at a time between the lines.
+  std::vector<int32_t> starts;
+  for (int32_t v = 1; v <= n;) {
+    if (v % 1000 == 0) {
+      ReportLine(IntStr(RoundedPercent(static_cast<double>(v) / n)) + "% finished. From " +
+                 VertexLabelOf(*N, search.from()) + "(" + IntStr(search.from()) + ") to " +
+                 VertexLabelOf(*N, search.to()) + "(" + IntStr(search.to()) + ") is distance " +
+                 IntStr(search.largest()) + ".");
+      ReportLine(" Time spent:  " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+    }
+    const int32_t stop = std::min(n, (v / 1000 + 1) * 1000 - 1);
+    starts.resize(static_cast<size_t>(stop - v + 1));
+    std::iota(starts.begin(), starts.end(), v);
+    search.Run(starts);
+    v = stop + 1;
+  }
+  if (n > 0) {
+    ReportedConstants[1] = search.largest();
+    ReportLine(" ");
+    ReportLine("           Result:   ");
+    ReportLine(" The longest shortest path from " + VertexLabelOf(*N, search.from()) + " (" +
+               IntStr(search.from()) + ") to " + VertexLabelOf(*N, search.to()) + " (" +
+               IntStr(search.to()) + "). Diameter is " + IntStr(search.largest()) + ".");
+  }
+  WriteSessionLog(FromNetworkLog{'N', "DIAMETER", N->oznaka_tabele, N->oznaka_tabele, n}.Format());
+  EndReport();
+  return true;
+}
+
+bool DistanceDistribution(bool fromCluster) {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const int32_t n = N->dimen;
+  const skupina* S = CurrentCluster;
+  if (fromCluster && (!S || !S->k)) {
+    ShowWarning("Network and nonempty Cluster needed.");
+    return false;
+  }
+  // The starts with their place in the cluster (members outside 1..n passed over).
+  std::vector<int32_t> starts, place;
+  if (fromCluster) {
+    int32_t k = 0;
+    ForEachMember(S->k, [&](int32_t u) {
+      ++k;
+      if (u < 1 || u > n) return;
+      starts.push_back(u);
+      place.push_back(k);
+    });
+  } else {
+    starts.resize(static_cast<size_t>(n));
+    std::iota(starts.begin(), starts.end(), 1);
+  }
+  if (!GoOnWithLargeWork(static_cast<int64_t>(starts.size()))) return false;
+  BeginReport(fromCluster ? "Distribution of Distances from Vertices in Cluster"
+                          : "Distribution of Distances");
+  const double start = NowSeconds();
+  const std::shared_ptr<const AdjacencyIndex> index = Adjacency(*N);
+  EccentricitySearch search(*index, true);
+  // Starts run in chunks; between chunks a progress line when one is due.
+  constexpr size_t kChunk = 4096;
+  for (size_t first = 0; first < starts.size(); first += kChunk) {
+    const size_t count = std::min(kChunk, starts.size() - first);
+    search.Run(std::span<const int32_t>(starts).subspan(first, count));
+    if (ProgressDue()) {
+      const size_t lastDone = first + count - 1;
+      const double share = fromCluster ? static_cast<double>(place[lastDone]) / S->dimen
+                                       : static_cast<double>(starts[lastDone]) / n;
+      ReportLine(IntStr(RoundedPercent(share)) + "% finished. Time spent: " +
+                 ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+    }
+  }
+  const std::vector<uint64_t>& counts = search.counts();
+  int32_t D = 0;
+  uint64_t reachable = 0, sum = 0;
+  for (size_t d = 1; d < counts.size(); ++d) {
+    if (counts[d] == 0) continue;
+    D = static_cast<int32_t>(d);
+    reachable += counts[d];
+    sum += counts[d] * d;
+  }
+  vec* V = NewVector(VectorList, CurrentVector, D);
+  for (int32_t d = 1; d <= D; ++d) V->p[static_cast<size_t>(d)] = static_cast<double>(counts[static_cast<size_t>(d)]);
+  const int64_t pairs = static_cast<int64_t>(n) * (n > 0 ? n - 1 : 0);
+  ReportLine(" Number of unreachable pairs: " + Int64Str(pairs - static_cast<int64_t>(reachable)));
+  // No reachable pair: the average is taken as 0.
+  const double average = reachable > 0 ? static_cast<double>(sum) / static_cast<double>(reachable) : 0.0;
+  ReportLine(" Average distance among reachable pairs: " + RealStr(average, 0, 5));
+  ReportedConstants[1] = average;
+  ReportedConstants[2] = D;
+  if (!starts.empty()) {
+    const int32_t u = search.from(), w = search.to();
+    if (N->vd.size() > 1 && N->vd[1])
+      ReportLine(" The most distant vertices: " + VertexLabelOf(*N, u) + " (" + IntStr(u) +
+                 ") and " + VertexLabelOf(*N, w) + " (" + IntStr(w) + "). Distance is " +
+                 IntStr(D) + ".");
+    else
+      ReportLine(" The most distant vertices: " + IntStr(u) + " and " + IntStr(w) +
+                 ". Distance is " + IntStr(D) + ".");
+  }
+  if (fromCluster) {
+    WriteSessionLog(ClusterDistributionLog{V->oznaka_tabele, N->oznaka_tabele, S->oznaka_tabele, n}.Format());
+    V->vsebina = IntStr(V->oznaka_tabele) + ". Distribution of Distances in N" +
+                 IntStr(N->oznaka_tabele) + " for vertices in Cluster" + IntStr(S->oznaka_tabele) +
+                 " (" + IntStr(D) + ")";
+  } else {
+    WriteSessionLog(FromNetworkLog{'V', "DISTRDISTALL", V->oznaka_tabele, N->oznaka_tabele, n}.Format());
+    V->vsebina = IntStr(V->oznaka_tabele) + ". Distribution of Distances in N" +
+                 IntStr(N->oznaka_tabele) + " (" + IntStr(D) + ")";
+  }
+  EndReport();
+  return true;
+}
+
+std::span<const CommandRecord> DistanceCommands() { return kRecords; }
+
+}  // namespace omrex
