@@ -6,6 +6,7 @@
 #include "analysis/analysis_commands.h"
 #include "analysis/degrees.h"
 #include "analysis/distances.h"
+#include "analysis/paths.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
@@ -29,6 +30,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NetworkInfoCommands,
     DegreeCommands,
     DistanceCommands,
+    PathCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
