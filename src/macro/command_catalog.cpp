@@ -7,6 +7,7 @@
 #include "analysis/degrees.h"
 #include "analysis/distances.h"
 #include "analysis/paths.h"
+#include "analysis/subnetworks.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
@@ -31,6 +32,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     DegreeCommands,
     DistanceCommands,
     PathCommands,
+    SubnetworkCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

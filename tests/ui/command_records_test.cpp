@@ -161,6 +161,11 @@ const Scenario kScenarios[] = {
     {"Output31", "acyclic.net s1.cls"},
     {"All35", "acyclic.net s1.cls"},
     {"FromVerticesinCluster1", "cycles.net s1.cls"},
+    {"selectedvertices1", "cycles.net", "2-3"},
+    {"asTwo1", kStandardInputs, "1\n0-1"},
+    {"Cluster3", "cycles.net s1.cls"},
+    {"ArcsfromVertextoCluster1", "acyclic.net s1.cls"},
+    {"ArcsfromClustertoVertex1", "acyclic.net s1.cls"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the

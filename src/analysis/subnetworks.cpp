@@ -1,0 +1,184 @@
+#include "analysis/subnetworks.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "model/core/intervals.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+namespace {
+
+// The vertices of source that an array of n + 1 entries covers.
+int32_t Covered(const net1& source, size_t entries) {
+  return std::max(0, std::min(source.dimen, static_cast<int32_t>(std::max<size_t>(entries, 1) - 1)));
+}
+
+void CopyLineTo(kaz R, const lines* l, int32_t from, int32_t to) {
+  AddLine(R, LineSpec{.from = from,
+                      .to = to,
+                      .mark = l->k,
+                      .relation = l->nnum,
+                      .value = l->val,
+                      .edge = l->edge,
+                      .labelRecord = l->opis});
+}
+
+// A new network of the kept vertices with no lines yet.
+kaz NewSubnetwork(const net1& source, const KeptVertices& kept) {
+  kaz R = nullptr;
+  NewNetwork(R, kept.m, kept.dimen2);
+  ClearNetworkArrays(R);
+  R->mulnet = source.mulnet;
+  return R;
+}
+
+// Each kept vertex's record: the source's own, or a copy whose description names the
+// source vertex.
+void PlaceVertexData(const net1& source, kaz R, const KeptVertices& kept, bool share) {
+  for (int32_t v = Covered(source, kept.newNumber.size()); v >= 1; --v) {
+    const int32_t w = kept.newNumber[static_cast<size_t>(v)];
+    if (w == 0) continue;
+    datav* old = static_cast<size_t>(v) < source.vd.size() ? source.vd[static_cast<size_t>(v)] : nullptr;
+    if (share) {
+      SetVertexData(R, w, old);
+      continue;
+    }
+    datav* d = NewVertexData();
+    if (old) {
+      d->id = old->id;
+      d->x = old->x;
+      d->y = old->y;
+      d->z = old->z;
+      d->koord = old->koord;
+    }
+    d->opis = std::make_shared<std::string>("  " + IntStr(v));
+    SetVertexData(R, w, d);
+  }
+}
+
+}  // namespace
+
+KeptVertices NumberKeptVertices(const net1& source, std::span<const uint8_t> keep) {
+  KeptVertices k;
+  const int32_t n = Covered(source, keep.size());
+  k.newNumber.assign(static_cast<size_t>(source.dimen > 0 ? source.dimen : 0) + 1, 0);
+  int32_t first = 0;
+  for (int32_t v = 1; v <= n; ++v) {
+    if (!keep[static_cast<size_t>(v)]) continue;
+    k.newNumber[static_cast<size_t>(v)] = ++k.m;
+    if (source.dimen2 > 0 && v <= source.dimen2) ++first;
+  }
+  k.dimen2 = first == k.m ? 0 : first;
+  return k;
+}
+
+KeptVertices VerticesInClusterList(const net1& source, std::span<const int32_t> values,
+                                   const std::string& list) {
+  const IntervalList selected(list);
+  const int32_t n = Covered(source, values.size());
+  std::vector<uint8_t> keep(static_cast<size_t>(n) + 1, 0);
+  for (int32_t v = 1; v <= n; ++v) keep[static_cast<size_t>(v)] = selected.Contains(values[static_cast<size_t>(v)]);
+  return NumberKeptVertices(source, keep);
+}
+
+void BuildInducedSubnetwork(const net1& source, kaz& result, const KeptVertices& kept, bool share) {
+  kaz R = NewSubnetwork(source, kept);
+  const std::vector<int32_t>& number = kept.newNumber;
+  const int32_t n = Covered(source, number.size());
+  ForEachLine(&source, [&](const lines* l) {
+    if (l->i < 1 || l->j > n) return;
+    if (number[static_cast<size_t>(l->i)] == 0 || number[static_cast<size_t>(l->j)] == 0) return;
+    int32_t tail = 0, head = 0;
+    ArcEnds(l, tail, head);
+    CopyLineTo(R, l, number[static_cast<size_t>(tail)], number[static_cast<size_t>(head)]);
+  });
+  PlaceVertexData(source, R, kept, share);
+  result = R;
+}
+
+void ExtractByClusterList(const net1& source, kaz& result, std::span<const int32_t> values,
+                          bool share, const std::string& list) {
+  BuildInducedSubnetwork(source, result, VerticesInClusterList(source, values, list), share);
+}
+
+void KeepVerticesInPlace(kaz N, const KeptVertices& kept) {
+  const std::vector<int32_t>& number = kept.newNumber;
+  const int32_t n = Covered(*N, number.size());
+  NetworkChanged(N);
+  ForEachLine(N, [&](linesp l) {
+    if (l->j > n || number[static_cast<size_t>(l->i)] == 0 || number[static_cast<size_t>(l->j)] == 0)
+      l->k = 0;
+  });
+  PurgeMarkedLines(N, 1);
+  // Renumbering keeps i <= j, and the ring links, which name no vertex, stay as they are.
+  ForEachLine(N, [&](linesp l) {
+    l->i = number[static_cast<size_t>(l->i)];
+    l->j = number[static_cast<size_t>(l->j)];
+  });
+  std::vector<datav*> vd(static_cast<size_t>(kept.m) + 1, nullptr);
+  std::vector<lines*> vl(static_cast<size_t>(kept.m) + 1, nullptr);
+  for (int32_t v = 1; v <= N->dimen; ++v) {
+    const auto old = static_cast<size_t>(v);
+    const int32_t w = v <= n ? number[old] : 0;
+    if (w == 0) {
+      // Vertex records are counted: one that another network holds stays alive there.
+      ReleaseVertexData(N->vd[old]);
+      continue;
+    }
+    vd[static_cast<size_t>(w)] = N->vd[old];
+    vl[static_cast<size_t>(w)] = N->vl[old];
+  }
+  N->vd = std::move(vd);
+  N->vl = std::move(vl);
+  N->dimen = kept.m;
+  N->dimen2 = kept.dimen2;
+  NetworkChanged(N);
+}
+
+void ExtractInPlaceByClusterList(kaz N, std::span<const int32_t> values, const std::string& list) {
+  KeepVerticesInPlace(N, VerticesInClusterList(*N, values, list));
+}
+
+namespace {
+
+// The members of S marked; false when one lies outside 1..n.
+bool MarkMembers(const net1& source, const skupina& S, std::vector<uint8_t>& keep) {
+  const int32_t n = source.dimen;
+  keep.assign(static_cast<size_t>(std::max(n, 0)) + 1, 0);
+  bool inside = true;
+  ForEachMember(S.k, [&](int32_t u) {
+    if (u < 1 || u > n)
+      inside = false;
+    else
+      keep[static_cast<size_t>(u)] = 1;
+  });
+  return inside;
+}
+
+}  // namespace
+
+bool SubnetworkOfCluster(const net1& source, const skupina& S, kaz& result, bool withLines) {
+  std::vector<uint8_t> keep;
+  if (!MarkMembers(source, S, keep)) return false;
+  const KeptVertices kept = NumberKeptVertices(source, keep);
+  if (withLines) {
+    BuildInducedSubnetwork(source, result, kept, true);
+  } else {
+    result = NewSubnetwork(source, kept);
+    PlaceVertexData(source, result, kept, true);
+  }
+  return true;
+}
+
+bool KeepClusterInPlace(kaz N, const skupina& S) {
+  std::vector<uint8_t> keep;
+  if (!MarkMembers(*N, S, keep)) return false;
+  KeepVerticesInPlace(N, NumberKeptVertices(*N, keep));
+  return true;
+}
+
+}  // namespace omrex

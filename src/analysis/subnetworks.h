@@ -1,0 +1,81 @@
+// Induced subnetworks, as builders other analyses share, and the commands that cut a
+// network down or rebuild it: Extract by the clusters of a partition (EXT, EXTNETALL) or by
+// a cluster (EXTS), Remove Selected Vertices (REMVERT), Extract 2-Mode Network (EXT2M),
+// Reorder Network (REOR) and Add Arcs between a vertex and a cluster (VERTCLUST,
+// CLUSTVERT).
+//
+// An induced subnetwork keeps chosen vertices, numbered 1..m in their old order, and every
+// line whose two ends are kept: newNumber[1..n] holds 0 for a dropped vertex and its new
+// number otherwise. The kept lines come in the order of the source's line ring with their
+// direction, kind, value, relation number, mark and the same label record; the relation
+// labels are copied. Two-mode rule: the result's first mode is the kept vertices of the
+// source's first mode, unless that is all of them (or none), which gives a 1-mode result.
+// Every builder is one pass over the vertices and one over the lines.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// Which vertices stay and how many; dimen2 by the two-mode rule.
+struct KeptVertices {
+  std::vector<int32_t> newNumber;  // [1..n]: 0 dropped, else 1..m in vertex order
+  int32_t m = 0;
+  int32_t dimen2 = 0;
+};
+// Numbers the vertices v of source with keep[v] (1..n) in vertex order, by the two-mode
+// rule.
+KeptVertices NumberKeptVertices(const net1& source, std::span<const uint8_t> keep);
+// The vertices whose value (a partition's, 1-based) lies in the interval list, e.g. "[1-3,6]".
+KeptVertices VerticesInClusterList(const net1& source, std::span<const int32_t> values,
+                                   const std::string& list);
+
+// A new network (appended to NetworkList, blank label) of the kept vertices; share: the
+// source's vertex-data records, otherwise copies (label, coordinates and further
+// coordinates, with the description two blanks and the source vertex number).
+void BuildInducedSubnetwork(const net1& source, kaz& result, const KeptVertices& kept, bool share);
+// ExtractByClusterList: the subnetwork of the vertices whose value lies in the list.
+void ExtractByClusterList(const net1& source, kaz& result, std::span<const int32_t> values,
+                          bool share, const std::string& list);
+// Cuts N itself down to the kept vertices: dropped lines freed, remaining marks 1, ends and
+// vertex arrays renumbered. The number and label stay.
+void KeepVerticesInPlace(kaz N, const KeptVertices& kept);
+void ExtractInPlaceByClusterList(kaz N, std::span<const int32_t> values, const std::string& list);
+// The network induced by the members of cluster S (duplicates count once), sharing the
+// vertex data; without lines when withLines is false. False, making nothing, when a member
+// lies outside 1..n.
+bool SubnetworkOfCluster(const net1& source, const skupina& S, kaz& result, bool withLines);
+// Its in-place twin (always with lines); the same false result.
+bool KeepClusterInPlace(kaz N, const skupina& S);
+
+// ---------------------------------------------------------------- commands
+// Extract > SubNetwork Induced by Union of Selected Clusters (EXT): N' and the partition of
+// its vertices' classes become current. A partition of another size is refused.
+bool ExtractSubnetworkByPartition(kaz& N, const clu1* C, const std::string& list, bool newNetwork);
+// Extract > SubNetworks Induced by Each Selected Cluster Separately (EXTNETALL): a network
+// and a partition per selected class number from the smallest to the largest value; more
+// objects than the partition has vertices are asked about first.
+bool ExtractInducedSubnetworks(kaz& N, const clu1* C, const std::string& list);
+// Network + Cluster > Extract SubNetwork (EXTS); "Vertex number in Cluster too big." and
+// false when a member lies outside the network.
+bool ExtractSubnetworkByCluster(kaz& N, const skupina* S, bool newNetwork);
+// Remove > Selected Vertices (REMVERT) of the current network; the partition of the kept
+// vertices (1) becomes current.
+bool RemoveVertices(const std::string& list, bool newNetwork);
+// Extract > 2-Mode Network (EXT2M) of the current network and partition.
+bool Extract2ModeByPartition(const std::string& rows, const std::string& cols);
+// Reorder Network (REOR) by the current permutation: new vertex i is old vertex P(i).
+bool ReorderNetwork(kaz& N);
+// Add Arcs from Vertex to Cluster (fromVertex) or from Cluster to Vertex, on a copy of the
+// current network, for every member of the current cluster inside the network.
+bool AddArcsVertexCluster(int32_t v, bool fromVertex);
+
+std::span<const CommandRecord> SubnetworkCommands();
+
+}  // namespace omrex

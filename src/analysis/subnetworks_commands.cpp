@@ -1,0 +1,708 @@
+// The commands Extract SubNetwork(s) by a partition or a cluster, Extract 2-Mode Network,
+// Remove Selected Vertices, Reorder Network and Add Arcs from a Vertex to a Cluster and
+// back.
+#include <algorithm>
+
+#include "analysis/subnetworks.h"
+#include "model/commands/network_command.h"
+#include "model/core/intervals.h"
+#include "model/core/memory_status.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/core/sorting.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kEqualSize = "Network and Partition of equal size needed.";
+constexpr const char* kClusterTooBig = "Vertex number in Cluster too big.";
+constexpr const char* kBadVertex = "Input Vertex Number or (part of) Vertex Label.";
+
+// "N r EXT s C [list] i (m)".
+struct ExtractLog {
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t partition = 0;
+  std::string list;
+  int32_t newNetwork = 0;
+  int32_t dimension = 0;
+
+  static std::string Params(int32_t partition, const std::string& list, int32_t newNetwork) {
+    return " " + IntStr(partition) + " " + list + " " + IntStr(newNetwork);
+  }
+  std::string Format() const {
+    return NetworkLogLine(result, "EXT", source, Params(partition, list, newNetwork), dimension);
+  }
+  static bool Parse(MacroLine& line, ExtractLog& out) {
+    out.result = line.RecordedNumber();
+    out.source = line.Int();
+    out.partition = line.Int();
+    out.list = line.List();
+    out.newNetwork = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<ExtractLog> Samples() {
+    return {{2, 1, 1, "[1-3,6]", 1, 40}, {1, 1, 2, "[1-*]", 0, 0}};
+  }
+  bool operator==(const ExtractLog&) const = default;
+};
+
+// "N r EXTNETALL s C [list] (m)".
+struct ExtractAllLog {
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t partition = 0;
+  std::string list;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return NetworkLogLine(result, "EXTNETALL", source, " " + IntStr(partition) + " " + list, dimension);
+  }
+  static bool Parse(MacroLine& line, ExtractAllLog& out) {
+    out.result = line.RecordedNumber();
+    out.source = line.Int();
+    out.partition = line.Int();
+    out.list = line.List();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<ExtractAllLog> Samples() { return {{4, 1, 1, "[1,3]", 12}, {1, 1, 3, "[2-*]", 6}}; }
+  bool operator==(const ExtractAllLog&) const = default;
+};
+
+// "N r EXTS s S i (m)" and "N r REOR s P (n)": a source and one more object number, EXTS
+// with the new-network digit.
+struct ObjectLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t object = 0;
+  int32_t newNetwork = -1;  // EXTS only
+  int32_t dimension = 0;
+
+  std::string Params() const {
+    return " " + IntStr(object) + (newNetwork >= 0 ? " " + IntStr(newNetwork) : std::string());
+  }
+  std::string Format() const { return NetworkLogLine(result, keyword, source, Params(), dimension); }
+  static bool Parse(MacroLine& line, ObjectLog& out) {
+    out.keyword = line.Keyword();
+    out.result = line.RecordedNumber();
+    out.source = line.Int();
+    out.object = line.Int();
+    out.newNetwork = out.keyword == "EXTS" ? line.Int() : -1;
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<ObjectLog> Samples() {
+    return {{"EXTS", 2, 1, 1, 1, 3}, {"EXTS", 1, 1, 2, 0, 5}, {"REOR", 3, 1, 2, -1, 6}};
+  }
+  bool operator==(const ObjectLog&) const = default;
+};
+
+// "N r REMVERT s [list] i (m)".
+struct RemoveLog {
+  int32_t result = 0;
+  int32_t source = 0;
+  std::string list;
+  int32_t newNetwork = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return NetworkLogLine(result, "REMVERT", source, " " + list + " " + IntStr(newNetwork), dimension);
+  }
+  static bool Parse(MacroLine& line, RemoveLog& out) {
+    out.result = line.RecordedNumber();
+    out.source = line.Int();
+    out.list = line.List();
+    out.newNetwork = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<RemoveLog> Samples() { return {{2, 1, "[1-3,6,10-15]", 1, 20}, {1, 1, "[]", 0, 6}}; }
+  bool operator==(const RemoveLog&) const = default;
+};
+
+// "N r EXT2M s C [rows] [cols] (m)".
+struct TwoModeLog {
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t partition = 0;
+  std::string rows, cols;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return NetworkLogLine(result, "EXT2M", source, " " + IntStr(partition) + " " + rows + " " + cols,
+                          dimension);
+  }
+  static bool Parse(MacroLine& line, TwoModeLog& out) {
+    out.result = line.RecordedNumber();
+    out.source = line.Int();
+    out.partition = line.Int();
+    out.rows = line.List();
+    out.cols = line.List();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<TwoModeLog> Samples() { return {{2, 1, 1, "[1]", "[2-3]", 7}, {5, 2, 3, "[1,4]", "[1]", 12}}; }
+  bool operator==(const TwoModeLog&) const = default;
+};
+
+// "N r VERTCLUST s S [v] (n)" and CLUSTVERT.
+struct ArcsLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t cluster = 0;
+  int32_t vertex = 0;
+  int32_t dimension = 0;
+
+  static std::string Params(int32_t cluster, int32_t vertex) {
+    return " " + IntStr(cluster) + " [" + IntStr(vertex) + "]";
+  }
+  std::string Format() const {
+    return NetworkLogLine(result, keyword, source, Params(cluster, vertex), dimension);
+  }
+  static bool Parse(MacroLine& line, ArcsLog& out) {
+    out.keyword = line.Keyword();
+    out.result = line.RecordedNumber();
+    out.source = line.Int();
+    out.cluster = line.Int();
+    out.vertex = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<ArcsLog> Samples() {
+    return {{"VERTCLUST", 2, 1, 1, 4, 10}, {"CLUSTVERT", 3, 2, 1, 1, 5}};
+  }
+  bool operator==(const ArcsLog&) const = default;
+};
+
+bool UsableNetwork(const net1* N) {
+  return N && N->dimen >= 0 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1;
+}
+
+bool SameSize(const net1* N, const clu1* C) {
+  return UsableNetwork(N) && C && C->dimen == N->dimen &&
+         C->p.size() >= static_cast<size_t>(N->dimen) + 1;
+}
+
+// The integers of the list within lo..hi, as ascending disjoint ranges.
+std::vector<std::pair<int64_t, int64_t>> SelectedRanges(const IntervalList& list, int64_t lo, int64_t hi) {
+  std::vector<std::pair<int64_t, int64_t>> ranges;
+  for (const IntervalNode* p = list.Head(); p; p = p->next) {
+    const int64_t a = std::max<int64_t>(lo, p->lo), b = std::min<int64_t>(hi, p->hi);
+    if (a <= b) ranges.push_back({a, b});
+  }
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<int64_t, int64_t>> merged;
+  for (const auto& r : ranges) {
+    if (!merged.empty() && r.first <= merged.back().second + 1)
+      merged.back().second = std::max(merged.back().second, r.second);
+    else
+      merged.push_back(r);
+  }
+  return merged;
+}
+
+// ---------------------------------------------------------------- menu and replay
+
+constexpr std::string_view kClustersItem = "Partition2";  // remembers the cluster list
+
+// The dialog in front of EXT and EXTNETALL.
+bool AskExtractSubnetwork(CommandRun& run) {
+  const bool union_ = run.item == kClustersItem;
+  const bool newNetwork = union_ ? run.AskNewNetwork() : true;
+  std::string answer = CommandMemory().Hint(kClustersItem);
+  if (!AskClusterList("Select clusters", "Example: 1-3,6,10-15", answer)) return false;
+  CommandMemory().SetHint(kClustersItem, answer);
+  const std::string list = "[" + answer + "]";
+  return union_ ? ExtractSubnetworkByPartition(CurrentNetwork, CurrentPartition, list, newNetwork)
+                : ExtractInducedSubnetworks(CurrentNetwork, CurrentPartition, list);
+}
+
+bool ReplayExtract(MacroLine& line, const MacroSlotOffsets& o) {
+  ExtractLog a;
+  ExtractLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition))
+    return false;
+  if (!AskClusterListIfPlaying(a.list)) return false;
+  ExtractSubnetworkByPartition(CurrentNetwork, CurrentPartition, a.list, a.newNetwork == 1);
+  return true;
+}
+
+bool ReplayExtractAll(MacroLine& line, const MacroSlotOffsets& o) {
+  ExtractAllLog a;
+  ExtractAllLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition))
+    return false;
+  if (!AskClusterListIfPlaying(a.list)) return false;
+  ExtractInducedSubnetworks(CurrentNetwork, CurrentPartition, a.list);
+  return true;
+}
+
+bool AskExtractByCluster(CommandRun& run) {
+  return ExtractSubnetworkByCluster(CurrentNetwork, CurrentCluster, run.AskNewNetwork());
+}
+
+bool ReplayExtractByCluster(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectLog a;
+  ObjectLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('S', a.object, o.cluster)) return false;
+  return ExtractSubnetworkByCluster(CurrentNetwork, CurrentCluster, a.newNetwork == 1);
+}
+
+constexpr std::string_view kRemoveItem = "selectedvertices1";
+
+bool AskRemoveVertices(CommandRun& run) {
+  const bool newNetwork = run.AskNewNetwork();
+  std::string answer = CommandMemory().Hint(kRemoveItem);
+  if (!AskClusterList("Select vertices to remove", "Example: 1-3,6,10-15", answer)) return false;
+  if (!RemoveVertices("[" + answer + "]", newNetwork)) return false;
+  CommandMemory().SetHint(kRemoveItem, answer);
+  return true;
+}
+
+bool ReplayRemoveVertices(MacroLine& line, const MacroSlotOffsets& o) {
+  RemoveLog a;
+  RemoveLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+  RemoveVertices(a.list, a.newNetwork == 1);
+  return true;
+}
+
+constexpr std::string_view kRowsItem = "asTwo1";
+constexpr std::string_view kColsItem = "toGEDCOM1";
+
+bool AskExtract2Mode(CommandRun&) {
+  std::vector<std::string> values = {CommandMemory().Hint(kRowsItem), CommandMemory().Hint(kColsItem)};
+  if (!InputQuery1("Extracting 2-Mode Network",
+                   {"Clusters for the first mode (rows)\nExample: 1-3,6,10-15",
+                    "Clusters for the second mode (cols)\nExample: 1-3,6,10-15"},
+                   values))
+    return false;
+  SpacesToCommas(values[0]);
+  SpacesToCommas(values[1]);
+  CommandMemory().SetHint(kRowsItem, values[0]);
+  CommandMemory().SetHint(kColsItem, values[1]);
+  return Extract2ModeByPartition("[" + values[0] + "]", "[" + values[1] + "]");
+}
+
+bool ReplayExtract2Mode(MacroLine& line, const MacroSlotOffsets& o) {
+  TwoModeLog a;
+  TwoModeLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition))
+    return false;
+  Extract2ModeByPartition(a.rows, a.cols);
+  return true;
+}
+
+bool AskReorder(CommandRun&) { return ReorderNetwork(CurrentNetwork); }
+
+bool ReplayReorder(MacroLine& line, const MacroSlotOffsets& o) {
+  ObjectLog a;
+  ObjectLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('P', a.object, o.permutation))
+    return false;
+  ReorderNetwork(CurrentNetwork);
+  return true;
+}
+
+template <bool fromVertex>
+bool AskArcs(CommandRun&) {
+  int32_t v = 1;
+  if (!InputVertexOfNetwork(v, "Select vertex")) return false;
+  return AddArcsVertexCluster(v, fromVertex);
+}
+
+bool ReplayArcs(MacroLine& line, const MacroSlotOffsets& o) {
+  ArcsLog a;
+  ArcsLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('S', a.cluster, o.cluster)) return false;
+  if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return false;
+  AddArcsVertexCluster(a.vertex, a.keyword == "VERTCLUST");
+  return true;
+}
+
+constexpr std::string_view kExtractItems[] = {"Partition2"};
+constexpr std::string_view kExtractAllItems[] = {"ExtractSubNetworksintoSeparateNetworks1"};
+constexpr std::string_view kClusterItems[] = {"Cluster3"};
+constexpr std::string_view kRemoveItems[] = {"selectedvertices1"};
+constexpr MenuItemStart kRemoveMemory[] = {{"selectedvertices1", 0, ""}};
+constexpr std::string_view kTwoModeItems[] = {"asTwo1"};
+constexpr MenuItemStart kTwoModeMemory[] = {{"asTwo1", 0, ""}, {"toGEDCOM1", 0, ""}};
+constexpr std::string_view kReorderItems[] = {"Network2"};
+constexpr std::string_view kToClusterItems[] = {"ArcsfromVertextoCluster1"};
+constexpr std::string_view kFromClusterItems[] = {"ArcsfromClustertoVertex1"};
+
+bool CheckObjectLog(std::string& failure) { return LogArgsCheck<ObjectLog>(failure); }
+bool CheckArcsLog(std::string& failure) { return LogArgsCheck<ArcsLog>(failure); }
+
+const CommandRecord kRecords[] = {
+    {.keyword = "EXT",
+     .letter = 'N',
+     .items = kExtractItems,
+     .ask = AskExtractSubnetwork,
+     .replay = ReplayExtract,
+     .logCheck = LogArgsCheck<ExtractLog>},
+    {.keyword = "EXTNETALL",
+     .letter = 'N',
+     .items = kExtractAllItems,
+     .ask = AskExtractSubnetwork,
+     .replay = ReplayExtractAll,
+     .logCheck = LogArgsCheck<ExtractAllLog>},
+    {.keyword = "EXT2M",
+     .letter = 'N',
+     .items = kTwoModeItems,
+     .ask = AskExtract2Mode,
+     .replay = ReplayExtract2Mode,
+     .memory = kTwoModeMemory,
+     .logCheck = LogArgsCheck<TwoModeLog>},
+    {.keyword = "REMVERT",
+     .letter = 'N',
+     .items = kRemoveItems,
+     .ask = AskRemoveVertices,
+     .replay = ReplayRemoveVertices,
+     .memory = kRemoveMemory,
+     .logCheck = LogArgsCheck<RemoveLog>},
+    {.keyword = "EXTS",
+     .letter = 'N',
+     .items = kClusterItems,
+     .ask = AskExtractByCluster,
+     .replay = ReplayExtractByCluster,
+     .logCheck = CheckObjectLog},
+    {.keyword = "REOR",
+     .letter = 'N',
+     .items = kReorderItems,
+     .ask = AskReorder,
+     .replay = ReplayReorder,
+     .logCheck = CheckObjectLog},
+    {.keyword = "VERTCLUST",
+     .letter = 'N',
+     .items = kToClusterItems,
+     .ask = AskArcs<true>,
+     .replay = ReplayArcs,
+     .logCheck = CheckArcsLog},
+    {.keyword = "CLUSTVERT",
+     .letter = 'N',
+     .items = kFromClusterItems,
+     .ask = AskArcs<false>,
+     .replay = ReplayArcs,
+     .logCheck = CheckArcsLog},
+};
+
+}  // namespace
+
+bool ExtractSubnetworkByPartition(kaz& N, const clu1* C, const std::string& list, bool newNetwork) {
+  if (!SameSize(N, C)) {
+    ShowWarning(kEqualSize);
+    return false;
+  }
+  const int32_t source = N->oznaka_tabele;
+  BeginReport("Extracting Subnetwork according to Partition");
+  const KeptVertices kept = VerticesInClusterList(*N, C->p, list);
+  kaz R = N;
+  if (newNetwork)
+    BuildInducedSubnetwork(*N, R, kept, true);
+  else
+    KeepVerticesInPlace(N, kept);
+  const std::string partition = IntStr(C->oznaka_tabele);
+  R->vsebina = NetworkLabel(R->oznaka_tabele, "Extracting N", source,
+                            " according to C" + partition + " " + list, kept.m);
+  WriteSessionLog(ExtractLog{R->oznaka_tabele, source, C->oznaka_tabele, list, newNetwork ? 1 : 0,
+                             kept.m}
+                      .Format());
+  N = R;
+  // The classes of the kept vertices, in vertex order.
+  clu1* P = NewPartition(PartitionList, CurrentPartition, kept.m, true);
+  for (size_t v = 1; v < kept.newNumber.size(); ++v)
+    if (const int32_t w = kept.newNumber[v]) P->p[static_cast<size_t>(w)] = C->p[v];
+  P->vsebina = IntStr(P->oznaka_tabele) + ". Extracting from C" + partition +
+               " vertices determined by C" + partition + " " + list + " (" + IntStr(kept.m) + ")";
+  EndReport();
+  return true;
+}
+
+bool ExtractInducedSubnetworks(kaz& N, const clu1* C, const std::string& list) {
+  if (!SameSize(N, C)) {
+    ShowWarning(kEqualSize);
+    return false;
+  }
+  const net1& source = *N;
+  const int32_t n = source.dimen;
+  const int32_t partition = C->oznaka_tabele;
+  int64_t lo = MissingValue, hi = -MissingValue;
+  for (int32_t v = 1; v <= n; ++v) {
+    lo = std::min<int64_t>(lo, C->p[static_cast<size_t>(v)]);
+    hi = std::max<int64_t>(hi, C->p[static_cast<size_t>(v)]);
+  }
+  const IntervalList selected(list);
+  const std::vector<std::pair<int64_t, int64_t>> ranges = SelectedRanges(selected, lo, hi);
+  int64_t count = 0;
+  for (const auto& r : ranges) count += r.second - r.first + 1;
+  // Every selected class number makes a network and a partition, empty when no vertex has
+  // it: many more than there are vertices are made only when asked for, and when they fit.
+  if (count > C->dimen &&
+      !AskYesNo("The selected clusters give " + Int64Str(count) +
+                " subnetworks, more than the Partition has vertices. Extract all of them?"))
+    return false;
+  const int64_t available = AvailableMemory();
+  if (available >= 0 && static_cast<long double>(count) * 1024 > static_cast<long double>(available)) {
+    ShowWarning("Not enough memory!");
+    return false;
+  }
+  BeginReport("Extracting Subnetworks induced by each selected Cluster");
+  if (count == 0) {
+    WriteSessionLog(ExtractAllLog{source.oznaka_tabele, source.oznaka_tabele, partition, list, n}.Format());
+    EndReport();
+    return true;
+  }
+  // The vertices by class, in vertex order within a class.
+  std::vector<int32_t> byClass(static_cast<size_t>(n));
+  for (int32_t v = 1; v <= n; ++v) byClass[static_cast<size_t>(v - 1)] = v;
+  std::stable_sort(byClass.begin(), byClass.end(), [&](int32_t a, int32_t b) {
+    return C->p[static_cast<size_t>(a)] < C->p[static_cast<size_t>(b)];
+  });
+  // Each vertex of a selected class knows its network and its number there; the networks
+  // are made in the order of their class numbers, then their lines in one pass.
+  std::vector<int32_t> networkOf(static_cast<size_t>(n) + 1, -1), number(static_cast<size_t>(n) + 1, 0);
+  std::vector<kaz> networks;
+  const std::string induced = " induced by C" + IntStr(partition) + " [";
+  for (const auto& range : ranges) {
+    for (int64_t c = range.first; c <= range.second; ++c) {
+      const auto value = static_cast<int32_t>(c);
+      auto member = std::lower_bound(byClass.begin(), byClass.end(), value, [&](int32_t v, int32_t x) {
+        return C->p[static_cast<size_t>(v)] < x;
+      });
+      int32_t m = 0, first = 0;
+      for (auto it = member; it != byClass.end() && C->p[static_cast<size_t>(*it)] == value; ++it) {
+        networkOf[static_cast<size_t>(*it)] = static_cast<int32_t>(networks.size());
+        number[static_cast<size_t>(*it)] = ++m;
+        if (source.dimen2 > 0 && *it <= source.dimen2) ++first;
+      }
+      kaz R = nullptr;
+      NewNetwork(R, m, first == m ? 0 : first);
+      ClearNetworkArrays(R);
+      R->mulnet = source.mulnet;
+      for (auto it = member; it != byClass.end() && C->p[static_cast<size_t>(*it)] == value; ++it)
+        SetVertexData(R, number[static_cast<size_t>(*it)], source.vd[static_cast<size_t>(*it)]);
+      R->vsebina = NetworkLabel(R->oznaka_tabele, "Subnetwork of N", source.oznaka_tabele,
+                                induced + IntStr(value) + "]", m);
+      networks.push_back(R);
+      clu1* P = NewPartition(PartitionList, CurrentPartition, m, true);
+      std::fill(P->p.begin() + 1, P->p.end(), value);
+      P->vsebina = IntStr(P->oznaka_tabele) + ". Cluster=" + IntStr(value) + " (" + IntStr(m) + ")";
+    }
+  }
+  ForEachLine(&source, [&](const lines* l) {
+    if (l->i < 1 || l->j > n) return;
+    const int32_t k = networkOf[static_cast<size_t>(l->i)];
+    if (k < 0 || k != networkOf[static_cast<size_t>(l->j)]) return;
+    int32_t tail = 0, head = 0;
+    ArcEnds(l, tail, head);
+    AddLine(networks[static_cast<size_t>(k)],
+            LineSpec{.from = number[static_cast<size_t>(tail)], .to = number[static_cast<size_t>(head)],
+                     .mark = l->k, .relation = l->nnum, .value = l->val, .edge = l->edge,
+                     .labelRecord = l->opis});
+  });
+  const kaz last = networks.back();
+  WriteSessionLog(ExtractAllLog{last->oznaka_tabele, source.oznaka_tabele, partition, list, last->dimen}.Format());
+  N = last;
+  EndReport();
+  return true;
+}
+
+bool ExtractSubnetworkByCluster(kaz& N, const skupina* S, bool newNetwork) {
+  if (!UsableNetwork(N) || !S) {
+    ShowWarning("Network and Cluster needed.");
+    return false;
+  }
+  const int32_t source = N->oznaka_tabele;
+  BeginReport("Extracting Subnetwork according to Cluster");
+  kaz R = N;
+  const bool ok = newNetwork ? SubnetworkOfCluster(*N, *S, R, true) : KeepClusterInPlace(N, *S);
+  if (ok) {
+    R->vsebina = NetworkLabel(R->oznaka_tabele, "Extracting N", source,
+                              " according to Cluster" + IntStr(S->oznaka_tabele), R->dimen);
+    WriteSessionLog(ObjectLog{"EXTS", R->oznaka_tabele, source, S->oznaka_tabele, newNetwork ? 1 : 0,
+                              R->dimen}
+                        .Format());
+    N = R;
+  } else {
+    ShowWarning(kClusterTooBig);
+  }
+  EndReport();
+  return ok;
+}
+
+bool RemoveVertices(const std::string& list, bool newNetwork) {
+  kaz& N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const int32_t n = N->dimen;
+  const int32_t source = N->oznaka_tabele;
+  BeginReport("Removing selected Vertices from Network");
+  clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
+  const IntervalList removed(list);
+  std::vector<uint8_t> keep(static_cast<size_t>(n) + 1, 0);
+  for (int32_t v = 1; v <= n; ++v) keep[static_cast<size_t>(v)] = !removed.Contains(v);
+  const KeptVertices kept = NumberKeptVertices(*N, keep);
+  kaz R = N;
+  if (newNetwork)
+    BuildInducedSubnetwork(*N, R, kept, true);
+  else
+    KeepVerticesInPlace(N, kept);
+  for (int32_t v = 1; v <= n; ++v) P->p[static_cast<size_t>(v)] = kept.newNumber[static_cast<size_t>(v)] > 0;
+  const std::string text = "Removing vertices " + list + " from N";
+  R->vsebina = NetworkLabel(R->oznaka_tabele, text, source, "", kept.m);
+  P->vsebina = IntStr(P->oznaka_tabele) + ". " + text + IntStr(source) + " (" + IntStr(n) + ")";
+  WriteSessionLog(RemoveLog{R->oznaka_tabele, source, list, newNetwork ? 1 : 0, kept.m}.Format());
+  N = R;
+  EndReport();
+  return true;
+}
+
+bool Extract2ModeByPartition(const std::string& rows, const std::string& cols) {
+  const net1* N = CurrentNetwork;
+  const clu1* C = CurrentPartition;
+  if (!SameSize(N, C)) {
+    ShowWarning(kEqualSize);
+    return false;
+  }
+  const int32_t n = N->dimen;
+  BeginReport("Extracting 2-Mode Network according to Partition");
+  const IntervalList rowList(rows), colList(cols);
+  std::vector<int32_t> rowNum(static_cast<size_t>(n) + 1, 0), colNum(static_cast<size_t>(n) + 1, 0);
+  int32_t r = 0, c = 0;
+  for (int32_t v = 1; v <= n; ++v)
+    if (rowList.Contains(C->p[static_cast<size_t>(v)])) rowNum[static_cast<size_t>(v)] = ++r;
+  for (int32_t v = 1; v <= n; ++v)
+    if (colList.Contains(C->p[static_cast<size_t>(v)])) colNum[static_cast<size_t>(v)] = ++c;
+  clu1* P = NewPartition(PartitionList, CurrentPartition, r + c, true);
+  for (int32_t v = 1; v <= n; ++v) {
+    const auto u = static_cast<size_t>(v);
+    if (rowNum[u]) P->p[static_cast<size_t>(rowNum[u])] = C->p[u];
+    if (colNum[u]) P->p[static_cast<size_t>(r + colNum[u])] = C->p[u];
+  }
+  kaz X = nullptr;
+  NewNetwork(X, r + c, r);
+  ClearNetworkArrays(X);
+  X->mulnet = N->mulnet;
+  ForEachLine(N, [&](const lines* l) {
+    if (l->i < 1 || l->j > n) return;
+    int32_t t = 0, h = 0;
+    ArcEnds(l, t, h);
+    const auto ut = static_cast<size_t>(t), uh = static_cast<size_t>(h);
+    int32_t from = 0, to = 0;
+    if (rowNum[ut] && colNum[uh]) {
+      from = rowNum[ut];
+      to = r + colNum[uh];
+    } else if (rowNum[uh] && colNum[ut]) {
+      from = r + colNum[ut];
+      to = rowNum[uh];
+    } else {
+      return;
+    }
+    AddLine(X, LineSpec{.from = from, .to = to, .mark = l->k, .relation = l->nnum, .value = l->val,
+                        .edge = l->edge, .labelRecord = l->opis});
+  });
+  for (int32_t v = 1; v <= n; ++v) {
+    const auto u = static_cast<size_t>(v);
+    datav* own = u < N->vd.size() ? N->vd[u] : nullptr;
+    if (rowNum[u]) SetVertexData(X, rowNum[u], own);
+    if (!colNum[u]) continue;
+    if (!rowNum[u] || !own) {
+      SetVertexData(X, r + colNum[u], own);
+      continue;
+    }
+    // A vertex on both sides: its column copy gets a record of its own.
+    datav* d = NewVertexData();
+    d->id = own->id;
+    d->x = own->x;
+    d->y = own->y;
+    d->z = own->z;
+    d->koord = own->koord;
+    if (own->opis) d->opis = std::make_shared<std::string>(*own->opis);
+    SetVertexData(X, r + colNum[u], d);
+  }
+  const std::string partition = IntStr(C->oznaka_tabele);
+  WriteSessionLog(TwoModeLog{X->oznaka_tabele, N->oznaka_tabele, C->oznaka_tabele, rows, cols, r + c}.Format());
+  X->vsebina = IntStr(X->oznaka_tabele) + ". 2-Mode Network obtained from N" + IntStr(N->oznaka_tabele) +
+               " according to C" + partition + " " + rows + " " + cols + " (" + IntStr(r + c) + ")";
+  P->vsebina = IntStr(P->oznaka_tabele) + ". Extracting from C" + partition + " vertices determined by C" +
+               partition + " " + rows + " " + cols + " (" + IntStr(r + c) + ")";
+  CurrentNetwork = X;
+  EndReport();
+  return true;
+}
+
+bool ReorderNetwork(kaz& N) {
+  const clu1* P = CurrentPermutation;
+  if (!UsableNetwork(N) || !P || P->dimen != N->dimen) {
+    ShowWarning("Cannot Reorder.");
+    return false;
+  }
+  const int32_t n = N->dimen;
+  if (P->p.size() < static_cast<size_t>(n) + 1 || !IsPermutation(P->p, n)) {
+    ShowWarning("This is not a valid Permutation.");
+    return false;
+  }
+  const net1& old = *N;
+  BeginReport("Reordering");
+  kaz R = nullptr;
+  NewNetwork(R, n, old.dimen2);
+  ClearNetworkArrays(R);
+  R->mulnet = old.mulnet;
+  std::vector<int32_t> inv(static_cast<size_t>(n) + 1, 0);
+  for (int32_t i = 1; i <= n; ++i) {
+    const auto v = static_cast<size_t>(P->p[static_cast<size_t>(i)]);
+    SetVertexData(R, i, old.vd[v]);
+    inv[v] = i;
+  }
+  ForEachLine(&old, [&](const lines* l) {
+    int32_t tail = 0, head = 0;
+    ArcEnds(l, tail, head);
+    AddLine(R, LineSpec{.from = inv[static_cast<size_t>(tail)], .to = inv[static_cast<size_t>(head)],
+                        .mark = l->k, .relation = l->nnum, .value = l->val, .edge = l->edge,
+                        .labelRecord = l->opis});
+  });
+  R->vsebina = NetworkLabel(R->oznaka_tabele, "Reordering of N", old.oznaka_tabele,
+                            " according to P" + IntStr(P->oznaka_tabele), n);
+  WriteSessionLog(ObjectLog{"REOR", R->oznaka_tabele, old.oznaka_tabele, P->oznaka_tabele, -1, n}.Format());
+  N = R;
+  EndReport();
+  return true;
+}
+
+bool AddArcsVertexCluster(int32_t v, bool fromVertex) {
+  kaz& N = CurrentNetwork;
+  const skupina* S = CurrentCluster;
+  if (!UsableNetwork(N) || !S || !S->k) {
+    ShowWarning("Network and Cluster needed.");
+    return false;
+  }
+  const int32_t n = N->dimen;
+  if (v < 1 || v > n) {
+    ShowWarning(kBadVertex);
+    return false;
+  }
+  NetworkCommand c(N, fromVertex ? "Adding Arcs from Vertex to Cluster" : "Adding Arcs from Cluster to Vertex",
+                   true);
+  ForEachMember(S->k, [&](int32_t u) {
+    if (u < 1 || u > n) return;
+    AddLine(N, LineSpec{.from = fromVertex ? v : u, .to = fromVertex ? u : v});
+  });
+  const std::string cluster = IntStr(S->oznaka_tabele);
+  const std::string text = fromVertex ? "Arcs from Vertex " + IntStr(v) + " to Cluster S" + cluster + " added"
+                                      : "Arcs from Cluster S" + cluster + " to Vertex " + IntStr(v) + " added";
+  c.Label(text + " in N");
+  c.Log(fromVertex ? "VERTCLUST" : "CLUSTVERT", ArcsLog::Params(S->oznaka_tabele, v));
+  return c.End();
+}
+
+std::span<const CommandRecord> SubnetworkCommands() { return kRecords; }
+
+}  // namespace omrex
