@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "model/core/intervals.h"
 #include "model/core/network.h"
@@ -34,6 +35,127 @@ kaz NewSubnetwork(const net1& source, const KeptVertices& kept) {
   ClearNetworkArrays(R);
   R->mulnet = source.mulnet;
   return R;
+}
+
+// The lines of source whose two ends are kept, in the order of the line ring. When the
+// ring follows the line pool, as after a network is read, the pool is walked instead, in
+// consecutive stretches on every core: records that lie one after the other come in ahead
+// from memory, and the new numbers of lines further on are asked for early. Each stretch
+// checks that its lines follow one another in the ring, and the stretches that they join
+// up; a ring that departs from the pool is walked as a ring.
+std::vector<const lines*> KeptLines(const net1& source, const std::vector<int32_t>& number) {
+  std::vector<const lines*> kept;
+  if (!source.l) return kept;
+  const int32_t n = Covered(source, number.size());
+  auto keep = [&](const lines* l) {
+    return l->i >= 1 && l->j <= n && number[static_cast<size_t>(l->i)] != 0 &&
+           number[static_cast<size_t>(l->j)] != 0;
+  };
+  struct Piece {
+    const lines* records;
+    uint32_t count;
+  };
+  std::vector<Piece> pieces;
+  size_t slots = 0;
+  source.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
+    if (count > 0) pieces.push_back({records, count});
+    slots += count;
+  });
+  struct Stretch {
+    size_t from = 0, to = 0;           // slots, counted over the pieces
+    const lines* first = nullptr;      // its first live line
+    const lines* next = nullptr;       // the ring successor of its last live line
+    bool follows = true;
+    std::vector<const lines*> kept;
+  };
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t count = slots < (size_t{1} << 20) ? 1 : std::min<size_t>(cores, 16);
+  std::vector<Stretch> stretches(count);
+  for (size_t t = 0; t < count; ++t) {
+    stretches[t].from = slots * t / count;
+    stretches[t].to = slots * (t + 1) / count;
+  }
+  auto walk = [&](Stretch& s) {
+    size_t at = 0;  // the first slot of the piece
+    constexpr uint32_t kAhead = 16;
+    for (const Piece& piece : pieces) {
+      const size_t lo = std::max(s.from, at), hi = std::min(s.to, at + piece.count);
+      for (size_t slot = lo; slot < hi && s.follows; ++slot) {
+        const size_t k = slot - at;
+        if (k + kAhead < piece.count) {
+          const lines* ahead = piece.records + k + kAhead;
+          if (ahead->i >= 1 && ahead->j <= n) {
+            __builtin_prefetch(&number[static_cast<size_t>(ahead->i)]);
+            __builtin_prefetch(&number[static_cast<size_t>(ahead->j)]);
+          }
+        }
+        const lines* l = piece.records + k;
+        if (l->i == 0) continue;  // a free record
+        if (!s.first)
+          s.first = l;
+        else if (l != s.next)
+          s.follows = false;
+        s.next = l->nextl;
+        if (keep(l)) s.kept.push_back(l);
+      }
+      at += piece.count;
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < count; ++t) helpers.emplace_back(walk, std::ref(stretches[t]));
+  walk(stretches[0]);
+  for (std::thread& h : helpers) h.join();
+
+  const lines* ringFirst = source.l->nextl;
+  const lines* expected = ringFirst;
+  bool follows = true;
+  size_t total = 0;
+  for (const Stretch& s : stretches) {
+    follows = follows && s.follows;
+    if (!s.first) continue;
+    follows = follows && s.first == expected;
+    expected = s.next;
+    total += s.kept.size();
+  }
+  if (follows && expected == ringFirst) {
+    kept.reserve(total);
+    for (const Stretch& s : stretches) kept.insert(kept.end(), s.kept.begin(), s.kept.end());
+    return kept;
+  }
+  ForEachLine(&source, [&](const lines* l) {
+    if (keep(l)) kept.push_back(l);
+  });
+  return kept;
+}
+
+// Adds the kept lines to R between their new numbers. What adding a line reads and writes
+// (the ring heads of its ends and the lines they name) is brought in some lines ahead, and
+// the pool prepares the memory of all of them at once.
+void AddKeptLines(kaz R, const std::vector<const lines*>& kept, const std::vector<int32_t>& number) {
+  R->pool.reserve(kept.size());
+  auto ends = [&](const lines* l, int32_t& from, int32_t& to) {
+    int32_t tail = 0, head = 0;
+    ArcEnds(l, tail, head);
+    from = number[static_cast<size_t>(tail)];
+    to = number[static_cast<size_t>(head)];
+  };
+  constexpr size_t kHeadsAhead = 16, kLinesAhead = 8;
+  for (size_t k = 0; k < kept.size(); ++k) {
+    int32_t from = 0, to = 0;
+    if (k + kHeadsAhead < kept.size()) {
+      ends(kept[k + kHeadsAhead], from, to);
+      __builtin_prefetch(&R->vl[static_cast<size_t>(from)]);
+      __builtin_prefetch(&R->vl[static_cast<size_t>(to)]);
+    }
+    if (k + kLinesAhead < kept.size()) {
+      ends(kept[k + kLinesAhead], from, to);
+      if (const lines* newest = R->vl[static_cast<size_t>(from)]) __builtin_prefetch(newest);
+      if (const lines* newest = R->vl[static_cast<size_t>(to)]) __builtin_prefetch(newest);
+    }
+    ends(kept[k], from, to);
+    CopyLineTo(R, kept[k], from, to);
+  }
+  R->pool.trim();
 }
 
 // Each kept vertex's record: the source's own, or a copy whose description names the
@@ -87,15 +209,7 @@ KeptVertices VerticesInClusterList(const net1& source, std::span<const int32_t> 
 
 void BuildInducedSubnetwork(const net1& source, kaz& result, const KeptVertices& kept, bool share) {
   kaz R = NewSubnetwork(source, kept);
-  const std::vector<int32_t>& number = kept.newNumber;
-  const int32_t n = Covered(source, number.size());
-  ForEachLine(&source, [&](const lines* l) {
-    if (l->i < 1 || l->j > n) return;
-    if (number[static_cast<size_t>(l->i)] == 0 || number[static_cast<size_t>(l->j)] == 0) return;
-    int32_t tail = 0, head = 0;
-    ArcEnds(l, tail, head);
-    CopyLineTo(R, l, number[static_cast<size_t>(tail)], number[static_cast<size_t>(head)]);
-  });
+  AddKeptLines(R, KeptLines(source, kept.newNumber), kept.newNumber);
   PlaceVertexData(source, R, kept, share);
   result = R;
 }

@@ -124,20 +124,23 @@ TEST_F(PathsTest, AllShortestPathsKeepEveryPathAndWalksUpToTheLimit) {
   EXPECT_EQ(LastLogLine(), "N 4 SHPALN 1 [1,4,2.5000] (4)");
 }
 
-// Values mode refuses a negative line it meets; lines of value 0, cycles of them
-// included, end the searches.
-TEST_F(PathsTest, NegativeValuesAreRefusedAndZeroCyclesEnd) {
-  BuildWith(4, {{1, 2, 0}, {2, 1, 0}, {2, 3, 1}, {3, 4, -1}});
+// Lines of value 0, cycles of them included, end the searches by values; a negative value
+// anywhere (it could shorten any path) refuses them, while counting lines reads no value.
+TEST_F(PathsTest, ZeroCyclesEndAndNegativeValuesAreRefused) {
+  kaz N = BuildWith(4, {{1, 2, 0}, {2, 1, 0}, {2, 3, 1}, {3, 4, 0}});
   ASSERT_TRUE(AllShortestPaths(CurrentNetwork, {.from = 1, .to = 3, .useValues = true}));
   EXPECT_EQ(ReportedConstants[1], 1);
-  CurrentNetwork = NetworkList;
-  ASSERT_TRUE(ShortestPath(CurrentNetwork, {.from = 2, .to = 3, .useValues = true}));
-  CurrentNetwork = NetworkList;
-  EXPECT_FALSE(ShortestPath(CurrentNetwork, {.from = 1, .to = 4, .useValues = true}));
-  EXPECT_FALSE(AllShortestPaths(CurrentNetwork, {.from = 1, .to = 4, .useValues = true}));
+  EXPECT_EQ(CurrentNetwork->dimen, 2);  // 2 is at distance 0 from 1: the keep test drops it
+  CurrentNetwork = N;
+  ASSERT_TRUE(ShortestPath(CurrentNetwork, {.from = 1, .to = 4, .useValues = true}));
+  EXPECT_EQ(CurrentNetwork->dimen, 4);
+  EXPECT_EQ(ReportedConstants[1], 1);
+  Add(N, {4, 4, -1});
+  CurrentNetwork = N;
+  EXPECT_FALSE(ShortestPath(CurrentNetwork, {.from = 1, .to = 3, .useValues = true}));
+  EXPECT_FALSE(AllShortestPaths(CurrentNetwork, {.from = 1, .to = 3, .useValues = true}));
   EXPECT_EQ(ui.warnings, (std::vector<std::string>(2, "There are some negative lines in a network.")));
   EXPECT_EQ(ListLength(NetworkList), 3);
-  // Lines mode does not read values.
   EXPECT_TRUE(ShortestPath(CurrentNetwork, {.from = 1, .to = 4}));
 }
 

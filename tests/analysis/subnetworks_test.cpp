@@ -285,6 +285,51 @@ TEST_F(SubnetworksTest, ArcsBetweenAVertexAndAClusterSkipMembersOutside) {
   EXPECT_EQ(ListLength(NetworkList), 3);
 }
 
+// The kept lines come in the order of the line ring, also when the ring departs from the
+// order of the line pool (a freed slot taken again) and when the pool is walked in
+// stretches on several cores.
+TEST_F(SubnetworksTest, KeptLinesFollowTheRingWhereverTheyLie) {
+  for (int32_t lines : {40, 1200000}) {
+    for (bool departs : {false, true}) {
+      SCOPED_TRACE(std::to_string(lines) + (departs ? " departing" : " in pool order"));
+      Fresh();
+      const int32_t n = lines / 10;
+      kaz N = Build(n);
+      uint32_t x = 12345;
+      auto next = [&] {
+        x = x * 1103515245u + 12345u;
+        return static_cast<int32_t>((x >> 8) % static_cast<uint32_t>(n)) + 1;
+      };
+      for (int32_t k = 0; k < lines; ++k) {
+        const int32_t a = next(), b = next();
+        AddLine(N, LineSpec{.from = a, .to = b, .value = static_cast<double>(k)});
+      }
+      if (departs) {
+        // A line near the middle goes; the next line added takes its slot, at the end of
+        // the ring.
+        linesp middle = N->l;
+        for (int32_t k = 0; k < lines / 2; ++k) middle = middle->nextl;
+        int32_t tail = 0, head = 0;
+        ArcEnds(middle, tail, head);
+        DeleteLine(N, LineMatch{tail, head, false, 1, middle->val});
+        AddLine(N, LineSpec{.from = 1, .to = 2, .value = -1});
+      }
+      std::vector<uint8_t> keep(static_cast<size_t>(n) + 1, 0);
+      for (int32_t v = 1; v <= n; v += 2) keep[static_cast<size_t>(v)] = 1;
+      keep[2] = 1;
+      const KeptVertices kept = NumberKeptVertices(*N, keep);
+      std::vector<double> expected;
+      ForEachLine(N, [&](const omrex::lines* l) {
+        if (kept.newNumber[static_cast<size_t>(l->i)] && kept.newNumber[static_cast<size_t>(l->j)])
+          expected.push_back(l->val);
+      });
+      kaz R = nullptr;
+      BuildInducedSubnetwork(*N, R, kept, true);
+      EXPECT_EQ(Values(R), expected);
+    }
+  }
+}
+
 // Extraction of half of a long path: nothing walks it recursively.
 TEST_F(SubnetworksTest, LongPathsAreCutWithoutRecursion) {
   const int32_t n = 200000;
