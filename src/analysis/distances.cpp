@@ -46,21 +46,62 @@ void BreadthFirstDistances(const AdjacencyIndex& index, int32_t start, uint8_t m
 }
 
 // ---------------------------------------------------------------- from many starts
+//
+// The starts go 64 at a time: a bit per start in a word per vertex, the words of the
+// vertices reached so far, of those reached in the last step and of those reached in the
+// next. One step of all 64 searches is one pass over the out-lines of the vertices reached
+// in the last step, so the lines are read once per step of the group instead of once per
+// search. A start's eccentricity is the last step at which its bit was new; the pairs at
+// distance d are the bits new at step d. Which vertex a search took last from its queue
+// depends on the ring order, so the one start that matters (the first to go farthest) is
+// searched again alone.
+
+namespace {
+
+// A start's search alone, on the index in ring order: the vertex it dequeued last.
+int32_t LastDequeued(const AdjacencyIndex& index, int32_t start) {
+  const int32_t n = index.vertices();
+  std::vector<uint8_t> seen(static_cast<size_t>(n) + 1, 0);
+  std::vector<int32_t> queue{start};
+  seen[static_cast<size_t>(start)] = 1;
+  for (size_t head = 0; head < queue.size(); ++head) {
+    for (const AdjacencyEntry& e : index.at(queue[head])) {
+      if (!e.out()) continue;
+      const auto w = static_cast<size_t>(e.other());
+      if (seen[w]) continue;
+      seen[w] = 1;
+      queue.push_back(static_cast<int32_t>(w));
+    }
+  }
+  return queue.back();
+}
+
+}  // namespace
 
 struct EccentricitySearch::Worker {
-  std::vector<int32_t> dist;      // [1..n], Unreached between searches
-  std::vector<int32_t> queue;
-  std::vector<uint64_t> counts;   // pairs by distance, up to `deepest`
+  std::vector<uint64_t> reached, last, next;  // [0..n], all 0 between groups
+  std::vector<int32_t> active, touched, visited;
+  std::vector<uint64_t> counts;  // pairs by distance, up to `deepest`
   int32_t deepest = 0;
   // The first start of this run (by its place among the starts) that went farthest.
   int32_t largest = -MissingValue;
   size_t at = 0;
-  int32_t last = 0;
 };
 
 EccentricitySearch::EccentricitySearch(const AdjacencyIndex& index, bool countPairs)
     : index_(index), countPairs_(countPairs) {
-  if (countPairs_) counts_.assign(static_cast<size_t>(index.vertices()) + 1, 0);
+  const int32_t n = index.vertices();
+  if (countPairs_) counts_.assign(static_cast<size_t>(n) + 1, 0);
+  // The out-lines of each vertex as a plain list of other ends.
+  outStart_.assign(static_cast<size_t>(n) + 2, 0);
+  for (int32_t v = 1; v <= n; ++v)
+    outStart_[static_cast<size_t>(v) + 1] = outStart_[static_cast<size_t>(v)] + index.degree(v, ModeOut);
+  outEnd_.resize(static_cast<size_t>(outStart_[static_cast<size_t>(n) + 1]));
+  for (int32_t v = 1; v <= n; ++v) {
+    int64_t k = outStart_[static_cast<size_t>(v)];
+    for (const AdjacencyEntry& e : index.at(v))
+      if (e.out()) outEnd_[static_cast<size_t>(k++)] = e.other();
+  }
 }
 
 EccentricitySearch::~EccentricitySearch() {
@@ -70,64 +111,85 @@ EccentricitySearch::~EccentricitySearch() {
 void EccentricitySearch::Run(std::span<const int32_t> starts) {
   if (starts.empty()) return;
   const int32_t n = index_.vertices();
-  // A thread takes the starts in blocks; a few blocks per thread at least.
-  constexpr size_t kBlock = 8;
+  constexpr size_t kGroup = 64;
+  const size_t groups = (starts.size() + kGroup - 1) / kGroup;
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  const size_t threads = std::clamp<size_t>(starts.size() / (4 * kBlock), 1, std::min<size_t>(cores, 64));
+  const size_t threads = std::min({groups, cores, size_t{64}});
   while (workers_.size() < threads) {
     auto* w = new Worker();
     workers_.push_back(w);
-    w->dist.assign(static_cast<size_t>(n) + 1, Unreached);
-    w->queue.assign(static_cast<size_t>(n) + 1, 0);
+    w->reached.assign(static_cast<size_t>(n) + 1, 0);
+    w->last.assign(static_cast<size_t>(n) + 1, 0);
+    w->next.assign(static_cast<size_t>(n) + 1, 0);
     if (countPairs_) w->counts.assign(static_cast<size_t>(n) + 1, 0);
   }
-  const AdjacencyIndex& index = index_;
+  const int64_t* outStart = outStart_.data();
+  const int32_t* outEnd = outEnd_.data();
   const bool countPairs = countPairs_;
-  std::atomic<size_t> next{0};
+  std::atomic<size_t> nextGroup{0};
   auto work = [&](Worker& w) {
     w.largest = -MissingValue;
     w.at = 0;
-    w.last = 0;
-    int32_t* dist = w.dist.data();
-    int32_t* queue = w.queue.data();
+    uint64_t* reached = w.reached.data();
+    uint64_t* last = w.last.data();
+    uint64_t* next = w.next.data();
+    int32_t eccentricity[kGroup];
     while (true) {
-      const size_t first = next.fetch_add(kBlock, std::memory_order_relaxed);
-      if (first >= starts.size()) break;
-      const size_t stop = std::min(starts.size(), first + kBlock);
-      for (size_t i = first; i < stop; ++i) {
-        const int32_t s = starts[i];
-        size_t head = 0, tail = 0;
-        dist[s] = 0;
-        queue[tail++] = s;
-        int32_t last = s;
-        while (head < tail) {
-          const int32_t v = queue[head++];
-          last = v;
-          const int32_t step = dist[v] + 1;
-          const int64_t end = index.end(v);
-          for (int64_t p = index.begin(v); p < end; ++p) {
-            if (p + kAhead < end) __builtin_prefetch(&dist[index.entry(p + kAhead).other()]);
-            const AdjacencyEntry& e = index.entry(p);
-            if (!e.out()) continue;
-            const int32_t u = e.other();
-            if (dist[u] != Unreached) continue;
-            dist[u] = step;
-            queue[tail++] = u;
+      const size_t g = nextGroup.fetch_add(1, std::memory_order_relaxed);
+      if (g >= groups) break;
+      const size_t first = g * kGroup, size = std::min(kGroup, starts.size() - first);
+      w.active.clear();
+      w.visited.clear();
+      for (size_t b = 0; b < size; ++b) {
+        const int32_t s = starts[first + b];
+        const uint64_t bit = uint64_t{1} << b;
+        if (reached[s] == 0) {
+          w.active.push_back(s);
+          w.visited.push_back(s);
+        }
+        reached[s] |= bit;
+        last[s] |= bit;
+        eccentricity[b] = 0;
+      }
+      for (int32_t step = 1; !w.active.empty(); ++step) {
+        w.touched.clear();
+        for (const int32_t v : w.active) {
+          const uint64_t bits = last[v];
+          last[v] = 0;
+          for (int64_t p = outStart[v]; p < outStart[v + 1]; ++p) {
+            const int32_t u = outEnd[p];
+            if (next[u] == 0) w.touched.push_back(u);
+            next[u] |= bits;
           }
         }
-        const int32_t farthest = dist[last];
-        if (countPairs) {
-          for (size_t q = 1; q < tail; ++q) ++w.counts[static_cast<size_t>(dist[queue[q]])];
-          w.deepest = std::max(w.deepest, farthest);
+        w.active.clear();
+        uint64_t arrived = 0;
+        uint64_t pairs = 0;
+        for (const int32_t u : w.touched) {
+          const uint64_t fresh = next[u] & ~reached[u];
+          next[u] = 0;
+          if (fresh == 0) continue;
+          if (reached[u] == 0) w.visited.push_back(u);
+          reached[u] |= fresh;
+          last[u] = fresh;
+          w.active.push_back(u);
+          arrived |= fresh;
+          pairs += static_cast<uint64_t>(__builtin_popcountll(fresh));
         }
-        for (size_t q = 0; q < tail; ++q) dist[queue[q]] = Unreached;
-        // A thread meets its starts in their order, so the first one to go farthest stays.
-        if (farthest > w.largest) {
-          w.largest = farthest;
-          w.at = i;
-          w.last = last;
+        for (uint64_t a = arrived; a; a &= a - 1) eccentricity[__builtin_ctzll(a)] = step;
+        if (countPairs && pairs) {
+          w.counts[static_cast<size_t>(step)] += pairs;
+          w.deepest = std::max(w.deepest, step);
         }
       }
+      for (const int32_t v : w.visited) reached[v] = 0;
+      // Within a thread the groups, and in a group the starts, come in their order, so
+      // the first one to go farthest stays.
+      for (size_t b = 0; b < size; ++b)
+        if (eccentricity[b] > w.largest) {
+          w.largest = eccentricity[b];
+          w.at = first + b;
+        }
     }
   };
   std::vector<std::thread> helpers;
@@ -148,7 +210,7 @@ void EccentricitySearch::Run(std::span<const int32_t> starts) {
   if (best && best->largest > largest_) {
     largest_ = best->largest;
     from_ = starts[best->at];
-    to_ = best->last;
+    to_ = LastDequeued(index_, from_);
   }
   if (countPairs_) {
     for (size_t t = 0; t < threads; ++t) {

@@ -35,8 +35,9 @@ void BreadthFirstDistances(const AdjacencyIndex& index, int32_t start, uint8_t m
 // start vertices, keeping the first start, in the order the starts come, whose search
 // reaches a distance strictly greater than every start before it, with the vertex its
 // search dequeued last; and, when asked, how many ordered pairs lie at each distance.
-// Run may be called again with the next starts; the results carry over. Each start costs
-// O(vertices + lines); starts run on every core.
+// Run may be called again with the next starts; the results carry over. The starts are
+// searched 64 at a time, a bit each, on every core: each step of a group costs a pass over
+// the out-lines of what that step reached, O(vertices + lines) per group and step.
 class EccentricitySearch {
  public:
   EccentricitySearch(const AdjacencyIndex& index, bool countPairs);
@@ -60,6 +61,8 @@ class EccentricitySearch {
   const AdjacencyIndex& index_;
   bool countPairs_;
   std::vector<Worker*> workers_;
+  std::vector<int64_t> outStart_;  // the out-lines of v: outEnd_[outStart_[v] .. outStart_[v + 1])
+  std::vector<int32_t> outEnd_;
   int32_t largest_ = -MissingValue;
   int32_t from_ = 0;
   int32_t to_ = 0;

@@ -205,6 +205,10 @@ TEST_F(DistancesTest, DistributionCountsOrderedPairsByDistance) {
       {"from 2 and beyond", false, {7, 2, 0}, {0, 1},
        {" Number of unreachable pairs: 5", " Average distance among reachable pairs: 1.00000",
         " The most distant vertices: v2 (2) and v3 (3). Distance is 1."}},
+      // A vertex listed twice is a start twice.
+      {"from 1 twice", false, {1, 1}, {0, 2, 2},
+       {" Number of unreachable pairs: 2", " Average distance among reachable pairs: 1.50000",
+        " The most distant vertices: v1 (1) and v3 (3). Distance is 2."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,7 +235,7 @@ TEST_F(DistancesTest, DistributionCountsOrderedPairsByDistance) {
       EXPECT_EQ(LastLogLine(), "V 1 DISTRDISTCLS 1 1 (3)");
     }
   }
-  EXPECT_DOUBLE_EQ(ReportedConstants[1], 1.0);
+  EXPECT_DOUBLE_EQ(ReportedConstants[1], 1.5);
 }
 
 // The searches from many starts run on several threads: on random networks with ties
