@@ -43,13 +43,23 @@ kaz NewSubnetwork(const net1& source, const KeptVertices& kept) {
 // from memory, and the new numbers of lines further on are asked for early. Each stretch
 // checks that its lines follow one another in the ring, and the stretches that they join
 // up; a ring that departs from the pool is walked as a ring.
-std::vector<const lines*> KeptLines(const net1& source, const std::vector<int32_t>& number) {
-  std::vector<const lines*> kept;
+struct KeptLine {
+  const lines* line;
+  int32_t from, to;  // new numbers of its tail and head
+};
+
+std::vector<KeptLine> KeptLines(const net1& source, const std::vector<int32_t>& number) {
+  std::vector<KeptLine> kept;
   if (!source.l) return kept;
   const int32_t n = Covered(source, number.size());
   auto keep = [&](const lines* l) {
     return l->i >= 1 && l->j <= n && number[static_cast<size_t>(l->i)] != 0 &&
            number[static_cast<size_t>(l->j)] != 0;
+  };
+  auto withEnds = [&](const lines* l) {
+    int32_t tail = 0, head = 0;
+    ArcEnds(l, tail, head);
+    return KeptLine{l, number[static_cast<size_t>(tail)], number[static_cast<size_t>(head)]};
   };
   struct Piece {
     const lines* records;
@@ -66,7 +76,7 @@ std::vector<const lines*> KeptLines(const net1& source, const std::vector<int32_
     const lines* first = nullptr;      // its first live line
     const lines* next = nullptr;       // the ring successor of its last live line
     bool follows = true;
-    std::vector<const lines*> kept;
+    std::vector<KeptLine> kept;
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t count = slots < (size_t{1} << 20) ? 1 : std::min<size_t>(cores, 16);
@@ -96,7 +106,7 @@ std::vector<const lines*> KeptLines(const net1& source, const std::vector<int32_
         else if (l != s.next)
           s.follows = false;
         s.next = l->nextl;
-        if (keep(l)) s.kept.push_back(l);
+        if (keep(l)) s.kept.push_back(withEnds(l));
       }
       at += piece.count;
     }
@@ -123,37 +133,32 @@ std::vector<const lines*> KeptLines(const net1& source, const std::vector<int32_
     return kept;
   }
   ForEachLine(&source, [&](const lines* l) {
-    if (keep(l)) kept.push_back(l);
+    if (keep(l)) kept.push_back(withEnds(l));
   });
   return kept;
 }
 
 // Adds the kept lines to R between their new numbers. What adding a line reads and writes
-// (the ring heads of its ends and the lines they name) is brought in some lines ahead, and
-// the pool prepares the memory of all of them at once.
-void AddKeptLines(kaz R, const std::vector<const lines*>& kept, const std::vector<int32_t>& number) {
+// (the ring heads of its ends and the newest lines they name, which a line record may hold
+// across two cache lines) is brought in some lines ahead, and the pool prepares the memory
+// of all of them at once.
+void AddKeptLines(kaz R, const std::vector<KeptLine>& kept) {
   R->pool.reserve(kept.size());
-  auto ends = [&](const lines* l, int32_t& from, int32_t& to) {
-    int32_t tail = 0, head = 0;
-    ArcEnds(l, tail, head);
-    from = number[static_cast<size_t>(tail)];
-    to = number[static_cast<size_t>(head)];
-  };
+  auto write = [](const void* p) { __builtin_prefetch(p, 1, 3); };
   constexpr size_t kHeadsAhead = 16, kLinesAhead = 8;
   for (size_t k = 0; k < kept.size(); ++k) {
-    int32_t from = 0, to = 0;
     if (k + kHeadsAhead < kept.size()) {
-      ends(kept[k + kHeadsAhead], from, to);
-      __builtin_prefetch(&R->vl[static_cast<size_t>(from)]);
-      __builtin_prefetch(&R->vl[static_cast<size_t>(to)]);
+      write(&R->vl[static_cast<size_t>(kept[k + kHeadsAhead].from)]);
+      write(&R->vl[static_cast<size_t>(kept[k + kHeadsAhead].to)]);
     }
     if (k + kLinesAhead < kept.size()) {
-      ends(kept[k + kLinesAhead], from, to);
-      if (const lines* newest = R->vl[static_cast<size_t>(from)]) __builtin_prefetch(newest);
-      if (const lines* newest = R->vl[static_cast<size_t>(to)]) __builtin_prefetch(newest);
+      for (int32_t v : {kept[k + kLinesAhead].from, kept[k + kLinesAhead].to})
+        if (const lines* newest = R->vl[static_cast<size_t>(v)]) {
+          write(newest);
+          write(reinterpret_cast<const char*>(&newest->nextj) + sizeof(lines*) - 1);
+        }
     }
-    ends(kept[k], from, to);
-    CopyLineTo(R, kept[k], from, to);
+    CopyLineTo(R, kept[k].line, kept[k].from, kept[k].to);
   }
   R->pool.trim();
 }
@@ -209,7 +214,7 @@ KeptVertices VerticesInClusterList(const net1& source, std::span<const int32_t> 
 
 void BuildInducedSubnetwork(const net1& source, kaz& result, const KeptVertices& kept, bool share) {
   kaz R = NewSubnetwork(source, kept);
-  AddKeptLines(R, KeptLines(source, kept.newNumber), kept.newNumber);
+  AddKeptLines(R, KeptLines(source, kept.newNumber));
   PlaceVertexData(source, R, kept, share);
   result = R;
 }
