@@ -61,18 +61,18 @@ std::vector<KeptLine> KeptLines(const net1& source, const std::vector<int32_t>& 
     ArcEnds(l, tail, head);
     return KeptLine{l, number[static_cast<size_t>(tail)], number[static_cast<size_t>(head)]};
   };
-  struct Piece {
+  struct Block {
     const lines* records;
     uint32_t count;
   };
-  std::vector<Piece> pieces;
+  std::vector<Block> blocks;
   size_t slots = 0;
   source.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
-    if (count > 0) pieces.push_back({records, count});
+    if (count > 0) blocks.push_back({records, count});
     slots += count;
   });
   struct Stretch {
-    size_t from = 0, to = 0;           // slots, counted over the pieces
+    size_t from = 0, to = 0;           // slots, counted over the blocks
     const lines* first = nullptr;      // its first live line
     const lines* next = nullptr;       // the ring successor of its last live line
     bool follows = true;
@@ -86,20 +86,20 @@ std::vector<KeptLine> KeptLines(const net1& source, const std::vector<int32_t>& 
     stretches[t].to = slots * (t + 1) / count;
   }
   auto walk = [&](Stretch& s) {
-    size_t at = 0;  // the first slot of the piece
+    size_t at = 0;  // the first slot of the block
     constexpr uint32_t kAhead = 16;
-    for (const Piece& piece : pieces) {
-      const size_t lo = std::max(s.from, at), hi = std::min(s.to, at + piece.count);
+    for (const Block& block : blocks) {
+      const size_t lo = std::max(s.from, at), hi = std::min(s.to, at + block.count);
       for (size_t slot = lo; slot < hi && s.follows; ++slot) {
         const size_t k = slot - at;
-        if (k + kAhead < piece.count) {
-          const lines* ahead = piece.records + k + kAhead;
+        if (k + kAhead < block.count) {
+          const lines* ahead = block.records + k + kAhead;
           if (ahead->i >= 1 && ahead->j <= n) {
             __builtin_prefetch(&number[static_cast<size_t>(ahead->i)]);
             __builtin_prefetch(&number[static_cast<size_t>(ahead->j)]);
           }
         }
-        const lines* l = piece.records + k;
+        const lines* l = block.records + k;
         if (l->i == 0) continue;  // a free record
         if (!s.first)
           s.first = l;
@@ -108,7 +108,7 @@ std::vector<KeptLine> KeptLines(const net1& source, const std::vector<int32_t>& 
         s.next = l->nextl;
         if (keep(l)) s.kept.push_back(withEnds(l));
       }
-      at += piece.count;
+      at += block.count;
     }
   };
   std::vector<std::thread> helpers;

@@ -32,7 +32,7 @@ class DistancesTest : public test::NetworkCommandTest {
     for (int32_t v = 1; v < n; ++v) AddLine(N, LineSpec{.from = v, .to = v + 1, .edge = edges});
     return N;
   }
-  // The search of the spec walked on the rings: a first-in first-out queue from s over the
+  // The search walked on the rings themselves: a first-in first-out queue from s over the
   // out-lines; the vertex dequeued last and the distances.
   static int32_t RingSearch(const net1* N, int32_t s, std::vector<int32_t>& dist) {
     dist.assign(static_cast<size_t>(N->dimen) + 1, U);
@@ -239,7 +239,7 @@ TEST_F(DistancesTest, DistributionCountsOrderedPairsByDistance) {
 }
 
 // The searches from many starts run on several threads: on random networks with ties
-// everywhere they find what the spec's search on the rings finds, start after start.
+// everywhere they find what the search on the rings finds, start after start.
 TEST_F(DistancesTest, SearchesFromManyStartsAgreeWithTheRings) {
   for (uint32_t seed = 1; seed <= 3; ++seed) {
     Fresh();
