@@ -1,6 +1,7 @@
 #include "analysis/distances.h"
 
 #include <algorithm>
+#include <exception>
 #include <atomic>
 #include <thread>
 
@@ -57,6 +58,34 @@ void BreadthFirstDistances(const AdjacencyIndex& index, int32_t start, uint8_t m
 // searched again alone.
 
 namespace {
+
+// Runs body(t) for t = 0..count-1, t = 0 on this thread and the others on threads of their
+// own (or here, after body(0), when no thread can be started). The first exception any of
+// them throws is thrown here once all have ended, so that the command's frame sees it.
+template <class Body>
+void OnThreads(size_t count, Body&& body) {
+  std::vector<std::exception_ptr> failures(count);
+  auto guarded = [&](size_t t) {
+    try {
+      body(t);
+    } catch (...) {
+      failures[t] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> helpers;
+  size_t started = 1;
+  try {
+    helpers.reserve(count);
+    for (; started < count; ++started) helpers.emplace_back(guarded, started);
+  } catch (const std::exception&) {
+    // Too few threads: the rest run here.
+  }
+  guarded(0);
+  for (std::thread& h : helpers) h.join();
+  for (size_t t = started; t < count; ++t) guarded(t);
+  for (const std::exception_ptr& f : failures)
+    if (f) std::rethrow_exception(f);
+}
 
 // A start's search alone, on the index in ring order: the vertex it dequeued last.
 int32_t LastDequeued(const AdjacencyIndex& index, int32_t start) {
@@ -118,6 +147,10 @@ void EccentricitySearch::Run(std::span<const int32_t> starts) {
   while (workers_.size() < threads) {
     auto* w = new Worker();
     workers_.push_back(w);
+    // Every list holds each vertex at most once: no thread needs to allocate.
+    w->active.reserve(static_cast<size_t>(n) + 1);
+    w->touched.reserve(static_cast<size_t>(n) + 1);
+    w->visited.reserve(static_cast<size_t>(n) + 1);
     w->reached.assign(static_cast<size_t>(n) + 1, 0);
     w->last.assign(static_cast<size_t>(n) + 1, 0);
     w->next.assign(static_cast<size_t>(n) + 1, 0);
@@ -192,11 +225,7 @@ void EccentricitySearch::Run(std::span<const int32_t> starts) {
         }
     }
   };
-  std::vector<std::thread> helpers;
-  helpers.reserve(threads - 1);
-  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work, std::ref(*workers_[t]));
-  work(*workers_[0]);
-  for (std::thread& h : helpers) h.join();
+  OnThreads(threads, [&](size_t t) { work(*workers_[t]); });
 
   // The first start of the run to reach the largest distance, then the run against the
   // starts before it.

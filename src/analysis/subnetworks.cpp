@@ -1,6 +1,7 @@
 #include "analysis/subnetworks.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <thread>
 
@@ -12,6 +13,34 @@
 namespace omrex {
 
 namespace {
+
+// Runs body(t) for t = 0..count-1, t = 0 on this thread and the others on threads of their
+// own (or here, after body(0), when no thread can be started). The first exception any of
+// them throws is thrown here once all have ended, so that the command's frame sees it.
+template <class Body>
+void OnThreads(size_t count, Body&& body) {
+  std::vector<std::exception_ptr> failures(count);
+  auto guarded = [&](size_t t) {
+    try {
+      body(t);
+    } catch (...) {
+      failures[t] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> helpers;
+  size_t started = 1;
+  try {
+    helpers.reserve(count);
+    for (; started < count; ++started) helpers.emplace_back(guarded, started);
+  } catch (const std::exception&) {
+    // Too few threads: the rest run here.
+  }
+  guarded(0);
+  for (std::thread& h : helpers) h.join();
+  for (size_t t = started; t < count; ++t) guarded(t);
+  for (const std::exception_ptr& f : failures)
+    if (f) std::rethrow_exception(f);
+}
 
 // The vertices of source that an array of n + 1 entries covers.
 int32_t Covered(const net1& source, size_t entries) {
@@ -111,10 +140,7 @@ std::vector<KeptLine> KeptLines(const net1& source, const std::vector<int32_t>& 
       at += block.count;
     }
   };
-  std::vector<std::thread> helpers;
-  for (size_t t = 1; t < count; ++t) helpers.emplace_back(walk, std::ref(stretches[t]));
-  walk(stretches[0]);
-  for (std::thread& h : helpers) h.join();
+  OnThreads(count, [&](size_t t) { walk(stretches[t]); });
 
   const lines* ringFirst = source.l->nextl;
   const lines* expected = ringFirst;

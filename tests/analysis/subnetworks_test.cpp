@@ -4,6 +4,7 @@
 #include "analysis/subnetworks.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"
+#include "support/alloc_limit.h"
 
 namespace omrex {
 namespace {
@@ -328,6 +329,26 @@ TEST_F(SubnetworksTest, KeptLinesFollowTheRingWhereverTheyLie) {
       EXPECT_EQ(Values(R), expected);
     }
   }
+}
+
+// Memory that runs out on one of the threads that walk the lines reaches the command's
+// frame, which disposes the half-made network.
+TEST_F(SubnetworksTest, MemoryRunningOutOnAThreadLeavesNothing) {
+  const int32_t n = 100000;
+  kaz N = Build(n);
+  for (int32_t k = 0; k < 1200000; ++k) AddLine(N, LineSpec{.from = 1 + k % n, .to = 1 + (k * 7) % n});
+  clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
+  std::fill(C->p.begin() + 1, C->p.end(), 1);
+  const int32_t next = NextNetworkNumber;
+  {
+    test::AllocationLimit limit(size_t{1} << 20);
+    EXPECT_FALSE(RunCommandFrame(
+        [&] { return ExtractSubnetworkByPartition(CurrentNetwork, C, "[1]", true); }, "Not enough memory!"));
+  }
+  EXPECT_EQ(NextNetworkNumber, next);
+  EXPECT_EQ(ListLength(NetworkList), 1);
+  EXPECT_EQ(CurrentNetwork, N);
+  EXPECT_EQ(ui.warnings.back(), "Not enough memory!");
 }
 
 // Extraction of half of a long path: nothing walks it recursively.
