@@ -86,23 +86,6 @@ bool AskArcsToEdges(CommandRun& run) {
   return true;
 }
 
-bool CheckDirectionLog(std::string& failure) {
-  for (std::string_view key : {"TRAN", "ETOA", "ATOE"}) {
-    for (FromNetworkLog a : {FromNetworkLog{.letter = 'N', .result = 3, .network = 3, .dimension = 120},
-                             FromNetworkLog{.letter = 'N', .result = 5, .network = 3, .dimension = 7}}) {
-      a.keyword = std::string(key);
-      const std::string text = a.Format();
-      MacroLine line(text);
-      FromNetworkLog back;
-      if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-        failure = text;
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 constexpr std::string_view kCopyItems[] = {"CopyEnlarge1"};
 constexpr std::string_view kTransposeItems[] = {"N1Mode2"};
 constexpr std::string_view kEdgesToArcsItems[] = {"EdgesArcs1"};
@@ -120,19 +103,19 @@ const CommandRecord kRecords[] = {
      .items = kTransposeItems,
      .ask = AskDirection<TransposeNetwork>,
      .replay = ReplayDirection<TransposeNetwork>,
-     .logCheck = CheckDirectionLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "ETOA",
      .letter = 'N',
      .items = kEdgesToArcsItems,
      .ask = AskDirection<EdgesToArcs>,
      .replay = ReplayDirection<EdgesToArcs>,
-     .logCheck = CheckDirectionLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "ATOE",
      .letter = 'N',
      .items = kArcsToEdgesItems,
      .ask = AskArcsToEdges,
      .replay = ReplayDirection<ArcsToEdges>,
-     .logCheck = CheckDirectionLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 
 }  // namespace

@@ -182,23 +182,6 @@ bool ReplayTriangle(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool CheckPlainLogs(std::string& failure) {
-  for (std::string_view key : {"REMEDG", "REMARC", "REMUPPER", "REMLOWER"}) {
-    for (FromNetworkLog a : {FromNetworkLog{.letter = 'N', .result = 4, .network = 4, .dimension = 12},
-                             FromNetworkLog{.letter = 'N', .result = 5, .network = 2, .dimension = 1}}) {
-      a.keyword = std::string(key);
-      const std::string text = a.Format();
-      MacroLine line(text);
-      FromNetworkLog back;
-      if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-        failure = text;
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 // "N r REMLINL s x (n)", REMLINH and "N r REMLININT s x y (n)". The values are read with the
 // blank-delimited tokenizer, so signs and exponents are kept.
 struct ValueLog {
@@ -397,25 +380,25 @@ const CommandRecord kRecords[] = {
      .items = kEdgesItems,
      .ask = AskEdgesOrArcs<true>,
      .replay = ReplayEdgesOrArcs<true>,
-     .logCheck = CheckPlainLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMARC",
      .letter = 'N',
      .items = kArcsItems,
      .ask = AskEdgesOrArcs<false>,
      .replay = ReplayEdgesOrArcs<false>,
-     .logCheck = CheckPlainLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMUPPER",
      .letter = 'N',
      .items = kUpperItems,
      .ask = AskTriangle<Triangle::Upper>,
      .replay = ReplayTriangle<Triangle::Upper>,
-     .logCheck = CheckPlainLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMLOWER",
      .letter = 'N',
      .items = kLowerItems,
      .ask = AskTriangle<Triangle::Lower>,
      .replay = ReplayTriangle<Triangle::Lower>,
-     .logCheck = CheckPlainLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMLINL",
      .letter = 'N',
      .items = kBelowItems,
