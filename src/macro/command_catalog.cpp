@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "analysis/cores.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
@@ -25,6 +26,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ComponentCommands,
     AcyclicCommands,
     NetworkInfoCommands,
+    CoreCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
