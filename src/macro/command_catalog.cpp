@@ -8,6 +8,7 @@
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/line_order.h"
 #include "netops/netops_commands.h"
 
 namespace omrex {
@@ -25,6 +26,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ClusterCommands,
     HierarchyCommands,
     CopyCommands,
+    LineOrderCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {
