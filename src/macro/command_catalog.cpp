@@ -10,6 +10,7 @@
 #include "model/files/network_file_commands.h"
 #include "netops/line_order.h"
 #include "netops/netops_commands.h"
+#include "netops/two_networks.h"
 
 namespace omrex {
 namespace {
@@ -27,6 +28,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     HierarchyCommands,
     CopyCommands,
     LineOrderCommands,
+    TwoNetworkCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {
