@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
@@ -15,14 +16,32 @@ namespace omrex {
 // Called during a long pass with the lines walked so far and the number of lines.
 using LineProgress = std::function<void(int64_t done, int64_t total)>;
 
+// The lines that leave each vertex, in the order of its ring: arcs at their tail, edges
+// (and edge loops) at their smaller end, so every line once. The lines of v are
+// lines[start[v] .. start[v + 1] - 1], v = 1..n.
+struct LeavingLineLists {
+  std::vector<int64_t> start;
+  std::vector<linesp> lines;
+  std::span<const linesp> at(int32_t v) const {
+    const auto b = static_cast<size_t>(start[static_cast<size_t>(v)]);
+    return {lines.data() + b, static_cast<size_t>(start[static_cast<size_t>(v) + 1]) - b};
+  }
+};
+
 // Relinks every vertex ring of N so that from its oldest position its lines run by their
 // other end ascending, then by relation number ascending; lines with equal keys stand in the
 // reverse of their network-ring order, and a loop takes one place in its vertex's ring. The
 // network ring is not touched. progress is called after every 2,000,000 lines of the walk
-// over the network ring and once at its end (only when N has lines).
+// over the network ring and once at its end (only when N has lines). With leaving, the
+// lines that leave each vertex are listed in the new ring order.
 // O(n + m), plus a stable sort by relation number of the lines at each vertex whose lines
-// belong to more than one relation. Takes 8 bytes per line end while it runs.
-void SortRingsByNeighbour(net1& N, const LineProgress& progress = {});
+// belong to more than one relation. Takes 16 bytes per line end while it runs.
+void SortRingsByNeighbour(net1& N, const LineProgress& progress = {},
+                          LeavingLineLists* leaving = nullptr);
+// The silent sort of the operations on two networks, the products and the ring counts:
+// SortRingsByNeighbour with the progress lines of Sort Lines in the report; no label, no
+// log line.
+void SortRingsSilently(net1& N, LeavingLineLists* leaving = nullptr);
 
 // Relinks the network ring of N in the order given (every line of N once): the first line
 // of the span becomes the oldest. The vertex rings are not touched.

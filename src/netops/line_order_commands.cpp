@@ -106,6 +106,10 @@ const CommandRecord kRecords[] = {
 
 }  // namespace
 
+void SortRingsSilently(net1& N, LeavingLineLists* leaving) {
+  SortRingsByNeighbour(N, SortProgress(), leaving);
+}
+
 bool SortLinesAroundVertices(bool copy, bool report, bool setLabel) {
   kaz& N = CurrentNetwork;
   if (!N) return false;

@@ -2,62 +2,67 @@
 #include "netops/two_networks.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "model/core/network.h"
 
 namespace omrex {
 namespace {
 
-// The lines of a vertex ring that leave v and are of one kind, oldest first: arcs whose
-// tail is v, or edges whose other end is v or above.
+constexpr ptrdiff_t kAhead = 8;
+
+// The lines of one kind that leave v, in the order of a leaving list.
 class LeavingLines {
  public:
   LeavingLines() = default;
-  LeavingLines(const net1& N, int32_t v, bool edges) : v_(v), edges_(edges) {
-    newest_ = N.vl[static_cast<size_t>(v)];
-    p_ = newest_ ? LinkAt(newest_, v) : nullptr;
+  LeavingLines(const LeavingLineLists& lists, int32_t v, bool edges)
+      : limit_(lists.lines.data() + lists.lines.size()), v_(v), edges_(edges) {
+    const std::span<const linesp> at = lists.at(v);
+    p_ = at.data();
+    end_ = at.data() + at.size();
     Skip();
   }
-  const lines* get() const { return p_; }
-  int32_t other() const { return OtherEnd(p_, v_); }
+  bool ok() const { return p_ != end_; }
+  const lines* get() const { return *p_; }
+  int32_t other() const { return OtherEnd(*p_, v_); }
   void Next() {
-    Step();
+    ++p_;
     Skip();
   }
 
  private:
-  void Step() { p_ = p_ == newest_ ? nullptr : LinkAt(p_, v_); }
-  bool Fits(const lines* l) const {
-    if (l->edge != edges_) return false;
-    if (edges_) return OtherEnd(l, v_) >= v_;
-    return (l->smer ? l->i : l->j) == v_;
-  }
   void Skip() {
-    while (p_ && !Fits(p_)) Step();
+    for (; p_ != end_; ++p_) {
+      if (limit_ - p_ > kAhead) __builtin_prefetch(p_[kAhead]);
+      if ((*p_)->edge == edges_) break;
+    }
   }
 
-  const lines* newest_ = nullptr;
-  const lines* p_ = nullptr;
+  const linesp* p_ = nullptr;
+  const linesp* end_ = nullptr;
+  const linesp* limit_ = nullptr;
   int32_t v_ = 0;
   bool edges_ = false;
 };
 
-// Which kinds of lines a network holds (one pass over its line records).
+// Which kinds of lines a leaving list holds.
 struct LineKinds {
   bool arcs = false;
   bool edges = false;
   bool has(bool edge) const { return edge ? edges : arcs; }
 };
 
-LineKinds KindsOf(const net1& N) {
+LineKinds KindsOf(const LeavingLineLists& lists) {
   LineKinds k;
-  N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
-    for (uint32_t s = 0; s < count && !(k.arcs && k.edges); ++s) {
-      if (records[s].i == 0) continue;  // a free slot
-      (records[s].edge ? k.edges : k.arcs) = true;
-    }
-  });
+  for (const linesp l : lists.lines) {
+    (l->edge ? k.edges : k.arcs) = true;
+    if (k.arcs && k.edges) break;
+  }
   return k;
+}
+
+int32_t VerticesOf(const LeavingLineLists& lists) {
+  return lists.start.size() < 2 ? 0 : static_cast<int32_t>(lists.start.size()) - 2;
 }
 
 // Negative, zero or positive as p's key (other end, then relation) is below, equal to or
@@ -105,15 +110,15 @@ double CombineLineValues(uint8_t op, double p, double q) {
   }
 }
 
-void IntersectLineLists(const net1& first, const net1& second, const LineMergeParams& params,
-                        net1& result) {
+void IntersectLineLists(const LeavingLineLists& first, const LeavingLineLists& second,
+                        const LineMergeParams& params, net1& result) {
   const LineKinds a = KindsOf(first), b = KindsOf(second);
-  const int32_t n = std::min(first.dimen, second.dimen);
+  const int32_t n = std::min(VerticesOf(first), VerticesOf(second));
   for (int32_t i = 1; i <= n; ++i) {
     for (const bool edges : {false, true}) {
       if (!a.has(edges) || !b.has(edges)) continue;
       LeavingLines p(first, i, edges), q(second, i, edges);
-      while (p.get() && q.get()) {
+      while (p.ok() && q.ok()) {
         const int c = CompareKeys(p, q, params.byRelation);
         if (c > 0) {
           q.Next();
@@ -126,15 +131,17 @@ void IntersectLineLists(const net1& first, const net1& second, const LineMergePa
   }
 }
 
-void SubtractLineLists(const net1& first, const net1& second, bool byRelation, net1& result) {
+void SubtractLineLists(const LeavingLineLists& first, const LeavingLineLists& second,
+                       bool byRelation, net1& result) {
   const LineKinds a = KindsOf(first), b = KindsOf(second);
-  for (int32_t i = 1; i <= first.dimen; ++i) {
+  const int32_t s = VerticesOf(first), t = VerticesOf(second);
+  for (int32_t i = 1; i <= s; ++i) {
     for (const bool edges : {false, true}) {
       if (!a.has(edges)) continue;
       LeavingLines p(first, i, edges);
-      if (i <= second.dimen && b.has(edges)) {
+      if (i <= t && b.has(edges)) {
         LeavingLines q(second, i, edges);
-        while (p.get() && q.get()) {
+        while (p.ok() && q.ok()) {
           const int c = CompareKeys(p, q, byRelation);
           if (c < 0) {
             AddFrom(result, i, p, p.get()->val);
@@ -146,7 +153,7 @@ void SubtractLineLists(const net1& first, const net1& second, bool byRelation, n
           }
         }
       }
-      for (; p.get(); p.Next()) AddFrom(result, i, p, p.get()->val);
+      for (; p.ok(); p.Next()) AddFrom(result, i, p, p.get()->val);
     }
   }
 }

@@ -11,6 +11,7 @@
 
 #include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
+#include "netops/line_order.h"
 
 namespace omrex {
 
@@ -43,14 +44,16 @@ struct LineMergeParams {
 // Adds to result (a network with at least min(s, t) vertices) one line per corresponding
 // pair, for vertices 1..min(s, t), arcs before edges at each vertex: the first network's
 // line with the combined value. Several lines of the first network with one key each meet
-// the first line of the second network with that key. Both networks must have their
-// vertex rings sorted (SortRingsByNeighbour). O(lines at the vertices walked).
-void IntersectLineLists(const net1& first, const net1& second, const LineMergeParams& params,
-                        net1& result);
+// the first line of the second network with that key. The lists are the lines leaving each
+// vertex of the two networks in the order of their sorted rings (SortRingsByNeighbour).
+// O(s + lines of both).
+void IntersectLineLists(const LeavingLineLists& first, const LeavingLineLists& second,
+                        const LineMergeParams& params, net1& result);
 // Adds to result every line of the first network without a corresponding line in the
-// second (vertices beyond the second's size have none there), in the same order. Both rings
-// sorted. O(lines at the vertices walked).
-void SubtractLineLists(const net1& first, const net1& second, bool byRelation, net1& result);
+// second (vertices beyond the second's size have none there), in the same order. The lists
+// as above. O(s + lines of both).
+void SubtractLineLists(const LeavingLineLists& first, const LeavingLineLists& second,
+                       bool byRelation, net1& result);
 
 // Relation labels of a union: those of into, then those of after for the relation numbers
 // into does not label (a lookup finds the first entry of a number).

@@ -112,17 +112,16 @@ bool MergeNetworks(NetworkPair nets, bool byRelation, bool intersect, int32_t op
                                               : "Cross-Difference of Networks");
   CurrentNetwork = nets.first;
   NetworkCommand c(CurrentNetwork, title, false);
-  SortLinesAroundVertices(false, false, false);
-  CurrentNetwork = nets.second;
-  SortLinesAroundVertices(false, false, false);
-  CurrentNetwork = nets.first;
+  LeavingLineLists leavingFirst, leavingSecond;
+  SortRingsSilently(*nets.first, &leavingFirst);
+  SortRingsSilently(*nets.second, &leavingSecond);
   ExtendNetwork(CurrentNetwork, 0, false);
   net1& result = *CurrentNetwork;
   if (intersect)
-    IntersectLineLists(*nets.first, *nets.second,
-                       {.byRelation = byRelation, .op = static_cast<uint8_t>(op)}, result);
+    IntersectLineLists(leavingFirst, leavingSecond, {.byRelation = byRelation, .op = static_cast<uint8_t>(op)},
+                       result);
   else
-    SubtractLineLists(*nets.first, *nets.second, byRelation, result);
+    SubtractLineLists(leavingFirst, leavingSecond, byRelation, result);
   const int32_t second = nets.second->oznaka_tabele;
   if (intersect) {
     const std::string params = AndN(nets.second) + " [" + std::string(LineValueOpName(op)) + "]";
