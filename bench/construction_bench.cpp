@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("result lines: %lld\n", static_cast<long long>(CountLines(CurrentNetwork)));
-  std::printf("seconds: %.3f\n", seconds);
+  std::printf("seconds: %.6f\n", seconds);
   std::fflush(stdout);
   // The networks are not freed: the process ends here.
   _exit(0);
