@@ -9,7 +9,9 @@
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
 #include "netops/line_order.h"
+#include "netops/line_removal.h"
 #include "netops/netops_commands.h"
+#include "netops/simplify.h"
 #include "netops/two_networks.h"
 
 namespace omrex {
@@ -29,6 +31,9 @@ std::span<const CommandRecord> (*const kTables[])() = {
     CopyCommands,
     LineOrderCommands,
     TwoNetworkCommands,
+    SimplifyCommands,
+    LineRemovalCommands,
+    GeneratorCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {

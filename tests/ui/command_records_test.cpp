@@ -101,6 +101,35 @@ const Scenario kScenarios[] = {
     {"Second2", kTwoNetworks},
     {"CrossDifference1", kTwoNetworks},
     {"Difference1", kTwoNetworks},
+    // Loops, multiple arcs and edges, opposite arcs and an arc beside an edge.
+    {"Loops1", "multi.net"},
+    {"SumValues1", "multi.net"},
+    {"DonotSum1", "multi.net"},
+    {"Min1", "multi.net"},
+    {"Max2", "multi.net"},
+    {"SingleLine1", "multi.net"},
+    {"SumValues2", "multi.net"},
+    {"MinValue1", "multi.net"},
+    {"MaxValue1", "multi.net"},
+    // Opposite arcs without multiple lines.
+    {"MinValue2", "cycles.net"},
+    {"MaxValue2", "cycles.net"},
+    {"VertexDegree1", kStandardInputs, "20\n1\n3|yes"},
+    {"NoofLines1", kStandardInputs, "30\n60|yes"},
+    {"General2", kStandardInputs, "40\n2.5"},
+    {"General3", kStandardInputs, "40\n2.5"},
+    {"Acyclic2", kStandardInputs, "40\n2.5"},
+    {"Bipartite1", kStandardInputs, "40\n2.5\n15"},
+    {"Bipartite2", kStandardInputs, "40\n2.5\n15"},
+    {"AcyclicBipartite1", kStandardInputs, "40\n2.5\n15"},
+    {"N2Mode1", kStandardInputs, "40\n2.5\n15"},
+    {"EmptyNetwork1", kStandardInputs, "12"},
+    {"SmallWorld1", kStandardInputs, "30\n2\n0.3"},
+    {"Directed2", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25\n0"},
+    {"Undirected3", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25"},
+    {"Acyclic3", kStandardInputs, "0\n300\n2\n5\n0.2\n0.3\n0"},
+    {"Undio1", kStandardInputs, "6"},
+    {"Directed4", kStandardInputs, "5"},
 };
 
 const char* InputsOf(std::string_view item) {
@@ -149,6 +178,8 @@ const ReplayScenario kReplayScenarios[] = {
     {'C', "MAKEIDPAR", "p1.per", "C 1 MAKEIDPAR 1 (6)"},
     {'C', "EXPANDID2PART", "p3.per", "C 1 EXPANDID2PART 1 8 (8)"},
     {'N', "INFOMULNET", "cycles.net", "N 1 INFOMULNET 1 0 (6)"},
+    {'N', "RNDNF", "", "N 1 RNDNF [0,3] (12)"},
+    {'N', "RNDNFF", "acyclic.net", "N 2 RNDNFF [20] (N)"},
     {'N', "RDN", "", "N 1 RDN \"%/cycles.net\" (6)"},
     {'N', "WN", "acyclic.net", "N 1 WN \"%/out.net\" 0 (6)"},
     {'N', "RDOMX", "c1.clu", "N 9999 RDOMX \"%/project.omx\""},
@@ -159,6 +190,8 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "NETNAME", "acyclic.net", "N 1 NETNAME Trade, B] &#269;"},
     {'N', "2MODE", "acyclic.net c3.clu", "N 1 2MODE 1 1"},
     {'N', "ADDEXP", "acyclic.net tri.net c1.clu", "N 3 ADDEXP 1 2 1 (9)"},
+    // Older logs spell the keyword of Bidirected Arcs -> Arc > Select Max Value so.
+    {'N', "BATOA", "cycles.net", "N 2 BATOA45MAX 1 (6)"},
     {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
     {'V', "WV", "v1.vec v2.vec", "V 1 WV \"%/out.vec\" 0 (6)"},
     {'V', "DV", "v1.vec v2.vec", "V 1 DV  (6)"},
@@ -204,6 +237,9 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("multi.net",
+              "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
+              "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
     WriteTemp("project.omx",
               "*Network Pair\n*Vertices 2\n*Arcs\n1 2 1\n\n"
               "*Partition Halves\n*Vertices 2\n1\n2\n\n");
@@ -272,6 +308,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ShowFurtherSelectors();
       enter.Clear();
       SetTestSeeds({11, 22, 33, 44});
+      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
       StartLog("recorded.log");
       ReadInputs(InputsOf(name));
       std::istringstream answers(AnswersOf(name));
@@ -288,6 +325,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ResetGlobals();
       enter.Clear();
       SetTestSeeds({11, 22, 33, 44});
+      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
       StartLog("replayed.log");
       ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
           << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
@@ -325,6 +363,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     WriteSessionLog(line);
     ResetGlobals();
     StartLog("first.log");
+    SetTestSeeds({11, 22, 33, 44});  // random generators draw the same in both replays
     ASSERT_TRUE(PlayMacroFile(TempPath("sample.log"), false))
         << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
     const std::string firstState = StateText();
@@ -337,6 +376,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     ResetGlobals();
     enter.Clear();
     StartLog("second.log");
+    SetTestSeeds({11, 22, 33, 44});
     ASSERT_TRUE(PlayMacroFile(TempPath("first.log"), false))
         << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
     EXPECT_EQ(StateText(), firstState);
