@@ -7,6 +7,7 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
 #include "netops/two_networks.h"
 #include "support/fixture.h"
 
@@ -185,6 +186,52 @@ TEST_F(TwoNetworksTest, UnionOfLinesCopiesTheLargerAndNamesTheFirstFirst) {
   ASSERT_TRUE(UnionOfLines({c, a}));
   EXPECT_EQ(CurrentNetwork->vd[1], c->vd[1]);
   EXPECT_EQ(Lines(CurrentNetwork), Lines(a));
+}
+
+// A replayed line maps both networks (and ADDEXP's partition) and the command checks its
+// arguments again: a refused line creates nothing and changes neither network.
+TEST_F(TwoNetworksTest, ReplayRechecksItsArguments) {
+  kaz a = Net(5, {{1, 2, false, 2}, {3, 4, false, 1}});
+  kaz b = Net(5, {{1, 2, false, 3}});
+  Net(2, {{1, 2, false, 1}});
+  kazclu c = NewPartition(PartitionList, CurrentPartition, 5, true);
+  c->p = {0, 1, 1, 2, 2, 2};
+  auto replay = [](const std::string& text) {
+    MacroLine line(text);
+    for (const CommandRecord& r : TwoNetworkCommands())
+      if (r.keyword == line.Keyword()) return r.replay(line, MacroSlotOffsets{});
+    ADD_FAILURE() << "no record replays " << text;
+    return false;
+  };
+  struct Case {
+    const char* line;
+    const char* warning;
+  };
+  const Case refused[] = {
+      {"N 4 INTERSECT 1 2 9 (5)", "Operation on line values must be between 1 and 8!"},
+      {"N 4 CROSSINTERSECT 1 2 0 (5)", "Operation on line values must be between 1 and 8!"},
+      {"N 4 ADDEXP 1 2 1 (10)", "First network must be original, second shrunk!"},
+      {"N 4 ADDEXP 3 1 1 (7)", "First network must be original, second shrunk!"},
+      {"N 4 FUSE 1 7 (5)", nullptr},  // no network 7
+  };
+  for (const Case& r : refused) {
+    SCOPED_TRACE(r.line);
+    ui.warnings.clear();
+    EXPECT_FALSE(replay(r.line));
+    if (r.warning) {
+      EXPECT_EQ(ui.warnings, std::vector<std::string>{r.warning});
+    }
+    EXPECT_EQ(NextNetworkNumber, 4);
+    EXPECT_EQ(ListLength(NetworkList), 3);
+    EXPECT_EQ(Lines(a).size(), 2u);
+    EXPECT_EQ(Lines(b), (std::vector<Seen>{{1, 2, false, 3}}));
+  }
+  ASSERT_TRUE(replay("N 7 INTERSECT 1 2 3 (5)"));
+  EXPECT_EQ(CurrentNetwork->vsebina, "4. Intersection of Relations of N1 and N2 [Mul] (5)");
+  EXPECT_EQ(Lines(CurrentNetwork), (std::vector<Seen>{{1, 2, false, 6}}));
+  ASSERT_TRUE(replay("N 9 ADDEXP 1 3 1 (7)"));
+  EXPECT_EQ(CurrentNetwork->vsebina, "5. Adding/expanding N1 and N3 according to C1 (7)");
+  EXPECT_EQ(LastLogLine(), "N 5 ADDEXP 1 3 1 (7)");
 }
 
 class ExpandTest : public TwoNetworksTest {
