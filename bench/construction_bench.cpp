@@ -10,6 +10,11 @@
 //              copy of it (INTERSECT)
 //
 // usage: construction_bench FILE OPERATION
+//        construction_bench --star K
+//
+// --star builds a star of K leaves in memory, every arc from the centre twice and one arc
+// back from each leaf, and times SORTLINE in place and INTERSECT of it with a copy: the
+// centre's ring holds 3K lines.
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +25,7 @@
 #include "model/core/reldecl.h"
 #include "model/files/network_reader.h"
 #include "model/session/frontend.h"
+#include "netops/line_order.h"
 #include "netops/netops_commands.h"
 #include "netops/two_networks.h"
 #if __has_include("netops/simplify.h")
@@ -35,10 +41,40 @@ double Since(std::chrono::steady_clock::time_point t0) {
 
 }  // namespace
 
+int Star(int32_t leaves) {
+  using namespace omrex;
+  CreateNetwork(leaves + 1, 0);
+  kaz star = CurrentNetwork;
+  for (int32_t v = 2; v <= leaves + 1; ++v) {
+    for (int k = 0; k < 2; ++k) AddLine(star, LineSpec{.from = 1, .to = v, .value = 1.0 * v});
+    AddLine(star, LineSpec{.from = v, .to = 1, .value = 2.0});
+  }
+  std::printf("star lines: %lld\n", static_cast<long long>(CountLines(star)));
+  auto t0 = std::chrono::steady_clock::now();
+  if (!SortLinesAroundVertices(false, true, true)) return 1;
+  std::printf("star sortline seconds: %.6f\n", Since(t0));
+  kaz copy = star;
+  ExtendNetwork(copy, 0, true);
+  t0 = std::chrono::steady_clock::now();
+  if (!IntersectNetworks({star, copy}, true, 1)) return 1;
+  std::printf("star intersect seconds: %.6f\n", Since(t0));
+  std::printf("star intersect lines: %lld\n", static_cast<long long>(CountLines(CurrentNetwork)));
+  std::fflush(stdout);
+  _exit(0);
+}
+
 int main(int argc, char** argv) {
   using namespace omrex;
+  if (argc == 3 && std::string(argv[1]) == "--star") {
+    ResetGlobals();
+    HeadlessFrontend ui;
+    ui.SetBatchMode(true);
+    InstallFrontend(&ui);
+    return Star(std::stoi(argv[2]));
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: construction_bench FILE tran|tran-copy|simpls|intersect\n");
+    std::fprintf(stderr, "usage: construction_bench FILE tran|tran-copy|simpls|intersect\n"
+                         "       construction_bench --star K\n");
     return 2;
   }
   const std::string operation = argv[2];

@@ -21,6 +21,9 @@
 # the median, least and most time of each command, the median peak resident set size of each
 # process and the ratios, and checks that both sides' results have as many lines.
 #
+# Then SORTLINE and INTERSECT on a star of a million leaves (construction_bench --star),
+# whose centre holds three million lines: the ring sort is linear in them.
+#
 # usage: bench/construction_bench.sh [BUILD_DIR] [VERTICES] [ARCS] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -130,3 +133,9 @@ for op in "${OPERATIONS[@]}"; do
     printf "  %-24s speed %8.2f   memory %5.2f\n", name, (os > 0 ? is / os : 0), (ik > 0 ? ok / ik : 0)
   }'
 done
+
+bench_run "$PROGRAM" --star 1000000
+echo "star of 1000000 leaves, $(bench_field "star lines") lines:" \
+     "SORTLINE $(bench_field "star sortline seconds") s," \
+     "INTERSECT with a copy $(bench_field "star intersect seconds") s ($(bench_field "star intersect lines") lines)," \
+     "peak memory $(awk -v k="$RUN_KB" 'BEGIN {printf "%.1f", k / 1024}') MB"
