@@ -11,11 +11,13 @@
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
 #include "netops/derived.h"
+#include "netops/line_order.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
 #include "netops/relations.h"
 #include "netops/simplify.h"
+#include "netops/two_networks.h"
 
 namespace omrex {
 namespace {
@@ -33,6 +35,8 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ClusterCommands,
     HierarchyCommands,
     CopyCommands,
+    LineOrderCommands,
+    TwoNetworkCommands,
     SimplifyCommands,
     LineRemovalCommands,
     LineValueCommands,
