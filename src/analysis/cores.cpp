@@ -34,13 +34,18 @@ CoreResult ComputeCores(const net1& N, uint8_t mode, const std::function<void(do
   const int32_t n = N.dimen;
   CoreResult r;
   r.core = LineDegrees(N, mode);
-  std::vector<int32_t>& deg = r.core;
   if (n < 1) return r;
-  const int32_t max = *std::max_element(deg.begin() + 1, deg.end());
+  const int32_t max = *std::max_element(r.core.begin() + 1, r.core.end());
+  // A vertex's degree and its place in vert side by side: a line's other end costs one
+  // cache miss, not two.
+  struct Slot {
+    int32_t deg, pos;
+  };
+  std::vector<Slot> at(static_cast<size_t>(n) + 1);
+  for (int32_t v = 1; v <= n; ++v) at[v].deg = r.core[v];
   // Bin sort of the vertices by degree.
-  std::vector<int32_t> bin(static_cast<size_t>(max) + 1, 0), vert(static_cast<size_t>(n) + 1),
-      pos(static_cast<size_t>(n) + 1);
-  for (int32_t v = 1; v <= n; ++v) ++bin[deg[v]];
+  std::vector<int32_t> bin(static_cast<size_t>(max) + 1, 0), vert(static_cast<size_t>(n) + 1);
+  for (int32_t v = 1; v <= n; ++v) ++bin[at[v].deg];
   int32_t first = 1;
   for (int32_t d = 0; d <= max; ++d) {
     const int32_t count = bin[d];
@@ -48,9 +53,9 @@ CoreResult ComputeCores(const net1& N, uint8_t mode, const std::function<void(do
     first += count;
   }
   for (int32_t v = 1; v <= n; ++v) {
-    pos[v] = bin[deg[v]];
-    vert[pos[v]] = v;
-    ++bin[deg[v]];
+    at[v].pos = bin[at[v].deg];
+    vert[at[v].pos] = v;
+    ++bin[at[v].deg];
   }
   for (int32_t d = max; d >= 1; --d) bin[d] = bin[d - 1];
   bin[0] = 1;
@@ -59,24 +64,28 @@ CoreResult ComputeCores(const net1& N, uint8_t mode, const std::function<void(do
   const uint8_t follow = mode == ModeIn ? ModeOut : mode == ModeOut ? ModeIn : ModeAll;
   const auto index = Adjacency(N);
   for (int32_t i = 1; i <= n; ++i) {
-    if (progress) progress(static_cast<double>(i) / n * 100);
+    if (progress && (i & 1023) == 0) progress(static_cast<double>(i) / n * 100);
     const int32_t v = vert[i];
+    if (i < n) index->prefetch(index->begin(vert[i + 1]));
+    const int32_t dv = at[v].deg;
     for (const AdjacencyEntry& e : index->at(v)) {
       if (!e.fits(follow)) continue;
       const int32_t u = e.other();
-      if (deg[u] <= deg[v]) continue;
-      const int32_t du = deg[u], pu = pos[u], pw = bin[du], w = vert[pw];
+      Slot& su = at[u];
+      if (su.deg <= dv) continue;
+      const int32_t du = su.deg, pu = su.pos, pw = bin[du], w = vert[pw];
       if (u != w) {
-        pos[u] = pw;
+        su.pos = pw;
         vert[pu] = w;
-        pos[w] = pu;
+        at[w].pos = pu;
         vert[pw] = u;
       }
       ++bin[du];
-      --deg[u];
+      --su.deg;
     }
   }
-  r.largest = *std::max_element(deg.begin() + 1, deg.end());
+  for (int32_t v = 1; v <= n; ++v) r.core[v] = at[v].deg;
+  r.largest = *std::max_element(r.core.begin() + 1, r.core.end());
   return r;
 }
 
