@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "draw/line_editor.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/network_copy.h"
 
 namespace omrex {
 namespace {
@@ -23,6 +25,8 @@ std::span<const CommandRecord> (*const kTables[])() = {
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
+    NetworkCopyCommands,
+    LineEditorCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {

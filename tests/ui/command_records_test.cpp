@@ -174,6 +174,14 @@ const ReplayScenario kReplayScenarios[] = {
     {'H', "HIERDENDRO", "tri.net d1.hie", "H 1 HIERDENDRO 1 \"%/tree.eps\" 1 (3)"},
     {'H', "MHIEUP", "c1.clu", "H 1 MHIEUP 1 2 (6)"},
     {'H', "MHIEDN", "c1.clu", "H 1 MHIEDN 1 1 (6)"},
+    {'E', "ADDE", "acyclic.net", "E 1 ADDE [3,5] (6)"},
+    {'E', "ADDA", "acyclic.net", "E 1 ADDA [5,3] (6)"},
+    {'E', "DELE", "cycles.net", "E 1 DELE [6,5,1,2.00000] (6)"},
+    {'E', "DELA", "acyclic.net", "E 1 DELA [2,4,1,1.50000] (6)"},
+    {'E', "CHVALE", "cycles.net", "E 1 CHVALE [5,6,1, 2.00000, -0.25] (6)"},
+    {'E', "CHVALA", "acyclic.net", "E 1 CHVALA [1,2,1 1 2] (6)"},
+    {'E', "CHRNUME", "cycles.net", "E 1 CHRNUME [6,5,1, 2.00000, 3] (6)"},
+    {'E', "CHRNUMA", "acyclic.net", "E 1 CHRNUMA [4,5,1, 3.00000, 2] (6)"},
 };
 
 class CommandRecordsTest : public MacroTest {
