@@ -10,6 +10,7 @@
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "qt/about_window.h"
+#include "qt/line_editor_window.h"
 #include "qt/main_window.h"
 #include "qt/object_windows.h"
 #include "qt/options_window.h"
@@ -56,6 +57,7 @@ void InstallQtShellDialogs() {
 QtProgram::QtProgram() = default;
 
 QtProgram::~QtProgram() {
+  lineEditor_.reset();
   options_.reset();
   objects_.reset();
   main_.reset();
@@ -71,6 +73,7 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   if (!InitializeProgram(startDirectory, options)) return false;
 
   main_ = std::make_unique<MainWindow>(frontend_.get());
+  lineEditor_ = std::make_unique<LineEditorWindow>(frontend_.get());
   objects_ = std::make_unique<ObjectWindows>(frontend_.get());
   std::error_code ec;
   reportPlaced_ = std::filesystem::is_regular_file(SettingsFilePath(), ec) &&
