@@ -29,6 +29,7 @@ struct DrawScene {
   const clu1* partition = nullptr;        // colours the vertices (DrawWithPartition)
   const vec* vector = nullptr;            // sizes the vertices (DrawWithVector)
   const vec* secondVector = nullptr;      // y sizes (with vector)
+  bool secondVectorChosen = false;        // CurrentSecondVector exists (line radii)
   const clu1* secondPartition = nullptr;  // cluster symbols, label colours
   const clu1* thirdPartition = nullptr;   // symbol colours, label sizes
   const vec* labelVector = nullptr;       // Vector Values: the current vector of dimension n

@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_commands.h"
 #include "draw/line_editor.h"
+#include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
@@ -27,6 +28,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     HierarchyCommands,
     NetworkCopyCommands,
     LineEditorCommands,
+    DrawCommands,
 };
 
 std::vector<const CommandRecord*> Gather() {

@@ -182,6 +182,10 @@ const ReplayScenario kReplayScenarios[] = {
     {'E', "CHVALA", "acyclic.net", "E 1 CHVALA [1,2,1 1 2] (6)"},
     {'E', "CHRNUME", "cycles.net", "E 1 CHRNUME [6,5,1, 2.00000, 3] (6)"},
     {'E', "CHRNUMA", "acyclic.net", "E 1 CHRNUMA [4,5,1, 3.00000, 2] (6)"},
+    {'E', "DRAW", "acyclic.net c1.clu v1.vec v2.vec", "E 1 DRAW 1 1 2 0 0"},
+    {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
+    {'E', "BITMAP", "acyclic.net v1.vec", "E 1 BITMAP 0 1 0 0 0 \"%/picture.bmp\""},
+    {'N', "WNAPPEND", "acyclic.net", "N 1 WNAPPEND \"%/append.omx\" 0 (6)"},
 };
 
 class CommandRecordsTest : public MacroTest {
