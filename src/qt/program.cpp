@@ -10,7 +10,10 @@
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "qt/about_window.h"
+#include "draw/canvas.h"
+#include "qt/draw_window.h"
 #include "qt/line_editor_window.h"
+#include "qt/qpainter_canvas.h"
 #include "qt/main_window.h"
 #include "qt/object_windows.h"
 #include "qt/options_window.h"
@@ -57,6 +60,9 @@ void InstallQtShellDialogs() {
 QtProgram::QtProgram() = default;
 
 QtProgram::~QtProgram() {
+  draw_.reset();
+  InstallCanvasFactory(nullptr);
+  canvases_.reset();
   lineEditor_.reset();
   options_.reset();
   objects_.reset();
@@ -75,6 +81,9 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   main_ = std::make_unique<MainWindow>(frontend_.get());
   lineEditor_ = std::make_unique<LineEditorWindow>(frontend_.get());
   objects_ = std::make_unique<ObjectWindows>(frontend_.get());
+  canvases_ = std::make_unique<QtCanvasFactory>();
+  InstallCanvasFactory(canvases_.get());
+  draw_ = std::make_unique<DrawWindow>(frontend_.get());
   std::error_code ec;
   reportPlaced_ = std::filesystem::is_regular_file(SettingsFilePath(), ec) &&
                   frontend_->Report()->LoadIni(SettingsFilePath());

@@ -15,7 +15,9 @@ class QWidget;
 
 namespace omrex {
 
+class DrawWindow;
 class LineEditorWindow;
+class QtCanvasFactory;
 class MainWindow;
 class ObjectWindows;
 class OptionsWindow;
@@ -42,6 +44,7 @@ class QtProgram {
   ObjectWindows* Objects() const { return objects_.get(); }
   OptionsWindow* Options() const { return options_.get(); }
   LineEditorWindow* LineEditorView() const { return lineEditor_.get(); }
+  DrawWindow* Draw() const { return draw_.get(); }
 
  private:
   std::unique_ptr<QtFrontend> frontend_;
@@ -49,6 +52,8 @@ class QtProgram {
   std::unique_ptr<ObjectWindows> objects_;
   std::unique_ptr<OptionsWindow> options_;
   std::unique_ptr<LineEditorWindow> lineEditor_;
+  std::unique_ptr<DrawWindow> draw_;
+  std::unique_ptr<QtCanvasFactory> canvases_;
   bool reportPlaced_ = false;  // by the settings file
 };
 
