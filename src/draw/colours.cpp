@@ -17,39 +17,104 @@ struct NamedEntry {
 };
 
 constexpr NamedEntry kNamed[] = {
-    {"Yellow", 255, 255, 0},        {"Orange", 255, 99, 33},       {"Red", 255, 0, 0},
-    {"Magenta", 255, 0, 255},       {"Purple", 140, 35, 255},      {"Plum", 127, 0, 255},
-    {"Violet", 53, 30, 255},        {"Blue", 0, 0, 255},           {"Cyan", 0, 255, 255},
-    {"Green", 0, 255, 0},           {"Brown", 102, 0, 0},          {"Gray", 127, 127, 127},
-    {"Black", 0, 0, 0},             {"White", 255, 255, 255},      {"Pink", 255, 216, 242},
-    {"LightYellow", 255, 255, 153}, {"LightCyan", 204, 255, 255},  {"LightMagenta", 255, 204, 255},
-    {"LightPurple", 204, 204, 255}, {"LightGreen", 204, 255, 178}, {"LightOrange", 255, 217, 188},
-    {"Canary", 255, 255, 127},      {"LFadedGreen", 229, 255, 204}, {"LSkyBlue", 216, 242, 255},
-    {"GreenYellow", 216, 255, 79},  {"Goldenrod", 255, 229, 40},   {"Dandelion", 255, 181, 40},
-    {"Apricot", 255, 173, 122},     {"Peach", 255, 127, 76},       {"Melon", 255, 137, 127},
-    {"YellowOrange", 255, 147, 0},  {"BurntOrange", 255, 124, 0},  {"Bittersweet", 193, 2, 0},
-    {"RedOrange", 255, 58, 33},     {"Mahogany", 165, 0, 0},       {"Maroon", 173, 0, 0},
-    {"BrickRed", 183, 0, 0},        {"OrangeRed", 255, 0, 127},    {"RubineRed", 255, 0, 221},
-    {"WildStrawberry", 255, 10, 155}, {"Salmon", 255, 119, 158},   {"CarnationPink", 255, 94, 255},
-    {"VioletRed", 255, 48, 255},    {"Rhodamine", 255, 45, 255},   {"Mulberry", 163, 20, 249},
-    {"RedViolet", 150, 0, 168},     {"Fuchsia", 114, 2, 234},      {"Lavender", 255, 132, 255},
-    {"Thistle", 224, 104, 255},     {"Orchid", 173, 91, 255},      {"DarkOrchid", 153, 50, 204},
-    {"RoyalPurple", 63, 25, 255},   {"BlueViolet", 25, 12, 244},   {"Periwinkle", 109, 114, 255},
-    {"CadetBlue", 96, 109, 196},    {"CornflowerBlue", 89, 221, 255}, {"MidnightBlue", 0, 112, 145},
-    {"NavyBlue", 15, 117, 255},     {"RoyalBlue", 0, 127, 255},    {"Cerulean", 15, 226, 255},
-    {"ProcessBlue", 10, 255, 255},  {"SkyBlue", 96, 255, 224},     {"Turquoise", 38, 255, 204},
-    {"TealBlue", 30, 249, 163},     {"Aquamarine", 45, 255, 178},  {"BlueGreen", 38, 255, 170},
-    {"Emerald", 15, 255, 127},      {"JungleGreen", 2, 255, 122},  {"SeaGreen", 79, 255, 127},
-    {"ForestGreen", 0, 224, 0},     {"PineGreen", 0, 191, 40},     {"LimeGreen", 127, 255, 0},
-    {"YellowGreen", 142, 255, 66},  {"SpringGreen", 188, 255, 61}, {"OliveGreen", 0, 153, 0},
-    {"RawSienna", 140, 0, 0},       {"Sepia", 76, 0, 0},           {"Tan", 219, 147, 112},
-    {"Gray95", 12, 12, 12},         {"Gray90", 25, 25, 25},        {"Gray85", 38, 38, 38},
-    {"Gray80", 51, 51, 51},         {"Gray75", 63, 63, 63},        {"Gray70", 76, 76, 76},
-    {"Gray65", 89, 89, 89},         {"Gray60", 102, 102, 102},     {"Gray55", 114, 114, 114},
-    {"Gray50", 127, 127, 127},      {"Gray45", 140, 140, 140},     {"Gray40", 153, 153, 153},
-    {"Gray35", 165, 165, 165},      {"Gray30", 178, 178, 178},     {"Gray25", 191, 191, 191},
-    {"Gray20", 204, 204, 204},      {"Gray15", 216, 216, 216},     {"Gray10", 229, 229, 229},
-    {"Gray05", 242, 242, 242},      {"No", 255, 255, 255},
+    {"Yellow", 255, 255, 0},
+    {"Orange", 255, 99, 33},
+    {"Red", 255, 0, 0},
+    {"Magenta", 255, 0, 255},
+    {"Purple", 140, 35, 255},
+    {"Plum", 127, 0, 255},
+    {"Violet", 53, 30, 255},
+    {"Blue", 0, 0, 255},
+    {"Cyan", 0, 255, 255},
+    {"Green", 0, 255, 0},
+    {"Brown", 102, 0, 0},
+    {"Gray", 127, 127, 127},
+    {"Black", 0, 0, 0},
+    {"White", 255, 255, 255},
+    {"Pink", 255, 216, 242},
+    {"LightYellow", 255, 255, 153},
+    {"LightCyan", 204, 255, 255},
+    {"LightMagenta", 255, 204, 255},
+    {"LightPurple", 204, 204, 255},
+    {"LightGreen", 204, 255, 178},
+    {"LightOrange", 255, 217, 188},
+    {"Canary", 255, 255, 127},
+    {"LFadedGreen", 229, 255, 204},
+    {"LSkyBlue", 216, 242, 255},
+    {"GreenYellow", 216, 255, 79},
+    {"Goldenrod", 255, 229, 40},
+    {"Dandelion", 255, 181, 40},
+    {"Apricot", 255, 173, 122},
+    {"Peach", 255, 127, 76},
+    {"Melon", 255, 137, 127},
+    {"YellowOrange", 255, 147, 0},
+    {"BurntOrange", 255, 124, 0},
+    {"Bittersweet", 193, 2, 0},
+    {"RedOrange", 255, 58, 33},
+    {"Mahogany", 165, 0, 0},
+    {"Maroon", 173, 0, 0},
+    {"BrickRed", 183, 0, 0},
+    {"OrangeRed", 255, 0, 127},
+    {"RubineRed", 255, 0, 221},
+    {"WildStrawberry", 255, 10, 155},
+    {"Salmon", 255, 119, 158},
+    {"CarnationPink", 255, 94, 255},
+    {"VioletRed", 255, 48, 255},
+    {"Rhodamine", 255, 45, 255},
+    {"Mulberry", 163, 20, 249},
+    {"RedViolet", 150, 0, 168},
+    {"Fuchsia", 114, 2, 234},
+    {"Lavender", 255, 132, 255},
+    {"Thistle", 224, 104, 255},
+    {"Orchid", 173, 91, 255},
+    {"DarkOrchid", 153, 50, 204},
+    {"RoyalPurple", 63, 25, 255},
+    {"BlueViolet", 25, 12, 244},
+    {"Periwinkle", 109, 114, 255},
+    {"CadetBlue", 96, 109, 196},
+    {"CornflowerBlue", 89, 221, 255},
+    {"MidnightBlue", 0, 112, 145},
+    {"NavyBlue", 15, 117, 255},
+    {"RoyalBlue", 0, 127, 255},
+    {"Cerulean", 15, 226, 255},
+    {"ProcessBlue", 10, 255, 255},
+    {"SkyBlue", 96, 255, 224},
+    {"Turquoise", 38, 255, 204},
+    {"TealBlue", 30, 249, 163},
+    {"Aquamarine", 45, 255, 178},
+    {"BlueGreen", 38, 255, 170},
+    {"Emerald", 15, 255, 127},
+    {"JungleGreen", 2, 255, 122},
+    {"SeaGreen", 79, 255, 127},
+    {"ForestGreen", 0, 224, 0},
+    {"PineGreen", 0, 191, 40},
+    {"LimeGreen", 127, 255, 0},
+    {"YellowGreen", 142, 255, 66},
+    {"SpringGreen", 188, 255, 61},
+    {"OliveGreen", 0, 153, 0},
+    {"RawSienna", 140, 0, 0},
+    {"Sepia", 76, 0, 0},
+    {"Tan", 219, 147, 112},
+    {"Gray95", 12, 12, 12},
+    {"Gray90", 25, 25, 25},
+    {"Gray85", 38, 38, 38},
+    {"Gray80", 51, 51, 51},
+    {"Gray75", 63, 63, 63},
+    {"Gray70", 76, 76, 76},
+    {"Gray65", 89, 89, 89},
+    {"Gray60", 102, 102, 102},
+    {"Gray55", 114, 114, 114},
+    {"Gray50", 127, 127, 127},
+    {"Gray45", 140, 140, 140},
+    {"Gray40", 153, 153, 153},
+    {"Gray35", 165, 165, 165},
+    {"Gray30", 178, 178, 178},
+    {"Gray25", 191, 191, 191},
+    {"Gray20", 204, 204, 204},
+    {"Gray15", 216, 216, 216},
+    {"Gray10", 229, 229, 229},
+    {"Gray05", 242, 242, 242},
+    {"No", 255, 255, 255},
 };
 static_assert(std::size(kNamed) == 98);
 
@@ -168,13 +233,16 @@ bool CmykFractions(std::string_view spec, std::array<double, 4>& cmyk) {
 // The text after the opening parenthesis up to ")" with every "," a blank.
 std::string DecimalList(std::string_view spec, size_t start) {
   std::string out;
-  for (size_t i = start; i < spec.size() && spec[i] != ')'; ++i) out += spec[i] == ',' ? ' ' : spec[i];
+  for (size_t i = start; i < spec.size() && spec[i] != ')'; ++i)
+    out += spec[i] == ',' ? ' ' : spec[i];
   return out;
 }
 
 }  // namespace
 
-const tipbarva& PaletteRow(int r) { return kPalette[((r % PaletteRows) + PaletteRows) % PaletteRows]; }
+const tipbarva& PaletteRow(int r) {
+  return kPalette[((r % PaletteRows) + PaletteRows) % PaletteRows];
+}
 
 bool NamedColour(std::string_view name, TColor& colour) {
   for (const NamedEntry& e : kNamed)
@@ -192,7 +260,9 @@ tipbarva ColorNameToMageElement(int32_t k, const ColourOrder& order) {
   return kPalette[row];
 }
 
-TColor ClassColour(int32_t k, const ColourOrder& order) { return ColorNameToMageElement(k, order).i; }
+TColor ClassColour(int32_t k, const ColourOrder& order) {
+  return ColorNameToMageElement(k, order).i;
+}
 
 void InitColorOrders() { Options().InitColours(); }
 

@@ -3,6 +3,8 @@
 #include "draw/draw_commands.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -15,6 +17,7 @@
 #include "model/files/network_writer.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
+#include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -208,29 +211,31 @@ void FactorItem() {
 void RefreshPeriodItem() {
   DrawOptions& o = Opt();
   double period = o.RefreshPeriod();
-  if (InputReal("Rendering Refresh Period", "Refresh Period in Seconds (0: without Refreshes)", period,
-                2))
+  if (InputReal("Rendering Refresh Period", "Refresh Period in Seconds (0: without Refreshes)",
+                period, 2))
     o.RenderingRefreshPeriodHint = RealStr(period, 0, 2);
   Notify();
 }
 
 void DecimalPlacesItem() {
   int32_t places = Options().DecimalPlaces;
-  if (!InputInteger("Number of decimal places", "Decimal places in draw window", places)) places = 0;
+  if (!InputInteger("Number of decimal places", "Decimal places in draw window", places))
+    places = 0;
   Options().DecimalPlaces = static_cast<uint8_t>(std::clamp(places, 0, 255));
 }
 
 void SubLabelItem() {
   std::vector<std::string> values = {IntStr(St().LabelStart), IntStr(St().LabelStop)};
   int32_t from = 0, to = 0;
-  const bool ok = AskCheckedFields(
-      "Show Sublabel", {"Select Interval: From", "Select Interval: To"}, values,
-      [&](const std::vector<std::string>& v) -> std::string {
-        if (!TryValInt(v[0], from) || from <= 0) return "Input position where sublabel begins (>0).";
-        if (!TryValInt(v[1], to) || to < from)
-          return "Input position where sublabel ends (>=" + IntStr(from) + ").";
-        return {};
-      });
+  const bool ok =
+      AskCheckedFields("Show Sublabel", {"Select Interval: From", "Select Interval: To"}, values,
+                       [&](const std::vector<std::string>& v) -> std::string {
+                         if (!TryValInt(v[0], from) || from <= 0)
+                           return "Input position where sublabel begins (>0).";
+                         if (!TryValInt(v[1], to) || to < from)
+                           return "Input position where sublabel ends (>=" + IntStr(from) + ").";
+                         return {};
+                       });
   if (!ok) return;
   St().LabelStart = from;
   St().LabelStop = to;
@@ -240,8 +245,8 @@ void SubLabelItem() {
 void RelationsItem() {
   DrawOptions& o = Opt();
   std::string answer = o.Relations2Hint;
-  if (!AskClusterList("Select Relation Number(s)", "Empty string or list of relations,\ne.g. 1-3,6,10-15",
-                      answer))
+  if (!AskClusterList("Select Relation Number(s)",
+                      "Empty string or list of relations,\ne.g. 1-3,6,10-15", answer))
     return;
   o.Relations2Hint = answer;
   if (answer.empty())
@@ -254,6 +259,53 @@ void RelationsItem() {
 void SizeItem(const std::string& prompt, double& value) {
   AskSize("Input", prompt, value);
   R();
+}
+
+// The name with ext appended when none of its fourth-, third- and second-last characters
+// is a full stop.
+std::string WithExtension(const std::string& name, const std::string& ext) {
+  const size_t len = name.size();
+  for (size_t back = 2; back <= 4; ++back)
+    if (len >= back && name[len - back] == '.') return name;
+  return name + ext;
+}
+
+void NoteExportDir(const std::string& file) {
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (!folder.empty()) ExportDir = folder.string();
+}
+
+// True when the file can be made (tried up to 1000 times); a file made only for the test
+// is removed again, so that a picture that is not written leaves nothing behind.
+bool WriteTest(const std::string& file) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(file, ec);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    if (std::FILE* f = std::fopen(file.c_str(), "ab")) {
+      std::fclose(f);
+      if (!existed) std::filesystem::remove(file, ec);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Export > JPEG > Run and Export > Bitmap: the picture of the drawing in a file.
+void PictureItem(bool jpeg) {
+  const std::string chosen = UI().ChooseSaveFile(
+      "Save", jpeg ? "JPG/JPEG files (*.jpg)|*.jpg" : "Windows bitmap (*.bmp)|*.bmp", ExportDir,
+      jpeg ? "jpg" : "bmp");
+  if (chosen.empty()) return;
+  NoteExportDir(chosen);
+  DrawState& s = St();
+  s.PictureFileName = WithExtension(chosen, jpeg ? ".jpg" : ".bmp");
+  if (!WriteTest(s.PictureFileName)) {
+    bool ok = true;
+    FailWithWarning("It is not possible to write to file " + s.PictureFileName, ok);
+    s.PictureFileName.clear();
+  }
+  DrawNetwork(s.MarkVerticesUsing, false);
+  s.PictureFileName.clear();
 }
 
 using Action = std::function<void()>;
@@ -322,14 +374,14 @@ const std::map<std::string_view, Action>& Actions() {
     a["ofLines1"] = [] { SizeItem("Width of Line", St().DrawLineSize); };
     a["ofArrows2"] = [] { SizeItem("Size of Arrow", St().DrawArrowSize); };
     a["Select6"] = [] {
-      if (AskSize("Input", "Size of Font", St().DrawFontSize)) {
-        DrawOptions& o = Opt();
-        if (o.UseThirdPartitionforFontSize1Visible) {
-          o.UseThirdPartitionforFontSize1 = false;
-          o.UseThirdPartitionforColorofSymbols1 = false;
-        }
-        Notify();
+      if (!AskSize("Input", "Size of Font", St().DrawFontSize)) return;
+      DrawOptions& o = Opt();
+      // A size typed by hand ends the sizes taken from the third partition.
+      if (o.UseThirdPartitionforFontSize1Visible) {
+        o.UseThirdPartitionforFontSize1 = false;
+        o.UseThirdPartitionforColorofSymbols1 = false;
       }
+      Notify();
       R();
     };
     a["Select7"] = [] {
@@ -356,10 +408,12 @@ const std::map<std::string_view, Action>& Actions() {
 
     // Partitions for fonts and symbols.
     a["UseThirdPartitionforFontSize1"] = [] {
-      ThirdPartitionToggle(Opt().UseThirdPartitionforFontSize1, Opt().UseThirdPartitionforColorofSymbols1);
+      ThirdPartitionToggle(Opt().UseThirdPartitionforFontSize1,
+                           Opt().UseThirdPartitionforColorofSymbols1);
     };
     a["UseThirdPartitionforColorofSymbols1"] = [] {
-      ThirdPartitionToggle(Opt().UseThirdPartitionforColorofSymbols1, Opt().UseThirdPartitionforFontSize1);
+      ThirdPartitionToggle(Opt().UseThirdPartitionforColorofSymbols1,
+                           Opt().UseThirdPartitionforFontSize1);
     };
     a["SecondPartitionforFont1"] = [] {
       DrawOptions& o = Opt();
@@ -447,14 +501,16 @@ const std::map<std::string_view, Action>& Actions() {
     a["Factor1"] = FactorItem;
 
     // Display toggles.
-    for (auto [name, field] : std::initializer_list<std::pair<std::string_view, bool DrawOptions::*>>{
+    for (auto [name, field] :
+         std::initializer_list<std::pair<std::string_view, bool DrawOptions::*>>{
              {"Redrawduringmoving1", &DrawOptions::Redrawduringmoving1},
              {"aftermoving1", &DrawOptions::aftermoving1},
              {"onpaint1", &DrawOptions::onpaint1},
              {"onResized1", &DrawOptions::onResized1},
              {"RealProportions1", &DrawOptions::RealProportions1}})
       a[name] = Toggle(field, false);
-    for (auto [name, field] : std::initializer_list<std::pair<std::string_view, bool DrawOptions::*>>{
+    for (auto [name, field] :
+         std::initializer_list<std::pair<std::string_view, bool DrawOptions::*>>{
              {"BoldFace1", &DrawOptions::BoldFace1},
              {"BoldFace2", &DrawOptions::BoldFace2},
              {"SelectedGroup1", &DrawOptions::SelectedGroup1},
@@ -502,10 +558,23 @@ const std::map<std::string_view, Action>& Actions() {
     // Pictures.
     a["CompressionQuality1"] = [] {
       int32_t q = Opt().CompressionQuality1Tag;
-      if (InputIntegerInRange("Compression quality", " Input integer in range [0..100]", q, {0, 100}))
+      if (InputIntegerInRange("Compression quality", " Input integer in range [0..100]", q,
+                              {0, 100}))
         Opt().CompressionQuality1Tag = q;
     };
     a["GreyScale2"] = Toggle(&DrawOptions::GreyScale2, false);
+    a["Run2"] = [] { PictureItem(true); };
+    a["Bitmap1"] = [] { PictureItem(false); };
+
+    // The project file of Append.
+    a["Selectfile1"] = [] {
+      const std::string chosen =
+          UI().ChooseSaveFile("Select File", "Omrex Project Files (*.omx)|*.omx", ExportDir, "omx");
+      if (chosen.empty()) return;
+      Opt().AppendtoProjectFile1Hint = WithExtension(chosen, ".omx");
+      NoteExportDir(chosen);
+    };
+    a["Append1"] = [] { AppendNetworkToProjectFile(Opt().AppendtoProjectFile1Hint, true); };
     return a;
   }();
   return actions;
@@ -514,9 +583,10 @@ const std::map<std::string_view, Action>& Actions() {
 // ---------------------------------------------------------------- replay
 
 // The first five fields of the picture and DRAW lines: the partition, the vector, the
-// second vector and the second and third partitions drawn (9.118 export steps 1-4).
+// second vector and the second and third partitions drawn.
 void ReplayShownObjects(int32_t partition, int32_t vector, int32_t secondVector,
-                        int32_t secondPartition, int32_t thirdPartition, const MacroSlotOffsets& o) {
+                        int32_t secondPartition, int32_t thirdPartition,
+                        const MacroSlotOffsets& o) {
   DrawState& s = St();
   s.DrawWithPartition = partition > 0 && MapObject('C', partition, o.firstPartition);
   s.DrawWithVector = vector > 0 && MapObject('V', vector, o.firstVector);
@@ -593,9 +663,18 @@ bool ReplayAppend(MacroLine& line, const MacroSlotOffsets& o) {
 
 const CommandRecord kRecords[] = {
     {.keyword = "DRAW", .letter = 'E', .replay = ReplayDraw, .logCheck = LogArgsCheck<DrawLog>},
-    {.keyword = "JPEG", .letter = 'E', .replay = ReplayPicture, .logCheck = LogArgsCheck<PictureLog>},
-    {.keyword = "BITMAP", .letter = 'E', .replay = ReplayPicture, .logCheck = LogArgsCheck<PictureLog>},
-    {.keyword = "WNAPPEND", .letter = 'N', .replay = ReplayAppend, .logCheck = LogArgsCheck<AppendLog>},
+    {.keyword = "JPEG",
+     .letter = 'E',
+     .replay = ReplayPicture,
+     .logCheck = LogArgsCheck<PictureLog>},
+    {.keyword = "BITMAP",
+     .letter = 'E',
+     .replay = ReplayPicture,
+     .logCheck = LogArgsCheck<PictureLog>},
+    {.keyword = "WNAPPEND",
+     .letter = 'N',
+     .replay = ReplayAppend,
+     .logCheck = LogArgsCheck<AppendLog>},
 };
 
 // The encoding to append in: that of the existing file (its mark, or valid UTF-8), the
@@ -679,7 +758,8 @@ bool DrawColourChosen(std::string_view item, TColor colour) {
     s.DrawFontColor = colour;
     R();
     if (o.SecondPartitionforFont1Visible)
-      o.SecondPartitionforFont1 = o.PartitionClasses1 = o.ShapesBelongingtoPartitionClusters1 = false;
+      o.SecondPartitionforFont1 = o.PartitionClasses1 = o.ShapesBelongingtoPartitionClusters1 =
+          false;
   } else if (item == "Lines2") {
     s.DrawFontLinesColor = colour;
   }

@@ -18,10 +18,11 @@
 namespace omrex {
 
 // ---------------------------------------------------------------- option commands
-// The click of a Draw window option item by its component name: toggles, radio items,
+// The click of a Draw window item by its component name: the option toggles, radio items,
 // label modes and the items that ask through the Frontend (sizes, symbols, refresh period,
-// decimal places, sublabel, relations, interrupt period, factor). False for a name that
-// is not an option item of this set. Redraws as the item says.
+// decimal places, sublabel, relations, interrupt period, factor, JPEG quality), and the
+// picture and project items Run2 (JPEG), Bitmap1, Selectfile1 and Append1. False for a
+// name that is not an item of this set. Redraws as the item says.
 bool DrawOptionClick(std::string_view item);
 // The names DrawOptionClick serves.
 std::span<const std::string_view> DrawOptionItems();
@@ -53,8 +54,9 @@ void LogDrawCommand();
 // "[file generated.\n]Network appended to file.".
 bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser);
 
-// The records of the DRAW, JPEG, BITMAP and WNAPPEND lines and the Draw window's export
-// items of this set (Jpe1, Bitmap1, Append1, Selectfile1).
+// The records of the DRAW, JPEG, BITMAP and WNAPPEND lines. They serve no item of the main
+// menu: the Draw window's items go through DrawOptionClick, and the main window's Draw
+// items log their drawing with LogDrawCommand.
 std::span<const CommandRecord> DrawCommands();
 
 }  // namespace omrex

@@ -79,11 +79,16 @@ int LabelModeOfItem(std::string_view item) {
 
 std::string_view LabelModeItemOf(int mode) {
   switch (mode) {
-    case 0: return "No1";
-    case 1: return "Labels2";
-    case 2: return "Number1";
-    case 4: return "NoLabelsnoArrows1";
-    default: return {};
+    case 0:
+      return "No1";
+    case 1:
+      return "Labels2";
+    case 2:
+      return "Number1";
+    case 4:
+      return "NoLabelsnoArrows1";
+    default:
+      return {};
   }
 }
 

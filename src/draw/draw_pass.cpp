@@ -17,6 +17,14 @@
 #include "model/text/text_routines.h"
 
 namespace omrex {
+
+struct VertexCache {
+  enum : uint8_t { Visible = 1, Triangle = 2, Empty = 4 };
+  std::vector<int> px, py;           // pixel centres
+  std::vector<double> base, sx, sy;  // VertexBaseSize along x; VertexSize along x and y
+  std::vector<uint8_t> flags;
+};
+
 namespace {
 
 DrawWindowHost* gHost = nullptr;
@@ -131,11 +139,10 @@ double FactorAfter(std::string_view text, std::string_view keyword) {
   return v;
 }
 
-// The pen colour of a line (DrawLine step 3) for a colour mode and a default colour.
+// The pen colour of a line (and of its arrow head) for a colour mode and a default colour.
 TColor LinePenColour(const DrawScene& s, const lines& l, int32_t colourMode, TColor fallback) {
   const DrawOptions& o = *s.options;
-  if (o.Greyscale1)
-    return ColorNameToTColor(GrayLevelName(l.val, s.state->LineValueMax), fallback);
+  if (o.Greyscale1) return ColorNameToTColor(GrayLevelName(l.val, s.state->LineValueMax), fallback);
   const std::string_view desc = LineDescription(l);
   if (colourMode == 2 && !desc.empty()) return OptionColor(" c ", desc, fallback);
   if (colourMode == 3) return ClassColour(l.nnum, Options().RelationColors);
@@ -161,9 +168,18 @@ bool KindDrawn(const DrawScene& s, const lines& l) {
 }
 
 bool VisibleEnd(const DrawScene& s, const lines& l) {
+  if (s.cache)
+    return ((s.cache->flags[static_cast<size_t>(l.i)] | s.cache->flags[static_cast<size_t>(l.j)]) &
+            VertexCache::Visible) != 0;
   const datav* a = VertexData(*s.network, l.i);
   const datav* b = VertexData(*s.network, l.j);
   return (a && a->x <= 1.0) || (b && b->x <= 1.0);
+}
+
+// The pixel centre of vertex v.
+PixelPoint Centre(const DrawScene& s, const datav& d, int32_t v) {
+  if (s.cache) return {s.cache->px[static_cast<size_t>(v)], s.cache->py[static_cast<size_t>(v)]};
+  return {s.mapping.ScreenX(d.x), s.mapping.ScreenY(d.y)};
 }
 
 // The text of a line label from the description: the field after " l ", or after a tab,
@@ -180,12 +196,11 @@ std::string LineLabelText(std::string_view desc) {
 
 void DrawLineLabel(Canvas& canvas, const DrawScene& s, const lines& l, const std::string& text,
                    bool opaque) {
-  const ViewMapping& m = s.mapping;
   const datav* a = VertexData(*s.network, l.i);
   const datav* b = VertexData(*s.network, l.j);
   if (!a || !b) return;
-  const double xi = m.ScreenX(a->x), yi = m.ScreenY(a->y);
-  const double xj = m.ScreenX(b->x), yj = m.ScreenY(b->y);
+  const PixelPoint ci = Centre(s, *a, l.i), cj = Centre(s, *b, l.j);
+  const double xi = ci.x, yi = ci.y, xj = cj.x, yj = cj.y;
   const double spacing = s.state->DrawFontSize * (canvas.PixelsPerInch() / 72.0 + 0.15);
   int k = 0;
   for (std::string_view piece : LabelPieces(text)) {
@@ -221,9 +236,10 @@ void LineLabelPhase(Canvas& canvas, const DrawScene& s, DrawState& state) {
   const bool opaque = labels && !o.LabelswithTransparentBackGround1;
   const int decimals = Options().DecimalPlaces;
   ForEachLine(s.network, [&](const lines* l) {
+    // A line the pass does not draw (a loop, a filtered relation or kind, both ends beyond
+    // the right edge) gets no label either.
     if (l->i == l->j || !RelationDrawn(s, *l) || !KindDrawn(s, *l) || !VisibleEnd(s, *l)) return;
-    if (o.Dreaattachedlines1 &&
-        (VertexSize(s, l->i, 0) == 0.0 || VertexSize(s, l->j, 0) == 0.0))
+    if (o.Dreaattachedlines1 && (VertexSize(s, l->i, 0) == 0.0 || VertexSize(s, l->j, 0) == 0.0))
       return;
     std::string text;
     if (labels) {
@@ -236,8 +252,8 @@ void LineLabelPhase(Canvas& canvas, const DrawScene& s, DrawState& state) {
   });
 }
 
-void DrawClusterSymbol(Canvas& canvas, const DrawScene& s, int32_t v, double X, double Y,
-                       double sx, double sy, bool erase) {
+void DrawClusterSymbol(Canvas& canvas, const DrawScene& s, int32_t v, double X, double Y, double sx,
+                       double sy, bool erase) {
   const DrawOptions& o = *s.options;
   const DrawState& st = *s.state;
   const int32_t c = s.secondPartition->p[static_cast<size_t>(v)];
@@ -267,8 +283,8 @@ void DrawVertexLabel(Canvas& canvas, const DrawScene& s, int32_t v, uint8_t labe
   const DrawOptions& o = *s.options;
   const DrawState& st = *s.state;
   const size_t vi = static_cast<size_t>(v);
-  const bool thirdSizes = o.UseThirdPartitionforFontSize1Visible &&
-                          o.UseThirdPartitionforFontSize1 && s.thirdPartition;
+  const bool thirdSizes =
+      o.UseThirdPartitionforFontSize1Visible && o.UseThirdPartitionforFontSize1 && s.thirdPartition;
   if (thirdSizes && s.thirdPartition->p[vi] == 0) return;
   const bool marked = !s.clusterMarks.empty() && s.clusterMarks[vi] != 0;
   if (o.LabelsasTooltips1 && !(o.SelectedGroup1 && !s.clusterMarks.empty() && marked)) return;
@@ -308,10 +324,17 @@ void DrawVertexLabel(Canvas& canvas, const DrawScene& s, int32_t v, uint8_t labe
   const double spacing = (canvas.PixelsPerInch() / 72.0 + 0.15) * f;
   double a0 = sx;
   switch (shape) {
-    case VertexShape::Box: a0 = sx + 1; break;
-    case VertexShape::Diamond: a0 = 1.4 * sx; break;
-    case VertexShape::Triangle: a0 = 1.05 * sx + 1; break;
-    default: break;
+    case VertexShape::Box:
+      a0 = sx + 1;
+      break;
+    case VertexShape::Diamond:
+      a0 = 1.4 * sx;
+      break;
+    case VertexShape::Triangle:
+      a0 = 1.05 * sx + 1;
+      break;
+    default:
+      break;
   }
   int i = 0;
   for (std::string_view piece : LabelPieces(text)) {
@@ -330,15 +353,16 @@ void DrawVertexLabel(Canvas& canvas, const DrawScene& s, int32_t v, uint8_t labe
   }
 }
 
-// The circle position p of q (the layout of a network drawn without coordinates).
+// The network drawn without a layout goes on the circle of radius 0.4 about (0.5, 0.5),
+// vertex k at position k of n (position 1 at (0.1, 0.5), clockwise on the screen), z 0.5.
 void PlaceOnCircle(net1& N) {
   const int32_t n = N.dimen;
   for (int32_t k = 1; k <= n; ++k) {
     datav* d = N.vd[static_cast<size_t>(k)];
     if (!d) continue;
     const double a = 2.0 * M_PI * (n - k + 1) / n;
-    d->x = 0.5 - 0.4 * std::cos(a);
-    d->y = 0.5 + 0.4 * std::sin(a);
+    d->x = 1 - ((std::cos(a) + 1) / 2 * 0.8 + 0.1);
+    d->y = (std::sin(a) + 1) / 2 * 0.8 + 0.1;
     d->z = 0.5;
   }
 }
@@ -381,6 +405,7 @@ DrawScene CurrentScene(int width, int height) {
 }
 
 double VertexBaseSize(const DrawScene& s, int32_t v, int axis) {
+  if (s.cache && axis == 0) return s.cache->base[static_cast<size_t>(v)];
   const DrawState& st = *s.state;
   double size = st.DrawVertexSize;
   const size_t vi = static_cast<size_t>(v);
@@ -398,6 +423,7 @@ double VertexBaseSize(const DrawScene& s, int32_t v, int axis) {
 }
 
 double VertexSize(const DrawScene& s, int32_t v, int axis) {
+  if (s.cache) return (axis == 0 ? s.cache->sx : s.cache->sy)[static_cast<size_t>(v)];
   double size = VertexBaseSize(s, v, axis);
   if (s.options->Realsizes1) {
     const std::string_view desc = Description(*s.network, v);
@@ -449,7 +475,8 @@ void DrawVertex(Canvas& canvas, const DrawScene& s, int32_t v, uint8_t labelMode
   const VertexShape shape = VertexShapeOf(*s.network, v);
   switch (shape) {
     case VertexShape::Box:
-      canvas.Rectangle({RoundPixel(X - sx), RoundPixel(Y - sy)}, {RoundPixel(X + sx), RoundPixel(Y + sy)});
+      canvas.Rectangle({RoundPixel(X - sx), RoundPixel(Y - sy)},
+                       {RoundPixel(X + sx), RoundPixel(Y + sy)});
       break;
     case VertexShape::Diamond: {
       const std::array<PixelPoint, 4> p = {{{RoundPixel(X - 1.4 * sx), RoundPixel(Y)},
@@ -460,16 +487,18 @@ void DrawVertex(Canvas& canvas, const DrawScene& s, int32_t v, uint8_t labelMode
       break;
     }
     case VertexShape::Triangle: {
-      const std::array<PixelPoint, 3> p = {{{RoundPixel(X - 1.05 * sx), RoundPixel(Y + 1.05 * sy)},
-                                            {RoundPixel(X), RoundPixel(Y - 1.2 * sy)},
-                                            {RoundPixel(X + 1.05 * sx), RoundPixel(Y + 1.05 * sy)}}};
+      const std::array<PixelPoint, 3> p = {
+          {{RoundPixel(X - 1.05 * sx), RoundPixel(Y + 1.05 * sy)},
+           {RoundPixel(X), RoundPixel(Y - 1.2 * sy)},
+           {RoundPixel(X + 1.05 * sx), RoundPixel(Y + 1.05 * sy)}}};
       canvas.Polygon(p);
       break;
     }
     case VertexShape::Empty:
       break;
     case VertexShape::Ellipse:
-      canvas.Ellipse({RoundPixel(X - sx), RoundPixel(Y - sy)}, {RoundPixel(X + sx), RoundPixel(Y + sy)});
+      canvas.Ellipse({RoundPixel(X - sx), RoundPixel(Y - sy)},
+                     {RoundPixel(X + sx), RoundPixel(Y + sy)});
       break;
   }
   if ((o.PartitionClasses1 || o.ShapesBelongingtoPartitionClusters1) && s.secondPartition)
@@ -540,17 +569,23 @@ void DrawLine(Canvas& canvas, const DrawScene& s, const lines& l, uint8_t labelM
   }
   if (o.Dreaattachedlines1 && (ri == 0.0 || rj == 0.0)) return;
   auto adjust = [&](int32_t v, double& r) {
-    const std::string_view desc = Description(*s.network, v);
-    if (Contains(desc, "triangle"))
+    uint8_t flags = 0;
+    if (s.cache) {
+      flags = s.cache->flags[static_cast<size_t>(v)];
+    } else {
+      const std::string_view desc = Description(*s.network, v);
+      if (Contains(desc, "triangle")) flags |= VertexCache::Triangle;
+      if (Contains(desc, "empty")) flags |= VertexCache::Empty;
+    }
+    if (flags & VertexCache::Triangle)
       r /= 2.5;
-    else if (Contains(desc, "empty"))
+    else if (flags & VertexCache::Empty)
       r = 0;
   };
   adjust(l.i, ri);
   adjust(l.j, rj);
-  const ViewMapping& m = s.mapping;
-  DrawClippedSegment(canvas, m.ScreenX(a->x), m.ScreenY(a->y), ri, m.ScreenX(b->x),
-                     m.ScreenY(b->y), rj);
+  const PixelPoint ca = Centre(s, *a, l.i), cb = Centre(s, *b, l.j);
+  DrawClippedSegment(canvas, ca.x, ca.y, ri, cb.x, cb.y, rj);
 }
 
 void DrawArrowHead(Canvas& canvas, const DrawScene& s, const lines& l, int32_t tail, int32_t head,
@@ -570,9 +605,8 @@ void DrawArrowHead(Canvas& canvas, const DrawScene& s, const lines& l, int32_t t
   canvas.SetBrush(colour);
   const double q = o.DifferentWidths2 ? std::fabs(l.val) * st.DrawArrowSize : st.DrawArrowSize;
   const int rq = RoundPixel(q);
-  const ViewMapping& m = s.mapping;
-  const int xu = m.ScreenX(du->x), yu = m.ScreenY(du->y);
-  const int xw = m.ScreenX(dw->x), yw = m.ScreenY(dw->y);
+  const PixelPoint cu = Centre(s, *du, tail), cw = Centre(s, *dw, head);
+  const int xu = cu.x, yu = cu.y, xw = cw.x, yw = cw.y;
   const int Ru = RoundPixel(std::max(syu + 1, sxu + 1));
   const int Rw = RoundPixel(std::max(syw + 1, sxw + 1));
   int B = Rw;
@@ -606,7 +640,8 @@ void DrawArrowHead(Canvas& canvas, const DrawScene& s, const lines& l, int32_t t
     const double a = std::atan(std::fabs(D));
     const int sx = xu >= xw ? 1 : -1, sy = yu >= yw ? 1 : -1;
     T = {xw + sx * RoundPixel(B * std::cos(a)), yw + sy * RoundPixel(B * std::sin(a))};
-    S = {xw + sx * RoundPixel((B + rq) * std::cos(a)), yw + sy * RoundPixel((B + rq) * std::sin(a))};
+    S = {xw + sx * RoundPixel((B + rq) * std::cos(a)),
+         yw + sy * RoundPixel((B + rq) * std::sin(a))};
     dx = std::sqrt((q / 3) * (q / 3) / (1 / (D * D) + 1));
     dy = RoundPixel(dx / D);
   }
@@ -658,13 +693,49 @@ void DrawMoveGrid(Canvas& canvas, const DrawScene& s) {
 
 // ---------------------------------------------------------------- the pass
 
-void PaintScene(Canvas& canvas, const DrawScene& s, uint8_t labelMode,
+namespace {
+
+std::shared_ptr<const VertexCache> BuildCache(const DrawScene& s) {
+  auto c = std::make_shared<VertexCache>();
+  const int32_t n = s.network->dimen;
+  const size_t size = static_cast<size_t>(n) + 1;
+  c->px.assign(size, 0);
+  c->py.assign(size, 0);
+  c->base.assign(size, 0.0);
+  c->sx.assign(size, 0.0);
+  c->sy.assign(size, 0.0);
+  c->flags.assign(size, 0);
+  for (int32_t v = 1; v <= n; ++v) {
+    const datav* d = VertexData(*s.network, v);
+    if (!d) continue;
+    const size_t k = static_cast<size_t>(v);
+    c->px[k] = s.mapping.ScreenX(d->x);
+    c->py[k] = s.mapping.ScreenY(d->y);
+    c->base[k] = VertexBaseSize(s, v, 0);
+    c->sx[k] = VertexSize(s, v, 0);
+    c->sy[k] = VertexSize(s, v, 1);
+    uint8_t f = d->x <= 1.0 ? VertexCache::Visible : 0;
+    if (d->opis) {
+      if (Contains(*d->opis, "triangle")) f |= VertexCache::Triangle;
+      if (Contains(*d->opis, "empty")) f |= VertexCache::Empty;
+    }
+    c->flags[k] = f;
+  }
+  return c;
+}
+
+}  // namespace
+
+void PaintScene(Canvas& canvas, const DrawScene& scene, uint8_t labelMode,
                 const std::function<void()>& refresh) {
   DrawState& st = Drawing();
   canvas.SetPen({st.DrawBackGroundColor, 1, PenStyle::Solid});
   canvas.SetBrush(st.DrawBackGroundColor);
   canvas.FillRect({0, 0}, {canvas.Width(), canvas.Height()});
-  if (!s.network) return;
+  if (!scene.network) return;
+  // The vertices' pixels and sizes once; the lines read them from compact arrays.
+  DrawScene s = scene;
+  s.cache = BuildCache(scene);
   DrawMoveGrid(canvas, s);
   const net1& N = *s.network;
   const int32_t n = N.dimen;
@@ -760,7 +831,8 @@ void LimitSizes(const DrawScene& s) {
   if ((s.vector || o.Realsizes1) && st.DrawVertexSize > 0.0) {
     double a = 0.0;
     for (int32_t v = 1; v <= n; ++v)
-      a = std::max({a, VertexSize(s, v, 0) / st.DrawVertexSize, VertexSize(s, v, 1) / st.DrawVertexSize});
+      a = std::max(
+          {a, VertexSize(s, v, 0) / st.DrawVertexSize, VertexSize(s, v, 1) / st.DrawVertexSize});
     if (a * st.DrawVertexSize > 200) {
       st.DrawVertexSize = std::min(190 / a, st.DrawVertexSize);
       ShowWarning("Sizes of vertices reduced!");
@@ -854,6 +926,43 @@ void DrawNetwork(uint8_t labelMode, bool show) {
     host->MenusChanged();
   }
 }
+
+namespace {
+
+// The conditions under which the window's own events redraw.
+bool WindowMayRedraw() {
+  const DrawState& st = Drawing();
+  const net1* N = CurrentNetwork;
+  return Usable(N) && st.MarkVerticesUsing < MarkSuspended &&
+         N->dimen <= Options().MaxVerticesToDraw &&
+         std::fabs(st.ViewMinX - st.ViewMaxX) + std::fabs(st.ViewMinY - st.ViewMaxY) > 0.005;
+}
+
+}  // namespace
+
+void DrawWindowPainted() {
+  if (!DrawWindowOptions().onpaint1 || !WindowMayRedraw()) return;
+  DrawNetwork(Drawing().MarkVerticesUsing, false);
+}
+
+void DrawWindowResized(int clientWidth, int clientHeight) {
+  DrawState& st = Drawing();
+  st.ClientWidth = std::max(1, clientWidth);
+  st.ClientHeight = std::max(1, clientHeight);
+  const DrawOptions& o = DrawWindowOptions();
+  if (!o.onResized1 || !WindowMayRedraw()) return;
+  int w = st.ClientWidth, h = st.ClientHeight;
+  if (FitProportions(w, h)) {
+    // The window takes the proportions of the view box; the resize that follows draws.
+    st.ClientWidth = w;
+    st.ClientHeight = h;
+    if (gHost) gHost->ApplyClientSize();
+    return;
+  }
+  DrawNetwork(st.MarkVerticesUsing, true);
+}
+
+void DrawWindowDestroyed() { Drawing().MarkVerticesUsing = MarkSuspended; }
 
 void Redraw(bool show) {
   if (DrawWindowOff) return;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,24 +22,30 @@
 
 namespace omrex {
 
+// Per-vertex values of one drawing (pixel centres, sizes, shape marks), computed once so
+// that the lines read them from compact arrays.
+struct VertexCache;
+
 // What one drawing shows, resolved once from the current objects: the network, the
 // partition and vectors drawn (nullptr when not drawn or of another dimension), the
 // second and third partitions of the marks, the Mark Cluster Only mask, and the mapping.
 struct DrawScene {
   const net1* network = nullptr;
-  const clu1* partition = nullptr;        // colours the vertices (DrawWithPartition)
-  const vec* vector = nullptr;            // sizes the vertices (DrawWithVector)
-  const vec* secondVector = nullptr;      // y sizes (with vector)
-  bool secondVectorChosen = false;        // CurrentSecondVector exists (line radii)
-  const clu1* secondPartition = nullptr;  // cluster symbols, label colours
-  const clu1* thirdPartition = nullptr;   // symbol colours, label sizes
-  const vec* labelVector = nullptr;       // Vector Values: the current vector of dimension n
-  const vec* labelSecondVector = nullptr; // and the second vector
-  std::vector<uint8_t> clusterMarks;      // Mark Cluster Only: 1 for members (empty: none)
+  const clu1* partition = nullptr;         // colours the vertices (DrawWithPartition)
+  const vec* vector = nullptr;             // sizes the vertices (DrawWithVector)
+  const vec* secondVector = nullptr;       // y sizes (with vector)
+  bool secondVectorChosen = false;         // CurrentSecondVector exists (line radii)
+  const clu1* secondPartition = nullptr;   // cluster symbols, label colours
+  const clu1* thirdPartition = nullptr;    // symbol colours, label sizes
+  const vec* labelVector = nullptr;        // Vector Values: the current vector of dimension n
+  const vec* labelSecondVector = nullptr;  // and the second vector
+  std::vector<uint8_t> clusterMarks;       // Mark Cluster Only: 1 for members (empty: none)
   ViewMapping mapping;
   std::string fontName;
   const DrawState* state = nullptr;
   const DrawOptions* options = nullptr;
+  // Filled by PaintScene for its own pass; the scene's vertices must not move meanwhile.
+  std::shared_ptr<const VertexCache> cache;
 };
 
 // The scene of the current objects on a surface of width x height (the drawing state's
@@ -67,8 +74,8 @@ void DrawArrowHead(Canvas& canvas, const DrawScene& scene, const lines& line, in
                    int32_t head, bool erase);
 // A line with its arrow head when it is an arc and the label mode is below 4 (the lines
 // of the drawing pass, and of a moved vertex).
-void DrawLineWithArrow(Canvas& canvas, const DrawScene& scene, const lines& line,
-                       uint8_t labelMode, bool erase);
+void DrawLineWithArrow(Canvas& canvas, const DrawScene& scene, const lines& line, uint8_t labelMode,
+                       bool erase);
 // The segment between two vertex outlines: tail and head centres and radii in pixels.
 // Nothing when the shortened tail lies inside the head vertex.
 void DrawClippedSegment(Canvas& canvas, double xt, double yt, double rt, double xh, double yh,
@@ -124,6 +131,17 @@ void DrawNetwork(uint8_t labelMode, bool show);
 // The caption of the Draw window: the network's label, " / C" and the partition's label,
 // " / V" and the vector's label, " / V" and the second vector's label.
 std::string DrawWindowCaption(const DrawScene& scene);
+
+// The window's own events (the Qt window forwards them):
+// Paint: with "on Layout Paint" checked, a network that can be drawn, MarkVerticesUsing
+// below 10 and no zoom rectangle being started, DrawNetwork(MarkVerticesUsing, false).
+void DrawWindowPainted();
+// Resize to a client size: the drawing takes the size; with "on Layout Resized" checked,
+// Real xy Proportions first fits the window to the view box (the host applies the new
+// size, and the resize that follows draws), otherwise the window is drawn at once.
+void DrawWindowResized(int clientWidth, int clientHeight);
+// Destroy: MarkVerticesUsing := 10, so that nothing draws while the window goes away.
+void DrawWindowDestroyed();
 
 // The redraw step of option commands and replayed lines: when DrawWindowOff is not set,
 // DrawNetwork(MarkVerticesUsing, show) with MarkVerticesUsing held at 10 meanwhile.

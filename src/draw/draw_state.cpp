@@ -53,7 +53,9 @@ double ViewMapping::WorldY(int py) const {
   return Height > 0 ? MinY + py * (MaxY - MinY) / Height : MinY;
 }
 
-ViewMapping CurrentMapping() { return CurrentMapping(Drawing().ClientWidth, Drawing().ClientHeight); }
+ViewMapping CurrentMapping() {
+  return CurrentMapping(Drawing().ClientWidth, Drawing().ClientHeight);
+}
 
 ViewMapping CurrentMapping(int width, int height) {
   const DrawState& s = Drawing();

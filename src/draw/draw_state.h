@@ -48,10 +48,10 @@ struct DrawState {
   uint8_t MarkVerticesUsing = MarkLabels;
   int32_t LabelStart = 1, LabelStop = 999999;
 
-  double DrawVertexSize = DrawDefaults::VertexSize;       // half-size in pixels
-  double DrawLineSize = DrawDefaults::LineSize;           // line width in pixels
-  double DrawArrowSize = DrawDefaults::ArrowSize;         // arrow length in pixels
-  double DrawFontSize = DrawDefaults::FontSize;           // points
+  double DrawVertexSize = DrawDefaults::VertexSize;  // half-size in pixels
+  double DrawLineSize = DrawDefaults::LineSize;      // line width in pixels
+  double DrawArrowSize = DrawDefaults::ArrowSize;    // arrow length in pixels
+  double DrawFontSize = DrawDefaults::FontSize;      // points
   double DrawVertexBorderSize = DrawDefaults::VertexBorderSize;
   double DrawSymbolSize = DrawDefaults::SymbolSize;  // > 0 factor of the vertex size, < 0 points
 
@@ -75,9 +75,9 @@ struct DrawState {
   double LineValueMax = 1e-7;
 
   // Layout parameters.
-  char LineValuesAs = 'n';        // 'n' forget, 's' similarities, 'd' dissimilarities
-  char StartPositionMode = 'r';   // 'r' random, 'c' circular, 'g' given xy
-  int32_t InterruptPeriod = 30;   // seconds
+  char LineValuesAs = 'n';       // 'n' forget, 's' similarities, 'd' dissimilarities
+  char StartPositionMode = 'r';  // 'r' random, 'c' circular, 'g' given xy
+  int32_t InterruptPeriod = 30;  // seconds
   double GridStepX = 0.0, GridStepY = 0.0;
   double FruchtFaktor = 1.0;
   int32_t FruchtermanReingoldIterations = 1000;
@@ -112,11 +112,11 @@ struct ViewMapping {
   double MinX = 0.0, MinY = 0.0, MaxX = 1.0, MaxY = 1.0;
   int Width = DrawDefaults::ClientWidth, Height = DrawDefaults::ClientHeight;
 
-  int ScreenX(double x) const;     // Round(W (x - MinX) / (MaxX - MinX))
+  int ScreenX(double x) const;  // Round(W (x - MinX) / (MaxX - MinX))
   int ScreenY(double y) const;
   double ScreenXReal(double x) const;  // the same before rounding
   double ScreenYReal(double y) const;
-  double WorldX(int px) const;     // MinX + px (MaxX - MinX) / W
+  double WorldX(int px) const;  // MinX + px (MaxX - MinX) / W
   double WorldY(int py) const;
 };
 // The view box of the drawing state on a surface of width x height (the client size when

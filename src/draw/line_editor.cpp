@@ -10,7 +10,7 @@
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
-#include "netops/network_copy.h"
+#include "netops/netops_commands.h"
 
 namespace omrex {
 namespace {

@@ -1,11 +1,11 @@
 #include "draw/picture_output.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
-
-#include <jpeglib.h>
 
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
@@ -209,10 +209,9 @@ bool SavePicture(const RasterCanvas& picture, const std::string& fileName) {
   picture.ReadRgb(rgb);
   const DrawOptions& o = DrawWindowOptions();
   const bool jpeg = IsJpegPictureName(fileName);
-  const bool written =
-      jpeg ? WriteJpegFile(fileName, picture.Width(), picture.Height(), rgb,
-                           o.CompressionQuality1Tag, o.GreyScale2)
-           : WriteBmpFile(fileName, picture.Width(), picture.Height(), rgb);
+  const bool written = jpeg ? WriteJpegFile(fileName, picture.Width(), picture.Height(), rgb,
+                                            o.CompressionQuality1Tag, o.GreyScale2)
+                            : WriteBmpFile(fileName, picture.Width(), picture.Height(), rgb);
   if (!written) {
     ShowWarning("It is not possible to write to file " + fileName);
     return false;

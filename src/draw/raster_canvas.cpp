@@ -64,7 +64,14 @@ void SoftRasterCanvas::Span(int y, int x1, int x2, TColor c) {
   if (y < 0 || y >= height_) return;
   x1 = std::max(x1, 0);
   x2 = std::min(x2, width_ - 1);
-  for (int x = x1; x <= x2; ++x) Plot(x, y, c);
+  if (x1 > x2) return;
+  const RgbColour rgb = ColourFromValue(c);
+  uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x1) * 3;
+  for (int x = x1; x <= x2; ++x, p += 3) {
+    p[0] = rgb.r;
+    p[1] = rgb.g;
+    p[2] = rgb.b;
+  }
 }
 
 void SoftRasterCanvas::Dot(int x, int y, int width, TColor c) {
@@ -79,15 +86,32 @@ void SoftRasterCanvas::Dot(int x, int y, int width, TColor c) {
 void SoftRasterCanvas::PenLine(PixelPoint from, PixelPoint to, bool lastPoint) {
   int x0 = Clamp(from.x), y0 = Clamp(from.y);
   const int x1 = Clamp(to.x), y1 = Clamp(to.y);
+  const int margin = pen_.width + 1;
+  if ((x0 < -margin && x1 < -margin) || (y0 < -margin && y1 < -margin) ||
+      (x0 > width_ + margin && x1 > width_ + margin) ||
+      (y0 > height_ + margin && y1 > height_ + margin))
+    return;
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   int err = dx + dy;
   int step = 0;
   const int width = std::max(1, pen_.width);
   const bool dotted = pen_.style == PenStyle::Dotted;
+  const RgbColour rgb = ColourFromValue(pen_.colour);
   while (true) {
     const bool last = x0 == x1 && y0 == y1;
-    if ((!last || lastPoint) && (!dotted || (step / width) % 2 == 0)) Dot(x0, y0, width, pen_.colour);
+    if ((!last || lastPoint) && (!dotted || (step / width) % 2 == 0)) {
+      if (width == 1) {
+        if (x0 >= 0 && y0 >= 0 && x0 < width_ && y0 < height_) {
+          uint8_t* p = pixels_.data() + (static_cast<size_t>(y0) * width_ + x0) * 3;
+          p[0] = rgb.r;
+          p[1] = rgb.g;
+          p[2] = rgb.b;
+        }
+      } else {
+        Dot(x0, y0, width, pen_.colour);
+      }
+    }
     if (last) break;
     ++step;
     const int e2 = 2 * err;
@@ -105,7 +129,8 @@ void SoftRasterCanvas::PenLine(PixelPoint from, PixelPoint to, bool lastPoint) {
 void SoftRasterCanvas::Line(PixelPoint from, PixelPoint to) { PenLine(from, to, false); }
 
 void SoftRasterCanvas::Polyline(std::span<const PixelPoint> points) {
-  for (size_t k = 1; k < points.size(); ++k) PenLine(points[k - 1], points[k], k + 1 == points.size());
+  for (size_t k = 1; k < points.size(); ++k)
+    PenLine(points[k - 1], points[k], k + 1 == points.size());
 }
 
 void SoftRasterCanvas::FillRect(PixelPoint a, PixelPoint b) {
@@ -142,7 +167,8 @@ void SoftRasterCanvas::Ellipse(PixelPoint a, PixelPoint b) {
     const double t = (y - cy) / ry;
     if (t * t > 1) continue;
     const double half = rx * std::sqrt(1 - t * t);
-    const int xa = static_cast<int>(std::ceil(cx - half)), xb = static_cast<int>(std::floor(cx + half));
+    const int xa = static_cast<int>(std::ceil(cx - half)),
+              xb = static_cast<int>(std::floor(cx + half));
     double innerHalf = -1;
     if (irx > 0 && iry > 0) {
       const double u = (y - cy) / iry;
@@ -152,7 +178,8 @@ void SoftRasterCanvas::Ellipse(PixelPoint a, PixelPoint b) {
       Span(y, xa, xb, pen_.colour);
       continue;
     }
-    const int ia = static_cast<int>(std::ceil(cx - innerHalf)), ib = static_cast<int>(std::floor(cx + innerHalf));
+    const int ia = static_cast<int>(std::ceil(cx - innerHalf)),
+              ib = static_cast<int>(std::floor(cx + innerHalf));
     Span(y, xa, ia - 1, pen_.colour);
     Span(y, ia, ib, brush_);
     Span(y, ib + 1, xb, pen_.colour);
@@ -181,9 +208,11 @@ void SoftRasterCanvas::Polygon(std::span<const PixelPoint> points) {
     }
     std::sort(xs.begin(), xs.end());
     for (size_t k = 0; k + 1 < xs.size(); k += 2)
-      Span(y, static_cast<int>(std::ceil(xs[k] - 0.5)), static_cast<int>(std::floor(xs[k + 1] - 0.5)), brush_);
+      Span(y, static_cast<int>(std::ceil(xs[k] - 0.5)),
+           static_cast<int>(std::floor(xs[k + 1] - 0.5)), brush_);
   }
-  for (size_t k = 0; k < points.size(); ++k) PenLine(points[k], points[(k + 1) % points.size()], true);
+  for (size_t k = 0; k < points.size(); ++k)
+    PenLine(points[k], points[(k + 1) % points.size()], true);
 }
 
 TextExtent SoftRasterCanvas::MeasureText(std::string_view text) {

@@ -36,9 +36,7 @@ class RecordingCanvas : public Canvas {
   }
   void Rectangle(PixelPoint a, PixelPoint b) override { Add(Kind::Rectangle, {a, b}); }
   void Ellipse(PixelPoint a, PixelPoint b) override { Add(Kind::Ellipse, {a, b}); }
-  void Polygon(std::span<const PixelPoint> p) override {
-    Add(Kind::Polygon, {p.begin(), p.end()});
-  }
+  void Polygon(std::span<const PixelPoint> p) override { Add(Kind::Polygon, {p.begin(), p.end()}); }
   void FillRect(PixelPoint a, PixelPoint b) override { Add(Kind::FillRect, {a, b}); }
   TextExtent MeasureText(std::string_view text) override;
   void Text(PixelPoint p, std::string_view text, bool opaque) override;

@@ -10,7 +10,7 @@
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
-#include "netops/network_copy.h"
+#include "netops/netops_commands.h"
 
 namespace omrex {
 namespace {
@@ -26,23 +26,55 @@ std::span<const CommandRecord> (*const kTables[])() = {
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
-    NetworkCopyCommands,
     LineEditorCommands,
+    CopyCommands,
+    GeneratorCommands,
     DrawCommands,
 };
+
+using RecordTable = std::span<const CommandRecord> (*)();
+
+std::vector<RecordTable>& ShellTables() {
+  static std::vector<RecordTable> tables;
+  return tables;
+}
 
 std::vector<const CommandRecord*> Gather() {
   std::vector<const CommandRecord*> all;
   for (auto table : kTables)
     for (const CommandRecord& r : table()) all.push_back(&r);
+  for (auto table : ShellTables())
+    for (const CommandRecord& r : table()) all.push_back(&r);
   return all;
+}
+
+// Gathered on first use, and again after the shell added a table.
+struct Gathered {
+  std::vector<const CommandRecord*> records;
+  bool current = false;
+};
+
+Gathered& Catalog() {
+  static Gathered catalog;
+  return catalog;
 }
 
 }  // namespace
 
 std::span<const CommandRecord* const> CommandRecords() {
-  static const std::vector<const CommandRecord*> all = Gather();
-  return all;
+  Gathered& c = Catalog();
+  if (!c.current) {
+    c.records = Gather();
+    c.current = true;
+  }
+  return c.records;
+}
+
+void AddShellCommandTable(RecordTable table) {
+  for (RecordTable t : ShellTables())
+    if (t == table) return;
+  ShellTables().push_back(table);
+  Catalog().current = false;
 }
 
 const CommandRecord* FindReplayRecord(char letter, std::string_view keyword) {

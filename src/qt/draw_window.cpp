@@ -157,6 +157,7 @@ DrawWindow::DrawWindow(QtFrontend* frontend, QWidget* parent)
 }
 
 DrawWindow::~DrawWindow() {
+  DrawWindowDestroyed();
   EndWindowCanvas();
   if (DrawHost() == this) InstallDrawWindowHost(nullptr);
   LineEditor().redrawDrawWindow = nullptr;
@@ -270,22 +271,12 @@ void DrawWindow::ResetMouseIfRedrawn() {
 
 void DrawWindow::ViewResized(int width, int height) {
   DrawState& st = Drawing();
-  st.ClientWidth = width;
-  st.ClientHeight = height;
-  if (st.Busy || !isVisible()) return;
-  const DrawOptions& o = DrawWindowOptions();
-  if (!o.onResized1 || !Drawable() || st.MarkVerticesUsing >= MarkSuspended) return;
-  if (o.RealProportions1) {
-    int w = width, h = height;
-    if (FitProportions(w, h)) {
-      // The proportions are set first; that resize draws.
-      st.ClientWidth = w;
-      st.ClientHeight = h;
-      ApplyClientSize();
-      return;
-    }
+  if (st.Busy || !isVisible()) {
+    st.ClientWidth = std::max(1, width);
+    st.ClientHeight = std::max(1, height);
+    return;
   }
-  DrawNetwork(st.MarkVerticesUsing, true);
+  DrawWindowResized(width, height);
 }
 
 void DrawWindow::NetworksChanged() {
@@ -310,10 +301,7 @@ void DrawWindow::showEvent(QShowEvent* e) {
   // A window shown without a picture draws the current network ("on Layout Paint").
   if (picture_.isNull() && DrawWindowOptions().onpaint1)
     QTimer::singleShot(0, this, [this] {
-      const DrawState& st = Drawing();
-      if (picture_.isNull() && isVisible() && Drawable() && !st.Busy &&
-          st.MarkVerticesUsing < MarkSuspended)
-        DrawNetwork(st.MarkVerticesUsing, false);
+      if (picture_.isNull() && isVisible()) DrawWindowPainted();
     });
 }
 

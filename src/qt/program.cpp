@@ -15,8 +15,10 @@
 #include "qt/line_editor_window.h"
 #include "qt/qpainter_canvas.h"
 #include "qt/main_window.h"
+#include "qt/menu_builder.h"
 #include "qt/object_windows.h"
 #include "qt/options_window.h"
+#include "qt/program_runner.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
@@ -67,6 +69,7 @@ QtProgram::~QtProgram() {
   options_.reset();
   objects_.reset();
   main_.reset();
+  InstallProgramRunner(nullptr);
   if (&UI() == frontend_.get()) InstallFrontend(nullptr);
   frontend_.reset();
 }
@@ -80,6 +83,8 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
 
   main_ = std::make_unique<MainWindow>(frontend_.get());
   lineEditor_ = std::make_unique<LineEditorWindow>(frontend_.get());
+  InstallQtProgramRunner();
+  BindProgramList(main_->ListBox(), [this] { main_->Menus()->Refresh(); });
   objects_ = std::make_unique<ObjectWindows>(frontend_.get());
   canvases_ = std::make_unique<QtCanvasFactory>();
   InstallCanvasFactory(canvases_.get());

@@ -1,8 +1,6 @@
 #include "ui/draw_window_menu.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <set>
 
@@ -124,63 +122,6 @@ void FitWindowProportions() {
     if (DrawWindowHost* host = DrawHost()) host->ApplyClientSize();
 }
 
-// A name with the extension added when none of its fourth-, third- and second-last
-// characters is a full stop.
-std::string WithExtension(const std::string& name, const std::string& ext) {
-  const size_t n = name.size();
-  for (size_t back = 2; back <= 4; ++back)
-    if (n >= back && name[n - back] == '.') return name;
-  return name + "." + ext;
-}
-
-std::string FolderOf(const std::string& file) {
-  return std::filesystem::path(file).parent_path().string();
-}
-
-// Creates and closes the file as a test that it can be written; a file that did not exist
-// before is removed again, so that a picture not written leaves nothing behind.
-bool WritableFile(const std::string& name) {
-  std::error_code ec;
-  const bool existed = std::filesystem::exists(name, ec);
-  {
-    std::ofstream test(name, std::ios::app);
-    if (!test) return false;
-  }
-  if (!existed) std::filesystem::remove(name, ec);
-  return true;
-}
-
-// Export > 2D > JPEG > Run and Export > 2D > Bitmap: the picture of the drawing, saved.
-bool ExportPicture(bool jpeg) {
-  const std::string name = UI().ChooseSaveFile(
-      "Save", jpeg ? "JPG/JPEG files (*.jpg)|*.jpg" : "Windows bitmap (*.bmp)|*.bmp", ExportDir,
-      jpeg ? "jpg" : "bmp");
-  if (name.empty()) return false;
-  DrawState& st = Drawing();
-  const std::string file = WithExtension(name, jpeg ? "jpg" : "bmp");
-  ExportDir = FolderOf(file);
-  if (!WritableFile(file)) {
-    ShowWarning("It is not possible to write to file " + file);
-    st.PictureFileName.clear();
-    DrawNetwork(st.MarkVerticesUsing, false);
-    return false;
-  }
-  st.PictureFileName = file;
-  DrawNetwork(st.MarkVerticesUsing, false);
-  st.PictureFileName.clear();
-  return true;
-}
-
-bool SelectProjectFile() {
-  DrawOptions& o = DrawWindowOptions();
-  const std::string name = UI().ChooseSaveFile("Save", "Omrex Project Files (*.omx)|*.omx",
-                                               ExportDir, "omx");
-  if (name.empty()) return false;
-  o.AppendtoProjectFile1Hint = WithExtension(name, "omx");
-  ExportDir = FolderOf(o.AppendtoProjectFile1Hint);
-  return true;
-}
-
 // The positions of a grid axis from its step (0 for none).
 int32_t PositionsOf(double step) {
   return step > 0 ? static_cast<int32_t>(std::lround(1 / step - 1)) : 0;
@@ -250,12 +191,6 @@ void BindDrawWindowHandlers(MenuTable& menu) {
   bind("Vertices2", [] { return ShowColourForm(1), true; });
   bind("Font2", [] { return ShowColourForm(2), true; });
   bind("RelationColors1", [] { return ShowColourForm(0), true; });
-  bind("Run2", [] { return ExportPicture(true); });
-  bind("Bitmap1", [] { return ExportPicture(false); });
-  bind("Selectfile1", [] { return SelectProjectFile(); });
-  bind("Append1", [] {
-    return AppendNetworkToProjectFile(DrawWindowOptions().AppendtoProjectFile1Hint, true);
-  });
   bind("Fixedsizes1", [] {
     DrawWindowOptions().Fixedsizes1 = !DrawWindowOptions().Fixedsizes1;
     return true;

@@ -8,8 +8,8 @@
 // Items are bound to: the option commands of draw_commands.h (DrawOptionClick), the
 // colour items (the colour dialog of AppearanceDialogs, then DrawColourChosen), the command
 // records whose menu items are Draw window items, and the commands of this file (zoom out,
-// redraw, the Move menu, the colour forms of the Options window, bitmap and JPEG export,
-// the project append). An item bound to nothing is present and disabled.
+// redraw, the Move menu, the colour forms of the Options window). An item bound to nothing
+// is present and disabled.
 #pragma once
 
 #include <span>

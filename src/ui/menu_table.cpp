@@ -477,6 +477,7 @@ MenuTable& MainMenu() {
     BindVectorHandlers(*m);
     BindInfoHandlers(*m);
     BindDrawHandlers(*m);
+    BindToolsHandlers(*m);
     BindCommandRecords(*m);
     BindMacroHandlers(*m);
     BindOptionHandlers(*m);

@@ -7,7 +7,7 @@
 #include "analysis/analysis_commands.h"
 #include "analysis/info_network.h"
 #include "draw/line_editor.h"
-#include "netops/network_copy.h"
+#include "netops/netops_commands.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/files/cluster_files.h"

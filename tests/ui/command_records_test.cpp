@@ -22,6 +22,8 @@
 #include "ui/menu_table.h"
 #include "ui/project_file.h"
 #include "ui/shell_state.h"
+#include "ui/tools_runner.h"
+#include "ui/tools_tables.h"
 
 namespace omrex::test {
 namespace {
@@ -79,7 +81,43 @@ const Scenario kScenarios[] = {
     {"ExtractCluster1", "h2.hie", "Group A"},
     {"MakePermutation3", "h1.hie"},
     {"Hierarchy4", "h1.hie"},
+    {"VertexDegree1", kStandardInputs, "20\n1\n3|yes"},
+    {"NoofLines1", kStandardInputs, "30\n60|yes"},
+    {"General2", kStandardInputs, "40\n2.5"},
+    {"General3", kStandardInputs, "40\n2.5"},
+    {"Acyclic2", kStandardInputs, "40\n2.5"},
+    {"Bipartite1", kStandardInputs, "40\n2.5\n15"},
+    {"Bipartite2", kStandardInputs, "40\n2.5\n15"},
+    {"AcyclicBipartite1", kStandardInputs, "40\n2.5\n15"},
+    {"N2Mode1", kStandardInputs, "40\n2.5\n15"},
+    {"EmptyNetwork1", kStandardInputs, "12"},
+    {"SmallWorld1", kStandardInputs, "30\n2\n0.3"},
+    {"Directed2", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25\n0"},
+    {"Undirected3", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25"},
+    {"Acyclic3", kStandardInputs, "0\n300\n2\n5\n0.2\n0.3\n0"},
+    {"Undio1", kStandardInputs, "6"},
+    {"Directed4", kStandardInputs, "5"},
+    // The Tools: the selections by cluster take s1.cls (1, 3, 5); the delimited files are
+    // named in the save dialog ('%' stands for the scratch directory).
+    {"NetworksselectedbyCluster1", "acyclic.net cycles.net v1.vec s1.cls"},
+    {"SelectedbyCluster1", "v1.vec v2.vec s.vec s1.cls"},
+    {"PartitionsselectedbyCluster1", "c1.clu c2.clu c3.clu s1.cls"},
+    {"VectorsselectedbyCluster1", "v1.vec v2.vec v1.vec s1.cls"},
+    {"CurrentNetwork3", kStandardInputs, "%/network.txt"},
+    {"CurrentPartition2", kStandardInputs, "%/tables.txt"},
+    {"AllPartitions2", kStandardInputs, "%/tables.txt"},
+    {"CurrentVector1", kStandardInputs, "%/tables.txt"},
+    {"AllVectors2", kStandardInputs, "%/tables.txt"},
+    {"AllPartitionsandVectors2", kStandardInputs, "%/tables.txt"},
 };
+
+// The outside programs the Tools start, as located in the settings (the runner of the
+// walk records them and starts nothing).
+constexpr std::pair<const char*, const char*> kLocatedPrograms[] = {
+    {"LocateRGui1", "/opt/R/bin/R"}, {"LocateSPSS1", "/opt/spss/stats"}};
+void LocatePrograms() {
+  for (const auto& [item, path] : kLocatedPrograms) CommandMemory().SetHint(item, path);
+}
 
 const char* InputsOf(std::string_view item) {
   for (const Scenario& s : kScenarios)
@@ -127,6 +165,8 @@ const ReplayScenario kReplayScenarios[] = {
     {'C', "MAKEIDPAR", "p1.per", "C 1 MAKEIDPAR 1 (6)"},
     {'C', "EXPANDID2PART", "p3.per", "C 1 EXPANDID2PART 1 8 (8)"},
     {'N', "INFOMULNET", "cycles.net", "N 1 INFOMULNET 1 0 (6)"},
+    {'N', "RNDNF", "", "N 1 RNDNF [0,3] (12)"},
+    {'N', "RNDNFF", "acyclic.net", "N 2 RNDNFF [20] (N)"},
     {'N', "RDN", "", "N 1 RDN \"%/cycles.net\" (6)"},
     {'N', "WN", "acyclic.net", "N 1 WN \"%/out.net\" 0 (6)"},
     {'N', "RDOMX", "c1.clu", "N 9999 RDOMX \"%/project.omx\""},
@@ -182,6 +222,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'E', "CHVALA", "acyclic.net", "E 1 CHVALA [1,2,1 1 2] (6)"},
     {'E', "CHRNUME", "cycles.net", "E 1 CHRNUME [6,5,1, 2.00000, 3] (6)"},
     {'E', "CHRNUMA", "acyclic.net", "E 1 CHRNUMA [4,5,1, 3.00000, 2] (6)"},
+    {'V', "WTABCLUVEC", "v1.vec v2.vec", "V 2 WTABCLUVEC \"%/vectors.txt\" 0 2 1 11 0"},
     {'E', "DRAW", "acyclic.net c1.clu v1.vec v2.vec", "E 1 DRAW 1 1 2 0 0"},
     {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
     {'E', "BITMAP", "acyclic.net v1.vec", "E 1 BITMAP 0 1 0 0 0 \"%/picture.bmp\""},
@@ -199,6 +240,9 @@ class CommandRecordsTest : public MacroTest {
     // The project files are the shell's (RDOMX, WROMX).
     Shell().readProjectFile = [](const std::string& name) { return ReadProjectFile(name); };
     Shell().writeProjectFile = [](const std::string& name) { return WriteProjectFile(name); };
+    // The Tools start their programs through the runner and replay EXCEL through the shell.
+    InstallProgramRunner(&programs);
+    Shell().openInSpreadsheet = [](const std::string& file) { return OpenFileInSpreadsheet(file); };
     InstallFrontend(&enter);
     ResetShellState();
     ShowFurtherSelectors();
@@ -207,6 +251,8 @@ class CommandRecordsTest : public MacroTest {
     InstallFrontend(&ui);
     Shell().readProjectFile = nullptr;
     Shell().writeProjectFile = nullptr;
+    Shell().openInSpreadsheet = nullptr;
+    InstallProgramRunner(nullptr);
     ResetShellState();
     MacroTest::TearDown();
   }
@@ -225,6 +271,7 @@ class CommandRecordsTest : public MacroTest {
   }
 
   EnterFrontend enter;
+  RecordingProgramRunner programs;
 };
 
 TEST_F(CommandRecordsTest, CatalogIsSound) {
@@ -259,12 +306,17 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ResetGlobals();
       ResetShellState();
       ShowFurtherSelectors();
+      LocatePrograms();
       enter.Clear();
       SetTestSeeds({11, 22, 33, 44});
+      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
       StartLog("recorded.log");
       ReadInputs(InputsOf(name));
       std::istringstream answers(AnswersOf(name));
-      for (std::string a; std::getline(answers, a, '|');) enter.Answer(a);
+      for (std::string a; std::getline(answers, a, '|');) {
+        if (const size_t at = a.find('%'); at != std::string::npos) a.replace(at, 1, TempPath(""));
+        enter.Answer(a);
+      }
       ASSERT_TRUE(RunMenuItem(name)) << testing::PrintToString(enter.warnings);
       const std::string recordedState = StateText();
       const std::vector<std::string> recordedReport = MaskedReport();
@@ -277,6 +329,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ResetGlobals();
       enter.Clear();
       SetTestSeeds({11, 22, 33, 44});
+      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
       StartLog("replayed.log");
       ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
           << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
@@ -314,6 +367,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     WriteSessionLog(line);
     ResetGlobals();
     StartLog("first.log");
+    SetTestSeeds({11, 22, 33, 44});  // random generators draw the same in both replays
     ASSERT_TRUE(PlayMacroFile(TempPath("sample.log"), false))
         << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
     const std::string firstState = StateText();
@@ -326,6 +380,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     ResetGlobals();
     enter.Clear();
     StartLog("second.log");
+    SetTestSeeds({11, 22, 33, 44});
     ASSERT_TRUE(PlayMacroFile(TempPath("first.log"), false))
         << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
     EXPECT_EQ(StateText(), firstState);

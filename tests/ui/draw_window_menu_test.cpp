@@ -123,36 +123,6 @@ TEST_F(DrawWindowMenuTest, ZoomOutAndRedrawReturnToTheWholeSquare) {
   EXPECT_EQ(DrawMouseResets(), resets + 1);
 }
 
-TEST_F(DrawWindowMenuTest, PicturesAreSavedOrRefusedWithNothingLeft) {
-  CreateNetwork(3, 0);
-  ui.Answer(TempPath("net"));
-  ASSERT_TRUE(RunDrawMenuItem("Bitmap1"));
-  EXPECT_TRUE(std::filesystem::exists(TempPath("net.bmp")));
-  EXPECT_NE(Log().find("E 1 BITMAP 0 0 0 0 0 \"" + TempPath("net.bmp") + "\""), std::string::npos);
-  EXPECT_TRUE(Drawing().PictureFileName.empty());
-  EXPECT_EQ(ExportDir, std::filesystem::path(TempPath("net.bmp")).parent_path().string());
-  const std::string bad = TempPath("missing/folder/pic.jpg");
-  ui.Answer(bad);
-  EXPECT_FALSE(RunDrawMenuItem("Run2"));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " + bad});
-  EXPECT_FALSE(std::filesystem::exists(bad));
-  EXPECT_EQ(Log().find("JPEG"), std::string::npos);
-  // Cancelled: nothing.
-  EXPECT_FALSE(RunDrawMenuItem("Run2"));
-}
-
-TEST_F(DrawWindowMenuTest, ProjectAppendNeedsItsFileFirst) {
-  CreateNetwork(2, 0);
-  ASSERT_FALSE(RunDrawMenuItem("Append1"));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Select Omrex project file first."});
-  ui.Answer(TempPath("project"));
-  ASSERT_TRUE(RunDrawMenuItem("Selectfile1"));
-  EXPECT_EQ(DrawWindowOptions().AppendtoProjectFile1Hint, TempPath("project.omx"));
-  ASSERT_TRUE(RunDrawMenuItem("Append1"));
-  EXPECT_NE(ReadFile(TempPath("project.omx")).find("*Network"), std::string::npos);
-  EXPECT_NE(Log().find("WNAPPEND"), std::string::npos);
-}
-
 TEST_F(DrawWindowMenuTest, ColourPanelsExchangeClassesAndSetOrders) {
   std::string shown;
   Shell().showOptionsPanel = [&](const std::string& panel, const std::string& caption) {

@@ -12,6 +12,14 @@ int32_t NetworkDimensionOr(int32_t fallback) {
   return CurrentNetwork ? CurrentNetwork->dimen : fallback;
 }
 
+int32_t CurrentDimensionOr(int32_t fallback) {
+  if (CurrentNetwork) return CurrentNetwork->dimen;
+  if (CurrentPartition) return CurrentPartition->dimen;
+  if (CurrentPermutation) return CurrentPermutation->dimen;
+  if (CurrentVector) return CurrentVector->dimen;
+  return fallback;
+}
+
 std::string ShownText(const SelectorModel& selector) {
   return selector.visible ? selector.text : std::string();
 }

@@ -17,6 +17,9 @@ struct SelectorModel;
 
 // The dimension of the current network, or fallback without one.
 int32_t NetworkDimensionOr(int32_t fallback);
+// The dimension of the current network, else of the current partition, permutation or
+// vector, the first that exists; fallback when there is none.
+int32_t CurrentDimensionOr(int32_t fallback);
 // The text of a further selector, empty while it is hidden (its object is then none).
 std::string ShownText(const SelectorModel& selector);
 // The Hint read as an integer; fallback when it is not one.

@@ -452,8 +452,7 @@ void ReverseAllArcs(kaz N) {
   });
 }
 
-void SplitEdgesIntoArcs(bool twoArcsForLoops) {
-  kaz N = CurrentNetwork;
+void SplitEdgesIntoArcs(kaz N, bool twoArcsForLoops) {
   if (!N || !N->l) return;
   NetworkChanged(N);
   lines* p = N->l->nextl;
