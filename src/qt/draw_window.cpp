@@ -28,6 +28,7 @@
 #include "qt/qt_text.h"
 #include "ui/draw_window_menu.h"
 #include "ui/open_files.h"
+#include "ui/shell_state.h"
 
 namespace omrex {
 
@@ -143,6 +144,8 @@ DrawWindow::DrawWindow(QtFrontend* frontend, QWidget* parent)
     const DrawState& st = Drawing();
     view_->resize(st.ClientWidth, st.ClientHeight);
     resize(st.ClientWidth, st.ClientHeight + menuBar()->sizeHint().height());
+    const WindowGeometry& g = Geometry("Form8");
+    move(g.Left, g.Top);
   }
   InstallDrawWindowHost(this);
   LineEditor().redrawDrawWindow = [] { Redraw(true); };
@@ -303,6 +306,16 @@ void DrawWindow::showEvent(QShowEvent* e) {
     QTimer::singleShot(0, this, [this] {
       if (picture_.isNull() && isVisible()) DrawWindowPainted();
     });
+}
+
+// The place is kept for the settings file (the client size is the drawing's).
+void DrawWindow::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  WindowGeometry& g = Geometry("Form8");
+  g.Left = x();
+  g.Top = y();
+  g.Width = frameGeometry().width();
+  g.Height = frameGeometry().height();
 }
 
 void DrawWindow::closeEvent(QCloseEvent* e) {

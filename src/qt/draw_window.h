@@ -61,6 +61,7 @@ class DrawWindow : public QMainWindow, public DrawWindowHost, public MouseSurfac
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;

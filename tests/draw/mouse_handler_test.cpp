@@ -327,6 +327,18 @@ TEST_F(MouseTest, TooltipsShowLabelsNumbersAndVectorValues) {
   EXPECT_EQ(surface.tooltip, "");
 }
 
+TEST_F(MouseTest, NothingHappensWhileADrawingRuns) {
+  Net({{0.5, 0.5}});
+  Drawing().Busy = true;  // a drawing that lets the window process its messages
+  Drag(MouseButton::Left, MouseKeys::None, 50, 50, 70, 70);
+  Drag(MouseButton::Right, MouseKeys::None, 10, 10, 90, 90);
+  Drawing().Busy = false;
+  EXPECT_NEAR(X(1), 0.5, 1e-12);
+  EXPECT_TRUE(Drawing().ZoomHistory.empty());
+  EXPECT_TRUE(surface.canvas.Calls().empty());
+  EXPECT_EQ(mouse.State().pressCount, 0);
+}
+
 TEST_F(MouseTest, NothingHappensWithoutADrawableNetwork) {
   mouse.Press(MouseButton::Left, MouseKeys::None, 50, 50);
   mouse.Release(MouseButton::Left, MouseKeys::None, 50, 50);

@@ -313,5 +313,31 @@ TEST_F(DrawWindowTest, PartitionColourPanelsOfTheOptionsWindow) {
   EXPECT_EQ(Ss(options.Button("Button5")->text()), "Relation Colors <- Vertex Colors");
 }
 
+// Counts the pictures the view paints while a drawing runs.
+class PaintCounter : public QObject {
+ public:
+  int whileDrawing = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && Drawing().Busy) ++whileDrawing;
+    return false;
+  }
+};
+
+TEST_F(DrawWindowTest, ALongDrawingShowsItsPicturesAsItGoes) {
+  std::string text = "*Vertices 200\n*Edges\n";
+  for (int v = 1; v < 200; ++v) text += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
+  Open("chain.net", text);
+  DrawWindowOptions().RenderingRefreshPeriodHint = "0.000001";
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  PaintCounter counter;
+  Win().View()->installEventFilter(&counter);
+  ASSERT_TRUE(Win().RunItem("Redraw1"));
+  EXPECT_GT(counter.whileDrawing, 1);
+  EXPECT_FALSE(Drawing().Busy);
+  // "Wait" is enabled only while such a drawing runs.
+  EXPECT_FALSE(Win().Menus()->Action("WaitDrawing")->isEnabled());
+  Win().View()->removeEventFilter(&counter);
+}
+
 }  // namespace
 }  // namespace omrex::test
