@@ -26,6 +26,7 @@
 #include "qt/qpainter_canvas.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
+#include "qt/wrapping_menu_bar.h"
 #include "ui/draw_window_menu.h"
 #include "ui/open_files.h"
 #include "ui/shell_state.h"
@@ -131,7 +132,10 @@ DrawWindow::DrawWindow(QtFrontend* frontend, QWidget* parent)
   setWindowTitle("Draw");
   setAcceptDrops(true);
   setCentralWidget(view_);
-  menus_ = new MenuBuilder(DrawWindowMenu(), menuBar(), this);
+  // The menus stand in rows, so that Previous, Redraw, Next and ZoomOut stay in sight.
+  menuRows_ = new WrappingMenuBar(this);
+  setMenuWidget(menuRows_);
+  menus_ = new MenuBuilder(DrawWindowMenu(), menuRows_, this);
   menus_->states.visible = DrawMenuVisible;
   menus_->states.checked = DrawMenuChecked;
   menus_->states.enabled = DrawMenuEnabled;
@@ -143,7 +147,7 @@ DrawWindow::DrawWindow(QtFrontend* frontend, QWidget* parent)
     // The client size of the drawing state, as the settings left it.
     const DrawState& st = Drawing();
     view_->resize(st.ClientWidth, st.ClientHeight);
-    resize(st.ClientWidth, st.ClientHeight + menuBar()->sizeHint().height());
+    resize(st.ClientWidth, st.ClientHeight + menuRows_->sizeHint().height());
     const WindowGeometry& g = Geometry("Form8");
     move(g.Left, g.Top);
   }

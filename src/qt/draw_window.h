@@ -21,6 +21,7 @@
 namespace omrex {
 
 class MenuBuilder;
+class WrappingMenuBar;
 class QtFrontend;
 class DrawView;
 
@@ -76,6 +77,7 @@ class DrawWindow : public QMainWindow, public DrawWindowHost, public MouseSurfac
   void ResetMouseIfRedrawn();
 
   DrawView* view_;
+  WrappingMenuBar* menuRows_ = nullptr;
   MenuBuilder* menus_ = nullptr;
   QImage picture_;
   std::unique_ptr<Canvas> windowCanvas_;

@@ -79,7 +79,8 @@ TEST_F(DrawWindowTest, TwoModeNetworkWithItsLabels) {
   ASSERT_TRUE(Win().isVisible());
   EXPECT_EQ(Ss(Win().windowTitle()), CurrentNetwork->vsebina);
   const QImage shot = Shot("draw_two_mode.png");
-  ASSERT_EQ(shot.size(), QSize(400, 400));
+  ASSERT_EQ(shot.size(), Win().View()->size());
+  EXPECT_EQ(shot.size(), QSize(Drawing().ClientWidth, Drawing().ClientHeight));
   const DrawState& st = Drawing();
   EXPECT_EQ(QColor(shot.pixel(2, 2)), Colour(st.DrawBackGroundColor));
   for (int v = 1; v <= 5; ++v) {
@@ -94,6 +95,8 @@ TEST_F(DrawWindowTest, TwoModeNetworkWithItsLabels) {
       if (QColor(shot.pixel(x, y)) == Colour(st.DrawFontColor)) ++fontPixels;
   EXPECT_GT(fontPixels, 5);
   EXPECT_NE(SessionLog().find("E 1 DRAW 0 0 0 0 0"), std::string::npos);
+  // The whole window with its menu bar, to look at.
+  EXPECT_FALSE(SaveShot(Win(), ScreenshotPath(TempPath(""), "draw_window.png")).isNull());
 }
 
 TEST_F(DrawWindowTest, ArcsAndEdgesInTheirColoursWithArrowHeads) {
@@ -166,25 +169,30 @@ TEST_F(DrawWindowTest, RightDragZoomsAndZoomOutGoesBack) {
   Drawing().MarkVerticesUsing = MarkNoLabels;
   ASSERT_TRUE(Main().RunItem("Draw1"));
   QWidget* view = Win().View();
-  ASSERT_EQ(view->size(), QSize(400, 400));
-  QTest::mousePress(view, Qt::RightButton, {}, QPoint(100, 100));
-  QMouseEvent move(QEvent::MouseMove, QPointF(300, 300), QPointF(300, 300), Qt::NoButton,
-                   Qt::RightButton, Qt::NoModifier);
+  // The drawing has the size of the view (the menu bar takes what it needs above it).
+  const int W = view->width(), H = view->height();
+  ASSERT_EQ(Win().Picture().size(), view->size());
+  QTest::mousePress(view, Qt::RightButton, {}, QPoint(W / 4, H / 4));
+  QMouseEvent move(QEvent::MouseMove, QPointF(3 * W / 4, 3 * H / 4),
+                   QPointF(3 * W / 4, 3 * H / 4), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
   QCoreApplication::sendEvent(view, &move);
-  QTest::mouseRelease(view, Qt::RightButton, {}, QPoint(300, 300));
+  QTest::mouseRelease(view, Qt::RightButton, {}, QPoint(3 * W / 4, 3 * H / 4));
   const DrawState& st = Drawing();
-  EXPECT_DOUBLE_EQ(st.ViewMinX, 0.25);
-  EXPECT_DOUBLE_EQ(st.ViewMaxX, 0.75);
-  EXPECT_DOUBLE_EQ(st.ViewMinY, 0.25);
+  EXPECT_NEAR(st.ViewMinX, 0.25, 1.0 / W);
+  EXPECT_NEAR(st.ViewMaxX, 0.75, 1.0 / W);
+  EXPECT_NEAR(st.ViewMinY, 0.25, 1.0 / H);
   ASSERT_EQ(st.ZoomHistory.size(), 1u);
   EXPECT_TRUE(Win().Menus()->Action("ZoomOut1")->isVisible());
   const QImage shot = Shot("draw_zoomed.png");
-  // Vertex 2 at x = 0.3 is now at 40 pixels, drawn twice as large (the sizes keep pixels:
-  // its half-size stays 8), vertex 3 in the middle; vertex 1 is outside.
-  EXPECT_EQ(QColor(shot.pixel(40, 200)), Colour(st.VertexColor));
-  EXPECT_EQ(QColor(shot.pixel(200, 200)), Colour(st.VertexColor));
-  EXPECT_EQ(QColor(shot.pixel(120, 200)), Colour(st.EdgeColor));
-  EXPECT_EQ(QColor(shot.pixel(200, 80)), Colour(st.DrawBackGroundColor));
+  // Vertex 2 at x = 0.3 is near the left border now, vertex 3 in the middle, the edge
+  // between them twice as long (the vertices keep their pixel sizes); vertex 6 at y = 0.2
+  // is outside.
+  EXPECT_EQ(QColor(shot.pixel(At(0.3, 0.5))), Colour(st.VertexColor));
+  EXPECT_LT(At(0.3, 0.5).x(), W / 8);
+  EXPECT_EQ(QColor(shot.pixel(At(0.5, 0.5))), Colour(st.VertexColor));
+  EXPECT_EQ(QColor(shot.pixel(At(0.4, 0.5))), Colour(st.EdgeColor));
+  EXPECT_LT(At(0.5, 0.2).y(), 0);
+  EXPECT_EQ(QColor(shot.pixel(W / 2, H / 5)), Colour(st.DrawBackGroundColor));
 
   ASSERT_TRUE(Win().RunItem("ZoomOut1"));
   EXPECT_DOUBLE_EQ(st.ViewMinX, 0.0);
@@ -276,7 +284,7 @@ TEST_F(DrawWindowTest, PicturesAreWrittenWithTheQtCanvas) {
   ASSERT_TRUE(driver.Done());
   const QImage jpeg(Qs(file));
   ASSERT_FALSE(jpeg.isNull());
-  EXPECT_EQ(jpeg.size(), QSize(400, 400));
+  EXPECT_EQ(jpeg.size(), Win().View()->size());
   // Not blank: the vertex's fill, within JPEG's error.
   const QColor c(jpeg.pixel(At(0.1, 0.5)));
   const QColor want = Colour(Drawing().VertexColor);
