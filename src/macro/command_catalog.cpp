@@ -10,7 +10,12 @@
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/derived.h"
+#include "netops/line_removal.h"
+#include "netops/line_values.h"
 #include "netops/netops_commands.h"
+#include "netops/relations.h"
+#include "netops/simplify.h"
 
 namespace omrex {
 namespace {
@@ -28,7 +33,14 @@ std::span<const CommandRecord> (*const kTables[])() = {
     HierarchyCommands,
     LineEditorCommands,
     CopyCommands,
+    SimplifyCommands,
+    LineRemovalCommands,
+    LineValueCommands,
+    LineValueInfoCommands,
+    DerivedNetworkCommands,
+    RelationCommands,
     GeneratorCommands,
+    TemporalCommands,
     DrawCommands,
 };
 

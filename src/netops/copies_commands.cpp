@@ -7,6 +7,7 @@
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
 #include "netops/netops_commands.h"
+#include "netops/simplify.h"
 
 namespace omrex {
 namespace {
@@ -68,20 +69,20 @@ bool ReplayDirection(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool CheckDirectionLog(std::string& failure) {
-  for (std::string_view key : {"TRAN", "ETOA", "ATOE"}) {
-    for (FromNetworkLog a : {FromNetworkLog{.letter = 'N', .result = 3, .network = 3, .dimension = 120},
-                             FromNetworkLog{.letter = 'N', .result = 5, .network = 3, .dimension = 7}}) {
-      a.keyword = std::string(key);
-      const std::string text = a.Format();
-      MacroLine line(text);
-      FromNetworkLog back;
-      if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-        failure = text;
-        return false;
-      }
-    }
-  }
+// Arcs->Edges > All, then "Remove multiple lines?": an answer 1 to 5 simplifies the result
+// in place by that rule and labels it as symmetrized, also when nothing was merged.
+bool AskArcsToEdges(CommandRun& run) {
+  const int32_t source = CurrentNetwork ? CurrentNetwork->oznaka_tabele : 0;
+  if (!ArcsToEdges(CurrentNetwork, run.AskNewNetwork())) return false;
+  int32_t answer = 0;
+  if (!InputIntegerInRange("Remove multiple lines?", "0-No, 1-Sum, 2-Number, 3-Min, 4-Max, 5-Single",
+                           answer, {0, 5}) ||
+      answer == 0)
+    return true;
+  const auto mode = static_cast<MergeRule>(answer);
+  if (!SimplifyNetwork(CurrentNetwork, {.mode = mode})) ShowMessage("No multiple lines.");
+  CurrentNetwork->vsebina = NetworkLabel(CurrentNetwork->oznaka_tabele, SymmetrizingText(mode),
+                                         source, {}, CurrentNetwork->dimen);
   return true;
 }
 
@@ -102,19 +103,19 @@ const CommandRecord kRecords[] = {
      .items = kTransposeItems,
      .ask = AskDirection<TransposeNetwork>,
      .replay = ReplayDirection<TransposeNetwork>,
-     .logCheck = CheckDirectionLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "ETOA",
      .letter = 'N',
      .items = kEdgesToArcsItems,
      .ask = AskDirection<EdgesToArcs>,
      .replay = ReplayDirection<EdgesToArcs>,
-     .logCheck = CheckDirectionLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "ATOE",
      .letter = 'N',
      .items = kArcsToEdgesItems,
-     .ask = AskDirection<ArcsToEdges>,
+     .ask = AskArcsToEdges,
      .replay = ReplayDirection<ArcsToEdges>,
-     .logCheck = CheckDirectionLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 
 }  // namespace

@@ -81,6 +81,41 @@ const Scenario kScenarios[] = {
     {"ExtractCluster1", "h2.hie", "Group A"},
     {"MakePermutation3", "h1.hie"},
     {"Hierarchy4", "h1.hie"},
+    // Loops, multiple arcs and edges, opposite arcs and an arc beside an edge.
+    {"Loops1", "multi.net"},
+    {"SumValues1", "multi.net"},
+    {"DonotSum1", "multi.net"},
+    {"Min1", "multi.net"},
+    {"Max2", "multi.net"},
+    {"SingleLine1", "multi.net"},
+    {"SumValues2", "multi.net"},
+    {"MinValue1", "multi.net"},
+    {"MaxValue1", "multi.net"},
+    // Opposite arcs without multiple lines.
+    {"MinValue2", "cycles.net"},
+    {"MaxValue2", "cycles.net"},
+    // Line values and a scalar (a vector of dimension 1).
+    {"NetworkScalar1", "acyclic.net s.vec"},
+    {"NetworkScalar2", "acyclic.net s.vec"},
+    {"SubtractNetworkScalar1", "acyclic.net s.vec"},
+    {"DivideNetworkScalar1", "acyclic.net s.vec"},
+    {"MinNetworkScalar1", "acyclic.net s.vec"},
+    {"MaxNetworkScalar1", "acyclic.net s.vec"},
+    // Normalize 1-Mode needs a loop at every vertex.
+    {"Geo1", "loops.net"},
+    {"Input20", "loops.net"},
+    {"Output21", "loops.net"},
+    {"Min2", "loops.net"},
+    {"Max3", "loops.net"},
+    {"MinDir1", "loops.net"},
+    {"MaxDir1", "loops.net"},
+    {"Defaultlabelspartition1", "cycles.net"},
+    // Relations 1 and 2 (cycles.net); the relation lists and the new number and label.
+    {"SelectNetwork1", "cycles.net", "1-2"},
+    {"RemoveallRelationsexcept1", "cycles.net", "2"},
+    {"CanonicalNumbering1", "cycles.net"},
+    {"ChangeRelationNumberLabel1", "cycles.net", "2\n5\nfriends"},
+    {"Generate3ModeNetwork1", "cycles.net"},
     {"VertexDegree1", kStandardInputs, "20\n1\n3|yes"},
     {"NoofLines1", kStandardInputs, "30\n60|yes"},
     {"General2", kStandardInputs, "40\n2.5"},
@@ -91,12 +126,22 @@ const Scenario kScenarios[] = {
     {"AcyclicBipartite1", kStandardInputs, "40\n2.5\n15"},
     {"N2Mode1", kStandardInputs, "40\n2.5\n15"},
     {"EmptyNetwork1", kStandardInputs, "12"},
+    {"ExtendedModel1", kStandardInputs, "60\n4\n2\n0.3\n0.2|yes"},
     {"SmallWorld1", kStandardInputs, "30\n2\n0.3"},
     {"Directed2", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25\n0"},
     {"Undirected3", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25"},
     {"Acyclic3", kStandardInputs, "0\n300\n2\n5\n0.2\n0.3\n0"},
     {"Undio1", kStandardInputs, "6"},
     {"Directed4", kStandardInputs, "5"},
+    // Temporal networks: temporal.tim holds time records; Add Time Intervals takes c1.clu and
+    // c2.clu (the second selector) on acyclic.net.
+    {"ReadTimeEvents1", "", "%/temporal.tim"},
+    {"Save7", "temporal.tim", "%/written.tim"},
+    {"TimeintervalsdetermindebyPartitions1", "acyclic.net c1.clu c2.clu", "", true},
+    {"All17", "temporal.tim c1.clu", "1\n5\n2"},
+    {"OnlyDifferent1", "temporal.tim", "1\n6\n1"},
+    {"Interval1", "temporal.tim", "2\n3"},
+    {"Info7", "temporal.tim", "1\n5\n1"},  // replay takes the time range from the data
     // The Tools: the selections by cluster take s1.cls (1, 3, 5); the delimited files are
     // named in the save dialog ('%' stands for the scratch directory).
     {"NetworksselectedbyCluster1", "acyclic.net cycles.net v1.vec s1.cls"},
@@ -167,6 +212,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "INFOMULNET", "cycles.net", "N 1 INFOMULNET 1 0 (6)"},
     {'N', "RNDNF", "", "N 1 RNDNF [0,3] (12)"},
     {'N', "RNDNFF", "acyclic.net", "N 2 RNDNFF [20] (N)"},
+    {'N', "EXTRND", "", "N 1 EXTRND  [3,2,0.4,0.2] (40)"},
     {'N', "RDN", "", "N 1 RDN \"%/cycles.net\" (6)"},
     {'N', "WN", "acyclic.net", "N 1 WN \"%/out.net\" 0 (6)"},
     {'N', "RDOMX", "c1.clu", "N 9999 RDOMX \"%/project.omx\""},
@@ -176,6 +222,8 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "DN1", "acyclic.net cycles.net", "N 2 DN1  (6)"},
     {'N', "NETNAME", "acyclic.net", "N 1 NETNAME Trade, B] &#269;"},
     {'N', "2MODE", "acyclic.net c3.clu", "N 1 2MODE 1 1"},
+    // Older logs spell the keyword of Bidirected Arcs -> Arc > Select Max Value so.
+    {'N', "BATOA", "cycles.net", "N 2 BATOA45MAX 1 (6)"},
     {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
     {'V', "WV", "v1.vec v2.vec", "V 1 WV \"%/out.vec\" 0 (6)"},
     {'V', "DV", "v1.vec v2.vec", "V 1 DV  (6)"},
@@ -234,6 +282,11 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("multi.net",
+              "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
+              "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
+    WriteTemp("loops.net",
+              "*Vertices 3\n*Arcs\n1 1 2\n2 2 4\n3 3 1\n1 2 8\n2 3 3\n*Edges\n1 3 5\n");
     WriteTemp("project.omx",
               "*Network Pair\n*Vertices 2\n*Arcs\n1 2 1\n\n"
               "*Partition Halves\n*Vertices 2\n1\n2\n\n");
