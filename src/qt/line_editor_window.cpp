@@ -14,6 +14,7 @@
 #include "model/commands/command_record.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
+#include "qt/qpainter_canvas.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
 #include "qt/report_commands.h"
@@ -78,12 +79,20 @@ LineEditorWindow::LineEditorWindow(QtFrontend* frontend, QWidget* parent)
 LineEditorWindow::~LineEditorWindow() { LineEditor().changed = nullptr; }
 
 void LineEditorWindow::ApplyFont() {
-  // The rows are columns of digits: a monospaced font keeps them aligned.
-  QFont f(Qs(Options().FontMonospacedName));
-  if (Options().FontSize > 0) f.setPointSize(Options().FontSize);
+  // The look of the main window's lists; the rows are columns of digits, so the font is
+  // the monospaced one, which keeps them aligned.
+  const OptionsModel& o = Options();
+  QFont f(Qs(o.FontMonospacedName));
+  if (o.FontSize > 0) f.setPointSize(o.FontSize);
   f.setStyleHint(QFont::TypeWriter);
   f.setFixedPitch(true);
+  f.setBold(o.ListBox1FontBold);
+  f.setItalic(o.ListBox1FontItalic);
   list_->setFont(f);
+  QPalette p = list_->palette();
+  p.setColor(QPalette::Base, QColorOf(o.ListBox1Color));
+  p.setColor(QPalette::Text, QColorOf(o.ListBox1FontColor));
+  list_->setPalette(p);
 }
 
 void LineEditorWindow::Sync() {
