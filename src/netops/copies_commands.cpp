@@ -52,22 +52,6 @@ bool ReplayCopy(MacroLine& line, const MacroSlotOffsets& o) {
   return CopyNetworkEnlarged(CurrentNetwork, a.added);
 }
 
-using DirectionWorker = bool (*)(kaz&, bool);
-
-template <DirectionWorker worker>
-bool AskDirection(CommandRun& run) {
-  return worker(CurrentNetwork, run.AskNewNetwork());
-}
-
-template <DirectionWorker worker>
-bool ReplayDirection(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
-  worker(CurrentNetwork, copy);
-  return true;
-}
 
 // Arcs->Edges > All, then "Remove multiple lines?": an answer 1 to 5 simplifies the result
 // in place by that rule and labels it as symmetrized, also when nothing was merged.
@@ -101,20 +85,20 @@ const CommandRecord kRecords[] = {
     {.keyword = "TRAN",
      .letter = 'N',
      .items = kTransposeItems,
-     .ask = AskDirection<TransposeNetwork>,
-     .replay = ReplayDirection<TransposeNetwork>,
+     .ask = AskPlainNetworkCommand<TransposeNetwork>,
+     .replay = ReplayPlainNetworkCommand<TransposeNetwork>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "ETOA",
      .letter = 'N',
      .items = kEdgesToArcsItems,
-     .ask = AskDirection<EdgesToArcs>,
-     .replay = ReplayDirection<EdgesToArcs>,
+     .ask = AskPlainNetworkCommand<EdgesToArcs>,
+     .replay = ReplayPlainNetworkCommand<EdgesToArcs>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "ATOE",
      .letter = 'N',
      .items = kArcsToEdgesItems,
      .ask = AskArcsToEdges,
-     .replay = ReplayDirection<ArcsToEdges>,
+     .replay = ReplayPlainNetworkCommand<ArcsToEdges>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 

@@ -133,18 +133,6 @@ bool ReplayNormalize(MacroLine& line, const MacroSlotOffsets& o) {
 
 // ---------------------------------------------------------------- default labels
 
-bool AskDefaultLabels(CommandRun& run) {
-  return DefaultVertexLabels(CurrentNetwork, run.AskNewNetwork());
-}
-
-bool ReplayDefaultLabels(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
-  DefaultVertexLabels(CurrentNetwork, copy);
-  return true;
-}
 
 // "C c DEFAULTVERTPART s k (k)".
 struct DefaultPartitionLog {
@@ -216,8 +204,8 @@ const CommandRecord kRecords[] = {
     {.keyword = "DEFAULTLAB",
      .letter = 'N',
      .items = kDefaultLabelItems,
-     .ask = AskDefaultLabels,
-     .replay = ReplayDefaultLabels,
+     .ask = AskPlainNetworkCommand<DefaultVertexLabels>,
+     .replay = ReplayPlainNetworkCommand<DefaultVertexLabels>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "DEFAULTVERTPART",
      .letter = 'C',

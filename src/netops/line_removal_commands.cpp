@@ -151,12 +151,6 @@ namespace {
 constexpr std::string_view kDirected = "Network must be directed.";
 constexpr std::string_view kThresholdItem = "lineswithvalue1";
 
-// "N r KEY s (n)" of the commands without parameters.
-bool MapPlain(MacroLine& line, const MacroSlotOffsets& o, bool& copy) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  return MapNetworkSource(a.result, a.network, o.firstNetwork, copy);
-}
 
 template <bool edges>
 bool AskEdgesOrArcs(CommandRun& run) {
@@ -165,7 +159,7 @@ bool AskEdgesOrArcs(CommandRun& run) {
 template <bool edges>
 bool ReplayEdgesOrArcs(MacroLine& line, const MacroSlotOffsets& o) {
   bool copy = false;
-  if (!MapPlain(line, o, copy)) return false;
+  if (!MapPlainNetworkLine(line, o, copy)) return false;
   RemoveEdgesOrArcs(CurrentNetwork, {.copy = copy, .edges = edges});
   return true;
 }
@@ -177,7 +171,7 @@ bool AskTriangle(CommandRun& run) {
 template <Triangle which>
 bool ReplayTriangle(MacroLine& line, const MacroSlotOffsets& o) {
   bool copy = false;
-  if (!MapPlain(line, o, copy)) return false;
+  if (!MapPlainNetworkLine(line, o, copy)) return false;
   RemoveTriangle(CurrentNetwork, copy, which);
   return true;
 }

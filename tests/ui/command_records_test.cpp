@@ -59,6 +59,8 @@ struct Scenario {
 };
 
 constexpr const char* kStandardInputs = "acyclic.net c1.clu c2.clu c3.clu p1.per p2.per v1.vec v2.vec";
+// The first network (current) and the second (in the second network selector).
+constexpr const char* kTwoNetworks = "acyclic.net cycles.net";
 
 const Scenario kScenarios[] = {
     {"Strong1", "cycles.net"},
@@ -81,6 +83,26 @@ const Scenario kScenarios[] = {
     {"ExtractCluster1", "h2.hie", "Group A"},
     {"MakePermutation3", "h1.hie"},
     {"Hierarchy4", "h1.hie"},
+    {"Fuse1", kTwoNetworks},
+    {"Add1", kTwoNetworks},
+    {"Add5", kTwoNetworks},
+    {"Subtract3", kTwoNetworks},
+    {"Multiply2", kTwoNetworks},
+    {"Divide2", kTwoNetworks},
+    {"Min7", kTwoNetworks},
+    {"MAx8", kTwoNetworks},
+    {"First1", kTwoNetworks},
+    {"Second1", kTwoNetworks},
+    {"Add6", kTwoNetworks},
+    {"Subtract4", kTwoNetworks},
+    {"Multiply3", kTwoNetworks},
+    {"Divide3", kTwoNetworks},
+    {"Min8", kTwoNetworks},
+    {"Max9", kTwoNetworks},
+    {"First2", kTwoNetworks},
+    {"Second2", kTwoNetworks},
+    {"CrossDifference1", kTwoNetworks},
+    {"Difference1", kTwoNetworks},
     // Loops, multiple arcs and edges, opposite arcs and an arc beside an edge.
     {"Loops1", "multi.net"},
     {"SumValues1", "multi.net"},
@@ -222,6 +244,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "DN1", "acyclic.net cycles.net", "N 2 DN1  (6)"},
     {'N', "NETNAME", "acyclic.net", "N 1 NETNAME Trade, B] &#269;"},
     {'N', "2MODE", "acyclic.net c3.clu", "N 1 2MODE 1 1"},
+    {'N', "ADDEXP", "acyclic.net tri.net c1.clu", "N 3 ADDEXP 1 2 1 (9)"},
     // Older logs spell the keyword of Bidirected Arcs -> Arc > Select Max Value so.
     {'N', "BATOA", "cycles.net", "N 2 BATOA45MAX 1 (6)"},
     {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
