@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/cores.h"
+#include "draw/line_editor.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
@@ -34,6 +35,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
+    LineEditorCommands,
     CopyCommands,
     LineOrderCommands,
     TwoNetworkCommands,
