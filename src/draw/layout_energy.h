@@ -155,6 +155,6 @@ bool SquareMatrixFits(int64_t n);
 // Below this many vertices the Kamada-Kawai passes over the vertices run on one thread
 // (the coordinates are the same either way; tests lower it to run small layouts on many
 // threads).
-inline int64_t LayoutParallelMinimum = 3000;
+inline int64_t LayoutParallelMinimum = 20000;
 
 }  // namespace omrex

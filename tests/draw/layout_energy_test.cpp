@@ -23,7 +23,7 @@ using test::OmrexTest;
 class LayoutEnergyTest : public OmrexTest {
  protected:
   void TearDown() override {
-    LayoutParallelMinimum = 3000;
+    LayoutParallelMinimum = 20000;
     ClearTestSeeds();
     OmrexTest::TearDown();
   }
