@@ -83,7 +83,11 @@ bool ReplayReport(MacroLine& line, const MacroSlotOffsets& o) {
 
 // ---------------------------------------------------------------- multiple relations
 
+constexpr std::string_view kRelationsItems[] = {"MultipleRelations1"};
 constexpr std::string_view kRelationsConstants[] = {"Number of Relations"};
+
+// Multiple Relations Network > Info: all relations, the minimum total asked first.
+bool AskRelations(CommandRun&) { return MultipleRelationsInfo(-1); }
 
 bool ReplayRelations(MacroLine& line, const MacroSlotOffsets& o) {
   NetworkInfoLog a;
@@ -130,6 +134,8 @@ const CommandRecord kRecords[] = {
     {.keyword = "INFOMULNET",
      .letter = 'N',
      .prefix = true,
+     .items = kRelationsItems,
+     .ask = AskRelations,
      .replay = ReplayRelations,
      .constants = kRelationsConstants,
      .logCheck = LogArgsCheck<NetworkInfoLog>},

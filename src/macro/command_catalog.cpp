@@ -4,10 +4,17 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/derived.h"
+#include "netops/line_removal.h"
+#include "netops/line_values.h"
+#include "netops/netops_commands.h"
+#include "netops/relations.h"
+#include "netops/simplify.h"
 
 namespace omrex {
 namespace {
@@ -23,20 +30,61 @@ std::span<const CommandRecord> (*const kTables[])() = {
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
+    CopyCommands,
+    SimplifyCommands,
+    LineRemovalCommands,
+    LineValueCommands,
+    LineValueInfoCommands,
+    DerivedNetworkCommands,
+    RelationCommands,
+    GeneratorCommands,
+    TemporalCommands,
+    DrawCommands,
 };
+
+using RecordTable = std::span<const CommandRecord> (*)();
+
+std::vector<RecordTable>& ShellTables() {
+  static std::vector<RecordTable> tables;
+  return tables;
+}
 
 std::vector<const CommandRecord*> Gather() {
   std::vector<const CommandRecord*> all;
   for (auto table : kTables)
     for (const CommandRecord& r : table()) all.push_back(&r);
+  for (auto table : ShellTables())
+    for (const CommandRecord& r : table()) all.push_back(&r);
   return all;
+}
+
+// Gathered on first use, and again after the shell added a table.
+struct Gathered {
+  std::vector<const CommandRecord*> records;
+  bool current = false;
+};
+
+Gathered& Catalog() {
+  static Gathered catalog;
+  return catalog;
 }
 
 }  // namespace
 
 std::span<const CommandRecord* const> CommandRecords() {
-  static const std::vector<const CommandRecord*> all = Gather();
-  return all;
+  Gathered& c = Catalog();
+  if (!c.current) {
+    c.records = Gather();
+    c.current = true;
+  }
+  return c.records;
+}
+
+void AddShellCommandTable(RecordTable table) {
+  for (RecordTable t : ShellTables())
+    if (t == table) return;
+  ShellTables().push_back(table);
+  Catalog().current = false;
 }
 
 const CommandRecord* FindReplayRecord(char letter, std::string_view keyword) {

@@ -12,8 +12,12 @@
 
 namespace omrex {
 
-// Every record, subsystem by subsystem.
+// Every record, subsystem by subsystem, then the tables the program shell added.
 std::span<const CommandRecord* const> CommandRecords();
+
+// Adds a record table of the program shell, which lives above this library (the Tools
+// menu); the shell adds it when the program is loaded. A table added twice counts once.
+void AddShellCommandTable(std::span<const CommandRecord> (*table)());
 
 // The record that replays a line of that letter and keyword: the record of exactly that
 // keyword, else the prefix record with the longest keyword that begins it; nullptr when

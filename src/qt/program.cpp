@@ -11,8 +11,10 @@
 #include "model/session/options.h"
 #include "qt/about_window.h"
 #include "qt/main_window.h"
+#include "qt/menu_builder.h"
 #include "qt/object_windows.h"
 #include "qt/options_window.h"
+#include "qt/program_runner.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
@@ -59,6 +61,7 @@ QtProgram::~QtProgram() {
   options_.reset();
   objects_.reset();
   main_.reset();
+  InstallProgramRunner(nullptr);
   if (&UI() == frontend_.get()) InstallFrontend(nullptr);
   frontend_.reset();
 }
@@ -71,6 +74,8 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   if (!InitializeProgram(startDirectory, options)) return false;
 
   main_ = std::make_unique<MainWindow>(frontend_.get());
+  InstallQtProgramRunner();
+  BindProgramList(main_->ListBox(), [this] { main_->Menus()->Refresh(); });
   objects_ = std::make_unique<ObjectWindows>(frontend_.get());
   std::error_code ec;
   reportPlaced_ = std::filesystem::is_regular_file(SettingsFilePath(), ec) &&

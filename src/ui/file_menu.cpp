@@ -154,22 +154,6 @@ bool OpenNetworkFileDialog() {
 
 bool Read1Click() { return OpenNetworkFileDialog(); }
 
-bool OpenTimeEventsDialog() {
-  const std::string name = UI().ChooseOpenFile("", "Omrex time events (*.tim)|*.tim", NetDir);
-  if (name.empty()) return false;
-  bool ok = false;
-  if (Shell().readTimeEventsFile) {
-    ok = Shell().readTimeEventsFile(name);
-    if (ok && CurrentNetwork) AddLabel(MainSelectors().Relations, CurrentNetwork->vsebina);
-  } else {
-    ShowWarning("Cannot open file " + name);
-  }
-  MoveDirectory(NetDir, name);
-  return ok;
-}
-
-bool ReadTimeEvents1Click() { return OpenTimeEventsDialog(); }
-
 bool Save2Click() {
   if (!CurrentNetwork) return false;
   FileDialogRequest request;
@@ -442,8 +426,8 @@ bool Prog9Click() { return ProgClick(9); }
 bool Prog10Click() { return ProgClick(10); }
 
 std::span<const FileMenuHandler> FileMenuHandlers() {
-  static constexpr std::array<FileMenuHandler, 46> kHandlers = {{
-      {"Read1", Read1Click},           {"ReadTimeEvents1", ReadTimeEvents1Click},
+  static constexpr std::array<FileMenuHandler, 45> kHandlers = {{
+      {"Read1", Read1Click},
       {"Save2", Save2Click},           {"ChangeName1", ChangeName1Click},
       {"Dispose1", Dispose1Click},     {"Options6", Options6Click},
       {"Read2", Read2Click},           {"Save3", Save3Click},

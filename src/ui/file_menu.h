@@ -23,10 +23,6 @@ namespace omrex {
 // and the partition selector too unless GedcomPgraph. NetDir := the file's directory.
 bool OpenNetworkFileDialog();
 bool Read1Click();
-// File > Network > Read Time Events: "Omrex time events (*.tim)|*.tim" in NetDir, read by
-// the time-events service; the new network's label added to the network selector.
-bool OpenTimeEventsDialog();
-bool ReadTimeEvents1Click();
 // File > Network > Save: the save dialog at the entry NetWriteFilter; the entry chosen
 // minus 1 is the save format. NetWriteFilter and NetDir follow the choice.
 bool Save2Click();

@@ -11,6 +11,7 @@
 #include "ui/repeat_command.h"
 #include "ui/settings.h"
 #include "ui/shell_services.h"
+#include "ui/tools_commands.h"
 
 namespace omrex {
 
@@ -32,6 +33,7 @@ void InstallMacroWiring() {
   hooks.storeReportedScalars = [] { RepeatLastCommand(RepeatMode::StoreScalars); };
   InstallMemoryReport();
   InstallRepeatCommandButtons();
+  InstallToolsServices();
 }
 
 void InstallMacroExit(std::function<void()> quit) { Shell().exitProgram = std::move(quit); }

@@ -604,11 +604,12 @@ constexpr std::array kRows = {
     Cmd("Network > Acyclic Network", "Info", "RelinkingIndex1").Needs("N"),
     Sub("Network", "Temporal Network", "TemporalNetwork1"),
     Sub("Network > Temporal Network", "Generate in Time", "GenerateinTime1"),
-    Cmd("Network > Temporal Network > Generate in Time", "All", "All17").Needs("N vd").Then("*N"),
+    Cmd("Network > Temporal Network > Generate in Time", "All", "All17").Needs("N vd")
+        .Then("*N *C *V"),
     Cmd("Network > Temporal Network > Generate in Time", "Only Different", "OnlyDifferent1")
-        .Needs("N vd").Then("*N"),
+        .Needs("N vd").Then("*N *C *V"),
     Cmd("Network > Temporal Network > Generate in Time", "Interval", "Interval1").Needs("N vd")
-        .Then("*N"),
+        .Then("*N *C *V"),
     Cmd("Network > Temporal Network", "Info", "Info7").Needs("N lines"),
     Sub("Network", "Signed Network", "SignedNetwork1"),
     Cmd("Network > Signed Network",

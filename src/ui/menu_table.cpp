@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "macro/command_catalog.h"
+#include "model/commands/command_asks.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -465,6 +466,7 @@ MenuTable& MainMenu() {
     BindFileHandlers(*m);
     BindVectorHandlers(*m);
     BindInfoHandlers(*m);
+    BindToolsHandlers(*m);
     BindCommandRecords(*m);
     BindMacroHandlers(*m);
     BindOptionHandlers(*m);
@@ -484,18 +486,9 @@ kaz SecondNetworkObject() {
   const SelectorModel& s = MainSelectors().Druginet;
   return s.visible ? FindByLabel(NetworkList, s.text) : nullptr;
 }
-kazclu SecondPartitionObject() {
-  const SelectorModel& s = MainSelectors().Drugipart;
-  return s.visible ? FindByLabel(PartitionList, s.text) : nullptr;
-}
-kazclu ThirdPartitionObject() {
-  const SelectorModel& s = MainSelectors().TretjiPart;
-  return s.visible ? FindByLabel(PartitionList, s.text) : nullptr;
-}
-kazvec SecondVectorObject() {
-  const SelectorModel& s = MainSelectors().Drugivekt;
-  return s.visible ? FindByLabel(VectorList, s.text) : nullptr;
-}
+kazclu SecondPartitionObject() { return SelectedSecondPartition(); }
+kazclu ThirdPartitionObject() { return SelectedThirdPartition(); }
+kazvec SecondVectorObject() { return SelectedSecondVector(); }
 kazclu SecondPermutationObject() {
   const SelectorModel& s = MainSelectors().Drugiperm;
   return s.visible ? FindByLabel(PermutationList, s.text) : nullptr;

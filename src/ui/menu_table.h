@@ -312,6 +312,7 @@ kazclu SecondPermutationObject();
 void BindFileHandlers(MenuTable& menu);
 void BindVectorHandlers(MenuTable& menu);
 void BindInfoHandlers(MenuTable& menu);
+void BindToolsHandlers(MenuTable& menu);        // ui/tools_commands.h
 // Binds the menu items of every command record to the record's handler and adds the
 // records' remembered parameters to the command memory.
 void BindCommandRecords(MenuTable& menu);

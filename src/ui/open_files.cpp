@@ -11,6 +11,7 @@
 #include "model/session/selectors.h"
 #include "model/files/vector_files.h"
 #include "model/text/text_routines.h"
+#include "netops/time_events.h"
 #include "ui/project_file.h"
 #include "ui/settings.h"
 #include "ui/shell_services.h"
@@ -65,10 +66,6 @@ OpenedFileKind FileKindByExtension(std::string_view fileName) {
   return OpenedFileKind::Unknown;
 }
 
-std::string DirectoryOf(const std::string& fileName) {
-  return std::filesystem::path(fileName).parent_path().string();
-}
-
 bool OpenFileByExtension(const std::string& fileName) {
   MainSelectorSet& s = MainSelectors();
   bool ok = false;
@@ -107,12 +104,8 @@ bool OpenFileByExtension(const std::string& fileName) {
       ok = ReadNetworkFile(fileName);
       break;
     case OpenedFileKind::TimeEvents:
-      if (Shell().readTimeEventsFile) {
-        ok = Shell().readTimeEventsFile(fileName);
-        if (ok) RefreshNetworkList(CurrentNetwork, s.Relations);
-      } else {
-        ShowWarning("Cannot open file " + fileName);
-      }
+      ok = ReadTimeEventsFile(fileName);
+      if (ok) RefreshNetworkList(CurrentNetwork, s.Relations);
       break;
     case OpenedFileKind::Settings:
       ok = LoadIniFile(fileName);

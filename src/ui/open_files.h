@@ -11,6 +11,8 @@
 // not recognized by Omrex." and reads nothing.
 #pragma once
 
+#include "model/text/textfile.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +39,5 @@ bool HandleDroppedFiles(const std::vector<std::string>& fileNames);
 // an unused entry.
 bool ProgClick(int n);
 
-// The directory part of a file name (empty when it has none).
-std::string DirectoryOf(const std::string& fileName);
 
 }  // namespace omrex

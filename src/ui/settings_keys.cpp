@@ -8,6 +8,7 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"
+#include "ui/draw_settings.h"
 #include "ui/shell_state.h"
 
 namespace omrex {
@@ -681,6 +682,7 @@ std::vector<SettingsBlock> ShellSettingsBlocks() {
   blocks.push_back(OptionsGeometryBlock());
   blocks.push_back(ColourTablesBlock());
   blocks.push_back(RecentFilesBlock());
+  for (SettingsBlock& b : DrawSettingsBlocks()) blocks.push_back(std::move(b));
   return blocks;
 }
 
@@ -704,6 +706,7 @@ std::vector<SettingsReader> ShellSettingsReaders() {
   // keep what they hold unless a key sets them.
   readers.push_back(SettingsReader{"Form9", 2, nullptr, nullptr});
   readers.push_back(SettingsReader{"Form4", 5, nullptr, nullptr});
+  readers.push_back(DrawSettingsReader());
   return readers;
 }
 

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "draw/draw_options.h"
+#include "draw/draw_state.h"
 #include "model/session/shell.h"
 #include "model/session/selectors.h"
 #include "model/windows/vector_window.h"
@@ -91,6 +93,8 @@ void ResetShellState() {
   RecentFiles().Clear();
   UserPrograms() = UserProgramSlots{};
   MainCaption() = "Omrex";
+  ResetDrawState();
+  ResetDrawOptions();
 }
 
 void InstallShellHooks() {

@@ -14,6 +14,7 @@
 #include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"
 #include "model/files/vector_files.h"
+#include "netops/time_events.h"
 
 namespace omrex::test {
 
@@ -29,6 +30,10 @@ void MacroTest::WriteInputs() {
   WriteTemp("cycles.net",
             "*Vertices 6\n*Arcs\n1 2 1\n2 3 1\n3 1 2\n3 4 1\n4 5 1\n5 4 1\n2: 2 6 4\n"
             "*Edges\n5 6 2\n");
+  // A temporal network: vertex 2 hidden at 3 and 4, the edge 1-2 until 4, the arc 3->1 from 3.
+  WriteTemp("temporal.tim",
+            "*Vertices 3\n*Events\nTI 1\nAV 1 \"a\" 0.1 0.2 0.5\nAV 2 \"b\"\nAE 1 2 1\nTI 3\n"
+            "HV 2\nAV 3 \"c\"\nAA 3 1 2\nTE 4\nSV 2\nHE 1 2\n");
   WriteTemp("c1.clu", "*Vertices 6\n1\n2\n1\n3\n2\n0\n");
   WriteTemp("c2.clu", "*Vertices 6\n2\n2\n1\n1\n0\n3\n");
   WriteTemp("c3.clu", "*Vertices 6\n0\n1\n0\n1\n1\n0\n");
@@ -71,6 +76,7 @@ void MacroTest::ReadInputs(const std::string& inputs) {
     if (ext == "vec") ok = ReadVec(name);
     if (ext == "cls") ok = ReadCls(name);
     if (ext == "hie") ok = ReadHie(name);
+    if (ext == "tim") ok = ReadTimeEventsFile(TempPath(name));
     ASSERT_TRUE(ok) << name;
   }
 }

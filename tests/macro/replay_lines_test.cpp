@@ -235,7 +235,7 @@ TEST_F(ReplayLinesTest, BadLinesFailWithAMessage) {
   ASSERT_TRUE(ReadNet("acyclic.net") && ReadClu("c1.clu") && ReadPer("p1.per") && ReadVec("v1.vec") &&
               ReadCls("s1.cls") && ReadHie("h1.hie"));
   const char* lines[] = {
-      "N 1 TRAN 1 (6)",           // not built yet
+      "N 1 NOSUCHKEY 1 (6)",      // no such keyword
       "E 1 ADDE [3,7] (12)",      // Draw window not built yet
       "C 1 bin 1 [1] (6)",        // keyword case
       "C 9 DC (6)",               // no such partition

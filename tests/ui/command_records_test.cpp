@@ -22,6 +22,8 @@
 #include "ui/menu_table.h"
 #include "ui/project_file.h"
 #include "ui/shell_state.h"
+#include "ui/tools_runner.h"
+#include "ui/tools_tables.h"
 
 namespace omrex::test {
 namespace {
@@ -79,7 +81,87 @@ const Scenario kScenarios[] = {
     {"ExtractCluster1", "h2.hie", "Group A"},
     {"MakePermutation3", "h1.hie"},
     {"Hierarchy4", "h1.hie"},
+    // Loops, multiple arcs and edges, opposite arcs and an arc beside an edge.
+    {"Loops1", "multi.net"},
+    {"SumValues1", "multi.net"},
+    {"DonotSum1", "multi.net"},
+    {"Min1", "multi.net"},
+    {"Max2", "multi.net"},
+    {"SingleLine1", "multi.net"},
+    {"SumValues2", "multi.net"},
+    {"MinValue1", "multi.net"},
+    {"MaxValue1", "multi.net"},
+    // Opposite arcs without multiple lines.
+    {"MinValue2", "cycles.net"},
+    {"MaxValue2", "cycles.net"},
+    // Line values and a scalar (a vector of dimension 1).
+    {"NetworkScalar1", "acyclic.net s.vec"},
+    {"NetworkScalar2", "acyclic.net s.vec"},
+    {"SubtractNetworkScalar1", "acyclic.net s.vec"},
+    {"DivideNetworkScalar1", "acyclic.net s.vec"},
+    {"MinNetworkScalar1", "acyclic.net s.vec"},
+    {"MaxNetworkScalar1", "acyclic.net s.vec"},
+    // Normalize 1-Mode needs a loop at every vertex.
+    {"Geo1", "loops.net"},
+    {"Input20", "loops.net"},
+    {"Output21", "loops.net"},
+    {"Min2", "loops.net"},
+    {"Max3", "loops.net"},
+    {"MinDir1", "loops.net"},
+    {"MaxDir1", "loops.net"},
+    {"Defaultlabelspartition1", "cycles.net"},
+    // Relations 1 and 2 (cycles.net); the relation lists and the new number and label.
+    {"SelectNetwork1", "cycles.net", "1-2"},
+    {"RemoveallRelationsexcept1", "cycles.net", "2"},
+    {"CanonicalNumbering1", "cycles.net"},
+    {"ChangeRelationNumberLabel1", "cycles.net", "2\n5\nfriends"},
+    {"Generate3ModeNetwork1", "cycles.net"},
+    {"VertexDegree1", kStandardInputs, "20\n1\n3|yes"},
+    {"NoofLines1", kStandardInputs, "30\n60|yes"},
+    {"General2", kStandardInputs, "40\n2.5"},
+    {"General3", kStandardInputs, "40\n2.5"},
+    {"Acyclic2", kStandardInputs, "40\n2.5"},
+    {"Bipartite1", kStandardInputs, "40\n2.5\n15"},
+    {"Bipartite2", kStandardInputs, "40\n2.5\n15"},
+    {"AcyclicBipartite1", kStandardInputs, "40\n2.5\n15"},
+    {"N2Mode1", kStandardInputs, "40\n2.5\n15"},
+    {"EmptyNetwork1", kStandardInputs, "12"},
+    {"SmallWorld1", kStandardInputs, "30\n2\n0.3"},
+    {"Directed2", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25\n0"},
+    {"Undirected3", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25"},
+    {"Acyclic3", kStandardInputs, "0\n300\n2\n5\n0.2\n0.3\n0"},
+    {"Undio1", kStandardInputs, "6"},
+    {"Directed4", kStandardInputs, "5"},
+    // Temporal networks: temporal.tim holds time records; Add Time Intervals takes c1.clu and
+    // c2.clu (the second selector) on acyclic.net.
+    {"ReadTimeEvents1", "", "%/temporal.tim"},
+    {"Save7", "temporal.tim", "%/written.tim"},
+    {"TimeintervalsdetermindebyPartitions1", "acyclic.net c1.clu c2.clu", "", true},
+    {"All17", "temporal.tim c1.clu", "1\n5\n2"},
+    {"OnlyDifferent1", "temporal.tim", "1\n6\n1"},
+    {"Interval1", "temporal.tim", "2\n3"},
+    {"Info7", "temporal.tim", "1\n5\n1"},  // replay takes the time range from the data
+    // The Tools: the selections by cluster take s1.cls (1, 3, 5); the delimited files are
+    // named in the save dialog ('%' stands for the scratch directory).
+    {"NetworksselectedbyCluster1", "acyclic.net cycles.net v1.vec s1.cls"},
+    {"SelectedbyCluster1", "v1.vec v2.vec s.vec s1.cls"},
+    {"PartitionsselectedbyCluster1", "c1.clu c2.clu c3.clu s1.cls"},
+    {"VectorsselectedbyCluster1", "v1.vec v2.vec v1.vec s1.cls"},
+    {"CurrentNetwork3", kStandardInputs, "%/network.txt"},
+    {"CurrentPartition2", kStandardInputs, "%/tables.txt"},
+    {"AllPartitions2", kStandardInputs, "%/tables.txt"},
+    {"CurrentVector1", kStandardInputs, "%/tables.txt"},
+    {"AllVectors2", kStandardInputs, "%/tables.txt"},
+    {"AllPartitionsandVectors2", kStandardInputs, "%/tables.txt"},
 };
+
+// The outside programs the Tools start, as located in the settings (the runner of the
+// walk records them and starts nothing).
+constexpr std::pair<const char*, const char*> kLocatedPrograms[] = {
+    {"LocateRGui1", "/opt/R/bin/R"}, {"LocateSPSS1", "/opt/spss/stats"}};
+void LocatePrograms() {
+  for (const auto& [item, path] : kLocatedPrograms) CommandMemory().SetHint(item, path);
+}
 
 const char* InputsOf(std::string_view item) {
   for (const Scenario& s : kScenarios)
@@ -127,6 +209,8 @@ const ReplayScenario kReplayScenarios[] = {
     {'C', "MAKEIDPAR", "p1.per", "C 1 MAKEIDPAR 1 (6)"},
     {'C', "EXPANDID2PART", "p3.per", "C 1 EXPANDID2PART 1 8 (8)"},
     {'N', "INFOMULNET", "cycles.net", "N 1 INFOMULNET 1 0 (6)"},
+    {'N', "RNDNF", "", "N 1 RNDNF [0,3] (12)"},
+    {'N', "RNDNFF", "acyclic.net", "N 2 RNDNFF [20] (N)"},
     {'N', "RDN", "", "N 1 RDN \"%/cycles.net\" (6)"},
     {'N', "WN", "acyclic.net", "N 1 WN \"%/out.net\" 0 (6)"},
     {'N', "RDOMX", "c1.clu", "N 9999 RDOMX \"%/project.omx\""},
@@ -136,6 +220,8 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "DN1", "acyclic.net cycles.net", "N 2 DN1  (6)"},
     {'N', "NETNAME", "acyclic.net", "N 1 NETNAME Trade, B] &#269;"},
     {'N', "2MODE", "acyclic.net c3.clu", "N 1 2MODE 1 1"},
+    // Older logs spell the keyword of Bidirected Arcs -> Arc > Select Max Value so.
+    {'N', "BATOA", "cycles.net", "N 2 BATOA45MAX 1 (6)"},
     {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
     {'V', "WV", "v1.vec v2.vec", "V 1 WV \"%/out.vec\" 0 (6)"},
     {'V', "DV", "v1.vec v2.vec", "V 1 DV  (6)"},
@@ -174,6 +260,11 @@ const ReplayScenario kReplayScenarios[] = {
     {'H', "HIERDENDRO", "tri.net d1.hie", "H 1 HIERDENDRO 1 \"%/tree.eps\" 1 (3)"},
     {'H', "MHIEUP", "c1.clu", "H 1 MHIEUP 1 2 (6)"},
     {'H', "MHIEDN", "c1.clu", "H 1 MHIEDN 1 1 (6)"},
+    {'V', "WTABCLUVEC", "v1.vec v2.vec", "V 2 WTABCLUVEC \"%/vectors.txt\" 0 2 1 11 0"},
+    {'E', "DRAW", "acyclic.net c1.clu v1.vec v2.vec", "E 1 DRAW 1 1 2 0 0"},
+    {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
+    {'E', "BITMAP", "acyclic.net v1.vec", "E 1 BITMAP 0 1 0 0 0 \"%/picture.bmp\""},
+    {'N', "WNAPPEND", "acyclic.net", "N 1 WNAPPEND \"%/append.omx\" 0 (6)"},
 };
 
 class CommandRecordsTest : public MacroTest {
@@ -181,12 +272,20 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("multi.net",
+              "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
+              "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
+    WriteTemp("loops.net",
+              "*Vertices 3\n*Arcs\n1 1 2\n2 2 4\n3 3 1\n1 2 8\n2 3 3\n*Edges\n1 3 5\n");
     WriteTemp("project.omx",
               "*Network Pair\n*Vertices 2\n*Arcs\n1 2 1\n\n"
               "*Partition Halves\n*Vertices 2\n1\n2\n\n");
     // The project files are the shell's (RDOMX, WROMX).
     Shell().readProjectFile = [](const std::string& name) { return ReadProjectFile(name); };
     Shell().writeProjectFile = [](const std::string& name) { return WriteProjectFile(name); };
+    // The Tools start their programs through the runner and replay EXCEL through the shell.
+    InstallProgramRunner(&programs);
+    Shell().openInSpreadsheet = [](const std::string& file) { return OpenFileInSpreadsheet(file); };
     InstallFrontend(&enter);
     ResetShellState();
     ShowFurtherSelectors();
@@ -195,6 +294,8 @@ class CommandRecordsTest : public MacroTest {
     InstallFrontend(&ui);
     Shell().readProjectFile = nullptr;
     Shell().writeProjectFile = nullptr;
+    Shell().openInSpreadsheet = nullptr;
+    InstallProgramRunner(nullptr);
     ResetShellState();
     MacroTest::TearDown();
   }
@@ -213,6 +314,7 @@ class CommandRecordsTest : public MacroTest {
   }
 
   EnterFrontend enter;
+  RecordingProgramRunner programs;
 };
 
 TEST_F(CommandRecordsTest, CatalogIsSound) {
@@ -247,12 +349,17 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ResetGlobals();
       ResetShellState();
       ShowFurtherSelectors();
+      LocatePrograms();
       enter.Clear();
       SetTestSeeds({11, 22, 33, 44});
+      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
       StartLog("recorded.log");
       ReadInputs(InputsOf(name));
       std::istringstream answers(AnswersOf(name));
-      for (std::string a; std::getline(answers, a, '|');) enter.Answer(a);
+      for (std::string a; std::getline(answers, a, '|');) {
+        if (const size_t at = a.find('%'); at != std::string::npos) a.replace(at, 1, TempPath(""));
+        enter.Answer(a);
+      }
       ASSERT_TRUE(RunMenuItem(name)) << testing::PrintToString(enter.warnings);
       const std::string recordedState = StateText();
       const std::vector<std::string> recordedReport = MaskedReport();
@@ -265,6 +372,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ResetGlobals();
       enter.Clear();
       SetTestSeeds({11, 22, 33, 44});
+      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
       StartLog("replayed.log");
       ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
           << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
@@ -302,6 +410,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     WriteSessionLog(line);
     ResetGlobals();
     StartLog("first.log");
+    SetTestSeeds({11, 22, 33, 44});  // random generators draw the same in both replays
     ASSERT_TRUE(PlayMacroFile(TempPath("sample.log"), false))
         << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
     const std::string firstState = StateText();
@@ -314,6 +423,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     ResetGlobals();
     enter.Clear();
     StartLog("second.log");
+    SetTestSeeds({11, 22, 33, 44});
     ASSERT_TRUE(PlayMacroFile(TempPath("first.log"), false))
         << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
     EXPECT_EQ(StateText(), firstState);

@@ -14,6 +14,8 @@
 #include "model/session/command_memory.h"
 #include "ui/settings.h"
 #include "ui/shell_state.h"
+#include "draw/draw_options.h"
+#include "draw/draw_state.h"
 
 namespace omrex::test {
 namespace {
@@ -152,6 +154,58 @@ class SettingsTest : public ShellTest {
     o.PartitionSymbols = "AB\u00E9";
     RecentFiles().Update("/data/a.net");
     RecentFiles().Update("/data/R&D b.clu");
+    SetEveryDrawValue();
+  }
+
+  // The Draw window's values, each away from its start.
+  void SetEveryDrawValue() {
+    DrawOptions& d = DrawWindowOptions();
+    DrawState& s = Drawing();
+    d.LocateVOSMAPEXE1Hint = "/opt/vos/vosmap";
+    d.LocateVosviewer1Hint = "/opt/vos viewer/run";
+    d.CompressionQuality1Tag = 75;
+    d.RandomPivots1Tag = 50;
+    d.VOSMapping1Tag = 3;
+    d.N2D7Tag = 2;
+    d.ResizeClusters1Tag = 4;
+    d.Edges1Tag = 2;
+    d.Lines1Tag = 3;
+    Geometry("Form8") = WindowGeometry{-20, 30, 700, 800, 661, 784};
+    s.ClientWidth = 784;
+    s.ClientHeight = 661;
+    s.DrawVertexSize = 5.5;
+    s.DrawVertexBorderSize = 2;
+    s.LabelStart = 3;
+    s.LabelStop = 12;
+    s.DrawLineSize = 1.5;
+    s.DrawArrowSize = 9;
+    s.DrawFontSize = 11;
+    s.DrawSymbolSize = -12;
+    s.MarkVerticesUsing = 3;
+    s.DrawBackGroundColor = 4194304;
+    s.VertexColor = 9633939;
+    s.VertexBorderColor = 7303023;
+    s.ArcColor = 16684912;
+    s.EdgeColor = 12303223;
+    s.DrawFontColor = 9568255;
+    s.DrawFontLinesColor = 4227327;
+    d.RenderingRefreshPeriodHint = "0.50";
+    d.Given1 = true;
+    d.Random1 = false;
+    s.StartPositionMode = 'g';
+    d.Similarities2 = true;
+    d.Forget2 = false;
+    s.LineValuesAs = 's';
+    d.MaxNumber = 12;
+    d.Wait1Caption = "Seconds to wait: 3";
+    s.FruchtFaktor = 2.5;
+    d.No2 = false;
+    d.FruchtRein3D1 = true;
+    d.Stopevery30sek1Caption = "Every 45 seconds";
+    s.InterruptPeriod = 45;
+    d.Network3 = false;
+    d.NetworkPartitionVector1 = true;
+    Options().DecimalPlaces = 4;
   }
 };
 

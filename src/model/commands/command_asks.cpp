@@ -12,6 +12,25 @@ int32_t NetworkDimensionOr(int32_t fallback) {
   return CurrentNetwork ? CurrentNetwork->dimen : fallback;
 }
 
+int32_t CurrentDimensionOr(int32_t fallback) {
+  if (CurrentNetwork) return CurrentNetwork->dimen;
+  if (CurrentPartition) return CurrentPartition->dimen;
+  if (CurrentPermutation) return CurrentPermutation->dimen;
+  if (CurrentVector) return CurrentVector->dimen;
+  return fallback;
+}
+
+namespace {
+template <class T>
+T* Shown(const SelectorModel& s, T* list) {
+  return s.visible ? FindByLabel(list, s.text) : nullptr;
+}
+}  // namespace
+
+clu1* SelectedSecondPartition() { return Shown(MainSelectors().Drugipart, PartitionList); }
+clu1* SelectedThirdPartition() { return Shown(MainSelectors().TretjiPart, PartitionList); }
+vec* SelectedSecondVector() { return Shown(MainSelectors().Drugivekt, VectorList); }
+
 std::string ShownText(const SelectorModel& selector) {
   return selector.visible ? selector.text : std::string();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/session/dialogs.h"
+#include "model/core/reldecl.h"
 #include "model/session/command_memory.h"
 
 namespace omrex {
@@ -17,6 +18,13 @@ struct SelectorModel;
 
 // The dimension of the current network, or fallback without one.
 int32_t NetworkDimensionOr(int32_t fallback);
+// The dimension of the current network, else of the current partition, permutation or
+// vector, the first that exists; fallback when there is none.
+int32_t CurrentDimensionOr(int32_t fallback);
+// The objects the further selectors show: none while a selector is hidden.
+clu1* SelectedSecondPartition();
+clu1* SelectedThirdPartition();
+vec* SelectedSecondVector();
 // The text of a further selector, empty while it is hidden (its object is then none).
 std::string ShownText(const SelectorModel& selector);
 // The Hint read as an integer; fallback when it is not one.

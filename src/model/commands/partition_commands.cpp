@@ -33,14 +33,8 @@ constexpr std::string_view kRandomPartitionItem = "CreateRandomPartition1";
 std::string& RememberedClusterList() { return CommandMemory().Item(kClusterListItem).Hint; }
 SelectorModel& PartitionSelector() { return MainSelectors().Clustering; }
 // The partition the second selector shows, none while it is hidden.
-clu1* SecondPartition() {
-  const SelectorModel& s = MainSelectors().Drugipart;
-  return s.visible ? FindByLabel(PartitionList, s.text) : nullptr;
-}
-clu1* ThirdPartition() {
-  const SelectorModel& s = MainSelectors().TretjiPart;
-  return s.visible ? FindByLabel(PartitionList, s.text) : nullptr;
-}
+clu1* SecondPartition() { return SelectedSecondPartition(); }
+clu1* ThirdPartition() { return SelectedThirdPartition(); }
 // The texts of the further selectors for the commands on two and three partitions. The
 // partitions they show are the second and third partitions of the command, as choosing them
 // in the selectors makes them and as replay maps them.

@@ -393,10 +393,16 @@ bool ChangeLineRelation(const LineMatch& m, int32_t newRelation) {
 void PurgeMarkedLines(kaz N, int32_t threshold) {
   if (!N || !N->l) return;
   NetworkChanged(N);
+  // Only the rings of the ends of removed lines change: the others are not walked, which
+  // spares a random walk over every ring when few lines go.
+  std::vector<uint8_t> touched(static_cast<size_t>(N->dimen) + 1, 0);
+  ForEachLine(N, [&](linesp p) {
+    if (p->k < threshold) touched[static_cast<size_t>(p->i)] = touched[static_cast<size_t>(p->j)] = 1;
+  });
   // Vertex rings: keep the order of the survivors, newest survivor becomes vl[v].
   for (int32_t v = 1; v <= N->dimen; ++v) {
     lines* newest = N->vl[v];
-    if (!newest) continue;
+    if (!newest || !touched[static_cast<size_t>(v)]) continue;
     lines* first = nullptr;
     lines* lastKept = nullptr;
     lines* p = LinkAt(newest, v);  // oldest
@@ -452,8 +458,7 @@ void ReverseAllArcs(kaz N) {
   });
 }
 
-void SplitEdgesIntoArcs(bool twoArcsForLoops) {
-  kaz N = CurrentNetwork;
+void SplitEdgesIntoArcs(kaz N, bool twoArcsForLoops) {
   if (!N || !N->l) return;
   NetworkChanged(N);
   lines* p = N->l->nextl;

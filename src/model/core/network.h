@@ -155,7 +155,9 @@ bool ChangeLineRelation(const LineMatch& m, int32_t newRelation);
 void PurgeMarkedLines(kaz N, int32_t threshold);
 void ResetLineMarks(kaz N);
 void ReverseAllArcs(kaz N);
-void SplitEdgesIntoArcs(bool twoArcsForLoops);
+// Every edge of N becomes an arc from i to j and an added arc from j to i with the same
+// label, value, relation and mark; an edge loop gives two loop arcs when twoArcsForLoops.
+void SplitEdgesIntoArcs(kaz N, bool twoArcsForLoops);
 
 // Lines of CurrentNetwork in network-ring order (mode 0), by value descending (1 gives
 // ascending by reversing the descending order).

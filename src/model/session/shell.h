@@ -58,9 +58,6 @@ struct ShellInterface {
   // by the caller. True when the replay ran to its end. Empty: the file is not replayed and
   // the open fails with a warning.
   std::function<bool(const std::string& fileName)> runMacroFile;
-  // Reads a time-events file into a new network (ReadTimeEventsFile). Empty: the open
-  // fails with a warning.
-  std::function<bool(const std::string& fileName)> readTimeEventsFile;
   // The network open dialog of the menu (a network line whose file field is "?").
   // Empty: the Frontend's open-file chooser in NetDir, and the file read.
   std::function<bool()> openNetworkDialog;

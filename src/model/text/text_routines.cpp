@@ -367,6 +367,15 @@ std::string ExtStr(long double x, int width, int decimals) {
   return FixedText(x, width, decimals);
 }
 
+std::string LogReal(double x, int decimals) {
+  std::string text = RealStr(x, 0, decimals);
+  if (!std::isfinite(x) || std::strtod(text.c_str(), nullptr) == x) return text;
+  char buffer[400];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
+  if (r.ec == std::errc()) text.assign(buffer, r.ptr);
+  return text;
+}
+
 std::string ExponentText(double x, int digits, int minExponentDigits) {
   return ExponentTextT(x, digits, minExponentDigits);
 }

@@ -36,6 +36,9 @@ std::string Int64StrW(int64_t x, int width);
 std::string RealStr(double x, int width, int decimals);
 // The same for the extended real type.
 std::string ExtStr(long double x, int width, int decimals);
+// A real for a log line: RealStr(x, 0, decimals) when that text reads back as x, else the
+// shortest fixed-point text that does, so a replayed line gets the value that was used.
+std::string LogReal(double x, int decimals);
 
 // Exponent form with digits significant digits: an optional "-", one digit, ".", the other
 // digits, "E", the exponent's sign and at least minExponentDigits exponent digits (without

@@ -1,5 +1,6 @@
 #include "model/text/textfile.h"
 
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -585,6 +586,10 @@ std::string WithDefaultExtension(std::string_view name, std::string_view ext, Ex
   std::string out(name);
   if (append) out += ext;
   return out;
+}
+
+std::string DirectoryOf(const std::string& fileName) {
+  return std::filesystem::path(fileName).parent_path().string();
 }
 
 }  // namespace omrex

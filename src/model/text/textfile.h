@@ -179,5 +179,7 @@ enum class ExtensionRule {
 };
 // name, followed by ext (given with its ".", e.g. ".net") when the rule asks for it.
 std::string WithDefaultExtension(std::string_view name, std::string_view ext, ExtensionRule rule);
+// The directory part of a file name (empty when it has none).
+std::string DirectoryOf(const std::string& fileName);
 
 }  // namespace omrex

@@ -92,7 +92,7 @@ TEST_F(AdjacencyIndexTest, CachedUntilTheNetworkChanges) {
       {"purge", [](kaz N) { PurgeMarkedLines(N, 2); }},
       {"reset marks", [](kaz N) { ResetLineMarks(N); }},
       {"reverse", [](kaz N) { ReverseAllArcs(N); }},
-      {"split edges", [](kaz) { SplitEdgesIntoArcs(true); }},
+      {"split edges", [](kaz) { SplitEdgesIntoArcs(CurrentNetwork, true); }},
       {"sort rings", [](kaz) { SortVertexRingsByValue(0, 2); }},
       {"clear", [](kaz N) { ClearNetworkArrays(N); }},
   };
@@ -161,7 +161,7 @@ TEST_F(AdjacencyIndexTest, RandomEditsKeepIndexAndRingsAlike) {
         ReverseAllArcs(N);
         context += " reverse";
       } else if (what < 87) {
-        SplitEdgesIntoArcs(rng() % 2 == 0);
+        SplitEdgesIntoArcs(CurrentNetwork, rng() % 2 == 0);
         context += " split";
       } else if (what < 93) {
         SortVertexRingsByValue(0, static_cast<uint8_t>(1 + rng() % 2));

@@ -202,7 +202,7 @@ TEST_F(NetworkTest, SplitEdgesAndReverse) {
   Edge(N, 1, 2, 1);
   Edge(N, 3, 3, 2);
   Arc(N, 2, 3, 3);
-  SplitEdgesIntoArcs(false);
+  SplitEdgesIntoArcs(CurrentNetwork, false);
   EXPECT_EQ(NetworkRing(N), (std::vector<double>{1, 2, 3, 1}));
   ForEachLine(N, [](linesp p) { EXPECT_FALSE(p->edge); });
   EXPECT_NE(FindLine(N, LineKey{.u = 2, .v = 1, .forward = true}), nullptr);

@@ -32,6 +32,25 @@ TEST_F(TextRoutines, IntegerTexts) {
   EXPECT_EQ(IntervalText(0, 8), "[0-8]");
 }
 
+TEST_F(TextRoutines, LogRealKeepsTheValue) {
+  struct Case {
+    double x;
+    int decimals;
+    const char* text;
+  } cases[] = {
+      {0.25, 3, "0.250"},          // exact at the given decimals: the usual form
+      {2.0, 3, "2.000"},
+      {0.00001, 3, "0.00001"},     // would read back as 0
+      {0.9996, 3, "0.9996"},       // would read back as 1
+      {1.0 / 3, 2, "0.3333333333333333"},
+      {-0.0004, 3, "-0.0004"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LogReal(c.x, c.decimals), c.text) << c.x;
+    EXPECT_EQ(std::strtod(LogReal(c.x, c.decimals).c_str(), nullptr), c.x);
+  }
+}
+
 TEST_F(TextRoutines, RealStrFixedFields) {
   struct Case {
     double x;

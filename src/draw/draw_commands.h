@@ -1,0 +1,62 @@
+// The commands of the Draw window that this folder owns: its option commands (label
+// modes, sizes, colours, cluster symbols, layout parameters, display toggles and
+// dialogs), the DRAW log line, the picture lines JPEG and BITMAP, and the append of the
+// current network to a project file (WNAPPEND). Each option command is a function named
+// by its menu item; the Qt window calls it on a click, tests and replay call it directly.
+// Colour commands take the colour the window's colour dialog returned.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "draw/colours.h"
+#include "model/commands/command_record.h"
+
+namespace omrex {
+
+// ---------------------------------------------------------------- option commands
+// The click of a Draw window item by its component name: the option toggles, radio items,
+// label modes and the items that ask through the Frontend (sizes, symbols, refresh period,
+// decimal places, sublabel, relations, interrupt period, factor, JPEG quality), and the
+// picture and project items Run2 (JPEG), Bitmap1, Selectfile1 and Append1. False for a
+// name that is not an item of this set. Redraws as the item says.
+bool DrawOptionClick(std::string_view item);
+// The names DrawOptionClick serves.
+std::span<const std::string_view> DrawOptionItems();
+
+// A colour item (BackGround1, Select1, Select4, Select2, Select3, Select5, Lines2) with
+// the colour chosen in the colour dialog; the current colour of the item for the dialog.
+bool DrawColourChosen(std::string_view item, TColor colour);
+std::optional<TColor> DrawColourOf(std::string_view item);
+
+// The cluster symbol report: title, then one line per symbol, "    k. symbol".
+void ReportClusterSymbols(const std::string& title);
+
+// ---------------------------------------------------------------- log lines
+// "E n DRAW p v v2 p2 p3" for the current drawing (0 for what it does not show).
+struct DrawLog {
+  int32_t network = 0;
+  int32_t partition = 0, vector = 0, secondVector = 0, secondPartition = 0, thirdPartition = 0;
+
+  OMREX_LOG_ARGS(DrawLog);
+};
+// The DRAW line of what the drawing of the current network shows.
+DrawLog CurrentDrawLog();
+// Appends the DRAW line to the session log.
+void LogDrawCommand();
+
+// Appends the current network with its layout to a project file ("*Network" block and an
+// empty line; a file that does not exist is made) and logs "N n WNAPPEND "file" 0 (n)".
+// An empty name warns "Select Omrex project file first.". tellUser: the message
+// "[file generated.\n]Network appended to file.".
+bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser);
+
+// The records of the DRAW, JPEG, BITMAP and WNAPPEND lines. They serve no item of the main
+// menu: the Draw window's items go through DrawOptionClick, and the main window's Draw
+// items log their drawing with LogDrawCommand.
+std::span<const CommandRecord> DrawCommands();
+
+}  // namespace omrex

@@ -1,0 +1,87 @@
+#include "draw/draw_state.h"
+
+#include <cmath>
+
+#include "draw/draw_options.h"
+#include "model/session/session.h"
+
+namespace omrex {
+namespace {
+
+void ResetDrawingAll() {
+  ResetDrawState();
+  ResetDrawOptions();
+}
+
+DrawState& State() {
+  static DrawState state;
+  static const bool registered = [] {
+    AddSessionReset(ResetDrawingAll);
+    return true;
+  }();
+  (void)registered;
+  return state;
+}
+
+}  // namespace
+
+DrawState& Drawing() { return State(); }
+
+void ResetDrawState() { State() = DrawState{}; }
+
+int RoundPixel(double x) {
+  if (!std::isfinite(x)) return x > 0 ? 1 << 30 : (x < 0 ? -(1 << 30) : 0);
+  if (x > 1e9) return 1 << 30;
+  if (x < -1e9) return -(1 << 30);
+  return static_cast<int>(std::nearbyint(x));  // the default rounding mode: halves to even
+}
+
+double ViewMapping::ScreenXReal(double x) const {
+  const double span = MaxX - MinX;
+  return span != 0.0 ? Width * (x - MinX) / span : 0.0;
+}
+double ViewMapping::ScreenYReal(double y) const {
+  const double span = MaxY - MinY;
+  return span != 0.0 ? Height * (y - MinY) / span : 0.0;
+}
+int ViewMapping::ScreenX(double x) const { return RoundPixel(ScreenXReal(x)); }
+int ViewMapping::ScreenY(double y) const { return RoundPixel(ScreenYReal(y)); }
+double ViewMapping::WorldX(int px) const {
+  return Width > 0 ? MinX + px * (MaxX - MinX) / Width : MinX;
+}
+double ViewMapping::WorldY(int py) const {
+  return Height > 0 ? MinY + py * (MaxY - MinY) / Height : MinY;
+}
+
+ViewMapping CurrentMapping() {
+  return CurrentMapping(Drawing().ClientWidth, Drawing().ClientHeight);
+}
+
+ViewMapping CurrentMapping(int width, int height) {
+  const DrawState& s = Drawing();
+  return ViewMapping{s.ViewMinX, s.ViewMinY, s.ViewMaxX, s.ViewMaxY, width, height};
+}
+
+int ScreenX(double x) { return CurrentMapping().ScreenX(x); }
+int ScreenY(double y) { return CurrentMapping().ScreenY(y); }
+double WorldX(int px) { return CurrentMapping().WorldX(px); }
+double WorldY(int py) { return CurrentMapping().WorldY(py); }
+
+bool FitProportions(int& width, int& height) {
+  if (!DrawWindowOptions().RealProportions1) return false;
+  const DrawState& s = Drawing();
+  const double dx = s.ViewMaxX - s.ViewMinX, dy = s.ViewMaxY - s.ViewMinY;
+  if (dx <= 0.0 || dy <= 0.0) return false;
+  if (dy >= dx) {
+    const int w = RoundPixel(height * dx / dy);
+    if (w == width) return false;
+    width = w;
+  } else {
+    const int h = RoundPixel(width * dy / dx);
+    if (h == height) return false;
+    height = h;
+  }
+  return true;
+}
+
+}  // namespace omrex

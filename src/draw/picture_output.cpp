@@ -1,0 +1,234 @@
+#include "draw/picture_output.h"
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "draw/draw_commands.h"
+#include "draw/draw_options.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+// The largest side of a picture written (the client size of a window never comes near).
+constexpr int kMaxSide = 65500;
+
+bool SizeOk(int width, int height, const std::vector<uint8_t>& rgb) {
+  return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+         rgb.size() >= static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+}
+
+// The name of the file written first and renamed to fileName when complete.
+std::string TemporaryName(const std::string& fileName) { return fileName + ".part~"; }
+
+// Renames the finished temporary file over fileName; false (and the temporary file gone)
+// when that fails.
+bool Finish(const std::string& temp, const std::string& fileName, bool written) {
+  std::error_code ec;
+  if (written) {
+    std::filesystem::rename(temp, fileName, ec);
+    if (!ec) return true;
+  }
+  std::filesystem::remove(temp, ec);
+  return false;
+}
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  std::jmp_buf jump;
+};
+
+void JpegErrorExit(j_common_ptr cinfo) {
+  JpegError* err = reinterpret_cast<JpegError*>(cinfo->err);
+  std::longjmp(err->jump, 1);
+}
+
+void JpegNoMessage(j_common_ptr) {}
+
+// Compresses into an open file; false on any error of the library or the file. No object
+// with a destructor lives in this frame across the jump.
+bool CompressJpeg(std::FILE* out, int width, int height, const uint8_t* rgb, uint8_t* row,
+                  int quality, bool grey) {
+  jpeg_compress_struct cinfo;
+  JpegError err;
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = JpegErrorExit;
+  err.mgr.output_message = JpegNoMessage;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_compress(&cinfo);
+    return false;
+  }
+  jpeg_create_compress(&cinfo);
+  jpeg_stdio_dest(&cinfo, out);
+  cinfo.image_width = static_cast<JDIMENSION>(width);
+  cinfo.image_height = static_cast<JDIMENSION>(height);
+  cinfo.input_components = grey ? 1 : 3;
+  cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  const size_t stride = static_cast<size_t>(width) * 3;
+  while (cinfo.next_scanline < cinfo.image_height) {
+    const uint8_t* src = rgb + cinfo.next_scanline * stride;
+    if (grey) {
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* p = src + 3 * x;
+        row[x] = static_cast<uint8_t>((299 * p[0] + 587 * p[1] + 114 * p[2] + 500) / 1000);
+      }
+    } else {
+      std::copy(src, src + stride, row);
+    }
+    JSAMPROW rows[1] = {row};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  return true;
+}
+
+void Put16(std::vector<uint8_t>& b, uint32_t v) {
+  b.push_back(static_cast<uint8_t>(v & 0xFF));
+  b.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
+}
+void Put32(std::vector<uint8_t>& b, uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+
+}  // namespace
+
+bool IsJpegPictureName(const std::string& fileName) {
+  const size_t len = fileName.size();
+  if (len < 2) return false;
+  const size_t from = len >= 4 ? len - 4 : 0;
+  return fileName.substr(from, len - 1 - from).find("jp") != std::string::npos;
+}
+
+bool WriteJpegFile(const std::string& fileName, int width, int height,
+                   const std::vector<uint8_t>& rgb, int quality, bool grey) {
+  if (!SizeOk(width, height, rgb) || fileName.empty()) return false;
+  quality = std::clamp(quality, 0, 100);
+  const std::string temp = TemporaryName(fileName);
+  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out) return false;
+  std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+  bool ok = CompressJpeg(out, width, height, rgb.data(), row.data(), quality, grey);
+  ok = std::ferror(out) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  return Finish(temp, fileName, ok);
+}
+
+bool WriteBmpFile(const std::string& fileName, int width, int height,
+                  const std::vector<uint8_t>& rgb) {
+  if (!SizeOk(width, height, rgb) || fileName.empty()) return false;
+  const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+  const uint64_t imageBytes = static_cast<uint64_t>(stride) * static_cast<uint32_t>(height);
+  if (imageBytes + 54 > 0xFFFFFFFFull) return false;
+  std::vector<uint8_t> head;
+  head.reserve(54);
+  head.push_back('B');
+  head.push_back('M');
+  Put32(head, static_cast<uint32_t>(54 + imageBytes));
+  Put32(head, 0);
+  Put32(head, 54);
+  Put32(head, 40);
+  Put32(head, static_cast<uint32_t>(width));
+  Put32(head, static_cast<uint32_t>(height));  // positive: rows from the bottom
+  Put16(head, 1);
+  Put16(head, 24);
+  Put32(head, 0);  // no compression
+  Put32(head, static_cast<uint32_t>(imageBytes));
+  Put32(head, 3780);  // 96 pixels per inch
+  Put32(head, 3780);
+  Put32(head, 0);
+  Put32(head, 0);
+  const std::string temp = TemporaryName(fileName);
+  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  if (!out) return false;
+  bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
+  std::vector<uint8_t> row(stride, 0);
+  for (int y = height - 1; ok && y >= 0; --y) {
+    const uint8_t* src = rgb.data() + static_cast<size_t>(y) * width * 3;
+    for (int x = 0; x < width; ++x) {
+      row[3 * x] = src[3 * x + 2];
+      row[3 * x + 1] = src[3 * x + 1];
+      row[3 * x + 2] = src[3 * x];
+    }
+    ok = std::fwrite(row.data(), 1, stride, out) == stride;
+  }
+  ok = std::ferror(out) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  return Finish(temp, fileName, ok);
+}
+
+// ---------------------------------------------------------------- the log line
+
+std::string PictureLog::Format() const {
+  std::string line = "E " + IntStr(network) + (jpeg ? " JPEG " : " BITMAP ") + IntStr(partition) +
+                     " " + IntStr(vector) + " " + IntStr(secondVector) + " " +
+                     IntStr(secondPartition) + " " + IntStr(thirdPartition) + " \"" + fileName +
+                     "\"";
+  if (jpeg) line += " " + IntStr(quality) + " " + IntStr(grey);
+  return line;
+}
+
+bool PictureLog::Parse(MacroLine& line, PictureLog& out) {
+  out.jpeg = line.Keyword() == "JPEG";
+  out.network = line.RecordedNumber();
+  out.partition = line.Int();
+  out.vector = line.Int();
+  out.secondVector = line.Int();
+  out.secondPartition = line.Int();
+  out.thirdPartition = line.Int();
+  out.fileName = line.FileField();
+  if (out.jpeg) {
+    out.quality = line.Int();
+    out.grey = line.Int();
+  } else {
+    out.quality = 100;
+    out.grey = 0;
+  }
+  return true;
+}
+
+std::vector<PictureLog> PictureLog::Samples() {
+  return {{true, 1, 0, 0, 0, 0, 0, "picture.jpg", 100, 0},
+          {true, 3, 2, 1, 4, 5, 6, "/tmp/a b/karate.jpeg", 75, 1},
+          {false, 2, 1, 0, 0, 3, 0, "c:/pictures/net.bmp", 100, 0}};
+}
+
+bool SavePicture(const RasterCanvas& picture, const std::string& fileName) {
+  std::vector<uint8_t> rgb;
+  picture.ReadRgb(rgb);
+  const DrawOptions& o = DrawWindowOptions();
+  const bool jpeg = IsJpegPictureName(fileName);
+  const bool written = jpeg ? WriteJpegFile(fileName, picture.Width(), picture.Height(), rgb,
+                                            o.CompressionQuality1Tag, o.GreyScale2)
+                            : WriteBmpFile(fileName, picture.Width(), picture.Height(), rgb);
+  if (!written) {
+    ShowWarning("It is not possible to write to file " + fileName);
+    return false;
+  }
+  const DrawLog shown = CurrentDrawLog();
+  PictureLog log{jpeg,
+                 shown.network,
+                 shown.partition,
+                 shown.vector,
+                 shown.secondVector,
+                 shown.secondPartition,
+                 shown.thirdPartition,
+                 fileName,
+                 o.CompressionQuality1Tag,
+                 o.GreyScale2 ? 1 : 0};
+  WriteSessionLog(log.Format());
+  return true;
+}
+
+}  // namespace omrex

@@ -1,0 +1,130 @@
+#include "model/commands/network_command.h"
+
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/report.h"
+#include "model/session/sessionlog.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+NetworkCommand::NetworkCommand(kaz& N, std::string_view title, bool copy, bool info)
+    : net_(N), sourceNet_(N), source_(N ? N->oznaka_tabele : 0), info_(info) {
+  if (info_)
+    BeginInfoReport(std::string(title));
+  else
+    BeginReport(std::string(title));
+  if (copy && N) {
+    ExtendNetwork(net_, 0, true);
+    copied_ = true;
+  }
+}
+
+NetworkCommand::~NetworkCommand() {
+  if (open_) End();
+}
+
+void NetworkCommand::New(int32_t n, int32_t dimen2) {
+  kaz created = nullptr;
+  NewNetwork(created, n, dimen2);
+  InitVertexData(created, " ");
+  net_ = created;
+  made_ = true;
+}
+
+void NetworkCommand::Deep(int32_t addVertices) {
+  net_ = sourceNet_;
+  CopyNetworkDeep(net_, addVertices);
+  made_ = true;
+}
+
+void NetworkCommand::Label(std::string_view text, std::string_view params) const {
+  net_->vsebina = NetworkLabel(Result(), text, source_, params, net_->dimen);
+}
+
+void NetworkCommand::Log(std::string_view keyword, std::string_view params) const {
+  WriteSessionLog(NetworkLogLine(Result(), keyword, source_, params, net_->dimen));
+}
+
+bool NetworkCommand::Finish(std::string_view text, std::string_view keyword,
+                            std::string_view params) {
+  Label(text, params);
+  Log(keyword, params);
+  return End();
+}
+
+bool NetworkCommand::End() {
+  if (open_) {
+    open_ = false;
+    if (info_)
+      EndInfoReport();
+    else
+      EndReport();
+  }
+  return true;
+}
+
+bool NetworkCommand::Abandon() {
+  if ((copied_ || made_) && net_ != sourceNet_) {
+    kaz victim = net_;
+    DisposeNetwork(victim, false, false);
+    net_ = sourceNet_;
+    copied_ = made_ = false;
+  }
+  End();
+  return false;
+}
+
+std::string NetworkLabel(int32_t result, std::string_view text, int32_t source,
+                         std::string_view params, int32_t n) {
+  std::string s = IntStr(result);
+  s += ". ";
+  s += text;
+  s += IntStr(source);
+  s += params;
+  s += " (";
+  s += IntStr(n);
+  s += ")";
+  return s;
+}
+
+std::string NetworkLogLine(int32_t result, std::string_view keyword, int32_t source,
+                           std::string_view params, int32_t n) {
+  std::string s = "N ";
+  s += IntStr(result);
+  s += " ";
+  s += keyword;
+  s += " ";
+  s += IntStr(source);
+  s += params;
+  s += " (";
+  s += IntStr(n);
+  s += ")";
+  return s;
+}
+
+void CopyNetworkDeep(kaz& N, int32_t k) {
+  const int32_t n = N->dimen;
+  ExtendNetwork(N, k, true);
+  for (int32_t v = 1; v <= n; ++v) {
+    const datav* old = N->vd[v];
+    if (!old) continue;
+    datav* d = NewVertexData();
+    d->id = old->id;
+    d->x = old->x;
+    d->y = old->y;
+    d->z = old->z;
+    d->opis = old->opis;
+    d->koord = old->koord;
+    SetVertexData(N, v, d);
+  }
+}
+
+bool MapNetworkSource(int32_t recordedResult, int32_t recordedSource, int32_t offset,
+                      bool& copy) {
+  copy = recordedResult != recordedSource;
+  return MapObject('N', recordedSource, offset);
+}
+
+}  // namespace omrex

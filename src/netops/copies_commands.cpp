@@ -1,0 +1,182 @@
+// The commands Add > Vertices, Transpose 1-Mode, Edges->Arcs and Arcs->Edges > All: the
+// model of every single-network command.
+#include "model/commands/network_command.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/text/text_routines.h"
+#include "netops/netops_commands.h"
+#include "netops/simplify.h"
+
+namespace omrex {
+namespace {
+
+// "N r NCOPY s [k]  (n)".
+struct CopyLog {
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t added = 0;
+  int32_t dimension = 0;
+
+  static std::string Params(int32_t k) { return " [" + IntStr(k) + "] "; }
+  std::string Format() const {
+    return NetworkLogLine(result, "NCOPY", source, Params(added), dimension);
+  }
+  static bool Parse(MacroLine& line, CopyLog& out) {
+    out.result = line.RecordedNumber();
+    out.source = line.Int();
+    out.added = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<CopyLog> Samples() { return {{2, 1, 0, 34}, {9, 4, 3, 13}}; }
+  bool operator==(const CopyLog&) const = default;
+};
+
+constexpr std::string_view kCopyCaption = "Add Vertices";
+constexpr std::string_view kCopyPrompt = "Number of additional vertices";
+
+bool AskCopy(CommandRun&) {
+  int32_t k = 0;
+  if (!InputInteger(std::string(kCopyCaption), std::string(kCopyPrompt), k)) return false;
+  return CopyNetworkEnlarged(CurrentNetwork, k);
+}
+
+bool ReplayCopy(MacroLine& line, const MacroSlotOffsets& o) {
+  CopyLog a;
+  CopyLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+  if (!AskIntegerIfPlaying(std::string(kCopyCaption), std::string(kCopyPrompt), a.added))
+    return false;
+  return CopyNetworkEnlarged(CurrentNetwork, a.added);
+}
+
+using DirectionWorker = bool (*)(kaz&, bool);
+
+template <DirectionWorker worker>
+bool AskDirection(CommandRun& run) {
+  return worker(CurrentNetwork, run.AskNewNetwork());
+}
+
+template <DirectionWorker worker>
+bool ReplayDirection(MacroLine& line, const MacroSlotOffsets& o) {
+  FromNetworkLog a;
+  FromNetworkLog::Parse(line, a);
+  bool copy = false;
+  if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
+  worker(CurrentNetwork, copy);
+  return true;
+}
+
+// Arcs->Edges > All, then "Remove multiple lines?": an answer 1 to 5 simplifies the result
+// in place by that rule and labels it as symmetrized, also when nothing was merged.
+bool AskArcsToEdges(CommandRun& run) {
+  const int32_t source = CurrentNetwork ? CurrentNetwork->oznaka_tabele : 0;
+  if (!ArcsToEdges(CurrentNetwork, run.AskNewNetwork())) return false;
+  int32_t answer = 0;
+  if (!InputIntegerInRange("Remove multiple lines?", "0-No, 1-Sum, 2-Number, 3-Min, 4-Max, 5-Single",
+                           answer, {0, 5}) ||
+      answer == 0)
+    return true;
+  const auto mode = static_cast<MergeRule>(answer);
+  if (!SimplifyNetwork(CurrentNetwork, {.mode = mode})) ShowMessage("No multiple lines.");
+  CurrentNetwork->vsebina = NetworkLabel(CurrentNetwork->oznaka_tabele, SymmetrizingText(mode),
+                                         source, {}, CurrentNetwork->dimen);
+  return true;
+}
+
+bool CheckDirectionLog(std::string& failure) {
+  for (std::string_view key : {"TRAN", "ETOA", "ATOE"}) {
+    for (FromNetworkLog a : {FromNetworkLog{.letter = 'N', .result = 3, .network = 3, .dimension = 120},
+                             FromNetworkLog{.letter = 'N', .result = 5, .network = 3, .dimension = 7}}) {
+      a.keyword = std::string(key);
+      const std::string text = a.Format();
+      MacroLine line(text);
+      FromNetworkLog back;
+      if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
+        failure = text;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+constexpr std::string_view kCopyItems[] = {"CopyEnlarge1"};
+constexpr std::string_view kTransposeItems[] = {"N1Mode2"};
+constexpr std::string_view kEdgesToArcsItems[] = {"EdgesArcs1"};
+constexpr std::string_view kArcsToEdgesItems[] = {"All6"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "NCOPY",
+     .letter = 'N',
+     .items = kCopyItems,
+     .ask = AskCopy,
+     .replay = ReplayCopy,
+     .logCheck = LogArgsCheck<CopyLog>},
+    {.keyword = "TRAN",
+     .letter = 'N',
+     .items = kTransposeItems,
+     .ask = AskDirection<TransposeNetwork>,
+     .replay = ReplayDirection<TransposeNetwork>,
+     .logCheck = CheckDirectionLog},
+    {.keyword = "ETOA",
+     .letter = 'N',
+     .items = kEdgesToArcsItems,
+     .ask = AskDirection<EdgesToArcs>,
+     .replay = ReplayDirection<EdgesToArcs>,
+     .logCheck = CheckDirectionLog},
+    {.keyword = "ATOE",
+     .letter = 'N',
+     .items = kArcsToEdgesItems,
+     .ask = AskArcsToEdges,
+     .replay = ReplayDirection<ArcsToEdges>,
+     .logCheck = CheckDirectionLog},
+};
+
+}  // namespace
+
+bool CopyNetworkEnlarged(kaz& N, int32_t k) {
+  if (!N) return false;
+  if (k < 0) {
+    ShowWarning("Number of additional vertices must be 0 or more!");
+    return false;
+  }
+  NetworkCommand c(N, "Copying Network", false);
+  c.Deep(k);
+  c.Label("Copy of N", CopyLog::Params(k));
+  WriteSessionLog(CopyLog{c.Result(), c.Source(), k, N->dimen}.Format());
+  return c.End();
+}
+
+bool TransposeNetwork(kaz& N, bool copy) {
+  if (!N) return false;
+  NetworkCommand c(N, "Network Transpose", copy);
+  ReverseAllArcs(N);
+  return c.Finish("Transpose of N", "TRAN");
+}
+
+bool EdgesToArcs(kaz& N, bool copy) {
+  if (!N) return false;
+  NetworkCommand c(N, "Transforming Edges to Arcs", copy);
+  SplitEdgesIntoArcs(N, true);
+  return c.Finish("Edges to Arcs of N", "ETOA");
+}
+
+bool ArcsToEdges(kaz& N, bool copy) {
+  if (!N) return false;
+  NetworkCommand c(N, "Transforming Arcs to Edges", copy);
+  NetworkChanged(N);
+  ForEachLine(N, [](linesp p) {
+    if (!p->edge) {
+      p->edge = true;
+      p->smer = true;
+    }
+  });
+  return c.Finish("Arcs to Edges of N", "ATOE");
+}
+
+std::span<const CommandRecord> CopyCommands() { return kRecords; }
+
+}  // namespace omrex

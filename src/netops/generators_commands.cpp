@@ -1,0 +1,827 @@
+// The commands that make a network from nothing: Total No. of Arcs, Vertices Output Degree,
+// Bernoulli/Poisson, Empty Network and Complete Network.
+#include <algorithm>
+#include <cmath>
+
+#include "model/commands/command_asks.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/core/random.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "netops/generators.h"
+#include "netops/netops_commands.h"
+
+namespace omrex {
+namespace {
+
+void Progress(const std::string& line) { ReportLine(line); }
+
+// A new current network of n vertices without lines.
+kaz NewGeneratedNetwork(int32_t n, int32_t dimen2 = 0) {
+  NewNetwork(CurrentNetwork, n, dimen2);
+  ClearNetworkArrays(CurrentNetwork);
+  return CurrentNetwork;
+}
+
+std::string VerticesWarning() { return "Input Number of Vertices [1.." + MaxDimensionText() + "]."; }
+
+bool RefuseLines(long double lines) {
+  if (LinesFitInMemory(lines)) return true;
+  ShowWarning("Not enough memory for " + RealStr(static_cast<double>(lines), 0, 0) + " lines!");
+  return false;
+}
+
+bool ReadCount(std::string_view text, int32_t& n) {
+  return TryValInt(text, n) && n >= 1 && n <= MissingValue - 1;
+}
+
+// The vertex count of a line: a number, or the word "N" for the current network's
+// (fallback without one). byWord says which it was.
+int32_t CountOfLine(MacroLine& line, int32_t fallback, bool& byWord) {
+  const std::string token = line.Token();
+  byWord = token == "N";
+  if (byWord) return CurrentNetwork ? CurrentNetwork->dimen : fallback;
+  return ValInt(token);
+}
+
+// ---------------------------------------------------------------- log lines
+
+// "N k RNDNS  [min,max] (n)" (two blanks) or "N k RNDNF [min,max] (n)".
+struct OutDegreeLog {
+  bool simple = true;
+  int32_t result = 0;
+  int32_t min = 0, max = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "N " + IntStr(result) + (simple ? " RNDNS  [" : " RNDNF [") + IntStr(min) + "," +
+           IntStr(max) + "] (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, OutDegreeLog& out) {
+    out.simple = line.Keyword() == "RNDNS";
+    out.result = line.RecordedNumber();
+    out.min = line.Int();
+    out.max = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<OutDegreeLog> Samples() {
+    return {{true, 1, 1, 2, 1000}, {false, 4, 0, 7, 30}};
+  }
+  bool operator==(const OutDegreeLog&) const = default;
+};
+
+// "N k RNDNFS [m] (n)" or RNDNFF.
+struct ErdosRenyiLog {
+  bool simple = true;
+  int32_t result = 0;
+  int32_t arcs = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "N " + IntStr(result) + (simple ? " RNDNFS [" : " RNDNFF [") + IntStr(arcs) + "] (" +
+           IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, ErdosRenyiLog& out) {
+    out.simple = line.Keyword() == "RNDNFS";
+    out.result = line.RecordedNumber();
+    out.arcs = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<ErdosRenyiLog> Samples() { return {{true, 2, 200, 35}, {false, 1, 0, 5}}; }
+  bool operator==(const ErdosRenyiLog&) const = default;
+};
+
+// "N k EMPTYNET (n)", "N k COMPLETEDIRNET (n)", "N k COMPLETEUNDIRNET (n)".
+struct RegularLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "N " + IntStr(result) + " " + keyword + " (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, RegularLog& out) {
+    out.keyword = line.Keyword();
+    out.result = line.RecordedNumber();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<RegularLog> Samples() {
+    return {{"EMPTYNET", 1, 10}, {"COMPLETEDIRNET", 3, 4}, {"COMPLETEUNDIRNET", 2, 9}};
+  }
+  bool operator==(const RegularLog&) const = default;
+};
+
+// "N k ERDREN  [n, avg, code, n1] (n)"; avg with 3 decimals unless that loses it.
+struct BernoulliLog {
+  int32_t result = 0;
+  BernoulliParams p;
+
+  std::string Format() const {
+    return "N " + IntStr(result) + " ERDREN  [" + IntStr(p.n) + ", " + LogReal(p.average, 3) +
+           ", " + IntStr(p.code) + ", " + IntStr(p.firstMode) + "] (" + IntStr(p.n) + ")";
+  }
+  static bool Parse(MacroLine& line, BernoulliLog& out) {
+    out.result = line.RecordedNumber();
+    out.p.n = line.Int();
+    out.p.average = line.Real();
+    out.p.code = line.Int();
+    out.p.firstMode = line.Int();
+    return true;
+  }
+  static std::vector<BernoulliLog> Samples() {
+    return {{1, {.code = 1, .n = 1000, .firstMode = 0, .average = 1.0}},
+            {3, {.code = 7, .n = 40, .firstMode = 15, .average = 2.5}},
+            {2, {.code = 2, .n = 100000, .firstMode = 0, .average = 0.0001}}};
+  }
+  bool operator==(const BernoulliLog& o) const {
+    return result == o.result && p.code == o.p.code && p.n == o.p.n &&
+           p.firstMode == o.p.firstMode && p.average == o.p.average;
+  }
+};
+
+// "N k SMALLWORLD [n, k, p] (n)".
+struct SmallWorldLog {
+  int32_t result = 0;
+  int32_t n = 0, k = 0;
+  double p = 0;
+
+  std::string Format() const {
+    return "N " + IntStr(result) + " SMALLWORLD [" + IntStr(n) + ", " + IntStr(k) + ", " +
+           LogReal(p, 3) + "] (" + IntStr(n) + ")";
+  }
+  static bool Parse(MacroLine& line, SmallWorldLog& out) {
+    out.result = line.RecordedNumber();
+    out.n = line.Int();
+    out.k = line.Int();
+    out.p = line.Real();
+    return true;
+  }
+  static std::vector<SmallWorldLog> Samples() { return {{1, 1000, 2, 0.5}, {4, 30, 3, 0.0001}}; }
+  bool operator==(const SmallWorldLog&) const = default;
+};
+
+// "N k SCALEF  [type adding maxV maxL n0 avg p0 alpha beta] (H)".
+struct ScaleFreeLog {
+  int32_t result = 0;
+  ScaleFreeParams p;
+  int32_t vertices = 0;
+
+  std::string Format() const {
+    return "N " + IntStr(result) + " SCALEF  [" + IntStr(p.type) + " " + IntStr(p.adding) + " " +
+           IntStr(p.maxVertices) + " " + IntStr(p.maxLines) + " " + IntStr(p.initialVertices) +
+           " " + LogReal(p.average, 5) + " " + LogReal(p.initialProbability, 5) + " " +
+           LogReal(p.alpha, 5) + " " + LogReal(p.beta, 5) + "] (" + IntStr(vertices) + ")";
+  }
+  static bool Parse(MacroLine& line, ScaleFreeLog& out) {
+    out.result = line.RecordedNumber();
+    out.p.type = line.Int();
+    out.p.adding = line.Int();
+    out.p.maxVertices = line.Int();
+    out.p.maxLines = line.Int();
+    out.p.initialVertices = line.Int();
+    out.p.average = line.Real();
+    out.p.initialProbability = line.Real();
+    out.p.alpha = line.Real();
+    out.p.beta = line.Real();
+    out.vertices = line.Int();
+    return true;
+  }
+  static std::vector<ScaleFreeLog> Samples() {
+    return {{1, {1, 1, 1000, MissingValue, 10, 2.0, 0.2, 0.25, 0.0}, 1000},
+            {3, {3, 2, MissingValue, 5000, 4, 2.5, 0.123456, 0.0, 0.3}, 1730}};
+  }
+  bool operator==(const ScaleFreeLog& o) const {
+    return result == o.result && vertices == o.vertices && p.type == o.p.type &&
+           p.adding == o.p.adding && p.maxVertices == o.p.maxVertices &&
+           p.maxLines == o.p.maxLines && p.initialVertices == o.p.initialVertices &&
+           p.average == o.p.average && p.initialProbability == o.p.initialProbability &&
+           p.alpha == o.p.alpha && p.beta == o.p.beta;
+  }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- generators
+
+bool GenerateRandomOutDegreeNetwork(int32_t n, int32_t min, bool simple, int32_t max) {
+  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  if (min < 0 || max < min)
+    return FailLine("Max Number of Arcs must be Larger or Equal to Min Number of Arcs.");
+  if (simple && (min > n - 1 || max > n - 1)) {
+    ShowMessage("Each vertex in a simple network can have at most " + IntStr(n - 1) + " arcs!");
+    return false;
+  }
+  if (!RefuseLines(static_cast<long double>(n) * max)) return false;
+  BeginReport("Generating random network...");
+  Randomize();
+  kaz N = NewGeneratedNetwork(n);
+  CircleVertexData(N);
+  GenerateOutDegreeLines(N, min, max, simple, Progress);
+  EndReport();
+  N->vsebina = IntStr(N->oznaka_tabele) + ". " + (simple ? "Simple " : "") + "Random network " +
+               " [" + IntStr(min) + "," + IntStr(max) + "] (" + IntStr(n) + ")";
+  WriteSessionLog(OutDegreeLog{simple, N->oznaka_tabele, min, max, n}.Format());
+  return true;
+}
+
+bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple) {
+  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  if (m < 0) return FailLine("Input Number of Arcs (>=0).");
+  const double limit = static_cast<double>(n) * (n - 1);
+  if (simple && static_cast<double>(m) > limit) {
+    ShowMessage("Simple network on " + IntStr(n) + " vertices can have at most " +
+                RealStr(limit, 0, 0) + " arcs!");
+    return false;
+  }
+  if (!RefuseLines(m)) return false;
+  BeginReport("Erdos-Renyi random network generator  ");
+  Randomize();
+  kaz N = NewGeneratedNetwork(n);
+  CircleVertexData(N);
+  GenerateErdosRenyiLines(N, m, simple, Progress);
+  EndReport();
+  N->vsebina = IntStr(N->oznaka_tabele) + ". " + (simple ? "Simple " : "") +
+               "Erdos-Renyi random network [" + IntStr(m) + "] (" + IntStr(n) + ")";
+  WriteSessionLog(ErdosRenyiLog{simple, N->oznaka_tabele, m, n}.Format());
+  return true;
+}
+
+bool GenerateEmptyNetwork(int32_t n) {
+  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  BeginReport("Generating Empty Network...");
+  kaz N = NewGeneratedNetwork(n);
+  InitVertexData(N, "");
+  EndReport();
+  N->vsebina = IntStr(N->oznaka_tabele) + ". Empty Network (" + IntStr(n) + ")";
+  WriteSessionLog(RegularLog{"EMPTYNET", N->oznaka_tabele, n}.Format());
+  return true;
+}
+
+bool GenerateCompleteNetwork(int32_t n, bool directed) {
+  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  const long double lines = static_cast<long double>(n) * (n - 1) / (directed ? 1 : 2);
+  if (!RefuseLines(lines)) return false;
+  BeginReport("Generating Complete Network...");
+  kaz N = NewGeneratedNetwork(n);
+  InitVertexData(N, "");
+  GenerateCompleteLines(N, directed, Progress);
+  EndReport();
+  N->vsebina = IntStr(N->oznaka_tabele) +
+               (directed ? ". Complete Directed Network (" : ". Complete Undirected Network (") +
+               IntStr(n) + ")";
+  WriteSessionLog(
+      RegularLog{directed ? "COMPLETEDIRNET" : "COMPLETEUNDIRNET", N->oznaka_tabele, n}.Format());
+  return true;
+}
+
+namespace {
+
+constexpr const char* kBernoulliNames[] = {"",
+                                           "Undirected",
+                                           "Directed",
+                                           "Acyclic",
+                                           "Bipartite undirected",
+                                           "Bipartite directed",
+                                           "Acyclic bipartite",
+                                           "2-Mode"};
+
+// A bound in the refusal text: an integer as such, else with 3 decimals.
+std::string BoundText(long double bound) {
+  if (bound == std::floor(bound)) return RealStr(static_cast<double>(bound), 0, 0);
+  return RealStr(static_cast<double>(bound), 0, 3);
+}
+
+}  // namespace
+
+bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
+  const int32_t n = p.n;
+  if (p.code < 1 || p.code > 7) return FailLine("Unknown type of random network: " + IntStr(p.code));
+  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  const bool twoSets = p.code > 3;
+  if (twoSets && (p.firstMode <= 0 || p.firstMode >= n))
+    return FailLine("Input Number of Vertices in the First Mode [1.." + IntStr(n - 1) + "].");
+  if (!(p.average > 0)) return FailLine("Input Average Degree (0.." + IntStr(n - 1) + "].");
+  // The largest average degree: below a complete candidate set, and q <= 1 in the acyclic
+  // variants, whose probability is doubled.
+  const long double n1 = p.firstMode, n2 = static_cast<long double>(n) - p.firstMode;
+  long double bound = twoSets ? std::min(n1 - 1, n2 - 1) : static_cast<long double>(n) - 2;
+  if (p.code == 3) bound = std::min(bound, (static_cast<long double>(n) - 1) / 2);
+  if (p.code == 6) bound = std::min(bound, n1 * n2 / n);
+  if (static_cast<long double>(p.average) > bound) {
+    ShowMessage("Average degree of vertices can be " + BoundText(bound) + " at most!");
+    return false;
+  }
+  const BernoulliCandidates cand = CandidatesOf(p);
+  if (!RefuseLines(cand.probability * cand.count)) return false;
+  BeginReport("Bernoulli/Poisson random network generator");
+  Randomize();
+  kaz N = NewGeneratedNetwork(n);
+  CircleVertexData(N);
+  const int64_t made = GenerateBernoulliLines(N, p, Progress);
+  ReportLine(Int64StrW(made, 15) + " lines generated.");
+  EndReport();
+  if (p.code == 7) N->dimen2 = p.firstMode;
+  const std::string avg = RealStr(p.average, 0, 3);
+  N->vsebina = IntStr(N->oznaka_tabele) + ". " + kBernoulliNames[p.code] +
+               " Erdos-Renyi random network [" + avg +
+               (twoSets ? "," + IntStr(p.firstMode) : std::string()) + "]" +
+               (p.code == 7 ? " [2-Mode]" : "") + " (" + IntStr(n) + ")";
+  if (twoSets) {
+    clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
+    for (int32_t v = 1; v <= n; ++v) C->p[v] = v <= p.firstMode ? 1 : 2;
+    C->vsebina = IntStr(C->oznaka_tabele) + ". Partition into two subsets in N" +
+                 IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
+  }
+  WriteSessionLog(BernoulliLog{N->oznaka_tabele, p}.Format());
+  return true;
+}
+
+bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p) {
+  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  if (k < 1 || k > (n - 1) / 2)
+    return FailLine("Input Number of Linked Neighbors [1.." + IntStr((n - 1) / 2) + "].");
+  if (!(p > 0 && p < 1)) return FailLine("Input Replacement Probability (0..1).");
+  if (!RefuseLines(static_cast<long double>(n) * k)) return false;
+  BeginReport("Small World random network generator");
+  Randomize();
+  kaz N = NewGeneratedNetwork(n);
+  CircleVertexData(N);
+  if (!GenerateSmallWorldLines(N, k, p, Progress))
+    ShowMessage("Number of linked neighbors too large. Some lines are missing.");
+  EndReport();
+  N->vsebina = IntStr(N->oznaka_tabele) + ". Small World random network [" + IntStr(n) + "," +
+               IntStr(k) + "," + RealStr(p, 0, 3) + "] (" + IntStr(n) + ")";
+  WriteSessionLog(SmallWorldLog{N->oznaka_tabele, n, k, p}.Format());
+  return true;
+}
+
+namespace {
+
+// One try of the scale-free generator: false when the lines outgrew their capacity (the
+// try's report block stays open, and the next try opens its own).
+bool GenerateScaleFreeNetwork(const ScaleFreeParams& p) {
+  static constexpr const char* kTitles[] = {"", " Directed scale free random network generator",
+                                            " Undirected scale free random network generator",
+                                            " Acyclic scale free random network generator"};
+  BeginReport(kTitles[p.type]);
+  if (p.maxVertices != MissingValue)
+    ReportLine(" Maximum number of vertices: " + IntStr(p.maxVertices));
+  if (p.maxLines != MissingValue) ReportLine(" Maximum number of lines: " + IntStr(p.maxLines));
+  ReportLine(" Average degree of vertices: " + RealStr(p.average, 0, 5));
+  ReportLine(" Initial Erdos-Renyi graph - number of vertices: " + IntStr(p.initialVertices));
+  ReportLine(" Initial Erdos-Renyi graph - probability of lines: " +
+             RealStr(p.initialProbability, 0, 7));
+  ReportLine(" Alpha: " + RealStr(p.alpha, 0, 7));
+  ReportLine(" Beta: " + RealStr(p.beta, 0, 7));
+  ScaleFreeLines grown = GrowScaleFree(p, Progress);
+  if (!grown.ok) return false;
+  const int32_t H = grown.vertices;
+  const auto lines = static_cast<int64_t>(grown.lines.size());
+  const double w = p.type == 2 ? 2 : 1;
+  kaz N = NewGeneratedNetwork(H);
+  CircleVertexData(N);
+  ReportLine(" -----------------------------------");
+  ReportLine(" Final number of vertices: " + IntStr(H));
+  ReportLine(" Final number of lines: " + Int64Str(lines));
+  ReportLine(" Final average degree of vertices: " +
+             RealStr(static_cast<double>(lines) * w / H, 0, 8));
+  ReportLine(" Wait: generating network...");
+  for (const auto& [tail, head] : grown.lines)
+    AddLine(N, LineSpec{.from = tail, .to = head, .edge = p.type == 2});
+  grown.lines = {};
+  static constexpr const char* kLabels[] = {"", ". Directed Scale free random network (",
+                                            ". Undirected Scale free random network (",
+                                            ". Acyclic scale free random network ("};
+  N->vsebina = IntStr(N->oznaka_tabele) + kLabels[p.type] + IntStr(H) + ")";
+  WriteSessionLog(ScaleFreeLog{N->oznaka_tabele, p, H}.Format());
+  EndReport();
+  return true;
+}
+
+}  // namespace
+
+bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
+  if (p.type < 1 || p.type > 3 || p.adding < 1 || p.adding > 2)
+    return FailLine("Unknown type of scale free network!");
+  if (p.maxVertices == MissingValue && p.maxLines == MissingValue)
+    return FailLine("Constraint must be set to Number of Vertices or/and Number of Lines.");
+  if (p.maxVertices < 1 || p.maxLines < 0 || p.initialVertices < 1 ||
+      p.initialVertices > p.maxVertices)
+    return FailLine("Input Number of Vertices in Initial Erdos-Renyi Network [1.." +
+                    IntStr(p.maxVertices) + "].");
+  if (!(p.average > 0)) return FailLine("Input Average Degree of Vertices (0..].");
+  if (!(p.initialProbability >= 0 && p.initialProbability <= 1))
+    return FailLine("Input Initial Probability of Lines (0..1).");
+  if (!(p.alpha >= 0 && p.alpha <= 1 && p.beta >= 0 && p.beta <= 1))
+    return FailLine("Input Alpha [0..1].");
+  if (!RefuseLines(static_cast<long double>(ScaleFreeCapacity(p)) / 4)) return false;
+  for (int attempt = 0; attempt < 100; ++attempt)
+    if (GenerateScaleFreeNetwork(p)) return true;
+  ShowWarning("Generation not successful!");
+  EndReport();
+  return false;
+}
+
+// ---------------------------------------------------------------- asking
+
+bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max) {
+  std::vector<std::string> values = {IntStr(CurrentDimensionOr(defaultN)), IntStr(min),
+                                     IntStr(max)};
+  int32_t n = 0, lo = 0, hi = 0;
+  if (!AskCheckedFields("Random Network with fixed Output Degree",
+                        {"Number of Vertices", "Min Number of Arcs from Vertex",
+                         "Max Number of Arcs from Vertex"},
+                        values, [&](const std::vector<std::string>& v) -> std::string {
+                          if (!ReadCount(v[0], n)) return VerticesWarning();
+                          if (!TryValInt(v[1], lo) || lo < 0)
+                            return "Input Min Number of Arcs from Vertex.";
+                          if (!TryValInt(v[2], hi) || hi < 0 || hi < lo)
+                            return "Max Number of Arcs must be Larger or Equal to Min Number of "
+                                   "Arcs.";
+                          return {};
+                        }))
+    return false;
+  min = lo;
+  max = hi;
+  const bool simple = !(lo == 0 && hi == 0) && AskYesNo("Network without multiple lines?");
+  return GenerateRandomOutDegreeNetwork(n, lo, simple, hi);
+}
+
+bool AskErdosRenyiNetwork(int32_t& n, int32_t& m) {
+  std::vector<std::string> values = {IntStr(CurrentDimensionOr(n)), IntStr(m)};
+  int32_t vertices = 0, arcs = 0;
+  if (!AskCheckedFields("Erdos-Renyi Random Network", {"Number of Vertices", "Number of Arcs"},
+                        values, [&](const std::vector<std::string>& v) -> std::string {
+                          if (!ReadCount(v[0], vertices)) return VerticesWarning();
+                          if (!TryValInt(v[1], arcs) || arcs < 0)
+                            return "Input Number of Arcs (>=0).";
+                          return {};
+                        }))
+    return false;
+  n = vertices;
+  m = arcs;
+  const bool simple = arcs != 0 && AskYesNo("Network without Multiple Lines?");
+  return GenerateErdosRenyiNetwork(vertices, arcs, simple);
+}
+
+bool AskBernoulliPoissonNetwork(int32_t defaultN, double& average, int32_t& firstMode,
+                                int32_t code) {
+  const bool twoSets = code > 3;
+  std::vector<std::string> prompts = {"Number of Vertices", "Average Degree of Vertices"};
+  std::vector<std::string> values = {IntStr(CurrentDimensionOr(defaultN)),
+                                     RealStr(average, 0, 6)};
+  if (twoSets) {
+    prompts.push_back("Number of Vertices in the First Mode");
+    values.push_back(IntStr(firstMode));
+  }
+  BernoulliParams p{.code = code, .firstMode = firstMode, .average = average};
+  if (!AskCheckedFields("Bernoulli/Poisson Random Network", prompts, values,
+                        [&](const std::vector<std::string>& v) -> std::string {
+                          if (!ReadCount(v[0], p.n)) return VerticesWarning();
+                          if (!TryValDouble(v[1], p.average) || p.average < 0.00001 ||
+                              p.average >= p.n)
+                            return "Input Average Degree (0.." + IntStr(p.n - 1) + "].";
+                          if (twoSets && (!TryValInt(v[2], p.firstMode) || p.firstMode <= 0 ||
+                                          p.firstMode >= p.n))
+                            return "Input Number of Vertices in the First Mode [1.." +
+                                   IntStr(p.n - 1) + "].";
+                          return {};
+                        }))
+    return false;
+  average = p.average;
+  firstMode = p.firstMode;
+  return GenerateBernoulliPoissonNetwork(p);
+}
+
+bool AskEmptyNetwork(int32_t defaultN) {
+  int32_t n = CurrentDimensionOr(defaultN);
+  if (!InputInteger("Create Empty Network", "Enter number of vertices", n)) return false;
+  return GenerateEmptyNetwork(n);
+}
+
+bool AskCompleteNetwork(int32_t defaultN, bool directed) {
+  int32_t n = CurrentDimensionOr(defaultN);
+  if (!InputInteger("Create Complete Network", "Enter number of vertices", n)) return false;
+  return GenerateCompleteNetwork(n, directed);
+}
+
+bool AskSmallWorldNetwork(int32_t defaultN, int32_t& k, double& p) {
+  std::vector<std::string> values = {IntStr(CurrentDimensionOr(defaultN)), IntStr(k),
+                                     RealStr(p, 0, 6)};
+  int32_t n = 0, neighbours = 0;
+  double probability = 0;
+  if (!AskCheckedFields("Small World Random Network",
+                        {"Number of Vertices", "Number of Linked Neighbors on each Side of a Vertex",
+                         "Replacement Probability (0..1)"},
+                        values, [&](const std::vector<std::string>& v) -> std::string {
+                          if (!ReadCount(v[0], n)) return VerticesWarning();
+                          if (!TryValInt(v[1], neighbours) || neighbours < 1 ||
+                              neighbours > (n - 1) / 2)
+                            return "Input Number of Linked Neighbors [1.." + IntStr((n - 1) / 2) +
+                                   "].";
+                          if (!TryValDouble(v[2], probability) || !(probability > 0) ||
+                              !(probability < 1))
+                            return "Input Replacement Probability (0..1).";
+                          return {};
+                        }))
+    return false;
+  k = neighbours;
+  p = probability;
+  return GenerateSmallWorldNetwork(n, neighbours, probability);
+}
+
+bool AskScaleFreeNetwork(int32_t kind) {
+  CommandMemoryModel& memory = CommandMemory();
+  const int32_t adding = memory.Checked("Free1") ? 1 : 2;
+  auto hintReal = [&](std::string_view item, double fallback) {
+    double x = fallback;
+    if (!TryValDouble(memory.Hint(item), x)) x = fallback;
+    return x;
+  };
+  std::vector<std::string> prompts = {"Number of Vertices (0 - no constraint)",
+                                      "Number of Lines (0 - no constraint)",
+                                      "Average Degree of Vertices",
+                                      "Number of Vertices in Initial Erdos-Renyi Network",
+                                      "Initial Probability of Lines (0..1)"};
+  std::vector<std::string> values = {
+      IntStr(memory.Tag("ScaleFree1")), IntStr(memory.Tag("Undirected3")),
+      RealStr(hintReal("ScaleFree1", 2.0), 0, 6), IntStr(memory.Tag("Directed2")),
+      memory.Hint("Undirected3"), memory.Hint("Directed2")};
+  if (kind == 2) {
+    prompts.push_back("Alpha [0..0.5]");
+  } else {
+    prompts.push_back("Alpha [0..1]");
+    prompts.push_back("Beta [0..1-Alpha]");
+    values.push_back(memory.Hint("Acyclic3"));
+  }
+  ScaleFreeParams p{.type = kind, .adding = adding};
+  const bool ok = AskCheckedFields(
+      "Scale Free Random Network", prompts, values,
+      [&](const std::vector<std::string>& v) -> std::string {
+        int32_t V = 0, L = 0;
+        if (!TryValInt(v[0], V) || V < 0 || V >= MissingValue - 1 || !TryValInt(v[1], L) ||
+            L < 0 || V + static_cast<int64_t>(L) < 1)
+          return "Constraint must be set to Number of Vertices or/and Number of Lines.";
+        if (L == 0)
+          L = MissingValue;
+        else if (V == 0)
+          V = MissingValue;
+        p.maxVertices = V;
+        p.maxLines = L;
+        const double most = std::min(static_cast<double>(V) - 1, static_cast<double>(L));
+        if (!TryValDouble(v[2], p.average) || p.average < 0.00001 || p.average > most)
+          return "Input Average Degree of Vertices (0.." + RealStr(most, 0, 0) + "].";
+        if (!TryValInt(v[3], p.initialVertices) || p.initialVertices < 1 ||
+            p.initialVertices > V)
+          return "Input Number of Vertices in Initial Erdos-Renyi Network [1.." + IntStr(V) +
+                 "].";
+        if (!TryValDouble(v[4], p.initialProbability) || p.initialProbability < 0.00001 ||
+            p.initialProbability > 0.99999999)
+          return "Input Initial Probability of Lines (0..1).";
+        if (kind == 2) {
+          if (!TryValDouble(v[5], p.alpha) || p.alpha < 0 || p.alpha > 0.5)
+            return "Input Alpha [0..0.5].";
+          p.beta = p.alpha;
+          return {};
+        }
+        if (!TryValDouble(v[5], p.alpha) || p.alpha < 0 || p.alpha > 1) return "Input Alpha [0..1].";
+        p.beta = 0;
+        if (kind == 1 || p.alpha == 0) {
+          if (!TryValDouble(v[6], p.beta) || p.beta < 0 || p.beta > 1 - p.alpha)
+            return "Input Beta [0.." + RealStr(1 - p.alpha, 0, 6) + "].";
+        }
+        return {};
+      });
+  if (!ok) return false;
+  if (adding == 1 && p.alpha + p.beta > 0.999 &&
+      !AskYesNo("Your selection: adding=free and Alpha+Beta=" + RealStr(p.alpha + p.beta, 0, 5) +
+                ". Do you want to continue?"))
+    return false;
+  const bool made = RunScaleFreeGenerator(p);
+  memory.SetTag("ScaleFree1", p.maxVertices == MissingValue ? 0 : p.maxVertices);
+  memory.SetTag("Undirected3", p.maxLines == MissingValue ? 0 : p.maxLines);
+  memory.SetTag("Directed2", p.initialVertices);
+  memory.Item("ScaleFree1").Hint = RealStr(p.average, 0, 6);
+  memory.Item("Undirected3").Hint = RealStr(p.initialProbability, 0, 6);
+  memory.Item("Directed2").Hint = RealStr(p.alpha, 0, 6);
+  memory.Item("Acyclic3").Hint = RealStr(p.beta, 0, 6);
+  return made;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- menu handlers
+
+bool AskSmallWorld(CommandRun& run) {
+  MenuItemMemory& m = run.Memory();
+  int32_t k = m.Tag;
+  double p = 0.5;
+  if (!TryValDouble(m.Hint, p)) p = 0.5;
+  const int32_t oldK = k;
+  const double oldP = p;
+  const bool ok = AskSmallWorldNetwork(1000, k, p);
+  if (k != oldK || p != oldP) {
+    m.Tag = k;
+    m.Hint = RealStr(p, 0, 6);
+  }
+  return ok;
+}
+
+bool AskScaleFree(CommandRun& run) {
+  return AskScaleFreeNetwork(run.item == "Directed2" ? 1 : run.item == "Undirected3" ? 2 : 3);
+}
+
+bool AskOutDegree(CommandRun& run) {
+  MenuItemMemory& m = run.Memory();
+  int32_t min = m.Tag;
+  int32_t max = HintInteger(run.item, 2);
+  const int32_t oldMin = min, oldMax = max;
+  const bool ok = AskRandomOutDegreeNetwork(1000, min, max);
+  if (min != oldMin || max != oldMax) {
+    m.Tag = min;
+    m.Hint = IntStr(max);
+  }
+  return ok;
+}
+
+bool AskTotalArcs(CommandRun& run) {
+  MenuItemMemory& m = run.Memory();
+  int32_t n = m.Tag;
+  int32_t arcs = HintInteger(run.item, 0);
+  const bool ok = AskErdosRenyiNetwork(n, arcs);
+  m.Tag = n;
+  m.Hint = IntStr(arcs);
+  return ok;
+}
+
+int32_t BernoulliCode(std::string_view item) {
+  constexpr std::string_view kItems[] = {"General2",   "General3",          "Acyclic2",
+                                         "Bipartite1", "Bipartite2",        "AcyclicBipartite1",
+                                         "N2Mode1"};
+  for (int32_t i = 0; i < 7; ++i)
+    if (kItems[i] == item) return i + 1;
+  return 1;
+}
+
+bool AskBernoulli(CommandRun& run) {
+  // The remembered values sit in the submenu's item.
+  MenuItemMemory& m = CommandMemory().Item("ErdosRenyi1");
+  double average = 1.0;
+  if (!TryValDouble(m.Hint, average)) average = 1.0;
+  int32_t firstMode = m.Tag;
+  const double oldAverage = average;
+  const int32_t oldFirst = firstMode;
+  const bool ok = AskBernoulliPoissonNetwork(1000, average, firstMode, BernoulliCode(run.item));
+  if (average != oldAverage || firstMode != oldFirst) {
+    m.Hint = RealStr(average, 0, 6);
+    m.Tag = firstMode;
+  }
+  return ok;
+}
+
+bool AskEmpty(CommandRun&) { return AskEmptyNetwork(1000); }
+bool AskComplete(CommandRun& run) { return AskCompleteNetwork(10, run.item == "Directed4"); }
+
+// ---------------------------------------------------------------- replay
+
+bool ReplayOutDegree(MacroLine& line, const MacroSlotOffsets&) {
+  OutDegreeLog a;
+  OutDegreeLog::Parse(line, a);
+  if (PlayingMacro) return AskRandomOutDegreeNetwork(a.dimension, a.min, a.max);
+  return GenerateRandomOutDegreeNetwork(a.dimension, a.min, a.simple, a.max);
+}
+
+bool ReplayErdosRenyi(MacroLine& line, const MacroSlotOffsets&) {
+  ErdosRenyiLog a;
+  a.simple = line.Keyword() == "RNDNFS";
+  a.arcs = line.Int();
+  bool byWord = false;
+  int32_t n = CountOfLine(line, 10, byWord);
+  if (PlayingMacro && !byWord) return AskErdosRenyiNetwork(n, a.arcs);
+  return GenerateErdosRenyiNetwork(n, a.arcs, a.simple);
+}
+
+bool ReplayRegular(MacroLine& line, const MacroSlotOffsets&) {
+  const std::string keyword = line.Keyword();
+  bool byWord = false;
+  const int32_t n = CountOfLine(line, 10, byWord);
+  const bool interactive = PlayingMacro && !byWord;
+  if (keyword == "EMPTYNET") return interactive ? AskEmptyNetwork(n) : GenerateEmptyNetwork(n);
+  const bool directed = keyword == "COMPLETEDIRNET";
+  return interactive ? AskCompleteNetwork(n, directed) : GenerateCompleteNetwork(n, directed);
+}
+
+bool ReplaySmallWorld(MacroLine& line, const MacroSlotOffsets&) {
+  SmallWorldLog a;
+  SmallWorldLog::Parse(line, a);
+  return GenerateSmallWorldNetwork(a.n, a.k, a.p);
+}
+
+bool ReplayScaleFree(MacroLine& line, const MacroSlotOffsets&) {
+  ScaleFreeLog a;
+  ScaleFreeLog::Parse(line, a);
+  return RunScaleFreeGenerator(a.p);
+}
+
+bool ReplayBernoulli(MacroLine& line, const MacroSlotOffsets&) {
+  BernoulliLog a;
+  BernoulliLog::Parse(line, a);
+  if (PlayingMacro)
+    return AskBernoulliPoissonNetwork(a.p.n, a.p.average, a.p.firstMode, a.p.code);
+  return GenerateBernoulliPoissonNetwork(a.p);
+}
+
+constexpr std::string_view kOutDegreeItems[] = {"VertexDegree1"};
+constexpr MenuItemStart kOutDegreeMemory[] = {{"VertexDegree1", 1, "2"}};
+constexpr std::string_view kTotalArcsItems[] = {"NoofLines1"};
+constexpr MenuItemStart kTotalArcsMemory[] = {{"NoofLines1", 1000, ""}};
+constexpr std::string_view kBernoulliItems[] = {"General2",   "General3",   "Acyclic2",
+                                                "Bipartite1", "Bipartite2", "AcyclicBipartite1",
+                                                "N2Mode1"};
+constexpr MenuItemStart kBernoulliMemory[] = {{"ErdosRenyi1", 0, "1.0"}};
+constexpr std::string_view kSmallWorldItems[] = {"SmallWorld1"};
+constexpr MenuItemStart kSmallWorldMemory[] = {{"SmallWorld1", 2, "0.5"}};
+constexpr std::string_view kScaleFreeItems[] = {"Directed2", "Undirected3", "Acyclic3"};
+constexpr MenuItemStart kScaleFreeMemory[] = {{"ScaleFree1", 0, "2.0"},
+                                              {"Undirected3", 0, "0.2"},
+                                              {"Directed2", 10, ".25"},
+                                              {"Acyclic3", 0, "0.0"}};
+constexpr std::string_view kEmptyItems[] = {"EmptyNetwork1"};
+constexpr std::string_view kCompleteDirectedItems[] = {"Directed4"};
+constexpr std::string_view kCompleteUndirectedItems[] = {"Undio1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "RNDNS",
+     .letter = 'N',
+     .items = kOutDegreeItems,
+     .ask = AskOutDegree,
+     .replay = ReplayOutDegree,
+     .memory = kOutDegreeMemory,
+     .logCheck = LogArgsCheck<OutDegreeLog>},
+    {.keyword = "RNDNF",
+     .letter = 'N',
+     .replay = ReplayOutDegree,
+     .logCheck = LogArgsCheck<OutDegreeLog>},
+    {.keyword = "RNDNFS",
+     .letter = 'N',
+     .items = kTotalArcsItems,
+     .ask = AskTotalArcs,
+     .replay = ReplayErdosRenyi,
+     .memory = kTotalArcsMemory,
+     .logCheck = LogArgsCheck<ErdosRenyiLog>},
+    {.keyword = "RNDNFF",
+     .letter = 'N',
+     .replay = ReplayErdosRenyi,
+     .logCheck = LogArgsCheck<ErdosRenyiLog>},
+    {.keyword = "ERDREN",
+     .letter = 'N',
+     .items = kBernoulliItems,
+     .ask = AskBernoulli,
+     .replay = ReplayBernoulli,
+     .memory = kBernoulliMemory,
+     .logCheck = LogArgsCheck<BernoulliLog>},
+    {.keyword = "SMALLWORLD",
+     .letter = 'N',
+     .items = kSmallWorldItems,
+     .ask = AskSmallWorld,
+     .replay = ReplaySmallWorld,
+     .memory = kSmallWorldMemory,
+     .logCheck = LogArgsCheck<SmallWorldLog>},
+    {.keyword = "SCALEF",
+     .letter = 'N',
+     .items = kScaleFreeItems,
+     .ask = AskScaleFree,
+     .replay = ReplayScaleFree,
+     .memory = kScaleFreeMemory,
+     .logCheck = LogArgsCheck<ScaleFreeLog>},
+    {.keyword = "EMPTYNET",
+     .letter = 'N',
+     .items = kEmptyItems,
+     .ask = AskEmpty,
+     .replay = ReplayRegular,
+     .logCheck = LogArgsCheck<RegularLog>},
+    {.keyword = "COMPLETEDIRNET",
+     .letter = 'N',
+     .items = kCompleteDirectedItems,
+     .ask = AskComplete,
+     .replay = ReplayRegular,
+     .logCheck = LogArgsCheck<RegularLog>},
+    {.keyword = "COMPLETEUNDIRNET",
+     .letter = 'N',
+     .items = kCompleteUndirectedItems,
+     .ask = AskComplete,
+     .replay = ReplayRegular,
+     .logCheck = LogArgsCheck<RegularLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> GeneratorCommands() { return kRecords; }
+
+}  // namespace omrex

@@ -1,0 +1,456 @@
+// Remove > all Edges, all Arcs, Triangle, Lines with Value, all Arcs from each Vertex except,
+// and Line Values > Replace Arc Values with Ranks: the commands around line_removal.h.
+#include <string>
+#include <vector>
+
+#include "model/commands/network_command.h"
+#include "model/commands/vector_ops.h"
+#include "model/core/network.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/command_memory.h"
+#include "model/session/dialogs.h"
+#include "model/text/text_routines.h"
+#include "netops/line_removal.h"
+
+namespace omrex {
+namespace {
+
+// A value in a label: four decimals, or eight significant digits in exponent form when the
+// Options ask for the scientific format and the value is tiny or huge.
+std::string LabelValue(double x) { return FormatReal(0, 4, 8, x, EpsilonE4); }
+// The same in a log line, with fourteen digits in exponent form, and exact: a value that the
+// short form would change is written with the digits that read back to it.
+std::string LogValue(double x) { return LogRealText(FormatReal(0, 4, 14, x, EpsilonE4), x); }
+
+// The frame around a removal: copy or in place, the edit, label and log line.
+template <class Edit>
+bool RemoveInFrame(kaz& N, std::string_view title, bool copy, Edit&& edit, std::string_view text,
+                   std::string_view keyword, std::string_view labelParams = {},
+                   std::string_view logParams = {}) {
+  NetworkCommand c(N, title, copy);
+  edit(*N);
+  c.Label(text, labelParams);
+  c.Log(keyword, logParams);
+  return c.End();
+}
+
+}  // namespace
+
+bool RemoveEdgesOrArcs(kaz& N, const EdgesOrArcsParams& p) {
+  if (!N) return false;
+  const std::string_view text = p.edges ? "Removed edges of N" : "Removed arcs of N";
+  if (!p.log) {
+    const int32_t source = N->oznaka_tabele;
+    if (p.copy) ExtendNetwork(N, 0, true);
+    RemoveLinesOfKind(*N, p.edges);
+    N->vsebina = NetworkLabel(N->oznaka_tabele, text, source, {}, N->dimen);
+    return true;
+  }
+  return RemoveInFrame(
+      N, p.edges ? "Removing Edges" : "Removing Arcs", p.copy,
+      [&](net1& M) { RemoveLinesOfKind(M, p.edges); }, text, p.edges ? "REMEDG" : "REMARC");
+}
+
+bool RemoveTriangle(kaz& N, bool copy, Triangle which) {
+  if (!N) return false;
+  const bool upper = which == Triangle::Upper;
+  return RemoveInFrame(
+      N, "Removing Triangle", copy, [&](net1& M) { RemoveTriangleArcs(M, which); },
+      upper ? "Removed upper triangle of N" : "Removed lower triangle of N",
+      upper ? "REMUPPER" : "REMLOWER");
+}
+
+bool RemoveLinesInInterval(bool copy, ValueInterval limits) {
+  if (!CurrentNetwork) return false;
+  const ValueSelection s{.kind = ValueSelection::Kind::Interval,
+                         .lower = limits.lower,
+                         .upper = limits.upper};
+  return RemoveInFrame(
+      CurrentNetwork, "Removing lines within interval", copy,
+      [&](net1& M) { RemoveLinesByValue(M, s); },
+      "Removed lines with values within interval [" + LabelValue(limits.lower) + ", " +
+          LabelValue(limits.upper) + "] in N",
+      "REMLININT", {}, " " + LogValue(limits.lower) + " " + LogValue(limits.upper));
+}
+
+bool RemoveLinesBelowValue(bool copy, double x) {
+  if (!CurrentNetwork) return false;
+  const ValueSelection s{.kind = ValueSelection::Kind::Below, .threshold = x};
+  return RemoveInFrame(
+      CurrentNetwork, "Removing lines with low values", copy,
+      [&](net1& M) { RemoveLinesByValue(M, s); },
+      "Removed lines with values lower than " + LabelValue(x) + " in N", "REMLINL", {},
+      " " + LogValue(x));
+}
+
+bool RemoveLinesAboveValue(bool copy, double x) {
+  if (!CurrentNetwork) return false;
+  const ValueSelection s{.kind = ValueSelection::Kind::Above, .threshold = x};
+  return RemoveInFrame(
+      CurrentNetwork, "Removing lines with high values", copy,
+      [&](net1& M) { RemoveLinesByValue(M, s); },
+      "Removed lines with values higher than " + LabelValue(x) + " in N", "REMLINH", {},
+      " " + LogValue(x));
+}
+
+namespace {
+
+// The check shared by the two arc commands: false for a network with an edge; lines gets
+// the number of lines.
+bool DirectedLines(const net1& N, int64_t& lines) {
+  lines = CountLines(&N);
+  return !HasEdge(N);
+}
+
+bool ValidOrder(RingOrder order) {
+  return order == RingOrder::Ascending || order == RingOrder::Descending;
+}
+
+}  // namespace
+
+bool KeepExtremeArcsAroundVertices(const KeepExtremeParams& p) {
+  if (!CurrentNetwork || !ValidOrder(p.order)) return false;
+  int64_t m = 0;
+  if (!DirectedLines(*CurrentNetwork, m)) return false;
+  if (m == 0) return true;  // nothing to sort or keep
+  const bool ascending = p.order == RingOrder::Ascending;
+  NetworkCommand c(CurrentNetwork,
+                   ascending ? "Sorting and removing arcs with highest values"
+                             : "Sorting and removing arcs with lowest values",
+                   p.copy);
+  SortVertexRingsByValue(m, static_cast<uint8_t>(p.order));
+  KeepFirstArcsAroundVertices(*CurrentNetwork, p.k, p.ties);
+  c.Label(std::string(ascending ? "Arcs with Lowest " : "Arcs with Highest ") + IntStr(p.k) +
+          " Values around Vertices in N");
+  c.Log("REMLINVALVERT", " " + IntStr(p.k) + " " + IntStr(static_cast<int32_t>(p.order)) + " " +
+                             (p.ties ? "1" : "0"));
+  return c.End();
+}
+
+bool RankArcsAroundVertices(bool copy, RingOrder order) {
+  if (!CurrentNetwork || !ValidOrder(order)) return false;
+  int64_t m = 0;
+  if (!DirectedLines(*CurrentNetwork, m)) return false;
+  if (m == 0) return true;
+  const bool ascending = order == RingOrder::Ascending;
+  NetworkCommand c(CurrentNetwork,
+                   ascending ? "Sorting in and ranking arcs in ascending order"
+                             : "Sorting and ranking arcs in descending order",
+                   copy);
+  SortVertexRingsByValue(m, static_cast<uint8_t>(order));
+  RankArcsInRings(*CurrentNetwork);
+  c.Label(std::string("Ranking Outgoing Arcs around Vertices in ") +
+          (ascending ? "Ascending" : "Descending") + " Order according to Line Values in N");
+  c.Log("RANKARCS", " " + IntStr(static_cast<int32_t>(order)));
+  return c.End();
+}
+
+// ---------------------------------------------------------------- records
+namespace {
+
+constexpr std::string_view kDirected = "Network must be directed.";
+constexpr std::string_view kThresholdItem = "lineswithvalue1";
+
+// "N r KEY s (n)" of the commands without parameters.
+bool MapPlain(MacroLine& line, const MacroSlotOffsets& o, bool& copy) {
+  FromNetworkLog a;
+  FromNetworkLog::Parse(line, a);
+  return MapNetworkSource(a.result, a.network, o.firstNetwork, copy);
+}
+
+template <bool edges>
+bool AskEdgesOrArcs(CommandRun& run) {
+  return RemoveEdgesOrArcs(CurrentNetwork, {.copy = run.AskNewNetwork(), .edges = edges});
+}
+template <bool edges>
+bool ReplayEdgesOrArcs(MacroLine& line, const MacroSlotOffsets& o) {
+  bool copy = false;
+  if (!MapPlain(line, o, copy)) return false;
+  RemoveEdgesOrArcs(CurrentNetwork, {.copy = copy, .edges = edges});
+  return true;
+}
+
+template <Triangle which>
+bool AskTriangle(CommandRun& run) {
+  return RemoveTriangle(CurrentNetwork, run.AskNewNetwork(), which);
+}
+template <Triangle which>
+bool ReplayTriangle(MacroLine& line, const MacroSlotOffsets& o) {
+  bool copy = false;
+  if (!MapPlain(line, o, copy)) return false;
+  RemoveTriangle(CurrentNetwork, copy, which);
+  return true;
+}
+
+bool CheckPlainLogs(std::string& failure) {
+  for (std::string_view key : {"REMEDG", "REMARC", "REMUPPER", "REMLOWER"}) {
+    for (FromNetworkLog a : {FromNetworkLog{.letter = 'N', .result = 4, .network = 4, .dimension = 12},
+                             FromNetworkLog{.letter = 'N', .result = 5, .network = 2, .dimension = 1}}) {
+      a.keyword = std::string(key);
+      const std::string text = a.Format();
+      MacroLine line(text);
+      FromNetworkLog back;
+      if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
+        failure = text;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// "N r REMLINL s x (n)", REMLINH and "N r REMLININT s x y (n)". The values are read with the
+// blank-delimited tokenizer, so signs and exponents are kept.
+struct ValueLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t source = 0;
+  std::vector<double> values;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    std::string params;
+    for (double x : values) params += " " + LogValue(x);
+    return NetworkLogLine(result, keyword, source, params, dimension);
+  }
+  static bool Parse(MacroLine& line, ValueLog& out) {
+    out.keyword = line.Keyword();
+    out.result = line.RecordedNumber();
+    out.source = line.Int();
+    out.values.clear();
+    const size_t count = out.keyword == "REMLININT" ? 2 : 1;
+    for (size_t k = 0; k < count; ++k) out.values.push_back(ValDouble(line.PlainToken()));
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<ValueLog> Samples() {
+    return {{"REMLINL", 3, 2, {-0.5}, 20},
+            {"REMLINH", 2, 2, {1234567.25}, 8},
+            {"REMLINH", 4, 1, {0.1 + 0.2}, 8},
+            {"REMLINL", 5, 1, {1e-9}, 3},
+            {"REMLININT", 6, 1, {-3.0, 2.5}, 10}};
+  }
+  bool operator==(const ValueLog&) const = default;
+};
+
+// The threshold of lower than / higher than, pre-filled from the Lines with Value item and
+// written back there with FormatReal after each use.
+template <bool below>
+bool AskThreshold(CommandRun& run) {
+  double x = CommandMemory().HintReal(kThresholdItem);
+  if (!InputReal(std::string("Remove lines with ") + (below ? "low" : "high") + " values",
+                 "Input threshold value:", x, 6))
+    return false;
+  const bool copy = run.AskNewNetwork();
+  const bool ok = below ? RemoveLinesBelowValue(copy, x) : RemoveLinesAboveValue(copy, x);
+  CommandMemory().SetHint(kThresholdItem, LabelValue(x));
+  return ok;
+}
+
+bool AskInterval(CommandRun& run) {
+  std::vector<std::string> values = {"0.000000", "0.000000"};
+  double lower = 0, upper = 0;
+  if (!AskCheckedFields("Remove Interval of Lines", {"Lower Limit", "Upper Limit"}, values,
+                        [&](const std::vector<std::string>& v) -> std::string {
+                          if (!TryValDouble(v[0], lower)) return "Input Lower Limit.";
+                          if (!TryValDouble(v[1], upper) || upper < lower)
+                            return "Input Upper Limit (larger or equal to Lower Limit).";
+                          return {};
+                        }))
+    return false;
+  return RemoveLinesInInterval(run.AskNewNetwork(), {lower, upper});
+}
+
+bool ReplayValues(MacroLine& line, const MacroSlotOffsets& o) {
+  ValueLog a;
+  ValueLog::Parse(line, a);
+  bool copy = false;
+  if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
+  if (a.keyword == "REMLININT") return RemoveLinesInInterval(copy, {a.values[0], a.values[1]});
+  if (a.keyword == "REMLINL") return RemoveLinesBelowValue(copy, a.values[0]);
+  return RemoveLinesAboveValue(copy, a.values[0]);
+}
+
+// "N r REMLINVALVERT s k order ties (n)".
+struct KeepLog {
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t k = 0;
+  int32_t order = 1;
+  int32_t ties = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return NetworkLogLine(result, "REMLINVALVERT", source,
+                          " " + IntStr(k) + " " + IntStr(order) + " " + IntStr(ties), dimension);
+  }
+  static bool Parse(MacroLine& line, KeepLog& out) {
+    out.result = line.RecordedNumber();
+    out.source = line.Int();
+    out.k = ValInt(line.TokenKeepMinus());
+    out.order = ValInt(line.TokenKeepMinus());
+    out.ties = ValInt(line.TokenKeepMinus());
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<KeepLog> Samples() {
+    return {{2, 1, 0, 1, 0, 6}, {3, 3, 5, 2, 1, 1000000}, {4, 1, MissingValue, 1, 1, 9}};
+  }
+  bool operator==(const KeepLog&) const = default;
+};
+
+// "N r RANKARCS s order (n)".
+struct RankLog {
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t order = 1;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return NetworkLogLine(result, "RANKARCS", source, " " + IntStr(order), dimension);
+  }
+  static bool Parse(MacroLine& line, RankLog& out) {
+    out.result = line.RecordedNumber();
+    out.source = line.Int();
+    out.order = ValInt(line.TokenKeepMinus());
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<RankLog> Samples() { return {{2, 1, 1, 6}, {5, 5, 2, 40}}; }
+  bool operator==(const RankLog&) const = default;
+};
+
+template <RingOrder order>
+bool AskKeep(CommandRun& run) {
+  const bool lowest = order == RingOrder::Ascending;
+  const std::string which = lowest ? "lowest" : "highest";
+  int32_t k = 0;
+  if (!InputIntegerInRange("Sort and keep k " + which + " lines",
+                           "How many " + which + " output arcs to keep, 0 - keep all", k,
+                           {0, MissingValue}))
+    return false;
+  const bool ties = CommandMemory().Checked("Keeplineswithvaluesequaltothekthvalue1");
+  if (KeepExtremeArcsAroundVertices(
+          {.copy = run.AskNewNetwork(), .k = k, .order = order, .ties = ties}))
+    return true;
+  ShowWarning(std::string(kDirected));
+  return false;
+}
+
+// The arguments of a replayed arc command are checked as its dialogs check them; a network
+// with an edge fails the line with the menu's warning.
+bool ReplayKeep(MacroLine& line, const MacroSlotOffsets& o) {
+  KeepLog a;
+  KeepLog::Parse(line, a);
+  if (a.k < 0 || (a.order != 1 && a.order != 2))
+    return FailLine("Error in line: " + EchoedLine(line.Text()));
+  bool copy = false;
+  if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
+  if (KeepExtremeArcsAroundVertices({.copy = copy,
+                                     .k = a.k,
+                                     .order = static_cast<RingOrder>(a.order),
+                                     .ties = a.ties != 0}))
+    return true;
+  return FailLine(std::string(kDirected));
+}
+
+template <RingOrder order>
+bool AskRank(CommandRun& run) {
+  if (RankArcsAroundVertices(run.AskNewNetwork(), order)) return true;
+  ShowWarning(std::string(kDirected));
+  return false;
+}
+
+bool ReplayRank(MacroLine& line, const MacroSlotOffsets& o) {
+  RankLog a;
+  RankLog::Parse(line, a);
+  if (a.order != 1 && a.order != 2) return FailLine("Error in line: " + EchoedLine(line.Text()));
+  bool copy = false;
+  if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
+  if (RankArcsAroundVertices(copy, static_cast<RingOrder>(a.order))) return true;
+  return FailLine(std::string(kDirected));
+}
+
+constexpr std::string_view kEdgesItems[] = {"Edges1"};
+constexpr std::string_view kArcsItems[] = {"Arcs1"};
+constexpr std::string_view kUpperItems[] = {"Upper1"};
+constexpr std::string_view kLowerItems[] = {"Lower1"};
+constexpr std::string_view kBelowItems[] = {"lowerthan1"};
+constexpr std::string_view kAboveItems[] = {"higherthan1"};
+constexpr std::string_view kIntervalItems[] = {"withininterval1"};
+constexpr std::string_view kKeepItems[] = {"Ascending1", "Descending1"};
+constexpr std::string_view kRankItems[] = {"Ascending2", "Descending2"};
+constexpr MenuItemStart kThresholdMemory[] = {{"lineswithvalue1", 0, "0"}};
+
+bool AskKeepItem(CommandRun& run) {
+  return run.item == "Descending1" ? AskKeep<RingOrder::Descending>(run)
+                                   : AskKeep<RingOrder::Ascending>(run);
+}
+bool AskRankItem(CommandRun& run) {
+  return run.item == "Descending2" ? AskRank<RingOrder::Descending>(run)
+                                   : AskRank<RingOrder::Ascending>(run);
+}
+
+const CommandRecord kRecords[] = {
+    {.keyword = "REMEDG",
+     .letter = 'N',
+     .items = kEdgesItems,
+     .ask = AskEdgesOrArcs<true>,
+     .replay = ReplayEdgesOrArcs<true>,
+     .logCheck = CheckPlainLogs},
+    {.keyword = "REMARC",
+     .letter = 'N',
+     .items = kArcsItems,
+     .ask = AskEdgesOrArcs<false>,
+     .replay = ReplayEdgesOrArcs<false>,
+     .logCheck = CheckPlainLogs},
+    {.keyword = "REMUPPER",
+     .letter = 'N',
+     .items = kUpperItems,
+     .ask = AskTriangle<Triangle::Upper>,
+     .replay = ReplayTriangle<Triangle::Upper>,
+     .logCheck = CheckPlainLogs},
+    {.keyword = "REMLOWER",
+     .letter = 'N',
+     .items = kLowerItems,
+     .ask = AskTriangle<Triangle::Lower>,
+     .replay = ReplayTriangle<Triangle::Lower>,
+     .logCheck = CheckPlainLogs},
+    {.keyword = "REMLINL",
+     .letter = 'N',
+     .items = kBelowItems,
+     .ask = AskThreshold<true>,
+     .replay = ReplayValues,
+     .memory = kThresholdMemory,
+     .logCheck = LogArgsCheck<ValueLog>},
+    {.keyword = "REMLINH",
+     .letter = 'N',
+     .items = kAboveItems,
+     .ask = AskThreshold<false>,
+     .replay = ReplayValues,
+     .logCheck = LogArgsCheck<ValueLog>},
+    {.keyword = "REMLININT",
+     .letter = 'N',
+     .items = kIntervalItems,
+     .ask = AskInterval,
+     .replay = ReplayValues,
+     .logCheck = LogArgsCheck<ValueLog>},
+    {.keyword = "REMLINVALVERT",
+     .letter = 'N',
+     .items = kKeepItems,
+     .ask = AskKeepItem,
+     .replay = ReplayKeep,
+     .logCheck = LogArgsCheck<KeepLog>},
+    {.keyword = "RANKARCS",
+     .letter = 'N',
+     .items = kRankItems,
+     .ask = AskRankItem,
+     .replay = ReplayRank,
+     .logCheck = LogArgsCheck<RankLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> LineRemovalCommands() { return kRecords; }
+
+}  // namespace omrex

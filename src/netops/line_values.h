@@ -1,0 +1,130 @@
+// Line-value transforms: every line value replaced by a function of it (a constant, the
+// scalar of a vector, or a function alone), the line values written into the line labels,
+// and the recoding of line values by classes.
+//
+// The algorithms are the functions of the first section; the commands of the second work
+// in the network command frame (network_command.h) on the network they are given (the menu
+// and replay pass CurrentNetwork): they change it or a copy of it, label and log the result.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/commands/command_record.h"
+#include "model/commands/vector_ops.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// ---------------------------------------------------------------- algorithms
+enum class LineValueOp : uint8_t {
+  Multiply,  // v * x
+  Add,       // v + x
+  Subtract,  // v - x
+  Divide,    // v / x; unchanged when x = 0
+  Min,       // x when v > x
+  Max,       // x when v < x
+  Abs,
+  One,       // 1
+  Sign,      // 1 above 0, -1 below, 0 stays 0
+  AbsSqrt,   // sqrt(|v|)
+  Truncate,  // toward 0
+  Exp,
+  Ln,
+  Power,     // exp(x ln v)
+};
+
+// The new value of a line of value v.
+double TransformedLineValue(LineValueOp op, double v, double x);
+
+// Why a transform refuses a network, before it changes anything.
+enum class LineValueRefusal : uint8_t {
+  None,
+  NotPositive,  // Ln, Power: a value of 0 or less ("Line values must be positive!")
+  TooLarge,     // Power: ln(v) * x above 25 ("Line value or exponent too large!")
+  ExpTooLarge,  // Exp: a value above 25 ("Line values must be smaller than 25!")
+};
+// Checks every line of N for the transform; one pass.
+LineValueRefusal CheckLineValues(const net1& N, LineValueOp op, double x);
+// The warning of a refusal (empty for None).
+std::string RefusalText(LineValueRefusal r);
+
+// The divisor of the normalisation: the sum of the values, or the largest value starting
+// from -RealInfinity (so a network without lines gives -RealInfinity). One pass.
+double NormalizationDivisor(const net1& N, NormalizeKind kind);
+// v / c; for c = 0 the Options values "x / 0 =" (v non-zero) and "0 / 0 =" (v = 0).
+double NormalizedLineValue(double v, double c);
+
+// The label text that carries a line's value (VALTOLAB): when label holds " l " (the first
+// occurrence), the label up to that " l ", the value in double quotes, and what follows the
+// field after " l " (a word or a quoted text; at most 300 characters of it); otherwise the
+// label, " l " and the value in double quotes. The value is written with decimals decimals.
+std::string ValueInLineLabel(std::string_view label, double value, int decimals);
+
+// The class of x among ascending boundaries b[1..m]: the smallest c with x <= b[c+1], m
+// when x exceeds every boundary (FindClassIndex). Binary search when b is ascending, the
+// scan of FindClassIndex otherwise.
+class LineValueClasses {
+ public:
+  explicit LineValueClasses(const std::vector<double>& b, int32_t m);
+  int32_t ClassOf(double x) const;
+
+ private:
+  const std::vector<double>& b_;
+  int32_t m_;
+  bool ascending_;
+};
+
+// ---------------------------------------------------------------- commands
+// The copy flag of these commands is a byte written into their log line: exactly 1 makes
+// a copy (which becomes N), anything else changes N itself and is logged as 0.
+
+// Multiply by (MULLINVAL), Add Constant (ADDLINVAL), Constant > Min (MINCONSTLINVAL) and
+// Max (MAXCONSTLINVAL).
+bool MultiplyLineValues(kaz& N, int32_t copy, double x);
+bool AddToLineValues(kaz& N, int32_t copy, double x);
+bool MinLineValuesConstant(kaz& N, int32_t copy, double x);
+bool MaxLineValuesConstant(kaz& N, int32_t copy, double x);
+// Absolute (ABSLINVAL), Set All Line Values to 1 (SETLINEVAL1) or to their sign
+// (SETLINEVALSIGNED1), Absolute + Sqrt (ABSSQRTLINVAL), Truncate (TRUNCLINVAL).
+bool AbsLineValues(kaz& N, int32_t copy);
+bool SetLineValuesToOne(kaz& N, int32_t copy, bool signedValues);
+bool AbsSqrtLineValues(kaz& N, int32_t copy);
+bool TruncateLineValues(kaz& N, int32_t copy);
+// Exp (EXPLINVAL), Ln (LNLINVAL) and Power (POWERLINVAL): a refused network shows the
+// warning and stays as it was (no copy, report or log line); false.
+bool ExpLineValues(kaz& N, int32_t copy);
+bool LnLineValues(kaz& N, int32_t copy);
+bool PowerLineValues(kaz& N, int32_t copy, double p);
+// Normalize > Sum (NORSUMLINVAL) and Max (NORMAXLINVAL); a divisor 0 warns "Sum of line
+// values is 0!" or "Max line value is 0!" and the command goes on.
+bool NormalizeLineValues(kaz& N, NormalizeKind kind, int32_t copy);
+
+// Line Labels as Line Values (VALTOLAB): a new network with the lines of N, each labelled
+// with its value (Options().DecimalPlaces decimals).
+bool LineValuesToLabels(kaz& N);
+
+// Network + Scalar > Line Values: the line values combined with the only value of the
+// vector S (MULMATRIXSCALAR, ADDMATRIXSCALAR, SUBTRACTMATRIXSCALAR, DIVIDEMATRIXSCALAR,
+// MINMATRIXSCALAR, MAXMATRIXSCALAR). op is Multiply, Add, Subtract, Divide, Min or Max. A
+// missing network, or S missing or not of dimension 1, warns "Network and Scalar (Vector
+// with dimension 1) needed." and changes nothing.
+bool LineValuesWithScalar(kaz& N, const vec* S, LineValueOp op, bool copy);
+
+// Info > Line Values (mode 0, INFOLINES) and Line Values > Recode (mode 1, RECODEN): the
+// frequency table of the line values of CurrentNetwork over the classes that LineBuffer
+// or the dialog "Dividing values or #Clusters" gives. Mode 1 asks "Generate new network
+// with line values recoded in this way?" and, above LargeNetworkLimit vertices, whether to
+// recode in a new network (copy receives the answer); mode 2 (replay) recodes without
+// asking, on a copy when copy is 1. Recoding gives every line the number of its class,
+// from 1. True when the values were recoded (mode 0: when the table was made).
+bool LineValuesInfo(uint8_t mode, int32_t& copy);
+
+// The records of these commands: the transforms, labels and scalars; Info > Line Values
+// and Recode.
+std::span<const CommandRecord> LineValueCommands();
+std::span<const CommandRecord> LineValueInfoCommands();
+
+}  // namespace omrex

@@ -1,0 +1,198 @@
+// Network > Info > Line Values and Network > Create New Network > Transform > Line Values >
+// Recode: the frequency table of the line values over classes, and the recoding of every
+// line value by the number of its class.
+#include <vector>
+
+#include "model/commands/network_command.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/session/sessionlog.h"
+#include "model/text/text_routines.h"
+#include "netops/line_values.h"
+
+namespace omrex {
+namespace {
+
+// "N n INFOLINES n intervals": the network's number twice, then the classes as answered.
+struct InfoLinesLog {
+  int32_t network = 0;
+  std::string intervals;
+
+  OMREX_LOG_ARGS(InfoLinesLog);
+};
+
+std::string InfoLinesLog::Format() const {
+  return "N " + IntStr(network) + " INFOLINES " + IntStr(network) + " " + intervals;
+}
+bool InfoLinesLog::Parse(MacroLine& line, InfoLinesLog& out) {
+  out.network = line.Int();
+  out.intervals = line.Rest(300);
+  return true;
+}
+std::vector<InfoLinesLog> InfoLinesLog::Samples() {
+  return {{1, "#4"}, {3, "2 5"}, {12, "-1.5 0 2.25 1000"}};
+}
+
+// "N r RECODEN s copy "intervals" (n)".
+struct RecodeLog {
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t copy = 0;
+  std::string intervals;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(RecodeLog);
+};
+
+std::string RecodeLog::Format() const {
+  return NetworkLogLine(result, "RECODEN", source,
+                        " " + std::string(copy == 1 ? "1" : "0") + " \"" + intervals + "\"",
+                        dimension);
+}
+bool RecodeLog::Parse(MacroLine& line, RecodeLog& out) {
+  out.result = line.RecordedNumber();
+  out.source = line.Int();
+  out.copy = line.FieldInt();
+  out.intervals = line.Field();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<RecodeLog> RecodeLog::Samples() {
+  return {{2, 1, 1, "#4", 6}, {3, 3, 0, "2 5", 200000}, {5, 2, 1, "-1.5 0", 9}};
+}
+
+// The frequency table of the line values of N over the classes of cb.
+void ReportLineValueTable(const net1& N, const ClassBoundaries& cb) {
+  const int32_t m = cb.m;
+  const LineValueClasses classes(cb.b, m);
+  std::vector<int64_t> freq(static_cast<size_t>(m) + 1, 0);
+  int64_t total = 0;
+  ForEachLine(&N, [&](const lines* l) {
+    ++freq[static_cast<size_t>(classes.ClassOf(l->val))];
+    ++total;
+  });
+
+  ReportLine("Lowest value of line:  " + FormatReal(22, 8, 14, cb.min, 1e-8));
+  ReportLine("Highest value of line: " + FormatReal(22, 8, 14, cb.max, 1e-8));
+  ReportLine("");
+  ReportLine("         Line Values                                   Frequency       Freq%      "
+             "CumFreq  CumFreq%");
+  ReportLine(Dashes(99));
+  auto f = [](double x) { return FormatReal(21, 4, 14, x, 0.0001); };
+  int64_t cum = 0;
+  double cumPct = 0;
+  for (int32_t c = 0; c <= m; ++c) {
+    std::string interval;
+    if (c == 0)
+      interval = " (                       ..." + f(cb.b[1]) + "]";
+    else if (c == m)
+      interval = " (" + f(cb.b[static_cast<size_t>(m)]) + " ..." + f(cb.max) + "]";
+    else
+      interval = " (" + f(cb.b[static_cast<size_t>(c)]) + " ..." +
+                 f(cb.b[static_cast<size_t>(c) + 1]) + "]";
+    const int64_t k = freq[static_cast<size_t>(c)];
+    const double pct = total > 0 ? static_cast<double>(k) / static_cast<double>(total) * 100 : 0.0;
+    cum += k;
+    cumPct += pct;
+    ReportLine(interval + " " + Int64StrW(k, 12) + "   " + RealStr(pct, 9, 4) + " " +
+               Int64StrW(cum, 12) + RealStr(cumPct, 10, 4));
+  }
+  ReportLine(Dashes(99));
+  ReportLine("  Total                                             " + Int64StrW(total, 12) + "   " +
+             RealStr(100, 9, 4));
+}
+
+// The values of N become the numbers of their classes, from 1.
+void RecodeLineValues(kaz N, const ClassBoundaries& cb) {
+  const LineValueClasses classes(cb.b, cb.m);
+  ForEachLine(N, [&](linesp p) { p->val = classes.ClassOf(p->val) + 1; });
+  NetworkChanged(N);
+}
+
+bool AskInfoLines(CommandRun&) {
+  LineBuffer.clear();
+  int32_t copy = 1;
+  return LineValuesInfo(0, copy);
+}
+
+bool ReplayInfoLines(MacroLine& line, const MacroSlotOffsets& o) {
+  InfoLinesLog a;
+  InfoLinesLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  LineBuffer = a.intervals;
+  int32_t copy = 1;
+  LineValuesInfo(0, copy);
+  return true;
+}
+
+bool AskRecode(CommandRun& run) {
+  LineBuffer.clear();
+  int32_t copy = 1;
+  if (!LineValuesInfo(1, copy)) return false;
+  run.newNetwork = copy == 1;
+  return true;
+}
+
+bool ReplayRecode(MacroLine& line, const MacroSlotOffsets& o) {
+  RecodeLog a;
+  RecodeLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+  LineBuffer = a.intervals;
+  return LineValuesInfo(2, a.copy);
+}
+
+constexpr std::string_view kInfoItems[] = {"LineValues1"};
+constexpr std::string_view kRecodeItems[] = {"Recode1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "INFOLINES",
+     .letter = 'N',
+     .items = kInfoItems,
+     .ask = AskInfoLines,
+     .replay = ReplayInfoLines,
+     .logCheck = LogArgsCheck<InfoLinesLog>},
+    {.keyword = "RECODEN",
+     .letter = 'N',
+     .items = kRecodeItems,
+     .ask = AskRecode,
+     .replay = ReplayRecode,
+     .logCheck = LogArgsCheck<RecodeLog>},
+};
+
+}  // namespace
+
+bool LineValuesInfo(uint8_t mode, int32_t& copy) {
+  if (!CurrentNetwork) return false;
+  ClassBoundaries cb;
+  if (!MakeClassBoundaries(cb, false)) return false;
+  BeginInfoReport(CurrentNetwork->vsebina);
+  ReportLineValueTable(*CurrentNetwork, cb);
+  bool recode = false;
+  if (mode == 0) {
+    WriteSessionLog(InfoLinesLog{CurrentNetwork->oznaka_tabele, LineBuffer}.Format());
+  } else if (mode == 1) {
+    recode = AskYesNo("Generate new network with line values recoded in this way?");
+    if (recode && CurrentNetwork->dimen > Options().LargeNetworkLimit)
+      copy = AskYesNo("Recode in new network (leave the original network unchanged)?") ? 1 : 0;
+  } else {
+    recode = true;
+  }
+  EndInfoReport();
+  if (mode == 0) return true;
+  if (!recode) return false;
+
+  NetworkCommand c(CurrentNetwork, "Recoding Line Values", copy == 1);
+  RecodeLineValues(CurrentNetwork, cb);
+  c.Label("Recoded N", " [" + LineBuffer + "]");
+  WriteSessionLog(
+      RecodeLog{c.Result(), c.Source(), copy, LineBuffer, CurrentNetwork->dimen}.Format());
+  return c.End();
+}
+
+std::span<const CommandRecord> LineValueInfoCommands() { return kRecords; }
+
+}  // namespace omrex

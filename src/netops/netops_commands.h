@@ -1,0 +1,55 @@
+// The commands of network construction and transformation as the menu, replay and Repeat
+// Last Command run them. Each works in the network command frame (network_command.h): it
+// is given the current network, changes it or a copy of it, labels and logs the result.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// Add > Vertices: a deep copy of N with k more vertices, always a new network (NCOPY).
+// k < 0 is refused with a warning and nothing is made.
+bool CopyNetworkEnlarged(kaz& N, int32_t k);
+// Transpose 1-Mode: every arc turns round; edges stay (TRAN).
+bool TransposeNetwork(kaz& N, bool copy);
+// Edges->Arcs: every edge becomes two opposite arcs, an edge loop two loop arcs (ETOA).
+bool EdgesToArcs(kaz& N, bool copy);
+// Arcs->Edges > All: every arc becomes an edge; nothing is merged (ATOE).
+bool ArcsToEdges(kaz& N, bool copy);
+
+// Generators: a new current network made from nothing, labelled and logged; false (nothing
+// made) when a parameter is refused, with its message. The random ones reseed the
+// program-wide generator from the clock first.
+struct BernoulliParams;
+bool GenerateRandomOutDegreeNetwork(int32_t n, int32_t min, bool simple, int32_t max);
+bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple);
+bool GenerateEmptyNetwork(int32_t n);
+bool GenerateCompleteNetwork(int32_t n, bool directed);
+bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p);
+bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p);
+// Up to 100 tries of the scale-free growth; "Generation not successful!" after the last.
+struct ScaleFreeParams;
+bool RunScaleFreeGenerator(const ScaleFreeParams& p);
+// Their dialogs, pre-filled with the current objects' dimension (else defaultN) and the
+// remembered values, which accepted answers replace.
+bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max);
+bool AskErdosRenyiNetwork(int32_t& n, int32_t& m);
+bool AskBernoulliPoissonNetwork(int32_t defaultN, double& average, int32_t& firstMode,
+                                int32_t code);
+bool AskSmallWorldNetwork(int32_t defaultN, int32_t& k, double& p);
+// The scale-free dialog of kind 1 directed, 2 undirected, 3 acyclic, with its remembered
+// values in the menu items ScaleFree1, Undirected3, Directed2 and Acyclic3.
+bool AskScaleFreeNetwork(int32_t kind);
+bool AskEmptyNetwork(int32_t defaultN);
+bool AskCompleteNetwork(int32_t defaultN, bool directed);
+
+// The records of these commands.
+std::span<const CommandRecord> CopyCommands();
+std::span<const CommandRecord> GeneratorCommands();
+std::span<const CommandRecord> TemporalCommands();
+
+}  // namespace omrex

@@ -1,0 +1,606 @@
+#include "netops/time_events.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "model/session/shell.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
+#include "netops/temporal.h"
+
+namespace omrex {
+namespace {
+
+// Elapsed time as minutes:seconds.
+std::string MinutesSeconds(double seconds) {
+  const auto s = static_cast<int64_t>(std::max(0.0, seconds));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%lld:%02lld", static_cast<long long>(s / 60),
+                static_cast<long long>(s % 60));
+  return buffer;
+}
+
+// The last of the given characters in text, '\0' when none occurs.
+char LastOf(const std::string& text, std::string_view chars) {
+  const size_t at = text.find_last_of(chars);
+  return at == std::string::npos ? '\0' : text[at];
+}
+
+// Closes a vertex record at the end of the file: "-*" when its last interval is open, then
+// "]" unless it ends with one.
+void CloseVertexRecord(std::string& text) {
+  if (LastOf(text, ",-[") != '-') text += "-*";
+  if (text.empty() || text.back() != ']') text += "]";
+}
+void CloseLineRecord(std::string& text) {
+  const char last = LastOf(text, ",-[]");
+  if (last != '-' && last != ']') text += "-*";
+  if (text.empty() || text.back() != ']') text += "]";
+}
+
+class TimeEventsReader {
+ public:
+  TimeEventsReader(kaz N, bool unescape, int32_t files) : N_(N), unescape_(unescape) {
+    map_.resize(static_cast<size_t>(files) + 1);
+    for (int32_t i = 0; i <= files; ++i) map_[i] = i;
+    version_ = files;
+  }
+
+  int64_t Skipped() const { return skipped_; }
+
+  void Line(std::string_view line) {
+    if (line.size() < 2) return;
+    const char c0 = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+    const char c1 = static_cast<char>(std::toupper(static_cast<unsigned char>(line[1])));
+    line_ = line;
+    pos_ = 4;  // positions count from 1: numbers start at the fourth character
+    relation_ = 1;
+    const std::string code{c0, c1};
+    auto lineEvent = [&] {
+      if (line.size() > 2 && line[2] == ':') relation_ = Int();
+    };
+    if (code == "TI" || code == "TE") {
+      time_ = Int();
+      after_ = code == "TE" ? 1 : 0;
+    } else if (code == "AV") {
+      AddVertex();
+    } else if (code == "HV" || code == "DV" || code == "SV") {
+      const int32_t v = Mapped(Int());
+      if (v == 0) return;
+      std::string& d = Description(v);
+      if (code == "SV")
+        d += "," + IntStr(Opening());
+      else
+        d += "-" + IntStr(Closing()) + (code == "DV" ? "]" : "");
+    } else if (code == "CV") {
+      ChangeVertex();
+    } else if (code == "AE" || code == "AA" || code == "AP") {
+      lineEvent();
+      AddLines(code[1]);
+    } else if (code == "HE" || code == "HA" || code == "DE" || code == "DA" || code == "SE" ||
+               code == "SA") {
+      lineEvent();
+      int32_t i = 0, j = 0;
+      if (!Ends(i, j)) return;
+      const linesp l = Open(i, j, code[1] == 'E');
+      if (!l) return;
+      if (code[0] == 'S')
+        Label(l) += "," + IntStr(Opening());
+      else
+        Label(l) += "-" + IntStr(Closing()) + (code[0] == 'D' ? "]" : "");
+    } else if (code == "CE" || code == "CA") {
+      lineEvent();
+      ChangeLine(code[1] == 'E');
+    } else if (code == "CT") {
+      lineEvent();
+      ChangeType();
+    } else if (code == "CD") {
+      lineEvent();
+      ChangeDirection();
+    } else if (code == "DP" || code == "PE") {
+      lineEvent();
+      PairEvent(code == "PE");
+    } else if (code == "EP") {
+      lineEvent();
+      EdgeToPair();
+    }
+  }
+
+  // Closes every record still open.
+  void Finish() {
+    for (int32_t v = 1; v <= N_->dimen; ++v) CloseVertexRecord(Description(v));
+    ForEachLine(N_, [&](linesp l) { CloseLineRecord(Label(l)); });
+  }
+
+ private:
+  int32_t Opening() const { return time_ + after_; }
+  int32_t Closing() const { return time_ + after_ - 1; }
+
+  int32_t Int() {
+    std::string_view token;
+    NextTokenPunct(line_, pos_, token);
+    return ValIntB(token);
+  }
+  // A file vertex as the network vertex that stands for it now; 0 (the event is skipped)
+  // outside the file's vertices.
+  int32_t Mapped(int32_t i) {
+    if (i < 1 || static_cast<size_t>(i) >= map_.size()) {
+      ++skipped_;
+      return 0;
+    }
+    return map_[i];
+  }
+  bool Ends(int32_t& i, int32_t& j) {
+    i = Mapped(Int());
+    if (i == 0) return false;
+    j = Mapped(Int());
+    return j != 0;
+  }
+  // The rest of the line from the blank that ended the last item.
+  std::string Rest() const {
+    if (pos_ > line_.size()) return {};
+    return Text(line_.substr(pos_ - 1));
+  }
+  std::string Text(std::string_view s) const {
+    return unescape_ ? EntityUnescape(s) : std::string(s);
+  }
+  // A value word, when one follows and converts; otherwise the position stays.
+  bool Value(double& v) {
+    const size_t keep = pos_;
+    std::string_view word;
+    NextFieldNum(line_, pos_, word);
+    long double x = 0;
+    if (!word.empty() && TryValExt(word, x)) {
+      v = static_cast<double>(x);
+      return true;
+    }
+    pos_ = keep;
+    return false;
+  }
+  bool AboveThreshold(double v) const { return std::abs(v) > Options().ReadLinesThreshold; }
+
+  std::string& Description(int32_t v) {
+    datav* d = N_->vd[v];
+    if (!d->opis) d->opis = std::make_shared<std::string>();
+    return *d->opis;
+  }
+  static std::string& Label(linesp l) {
+    if (!l->opis) l->opis = InternLineLabel("", false);
+    return l->opis->op;
+  }
+  linesp NewLine(int32_t from, int32_t to, bool edge, double v, const std::string& label) {
+    return AddLine(N_, LineSpec{.from = from,
+                                .to = to,
+                                .mark = -1,
+                                .relation = relation_,
+                                .value = v,
+                                .edge = edge,
+                                .labelRecord = InternLineLabel(label, false)});
+  }
+  // The open edge i-j or arc i->j of the event's relation.
+  linesp Open(int32_t i, int32_t j, bool edge) const {
+    return FindLineByRelationPlain(N_, LineKey{.u = i, .v = j, .forward = true, .edge = edge},
+                                   relation_);
+  }
+
+  // Coordinates (when a digit follows the label) and the description of an AV or CV line.
+  void VertexCoordinates(int32_t v, double defaultZ) {
+    datav* d = N_->vd[v];
+    size_t at = pos_ - 1;
+    while (at < line_.size() && (line_[at] == ' ' || line_[at] == '\t')) ++at;
+    if (at < line_.size() && std::isdigit(static_cast<unsigned char>(line_[at]))) {
+      std::string_view word;
+      NextFieldNum(line_, pos_, word);
+      d->x = ValExt(word);
+      NextFieldNum(line_, pos_, word);
+      d->y = ValExt(word);
+      d->z = defaultZ;
+      double z = 0;
+      if (Value(z)) d->z = z;
+    }
+    const std::string_view rest = pos_ > line_.size() ? std::string_view() : line_.substr(pos_ - 1);
+    d->opis = std::make_shared<std::string>(std::string(rest) + " [" + IntStr(Opening()));
+  }
+
+  void AddVertex() {
+    const int32_t v = Int();
+    if (v < 1 || v > N_->dimen) {
+      ++skipped_;
+      return;
+    }
+    std::string_view label;
+    NextField(line_, pos_, label);
+    datav* d = N_->vd[v];
+    d->id = Text(label);
+    d->koord.clear();
+    VertexCoordinates(v, 0.5);
+  }
+
+  void ChangeVertex() {
+    const int32_t i = Int();
+    const int32_t l = Mapped(i);
+    if (l == 0 || version_ >= N_->dimen) {
+      if (l != 0) ++skipped_;
+      return;
+    }
+    const int32_t k = ++version_;
+    datav* d = N_->vd[k];
+    const datav* old = N_->vd[l];
+    d->id = N_->vd[i]->id;
+    d->x = old->x;
+    d->y = old->y;
+    d->z = old->z;
+    d->koord.clear();
+    VertexCoordinates(k, old->z);
+    std::string& record = Description(l);
+    if (LastOf(record, ",-[") != '-') record += "-" + IntStr(Closing());
+    std::vector<linesp> at;
+    ForEachLineAt(N_, l, ModeAll, [&](linesp p) { at.push_back(p); });
+    for (linesp p : at) {
+      std::string& label = Label(p);
+      const char last = LastOf(label, ",-[]");
+      if (last == '-') {
+        label += "]";
+      } else if (last == ',' || last == '[') {
+        label += "-" + IntStr(Closing()) + "]";
+        int32_t tail = 0, head = 0;
+        ArcEnds(p, tail, head);
+        if (tail == l) tail = k;
+        if (head == l) head = k;
+        AddLine(N_, LineSpec{.from = tail,
+                             .to = head,
+                             .mark = -static_cast<int32_t>(p->k),
+                             .relation = p->nnum,
+                             .value = p->val,
+                             .edge = static_cast<bool>(p->edge),
+                             .labelRecord = InternLineLabel(
+                                 TextBeforeTimeRecord(label) + " [" + IntStr(Opening()), false)});
+      }
+    }
+    NetworkChanged(N_);
+    map_[i] = k;
+  }
+
+  void AddLines(char kind) {
+    int32_t i = 0, j = 0;
+    if (!Ends(i, j)) return;
+    double v = 1.0;
+    Value(v);
+    if (!AboveThreshold(v)) return;
+    const std::string label = Rest() + " [" + IntStr(Opening());
+    NewLine(i, j, kind == 'E', v, label);
+    if (kind == 'P') NewLine(j, i, false, v, label);
+  }
+
+  void Close(linesp l) {
+    Label(l) += "-" + IntStr(Closing()) + "]";
+    NetworkChanged(N_);
+  }
+
+  void ChangeLine(bool edge) {
+    int32_t i = 0, j = 0;
+    if (!Ends(i, j)) return;
+    const linesp l = Open(i, j, edge);
+    if (!l) return;
+    Close(l);
+    double v = 1.0;
+    const size_t keep = pos_;
+    std::string_view word;
+    NextFieldNum(line_, pos_, word);
+    if (!word.empty()) {
+      long double x = 0;
+      v = TryValExt(word, x) ? static_cast<double>(x) : l->val;
+      if (!TryValExt(word, x)) pos_ = keep;
+    } else {
+      pos_ = keep;
+    }
+    if (AboveThreshold(v)) NewLine(i, j, edge, v, Rest() + " [" + IntStr(Opening()));
+  }
+
+  void ChangeType() {
+    int32_t fi = 0, fj = 0;
+    const size_t keep = pos_;
+    fi = Int();
+    fj = Int();
+    pos_ = keep;
+    int32_t i = 0, j = 0;
+    if (!Ends(i, j)) return;
+    linesp l = Open(i, j, true);
+    if (!l) l = Open(i, j, false);
+    if (!l) return;
+    const bool wasEdge = l->edge;
+    Close(l);
+    const std::string label = TextBeforeTimeRecord(LineLabelText(l)) + " [" + IntStr(Opening());
+    if (fi < fj)
+      NewLine(i, j, !wasEdge, l->val, label);
+    else
+      NewLine(j, i, !wasEdge, l->val, label);
+  }
+
+  void ChangeDirection() {
+    int32_t i = 0, j = 0;
+    if (!Ends(i, j)) return;
+    const linesp l = Open(i, j, false);
+    if (!l) return;
+    Close(l);
+    NewLine(j, i, false, l->val,
+            TextBeforeTimeRecord(LineLabelText(l)) + " [" + IntStr(Opening()));
+  }
+
+  // The label of a line made by PE or EP: the rest of the line when longer than two
+  // characters, else the old line's text.
+  std::string PairLabel(const linesp old) const {
+    std::string rest = Rest();
+    if (rest.size() <= 2) rest = TextBeforeTimeRecord(LineLabelText(old));
+    return rest + " [" + IntStr(Opening());
+  }
+
+  void PairEvent(bool toEdge) {
+    int32_t i = 0, j = 0;
+    if (!Ends(i, j)) return;
+    const linesp a = Open(i, j, false);
+    const linesp b = Open(j, i, false);
+    if (!a || !b || a == b) return;
+    Close(a);
+    Close(b);
+    if (!toEdge) return;
+    double v = a->val;
+    Value(v);
+    if (AboveThreshold(v)) NewLine(i, j, true, v, PairLabel(a));
+  }
+
+  void EdgeToPair() {
+    int32_t i = 0, j = 0;
+    if (!Ends(i, j)) return;
+    const linesp e = Open(i, j, true);
+    if (!e) return;
+    Close(e);
+    double v = e->val;
+    Value(v);
+    if (!AboveThreshold(v)) return;
+    const std::string label = PairLabel(e);
+    NewLine(i, j, false, v, label);
+    NewLine(j, i, false, v, label);
+  }
+
+  kaz N_;
+  bool unescape_;
+  std::vector<int32_t> map_;
+  int32_t version_ = 0;
+  int32_t time_ = 1, after_ = 0;
+  int32_t relation_ = 1;
+  std::string_view line_;
+  size_t pos_ = 1;
+  int64_t skipped_ = 0;
+};
+
+// A line of the file as UTF-8.
+std::string_view Decoded(TextFileReader& in, std::string_view raw, std::string& buffer) {
+  if (in.hasBom() || in.encoding() == TextEncoding::Utf8) return raw;
+  buffer = Cp1252ToUtf8(raw);
+  return buffer;
+}
+
+}  // namespace
+
+bool ReadTimeEventsFile(const std::string& passed) {
+  const std::string name = WithDefaultExtension(passed, ".tim", ExtensionRule::NoShortExtension);
+  BeginReport("Reading time events network");
+  const double start = NowSeconds();
+  TextFileReader in;
+  if (!in.open(name)) {
+    bool ok = true;
+    FailWithWarning("Cannot open file " + name, ok);
+    EndReport();
+    return false;
+  }
+  // First pass: the number of the file's vertices and of the versions CV lines make.
+  int32_t files = -1;
+  int64_t versions = 0;
+  std::string buffer;
+  std::string_view raw;
+  while (in.getLine(raw)) {
+    const std::string_view line = Decoded(in, raw, buffer);
+    if (line.size() >= 9) {
+      std::string head(line.substr(0, 9));
+      for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (head == "*VERTICES") {
+        size_t pos = 10;  // after "*Vertices" (positions count from 1)
+        std::string_view token;
+        NextTokenPunct(line, pos, token);
+        files = ValIntB(token);
+        continue;
+      }
+    }
+    if (line.size() >= 2 && std::toupper(static_cast<unsigned char>(line[0])) == 'C' &&
+        std::toupper(static_cast<unsigned char>(line[1])) == 'V')
+      ++versions;
+  }
+  if (files < 1 || files + versions > MissingValue - 2) {
+    bool ok = true;
+    FailWithWarning("Number of vertices missing in file " + name, ok);
+    EndReport();
+    return false;
+  }
+  const auto total = static_cast<int32_t>(files + versions);
+  kaz N = nullptr;
+  NewNetwork(N, total, 0);
+  ClearNetworkArrays(N);
+  InitVertexData(N, "");
+  for (int32_t v = 1; v <= total; ++v) N->vd[v]->opis = std::make_shared<std::string>();
+  CurrentNetwork = N;
+  TimeEventsReader reader(N, !in.hasBom(), files);
+  in.rewind();
+  int64_t count = 0;
+  while (in.getLine(raw)) {
+    ++count;
+    if (count % 3000 == 0)
+      ReportLine("    " + Int64StrW(count, 10) + " lines read ...  Time spent:  " +
+                 MinutesSeconds(NowSeconds() - start));
+    reader.Line(Decoded(in, raw, buffer));
+  }
+  reader.Finish();
+  NetworkChanged(N);
+  N->vsebina = IntStr(N->oznaka_tabele) + ". " + passed + " (" + IntStr(N->dimen) + ")";
+  const std::string logged = MacroRecording ? std::string("?") : passed;
+  WriteSessionLog("N " + IntStr(N->oznaka_tabele) + " RDTIM \"" + logged + "\" (" +
+                  IntStr(N->dimen) + ")");
+  UpdateRecentFiles(logged);
+  if (reader.Skipped() > 0)
+    ReportLine(Int64Str(reader.Skipped()) + " events naming vertices outside the network skipped.");
+  ReportLine("Finished reading input file.  Time spent:  " + MinutesSeconds(NowSeconds() - start));
+  ReportLine(Int64Str(count) + " lines read.");
+  EndReport();
+  return true;
+}
+
+bool OpenTimeEventsDialog() {
+  const std::string name = UI().ChooseOpenFile("", "Omrex time events (*.tim)|*.tim", NetDir);
+  if (name.empty()) return false;
+  const bool ok = ReadTimeEventsFile(name);
+  if (ok && CurrentNetwork) {
+    SelectorModel& box = MainSelectors().Relations;
+    box.items.push_back(CurrentNetwork->vsebina);
+    box.itemIndex = static_cast<int>(box.items.size()) - 1;
+    box.text = CurrentNetwork->vsebina;
+    UI().RefreshSelector(box.kind);
+  }
+  const std::string dir = DirectoryOf(name);
+  if (!dir.empty()) NetDir = dir;
+  return ok;
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+// One event of the writer: at time point t, in the start (0) or end (1) pass, of a vertex
+// (group 0) or a line (group 1) with its index in vertex or ring order.
+struct TimeEvent {
+  int32_t t;
+  uint8_t pass;
+  uint8_t group;
+  bool first;  // the object's first interval (AV, AE, AA rather than SV, SE, SA)
+  int64_t index;
+  auto Key() const { return std::tuple(t, pass, group, index); }
+};
+
+void CollectEvents(const TimeIntervalLists& lists, uint8_t group, size_t from, int32_t last,
+                   std::vector<TimeEvent>& out) {
+  for (size_t k = from; k < lists.size(); ++k) {
+    const IntervalNode* head = lists[k]->Head();
+    for (const IntervalNode* q = head; q; q = q->next) {
+      if (q->lo >= 1 && q->lo <= last && IntervalStartingAt(q->lo, head) == q)
+        out.push_back({q->lo, 0, group, q == head, static_cast<int64_t>(k)});
+      if (q->hi != MissingValue && q->hi >= 1 && q->hi <= last && IntervalEndingAt(q->hi, head) == q)
+        out.push_back({q->hi, 1, group, false, static_cast<int64_t>(k)});
+    }
+  }
+}
+
+// A padded number field, with a blank in front when it fills its width.
+std::string Field(double x) {
+  std::string s = RealStr(x, 10, 4);
+  if (!s.empty() && s[0] != ' ') s.insert(s.begin(), ' ');
+  return s;
+}
+
+}  // namespace
+
+bool WriteTimeEventsFile(const std::string& passed) {
+  const net1* N = CurrentNetwork;
+  if (!N) return false;
+  const std::string name = WithDefaultExtension(passed, ".tim", ExtensionRule::FourthLastNotDot);
+  BeginReport("Saving time network ---    " + name);
+  const WriteEncoding encoding = ChosenWriteEncoding();
+  const bool escape = encoding == WriteEncoding::CodePage;
+  TextFileWriter out;
+  if (!out.open(name, encoding)) {
+    bool ok = true;
+    FailWithWarning("It is not possible to write to file " + name, ok);
+    EndReport();
+    return false;
+  }
+  out.writeLine("*Vertices " + IntStr(N->dimen));
+  out.writeLine("*Events");
+  const TimeIntervalLists vertexLists = VertexTimeIntervalLists(*N);
+  const TimeIntervalLists lineLists = LineTimeIntervalLists(*N);
+  int32_t last = 0;
+  ExtendLastTimePoint(vertexLists, last);
+  ExtendLastTimePoint(lineLists, last);
+  // Only the time points where something starts or ends are visited, in the order of the
+  // passes: starts then ends, vertices then lines, each in vertex or ring order.
+  std::vector<TimeEvent> events;
+  CollectEvents(vertexLists, 0, 1, last, events);
+  CollectEvents(lineLists, 1, 0, last, events);
+  std::sort(events.begin(), events.end(),
+            [](const TimeEvent& a, const TimeEvent& b) { return a.Key() < b.Key(); });
+  std::vector<linesp> ring;
+  ring.reserve(lineLists.size());
+  ForEachLine(N, [&](linesp l) { ring.push_back(l); });
+  auto lineEnds = [](const lines* l) {
+    int32_t first = l->i, second = l->j;
+    if (!l->edge) ArcEnds(l, first, second);
+    const std::string relation = l->nnum == 1 ? " " : ":" + IntStr(l->nnum) + " ";
+    return relation + IntStr(first) + " " + IntStr(second);
+  };
+  auto text = [&](std::string_view s) { return escape ? EntityEscape(s) : std::string(s); };
+  int32_t openT = -1;
+  int openPass = -1;
+  for (const TimeEvent& e : events) {
+    if (e.t != openT || e.pass != openPass) {
+      out.writeLine((e.pass == 0 ? "TI " : "TE ") + IntStr(e.t));
+      openT = e.t;
+      openPass = e.pass;
+    }
+    if (e.group == 0) {
+      const auto v = static_cast<int32_t>(e.index);
+      const datav* d = N->vd[v];
+      if (e.pass == 1) {
+        out.writeLine("HV " + IntStr(v));
+      } else if (!e.first) {
+        out.writeLine("SV " + IntStr(v));
+      } else {
+        std::string description = TextBeforeTimeRecord(VertexDescription(*N, v));
+        if (!description.empty() && description[0] != ' ') description.insert(description.begin(), ' ');
+        out.writeLine("AV " + IntStr(v) + " \"" + text(d->id) + "\" " + Field(d->x) + Field(d->y) +
+                      Field(d->z) + description);
+      }
+    } else {
+      const lines* l = ring[static_cast<size_t>(e.index)];
+      const char kind = l->edge ? 'E' : 'A';
+      if (e.pass == 1) {
+        out.writeLine(std::string("H") + kind + lineEnds(l));
+      } else if (!e.first) {
+        out.writeLine(std::string("S") + kind + lineEnds(l));
+      } else {
+        // A label that does not begin with a blank would run into the value.
+        std::string label = text(TextBeforeTimeRecord(LineLabelText(l)));
+        if (!label.empty() && label[0] != ' ') label.insert(label.begin(), ' ');
+        out.writeLine(std::string("A") + kind + lineEnds(l) + " " + RealStr(l->val, 0, 4) + label);
+      }
+    }
+  }
+  if (!out.close()) {
+    bool ok = true;
+    FailWithWarning("It is not possible to write to file " + name, ok);
+    EndReport();
+    return false;
+  }
+  WriteSessionLog("N " + IntStr(N->oznaka_tabele) + " WTIM \"" + name + "\" (" + IntStr(N->dimen) +
+                  ")");
+  EndReport();
+  return true;
+}
+
+}  // namespace omrex

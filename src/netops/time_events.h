@@ -1,0 +1,21 @@
+// The time-events file (*.tim): a temporal network as events grouped by time point
+// ("*Vertices n", "*Events", then TI/TE time points and AV, HV, SV, DV, CV, AE, AA, AP, HE,
+// HA, SE, SA, DE, DA, CE, CA, CT, CD, DP, PE, EP events). Reading builds a network whose
+// descriptions and labels carry time records; writing turns them back into events.
+#pragma once
+
+#include <string>
+
+namespace omrex {
+
+// Reads the file (".tim" appended to a name without a short extension) into a new current
+// network, labelled and logged (RDTIM). False only when the file cannot be opened.
+bool ReadTimeEventsFile(const std::string& name);
+// The open dialog of time-events files in NetDir; on OK reads the file and shows the new
+// network in the selector, and NetDir becomes the file's folder. False on Cancel.
+bool OpenTimeEventsDialog();
+// Writes the current network's time records as events (WTIM). False when the file cannot
+// be written (nothing is left then).
+bool WriteTimeEventsFile(const std::string& name);
+
+}  // namespace omrex

@@ -1,0 +1,321 @@
+#include "ui/tools_commands.h"
+
+#include <array>
+#include <string>
+
+#include "macro/command_catalog.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/command_memory.h"
+#include "model/session/dialogs.h"
+#include "model/session/shell.h"
+#include "model/text/text_routines.h"
+#include "ui/menu_table.h"
+#include "ui/open_files.h"
+#include "ui/settings.h"
+#include "ui/shell_services.h"
+#include "ui/shell_state.h"
+#include "ui/tools_logs.h"
+#include "ui/tools_programs.h"
+#include "ui/tools_statistics.h"
+#include "ui/tools_tables.h"
+
+namespace omrex {
+namespace {
+
+// The located programs (the Hints of the Locate items).
+std::string LocatedR() { return CommandMemory().Hint("LocateRGui1"); }
+std::string LocatedSpss() { return CommandMemory().Hint("LocateSPSS1"); }
+std::string LocatedExcel() { return CommandMemory().Hint("LocateExcel1"); }
+
+template <class T>
+const T* If(bool take, const T* object) {
+  return take ? object : nullptr;
+}
+
+// ---------------------------------------------------------------- R
+struct RItem {
+  std::string_view item;
+  bool networks;
+  bool vectors;
+  ToolsSelection mode;
+};
+constexpr RItem kRItems[] = {
+    {"CurrentNetwork1", true, false, ToolsSelection::Given},
+    {"NetworksselectedbyCluster1", true, false, ToolsSelection::ByCluster},
+    {"AllNetworks1", true, false, ToolsSelection::All},
+    {"CurrentOnly1", false, true, ToolsSelection::Given},
+    {"SelectedbyCluster1", false, true, ToolsSelection::ByCluster},
+    {"All24", false, true, ToolsSelection::All},
+    {"AllNetworksandVectors1", true, true, ToolsSelection::All},
+};
+constexpr auto kRItemNames = [] {
+  std::array<std::string_view, std::size(kRItems)> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kRItems[i].item;
+  return names;
+}();
+
+bool AskSendToR(CommandRun& run) {
+  for (const RItem& r : kRItems)
+    if (r.item == run.item)
+      return SendToR(If(r.networks, CurrentNetwork), If(r.vectors, CurrentVector), r.mode,
+                     LocatedR());
+  return false;
+}
+
+// The replay hands the current objects to the located program, never to the one the line
+// names.
+bool ReplayWriter(MacroLine& line, const MacroSlotOffsets&) {
+  WriterLog a;
+  WriterLog::Parse(line, a);
+  SendToR(CurrentNetwork, CurrentVector, ToolsSelection::All, LocatedR());
+  return true;
+}
+
+// ---------------------------------------------------------------- SPSS
+constexpr std::string_view kSpssNetworkItems[] = {"CurrentNetwork2"};
+
+bool AskSpssNetwork(CommandRun&) {
+  return SendToSpss(CurrentNetwork, nullptr, nullptr, LocatedSpss(), ToolsSelection::Given);
+}
+
+bool ReplaySpssNetwork(MacroLine& line, const MacroSlotOffsets& o) {
+  SpssNetworkLog a;
+  SpssNetworkLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  SendToSpss(CurrentNetwork, nullptr, nullptr, LocatedSpss(), ToolsSelection::Given);
+  return true;
+}
+
+struct SpssItem {
+  std::string_view item;
+  bool partitions;
+  bool vectors;
+  ToolsSelection mode;
+};
+constexpr SpssItem kSpssItems[] = {
+    {"CurrentPartition1", true, false, ToolsSelection::Given},
+    {"PartitionsselectedbyCluster1", true, false, ToolsSelection::ByCluster},
+    {"AllPArtitions1", true, false, ToolsSelection::All},
+    {"CurentVector1", false, true, ToolsSelection::Given},
+    {"VectorsselectedbyCluster1", false, true, ToolsSelection::ByCluster},
+    {"AllVectors1", false, true, ToolsSelection::All},
+    {"AllPartitionsandVectors1", true, true, ToolsSelection::All},
+};
+constexpr auto kSpssItemNames = [] {
+  std::array<std::string_view, std::size(kSpssItems)> names{};
+  for (size_t i = 0; i < names.size(); ++i) names[i] = kSpssItems[i].item;
+  return names;
+}();
+
+bool AskSpssData(CommandRun& run) {
+  for (const SpssItem& s : kSpssItems)
+    if (s.item == run.item)
+      return SendToSpss(nullptr, If(s.partitions, CurrentPartition), If(s.vectors, CurrentVector),
+                        LocatedSpss(), s.mode);
+  return false;
+}
+
+bool ReplaySpssData(MacroLine& line, const MacroSlotOffsets&) {
+  SpssDataLog a;
+  SpssDataLog::Parse(line, a);
+  SendToSpss(nullptr, CurrentPartition, CurrentVector, LocatedSpss(), ToolsSelection::All);
+  return true;
+}
+
+// ---------------------------------------------------------------- delimited files
+constexpr const char* kNetworkFilter = "Tab delimited files (*.txt)|*.txt";
+constexpr const char* kObjectsFilter =
+    "Tab delimited files with object names (*.txt)|*.txt|Tab delimited files (*.txt)|*.txt";
+
+// The save dialog of the delimited files, starting in NetDir; empty on Cancel. style
+// receives 3 - the chosen filter's index.
+std::string AskTableFile(const char* filter, int32_t* style) {
+  FileDialogRequest request;
+  request.save = true;
+  request.caption = "Export to Delimited File";
+  request.filter = filter;
+  request.directory = NetDir;
+  request.filterIndex = 1;
+  const std::string name = ChooseFileWithFilter(request);
+  if (name.empty()) return name;
+  if (style) *style = request.filterIndex == 2 ? 1 : 2;
+  const std::string folder = DirectoryOf(name);
+  if (!folder.empty()) NetDir = folder;
+  return name;
+}
+
+bool Bom() { return CommandMemory().Checked("BOM1"); }
+
+constexpr std::string_view kTableNetworkItems[] = {"CurrentNetwork3", "CurrentNetwork4"};
+
+bool AskTableNetwork(CommandRun& run) {
+  if (run.item == "CurrentNetwork4") {
+    std::string file;
+    if (!SendToExcel(LocatedExcel(), file, ExcelObjects::Network)) return false;
+    OpenInExcel(LocatedExcel(), file);
+    return true;
+  }
+  const std::string name = AskTableFile(kNetworkFilter, nullptr);
+  if (name.empty()) return false;
+  return ExportNetworkTab(CurrentNetwork, name, DelimiterCode(), Bom());
+}
+
+// A file field "?" asks for the file; false on Cancel.
+bool TableFileOfLine(std::string& file, int32_t* style) {
+  if (file != "?") return true;
+  file = AskTableFile(style ? kObjectsFilter : kNetworkFilter, style);
+  return !file.empty();
+}
+
+bool ReplayTableNetwork(MacroLine& line, const MacroSlotOffsets& o) {
+  TableNetworkLog a;
+  TableNetworkLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (TableFileOfLine(a.file, nullptr)) ExportNetworkTab(CurrentNetwork, a.file, a.code, a.bom != 0);
+  return true;
+}
+
+struct TableItem {
+  std::string_view item;
+  int32_t selection;
+  int32_t kind;
+  ExcelObjects excel;  // Network: a delimited-file item
+};
+constexpr TableItem kTableItems[] = {
+    {"CurrentPartition2", 0, 1, ExcelObjects::Network},
+    {"PartitionsselectedbyCluster2", 1, 1, ExcelObjects::Network},
+    {"AllPartitions2", -1, 1, ExcelObjects::Network},
+    {"CurrentVector1", 0, 2, ExcelObjects::Network},
+    {"VectorsselectedbyCluster2", 1, 2, ExcelObjects::Network},
+    {"AllVectors2", -1, 2, ExcelObjects::Network},
+    {"AllPartitionsandVectors2", -1, 0, ExcelObjects::Network},
+    {"CurrentPartition3", 0, 1, ExcelObjects::CurrentPartition},
+    {"PartitionsselectedbyCluster3", 1, 1, ExcelObjects::PartitionsByCluster},
+    {"AllPartitions3", -1, 1, ExcelObjects::AllPartitions},
+    {"CurrentVector2", 0, 2, ExcelObjects::CurrentVector},
+    {"VectorsselectedbyCluster3", 1, 2, ExcelObjects::VectorsByCluster},
+    {"AllVectors3", -1, 2, ExcelObjects::AllVectors},
+    {"AllPartitionsandVectors3", -1, 0, ExcelObjects::AllPartitionsAndVectors},
+};
+// The items that log WTABCLUVEC, and those that select by cluster, which log no line.
+constexpr std::string_view kTableObjectItems[] = {
+    "CurrentPartition2", "AllPartitions2", "CurrentVector1", "AllVectors2",
+    "AllPartitionsandVectors2", "CurrentPartition3", "AllPartitions3", "CurrentVector2",
+    "AllVectors3", "AllPartitionsandVectors3"};
+constexpr std::string_view kTableClusterItems[] = {
+    "PartitionsselectedbyCluster2", "VectorsselectedbyCluster2", "PartitionsselectedbyCluster3",
+    "VectorsselectedbyCluster3"};
+
+bool AskTableObjects(CommandRun& run) {
+  for (const TableItem& t : kTableItems) {
+    if (t.item != run.item) continue;
+    if (t.excel != ExcelObjects::Network) {
+      std::string file;
+      if (!SendToExcel(LocatedExcel(), file, t.excel)) return false;
+      OpenInExcel(LocatedExcel(), file);
+      return true;
+    }
+    int32_t style = 2;
+    const std::string name = AskTableFile(kObjectsFilter, &style);
+    if (name.empty()) return false;
+    return ExportPartitionsVectorsTab({name, t.selection, t.kind, Bom(), DelimiterCode(), style});
+  }
+  return false;
+}
+
+bool ReplayTableObjects(MacroLine& line, const MacroSlotOffsets& o) {
+  TableObjectsLog a;
+  TableObjectsLog::Parse(line, a);
+  if (!MapObject(a.letter, a.object, a.letter == 'V' ? o.firstVector : o.firstPartition))
+    return false;
+  if (TableFileOfLine(a.file, &a.style))
+    ExportPartitionsVectorsTab({a.file, a.selection, a.kind, a.bom != 0, a.code, a.style});
+  return true;
+}
+
+const CommandRecord kRecords[] = {
+    {.keyword = "WRITER",
+     .letter = 'N',
+     .items = kRItemNames,
+     .ask = AskSendToR,
+     .replay = ReplayWriter,
+     .logCheck = LogArgsCheck<WriterLog>},
+    {.keyword = "WRITESPSSNET",
+     .letter = 'N',
+     .items = kSpssNetworkItems,
+     .ask = AskSpssNetwork,
+     .replay = ReplaySpssNetwork,
+     .logCheck = LogArgsCheck<SpssNetworkLog>},
+    {.keyword = "WRITESPSSVECPAR",
+     .letter = 'V',
+     .items = kSpssItemNames,
+     .ask = AskSpssData,
+     .replay = ReplaySpssData,
+     .logCheck = LogArgsCheck<SpssDataLog>},
+    {.keyword = "WTABNET",
+     .letter = 'N',
+     .items = kTableNetworkItems,
+     .ask = AskTableNetwork,
+     .replay = ReplayTableNetwork,
+     .logCheck = LogArgsCheck<TableNetworkLog>},
+    // The line begins with the current partition, or the current vector when there is no
+    // current partition.
+    {.keyword = "WTABCLUVEC",
+     .letter = 'C',
+     .items = kTableObjectItems,
+     .ask = AskTableObjects,
+     .replay = ReplayTableObjects,
+     .logCheck = LogArgsCheck<TableObjectsLog>},
+    {.keyword = "WTABCLUVEC",
+     .letter = 'V',
+     .replay = ReplayTableObjects,
+     .logCheck = LogArgsCheck<TableObjectsLog>},
+    // A selection by cluster writes no log line.
+    {.items = kTableClusterItems, .ask = AskTableObjects},
+};
+
+// The catalog gathers the records of the layers below; this table joins it when the
+// program is loaded (the menu table calls BindToolsHandlers, so this file is always part
+// of a program that has a menu).
+[[maybe_unused]] const bool kAddedToCatalog = (AddShellCommandTable(ToolsCommands), true);
+
+// ---------------------------------------------------------------- menu-only items
+bool AskDelimiter(std::string_view item, const char* caption, const char* prefix) {
+  int32_t t = 0;
+  if (!AskTagIntegerInRange(item, caption, "1-Tab, 2-Semicolon, 3-Comma, 4-Space", {1, 4}, t))
+    return false;
+  CommandMemory().SetCaption(item, DelimiterCaption(prefix, t));
+  return true;
+}
+
+}  // namespace
+
+std::span<const CommandRecord> ToolsCommands() { return kRecords; }
+
+void BindToolsHandlers(MenuTable& menu) {
+  for (std::string_view item : kLocateItems)
+    menu.Bind(item, [item](MenuRun&) { return LocateProgram(item); });
+  menu.Bind("Ascii1", [](MenuRun&) {
+    return AskDelimiter("Ascii1", "Delimiter when using ASCII files", "ASCII: ");
+  });
+  menu.Bind("UTF81", [](MenuRun&) {
+    return AskDelimiter("UTF81", "Delimiter when using UTF8 files", "UTF8: ");
+  });
+  menu.Bind("AddPro1", [](MenuRun&) { return AddProgram(); });
+  menu.Bind("EditProgram1", [](MenuRun&) {
+    EditProgramParameters();
+    return true;
+  });
+  menu.Bind("RemoveProgram1", [](MenuRun&) {
+    RemoveProgram();
+    return true;
+  });
+  for (int s = 1; s <= UserProgramSlotCount; ++s)
+    menu.Bind("EP" + IntStr(s) + "1", [s](MenuRun&) { return RunUserProgram(s); });
+}
+
+void InstallToolsServices() {
+  Shell().openInSpreadsheet = [](const std::string& file) { return OpenFileInSpreadsheet(file); };
+}
+
+}  // namespace omrex

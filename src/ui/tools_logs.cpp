@@ -1,0 +1,92 @@
+#include "ui/tools_logs.h"
+
+#include "model/replay/replay_frame.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+// The names after the one blank that follows the previous token: at most 200 characters,
+// blanks inside and at the end kept.
+std::string NamesAfterBlank(MacroLine& line) {
+  std::string rest = line.RawRest(201);
+  if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+  return CodePointPrefix(rest, 200);
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+}  // namespace
+
+std::string WriterLog::Format() const { return "N 1 WRITER " + program; }
+bool WriterLog::Parse(MacroLine& line, WriterLog& out) {
+  out.program = NamesAfterBlank(line);
+  return true;
+}
+std::vector<WriterLog> WriterLog::Samples() {
+  return {{"/usr/bin/R"}, {"/opt/my R/bin/R  \"x\""}};
+}
+
+std::string SpssNetworkLog::Format() const {
+  return "N 1 WRITESPSSNET " + IntStr(network) + " " + program;
+}
+bool SpssNetworkLog::Parse(MacroLine& line, SpssNetworkLog& out) {
+  out.network = line.Int();
+  out.program = NamesAfterBlank(line);
+  return true;
+}
+std::vector<SpssNetworkLog> SpssNetworkLog::Samples() {
+  return {{1, "/usr/bin/pspp"}, {12, "/opt/stats dir/run \"syntax\""}};
+}
+
+std::string SpssDataLog::Format() const { return "V 1 WRITESPSSVECPAR " + program; }
+bool SpssDataLog::Parse(MacroLine& line, SpssDataLog& out) {
+  out.program = NamesAfterBlank(line);
+  return true;
+}
+std::vector<SpssDataLog> SpssDataLog::Samples() {
+  return {{"/usr/bin/pspp"}, {"/opt/stats dir/run x"}};
+}
+
+std::string TableNetworkLog::Format() const {
+  return "N " + IntStr(network) + " WTABNET " + Quoted(file) + " " + IntStr(code) + " " +
+         IntStr(bom) + " (" + IntStr(dimension) + ")";
+}
+bool TableNetworkLog::Parse(MacroLine& line, TableNetworkLog& out) {
+  out.network = line.RecordedNumber();
+  out.file = line.FileField();
+  out.code = ValInt(line.FileField());
+  out.bom = ValInt(line.FileField());
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<TableNetworkLog> TableNetworkLog::Samples() {
+  return {{1, "/tmp/a b/net.txt", 11, 0, 34}, {3, "excel1.txt", 2, 1, 6}};
+}
+
+std::string TableObjectsLog::Format() const {
+  return std::string(1, letter) + " " + IntStr(object) + " WTABCLUVEC " + Quoted(file) + " " +
+         IntStr(selection) + " " + IntStr(kind) + " " + IntStr(style) + " " + IntStr(code) +
+         " " + IntStr(bom);
+}
+bool TableObjectsLog::Parse(MacroLine& line, TableObjectsLog& out) {
+  out.letter = line.Letter().empty() ? 'C' : line.Letter()[0];
+  out.object = line.RecordedNumber();
+  out.file = line.FileField();
+  out.selection = ValInt(line.FileField());
+  out.kind = ValInt(line.FileField());
+  out.style = ValInt(line.FileField());
+  out.code = ValInt(line.FileField());
+  out.bom = ValInt(line.FileField());
+  return true;
+}
+std::vector<TableObjectsLog> TableObjectsLog::Samples() {
+  return {{'C', 1, "/tmp/a b/parts.txt", 0, 1, 2, 11, 1},
+          {'V', 4, "excel2.txt", -1, 0, 2, 3, 0}};
+}
+
+std::string ExcelLogLine(const std::string& program, const std::string& file) {
+  return "EXCEL " + Quoted(program) + " " + Quoted(file);
+}
+
+}  // namespace omrex

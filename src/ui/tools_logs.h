@@ -1,0 +1,64 @@
+// The log lines of the Tools (their grammar, written once: the writers log with Format,
+// replay reads with Parse).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/commands/command_record.h"
+
+namespace omrex {
+
+// "N 1 WRITER " + the R program's path.
+struct WriterLog {
+  std::string program;
+
+  OMREX_LOG_ARGS(WriterLog);
+};
+
+// "N 1 WRITESPSSNET " + network + " " + the SPSS program's path.
+struct SpssNetworkLog {
+  int32_t network = 0;
+  std::string program;
+
+  OMREX_LOG_ARGS(SpssNetworkLog);
+};
+
+// "V 1 WRITESPSSVECPAR " + the SPSS program's path.
+struct SpssDataLog {
+  std::string program;
+
+  OMREX_LOG_ARGS(SpssDataLog);
+};
+
+// "N k WTABNET "file" code bom (n)".
+struct TableNetworkLog {
+  int32_t network = 0;
+  std::string file;
+  int32_t code = 0;
+  int32_t bom = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(TableNetworkLog);
+};
+
+// "C k WTABCLUVEC "file" selection kind style code bom" (or "V k ..." without a current
+// partition).
+struct TableObjectsLog {
+  char letter = 'C';
+  int32_t object = 0;
+  std::string file;
+  int32_t selection = 0;
+  int32_t kind = 0;
+  int32_t style = 0;
+  int32_t code = 0;
+  int32_t bom = 0;
+
+  OMREX_LOG_ARGS(TableObjectsLog);
+};
+
+// "EXCEL "program" "file"": a control line of the macro loop, which reads it itself.
+std::string ExcelLogLine(const std::string& program, const std::string& file);
+
+}  // namespace omrex

@@ -1,0 +1,386 @@
+// The Draw window's option commands, the DRAW line and the append to a project file.
+#include "draw/draw_commands.h"
+
+#include <filesystem>
+
+#include "draw/colours.h"
+#include "draw_fixture.h"
+#include "model/core/intervals.h"
+#include "model/session/options.h"
+#include "model/session/selectors.h"
+
+namespace omrex::test {
+namespace {
+
+// Counts the drawings the window is shown.
+class CountingHost : public DrawWindowHost {
+ public:
+  void ShowDrawWindow(const std::string&) override {}
+  void Present(const RasterCanvas&) override { ++presents; }
+  void LookChanged() override { ++looks; }
+  int presents = 0, looks = 0;
+};
+
+class DrawCommandsTest : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    InstallDrawWindowHost(&host);
+    Network(3, {{0.2, 0.2}, {0.5, 0.5}, {0.8, 0.8}});
+  }
+  CountingHost host;
+};
+
+TEST_F(DrawCommandsTest, EveryItemIsServedAndUnknownNamesAreNot) {
+  const std::vector<std::string_view> served(DrawOptionItems().begin(), DrawOptionItems().end());
+  for (std::string_view item : {"Labels2",
+                                "Edit1",
+                                "withValues1",
+                                "Realsizes1",
+                                "ofVertices1",
+                                "Select7",
+                                "Default1",
+                                "SecondPartitionforFont1",
+                                "RelationNumber2",
+                                "Default2",
+                                "ChangeSingleSymbol1",
+                                "Degault1",
+                                "Given1",
+                                "Stopafterfirstinterrupt1",
+                                "Factor1",
+                                "onResized1",
+                                "LabelsasTooltips1",
+                                "Dreaattachedlines1",
+                                "PartitionClasses1",
+                                "RenderingRefreshPeriod",
+                                "DecimalPlaces1",
+                                "ShowSubLabel1",
+                                "Relations2",
+                                "CompressionQuality1",
+                                "GreyScale2"})
+    EXPECT_NE(std::find(served.begin(), served.end(), item), served.end()) << item;
+  EXPECT_FALSE(DrawOptionClick("NoSuchItem1"));
+}
+
+TEST_F(DrawCommandsTest, LabelModesAndGraphOnly) {
+  struct Case {
+    const char* item;
+    uint8_t mode;
+  } cases[] = {{"Number1", 2}, {"No1", 0}, {"NoLabelsnoArrows1", 4}, {"Labels2", 1}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(DrawOptionClick(c.item));
+    EXPECT_EQ(Drawing().MarkVerticesUsing, c.mode);
+    EXPECT_EQ(DrawWindowOptions().LabelModeItem, c.item);
+  }
+  EXPECT_EQ(host.presents, 4);
+  Drawing().ViewMinX = 0.3;
+  DrawWindowOptions().withLabels1 = true;
+  DrawWindowOptions().VectorValues1 = true;
+  ASSERT_TRUE(DrawOptionClick("Edit1"));
+  EXPECT_EQ(Drawing().ViewMinX, 0.0);
+  EXPECT_EQ(Drawing().MarkVerticesUsing, 4);
+  EXPECT_TRUE(DrawWindowOptions().No3);
+  EXPECT_FALSE(DrawWindowOptions().withLabels1);
+  EXPECT_FALSE(DrawWindowOptions().VectorValues1);
+  EXPECT_EQ(DrawWindowOptions().LabelModeItem, "NoLabelsnoArrows1");
+}
+
+TEST_F(DrawCommandsTest, VertexSizeZeroMeansAutoSize) {
+  ui.Answer("0");
+  ASSERT_TRUE(DrawOptionClick("ofVertices1"));
+  EXPECT_TRUE(DrawWindowOptions().ofVertices1);
+  EXPECT_EQ(DrawWindowOptions().ofVertices1Caption(), "of Vertices (AutoSize)");
+  // The drawing that followed turned the 0 into the automatic size.
+  EXPECT_DOUBLE_EQ(Drawing().DrawVertexSize, 8.0);
+  EXPECT_EQ(host.presents, 1);
+  // Cancel changes nothing and draws nothing.
+  ASSERT_TRUE(DrawOptionClick("ofVertices1"));
+  EXPECT_EQ(host.presents, 1);
+  ui.Answer("5");
+  ASSERT_TRUE(DrawOptionClick("ofVertices1"));
+  EXPECT_FALSE(DrawWindowOptions().ofVertices1);
+  EXPECT_DOUBLE_EQ(Drawing().DrawVertexSize, 5.0);
+}
+
+TEST_F(DrawCommandsTest, SizeInputsRedrawAlsoAfterCancel) {
+  ASSERT_TRUE(DrawOptionClick("ofLines1"));  // cancelled
+  EXPECT_DOUBLE_EQ(Drawing().DrawLineSize, 1.0);
+  EXPECT_EQ(host.presents, 1);
+  ui.Answer("2.5");
+  ASSERT_TRUE(DrawOptionClick("ofArrows2"));
+  EXPECT_DOUBLE_EQ(Drawing().DrawArrowSize, 2.5);
+  // The symbol size redraws only when confirmed; a negative size is an absolute size.
+  ASSERT_TRUE(DrawOptionClick("Select7"));
+  EXPECT_EQ(host.presents, 2);
+  ui.Answer("-10");
+  ASSERT_TRUE(DrawOptionClick("Select7"));
+  EXPECT_DOUBLE_EQ(Drawing().DrawSymbolSize, -10.0);
+  EXPECT_EQ(host.presents, 3);
+  Drawing().DrawFontSize = 20;
+  DrawWindowOptions().BoldFace2 = true;
+  ASSERT_TRUE(DrawOptionClick("Default1"));
+  EXPECT_DOUBLE_EQ(Drawing().DrawFontSize, 8.0);
+  EXPECT_DOUBLE_EQ(Drawing().DrawSymbolSize, 1.0);
+  EXPECT_FALSE(DrawWindowOptions().BoldFace2);
+}
+
+TEST_F(DrawCommandsTest, DifferentWidthsOffRestoresTheSizes) {
+  ASSERT_TRUE(DrawOptionClick("DifferentWidths2"));
+  EXPECT_TRUE(DrawWindowOptions().DifferentWidths2);
+  Drawing().DrawLineSize = 4;
+  Drawing().DrawArrowSize = 12;
+  ASSERT_TRUE(DrawOptionClick("DifferentWidths2"));
+  EXPECT_DOUBLE_EQ(Drawing().DrawLineSize, 1.0);
+  EXPECT_DOUBLE_EQ(Drawing().DrawArrowSize, 7.0);
+}
+
+TEST_F(DrawCommandsTest, ClusterSymbols) {
+  // Two characters are refused and asked again; one character replaces the symbol.
+  ui.Answer("2");
+  ui.Answer("ab");
+  ui.Answer("\u00E9");
+  ASSERT_TRUE(DrawOptionClick("ChangeSingleSymbol1"));
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"Input single symbol."}));
+  InitShapeSymbols();
+  const std::string start = Options().PartitionSymbols;
+  // The third symbol (class 2) was replaced before the reset: check on a fresh change.
+  ui.Answer("1");
+  ui.Answer("Z");
+  ASSERT_TRUE(DrawOptionClick("ChangeSingleSymbol1"));
+  EXPECT_NE(Options().PartitionSymbols, start);
+  EXPECT_EQ(Options().PartitionSymbols.find("Z"), start.find("\u25CF"));
+  // An empty set of symbols is refused and the old one kept.
+  ui.Answer("");
+  ASSERT_TRUE(DrawOptionClick("Change1"));
+  EXPECT_EQ(ui.warnings.size(), 1u);
+  EXPECT_FALSE(Options().PartitionSymbols.empty());
+  ui.Answer("XYZ");
+  ASSERT_TRUE(DrawOptionClick("Change1"));
+  EXPECT_EQ(Options().PartitionSymbols, "XYZ");
+  EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(), "    2. Z"),
+            ui.reportLines.end());
+  ASSERT_TRUE(DrawOptionClick("Degault1"));
+  EXPECT_EQ(Options().PartitionSymbols, start);
+}
+
+TEST_F(DrawCommandsTest, LayoutParameters) {
+  ui.Answer("0");
+  ASSERT_TRUE(DrawOptionClick("Factor1"));
+  EXPECT_DOUBLE_EQ(Drawing().FruchtFaktor, 1.0);
+  EXPECT_EQ(DrawWindowOptions().Factor1Caption(Drawing().FruchtFaktor), "Factor: 1.00");
+  EXPECT_TRUE(ui.warnings.empty());
+  ui.Answer("-2");
+  ui.Answer("2.5");
+  ASSERT_TRUE(DrawOptionClick("Factor1"));
+  EXPECT_DOUBLE_EQ(Drawing().FruchtFaktor, 2.5);
+
+  ui.Answer("45");
+  ASSERT_TRUE(DrawOptionClick("Stopevery30sek1"));
+  EXPECT_EQ(Drawing().InterruptPeriod, 45);
+  EXPECT_EQ(DrawWindowOptions().Stopevery30sek1Caption, "Every 45 seconds");
+  ASSERT_TRUE(DrawOptionClick("Donotstop1"));
+  EXPECT_FALSE(DrawWindowOptions().Stopevery30sek1);
+  ASSERT_TRUE(DrawOptionClick("Circular1"));
+  EXPECT_EQ(Drawing().StartPositionMode, 'c');
+  EXPECT_FALSE(DrawWindowOptions().Random1);
+  ASSERT_TRUE(DrawOptionClick("Dissimilarities1"));
+  EXPECT_EQ(Drawing().LineValuesAs, 'd');
+  EXPECT_EQ(host.presents, 0);
+}
+
+TEST_F(DrawCommandsTest, ColourSetsLeaveTheWindowColour) {
+  ASSERT_TRUE(DrawOptionClick("DefinedonInputFile3"));
+  EXPECT_EQ(DrawWindowOptions().Edges1Tag, 2);
+  EXPECT_FALSE(DrawWindowOptions().Select2);
+  ASSERT_TRUE(DrawOptionClick("DefaultDarkBackground1"));
+  EXPECT_EQ(Drawing().DrawBackGroundColor, 4194304);
+  EXPECT_EQ(Drawing().VertexColor, 9633939);
+  EXPECT_EQ(Drawing().WindowColor, DrawDefaults::BackGround);
+  EXPECT_EQ(DrawWindowOptions().Edges1Tag, 1);
+  EXPECT_TRUE(DrawWindowOptions().Select2);
+  // A colour chosen in the dialog for the background is the window's colour too.
+  EXPECT_EQ(DrawColourOf("BackGround1"), 4194304);
+  ASSERT_TRUE(DrawColourChosen("BackGround1", 255));
+  EXPECT_EQ(Drawing().WindowColor, 255);
+  EXPECT_EQ(host.looks, 1);
+  ASSERT_TRUE(DrawColourChosen("Select3", 7));
+  EXPECT_EQ(Drawing().ArcColor, 7);
+  EXPECT_EQ(DrawWindowOptions().Lines1Tag, 1);
+  EXPECT_FALSE(DrawColourChosen("Select3", -1));
+  EXPECT_FALSE(DrawColourChosen("Edges2", 7));
+}
+
+TEST_F(DrawCommandsTest, DisplayDialogs) {
+  // Relations: "2-3" draws relations 2 and 3; an empty answer all again.
+  ui.Answer("2-3");
+  ASSERT_TRUE(DrawOptionClick("Relations2"));
+  ASSERT_TRUE(Drawing().RelationsToDraw);
+  EXPECT_TRUE(Drawing().RelationsToDraw->Contains(3));
+  EXPECT_FALSE(Drawing().RelationsToDraw->Contains(1));
+  EXPECT_EQ(DrawWindowOptions().Relations2Hint, "2-3");
+  ui.Answer("");
+  ASSERT_TRUE(DrawOptionClick("Relations2"));
+  EXPECT_FALSE(Drawing().RelationsToDraw);
+
+  // Decimal places: Cancel leaves 0.
+  ASSERT_TRUE(DrawOptionClick("DecimalPlaces1"));
+  EXPECT_EQ(Options().DecimalPlaces, 0);
+
+  // Sublabel: 3 to 2 is refused with its warning and asked again.
+  ui.Answer("3\n2");
+  ui.Answer("3\n5");
+  ASSERT_TRUE(DrawOptionClick("ShowSubLabel1"));
+  EXPECT_EQ(ui.warnings, (std::vector<std::string>{"Input position where sublabel ends (>=3)."}));
+  EXPECT_EQ(Drawing().LabelStart, 3);
+  EXPECT_EQ(Drawing().LabelStop, 5);
+  ui.Answer("0\n5");
+  ASSERT_TRUE(DrawOptionClick("ShowSubLabel1"));
+  EXPECT_EQ(ui.warnings.back(), "Input position where sublabel begins (>0).");
+
+  ui.Answer("0.5");
+  ASSERT_TRUE(DrawOptionClick("RenderingRefreshPeriod"));
+  EXPECT_EQ(DrawWindowOptions().RenderingRefreshPeriodCaption(),
+            "Rendering Refresh Period: 0.50 seconds");
+  ui.Answer("0");
+  ASSERT_TRUE(DrawOptionClick("RenderingRefreshPeriod"));
+  EXPECT_EQ(DrawWindowOptions().RenderingRefreshPeriodCaption(),
+            "Rendering Refresh Period: without Refreshes");
+}
+
+TEST_F(DrawCommandsTest, SecondAndThirdPartitionMarks) {
+  MainSelectors().Drugipart.visible = true;
+  Partition({1, 2, 3})->vsebina = "1. Marks";
+  Partition({0, 1, 2})->vsebina = "2. Sizes";
+  MainSelectors().Drugipart.text = "1. Marks";
+  MainSelectors().TretjiPart.visible = true;
+  MainSelectors().TretjiPart.text = "2. Sizes";
+  ASSERT_TRUE(DrawOptionClick("ShapesBelongingtoPartitionClusters1"));
+  EXPECT_EQ(CurrentSecondPartition, PartitionList);
+  EXPECT_TRUE(DrawWindowOptions().SecondPartitionforFont1);
+  EXPECT_FALSE(DrawWindowOptions().SecondPartitionforFont1Visible);
+  EXPECT_TRUE(DrawWindowOptions().UseThirdPartitionforColorofSymbols1Visible);
+  ASSERT_TRUE(DrawOptionClick("ShapesBelongingtoPartitionClusters1"));
+  EXPECT_TRUE(DrawWindowOptions().SecondPartitionforFont1Visible);
+  EXPECT_FALSE(DrawWindowOptions().UseThirdPartitionforColorofSymbols1Visible);
+
+  ASSERT_TRUE(DrawOptionClick("UseThirdPartitionforFontSize1"));
+  EXPECT_EQ(CurrentThirdPartition, PartitionList->nasl);
+  EXPECT_TRUE(DrawWindowOptions().UseThirdPartitionforColorofSymbols1);
+  ASSERT_TRUE(DrawOptionClick("UseThirdPartitionforColorofSymbols1"));
+  EXPECT_EQ(CurrentThirdPartition, nullptr);
+  EXPECT_FALSE(DrawWindowOptions().UseThirdPartitionforFontSize1);
+}
+
+TEST_F(DrawCommandsTest, DrawLineNamesWhatIsShown) {
+  EXPECT_EQ(CurrentDrawLog().Format(), "E 1 DRAW 0 0 0 0 0");
+  LogDrawCommand();
+  EXPECT_TRUE(Logged("E 1 DRAW 0 0 0 0 0"));
+  Partition({1, 1, 2});
+  Drawing().DrawWithPartition = true;
+  // A second partition of another size is not named.
+  CurrentSecondPartition = Partition({1, 2});
+  CurrentPartition = PartitionList;
+  DrawWindowOptions().SecondPartitionforFont1 = true;
+  EXPECT_EQ(CurrentDrawLog().Format(), "E 1 DRAW 1 0 0 0 0");
+}
+
+TEST_F(DrawCommandsTest, AppendToProjectFile) {
+  EXPECT_FALSE(AppendNetworkToProjectFile("", true));
+  EXPECT_EQ(ui.warnings, (std::vector<std::string>{"Select Omrex project file first."}));
+  CurrentNetwork->vsebina = "1. Trade";
+  const std::string file = TempPath("project.omx");
+  ASSERT_TRUE(AppendNetworkToProjectFile(file, true));
+  EXPECT_EQ(ui.messages.back(), file + " generated.\nNetwork appended to " + file + ".");
+  ASSERT_TRUE(AppendNetworkToProjectFile(file, true));
+  EXPECT_EQ(ui.messages.back(), "Network appended to " + file + ".");
+  const std::string text = ReadFile(file);
+  size_t blocks = 0;
+  for (size_t at = text.find("*Network"); at != std::string::npos;
+       at = text.find("*Network", at + 1))
+    ++blocks;
+  EXPECT_EQ(blocks, 2u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+  EXPECT_NE(text.find("\n\n*Network"), std::string::npos);
+  EXPECT_TRUE(Logged("N 1 WNAPPEND \"" + file + "\" 0 (3)"));
+  // A folder that does not exist: the writer's message, no log line.
+  const std::string bad = TempPath("missing/project.omx");
+  EXPECT_FALSE(AppendNetworkToProjectFile(bad, false));
+  EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + bad);
+  EXPECT_FALSE(Logged("N 1 WNAPPEND \"" + bad + "\" 0 (3)"));
+}
+
+TEST_F(DrawCommandsTest, AppendKeepsTheEncodingOfTheFile) {
+  CurrentNetwork->vd[1]->id = "\u010Clan";
+  // A file in UTF-8 gets UTF-8; a code-page file gets the code page with references.
+  const std::string utf8 = WriteTemp("utf8.omx", "*Network A\n*Vertices 1\n1 \"\u017Dena\"\n\n");
+  ASSERT_TRUE(AppendNetworkToProjectFile(utf8, false));
+  EXPECT_NE(ReadFile(utf8).find("\u010Clan"), std::string::npos);
+  const std::string cp = WriteTemp("cp.omx", "*Network A\n*Vertices 1\n1 \"\xE9t\xE9\"\n\n");
+  ASSERT_TRUE(AppendNetworkToProjectFile(cp, false));
+  EXPECT_NE(ReadFile(cp).find("&#268;lan"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace omrex::test
+
+namespace omrex::test {
+namespace {
+
+// The save dialog answers with a name of the scratch folder.
+class ChoosingFrontend : public HeadlessFrontend {
+ public:
+  std::string ChooseSaveFile(const std::string&, const std::string& filter, const std::string&,
+                             const std::string&) override {
+    filters.push_back(filter);
+    return chosen;
+  }
+  std::string chosen;
+  std::vector<std::string> filters;
+};
+
+class ExportItemsTest : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    InstallFrontend(&chooser);
+    Network(2, {{0.2, 0.2}, {0.8, 0.8}});
+    Drawing().ClientWidth = 50;
+    Drawing().ClientHeight = 40;
+  }
+  ChoosingFrontend chooser;
+};
+
+TEST_F(ExportItemsTest, PictureItemsAddTheExtensionAndSave) {
+  chooser.chosen = TempPath("sub.dir/picture");
+  std::filesystem::create_directory(TempPath("sub.dir"));
+  ASSERT_TRUE(DrawOptionClick("Run2"));
+  EXPECT_TRUE(std::filesystem::exists(TempPath("sub.dir/picture.jpg")));
+  EXPECT_EQ(ExportDir, TempPath("sub.dir"));
+  EXPECT_EQ(chooser.filters.back(), "JPG/JPEG files (*.jpg)|*.jpg");
+  EXPECT_TRUE(Drawing().PictureFileName.empty());
+  chooser.chosen = TempPath("picture.bmp");
+  ASSERT_TRUE(DrawOptionClick("Bitmap1"));
+  EXPECT_EQ(ReadFile(TempPath("picture.bmp")).substr(0, 2), "BM");
+  // A folder that does not exist: the warning, nothing saved, nothing left behind.
+  chooser.chosen = TempPath("missing/picture.bmp");
+  ASSERT_TRUE(DrawOptionClick("Bitmap1"));
+  EXPECT_EQ(chooser.warnings.back(), "It is not possible to write to file " + chooser.chosen);
+  EXPECT_FALSE(std::filesystem::exists(TempPath("missing")));
+  // Cancel does nothing.
+  chooser.chosen.clear();
+  ASSERT_TRUE(DrawOptionClick("Run2"));
+  EXPECT_EQ(chooser.warnings.size(), 1u);
+}
+
+TEST_F(ExportItemsTest, ProjectFileIsChosenOnceAndAppendedTo) {
+  ASSERT_TRUE(DrawOptionClick("Append1"));
+  EXPECT_EQ(chooser.warnings.back(), "Select Omrex project file first.");
+  chooser.chosen = TempPath("session");
+  ASSERT_TRUE(DrawOptionClick("Selectfile1"));
+  EXPECT_EQ(DrawWindowOptions().AppendtoProjectFile1Hint, TempPath("session.omx"));
+  ASSERT_TRUE(DrawOptionClick("Append1"));
+  EXPECT_NE(ReadFile(TempPath("session.omx")).find("*Network"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace omrex::test

@@ -1,0 +1,155 @@
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/commands/network_command.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "netops/netops_commands.h"
+#include "support/fixture.h"
+
+namespace omrex {
+namespace {
+
+class CopiesTest : public test::OmrexTest {
+ protected:
+  // Network 1 of n vertices; further networks up to number `number` first, so that the
+  // one built is numbered as asked.
+  void Build(int32_t n, int32_t number = 1) {
+    while (NextNetworkNumber < number) CreateNetwork(1, 0);
+    CreateNetwork(n, 0);
+  }
+  static linesp Arc(int32_t from, int32_t to, double value = 1) {
+    return AddLine(CurrentNetwork, LineSpec{.from = from, .to = to, .value = value});
+  }
+  static linesp Edge(int32_t from, int32_t to, double value = 1) {
+    return AddLine(CurrentNetwork, LineSpec{.from = from, .to = to, .value = value, .edge = true});
+  }
+  std::string LastLogLine() const {
+    std::istringstream in(ReadFile(SessionLogFileName));
+    std::string line, last;
+    while (std::getline(in, line))
+      if (!line.empty() && line[0] != '%') last = line;
+    return last;
+  }
+  struct Seen {
+    int32_t tail, head;
+    bool edge;
+    double value;
+    bool operator==(const Seen&) const = default;
+  };
+  static std::vector<Seen> Lines(const net1* N) {
+    std::vector<Seen> out;
+    ForEachLine(N, [&](linesp p) {
+      int32_t t = 0, h = 0;
+      ArcEnds(p, t, h);
+      out.push_back({t, h, static_cast<bool>(p->edge), p->val});
+    });
+    return out;
+  }
+};
+
+TEST_F(CopiesTest, TransposeLabelsAndLogsInPlaceAndOnACopy) {
+  Build(120, 3);
+  Arc(1, 2);
+  ASSERT_TRUE(TransposeNetwork(CurrentNetwork, false));
+  EXPECT_EQ(CurrentNetwork->vsebina, "3. Transpose of N3 (120)");
+  EXPECT_EQ(LastLogLine(), "N 3 TRAN 3 (120)");
+  CreateNetwork(1, 0);  // network 4, so the copy is 5
+  CurrentNetwork = NetworkList;
+  while (CurrentNetwork->oznaka_tabele != 3) CurrentNetwork = CurrentNetwork->nasl;
+  ASSERT_TRUE(TransposeNetwork(CurrentNetwork, true));
+  EXPECT_EQ(CurrentNetwork->vsebina, "5. Transpose of N3 (120)");
+  EXPECT_EQ(LastLogLine(), "N 5 TRAN 3 (120)");
+}
+
+TEST_F(CopiesTest, TransposingTwiceRestoresArcsAndNeverTouchesEdges) {
+  Build(4);
+  Arc(1, 2, 2);
+  Arc(3, 3, 3);
+  Edge(2, 4, 4);
+  Arc(4, 1, 5);
+  const std::vector<Seen> before = Lines(CurrentNetwork);
+  ASSERT_TRUE(TransposeNetwork(CurrentNetwork, false));
+  const std::vector<Seen> once = Lines(CurrentNetwork);
+  EXPECT_EQ(once[0], (Seen{2, 1, false, 2}));
+  EXPECT_EQ(once[2], before[2]);
+  EXPECT_EQ(once[3], (Seen{1, 4, false, 5}));
+  ASSERT_TRUE(TransposeNetwork(CurrentNetwork, false));
+  EXPECT_EQ(Lines(CurrentNetwork), before);
+}
+
+TEST_F(CopiesTest, EdgesToArcsDoublesEdgesAndEdgeLoops) {
+  Build(3);
+  Edge(3, 3, 7);
+  Edge(1, 2, 4);
+  Arc(2, 3, 1);
+  ASSERT_TRUE(EdgesToArcs(CurrentNetwork, true));
+  EXPECT_EQ(CurrentNetwork->vsebina, "2. Edges to Arcs of N1 (3)");
+  EXPECT_EQ(LastLogLine(), "N 2 ETOA 1 (3)");
+  // The added arcs stand at the end, in the order of their edges.
+  EXPECT_EQ(Lines(CurrentNetwork), (std::vector<Seen>{{3, 3, false, 7},
+                                                      {1, 2, false, 4},
+                                                      {2, 3, false, 1},
+                                                      {3, 3, false, 7},
+                                                      {2, 1, false, 4}}));
+  EXPECT_EQ(CountLines(NetworkList), 3);  // the source is untouched
+}
+
+TEST_F(CopiesTest, ArcsToEdgesMergesNothing) {
+  Build(2);
+  Arc(1, 2, 3);
+  Arc(2, 1, 5);
+  ASSERT_TRUE(ArcsToEdges(CurrentNetwork, false));
+  EXPECT_EQ(CurrentNetwork->vsebina, "1. Arcs to Edges of N1 (2)");
+  EXPECT_EQ(Lines(CurrentNetwork), (std::vector<Seen>{{1, 2, true, 3}, {1, 2, true, 5}}));
+}
+
+TEST_F(CopiesTest, AddVerticesMakesADeepCopy) {
+  Build(10);
+  Arc(1, 2);
+  ASSERT_TRUE(CopyNetworkEnlarged(CurrentNetwork, 0));
+  EXPECT_EQ(CurrentNetwork->vsebina, "2. Copy of N1 [0]  (10)");
+  EXPECT_EQ(LastLogLine(), "N 2 NCOPY 1 [0]  (10)");
+  CurrentNetwork->vd[1]->id = "changed";
+  EXPECT_EQ(NetworkList->vd[1]->id, "v1");  // a deep copy owns its labels
+  EXPECT_EQ(CurrentNetwork->vd[1]->opis, NetworkList->vd[1]->opis);  // descriptions shared
+
+  kaz source = NetworkList;
+  ASSERT_TRUE(TransposeNetwork(source, true));  // a shallow copy shares them
+  source->vd[2]->id = "seen";
+  EXPECT_EQ(NetworkList->vd[2]->id, "seen");
+
+  CurrentNetwork = NetworkList;
+  ASSERT_TRUE(CopyNetworkEnlarged(CurrentNetwork, 3));
+  EXPECT_EQ(CurrentNetwork->dimen, 13);
+  EXPECT_EQ(CurrentNetwork->vd[13]->id, "v13");
+  EXPECT_EQ(CountLines(CurrentNetwork), 1);
+}
+
+TEST_F(CopiesTest, NegativeVertexCountIsRefused) {
+  Build(5);
+  const int32_t next = NextNetworkNumber;
+  EXPECT_FALSE(CopyNetworkEnlarged(CurrentNetwork, -2));
+  EXPECT_FALSE(ui.warnings.empty());
+  EXPECT_EQ(NextNetworkNumber, next);
+  EXPECT_EQ(ListLength(NetworkList), 1);
+}
+
+TEST_F(CopiesTest, AbandonedCopyKeepsItsNumberUsed) {
+  Build(3);
+  const int32_t next = NextNetworkNumber;
+  {
+    NetworkCommand c(CurrentNetwork, "Nothing", true);
+    EXPECT_EQ(c.Result(), next);
+    EXPECT_FALSE(c.Abandon());
+  }
+  EXPECT_EQ(CurrentNetwork, NetworkList);
+  EXPECT_EQ(ListLength(NetworkList), 1);
+  EXPECT_EQ(NextNetworkNumber, next + 1);
+  EXPECT_EQ(LastLogLine(), "");
+}
+
+}  // namespace
+}  // namespace omrex

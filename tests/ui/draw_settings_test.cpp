@@ -1,0 +1,203 @@
+// The Draw window's keys of the settings file, and the replay of its DRAW and picture lines.
+#include <filesystem>
+
+#include "draw/draw_options.h"
+#include "draw/draw_state.h"
+#include "macro/macro_run.h"
+#include "macro/macro_support.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "shell_fixture.h"
+#include "ui/settings.h"
+
+namespace omrex::test {
+namespace {
+
+class DrawSettingsTest : public ShellTest {
+ protected:
+  void Read(const std::string& text) {
+    ASSERT_TRUE(ReadWindowSettings("Form8", WriteTemp("draw.ini", text)));
+  }
+};
+
+TEST_F(DrawSettingsTest, ValuesOfTheKeyList) {
+  Read(
+      "Form8.SizeofSymbol -12\n"
+      "Form8.SizeofLines 2\nForm8.SizeofLines 3\n"
+      "Form8.SizeofVertices -5.5\n"
+      "Form8.MarkVerticesUsing 3\n"
+      "Every 45 seconds\n"
+      "&Max. number: 12\n"
+      "Form8.Edges1.Tag 3\n"
+      "Form8.BackGroundColor 255\n"
+      "Form8.VertexColor 99999999\n"
+      "FruchtFaktor 0\n"
+      "Form8.VOSMapping1 x\n"
+      "Form8.CompressionQuality1 60\n"
+      "Form8.LocateVosviewer1.Hint /opt/vos viewer/run\n"
+      "Unknown.Key 5\n");
+  const DrawState& s = Drawing();
+  const DrawOptions& o = DrawWindowOptions();
+  EXPECT_DOUBLE_EQ(s.DrawSymbolSize, -12.0);  // the sign survives
+  EXPECT_DOUBLE_EQ(s.DrawLineSize, 3.0);      // the last line wins
+  EXPECT_DOUBLE_EQ(s.DrawVertexSize, 5.5);    // other values lose the sign
+  EXPECT_EQ(s.MarkVerticesUsing, 3);
+  EXPECT_EQ(o.LabelModeItem, "Labels2");
+  EXPECT_EQ(s.InterruptPeriod, 45);
+  EXPECT_EQ(o.Stopevery30sek1Caption, "Every 45 seconds");
+  EXPECT_EQ(o.MaxNumber, 12);
+  EXPECT_EQ(o.Maxnumber1Caption(), "Max. number: 12");
+  EXPECT_EQ(o.Edges1Tag, 3);
+  EXPECT_TRUE(o.RelationNumber1);
+  EXPECT_FALSE(o.Select2);
+  EXPECT_EQ(s.DrawBackGroundColor, 255);
+  EXPECT_EQ(s.WindowColor, 255);
+  EXPECT_EQ(s.VertexColor, DrawDefaults::Vertex);  // not a colour
+  EXPECT_DOUBLE_EQ(s.FruchtFaktor, 1.0);           // 0 would divide by zero
+  EXPECT_EQ(o.VOSMapping1Tag, 1);
+  EXPECT_EQ(o.CompressionQuality1Tag, 60);
+  EXPECT_EQ(o.LocateVosviewer1Hint, "/opt/vos viewer/run");
+  // A mode that would hold every redraw off is not taken: the reader's start value stays.
+  Read("Form8.MarkVerticesUsing 10\n");
+  EXPECT_EQ(Drawing().MarkVerticesUsing, 1);
+}
+
+TEST_F(DrawSettingsTest, FlagsAreResetBeforeEachRead) {
+  const std::string text =
+      "Form8.DefinedonInputFile1\nRedrawaftermoving1\nLabelswithTransparentBackGround1\n"
+      "Form8.Circular1\nForm8.Dissimilarities1\nMarkUsingSymbols\nForm8.BoldFace1\n"
+      "Form8.UseThirdPartitionforFontSize1\nForm8.withLabels1\nForm8.FruchtRein2D1\n";
+  Read(text);
+  const DrawOptions first = DrawWindowOptions();
+  EXPECT_TRUE(first.DefinedonInputFile1);
+  EXPECT_FALSE(first.Select1);
+  EXPECT_FALSE(first.aftermoving1);
+  EXPECT_FALSE(first.LabelswithTransparentBackGround1);
+  EXPECT_TRUE(first.Circular1);
+  EXPECT_FALSE(first.Random1);
+  EXPECT_EQ(Drawing().StartPositionMode, 'c');
+  EXPECT_EQ(Drawing().LineValuesAs, 'd');
+  EXPECT_TRUE(first.ShapesBelongingtoPartitionClusters1);
+  EXPECT_FALSE(first.SecondPartitionforFont1Visible);
+  EXPECT_TRUE(first.UseThirdPartitionforColorofSymbols1Visible);
+  EXPECT_FALSE(first.BoldFace1);
+  EXPECT_TRUE(first.UseThirdPartitionforColorofSymbols1);
+  EXPECT_TRUE(first.withLabels1);
+  EXPECT_FALSE(first.No3);
+  EXPECT_TRUE(first.FruchtRein2D1);
+  EXPECT_FALSE(first.No2);
+  // Reading again gives the same state; a file without the flags gives the start states.
+  Read(text);
+  EXPECT_TRUE(DrawWindowOptions().Circular1);
+  EXPECT_FALSE(DrawWindowOptions().Random1);
+  Read("Form8.SizeofLines 2\n");
+  EXPECT_TRUE(DrawWindowOptions().Random1);
+  EXPECT_TRUE(DrawWindowOptions().Select1);
+  EXPECT_TRUE(DrawWindowOptions().aftermoving1);
+  EXPECT_TRUE(DrawWindowOptions().BoldFace1);
+  EXPECT_TRUE(DrawWindowOptions().No3);
+  EXPECT_TRUE(DrawWindowOptions().SecondPartitionforFont1Visible);
+  EXPECT_EQ(Drawing().StartPositionMode, 'r');
+}
+
+TEST_F(DrawSettingsTest, OptionsSurviveTheFile) {
+  DrawOptions& o = DrawWindowOptions();
+  o.withValues1 = true;
+  o.No3 = false;
+  o.Greyscale1 = true;
+  o.DifferentWidths2 = true;
+  o.Arrowsinthemiddle1 = true;
+  o.LabelsasTooltips1 = true;
+  o.PartitionClasses1 = true;
+  o.SVG1Tag = 1;
+  o.Dreaattachedlines1 = true;
+  o.onpaint1 = false;
+  o.Fisheye2Hint = "2.5";
+  Drawing().LabelStop = 20;
+  const std::string file = TempPath("all.ini");
+  ASSERT_TRUE(WriteSettingsFile(file, false));
+  ResetShellState();
+  ASSERT_TRUE(ReadAllSettings(file));
+  const DrawOptions& r = DrawWindowOptions();
+  EXPECT_TRUE(r.withValues1);
+  EXPECT_FALSE(r.No3);
+  EXPECT_TRUE(r.Greyscale1);
+  EXPECT_TRUE(r.DifferentWidths2);
+  EXPECT_TRUE(r.Arrowsinthemiddle1);
+  EXPECT_TRUE(r.LabelsasTooltips1);
+  EXPECT_TRUE(r.PartitionClasses1);
+  EXPECT_EQ(r.SVG1Tag, 1);
+  EXPECT_TRUE(r.Dreaattachedlines1);
+  EXPECT_FALSE(r.onpaint1);
+  EXPECT_EQ(r.Fisheye2Hint, "2.5");
+  EXPECT_EQ(Drawing().LabelStop, 20);
+}
+
+// ---------------------------------------------------------------- replay
+
+class DrawReplayTest : public MacroTest {
+ protected:
+  void SetUp() override {
+    MacroTest::SetUp();
+    ResetDrawState();
+    ResetDrawOptions();
+    Drawing().ClientWidth = 120;
+    Drawing().ClientHeight = 90;
+  }
+  void TearDown() override {
+    DrawWindowOff = false;
+    ResetDrawState();
+    ResetDrawOptions();
+    MacroTest::TearDown();
+  }
+  // Reads the inputs and writes the lines into a log, then replays that log on a fresh
+  // session, as a recorded session is replayed.
+  bool Replay(const std::string& inputs, const std::vector<std::string>& lines) {
+    ResetGlobals();
+    StartLog("recorded.log");
+    ReadInputs(inputs);
+    for (const std::string& l : lines) WriteSessionLog(l);
+    ResetGlobals();
+    StartLog("replayed.log");
+    return PlayMacroFile(TempPath("recorded.log"), false);
+  }
+};
+
+TEST_F(DrawReplayTest, PictureLinesWriteTheirFileAndLogAgain) {
+  const std::string jpg = TempPath("net.jpg");
+  ASSERT_TRUE(Replay("acyclic.net c1.clu v1.vec", {"E 1 JPEG 1 1 0 0 0 \"" + jpg + "\" 55 1"}));
+  EXPECT_TRUE(std::filesystem::exists(jpg));
+  EXPECT_EQ(DrawWindowOptions().CompressionQuality1Tag, 55);
+  EXPECT_TRUE(DrawWindowOptions().GreyScale2);
+  EXPECT_TRUE(Drawing().PictureFileName.empty());
+  EXPECT_EQ(Drawing().DrawTag, 2);
+  const std::vector<std::string> log = LogBody("replayed.log");
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "E 1 JPEG 1 1 0 0 0 \"" + jpg + "\" 55 1");
+}
+
+TEST_F(DrawReplayTest, NoPictureWhileTheDrawWindowIsOff) {
+  DrawWindowOff = true;
+  const std::string bmp = TempPath("net.bmp");
+  ASSERT_TRUE(Replay("acyclic.net", {"DRAWWINDOW OFF", "E 1 BITMAP 0 0 0 0 0 \"" + bmp + "\""}));
+  EXPECT_FALSE(std::filesystem::exists(bmp));
+}
+
+TEST_F(DrawReplayTest, DrawLineSetsWhatIsShown) {
+  ASSERT_TRUE(Replay("acyclic.net c1.clu v1.vec v2.vec", {"E 1 DRAW 1 1 2 0 0"}));
+  EXPECT_TRUE(Drawing().DrawWithPartition);
+  EXPECT_TRUE(Drawing().DrawWithVector);
+  ASSERT_NE(CurrentSecondVector, nullptr);
+  EXPECT_EQ(CurrentSecondVector->oznaka_tabele, 2);
+  EXPECT_EQ(CurrentVector->oznaka_tabele, 1);
+  EXPECT_TRUE(MainSelectors().Drugivekt.visible);
+  EXPECT_EQ(LogBody("replayed.log").back(), "E 1 DRAW 1 1 2 0 0");
+  // Nothing shown: the flags go off and the line still logs.
+  ASSERT_TRUE(Replay("acyclic.net c1.clu", {"E 1 DRAW 0 0 0 0 0"}));
+  EXPECT_FALSE(Drawing().DrawWithPartition);
+  EXPECT_EQ(LogBody("replayed.log").back(), "E 1 DRAW 0 0 0 0 0");
+}
+
+}  // namespace
+}  // namespace omrex::test
