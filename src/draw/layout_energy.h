@@ -35,11 +35,11 @@ struct LayoutCallbacks {
   // hidden, when given, marks the vertices ([1..n]) the picture leaves out (the other
   // components while the layout by components lays out one).
   std::function<void(const LayoutCoords& c, bool show, const std::vector<char>* hidden)> picture;
-  // Interrupts: when more than interruptPeriod seconds (<= 0: never) have passed since the
-  // run began or since the last interrupt, the layout calls interrupt with its question
+  // Interrupts: when more than interruptPeriod seconds (below 0: never) have passed since
+  // the run began or since the last interrupt, the layout calls interrupt with its question
   // ("Still want to continue?"); false ends the run (the command answers false at once for
   // "Stop after First Interrupt" or a macro run without the Draw window).
-  double interruptPeriod = 0;
+  double interruptPeriod = -1;
   std::function<bool(const std::string& question)> interrupt;
   // At most every refreshPeriod seconds between chunks of work: the window may repaint
   // and take the user's stop; false ends the run as an interrupt answered No does.
@@ -83,6 +83,9 @@ struct KamadaKawaiParams {
   const std::vector<int32_t>* selection = nullptr;
   // The list kind ends with NormalizeLayoutSquare; with a selection the caller places
   // the result (FitSelectionIntoView for "G").
+  // When given, only these vertices are laid out, as the network of the lines among them
+  // (the selected group with its outside neighbours); the others keep their places.
+  const std::vector<int32_t>* members = nullptr;
   int threads = 0;  // 0: every core
   LayoutCallbacks callbacks;
 };

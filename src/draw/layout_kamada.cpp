@@ -418,58 +418,87 @@ LayoutOutcome KamadaKawaiLayout(const net1& N, LayoutCoords& c, const KamadaKawa
   LayoutOutcome out;
   const int32_t n = std::max(N.dimen, 0);
   if (n < 1 || static_cast<int32_t>(c.size()) != n + 1) return out;
-  if (!SquareMatrixFits(n)) {
-    out.message = "Not enough memory for the distances among " + std::to_string(n) + " vertices.";
+  // The vertices laid out, in increasing order, and their places among them.
+  std::vector<int32_t> members;
+  std::vector<int32_t> local(static_cast<size_t>(n) + 1, -1);
+  if (params.members) {
+    for (int32_t v : *params.members)
+      if (v >= 1 && v <= n && local[v] < 0) {
+        local[v] = 0;
+        members.push_back(v);
+      }
+    std::sort(members.begin(), members.end());
+  } else {
+    members.resize(static_cast<size_t>(n));
+    for (int32_t v = 1; v <= n; ++v) members[v - 1] = v;
+  }
+  const int64_t s = static_cast<int64_t>(members.size());
+  for (int64_t a = 0; a < s; ++a) local[members[a]] = static_cast<int32_t>(a);
+  if (s < 1) return out;
+  if (!SquareMatrixFits(s)) {
+    out.message = "Not enough memory for the distances among " + std::to_string(s) + " vertices.";
     return out;
   }
   const int threads = layout::Threads(params.threads);
   const std::vector<int32_t>* selection = params.selection;
   if (selection && static_cast<int32_t>(selection->size()) < n + 1) selection = nullptr;
 
-  std::vector<double> W = KamadaKawaiDistances(N, params.lineValues, threads);
+  const auto index = Adjacency(N);
+  std::vector<double> W(static_cast<size_t>(s * s));
+  GroupDistances(*index, members, local, params.lineValues, 1.0, kMissing, threads, W.data());
   double dmax = 0;
-  if (!LargestDistance(W.data(), n, dmax) || dmax <= 0) return out;  // no two vertices joined
+  if (!LargestDistance(W.data(), s, dmax) || dmax <= 0) return out;  // no two vertices joined
   const double Lx = (params.view.maxX - params.view.minX) / dmax;
   const double Ly = (params.view.maxY - params.view.minY) / dmax;
 
   // Fixed vertices, checked before anything moves.
-  std::vector<char> fixed(static_cast<size_t>(n), 0);
+  std::vector<char> fixed(static_cast<size_t>(s), 0);
   if (selection) {
-    int32_t free = 0;
-    for (int32_t v = 1; v <= n; ++v) {
-      fixed[v - 1] = (*selection)[v] > 0;
-      free += !fixed[v - 1];
+    int64_t free = 0;
+    for (int64_t a = 0; a < s; ++a) {
+      fixed[a] = (*selection)[members[a]] > 0;
+      free += !fixed[a];
     }
     if (free == 0) {
       out.message = "No vertices in cluster 0 - positions of all vertices are fixed!";
       return out;
     }
   }
-  InitLayoutCoordinates(c, params.start, false, params.givenZ, selection);
+  // Starting positions of the members (a selection places its class-0 vertices only).
+  {
+    LayoutCoords start(static_cast<size_t>(s) + 1);
+    std::vector<int32_t> classes(selection ? static_cast<size_t>(s) + 1 : 0);
+    for (int64_t a = 0; a < s; ++a) {
+      start[a + 1] = c[members[a]];
+      if (selection) classes[a + 1] = (*selection)[members[a]];
+    }
+    InitLayoutCoordinates(start, params.start, false, params.givenZ, selection ? &classes : nullptr);
+    for (int64_t a = 0; a < s; ++a) c[members[a]] = start[a + 1];
+  }
   if (!selection)
     for (const FixedVertex& f : params.fixed) {
-      if (f.v < 1 || f.v > n) continue;
+      if (f.v < 1 || f.v > n || local[f.v] < 0) continue;
       c[f.v].x = f.x;
       c[f.v].y = f.y;
-      fixed[f.v - 1] = 1;
+      fixed[local[f.v]] = 1;
     }
   out.ran = true;
   const LayoutCallbacks& cb = params.callbacks;
   if (cb.picture) cb.picture(c, true, nullptr);
-  InvertDistances(W.data(), n, threads);
+  InvertDistances(W.data(), s, threads);
 
-  std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
-  for (int32_t v = 1; v <= n; ++v) {
-    x[v - 1] = c[v].x;
-    y[v - 1] = c[v].y;
+  std::vector<double> x(static_cast<size_t>(s)), y(static_cast<size_t>(s));
+  for (int64_t a = 0; a < s; ++a) {
+    x[a] = c[members[a]].x;
+    y[a] = c[members[a]].y;
   }
   auto sync = [&] {
-    for (int32_t v = 1; v <= n; ++v) {
-      c[v].x = x[v - 1];
-      c[v].y = y[v - 1];
+    for (int64_t a = 0; a < s; ++a) {
+      c[members[a]].x = x[a];
+      c[members[a]].y = y[a];
     }
   };
-  SpringSystem system(n, W.data(), Lx, Ly, x.data(), y.data(), fixed.data(), threads);
+  SpringSystem system(s, W.data(), Lx, Ly, x.data(), y.data(), fixed.data(), threads);
   system.InitGradients();
   RunClock clock(cb);
   auto before = [&](int64_t) {
@@ -492,7 +521,7 @@ LayoutOutcome KamadaKawaiLayout(const net1& N, LayoutCoords& c, const KamadaKawa
       cb.picture(c, false, nullptr);
     }
   };
-  out.iterations = system.Run(20 * static_cast<int64_t>(n) * n, before, after);
+  out.iterations = system.Run(20 * s * s, before, after);
   sync();
   if (!selection) {
     NormalizeLayoutSquare(c);

@@ -39,7 +39,7 @@ class RunClock {
  public:
   explicit RunClock(const LayoutCallbacks& cb) : cb_(cb), start_(Seconds()), refreshed_(start_) {}
   bool InterruptDue() const {
-    return cb_.interruptPeriod > 0 && Seconds() - start_ > cb_.interruptPeriod;
+    return cb_.interruptPeriod >= 0 && Seconds() - start_ > cb_.interruptPeriod;
   }
   void Restart() { start_ = Seconds(); }
   bool RefreshDue() {

@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_commands.h"
 #include "draw/draw_commands.h"
+#include "draw/layout_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
@@ -40,6 +41,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     GeneratorCommands,
     TemporalCommands,
     DrawCommands,
+    LayoutCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();
