@@ -354,6 +354,61 @@ TEST_F(LayoutEnergyTest, FruchtermanReingoldStopsAndKeepsZIn2D) {
   ExpectFinite(c);
 }
 
+TEST_F(LayoutEnergyTest, FruchtermanReingoldPicturesAndLineValues) {
+  // Pictures after iterations 10, 20, 30, 60, 90 and at the end.
+  const net1& N = RandomNetwork(20, 40, 9);
+  std::vector<std::pair<bool, double>> pictures;
+  FruchtermanReingoldParams params{.iterations = 90};
+  params.callbacks.picture = [&](const LayoutCoords& p, bool show, const std::vector<char>*) {
+    pictures.push_back({show, p[1].x});
+  };
+  LayoutCoords c = Start(20);
+  SetTestSeeds({3});
+  ASSERT_EQ(FruchtermanReingoldLayout(N, c, params).iterations, 90);
+  ASSERT_EQ(pictures.size(), 6u);
+  for (size_t k = 0; k < 5; ++k) EXPECT_FALSE(pictures[k].first) << k;
+  EXPECT_TRUE(pictures[5].first);
+
+  // Line values of 0.1 and below pull alike; forgotten values do not count.
+  auto layout = [&](double value, LineValues values) {
+    const net1& M = Network(4, {{1, 2}, {2, 3}, {3, 4}}, value);
+    LayoutCoords d = Start(4);
+    SetTestSeeds({5});
+    FruchtermanReingoldLayout(M, d, {.lineValues = values});
+    return d;
+  };
+  for (LineValues values : {LineValues::Similarities, LineValues::Dissimilarities}) {
+    const LayoutCoords zero = layout(0, values), low = layout(0.05, values), tenth = layout(0.1, values);
+    for (int v = 1; v <= 4; ++v) {
+      EXPECT_EQ(zero[v].x, low[v].x);
+      EXPECT_EQ(zero[v].y, tenth[v].y);
+    }
+  }
+  const LayoutCoords one = layout(1, LineValues::Forget), seven = layout(7, LineValues::Forget);
+  for (int v = 1; v <= 4; ++v) EXPECT_EQ(one[v].x, seven[v].x);
+}
+
+TEST_F(LayoutEnergyTest, EmptyAndSingleVertexNetworks) {
+  for (int32_t n : {0, 1}) {
+    SCOPED_TRACE(n);
+    CreateNetwork(n, 0);
+    if (n == 1) AddLine(CurrentNetwork, {.from = 1, .to = 1});
+    const net1& N = *CurrentNetwork;
+    LayoutCoords c = Start(n, 0.3, 0.4);
+    KamadaKawaiLayout(N, c, {});
+    ExpectFinite(c);
+    EXPECT_EQ(FruchtermanReingoldLayout(N, c, {}).ran, n == 1);
+    ExpectFinite(c);
+    KamadaKawaiByGroups(N, c, {});
+    ExpectFinite(c);
+    const std::vector<int32_t> clusters(static_cast<size_t>(n) + 1, 0);
+    KamadaKawaiByGroups(N, c, {.clusters = &clusters});
+    ExpectFinite(c);
+    TileComponents(N, c, 2);
+    ExpectFinite(c);
+  }
+}
+
 // ---------------------------------------------------------------- by groups and tiling
 
 TEST_F(LayoutEnergyTest, KamadaKawaiInsideClusters) {
