@@ -11,6 +11,10 @@ namespace omrex::layout {
 
 namespace {
 
+// Set on a thread while it works on a job: a job started from inside a task runs on that
+// thread alone.
+thread_local bool tInsideJob = false;
+
 // The helper threads, started on the first job with more than one thread; one job at a
 // time (the layouts run on the main thread).
 class Pool {
@@ -66,6 +70,7 @@ class Pool {
   // Takes tasks until none is left; the number done. A task that throws (out of memory)
   // counts as done; the caller rethrows the first exception once the job is over.
   int64_t Work() {
+    tInsideJob = true;
     int64_t done = 0;
     for (int64_t k; (k = next_.fetch_add(1, std::memory_order_relaxed)) < count_; ++done) {
       try {
@@ -75,6 +80,7 @@ class Pool {
         if (!error_) error_ = std::current_exception();
       }
     }
+    tInsideJob = false;
     return done;
   }
 
@@ -121,7 +127,7 @@ int Threads(int requested) {
 
 void ParallelTasks(int64_t count, int threads, const std::function<void(int64_t)>& task) {
   if (count <= 0) return;
-  if (threads <= 1 || count == 1) {
+  if (threads <= 1 || count == 1 || tInsideJob) {
     for (int64_t k = 0; k < count; ++k) task(k);
     return;
   }
