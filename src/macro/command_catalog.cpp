@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "analysis/cores.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
 #include "model/commands/object_commands.h"
@@ -11,11 +12,13 @@
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
 #include "netops/derived.h"
+#include "netops/line_order.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
 #include "netops/relations.h"
 #include "netops/simplify.h"
+#include "netops/two_networks.h"
 
 namespace omrex {
 namespace {
@@ -26,12 +29,15 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ComponentCommands,
     AcyclicCommands,
     NetworkInfoCommands,
+    CoreCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
     CopyCommands,
+    LineOrderCommands,
+    TwoNetworkCommands,
     SimplifyCommands,
     LineRemovalCommands,
     LineValueCommands,

@@ -59,6 +59,8 @@ struct Scenario {
 };
 
 constexpr const char* kStandardInputs = "acyclic.net c1.clu c2.clu c3.clu p1.per p2.per v1.vec v2.vec";
+// The first network (current) and the second (in the second network selector).
+constexpr const char* kTwoNetworks = "acyclic.net cycles.net";
 
 const Scenario kScenarios[] = {
     {"Strong1", "cycles.net"},
@@ -81,6 +83,26 @@ const Scenario kScenarios[] = {
     {"ExtractCluster1", "h2.hie", "Group A"},
     {"MakePermutation3", "h1.hie"},
     {"Hierarchy4", "h1.hie"},
+    {"Fuse1", kTwoNetworks},
+    {"Add1", kTwoNetworks},
+    {"Add5", kTwoNetworks},
+    {"Subtract3", kTwoNetworks},
+    {"Multiply2", kTwoNetworks},
+    {"Divide2", kTwoNetworks},
+    {"Min7", kTwoNetworks},
+    {"MAx8", kTwoNetworks},
+    {"First1", kTwoNetworks},
+    {"Second1", kTwoNetworks},
+    {"Add6", kTwoNetworks},
+    {"Subtract4", kTwoNetworks},
+    {"Multiply3", kTwoNetworks},
+    {"Divide3", kTwoNetworks},
+    {"Min8", kTwoNetworks},
+    {"Max9", kTwoNetworks},
+    {"First2", kTwoNetworks},
+    {"Second2", kTwoNetworks},
+    {"CrossDifference1", kTwoNetworks},
+    {"Difference1", kTwoNetworks},
     // Loops, multiple arcs and edges, opposite arcs and an arc beside an edge.
     {"Loops1", "multi.net"},
     {"SumValues1", "multi.net"},
@@ -126,6 +148,7 @@ const Scenario kScenarios[] = {
     {"AcyclicBipartite1", kStandardInputs, "40\n2.5\n15"},
     {"N2Mode1", kStandardInputs, "40\n2.5\n15"},
     {"EmptyNetwork1", kStandardInputs, "12"},
+    {"ExtendedModel1", kStandardInputs, "60\n4\n2\n0.3\n0.2|yes"},
     {"SmallWorld1", kStandardInputs, "30\n2\n0.3"},
     {"Directed2", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25\n0"},
     {"Undirected3", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25"},
@@ -211,6 +234,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "INFOMULNET", "cycles.net", "N 1 INFOMULNET 1 0 (6)"},
     {'N', "RNDNF", "", "N 1 RNDNF [0,3] (12)"},
     {'N', "RNDNFF", "acyclic.net", "N 2 RNDNFF [20] (N)"},
+    {'N', "EXTRND", "", "N 1 EXTRND  [3,2,0.4,0.2] (40)"},
     {'N', "RDN", "", "N 1 RDN \"%/cycles.net\" (6)"},
     {'N', "WN", "acyclic.net", "N 1 WN \"%/out.net\" 0 (6)"},
     {'N', "RDOMX", "c1.clu", "N 9999 RDOMX \"%/project.omx\""},
@@ -220,6 +244,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "DN1", "acyclic.net cycles.net", "N 2 DN1  (6)"},
     {'N', "NETNAME", "acyclic.net", "N 1 NETNAME Trade, B] &#269;"},
     {'N', "2MODE", "acyclic.net c3.clu", "N 1 2MODE 1 1"},
+    {'N', "ADDEXP", "acyclic.net tri.net c1.clu", "N 3 ADDEXP 1 2 1 (9)"},
     // Older logs spell the keyword of Bidirected Arcs -> Arc > Select Max Value so.
     {'N', "BATOA", "cycles.net", "N 2 BATOA45MAX 1 (6)"},
     {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
