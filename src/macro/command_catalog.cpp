@@ -7,6 +7,7 @@
 #include "analysis/cores.h"
 #include "draw/line_editor.h"
 #include "draw/draw_commands.h"
+#include "draw/layout_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
@@ -48,6 +49,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     GeneratorCommands,
     TemporalCommands,
     DrawCommands,
+    LayoutCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();

@@ -298,6 +298,26 @@ const ReplayScenario kReplayScenarios[] = {
     {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
     {'E', "BITMAP", "acyclic.net v1.vec", "E 1 BITMAP 0 1 0 0 0 \"%/picture.bmp\""},
     {'N', "WNAPPEND", "acyclic.net", "N 1 WNAPPEND \"%/append.omx\" 0 (6)"},
+    // Layouts and transforms of the Draw window (random starts from the test seeds).
+    {'E', "KAMADA", "acyclic.net", "E 1 KAMADA"},
+    {'E', "FRUCHT", "cycles.net", "E 1 FRUCHT"},
+    {'E', "FRUCHT3D", "cycles.net", "E 1 FRUCHT3D"},
+    {'E', "KAMADACOMP", "cycles.net", "E 1 KAMADACOMP"},
+    {'E', "KAMADAINSIDE", "acyclic.net c1.clu", "E 1 KAMADAINSIDE 1"},
+    {'E', "RESIZECLUSTER", "acyclic.net c2.clu", "E 1 RESIZECLUSTER 1 0.25"},
+    {'E', "CIRCULAR", "acyclic.net", "E 1 CIRCULAR"},
+    {'E', "RANDOMCIRCULAR", "acyclic.net", "E 1 RANDOMCIRCULAR"},
+    {'E', "PERMUTCIRCULAR", "acyclic.net p1.per", "E 1 PERMUTCIRCULAR 1"},
+    {'E', "PARTCIRCULAR", "acyclic.net c1.clu", "E 1 PARTCIRCULAR 1"},
+    {'E', "NORMLAYOUT2", "acyclic.net", "E 1 NORMLAYOUT2"},
+    {'E', "NORMLAYOUT2D", "acyclic.net", "E 1 NORMLAYOUT2D"},
+    {'E', "NORMLAYOUT1", "acyclic.net", "E 1 NORMLAYOUT1"},
+    {'E', "RESIZELAYOUT", "acyclic.net", "E 1 RESIZELAYOUT -1 2.5 1"},
+    {'E', "TRANSLATELAYOUT", "acyclic.net", "E 1 TRANSLATELAYOUT 0.1 -0.25 0"},
+    {'E', "REFLECTYAXIS", "acyclic.net", "E 1 REFLECTYAXIS"},
+    {'E', "SETZTO05", "acyclic.net", "E 1 SETZTO05"},
+    {'E', "ROTATELAYOUT", "acyclic.net", "E 1 ROTATELAYOUT -90"},
+    {'E', "TILE", "cycles.net", "E 1 TILE"},
 };
 
 class CommandRecordsTest : public MacroTest {
