@@ -709,6 +709,20 @@ const CommandRecord kRecords[] = {
 
 }  // namespace
 
+void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy) {
+  kaz N = CurrentNetwork;
+  if (!N) return;
+  double distortion = 0;
+  if (!TryValDouble(DrawWindowOptions().Fisheye2Hint, distortion)) return;
+  LayoutCoords c = ReadLayout(*N);
+  const Fisheye f{.distortion = distortion, .focusX = fx, .focusY = fy};
+  if (cartesian)
+    FisheyeCartesian(c, CurrentView(), f);
+  else
+    FisheyePolar(c, CurrentView(), f);
+  WriteLayout(*N, c);
+}
+
 bool DrawLayoutClick(std::string_view item) {
   const auto& actions = Actions();
   const auto it = actions.find(item);

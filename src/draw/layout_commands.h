@@ -71,6 +71,9 @@ bool AskRotateLayout();
 // component name, with the redraw the item makes. False for a name that is not one of
 // these items, or when its command did not run.
 bool DrawLayoutClick(std::string_view item);
+// The fish-eye of the Draw window's factor (Fisheye2Hint) about the focus (fx, fy) applied to
+// the current network's coordinates: each axis on its own (cartesian) or along the ray.
+void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy);
 // The names DrawLayoutClick serves.
 std::span<const std::string_view> DrawLayoutItems();
 

@@ -8,6 +8,7 @@
 
 #include "draw/colours.h"
 #include "draw/draw_pass.h"
+#include "draw/layout_commands.h"
 #include "draw/line_editor.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_ops.h"
@@ -142,7 +143,7 @@ MoveOptions& MoveMenuOptions() {
 void ResetMoveOptions() { MoveMenuOptions() = MoveOptions{}; }
 
 FisheyeFollow& MouseFisheyeFollow() {
-  static FisheyeFollow follow;
+  static FisheyeFollow follow = ApplyFisheyeAtFocus;
   return follow;
 }
 

@@ -77,8 +77,8 @@ class MouseSurface {
 };
 
 // The fish-eye view shown while the mouse moves (FishEye > Cartesian / Polar): applies the
-// distortion about the focus to the current network's coordinates. Installed by the layout
-// transforms; without it the view does not follow the mouse.
+// distortion about the focus to the current network's coordinates (ApplyFisheyeAtFocus
+// unless a test installs another; empty: the view does not follow the mouse).
 using FisheyeFollow = std::function<void(bool cartesian, double focusX, double focusY)>;
 FisheyeFollow& MouseFisheyeFollow();
 

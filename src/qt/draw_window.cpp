@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
+#include "draw/layout_commands.h"
 #include "draw/line_editor.h"
 #include "model/core/reldecl.h"
 #include "model/session/options.h"
@@ -176,6 +178,14 @@ bool DrawWindow::RunItem(const std::string& name) {
   const bool ok = RunDrawMenuItem(name);
   SyncMenus();
   return ok;
+}
+
+void DrawWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    RequestLayoutStop();
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
 }
 
 void DrawWindow::SyncMenus() {

@@ -62,6 +62,7 @@ class DrawWindow : public QMainWindow, public DrawWindowHost, public MouseSurfac
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;  // Esc stops a running layout
   void moveEvent(QMoveEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;

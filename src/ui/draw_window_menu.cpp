@@ -8,6 +8,7 @@
 #include "draw/draw_options.h"
 #include "draw/draw_pass.h"
 #include "draw/draw_state.h"
+#include "draw/layout_commands.h"
 #include "draw/mouse_handler.h"
 #include "macro/command_catalog.h"
 #include "model/session/dialogs.h"
@@ -204,6 +205,8 @@ void BindDrawWindowHandlers(MenuTable& menu) {
     if (IsColourItem(item.name)) bind(item.name, [name = item.name] { return ColourItem(name); });
   for (std::string_view name : DrawOptionItems())
     bind(name, [name] { return DrawOptionClick(name); });
+  for (std::string_view name : DrawLayoutItems())
+    bind(name, [name] { return DrawLayoutClick(name); });
   // Commands of other folders whose records serve Draw window items.
   for (const CommandRecord* record : CommandRecords()) {
     const CommandAsk ask = record->ask;
@@ -266,7 +269,7 @@ bool DrawMenuVisible(const MenuItem& item) {
   if (item.name == "UseThirdPartitionforColorofSymbols1")
     return o.UseThirdPartitionforColorofSymbols1Visible;
   if (item.name == "ZoomOut1") return !Drawing().ZoomHistory.empty();
-  if (item.name == "SelectedGroupOnly1") return DrawMenus().zoomedInX;
+  if (item.name == "Selectedgrouponly1") return DrawMenus().zoomedInX;
   if (item.name == "Exit1") return o.Fisheye2Tag < 0;
   return true;
 }

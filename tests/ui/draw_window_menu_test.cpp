@@ -7,6 +7,7 @@
 #include <set>
 
 #include "draw/draw_commands.h"
+#include "draw/layout_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/mouse_handler.h"
@@ -32,7 +33,9 @@ class DrawWindowMenuTest : public ShellTest {
 TEST_F(DrawWindowMenuTest, EveryOptionCommandHasItsItem) {
   MenuTable& menu = DrawWindowMenu();
   EXPECT_TRUE(menu.Problems().empty()) << testing::PrintToString(menu.Problems());
-  for (std::string_view name : DrawOptionItems()) {
+  std::vector<std::string_view> names(DrawOptionItems().begin(), DrawOptionItems().end());
+  names.insert(names.end(), DrawLayoutItems().begin(), DrawLayoutItems().end());
+  for (std::string_view name : names) {
     const MenuItem* item = menu.Find(name);
     ASSERT_NE(item, nullptr) << name;
     EXPECT_TRUE(DrawMenuEnabled(*item)) << name;
