@@ -6,22 +6,19 @@
 
 #include "model/core/random.h"
 #include "model/core/sorting.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 
 namespace {
 
-inline double CircleAngle(int32_t p, int32_t q) {
-  return 2 * std::numbers::pi * (q - p + 1) / q;
-}
-
 int32_t Count(const LayoutCoords& c) { return c.empty() ? 0 : static_cast<int32_t>(c.size()) - 1; }
 
 }  // namespace
 
-double CircleX(int32_t p, int32_t q) { return 1 - ((std::cos(CircleAngle(p, q)) + 1) / 2 * 0.8 + 0.1); }
+double CircleX(int32_t p, int32_t q) { return RampCos(p, q); }
 
-double CircleY(int32_t p, int32_t q) { return (std::sin(CircleAngle(p, q)) + 1) / 2 * 0.8 + 0.1; }
+double CircleY(int32_t p, int32_t q) { return RampSin(p, q); }
 
 void CircularLayout(LayoutCoords& c, const std::vector<int32_t>* order) {
   const int32_t n = Count(c);
