@@ -53,6 +53,10 @@ QPainterCanvas::QPainterCanvas(QImage& target, const std::string& fontName)
 QPainterCanvas::~QPainterCanvas() { End(); }
 
 void QPainterCanvas::Begin() {
+  pen_.reset();
+  brushColour_.reset();
+  font_.reset();
+  metrics_.reset();
   painter_ = std::make_unique<QPainter>(image_);
   painter_->setRenderHint(QPainter::Antialiasing, false);
   painter_->setRenderHint(QPainter::TextAntialiasing, true);
@@ -63,6 +67,7 @@ void QPainterCanvas::Begin() {
 }
 
 void QPainterCanvas::End() {
+  Flush();
   if (painter_) {
     painter_->end();
     painter_.reset();
@@ -73,6 +78,9 @@ double QPainterCanvas::PixelsPerInch() const { return image_->logicalDpiY(); }
 
 void QPainterCanvas::SetPen(const PenSpec& pen) {
   if (!painter_) Begin();
+  if (pen_ == pen) return;
+  Flush();
+  pen_ = pen;
   QPen p(QColorOf(pen.colour));
   p.setWidth(std::max(0, pen.width));  // width 0: one pixel
   p.setStyle(pen.style == PenStyle::Dotted ? Qt::DotLine : Qt::SolidLine);
@@ -83,17 +91,24 @@ void QPainterCanvas::SetPen(const PenSpec& pen) {
 
 void QPainterCanvas::SetBrush(TColor colour) {
   if (!painter_) Begin();
+  if (brushColour_ == colour) return;
+  Flush();
+  brushColour_ = colour;
   brush_ = QColorOf(colour);
   painter_->setBrush(brush_);
 }
 
 void QPainterCanvas::SetFont(const FontSpec& font) {
   if (!painter_) Begin();
+  if (font_ == font) return;
+  Flush();
+  font_ = font;
   QFont f(Qs(font.name.empty() ? (defaultFont_.empty() ? Options().FontName : defaultFont_)
                                : font.name));
   f.setPointSize(std::max(1, font.size));
   f.setBold(font.bold);
   painter_->setFont(f);
+  metrics_.emplace(painter_->font(), image_);
   // Text takes the font's colour; the outline pen keeps its own (restored by the next
   // SetPen of the drawing).
   fontColour_ = QColorOf(font.colour);
@@ -101,17 +116,26 @@ void QPainterCanvas::SetFont(const FontSpec& font) {
 
 void QPainterCanvas::Line(PixelPoint from, PixelPoint to) {
   if (!painter_) Begin();
-  painter_->drawLine(Pt(from), Pt(to));
+  lines_.emplace_back(Pt(from), Pt(to));
+  if (lines_.size() >= 4096) Flush();
+}
+
+void QPainterCanvas::Flush() const {
+  if (lines_.empty() || !painter_) return;
+  painter_->drawLines(lines_.data(), static_cast<int>(lines_.size()));
+  lines_.clear();
 }
 
 void QPainterCanvas::Polyline(std::span<const PixelPoint> points) {
   if (!painter_) Begin();
+  Flush();
   if (points.size() < 2) return;
   painter_->drawPolyline(PolygonOf(points));
 }
 
 void QPainterCanvas::Rectangle(PixelPoint a, PixelPoint b) {
   if (!painter_) Begin();
+  Flush();
   const QRect r = Box(a, b);
   if (r.width() <= 0 || r.height() <= 0) return;
   painter_->drawRect(r.adjusted(0, 0, -1, -1));
@@ -119,6 +143,7 @@ void QPainterCanvas::Rectangle(PixelPoint a, PixelPoint b) {
 
 void QPainterCanvas::Ellipse(PixelPoint a, PixelPoint b) {
   if (!painter_) Begin();
+  Flush();
   const QRect r = Box(a, b);
   if (r.width() <= 0 || r.height() <= 0) return;
   painter_->drawEllipse(r.adjusted(0, 0, -1, -1));
@@ -126,12 +151,19 @@ void QPainterCanvas::Ellipse(PixelPoint a, PixelPoint b) {
 
 void QPainterCanvas::Polygon(std::span<const PixelPoint> points) {
   if (!painter_) Begin();
+  Flush();
   if (points.empty()) return;
+  if (points.size() == 3) {  // a triangle (an arrowhead) takes the painter's convex path
+    const QPoint t[3] = {Pt(points[0]), Pt(points[1]), Pt(points[2])};
+    painter_->drawConvexPolygon(t, 3);
+    return;
+  }
   painter_->drawPolygon(PolygonOf(points));
 }
 
 void QPainterCanvas::FillRect(PixelPoint a, PixelPoint b) {
   if (!painter_) Begin();
+  Flush();
   const QRect r = Box(a, b);
   if (r.width() <= 0 || r.height() <= 0) return;
   painter_->fillRect(r, brush_);
@@ -139,14 +171,18 @@ void QPainterCanvas::FillRect(PixelPoint a, PixelPoint b) {
 
 TextExtent QPainterCanvas::MeasureText(std::string_view text) {
   if (!painter_) Begin();
-  const QFontMetrics m(painter_->font(), image_);
+  Flush();
+  if (!metrics_) metrics_.emplace(painter_->font(), image_);
+  const QFontMetrics& m = *metrics_;
   return {m.horizontalAdvance(Qs(std::string(text))), m.height()};
 }
 
 void QPainterCanvas::Text(PixelPoint p, std::string_view text, bool opaque) {
   if (!painter_) Begin();
+  Flush();
   const QString s = Qs(std::string(text));
-  const QFontMetrics m(painter_->font(), image_);
+  if (!metrics_) metrics_.emplace(painter_->font(), image_);
+  const QFontMetrics& m = *metrics_;
   const QPoint at = Pt(p);
   if (opaque) painter_->fillRect(QRect(at, QSize(m.horizontalAdvance(s), m.height())), brush_);
   const QPen keep = painter_->pen();
@@ -156,6 +192,7 @@ void QPainterCanvas::Text(PixelPoint p, std::string_view text, bool opaque) {
 }
 
 void QPainterCanvas::ReadRgb(std::vector<uint8_t>& rgb) const {
+  Flush();
   const int w = image_->width(), h = image_->height();
   rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
   size_t at = 0;

@@ -9,10 +9,14 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLine>
 #include <QPainter>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "draw/canvas.h"
 
@@ -46,7 +50,10 @@ class QPainterCanvas : public RasterCanvas {
   void ReadRgb(std::vector<uint8_t>& rgb) const override;
 
   // The picture painted so far (painting is finished by End or the destructor).
-  const QImage& Image() const { return *image_; }
+  const QImage& Image() const {
+    Flush();
+    return *image_;
+  }
   // Ends painting, so that the picture may be copied or shown.
   void End();
 
@@ -58,6 +65,15 @@ class QPainterCanvas : public RasterCanvas {
   std::string defaultFont_;
   QColor brush_{Qt::white};
   QColor fontColour_{Qt::black};
+  // What the painter holds now, so that a drawing that sets the same pen, brush or font for
+  // every line or label costs one state change, not one each time.
+  std::optional<PenSpec> pen_;
+  std::optional<TColor> brushColour_;
+  std::optional<FontSpec> font_;
+  std::optional<QFontMetrics> metrics_;
+  // Lines in a row with one pen go to the painter together.
+  mutable std::vector<QLine> lines_;
+  void Flush() const;
 };
 
 // The QColor of a Windows-style colour 0x00BBGGRR.
