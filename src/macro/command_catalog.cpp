@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/cores.h"
+#include "analysis/two_mode_cores.h"
 #include "draw/line_editor.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
@@ -31,6 +32,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     AcyclicCommands,
     NetworkInfoCommands,
     CoreCommands,
+    TwoModeCoreCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

@@ -163,7 +163,12 @@ const Scenario kScenarios[] = {
     {"All17", "temporal.tim c1.clu", "1\n5\n2"},
     {"OnlyDifferent1", "temporal.tim", "1\n6\n1"},
     {"Interval1", "temporal.tim", "2\n3"},
-    {"Info7", "temporal.tim", "1\n5\n1"},  // replay takes the time range from the data
+    {"Info7", "temporal.tim", "1\n5\n1"},
+    // Two-mode cores on twomode.net (rows 1, 2; columns 3, 4, 5).
+    {"N2Mode6", "twomode.net", "1\n1"},
+    {"Value2Mode1", "twomode.net", "1\n1.5"},
+    {"N2ModeOverview1", "twomode.net", "1\n1"},
+    {"N2ModeBorder1", "twomode.net"},  // replay takes the time range from the data
     // The Tools: the selections by cluster take s1.cls (1, 3, 5); the delimited files are
     // named in the save dialog ('%' stands for the scratch directory).
     {"NetworksselectedbyCluster1", "acyclic.net cycles.net v1.vec s1.cls"},
