@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "analysis/citation.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
@@ -24,6 +25,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NetworkFileCommands,
     ComponentCommands,
     AcyclicCommands,
+    CitationCommands,
     NetworkInfoCommands,
     PartitionCommands,
     VectorCommands,
