@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/citation.h"
+#include "analysis/main_paths.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
@@ -26,6 +27,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ComponentCommands,
     AcyclicCommands,
     CitationCommands,
+    MainPathCommands,
     NetworkInfoCommands,
     PartitionCommands,
     VectorCommands,
