@@ -5,6 +5,8 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/citation.h"
+#include "analysis/flow_assortativity.h"
+#include "analysis/genetic.h"
 #include "analysis/main_paths.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
@@ -28,6 +30,8 @@ std::span<const CommandRecord> (*const kTables[])() = {
     AcyclicCommands,
     CitationCommands,
     MainPathCommands,
+    GeneticCommands,
+    FlowAssortativityCommands,
     NetworkInfoCommands,
     PartitionCommands,
     VectorCommands,

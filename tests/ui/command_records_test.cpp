@@ -159,6 +159,8 @@ const Scenario kScenarios[] = {
     {"Global1", kStandardInputs, "1-2"},
     {"hroughVerticesinCluster1", "acyclic.net s1.cls"},
     {"hroughVerticesinCluster2", "acyclic.net s1.cls"},
+    // The first vertex of acyclic.net is in class 1 of c1.clu.
+    {"GeneticStructure1", "acyclic.net c1.clu"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
