@@ -7,6 +7,7 @@
 #include "analysis/citation.h"
 #include "analysis/flow_assortativity.h"
 #include "analysis/genetic.h"
+#include "analysis/layers.h"
 #include "analysis/main_paths.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
@@ -32,6 +33,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     MainPathCommands,
     GeneticCommands,
     FlowAssortativityCommands,
+    LayerCommands,
     NetworkInfoCommands,
     PartitionCommands,
     VectorCommands,
