@@ -5,21 +5,26 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/citation.h"
+#include "analysis/cores.h"
 #include "analysis/flow_assortativity.h"
 #include "analysis/genetic.h"
 #include "analysis/layers.h"
 #include "analysis/main_paths.h"
+#include "draw/line_editor.h"
 #include "draw/draw_commands.h"
+#include "draw/layout_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
 #include "netops/derived.h"
+#include "netops/line_order.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
 #include "netops/relations.h"
 #include "netops/simplify.h"
+#include "netops/two_networks.h"
 
 namespace omrex {
 namespace {
@@ -35,12 +40,16 @@ std::span<const CommandRecord> (*const kTables[])() = {
     FlowAssortativityCommands,
     LayerCommands,
     NetworkInfoCommands,
+    CoreCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
+    LineEditorCommands,
     CopyCommands,
+    LineOrderCommands,
+    TwoNetworkCommands,
     SimplifyCommands,
     LineRemovalCommands,
     LineValueCommands,
@@ -50,6 +59,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     GeneratorCommands,
     TemporalCommands,
     DrawCommands,
+    LayoutCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();
