@@ -107,7 +107,7 @@ PeeledTrees PeelTrees(const AdjacencyIndex& index) {
         if (--remaining[u] <= 1) listNext(u);
       }
     }
-    // A candidate of this pass listed again for the next is there once.
+    // The next pass looks at the blocked candidates and the vertices left with one line.
     std::swap(candidates, next);
   }
   return t;

@@ -171,11 +171,16 @@ KeyRouteCheck CheckKeyRouteRanks(const std::string& list, int64_t lineCount) {
   return KeyRouteCheck::Ok;
 }
 
-std::vector<int64_t> KeyRouteRanks(const std::string& list) {
+std::vector<int64_t> KeyRouteRanks(const std::string& list, int64_t lineCount) {
   IntervalList ranks(list);
   std::vector<int64_t> out;
+  std::vector<uint8_t> named(static_cast<size_t>(std::max<int64_t>(lineCount, 0)) + 1, 0);
   for (const IntervalNode* i = ranks.Head(); i; i = i->next)
-    for (int64_t k = i->lo; k <= i->hi; ++k) out.push_back(k);
+    for (int64_t k = std::max<int64_t>(i->lo, 1); k <= std::min<int64_t>(i->hi, lineCount); ++k)
+      if (!named[k]) {
+        named[k] = 1;
+        out.push_back(k);
+      }
   return out;
 }
 

@@ -71,8 +71,9 @@ enum class KeyRouteCheck : uint8_t { Ok = 0, NotAcyclic = 1, RankTooLarge = 2, R
 // otherwise an end below 1 RankZero (ranks are positive; the interval list reads no sign,
 // but a 0 or an open end is possible).
 KeyRouteCheck CheckKeyRouteRanks(const std::string& list, int64_t lineCount);
-// The ranks of a validated list, in order.
-std::vector<int64_t> KeyRouteRanks(const std::string& list);
+// The ranks of a list validated against lineCount, in order, each once (a rank named again
+// adds nothing to either search).
+std::vector<int64_t> KeyRouteRanks(const std::string& list, int64_t lineCount);
 
 // Local key-route search: forwards from the head and backwards from the tail of every
 // key-route line (given as line ids, in rank order). N must be acyclic. Linear.

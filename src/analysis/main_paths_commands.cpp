@@ -604,7 +604,7 @@ KeyRouteCheck KeyRouteLocalMainPath(const std::string& ranks, bool mark, double 
   BeginReport("Key-Route Local Main Path");
   SortRingByValue(N);
   MainPathResult r;
-  KeyRouteLocalSearch(*N, RouteLines(N, KeyRouteRanks(ranks)), tolerance, r);
+  KeyRouteLocalSearch(*N, RouteLines(N, KeyRouteRanks(ranks, CountLines(N))), tolerance, r);
   const std::string x3 = "[" + Tolerance3(tolerance) + "]";
   FinishMainPath(N, r,
                  {"Key-Route Local Main Path", false,
@@ -618,7 +618,7 @@ KeyRouteCheck KeyRouteGlobalMainPath(const std::string& ranks, bool mark) {
   if (!UsableNetwork(N)) return KeyRouteCheck::NotAcyclic;
   if (const KeyRouteCheck c = CheckKeyRouteRanks(ranks, CountLines(N)); c != KeyRouteCheck::Ok)
     return c;
-  const std::vector<int64_t> rankList = KeyRouteRanks(ranks);
+  const std::vector<int64_t> rankList = KeyRouteRanks(ranks, CountLines(N));
   std::vector<int32_t> order;
   // The search meets a cycle at its first route.
   if (!rankList.empty() && !TopologicalSortOk(*N, order)) return KeyRouteCheck::NotAcyclic;

@@ -284,6 +284,11 @@ TEST_F(MainPathsTest, LocalKeyRoute) {
   std::set<std::string> arcs;
   for (const std::string& a : Arcs(CurrentNetwork)) arcs.insert(a);
   EXPECT_EQ(arcs, (std::set<std::string>{"1>2", "2>3", "3>4"}));
+  // A rank named twice adds nothing.
+  CurrentNetwork = N;
+  ASSERT_EQ(KeyRouteLocalMainPath("[1,1-1]", false, 0.0), KeyRouteCheck::Ok);
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{1, 0, 1, 1, 0, 1}));
+  EXPECT_EQ(KeyRouteRanks("[2-3,1,3-1,2]", 5), (std::vector<int64_t>{2, 3, 1}));
 }
 
 // Menu: the key-route dialog turns blanks into commas, refuses a tolerance outside [0, 1]
