@@ -9,6 +9,7 @@
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/assortativity.h"
 #include "netops/derived.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
@@ -41,6 +42,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     GeneratorCommands,
     TemporalCommands,
     TriadCommands,
+    AssortativityCommands,
     DrawCommands,
 };
 
