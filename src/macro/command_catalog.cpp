@@ -11,6 +11,7 @@
 #include "model/files/network_file_commands.h"
 #include "netops/assortativity.h"
 #include "netops/derived.h"
+#include "netops/geodesics.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
@@ -43,6 +44,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     TemporalCommands,
     TriadCommands,
     AssortativityCommands,
+    GeodesicCommands,
     DrawCommands,
 };
 
