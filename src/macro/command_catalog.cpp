@@ -15,6 +15,7 @@
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
+#include "netops/pathfinder.h"
 #include "netops/relations.h"
 #include "netops/simplify.h"
 #include "netops/triads.h"
@@ -45,6 +46,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     TriadCommands,
     AssortativityCommands,
     GeodesicCommands,
+    PathfinderCommands,
     DrawCommands,
 };
 
