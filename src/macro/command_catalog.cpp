@@ -17,6 +17,7 @@
 #include "netops/netops_commands.h"
 #include "netops/pathfinder.h"
 #include "netops/relations.h"
+#include "netops/rings.h"
 #include "netops/simplify.h"
 #include "netops/triads.h"
 
@@ -47,6 +48,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     AssortativityCommands,
     GeodesicCommands,
     PathfinderCommands,
+    RingCommands,
     DrawCommands,
 };
 
