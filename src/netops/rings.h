@@ -53,9 +53,12 @@ using RingProgress = std::function<void(int64_t done, int64_t total)>;
 // of them gets the 1: the first by the other end's number, then by relation number, then
 // the latest in the network ring (the order Sort Lines gives a vertex's ring). Loops never
 // take part. The directed kinds read arcs and the undirected kinds edges; the caller checks
-// the line kinds. 3-rings mark the neighbours of each tail once and walk the neighbours of
-// the head of each line: O(sum over lines of the head's degree). 4-rings count, from each
-// vertex, the two-step paths (wedges) ending at each vertex: O(sum of squared degrees).
+// the line kinds. 3-rings mark the longer of the two neighbour lists of a line's ends (each
+// list once) and walk the shorter: O(m + sum over lines of the shorter list). 4-rings find
+// every 4-cycle of the network with directions ignored once, from its vertex of most
+// neighbours, as two wedges (two-step paths) to the opposite vertex, and count the rings of
+// the kind among the pairs of wedges by the directions of their arcs, without listing the
+// pairs: O(m + sum over lines of the smaller degree of their ends).
 RingCounts Count3RingValues(const net1& N, Ring3Kind kind, const RingProgress& progress = {});
 RingCounts Count4RingValues(const net1& N, Ring4Kind kind, const RingProgress& progress = {});
 

@@ -143,11 +143,11 @@ TEST_F(RingsTest, ThreeRingsEqualTheDefinitions) {
 
 TEST_F(RingsTest, FourRingsEqualTheDefinitions) {
   for (int kind = 1; kind <= 7; ++kind)
-    for (uint32_t seed = 1; seed <= 10; ++seed) {
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
       SCOPED_TRACE("kind " + std::to_string(kind) + " seed " + std::to_string(seed));
       Fresh();
       const int32_t n = 4 + static_cast<int32_t>(seed % 6);
-      kaz N = Random(n, n + static_cast<int32_t>(seed * 5 % (3 * n)), kind == 7, seed * 17 + kind);
+      kaz N = Random(n, n + static_cast<int32_t>(seed * 5 % (4 * n)), kind == 7, seed * 17 + kind);
       uint64_t rings = 0;
       const std::vector<double> expected = Brute(N).Rings4(kind, rings);
       const RingCounts r = Count4RingValues(*N, static_cast<Ring4Kind>(kind));
