@@ -4,7 +4,11 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "analysis/cores.h"
+#include "analysis/two_mode_cores.h"
+#include "draw/line_editor.h"
 #include "draw/draw_commands.h"
+#include "draw/layout_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
@@ -12,6 +16,7 @@
 #include "netops/assortativity.h"
 #include "netops/derived.h"
 #include "netops/geodesics.h"
+#include "netops/line_order.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
@@ -20,6 +25,7 @@
 #include "netops/rings.h"
 #include "netops/simplify.h"
 #include "netops/triads.h"
+#include "netops/two_networks.h"
 
 namespace omrex {
 namespace {
@@ -30,12 +36,17 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ComponentCommands,
     AcyclicCommands,
     NetworkInfoCommands,
+    CoreCommands,
+    TwoModeCoreCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
+    LineEditorCommands,
     CopyCommands,
+    LineOrderCommands,
+    TwoNetworkCommands,
     SimplifyCommands,
     LineRemovalCommands,
     LineValueCommands,
@@ -50,6 +61,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     PathfinderCommands,
     RingCommands,
     DrawCommands,
+    LayoutCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();
