@@ -4,11 +4,16 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "analysis/citation.h"
 #include "analysis/cores.h"
+#include "analysis/flow_assortativity.h"
+#include "analysis/genetic.h"
+#include "analysis/layers.h"
+#include "analysis/main_paths.h"
 #include "analysis/two_mode_cores.h"
-#include "draw/line_editor.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
+#include "draw/line_editor.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
@@ -35,6 +40,11 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NetworkFileCommands,
     ComponentCommands,
     AcyclicCommands,
+    CitationCommands,
+    MainPathCommands,
+    GeneticCommands,
+    FlowAssortativityCommands,
+    LayerCommands,
     NetworkInfoCommands,
     CoreCommands,
     TwoModeCoreCommands,

@@ -1,5 +1,4 @@
 // Network > Create New Network > with Ring Counts stored as Line Values.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,61 +8,11 @@
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
+#include "netops/line_order.h"
 #include "netops/rings.h"
 
 namespace omrex {
 namespace {
-
-constexpr int64_t kSortProgress = 2000000;
-
-// Relinks every vertex ring of N by the other end ascending, then the relation number
-// ascending, equal keys in the reverse of their network-ring order; a loop takes one place.
-// The network ring stays. A progress line every 2,000,000 lines of the walk over the
-// network ring and one at its end.
-void SortRingsByNeighbour(net1& N) {
-  NetworkChanged(&N);
-  const int32_t n = N.dimen;
-  for (int32_t v = 1; v <= n; ++v) N.vl[static_cast<size_t>(v)] = nullptr;
-  if (!N.l) return;
-  const int64_t m = CountLines(&N);
-  const double start = NowSeconds();
-  const auto progress = [&](int64_t done) {
-    ReportLine(" Sorting lines........" + RealStr(100.0 * static_cast<double>(done) / static_cast<double>(m), 7, 2) +
-               "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
-  };
-  // The lines at each vertex, in reverse network-ring order.
-  std::vector<int64_t> begin(static_cast<size_t>(n) + 2, 0);
-  ForEachLine(&N, [&](const lines* l) {
-    ++begin[static_cast<size_t>(l->i) + 1];
-    if (l->j != l->i) ++begin[static_cast<size_t>(l->j) + 1];
-  });
-  for (size_t v = 1; v < begin.size(); ++v) begin[v] += begin[v - 1];
-  std::vector<linesp> at(static_cast<size_t>(begin.back()));
-  std::vector<int64_t> fill(begin.begin() + 1, begin.end());
-  int64_t walked = 0;
-  ForEachLine(&N, [&](linesp l) {
-    at[static_cast<size_t>(--fill[static_cast<size_t>(l->i)])] = l;
-    if (l->j != l->i) at[static_cast<size_t>(--fill[static_cast<size_t>(l->j)])] = l;
-    if (++walked % kSortProgress == 0) progress(walked);
-  });
-  progress(m);
-  for (int32_t v = 1; v <= n; ++v) {
-    const auto b = at.begin() + begin[static_cast<size_t>(v)];
-    const auto e = at.begin() + begin[static_cast<size_t>(v) + 1];
-    if (b == e) continue;
-    std::stable_sort(b, e, [v](const lines* x, const lines* y) {
-      const int32_t ox = OtherEnd(x, v), oy = OtherEnd(y, v);
-      return ox != oy ? ox < oy : x->nnum < y->nnum;
-    });
-    const auto link = [v](linesp l, linesp next) {
-      if (l->i == v) l->nexti = next;
-      if (l->j == v) l->nextj = next;
-    };
-    for (auto p = b; p + 1 < e; ++p) link(*p, *(p + 1));
-    link(*(e - 1), *b);
-    N.vl[static_cast<size_t>(v)] = *(e - 1);
-  }
-}
 
 // Every line is an edge (undirected) or every line an arc; otherwise the message.
 bool LineKindsFit(const net1& N, bool undirected) {
@@ -86,7 +35,7 @@ bool CountRings(kaz& N, const RingCountParams& p, bool four, Count count) {
   if (!LineKindsFit(*N, undirected)) return false;
   const std::string rings = four ? " 4-rings count" : " 3-rings count";
   NetworkCommand c(N, std::string(text) + rings, p.copy);
-  SortRingsByNeighbour(*N);
+  SortRingsSilently(*N);
   ReportLine(" Now counting....");
   const double start = NowSeconds();
   const RingCounts counts = count(*N, [&](int64_t done, int64_t total) {

@@ -184,6 +184,14 @@ const Scenario kScenarios[] = {
     // The undirected ring counts need edges: two triangles and a 4-cycle.
     {"Undirected2", "rings.net"},
     {"Undirected5", "rings.net"},
+    // Main paths: the key-route ranks (blanks become commas) and tolerance; s1.cls holds 1, 3
+    // and 5 of acyclic.net.
+    {"Local1", kStandardInputs, "1 3-4\n0.25"},
+    {"Global1", kStandardInputs, "1-2"},
+    {"hroughVerticesinCluster1", "acyclic.net s1.cls"},
+    {"hroughVerticesinCluster2", "acyclic.net s1.cls"},
+    // The first vertex of acyclic.net is in class 1 of c1.clu.
+    {"GeneticStructure1", "acyclic.net c1.clu"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
