@@ -126,7 +126,8 @@ void CountTriangles(const RingIndex& R, const Lists& first, const Lists& second,
   const auto step = [&] {
     if (++done % kLineProgress == 0 && progress) progress(done, R.lines);
   };
-  // match(z, line of the walked list's entry) for every z of walk that mark holds.
+  // The vertices of walk that mark holds: each adds 1 to line, and with credit 1 to the
+  // marked line and to the walked one.
   const auto common = [&](std::span<const Neighbour> walk, int64_t line) {
     double count = 0;
     for (const Neighbour& z : walk) {
