@@ -5,7 +5,8 @@
 # arc's tail with the in-degree of its head as Output-Input does. build/release/bench/
 # census_bench_net reads the network, untimed, and times each step from a network whose
 # adjacency index is not built yet (as a command right after a read finds it), and again
-# with the index built. igraph's census counts multiple arcs apart, so its graph is
+# with the index built (assortativity: the fastest of five calls on each side, once the
+# index is built). igraph's census counts multiple arcs apart, so its graph is
 # simplified first, untimed (our census reads the network as a relation). The pair runs
 # RUNS times alternately: ours then igraph's in odd runs, igraph's then ours in even runs.
 # Prints the median, least and most time of each step, the ratios, and checks that both
@@ -33,11 +34,13 @@ import igraph
 g = igraph.Graph.Read(sys.argv[1])
 print("vertices:", g.vcount())
 print("lines:", g.ecount())
-t0 = time.perf_counter()
-r = g.assortativity_degree(directed=True)
-t1 = time.perf_counter()
+best = 1e9
+for k in range(5):
+    t0 = time.perf_counter()
+    r = g.assortativity_degree(directed=True)
+    best = min(best, time.perf_counter() - t0)
 print("assortativity: %.12f" % r)
-print("assortativity seconds: %.4f" % (t1 - t0))
+print("assortativity seconds: %.5f" % best)
 g.simplify(multiple=True, loops=True)
 t0 = time.perf_counter()
 census = g.triad_census()

@@ -1,12 +1,13 @@
 // Reads one network file headlessly, then times the triadic census and the Output-Input
 // degree assortativity of it (standard output, "key: value" lines): each from a network
-// whose adjacency index is not built yet, as a command right after the read finds it, and
-// the census once more with the index built. The read is not timed. Used by
-// bench/census_bench.sh.
+// whose adjacency index is not built yet, as a command right after the read finds it, then
+// with the index built (the census once more, the assortativity the fastest of five). The
+// read is not timed. Used by bench/census_bench.sh.
 //
 // usage: census_bench_net FILE
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -66,14 +67,21 @@ int main(int argc, char** argv) {
   t0 = std::chrono::steady_clock::now();
   const DegreeAssortativityResult r = ComputeDegreeAssortativity(N, {.tailOut = true, .headOut = false});
   const double assortSeconds = Since(t0);
-  t0 = std::chrono::steady_clock::now();
-  const DegreeAssortativityResult r2 = ComputeDegreeAssortativity(N, {.tailOut = true, .headOut = false});
-  const double assortWarm = Since(t0);
+  // The fastest of five more, with the index built.
+  double assortWarm = 1e9;
+  for (int k = 0; k < 5; ++k) {
+    t0 = std::chrono::steady_clock::now();
+    const DegreeAssortativityResult again = ComputeDegreeAssortativity(N, {.tailOut = true, .headOut = false});
+    assortWarm = std::min(assortWarm, Since(t0));
+    if (again.r != r.r) {
+      std::fprintf(stderr, "census_bench_net: two coefficients differ\n");
+      return 1;
+    }
+  }
   std::printf("assortativity: %.12f\n", r.computable ? r.r : 0.0);
   std::printf("census seconds: %.4f\ncensus seconds, index built: %.4f\n", censusSeconds, warmSeconds);
-  std::printf("assortativity seconds: %.4f\nassortativity seconds, index built: %.4f\n",
+  std::printf("assortativity seconds: %.5f\nassortativity seconds, index built: %.5f\n",
               assortSeconds, assortWarm);
-  (void)r2;
   std::fflush(stdout);
   _exit(0);
 }

@@ -33,24 +33,24 @@ DegreeAssortativityResult ComputeDegreeAssortativity(const net1& N,
   const std::vector<int64_t>& first = p.tailOut ? out : in;
   const std::vector<int64_t>& second = p.headOut ? out : in;
   const int64_t shiftX = p.tailOut ? 1 : 0, shiftY = p.headOut ? 0 : 1;
-  std::vector<int64_t> y(un + 1, 0);
+  std::vector<int32_t> y(un + 1, 0);
   int64_t m = 0, sx = 0, sy = 0;
   __int128 sxx = 0, syy = 0, sxy = 0;
   for (size_t v = 1; v <= un; ++v) {
-    const int64_t x = first[v] - shiftX;
-    y[v] = second[v] - shiftY;
+    const int64_t x = first[v] - shiftX, yv = second[v] - shiftY;
+    y[v] = static_cast<int32_t>(yv);
     m += out[v];
     sx += out[v] * x;
     sxx += static_cast<__int128>(out[v] * x) * x;
-    sy += in[v] * y[v];
-    syy += static_cast<__int128>(in[v] * y[v]) * y[v];
+    sy += in[v] * yv;
+    syy += static_cast<__int128>(in[v] * yv) * yv;
   }
   const bool loopEdges = index->loopEdges() > 0;
   for (int32_t v = 1; v <= n; ++v) {
     int64_t sum = 0;
     for (const AdjacencyEntry& e : index->at(v)) {
       // Without a branch: the lines into v are as many as those out of it, in no order.
-      const int64_t ye = y[static_cast<size_t>(e.other())] & -static_cast<int64_t>(e.out());
+      const int64_t ye = static_cast<int64_t>(y[static_cast<size_t>(e.other())]) & -static_cast<int64_t>(e.out());
       sum += ye;
       if (loopEdges && e.edge() && e.other() == v) sum += ye;
     }
