@@ -181,6 +181,9 @@ const Scenario kScenarios[] = {
     {"CurrentVector1", kStandardInputs, "%/tables.txt"},
     {"AllVectors2", kStandardInputs, "%/tables.txt"},
     {"AllPartitionsandVectors2", kStandardInputs, "%/tables.txt"},
+    // The undirected ring counts need edges: two triangles and a 4-cycle.
+    {"Undirected2", "rings.net"},
+    {"Undirected5", "rings.net"},
     // Main paths: the key-route ranks (blanks become commas) and tolerance; s1.cls holds 1, 3
     // and 5 of acyclic.net.
     {"Local1", kStandardInputs, "1 3-4\n0.25"},
@@ -341,6 +344,7 @@ class CommandRecordsTest : public MacroTest {
     WriteTemp("multi.net",
               "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
               "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
+    WriteTemp("rings.net", "*Vertices 5\n*Edges\n1 2 1\n2 3 1\n1 3 1\n3 4 1\n4 5 1\n5 2 1\n");
     WriteTemp("loops.net",
               "*Vertices 3\n*Arcs\n1 1 2\n2 2 4\n3 3 1\n1 2 8\n2 3 3\n*Edges\n1 3 5\n");
     WriteTemp("project.omx",
