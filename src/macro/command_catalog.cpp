@@ -4,21 +4,37 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "analysis/citation.h"
+#include "analysis/cores.h"
 #include "analysis/degrees.h"
 #include "analysis/distances.h"
+#include "analysis/flow_assortativity.h"
+#include "analysis/genetic.h"
+#include "analysis/layers.h"
+#include "analysis/main_paths.h"
 #include "analysis/paths.h"
 #include "analysis/subnetworks.h"
+#include "analysis/two_mode_cores.h"
 #include "draw/draw_commands.h"
+#include "draw/layout_commands.h"
+#include "draw/line_editor.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/assortativity.h"
 #include "netops/derived.h"
+#include "netops/geodesics.h"
+#include "netops/line_order.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
+#include "netops/pathfinder.h"
 #include "netops/relations.h"
+#include "netops/rings.h"
 #include "netops/simplify.h"
+#include "netops/triads.h"
+#include "netops/two_networks.h"
 
 namespace omrex {
 namespace {
@@ -28,7 +44,14 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NetworkFileCommands,
     ComponentCommands,
     AcyclicCommands,
+    CitationCommands,
+    MainPathCommands,
+    GeneticCommands,
+    FlowAssortativityCommands,
+    LayerCommands,
     NetworkInfoCommands,
+    CoreCommands,
+    TwoModeCoreCommands,
     DegreeCommands,
     DistanceCommands,
     PathCommands,
@@ -38,7 +61,10 @@ std::span<const CommandRecord> (*const kTables[])() = {
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
+    LineEditorCommands,
     CopyCommands,
+    LineOrderCommands,
+    TwoNetworkCommands,
     SimplifyCommands,
     LineRemovalCommands,
     LineValueCommands,
@@ -47,7 +73,13 @@ std::span<const CommandRecord> (*const kTables[])() = {
     RelationCommands,
     GeneratorCommands,
     TemporalCommands,
+    TriadCommands,
+    AssortativityCommands,
+    GeodesicCommands,
+    PathfinderCommands,
+    RingCommands,
     DrawCommands,
+    LayoutCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();

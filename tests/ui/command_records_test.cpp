@@ -59,6 +59,8 @@ struct Scenario {
 };
 
 constexpr const char* kStandardInputs = "acyclic.net c1.clu c2.clu c3.clu p1.per p2.per v1.vec v2.vec";
+// The first network (current) and the second (in the second network selector).
+constexpr const char* kTwoNetworks = "acyclic.net cycles.net";
 
 const Scenario kScenarios[] = {
     {"Strong1", "cycles.net"},
@@ -81,6 +83,26 @@ const Scenario kScenarios[] = {
     {"ExtractCluster1", "h2.hie", "Group A"},
     {"MakePermutation3", "h1.hie"},
     {"Hierarchy4", "h1.hie"},
+    {"Fuse1", kTwoNetworks},
+    {"Add1", kTwoNetworks},
+    {"Add5", kTwoNetworks},
+    {"Subtract3", kTwoNetworks},
+    {"Multiply2", kTwoNetworks},
+    {"Divide2", kTwoNetworks},
+    {"Min7", kTwoNetworks},
+    {"MAx8", kTwoNetworks},
+    {"First1", kTwoNetworks},
+    {"Second1", kTwoNetworks},
+    {"Add6", kTwoNetworks},
+    {"Subtract4", kTwoNetworks},
+    {"Multiply3", kTwoNetworks},
+    {"Divide3", kTwoNetworks},
+    {"Min8", kTwoNetworks},
+    {"Max9", kTwoNetworks},
+    {"First2", kTwoNetworks},
+    {"Second2", kTwoNetworks},
+    {"CrossDifference1", kTwoNetworks},
+    {"Difference1", kTwoNetworks},
     // Loops, multiple arcs and edges, opposite arcs and an arc beside an edge.
     {"Loops1", "multi.net"},
     {"SumValues1", "multi.net"},
@@ -126,6 +148,7 @@ const Scenario kScenarios[] = {
     {"AcyclicBipartite1", kStandardInputs, "40\n2.5\n15"},
     {"N2Mode1", kStandardInputs, "40\n2.5\n15"},
     {"EmptyNetwork1", kStandardInputs, "12"},
+    {"ExtendedModel1", kStandardInputs, "60\n4\n2\n0.3\n0.2|yes"},
     {"SmallWorld1", kStandardInputs, "30\n2\n0.3"},
     {"Directed2", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25\n0"},
     {"Undirected3", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25"},
@@ -140,7 +163,12 @@ const Scenario kScenarios[] = {
     {"All17", "temporal.tim c1.clu", "1\n5\n2"},
     {"OnlyDifferent1", "temporal.tim", "1\n6\n1"},
     {"Interval1", "temporal.tim", "2\n3"},
-    {"Info7", "temporal.tim", "1\n5\n1"},  // replay takes the time range from the data
+    {"Info7", "temporal.tim", "1\n5\n1"},
+    // Two-mode cores on twomode.net (rows 1, 2; columns 3, 4, 5).
+    {"N2Mode6", "twomode.net", "1\n1"},
+    {"Value2Mode1", "twomode.net", "1\n1.5"},
+    {"N2ModeOverview1", "twomode.net", "1\n1"},
+    {"N2ModeBorder1", "twomode.net"},  // replay takes the time range from the data
     // The Tools: the selections by cluster take s1.cls (1, 3, 5); the delimited files are
     // named in the save dialog ('%' stands for the scratch directory).
     {"NetworksselectedbyCluster1", "acyclic.net cycles.net v1.vec s1.cls"},
@@ -153,6 +181,17 @@ const Scenario kScenarios[] = {
     {"CurrentVector1", kStandardInputs, "%/tables.txt"},
     {"AllVectors2", kStandardInputs, "%/tables.txt"},
     {"AllPartitionsandVectors2", kStandardInputs, "%/tables.txt"},
+    // The undirected ring counts need edges: two triangles and a 4-cycle.
+    {"Undirected2", "rings.net"},
+    {"Undirected5", "rings.net"},
+    // Main paths: the key-route ranks (blanks become commas) and tolerance; s1.cls holds 1, 3
+    // and 5 of acyclic.net.
+    {"Local1", kStandardInputs, "1 3-4\n0.25"},
+    {"Global1", kStandardInputs, "1-2"},
+    {"hroughVerticesinCluster1", "acyclic.net s1.cls"},
+    {"hroughVerticesinCluster2", "acyclic.net s1.cls"},
+    // The first vertex of acyclic.net is in class 1 of c1.clu.
+    {"GeneticStructure1", "acyclic.net c1.clu"},
     // Structural analysis: Count Neighbour Clusters reads s1.cls (1, 3, 5) as class numbers.
     {"Input15", "acyclic.net c1.clu s1.cls"},
     {"Output16", "acyclic.net c1.clu s1.cls"},
@@ -224,6 +263,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "INFOMULNET", "cycles.net", "N 1 INFOMULNET 1 0 (6)"},
     {'N', "RNDNF", "", "N 1 RNDNF [0,3] (12)"},
     {'N', "RNDNFF", "acyclic.net", "N 2 RNDNFF [20] (N)"},
+    {'N', "EXTRND", "", "N 1 EXTRND  [3,2,0.4,0.2] (40)"},
     {'N', "RDN", "", "N 1 RDN \"%/cycles.net\" (6)"},
     {'N', "WN", "acyclic.net", "N 1 WN \"%/out.net\" 0 (6)"},
     {'N', "RDOMX", "c1.clu", "N 9999 RDOMX \"%/project.omx\""},
@@ -233,6 +273,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "DN1", "acyclic.net cycles.net", "N 2 DN1  (6)"},
     {'N', "NETNAME", "acyclic.net", "N 1 NETNAME Trade, B] &#269;"},
     {'N', "2MODE", "acyclic.net c3.clu", "N 1 2MODE 1 1"},
+    {'N', "ADDEXP", "acyclic.net tri.net c1.clu", "N 3 ADDEXP 1 2 1 (9)"},
     // Older logs spell the keyword of Bidirected Arcs -> Arc > Select Max Value so.
     {'N', "BATOA", "cycles.net", "N 2 BATOA45MAX 1 (6)"},
     {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
@@ -273,11 +314,39 @@ const ReplayScenario kReplayScenarios[] = {
     {'H', "HIERDENDRO", "tri.net d1.hie", "H 1 HIERDENDRO 1 \"%/tree.eps\" 1 (3)"},
     {'H', "MHIEUP", "c1.clu", "H 1 MHIEUP 1 2 (6)"},
     {'H', "MHIEDN", "c1.clu", "H 1 MHIEDN 1 1 (6)"},
+    {'E', "ADDE", "acyclic.net", "E 1 ADDE [3,5] (6)"},
+    {'E', "ADDA", "acyclic.net", "E 1 ADDA [5,3] (6)"},
+    {'E', "DELE", "cycles.net", "E 1 DELE [6,5,1,2.00000] (6)"},
+    {'E', "DELA", "acyclic.net", "E 1 DELA [2,4,1,1.50000] (6)"},
+    {'E', "CHVALE", "cycles.net", "E 1 CHVALE [5,6,1, 2.00000, -0.25] (6)"},
+    {'E', "CHVALA", "acyclic.net", "E 1 CHVALA [1,2,1 1 2] (6)"},
+    {'E', "CHRNUME", "cycles.net", "E 1 CHRNUME [6,5,1, 2.00000, 3] (6)"},
+    {'E', "CHRNUMA", "acyclic.net", "E 1 CHRNUMA [4,5,1, 3.00000, 2] (6)"},
     {'V', "WTABCLUVEC", "v1.vec v2.vec", "V 2 WTABCLUVEC \"%/vectors.txt\" 0 2 1 11 0"},
     {'E', "DRAW", "acyclic.net c1.clu v1.vec v2.vec", "E 1 DRAW 1 1 2 0 0"},
     {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
     {'E', "BITMAP", "acyclic.net v1.vec", "E 1 BITMAP 0 1 0 0 0 \"%/picture.bmp\""},
     {'N', "WNAPPEND", "acyclic.net", "N 1 WNAPPEND \"%/append.omx\" 0 (6)"},
+    // Layouts and transforms of the Draw window (random starts from the test seeds).
+    {'E', "KAMADA", "acyclic.net", "E 1 KAMADA"},
+    {'E', "FRUCHT", "cycles.net", "E 1 FRUCHT"},
+    {'E', "FRUCHT3D", "cycles.net", "E 1 FRUCHT3D"},
+    {'E', "KAMADACOMP", "cycles.net", "E 1 KAMADACOMP"},
+    {'E', "KAMADAINSIDE", "acyclic.net c1.clu", "E 1 KAMADAINSIDE 1"},
+    {'E', "RESIZECLUSTER", "acyclic.net c2.clu", "E 1 RESIZECLUSTER 1 0.25"},
+    {'E', "CIRCULAR", "acyclic.net", "E 1 CIRCULAR"},
+    {'E', "RANDOMCIRCULAR", "acyclic.net", "E 1 RANDOMCIRCULAR"},
+    {'E', "PERMUTCIRCULAR", "acyclic.net p1.per", "E 1 PERMUTCIRCULAR 1"},
+    {'E', "PARTCIRCULAR", "acyclic.net c1.clu", "E 1 PARTCIRCULAR 1"},
+    {'E', "NORMLAYOUT2", "acyclic.net", "E 1 NORMLAYOUT2"},
+    {'E', "NORMLAYOUT2D", "acyclic.net", "E 1 NORMLAYOUT2D"},
+    {'E', "NORMLAYOUT1", "acyclic.net", "E 1 NORMLAYOUT1"},
+    {'E', "RESIZELAYOUT", "acyclic.net", "E 1 RESIZELAYOUT -1 2.5 1"},
+    {'E', "TRANSLATELAYOUT", "acyclic.net", "E 1 TRANSLATELAYOUT 0.1 -0.25 0"},
+    {'E', "REFLECTYAXIS", "acyclic.net", "E 1 REFLECTYAXIS"},
+    {'E', "SETZTO05", "acyclic.net", "E 1 SETZTO05"},
+    {'E', "ROTATELAYOUT", "acyclic.net", "E 1 ROTATELAYOUT -90"},
+    {'E', "TILE", "cycles.net", "E 1 TILE"},
     // k-Neighbours of a cluster's vertices as partitions (the menu's answer Yes makes vectors).
     {'C', "NEIS", "acyclic.net s1.cls", "C 1 NEIS 1 1 [2,1] (6)"},
 };
@@ -290,6 +359,7 @@ class CommandRecordsTest : public MacroTest {
     WriteTemp("multi.net",
               "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
               "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
+    WriteTemp("rings.net", "*Vertices 5\n*Edges\n1 2 1\n2 3 1\n1 3 1\n3 4 1\n4 5 1\n5 2 1\n");
     WriteTemp("loops.net",
               "*Vertices 3\n*Arcs\n1 1 2\n2 2 4\n3 3 1\n1 2 8\n2 3 3\n*Edges\n1 3 5\n");
     WriteTemp("project.omx",

@@ -195,12 +195,12 @@ TEST_F(MenuTableTest, ItemsWithoutWorkersArePresentAndDisabled) {
   }
   EXPECT_GT(enabled, 80u);
   EXPECT_LT(enabled, commands);
-  // Union of Lines has no worker yet: present, disabled, and a click does nothing.
-  const MenuItem* fuse = menu.Find("Fuse1");
-  ASSERT_NE(fuse, nullptr);
-  EXPECT_FALSE(fuse->Enabled());
+  // Multiply Networks has no worker yet: present, disabled, and a click does nothing.
+  const MenuItem* multiply = menu.Find("MultiplyFirstSecond1");
+  ASSERT_NE(multiply, nullptr);
+  EXPECT_FALSE(multiply->Enabled());
   Network(3);
-  EXPECT_FALSE(RunMenuItem("Fuse1"));
+  EXPECT_FALSE(RunMenuItem("MultiplyFirstSecond1"));
   EXPECT_TRUE(ui.warnings.empty());
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_TRUE(menu.Find("Strong1")->Enabled());
