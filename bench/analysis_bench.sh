@@ -220,6 +220,13 @@ print("histogram seconds: %.3f" % (t1 - t0))
   done
   awk -v o="$(bench_median "${ours_h[@]}")" -v i="$(bench_median "${igraph_h[@]}")" \
     'BEGIN { printf "distribution of distances speed ratio (igraph time / omrex time): %.2f\n", (o > 0 ? i / o : 0) }'
+  # shellcheck disable=SC2086
+  awk -v x="$(bench_median "${ours_index[@]}")" -v o="$(bench_median ${ours_t["lines path"]})" \
+      -v i="$(bench_median ${igraph_t["lines path"]})" -v r="$(bench_median ${igraph_t["extract"]})" \
+      -v e="$(bench_median ${ours_t["extract"]})" 'BEGIN {
+    printf "with the index built in the timed step (the first analysis of a freshly read network):"
+    printf " lines path ratio %.2f, extract ratio (it needs no index) %.2f\n", (x + o > 0 ? i / (x + o) : 0), (e > 0 ? r / e : 0)
+  }'
   awk -v ok="$(bench_median "${ours_kb[@]}")" -v ik="$(bench_median "${igraph_kb[@]}")" \
       -v oh="$(bench_median "${ours_hkb[@]}")" -v ih="$(bench_median "${igraph_hkb[@]}")" 'BEGIN {
     printf "peak memory (median): network omrex %.1f MB, igraph %.1f MB (ratio %.2f);", ok / 1024, ik / 1024, (ik > 0 ? ok / ik : 0)
