@@ -72,32 +72,27 @@ kaz NewSubnetwork(const net1& source, const KeptVertices& kept) {
 // from memory, and the new numbers of lines further on are asked for early. Each stretch
 // checks that its lines follow one another in the ring, and the stretches that they join
 // up; a ring that departs from the pool is walked as a ring.
-struct KeptLine {
-  const lines* line;
-  int32_t from, to;  // new numbers of its tail and head
-};
+// The kept lines, by line id, come in lists one after the other (a list per stretch): 4
+// bytes a line while the new lines are made.
+using KeptLists = std::vector<std::vector<uint32_t>>;
 
-std::vector<KeptLine> KeptLines(const net1& source, const std::vector<int32_t>& number) {
-  std::vector<KeptLine> kept;
+KeptLists KeptLines(const net1& source, const std::vector<int32_t>& number) {
+  KeptLists kept;
   if (!source.l) return kept;
   const int32_t n = Covered(source, number.size());
   auto keep = [&](const lines* l) {
     return l->i >= 1 && l->j <= n && number[static_cast<size_t>(l->i)] != 0 &&
            number[static_cast<size_t>(l->j)] != 0;
   };
-  auto withEnds = [&](const lines* l) {
-    int32_t tail = 0, head = 0;
-    ArcEnds(l, tail, head);
-    return KeptLine{l, number[static_cast<size_t>(tail)], number[static_cast<size_t>(head)]};
-  };
   struct Block {
+    uint32_t firstId;
     const lines* records;
     uint32_t count;
   };
   std::vector<Block> blocks;
   size_t slots = 0;
-  source.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
-    if (count > 0) blocks.push_back({records, count});
+  source.pool.forEachSegment([&](uint32_t firstId, const lines* records, uint32_t count) {
+    if (count > 0) blocks.push_back({firstId, records, count});
     slots += count;
   });
   struct Stretch {
@@ -105,7 +100,7 @@ std::vector<KeptLine> KeptLines(const net1& source, const std::vector<int32_t>& 
     const lines* first = nullptr;      // its first live line
     const lines* next = nullptr;       // the ring successor of its last live line
     bool follows = true;
-    std::vector<KeptLine> kept;
+    std::vector<uint32_t> kept;
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t count = slots < (size_t{1} << 20) ? 1 : std::min<size_t>(cores, 16);
@@ -135,7 +130,7 @@ std::vector<KeptLine> KeptLines(const net1& source, const std::vector<int32_t>& 
         else if (l != s.next)
           s.follows = false;
         s.next = l->nextl;
-        if (keep(l)) s.kept.push_back(withEnds(l));
+        if (keep(l)) s.kept.push_back(block.firstId + static_cast<uint32_t>(k));
       }
       at += block.count;
     }
@@ -145,46 +140,67 @@ std::vector<KeptLine> KeptLines(const net1& source, const std::vector<int32_t>& 
   const lines* ringFirst = source.l->nextl;
   const lines* expected = ringFirst;
   bool follows = true;
-  size_t total = 0;
   for (const Stretch& s : stretches) {
     follows = follows && s.follows;
     if (!s.first) continue;
     follows = follows && s.first == expected;
     expected = s.next;
-    total += s.kept.size();
   }
   if (follows && expected == ringFirst) {
-    kept.reserve(total);
-    for (const Stretch& s : stretches) kept.insert(kept.end(), s.kept.begin(), s.kept.end());
+    for (Stretch& s : stretches) kept.push_back(std::move(s.kept));
     return kept;
   }
+  stretches.clear();
+  kept.emplace_back();
   ForEachLine(&source, [&](const lines* l) {
-    if (keep(l)) kept.push_back(withEnds(l));
+    if (keep(l)) kept.back().push_back(source.pool.idOf(l));
   });
   return kept;
 }
 
 // Adds the kept lines to R between their new numbers. What adding a line reads and writes
-// (the ring heads of its ends and the newest lines they name, which a line record may hold
-// across two cache lines) is brought in some lines ahead, and the pool prepares the memory
-// of all of them at once.
-void AddKeptLines(kaz R, const std::vector<KeptLine>& kept) {
-  R->pool.reserve(kept.size());
+// is brought in some lines ahead, in three steps: the new numbers of its ends, the ring
+// heads of those in R, and the newest lines they name (a line record may lie across two
+// cache lines). The pool prepares the memory of all the new lines at once.
+void AddKeptLines(kaz R, const net1& source, KeptLists&& lists, const std::vector<int32_t>& number) {
+  size_t total = 0;
+  for (const std::vector<uint32_t>& kept : lists) total += kept.size();
+  R->pool.reserve(total);
   auto write = [](const void* p) { __builtin_prefetch(p, 1, 3); };
-  constexpr size_t kHeadsAhead = 16, kLinesAhead = 8;
-  for (size_t k = 0; k < kept.size(); ++k) {
-    if (k + kHeadsAhead < kept.size()) {
-      write(&R->vl[static_cast<size_t>(kept[k + kHeadsAhead].from)]);
-      write(&R->vl[static_cast<size_t>(kept[k + kHeadsAhead].to)]);
+  auto ends = [&](uint32_t id, int32_t& from, int32_t& to) {
+    int32_t tail = 0, head = 0;
+    ArcEnds(source.pool.at(id), tail, head);
+    from = number[static_cast<size_t>(tail)];
+    to = number[static_cast<size_t>(head)];
+  };
+  constexpr size_t kNumbersAhead = 24, kHeadsAhead = 16, kLinesAhead = 8;
+  for (std::vector<uint32_t>& kept : lists) {
+    const size_t size = kept.size();
+    for (size_t k = 0; k < size; ++k) {
+      int32_t from = 0, to = 0;
+      if (k + kNumbersAhead < size) {
+        const lines* ahead = source.pool.at(kept[k + kNumbersAhead]);
+        __builtin_prefetch(&number[static_cast<size_t>(ahead->i)]);
+        __builtin_prefetch(&number[static_cast<size_t>(ahead->j)]);
+      }
+      if (k + kHeadsAhead < size) {
+        ends(kept[k + kHeadsAhead], from, to);
+        write(&R->vl[static_cast<size_t>(from)]);
+        write(&R->vl[static_cast<size_t>(to)]);
+      }
+      if (k + kLinesAhead < size) {
+        ends(kept[k + kLinesAhead], from, to);
+        for (int32_t v : {from, to})
+          if (const lines* newest = R->vl[static_cast<size_t>(v)]) {
+            write(newest);
+            write(reinterpret_cast<const char*>(&newest->nextj) + sizeof(lines*) - 1);
+          }
+      }
+      ends(kept[k], from, to);
+      CopyLineTo(R, source.pool.at(kept[k]), from, to);
     }
-    if (k + kLinesAhead < kept.size()) {
-      for (int32_t v : {kept[k + kLinesAhead].from, kept[k + kLinesAhead].to})
-        if (const lines* newest = R->vl[static_cast<size_t>(v)]) {
-          write(newest);
-          write(reinterpret_cast<const char*>(&newest->nextj) + sizeof(lines*) - 1);
-        }
-    }
-    CopyLineTo(R, kept[k].line, kept[k].from, kept[k].to);
+    // The list is spent: its memory goes back while the new lines take theirs.
+    std::vector<uint32_t>().swap(kept);
   }
   R->pool.trim();
 }
@@ -240,7 +256,7 @@ KeptVertices VerticesInClusterList(const net1& source, std::span<const int32_t> 
 
 void BuildInducedSubnetwork(const net1& source, kaz& result, const KeptVertices& kept, bool share) {
   kaz R = NewSubnetwork(source, kept);
-  AddKeptLines(R, KeptLines(source, kept.newNumber));
+  AddKeptLines(R, source, KeptLines(source, kept.newNumber), kept.newNumber);
   PlaceVertexData(source, R, kept, share);
   result = R;
 }

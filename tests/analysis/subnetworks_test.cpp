@@ -334,21 +334,23 @@ TEST_F(SubnetworksTest, KeptLinesFollowTheRingWhereverTheyLie) {
 // Memory that runs out on one of the threads that walk the lines reaches the command's
 // frame, which disposes the half-made network.
 TEST_F(SubnetworksTest, MemoryRunningOutOnAThreadLeavesNothing) {
-  const int32_t n = 100000;
+  // Many lines at few vertices: the new network's arrays stay below the limit set below.
+  const int32_t n = 20000;
   kaz N = Build(n);
   for (int32_t k = 0; k < 1200000; ++k) AddLine(N, LineSpec{.from = 1 + k % n, .to = 1 + (k * 7) % n});
   clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
   std::fill(C->p.begin() + 1, C->p.end(), 1);
   const int32_t next = NextNetworkNumber;
   {
-    test::AllocationLimit limit(size_t{1} << 20);
-    EXPECT_FALSE(RunCommandFrame(
+    // Each of the threads keeps some 150000 lines, 4 bytes each: more than this limit.
+    test::AllocationLimit limit(size_t{1} << 19);
+    ASSERT_FALSE(RunCommandFrame(
         [&] { return ExtractSubnetworkByPartition(CurrentNetwork, C, "[1]", true); }, "Not enough memory!"));
   }
   EXPECT_EQ(NextNetworkNumber, next);
   EXPECT_EQ(ListLength(NetworkList), 1);
   EXPECT_EQ(CurrentNetwork, N);
-  EXPECT_EQ(ui.warnings.back(), "Not enough memory!");
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Not enough memory!"});
 }
 
 // Extraction of half of a long path: nothing walks it recursively.
