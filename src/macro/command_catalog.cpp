@@ -10,6 +10,7 @@
 #include "analysis/genetic.h"
 #include "analysis/layers.h"
 #include "analysis/main_paths.h"
+#include "analysis/numberings.h"
 #include "analysis/two_mode_cores.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
@@ -43,6 +44,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NetworkInfoCommands,
     CoreCommands,
     TwoModeCoreCommands,
+    NumberingCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

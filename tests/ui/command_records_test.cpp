@@ -93,6 +93,8 @@ const Scenario kScenarios[] = {
     {"MAx8", kTwoNetworks},
     {"First1", kTwoNetworks},
     {"Second1", kTwoNetworks},
+    // A proper partial colouring of acyclic.net to complete.
+    {"Continue1", "acyclic.net colour.clu p1.per"},
     {"Add6", kTwoNetworks},
     {"Subtract4", kTwoNetworks},
     {"Multiply3", kTwoNetworks},
@@ -338,6 +340,7 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("colour.clu", "*Vertices 6\n1\n0\n2\n0\n1\n0\n");
     WriteTemp("multi.net",
               "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
               "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
