@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "analysis/bicomponents.h"
 #include "analysis/citation.h"
 #include "analysis/cores.h"
 #include "analysis/flow_assortativity.h"
@@ -45,6 +46,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     CoreCommands,
     TwoModeCoreCommands,
     NumberingCommands,
+    BicomponentCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

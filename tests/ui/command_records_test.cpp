@@ -260,6 +260,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "NETNAME", "acyclic.net", "N 1 NETNAME Trade, B] &#269;"},
     {'N', "2MODE", "acyclic.net c3.clu", "N 1 2MODE 1 1"},
     {'N', "ADDEXP", "acyclic.net tri.net c1.clu", "N 3 ADDEXP 1 2 1 (9)"},
+    {'N', "BIC1", "cycles.net", "N 2 BIC1 1 [2] (6)"},
     // Older logs spell the keyword of Bidirected Arcs -> Arc > Select Max Value so.
     {'N', "BATOA", "cycles.net", "N 2 BATOA45MAX 1 (6)"},
     {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
