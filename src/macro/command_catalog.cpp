@@ -8,6 +8,7 @@
 #include "analysis/citation.h"
 #include "analysis/cores.h"
 #include "analysis/flow_assortativity.h"
+#include "analysis/flows.h"
 #include "analysis/genetic.h"
 #include "analysis/layers.h"
 #include "analysis/main_paths.h"
@@ -47,6 +48,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     TwoModeCoreCommands,
     NumberingCommands,
     BicomponentCommands,
+    FlowCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

@@ -95,6 +95,9 @@ const Scenario kScenarios[] = {
     {"Second1", kTwoNetworks},
     // A proper partial colouring of acyclic.net to complete.
     {"Continue1", "acyclic.net colour.clu p1.per"},
+    // Flows by line values from 1 to 6, and among the vertices 1, 3 and 5.
+    {"SelectedPair1", "acyclic.net", "1\n6|no|yes"},
+    {"PairsinCluster1", "acyclic.net s1.cls", "no"},
     {"Add6", kTwoNetworks},
     {"Subtract4", kTwoNetworks},
     {"Multiply3", kTwoNetworks},
