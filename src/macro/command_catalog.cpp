@@ -10,6 +10,7 @@
 #include "analysis/flow_assortativity.h"
 #include "analysis/flows.h"
 #include "analysis/genetic.h"
+#include "analysis/islands.h"
 #include "analysis/layers.h"
 #include "analysis/main_paths.h"
 #include "analysis/numberings.h"
@@ -49,6 +50,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NumberingCommands,
     BicomponentCommands,
     FlowCommands,
+    IslandCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
