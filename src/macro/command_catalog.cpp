@@ -8,6 +8,7 @@
 #include "analysis/citation.h"
 #include "analysis/cores.h"
 #include "analysis/flow_assortativity.h"
+#include "analysis/flow_reduction.h"
 #include "analysis/flows.h"
 #include "analysis/genetic.h"
 #include "analysis/islands.h"
@@ -51,6 +52,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     BicomponentCommands,
     FlowCommands,
     IslandCommands,
+    FlowReductionCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
