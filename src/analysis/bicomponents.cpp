@@ -44,6 +44,9 @@ BicomponentResult ComputeBicomponents(const net1& N, const BicomponentParams& pa
     size_t below;
   };
   std::vector<Step> descent;
+  // Vertices whose ring holds a line that the search leaves without a number (as the
+  // smaller end): only these are searched for twins at the end.
+  std::vector<uint8_t> unnumbered(static_cast<size_t>(n) + 1, 0);
   // seen[x] == attempt: x is counted among the vertices of the bicomponent tried now.
   std::vector<uint32_t> seen(static_cast<size_t>(n) + 1, 0);
   uint32_t attempt = 0;
@@ -84,6 +87,8 @@ BicomponentResult ComputeBicomponents(const net1& N, const BicomponentParams& pa
         }
       }
       if (params.collectMembers) r.start.push_back(static_cast<int64_t>(r.members.size()));
+    } else {
+      for (size_t k = below; k < lineStack.size(); ++k) unnumbered[lineStack[k].a] = 1;
     }
     lineStack.resize(below);
   };
@@ -91,14 +96,17 @@ BicomponentResult ComputeBicomponents(const net1& N, const BicomponentParams& pa
   for (int32_t root = 1; root <= n; ++root) {
     if (params.progress) params.progress(static_cast<double>(root - 1) / n * 100);
     if (state[root].number != 0) continue;
-    // Lines left on the stack by an earlier root (loops at it) are never taken off.
-    lineStack.clear();
     int32_t v = root;
     state[v] = {next, next, 0};
     ++next;
     int64_t p = index.begin(v), end = index.end(v);
+    // The visit states of the vertices at the next lines are fetched some lines ahead.
+    constexpr int64_t kAhead = 4;
+    for (int64_t q = p; q < std::min(end, p + kAhead); ++q)
+      __builtin_prefetch(&state[index.entry(q).other()]);
     while (true) {
       if (p < end) {
+        if (p + kAhead < end) __builtin_prefetch(&state[index.entry(p + kAhead).other()]);
         const AdjacencyEntry& e = index.entry(p);
         const int32_t w = e.other();
         Visit& sw = state[w];
@@ -110,6 +118,8 @@ BicomponentResult ComputeBicomponents(const net1& N, const BicomponentParams& pa
           v = w;
           p = index.begin(v);
           end = index.end(v);
+          for (int64_t q = p; q < std::min(end, p + kAhead); ++q)
+            __builtin_prefetch(&state[index.entry(q).other()]);
           continue;
         }
         Visit& sv = state[v];
@@ -118,6 +128,8 @@ BicomponentResult ComputeBicomponents(const net1& N, const BicomponentParams& pa
         if (w != sv.parent) {
           if (sw.number <= sv.number) lineStack.push_back({e.id(), std::min(v, w), std::max(v, w)});
           sv.low = std::min(sv.low, sw.number);
+        } else {
+          unnumbered[std::min(v, w)] = 1;
         }
         ++p;
         continue;
@@ -132,6 +144,9 @@ BicomponentResult ComputeBicomponents(const net1& N, const BicomponentParams& pa
       p = step.position + 1;
       end = step.end;
     }
+    // Lines left on the stack (loops at the root) are never taken off.
+    for (const Stacked& l : lineStack) unnumbered[l.a] = 1;
+    lineStack.clear();
   }
   r.components = b;
 
@@ -139,19 +154,16 @@ BicomponentResult ComputeBicomponents(const net1& N, const BicomponentParams& pa
   // searched in the ring of their smaller end from its newest line.
   std::vector<int32_t> seenAt(static_cast<size_t>(n) + 1, 0), first(static_cast<size_t>(n) + 1, 0);
   for (int32_t i = 1; i <= n; ++i) {
-    bool unnumbered = false;
+    if (!unnumbered[i]) continue;
     for (const AdjacencyEntry& e : index.at(i)) {
       const int32_t w = e.other();
       if (w < i) continue;
       const int32_t x = r.relation[e.id()];
-      if (x == 0) {
-        unnumbered = true;
-      } else if (seenAt[w] != i) {
+      if (x != 0 && seenAt[w] != i) {
         seenAt[w] = i;
         first[w] = x;
       }
     }
-    if (!unnumbered) continue;
     for (const AdjacencyEntry& e : index.at(i)) {
       const int32_t w = e.other();
       if (w >= i && r.relation[e.id()] == 0 && seenAt[w] == i) r.relation[e.id()] = first[w];

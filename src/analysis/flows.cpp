@@ -18,56 +18,75 @@ bool UsableNetwork(const net1& N) {
 // opposite arcs: the edge becomes the arc from its smaller end, and the arcs back follow
 // all lines, in the order of their edges).
 //
-// Lines are numbered 0.. in the order they enter the residual network: the arc network's
-// lines first, then the residual lines the search opens. At a vertex the lines come in the
-// order of a network ring: the line added last first, then the others in the order they
-// were added. Only out-lines are ever walked, so a vertex keeps its out-lines in the order
-// they were added and its last added line of any direction.
+// The lines of the arc network come in an order (its ring of lines) that decides the order
+// of the lines at each vertex: in the network copies the search is defined on, a vertex's
+// ring starts with the line added last at it, then the others in the order they were
+// added. The search only walks out-lines, so a vertex keeps its out-lines in the order
+// they were added and the last line added at it in any direction. The arc network's lines
+// are stored by tail (each vertex's out-lines side by side, for the walks), the residual
+// lines the search opens after them, each vertex's in a list.
 class Residual {
  public:
   explicit Residual(const net1& N) : n_(N.dimen) {
-    bool anyEdge = false, anyArc = false;
-    ForEachLine(&N, [&](const lines* l) { (l->edge ? anyEdge : anyArc) = true; });
+    // The arc network's lines in their order.
+    struct ArcLine {
+      int32_t tail, head;
+      const lines* line;
+    };
+    std::vector<ArcLine> order;
+    order.reserve(static_cast<size_t>(CountLines(&N)));
     std::vector<const lines*> edges;
     ForEachLine(&N, [&](const lines* l) {
       int32_t t = 0, h = 0;
       ArcEnds(l, t, h);
-      AddBase(t, h, l, N.pool.idOf(l));
-      if (l->edge && anyEdge) edges.push_back(l);
+      order.push_back({t, h, l});
+      if (l->edge) edges.push_back(l);
     });
-    for (const lines* l : edges) AddBase(l->j, l->i, l, N.pool.idOf(l));
-    base_ = static_cast<int32_t>(tail_.size());
-    // Out-lines of each vertex in the order they were added, and the last line added at it.
+    for (const lines* l : edges) order.push_back({l->j, l->i, l});
+    base_ = static_cast<int32_t>(order.size());
+
     outStart_.assign(static_cast<size_t>(n_) + 2, 0);
-    last_.assign(static_cast<size_t>(n_) + 1, -1);
-    for (int32_t x = 0; x < base_; ++x) {
-      ++outStart_[tail_[x] + 1];
-      last_[tail_[x]] = x;
-      last_[head_[x]] = x;
-    }
-    for (int32_t v = 1; v <= n_ + 1 && v < static_cast<int32_t>(outStart_.size()); ++v)
-      outStart_[v] += outStart_[v - 1];
-    out_.resize(static_cast<size_t>(base_));
+    for (const ArcLine& a : order) ++outStart_[a.tail + 1];
+    for (size_t v = 1; v < outStart_.size(); ++v) outStart_[v] += outStart_[v - 1];
     std::vector<int32_t> fill(outStart_.begin(), outStart_.end() - 1);
-    for (int32_t x = 0; x < base_; ++x) out_[fill[tail_[x]]++] = x;
+    arcs_.resize(static_cast<size_t>(base_));
+    tail_.resize(static_cast<size_t>(base_));
+    relation_.resize(static_cast<size_t>(base_));
+    capacity_.resize(static_cast<size_t>(base_));
+    line_.resize(static_cast<size_t>(base_));
+    inOrder_.resize(static_cast<size_t>(base_));
+    last_.assign(static_cast<size_t>(n_) + 1, -1);
+    for (int32_t k = 0; k < base_; ++k) {
+      const ArcLine& a = order[static_cast<size_t>(k)];
+      const int32_t x = fill[a.tail]++;
+      arcs_[x] = {a.line->val, a.head, a.line->k};
+      tail_[x] = a.tail;
+      relation_[x] = a.line->nnum;
+      capacity_[x] = a.line->val;
+      line_[x] = N.pool.idOf(a.line);
+      inOrder_[k] = x;
+      last_[a.tail] = last_[a.head] = x;
+    }
     addedFirst_.assign(static_cast<size_t>(n_) + 1, -1);
     addedLast_.assign(static_cast<size_t>(n_) + 1, -1);
     reached_.assign(static_cast<size_t>(n_) + 1, 0);
     pred_.assign(static_cast<size_t>(n_) + 1, -1);
   }
 
+  // The arc network's lines in their order: their place among the lines.
   int32_t BaseLines() const { return base_; }
+  int32_t InOrder(int32_t k) const { return inOrder_[k]; }
   int32_t Tail(int32_t x) const { return tail_[x]; }
-  int32_t Head(int32_t x) const { return head_[x]; }
+  int32_t Head(int32_t x) const { return arcs_[x].head; }
   uint32_t SourceLine(int32_t x) const { return line_[x]; }
   double Capacity(int32_t x) const { return capacity_[x]; }
-  double Value(int32_t x) const { return value_[x]; }
+  double Value(int32_t x) const { return arcs_[x].value; }
 
   // Every line back at the capacity of its arc network line when its mark is 1, every
   // other line (the residual lines opened) at 0.
   void Restore() {
-    for (int32_t x = 0; x < static_cast<int32_t>(value_.size()); ++x)
-      value_[x] = x < base_ && mark_[x] == 1 ? capacity_[x] : 0.0;
+    for (int32_t x = 0; x < static_cast<int32_t>(arcs_.size()); ++x)
+      arcs_[x].value = x < base_ && arcs_[x].mark == 1 ? capacity_[x] : 0.0;
   }
 
   // One augmentation from s to t: false when t cannot be reached. amount is what the path
@@ -79,11 +98,11 @@ class Residual {
     for (int32_t v = t; v != s; v = tail_[pred_[v]]) {
       const int32_t x = pred_[v];
       path_.push_back(x);
-      bottleneck = std::min(bottleneck, value_[x]);
+      bottleneck = std::min(bottleneck, arcs_[x].value);
     }
     if (onPath) {
       (*onPath)[s] = 1;
-      for (int32_t x : path_) (*onPath)[head_[x]] = 1;
+      for (int32_t x : path_) (*onPath)[arcs_[x].head] = 1;
     }
     backs_.clear();
     bool allBack = true;
@@ -99,24 +118,21 @@ class Residual {
     for (size_t k = 0; k < path_.size(); ++k) {
       const int32_t x = path_[k];
       if (backs_[k] >= 0)
-        value_[backs_[k]] += amount;
+        arcs_[backs_[k]].value += amount;
       else
-        Open(head_[x], tail_[x], amount, relation_[x], 3 - mark_[x]);
-      value_[x] -= amount;
+        Open(arcs_[x].head, tail_[x], amount, relation_[x], 3 - arcs_[x].mark);
+      arcs_[x].value -= amount;
     }
     return true;
   }
 
  private:
-  void AddBase(int32_t t, int32_t h, const lines* l, uint32_t id) {
-    tail_.push_back(t);
-    head_.push_back(h);
-    capacity_.push_back(l->val);
-    value_.push_back(l->val);
-    mark_.push_back(l->k);
-    relation_.push_back(l->nnum);
-    line_.push_back(id);
-  }
+  // The remaining capacity, head and mark of a line.
+  struct Arc {
+    double value;
+    int32_t head;
+    int32_t mark;
+  };
 
   // Calls f(x) for the out-lines x of v in ring order until f returns true.
   template <class F>
@@ -124,10 +140,8 @@ class Residual {
     const int32_t last = last_[v];
     const bool lastOut = last >= 0 && tail_[last] == v;
     if (lastOut && f(last)) return true;
-    for (int32_t k = outStart_[v]; k < outStart_[v + 1]; ++k) {
-      const int32_t x = out_[k];
+    for (int32_t x = outStart_[v]; x < outStart_[v + 1]; ++x)
       if (x != last && f(x)) return true;
-    }
     for (int32_t a = addedFirst_[v]; a >= 0; a = next_[a]) {
       const int32_t x = base_ + a;
       if (x != last && f(x)) return true;
@@ -148,9 +162,17 @@ class Residual {
     reached_[s] = stamp_;
     for (size_t q = 0; q < queue_.size(); ++q) {
       const int32_t v = queue_[q];
+      // The lines of the vertices a few places ahead in the queue are fetched meanwhile.
+      if (q + 8 < queue_.size()) __builtin_prefetch(&outStart_[queue_[q + 8]]);
+      if (q + 4 < queue_.size()) {
+        const int32_t ahead = queue_[q + 4];
+        __builtin_prefetch(&arcs_[outStart_[ahead]]);
+        __builtin_prefetch(&last_[ahead]);
+      }
       if (ForEachOut(v, [&](int32_t x) {
-            if (std::fabs(value_[x]) <= EpsilonE4) return false;
-            const int32_t w = head_[x];
+            const Arc& a = arcs_[x];
+            if (std::fabs(a.value) <= EpsilonE4) return false;
+            const int32_t w = a.head;
             if (reached_[w] == stamp_) return false;
             reached_[w] = stamp_;
             pred_[w] = x;
@@ -165,10 +187,10 @@ class Residual {
   // The residual line back of x: the first arc from x's head to its tail with mark
   // 3 - mark(x) in the ring of the head; -1 when there is none.
   int32_t FindBack(int32_t x) const {
-    const int32_t h = head_[x], t = tail_[x], want = 3 - mark_[x];
+    const int32_t h = arcs_[x].head, t = tail_[x], want = 3 - arcs_[x].mark;
     int32_t found = -1;
     ForEachOut(h, [&](int32_t y) {
-      if (head_[y] != t || mark_[y] != want) return false;
+      if (arcs_[y].head != t || arcs_[y].mark != want) return false;
       found = y;
       return true;
     });
@@ -177,11 +199,9 @@ class Residual {
 
   // Adds the arc t -> h as the newest line at both ends.
   void Open(int32_t t, int32_t h, double value, int32_t relation, int32_t mark) {
-    const int32_t x = static_cast<int32_t>(tail_.size());
+    const int32_t x = static_cast<int32_t>(arcs_.size());
+    arcs_.push_back({value, h, mark < 0 ? -mark : mark});
     tail_.push_back(t);
-    head_.push_back(h);
-    value_.push_back(value);
-    mark_.push_back(mark < 0 ? -mark : mark);
     relation_.push_back(relation);
     const int32_t a = x - base_;
     next_.push_back(-1);
@@ -190,20 +210,21 @@ class Residual {
     else
       addedFirst_[t] = a;
     addedLast_[t] = a;
-    last_[t] = x;
-    last_[h] = x;
+    last_[t] = last_[h] = x;
   }
 
   int32_t n_;
   int32_t base_ = 0;
-  // Per line: ends, remaining capacity, mark, relation; the arc network's lines also their
-  // capacity and source line.
-  std::vector<int32_t> tail_, head_, mark_, relation_;
-  std::vector<double> value_, capacity_;
+  // Per line: remaining capacity, head and mark; tail and relation; the arc network's lines
+  // also their capacity and source line. The arc network's line k of its order is line
+  // inOrder_[k].
+  std::vector<Arc> arcs_;
+  std::vector<int32_t> tail_, relation_, inOrder_;
+  std::vector<double> capacity_;
   std::vector<uint32_t> line_;
-  // Per vertex: its arc network out-lines out_[outStart_[v] .. outStart_[v + 1] - 1], its
-  // opened out-lines (a list through next_ of opened-line numbers) and its last line.
-  std::vector<int32_t> outStart_, out_, addedFirst_, addedLast_, next_, last_;
+  // Per vertex: its arc network out-lines outStart_[v] .. outStart_[v + 1] - 1, its opened
+  // out-lines (a list through next_ of opened-line numbers) and its last line.
+  std::vector<int32_t> outStart_, addedFirst_, addedLast_, next_, last_;
   // The search.
   std::vector<uint32_t> reached_;
   uint32_t stamp_ = 0;
@@ -239,7 +260,8 @@ PairFlowResult ComputeMaximumFlow(const net1& N, int32_t source, int32_t sink, b
   Residual residual(N);
   double amount = 0;
   while (residual.Augment(source, sink, linesMode, amount, &r.onPath)) r.flow += amount;
-  for (int32_t x = 0; x < residual.BaseLines(); ++x) {
+  for (int32_t k = 0; k < residual.BaseLines(); ++k) {
+    const int32_t x = residual.InOrder(k);
     const double flow = residual.Capacity(x) - residual.Value(x);
     if (std::fabs(flow) > EpsilonE4)
       r.carried.push_back({residual.Tail(x), residual.Head(x), residual.SourceLine(x), flow});
