@@ -118,11 +118,13 @@ bool BiconnectedComponents(bool makeHierarchy, bool writeLog, bool makePartition
   };
   BicomponentResult r = ComputeBicomponents(*N, params);
   if (n > 1000000) ReportLine(RealStr(100, 7, 2) + "% finished.");
-  const uint32_t slots = N->pool.slotLimit();
-  for (uint32_t id = 0; id < slots; ++id) {
-    lines* l = N->pool.at(id);
-    if (l->i != 0) l->nnum = id < r.relation.size() ? r.relation[id] : 0;
-  }
+  // Line ids run through the segments of the line pool, with gaps between them.
+  N->pool.forEachSegment([&](uint32_t firstId, const lines*, uint32_t count) {
+    for (uint32_t k = 0; k < count; ++k) {
+      lines* l = N->pool.at(firstId + k);
+      if (l->i != 0) l->nnum = firstId + k < r.relation.size() ? r.relation[firstId + k] : 0;
+    }
+  });
   NetworkChanged(N);
   ReportedConstants[1] = r.components;
 

@@ -131,6 +131,22 @@ TEST_F(BicomponentsTest, FurtherLinesTakeTheNumberOfTheirTwin) {
   EXPECT_EQ(Relations(CurrentNetwork), (std::vector<int32_t>{0, 1, 1, 1, 1}));
 }
 
+TEST_F(BicomponentsTest, LinesOfEverySegmentOfTheLinePoolGetTheirNumbers) {
+  // The pool's segments start at windows of line ids: the ids between them belong to no
+  // line. A reader reserves room for its lines in a segment of their own, and a copy of
+  // many lines fills several segments.
+  kaz N = BuildWith(4, {{1, 2, 1, true}});
+  N->pool.reserve(8);
+  for (auto [a, b] : {std::pair{2, 3}, {3, 1}, {3, 4}}) Add(N, {a, b, 1, true});
+  ASSERT_TRUE(BiconnectedComponents(false, false, false, 2, false));
+  EXPECT_EQ(Relations(N), (std::vector<int32_t>{2, 2, 2, 1}));
+  kaz M = Build(5000);
+  for (int32_t v = 1; v < 5000; ++v) Add(M, {v, v + 1, 1, true});
+  Add(M, {5000, 1, 1, true});
+  ASSERT_TRUE(BiconnectedComponents(false, false, false, 3, true));
+  EXPECT_EQ(Relations(CurrentNetwork), std::vector<int32_t>(5000, 1));
+}
+
 TEST_F(BicomponentsTest, RelationNumbersStartAgainAfterTheLargest) {
   // Four separate triangles; relation numbers 1 and 2 only.
   kaz N = Build(12);
