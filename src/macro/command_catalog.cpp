@@ -15,6 +15,7 @@
 #include "netops/netops_commands.h"
 #include "netops/relations.h"
 #include "netops/simplify.h"
+#include "netops/two_mode.h"
 
 namespace omrex {
 namespace {
@@ -39,6 +40,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     RelationCommands,
     GeneratorCommands,
     TemporalCommands,
+    TwoModeCommands,
     DrawCommands,
 };
 
