@@ -14,6 +14,7 @@
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
 #include "netops/relations.h"
+#include "netops/shrink.h"
 #include "netops/simplify.h"
 #include "netops/two_mode.h"
 
@@ -41,6 +42,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     GeneratorCommands,
     TemporalCommands,
     TwoModeCommands,
+    ShrinkCommands,
     DrawCommands,
 };
 

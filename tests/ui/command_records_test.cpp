@@ -157,6 +157,8 @@ const Scenario kScenarios[] = {
     {"N2Mode4", "twomode.net"},
     {"RowsCols1", "square2m.net"},
     {"Cols01", "twomode.net"},
+    // Shrinking by h1.hie: a Close node (1, 3, 5) and a Cut node (2, 4, 6).
+    {"Hierarchy2", "acyclic.net h1.hie"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
@@ -269,6 +271,8 @@ const ReplayScenario kReplayScenarios[] = {
     {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
     {'E', "BITMAP", "acyclic.net v1.vec", "E 1 BITMAP 0 1 0 0 0 \"%/picture.bmp\""},
     {'N', "WNAPPEND", "acyclic.net", "N 1 WNAPPEND \"%/append.omx\" 0 (6)"},
+    // Shrinking by the classes of the current permutation (no writer logs SHRID).
+    {'N', "SHRID", "acyclic.net c1.clu p1.per", "N 2 SHRID 1 [1 ,0,1] (6)"},
 };
 
 class CommandRecordsTest : public MacroTest {
