@@ -13,6 +13,7 @@
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
+#include "netops/products.h"
 #include "netops/relations.h"
 #include "netops/shrink.h"
 #include "netops/simplify.h"
@@ -43,6 +44,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     TemporalCommands,
     TwoModeCommands,
     ShrinkCommands,
+    ProductCommands,
     DrawCommands,
 };
 

@@ -159,6 +159,12 @@ const Scenario kScenarios[] = {
     {"Cols01", "twomode.net"},
     // Shrinking by h1.hie: a Close node (1, 3, 5) and a Cut node (2, 4, 6).
     {"Hierarchy2", "acyclic.net h1.hie"},
+    // Products of two networks of one size (the second selector shows the first read) and
+    // the rows and columns of a 2-mode network.
+    {"MultiplyFirstSecond1", "acyclic.net cycles.net"},
+    {"MultiplyNetworksDiagonalOnly1", "acyclic.net cycles.net"},
+    {"Rows1", "twomode.net"},
+    {"Columns1", "twomode.net"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
@@ -273,6 +279,9 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "WNAPPEND", "acyclic.net", "N 1 WNAPPEND \"%/append.omx\" 0 (6)"},
     // Shrinking by the classes of the current permutation (no writer logs SHRID).
     {'N', "SHRID", "acyclic.net c1.clu p1.per", "N 2 SHRID 1 [1 ,0,1] (6)"},
+    // The rows and columns with Multiple Lines checked.
+    {'N', "AFFIL", "twomode.net", "N 2 AFFIL 1 TRUE FALSE TRUE (2)"},
+    {'N', "AFFILMRN", "twomode.net c5.clu", "N 2 AFFILMRN 1 1 FALSE TRUE TRUE (3)"},
 };
 
 class CommandRecordsTest : public MacroTest {
@@ -280,6 +289,7 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("c5.clu", "*Vertices 5\n0\n0\n1\n2\n1\n");
     WriteTemp("square2m.net", "*Vertices 6 3\n*Arcs\n1 4 1\n6 2 2\n*Edges\n3 5 4\n");
     WriteTemp("multi.net",
               "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"

@@ -1,0 +1,306 @@
+#include "netops/products.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "model/core/adjacency_index.h"
+#include "model/core/network.h"
+
+namespace omrex {
+namespace {
+
+// One entry of a line in a matrix, with what orders lines of one cell.
+struct Entry {
+  int32_t row;
+  int32_t column;
+  int32_t relation;
+  double value;
+};
+
+// The entries as rows: by row, then column, then relation, then newest line first. The
+// entries come in network-ring order (oldest line first).
+SparseRows SortIntoRows(std::vector<Entry>& entries, int32_t rows, int32_t columns) {
+  const size_t m = entries.size();
+  // Newest line first, then (stable) by relation when there are several, then by column,
+  // then by row: each pass keeps the order of the one before among equal keys.
+  std::reverse(entries.begin(), entries.end());
+  bool relations = false;
+  for (size_t k = 1; k < m && !relations; ++k) relations = entries[k].relation != entries[0].relation;
+  if (relations)
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.relation < b.relation; });
+  std::vector<int64_t> at(static_cast<size_t>(columns) + 2, 0);
+  for (const Entry& e : entries) ++at[static_cast<size_t>(e.column) + 1];
+  for (size_t c = 1; c < at.size(); ++c) at[c] += at[c - 1];
+  std::vector<uint32_t> byColumn(m);
+  for (size_t k = 0; k < m; ++k) byColumn[static_cast<size_t>(at[static_cast<size_t>(entries[k].column)]++)] = static_cast<uint32_t>(k);
+
+  SparseRows out;
+  out.rows = rows;
+  out.columns = columns;
+  out.start.assign(static_cast<size_t>(rows) + 2, 0);
+  for (const Entry& e : entries) ++out.start[static_cast<size_t>(e.row) + 1];
+  for (size_t r = 1; r < out.start.size(); ++r) out.start[r] += out.start[r - 1];
+  out.column.resize(m);
+  out.value.resize(m);
+  std::vector<int64_t> fill(out.start.begin(), out.start.end() - 1);
+  for (uint32_t k : byColumn) {
+    const Entry& e = entries[k];
+    const auto p = static_cast<size_t>(fill[static_cast<size_t>(e.row)]++);
+    out.column[p] = e.column;
+    out.value[p] = e.value;
+  }
+  return out;
+}
+
+// Runs body(worker, chunk, from, to) over the chunks of 0..count - 1 on every core (worker
+// 0 is the calling thread, which calls between(done) after each chunk of its own).
+template <class Body, class Between>
+void ParallelChunks(int64_t count, int64_t chunk, const Body& body, const Between& between) {
+  const int64_t chunks = (count + chunk - 1) / chunk;
+  const int64_t workers = std::clamp<int64_t>(std::thread::hardware_concurrency(), 1, std::max<int64_t>(chunks, 1));
+  std::atomic<int64_t> next{0}, done{0};
+  auto work = [&](int64_t worker) {
+    for (int64_t c; (c = next.fetch_add(1)) < chunks;) {
+      const int64_t from = c * chunk, to = std::min(count, from + chunk);
+      body(worker, c, from, to);
+      const int64_t total = done.fetch_add(to - from) + (to - from);
+      if (worker == 0) between(total);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int64_t t = 1; t < workers; ++t) threads.emplace_back(work, t);
+  work(0);
+  for (std::thread& t : threads) t.join();
+}
+
+// The rows of a product computed chunk by chunk: contribute(r, add) calls add(column, x)
+// for every product of row r in the order the sums are formed; a cell's sum starts at 0.
+// Cells whose sum is 0 stay only with keepZeros.
+template <class Contribute>
+SparseRows AccumulateRows(int32_t rows, int32_t columns, bool keepZeros, const ProductProgress& progress,
+                          const Contribute& contribute) {
+  constexpr int64_t kChunk = 4096;
+  const int64_t chunks = (int64_t{rows} + kChunk - 1) / kChunk;
+  struct Part {
+    std::vector<int32_t> rowLength;
+    std::vector<int32_t> column;
+    std::vector<double> value;
+  };
+  std::vector<Part> parts(static_cast<size_t>(chunks));
+  struct Scratch {
+    std::vector<int32_t> mark;
+    std::vector<double> sum;
+    std::vector<int32_t> touched;
+  };
+  std::vector<Scratch> scratch(std::max(1u, std::thread::hardware_concurrency()));
+  ParallelChunks(
+      rows, kChunk,
+      [&](int64_t worker, int64_t c, int64_t from, int64_t to) {
+        Scratch& s = scratch[static_cast<size_t>(worker)];
+        if (s.mark.empty()) {
+          s.mark.assign(static_cast<size_t>(columns) + 1, 0);
+          s.sum.assign(static_cast<size_t>(columns) + 1, 0.0);
+        }
+        Part& part = parts[static_cast<size_t>(c)];
+        part.rowLength.resize(static_cast<size_t>(to - from));
+        for (int64_t r0 = from; r0 < to; ++r0) {
+          const auto r = static_cast<int32_t>(r0 + 1);
+          s.touched.clear();
+          contribute(r, [&](int32_t column, double x) {
+            const auto b = static_cast<size_t>(column);
+            if (s.mark[b] != r) {
+              s.mark[b] = r;
+              s.sum[b] = 0.0;
+              s.touched.push_back(column);
+            }
+            s.sum[b] += x;
+          });
+          std::sort(s.touched.begin(), s.touched.end());
+          int32_t length = 0;
+          for (int32_t column : s.touched) {
+            const double x = s.sum[static_cast<size_t>(column)];
+            if (!keepZeros && x == 0) continue;
+            part.column.push_back(column);
+            part.value.push_back(x);
+            ++length;
+          }
+          part.rowLength[static_cast<size_t>(r0 - from)] = length;
+        }
+      },
+      [&](int64_t done) {
+        if (progress) progress(static_cast<int32_t>(done), rows);
+      });
+  SparseRows out;
+  out.rows = rows;
+  out.columns = columns;
+  out.start.assign(static_cast<size_t>(rows) + 2, 0);
+  std::vector<int64_t> offset(static_cast<size_t>(chunks) + 1, 0);
+  for (int64_t c = 0; c < chunks; ++c) {
+    const Part& part = parts[static_cast<size_t>(c)];
+    for (size_t k = 0; k < part.rowLength.size(); ++k) {
+      const auto r = static_cast<size_t>(c * kChunk) + k + 1;
+      out.start[r + 1] = out.start[r] + part.rowLength[k];
+    }
+    offset[static_cast<size_t>(c) + 1] = offset[static_cast<size_t>(c)] + static_cast<int64_t>(part.column.size());
+  }
+  out.column.resize(static_cast<size_t>(offset.back()));
+  out.value.resize(static_cast<size_t>(offset.back()));
+  ParallelChunks(
+      chunks, 1,
+      [&](int64_t, int64_t c, int64_t, int64_t) {
+        Part& part = parts[static_cast<size_t>(c)];
+        std::copy(part.column.begin(), part.column.end(), out.column.begin() + offset[static_cast<size_t>(c)]);
+        std::copy(part.value.begin(), part.value.end(), out.value.begin() + offset[static_cast<size_t>(c)]);
+        part = Part{};
+      },
+      [](int64_t) {});
+  return out;
+}
+
+}  // namespace
+
+SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t columnBase,
+                    int32_t columns) {
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<size_t>(CountLines(&N)));
+  auto put = [&](const lines* p, int32_t from, int32_t to) {
+    const int32_t r = from - rowBase, c = to - columnBase;
+    if (r >= 1 && r <= rows && c >= 1 && c <= columns) entries.push_back({r, c, p->nnum, p->val});
+  };
+  ForEachLine(&N, [&](const lines* p) {
+    if (p->edge) {
+      put(p, p->i, p->j);
+      if (p->i != p->j) put(p, p->j, p->i);
+    } else {
+      int32_t tail = 0, head = 0;
+      ArcEnds(p, tail, head);
+      put(p, tail, head);
+    }
+  });
+  return SortIntoRows(entries, rows, columns);
+}
+
+int64_t ProductTerms(const SparseRows& A, const SparseRows& B) {
+  std::vector<int64_t> inColumn(static_cast<size_t>(A.columns) + 1, 0);
+  for (int32_t c : A.column) ++inColumn[static_cast<size_t>(c)];
+  int64_t terms = 0;
+  for (int32_t k = 1; k <= std::min(A.columns, B.rows); ++k)
+    terms += inColumn[static_cast<size_t>(k)] * (B.start[static_cast<size_t>(k) + 1] - B.start[static_cast<size_t>(k)]);
+  return terms;
+}
+
+SparseRows MultiplyRows(const SparseRows& A, const SparseRows& B, const ProductProgress& progress) {
+  return AccumulateRows(A.rows, B.columns, true, progress, [&](int32_t r, auto&& add) {
+    for (int64_t k = A.start[static_cast<size_t>(r)]; k < A.start[static_cast<size_t>(r) + 1]; ++k) {
+      const int32_t c = A.column[static_cast<size_t>(k)];
+      const double a = A.value[static_cast<size_t>(k)];
+      if (c > B.rows) continue;
+      for (int64_t t = B.start[static_cast<size_t>(c)]; t < B.start[static_cast<size_t>(c) + 1]; ++t)
+        add(B.column[static_cast<size_t>(t)], a * B.value[static_cast<size_t>(t)]);
+    }
+  });
+}
+
+std::vector<double> ProductDiagonal(const SparseRows& A, const SparseRows& B) {
+  std::vector<double> d(static_cast<size_t>(A.rows) + 1, 0.0);
+  for (int32_t r = 1; r <= A.rows; ++r) {
+    for (int64_t k = A.start[static_cast<size_t>(r)]; k < A.start[static_cast<size_t>(r) + 1]; ++k) {
+      const int32_t c = A.column[static_cast<size_t>(k)];
+      if (c > B.rows) continue;
+      const auto first = B.column.begin() + B.start[static_cast<size_t>(c)];
+      const auto last = B.column.begin() + B.start[static_cast<size_t>(c) + 1];
+      for (auto t = std::lower_bound(first, last, r); t != last && *t == r; ++t)
+        d[static_cast<size_t>(r)] += A.value[static_cast<size_t>(k)] * B.value[static_cast<size_t>(t - B.column.begin())];
+    }
+  }
+  return d;
+}
+
+namespace {
+
+// The two modes seen from one of them: result vertices (the chosen mode, renumbered from 1)
+// and the vertices of the other mode.
+struct Modes {
+  int32_t n1 = 0;
+  bool rows = true;
+  int32_t size(const net1& N) const { return rows ? n1 : N.dimen - n1; }
+  int32_t others(const net1& N) const { return rows ? N.dimen - n1 : n1; }
+  bool other(int32_t v) const { return rows ? v > n1 : v <= n1; }
+  int32_t result(int32_t v) const { return rows ? v : v - n1; }
+  int32_t otherIndex(int32_t v) const { return rows ? v - n1 : v; }
+};
+
+}  // namespace
+
+int64_t AffiliationPairCount(const net1& N, bool rows, bool loops) {
+  const Modes m{N.dimen2, rows};
+  std::vector<int64_t> degree(static_cast<size_t>(m.others(N)) + 1, 0);
+  ForEachLine(&N, [&](const lines* p) {
+    const int32_t f = m.other(p->i) ? p->i : p->j;
+    if (m.other(f)) ++degree[static_cast<size_t>(m.otherIndex(f))];
+  });
+  int64_t pairs = 0;
+  for (size_t f = 1; f < degree.size(); ++f) pairs += degree[f] * (degree[f] + (loops ? 1 : -1)) / 2;
+  return pairs;
+}
+
+SparseRows AffiliationProduct(const net1& N, bool rows, bool loops) {
+  const Modes m{N.dimen2, rows};
+  const int32_t size = m.size(N), others = m.others(N);
+  // The lines at each vertex f of the other mode, sorted by neighbour: rows f, columns the
+  // result vertices.
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<size_t>(CountLines(&N)));
+  ForEachLine(&N, [&](const lines* p) {
+    const bool iOther = m.other(p->i);
+    if (iOther == m.other(p->j)) return;
+    const int32_t f = iOther ? p->i : p->j, v = iOther ? p->j : p->i;
+    entries.push_back({m.otherIndex(f), m.result(v), p->nnum, p->val});
+  });
+  const SparseRows F = SortIntoRows(entries, others, size);
+  entries = {};
+  // For every result vertex p, the places of its lines in the lists of F, by f and place.
+  std::vector<int64_t> start(static_cast<size_t>(size) + 2, 0);
+  for (int32_t c : F.column) ++start[static_cast<size_t>(c) + 1];
+  for (size_t p = 1; p < start.size(); ++p) start[p] += start[p - 1];
+  std::vector<int64_t> place(F.column.size());
+  std::vector<int64_t> fill(start.begin(), start.end() - 1);
+  for (int32_t f = 1; f <= others; ++f)
+    for (int64_t k = F.start[static_cast<size_t>(f)]; k < F.start[static_cast<size_t>(f) + 1]; ++k)
+      place[static_cast<size_t>(fill[static_cast<size_t>(F.column[static_cast<size_t>(k)])]++)] = k;
+  // The list of f each place belongs to.
+  std::vector<int32_t> listOf(F.column.size());
+  for (int32_t f = 1; f <= others; ++f)
+    for (int64_t k = F.start[static_cast<size_t>(f)]; k < F.start[static_cast<size_t>(f) + 1]; ++k)
+      listOf[static_cast<size_t>(k)] = f;
+  return AccumulateRows(size, size, false, {}, [&](int32_t p, auto&& add) {
+    for (int64_t i = start[static_cast<size_t>(p)]; i < start[static_cast<size_t>(p) + 1]; ++i) {
+      const int64_t h = place[static_cast<size_t>(i)];
+      const int32_t f = listOf[static_cast<size_t>(h)];
+      const double hv = F.value[static_cast<size_t>(h)];
+      for (int64_t l = loops ? h : h + 1; l < F.start[static_cast<size_t>(f) + 1]; ++l)
+        add(F.column[static_cast<size_t>(l)], hv * F.value[static_cast<size_t>(l)]);
+    }
+  });
+}
+
+void ForEachAffiliationPair(const net1& N, bool rows, bool loops,
+                            const std::function<void(int32_t j, int32_t g, int32_t h,
+                                                     const lines* q, const lines* r)>& f) {
+  const Modes m{N.dimen2, rows};
+  const auto index = Adjacency(N);
+  const int32_t from = rows ? m.n1 + 1 : 1, to = rows ? N.dimen : m.n1;
+  for (int32_t j = from; j <= to; ++j) {
+    const std::span<const AdjacencyEntry> at = index->at(j);
+    for (size_t a = 0; a < at.size(); ++a) {
+      const lines* q = &index->line(at[a].id());
+      const int32_t g = m.result(at[a].other());
+      for (size_t b = loops ? a : a + 1; b < at.size(); ++b)
+        f(j, g, m.result(at[b].other()), q, &index->line(at[b].id()));
+    }
+  }
+}
+
+}  // namespace omrex
