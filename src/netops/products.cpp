@@ -10,50 +10,6 @@
 namespace omrex {
 namespace {
 
-// One entry of a line in a matrix, with what orders lines of one cell.
-struct Entry {
-  int32_t row;
-  int32_t column;
-  int32_t relation;
-  double value;
-};
-
-// The entries as rows: by row, then column, then relation, then newest line first. The
-// entries come in network-ring order (oldest line first).
-SparseRows SortIntoRows(std::vector<Entry>& entries, int32_t rows, int32_t columns) {
-  const size_t m = entries.size();
-  // Newest line first, then (stable) by relation when there are several, then by column,
-  // then by row: each pass keeps the order of the one before among equal keys.
-  std::reverse(entries.begin(), entries.end());
-  bool relations = false;
-  for (size_t k = 1; k < m && !relations; ++k) relations = entries[k].relation != entries[0].relation;
-  if (relations)
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.relation < b.relation; });
-  std::vector<int64_t> at(static_cast<size_t>(columns) + 2, 0);
-  for (const Entry& e : entries) ++at[static_cast<size_t>(e.column) + 1];
-  for (size_t c = 1; c < at.size(); ++c) at[c] += at[c - 1];
-  std::vector<uint32_t> byColumn(m);
-  for (size_t k = 0; k < m; ++k) byColumn[static_cast<size_t>(at[static_cast<size_t>(entries[k].column)]++)] = static_cast<uint32_t>(k);
-
-  SparseRows out;
-  out.rows = rows;
-  out.columns = columns;
-  out.start.assign(static_cast<size_t>(rows) + 2, 0);
-  for (const Entry& e : entries) ++out.start[static_cast<size_t>(e.row) + 1];
-  for (size_t r = 1; r < out.start.size(); ++r) out.start[r] += out.start[r - 1];
-  out.column.resize(m);
-  out.value.resize(m);
-  std::vector<int64_t> fill(out.start.begin(), out.start.end() - 1);
-  for (uint32_t k : byColumn) {
-    const Entry& e = entries[k];
-    const auto p = static_cast<size_t>(fill[static_cast<size_t>(e.row)]++);
-    out.column[p] = e.column;
-    out.value[p] = e.value;
-  }
-  return out;
-}
-
 // Runs body(worker, chunk, from, to) over the chunks of 0..count - 1 on every core (worker
 // 0 is the calling thread, which calls between(done) after each chunk of its own).
 template <class Body, class Between>
@@ -75,13 +31,99 @@ void ParallelChunks(int64_t count, int64_t chunk, const Body& body, const Betwee
   for (std::thread& t : threads) t.join();
 }
 
+// The lines of N in network-ring order (oldest first).
+std::vector<const lines*> RingOrder(const net1& N) {
+  std::vector<const lines*> ring;
+  ring.reserve(static_cast<size_t>(CountLines(&N)));
+  ForEachLine(&N, [&](const lines* p) { ring.push_back(p); });
+  return ring;
+}
+
+// A matrix from the entries of lines: emit(line, put) calls put(row, column, value) for
+// each entry of a line (rows 1..rows, columns 1..columns). Each row lists its entries by
+// column, the lines of one column by relation number and then newest line first: the
+// order of the lines in rings sorted by neighbour. The lines are read on every core; each
+// row is sorted on its own.
+template <class Emit>
+SparseRows BuildRows(const std::vector<const lines*>& ring, int32_t rows, int32_t columns, const Emit& emit) {
+  constexpr int64_t kChunk = 16384;
+  const auto m = static_cast<int64_t>(ring.size());
+  SparseRows out;
+  out.rows = rows;
+  out.columns = columns;
+  out.start.assign(static_cast<size_t>(rows) + 2, 0);
+  ParallelChunks(
+      m, kChunk,
+      [&](int64_t, int64_t, int64_t from, int64_t to) {
+        for (int64_t k = from; k < to; ++k)
+          emit(ring[static_cast<size_t>(k)], [&](int32_t r, int32_t, double) {
+            std::atomic_ref<int64_t>(out.start[static_cast<size_t>(r) + 1]).fetch_add(1, std::memory_order_relaxed);
+          });
+      },
+      [](int64_t) {});
+  for (size_t r = 1; r < out.start.size(); ++r) out.start[r] += out.start[r - 1];
+  const auto entries = static_cast<size_t>(out.start.back());
+  out.column.resize(entries);
+  out.value.resize(entries);
+  // Within a cell: relation ascending, then the newest line first.
+  std::vector<uint64_t> tie(entries);
+  std::vector<int64_t> fill(out.start.begin(), out.start.end() - 1);
+  ParallelChunks(
+      m, kChunk,
+      [&](int64_t, int64_t, int64_t from, int64_t to) {
+        for (int64_t k = from; k < to; ++k) {
+          const lines* p = ring[static_cast<size_t>(k)];
+          const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(p->nnum) ^ 0x80000000u) << 32) |
+                               (0xffffffffu - static_cast<uint32_t>(k));
+          emit(p, [&](int32_t r, int32_t c, double v) {
+            const auto slot = static_cast<size_t>(
+                std::atomic_ref<int64_t>(fill[static_cast<size_t>(r)]).fetch_add(1, std::memory_order_relaxed));
+            out.column[slot] = c;
+            out.value[slot] = v;
+            tie[slot] = key;
+          });
+        }
+      },
+      [](int64_t) {});
+  ParallelChunks(
+      rows, kChunk,
+      [&](int64_t, int64_t, int64_t from, int64_t to) {
+        std::vector<size_t> order;
+        std::vector<int32_t> column;
+        std::vector<double> value;
+        for (int64_t r = from + 1; r <= to; ++r) {
+          const auto b = static_cast<size_t>(out.start[static_cast<size_t>(r)]);
+          const auto e = static_cast<size_t>(out.start[static_cast<size_t>(r) + 1]);
+          if (e - b < 2) continue;
+          auto before = [&](size_t x, size_t y) {
+            return out.column[x] != out.column[y] ? out.column[x] < out.column[y] : tie[x] < tie[y];
+          };
+          order.resize(e - b);
+          for (size_t i = 0; i < order.size(); ++i) order[i] = b + i;
+          std::sort(order.begin(), order.end(), before);
+          column.resize(order.size());
+          value.resize(order.size());
+          for (size_t i = 0; i < order.size(); ++i) {
+            column[i] = out.column[order[i]];
+            value[i] = out.value[order[i]];
+          }
+          std::copy(column.begin(), column.end(), out.column.begin() + static_cast<std::ptrdiff_t>(b));
+          std::copy(value.begin(), value.end(), out.value.begin() + static_cast<std::ptrdiff_t>(b));
+        }
+      },
+      [](int64_t) {});
+  return out;
+}
+
 // The rows of a product computed chunk by chunk: contribute(r, add) calls add(column, x)
 // for every product of row r in the order the sums are formed; a cell's sum starts at 0.
-// Cells whose sum is 0 stay only with keepZeros.
+// Cells whose sum is 0 stay only with keepZeros. A row of few products is sorted by column
+// (stably, so each cell adds in order); a longer one is gathered in a table of the columns.
 template <class Contribute>
 SparseRows AccumulateRows(int32_t rows, int32_t columns, bool keepZeros, const ProductProgress& progress,
                           const Contribute& contribute) {
   constexpr int64_t kChunk = 4096;
+  constexpr size_t kFew = 48;
   const int64_t chunks = (int64_t{rows} + kChunk - 1) / kChunk;
   struct Part {
     std::vector<int32_t> rowLength;
@@ -89,8 +131,13 @@ SparseRows AccumulateRows(int32_t rows, int32_t columns, bool keepZeros, const P
     std::vector<double> value;
   };
   std::vector<Part> parts(static_cast<size_t>(chunks));
+  struct Term {
+    int32_t column;
+    double x;
+  };
   struct Scratch {
-    std::vector<int32_t> mark;
+    std::vector<Term> terms;
+    std::vector<int32_t> mark;  // the table, made for the first long row
     std::vector<double> sum;
     std::vector<int32_t> touched;
   };
@@ -99,32 +146,51 @@ SparseRows AccumulateRows(int32_t rows, int32_t columns, bool keepZeros, const P
       rows, kChunk,
       [&](int64_t worker, int64_t c, int64_t from, int64_t to) {
         Scratch& s = scratch[static_cast<size_t>(worker)];
-        if (s.mark.empty()) {
-          s.mark.assign(static_cast<size_t>(columns) + 1, 0);
-          s.sum.assign(static_cast<size_t>(columns) + 1, 0.0);
-        }
         Part& part = parts[static_cast<size_t>(c)];
         part.rowLength.resize(static_cast<size_t>(to - from));
+        auto emit = [&](int32_t column, double x) {
+          if (!keepZeros && x == 0) return false;
+          part.column.push_back(column);
+          part.value.push_back(x);
+          return true;
+        };
         for (int64_t r0 = from; r0 < to; ++r0) {
           const auto r = static_cast<int32_t>(r0 + 1);
-          s.touched.clear();
-          contribute(r, [&](int32_t column, double x) {
-            const auto b = static_cast<size_t>(column);
-            if (s.mark[b] != r) {
-              s.mark[b] = r;
-              s.sum[b] = 0.0;
-              s.touched.push_back(column);
-            }
-            s.sum[b] += x;
-          });
-          std::sort(s.touched.begin(), s.touched.end());
+          s.terms.clear();
+          contribute(r, [&](int32_t column, double x) { s.terms.push_back({column, x}); });
           int32_t length = 0;
-          for (int32_t column : s.touched) {
-            const double x = s.sum[static_cast<size_t>(column)];
-            if (!keepZeros && x == 0) continue;
-            part.column.push_back(column);
-            part.value.push_back(x);
-            ++length;
+          if (s.terms.size() <= kFew) {
+            // Insertion sort keeps the terms of one column in their order.
+            for (size_t i = 1; i < s.terms.size(); ++i) {
+              const Term t = s.terms[i];
+              size_t j = i;
+              for (; j > 0 && s.terms[j - 1].column > t.column; --j) s.terms[j] = s.terms[j - 1];
+              s.terms[j] = t;
+            }
+            for (size_t i = 0; i < s.terms.size();) {
+              double sum = 0.0;
+              size_t j = i;
+              for (; j < s.terms.size() && s.terms[j].column == s.terms[i].column; ++j) sum += s.terms[j].x;
+              length += emit(s.terms[i].column, sum);
+              i = j;
+            }
+          } else {
+            if (s.mark.empty()) {
+              s.mark.assign(static_cast<size_t>(columns) + 1, 0);
+              s.sum.assign(static_cast<size_t>(columns) + 1, 0.0);
+            }
+            s.touched.clear();
+            for (const Term& t : s.terms) {
+              const auto b = static_cast<size_t>(t.column);
+              if (s.mark[b] != r) {
+                s.mark[b] = r;
+                s.sum[b] = 0.0;
+                s.touched.push_back(t.column);
+              }
+              s.sum[b] += t.x;
+            }
+            std::sort(s.touched.begin(), s.touched.end());
+            for (int32_t column : s.touched) length += emit(column, s.sum[static_cast<size_t>(column)]);
           }
           part.rowLength[static_cast<size_t>(r0 - from)] = length;
         }
@@ -163,23 +229,21 @@ SparseRows AccumulateRows(int32_t rows, int32_t columns, bool keepZeros, const P
 
 SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t columnBase,
                     int32_t columns) {
-  std::vector<Entry> entries;
-  entries.reserve(static_cast<size_t>(CountLines(&N)));
-  auto put = [&](const lines* p, int32_t from, int32_t to) {
-    const int32_t r = from - rowBase, c = to - columnBase;
-    if (r >= 1 && r <= rows && c >= 1 && c <= columns) entries.push_back({r, c, p->nnum, p->val});
-  };
-  ForEachLine(&N, [&](const lines* p) {
+  auto emit = [&](const lines* p, auto&& put) {
+    auto entry = [&](int32_t from, int32_t to) {
+      const int32_t r = from - rowBase, c = to - columnBase;
+      if (r >= 1 && r <= rows && c >= 1 && c <= columns) put(r, c, p->val);
+    };
     if (p->edge) {
-      put(p, p->i, p->j);
-      if (p->i != p->j) put(p, p->j, p->i);
+      entry(p->i, p->j);
+      if (p->i != p->j) entry(p->j, p->i);
+    } else if (p->smer) {
+      entry(p->i, p->j);
     } else {
-      int32_t tail = 0, head = 0;
-      ArcEnds(p, tail, head);
-      put(p, tail, head);
+      entry(p->j, p->i);
     }
-  });
-  return SortIntoRows(entries, rows, columns);
+  };
+  return BuildRows(RingOrder(N), rows, columns, emit);
 }
 
 int64_t ProductTerms(const SparseRows& A, const SparseRows& B) {
@@ -251,16 +315,12 @@ SparseRows AffiliationProduct(const net1& N, bool rows, bool loops) {
   const int32_t size = m.size(N), others = m.others(N);
   // The lines at each vertex f of the other mode, sorted by neighbour: rows f, columns the
   // result vertices.
-  std::vector<Entry> entries;
-  entries.reserve(static_cast<size_t>(CountLines(&N)));
-  ForEachLine(&N, [&](const lines* p) {
+  const SparseRows F = BuildRows(RingOrder(N), others, size, [&](const lines* p, auto&& put) {
     const bool iOther = m.other(p->i);
     if (iOther == m.other(p->j)) return;
     const int32_t f = iOther ? p->i : p->j, v = iOther ? p->j : p->i;
-    entries.push_back({m.otherIndex(f), m.result(v), p->nnum, p->val});
+    put(m.otherIndex(f), m.result(v), p->val);
   });
-  const SparseRows F = SortIntoRows(entries, others, size);
-  entries = {};
   // For every result vertex p, the places of its lines in the lists of F, by f and place.
   std::vector<int64_t> start(static_cast<size_t>(size) + 2, 0);
   for (int32_t c : F.column) ++start[static_cast<size_t>(c) + 1];

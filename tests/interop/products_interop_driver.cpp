@@ -94,9 +94,10 @@ int main(int argc, char** argv) {
     const std::string name = "seed " + std::to_string(seed);
     if (seed % 3 == 1) {
       // Two 1-mode networks of one size, and a network by itself.
-      const int32_t n = 5 + static_cast<int32_t>(rng() % 20);
-      kaz A = Random(rng, n, 0, 3 * n, false);
-      kaz B = seed % 2 ? A : Random(rng, n, 0, 3 * n, false);
+      // Every other pair dense enough that rows of the product gather many products.
+      const int32_t n = 5 + static_cast<int32_t>(rng() % 20), m = (seed % 4 == 1 ? 3 : 25) * n;
+      kaz A = Random(rng, n, 0, m, false);
+      kaz B = seed % 2 ? A : Random(rng, n, 0, m, false);
       if (!MultiplyNetworks(A, B, 1)) ++failures;
       emit(name, "MULTIPLYNET", 1, false, false, A, B, "\"result\": " + LinesJson(CurrentNetwork));
       if (!MultiplyNetworksLoopsOnly(A, B, 1)) ++failures;

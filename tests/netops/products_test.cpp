@@ -60,6 +60,17 @@ TEST_F(ProductsTest, CellsAddTheirProductsInTheOrderOfSortedRings) {
   ASSERT_TRUE(MultiplyNetworks(A, B, 1));
   ASSERT_EQ(Lines(CurrentNetwork).size(), 1u);
   EXPECT_EQ(Lines(CurrentNetwork)[0].value, 1);  // (1e16 - 1e16) + 1
+  // A row of many products is gathered in a table, in the same order.
+  Fresh();
+  A = Build(70);
+  B = Build(70, 2);
+  for (int32_t c = 2; c <= 70; ++c) {
+    Add(A, {1, c, c == 2 ? 1 : c == 3 ? 1e16 : c == 4 ? -1e16 : 0});
+    Add(B, {c, 1, 1});
+  }
+  ASSERT_TRUE(MultiplyNetworks(A, B, 1));
+  ASSERT_EQ(Lines(CurrentNetwork).size(), 1u);
+  EXPECT_EQ(Lines(CurrentNetwork)[0].value, 0);  // (1 + 1e16) - 1e16 + 0 ...
 }
 
 // 3 x 5 by 5 x 3: code 21 gives arcs on the rows of the first, code 22 edges from the first's
