@@ -10,6 +10,7 @@
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
 #include "netops/derived.h"
+#include "netops/labels_from_files.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
@@ -45,6 +46,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     TwoModeCommands,
     ShrinkCommands,
     ProductCommands,
+    LabelsFromFileCommands,
     DrawCommands,
 };
 

@@ -165,6 +165,9 @@ const Scenario kScenarios[] = {
     {"MultiplyNetworksDiagonalOnly1", "acyclic.net cycles.net"},
     {"Rows1", "twomode.net"},
     {"Columns1", "twomode.net"},
+    // Labels (and descriptions) of plain.net's default labels v1..v4 from labels.net.
+    {"VerticesLabelsfromFile1", "plain.net", "%/labels.net"},
+    {"VertexLabelsandDescriptionsfromFile1", "plain.net", "%/labels.net"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
@@ -282,6 +285,9 @@ const ReplayScenario kReplayScenarios[] = {
     // The rows and columns with Multiple Lines checked.
     {'N', "AFFIL", "twomode.net", "N 2 AFFIL 1 TRUE FALSE TRUE (2)"},
     {'N', "AFFILMRN", "twomode.net c5.clu", "N 2 AFFILMRN 1 1 FALSE TRUE TRUE (3)"},
+    // The labels of a 2-mode network's two modes from two files.
+    {'N', "ADDLABNET2", "twomode.net", "N 2 ADDLABNET2 1 \"%/labels.net\" \"%/labels.net\" 1 (5)"},
+    {'N', "ADDLABDESCNET2", "twomode.net", "N 1 ADDLABDESCNET2 1 \"%/labels.net\" \"%/labels.net\" 0 (5)"},
 };
 
 class CommandRecordsTest : public MacroTest {
@@ -289,6 +295,8 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("plain.net", "*Vertices 4\n*Arcs\n1 2\n3 4\n");
+    WriteTemp("labels.net", "*Vertices 4\n1 \"A\" 0.1 0.2 0.5 box\n2 \"B\"\n3 \"C\" 0.3 0.3 0.5 ic Red\n4 \"D\"\n");
     WriteTemp("c5.clu", "*Vertices 5\n0\n0\n1\n2\n1\n");
     WriteTemp("square2m.net", "*Vertices 6 3\n*Arcs\n1 4 1\n6 2 2\n*Edges\n3 5 4\n");
     WriteTemp("multi.net",
@@ -418,7 +426,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     EXPECT_EQ(record->keyword, c.keyword);
     covered.insert({c.letter, record->keyword});
     std::string line = c.line;
-    if (const size_t at = line.find('%'); at != std::string::npos)
+    for (size_t at = line.find('%'); at != std::string::npos; at = line.find('%', at + 1))
       line.replace(at, 1, TempPath(""));
 
     ResetGlobals();
