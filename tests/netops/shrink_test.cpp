@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/core/objects.h"
+#include "model/session/command_memory.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"
 #include "netops/shrink.h"
@@ -388,6 +389,58 @@ TEST_F(ShrinkTest, HierarchyNodesNameCloseClustersAndEmptyCutAndBorderVertices) 
   EXPECT_EQ(ui.warnings.back(), "Number in hierarchy to big!");
   EXPECT_EQ(ListLength(NetworkList), 2);
   EXPECT_EQ(CurrentNetwork, N);
+}
+
+// ---------------------------------------------------------------- dialogs
+
+// With a block type the menu offers to simplify first (multiple lines summed, and for
+// Complete the loops removed, each logged), then asks the kept cluster and, for type 10,
+// the density, warning about values out of range.
+TEST_F(ShrinkTest, BlockTypeDialogsOfferSimplificationAndCheckTheirFields) {
+  struct Case {
+    int type;
+    std::vector<std::string> answers;
+    std::vector<std::string> log;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {10, {"yes", "-1\n0.5", "2\n1.5", "2\n0.25"},
+       {"N 1 SIMPLS 1 (4)", "N 2 SHR 1 1 [-10  0.250,2,1] (3)"},
+       {"Select Cluster that will not be Shrunk.", "Input Minimun Density of Lines [0..1]."}},
+      {2, {"yes", "0"}, {"N 1 SIMPLS 1 (4)", "N 1 DLOOPS 1 (4)", "N 2 SHR 1 1 [-2 ,0,1] (3)"}, {}},
+      {3, {"no", "0"}, {"N 2 SHR 1 1 [-3 ,0,1] (3)"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Fresh();
+    BuildWith(4, {{1, 2, 1}, {1, 2, 2}, {3, 3, 1}, {2, 4, 1}});
+    Partition({1, 1, 2, 0});
+    Options().ShrinkConnectionType = c.type;
+    for (const std::string& a : c.answers) ui.Answer(a);
+    CommandRun run("Partition1", NewNetworkMode::None);
+    ASSERT_TRUE(ShrinkCommands()[0].ask(run));
+    EXPECT_EQ(LogLines(), c.log);
+    EXPECT_EQ(ui.warnings, c.warnings);
+    EXPECT_EQ(CommandMemory().Tag("Hierarchy2"), c.type == 10 ? 2 : 0);
+  }
+  Options().ShrinkConnectionType = 0;
+}
+
+TEST_F(ShrinkTest, MinimumAndKeptClusterAreAskedAndRemembered) {
+  BuildWith(4, {{1, 3, 1}, {2, 3, 2}});
+  Partition({1, 1, 2, 0});
+  CommandMemory().SetTag("Partition1", 1);
+  ui.Answer("0\n0");
+  ui.Answer("32766\n0");
+  ui.Answer("2\nx");
+  ui.Answer("2\n0");
+  CommandRun run("Partition1", NewNetworkMode::None);
+  ASSERT_TRUE(ShrinkCommands()[0].ask(run));
+  EXPECT_EQ(ui.warnings, (std::vector<std::string>{"Input Minimum Number of Lines between Clusters [1..32766].",
+                                                   "Input Minimum Number of Lines between Clusters [1..32766].",
+                                                   "Select Cluster that will not be Shrunk."}));
+  EXPECT_EQ(LastLogLine(), "N 2 SHR 1 1 [2 ,0,1] (3)");
+  EXPECT_EQ(CommandMemory().Tag("Partition1"), 2);
 }
 
 // ---------------------------------------------------------------- replay
