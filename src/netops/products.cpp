@@ -363,4 +363,81 @@ void ForEachAffiliationPair(const net1& N, bool rows, bool loops,
   }
 }
 
+// ---------------------------------------------------------------- adding lines
+
+namespace {
+inline void SetLinkAt(lines* l, int32_t v, lines* target) {
+  if (l->i == v) l->nexti = target;
+  if (l->j == v) l->nextj = target;
+}
+}  // namespace
+
+void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line) {
+  if (count <= 0) return;
+  NetworkChanged(&N);
+  N.pool.reserve(static_cast<size_t>(count));
+  std::vector<lines*> added(static_cast<size_t>(count));
+  for (lines*& l : added) l = N.pool.alloc();
+  constexpr int64_t kChunk = 65536;
+  ParallelChunks(
+      count, kChunk,
+      [&](int64_t, int64_t, int64_t from, int64_t to) {
+        NewLine s;
+        for (int64_t k = from; k < to; ++k) {
+          s = NewLine{};
+          line(k, s);
+          lines* l = added[static_cast<size_t>(k)];
+          l->i = std::min(s.from, s.to);
+          l->j = std::max(s.from, s.to);
+          l->k = static_cast<int16_t>(s.mark < 0 ? -s.mark : s.mark);
+          l->nnum = s.relation;
+          l->val = s.value;
+          l->edge = s.edge;
+          l->smer = s.edge || s.from <= s.to;
+          l->opis = s.label;
+          l->nextl = k + 1 < count ? added[static_cast<size_t>(k) + 1] : nullptr;
+        }
+      },
+      [](int64_t) {});
+  // The network ring: the new lines after the newest one, the last of them before the oldest.
+  lines* oldest = N.l ? N.l->nextl : added.front();
+  if (N.l) N.l->nextl = added.front();
+  added.back()->nextl = oldest;
+  N.l = added.back();
+  // The new lines at each vertex, in the order they are added.
+  const auto n = static_cast<size_t>(N.dimen);
+  std::vector<int64_t> at(n + 2, 0);
+  for (const lines* l : added) {
+    ++at[static_cast<size_t>(l->i) + 1];
+    if (l->j != l->i) ++at[static_cast<size_t>(l->j) + 1];
+  }
+  for (size_t v = 1; v < at.size(); ++v) at[v] += at[v - 1];
+  std::vector<lines*> byVertex(static_cast<size_t>(at.back()));
+  {
+    std::vector<int64_t> fill(at.begin(), at.end() - 1);
+    for (lines* l : added) {
+      byVertex[static_cast<size_t>(fill[static_cast<size_t>(l->i)]++)] = l;
+      if (l->j != l->i) byVertex[static_cast<size_t>(fill[static_cast<size_t>(l->j)]++)] = l;
+    }
+  }
+  // Each ring: its newest line, the new lines in order, then its oldest line. A line with two
+  // ends is linked by each end in its own field.
+  ParallelChunks(
+      static_cast<int64_t>(n), kChunk,
+      [&](int64_t, int64_t, int64_t from, int64_t to) {
+        for (auto v = static_cast<int32_t>(from + 1); v <= to; ++v) {
+          const auto b = static_cast<size_t>(at[static_cast<size_t>(v)]);
+          const auto e = static_cast<size_t>(at[static_cast<size_t>(v) + 1]);
+          if (b == e) continue;
+          lines* newest = N.vl[static_cast<size_t>(v)];
+          lines* ringOldest = newest ? LinkAt(newest, v) : byVertex[b];
+          if (newest) SetLinkAt(newest, v, byVertex[b]);
+          for (size_t t = b; t < e; ++t) SetLinkAt(byVertex[t], v, t + 1 < e ? byVertex[t + 1] : ringOldest);
+          N.vl[static_cast<size_t>(v)] = byVertex[e - 1];
+        }
+      },
+      [](int64_t) {});
+  N.pool.trim();
+}
+
 }  // namespace omrex

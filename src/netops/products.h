@@ -76,6 +76,23 @@ void ForEachAffiliationPair(const net1& N, bool rows, bool loops,
                             const std::function<void(int32_t j, int32_t g, int32_t h,
                                                      const lines* q, const lines* r)>& f);
 
+// A line to add: from, to, value, relation number, mark, kind and label record.
+struct NewLine {
+  int32_t from = 0;
+  int32_t to = 0;
+  double value = 1.0;
+  int32_t relation = 1;
+  int16_t mark = 1;
+  bool edge = false;
+  linelab* label = nullptr;
+};
+// line(k, out) describes the k-th line to add (k = 0, 1, ...); it is called on every core.
+using NewLineSource = std::function<void(int64_t k, NewLine& out)>;
+// Adds count lines to N exactly as AddLine called for each in turn would: the same records
+// in the same order of ids, network ring and vertex rings. The rings are linked in passes
+// over arrays (on every core) instead of one insertion after another.
+void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line);
+
 // ---------------------------------------------------------------- commands
 // Networks > Multiply Networks (MULTIPLYNET): the product of first and second as a new
 // current network. Code 1: two 1-mode networks of one size, arcs on first's vertices; 21:

@@ -58,6 +58,19 @@ bool ShapeOf(const net1& A, const net1& B, int32_t code, ProductShape& s) {
   return true;
 }
 
+// The cells of a product as lines of N, row by row: from the row to columnBase + column.
+void AppendRows(net1& N, const SparseRows& C, int32_t columnBase, bool edges) {
+  std::vector<int32_t> rowOf(static_cast<size_t>(C.entries()));
+  for (int32_t r = 1; r <= C.rows; ++r)
+    std::fill(rowOf.begin() + C.start[static_cast<size_t>(r)], rowOf.begin() + C.start[static_cast<size_t>(r) + 1], r);
+  AppendLinesInOrder(N, C.entries(), [&](int64_t k, NewLine& out) {
+    out.from = rowOf[static_cast<size_t>(k)];
+    out.to = columnBase + C.column[static_cast<size_t>(k)];
+    out.value = C.value[static_cast<size_t>(k)];
+    out.edge = edges;
+  });
+}
+
 }  // namespace
 
 bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
@@ -107,14 +120,7 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
     }
   }
   const int32_t columnBase = code == 22 ? shape.aRows : 0;
-  result->pool.reserve(static_cast<size_t>(C.entries()));
-  for (int32_t r = 1; r <= C.rows; ++r)
-    for (int64_t e = C.start[static_cast<size_t>(r)]; e < C.start[static_cast<size_t>(r) + 1]; ++e)
-      AddLine(result, LineSpec{.from = r,
-                               .to = columnBase + C.column[static_cast<size_t>(e)],
-                               .value = C.value[static_cast<size_t>(e)],
-                               .edge = code == 22});
-  result->pool.trim();
+  AppendRows(*result, C, columnBase, code == 22);
   const int32_t n = result->dimen;
   result->vsebina = NetworkLabel(result->oznaka_tabele, "Multiplying N", a,
                                  " * N" + IntStr(b) + suffix, n);
@@ -199,14 +205,7 @@ bool AffiliationProductNetwork(kaz& N, bool rows, bool loops) {
   };
   progress(" Generating lines.....", others);
   kaz result = AffiliationNetwork(*N, rows);
-  result->pool.reserve(static_cast<size_t>(P.entries()));
-  for (int32_t p = 1; p <= P.rows; ++p)
-    for (int64_t e = P.start[static_cast<size_t>(p)]; e < P.start[static_cast<size_t>(p) + 1]; ++e)
-      AddLine(result, LineSpec{.from = p,
-                               .to = P.column[static_cast<size_t>(e)],
-                               .value = P.value[static_cast<size_t>(e)],
-                               .edge = true});
-  result->pool.trim();
+  AppendRows(*result, P, 0, true);
   progress(" Generating network...", size);
   const int32_t src = N->oznaka_tabele;
   result->vsebina = NetworkLabel(result->oznaka_tabele,

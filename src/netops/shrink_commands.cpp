@@ -15,6 +15,7 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "netops/generators.h"
+#include "netops/products.h"
 #include "netops/shrink.h"
 #include "netops/simplify.h"
 
@@ -264,14 +265,10 @@ bool ShrinkByClusterNumbers(kaz& N, const ShrinkClusters& c, int32_t mode, doubl
   ClearNetworkArrays(result);
   result->mulnet = source.mulnet;
   BuildVertexData(source, *result, c, s, H, report, start);
-  for (const ShrunkLine& l : lines)
-    AddLine(result, LineSpec{.from = l.from,
-                             .to = l.to,
-                             .mark = l.mark,
-                             .relation = l.relation,
-                             .value = l.value,
-                             .edge = l.edge,
-                             .labelRecord = l.label});
+  AppendLinesInOrder(*result, static_cast<int64_t>(lines.size()), [&](int64_t k, NewLine& out) {
+    const ShrunkLine& l = lines[static_cast<size_t>(k)];
+    out = {l.from, l.to, l.value, l.relation, l.mark, l.edge, l.label};
+  });
   if (newValues && restored) {
     newValues->assign(static_cast<size_t>(s.vertices) + 1, 0);
     for (int32_t v = source.dimen; v >= 1; --v)

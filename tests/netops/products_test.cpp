@@ -221,6 +221,41 @@ TEST_F(ProductsTest, AffiliationOfAOneModeNetworkIsRefused) {
   EXPECT_TRUE(LogLines().empty());
 }
 
+// ---------------------------------------------------------------- adding lines
+
+// Lines appended in one go stand in every ring as AddLine one after another leaves them,
+// also after lines already there.
+TEST_F(ProductsTest, LinesAppendedInOrderAreThoseOfAddLine) {
+  std::vector<NewLine> added;
+  for (int32_t k = 0; k < 300; ++k)
+    added.push_back({1 + (k * 7) % 13, 1 + (k * 5) % 11, static_cast<double>(k), 1 + k % 3, 1, k % 4 == 0,
+                     nullptr});
+  kaz A = Build(13);
+  kaz B = Build(13, 2);
+  for (kaz N : {A, B}) {
+    Add(N, {3, 3, -1});
+    Add(N, {2, 5, -2, true});
+  }
+  for (const NewLine& l : added)
+    AddLine(A, LineSpec{.from = l.from, .to = l.to, .relation = l.relation, .value = l.value, .edge = l.edge});
+  AppendLinesInOrder(*B, static_cast<int64_t>(added.size()), [&](int64_t k, NewLine& out) {
+    out = added[static_cast<size_t>(k)];
+  });
+  EXPECT_EQ(Lines(B), Lines(A));
+  EXPECT_EQ(CountLines(B), CountLines(A));
+  for (int32_t v = 1; v <= 13; ++v) {
+    SCOPED_TRACE(v);
+    std::vector<double> ringA, ringB;
+    ForEachLineAt(A, v, ModeAll, [&](const lines* p) { ringA.push_back(p->val); });
+    ForEachLineAt(B, v, ModeAll, [&](const lines* p) { ringB.push_back(p->val); });
+    EXPECT_EQ(ringB, ringA);
+    std::vector<double> inA, inB;
+    ForEachLineAt(A, v, ModeIn, [&](const lines* p) { inA.push_back(p->val); });
+    ForEachLineAt(B, v, ModeIn, [&](const lines* p) { inB.push_back(p->val); });
+    EXPECT_EQ(inB, inA);
+  }
+}
+
 // ---------------------------------------------------------------- replay
 
 TEST_F(ProductsTest, LoggedLinesReplayToTheSameObjects) {
