@@ -4,13 +4,17 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "analysis/cores.h"
+#include "draw/line_editor.h"
 #include "draw/draw_commands.h"
+#include "draw/layout_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
 #include "netops/derived.h"
 #include "netops/labels_from_files.h"
+#include "netops/line_order.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
@@ -19,6 +23,7 @@
 #include "netops/shrink.h"
 #include "netops/simplify.h"
 #include "netops/two_mode.h"
+#include "netops/two_networks.h"
 
 namespace omrex {
 namespace {
@@ -29,12 +34,16 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ComponentCommands,
     AcyclicCommands,
     NetworkInfoCommands,
+    CoreCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
+    LineEditorCommands,
     CopyCommands,
+    LineOrderCommands,
+    TwoNetworkCommands,
     SimplifyCommands,
     LineRemovalCommands,
     LineValueCommands,
@@ -48,6 +57,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ProductCommands,
     LabelsFromFileCommands,
     DrawCommands,
+    LayoutCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();

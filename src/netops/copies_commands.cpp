@@ -52,22 +52,6 @@ bool ReplayCopy(MacroLine& line, const MacroSlotOffsets& o) {
   return CopyNetworkEnlarged(CurrentNetwork, a.added);
 }
 
-using DirectionWorker = bool (*)(kaz&, bool);
-
-template <DirectionWorker worker>
-bool AskDirection(CommandRun& run) {
-  return worker(CurrentNetwork, run.AskNewNetwork());
-}
-
-template <DirectionWorker worker>
-bool ReplayDirection(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
-  worker(CurrentNetwork, copy);
-  return true;
-}
 
 // Arcs->Edges > All, then "Remove multiple lines?": an answer 1 to 5 simplifies the result
 // in place by that rule and labels it as symmetrized, also when nothing was merged.
@@ -86,23 +70,6 @@ bool AskArcsToEdges(CommandRun& run) {
   return true;
 }
 
-bool CheckDirectionLog(std::string& failure) {
-  for (std::string_view key : {"TRAN", "ETOA", "ATOE"}) {
-    for (FromNetworkLog a : {FromNetworkLog{.letter = 'N', .result = 3, .network = 3, .dimension = 120},
-                             FromNetworkLog{.letter = 'N', .result = 5, .network = 3, .dimension = 7}}) {
-      a.keyword = std::string(key);
-      const std::string text = a.Format();
-      MacroLine line(text);
-      FromNetworkLog back;
-      if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-        failure = text;
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 constexpr std::string_view kCopyItems[] = {"CopyEnlarge1"};
 constexpr std::string_view kTransposeItems[] = {"N1Mode2"};
 constexpr std::string_view kEdgesToArcsItems[] = {"EdgesArcs1"};
@@ -118,21 +85,21 @@ const CommandRecord kRecords[] = {
     {.keyword = "TRAN",
      .letter = 'N',
      .items = kTransposeItems,
-     .ask = AskDirection<TransposeNetwork>,
-     .replay = ReplayDirection<TransposeNetwork>,
-     .logCheck = CheckDirectionLog},
+     .ask = AskPlainNetworkCommand<TransposeNetwork>,
+     .replay = ReplayPlainNetworkCommand<TransposeNetwork>,
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "ETOA",
      .letter = 'N',
      .items = kEdgesToArcsItems,
-     .ask = AskDirection<EdgesToArcs>,
-     .replay = ReplayDirection<EdgesToArcs>,
-     .logCheck = CheckDirectionLog},
+     .ask = AskPlainNetworkCommand<EdgesToArcs>,
+     .replay = ReplayPlainNetworkCommand<EdgesToArcs>,
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "ATOE",
      .letter = 'N',
      .items = kArcsToEdgesItems,
      .ask = AskArcsToEdges,
-     .replay = ReplayDirection<ArcsToEdges>,
-     .logCheck = CheckDirectionLog},
+     .replay = ReplayPlainNetworkCommand<ArcsToEdges>,
+     .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 
 }  // namespace

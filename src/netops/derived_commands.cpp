@@ -82,23 +82,6 @@ bool ReplaySiblings(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool CheckFromNetworkLogs(std::initializer_list<FromNetworkLog> samples, std::string& failure) {
-  for (const FromNetworkLog& a : samples) {
-    const std::string text = a.Format();
-    MacroLine line(text);
-    FromNetworkLog back;
-    if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-      failure = text;
-      return false;
-    }
-  }
-  return true;
-}
-
-bool CheckSiblingsLog(std::string& failure) {
-  return CheckFromNetworkLogs({{'N', "ADDSIBL1", 2, 1, 4}, {'N', "ADDSIBL0", 7, 3, 100}}, failure);
-}
-
 // ---------------------------------------------------------------- normalisation
 
 constexpr const char* kNormalizationNames[] = {"", "Geo", "Input", "Output", "Min",
@@ -150,23 +133,6 @@ bool ReplayNormalize(MacroLine& line, const MacroSlotOffsets& o) {
 
 // ---------------------------------------------------------------- default labels
 
-bool AskDefaultLabels(CommandRun& run) {
-  return DefaultVertexLabels(CurrentNetwork, run.AskNewNetwork());
-}
-
-bool ReplayDefaultLabels(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
-  DefaultVertexLabels(CurrentNetwork, copy);
-  return true;
-}
-
-bool CheckDefaultLabelsLog(std::string& failure) {
-  return CheckFromNetworkLogs({{'N', "DEFAULTLAB", 3, 3, 34}, {'N', "DEFAULTLAB", 4, 3, 34}},
-                              failure);
-}
 
 // "C c DEFAULTVERTPART s k (k)".
 struct DefaultPartitionLog {
@@ -228,7 +194,7 @@ const CommandRecord kRecords[] = {
      .items = kSiblingItems,
      .ask = AskSiblings,
      .replay = ReplaySiblings,
-     .logCheck = CheckSiblingsLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "NORM12",
      .letter = 'N',
      .items = kNormalizeItems,
@@ -238,9 +204,9 @@ const CommandRecord kRecords[] = {
     {.keyword = "DEFAULTLAB",
      .letter = 'N',
      .items = kDefaultLabelItems,
-     .ask = AskDefaultLabels,
-     .replay = ReplayDefaultLabels,
-     .logCheck = CheckDefaultLabelsLog},
+     .ask = AskPlainNetworkCommand<DefaultVertexLabels>,
+     .replay = ReplayPlainNetworkCommand<DefaultVertexLabels>,
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "DEFAULTVERTPART",
      .letter = 'C',
      .items = kDefaultPartitionItems,

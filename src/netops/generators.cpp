@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "model/core/memory_status.h"
@@ -77,16 +76,32 @@ void GenerateOutDegreeLines(kaz N, int32_t min, int32_t max, bool simple,
 void GenerateErdosRenyiLines(kaz N, int64_t m, bool simple, const GeneratorProgress& progress) {
   const int32_t n = N->dimen;
   if (n < 2 || m <= 0) return;
-  std::unordered_set<uint64_t> present;
-  if (simple) present.reserve(static_cast<size_t>(m));
+  // The arcs made so far, in an open-addressing table (an arc key is never 0).
+  std::vector<uint64_t> table;
+  uint64_t mask = 0;
+  if (simple) {
+    size_t size = 16;
+    while (size < static_cast<size_t>(m) * 2) size *= 2;
+    table.assign(size, 0);
+    mask = size - 1;
+  }
+  auto fresh = [&](uint64_t key) {
+    uint64_t h = (key * 0x9E3779B97F4A7C15ull) >> 17;
+    for (;; ++h) {
+      uint64_t& slot = table[h & mask];
+      if (slot == key) return false;
+      if (slot == 0) {
+        slot = key;
+        return true;
+      }
+    }
+  };
   for (int64_t b = 1; b <= m; ++b) {
     while (true) {
       const int32_t c = RandomInt(n) + 1;
       const int32_t d = RandomInt(n) + 1;
       if (c == d) continue;
-      if (simple &&
-          !present.insert((static_cast<uint64_t>(c) << 32) | static_cast<uint32_t>(d)).second)
-        continue;
+      if (simple && !fresh((static_cast<uint64_t>(c) << 32) | static_cast<uint32_t>(d))) continue;
       AddArc(N, c, d);
       break;
     }

@@ -2,6 +2,7 @@
 // Bernoulli/Poisson, Empty Network and Complete Network.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "model/commands/command_asks.h"
 #include "model/core/network.h"
@@ -11,7 +12,9 @@
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 #include "netops/generators.h"
+#include "netops/growth.h"
 #include "netops/netops_commands.h"
 
 namespace omrex {
@@ -202,6 +205,39 @@ struct ScaleFreeLog {
            p.maxLines == o.p.maxLines && p.initialVertices == o.p.initialVertices &&
            p.average == o.p.average && p.initialProbability == o.p.initialProbability &&
            p.alpha == o.p.alpha && p.beta == o.p.beta;
+  }
+};
+
+// "N k EXTRNDS  [n0,m,pAdd,pRew] (n)" or EXTRND.
+struct GrowthLog {
+  int32_t result = 0;
+  GrowthParams p;
+
+  std::string Format() const {
+    return "N " + IntStr(result) + (p.simple ? " EXTRNDS " : " EXTRND ") + " [" + IntStr(p.start) +
+           "," + IntStr(p.lines) + "," + LogReal(p.addProbability, 3) + "," +
+           LogReal(p.rewireProbability, 3) + "] (" + IntStr(p.vertices) + ")";
+  }
+  static bool Parse(MacroLine& line, GrowthLog& out) {
+    out.p.simple = line.Keyword() == "EXTRNDS";
+    out.result = line.RecordedNumber();
+    out.p.start = line.Int();
+    out.p.lines = line.Int();
+    out.p.addProbability = line.Real();
+    out.p.rewireProbability = line.Real();
+    out.p.vertices = line.Int();
+    return true;
+  }
+  static std::vector<GrowthLog> Samples() {
+    return {{1, {.vertices = 1000, .start = 3, .lines = 2, .addProbability = 0.33333,
+                 .rewireProbability = 0.33333, .simple = true}},
+            {4, {.vertices = 50, .start = 5, .lines = 1, .addProbability = 0.25,
+                 .rewireProbability = 0, .simple = false}}};
+  }
+  bool operator==(const GrowthLog& o) const {
+    return result == o.result && p.vertices == o.p.vertices && p.start == o.p.start &&
+           p.lines == o.p.lines && p.addProbability == o.p.addProbability &&
+           p.rewireProbability == o.p.rewireProbability && p.simple == o.p.simple;
   }
 };
 
@@ -428,6 +464,62 @@ bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
   return false;
 }
 
+bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
+  if (p.vertices < 1 || p.vertices > MissingValue - 1) return FailLine(VerticesWarning());
+  if (p.start < 1 || p.start > p.vertices)
+    return FailLine("Input Number of Isolated Vertices to Start (0.." + IntStr(p.vertices) + "].");
+  if (p.lines < 1 || p.lines > p.start)
+    return FailLine("Input Number of Lines to Add in each Step [1.." + IntStr(p.start) + "].");
+  if (!(p.addProbability >= 0 && p.addProbability <= 1))
+    return FailLine("Input Probability to Add new Lines [0..1].");
+  if (!(p.rewireProbability >= 0 && p.rewireProbability <= 1 - p.addProbability))
+    return FailLine("Input Probability to Rewire Lines [0.." + RealStr(1 - p.addProbability, 0, 6) +
+                    "].");
+  // Without vertex steps the growth would never end.
+  if (p.vertices > p.start && p.addProbability + p.rewireProbability >= 1)
+    return FailLine("Probabilities to add and to rewire lines must leave room for new vertices.");
+  if (!RefuseLines(static_cast<long double>(p.vertices) * p.lines * 2)) return false;
+  const std::string name = (std::filesystem::path(NetDir) / "random.tim").string();
+  TextFileWriter out;
+  if (!out.open(name, WriteEncoding::CodePage)) {
+    ShowWarning("It is not possible to write to file " + name);
+    return false;
+  }
+  kaz N = NewGeneratedNetwork(p.vertices);
+  CircleVertexData(N);
+  BeginReport("Generating random network with " + IntStr(p.vertices) + " vertices...");
+  ReportLine("Development of network in time events format is written in file: " + name);
+  const double start = NowSeconds();
+  Randomize();
+  GrowthResult grown = GrowRandomNetwork(
+      p, [&](const std::string& line) { out.writeLine(line); },
+      [&](int32_t made) {
+        ReportLine(IntStr(made) + " vertices generated so far.   Time spent: " +
+                   ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+      });
+  if (grown.stopped) {
+    ReportLine(" WARNING! ");
+    ReportLine(" It happens that there are too many lines in network - ");
+    ReportLine(" it is not possible to continue without generating network with multiple lines!");
+    ReportLine(" Try again or change probabilities - ");
+    ReportLine(" decrease probabilities for adding and rewiring lines.");
+  }
+  for (const auto& [tail, head] : grown.arcs) AddLine(N, LineSpec{.from = tail, .to = head});
+  const std::string m = IntStr(p.lines);
+  ReportLine(Int64Str(grown.addSteps) + " additions of " + m + " lines.");
+  ReportLine(Int64Str(grown.rewireSteps) + " rewires of " + m + " lines.");
+  ReportLine(Int64Str(grown.vertexSteps) + " addittions of 1 vertex, and " + m +
+             " lines attached to it.");
+  EndReport();
+  if (!out.close()) ShowWarning("It is not possible to write to file " + name);
+  N->vsebina = IntStr(N->oznaka_tabele) + ". " + (grown.stopped ? "ERROR: " : "") +
+               (p.simple ? "Simple " : "") + "Extended Random Network [" + IntStr(p.start) + ", " +
+               m + ", " + RealStr(p.addProbability, 0, 3) + ", " +
+               RealStr(p.rewireProbability, 0, 3) + "] (" + IntStr(p.vertices) + ")";
+  WriteSessionLog(GrowthLog{N->oznaka_tabele, p}.Format());
+  return true;
+}
+
 // ---------------------------------------------------------------- asking
 
 bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max) {
@@ -497,6 +589,49 @@ bool AskBernoulliPoissonNetwork(int32_t defaultN, double& average, int32_t& firs
   average = p.average;
   firstMode = p.firstMode;
   return GenerateBernoulliPoissonNetwork(p);
+}
+
+bool AskExtendedRandomNetwork() {
+  CommandMemoryModel& memory = CommandMemory();
+  auto hintReal = [&](std::string_view item) {
+    double x = 0.33333;
+    if (!TryValDouble(memory.Hint(item), x)) x = 0.33333;
+    return x;
+  };
+  std::vector<std::string> values = {"1000", IntStr(memory.Tag("Random1")),
+                                     IntStr(memory.Tag("ExtendedModel1")),
+                                     RealStr(hintReal("Random1"), 0, 5),
+                                     RealStr(hintReal("ExtendedModel1"), 0, 5)};
+  GrowthParams p;
+  if (!AskCheckedFields(
+          "Random Network: Extended Model",
+          {"Number of Vertices", "With how many Isolated Vertices to Start",
+           "How many Lines to Add in each Step", "Probability to Add New Lines",
+           "Probability to Rewire Lines"},
+          values, [&](const std::vector<std::string>& v) -> std::string {
+            if (!TryValInt(v[0], p.vertices) || p.vertices < 1 || p.vertices >= MissingValue - 1)
+              return "Input Number of Vertices [1.." + IntStr(MissingValue - 2) + "]";
+            if (!TryValInt(v[1], p.start) || p.start < 1 || p.start > p.vertices)
+              return "Input Number of Isolated Vertices to Start (0.." + IntStr(p.vertices) + "].";
+            if (!TryValInt(v[2], p.lines) || p.lines < 1 || p.lines > p.start)
+              return "Input Number of Lines to Add in each Step [1.." + IntStr(p.start) + "].";
+            if (!TryValDouble(v[3], p.addProbability) || p.addProbability < 0 ||
+                p.addProbability > 1)
+              return "Input Probability to Add new Lines [0..1].";
+            if (!TryValDouble(v[4], p.rewireProbability) || p.rewireProbability < 0 ||
+                p.rewireProbability > 1 - p.addProbability)
+              return "Input Probability to Rewire Lines [0.." +
+                     RealStr(1 - p.addProbability, 0, 6) + "].";
+            return {};
+          }))
+    return false;
+  p.simple = AskYesNo("Network without multiple lines?");
+  const bool made = GenerateExtendedRandomNetwork(p);
+  memory.SetTag("Random1", p.start);
+  memory.SetTag("ExtendedModel1", p.lines);
+  memory.Item("Random1").Hint = RealStr(p.addProbability, 0, 5);
+  memory.Item("ExtendedModel1").Hint = RealStr(p.rewireProbability, 0, 5);
+  return made;
 }
 
 bool AskEmptyNetwork(int32_t defaultN) {
@@ -686,6 +821,7 @@ bool AskBernoulli(CommandRun& run) {
 }
 
 bool AskEmpty(CommandRun&) { return AskEmptyNetwork(1000); }
+bool AskGrowth(CommandRun&) { return AskExtendedRandomNetwork(); }
 bool AskComplete(CommandRun& run) { return AskCompleteNetwork(10, run.item == "Directed4"); }
 
 // ---------------------------------------------------------------- replay
@@ -715,6 +851,12 @@ bool ReplayRegular(MacroLine& line, const MacroSlotOffsets&) {
   if (keyword == "EMPTYNET") return interactive ? AskEmptyNetwork(n) : GenerateEmptyNetwork(n);
   const bool directed = keyword == "COMPLETEDIRNET";
   return interactive ? AskCompleteNetwork(n, directed) : GenerateCompleteNetwork(n, directed);
+}
+
+bool ReplayGrowth(MacroLine& line, const MacroSlotOffsets&) {
+  GrowthLog a;
+  GrowthLog::Parse(line, a);
+  return GenerateExtendedRandomNetwork(a.p);
 }
 
 bool ReplaySmallWorld(MacroLine& line, const MacroSlotOffsets&) {
@@ -752,6 +894,9 @@ constexpr MenuItemStart kScaleFreeMemory[] = {{"ScaleFree1", 0, "2.0"},
                                               {"Undirected3", 0, "0.2"},
                                               {"Directed2", 10, ".25"},
                                               {"Acyclic3", 0, "0.0"}};
+constexpr std::string_view kGrowthItems[] = {"ExtendedModel1"};
+constexpr MenuItemStart kGrowthMemory[] = {{"Random1", 3, "0.33333"},
+                                           {"ExtendedModel1", 2, "0.33333"}};
 constexpr std::string_view kEmptyItems[] = {"EmptyNetwork1"};
 constexpr std::string_view kCompleteDirectedItems[] = {"Directed4"};
 constexpr std::string_view kCompleteUndirectedItems[] = {"Undio1"};
@@ -800,6 +945,14 @@ const CommandRecord kRecords[] = {
      .replay = ReplayScaleFree,
      .memory = kScaleFreeMemory,
      .logCheck = LogArgsCheck<ScaleFreeLog>},
+    {.keyword = "EXTRNDS",
+     .letter = 'N',
+     .items = kGrowthItems,
+     .ask = AskGrowth,
+     .replay = ReplayGrowth,
+     .memory = kGrowthMemory,
+     .logCheck = LogArgsCheck<GrowthLog>},
+    {.keyword = "EXTRND", .letter = 'N', .replay = ReplayGrowth, .logCheck = LogArgsCheck<GrowthLog>},
     {.keyword = "EMPTYNET",
      .letter = 'N',
      .items = kEmptyItems,

@@ -151,12 +151,6 @@ namespace {
 constexpr std::string_view kDirected = "Network must be directed.";
 constexpr std::string_view kThresholdItem = "lineswithvalue1";
 
-// "N r KEY s (n)" of the commands without parameters.
-bool MapPlain(MacroLine& line, const MacroSlotOffsets& o, bool& copy) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  return MapNetworkSource(a.result, a.network, o.firstNetwork, copy);
-}
 
 template <bool edges>
 bool AskEdgesOrArcs(CommandRun& run) {
@@ -165,7 +159,7 @@ bool AskEdgesOrArcs(CommandRun& run) {
 template <bool edges>
 bool ReplayEdgesOrArcs(MacroLine& line, const MacroSlotOffsets& o) {
   bool copy = false;
-  if (!MapPlain(line, o, copy)) return false;
+  if (!MapPlainNetworkLine(line, o, copy)) return false;
   RemoveEdgesOrArcs(CurrentNetwork, {.copy = copy, .edges = edges});
   return true;
 }
@@ -177,25 +171,8 @@ bool AskTriangle(CommandRun& run) {
 template <Triangle which>
 bool ReplayTriangle(MacroLine& line, const MacroSlotOffsets& o) {
   bool copy = false;
-  if (!MapPlain(line, o, copy)) return false;
+  if (!MapPlainNetworkLine(line, o, copy)) return false;
   RemoveTriangle(CurrentNetwork, copy, which);
-  return true;
-}
-
-bool CheckPlainLogs(std::string& failure) {
-  for (std::string_view key : {"REMEDG", "REMARC", "REMUPPER", "REMLOWER"}) {
-    for (FromNetworkLog a : {FromNetworkLog{.letter = 'N', .result = 4, .network = 4, .dimension = 12},
-                             FromNetworkLog{.letter = 'N', .result = 5, .network = 2, .dimension = 1}}) {
-      a.keyword = std::string(key);
-      const std::string text = a.Format();
-      MacroLine line(text);
-      FromNetworkLog back;
-      if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-        failure = text;
-        return false;
-      }
-    }
-  }
   return true;
 }
 
@@ -397,25 +374,25 @@ const CommandRecord kRecords[] = {
      .items = kEdgesItems,
      .ask = AskEdgesOrArcs<true>,
      .replay = ReplayEdgesOrArcs<true>,
-     .logCheck = CheckPlainLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMARC",
      .letter = 'N',
      .items = kArcsItems,
      .ask = AskEdgesOrArcs<false>,
      .replay = ReplayEdgesOrArcs<false>,
-     .logCheck = CheckPlainLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMUPPER",
      .letter = 'N',
      .items = kUpperItems,
      .ask = AskTriangle<Triangle::Upper>,
      .replay = ReplayTriangle<Triangle::Upper>,
-     .logCheck = CheckPlainLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMLOWER",
      .letter = 'N',
      .items = kLowerItems,
      .ask = AskTriangle<Triangle::Lower>,
      .replay = ReplayTriangle<Triangle::Lower>,
-     .logCheck = CheckPlainLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMLINL",
      .letter = 'N',
      .items = kBelowItems,

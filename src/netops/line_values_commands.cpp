@@ -234,20 +234,6 @@ bool ReplayValuesToLabels(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool CheckValuesToLabelsLog(std::string& failure) {
-  for (const FromNetworkLog& a : {FromNetworkLog{'N', "VALTOLAB", 2, 1, 6},
-                                  FromNetworkLog{'N', "VALTOLAB", 12, 7, 1000}}) {
-    const std::string text = a.Format();
-    MacroLine line(text);
-    FromNetworkLog back;
-    if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-      failure = text;
-      return false;
-    }
-  }
-  return true;
-}
-
 // ---------------------------------------------------------------- the scalar of a vector
 
 struct ScalarCommand {
@@ -405,7 +391,7 @@ const CommandRecord kRecords[] = {
      .items = kValuesToLabelsItems,
      .ask = AskValuesToLabels,
      .replay = ReplayValuesToLabels,
-     .logCheck = CheckValuesToLabelsLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     ScalarRecord<LineValueOp::Multiply>(kScalarMultiplyItems),
     ScalarRecord<LineValueOp::Add>(kScalarAddItems),
     ScalarRecord<LineValueOp::Subtract>(kScalarSubtractItems),

@@ -34,6 +34,9 @@ bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p);
 // Up to 100 tries of the scale-free growth; "Generation not successful!" after the last.
 struct ScaleFreeParams;
 bool RunScaleFreeGenerator(const ScaleFreeParams& p);
+// Extended Model: grows the network and writes its development to NetDir/random.tim.
+struct GrowthParams;
+bool GenerateExtendedRandomNetwork(const GrowthParams& p);
 // Their dialogs, pre-filled with the current objects' dimension (else defaultN) and the
 // remembered values, which accepted answers replace.
 bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max);
@@ -44,6 +47,8 @@ bool AskSmallWorldNetwork(int32_t defaultN, int32_t& k, double& p);
 // The scale-free dialog of kind 1 directed, 2 undirected, 3 acyclic, with its remembered
 // values in the menu items ScaleFree1, Undirected3, Directed2 and Acyclic3.
 bool AskScaleFreeNetwork(int32_t kind);
+// The Extended Model dialog, with its remembered values in Random1 and ExtendedModel1.
+bool AskExtendedRandomNetwork();
 bool AskEmptyNetwork(int32_t defaultN);
 bool AskCompleteNetwork(int32_t defaultN, bool directed);
 

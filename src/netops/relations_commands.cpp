@@ -31,19 +31,6 @@ bool AskRelationListIfPlaying(const char* caption, std::string& list) {
   return true;
 }
 
-bool CheckNetworkLogs(std::initializer_list<FromNetworkLog> samples, std::string& failure) {
-  for (const FromNetworkLog& a : samples) {
-    const std::string text = a.Format();
-    MacroLine line(text);
-    FromNetworkLog back;
-    if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-      failure = text;
-      return false;
-    }
-  }
-  return true;
-}
-
 // ---------------------------------------------------------------- extract and select
 
 // "N r KEY s [list] (n)".
@@ -172,14 +159,6 @@ bool ReplayCopyWorker(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
   worker(CurrentNetwork, copy);
   return true;
-}
-
-bool CheckValueRelationLogs(std::string& failure) {
-  return CheckNetworkLogs({{'N', "LINVALTORELNUM", 2, 1, 6},
-                           {'N', "LINVALTORELNUM", 3, 3, 6},
-                           {'N', "RELNUMTOLINVAL", 4, 2, 100},
-                           {'N', "RELNUMTOLINVAL", 2, 2, 5}},
-                          failure);
 }
 
 // ---------------------------------------------------------------- change number and label
@@ -334,11 +313,6 @@ bool ReplayThreeMode(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool CheckThreeModeLog(std::string& failure) {
-  return CheckNetworkLogs({{'N', "MRNTO3MODE", 2, 1, 8}, {'N', "MRNTO3MODE", 7, 3, 1000002}},
-                          failure);
-}
-
 // ---------------------------------------------------------------- records
 
 constexpr std::string_view kExtractItems[] = {kExtractItem};
@@ -392,13 +366,13 @@ const CommandRecord kRecords[] = {
      .items = kToRelationItems,
      .ask = AskCopyWorker<LineValuesToRelationNumbers>,
      .replay = ReplayCopyWorker<LineValuesToRelationNumbers>,
-     .logCheck = CheckValueRelationLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "RELNUMTOLINVAL",
      .letter = 'N',
      .items = kToValueItems,
      .ask = AskCopyWorker<RelationNumbersToLineValues>,
      .replay = ReplayCopyWorker<RelationNumbersToLineValues>,
-     .logCheck = CheckValueRelationLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "CHRELNUMLAB",
      .letter = 'N',
      .items = kChangeItems,
@@ -414,7 +388,7 @@ const CommandRecord kRecords[] = {
      .items = kThreeModeItems,
      .ask = AskThreeMode,
      .replay = ReplayThreeMode,
-     .logCheck = CheckThreeModeLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 
 // Marks the lines in place: relation := f(line).

@@ -205,25 +205,6 @@ bool ReplayBidirectedToArc(MacroLine& line, const MacroSlotOffsets& o) {
   return BidirectedArcsToSingleArc(CurrentNetwork, copy, mode);
 }
 
-bool CheckSimplifyLogs(std::string& failure) {
-  for (std::string_view key : {"DLOOPS", "SIMPLS", "SIMPLD", "SIMPLMIN", "SIMPLMAX", "SIMPLSINGLE",
-                               "BATOESUM", "BATOEMIN", "BATOEMAX", "BATOAMAX", "BATOAMIN",
-                               "BATOA45MAX"}) {
-    for (FromNetworkLog a : {FromNetworkLog{.letter = 'N', .result = 2, .network = 2, .dimension = 40},
-                             FromNetworkLog{.letter = 'N', .result = 3, .network = 2, .dimension = 7}}) {
-      a.keyword = std::string(key);
-      const std::string text = a.Format();
-      MacroLine line(text);
-      FromNetworkLog back;
-      if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-        failure = text;
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 constexpr std::string_view kLoopsItems[] = {"Loops1"};
 constexpr std::string_view kSumItems[] = {"SumValues1"};
 constexpr std::string_view kNumberItems[] = {"DonotSum1"};
@@ -240,7 +221,7 @@ CommandRecord SimplifyRecord(std::span<const std::string_view> items) {
           .items = items,
           .ask = AskSimplify<loops, mode>,
           .replay = ReplaySimplify<loops, mode>,
-          .logCheck = CheckSimplifyLogs};
+          .logCheck = LogArgsCheck<FromNetworkLog>};
 }
 
 const CommandRecord kRecords[] = {
@@ -256,14 +237,14 @@ const CommandRecord kRecords[] = {
      .items = kToEdgesItems,
      .ask = AskBidirectedToEdges,
      .replay = ReplayBidirectedToEdges,
-     .logCheck = CheckSimplifyLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "BATOA",
      .letter = 'N',
      .prefix = true,
      .items = kToArcItems,
      .ask = AskBidirectedToArc,
      .replay = ReplayBidirectedToArc,
-     .logCheck = CheckSimplifyLogs},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 
 }  // namespace

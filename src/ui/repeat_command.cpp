@@ -50,7 +50,6 @@ const ConstantRow kExact[] = {
     {"BETWEEN", {"Betweenness Centralization"}},
     {"HUBSAUTH", {"Eigenvector Centralization"}},
     {"DIAMETER", {"Diameter"}},
-    {"CORE", {"Main Core"}},
     {"BIC", {"Number of Biconnected Components"}},
     {"CPM", {"Length of Critical Path"}},
     {"MODULARITY", {"Modularity"}},

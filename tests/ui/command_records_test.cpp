@@ -59,6 +59,8 @@ struct Scenario {
 };
 
 constexpr const char* kStandardInputs = "acyclic.net c1.clu c2.clu c3.clu p1.per p2.per v1.vec v2.vec";
+// The first network (current) and the second (in the second network selector).
+constexpr const char* kTwoNetworks = "acyclic.net cycles.net";
 
 const Scenario kScenarios[] = {
     {"Strong1", "cycles.net"},
@@ -81,6 +83,26 @@ const Scenario kScenarios[] = {
     {"ExtractCluster1", "h2.hie", "Group A"},
     {"MakePermutation3", "h1.hie"},
     {"Hierarchy4", "h1.hie"},
+    {"Fuse1", kTwoNetworks},
+    {"Add1", kTwoNetworks},
+    {"Add5", kTwoNetworks},
+    {"Subtract3", kTwoNetworks},
+    {"Multiply2", kTwoNetworks},
+    {"Divide2", kTwoNetworks},
+    {"Min7", kTwoNetworks},
+    {"MAx8", kTwoNetworks},
+    {"First1", kTwoNetworks},
+    {"Second1", kTwoNetworks},
+    {"Add6", kTwoNetworks},
+    {"Subtract4", kTwoNetworks},
+    {"Multiply3", kTwoNetworks},
+    {"Divide3", kTwoNetworks},
+    {"Min8", kTwoNetworks},
+    {"Max9", kTwoNetworks},
+    {"First2", kTwoNetworks},
+    {"Second2", kTwoNetworks},
+    {"CrossDifference1", kTwoNetworks},
+    {"Difference1", kTwoNetworks},
     // Loops, multiple arcs and edges, opposite arcs and an arc beside an edge.
     {"Loops1", "multi.net"},
     {"SumValues1", "multi.net"},
@@ -126,6 +148,7 @@ const Scenario kScenarios[] = {
     {"AcyclicBipartite1", kStandardInputs, "40\n2.5\n15"},
     {"N2Mode1", kStandardInputs, "40\n2.5\n15"},
     {"EmptyNetwork1", kStandardInputs, "12"},
+    {"ExtendedModel1", kStandardInputs, "60\n4\n2\n0.3\n0.2|yes"},
     {"SmallWorld1", kStandardInputs, "30\n2\n0.3"},
     {"Directed2", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25\n0"},
     {"Undirected3", kStandardInputs, "200\n0\n2\n5\n0.2\n0.25"},
@@ -226,6 +249,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "INFOMULNET", "cycles.net", "N 1 INFOMULNET 1 0 (6)"},
     {'N', "RNDNF", "", "N 1 RNDNF [0,3] (12)"},
     {'N', "RNDNFF", "acyclic.net", "N 2 RNDNFF [20] (N)"},
+    {'N', "EXTRND", "", "N 1 EXTRND  [3,2,0.4,0.2] (40)"},
     {'N', "RDN", "", "N 1 RDN \"%/cycles.net\" (6)"},
     {'N', "WN", "acyclic.net", "N 1 WN \"%/out.net\" 0 (6)"},
     {'N', "RDOMX", "c1.clu", "N 9999 RDOMX \"%/project.omx\""},
@@ -235,6 +259,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "DN1", "acyclic.net cycles.net", "N 2 DN1  (6)"},
     {'N', "NETNAME", "acyclic.net", "N 1 NETNAME Trade, B] &#269;"},
     {'N', "2MODE", "acyclic.net c3.clu", "N 1 2MODE 1 1"},
+    {'N', "ADDEXP", "acyclic.net tri.net c1.clu", "N 3 ADDEXP 1 2 1 (9)"},
     // Older logs spell the keyword of Bidirected Arcs -> Arc > Select Max Value so.
     {'N', "BATOA", "cycles.net", "N 2 BATOA45MAX 1 (6)"},
     {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
@@ -275,6 +300,14 @@ const ReplayScenario kReplayScenarios[] = {
     {'H', "HIERDENDRO", "tri.net d1.hie", "H 1 HIERDENDRO 1 \"%/tree.eps\" 1 (3)"},
     {'H', "MHIEUP", "c1.clu", "H 1 MHIEUP 1 2 (6)"},
     {'H', "MHIEDN", "c1.clu", "H 1 MHIEDN 1 1 (6)"},
+    {'E', "ADDE", "acyclic.net", "E 1 ADDE [3,5] (6)"},
+    {'E', "ADDA", "acyclic.net", "E 1 ADDA [5,3] (6)"},
+    {'E', "DELE", "cycles.net", "E 1 DELE [6,5,1,2.00000] (6)"},
+    {'E', "DELA", "acyclic.net", "E 1 DELA [2,4,1,1.50000] (6)"},
+    {'E', "CHVALE", "cycles.net", "E 1 CHVALE [5,6,1, 2.00000, -0.25] (6)"},
+    {'E', "CHVALA", "acyclic.net", "E 1 CHVALA [1,2,1 1 2] (6)"},
+    {'E', "CHRNUME", "cycles.net", "E 1 CHRNUME [6,5,1, 2.00000, 3] (6)"},
+    {'E', "CHRNUMA", "acyclic.net", "E 1 CHRNUMA [4,5,1, 3.00000, 2] (6)"},
     {'V', "WTABCLUVEC", "v1.vec v2.vec", "V 2 WTABCLUVEC \"%/vectors.txt\" 0 2 1 11 0"},
     {'E', "DRAW", "acyclic.net c1.clu v1.vec v2.vec", "E 1 DRAW 1 1 2 0 0"},
     {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
@@ -288,6 +321,26 @@ const ReplayScenario kReplayScenarios[] = {
     // The labels of a 2-mode network's two modes from two files.
     {'N', "ADDLABNET2", "twomode.net", "N 2 ADDLABNET2 1 \"%/labels.net\" \"%/labels.net\" 1 (5)"},
     {'N', "ADDLABDESCNET2", "twomode.net", "N 1 ADDLABDESCNET2 1 \"%/labels.net\" \"%/labels.net\" 0 (5)"},
+    // Layouts and transforms of the Draw window (random starts from the test seeds).
+    {'E', "KAMADA", "acyclic.net", "E 1 KAMADA"},
+    {'E', "FRUCHT", "cycles.net", "E 1 FRUCHT"},
+    {'E', "FRUCHT3D", "cycles.net", "E 1 FRUCHT3D"},
+    {'E', "KAMADACOMP", "cycles.net", "E 1 KAMADACOMP"},
+    {'E', "KAMADAINSIDE", "acyclic.net c1.clu", "E 1 KAMADAINSIDE 1"},
+    {'E', "RESIZECLUSTER", "acyclic.net c2.clu", "E 1 RESIZECLUSTER 1 0.25"},
+    {'E', "CIRCULAR", "acyclic.net", "E 1 CIRCULAR"},
+    {'E', "RANDOMCIRCULAR", "acyclic.net", "E 1 RANDOMCIRCULAR"},
+    {'E', "PERMUTCIRCULAR", "acyclic.net p1.per", "E 1 PERMUTCIRCULAR 1"},
+    {'E', "PARTCIRCULAR", "acyclic.net c1.clu", "E 1 PARTCIRCULAR 1"},
+    {'E', "NORMLAYOUT2", "acyclic.net", "E 1 NORMLAYOUT2"},
+    {'E', "NORMLAYOUT2D", "acyclic.net", "E 1 NORMLAYOUT2D"},
+    {'E', "NORMLAYOUT1", "acyclic.net", "E 1 NORMLAYOUT1"},
+    {'E', "RESIZELAYOUT", "acyclic.net", "E 1 RESIZELAYOUT -1 2.5 1"},
+    {'E', "TRANSLATELAYOUT", "acyclic.net", "E 1 TRANSLATELAYOUT 0.1 -0.25 0"},
+    {'E', "REFLECTYAXIS", "acyclic.net", "E 1 REFLECTYAXIS"},
+    {'E', "SETZTO05", "acyclic.net", "E 1 SETZTO05"},
+    {'E', "ROTATELAYOUT", "acyclic.net", "E 1 ROTATELAYOUT -90"},
+    {'E', "TILE", "cycles.net", "E 1 TILE"},
 };
 
 class CommandRecordsTest : public MacroTest {

@@ -127,4 +127,10 @@ bool MapNetworkSource(int32_t recordedResult, int32_t recordedSource, int32_t of
   return MapObject('N', recordedSource, offset);
 }
 
+bool MapPlainNetworkLine(MacroLine& line, const MacroSlotOffsets& offsets, bool& copy) {
+  FromNetworkLog a;
+  FromNetworkLog::Parse(line, a);
+  return MapNetworkSource(a.result, a.network, offsets.firstNetwork, copy);
+}
+
 }  // namespace omrex

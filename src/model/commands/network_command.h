@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -90,5 +91,22 @@ void CopyNetworkDeep(kaz& N, int32_t k);
 // (CurrentNetwork names it) and says whether the command copies: r and s differ as recorded.
 // False when s maps to nothing.
 bool MapNetworkSource(int32_t recordedResult, int32_t recordedSource, int32_t offset, bool& copy);
+// The same for a line "N r KEY s (n)" read after its keyword.
+bool MapPlainNetworkLine(MacroLine& line, const MacroSlotOffsets& offsets, bool& copy);
+
+// The handler and the replay of a command Worker(N, copy) logged as "N r KEY s (n)": the
+// handler asks "Create a new Network as a result?" as its menu item says; the replay maps s
+// and copies when r and s differ.
+template <bool (*Worker)(kaz&, bool)>
+bool AskPlainNetworkCommand(CommandRun& run) {
+  return Worker(CurrentNetwork, run.AskNewNetwork());
+}
+template <bool (*Worker)(kaz&, bool)>
+bool ReplayPlainNetworkCommand(MacroLine& line, const MacroSlotOffsets& offsets) {
+  bool copy = false;
+  if (!MapPlainNetworkLine(line, offsets, copy)) return false;
+  Worker(CurrentNetwork, copy);
+  return true;
+}
 
 }  // namespace omrex

@@ -1,0 +1,68 @@
+// The order of lines: the vertex rings by neighbour number or by value, the network ring
+// by value (Sort Lines), and the ring sort that the operations on two networks, the
+// network products and the ring counts run before they merge line lists.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// Called during a long pass with the lines walked so far and the number of lines.
+using LineProgress = std::function<void(int64_t done, int64_t total)>;
+
+// The lines that leave each vertex, in the order of its ring: arcs at their tail, edges
+// (and edge loops) at their smaller end, so every line once. The lines of v are
+// lines[start[v] .. start[v + 1] - 1], v = 1..n.
+struct LeavingLineLists {
+  std::vector<int64_t> start;
+  std::vector<linesp> lines;
+  std::span<const linesp> at(int32_t v) const {
+    const auto b = static_cast<size_t>(start[static_cast<size_t>(v)]);
+    return {lines.data() + b, static_cast<size_t>(start[static_cast<size_t>(v) + 1]) - b};
+  }
+};
+
+// Relinks every vertex ring of N so that from its oldest position its lines run by their
+// other end ascending, then by relation number ascending; lines with equal keys stand in the
+// reverse of their network-ring order, and a loop takes one place in its vertex's ring. The
+// network ring is not touched. progress is called after every 2,000,000 lines of the walk
+// over the network ring and once at its end (only when N has lines). With leaving, the
+// lines that leave each vertex are listed in the new ring order.
+// O(n + m), plus a stable sort by relation number of the lines at each vertex whose lines
+// belong to more than one relation. Takes 16 bytes per line end while it runs.
+void SortRingsByNeighbour(net1& N, const LineProgress& progress = {},
+                          LeavingLineLists* leaving = nullptr);
+// The silent sort of the operations on two networks, the products and the ring counts:
+// SortRingsByNeighbour with the progress lines of Sort Lines in the report; no label, no
+// log line.
+void SortRingsSilently(net1& N, LeavingLineLists* leaving = nullptr);
+
+// Relinks the network ring of N in the order given (every line of N once): the first line
+// of the span becomes the oldest. The vertex rings are not touched.
+void RelinkNetworkRing(net1& N, std::span<const linesp> order);
+
+// Sort Lines > Neighbours around Vertices (SORTLINE) on CurrentNetwork: with copy a shallow
+// copy is sorted; with report the command opens its report block and writes its log line;
+// with setLabel the result is labelled. The operations on two networks call it with all
+// three false: the network itself is reordered silently (its progress lines are still
+// written). True.
+bool SortLinesAroundVertices(bool copy, bool report, bool setLabel);
+// Sort Lines > Line Values (SORTLINEASC, SORTLINEDESC): the network ring of CurrentNetwork by
+// value, order 1 ascending, 2 descending (equal values as the heap sort leaves them). On a
+// network without lines nothing is done and nothing logged. True.
+bool SortLinesByValue(bool copy, uint8_t order);
+// Sort Lines > Line Values around Vertices (SORTLINEVALVERTEXASC, SORTLINEVALVERTEXDESC):
+// every vertex ring by value, equal values in the reverse of their network-ring order. On a
+// network without lines nothing is done and nothing logged. True.
+bool SortLinesAroundVerticesByValue(bool copy, uint8_t order);
+
+// The records of these commands.
+std::span<const CommandRecord> LineOrderCommands();
+
+}  // namespace omrex

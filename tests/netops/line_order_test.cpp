@@ -1,0 +1,229 @@
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "netops/line_order.h"
+#include "support/fixture.h"
+
+namespace omrex {
+namespace {
+
+class LineOrderTest : public test::OmrexTest {
+ protected:
+  void Build(int32_t n, int32_t number = 1) {
+    while (NextNetworkNumber < number) CreateNetwork(1, 0);
+    CreateNetwork(n, 0);
+  }
+  static linesp Line(int32_t from, int32_t to, double value = 1, int32_t relation = 1,
+                     bool edge = false) {
+    return AddLine(CurrentNetwork, LineSpec{.from = from, .to = to, .relation = relation,
+                                            .value = value, .edge = edge});
+  }
+  std::string LastLogLine() const {
+    std::istringstream in(ReadFile(SessionLogFileName));
+    std::string line, last;
+    while (std::getline(in, line))
+      if (!line.empty() && line[0] != '%') last = line;
+    return last;
+  }
+  // The ring of v from its oldest position.
+  static std::vector<linesp> Ring(const net1* N, int32_t v) {
+    std::vector<linesp> out;
+    linesp newest = N->vl[v];
+    if (!newest) return out;
+    linesp p = LinkAt(newest, v);
+    while (true) {
+      out.push_back(p);
+      if (p == newest) break;
+      p = LinkAt(p, v);
+      EXPECT_LE(out.size(), 1000u) << "ring of " << v << " does not close";
+      if (out.size() > 1000) break;
+    }
+    return out;
+  }
+  static std::vector<linesp> NetworkRing(const net1* N) {
+    std::vector<linesp> out;
+    ForEachLine(N, [&](linesp p) { out.push_back(p); });
+    return out;
+  }
+  static std::vector<double> Values(const std::vector<linesp>& ls) {
+    std::vector<double> out;
+    for (linesp p : ls) out.push_back(p->val);
+    return out;
+  }
+  std::vector<std::vector<linesp>> AllRings(const net1* N) const {
+    std::vector<std::vector<linesp>> out;
+    for (int32_t v = 1; v <= N->dimen; ++v) out.push_back(Ring(N, v));
+    return out;
+  }
+  int CountReportLines(const std::string& part) const {
+    return static_cast<int>(std::count_if(ui.reportLines.begin(), ui.reportLines.end(),
+                                          [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+  }
+};
+
+// The rings as the insertion into sorted lists gives them: every line, in network-ring
+// order, goes before the first line of the list of each of its ends (once for a loop) whose
+// key (other end, relation) is greater than or equal to its own.
+std::vector<std::vector<linesp>> ReferenceRings(const net1* N) {
+  std::vector<std::vector<linesp>> lists(static_cast<size_t>(N->dimen));
+  auto insert = [](std::vector<linesp>& list, linesp l, int32_t v) {
+    auto key = [v](const lines* x) { return std::pair(OtherEnd(x, v), x->nnum); };
+    auto at = std::find_if(list.begin(), list.end(), [&](linesp x) { return key(x) >= key(l); });
+    list.insert(at, l);
+  };
+  ForEachLine(N, [&](linesp l) {
+    insert(lists[static_cast<size_t>(l->i) - 1], l, l->i);
+    if (l->j != l->i) insert(lists[static_cast<size_t>(l->j) - 1], l, l->j);
+  });
+  return lists;
+}
+
+TEST_F(LineOrderTest, NeighboursAroundVerticesByOtherEndThenRelation) {
+  Build(9);
+  linesp to9 = Line(5, 9);
+  linesp to2r2 = Line(2, 5, 1, 2);
+  linesp to2r1 = Line(5, 2, 1, 1, true);
+  linesp to7 = Line(7, 5);
+  ASSERT_TRUE(SortLinesAroundVertices(false, true, true));
+  EXPECT_EQ(Ring(CurrentNetwork, 5), (std::vector<linesp>{to2r1, to2r2, to7, to9}));
+  // The network ring is not touched.
+  EXPECT_EQ(NetworkRing(CurrentNetwork), (std::vector<linesp>{to9, to2r2, to2r1, to7}));
+  EXPECT_EQ(CurrentNetwork->vsebina, "1. Sorted lines in N1 (9)");
+  EXPECT_EQ(LastLogLine(), "N 1 SORTLINE 1 (9)");
+  EXPECT_EQ(CountReportLines(" Sorting lines........ 100.00% finished. Time spent: "), 1);
+}
+
+TEST_F(LineOrderTest, EqualKeysStandInReverseRingOrderAndLoopsTakeOnePlace) {
+  Build(5);
+  linesp a = Line(5, 2);
+  linesp loop = Line(5, 5);
+  linesp b = Line(5, 2);
+  linesp edgeLoop = Line(5, 5, 1, 1, true);
+  ASSERT_TRUE(SortLinesAroundVertices(false, false, false));
+  EXPECT_EQ(Ring(CurrentNetwork, 5), (std::vector<linesp>{b, a, edgeLoop, loop}));
+  EXPECT_EQ(Ring(CurrentNetwork, 2), (std::vector<linesp>{b, a}));
+}
+
+TEST_F(LineOrderTest, AgreesWithInsertionIntoSortedLists) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    const int32_t n = 1 + static_cast<int32_t>(rng() % 12);
+    Build(n);
+    const int m = static_cast<int>(rng() % 80);
+    for (int k = 0; k < m; ++k) {
+      const int32_t u = 1 + static_cast<int32_t>(rng() % n), v = 1 + static_cast<int32_t>(rng() % n);
+      Line(u, v, k, 1 + static_cast<int32_t>(rng() % 3), rng() % 3 == 0);
+    }
+    // Rings that no longer follow the network ring.
+    if (round % 2) SortVertexRingsByValue(0, 2);
+    const std::vector<std::vector<linesp>> expected = ReferenceRings(CurrentNetwork);
+    const std::vector<linesp> ring = NetworkRing(CurrentNetwork);
+    ASSERT_TRUE(SortLinesAroundVertices(false, false, false));
+    EXPECT_EQ(AllRings(CurrentNetwork), expected) << "round " << round;
+    EXPECT_EQ(NetworkRing(CurrentNetwork), ring);
+  }
+}
+
+TEST_F(LineOrderTest, SilentSortWritesNoLabelAndNoLogLine) {
+  Build(3, 2);
+  Line(1, 3);
+  Line(1, 2);
+  CurrentNetwork->vsebina = "kept";
+  const std::string before = LastLogLine();
+  ASSERT_TRUE(SortLinesAroundVertices(false, false, false));
+  EXPECT_EQ(CurrentNetwork->vsebina, "kept");
+  EXPECT_EQ(LastLogLine(), before);
+  EXPECT_EQ(CountReportLines("% finished. Time spent: "), 1);
+}
+
+TEST_F(LineOrderTest, SortingACopyLeavesTheSourceRings) {
+  Build(4, 3);
+  Line(1, 4);
+  Line(1, 2);
+  Line(3, 1);
+  kaz source = CurrentNetwork;
+  const auto before = AllRings(source);
+  ASSERT_TRUE(SortLinesAroundVertices(true, true, true));
+  EXPECT_NE(CurrentNetwork, source);
+  EXPECT_EQ(CurrentNetwork->vsebina, "4. Sorted lines in N3 (4)");
+  EXPECT_EQ(LastLogLine(), "N 4 SORTLINE 3 (4)");
+  EXPECT_EQ(AllRings(source), before);
+  EXPECT_EQ(Values(Ring(CurrentNetwork, 1)), (std::vector<double>{1, 1, 1}));
+  EXPECT_EQ(OtherEnd(Ring(CurrentNetwork, 1)[0], 1), 2);
+}
+
+TEST_F(LineOrderTest, LineValuesSortTheNetworkRingOnly) {
+  struct Case {
+    uint8_t order;
+    bool copy;
+    std::vector<double> ring;
+    const char* label;
+    const char* log;
+  };
+  const Case cases[] = {
+      {1, false, {1, 2, 3}, "1. Sorted lines [Asc Val] in N1 (3)", "N 1 SORTLINEASC 1 (3)"},
+      {2, false, {3, 2, 1}, "1. Sorted lines [Desc Val] in N1 (3)", "N 1 SORTLINEDESC 1 (3)"},
+      {1, true, {1, 2, 3}, "2. Sorted lines [Asc Val] in N1 (3)", "N 2 SORTLINEASC 1 (3)"},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    Build(3);
+    Line(1, 2, 3);
+    Line(2, 3, 1);
+    Line(1, 3, 2);
+    kaz source = CurrentNetwork;
+    const auto sourceRing = Values(NetworkRing(source));
+    ASSERT_TRUE(SortLinesByValue(c.copy, c.order));
+    EXPECT_EQ(Values(NetworkRing(CurrentNetwork)), c.ring);
+    EXPECT_EQ(Values(Ring(CurrentNetwork, 1)), (std::vector<double>{3, 2}));  // rings unchanged
+    EXPECT_EQ(CurrentNetwork->vsebina, c.label);
+    EXPECT_EQ(LastLogLine(), c.log);
+    if (c.copy) {
+      EXPECT_EQ(Values(NetworkRing(source)), sourceRing);
+    }
+  }
+}
+
+TEST_F(LineOrderTest, LineValuesAroundVertices) {
+  Build(3);
+  Line(1, 2, 3);
+  Line(1, 3, 1);
+  Line(2, 1, 2);
+  Line(3, 1, 1);
+  ASSERT_TRUE(SortLinesAroundVerticesByValue(false, 1));
+  EXPECT_EQ(Values(Ring(CurrentNetwork, 1)), (std::vector<double>{1, 1, 2, 3}));
+  // Equal values in the reverse of their network-ring order.
+  EXPECT_EQ(OtherEnd(Ring(CurrentNetwork, 1)[0], 1), 3);
+  EXPECT_FALSE(Ring(CurrentNetwork, 1)[0]->smer);
+  EXPECT_EQ(CurrentNetwork->vsebina,
+            "1. Sorting Lines around Vertices in Ascending Order according to Line Values in N1 (3)");
+  EXPECT_EQ(LastLogLine(), "N 1 SORTLINEVALVERTEXASC 1 (3)");
+  ASSERT_TRUE(SortLinesAroundVerticesByValue(true, 2));
+  EXPECT_EQ(Values(Ring(CurrentNetwork, 1)), (std::vector<double>{3, 2, 1, 1}));
+  EXPECT_EQ(CurrentNetwork->vsebina,
+            "2. Sorting Lines around Vertices in Descending Order according to Line Values in N1 (3)");
+  EXPECT_EQ(LastLogLine(), "N 2 SORTLINEVALVERTEXDESC 1 (3)");
+}
+
+TEST_F(LineOrderTest, ValueSortsOfANetworkWithoutLinesDoNothing) {
+  Build(4);
+  const std::string before = LastLogLine();
+  for (uint8_t order : {1, 2}) {
+    EXPECT_TRUE(SortLinesByValue(true, order));
+    EXPECT_TRUE(SortLinesAroundVerticesByValue(true, order));
+  }
+  EXPECT_EQ(ListLength(NetworkList), 1);
+  EXPECT_EQ(NextNetworkNumber, 2);
+  EXPECT_EQ(LastLogLine(), before);
+  // Neighbours around vertices is a command of the frame on any network.
+  EXPECT_TRUE(SortLinesAroundVertices(false, true, true));
+  EXPECT_EQ(LastLogLine(), "N 1 SORTLINE 1 (4)");
+}
+
+}  // namespace
+}  // namespace omrex
