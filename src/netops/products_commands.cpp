@@ -14,6 +14,7 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "netops/generators.h"
+#include "netops/line_order.h"
 #include "netops/products.h"
 
 namespace omrex {
@@ -58,6 +59,13 @@ bool ShapeOf(const net1& A, const net1& B, int32_t code, ProductShape& s) {
   return true;
 }
 
+// The products leave the rings of their networks sorted by neighbour: the second's first
+// when the two differ. The matrices are read in that order whatever the rings held before.
+void SortBothRings(net1& first, net1& second) {
+  if (&first != &second) SortRingsSilently(second);
+  SortRingsSilently(first);
+}
+
 // The cells of a product as lines of N, row by row: from the row to columnBase + column.
 void AppendRows(net1& N, const SparseRows& C, int32_t columnBase, bool edges) {
   std::vector<int32_t> rowOf(static_cast<size_t>(C.entries()));
@@ -87,6 +95,7 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
   BeginReport("Multiplying networks");
   const double start = NowSeconds();
   ReportLine(kSortedLine);
+  SortBothRings(*first, *second);
   // A line every 100000 columns of the first network, as the rows of the product are done.
   const int32_t k = shape.aColumns;
   int64_t reported = 0;
@@ -144,6 +153,7 @@ bool MultiplyNetworksLoopsOnly(kaz first, kaz second, int32_t code) {
   BeginReport("Multiplying networks - loops only");
   const double start = NowSeconds();
   ReportLine(kSortedLine);
+  SortBothRings(*first, *second);
   const SparseRows A = LineRows(*first, 0, shape.aRows, shape.aColumnBase, shape.aColumns);
   const SparseRows B = LineRows(*second, 0, shape.bRows, shape.bColumnBase, shape.bColumns);
   const std::vector<double> d = ProductDiagonal(A, B);
@@ -196,6 +206,7 @@ bool AffiliationProductNetwork(kaz& N, bool rows, bool loops) {
   BeginReport("Generating 1-mode network from 2-mode network");
   const double start = NowSeconds();
   const int32_t others = N->dimen - size;
+  SortRingsSilently(*N);
   const SparseRows P = AffiliationProduct(*N, rows, loops);
   auto progress = [&](const char* words, int32_t count) {
     for (int64_t f = 200000; f <= count; f += 200000)

@@ -39,6 +39,10 @@ TEST_F(ProductsTest, SquareOfANetworkCountsWeightedTwoStepWalks) {
                                          {2, 3, false, 15, 1, ""},
                                          {3, 2, false, 2, 1, ""},
                                          {3, 3, false, -5, 1, ""}}));
+  // The network's rings are left sorted by neighbour (the newest line of a ring first).
+  std::vector<double> ring;
+  ForEachLineAt(N, 1, ModeAll, [&](const lines* p) { ring.push_back(p->val); });
+  EXPECT_EQ(ring, (std::vector<double>{1, 2, -6}));
   EXPECT_EQ(R->vsebina, "2. Multiplying N1 * N1 [1-Mode] (3)");
   EXPECT_EQ(LastLogLine(), "N 2 MULTIPLYNET 1 1 1 (3)");
   EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(),
