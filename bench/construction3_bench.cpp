@@ -2,7 +2,9 @@
 // (standard output, "key: value" lines):
 //
 //   construction3_bench product FIRST SECOND   Multiply Networks (MULTIPLYNET, code 1) of
-//       two 1-mode networks of one size: lines and value sum of the product, seconds
+//       two 1-mode networks of one size: lines and value sum of the product, seconds; then
+//       the arithmetic alone (the two matrices and their product, no rings sorted and no
+//       network made), seconds
 //   construction3_bench shrink FILE CLASSES    Shrink Network (SHR, minimum 1, cluster 0 not
 //       shrunk, with the partition of the new vertices) by the partition that puts vertex v
 //       into class 1 + (v * 7919) mod CLASSES: vertices, lines, lines between two clusters
@@ -51,8 +53,17 @@ int Product(const char* firstFile, const char* secondFile) {
   const double seconds = Since(t0);
   double sum = 0;
   ForEachLine(CurrentNetwork, [&](linesp p) { sum += p->val; });
-  std::printf("product lines: %lld\nproduct value sum: %.6f\nproduct seconds: %.3f\n",
-              static_cast<long long>(CountLines(CurrentNetwork)), sum, seconds);
+  // The arithmetic alone, as the command does it: both networks as matrices and their product
+  // (no sorting of the rings, no network made).
+  const auto t1 = std::chrono::steady_clock::now();
+  const SparseRows a = LineRows(*A, 0, A->dimen, 0, A->dimen);
+  const SparseRows b = LineRows(*B, 0, B->dimen, 0, B->dimen);
+  const SparseRows c = MultiplyRows(a, b);
+  const double arithmetic = Since(t1);
+  std::printf("product lines: %lld\nproduct value sum: %.6f\nproduct seconds: %.3f\n"
+              "product cells: %lld\nproduct arithmetic seconds: %.3f\n",
+              static_cast<long long>(CountLines(CurrentNetwork)), sum, seconds,
+              static_cast<long long>(c.entries()), arithmetic);
   return 0;
 }
 

@@ -10,6 +10,9 @@
 #     contract_vertices by the same classes followed by simplify(combine_edges="sum")
 #     (python3-igraph). igraph's simplify drops the loops that the lines inside a class
 #     become; ours keeps them, so the counts compared are of the lines between classes.
+# The product's report also gives the time of its arithmetic alone (both networks read as
+# matrices and multiplied, without sorting the rings or making the network), which is what
+# A @ B does on matrices it already holds.
 # Each pair runs RUNS times alternately (ours first in odd runs, the peer first in even
 # runs). Prints the median, least and most time of each side, the median peak resident set
 # size of each process and the ratios (peer time / our time), and checks that both sides
@@ -84,10 +87,11 @@ print("product value sum: %.6f" % C.sum())
 print("product seconds: %.3f" % (t1 - t0))
 '
 
-ours=() ours_kb=() peer=() peer_kb=()
+ours=() ours_kb=() peer=() peer_kb=() arith=()
 run_ours() {
   bench_run "$PROGRAM" product "$FIRST" "$SECOND"
   ours+=("$(bench_field "product seconds")") ours_kb+=("$RUN_KB")
+  arith+=("$(bench_field "product arithmetic seconds")")
   ours_lines=$(bench_field "product lines") ours_sum=$(bench_field "product value sum")
 }
 run_peer() {
@@ -97,7 +101,7 @@ run_peer() {
 }
 for ((r = 1; r <= RUNS; r++)); do
   if ((r % 2)); then run_ours; run_peer; else run_peer; run_ours; fi
-  echo "run $r: MULTIPLYNET omrex ${ours[-1]} s, scipy A @ B ${peer[-1]} s"
+  echo "run $r: MULTIPLYNET omrex ${ours[-1]} s (arithmetic ${arith[-1]} s), scipy A @ B ${peer[-1]} s"
 done
 if [ "$ours_lines" != "$peer_lines" ]; then
   echo "the product has $ours_lines lines in omrex and $peer_lines entries in scipy" >&2
@@ -109,9 +113,11 @@ if ! awk -v a="$ours_sum" -v b="$peer_sum" 'BEGIN { d = a - b; if (d < 0) d = -d
 fi
 echo "product of two networks of $PN vertices and $PM arcs: $ours_lines lines (both), value sum omrex $ours_sum, scipy $peer_sum"
 product_ratio=$(ratio "${ours[@]}" "${peer[@]}")
+arith_ratio=$(ratio "${arith[@]}" "${peer[@]}")
 echo "seconds, median [least .. most] of $RUNS alternated runs:"
-echo "  MULTIPLYNET  omrex $(bench_stats "${ours[@]}")"
-echo "  A @ B        scipy $(bench_stats "${peer[@]}")"
+echo "  MULTIPLYNET             omrex $(bench_stats "${ours[@]}")"
+echo "  its arithmetic alone    omrex $(bench_stats "${arith[@]}")"
+echo "  A @ B                   scipy $(bench_stats "${peer[@]}")"
 awk -v ok="$(bench_median "${ours_kb[@]}")" -v pk="$(bench_median "${peer_kb[@]}")" 'BEGIN {
   printf "peak memory of the process (median): omrex %.1f MB, scipy %.1f MB\n", ok / 1024, pk / 1024 }'
 
@@ -168,4 +174,5 @@ awk -v ok="$(bench_median "${ours_kb[@]}")" -v pk="$(bench_median "${peer_kb[@]}
 
 echo "speed ratios (peer time / omrex time):"
 echo "  MULTIPLYNET against scipy A @ B:                      $product_ratio"
+echo "  (its arithmetic alone against A @ B:                   $arith_ratio)"
 echo "  SHR against igraph contract_vertices + simplify(sum): $shrink_ratio"
