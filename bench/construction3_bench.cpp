@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -56,8 +57,10 @@ int Product(const char* firstFile, const char* secondFile) {
   // The arithmetic alone, as the command does it: both networks as matrices and their product
   // (no sorting of the rings, no network made).
   const auto t1 = std::chrono::steady_clock::now();
-  const SparseRows a = LineRows(*A, 0, A->dimen, 0, A->dimen);
-  const SparseRows b = LineRows(*B, 0, B->dimen, 0, B->dimen);
+  SparseRows a, b;
+  std::thread reader([&] { b = LineRows(*B, 0, B->dimen, 0, B->dimen); });  // as the command reads them
+  a = LineRows(*A, 0, A->dimen, 0, A->dimen);
+  reader.join();
   const SparseRows c = MultiplyRows(a, b);
   const double arithmetic = Since(t1);
   std::printf("product lines: %lld\nproduct value sum: %.6f\nproduct seconds: %.3f\n"

@@ -31,87 +31,76 @@ void ParallelChunks(int64_t count, int64_t chunk, const Body& body, const Betwee
   for (std::thread& t : threads) t.join();
 }
 
-// The lines of N in network-ring order (oldest first).
-std::vector<const lines*> RingOrder(const net1& N) {
-  std::vector<const lines*> ring;
-  ring.reserve(static_cast<size_t>(CountLines(&N)));
-  ForEachLine(&N, [&](const lines* p) { ring.push_back(p); });
-  return ring;
-}
-
-// A matrix from the entries of lines: emit(line, put) calls put(row, column, value) for
-// each entry of a line (rows 1..rows, columns 1..columns). Each row lists its entries by
-// column, the lines of one column by relation number and then newest line first: the
-// order of the lines in rings sorted by neighbour. The lines are read on every core; each
-// row is sorted on its own.
+// A matrix from the entries of the lines of N: emit(line, put) calls put(row, column) for
+// each entry of a line (rows 1..rows, columns 1..columns), whose value is the line's. Each
+// row lists its entries by column, the lines of one column by relation number and then
+// newest line first: the order of the lines in rings sorted by neighbour. Two walks over
+// the network ring: the first counts the entries of each row, the second places them from
+// the end of their row backwards (so newest first); then each row is sorted by column (and
+// relation), stably.
 template <class Emit>
-SparseRows BuildRows(const std::vector<const lines*>& ring, int32_t rows, int32_t columns, const Emit& emit) {
-  constexpr int64_t kChunk = 16384;
-  const auto m = static_cast<int64_t>(ring.size());
+SparseRows BuildRows(const net1& N, int32_t rows, int32_t columns, const Emit& emit) {
   SparseRows out;
   out.rows = rows;
   out.columns = columns;
-  out.start.assign(static_cast<size_t>(rows) + 2, 0);
-  ParallelChunks(
-      m, kChunk,
-      [&](int64_t, int64_t, int64_t from, int64_t to) {
-        for (int64_t k = from; k < to; ++k)
-          emit(ring[static_cast<size_t>(k)], [&](int32_t r, int32_t, double) {
-            std::atomic_ref<int64_t>(out.start[static_cast<size_t>(r) + 1]).fetch_add(1, std::memory_order_relaxed);
-          });
-      },
-      [](int64_t) {});
-  for (size_t r = 1; r < out.start.size(); ++r) out.start[r] += out.start[r - 1];
-  const auto entries = static_cast<size_t>(out.start.back());
+  // end[r + 1]: first the entries of row r, then the end of row r, then its start.
+  std::vector<int64_t> end(static_cast<size_t>(rows) + 2, 0);
+  bool relations = false;
+  int32_t firstRelation = 0;
+  bool first = true;
+  ForEachLine(&N, [&](const lines* p) {
+    emit(p, [&](int32_t r, int32_t) { ++end[static_cast<size_t>(r) + 1]; });
+    if (first) firstRelation = p->nnum;
+    relations = relations || p->nnum != firstRelation;
+    first = false;
+  });
+  for (size_t r = 1; r < end.size(); ++r) end[r] += end[r - 1];
+  const auto entries = static_cast<size_t>(end.back());
   out.column.resize(entries);
   out.value.resize(entries);
-  // Within a cell: relation ascending, then the newest line first.
-  std::vector<uint64_t> tie(entries);
-  std::vector<int64_t> fill(out.start.begin(), out.start.end() - 1);
-  ParallelChunks(
-      m, kChunk,
-      [&](int64_t, int64_t, int64_t from, int64_t to) {
-        for (int64_t k = from; k < to; ++k) {
-          const lines* p = ring[static_cast<size_t>(k)];
-          const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(p->nnum) ^ 0x80000000u) << 32) |
-                               (0xffffffffu - static_cast<uint32_t>(k));
-          emit(p, [&](int32_t r, int32_t c, double v) {
-            const auto slot = static_cast<size_t>(
-                std::atomic_ref<int64_t>(fill[static_cast<size_t>(r)]).fetch_add(1, std::memory_order_relaxed));
-            out.column[slot] = c;
-            out.value[slot] = v;
-            tie[slot] = key;
-          });
-        }
-      },
-      [](int64_t) {});
-  ParallelChunks(
-      rows, kChunk,
-      [&](int64_t, int64_t, int64_t from, int64_t to) {
-        std::vector<size_t> order;
-        std::vector<int32_t> column;
-        std::vector<double> value;
-        for (int64_t r = from + 1; r <= to; ++r) {
-          const auto b = static_cast<size_t>(out.start[static_cast<size_t>(r)]);
-          const auto e = static_cast<size_t>(out.start[static_cast<size_t>(r) + 1]);
-          if (e - b < 2) continue;
-          auto before = [&](size_t x, size_t y) {
-            return out.column[x] != out.column[y] ? out.column[x] < out.column[y] : tie[x] < tie[y];
-          };
-          order.resize(e - b);
-          for (size_t i = 0; i < order.size(); ++i) order[i] = b + i;
-          std::sort(order.begin(), order.end(), before);
-          column.resize(order.size());
-          value.resize(order.size());
-          for (size_t i = 0; i < order.size(); ++i) {
-            column[i] = out.column[order[i]];
-            value[i] = out.value[order[i]];
-          }
-          std::copy(column.begin(), column.end(), out.column.begin() + static_cast<std::ptrdiff_t>(b));
-          std::copy(value.begin(), value.end(), out.value.begin() + static_cast<std::ptrdiff_t>(b));
-        }
-      },
-      [](int64_t) {});
+  std::vector<int32_t> relation(relations ? entries : 0);
+  ForEachLine(&N, [&](const lines* p) {
+    emit(p, [&](int32_t r, int32_t c) {
+      const auto slot = static_cast<size_t>(--end[static_cast<size_t>(r) + 1]);
+      out.column[slot] = c;
+      out.value[slot] = p->val;
+      if (relations) relation[slot] = p->nnum;
+    });
+  });
+  out.start.resize(static_cast<size_t>(rows) + 2);
+  out.start[0] = 0;
+  for (size_t r = 1; r <= static_cast<size_t>(rows); ++r) out.start[r] = end[r + 1];
+  out.start[static_cast<size_t>(rows) + 1] = static_cast<int64_t>(entries);
+  // Sort each row stably by column, then relation.
+  struct Item {
+    int32_t column;
+    int32_t relation;
+    double value;
+  };
+  std::vector<Item> items;
+  for (size_t r = 1; r <= static_cast<size_t>(rows); ++r) {
+    const auto b = static_cast<size_t>(out.start[r]), e = static_cast<size_t>(out.start[r + 1]);
+    if (e - b < 2) continue;
+    items.clear();
+    for (size_t i = b; i < e; ++i) items.push_back({out.column[i], relations ? relation[i] : 0, out.value[i]});
+    auto before = [](const Item& x, const Item& y) {
+      return x.column != y.column ? x.column < y.column : x.relation < y.relation;
+    };
+    if (items.size() <= 32) {
+      for (size_t i = 1; i < items.size(); ++i) {
+        const Item t = items[i];
+        size_t j = i;
+        for (; j > 0 && before(t, items[j - 1]); --j) items[j] = items[j - 1];
+        items[j] = t;
+      }
+    } else {
+      std::stable_sort(items.begin(), items.end(), before);
+    }
+    for (size_t i = b; i < e; ++i) {
+      out.column[i] = items[i - b].column;
+      out.value[i] = items[i - b].value;
+    }
+  }
   return out;
 }
 
@@ -232,7 +221,7 @@ SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t column
   auto emit = [&](const lines* p, auto&& put) {
     auto entry = [&](int32_t from, int32_t to) {
       const int32_t r = from - rowBase, c = to - columnBase;
-      if (r >= 1 && r <= rows && c >= 1 && c <= columns) put(r, c, p->val);
+      if (r >= 1 && r <= rows && c >= 1 && c <= columns) put(r, c);
     };
     if (p->edge) {
       entry(p->i, p->j);
@@ -243,7 +232,7 @@ SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t column
       entry(p->j, p->i);
     }
   };
-  return BuildRows(RingOrder(N), rows, columns, emit);
+  return BuildRows(N, rows, columns, emit);
 }
 
 int64_t ProductTerms(const SparseRows& A, const SparseRows& B) {
@@ -315,11 +304,11 @@ SparseRows AffiliationProduct(const net1& N, bool rows, bool loops) {
   const int32_t size = m.size(N), others = m.others(N);
   // The lines at each vertex f of the other mode, sorted by neighbour: rows f, columns the
   // result vertices.
-  const SparseRows F = BuildRows(RingOrder(N), others, size, [&](const lines* p, auto&& put) {
+  const SparseRows F = BuildRows(N, others, size, [&](const lines* p, auto&& put) {
     const bool iOther = m.other(p->i);
     if (iOther == m.other(p->j)) return;
     const int32_t f = iOther ? p->i : p->j, v = iOther ? p->j : p->i;
-    put(m.otherIndex(f), m.result(v), p->val);
+    put(m.otherIndex(f), m.result(v));
   });
   // For every result vertex p, the places of its lines in the lists of F, by f and place.
   std::vector<int64_t> start(static_cast<size_t>(size) + 2, 0);

@@ -1,6 +1,8 @@
 // Networks > Multiply Networks (and Get Loops only) and Network > 2-Mode Network > 2-Mode to
 // 1-Mode > Rows / Columns: the networks and vectors around the products of products.h.
+#include <exception>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +81,27 @@ void AppendRows(net1& N, const SparseRows& C, int32_t columnBase, bool edges) {
   });
 }
 
+// The two matrices of a product, read at the same time.
+void ReadMatrices(const net1& first, const net1& second, const ProductShape& shape, SparseRows& A,
+                  SparseRows& B) {
+  std::exception_ptr failure;
+  std::thread reader([&] {
+    try {
+      B = LineRows(second, 0, shape.bRows, shape.bColumnBase, shape.bColumns);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  try {
+    A = LineRows(first, 0, shape.aRows, shape.aColumnBase, shape.aColumns);
+  } catch (...) {
+    reader.join();
+    throw;
+  }
+  reader.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
 }  // namespace
 
 bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
@@ -88,8 +111,8 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
     ShowWarning(kCannotMultiply);
     return false;
   }
-  const SparseRows A = LineRows(*first, 0, shape.aRows, shape.aColumnBase, shape.aColumns);
-  const SparseRows B = LineRows(*second, 0, shape.bRows, shape.bColumnBase, shape.bColumns);
+  SparseRows A, B;
+  ReadMatrices(*first, *second, shape, A, B);
   if (!LinesFit(ProductTerms(A, B))) return false;
 
   BeginReport("Multiplying networks");
@@ -154,8 +177,8 @@ bool MultiplyNetworksLoopsOnly(kaz first, kaz second, int32_t code) {
   const double start = NowSeconds();
   ReportLine(kSortedLine);
   SortBothRings(*first, *second);
-  const SparseRows A = LineRows(*first, 0, shape.aRows, shape.aColumnBase, shape.aColumns);
-  const SparseRows B = LineRows(*second, 0, shape.bRows, shape.bColumnBase, shape.bColumns);
+  SparseRows A, B;
+  ReadMatrices(*first, *second, shape, A, B);
   const std::vector<double> d = ProductDiagonal(A, B);
   for (int64_t c = 200000; c <= shape.aColumns; c += 200000)
     ReportLine(" " + RealStr(100.0 * static_cast<double>(c) / shape.aColumns, 7, 2) +
