@@ -235,13 +235,17 @@ SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t column
   return BuildRows(N, rows, columns, emit);
 }
 
-int64_t ProductTerms(const SparseRows& A, const SparseRows& B) {
-  std::vector<int64_t> inColumn(static_cast<size_t>(A.columns) + 1, 0);
-  for (int32_t c : A.column) ++inColumn[static_cast<size_t>(c)];
-  int64_t terms = 0;
-  for (int32_t k = 1; k <= std::min(A.columns, B.rows); ++k)
-    terms += inColumn[static_cast<size_t>(k)] * (B.start[static_cast<size_t>(k) + 1] - B.start[static_cast<size_t>(k)]);
-  return terms;
+int64_t ProductBound(const SparseRows& A, const SparseRows& B) {
+  int64_t bound = 0;
+  for (int32_t r = 1; r <= A.rows; ++r) {
+    int64_t terms = 0;
+    for (int64_t k = A.start[static_cast<size_t>(r)]; k < A.start[static_cast<size_t>(r) + 1]; ++k) {
+      const int32_t c = A.column[static_cast<size_t>(k)];
+      if (c <= B.rows) terms += B.start[static_cast<size_t>(c) + 1] - B.start[static_cast<size_t>(c)];
+    }
+    bound += std::min<int64_t>(terms, B.columns);
+  }
+  return bound;
 }
 
 SparseRows MultiplyRows(const SparseRows& A, const SparseRows& B, const ProductProgress& progress) {

@@ -39,9 +39,9 @@ struct SparseRows {
 SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t columnBase,
                     int32_t columns);
 
-// How many products MultiplyRows adds: the sum over k of the entries of A in column k times
-// those of B in row k; the product has at most that many entries. Linear.
-int64_t ProductTerms(const SparseRows& A, const SparseRows& B);
+// A bound on the entries of A B: for each row of A, the products it adds (the entries of B
+// in the rows its entries name), but no more than B's columns. Linear in A's entries.
+int64_t ProductBound(const SparseRows& A, const SparseRows& B);
 
 // Called with the rows done so far and the rows of the product.
 using ProductProgress = std::function<void(int32_t done, int32_t rows)>;

@@ -113,7 +113,7 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
   }
   SparseRows A, B;
   ReadMatrices(*first, *second, shape, A, B);
-  if (!LinesFit(ProductTerms(A, B))) return false;
+  if (!LinesFit(ProductBound(A, B))) return false;
 
   BeginReport("Multiplying networks");
   const double start = NowSeconds();
