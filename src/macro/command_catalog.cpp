@@ -21,15 +21,19 @@
 #include "netops/assortativity.h"
 #include "netops/derived.h"
 #include "netops/geodesics.h"
+#include "netops/labels_from_files.h"
 #include "netops/line_order.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
 #include "netops/pathfinder.h"
+#include "netops/products.h"
 #include "netops/relations.h"
 #include "netops/rings.h"
+#include "netops/shrink.h"
 #include "netops/simplify.h"
 #include "netops/triads.h"
+#include "netops/two_mode.h"
 #include "netops/two_networks.h"
 
 namespace omrex {
@@ -70,6 +74,10 @@ std::span<const CommandRecord> (*const kTables[])() = {
     GeodesicCommands,
     PathfinderCommands,
     RingCommands,
+    TwoModeCommands,
+    ShrinkCommands,
+    ProductCommands,
+    LabelsFromFileCommands,
     DrawCommands,
     LayoutCommands,
 };
