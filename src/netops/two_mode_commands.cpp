@@ -61,23 +61,6 @@ bool ReplayColsZero(MacroLine& line, const MacroSlotOffsets& o) {
   return TwoModeToOneModeSimple(CurrentNetwork, a.copy == 1);
 }
 
-bool CheckConversionLogs(std::string& failure) {
-  for (std::string_view key : {"TRAN2M", "INCIDENCE2MODE", "1MODE2MODE", "2MODE1MODE"}) {
-    for (FromNetworkLog a : {FromNetworkLog{.letter = 'N', .result = 2, .network = 1, .dimension = 8},
-                             FromNetworkLog{.letter = 'N', .result = 7, .network = 3, .dimension = 120}}) {
-      a.keyword = std::string(key);
-      const std::string text = a.Format();
-      MacroLine line(text);
-      FromNetworkLog back;
-      if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-        failure = text;
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 constexpr std::string_view kTransposeItems[] = {"N2Mode4"};
 constexpr std::string_view kIncidenceItems[] = {"IncidenceNetwork1"};
 constexpr std::string_view kOneToTwoItems[] = {"N1Modeto2Mode1"};
@@ -91,7 +74,7 @@ CommandRecord ConversionRecord(std::string_view keyword, std::span<const std::st
           .items = items,
           .ask = AskConversion<worker>,
           .replay = ReplayConversion<worker>,
-          .logCheck = CheckConversionLogs};
+          .logCheck = LogArgsCheck<FromNetworkLog>};
 }
 
 const CommandRecord kRecords[] = {
