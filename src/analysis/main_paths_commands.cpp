@@ -395,7 +395,7 @@ constexpr std::string_view kGlobalClusterItems[] = {"hroughVerticesinCluster2"};
 constexpr MenuItemStart kToleranceMemory[] = {{kToleranceItem, 0, "0.00000"}};
 constexpr MenuItemStart kKeyRouteMemory[] = {{kToleranceItem, 0, "0.00000"},
                                              {kRanksItem, 0, "1-10"}};
-constexpr std::string_view kCpmConstants[] = {"Project duration"};
+constexpr std::string_view kCpmConstants[] = {"Length of Critical Path"};
 
 constexpr CommandRecord MainPathRecord(std::string_view keyword, std::span<const std::string_view> items,
                                        CommandAsk ask, std::span<const MenuItemStart> memory = {}) {

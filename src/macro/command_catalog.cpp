@@ -23,13 +23,22 @@
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/assortativity.h"
 #include "netops/derived.h"
+#include "netops/geodesics.h"
+#include "netops/labels_from_files.h"
 #include "netops/line_order.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
+#include "netops/pathfinder.h"
+#include "netops/products.h"
 #include "netops/relations.h"
+#include "netops/rings.h"
+#include "netops/shrink.h"
 #include "netops/simplify.h"
+#include "netops/triads.h"
+#include "netops/two_mode.h"
 #include "netops/two_networks.h"
 
 namespace omrex {
@@ -70,6 +79,15 @@ std::span<const CommandRecord> (*const kTables[])() = {
     RelationCommands,
     GeneratorCommands,
     TemporalCommands,
+    TriadCommands,
+    AssortativityCommands,
+    GeodesicCommands,
+    PathfinderCommands,
+    RingCommands,
+    TwoModeCommands,
+    ShrinkCommands,
+    ProductCommands,
+    LabelsFromFileCommands,
     DrawCommands,
     LayoutCommands,
 };

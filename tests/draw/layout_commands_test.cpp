@@ -2,6 +2,7 @@
 // the same coordinates (random starts fixed by the test seeds), and the driver's
 // conditions, kinds, interrupts and pictures.
 #include "draw/layout_commands.h"
+#include "draw/mouse_handler.h"
 
 #include <cmath>
 #include <string>
@@ -361,6 +362,19 @@ TEST_F(LayoutCommandsTest, EveryItemIsServed) {
     ExpectFinite(Coords());
   }
   EXPECT_EQ(DrawLayoutItems().size(), 22u);
+}
+
+TEST_F(LayoutCommandsTest, TheFisheyeFollowingTheMouseMagnifiesAboutTheFocus) {
+  PlaceAll();
+  Place(1, 0.75, 0.5, 0.5);
+  Place(2, 0.5, 0.5, 0.5);
+  DrawWindowOptions().Fisheye2Hint = "2";
+  MouseFisheyeFollow()(true, 0.5, 0.5);
+  const LayoutCoords c = Coords();
+  // t = 0.25 / 0.5 of the way to the border, g(t) = 3t / (2t + 1) = 0.75 of it after.
+  EXPECT_DOUBLE_EQ(c[1].x, 0.875);
+  EXPECT_DOUBLE_EQ(c[1].y, 0.5);
+  EXPECT_DOUBLE_EQ(c[2].x, 0.5);  // the focus stays
 }
 
 }  // namespace

@@ -186,6 +186,9 @@ const Scenario kScenarios[] = {
     {"CurrentVector1", kStandardInputs, "%/tables.txt"},
     {"AllVectors2", kStandardInputs, "%/tables.txt"},
     {"AllPartitionsandVectors2", kStandardInputs, "%/tables.txt"},
+    // The undirected ring counts need edges: two triangles and a 4-cycle.
+    {"Undirected2", "rings.net"},
+    {"Undirected5", "rings.net"},
     // Main paths: the key-route ranks (blanks become commas) and tolerance; s1.cls holds 1, 3
     // and 5 of acyclic.net.
     {"Local1", kStandardInputs, "1 3-4\n0.25"},
@@ -194,6 +197,21 @@ const Scenario kScenarios[] = {
     {"hroughVerticesinCluster2", "acyclic.net s1.cls"},
     // The first vertex of acyclic.net is in class 1 of c1.clu.
     {"GeneticStructure1", "acyclic.net c1.clu"},
+    // 2-mode conversions: twomode.net has 2 rows and 3 columns, square2m.net 3 and 3.
+    {"N2Mode4", "twomode.net"},
+    {"RowsCols1", "square2m.net"},
+    {"Cols01", "twomode.net"},
+    // Shrinking by h1.hie: a Close node (1, 3, 5) and a Cut node (2, 4, 6).
+    {"Hierarchy2", "acyclic.net h1.hie"},
+    // Products of two networks of one size (the second selector shows the first read) and
+    // the rows and columns of a 2-mode network.
+    {"MultiplyFirstSecond1", "acyclic.net cycles.net"},
+    {"MultiplyNetworksDiagonalOnly1", "acyclic.net cycles.net"},
+    {"Rows1", "twomode.net"},
+    {"Columns1", "twomode.net"},
+    // Labels (and descriptions) of plain.net's default labels v1..v4 from labels.net.
+    {"VerticesLabelsfromFile1", "plain.net", "%/labels.net"},
+    {"VertexLabelsandDescriptionsfromFile1", "plain.net", "%/labels.net"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
@@ -317,6 +335,14 @@ const ReplayScenario kReplayScenarios[] = {
     {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
     {'E', "BITMAP", "acyclic.net v1.vec", "E 1 BITMAP 0 1 0 0 0 \"%/picture.bmp\""},
     {'N', "WNAPPEND", "acyclic.net", "N 1 WNAPPEND \"%/append.omx\" 0 (6)"},
+    // Shrinking by the classes of the current permutation (no writer logs SHRID).
+    {'N', "SHRID", "acyclic.net c1.clu p1.per", "N 2 SHRID 1 [1 ,0,1] (6)"},
+    // The rows and columns with Multiple Lines checked.
+    {'N', "AFFIL", "twomode.net", "N 2 AFFIL 1 TRUE FALSE TRUE (2)"},
+    {'N', "AFFILMRN", "twomode.net c5.clu", "N 2 AFFILMRN 1 1 FALSE TRUE TRUE (3)"},
+    // The labels of a 2-mode network's two modes from two files.
+    {'N', "ADDLABNET2", "twomode.net", "N 2 ADDLABNET2 1 \"%/labels.net\" \"%/labels.net\" 1 (5)"},
+    {'N', "ADDLABDESCNET2", "twomode.net", "N 1 ADDLABDESCNET2 1 \"%/labels.net\" \"%/labels.net\" 0 (5)"},
     // Layouts and transforms of the Draw window (random starts from the test seeds).
     {'E', "KAMADA", "acyclic.net", "E 1 KAMADA"},
     {'E', "FRUCHT", "cycles.net", "E 1 FRUCHT"},
@@ -345,9 +371,14 @@ class CommandRecordsTest : public MacroTest {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
     WriteTemp("colour.clu", "*Vertices 6\n1\n0\n2\n0\n1\n0\n");
+    WriteTemp("plain.net", "*Vertices 4\n*Arcs\n1 2\n3 4\n");
+    WriteTemp("labels.net", "*Vertices 4\n1 \"A\" 0.1 0.2 0.5 box\n2 \"B\"\n3 \"C\" 0.3 0.3 0.5 ic Red\n4 \"D\"\n");
+    WriteTemp("c5.clu", "*Vertices 5\n0\n0\n1\n2\n1\n");
+    WriteTemp("square2m.net", "*Vertices 6 3\n*Arcs\n1 4 1\n6 2 2\n*Edges\n3 5 4\n");
     WriteTemp("multi.net",
               "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
               "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
+    WriteTemp("rings.net", "*Vertices 5\n*Edges\n1 2 1\n2 3 1\n1 3 1\n3 4 1\n4 5 1\n5 2 1\n");
     WriteTemp("loops.net",
               "*Vertices 3\n*Arcs\n1 1 2\n2 2 4\n3 3 1\n1 2 8\n2 3 3\n*Edges\n1 3 5\n");
     WriteTemp("project.omx",
@@ -472,7 +503,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     EXPECT_EQ(record->keyword, c.keyword);
     covered.insert({c.letter, record->keyword});
     std::string line = c.line;
-    if (const size_t at = line.find('%'); at != std::string::npos)
+    for (size_t at = line.find('%'); at != std::string::npos; at = line.find('%', at + 1))
       line.replace(at, 1, TempPath(""));
 
     ResetGlobals();
