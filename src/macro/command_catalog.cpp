@@ -4,14 +4,19 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "analysis/bicomponents.h"
 #include "analysis/citation.h"
 #include "analysis/cores.h"
 #include "analysis/degrees.h"
 #include "analysis/distances.h"
 #include "analysis/flow_assortativity.h"
+#include "analysis/flow_reduction.h"
+#include "analysis/flows.h"
 #include "analysis/genetic.h"
+#include "analysis/islands.h"
 #include "analysis/layers.h"
 #include "analysis/main_paths.h"
+#include "analysis/numberings.h"
 #include "analysis/paths.h"
 #include "analysis/subnetworks.h"
 #include "analysis/two_mode_cores.h"
@@ -25,15 +30,19 @@
 #include "netops/assortativity.h"
 #include "netops/derived.h"
 #include "netops/geodesics.h"
+#include "netops/labels_from_files.h"
 #include "netops/line_order.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
 #include "netops/pathfinder.h"
+#include "netops/products.h"
 #include "netops/relations.h"
 #include "netops/rings.h"
+#include "netops/shrink.h"
 #include "netops/simplify.h"
 #include "netops/triads.h"
+#include "netops/two_mode.h"
 #include "netops/two_networks.h"
 
 namespace omrex {
@@ -52,6 +61,11 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NetworkInfoCommands,
     CoreCommands,
     TwoModeCoreCommands,
+    NumberingCommands,
+    BicomponentCommands,
+    FlowCommands,
+    IslandCommands,
+    FlowReductionCommands,
     DegreeCommands,
     DistanceCommands,
     PathCommands,
@@ -78,6 +92,10 @@ std::span<const CommandRecord> (*const kTables[])() = {
     GeodesicCommands,
     PathfinderCommands,
     RingCommands,
+    TwoModeCommands,
+    ShrinkCommands,
+    ProductCommands,
+    LabelsFromFileCommands,
     DrawCommands,
     LayoutCommands,
 };

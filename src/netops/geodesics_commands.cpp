@@ -77,26 +77,13 @@ bool ReplayGeodesics(MacroLine& line, const MacroSlotOffsets& o) {
   return ComputeGeodesicMatrices();
 }
 
-bool CheckGeodesicsLog(std::string& failure) {
-  for (const FromNetworkLog& a : {FromNetworkLog{'N', "GEODES", 3, 1, 6},
-                                  FromNetworkLog{'N', "GEODES", 12, 10, 5000}}) {
-    MacroLine line(a.Format());
-    FromNetworkLog back;
-    if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-      failure = a.Format();
-      return false;
-    }
-  }
-  return true;
-}
-
 const CommandRecord kRecords[] = {
     {.keyword = "GEODES",
      .letter = 'N',
      .items = kItems,
      .ask = AskGeodesics,
      .replay = ReplayGeodesics,
-     .logCheck = CheckGeodesicsLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 
 }  // namespace

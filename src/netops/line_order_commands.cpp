@@ -48,23 +48,6 @@ bool ReplaySort(MacroLine& line, const MacroSlotOffsets& o) {
 constexpr std::string_view kKeywords[] = {"SORTLINE", "SORTLINEASC", "SORTLINEDESC",
                                           "SORTLINEVALVERTEXASC", "SORTLINEVALVERTEXDESC"};
 
-bool CheckSortLog(std::string& failure) {
-  for (std::string_view key : kKeywords) {
-    for (FromNetworkLog a : {FromNetworkLog{.letter = 'N', .result = 4, .network = 4, .dimension = 9},
-                             FromNetworkLog{.letter = 'N', .result = 7, .network = 2, .dimension = 1}}) {
-      a.keyword = std::string(key);
-      const std::string text = a.Format();
-      MacroLine line(text);
-      FromNetworkLog back;
-      if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-        failure = text;
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 constexpr std::string_view kAroundItems[] = {"AroundVertices1"};
 constexpr std::string_view kAscendingItems[] = {"Asc1"};
 constexpr std::string_view kDescendingItems[] = {"Desc1"};
@@ -77,31 +60,31 @@ const CommandRecord kRecords[] = {
      .items = kAroundItems,
      .ask = AskSort<SortAround>,
      .replay = ReplaySort<SortAround>,
-     .logCheck = CheckSortLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = kKeywords[1],
      .letter = 'N',
      .items = kAscendingItems,
      .ask = AskSort<SortAscending>,
      .replay = ReplaySort<SortAscending>,
-     .logCheck = CheckSortLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = kKeywords[2],
      .letter = 'N',
      .items = kDescendingItems,
      .ask = AskSort<SortDescending>,
      .replay = ReplaySort<SortDescending>,
-     .logCheck = CheckSortLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = kKeywords[3],
      .letter = 'N',
      .items = kAroundAscendingItems,
      .ask = AskSort<SortAroundAscending>,
      .replay = ReplaySort<SortAroundAscending>,
-     .logCheck = CheckSortLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = kKeywords[4],
      .letter = 'N',
      .items = kAroundDescendingItems,
      .ask = AskSort<SortAroundDescending>,
      .replay = ReplaySort<SortAroundDescending>,
-     .logCheck = CheckSortLog},
+     .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 
 }  // namespace

@@ -93,6 +93,11 @@ const Scenario kScenarios[] = {
     {"MAx8", kTwoNetworks},
     {"First1", kTwoNetworks},
     {"Second1", kTwoNetworks},
+    // A proper partial colouring of acyclic.net to complete.
+    {"Continue1", "acyclic.net colour.clu p1.per"},
+    // Flows by line values from 1 to 6, and among the vertices 1, 3 and 5.
+    {"SelectedPair1", "acyclic.net", "1\n6|no|yes"},
+    {"PairsinCluster1", "acyclic.net s1.cls", "no"},
     {"Add6", kTwoNetworks},
     {"Subtract4", kTwoNetworks},
     {"Multiply3", kTwoNetworks},
@@ -192,6 +197,21 @@ const Scenario kScenarios[] = {
     {"hroughVerticesinCluster2", "acyclic.net s1.cls"},
     // The first vertex of acyclic.net is in class 1 of c1.clu.
     {"GeneticStructure1", "acyclic.net c1.clu"},
+    // 2-mode conversions: twomode.net has 2 rows and 3 columns, square2m.net 3 and 3.
+    {"N2Mode4", "twomode.net"},
+    {"RowsCols1", "square2m.net"},
+    {"Cols01", "twomode.net"},
+    // Shrinking by h1.hie: a Close node (1, 3, 5) and a Cut node (2, 4, 6).
+    {"Hierarchy2", "acyclic.net h1.hie"},
+    // Products of two networks of one size (the second selector shows the first read) and
+    // the rows and columns of a 2-mode network.
+    {"MultiplyFirstSecond1", "acyclic.net cycles.net"},
+    {"MultiplyNetworksDiagonalOnly1", "acyclic.net cycles.net"},
+    {"Rows1", "twomode.net"},
+    {"Columns1", "twomode.net"},
+    // Labels (and descriptions) of plain.net's default labels v1..v4 from labels.net.
+    {"VerticesLabelsfromFile1", "plain.net", "%/labels.net"},
+    {"VertexLabelsandDescriptionsfromFile1", "plain.net", "%/labels.net"},
     // Structural analysis: Count Neighbour Clusters reads s1.cls (1, 3, 5) as class numbers.
     {"Input15", "acyclic.net c1.clu s1.cls"},
     {"Output16", "acyclic.net c1.clu s1.cls"},
@@ -274,6 +294,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "NETNAME", "acyclic.net", "N 1 NETNAME Trade, B] &#269;"},
     {'N', "2MODE", "acyclic.net c3.clu", "N 1 2MODE 1 1"},
     {'N', "ADDEXP", "acyclic.net tri.net c1.clu", "N 3 ADDEXP 1 2 1 (9)"},
+    {'N', "BIC1", "cycles.net", "N 2 BIC1 1 [2] (6)"},
     // Older logs spell the keyword of Bidirected Arcs -> Arc > Select Max Value so.
     {'N', "BATOA", "cycles.net", "N 2 BATOA45MAX 1 (6)"},
     {'V', "RDV", "", "V 1 RDV \"%/v2.vec\" (6)"},
@@ -327,6 +348,14 @@ const ReplayScenario kReplayScenarios[] = {
     {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
     {'E', "BITMAP", "acyclic.net v1.vec", "E 1 BITMAP 0 1 0 0 0 \"%/picture.bmp\""},
     {'N', "WNAPPEND", "acyclic.net", "N 1 WNAPPEND \"%/append.omx\" 0 (6)"},
+    // Shrinking by the classes of the current permutation (no writer logs SHRID).
+    {'N', "SHRID", "acyclic.net c1.clu p1.per", "N 2 SHRID 1 [1 ,0,1] (6)"},
+    // The rows and columns with Multiple Lines checked.
+    {'N', "AFFIL", "twomode.net", "N 2 AFFIL 1 TRUE FALSE TRUE (2)"},
+    {'N', "AFFILMRN", "twomode.net c5.clu", "N 2 AFFILMRN 1 1 FALSE TRUE TRUE (3)"},
+    // The labels of a 2-mode network's two modes from two files.
+    {'N', "ADDLABNET2", "twomode.net", "N 2 ADDLABNET2 1 \"%/labels.net\" \"%/labels.net\" 1 (5)"},
+    {'N', "ADDLABDESCNET2", "twomode.net", "N 1 ADDLABDESCNET2 1 \"%/labels.net\" \"%/labels.net\" 0 (5)"},
     // Layouts and transforms of the Draw window (random starts from the test seeds).
     {'E', "KAMADA", "acyclic.net", "E 1 KAMADA"},
     {'E', "FRUCHT", "cycles.net", "E 1 FRUCHT"},
@@ -356,6 +385,11 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("colour.clu", "*Vertices 6\n1\n0\n2\n0\n1\n0\n");
+    WriteTemp("plain.net", "*Vertices 4\n*Arcs\n1 2\n3 4\n");
+    WriteTemp("labels.net", "*Vertices 4\n1 \"A\" 0.1 0.2 0.5 box\n2 \"B\"\n3 \"C\" 0.3 0.3 0.5 ic Red\n4 \"D\"\n");
+    WriteTemp("c5.clu", "*Vertices 5\n0\n0\n1\n2\n1\n");
+    WriteTemp("square2m.net", "*Vertices 6 3\n*Arcs\n1 4 1\n6 2 2\n*Edges\n3 5 4\n");
     WriteTemp("multi.net",
               "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
               "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
@@ -484,7 +518,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     EXPECT_EQ(record->keyword, c.keyword);
     covered.insert({c.letter, record->keyword});
     std::string line = c.line;
-    if (const size_t at = line.find('%'); at != std::string::npos)
+    for (size_t at = line.find('%'); at != std::string::npos; at = line.find('%', at + 1))
       line.replace(at, 1, TempPath(""));
 
     ResetGlobals();

@@ -1,0 +1,379 @@
+// The numbering and colouring commands: Create Permutation > Depth first, Breadth first,
+// Reverse Cuthill-McKee and Core + Degree; Acyclic Network > Create Permutation > Becker's
+// Heuristic; Network + Partition > + Permutation > Coloring > Create New and Complete Old.
+#include <algorithm>
+#include <string>
+
+#include "analysis/numberings.h"
+#include "model/commands/command_asks.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/core/random.h"
+#include "model/core/sorting.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kPermutationSize = "Network and Permutation of equal size needed.";
+constexpr const char* kThreeSizes = "Network, Partition and Permutation of equal size needed.";
+constexpr const char* kNotPermutation = "This is not a valid Permutation.";
+constexpr const char* kNotDirected = "Network must be directed.";
+
+bool UsableNetwork(const net1* N) {
+  return N && N->dimen >= 0 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1;
+}
+
+// Progress lines at most every 10 seconds, timed from now.
+std::function<void(double)> ProgressLines() {
+  const double start = NowSeconds();
+  return [start](double percent) {
+    if (ProgressDue()) ReportProgress(percent, 7, "% finished. Time spent: ", start);
+  };
+}
+
+std::string Dimension(int32_t n) { return " (" + IntStr(n) + ")"; }
+
+// ---------------------------------------------------------------- log lines
+
+// "P r NUMB N [kind mode] (n)".
+struct NumbLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t kind = 1;
+  int32_t mode = 1;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "P " + IntStr(result) + " NUMB " + IntStr(network) + " [" + IntStr(kind) + " " +
+           IntStr(mode) + "]" + Dimension(dimension);
+  }
+  static bool Parse(MacroLine& line, NumbLog& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.kind = line.Int();
+    out.mode = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<NumbLog> Samples() { return {{1, 1, 1, 1, 6}, {4, 2, 2, 2, 1000}}; }
+  bool operator==(const NumbLog&) const = default;
+};
+
+// "P r RCM N start (n)".
+struct RcmLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t start = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "P " + IntStr(result) + " RCM " + IntStr(network) + " " + IntStr(start) +
+           Dimension(dimension);
+  }
+  static bool Parse(MacroLine& line, RcmLog& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.start = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<RcmLog> Samples() { return {{1, 1, 0, 6}, {3, 2, 17, 40}}; }
+  bool operator==(const RcmLog&) const = default;
+};
+
+// "C r COLORN N P (n)" and "C r COLORE N P C (n)" (old partition 0: none written).
+struct ColoringLog {
+  std::string keyword = "COLORN";
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t permutation = 0;
+  int32_t partition = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    std::string text = "C " + IntStr(result) + " " + keyword + " " + IntStr(network) + " " +
+                       IntStr(permutation);
+    if (keyword == "COLORE") text += " " + IntStr(partition);
+    return text + Dimension(dimension);
+  }
+  static bool Parse(MacroLine& line, ColoringLog& out) {
+    out.keyword = line.Keyword();
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.permutation = line.Int();
+    if (out.keyword == "COLORE") out.partition = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<ColoringLog> Samples() {
+    return {{"COLORN", 2, 1, 1, 0, 6}, {"COLORE", 5, 2, 3, 4, 12}};
+  }
+  bool operator==(const ColoringLog&) const = default;
+};
+
+// ---------------------------------------------------------------- checks
+
+// The current permutation fits the current network: a warning otherwise.
+bool PermutationFits(const net1* N) {
+  const clu1* P = CurrentPermutation;
+  if (!UsableNetwork(N) || !P || P->dimen != N->dimen) {
+    ShowWarning(kPermutationSize);
+    return false;
+  }
+  if (!IsPermutation(P->p, P->dimen)) {
+    ShowWarning(kNotPermutation);
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- menu and replay
+
+// Depth first > Strong (Strong4) and Weak (Weak4), Breadth first > Strong (Strong5) and
+// Weak (Weak5).
+bool AskSearch(CommandRun& run) {
+  const bool depth = run.item.ends_with('4');
+  const bool strong = run.item.starts_with("Strong");
+  return SearchNumbering(depth ? SearchKind::DepthFirst : SearchKind::BreadthFirst,
+                         strong ? ModeOut : ModeAll);
+}
+
+bool ReplaySearch(MacroLine& line, const MacroSlotOffsets& o) {
+  NumbLog a;
+  NumbLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return SearchNumbering(a.kind == 1 ? SearchKind::DepthFirst : SearchKind::BreadthFirst,
+                         a.mode == 1 ? ModeOut : ModeAll);
+}
+
+bool AskRcm(CommandRun&) {
+  int32_t start = 0;
+  if (!InputIntegerInRange("Starting vertex", "0 - Random vertex", start,
+                           {0, NetworkDimensionOr(0)}))
+    return false;
+  return ReverseCuthillMcKee(start);
+}
+
+bool ReplayRcm(MacroLine& line, const MacroSlotOffsets& o) {
+  RcmLog a;
+  RcmLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return ReverseCuthillMcKee(a.start);
+}
+
+template <bool (*Command)()>
+bool AskNothing(CommandRun&) {
+  return Command();
+}
+
+template <bool (*Command)()>
+bool ReplayOnNetwork(MacroLine& line, const MacroSlotOffsets& o) {
+  FromNetworkLog a;
+  FromNetworkLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return Command();
+}
+
+bool ReplayColoring(MacroLine& line, const MacroSlotOffsets& o) {
+  ColoringLog a;
+  ColoringLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('P', a.permutation, o.permutation))
+    return false;
+  if (a.keyword == "COLORN") return ColorNetworkByPermutation();
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  return CompleteColoring();
+}
+
+constexpr std::string_view kSearchItems[] = {"Strong4", "Weak4", "Strong5", "Weak5"};
+constexpr std::string_view kRcmItems[] = {"ReverseCuthillMcKee1"};
+constexpr std::string_view kCoreDegreeItems[] = {"Heuristic1"};
+constexpr std::string_view kBeckerItems[] = {"Beckersheuristics1"};
+constexpr std::string_view kColorNewItems[] = {"Permutation2"};
+constexpr std::string_view kColorCompleteItems[] = {"Continue1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "NUMB",
+     .letter = 'P',
+     .items = kSearchItems,
+     .ask = AskSearch,
+     .replay = ReplaySearch,
+     .logCheck = LogArgsCheck<NumbLog>},
+    {.keyword = "RCM",
+     .letter = 'P',
+     .items = kRcmItems,
+     .ask = AskRcm,
+     .replay = ReplayRcm,
+     .logCheck = LogArgsCheck<RcmLog>},
+    {.keyword = "NUMBCD",
+     .letter = 'P',
+     .items = kCoreDegreeItems,
+     .ask = AskNothing<CoreDegreeNumbering>,
+     .replay = ReplayOnNetwork<CoreDegreeNumbering>,
+     .logCheck = LogArgsCheck<FromNetworkLog>},
+    {.keyword = "BECKER",
+     .letter = 'P',
+     .items = kBeckerItems,
+     .ask = AskNothing<BeckerNumbering>,
+     .replay = ReplayOnNetwork<BeckerNumbering>,
+     .logCheck = LogArgsCheck<FromNetworkLog>},
+    {.keyword = "COLORN",
+     .letter = 'C',
+     .items = kColorNewItems,
+     .ask = AskNothing<ColorNetworkByPermutation>,
+     .replay = ReplayColoring,
+     .logCheck = LogArgsCheck<ColoringLog>},
+    {.keyword = "COLORE",
+     .letter = 'C',
+     .items = kColorCompleteItems,
+     .ask = AskNothing<CompleteColoring>,
+     .replay = ReplayColoring,
+     .logCheck = LogArgsCheck<ColoringLog>},
+};
+
+}  // namespace
+
+bool SearchNumbering(SearchKind kind, uint8_t mode) {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const bool strong = mode == ModeOut;
+  const bool depth = kind == SearchKind::DepthFirst;
+  const int32_t n = N->dimen;
+  BeginReport("Numbering");
+  clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
+  P->p = SearchNumbers(*N, kind, strong ? ModeOut : ModeAll);
+  P->vsebina = IntStr(P->oznaka_tabele) + ". " + (strong ? "Strong " : "Weak ") +
+               (depth ? "depth " : "breadth ") + "first numbering of N" +
+               IntStr(N->oznaka_tabele) + Dimension(n);
+  WriteSessionLog(NumbLog{P->oznaka_tabele, N->oznaka_tabele, depth ? 1 : 2, strong ? 1 : 2, n}
+                      .Format());
+  EndReport();
+  return true;
+}
+
+bool ReverseCuthillMcKee(int32_t start) {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const int32_t n = N->dimen;
+  if (start < 0 || start > n) {
+    ShowWarning("Starting vertex must be between 0 and " + IntStr(n) + ".");
+    return false;
+  }
+  BeginReport("Reverse Cuthill-McKee Numbering");
+  Randomize();
+  std::vector<int32_t> order = CuthillMcKeeOrder(*N, start);
+  clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
+  P->p = std::move(order);
+  P->vsebina = IntStr(P->oznaka_tabele) + ". RCM numbering of N" + IntStr(N->oznaka_tabele) +
+               " [" + IntStr(start) + "]" + Dimension(n);
+  WriteSessionLog(RcmLog{P->oznaka_tabele, N->oznaka_tabele, start, n}.Format());
+  EndReport();
+  return true;
+}
+
+bool ColorNetworkByPermutation() {
+  const net1* N = CurrentNetwork;
+  if (!PermutationFits(N)) return false;
+  const clu1* order = CurrentPermutation;
+  const int32_t n = N->dimen;
+  BeginReport("Coloring network");
+  clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
+  const int32_t k = GreedyColoring(*N, order->p, C->p);
+  C->vsebina = IntStr(C->oznaka_tabele) + ". Coloring of N" + IntStr(N->oznaka_tabele) +
+               " according to P" + IntStr(order->oznaka_tabele) + " (" + IntStr(n) +
+               ", col.=" + IntStr(k) + ")";
+  WriteSessionLog(
+      ColoringLog{"COLORN", C->oznaka_tabele, N->oznaka_tabele, order->oznaka_tabele, 0, n}
+          .Format());
+  EndReport();
+  return true;
+}
+
+bool CompleteColoring() {
+  const net1* N = CurrentNetwork;
+  const clu1* old = CurrentPartition;
+  if (!UsableNetwork(N) || !CurrentPermutation || !old || old->dimen != N->dimen ||
+      CurrentPermutation->dimen != N->dimen) {
+    ShowWarning(kThreeSizes);
+    return false;
+  }
+  if (!IsPermutation(CurrentPermutation->p, N->dimen)) {
+    ShowWarning(kNotPermutation);
+    return false;
+  }
+  const clu1* order = CurrentPermutation;
+  const int32_t n = N->dimen;
+  BeginReport("Completing coloring using existing Partition");
+  const ColoringConflict conflict = FindColoringConflict(*N, old->p);
+  if (conflict.u != 0) {
+    ShowMessage("Partition does not represent coloring - vertices " + IntStr(conflict.u) +
+                " and " + IntStr(conflict.v) + " have the same color!");
+    EndReport();
+    return false;
+  }
+  bool uncoloured = false;
+  for (int32_t i = 1; i <= n && !uncoloured; ++i) uncoloured = old->p[i] < 1;
+  if (!uncoloured) {
+    ShowMessage("Coloring is OK!");
+    EndReport();
+    return false;
+  }
+  clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
+  C->p = old->p;
+  const int32_t k = GreedyColoring(*N, order->p, C->p);
+  C->vsebina = IntStr(C->oznaka_tabele) + ". Completed coloring C" + IntStr(old->oznaka_tabele) +
+               " of N" + IntStr(N->oznaka_tabele) + " according to P" +
+               IntStr(order->oznaka_tabele) + " (" + IntStr(n) + ", col.=" + IntStr(k) + ")";
+  WriteSessionLog(ColoringLog{"COLORE", C->oznaka_tabele, N->oznaka_tabele, order->oznaka_tabele,
+                              old->oznaka_tabele, n}
+                      .Format());
+  EndReport();
+  return true;
+}
+
+bool CoreDegreeNumbering() {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const int32_t n = N->dimen;
+  BeginReport("Computing Permutation: Core+Degree");
+  LineDirection = ModeAll;
+  std::vector<int32_t> order = CoreDegreeOrder(*N, ProgressLines());
+  if (n > 1000000) ReportLine(RealStr(100, 7, 2) + "% finished.");
+  clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
+  P->p = std::move(order);
+  P->vsebina = IntStr(P->oznaka_tabele) + ".  Core + Degree Numbering of N" +
+               IntStr(N->oznaka_tabele) + Dimension(n);
+  WriteSessionLog(FromNetworkLog{'P', "NUMBCD", P->oznaka_tabele, N->oznaka_tabele, n}.Format());
+  EndReport();
+  return true;
+}
+
+bool BeckerNumbering() {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  bool edge = false;
+  N->pool.forEachSlot([&](uint32_t, const lines* l) { edge = edge || (l->i != 0 && l->edge); });
+  if (edge) {
+    ShowWarning(kNotDirected);
+    return false;
+  }
+  const int32_t n = N->dimen;
+  BeginReport("Becker's heuristic for the linear ordering problem");
+  BeckerResult r = BeckerOrder(*N, ProgressLines());
+  clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
+  P->p = std::move(r.order);
+  ReportLine(RealStr(100, 7, 2) + "% finished.");
+  ReportLine(" " + IntStr(r.iterations) + " iterations needed.");
+  EndReport();
+  P->vsebina = IntStr(P->oznaka_tabele) + ". Becker's Numbering of N" + IntStr(N->oznaka_tabele) +
+               Dimension(n);
+  WriteSessionLog(FromNetworkLog{'P', "BECKER", P->oznaka_tabele, N->oznaka_tabele, n}.Format());
+  return true;
+}
+
+std::span<const CommandRecord> NumberingCommands() { return kRecords; }
+
+}  // namespace omrex
