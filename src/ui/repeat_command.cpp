@@ -50,7 +50,6 @@ const ConstantRow kExact[] = {
     {"BETWEEN", {"Betweenness Centralization"}},
     {"HUBSAUTH", {"Eigenvector Centralization"}},
     {"DIAMETER", {"Diameter"}},
-    {"BIC", {"Number of Biconnected Components"}},
     {"MODULARITY", {"Modularity"}},
     {"MODULARITYML", {"Modularity"}},
     {"INFOMODULARITY", {"Modularity"}},
@@ -73,9 +72,6 @@ const ConstantRow kExact[] = {
 const ConstantRow kPrefix[] = {
     {"FRAG", {"Number of Fragments"}},
     {"SHP", {"Distance"}},
-    {"MAXF", {"Maximum Flow"}},
-    {"ISLANDSLW", {"Number of Islands [Line Weights]"}},
-    {"ISLANDSVW", {"Number of Islands [Vertex Weights]"}},
 };
 
 std::vector<std::string> Names(std::initializer_list<const char*> names) {
