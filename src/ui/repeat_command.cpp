@@ -45,11 +45,9 @@ struct ConstantRow {
 // The constants of keywords whose commands have no record yet (a record names its own),
 // compared whole, in table order.
 const ConstantRow kExact[] = {
-    {"DEGV", {"Degree Centralization"}},
     {"CLOSE", {"Closeness Centralization"}},
     {"BETWEEN", {"Betweenness Centralization"}},
     {"HUBSAUTH", {"Eigenvector Centralization"}},
-    {"DIAMETER", {"Diameter"}},
     {"MODULARITY", {"Modularity"}},
     {"MODULARITYML", {"Modularity"}},
     {"INFOMODULARITY", {"Modularity"}},
@@ -63,7 +61,6 @@ const ConstantRow kExact[] = {
      {"Weighted Signed E-I Index [positive]", "Weighted Signed E-I Index [negative]"}},
     {"SIGNEDINFOEIINDEXU",
      {"Unweighted Signed E-I Index [positive]", "Unweighted Signed E-I Index [negative]"}},
-    {"DISTRDISTALL", {"Average path length", "Diameter"}},
     {"CLUSTCOEFF",
      {"Watts-Strogatz Clustering Coefficient", "Network Clustering Coefficient (Transitivity)"}},
 };
@@ -71,7 +68,6 @@ const ConstantRow kExact[] = {
 // Keywords compared by their beginning, in table order.
 const ConstantRow kPrefix[] = {
     {"FRAG", {"Number of Fragments"}},
-    {"SHP", {"Distance"}},
 };
 
 std::vector<std::string> Names(std::initializer_list<const char*> names) {

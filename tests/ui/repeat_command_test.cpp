@@ -225,7 +225,7 @@ TEST(ReportedConstantNamesTest, KeywordsExactAndByPrefix) {
       {"C 2 COMP 1 [2] [1] (6)", 3, "Number of components"},
       {"C 2 COMPX 1", 0, ""},  // COMP counts only whole
       {"C 2 COMPPER 1", 1, "Number of Periodic Components"},
-      {"V 3 DIAMETER 1", 1, "Diameter"},
+      {"N 3 DIAMETER 3 (6)", 1, "Diameter"},
       {"C 4 INFO2CLU1 1 2", 5, "Cramer's V Coefficient"},
       {"C 4 INFO2CLU2 1 2", 1, "Spearman Rank Correlation Coefficient"},
       {"C 4 INFO2CLU 1 2", 1, "Spearman Rank Correlation Coefficient"},
