@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "analysis/degrees.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/objects.h"
@@ -15,18 +16,8 @@
 namespace omrex {
 
 std::vector<int32_t> LineDegrees(const net1& N, uint8_t mode) {
-  const auto index = Adjacency(N);
   std::vector<int32_t> degree(static_cast<size_t>(N.dimen) + 1, 0);
-  for (int32_t v = 1; v <= N.dimen; ++v) {
-    int32_t d = 0;
-    for (const AdjacencyEntry& e : index->at(v)) {
-      if (!e.fits(mode)) continue;
-      // A loop counts at both of its ends: in every mode for an edge, in all-mode for an arc.
-      const bool loop = e.other() == v;
-      d += loop && (e.edge() || (mode != ModeIn && mode != ModeOut)) ? 2 : 1;
-    }
-    degree[static_cast<size_t>(v)] = d;
-  }
+  DegreesInt(N, degree, mode);
   return degree;
 }
 

@@ -13,10 +13,7 @@
 
 namespace omrex {
 
-// Degrees by the counting rule of the degree commands: per line, in-mode counts 1 at the
-// head, out-mode 1 at the tail, all-mode 1 at both ends; an edge counts at both ends in
-// every mode (so a loop edge counts 2 at its vertex); parallel lines count once each.
-// Entry 0 unused.
+// DegreesInt (degrees.h) as a new array, entry 0 unused.
 std::vector<int32_t> LineDegrees(const net1& N, uint8_t mode);
 
 // Core numbers by degree in mode (entry 0 unused): a bin sort and one pass over the lines,
