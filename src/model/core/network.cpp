@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <memory>
 #include <span>
 #include <unordered_map>
 
@@ -141,10 +142,13 @@ void AskHugePages(void* data, size_t bytes) {
 }
 
 void NewNetwork(kaz& N, int32_t n, int32_t dimen2) {
-  auto* net = new net1();
+  // The record is owned here until its arrays are allocated (a failure frees it).
+  auto owned = std::make_unique<net1>();
+  net1* net = owned.get();
   net->vd.assign(static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
   // Adding a line reads and writes the ring heads of its ends, anywhere in vl.
   AssignWithHugePages(net->vl, static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
+  owned.release();
   net->oznaka_tabele = NextNetworkNumber++;
   net->vsebina = std::string(12, ' ');
   net->dimen = n;

@@ -2,6 +2,7 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "support/alloc_limit.h"
 #include "support/fixture.h"
 
 namespace omrex {
@@ -317,6 +318,19 @@ TEST_F(NetworkTest, CollectLinesSortsByValue) {
   EXPECT_EQ((std::vector<double>{out[0]->val, out[1]->val, out[2]->val}), (std::vector<double>{7, 2, 1}));
   CollectLines(1, count, out);
   EXPECT_EQ((std::vector<double>{out[0]->val, out[1]->val, out[2]->val}), (std::vector<double>{1, 2, 7}));
+}
+
+TEST_F(NetworkTest, ANetworkTooLargeForMemoryLeavesNothing) {
+  const int32_t next = NextNetworkNumber;
+  const int32_t before = ListLength(NetworkList);
+  kaz N = nullptr;
+  {
+    test::AllocationLimit limit(1 << 20);
+    EXPECT_THROW(NewNetwork(N, 10000000, 0), std::bad_alloc);
+  }
+  EXPECT_EQ(N, nullptr);
+  EXPECT_EQ(NextNetworkNumber, next);
+  EXPECT_EQ(ListLength(NetworkList), before);
 }
 
 }  // namespace
