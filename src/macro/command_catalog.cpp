@@ -6,6 +6,7 @@
 #include "analysis/analysis_commands.h"
 #include "analysis/bicomponents.h"
 #include "analysis/citation.h"
+#include "analysis/conversions.h"
 #include "analysis/cores.h"
 #include "analysis/flow_assortativity.h"
 #include "analysis/flow_reduction.h"
@@ -62,6 +63,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     FlowCommands,
     IslandCommands,
     FlowReductionCommands,
+    ConversionCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
