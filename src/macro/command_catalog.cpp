@@ -6,6 +6,7 @@
 #include "analysis/analysis_commands.h"
 #include "analysis/bicomponents.h"
 #include "analysis/citation.h"
+#include "analysis/cluster_vectors.h"
 #include "analysis/conversions.h"
 #include "analysis/cores.h"
 #include "analysis/flow_assortativity.h"
@@ -64,6 +65,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     IslandCommands,
     FlowReductionCommands,
     ConversionCommands,
+    ClusterVectorCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

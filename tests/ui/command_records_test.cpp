@@ -266,6 +266,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'C', "FUNCCOMPPERMPART", "nozero.clu p1.per", "C 2 FUNCCOMPPERMPART 1 1 (6)"},
     {'C', "FUNCCOMPPERMPERM", "p3.per p1.per", "C 1 FUNCCOMPPERMPERM 1 2 (3)"},
     {'C', "MAKEIDPAR", "p1.per", "C 1 MAKEIDPAR 1 (6)"},
+    {'C', "INFPAR", "c1.clu", "C 2 INFPAR 1 (3)"},
     {'C', "EXPANDID2PART", "p3.per", "C 1 EXPANDID2PART 1 8 (8)"},
     {'N', "INFOMULNET", "cycles.net", "N 1 INFOMULNET 1 0 (6)"},
     {'N', "RNDNF", "", "N 1 RNDNF [0,3] (12)"},

@@ -242,6 +242,7 @@ const HappyCase kHappy[] = {
     {"CanonicalPartitionDecreasingfrequencies1", OnePartition, {}, Made::Partition, "CANDECR"},
     {"MakePermutation1", OnePartition, {}, Made::Permutation, "MPER"},
     {"MakeVector1", OnePartition, {}, Made::Vector, "MVEC"},
+    {"MinMaxVector1", OnePartition, {}, Made::Partition, "INFPAR"},
     {"SelectClusters1", OnePartition, {"2"}, Made::Cluster, "MCLS"},
     {"MakeHierarchy1", OnePartition, {"no", "yes", "no"}, Made::Hierarchy, "MHIE"},
     {"Clustering3", OnePartition, {"1\n0"}, Made::Report, "INFOCLU"},
