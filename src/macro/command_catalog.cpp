@@ -6,6 +6,7 @@
 #include "analysis/analysis_commands.h"
 #include "analysis/bicomponents.h"
 #include "analysis/citation.h"
+#include "analysis/cluster_indices.h"
 #include "analysis/cluster_vectors.h"
 #include "analysis/conversions.h"
 #include "analysis/cores.h"
@@ -66,6 +67,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     FlowReductionCommands,
     ConversionCommands,
     ClusterVectorCommands,
+    ClusterIndexCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
