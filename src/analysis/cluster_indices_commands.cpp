@@ -315,6 +315,12 @@ constexpr std::string_view kInternalMaxItems[] = {"Max11"};
 constexpr std::string_view kEIItems[] = {"EIIndex1"};
 constexpr std::string_view kSignedEIItems[] = {"SeignedEIIndices1"};
 constexpr std::string_view kMatchItems[] = {"MatchVertexLabels1"};
+constexpr std::string_view kUnweightedEI[] = {"Unweighted E-I Index"};
+constexpr std::string_view kWeightedEI[] = {"Weighted E-I Index"};
+constexpr std::string_view kUnweightedSignedEI[] = {"Unweighted Signed E-I Index [positive]",
+                                                    "Unweighted Signed E-I Index [negative]"};
+constexpr std::string_view kWeightedSignedEI[] = {"Weighted Signed E-I Index [positive]",
+                                                  "Weighted Signed E-I Index [negative]"};
 
 const CommandRecord kRecords[] = {
     {.keyword = "INTEXTMIN",
@@ -342,6 +348,28 @@ const CommandRecord kRecords[] = {
      .items = kSignedEIItems,
      .ask = AskSignedEIIndex,
      .replay = ReplayEIIndex,
+     .logCheck = kCheck<EIIndexLog>},
+    // The lines as written, with the names of the constants they report (a line without
+    // the letter replays through the prefix records above, weighted).
+    {.keyword = "INFOEIINDEXU",
+     .letter = 'N',
+     .replay = ReplayEIIndex,
+     .constants = kUnweightedEI,
+     .logCheck = kCheck<EIIndexLog>},
+    {.keyword = "INFOEIINDEXW",
+     .letter = 'N',
+     .replay = ReplayEIIndex,
+     .constants = kWeightedEI,
+     .logCheck = kCheck<EIIndexLog>},
+    {.keyword = "SIGNEDINFOEIINDEXU",
+     .letter = 'N',
+     .replay = ReplayEIIndex,
+     .constants = kUnweightedSignedEI,
+     .logCheck = kCheck<EIIndexLog>},
+    {.keyword = "SIGNEDINFOEIINDEXW",
+     .letter = 'N',
+     .replay = ReplayEIIndex,
+     .constants = kWeightedSignedEI,
      .logCheck = kCheck<EIIndexLog>},
     {.keyword = "MATCHVERTEXLABELS",
      .letter = 'C',
