@@ -6,6 +6,9 @@
 #include "analysis/analysis_commands.h"
 #include "analysis/bicomponents.h"
 #include "analysis/citation.h"
+#include "analysis/cluster_indices.h"
+#include "analysis/cluster_vectors.h"
+#include "analysis/conversions.h"
 #include "analysis/cores.h"
 #include "analysis/degrees.h"
 #include "analysis/distances.h"
@@ -70,6 +73,9 @@ std::span<const CommandRecord> (*const kTables[])() = {
     DistanceCommands,
     PathCommands,
     SubnetworkCommands,
+    ConversionCommands,
+    ClusterVectorCommands,
+    ClusterIndexCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

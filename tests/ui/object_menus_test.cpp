@@ -241,6 +241,8 @@ const HappyCase kHappy[] = {
     {"asd1", OnePartition, {"yes"}, Made::Partition, "CAN"},
     {"CanonicalPartitionDecreasingfrequencies1", OnePartition, {}, Made::Partition, "CANDECR"},
     {"MakePermutation1", OnePartition, {}, Made::Permutation, "MPER"},
+    {"MakeVector1", OnePartition, {}, Made::Vector, "MVEC"},
+    {"MinMaxVector1", OnePartition, {}, Made::Partition, "INFPAR"},
     {"SelectClusters1", OnePartition, {"2"}, Made::Cluster, "MCLS"},
     {"MakeHierarchy1", OnePartition, {"no", "yes", "no"}, Made::Hierarchy, "MHIE"},
     {"Clustering3", OnePartition, {"1\n0"}, Made::Report, "INFOCLU"},
@@ -284,6 +286,10 @@ const HappyCase kHappy[] = {
     {"Invert1", OneVector, {}, Made::Vector, "INV1VEC"},
     {"Cumulatives1", OneVector, {}, Made::Vector, "CUMULVEC"},
     {"Vector3", OneVector, {"0", "#2"}, Made::Report, "INFOVEC"},
+    {"SelectedThresholds2", OneVector, {"#2"}, Made::Partition, "MAKEVECPAR"},
+    {"FirstThresholdandStep1", OneVector, {"0\n0.5"}, Made::Partition, "MAKEVECPARSTEP"},
+    {"byTruncating1", OneVector, {}, Made::Partition, "MAKETRUNCPAR"},
+    {"MakePermutation2", OneVector, {}, Made::Permutation, "MAKEVECPERM"},
     // Vectors
     {"AddVectors1", TwoVectors, {}, Made::Vector, "ADDV"},
     {"Subtract1", TwoVectors, {}, Made::Vector, "SUBV"},
@@ -305,6 +311,7 @@ const HappyCase kHappy[] = {
     {"IntoGivenNumberofClusters1", OnePermutation, {"2"}, Made::Partition, "MAKEPERMPAR"},
     {"Orbits1", OnePermutation, {}, Made::Partition, "ORBITS"},
     {"Info9", OnePermutation, {}, Made::Report, "INFOPERM"},
+    {"MakeVector2", OnePermutation, {}, Made::Vector, "MAKEPERMVEC"},
     // Permutations
     {"FusePermutations1", TwoPermutations, {}, Made::Permutation, "FUSEPERM"},
     {"PermutationPermutation1", TwoPermutations, {}, Made::Permutation, "FUNCCOMPPERMPERM"},

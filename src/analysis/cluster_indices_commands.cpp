@@ -1,0 +1,386 @@
+// The commands Internal/External Cluster, E-I Index, Signed E-I Indices and Match Vertex
+// Labels.
+#include <algorithm>
+#include <functional>
+
+#include "analysis/cluster_indices.h"
+#include "model/commands/command_record.h"
+#include "model/commands/vector_common.h"
+#include "model/core/adjacency_index.h"
+#include "model/core/memory_status.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+const std::string kEqualSize = "Network and Partition of equal size needed.";
+
+// "V r INTEXTMIN N C (k)" or INTEXTMAX.
+struct InternalExternalLog {
+  bool useMin = true;
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t partition = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "V " + IntStr(result) + (useMin ? " INTEXTMIN " : " INTEXTMAX ") + IntStr(network) +
+           " " + IntStr(partition) + " (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, InternalExternalLog& out) {
+    out.useMin = line.Keyword() == "INTEXTMIN";
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.partition = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<InternalExternalLog> Samples() {
+    return {{true, 1, 1, 1, 3}, {false, 4, 2, 3, 12}};
+  }
+  bool operator==(const InternalExternalLog&) const = default;
+};
+
+// "N k INFOEIINDEXU N C (n)" (U unweighted, W weighted); with SIGNED in front for the
+// signed indices. A line without the letter replays as weighted.
+struct EIIndexLog {
+  bool isSigned = false;
+  bool unweighted = false;
+  int32_t network = 0;
+  int32_t partition = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "N " + IntStr(network) + (isSigned ? " SIGNEDINFOEIINDEX" : " INFOEIINDEX") +
+           (unweighted ? "U " : "W ") + IntStr(network) + " " + IntStr(partition) + " (" +
+           IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, EIIndexLog& out) {
+    const std::string keyword = line.Keyword();
+    out.isSigned = keyword.starts_with("SIGNED");
+    const size_t at = out.isSigned ? 17 : 11;
+    out.unweighted = keyword.size() > at && keyword[at] == 'U';
+    out.network = line.Int();
+    out.partition = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<EIIndexLog> Samples() {
+    return {{false, true, 1, 1, 6}, {false, false, 2, 3, 9}, {true, true, 1, 2, 4},
+            {true, false, 3, 1, 7}};
+  }
+  bool operator==(const EIIndexLog&) const = default;
+};
+
+// "C r MATCHVERTEXLABELS A B (nA)".
+struct MatchLabelsLog {
+  int32_t result = 0;
+  int32_t first = 0;
+  int32_t second = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "C " + IntStr(result) + " MATCHVERTEXLABELS " + IntStr(first) + " " + IntStr(second) +
+           " (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, MatchLabelsLog& out) {
+    out.result = line.RecordedNumber();
+    out.first = line.Int();
+    out.second = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<MatchLabelsLog> Samples() { return {{1, 1, 2, 5}, {3, 2, 1, 700}}; }
+  bool operator==(const MatchLabelsLog&) const = default;
+};
+
+bool UsablePartition(const clu1* C) {
+  return C && C->dimen >= 1 && static_cast<int64_t>(C->p.size()) > C->dimen;
+}
+
+// The current network and partition of one dimension, else the warning.
+bool NetworkAndPartition() {
+  if (CurrentNetwork && UsablePartition(CurrentPartition) &&
+      CurrentNetwork->dimen == CurrentPartition->dimen)
+    return true;
+  ShowWarning(kEqualSize);
+  return false;
+}
+
+std::string ModeText(bool unweighted) { return unweighted ? "Unweighted " : "Weighted "; }
+
+}  // namespace
+
+bool InternalExternalCluster(bool useMin) {
+  if (!NetworkAndPartition()) return false;
+  const net1& N = *CurrentNetwork;
+  const clu1& C = *CurrentPartition;
+  const int32_t n = C.dimen;
+  const auto [lo, hi] = std::minmax_element(C.p.begin() + 1, C.p.begin() + n + 1);
+  // The vectors are indexed by cluster number: 0, negative and missing numbers have no place.
+  if (*lo < 1) {
+    ShowWarning("In this operation: Value " + IntStr(*lo) + " in Partition not allowed.");
+    return false;
+  }
+  if (*hi >= MissingValue - 1) {
+    ShowWarning("In this operation: Value larger than " + IntStr(MissingValue - 2) +
+                " in Partition not allowed.");
+    return false;
+  }
+  const int32_t k = *hi;
+  // Two vectors sized by the largest cluster number: check the size before allocating.
+  const int64_t bytes = (static_cast<int64_t>(k) + 1) * 32;
+  const int64_t available = AvailableMemory();
+  if (available >= 0 && bytes > available / 2) {
+    ShowWarning("Not enough memory for " + IntStr(k) + " clusters.");
+    return false;
+  }
+  if (k > 1000000 && k / 10 > n &&
+      !AskYesNo("Highest cluster number (" + IntStr(k) + ") is much larger than dimension (" +
+                IntStr(n) + "). Continue?"))
+    return false;
+  const ClusterExtremes r = InternalExternalExtremes(N, C.p, k, useMin);
+  vec& internal = vecops::NewResult(k);
+  vec& external = vecops::NewResult(k);
+  BeginReport("Internal/External Cluster");
+  std::copy(r.internal.begin() + 1, r.internal.end(), internal.p.begin() + 1);
+  std::copy(r.external.begin() + 1, r.external.end(), external.p.begin() + 1);
+  const std::string word = useMin ? "Min" : "Max";
+  const std::string tail = " in N" + IntStr(N.oznaka_tabele) + " according to C" +
+                           IntStr(C.oznaka_tabele) + " (" + IntStr(k) + ")";
+  internal.vsebina = IntStr(internal.oznaka_tabele) + ". Internal Cluster " + word + tail;
+  external.vsebina = IntStr(external.oznaka_tabele) + ". External Cluster " + word + tail;
+  WriteSessionLog(
+      InternalExternalLog{useMin, internal.oznaka_tabele, N.oznaka_tabele, C.oznaka_tabele, k}
+          .Format());
+  EndReport();
+  return true;
+}
+
+bool EIIndex(bool unweighted) {
+  if (!NetworkAndPartition()) return false;
+  const net1& N = *CurrentNetwork;
+  const clu1& C = *CurrentPartition;
+  BeginReport(ModeText(unweighted) + "E-I Index of Network N" + IntStr(N.oznaka_tabele) +
+              " according to Partition C" + IntStr(C.oznaka_tabele));
+  // Lines whose values sum to 0 leave the index undefined: the missing value.
+  const double index = EIIndexValue(EITotalsOf(N, C.p, unweighted));
+  ReportedConstants[1] = index;
+  ReportLine(" " + ModeText(unweighted) + "E-I Index: " + RealStr(index, 0, 6));
+  WriteSessionLog(EIIndexLog{false, unweighted, N.oznaka_tabele, C.oznaka_tabele, C.dimen}.Format());
+  EndReport();
+  return true;
+}
+
+bool SignedEIIndex(bool unweighted) {
+  if (!NetworkAndPartition()) return false;
+  const net1& N = *CurrentNetwork;
+  const clu1& C = *CurrentPartition;
+  BeginReport(ModeText(unweighted) + "Signed E-I Indices of Network N" + IntStr(N.oznaka_tabele) +
+              " according to Partition C" + IntStr(C.oznaka_tabele));
+  const SignedEITotals t = SignedEITotalsOf(N, C.p, unweighted);
+  ReportedConstants[1] = EIIndexValue(t.positive);
+  ReportedConstants[2] = EIIndexValue(t.negative);
+  ReportLine(" " + ModeText(unweighted) + "Signed E-I Index [positive]: " +
+             RealStr(ReportedConstants[1], 0, 6));
+  ReportLine(" " + ModeText(unweighted) + "Signed E-I Index [negative]: " +
+             RealStr(ReportedConstants[2], 0, 6));
+  WriteSessionLog(EIIndexLog{true, unweighted, N.oznaka_tabele, C.oznaka_tabele, C.dimen}.Format());
+  EndReport();
+  return true;
+}
+
+bool MatchVertexLabels(kaz A, kaz B) {
+  if (!A || !B) {
+    ShowWarning("Select two Networks first.");
+    return false;
+  }
+  const double start = NowSeconds();
+  BeginReport("Matching Vertex Labels in two Networks");
+  const LabelMatches m = MatchLabels(*A, *B);
+  auto sortLines = [&](const net1& N, bool sorted, const std::string& which) {
+    if (sorted) {
+      ReportLine(" Labels of vertices in " + which + " network already sorted. ");
+    } else if (N.dimen > 1000000) {
+      ReportLine(" Sorting labels of vertices in " + which + " network... ");
+      ReportLine(" Sorting labels of vertices in " + which + " network finished. Time spent: " +
+                 ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+    }
+  };
+  sortLines(*A, m.sortedA, "first");
+  if (m.duplicate != 1) sortLines(*B, m.sortedB, "second");
+  if (m.duplicate) {
+    ShowWarning(std::string("Operation not possible:\n") + "Vertex labels in " +
+                (m.duplicate == 1 ? "first" : "second") + " network are not unique.");
+    EndReport();
+    return false;
+  }
+  clu1& inB = *NewPartition(PartitionList, CurrentPartition, A->dimen, true);
+  clu1& inA = *NewPartition(PartitionList, CurrentPartition, B->dimen, true);
+  std::copy(m.inB.begin() + 1, m.inB.end(), inB.p.begin() + 1);
+  std::copy(m.inA.begin() + 1, m.inA.end(), inA.p.begin() + 1);
+  ReportLine(" " + Int64Str(m.matches) + " matches found.");
+  EndReport();
+  const std::string a = IntStr(A->oznaka_tabele), b = IntStr(B->oznaka_tabele);
+  inB.vsebina = IntStr(inB.oznaka_tabele) + ". Positions of Vertex Labels of N" + a + " in N" + b +
+                " (" + IntStr(A->dimen) + ")";
+  inA.vsebina = IntStr(inA.oznaka_tabele) + ". Positions of Vertex Labels of N" + b + " in N" + a +
+                " (" + IntStr(B->dimen) + ")";
+  WriteSessionLog(
+      MatchLabelsLog{inB.oznaka_tabele, A->oznaka_tabele, B->oznaka_tabele, A->dimen}.Format());
+  return true;
+}
+
+namespace {
+
+// ---------------------------------------------------------------- menu handlers
+
+bool AskInternalExternal(CommandRun& run) {
+  const kazvec before = CurrentVector;
+  if (!InternalExternalCluster(run.item == "Min10")) return false;
+  if (CurrentVector != before) RefreshVectorList(CurrentVector, MainSelectors().Vector);
+  return true;
+}
+
+bool AskEIIndex(CommandRun&) {
+  if (!NetworkAndPartition()) return false;
+  bool negative = false;
+  const auto index = Adjacency(*CurrentNetwork);
+  for (int32_t v = 1; v <= index->vertices() && !negative; ++v)
+    for (const AdjacencyEntry& e : index->at(v))
+      if (index->line(e.id()).val < 0) negative = true;
+  if (negative) {
+    ShowWarning("There are some negative lines in a network.\nUse Info available for Signed networks.");
+    return false;
+  }
+  return EIIndex(AskYesNo("Forget values on lines?"));
+}
+
+bool AskSignedEIIndex(CommandRun&) {
+  if (!NetworkAndPartition()) return false;
+  return SignedEIIndex(AskYesNo("Treat all positive lines as +1, negative as -1?"));
+}
+
+// The network the second network selector shows; none while it is hidden.
+kaz ShownSecondNetwork() {
+  const SelectorModel& s = MainSelectors().Druginet;
+  return s.visible ? FindByLabel(NetworkList, s.text) : nullptr;
+}
+
+bool AskMatch(CommandRun&) {
+  if (!MatchVertexLabels(CurrentNetwork, ShownSecondNetwork())) return false;
+  RefreshPartitionList(CurrentPartition, MainSelectors().Clustering, true);
+  return true;
+}
+
+// ---------------------------------------------------------------- replay
+
+bool ReplayInternalExternal(MacroLine& line, const MacroSlotOffsets& o) {
+  InternalExternalLog a;
+  InternalExternalLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition))
+    return false;
+  return InternalExternalCluster(a.useMin);
+}
+
+bool ReplayEIIndex(MacroLine& line, const MacroSlotOffsets& o) {
+  EIIndexLog a;
+  EIIndexLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition))
+    return false;
+  return a.isSigned ? SignedEIIndex(a.unweighted) : EIIndex(a.unweighted);
+}
+
+bool ReplayMatch(MacroLine& line, const MacroSlotOffsets& o) {
+  MatchLabelsLog a;
+  MatchLabelsLog::Parse(line, a);
+  if (!MapObject('N', a.first, o.firstNetwork)) return false;
+  const kaz first = CurrentNetwork;
+  if (!MapObject('N', a.second, o.secondNetwork)) return false;
+  const kaz second = CurrentNetwork;
+  CurrentNetwork = first;
+  return MatchVertexLabels(first, second);
+}
+
+template <class A>
+constexpr CommandLogCheck kCheck = LogArgsCheck<A>;
+
+constexpr std::string_view kInternalMinItems[] = {"Min10"};
+constexpr std::string_view kInternalMaxItems[] = {"Max11"};
+constexpr std::string_view kEIItems[] = {"EIIndex1"};
+constexpr std::string_view kSignedEIItems[] = {"SeignedEIIndices1"};
+constexpr std::string_view kMatchItems[] = {"MatchVertexLabels1"};
+constexpr std::string_view kUnweightedEI[] = {"Unweighted E-I Index"};
+constexpr std::string_view kWeightedEI[] = {"Weighted E-I Index"};
+constexpr std::string_view kUnweightedSignedEI[] = {"Unweighted Signed E-I Index [positive]",
+                                                    "Unweighted Signed E-I Index [negative]"};
+constexpr std::string_view kWeightedSignedEI[] = {"Weighted Signed E-I Index [positive]",
+                                                  "Weighted Signed E-I Index [negative]"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "INTEXTMIN",
+     .letter = 'V',
+     .items = kInternalMinItems,
+     .ask = AskInternalExternal,
+     .replay = ReplayInternalExternal,
+     .logCheck = kCheck<InternalExternalLog>},
+    {.keyword = "INTEXTMAX",
+     .letter = 'V',
+     .items = kInternalMaxItems,
+     .ask = AskInternalExternal,
+     .replay = ReplayInternalExternal,
+     .logCheck = kCheck<InternalExternalLog>},
+    {.keyword = "INFOEIINDEX",
+     .letter = 'N',
+     .prefix = true,
+     .items = kEIItems,
+     .ask = AskEIIndex,
+     .replay = ReplayEIIndex,
+     .logCheck = kCheck<EIIndexLog>},
+    {.keyword = "SIGNEDINFOEIINDEX",
+     .letter = 'N',
+     .prefix = true,
+     .items = kSignedEIItems,
+     .ask = AskSignedEIIndex,
+     .replay = ReplayEIIndex,
+     .logCheck = kCheck<EIIndexLog>},
+    // The lines as written, with the names of the constants they report (a line without
+    // the letter replays through the prefix records above, weighted).
+    {.keyword = "INFOEIINDEXU",
+     .letter = 'N',
+     .replay = ReplayEIIndex,
+     .constants = kUnweightedEI,
+     .logCheck = kCheck<EIIndexLog>},
+    {.keyword = "INFOEIINDEXW",
+     .letter = 'N',
+     .replay = ReplayEIIndex,
+     .constants = kWeightedEI,
+     .logCheck = kCheck<EIIndexLog>},
+    {.keyword = "SIGNEDINFOEIINDEXU",
+     .letter = 'N',
+     .replay = ReplayEIIndex,
+     .constants = kUnweightedSignedEI,
+     .logCheck = kCheck<EIIndexLog>},
+    {.keyword = "SIGNEDINFOEIINDEXW",
+     .letter = 'N',
+     .replay = ReplayEIIndex,
+     .constants = kWeightedSignedEI,
+     .logCheck = kCheck<EIIndexLog>},
+    {.keyword = "MATCHVERTEXLABELS",
+     .letter = 'C',
+     .items = kMatchItems,
+     .ask = AskMatch,
+     .replay = ReplayMatch,
+     .logCheck = kCheck<MatchLabelsLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> ClusterIndexCommands() { return kRecords; }
+
+}  // namespace omrex
