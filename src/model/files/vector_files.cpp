@@ -291,6 +291,12 @@ bool SelectForWriting(const vec* current, int32_t rows, std::vector<const vec*>&
     return true;
   }
   which = VectorsOfCluster();
+  // No vector of that dimension selected (a replayed line without its cluster) writes
+  // nothing rather than empty lines.
+  if (which.empty()) {
+    ShowWarning("Vectors must be of the same dimension.");
+    return false;
+  }
   for (const vec* v : which)
     if (v->dimen != rows || static_cast<int64_t>(v->p.size()) <= rows) {
       ShowWarning("Vectors must be of the same dimension.");

@@ -231,6 +231,14 @@ TEST_F(VectorFilesTest, WritesTheVectorsOfTheClusterSideBySide) {
   EXPECT_FALSE(WriteVectorFile(current, bad, 3));
   EXPECT_EQ(ui.warnings.back(), "Vectors must be of the same dimension.");
   EXPECT_FALSE(std::filesystem::exists(bad));
+
+  // No cluster (a replayed line that names rows): nothing is written either, rather than
+  // a file of empty lines.
+  CurrentCluster = nullptr;
+  ui.Clear();
+  EXPECT_FALSE(WriteVectorFile(current, bad, 3));
+  EXPECT_EQ(ui.warnings.back(), "Vectors must be of the same dimension.");
+  EXPECT_FALSE(std::filesystem::exists(bad));
 }
 
 TEST_F(VectorFilesTest, UnwritableFileIsReportedAndNotLogged) {
