@@ -443,7 +443,11 @@ bool MakeClassBoundaries(ClassBoundaries& cb, bool vector) {
     std::string token;
     NextToken(answer, pos, token);
     int32_t k = 0;
-    if (!TryValInt(token, k) || k < 2 || k > MaxClassCount) return false;
+    if (!TryValInt(token, k) || k < 2) return false;
+    if (k > MaxClassCount) {  // a text of some 24 characters per class
+      ShowWarning("Number of classes must not exceed " + IntStr(MaxClassCount) + ".");
+      return false;
+    }
     const int32_t m = k - 1;
     text.clear();
     for (int32_t t = 0; t < m; ++t) {

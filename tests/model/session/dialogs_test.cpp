@@ -395,6 +395,9 @@ TEST_F(DialogsTest, BadClassAnswersGiveNoBoundaries) {
     ClassBoundaries cb;
     EXPECT_FALSE(MakeClassBoundaries(cb, true)) << answer;
   }
+  // Too many classes is said, not passed over in silence.
+  EXPECT_EQ(rec.warnings.size(), 1u);
+  EXPECT_EQ(rec.warnings.back(), "Number of classes must not exceed 100000.");
   LineBuffer = "0.5 2 abc 7";
   ClassBoundaries cb;
   ASSERT_TRUE(MakeClassBoundaries(cb, true));
