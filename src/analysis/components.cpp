@@ -19,15 +19,19 @@ template <class OnComponent>
 void TarjanTraversal(const AdjacencyIndex& index, uint8_t mode, const ProgressCallback& progress,
                      OnComponent&& onComponent) {
   const int32_t n = index.vertices();
-  const size_t size = static_cast<size_t>(n) + 1;
-  // The search number of a vertex: 0 before it is visited, negative once it has left the
-  // component stack (so one read tells both), and the lowest number it reaches.
+  // Per vertex, in one record so that entering a vertex costs one miss: where its lines
+  // begin (its lines end where the next vertex's begin), its search number (0 before it is
+  // visited, negative once it has left the component stack, so one read tells both) and
+  // the lowest number it reaches.
   struct Visit {
+    int64_t begin;
     int32_t number;
     int32_t low;
   };
   std::vector<Visit> state;
-  AssignWithHugePages(state, size, Visit{0, 0});
+  AssignWithHugePages(state, static_cast<size_t>(n) + 2, Visit{0, 0, 0});
+  for (int32_t v = 1; v <= n; ++v) state[static_cast<size_t>(v)].begin = index.begin(v);
+  state[static_cast<size_t>(n) + 1].begin = n > 0 ? index.end(n) : 0;
   std::vector<int32_t> componentStack;
   // Descent path: each entry is the vertex a child was entered from, the place of the line
   // it was entered by among that vertex's lines and the end of those lines.
@@ -40,14 +44,22 @@ void TarjanTraversal(const AdjacencyIndex& index, uint8_t mode, const ProgressCa
   int32_t nextNumber = 1;
 
   auto visit = [&](int32_t x) {
-    state[x] = {nextNumber, nextNumber};
+    state[x].number = nextNumber;
+    state[x].low = nextNumber;
     ++nextNumber;
     componentStack.push_back(x);
   };
-  // The vertices at the next lines of a walk are looked up some lines ahead.
+  // The records of the vertices at the next lines of a walk are brought into the cache
+  // some lines ahead.
   constexpr int64_t kAhead = 4;
   auto prefetch = [&](int64_t p, int64_t end) {
     if (p + kAhead < end) __builtin_prefetch(&state[index.entry(p + kAhead).other()]);
+  };
+  auto enter = [&](int32_t x, int64_t& p, int64_t& end) {
+    p = state[x].begin;
+    end = state[static_cast<size_t>(x) + 1].begin;
+    for (int64_t q = p; q < std::min(end, p + kAhead); ++q)
+      __builtin_prefetch(&state[index.entry(q).other()]);
   };
 
   int32_t j = 0;
@@ -59,9 +71,8 @@ void TarjanTraversal(const AdjacencyIndex& index, uint8_t mode, const ProgressCa
 
     int32_t v = j;
     visit(v);
-    int64_t p = index.begin(v), end = index.end(v);
-    for (int64_t q = p; q < std::min(end, p + kAhead); ++q)
-      __builtin_prefetch(&state[index.entry(q).other()]);
+    int64_t p, end;
+    enter(v, p, end);
     while (true) {
       while (p < end && !index.entry(p).fits(mode)) ++p;
       if (p < end) {
@@ -72,10 +83,7 @@ void TarjanTraversal(const AdjacencyIndex& index, uint8_t mode, const ProgressCa
           descent.push_back({v, p, end});
           visit(w);
           v = w;
-          p = index.begin(v);
-          end = index.end(v);
-          for (int64_t q = p; q < std::min(end, p + kAhead); ++q)
-            __builtin_prefetch(&state[index.entry(q).other()]);
+          enter(v, p, end);
           continue;
         }
         if (number > 0 && number < state[v].number) state[v].low = std::min(state[v].low, number);
@@ -111,12 +119,15 @@ bool UsableNetwork(const net1& N) {
   return N.dimen >= 0 && N.vl.size() >= static_cast<size_t>(N.dimen) + 1;
 }
 
-// Weak components by union-find over the lines, in one pass over the line pool. A weak
-// component is what Tarjan's search over every line both ways closes at the component's
-// smallest vertex, so the components are numbered in the order of their smallest vertices.
-void WeakComponents(const net1& N, const ComponentParams& params, ComponentResult& r) {
-  const int32_t n = N.dimen;
-  std::vector<int32_t> parent(static_cast<size_t>(n) + 1);
+// Weak components by union-find over the lines, in one pass over the adjacency index, each
+// line taken at its smaller end. A weak component is what Tarjan's search over every line
+// both ways closes at the component's smallest vertex, so the components are numbered in
+// the order of their smallest vertices.
+void WeakComponents(const AdjacencyIndex& index, const ComponentParams& params,
+                    ComponentResult& r) {
+  const int32_t n = index.vertices();
+  std::vector<int32_t> parent;
+  AssignWithHugePages(parent, static_cast<size_t>(n) + 1, 0);
   for (int32_t v = 0; v <= n; ++v) parent[static_cast<size_t>(v)] = v;
   auto find = [&](int32_t v) {
     while (parent[static_cast<size_t>(v)] != v) {
@@ -125,11 +136,26 @@ void WeakComponents(const net1& N, const ComponentParams& params, ComponentResul
     }
     return v;
   };
-  N.pool.forEachSlot([&](uint32_t, const lines* l) {
-    if (l->i < 1 || l->j > n || l->i == l->j) return;  // a free record or a loop
-    const int32_t a = find(l->i), b = find(l->j);
-    if (a != b) parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
-  });
+  constexpr int64_t kAhead = 8;
+  for (int32_t v = 1; v <= n; ++v) {
+    int32_t a = find(v);
+    const int64_t end = index.end(v);
+    for (int64_t p = index.begin(v); p < end; ++p) {
+      index.prefetch(p + kAhead);
+      if (p + kAhead < index.end(n))
+        __builtin_prefetch(&parent[static_cast<size_t>(index.entry(p + kAhead).other())]);
+      const int32_t w = index.entry(p).other();
+      if (w <= v) continue;  // taken at w, or a loop
+      const int32_t b = find(w);
+      if (a == b) continue;
+      if (a < b) {
+        parent[static_cast<size_t>(b)] = a;
+      } else {
+        parent[static_cast<size_t>(a)] = b;
+        a = b;
+      }
+    }
+  }
   // Sizes at the roots; then each component's number, given at its smallest vertex.
   std::vector<int32_t> size(static_cast<size_t>(n) + 1, 0);
   for (int32_t v = 1; v <= n; ++v) ++size[static_cast<size_t>(find(v))];
@@ -156,7 +182,7 @@ ComponentResult ComputeComponents(const net1& N, const ComponentParams& params) 
   const int32_t n = N.dimen;
   r.classes.assign(static_cast<size_t>(n) + 1, 0);
   if (params.kind == ComponentKind::Weak) {
-    WeakComponents(N, params, r);
+    WeakComponents(*Adjacency(N), params, r);
     return r;
   }
   int32_t next = 1;
