@@ -20,17 +20,28 @@ void TarjanTraversal(const AdjacencyIndex& index, uint8_t mode, const ProgressCa
                      OnComponent&& onComponent) {
   const int32_t n = index.vertices();
   // Per vertex, in one record so that entering a vertex costs one miss: where its lines
-  // begin (its lines end where the next vertex's begin), its search number (0 before it is
-  // visited, negative once it has left the component stack, so one read tells both) and
-  // the lowest number it reaches.
+  // begin (its lines end where the next vertex's begin), its first line that fits mode (as
+  // the vertex it leads to, 0 for none, and its place among the vertex's lines), its search
+  // number (0 before it is visited, negative once it has left the component stack, so one
+  // read tells both) and the lowest number it reaches.
   struct Visit {
     int64_t begin;
     int32_t number;
     int32_t low;
+    int32_t first;
+    uint32_t firstAt;
   };
   std::vector<Visit> state;
-  AssignWithHugePages(state, static_cast<size_t>(n) + 2, Visit{0, 0, 0});
-  for (int32_t v = 1; v <= n; ++v) state[static_cast<size_t>(v)].begin = index.begin(v);
+  AssignWithHugePages(state, static_cast<size_t>(n) + 2, Visit{0, 0, 0, 0, 0});
+  for (int32_t v = 1; v <= n; ++v) {
+    Visit& x = state[static_cast<size_t>(v)];
+    x.begin = index.begin(v);
+    int64_t p = x.begin;
+    const int64_t end = index.end(v);
+    while (p < end && !index.entry(p).fits(mode)) ++p;
+    x.first = p < end ? index.entry(p).other() : 0;
+    x.firstAt = static_cast<uint32_t>(p - x.begin);
+  }
   state[static_cast<size_t>(n) + 1].begin = n > 0 ? index.end(n) : 0;
   std::vector<int32_t> componentStack;
   // Descent path: each entry is the vertex a child was entered from, the place of the line
@@ -55,11 +66,18 @@ void TarjanTraversal(const AdjacencyIndex& index, uint8_t mode, const ProgressCa
   auto prefetch = [&](int64_t p, int64_t end) {
     if (p + kAhead < end) __builtin_prefetch(&state[index.entry(p + kAhead).other()]);
   };
+  // Entering x, its first line is known from its record: the search can go on to the
+  // vertex it leads to while x's lines are brought in.
+  int32_t known = 0;
   auto enter = [&](int32_t x, int64_t& p, int64_t& end) {
-    p = state[x].begin;
+    const Visit& r = state[static_cast<size_t>(x)];
+    p = r.begin + r.firstAt;
     end = state[static_cast<size_t>(x) + 1].begin;
-    for (int64_t q = p; q < std::min(end, p + kAhead); ++q)
-      __builtin_prefetch(&state[index.entry(q).other()]);
+    known = r.first;
+    if (known) {
+      __builtin_prefetch(&state[known]);
+      index.prefetch(p);
+    }
   };
 
   int32_t j = 0;
@@ -74,10 +92,15 @@ void TarjanTraversal(const AdjacencyIndex& index, uint8_t mode, const ProgressCa
     int64_t p, end;
     enter(v, p, end);
     while (true) {
-      while (p < end && !index.entry(p).fits(mode)) ++p;
-      if (p < end) {
+      int32_t w = known;
+      if (w) {
+        known = 0;  // p is at the line it comes from
+      } else {
+        while (p < end && !index.entry(p).fits(mode)) ++p;
+        if (p < end) w = index.entry(p).other();
+      }
+      if (w) {
         prefetch(p, end);
-        const int32_t w = index.entry(p).other();
         const int32_t number = state[w].number;
         if (number == 0) {
           descent.push_back({v, p, end});
