@@ -3,9 +3,8 @@
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <exception>
-#include <system_error>
-#include <thread>
+
+#include "model/core/parallel.h"
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -53,38 +52,6 @@ std::vector<std::vector<SlotRun>> SplitSlots(const LinePool& pool, int parts) {
   return split;
 }
 
-// Runs f(t) for t = 0 .. threads - 1, each on a thread of its own (t = 0 on the caller's),
-// waits for all, and passes on the first exception any of them threw.
-template <class F>
-void OnThreads(int threads, F&& f) {
-  std::vector<std::exception_ptr> failed(static_cast<size_t>(threads));
-  auto run = [&](int t) {
-    try {
-      f(t);
-    } catch (...) {
-      failed[static_cast<size_t>(t)] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> others;
-  others.reserve(static_cast<size_t>(threads));
-  for (int t = 1; t < threads; ++t) {
-    try {
-      others.emplace_back(run, t);
-    } catch (const std::system_error&) {
-      run(t);  // no thread to be had: this one does the share
-    }
-  }
-  run(0);
-  for (std::thread& thread : others) thread.join();
-  for (const std::exception_ptr& e : failed)
-    if (e) std::rethrow_exception(e);
-}
-
-// Vertices 1..n cut into `parts` ranges: part t is [from(t), from(t + 1)).
-int32_t RangeFrom(int32_t n, int parts, int t) {
-  return 1 + static_cast<int32_t>(static_cast<int64_t>(n) * t / parts);
-}
-
 }  // namespace
 
 int64_t AdjacencyIndex::threadedFrom = int64_t{1} << 20;
@@ -100,8 +67,7 @@ AdjacencyIndex::AdjacencyIndex(const net1& N) : version_(N.version), pool_(&N.po
   const int64_t slots = N.pool.slotLimit();
   int threads = 1;
   if (slots >= threadedFrom && n > 0)
-    threads = static_cast<int>(std::clamp<int64_t>(
-        std::min<int64_t>(std::thread::hardware_concurrency(), slots / size), 1, 4));
+    threads = static_cast<int>(std::clamp<int64_t>(slots / size, 1, WorkerThreads(4)));
   const std::vector<std::vector<SlotRun>> parts = SplitSlots(N.pool, threads);
   std::vector<std::vector<uint64_t>> counter(static_cast<size_t>(threads));
   std::vector<uint8_t> walk(size, 0);
