@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "model/commands/info_objects.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
+#include "model/core/parallel.h"
 #include "model/session/report.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
@@ -37,8 +39,11 @@ class RingValues {
   bool descending = true;
 
   // Where the ring follows the pool (as after a read), in one sequential pass over the
-  // pool, which also tells so; otherwise by a walk of the ring.
-  explicit RingValues(const net1* N) : N_(N) {
+  // pool, which also tells so; otherwise by a walk of the ring. Each line is also passed to
+  // each(line) in the pass over the pool.
+  explicit RingValues(const net1* N) : RingValues(N, [](const lines*) {}) {}
+  template <class Each>
+  RingValues(const net1* N, Each&& each) : N_(N) {
     values.reserve(static_cast<size_t>(N->pool.liveCount()));
     if (N->l) {
       const lines* previous = N->l;  // the newest line: its successor is the oldest
@@ -51,6 +56,7 @@ class RingValues {
         follows_ = follows_ && previous->nextl == l;
         previous = l;
         values.push_back(l->val);
+        each(l);
       });
       follows_ = follows_ && previous == N->l;
     }
@@ -146,12 +152,10 @@ bool InfoNetwork(int32_t k, int32_t start) {
 
   // Arcs are counted at their tails, edges at both ends (half each, a loop edge once with
   // both halves): the counts come from one pass over the lines. A second line to the same
-  // other end, of the same kind, is multiple: walking each vertex's out-lines on the
-  // adjacency index, the last vertex that reached each other end is remembered.
+  // other end, of the same kind, is multiple.
   int64_t arcs = 0, arcs1 = 0, arcLoops = 0, multipleArcs = 0;
   double edges = 0, edges1 = 0, edgeLoops = 0, multipleEdges = 0;
-  N->pool.forEachSlot([&](uint32_t, const lines* l) {
-    if (l->i < 1) return;  // a free record
+  auto count = [&](const lines* l) {
     const bool loop = l->i == l->j;
     if (!l->edge) {
       ++arcs;
@@ -162,28 +166,44 @@ bool InfoNetwork(int32_t k, int32_t start) {
       if (l->val == 1) edges1 += 1;
       if (loop) edgeLoops += 1;
     }
-  });
+  };
+  // With a listing, the values are read in the same pass.
+  std::optional<RingValues> ring;
+  if (k != 0 && N->l) {
+    ring.emplace(N, count);
+  } else {
+    N->pool.forEachSlot([&](uint32_t, const lines* l) {
+      if (l->i >= 1) count(l);  // else a free record
+    });
+  }
   {
+    // Each vertex's out-lines sorted by their other ends: a repeated end of the same kind
+    // is a multiple line. Large networks share the vertices among a few threads.
     const std::shared_ptr<const AdjacencyIndex> index = Adjacency(*N);
-    std::vector<int32_t> arcSeen, edgeSeen;
-    for (int32_t i = 1; i <= n; ++i) {
-      for (const AdjacencyEntry& e : index->at(i)) {
-        if (!e.out()) continue;
-        const int32_t g = e.other();
-        if (!e.edge()) {
-          if (arcSeen.empty()) arcSeen.assign(static_cast<size_t>(n) + 1, 0);
-          if (arcSeen[g] < i)
-            arcSeen[g] = i;
-          else
-            ++multipleArcs;
-        } else {
-          if (edgeSeen.empty()) edgeSeen.assign(static_cast<size_t>(n) + 1, 0);
-          if (edgeSeen[g] < i)
-            edgeSeen[g] = i;
-          else
-            multipleEdges += g == i ? 1.0 : 0.5;
-        }
+    const int threads = index->lineCount() >= (int64_t{1} << 20) ? WorkerThreads(4) : 1;
+    std::vector<int64_t> arcsOf(static_cast<size_t>(threads), 0);
+    std::vector<double> edgesOf(static_cast<size_t>(threads), 0);
+    OnThreads(threads, [&](int t) {
+      std::vector<int32_t> arcEnds, edgeEnds;
+      int64_t multiple = 0;
+      double halves = 0;
+      for (int32_t i = RangeFrom(n, threads, t); i < RangeFrom(n, threads, t + 1); ++i) {
+        arcEnds.clear();
+        edgeEnds.clear();
+        for (const AdjacencyEntry& e : index->at(i))
+          if (e.out()) (e.edge() ? edgeEnds : arcEnds).push_back(e.other());
+        std::sort(arcEnds.begin(), arcEnds.end());
+        for (size_t x = 1; x < arcEnds.size(); ++x) multiple += arcEnds[x] == arcEnds[x - 1];
+        std::sort(edgeEnds.begin(), edgeEnds.end());
+        for (size_t x = 1; x < edgeEnds.size(); ++x)
+          if (edgeEnds[x] == edgeEnds[x - 1]) halves += edgeEnds[x] == i ? 1.0 : 0.5;
       }
+      arcsOf[static_cast<size_t>(t)] = multiple;
+      edgesOf[static_cast<size_t>(t)] = halves;
+    });
+    for (int t = 0; t < threads; ++t) {
+      multipleArcs += arcsOf[static_cast<size_t>(t)];
+      multipleEdges += edgesOf[static_cast<size_t>(t)];
     }
   }
   ReportedConstants[1] = n;
@@ -252,14 +272,13 @@ bool InfoNetwork(int32_t k, int32_t start) {
     ReportLine(k > 0 ? "The highest values of lines: " : "The lowest values of lines: ");
     ReportLine("");
     ListingHeader();
-    const RingValues ring(N);
     const int64_t last = std::min<int64_t>(std::llabs(static_cast<int64_t>(k)),
-                                           static_cast<int64_t>(ring.values.size()));
+                                           static_cast<int64_t>(ring->values.size()));
     const int64_t first = std::max<int64_t>(start, 1);
     if (first <= last) {
-      const std::vector<uint32_t> places = ring.places(last, k < 0);
+      const std::vector<uint32_t> places = ring->places(last, k < 0);
       const std::vector<const lines*> listed =
-          ring.linesAt(std::span(places).subspan(static_cast<size_t>(first - 1)));
+          ring->linesAt(std::span(places).subspan(static_cast<size_t>(first - 1)));
       for (int64_t r = first; r <= last; ++r) {
         const lines* l = listed[static_cast<size_t>(r - first)];
         int32_t tail, head;

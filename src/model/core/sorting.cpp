@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "model/core/intervals.h"
+#include "model/core/parallel.h"
 #include "model/core/random.h"
 
 namespace omrex {
@@ -124,61 +125,97 @@ class DescendingHeap {
   Key key_;
 };
 
+// The bits of a value, -0 taken as 0.
+inline uint64_t ValueBits(double v) { return std::bit_cast<uint64_t>(v == 0 ? 0.0 : v); }
+
+// A hash table of distinct values (by their bits) with a number each; it doubles when half
+// full.
+class ValueTable {
+ public:
+  ValueTable() { resize(12); }
+  size_t size() const { return count_; }
+  // Adds bits (with the number size() - 1) unless it is there; true when added.
+  bool insert(uint64_t bits) {
+    size_t slot = slotOf(bits);
+    if (slots_[slot].bits == bits) return false;
+    if (2 * (count_ + 1) > slots_.size()) {
+      resize(64 - shift_ + 1);
+      slot = slotOf(bits);
+    }
+    slots_[slot] = {bits, count_++};
+    return true;
+  }
+  // The number of bits, which must be there.
+  uint64_t number(uint64_t bits) const { return slots_[slotOf(bits)].number; }
+  void setNumber(uint64_t bits, uint64_t number) { slots_[slotOf(bits)].number = number; }
+  template <class F>
+  void forEach(F&& f) const {
+    for (const Slot& s : slots_)
+      if (s.bits != kEmpty) f(s.bits);
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = 0x7FF8DEADBEEF0001;  // a NaN: no value here is one
+  struct Slot {
+    uint64_t bits;
+    uint64_t number;
+  };
+  size_t slotOf(uint64_t bits) const {
+    size_t slot = static_cast<size_t>((bits * 0x9E3779B97F4A7C15) >> shift_);
+    while (slots_[slot].bits != kEmpty && slots_[slot].bits != bits)
+      slot = (slot + 1) & (slots_.size() - 1);
+    return slot;
+  }
+  void resize(int bits) {
+    std::vector<Slot> old = std::move(slots_);
+    shift_ = 64 - bits;
+    slots_.assign(size_t{1} << bits, Slot{kEmpty, 0});
+    for (const Slot& s : old)
+      if (s.bits != kEmpty) slots_[slotOf(s.bits)] = s;
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+  int shift_ = 64;
+};
+
 // Value ranks: rank[i + 1] numbers values[i] among the distinct values in ascending order
 // (equal values one rank; -0 equals 0); returns the number of ranks, or 0 when the values
-// are more diverse than ranking pays for (the distinct values are collected in a hash
-// table, which stays small while they are few).
+// are more diverse than ranking pays for (the distinct values are collected in hash
+// tables, which stay small while they are few). Large arrays are shared among a few
+// threads: each collects the distinct values of its share, and then ranks its share.
 uint32_t RankValues(std::span<const double> values, std::vector<uint32_t>& rank) {
   const size_t m = values.size();
   const size_t most = std::min<size_t>(std::max<size_t>(m / 4, 1024), size_t{1} << 22);
-  constexpr uint64_t kEmpty = 0x7FF8DEADBEEF0001;  // a NaN: no value here is one
-  struct Slot {
-    uint64_t bits;
-    uint64_t number;  // the distinct value's number, in order of first occurrence
-  };
-  std::vector<Slot> table;
-  std::vector<double> distinct;
-  int shift = 64;
-  auto slotOf = [&](uint64_t bits) {
-    size_t slot = static_cast<size_t>((bits * 0x9E3779B97F4A7C15) >> shift);
-    while (table[slot].bits != kEmpty && table[slot].bits != bits)
-      slot = (slot + 1) & (table.size() - 1);
-    return slot;
-  };
-  // A table of 2^bits slots holding the distinct values so far.
-  auto resize = [&](int bits) {
-    shift = 64 - bits;
-    table.assign(size_t{1} << bits, Slot{kEmpty, 0});
-    for (size_t d = 0; d < distinct.size(); ++d) {
-      const uint64_t b = std::bit_cast<uint64_t>(distinct[d]);
-      table[slotOf(b)] = {b, d};
-    }
-  };
-  resize(12);
-  rank.resize(m + 1);
-  for (size_t i = 0; i < m; ++i) {
-    const double v = values[i] == 0 ? 0.0 : values[i];
-    const uint64_t b = std::bit_cast<uint64_t>(v);
-    size_t slot = slotOf(b);
-    if (table[slot].bits == kEmpty) {
-      if (distinct.size() >= most) return 0;
-      distinct.push_back(v);
-      if (2 * distinct.size() > table.size()) {
-        resize(64 - shift + 1);
-        slot = slotOf(b);
-      } else {
-        table[slot] = {b, distinct.size() - 1};
+  const int threads = m >= (size_t{1} << 19) ? WorkerThreads(4) : 1;
+  auto share = [&](int t) { return m * static_cast<size_t>(t) / static_cast<size_t>(threads); };
+  std::vector<ValueTable> seen(static_cast<size_t>(threads));
+  std::vector<uint8_t> tooMany(static_cast<size_t>(threads), 0);
+  OnThreads(threads, [&](int t) {
+    ValueTable& table = seen[static_cast<size_t>(t)];
+    for (size_t i = share(t); i < share(t + 1); ++i)
+      if (table.insert(ValueBits(values[i])) && table.size() > most) {
+        tooMany[static_cast<size_t>(t)] = 1;
+        return;
       }
-    }
-    rank[i + 1] = static_cast<uint32_t>(table[slot].number);
+  });
+  if (std::find(tooMany.begin(), tooMany.end(), 1) != tooMany.end()) return 0;
+  ValueTable all;
+  for (const ValueTable& table : seen) {
+    table.forEach([&](uint64_t bits) { all.insert(bits); });
+    if (all.size() > most) return 0;
   }
-  std::vector<uint32_t> byValue(distinct.size());
-  for (uint32_t d = 0; d < byValue.size(); ++d) byValue[d] = d;
-  std::sort(byValue.begin(), byValue.end(),
-            [&](uint32_t x, uint32_t y) { return distinct[x] < distinct[y]; });
-  std::vector<uint32_t> rankOf(distinct.size());
-  for (uint32_t r = 0; r < byValue.size(); ++r) rankOf[byValue[r]] = r;
-  for (size_t i = 1; i <= m; ++i) rank[i] = rankOf[rank[i]];
+  seen.clear();
+  std::vector<double> distinct;
+  distinct.reserve(all.size());
+  all.forEach([&](uint64_t bits) { distinct.push_back(std::bit_cast<double>(bits)); });
+  std::sort(distinct.begin(), distinct.end());
+  for (size_t r = 0; r < distinct.size(); ++r) all.setNumber(std::bit_cast<uint64_t>(distinct[r]), r);
+  rank.resize(m + 1);
+  OnThreads(threads, [&](int t) {
+    for (size_t i = share(t); i < share(t + 1); ++i)
+      rank[i + 1] = static_cast<uint32_t>(all.number(ValueBits(values[i])));
+  });
   return static_cast<uint32_t>(distinct.size());
 }
 
