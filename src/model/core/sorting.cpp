@@ -75,21 +75,37 @@ class DescendingHeap {
  public:
   DescendingHeap(T* a, Key key) : a_(a), key_(key) {}
 
-  // Phase 1: a[1..n] becomes a heap.
+  // Phase 1: a[1..n] becomes a heap. The sifts from positions in different subtrees touch
+  // different records, so that the subtrees under positions 4 .. 7 of a large heap are
+  // built by threads of their own, each taking its positions in the same descending order.
   void build(int64_t n) {
-    for (int64_t l = n / 2; l >= 1; --l) {
-      const T t = a_[l];
-      const auto tk = key_(t);
-      int64_t c = l, j = 2 * l;
-      while (j <= n) {
-        if (j < n && key_(a_[j + 1]) <= key_(a_[j])) ++j;
-        if (tk <= key_(a_[j])) break;
-        a_[c] = a_[j];
-        c = j;
-        j *= 2;
-      }
-      a_[c] = t;
+    if (n < (int64_t{1} << 19)) {
+      for (int64_t l = n / 2; l >= 1; --l) sift(l, n);
+      return;
     }
+    OnThreads(4, [&](int t) {
+      const int64_t root = 4 + t;
+      int64_t width = 1;
+      while ((root * width * 2) <= n / 2) width *= 2;
+      for (; width >= 1; width /= 2)
+        for (int64_t l = std::min(root * width + width - 1, n / 2); l >= root * width; --l)
+          sift(l, n);
+    });
+    for (int64_t l = 3; l >= 1; --l) sift(l, n);
+  }
+  // The sift of phase 1 from position l.
+  void sift(int64_t l, int64_t n) {
+    const T t = a_[l];
+    const auto tk = key_(t);
+    int64_t c = l, j = 2 * l;
+    while (j <= n) {
+      if (j < n && key_(a_[j + 1]) <= key_(a_[j])) ++j;
+      if (tk <= key_(a_[j])) break;
+      a_[c] = a_[j];
+      c = j;
+      j *= 2;
+    }
+    a_[c] = t;
   }
   // One step of phase 2 on the heap a[1..r], r >= 2: its top goes to place r, and
   // a[1..r - 1] is a heap again.
