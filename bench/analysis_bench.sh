@@ -24,6 +24,7 @@ bench_require "$PROGRAM" "$BUILD" analysis_net
 FILE=$(bench_network "$BUILD/bench-data" "$N" "$M")
 ls -l "$FILE" | awk '{printf "file: %s (%.1f MB)\n", $9, $5 / 1e6}'
 cat "$FILE" >/dev/null
+bench_load before
 
 IGRAPH_ANALYSIS='
 import sys, time
@@ -105,3 +106,4 @@ awk -v oc="$(bench_median "${ours_c[@]}")" -v ic="$(bench_median "${ig_c[@]}")" 
   printf "Info speed ratio (igraph time / omrex time):       %.2f\n", (oi > 0 ? ii / oi : 0)
   printf "memory ratio (omrex peak / igraph peak):           %.2f\n", (ik > 0 ? ok / ik : 0)
 }'
+bench_load after

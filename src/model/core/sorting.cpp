@@ -615,7 +615,8 @@ std::vector<uint32_t> ValueHeapOrder(std::span<const double> values, int64_t cou
       }
       const int tagBits = 32 - std::max(1, static_cast<int>(std::bit_width(ranks - 1)));
       if (largest <= uint32_t{1} << tagBits) {
-        // size[r] becomes the first candidate slot of rank r, and then the next one.
+        // The candidates of rank r take the slots from first[r - least] on, in order; size[r]
+        // becomes the next free one, and a record's tag is its slot within its rank.
         std::vector<uint32_t> first(ranks - least + 1, 0);
         for (uint32_t r = least; r < ranks; ++r) first[r - least + 1] = first[r - least] + size[r];
         std::vector<uint32_t> candidate(first.back());
