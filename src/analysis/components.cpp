@@ -1,10 +1,12 @@
 #include "analysis/components.h"
 
 #include <algorithm>
+#include <atomic>
 #include <span>
 
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
+#include "model/core/parallel.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -152,33 +154,46 @@ void WeakComponents(const AdjacencyIndex& index, const ComponentParams& params,
   std::vector<int32_t> parent;
   AssignWithHugePages(parent, static_cast<size_t>(n) + 1, 0);
   for (int32_t v = 0; v <= n; ++v) parent[static_cast<size_t>(v)] = v;
+  // A vertex's parent is never above it, and a root is linked only to a smaller root, by a
+  // compare-and-swap, so that each component's root is its smallest vertex however the
+  // threads meet. Large networks share the vertices among a few threads.
+  auto at = [&](int32_t v) { return std::atomic_ref<int32_t>(parent[static_cast<size_t>(v)]); };
   auto find = [&](int32_t v) {
-    while (parent[static_cast<size_t>(v)] != v) {
-      parent[static_cast<size_t>(v)] = parent[static_cast<size_t>(parent[static_cast<size_t>(v)])];
-      v = parent[static_cast<size_t>(v)];
+    while (true) {
+      int32_t up = at(v).load(std::memory_order_relaxed);
+      if (up == v) return v;
+      const int32_t upper = at(up).load(std::memory_order_relaxed);
+      if (upper != up) at(v).compare_exchange_weak(up, upper, std::memory_order_relaxed);
+      v = upper;
     }
-    return v;
   };
+  auto unite = [&](int32_t a, int32_t b) {
+    while (true) {
+      a = find(a);
+      b = find(b);
+      if (a == b) return a;
+      if (a > b) std::swap(a, b);
+      int32_t root = b;
+      if (at(b).compare_exchange_strong(root, a, std::memory_order_relaxed)) return a;
+    }
+  };
+  const int threads = index.lineCount() >= AdjacencyIndex::threadedFrom ? WorkerThreads(4) : 1;
   constexpr int64_t kAhead = 8;
-  for (int32_t v = 1; v <= n; ++v) {
-    int32_t a = find(v);
-    const int64_t end = index.end(v);
-    for (int64_t p = index.begin(v); p < end; ++p) {
-      index.prefetch(p + kAhead);
-      if (p + kAhead < index.end(n))
-        __builtin_prefetch(&parent[static_cast<size_t>(index.entry(p + kAhead).other())]);
-      const int32_t w = index.entry(p).other();
-      if (w <= v) continue;  // taken at w, or a loop
-      const int32_t b = find(w);
-      if (a == b) continue;
-      if (a < b) {
-        parent[static_cast<size_t>(b)] = a;
-      } else {
-        parent[static_cast<size_t>(a)] = b;
-        a = b;
+  OnThreads(threads, [&](int t) {
+    const int32_t last = RangeFrom(n, threads, t + 1) - 1;
+    for (int32_t v = RangeFrom(n, threads, t); v <= last; ++v) {
+      int32_t a = v;
+      const int64_t end = index.end(v);
+      for (int64_t p = index.begin(v); p < end; ++p) {
+        index.prefetch(p + kAhead);
+        if (p + kAhead < index.end(last))
+          __builtin_prefetch(&parent[static_cast<size_t>(index.entry(p + kAhead).other())]);
+        const int32_t w = index.entry(p).other();
+        if (w <= v) continue;  // taken at w, or a loop
+        a = unite(a, w);
       }
     }
-  }
+  });
   // Sizes at the roots; then each component's number, given at its smallest vertex.
   std::vector<int32_t> size(static_cast<size_t>(n) + 1, 0);
   for (int32_t v = 1; v <= n; ++v) ++size[static_cast<size_t>(find(v))];

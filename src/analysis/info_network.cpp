@@ -180,7 +180,7 @@ bool InfoNetwork(int32_t k, int32_t start) {
     // Each vertex's out-lines sorted by their other ends: a repeated end of the same kind
     // is a multiple line. Large networks share the vertices among a few threads.
     const std::shared_ptr<const AdjacencyIndex> index = Adjacency(*N);
-    const int threads = index->lineCount() >= (int64_t{1} << 20) ? WorkerThreads(4) : 1;
+    const int threads = index->lineCount() >= AdjacencyIndex::threadedFrom ? WorkerThreads(4) : 1;
     std::vector<int64_t> arcsOf(static_cast<size_t>(threads), 0);
     std::vector<double> edgesOf(static_cast<size_t>(threads), 0);
     OnThreads(threads, [&](int t) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "support/fixture.h"
@@ -157,9 +158,16 @@ TEST_F(ComponentsTest, NoCurrentNetworkCreatesNothing) {
 }
 
 TEST_F(ComponentsTest, RandomNetworksAgreeWithReference) {
+  // Every other round unites the weak components on several threads.
+  const int64_t threadedFrom = AdjacencyIndex::threadedFrom;
+  struct Restore {
+    int64_t value;
+    ~Restore() { AdjacencyIndex::threadedFrom = value; }
+  } restore{threadedFrom};
   std::mt19937 rng(20261212);
   for (int round = 0; round < 300; ++round) {
     ResetGlobals();
+    AdjacencyIndex::threadedFrom = round % 2 ? 0 : threadedFrom;
     const int32_t n = 1 + static_cast<int32_t>(rng() % 12);
     const int32_t m = static_cast<int32_t>(rng() % (2 * n + 1));
     const auto ls = RandomLines(rng, n, m, round % 3 == 0 ? 30 : 0);

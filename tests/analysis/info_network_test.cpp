@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
@@ -301,9 +302,16 @@ TEST_F(InfoNetworkTest, ListingsKeepTheHeapSortOrderOfTheRing) {
 
 // Counts against sets of distinct pairs on random networks.
 TEST_F(InfoNetworkTest, RandomCountsAgreeWithReference) {
+  // Every other round counts the multiple lines on several threads.
+  const int64_t threadedFrom = AdjacencyIndex::threadedFrom;
+  struct Restore {
+    int64_t value;
+    ~Restore() { AdjacencyIndex::threadedFrom = value; }
+  } restore{threadedFrom};
   std::mt19937 rng(31);
   for (int round = 0; round < 100; ++round) {
     ResetGlobals();
+    AdjacencyIndex::threadedFrom = round % 2 ? 0 : threadedFrom;
     const int32_t n = 1 + static_cast<int32_t>(rng() % 6);
     MakeNetwork(n);
     int64_t arcs = 0, edges = 0, arcLoops = 0, edgeLoops = 0;

@@ -57,8 +57,9 @@ class AdjacencyIndex {
   // the pool's order cost a walk each.
   explicit AdjacencyIndex(const net1& N);
 
-  // Networks of this many line slots or more are indexed by several threads (tests lower
-  // it to build small indexes that way).
+  // Networks of this many line slots or more are indexed by several threads, and analyses
+  // of networks of this many lines share their passes over the index among threads (tests
+  // lower it to run small networks that way).
   static int64_t threadedFrom;
 
   // The version of the network the index was built from.
