@@ -116,6 +116,8 @@ class DescendingHeap {
     const auto tk = key_(t);
     int64_t c = 1, j = 2;
     while (j < r) {
+      // The records four levels down, where the hole may go, are asked for now.
+      __builtin_prefetch(&a_[std::min(c << 4, r)]);
       // A branch, not a conditional move: the guess lets the next level load early.
       if (key_(a_[j + 1]) <= key_(a_[j])) {
         asm volatile("");
