@@ -24,6 +24,7 @@ bench_require "$PROGRAM" "$BUILD" analysis_net
 FILE=$(bench_network "$BUILD/bench-data" "$N" "$M")
 ls -l "$FILE" | awk '{printf "file: %s (%.1f MB)\n", $9, $5 / 1e6}'
 cat "$FILE" >/dev/null
+bench_load before
 
 IGRAPH_ANALYSIS='
 import sys, time
@@ -239,3 +240,4 @@ print("histogram seconds: %.3f" % (t1 - t0))
   echo "peak memory of the path run: $((RUN_KB / 1024)) MB"
 }
 paths_section
+bench_load after

@@ -90,3 +90,9 @@ bench_spread() {
     printf "%.0f%%", (med > 0 ? 100 * (a[NR] - a[1]) / med : 0)
   }'
 }
+
+# The machine's load average (1, 5 and 15 minutes) with the number of processors: other
+# work running meanwhile slows both sides and widens the spread.
+bench_load() {
+  awk -v when="$1" -v cpus="$(nproc)" '{printf "load average %s: %s %s %s (%d processors)\n", when, $1, $2, $3, cpus}' /proc/loadavg
+}

@@ -27,6 +27,7 @@ FILE=$(bench_network "$BUILD/bench-data" "$N" "$M")
 ls -l "$FILE" | awk '{printf "file: %s (%.1f MB)\n", $9, $5 / 1e6}'
 # Warm the page cache so neither reader pays for the first read from disk.
 cat "$FILE" >/dev/null
+bench_load before
 
 IGRAPH_READ='
 import sys, igraph
@@ -68,3 +69,4 @@ awk -v os="$os" -v ok="$ok" -v is="$is" -v ik="$ik" 'BEGIN {
   printf "speed ratio (igraph time / omrex time):     %.2f\n", (os > 0 ? is / os : 0)
   printf "memory ratio (omrex peak / igraph peak):    %.2f\n", (ik > 0 ? ok / ik : 0)
 }'
+bench_load after

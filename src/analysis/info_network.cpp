@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "analysis/acyclic.h"
@@ -11,6 +13,7 @@
 #include "model/commands/info_objects.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
+#include "model/core/parallel.h"
 #include "model/session/report.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
@@ -28,16 +31,90 @@ void ClearConstants(int count) {
   for (int i = 1; i <= count; ++i) ReportedConstants[i] = -MissingValue;
 }
 
-// The lines of N in network-ring order, then by descending value unless they already are.
-std::vector<ValuedLine> LinesByValue(const net1* N) {
-  std::vector<ValuedLine> all;
-  all.reserve(static_cast<size_t>(CountLines(N)));
-  ForEachLine(N, [&](linesp l) { all.push_back({l->val, l}); });
+// The values of N's lines in network-ring order. The lines are put in descending order of
+// value by the heap sort of SortValuedLines, unless they already are in it.
+class RingValues {
+ public:
+  std::vector<double> values;
   bool descending = true;
-  for (size_t i = 1; i < all.size() && descending; ++i) descending = all[i - 1].value >= all[i].value;
-  if (!descending) SortValuedLines(all);
-  return all;
-}
+
+  // Where the ring follows the pool (as after a read), in one sequential pass over the
+  // pool, which also tells so; otherwise by a walk of the ring. Each line is also passed to
+  // each(line) in the pass over the pool.
+  explicit RingValues(const net1* N) : RingValues(N, [](const lines*) {}) {}
+  template <class Each>
+  RingValues(const net1* N, Each&& each) : N_(N) {
+    values.reserve(static_cast<size_t>(N->pool.liveCount()));
+    if (N->l) {
+      const lines* previous = N->l;  // the newest line: its successor is the oldest
+      follows_ = true;
+      N->pool.forEachSlot([&](uint32_t, const lines* l) {
+        if (l->i < 1) {  // a free record
+          gaps_ = true;
+          return;
+        }
+        follows_ = follows_ && previous->nextl == l;
+        previous = l;
+        values.push_back(l->val);
+        each(l);
+      });
+      follows_ = follows_ && previous == N->l;
+    }
+    if (!follows_) {
+      values.clear();
+      ForEachLine(N, [&](const lines* l) { values.push_back(l->val); });
+    }
+    for (size_t i = 1; i < values.size() && descending; ++i)
+      descending = values[i - 1] >= values[i];
+  }
+  // The ring positions of the first count places of that order (lowest: of the last count
+  // places, the last first).
+  std::vector<uint32_t> places(int64_t count, bool lowest) const {
+    if (!descending) return ValueHeapOrder(values, count, lowest);
+    const auto m = static_cast<int64_t>(values.size());
+    count = std::clamp<int64_t>(count, 0, m);
+    std::vector<uint32_t> order(static_cast<size_t>(count));
+    for (int64_t r = 0; r < count; ++r)
+      order[static_cast<size_t>(r)] = static_cast<uint32_t>(lowest ? m - 1 - r : r);
+    return order;
+  }
+  // The lines at the given ring positions, in the order given.
+  std::vector<const lines*> linesAt(std::span<const uint32_t> positions) const {
+    std::vector<const lines*> found(positions.size(), nullptr);
+    if (follows_ && !gaps_) {
+      // The ring is the pool's slots in order, segment after segment.
+      std::vector<std::pair<uint32_t, const lines*>> segments;  // first position, records
+      uint32_t position = 0;
+      N_->pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
+        segments.emplace_back(position, records);
+        position += count;
+      });
+      for (size_t r = 0; r < positions.size(); ++r) {
+        const auto segment = std::upper_bound(
+            segments.begin(), segments.end(), positions[r],
+            [](uint32_t p, const auto& s) { return p < s.first; }) - 1;
+        found[r] = segment->second + (positions[r] - segment->first);
+      }
+      return found;
+    }
+    std::vector<std::pair<uint32_t, size_t>> wanted(positions.size());
+    for (size_t r = 0; r < positions.size(); ++r) wanted[r] = {positions[r], r};
+    std::sort(wanted.begin(), wanted.end());
+    uint32_t position = 0;
+    size_t next = 0;
+    ForEachLine(N_, [&](const lines* l) {
+      for (; next < wanted.size() && wanted[next].first == position; ++next)
+        found[wanted[next].second] = l;
+      ++position;
+    });
+    return found;
+  }
+
+ private:
+  const net1* N_;
+  bool follows_ = false;  // the ring visits the pool's live records in slot order
+  bool gaps_ = false;     // some slot holds a free record
+};
 
 void ListingHeader() {
   ReportLine(Spaces(NumberWidth - 4) + "Rank" + Spaces(NumberWidth + 1) + "Line" + Spaces(26) +
@@ -75,12 +152,10 @@ bool InfoNetwork(int32_t k, int32_t start) {
 
   // Arcs are counted at their tails, edges at both ends (half each, a loop edge once with
   // both halves): the counts come from one pass over the lines. A second line to the same
-  // other end, of the same kind, is multiple: walking each vertex's out-lines on the
-  // adjacency index, the last vertex that reached each other end is remembered.
+  // other end, of the same kind, is multiple.
   int64_t arcs = 0, arcs1 = 0, arcLoops = 0, multipleArcs = 0;
   double edges = 0, edges1 = 0, edgeLoops = 0, multipleEdges = 0;
-  N->pool.forEachSlot([&](uint32_t, const lines* l) {
-    if (l->i < 1) return;  // a free record
+  auto count = [&](const lines* l) {
     const bool loop = l->i == l->j;
     if (!l->edge) {
       ++arcs;
@@ -91,28 +166,44 @@ bool InfoNetwork(int32_t k, int32_t start) {
       if (l->val == 1) edges1 += 1;
       if (loop) edgeLoops += 1;
     }
-  });
+  };
+  // With a listing, the values are read in the same pass.
+  std::optional<RingValues> ring;
+  if (k != 0 && N->l) {
+    ring.emplace(N, count);
+  } else {
+    N->pool.forEachSlot([&](uint32_t, const lines* l) {
+      if (l->i >= 1) count(l);  // else a free record
+    });
+  }
   {
+    // Each vertex's out-lines sorted by their other ends: a repeated end of the same kind
+    // is a multiple line. Large networks share the vertices among a few threads.
     const std::shared_ptr<const AdjacencyIndex> index = Adjacency(*N);
-    std::vector<int32_t> arcSeen, edgeSeen;
-    for (int32_t i = 1; i <= n; ++i) {
-      for (const AdjacencyEntry& e : index->at(i)) {
-        if (!e.out()) continue;
-        const int32_t g = e.other();
-        if (!e.edge()) {
-          if (arcSeen.empty()) arcSeen.assign(static_cast<size_t>(n) + 1, 0);
-          if (arcSeen[g] < i)
-            arcSeen[g] = i;
-          else
-            ++multipleArcs;
-        } else {
-          if (edgeSeen.empty()) edgeSeen.assign(static_cast<size_t>(n) + 1, 0);
-          if (edgeSeen[g] < i)
-            edgeSeen[g] = i;
-          else
-            multipleEdges += g == i ? 1.0 : 0.5;
-        }
+    const int threads = index->lineCount() >= AdjacencyIndex::threadedFrom ? WorkerThreads(4) : 1;
+    std::vector<int64_t> arcsOf(static_cast<size_t>(threads), 0);
+    std::vector<double> edgesOf(static_cast<size_t>(threads), 0);
+    OnThreads(threads, [&](int t) {
+      std::vector<int32_t> arcEnds, edgeEnds;
+      int64_t multiple = 0;
+      double halves = 0;
+      for (int32_t i = RangeFrom(n, threads, t); i < RangeFrom(n, threads, t + 1); ++i) {
+        arcEnds.clear();
+        edgeEnds.clear();
+        for (const AdjacencyEntry& e : index->at(i))
+          if (e.out()) (e.edge() ? edgeEnds : arcEnds).push_back(e.other());
+        std::sort(arcEnds.begin(), arcEnds.end());
+        for (size_t x = 1; x < arcEnds.size(); ++x) multiple += arcEnds[x] == arcEnds[x - 1];
+        std::sort(edgeEnds.begin(), edgeEnds.end());
+        for (size_t x = 1; x < edgeEnds.size(); ++x)
+          if (edgeEnds[x] == edgeEnds[x - 1]) halves += edgeEnds[x] == i ? 1.0 : 0.5;
       }
+      arcsOf[static_cast<size_t>(t)] = multiple;
+      edgesOf[static_cast<size_t>(t)] = halves;
+    });
+    for (int t = 0; t < threads; ++t) {
+      multipleArcs += arcsOf[static_cast<size_t>(t)];
+      multipleEdges += edgesOf[static_cast<size_t>(t)];
     }
   }
   ReportedConstants[1] = n;
@@ -181,15 +272,19 @@ bool InfoNetwork(int32_t k, int32_t start) {
     ReportLine(k > 0 ? "The highest values of lines: " : "The lowest values of lines: ");
     ReportLine("");
     ListingHeader();
-    std::vector<ValuedLine> sorted = LinesByValue(N);
-    if (k < 0) std::reverse(sorted.begin(), sorted.end());
-    const int64_t last =
-        std::min<int64_t>(std::llabs(static_cast<int64_t>(k)), static_cast<int64_t>(sorted.size()));
-    for (int64_t r = std::max<int64_t>(start, 1); r <= last; ++r) {
-      const lines* l = sorted[static_cast<size_t>(r - 1)].line;
-      int32_t tail, head;
-      ArcEnds(l, tail, head);
-      LineRow(N, static_cast<int32_t>(r), tail, head, l);
+    const int64_t last = std::min<int64_t>(std::llabs(static_cast<int64_t>(k)),
+                                           static_cast<int64_t>(ring->values.size()));
+    const int64_t first = std::max<int64_t>(start, 1);
+    if (first <= last) {
+      const std::vector<uint32_t> places = ring->places(last, k < 0);
+      const std::vector<const lines*> listed =
+          ring->linesAt(std::span(places).subspan(static_cast<size_t>(first - 1)));
+      for (int64_t r = first; r <= last; ++r) {
+        const lines* l = listed[static_cast<size_t>(r - first)];
+        int32_t tail, head;
+        ArcEnds(l, tail, head);
+        LineRow(N, static_cast<int32_t>(r), tail, head, l);
+      }
     }
   }
   LogPermutationSelect();
@@ -204,20 +299,40 @@ bool InfoLineRank(const LineRankQuery& line) {
   const net1* N = CurrentNetwork;
   if (!UsableNetwork(N)) return false;
   BeginInfoReport(N->vsebina);
-  const std::vector<ValuedLine> sorted = LinesByValue(N);
-  ReportLine("Total number of lines: " + Int64Str(static_cast<int64_t>(sorted.size())));
-  int64_t listed = 0;
-  for (size_t r = 0; r < sorted.size(); ++r) {
-    const lines* l = sorted[r].line;
+  // The lines asked for, by their network-ring positions.
+  std::vector<std::pair<uint32_t, const lines*>> matches;
+  uint32_t position = 0;
+  ForEachLine(N, [&](const lines* l) {
     int32_t tail, head;
     ArcEnds(l, tail, head);
-    const bool match = (tail == from && head == to) || (l->edge && tail == to && head == from);
-    if (!match) continue;
+    if ((tail == from && head == to) || (l->edge && tail == to && head == from))
+      matches.emplace_back(position, l);
+    ++position;
+  });
+  const RingValues ring(N);
+  ReportLine("Total number of lines: " + Int64Str(static_cast<int64_t>(ring.values.size())));
+  // Their ranks: the places of their positions in the order by value.
+  std::vector<std::pair<int64_t, const lines*>> ranked;
+  if (!matches.empty()) {
+    std::vector<bool> asked(ring.values.size(), false);
+    for (const auto& match : matches) asked[match.first] = true;
+    const std::vector<uint32_t> places =
+        ring.places(static_cast<int64_t>(ring.values.size()), false);
+    for (size_t r = 0; r < places.size(); ++r) {
+      if (!asked[places[r]]) continue;
+      const auto match =
+          std::lower_bound(matches.begin(), matches.end(), places[r],
+                           [](const auto& m, uint32_t p) { return m.first < p; });
+      ranked.emplace_back(static_cast<int64_t>(r) + 1, match->second);
+    }
+  }
+  int64_t listed = 0;
+  for (const auto& [rank, l] : ranked) {
     if (listed++ == 0) {
       ReportLine("");
       ListingHeader();
     }
-    LineRow(N, static_cast<int32_t>(r + 1), from, to, l);
+    LineRow(N, static_cast<int32_t>(rank), from, to, l);
   }
   if (listed > 0) {
     LogPermutationSelect();

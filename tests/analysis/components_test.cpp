@@ -2,12 +2,14 @@
 #include "analysis/analysis_commands.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <random>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "support/fixture.h"
@@ -156,9 +158,16 @@ TEST_F(ComponentsTest, NoCurrentNetworkCreatesNothing) {
 }
 
 TEST_F(ComponentsTest, RandomNetworksAgreeWithReference) {
+  // Every other round unites the weak components on several threads.
+  const int64_t threadedFrom = AdjacencyIndex::threadedFrom;
+  struct Restore {
+    int64_t value;
+    ~Restore() { AdjacencyIndex::threadedFrom = value; }
+  } restore{threadedFrom};
   std::mt19937 rng(20261212);
   for (int round = 0; round < 300; ++round) {
     ResetGlobals();
+    AdjacencyIndex::threadedFrom = round % 2 ? 0 : threadedFrom;
     const int32_t n = 1 + static_cast<int32_t>(rng() % 12);
     const int32_t m = static_cast<int32_t>(rng() % (2 * n + 1));
     const auto ls = RandomLines(rng, n, m, round % 3 == 0 ? 30 : 0);
@@ -209,6 +218,67 @@ TEST_F(ComponentsTest, RandomNetworksAgreeWithReference) {
     EXPECT_EQ(RunComponents(c, ComponentKind::Strong, minSize), next - 1);
     EXPECT_EQ(ReportedConstants[2], largest);
     EXPECT_EQ(Values(c), std::vector<int32_t>(strong.begin() + 1, strong.end()));
+  }
+}
+
+// Tarjan's search as written for the rings, recursive (the networks are small): strong
+// components numbered in the order they complete, roots tried by vertex number and the
+// lines of each vertex in ring order.
+std::vector<int32_t> RingTarjan(const net1* N) {
+  const int32_t n = N->dimen;
+  std::vector<int32_t> number(n + 1, 0), low(n + 1, 0), classes(n + 1, 0), stack;
+  std::vector<bool> onStack(n + 1, false);
+  int32_t next = 1, components = 0;
+  std::function<void(int32_t)> search = [&](int32_t v) {
+    number[v] = low[v] = next++;
+    stack.push_back(v);
+    onStack[v] = true;
+    ForEachLineAt(N, v, ModeOut, [&](linesp l) {
+      const int32_t w = OtherEnd(l, v);
+      if (number[w] == 0) {
+        search(w);
+        low[v] = std::min(low[v], low[w]);
+      } else if (onStack[w]) {
+        low[v] = std::min(low[v], number[w]);
+      }
+    });
+    if (low[v] != number[v]) return;
+    ++components;
+    int32_t w;
+    do {
+      w = stack.back();
+      stack.pop_back();
+      onStack[w] = false;
+      classes[w] = components;
+    } while (w != v);
+  };
+  for (int32_t v = 1; v <= n; ++v)
+    if (number[v] == 0) search(v);
+  return classes;
+}
+
+// The strong components' numbers as the search completes them, on networks whose rings no
+// longer follow the order the lines were added in (deleted lines, reversed arcs, sorted
+// rings), with the first lines of the vertices leading every way.
+TEST_F(ComponentsTest, StrongComponentsCompleteInTheOrderOfTheRingSearch) {
+  std::mt19937 rng(77);
+  for (int round = 0; round < 200; ++round) {
+    ResetGlobals();
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int32_t n = 1 + static_cast<int32_t>(rng() % 30);
+    const int32_t m = static_cast<int32_t>(rng() % (3 * n + 1));
+    BuildNetwork(n, RandomLines(rng, n, m, round % 4 == 0 ? 20 : 0));
+    if (round % 3 == 1) {
+      ForEachLine(CurrentNetwork, [&](linesp l) { l->k = rng() % 4 == 0 ? 0 : 1; });
+      PurgeMarkedLines(CurrentNetwork, 1);
+      for (const RandomLine& l : RandomLines(rng, n, m / 3, 0))
+        AddLine(CurrentNetwork, LineSpec{.from = l.from, .to = l.to});
+    }
+    if (round % 5 == 2) ReverseAllArcs(CurrentNetwork);
+    if (round % 7 == 3) SortVertexRingsByValue(0, 2);
+    const ComponentResult strong =
+        ComputeComponents(*CurrentNetwork, {.kind = ComponentKind::Strong});
+    EXPECT_EQ(strong.classes, RingTarjan(CurrentNetwork));
   }
 }
 

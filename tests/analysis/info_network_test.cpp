@@ -1,13 +1,16 @@
 #include "analysis/info_network.h"
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 #include "support/fixture.h"
 
@@ -233,11 +236,82 @@ TEST_F(InfoNetworkTest, AcyclicInfoRefusesCyclesAndSkipsAZeroDenominator) {
   EXPECT_EQ(ReportedConstants[1], -MissingValue);
 }
 
+// The listings against the line heap sort of the lines in network-ring order, with many
+// tied values: on a network built in order, and after deletions and new lines that reuse
+// the freed records, so that the ring no longer follows the order of the records.
+TEST_F(InfoNetworkTest, ListingsKeepTheHeapSortOrderOfTheRing) {
+  std::mt19937 rng(7);
+  MakeNetwork(40);
+  auto addLines = [&](int count) {
+    for (int k = 0; k < count; ++k) {
+      const auto a = 1 + static_cast<int32_t>(rng() % 40), b = 1 + static_cast<int32_t>(rng() % 40);
+      const auto value = static_cast<double>(rng() % 4);
+      if (rng() % 3) Arc(a, b, value);
+      else Edge(a, b, value);
+    }
+  };
+  // Rank, ends and value of the rows of a listing.
+  auto rows = [&]() {
+    std::vector<std::string> out;
+    for (const std::string& line : BlockBody())
+      if (line.size() > 60 && line.find_first_not_of(' ') < 10 && std::isdigit(line[9]))
+        out.push_back(line.substr(0, 56));
+    return out;
+  };
+  auto expected = [&](int64_t first, int64_t last, bool lowest) {
+    std::vector<ValuedLine> sorted;
+    ForEachLine(CurrentNetwork, [&](linesp l) { sorted.push_back({l->val, l}); });
+    SortValuedLines(sorted);
+    if (lowest) std::reverse(sorted.begin(), sorted.end());
+    std::vector<std::string> out;
+    for (int64_t r = first; r <= last; ++r) {
+      const lines* l = sorted[static_cast<size_t>(r - 1)].line;
+      int32_t tail, head;
+      ArcEnds(l, tail, head);
+      out.push_back(IntStrW(static_cast<int32_t>(r), NumberWidth) + "   " +
+                    IntStrW(tail, NumberWidth) + (l->edge ? "-" : ".") +
+                    PadRight(IntStr(head), NumberWidth) + FormatReal(21, 5, 14, l->val, 0.00001));
+    }
+    return out;
+  };
+  addLines(400);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(InfoNetwork(12, 1));
+    EXPECT_EQ(rows(), expected(1, 12, false));
+    ASSERT_TRUE(InfoNetwork(-9, 4));
+    EXPECT_EQ(rows(), expected(4, 9, true));
+    ASSERT_TRUE(InfoNetwork(1000, 395));
+    EXPECT_EQ(rows(), expected(395, CountLines(CurrentNetwork), false));
+    // Every line's rank, through the rank query of its ends.
+    const std::vector<std::string> all = expected(1, CountLines(CurrentNetwork), false);
+    int checked = 0;
+    ForEachLine(CurrentNetwork, [&](linesp l) {
+      if (checked++ % 37) return;
+      int32_t tail, head;
+      ArcEnds(l, tail, head);
+      ASSERT_TRUE(InfoLineRank({tail, head}));
+      for (const std::string& row : rows())
+        EXPECT_NE(std::find(all.begin(), all.end(), row), all.end()) << row;
+    });
+    ForEachLine(CurrentNetwork, [&](linesp l) { l->k = rng() % 4 == 0 ? 0 : 1; });
+    PurgeMarkedLines(CurrentNetwork, 1);
+    addLines(60);
+  }
+}
+
 // Counts against sets of distinct pairs on random networks.
 TEST_F(InfoNetworkTest, RandomCountsAgreeWithReference) {
+  // Every other round counts the multiple lines on several threads.
+  const int64_t threadedFrom = AdjacencyIndex::threadedFrom;
+  struct Restore {
+    int64_t value;
+    ~Restore() { AdjacencyIndex::threadedFrom = value; }
+  } restore{threadedFrom};
   std::mt19937 rng(31);
   for (int round = 0; round < 100; ++round) {
     ResetGlobals();
+    AdjacencyIndex::threadedFrom = round % 2 ? 0 : threadedFrom;
     const int32_t n = 1 + static_cast<int32_t>(rng() % 6);
     MakeNetwork(n);
     int64_t arcs = 0, edges = 0, arcLoops = 0, edgeLoops = 0;

@@ -1,6 +1,14 @@
 #include "model/core/adjacency_index.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+
+#include "model/core/parallel.h"
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 namespace omrex {
 
@@ -15,105 +23,216 @@ inline AdjacencyEntry EntryAt(const lines* l, int32_t v, uint32_t id) {
   return e;
 }
 
+// Consecutive slots of one pool segment, whose slots handed out are segment[0 .. used - 1].
+struct SlotRun {
+  uint32_t firstId;
+  const lines* records;
+  uint32_t count;
+  const lines* segment;
+  uint32_t used;
+};
+
+// The pool's slots in id order, cut into `parts` lists of runs of about as many slots.
+std::vector<std::vector<SlotRun>> SplitSlots(const LinePool& pool, int parts) {
+  uint64_t total = 0;
+  pool.forEachSegment([&](uint32_t, const lines*, uint32_t count) { total += count; });
+  std::vector<std::vector<SlotRun>> split(static_cast<size_t>(parts));
+  const auto parts64 = static_cast<uint64_t>(parts);
+  uint64_t done = 0, part = 0;
+  pool.forEachSegment([&](uint32_t firstId, const lines* records, uint32_t count) {
+    for (uint32_t k = 0; k < count;) {
+      while (part + 1 < parts64 && done >= (part + 1) * total / parts64) ++part;
+      const uint64_t partEnd = part + 1 == parts64 ? total : (part + 1) * total / parts64;
+      const auto take = static_cast<uint32_t>(std::min<uint64_t>(partEnd - done, count - k));
+      split[part].push_back({firstId + k, records + k, take, records, count});
+      k += take;
+      done += take;
+    }
+  });
+  return split;
+}
+
 }  // namespace
+
+int64_t AdjacencyIndex::threadedFrom = int64_t{1} << 20;
 
 AdjacencyIndex::AdjacencyIndex(const net1& N) : version_(N.version), pool_(&N.pool) {
   const int32_t n = std::max(0, std::min<int32_t>(N.dimen, static_cast<int32_t>(N.vl.size()) - 1));
   const size_t size = static_cast<size_t>(n) + 1;
-  AssignWithHugePages(start_, size + 1, 0);
   auto live = [n](const lines* l) { return l->i >= 1 && l->j <= n; };
 
-  // Lines at each vertex, counted in a pass over the pool.
-  N.pool.forEachSlot([&](uint32_t, const lines* l) {
-    if (!live(l)) return;
-    ++lineCount_;
-    ++start_[static_cast<size_t>(l->i) + 1];
-    if (l->j != l->i) ++start_[static_cast<size_t>(l->j) + 1];
-  });
-  for (size_t v = 1; v <= size; ++v) start_[v] += start_[v - 1];
-  entries_.reset(new AdjacencyEntry[static_cast<size_t>(start_[size])]);
-  AskHugePages(entries_.get(), static_cast<size_t>(start_[size]) * sizeof(AdjacencyEntry));
-  entryCount_ = start_[size];
-
-  // A second pass places each line end. While the lines at v come in the pool's order
-  // (oldest first) and each is the ring successor of the one before, the ring follows
-  // the pool: the newest, which the pass places last, goes first and the rest after it.
-  // A vertex whose ring departs from that is walked afterwards. What placing a line at v
-  // reads and writes is brought into the cache some lines ahead.
-  struct alignas(32) Placing {
-    int64_t start;              // the first place of v's lines
-    uint32_t placed;            // lines placed so far
-    uint32_t count;             // lines at v
-    const lines* successor;     // the ring successor of the line placed last
-    const lines* first;         // the line placed first
-  };
-  std::vector<Placing> placing;
-  AssignWithHugePages(placing, size, Placing{});
-  for (size_t v = 0; v < size; ++v)
-    placing[v] = {start_[v], 0, static_cast<uint32_t>(start_[v + 1] - start_[v]), nullptr, nullptr};
+  // Large networks are indexed by several threads, each taking an equal share of the
+  // pool's slots and keeping a counter per vertex (8 bytes a vertex a thread, at most 8 a
+  // line).
+  const int64_t slots = N.pool.slotLimit();
+  int threads = 1;
+  if (slots >= threadedFrom && n > 0)
+    threads = static_cast<int>(std::clamp<int64_t>(slots / size, 1, WorkerThreads(4)));
+  const std::vector<std::vector<SlotRun>> parts = SplitSlots(N.pool, threads);
+  std::vector<std::vector<uint64_t>> counter(static_cast<size_t>(threads));
   std::vector<uint8_t> walk(size, 0);
-  auto place = [&](const lines* l, int32_t v, uint32_t id) {
-    Placing& p = placing[static_cast<size_t>(v)];
-    const uint32_t rank = p.placed++;
-    if (rank == 0)
-      p.first = l;
-    else if (p.successor != l)
-      walk[static_cast<size_t>(v)] = 1;
-    p.successor = LinkAt(l, v);
-    if (rank + 1 == p.count) {
-      // The ring closes: the line placed last is the newest, and its successor the oldest.
-      if (l != N.vl[static_cast<size_t>(v)] || p.successor != p.first) walk[static_cast<size_t>(v)] = 1;
-      entries_[static_cast<size_t>(p.start)] = EntryAt(l, v, id);
-    } else {
-      entries_[static_cast<size_t>(p.start + rank + 1)] = EntryAt(l, v, id);
+  std::vector<int64_t> linesOf(static_cast<size_t>(threads), 0);
+  std::vector<std::vector<int32_t>> beyond(static_cast<size_t>(threads));
+
+  // Each thread counts the lines at each vertex in its slots (the low half of its counter)
+  // and the ring links at the vertex that lead back to a line not after the one they leave
+  // (the high half). A ring whose lines follow the pool's order, as they do after a read,
+  // has exactly one such link in all: from the newest line to the oldest. A ring with one
+  // visits its lines in the pool's order, since a cycle through distinct numbers that goes
+  // down only once goes up through all of them in order.
+  constexpr uint64_t kBack = uint64_t{1} << 32;
+  OnThreads(threads, [&](int t) {
+    std::vector<uint64_t>& c = counter[static_cast<size_t>(t)];
+    AssignWithHugePages(c, size, 0);
+    int64_t counted = 0;
+    for (const SlotRun& run : parts[static_cast<size_t>(t)]) {
+      const lines* const records = run.records;
+      // Within a segment the pool's order is the order of addresses.
+      auto back = [&](const lines* link, const lines* l, uint32_t id) -> uint64_t {
+        if (link >= run.segment && link < run.segment + run.used) return link <= l ? kBack : 0;
+        return N.pool.idOf(link) <= id ? kBack : 0;
+      };
+      for (uint32_t k = 0; k < run.count; ++k) {
+        const lines* l = records + k;
+        if (!live(l)) {
+          if (l->i >= 1 && l->i <= n) beyond[static_cast<size_t>(t)].push_back(l->i);
+          continue;
+        }
+        const uint32_t id = run.firstId + k;
+        ++counted;
+        c[static_cast<size_t>(l->i)] += 1 + back(l->nexti, l, id);
+        if (l->j != l->i) c[static_cast<size_t>(l->j)] += 1 + back(l->nextj, l, id);
+      }
     }
+    linesOf[static_cast<size_t>(t)] = counted;
+  });
+  for (int t = 0; t < threads; ++t) {
+    lineCount_ += linesOf[static_cast<size_t>(t)];
+    for (int32_t v : beyond[static_cast<size_t>(t)]) walk[static_cast<size_t>(v)] = 1;  // walked
+  }
+
+  // The places: v's lines begin at start_[v], and those of thread t at its counter, which
+  // then serves as the next place of its next line at v.
+  AssignWithHugePages(start_, size + 1, 0);
+  std::vector<int64_t> rangeLines(static_cast<size_t>(threads) + 1, 0);
+  auto forRange = [&](int t, auto&& f) {
+    for (int32_t v = RangeFrom(n, threads, t); v < RangeFrom(n, threads, t + 1); ++v) f(static_cast<size_t>(v));
   };
-  auto placeOf = [&](int32_t v) {
-    const Placing& p = placing[static_cast<size_t>(v)];
-    return &entries_[static_cast<size_t>(p.start + (p.placed + 1 == p.count ? 0 : p.placed + 1))];
-  };
-  constexpr uint32_t kAhead = 16;
-  N.pool.forEachSegment([&](uint32_t firstId, const lines* records, uint32_t count) {
-    for (uint32_t k = 0; k < count; ++k) {
-      if (k + kAhead < count) {
-        const lines* ahead = records + k + kAhead;
-        if (live(ahead)) {
-          __builtin_prefetch(&placing[static_cast<size_t>(ahead->i)], 1);
-          __builtin_prefetch(&placing[static_cast<size_t>(ahead->j)], 1);
-        }
+  OnThreads(threads, [&](int t) {
+    int64_t sum = 0;
+    forRange(t, [&](size_t v) {
+      for (const std::vector<uint64_t>& c : counter) sum += static_cast<int64_t>(c[v] & (kBack - 1));
+    });
+    rangeLines[static_cast<size_t>(t) + 1] = sum;
+  });
+  for (int t = 0; t < threads; ++t) rangeLines[static_cast<size_t>(t) + 1] += rangeLines[static_cast<size_t>(t)];
+  OnThreads(threads, [&](int t) {
+    int64_t next = rangeLines[static_cast<size_t>(t)];
+    forRange(t, [&](size_t v) {
+      start_[v] = next;
+      uint64_t back = 0;
+      for (std::vector<uint64_t>& c : counter) {
+        const auto count = static_cast<int64_t>(c[v] & (kBack - 1));
+        back += c[v] >> 32;
+        c[v] = static_cast<uint64_t>(next);
+        next += count;
       }
-      if (k + kAhead / 2 < count) {
-        const lines* ahead = records + k + kAhead / 2;
-        if (live(ahead)) {
-          __builtin_prefetch(placeOf(ahead->i), 1);
-          __builtin_prefetch(placeOf(ahead->j), 1);
+      if (next > start_[v] && back != 1) walk[v] = 1;
+    });
+  });
+  start_[size] = rangeLines[static_cast<size_t>(threads)];
+  if (n == 0) start_[0] = 0;
+  entryCount_ = start_[size];
+  entries_.reset(new AdjacencyEntry[static_cast<size_t>(entryCount_)]);
+  AskHugePages(entries_.get(), static_cast<size_t>(entryCount_) * sizeof(AdjacencyEntry));
+  if (threads > 1) {
+    // The kernel prepares the pages of the entries, a share on each thread.
+    OnThreads(threads, [&](int t) {
+      constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+      const auto base = reinterpret_cast<uintptr_t>(entries_.get());
+      const uintptr_t bytes = static_cast<uintptr_t>(entryCount_) * sizeof(AdjacencyEntry);
+      const uintptr_t from = (base + bytes * t / threads + kHuge - 1) & ~(kHuge - 1);
+      const uintptr_t to = std::min(base + bytes, (base + bytes * (t + 1) / threads + kHuge - 1) & ~(kHuge - 1));
+      if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    });
+  }
+
+  // Each thread places the line ends of its slots, after those before them in the pool.
+  // What placing a line at v reads and writes is brought into the cache some lines ahead.
+  OnThreads(threads, [&](int t) {
+    std::vector<uint64_t>& next = counter[static_cast<size_t>(t)];
+    auto place = [&](const lines* l, int32_t v, uint32_t id) {
+      entries_[next[static_cast<size_t>(v)]++] = EntryAt(l, v, id);
+    };
+    constexpr uint32_t kAhead = 16;
+    for (const SlotRun& run : parts[static_cast<size_t>(t)]) {
+      const lines* const records = run.records;
+      const uint32_t count = run.count;
+      for (uint32_t k = 0; k < count; ++k) {
+        if (k + kAhead < count) {
+          const lines* ahead = records + k + kAhead;
+          if (live(ahead)) {
+            __builtin_prefetch(&next[static_cast<size_t>(ahead->i)], 1);
+            __builtin_prefetch(&next[static_cast<size_t>(ahead->j)], 1);
+          }
         }
+        if (k + kAhead / 2 < count) {
+          const lines* ahead = records + k + kAhead / 2;
+          if (live(ahead)) {
+            __builtin_prefetch(&entries_[next[static_cast<size_t>(ahead->i)]], 1);
+            __builtin_prefetch(&entries_[next[static_cast<size_t>(ahead->j)]], 1);
+          }
+        }
+        const lines* l = records + k;
+        if (!live(l)) continue;
+        place(l, l->i, run.firstId + k);
+        if (l->j != l->i) place(l, l->j, run.firstId + k);
       }
-      const lines* l = records + k;
-      if (!live(l)) continue;
-      place(l, l->i, firstId + k);
-      if (l->j != l->i) place(l, l->j, firstId + k);
     }
   });
-  for (int32_t v = 1; v <= n; ++v)
-    if (walk[static_cast<size_t>(v)]) walkRing(N, v);
+  counter.clear();
 
+  // The ring of v begins with its newest line, N.vl[v], and goes on with the oldest: the
+  // line placed last moves to the front. Rings that do not follow the pool are walked.
   outDegree_.assign(size, 0);
   inDegree_.assign(size, 0);
-  for (int32_t v = 1; v <= n; ++v) {
-    int32_t out = 0, in = 0;
-    for (const AdjacencyEntry& e : at(v)) {
-      out += e.out();
-      in += e.in();
-      arcCount_ += !e.edge() && e.out();
-      if (e.other() == v) {
-        loopEdges_ += e.edge();
-        loops_.push_back({v, e.edge()});
+  // Per thread: the loop edges, the arcs and the loops of its range of vertices, joined in
+  // the order of the ranges so that loops() lists them by vertex.
+  std::vector<int64_t> loops(static_cast<size_t>(threads), 0), arcs(static_cast<size_t>(threads), 0);
+  std::vector<std::vector<Loop>> loopLists(static_cast<size_t>(threads));
+  OnThreads(threads, [&](int t) {
+    int64_t loopEdges = 0, arcCount = 0;
+    std::vector<Loop>& loopList = loopLists[static_cast<size_t>(t)];
+    forRange(t, [&](size_t u) {
+      const auto v = static_cast<int32_t>(u);
+      AdjacencyEntry* first = entries_.get() + start_[u];
+      AdjacencyEntry* last = entries_.get() + start_[u + 1];
+      if (!walk[u] && first != last) {
+        if (pool_->at((last - 1)->id()) == N.vl[u])
+          std::rotate(first, last - 1, last);
+        else
+          walk[u] = 1;
       }
-    }
-    outDegree_[static_cast<size_t>(v)] = out;
-    inDegree_[static_cast<size_t>(v)] = in;
-  }
+      if (walk[u]) walkRing(N, v);
+      int32_t out = 0, in = 0;
+      for (const AdjacencyEntry* e = first; e != last; ++e) {
+        out += e->out();
+        in += e->in();
+        arcCount += !e->edge() && e->out();
+        if (e->other() == v) {
+          loopEdges += e->edge();
+          loopList.push_back({v, e->edge()});
+        }
+      }
+      outDegree_[u] = out;
+      inDegree_[u] = in;
+    });
+    loops[static_cast<size_t>(t)] = loopEdges;
+    arcs[static_cast<size_t>(t)] = arcCount;
+  });
+  for (int64_t l : loops) loopEdges_ += l;
+  for (int64_t a : arcs) arcCount_ += a;
+  for (const std::vector<Loop>& list : loopLists) loops_.insert(loops_.end(), list.begin(), list.end());
 }
 
 void AdjacencyIndex::walkRing(const net1& N, int32_t v) {

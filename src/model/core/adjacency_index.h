@@ -8,11 +8,12 @@
 // the rings give them, and an algorithm on the index gives the result it gives on the
 // rings. The value, relation and label of a line are read from its record by id.
 //
-// The index is built in one sequential pass over the line pool (rings that do not follow
-// the pool's order, as after a sort of the rings or the reuse of a deleted line's slot,
-// are walked). It is cached with the network and belongs to one version of it: any change
-// of the lines (NetworkChanged) drops it, and the next Adjacency builds it again. It holds
-// 8 bytes per line end (16 per line, 8 for a loop) and 16 bytes per vertex.
+// The index is built in two sequential passes over the line pool, one to count and one to
+// place the lines (rings that do not follow the pool's order, as after a sort of the rings
+// or the reuse of a deleted line's slot, are walked); a large network's pool is shared
+// among a few threads. It is cached with the network and belongs to one version of it:
+// any change of the lines (NetworkChanged) drops it, and the next Adjacency builds it
+// again. It holds 8 bytes per line end (16 per line, 8 for a loop) and 16 bytes per vertex.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +56,11 @@ class AdjacencyIndex {
   // Builds the index of N as it is now. O(vertices + lines); rings that do not follow
   // the pool's order cost a walk each.
   explicit AdjacencyIndex(const net1& N);
+
+  // Networks of this many line slots or more are indexed by several threads, and analyses
+  // of networks of this many lines share their passes over the index among threads (tests
+  // lower it to run small networks that way).
+  static int64_t threadedFrom;
 
   // The version of the network the index was built from.
   uint64_t version() const { return version_; }

@@ -1,12 +1,15 @@
 #include "model/core/sorting.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <unordered_map>
 #include <utility>
 
 #include "model/core/intervals.h"
+#include "model/core/parallel.h"
 #include "model/core/random.h"
 
 namespace omrex {
@@ -58,6 +61,202 @@ void HeapSort(int64_t n, Get get, Put put, Prefer rightPreferred, Stop stops) {
     }
     put(c, t);
   }
+}
+
+// The heap sort of the family with rightPreferred(a, b) = key(a) <= key(b) and
+// stops(t, a) = key(t) <= key(a) (the smallest key on top, so the records end by
+// descending key), on records a[1..n] whose keys are totally preordered (no NaN). Phase
+// 2 moves the hole left at the top down the path of preferred children to the bottom and
+// then lifts the record taken from the end as far as it goes: along that path the keys
+// never decrease, so it stops where the sift from the top would have stopped, and every
+// record ends where HeapSort puts it, ties included, with half the comparisons.
+template <class T, class Key>
+class DescendingHeap {
+ public:
+  DescendingHeap(T* a, Key key) : a_(a), key_(key) {}
+
+  // Phase 1: a[1..n] becomes a heap. The sifts from positions in different subtrees touch
+  // different records, so that the subtrees under positions 4 .. 7 of a large heap are
+  // built by threads of their own, each taking its positions in the same descending order.
+  void build(int64_t n) {
+    if (n < (int64_t{1} << 19)) {
+      for (int64_t l = n / 2; l >= 1; --l) sift(l, n);
+      return;
+    }
+    OnThreads(4, [&](int t) {
+      const int64_t root = 4 + t;
+      int64_t width = 1;
+      while ((root * width * 2) <= n / 2) width *= 2;
+      for (; width >= 1; width /= 2)
+        for (int64_t l = std::min(root * width + width - 1, n / 2); l >= root * width; --l)
+          sift(l, n);
+    });
+    for (int64_t l = 3; l >= 1; --l) sift(l, n);
+  }
+  // The sift of phase 1 from position l.
+  void sift(int64_t l, int64_t n) {
+    const T t = a_[l];
+    const auto tk = key_(t);
+    int64_t c = l, j = 2 * l;
+    while (j <= n) {
+      if (j < n && key_(a_[j + 1]) <= key_(a_[j])) ++j;
+      if (tk <= key_(a_[j])) break;
+      a_[c] = a_[j];
+      c = j;
+      j *= 2;
+    }
+    a_[c] = t;
+  }
+  // One step of phase 2 on the heap a[1..r], r >= 2: its top goes to place r, and
+  // a[1..r - 1] is a heap again.
+  void extract(int64_t r) {
+    const T t = a_[r];
+    a_[r] = a_[1];
+    --r;
+    const auto tk = key_(t);
+    int64_t c = 1, j = 2;
+    while (j < r) {
+      // The records four levels down, where the hole may go, are asked for now.
+      __builtin_prefetch(&a_[std::min(c << 4, r)]);
+      // A branch, not a conditional move: the guess lets the next level load early.
+      if (key_(a_[j + 1]) <= key_(a_[j])) {
+        asm volatile("");
+        ++j;
+      }
+      a_[c] = a_[j];
+      c = j;
+      j *= 2;
+    }
+    if (j == r) {
+      a_[c] = a_[j];
+      c = j;
+    }
+    while (c > 1 && tk <= key_(a_[c / 2])) {
+      a_[c] = a_[c / 2];
+      c /= 2;
+    }
+    a_[c] = t;
+  }
+
+ private:
+  T* a_;
+  Key key_;
+};
+
+// The bits of a value, -0 taken as 0.
+inline uint64_t ValueBits(double v) { return std::bit_cast<uint64_t>(v == 0 ? 0.0 : v); }
+
+// A hash table of distinct values (by their bits) with a number each; it doubles when half
+// full.
+class ValueTable {
+ public:
+  ValueTable() { resize(12); }
+  size_t size() const { return count_; }
+  // Adds bits (with the number size() - 1) unless it is there; true when added.
+  bool insert(uint64_t bits) {
+    size_t slot = slotOf(bits);
+    if (slots_[slot].bits == bits) return false;
+    if (2 * (count_ + 1) > slots_.size()) {
+      resize(64 - shift_ + 1);
+      slot = slotOf(bits);
+    }
+    slots_[slot] = {bits, count_++};
+    return true;
+  }
+  // The number of bits, which must be there.
+  uint64_t number(uint64_t bits) const { return slots_[slotOf(bits)].number; }
+  void setNumber(uint64_t bits, uint64_t number) { slots_[slotOf(bits)].number = number; }
+  template <class F>
+  void forEach(F&& f) const {
+    for (const Slot& s : slots_)
+      if (s.bits != kEmpty) f(s.bits);
+  }
+
+ private:
+  static constexpr uint64_t kEmpty = 0x7FF8DEADBEEF0001;  // a NaN: no value here is one
+  struct Slot {
+    uint64_t bits;
+    uint64_t number;
+  };
+  size_t slotOf(uint64_t bits) const {
+    size_t slot = static_cast<size_t>((bits * 0x9E3779B97F4A7C15) >> shift_);
+    while (slots_[slot].bits != kEmpty && slots_[slot].bits != bits)
+      slot = (slot + 1) & (slots_.size() - 1);
+    return slot;
+  }
+  void resize(int bits) {
+    std::vector<Slot> old = std::move(slots_);
+    shift_ = 64 - bits;
+    slots_.assign(size_t{1} << bits, Slot{kEmpty, 0});
+    for (const Slot& s : old)
+      if (s.bits != kEmpty) slots_[slotOf(s.bits)] = s;
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+  int shift_ = 64;
+};
+
+// Value ranks: rank[i + 1] numbers values[i] among the distinct values in ascending order
+// (equal values one rank; -0 equals 0); returns the number of ranks, or 0 when the values
+// are more diverse than ranking pays for (the distinct values are collected in hash
+// tables, which stay small while they are few). Large arrays are shared among a few
+// threads: each collects the distinct values of its share, and then ranks its share.
+uint32_t RankValues(std::span<const double> values, std::vector<uint32_t>& rank) {
+  const size_t m = values.size();
+  const size_t most = std::min<size_t>(std::max<size_t>(m / 4, 1024), size_t{1} << 22);
+  const int threads = m >= (size_t{1} << 19) ? WorkerThreads(4) : 1;
+  auto share = [&](int t) { return m * static_cast<size_t>(t) / static_cast<size_t>(threads); };
+  std::vector<ValueTable> seen(static_cast<size_t>(threads));
+  std::vector<uint8_t> tooMany(static_cast<size_t>(threads), 0);
+  OnThreads(threads, [&](int t) {
+    ValueTable& table = seen[static_cast<size_t>(t)];
+    for (size_t i = share(t); i < share(t + 1); ++i)
+      if (table.insert(ValueBits(values[i])) && table.size() > most) {
+        tooMany[static_cast<size_t>(t)] = 1;
+        return;
+      }
+  });
+  if (std::find(tooMany.begin(), tooMany.end(), 1) != tooMany.end()) return 0;
+  ValueTable all;
+  for (const ValueTable& table : seen) {
+    table.forEach([&](uint64_t bits) { all.insert(bits); });
+    if (all.size() > most) return 0;
+  }
+  seen.clear();
+  std::vector<double> distinct;
+  distinct.reserve(all.size());
+  all.forEach([&](uint64_t bits) { distinct.push_back(std::bit_cast<double>(bits)); });
+  std::sort(distinct.begin(), distinct.end());
+  for (size_t r = 0; r < distinct.size(); ++r) all.setNumber(std::bit_cast<uint64_t>(distinct[r]), r);
+  rank.resize(m + 1);
+  OnThreads(threads, [&](int t) {
+    for (size_t i = share(t); i < share(t + 1); ++i)
+      rank[i + 1] = static_cast<uint32_t>(all.number(ValueBits(values[i])));
+  });
+  return static_cast<uint32_t>(distinct.size());
+}
+
+// The places asked of ValueHeapOrder, read off records a[1..m] that hold a position each.
+template <class T, class Key, class Position>
+std::vector<uint32_t> HeapOrder(T* a, int64_t m, int64_t count, bool lowest, Key key,
+                                Position position) {
+  DescendingHeap<T, Key> heap(a, key);
+  heap.build(m);
+  std::vector<uint32_t> order;
+  order.reserve(static_cast<size_t>(count));
+  if (lowest) {
+    // The first extractions fill the last places.
+    for (int64_t r = m; r >= 2 && m - r < count; --r) {
+      heap.extract(r);
+      order.push_back(position(a[r]));
+    }
+    if (count == m) order.push_back(position(a[1]));
+  } else {
+    for (int64_t r = m; r >= 2; --r) heap.extract(r);
+    for (int64_t i = 1; i <= count; ++i) order.push_back(position(a[i]));
+  }
+  return order;
 }
 
 // Keys and index sorted together; Prefer/Stop compare the keys.
@@ -378,6 +577,87 @@ void SortValuedLines(std::span<ValuedLine> lines) {
       [&](int64_t i, const ValuedLine& l) { lines[i - 1] = l; },
       [](const ValuedLine& right, const ValuedLine& left) { return right.value <= left.value; },
       [](const ValuedLine& t, const ValuedLine& a) { return t.value <= a.value; });
+}
+
+std::vector<uint32_t> ValueHeapOrder(std::span<const double> values, int64_t count,
+                                     bool lowest) {
+  const auto m = static_cast<int64_t>(values.size());
+  count = std::clamp<int64_t>(count, 0, m);
+  if (count == 0) return {};
+  if (m == 1) return {0};
+  // With a NaN the comparisons are no preorder: the plain heap sort on every record.
+  if (std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); })) {
+    std::vector<std::pair<double, uint32_t>> all(values.size());
+    for (size_t i = 0; i < values.size(); ++i) all[i] = {values[i], static_cast<uint32_t>(i)};
+    using Rec = std::pair<double, uint32_t>;
+    HeapSort(
+        m, [&](int64_t i) { return all[static_cast<size_t>(i - 1)]; },
+        [&](int64_t i, const Rec& t) { all[static_cast<size_t>(i - 1)] = t; },
+        [](const Rec& right, const Rec& left) { return right.first <= left.first; },
+        [](const Rec& t, const Rec& a) { return t.first <= a.first; });
+    std::vector<uint32_t> order(static_cast<size_t>(count));
+    for (int64_t r = 0; r < count; ++r)
+      order[static_cast<size_t>(r)] = all[static_cast<size_t>(lowest ? m - 1 - r : r)].second;
+    return order;
+  }
+  std::vector<uint32_t> rank;
+  if (const uint32_t ranks = RankValues(values, rank); ranks > 0) {
+    // 4 bytes a record where the rank and a tag that tells apart the records of equal rank
+    // that can reach the first count places fit in 32 bits: those are the records of the
+    // ranks from `least` up.
+    if (!lowest) {
+      std::vector<uint32_t> size(ranks, 0);
+      for (int64_t i = 1; i <= m; ++i) ++size[rank[static_cast<size_t>(i)]];
+      uint32_t least = ranks;
+      uint32_t largest = 0;
+      for (int64_t above = 0; above < count;) {
+        --least;
+        above += size[least];
+        largest = std::max(largest, size[least]);
+      }
+      const int tagBits = 32 - std::max(1, static_cast<int>(std::bit_width(ranks - 1)));
+      if (largest <= uint32_t{1} << tagBits) {
+        // The candidates of rank r take the slots from first[r - least] on, in order; size[r]
+        // becomes the next free one, and a record's tag is its slot within its rank.
+        std::vector<uint32_t> first(ranks - least + 1, 0);
+        for (uint32_t r = least; r < ranks; ++r) first[r - least + 1] = first[r - least] + size[r];
+        std::vector<uint32_t> candidate(first.back());
+        for (uint32_t r = least; r < ranks; ++r) size[r] = first[r - least];
+        for (int64_t i = 1; i <= m; ++i) {
+          uint32_t& x = rank[static_cast<size_t>(i)];
+          const uint32_t r = x;
+          x = r << tagBits;
+          if (r >= least) {
+            const uint32_t slot = size[r]++;
+            candidate[slot] = static_cast<uint32_t>(i - 1);
+            x |= slot - first[r - least];
+          }
+        }
+        const uint32_t tags = (uint32_t{1} << tagBits) - 1;
+        return HeapOrder(
+            rank.data(), m, count, false, [tagBits](uint32_t x) { return x >> tagBits; },
+            [&](uint32_t x) { return candidate[first[(x >> tagBits) - least] + (x & tags)]; });
+      }
+    }
+    // 8 bytes a record otherwise.
+    std::vector<uint64_t> ranked(static_cast<size_t>(m) + 1);
+    for (int64_t i = 1; i <= m; ++i)
+      ranked[static_cast<size_t>(i)] = uint64_t{rank[static_cast<size_t>(i)]} << 32 | (i - 1);
+    rank = {};
+    return HeapOrder(
+        ranked.data(), m, count, lowest, [](uint64_t x) { return static_cast<uint32_t>(x >> 32); },
+        [](uint64_t x) { return static_cast<uint32_t>(x); });
+  }
+  // 16 bytes a record where the values are too many to rank.
+  struct Valued {
+    double value;
+    uint32_t position;
+  };
+  std::vector<Valued> all(values.size() + 1);
+  for (size_t i = 0; i < values.size(); ++i) all[i + 1] = {values[i], static_cast<uint32_t>(i)};
+  return HeapOrder(
+      all.data(), m, count, lowest, [](const Valued& x) { return x.value; },
+      [](const Valued& x) { return x.position; });
 }
 
 void SortLineArrayByValue(std::span<linesp> lines) {

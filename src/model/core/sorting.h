@@ -100,6 +100,13 @@ struct ValuedLine {
 // The same sort on lines given with their values (the same heap sort: equal values end in
 // the same order as SortLineArrayByValue puts them).
 void SortValuedLines(std::span<ValuedLine> lines);
+// The order SortValuedLines gives lines with these values, the values given in the lines'
+// order, found without the line records: order[r] is the index in values of the line it
+// puts at place r + 1 (descending values, ties where that sort leaves them). Only the
+// first count places are returned (all when count >= values.size()); with lowest, the
+// last count places instead, the last place first, which costs O(m + count log m).
+// Takes 8 bytes a line while it sorts where the values are few, 16 otherwise.
+std::vector<uint32_t> ValueHeapOrder(std::span<const double> values, int64_t count, bool lowest);
 
 // ---------------------------------------------------------------- random orders
 // a[i] := i, then ShuffleInts.

@@ -259,7 +259,11 @@ void ReadOneNetwork(NetworkReadState& st, std::string& endLine) {
       endLine = std::string(line);
       break;
     }
-    if (st.LineCount % 1000000 == 0) ReportReadProgress(st);
+    if (st.LineCount % 1000000 == 0) {
+      // The report may let the window repaint: the adder's thread stops changing lines.
+      if (st.Adder) FlushPendingLines(st);
+      ReportReadProgress(st);
+    }
     if (line[0] == '*' || line[0] == '%') {
       st.Kind = NetworkInputKind::Own;
       if (line[0] == '*') ReadSectionHeader(st, line);
@@ -291,6 +295,7 @@ void ReadOneNetwork(NetworkReadState& st, std::string& endLine) {
     }
   }
   FlushPendingLines(st);
+  st.Adder.reset();
   if (st.Network) st.Network->pool.trim();
   if (!st.Ok || !st.Network) return;
   if (labelsLater) GiveDefaultLabels(st.Network);
@@ -344,12 +349,14 @@ void ReportReadProgress(const NetworkReadState& st) {
 
 void FailNetworkLine(NetworkReadState& st, std::initializer_list<std::string> warnings,
                      std::string_view line) {
+  WaitForAddedLines(st);
   for (const std::string& w : warnings) ShowWarning(w);
   ShowMessage("Error in line: " + EchoedLine(line));
   st.Ok = false;
 }
 
 void FailNetworkRead(NetworkReadState& st, const std::string& warning) {
+  WaitForAddedLines(st);
   ShowWarning(warning);
   st.Ok = false;
 }
@@ -427,6 +434,7 @@ bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkIn
       ++st.MoleculeIndex;
     }
   } catch (const std::bad_alloc&) {
+    st.Adder.reset();
     // Also a network whose creation ran out of memory half-way is disposed.
     if (!st.Network && CurrentNetwork != previous) st.Network = CurrentNetwork;
     FailNetworkRead(st, "Not enough memory.");

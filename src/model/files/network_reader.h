@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +62,10 @@ struct PendingLine {
   double value = 1.0;
 };
 
+// Adds the arc and edge lines of a large file to the network on a thread of its own while
+// the reading thread goes on reading (network_reader_own.cpp).
+class PendingLineAdder;
+
 // The state of one network read, shared by the own-format reader and the foreign readers.
 struct NetworkReadState {
   bool Ok = true;                 // false after an error; every loop stops then
@@ -88,6 +93,9 @@ struct NetworkReadState {
   kaz Network = nullptr;          // the network being filled
   bool EndOfNetwork = false;      // a reader sets it when its network is complete
   std::vector<PendingLine> Pending;  // unlabelled arc and edge lines not added yet
+  // While set, the pending lines are added by its thread, and nothing else may touch the
+  // network's lines until FlushPendingLines (or WaitForAddedLines) has returned.
+  std::shared_ptr<PendingLineAdder> Adder;
 };
 
 // ---------------------------------------------------------------- entry
@@ -111,6 +119,9 @@ struct NetworkReadLimits {
   int64_t freeDimension = 10000000;
   // Bytes one vertex costs at least (vertex record and arrays), for the memory test.
   int64_t bytesPerVertex = 144;
+  // A section of lines that the rest of the file could fill with this many lines or more
+  // has its lines added on a thread of its own (tests lower it).
+  int64_t linesOnThreadFrom = int64_t{1} << 18;
 };
 NetworkReadLimits& ReadLimits();
 
@@ -182,8 +193,13 @@ void ReadVertexLine(NetworkReadState& st, std::string_view line);
 void ReadArcOrEdgeLine(NetworkReadState& st, std::string_view line);
 // [relation:] i j1 j2 ...
 void ReadListLine(NetworkReadState& st, std::string_view line);
-// Adds the lines read ahead and not added yet (arc and edge lines are added in batches).
+// Adds the lines read ahead and not added yet (arc and edge lines are added in batches),
+// and waits until the adder's thread, if any, has added all it was given.
 void FlushPendingLines(NetworkReadState& st);
+// Waits until the adder's thread, if any, has added or dropped what it was given, and
+// drops its failure: a failing read calls it before it warns, so that nothing changes the
+// network while the warning is up.
+void WaitForAddedLines(NetworkReadState& st) noexcept;
 // Reads a matrix of the relation starting with the row in st.Line: rows are the first mode
 // (FirstModeSize > 0) or all vertices, columns the rest; a row may continue on the next
 // lines and each row begins on a new line. Entries whose absolute value exceeds the

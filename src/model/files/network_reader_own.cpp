@@ -1,6 +1,12 @@
 // The lines of the own network format: section headers, vertex lines, arc and edge lines,
 // list lines and matrix rows.
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "model/core/network.h"
 #include "model/files/network_reader.h"
@@ -72,13 +78,16 @@ constexpr size_t kLookAhead = 16;
 
 inline void Prefetch(const void* p) { __builtin_prefetch(p, 1, 3); }
 
-// Adds the first count pending lines, prefetching the ring heads of the lines after them.
-void AddPending(NetworkReadState& st, size_t count) {
-  kaz N = st.Network;
-  const bool edge = st.Section == SectionEdges;
-  const int32_t mark = Options().EqualLineLabelsCheck ? 1 : -1;
-  const std::vector<PendingLine>& p = st.Pending;
-  const size_t n = p.size();
+struct AddedLines {
+  bool edge = false;
+  int32_t mark = -1;
+  int32_t firstModeSize = 0;
+  bool withinModeLines = false;  // set when a line joins two vertices of one mode
+};
+
+// Adds the first count of the n lines at p, prefetching the ring heads of the lines after
+// them.
+void AddPending(kaz N, const PendingLine* p, size_t n, size_t count, AddedLines& added) {
   for (size_t k = 0; k < count; ++k) {
     if (k + kLookAhead < n) {
       Prefetch(&N->vl[p[k + kLookAhead].from]);
@@ -96,13 +105,24 @@ void AddPending(NetworkReadState& st, size_t count) {
     }
     AddLine(N, LineSpec{.from = p[k].from,
                         .to = p[k].to,
-                        .mark = mark,
+                        .mark = added.mark,
                         .relation = p[k].relation,
                         .value = p[k].value,
-                        .edge = edge});
-    CheckTwoModeLine(st, p[k].from, p[k].to);
+                        .edge = added.edge});
+    const int32_t m = added.firstModeSize, i = p[k].from, j = p[k].to;
+    if (m >= 1 && ((i <= m && j <= m) || (i > m && j > m))) added.withinModeLines = true;
   }
 }
+
+AddedLines SectionLines(const NetworkReadState& st) {
+  return {.edge = st.Section == SectionEdges,
+          .mark = Options().EqualLineLabelsCheck ? 1 : -1,
+          .firstModeSize = st.FirstModeSize};
+}
+
+// Lines handed to the adder's thread at a time, and blocks waiting for it at most.
+constexpr size_t kBlockLines = size_t{1} << 14;
+constexpr size_t kWaitingBlocks = 4;
 
 // A large file's lines go into one segment of the line pool, reserved when the first
 // section of lines begins: the rest of the file holds at most one line in every
@@ -111,19 +131,140 @@ void AddPending(NetworkReadState& st, size_t count) {
 constexpr size_t kLeastLineBytes = 8;
 constexpr size_t kReservedFrom = size_t{1} << 18;
 
+void ReserveLines(NetworkReadState& st);
+
+}  // namespace
+
+class PendingLineAdder {
+ public:
+  explicit PendingLineAdder(kaz N) : N_(N), thread_([this] { run(); }) {}
+  ~PendingLineAdder() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.clear();
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  PendingLineAdder(const PendingLineAdder&) = delete;
+  PendingLineAdder& operator=(const PendingLineAdder&) = delete;
+
+  kaz network() const { return N_; }
+  // Hands lines over; waits while several blocks are waiting already.
+  void submit(std::vector<PendingLine>&& lines, const AddedLines& how) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return queue_.size() < kWaitingBlocks; });
+    queue_.push_back({std::move(lines), how});
+    changed_.notify_all();
+  }
+  // An empty block to fill next.
+  std::vector<PendingLine> spareBlock() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<PendingLine> block;
+    if (!spare_.empty()) {
+      block = std::move(spare_.back());
+      spare_.pop_back();
+    }
+    block.clear();
+    return block;
+  }
+  // Waits until every block handed over is added; passes on what adding threw (the later
+  // blocks are dropped then).
+  void wait(bool& withinModeLines) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return queue_.empty() && !busy_; });
+    if (withinModeLines_) withinModeLines = true;
+    if (failure_) {
+      std::exception_ptr failure = failure_;
+      failure_ = nullptr;
+      std::rethrow_exception(failure);
+    }
+  }
+
+ private:
+  struct Block {
+    std::vector<PendingLine> lines;
+    AddedLines how;
+  };
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      Block block = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      const bool skip = failed_;
+      lock.unlock();
+      std::exception_ptr failure;
+      if (!skip) {
+        try {
+          AddPending(N_, block.lines.data(), block.lines.size(), block.lines.size(), block.how);
+        } catch (...) {
+          failure = std::current_exception();
+        }
+      }
+      lock.lock();
+      busy_ = false;
+      if (block.how.withinModeLines) withinModeLines_ = true;
+      if (failure) {
+        failed_ = true;
+        failure_ = failure;
+      }
+      if (spare_.size() < kWaitingBlocks + 2) spare_.push_back(std::move(block.lines));
+      changed_.notify_all();
+    }
+  }
+
+  kaz N_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Block> queue_;
+  std::vector<std::vector<PendingLine>> spare_;
+  bool busy_ = false;
+  bool stop_ = false;
+  bool failed_ = false;
+  bool withinModeLines_ = false;
+  std::exception_ptr failure_;
+  std::thread thread_;  // last: it starts once the rest is ready
+};
+
+namespace {
+
 void ReserveLines(NetworkReadState& st) {
   if (!st.Network || !st.File) return;
   const int64_t rest = st.File->size() - std::min(st.File->size(), st.File->position());
   const size_t estimate = static_cast<size_t>(rest) / kLeastLineBytes;
   if (estimate >= kReservedFrom) st.Network->pool.reserve(estimate);
+  if (static_cast<int64_t>(estimate) >= ReadLimits().linesOnThreadFrom &&
+      (!st.Adder || st.Adder->network() != st.Network)) {
+    st.Adder.reset();
+    try {
+      st.Adder = std::make_shared<PendingLineAdder>(st.Network);
+    } catch (const std::system_error&) {
+      // No thread to be had: the lines are added by the reading thread.
+    }
+  }
 }
 
 void QueueLine(NetworkReadState& st, const PendingLine& line) {
+  if (st.Adder) {
+    if (st.Pending.capacity() < kBlockLines) st.Pending.reserve(kBlockLines);
+    st.Pending.push_back(line);
+    if (st.Pending.size() == kBlockLines) {
+      st.Adder->submit(std::move(st.Pending), SectionLines(st));
+      st.Pending = st.Adder->spareBlock();
+    }
+    return;
+  }
   if (st.Pending.capacity() < kPendingCapacity) st.Pending.reserve(kPendingCapacity);
   st.Pending.push_back(line);
   if (st.Pending.size() == kPendingCapacity) {
     const size_t count = kPendingCapacity - kLookAhead;
-    AddPending(st, count);
+    AddedLines added = SectionLines(st);
+    AddPending(st.Network, st.Pending.data(), st.Pending.size(), count, added);
+    if (added.withinModeLines) st.WithinModeLines = true;
     st.Pending.erase(st.Pending.begin(), st.Pending.begin() + static_cast<std::ptrdiff_t>(count));
   }
 }
@@ -131,9 +272,32 @@ void QueueLine(NetworkReadState& st, const PendingLine& line) {
 }  // namespace
 
 void FlushPendingLines(NetworkReadState& st) {
+  if (st.Adder) {
+    if (st.Ok && st.Network && !st.Pending.empty())
+      st.Adder->submit(std::move(st.Pending), SectionLines(st));
+    st.Pending.clear();
+    bool within = false;
+    st.Adder->wait(within);
+    if (within) st.WithinModeLines = true;
+    return;
+  }
   if (st.Pending.empty()) return;
-  if (st.Ok && st.Network) AddPending(st, st.Pending.size());
+  if (st.Ok && st.Network) {
+    AddedLines added = SectionLines(st);
+    AddPending(st.Network, st.Pending.data(), st.Pending.size(), st.Pending.size(), added);
+    if (added.withinModeLines) st.WithinModeLines = true;
+  }
   st.Pending.clear();
+}
+
+void WaitForAddedLines(NetworkReadState& st) noexcept {
+  if (!st.Adder) return;
+  try {
+    bool within = false;
+    st.Adder->wait(within);
+  } catch (...) {
+    // The read fails anyway.
+  }
 }
 
 void ReadSectionHeader(NetworkReadState& st, std::string_view line) {

@@ -115,8 +115,15 @@ TEST_F(AdjacencyIndexTest, CachedUntilTheNetworkChanges) {
 }
 
 TEST_F(AdjacencyIndexTest, RandomEditsKeepIndexAndRingsAlike) {
+  // Odd seeds index by one thread, even seeds by several, as large networks are.
+  const int64_t threadedFrom = AdjacencyIndex::threadedFrom;
+  struct Restore {
+    int64_t value;
+    ~Restore() { AdjacencyIndex::threadedFrom = value; }
+  } restore{threadedFrom};
   for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     ResetGlobals();
+    AdjacencyIndex::threadedFrom = seed % 2 == 0 ? 0 : threadedFrom;
     std::mt19937 rng(seed);
     const int32_t n = 1 + static_cast<int32_t>(rng() % 40);
     CreateNetwork(n, 0);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -101,6 +105,58 @@ TEST_F(SortingTest, LineArraySortsByDescendingValue) {
   EXPECT_EQ(arr, (std::vector<linesp>{&pool[1], &pool[3], &pool[2], &pool[0]}));
   std::vector<linesp> empty;
   SortLineArrayByValue(empty);
+}
+
+// ValueHeapOrder gives exactly the order of SortValuedLines, ties included, for every way it
+// stores the records (4 bytes with tags, 8 bytes with ranks, 16 bytes with values, the
+// plain sort when a value is NaN) and for the highest and the lowest places.
+TEST_F(SortingTest, ValueHeapOrderIsTheOrderOfTheLineHeapSort) {
+  struct Case {
+    const char* name;
+    size_t m;
+    std::function<double(std::mt19937&, size_t)> value;
+  };
+  const std::vector<Case> cases = {
+      {"empty", 0, [](std::mt19937&, size_t) { return 0.0; }},
+      {"one", 1, [](std::mt19937&, size_t) { return 5.0; }},
+      {"two equal", 2, [](std::mt19937&, size_t) { return 5.0; }},
+      {"all equal", 300, [](std::mt19937&, size_t) { return 1.0; }},
+      {"few values", 3000, [](std::mt19937& r, size_t) { return static_cast<double>(r() % 4); }},
+      {"zeros of both signs", 500, [](std::mt19937& r, size_t) { return r() % 2 ? -0.0 : 0.0 + r() % 2; }},
+      {"ascending", 700, [](std::mt19937&, size_t i) { return static_cast<double>(i / 3); }},
+      {"descending", 700, [](std::mt19937&, size_t i) { return -static_cast<double>(i / 5); }},
+      {"many distinct values", 6000, [](std::mt19937& r, size_t) { return static_cast<double>(r() % 5000) / 7; }},
+      {"with NaN", 900, [](std::mt19937& r, size_t) { return r() % 9 == 0 ? std::nan("") : r() % 5; }},
+      // 2^17 + 1 ranks leave 14 bits to tell apart 20000 records of the highest value.
+      {"too many ties to tag", 600000, [](std::mt19937& r, size_t i) {
+         return i < 131073 ? static_cast<double>(i) : i < 151073 ? 200000.0 : r() % 1000;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(static_cast<uint32_t>(c.m) + 11);
+    std::vector<double> values(c.m);
+    for (size_t i = 0; i < c.m; ++i) values[i] = c.value(rng, i);
+    if (c.m == 600000) std::shuffle(values.begin(), values.end(), rng);
+    std::vector<lines> records(c.m);
+    std::vector<ValuedLine> sorted(c.m);
+    for (size_t i = 0; i < c.m; ++i) sorted[i] = {values[i], &records[i]};
+    SortValuedLines(sorted);
+    std::vector<uint32_t> expected(c.m);
+    for (size_t r = 0; r < c.m; ++r) expected[r] = static_cast<uint32_t>(sorted[r].line - records.data());
+    const auto m = static_cast<int64_t>(c.m);
+    for (int64_t count : {int64_t{1}, int64_t{2}, int64_t{7}, m - 1, m, m + 5}) {
+      if (count < 1) continue;
+      const auto shown = static_cast<size_t>(std::min(count, m));
+      EXPECT_EQ(ValueHeapOrder(values, count, false),
+                std::vector<uint32_t>(expected.begin(), expected.begin() + shown))
+          << count << " highest";
+      EXPECT_EQ(ValueHeapOrder(values, count, true),
+                std::vector<uint32_t>(expected.rbegin(), expected.rbegin() + shown))
+          << count << " lowest";
+    }
+    EXPECT_TRUE(ValueHeapOrder(values, 0, false).empty());
+  }
 }
 
 TEST_F(SortingTest, VerticesByClusterBreakTiesByVertex) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <random>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -282,6 +283,72 @@ TEST_F(NetworkReaderTest, LineSectionsTable) {
     EXPECT_EQ(Lines(CurrentNetwork), c.lines);
     EXPECT_EQ(CurrentNetwork->mulnet, c.mulnet);
   }
+}
+
+// Large files have their lines added on a thread of their own while the rest is read; the
+// network, the rings of its vertices, the warnings and the messages are those of a read
+// that adds every line itself: with labelled lines, relations and list lines between the
+// plain ones, lines within a mode of a 2-mode network, and a line that fails the read.
+TEST_F(NetworkReaderTest, LinesAddedOnAThreadGiveTheSameRead) {
+  std::mt19937 rng(5);
+  auto vertex = [&](int32_t n) { return std::to_string(1 + rng() % static_cast<uint32_t>(n)); };
+  std::string file = "*Vertices 300 120\n";
+  for (int v = 1; v <= 300; v += 7) file += std::to_string(v) + " \"v" + std::to_string(v) + "\"\n";
+  file += "*Edges\n";
+  for (int k = 0; k < 40000; ++k) {
+    const bool within = rng() % 5000 == 0;
+    file += std::to_string(1 + rng() % 120) + " " + (within ? vertex(120) : std::to_string(121 + rng() % 180));
+    file += rng() % 3 ? " " + std::to_string(rng() % 9) : "";
+    file += rng() % 2000 == 0 ? " label\n" : "\n";
+  }
+  file += "*Arcs :2 \"R\"\n";
+  for (int k = 0; k < 30000; ++k) file += (rng() % 4 ? "" : "3: ") + vertex(300) + " " + vertex(300) + "\n";
+  file += "*Arcslist\n1 2 3 4\n5 6\n*Arcs\n";
+  for (int k = 0; k < 20000; ++k) file += vertex(300) + " " + vertex(300) + " 1." + std::to_string(k) + "\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"mixed sections", file},
+      {"failing near the end", file + "1 2\n1 x\n2 3\n"},
+      {"small", "*Vertices 4\n*Arcs\n1 2\n2 3 2 a\n3 4\n*Edges\n4 1\n"},
+  };
+  struct Read {
+    bool ok;
+    std::vector<LineView> lines;
+    std::vector<std::vector<std::pair<int32_t, double>>> rings;
+    std::vector<std::string> warnings, messages;
+  };
+  auto read = [&](const std::string& bytes, int64_t onThreadFrom) {
+    ResetGlobals();
+    ReadLimits().linesOnThreadFrom = onThreadFrom;
+    Read r;
+    r.ok = this->Read(bytes);
+    ReadLimits() = NetworkReadLimits{};
+    if (r.ok) {
+      r.lines = Lines(CurrentNetwork);
+      for (int32_t v = 1; v <= CurrentNetwork->dimen; ++v) {
+        r.rings.emplace_back();
+        ForEachLineAt(CurrentNetwork, v, ModeAll,
+                      [&](linesp l) { r.rings.back().emplace_back(OtherEnd(l, v), l->val); });
+      }
+    }
+    r.warnings = ui.warnings;
+    r.messages = ui.messages;
+    ui.warnings.clear();
+    ui.messages.clear();
+    return r;
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    const Read alone = read(bytes, int64_t{1} << 62), shared = read(bytes, 0);
+    EXPECT_EQ(shared.ok, alone.ok);
+    EXPECT_EQ(shared.lines, alone.lines);
+    EXPECT_EQ(shared.rings, alone.rings);
+    EXPECT_EQ(shared.warnings, alone.warnings);
+    EXPECT_EQ(shared.messages, alone.messages);
+  }
+  EXPECT_GT(read(file, 0).lines.size(), 80000u);
+  EXPECT_EQ(read(file, 0).warnings,
+            std::vector<std::string>{"There are lines within a mode of 2-mode network."});
+  EXPECT_FALSE(read(file + "1 x\n", 0).ok);
 }
 
 TEST_F(NetworkReaderTest, EqualLineDescriptionsShareOneLabel) {
