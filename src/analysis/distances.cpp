@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "model/core/adjacency_index.h"
+#include "model/core/parallel.h"
 #include "model/core/network.h"
 
 namespace omrex {
@@ -58,34 +59,6 @@ void BreadthFirstDistances(const AdjacencyIndex& index, int32_t start, uint8_t m
 // searched again alone.
 
 namespace {
-
-// Runs body(t) for t = 0..count-1, t = 0 on this thread and the others on threads of their
-// own (or here, after body(0), when no thread can be started). The first exception any of
-// them throws is thrown here once all have ended, so that the command's frame sees it.
-template <class Body>
-void OnThreads(size_t count, Body&& body) {
-  std::vector<std::exception_ptr> failures(count);
-  auto guarded = [&](size_t t) {
-    try {
-      body(t);
-    } catch (...) {
-      failures[t] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> helpers;
-  size_t started = 1;
-  try {
-    helpers.reserve(count);
-    for (; started < count; ++started) helpers.emplace_back(guarded, started);
-  } catch (const std::exception&) {
-    // Too few threads: the rest run here.
-  }
-  guarded(0);
-  for (std::thread& h : helpers) h.join();
-  for (size_t t = started; t < count; ++t) guarded(t);
-  for (const std::exception_ptr& f : failures)
-    if (f) std::rethrow_exception(f);
-}
 
 // A start's search alone, on the index in ring order: the vertex it dequeued last.
 int32_t LastDequeued(const AdjacencyIndex& index, int32_t start) {
@@ -225,7 +198,7 @@ void EccentricitySearch::Run(std::span<const int32_t> starts) {
         }
     }
   };
-  OnThreads(threads, [&](size_t t) { work(*workers_[t]); });
+  OnThreads(static_cast<int>(threads), [&](int t) { work(*workers_[static_cast<size_t>(t)]); });
 
   // The first start of the run to reach the largest distance, then the run against the
   // starts before it.

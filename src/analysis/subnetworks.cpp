@@ -8,39 +8,12 @@
 #include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/parallel.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
 
 namespace {
-
-// Runs body(t) for t = 0..count-1, t = 0 on this thread and the others on threads of their
-// own (or here, after body(0), when no thread can be started). The first exception any of
-// them throws is thrown here once all have ended, so that the command's frame sees it.
-template <class Body>
-void OnThreads(size_t count, Body&& body) {
-  std::vector<std::exception_ptr> failures(count);
-  auto guarded = [&](size_t t) {
-    try {
-      body(t);
-    } catch (...) {
-      failures[t] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> helpers;
-  size_t started = 1;
-  try {
-    helpers.reserve(count);
-    for (; started < count; ++started) helpers.emplace_back(guarded, started);
-  } catch (const std::exception&) {
-    // Too few threads: the rest run here.
-  }
-  guarded(0);
-  for (std::thread& h : helpers) h.join();
-  for (size_t t = started; t < count; ++t) guarded(t);
-  for (const std::exception_ptr& f : failures)
-    if (f) std::rethrow_exception(f);
-}
 
 // The vertices of source that an array of n + 1 entries covers.
 int32_t Covered(const net1& source, size_t entries) {
@@ -135,7 +108,7 @@ KeptLists KeptLines(const net1& source, const std::vector<int32_t>& number) {
       at += block.count;
     }
   };
-  OnThreads(count, [&](size_t t) { walk(stretches[t]); });
+  OnThreads(static_cast<int>(count), [&](int t) { walk(stretches[static_cast<size_t>(t)]); });
 
   const lines* ringFirst = source.l->nextl;
   const lines* expected = ringFirst;
