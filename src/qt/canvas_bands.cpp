@@ -133,10 +133,7 @@ void PaintList::FillRect(const QRect& r, QRgb colour) {
   Add(Kind::FillRect, r.top(), r.bottom(), first, colour);
 }
 
-void PaintList::Text(TextItem item, int lineHeight) {
-  // Glyphs may reach above and below their line (accents, descenders of large fonts).
-  const int h = std::max(1, lineHeight);
-  const int32_t top = item.at.y() - h, bottom = item.at.y() + 2 * h;
+void PaintList::Text(TextItem item, int32_t top, int32_t bottom) {
   texts_.push_back(std::move(item));
   Add(Kind::Text, top, bottom, static_cast<uint32_t>(texts_.size() - 1), 0);
 }
@@ -445,7 +442,7 @@ void SetCanvasChunk(size_t ops) { gChunk.store(ops); }
 
 size_t CanvasChunk() {
   const size_t c = gChunk.load();
-  return c > 0 ? c : size_t{1} << 17;
+  return c > 0 ? c : size_t{1} << 16;
 }
 
 int CanvasThreads() {

@@ -100,8 +100,8 @@ class PaintList {
   void Rectangle(const QRect& r);
   void Ellipse(const QRect& r);
   void FillRect(const QRect& r, QRgb colour);
-  // Text whose lines are lineHeight pixels high.
-  void Text(TextItem item, int lineHeight);
+  // Text whose glyphs (and box) stay within rows top..bottom.
+  void Text(TextItem item, int32_t top, int32_t bottom);
 
   size_t Size() const { return ops_.size(); }
   int Bands() const { return static_cast<int>(bands_.size()); }
@@ -172,7 +172,7 @@ class BandJob {
 // The threads that paint a picture (0: as many as Qt's thread pool has, with the caller).
 void SetCanvasThreads(int threads);
 int CanvasThreads();
-// The operations a drawing records before the helpers paint them (0: the default, 2^17).
+// The operations a drawing records before the helpers paint them (0: the default, 2^16).
 void SetCanvasChunk(size_t ops);
 size_t CanvasChunk();
 

@@ -1,6 +1,11 @@
 #include "qt/qpainter_canvas.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "model/session/options.h"
@@ -78,8 +83,82 @@ std::unique_ptr<PaintList> QPainterCanvas::NewList() const {
 }
 
 void QPainterCanvas::FontChanged() {
+  for (ink_ = 0; ink_ < inks_.size(); ++ink_)
+    if (inks_[ink_].desc == font_) return;
   probePainter_.setFont(FontOf(font_));
-  metrics_.emplace(probePainter_.font(), image_);
+  const QFont resolved = probePainter_.font();
+  inks_.push_back({font_, resolved, QFontMetrics(resolved, image_),
+                   std::vector<Ink>(kLow, Ink{kUnknown, kUnknown}), {}});
+}
+
+QPainterCanvas::Ink QPainterCanvas::InkOf(FontInk& f, QChar c) {
+  const char16_t u = c.unicode();
+  Ink* known = nullptr;
+  if (u < kLow) {
+    known = &f.low[u];
+  } else {
+    const auto at = f.high.find(u);
+    if (at != f.high.end()) return at->second;
+  }
+  if (known && known->above != kUnknown) return *known;
+  Ink ink{kNoInk, kNoInk};
+  const QChar::Script script = c.script();
+  const bool sideBySide = script == QChar::Script_Common || script == QChar::Script_Latin ||
+                          script == QChar::Script_Greek || script == QChar::Script_Cyrillic ||
+                          script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+                          script == QChar::Script_Katakana;
+  if (sideBySide && !c.isSurrogate() && !c.isMark() && f.metrics.inFont(c)) {
+    const QRect r = f.metrics.boundingRect(c);
+    ink.above = static_cast<int16_t>(std::clamp(-r.top(), -30000, 30000));
+    ink.below = static_cast<int16_t>(std::clamp(r.bottom(), -30000, 30000));
+  }
+  if (known)
+    *known = ink;
+  else
+    f.high.emplace(u, ink);
+  return ink;
+}
+
+void QPainterCanvas::InkRows(const QString& text, QPoint p, int32_t& top, int32_t& bottom) {
+  FontInk& f = inks_[ink_];
+  // Characters of scripts that place glyphs side by side stay within their own ink; other
+  // text (marks, shaped scripts, characters from other fonts) is laid out and its glyphs
+  // measured where they are placed.
+  double above = 0, below = 0;
+  bool sideBySide = true;
+  for (const QChar c : text) {
+    const Ink ink = InkOf(f, c);
+    if (ink.above == kNoInk) {
+      sideBySide = false;
+      break;
+    }
+    above = std::max<double>(above, ink.above);
+    below = std::max<double>(below, ink.below);
+  }
+  if (!sideBySide) {
+    QTextLayout layout(text, f.font, image_);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const double base = line.isValid() ? line.ascent() : 0.0;
+    above = below = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+      const QRawFont raw = run.rawFont();
+      const QList<quint32> glyphs = run.glyphIndexes();
+      const QList<QPointF> at = run.positions();
+      for (qsizetype k = 0; k < glyphs.size() && k < at.size(); ++k) {
+        const QRectF b = raw.boundingRect(glyphs[k]).translated(at[k]);
+        above = std::max(above, base - b.top());
+        below = std::max(below, b.bottom() - base);
+      }
+    }
+  }
+  // A pixel of antialiasing and one of rounding either way; the opaque box of the line.
+  const int baseline = p.y() + f.metrics.ascent();
+  const double far = 1 << 20;
+  top = std::min(p.y(), baseline - static_cast<int>(std::ceil(std::min(above, far))) - 2);
+  bottom = std::max(p.y() + f.metrics.height() - 1,
+                    baseline + static_cast<int>(std::ceil(std::min(below, far))) + 2);
 }
 
 double QPainterCanvas::PixelsPerInch() const { return image_->logicalDpiY(); }
@@ -100,7 +179,12 @@ void QPainterCanvas::SetBrush(TColor colour) {
 
 void QPainterCanvas::SetFont(const FontSpec& font) {
   if (fontSpec_ == font) return;
+  // Text takes the font's colour; the outline pen keeps its own.
+  fontColour_ = RgbOf(font.colour);
+  const bool sameFace = fontSpec_ && fontSpec_->name == font.name && fontSpec_->size == font.size &&
+                        fontSpec_->bold == font.bold;
   fontSpec_ = font;
+  if (sameFace) return;
   font_.family = Qs(font.name.empty() ? (defaultFont_.empty() ? Options().FontName : defaultFont_)
                                       : font.name);
   font_.sized = true;
@@ -108,8 +192,6 @@ void QPainterCanvas::SetFont(const FontSpec& font) {
   font_.bold = font.bold;
   list_->SetFont(font_);
   FontChanged();
-  // Text takes the font's colour; the outline pen keeps its own.
-  fontColour_ = RgbOf(font.colour);
 }
 
 void QPainterCanvas::Line(PixelPoint from, PixelPoint to) {
@@ -162,11 +244,16 @@ void QPainterCanvas::FillRect(PixelPoint a, PixelPoint b) {
 }
 
 TextExtent QPainterCanvas::MeasureText(std::string_view text) {
-  return {metrics_->horizontalAdvance(Text16(text)), metrics_->height()};
+  const QFontMetrics& m = inks_[ink_].metrics;
+  return {m.horizontalAdvance(Text16(text)), m.height()};
 }
 
 void QPainterCanvas::Text(PixelPoint p, std::string_view text, bool opaque) {
-  list_->Text({Text16(text), Pt(p), fontColour_, brush_, opaque}, metrics_->height());
+  QString s = Text16(text);
+  const QPoint at = Pt(p);
+  int32_t top = 0, bottom = 0;
+  InkRows(s, at, top, bottom);
+  list_->Text({std::move(s), at, fontColour_, brush_, opaque}, top, bottom);
   Recorded();
 }
 

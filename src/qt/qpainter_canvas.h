@@ -17,8 +17,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "draw/canvas.h"
@@ -72,6 +74,8 @@ class QPainterCanvas : public RasterCanvas {
   void Dispatch();
   void Flush() const;
   void FontChanged();
+  // The rows the glyphs of text at p can reach.
+  void InkRows(const QString& text, QPoint p, int32_t& top, int32_t& bottom);
 
   // Below this many shapes a list is painted at once by the calling thread, unbanded.
   static constexpr size_t kSmallList = 256;
@@ -88,10 +92,27 @@ class QPainterCanvas : public RasterCanvas {
   FontDesc font_;
   std::optional<FontSpec> fontSpec_;
   QRgb fontColour_ = 0xff000000;
-  // Fonts as a painter on the picture resolves them, for the metrics of text.
+  // Fonts as a painter on the picture resolves them, for the metrics of text: per font, the
+  // ink above and below the baseline of each character of the scripts that place glyphs
+  // side by side (Latin, Greek, Cyrillic, Han, kana and common signs) once seen, kNoInk for
+  // any other character and for those the font lacks.
+  struct Ink {
+    int16_t above = 0, below = 0;
+  };
+  struct FontInk {
+    FontDesc desc;
+    QFont font;
+    QFontMetrics metrics;
+    std::vector<Ink> low;  // characters below kLow
+    std::unordered_map<char16_t, Ink> high;
+  };
+  static constexpr char16_t kLow = 0x500;
+  static constexpr int16_t kUnknown = INT16_MIN, kNoInk = INT16_MIN + 1;
+  Ink InkOf(FontInk& f, QChar c);
   QImage probe_;
   QPainter probePainter_;
-  std::optional<QFontMetrics> metrics_;
+  std::vector<FontInk> inks_;
+  size_t ink_ = 0;
   // Being recorded, and being painted by the helpers.
   mutable std::unique_ptr<PaintList> list_;
   mutable std::unique_ptr<PaintList> painting_;

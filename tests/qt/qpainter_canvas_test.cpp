@@ -310,7 +310,10 @@ void RandomCalls(Canvas& c, uint32_t seed, int count) {
   const int w = c.Width(), h = c.Height();
   auto near = [&] { return PixelPoint{u(-20, w + 20), u(-20, h + 20)}; };
   auto around = [&](PixelPoint p, int r) { return PixelPoint{p.x + u(-r, r), p.y + u(-r, r)}; };
-  const char* texts[] = {"v12", "Zürich", "ÅÉÎ gjpq", "a\u0301\u0300\u0302b", "𝄞 ∑", "", "x"};
+  // Latin, marks stacked high, shaped scripts, characters from other fonts.
+  const char* texts[] = {"v12",    "Zürich", "ÅÉÎ gjpq", "a\u0301\u0300\u0302b\u0316\u0317",
+                         "𝄞 ∑",    "",       "x",        "Привет Ωμέγα",
+                         "مرحبا", "नमस्ते", "日本語 テスト", "Z\u0337\u0322\u031b\u0348\u032a\u0344a\u0338\u0322l"};
   for (int k = 0; k < count; ++k) {
     switch (u(0, 12)) {
       case 0:
@@ -365,7 +368,7 @@ void RandomCalls(Canvas& c, uint32_t seed, int count) {
         break;
       }
       default:
-        c.Text(near(), texts[u(0, 6)], u(0, 1) == 1);
+        c.Text(near(), texts[u(0, 11)], u(0, 1) == 1);
         break;
     }
   }
