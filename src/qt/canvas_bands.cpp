@@ -240,7 +240,19 @@ class BandPainter {
     if (band_ < 0) {
       for (const PaintList::Op& op : ops) Paint(op);
     } else {
-      for (uint32_t k : list_.Band(band_)) Paint(ops[k]);
+      // The band's operations and their points are scattered through the list: they are
+      // fetched ahead, the operations first.
+      const std::vector<uint32_t>& mine = list_.Band(band_);
+      const std::vector<QPoint>& points = list_.Points();
+      constexpr size_t kAhead = 8;
+      for (size_t i = 0; i < mine.size(); ++i) {
+        if (i + 2 * kAhead < mine.size()) __builtin_prefetch(&ops[mine[i + 2 * kAhead]]);
+        if (i + kAhead < mine.size()) {
+          const PaintList::Op& next = ops[mine[i + kAhead]];
+          if (next.kind != PaintList::Kind::Text) __builtin_prefetch(&points[next.a]);
+        }
+        Paint(ops[mine[i]]);
+      }
     }
     FlushLines();
   }

@@ -85,7 +85,6 @@ class QPainterCanvas : public RasterCanvas {
   std::string defaultFont_;
   // The state in force.
   PenDesc pen_;
-  int penPad_ = 0;
   std::optional<PenSpec> penSpec_;
   QRgb brush_ = 0xffffffff;
   std::optional<TColor> brushColour_;
