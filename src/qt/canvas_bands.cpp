@@ -225,8 +225,10 @@ class BandPainter {
     y0_ = band < 0 ? 0 : band * kBandRows;
     y1_ = band < 0 ? pic.height : std::min(pic.height, y0_ + kBandRows);
     bandRect_ = QRect(0, y0_, pic.width, y1_ - y0_);
-    // Lines and triangles go straight into 32-bit pixels where nothing scales them.
-    direct_ = pic.format == QImage::Format_RGB32 && pic.devicePixelRatio == 1.0;
+    // Lines, triangles and ellipses go straight into 32-bit pixels where nothing scales them
+    // (and the picture is small enough for Qt's fixed point).
+    direct_ = pic.format == QImage::Format_RGB32 && pic.devicePixelRatio == 1.0 &&
+              pic.width <= pixels::kMaxSide && pic.height <= pixels::kMaxSide;
     target_.bits = reinterpret_cast<uint32_t*>(pic.bits);
     target_.width = pic.width;
     target_.height = pic.height;

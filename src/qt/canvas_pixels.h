@@ -16,6 +16,10 @@
 
 namespace omrex::pixels {
 
+// The largest width and height of a picture painted here (16.16 fixed point of its
+// coordinates stays within 32 bits).
+constexpr int kMaxSide = 1 << 14;
+
 // Where shapes are painted: the picture's pixels (width x height, bytesPerLine / 4 pixels
 // a row) and the rows of the band, [top, bottom] inclusive.
 struct Target {
