@@ -3,16 +3,19 @@
 // seconds each canvas took and their ratio to the one second the drawing must stay well
 // under. The canvases: none (the drawing's own decisions: depth sort, sizes, colours,
 // clipping, arrow geometry, labels), the built-in raster canvas, and the canvas of the
-// installed factory when the program that links this bench installs one (the Qt one).
+// installed factory when the program that links this bench installs one (the Qt one, on
+// every thread or on the number given, and on one thread; both pictures must be the same).
+// A picture is timed until its pixels are read, as the window and picture files read them.
 //
 //   draw_bench [vertices] [lines]
-//   draw_bench_qt [vertices] [lines]   (the same with the Qt canvas installed)
+//   draw_bench_qt [vertices] [lines] [threads]   (the same with the Qt canvas installed)
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "draw/canvas.h"
 #include "draw/draw_options.h"
@@ -25,6 +28,7 @@
 #ifdef OMREX_BENCH_QT
 #include <QGuiApplication>
 
+#include "qt/canvas_bands.h"
 #include "qt/qpainter_canvas.h"
 #endif
 
@@ -57,8 +61,17 @@ class NullCanvas : public Canvas {
   long long calls = 0;
 };
 
-void Report(const char* what, double seconds) {
-  std::printf("%-44s %8.3f s   ratio to 1 s: %6.3f\n", what, seconds, seconds / 1.0);
+void Report(const std::string& what, double seconds) {
+  std::printf("%-48s %8.3f s   ratio to 1 s: %6.3f\n", what.c_str(), seconds, seconds / 1.0);
+}
+
+// Paints the scene on a new canvas of the installed factory and reads its pixels.
+double PaintOnInstalledCanvas(const DrawScene& scene, std::vector<uint8_t>& rgb) {
+  std::unique_ptr<RasterCanvas> canvas = MakeRasterCanvas(1600, 1200, scene.fontName);
+  const auto t0 = std::chrono::steady_clock::now();
+  PaintScene(*canvas, scene, MarkLabels);
+  canvas->ReadRgb(rgb);
+  return Since(t0);
 }
 
 }  // namespace
@@ -72,6 +85,7 @@ int main(int argc, char** argv) {
 #endif
   const int32_t n = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int64_t m = argc > 2 ? std::atoll(argv[2]) : 1000000;
+  [[maybe_unused]] const int threads = argc > 3 ? std::atoi(argv[3]) : 0;
   if (!ValidDimension(n) || m < 0) {
     std::fprintf(stderr, "counts out of range\n");
     return 1;
@@ -121,18 +135,26 @@ int main(int argc, char** argv) {
     PaintScene(canvas, scene, MarkLabels);
     Report("drawing without a canvas", Since(t0));
   }
+  std::vector<uint8_t> rgb;
   {
     SoftRasterCanvas canvas(1600, 1200);
     const auto t0 = std::chrono::steady_clock::now();
     PaintScene(canvas, scene, MarkLabels);
+    canvas.ReadRgb(rgb);
     Report("drawing on the built-in raster canvas", Since(t0));
   }
-  {
-    // The installed factory's canvas (the built-in one again when none is installed).
-    std::unique_ptr<RasterCanvas> canvas = MakeRasterCanvas(1600, 1200, scene.fontName);
-    const auto t0 = std::chrono::steady_clock::now();
-    PaintScene(*canvas, scene, MarkLabels);
-    Report("drawing on the installed canvas", Since(t0));
-  }
+#ifdef OMREX_BENCH_QT
+  SetCanvasThreads(threads);
+  const double all = PaintOnInstalledCanvas(scene, rgb);
+  Report("drawing on the Qt canvas, " + std::to_string(CanvasThreads()) + " threads", all);
+  SetCanvasThreads(1);
+  std::vector<uint8_t> one;
+  Report("drawing on the Qt canvas, 1 thread", PaintOnInstalledCanvas(scene, one));
+  std::printf("the two pictures are %s\n", rgb == one ? "the same" : "DIFFERENT");
+  return rgb == one ? 0 : 1;
+#else
+  // The installed factory's canvas (the built-in one again when none is installed).
+  Report("drawing on the installed canvas", PaintOnInstalledCanvas(scene, rgb));
+#endif
   return 0;
 }

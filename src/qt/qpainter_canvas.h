@@ -6,19 +6,25 @@
 // Shapes follow the surface the drawing was designed for: a rectangle or ellipse with the
 // corners a and b covers the pixels from a up to, not including, b; a pen of width 0
 // outlines with one pixel; no antialiasing, so tests can read exact pixels.
+//
+// What is painted is kept in a list and painted in bands of the picture on several threads
+// (canvas_bands.h), the picture being what one QPainter painting the calls in order gives.
+// A long drawing hands its list to the helper threads every so many shapes and records the
+// next part meanwhile. The picture is complete when it is read (Image, ReadRgb) or ended.
 #pragma once
 
-#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
-#include <QLine>
 #include <QPainter>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "draw/canvas.h"
+#include "qt/canvas_bands.h"
 
 namespace omrex {
 
@@ -49,31 +55,67 @@ class QPainterCanvas : public RasterCanvas {
 
   void ReadRgb(std::vector<uint8_t>& rgb) const override;
 
-  // The picture painted so far (painting is finished by End or the destructor).
+  // The picture painted so far.
   const QImage& Image() const {
     Flush();
     return *image_;
   }
-  // Ends painting, so that the picture may be copied or shown.
-  void End();
+  // Paints what is recorded, so that the picture may be copied or shown.
+  void End() { Flush(); }
 
  private:
-  void Begin();
+  void Init();
+  // A new list that starts with the pen, brush and font in force.
+  std::unique_ptr<PaintList> NewList() const;
+  // Hands the list to the helper threads when it is long enough.
+  void Recorded() {
+    if (list_->Size() >= CanvasChunk()) Dispatch();
+  }
+  void Dispatch();
+  void Flush() const;
+  void FontChanged();
+  // The rows the glyphs of text at p can reach.
+  void InkRows(const QString& text, QPoint p, int32_t& top, int32_t& bottom);
+
+  // Below this many shapes a list is painted at once by the calling thread, unbanded.
+  static constexpr size_t kSmallList = 256;
+
   QImage own_;
   QImage* image_;
-  std::unique_ptr<QPainter> painter_;
   std::string defaultFont_;
-  QColor brush_{Qt::white};
-  QColor fontColour_{Qt::black};
-  // What the painter holds now, so that a drawing that sets the same pen, brush or font for
-  // every line or label costs one state change, not one each time.
-  std::optional<PenSpec> pen_;
+  // The state in force.
+  PenDesc pen_;
+  std::optional<PenSpec> penSpec_;
+  QRgb brush_ = 0xffffffff;
   std::optional<TColor> brushColour_;
-  std::optional<FontSpec> font_;
-  std::optional<QFontMetrics> metrics_;
-  // Lines in a row with one pen go to the painter together.
-  mutable std::vector<QLine> lines_;
-  void Flush() const;
+  FontDesc font_;
+  std::optional<FontSpec> fontSpec_;
+  QRgb fontColour_ = 0xff000000;
+  // Fonts as a painter on the picture resolves them, for the metrics of text: per font, the
+  // ink above and below the baseline of each character of the scripts that place glyphs
+  // side by side (Latin, Greek, Cyrillic, Han, kana and common signs) once seen, kNoInk for
+  // any other character and for those the font lacks.
+  struct Ink {
+    int16_t above = 0, below = 0;
+  };
+  struct FontInk {
+    FontDesc desc;
+    QFont font;
+    QFontMetrics metrics;
+    std::vector<Ink> low;  // characters below kLow
+    std::unordered_map<char16_t, Ink> high;
+  };
+  static constexpr char16_t kLow = 0x500;
+  static constexpr int16_t kUnknown = INT16_MIN, kNoInk = INT16_MIN + 1;
+  Ink InkOf(FontInk& f, QChar c);
+  QImage probe_;
+  QPainter probePainter_;
+  std::vector<FontInk> inks_;
+  size_t ink_ = 0;
+  // Being recorded, and being painted by the helpers.
+  mutable std::unique_ptr<PaintList> list_;
+  mutable std::unique_ptr<PaintList> painting_;
+  mutable std::unique_ptr<BandJob> job_;
 };
 
 // The QColor of a Windows-style colour 0x00BBGGRR.
