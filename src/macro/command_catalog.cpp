@@ -14,6 +14,7 @@
 #include "analysis/islands.h"
 #include "analysis/layers.h"
 #include "analysis/main_paths.h"
+#include "analysis/neighbour_sums.h"
 #include "analysis/numberings.h"
 #include "analysis/two_mode_cores.h"
 #include "draw/draw_commands.h"
@@ -53,6 +54,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     MainPathCommands,
     GeneticCommands,
     FlowAssortativityCommands,
+    NeighbourSumCommands,
     LayerCommands,
     NetworkInfoCommands,
     CoreCommands,
