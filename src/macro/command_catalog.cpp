@@ -17,6 +17,7 @@
 #include "analysis/neighbour_sums.h"
 #include "analysis/numberings.h"
 #include "analysis/two_mode_cores.h"
+#include "analysis/vector_weights.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
 #include "draw/line_editor.h"
@@ -55,6 +56,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     GeneticCommands,
     FlowAssortativityCommands,
     NeighbourSumCommands,
+    VectorWeightCommands,
     LayerCommands,
     NetworkInfoCommands,
     CoreCommands,

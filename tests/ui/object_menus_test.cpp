@@ -284,6 +284,8 @@ const HappyCase kHappy[] = {
     {"Invert1", OneVector, {}, Made::Vector, "INV1VEC"},
     {"Cumulatives1", OneVector, {}, Made::Vector, "CUMULVEC"},
     {"Vector3", OneVector, {"0", "#2"}, Made::Report, "INFOVEC"},
+    {"Row1", OneVector, {}, Made::Network, "VEC2MROW"},
+    {"col1", OneVector, {}, Made::Network, "VEC2MCOL"},
     // Vectors
     {"AddVectors1", TwoVectors, {}, Made::Vector, "ADDV"},
     {"Subtract1", TwoVectors, {}, Made::Vector, "SUBV"},
