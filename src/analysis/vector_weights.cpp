@@ -45,4 +45,21 @@ std::vector<double> EndValues(const net1& N, std::span<const double> A,
   return out;
 }
 
+std::vector<double> TwoModeScaledValues(const net1& N, std::span<const double> S, bool output,
+                                        int64_t& skipped) {
+  std::vector<double> out;
+  skipped = 0;
+  const int32_t rows = N.dimen2;
+  ForEachLine(&N, [&](const lines* l) {
+    const int32_t r = std::min(l->i, l->j), c = std::max(l->i, l->j);
+    if (r > rows || c <= rows) {
+      ++skipped;
+      out.push_back(l->val);
+      return;
+    }
+    out.push_back(l->val * S[static_cast<size_t>(output ? r : c - rows)]);
+  });
+  return out;
+}
+
 }  // namespace omrex

@@ -36,6 +36,13 @@ struct EndValueParams {
 std::vector<double> EndValues(const net1& N, std::span<const double> A,
                               std::span<const double> B, const EndValueParams& params);
 
+// New values of the lines of a 2-mode network with `rows` first-mode vertices, in network-ring
+// order: every line joining a row r to a column c (either way round) times S[r] (output) or
+// S[c - rows] (input). A line inside one mode keeps its value and is counted in skipped.
+// S is 1-based and covers the rows (output) or the columns (input). Linear.
+std::vector<double> TwoModeScaledValues(const net1& N, std::span<const double> S, bool output,
+                                        int64_t& skipped);
+
 // Network > Create Vector > Get Loops: the loop values of CurrentNetwork as a new current
 // vector. False, with a warning, without a network.
 bool GetLoops();
@@ -46,6 +53,10 @@ bool PutLoops(const vec* S, bool edges, bool copy);
 // head, in CurrentNetwork or a copy. False, with the menu's warning, unless A and B have n
 // values.
 bool LineValuesFromVectors(const vec* A, const vec* B, EndValueKind kind, bool copy);
+// Vector # Network > Input (output false) / Output: a deep copy of CurrentNetwork whose
+// columns (input) or rows are multiplied by S; a 1-mode network's edges become two arcs
+// first. False, with the menu's warning, when S's size does not fit.
+bool VectorTimesNetwork(const vec* S, bool output);
 // Vector > Make 2-Mode Network > Row / Col: a new current 2-mode network with an edge of
 // value S[i] for every positive S[i], from one row vertex (row) or to one column vertex.
 bool VectorTo2ModeNetwork(const vec* S, bool row);

@@ -1,5 +1,7 @@
 // Network > Create Vector > Get Loops; Operations > Network + Vector > Transform > Put Loops
 // and Vector(s) -> Line Values; Vector > Make 2-Mode Network.
+#include <algorithm>
+#include <climits>
 #include <string>
 
 #include "analysis/vector_weights.h"
@@ -139,7 +141,66 @@ std::vector<TwoModeLog> TwoModeLog::Samples() {
   return {{"VEC2MROW", 2, 1, 11}, {"VEC2MCOL", 3, 2, 5}};
 }
 
+// "N R VECNET1 S src (n)": VECNET0 for the input form, VEC2MNET0/1 for a 2-mode network.
+struct VectorNetworkLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t vector = 0;
+  int32_t source = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(VectorNetworkLog);
+};
+
+std::string VectorNetworkLog::Format() const {
+  return "N " + IntStr(result) + " " + keyword + " " + IntStr(vector) + " " + IntStr(source) +
+         " (" + IntStr(dimension) + ")";
+}
+
+bool VectorNetworkLog::Parse(MacroLine& line, VectorNetworkLog& out) {
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.vector = line.Int();
+  out.source = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<VectorNetworkLog> VectorNetworkLog::Samples() {
+  return {{"VECNET1", 3, 1, 2, 10}, {"VEC2MNET0", 4, 2, 1, 7}};
+}
+
+constexpr const char* kCompatible = "Network and Vector of compatible sizes needed.";
+
+// The size S must have for the Vector # Network form of N.
+int32_t VectorNetworkSize(const net1& N, bool output) {
+  if (N.dimen2 <= 0) return N.dimen;
+  return output ? N.dimen2 : N.dimen - N.dimen2;
+}
+
+bool FitsVectorNetwork(const vec* S, bool output) {
+  const net1* N = CurrentNetwork;
+  return N && S && S->dimen == VectorNetworkSize(*N, output) &&
+         S->p.size() >= static_cast<size_t>(S->dimen) + 1;
+}
+
 // ---------------------------------------------------------------- menu and replay
+
+bool AskVectorNetwork(CommandRun& run) {
+  return VectorTimesNetwork(CurrentVector, run.item == "Output22");
+}
+
+bool ReplayVectorNetwork(MacroLine& line, const MacroSlotOffsets& o) {
+  VectorNetworkLog a;
+  VectorNetworkLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
+    return false;
+  const bool output = a.keyword.ends_with('1');
+  const bool twoMode = a.keyword.starts_with("VEC2M");
+  if (twoMode != (CurrentNetwork->dimen2 > 0) || !FitsVectorNetwork(CurrentVector, output))
+    return FailLine(kCompatible);
+  return VectorTimesNetwork(CurrentVector, output);
+}
 
 bool AskGetLoops(CommandRun&) { return GetLoops(); }
 
@@ -222,6 +283,7 @@ constexpr std::string_view kPutArcsItems[] = {"asArcs1"};
 constexpr std::string_view kPutEdgesItems[] = {"asEdges1"};
 constexpr std::string_view kEndValueItems[] = {"Add4", "Subtract2", "Multiply1", "Divide1",
                                                "Min12", "Max12", "Initial1", "erminal1"};
+constexpr std::string_view kVectorNetworkItems[] = {"Input21", "Output22"};
 constexpr std::string_view kRowItems[] = {"Row1"};
 constexpr std::string_view kColItems[] = {"col1"};
 
@@ -234,6 +296,12 @@ const CommandRecord kRecords[] = {
      .replay = ReplayPutLoops, .logCheck = LogArgsCheck<PutLoopsLog>},
     {.keyword = "NETVECT", .letter = 'N', .items = kEndValueItems, .ask = AskEndValues,
      .replay = ReplayEndValues, .logCheck = LogArgsCheck<EndValuesLog>},
+    // VECNET0 / VECNET1 and VEC2MNET0 / VEC2MNET1: the digit is the output flag.
+    {.keyword = "VECNET", .letter = 'N', .prefix = true, .items = kVectorNetworkItems,
+     .ask = AskVectorNetwork, .replay = ReplayVectorNetwork,
+     .logCheck = LogArgsCheck<VectorNetworkLog>},
+    {.keyword = "VEC2MNET", .letter = 'N', .prefix = true, .replay = ReplayVectorNetwork,
+     .logCheck = LogArgsCheck<VectorNetworkLog>},
     {.keyword = "VEC2MROW", .letter = 'N', .items = kRowItems, .ask = AskTwoMode,
      .replay = ReplayTwoMode, .logCheck = LogArgsCheck<TwoModeLog>},
     {.keyword = "VEC2MCOL", .letter = 'N', .items = kColItems, .ask = AskTwoMode,
@@ -321,6 +389,41 @@ bool LineValuesFromVectors(const vec* A, const vec* B, EndValueKind kind, bool c
                                     " in" + KindWord(kind) + "vertices");
   c.Log("NETVECT", " " + IntStr(A->oznaka_tabele) + " " + IntStr(B->oznaka_tabele) + " " +
                        IntStr(kindNumber) + " " + IntStr(copy ? 1 : 0));
+  return c.End();
+}
+
+bool VectorTimesNetwork(const vec* S, bool output) {
+  if (!FitsVectorNetwork(S, output)) {
+    ShowWarning(kCompatible);
+    return false;
+  }
+  const bool twoMode = CurrentNetwork->dimen2 > 0;
+  NetworkCommand c(CurrentNetwork, "Vector # Network", false);
+  c.Deep(0);
+  kaz N = c.Net();
+  if (twoMode) {
+    int64_t skipped = 0;
+    const std::vector<double> values = TwoModeScaledValues(*N, S->p, output, skipped);
+    size_t k = 0;
+    ForEachLine(N, [&](linesp l) { l->val = values[k++]; });
+    if (skipped > 0)
+      ReportLine(" Lines inside one mode left unchanged: " + IntStr(static_cast<int32_t>(
+                     std::min<int64_t>(skipped, INT32_MAX))));
+  } else {
+    SplitEdgesIntoArcs(N, true);
+    ForEachLine(N, [&](linesp l) {
+      int32_t t = 0, h = 0;
+      ArcEnds(l, t, h);
+      l->val *= S->p[static_cast<size_t>(output ? t : h)];
+    });
+  }
+  NetworkChanged(N);
+  const char* text = output ? "Rows of N" : twoMode ? "Cols of N" : "Columns of N";
+  c.Label(text, " \"multiplied\" by V" + IntStr(S->oznaka_tabele));
+  WriteSessionLog(VectorNetworkLog{std::string(twoMode ? "VEC2MNET" : "VECNET") +
+                                       (output ? "1" : "0"),
+                                   c.Result(), S->oznaka_tabele, c.Source(), N->dimen}
+                      .Format());
   return c.End();
 }
 

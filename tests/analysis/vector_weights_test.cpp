@@ -152,5 +152,62 @@ TEST_F(VectorWeightsTest, VectorAsATwoModeNetwork) {
   EXPECT_TRUE(Lines(CurrentNetwork).empty());
 }
 
+// A 1-mode network's edges become two arcs, each scaled by the value at its own tail
+// (Output) or head (Input); the source stays as it was.
+TEST_F(VectorWeightsTest, VectorTimesNetworkRowsAndColumns) {
+  kaz N = BuildWith(3, {{.from = 1, .to = 2, .value = 2, .edge = true},
+                        {.from = 2, .to = 3, .value = 3}});
+  vec* S = Vector({10, 100, 1000});
+  auto sorted = [](std::vector<Seen> v) {
+    std::sort(v.begin(), v.end(), [](const Seen& a, const Seen& b) {
+      return std::tie(a.tail, a.head) < std::tie(b.tail, b.head);
+    });
+    return v;
+  };
+  ASSERT_TRUE(VectorTimesNetwork(S, true));
+  ASSERT_NE(CurrentNetwork, N);
+  EXPECT_EQ(sorted(Lines(CurrentNetwork)),
+            (std::vector<Seen>{{1, 2, false, 20, 1, ""}, {2, 1, false, 200, 1, ""},
+                               {2, 3, false, 300, 1, ""}}));
+  EXPECT_EQ(CurrentNetwork->vsebina, "2. Rows of N1 \"multiplied\" by V1 (3)");
+  EXPECT_EQ(LastLogLine(), "N 2 VECNET1 1 1 (3)");
+  EXPECT_EQ(Values(N), (std::vector<double>{2, 3}));
+  ASSERT_TRUE(Replay("N 3 VECNET0 1 1 (3)"));
+  EXPECT_EQ(sorted(Lines(CurrentNetwork)),
+            (std::vector<Seen>{{1, 2, false, 200, 1, ""}, {2, 1, false, 20, 1, ""},
+                               {2, 3, false, 3000, 1, ""}}));
+  EXPECT_EQ(CurrentNetwork->vsebina, "3. Columns of N1 \"multiplied\" by V1 (3)");
+  // A 2-mode line is not read as 1-mode, nor a vector of the wrong size used.
+  EXPECT_FALSE(Replay("N 4 VEC2MNET0 1 1 (3)"));
+  Vector({1, 2});
+  EXPECT_FALSE(VectorTimesNetwork(CurrentVector, true));
+  EXPECT_EQ(ui.warnings.back(), "Network and Vector of compatible sizes needed.");
+}
+
+// In a 2-mode network a line is scaled by its row or column value whichever way it was
+// written; a line inside one mode keeps its value and is reported.
+TEST_F(VectorWeightsTest, VectorTimesTwoModeNetwork) {
+  CreateNetwork(4, 2);
+  kaz N = CurrentNetwork;
+  Add(N, {.from = 1, .to = 3, .value = 1, .edge = true});
+  Add(N, {.from = 4, .to = 2, .value = 2, .edge = true});
+  Add(N, {.from = 1, .to = 2, .value = 5, .edge = true});
+  Vector({10, 20});
+  ASSERT_TRUE(VectorTimesNetwork(CurrentVector, true));
+  EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{10, 40, 5}));
+  EXPECT_EQ(CurrentNetwork->vsebina, "2. Rows of N1 \"multiplied\" by V1 (4)");
+  EXPECT_EQ(LastLogLine(), "N 2 VEC2MNET1 1 1 (4)");
+  EXPECT_TRUE(Reported(" Lines inside one mode left unchanged: 1"));
+  CurrentNetwork = N;
+  Vector({100, 1000});
+  ASSERT_TRUE(Replay("N 3 VEC2MNET0 2 1 (4)"));
+  EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{100, 2000, 5}));
+  EXPECT_EQ(CurrentNetwork->vsebina, "3. Cols of N1 \"multiplied\" by V2 (4)");
+  EXPECT_EQ(Values(N), (std::vector<double>{1, 2, 5}));
+  CurrentNetwork = N;
+  Vector({1, 2, 3});
+  EXPECT_FALSE(Replay("N 4 VEC2MNET1 3 1 (4)"));
+}
+
 }  // namespace
 }  // namespace omrex::test

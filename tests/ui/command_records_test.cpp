@@ -363,6 +363,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'E', "SETZTO05", "acyclic.net", "E 1 SETZTO05"},
     {'E', "ROTATELAYOUT", "acyclic.net", "E 1 ROTATELAYOUT -90"},
     {'E', "TILE", "cycles.net", "E 1 TILE"},
+    {'N', "VEC2MNET", "twomode.net rows2.vec", "N 2 VEC2MNET1 1 1 (5)"},
 };
 
 class CommandRecordsTest : public MacroTest {
@@ -370,6 +371,7 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("rows2.vec", "*Vertices 2\n2\n0.5\n");
     WriteTemp("colour.clu", "*Vertices 6\n1\n0\n2\n0\n1\n0\n");
     WriteTemp("plain.net", "*Vertices 4\n*Arcs\n1 2\n3 4\n");
     WriteTemp("labels.net", "*Vertices 4\n1 \"A\" 0.1 0.2 0.5 box\n2 \"B\"\n3 \"C\" 0.3 0.3 0.5 ic Red\n4 \"D\"\n");
