@@ -45,6 +45,21 @@ std::vector<double> EndValues(const net1& N, std::span<const double> A,
   return out;
 }
 
+std::vector<char> LinesBeyondClusterThresholds(const net1& N, std::span<const int32_t> C,
+                                               std::span<const double> S, bool lower) {
+  std::vector<char> out;
+  ForEachLine(&N, [&](const lines* l) {
+    const int32_t c = C[static_cast<size_t>(l->i)];
+    char remove = 0;
+    if (c == C[static_cast<size_t>(l->j)] && c >= 1 && c < 999999998) {
+      const double t = S[static_cast<size_t>(c)];
+      remove = lower ? l->val < t : l->val > t;
+    }
+    out.push_back(remove);
+  });
+  return out;
+}
+
 std::vector<double> TwoModeScaledValues(const net1& N, std::span<const double> S, bool output,
                                         int64_t& skipped) {
   std::vector<double> out;

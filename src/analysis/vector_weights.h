@@ -43,6 +43,12 @@ std::vector<double> EndValues(const net1& N, std::span<const double> A,
 std::vector<double> TwoModeScaledValues(const net1& N, std::span<const double> S, bool output,
                                         int64_t& skipped);
 
+// Marks (1, in network-ring order) the lines of N inside one cluster c of C, 1 <= c <
+// 999999998, whose value is below S[c] (lower) or above it; the rest 0. C covers 1..n and S
+// 1..the highest such cluster number. Linear.
+std::vector<char> LinesBeyondClusterThresholds(const net1& N, std::span<const int32_t> C,
+                                               std::span<const double> S, bool lower);
+
 // Network > Create Vector > Get Loops: the loop values of CurrentNetwork as a new current
 // vector. False, with a warning, without a network.
 bool GetLoops();
@@ -57,6 +63,10 @@ bool LineValuesFromVectors(const vec* A, const vec* B, EndValueKind kind, bool c
 // columns (input) or rows are multiplied by S; a 1-mode network's edges become two arcs
 // first. False, with the menu's warning, when S's size does not fit.
 bool VectorTimesNetwork(const vec* S, bool output);
+// Remove Lines > Inside Clusters with value > lower / higher than Vector value, in
+// CurrentNetwork or a copy. False, with a warning, when C does not fit the network or S's
+// size is not C's highest cluster number (999999998 and up ignored).
+bool RemoveLinesInsideClustersByVector(const clu1* C, const vec* S, bool lower, bool copy);
 // Vector > Make 2-Mode Network > Row / Col: a new current 2-mode network with an edge of
 // value S[i] for every positive S[i], from one row vertex (row) or to one column vertex.
 bool VectorTo2ModeNetwork(const vec* S, bool row);

@@ -184,7 +184,79 @@ bool FitsVectorNetwork(const vec* S, bool output) {
          S->p.size() >= static_cast<size_t>(S->dimen) + 1;
 }
 
+// "N R REMLINCLUVLOWER src C S [copy] (n)", REMLINCLUVHIGHER likewise.
+struct ThresholdLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t partition = 0;
+  int32_t vector = 0;
+  int32_t copy = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(ThresholdLog);
+};
+
+std::string ThresholdLog::Format() const {
+  return "N " + IntStr(result) + " " + keyword + " " + IntStr(source) + " " + IntStr(partition) +
+         " " + IntStr(vector) + " [" + IntStr(copy) + "] (" + IntStr(dimension) + ")";
+}
+
+bool ThresholdLog::Parse(MacroLine& line, ThresholdLog& out) {
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.source = line.Int();
+  out.partition = line.Int();
+  out.vector = line.Int();
+  out.copy = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<ThresholdLog> ThresholdLog::Samples() {
+  return {{"REMLINCLUVLOWER", 2, 1, 1, 1, 1, 10}, {"REMLINCLUVHIGHER", 3, 3, 2, 4, 0, 6}};
+}
+
+constexpr const char* kCannotExecute = "Cannot execute operation.";
+constexpr const char* kThresholdSize =
+    "Dimension of Vector must be equal to the highest cluster number in Partition.";
+
+// Why the thresholds cannot be applied, or nullptr.
+const char* ThresholdRefusal(const clu1* C, const vec* S) {
+  const net1* N = CurrentNetwork;
+  if (!N || !C || !S || C->dimen != N->dimen ||
+      C->p.size() < static_cast<size_t>(N->dimen) + 1)
+    return kCannotExecute;
+  int32_t highest = 0;
+  for (int32_t v = 1; v <= C->dimen; ++v) {
+    const int32_t c = C->p[static_cast<size_t>(v)];
+    if (c < 999999998) highest = std::max(highest, c);
+  }
+  if (S->dimen != highest || S->p.size() < static_cast<size_t>(highest) + 1) return kThresholdSize;
+  return nullptr;
+}
+
 // ---------------------------------------------------------------- menu and replay
+
+bool AskThresholds(CommandRun& run) {
+  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) {
+    ShowWarning(why);
+    return false;
+  }
+  return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector,
+                                           run.item == "lowerthanVector1", run.AskNewNetwork());
+}
+
+bool ReplayThresholds(MacroLine& line, const MacroSlotOffsets& o) {
+  ThresholdLog a;
+  ThresholdLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition) ||
+      !MapObject('V', a.vector, o.firstVector))
+    return false;
+  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return FailLine(why);
+  return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector,
+                                           a.keyword == "REMLINCLUVLOWER", a.copy == 1);
+}
 
 bool AskVectorNetwork(CommandRun& run) {
   return VectorTimesNetwork(CurrentVector, run.item == "Output22");
@@ -284,6 +356,8 @@ constexpr std::string_view kPutEdgesItems[] = {"asEdges1"};
 constexpr std::string_view kEndValueItems[] = {"Add4", "Subtract2", "Multiply1", "Divide1",
                                                "Min12", "Max12", "Initial1", "erminal1"};
 constexpr std::string_view kVectorNetworkItems[] = {"Input21", "Output22"};
+constexpr std::string_view kLowerItems[] = {"lowerthanVector1"};
+constexpr std::string_view kHigherItems[] = {"higherthanVector1"};
 constexpr std::string_view kRowItems[] = {"Row1"};
 constexpr std::string_view kColItems[] = {"col1"};
 
@@ -302,6 +376,10 @@ const CommandRecord kRecords[] = {
      .logCheck = LogArgsCheck<VectorNetworkLog>},
     {.keyword = "VEC2MNET", .letter = 'N', .prefix = true, .replay = ReplayVectorNetwork,
      .logCheck = LogArgsCheck<VectorNetworkLog>},
+    {.keyword = "REMLINCLUVLOWER", .letter = 'N', .items = kLowerItems, .ask = AskThresholds,
+     .replay = ReplayThresholds, .logCheck = LogArgsCheck<ThresholdLog>},
+    {.keyword = "REMLINCLUVHIGHER", .letter = 'N', .items = kHigherItems, .ask = AskThresholds,
+     .replay = ReplayThresholds, .logCheck = LogArgsCheck<ThresholdLog>},
     {.keyword = "VEC2MROW", .letter = 'N', .items = kRowItems, .ask = AskTwoMode,
      .replay = ReplayTwoMode, .logCheck = LogArgsCheck<TwoModeLog>},
     {.keyword = "VEC2MCOL", .letter = 'N', .items = kColItems, .ask = AskTwoMode,
@@ -424,6 +502,28 @@ bool VectorTimesNetwork(const vec* S, bool output) {
                                        (output ? "1" : "0"),
                                    c.Result(), S->oznaka_tabele, c.Source(), N->dimen}
                       .Format());
+  return c.End();
+}
+
+bool RemoveLinesInsideClustersByVector(const clu1* C, const vec* S, bool lower, bool copy) {
+  if (const char* why = ThresholdRefusal(C, S)) {
+    ShowWarning(why);
+    return false;
+  }
+  NetworkCommand c(CurrentNetwork, "Removing Lines Inside Clusters", copy);
+  kaz N = c.Net();
+  const std::vector<char> remove = LinesBeyondClusterThresholds(*N, C->p, S->p, lower);
+  size_t k = 0;
+  ForEachLine(N, [&](linesp l) { l->k = remove[k++] ? 0 : 1; });
+  PurgeMarkedLines(N, 1);
+  NetworkChanged(N);
+  const std::string word = lower ? "lower" : "higher";
+  c.Label("Removing lines inside clusters of N", " according to C" + IntStr(C->oznaka_tabele) +
+                                                     " with value " + word + " than V" +
+                                                     IntStr(S->oznaka_tabele));
+  c.Log(lower ? "REMLINCLUVLOWER" : "REMLINCLUVHIGHER",
+        " " + IntStr(C->oznaka_tabele) + " " + IntStr(S->oznaka_tabele) + " [" +
+            IntStr(copy ? 1 : 0) + "]");
   return c.End();
 }
 

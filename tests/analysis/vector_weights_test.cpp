@@ -209,5 +209,51 @@ TEST_F(VectorWeightsTest, VectorTimesTwoModeNetwork) {
   EXPECT_FALSE(Replay("N 4 VEC2MNET1 3 1 (4)"));
 }
 
+// S holds one threshold per cluster; lines between clusters, in cluster 0 and in missing
+// clusters stay, and so does a line whose value equals its threshold.
+TEST_F(VectorWeightsTest, RemoveLinesInsideClustersByThreshold) {
+  auto make = [this] {
+    Fresh();
+    kaz N = BuildWith(4, {{.from = 1, .to = 2, .value = 1},
+                          {.from = 1, .to = 2, .value = 2},
+                          {.from = 2, .to = 1, .value = 3},
+                          {.from = 3, .to = 3, .value = 0},
+                          {.from = 3, .to = 4, .value = 0},
+                          {.from = 4, .to = 4, .value = 5}});
+    clu1* C = NewPartition(PartitionList, CurrentPartition, 4, true);
+    C->p = {0, 1, 1, 2, 0};
+    Vector({2, -1});
+    return N;
+  };
+  kaz N = make();
+  ASSERT_TRUE(RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector, true, true));
+  EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{2, 3, 0, 0, 5}));
+  EXPECT_EQ(Values(N).size(), 6u);
+  EXPECT_EQ(CurrentNetwork->vsebina,
+            "2. Removing lines inside clusters of N1 according to C1 with value lower than V1 (4)");
+  EXPECT_EQ(LastLogLine(), "N 2 REMLINCLUVLOWER 1 1 1 [1] (4)");
+  CurrentNetwork = N;
+  ASSERT_TRUE(Replay("N 1 REMLINCLUVHIGHER 1 1 1 [0] (4)"));
+  EXPECT_EQ(Values(N), (std::vector<double>{1, 2, 0, 5}));
+  EXPECT_EQ(N->vsebina,
+            "1. Removing lines inside clusters of N1 according to C1 with value higher than V1 (4)");
+  // The vector must have as many values as the highest cluster number; missing classes do
+  // not count.
+  N = make();
+  Vector({1, 2, 3});
+  EXPECT_FALSE(RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector, true, false));
+  EXPECT_EQ(ui.warnings.back(),
+            "Dimension of Vector must be equal to the highest cluster number in Partition.");
+  EXPECT_FALSE(Replay("N 1 REMLINCLUVLOWER 1 1 2 [0] (4)"));
+  EXPECT_EQ(Values(N).size(), 6u);
+  CurrentPartition->p = {0, 1, 1, 999999998, 999999999};
+  Vector({2.5});
+  ASSERT_TRUE(RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector, false, false));
+  EXPECT_EQ(Values(N), (std::vector<double>{1, 2, 0, 0, 5}));
+  clu1* small = NewPartition(PartitionList, CurrentPartition, 3, true);
+  EXPECT_FALSE(RemoveLinesInsideClustersByVector(small, CurrentVector, false, false));
+  EXPECT_EQ(ui.warnings.back(), "Cannot execute operation.");
+}
+
 }  // namespace
 }  // namespace omrex::test
