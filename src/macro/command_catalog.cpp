@@ -15,6 +15,7 @@
 #include "analysis/layers.h"
 #include "analysis/main_paths.h"
 #include "analysis/neighbour_sums.h"
+#include "analysis/network_vectors.h"
 #include "analysis/numberings.h"
 #include "analysis/two_mode_cores.h"
 #include "analysis/vector_weights.h"
@@ -57,6 +58,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     FlowAssortativityCommands,
     NeighbourSumCommands,
     VectorWeightCommands,
+    NetworkVectorCommands,
     LayerCommands,
     NetworkInfoCommands,
     CoreCommands,

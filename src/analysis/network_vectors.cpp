@@ -1,0 +1,90 @@
+#include "analysis/network_vectors.h"
+
+#include <algorithm>
+
+#include "model/core/adjacency_index.h"
+#include "model/core/network.h"
+
+namespace omrex {
+
+std::vector<double> NetworkTimes(const net1& N, std::span<const double> x, int32_t k,
+                                 int64_t& skipped) {
+  skipped = 0;
+  const int32_t n = std::max(N.dimen, 0);
+  if (N.dimen2 > 0) {
+    const int32_t rows = N.dimen2;
+    std::vector<double> r(static_cast<size_t>(rows) + 1, 0.0);
+    if (k <= 0) return r;
+    ForEachLine(&N, [&](const lines* l) {
+      const int32_t a = std::min(l->i, l->j), c = std::max(l->i, l->j);
+      if (a > rows || c <= rows) {
+        ++skipped;
+        return;
+      }
+      r[static_cast<size_t>(a)] += l->val * x[static_cast<size_t>(c - rows)];
+    });
+    return r;
+  }
+  std::vector<double> r(static_cast<size_t>(n) + 1, 0.0);
+  if (k <= 0 || n == 0) return r;
+  std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
+  std::vector<double> from(x.begin(), x.begin() + n + 1);
+  for (int32_t step = 0; step < k; ++step) {
+    if (step > 0) {
+      from.swap(r);
+      std::fill(r.begin(), r.end(), 0.0);
+    }
+    for (int32_t v = 1; v <= n; ++v) {
+      double sum = 0.0;
+      for (const AdjacencyEntry& e : index->at(v)) {
+        if (!e.out()) continue;
+        const double w = index->line(e.id()).val;
+        const int32_t u = e.other();
+        sum += w * from[static_cast<size_t>(u)];
+        if (u == v && e.edge()) sum += w * from[static_cast<size_t>(u)];
+      }
+      r[static_cast<size_t>(v)] = sum;
+    }
+  }
+  return r;
+}
+
+std::vector<double> Centres(const net1& N, bool weightedStart, bool weightedPass) {
+  const int32_t n = std::max(N.dimen, 0);
+  std::vector<double> r(static_cast<size_t>(n) + 1, 0.0);
+  if (n == 0) return r;
+  std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
+  std::vector<int64_t> deg(static_cast<size_t>(n) + 1, 0);
+  for (int32_t v = 1; v <= n; ++v)
+    for (const AdjacencyEntry& e : index->at(v)) deg[static_cast<size_t>(v)] += e.other() == v ? 2 : 1;
+  // Ascending degree, ties by vertex number.
+  std::vector<int32_t> order(static_cast<size_t>(n));
+  for (int32_t v = 1; v <= n; ++v) order[static_cast<size_t>(v - 1)] = v;
+  std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    return deg[static_cast<size_t>(a)] < deg[static_cast<size_t>(b)];
+  });
+  for (int32_t v = 1; v <= n; ++v) {
+    const double d = static_cast<double>(deg[static_cast<size_t>(v)]);
+    r[static_cast<size_t>(v)] = weightedStart && d != 0 ? d : 1.0;
+  }
+  for (int32_t v : order) {
+    const int64_t dv = deg[static_cast<size_t>(v)];
+    double total = 0.0;
+    for (const AdjacencyEntry& e : index->at(v)) {
+      const int64_t du = deg[static_cast<size_t>(e.other())];
+      if (du > dv) total += weightedPass ? static_cast<double>(du) : 1.0;
+    }
+    if (total == 0.0) continue;
+    const double weight = r[static_cast<size_t>(v)];
+    for (const AdjacencyEntry& e : index->at(v)) {
+      const int64_t du = deg[static_cast<size_t>(e.other())];
+      if (du > dv)
+        r[static_cast<size_t>(e.other())] +=
+            weightedPass ? weight * static_cast<double>(du) / total : weight / total;
+    }
+    r[static_cast<size_t>(v)] = 0.0;
+  }
+  return r;
+}
+
+}  // namespace omrex

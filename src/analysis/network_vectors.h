@@ -1,0 +1,38 @@
+// A network's value matrix times a vector, and centres found by passing weight to
+// neighbours of higher degree (the commands are in network_vectors_commands.cpp).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// A^k x (1-based, r[0] = 0) with A[t][h] the sum of the values of the lines from t to h, an
+// edge standing in both directions (an edge loop twice). For a 2-mode network (dimen2 > 0)
+// one step only is defined per k: r over the rows, r[row] += value * x[column - dimen2] for
+// every line joining a row to a column (written either way round); lines inside one mode are
+// counted in skipped. x covers 1..n (1..n - dimen2 for 2-mode). k <= 0 gives zeros.
+// O(k (n + m)).
+std::vector<double> NetworkTimes(const net1& N, std::span<const double> x, int32_t k,
+                                 int64_t& skipped);
+
+// The centres: every vertex, in ascending order of its number of line ends, passes its
+// weight to its neighbours of strictly higher degree, in proportion to their degrees
+// (weightedPass) or equally; it keeps none when it has such a neighbour. Start weights are
+// the degrees (weightedStart) or 1, a weight 0 becoming 1. O(m + n log n).
+std::vector<double> Centres(const net1& N, bool weightedStart, bool weightedPass);
+
+// Network * Vector: CurrentNetwork's value matrix k times by CurrentVector as a new current
+// vector (k is 1 for a 2-mode network). False, with the menu's warning, when the sizes do
+// not fit.
+bool NetworkTimesVector(int32_t k);
+// Centrality > Centers of CurrentNetwork: a new current vector. start and pass are 'w' or 'u'.
+bool FindCenters(char start, char pass);
+
+std::span<const CommandRecord> NetworkVectorCommands();
+
+}  // namespace omrex

@@ -1,0 +1,176 @@
+// Operations > Network + Vector > Network * Vector and Network > Create Vector >
+// Centrality > Centers.
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "analysis/network_vectors.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kCompatible = "Network and compatible Vector needed.";
+
+// "V R NETVEC N S [k] (m)".
+struct NetVecLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t vector = 0;
+  int32_t repetitions = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(NetVecLog);
+};
+
+std::string NetVecLog::Format() const {
+  return "V " + IntStr(result) + " NETVEC " + IntStr(network) + " " + IntStr(vector) + " [" +
+         IntStr(repetitions) + "] (" + IntStr(dimension) + ")";
+}
+
+bool NetVecLog::Parse(MacroLine& line, NetVecLog& out) {
+  out.result = line.RecordedNumber();
+  out.network = line.Int();
+  out.vector = line.Int();
+  out.repetitions = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<NetVecLog> NetVecLog::Samples() { return {{5, 1, 2, 3, 10}, {2, 3, 1, 0, 4}}; }
+
+// "V R CENTERS N start pass", without a dimension.
+struct CentersLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  std::string start;
+  std::string pass;
+
+  OMREX_LOG_ARGS(CentersLog);
+};
+
+std::string CentersLog::Format() const {
+  return "V " + IntStr(result) + " CENTERS " + IntStr(network) + " " + start + " " + pass;
+}
+
+bool CentersLog::Parse(MacroLine& line, CentersLog& out) {
+  out.result = line.RecordedNumber();
+  out.network = line.Int();
+  out.start = line.Token();
+  out.pass = line.Token();
+  return true;
+}
+
+std::vector<CentersLog> CentersLog::Samples() { return {{3, 1, "w", "u"}, {4, 2, "u", "w"}}; }
+
+// The vector fits: n values for a 1-mode network, one per second-mode vertex for 2-mode.
+bool VectorFits() {
+  const net1* N = CurrentNetwork;
+  const vec* S = CurrentVector;
+  if (!N || !S) return false;
+  const int32_t want = N->dimen2 > 0 ? N->dimen - N->dimen2 : N->dimen;
+  return S->dimen == want && S->p.size() >= static_cast<size_t>(want) + 1;
+}
+
+bool AskNetVec(CommandRun&) {
+  if (!VectorFits()) {
+    ShowWarning(kCompatible);
+    return false;
+  }
+  int32_t k = 1;
+  if (CurrentNetwork->dimen2 <= 0 &&
+      !InputInteger("Network * Vector", "Number of repetitions", k))
+    return false;
+  return NetworkTimesVector(k);
+}
+
+bool ReplayNetVec(MacroLine& line, const MacroSlotOffsets& o) {
+  NetVecLog a;
+  NetVecLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
+    return false;
+  if (!VectorFits()) return FailLine(kCompatible);
+  return NetworkTimesVector(a.repetitions);
+}
+
+bool AskCenters(CommandRun&) {
+  if (!CurrentNetwork) {
+    ShowWarning("Network needed.");
+    return false;
+  }
+  const char start = AskYesNo("Start with weighted values (degrees of vertices)?") ? 'w' : 'u';
+  const char pass = AskYesNo("Use weighted algorithm?") ? 'w' : 'u';
+  return FindCenters(start, pass);
+}
+
+bool ReplayCenters(MacroLine& line, const MacroSlotOffsets& o) {
+  CentersLog a;
+  CentersLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return FindCenters(a.start == "w" ? 'w' : 'u', a.pass == "w" ? 'w' : 'u');
+}
+
+constexpr std::string_view kNetVecItems[] = {"NetworkVector1"};
+constexpr std::string_view kCentersItems[] = {"Centers1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "NETVEC", .letter = 'V', .items = kNetVecItems, .ask = AskNetVec,
+     .replay = ReplayNetVec, .logCheck = LogArgsCheck<NetVecLog>},
+    {.keyword = "CENTERS", .letter = 'V', .items = kCentersItems, .ask = AskCenters,
+     .replay = ReplayCenters, .logCheck = LogArgsCheck<CentersLog>},
+};
+
+}  // namespace
+
+bool NetworkTimesVector(int32_t k) {
+  if (!VectorFits()) {
+    ShowWarning(kCompatible);
+    return false;
+  }
+  const net1* N = CurrentNetwork;
+  const vec* S = CurrentVector;
+  if (N->dimen2 > 0) k = std::min(k, 1);
+  BeginReport("Network * Vector");
+  int64_t skipped = 0;
+  std::vector<double> values = NetworkTimes(*N, S->p, k, skipped);
+  if (skipped > 0)
+    ReportLine(" Lines inside one mode skipped: " +
+               IntStr(static_cast<int32_t>(std::min<int64_t>(skipped, INT32_MAX))));
+  const int32_t m = N->dimen2 > 0 ? N->dimen2 : N->dimen;
+  vec* R = NewVector(VectorList, CurrentVector, m);
+  R->p = std::move(values);
+  R->vsebina = IntStr(R->oznaka_tabele) + ". Multiplying N" + IntStr(N->oznaka_tabele) + " by V" +
+               IntStr(S->oznaka_tabele) + " [" + IntStr(k) + "*] (" + IntStr(m) + ")";
+  WriteSessionLog(NetVecLog{R->oznaka_tabele, N->oznaka_tabele, S->oznaka_tabele, k, m}.Format());
+  EndReport();
+  return true;
+}
+
+bool FindCenters(char start, char pass) {
+  const net1* N = CurrentNetwork;
+  if (!N) {
+    ShowWarning("Network needed.");
+    return false;
+  }
+  BeginReport("Searching for Centers");
+  std::vector<double> values = Centres(*N, start == 'w', pass == 'w');
+  ReportLine(RealStr(100, 7, 2) + "% finished.");
+  vec* R = NewVector(VectorList, CurrentVector, N->dimen);
+  R->p = std::move(values);
+  R->vsebina = IntStr(R->oznaka_tabele) + ". Centers in N" + IntStr(N->oznaka_tabele) + " [" +
+               std::string(1, start) + "," + std::string(1, pass) + "] (" + IntStr(N->dimen) + ")";
+  WriteSessionLog(CentersLog{R->oznaka_tabele, N->oznaka_tabele, std::string(1, start),
+                             std::string(1, pass)}
+                      .Format());
+  EndReport();
+  return true;
+}
+
+std::span<const CommandRecord> NetworkVectorCommands() { return kRecords; }
+
+}  // namespace omrex
