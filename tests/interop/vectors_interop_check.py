@@ -13,6 +13,8 @@ matrices W likewise, and checks
         999999999 / the vertex's own value),
   LINEMINd / LINEMAXd = the extreme of the values of the lines at v (0 without any, and 0
         when the extreme is +-999999999).
+  NETVECk = matrix_power(V, k) @ x, V[t, h] the summed values of the lines from t to h,
+        an edge both ways (an edge loop twice).
 Exit code 0 when every check passed, 1 on a mismatch, 77 (skipped) without numpy.
 """
 import json
@@ -55,6 +57,16 @@ def matrices(net):
     return counts, values, at
 
 
+def value_matrix(net):
+    n = net["vertices"]
+    V = np.zeros((n, n))
+    for t, h, edge, w in net["lines"]:
+        V[t - 1, h - 1] += w
+        if edge:
+            V[h - 1, t - 1] += w
+    return V
+
+
 def main():
     if np is None:
         print("numpy missing: skipped")
@@ -70,6 +82,12 @@ def main():
         x = np.array(net["vector"], dtype=float)
         counts, values, at = matrices(net)
         r = {key: np.array(v, dtype=float) for key, v in net["results"].items()}
+        V = value_matrix(net)
+        for p in range(4):
+            want = np.linalg.matrix_power(V, p) @ x if p > 0 else np.zeros(n)
+            if not np.allclose(r["NETVEC%d" % p], want, rtol=1e-12, atol=1e-9):
+                failures.append("network %d NETVEC%d: ours %s, numpy %s"
+                                % (k, p, r["NETVEC%d" % p], want))
         for d in range(3):
             A = counts[d]
             expected = {

@@ -5,7 +5,7 @@
 //
 // For each network: {"vertices", "lines": [[tail, head, edge, value], ...], "vector": [...],
 // "results": {"SUM0": [...], ..., "LINEMAX2": [...], "SUMINCL2": [...]}} where the digit is
-// the direction (0 input, 1 output, 2 all).
+// the direction (0 input, 1 output, 2 all), and "NETVEC0" .. "NETVEC3" for A^k x.
 //
 // usage: vectors_interop_driver FILE.json
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis/neighbour_sums.h"
+#include "analysis/network_vectors.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/session/frontend.h"
@@ -86,6 +87,10 @@ int main(int argc, char** argv) {
       put("LINESUM" + d, {.fold = NeighbourFold::Sum, .mode = mode, .neighbours = false});
       put("LINEMIN" + d, {.fold = NeighbourFold::Min, .mode = mode, .neighbours = false});
       put("LINEMAX" + d, {.fold = NeighbourFold::Max, .mode = mode, .neighbours = false});
+    }
+    for (int32_t k = 0; k <= 3; ++k) {
+      int64_t skipped = 0;
+      json << ", \"NETVEC" << k << "\": " << Values(NetworkTimes(*N, S, k, skipped));
     }
     json << "}}";
   }
