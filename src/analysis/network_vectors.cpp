@@ -87,4 +87,54 @@ std::vector<double> Centres(const net1& N, bool weightedStart, bool weightedPass
   return r;
 }
 
+std::vector<int32_t> DiffusionSteps(const net1& N, std::span<const double> S,
+                                    std::span<const int32_t> start) {
+  const int32_t n = std::max(N.dimen, 0);
+  std::vector<int32_t> d(static_cast<size_t>(n) + 1, 0);
+  if (n == 0) return d;
+  std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
+  std::vector<int64_t> count(static_cast<size_t>(n) + 1, 0);
+  std::vector<int32_t> adopted;
+  for (int32_t v : start)
+    if (d[static_cast<size_t>(v)] == 0) {
+      d[static_cast<size_t>(v)] = 1;
+      adopted.push_back(v);
+    }
+  auto adopts = [&](int32_t v) {
+    const int64_t in = index->degree(v, ModeIn);
+    return d[static_cast<size_t>(v)] == 0 && in > 0 &&
+           static_cast<double>(count[static_cast<size_t>(v)]) / static_cast<double>(in) >=
+               S[static_cast<size_t>(v)];
+  };
+  std::vector<int32_t> touched;
+  std::vector<char> seen(static_cast<size_t>(n) + 1, 0);
+  for (int32_t step = 1;; ++step) {
+    touched.clear();
+    for (int32_t j : adopted)
+      for (const AdjacencyEntry& e : index->at(j)) {
+        if (!e.out()) continue;
+        const int32_t u = e.other();
+        ++count[static_cast<size_t>(u)];
+        if (!seen[static_cast<size_t>(u)]) {
+          seen[static_cast<size_t>(u)] = 1;
+          touched.push_back(u);
+        }
+      }
+    adopted.clear();
+    // Counts only grow, so after the first check a vertex can adopt only when its count
+    // has just changed.
+    if (step == 1) {
+      for (int32_t v = 1; v <= n; ++v)
+        if (adopts(v)) adopted.push_back(v);
+    } else {
+      for (int32_t v : touched)
+        if (adopts(v)) adopted.push_back(v);
+    }
+    for (int32_t v : touched) seen[static_cast<size_t>(v)] = 0;
+    if (adopted.empty()) break;
+    for (int32_t v : adopted) d[static_cast<size_t>(v)] = step + 1;
+  }
+  return d;
+}
+
 }  // namespace omrex

@@ -26,12 +26,24 @@ std::vector<double> NetworkTimes(const net1& N, std::span<const double> x, int32
 // the degrees (weightedStart) or 1, a weight 0 becoming 1. O(m + n log n).
 std::vector<double> Centres(const net1& N, bool weightedStart, bool weightedPass);
 
+// The threshold diffusion from the vertices start (each 1..n): d[v] (1-based) is 1 for a
+// starting vertex, s when v adopts at step s, 0 when it never does. At every step the
+// vertices that adopted at the last one count once at the other end of every line they send
+// (arcs out and edges); a vertex with input lines adopts when its count divided by its
+// number of input lines reaches S[v]. Linear.
+std::vector<int32_t> DiffusionSteps(const net1& N, std::span<const double> S,
+                                    std::span<const int32_t> start);
+
 // Network * Vector: CurrentNetwork's value matrix k times by CurrentVector as a new current
 // vector (k is 1 for a 2-mode network). False, with the menu's warning, when the sizes do
 // not fit.
 bool NetworkTimesVector(int32_t k);
 // Centrality > Centers of CurrentNetwork: a new current vector. start and pass are 'w' or 'u'.
 bool FindCenters(char start, char pass);
+
+// + Cluster > Diffusion Partition from CurrentCluster with the thresholds of CurrentVector:
+// a new current partition. False, with the menu's message, when the objects do not fit.
+bool DiffusionPartition();
 
 std::span<const CommandRecord> NetworkVectorCommands();
 

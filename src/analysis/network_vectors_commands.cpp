@@ -68,6 +68,79 @@ bool CentersLog::Parse(MacroLine& line, CentersLog& out) {
 
 std::vector<CentersLog> CentersLog::Samples() { return {{3, 1, "w", "u"}, {4, 2, "u", "w"}}; }
 
+// "C R DIFFUS N S cluster (n)".
+struct DiffusionLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t vector = 0;
+  int32_t cluster = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(DiffusionLog);
+};
+
+std::string DiffusionLog::Format() const {
+  return "C " + IntStr(result) + " DIFFUS " + IntStr(network) + " " + IntStr(vector) + " " +
+         IntStr(cluster) + " (" + IntStr(dimension) + ")";
+}
+
+bool DiffusionLog::Parse(MacroLine& line, DiffusionLog& out) {
+  out.result = line.RecordedNumber();
+  out.network = line.Int();
+  out.vector = line.Int();
+  out.cluster = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<DiffusionLog> DiffusionLog::Samples() { return {{4, 1, 2, 1, 10}, {1, 2, 1, 3, 6}}; }
+
+constexpr const char* kDiffusionNeeded =
+    "Network, Vector (of equal size) and nonempty Cluster needed.";
+
+// The members of the current cluster, in list order.
+std::vector<int32_t> ClusterMembers(const skupina* K) {
+  std::vector<int32_t> out;
+  if (!K || !K->k) return out;
+  const stacktype* p = K->k->nasl;
+  while (true) {
+    out.push_back(p->id);
+    if (p == K->k) break;
+    p = p->nasl;
+  }
+  return out;
+}
+
+// Why the diffusion cannot run, with whether to show it as a plain message, or nullptr.
+std::string DiffusionRefusal(bool& plain) {
+  plain = false;
+  const net1* N = CurrentNetwork;
+  const vec* S = CurrentVector;
+  if (!N || !S || S->dimen != N->dimen || S->p.size() < static_cast<size_t>(N->dimen) + 1 ||
+      !CurrentCluster || !CurrentCluster->k)
+    return kDiffusionNeeded;
+  for (int32_t v : ClusterMembers(CurrentCluster))
+    if (v > N->dimen || v < 1) {
+      plain = true;
+      return "Value in Cluster: " + IntStr(v) + " larger than dimension of Network.";
+    }
+  return {};
+}
+
+bool AskDiffusion(CommandRun&) { return DiffusionPartition(); }
+
+bool ReplayDiffusion(MacroLine& line, const MacroSlotOffsets& o) {
+  DiffusionLog a;
+  DiffusionLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector) ||
+      !MapObject('S', a.cluster, o.cluster))
+    return false;
+  bool plain = false;
+  const std::string why = DiffusionRefusal(plain);
+  if (!why.empty()) return FailLine(why);
+  return DiffusionPartition();
+}
+
 // The vector fits: n values for a 1-mode network, one per second-mode vertex for 2-mode.
 bool VectorFits() {
   const net1* N = CurrentNetwork;
@@ -117,12 +190,15 @@ bool ReplayCenters(MacroLine& line, const MacroSlotOffsets& o) {
 
 constexpr std::string_view kNetVecItems[] = {"NetworkVector1"};
 constexpr std::string_view kCentersItems[] = {"Centers1"};
+constexpr std::string_view kDiffusionItems[] = {"DiffusionPartition1"};
 
 const CommandRecord kRecords[] = {
     {.keyword = "NETVEC", .letter = 'V', .items = kNetVecItems, .ask = AskNetVec,
      .replay = ReplayNetVec, .logCheck = LogArgsCheck<NetVecLog>},
     {.keyword = "CENTERS", .letter = 'V', .items = kCentersItems, .ask = AskCenters,
      .replay = ReplayCenters, .logCheck = LogArgsCheck<CentersLog>},
+    {.keyword = "DIFFUS", .letter = 'C', .items = kDiffusionItems, .ask = AskDiffusion,
+     .replay = ReplayDiffusion, .logCheck = LogArgsCheck<DiffusionLog>},
 };
 
 }  // namespace
@@ -166,6 +242,33 @@ bool FindCenters(char start, char pass) {
                std::string(1, start) + "," + std::string(1, pass) + "] (" + IntStr(N->dimen) + ")";
   WriteSessionLog(CentersLog{R->oznaka_tabele, N->oznaka_tabele, std::string(1, start),
                              std::string(1, pass)}
+                      .Format());
+  EndReport();
+  return true;
+}
+
+bool DiffusionPartition() {
+  bool plain = false;
+  const std::string why = DiffusionRefusal(plain);
+  if (!why.empty()) {
+    if (plain)
+      ShowMessage(why);
+    else
+      ShowWarning(why);
+    return false;
+  }
+  const net1* N = CurrentNetwork;
+  const vec* S = CurrentVector;
+  const skupina* K = CurrentCluster;
+  BeginReport("Diffusion Partition");
+  std::vector<int32_t> steps = DiffusionSteps(*N, S->p, ClusterMembers(K));
+  clu1* D = NewPartition(PartitionList, CurrentPartition, N->dimen, true);
+  D->p = std::move(steps);
+  D->vsebina = IntStr(D->oznaka_tabele) + ". Diffusion partition of N" +
+               IntStr(N->oznaka_tabele) + " according to V" + IntStr(S->oznaka_tabele) +
+               " and Cluster" + IntStr(K->oznaka_tabele) + " (" + IntStr(N->dimen) + ")";
+  WriteSessionLog(DiffusionLog{D->oznaka_tabele, N->oznaka_tabele, S->oznaka_tabele,
+                               K->oznaka_tabele, N->dimen}
                       .Format());
   EndReport();
   return true;

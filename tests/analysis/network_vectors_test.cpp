@@ -23,6 +23,15 @@ class NetworkVectorsTest : public NetworkCommandTest {
   static std::vector<double> Entries(const vec* v) {
     return std::vector<double>(v->p.begin() + 1, v->p.end());
   }
+  static skupina* Cluster(std::initializer_list<int32_t> members) {
+    skupina* S = NewCluster(ClusterList, CurrentCluster);
+    for (int32_t v : members) AppendMember(S->k, v);
+    S->dimen = static_cast<int32_t>(members.size());
+    return S;
+  }
+  static std::vector<int32_t> Classes(const clu1* C) {
+    return std::vector<int32_t>(C->p.begin() + 1, C->p.end());
+  }
   static bool Reported(const std::string& line) {
     const auto lines = Report().Lines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -127,6 +136,68 @@ TEST_F(NetworkVectorsTest, CentersPreserveTheWeight) {
           else EXPECT_GT(r[static_cast<size_t>(v)], 0) << seed << " " << v;
         }
       }
+  }
+}
+
+// Adoption steps by thresholds; with threshold 0 every vertex with an input line adopts at
+// step 2 whether a neighbour adopted or not.
+TEST_F(NetworkVectorsTest, DiffusionPartitionSteps) {
+  BuildWith(5, {{.from = 1, .to = 2}, {.from = 1, .to = 3}, {.from = 2, .to = 3},
+                {.from = 3, .to = 4}, {.from = 5, .to = 4}});
+  Vector({0, 1, 0.5, 1, 0});
+  Cluster({1});
+  ASSERT_TRUE(DiffusionPartition());
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{1, 2, 2, 0, 0}));
+  EXPECT_EQ(CurrentPartition->vsebina,
+            "1. Diffusion partition of N1 according to V1 and Cluster1 (5)");
+  EXPECT_EQ(LastLogLine(), "C 1 DIFFUS 1 1 1 (5)");
+  Vector({0, 0, 0, 0, 0});
+  ASSERT_TRUE(Replay("C 2 DIFFUS 1 2 1 (5)"));
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{1, 2, 2, 2, 0}));
+  // A member beyond the network is named in a plain message; nothing is made.
+  Cluster({2, 9});
+  EXPECT_FALSE(DiffusionPartition());
+  EXPECT_EQ(ui.messages.back(), "Value in Cluster: 9 larger than dimension of Network.");
+  EXPECT_FALSE(Replay("C 3 DIFFUS 1 2 2 (5)"));
+  Vector({1, 2});
+  EXPECT_FALSE(DiffusionPartition());
+  EXPECT_EQ(ui.warnings.back(), "Network, Vector (of equal size) and nonempty Cluster needed.");
+  EXPECT_EQ(PartitionList->nasl->nasl, nullptr);
+}
+
+// On random networks the diffusion agrees with the plain rule that checks every vertex at
+// every step.
+TEST_F(NetworkVectorsTest, DiffusionAgreesWithThePlainRule) {
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    Fresh();
+    std::mt19937 rng(seed);
+    const int32_t n = 2 + static_cast<int32_t>(rng() % 25);
+    kaz N = Build(n);
+    for (int32_t k = 0; k < 2 * n; ++k)
+      Add(N, {.from = 1 + static_cast<int32_t>(rng() % n),
+              .to = 1 + static_cast<int32_t>(rng() % n),
+              .edge = rng() % 4 == 0});
+    std::vector<double> S(static_cast<size_t>(n) + 1);
+    for (int32_t v = 1; v <= n; ++v) S[v] = static_cast<double>(rng() % 5) / 4.0;
+    const std::vector<int32_t> start = {1 + static_cast<int32_t>(rng() % n)};
+    // The plain rule.
+    std::vector<int32_t> d(static_cast<size_t>(n) + 1, 0), cnt(static_cast<size_t>(n) + 1, 0);
+    std::vector<int32_t> indeg(static_cast<size_t>(n) + 1, 0);
+    for (int32_t v = 1; v <= n; ++v)
+      ForEachLineAt(N, v, ModeIn, [&](const lines*) { ++indeg[v]; });
+    d[start[0]] = 1;
+    for (int32_t step = 1;; ++step) {
+      for (int32_t j = 1; j <= n; ++j)
+        if (d[j] == step) ForEachLineAt(N, j, ModeOut, [&](const lines* l) { ++cnt[OtherEnd(l, j)]; });
+      bool any = false;
+      for (int32_t j = 1; j <= n; ++j)
+        if (d[j] == 0 && indeg[j] > 0 && static_cast<double>(cnt[j]) / indeg[j] >= S[j]) {
+          d[j] = step + 1;
+          any = true;
+        }
+      if (!any) break;
+    }
+    EXPECT_EQ(DiffusionSteps(*N, S, start), d) << seed;
   }
 }
 

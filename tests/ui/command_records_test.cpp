@@ -111,6 +111,7 @@ const Scenario kScenarios[] = {
     // Loops, multiple arcs and edges, opposite arcs and an arc beside an edge.
     {"Loops1", "multi.net"},
     {"lowerthanVector1", "acyclic.net c1.clu three.vec"},
+    {"DiffusionPartition1", "acyclic.net v1.vec s1.cls"},
     {"higherthanVector1", "acyclic.net c1.clu three.vec"},
     {"SumValues1", "multi.net"},
     {"DonotSum1", "multi.net"},
