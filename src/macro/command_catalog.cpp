@@ -6,6 +6,7 @@
 #include "analysis/analysis_commands.h"
 #include "analysis/bicomponents.h"
 #include "analysis/citation.h"
+#include "analysis/coordinates.h"
 #include "analysis/cores.h"
 #include "analysis/flow_assortativity.h"
 #include "analysis/flow_reduction.h"
@@ -59,6 +60,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NeighbourSumCommands,
     VectorWeightCommands,
     NetworkVectorCommands,
+    CoordinateCommands,
     LayerCommands,
     NetworkInfoCommands,
     CoreCommands,
