@@ -1,6 +1,7 @@
 #include "analysis/network_vectors.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
@@ -135,6 +136,53 @@ std::vector<int32_t> DiffusionSteps(const net1& N, std::span<const double> S,
     for (int32_t v : adopted) d[static_cast<size_t>(v)] = step + 1;
   }
   return d;
+}
+
+std::vector<double> HarmonicValues(const net1& N, std::span<const double> S,
+                                   std::span<const int32_t> C, std::span<const int32_t> P,
+                                   const HarmonicParams& params, int64_t& passes) {
+  const int32_t n = std::max(N.dimen, 0);
+  std::vector<double> r(static_cast<size_t>(n) + 1, 0.0);
+  passes = 0;
+  if (n == 0) return r;
+  std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
+  std::vector<double> W(static_cast<size_t>(n) + 1, 0.0);
+  for (int32_t v = 1; v <= n; ++v)
+    for (const AdjacencyEntry& e : index->at(v))
+      if (e.fits(params.mode)) W[static_cast<size_t>(v)] += index->line(e.id()).val;
+  std::vector<double> O(S.begin(), S.begin() + n + 1);
+  constexpr double kEpsilon = 0.0001;
+  while (true) {
+    std::fill(r.begin(), r.end(), 0.0);
+    bool changed = false;
+    for (int32_t j = 1; j <= n; ++j) {
+      const size_t v = static_cast<size_t>(P[static_cast<size_t>(j)]);
+      if (C[v] == 1) {
+        r[v] = O[v];
+        continue;
+      }
+      double sum = 0.0;
+      for (const AdjacencyEntry& e : index->at(static_cast<int32_t>(v)))
+        if (e.fits(params.mode))
+          sum += index->line(e.id()).val * O[static_cast<size_t>(e.other())];
+      r[v] = W[v] <= 0 ? O[v] : sum / W[v];
+      if (!params.atEnd && std::fabs(O[v] - r[v]) > kEpsilon) {
+        O[v] = r[v];
+        changed = true;
+      }
+    }
+    if (params.atEnd)
+      for (size_t v = 1; v <= static_cast<size_t>(n); ++v)
+        if (std::fabs(O[v] - r[v]) > kEpsilon) {
+          O[v] = r[v];
+          changed = true;
+        }
+    ++passes;
+    if (passes % 200 == 0 && params.report) params.report(passes);
+    if (passes % 1000 == 0 && params.keepGoing) changed = params.keepGoing(passes);
+    if (params.once || !changed) break;
+  }
+  return r;
 }
 
 }  // namespace omrex

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,24 @@ std::vector<double> Centres(const net1& N, bool weightedStart, bool weightedPass
 std::vector<int32_t> DiffusionSteps(const net1& N, std::span<const double> S,
                                     std::span<const int32_t> start);
 
+// The harmonic function: starting from S, every vertex outside cluster 1 of C takes the
+// average of its neighbours' values in mode weighted by the line values (a vertex whose
+// weighted degree is not positive keeps its value), visiting the vertices in the order of
+// the permutation P, until no value moves by more than 0.0001 (once: after one pass). With
+// atEnd the values change only at the end of a pass, else at once. report(it) is called
+// every 200 passes, and keepGoing(it) every 1000 decides whether to go on. S, C and P are
+// 1-based over 1..n, P a permutation. O(passes (n + m)).
+struct HarmonicParams {
+  uint8_t mode = 2;
+  bool once = false;
+  bool atEnd = false;
+  std::function<void(int64_t)> report;
+  std::function<bool(int64_t)> keepGoing;
+};
+std::vector<double> HarmonicValues(const net1& N, std::span<const double> S,
+                                   std::span<const int32_t> C, std::span<const int32_t> P,
+                                   const HarmonicParams& params, int64_t& passes);
+
 // Network * Vector: CurrentNetwork's value matrix k times by CurrentVector as a new current
 // vector (k is 1 for a 2-mode network). False, with the menu's warning, when the sizes do
 // not fit.
@@ -44,6 +63,11 @@ bool FindCenters(char start, char pass);
 // + Cluster > Diffusion Partition from CurrentCluster with the thresholds of CurrentVector:
 // a new current partition. False, with the menu's message, when the objects do not fit.
 bool DiffusionPartition();
+
+// Harmonic Function of CurrentVector on CurrentNetwork in direction 0 in, 1 out, 2 all, with
+// CurrentPartition and CurrentPermutation: a new current vector. False, with the menu's
+// warning, when the objects do not fit.
+bool HarmonicFunction(int32_t direction, bool once, bool atEnd);
 
 std::span<const CommandRecord> NetworkVectorCommands();
 

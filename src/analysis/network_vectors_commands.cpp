@@ -7,6 +7,7 @@
 #include "analysis/network_vectors.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/sorting.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -141,6 +142,85 @@ bool ReplayDiffusion(MacroLine& line, const MacroSlotOffsets& o) {
   return DiffusionPartition();
 }
 
+// "V R HARMFUNC N S P C [direction] once atEnd (n)".
+struct HarmonicLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t vector = 0;
+  int32_t permutation = 0;
+  int32_t partition = 0;
+  int32_t direction = 0;
+  bool once = false;
+  bool atEnd = false;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(HarmonicLog);
+};
+
+std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
+
+std::string HarmonicLog::Format() const {
+  return "V " + IntStr(result) + " HARMFUNC " + IntStr(network) + " " + IntStr(vector) + " " +
+         IntStr(permutation) + " " + IntStr(partition) + " [" + IntStr(direction) + "] " +
+         Bool(once) + " " + Bool(atEnd) + " (" + IntStr(dimension) + ")";
+}
+
+bool HarmonicLog::Parse(MacroLine& line, HarmonicLog& out) {
+  out.result = line.RecordedNumber();
+  out.network = line.Int();
+  out.vector = line.Int();
+  out.permutation = line.Int();
+  out.partition = line.Int();
+  out.direction = line.Int();
+  out.once = line.Token() == "TRUE";
+  out.atEnd = line.Token() == "TRUE";
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<HarmonicLog> HarmonicLog::Samples() {
+  return {{6, 1, 1, 1, 1, 2, false, true, 10}, {2, 3, 2, 1, 4, 0, true, false, 5}};
+}
+
+constexpr const char* kHarmonicNeeded =
+    "Network, Vector, Partition and Permutation of equal size needed.";
+constexpr const char* kNoPermutation = "This is not a valid Permutation.";
+
+const char* HarmonicRefusal() {
+  const net1* N = CurrentNetwork;
+  const vec* S = CurrentVector;
+  const clu1* C = CurrentPartition;
+  const clu1* P = CurrentPermutation;
+  if (!N || !S || !C || !P || S->dimen != N->dimen || C->dimen != N->dimen ||
+      P->dimen != N->dimen || S->p.size() < static_cast<size_t>(N->dimen) + 1 ||
+      C->p.size() < static_cast<size_t>(N->dimen) + 1)
+    return kHarmonicNeeded;
+  if (!IsPermutation(P->p, P->dimen)) return kNoPermutation;
+  return nullptr;
+}
+
+bool AskHarmonic(CommandRun& run) {
+  const int32_t direction = run.item == "Input5" ? 0 : run.item == "Output6" ? 1 : 2;
+  if (const char* why = HarmonicRefusal()) {
+    ShowWarning(why);
+    return false;
+  }
+  const bool once = AskYesNo("Execute iteration only once?");
+  const bool atEnd = AskYesNo("Modify new vector completely at the end of each iteration?");
+  return HarmonicFunction(direction, once, atEnd);
+}
+
+bool ReplayHarmonic(MacroLine& line, const MacroSlotOffsets& o) {
+  HarmonicLog a;
+  HarmonicLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector) ||
+      !MapObject('P', a.permutation, o.permutation) ||
+      !MapObject('C', a.partition, o.firstPartition))
+    return false;
+  if (const char* why = HarmonicRefusal()) return FailLine(why);
+  return HarmonicFunction(a.direction, a.once, a.atEnd);
+}
+
 // The vector fits: n values for a 1-mode network, one per second-mode vertex for 2-mode.
 bool VectorFits() {
   const net1* N = CurrentNetwork;
@@ -191,6 +271,7 @@ bool ReplayCenters(MacroLine& line, const MacroSlotOffsets& o) {
 constexpr std::string_view kNetVecItems[] = {"NetworkVector1"};
 constexpr std::string_view kCentersItems[] = {"Centers1"};
 constexpr std::string_view kDiffusionItems[] = {"DiffusionPartition1"};
+constexpr std::string_view kHarmonicItems[] = {"Input5", "Output6", "All11"};
 
 const CommandRecord kRecords[] = {
     {.keyword = "NETVEC", .letter = 'V', .items = kNetVecItems, .ask = AskNetVec,
@@ -199,6 +280,8 @@ const CommandRecord kRecords[] = {
      .replay = ReplayCenters, .logCheck = LogArgsCheck<CentersLog>},
     {.keyword = "DIFFUS", .letter = 'C', .items = kDiffusionItems, .ask = AskDiffusion,
      .replay = ReplayDiffusion, .logCheck = LogArgsCheck<DiffusionLog>},
+    {.keyword = "HARMFUNC", .letter = 'V', .items = kHarmonicItems, .ask = AskHarmonic,
+     .replay = ReplayHarmonic, .logCheck = LogArgsCheck<HarmonicLog>},
 };
 
 }  // namespace
@@ -269,6 +352,43 @@ bool DiffusionPartition() {
                " and Cluster" + IntStr(K->oznaka_tabele) + " (" + IntStr(N->dimen) + ")";
   WriteSessionLog(DiffusionLog{D->oznaka_tabele, N->oznaka_tabele, S->oznaka_tabele,
                                K->oznaka_tabele, N->dimen}
+                      .Format());
+  EndReport();
+  return true;
+}
+
+bool HarmonicFunction(int32_t direction, bool once, bool atEnd) {
+  if (const char* why = HarmonicRefusal()) {
+    ShowWarning(why);
+    return false;
+  }
+  const net1* N = CurrentNetwork;
+  const vec* S = CurrentVector;
+  const clu1* C = CurrentPartition;
+  const clu1* P = CurrentPermutation;
+  const int32_t dir = direction == 0 ? 0 : direction == 1 ? 1 : 2;
+  vec* R = NewVector(VectorList, CurrentVector, N->dimen);
+  BeginReport("Computing Harmonic function");
+  int64_t passes = 0;
+  HarmonicParams params{
+      .mode = static_cast<uint8_t>(dir == 0 ? ModeIn : dir == 1 ? ModeOut : ModeAll),
+      .once = once,
+      .atEnd = atEnd,
+      .report = [](int64_t it) { ReportLine(std::to_string(it) + " iterations done."); },
+      .keepGoing =
+          [](int64_t it) {
+            return AskYesNo(std::to_string(it) + " iterations done. Still want to continue?");
+          }};
+  R->p = HarmonicValues(*N, S->p, C->p, P->p, params, passes);
+  ReportLine(std::to_string(passes) + " iterations done.");
+  static constexpr const char* kWords[] = {" in", " out", " all"};
+  R->vsebina = IntStr(R->oznaka_tabele) + ". Harmonic of V" + IntStr(S->oznaka_tabele) +
+               " acc. to " + (once ? " (1," : " (it.,") + (atEnd ? " old)" : " new)") +
+               kWords[dir] + " neighbours in N" + IntStr(N->oznaka_tabele) + ", using P" +
+               IntStr(P->oznaka_tabele) + " and C" + IntStr(C->oznaka_tabele) + " (" +
+               IntStr(N->dimen) + ")";
+  WriteSessionLog(HarmonicLog{R->oznaka_tabele, N->oznaka_tabele, S->oznaka_tabele,
+                              P->oznaka_tabele, C->oznaka_tabele, dir, once, atEnd, N->dimen}
                       .Format());
   EndReport();
   return true;

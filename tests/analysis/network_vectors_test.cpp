@@ -201,5 +201,56 @@ TEST_F(NetworkVectorsTest, DiffusionAgreesWithThePlainRule) {
   }
 }
 
+// The harmonic function on the path 1-2-3-4 with the ends fixed in cluster 1: in one pass
+// the visiting order matters unless values change at the end of the pass; iterated, it
+// reaches the linear interpolation.
+TEST_F(NetworkVectorsTest, HarmonicFunctionOnAPath) {
+  auto setup = [this](std::vector<int32_t> order) {
+    Fresh();
+    BuildWith(5, {{.from = 1, .to = 2, .edge = true}, {.from = 2, .to = 3, .edge = true},
+                  {.from = 3, .to = 4, .edge = true}});
+    Vector({0, 0, 0, 12, 3});
+    clu1* C = NewPartition(PartitionList, CurrentPartition, 5, true);
+    C->p = {0, 1, 0, 0, 1, 0};
+    clu1* P = NewPartition(PermutationList, CurrentPermutation, 5, false);
+    P->p = order;
+  };
+  struct Row {
+    std::vector<int32_t> order;
+    bool once, atEnd;
+    std::vector<double> expected;
+  };
+  const Row rows[] = {
+      {{0, 1, 2, 3, 4, 5}, true, false, {0, 0, 6, 12, 3}},
+      {{0, 5, 4, 3, 2, 1}, true, false, {0, 3, 6, 12, 3}},
+      {{0, 5, 4, 3, 2, 1}, true, true, {0, 0, 6, 12, 3}},
+  };
+  for (const Row& r : rows) {
+    setup(r.order);
+    ASSERT_TRUE(HarmonicFunction(2, r.once, r.atEnd));
+    EXPECT_EQ(Entries(CurrentVector), r.expected);
+  }
+  setup({0, 1, 2, 3, 4, 5});
+  ASSERT_TRUE(HarmonicFunction(2, false, false));
+  const std::vector<double> v = Entries(CurrentVector);
+  EXPECT_NEAR(v[1], 4, 1e-3);
+  EXPECT_NEAR(v[2], 8, 1e-3);
+  EXPECT_EQ(v[4], 3);  // no lines: the start value stays
+  EXPECT_EQ(CurrentVector->vsebina,
+            "2. Harmonic of V1 acc. to  (it., new) all neighbours in N1, using P1 and C1 (5)");
+  EXPECT_EQ(LastLogLine(), "V 2 HARMFUNC 1 1 1 1 [2] FALSE FALSE (5)");
+  CurrentVector = VectorList;
+  ASSERT_TRUE(Replay("V 3 HARMFUNC 1 1 1 1 [0] TRUE TRUE (5)"));
+  EXPECT_EQ(Entries(CurrentVector), (std::vector<double>{0, 0, 6, 12, 3}));
+  EXPECT_EQ(CurrentVector->vsebina,
+            "3. Harmonic of V1 acc. to  (1, old) in neighbours in N1, using P1 and C1 (5)");
+  // Not a permutation.
+  CurrentPermutation->p = {0, 1, 1, 2, 3, 4};
+  CurrentVector = VectorList;
+  EXPECT_FALSE(HarmonicFunction(2, true, true));
+  EXPECT_EQ(ui.warnings.back(), "This is not a valid Permutation.");
+  EXPECT_FALSE(Replay("V 4 HARMFUNC 1 1 1 1 [0] TRUE TRUE (5)"));
+}
+
 }  // namespace
 }  // namespace omrex::test
