@@ -9,6 +9,7 @@
 #include "analysis/cluster_indices.h"
 #include "analysis/cluster_vectors.h"
 #include "analysis/conversions.h"
+#include "analysis/coordinates.h"
 #include "analysis/cores.h"
 #include "analysis/degrees.h"
 #include "analysis/distances.h"
@@ -19,10 +20,13 @@
 #include "analysis/islands.h"
 #include "analysis/layers.h"
 #include "analysis/main_paths.h"
+#include "analysis/neighbour_sums.h"
+#include "analysis/network_vectors.h"
 #include "analysis/numberings.h"
 #include "analysis/paths.h"
 #include "analysis/subnetworks.h"
 #include "analysis/two_mode_cores.h"
+#include "analysis/vector_weights.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
 #include "draw/line_editor.h"
@@ -60,6 +64,10 @@ std::span<const CommandRecord> (*const kTables[])() = {
     MainPathCommands,
     GeneticCommands,
     FlowAssortativityCommands,
+    NeighbourSumCommands,
+    VectorWeightCommands,
+    NetworkVectorCommands,
+    CoordinateCommands,
     LayerCommands,
     NetworkInfoCommands,
     CoreCommands,

@@ -113,6 +113,9 @@ const Scenario kScenarios[] = {
     {"Difference1", kTwoNetworks},
     // Loops, multiple arcs and edges, opposite arcs and an arc beside an edge.
     {"Loops1", "multi.net"},
+    {"lowerthanVector1", "acyclic.net c1.clu three.vec"},
+    {"DiffusionPartition1", "acyclic.net v1.vec s1.cls"},
+    {"higherthanVector1", "acyclic.net c1.clu three.vec"},
     {"SumValues1", "multi.net"},
     {"DonotSum1", "multi.net"},
     {"Min1", "multi.net"},
@@ -386,6 +389,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'E', "TILE", "cycles.net", "E 1 TILE"},
     // k-Neighbours of a cluster's vertices as partitions (the menu's answer Yes makes vectors).
     {'C', "NEIS", "acyclic.net s1.cls", "C 1 NEIS 1 1 [2,1] (6)"},
+    {'N', "VEC2MNET", "twomode.net rows2.vec", "N 2 VEC2MNET1 1 1 (5)"},
 };
 
 class CommandRecordsTest : public MacroTest {
@@ -393,6 +397,8 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("rows2.vec", "*Vertices 2\n2\n0.5\n");
+    WriteTemp("three.vec", "*Vertices 3\n1\n2\n3\n");
     WriteTemp("colour.clu", "*Vertices 6\n1\n0\n2\n0\n1\n0\n");
     WriteTemp("plain.net", "*Vertices 4\n*Arcs\n1 2\n3 4\n");
     WriteTemp("labels.net", "*Vertices 4\n1 \"A\" 0.1 0.2 0.5 box\n2 \"B\"\n3 \"C\" 0.3 0.3 0.5 ic Red\n4 \"D\"\n");

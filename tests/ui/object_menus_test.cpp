@@ -290,6 +290,8 @@ const HappyCase kHappy[] = {
     {"FirstThresholdandStep1", OneVector, {"0\n0.5"}, Made::Partition, "MAKEVECPARSTEP"},
     {"byTruncating1", OneVector, {}, Made::Partition, "MAKETRUNCPAR"},
     {"MakePermutation2", OneVector, {}, Made::Permutation, "MAKEVECPERM"},
+    {"Row1", OneVector, {}, Made::Network, "VEC2MROW"},
+    {"col1", OneVector, {}, Made::Network, "VEC2MCOL"},
     // Vectors
     {"AddVectors1", TwoVectors, {}, Made::Vector, "ADDV"},
     {"Subtract1", TwoVectors, {}, Made::Vector, "SUBV"},

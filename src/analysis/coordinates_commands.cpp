@@ -1,0 +1,245 @@
+// Network > Create Vector > Get Coordinate and Operations > Network + Vector > Transform >
+// Put Coordinate.
+#include <string>
+
+#include "analysis/coordinates.h"
+#include "model/commands/network_command.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kEqualSize = "Network and Vector of equal size needed.";
+
+// "V R GETCOORD N [which] (n)".
+struct GetCoordLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t which = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(GetCoordLog);
+};
+
+std::string GetCoordLog::Format() const {
+  return "V " + IntStr(result) + " GETCOORD " + IntStr(network) + " [" + IntStr(which) + "] (" +
+         IntStr(dimension) + ")";
+}
+
+bool GetCoordLog::Parse(MacroLine& line, GetCoordLog& out) {
+  out.result = line.RecordedNumber();
+  out.network = line.Int();
+  out.which = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<GetCoordLog> GetCoordLog::Samples() { return {{3, 1, 2, 10}, {1, 2, 3, 4}}; }
+
+// "V X GETALLCOORD N (n)".
+struct AllCoordLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(AllCoordLog);
+};
+
+std::string AllCoordLog::Format() const {
+  return "V " + IntStr(result) + " GETALLCOORD " + IntStr(network) + " (" + IntStr(dimension) +
+         ")";
+}
+
+bool AllCoordLog::Parse(MacroLine& line, AllCoordLog& out) {
+  out.result = line.RecordedNumber();
+  out.network = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<AllCoordLog> AllCoordLog::Samples() { return {{3, 1, 10}, {1, 2, 4}}; }
+
+// "N R PUTCOORD S src [mode,copy] (n)".
+struct PutCoordLog {
+  int32_t result = 0;
+  int32_t vector = 0;
+  int32_t source = 0;
+  int32_t mode = 0;
+  int32_t copy = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(PutCoordLog);
+};
+
+std::string PutCoordLog::Format() const {
+  return "N " + IntStr(result) + " PUTCOORD " + IntStr(vector) + " " + IntStr(source) + " [" +
+         IntStr(mode) + "," + IntStr(copy) + "] (" + IntStr(dimension) + ")";
+}
+
+bool PutCoordLog::Parse(MacroLine& line, PutCoordLog& out) {
+  out.result = line.RecordedNumber();
+  out.vector = line.Int();
+  out.source = line.Int();
+  out.mode = line.Int();
+  out.copy = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<PutCoordLog> PutCoordLog::Samples() {
+  return {{2, 1, 1, 4, 1, 10}, {1, 2, 1, 7, 0, 5}};
+}
+
+bool HasVertexData(const net1* N) {
+  if (!N || N->dimen < 0 || N->vd.size() < static_cast<size_t>(N->dimen) + 1) return false;
+  for (int32_t v = 1; v <= N->dimen; ++v)
+    if (!N->vd[static_cast<size_t>(v)]) return false;
+  return true;
+}
+
+// Why S cannot be put as coordinates of the current network in mode, or nullptr.
+const char* PutRefusal(const vec* S, int32_t mode) {
+  const net1* N = CurrentNetwork;
+  if (!HasVertexData(N) || !S || S->dimen != N->dimen ||
+      S->p.size() < static_cast<size_t>(N->dimen) + 1 || mode < 1 || mode > 7)
+    return kEqualSize;
+  if (mode == 4 || mode == 5)
+    for (int32_t v = 1; v <= S->dimen; ++v)
+      if (S->p[static_cast<size_t>(v)] < 0) return "All values in vector must be positive.";
+  return nullptr;
+}
+
+void LabelCoordinateVector(vec* R, const net1& N, int32_t c) {
+  R->vsebina = IntStr(R->oznaka_tabele) + ". " + IntStr(c) + ". coordinate of N" +
+               IntStr(N.oznaka_tabele) + " (" + IntStr(R->dimen) + ")";
+}
+
+bool AskGet(CommandRun& run) {
+  if (run.item == "aLL7") return GetAllCoordinates();
+  return GetCoordinate(run.item == "x1" ? 1 : run.item == "y1" ? 2 : 3);
+}
+
+bool ReplayGet(MacroLine& line, const MacroSlotOffsets& o) {
+  GetCoordLog a;
+  GetCoordLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (a.which < 1 || a.which > 3) return FailLine("Cannot execute operation.");
+  return GetCoordinate(a.which);
+}
+
+bool ReplayGetAll(MacroLine& line, const MacroSlotOffsets& o) {
+  AllCoordLog a;
+  AllCoordLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return GetAllCoordinates();
+}
+
+bool AskPut(CommandRun& run) {
+  int32_t mode = run.item == "x2"             ? 1
+                 : run.item == "y2"           ? 2
+                 : run.item == "z2"           ? 3
+                 : run.item == "Radius2"      ? 4
+                 : run.item == "HigherLower2" ? 5
+                                              : 6;
+  if (const char* why = PutRefusal(CurrentVector, mode)) {
+    ShowWarning(why);
+    return false;
+  }
+  if (mode == 6 && AskYesNo("Resize vector values to fit [0-360] interval?")) mode = 7;
+  return PutCoordinates(CurrentVector, mode, run.AskNewNetwork());
+}
+
+bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
+  PutCoordLog a;
+  PutCoordLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector) || !MapObject('N', a.source, o.firstNetwork))
+    return false;
+  if (const char* why = PutRefusal(CurrentVector, a.mode)) return FailLine(why);
+  return PutCoordinates(CurrentVector, a.mode, a.copy == 1);
+}
+
+constexpr std::string_view kGetItems[] = {"x1", "y1", "z1"};
+constexpr std::string_view kGetAllItems[] = {"aLL7"};
+constexpr std::string_view kPutItems[] = {"x2", "y2", "z2", "Radius2", "HigherLower2", "Angle1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "GETCOORD", .letter = 'V', .items = kGetItems, .ask = AskGet,
+     .replay = ReplayGet, .logCheck = LogArgsCheck<GetCoordLog>},
+    {.keyword = "GETALLCOORD", .letter = 'V', .items = kGetAllItems, .ask = AskGet,
+     .replay = ReplayGetAll, .logCheck = LogArgsCheck<AllCoordLog>},
+    {.keyword = "PUTCOORD", .letter = 'N', .items = kPutItems, .ask = AskPut,
+     .replay = ReplayPut, .logCheck = LogArgsCheck<PutCoordLog>},
+};
+
+}  // namespace
+
+bool GetCoordinate(int32_t which) {
+  const net1* N = CurrentNetwork;
+  if (!HasVertexData(N)) {
+    ShowWarning("Network needed.");
+    return false;
+  }
+  BeginReport("Getting One Coordinate");
+  vec* R = NewVector(VectorList, CurrentVector, N->dimen);
+  R->p = CoordinateValues(*N, which);
+  static constexpr const char* kNames[] = {"x", "y", "z"};
+  R->vsebina = IntStr(R->oznaka_tabele) + ". " + kNames[which - 1] + "-coordinate of N" +
+               IntStr(N->oznaka_tabele) + " (" + IntStr(R->dimen) + ")";
+  WriteSessionLog(GetCoordLog{R->oznaka_tabele, N->oznaka_tabele, which, R->dimen}.Format());
+  EndReport();
+  return true;
+}
+
+bool GetAllCoordinates() {
+  const net1* N = CurrentNetwork;
+  if (!HasVertexData(N)) {
+    ShowWarning("Network needed.");
+    return false;
+  }
+  BeginReport("Getting Coordinates");
+  const int32_t count = 3 + FurtherCoordinateCount(*N);
+  int32_t first = 0;
+  for (int32_t c = 1; c <= count; ++c) {
+    vec* R = NewVector(VectorList, CurrentVector, N->dimen);
+    if (c == 1) first = R->oznaka_tabele;
+    LabelCoordinateVector(R, *N, c);
+    R->p = CoordinateValues(*N, c);
+  }
+  WriteSessionLog(AllCoordLog{first, N->oznaka_tabele, N->dimen}.Format());
+  EndReport();
+  return true;
+}
+
+bool PutCoordinates(const vec* S, int32_t mode, bool copy) {
+  if (const char* why = PutRefusal(S, mode)) {
+    ShowWarning(why);
+    return false;
+  }
+  NetworkCommand c(CurrentNetwork, "Putting Coordinate(s)", false);
+  if (copy) c.Deep(0);
+  kaz N = c.Net();
+  const VertexPlaces p = PlacesFromVector(*N, S->p, mode);
+  for (int32_t v = 1; v <= N->dimen; ++v) {
+    datav* d = N->vd[static_cast<size_t>(v)];
+    d->x = p.x[static_cast<size_t>(v)];
+    d->y = p.y[static_cast<size_t>(v)];
+    d->z = p.z[static_cast<size_t>(v)];
+  }
+  static constexpr const char* kWords[] = {"x-coordinate", "y-coordinate", "z-coordinate",
+                                           "Radius L-H",   "Radius H-L",   "Angle",
+                                           "Angle [N]"};
+  c.Label(std::string(kWords[mode - 1]) + " from V" + IntStr(S->oznaka_tabele) + " in N", {});
+  WriteSessionLog(PutCoordLog{c.Result(), S->oznaka_tabele, c.Source(), mode, copy ? 1 : 0,
+                              S->dimen}
+                      .Format());
+  return c.End();
+}
+
+std::span<const CommandRecord> CoordinateCommands() { return kRecords; }
+
+}  // namespace omrex

@@ -1,0 +1,42 @@
+// Sums and extremes over the neighbours of every vertex or over the values of the lines at
+// it (the commands are in neighbour_sums_commands.cpp).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+enum class NeighbourFold : uint8_t { Sum, Min, Max };
+
+struct NeighbourParams {
+  NeighbourFold fold = NeighbourFold::Sum;
+  uint8_t mode = 2;            // ModeIn, ModeOut, anything else all lines
+  bool neighbours = true;      // the vector at the other ends; false: the line values
+  bool includeVertex = false;  // the vertex's own value joins its neighbourhood
+};
+
+// r[v] (1-based, r[0] = 0) for every vertex v of N: the sum, minimum or maximum over the
+// lines at v in the mode of S[u] (u the line's other end) or of the line's value. An edge
+// counts at both ends in every mode, a loop once. Sums start at 0, extremes at S[v] when
+// the vertex is included, else at +-999999999; a line-value extreme still at +-999999999
+// becomes 0. Missing values are ordinary numbers. S (1-based) must cover 1..n when
+// neighbours or includeVertex. Linear.
+std::vector<double> NeighbourValues(const net1& N, std::span<const double> S,
+                                    const NeighbourParams& params);
+
+// Operations > Network + Vector > Neighbours > Sum / Min / Max and Network > Create Vector >
+// Centrality > Weighted Degree / Line Values > Min / Max on CurrentNetwork (and
+// CurrentVector for the neighbour forms) in direction 0 in, 1 out, 2 all: a new current
+// vector. False, with the menu's warning, when the objects are missing or of unequal size.
+bool NeighbourSumOrExtreme(NeighbourFold fold, bool neighbours, bool includeVertex,
+                           int32_t direction, const char* sizeWarning =
+                               "Network and Vector of equal size needed.");
+
+std::span<const CommandRecord> NeighbourSumCommands();
+
+}  // namespace omrex

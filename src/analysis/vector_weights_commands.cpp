@@ -1,0 +1,563 @@
+// Network > Create Vector > Get Loops; Operations > Network + Vector > Transform > Put Loops
+// and Vector(s) -> Line Values; Vector > Make 2-Mode Network.
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "analysis/vector_weights.h"
+#include "model/commands/command_asks.h"
+#include "model/commands/network_command.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kNetworkNeeded = "Network needed.";
+constexpr const char* kEqualSize = "Network and Vector of equal size needed.";
+constexpr const char* kTwoEqualSize = "Network and (two) Vector(s) of equal size needed.";
+constexpr const char* kVectorNeeded = "Vector needed.";
+
+bool Covers(const vec* S, const net1* N) {
+  return S && N && S->dimen == N->dimen && S->p.size() >= static_cast<size_t>(N->dimen) + 1;
+}
+
+// "V R GETLOOPS N (n)".
+struct GetLoopsLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(GetLoopsLog);
+};
+
+std::string GetLoopsLog::Format() const {
+  return "V " + IntStr(result) + " GETLOOPS " + IntStr(network) + " (" + IntStr(dimension) + ")";
+}
+
+bool GetLoopsLog::Parse(MacroLine& line, GetLoopsLog& out) {
+  out.result = line.RecordedNumber();
+  out.network = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<GetLoopsLog> GetLoopsLog::Samples() { return {{2, 1, 10}, {5, 3, 1}}; }
+
+// "N R PUTLOOPSA S src copy (n)", PUTLOOPSE for edges.
+struct PutLoopsLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t vector = 0;
+  int32_t source = 0;
+  int32_t copy = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(PutLoopsLog);
+};
+
+std::string PutLoopsLog::Format() const {
+  return "N " + IntStr(result) + " " + keyword + " " + IntStr(vector) + " " + IntStr(source) +
+         " " + IntStr(copy) + " (" + IntStr(dimension) + ")";
+}
+
+bool PutLoopsLog::Parse(MacroLine& line, PutLoopsLog& out) {
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.vector = line.Int();
+  out.source = line.Int();
+  out.copy = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<PutLoopsLog> PutLoopsLog::Samples() {
+  return {{"PUTLOOPSA", 2, 1, 1, 1, 10}, {"PUTLOOPSE", 3, 2, 3, 0, 4}};
+}
+
+// "N R NETVECT src A B kind copy (n)".
+struct EndValuesLog {
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t first = 0;
+  int32_t second = 0;
+  int32_t kind = 0;
+  int32_t copy = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(EndValuesLog);
+};
+
+std::string EndValuesLog::Format() const {
+  return "N " + IntStr(result) + " NETVECT " + IntStr(source) + " " + IntStr(first) + " " +
+         IntStr(second) + " " + IntStr(kind) + " " + IntStr(copy) + " (" + IntStr(dimension) +
+         ")";
+}
+
+bool EndValuesLog::Parse(MacroLine& line, EndValuesLog& out) {
+  out.result = line.RecordedNumber();
+  out.source = line.Int();
+  out.first = line.Int();
+  out.second = line.Int();
+  out.kind = line.Int();
+  out.copy = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<EndValuesLog> EndValuesLog::Samples() {
+  return {{2, 1, 1, 2, 4, 1, 10}, {1, 1, 3, 3, 8, 0, 7}};
+}
+
+// "N R VEC2MROW S (d + 1)", VEC2MCOL for the column form.
+struct TwoModeLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t vector = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(TwoModeLog);
+};
+
+std::string TwoModeLog::Format() const {
+  return "N " + IntStr(result) + " " + keyword + " " + IntStr(vector) + " (" +
+         IntStr(dimension) + ")";
+}
+
+bool TwoModeLog::Parse(MacroLine& line, TwoModeLog& out) {
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.vector = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<TwoModeLog> TwoModeLog::Samples() {
+  return {{"VEC2MROW", 2, 1, 11}, {"VEC2MCOL", 3, 2, 5}};
+}
+
+// "N R VECNET1 S src (n)": VECNET0 for the input form, VEC2MNET0/1 for a 2-mode network.
+struct VectorNetworkLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t vector = 0;
+  int32_t source = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(VectorNetworkLog);
+};
+
+std::string VectorNetworkLog::Format() const {
+  return "N " + IntStr(result) + " " + keyword + " " + IntStr(vector) + " " + IntStr(source) +
+         " (" + IntStr(dimension) + ")";
+}
+
+bool VectorNetworkLog::Parse(MacroLine& line, VectorNetworkLog& out) {
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.vector = line.Int();
+  out.source = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<VectorNetworkLog> VectorNetworkLog::Samples() {
+  return {{"VECNET1", 3, 1, 2, 10}, {"VEC2MNET0", 4, 2, 1, 7}};
+}
+
+constexpr const char* kCompatible = "Network and Vector of compatible sizes needed.";
+
+// The size S must have for the Vector # Network form of N.
+int32_t VectorNetworkSize(const net1& N, bool output) {
+  if (N.dimen2 <= 0) return N.dimen;
+  return output ? N.dimen2 : N.dimen - N.dimen2;
+}
+
+bool FitsVectorNetwork(const vec* S, bool output) {
+  const net1* N = CurrentNetwork;
+  return N && S && S->dimen == VectorNetworkSize(*N, output) &&
+         S->p.size() >= static_cast<size_t>(S->dimen) + 1;
+}
+
+// "N R REMLINCLUVLOWER src C S [copy] (n)", REMLINCLUVHIGHER likewise.
+struct ThresholdLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t partition = 0;
+  int32_t vector = 0;
+  int32_t copy = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(ThresholdLog);
+};
+
+std::string ThresholdLog::Format() const {
+  return "N " + IntStr(result) + " " + keyword + " " + IntStr(source) + " " + IntStr(partition) +
+         " " + IntStr(vector) + " [" + IntStr(copy) + "] (" + IntStr(dimension) + ")";
+}
+
+bool ThresholdLog::Parse(MacroLine& line, ThresholdLog& out) {
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.source = line.Int();
+  out.partition = line.Int();
+  out.vector = line.Int();
+  out.copy = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<ThresholdLog> ThresholdLog::Samples() {
+  return {{"REMLINCLUVLOWER", 2, 1, 1, 1, 1, 10}, {"REMLINCLUVHIGHER", 3, 3, 2, 4, 0, 6}};
+}
+
+constexpr const char* kCannotExecute = "Cannot execute operation.";
+constexpr const char* kThresholdSize =
+    "Dimension of Vector must be equal to the highest cluster number in Partition.";
+
+// Why the thresholds cannot be applied, or nullptr.
+const char* ThresholdRefusal(const clu1* C, const vec* S) {
+  const net1* N = CurrentNetwork;
+  if (!N || !C || !S || C->dimen != N->dimen ||
+      C->p.size() < static_cast<size_t>(N->dimen) + 1)
+    return kCannotExecute;
+  int32_t highest = 0;
+  for (int32_t v = 1; v <= C->dimen; ++v) {
+    const int32_t c = C->p[static_cast<size_t>(v)];
+    if (c < 999999998) highest = std::max(highest, c);
+  }
+  if (S->dimen != highest || S->p.size() < static_cast<size_t>(highest) + 1) return kThresholdSize;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- menu and replay
+
+bool AskThresholds(CommandRun& run) {
+  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) {
+    ShowWarning(why);
+    return false;
+  }
+  return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector,
+                                           run.item == "lowerthanVector1", run.AskNewNetwork());
+}
+
+bool ReplayThresholds(MacroLine& line, const MacroSlotOffsets& o) {
+  ThresholdLog a;
+  ThresholdLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition) ||
+      !MapObject('V', a.vector, o.firstVector))
+    return false;
+  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return FailLine(why);
+  return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector,
+                                           a.keyword == "REMLINCLUVLOWER", a.copy == 1);
+}
+
+bool AskVectorNetwork(CommandRun& run) {
+  return VectorTimesNetwork(CurrentVector, run.item == "Output22");
+}
+
+bool ReplayVectorNetwork(MacroLine& line, const MacroSlotOffsets& o) {
+  VectorNetworkLog a;
+  VectorNetworkLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
+    return false;
+  const bool output = a.keyword.ends_with('1');
+  const bool twoMode = a.keyword.starts_with("VEC2M");
+  if (twoMode != (CurrentNetwork->dimen2 > 0) || !FitsVectorNetwork(CurrentVector, output))
+    return FailLine(kCompatible);
+  return VectorTimesNetwork(CurrentVector, output);
+}
+
+bool AskGetLoops(CommandRun&) { return GetLoops(); }
+
+bool ReplayGetLoops(MacroLine& line, const MacroSlotOffsets& o) {
+  GetLoopsLog a;
+  GetLoopsLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return GetLoops();
+}
+
+bool AskPutLoops(CommandRun& run) {
+  if (!Covers(CurrentVector, CurrentNetwork)) {
+    ShowWarning(kEqualSize);
+    return false;
+  }
+  return PutLoops(CurrentVector, run.item == "asEdges1", run.AskNewNetwork());
+}
+
+bool ReplayPutLoops(MacroLine& line, const MacroSlotOffsets& o) {
+  PutLoopsLog a;
+  PutLoopsLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
+    return false;
+  if (!Covers(CurrentVector, CurrentNetwork)) return FailLine(kEqualSize);
+  return PutLoops(CurrentVector, a.keyword == "PUTLOOPSE", a.copy == 1);
+}
+
+struct KindItem {
+  std::string_view item;
+  EndValueKind kind;
+};
+constexpr KindItem kKindItems[] = {
+    {"Add4", EndValueKind::Add},       {"Subtract2", EndValueKind::Subtract},
+    {"Multiply1", EndValueKind::Multiply}, {"Divide1", EndValueKind::Divide},
+    {"Min12", EndValueKind::Min},      {"Max12", EndValueKind::Max},
+    {"Initial1", EndValueKind::Initial}, {"erminal1", EndValueKind::Terminal},
+};
+
+bool AskEndValues(CommandRun& run) {
+  EndValueKind kind = EndValueKind::Add;
+  for (const KindItem& k : kKindItems)
+    if (k.item == run.item) kind = k.kind;
+  vec* A = CurrentVector;
+  vec* B = SelectedSecondVector();
+  if (!B || !A || B->dimen != A->dimen || kind == EndValueKind::Initial ||
+      kind == EndValueKind::Terminal)
+    B = A;
+  if (!Covers(A, CurrentNetwork)) {
+    ShowWarning(kTwoEqualSize);
+    return false;
+  }
+  CurrentSecondVector = B;
+  return LineValuesFromVectors(A, B, kind, run.AskNewNetwork());
+}
+
+bool ReplayEndValues(MacroLine& line, const MacroSlotOffsets& o) {
+  EndValuesLog a;
+  EndValuesLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('V', a.first, o.firstVector) ||
+      !MapFurther(a.second, FurtherObject::SecondVector, o.secondVector))
+    return false;
+  if (a.kind < 1 || a.kind > 8) return FailLine("Cannot execute operation.");
+  if (!Covers(CurrentVector, CurrentNetwork) || !Covers(CurrentSecondVector, CurrentNetwork))
+    return FailLine(kTwoEqualSize);
+  return LineValuesFromVectors(CurrentVector, CurrentSecondVector,
+                               static_cast<EndValueKind>(a.kind), a.copy == 1);
+}
+
+bool AskTwoMode(CommandRun& run) { return VectorTo2ModeNetwork(CurrentVector, run.item == "Row1"); }
+
+bool ReplayTwoMode(MacroLine& line, const MacroSlotOffsets& o) {
+  TwoModeLog a;
+  TwoModeLog::Parse(line, a);
+  if (!MapObject('V', a.vector, o.firstVector)) return false;
+  return VectorTo2ModeNetwork(CurrentVector, a.keyword == "VEC2MROW");
+}
+
+constexpr std::string_view kGetLoopsItems[] = {"Getdiagonal1"};
+constexpr std::string_view kPutArcsItems[] = {"asArcs1"};
+constexpr std::string_view kPutEdgesItems[] = {"asEdges1"};
+constexpr std::string_view kEndValueItems[] = {"Add4", "Subtract2", "Multiply1", "Divide1",
+                                               "Min12", "Max12", "Initial1", "erminal1"};
+constexpr std::string_view kVectorNetworkItems[] = {"Input21", "Output22"};
+constexpr std::string_view kLowerItems[] = {"lowerthanVector1"};
+constexpr std::string_view kHigherItems[] = {"higherthanVector1"};
+constexpr std::string_view kRowItems[] = {"Row1"};
+constexpr std::string_view kColItems[] = {"col1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "GETLOOPS", .letter = 'V', .items = kGetLoopsItems, .ask = AskGetLoops,
+     .replay = ReplayGetLoops, .logCheck = LogArgsCheck<GetLoopsLog>},
+    {.keyword = "PUTLOOPSA", .letter = 'N', .items = kPutArcsItems, .ask = AskPutLoops,
+     .replay = ReplayPutLoops, .logCheck = LogArgsCheck<PutLoopsLog>},
+    {.keyword = "PUTLOOPSE", .letter = 'N', .items = kPutEdgesItems, .ask = AskPutLoops,
+     .replay = ReplayPutLoops, .logCheck = LogArgsCheck<PutLoopsLog>},
+    {.keyword = "NETVECT", .letter = 'N', .items = kEndValueItems, .ask = AskEndValues,
+     .replay = ReplayEndValues, .logCheck = LogArgsCheck<EndValuesLog>},
+    // VECNET0 / VECNET1 and VEC2MNET0 / VEC2MNET1: the digit is the output flag.
+    {.keyword = "VECNET", .letter = 'N', .prefix = true, .items = kVectorNetworkItems,
+     .ask = AskVectorNetwork, .replay = ReplayVectorNetwork,
+     .logCheck = LogArgsCheck<VectorNetworkLog>},
+    {.keyword = "VEC2MNET", .letter = 'N', .prefix = true, .replay = ReplayVectorNetwork,
+     .logCheck = LogArgsCheck<VectorNetworkLog>},
+    {.keyword = "REMLINCLUVLOWER", .letter = 'N', .items = kLowerItems, .ask = AskThresholds,
+     .replay = ReplayThresholds, .logCheck = LogArgsCheck<ThresholdLog>},
+    {.keyword = "REMLINCLUVHIGHER", .letter = 'N', .items = kHigherItems, .ask = AskThresholds,
+     .replay = ReplayThresholds, .logCheck = LogArgsCheck<ThresholdLog>},
+    {.keyword = "VEC2MROW", .letter = 'N', .items = kRowItems, .ask = AskTwoMode,
+     .replay = ReplayTwoMode, .logCheck = LogArgsCheck<TwoModeLog>},
+    {.keyword = "VEC2MCOL", .letter = 'N', .items = kColItems, .ask = AskTwoMode,
+     .replay = ReplayTwoMode, .logCheck = LogArgsCheck<TwoModeLog>},
+};
+
+const char* KindWord(EndValueKind kind) {
+  switch (kind) {
+    case EndValueKind::Add: return " sum ";
+    case EndValueKind::Subtract: return " difference ";
+    case EndValueKind::Multiply: return " product ";
+    case EndValueKind::Divide: return " quotient ";
+    case EndValueKind::Min: return " min ";
+    case EndValueKind::Max: return " max ";
+    case EndValueKind::Initial: return " initial ";
+    case EndValueKind::Terminal: return " terminal ";
+  }
+  return " ";
+}
+
+}  // namespace
+
+bool GetLoops() {
+  const net1* N = CurrentNetwork;
+  if (!N) {
+    ShowWarning(kNetworkNeeded);
+    return false;
+  }
+  BeginReport("Getting Loops");
+  std::vector<double> values = LoopSums(*N);
+  vec* R = NewVector(VectorList, CurrentVector, N->dimen);
+  R->p = std::move(values);
+  R->vsebina = IntStr(R->oznaka_tabele) + ". Loops from N" + IntStr(N->oznaka_tabele) + " (" +
+               IntStr(N->dimen) + ")";
+  WriteSessionLog(GetLoopsLog{R->oznaka_tabele, N->oznaka_tabele, N->dimen}.Format());
+  EndReport();
+  return true;
+}
+
+bool PutLoops(const vec* S, bool edges, bool copy) {
+  if (!Covers(S, CurrentNetwork)) {
+    ShowWarning(kEqualSize);
+    return false;
+  }
+  NetworkCommand c(CurrentNetwork, "Putting Loops", copy);
+  kaz N = c.Net();
+  for (int32_t v = 1; v <= S->dimen; ++v) {
+    const double x = S->p[static_cast<size_t>(v)];
+    if (x != 0)
+      AddLine(N, LineSpec{.from = v, .to = v, .mark = 1, .relation = 1, .value = x, .edge = edges});
+  }
+  c.Label("Values from V" + IntStr(S->oznaka_tabele) + " set as loops (" +
+              (edges ? "Edges" : "Arcs") + ") in N",
+          {});
+  WriteSessionLog(PutLoopsLog{edges ? "PUTLOOPSE" : "PUTLOOPSA", c.Result(), S->oznaka_tabele,
+                              c.Source(), copy ? 1 : 0, S->dimen}
+                      .Format());
+  return c.End();
+}
+
+bool LineValuesFromVectors(const vec* A, const vec* B, EndValueKind kind, bool copy) {
+  if (!Covers(A, CurrentNetwork) || !Covers(B, CurrentNetwork)) {
+    ShowWarning(kTwoEqualSize);
+    return false;
+  }
+  NetworkCommand c(CurrentNetwork, "Changing line values accroding to values in vector(s)", copy);
+  ReportLine(A == B ? " Only one vector used."
+                    : " Different vectors for initial and terminal vertices used.");
+  kaz N = c.Net();
+  const std::vector<double> values =
+      EndValues(*N, A->p, B->p,
+                {.kind = kind,
+                 .xDivZero = Options().XDivZeroValue,
+                 .zeroDivZero = Options().ZeroDivZeroValue});
+  size_t k = 0;
+  ForEachLine(N, [&](linesp l) { l->val = values[k++]; });
+  NetworkChanged(N);
+  const int32_t kindNumber = static_cast<int32_t>(kind);
+  if (kindNumber <= 6)
+    c.Label("Line values in N", std::string(" replaced by") + KindWord(kind) + "of values in V" +
+                                    IntStr(A->oznaka_tabele) + " and V" +
+                                    IntStr(B->oznaka_tabele));
+  else
+    c.Label("Line values in N", " replaced by vector values V" + IntStr(A->oznaka_tabele) +
+                                    " in" + KindWord(kind) + "vertices");
+  c.Log("NETVECT", " " + IntStr(A->oznaka_tabele) + " " + IntStr(B->oznaka_tabele) + " " +
+                       IntStr(kindNumber) + " " + IntStr(copy ? 1 : 0));
+  return c.End();
+}
+
+bool VectorTimesNetwork(const vec* S, bool output) {
+  if (!FitsVectorNetwork(S, output)) {
+    ShowWarning(kCompatible);
+    return false;
+  }
+  const bool twoMode = CurrentNetwork->dimen2 > 0;
+  NetworkCommand c(CurrentNetwork, "Vector # Network", false);
+  c.Deep(0);
+  kaz N = c.Net();
+  if (twoMode) {
+    int64_t skipped = 0;
+    const std::vector<double> values = TwoModeScaledValues(*N, S->p, output, skipped);
+    size_t k = 0;
+    ForEachLine(N, [&](linesp l) { l->val = values[k++]; });
+    if (skipped > 0)
+      ReportLine(" Lines inside one mode left unchanged: " + IntStr(static_cast<int32_t>(
+                     std::min<int64_t>(skipped, INT32_MAX))));
+  } else {
+    SplitEdgesIntoArcs(N, true);
+    ForEachLine(N, [&](linesp l) {
+      int32_t t = 0, h = 0;
+      ArcEnds(l, t, h);
+      l->val *= S->p[static_cast<size_t>(output ? t : h)];
+    });
+  }
+  NetworkChanged(N);
+  const char* text = output ? "Rows of N" : twoMode ? "Cols of N" : "Columns of N";
+  c.Label(text, " \"multiplied\" by V" + IntStr(S->oznaka_tabele));
+  WriteSessionLog(VectorNetworkLog{std::string(twoMode ? "VEC2MNET" : "VECNET") +
+                                       (output ? "1" : "0"),
+                                   c.Result(), S->oznaka_tabele, c.Source(), N->dimen}
+                      .Format());
+  return c.End();
+}
+
+bool RemoveLinesInsideClustersByVector(const clu1* C, const vec* S, bool lower, bool copy) {
+  if (const char* why = ThresholdRefusal(C, S)) {
+    ShowWarning(why);
+    return false;
+  }
+  NetworkCommand c(CurrentNetwork, "Removing Lines Inside Clusters", copy);
+  kaz N = c.Net();
+  const std::vector<char> remove = LinesBeyondClusterThresholds(*N, C->p, S->p, lower);
+  size_t k = 0;
+  ForEachLine(N, [&](linesp l) { l->k = remove[k++] ? 0 : 1; });
+  PurgeMarkedLines(N, 1);
+  NetworkChanged(N);
+  const std::string word = lower ? "lower" : "higher";
+  c.Label("Removing lines inside clusters of N", " according to C" + IntStr(C->oznaka_tabele) +
+                                                     " with value " + word + " than V" +
+                                                     IntStr(S->oznaka_tabele));
+  c.Log(lower ? "REMLINCLUVLOWER" : "REMLINCLUVHIGHER",
+        " " + IntStr(C->oznaka_tabele) + " " + IntStr(S->oznaka_tabele) + " [" +
+            IntStr(copy ? 1 : 0) + "]");
+  return c.End();
+}
+
+bool VectorTo2ModeNetwork(const vec* S, bool row) {
+  if (!S) {
+    ShowWarning(kVectorNeeded);
+    return false;
+  }
+  const int32_t d = S->dimen;
+  BeginReport(row ? "Transforming Vector to 2-Mode Network (Row)"
+                  : "Transforming Vector to 2-Mode Network (Col)");
+  CreateNetwork(d + 1, row ? 1 : d);
+  kaz N = CurrentNetwork;
+  for (int32_t i = 1; i <= d; ++i) {
+    const double x = S->p[static_cast<size_t>(i)];
+    if (x > 0)
+      AddLine(N, LineSpec{.from = row ? 1 : i,
+                          .to = row ? i + 1 : d + 1,
+                          .mark = 1,
+                          .relation = 1,
+                          .value = x,
+                          .edge = true});
+  }
+  N->vsebina = IntStr(N->oznaka_tabele) +
+               (row ? ". 2-Mode Network (Row) obtained from V"
+                    : ". 2-Mode Network (Col) obtained from V") +
+               IntStr(S->oznaka_tabele) + " (" + IntStr(d + 1) + ")";
+  WriteSessionLog(
+      TwoModeLog{row ? "VEC2MROW" : "VEC2MCOL", N->oznaka_tabele, S->oznaka_tabele, d + 1}
+          .Format());
+  EndReport();
+  return true;
+}
+
+std::span<const CommandRecord> VectorWeightCommands() { return kRecords; }
+
+}  // namespace omrex

@@ -1,0 +1,125 @@
+#include "analysis/neighbour_sums.h"
+
+#include <algorithm>
+
+#include "netops/netops_test_support.h"
+
+namespace omrex::test {
+namespace {
+
+class NeighbourSumsTest : public NetworkCommandTest {
+ protected:
+  static bool Replay(const std::string& line) {
+    return NetworkCommandTest::Replay(NeighbourSumCommands(), line);
+  }
+  static vec* Vector(std::initializer_list<double> values) {
+    vec* V = NewVector(VectorList, CurrentVector, static_cast<int32_t>(values.size()));
+    std::copy(values.begin(), values.end(), V->p.begin() + 1);
+    return V;
+  }
+  static std::vector<double> Entries(const vec* v) {
+    return std::vector<double>(v->p.begin() + 1, v->p.end());
+  }
+  // Two parallel arcs 1->2 (3), an edge 2-3 (5), a loop arc at 3 (7); vertex 4 isolated.
+  // V1 = 10 20 30 40.
+  void Fixture() {
+    BuildWith(4, {{.from = 1, .to = 2, .value = 3},
+                  {.from = 1, .to = 2, .value = 3},
+                  {.from = 2, .to = 3, .value = 5, .edge = true},
+                  {.from = 3, .to = 3, .value = 7}});
+    Vector({10, 20, 30, 40});
+  }
+};
+
+constexpr double kFar = 999999999;
+
+// Every form in every direction on one fixture, with its label and log line.
+TEST_F(NeighbourSumsTest, EveryFormAndDirection) {
+  struct Row {
+    NeighbourFold fold;
+    bool neighbours, include;
+    int32_t direction;
+    std::vector<double> expected;
+    std::string label, log;
+  };
+  const Row rows[] = {
+      {NeighbourFold::Sum, true, false, 0, {0, 50, 50, 0},
+       "2. Summing up V1 according to Input Neighbours in N1 (4)", "V 2 VECSUM 1 1 [0] FALSE (4)"},
+      {NeighbourFold::Sum, true, false, 1, {40, 30, 50, 0},
+       "2. Summing up V1 according to Output Neighbours in N1 (4)", "V 2 VECSUM 1 1 [1] FALSE (4)"},
+      {NeighbourFold::Sum, true, true, 2, {50, 70, 80, 40},
+       "2. Summing up V1 according to All (Vertex incl.) Neighbours in N1 (4)",
+       "V 2 VECSUM 1 1 [2] TRUE (4)"},
+      {NeighbourFold::Sum, false, false, 0, {0, 11, 12, 0}, "2. Weighted Input Degree of N1 (4)",
+       "V 2 LINESUM 1 [0] (4)"},
+      {NeighbourFold::Sum, false, false, 1, {6, 5, 12, 0}, "2. Weighted Output Degree of N1 (4)",
+       "V 2 LINESUM 1 [1] (4)"},
+      {NeighbourFold::Sum, false, false, 2, {6, 11, 12, 0}, "2. Weighted All Degree of N1 (4)",
+       "V 2 LINESUM 1 [2] (4)"},
+      {NeighbourFold::Max, false, false, 0, {0, 5, 7, 0},
+       "2. Maximum of values of incoming lines in N1 (4)", "V 2 LINEMAX 1 [0] (4)"},
+      {NeighbourFold::Min, false, false, 1, {3, 5, 5, 0},
+       "2. Minimum of values of outgoing lines in N1 (4)", "V 2 LINEMIN 1 [1] (4)"},
+      {NeighbourFold::Min, true, false, 0, {kFar, 10, 20, kFar},
+       "2. Minimum of V1 according to input neighbours in N1 (4)", "V 2 VECMIN 1 1 [0] FALSE (4)"},
+      {NeighbourFold::Max, true, false, 1, {20, 30, 30, -kFar},
+       "2. Maximum of V1 according to output neighbours in N1 (4)",
+       "V 2 VECMAX 1 1 [1] FALSE (4)"},
+      {NeighbourFold::Max, true, true, 2, {20, 30, 30, 40},
+       "2. Maximum of V1 according to all  (vertex incl.) neighbours in N1 (4)",
+       "V 2 VECMAX 1 1 [2] TRUE (4)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    Fresh();
+    Fixture();
+    vec* S = CurrentVector;
+    ASSERT_TRUE(NeighbourSumOrExtreme(r.fold, r.neighbours, r.include, r.direction));
+    ASSERT_NE(CurrentVector, S);
+    EXPECT_EQ(Entries(CurrentVector), r.expected);
+    EXPECT_EQ(CurrentVector->vsebina, r.label);
+    EXPECT_EQ(LastLogLine(), r.log);
+    EXPECT_EQ(Entries(S), (std::vector<double>{10, 20, 30, 40}));
+    // The log line replays to the same vector.
+    const std::vector<double> first = Entries(CurrentVector);
+    CurrentVector = S;
+    ASSERT_TRUE(Replay(r.log));
+    EXPECT_EQ(Entries(CurrentVector), first);
+  }
+}
+
+// A line value of exactly +-999999999 that decides a line-value extreme gives 0, as a vertex
+// without lines does; missing values are ordinary numbers.
+TEST_F(NeighbourSumsTest, FarLineValuesGiveZero) {
+  BuildWith(3, {{.from = 1, .to = 2, .value = kFar},
+                {.from = 1, .to = 3, .value = -kFar},
+                {.from = 1, .to = 3, .value = 999999998}});
+  ASSERT_TRUE(NeighbourSumOrExtreme(NeighbourFold::Max, false, false, 1));
+  EXPECT_EQ(Entries(CurrentVector), (std::vector<double>{0, 0, 0}));
+  ASSERT_TRUE(NeighbourSumOrExtreme(NeighbourFold::Min, false, false, 1));
+  EXPECT_EQ(Entries(CurrentVector), (std::vector<double>{0, 0, 0}));
+  ASSERT_TRUE(NeighbourSumOrExtreme(NeighbourFold::Max, false, false, 0));
+  EXPECT_EQ(Entries(CurrentVector), (std::vector<double>{0, 0, 999999998}));
+}
+
+// Missing objects and unequal sizes are refused with the menu's words; nothing is made.
+TEST_F(NeighbourSumsTest, RefusesMissingObjectsAndUnequalSizes) {
+  EXPECT_FALSE(NeighbourSumOrExtreme(NeighbourFold::Sum, false, false, 2));
+  EXPECT_EQ(ui.warnings.back(), "Network needed.");
+  Build(3);
+  EXPECT_FALSE(NeighbourSumOrExtreme(NeighbourFold::Sum, true, false, 2));
+  EXPECT_EQ(ui.warnings.back(), "Network and Vector of equal size needed.");
+  Vector({1, 2});
+  EXPECT_FALSE(NeighbourSumOrExtreme(NeighbourFold::Sum, true, false, 1,
+                                     "Network and Vecor of equal size needed."));
+  EXPECT_EQ(ui.warnings.back(), "Network and Vecor of equal size needed.");
+  EXPECT_EQ(VectorList->oznaka_tabele, 1);
+  EXPECT_EQ(VectorList->nasl, nullptr);
+  // A replayed line checks the sizes too.
+  EXPECT_FALSE(Replay("V 2 VECMIN 1 1 [2] TRUE (3)"));
+  EXPECT_EQ(VectorList->nasl, nullptr);
+  EXPECT_TRUE(LogLines().empty());
+}
+
+}  // namespace
+}  // namespace omrex::test
