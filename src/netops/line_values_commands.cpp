@@ -313,8 +313,8 @@ bool ReplayScalar(MacroLine& line, const MacroSlotOffsets& o) {
   ScalarLineValueLog::Parse(line, a);
   if (!MapObject('N', a.source, o.firstNetwork)) return false;
   if (!MapObject('V', a.vector, o.firstVector)) return false;
-  LineValuesWithScalar(CurrentNetwork, CurrentVector, op, a.copy == 1);
-  return true;
+  // A vector that is no scalar is refused with its warning, and the line fails.
+  return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, a.copy == 1);
 }
 
 // ---------------------------------------------------------------- records

@@ -364,6 +364,13 @@ TEST_F(LineValuesTest, ScalarReplayCopiesByTheDigitAndDividesByZeroAsNothing) {
   ASSERT_TRUE(Replay("N 3 MULMATRIXSCALAR 2 1 1 (3)"));
   EXPECT_EQ(CurrentNetwork->oznaka_tabele, 3);
   EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{-4, 16}));
+
+  // A vector that is no scalar: the line fails with the warning, and nothing changes.
+  NewVector(VectorList, CurrentVector, 2);
+  ui.Clear();
+  EXPECT_FALSE(Replay("N 2 MULMATRIXSCALAR 2 2 0 (3)"));
+  EXPECT_FALSE(ui.warnings.empty());
+  EXPECT_EQ(Values(N), (std::vector<double>{-1, 4}));
 }
 
 TEST_F(LineValuesTest, ClassesOfSortedBoundariesMatchTheScan) {
