@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/analysis_commands.h"
+#include "analysis/centralities.h"
 #include "analysis/cores.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
@@ -29,6 +30,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     AcyclicCommands,
     NetworkInfoCommands,
     CoreCommands,
+    CentralityCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
