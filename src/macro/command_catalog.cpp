@@ -5,7 +5,9 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/centralities.h"
+#include "analysis/clustering_coefficients.h"
 #include "analysis/cores.h"
+#include "analysis/hits.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
@@ -31,6 +33,8 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NetworkInfoCommands,
     CoreCommands,
     CentralityCommands,
+    ClusteringCoefficientCommands,
+    HitsCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
