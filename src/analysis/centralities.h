@@ -31,7 +31,8 @@ struct CentralityRun {
 // Betweenness of every vertex (entry 0 unused), not normalised: the sum over sources s of
 // the dependency of s on w (s != w), by Brandes' accumulation along out-lines (arcs from
 // tail to head, edges both ways). Every line is a step, so parallel lines count as separate
-// shortest paths; path counts are kept in long double, dependencies in double.
+// shortest paths. Path counts are doubles; a source whose counts outgrow them (layered
+// networks with more than 10^308 shortest paths) is counted again in long double.
 std::vector<double> BetweennessSums(const net1& N, const CentralityRun& run = {});
 
 // Breadth-first distances from every source along the lines that fit mode (0 in: the

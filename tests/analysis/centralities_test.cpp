@@ -163,15 +163,93 @@ TEST_F(CentralitiesTest, BetweennessOfSmallNetworks) {
   EXPECT_EQ(ReportedConstants[1], -999999999);
 }
 
+// Small sparse networks, and denser ones whose searches step bottom-up in their middle
+// distances.
 TEST_F(CentralitiesTest, BetweennessMatchesItsDefinitionOnRandomMultigraphs) {
   std::mt19937 rng(21);
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 26; ++round) {
     SCOPED_TRACE(round);
-    const int32_t n = 2 + static_cast<int32_t>(rng() % 25);
-    BuildRandom(rng, n, static_cast<int32_t>(rng() % (3 * n + 1)), round % 3 == 0 ? 100 : round % 3 == 1 ? 0 : 40);
+    const bool dense = round >= 20;
+    const int32_t n = dense ? 150 + static_cast<int32_t>(rng() % 100) : 2 + static_cast<int32_t>(rng() % 25);
+    const int32_t m = dense ? n * (2 + round % 10) : static_cast<int32_t>(rng() % (3 * n + 1));
+    BuildRandom(rng, n, m, round % 3 == 0 ? 100 : round % 3 == 1 ? 0 : 40);
     const std::vector<double> expected = BetweennessByDefinition(*CurrentNetwork);
     const std::vector<double> got = BetweennessSums(*CurrentNetwork);
     for (int32_t v = 1; v <= n; ++v) EXPECT_NEAR(got[v], expected[v], 1e-9 * (1 + expected[v])) << v;
+  }
+}
+
+// Distances by a plain breadth-first search along the lines that fit mode.
+std::vector<std::vector<int32_t>> PlainDistances(const net1& N, uint8_t mode) {
+  const int32_t n = N.dimen;
+  std::vector<std::vector<int32_t>> next(static_cast<size_t>(n) + 1);
+  ForEachLine(&N, [&](const lines* l) {
+    int32_t t = 0, h = 0;
+    ArcEnds(l, t, h);
+    if (l->edge || mode != ModeIn) next[static_cast<size_t>(t)].push_back(h);
+    if (l->edge || mode != ModeOut) next[static_cast<size_t>(h)].push_back(t);
+  });
+  std::vector<std::vector<int32_t>> dist(static_cast<size_t>(n) + 1);
+  for (int32_t s = 1; s <= n; ++s) {
+    auto& d = dist[static_cast<size_t>(s)];
+    d.assign(static_cast<size_t>(n) + 1, -1);
+    std::vector<int32_t> queue{s};
+    d[static_cast<size_t>(s)] = 0;
+    for (size_t k = 0; k < queue.size(); ++k)
+      for (int32_t w : next[static_cast<size_t>(queue[k])])
+        if (d[static_cast<size_t>(w)] < 0) {
+          d[static_cast<size_t>(w)] = d[static_cast<size_t>(queue[k])] + 1;
+          queue.push_back(w);
+        }
+  }
+  return dist;
+}
+
+TEST_F(CentralitiesTest, DistanceSumsMatchPlainSearches) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const int32_t n = 20 + static_cast<int32_t>(rng() % 300);
+    BuildRandom(rng, n, n * (1 + round % 8), round % 3 == 0 ? 100 : round % 3 == 1 ? 0 : 30);
+    for (uint8_t mode : {ModeIn, ModeOut, ModeAll}) {
+      const auto dist = PlainDistances(*CurrentNetwork, mode);
+      const ClosenessSums c = ComputeClosenessSums(*CurrentNetwork, mode);
+      const int32_t limit = 1 + round % 3;
+      const ProximityDomains p = ComputeProximityDomains(*CurrentNetwork, mode, limit);
+      bool connected = true;
+      for (int32_t s = 1; s <= n; ++s) {
+        int32_t reached = 0, near = 0;
+        double sum = 0, nearSum = 0;
+        for (int32_t v = 1; v <= n; ++v) {
+          const int32_t d = dist[static_cast<size_t>(s)][static_cast<size_t>(v)];
+          connected = connected && d >= 0;
+          if (d > 0) ++reached, sum += d;
+          if (d > 0 && d <= limit) ++near, nearSum += d;
+        }
+        EXPECT_EQ(c.reached[s], reached) << s;
+        EXPECT_EQ(c.distances[s], sum) << s;
+        EXPECT_EQ(p.size[s], near) << s;
+        EXPECT_EQ(p.distances[s], nearSum) << s;
+      }
+      EXPECT_EQ(c.connected, connected);
+    }
+  }
+}
+
+// Layers of two vertices, every vertex joined to both of the next layer: 2^(k - 1) shortest
+// paths reach layer k, more than a double holds beyond layer 1025. A vertex of layer k lies
+// on half the paths between the 4 pairs of each earlier and later layer.
+TEST_F(CentralitiesTest, BetweennessOfPathCountsBeyondDoubles) {
+  const int32_t layers = 1100;
+  CreateNetwork(2 * layers, 0);
+  for (int32_t k = 1; k < layers; ++k)
+    for (int32_t a : {2 * k - 1, 2 * k})
+      for (int32_t b : {2 * k + 1, 2 * k + 2}) Arc(a, b);
+  const std::vector<double> b = BetweennessSums(*CurrentNetwork);
+  for (int32_t k = 1; k <= layers; ++k) {
+    const double expected = 2.0 * (k - 1) * (layers - k);
+    EXPECT_NEAR(b[2 * k - 1], expected, 1e-9 * expected) << k;
+    EXPECT_NEAR(b[2 * k], expected, 1e-9 * expected) << k;
   }
 }
 
