@@ -8,6 +8,7 @@
 #include "analysis/clustering_coefficients.h"
 #include "analysis/cores.h"
 #include "analysis/hits.h"
+#include "analysis/structural_holes.h"
 #include "draw/draw_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
@@ -35,6 +36,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     CentralityCommands,
     ClusteringCoefficientCommands,
     HitsCommands,
+    StructuralHolesCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

@@ -183,6 +183,7 @@ const Scenario kScenarios[] = {
     {"C21", "cycles.net"},
     {"HubsAuyhorities1", "cycles.net"},
     {"ImportantVertices1", "twomode.net"},
+    {"StructuralHoles1", "cycles.net"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
