@@ -103,10 +103,12 @@ int FitThreads(int threads, int64_t bytesPerThread) {
   return static_cast<int>(std::clamp<int64_t>(fit, 1, threads));
 }
 
-// Few sources or few lines: the threads would cost more than they save.
+// The threads asked for; without a number, one for few sources or few lines (starting
+// others would cost more than they save), else one per core.
 int ThreadsFor(const CentralityRun& run, int32_t n, int64_t entries) {
+  if (run.threads > 0) return run.threads;
   if (static_cast<double>(n) * static_cast<double>(entries + n) < 2e5) return 1;
-  return ComputeThreads(run.threads);
+  return ComputeThreads(0);
 }
 
 void Report(const CentralityRun& run, int64_t blocks, int64_t perBlock, int32_t n) {

@@ -178,24 +178,29 @@ int64_t LinesAmong(const net1& N, const std::set<int32_t>& set) {
   return count;
 }
 
+// The counts are defined for any network; the command takes only those without multiple
+// lines, but the counts of networks with them are checked too (every line counts).
 TEST_F(ClusteringCoefficientsTest, CountsMatchBruteForceOnAnyNumberOfThreads) {
   std::mt19937 rng(4);
-  for (int round = 0; round < 12; ++round) {
+  for (int round = 0; round < 16; ++round) {
     SCOPED_TRACE(round);
-    const int32_t n = 3 + static_cast<int32_t>(rng() % (round < 10 ? 30 : 3000));
+    const bool multiple = round % 4 == 3;
+    const int32_t n = 3 + static_cast<int32_t>(rng() % (round < 12 ? 30 : 3000));
     CreateNetwork(n, 0);
     std::set<std::pair<int32_t, int32_t>> out;  // lines leaving a vertex, to keep it simple
-    const int32_t m = static_cast<int32_t>(rng() % (4 * n));
+    const int32_t m = static_cast<int32_t>(rng() % (round < 12 ? 4 * n : 20 * n));
     for (int32_t k = 0; k < m; ++k) {
       const int32_t u = 1 + static_cast<int32_t>(rng() % n), v = 1 + static_cast<int32_t>(rng() % n);
       const bool edge = rng() % 2 == 0;
-      if (out.count({u, v}) || (edge && out.count({v, u}))) continue;
+      if (!multiple && (out.count({u, v}) || (edge && out.count({v, u})))) continue;
       out.insert({u, v});
       if (edge) out.insert({v, u});
       AddLine(CurrentNetwork, LineSpec{.from = u, .to = v, .edge = edge});
     }
     const net1& N = *CurrentNetwork;
-    ASSERT_FALSE(HasMultipleLinesOut(N));
+    if (!multiple) {
+      ASSERT_FALSE(HasMultipleLinesOut(N));
+    }
     const ClusteringCounts one = CountClustering(N, true, 1);
     const ClusteringCounts many = CountClustering(N, true, 5);
     EXPECT_EQ(one.lines, many.lines);
