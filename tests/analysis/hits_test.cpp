@@ -10,6 +10,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_frame.h"
+#include "model/session/command_memory.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "support/fixture.h"
@@ -243,6 +244,72 @@ TEST_F(HitsTest, ImportantVertices) {
   EXPECT_FALSE(Replay("C 9 IMPVERT " + IntStr(CurrentNetwork->oznaka_tabele) + " [1,1,6] (4)"));
   EXPECT_EQ(ui.warnings.back(),
             "Important vertices cannot be computed since all weights of a mode are 0 or too large!");
+}
+
+// Records the values each input dialog shows before the script answers it.
+class ShownValuesFrontend : public HeadlessFrontend {
+ public:
+  bool InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
+                  std::vector<std::string>& values) override {
+    shown.push_back(caption + ":");
+    for (size_t k = 0; k < prompts.size(); ++k) shown.back() += " " + values[k];
+    return HeadlessFrontend::InputQuery(caption, prompts, values);
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(HitsTest, DialogsOfHubsAuthoritiesAndImportantVertices) {
+  ShownValuesFrontend dialogs;
+  InstallFrontend(&dialogs);
+  CommandMemory().SetHint("HubsAuyhorities1", "10");
+  CommandMemory().SetTag("HubsAuyhorities1", 10);
+  CommandMemory().SetHint("Centrality1", "0");
+  CommandMemory().SetTag("Centrality1", 6);
+  CreateNetwork(5, 0);
+  Arc(1, 2);
+  Arc(3, 2);
+  Arc(4, 5);
+  Arc(5, 1);
+  const std::span<const CommandRecord> records = HitsCommands();
+  CommandRun hubs("HubsAuyhorities1", NewNetworkMode::None);
+  // Five vertices: 5 hubs and 5 authorities proposed; a loops choice of 2 and 9 authorities
+  // are refused in turn.
+  dialogs.Answer("2\n3\n2\n4");
+  dialogs.Answer("2\n9\n1\n4");
+  dialogs.Answer("2\n3\n1\n4");
+  ASSERT_TRUE(records[0].ask(hubs));
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[0], "Hubs-Authorities: 5 5 0 6");
+  EXPECT_EQ(dialogs.warnings, (std::vector<std::string>{
+                                  "0: Use original network as it is; 1: Add loops to all vertices.",
+                                  "Input Number of Authorities [1..5]."}));
+  EXPECT_EQ(LastLogLine(), "C 1 HUBSAUTH 1 [2,3,4,1] (5)");
+  EXPECT_EQ(CommandMemory().Hint("HubsAuyhorities1"), "2");
+  EXPECT_EQ(CommandMemory().Tag("HubsAuyhorities1"), 3);
+  EXPECT_EQ(CommandMemory().Hint("Centrality1"), "1");
+  EXPECT_EQ(CommandMemory().Tag("Centrality1"), 4);
+
+  // Important vertices share the values; a network that is not 2-mode is refused before
+  // anything is asked.
+  CommandRun important("ImportantVertices1", NewNetworkMode::None);
+  EXPECT_FALSE(records[1].ask(important));
+  EXPECT_EQ(dialogs.warnings.back(), "Not a 2-Mode network!");
+  EXPECT_EQ(dialogs.shown.size(), 3u);
+  CreateNetwork(6, 4);
+  Edge(1, 5);
+  Edge(2, 6);
+  Edge(3, 6);
+  Edge(4, 5);
+  dialogs.Answer("<cancel>");
+  EXPECT_FALSE(records[1].ask(important));
+  EXPECT_EQ(dialogs.shown.back(), "Important Vertices: 2 2 4");
+  dialogs.Answer("5\n1\n4");
+  dialogs.Answer("4\n1\n4");
+  ASSERT_TRUE(records[1].ask(important));
+  EXPECT_EQ(dialogs.warnings.back(), "Input Number of Important Vertices from the First Mode [1..4].");
+  EXPECT_EQ(CommandMemory().Hint("HubsAuyhorities1"), "4");
+  EXPECT_EQ(CommandMemory().Tag("HubsAuyhorities1"), 1);
+  InstallFrontend(&ui);
 }
 
 }  // namespace
