@@ -8,7 +8,7 @@ bench_require() {
   local program=$1 build=$2 target=$3
   if [ ! -x "$program" ]; then
     echo "$program not found; build it first:" >&2
-    echo "  cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMREX_BUILD_TESTS=OFF -DOMREX_BUILD_QT=OFF" >&2
+    echo "  cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=Release -DOMREX_BUILD_TESTS=OFF" >&2
     echo "  cmake --build $build --target $target" >&2
     exit 2
   fi

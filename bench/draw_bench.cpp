@@ -6,6 +6,7 @@
 // installed factory when the program that links this bench installs one (the Qt one).
 //
 //   draw_bench [vertices] [lines]
+//   draw_bench_qt [vertices] [lines]   (the same with the Qt canvas installed)
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,12 @@
 #include "draw/raster_canvas.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+
+#ifdef OMREX_BENCH_QT
+#include <QGuiApplication>
+
+#include "qt/qpainter_canvas.h"
+#endif
 
 namespace {
 
@@ -57,6 +64,12 @@ void Report(const char* what, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef OMREX_BENCH_QT
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  QtCanvasFactory qtCanvases;
+  InstallCanvasFactory(&qtCanvases);
+#endif
   const int32_t n = argc > 1 ? std::atoi(argv[1]) : 100000;
   const int64_t m = argc > 2 ? std::atoll(argv[2]) : 1000000;
   if (!ValidDimension(n) || m < 0) {

@@ -15,6 +15,10 @@ C 2 COMP 1 [2] [1] (34)
 C 3 COMP 1 [1] [1] (34)
 % Frequencies of the factions
 C 1 INFOCLU1 1 1 1 1 1 (34)
+% Draw the network: a Kamada-Kawai layout, the factions as vertex colours, saved as a picture
+E 1 KAMADA
+E 1 DRAW 1 0 0 0 0
+E 1 JPEG 1 0 0 0 0 "karate.jpg" 100 0
 % Save the results and the report
 C 2 WC "weak_components.clu" (34)
 N 1 WN "karate_lists.net" 1 (34)

@@ -12,5 +12,11 @@ int main(int argc, char** argv) {
     }
   }
   omrex::ResetGlobals();
+  if (argc > 1) {
+    std::fprintf(stderr,
+                 "This build of Omrex has no Qt front end and opens no files; build it with "
+                 "-DOMREX_BUILD_QT=ON.\n");
+    return 1;
+  }
   return 0;
 }

@@ -32,26 +32,36 @@ std::vector<int32_t> LineEndCounts(const AdjacencyIndex& index, uint8_t mode) {
   return d;
 }
 
-}  // namespace
-
-bool TopologicalSortOk(const net1& N, std::vector<int32_t>& order) {
+// Kahn's algorithm: a vertex is a candidate once its lines of mode `into` are used up,
+// and the lines of mode `out` lead on.
+bool KahnOrder(const net1& N, std::vector<int32_t>& order, uint8_t into, uint8_t out) {
   if (!UsableNetwork(N)) return false;
   const int32_t n = N.dimen;
   order.assign(static_cast<size_t>(n) + 1, 0);
   const std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
-  std::vector<int32_t> remaining = LineEndCounts(*index, ModeIn);
+  std::vector<int32_t> remaining = LineEndCounts(*index, into);
   // order doubles as the first-in first-out queue: positions head..placed are waiting.
   int32_t placed = 0;
   for (int32_t v = 1; v <= n; ++v)
     if (remaining[v] == 0) order[++placed] = v;
   for (int32_t head = 1; head <= placed; ++head) {
     const int32_t v = order[head];
-    index->forEach(v, ModeOut, [&](const AdjacencyEntry& e) {
+    index->forEach(v, out, [&](const AdjacencyEntry& e) {
       const int32_t w = e.other();
       if (--remaining[w] == 0) order[++placed] = w;
     });
   }
   return placed == n;
+}
+
+}  // namespace
+
+bool TopologicalSortOk(const net1& N, std::vector<int32_t>& order) {
+  return KahnOrder(N, order, ModeIn, ModeOut);
+}
+
+bool TopologicalSortOkReversed(const net1& N, std::vector<int32_t>& order) {
+  return KahnOrder(N, order, ModeOut, ModeIn);
 }
 
 int32_t LongestPathDepth(const net1& N, const std::vector<int32_t>& order,
@@ -75,7 +85,11 @@ int32_t LongestPathDepth(const net1& N, const std::vector<int32_t>& order,
   return largest;
 }
 
-bool CriticalPathTimes(const net1& N, CriticalPathResult& r, bool useValues) {
+namespace {
+
+// CriticalPathTimes with the duration of a line given by duration(id).
+template <class Duration>
+bool CriticalPathTimesWith(const net1& N, CriticalPathResult& r, Duration&& duration) {
   if (!UsableNetwork(N)) return false;
   const int32_t n = N.dimen;
   const size_t size = static_cast<size_t>(n) + 1;
@@ -94,7 +108,7 @@ bool CriticalPathTimes(const net1& N, CriticalPathResult& r, bool useValues) {
     const int32_t v = queue[head];
     index->forEach(v, ModeOut, [&](const AdjacencyEntry& e) {
       const int32_t w = e.other();
-      const double d = LineWeight(useValues, &index->line(e.id())) + E[v];
+      const double d = duration(*index, e.id()) + E[v];
       if (E[w] < d) E[w] = d;
       if (--work[w] == 0) queue.push_back(w);
     });
@@ -122,7 +136,7 @@ bool CriticalPathTimes(const net1& N, CriticalPathResult& r, bool useValues) {
     const int32_t v = queue[head];
     index->forEach(v, ModeIn, [&](const AdjacencyEntry& e) {
       const int32_t u = e.other();
-      const double d = L[v] - LineWeight(useValues, &index->line(e.id()));
+      const double d = L[v] - duration(*index, e.id());
       if (L[u] > d) L[u] = d;
       if (--work[u] == 0) {
         if (std::fabs(L[u] - E[u]) < EpsilonE7) work[u] = ++critical;
@@ -132,6 +146,20 @@ bool CriticalPathTimes(const net1& N, CriticalPathResult& r, bool useValues) {
   }
   r.criticalCount = critical;
   return true;
+}
+
+}  // namespace
+
+bool CriticalPathTimes(const net1& N, CriticalPathResult& r, bool useValues) {
+  return CriticalPathTimesWith(N, r, [useValues](const AdjacencyIndex& index, uint32_t id) {
+    return LineWeight(useValues, &index.line(id));
+  });
+}
+
+bool CriticalPathTimes(const net1& N, CriticalPathResult& r, std::span<const double> values) {
+  return CriticalPathTimesWith(N, r, [values](const AdjacencyIndex&, uint32_t id) {
+    return id < values.size() ? values[id] : 0.0;
+  });
 }
 
 std::vector<int32_t> EndVertexClasses(const net1& N, bool sources) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "model/core/reldecl.h"
@@ -19,6 +20,9 @@ namespace omrex {
 // True when every vertex was placed (k = n); an empty network is acyclic. False without a
 // network whose rings do not cover its vertices.
 bool TopologicalSortOk(const net1& N, std::vector<int32_t>& order);
+// The same on N with every line reversed: in-lines are followed instead of out-lines, and
+// the first candidates are the vertices without out-lines.
+bool TopologicalSortOkReversed(const net1& N, std::vector<int32_t>& order);
 
 // depth[v] := the depth of v along order[1..n] of N: sources 1, every other vertex one
 // deeper than its deepest predecessor. Returns the largest depth, -MissingValue for a
@@ -41,6 +45,9 @@ struct CriticalPathResult {
 // False when the network is not acyclic: earliest and work then hold partial values and
 // latest and criticalCount are untouched.
 bool CriticalPathTimes(const net1& N, CriticalPathResult& result, bool useValues);
+// The same with line id's duration values[id] (values covers N's pool slots) in place of
+// the line's own value.
+bool CriticalPathTimes(const net1& N, CriticalPathResult& result, std::span<const double> values);
 
 // The first (sources) or last vertices: classes[v] numbers the vertices without in-lines
 // (without out-lines) 1, 2, 3, ... in vertex order, 0 elsewhere; an edge is both in and out.

@@ -34,13 +34,18 @@ CoreResult ComputeCores(const net1& N, uint8_t mode, const std::function<void(do
   const int32_t n = N.dimen;
   CoreResult r;
   r.core = LineDegrees(N, mode);
-  std::vector<int32_t>& deg = r.core;
   if (n < 1) return r;
-  const int32_t max = *std::max_element(deg.begin() + 1, deg.end());
+  const int32_t max = *std::max_element(r.core.begin() + 1, r.core.end());
+  // A vertex's degree and its place in vert side by side: a line's other end costs one
+  // cache miss, not two.
+  struct Slot {
+    int32_t deg, pos;
+  };
+  std::vector<Slot> at(static_cast<size_t>(n) + 1);
+  for (int32_t v = 1; v <= n; ++v) at[v].deg = r.core[v];
   // Bin sort of the vertices by degree.
-  std::vector<int32_t> bin(static_cast<size_t>(max) + 1, 0), vert(static_cast<size_t>(n) + 1),
-      pos(static_cast<size_t>(n) + 1);
-  for (int32_t v = 1; v <= n; ++v) ++bin[deg[v]];
+  std::vector<int32_t> bin(static_cast<size_t>(max) + 1, 0), vert(static_cast<size_t>(n) + 1);
+  for (int32_t v = 1; v <= n; ++v) ++bin[at[v].deg];
   int32_t first = 1;
   for (int32_t d = 0; d <= max; ++d) {
     const int32_t count = bin[d];
@@ -48,9 +53,9 @@ CoreResult ComputeCores(const net1& N, uint8_t mode, const std::function<void(do
     first += count;
   }
   for (int32_t v = 1; v <= n; ++v) {
-    pos[v] = bin[deg[v]];
-    vert[pos[v]] = v;
-    ++bin[deg[v]];
+    at[v].pos = bin[at[v].deg];
+    vert[at[v].pos] = v;
+    ++bin[at[v].deg];
   }
   for (int32_t d = max; d >= 1; --d) bin[d] = bin[d - 1];
   bin[0] = 1;
@@ -59,24 +64,28 @@ CoreResult ComputeCores(const net1& N, uint8_t mode, const std::function<void(do
   const uint8_t follow = mode == ModeIn ? ModeOut : mode == ModeOut ? ModeIn : ModeAll;
   const auto index = Adjacency(N);
   for (int32_t i = 1; i <= n; ++i) {
-    if (progress) progress(static_cast<double>(i) / n * 100);
+    if (progress && (i & 1023) == 0) progress(static_cast<double>(i) / n * 100);
     const int32_t v = vert[i];
+    if (i < n) index->prefetch(index->begin(vert[i + 1]));
+    const int32_t dv = at[v].deg;
     for (const AdjacencyEntry& e : index->at(v)) {
       if (!e.fits(follow)) continue;
       const int32_t u = e.other();
-      if (deg[u] <= deg[v]) continue;
-      const int32_t du = deg[u], pu = pos[u], pw = bin[du], w = vert[pw];
+      Slot& su = at[u];
+      if (su.deg <= dv) continue;
+      const int32_t du = su.deg, pu = su.pos, pw = bin[du], w = vert[pw];
       if (u != w) {
-        pos[u] = pw;
+        su.pos = pw;
         vert[pu] = w;
-        pos[w] = pu;
+        at[w].pos = pu;
         vert[pw] = u;
       }
       ++bin[du];
-      --deg[u];
+      --su.deg;
     }
   }
-  r.largest = *std::max_element(deg.begin() + 1, deg.end());
+  for (int32_t v = 1; v <= n; ++v) r.core[v] = at[v].deg;
+  r.largest = *std::max_element(r.core.begin() + 1, r.core.end());
   return r;
 }
 
@@ -237,6 +246,196 @@ bool ValuedCorePartition(const ValuedCoreParams& p) {
   return true;
 }
 
+// ---------------------------------------------------------------- generalized cores
+
+namespace {
+
+constexpr const char* kFunctionNames[] = {"",
+                                          "Input Degree",
+                                          "Output Degree",
+                                          "All Degree",
+                                          "Input+Output Degree",
+                                          "Input Sum",
+                                          "Output Sum",
+                                          "All Sum",
+                                          "Input Max",
+                                          "Output Max",
+                                          "All Max",
+                                          "Max(InDeg,OutDeg)",
+                                          "Max(InSum,OutSum)"};
+
+enum class Measure { Count, Sum, Max };
+
+class VertexFunction {
+ public:
+  VertexFunction(const AdjacencyIndex& index, int32_t code, const std::vector<int32_t>& heapPos)
+      : index_(index), code_(code), removed_(heapPos) {}
+
+  // The lines along which a removed vertex updates its neighbours.
+  uint8_t UpdateMode() const {
+    if (code_ == 1 || code_ == 5 || code_ == 8) return ModeOut;
+    if (code_ == 2 || code_ == 6 || code_ == 9) return ModeIn;
+    return ModeAll;
+  }
+
+  // The value of w over its lines (whose other end is not removed when alive).
+  double Value(int32_t w, bool alive) const {
+    switch (code_) {
+      case 1: return Over(w, ModeIn, Measure::Count, alive);
+      case 2: return Over(w, ModeOut, Measure::Count, alive);
+      case 3: return Over(w, ModeAll, Measure::Count, alive);
+      case 4: return Over(w, ModeIn, Measure::Count, alive) + Over(w, ModeOut, Measure::Count, alive);
+      case 5: return Over(w, ModeIn, Measure::Sum, alive);
+      case 6: return Over(w, ModeOut, Measure::Sum, alive);
+      case 7: return Over(w, ModeAll, Measure::Sum, alive);
+      case 8: return Over(w, ModeIn, Measure::Max, alive);
+      case 9: return Over(w, ModeOut, Measure::Max, alive);
+      case 10: return Over(w, ModeAll, Measure::Max, alive);
+      case 11:
+        return std::max(Over(w, ModeIn, Measure::Count, alive), Over(w, ModeOut, Measure::Count, alive));
+      default:
+        return std::max(Over(w, ModeIn, Measure::Sum, alive), Over(w, ModeOut, Measure::Sum, alive));
+    }
+  }
+
+  // The value of w after the removal of a vertex along line e (at that vertex).
+  double Updated(int32_t w, double p, const AdjacencyEntry& e) const {
+    const double value = index_.line(e.id()).val;
+    switch (code_) {
+      case 1:
+      case 2:
+      case 3: return p - 1;
+      case 4: return p - (e.edge() ? 2 : 1);
+      case 5:
+      case 6:
+      case 7: return p - value;
+      case 8:
+      case 9:
+      case 10: return value >= p ? Value(w, true) : p;
+      default: return Value(w, true);
+    }
+  }
+
+ private:
+  double Over(int32_t w, uint8_t mode, Measure m, bool alive) const {
+    double r = 0;
+    for (const AdjacencyEntry& e : index_.at(w)) {
+      if (!e.fits(mode) || (alive && removed_[e.other()] < 0)) continue;
+      const double value = index_.line(e.id()).val;
+      if (m == Measure::Count)
+        r += 1;
+      else if (m == Measure::Sum)
+        r += value;
+      else
+        r = std::max(r, value);
+    }
+    return r;
+  }
+
+  const AdjacencyIndex& index_;
+  int32_t code_;
+  const std::vector<int32_t>& removed_;  // heap positions: -1 once removed
+};
+
+// A min-heap of vertices on p, with each vertex's position (-1 once removed).
+class VertexHeap {
+ public:
+  VertexHeap(std::vector<double>& p, std::vector<int32_t>& pos)
+      : p_(p), pos_(pos), heap_(p.size()), size_(static_cast<int32_t>(p.size()) - 1) {
+    for (int32_t i = 1; i <= size_; ++i) Place(i, i);
+    for (int32_t i = size_ / 2; i >= 1; --i) SiftDown(i);
+  }
+  bool Empty() const { return size_ == 0; }
+  int32_t Pop() {
+    const int32_t v = heap_[1];
+    Place(heap_[size_], 1);
+    --size_;
+    if (size_ > 0) SiftDown(1);
+    pos_[v] = -1;
+    return v;
+  }
+  // Restores the order after p(x) changed either way.
+  void Changed(int32_t x) {
+    SiftUp(pos_[x]);
+    SiftDown(pos_[x]);
+  }
+
+ private:
+  void Place(int32_t x, int32_t i) {
+    heap_[i] = x;
+    pos_[x] = i;
+  }
+  void SiftDown(int32_t i) {
+    const int32_t x = heap_[i];
+    while (2 * i <= size_) {
+      int32_t c = 2 * i;
+      if (c + 1 <= size_ && p_[heap_[c + 1]] < p_[heap_[c]]) ++c;
+      if (!(p_[x] > p_[heap_[c]])) break;
+      Place(heap_[c], i);
+      i = c;
+    }
+    Place(x, i);
+  }
+  void SiftUp(int32_t i) {
+    const int32_t x = heap_[i];
+    while (i > 1 && p_[x] < p_[heap_[i / 2]]) {
+      Place(heap_[i / 2], i);
+      i /= 2;
+    }
+    Place(x, i);
+  }
+
+  std::vector<double>& p_;
+  std::vector<int32_t>& pos_;
+  std::vector<int32_t> heap_;
+  int32_t size_;
+};
+
+}  // namespace
+
+std::vector<double> GeneralizedCoreNumbers(const net1& N, int32_t code,
+                                           const std::function<void(double)>& progress) {
+  const int32_t n = N.dimen;
+  std::vector<double> p(static_cast<size_t>(n) + 1, 0.0);
+  if (code < 1 || code > 12 || n < 1) return p;
+  const auto index = Adjacency(N);
+  std::vector<int32_t> pos(static_cast<size_t>(n) + 1, 0);
+  const VertexFunction f(*index, code, pos);
+  for (int32_t v = 1; v <= n; ++v) p[v] = f.Value(v, false);
+  VertexHeap heap(p, pos);
+  const uint8_t mode = f.UpdateMode();
+  for (int32_t i = 1; i <= n; ++i) {
+    if (progress) progress(static_cast<double>(i) / n * 100);
+    const int32_t v = heap.Pop();
+    for (const AdjacencyEntry& e : index->at(v)) {
+      if (!e.fits(mode)) continue;
+      const int32_t w = e.other();
+      if (w == v || !(p[w] > p[v])) continue;
+      p[w] = std::max(f.Updated(w, p[w], e), p[v]);  // core numbers never fall below p(v)
+      heap.Changed(w);
+    }
+  }
+  return p;
+}
+
+bool GeneralizedCore(int32_t code) {
+  const net1* N = CurrentNetwork;
+  if (!N) return false;
+  if (code < 1 || code > 12) return FailLine("Unknown vertex function " + IntStr(code) + ".");
+  const int32_t n = N->dimen;
+  BeginReport("Generalized Core");
+  std::vector<double> p = GeneralizedCoreNumbers(*N, code, ProgressLines());
+  if (n > 1000000) ReportLine(RealStr(100, 7, 2) + "% finished.");
+  vec* V = NewVector(VectorList, CurrentVector, n);
+  V->p = std::move(p);
+  V->vsebina = IntStr(V->oznaka_tabele) + ". " + kFunctionNames[code] + " Pcore of N" +
+               IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
+  WriteSessionLog("V " + IntStr(V->oznaka_tabele) + " PCORE " + IntStr(N->oznaka_tabele) + " " +
+                  IntStr(code) + " (" + IntStr(n) + ")");
+  EndReport();
+  return true;
+}
+
 // ---------------------------------------------------------------- menu and replay
 
 namespace {
@@ -267,6 +466,46 @@ bool AskValuedCoreVector(CommandRun& run) {
     return FailLine("Thresholds in vector must be increasing numbers.");
   LineDirection = ModeOfItem(run.item);
   return ValuedCorePartition({.fromVector = true, .useMax = UseMax(), .first = -1, .step = -1});
+}
+
+struct FunctionItem {
+  std::string_view item;
+  int32_t code;
+};
+constexpr FunctionItem kFunctionItems[] = {
+    {"Input25", 1},  {"Output27", 2}, {"All29", 3},  {"InputOutput1", 4},
+    {"MaxInputOutput1", 11}, {"Input26", 5}, {"Output28", 6}, {"All30", 7},
+    {"MaxInputOutput2", 12}, {"Input27", 8}, {"Output29", 9}, {"All31", 10}};
+
+bool AskGeneralizedCore(CommandRun& run) {
+  for (const FunctionItem& f : kFunctionItems)
+    if (f.item == run.item) return GeneralizedCore(f.code);
+  return false;
+}
+
+// "V v PCORE N code (n)".
+struct GeneralizedCoreLog {
+  int32_t result = 0, network = 0, code = 3, dimension = 0;
+  std::string Format() const {
+    return "V " + IntStr(result) + " PCORE " + IntStr(network) + " " + IntStr(code) + " (" +
+           IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, GeneralizedCoreLog& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.code = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<GeneralizedCoreLog> Samples() { return {{1, 1, 3, 34}, {5, 2, 12, 100}}; }
+  bool operator==(const GeneralizedCoreLog&) const = default;
+};
+
+bool ReplayGeneralizedCore(MacroLine& line, const MacroSlotOffsets& o) {
+  GeneralizedCoreLog a;
+  GeneralizedCoreLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return GeneralizedCore(a.code);
 }
 
 // "C c CORE N [d] (n)".
@@ -348,6 +587,9 @@ constexpr std::string_view kCoreItems[] = {"Input1", "Output2", "All2"};
 constexpr std::string_view kStepItems[] = {"Input9", "Output10", "All12"};
 constexpr std::string_view kVectorItems[] = {"Input10", "Output11", "All13"};
 constexpr std::string_view kCoreConstants[] = {"Main Core"};
+constexpr std::string_view kFunctionItemNames[] = {
+    "Input25",  "Output27", "All29", "InputOutput1", "MaxInputOutput1", "Input26",
+    "Output28", "All30",    "MaxInputOutput2", "Input27", "Output29", "All31"};
 
 const CommandRecord kRecords[] = {
     {.keyword = "CORE",
@@ -357,6 +599,12 @@ const CommandRecord kRecords[] = {
      .replay = ReplayCore,
      .constants = kCoreConstants,
      .logCheck = LogArgsCheck<CoreLog>},
+    {.keyword = "PCORE",
+     .letter = 'V',
+     .items = kFunctionItemNames,
+     .ask = AskGeneralizedCore,
+     .replay = ReplayGeneralizedCore,
+     .logCheck = LogArgsCheck<GeneralizedCoreLog>},
     {.keyword = "VALCORES",
      .letter = 'C',
      .items = kStepItems,

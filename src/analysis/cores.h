@@ -45,6 +45,17 @@ struct ValuedCoreParams {
 };
 bool ValuedCorePartition(const ValuedCoreParams& p);
 
+// Generalized core numbers for a vertex function of code 1..12 (degrees, sums and maxima of
+// line values, in, out and all, in+out degree and the larger of in and out): the largest t
+// such that the vertex lies in a subnetwork where every vertex has a value of t or more,
+// computed inside it. Removal by smallest value with a heap, O(lines log n) (the recomputing
+// codes 8 to 12 rescan a neighbour's lines at each update). Entry 0 unused.
+std::vector<double> GeneralizedCoreNumbers(const net1& N, int32_t code,
+                                           const std::function<void(double)>& progress = {});
+// Network > Create Vector > Generalized Core: a new vector of them, the PCORE log line. False
+// for a code outside 1..12.
+bool GeneralizedCore(int32_t code);
+
 std::span<const CommandRecord> CoreCommands();
 
 }  // namespace omrex

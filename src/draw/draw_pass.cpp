@@ -360,9 +360,8 @@ void PlaceOnCircle(net1& N) {
   for (int32_t k = 1; k <= n; ++k) {
     datav* d = N.vd[static_cast<size_t>(k)];
     if (!d) continue;
-    const double a = 2.0 * M_PI * (n - k + 1) / n;
-    d->x = 1 - ((std::cos(a) + 1) / 2 * 0.8 + 0.1);
-    d->y = (std::sin(a) + 1) / 2 * 0.8 + 0.1;
+    d->x = RampCos(k, n);
+    d->y = RampSin(k, n);
     d->z = 0.5;
   }
 }

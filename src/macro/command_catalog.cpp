@@ -5,22 +5,39 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/centralities.h"
+#include "analysis/citation.h"
 #include "analysis/clustering_coefficients.h"
 #include "analysis/cores.h"
+#include "analysis/flow_assortativity.h"
+#include "analysis/genetic.h"
 #include "analysis/hits.h"
+#include "analysis/layers.h"
+#include "analysis/main_paths.h"
 #include "analysis/structural_holes.h"
+#include "analysis/two_mode_cores.h"
 #include "draw/draw_commands.h"
+#include "draw/layout_commands.h"
+#include "draw/line_editor.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
+#include "netops/assortativity.h"
 #include "netops/derived.h"
+#include "netops/geodesics.h"
+#include "netops/labels_from_files.h"
 #include "netops/line_order.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"
 #include "netops/netops_commands.h"
+#include "netops/pathfinder.h"
+#include "netops/products.h"
 #include "netops/relations.h"
+#include "netops/rings.h"
+#include "netops/shrink.h"
 #include "netops/simplify.h"
+#include "netops/triads.h"
+#include "netops/two_mode.h"
 #include "netops/two_networks.h"
 
 namespace omrex {
@@ -31,8 +48,14 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NetworkFileCommands,
     ComponentCommands,
     AcyclicCommands,
+    CitationCommands,
+    MainPathCommands,
+    GeneticCommands,
+    FlowAssortativityCommands,
+    LayerCommands,
     NetworkInfoCommands,
     CoreCommands,
+    TwoModeCoreCommands,
     CentralityCommands,
     ClusteringCoefficientCommands,
     HitsCommands,
@@ -42,6 +65,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     PermutationCommands,
     ClusterCommands,
     HierarchyCommands,
+    LineEditorCommands,
     CopyCommands,
     LineOrderCommands,
     TwoNetworkCommands,
@@ -53,7 +77,17 @@ std::span<const CommandRecord> (*const kTables[])() = {
     RelationCommands,
     GeneratorCommands,
     TemporalCommands,
+    TriadCommands,
+    AssortativityCommands,
+    GeodesicCommands,
+    PathfinderCommands,
+    RingCommands,
+    TwoModeCommands,
+    ShrinkCommands,
+    ProductCommands,
+    LabelsFromFileCommands,
     DrawCommands,
+    LayoutCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();

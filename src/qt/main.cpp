@@ -21,6 +21,7 @@
 #include "model/core/reldecl.h"
 #include "qt/main_window.h"
 #include "qt/program.h"
+#include "qt/qpainter_canvas.h"
 #include "qt/qt_messages.h"
 #include "qt/qt_text.h"
 #include "ui/macro_wiring.h"
@@ -45,15 +46,20 @@ bool HasDisplay() {
 int RunBatch(const std::vector<std::string>& files, const std::string& startDirectory) {
   omrex::HeadlessFrontend frontend;
   frontend.SetBatchMode(true);
+  // Pictures of drawings are painted with Qt's fonts.
+  omrex::QtCanvasFactory canvases;
+  omrex::InstallCanvasFactory(&canvases);
   omrex::InstallFrontend(&frontend);
   omrex::InstallProgramServices();
   omrex::InstallMacroExit(ExitAtOnce);
   if (!omrex::InitializeProgram(startDirectory)) {
+    omrex::InstallCanvasFactory(nullptr);
     omrex::InstallFrontend(nullptr);
     return 1;
   }
   const bool ok = omrex::ShowProgram(files, startDirectory);
   omrex::CloseProgram();
+  omrex::InstallCanvasFactory(nullptr);
   omrex::InstallFrontend(nullptr);
   return ok ? 0 : 1;
 }

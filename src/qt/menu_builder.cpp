@@ -74,10 +74,16 @@ void MenuBuilder::Add(const MenuItem& item, QMenu* parent, QWidget* bar) {
   }
   QAction* action = nullptr;
   if (item.kind == MenuKind::Separator) {
+    if (parent == nullptr) return;
     action = parent->addSeparator();
   } else {
-    action = new QAction(MenuCaption(item.caption), parent);
-    parent->addAction(action);
+    // An item of the bar itself (the Draw window's Redraw, Next, ...) or of a submenu.
+    QObject* owner = parent != nullptr ? static_cast<QObject*>(parent) : bar;
+    action = new QAction(MenuCaption(item.caption), owner);
+    if (parent != nullptr)
+      parent->addAction(action);
+    else
+      bar->addAction(action);
     if (!item.shortcut.empty()) action->setShortcut(QKeySequence(Qs(item.shortcut)));
     action->setCheckable(item.kind == MenuKind::Check || item.kind == MenuKind::Radio);
     const std::string name = item.name;
@@ -88,7 +94,7 @@ void MenuBuilder::Add(const MenuItem& item, QMenu* parent, QWidget* bar) {
 }
 
 void MenuBuilder::RefreshItem(const MenuItem& item, QAction* action) {
-  const bool visible = table_.Visible(item);
+  const bool visible = states.visible ? states.visible(item) : table_.Visible(item);
   if (action->isVisible() != visible) action->setVisible(visible);
   if (item.kind == MenuKind::Separator) return;
   if (const int n = RecentEntry(item.name)) {
@@ -96,12 +102,22 @@ void MenuBuilder::RefreshItem(const MenuItem& item, QAction* action) {
     action->setText(Qs(table_.ShownCaption(item)));
     action->setData(Qs(RecentFiles().Entry(n)));
   } else {
-    const QString text = MenuCaption(table_.ShownCaption(item));
+    const QString text =
+        MenuCaption(states.caption ? states.caption(item) : table_.ShownCaption(item));
     if (action->text() != text) action->setText(text);
   }
-  if (item.kind != MenuKind::Submenu) action->setEnabled(item.Enabled());
+  if (item.kind != MenuKind::Submenu)
+    action->setEnabled(states.enabled ? states.enabled(item) : item.Enabled());
+  if (states.bold) {
+    const bool bold = states.bold(item);
+    if (action->font().bold() != bold) {
+      QFont f = action->font();
+      f.setBold(bold);
+      action->setFont(f);
+    }
+  }
   if (action->isCheckable()) {
-    const bool checked = table_.Checked(item);
+    const bool checked = states.checked ? states.checked(item) : table_.Checked(item);
     if (action->isChecked() != checked) {
       const QSignalBlocker block(action);
       action->setChecked(checked);

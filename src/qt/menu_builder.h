@@ -43,6 +43,14 @@ class MenuBuilder : public QObject {
   // Runs a triggered item (its component name); RunMenuItem when not set.
   std::function<void(const std::string& name)> onTriggered;
 
+  // What an item shows, for a table whose states live elsewhere (the Draw window's menu);
+  // an empty entry takes the table's own.
+  struct States {
+    std::function<bool(const MenuItem&)> visible, checked, enabled, bold;
+    std::function<std::string(const MenuItem&)> caption;
+  };
+  States states;
+
  private:
   void Add(const MenuItem& item, QMenu* parent, QWidget* bar);
   void RefreshItem(const MenuItem& item, QAction* action);

@@ -27,6 +27,7 @@
 #include "model/core/reldecl.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
+#include "ui/colour_panels.h"
 #include "ui/options_handlers.h"
 #include "ui/shell_services.h"
 #include "ui/shell_state.h"
@@ -514,8 +515,28 @@ void OptionsWindow::Sync() {
     if (checkList_->item(k)->checkState() != state) checkList_->item(k)->setCheckState(state);
   }
   for (auto& [name, button] : buttons_) button->setEnabled(static_cast<bool>(OptionsButtonHandler(name)));
+  SyncColourPanels();
   ApplyLook();
   syncing_ = false;
+}
+
+// The 40 colour panels of the edited colour table, the texts of its form.
+void OptionsWindow::SyncColourPanels() {
+  const ColourPanelForm& form = ColourPanels();
+  if (shownPanel_ == "GroupBox3") setWindowTitle(Qs(form.caption));
+  if (QAbstractButton* b = Button("Button1")) b->setText(Qs(form.button1));
+  if (QAbstractButton* b = Button("Button5")) b->setText(Qs(form.button5));
+  for (int k = 0; k < PaletteRows; ++k) {
+    QAbstractButton* panel = Button("Panel" + std::to_string(k));
+    if (panel == nullptr) continue;
+    const ColourPanelLook look = ColourPanelAt(k);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Button, ToQColor(look.colour));
+    p.setColor(QPalette::ButtonText, look.whiteText ? QColor(Qt::white) : QColor(Qt::black));
+    panel->setPalette(p);
+    panel->setAutoFillBackground(true);
+    panel->setToolTip(Qs(look.hint));
+  }
 }
 
 void OptionsWindow::ApplyLook() {

@@ -69,6 +69,7 @@ class OptionsWindow : public QWidget {
                              const char* hint = nullptr);
   void BuildPanels(QVBoxLayout* outer);
   void ApplyLook();
+  void SyncColourPanels();
 
   std::map<std::string, QWidget*> panels_;
   std::map<std::string, QCheckBox*> checks_;

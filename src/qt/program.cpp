@@ -10,6 +10,10 @@
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "qt/about_window.h"
+#include "draw/canvas.h"
+#include "qt/draw_window.h"
+#include "qt/line_editor_window.h"
+#include "qt/qpainter_canvas.h"
 #include "qt/main_window.h"
 #include "qt/menu_builder.h"
 #include "qt/object_windows.h"
@@ -58,6 +62,10 @@ void InstallQtShellDialogs() {
 QtProgram::QtProgram() = default;
 
 QtProgram::~QtProgram() {
+  draw_.reset();
+  InstallCanvasFactory(nullptr);
+  canvases_.reset();
+  lineEditor_.reset();
   options_.reset();
   objects_.reset();
   main_.reset();
@@ -74,9 +82,13 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   if (!InitializeProgram(startDirectory, options)) return false;
 
   main_ = std::make_unique<MainWindow>(frontend_.get());
+  lineEditor_ = std::make_unique<LineEditorWindow>(frontend_.get());
   InstallQtProgramRunner();
   BindProgramList(main_->ListBox(), [this] { main_->Menus()->Refresh(); });
   objects_ = std::make_unique<ObjectWindows>(frontend_.get());
+  canvases_ = std::make_unique<QtCanvasFactory>();
+  InstallCanvasFactory(canvases_.get());
+  draw_ = std::make_unique<DrawWindow>(frontend_.get());
   std::error_code ec;
   reportPlaced_ = std::filesystem::is_regular_file(SettingsFilePath(), ec) &&
                   frontend_->Report()->LoadIni(SettingsFilePath());

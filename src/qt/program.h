@@ -15,6 +15,9 @@ class QWidget;
 
 namespace omrex {
 
+class DrawWindow;
+class LineEditorWindow;
+class QtCanvasFactory;
 class MainWindow;
 class ObjectWindows;
 class OptionsWindow;
@@ -40,12 +43,17 @@ class QtProgram {
   MainWindow* Main() const { return main_.get(); }
   ObjectWindows* Objects() const { return objects_.get(); }
   OptionsWindow* Options() const { return options_.get(); }
+  LineEditorWindow* LineEditorView() const { return lineEditor_.get(); }
+  DrawWindow* Draw() const { return draw_.get(); }
 
  private:
   std::unique_ptr<QtFrontend> frontend_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<ObjectWindows> objects_;
   std::unique_ptr<OptionsWindow> options_;
+  std::unique_ptr<LineEditorWindow> lineEditor_;
+  std::unique_ptr<DrawWindow> draw_;
+  std::unique_ptr<QtCanvasFactory> canvases_;
   bool reportPlaced_ = false;  // by the settings file
 };
 

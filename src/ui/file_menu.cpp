@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "model/commands/object_commands.h"
 #include "model/files/cluster_files.h"
 #include "model/commands/cluster_ops.h"
 #include "model/session/dialogs.h"
@@ -101,8 +102,7 @@ std::string AskTitle(const std::string& label) {
 }
 
 void LogRename(char letter, int32_t number, const char* keyword, const std::string& title) {
-  WriteSessionLog(std::string(1, letter) + " " + IntStr(number) + " " + keyword + " " +
-                  EntityEscape(title));
+  WriteSessionLog(ObjectNameLog{letter, keyword, number, EntityEscape(title)}.Format());
 }
 
 // A save dialog of one object kind, starting in NetDir; NetDir follows the choice.

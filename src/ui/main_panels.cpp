@@ -1,5 +1,7 @@
 #include "ui/main_panels.h"
 
+#include "draw/draw_options.h"
+
 #include "model/session/dialogs.h"
 #include "model/commands/hierarchy.h"
 #include "model/windows/network_view.h"
@@ -296,17 +298,35 @@ bool NetButton1Click(std::string* drawItem) {
     o.ClsButton = false;
   }
   if (!N) return false;
-  if (o.ParButton2 && s.Drugipart.visible) CurrentSecondPartition = SecondPartitionObject();
-  if (o.ParButton3 && s.TretjiPart.visible) CurrentThirdPartition = ThirdPartitionObject();
+  // The check boxes become the Draw window's options.
+  DrawOptions& d = DrawWindowOptions();
+  d.SelectedGroup1 = o.ClsButton;
+  if (s.Drugipart.visible) {
+    d.SecondPartitionforFont1 = o.ParButton2;
+    if (o.ParButton2) CurrentSecondPartition = SecondPartitionObject();
+  }
+  if (s.TretjiPart.visible) {
+    d.UseThirdPartitionforFontSize1 = d.UseThirdPartitionforColorofSymbols1 = o.ParButton3;
+    if (o.ParButton3) CurrentThirdPartition = ThirdPartitionObject();
+  }
+  if (!d.SecondPartitionforFont1) d.PartitionClasses1 = d.ShapesBelongingtoPartitionClusters1 = false;
 
   if (o.ParButton1 && !(CurrentPartition && SameSize(CurrentPartition->dimen, N))) {
     ShowMessage("First Partition does not match with First Network.");
     o.ParButton1 = false;
   }
-  if (o.ParButton2 && !(CurrentSecondPartition && SameSize(CurrentSecondPartition->dimen, N)))
+  if (o.ParButton2 && !(CurrentSecondPartition && SameSize(CurrentSecondPartition->dimen, N))) {
     o.ParButton2 = false;
-  if (o.ParButton3 && !(CurrentThirdPartition && SameSize(CurrentThirdPartition->dimen, N)))
+    d.SecondPartitionforFont1 = d.PartitionClasses1 = d.ShapesBelongingtoPartitionClusters1 = false;
+  }
+  if (o.ParButton3 && !(CurrentThirdPartition && SameSize(CurrentThirdPartition->dimen, N))) {
     o.ParButton3 = false;
+    d.UseThirdPartitionforFontSize1 = d.UseThirdPartitionforColorofSymbols1 = false;
+  }
+  // The second partition's marks show the symbol colour item instead of the font items.
+  const bool marks = d.PartitionClasses1 || d.ShapesBelongingtoPartitionClusters1;
+  d.SecondPartitionforFont1Visible = d.UseThirdPartitionforFontSize1Visible = !marks;
+  d.UseThirdPartitionforColorofSymbols1Visible = marks;
   if (o.VectButton1 && !(CurrentVector && SameSize(CurrentVector->dimen, N))) {
     ShowMessage("First Vector does not match with First Network.");
     o.VectButton1 = o.VectButton2 = false;

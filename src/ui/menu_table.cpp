@@ -1,4 +1,6 @@
 #include "ui/menu_table.h"
+#include "ui/draw_routines.h"
+#include "ui/draw_window_menu.h"
 
 #include <array>
 #include <cstdio>
@@ -314,6 +316,12 @@ MenuTable::MenuTable() {
                              OperationsMenuRows(),  NetworksMenuRows(),   PartitionMenuRows(),
                              VectorMenuRows(),      PermutationMenuRows(), DrawInfoMenuRows(),
                              OptionsMenuRows(),     ToolsMenuRows()};
+  Build(tables);
+}
+
+MenuTable::MenuTable(std::span<const std::span<const MenuRow>> tables) { Build(tables); }
+
+void MenuTable::Build(std::span<const std::span<const MenuRow>> tables) {
   std::unordered_map<std::string, size_t> byPath;
   std::unordered_map<std::string, size_t>& byName = byName_;
   for (std::span<const MenuRow> rows : tables)
@@ -455,8 +463,11 @@ void BindCommandRecords(MenuTable& menu) {
   AddCommandMemoryStarts();
   for (const CommandRecord* record : CommandRecords()) {
     const CommandAsk ask = record->ask;
-    for (std::string_view item : record->items)
+    for (std::string_view item : record->items) {
+      // Items of the Draw window's menu bind there.
+      if (!menu.Find(item) && IsDrawWindowItem(item)) continue;
       menu.Bind(item, [ask](MenuRun& run) { return ask(run); });
+    }
   }
 }
 
@@ -466,6 +477,7 @@ MenuTable& MainMenu() {
     BindFileHandlers(*m);
     BindVectorHandlers(*m);
     BindInfoHandlers(*m);
+    BindDrawHandlers(*m);
     BindToolsHandlers(*m);
     BindCommandRecords(*m);
     BindMacroHandlers(*m);

@@ -249,6 +249,8 @@ class MenuTable {
   // Builds the tree from the row tables. Rows whose parent path names no earlier item, or
   // whose component name repeats, are reported in Problems() and left out.
   MenuTable();
+  // A table of other rows (the Draw window's menu).
+  explicit MenuTable(std::span<const std::span<const MenuRow>> tables);
 
   const std::vector<MenuItem>& Items() const { return items_; }
   const MenuItem* Find(std::string_view name) const;
@@ -272,6 +274,7 @@ class MenuTable {
   void AddProblem(std::string problem) { problems_.push_back(std::move(problem)); }
 
  private:
+  void Build(std::span<const std::span<const MenuRow>> tables);
   std::vector<MenuItem> items_;
   std::unordered_map<std::string, size_t> byName_;
   std::vector<size_t> top_;

@@ -4,10 +4,13 @@
 
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
+#include "draw/line_editor.h"
+#include "draw/mouse_handler.h"
 #include "model/session/shell.h"
 #include "model/session/selectors.h"
 #include "model/windows/vector_window.h"
 #include "model/session/command_memory.h"
+#include "ui/colour_panels.h"
 #include "ui/file_menu.h"
 
 namespace omrex {
@@ -95,6 +98,9 @@ void ResetShellState() {
   MainCaption() = "Omrex";
   ResetDrawState();
   ResetDrawOptions();
+  ResetMoveOptions();
+  ResetLineEditor();
+  ResetColourPanels();
 }
 
 void InstallShellHooks() {

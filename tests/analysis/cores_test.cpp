@@ -143,5 +143,97 @@ TEST_F(CoresTest, ValuedCoresByThresholds) {
   EXPECT_EQ(NextPartitionNumber, next);
 }
 
+TEST_F(CoresTest, GeneralizedCoresOfThePartsExamples) {
+  CreateNetwork(4, 0);
+  Edge(1, 2);
+  Edge(2, 3);
+  Edge(3, 1);
+  Edge(3, 4);
+  EXPECT_EQ(GeneralizedCoreNumbers(*CurrentNetwork, 3), (std::vector<double>{0, 2, 2, 2, 1}));
+  ASSERT_TRUE(GeneralizedCore(3));
+  EXPECT_EQ(CurrentVector->vsebina, "1. All Degree Pcore of N1 (4)");
+
+  CreateNetwork(5, 0);  // a star of arcs from the leaves to the centre, input degree
+  for (int32_t v = 2; v <= 5; ++v) Arc(v, 1);
+  EXPECT_EQ(GeneralizedCoreNumbers(*CurrentNetwork, 1), (std::vector<double>(6, 0.0)));
+
+  CreateNetwork(3, 0);  // no positive values: maxima are 0; an isolated vertex is 0
+  Edge(1, 2, -2);
+  for (int32_t code : {8, 9, 10})
+    EXPECT_EQ(GeneralizedCoreNumbers(*CurrentNetwork, code), (std::vector<double>(4, 0.0)));
+  EXPECT_FALSE(GeneralizedCore(13));
+
+  CreateNetwork(4, 0);  // a sum that falls below the level reached is raised to it
+  Edge(1, 2, 3);
+  Edge(2, 3, 1.5);
+  Edge(3, 4, 2);
+  EXPECT_EQ(GeneralizedCoreNumbers(*CurrentNetwork, 7), (std::vector<double>{0, 3, 3, 2, 2}));
+  CreateNetwork(3, 0);  // a negative line's removal raises its other end, which moves down
+  Edge(1, 2, 5);
+  Edge(2, 3, -4);
+  EXPECT_EQ(GeneralizedCoreNumbers(*CurrentNetwork, 7), (std::vector<double>{0, 5, 5, -4}));
+}
+
+// The generalized core number by definition: peel a vertex of smallest value, recomputing
+// every value inside what is left, and keep the running maximum of the values peeled.
+std::vector<double> PeelByDefinition(const net1& N, int32_t code) {
+  const int32_t n = N.dimen;
+  std::vector<bool> alive(static_cast<size_t>(n) + 1, true);
+  std::vector<double> result(static_cast<size_t>(n) + 1, 0.0);
+  auto value = [&](int32_t w) {
+    double in = 0, out = 0, all = 0, inSum = 0, outSum = 0, allSum = 0, inMax = 0, outMax = 0,
+           allMax = 0;
+    ForEachLineAt(&N, w, ModeAll, [&](linesp l) {
+      const int32_t o = OtherEnd(l, w);
+      if (!alive[o]) return;
+      const bool isIn = LineFitsMode(l, w, ModeIn), isOut = LineFitsMode(l, w, ModeOut);
+      all += 1;
+      allSum += l->val;
+      allMax = std::max(allMax, l->val);
+      if (isIn) in += 1, inSum += l->val, inMax = std::max(inMax, l->val);
+      if (isOut) out += 1, outSum += l->val, outMax = std::max(outMax, l->val);
+    });
+    const double values[] = {0, in, out, all, in + out, inSum, outSum, allSum, inMax, outMax,
+                             allMax, std::max(in, out), std::max(inSum, outSum)};
+    return values[code];
+  };
+  double level = -1e300;
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t best = 0;
+    double bestValue = 0;
+    for (int32_t v = 1; v <= n; ++v) {
+      if (!alive[v]) continue;
+      const double x = value(v);
+      if (!best || x < bestValue) best = v, bestValue = x;
+    }
+    level = std::max(level, bestValue);
+    result[best] = level;
+    alive[best] = false;
+  }
+  return result;
+}
+
+TEST_F(CoresTest, GeneralizedCoresMatchPeelingByDefinition) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 40; ++round) {
+    const int32_t n = 2 + static_cast<int32_t>(rng() % 15);
+    CreateNetwork(n, 0);
+    const int m = static_cast<int>(rng() % (3 * n));
+    for (int k = 0; k < m; ++k) {
+      const int32_t u = 1 + static_cast<int32_t>(rng() % n), v = 1 + static_cast<int32_t>(rng() % n);
+      // Values of 0 or more: with negative values a removal can raise a neighbour's value,
+      // which the removal order does not revisit (see the next test).
+      const double value = static_cast<double>(rng() % 7);
+      if (rng() % 3 == 0)
+        Edge(u, v, value);
+      else
+        Arc(u, v, value);
+    }
+    for (int32_t code = 1; code <= 12; ++code)
+      EXPECT_EQ(GeneralizedCoreNumbers(*CurrentNetwork, code), PeelByDefinition(*CurrentNetwork, code))
+          << "round " << round << " code " << code;
+  }
+}
+
 }  // namespace
 }  // namespace omrex

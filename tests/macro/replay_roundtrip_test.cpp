@@ -6,6 +6,8 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/info_network.h"
+#include "draw/line_editor.h"
+#include "netops/netops_commands.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/files/cluster_files.h"
@@ -315,6 +317,44 @@ const RoundTripCase kCases[] = {
      "tree.eps"},
     {"HIERDENDRO", "tri.net d1.hie", [](T& t) { ExportDendrogramEps(t.Path("n.eps"), 2); }, "",
      "n.eps"},
+    // ---- the line editor of a vertex
+    {"ADDA", "acyclic.net",
+     [](T&) {
+       ShowVertexLines(5, 0);
+       LineslistDblClick(static_cast<int>(LineEditor().rows.size()) - 1);
+     },
+     "-3"},
+    {"ADDE", "acyclic.net",
+     [](T&) {
+       ShowVertexLines(5, 0);
+       LineslistDblClick(static_cast<int>(LineEditor().rows.size()) - 1);
+     },
+     "2"},
+    {"DELA", "acyclic.net",
+     [](T&) {
+       ShowVertexLines(4, 0);
+       LineslistDblClick(0);
+     },
+     "yes"},
+    {"DELE", "cycles.net",
+     [](T&) {
+       ShowVertexLines(6, 0);
+       LineslistDblClick(1);
+     },
+     "yes"},
+    {"CHVALA", "acyclic.net",
+     [](T&) {
+       ShowVertexLines(2, 0);
+       LineslistChangeLine(1);
+     },
+     "-0.333333333333\n7"},
+    {"CHRNUME", "cycles.net",
+     [](T&) {
+       ShowVertexLines(5, 0);
+       LineslistChangeLine(2);
+     },
+     "2\n4"},
+    {"NCOPY", "acyclic.net", [](T&) { CopyNetworkEnlarged(CurrentNetwork, 2); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryKeyword, RoundTripTest, ::testing::ValuesIn(kCases), CaseName);

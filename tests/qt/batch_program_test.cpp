@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,30 @@ TEST(QtMessages, NoticesAboutTheEnvironmentAreDroppedWarningsKept) {
   qInstallMessageHandler(before);
   capturedMessages = nullptr;
   EXPECT_EQ(got, std::vector<std::string>{"a real warning"});
+}
+
+}  // namespace
+}  // namespace omrex::test
+
+namespace omrex::test {
+namespace {
+
+// A picture saved by a replayed BITMAP line shows its labels in Qt's fonts (smoothed text
+// gives many shades; the built-in canvas paints a few flat colours).
+TEST_F(BatchProgramTest, PicturesOfTheBatchProgramHaveRealText) {
+  WriteTemp("named.net",
+            "*Vertices 3\n1 \"Alpha Beta\" 0.2 0.2 0.5\n2 \"Gamma Delta\" 0.5 0.8 0.5\n"
+            "3 \"Epsilon Zeta\" 0.8 0.3 0.5\n*Edges\n1 2\n2 3\n");
+  WriteTemp("picture.mcr", "N 1 RDN \"named.net\" (3)\nE 1 BITMAP 0 0 0 0 0 \"picture.bmp\"\n");
+  const RunResult r = Run({TempPath("picture.mcr")});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const QImage picture(Qs(TempPath("picture.bmp")));
+  ASSERT_FALSE(picture.isNull());
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) colours.insert(picture.pixel(x, y));
+  EXPECT_GT(colours.size(), 20u);
 }
 
 }  // namespace

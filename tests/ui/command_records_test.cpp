@@ -165,7 +165,12 @@ const Scenario kScenarios[] = {
     {"All17", "temporal.tim c1.clu", "1\n5\n2"},
     {"OnlyDifferent1", "temporal.tim", "1\n6\n1"},
     {"Interval1", "temporal.tim", "2\n3"},
-    {"Info7", "temporal.tim", "1\n5\n1"},  // replay takes the time range from the data
+    {"Info7", "temporal.tim", "1\n5\n1"},
+    // Two-mode cores on twomode.net (rows 1, 2; columns 3, 4, 5).
+    {"N2Mode6", "twomode.net", "1\n1"},
+    {"Value2Mode1", "twomode.net", "1\n1.5"},
+    {"N2ModeOverview1", "twomode.net", "1\n1"},
+    {"N2ModeBorder1", "twomode.net"},  // replay takes the time range from the data
     // The Tools: the selections by cluster take s1.cls (1, 3, 5); the delimited files are
     // named in the save dialog ('%' stands for the scratch directory).
     {"NetworksselectedbyCluster1", "acyclic.net cycles.net v1.vec s1.cls"},
@@ -178,6 +183,32 @@ const Scenario kScenarios[] = {
     {"CurrentVector1", kStandardInputs, "%/tables.txt"},
     {"AllVectors2", kStandardInputs, "%/tables.txt"},
     {"AllPartitionsandVectors2", kStandardInputs, "%/tables.txt"},
+    // The undirected ring counts need edges: two triangles and a 4-cycle.
+    {"Undirected2", "rings.net"},
+    {"Undirected5", "rings.net"},
+    // Main paths: the key-route ranks (blanks become commas) and tolerance; s1.cls holds 1, 3
+    // and 5 of acyclic.net.
+    {"Local1", kStandardInputs, "1 3-4\n0.25"},
+    {"Global1", kStandardInputs, "1-2"},
+    {"hroughVerticesinCluster1", "acyclic.net s1.cls"},
+    {"hroughVerticesinCluster2", "acyclic.net s1.cls"},
+    // The first vertex of acyclic.net is in class 1 of c1.clu.
+    {"GeneticStructure1", "acyclic.net c1.clu"},
+    // 2-mode conversions: twomode.net has 2 rows and 3 columns, square2m.net 3 and 3.
+    {"N2Mode4", "twomode.net"},
+    {"RowsCols1", "square2m.net"},
+    {"Cols01", "twomode.net"},
+    // Shrinking by h1.hie: a Close node (1, 3, 5) and a Cut node (2, 4, 6).
+    {"Hierarchy2", "acyclic.net h1.hie"},
+    // Products of two networks of one size (the second selector shows the first read) and
+    // the rows and columns of a 2-mode network.
+    {"MultiplyFirstSecond1", "acyclic.net cycles.net"},
+    {"MultiplyNetworksDiagonalOnly1", "acyclic.net cycles.net"},
+    {"Rows1", "twomode.net"},
+    {"Columns1", "twomode.net"},
+    // Labels (and descriptions) of plain.net's default labels v1..v4 from labels.net.
+    {"VerticesLabelsfromFile1", "plain.net", "%/labels.net"},
+    {"VertexLabelsandDescriptionsfromFile1", "plain.net", "%/labels.net"},
     // Clustering coefficients on a triangle of arcs; CC1 shows its first vector.
     {"C11", "cycles.net", "", false, true},
     {"C21", "cycles.net"},
@@ -308,11 +339,47 @@ const ReplayScenario kReplayScenarios[] = {
     {'H', "HIERDENDRO", "tri.net d1.hie", "H 1 HIERDENDRO 1 \"%/tree.eps\" 1 (3)"},
     {'H', "MHIEUP", "c1.clu", "H 1 MHIEUP 1 2 (6)"},
     {'H', "MHIEDN", "c1.clu", "H 1 MHIEDN 1 1 (6)"},
+    {'E', "ADDE", "acyclic.net", "E 1 ADDE [3,5] (6)"},
+    {'E', "ADDA", "acyclic.net", "E 1 ADDA [5,3] (6)"},
+    {'E', "DELE", "cycles.net", "E 1 DELE [6,5,1,2.00000] (6)"},
+    {'E', "DELA", "acyclic.net", "E 1 DELA [2,4,1,1.50000] (6)"},
+    {'E', "CHVALE", "cycles.net", "E 1 CHVALE [5,6,1, 2.00000, -0.25] (6)"},
+    {'E', "CHVALA", "acyclic.net", "E 1 CHVALA [1,2,1 1 2] (6)"},
+    {'E', "CHRNUME", "cycles.net", "E 1 CHRNUME [6,5,1, 2.00000, 3] (6)"},
+    {'E', "CHRNUMA", "acyclic.net", "E 1 CHRNUMA [4,5,1, 3.00000, 2] (6)"},
     {'V', "WTABCLUVEC", "v1.vec v2.vec", "V 2 WTABCLUVEC \"%/vectors.txt\" 0 2 1 11 0"},
     {'E', "DRAW", "acyclic.net c1.clu v1.vec v2.vec", "E 1 DRAW 1 1 2 0 0"},
     {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
     {'E', "BITMAP", "acyclic.net v1.vec", "E 1 BITMAP 0 1 0 0 0 \"%/picture.bmp\""},
     {'N', "WNAPPEND", "acyclic.net", "N 1 WNAPPEND \"%/append.omx\" 0 (6)"},
+    // Shrinking by the classes of the current permutation (no writer logs SHRID).
+    {'N', "SHRID", "acyclic.net c1.clu p1.per", "N 2 SHRID 1 [1 ,0,1] (6)"},
+    // The rows and columns with Multiple Lines checked.
+    {'N', "AFFIL", "twomode.net", "N 2 AFFIL 1 TRUE FALSE TRUE (2)"},
+    {'N', "AFFILMRN", "twomode.net c5.clu", "N 2 AFFILMRN 1 1 FALSE TRUE TRUE (3)"},
+    // The labels of a 2-mode network's two modes from two files.
+    {'N', "ADDLABNET2", "twomode.net", "N 2 ADDLABNET2 1 \"%/labels.net\" \"%/labels.net\" 1 (5)"},
+    {'N', "ADDLABDESCNET2", "twomode.net", "N 1 ADDLABDESCNET2 1 \"%/labels.net\" \"%/labels.net\" 0 (5)"},
+    // Layouts and transforms of the Draw window (random starts from the test seeds).
+    {'E', "KAMADA", "acyclic.net", "E 1 KAMADA"},
+    {'E', "FRUCHT", "cycles.net", "E 1 FRUCHT"},
+    {'E', "FRUCHT3D", "cycles.net", "E 1 FRUCHT3D"},
+    {'E', "KAMADACOMP", "cycles.net", "E 1 KAMADACOMP"},
+    {'E', "KAMADAINSIDE", "acyclic.net c1.clu", "E 1 KAMADAINSIDE 1"},
+    {'E', "RESIZECLUSTER", "acyclic.net c2.clu", "E 1 RESIZECLUSTER 1 0.25"},
+    {'E', "CIRCULAR", "acyclic.net", "E 1 CIRCULAR"},
+    {'E', "RANDOMCIRCULAR", "acyclic.net", "E 1 RANDOMCIRCULAR"},
+    {'E', "PERMUTCIRCULAR", "acyclic.net p1.per", "E 1 PERMUTCIRCULAR 1"},
+    {'E', "PARTCIRCULAR", "acyclic.net c1.clu", "E 1 PARTCIRCULAR 1"},
+    {'E', "NORMLAYOUT2", "acyclic.net", "E 1 NORMLAYOUT2"},
+    {'E', "NORMLAYOUT2D", "acyclic.net", "E 1 NORMLAYOUT2D"},
+    {'E', "NORMLAYOUT1", "acyclic.net", "E 1 NORMLAYOUT1"},
+    {'E', "RESIZELAYOUT", "acyclic.net", "E 1 RESIZELAYOUT -1 2.5 1"},
+    {'E', "TRANSLATELAYOUT", "acyclic.net", "E 1 TRANSLATELAYOUT 0.1 -0.25 0"},
+    {'E', "REFLECTYAXIS", "acyclic.net", "E 1 REFLECTYAXIS"},
+    {'E', "SETZTO05", "acyclic.net", "E 1 SETZTO05"},
+    {'E', "ROTATELAYOUT", "acyclic.net", "E 1 ROTATELAYOUT -90"},
+    {'E', "TILE", "cycles.net", "E 1 TILE"},
 };
 
 class CommandRecordsTest : public MacroTest {
@@ -320,9 +387,14 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("plain.net", "*Vertices 4\n*Arcs\n1 2\n3 4\n");
+    WriteTemp("labels.net", "*Vertices 4\n1 \"A\" 0.1 0.2 0.5 box\n2 \"B\"\n3 \"C\" 0.3 0.3 0.5 ic Red\n4 \"D\"\n");
+    WriteTemp("c5.clu", "*Vertices 5\n0\n0\n1\n2\n1\n");
+    WriteTemp("square2m.net", "*Vertices 6 3\n*Arcs\n1 4 1\n6 2 2\n*Edges\n3 5 4\n");
     WriteTemp("multi.net",
               "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
               "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
+    WriteTemp("rings.net", "*Vertices 5\n*Edges\n1 2 1\n2 3 1\n1 3 1\n3 4 1\n4 5 1\n5 2 1\n");
     WriteTemp("loops.net",
               "*Vertices 3\n*Arcs\n1 1 2\n2 2 4\n3 3 1\n1 2 8\n2 3 3\n*Edges\n1 3 5\n");
     WriteTemp("project.omx",
@@ -449,7 +521,7 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     EXPECT_EQ(record->keyword, c.keyword);
     covered.insert({c.letter, record->keyword});
     std::string line = c.line;
-    if (const size_t at = line.find('%'); at != std::string::npos)
+    for (size_t at = line.find('%'); at != std::string::npos; at = line.find('%', at + 1))
       line.replace(at, 1, TempPath(""));
 
     ResetGlobals();

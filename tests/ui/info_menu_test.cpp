@@ -1,5 +1,5 @@
-// The Info menu (Report window, memory report, About window) and the Draw menu, which
-// stays disabled until the Draw window exists.
+// The Info menu (Report window, memory report, About window) and the Draw menu's binding
+// (its routines are tested in draw_menu_test.cpp).
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -85,16 +85,17 @@ TEST_F(InfoMenuTest, AboutContentFollowsTheMainWindow) {
   EXPECT_EQ(AboutMemoFontHeight(8, 192), 1);
 }
 
-TEST_F(InfoMenuTest, DrawItemsStayDisabledUntilTheDrawWindowExists) {
-  CreateNetwork(3, 0);
+TEST_F(InfoMenuTest, DrawItemsAreBoundAndCheckTheirObjects) {
   for (const char* name : {"Draw1", "DrawPartition1", "DrawVector1", "DrawVectors1",
                            "DrawVectorPartition1", "DrawPartitionVectors1", "DrawSelectAll1"}) {
     const MenuItem* item = MainMenu().Find(name);
     ASSERT_NE(item, nullptr) << name;
-    EXPECT_FALSE(item->Enabled()) << name;
-    EXPECT_FALSE(RunMenuItem(name)) << name;
+    EXPECT_TRUE(item->Enabled()) << name;
   }
-  EXPECT_TRUE(ui.warnings.empty());
+  // Without a network nothing is drawn and no partition is made.
+  EXPECT_FALSE(RunMenuItem("Draw1"));
+  EXPECT_FALSE(RunMenuItem("DrawSelectAll1"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Network needed."});
   EXPECT_EQ(ListLength(PartitionList), 0);
 }
 

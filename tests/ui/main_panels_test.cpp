@@ -1,5 +1,6 @@
 // The main window's object panels without the toolkit: selection by label, the further
 // selectors, the keys P and V, the double click and the draw button's checks.
+#include "draw/draw_options.h"
 #include <gtest/gtest.h>
 
 #include "model/commands/cluster_ops.h"
@@ -165,6 +166,28 @@ TEST_F(MainPanelsTest, TheDrawButtonClearsWhatDoesNotMatch) {
   NetButton1Click(&item);
   EXPECT_TRUE(o.ParButton1);
   EXPECT_EQ(item, "DrawPartition1");
+}
+
+TEST_F(MainPanelsTest, TheDrawButtonsBoxesBecomeTheDrawWindowsOptions) {
+  OptionsModel& o = Options();
+  DrawOptions& d = DrawWindowOptions();
+  CreateNetwork(4, 0);
+  Partition(4, 1);
+  Partition(3, 1);  // a second partition of another size
+  MainSelectors().Drugipart.text = PartitionList->nasl->vsebina;
+  MainSelectors().TretjiPart.text = PartitionList->vsebina;
+  o.ParButton2 = o.ParButton3 = true;
+  d.PartitionClasses1 = true;
+  NetButton1Click();
+  // The third partition matches: it sizes the labels and colours the symbols; the second
+  // does not: its box and the options that depend on it are cleared.
+  EXPECT_FALSE(o.ParButton2);
+  EXPECT_FALSE(d.SecondPartitionforFont1 || d.PartitionClasses1);
+  EXPECT_TRUE(o.ParButton3);
+  EXPECT_TRUE(d.UseThirdPartitionforFontSize1 && d.UseThirdPartitionforColorofSymbols1);
+  EXPECT_EQ(CurrentThirdPartition, PartitionList);
+  EXPECT_TRUE(d.SecondPartitionforFont1Visible);
+  EXPECT_FALSE(d.UseThirdPartitionforColorofSymbols1Visible);
 }
 
 }  // namespace

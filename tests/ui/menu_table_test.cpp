@@ -195,12 +195,14 @@ TEST_F(MenuTableTest, ItemsWithoutWorkersArePresentAndDisabled) {
   }
   EXPECT_GT(enabled, 80u);
   EXPECT_LT(enabled, commands);
-  // Multiply Networks has no worker yet: present, disabled, and a click does nothing.
-  const MenuItem* multiply = menu.Find("MultiplyFirstSecond1");
-  ASSERT_NE(multiply, nullptr);
-  EXPECT_FALSE(multiply->Enabled());
+  // An item without a worker yet: present, disabled, and a click does nothing.
+  const MenuItem* unbuilt = nullptr;
+  for (const MenuItem& item : menu.Items())
+    if (item.kind == MenuKind::Command && !item.handler && !unbuilt) unbuilt = &item;
+  ASSERT_NE(unbuilt, nullptr);
+  EXPECT_FALSE(unbuilt->Enabled());
   Network(3);
-  EXPECT_FALSE(RunMenuItem("MultiplyFirstSecond1"));
+  EXPECT_FALSE(RunMenuItem(unbuilt->name));
   EXPECT_TRUE(ui.warnings.empty());
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_TRUE(menu.Find("Strong1")->Enabled());

@@ -49,7 +49,8 @@ std::vector<ObjectFileLog> ObjectFileLog::Samples() {
 }
 
 std::string ObjectDisposeLog::Format() const {
-  return Head(letter, object, keyword) + " " + Dim(dimension);
+  // A cluster's line has one blank before its dimension, the others two.
+  return Head(letter, object, keyword) + (letter == 'S' ? "" : " ") + Dim(dimension);
 }
 
 bool ObjectDisposeLog::Parse(MacroLine& line, ObjectDisposeLog& out) {

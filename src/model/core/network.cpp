@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "model/session/frontend.h"
-#include "model/files/network_file_commands.h"
+#include "model/commands/object_commands.h"
 #include "model/session/report.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
@@ -694,7 +694,8 @@ void DisposeNetwork(kaz& N, bool withReport, bool releaseNumber) {
   UnlinkFromList(NetworkList, net);
   if (CurrentNetwork == net) CurrentNetwork = NetworkList;
   if (withReport) {
-    WriteSessionLog(NetworkDisposeLog{net->oznaka_tabele, releaseNumber, net->dimen}.Format());
+    WriteSessionLog(
+        ObjectDisposeLog{'N', releaseNumber ? "DN1" : "DN", net->oznaka_tabele, net->dimen}.Format());
   }
   if (releaseNumber) GiveNumberBack(NextNetworkNumber, net->oznaka_tabele);
   if (withReport) EndReport();

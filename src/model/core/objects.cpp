@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/commands/object_commands.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"
 
@@ -9,10 +10,10 @@ namespace omrex {
 
 namespace {
 
-std::string DisposalLogLine(const char* prefix, int32_t number, const char* keyword, bool giveBack,
-                            const std::string& beforeParen, int32_t dimen) {
-  return std::string(prefix) + std::to_string(number) + " " + keyword + (giveBack ? "1" : "") +
-         beforeParen + "(" + std::to_string(dimen) + ")";
+std::string DisposalLogLine(char letter, int32_t number, const char* keyword, bool giveBack,
+                            int32_t dimen) {
+  return ObjectDisposeLog{letter, std::string(keyword) + (giveBack ? "1" : ""), number, dimen}
+      .Format();
 }
 
 // Unlinks obj, keeps the other current-object variables valid, writes the report block and
@@ -51,8 +52,8 @@ void DisposePartition(kazclu& head, kazclu& obj, const std::string& kind, Dispos
   clu1* c = obj;
   DisposeFrame(head, c, isPartition ? "Disposing Partition..." : "Disposing Permutation...", report,
                giveBack, isPartition ? NextPartitionNumber : NextPermutationNumber,
-               DisposalLogLine(isPartition ? "C " : "P ", c->oznaka_tabele, isPartition ? "DC" : "DP",
-                               giveBack == GiveBack::Yes, "  ", c->dimen),
+               DisposalLogLine(isPartition ? 'C' : 'P', c->oznaka_tabele, isPartition ? "DC" : "DP",
+                               giveBack == GiveBack::Yes, c->dimen),
                {&CurrentPartition, &CurrentSecondPartition, &CurrentThirdPartition,
                 &CurrentPermutation});
   delete c;
@@ -81,8 +82,7 @@ void DisposeVector(kazvec& head, kazvec& current, DisposeReport report, GiveBack
   if (!current || !ListContains(head, current)) return;
   vec* v = current;
   DisposeFrame(head, v, "Disposing Vector...", report, giveBack, NextVectorNumber,
-               DisposalLogLine("V ", v->oznaka_tabele, "DV", giveBack == GiveBack::Yes, "  ",
-                               v->dimen),
+               DisposalLogLine('V', v->oznaka_tabele, "DV", giveBack == GiveBack::Yes, v->dimen),
                {&CurrentVector, &CurrentSecondVector});
   delete v;
   current = head;
@@ -134,8 +134,7 @@ void DisposeCluster(kazsku& head, kazsku& current, DisposeReport report, GiveBac
   skupina* s = current;
   FreeCircularList(s->k);
   DisposeFrame(head, s, "Disposing Cluster...", report, giveBack, NextClusterNumber,
-               DisposalLogLine("S ", s->oznaka_tabele, "DS", giveBack == GiveBack::Yes, " ",
-                               s->dimen),
+               DisposalLogLine('S', s->oznaka_tabele, "DS", giveBack == GiveBack::Yes, s->dimen),
                {&CurrentCluster});
   delete s;
   current = head;
@@ -178,8 +177,7 @@ void DisposeHierarchy(kazhi& head, kazhi& current, DisposeReport report, GiveBac
   FreeHierarchyNodes(h->k);
   h->k = nullptr;
   DisposeFrame(head, h, "Disposing Hierarchy...", report, giveBack, NextHierarchyNumber,
-               DisposalLogLine("H ", h->oznaka_tabele, "DH", giveBack == GiveBack::Yes, "  ",
-                               h->dimen),
+               DisposalLogLine('H', h->oznaka_tabele, "DH", giveBack == GiveBack::Yes, h->dimen),
                {&CurrentHierarchy});
   delete h;
   current = head;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/commands/object_commands.h"
 #include "model/core/network.h"
 #include "model/files/network_writer.h"
 #include "model/replay/replay_frame.h"
@@ -71,30 +72,6 @@ bool NetworkWarnLog::Parse(MacroLine& line, NetworkWarnLog& out) {
 }
 std::vector<NetworkWarnLog> NetworkWarnLog::Samples() { return {{1, 6}, {5, 100000}}; }
 
-std::string NetworkDisposeLog::Format() const {
-  return "N " + IntStr(network) + (giveBack ? " DN1  " : " DN  ") + "(" + IntStr(dimension) + ")";
-}
-bool NetworkDisposeLog::Parse(MacroLine& line, NetworkDisposeLog& out) {
-  out.network = line.RecordedNumber();
-  out.giveBack = line.Keyword() == "DN1";
-  out.dimension = line.Int();
-  return true;
-}
-std::vector<NetworkDisposeLog> NetworkDisposeLog::Samples() {
-  return {{1, false, 6}, {4, true, 7}};
-}
-
-std::string NetworkNameLog::Format() const {
-  return "N " + IntStr(network) + " NETNAME " + name;
-}
-bool NetworkNameLog::Parse(MacroLine& line, NetworkNameLog& out) {
-  out.network = line.RecordedNumber();
-  out.name = line.Rest(300);
-  return true;
-}
-std::vector<NetworkNameLog> NetworkNameLog::Samples() {
-  return {{1, "My &#269;lan"}, {3, "Trade, 1990 [a] (2)"}};
-}
 
 std::string TwoModeLog::Format() const {
   return "N " + IntStr(recorded) + " 2MODE " + IntStr(network) + " " + IntStr(partition);
@@ -158,17 +135,17 @@ bool ReplayWarn(MacroLine& line, const MacroSlotOffsets& o) {
 }
 
 bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkDisposeLog a;
-  NetworkDisposeLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  DisposeNetwork(CurrentNetwork, true, a.giveBack);
+  ObjectDisposeLog a;  // "N n DN  (n)" or DN1
+  ObjectDisposeLog::Parse(line, a);
+  if (!MapObject('N', a.object, o.firstNetwork)) return false;
+  DisposeNetwork(CurrentNetwork, true, a.GiveBack());
   return true;
 }
 
 bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkNameLog a;
-  NetworkNameLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  ObjectNameLog a;  // "N n NETNAME name"
+  ObjectNameLog::Parse(line, a);
+  if (!MapObject('N', a.object, o.firstNetwork)) return false;
   MacroLine name(line.Text());  // read again from just after the keyword
   RenameFromLine('N', name);
   return true;
@@ -205,11 +182,11 @@ const CommandRecord kRecords[] = {
     {.keyword = "WARN", .letter = 'N', .replay = ReplayWarn,
      .logCheck = LogArgsCheck<NetworkWarnLog>},
     {.keyword = "DN", .letter = 'N', .replay = ReplayDispose,
-     .logCheck = LogArgsCheck<NetworkDisposeLog>},
+     .logCheck = LogArgsCheck<ObjectDisposeLog>},
     {.keyword = "DN1", .letter = 'N', .replay = ReplayDispose,
-     .logCheck = LogArgsCheck<NetworkDisposeLog>},
+     .logCheck = LogArgsCheck<ObjectDisposeLog>},
     {.keyword = "NETNAME", .letter = 'N', .replay = ReplayName,
-     .logCheck = LogArgsCheck<NetworkNameLog>},
+     .logCheck = LogArgsCheck<ObjectNameLog>},
     {.keyword = "2MODE", .letter = 'N', .replay = ReplayTwoMode,
      .logCheck = LogArgsCheck<TwoModeLog>},
 };

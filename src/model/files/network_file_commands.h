@@ -56,23 +56,6 @@ struct NetworkWarnLog {
   OMREX_LOG_ARGS(NetworkWarnLog);
 };
 
-// "N n DN  (dim)", or DN1 when the number was given back.
-struct NetworkDisposeLog {
-  int32_t network = 0;
-  bool giveBack = false;
-  int32_t dimension = 0;
-
-  OMREX_LOG_ARGS(NetworkDisposeLog);
-};
-
-// "N n NETNAME name": the new name as written (character references undecoded).
-struct NetworkNameLog {
-  int32_t network = 0;
-  std::string name;
-
-  OMREX_LOG_ARGS(NetworkNameLog);
-};
-
 // "N r 2MODE n c": the first-mode size of network n from partition c (the run of class 0
 // from vertex 1 on).
 struct TwoModeLog {

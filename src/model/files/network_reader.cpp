@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <new>
 
@@ -294,6 +295,12 @@ void ReadOneNetwork(NetworkReadState& st, std::string& endLine) {
   if (!st.Ok || !st.Network) return;
   if (labelsLater) GiveDefaultLabels(st.Network);
   if (st.Kind != NetworkInputKind::UcinetDl) SetStandardLabel(st);
+  // Extract > to GEDCOM copies from the file a genealogy was read from.
+  if (st.Kind == NetworkInputKind::Gedcom && st.Standalone) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(st.OpenName, error);
+    st.Network->sourceFile = error ? st.OpenName : path.string();
+  }
   if (format && format->finish) format->finish(st);
 }
 

@@ -1,0 +1,110 @@
+// Reads one network file headlessly and times one energy layout of it from random
+// starting positions with a fixed seed; prints "key: value" lines: the iterations made,
+// the seconds (the read is not timed) and, for Kamada-Kawai, the stress of the result.
+// Used by bench/layout_bench.sh.
+//
+// usage: layout_net frucht|frucht3d|kamada FILE THREADS [ITERATIONS]
+//   THREADS 0 uses every core; ITERATIONS limits Fruchterman-Reingold (default 1000).
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "draw/layout_energy.h"
+#include "model/core/adjacency_index.h"
+#include "model/core/network.h"
+#include "model/core/random.h"
+#include "model/core/reldecl.h"
+#include "model/files/network_reader.h"
+#include "model/session/frontend.h"
+
+namespace {
+
+double Since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The stress of the layout against the graph distances at the best scale.
+double Stress(const omrex::LayoutCoords& c, const std::vector<double>& D) {
+  const int64_t n = static_cast<int64_t>(c.size()) - 1;
+  double a = 0, b = 0;
+  auto dist = [&](int64_t i, int64_t j) {
+    return std::hypot(c[i + 1].x - c[j + 1].x, c[i + 1].y - c[j + 1].y);
+  };
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = i + 1; j < n; ++j) {
+      const double d = D[i * n + j];
+      if (d >= omrex::MissingValue) continue;
+      a += dist(i, j) / d;
+      b += dist(i, j) * dist(i, j) / (d * d);
+    }
+  const double scale = b > 0 ? a / b : 0;
+  double s = 0;
+  for (int64_t i = 0; i < n; ++i)
+    for (int64_t j = i + 1; j < n; ++j) {
+      const double d = D[i * n + j];
+      if (d >= omrex::MissingValue) continue;
+      const double r = scale * dist(i, j) / d - 1;
+      s += r * r;
+    }
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace omrex;
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: layout_net frucht|frucht3d|kamada FILE THREADS [ITERATIONS]\n");
+    return 2;
+  }
+  const std::string algorithm = argv[1];
+  const int threads = std::atoi(argv[3]);
+  const int iterations = argc > 4 ? std::atoi(argv[4]) : 1000;
+  ResetGlobals();
+  HeadlessFrontend ui;
+  ui.SetBatchMode(true);
+  InstallFrontend(&ui);
+  NetworkInputKind kind = NetworkInputKind::None;
+  int32_t firstModeSize = 0;
+  if (!ReadNetwork(NetworkList, argv[2], CurrentNetwork, kind, firstModeSize, true) ||
+      !CurrentNetwork) {
+    std::fprintf(stderr, "layout_net: reading %s failed\n", argv[2]);
+    return 1;
+  }
+  const net1& N = *CurrentNetwork;
+  std::printf("vertices: %d\n", N.dimen);
+  Adjacency(N);  // built before the clock starts, as igraph's graph is
+  LayoutCoords c = ReadLayout(N);
+  SetTestSeeds({12345});
+  LayoutOutcome out;
+  const auto t0 = std::chrono::steady_clock::now();
+  if (algorithm == "kamada") {
+    out = KamadaKawaiLayout(N, c, {.threads = threads});
+  } else if (algorithm == "frucht" || algorithm == "frucht3d") {
+    out = FruchtermanReingoldLayout(
+        N, c, {.threeD = algorithm == "frucht3d", .iterations = iterations, .threads = threads});
+  } else {
+    std::fprintf(stderr, "layout_net: unknown layout %s\n", algorithm.c_str());
+    return 2;
+  }
+  const double seconds = Since(t0);
+  if (!out.ran) {
+    std::fprintf(stderr, "layout_net: the layout did not run %s\n", out.message.c_str());
+    return 1;
+  }
+  std::printf("iterations: %lld\nseconds: %.3f\n", static_cast<long long>(out.iterations),
+              seconds);
+  if (algorithm == "kamada" && N.dimen <= 5000) {
+    const std::vector<double> D = KamadaKawaiDistances(N, LineValues::Forget);
+    LayoutCoords start = ReadLayout(N);
+    SetTestSeeds({12345});
+    InitLayoutCoordinates(start, StartPositions::Random, false, false);
+    std::printf("stress at the start: %.6g\nstress: %.6g\n", Stress(start, D), Stress(c, D));
+  }
+  std::fflush(stdout);
+  _exit(0);
+}

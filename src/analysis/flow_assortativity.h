@@ -1,0 +1,42 @@
+// Probabilistic flow through an acyclic network and the assortativity of a network by
+// vectors (the commands are in flow_assortativity_commands.cpp).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// A random walker starts at a source chosen uniformly (the vertices without input lines)
+// and leaves every vertex by an output line chosen uniformly: visit[v] (1-based) is the
+// probability that it visits v, lineUse[k] that it uses the k-th line of the network ring
+// (oldest first). The visits of the sinks sum to 1. An edge is an input and an output line
+// at both ends. False when N is not acyclic. Linear.
+struct ProbabilisticFlowResult {
+  std::vector<double> visit;
+  std::vector<double> lineUse;
+};
+bool ComputeProbabilisticFlow(const net1& N, ProbabilisticFlowResult& r);
+
+// The correlation of A at the initial ends of the lines with B at their terminal ends
+// (an edge gives both pairs); a pair with a value of 999999998 or more counts only when
+// ignoreMissing. False when there is no pair or no spread on either side.
+bool VectorAssortativity(const net1& N, std::span<const double> A, std::span<const double> B,
+                         bool ignoreMissing, double& r);
+
+// Probabilistic Flow of CurrentNetwork: the visits as a new current vector, the line uses as
+// the line values of a copy (copy, made current) or of the network itself. False, making
+// nothing, when the network is not acyclic.
+bool ProbabilisticFlow(bool copy);
+// Info > Assortativity of CurrentNetwork by A (initial vertices) and B (terminal vertices;
+// the same vector for one): the report and ReportedConstants[1] (999999999 when it cannot be
+// computed). False, with the menu's warning, when a vector's dimension is not the network's.
+bool Assortativity(const vec* A, const vec* B);
+
+std::span<const CommandRecord> FlowAssortativityCommands();
+
+}  // namespace omrex

@@ -1,0 +1,187 @@
+// Network > Acyclic Network > Create Weighted Network + Vector > Probabilistic Flow and
+// Operations > Network + Vector > Info > Assortativity.
+#include <string>
+
+#include "analysis/flow_assortativity.h"
+#include "model/commands/command_asks.h"
+#include "model/commands/network_command.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kNotAcyclic = "Network is not acyclic.";
+constexpr const char* kVectorsNeeded = "Network and (two) Vector(s) of equal size needed.";
+
+// "V R PROBFLOW N copy (n)".
+struct FlowLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t copy = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(FlowLog);
+};
+
+std::string FlowLog::Format() const {
+  return "V " + IntStr(result) + " PROBFLOW " + IntStr(network) + " " + IntStr(copy) + " (" +
+         IntStr(dimension) + ")";
+}
+
+bool FlowLog::Parse(MacroLine& line, FlowLog& out) {
+  out.result = line.RecordedNumber();
+  out.network = line.Int();
+  out.copy = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<FlowLog> FlowLog::Samples() { return {{2, 1, 1, 6}, {7, 3, 0, 120}}; }
+
+// "V A ASSORTVEC N A B (n)": A's number first, although no vector is made.
+struct AssortativityLog {
+  int32_t first = 0;
+  int32_t network = 0;
+  int32_t second = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(AssortativityLog);
+};
+
+std::string AssortativityLog::Format() const {
+  return "V " + IntStr(first) + " ASSORTVEC " + IntStr(network) + " " + IntStr(first) + " " +
+         IntStr(second) + " (" + IntStr(dimension) + ")";
+}
+
+bool AssortativityLog::Parse(MacroLine& line, AssortativityLog& out) {
+  out.network = line.Int();
+  out.first = line.Int();
+  out.second = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<AssortativityLog> AssortativityLog::Samples() { return {{2, 1, 1, 6}, {3, 2, 5, 40}}; }
+
+bool AskFlow(CommandRun& run) {
+  if (ProbabilisticFlow(run.AskNewNetwork())) return true;
+  ShowWarning(kNotAcyclic);
+  return false;
+}
+
+bool ReplayFlow(MacroLine& line, const MacroSlotOffsets& o) {
+  FlowLog a;
+  FlowLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (ProbabilisticFlow(a.copy == 1)) return true;
+  return FailLine(kNotAcyclic);
+}
+
+// The first vector is the current one; the second the one the second selector shows, or
+// the first again when there is none or it has another dimension. The second becomes
+// CurrentSecondVector, as the replay of the line makes it.
+bool AskAssortativity(CommandRun&) {
+  vec* A = CurrentVector;
+  vec* B = SelectedSecondVector();
+  if (!B || !A || B->dimen != A->dimen) B = A;
+  CurrentSecondVector = B;
+  return Assortativity(A, B);
+}
+
+bool ReplayAssortativity(MacroLine& line, const MacroSlotOffsets& o) {
+  AssortativityLog a;
+  AssortativityLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.first, o.firstVector) ||
+      !MapFurther(a.second, FurtherObject::SecondVector, o.secondVector))
+    return false;
+  if (CurrentVector->dimen != CurrentSecondVector->dimen) return false;
+  return Assortativity(CurrentVector, CurrentSecondVector);
+}
+
+constexpr std::string_view kFlowItems[] = {"ProbabilisticFlow1"};
+constexpr std::string_view kAssortativityItems[] = {"Assortativity2"};
+constexpr std::string_view kAssortativityConstants[] = {"Assortativity"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "PROBFLOW",
+     .letter = 'V',
+     .items = kFlowItems,
+     .ask = AskFlow,
+     .replay = ReplayFlow,
+     .logCheck = LogArgsCheck<FlowLog>},
+    {.keyword = "ASSORTVEC",
+     .letter = 'V',
+     .items = kAssortativityItems,
+     .ask = AskAssortativity,
+     .replay = ReplayAssortativity,
+     .constants = kAssortativityConstants,
+     .logCheck = LogArgsCheck<AssortativityLog>},
+};
+
+}  // namespace
+
+bool ProbabilisticFlow(bool copy) {
+  if (!CurrentNetwork) return false;
+  BeginReport("Probabilistic Flow");
+  ProbabilisticFlowResult r;
+  if (!ComputeProbabilisticFlow(*CurrentNetwork, r)) {
+    EndReport();
+    return false;
+  }
+  const int32_t source = CurrentNetwork->oznaka_tabele;
+  const int32_t n = CurrentNetwork->dimen;
+  vec* R = NewVector(VectorList, CurrentVector, n);
+  R->p = std::move(r.visit);
+  if (copy) ExtendNetwork(CurrentNetwork, 0, true);
+  kaz N = CurrentNetwork;
+  size_t k = 0;
+  ForEachLine(N, [&](linesp l) { l->val = r.lineUse[k++]; });
+  NetworkChanged(N);
+  WriteSessionLog(FlowLog{R->oznaka_tabele, source, copy ? 1 : 0, n}.Format());
+  const std::string text = ". Probabilistic Flow in N" + IntStr(source) + " (" + IntStr(n) + ")";
+  R->vsebina = IntStr(R->oznaka_tabele) + text;
+  N->vsebina = IntStr(N->oznaka_tabele) + text;
+  EndReport();
+  return true;
+}
+
+bool Assortativity(const vec* A, const vec* B) {
+  const net1* N = CurrentNetwork;
+  if (!N || !A || !B || A->dimen != N->dimen || B->dimen != N->dimen) {
+    ShowWarning(kVectorsNeeded);
+    return false;
+  }
+  BeginReport("Assortativity of Network according to Vector(s)");
+  if (A == B) {
+    ReportLine(" Only one Vector used:");
+    ReportLine("  Network: " + N->vsebina);
+    ReportLine("  Vector:  " + A->vsebina);
+  } else {
+    ReportLine(" Different Vectors for initial and terminal vertices used:");
+    ReportLine("  Network:       " + N->vsebina);
+    ReportLine("  First Vector:  " + A->vsebina);
+    ReportLine("  Second Vector: " + B->vsebina);
+  }
+  double r = 0.0;
+  if (VectorAssortativity(*N, A->p, B->p, Options().IgnoreMissing, r)) {
+    ReportedConstants[1] = r;
+    ReportLine("  Assortativity = " + RealStr(r, 0, 5));
+  } else {
+    ReportLine("  Assortativity with these Vectors cannot be computed.");
+    ReportedConstants[1] = MissingValue;
+  }
+  WriteSessionLog(AssortativityLog{A->oznaka_tabele, N->oznaka_tabele, B->oznaka_tabele, A->dimen}
+                      .Format());
+  EndReport();
+  return true;
+}
+
+std::span<const CommandRecord> FlowAssortativityCommands() { return kRecords; }
+
+}  // namespace omrex

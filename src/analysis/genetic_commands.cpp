@@ -1,0 +1,124 @@
+// Network > Acyclic Network > + Partition > Create Vectors with Genetic Structure.
+#include <string>
+
+#include "analysis/acyclic.h"
+#include "analysis/genetic.h"
+#include "model/core/memory_status.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kNeeded = "Acyclic Network and Partition of equal size needed.";
+constexpr const char* kNotAcyclic = "Network is not acyclic!";
+
+// "V M GENETIC N C (n)": M the dominant-gene vector.
+struct GeneticLog {
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t partition = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(GeneticLog);
+};
+
+std::string GeneticLog::Format() const {
+  return "V " + IntStr(result) + " GENETIC " + IntStr(network) + " " + IntStr(partition) + " (" +
+         IntStr(dimension) + ")";
+}
+
+bool GeneticLog::Parse(MacroLine& line, GeneticLog& out) {
+  out.result = line.RecordedNumber();
+  out.network = line.Int();
+  out.partition = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<GeneticLog> GeneticLog::Samples() { return {{5, 1, 1, 30}, {9, 3, 2, 6}}; }
+
+bool AskGenetic(CommandRun&) {
+  const int32_t code = GeneticStructure();
+  if (code == 1) ShowWarning(kNotAcyclic);
+  return code == 0;
+}
+
+bool ReplayGenetic(MacroLine& line, const MacroSlotOffsets& o) {
+  GeneticLog a;
+  GeneticLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork) ||
+      !MapObject('C', a.partition, o.firstPartition))
+    return false;
+  const int32_t code = GeneticStructure();
+  if (code == 1) ShowWarning(kNotAcyclic);
+  return code == 0;
+}
+
+constexpr std::string_view kItems[] = {"GeneticStructure1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "GENETIC",
+     .letter = 'V',
+     .items = kItems,
+     .ask = AskGenetic,
+     .replay = ReplayGenetic,
+     .logCheck = LogArgsCheck<GeneticLog>},
+};
+
+}  // namespace
+
+int32_t GeneticStructure() {
+  const net1* N = CurrentNetwork;
+  const clu1* C = CurrentPartition;
+  if (!N || !C || C->dimen != N->dimen || C->p.size() < static_cast<size_t>(N->dimen) + 1) {
+    ShowWarning(kNeeded);
+    return 3;
+  }
+  std::vector<int32_t> order;
+  if (!TopologicalSortOk(*N, order)) return 1;
+  const int32_t n = N->dimen;
+  BeginReport("Genetic Structure");
+  // One vector of n reals per gene.
+  const int64_t available = AvailableMemory();
+  const double bytes = static_cast<double>(CountGenes(*N, C->p)) * (static_cast<double>(n) + 1) *
+                       sizeof(double);
+  if (available >= 0 && bytes > static_cast<double>(available)) {
+    ShowWarning("Not enough memory!");
+    EndReport();
+    return 3;
+  }
+  GeneticResult r;
+  ComputeGeneticStructure(*N, C->p, r);
+  if (r.classes.empty()) {
+    ShowWarning("No first vertex selected in the Partition.");
+    EndReport();
+    return 2;
+  }
+  const std::string of = " of N" + IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
+  for (size_t g = 0; g < r.classes.size(); ++g) {
+    vec* G = NewVector(VectorList, CurrentVector, n);
+    G->p = std::move(r.shares[g]);
+    G->vsebina = IntStr(G->oznaka_tabele) + ". Gene Influence of Cluster [" + IntStr(r.classes[g]) +
+                 "] in C" + IntStr(C->oznaka_tabele) + of;
+  }
+  const std::string in = " in N" + IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
+  clu1* D = NewPartition(PartitionList, CurrentPartition, n, true);
+  D->p = std::move(r.dominant);
+  D->vsebina = IntStr(D->oznaka_tabele) + ". Dominant Gene Partition according to C" +
+               IntStr(C->oznaka_tabele) + in;
+  vec* M = NewVector(VectorList, CurrentVector, n);
+  M->p = std::move(r.dominantShare);
+  M->vsebina = IntStr(M->oznaka_tabele) + ". Dominant Gene Vector according to C" +
+               IntStr(D->oznaka_tabele) + in;
+  WriteSessionLog(GeneticLog{M->oznaka_tabele, N->oznaka_tabele, C->oznaka_tabele, n}.Format());
+  EndReport();
+  return 0;
+}
+
+std::span<const CommandRecord> GeneticCommands() { return kRecords; }
+
+}  // namespace omrex

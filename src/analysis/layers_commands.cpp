@@ -1,0 +1,249 @@
+// Network > Acyclic Network > Create Partition > Depth Partition > Genealogical and
+// Generational, Operations > Network + Partition > Refine Partition > Layers and Extract >
+// to GEDCOM.
+#include <filesystem>
+#include <string>
+
+#include "analysis/layers.h"
+#include "model/core/intervals.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kNotAcyclicMessage = "Network is not acyclic!";
+constexpr const char* kCannotRefine = "Cannot Refine Partition.";
+
+// "C r REFLAY C N (n)".
+struct RefineLog {
+  int32_t result = 0;
+  int32_t partition = 0;
+  int32_t network = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(RefineLog);
+};
+
+std::string RefineLog::Format() const {
+  return "C " + IntStr(result) + " REFLAY " + IntStr(partition) + " " + IntStr(network) + " (" +
+         IntStr(dimension) + ")";
+}
+
+bool RefineLog::Parse(MacroLine& line, RefineLog& out) {
+  out.result = line.RecordedNumber();
+  out.partition = line.Int();
+  out.network = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<RefineLog> RefineLog::Samples() { return {{2, 1, 1, 6}, {9, 4, 2, 300}}; }
+
+bool UsableNetwork(const net1* N) {
+  return N && N->dimen >= 0 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1;
+}
+
+// The new partition of a depth command: values, label and log line.
+void MakeLayers(std::vector<int32_t> values, const std::string& text, const char* keyword) {
+  const net1* N = CurrentNetwork;
+  clu1* P = NewPartition(PartitionList, CurrentPartition, N->dimen, true);
+  P->p = std::move(values);
+  P->vsebina = IntStr(P->oznaka_tabele) + text + " (" + IntStr(N->dimen) + ")";
+  WriteSessionLog(FromNetworkLog{'C', keyword, P->oznaka_tabele, N->oznaka_tabele, N->dimen}.Format());
+}
+
+// The depth partition of the current network inside a report block with its phase lines;
+// false (with the message) when the network is not acyclic.
+bool DepthValues(std::vector<int32_t>& values, int32_t& depth) {
+  ReportLine("Reducing trees");
+  ReportLine("Determining depths of sink vertices");
+  if (!GenealogicalDepthValues(*CurrentNetwork, values, depth)) {
+    ShowMessage(kNotAcyclicMessage);
+    return false;
+  }
+  ReportLine("Determining depth of non tree vertices");
+  ReportLine("Adding trees");
+  return true;
+}
+
+// ---------------------------------------------------------------- menu and replay
+
+// Genealogical: the depth partition with the option GEDCOM - Pgraph, the breadth-first
+// layers without it.
+bool RunGenealogical() {
+  return Options().GedcomPgraph ? GenealogicalDepthPartition() : GenealogyLayers();
+}
+
+template <bool (*Command)()>
+bool AskRun(CommandRun&) {
+  return Command();
+}
+
+template <bool (*Command)()>
+bool ReplayOnNetwork(MacroLine& line, const MacroSlotOffsets& o) {
+  FromNetworkLog a;
+  FromNetworkLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return Command();
+}
+
+// Refine Partition > Layers: true when the refinement was made, whether or not a vertex
+// moved.
+bool RefineMade() {
+  const int32_t next = NextPartitionNumber;
+  RefineLayers();
+  return NextPartitionNumber != next;
+}
+
+bool AskRefine(CommandRun&) { return RefineMade(); }
+
+bool ReplayRefine(MacroLine& line, const MacroSlotOffsets& o) {
+  RefineLog a;
+  RefineLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition) || !MapObject('N', a.network, o.firstNetwork))
+    return false;
+  return RefineMade();
+}
+
+// Extract > to GEDCOM: the file the network was read from (as an Ore graph: it has the
+// spouse edges), the file to write (not the same) and the clusters.
+bool AskGedcom(CommandRun&) {
+  const net1* N = CurrentNetwork;
+  if (!N || !CurrentPartition || CurrentPartition->dimen != N->dimen) {
+    ShowWarning("Cannot Extract.");
+    return false;
+  }
+  std::error_code error;
+  if (N->sourceFile.empty() || !std::filesystem::is_regular_file(N->sourceFile, error)) {
+    ShowWarning("You can extract to GEDCOM only using original GEDCOM file.");
+    return false;
+  }
+  bool edge = false;
+  ForEachLine(N, [&](const lines* l) { edge = edge || l->edge; });
+  if (!edge) {
+    ShowWarning("GEDCOM must be read as ordinary (Ore) graph to execute this operation.");
+    return false;
+  }
+  std::string target = UI().ChooseSaveFile("", "GEDCOM files (*.ged)|*.ged", NetDir, "");
+  if (target.empty()) return false;
+  target = WithDefaultExtension(target, ".ged", ExtensionRule::FourthLastNotDot);
+  if (const std::string dir = DirectoryOf(target); !dir.empty()) NetDir = dir;
+  if (std::filesystem::exists(target, error) &&
+      std::filesystem::equivalent(target, N->sourceFile, error)) {
+    ShowWarning("Cannot Extract.");
+    return false;
+  }
+  std::string clusters;
+  if (!AskClusterList("Select clusters", "Example: 1-3,6,9-15", clusters)) return false;
+  return ExtractGedcomByPartition(N->sourceFile, target, "[" + clusters + "]");
+}
+
+constexpr std::string_view kGenealogicalItems[] = {"Genealogy21"};
+constexpr std::string_view kGenerationalItems[] = {"DAGWuad2"};
+constexpr std::string_view kRefineItems[] = {"Layers1"};
+constexpr std::string_view kGedcomItems[] = {"toGEDCOM1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "GENLAYER",
+     .letter = 'C',
+     .items = kGenealogicalItems,
+     .ask = AskRun<RunGenealogical>,
+     .replay = ReplayOnNetwork<RunGenealogical>,
+     .logCheck = LogArgsCheck<FromNetworkLog>},
+    {.keyword = "GENERATION",
+     .letter = 'C',
+     .items = kGenerationalItems,
+     .ask = AskRun<GenerationalDepthPartition>,
+     .replay = ReplayOnNetwork<GenerationalDepthPartition>,
+     .logCheck = LogArgsCheck<FromNetworkLog>},
+    {.keyword = "REFLAY",
+     .letter = 'C',
+     .items = kRefineItems,
+     .ask = AskRefine,
+     .replay = ReplayRefine,
+     .logCheck = LogArgsCheck<RefineLog>},
+    {.items = kGedcomItems, .ask = AskGedcom},
+};
+
+}  // namespace
+
+bool GenealogyLayers() {
+  if (!UsableNetwork(CurrentNetwork)) return false;
+  BeginReport("Genealogy Layers");
+  MakeLayers(GenealogyLayerValues(*CurrentNetwork),
+             ". Genealogy layers in N" + IntStr(CurrentNetwork->oznaka_tabele), "GENLAYER");
+  EndReport();
+  return true;
+}
+
+bool GenealogicalDepthPartition() {
+  if (!UsableNetwork(CurrentNetwork)) return false;
+  BeginReport("Genealogy Layers");
+  std::vector<int32_t> values;
+  int32_t depth = 0;
+  const bool ok = DepthValues(values, depth);
+  if (ok)
+    MakeLayers(std::move(values),
+               ". Genealogical layers in N" + IntStr(CurrentNetwork->oznaka_tabele) +
+                   ", depth=" + IntStr(depth),
+               "GENLAYER");
+  EndReport();
+  return ok;
+}
+
+bool GenerationalDepthPartition() {
+  if (!UsableNetwork(CurrentNetwork)) return false;
+  BeginReport("Generational depth partition");
+  std::vector<int32_t> values;
+  int32_t depth = 0;
+  const bool ok = DepthValues(values, depth);
+  if (ok) {
+    depth = GenerationalAdjustment(*CurrentNetwork, values, depth);
+    MakeLayers(std::move(values),
+               ". Generational layers in N" + IntStr(CurrentNetwork->oznaka_tabele) +
+                   ", depth=" + IntStr(depth),
+               "GENERATION");
+  }
+  EndReport();
+  return ok;
+}
+
+bool RefineLayers() {
+  const net1* N = CurrentNetwork;
+  clu1* old = CurrentPartition;
+  if (!UsableNetwork(N) || !old || old->dimen != N->dimen ||
+      old->p.size() < static_cast<size_t>(N->dimen) + 1) {
+    ShowWarning(kCannotRefine);
+    return false;
+  }
+  BeginReport("Refining Layers");
+  std::vector<int32_t> refined;
+  const RefineOutcome outcome = RefineLayerValues(*N, old->p, refined);
+  if (outcome == RefineOutcome::Cycle || outcome == RefineOutcome::TooLarge) {
+    ShowWarning(outcome == RefineOutcome::Cycle ? "Layer contains a cycle."
+                                                : "Refined layers exceed the largest number.");
+    EndReport();
+    return false;
+  }
+  const bool moved = outcome == RefineOutcome::Moved;
+  clu1* P = NewPartition(PartitionList, CurrentPartition, N->dimen, true);
+  P->p = std::move(refined);
+  if (!moved) ReportLine(" No change.");
+  EndReport();
+  P->vsebina = IntStr(P->oznaka_tabele) + ". Layers refinement of C" + IntStr(old->oznaka_tabele) +
+               " according to N" + IntStr(N->oznaka_tabele) + " (" + IntStr(N->dimen) + ")";
+  WriteSessionLog(RefineLog{P->oznaka_tabele, old->oznaka_tabele, N->oznaka_tabele, N->dimen}.Format());
+  return moved;
+}
+
+std::span<const CommandRecord> LayerCommands() { return kRecords; }
+
+}  // namespace omrex

@@ -1,0 +1,177 @@
+// Operations > Network + Partition > Extract > to GEDCOM: a copy of the GEDCOM file a
+// network was read from, keeping the individuals of the selected clusters, the families
+// they name and every other record.
+#include <fstream>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "analysis/layers.h"
+#include "model/core/intervals.h"
+#include "model/formats/format_gedcom.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
+
+namespace omrex {
+namespace {
+
+constexpr int64_t kLargestFamily = MissingValue;
+
+// Reads a file line by line, the bytes as they are; lines end in LF, CRLF or CR.
+class RawLines {
+ public:
+  bool Open(const std::string& name) {
+    in_.open(name, std::ios::binary);
+    return in_.is_open();
+  }
+  bool Next(std::string& line) {
+    line.clear();
+    std::streambuf* b = in_.rdbuf();
+    int c = b->sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    while (c != std::char_traits<char>::eof() && c != '\n' && c != '\r') {
+      line.push_back(static_cast<char>(c));
+      c = b->sbumpc();
+    }
+    if (c == '\r' && b->sgetc() == '\n') b->sbumpc();
+    return true;
+  }
+  bool Failed() const { return in_.bad(); }
+
+ private:
+  std::ifstream in_;
+};
+
+// The blank-separated tokens of a GEDCOM line that the copy looks at.
+std::string_view TokenAt(std::string_view line, int index) {
+  size_t pos = 0;
+  for (int k = 0;; ++k) {
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
+    const size_t start = pos;
+    while (pos < line.size() && line[pos] != ' ' && line[pos] != '\t') ++pos;
+    if (k == index || start == pos) return line.substr(start, pos - start);
+  }
+}
+
+// A record header: its second token is a cross-reference identifier ("@...").
+bool IsRecordHeader(std::string_view line) { return TokenAt(line, 1).starts_with("@"); }
+std::string_view RecordType(std::string_view line) { return TokenAt(line, 2); }
+
+// The line without a leading byte-order mark.
+std::string_view WithoutMark(std::string_view line) {
+  return line.starts_with("\xEF\xBB\xBF") ? line.substr(3) : line;
+}
+
+}  // namespace
+
+bool ExtractGedcomByPartition(const std::string& source, const std::string& target,
+                              const std::string& list) {
+  const clu1* C = CurrentPartition;
+  const IntervalList selection(list);
+  BeginReport("Saving to GEDCOM file");
+  auto fail = [](const std::string& text) {
+    ShowWarning(text);
+    EndReport();
+    return false;
+  };
+  RawLines in;
+  if (!in.Open(source)) return fail("Cannot open file " + source);
+  TextFileWriter out;
+  if (!out.open(target, WriteEncoding::Utf8)) return fail("It is not possible to write to file " + target);
+
+  // The lines with one held back: the last line of the file is the trailer "0 TRLR", which
+  // the copy writes afresh; any other last line is copied like the others.
+  std::string line, ahead;
+  bool haveLine = in.Next(line);
+  bool haveAhead = haveLine && in.Next(ahead);
+  int64_t count = haveLine ? 1 : 0;
+  auto advance = [&]() -> bool {
+    if (!haveAhead) {
+      haveLine = false;
+      return false;
+    }
+    line = std::move(ahead);
+    ++count;
+    haveAhead = in.Next(ahead);
+    if (!haveAhead && line == "0 TRLR") haveLine = false;
+    return haveLine;
+  };
+  if (haveLine && !haveAhead && line == "0 TRLR") haveLine = false;
+  if (!haveLine || !WithoutMark(line).starts_with("0 HEAD")) {
+    out.close();
+    return fail("First line in GEDCOM file must be: 0 HEAD!");
+  }
+  auto progress = [&] {
+    if (count % 20000 == 0) ReportLine("    " + Int64Str(count) + " lines read ... ");
+  };
+  auto tooBig = [&](int64_t number) {
+    if (number <= kLargestFamily) return false;
+    ShowWarning("Error, value too big!");
+    ShowMessage("Error in line: " + EchoedLine(line));
+    return true;
+  };
+
+  // Everything before the first individual record as it is.
+  do {
+    out.writeLine(line);
+  } while (advance() && !(IsRecordHeader(line) && RecordType(line) == "INDI"));
+
+  // The families named by the individuals kept; a family record is written when it is
+  // named before it comes.
+  std::set<int64_t> families;
+  int32_t individual = 0;
+  const int32_t n = C ? C->dimen : 0;
+  bool failed = false;
+  while (haveLine && !failed) {
+    const std::string_view type = RecordType(line);
+    if (type == "INDI") {
+      ++individual;
+      const bool keep = individual <= n && selection.Contains(C->p[individual]);
+      do {
+        if (keep) {
+          const std::string_view tag = TokenAt(line, 1);
+          if (tag == "FAMS" || tag == "FAMC") {
+            const std::string_view rest(line);
+            const int64_t f = GedcomNumber(rest.substr(rest.find(tag) + tag.size()), 0);
+            if ((failed = tooBig(f))) break;
+            if (f > 0) families.insert(f);
+          }
+          out.writeLine(line);
+        }
+        progress();
+      } while (advance() && !IsRecordHeader(line));
+    } else if (type == "FAM") {
+      const std::string_view first = TokenAt(line, 0);
+      const std::string_view rest(line);
+      const int64_t f = GedcomNumber(rest.substr(rest.find(first) + first.size()), 0);
+      if ((failed = tooBig(f))) break;
+      const bool keep = families.erase(f) > 0;
+      do {
+        if (keep) out.writeLine(line);
+        progress();
+      } while (advance() && !IsRecordHeader(line));
+    } else {
+      do {
+        out.writeLine(line);
+      } while (advance() && !IsRecordHeader(line));
+    }
+  }
+  if (failed) {
+    out.discard();
+    EndReport();
+    return false;
+  }
+  out.writeLine("0 TRLR");
+  ReportLine("    " + Int64Str(count) + " lines read ... ");
+  if (in.Failed()) {
+    out.discard();
+    return fail("Cannot open file " + source);
+  }
+  if (!out.close()) return fail("It is not possible to write to file " + target);
+  EndReport();
+  return true;
+}
+
+}  // namespace omrex

@@ -1,0 +1,743 @@
+// The Draw window's layout and transform commands, their log lines and their replays.
+#include "draw/layout_commands.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <functional>
+
+#include "draw/draw_options.h"
+#include "draw/draw_pass.h"
+#include "draw/draw_state.h"
+#include "draw/layout_circular.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/core/sorting.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+DrawState& St() { return Drawing(); }
+DrawOptions& Opt() { return DrawWindowOptions(); }
+
+const char* const kEqualPartition = "Network and Partition of equal size needed.";
+
+bool gStopRequested = false;
+std::string gGroupCaption;
+
+// ---------------------------------------------------------------- log lines
+
+// "E n KEY": a command of the network without arguments.
+struct LayoutLineLog {
+  std::string keyword;
+  int32_t network = 0;
+
+  std::string Format() const { return "E " + IntStr(network) + " " + keyword; }
+  static bool Parse(MacroLine& line, LayoutLineLog& out) {
+    out.keyword = line.Keyword();
+    out.network = line.RecordedNumber();
+    return true;
+  }
+  static std::vector<LayoutLineLog> Samples() {
+    return {{"KAMADA", 1}, {"FRUCHT3D", 12}, {"TILE", 3}, {"NORMLAYOUT2D", 2}};
+  }
+  bool operator==(const LayoutLineLog&) const = default;
+};
+
+// "E n KEY k": a command of the network with a partition or permutation k.
+struct LayoutObjectLog {
+  std::string keyword;
+  int32_t network = 0;
+  int32_t object = 0;
+
+  std::string Format() const {
+    return "E " + IntStr(network) + " " + keyword + " " + IntStr(object);
+  }
+  static bool Parse(MacroLine& line, LayoutObjectLog& out) {
+    out.keyword = line.Keyword();
+    out.network = line.RecordedNumber();
+    out.object = line.Int();
+    return true;
+  }
+  static std::vector<LayoutObjectLog> Samples() {
+    return {{"KAMADAINSIDE", 1, 2}, {"PERMUTCIRCULAR", 3, 1}, {"PARTCIRCULAR", 2, 17}};
+  }
+  bool operator==(const LayoutObjectLog&) const = default;
+};
+
+// "E n RESIZECLUSTER k f": f with 5 decimals, or as many as its value needs.
+struct ResizeClusterLog {
+  int32_t network = 0;
+  int32_t partition = 0;
+  double factor = 0;
+
+  std::string Format() const {
+    return "E " + IntStr(network) + " RESIZECLUSTER " + IntStr(partition) + " " +
+           LogReal(factor, 5);
+  }
+  static bool Parse(MacroLine& line, ResizeClusterLog& out) {
+    out.network = line.RecordedNumber();
+    out.partition = line.Int();
+    out.factor = line.Real();
+    return true;
+  }
+  static std::vector<ResizeClusterLog> Samples() {
+    return {{1, 2, 0.5}, {3, 1, 1.0 / 3}, {2, 4, 1000}};
+  }
+  bool operator==(const ResizeClusterLog&) const = default;
+};
+
+// "E n RESIZELAYOUT x y z", "E n TRANSLATELAYOUT x y z", "E n ROTATELAYOUT a": reals with 3
+// decimals, or as many as their values need. The resize factors are read as signed
+// tokens, the shifts and the angle as fields, as the replay has always read them.
+struct LayoutRealsLog {
+  std::string keyword;
+  int32_t network = 0;
+  std::vector<double> values;
+
+  std::string Format() const {
+    std::string s = "E " + IntStr(network) + " " + keyword;
+    for (double v : values) s += " " + LogReal(v, 3);
+    return s;
+  }
+  static bool Parse(MacroLine& line, LayoutRealsLog& out) {
+    out.keyword = line.Keyword();
+    out.network = line.RecordedNumber();
+    const bool resize = out.keyword == "RESIZELAYOUT";
+    const int count = out.keyword == "ROTATELAYOUT" ? 1 : 3;
+    out.values.clear();
+    for (int k = 0; k < count; ++k) out.values.push_back(resize ? line.RealKeepMinus() : line.FieldReal());
+    return true;
+  }
+  static std::vector<LayoutRealsLog> Samples() {
+    return {{"RESIZELAYOUT", 1, {-1, 1, 1}},
+            {"RESIZELAYOUT", 2, {2.5, 0.1234567, -0.001}},
+            {"TRANSLATELAYOUT", 1, {0.1, -0.25, 0}},
+            {"TRANSLATELAYOUT", 5, {-3, 1e-4, 12.125}},
+            {"ROTATELAYOUT", 1, {-90}},
+            {"ROTATELAYOUT", 4, {12.3456789}}};
+  }
+  bool operator==(const LayoutRealsLog&) const = default;
+};
+
+void LogLine(const std::string& keyword) {
+  WriteSessionLog(LayoutLineLog{keyword, CurrentNetwork->oznaka_tabele}.Format());
+}
+
+// ---------------------------------------------------------------- the network
+
+// The current network when it can be laid out: vertices and their records (and at most
+// MaxVerticesToDraw of them when drawn is set).
+net1* LayoutNetwork(bool drawn) {
+  net1* N = CurrentNetwork;
+  if (!N || N->dimen < 1 || N->vd.size() < static_cast<size_t>(N->dimen) + 1) return nullptr;
+  if (drawn && N->dimen > Options().MaxVerticesToDraw) return nullptr;
+  for (int32_t v = 1; v <= N->dimen; ++v)
+    if (!N->vd[static_cast<size_t>(v)]) return nullptr;
+  return N;
+}
+
+// The current partition when it has the network's size, else the warning.
+clu1* EqualPartition(const net1& N) {
+  clu1* P = CurrentPartition;
+  if (P && P->dimen == N.dimen && P->p.size() > static_cast<size_t>(N.dimen)) return P;
+  ShowWarning(kEqualPartition);
+  return nullptr;
+}
+
+LayoutView CurrentView() {
+  const DrawState& s = St();
+  return {s.ViewMinX, s.ViewMinY, s.ViewMaxX, s.ViewMaxY};
+}
+void SetView(const LayoutView& v) {
+  DrawState& s = St();
+  s.ViewMinX = v.minX;
+  s.ViewMinY = v.minY;
+  s.ViewMaxX = v.maxX;
+  s.ViewMaxY = v.maxY;
+}
+
+// Reads the coordinates of the current network, lets change change them and writes them
+// back; false (nothing changed) when there is no network to lay out.
+bool Transform(const std::function<void(LayoutCoords&)>& change) {
+  const net1* N = LayoutNetwork(false);
+  if (!N) return false;
+  LayoutCoords c = ReadLayout(*N);
+  change(c);
+  WriteLayout(*N, c);
+  return true;
+}
+
+// ---------------------------------------------------------------- energy layouts
+
+LineValues LineValuesOption() {
+  switch (St().LineValuesAs) {
+    case 's':
+      return LineValues::Similarities;
+    case 'd':
+      return LineValues::Dissimilarities;
+    default:
+      return LineValues::Forget;
+  }
+}
+StartPositions StartOption() {
+  switch (St().StartPositionMode) {
+    case 'c':
+      return StartPositions::Circular;
+    case 'g':
+      return StartPositions::Given;
+    default:
+      return StartPositions::Random;
+  }
+}
+
+// The callbacks of a run on N: pictures (not with the window off), interrupts as the
+// Interrupt options say, refreshes that let the window repaint and take a stop, and the
+// caption of the group being laid out.
+LayoutCallbacks Callbacks(const net1& N) {
+  LayoutCallbacks cb;
+  cb.picture = [&N](const LayoutCoords& c, bool show, const std::vector<char>* hidden) {
+    if (DrawWindowOff) return;
+    WriteLayout(N, c);
+    if (hidden)  // the drawing leaves out vertices right of the square
+      for (int32_t v = 1; v <= N.dimen; ++v)
+        if ((*hidden)[static_cast<size_t>(v)]) N.vd[static_cast<size_t>(v)]->x += 1000;
+    DrawNetwork(St().MarkVerticesUsing, show);
+  };
+  if (Opt().Stopevery30sek1) cb.interruptPeriod = St().InterruptPeriod;
+  cb.interrupt = [](const std::string& question) {
+    if (Opt().Stopafterfirstinterrupt1 || DrawWindowOff) return false;
+    return AskYesNo(question);
+  };
+  cb.refreshPeriod = 0.1;
+  cb.refresh = [](const LayoutCoords&) {
+    UI().ProcessEvents();
+    return !gStopRequested;
+  };
+  cb.group = [](int32_t t, int32_t g) {
+    gGroupCaption = t > 0 && g > 1 ? "Cluster: " + IntStr(t) + "/" + IntStr(g) : "";
+    if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
+  };
+  cb.nextGroup = [] { return AskYesNo("Go on and optimize next Component?"); };
+  return cb;
+}
+
+// Keeps an option off for the time of a layout.
+class OptionOff {
+ public:
+  explicit OptionOff(bool& option) : option_(option), kept_(option) { option = false; }
+  ~OptionOff() { option_ = kept_; }
+  OptionOff(const OptionOff&) = delete;
+  OptionOff& operator=(const OptionOff&) = delete;
+
+ private:
+  bool& option_;
+  bool kept_;
+};
+
+// The Kamada-Kawai kinds of the driver.
+enum class Kind { List, Selected, Fixed };
+
+bool RunKamadaKawai(net1& N, Kind kind, std::vector<FixedVertex> fixed) {
+  const int32_t n = N.dimen;
+  LayoutCoords c = ReadLayout(N);
+  KamadaKawaiParams params{.lineValues = LineValuesOption(),
+                           .start = StartOption(),
+                           .givenZ = Opt().Givenz1,
+                           .view = CurrentView(),
+                           .fixed = std::move(fixed)};
+  params.callbacks = Callbacks(N);
+  const LayoutView saved = CurrentView();
+  std::vector<int32_t> selection, members;
+  clu1* P = nullptr;
+  if (kind == Kind::Fixed) {
+    if (!(P = EqualPartition(N))) return false;
+    selection.assign(P->p.begin(), P->p.begin() + n + 1);
+  } else if (kind == Kind::Selected) {
+    // The vertices in the view (bounds included) and their neighbours outside it, which
+    // stay where they are; a vertex inside is free unless the current partition gives it
+    // a negative class.
+    std::vector<int32_t> cls(static_cast<size_t>(n) + 1, 0);
+    for (int32_t v = 1; v <= n; ++v) {
+      const datav* d = N.vd[static_cast<size_t>(v)];
+      cls[v] = saved.minX <= d->x && d->x <= saved.maxX && saved.minY <= d->y && d->y <= saved.maxY;
+    }
+    ForEachLine(&N, [&](const lines* l) {
+      if (cls[l->i] == 1 && cls[l->j] == 0) cls[l->j] = 2;
+      if (cls[l->j] == 1 && cls[l->i] == 0) cls[l->i] = 2;
+    });
+    const clu1* old = CurrentPartition && CurrentPartition->dimen == n ? CurrentPartition : nullptr;
+    selection.assign(static_cast<size_t>(n) + 1, OutsideNeighbourClass);
+    for (int32_t v = 1; v <= n; ++v) {
+      if (cls[v] == 0) continue;
+      members.push_back(v);
+      if (cls[v] == 1) selection[v] = old ? -old->p[v] : 0;
+    }
+    params.members = &members;
+  }
+  if (kind != Kind::List) {
+    params.selection = &selection;
+    SetView({0.001, 0.001, 0.999, 0.999});  // the pictures of the run show the whole square
+  }
+  const LayoutOutcome out = KamadaKawaiLayout(N, c, params);
+  SetView(saved);
+  if (!out.ran) {
+    if (!out.message.empty()) ShowWarning(out.message);
+    return false;
+  }
+  if (kind == Kind::Selected) FitSelectionIntoView(c, selection, saved);
+  if (kind == Kind::Fixed)
+    for (int32_t v = 1; v <= n; ++v) P->p[v] = std::abs(P->p[v]);
+  WriteLayout(N, c);
+  if (kind != Kind::List && !DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, true);
+  return true;
+}
+
+// Mode 3: the vertex to fix in the middle.
+bool AskMiddleVertex(int32_t n, int32_t& vertex) {
+  vertex = MissingValue;
+  while (true) {
+    std::string prompt = "Number between 1 and " + IntStr(n) + " or vertex label:";
+    if (!InputVertex("Select vertex", prompt, vertex)) return false;
+    if (vertex >= 1 && vertex <= n) return true;
+  }
+}
+
+}  // namespace
+
+bool RunEnergyLayout(int mode) {
+  net1* N = LayoutNetwork(true);
+  if (!N || !N->l || mode < 1 || mode > 9) return false;
+  const int32_t n = N->dimen;
+  gStopRequested = false;
+  OptionOff during(Opt().Redrawduringmoving1);
+  bool ran = false;
+  switch (mode) {
+    case 1:
+      ran = RunKamadaKawai(*N, Kind::List, {});
+      break;
+    case 2:
+      ran = RunKamadaKawai(*N, Kind::List, {{1, 0.15, 0.85}, {n, 0.85, 0.15}});
+      break;
+    case 3: {
+      int32_t v = 0;
+      if (!AskMiddleVertex(n, v)) return false;
+      ran = RunKamadaKawai(*N, Kind::List, {{v, 0.5, 0.5}});
+      break;
+    }
+    case 4:
+      ran = RunKamadaKawai(*N, Kind::Selected, {});
+      break;
+    case 5:
+      ran = RunKamadaKawai(*N, Kind::Fixed, {});
+      break;
+    case 6:
+    case 7: {
+      LayoutCoords c = ReadLayout(*N);
+      FruchtermanReingoldParams params{.threeD = mode == 6,
+                                       .lineValues = LineValuesOption(),
+                                       .start = StartOption(),
+                                       .givenZ = Opt().Givenz1,
+                                       .factor = St().FruchtFaktor,
+                                       .iterations = St().FruchtermanReingoldIterations};
+      params.callbacks = Callbacks(*N);
+      ran = FruchtermanReingoldLayout(*N, c, params).ran;
+      if (ran) WriteLayout(*N, c);
+      break;
+    }
+    case 8:
+    case 9: {
+      const clu1* P = nullptr;
+      if (mode == 9 && !(P = EqualPartition(*N))) return false;
+      LayoutCoords c = ReadLayout(*N);
+      std::vector<int32_t> clusters;
+      if (P) clusters.assign(P->p.begin(), P->p.begin() + n + 1);
+      KamadaKawaiGroupParams params{.lineValues = LineValuesOption(),
+                                    .start = StartOption(),
+                                    .givenZ = Opt().Givenz1,
+                                    .view = CurrentView(),
+                                    .clusters = P ? &clusters : nullptr};
+      params.callbacks = Callbacks(*N);
+      const LayoutOutcome out = KamadaKawaiByGroups(*N, c, params);
+      gGroupCaption.clear();
+      if (!out.ran && !out.message.empty()) ShowWarning(out.message);
+      ran = out.ran;
+      if (ran) WriteLayout(*N, c);
+      if (ran && P) {
+        WriteSessionLog(LayoutObjectLog{"KAMADAINSIDE", N->oznaka_tabele, P->oznaka_tabele}.Format());
+        return true;
+      }
+      break;
+    }
+  }
+  if (!ran) return false;
+  static const char* const kKeywords[] = {"", "KAMADA", "", "", "", "", "FRUCHT3D", "FRUCHT",
+                                          "KAMADACOMP"};
+  if (mode == 1 || mode >= 6) LogLine(kKeywords[mode]);
+  return true;
+}
+
+void RequestLayoutStop() { gStopRequested = true; }
+
+const std::string& LayoutGroupCaption() { return gGroupCaption; }
+
+// ---------------------------------------------------------------- circular layouts
+
+bool CircularLayout() {
+  if (!Transform([](LayoutCoords& c) { CircularLayout(c); })) return false;
+  LogLine("CIRCULAR");
+  return true;
+}
+
+bool CircularLayoutRandom() {
+  if (!Transform([](LayoutCoords& c) { CircularLayoutRandom(c); })) return false;
+  LogLine("RANDOMCIRCULAR");
+  return true;
+}
+
+bool CircularLayoutByPermutation() {
+  const net1* N = LayoutNetwork(false);
+  const clu1* P = CurrentPermutation;
+  if (!N || !P || P->dimen != N->dimen) return false;
+  if (!IsPermutation(P->p, P->dimen)) {
+    ShowWarning("This is not a valid Permutation.");
+    return false;
+  }
+  Transform([P](LayoutCoords& c) { CircularLayout(c, &P->p); });
+  WriteSessionLog(LayoutObjectLog{"PERMUTCIRCULAR", N->oznaka_tabele, P->oznaka_tabele}.Format());
+  return true;
+}
+
+// The circles and their normalisation are one command with one log line, so that a
+// replay of the session gives the layout the session had.
+bool CircularLayoutByPartition() {
+  const net1* N = LayoutNetwork(false);
+  if (!N) return false;
+  const clu1* P = EqualPartition(*N);
+  if (!P) return false;
+  Transform([P](LayoutCoords& c) { CircularLayoutByPartition(c, P->p); });
+  WriteSessionLog(LayoutObjectLog{"PARTCIRCULAR", N->oznaka_tabele, P->oznaka_tabele}.Format());
+  return true;
+}
+
+// ---------------------------------------------------------------- tiling and transforms
+
+bool TileComponents(int32_t passes, bool logIt) {
+  const net1* N = LayoutNetwork(false);
+  if (!N) return false;
+  Transform([&](LayoutCoords& c) { TileComponents(*N, c, passes); });
+  if (logIt) LogLine("TILE");
+  return true;
+}
+
+bool NormalizeLayout(bool log) {
+  if (!Transform([](LayoutCoords& c) { NormalizeLayout(c); })) return false;
+  if (log) LogLine("NORMLAYOUT1");
+  return true;
+}
+
+bool NormalizeLayoutUniform(bool log, bool is3D) {
+  if (!Transform([is3D](LayoutCoords& c) { NormalizeLayoutUniform(c, is3D); })) return false;
+  if (log) LogLine(is3D ? "NORMLAYOUT2" : "NORMLAYOUT2D");
+  return true;
+}
+
+bool ResizeLayout(Factors3 f) {
+  if (!Transform([f](LayoutCoords& c) { ResizeLayout(c, CurrentView(), f); })) return false;
+  WriteSessionLog(
+      LayoutRealsLog{"RESIZELAYOUT", CurrentNetwork->oznaka_tabele, {f.x, f.y, f.z}}.Format());
+  return true;
+}
+
+bool TranslateLayout(Factors3 shift) {
+  if (!Transform([shift](LayoutCoords& c) { TranslateLayout(c, CurrentView(), shift); }))
+    return false;
+  WriteSessionLog(LayoutRealsLog{"TRANSLATELAYOUT", CurrentNetwork->oznaka_tabele,
+                                 {shift.x, shift.y, shift.z}}
+                      .Format());
+  return true;
+}
+
+bool ReflectLayoutY() {
+  if (!Transform([](LayoutCoords& c) { ReflectLayoutY(c, CurrentView()); })) return false;
+  LogLine("REFLECTYAXIS");
+  return true;
+}
+
+bool SetLayoutZHalf() {
+  if (!Transform([](LayoutCoords& c) { SetLayoutZHalf(c); })) return false;
+  LogLine("SETZTO05");
+  return true;
+}
+
+bool RotateLayout2D(double angle) {
+  if (!Transform([angle](LayoutCoords& c) { RotateLayout2D(c, CurrentView(), angle); }))
+    return false;
+  WriteSessionLog(
+      LayoutRealsLog{"ROTATELAYOUT", CurrentNetwork->oznaka_tabele, {angle}}.Format());
+  return true;
+}
+
+bool ResizeClusterArea(double f) {
+  const net1* N = LayoutNetwork(false);
+  if (!N) return false;
+  const clu1* P = EqualPartition(*N);
+  if (!P) return false;
+  Transform([&](LayoutCoords& c) { ResizeClusterArea(c, P->p, f); });
+  WriteSessionLog(ResizeClusterLog{N->oznaka_tabele, P->oznaka_tabele, f}.Format());
+  return true;
+}
+
+namespace {
+
+// The three-field dialogs of Resize and Translate: every field a real, else the field's
+// warning and the dialog again with the answers as typed.
+bool AskThree(const std::string& caption, double start, const char* const warnings[3],
+              Factors3& out) {
+  std::vector<std::string> values(3, RealStr(start, 0, 6));
+  double v[3] = {};
+  const bool ok = AskCheckedFields(
+      caption, {"in x-direction", "in y-direction", "in z-direction"}, values,
+      [&](const std::vector<std::string>& answers) -> std::string {
+        for (int k = 0; k < 3; ++k)
+          if (!TryValDouble(answers[static_cast<size_t>(k)], v[k])) return warnings[k];
+        return {};
+      });
+  if (ok) out = {v[0], v[1], v[2]};
+  return ok;
+}
+
+}  // namespace
+
+bool AskResizeLayout() {
+  static const char* const warnings[3] = {"Input factor x.", "Input factor y.", "Input factor z."};
+  Factors3 f;
+  if (!LayoutNetwork(false) || !AskThree("Resize", 1, warnings, f)) return false;
+  return ResizeLayout(f);
+}
+
+bool AskTranslateLayout() {
+  static const char* const warnings[3] = {"Input x.", "Input y.", "Input z."};
+  Factors3 f;
+  if (!LayoutNetwork(false) || !AskThree("Translate", 0, warnings, f)) return false;
+  return TranslateLayout(f);
+}
+
+bool AskRotateLayout() {
+  double angle = 0;
+  if (!LayoutNetwork(false) || !InputReal("Input", "Angle in degrees", angle, 6)) return false;
+  // y grows downward: the angle typed turns the picture anticlockwise on the screen.
+  return RotateLayout2D(-angle);
+}
+
+// ---------------------------------------------------------------- the menu items
+
+namespace {
+
+// The redraw of a command (nothing while the window is off).
+void R() { Redraw(true); }
+
+// Resize Clusters Area: the factor between 0 and 1000, remembered as millionths.
+bool AskResizeClusters() {
+  const net1* N = LayoutNetwork(false);
+  if (!N || !EqualPartition(*N)) return false;
+  double f = Opt().ResizeClusters1Tag / 1000000.0;
+  if (!InputRealBetween("Resize Cluster Area Factor", f, {0, 1000})) return false;
+  Opt().ResizeClusters1Tag = static_cast<int32_t>(std::lround(f * 1000000));
+  return ResizeClusterArea(f);
+}
+
+// Layout > Tile Components: the network also needs a line.
+bool TileComponentsItem() {
+  const net1* N = LayoutNetwork(true);
+  return N && N->l && TileComponents(1, true);
+}
+
+using Action = std::function<bool()>;
+
+// A command followed by the redraw when it ran.
+Action Redrawn(std::function<bool()> command) {
+  return [command] {
+    if (!command()) return false;
+    R();
+    return true;
+  };
+}
+
+const std::map<std::string_view, Action>& Actions() {
+  static const std::map<std::string_view, Action> actions = [] {
+    std::map<std::string_view, Action> a;
+    // Layout > Energy: the layouts draw their pictures themselves.
+    auto energy = [](int mode) { return [mode] { return RunEnergyLayout(mode); }; };
+    a["Free1"] = energy(1);
+    a["Fixfirstandlast1"] = energy(2);
+    a["Fixoneinthemiddle1"] = energy(3);
+    a["Selectedgrouponly1"] = energy(4);
+    a["Fixselectedvertices1"] = energy(5);
+    a["N3D2"] = energy(6);
+    a["N2D2"] = energy(7);
+    a["FreeonComponents1"] = energy(8);
+    a["OptimizeinsideClustersonly1"] = energy(9);
+    // Layout > Circular, Layout > Tile Components.
+    a["Original1"] = Redrawn([] { return CircularLayout(); });
+    a["Random3"] = Redrawn([] { return CircularLayoutRandom(); });
+    a["usingPermutation1"] = Redrawn([] { return CircularLayoutByPermutation(); });
+    a["usingPartition1"] = Redrawn([] { return CircularLayoutByPartition(); });
+    a["TileComponents1"] = [] {
+      if (!TileComponentsItem()) return false;
+      if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, true);
+      return true;
+    };
+    // Options > Transform.
+    a["Resize1"] = Redrawn(AskResizeLayout);
+    a["Translate1"] = Redrawn(AskTranslateLayout);
+    a["Reflect1"] = Redrawn([] { return ReflectLayoutY(); });
+    a["maxxyz1"] = Redrawn([] { return NormalizeLayoutUniform(true, true); });
+    a["maxxmaxymaxz1"] = Redrawn([] { return NormalizeLayout(true); });
+    a["Setzcoordinateto051"] = Redrawn([] { return SetLayoutZHalf(); });
+    a["Rotate1"] = Redrawn(AskRotateLayout);
+    a["ResizeClusters1"] = Redrawn(AskResizeClusters);
+    return a;
+  }();
+  return actions;
+}
+
+// ---------------------------------------------------------------- replay
+
+bool ReplayEnergy(MacroLine& line, const MacroSlotOffsets& o) {
+  LayoutLineLog a;
+  LayoutLineLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  const int mode = a.keyword == "FRUCHT" ? 7 : a.keyword == "FRUCHT3D" ? 6
+                   : a.keyword == "KAMADA" ? 1 : 8;
+  RunEnergyLayout(mode);
+  return true;
+}
+
+bool ReplayKamadaInside(MacroLine& line, const MacroSlotOffsets& o) {
+  LayoutObjectLog a;
+  LayoutObjectLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (!MapObject('C', a.object, o.firstPartition)) return false;
+  RunEnergyLayout(9);
+  return true;
+}
+
+// The lines without arguments: the command, then the redraw step.
+bool ReplayPlain(MacroLine& line, const MacroSlotOffsets& o) {
+  LayoutLineLog a;
+  LayoutLineLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (a.keyword == "CIRCULAR") CircularLayout();
+  else if (a.keyword == "RANDOMCIRCULAR") CircularLayoutRandom();
+  else if (a.keyword == "NORMLAYOUT2") NormalizeLayoutUniform(true, true);
+  else if (a.keyword == "NORMLAYOUT2D") NormalizeLayoutUniform(true, false);
+  else if (a.keyword == "NORMLAYOUT1") NormalizeLayout(true);
+  else if (a.keyword == "REFLECTYAXIS") ReflectLayoutY();
+  else if (a.keyword == "SETZTO05") SetLayoutZHalf();
+  else if (a.keyword == "TILE") TileComponents(1, true);
+  R();
+  return true;
+}
+
+bool ReplayCircularWith(MacroLine& line, const MacroSlotOffsets& o) {
+  LayoutObjectLog a;
+  LayoutObjectLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  const bool permutation = a.keyword == "PERMUTCIRCULAR";
+  if (!MapObject(permutation ? 'P' : 'C', a.object, permutation ? o.permutation : o.firstPartition))
+    return false;
+  if (permutation) CircularLayoutByPermutation();
+  else CircularLayoutByPartition();
+  R();
+  return true;
+}
+
+bool ReplayResizeCluster(MacroLine& line, const MacroSlotOffsets& o) {
+  ResizeClusterLog a;
+  ResizeClusterLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  ResizeClusterArea(a.factor);
+  R();
+  return true;
+}
+
+bool ReplayReals(MacroLine& line, const MacroSlotOffsets& o) {
+  LayoutRealsLog a;
+  LayoutRealsLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (a.keyword == "ROTATELAYOUT") RotateLayout2D(a.values[0]);
+  else if (a.keyword == "RESIZELAYOUT") ResizeLayout({a.values[0], a.values[1], a.values[2]});
+  else TranslateLayout({a.values[0], a.values[1], a.values[2]});
+  R();
+  return true;
+}
+
+template <class Log>
+constexpr CommandRecord Record(std::string_view keyword, CommandReplay replay) {
+  return {.keyword = keyword, .letter = 'E', .replay = replay, .logCheck = LogArgsCheck<Log>};
+}
+
+const CommandRecord kRecords[] = {
+    Record<LayoutLineLog>("KAMADA", ReplayEnergy),
+    Record<LayoutLineLog>("FRUCHT", ReplayEnergy),
+    Record<LayoutLineLog>("FRUCHT3D", ReplayEnergy),
+    Record<LayoutLineLog>("KAMADACOMP", ReplayEnergy),
+    Record<LayoutObjectLog>("KAMADAINSIDE", ReplayKamadaInside),
+    Record<ResizeClusterLog>("RESIZECLUSTER", ReplayResizeCluster),
+    Record<LayoutLineLog>("CIRCULAR", ReplayPlain),
+    Record<LayoutLineLog>("RANDOMCIRCULAR", ReplayPlain),
+    Record<LayoutObjectLog>("PERMUTCIRCULAR", ReplayCircularWith),
+    Record<LayoutObjectLog>("PARTCIRCULAR", ReplayCircularWith),
+    Record<LayoutLineLog>("NORMLAYOUT2", ReplayPlain),
+    Record<LayoutLineLog>("NORMLAYOUT2D", ReplayPlain),
+    Record<LayoutLineLog>("NORMLAYOUT1", ReplayPlain),
+    Record<LayoutRealsLog>("RESIZELAYOUT", ReplayReals),
+    Record<LayoutRealsLog>("TRANSLATELAYOUT", ReplayReals),
+    Record<LayoutLineLog>("REFLECTYAXIS", ReplayPlain),
+    Record<LayoutLineLog>("SETZTO05", ReplayPlain),
+    Record<LayoutRealsLog>("ROTATELAYOUT", ReplayReals),
+    Record<LayoutLineLog>("TILE", ReplayPlain),
+};
+
+}  // namespace
+
+void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy) {
+  kaz N = CurrentNetwork;
+  if (!N) return;
+  double distortion = 0;
+  if (!TryValDouble(DrawWindowOptions().Fisheye2Hint, distortion)) return;
+  LayoutCoords c = ReadLayout(*N);
+  const Fisheye f{.distortion = distortion, .focusX = fx, .focusY = fy};
+  if (cartesian)
+    FisheyeCartesian(c, CurrentView(), f);
+  else
+    FisheyePolar(c, CurrentView(), f);
+  WriteLayout(*N, c);
+}
+
+bool DrawLayoutClick(std::string_view item) {
+  const auto& actions = Actions();
+  const auto it = actions.find(item);
+  return it != actions.end() && it->second();
+}
+
+std::span<const std::string_view> DrawLayoutItems() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> v;
+    for (const auto& [name, action] : Actions()) v.push_back(name);
+    return v;
+  }();
+  return names;
+}
+
+std::span<const CommandRecord> LayoutCommands() { return kRecords; }
+
+}  // namespace omrex

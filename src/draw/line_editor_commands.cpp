@@ -1,0 +1,259 @@
+// The "E" lines of the line editor: ADDE, ADDA, DELE, DELA, CHVALE, CHVALA, CHRNUME and
+// CHRNUMA, written by the edits of line_edits.h and replayed through them.
+#include <cmath>
+
+#include "draw/line_editor.h"
+#include "draw/line_edits.h"
+#include "model/commands/vector_ops.h"
+#include "model/core/network.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+std::string Head(const char* keyword, int32_t network, bool edge) {
+  return "E " + IntStr(network) + " " + keyword + (edge ? "E" : "A") + " [";
+}
+std::string Tail(int32_t dimension) { return "] (" + IntStr(dimension) + ")"; }
+
+// Reads the keyword's last letter: E an edge, A an arc.
+bool EdgeKeyword(const MacroLine& line) { return line.Keyword().ends_with('E'); }
+
+// "E k ADDE [i,j] (n)", "E k ADDA [i,j] (n)".
+struct AddLineLog {
+  int32_t network = 0;
+  bool edge = true;
+  int32_t tail = 0, head = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return Head("ADD", network, edge) + IntStr(tail) + "," + IntStr(head) + Tail(dimension);
+  }
+  static bool Parse(MacroLine& line, AddLineLog& out) {
+    out.network = line.RecordedNumber();
+    out.edge = EdgeKeyword(line);
+    out.tail = line.Int();
+    out.head = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<AddLineLog> Samples() {
+    return {{1, true, 3, 7, 12}, {2, false, 5, 3, 9}};
+  }
+  bool operator==(const AddLineLog&) const = default;
+};
+
+// "E k DELE [i,j,r,value] (n)" with the value as the row showed it.
+struct DeleteLineLog {
+  int32_t network = 0;
+  bool edge = true;
+  int32_t tail = 0, head = 0, relation = 0;
+  std::string value;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return Head("DEL", network, edge) + IntStr(tail) + "," + IntStr(head) + "," +
+           IntStr(relation) + "," + value + Tail(dimension);
+  }
+  static bool Parse(MacroLine& line, DeleteLineLog& out) {
+    out.network = line.RecordedNumber();
+    out.edge = EdgeKeyword(line);
+    out.tail = line.Int();
+    out.head = line.Int();
+    out.relation = line.Int();
+    out.value = line.TokenKeepMinus();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<DeleteLineLog> Samples() {
+    return {{3, true, 1, 2, 1, "-2.50000", 10}, {1, false, 7, 4, 3, "1.00000", 9}};
+  }
+  bool operator==(const DeleteLineLog&) const = default;
+};
+
+// "E k CHVALE [i,j,r, old, new] (n)" and "E k CHRNUME [i,j,r, value, new relation] (n)";
+// the replay also reads the values separated by blanks alone.
+struct ChangeLineLog {
+  bool value = true;  // CHVAL; false: CHRNUM
+  int32_t network = 0;
+  bool edge = true;
+  int32_t tail = 0, head = 0, relation = 0;
+  std::string first;   // old value, or the value
+  std::string second;  // new value, or the new relation number
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return Head(value ? "CHVAL" : "CHRNUM", network, edge) + IntStr(tail) + "," +
+           IntStr(head) + "," + IntStr(relation) + ", " + first + ", " + second +
+           Tail(dimension);
+  }
+  static bool Parse(MacroLine& line, ChangeLineLog& out) {
+    out.value = line.Keyword().starts_with("CHVAL");
+    out.network = line.RecordedNumber();
+    out.edge = EdgeKeyword(line);
+    out.tail = line.Int();
+    out.head = line.Int();
+    out.relation = line.Int();
+    out.first = line.TokenKeepMinus();
+    out.second = line.TokenKeepMinus();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<ChangeLineLog> Samples() {
+    return {{true, 2, false, 1, 2, 1, "0.50000", "2", 5},
+            {true, 1, true, 3, 4, 2, "-1.25000", "-0.1", 6},
+            {false, 4, true, 2, 9, 1, "1.00000", "3", 9}};
+  }
+  bool operator==(const ChangeLineLog&) const = default;
+};
+
+// The current network with both ends among its vertices; otherwise a warning.
+bool EndsInNetwork(LineEditEnds ends) {
+  const net1* N = CurrentNetwork;
+  if (!N) return false;
+  const auto inside = [N](int32_t v) { return v >= 1 && v <= N->dimen; };
+  if (inside(ends.tail) && inside(ends.head)) return true;
+  ShowWarning("Vertex numbers of a line must lie between 1 and " + IntStr(N->dimen) + ".");
+  return false;
+}
+
+bool ReplayAdd(MacroLine& line, const MacroSlotOffsets& o) {
+  AddLineLog a;
+  AddLineLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return AddLineLogged({a.tail, a.head}, a.edge);
+}
+
+bool ReplayDelete(MacroLine& line, const MacroSlotOffsets& o) {
+  DeleteLineLog a;
+  DeleteLineLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return DeleteLineLogged({a.tail, a.head}, a.edge, a.relation, a.value);
+}
+
+bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
+  ChangeLineLog a;
+  ChangeLineLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (!EndsInNetwork({a.tail, a.head})) return false;
+  double second = 0.0;
+  if (!TryValDouble(a.second, second) || !std::isfinite(second)) {
+    ShowWarning(a.value ? "Input Line Value."
+                        : "Input Relation Number [1.." + IntStr(MaxRelationNumber) + "].");
+    return false;
+  }
+  if (a.value) {
+    ChangeLineValueLogged({a.tail, a.head}, a.edge, a.relation, a.first, second);
+    return true;
+  }
+  const double rounded = std::round(second);
+  if (rounded < 1 || rounded > MaxRelationNumber) {
+    ShowWarning("Input Relation Number [1.." + IntStr(MaxRelationNumber) + "].");
+    return false;
+  }
+  ChangeLineRelationLogged({a.tail, a.head}, a.edge, a.relation, a.first,
+                           static_cast<int32_t>(rounded));
+  return true;
+}
+
+// File > Network > View/Edit: logs nothing of its own.
+constexpr std::string_view kViewEditItems[] = {"Edit1"};
+bool AskViewEdit(CommandRun&) { return SelectVertexToEdit(); }
+
+const CommandRecord kRecords[] = {
+    {.items = kViewEditItems, .ask = AskViewEdit},
+    {.keyword = "ADDE", .letter = 'E', .replay = ReplayAdd,
+     .logCheck = LogArgsCheck<AddLineLog>},
+    {.keyword = "ADDA", .letter = 'E', .replay = ReplayAdd,
+     .logCheck = LogArgsCheck<AddLineLog>},
+    {.keyword = "DELE", .letter = 'E', .replay = ReplayDelete,
+     .logCheck = LogArgsCheck<DeleteLineLog>},
+    {.keyword = "DELA", .letter = 'E', .replay = ReplayDelete,
+     .logCheck = LogArgsCheck<DeleteLineLog>},
+    {.keyword = "CHVALE", .letter = 'E', .replay = ReplayChange,
+     .logCheck = LogArgsCheck<ChangeLineLog>},
+    {.keyword = "CHVALA", .letter = 'E', .replay = ReplayChange,
+     .logCheck = LogArgsCheck<ChangeLineLog>},
+    {.keyword = "CHRNUME", .letter = 'E', .replay = ReplayChange,
+     .logCheck = LogArgsCheck<ChangeLineLog>},
+    {.keyword = "CHRNUMA", .letter = 'E', .replay = ReplayChange,
+     .logCheck = LogArgsCheck<ChangeLineLog>},
+};
+
+std::string ValueText(double x) { return FormatReal(0, 5, 8, x, 0.00001); }
+
+}  // namespace
+
+lines* FindEditedLine(net1* N, LineEditEnds ends, bool edge, int32_t relation,
+                      const std::string& valueText) {
+  const int32_t u = ends.tail;
+  if (!N || u < 1 || u > N->dimen || !N->vl[u]) return nullptr;
+  const std::string want = ValueText(ValDouble(valueText));
+  const LineKey key{u, ends.head, true, edge};
+  lines* newest = N->vl[u];
+  lines* p = LinkAt(newest, u);  // oldest first, as DeleteLine looks
+  while (true) {
+    const bool fits = p->edge == edge &&
+                      (edge ? (OtherEnd(p, u) == key.v)
+                            : [&] {
+                                int32_t t = 0, h = 0;
+                                ArcEnds(p, t, h);
+                                return t == u && h == key.v;
+                              }());
+    if (fits && p->nnum == relation && ValueText(p->val) == want) return p;
+    if (p == newest) return nullptr;
+    p = LinkAt(p, u);
+  }
+}
+
+bool AddLineLogged(LineEditEnds ends, bool edge) {
+  if (!EndsInNetwork(ends)) return false;
+  kaz N = CurrentNetwork;
+  AddLine(N, LineSpec{.from = ends.tail, .to = ends.head, .mark = 1, .relation = 1,
+                      .value = 1.0, .edge = edge});
+  WriteSessionLog(AddLineLog{N->oznaka_tabele, edge, ends.tail, ends.head, N->dimen}.Format());
+  return true;
+}
+
+bool DeleteLineLogged(LineEditEnds ends, bool edge, int32_t relation,
+                      const std::string& valueText) {
+  if (!EndsInNetwork(ends)) return false;
+  kaz N = CurrentNetwork;
+  DeleteLine(N, LineMatch{ends.tail, ends.head, edge, relation, ValDouble(valueText)});
+  WriteSessionLog(
+      DeleteLineLog{N->oznaka_tabele, edge, ends.tail, ends.head, relation, valueText, N->dimen}
+          .Format());
+  return true;
+}
+
+bool ChangeLineValueLogged(LineEditEnds ends, bool edge, int32_t relation,
+                           const std::string& oldValueText, double newValue) {
+  if (!EndsInNetwork(ends)) return false;
+  const LineMatch m{ends.tail, ends.head, edge, relation, ValDouble(oldValueText)};
+  if (!ChangeLineValue(m, newValue)) return false;
+  const net1* N = CurrentNetwork;
+  WriteSessionLog(ChangeLineLog{true, N->oznaka_tabele, edge, ends.tail, ends.head, relation,
+                                oldValueText, LogRealText(ValueText(newValue), newValue),
+                                N->dimen}
+                      .Format());
+  return true;
+}
+
+bool ChangeLineRelationLogged(LineEditEnds ends, bool edge, int32_t relation,
+                              const std::string& valueText, int32_t newRelation) {
+  if (!EndsInNetwork(ends)) return false;
+  const LineMatch m{ends.tail, ends.head, edge, relation, ValDouble(valueText)};
+  if (!ChangeLineRelation(m, newRelation)) return false;
+  const net1* N = CurrentNetwork;
+  WriteSessionLog(ChangeLineLog{false, N->oznaka_tabele, edge, ends.tail, ends.head, relation,
+                                valueText, IntStr(newRelation), N->dimen}
+                      .Format());
+  return true;
+}
+
+std::span<const CommandRecord> LineEditorCommands() { return kRecords; }
+
+}  // namespace omrex

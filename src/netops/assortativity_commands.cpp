@@ -1,0 +1,66 @@
+// Network > Info > Degree Assortativity.
+#include <string>
+
+#include "model/replay/replay_frame.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "netops/assortativity.h"
+
+namespace omrex {
+
+bool DegreeAssortativity(const DegreeAssortativityParams& p) {
+  const kaz N = CurrentNetwork;
+  if (!N) return false;
+  const std::string kind =
+      std::string(p.tailOut ? "Output" : "Input") + (p.headOut ? "-Output" : "-Input");
+  BeginReport(kind + " Degree Assortativity of " + N->vsebina);
+  const DegreeAssortativityResult r = ComputeDegreeAssortativity(*N, p);
+  if (r.computable) {
+    ReportedConstants[1] = r.r;
+    ReportLine(" " + kind + " Degree Assortativity = " + RealStr(r.r, 0, 5));
+  } else {
+    ReportedConstants[1] = MissingValue;
+    ReportLine(" Degree Assortativity cannot be computed.");
+  }
+  WriteSessionLog(NetworkInfoLog{"ASSORTDEG", N->oznaka_tabele, N->oznaka_tabele,
+                                 {p.tailOut ? 1 : 0, p.headOut ? 1 : 0}, N->dimen}
+                      .Format());
+  EndReport();
+  return true;
+}
+
+namespace {
+
+constexpr std::string_view kItems[] = {"InIn1", "InOut2", "OutputInput1", "OutputOutput1"};
+constexpr std::string_view kConstants[] = {"Assortativity"};
+
+bool AskAssortativity(CommandRun& run) {
+  return DegreeAssortativity({.tailOut = run.item == "OutputInput1" || run.item == "OutputOutput1",
+                              .headOut = run.item == "InOut2" || run.item == "OutputOutput1"});
+}
+
+// "N r ASSORTDEG N a b (n)": a and b 1 for the out-degree, 0 for the in-degree.
+bool ReplayAssortativity(MacroLine& line, const MacroSlotOffsets& o) {
+  NetworkInfoLog a;
+  NetworkInfoLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  DegreeAssortativity({.tailOut = a.args.size() > 0 && a.args[0] == 1,
+                       .headOut = a.args.size() > 1 && a.args[1] == 1});
+  return true;
+}
+
+const CommandRecord kRecords[] = {
+    {.keyword = "ASSORTDEG",
+     .letter = 'N',
+     .items = kItems,
+     .ask = AskAssortativity,
+     .replay = ReplayAssortativity,
+     .constants = kConstants,
+     .logCheck = LogArgsCheck<NetworkInfoLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> AssortativityCommands() { return kRecords; }
+
+}  // namespace omrex

@@ -1,0 +1,47 @@
+// Geodesic matrices: for every ordered pair of vertices the length of a shortest path and
+// the number of shortest paths, as two new networks on the same vertices.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// ---------------------------------------------------------------- algorithm
+// Above this many vertices the matrices are refused.
+inline constexpr int32_t kMaxGeodesicVertices = 5000;
+
+// One row of the matrices: for source i and every j = 1..n, length[j] the number of lines
+// of a shortest path from i to j (MissingValue when j cannot be reached) and count[j] the
+// number of such paths (0 when unreachable; saturated at the largest 64-bit value).
+// length[i] and count[i] are those of the shortest closed walks through i. Entry 0 unused.
+struct GeodesicRow {
+  int32_t source = 0;
+  std::span<const int32_t> length;
+  std::span<const uint64_t> count;
+};
+
+// The rows of N for i = 1..n in order, each handed to row before the next is computed.
+// Vertex x is linked to y when the values of the lines from x to y (arcs from x to y,
+// edges between them; an edge loop twice) sum to something other than 0, added in
+// network-ring order. A breadth-first search from every vertex: O(n (n + m)) time and
+// O(n + m) memory, where m counts the linked pairs.
+void ForEachGeodesicRow(const net1& N, const std::function<void(const GeodesicRow&)>& row);
+
+// ---------------------------------------------------------------- command
+// Network > Create New Network > SubNetwork with Paths > Geodesics Matrices (GEODES) of the
+// current network: the lengths network (a line for every ordered pair, 999999999 where
+// there is no path) and the counts network (a line where there are paths), the counts
+// network current. More than kMaxGeodesicVertices vertices, or lines beyond the memory
+// still available, are refused with a warning before anything is made.
+bool ComputeGeodesicMatrices();
+
+// The records of the command.
+std::span<const CommandRecord> GeodesicCommands();
+
+}  // namespace omrex

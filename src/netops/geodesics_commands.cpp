@@ -1,0 +1,106 @@
+// Network > Create New Network > SubNetwork with Paths > Geodesics Matrices.
+#include <string>
+
+#include "model/commands/network_command.h"
+#include "model/core/network.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "netops/generators.h"
+#include "netops/geodesics.h"
+
+namespace omrex {
+
+namespace {
+constexpr const char* kTooLarge = "Option can be used for networks with less than 5000 vertices only.";
+}  // namespace
+
+bool ComputeGeodesicMatrices() {
+  const kaz source = CurrentNetwork;
+  if (!source) return false;
+  const int32_t n = source->dimen;
+  if (n > kMaxGeodesicVertices) {
+    ShowWarning(kTooLarge);
+    return false;
+  }
+  // The lengths network holds n * n lines, the counts network at most as many.
+  const int64_t most = 2 * static_cast<int64_t>(n) * n;
+  if (!LinesFitInMemory(static_cast<long double>(most))) {
+    ShowWarning("Not enough memory for " + Int64Str(most) + " lines!");
+    return false;
+  }
+  BeginReport("Computing geodesics");
+  const double start = NowSeconds();
+  kaz lengths = source;
+  ExtendNetwork(lengths, 0, false);
+  kaz counts = source;
+  ExtendNetwork(counts, 0, false);
+  lengths->pool.reserve(static_cast<size_t>(n) * static_cast<size_t>(n));
+  ForEachGeodesicRow(*source, [&](const GeodesicRow& r) {
+    for (int32_t j = 1; j <= n; ++j) {
+      AddLine(lengths, LineSpec{.from = r.source, .to = j, .value = static_cast<double>(r.length[j])});
+      if (r.count[j] > 0)
+        AddLine(counts, LineSpec{.from = r.source, .to = j, .value = static_cast<double>(r.count[j])});
+    }
+    if (r.source % 10 == 0)
+      ReportProgress(static_cast<double>(r.source) / n * 100, 5, "% finished. Time spent: ", start);
+  });
+  lengths->pool.trim();
+  lengths->vsebina = NetworkLabel(lengths->oznaka_tabele, "Shortest Path Length Matrix of N",
+                                  source->oznaka_tabele, "", n);
+  counts->vsebina = NetworkLabel(counts->oznaka_tabele, "Geodesics Count Matrix of N",
+                                 source->oznaka_tabele, "", n);
+  CurrentNetwork = counts;
+  WriteSessionLog(NetworkLogLine(counts->oznaka_tabele, "GEODES", source->oznaka_tabele, "", n));
+  EndReport();
+  return true;
+}
+
+namespace {
+
+constexpr std::string_view kItems[] = {"GeodesicsMatrix1"};
+
+bool AskGeodesics(CommandRun&) {
+  if (CurrentNetwork && CurrentNetwork->dimen > kMaxGeodesicVertices) {
+    ShowWarning(kTooLarge);
+    return false;
+  }
+  return ComputeGeodesicMatrices();
+}
+
+// "N r GEODES N (n)": r the counts network. The limits of the menu hold.
+bool ReplayGeodesics(MacroLine& line, const MacroSlotOffsets& o) {
+  FromNetworkLog a;
+  FromNetworkLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return ComputeGeodesicMatrices();
+}
+
+bool CheckGeodesicsLog(std::string& failure) {
+  for (const FromNetworkLog& a : {FromNetworkLog{'N', "GEODES", 3, 1, 6},
+                                  FromNetworkLog{'N', "GEODES", 12, 10, 5000}}) {
+    MacroLine line(a.Format());
+    FromNetworkLog back;
+    if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
+      failure = a.Format();
+      return false;
+    }
+  }
+  return true;
+}
+
+const CommandRecord kRecords[] = {
+    {.keyword = "GEODES",
+     .letter = 'N',
+     .items = kItems,
+     .ask = AskGeodesics,
+     .replay = ReplayGeodesics,
+     .logCheck = CheckGeodesicsLog},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> GeodesicCommands() { return kRecords; }
+
+}  // namespace omrex

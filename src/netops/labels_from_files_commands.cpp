@@ -1,0 +1,137 @@
+// Add > Vertex Labels > from File(s) and > and Descriptions from File(s): the file dialogs
+// and the records around labels_from_files.h.
+#include <string>
+#include <vector>
+
+#include "model/commands/network_command.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/session/options.h"
+#include "model/session/shell.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
+#include "netops/labels_from_files.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kFirstTitle = "Select File with Labels";
+constexpr const char* kSecondTitle = "Select File with Labels for the Second Mode";
+
+// The network open dialog of these commands (ExecuteNetFileOpenDialog): network files in
+// NetDir, the filter entry of the network open dialogs; the chosen name, empty on Cancel.
+std::string ExecuteNetFileOpenDialog(const std::string& title) {
+  FileDialogRequest request;
+  request.caption = title;
+  request.filter = "Omrex networks (*.net)|*.net|All files (*.*)|*.*";
+  request.directory = NetDir;
+  request.filterIndex = Options().NetReadFilter;
+  if (Shell().chooseFileWithFilter) return Shell().chooseFileWithFilter(request);
+  return UI().ChooseOpenFile(request.caption, request.filter, request.directory);
+}
+
+using Worker = bool (*)(kaz&, const std::string&, const std::string&, bool);
+
+template <Worker worker>
+bool AskFromFiles(CommandRun& run) {
+  const std::string first = ExecuteNetFileOpenDialog(kFirstTitle);
+  if (first.empty()) return false;
+  std::string second;
+  if (CurrentNetwork && CurrentNetwork->dimen2 > 0 && AskYesNo("Use Another File for Labels in the Second Mode?")) {
+    second = ExecuteNetFileOpenDialog(kSecondTitle);
+    if (second.empty()) return false;
+  }
+  if (!worker(CurrentNetwork, first, second, run.AskNewNetwork())) return false;
+  NetDir = DirectoryOf(first);
+  return true;
+}
+
+// "N r ADDLABNET s "file" c (n)" and "N r ADDLABNET2 s "file" "file2" c (n)" (ADDLABDESCNET
+// and ADDLABDESCNET2 alike), c the copy flag 1 or 0.
+struct LabelsLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t source = 0;
+  std::string file;
+  std::string second;
+  int32_t copy = 0;
+  int32_t dimension = 0;
+
+  bool TwoFiles() const { return keyword.ends_with('2'); }
+  OMREX_LOG_ARGS(LabelsLog);
+};
+std::string LabelsLog::Format() const {
+  std::string params = " \"" + file + "\"";
+  if (TwoFiles()) params += " \"" + second + "\"";
+  params += " " + IntStr(copy);
+  return NetworkLogLine(result, keyword, source, params, dimension);
+}
+bool LabelsLog::Parse(MacroLine& line, LabelsLog& out) {
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.source = line.Int();
+  out.file = line.FileField();
+  out.second = out.TwoFiles() ? line.FileField() : std::string();
+  out.copy = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<LabelsLog> LabelsLog::Samples() {
+  return {{"ADDLABNET", 2, 1, "/data/labels.net", "", 1, 34},
+          {"ADDLABNET2", 1, 1, "rows.net", "columns net.net", 0, 12},
+          {"ADDLABDESCNET", 3, 2, "C:\\nets\\a b.net", "", 1, 5},
+          {"ADDLABDESCNET2", 4, 4, "?", "?", 0, 9}};
+}
+
+// "?" in a file field asks with the menu's dialog; both are asked before either cancel
+// counts.
+template <Worker worker>
+bool ReplayFromFiles(MacroLine& line, const MacroSlotOffsets& o) {
+  LabelsLog a;
+  LabelsLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+  bool chosen = true;
+  if (a.file == "?") {
+    a.file = ExecuteNetFileOpenDialog(kFirstTitle);
+    chosen = !a.file.empty();
+  }
+  if (a.TwoFiles() && a.second == "?") {
+    a.second = ExecuteNetFileOpenDialog(kSecondTitle);
+    chosen = chosen && !a.second.empty();
+  }
+  if (!chosen) return false;
+  return worker(CurrentNetwork, a.file, a.second, a.copy == 1);
+}
+
+constexpr std::string_view kLabelsItems[] = {"VerticesLabelsfromFile1"};
+constexpr std::string_view kDescriptionsItems[] = {"VertexLabelsandDescriptionsfromFile1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "ADDLABNET",
+     .letter = 'N',
+     .items = kLabelsItems,
+     .ask = AskFromFiles<AddVertexLabelsFromFile>,
+     .replay = ReplayFromFiles<AddVertexLabelsFromFile>,
+     .logCheck = LogArgsCheck<LabelsLog>},
+    {.keyword = "ADDLABNET2",
+     .letter = 'N',
+     .replay = ReplayFromFiles<AddVertexLabelsFromFile>,
+     .logCheck = LogArgsCheck<LabelsLog>},
+    {.keyword = "ADDLABDESCNET",
+     .letter = 'N',
+     .items = kDescriptionsItems,
+     .ask = AskFromFiles<AddVertexDescriptionsFromFile>,
+     .replay = ReplayFromFiles<AddVertexDescriptionsFromFile>,
+     .logCheck = LogArgsCheck<LabelsLog>},
+    {.keyword = "ADDLABDESCNET2",
+     .letter = 'N',
+     .replay = ReplayFromFiles<AddVertexDescriptionsFromFile>,
+     .logCheck = LogArgsCheck<LabelsLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> LabelsFromFileCommands() { return kRecords; }
+
+}  // namespace omrex

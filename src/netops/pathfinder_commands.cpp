@@ -1,0 +1,119 @@
+// Network > Create New Network > Transform > Reduction > Pathfinder.
+#include <string>
+#include <vector>
+
+#include "model/commands/network_command.h"
+#include "model/core/network.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/command_memory.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "netops/pathfinder.h"
+
+namespace omrex {
+namespace {
+
+// "N r PATHFINDER s x (n)": x with 5 decimals (0.00000 for infinity), or as many digits as
+// give the value back; read with the blank-delimited tokenizer, so a sign is kept.
+struct PathfinderLog {
+  int32_t result = 0;
+  int32_t source = 0;
+  double r = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return NetworkLogLine(result, "PATHFINDER", source, " " + LogReal(r, 5), dimension);
+  }
+  static bool Parse(MacroLine& line, PathfinderLog& out) {
+    out.result = line.RecordedNumber();
+    out.source = line.Int();
+    out.r = ValDouble(line.PlainToken());
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<PathfinderLog> Samples() {
+    return {{2, 1, 0, 6}, {3, 1, 1, 6}, {4, 2, 2.5, 100}, {5, 1, 0.000001, 7}, {6, 1, 1.0 / 3, 9}};
+  }
+  bool operator==(const PathfinderLog&) const = default;
+};
+
+std::string RText(double r) { return r == 0 ? "Inf" : RealStr(r, 0, 2); }
+
+}  // namespace
+
+bool Pathfinder(double r) {
+  const kaz source = CurrentNetwork;
+  if (!source || !source->l) return false;
+  const int32_t n = source->dimen;
+  const PathfinderRefusal why = CheckPathfinder(*source, r);
+  if (why != PathfinderRefusal::None) {
+    ShowWarning(PathfinderRefusalText(why, n));
+    return false;
+  }
+  BeginReport("Pathfinder [r=" + RText(r) + "]");
+  const double start = NowSeconds();
+  const std::vector<uint8_t> keep = PathfinderSurvivors(
+      *source, {.r = r, .progress = [&](int32_t k) {
+                  if (ProgressDue())
+                    ReportProgress(static_cast<double>(k) / n * 100, 7, "% finished. Time spent: ", start);
+                }});
+  kaz result = source;
+  ExtendNetwork(result, 0, false);
+  size_t at = 0;
+  ForEachLine(source, [&](const lines* l) {
+    if (!keep[at++]) return;
+    int32_t t = 0, h = 0;
+    ArcEnds(l, t, h);
+    AddLine(result, LineSpec{.from = t,
+                             .to = h,
+                             .mark = l->k,
+                             .relation = l->nnum,
+                             .value = l->val,
+                             .edge = l->edge,
+                             .labelRecord = l->opis});
+  });
+  CurrentNetwork = result;
+  result->vsebina = NetworkLabel(result->oznaka_tabele, "Pathfinder of N", source->oznaka_tabele,
+                                 " [" + RText(r) + "]", n);
+  WriteSessionLog(PathfinderLog{result->oznaka_tabele, source->oznaka_tabele, r, n}.Format());
+  EndReport();
+  return true;
+}
+
+namespace {
+
+constexpr std::string_view kItems[] = {"Pathfinder1"};
+
+// r from the item's Hint, remembered there with 5 decimals.
+bool AskPathfinder(CommandRun& run) {
+  double r = CommandMemory().HintReal(run.item);
+  if (!InputRealInRange("Pathfinder", "Input r>0, or r=0 for Infinity", r, {0, 999999999}))
+    return false;
+  CommandMemory().SetHintReal(run.item, r, 5);
+  return Pathfinder(r);
+}
+
+// A network without lines does nothing and the replay goes on; a refusal ends it.
+bool ReplayPathfinder(MacroLine& line, const MacroSlotOffsets& o) {
+  PathfinderLog a;
+  PathfinderLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+  if (!CurrentNetwork->l) return true;
+  return Pathfinder(a.r);
+}
+
+const CommandRecord kRecords[] = {
+    {.keyword = "PATHFINDER",
+     .letter = 'N',
+     .items = kItems,
+     .ask = AskPathfinder,
+     .replay = ReplayPathfinder,
+     .logCheck = LogArgsCheck<PathfinderLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> PathfinderCommands() { return kRecords; }
+
+}  // namespace omrex

@@ -1,0 +1,436 @@
+#include "netops/products.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "model/core/adjacency_index.h"
+#include "model/core/network.h"
+
+namespace omrex {
+namespace {
+
+// Runs body(worker, chunk, from, to) over the chunks of 0..count - 1 on every core (worker
+// 0 is the calling thread, which calls between(done) after each chunk of its own).
+template <class Body, class Between>
+void ParallelChunks(int64_t count, int64_t chunk, const Body& body, const Between& between) {
+  const int64_t chunks = (count + chunk - 1) / chunk;
+  const int64_t workers = std::clamp<int64_t>(std::thread::hardware_concurrency(), 1, std::max<int64_t>(chunks, 1));
+  std::atomic<int64_t> next{0}, done{0};
+  auto work = [&](int64_t worker) {
+    for (int64_t c; (c = next.fetch_add(1)) < chunks;) {
+      const int64_t from = c * chunk, to = std::min(count, from + chunk);
+      body(worker, c, from, to);
+      const int64_t total = done.fetch_add(to - from) + (to - from);
+      if (worker == 0) between(total);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int64_t t = 1; t < workers; ++t) threads.emplace_back(work, t);
+  work(0);
+  for (std::thread& t : threads) t.join();
+}
+
+// A matrix from the entries of the lines of N: emit(line, put) calls put(row, column) for
+// each entry of a line (rows 1..rows, columns 1..columns), whose value is the line's. Each
+// row lists its entries by column, the lines of one column by relation number and then
+// newest line first: the order of the lines in rings sorted by neighbour. Two walks over
+// the network ring: the first counts the entries of each row, the second places them from
+// the end of their row backwards (so newest first); then each row is sorted by column (and
+// relation), stably.
+template <class Emit>
+SparseRows BuildRows(const net1& N, int32_t rows, int32_t columns, const Emit& emit) {
+  SparseRows out;
+  out.rows = rows;
+  out.columns = columns;
+  // end[r + 1]: first the entries of row r, then the end of row r, then its start.
+  std::vector<int64_t> end(static_cast<size_t>(rows) + 2, 0);
+  bool relations = false;
+  int32_t firstRelation = 0;
+  bool first = true;
+  ForEachLine(&N, [&](const lines* p) {
+    emit(p, [&](int32_t r, int32_t) { ++end[static_cast<size_t>(r) + 1]; });
+    if (first) firstRelation = p->nnum;
+    relations = relations || p->nnum != firstRelation;
+    first = false;
+  });
+  for (size_t r = 1; r < end.size(); ++r) end[r] += end[r - 1];
+  const auto entries = static_cast<size_t>(end.back());
+  out.column.resize(entries);
+  out.value.resize(entries);
+  std::vector<int32_t> relation(relations ? entries : 0);
+  ForEachLine(&N, [&](const lines* p) {
+    emit(p, [&](int32_t r, int32_t c) {
+      const auto slot = static_cast<size_t>(--end[static_cast<size_t>(r) + 1]);
+      out.column[slot] = c;
+      out.value[slot] = p->val;
+      if (relations) relation[slot] = p->nnum;
+    });
+  });
+  out.start.resize(static_cast<size_t>(rows) + 2);
+  out.start[0] = 0;
+  for (size_t r = 1; r <= static_cast<size_t>(rows); ++r) out.start[r] = end[r + 1];
+  out.start[static_cast<size_t>(rows) + 1] = static_cast<int64_t>(entries);
+  // Sort each row stably by column, then relation.
+  struct Item {
+    int32_t column;
+    int32_t relation;
+    double value;
+  };
+  std::vector<Item> items;
+  for (size_t r = 1; r <= static_cast<size_t>(rows); ++r) {
+    const auto b = static_cast<size_t>(out.start[r]), e = static_cast<size_t>(out.start[r + 1]);
+    if (e - b < 2) continue;
+    items.clear();
+    for (size_t i = b; i < e; ++i) items.push_back({out.column[i], relations ? relation[i] : 0, out.value[i]});
+    auto before = [](const Item& x, const Item& y) {
+      return x.column != y.column ? x.column < y.column : x.relation < y.relation;
+    };
+    if (items.size() <= 32) {
+      for (size_t i = 1; i < items.size(); ++i) {
+        const Item t = items[i];
+        size_t j = i;
+        for (; j > 0 && before(t, items[j - 1]); --j) items[j] = items[j - 1];
+        items[j] = t;
+      }
+    } else {
+      std::stable_sort(items.begin(), items.end(), before);
+    }
+    for (size_t i = b; i < e; ++i) {
+      out.column[i] = items[i - b].column;
+      out.value[i] = items[i - b].value;
+    }
+  }
+  return out;
+}
+
+// The rows of a product computed chunk by chunk: contribute(r, add) calls add(column, x)
+// for every product of row r in the order the sums are formed; a cell's sum starts at 0.
+// Cells whose sum is 0 stay only with keepZeros. A row of few products is sorted by column
+// (stably, so each cell adds in order); a longer one is gathered in a table of the columns.
+template <class Contribute>
+SparseRows AccumulateRows(int32_t rows, int32_t columns, bool keepZeros, const ProductProgress& progress,
+                          const Contribute& contribute) {
+  constexpr int64_t kChunk = 4096;
+  constexpr size_t kFew = 48;
+  const int64_t chunks = (int64_t{rows} + kChunk - 1) / kChunk;
+  struct Part {
+    std::vector<int32_t> rowLength;
+    std::vector<int32_t> column;
+    std::vector<double> value;
+  };
+  std::vector<Part> parts(static_cast<size_t>(chunks));
+  struct Term {
+    int32_t column;
+    double x;
+  };
+  struct Scratch {
+    std::vector<Term> terms;
+    std::vector<int32_t> mark;  // the table, made for the first long row
+    std::vector<double> sum;
+    std::vector<int32_t> touched;
+  };
+  std::vector<Scratch> scratch(std::max(1u, std::thread::hardware_concurrency()));
+  ParallelChunks(
+      rows, kChunk,
+      [&](int64_t worker, int64_t c, int64_t from, int64_t to) {
+        Scratch& s = scratch[static_cast<size_t>(worker)];
+        Part& part = parts[static_cast<size_t>(c)];
+        part.rowLength.resize(static_cast<size_t>(to - from));
+        auto emit = [&](int32_t column, double x) {
+          if (!keepZeros && x == 0) return false;
+          part.column.push_back(column);
+          part.value.push_back(x);
+          return true;
+        };
+        for (int64_t r0 = from; r0 < to; ++r0) {
+          const auto r = static_cast<int32_t>(r0 + 1);
+          s.terms.clear();
+          contribute(r, [&](int32_t column, double x) { s.terms.push_back({column, x}); });
+          int32_t length = 0;
+          if (s.terms.size() <= kFew) {
+            // Insertion sort keeps the terms of one column in their order.
+            for (size_t i = 1; i < s.terms.size(); ++i) {
+              const Term t = s.terms[i];
+              size_t j = i;
+              for (; j > 0 && s.terms[j - 1].column > t.column; --j) s.terms[j] = s.terms[j - 1];
+              s.terms[j] = t;
+            }
+            for (size_t i = 0; i < s.terms.size();) {
+              double sum = 0.0;
+              size_t j = i;
+              for (; j < s.terms.size() && s.terms[j].column == s.terms[i].column; ++j) sum += s.terms[j].x;
+              length += emit(s.terms[i].column, sum);
+              i = j;
+            }
+          } else {
+            if (s.mark.empty()) {
+              s.mark.assign(static_cast<size_t>(columns) + 1, 0);
+              s.sum.assign(static_cast<size_t>(columns) + 1, 0.0);
+            }
+            s.touched.clear();
+            for (const Term& t : s.terms) {
+              const auto b = static_cast<size_t>(t.column);
+              if (s.mark[b] != r) {
+                s.mark[b] = r;
+                s.sum[b] = 0.0;
+                s.touched.push_back(t.column);
+              }
+              s.sum[b] += t.x;
+            }
+            std::sort(s.touched.begin(), s.touched.end());
+            for (int32_t column : s.touched) length += emit(column, s.sum[static_cast<size_t>(column)]);
+          }
+          part.rowLength[static_cast<size_t>(r0 - from)] = length;
+        }
+      },
+      [&](int64_t done) {
+        if (progress) progress(static_cast<int32_t>(done), rows);
+      });
+  SparseRows out;
+  out.rows = rows;
+  out.columns = columns;
+  out.start.assign(static_cast<size_t>(rows) + 2, 0);
+  std::vector<int64_t> offset(static_cast<size_t>(chunks) + 1, 0);
+  for (int64_t c = 0; c < chunks; ++c) {
+    const Part& part = parts[static_cast<size_t>(c)];
+    for (size_t k = 0; k < part.rowLength.size(); ++k) {
+      const auto r = static_cast<size_t>(c * kChunk) + k + 1;
+      out.start[r + 1] = out.start[r] + part.rowLength[k];
+    }
+    offset[static_cast<size_t>(c) + 1] = offset[static_cast<size_t>(c)] + static_cast<int64_t>(part.column.size());
+  }
+  out.column.resize(static_cast<size_t>(offset.back()));
+  out.value.resize(static_cast<size_t>(offset.back()));
+  ParallelChunks(
+      chunks, 1,
+      [&](int64_t, int64_t c, int64_t, int64_t) {
+        Part& part = parts[static_cast<size_t>(c)];
+        std::copy(part.column.begin(), part.column.end(), out.column.begin() + offset[static_cast<size_t>(c)]);
+        std::copy(part.value.begin(), part.value.end(), out.value.begin() + offset[static_cast<size_t>(c)]);
+        part = Part{};
+      },
+      [](int64_t) {});
+  return out;
+}
+
+}  // namespace
+
+SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t columnBase,
+                    int32_t columns) {
+  auto emit = [&](const lines* p, auto&& put) {
+    auto entry = [&](int32_t from, int32_t to) {
+      const int32_t r = from - rowBase, c = to - columnBase;
+      if (r >= 1 && r <= rows && c >= 1 && c <= columns) put(r, c);
+    };
+    if (p->edge) {
+      entry(p->i, p->j);
+      if (p->i != p->j) entry(p->j, p->i);
+    } else if (p->smer) {
+      entry(p->i, p->j);
+    } else {
+      entry(p->j, p->i);
+    }
+  };
+  return BuildRows(N, rows, columns, emit);
+}
+
+int64_t ProductBound(const SparseRows& A, const SparseRows& B) {
+  int64_t bound = 0;
+  for (int32_t r = 1; r <= A.rows; ++r) {
+    int64_t terms = 0;
+    for (int64_t k = A.start[static_cast<size_t>(r)]; k < A.start[static_cast<size_t>(r) + 1]; ++k) {
+      const int32_t c = A.column[static_cast<size_t>(k)];
+      if (c <= B.rows) terms += B.start[static_cast<size_t>(c) + 1] - B.start[static_cast<size_t>(c)];
+    }
+    bound += std::min<int64_t>(terms, B.columns);
+  }
+  return bound;
+}
+
+SparseRows MultiplyRows(const SparseRows& A, const SparseRows& B, const ProductProgress& progress) {
+  return AccumulateRows(A.rows, B.columns, true, progress, [&](int32_t r, auto&& add) {
+    for (int64_t k = A.start[static_cast<size_t>(r)]; k < A.start[static_cast<size_t>(r) + 1]; ++k) {
+      const int32_t c = A.column[static_cast<size_t>(k)];
+      const double a = A.value[static_cast<size_t>(k)];
+      if (c > B.rows) continue;
+      for (int64_t t = B.start[static_cast<size_t>(c)]; t < B.start[static_cast<size_t>(c) + 1]; ++t)
+        add(B.column[static_cast<size_t>(t)], a * B.value[static_cast<size_t>(t)]);
+    }
+  });
+}
+
+std::vector<double> ProductDiagonal(const SparseRows& A, const SparseRows& B) {
+  std::vector<double> d(static_cast<size_t>(A.rows) + 1, 0.0);
+  for (int32_t r = 1; r <= A.rows; ++r) {
+    for (int64_t k = A.start[static_cast<size_t>(r)]; k < A.start[static_cast<size_t>(r) + 1]; ++k) {
+      const int32_t c = A.column[static_cast<size_t>(k)];
+      if (c > B.rows) continue;
+      const auto first = B.column.begin() + B.start[static_cast<size_t>(c)];
+      const auto last = B.column.begin() + B.start[static_cast<size_t>(c) + 1];
+      for (auto t = std::lower_bound(first, last, r); t != last && *t == r; ++t)
+        d[static_cast<size_t>(r)] += A.value[static_cast<size_t>(k)] * B.value[static_cast<size_t>(t - B.column.begin())];
+    }
+  }
+  return d;
+}
+
+namespace {
+
+// The two modes seen from one of them: result vertices (the chosen mode, renumbered from 1)
+// and the vertices of the other mode.
+struct Modes {
+  int32_t n1 = 0;
+  bool rows = true;
+  int32_t size(const net1& N) const { return rows ? n1 : N.dimen - n1; }
+  int32_t others(const net1& N) const { return rows ? N.dimen - n1 : n1; }
+  bool other(int32_t v) const { return rows ? v > n1 : v <= n1; }
+  int32_t result(int32_t v) const { return rows ? v : v - n1; }
+  int32_t otherIndex(int32_t v) const { return rows ? v - n1 : v; }
+};
+
+}  // namespace
+
+int64_t AffiliationPairCount(const net1& N, bool rows, bool loops) {
+  const Modes m{N.dimen2, rows};
+  std::vector<int64_t> degree(static_cast<size_t>(m.others(N)) + 1, 0);
+  ForEachLine(&N, [&](const lines* p) {
+    const int32_t f = m.other(p->i) ? p->i : p->j;
+    if (m.other(f)) ++degree[static_cast<size_t>(m.otherIndex(f))];
+  });
+  int64_t pairs = 0;
+  for (size_t f = 1; f < degree.size(); ++f) pairs += degree[f] * (degree[f] + (loops ? 1 : -1)) / 2;
+  return pairs;
+}
+
+SparseRows AffiliationProduct(const net1& N, bool rows, bool loops) {
+  const Modes m{N.dimen2, rows};
+  const int32_t size = m.size(N), others = m.others(N);
+  // The lines at each vertex f of the other mode, sorted by neighbour: rows f, columns the
+  // result vertices.
+  const SparseRows F = BuildRows(N, others, size, [&](const lines* p, auto&& put) {
+    const bool iOther = m.other(p->i);
+    if (iOther == m.other(p->j)) return;
+    const int32_t f = iOther ? p->i : p->j, v = iOther ? p->j : p->i;
+    put(m.otherIndex(f), m.result(v));
+  });
+  // For every result vertex p, the places of its lines in the lists of F, by f and place.
+  std::vector<int64_t> start(static_cast<size_t>(size) + 2, 0);
+  for (int32_t c : F.column) ++start[static_cast<size_t>(c) + 1];
+  for (size_t p = 1; p < start.size(); ++p) start[p] += start[p - 1];
+  std::vector<int64_t> place(F.column.size());
+  std::vector<int64_t> fill(start.begin(), start.end() - 1);
+  for (int32_t f = 1; f <= others; ++f)
+    for (int64_t k = F.start[static_cast<size_t>(f)]; k < F.start[static_cast<size_t>(f) + 1]; ++k)
+      place[static_cast<size_t>(fill[static_cast<size_t>(F.column[static_cast<size_t>(k)])]++)] = k;
+  // The list of f each place belongs to.
+  std::vector<int32_t> listOf(F.column.size());
+  for (int32_t f = 1; f <= others; ++f)
+    for (int64_t k = F.start[static_cast<size_t>(f)]; k < F.start[static_cast<size_t>(f) + 1]; ++k)
+      listOf[static_cast<size_t>(k)] = f;
+  return AccumulateRows(size, size, false, {}, [&](int32_t p, auto&& add) {
+    for (int64_t i = start[static_cast<size_t>(p)]; i < start[static_cast<size_t>(p) + 1]; ++i) {
+      const int64_t h = place[static_cast<size_t>(i)];
+      const int32_t f = listOf[static_cast<size_t>(h)];
+      const double hv = F.value[static_cast<size_t>(h)];
+      for (int64_t l = loops ? h : h + 1; l < F.start[static_cast<size_t>(f) + 1]; ++l)
+        add(F.column[static_cast<size_t>(l)], hv * F.value[static_cast<size_t>(l)]);
+    }
+  });
+}
+
+void ForEachAffiliationPair(const net1& N, bool rows, bool loops,
+                            const std::function<void(int32_t j, int32_t g, int32_t h,
+                                                     const lines* q, const lines* r)>& f) {
+  const Modes m{N.dimen2, rows};
+  const auto index = Adjacency(N);
+  const int32_t from = rows ? m.n1 + 1 : 1, to = rows ? N.dimen : m.n1;
+  for (int32_t j = from; j <= to; ++j) {
+    const std::span<const AdjacencyEntry> at = index->at(j);
+    for (size_t a = 0; a < at.size(); ++a) {
+      const lines* q = &index->line(at[a].id());
+      const int32_t g = m.result(at[a].other());
+      for (size_t b = loops ? a : a + 1; b < at.size(); ++b)
+        f(j, g, m.result(at[b].other()), q, &index->line(at[b].id()));
+    }
+  }
+}
+
+// ---------------------------------------------------------------- adding lines
+
+namespace {
+inline void SetLinkAt(lines* l, int32_t v, lines* target) {
+  if (l->i == v) l->nexti = target;
+  if (l->j == v) l->nextj = target;
+}
+}  // namespace
+
+void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line) {
+  if (count <= 0) return;
+  NetworkChanged(&N);
+  N.pool.reserve(static_cast<size_t>(count));
+  std::vector<lines*> added(static_cast<size_t>(count));
+  for (lines*& l : added) l = N.pool.alloc();
+  constexpr int64_t kChunk = 65536;
+  ParallelChunks(
+      count, kChunk,
+      [&](int64_t, int64_t, int64_t from, int64_t to) {
+        NewLine s;
+        for (int64_t k = from; k < to; ++k) {
+          s = NewLine{};
+          line(k, s);
+          lines* l = added[static_cast<size_t>(k)];
+          l->i = std::min(s.from, s.to);
+          l->j = std::max(s.from, s.to);
+          l->k = static_cast<int16_t>(s.mark < 0 ? -s.mark : s.mark);
+          l->nnum = s.relation;
+          l->val = s.value;
+          l->edge = s.edge;
+          l->smer = s.edge || s.from <= s.to;
+          l->opis = s.label;
+          l->nextl = k + 1 < count ? added[static_cast<size_t>(k) + 1] : nullptr;
+        }
+      },
+      [](int64_t) {});
+  // The network ring: the new lines after the newest one, the last of them before the oldest.
+  lines* oldest = N.l ? N.l->nextl : added.front();
+  if (N.l) N.l->nextl = added.front();
+  added.back()->nextl = oldest;
+  N.l = added.back();
+  // The new lines at each vertex, in the order they are added.
+  const auto n = static_cast<size_t>(N.dimen);
+  std::vector<int64_t> at(n + 2, 0);
+  for (const lines* l : added) {
+    ++at[static_cast<size_t>(l->i) + 1];
+    if (l->j != l->i) ++at[static_cast<size_t>(l->j) + 1];
+  }
+  for (size_t v = 1; v < at.size(); ++v) at[v] += at[v - 1];
+  std::vector<lines*> byVertex(static_cast<size_t>(at.back()));
+  {
+    std::vector<int64_t> fill(at.begin(), at.end() - 1);
+    for (lines* l : added) {
+      byVertex[static_cast<size_t>(fill[static_cast<size_t>(l->i)]++)] = l;
+      if (l->j != l->i) byVertex[static_cast<size_t>(fill[static_cast<size_t>(l->j)]++)] = l;
+    }
+  }
+  // Each ring: its newest line, the new lines in order, then its oldest line. A line with two
+  // ends is linked by each end in its own field.
+  ParallelChunks(
+      static_cast<int64_t>(n), kChunk,
+      [&](int64_t, int64_t, int64_t from, int64_t to) {
+        for (auto v = static_cast<int32_t>(from + 1); v <= to; ++v) {
+          const auto b = static_cast<size_t>(at[static_cast<size_t>(v)]);
+          const auto e = static_cast<size_t>(at[static_cast<size_t>(v) + 1]);
+          if (b == e) continue;
+          lines* newest = N.vl[static_cast<size_t>(v)];
+          lines* ringOldest = newest ? LinkAt(newest, v) : byVertex[b];
+          if (newest) SetLinkAt(newest, v, byVertex[b]);
+          for (size_t t = b; t < e; ++t) SetLinkAt(byVertex[t], v, t + 1 < e ? byVertex[t + 1] : ringOldest);
+          N.vl[static_cast<size_t>(v)] = byVertex[e - 1];
+        }
+      },
+      [](int64_t) {});
+  N.pool.trim();
+}
+
+}  // namespace omrex

@@ -1,0 +1,124 @@
+// Networks as sparse matrices whose entries are line values: the product of two networks
+// (and only its diagonal), and the 1-mode networks of the rows or the columns of a 2-mode
+// network (the product of the network with its transpose, or one line for every pair of
+// lines that meet at a vertex of the other mode).
+//
+// The algorithms are the functions of the first section; the commands of the second make
+// the networks and vectors, report, label and log.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// ---------------------------------------------------------------- algorithms
+// A sparse matrix by rows: the entries of row r (1..rows) are column[k], value[k] for
+// k = start[r] .. start[r + 1] - 1; columns are 1..columns. Several entries of a row may
+// share a column (multiple lines).
+struct SparseRows {
+  int32_t rows = 0;
+  int32_t columns = 0;
+  std::vector<int64_t> start;   // rows + 2 entries; start[0] unused
+  std::vector<int32_t> column;
+  std::vector<double> value;
+  int64_t entries() const { return start.empty() ? 0 : start.back(); }
+};
+
+// The lines of N from row vertices rowBase + 1 .. rowBase + rows to column vertices
+// columnBase + 1 .. columnBase + columns, as a matrix: an arc from a row vertex to a column
+// vertex and an edge between them give one entry each (an edge between two vertices that
+// are both rows and columns gives one each way, an edge loop one); other lines have no
+// place. Each row lists its entries by column, lines of one column by relation number and
+// then newest line first: the order of the lines in rings sorted by neighbour. O(n + m).
+SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t columnBase,
+                    int32_t columns);
+
+// A bound on the entries of A B: for each row of A, the products it adds (the entries of B
+// in the rows its entries name), but no more than B's columns. Linear in A's entries.
+int64_t ProductBound(const SparseRows& A, const SparseRows& B);
+
+// Called with the rows done so far and the rows of the product.
+using ProductProgress = std::function<void(int32_t done, int32_t rows)>;
+
+// C = A B (A.columns must equal B.rows): one entry per cell that some product reaches, its
+// value the sum of the products of the entries of A and B that meet there, also when that
+// sum is 0. Within a row the columns ascend. Each cell adds its products in the order of
+// the inner index, then of A's entries, then of B's, so the sums are those of the column
+// by column accumulation. The rows are computed in parallel.
+SparseRows MultiplyRows(const SparseRows& A, const SparseRows& B, const ProductProgress& progress = {});
+
+// The diagonal of A B (A.columns = B.rows, B.columns = A.rows): d[r], r = 1..A.rows, added
+// in the same order as MultiplyRows adds the cell (r, r).
+std::vector<double> ProductDiagonal(const SparseRows& A, const SparseRows& B);
+
+// The affiliation product of a 2-mode network (every line joins the modes): the 1-mode
+// network of the rows (rows true: vertices 1..dimen2) or of the columns. For every vertex f
+// of the other mode, its lines sorted by neighbour, every line h and every line l after h
+// (from h itself with loops) add h.val * l.val to the cell (result vertex of h, result
+// vertex of l). The rows of the result list their cells with a sum other than 0, columns
+// ascending, upper triangle only.
+SparseRows AffiliationProduct(const net1& N, bool rows, bool loops);
+// The pairs AffiliationProduct or AffiliationPairs forms: the sum over the vertices of the
+// other mode of d(d + 1) / 2 with loops, d(d - 1) / 2 without.
+int64_t AffiliationPairCount(const net1& N, bool rows, bool loops);
+
+// The pairs of lines that meet at each vertex j of the other mode, in the order of j's
+// ring (newest line first, then the oldest onwards): f(j, g, h, q, r) for the line q and
+// every line r after it (or from q itself with loops), g and h the result vertices of their
+// other ends.
+void ForEachAffiliationPair(const net1& N, bool rows, bool loops,
+                            const std::function<void(int32_t j, int32_t g, int32_t h,
+                                                     const lines* q, const lines* r)>& f);
+
+// A line to add: from, to, value, relation number, mark, kind and label record.
+struct NewLine {
+  int32_t from = 0;
+  int32_t to = 0;
+  double value = 1.0;
+  int32_t relation = 1;
+  int16_t mark = 1;
+  bool edge = false;
+  linelab* label = nullptr;
+};
+// line(k, out) describes the k-th line to add (k = 0, 1, ...); it is called on every core.
+using NewLineSource = std::function<void(int64_t k, NewLine& out)>;
+// Adds count lines to N exactly as AddLine called for each in turn would: the same records
+// in the same order of ids, network ring and vertex rings. The rings are linked in passes
+// over arrays (on every core) instead of one insertion after another.
+void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line);
+
+// ---------------------------------------------------------------- commands
+// Networks > Multiply Networks (MULTIPLYNET): the product of first and second as a new
+// current network. Code 1: two 1-mode networks of one size, arcs on first's vertices; 21:
+// 2-mode networks whose product is square (first's columns = second's rows and the other
+// way round), arcs on first's rows; 22: first's columns = second's rows, a 2-mode network
+// of edges from first's rows to second's columns. Lines of a 2-mode network inside one mode
+// have no place in the matrix and are left out. Sizes that do not fit the code: "Selected
+// two Networks cannot be multiplied."; a product with more lines than a network or the
+// memory holds: "Not enough memory for <k> lines!"; nothing is made then.
+bool MultiplyNetworks(kaz first, kaz second, int32_t code);
+// Multiply Networks - Get Loops only (MULTIPLYNETDIAG): the diagonal of the product as a
+// new current vector; code 1 or 21 ("Result is not a 1-Mode Network." for a pair whose
+// product is not square).
+bool MultiplyNetworksLoopsOnly(kaz first, kaz second, int32_t code);
+// 2-Mode to 1-Mode > Rows / Columns with Multiple Lines unchecked (AFFILMULT): the
+// affiliation product of N as a new current network of edges. False, with "Selected Network
+// is not a 2-Mode Network.", when a line of N does not join the two modes.
+bool AffiliationProductNetwork(kaz& N, bool rows, bool loops);
+// The same with Multiple Lines checked (AFFIL, AFFILMRN): an edge for every pair of lines
+// meeting at a vertex j of the other mode, its value the product of theirs, labelled by j
+// and numbered by relations's class of j (relations nil: 1); without multiple lines one
+// edge per pair of vertices counting such pairs. False, with "Selected network is not a
+// 2-Mode network.", when a line does not join the two modes.
+bool AffiliationToOneMode(kaz& N, bool rows, bool loops, bool multiple, const clu1* relations);
+
+// The records of these commands.
+std::span<const CommandRecord> ProductCommands();
+
+}  // namespace omrex

@@ -1,0 +1,537 @@
+// Networks > Multiply Networks (and Get Loops only) and Network > 2-Mode Network > 2-Mode to
+// 1-Mode > Rows / Columns: the networks and vectors around the products of products.h.
+#include <exception>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "model/session/command_memory.h"
+#include "model/commands/network_command.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
+#include "netops/generators.h"
+#include "netops/line_order.h"
+#include "netops/products.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kCannotMultiply = "Selected two Networks cannot be multiplied.";
+constexpr const char* kNotSquare = "Result is not a 1-Mode Network.";
+constexpr const char* kProductNotTwoMode = "Selected Network is not a 2-Mode Network.";
+constexpr const char* kAffiliationNotTwoMode = "Selected network is not a 2-Mode network.";
+constexpr const char* kSortedLine = " Lines around vertices in input networks sorted in ascending order.";
+
+std::string Elapsed(double start) { return ElapsedTimeText(NowSeconds() - start).substr(0, 50); }
+
+// Too many lines for a network or for the memory still available: refused at once.
+bool LinesFit(int64_t lines) {
+  if (lines <= LinePool::kMaxSlots && LinesFitInMemory(static_cast<long double>(lines))) return true;
+  ShowWarning("Not enough memory for " + Int64Str(lines) + " lines!");
+  return false;
+}
+
+std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
+
+// The matrices of a code: A's rows and columns, B's rows and columns, as vertex ranges.
+struct ProductShape {
+  int32_t aRows = 0, aColumnBase = 0, aColumns = 0;
+  int32_t bRows = 0, bColumnBase = 0, bColumns = 0;
+};
+
+// The shape of a code for the two networks; false when their sizes do not fit it.
+bool ShapeOf(const net1& A, const net1& B, int32_t code, ProductShape& s) {
+  if (code == 1) {
+    if (A.dimen != B.dimen) return false;
+    s = {A.dimen, 0, A.dimen, B.dimen, 0, B.dimen};
+    return true;
+  }
+  if (code != 21 && code != 22) return false;
+  const int32_t n1 = A.dimen2, k = A.dimen - A.dimen2, s2 = B.dimen2, m2 = B.dimen - B.dimen2;
+  if (n1 <= 0 || s2 <= 0 || k <= 0 || m2 <= 0 || k != s2) return false;
+  if (code == 21 && m2 != n1) return false;
+  if (code == 22 && !ValidDimension(int64_t{n1} + m2)) return false;
+  s = {n1, n1, k, s2, s2, m2};
+  return true;
+}
+
+// The products leave the rings of their networks sorted by neighbour: the second's first
+// when the two differ. The matrices are read in that order whatever the rings held before.
+void SortBothRings(net1& first, net1& second) {
+  if (&first != &second) SortRingsSilently(second);
+  SortRingsSilently(first);
+}
+
+// The cells of a product as lines of N, row by row: from the row to columnBase + column.
+void AppendRows(net1& N, const SparseRows& C, int32_t columnBase, bool edges) {
+  std::vector<int32_t> rowOf(static_cast<size_t>(C.entries()));
+  for (int32_t r = 1; r <= C.rows; ++r)
+    std::fill(rowOf.begin() + C.start[static_cast<size_t>(r)], rowOf.begin() + C.start[static_cast<size_t>(r) + 1], r);
+  AppendLinesInOrder(N, C.entries(), [&](int64_t k, NewLine& out) {
+    out.from = rowOf[static_cast<size_t>(k)];
+    out.to = columnBase + C.column[static_cast<size_t>(k)];
+    out.value = C.value[static_cast<size_t>(k)];
+    out.edge = edges;
+  });
+}
+
+// The two matrices of a product, read at the same time.
+void ReadMatrices(const net1& first, const net1& second, const ProductShape& shape, SparseRows& A,
+                  SparseRows& B) {
+  std::exception_ptr failure;
+  std::thread reader([&] {
+    try {
+      B = LineRows(second, 0, shape.bRows, shape.bColumnBase, shape.bColumns);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  try {
+    A = LineRows(first, 0, shape.aRows, shape.aColumnBase, shape.aColumns);
+  } catch (...) {
+    reader.join();
+    throw;
+  }
+  reader.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
+
+bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
+  if (!first || !second) return false;
+  ProductShape shape;
+  if (!ShapeOf(*first, *second, code, shape)) {
+    ShowWarning(kCannotMultiply);
+    return false;
+  }
+  SparseRows A, B;
+  ReadMatrices(*first, *second, shape, A, B);
+  if (!LinesFit(ProductBound(A, B))) return false;
+
+  BeginReport("Multiplying networks");
+  const double start = NowSeconds();
+  ReportLine(kSortedLine);
+  SortBothRings(*first, *second);
+  // A line every 100000 columns of the first network, as the rows of the product are done.
+  const int32_t k = shape.aColumns;
+  int64_t reported = 0;
+  auto reportColumns = [&](int64_t reach) {
+    while ((reported + 1) * 100000 <= reach) {
+      ++reported;
+      ReportLine(" " + RealStr(100.0 * static_cast<double>(reported * 100000) / k, 7, 2) +
+                 "% finished. Time spent: " + Elapsed(start));
+    }
+  };
+  const SparseRows C = MultiplyRows(A, B, [&](int32_t done, int32_t rows) {
+    reportColumns(rows > 0 ? int64_t{k} * done / rows : k);
+  });
+  reportColumns(k);
+  ReportLine(" " + RealStr(100, 7, 2) + "% finished.");
+
+  const int32_t a = first->oznaka_tabele, b = second->oznaka_tabele;
+  kaz result = first;
+  const char* suffix = " [1-Mode]";
+  if (code == 1) {
+    ExtendNetwork(result, 0, false);
+  } else {
+    const int32_t n1 = shape.aRows, m2 = shape.bColumns;
+    NewNetwork(result, code == 21 ? n1 : n1 + m2, code == 21 ? 0 : n1);
+    ClearNetworkArrays(result);
+    for (int32_t v = 1; v <= n1; ++v) SetVertexData(result, v, first->vd[static_cast<size_t>(v)]);
+    if (code == 22) {
+      suffix = " [2-Mode]";
+      for (int32_t j = 1; j <= m2; ++j)
+        SetVertexData(result, n1 + j, second->vd[static_cast<size_t>(second->dimen2 + j)]);
+    }
+  }
+  const int32_t columnBase = code == 22 ? shape.aRows : 0;
+  AppendRows(*result, C, columnBase, code == 22);
+  const int32_t n = result->dimen;
+  result->vsebina = NetworkLabel(result->oznaka_tabele, "Multiplying N", a,
+                                 " * N" + IntStr(b) + suffix, n);
+  WriteSessionLog(NetworkLogLine(result->oznaka_tabele, "MULTIPLYNET", a,
+                                 " " + IntStr(b) + " " + IntStr(code), n));
+  CurrentNetwork = result;
+  EndReport();
+  return true;
+}
+
+bool MultiplyNetworksLoopsOnly(kaz first, kaz second, int32_t code) {
+  if (!first || !second) return false;
+  ProductShape shape;
+  if (code != 1 && code != 21) code = 0;
+  if (!ShapeOf(*first, *second, code, shape)) {
+    ProductShape square;
+    const bool twoMode = ShapeOf(*first, *second, 22, square);
+    ShowWarning(code == 21 && twoMode ? kNotSquare : kCannotMultiply);
+    return false;
+  }
+  BeginReport("Multiplying networks - loops only");
+  const double start = NowSeconds();
+  ReportLine(kSortedLine);
+  SortBothRings(*first, *second);
+  SparseRows A, B;
+  ReadMatrices(*first, *second, shape, A, B);
+  const std::vector<double> d = ProductDiagonal(A, B);
+  for (int64_t c = 200000; c <= shape.aColumns; c += 200000)
+    ReportLine(" " + RealStr(100.0 * static_cast<double>(c) / shape.aColumns, 7, 2) +
+               "% finished. Time spent: " + Elapsed(start));
+  ReportLine(" " + RealStr(100, 7, 2) + "% finished.");
+  const int32_t n = shape.aRows;
+  kazvec V = NewVector(VectorList, CurrentVector, n);
+  for (int32_t r = 1; r <= n; ++r) V->p[static_cast<size_t>(r)] = d[static_cast<size_t>(r)];
+  const std::string numbers = IntStr(first->oznaka_tabele) + " * N" + IntStr(second->oznaka_tabele);
+  V->vsebina = IntStr(V->oznaka_tabele) + ". Loops of Multiplication N" + numbers + " (" + IntStr(n) + ")";
+  WriteSessionLog("V " + IntStr(V->oznaka_tabele) + " MULTIPLYNETDIAG " + IntStr(first->oznaka_tabele) +
+                  " " + IntStr(second->oznaka_tabele) + " (" + IntStr(n) + ")");
+  EndReport();
+  return true;
+}
+
+namespace {
+
+// A 2-mode network whose every line joins the two modes.
+bool TwoModeLines(const net1& N) {
+  return N.dimen2 > 0 && N.dimen2 < N.dimen && IsTwoModeLines(&N);
+}
+
+// The result of the affiliation commands: the vertices of the chosen mode, sharing N's
+// vertex data.
+kaz AffiliationNetwork(const net1& N, bool rows) {
+  const int32_t n1 = N.dimen2, size = rows ? n1 : N.dimen - n1, shift = rows ? 0 : n1;
+  kaz result = nullptr;
+  NewNetwork(result, size, 0);
+  ClearNetworkArrays(result);
+  for (int32_t v = 1; v <= size; ++v) SetVertexData(result, v, N.vd[static_cast<size_t>(shift + v)]);
+  return result;
+}
+
+std::string ModeWord(bool rows) { return rows ? "ROWS" : "COLS"; }
+
+}  // namespace
+
+bool AffiliationProductNetwork(kaz& N, bool rows, bool loops) {
+  if (!N) return false;
+  if (!TwoModeLines(*N)) {
+    ShowWarning(kProductNotTwoMode);
+    return false;
+  }
+  const int32_t size = rows ? N->dimen2 : N->dimen - N->dimen2;
+  const int64_t cells = int64_t{size} * (size + 1) / 2;
+  if (!LinesFit(std::min(AffiliationPairCount(*N, rows, loops), cells))) return false;
+  BeginReport("Generating 1-mode network from 2-mode network");
+  const double start = NowSeconds();
+  const int32_t others = N->dimen - size;
+  SortRingsSilently(*N);
+  const SparseRows P = AffiliationProduct(*N, rows, loops);
+  auto progress = [&](const char* words, int32_t count) {
+    for (int64_t f = 200000; f <= count; f += 200000)
+      ReportLine(words + RealStr(100.0 * static_cast<double>(f) / count, 7, 2) +
+                 "% finished. Time spent: " + Elapsed(start));
+    ReportLine(words + RealStr(100, 7, 2) + "% finished. Time spent: " + Elapsed(start));
+  };
+  progress(" Generating lines.....", others);
+  kaz result = AffiliationNetwork(*N, rows);
+  AppendRows(*result, P, 0, true);
+  progress(" Generating network...", size);
+  const int32_t src = N->oznaka_tabele;
+  result->vsebina = NetworkLabel(result->oznaka_tabele,
+                                 "Network from " + ModeWord(rows) + " in affiliation network N", src, {},
+                                 size);
+  WriteSessionLog(NetworkLogLine(result->oznaka_tabele, "AFFILMULT", src,
+                                 " " + Bool(rows) + " " + Bool(loops), size));
+  N = result;
+  CurrentNetwork = result;
+  EndReport();
+  return true;
+}
+
+bool AffiliationToOneMode(kaz& N, bool rows, bool loops, bool multiple, const clu1* relations) {
+  if (!N) return false;
+  if (!TwoModeLines(*N)) {
+    ShowWarning(kAffiliationNotTwoMode);
+    return false;
+  }
+  if (relations && (relations->dimen != N->dimen || relations->p.size() <= static_cast<size_t>(N->dimen))) {
+    ShowWarning("Network and Partition of equal size needed.");
+    return false;
+  }
+  const int32_t size = rows ? N->dimen2 : N->dimen - N->dimen2;
+  const int64_t pairs = AffiliationPairCount(*N, rows, loops);
+  if (!LinesFit(multiple ? pairs : std::min(pairs, int64_t{size} * (size + 1) / 2))) return false;
+  BeginReport("Generating 1-mode network from 2-mode network");
+  const double start = NowSeconds();
+  const net1& source = *N;
+  kaz result = AffiliationNetwork(source, rows);
+  const int32_t others = source.dimen - size;
+  const int32_t first = rows ? source.dimen2 + 1 : 1;
+  int32_t lastJ = 0;
+  linelab* label = nullptr;
+  // Single lines: the edge of each pair of vertices, found by its ends.
+  std::unordered_map<uint64_t, lines*> edges;
+  ForEachAffiliationPair(source, rows, loops, [&](int32_t j, int32_t g, int32_t h, const lines* q, const lines* r) {
+    if (j != lastJ) {
+      lastJ = j;
+      if (ProgressDue())
+        ReportProgress(100.0 * (j - first) / others, 7, "% finished. Time spent: ", start);
+      if (multiple) {
+        const datav* d = source.vd[static_cast<size_t>(j)];
+        label = InternLineLabel(" l \"" + (d ? d->id : IntStr(j)) + "\"", true);
+      }
+    }
+    if (multiple) {
+      AddLine(result, LineSpec{.from = g,
+                               .to = h,
+                               .relation = relations ? relations->p[static_cast<size_t>(j)] : 1,
+                               .value = q->val * r->val,
+                               .edge = true,
+                               .labelRecord = label});
+      return;
+    }
+    const uint64_t key = (static_cast<uint64_t>(std::min(g, h)) << 32) | static_cast<uint32_t>(std::max(g, h));
+    auto [it, added] = edges.try_emplace(key, nullptr);
+    if (added)
+      it->second = AddLine(result, LineSpec{.from = g, .to = h, .value = 1, .edge = true});
+    else
+      it->second->val += 1;
+  });
+  NetworkChanged(result);
+  ReportLine(RealStr(100, 7, 2) + "% finished.");
+  const int32_t src = source.oznaka_tabele;
+  const std::string flags = " " + Bool(rows) + " " + Bool(loops) + " " + Bool(multiple);
+  if (relations) {
+    result->vsebina = NetworkLabel(result->oznaka_tabele,
+                                   "Network from " + ModeWord(rows) + " in affiliation Network N", src,
+                                   ", relations determined by C" + IntStr(relations->oznaka_tabele), size);
+    WriteSessionLog(NetworkLogLine(result->oznaka_tabele, "AFFILMRN", src,
+                                   " " + IntStr(relations->oznaka_tabele) + flags, size));
+  } else {
+    result->vsebina = NetworkLabel(result->oznaka_tabele,
+                                   "Network from " + ModeWord(rows) + " in affiliation network N", src, {},
+                                   size);
+    WriteSessionLog(NetworkLogLine(result->oznaka_tabele, "AFFIL", src, flags, size));
+  }
+  N = result;
+  CurrentNetwork = result;
+  EndReport();
+  return true;
+}
+
+// ---------------------------------------------------------------- menu and replay
+namespace {
+
+// The network the second network selector shows; none while it is hidden.
+kaz ShownSecondNetwork() {
+  const SelectorModel& s = MainSelectors().Druginet;
+  return s.visible ? FindByLabel(NetworkList, s.text) : nullptr;
+}
+
+bool AskMultiply(CommandRun&) {
+  kaz first = CurrentNetwork, second = ShownSecondNetwork();
+  if (!first || !second) {
+    ShowWarning("Select two Networks first.");
+    return false;
+  }
+  const int32_t n = first->dimen, m = second->dimen, r = first->dimen2, s = second->dimen2;
+  const bool crosswise = n == m && n - r == s;
+  bool oneMode = false;
+  if (crosswise) oneMode = AskYesNo("Result is a 1-Mode Network?");
+  int32_t code = 0;
+  if (r == 0 && s == 0 && n == m)
+    code = 1;
+  else if (r > 0 && s > 0 && crosswise)
+    code = oneMode ? 21 : 22;
+  else if (r > 0 && s > 0 && n - r == s)
+    code = 22;
+  if (code == 0) {
+    ShowWarning(kCannotMultiply);
+    return false;
+  }
+  return MultiplyNetworks(first, second, code);
+}
+
+bool AskMultiplyLoops(CommandRun&) {
+  kaz first = CurrentNetwork, second = ShownSecondNetwork();
+  if (!first || !second) {
+    ShowWarning("Select two Networks first.");
+    return false;
+  }
+  const int32_t n = first->dimen, m = second->dimen, r = first->dimen2, s = second->dimen2;
+  if (r == 0 && s == 0 && n == m) return MultiplyNetworksLoopsOnly(first, second, 1);
+  if (r > 0 && s > 0 && n - r == s) {
+    if (n == m) return MultiplyNetworksLoopsOnly(first, second, 21);
+    ShowWarning(kNotSquare);
+    return false;
+  }
+  ShowWarning(kCannotMultiply);
+  return false;
+}
+
+bool AskAffiliation(CommandRun& run) {
+  const bool rows = run.item == "Rows1";
+  const bool loops = CommandMemory().Checked("IncludeLoops1");
+  if (!CommandMemory().Checked("MultipleLines2")) return AffiliationProductNetwork(CurrentNetwork, rows, loops);
+  const clu1* relations = nullptr;
+  if (CurrentNetwork && CurrentPartition && CurrentPartition->dimen == CurrentNetwork->dimen &&
+      AskYesNo("Generate Multi Relational Network?"))
+    relations = CurrentPartition;
+  return AffiliationToOneMode(CurrentNetwork, rows, loops, true, relations);
+}
+
+// "N r MULTIPLYNET first second code (n)".
+struct MultiplyLog {
+  int32_t result = 0;
+  int32_t first = 0;
+  int32_t second = 0;
+  int32_t code = 1;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(MultiplyLog);
+};
+std::string MultiplyLog::Format() const {
+  return NetworkLogLine(result, "MULTIPLYNET", first, " " + IntStr(second) + " " + IntStr(code), dimension);
+}
+bool MultiplyLog::Parse(MacroLine& line, MultiplyLog& out) {
+  out.result = line.RecordedNumber();
+  out.first = line.Int();
+  out.second = line.Int();
+  out.code = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<MultiplyLog> MultiplyLog::Samples() { return {{3, 1, 2, 1, 10}, {5, 2, 2, 22, 9}, {4, 1, 3, 21, 3}}; }
+
+// "V r MULTIPLYNETDIAG first second (n)".
+struct MultiplyLoopsLog {
+  int32_t result = 0;
+  int32_t first = 0;
+  int32_t second = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(MultiplyLoopsLog);
+};
+std::string MultiplyLoopsLog::Format() const {
+  return "V " + IntStr(result) + " MULTIPLYNETDIAG " + IntStr(first) + " " + IntStr(second) + " (" +
+         IntStr(dimension) + ")";
+}
+bool MultiplyLoopsLog::Parse(MacroLine& line, MultiplyLoopsLog& out) {
+  out.result = line.RecordedNumber();
+  out.first = line.Int();
+  out.second = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<MultiplyLoopsLog> MultiplyLoopsLog::Samples() { return {{1, 1, 2, 10}, {4, 3, 3, 7}}; }
+
+// "N r AFFILMULT s b1 b2 (n)", "N r AFFIL s b1 b2 b3 (n)", "N r AFFILMRN s C b1 b2 b3 (n)":
+// the words are TRUE or FALSE, compared exactly.
+struct AffiliationLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t partition = 0;
+  bool rows = true;
+  bool loops = false;
+  bool multiple = true;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(AffiliationLog);
+};
+std::string AffiliationLog::Format() const {
+  std::string params = keyword == "AFFILMRN" ? " " + IntStr(partition) : std::string();
+  params += " " + Bool(rows) + " " + Bool(loops);
+  if (keyword != "AFFILMULT") params += " " + Bool(multiple);
+  return NetworkLogLine(result, keyword, source, params, dimension);
+}
+bool AffiliationLog::Parse(MacroLine& line, AffiliationLog& out) {
+  out.keyword = line.Keyword();
+  out.result = line.RecordedNumber();
+  out.source = line.Int();
+  out.partition = out.keyword == "AFFILMRN" ? line.Int() : 0;
+  out.rows = line.Token() == "TRUE";
+  out.loops = line.Token() == "TRUE";
+  out.multiple = out.keyword == "AFFILMULT" ? true : line.Token() == "TRUE";
+  out.dimension = line.Int();
+  return true;
+}
+std::vector<AffiliationLog> AffiliationLog::Samples() {
+  return {{"AFFILMULT", 2, 1, 0, true, false, true, 3},
+          {"AFFILMULT", 4, 2, 0, false, true, true, 12},
+          {"AFFIL", 3, 1, 0, true, true, true, 5},
+          {"AFFIL", 3, 1, 0, false, false, false, 5},
+          {"AFFILMRN", 6, 2, 4, true, false, true, 8}};
+}
+
+bool ReplayMultiply(MacroLine& line, const MacroSlotOffsets& o) {
+  MultiplyLog a;
+  MultiplyLog::Parse(line, a);
+  if (!MapObject('N', a.first, o.firstNetwork)) return false;
+  kaz first = CurrentNetwork;
+  if (!MapObject('N', a.second, o.secondNetwork)) return false;
+  return MultiplyNetworks(first, CurrentNetwork, a.code);
+}
+
+bool ReplayMultiplyLoops(MacroLine& line, const MacroSlotOffsets& o) {
+  MultiplyLoopsLog a;
+  MultiplyLoopsLog::Parse(line, a);
+  if (!MapObject('N', a.first, o.firstNetwork)) return false;
+  kaz first = CurrentNetwork;
+  if (!MapObject('N', a.second, o.secondNetwork)) return false;
+  kaz second = CurrentNetwork;
+  CurrentNetwork = first;
+  const bool square = first->dimen == second->dimen && first->dimen2 == 0 && second->dimen2 == 0;
+  return MultiplyNetworksLoopsOnly(first, second, square ? 1 : 21);
+}
+
+bool ReplayAffiliation(MacroLine& line, const MacroSlotOffsets& o) {
+  AffiliationLog a;
+  AffiliationLog::Parse(line, a);
+  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+  if (a.keyword == "AFFILMULT") return AffiliationProductNetwork(CurrentNetwork, a.rows, a.loops);
+  if (a.keyword == "AFFIL") return AffiliationToOneMode(CurrentNetwork, a.rows, a.loops, a.multiple, nullptr);
+  kaz N = CurrentNetwork;
+  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+  CurrentNetwork = N;
+  return AffiliationToOneMode(CurrentNetwork, a.rows, a.loops, a.multiple, CurrentPartition);
+}
+
+constexpr std::string_view kMultiplyItems[] = {"MultiplyFirstSecond1"};
+constexpr std::string_view kMultiplyLoopsItems[] = {"MultiplyNetworksDiagonalOnly1"};
+constexpr std::string_view kAffiliationItems[] = {"Rows1", "Columns1"};
+
+// The menu items write AFFILMULT, AFFIL or AFFILMRN by the options; one record serves them.
+const CommandRecord kRecords[] = {
+    {.keyword = "MULTIPLYNET",
+     .letter = 'N',
+     .items = kMultiplyItems,
+     .ask = AskMultiply,
+     .replay = ReplayMultiply,
+     .logCheck = LogArgsCheck<MultiplyLog>},
+    {.keyword = "MULTIPLYNETDIAG",
+     .letter = 'V',
+     .items = kMultiplyLoopsItems,
+     .ask = AskMultiplyLoops,
+     .replay = ReplayMultiplyLoops,
+     .logCheck = LogArgsCheck<MultiplyLoopsLog>},
+    {.keyword = "AFFILMULT",
+     .letter = 'N',
+     .items = kAffiliationItems,
+     .ask = AskAffiliation,
+     .replay = ReplayAffiliation,
+     .logCheck = LogArgsCheck<AffiliationLog>},
+    {.keyword = "AFFIL", .letter = 'N', .replay = ReplayAffiliation, .logCheck = LogArgsCheck<AffiliationLog>},
+    {.keyword = "AFFILMRN", .letter = 'N', .replay = ReplayAffiliation, .logCheck = LogArgsCheck<AffiliationLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> ProductCommands() { return kRecords; }
+
+}  // namespace omrex

@@ -1,0 +1,108 @@
+// Shrinking a network by a partition or a hierarchy: every cluster becomes one new vertex,
+// and the lines between clusters are either aggregated (lines of one kind, direction and
+// relation between the same new vertices become one line whose value is the sum of theirs,
+// kept when at least a minimum number of lines were merged) or built by a block type of the
+// Options' "Type of Connection" (null, complete, dominant, regular, functional, density):
+// every pair of clusters whose block passes gets one arc of value 1.
+//
+// The algorithms are the functions of the first section: they read a network and the
+// cluster of every vertex and return the numbering of the new vertices and the new lines.
+// The commands of the second section make the shrunk network, its vertex data, its label,
+// its log line and (on request) the partition of the new vertices.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// ---------------------------------------------------------------- algorithms
+// The cluster of every vertex: value[v] (v = 1..n) is 0 for a vertex that is not shrunk
+// (it keeps a vertex of its own) and any positive number for the members of one cluster;
+// border[v] = 1 marks a vertex of a border node of a hierarchy (empty for partitions).
+struct ShrinkClusters {
+  std::vector<int32_t> value;
+  std::vector<uint8_t> border;
+  bool Border(int32_t v) const { return !border.empty() && border[static_cast<size_t>(v)] != 0; }
+};
+
+// The new vertices: the positive values renumbered 1..K by first occurrence in vertex order,
+// then every vertex of value 0 its own vertex K + 1, K + 2, ... in vertex order.
+struct ShrinkNumbering {
+  int32_t clusters = 0;       // K
+  int32_t vertices = 0;       // n', the vertices of the shrunk network
+  std::vector<int32_t> newOf; // newOf[v], v = 1..n
+};
+// Values must lie in 0..MissingValue - 2. Linear.
+ShrinkNumbering NumberShrunkVertices(const ShrinkClusters& c, int32_t n);
+
+// A line of the shrunk network, in the order the lines are added.
+struct ShrunkLine {
+  int32_t from = 0;
+  int32_t to = 0;
+  double value = 1.0;
+  int32_t relation = 1;
+  int16_t mark = 1;
+  bool edge = false;
+  linelab* label = nullptr;
+};
+
+// Called now and then with the lines walked so far and the lines of the network.
+using ShrinkProgress = std::function<void(int64_t done, int64_t total)>;
+
+// Aggregation with at least minLines (1..MaxLineCount - 1) lines per group, over the lines in
+// network-ring order. A line with an end in a cluster joins the group of (new tail, new
+// head, edge or arc, relation) (edges without direction); each group is one line at the
+// place of its first line, its value the sum of the values in ring order, kept when the
+// group has at least minLines lines. A line between two unshrunk vertices is copied with its
+// value, label and relation, except (hierarchies) one between two border vertices. Linear
+// in the lines; a table of K x K group heads when that is small, a hash table otherwise.
+std::vector<ShrunkLine> AggregateShrunkLines(const net1& N, const ShrinkClusters& c,
+                                             const ShrinkNumbering& s, int32_t minLines,
+                                             const ShrinkProgress& progress = {});
+
+// Block type t in 1..10 (density used by type 10): the lines between unshrunk vertices
+// (value 1), the arcs between unshrunk vertices and clusters that the rules of the type
+// add, and then an arc from a to b for every pair of clusters whose block passes. The
+// counts of lines from each row to each cluster are kept per row, not in an n x K matrix;
+// the pairs of clusters take K x K bytes.
+std::vector<ShrunkLine> BlockTypeShrunkLines(const net1& N, const ShrinkClusters& c,
+                                             const ShrinkNumbering& s, int32_t type,
+                                             double density);
+// The most lines BlockTypeShrunkLines can give: the lines between unshrunk vertices, two
+// arcs for each unshrunk vertex and cluster, and an arc for each pair of clusters.
+int64_t BlockTypeLineBound(const net1& N, const ShrinkClusters& c, const ShrinkNumbering& s);
+
+// ---------------------------------------------------------------- commands
+// The parameters of ShrinkNetwork. mode >= 1 is the minimum number of lines between
+// clusters (aggregation); a negative mode -t is the block type t in 1..10.
+struct ShrinkOptions {
+  int32_t mode = 1;
+  int32_t kept = 0;       // the cluster that is not shrunk (q)
+  double density = 0.5;   // the minimum density of type 10
+  bool report = true;     // the "Shrinking" report block with its progress lines
+  bool log = true;        // the SHR line
+  bool makePartition = false;  // the partition of the new vertices
+};
+
+// Shrinks N by partition C (of N's dimension) into a new network that becomes N (and
+// CurrentNetwork): the clusters of C become vertices, cluster kept stays unshrunk and the
+// vertices of cluster 0 are shrunk together in its place. Labelled "Shrinking N<src>
+// according to C<p> [...]" (" according to ID" when byPermutation) and, with log, logged
+// SHR (SHRID when byPermutation). False, with a warning and nothing made, when C does not
+// fit N, holds a negative value or a missing code, or a parameter is out of range.
+bool ShrinkNetwork(kaz& N, const clu1* C, const ShrinkOptions& o, bool byPermutation = false);
+// Shrinks N by hierarchy H: a Close node becomes one vertex named after it, a Cut node one
+// empty vertex, the vertices of a Border node stay but are drawn empty. Logged SHRH. A
+// hierarchy naming a vertex above N's dimension: "Number in hierarchy to big!", nothing made.
+bool ShrinkByHierarchy(kaz& N, const hier* H, int32_t mode, double density);
+
+// The records of these commands.
+std::span<const CommandRecord> ShrinkCommands();
+
+}  // namespace omrex

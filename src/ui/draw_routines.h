@@ -1,0 +1,28 @@
+// The main window's Draw menu: the current network drawn in the Draw window, alone or with
+// the current partition (vertex colours) and the current vector or vectors (vertex sizes).
+// Each routine checks its objects, resets the view to the whole layout square, draws and
+// appends the DRAW line to the session log. False when it did not draw.
+#pragma once
+
+#include <string>
+
+namespace omrex {
+
+class MenuTable;
+
+bool ShowNetworkDrawing();
+bool ShowPartitionDrawing();
+// The first vector, and with the Draw item's Tag 1 the second vector too.
+bool ShowVectorDrawing();
+bool ShowPartitionVectorDrawing();
+// Network + Create Null Partition: a partition of zeros (CONSTANTC), then the drawing with it.
+bool DrawWithNullPartition();
+
+// "If you want to draw networks of such size\n..." with the current limit.
+std::string DrawSizeMessage();
+
+// Binds Draw1, DrawPartition1, DrawVector1, DrawVectors1, DrawVectorPartition1,
+// DrawPartitionVectors1 and DrawSelectAll1.
+void BindDrawHandlers(MenuTable& menu);
+
+}  // namespace omrex

@@ -1,0 +1,160 @@
+// Handlers of the main window's Draw menu.
+#include "draw/draw_commands.h"
+#include "draw/draw_options.h"
+#include "draw/draw_pass.h"
+#include "draw/draw_state.h"
+#include "model/commands/partition_ops.h"
+#include "model/session/dialogs.h"
+#include "model/session/options.h"
+#include "model/text/text_routines.h"
+#include "ui/draw_routines.h"
+#include "ui/menu_table.h"
+
+namespace omrex {
+namespace {
+
+enum class Shown { Network, Partition, Vector, PartitionVector, NullPartition };
+
+bool HasVertexData(const net1* N) {
+  if (N->vd.size() <= static_cast<size_t>(N->dimen)) return false;
+  for (int32_t v = 1; v <= N->dimen; ++v)
+    if (!N->vd[v]) return false;
+  return true;
+}
+
+bool WithinDrawLimit(const net1* N) {
+  if (N->dimen <= Options().MaxVerticesToDraw) return true;
+  ShowWarning(DrawSizeMessage());
+  return false;
+}
+
+// Warns once when the vector holds a negative value; the drawing takes absolute values.
+void NoteNegativeValues(const vec* V) {
+  for (int32_t v = 1; v <= V->dimen && static_cast<size_t>(v) < V->p.size(); ++v)
+    if (V->p[v] < 0) {
+      ShowMessage("Negative values treated as positive.");
+      return;
+    }
+}
+
+// The draw steps shared by the routines, after their checks.
+bool DrawSteps(Shown shown) {
+  DrawState& st = Drawing();
+  st.ViewMinX = st.ViewMinY = 0.0;
+  st.ViewMaxX = st.ViewMaxY = 1.0;
+  switch (shown) {
+    case Shown::Network: st.DrawWithPartition = st.DrawWithVector = false; break;
+    case Shown::Partition:
+      st.DrawWithPartition = true;
+      st.DrawWithVector = false;
+      break;
+    case Shown::Vector:
+      st.DrawWithVector = true;
+      st.DrawWithPartition = false;
+      break;
+    case Shown::PartitionVector: st.DrawWithPartition = st.DrawWithVector = true; break;
+    case Shown::NullPartition: st.DrawWithPartition = true; break;
+  }
+  const uint8_t mode = st.MarkVerticesUsing;
+  st.MarkVerticesUsing = MarkSuspended;
+  const DrawOptions& o = DrawWindowOptions();
+  CurrentSecondPartition = o.SecondPartitionforFont1 ? SecondPartitionObject() : nullptr;
+  CurrentThirdPartition = o.UseThirdPartitionforFontSize1 ? ThirdPartitionObject() : nullptr;
+  DrawNetwork(mode, true);
+  st.MarkVerticesUsing = mode;
+  LogDrawCommand();
+  return true;
+}
+
+// The Draw window shown before the routine's checks, when a network is current.
+void ShowWindowFirst() {
+  if (CurrentNetwork)
+    if (DrawWindowHost* host = DrawHost()) host->ShowDrawWindow(CurrentNetwork->vsebina);
+}
+
+void BindRoutine(MenuTable& menu, const char* name, int tag, bool (*routine)()) {
+  menu.Bind(name, [tag, routine](MenuRun&) {
+    if (tag >= 0) Drawing().DrawTag = tag;
+    ShowWindowFirst();
+    return routine();
+  });
+}
+
+bool EqualSizes(const net1* N, const clu1* C, const vec* V) {
+  return N && N->dimen >= 1 && (!C || C->dimen == N->dimen) && (!V || V->dimen == N->dimen);
+}
+
+}  // namespace
+
+std::string DrawSizeMessage() {
+  return "If you want to draw networks of such size\nenlarge max. number of vertices to draw in "
+         "Options/ReadWrite.\nCurrent max. number of vertices is " +
+         IntStr(Options().MaxVerticesToDraw) + ".";
+}
+
+bool ShowNetworkDrawing() {
+  Drawing().DrawTag = 0;
+  const net1* N = CurrentNetwork;
+  if (!N) {
+    ShowWarning("Network needed.");
+    return false;
+  }
+  if (N->dimen < 1 || !HasVertexData(N) || !WithinDrawLimit(N)) return false;
+  return DrawSteps(Shown::Network);
+}
+
+bool ShowPartitionDrawing() {
+  Drawing().DrawTag = 0;
+  const net1* N = CurrentNetwork;
+  if (!N || !CurrentPartition || !EqualSizes(N, CurrentPartition, nullptr)) {
+    ShowWarning("Network and Partition of equal size needed.");
+    return false;
+  }
+  if (!HasVertexData(N) || !WithinDrawLimit(N)) return false;
+  return DrawSteps(Shown::Partition);
+}
+
+bool ShowVectorDrawing() {
+  const net1* N = CurrentNetwork;
+  if (!N || !CurrentVector || !EqualSizes(N, nullptr, CurrentVector)) {
+    ShowWarning("Network and Vector of equal size needed.");
+    return false;
+  }
+  if (!HasVertexData(N)) return false;
+  NoteNegativeValues(CurrentVector);
+  if (!WithinDrawLimit(N)) return false;
+  return DrawSteps(Shown::Vector);
+}
+
+bool ShowPartitionVectorDrawing() {
+  const net1* N = CurrentNetwork;
+  if (!N || !CurrentPartition || !CurrentVector ||
+      !EqualSizes(N, CurrentPartition, CurrentVector)) {
+    ShowWarning("Network, Partition, and Vector of equal size needed.");
+    return false;
+  }
+  if (!HasVertexData(N)) return false;
+  NoteNegativeValues(CurrentVector);
+  if (!WithinDrawLimit(N)) return false;
+  return DrawSteps(Shown::PartitionVector);
+}
+
+bool DrawWithNullPartition() {
+  Drawing().DrawTag = 0;
+  const net1* N = CurrentNetwork;
+  if (!N || N->dimen < 1 || !HasVertexData(N) || !WithinDrawLimit(N)) return false;
+  if (!ConstantPartition({N->dimen, 0})) return false;
+  return DrawSteps(Shown::NullPartition);
+}
+
+void BindDrawHandlers(MenuTable& menu) {
+  BindRoutine(menu, "Draw1", -1, ShowNetworkDrawing);
+  BindRoutine(menu, "DrawPartition1", -1, ShowPartitionDrawing);
+  BindRoutine(menu, "DrawVector1", 0, ShowVectorDrawing);
+  BindRoutine(menu, "DrawVectors1", 1, ShowVectorDrawing);
+  BindRoutine(menu, "DrawVectorPartition1", 0, ShowPartitionVectorDrawing);
+  BindRoutine(menu, "DrawPartitionVectors1", 1, ShowPartitionVectorDrawing);
+  BindRoutine(menu, "DrawSelectAll1", 0, DrawWithNullPartition);
+}
+
+}  // namespace omrex

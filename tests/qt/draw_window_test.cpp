@@ -1,0 +1,351 @@
+// The Draw window on the offscreen platform: the main window's Draw menu draws into it, its
+// picture is saved as PNG (in OMREX_SCREENSHOT_DIR when set) and checked at the pixels the
+// drawing fixes; the mouse drags vertices and zooms; a disposed network is never shown.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QImage>
+#include <QMenuBar>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+
+#include "draw/colours.h"
+#include "draw/draw_options.h"
+#include "draw/draw_pass.h"
+#include "draw/draw_state.h"
+#include "draw/line_editor.h"
+#include "draw/mouse_handler.h"
+#include "draw_test_support.h"
+#include "model/core/network.h"
+#include "model/session/options.h"
+#include "model/session/selectors.h"
+#include "program_fixture.h"
+#include "qt/draw_window.h"
+#include "qt/menu_builder.h"
+#include "qt/options_window.h"
+#include "qt/qpainter_canvas.h"
+#include "qt/qt_text.h"
+#include "ui/colour_panels.h"
+#include "ui/draw_window_menu.h"
+
+namespace omrex::test {
+namespace {
+
+class DrawWindowTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ResetMoveOptions();
+    Drawing().ClientWidth = 400;
+    Drawing().ClientHeight = 400;
+    Win().ApplyClientSize();
+  }
+  void TearDown() override {
+    ResetMoveOptions();
+    ResetLineEditor();
+    ProgramTest::TearDown();
+  }
+
+  void Open(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(Main().OpenFiles({WriteTemp(name, text)}));
+  }
+  DrawWindow& Win() { return *program->Draw(); }
+  QColor Pixel(int x, int y) { return QColor(Win().Picture().pixel(x, y)); }
+  static QColor Colour(TColor c) { return QColorOf(c); }
+  // The picture saved as PNG and read back.
+  QImage Shot(const std::string& name) {
+    const std::string file = ScreenshotPath(TempPath(""), name);
+    Win().Picture().save(Qs(file), "PNG");
+    return QImage(Qs(file));
+  }
+  static std::string SessionLog() { return ReadFile(SessionLogFileName); }
+  // The pixel of a layout point.
+  static QPoint At(double x, double y) { return {ScreenX(x), ScreenY(y)}; }
+};
+
+// Five vertices on a line y = 0.5 and one above; labels off so that centres show fills.
+constexpr const char* kLine =
+    "*Vertices 6\n1 \"a\" 0.1 0.5 0.5\n2 \"b\" 0.3 0.5 0.5\n3 \"c\" 0.5 0.5 0.5\n"
+    "4 \"d\" 0.7 0.5 0.5\n5 \"e\" 0.9 0.5 0.5\n6 \"f\" 0.5 0.2 0.5\n";
+
+TEST_F(DrawWindowTest, TwoModeNetworkWithItsLabels) {
+  Open("twomode.net",
+       "*Vertices 5 2\n1 \"Ann\" 0.2 0.3 0.5\n2 \"Bob\" 0.2 0.7 0.5\n3 \"Film\" 0.8 0.2 0.5\n"
+       "4 \"Play\" 0.8 0.5 0.5\n5 \"Song\" 0.8 0.8 0.5\n*Edges\n1 3\n1 4\n2 4\n2 5\n");
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  ASSERT_TRUE(Win().isVisible());
+  EXPECT_EQ(Ss(Win().windowTitle()), CurrentNetwork->vsebina);
+  const QImage shot = Shot("draw_two_mode.png");
+  ASSERT_EQ(shot.size(), Win().View()->size());
+  EXPECT_EQ(shot.size(), QSize(Drawing().ClientWidth, Drawing().ClientHeight));
+  const DrawState& st = Drawing();
+  EXPECT_EQ(QColor(shot.pixel(2, 2)), Colour(st.DrawBackGroundColor));
+  for (int v = 1; v <= 5; ++v) {
+    const QPoint p = At(CurrentNetwork->vd[v]->x, CurrentNetwork->vd[v]->y);
+    EXPECT_EQ(QColor(shot.pixel(p)), Colour(st.VertexColor)) << v;
+  }
+  // The labels are painted in the font colour beside their vertices.
+  int fontPixels = 0;
+  const QPoint ann = At(0.2, 0.3);
+  for (int y = ann.y() - 30; y < ann.y() + 30; ++y)
+    for (int x = ann.x() - 10; x < ann.x() + 60; ++x)
+      if (QColor(shot.pixel(x, y)) == Colour(st.DrawFontColor)) ++fontPixels;
+  EXPECT_GT(fontPixels, 5);
+  EXPECT_NE(SessionLog().find("E 1 DRAW 0 0 0 0 0"), std::string::npos);
+  // The whole window with its menu bar, to look at.
+  EXPECT_FALSE(SaveShot(Win(), ScreenshotPath(TempPath(""), "draw_window.png")).isNull());
+}
+
+TEST_F(DrawWindowTest, ArcsAndEdgesInTheirColoursWithArrowHeads) {
+  Open("mixed.net", std::string(kLine) + "*Arcs\n1 2\n*Edges\n3 4\n");
+  Drawing().MarkVerticesUsing = MarkNoLabels;
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  const QImage shot = Shot("draw_arcs_edges.png");
+  const DrawState& st = Drawing();
+  // Halfway between the ends of the arc 1-2 and of the edge 3-4.
+  EXPECT_EQ(QColor(shot.pixel(At(0.2, 0.5))), Colour(st.ArcColor));
+  EXPECT_EQ(QColor(shot.pixel(At(0.6, 0.5))), Colour(st.EdgeColor));
+  // The arrow head fills the arc's end at 2 (left of its outline), the edge has none.
+  const QPoint head = At(0.3, 0.5) - QPoint(RoundPixel(st.DrawVertexSize) + 3, 0);
+  int arcPixelsAbove = 0, edgePixelsAbove = 0;
+  for (int dy = 1; dy <= 3; ++dy) {
+    if (QColor(shot.pixel(head.x(), head.y() - dy)) == Colour(st.ArcColor)) ++arcPixelsAbove;
+    const QPoint e = At(0.7, 0.5) - QPoint(RoundPixel(st.DrawVertexSize) + 3, dy);
+    if (QColor(shot.pixel(e)) == Colour(st.EdgeColor)) ++edgePixelsAbove;
+  }
+  EXPECT_GT(arcPixelsAbove, 0);
+  EXPECT_EQ(edgePixelsAbove, 0);
+  // No line reaches vertex 6.
+  EXPECT_EQ(QColor(shot.pixel(At(0.5, 0.35))), Colour(st.DrawBackGroundColor));
+}
+
+TEST_F(DrawWindowTest, PartitionColoursTheVertices) {
+  Open("line.net", std::string(kLine) + "*Edges\n1 2\n2 3\n");
+  Open("classes.clu", "*Vertices 6\n0\n1\n2\n3\n-1\n999999999\n");
+  Drawing().MarkVerticesUsing = MarkNoLabels;
+  ASSERT_TRUE(Main().RunItem("DrawPartition1"));
+  const QImage shot = Shot("draw_partition.png");
+  const ColourOrder& order = Options().PartitionColors;
+  const int32_t classes[] = {0, 1, 2, 3, -1, 999999999};
+  for (int v = 1; v <= 6; ++v) {
+    const QPoint p = At(CurrentNetwork->vd[v]->x, CurrentNetwork->vd[v]->y);
+    EXPECT_EQ(QColor(shot.pixel(p)), Colour(ClassColour(classes[v - 1], order))) << v;
+  }
+  EXPECT_NE(SessionLog().find("E 1 DRAW 1 0 0 0 0"), std::string::npos);
+
+  // A partition of another size is refused with the message.
+  Open("short.clu", "*Vertices 2\n1\n2\n");
+  DialogDriver driver;
+  driver.Press(QMessageBox::Ok);
+  EXPECT_FALSE(Main().RunItem("DrawPartition1"));
+  ASSERT_EQ(driver.warnings.size(), 1u);
+  EXPECT_EQ(driver.warnings[0], "Network and Partition of equal size needed.");
+}
+
+TEST_F(DrawWindowTest, VectorSizesTheVertices) {
+  Open("line.net", kLine);
+  Open("sizes.vec", "*Vertices 6\n1\n4\n1\n1\n-9\n1\n");
+  Drawing().MarkVerticesUsing = MarkNoLabels;
+  DialogDriver driver;
+  driver.Press(QMessageBox::Ok);  // "Negative values treated as positive."
+  ASSERT_TRUE(Main().RunItem("DrawVector1"));
+  EXPECT_EQ(driver.messages, std::vector<std::string>{"Negative values treated as positive."});
+  const QImage shot = Shot("draw_vector.png");
+  const DrawState& st = Drawing();
+  // Half-sizes 8 sqrt(|value|): 8 for vertex 1, 16 for vertex 2, 24 for vertex 5.
+  const QPoint v1 = At(0.1, 0.5), v2 = At(0.3, 0.5), v5 = At(0.9, 0.5);
+  EXPECT_EQ(QColor(shot.pixel(v1 + QPoint(0, 12))), Colour(st.DrawBackGroundColor));
+  EXPECT_EQ(QColor(shot.pixel(v2 + QPoint(0, 12))), Colour(st.VertexColor));
+  EXPECT_EQ(QColor(shot.pixel(v2 + QPoint(0, 19))), Colour(st.DrawBackGroundColor));
+  EXPECT_EQ(QColor(shot.pixel(v5 + QPoint(0, 20))), Colour(st.VertexColor));
+  EXPECT_NE(SessionLog().find("E 1 DRAW 0 1 0 0 0"), std::string::npos);
+}
+
+TEST_F(DrawWindowTest, RightDragZoomsAndZoomOutGoesBack) {
+  Open("line.net", std::string(kLine) + "*Edges\n2 3\n");
+  Drawing().MarkVerticesUsing = MarkNoLabels;
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  QWidget* view = Win().View();
+  // The drawing has the size of the view (the menu bar takes what it needs above it).
+  const int W = view->width(), H = view->height();
+  ASSERT_EQ(Win().Picture().size(), view->size());
+  QTest::mousePress(view, Qt::RightButton, {}, QPoint(W / 4, H / 4));
+  QMouseEvent move(QEvent::MouseMove, QPointF(3 * W / 4, 3 * H / 4),
+                   QPointF(3 * W / 4, 3 * H / 4), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &move);
+  QTest::mouseRelease(view, Qt::RightButton, {}, QPoint(3 * W / 4, 3 * H / 4));
+  const DrawState& st = Drawing();
+  EXPECT_NEAR(st.ViewMinX, 0.25, 1.0 / W);
+  EXPECT_NEAR(st.ViewMaxX, 0.75, 1.0 / W);
+  EXPECT_NEAR(st.ViewMinY, 0.25, 1.0 / H);
+  ASSERT_EQ(st.ZoomHistory.size(), 1u);
+  EXPECT_TRUE(Win().Menus()->Action("ZoomOut1")->isVisible());
+  const QImage shot = Shot("draw_zoomed.png");
+  // Vertex 2 at x = 0.3 is near the left border now, vertex 3 in the middle, the edge
+  // between them twice as long (the vertices keep their pixel sizes); vertex 6 at y = 0.2
+  // is outside.
+  EXPECT_EQ(QColor(shot.pixel(At(0.3, 0.5))), Colour(st.VertexColor));
+  EXPECT_LT(At(0.3, 0.5).x(), W / 8);
+  EXPECT_EQ(QColor(shot.pixel(At(0.5, 0.5))), Colour(st.VertexColor));
+  EXPECT_EQ(QColor(shot.pixel(At(0.4, 0.5))), Colour(st.EdgeColor));
+  EXPECT_LT(At(0.5, 0.2).y(), 0);
+  EXPECT_EQ(QColor(shot.pixel(W / 2, H / 5)), Colour(st.DrawBackGroundColor));
+
+  ASSERT_TRUE(Win().RunItem("ZoomOut1"));
+  EXPECT_DOUBLE_EQ(st.ViewMinX, 0.0);
+  EXPECT_DOUBLE_EQ(st.ViewMaxY, 1.0);
+  EXPECT_FALSE(Win().Menus()->Action("ZoomOut1")->isVisible());
+  EXPECT_EQ(QColor(Win().Picture().pixel(At(0.1, 0.5))), Colour(st.VertexColor));
+}
+
+TEST_F(DrawWindowTest, LeftDragMovesAVertexOntoTheGrid) {
+  Open("line.net", std::string(kLine) + "*Edges\n3 6\n");
+  Drawing().MarkVerticesUsing = MarkNoLabels;
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  Drawing().GridStepX = Drawing().GridStepY = 0.1;
+  QWidget* view = Win().View();
+  const QPoint from = At(0.5, 0.2);
+  QTest::mousePress(view, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(58, 83)),
+                   QPointF(from + QPoint(58, 83)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(view, &move);
+  QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(58, 83));
+  const datav* f = CurrentNetwork->vd[6];
+  EXPECT_NEAR(f->x, 0.6, 1e-12);
+  EXPECT_NEAR(f->y, 0.4, 1e-12);
+  // Redrawn after moving: the vertex is at its new place, its old place is empty.
+  EXPECT_EQ(Pixel(ScreenX(0.6), ScreenY(0.4)), Colour(Drawing().VertexColor));
+  EXPECT_EQ(Pixel(from.x() + 3, from.y() + 3), Colour(Drawing().DrawBackGroundColor));
+  Shot("draw_moved.png");
+}
+
+TEST_F(DrawWindowTest, ADisposedNetworkIsNeverShown) {
+  Open("first.net", std::string(kLine) + "*Edges\n1 2\n");
+  Open("second.net", "*Vertices 2\n1 \"x\" 0.5 0.3 0.5\n2 \"y\" 0.5 0.7 0.5\n*Arcs\n1 2\n");
+  Drawing().MarkVerticesUsing = MarkNoLabels;
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  const QColor vertex = Colour(Drawing().VertexColor);
+  ASSERT_EQ(Pixel(ScreenX(0.5), ScreenY(0.3)), vertex);
+  // The second network goes: the first (now current) is drawn instead.
+  DisposeNetwork(CurrentNetwork, false, true);
+  RefreshNetworkList(CurrentNetwork, MainSelectors().Relations);
+  ASSERT_TRUE(Win().isVisible());
+  EXPECT_EQ(Pixel(ScreenX(0.5), ScreenY(0.3)), Colour(Drawing().DrawBackGroundColor));
+  EXPECT_EQ(Pixel(ScreenX(0.1), ScreenY(0.5)), vertex);
+  // The last network goes: the window closes, and the mouse touches nothing.
+  DisposeNetwork(CurrentNetwork, false, true);
+  RefreshNetworkList(CurrentNetwork, MainSelectors().Relations);
+  EXPECT_FALSE(Win().isVisible());
+  EXPECT_TRUE(Win().Picture().isNull());
+  Win().Mouse().Press(MouseButton::Left, MouseKeys::None, 40, 200);
+  Win().Mouse().Release(MouseButton::Left, MouseKeys::None, 40, 200);
+}
+
+TEST_F(DrawWindowTest, RightClickOnAVertexOpensItsLineEditor) {
+  Open("line.net", std::string(kLine) + "*Edges\n3 6\n3 4\n");
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  QTest::mouseClick(Win().View(), Qt::RightButton, {}, At(0.5, 0.5));
+  EXPECT_TRUE(LineEditor().visible);
+  EXPECT_EQ(LineEditor().vertex, 3);
+  EXPECT_TRUE(LineEditorFromDraw);
+  EXPECT_EQ(LineEditor().rows.size(), 3u);
+}
+
+TEST_F(DrawWindowTest, MenuBarFromTheTableShowsTheOptions) {
+  QAction* edges = Win().Menus()->Action("Edges2");
+  ASSERT_NE(edges, nullptr);
+  EXPECT_TRUE(edges->isCheckable());
+  EXPECT_TRUE(edges->isChecked());
+  edges->trigger();
+  EXPECT_FALSE(DrawWindowOptions().Edges2);
+  EXPECT_FALSE(edges->isChecked());
+  // The label mode in force is the default item.
+  EXPECT_TRUE(Win().Menus()->Action("Labels2")->font().bold());
+  Win().Menus()->Action("Number1")->trigger();
+  EXPECT_EQ(Drawing().MarkVerticesUsing, MarkNumbers);
+  EXPECT_TRUE(Win().Menus()->Action("Number1")->font().bold());
+  EXPECT_FALSE(Win().Menus()->Action("Labels2")->font().bold());
+  // Items of commands not built are present and disabled.
+  EXPECT_FALSE(Win().Menus()->Action("EPSPS1")->isEnabled());
+  EXPECT_TRUE(Win().Menus()->Action("Bitmap1")->isEnabled());
+  EXPECT_FALSE(Win().Menus()->Action("ZoomOut1")->isVisible());
+}
+
+TEST_F(DrawWindowTest, PicturesAreWrittenWithTheQtCanvas) {
+  Open("line.net", std::string(kLine) + "*Edges\n1 2\n");
+  DialogDriver driver;
+  const std::string file = TempPath("picture.jpg");
+  driver.Then(ChooseFile(file));
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  ASSERT_TRUE(Win().RunItem("Run2"));
+  ASSERT_TRUE(driver.Done());
+  const QImage jpeg(Qs(file));
+  ASSERT_FALSE(jpeg.isNull());
+  EXPECT_EQ(jpeg.size(), Win().View()->size());
+  // Not blank: the vertex's fill, within JPEG's error.
+  const QColor c(jpeg.pixel(At(0.1, 0.5)));
+  const QColor want = Colour(Drawing().VertexColor);
+  EXPECT_LT(std::abs(c.red() - want.red()) + std::abs(c.green() - want.green()) +
+                std::abs(c.blue() - want.blue()),
+            40);
+  EXPECT_NE(SessionLog().find("JPEG 0 0 0 0 0 \"" + file + "\" 100 0"), std::string::npos);
+}
+
+TEST_F(DrawWindowTest, PartitionColourPanelsOfTheOptionsWindow) {
+  ASSERT_TRUE(Win().RunItem("Vertices2"));
+  OptionsWindow& options = *program->Options();
+  ASSERT_TRUE(options.isVisible());
+  EXPECT_EQ(options.ShownPanel(), "GroupBox3");
+  EXPECT_EQ(Ss(options.windowTitle()), "Vertices Partition Colors");
+  EXPECT_EQ(Ss(options.Button("Button1")->text()), "Default Vertex Colors");
+  QAbstractButton* panel3 = options.Button("Panel3");
+  EXPECT_EQ(panel3->palette().color(QPalette::Button), Colour(PaletteRow(3).i));
+  EXPECT_EQ(Ss(panel3->toolTip()), "Red");
+  // Panel 3 clicked, 40 refused, 0 chosen: classes 3 and 0 exchange their colours.
+  DialogDriver driver;
+  driver.Fill({"40"});
+  driver.Fill({"0"});
+  panel3->click();
+  ASSERT_TRUE(driver.Done());
+  EXPECT_EQ(Options().PartitionColors[3], 0);
+  EXPECT_EQ(Options().PartitionColors[0], 3);
+  EXPECT_EQ(Ss(panel3->toolTip()), "Cyan");
+  // Grey scale 1: panel 1 (Black) writes its number in white, panel 0 (Gray15) in black.
+  options.Button("Button2")->click();
+  EXPECT_EQ(options.Button("Panel1")->palette().color(QPalette::ButtonText), QColor(Qt::white));
+  EXPECT_EQ(options.Button("Panel0")->palette().color(QPalette::ButtonText), QColor(Qt::black));
+  ASSERT_TRUE(Win().RunItem("RelationColors1"));
+  EXPECT_EQ(Ss(options.Button("Button5")->text()), "Relation Colors <- Vertex Colors");
+}
+
+// Counts the pictures the view paints while a drawing runs.
+class PaintCounter : public QObject {
+ public:
+  int whileDrawing = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && Drawing().Busy) ++whileDrawing;
+    return false;
+  }
+};
+
+TEST_F(DrawWindowTest, ALongDrawingShowsItsPicturesAsItGoes) {
+  std::string text = "*Vertices 200\n*Edges\n";
+  for (int v = 1; v < 200; ++v) text += std::to_string(v) + " " + std::to_string(v + 1) + "\n";
+  Open("chain.net", text);
+  DrawWindowOptions().RenderingRefreshPeriodHint = "0.000001";
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  PaintCounter counter;
+  Win().View()->installEventFilter(&counter);
+  ASSERT_TRUE(Win().RunItem("Redraw1"));
+  EXPECT_GT(counter.whileDrawing, 1);
+  EXPECT_FALSE(Drawing().Busy);
+  // "Wait" is enabled only while such a drawing runs.
+  EXPECT_FALSE(Win().Menus()->Action("WaitDrawing")->isEnabled());
+  Win().View()->removeEventFilter(&counter);
+}
+
+}  // namespace
+}  // namespace omrex::test

@@ -1,0 +1,96 @@
+// The line editor window: opened from File > Network > View/Edit, its rows clicked with the
+// mouse, its picture, and its closing when the network is disposed.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListView>
+#include <QTest>
+
+#include "draw/line_editor.h"
+#include "draw_test_support.h"
+#include "model/core/network.h"
+#include "model/session/selectors.h"
+#include "program_fixture.h"
+#include "qt/line_editor_window.h"
+#include "qt/qt_text.h"
+
+namespace omrex::test {
+namespace {
+
+class LineEditorWindowTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ResetLineEditor();
+    const std::string net = WriteTemp("five.net",
+                                      "*Vertices 5\n1 \"Ann\"\n2 \"Bob\"\n3 \"Cid\"\n4 \"Dan\"\n"
+                                      "5 \"Eve\"\n*Arcs\n1 2 1\n3 2 2.5\n*Edges\n2 4 1\n");
+    ASSERT_TRUE(Main().OpenFiles({net}));
+  }
+  void TearDown() override {
+    ResetLineEditor();
+    ProgramTest::TearDown();
+  }
+  static std::string SessionLog() { return ReadFile(SessionLogFileName); }
+  LineEditorWindow& Editor() { return *program->LineEditorView(); }
+  QRect RowRect(int row) {
+    QListView* list = Editor().List();
+    return list->visualRect(list->model()->index(row, 0));
+  }
+};
+
+TEST_F(LineEditorWindowTest, ViewEditOpensTheListAndADoubleClickDeletesARow) {
+  DialogDriver driver;
+  driver.Fill({"Bob"});
+  Action("Edit1")->trigger();
+  ASSERT_TRUE(driver.Done());
+  EXPECT_EQ(driver.unexpected, 0);
+  ASSERT_TRUE(Editor().isVisible());
+  QListView* list = Editor().List();
+  ASSERT_EQ(list->model()->rowCount(), 4);  // two arcs in, one edge, Newline
+  EXPECT_EQ(Ss(Editor().windowTitle()), "Editing Network: " + CurrentNetwork->vsebina + ". Vertex:2");
+  EXPECT_EQ(Ss(list->model()->index(3, 0).data().toString()), "      Newline");
+  const QImage shot = SaveShot(Editor(), ScreenshotPath(TempPath(""), "line_editor.png"));
+  ASSERT_FALSE(shot.isNull());
+
+  driver.Press(QMessageBox::Yes);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, RowRect(1).center());
+  ASSERT_TRUE(driver.Done());
+  ASSERT_EQ(driver.questions.size(), 2u);  // the vertex, the deletion
+  EXPECT_EQ(driver.questions[1], "Delete line: rel=1, 3.2, val= 2.50000 ?");
+  EXPECT_EQ(list->model()->rowCount(), 3);
+  EXPECT_EQ(CountLines(CurrentNetwork), 2);
+  EXPECT_NE(SessionLog().find("E 1 DELA [3,2,1,2.50000] (5)"), std::string::npos);
+}
+
+TEST_F(LineEditorWindowTest, RightAndMiddleButtonsChangeAndSubdivide) {
+  ShowVertexLines(2, 0);
+  QListView* list = Editor().List();
+  DialogDriver driver;
+  driver.Fill({"4", "2"});
+  QTest::mouseClick(list->viewport(), Qt::RightButton, {}, RowRect(0).center());
+  ASSERT_TRUE(driver.Done());
+  EXPECT_EQ(driver.unexpected, 0) << SessionLog();
+  EXPECT_NE(SessionLog().find("E 1 CHVALA [1,2,1, 1.00000, 4.00000] (5)"), std::string::npos) << SessionLog();
+  EXPECT_NE(SessionLog().find("E 1 CHRNUMA [1,2,1, 4.00000, 2] (5)"), std::string::npos);
+
+  driver.Press(QMessageBox::Yes);
+  QTest::mouseClick(list->viewport(), Qt::MiddleButton, {}, RowRect(2).center());
+  ASSERT_TRUE(driver.Done());
+  EXPECT_EQ(CurrentNetwork->dimen, 6);
+  EXPECT_EQ(Ss(Main().Selector("Relations")->currentText()), CurrentNetwork->vsebina);
+  EXPECT_TRUE(Editor().isVisible());
+  EXPECT_EQ(LineEditor().network, CurrentNetwork);
+}
+
+TEST_F(LineEditorWindowTest, DisposingItsNetworkClosesTheList) {
+  ShowVertexLines(2, 0);
+  ASSERT_TRUE(Editor().isVisible());
+  DisposeNetwork(CurrentNetwork, false, true);
+  RefreshNetworkList(CurrentNetwork, MainSelectors().Relations);
+  EXPECT_FALSE(Editor().isVisible());
+  EXPECT_EQ(Editor().List()->model()->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace omrex::test

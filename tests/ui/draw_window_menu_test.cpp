@@ -1,0 +1,174 @@
+// The Draw window's menu without the window: the table, the states its items show, and the
+// commands this shell binds (zoom out, the Move menu, pictures, the project append, the
+// colour panels of the Options window).
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <set>
+
+#include "draw/draw_commands.h"
+#include "draw/layout_commands.h"
+#include "draw/draw_options.h"
+#include "draw/draw_state.h"
+#include "draw/mouse_handler.h"
+#include "model/core/network.h"
+#include "model/session/options.h"
+#include "ui/colour_panels.h"
+#include "ui/draw_window_menu.h"
+#include "ui/options_handlers.h"
+#include "ui/shell_fixture.h"
+
+namespace omrex::test {
+namespace {
+
+class DrawWindowMenuTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    SessionLogFileName = TempPath("log1.log");
+  }
+  static std::string Log() { return ReadFile(SessionLogFileName); }
+};
+
+TEST_F(DrawWindowMenuTest, EveryOptionCommandHasItsItem) {
+  MenuTable& menu = DrawWindowMenu();
+  EXPECT_TRUE(menu.Problems().empty()) << testing::PrintToString(menu.Problems());
+  std::vector<std::string_view> names(DrawOptionItems().begin(), DrawOptionItems().end());
+  names.insert(names.end(), DrawLayoutItems().begin(), DrawLayoutItems().end());
+  for (std::string_view name : names) {
+    const MenuItem* item = menu.Find(name);
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_TRUE(DrawMenuEnabled(*item)) << name;
+    EXPECT_TRUE(IsDrawWindowItem(name));
+  }
+  std::vector<std::string> tops;
+  for (const MenuItem* top : menu.TopMenus()) tops.push_back(top->caption);
+  EXPECT_EQ(tops, (std::vector<std::string>{"Layout", "Layers", "Options", "Export", "Spin", "Move",
+                                            "Info", "FishEye", "Previous", "Redraw", "Next",
+                                            "ZoomOut", "Wait", ""}));
+  // The main menu's View/Edit and the Draw window's GraphOnly share a name; each menu has
+  // its own.
+  EXPECT_NE(MainMenu().Find("Edit1")->handler, nullptr);
+  EXPECT_NE(menu.Find("Edit1")->handler, nullptr);
+  EXPECT_FALSE(IsDrawWindowItem("Draw1"));
+}
+
+TEST_F(DrawWindowMenuTest, ItemsShowTheOptionsAndTheDrawingState) {
+  MenuTable& menu = DrawWindowMenu();
+  const auto item = [&](const char* name) -> const MenuItem& { return *menu.Find(name); };
+  EXPECT_TRUE(DrawMenuChecked(item("Edges2")));
+  EXPECT_TRUE(DrawMenuDefault(item("Labels2")));
+  EXPECT_FALSE(DrawMenuVisible(item("ZoomOut1")));
+  EXPECT_FALSE(DrawMenuVisible(item("UseThirdPartitionforColorofSymbols1")));
+  EXPECT_FALSE(DrawMenuEnabled(item("WaitDrawing")));
+  ASSERT_TRUE(RunDrawMenuItem("Edges2"));
+  EXPECT_FALSE(DrawMenuChecked(item("Edges2")));
+  ASSERT_TRUE(RunDrawMenuItem("No1"));
+  EXPECT_TRUE(DrawMenuDefault(item("No1")));
+  EXPECT_FALSE(DrawMenuDefault(item("Labels2")));
+  ui.Answer("0");
+  ASSERT_TRUE(RunDrawMenuItem("ofVertices1"));
+  EXPECT_EQ(DrawMenuCaption(item("ofVertices1")), "of Vertices (AutoSize)");
+  EXPECT_TRUE(DrawMenuChecked(item("ofVertices1")));
+  DrawWindowOptions().MaxNumber = 3;
+  EXPECT_EQ(DrawMenuCaption(item("Next1")), "Next(3)");
+  // Move > Fix: x and y exclude the radius.
+  ASSERT_TRUE(RunDrawMenuItem("radius1"));
+  ASSERT_TRUE(RunDrawMenuItem("x2"));
+  EXPECT_TRUE(DrawMenuChecked(item("x2")));
+  EXPECT_FALSE(DrawMenuChecked(item("radius1")));
+  ASSERT_TRUE(RunDrawMenuItem("ClosestClassandLower1"));
+  EXPECT_EQ(MoveMenuOptions().grasp, GraspMode::ClassAndLower);
+  EXPECT_FALSE(DrawMenuChecked(item("ClosestClassonly1")));
+  // Items of commands not built are disabled and do nothing.
+  EXPECT_FALSE(DrawMenuEnabled(item("EPSPS1")));
+  EXPECT_FALSE(RunDrawMenuItem("EPSPS1"));
+}
+
+TEST_F(DrawWindowMenuTest, GridAndCirclesSetTheSnappingSteps) {
+  DrawState& st = Drawing();
+  ui.Answer("9\n0");
+  AskMoveGrid();
+  EXPECT_DOUBLE_EQ(st.GridStepX, 0.1);
+  EXPECT_EQ(st.GridStepY, 0.0);
+  // A bad entry warns and asks again with the answers as typed; Cancel switches snapping off.
+  ui.Answer("-1\n4");
+  AskMoveGrid();
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Input Number of Positions in x-direction."});
+  EXPECT_EQ(st.GridStepX, 0.0);
+  EXPECT_EQ(st.GridStepY, 0.0);
+  ui.Answer("4\n8");
+  AskMoveCircles();
+  EXPECT_DOUBLE_EQ(st.GridStepX, -0.125);
+  EXPECT_DOUBLE_EQ(st.GridStepY, -std::numbers::pi / 4);
+  ui.Answer("x\n8");
+  AskMoveCircles();
+  EXPECT_EQ(ui.warnings.back(), "Input Number of Circles.");
+  EXPECT_EQ(st.GridStepX, 0.0);
+}
+
+TEST_F(DrawWindowMenuTest, ZoomOutAndRedrawReturnToTheWholeSquare) {
+  DrawState& st = Drawing();
+  EXPECT_FALSE(ZoomOut());
+  st.ZoomHistory = {ZoomNode{}, ZoomNode{0.2, 0.2, 0.6, 0.6}};
+  st.ViewMinX = 0.7;
+  st.ViewMinY = 0.1;
+  st.ViewMaxX = 0.9;
+  st.ViewMaxY = 0.3;  // moved out of the saved view
+  ASSERT_TRUE(RunDrawMenuItem("ZoomOut1"));
+  EXPECT_NEAR(st.ViewMinX, 0.6, 1e-12);
+  EXPECT_NEAR(st.ViewMaxX, 1.0, 1e-12);
+  EXPECT_EQ(st.ZoomHistory.size(), 1u);
+  EXPECT_TRUE(DrawMenuVisible(*DrawWindowMenu().Find("ZoomOut1")));
+  const int resets = DrawMouseResets();
+  ASSERT_TRUE(RunDrawMenuItem("Redraw1"));
+  EXPECT_EQ((ZoomNode{st.ViewMinX, st.ViewMinY, st.ViewMaxX, st.ViewMaxY}), ZoomNode{});
+  EXPECT_EQ(DrawMouseResets(), resets + 1);
+}
+
+TEST_F(DrawWindowMenuTest, ColourPanelsExchangeClassesAndSetOrders) {
+  std::string shown;
+  Shell().showOptionsPanel = [&](const std::string& panel, const std::string& caption) {
+    shown = panel + " / " + caption;
+  };
+  ASSERT_TRUE(RunDrawMenuItem("Vertices2"));
+  EXPECT_EQ(shown, "GroupBox3 / Vertices Partition Colors");
+  EXPECT_EQ(ColourPanels().button5, "Vertex Colors <- Relation Colors");
+  // Panel 3 (Red), asked again after 40, exchanged with class 0 (Cyan).
+  ui.Answer("40");
+  ui.Answer("0");
+  ASSERT_TRUE(OptionsButtonClick("Panel3"));
+  EXPECT_EQ(ColourPanelAt(3).hint, "Cyan");
+  EXPECT_EQ(ColourPanelAt(0).hint, "Red");
+  EXPECT_EQ(ColourPanels().flashed, 0);
+  // Its own number leaves the table as it was.
+  const ColourOrder before = Options().PartitionColors;
+  ui.Answer("5");
+  ASSERT_TRUE(OptionsButtonClick("Panel5"));
+  EXPECT_EQ(Options().PartitionColors, before);
+  // White numbers on the dark colours.
+  ASSERT_TRUE(OptionsButtonClick("Button1"));
+  std::set<int> white;
+  for (int k = 0; k < 40; ++k)
+    if (ColourPanelAt(k).whiteText) white.insert(k);
+  EXPECT_EQ(white, (std::set<int>{4, 8, 9, 12, 13, 14, 18, 33, 35, 37, 39}));
+  ASSERT_TRUE(OptionsButtonClick("Button2"));
+  EXPECT_TRUE(ColourPanelAt(1).whiteText);   // Black
+  EXPECT_FALSE(ColourPanelAt(0).whiteText);  // Gray15
+  EXPECT_EQ(ColourPanelAt(0).hint, "Gray15");
+  // Relation colours, grey scale 2: relation 1 is Gray10; copy takes the vertex colours.
+  ASSERT_TRUE(RunDrawMenuItem("RelationColors1"));
+  ASSERT_TRUE(OptionsButtonClick("Button3"));
+  EXPECT_EQ(ColourPanelAt(1).hint, "Gray10");
+  ASSERT_TRUE(OptionsButtonClick("Button5"));
+  EXPECT_EQ(Options().RelationColors, Options().PartitionColors);
+  ASSERT_TRUE(OptionsButtonClick("Button1"));
+  EXPECT_EQ(Options().RelationColors, RelationColourOrder());
+  ASSERT_TRUE(RunDrawMenuItem("Font2"));
+  EXPECT_EQ(ColourPanels().button1, "Default Symbols / Font Colors");
+  ASSERT_TRUE(OptionsButtonClick("Button1"));
+  EXPECT_EQ(Options().PartitionColors2, SecondPartitionColourOrder());
+}
+
+}  // namespace
+}  // namespace omrex::test
