@@ -46,9 +46,6 @@ struct ConstantRow {
 // compared whole, in table order.
 const ConstantRow kExact[] = {
     {"DEGV", {"Degree Centralization"}},
-    {"CLOSE", {"Closeness Centralization"}},
-    {"BETWEEN", {"Betweenness Centralization"}},
-    {"HUBSAUTH", {"Eigenvector Centralization"}},
     {"DIAMETER", {"Diameter"}},
     {"BIC", {"Number of Biconnected Components"}},
     {"MODULARITY", {"Modularity"}},
@@ -65,8 +62,6 @@ const ConstantRow kExact[] = {
     {"SIGNEDINFOEIINDEXU",
      {"Unweighted Signed E-I Index [positive]", "Unweighted Signed E-I Index [negative]"}},
     {"DISTRDISTALL", {"Average path length", "Diameter"}},
-    {"CLUSTCOEFF",
-     {"Watts-Strogatz Clustering Coefficient", "Network Clustering Coefficient (Transitivity)"}},
 };
 
 // Keywords compared by their beginning, in table order.
