@@ -5,9 +5,11 @@
 
 #include "analysis/analysis_commands.h"
 #include "analysis/bicomponents.h"
+#include "analysis/centralities.h"
 #include "analysis/citation.h"
 #include "analysis/cluster_indices.h"
 #include "analysis/cluster_vectors.h"
+#include "analysis/clustering_coefficients.h"
 #include "analysis/conversions.h"
 #include "analysis/coordinates.h"
 #include "analysis/cores.h"
@@ -17,6 +19,7 @@
 #include "analysis/flow_reduction.h"
 #include "analysis/flows.h"
 #include "analysis/genetic.h"
+#include "analysis/hits.h"
 #include "analysis/islands.h"
 #include "analysis/layers.h"
 #include "analysis/main_paths.h"
@@ -24,6 +27,7 @@
 #include "analysis/network_vectors.h"
 #include "analysis/numberings.h"
 #include "analysis/paths.h"
+#include "analysis/structural_holes.h"
 #include "analysis/subnetworks.h"
 #include "analysis/two_mode_cores.h"
 #include "analysis/vector_weights.h"
@@ -84,6 +88,10 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ConversionCommands,
     ClusterVectorCommands,
     ClusterIndexCommands,
+    CentralityCommands,
+    ClusteringCoefficientCommands,
+    HitsCommands,
+    StructuralHolesCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

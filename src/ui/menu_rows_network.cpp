@@ -389,7 +389,7 @@ constexpr std::array kRows = {
     Cmd("Network > Create Vector > Centrality", "Centers", "Centers1").Needs("N").Then("+V"),
     Sub("Network > Create Vector", "Clustering Coefficients", "ClusteringCoefficients1"),
     Cmd("Network > Create Vector > Clustering Coefficients", "CC1", "C11").Needs("N")
-        .Then("+C *V"),
+        .Then("+C"),
     Cmd("Network > Create Vector > Clustering Coefficients", "CC2", "C21").Needs("N")
         .Then("+C *V"),
     Cmd("Network > Create Vector", "Structural Holes", "StructuralHoles1").Needs("N")

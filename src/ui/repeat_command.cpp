@@ -45,9 +45,6 @@ struct ConstantRow {
 // The constants of keywords whose commands have no record yet (a record names its own),
 // compared whole, in table order.
 const ConstantRow kExact[] = {
-    {"CLOSE", {"Closeness Centralization"}},
-    {"BETWEEN", {"Betweenness Centralization"}},
-    {"HUBSAUTH", {"Eigenvector Centralization"}},
     {"MODULARITY", {"Modularity"}},
     {"MODULARITYML", {"Modularity"}},
     {"INFOMODULARITY", {"Modularity"}},
@@ -55,8 +52,6 @@ const ConstantRow kExact[] = {
     {"VOSSINGLE", {"VOS Quality"}},
     {"VOSML", {"VOS Quality"}},
     {"INFOVOSQUALITY", {"VOS Quality"}},
-    {"CLUSTCOEFF",
-     {"Watts-Strogatz Clustering Coefficient", "Network Clustering Coefficient (Transitivity)"}},
 };
 
 // Keywords compared by their beginning, in table order.

@@ -50,12 +50,14 @@ class EnterFrontend : public HeadlessFrontend {
 // further selectors) and scripted answers ('|'-separated). furtherAsLogged: the replay puts
 // the line's partitions into the first, second and third slots in the order of the line,
 // which is not the order of the menu's selectors, so the second and third objects are left
-// out of the comparison.
+// out of the comparison. otherVectorShown: the menu shows another of the new vectors than
+// the one the command leaves current, so the current vector is left out of the comparison.
 struct Scenario {
   std::string_view item;
   const char* inputs;
   const char* answers = "";
   bool furtherAsLogged = false;
+  bool otherVectorShown = false;
 };
 
 constexpr const char* kStandardInputs = "acyclic.net c1.clu c2.clu c3.clu p1.per p2.per v1.vec v2.vec";
@@ -231,6 +233,12 @@ const Scenario kScenarios[] = {
     {"Cluster3", "cycles.net s1.cls"},
     {"ArcsfromVertextoCluster1", "acyclic.net s1.cls"},
     {"ArcsfromClustertoVertex1", "acyclic.net s1.cls"},
+    // Clustering coefficients on a triangle of arcs; CC1 shows its first vector.
+    {"C11", "cycles.net", "", false, true},
+    {"C21", "cycles.net"},
+    {"HubsAuyhorities1", "cycles.net"},
+    {"ImportantVertices1", "twomode.net"},
+    {"StructuralHoles1", "cycles.net"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
@@ -255,6 +263,21 @@ bool FurtherAsLogged(std::string_view item) {
   for (const Scenario& s : kScenarios)
     if (s.item == item) return s.furtherAsLogged;
   return false;
+}
+bool OtherVectorShown(std::string_view item) {
+  for (const Scenario& s : kScenarios)
+    if (s.item == item) return s.otherVectorShown;
+  return false;
+}
+
+// The state without the current vector (" V k" of its current line).
+std::string WithoutCurrentVector(std::string state) {
+  const size_t line = state.find("\ncurrent ");
+  const size_t from = state.find(" V", line);
+  const size_t to = state.find(" S", from);
+  if (line != std::string::npos && from != std::string::npos && to != std::string::npos)
+    state.erase(from, to - from);
+  return state;
 }
 
 // The state without the second and third partitions (" C2 k C3 k" of its current line).
@@ -511,6 +534,8 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
           << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
       if (FurtherAsLogged(name)) {
         EXPECT_EQ(WithoutFurtherPartitions(StateText()), WithoutFurtherPartitions(recordedState));
+      } else if (OtherVectorShown(name)) {
+        EXPECT_EQ(WithoutCurrentVector(StateText()), WithoutCurrentVector(recordedState));
       } else {
         EXPECT_EQ(StateText(), recordedState);
       }

@@ -1,0 +1,176 @@
+#include "analysis/structural_holes.h"
+
+#include <algorithm>
+
+#include "analysis/centralities.h"
+#include "model/core/adjacency_index.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "netops/simplify.h"
+
+namespace omrex {
+
+void PrepareTieStrengths(kaz& W) {
+  // Edges give half their value to each direction; every line is one relation, so that
+  // lines of different relations between the same vertices are merged too.
+  ForEachLine(W, [](lines* l) {
+    if (l->edge) l->val /= 2;
+    l->nnum = 1;
+  });
+  NetworkChanged(W);
+  SplitEdgesIntoArcs(W, false);
+  // Every arc i -> j without an arc j -> i gets one of value 0, in the order of the arcs.
+  {
+    const auto index = Adjacency(*W);
+    const int32_t n = W->dimen;
+    std::vector<int32_t> stamp(static_cast<size_t>(n) + 1, 0);
+    std::vector<char> alone(W->pool.slotLimit(), 0);
+    for (int32_t j = 1; j <= n; ++j) {
+      for (const AdjacencyEntry& e : index->at(j))
+        if (e.out()) stamp[static_cast<size_t>(e.other())] = j;
+      for (const AdjacencyEntry& e : index->at(j))
+        if (e.in() && stamp[static_cast<size_t>(e.other())] != j) alone[e.id()] = 1;
+    }
+    std::vector<std::pair<int32_t, int32_t>> added;
+    ForEachLine(W, [&](lines* l) {
+      if (alone[W->pool.idOf(l)]) {
+        int32_t tail = 0, head = 0;
+        ArcEnds(l, tail, head);
+        added.emplace_back(head, tail);
+      }
+    });
+    // Two parallel arcs without an opposite add two arcs of value 0, which the merge below
+    // makes one, as it would have been.
+    for (const auto& [from, to] : added)
+      AddLine(W, LineSpec{.from = from, .to = to, .mark = 1, .relation = 1, .value = 0});
+  }
+  RemoveLoopsAndMultipleLines(W, false, MergeRule::Sum);
+  RemoveLoopsAndMultipleLines(W, true, MergeRule::Sum);
+}
+
+ConstraintResult ComputeConstraint(const net1& W, const std::function<void(double)>& progress) {
+  const int32_t n = std::max(W.dimen, 0);
+  const auto index = Adjacency(W);
+  const size_t slots = W.pool.slotLimit();
+  ConstraintResult r;
+  r.proportional.assign(slots, 0.0);
+  r.dyadic.assign(slots, 0.0);
+  r.aggregate.assign(static_cast<size_t>(n) + 1, 0.0);
+  // T(i): every line's value at both its ends, in the order of the lines.
+  std::vector<double> total(static_cast<size_t>(n) + 1, 0.0);
+  ForEachLine(&W, [&](const lines* l) {
+    total[static_cast<size_t>(l->i)] += l->val;
+    total[static_cast<size_t>(l->j)] += l->val;
+  });
+  auto tick = [&](int32_t i, int32_t pass) {
+    if (progress && i % 20000 == 0)
+      progress((static_cast<double>(i) + pass * static_cast<double>(n)) / (2.0 * n) * 100);
+  };
+  // p(i,j): the values of both arcs between i and j over T(i); 0 when T(i) is 0.
+  std::vector<double> scratch(static_cast<size_t>(n) + 1, 0.0);
+  for (int32_t i = 1; i <= n; ++i) {
+    const double t = total[static_cast<size_t>(i)];
+    const auto at = index->at(i);
+    for (const AdjacencyEntry& e : at) scratch[static_cast<size_t>(e.other())] += index->line(e.id()).val;
+    for (const AdjacencyEntry& e : at)
+      if (e.out()) r.proportional[e.id()] = t != 0 ? scratch[static_cast<size_t>(e.other())] / t : 0.0;
+    for (const AdjacencyEntry& e : at) scratch[static_cast<size_t>(e.other())] = 0;
+    tick(i, 0);
+  }
+  // c(i,j): p(i,j) and, over the arcs q -> j, p(i,q)·p(q,j); squared.
+  for (int32_t i = 1; i <= n; ++i) {
+    const auto at = index->at(i);
+    for (const AdjacencyEntry& e : at)
+      if (e.out()) scratch[static_cast<size_t>(e.other())] = r.proportional[e.id()];
+    for (const AdjacencyEntry& e : at) {
+      if (!e.out()) continue;
+      double c = r.proportional[e.id()];
+      for (const AdjacencyEntry& f : index->at(e.other()))
+        if (f.in()) c += scratch[static_cast<size_t>(f.other())] * r.proportional[f.id()];
+      r.dyadic[e.id()] = c * c;
+    }
+    for (const AdjacencyEntry& e : at) scratch[static_cast<size_t>(e.other())] = 0;
+    tick(i, 1);
+  }
+  ForEachLine(&W, [&](const lines* l) {
+    int32_t tail = 0, head = 0;
+    ArcEnds(l, tail, head);
+    r.aggregate[static_cast<size_t>(tail)] += r.dyadic[W.pool.idOf(l)];
+  });
+  for (int32_t i = 1; i <= n; ++i)
+    if (total[static_cast<size_t>(i)] == 0) r.aggregate[static_cast<size_t>(i)] = 1;
+  return r;
+}
+
+bool StructuralHoles() {
+  const kaz source = CurrentNetwork;
+  if (!source) return false;
+  const int32_t n = source->dimen;
+  ExtendNetwork(CurrentNetwork, 0, true);
+  const kaz W = CurrentNetwork;
+  PrepareTieStrengths(CurrentNetwork);
+  BeginReport("Structural Holes");
+  const double start = NowSeconds();
+  ExtendNetwork(CurrentNetwork, 0, true);
+  const kaz C = CurrentNetwork;
+  vec* V = NewVector(VectorList, CurrentVector, n);
+  ConstraintResult r = ComputeConstraint(*W, [&](double percent) {
+    ReportProgress(percent, 7, "% finished. Time spent: ", start);
+  });
+  // The copy has the lines of the working network in the same order.
+  std::vector<lines*> copied;
+  copied.reserve(static_cast<size_t>(CountLines(C)));
+  ForEachLine(C, [&](lines* l) { copied.push_back(l); });
+  size_t k = 0;
+  ForEachLine(W, [&](lines* l) {
+    const uint32_t id = W->pool.idOf(l);
+    l->val = r.proportional[id];
+    copied[k++]->val = r.dyadic[id];
+  });
+  NetworkChanged(W);
+  NetworkChanged(C);
+  ReportLine(RealStr(100, 7, 2) + "% finished.");
+  for (int32_t v = 1; v <= n; ++v)
+    if (!source->vl[static_cast<size_t>(v)]) r.aggregate[static_cast<size_t>(v)] = 1;
+  V->p = std::move(r.aggregate);
+  const std::string tail = IntStr(source->oznaka_tabele) + " (" + IntStr(n) + ")";
+  W->vsebina = IntStr(W->oznaka_tabele) + ". Proportional strength network of N" + tail;
+  C->vsebina = IntStr(C->oznaka_tabele) + ". Dyadic constraint in N" + tail;
+  V->vsebina = IntStr(V->oznaka_tabele) + ". Aggregate constraint in N" + tail;
+  WriteSessionLog(MeasureLog{'V', "STRHOLES", V->oznaka_tabele, source->oznaka_tabele, {}, n}.Format());
+  EndReport();
+  return true;
+}
+
+// ---------------------------------------------------------------- menu and replay
+
+namespace {
+
+bool AskStructuralHoles(CommandRun&) { return StructuralHoles(); }
+
+bool ReplayStructuralHoles(MacroLine& line, const MacroSlotOffsets& o) {
+  MeasureLog a;
+  MeasureLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return StructuralHoles();
+}
+
+constexpr std::string_view kItems[] = {"StructuralHoles1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "STRHOLES",
+     .letter = 'V',
+     .items = kItems,
+     .ask = AskStructuralHoles,
+     .replay = ReplayStructuralHoles,
+     .logCheck = LogArgsCheck<MeasureLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> StructuralHolesCommands() { return kRecords; }
+
+}  // namespace omrex
