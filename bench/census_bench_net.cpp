@@ -15,35 +15,20 @@
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/files/network_reader.h"
+#include "bench_support.h"
 #include "model/session/frontend.h"
 #include "netops/assortativity.h"
 #include "netops/triads.h"
 
-namespace {
-
-double Since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   using namespace omrex;
+  using bench::Since;
   if (argc != 2) {
     std::fprintf(stderr, "usage: census_bench_net FILE\n");
     return 2;
   }
-  ResetGlobals();
   HeadlessFrontend ui;
-  ui.SetBatchMode(true);
-  InstallFrontend(&ui);
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, argv[1], CurrentNetwork, kind, firstModeSize, true) ||
-      !CurrentNetwork) {
-    std::fprintf(stderr, "census_bench_net: reading %s failed\n", argv[1]);
-    return 1;
-  }
+  if (!bench::ReadBenchNetwork("census_bench_net", argv[1], ui)) return 1;
   net1& N = *CurrentNetwork;
   std::printf("vertices: %d\nlines: %lld\n", N.dimen, static_cast<long long>(CountLines(&N)));
 

@@ -10,6 +10,7 @@
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/files/network_reader.h"
+#include "bench_support.h"
 #include "model/session/frontend.h"
 
 int main(int argc, char** argv) {
@@ -18,17 +19,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: cores_net FILE\n");
     return 2;
   }
-  ResetGlobals();
   HeadlessFrontend ui;
-  ui.SetBatchMode(true);
-  InstallFrontend(&ui);
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, argv[1], CurrentNetwork, kind, firstModeSize, true) ||
-      !CurrentNetwork) {
-    std::fprintf(stderr, "cores_net: reading %s failed\n", argv[1]);
-    return 1;
-  }
+  if (!bench::ReadBenchNetwork("cores_net", argv[1], ui)) return 1;
   const net1& N = *CurrentNetwork;
   const char* names[] = {"in", "out", "all"};
   const uint8_t modes[] = {ModeIn, ModeOut, ModeAll};

@@ -17,33 +17,18 @@
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/files/network_reader.h"
+#include "bench_support.h"
 #include "model/session/frontend.h"
-
-namespace {
-
-double Since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace omrex;
+  using bench::Since;
   if (argc != 4) {
     std::fprintf(stderr, "usage: flows_bench FILE SOURCE SINK\n");
     return 2;
   }
-  ResetGlobals();
   HeadlessFrontend ui;
-  ui.SetBatchMode(true);
-  InstallFrontend(&ui);
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, argv[1], CurrentNetwork, kind, firstModeSize, true) ||
-      !CurrentNetwork) {
-    std::fprintf(stderr, "flows_bench: reading %s failed\n", argv[1]);
-    return 1;
-  }
+  if (!bench::ReadBenchNetwork("flows_bench", argv[1], ui)) return 1;
   const net1& N = *CurrentNetwork;
   const int32_t source = std::atoi(argv[2]), sink = std::atoi(argv[3]);
   std::printf("vertices: %d\nlines: %lld\n", N.dimen, static_cast<long long>(CountLines(&N)));

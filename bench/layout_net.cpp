@@ -19,13 +19,10 @@
 #include "model/core/random.h"
 #include "model/core/reldecl.h"
 #include "model/files/network_reader.h"
+#include "bench_support.h"
 #include "model/session/frontend.h"
 
 namespace {
-
-double Since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // The stress of the layout against the graph distances at the best scale.
 double Stress(const omrex::LayoutCoords& c, const std::vector<double>& D) {
@@ -57,6 +54,7 @@ double Stress(const omrex::LayoutCoords& c, const std::vector<double>& D) {
 
 int main(int argc, char** argv) {
   using namespace omrex;
+  using bench::Since;
   if (argc < 4) {
     std::fprintf(stderr, "usage: layout_net frucht|frucht3d|kamada FILE THREADS [ITERATIONS]\n");
     return 2;
@@ -64,17 +62,8 @@ int main(int argc, char** argv) {
   const std::string algorithm = argv[1];
   const int threads = std::atoi(argv[3]);
   const int iterations = argc > 4 ? std::atoi(argv[4]) : 1000;
-  ResetGlobals();
   HeadlessFrontend ui;
-  ui.SetBatchMode(true);
-  InstallFrontend(&ui);
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, argv[2], CurrentNetwork, kind, firstModeSize, true) ||
-      !CurrentNetwork) {
-    std::fprintf(stderr, "layout_net: reading %s failed\n", argv[2]);
-    return 1;
-  }
+  if (!bench::ReadBenchNetwork("layout_net", argv[2], ui)) return 1;
   const net1& N = *CurrentNetwork;
   std::printf("vertices: %d\n", N.dimen);
   Adjacency(N);  // built before the clock starts, as igraph's graph is

@@ -16,33 +16,18 @@
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/files/network_reader.h"
+#include "bench_support.h"
 #include "model/session/frontend.h"
-
-namespace {
-
-double Since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace omrex;
+  using bench::Since;
   if (argc != 2) {
     std::fprintf(stderr, "usage: vectors_net FILE\n");
     return 2;
   }
-  ResetGlobals();
   HeadlessFrontend ui;
-  ui.SetBatchMode(true);
-  InstallFrontend(&ui);
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, argv[1], CurrentNetwork, kind, firstModeSize, true) ||
-      !CurrentNetwork) {
-    std::fprintf(stderr, "vectors_net: reading %s failed\n", argv[1]);
-    return 1;
-  }
+  if (!bench::ReadBenchNetwork("vectors_net", argv[1], ui)) return 1;
   const net1& N = *CurrentNetwork;
   std::vector<double> x(static_cast<size_t>(N.dimen) + 1, 0.0);
   for (int32_t v = 1; v <= N.dimen; ++v) x[static_cast<size_t>(v)] = v % 10;
