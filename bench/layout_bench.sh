@@ -49,7 +49,7 @@ IGRAPH_LAYOUT='
 import sys, time
 import igraph
 what, path, iterations = sys.argv[1], sys.argv[2], int(sys.argv[3])
-g = igraph.Graph.Read_Pajek(path)
+g = igraph.Graph.Read(path)
 t0 = time.perf_counter()
 if what == "frucht":
     g.layout_fruchterman_reingold(niter=iterations, grid=False)

@@ -170,19 +170,19 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 int Channel(double fraction) { return std::clamp(RoundPixel(fraction * 255.0), 0, 255); }
 
-// The decimal fractions of a specification from 0-based position start: each value ends
+// The decimal fractions of a colour code from 0-based position start: each value ends
 // at ",", " " or ")", one delimiter is stepped over after it, and the last character of
-// the specification (its closing parenthesis) is never part of a value.
+// the colour code (its closing parenthesis) is never part of a value.
 template <size_t N>
-std::array<double, N> DecimalFractions(std::string_view spec, size_t start) {
+std::array<double, N> DecimalFractions(std::string_view code, size_t start) {
   std::array<double, N> out{};
-  const size_t end = spec.empty() ? 0 : spec.size() - 1;
+  const size_t end = code.empty() ? 0 : code.size() - 1;
   size_t i = start;
   for (size_t k = 0; k < N; ++k) {
     const size_t from = i;
-    while (i < end && spec[i] != ',' && spec[i] != ' ' && spec[i] != ')') ++i;
+    while (i < end && code[i] != ',' && code[i] != ' ' && code[i] != ')') ++i;
     double v = 0.0;
-    if (i > from && !TryValDouble(spec.substr(from, i - from), v)) v = 0.0;
+    if (i > from && !TryValDouble(code.substr(from, i - from), v)) v = 0.0;
     out[k] = v;
     if (i < end) ++i;
   }
@@ -205,36 +205,36 @@ bool HexByte(std::string_view s, size_t at, int& value) {
   return true;
 }
 
-// The fractions r, g, b of an RGB specification; false for a malformed hexadecimal one.
-bool RgbFractions(std::string_view spec, std::array<double, 3>& rgb) {
-  if (spec.size() > 3 && spec[3] == '(') {
-    rgb = DecimalFractions<3>(spec, 4);
+// The fractions r, g, b of an RGB colour code; false for a malformed hexadecimal one.
+bool RgbFractions(std::string_view code, std::array<double, 3>& rgb) {
+  if (code.size() > 3 && code[3] == '(') {
+    rgb = DecimalFractions<3>(code, 4);
     return true;
   }
   int r = 0, g = 0, b = 0;
-  if (!HexByte(spec, 3, r) || !HexByte(spec, 5, g) || !HexByte(spec, 7, b)) return false;
+  if (!HexByte(code, 3, r) || !HexByte(code, 5, g) || !HexByte(code, 7, b)) return false;
   rgb = {r / 255.0, g / 255.0, b / 255.0};
   return true;
 }
 
-bool CmykFractions(std::string_view spec, std::array<double, 4>& cmyk) {
-  if (spec.size() > 4 && spec[4] == '(') {
-    cmyk = DecimalFractions<4>(spec, 5);
+bool CmykFractions(std::string_view code, std::array<double, 4>& cmyk) {
+  if (code.size() > 4 && code[4] == '(') {
+    cmyk = DecimalFractions<4>(code, 5);
     return true;
   }
   for (size_t k = 0; k < 4; ++k) {
     int v = 0;
-    if (!HexByte(spec, 4 + 2 * k, v)) return false;
+    if (!HexByte(code, 4 + 2 * k, v)) return false;
     cmyk[k] = v / 255.0;
   }
   return true;
 }
 
 // The text after the opening parenthesis up to ")" with every "," a blank.
-std::string DecimalList(std::string_view spec, size_t start) {
+std::string DecimalList(std::string_view code, size_t start) {
   std::string out;
-  for (size_t i = start; i < spec.size() && spec[i] != ')'; ++i)
-    out += spec[i] == ',' ? ' ' : spec[i];
+  for (size_t i = start; i < code.size() && code[i] != ')'; ++i)
+    out += code[i] == ',' ? ' ' : code[i];
   return out;
 }
 
@@ -266,15 +266,15 @@ TColor ClassColour(int32_t k, const ColourOrder& order) {
 
 void InitColorOrders() { Options().InitColours(); }
 
-TColor RgbSpecToTColor(std::string_view spec, TColor fallback) {
+TColor RgbSpecToTColor(std::string_view code, TColor fallback) {
   std::array<double, 3> f{};
-  if (!RgbFractions(spec, f)) return fallback;
+  if (!RgbFractions(code, f)) return fallback;
   return RgbToTColor(Channel(f[0]), Channel(f[1]), Channel(f[2]));
 }
 
-TColor CmykSpecToTColor(std::string_view spec, TColor fallback) {
+TColor CmykSpecToTColor(std::string_view code, TColor fallback) {
   std::array<double, 4> f{};
-  if (!CmykFractions(spec, f)) return fallback;
+  if (!CmykFractions(code, f)) return fallback;
   const double k = f[3];
   auto ch = [k](double c) { return Channel(1.0 - (k + (1.0 - k) * c)); };
   return RgbToTColor(ch(f[0]), ch(f[1]), ch(f[2]));
@@ -288,23 +288,23 @@ TColor ColorNameToTColor(std::string_view name, TColor fallback) {
   return fallback;
 }
 
-std::string ColorSpecToRgbOrCmyk(std::string_view spec, bool wantRgb) {
-  const bool rgb = StartsWithNoCase(spec, "RGB");
-  const bool cmyk = StartsWithNoCase(spec, "CMYK");
-  if (!rgb && !cmyk) return std::string(spec);
+std::string ColorSpecToRgbOrCmyk(std::string_view code, bool wantRgb) {
+  const bool rgb = StartsWithNoCase(code, "RGB");
+  const bool cmyk = StartsWithNoCase(code, "CMYK");
+  if (!rgb && !cmyk) return std::string(code);
   if (wantRgb) {
-    if (rgb && spec.size() > 3 && spec[3] == '(') return DecimalList(spec, 4);
-    return ColorToRgbFractions(ColorNameToTColor(spec, ColourWhite));
+    if (rgb && code.size() > 3 && code[3] == '(') return DecimalList(code, 4);
+    return ColorToRgbFractions(ColorNameToTColor(code, ColourWhite));
   }
   if (cmyk) {
-    if (spec.size() > 4 && spec[4] == '(') return DecimalList(spec, 5);
+    if (code.size() > 4 && code[4] == '(') return DecimalList(code, 5);
     std::array<double, 4> f{};
-    if (!CmykFractions(spec, f)) return ColorToRgbFractions(ColourWhite);
+    if (!CmykFractions(code, f)) return ColorToRgbFractions(ColourWhite);
     return RealStr(f[0], 0, 4) + " " + RealStr(f[1], 0, 4) + " " + RealStr(f[2], 0, 4) + " " +
            RealStr(f[3], 0, 4);
   }
   std::array<double, 3> f{};
-  if (!RgbFractions(spec, f)) f = {1.0, 1.0, 1.0};
+  if (!RgbFractions(code, f)) f = {1.0, 1.0, 1.0};
   if (f[0] < EpsilonE4 && f[1] < EpsilonE4 && f[2] < EpsilonE4) return "0 0 0 1";
   const double K = std::min({1 - f[0], 1 - f[1], 1 - f[2]});
   auto part = [K](double x) { return K >= 1.0 ? 0.0 : (1 - x - K) / (1 - K); };

@@ -1,5 +1,5 @@
-// Colours of the Draw window and of the drawing exports: the named colours and the colour
-// specifications RGB(...) and CMYK(...), the 40-row class palette with its Kinemage names
+// Colours of the Draw window and of the drawing exports: the named colours and the
+// colour codes RGB(...) and CMYK(...), the 40-row class palette with its Kinemage names
 // and element symbols, the colour strings of the picture formats, the grey levels of line
 // values and the keyword lookups in vertex and line descriptions.
 //
@@ -53,15 +53,15 @@ TColor ClassColour(int32_t k, const ColourOrder& order);
 void InitColorOrders();
 
 // ---------------------------------------------------------------- conversions
-// The colour of a name or of an RGB/CMYK specification (prefix in any letter case);
+// The colour of a name or of an RGB/CMYK colour code (prefix in any letter case);
 // fallback when the text is neither. Channels are clamped to 0..255; a hexadecimal
-// specification that is short or holds other characters gives fallback.
+// colour code that is short or holds other characters gives fallback.
 TColor ColorNameToTColor(std::string_view name, TColor fallback);
-TColor RgbSpecToTColor(std::string_view spec, TColor fallback);
-TColor CmykSpecToTColor(std::string_view spec, TColor fallback);
-// The specification as "r g b" (wantRgb) or "c m y k" numbers for PostScript; a colour
+TColor RgbSpecToTColor(std::string_view code, TColor fallback);
+TColor CmykSpecToTColor(std::string_view code, TColor fallback);
+// The colour code as "r g b" (wantRgb) or "c m y k" numbers for PostScript; a colour
 // name comes back unchanged.
-std::string ColorSpecToRgbOrCmyk(std::string_view spec, bool wantRgb);
+std::string ColorSpecToRgbOrCmyk(std::string_view code, bool wantRgb);
 // "r g b", each channel / 255 with 4 decimals.
 std::string ColorToRgbFractions(TColor colour);
 // "rgb(r,g,b)" with integer channels.

@@ -1,4 +1,4 @@
-// Colour names and specifications, the class palette and its orders, grey levels and the
+// Colour names and colour codes, the class palette and its orders, grey levels and the
 // keyword lookups of descriptions.
 #include "draw/colours.h"
 
@@ -43,7 +43,7 @@ TEST(ColoursTest, NamesAndSpecifications) {
 
 TEST(ColoursTest, PostScriptAndSvgColourStrings) {
   struct Case {
-    const char* spec;
+    const char* code;
     bool rgb;
     const char* out;
   } cases[] = {
@@ -58,7 +58,7 @@ TEST(ColoursTest, PostScriptAndSvgColourStrings) {
       {"Orange", true, "Orange"},
       {"Orange", false, "Orange"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ColorSpecToRgbOrCmyk(c.spec, c.rgb), c.out) << c.spec;
+  for (const Case& c : cases) EXPECT_EQ(ColorSpecToRgbOrCmyk(c.code, c.rgb), c.out) << c.code;
   EXPECT_EQ(ColorToRgbFractions(RgbToTColor(255, 99, 33)), "1.0000 0.3882 0.1294");
   EXPECT_EQ(ColorToSvgRgb(RgbToTColor(255, 99, 33)), "rgb(255,99,33)");
 }

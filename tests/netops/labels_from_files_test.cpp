@@ -86,7 +86,7 @@ TEST_F(LabelsFromFilesTest, NamesWithoutAShortExtensionGetNet) {
   EXPECT_EQ(CompleteNetFileName("ab"), "ab.net");
   EXPECT_EQ(CompleteNetFileName("a"), "a.net");
   EXPECT_EQ(CompleteNetFileName(""), ".net");
-  EXPECT_EQ(CompleteNetFileName("x.pajek"), "x.pajek.net");
+  EXPECT_EQ(CompleteNetFileName("x.graph"), "x.graph.net");
   EXPECT_EQ(CompleteNetFileName("x.n"), "x.n");
   EXPECT_EQ(CompleteNetFileName("dir.d/x.dat"), "dir.d/x.dat");
 }
