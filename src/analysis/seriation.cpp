@@ -51,7 +51,7 @@ inline int Side(int32_t end, int32_t other) { return end <= other ? 0 : 1; }
 
 // For every position of the index at b naming x, the kinds for which its line is the one
 // FindLine(x, b, ...) returns: the first line of that kind between x and b in x's ring.
-// One walk over every ring with a mark per kind and vertex: O(n + lines).
+// One pass over the index with a mark per kind and vertex: O(n + lines).
 std::vector<uint8_t> FoundFromOtherEnd(const net1& N, const AdjacencyIndex& index) {
   const int32_t n = index.vertices();
   // The kinds at each end of a line, three bits per end (Side).
