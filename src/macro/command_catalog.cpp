@@ -27,6 +27,7 @@
 #include "analysis/network_vectors.h"
 #include "analysis/numberings.h"
 #include "analysis/paths.h"
+#include "analysis/seriation.h"
 #include "analysis/structural_holes.h"
 #include "analysis/subnetworks.h"
 #include "analysis/two_mode_cores.h"
@@ -77,6 +78,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     CoreCommands,
     TwoModeCoreCommands,
     NumberingCommands,
+    SeriationCommands,
     BicomponentCommands,
     FlowCommands,
     IslandCommands,

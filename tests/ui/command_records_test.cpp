@@ -239,6 +239,9 @@ const Scenario kScenarios[] = {
     {"HubsAuyhorities1", "cycles.net"},
     {"ImportantVertices1", "twomode.net"},
     {"StructuralHoles1", "cycles.net"},
+    // Seriation and clumping of the rows and columns of twomode.net.
+    {"N2Mode3", "twomode.net p5.per"},
+    {"N2Mode2", "twomode.net p5.per"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
@@ -420,6 +423,7 @@ class CommandRecordsTest : public MacroTest {
   void SetUp() override {
     MacroTest::SetUp();
     WriteTemp("twomode.net", "*Vertices 5 2\n*Edges\n1 3 1\n2 4 2\n1 5 1\n");
+    WriteTemp("p5.per", "*Vertices 5\n2\n1\n5\n3\n4\n");
     WriteTemp("rows2.vec", "*Vertices 2\n2\n0.5\n");
     WriteTemp("three.vec", "*Vertices 3\n1\n2\n3\n");
     WriteTemp("colour.clu", "*Vertices 6\n1\n0\n2\n0\n1\n0\n");
