@@ -22,12 +22,14 @@
 #include "analysis/hits.h"
 #include "analysis/islands.h"
 #include "analysis/layers.h"
+#include "analysis/leader_partition.h"
 #include "analysis/main_paths.h"
 #include "analysis/neighbour_sums.h"
 #include "analysis/network_vectors.h"
 #include "analysis/numberings.h"
 #include "analysis/paths.h"
 #include "analysis/seriation.h"
+#include "analysis/shrink_coordinates.h"
 #include "analysis/structural_holes.h"
 #include "analysis/subnetworks.h"
 #include "analysis/two_mode_cores.h"
@@ -74,6 +76,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     NetworkVectorCommands,
     CoordinateCommands,
     LayerCommands,
+    LeaderPartitionCommands,
     NetworkInfoCommands,
     CoreCommands,
     TwoModeCoreCommands,
@@ -118,6 +121,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     RingCommands,
     TwoModeCommands,
     ShrinkCommands,
+    ShrinkCoordinatesCommands,
     ProductCommands,
     LabelsFromFileCommands,
     DrawCommands,

@@ -242,6 +242,11 @@ const Scenario kScenarios[] = {
     // Seriation and clumping of the rows and columns of twomode.net.
     {"N2Mode3", "twomode.net p5.per"},
     {"N2Mode2", "twomode.net p5.per"},
+    // Coordinates from a shrunk network: the second selector shows acyclic.net, the original;
+    // c3.clu shrinks it to 4 vertices (labels.net) with cluster 0 unshrunk, h1.hie to 2
+    // (pair.net).
+    {"Partition4", "acyclic.net labels.net c3.clu"},
+    {"Hierarchy5", "acyclic.net pair.net h1.hie"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
@@ -428,6 +433,7 @@ class CommandRecordsTest : public MacroTest {
     WriteTemp("three.vec", "*Vertices 3\n1\n2\n3\n");
     WriteTemp("colour.clu", "*Vertices 6\n1\n0\n2\n0\n1\n0\n");
     WriteTemp("plain.net", "*Vertices 4\n*Arcs\n1 2\n3 4\n");
+    WriteTemp("pair.net", "*Vertices 2\n1 \"A\" 0.2 0.3 0.5\n2 \"B\" 0.7 0.6 0.4\n");
     WriteTemp("labels.net", "*Vertices 4\n1 \"A\" 0.1 0.2 0.5 box\n2 \"B\"\n3 \"C\" 0.3 0.3 0.5 ic Red\n4 \"D\"\n");
     WriteTemp("c5.clu", "*Vertices 5\n0\n0\n1\n2\n1\n");
     WriteTemp("square2m.net", "*Vertices 6 3\n*Arcs\n1 4 1\n6 2 2\n*Edges\n3 5 4\n");

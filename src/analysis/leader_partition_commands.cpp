@@ -1,0 +1,96 @@
+// Operations > Network + Partition > Leader Partition.
+#include <string>
+
+#include "analysis/leader_partition.h"
+#include "model/commands/partition_command.h"
+#include "model/core/random.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+
+namespace omrex {
+namespace {
+
+constexpr const char* kEqualSize = "Network and Partition of equal size needed.";
+
+// "C r LEADERC C N (n)".
+struct LeaderLog {
+  int32_t result = 0;
+  int32_t partition = 0;
+  int32_t network = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(LeaderLog);
+};
+
+std::string LeaderLog::Format() const {
+  return "C " + IntStr(result) + " LEADERC " + IntStr(partition) + " " + IntStr(network) + " (" +
+         IntStr(dimension) + ")";
+}
+
+bool LeaderLog::Parse(MacroLine& line, LeaderLog& out) {
+  out.result = line.RecordedNumber();
+  out.partition = line.Int();
+  out.network = line.Int();
+  out.dimension = line.Int();
+  return true;
+}
+
+std::vector<LeaderLog> LeaderLog::Samples() { return {{2, 1, 1, 6}, {12, 4, 3, 1000}}; }
+
+}  // namespace
+
+bool LeaderPartition() {
+  net1* N = CurrentNetwork;
+  const clu1* C = CurrentPartition;
+  if (!N || !C || N->dimen < 1 || C->dimen != N->dimen || Entries(*C) != N->dimen ||
+      N->vd.size() <= static_cast<size_t>(N->dimen) || !N->vd[1]) {
+    ShowWarning(kEqualSize);
+    return false;
+  }
+  const int32_t n = N->dimen, source = C->oznaka_tabele, network = N->oznaka_tabele;
+  MakePartitionResult(
+      {.title = "Leader partition", .dimension = n}, CurrentPartition,
+      [&](clu1& result) {
+        Randomize();
+        LeaderOutcome o = LeaderValues(*N, C->p);
+        // The x coordinates stay in the vertex records, with every network sharing them.
+        if (!o.x.empty())
+          for (int32_t v = 1; v <= n; ++v)
+            if (datav* d = N->vd[static_cast<size_t>(v)]) d->x = o.x[static_cast<size_t>(v)];
+        result.p = std::move(o.values);
+        ReportLine("Number of clusters: " + Int64Str(o.clusters));
+        ReportLine("Number of repetitions: " + IntStr(o.passes));
+      },
+      ".  Leader partition starting with C" + IntStr(source) + " according to N" + IntStr(network),
+      [&](int32_t result) { return LeaderLog{result, source, network, n}.Format(); });
+  return true;
+}
+
+namespace {
+
+bool AskLeader(CommandRun&) { return LeaderPartition(); }
+
+bool ReplayLeader(MacroLine& line, const MacroSlotOffsets& o) {
+  LeaderLog a;
+  LeaderLog::Parse(line, a);
+  if (!MapObject('C', a.partition, o.firstPartition) || !MapObject('N', a.network, o.firstNetwork))
+    return false;
+  return LeaderPartition();
+}
+
+constexpr std::string_view kItems[] = {"Median1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "LEADERC",
+     .letter = 'C',
+     .items = kItems,
+     .ask = AskLeader,
+     .replay = ReplayLeader,
+     .logCheck = LogArgsCheck<LeaderLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> LeaderPartitionCommands() { return kRecords; }
+
+}  // namespace omrex
