@@ -266,14 +266,8 @@ bool AskSignedEIIndex(CommandRun&) {
   return SignedEIIndex(AskYesNo("Treat all positive lines as +1, negative as -1?"));
 }
 
-// The network the second network selector shows; none while it is hidden.
-kaz ShownSecondNetwork() {
-  const SelectorModel& s = MainSelectors().Druginet;
-  return s.visible ? FindByLabel(NetworkList, s.text) : nullptr;
-}
-
 bool AskMatch(CommandRun&) {
-  if (!MatchVertexLabels(CurrentNetwork, ShownSecondNetwork())) return false;
+  if (!MatchVertexLabels(CurrentNetwork, SecondNetwork())) return false;
   RefreshPartitionList(CurrentPartition, MainSelectors().Clustering, true);
   return true;
 }

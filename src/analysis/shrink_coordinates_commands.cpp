@@ -131,17 +131,11 @@ bool ShrinkCoordinates(const ShrinkCoordinatesArgs& a) {
 
 namespace {
 
-// The network the second network selector shows; none while it is hidden.
-kaz ShownSecondNetwork() {
-  const SelectorModel& s = MainSelectors().Druginet;
-  return s.visible ? FindByLabel(NetworkList, s.text) : nullptr;
-}
-
 // The checks and the question in front of ShrinkCoordinates: the current network is the
 // shrunk one, the second network the original.
 bool AskShrinkCoordinates(bool byHierarchy) {
   ShrinkCoordinatesArgs a{.shrunk = CurrentNetwork,
-                          .original = ShownSecondNetwork(),
+                          .original = SecondNetwork(),
                           .byHierarchy = byHierarchy,
                           .partition = CurrentPartition,
                           .hierarchy = CurrentHierarchy};

@@ -327,14 +327,8 @@ bool AffiliationToOneMode(kaz& N, bool rows, bool loops, bool multiple, const cl
 // ---------------------------------------------------------------- menu and replay
 namespace {
 
-// The network the second network selector shows; none while it is hidden.
-kaz ShownSecondNetwork() {
-  const SelectorModel& s = MainSelectors().Druginet;
-  return s.visible ? FindByLabel(NetworkList, s.text) : nullptr;
-}
-
 bool AskMultiply(CommandRun&) {
-  kaz first = CurrentNetwork, second = ShownSecondNetwork();
+  kaz first = CurrentNetwork, second = SecondNetwork();
   if (!first || !second) {
     ShowWarning("Select two Networks first.");
     return false;
@@ -358,7 +352,7 @@ bool AskMultiply(CommandRun&) {
 }
 
 bool AskMultiplyLoops(CommandRun&) {
-  kaz first = CurrentNetwork, second = ShownSecondNetwork();
+  kaz first = CurrentNetwork, second = SecondNetwork();
   if (!first || !second) {
     ShowWarning("Select two Networks first.");
     return false;

@@ -134,13 +134,7 @@ bool MergeNetworks(NetworkPair nets, bool byRelation, bool intersect, int32_t op
 
 // ---------------------------------------------------------------- menu and replay
 
-// The network the second network selector shows; none while it is hidden.
-kaz ShownSecondNetwork() {
-  const SelectorModel& s = MainSelectors().Druginet;
-  return s.visible ? FindByLabel(NetworkList, s.text) : nullptr;
-}
-
-NetworkPair MenuPair() { return {CurrentNetwork, ShownSecondNetwork()}; }
+NetworkPair MenuPair() { return {CurrentNetwork, SecondNetwork()}; }
 
 // Maps the first network in its slot and the second in the second network slot (which
 // leaves it current).

@@ -494,10 +494,7 @@ MenuTable& MainMenu() {
 }
 
 // ---------------------------------------------------------------- the frame
-kaz SecondNetworkObject() {
-  const SelectorModel& s = MainSelectors().Druginet;
-  return s.visible ? FindByLabel(NetworkList, s.text) : nullptr;
-}
+kaz SecondNetworkObject() { return SecondNetwork(); }
 kazclu SecondPartitionObject() { return SelectedSecondPartition(); }
 kazclu ThirdPartitionObject() { return SelectedThirdPartition(); }
 kazvec SecondVectorObject() { return SelectedSecondVector(); }

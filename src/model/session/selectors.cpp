@@ -33,6 +33,11 @@ MainSelectorSet& MainSelectors() {
   return set;
 }
 
+kaz SecondNetwork() {
+  const SelectorModel& s = MainSelectors().Druginet;
+  return s.visible ? FindByLabel(NetworkList, s.text) : nullptr;
+}
+
 void ResetSelectors() { MainSelectors() = MainSelectorSet(); }
 
 int RefreshNetworkList(kaz& N, SelectorModel& box) { return RefreshList(NetworkList, N, box); }

@@ -47,6 +47,8 @@ struct MainSelectorSet {
 };
 
 MainSelectorSet& MainSelectors();
+// The network the second network selector shows; none while it is hidden.
+kaz SecondNetwork();
 // Puts the main window's selectors back to their start state (call with ResetGlobals).
 void ResetSelectors();
 
