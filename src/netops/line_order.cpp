@@ -2,9 +2,11 @@
 #include "netops/line_order.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "model/core/network.h"
@@ -76,6 +78,60 @@ void CollectEnds(int32_t n, int threads, const std::vector<int64_t>& start, cons
   });
 }
 
+// The network ring of N (m lines) as a list, oldest first, when it runs through the pool's
+// live records in the order of their slots (as in a network read from a file or built in
+// one go): found on several threads without walking the ring. Else empty.
+std::vector<lines*> RingInSlotOrder(const net1& N, int64_t m, int threads) {
+  struct Run {
+    const lines* records;
+    uint32_t count;
+    const lines* first = nullptr;  // its first and last live records
+    const lines* last = nullptr;
+    int64_t live = 0;
+    bool linked = true;  // each live record but the last links to the next live one
+  };
+  std::vector<Run> runs;
+  constexpr uint32_t kRun = 65536;
+  N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
+    for (uint32_t k = 0; k < count; k += kRun) runs.push_back({records + k, std::min(kRun, count - k)});
+  });
+  threads = static_cast<int>(std::clamp<size_t>(runs.size(), 1, static_cast<size_t>(threads)));
+  std::atomic<size_t> next{0};
+  OnThreads(threads, [&](int) {
+    for (size_t r; (r = next.fetch_add(1)) < runs.size();) {
+      Run& run = runs[r];
+      for (const lines* p = run.records; p < run.records + run.count; ++p) {
+        if (p->i < 1) continue;
+        if (run.last && run.last->nextl != p) run.linked = false;
+        if (!run.first) run.first = p;
+        run.last = p;
+        ++run.live;
+      }
+    }
+  });
+  std::vector<lines*> order;
+  const lines *first = nullptr, *last = nullptr;
+  int64_t live = 0;
+  for (Run& run : runs) {
+    if (!run.first) continue;
+    if (!run.linked || (last && last->nextl != run.first)) return order;
+    run.live = std::exchange(live, live + run.live);  // from here on: where the run's lines go
+    if (!first) first = run.first;
+    last = run.last;
+  }
+  if (live != m || last != N.l || last->nextl != first) return order;
+  order.resize(static_cast<size_t>(m));
+  next = 0;
+  OnThreads(threads, [&](int) {
+    for (size_t r; (r = next.fetch_add(1)) < runs.size();) {
+      auto slot = static_cast<size_t>(runs[r].live);
+      for (const lines* p = runs[r].records; p < runs[r].records + runs[r].count; ++p)
+        if (p->i >= 1) order[slot++] = const_cast<lines*>(p);
+    }
+  });
+  return order;
+}
+
 }  // namespace
 
 void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineLists* leaving, SparseRows* productRows) {
@@ -98,13 +154,18 @@ void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
   const int64_t m = CountLines(&N);
 
   // The network ring as a list, oldest first.
-  std::vector<lines*> order;
-  order.reserve(static_cast<size_t>(m));
-  int64_t walked = 0;
-  ForEachLine(&N, [&](linesp p) {
-    order.push_back(p);
-    if (++walked % kProgressLines == 0 && progress) progress(walked, m);
-  });
+  const int threads = WorkerThreads(8);
+  std::vector<lines*> order = m >= 65536 ? RingInSlotOrder(N, m, threads) : std::vector<lines*>{};
+  if (order.empty()) {
+    order.reserve(static_cast<size_t>(m));
+    int64_t walked = 0;
+    ForEachLine(&N, [&](linesp p) {
+      order.push_back(p);
+      if (++walked % kProgressLines == 0 && progress) progress(walked, m);
+    });
+  } else if (progress) {
+    for (int64_t walked = kProgressLines; walked <= m; walked += kProgressLines) progress(walked, m);
+  }
   if (progress) progress(m, m);
   const int32_t firstRelation = order.front()->nnum;
   const bool oneRelation =
@@ -112,7 +173,6 @@ void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
 
   // Each ring from its oldest position: the lines at v by other end, then relation number,
   // lines with equal keys newest first (the bucket holds them oldest first).
-  const int threads = WorkerThreads(8);
   std::vector<int64_t> start;
   std::unique_ptr<VertexEnd[]> ends;
   constexpr int32_t kLeavesForProducts = 2;

@@ -56,12 +56,11 @@ static_assert(sizeof(VertexEnd) == 16);
 // is called for every vertex v = 1..n (also those without lines), on up to `threads`
 // threads, each on a block of consecutive vertices; it may reorder the bucket and write the
 // ring links of v, but nothing shared beyond that. The buckets do not depend on the number
-// of threads. O(n + m); takes 32 bytes per line end while it runs, 16 of them in ends.
+// of threads. O(n + m); takes 16 bytes per line end (in ends) and 8 per vertex.
 template <class AtVertex>
 void BucketByVertex(int32_t n, std::span<lines* const> order, int threads, std::vector<int64_t>& start,
                     std::unique_ptr<VertexEnd[]>& ends, const AtVertex& at) {
   constexpr int kBlockBits = 12;  // 4096 vertices a block
-
   const auto m = static_cast<int64_t>(order.size());
   const auto blocks = static_cast<size_t>((int64_t{n} >> kBlockBits) + 1);
   threads = static_cast<int>(std::clamp<int64_t>(threads, 1, m / 16384 + 1));
@@ -88,51 +87,44 @@ void BucketByVertex(int32_t n, std::span<lines* const> order, int threads, std::
     }
     blockStart[b + 1] = at0;
   }
-  const auto total = static_cast<size_t>(blockStart[blocks]);
-  struct Placed {
-    EndRef ref;
-    int32_t v;
-    int32_t other;  // negated for an edge
-  };
-  // Written once in parallel before any read: no huge pages (their faults may wait for the
-  // kernel to compact memory) and no zeroing.
-  const auto byBlock = std::make_unique_for_overwrite<Placed[]>(total);
+  // Written once on several threads before any read: no huge pages (their faults may wait
+  // for the kernel to compact memory) and no zeroing. While placed by block, an end keeps
+  // its vertex in `spare` and its other end negated for an edge.
+  ends = std::make_unique_for_overwrite<VertexEnd[]>(static_cast<size_t>(blockStart[blocks]));
   OnThreads(threads, [&](int t) {
     std::vector<int64_t>& next = place[static_cast<size_t>(t)];
     const auto [from, to] = share(t);
     for (int64_t k = from; k < to; ++k) {
       const lines* p = order[static_cast<size_t>(k)];
       const int32_t sign = p->edge ? -1 : 1;
-      byBlock[static_cast<size_t>(next[static_cast<size_t>(p->i >> kBlockBits)]++)] = {RefAt(p, p->i), p->i, sign * p->j};
+      ends[static_cast<size_t>(next[static_cast<size_t>(p->i >> kBlockBits)]++)] = {RefAt(p, p->i), sign * p->j, p->i};
       if (p->j != p->i)
-        byBlock[static_cast<size_t>(next[static_cast<size_t>(p->j >> kBlockBits)]++)] = {RefAt(p, p->j), p->j,
-                                                                                         sign * p->i};
+        ends[static_cast<size_t>(next[static_cast<size_t>(p->j >> kBlockBits)]++)] = {RefAt(p, p->j), sign * p->i, p->j};
     }
   });
   place.clear();
   start.assign(static_cast<size_t>(n) + 2, 0);
-  ends = std::make_unique_for_overwrite<VertexEnd[]>(total);
-  // Each block sorts its ends by vertex (stably, by counting) into their final places, then
+  // Each block sorts its ends by vertex (stably, by counting through a copy) in place, then
   // hands each vertex its bucket.
   std::atomic<size_t> nextBlock{0};
   OnThreads(std::min<int>(threads, static_cast<int>(blocks)), [&](int) {
     std::vector<int64_t> fill;
+    std::vector<VertexEnd> copy;
     for (size_t b; (b = nextBlock.fetch_add(1)) < blocks;) {
       const auto v0 = static_cast<int32_t>(std::max<size_t>(b << kBlockBits, 1));
       const auto v1 = static_cast<int32_t>(std::min<size_t>(((b + 1) << kBlockBits) - 1, static_cast<size_t>(n)));
       if (v1 < v0) continue;
-      fill.assign(static_cast<size_t>(v1 - v0) + 2, 0);
       const auto e0 = static_cast<size_t>(blockStart[b]), e1 = static_cast<size_t>(blockStart[b + 1]);
-      for (size_t e = e0; e < e1; ++e) ++fill[static_cast<size_t>(byBlock[e].v - v0) + 1];
+      copy.assign(ends.get() + e0, ends.get() + e1);
+      fill.assign(static_cast<size_t>(v1 - v0) + 2, 0);
+      for (const VertexEnd& x : copy) ++fill[static_cast<size_t>(x.spare - v0) + 1];
       fill[0] = static_cast<int64_t>(e0);
       for (size_t x = 1; x < fill.size(); ++x) fill[x] += fill[x - 1];
       for (int32_t v = v0; v <= v1; ++v) start[static_cast<size_t>(v)] = fill[static_cast<size_t>(v - v0)];
-      if (static_cast<size_t>(v1) == static_cast<size_t>(n)) start[static_cast<size_t>(n) + 1] = static_cast<int64_t>(e1);
-      for (size_t e = e0; e < e1; ++e) {
-        const Placed& x = byBlock[e];
-        ends[static_cast<size_t>(fill[static_cast<size_t>(x.v - v0)]++)] = {x.ref, x.other < 0 ? -x.other : x.other,
-                                                                             x.other < 0 ? 1 : 0};
-      }
+      if (v1 == n) start[static_cast<size_t>(n) + 1] = static_cast<int64_t>(e1);
+      for (const VertexEnd& x : copy)
+        ends[static_cast<size_t>(fill[static_cast<size_t>(x.spare - v0)]++)] = {x.ref, x.other < 0 ? -x.other : x.other,
+                                                                                 x.other < 0 ? 1 : 0};
       for (int32_t v = v0; v <= v1; ++v) {
         const auto b0 = static_cast<size_t>(start[static_cast<size_t>(v)]);
         const auto b1 = static_cast<size_t>(fill[static_cast<size_t>(v - v0)]);

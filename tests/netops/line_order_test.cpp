@@ -132,19 +132,21 @@ TEST_F(LineOrderTest, AgreesWithInsertionIntoSortedLists) {
 
 // Networks large enough to be sorted on several threads and in several blocks of vertices,
 // with a hub (long buckets), many lines between a few pairs (ties) and loops, in one
-// relation or several: the rings are those of a stable comparison sort of each vertex's
-// lines, newest first, by (other end, relation); the lists of leaving lines and the rows the
-// products read follow them.
+// relation or several, with the network ring in the order of the records or not: the rings
+// are those of a stable comparison sort of each vertex's lines, newest first, by (other
+// end, relation); the lists of leaving lines and the rows the products read follow them.
 TEST_F(LineOrderTest, LargeSortsAgreeWithAComparisonSortOfEachRing) {
+  enum Disorder { kNone, kVertexRingsAndGaps, kNetworkRing };
   struct Case {
     int32_t n;
     int m;
     int relations;
-    bool shuffledRings;
+    Disorder disorder;
   };
-  for (const Case c : {Case{9000, 120000, 1, false}, Case{9000, 120000, 3, true}, Case{300, 40000, 1, true},
-                       Case{5000, 70000, 2, false}}) {
-    SCOPED_TRACE(c.n);
+  for (const Case c : {Case{9000, 120000, 1, kNone}, Case{9000, 120000, 3, kVertexRingsAndGaps},
+                       Case{300, 40000, 1, kNetworkRing}, Case{5000, 70000, 2, kNetworkRing},
+                       Case{5000, 70000, 1, kVertexRingsAndGaps}}) {
+    SCOPED_TRACE(testing::Message() << c.n << " " << c.m << " " << c.relations << " " << c.disorder);
     std::mt19937 rng(static_cast<unsigned>(c.n + c.relations));
     Build(c.n);
     auto vertex = [&] { return 1 + static_cast<int32_t>(rng() % static_cast<unsigned>(c.n)); };
@@ -159,7 +161,16 @@ TEST_F(LineOrderTest, LargeSortsAgreeWithAComparisonSortOfEachRing) {
       }
       Line(u, v, k, 1 + static_cast<int32_t>(rng() % static_cast<unsigned>(c.relations)), rng() % 3 == 0);
     }
-    if (c.shuffledRings) SortVertexRingsByValue(0, 2);
+    if (c.disorder == kVertexRingsAndGaps) {
+      SortVertexRingsByValue(0, 2);
+      int k = 0;
+      ForEachLine(CurrentNetwork, [&](linesp p) { p->k = ++k % 97 == 0 ? 0 : 1; });
+      PurgeMarkedLines(CurrentNetwork, 1);
+    } else if (c.disorder == kNetworkRing) {
+      std::vector<linesp> shuffled = NetworkRing(CurrentNetwork);
+      std::shuffle(shuffled.begin(), shuffled.end(), rng);
+      RelinkNetworkRing(*CurrentNetwork, shuffled);
+    }
     const std::vector<linesp> ring = NetworkRing(CurrentNetwork);
     std::vector<std::vector<linesp>> expected(static_cast<size_t>(c.n));
     for (auto l = ring.rbegin(); l != ring.rend(); ++l) {
