@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -168,8 +169,13 @@ void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
   }
   if (progress) progress(m, m);
   const int32_t firstRelation = order.front()->nnum;
-  const bool oneRelation =
-      std::all_of(order.begin(), order.end(), [&](const lines* p) { return p->nnum == firstRelation; });
+  std::atomic<bool> mixed{false};
+  const int shares = m >= 65536 ? threads : 1;
+  OnThreads(shares, [&](int t) {
+    const auto from = order.begin() + m * t / shares, to = order.begin() + m * (t + 1) / shares;
+    if (!std::all_of(from, to, [&](const lines* p) { return p->nnum == firstRelation; })) mixed = true;
+  });
+  const bool oneRelation = !mixed;
 
   // Each ring from its oldest position: the lines at v by other end, then relation number,
   // lines with equal keys newest first (the bucket holds them oldest first).
@@ -186,16 +192,22 @@ void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
     }
     int64_t leavingCount = 0, productCount = 0;
     for (size_t k = 0; k < bucket.size(); ++k) {
-      VertexEnd& e = bucket[k];
+      const VertexEnd& e = bucket[k];
       LinkTo(e.ref, LineOf(bucket[k + 1 < bucket.size() ? k + 1 : 0].ref));
       leavingCount += (e.ref & kLeaves) != 0;
-      if (productRows) {
-        const bool edge = e.spare == 1;
-        e.spare = edge || (e.ref & kLeaves) ? kLeavesForProducts : 0;
-        productCount += e.spare == kLeavesForProducts;
-      }
     }
     N.vl[static_cast<size_t>(v)] = LineOf(bucket.back().ref);
+    if (productRows) {
+      // The value is taken while the record is at hand; without leaving lists to make, it
+      // takes the place of the line in the bucket.
+      for (VertexEnd& e : bucket) {
+        const bool edge = e.spare == 1;
+        e.spare = edge || (e.ref & kLeaves) ? kLeavesForProducts : 0;
+        if (e.spare != kLeavesForProducts) continue;
+        ++productCount;
+        if (!leaving) e.ref = std::bit_cast<EndRef>(LineOf(e.ref)->val);
+      }
+    }
     if (leaving) leaving->start[static_cast<size_t>(v) + 1] = leavingCount;
     if (productRows) productRows->start[static_cast<size_t>(v) + 1] = productCount;
   });
@@ -215,7 +227,7 @@ void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
                 [](int32_t, const VertexEnd& e) { return e.spare == kLeavesForProducts; },
                 [&](size_t slot, const VertexEnd& e) {
                   productRows->column[slot] = e.other;
-                  productRows->value[slot] = LineOf(e.ref)->val;
+                  productRows->value[slot] = leaving ? LineOf(e.ref)->val : std::bit_cast<double>(e.ref);
                 });
   }
 }

@@ -208,6 +208,13 @@ TEST_F(LineOrderTest, LargeSortsAgreeWithAComparisonSortOfEachRing) {
         gotRow.emplace_back(rows.column[static_cast<size_t>(k)], rows.value[static_cast<size_t>(k)]);
       EXPECT_EQ(gotRow, row) << "vertex " << v;
     }
+    // Sorting again changes nothing, and the rows come out the same without leaving lists.
+    SparseRows rowsAlone;
+    SortRingsByNeighbour(*CurrentNetwork, {}, nullptr, &rowsAlone);
+    EXPECT_EQ(AllRings(CurrentNetwork), expected);
+    EXPECT_EQ(rowsAlone.start, rows.start);
+    EXPECT_EQ(rowsAlone.column, rows.column);
+    EXPECT_EQ(rowsAlone.value, rows.value);
   }
 }
 
