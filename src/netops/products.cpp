@@ -407,8 +407,15 @@ void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line) {
   if (count <= 0) return;
   NetworkChanged(&N);
   N.pool.reserve(static_cast<size_t>(count));
+  // The records, in one run of slots when the pool can give one (constructed below, on
+  // every core, so that their pages are first touched there too).
   std::vector<lines*> added(static_cast<size_t>(count));
-  for (lines*& l : added) l = N.pool.alloc();
+  lines* run = N.pool.allocRun(static_cast<size_t>(count));
+  if (run) {
+    for (size_t k = 0; k < added.size(); ++k) added[k] = run + k;
+  } else {
+    for (lines*& l : added) l = N.pool.alloc();
+  }
   constexpr int64_t kChunk = 65536;
   ParallelChunks(
       count, kChunk,
@@ -417,7 +424,7 @@ void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line) {
         for (int64_t k = from; k < to; ++k) {
           s = NewLine{};
           line(k, s);
-          lines* l = added[static_cast<size_t>(k)];
+          lines* l = run ? new (added[static_cast<size_t>(k)]) lines() : added[static_cast<size_t>(k)];
           l->i = std::min(s.from, s.to);
           l->j = std::max(s.from, s.to);
           l->k = static_cast<int16_t>(s.mark < 0 ? -s.mark : s.mark);
