@@ -38,9 +38,10 @@ struct LeavingLineLists {
 // lines that leave each vertex as the products read them (arcs at their tail, edges at both
 // ends, a loop once) become its row, in the new ring order: their other ends as columns
 // and their values (n rows and columns).
-// O(n + m) on every core, plus a stable sort by relation number of the lines at each vertex
-// whose lines belong to more than one relation. Takes about 40 bytes per line end while it
-// runs.
+// Runs on every core: O(n + m) for the lines bucketed at their ends, plus
+// O(d log d) for a vertex of d lines, 32 < d < 8192 (or any d > 32 when the lines belong to
+// more than one relation); the results do not depend on the number of threads. Takes about
+// 20 bytes per line end while it runs.
 void SortRingsByNeighbour(net1& N, const LineProgress& progress = {},
                           LeavingLineLists* leaving = nullptr, SparseRows* productRows = nullptr);
 // The silent sort of the operations on two networks, the products and the ring counts:
