@@ -54,11 +54,11 @@ int Product(const char* firstFile, const char* secondFile) {
   const double seconds = Since(t0);
   double sum = 0;
   ForEachLine(CurrentNetwork, [&](linesp p) { sum += p->val; });
-  // The arithmetic alone, as the command does it: both networks as matrices and their product
-  // (no sorting of the rings, no network made).
+  // The arithmetic alone: both networks read as matrices from their lines and their product
+  // (no sorting of the rings, no network made; the command reads the matrices as it sorts).
   const auto t1 = std::chrono::steady_clock::now();
   SparseRows a, b;
-  std::thread reader([&] { b = LineRows(*B, 0, B->dimen, 0, B->dimen); });  // as the command reads them
+  std::thread reader([&] { b = LineRows(*B, 0, B->dimen, 0, B->dimen); });
   a = LineRows(*A, 0, A->dimen, 0, A->dimen);
   reader.join();
   const SparseRows c = MultiplyRows(a, b);

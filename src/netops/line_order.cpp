@@ -2,47 +2,140 @@
 #include "netops/line_order.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "model/core/network.h"
+#include "model/core/parallel.h"
+#include "netops/vertex_buckets.h"
 
 namespace omrex {
 namespace {
 
 constexpr int64_t kProgressLines = 2000000;
 
-// A line at one of its ends v, with what the linking needs to know of that end in the low
-// bits of the pointer (line records are 8-aligned), so that linking writes the record
-// without reading it.
-using EndRef = uintptr_t;
-constexpr EndRef kAtI = 1;     // v is the end i: its link is nexti
-constexpr EndRef kAtJ = 2;     // v is the end j: its link is nextj (both for a loop)
-constexpr EndRef kLeaves = 4;  // l leaves v: an arc from its tail, an edge from its smaller end
-constexpr EndRef kTags = 7;
-static_assert(alignof(lines) >= 8);
-
-inline EndRef RefAt(const lines* l, int32_t v) {
-  EndRef r = reinterpret_cast<EndRef>(l);
-  if (l->i == v) r |= kAtI;
-  if (l->j == v) r |= kAtJ;
-  if ((l->edge ? l->i : l->smer ? l->i : l->j) == v) r |= kLeaves;
-  return r;
-}
-inline lines* LineOf(EndRef r) { return reinterpret_cast<lines*>(r & ~kTags); }
-// The link of the line of r at its end v becomes target.
-inline void LinkTo(EndRef r, lines* target) {
-  lines* l = LineOf(r);
-  if (r & kAtI) l->nexti = target;
-  if (r & kAtJ) l->nextj = target;
+// Sorts the ends of a bucket stably by other end, through a scratch array of the same size:
+// two passes by 16 bits each.
+void RadixByOther(std::span<VertexEnd> ends, std::vector<VertexEnd>& scratch) {
+  scratch.resize(ends.size());
+  std::span<VertexEnd> from = ends, to(scratch.data(), scratch.size());
+  for (int shift = 0; shift < 32; shift += 16) {
+    std::vector<size_t> count((size_t{1} << 16) + 1, 0);
+    for (const VertexEnd& e : from) ++count[((static_cast<uint32_t>(e.other) >> shift) & 0xFFFF) + 1];
+    for (size_t d = 1; d < count.size(); ++d) count[d] += count[d - 1];
+    for (const VertexEnd& e : from) to[count[(static_cast<uint32_t>(e.other) >> shift) & 0xFFFF]++] = e;
+    std::swap(from, to);
+  }
+  // After an even number of passes the sorted ends are back in place.
 }
 
-// How far ahead the walks over the arrays ask for what they will touch.
-constexpr int64_t kAhead = 16;
+// Sorts the ends of a bucket stably by other end, then relation number: by insertion when
+// few, by digits when many of one relation.
+void SortBucket(std::span<VertexEnd> ends, bool oneRelation, std::vector<VertexEnd>& scratch) {
+  constexpr size_t kFew = 32, kMany = 8192;
+  if (ends.size() < 2) return;
+  auto before = [oneRelation](const VertexEnd& x, const VertexEnd& y) {
+    if (x.other != y.other) return x.other < y.other;
+    return !oneRelation && LineOf(x.ref)->nnum < LineOf(y.ref)->nnum;
+  };
+  if (ends.size() <= kFew) {
+    for (size_t k = 1; k < ends.size(); ++k) {
+      const VertexEnd t = ends[k];
+      size_t j = k;
+      for (; j > 0 && before(t, ends[j - 1]); --j) ends[j] = ends[j - 1];
+      ends[j] = t;
+    }
+  } else if (oneRelation && ends.size() >= kMany) {
+    RadixByOther(ends, scratch);
+  } else {
+    std::stable_sort(ends.begin(), ends.end(), before);
+  }
+}
+
+// Counts by vertex (count of v at v + 1) become the starts of their lists; returns the total.
+size_t CountsToStarts(std::vector<int64_t>& listStart) {
+  for (size_t v = 1; v < listStart.size(); ++v) listStart[v] += listStart[v - 1];
+  return static_cast<size_t>(listStart.back());
+}
+
+// Copies the ends that keep(v, end) selects, bucket by bucket, as lists by vertex from
+// listStart[v] on.
+template <class Keep, class Put>
+void CollectEnds(int32_t n, int threads, const std::vector<int64_t>& start, const std::unique_ptr<VertexEnd[]>& ends,
+                 const std::vector<int64_t>& listStart, const Keep& keep, const Put& put) {
+  OnThreads(threads, [&](int t) {
+    for (int32_t v = RangeFrom(n, threads, t); v < RangeFrom(n, threads, t + 1); ++v) {
+      auto slot = static_cast<size_t>(listStart[static_cast<size_t>(v)]);
+      for (int64_t k = start[static_cast<size_t>(v)]; k < start[static_cast<size_t>(v) + 1]; ++k) {
+        const VertexEnd& e = ends[static_cast<size_t>(k)];
+        if (keep(v, e)) put(slot++, e);
+      }
+    }
+  });
+}
+
+// The network ring of N (m lines) as a list, oldest first, when it runs through the pool's
+// live records in the order of their slots (as in a network read from a file or built in
+// one go): found on several threads without walking the ring. Else empty.
+std::vector<lines*> RingInSlotOrder(const net1& N, int64_t m, int threads) {
+  struct Run {
+    const lines* records;
+    uint32_t count;
+    const lines* first = nullptr;  // its first and last live records
+    const lines* last = nullptr;
+    int64_t live = 0;
+    bool linked = true;  // each live record but the last links to the next live one
+  };
+  std::vector<Run> runs;
+  constexpr uint32_t kRun = 65536;
+  N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
+    for (uint32_t k = 0; k < count; k += kRun) runs.push_back({records + k, std::min(kRun, count - k)});
+  });
+  threads = static_cast<int>(std::clamp<size_t>(runs.size(), 1, static_cast<size_t>(threads)));
+  std::atomic<size_t> next{0};
+  OnThreads(threads, [&](int) {
+    for (size_t r; (r = next.fetch_add(1)) < runs.size();) {
+      Run& run = runs[r];
+      for (const lines* p = run.records; p < run.records + run.count; ++p) {
+        if (p->i < 1) continue;
+        if (run.last && run.last->nextl != p) run.linked = false;
+        if (!run.first) run.first = p;
+        run.last = p;
+        ++run.live;
+      }
+    }
+  });
+  std::vector<lines*> order;
+  const lines *first = nullptr, *last = nullptr;
+  int64_t live = 0;
+  for (Run& run : runs) {
+    if (!run.first) continue;
+    if (!run.linked || (last && last->nextl != run.first)) return order;
+    run.live = std::exchange(live, live + run.live);  // from here on: where the run's lines go
+    if (!first) first = run.first;
+    last = run.last;
+  }
+  if (live != m || last != N.l || last->nextl != first) return order;
+  order.resize(static_cast<size_t>(m));
+  next = 0;
+  OnThreads(threads, [&](int) {
+    for (size_t r; (r = next.fetch_add(1)) < runs.size();) {
+      auto slot = static_cast<size_t>(runs[r].live);
+      for (const lines* p = runs[r].records; p < runs[r].records + runs[r].count; ++p)
+        if (p->i >= 1) order[slot++] = const_cast<lines*>(p);
+    }
+  });
+  return order;
+}
 
 }  // namespace
 
-void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineLists* leaving) {
+void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineLists* leaving, SparseRows* productRows) {
   NetworkChanged(&N);
   const int32_t n = N.dimen;
   const size_t vertices = static_cast<size_t>(n) + 2;
@@ -50,111 +143,92 @@ void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
     leaving->start.assign(vertices, 0);
     leaving->lines.clear();
   }
+  if (productRows) {
+    *productRows = SparseRows{};
+    productRows->rows = productRows->columns = n;
+    productRows->start.assign(vertices, 0);
+  }
   if (!N.l) {
     for (int32_t v = 1; v <= n; ++v) N.vl[static_cast<size_t>(v)] = nullptr;
     return;
   }
   const int64_t m = CountLines(&N);
 
-  // Every line at each of its ends (a loop once), bucketed by that end u in the reverse of
-  // the network-ring order: bucket u is ends[start[u] .. start[u + 1] - 1], filled from its
-  // end, and other[k] is the other end of ends[k]. The arrays are read and written at
-  // random places: huge pages spare most address translations.
-  std::vector<int64_t> start;
-  AssignWithHugePages(start, vertices, 0);
-  bool oneRelation = true;
-  const int32_t firstRelation = N.l->nextl->nnum;
-  ForEachLine(&N, [&](linesp p) {
-    ++start[static_cast<size_t>(p->i) + 1];
-    if (p->j != p->i) ++start[static_cast<size_t>(p->j) + 1];
-    oneRelation = oneRelation && p->nnum == firstRelation;
-  });
-  for (size_t v = 1; v < vertices; ++v) start[v] += start[v - 1];
-  const int64_t total = start.back();
-  std::vector<EndRef> ends;
-  std::vector<int32_t> other;
-  AssignWithHugePages(ends, static_cast<size_t>(total), 0);
-  AssignWithHugePages(other, static_cast<size_t>(total), 0);
-  {
-    std::vector<int64_t> top;  // top[u]: the end of bucket u, then its last place filled
-    AssignWithHugePages(top, vertices - 1, 0);
-    std::copy(start.begin() + 1, start.end(), top.begin());
+  // The network ring as a list, oldest first.
+  const int threads = WorkerThreads(8);
+  std::vector<lines*> order = m >= 65536 ? RingInSlotOrder(N, m, threads) : std::vector<lines*>{};
+  if (order.empty()) {
+    order.reserve(static_cast<size_t>(m));
     int64_t walked = 0;
     ForEachLine(&N, [&](linesp p) {
-      size_t k = static_cast<size_t>(--top[static_cast<size_t>(p->i)]);
-      ends[k] = RefAt(p, p->j);
-      other[k] = p->j;
-      if (p->j != p->i) {
-        k = static_cast<size_t>(--top[static_cast<size_t>(p->j)]);
-        ends[k] = RefAt(p, p->i);
-        other[k] = p->i;
-      }
+      order.push_back(p);
       if (++walked % kProgressLines == 0 && progress) progress(walked, m);
     });
+  } else if (progress) {
+    for (int64_t walked = kProgressLines; walked <= m; walked += kProgressLines) progress(walked, m);
   }
   if (progress) progress(m, m);
+  const int32_t firstRelation = order.front()->nnum;
+  std::atomic<bool> mixed{false};
+  const int shares = m >= 65536 ? threads : 1;
+  OnThreads(shares, [&](int t) {
+    const auto from = order.begin() + m * t / shares, to = order.begin() + m * (t + 1) / shares;
+    if (!std::all_of(from, to, [&](const lines* p) { return p->nnum == firstRelation; })) mixed = true;
+  });
+  const bool oneRelation = !mixed;
 
-  // Lines of several relations: each bucket by relation number, keeping the reverse ring
-  // order among equal numbers.
-  if (!oneRelation) {
-    struct Entry {
-      int32_t relation;
-      int32_t other;
-      EndRef end;
-    };
-    std::vector<Entry> bucket;
-    for (int32_t u = 1; u <= n; ++u) {
-      const size_t b = static_cast<size_t>(start[static_cast<size_t>(u)]);
-      const size_t e = static_cast<size_t>(start[static_cast<size_t>(u) + 1]);
-      if (e - b < 2) continue;
-      bucket.clear();
-      for (size_t k = b; k < e; ++k) bucket.push_back({LineOf(ends[k])->nnum, other[k], ends[k]});
-      auto byRelation = [](const Entry& x, const Entry& y) { return x.relation < y.relation; };
-      if (std::is_sorted(bucket.begin(), bucket.end(), byRelation)) continue;
-      std::stable_sort(bucket.begin(), bucket.end(), byRelation);
-      for (size_t k = b; k < e; ++k) {
-        ends[k] = bucket[k - b].end;
-        other[k] = bucket[k - b].other;
+  // Each ring from its oldest position: the lines at v by other end, then relation number,
+  // lines with equal keys newest first (the bucket holds them oldest first).
+  std::vector<int64_t> start;
+  std::unique_ptr<VertexEnd[]> ends;
+  constexpr int32_t kLeavesForProducts = 2;
+  BucketByVertex(n, order, threads, start, ends, [&](int32_t v, std::span<VertexEnd> bucket) {
+    thread_local std::vector<VertexEnd> scratch;
+    std::reverse(bucket.begin(), bucket.end());
+    SortBucket(bucket, oneRelation, scratch);
+    if (bucket.empty()) {
+      N.vl[static_cast<size_t>(v)] = nullptr;
+      return;
+    }
+    int64_t leavingCount = 0, productCount = 0;
+    for (size_t k = 0; k < bucket.size(); ++k) {
+      const VertexEnd& e = bucket[k];
+      LinkTo(e.ref, LineOf(bucket[k + 1 < bucket.size() ? k + 1 : 0].ref));
+      leavingCount += (e.ref & kLeaves) != 0;
+    }
+    N.vl[static_cast<size_t>(v)] = LineOf(bucket.back().ref);
+    if (productRows) {
+      // The value is taken while the record is at hand; without leaving lists to make, it
+      // takes the place of the line in the bucket.
+      for (VertexEnd& e : bucket) {
+        const bool edge = e.spare == 1;
+        e.spare = edge || (e.ref & kLeaves) ? kLeavesForProducts : 0;
+        if (e.spare != kLeavesForProducts) continue;
+        ++productCount;
+        if (!leaving) e.ref = std::bit_cast<EndRef>(LineOf(e.ref)->val);
       }
     }
-  }
-
-  // Walking the buckets by ascending u hands every vertex v its lines by ascending other end
-  // u, and those to one u in the bucket's order (relation, then reverse ring order): each is
-  // linked after the last line handed to v so far. vl[v] holds v's first line meanwhile, and
-  // last[v] its last.
-  for (int32_t v = 1; v <= n; ++v) N.vl[static_cast<size_t>(v)] = nullptr;
-  std::vector<EndRef> last;
-  AssignWithHugePages(last, vertices - 1, 0);
-  std::vector<int64_t> place;  // the next place of each vertex in the leaving lists
+    if (leaving) leaving->start[static_cast<size_t>(v) + 1] = leavingCount;
+    if (productRows) productRows->start[static_cast<size_t>(v) + 1] = productCount;
+  });
+  order = {};
+  const int copyThreads = m >= 65536 ? threads : 1;
   if (leaving) {
-    ForEachLine(&N, [&](linesp p) {
-      ++leaving->start[static_cast<size_t>(p->edge ? p->i : p->smer ? p->i : p->j) + 1];
-    });
-    for (size_t v = 1; v < vertices; ++v) leaving->start[v] += leaving->start[v - 1];
-    AssignWithHugePages(leaving->lines, static_cast<size_t>(m), nullptr);
-    AssignWithHugePages(place, vertices - 1, 0);
-    std::copy(leaving->start.begin(), leaving->start.end() - 1, place.begin());
+    leaving->lines.resize(CountsToStarts(leaving->start));
+    CollectEnds(n, copyThreads, start, ends, leaving->start,
+                [](int32_t, const VertexEnd& e) { return (e.ref & kLeaves) != 0; },
+                [&](size_t slot, const VertexEnd& e) { leaving->lines[slot] = LineOf(e.ref); });
   }
-  for (int64_t k = 0; k < total; ++k) {
-    if (k + 2 * kAhead < total) __builtin_prefetch(&last[static_cast<size_t>(other[static_cast<size_t>(k + 2 * kAhead)])]);
-    if (k + kAhead < total)
-      __builtin_prefetch(LineOf(last[static_cast<size_t>(other[static_cast<size_t>(k + kAhead)])]), 1);
-    const size_t v = static_cast<size_t>(other[static_cast<size_t>(k)]);
-    const EndRef r = ends[static_cast<size_t>(k)];
-    if (last[v])
-      LinkTo(last[v], LineOf(r));
-    else
-      N.vl[v] = LineOf(r);
-    last[v] = r;
-    if (leaving && (r & kLeaves)) leaving->lines[static_cast<size_t>(place[v]++)] = LineOf(r);
-  }
-  // Close each ring: the last line links to the first and is the ring's newest.
-  for (int32_t v = 1; v <= n; ++v) {
-    const EndRef r = last[static_cast<size_t>(v)];
-    if (!r) continue;
-    LinkTo(r, N.vl[static_cast<size_t>(v)]);
-    N.vl[static_cast<size_t>(v)] = LineOf(r);
+  if (productRows) {
+    const size_t entries = CountsToStarts(productRows->start);
+    productRows->column.resize(entries);
+    productRows->value.resize(entries);
+    CollectEnds(n, copyThreads, start, ends, productRows->start,
+                [](int32_t, const VertexEnd& e) { return e.spare == kLeavesForProducts; },
+                [&](size_t slot, const VertexEnd& e) {
+                  productRows->column[slot] = e.other;
+                  productRows->value[slot] = leaving ? LineOf(e.ref)->val : std::bit_cast<double>(e.ref);
+                });
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
+#include "netops/sparse_rows.h"
 
 namespace omrex {
 
@@ -33,15 +34,20 @@ struct LeavingLineLists {
 // reverse of their network-ring order, and a loop takes one place in its vertex's ring. The
 // network ring is not touched. progress is called after every 2,000,000 lines of the walk
 // over the network ring and once at its end (only when N has lines). With leaving, the
-// lines that leave each vertex are listed in the new ring order.
-// O(n + m), plus a stable sort by relation number of the lines at each vertex whose lines
-// belong to more than one relation. Takes 16 bytes per line end while it runs.
+// lines that leave each vertex are listed in the new ring order. With productRows, the
+// lines that leave each vertex as the products read them (arcs at their tail, edges at both
+// ends, a loop once) become its row, in the new ring order: their other ends as columns
+// and their values (n rows and columns).
+// Runs on every core: O(n + m) for the lines bucketed at their ends, plus
+// O(d log d) for a vertex of d lines, 32 < d < 8192 (or any d > 32 when the lines belong to
+// more than one relation); the results do not depend on the number of threads. Takes about
+// 20 bytes per line end while it runs.
 void SortRingsByNeighbour(net1& N, const LineProgress& progress = {},
-                          LeavingLineLists* leaving = nullptr);
+                          LeavingLineLists* leaving = nullptr, SparseRows* productRows = nullptr);
 // The silent sort of the operations on two networks, the products and the ring counts:
 // SortRingsByNeighbour with the progress lines of Sort Lines in the report; no label, no
 // log line.
-void SortRingsSilently(net1& N, LeavingLineLists* leaving = nullptr);
+void SortRingsSilently(net1& N, LeavingLineLists* leaving = nullptr, SparseRows* productRows = nullptr);
 
 // Relinks the network ring of N in the order given (every line of N once): the first line
 // of the span becomes the oldest. The vertex rings are not touched.

@@ -89,8 +89,8 @@ const CommandRecord kRecords[] = {
 
 }  // namespace
 
-void SortRingsSilently(net1& N, LeavingLineLists* leaving) {
-  SortRingsByNeighbour(N, SortProgress(), leaving);
+void SortRingsSilently(net1& N, LeavingLineLists* leaving, SparseRows* productRows) {
+  SortRingsByNeighbour(N, SortProgress(), leaving, productRows);
 }
 
 bool SortLinesAroundVertices(bool copy, bool report, bool setLabel) {

@@ -6,6 +6,8 @@
 
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
+#include "model/core/parallel.h"
+#include "netops/vertex_buckets.h"
 
 namespace omrex {
 namespace {
@@ -218,34 +220,77 @@ SparseRows AccumulateRows(int32_t rows, int32_t columns, bool keepZeros, const P
 
 SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t columnBase,
                     int32_t columns) {
-  auto emit = [&](const lines* p, auto&& put) {
-    auto entry = [&](int32_t from, int32_t to) {
-      const int32_t r = from - rowBase, c = to - columnBase;
-      if (r >= 1 && r <= rows && c >= 1 && c <= columns) put(r, c);
-    };
-    if (p->edge) {
-      entry(p->i, p->j);
-      if (p->i != p->j) entry(p->j, p->i);
-    } else if (p->smer) {
-      entry(p->i, p->j);
-    } else {
-      entry(p->j, p->i);
-    }
-  };
-  return BuildRows(N, rows, columns, emit);
+  const MatrixRange range{.rowBase = rowBase, .rows = rows, .columnBase = columnBase, .columns = columns};
+  return BuildRows(N, rows, columns, [&](const lines* p, auto&& put) { EntriesOf(p, range, put); });
 }
 
-int64_t ProductBound(const SparseRows& A, const SparseRows& B) {
+namespace {
+
+// Calls f(line) for every line of N, on up to `threads` threads, each on runs of the pool's
+// slots (in no particular order).
+template <class F>
+void ForEachLineOnThreads(const net1& N, int threads, const F& f) {
+  struct Run {
+    const lines* records;
+    uint32_t count;
+  };
+  std::vector<Run> runs;
+  constexpr uint32_t kRun = 65536;
+  N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
+    for (uint32_t k = 0; k < count; k += kRun) runs.push_back({records + k, std::min(kRun, count - k)});
+  });
+  std::atomic<size_t> next{0};
+  OnThreads(static_cast<int>(std::clamp<size_t>(runs.size(), 1, static_cast<size_t>(threads))), [&](int) {
+    for (size_t r; (r = next.fetch_add(1)) < runs.size();)
+      for (const lines* p = runs[r].records; p < runs[r].records + runs[r].count; ++p)
+        if (p->i >= 1) f(p);
+  });
+}
+
+}  // namespace
+
+int64_t ProductBound(const net1& first, const MatrixRange& a, const net1& second, const MatrixRange& b) {
+  // The entries in each row of B, then the products each row of A adds.
+  const int threads = WorkerThreads(8);
+  std::vector<int64_t> rowB(static_cast<size_t>(b.rows) + 1, 0);
+  ForEachLineOnThreads(second, threads, [&](const lines* p) {
+    EntriesOf(p, b, [&](int32_t r, int32_t) {
+      std::atomic_ref<int64_t>(rowB[static_cast<size_t>(r)]).fetch_add(1, std::memory_order_relaxed);
+    });
+  });
+  std::vector<int64_t> terms(static_cast<size_t>(a.rows) + 1, 0);
+  ForEachLineOnThreads(first, threads, [&](const lines* p) {
+    EntriesOf(p, a, [&](int32_t r, int32_t c) {
+      if (c <= b.rows)
+        std::atomic_ref<int64_t>(terms[static_cast<size_t>(r)])
+            .fetch_add(rowB[static_cast<size_t>(c)], std::memory_order_relaxed);
+    });
+  });
   int64_t bound = 0;
-  for (int32_t r = 1; r <= A.rows; ++r) {
-    int64_t terms = 0;
-    for (int64_t k = A.start[static_cast<size_t>(r)]; k < A.start[static_cast<size_t>(r) + 1]; ++k) {
-      const int32_t c = A.column[static_cast<size_t>(k)];
-      if (c <= B.rows) terms += B.start[static_cast<size_t>(c) + 1] - B.start[static_cast<size_t>(c)];
-    }
-    bound += std::min<int64_t>(terms, B.columns);
-  }
+  for (size_t r = 1; r < terms.size(); ++r) bound += std::min<int64_t>(terms[r], b.columns);
   return bound;
+}
+
+SparseRows RowsInRange(SparseRows&& all, const MatrixRange& range) {
+  if (range.rowBase == 0 && range.rows == all.rows && range.columnBase == 0 && range.columns == all.columns)
+    return std::move(all);
+  SparseRows out;
+  out.rows = range.rows;
+  out.columns = range.columns;
+  out.start.assign(static_cast<size_t>(range.rows) + 2, 0);
+  for (int32_t r = 1; r <= range.rows; ++r) {
+    const int32_t v = range.rowBase + r;
+    if (v >= 1 && v <= all.rows) {
+      for (int64_t k = all.start[static_cast<size_t>(v)]; k < all.start[static_cast<size_t>(v) + 1]; ++k) {
+        const int32_t c = all.column[static_cast<size_t>(k)] - range.columnBase;
+        if (c < 1 || c > range.columns) continue;
+        out.column.push_back(c);
+        out.value.push_back(all.value[static_cast<size_t>(k)]);
+      }
+    }
+    out.start[static_cast<size_t>(r) + 1] = static_cast<int64_t>(out.column.size());
+  }
+  return out;
 }
 
 SparseRows MultiplyRows(const SparseRows& A, const SparseRows& B, const ProductProgress& progress) {
@@ -358,19 +403,19 @@ void ForEachAffiliationPair(const net1& N, bool rows, bool loops,
 
 // ---------------------------------------------------------------- adding lines
 
-namespace {
-inline void SetLinkAt(lines* l, int32_t v, lines* target) {
-  if (l->i == v) l->nexti = target;
-  if (l->j == v) l->nextj = target;
-}
-}  // namespace
-
 void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line) {
   if (count <= 0) return;
   NetworkChanged(&N);
   N.pool.reserve(static_cast<size_t>(count));
+  // The records, in one run of slots when the pool can give one (constructed below, on
+  // every core, so that their pages are first touched there too).
   std::vector<lines*> added(static_cast<size_t>(count));
-  for (lines*& l : added) l = N.pool.alloc();
+  lines* run = N.pool.allocRun(static_cast<size_t>(count));
+  if (run) {
+    for (size_t k = 0; k < added.size(); ++k) added[k] = run + k;
+  } else {
+    for (lines*& l : added) l = N.pool.alloc();
+  }
   constexpr int64_t kChunk = 65536;
   ParallelChunks(
       count, kChunk,
@@ -379,7 +424,7 @@ void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line) {
         for (int64_t k = from; k < to; ++k) {
           s = NewLine{};
           line(k, s);
-          lines* l = added[static_cast<size_t>(k)];
+          lines* l = run ? new (added[static_cast<size_t>(k)]) lines() : added[static_cast<size_t>(k)];
           l->i = std::min(s.from, s.to);
           l->j = std::max(s.from, s.to);
           l->k = static_cast<int16_t>(s.mark < 0 ? -s.mark : s.mark);
@@ -397,39 +442,18 @@ void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line) {
   if (N.l) N.l->nextl = added.front();
   added.back()->nextl = oldest;
   N.l = added.back();
-  // The new lines at each vertex, in the order they are added.
-  const auto n = static_cast<size_t>(N.dimen);
-  std::vector<int64_t> at(n + 2, 0);
-  for (const lines* l : added) {
-    ++at[static_cast<size_t>(l->i) + 1];
-    if (l->j != l->i) ++at[static_cast<size_t>(l->j) + 1];
-  }
-  for (size_t v = 1; v < at.size(); ++v) at[v] += at[v - 1];
-  std::vector<lines*> byVertex(static_cast<size_t>(at.back()));
-  {
-    std::vector<int64_t> fill(at.begin(), at.end() - 1);
-    for (lines* l : added) {
-      byVertex[static_cast<size_t>(fill[static_cast<size_t>(l->i)]++)] = l;
-      if (l->j != l->i) byVertex[static_cast<size_t>(fill[static_cast<size_t>(l->j)]++)] = l;
-    }
-  }
-  // Each ring: its newest line, the new lines in order, then its oldest line. A line with two
-  // ends is linked by each end in its own field.
-  ParallelChunks(
-      static_cast<int64_t>(n), kChunk,
-      [&](int64_t, int64_t, int64_t from, int64_t to) {
-        for (auto v = static_cast<int32_t>(from + 1); v <= to; ++v) {
-          const auto b = static_cast<size_t>(at[static_cast<size_t>(v)]);
-          const auto e = static_cast<size_t>(at[static_cast<size_t>(v) + 1]);
-          if (b == e) continue;
-          lines* newest = N.vl[static_cast<size_t>(v)];
-          lines* ringOldest = newest ? LinkAt(newest, v) : byVertex[b];
-          if (newest) SetLinkAt(newest, v, byVertex[b]);
-          for (size_t t = b; t < e; ++t) SetLinkAt(byVertex[t], v, t + 1 < e ? byVertex[t + 1] : ringOldest);
-          N.vl[static_cast<size_t>(v)] = byVertex[e - 1];
-        }
-      },
-      [](int64_t) {});
+  // Each ring: its newest line, the new lines at the vertex in the order they are added, then
+  // its oldest line. A line with two ends is linked by each end in its own field.
+  std::vector<int64_t> start;
+  std::unique_ptr<VertexEnd[]> ends;
+  BucketByVertex(N.dimen, added, WorkerThreads(8), start, ends, [&](int32_t v, std::span<VertexEnd> at) {
+    if (at.empty()) return;
+    lines* newest = N.vl[static_cast<size_t>(v)];
+    lines* ringOldest = newest ? LinkAt(newest, v) : LineOf(at.front().ref);
+    if (newest) LinkTo(RefAt(newest, v), LineOf(at.front().ref));
+    for (size_t t = 0; t < at.size(); ++t) LinkTo(at[t].ref, t + 1 < at.size() ? LineOf(at[t + 1].ref) : ringOldest);
+    N.vl[static_cast<size_t>(v)] = LineOf(at.back().ref);
+  });
   N.pool.trim();
 }
 

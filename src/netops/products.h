@@ -14,34 +14,54 @@
 
 #include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
+#include "netops/sparse_rows.h"
 
 namespace omrex {
 
 // ---------------------------------------------------------------- algorithms
-// A sparse matrix by rows: the entries of row r (1..rows) are column[k], value[k] for
-// k = start[r] .. start[r + 1] - 1; columns are 1..columns. Several entries of a row may
-// share a column (multiple lines).
-struct SparseRows {
+// Where the matrix of a network lies: rows are the vertices rowBase + 1 .. rowBase + rows,
+// columns the vertices columnBase + 1 .. columnBase + columns.
+struct MatrixRange {
+  int32_t rowBase = 0;
   int32_t rows = 0;
+  int32_t columnBase = 0;
   int32_t columns = 0;
-  std::vector<int64_t> start;   // rows + 2 entries; start[0] unused
-  std::vector<int32_t> column;
-  std::vector<double> value;
-  int64_t entries() const { return start.empty() ? 0 : start.back(); }
 };
 
-// The lines of N from row vertices rowBase + 1 .. rowBase + rows to column vertices
-// columnBase + 1 .. columnBase + columns, as a matrix: an arc from a row vertex to a column
-// vertex and an edge between them give one entry each (an edge between two vertices that
-// are both rows and columns gives one each way, an edge loop one); other lines have no
-// place. Each row lists its entries by column, lines of one column by relation number and
-// then newest line first: the order of the lines in rings sorted by neighbour. O(n + m).
+// The entries of the line p in the matrix of range: put(row, column) for an arc from a row
+// vertex to a column vertex and for an edge between them (an edge between two vertices that
+// are both rows and columns gives one each way, an edge loop one); other lines have no place.
+template <class Put>
+void EntriesOf(const lines* p, const MatrixRange& range, const Put& put) {
+  auto entry = [&](int32_t from, int32_t to) {
+    const int32_t r = from - range.rowBase, c = to - range.columnBase;
+    if (r >= 1 && r <= range.rows && c >= 1 && c <= range.columns) put(r, c);
+  };
+  if (p->edge) {
+    entry(p->i, p->j);
+    if (p->i != p->j) entry(p->j, p->i);
+  } else if (p->smer) {
+    entry(p->i, p->j);
+  } else {
+    entry(p->j, p->i);
+  }
+}
+
+// The lines of N in the matrix from row vertices rowBase + 1 .. rowBase + rows to column
+// vertices columnBase + 1 .. columnBase + columns (EntriesOf). Each row lists its entries by
+// column, lines of one column by relation number and then newest line first: the order of
+// the lines in rings sorted by neighbour. O(n + m).
 SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t columnBase,
                     int32_t columns);
 
-// A bound on the entries of A B: for each row of A, the products it adds (the entries of B
-// in the rows its entries name), but no more than B's columns. Linear in A's entries.
-int64_t ProductBound(const SparseRows& A, const SparseRows& B);
+// The part of the rows of all vertices (the rows SortRingsByNeighbour gives the products)
+// that lies in range, renumbered from 1; all itself when range covers every vertex.
+SparseRows RowsInRange(SparseRows&& all, const MatrixRange& range);
+
+// A bound on the entries of the product of the matrices of first (in a) and second (in b):
+// for each row of the first, the products it adds (the entries of the second in the rows its
+// entries name), but no more than the second's columns. O(n + m) without sorting.
+int64_t ProductBound(const net1& first, const MatrixRange& a, const net1& second, const MatrixRange& b);
 
 // Called with the rows done so far and the rows of the product.
 using ProductProgress = std::function<void(int32_t done, int32_t rows)>;

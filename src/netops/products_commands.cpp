@@ -1,8 +1,6 @@
 // Networks > Multiply Networks (and Get Loops only) and Network > 2-Mode Network > 2-Mode to
 // 1-Mode > Rows / Columns: the networks and vectors around the products of products.h.
-#include <exception>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +43,13 @@ struct ProductShape {
   int32_t bRows = 0, bColumnBase = 0, bColumns = 0;
 };
 
+MatrixRange FirstRange(const ProductShape& s) {
+  return {.rowBase = 0, .rows = s.aRows, .columnBase = s.aColumnBase, .columns = s.aColumns};
+}
+MatrixRange SecondRange(const ProductShape& s) {
+  return {.rowBase = 0, .rows = s.bRows, .columnBase = s.bColumnBase, .columns = s.bColumns};
+}
+
 // The shape of a code for the two networks; false when their sizes do not fit it.
 bool ShapeOf(const net1& A, const net1& B, int32_t code, ProductShape& s) {
   if (code == 1) {
@@ -62,10 +67,26 @@ bool ShapeOf(const net1& A, const net1& B, int32_t code, ProductShape& s) {
 }
 
 // The products leave the rings of their networks sorted by neighbour: the second's first
-// when the two differ. The matrices are read in that order whatever the rings held before.
-void SortBothRings(net1& first, net1& second) {
-  if (&first != &second) SortRingsSilently(second);
-  SortRingsSilently(first);
+// when the two differ. The matrices are read from the sorted rings; a network multiplied by
+// itself in one shape is read once (B is left empty and A serves as both).
+bool SortAndRead(net1& first, net1& second, const ProductShape& shape, SparseRows& A, SparseRows& B) {
+  const MatrixRange a = FirstRange(shape), b = SecondRange(shape);
+  SparseRows rows;
+  if (&first != &second) {
+    SortRingsSilently(second, nullptr, &rows);
+    B = RowsInRange(std::move(rows), b);
+    SortRingsSilently(first, nullptr, &rows);
+    A = RowsInRange(std::move(rows), a);
+    return false;
+  }
+  SortRingsSilently(first, nullptr, &rows);
+  const bool once = a.rowBase == b.rowBase && a.rows == b.rows && a.columnBase == b.columnBase && a.columns == b.columns;
+  if (!once) {
+    SparseRows copy = rows;
+    B = RowsInRange(std::move(copy), b);
+  }
+  A = RowsInRange(std::move(rows), a);
+  return once;
 }
 
 // The cells of a product as lines of N, row by row: from the row to columnBase + column.
@@ -81,27 +102,6 @@ void AppendRows(net1& N, const SparseRows& C, int32_t columnBase, bool edges) {
   });
 }
 
-// The two matrices of a product, read at the same time.
-void ReadMatrices(const net1& first, const net1& second, const ProductShape& shape, SparseRows& A,
-                  SparseRows& B) {
-  std::exception_ptr failure;
-  std::thread reader([&] {
-    try {
-      B = LineRows(second, 0, shape.bRows, shape.bColumnBase, shape.bColumns);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  });
-  try {
-    A = LineRows(first, 0, shape.aRows, shape.aColumnBase, shape.aColumns);
-  } catch (...) {
-    reader.join();
-    throw;
-  }
-  reader.join();
-  if (failure) std::rethrow_exception(failure);
-}
-
 }  // namespace
 
 bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
@@ -111,14 +111,13 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
     ShowWarning(kCannotMultiply);
     return false;
   }
-  SparseRows A, B;
-  ReadMatrices(*first, *second, shape, A, B);
-  if (!LinesFit(ProductBound(A, B))) return false;
+  if (!LinesFit(ProductBound(*first, FirstRange(shape), *second, SecondRange(shape)))) return false;
 
   BeginReport("Multiplying networks");
   const double start = NowSeconds();
   ReportLine(kSortedLine);
-  SortBothRings(*first, *second);
+  SparseRows A, B;
+  const bool once = SortAndRead(*first, *second, shape, A, B);
   // A line every 100000 columns of the first network, as the rows of the product are done.
   const int32_t k = shape.aColumns;
   int64_t reported = 0;
@@ -129,7 +128,7 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
                  "% finished. Time spent: " + Elapsed(start));
     }
   };
-  const SparseRows C = MultiplyRows(A, B, [&](int32_t done, int32_t rows) {
+  const SparseRows C = MultiplyRows(A, once ? A : B, [&](int32_t done, int32_t rows) {
     reportColumns(rows > 0 ? int64_t{k} * done / rows : k);
   });
   reportColumns(k);
@@ -176,10 +175,9 @@ bool MultiplyNetworksLoopsOnly(kaz first, kaz second, int32_t code) {
   BeginReport("Multiplying networks - loops only");
   const double start = NowSeconds();
   ReportLine(kSortedLine);
-  SortBothRings(*first, *second);
   SparseRows A, B;
-  ReadMatrices(*first, *second, shape, A, B);
-  const std::vector<double> d = ProductDiagonal(A, B);
+  const bool once = SortAndRead(*first, *second, shape, A, B);
+  const std::vector<double> d = ProductDiagonal(A, once ? A : B);
   for (int64_t c = 200000; c <= shape.aColumns; c += 200000)
     ReportLine(" " + RealStr(100.0 * static_cast<double>(c) / shape.aColumns, 7, 2) +
                "% finished. Time spent: " + Elapsed(start));

@@ -40,8 +40,9 @@ class LineOrderTest : public test::OmrexTest {
       out.push_back(p);
       if (p == newest) break;
       p = LinkAt(p, v);
-      EXPECT_LE(out.size(), 1000u) << "ring of " << v << " does not close";
-      if (out.size() > 1000) break;
+      const auto most = static_cast<size_t>(CountLines(N));
+      EXPECT_LE(out.size(), most) << "ring of " << v << " does not close";
+      if (out.size() > most) break;
     }
     return out;
   }
@@ -126,6 +127,94 @@ TEST_F(LineOrderTest, AgreesWithInsertionIntoSortedLists) {
     ASSERT_TRUE(SortLinesAroundVertices(false, false, false));
     EXPECT_EQ(AllRings(CurrentNetwork), expected) << "round " << round;
     EXPECT_EQ(NetworkRing(CurrentNetwork), ring);
+  }
+}
+
+// Networks large enough to be sorted on several threads and in several blocks of vertices,
+// with a hub (long buckets), many lines between a few pairs (ties) and loops, in one
+// relation or several, with the network ring in the order of the records or not: the rings
+// are those of a stable comparison sort of each vertex's lines, newest first, by (other
+// end, relation); the lists of leaving lines and the rows the products read follow them.
+TEST_F(LineOrderTest, LargeSortsAgreeWithAComparisonSortOfEachRing) {
+  enum Disorder { kNone, kVertexRingsAndGaps, kNetworkRing };
+  struct Case {
+    int32_t n;
+    int m;
+    int relations;
+    Disorder disorder;
+  };
+  for (const Case c : {Case{9000, 120000, 1, kNone}, Case{9000, 120000, 3, kVertexRingsAndGaps},
+                       Case{300, 40000, 1, kNetworkRing}, Case{5000, 70000, 2, kNetworkRing},
+                       Case{5000, 70000, 1, kVertexRingsAndGaps}}) {
+    SCOPED_TRACE(testing::Message() << c.n << " " << c.m << " " << c.relations << " " << c.disorder);
+    std::mt19937 rng(static_cast<unsigned>(c.n + c.relations));
+    Build(c.n);
+    auto vertex = [&] { return 1 + static_cast<int32_t>(rng() % static_cast<unsigned>(c.n)); };
+    for (int k = 0; k < c.m; ++k) {
+      int32_t u = vertex(), v = vertex();
+      switch (rng() % 8) {
+        case 0: u = 7; break;                            // the hub
+        case 1: u = 1 + static_cast<int32_t>(rng() % 4);  // few pairs, many lines each
+                v = 1 + static_cast<int32_t>(rng() % 4); break;
+        case 2: v = u; break;                            // a loop
+        default: break;
+      }
+      Line(u, v, k, 1 + static_cast<int32_t>(rng() % static_cast<unsigned>(c.relations)), rng() % 3 == 0);
+    }
+    if (c.disorder == kVertexRingsAndGaps) {
+      SortVertexRingsByValue(0, 2);
+      int k = 0;
+      ForEachLine(CurrentNetwork, [&](linesp p) { p->k = ++k % 97 == 0 ? 0 : 1; });
+      PurgeMarkedLines(CurrentNetwork, 1);
+    } else if (c.disorder == kNetworkRing) {
+      std::vector<linesp> shuffled = NetworkRing(CurrentNetwork);
+      std::shuffle(shuffled.begin(), shuffled.end(), rng);
+      RelinkNetworkRing(*CurrentNetwork, shuffled);
+    }
+    const std::vector<linesp> ring = NetworkRing(CurrentNetwork);
+    std::vector<std::vector<linesp>> expected(static_cast<size_t>(c.n));
+    for (auto l = ring.rbegin(); l != ring.rend(); ++l) {
+      expected[static_cast<size_t>((*l)->i) - 1].push_back(*l);
+      if ((*l)->j != (*l)->i) expected[static_cast<size_t>((*l)->j) - 1].push_back(*l);
+    }
+    for (int32_t v = 1; v <= c.n; ++v)
+      std::stable_sort(expected[static_cast<size_t>(v) - 1].begin(), expected[static_cast<size_t>(v) - 1].end(),
+                       [v](const lines* x, const lines* y) {
+                         return std::pair(OtherEnd(x, v), x->nnum) < std::pair(OtherEnd(y, v), y->nnum);
+                       });
+    LeavingLineLists leaving;
+    SparseRows rows;
+    SortRingsByNeighbour(*CurrentNetwork, {}, &leaving, &rows);
+    ASSERT_EQ(AllRings(CurrentNetwork), expected);
+    EXPECT_EQ(NetworkRing(CurrentNetwork), ring);
+    // Arcs at their tail and edges at their smaller end, once each; for the products edges
+    // at both ends, with their values.
+    ASSERT_EQ(leaving.start.size(), static_cast<size_t>(c.n) + 2);
+    ASSERT_EQ(rows.start.size(), static_cast<size_t>(c.n) + 2);
+    EXPECT_EQ(rows.rows, c.n);
+    EXPECT_EQ(rows.columns, c.n);
+    for (int32_t v = 1; v <= c.n; ++v) {
+      std::vector<linesp> leaves;
+      std::vector<std::pair<int32_t, double>> row;
+      for (linesp l : expected[static_cast<size_t>(v) - 1]) {
+        const int32_t tail = l->edge || l->smer ? l->i : l->j;
+        if (tail == v) leaves.push_back(l);
+        if (tail == v || l->edge) row.emplace_back(OtherEnd(l, v), l->val);
+      }
+      const std::span<const linesp> got = leaving.at(v);
+      EXPECT_EQ(std::vector<linesp>(got.begin(), got.end()), leaves) << "vertex " << v;
+      std::vector<std::pair<int32_t, double>> gotRow;
+      for (int64_t k = rows.start[static_cast<size_t>(v)]; k < rows.start[static_cast<size_t>(v) + 1]; ++k)
+        gotRow.emplace_back(rows.column[static_cast<size_t>(k)], rows.value[static_cast<size_t>(k)]);
+      EXPECT_EQ(gotRow, row) << "vertex " << v;
+    }
+    // Sorting again changes nothing, and the rows come out the same without leaving lists.
+    SparseRows rowsAlone;
+    SortRingsByNeighbour(*CurrentNetwork, {}, nullptr, &rowsAlone);
+    EXPECT_EQ(AllRings(CurrentNetwork), expected);
+    EXPECT_EQ(rowsAlone.start, rows.start);
+    EXPECT_EQ(rowsAlone.column, rows.column);
+    EXPECT_EQ(rowsAlone.value, rows.value);
   }
 }
 

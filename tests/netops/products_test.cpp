@@ -228,35 +228,49 @@ TEST_F(ProductsTest, AffiliationOfAOneModeNetworkIsRefused) {
 // ---------------------------------------------------------------- adding lines
 
 // Lines appended in one go stand in every ring as AddLine one after another leaves them,
-// also after lines already there.
+// also after lines already there: a few lines, and lines enough for several threads and
+// blocks of vertices, also when a freed record waits for reuse.
 TEST_F(ProductsTest, LinesAppendedInOrderAreThoseOfAddLine) {
-  std::vector<NewLine> added;
-  for (int32_t k = 0; k < 300; ++k)
-    added.push_back({1 + (k * 7) % 13, 1 + (k * 5) % 11, static_cast<double>(k), 1 + k % 3, 1, k % 4 == 0,
-                     nullptr});
-  kaz A = Build(13);
-  kaz B = Build(13, 2);
-  for (kaz N : {A, B}) {
-    Add(N, {3, 3, -1});
-    Add(N, {2, 5, -2, true});
-  }
-  for (const NewLine& l : added)
-    AddLine(A, LineSpec{.from = l.from, .to = l.to, .relation = l.relation, .value = l.value, .edge = l.edge});
-  AppendLinesInOrder(*B, static_cast<int64_t>(added.size()), [&](int64_t k, NewLine& out) {
-    out = added[static_cast<size_t>(k)];
-  });
-  EXPECT_EQ(Lines(B), Lines(A));
-  EXPECT_EQ(CountLines(B), CountLines(A));
-  for (int32_t v = 1; v <= 13; ++v) {
-    SCOPED_TRACE(v);
-    std::vector<double> ringA, ringB;
-    ForEachLineAt(A, v, ModeAll, [&](const lines* p) { ringA.push_back(p->val); });
-    ForEachLineAt(B, v, ModeAll, [&](const lines* p) { ringB.push_back(p->val); });
-    EXPECT_EQ(ringB, ringA);
-    std::vector<double> inA, inB;
-    ForEachLineAt(A, v, ModeIn, [&](const lines* p) { inA.push_back(p->val); });
-    ForEachLineAt(B, v, ModeIn, [&](const lines* p) { inB.push_back(p->val); });
-    EXPECT_EQ(inB, inA);
+  struct Case {
+    int32_t n;
+    int32_t count;
+    bool freed;
+  };
+  for (const Case c : {Case{13, 300, false}, Case{9000, 100000, false}, Case{9000, 100000, true}}) {
+    SCOPED_TRACE(c.count);
+    Fresh();
+    std::vector<NewLine> added;
+    for (int32_t k = 0; k < c.count; ++k)
+      added.push_back({1 + (k * 7) % c.n, 1 + (k * 5) % (c.n - 2), static_cast<double>(k), 1 + k % 3, 1,
+                       k % 4 == 0, nullptr});
+    kaz A = Build(c.n);
+    kaz B = Build(c.n, 2);
+    for (kaz N : {A, B}) {
+      Add(N, {3, 3, -1});
+      Add(N, {2, 5, -2, true});
+      if (c.freed) {
+        Add(N, {4, 6, -3});
+        DeleteLine(N, LineMatch{.u = 4, .v = 6, .value = -3});
+      }
+    }
+    for (const NewLine& l : added)
+      AddLine(A, LineSpec{.from = l.from, .to = l.to, .relation = l.relation, .value = l.value, .edge = l.edge});
+    AppendLinesInOrder(*B, static_cast<int64_t>(added.size()), [&](int64_t k, NewLine& out) {
+      out = added[static_cast<size_t>(k)];
+    });
+    ASSERT_EQ(Lines(B), Lines(A));
+    EXPECT_EQ(CountLines(B), CountLines(A));
+    for (int32_t v = 1; v <= c.n; ++v) {
+      SCOPED_TRACE(v);
+      std::vector<double> ringA, ringB;
+      ForEachLineAt(A, v, ModeAll, [&](const lines* p) { ringA.push_back(p->val); });
+      ForEachLineAt(B, v, ModeAll, [&](const lines* p) { ringB.push_back(p->val); });
+      ASSERT_EQ(ringB, ringA);
+      std::vector<double> inA, inB;
+      ForEachLineAt(A, v, ModeIn, [&](const lines* p) { inA.push_back(p->val); });
+      ForEachLineAt(B, v, ModeIn, [&](const lines* p) { inB.push_back(p->val); });
+      ASSERT_EQ(inB, inA);
+    }
   }
 }
 

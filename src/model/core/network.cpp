@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "model/session/frontend.h"
 #include "model/commands/object_commands.h"
 #include "model/session/report.h"
+#include "model/core/parallel.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 
@@ -240,7 +242,23 @@ void CopyLinesShifted(kaz source, kaz target, int32_t shift, bool copyLines) {
     });
   }
   target->mulnet = source->mulnet;
-  for (int32_t v = source->dimen; v >= 1; --v) SetVertexData(target, shift + v, source->vd[v]);
+  const int32_t n = source->dimen;
+  // A large network whose places are still empty shares its records on several threads:
+  // each count is raised atomically, since vertices may share a record.
+  constexpr int32_t kThreadedFrom = 1 << 16;
+  if (n >= kThreadedFrom &&
+      std::all_of(target->vd.begin() + shift + 1, target->vd.begin() + shift + n + 1, [](const datav* d) { return !d; })) {
+    const int threads = WorkerThreads(8);
+    OnThreads(threads, [&](int t) {
+      for (int32_t v = RangeFrom(n, threads, t); v < RangeFrom(n, threads, t + 1); ++v) {
+        datav* d = source->vd[static_cast<size_t>(v)];
+        if (d) std::atomic_ref<uint32_t>(d->refs).fetch_add(1, std::memory_order_relaxed);
+        target->vd[static_cast<size_t>(shift + v)] = d;
+      }
+    });
+    return;
+  }
+  for (int32_t v = n; v >= 1; --v) SetVertexData(target, shift + v, source->vd[v]);
 }
 
 void ExtendNetwork(kaz& N, int32_t n, bool copyLines) {

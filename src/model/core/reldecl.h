@@ -123,6 +123,17 @@ class LinePool {
     ++live_;
     return new (l) lines();
   }
+  // count records in consecutive slots, handed out at once but not yet constructed (the
+  // caller constructs them, on any thread), when no record waits for reuse and the segment
+  // being filled has room for them (see reserve); else nullptr and nothing is handed out.
+  lines* allocRun(size_t count) {
+    if (free_ || static_cast<size_t>(end_ - fill_) < count) return nullptr;
+    lines* l = fill_;
+    fill_ += count;
+    filled_.store(fill_, std::memory_order_relaxed);
+    live_ += static_cast<int64_t>(count);
+    return l;
+  }
   // Gives a record back; it reads as free (i == 0) until reused.
   void free(lines* l);
   // Frees every record and the memory.

@@ -1,0 +1,137 @@
+// The lines of a list handed to their ends: for every vertex, the lines at it in the order of
+// the list, found on every core. The ring sorts and the bulk addition of lines link the
+// vertex rings from these buckets.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "model/core/network.h"
+#include "model/core/parallel.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// A line at one of its ends v, with what the linking needs to know of that end in the low
+// bits of the pointer (line records are 8-aligned), so that linking writes the record
+// without reading it.
+using EndRef = uintptr_t;
+inline constexpr EndRef kAtI = 1;     // v is the end i: its link is nexti
+inline constexpr EndRef kAtJ = 2;     // v is the end j: its link is nextj (both for a loop)
+inline constexpr EndRef kLeaves = 4;  // l leaves v: an arc from its tail, an edge from its smaller end
+inline constexpr EndRef kTags = 7;
+static_assert(alignof(lines) >= 8);
+
+inline EndRef RefAt(const lines* l, int32_t v) {
+  EndRef r = reinterpret_cast<EndRef>(l);
+  if (l->i == v) r |= kAtI;
+  if (l->j == v) r |= kAtJ;
+  if ((l->edge ? l->i : l->smer ? l->i : l->j) == v) r |= kLeaves;
+  return r;
+}
+inline lines* LineOf(EndRef r) { return reinterpret_cast<lines*>(r & ~kTags); }
+// The link of the line of r at its end v becomes target.
+inline void LinkTo(EndRef r, lines* target) {
+  lines* l = LineOf(r);
+  if (r & kAtI) l->nexti = target;
+  if (r & kAtJ) l->nextj = target;
+}
+
+// A line at a vertex: the line with the tags of that end, and its other end (the vertex
+// itself for a loop). `spare` is 1 for an edge and 0 for an arc when the buckets are made
+// (so that no one reads the record for it), then free for the caller.
+struct VertexEnd {
+  EndRef ref;
+  int32_t other;
+  int32_t spare;
+};
+static_assert(sizeof(VertexEnd) == 16);
+
+// Every line of `order` at each of its ends (a loop once), bucketed by that end: the lines
+// at v are ends[start[v] .. start[v + 1] - 1], in the order of `order`. Then at(v, bucket)
+// is called for every vertex v = 1..n (also those without lines), on up to `threads`
+// threads, each on a block of consecutive vertices; it may reorder the bucket and write the
+// ring links of v, but nothing shared beyond that. The buckets do not depend on the number
+// of threads. O(n + m); takes 16 bytes per line end (in ends) and 8 per vertex.
+template <class AtVertex>
+void BucketByVertex(int32_t n, std::span<lines* const> order, int threads, std::vector<int64_t>& start,
+                    std::unique_ptr<VertexEnd[]>& ends, const AtVertex& at) {
+  constexpr int kBlockBits = 12;  // 4096 vertices a block
+  const auto m = static_cast<int64_t>(order.size());
+  const auto blocks = static_cast<size_t>((int64_t{n} >> kBlockBits) + 1);
+  threads = static_cast<int>(std::clamp<int64_t>(threads, 1, m / 16384 + 1));
+  // Each thread takes one share of the list: it counts its ends by block, then places them
+  // in its own part of each block, so that a block lists its ends in the order of the list.
+  std::vector<std::vector<int64_t>> place(static_cast<size_t>(threads), std::vector<int64_t>(blocks, 0));
+  auto share = [&](int t) { return std::pair{m * t / threads, m * (t + 1) / threads}; };
+  OnThreads(threads, [&](int t) {
+    std::vector<int64_t>& count = place[static_cast<size_t>(t)];
+    const auto [from, to] = share(t);
+    for (int64_t k = from; k < to; ++k) {
+      const lines* p = order[static_cast<size_t>(k)];
+      ++count[static_cast<size_t>(p->i >> kBlockBits)];
+      if (p->j != p->i) ++count[static_cast<size_t>(p->j >> kBlockBits)];
+    }
+  });
+  std::vector<int64_t> blockStart(blocks + 1, 0);
+  for (size_t b = 0; b < blocks; ++b) {
+    int64_t at0 = blockStart[b];
+    for (int t = 0; t < threads; ++t) {
+      const int64_t c = place[static_cast<size_t>(t)][b];
+      place[static_cast<size_t>(t)][b] = at0;
+      at0 += c;
+    }
+    blockStart[b + 1] = at0;
+  }
+  // Written once on several threads before any read: no huge pages (their faults may wait
+  // for the kernel to compact memory) and no zeroing. While placed by block, an end keeps
+  // its vertex in `spare` and its other end negated for an edge.
+  ends = std::make_unique_for_overwrite<VertexEnd[]>(static_cast<size_t>(blockStart[blocks]));
+  OnThreads(threads, [&](int t) {
+    std::vector<int64_t>& next = place[static_cast<size_t>(t)];
+    const auto [from, to] = share(t);
+    for (int64_t k = from; k < to; ++k) {
+      const lines* p = order[static_cast<size_t>(k)];
+      const int32_t sign = p->edge ? -1 : 1;
+      ends[static_cast<size_t>(next[static_cast<size_t>(p->i >> kBlockBits)]++)] = {RefAt(p, p->i), sign * p->j, p->i};
+      if (p->j != p->i)
+        ends[static_cast<size_t>(next[static_cast<size_t>(p->j >> kBlockBits)]++)] = {RefAt(p, p->j), sign * p->i, p->j};
+    }
+  });
+  place.clear();
+  start.assign(static_cast<size_t>(n) + 2, 0);
+  // Each block sorts its ends by vertex (stably, by counting through a copy) in place, then
+  // hands each vertex its bucket.
+  std::atomic<size_t> nextBlock{0};
+  OnThreads(std::min<int>(threads, static_cast<int>(blocks)), [&](int) {
+    std::vector<int64_t> fill;
+    std::vector<VertexEnd> copy;
+    for (size_t b; (b = nextBlock.fetch_add(1)) < blocks;) {
+      const auto v0 = static_cast<int32_t>(std::max<size_t>(b << kBlockBits, 1));
+      const auto v1 = static_cast<int32_t>(std::min<size_t>(((b + 1) << kBlockBits) - 1, static_cast<size_t>(n)));
+      if (v1 < v0) continue;
+      const auto e0 = static_cast<size_t>(blockStart[b]), e1 = static_cast<size_t>(blockStart[b + 1]);
+      copy.assign(ends.get() + e0, ends.get() + e1);
+      fill.assign(static_cast<size_t>(v1 - v0) + 2, 0);
+      for (const VertexEnd& x : copy) ++fill[static_cast<size_t>(x.spare - v0) + 1];
+      fill[0] = static_cast<int64_t>(e0);
+      for (size_t x = 1; x < fill.size(); ++x) fill[x] += fill[x - 1];
+      for (int32_t v = v0; v <= v1; ++v) start[static_cast<size_t>(v)] = fill[static_cast<size_t>(v - v0)];
+      if (v1 == n) start[static_cast<size_t>(n) + 1] = static_cast<int64_t>(e1);
+      for (const VertexEnd& x : copy)
+        ends[static_cast<size_t>(fill[static_cast<size_t>(x.spare - v0)]++)] = {x.ref, x.other < 0 ? -x.other : x.other,
+                                                                                 x.other < 0 ? 1 : 0};
+      for (int32_t v = v0; v <= v1; ++v) {
+        const auto b0 = static_cast<size_t>(start[static_cast<size_t>(v)]);
+        const auto b1 = static_cast<size_t>(fill[static_cast<size_t>(v - v0)]);
+        at(v, std::span<VertexEnd>(ends.get() + b0, b1 - b0));
+      }
+    }
+  });
+}
+
+}  // namespace omrex
