@@ -51,18 +51,19 @@ std::unique_ptr<double[]> LineValuesById(const LinePool& pool, int threads) {
 }
 
 // The fold of the vertices first .. last - 1 over values[slot], the slot of an entry being
-// its other end (neighbours) or its line id (line values). An entry that does not fit the
-// mode gives a number that leaves the fold as it is (0 for a sum, -infinity for a maximum,
-// +infinity for a minimum), read at a slot the cache holds (the vertex's own, or the line of
-// its first entry), so that the walk does not branch on the direction of each line. For a
-// sum this adds exactly what the walk over the fitting lines adds: the sum starts at +0 and
-// so is never -0, and x + 0 is x for every other x (a NaN stays the NaN it is).
+// its other end (neighbours) or its line id (line values). When only some directions count,
+// the slots of the fitting entries of a vertex are first gathered, a block at a time, into
+// `fitting` (an entry's slot is written in any case and kept by counting it when it fits),
+// so that the walk does not branch on the direction of each line; the fold then takes the
+// gathered slots in ring order.
 template <NeighbourFold kFold, bool kFilter, bool kLines>
 void FoldRange(const AdjacencyIndex& A, int32_t first, int32_t last, uint32_t modeBit,
                const double* values, std::span<const double> S, bool includeVertex, double* r) {
-  constexpr double kNone = kFold == NeighbourFold::Sum   ? 0.0
-                           : kFold == NeighbourFold::Max ? -std::numeric_limits<double>::infinity()
-                                                         : std::numeric_limits<double>::infinity();
+  constexpr int64_t kBlock = 256;
+  uint32_t fitting[kBlock];
+  auto slotOf = [](const AdjacencyEntry& e) {
+    return kLines ? e.id() : e.end & AdjacencyEntry::kEndMask;
+  };
   for (int32_t v = first; v < last; ++v) {
     double acc;
     if (kFold == NeighbourFold::Sum)
@@ -71,30 +72,28 @@ void FoldRange(const AdjacencyIndex& A, int32_t first, int32_t last, uint32_t mo
       acc = S[static_cast<size_t>(v)];
     else
       acc = kFold == NeighbourFold::Max ? -kFar : kFar;
-    const int64_t begin = A.begin(v), end = A.end(v);
-    const uint32_t hot = !kFilter || begin == end ? 0
-                         : kLines                 ? A.entry(begin).id()
-                                                  : static_cast<uint32_t>(v);
-    for (int64_t p = begin; p < end; ++p) {
-      const AdjacencyEntry e = A.entry(p);
-      const uint32_t slot = kLines ? e.id() : e.end & AdjacencyEntry::kEndMask;
-      double x;
-      if constexpr (kFilter) {
-        // All ones when the entry fits, else 0; masks, not branches, choose.
-        const uint32_t fits = 0u - static_cast<uint32_t>((e.end & modeBit) != 0);
-        const double y = values[(slot & fits) | (hot & ~fits)];
-        const uint64_t wide = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(fits)));
-        x = std::bit_cast<double>((std::bit_cast<uint64_t>(y) & wide) |
-                                  (std::bit_cast<uint64_t>(kNone) & ~wide));
-      } else {
-        x = values[slot];
-      }
+    auto fold = [&acc](double x) {
       if constexpr (kFold == NeighbourFold::Sum)
         acc += x;
       else if constexpr (kFold == NeighbourFold::Max)
         acc = x > acc ? x : acc;
       else
         acc = x < acc ? x : acc;
+    };
+    const int64_t end = A.end(v);
+    if constexpr (kFilter) {
+      for (int64_t from = A.begin(v); from < end; from += kBlock) {
+        const int64_t to = std::min(end, from + kBlock);
+        int64_t count = 0;
+        for (int64_t p = from; p < to; ++p) {
+          const AdjacencyEntry e = A.entry(p);
+          fitting[count] = slotOf(e);
+          count += (e.end & modeBit) != 0;
+        }
+        for (int64_t k = 0; k < count; ++k) fold(values[fitting[k]]);
+      }
+    } else {
+      for (int64_t p = A.begin(v); p < end; ++p) fold(values[slotOf(A.entry(p))]);
     }
     if (kFold == NeighbourFold::Sum && includeVertex) acc += S[static_cast<size_t>(v)];
     if (kFold != NeighbourFold::Sum && kLines && std::fabs(acc) == kFar) acc = 0.0;

@@ -125,8 +125,8 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
   return true;
 }
 
-// Random networks of arcs, edges, loops and parallel lines, with freed and reused line slots
-// and rings sorted out of the pool's order, and values that include +-999999999, missing
+// Random networks of arcs, edges, loops and parallel lines, with freed and reused line slots,
+// rings sorted out of the pool's order and hubs, and values that include +-999999999, missing
 // values, infinities, NaN and -0: every form in every direction gives, bit for bit, what the
 // walk over the rings gives, on one thread and shared among threads.
 TEST_F(NeighbourSumsTest, ThreadedAndSingleWalksEqualTheRings) {
@@ -156,6 +156,12 @@ TEST_F(NeighbourSumsTest, ThreadedAndSingleWalksEqualTheRings) {
       if (rng() % 8 == 0) {  // an arc added and deleted again leaves a free slot to reuse
         Add(N, {.from = from, .to = to, .value = 0.5});
         DeleteLine(N, LineMatch{.u = from, .v = to, .value = 0.5});
+      }
+    }
+    if (seed % 4 == 0) {  // a hub with hundreds of lines in both directions
+      for (int k = 0; k < 700; ++k) {
+        const int32_t u = vertex();
+        Add(N, {.from = k % 2 ? 1 : u, .to = k % 2 ? u : 1, .value = value(), .edge = rng() % 5 == 0});
       }
     }
     if (seed % 3 == 0) SortVertexRingsByValue(0, static_cast<uint8_t>(1 + seed % 2));
