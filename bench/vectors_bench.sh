@@ -8,7 +8,7 @@
 # times alternately. Prints the median, least and most time, the ratio, and checks that both
 # sides agree on the sum of the result. With BASE_BUILD (the build of an earlier version), its
 # vectors_net runs too, in the same alternation, so that two versions compare side by side.
-# A network of a million lines or more is summed by up to four threads.
+# A network of a million lines or more is summed by up to eight threads.
 #
 # usage: bench/vectors_bench.sh [BUILD_DIR] [VERTICES] [ARCS] [RUNS] [BASE_BUILD]
 set -euo pipefail

@@ -130,7 +130,7 @@ std::vector<double> NeighbourValues(const net1& N, std::span<const double> S,
   if (n <= 0) return r;
   std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
   const AdjacencyIndex& A = *index;
-  const int threads = A.lineCount() >= AdjacencyIndex::threadedFrom ? WorkerThreads(4) : 1;
+  const int threads = A.lineCount() >= AdjacencyIndex::threadedFrom ? WorkerThreads(8) : 1;
   std::unique_ptr<double[]> lineValue;
   if (!params.neighbours) lineValue = LineValuesById(N.pool, threads);
   // Each thread folds a range of vertices with about as many entries and vertices as the
