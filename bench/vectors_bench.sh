@@ -6,9 +6,11 @@
 # untimed; scipy's CSR matrix is built untimed as well, and our figure is the run that finds
 # the adjacency index built (the run with the build is printed too). The pair runs RUNS
 # times alternately. Prints the median, least and most time, the ratio, and checks that both
-# sides agree on the sum of the result.
+# sides agree on the sum of the result. With BASE_BUILD (the build of an earlier version), its
+# vectors_net runs too, in the same alternation, so that two versions compare side by side.
+# A network of a million lines or more is summed by up to eight threads.
 #
-# usage: bench/vectors_bench.sh [BUILD_DIR] [VERTICES] [ARCS] [RUNS]
+# usage: bench/vectors_bench.sh [BUILD_DIR] [VERTICES] [ARCS] [RUNS] [BASE_BUILD]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/bench_common.sh
@@ -17,8 +19,10 @@ BUILD=${1:-build/release}
 N=${2:-1000000}
 M=${3:-10000000}
 RUNS=${4:-5}
+BASE=${5:-}
 PROGRAM="$BUILD/bench/vectors_net"
 bench_require "$PROGRAM" "$BUILD" vectors_net
+if [ -n "$BASE" ]; then bench_require "$BASE/bench/vectors_net" "$BASE" vectors_net; fi
 if ! "$PY" -c 'import scipy.sparse' 2>/dev/null; then
   echo "python3-scipy is missing" >&2
   exit 2
@@ -44,11 +48,17 @@ print("result sum: %.1f" % r.sum())
 print("product seconds: %.3f" % (t1 - t0))
 '
 
-ours=() first=() sc=()
+ours=() first=() sc=() base=()
 run_ours() {
   bench_run "$PROGRAM" "$FILE"
   ours+=("$(bench_field "sum seconds")") first+=("$(bench_field "sum seconds with index build")")
   ours_sum=$(bench_field "result sum")
+}
+run_base() {
+  [ -n "$BASE" ] || return 0
+  bench_run "$BASE/bench/vectors_net" "$FILE"
+  base+=("$(bench_field "sum seconds")")
+  base_sum=$(bench_field "result sum")
 }
 run_scipy() {
   bench_run "$PY" -c "$SCIPY_PRODUCT" "$FILE"
@@ -56,11 +66,15 @@ run_scipy() {
   sc_sum=$(bench_field "result sum")
 }
 for ((r = 1; r <= RUNS; r++)); do
-  if ((r % 2)); then run_ours; run_scipy; else run_scipy; run_ours; fi
-  echo "run $r: VECSUM omrex ${ours[-1]} s (${first[-1]} s with the index build), scipy A @ x ${sc[-1]} s"
+  if ((r % 2)); then run_ours; run_base; run_scipy; else run_scipy; run_base; run_ours; fi
+  echo "run $r: VECSUM omrex ${ours[-1]} s (${first[-1]} s with the index build)${BASE:+, base ${base[-1]} s}, scipy A @ x ${sc[-1]} s"
 done
 if [ "$ours_sum" != "$sc_sum" ]; then
   echo "the programs disagree on the sum of the result: omrex $ours_sum, scipy $sc_sum" >&2
+  exit 1
+fi
+if [ -n "$BASE" ] && [ "$base_sum" != "$ours_sum" ]; then
+  echo "the base build disagrees on the sum of the result: $base_sum" >&2
   exit 1
 fi
 echo "result sum: $ours_sum (both)"
@@ -68,6 +82,14 @@ echo "seconds, median [least .. most] of $RUNS alternated runs:"
 echo "  VECSUM (index built)      omrex $(bench_stats "${ours[@]}")"
 echo "  VECSUM with index build   omrex $(bench_stats "${first[@]}")"
 echo "  A @ x (CSR built)         scipy $(bench_stats "${sc[@]}")"
+if [ -n "$BASE" ]; then
+  echo "  VECSUM (index built)      base  $(bench_stats "${base[@]}")"
+  awk -v o="$(bench_median "${ours[@]}")" -v b="$(bench_median "${base[@]}")" \
+      -v s="$(bench_median "${sc[@]}")" 'BEGIN {
+    printf "base: speed ratio (scipy time / base time) %.2f; base time / omrex time %.2f\n",
+           (b > 0 ? s / b : 0), (o > 0 ? b / o : 0)
+  }'
+fi
 awk -v o="$(bench_median "${ours[@]}")" -v f="$(bench_median "${first[@]}")" \
     -v s="$(bench_median "${sc[@]}")" 'BEGIN {
   printf "speed ratio (scipy time / omrex time): %.2f; with our index build: %.2f\n",

@@ -1,43 +1,174 @@
 #include "analysis/neighbour_sums.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
+#include "model/core/parallel.h"
 
 namespace omrex {
+
+namespace {
+
+constexpr double kFar = 999999999.0;
+
+// The value of every line by its id, read from the pool in id order (one sequential pass,
+// shared among the threads); slots not handed out are left unset, as no entry names them.
+std::unique_ptr<double[]> LineValuesById(const LinePool& pool, int threads) {
+  struct Run {
+    uint32_t firstId;
+    const lines* records;
+    uint32_t count;
+  };
+  std::vector<Run> runs;
+  uint64_t total = 0;
+  pool.forEachSegment([&](uint32_t firstId, const lines* records, uint32_t count) {
+    runs.push_back({firstId, records, count});
+    total += count;
+  });
+  const size_t slots = std::max<size_t>(pool.slotLimit(), 1);
+  std::unique_ptr<double[]> values(new double[slots]);
+  AskHugePages(values.get(), slots * sizeof(double));
+  OnThreads(threads, [&](int t) {
+    // Thread t takes the slots t * total / threads .. (t + 1) * total / threads - 1 in the
+    // order of the runs.
+    const uint64_t from = total * static_cast<uint64_t>(t) / static_cast<uint64_t>(threads);
+    const uint64_t to = total * static_cast<uint64_t>(t + 1) / static_cast<uint64_t>(threads);
+    uint64_t done = 0;
+    for (const Run& run : runs) {
+      const uint64_t lo = std::max(from, done), hi = std::min(to, done + run.count);
+      for (uint64_t k = lo; k < hi; ++k)
+        values[run.firstId + (k - done)] = run.records[k - done].val;
+      done += run.count;
+      if (done >= to) break;
+    }
+  });
+  return values;
+}
+
+// The fold of the vertices first .. last - 1 over values[slot], the slot of an entry being
+// its other end (neighbours) or its line id (line values). When only some directions count,
+// the slots of the fitting entries of a vertex are first gathered, a block at a time, into
+// `fitting` (an entry's slot is written in any case and kept by counting it when it fits),
+// so that the walk does not branch on the direction of each line; the fold then takes the
+// gathered slots in ring order.
+template <NeighbourFold kFold, bool kFilter, bool kLines>
+void FoldRange(const AdjacencyIndex& A, int32_t first, int32_t last, uint32_t modeBit,
+               const double* values, std::span<const double> S, bool includeVertex, double* r) {
+  constexpr int64_t kBlock = 256;
+  uint32_t fitting[kBlock];
+  auto slotOf = [](const AdjacencyEntry& e) {
+    return kLines ? e.id() : e.end & AdjacencyEntry::kEndMask;
+  };
+  for (int32_t v = first; v < last; ++v) {
+    double acc;
+    if (kFold == NeighbourFold::Sum)
+      acc = 0.0;
+    else if (includeVertex)
+      acc = S[static_cast<size_t>(v)];
+    else
+      acc = kFold == NeighbourFold::Max ? -kFar : kFar;
+    auto fold = [&acc](double x) {
+      if constexpr (kFold == NeighbourFold::Sum)
+        acc += x;
+      else if constexpr (kFold == NeighbourFold::Max)
+        acc = x > acc ? x : acc;
+      else
+        acc = x < acc ? x : acc;
+    };
+    const int64_t end = A.end(v);
+    if constexpr (kFilter) {
+      for (int64_t from = A.begin(v); from < end; from += kBlock) {
+        const int64_t to = std::min(end, from + kBlock);
+        int64_t count = 0;
+        for (int64_t p = from; p < to; ++p) {
+          const AdjacencyEntry e = A.entry(p);
+          fitting[count] = slotOf(e);
+          count += (e.end & modeBit) != 0;
+        }
+        for (int64_t k = 0; k < count; ++k) fold(values[fitting[k]]);
+      }
+    } else {
+      for (int64_t p = A.begin(v); p < end; ++p) fold(values[slotOf(A.entry(p))]);
+    }
+    if (kFold == NeighbourFold::Sum && includeVertex) acc += S[static_cast<size_t>(v)];
+    if (kFold != NeighbourFold::Sum && kLines && std::fabs(acc) == kFar) acc = 0.0;
+    r[v] = acc;
+  }
+}
+
+template <NeighbourFold kFold>
+void FoldVertices(const AdjacencyIndex& A, int32_t first, int32_t last, uint8_t mode,
+                  std::span<const double> S, const double* lineValue, bool includeVertex,
+                  double* r) {
+  const uint32_t modeBit = mode == ModeOut  ? AdjacencyEntry::kOut
+                           : mode == ModeIn ? AdjacencyEntry::kIn
+                                            : 0;
+  if (lineValue) {
+    if (modeBit == 0)
+      FoldRange<kFold, false, true>(A, first, last, 0, lineValue, S, includeVertex, r);
+    else
+      FoldRange<kFold, true, true>(A, first, last, modeBit, lineValue, S, includeVertex, r);
+  } else {
+    if (modeBit == 0)
+      FoldRange<kFold, false, false>(A, first, last, 0, S.data(), S, includeVertex, r);
+    else
+      FoldRange<kFold, true, false>(A, first, last, modeBit, S.data(), S, includeVertex, r);
+  }
+}
+
+}  // namespace
 
 std::vector<double> NeighbourValues(const net1& N, std::span<const double> S,
                                     const NeighbourParams& params) {
   const int32_t n = N.dimen;
-  constexpr double kFar = 999999999.0;
-  const bool sum = params.fold == NeighbourFold::Sum;
-  const bool max = params.fold == NeighbourFold::Max;
   std::vector<double> r(static_cast<size_t>(n) + 1, 0.0);
   if (n <= 0) return r;
   std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
   const AdjacencyIndex& A = *index;
-  const uint8_t mode = params.mode;
-  for (int32_t v = 1; v <= n; ++v) {
-    double acc;
-    if (sum)
-      acc = 0.0;
-    else if (params.includeVertex)
-      acc = S[static_cast<size_t>(v)];
-    else
-      acc = max ? -kFar : kFar;
-    for (const AdjacencyEntry& e : A.at(v)) {
-      if (!e.fits(mode)) continue;
-      const double x = params.neighbours ? S[static_cast<size_t>(e.other())] : A.line(e.id()).val;
-      if (sum)
-        acc += x;
-      else if (max ? x > acc : x < acc)
-        acc = x;
+  const int threads = A.lineCount() >= AdjacencyIndex::threadedFrom ? WorkerThreads(8) : 1;
+  std::unique_ptr<double[]> lineValue;
+  if (!params.neighbours) lineValue = LineValuesById(N.pool, threads);
+  // Each thread folds a range of vertices with about as many entries and vertices as the
+  // others; every vertex is folded by one thread in ring order, so the result does not
+  // depend on the number of threads.
+  const int64_t work = A.end(n) + n;
+  auto bound = [&](int t) -> int32_t {
+    if (t == 0) return 1;
+    if (t == threads) return n + 1;
+    const int64_t target = work * t / threads;
+    // The first vertex v whose entries and vertices before it reach the target.
+    int32_t lo = 1, hi = n + 1;
+    while (lo < hi) {
+      const int32_t mid = lo + (hi - lo) / 2;
+      if (A.begin(mid) + (mid - 1) < target)
+        lo = mid + 1;
+      else
+        hi = mid;
     }
-    if (sum && params.includeVertex) acc += S[static_cast<size_t>(v)];
-    if (!sum && !params.neighbours && std::fabs(acc) == kFar) acc = 0.0;
-    r[static_cast<size_t>(v)] = acc;
-  }
+    return lo;
+  };
+  OnThreads(threads, [&](int t) {
+    const int32_t first = bound(t), last = bound(t + 1);
+    switch (params.fold) {
+      case NeighbourFold::Sum:
+        FoldVertices<NeighbourFold::Sum>(A, first, last, params.mode, S, lineValue.get(),
+                                         params.includeVertex, r.data());
+        break;
+      case NeighbourFold::Min:
+        FoldVertices<NeighbourFold::Min>(A, first, last, params.mode, S, lineValue.get(),
+                                         params.includeVertex, r.data());
+        break;
+      case NeighbourFold::Max:
+        FoldVertices<NeighbourFold::Max>(A, first, last, params.mode, S, lineValue.get(),
+                                         params.includeVertex, r.data());
+        break;
+    }
+  });
   return r;
 }
 

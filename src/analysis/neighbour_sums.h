@@ -25,7 +25,11 @@ struct NeighbourParams {
 // counts at both ends in every mode, a loop once. Sums start at 0, extremes at S[v] when
 // the vertex is included, else at +-999999999; a line-value extreme still at +-999999999
 // becomes 0. Missing values are ordinary numbers. S (1-based) must cover 1..n when
-// neighbours or includeVertex. Linear.
+// neighbours or includeVertex. Linear. Walks the adjacency index (built first when N has
+// none); on a network of AdjacencyIndex::threadedFrom lines or more, threads share the
+// vertices, each vertex folded by one thread in ring order, so the result does not depend on
+// their number. The line-value forms first copy the values into an array by line id
+// (8 bytes a line slot, freed on return).
 std::vector<double> NeighbourValues(const net1& N, std::span<const double> S,
                                     const NeighbourParams& params);
 

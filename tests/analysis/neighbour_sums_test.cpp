@@ -1,6 +1,12 @@
 #include "analysis/neighbour_sums.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "model/core/adjacency_index.h"
 
 #include "netops/netops_test_support.h"
 
@@ -85,6 +91,96 @@ TEST_F(NeighbourSumsTest, EveryFormAndDirection) {
     CurrentVector = S;
     ASSERT_TRUE(Replay(r.log));
     EXPECT_EQ(Entries(CurrentVector), first);
+  }
+}
+
+// The walk over the rings that the folds follow: each vertex's lines in ring order.
+std::vector<double> RingValues(const net1* N, const std::vector<double>& S,
+                               const NeighbourParams& p) {
+  std::vector<double> r(static_cast<size_t>(N->dimen) + 1, 0.0);
+  for (int32_t v = 1; v <= N->dimen; ++v) {
+    const bool sum = p.fold == NeighbourFold::Sum, max = p.fold == NeighbourFold::Max;
+    double acc = sum ? 0.0 : p.includeVertex ? S[static_cast<size_t>(v)] : max ? -kFar : kFar;
+    ForEachLineAt(N, v, p.mode, [&](linesp l) {
+      const double x = p.neighbours ? S[static_cast<size_t>(OtherEnd(l, v))] : l->val;
+      if (sum)
+        acc += x;
+      else if (max ? x > acc : x < acc)
+        acc = x;
+    });
+    if (sum && p.includeVertex) acc += S[static_cast<size_t>(v)];
+    if (!sum && !p.neighbours && std::fabs(acc) == kFar) acc = 0.0;
+    r[static_cast<size_t>(v)] = acc;
+  }
+  return r;
+}
+
+// Equal bit for bit (so -0 is not 0), except that any NaN equals any NaN: which of two NaNs a
+// sum passes on is the compiler's choice of operand order.
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (std::memcmp(&a[k], &b[k], sizeof(double)) != 0 && !(std::isnan(a[k]) && std::isnan(b[k])))
+      return false;
+  return true;
+}
+
+// Random networks of arcs, edges, loops and parallel lines, with freed and reused line slots,
+// rings sorted out of the pool's order and hubs, and values that include +-999999999, missing
+// values, infinities, NaN and -0: every form in every direction gives, bit for bit, what the
+// walk over the rings gives, on one thread and shared among threads.
+TEST_F(NeighbourSumsTest, ThreadedAndSingleWalksEqualTheRings) {
+  const int64_t threadedFrom = AdjacencyIndex::threadedFrom;
+  struct Restore {
+    int64_t value;
+    ~Restore() { AdjacencyIndex::threadedFrom = value; }
+  } restore{threadedFrom};
+  const double inf = std::numeric_limits<double>::infinity();
+  const double odd[] = {kFar, -kFar, 999999998, -0.0, 0.0, inf, -inf,
+                        std::numeric_limits<double>::quiet_NaN()};
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Fresh();
+    std::mt19937 rng(seed);
+    auto value = [&]() -> double {
+      return rng() % 6 == 0 ? odd[rng() % std::size(odd)] : static_cast<double>(rng() % 9) - 4 + 0.25;
+    };
+    const int32_t n = 1 + static_cast<int32_t>(rng() % 60);
+    kaz N = Build(n);
+    auto vertex = [&] { return 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(n)); };
+    const int lines = static_cast<int>(rng() % 400);
+    for (int k = 0; k < lines; ++k) {
+      const int32_t from = vertex();
+      const int32_t to = rng() % 10 == 0 ? from : vertex();
+      Add(N, {.from = from, .to = to, .value = value(), .edge = rng() % 3 == 0});
+      if (rng() % 8 == 0) {  // an arc added and deleted again leaves a free slot to reuse
+        Add(N, {.from = from, .to = to, .value = 0.5});
+        DeleteLine(N, LineMatch{.u = from, .v = to, .value = 0.5});
+      }
+    }
+    if (seed % 4 == 0) {  // a hub with hundreds of lines in both directions
+      for (int k = 0; k < 700; ++k) {
+        const int32_t u = vertex();
+        Add(N, {.from = k % 2 ? 1 : u, .to = k % 2 ? u : 1, .value = value(), .edge = rng() % 5 == 0});
+      }
+    }
+    if (seed % 3 == 0) SortVertexRingsByValue(0, static_cast<uint8_t>(1 + seed % 2));
+    std::vector<double> S(static_cast<size_t>(n) + 1);
+    for (double& x : S) x = value();
+    for (NeighbourFold fold : {NeighbourFold::Sum, NeighbourFold::Min, NeighbourFold::Max})
+      for (uint8_t mode : {ModeIn, ModeOut, ModeAll})
+        for (bool neighbours : {true, false})
+          for (bool include : {false, true}) {
+            const NeighbourParams p{.fold = fold, .mode = mode, .neighbours = neighbours,
+                                    .includeVertex = include};
+            SCOPED_TRACE("fold " + std::to_string(int(fold)) + " mode " + std::to_string(mode) +
+                         (neighbours ? " neighbours" : " lines") + (include ? " incl" : ""));
+            const std::vector<double> rings = RingValues(N, S, p);
+            AdjacencyIndex::threadedFrom = threadedFrom;
+            EXPECT_TRUE(SameBits(NeighbourValues(*N, S, p), rings));
+            AdjacencyIndex::threadedFrom = 0;
+            EXPECT_TRUE(SameBits(NeighbourValues(*N, S, p), rings));
+          }
   }
 }
 
