@@ -114,13 +114,16 @@ std::string NetworkLogLine(int32_t result, std::string_view keyword, int32_t sou
 
 void CopyNetworkDeep(kaz& N, int32_t k) {
   const int32_t n = N->dimen;
+  const kaz sourceOfDeepCopy = N;
   ExtendNetwork(N, k, true);
   // Each vertex of the copy takes a record of its own in place of the one it shares with
   // the source, which the source still holds (so its count never reaches 0 here). Several
   // threads make the records of a large network; a record that stands at several vertices
-  // is given up by each of them, hence the atomic count.
+  // is given up by each of them, hence the atomic count. The descriptions are shared on
+  // one thread after: vertices mostly share one, whose count the threads would contend for.
   const int threads = n >= kDeepThreadedFrom ? WorkerThreads(8) : 1;
   const kaz copy = N;
+  const kaz source = sourceOfDeepCopy;
   OnThreads(threads, [&](int t) {
     for (int32_t v = RangeFrom(n, threads, t); v < RangeFrom(n, threads, t + 1); ++v) {
       datav*& at = copy->vd[static_cast<size_t>(v)];
@@ -131,13 +134,16 @@ void CopyNetworkDeep(kaz& N, int32_t k) {
       d->x = old->x;
       d->y = old->y;
       d->z = old->z;
-      d->opis = old->opis;
       d->koord = old->koord;
       d->refs = 1;
       at = d;
       std::atomic_ref<uint32_t>(old->refs).fetch_sub(1, std::memory_order_relaxed);
     }
   });
+  for (int32_t v = 1; v <= n; ++v) {
+    const datav* old = source->vd[static_cast<size_t>(v)];
+    if (old) copy->vd[static_cast<size_t>(v)]->opis = old->opis;
+  }
 }
 
 bool MapNetworkSource(int32_t recordedResult, int32_t recordedSource, int32_t offset,
