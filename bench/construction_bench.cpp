@@ -5,6 +5,7 @@
 //
 //   tran       Transpose 1-Mode in place (TRAN)
 //   tran-copy  Transpose 1-Mode on a new network (TRAN with the copy)
+//   ncopy      Add > Vertices with no vertices added: the deep copy (NCOPY)
 //   simpls     Remove > Multiple Lines > Sum in place (SIMPLS)
 //   intersect  Intersection of Multiple Relations Networks > Add of the network and a
 //              copy of it (INTERSECT)
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     return Star(std::stoi(argv[2]));
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: construction_bench FILE tran|tran-copy|simpls|intersect\n"
+    std::fprintf(stderr, "usage: construction_bench FILE tran|tran-copy|ncopy|simpls|intersect\n"
                          "       construction_bench --star K\n");
     return 2;
   }
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
   if (operation == "tran" || operation == "tran-copy") {
     const auto t0 = std::chrono::steady_clock::now();
     ok = TransposeNetwork(CurrentNetwork, operation == "tran-copy");
+    seconds = Since(t0);
+  } else if (operation == "ncopy") {
+    const auto t0 = std::chrono::steady_clock::now();
+    ok = CopyNetworkEnlarged(CurrentNetwork, 0);
     seconds = Since(t0);
   } else if (operation == "simpls") {
 #ifdef OMREX_BENCH_SIMPLS

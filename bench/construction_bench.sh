@@ -7,6 +7,8 @@
 #                          igraph: g.reverse_edges()
 #   TRAN on a new network  construction_bench FILE tran-copy
 #                          igraph: h = g.copy(); h.reverse_edges()
+#   NCOPY                  construction_bench FILE ncopy (no vertices added: the deep copy)
+#                          igraph: h = g.copy()
 #   SIMPLS                 construction_bench FILE simpls (merges multiple lines by sum in
 #                          place and keeps loops)
 #                          igraph: g.simplify(multiple=True, loops=False, combine_edges="sum")
@@ -24,7 +26,9 @@
 # Then SORTLINE and INTERSECT on a star of a million leaves (construction_bench --star),
 # whose centre holds three million lines: the ring sort is linear in them.
 #
-# usage: bench/construction_bench.sh [BUILD_DIR] [VERTICES] [ARCS] [RUNS]
+# usage: bench/construction_bench.sh [BUILD_DIR] [VERTICES] [ARCS] [RUNS] [OPERATIONS]
+# OPERATIONS, a list such as "tran-copy ncopy", times those alone (and skips the star);
+# all of them by default.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/bench_common.sh
@@ -56,6 +60,8 @@ if operation == "tran":
 elif operation == "tran-copy":
     result = g.copy()
     result.reverse_edges()
+elif operation == "ncopy":
+    result = g.copy()
 elif operation == "simpls":
     g.simplify(multiple=True, loops=False, combine_edges="sum")
     result = g
@@ -66,19 +72,24 @@ print("result lines:", result.ecount())
 print("seconds: %.6f" % (t1 - t0))
 '
 
-OPERATIONS=(tran tran-copy simpls intersect)
-declare -A NAMES=([tran]="TRAN in place" [tran-copy]="TRAN on a new network"
+ALL_OPERATIONS=(tran tran-copy ncopy simpls intersect)
+read -r -a OPERATIONS <<<"${5:-${ALL_OPERATIONS[*]}}"
+declare -A NAMES=([tran]="TRAN in place" [tran-copy]="TRAN on a new network" [ncopy]="NCOPY"
                   [simpls]="SIMPLS" [intersect]="INTERSECT with a copy")
 declare -A ours_s ours_kb ig_s ig_kb ours_lines ig_lines
 declare -A built
-for op in "${OPERATIONS[@]}"; do built[$op]=1; done
+for op in "${ALL_OPERATIONS[@]}"; do built[$op]=0; done
+for op in "${OPERATIONS[@]}"; do
+  if [ -z "${built[$op]+set}" ]; then echo "unknown operation: $op" >&2; exit 2; fi
+  built[$op]=1
+done
 # SIMPLS is timed when this program has it (the driver says "not built", code 3, otherwise).
 TINY=$(mktemp --suffix=.net)
 printf '*Vertices 2\n*Arcs\n1 2 1\n1 2 1\n' >"$TINY"
 status=0
 "$PROGRAM" "$TINY" simpls >/dev/null 2>&1 || status=$?
 rm -f "$TINY"
-if [ "$status" = 3 ]; then built[simpls]=0; fi
+if [ "$status" = 3 ] && ((built[simpls])); then built[simpls]=0; SIMPLS_MISSING=1; fi
 
 run_ours() {
   local op=$1
@@ -107,7 +118,8 @@ done
 
 for op in "${OPERATIONS[@]}"; do
   if ((!built[$op])); then
-    echo "${NAMES[$op]}: not built in this program (the SIMPLS slot: build it and run again)"
+    [ "$op" = simpls ] && [ -n "${SIMPLS_MISSING:-}" ] &&
+      echo "${NAMES[$op]}: not built in this program (the SIMPLS slot: build it and run again)"
     continue
   fi
   if [ "${ours_lines[$op]}" != "${ig_lines[$op]}" ]; then
@@ -134,6 +146,7 @@ for op in "${OPERATIONS[@]}"; do
   }'
 done
 
+if [ -n "${5:-}" ]; then exit 0; fi
 bench_run "$PROGRAM" --star 1000000
 echo "star of 1000000 leaves, $(bench_field "star lines") lines:" \
      "SORTLINE $(bench_field "star sortline seconds") s," \

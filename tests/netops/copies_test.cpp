@@ -128,6 +128,40 @@ TEST_F(CopiesTest, AddVerticesMakesADeepCopy) {
   EXPECT_EQ(CountLines(CurrentNetwork), 1);
 }
 
+// Enough vertices for the copies to share their vertex work among threads.
+TEST_F(CopiesTest, CopiesOfManyVerticesShareOrOwnTheirVertexRecords) {
+  constexpr int32_t n = 70000;
+  Build(n);
+  kaz source = CurrentNetwork;
+  SetVertexData(source, 2, source->vd[1]);  // one record at two vertices
+  source->vd[5]->koord = {1.5, 2.5};
+  Arc(1, n, 3);
+  kaz shallow = source;
+  ExtendNetwork(shallow, 0, true);
+  for (int32_t v = 1; v <= n; ++v) ASSERT_EQ(shallow->vd[v], source->vd[v]);
+  EXPECT_EQ(source->vd[1]->refs, 4u);
+  EXPECT_EQ(source->vd[3]->refs, 2u);
+
+  CurrentNetwork = source;
+  ASSERT_TRUE(CopyNetworkEnlarged(CurrentNetwork, 1));
+  const kaz deep = CurrentNetwork;
+  for (int32_t v = 1; v <= n; ++v) {
+    ASSERT_NE(deep->vd[v], source->vd[v]);
+    ASSERT_EQ(deep->vd[v]->refs, 1u);
+    ASSERT_EQ(deep->vd[v]->id, source->vd[v]->id);
+    ASSERT_EQ(deep->vd[v]->opis, source->vd[v]->opis);
+  }
+  EXPECT_EQ(deep->vd[5]->koord, (std::vector<double>{1.5, 2.5}));
+  EXPECT_EQ(deep->vd[n + 1]->id, "v" + std::to_string(n + 1));
+  EXPECT_EQ(Lines(deep), Lines(source));
+  EXPECT_EQ(source->vd[1]->refs, 4u);  // held by the source and the shallow copy only
+  deep->vd[1]->id = "changed";
+  EXPECT_EQ(source->vd[1]->id, "v1");
+  DisposeNetwork(shallow, false, false);
+  EXPECT_EQ(source->vd[1]->refs, 2u);
+  EXPECT_EQ(source->vd[3]->refs, 1u);
+}
+
 TEST_F(CopiesTest, NegativeVertexCountIsRefused) {
   Build(5);
   const int32_t next = NextNetworkNumber;

@@ -1,13 +1,21 @@
 #include "model/commands/network_command.h"
 
+#include <atomic>
+
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/parallel.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/report.h"
 #include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
+
+namespace {
+// The fewest vertices for which a deep copy makes its vertex records on several threads.
+constexpr int32_t kDeepThreadedFrom = int32_t{1} << 16;
+}  // namespace
 
 NetworkCommand::NetworkCommand(kaz& N, std::string_view title, bool copy, bool info)
     : net_(N), sourceNet_(N), source_(N ? N->oznaka_tabele : 0), info_(info) {
@@ -106,18 +114,35 @@ std::string NetworkLogLine(int32_t result, std::string_view keyword, int32_t sou
 
 void CopyNetworkDeep(kaz& N, int32_t k) {
   const int32_t n = N->dimen;
+  const kaz sourceOfDeepCopy = N;
   ExtendNetwork(N, k, true);
+  // Each vertex of the copy takes a record of its own in place of the one it shares with
+  // the source, which the source still holds (so its count never reaches 0 here). Several
+  // threads make the records of a large network; a record that stands at several vertices
+  // is given up by each of them, hence the atomic count. The descriptions are shared on
+  // one thread after: vertices mostly share one, whose count the threads would contend for.
+  const int threads = n >= kDeepThreadedFrom ? WorkerThreads(8) : 1;
+  const kaz copy = N;
+  const kaz source = sourceOfDeepCopy;
+  OnThreads(threads, [&](int t) {
+    for (int32_t v = RangeFrom(n, threads, t); v < RangeFrom(n, threads, t + 1); ++v) {
+      datav*& at = copy->vd[static_cast<size_t>(v)];
+      datav* old = at;
+      if (!old) continue;
+      datav* d = NewVertexData();
+      d->id = old->id;
+      d->x = old->x;
+      d->y = old->y;
+      d->z = old->z;
+      d->koord = old->koord;
+      d->refs = 1;
+      at = d;
+      std::atomic_ref<uint32_t>(old->refs).fetch_sub(1, std::memory_order_relaxed);
+    }
+  });
   for (int32_t v = 1; v <= n; ++v) {
-    const datav* old = N->vd[v];
-    if (!old) continue;
-    datav* d = NewVertexData();
-    d->id = old->id;
-    d->x = old->x;
-    d->y = old->y;
-    d->z = old->z;
-    d->opis = old->opis;
-    d->koord = old->koord;
-    SetVertexData(N, v, d);
+    const datav* old = source->vd[static_cast<size_t>(v)];
+    if (old) copy->vd[static_cast<size_t>(v)]->opis = old->opis;
   }
 }
 

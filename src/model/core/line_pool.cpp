@@ -183,6 +183,41 @@ void LinePool::clear() {
   free_ = nullptr;
 }
 
+void LinePool::cloneLayout(const LinePool& source) {
+  clear();
+  for (const Segment& s : source.segments_) {
+    const size_t bytes = RoundUp(size_t{s.capacity} * sizeof(lines), PageBytes());
+    void* map = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                       -1, 0);
+    if (map == MAP_FAILED) {
+      clear();
+      throw std::bad_alloc();
+    }
+    const uint32_t used =
+        s.base == source.current_ ? static_cast<uint32_t>(source.fill_ - source.current_) : s.used;
+    auto* base = static_cast<lines*>(map);
+    segments_.push_back(Segment{.base = base,
+                                .firstId = s.firstId,
+                                .capacity = s.capacity,
+                                .used = used,
+                                .mapBytes = bytes});
+    reserved_ += bytes;
+    const size_t windows = (size_t{s.firstId} + s.capacity + kWindowSlots - 1) >> kWindowBits;
+    if (windows_.size() < windows) windows_.resize(windows, nullptr);
+    for (size_t w = s.firstId >> kWindowBits; w < windows; ++w)
+      windows_[w] = base + ((w << kWindowBits) - s.firstId);
+  }
+  if (!segments_.empty()) {
+    const Segment& last = segments_.back();
+    current_ = last.base;
+    fill_ = last.base + last.used;
+    end_ = last.base + last.capacity;
+    filled_.store(fill_, std::memory_order_relaxed);
+  }
+  live_ = source.live_;
+  free_ = source.free_ ? at(source.idOf(source.free_)) : nullptr;
+}
+
 uint32_t LinePool::idOf(const lines* l) const {
   const uintptr_t a = Address(l);
   for (const Segment& s : segments_)

@@ -1,6 +1,7 @@
 #include "model/core/network.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +15,10 @@
 #include "model/core/parallel.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 namespace omrex {
 
@@ -227,8 +232,239 @@ linesp AddLine(kaz N, const LineSpec& s) {
   return l;
 }
 
+namespace {
+
+// The records of a pool and those of a pool given its slot layout (LinePool::cloneLayout):
+// finds the counterpart and the slot of a record handed out by the first.
+class SlotCounterparts {
+ public:
+  struct Run {
+    const lines* from;  // the slots handed out of one segment of the source
+    const lines* to;
+    uint32_t firstId;
+    lines* copy;  // its counterpart in the copy
+  };
+
+  SlotCounterparts(const LinePool& source, LinePool& copy) {
+    source.forEachSegment([&](uint32_t firstId, const lines* records, uint32_t count) {
+      runs_.push_back(Run{records, records + count, firstId, copy.at(firstId)});
+    });
+    byAddress_ = runs_;
+    std::sort(byAddress_.begin(), byAddress_.end(),
+              [](const Run& a, const Run& b) { return a.from < b.from; });
+  }
+  // The segments in id order.
+  const std::vector<Run>& runs() const { return runs_; }
+
+  // The counterpart of l, a record of the source, and its slot; home is the run tried first.
+  lines* across(const Run& home, const lines* l, uint32_t& id) const {
+    const Run& r = (l >= home.from && l < home.to) ? home : find(l);
+    const auto offset = static_cast<uint32_t>(l - r.from);
+    id = r.firstId + offset;
+    return r.copy + offset;
+  }
+
+ private:
+  const Run& find(const lines* l) const {
+    auto it = std::upper_bound(byAddress_.begin(), byAddress_.end(), l,
+                               [](const lines* a, const Run& r) { return a < r.from; });
+    return *(it - 1);
+  }
+  std::vector<Run> runs_;
+  std::vector<Run> byAddress_;
+};
+
+// Faults in the fresh pages of records about to be written in one call, which costs less
+// than taking the faults one page at a time. An older kernel has no such call: the pages
+// are then faulted in as they are written.
+void PrepareRecords(lines* records, uint32_t count) {
+  static const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t from = reinterpret_cast<uintptr_t>(records) & ~(page - 1);
+  const uintptr_t to = reinterpret_cast<uintptr_t>(records + count);
+  ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
+// Slots a thread takes at a time in a pass over a pool's slots, and the fewest slots (or
+// vertices) for which a second thread is used. The passes are bound by the memory they
+// write, fresh pages mostly, and gain from every thread the hardware has.
+constexpr uint32_t kChunkSlots = uint32_t{1} << 15;
+constexpr int64_t kThreadedFrom = int64_t{2} * kChunkSlots;
+constexpr int kMostThreads = 8;
+
+// Consecutive slots handed out of one segment of a pool (its segment counted in id order).
+struct SlotChunk {
+  uint32_t segment;
+  uint32_t offset;  // of the first slot in the segment
+  uint32_t firstId;
+  uint32_t count;
+};
+
+// The slots handed out of a pool (live or freed), cut into chunks for threads to take in
+// turn; threads is how many are worth using.
+std::vector<SlotChunk> SlotChunks(const LinePool& pool, int& threads) {
+  std::vector<SlotChunk> chunks;
+  int64_t slots = 0;
+  uint32_t segment = 0;
+  pool.forEachSegment([&](uint32_t firstId, const lines*, uint32_t count) {
+    slots += count;
+    for (uint32_t k = 0; k < count; k += kChunkSlots)
+      chunks.push_back(SlotChunk{segment, k, firstId + k, std::min(kChunkSlots, count - k)});
+    ++segment;
+  });
+  threads = slots < kThreadedFrom
+                ? 1
+                : static_cast<int>(std::min<int64_t>(WorkerThreads(kMostThreads), slots / kChunkSlots));
+  return chunks;
+}
+
+// Calls f(t, chunk) for every chunk on `threads` threads, t the thread's number.
+template <class F>
+void OnSlotChunks(const std::vector<SlotChunk>& chunks, int threads, F&& f) {
+  std::atomic<size_t> next{0};
+  OnThreads(threads, [&](int t) {
+    for (size_t c = next++; c < chunks.size(); c = next++) f(t, chunks[c]);
+  });
+}
+
+// Target (empty of lines) receives the lines of source with their ends shifted, slot by slot:
+// every record goes to the same slot of a pool of the same layout, its ring links led to the
+// counterparts of their lines, so the network ring is the source's and so are the free
+// slots. The result must be what adding the lines one by one in network-ring order gives.
+// When the slots order the lines as the network ring does and every vertex ring as well
+// (as after a read, or after removals, but not once a freed slot was taken again or the
+// rings were sorted), the copied rings are those; otherwise the vertex rings are built
+// anew from the network ring.
+void CopyLineSlots(kaz source, kaz target, int32_t shift) {
+  NetworkChanged(target);
+  target->pool.cloneLayout(source->pool);
+  const SlotCounterparts map(source->pool, target->pool);
+
+  int threads = 1;
+  const std::vector<SlotChunk> chunks = SlotChunks(source->pool, threads);
+  // A link that leads to a line not after the one it leaves, by slot. A ring whose lines
+  // follow the slots has exactly one: from its newest line to its oldest. Each thread
+  // counts those of the vertex rings and of the network ring, and notes one that leaves
+  // a line other than its ring's newest.
+  std::vector<int64_t> ringBacks(static_cast<size_t>(threads), 0);
+  std::vector<int64_t> networkBackCounts(static_cast<size_t>(threads), 0);
+  std::vector<uint8_t> strayBacks(static_cast<size_t>(threads), 0);
+  const int32_t n = std::min<int32_t>(source->dimen, static_cast<int32_t>(source->vl.size()) - 1);
+  OnSlotChunks(chunks, threads, [&](int t, const SlotChunk& chunk) {
+    const SlotCounterparts::Run& home = map.runs()[chunk.segment];
+    const lines* from = home.from + chunk.offset;
+    lines* to = home.copy + chunk.offset;
+    PrepareRecords(to, chunk.count);
+    int64_t rings = 0, network = 0;
+    bool stray = false;
+    // A link back at v must leave the newest line of v's ring.
+    auto backAt = [&](int32_t v, const lines* l) {
+      stray = stray || v < 1 || v > n || source->vl[static_cast<size_t>(v)] != l;
+      return 1;
+    };
+    for (uint32_t k = 0; k < chunk.count; ++k) {
+      const lines& s = from[k];
+      const uint32_t id = chunk.firstId + k;
+      lines d;
+      uint32_t linkId = 0;
+      if (s.i == 0) {  // a freed record: only its free-list link counts
+        d.i = 0;
+        d.nextl = s.nextl ? map.across(home, s.nextl, linkId) : nullptr;
+        to[k] = d;
+        continue;
+      }
+      // As adding the line from tail to head makes it: ends in order, mark without sign.
+      int32_t tail, head;
+      ArcEnds(&s, tail, head);
+      const bool swapped = s.i > s.j;
+      d.i = shift + (swapped ? s.j : s.i);
+      d.j = shift + (swapped ? s.i : s.j);
+      d.nexti = map.across(home, swapped ? s.nextj : s.nexti, linkId);
+      if (linkId <= id) rings += backAt(d.i - shift, &s);
+      if (s.i != s.j) {
+        d.nextj = map.across(home, swapped ? s.nexti : s.nextj, linkId);
+        if (linkId <= id) rings += backAt(d.j - shift, &s);
+      } else {
+        d.nextj = d.nexti;
+      }
+      d.nextl = map.across(home, s.nextl, linkId);
+      network += linkId <= id;
+      d.val = s.val;
+      d.opis = s.opis;
+      d.nnum = s.nnum;
+      d.k = static_cast<int16_t>(s.k < 0 ? -static_cast<int32_t>(s.k) : s.k);
+      d.edge = s.edge;
+      d.smer = s.edge || tail <= head;
+      to[k] = d;
+    }
+    ringBacks[static_cast<size_t>(t)] += rings;
+    networkBackCounts[static_cast<size_t>(t)] += network;
+    if (stray) strayBacks[static_cast<size_t>(t)] = 1;
+  });
+
+  if (!source->l) return;  // freed records alone
+
+  // Ring heads, counted.
+  const int vertexThreads = n >= kThreadedFrom ? threads : 1;
+  std::vector<int64_t> ringCounts(static_cast<size_t>(vertexThreads), 0);
+  OnThreads(vertexThreads, [&](int t) {
+    const SlotCounterparts::Run& home = map.runs().back();
+    int64_t count = 0;
+    for (int32_t v = RangeFrom(n, vertexThreads, t); v < RangeFrom(n, vertexThreads, t + 1); ++v) {
+      const lines* newest = source->vl[static_cast<size_t>(v)];
+      if (!newest) continue;
+      uint32_t id = 0;
+      target->vl[static_cast<size_t>(shift + v)] = map.across(home, newest, id);
+      ++count;
+    }
+    ringCounts[static_cast<size_t>(t)] = count;
+  });
+  uint32_t newestId = 0, oldestId = 0;
+  target->l = map.across(map.runs().back(), source->l, newestId);
+  map.across(map.runs().back(), source->l->nextl, oldestId);
+
+  // Each ring has a link back; as many as rings, each leaving its ring's newest line, means
+  // one a ring: the slots order the lines as the network ring does, and every vertex ring.
+  int64_t rings = 0, backs = 0, networkBacks = 0;
+  bool backsAtNewest = oldestId <= newestId;
+  for (int t = 0; t < threads; ++t) {
+    backs += ringBacks[static_cast<size_t>(t)];
+    networkBacks += networkBackCounts[static_cast<size_t>(t)];
+    backsAtNewest = backsAtNewest && !strayBacks[static_cast<size_t>(t)];
+  }
+  for (int t = 0; t < vertexThreads; ++t) rings += ringCounts[static_cast<size_t>(t)];
+  if (backsAtNewest && networkBacks == 1 && backs == rings) return;
+
+  for (int32_t v = 1; v <= n; ++v) target->vl[static_cast<size_t>(shift + v)] = nullptr;
+  ForEachLine(target, [&](linesp l) {
+    InsertIntoRing(target, l, l->i);
+    if (l->j != l->i) InsertIntoRing(target, l, l->j);
+  });
+}
+
+// Vertex v of source lends its record to vertex shift + v of target (SetVertexData), on
+// several threads for many vertices: a record may stand at several vertices, so its count
+// changes atomically, and the thread that gives up the last hold on a record frees it.
+void ShareVertexData(kaz source, kaz target, int32_t shift) {
+  const int32_t n = source->dimen;
+  const int threads = n >= kThreadedFrom ? WorkerThreads(kMostThreads) : 1;
+  OnThreads(threads, [&](int t) {
+    for (int32_t v = RangeFrom(n, threads, t); v < RangeFrom(n, threads, t + 1); ++v) {
+      datav* d = source->vd[static_cast<size_t>(v)];
+      datav*& at = target->vd[static_cast<size_t>(shift + v)];
+      if (d) std::atomic_ref<uint32_t>(d->refs).fetch_add(1, std::memory_order_relaxed);
+      if (at && std::atomic_ref<uint32_t>(at->refs).fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete at;
+      at = d;
+    }
+  });
+}
+
+}  // namespace
+
 void CopyLinesShifted(kaz source, kaz target, int32_t shift, bool copyLines) {
-  if (copyLines) {
+  if (copyLines && source != target && !target->l && target->pool.empty()) {
+    CopyLineSlots(source, target, shift);
+  } else if (copyLines) {
     ForEachLine(source, [&](linesp p) {
       int32_t tail, head;
       ArcEnds(p, tail, head);
@@ -242,23 +478,7 @@ void CopyLinesShifted(kaz source, kaz target, int32_t shift, bool copyLines) {
     });
   }
   target->mulnet = source->mulnet;
-  const int32_t n = source->dimen;
-  // A large network whose places are still empty shares its records on several threads:
-  // each count is raised atomically, since vertices may share a record.
-  constexpr int32_t kThreadedFrom = 1 << 16;
-  if (n >= kThreadedFrom &&
-      std::all_of(target->vd.begin() + shift + 1, target->vd.begin() + shift + n + 1, [](const datav* d) { return !d; })) {
-    const int threads = WorkerThreads(8);
-    OnThreads(threads, [&](int t) {
-      for (int32_t v = RangeFrom(n, threads, t); v < RangeFrom(n, threads, t + 1); ++v) {
-        datav* d = source->vd[static_cast<size_t>(v)];
-        if (d) std::atomic_ref<uint32_t>(d->refs).fetch_add(1, std::memory_order_relaxed);
-        target->vd[static_cast<size_t>(shift + v)] = d;
-      }
-    });
-    return;
-  }
-  for (int32_t v = n; v >= 1; --v) SetVertexData(target, shift + v, source->vd[v]);
+  ShareVertexData(source, target, shift);
 }
 
 void ExtendNetwork(kaz& N, int32_t n, bool copyLines) {
@@ -474,9 +694,17 @@ void ResetLineMarks(kaz N) {
 }
 
 void ReverseAllArcs(kaz N) {
-  if (N) NetworkChanged(N);
-  ForEachLine(N, [](linesp p) {
-    if (!p->edge) p->smer = !p->smer;
+  if (!N) return;
+  NetworkChanged(N);
+  // Every line turns on its own: the pool's slots are shared among threads, in any order.
+  int threads = 1;
+  const std::vector<SlotChunk> chunks = SlotChunks(N->pool, threads);
+  OnSlotChunks(chunks, threads, [&](int, const SlotChunk& chunk) {
+    lines* records = N->pool.at(chunk.firstId);
+    for (uint32_t k = 0; k < chunk.count; ++k) {
+      lines& l = records[k];
+      if (l.i != 0 && !l.edge) l.smer = !l.smer;
+    }
   });
 }
 

@@ -144,6 +144,13 @@ class LinePool {
   // Ends the preparation of pages and gives back the room reserved beyond the last line.
   void trim();
   size_t bytesReserved() const { return reserved_; }
+  // Gives this pool the slot layout of source, dropping what it held: segments of the same
+  // ids and sizes, as many slots handed out, as many records in use and the free list in
+  // the same slots. The records are left to the caller, who writes every slot handed out:
+  // a line, or a freed record (i == 0) whose free-list link nextl leads to the counterpart
+  // of the source's.
+  void cloneLayout(const LinePool& source);
+  bool empty() const { return segments_.empty(); }
   // Records in use (handed out and not given back).
   int64_t liveCount() const { return live_; }
 

@@ -1,3 +1,6 @@
+#include <ostream>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "model/core/network.h"
@@ -137,6 +140,207 @@ TEST_F(NetworkTest, CopiesShareVertexDataAndSurviveDisposal) {
   DisposeNetwork(B, false, false);
   EXPECT_EQ(NetworkList, nullptr);
   EXPECT_EQ(B, nullptr);
+}
+
+// Copies compared with their source and with the copy made by adding the source's lines one
+// by one in network-ring order, ring by ring, on random networks with loops, multiple lines,
+// edges, labels and relations, freed and reused slots and sorted rings.
+class NetworkCopyTest : public NetworkTest {
+ protected:
+  struct Seen {
+    int32_t i, j;
+    bool smer, edge;
+    double value;
+    int32_t relation;
+    int16_t mark;
+    const linelab* label;  // nullptr when compared by text
+    std::string labelText;
+    bool operator==(const Seen&) const = default;
+    friend void PrintTo(const Seen& s, std::ostream* os) {
+      *os << s.i << (s.edge ? "-" : (s.smer ? ">" : "<")) << s.j << " value " << s.value
+          << " relation " << s.relation << " mark " << s.mark << " label '" << s.labelText << "'";
+    }
+  };
+  // Every ring as the iterators visit it: the out, in and all rings of each vertex and
+  // the network ring, with the lines in use.
+  struct Shape {
+    std::vector<std::vector<Seen>> rings;
+    std::vector<Seen> network;
+    int64_t lines = 0;
+    bool operator==(const Shape&) const = default;
+  };
+  // Labels are compared as records (the copy shares its source's), or as texts between
+  // networks that interned the labels of their edits each on its own.
+  static Shape ShapeOf(kaz N, bool labelRecords = true) {
+    auto see = [&](const lines* l) {
+      return Seen{l->i, l->j, l->smer, l->edge, l->val, l->nnum, l->k,
+                  labelRecords ? l->opis : nullptr, l->opis ? l->opis->op : "-"};
+    };
+    Shape s;
+    for (int32_t v = 1; v <= N->dimen; ++v)
+      for (uint8_t mode : {ModeOut, ModeIn, ModeAll}) {
+        s.rings.emplace_back();
+        ForEachLineAt(N, v, mode, [&](linesp p) { s.rings.back().push_back(see(p)); });
+      }
+    ForEachLine(N, [&](linesp p) { s.network.push_back(see(p)); });
+    s.lines = CountLines(N);
+    return s;
+  }
+  static void ExpectSame(const Shape& a, const Shape& b) {
+    EXPECT_EQ(a.lines, b.lines);
+    EXPECT_EQ(a.network, b.network);
+    ASSERT_EQ(a.rings.size(), b.rings.size());
+    for (size_t r = 0; r < a.rings.size(); ++r)
+      ASSERT_EQ(a.rings[r], b.rings[r]) << "vertex " << 1 + r / 3 << " mode " << r % 3;
+  }
+  // The copy by definition: a network of source's vertices and `shift` more, the lines
+  // added in network-ring order with their ends shifted.
+  static kaz CopyByAdding(kaz source, int32_t shift) {
+    kaz copy = nullptr;
+    NewNetwork(copy, source->dimen + shift, source->dimen2);
+    ForEachLine(source, [&](linesp p) {
+      int32_t tail, head;
+      ArcEnds(p, tail, head);
+      AddLine(copy, LineSpec{.from = shift + tail,
+                             .to = shift + head,
+                             .mark = p->k,
+                             .relation = p->nnum,
+                             .value = p->val,
+                             .edge = p->edge,
+                             .labelRecord = p->opis});
+    });
+    return copy;
+  }
+  static LineMatch MatchOf(const lines* l) {
+    int32_t tail, head;
+    ArcEnds(l, tail, head);
+    return {tail, head, static_cast<bool>(l->edge), l->nnum, l->val};
+  }
+  // Adds `count` random lines to N: arcs, edges and loops, many of them parallel, values
+  // few and repeated (so that sorted rings have ties), some labelled.
+  static void AddRandomLines(kaz N, std::mt19937& rng, int count) {
+    const int32_t n = N->dimen;
+    std::uniform_int_distribution<int32_t> vertex(1, n), small(0, 9);
+    static const char* const kLabels[] = {"", "a", "b", "c"};
+    for (int c = 0; c < count; ++c) {
+      const int32_t from = vertex(rng);
+      const int kind = small(rng);
+      const int32_t to = kind == 0 ? from : (kind < 4 ? 1 + (from % std::min(n, 3)) : vertex(rng));
+      AddLine(N, LineSpec{.from = from,
+                          .to = to,
+                          .mark = small(rng) < 2 ? -1 : 1,
+                          .relation = 1 + small(rng) % 3,
+                          .value = 0.5 * small(rng),
+                          .edge = small(rng) < 3,
+                          .labelText = kLabels[small(rng) % 4]});
+    }
+  }
+  // Edits made on a copy: lines added into freed slots, deleted, turned round, changed.
+  static void Edit(kaz N, std::mt19937& rng) {
+    kaz keep = CurrentNetwork;
+    CurrentNetwork = N;
+    AddRandomLines(N, rng, 20);
+    for (int d = 0; d < 5 && N->l; ++d) DeleteLine(N, MatchOf(N->l->nextl));
+    ReverseAllArcs(N);
+    if (N->l) ChangeLineValue(MatchOf(N->l), 99.0);
+    AddRandomLines(N, rng, 5);
+    CurrentNetwork = keep;
+  }
+
+  // Copies source (ExtendNetwork with lines, and into an empty network with its ends
+  // shifted) and checks each copy against the copy by definition, before and after the same
+  // edits on both, and the source against what it was.
+  void CheckCopies(kaz source, uint32_t seed) {
+    const Shape before = ShapeOf(source);
+    for (int32_t shift : {0, 3}) {
+      SCOPED_TRACE("shift " + std::to_string(shift));
+      kaz copy = source;
+      if (shift == 0) {
+        ExtendNetwork(copy, 0, true);
+        for (int32_t v = 1; v <= source->dimen; ++v) ASSERT_EQ(copy->vd[v], source->vd[v]);
+        EXPECT_EQ(copy->mulnet, source->mulnet);
+      } else {
+        copy = nullptr;
+        NewNetwork(copy, source->dimen + shift, source->dimen2);
+        CopyLinesShifted(source, copy, shift, true);
+      }
+      kaz expected = CopyByAdding(source, shift);
+      ExpectSame(ShapeOf(copy), ShapeOf(expected));
+      EXPECT_EQ(copy->pool.liveCount(), source->pool.liveCount());
+      std::mt19937 a(seed), b(seed);
+      Edit(copy, a);
+      Edit(expected, b);
+      ExpectSame(ShapeOf(copy, false), ShapeOf(expected, false));
+      ExpectSame(ShapeOf(source), before);
+      DisposeNetwork(expected, false, false);
+      DisposeNetwork(copy, false, false);
+    }
+    // The copy's free slots are the source's: both take the same slot for the next line.
+    kaz copy = source;
+    ExtendNetwork(copy, 0, true);
+    const LineSpec next{.from = 1, .to = source->dimen};
+    EXPECT_EQ(copy->pool.idOf(AddLine(copy, next)), source->pool.idOf(AddLine(source, next)));
+    DisposeNetwork(copy, false, false);
+  }
+};
+
+TEST_F(NetworkCopyTest, CopiesKeepEveryRingOfTheSource) {
+  struct Case {
+    const char* name;
+    int32_t vertices;
+    int lines;
+    bool purge;   // lines removed keeping the rings' order (freed slots, not reused)
+    bool reuse;   // lines deleted and others added into their slots
+    bool sorted;  // vertex rings sorted by value
+    bool odd;     // negative marks and a loop arc turned round, as the copy normalises
+    bool empty = false;  // every line removed (freed slots alone)
+  };
+  const Case cases[] = {
+      {"no lines", 4, 0, false, false, false, false},
+      {"every line removed", 4, 50, true, false, false, false, true},
+      {"fresh", 30, 400, false, false, false, false},
+      {"purged", 30, 400, true, false, false, true},
+      {"reused", 30, 400, true, true, false, false},
+      {"sorted", 30, 400, false, false, true, false},
+      {"sorted and reused", 30, 400, true, true, true, true},
+      // large enough for the copy to share its work among threads
+      {"large purged", 2000, 150000, true, false, false, true},
+      {"large reused", 2000, 150000, true, true, false, false},
+  };
+  uint32_t seed = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(++seed);
+    CreateNetwork(c.vertices, 0);
+    kaz N = CurrentNetwork;
+    N->mulnet[2] = "second";
+    AddRandomLines(N, rng, c.lines);
+    if (c.purge) {
+      int k = 0;
+      ForEachLine(N, [&](linesp p) { p->k = (++k % 7 == 0) ? 0 : p->k; });
+      PurgeMarkedLines(N, c.empty ? 1000 : 1);
+    }
+    if (c.reuse) {
+      for (int d = 0; d < c.lines / 10 && N->l; ++d) DeleteLine(N, MatchOf(N->l->nextl->nextl));
+      AddRandomLines(N, rng, c.lines / 20);
+    }
+    if (c.sorted) SortVertexRingsByValue(0, 2);
+    if (c.odd && N->l) {
+      N->l->k = -3;
+      linesp loop = AddLine(N, LineSpec{.from = 2, .to = 2, .value = 4});
+      loop->smer = false;
+    }
+    CheckCopies(N, seed);
+    DisposeNetwork(N, false, false);
+  }
+  // Sorting turns the ring of 1 round: it still has one link back to an older line, but
+  // from a line other than its newest.
+  CreateNetwork(3, 0);
+  Arc(CurrentNetwork, 1, 2, 1);
+  Arc(CurrentNetwork, 1, 3, 2);
+  SortVertexRingsByValue(0, 2);
+  ASSERT_EQ(RingValues(CurrentNetwork, 1, ModeAll, true), (std::vector<double>{2, 1}));
+  CheckCopies(CurrentNetwork, 99);
 }
 
 TEST_F(NetworkTest, DisposalReportsLogsAndGivesNumbersBack) {
