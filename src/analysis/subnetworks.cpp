@@ -189,14 +189,7 @@ void PlaceVertexData(const net1& source, kaz R, const KeptVertices& kept, bool s
       SetVertexData(R, w, old);
       continue;
     }
-    datav* d = NewVertexData();
-    if (old) {
-      d->id = old->id;
-      d->x = old->x;
-      d->y = old->y;
-      d->z = old->z;
-      d->koord = old->koord;
-    }
+    datav* d = old ? NewVertexDataFrom(*old) : NewVertexData();
     d->opis = std::make_shared<std::string>("  " + IntStr(v));
     SetVertexData(R, w, d);
   }

@@ -619,12 +619,7 @@ bool Extract2ModeByPartition(const std::string& rows, const std::string& cols) {
       continue;
     }
     // A vertex on both sides: its column copy gets a record of its own.
-    datav* d = NewVertexData();
-    d->id = own->id;
-    d->x = own->x;
-    d->y = own->y;
-    d->z = own->z;
-    d->koord = own->koord;
+    datav* d = NewVertexDataFrom(*own);
     if (own->opis) d->opis = std::make_shared<std::string>(*own->opis);
     SetVertexData(X, r + colNum[u], d);
   }

@@ -124,13 +124,8 @@ bool OneModeToTwoMode(kaz& N) {
   for (int32_t i = 1; i <= n; ++i) {
     const datav* old = source.vd[static_cast<size_t>(i)];
     if (!old) continue;
-    datav* d = NewVertexData();
-    d->id = old->id;
-    d->x = old->x;
-    d->y = old->y;
-    d->z = old->z;
+    datav* d = NewVertexDataFrom(*old);
     d->opis = old->opis;
-    d->koord = old->koord;
     SetVertexData(result, n + i, d);
   }
   ForEachLine(&source, [&](const lines* p) {

@@ -16,14 +16,6 @@ class LeaderPartitionTest : public NetworkCommandTest {
   static bool Replay(const std::string& line) {
     return NetworkCommandTest::Replay(LeaderPartitionCommands(), line);
   }
-  static clu1* Partition(const std::vector<int32_t>& values) {
-    clu1* C = NewPartition(PartitionList, CurrentPartition, static_cast<int32_t>(values.size()), true);
-    std::copy(values.begin(), values.end(), C->p.begin() + 1);
-    return C;
-  }
-  static std::vector<int32_t> Classes(const clu1* c) {
-    return std::vector<int32_t>(c->p.begin() + 1, c->p.end());
-  }
   static std::vector<double> Xs(const net1* N) {
     std::vector<double> x;
     for (int32_t v = 1; v <= N->dimen; ++v) x.push_back(N->vd[static_cast<size_t>(v)]->x);

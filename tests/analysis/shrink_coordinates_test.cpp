@@ -16,14 +16,6 @@ class ShrinkCoordinatesTest : public NetworkCommandTest {
   static bool Replay(const std::string& line) {
     return NetworkCommandTest::Replay(ShrinkCoordinatesCommands(), line);
   }
-  static clu1* Partition(const std::vector<int32_t>& values) {
-    clu1* C = NewPartition(PartitionList, CurrentPartition, static_cast<int32_t>(values.size()), true);
-    std::copy(values.begin(), values.end(), C->p.begin() + 1);
-    return C;
-  }
-  static std::vector<int32_t> Classes(const clu1* c) {
-    return std::vector<int32_t>(c->p.begin() + 1, c->p.end());
-  }
   // The original: n labelled vertices with coordinates of their own, a few lines.
   static kaz Original(int32_t n) {
     kaz O = BuildWith(n, {{.from = 1, .to = 2}, {.from = 2, .to = 3}, {.from = 3, .to = 4}});

@@ -3,6 +3,7 @@
 // replay of one log line through the command records.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -53,6 +54,16 @@ class NetworkCommandTest : public OmrexTest {
     kaz N = Build(n, number);
     for (const L& l : lines) Add(N, l);
     return N;
+  }
+  // A new current partition of the values (vertex 1 first).
+  static clu1* Partition(const std::vector<int32_t>& values) {
+    clu1* C = NewPartition(PartitionList, CurrentPartition, static_cast<int32_t>(values.size()), true);
+    std::copy(values.begin(), values.end(), C->p.begin() + 1);
+    return C;
+  }
+  // The values of a partition, vertex 1 first.
+  static std::vector<int32_t> Classes(const clu1* c) {
+    return std::vector<int32_t>(c->p.begin() + 1, c->p.end());
   }
   static kaz Network(int32_t number) {
     for (kaz N = NetworkList; N; N = N->nasl)

@@ -129,12 +129,7 @@ void CopyNetworkDeep(kaz& N, int32_t k) {
       datav*& at = copy->vd[static_cast<size_t>(v)];
       datav* old = at;
       if (!old) continue;
-      datav* d = NewVertexData();
-      d->id = old->id;
-      d->x = old->x;
-      d->y = old->y;
-      d->z = old->z;
-      d->koord = old->koord;
+      datav* d = NewVertexDataFrom(*old);
       d->refs = 1;
       at = d;
       std::atomic_ref<uint32_t>(old->refs).fetch_sub(1, std::memory_order_relaxed);

@@ -48,6 +48,16 @@ void FreeLineLabels();
 
 datav* NewVertexData() { return new datav(); }
 
+datav* NewVertexDataFrom(const datav& old) {
+  datav* d = new datav();
+  d->id = old.id;
+  d->x = old.x;
+  d->y = old.y;
+  d->z = old.z;
+  d->koord = old.koord;
+  return d;
+}
+
 void RetainVertexData(datav* d) {
   if (d) ++d->refs;
 }

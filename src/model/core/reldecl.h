@@ -94,6 +94,8 @@ struct datav {
 };
 
 datav* NewVertexData();                 // refs = 0; the first holder retains it
+// A new record (refs = 0) with the label and every coordinate of old; no description.
+datav* NewVertexDataFrom(const datav& old);
 void RetainVertexData(datav* d);
 void ReleaseVertexData(datav* d);       // frees when the last holder releases it
 
