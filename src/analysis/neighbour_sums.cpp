@@ -19,33 +19,13 @@ constexpr double kFar = 999999999.0;
 // The value of every line by its id, read from the pool in id order (one sequential pass,
 // shared among the threads); slots not handed out are left unset, as no entry names them.
 std::unique_ptr<double[]> LineValuesById(const LinePool& pool, int threads) {
-  struct Run {
-    uint32_t firstId;
-    const lines* records;
-    uint32_t count;
-  };
-  std::vector<Run> runs;
-  uint64_t total = 0;
-  pool.forEachSegment([&](uint32_t firstId, const lines* records, uint32_t count) {
-    runs.push_back({firstId, records, count});
-    total += count;
-  });
+  const std::vector<std::vector<SlotRun>> parts = SplitSlots(pool, threads);
   const size_t slots = std::max<size_t>(pool.slotLimit(), 1);
   std::unique_ptr<double[]> values(new double[slots]);
   AskHugePages(values.get(), slots * sizeof(double));
   OnThreads(threads, [&](int t) {
-    // Thread t takes the slots t * total / threads .. (t + 1) * total / threads - 1 in the
-    // order of the runs.
-    const uint64_t from = total * static_cast<uint64_t>(t) / static_cast<uint64_t>(threads);
-    const uint64_t to = total * static_cast<uint64_t>(t + 1) / static_cast<uint64_t>(threads);
-    uint64_t done = 0;
-    for (const Run& run : runs) {
-      const uint64_t lo = std::max(from, done), hi = std::min(to, done + run.count);
-      for (uint64_t k = lo; k < hi; ++k)
-        values[run.firstId + (k - done)] = run.records[k - done].val;
-      done += run.count;
-      if (done >= to) break;
-    }
+    for (const SlotRun& run : parts[static_cast<size_t>(t)])
+      for (uint32_t k = 0; k < run.count; ++k) values[run.firstId + k] = run.records[k].val;
   });
   return values;
 }

@@ -23,16 +23,8 @@ inline AdjacencyEntry EntryAt(const lines* l, int32_t v, uint32_t id) {
   return e;
 }
 
-// Consecutive slots of one pool segment, whose slots handed out are segment[0 .. used - 1].
-struct SlotRun {
-  uint32_t firstId;
-  const lines* records;
-  uint32_t count;
-  const lines* segment;
-  uint32_t used;
-};
+}  // namespace
 
-// The pool's slots in id order, cut into `parts` lists of runs of about as many slots.
 std::vector<std::vector<SlotRun>> SplitSlots(const LinePool& pool, int parts) {
   uint64_t total = 0;
   pool.forEachSegment([&](uint32_t, const lines*, uint32_t count) { total += count; });
@@ -51,8 +43,6 @@ std::vector<std::vector<SlotRun>> SplitSlots(const LinePool& pool, int parts) {
   });
   return split;
 }
-
-}  // namespace
 
 int64_t AdjacencyIndex::threadedFrom = int64_t{1} << 20;
 

@@ -51,6 +51,19 @@ struct AdjacencyEntry {
 };
 static_assert(sizeof(AdjacencyEntry) == 8);
 
+// Consecutive slots of one pool segment, whose slots handed out are segment[0 .. used - 1].
+struct SlotRun {
+  uint32_t firstId;
+  const lines* records;
+  uint32_t count;
+  const lines* segment;
+  uint32_t used;
+};
+
+// The pool's slots in id order, cut into `parts` lists of runs of about as many slots,
+// so that threads can share one sequential pass over the pool.
+std::vector<std::vector<SlotRun>> SplitSlots(const LinePool& pool, int parts);
+
 class AdjacencyIndex {
  public:
   // Builds the index of N as it is now. O(vertices + lines); rings that do not follow
