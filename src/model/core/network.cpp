@@ -36,11 +36,6 @@ LabelIndex& Labels() {
   return idx;
 }
 
-inline void SetLinkAt(lines* l, int32_t v, lines* target) {
-  if (l->i == v) l->nexti = target;
-  if (l->j == v) l->nextj = target;
-}
-
 // Inserts l into the ring of v right after the ring's newest line and makes it the newest.
 inline void InsertIntoRing(net1* N, lines* l, int32_t v) {
   lines* newest = N->vl[v];
@@ -207,6 +202,13 @@ void CreateNetwork(int32_t n, int32_t dimen2) {
 }
 
 linesp AddLine(kaz N, const LineSpec& s) {
+  lines* l = NewUnlinkedLine(N, s);
+  InsertIntoRing(N, l, s.from);
+  if (s.from != s.to) InsertIntoRing(N, l, s.to);
+  return l;
+}
+
+linesp NewUnlinkedLine(kaz N, const LineSpec& s) {
   NetworkChanged(N);
   lines* l = N->pool.alloc();
   l->i = std::min(s.from, s.to);
@@ -216,8 +218,6 @@ linesp AddLine(kaz N, const LineSpec& s) {
   l->val = s.value;
   l->edge = s.edge;
   l->smer = s.edge || s.from <= s.to;
-  InsertIntoRing(N, l, s.from);
-  if (s.from != s.to) InsertIntoRing(N, l, s.to);
   if (!N->l) {
     l->nextl = l;
   } else {

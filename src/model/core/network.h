@@ -70,6 +70,9 @@ struct LineSpec {
 
 // Adds a line; constant time (label interning through a hash map).
 linesp AddLine(kaz N, const LineSpec& s);
+// The record of a line as AddLine makes it, in the network ring but in no vertex ring yet:
+// the caller links it at its ends (SetLinkAt), as when lines are added on several threads.
+linesp NewUnlinkedLine(kaz N, const LineSpec& s);
 
 // Interns a label text: with search, the newest pool entry of that text is reused.
 linelab* InternLineLabel(std::string_view text, bool search);
@@ -83,6 +86,11 @@ void CopyLinesShifted(kaz source, kaz target, int32_t shift, bool copyLines);
 // ---------------------------------------------------------------- iteration
 // The link of a line that belongs to vertex v.
 inline linesp LinkAt(const lines* l, int32_t v) { return l->i == v ? l->nexti : l->nextj; }
+// Sets that link (both of a loop's).
+inline void SetLinkAt(lines* l, int32_t v, lines* target) {
+  if (l->i == v) l->nexti = target;
+  if (l->j == v) l->nextj = target;
+}
 
 // True when the line fits the direction mode at v (an edge fits every mode).
 inline bool LineFitsMode(const lines* l, int32_t v, uint8_t mode) {

@@ -1,6 +1,8 @@
 // The lines of the own network format: section headers, vertex lines, arc and edge lines,
 // list lines and matrix rows.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -135,18 +137,31 @@ void ReserveLines(NetworkReadState& st);
 
 }  // namespace
 
+// Adds the lines of a large file in two stages while the reading thread goes on reading:
+// one thread makes the records of each block of lines (and the network ring), and a few
+// linking threads put them into the rings of their ends. Each linking thread owns the
+// vertices of every linkerCount_-th group of 2^kGroupBits and links, block after block and
+// in the order of the lines, only the ends it owns: the rings come out as adding the lines
+// one by one would make them, on any number of threads.
 class PendingLineAdder {
  public:
-  explicit PendingLineAdder(kaz N) : N_(N), thread_([this] { run(); }) {}
-  ~PendingLineAdder() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      queue_.clear();
-      stop_ = true;
+  // With linkers = 0, a linking thread for each core beyond the reading, the making and the
+  // page preparing threads.
+  PendingLineAdder(kaz N, int linkers)
+      : N_(N),
+        linkerCount_(linkers > 0 ? std::min(linkers, kMostLinkers)
+                                 : std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 3, 1, kMostLinkers)) {
+    groupOwner_.resize((static_cast<size_t>(N->dimen) >> kGroupBits) + 1);
+    for (size_t g = 0; g < groupOwner_.size(); ++g) groupOwner_[g] = static_cast<uint8_t>(g % static_cast<size_t>(linkerCount_));
+    try {
+      for (int t = 0; t < linkerCount_; ++t) linkers_.emplace_back([this, t] { link(t); });
+      maker_ = std::thread([this] { make(); });
+    } catch (const std::system_error&) {
+      stopThreads();
+      throw;
     }
-    changed_.notify_all();
-    thread_.join();
   }
+  ~PendingLineAdder() { stopThreads(); }
   PendingLineAdder(const PendingLineAdder&) = delete;
   PendingLineAdder& operator=(const PendingLineAdder&) = delete;
 
@@ -154,9 +169,12 @@ class PendingLineAdder {
   // Hands lines over; waits while several blocks are waiting already.
   void submit(std::vector<PendingLine>&& lines, const AddedLines& how) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return queue_.size() < kWaitingBlocks; });
-    queue_.push_back({std::move(lines), how});
-    changed_.notify_all();
+    progress_.wait(lock, [&] { return queue_.size() < kWaitingBlocks; });
+    auto block = std::make_unique<Block>();
+    block->lines = std::move(lines);
+    block->how = how;
+    queue_.push_back(std::move(block));
+    toMake_.notify_one();
   }
   // An empty block to fill next.
   std::vector<PendingLine> spareBlock() {
@@ -169,11 +187,11 @@ class PendingLineAdder {
     block.clear();
     return block;
   }
-  // Waits until every block handed over is added; passes on what adding threw (the later
-  // blocks are dropped then).
+  // Waits until every block handed over is added and linked; passes on what adding threw
+  // (the later blocks are dropped then).
   void wait(bool& withinModeLines) {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return queue_.empty() && !busy_; });
+    progress_.wait(lock, [&] { return queue_.empty() && !busy_ && linking_.empty(); });
     if (withinModeLines_) withinModeLines = true;
     if (failure_) {
       std::exception_ptr failure = failure_;
@@ -183,51 +201,170 @@ class PendingLineAdder {
   }
 
  private:
+  static constexpr int kMostLinkers = 4;
+  static constexpr int kGroupBits = 10;
+  static constexpr size_t kLinkAhead = 16;
+
   struct Block {
     std::vector<PendingLine> lines;
     AddedLines how;
+    std::vector<linesp> records;  // made for lines[0 .. records.size() - 1]
+    int linkersLeft = 0;
   };
-  void run() {
+
+  // The first stage: the records of each block, in order.
+  void make() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-      changed_.wait(lock, [&] { return stop_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      Block block = std::move(queue_.front());
+      toMake_.wait(lock, [&] { return stop_ || (!queue_.empty() && linking_.size() < kWaitingBlocks); });
+      if (stop_) return;
+      std::unique_ptr<Block> block = std::move(queue_.front());
       queue_.pop_front();
       busy_ = true;
       const bool skip = failed_;
       lock.unlock();
+      progress_.notify_all();  // room for the next block
       std::exception_ptr failure;
       if (!skip) {
         try {
-          AddPending(N_, block.lines.data(), block.lines.size(), block.lines.size(), block.how);
+          makeRecords(*block);
         } catch (...) {
           failure = std::current_exception();
         }
       }
       lock.lock();
       busy_ = false;
-      if (block.how.withinModeLines) withinModeLines_ = true;
+      if (block->how.withinModeLines) withinModeLines_ = true;
       if (failure) {
         failed_ = true;
         failure_ = failure;
       }
-      if (spare_.size() < kWaitingBlocks + 2) spare_.push_back(std::move(block.lines));
-      changed_.notify_all();
+      if (block->records.empty()) {
+        recycle(std::move(block));
+      } else {
+        block->linkersLeft = linkerCount_;
+        linking_.push_back(std::move(block));
+      }
+      toLink_.notify_all();
+      progress_.notify_all();
     }
   }
 
+  void makeRecords(Block& block) {
+    block.records.clear();
+    block.records.reserve(block.lines.size());
+    const AddedLines& how = block.how;
+    for (const PendingLine& p : block.lines) {
+      block.records.push_back(NewUnlinkedLine(N_, LineSpec{.from = p.from,
+                                                           .to = p.to,
+                                                           .mark = how.mark,
+                                                           .relation = p.relation,
+                                                           .value = p.value,
+                                                           .edge = how.edge}));
+      const int32_t m = how.firstModeSize;
+      if (m >= 1 && ((p.from <= m && p.to <= m) || (p.from > m && p.to > m))) block.how.withinModeLines = true;
+    }
+  }
+
+  // The second stage on linking thread t: the ends it owns of every block made, in order.
+  // A block is given back when its last linking thread is done with it; every block whose
+  // records were made is linked, also when the adder stops.
+  void link(int t) {
+    std::vector<std::pair<linesp, int32_t>> own;
+    // The ring heads, read once: the making thread changes the network record all the time.
+    lines** const newestAt = N_->vl.data();
+    size_t done = 0;  // blocks given back before this thread's next one
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      toLink_.wait(lock, [&] { return stopLinking_ || sequence_ + linking_.size() > done; });
+      if (sequence_ + linking_.size() <= done) return;
+      Block& block = *linking_[done - sequence_];
+      lock.unlock();
+      own.clear();
+      for (size_t k = 0; k < block.records.size(); ++k) {
+        const int32_t from = block.lines[k].from, to = block.lines[k].to;
+        if (owner(from) == t) own.emplace_back(block.records[k], from);
+        if (to != from && owner(to) == t) own.emplace_back(block.records[k], to);
+      }
+      // As AddLine links a line at one end: the ring heads some ends ahead, the newest lines
+      // they lead to and the new records a little later are fetched meanwhile.
+      for (size_t k = 0; k < own.size(); ++k) {
+        if (k + 2 * kLinkAhead < own.size()) __builtin_prefetch(newestAt + own[k + 2 * kLinkAhead].second, 1, 3);
+        if (k + kLinkAhead < own.size()) {
+          if (const lines* newest = newestAt[own[k + kLinkAhead].second]) {
+            __builtin_prefetch(newest, 1, 3);
+            __builtin_prefetch(reinterpret_cast<const char*>(&newest->nextj) + sizeof(lines*) - 1, 1, 3);
+          }
+        }
+        if (k + kLinkAhead / 4 < own.size()) __builtin_prefetch(own[k + kLinkAhead / 4].first, 1, 3);
+        const auto [l, v] = own[k];
+        lines*& newest = newestAt[v];
+        if (!newest) {
+          SetLinkAt(l, v, l);
+        } else {
+          SetLinkAt(l, v, LinkAt(newest, v));
+          SetLinkAt(newest, v, l);
+        }
+        newest = l;
+      }
+      ++done;
+      lock.lock();
+      if (--block.linkersLeft == 0) {
+        // Blocks are finished in order: every thread links them in order.
+        std::unique_ptr<Block> finished = std::move(linking_.front());
+        linking_.pop_front();
+        ++sequence_;
+        recycle(std::move(finished));
+        toMake_.notify_one();
+        progress_.notify_all();
+      }
+    }
+  }
+
+  int owner(int32_t v) const { return groupOwner_[static_cast<size_t>(v) >> kGroupBits]; }
+
+  // With the lock held.
+  void recycle(std::unique_ptr<Block> block) {
+    if (spare_.size() < kWaitingBlocks + 2) spare_.push_back(std::move(block->lines));
+  }
+
+  // Drops the blocks not yet made, lets the linking threads link the rest, and joins all.
+  void stopThreads() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.clear();
+      stop_ = true;
+    }
+    toMake_.notify_all();
+    if (maker_.joinable()) maker_.join();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopLinking_ = true;
+    }
+    toLink_.notify_all();
+    for (std::thread& t : linkers_) t.join();
+    linkers_.clear();
+  }
+
   kaz N_;
+  const int linkerCount_;
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Block> queue_;
+  std::condition_variable toMake_;    // the making thread waits for blocks and room
+  std::condition_variable toLink_;    // the linking threads wait for blocks
+  std::condition_variable progress_;  // the reading thread waits for both
+  std::deque<std::unique_ptr<Block>> queue_;    // handed over, records not made yet
+  std::deque<std::unique_ptr<Block>> linking_;  // records made, being linked
+  size_t sequence_ = 0;                         // blocks linked and given back
   std::vector<std::vector<PendingLine>> spare_;
   bool busy_ = false;
   bool stop_ = false;
+  bool stopLinking_ = false;
   bool failed_ = false;
   bool withinModeLines_ = false;
   std::exception_ptr failure_;
-  std::thread thread_;  // last: it starts once the rest is ready
+  std::vector<uint8_t> groupOwner_;  // the linking thread of each group of vertices
+  std::vector<std::thread> linkers_;
+  std::thread maker_;
 };
 
 namespace {
@@ -241,7 +378,7 @@ void ReserveLines(NetworkReadState& st) {
       (!st.Adder || st.Adder->network() != st.Network)) {
     st.Adder.reset();
     try {
-      st.Adder = std::make_shared<PendingLineAdder>(st.Network);
+      st.Adder = std::make_shared<PendingLineAdder>(st.Network, ReadLimits().linkingThreads);
     } catch (const std::system_error&) {
       // No thread to be had: the lines are added by the reading thread.
     }

@@ -285,10 +285,11 @@ TEST_F(NetworkReaderTest, LineSectionsTable) {
   }
 }
 
-// Large files have their lines added on a thread of their own while the rest is read; the
+// Large files have their lines added on threads of their own while the rest is read; the
 // network, the rings of its vertices, the warnings and the messages are those of a read
-// that adds every line itself: with labelled lines, relations and list lines between the
-// plain ones, lines within a mode of a 2-mode network, and a line that fails the read.
+// that adds every line itself, whatever the number of threads linking the rings: with
+// labelled lines, relations and list lines between the plain ones, lines within a mode of
+// a 2-mode network, loops, vertices far apart, and a line that fails the read.
 TEST_F(NetworkReaderTest, LinesAddedOnAThreadGiveTheSameRead) {
   std::mt19937 rng(5);
   auto vertex = [&](int32_t n) { return std::to_string(1 + rng() % static_cast<uint32_t>(n)); };
@@ -305,8 +306,16 @@ TEST_F(NetworkReaderTest, LinesAddedOnAThreadGiveTheSameRead) {
   for (int k = 0; k < 30000; ++k) file += (rng() % 4 ? "" : "3: ") + vertex(300) + " " + vertex(300) + "\n";
   file += "*Arcslist\n1 2 3 4\n5 6\n*Arcs\n";
   for (int k = 0; k < 20000; ++k) file += vertex(300) + " " + vertex(300) + " 1." + std::to_string(k) + "\n";
+  std::string spread = "*Vertices 9000\n*Arcs\n";
+  for (int k = 0; k < 30000; ++k) {
+    const std::string from = k % 50 == 0 ? "1" : vertex(9000);
+    spread += from + " " + (k % 97 == 0 ? from : vertex(9000)) + "\n";
+  }
+  spread += "*Edges\n";
+  for (int k = 0; k < 10000; ++k) spread += vertex(9000) + " " + vertex(3000) + " " + std::to_string(k) + "\n";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"mixed sections", file},
+      {"vertices far apart", spread},
       {"failing near the end", file + "1 2\n1 x\n2 3\n"},
       {"small", "*Vertices 4\n*Arcs\n1 2\n2 3 2 a\n3 4\n*Edges\n4 1\n"},
   };
@@ -316,9 +325,10 @@ TEST_F(NetworkReaderTest, LinesAddedOnAThreadGiveTheSameRead) {
     std::vector<std::vector<std::pair<int32_t, double>>> rings;
     std::vector<std::string> warnings, messages;
   };
-  auto read = [&](const std::string& bytes, int64_t onThreadFrom) {
+  auto read = [&](const std::string& bytes, int64_t onThreadFrom, int linkers = 1) {
     ResetGlobals();
     ReadLimits().linesOnThreadFrom = onThreadFrom;
+    ReadLimits().linkingThreads = linkers;
     Read r;
     r.ok = this->Read(bytes);
     ReadLimits() = NetworkReadLimits{};
@@ -338,12 +348,16 @@ TEST_F(NetworkReaderTest, LinesAddedOnAThreadGiveTheSameRead) {
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
-    const Read alone = read(bytes, int64_t{1} << 62), shared = read(bytes, 0);
-    EXPECT_EQ(shared.ok, alone.ok);
-    EXPECT_EQ(shared.lines, alone.lines);
-    EXPECT_EQ(shared.rings, alone.rings);
-    EXPECT_EQ(shared.warnings, alone.warnings);
-    EXPECT_EQ(shared.messages, alone.messages);
+    const Read alone = read(bytes, int64_t{1} << 62);
+    for (int linkers : {1, 3}) {
+      SCOPED_TRACE(linkers);
+      const Read shared = read(bytes, 0, linkers);
+      EXPECT_EQ(shared.ok, alone.ok);
+      EXPECT_EQ(shared.lines, alone.lines);
+      EXPECT_EQ(shared.rings, alone.rings);
+      EXPECT_EQ(shared.warnings, alone.warnings);
+      EXPECT_EQ(shared.messages, alone.messages);
+    }
   }
   EXPECT_GT(read(file, 0).lines.size(), 80000u);
   EXPECT_EQ(read(file, 0).warnings,
