@@ -122,8 +122,8 @@ struct NetworkReadLimits {
   // A section of lines that the rest of the file could fill with this many lines or more
   // has its lines added on a thread of its own (tests lower it).
   int64_t linesOnThreadFrom = int64_t{1} << 18;
-  // Threads that link those lines into the rings of their ends (0: as many as the cores
-  // leave; tests set it).
+  // Threads that link those lines into the rings of their ends: 0 as many as the cores
+  // leave, below 0 none (tests set it).
   int linkingThreads = 0;
 };
 NetworkReadLimits& ReadLimits();

@@ -142,17 +142,18 @@ void ReserveLines(NetworkReadState& st);
 // linking threads put them into the rings of their ends. Each linking thread owns the
 // vertices of every linkerCount_-th group of 2^kGroupBits and links, block after block and
 // in the order of the lines, only the ends it owns: the rings come out as adding the lines
-// one by one would make them, on any number of threads.
+// one by one would make them, on any number of threads. With few cores the making thread
+// adds the lines whole.
 class PendingLineAdder {
  public:
-  // With linkers = 0, a linking thread for each core beyond the reading, the making and the
-  // page preparing threads.
-  PendingLineAdder(kaz N, int linkers)
-      : N_(N),
-        linkerCount_(linkers > 0 ? std::min(linkers, kMostLinkers)
-                                 : std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 3, 1, kMostLinkers)) {
-    groupOwner_.resize((static_cast<size_t>(N->dimen) >> kGroupBits) + 1);
-    for (size_t g = 0; g < groupOwner_.size(); ++g) groupOwner_[g] = static_cast<uint8_t>(g % static_cast<size_t>(linkerCount_));
+  // linkers > 0 linking threads; 0: one for each core beyond the reading, the making and the
+  // page preparing threads, none with fewer than four cores; below 0: none, and the making
+  // thread adds the lines whole.
+  PendingLineAdder(kaz N, int linkers) : N_(N), linkerCount_(LinkerCount(linkers)) {
+    if (linkerCount_ > 0) {
+      groupOwner_.resize((static_cast<size_t>(N->dimen) >> kGroupBits) + 1);
+      for (size_t g = 0; g < groupOwner_.size(); ++g) groupOwner_[g] = static_cast<uint8_t>(g % static_cast<size_t>(linkerCount_));
+    }
     try {
       for (int t = 0; t < linkerCount_; ++t) linkers_.emplace_back([this, t] { link(t); });
       maker_ = std::thread([this] { make(); });
@@ -202,6 +203,11 @@ class PendingLineAdder {
 
  private:
   static constexpr int kMostLinkers = 4;
+  static int LinkerCount(int asked) {
+    if (asked != 0) return std::clamp(asked, 0, kMostLinkers);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return cores < 4 ? 0 : std::min(cores - 3, kMostLinkers);
+  }
   static constexpr int kGroupBits = 10;
   static constexpr size_t kLinkAhead = 16;
 
@@ -227,7 +233,10 @@ class PendingLineAdder {
       std::exception_ptr failure;
       if (!skip) {
         try {
-          makeRecords(*block);
+          if (linkerCount_ == 0)
+            AddPending(N_, block->lines.data(), block->lines.size(), block->lines.size(), block->how);
+          else
+            makeRecords(*block);
         } catch (...) {
           failure = std::current_exception();
         }

@@ -349,7 +349,7 @@ TEST_F(NetworkReaderTest, LinesAddedOnAThreadGiveTheSameRead) {
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
     const Read alone = read(bytes, int64_t{1} << 62);
-    for (int linkers : {1, 3}) {
+    for (int linkers : {-1, 1, 3}) {
       SCOPED_TRACE(linkers);
       const Read shared = read(bytes, 0, linkers);
       EXPECT_EQ(shared.ok, alone.ok);
