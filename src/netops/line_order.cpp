@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/parallel.h"
 #include "netops/vertex_buckets.h"
@@ -83,31 +84,24 @@ void CollectEnds(int32_t n, int threads, const std::vector<int64_t>& start, cons
 // live records in the order of their slots (as in a network read from a file or built in
 // one go): found on several threads without walking the ring. Else empty.
 std::vector<lines*> RingInSlotOrder(const net1& N, int64_t m, int threads) {
+  // Per run of slots: its first and last live records, how many, and whether each live
+  // record but the last links to the next live one.
   struct Run {
-    const lines* records;
-    uint32_t count;
-    const lines* first = nullptr;  // its first and last live records
+    const lines* first = nullptr;
     const lines* last = nullptr;
     int64_t live = 0;
-    bool linked = true;  // each live record but the last links to the next live one
+    bool linked = true;
   };
-  std::vector<Run> runs;
-  constexpr uint32_t kRun = 65536;
-  N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
-    for (uint32_t k = 0; k < count; k += kRun) runs.push_back({records + k, std::min(kRun, count - k)});
-  });
-  threads = static_cast<int>(std::clamp<size_t>(runs.size(), 1, static_cast<size_t>(threads)));
-  std::atomic<size_t> next{0};
-  OnThreads(threads, [&](int) {
-    for (size_t r; (r = next.fetch_add(1)) < runs.size();) {
-      Run& run = runs[r];
-      for (const lines* p = run.records; p < run.records + run.count; ++p) {
-        if (p->i < 1) continue;
-        if (run.last && run.last->nextl != p) run.linked = false;
-        if (!run.first) run.first = p;
-        run.last = p;
-        ++run.live;
-      }
+  const std::vector<SlotRun> slots = SlotRuns(N.pool);
+  std::vector<Run> runs(slots.size());
+  OnThreadsTaking(slots.size(), threads, [&](size_t r) {
+    Run& run = runs[r];
+    for (const lines* p = slots[r].records; p < slots[r].records + slots[r].count; ++p) {
+      if (p->i < 1) continue;
+      if (run.last && run.last->nextl != p) run.linked = false;
+      if (!run.first) run.first = p;
+      run.last = p;
+      ++run.live;
     }
   });
   std::vector<lines*> order;
@@ -122,13 +116,10 @@ std::vector<lines*> RingInSlotOrder(const net1& N, int64_t m, int threads) {
   }
   if (live != m || last != N.l || last->nextl != first) return order;
   order.resize(static_cast<size_t>(m));
-  next = 0;
-  OnThreads(threads, [&](int) {
-    for (size_t r; (r = next.fetch_add(1)) < runs.size();) {
-      auto slot = static_cast<size_t>(runs[r].live);
-      for (const lines* p = runs[r].records; p < runs[r].records + runs[r].count; ++p)
-        if (p->i >= 1) order[slot++] = const_cast<lines*>(p);
-    }
+  OnThreadsTaking(slots.size(), threads, [&](size_t r) {
+    auto slot = static_cast<size_t>(runs[r].live);
+    for (const lines* p = slots[r].records; p < slots[r].records + slots[r].count; ++p)
+      if (p->i >= 1) order[slot++] = const_cast<lines*>(p);
   });
   return order;
 }

@@ -230,20 +230,10 @@ namespace {
 // slots (in no particular order).
 template <class F>
 void ForEachLineOnThreads(const net1& N, int threads, const F& f) {
-  struct Run {
-    const lines* records;
-    uint32_t count;
-  };
-  std::vector<Run> runs;
-  constexpr uint32_t kRun = 65536;
-  N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
-    for (uint32_t k = 0; k < count; k += kRun) runs.push_back({records + k, std::min(kRun, count - k)});
-  });
-  std::atomic<size_t> next{0};
-  OnThreads(static_cast<int>(std::clamp<size_t>(runs.size(), 1, static_cast<size_t>(threads))), [&](int) {
-    for (size_t r; (r = next.fetch_add(1)) < runs.size();)
-      for (const lines* p = runs[r].records; p < runs[r].records + runs[r].count; ++p)
-        if (p->i >= 1) f(p);
+  const std::vector<SlotRun> runs = SlotRuns(N.pool);
+  OnThreadsTaking(runs.size(), threads, [&](size_t r) {
+    for (const lines* p = runs[r].records; p < runs[r].records + runs[r].count; ++p)
+      if (p->i >= 1) f(p);
   });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <system_error>
@@ -44,6 +45,17 @@ void OnThreads(int threads, F&& f) {
   for (std::thread& thread : others) thread.join();
   for (const std::exception_ptr& e : failed)
     if (e) std::rethrow_exception(e);
+}
+
+// Runs f(k) for every k = 0 .. count - 1 on up to `threads` threads (no more than count),
+// each taking the next k not yet taken until none is left: for passes whose items cost
+// unevenly. f must not depend on which thread runs it.
+template <class F>
+void OnThreadsTaking(size_t count, int threads, F&& f) {
+  std::atomic<size_t> next{0};
+  OnThreads(static_cast<int>(std::clamp<size_t>(count, 1, static_cast<size_t>(std::max(threads, 1)))), [&](int) {
+    for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) f(k);
+  });
 }
 
 // Vertices 1..n cut into `parts` ranges: part t is [RangeFrom(n, parts, t),
