@@ -126,8 +126,8 @@ std::vector<lines*> RingInSlotOrder(const net1& N, int64_t m, int threads) {
 
 }  // namespace
 
-void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineLists* leaving, SparseRows* productRows) {
-  NetworkChanged(&N);
+bool SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineLists* leaving, SparseRows* productRows,
+                          int mostThreads, const std::function<bool()>& mayChange) {
   const int32_t n = N.dimen;
   const size_t vertices = static_cast<size_t>(n) + 2;
   if (leaving) {
@@ -140,13 +140,15 @@ void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
     productRows->start.assign(vertices, 0);
   }
   if (!N.l) {
+    if (mayChange && !mayChange()) return false;
+    NetworkChanged(&N);
     for (int32_t v = 1; v <= n; ++v) N.vl[static_cast<size_t>(v)] = nullptr;
-    return;
+    return true;
   }
   const int64_t m = CountLines(&N);
 
   // The network ring as a list, oldest first.
-  const int threads = WorkerThreads(8);
+  const int threads = WorkerThreads(mostThreads);
   std::vector<lines*> order = m >= 65536 ? RingInSlotOrder(N, m, threads) : std::vector<lines*>{};
   if (order.empty()) {
     order.reserve(static_cast<size_t>(m));
@@ -172,16 +174,33 @@ void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
   // lines with equal keys newest first (the bucket holds them oldest first).
   std::vector<int64_t> start;
   std::unique_ptr<VertexEnd[]> ends;
-  constexpr int32_t kLeavesForProducts = 2;
-  BucketByVertex(n, order, threads, start, ends, [&](int32_t v, std::span<VertexEnd> bucket) {
+  // With productRows, the ends the products read (edges, and arcs at their tails) are the
+  // entries of the rows, written as each vertex is done.
+  auto productEnd = [](const VertexEnd& e) -> int64_t { return e.spare == 1 || (e.ref & kLeaves) != 0; };
+  // Nothing of N changes before the lines are bucketed.
+  bool refused = false;
+  auto change = [&] {
+    refused = mayChange && !mayChange();
+    if (!refused) NetworkChanged(&N);
+  };
+  auto sized = [&](int64_t entries) {
+    change();
+    if (!productRows || refused) return;
+    productRows->column.resize(static_cast<size_t>(entries));
+    productRows->value.resize(static_cast<size_t>(entries));
+    productRows->start[static_cast<size_t>(n) + 1] = entries;
+  };
+  auto atVertex = [&](int32_t v, std::span<VertexEnd> bucket, int64_t entry) {
+    if (refused) return;
     thread_local std::vector<VertexEnd> scratch;
     std::reverse(bucket.begin(), bucket.end());
     SortBucket(bucket, oneRelation, scratch);
+    if (productRows) productRows->start[static_cast<size_t>(v)] = entry;
     if (bucket.empty()) {
       N.vl[static_cast<size_t>(v)] = nullptr;
       return;
     }
-    int64_t leavingCount = 0, productCount = 0;
+    int64_t leavingCount = 0;
     for (size_t k = 0; k < bucket.size(); ++k) {
       const VertexEnd& e = bucket[k];
       LinkTo(e.ref, LineOf(bucket[k + 1 < bucket.size() ? k + 1 : 0].ref));
@@ -189,38 +208,32 @@ void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
     }
     N.vl[static_cast<size_t>(v)] = LineOf(bucket.back().ref);
     if (productRows) {
-      // The value is taken while the record is at hand; without leaving lists to make, it
-      // takes the place of the line in the bucket.
-      for (VertexEnd& e : bucket) {
-        const bool edge = e.spare == 1;
-        e.spare = edge || (e.ref & kLeaves) ? kLeavesForProducts : 0;
-        if (e.spare != kLeavesForProducts) continue;
-        ++productCount;
-        if (!leaving) e.ref = std::bit_cast<EndRef>(LineOf(e.ref)->val);
+      for (const VertexEnd& e : bucket) {
+        if (!productEnd(e)) continue;
+        productRows->column[static_cast<size_t>(entry)] = e.other;
+        productRows->value[static_cast<size_t>(entry)] = LineOf(e.ref)->val;
+        ++entry;
       }
     }
     if (leaving) leaving->start[static_cast<size_t>(v) + 1] = leavingCount;
-    if (productRows) productRows->start[static_cast<size_t>(v) + 1] = productCount;
-  });
+  };
+  if (productRows)
+    BucketByVertex(n, order, threads, start, ends, productEnd, sized, atVertex);
+  else
+    BucketByVertex(n, order, threads, start, ends, NoEndWeights{}, sized, atVertex);
+  if (refused) {
+    if (leaving) leaving->start.assign(vertices, 0);
+    if (productRows) productRows->start.assign(vertices, 0);
+    return false;
+  }
   order = {};
-  const int copyThreads = m >= 65536 ? threads : 1;
   if (leaving) {
     leaving->lines.resize(CountsToStarts(leaving->start));
-    CollectEnds(n, copyThreads, start, ends, leaving->start,
+    CollectEnds(n, m >= 65536 ? threads : 1, start, ends, leaving->start,
                 [](int32_t, const VertexEnd& e) { return (e.ref & kLeaves) != 0; },
                 [&](size_t slot, const VertexEnd& e) { leaving->lines[slot] = LineOf(e.ref); });
   }
-  if (productRows) {
-    const size_t entries = CountsToStarts(productRows->start);
-    productRows->column.resize(entries);
-    productRows->value.resize(entries);
-    CollectEnds(n, copyThreads, start, ends, productRows->start,
-                [](int32_t, const VertexEnd& e) { return e.spare == kLeavesForProducts; },
-                [&](size_t slot, const VertexEnd& e) {
-                  productRows->column[slot] = e.other;
-                  productRows->value[slot] = leaving ? LineOf(e.ref)->val : std::bit_cast<double>(e.ref);
-                });
-  }
+  return true;
 }
 
 void RelinkNetworkRing(net1& N, std::span<const linesp> order) {
