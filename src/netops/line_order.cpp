@@ -80,17 +80,19 @@ void CollectEnds(int32_t n, int threads, const std::vector<int64_t>& start, cons
   });
 }
 
-// The network ring of N (m lines) as a list, oldest first, when it runs through the pool's
-// live records in the order of their slots (as in a network read from a file or built in
-// one go): found on several threads without walking the ring. Else empty.
-std::vector<lines*> RingInSlotOrder(const net1& N, int64_t m, int threads) {
-  // Per run of slots: its first and last live records, how many, and whether each live
-  // record but the last links to the next live one.
+// Whether the network ring of N (m lines) runs through the pool's live records in the order
+// of their slots (as in a network read from a file or built in one go), found on several
+// threads without walking the ring; then oneRelation tells whether its lines all have one
+// relation number.
+bool RingFollowsSlots(const net1& N, int64_t m, int threads, bool& oneRelation) {
+  // Per run of slots: its first and last live records, how many, whether each live record
+  // but the last links to the next live one, and whether they all have the first's relation.
   struct Run {
     const lines* first = nullptr;
     const lines* last = nullptr;
     int64_t live = 0;
     bool linked = true;
+    bool oneRelation = true;
   };
   const std::vector<SlotRun> slots = SlotRuns(N.pool);
   std::vector<Run> runs(slots.size());
@@ -100,28 +102,23 @@ std::vector<lines*> RingInSlotOrder(const net1& N, int64_t m, int threads) {
       if (p->i < 1) continue;
       if (run.last && run.last->nextl != p) run.linked = false;
       if (!run.first) run.first = p;
+      if (p->nnum != run.first->nnum) run.oneRelation = false;
       run.last = p;
       ++run.live;
     }
   });
-  std::vector<lines*> order;
   const lines *first = nullptr, *last = nullptr;
   int64_t live = 0;
-  for (Run& run : runs) {
+  oneRelation = true;
+  for (const Run& run : runs) {
     if (!run.first) continue;
-    if (!run.linked || (last && last->nextl != run.first)) return order;
-    run.live = std::exchange(live, live + run.live);  // from here on: where the run's lines go
+    if (!run.linked || (last && last->nextl != run.first)) return false;
+    live += run.live;
     if (!first) first = run.first;
     last = run.last;
+    oneRelation = oneRelation && run.oneRelation && run.first->nnum == first->nnum;
   }
-  if (live != m || last != N.l || last->nextl != first) return order;
-  order.resize(static_cast<size_t>(m));
-  OnThreadsTaking(slots.size(), threads, [&](size_t r) {
-    auto slot = static_cast<size_t>(runs[r].live);
-    for (const lines* p = slots[r].records; p < slots[r].records + slots[r].count; ++p)
-      if (p->i >= 1) order[slot++] = const_cast<lines*>(p);
-  });
-  return order;
+  return live == m && last == N.l && last->nextl == first;
 }
 
 }  // namespace
@@ -147,28 +144,31 @@ bool SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
   }
   const int64_t m = CountLines(&N);
 
-  // The network ring as a list, oldest first.
+  // The network ring, oldest first: the pool's live records in the order of their slots
+  // when it runs through them so, else a list made by walking it.
   const int threads = WorkerThreads(mostThreads);
-  std::vector<lines*> order = m >= 65536 ? RingInSlotOrder(N, m, threads) : std::vector<lines*>{};
-  if (order.empty()) {
+  bool oneRelation = true;
+  const bool inSlotOrder = m >= 65536 && RingFollowsSlots(N, m, threads, oneRelation);
+  std::vector<lines*> order;
+  if (!inSlotOrder) {
     order.reserve(static_cast<size_t>(m));
     int64_t walked = 0;
     ForEachLine(&N, [&](linesp p) {
       order.push_back(p);
       if (++walked % kProgressLines == 0 && progress) progress(walked, m);
     });
+    const int32_t firstRelation = order.front()->nnum;
+    std::atomic<bool> mixed{false};
+    const int shares = m >= 65536 ? threads : 1;
+    OnThreads(shares, [&](int t) {
+      const auto from = order.begin() + m * t / shares, to = order.begin() + m * (t + 1) / shares;
+      if (!std::all_of(from, to, [&](const lines* p) { return p->nnum == firstRelation; })) mixed = true;
+    });
+    oneRelation = !mixed;
   } else if (progress) {
     for (int64_t walked = kProgressLines; walked <= m; walked += kProgressLines) progress(walked, m);
   }
   if (progress) progress(m, m);
-  const int32_t firstRelation = order.front()->nnum;
-  std::atomic<bool> mixed{false};
-  const int shares = m >= 65536 ? threads : 1;
-  OnThreads(shares, [&](int t) {
-    const auto from = order.begin() + m * t / shares, to = order.begin() + m * (t + 1) / shares;
-    if (!std::all_of(from, to, [&](const lines* p) { return p->nnum == firstRelation; })) mixed = true;
-  });
-  const bool oneRelation = !mixed;
 
   // Each ring from its oldest position: the lines at v by other end, then relation number,
   // lines with equal keys newest first (the bucket holds them oldest first).
@@ -217,10 +217,16 @@ bool SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
     }
     if (leaving) leaving->start[static_cast<size_t>(v) + 1] = leavingCount;
   };
-  if (productRows)
-    BucketByVertex(n, order, threads, start, ends, productEnd, sized, atVertex);
+  auto bucket = [&](const auto& shares) {
+    if (productRows)
+      BucketByVertex(n, shares, start, ends, productEnd, sized, atVertex);
+    else
+      BucketByVertex(n, shares, start, ends, NoEndWeights{}, sized, atVertex);
+  };
+  if (inSlotOrder)
+    bucket(SlotShares{SplitSlots(N.pool, static_cast<int>(std::min<int64_t>(threads, m / 16384 + 1)))});
   else
-    BucketByVertex(n, order, threads, start, ends, NoEndWeights{}, sized, atVertex);
+    bucket(SharesOf(order, threads));
   if (refused) {
     if (leaving) leaving->start.assign(vertices, 0);
     if (productRows) productRows->start.assign(vertices, 0);

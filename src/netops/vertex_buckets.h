@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/parallel.h"
 #include "model/core/reldecl.h"
@@ -62,30 +63,54 @@ struct VertexEnd {
 };
 static_assert(sizeof(VertexEnd) == 16);
 
-// Every line of `order` at each of its ends (a loop once), bucketed by that end: the lines
-// at v are ends[start[v] .. start[v + 1] - 1], in the order of `order`. Then at(v, bucket,
-// offset) is called for every vertex v = 1..n (also those without lines), on up to
-// `threads` threads, each on a block of consecutive vertices; it may reorder the bucket and
-// write the ring links of v, but nothing shared beyond that; before the first at,
-// sized(total weight) is called once on the calling thread. Each end also weighs
-// weigh(end) units (0 or more; the end as the bucket first holds it; NoEndWeights: none),
-// for a caller that writes something for some ends into one array, vertex after vertex:
-// offset is the weight of the ends at the vertices before v. The buckets do not depend on
-// the number of threads. O(n + m); takes 16 bytes per line end (in ends) and 8 per vertex.
-template <class Weigh, class Sized, class AtVertex>
-void BucketByVertex(int32_t n, std::span<lines* const> order, int threads, std::vector<int64_t>& start,
-                    std::unique_ptr<VertexEnd[]>& ends, const Weigh& weigh, const Sized& sized,
-                    const AtVertex& at) {
+// A list of lines cut into shares for threads: share t of `shares` lists list[m t / shares
+// .. m (t + 1) / shares - 1].
+struct LineListShares {
+  std::span<lines* const> list;
+  int shares = 1;
+  int size() const { return shares; }
+  template <class F>
+  void each(int t, const F& f) const {
+    const auto m = static_cast<int64_t>(list.size());
+    for (int64_t k = m * t / shares; k < m * (t + 1) / shares; ++k) f(list[static_cast<size_t>(k)]);
+  }
+};
+
+// The live lines of a pool in the order of their slots, cut into shares for threads: share t
+// lists the live records of parts[t] (as SplitSlots gives them).
+struct SlotShares {
+  std::vector<std::vector<SlotRun>> parts;
+  int size() const { return static_cast<int>(parts.size()); }
+  template <class F>
+  void each(int t, const F& f) const {
+    for (const SlotRun& run : parts[static_cast<size_t>(t)])
+      for (const lines* p = run.records; p < run.records + run.count; ++p)
+        if (p->i >= 1) f(const_cast<lines*>(p));
+  }
+};
+
+// Every line of `order` (the shares one after another) at each of its ends (a loop once),
+// bucketed by that end: the lines at v are ends[start[v] .. start[v + 1] - 1], in the order
+// of `order`. Then at(v, bucket, offset) is called for every vertex v = 1..n (also those
+// without lines), on as many threads as `order` has shares, each on a block of
+// consecutive vertices; it may reorder the bucket and write the ring links of v, but
+// nothing shared beyond that; before the first at, sized(total weight) is called once on
+// the calling thread. Each end also weighs weigh(end) units (0 or more; the end as the
+// bucket first holds it; NoEndWeights: none), for a caller that writes something for some
+// ends into one array, vertex after vertex: offset is the weight of the ends at the
+// vertices before v. The buckets do not depend on the number of threads. O(n + m); takes
+// 16 bytes per line end (in ends) and 8 per vertex.
+template <class Shares, class Weigh, class Sized, class AtVertex>
+void BucketByVertex(int32_t n, const Shares& order, std::vector<int64_t>& start, std::unique_ptr<VertexEnd[]>& ends,
+                    const Weigh& weigh, const Sized& sized, const AtVertex& at) {
   constexpr bool kWeighed = !std::is_same_v<Weigh, NoEndWeights>;
   constexpr int kBlockBits = 12;  // 4096 vertices a block
-  const auto m = static_cast<int64_t>(order.size());
   const auto blocks = static_cast<size_t>((int64_t{n} >> kBlockBits) + 1);
-  threads = static_cast<int>(std::clamp<int64_t>(threads, 1, m / 16384 + 1));
+  const int threads = std::max(order.size(), 1);
   // Each thread takes one share of the list: it counts its ends by block, then places them
   // in its own part of each block, so that a block lists its ends in the order of the list.
   std::vector<std::vector<int64_t>> place(static_cast<size_t>(threads), std::vector<int64_t>(blocks, 0));
   std::vector<std::vector<int64_t>> weight(kWeighed ? static_cast<size_t>(threads) : 0, std::vector<int64_t>(blocks, 0));
-  auto share = [&](int t) { return std::pair{m * t / threads, m * (t + 1) / threads}; };
   // An end as it is placed: while placed by block it keeps its vertex in `spare` and its
   // other end negated for an edge; then as the bucket holds it.
   auto placed = [](const lines* p, int32_t v, int32_t other) {
@@ -94,9 +119,7 @@ void BucketByVertex(int32_t n, std::span<lines* const> order, int threads, std::
   auto held = [](const VertexEnd& x) { return VertexEnd{x.ref, x.other < 0 ? -x.other : x.other, x.other < 0 ? 1 : 0}; };
   OnThreads(threads, [&](int t) {
     std::vector<int64_t>& count = place[static_cast<size_t>(t)];
-    const auto [from, to] = share(t);
-    for (int64_t k = from; k < to; ++k) {
-      const lines* p = order[static_cast<size_t>(k)];
+    order.each(t, [&](const lines* p) {
       ++count[static_cast<size_t>(p->i >> kBlockBits)];
       if (p->j != p->i) ++count[static_cast<size_t>(p->j >> kBlockBits)];
       if constexpr (kWeighed) {
@@ -104,7 +127,7 @@ void BucketByVertex(int32_t n, std::span<lines* const> order, int threads, std::
         w[static_cast<size_t>(p->i >> kBlockBits)] += weigh(held(placed(p, p->i, p->j)));
         if (p->j != p->i) w[static_cast<size_t>(p->j >> kBlockBits)] += weigh(held(placed(p, p->j, p->i)));
       }
-    }
+    });
   });
   std::vector<int64_t> blockStart(blocks + 1, 0), blockWeight(kWeighed ? blocks + 1 : 0, 0);
   for (size_t b = 0; b < blocks; ++b) {
@@ -126,12 +149,10 @@ void BucketByVertex(int32_t n, std::span<lines* const> order, int threads, std::
   ends = std::make_unique_for_overwrite<VertexEnd[]>(static_cast<size_t>(blockStart[blocks]));
   OnThreads(threads, [&](int t) {
     std::vector<int64_t>& next = place[static_cast<size_t>(t)];
-    const auto [from, to] = share(t);
-    for (int64_t k = from; k < to; ++k) {
-      const lines* p = order[static_cast<size_t>(k)];
+    order.each(t, [&](const lines* p) {
       ends[static_cast<size_t>(next[static_cast<size_t>(p->i >> kBlockBits)]++)] = placed(p, p->i, p->j);
       if (p->j != p->i) ends[static_cast<size_t>(next[static_cast<size_t>(p->j >> kBlockBits)]++)] = placed(p, p->j, p->i);
-    }
+    });
   });
   place.clear();
   start.assign(static_cast<size_t>(n) + 2, 0);
@@ -176,11 +197,16 @@ void BucketByVertex(int32_t n, std::span<lines* const> order, int threads, std::
   });
 }
 
-// The same without weights: at(v, bucket).
+// Shares of a list for up to `threads` threads, none of fewer than about 16,384 lines.
+inline LineListShares SharesOf(std::span<lines* const> order, int threads) {
+  return {order, static_cast<int>(std::clamp<int64_t>(threads, 1, static_cast<int64_t>(order.size()) / 16384 + 1))};
+}
+
+// The same without weights, for a list on up to `threads` threads: at(v, bucket).
 template <class AtVertex>
 void BucketByVertex(int32_t n, std::span<lines* const> order, int threads, std::vector<int64_t>& start,
                     std::unique_ptr<VertexEnd[]>& ends, const AtVertex& at) {
-  BucketByVertex(n, order, threads, start, ends, NoEndWeights{}, [](int64_t) {},
+  BucketByVertex(n, SharesOf(order, threads), start, ends, NoEndWeights{}, [](int64_t) {},
                  [&](int32_t v, std::span<VertexEnd> bucket, int64_t) { at(v, bucket); });
 }
 
