@@ -240,20 +240,21 @@ void ForEachLineOnThreads(const net1& N, int threads, const F& f) {
 }  // namespace
 
 int64_t ProductBound(const net1& first, const MatrixRange& a, const net1& second, const MatrixRange& b) {
-  // The entries in each row of B, then the products each row of A adds.
+  // The entries in each row of B (no more than the lines at its vertex, below 2^31), then
+  // the products each row of A adds.
   const int threads = WorkerThreads(8);
-  std::vector<int64_t> rowB(static_cast<size_t>(b.rows) + 1, 0);
+  std::vector<uint32_t> rowB(static_cast<size_t>(b.rows) + 1, 0);
   ForEachLineOnThreads(second, threads, [&](const lines* p) {
     EntriesOf(p, b, [&](int32_t r, int32_t) {
-      std::atomic_ref<int64_t>(rowB[static_cast<size_t>(r)]).fetch_add(1, std::memory_order_relaxed);
+      std::atomic_ref<uint32_t>(rowB[static_cast<size_t>(r)]).fetch_add(1, std::memory_order_relaxed);
     });
   });
   std::vector<int64_t> terms(static_cast<size_t>(a.rows) + 1, 0);
   ForEachLineOnThreads(first, threads, [&](const lines* p) {
     EntriesOf(p, a, [&](int32_t r, int32_t c) {
-      if (c <= b.rows)
-        std::atomic_ref<int64_t>(terms[static_cast<size_t>(r)])
-            .fetch_add(rowB[static_cast<size_t>(c)], std::memory_order_relaxed);
+      if (c > b.rows) return;
+      if (const uint32_t add = rowB[static_cast<size_t>(c)]; add > 0)
+        std::atomic_ref<int64_t>(terms[static_cast<size_t>(r)]).fetch_add(add, std::memory_order_relaxed);
     });
   });
   int64_t bound = 0;
