@@ -13,7 +13,6 @@
 namespace omrex {
 namespace {
 
-
 using SortWorker = bool (*)(bool copy);
 
 bool SortAround(bool copy) { return SortLinesAroundVertices(copy, true, true); }
