@@ -80,8 +80,9 @@ bool ShapeOf(const net1& A, const net1& B, int32_t code, ProductShape& s) {
 // sorted at once, each on half the cores; their progress lines are kept in `progress` as
 // the sorts one after the other would write them. alongside, when given, runs meanwhile on
 // the calling thread (it must not touch the lines of the two networks). With mayChange,
-// the sorts ask it before they change anything (on their own threads, in no set order):
-// when it answers false, nothing is, no rows are read and the result is false.
+// the sorts ask it before they change anything (on their own threads, in no set order; it
+// may wait for alongside, which runs even when no thread can be had for a sort): when it
+// answers false, nothing is, no rows are read and the result is false.
 struct SortAndReadArgs {
   std::function<void()> alongside;
   std::function<bool()> mayChange;

@@ -20,7 +20,7 @@ inline int WorkerThreads(int most) {
 
 // Runs f(t) for t = 0 .. threads - 1, each on a thread of its own (t = 0 on the caller's),
 // waits for all, and passes on the first exception any of them threw. A share for which no
-// thread can be had runs on the caller's.
+// thread can be had runs on the caller's after share 0 (so a share may wait for share 0).
 template <class F>
 void OnThreads(int threads, F&& f) {
   threads = std::max(threads, 1);
@@ -33,15 +33,18 @@ void OnThreads(int threads, F&& f) {
     }
   };
   std::vector<std::thread> others;
+  std::vector<int> unplaced;
   others.reserve(static_cast<size_t>(threads));
+  unplaced.reserve(static_cast<size_t>(threads));
   for (int t = 1; t < threads; ++t) {
     try {
       others.emplace_back(run, t);
     } catch (const std::system_error&) {
-      run(t);
+      unplaced.push_back(t);
     }
   }
   run(0);
+  for (int t : unplaced) run(t);
   for (std::thread& thread : others) thread.join();
   for (const std::exception_ptr& e : failed)
     if (e) std::rethrow_exception(e);
