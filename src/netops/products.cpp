@@ -461,27 +461,34 @@ void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line, std::
     BucketItemsByVertex(
         N.dimen, count, WorkerThreads(8), [&](int64_t k) { return otherEnd[static_cast<size_t>(k)]; },
         [&](int32_t v, std::span<const uint32_t> reaching) {
-          const int64_t rowFrom = v <= rows ? rowStart[static_cast<size_t>(v)] : 0;
-          const int64_t rowTo = v <= rows ? rowStart[static_cast<size_t>(v) + 1] : 0;
+          // A vertex past the rows is reached from rows before it only.
+          const int64_t rowFrom = v <= rows ? rowStart[static_cast<size_t>(v)] : count;
+          const int64_t rowTo = v <= rows ? rowStart[static_cast<size_t>(v) + 1] : count;
           if (reaching.empty() && rowFrom == rowTo) return;
+          // Which link of a new line is v's follows from where it stands, so that the
+          // records are written without being read: v is the larger end of a line from an
+          // earlier row, the smaller of one from a later row.
           lines* const newest = N.vl[static_cast<size_t>(v)];
           lines* oldest = newest ? LinkAt(newest, v) : nullptr;
-          lines* last = newest;
-          auto append = [&](int64_t k) {
+          EndRef last = newest ? RefAt(newest, v) : 0;
+          auto append = [&](int64_t k, EndRef end) {
             lines* l = record(k);
             if (last)
-              LinkTo(RefAt(last, v), l);
+              LinkTo(last, l);
             else
               oldest = l;
-            last = l;
+            last = reinterpret_cast<EndRef>(l) | end;
           };
           const auto split = std::partition_point(reaching.begin(), reaching.end(),
                                                   [&](uint32_t k) { return int64_t{k} < rowFrom; });
-          for (auto k = reaching.begin(); k != split; ++k) append(*k);
-          for (int64_t k = rowFrom; k < rowTo; ++k) append(k);
-          for (auto k = split; k != reaching.end(); ++k) append(*k);
-          LinkTo(RefAt(last, v), oldest);
-          N.vl[static_cast<size_t>(v)] = last;
+          for (auto k = reaching.begin(); k != split; ++k) append(*k, kAtJ);
+          for (int64_t k = rowFrom; k < rowTo; ++k) {
+            const int32_t other = otherEnd[static_cast<size_t>(k)];
+            append(k, other == 0 ? kAtI | kAtJ : v < other ? kAtI : kAtJ);
+          }
+          for (auto k = split; k != reaching.end(); ++k) append(*k, kAtI);
+          LinkTo(last, oldest);
+          N.vl[static_cast<size_t>(v)] = LineOf(last);
         });
   } else {
     if (run) {
