@@ -396,8 +396,9 @@ ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, const GeneratorProgress& 
   return out;
 }
 
-bool LinesFitInMemory(long double lines) {
-  const int64_t available = AvailableMemory();
+bool LinesFitInMemory(long double lines) { return LinesFitInMemory(lines, AvailableMemory()); }
+
+bool LinesFitInMemory(long double lines, int64_t available) {
   if (available < 0) return true;
   // A line record with its share of the rings' heads and the label pool.
   constexpr long double kBytesPerLine = 64;

@@ -92,7 +92,9 @@ struct ScaleFreeLines {
 int64_t ScaleFreeCapacity(const ScaleFreeParams& p);
 ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, const GeneratorProgress& progress);
 
-// True when about `lines` more line records fit in the memory still available.
+// True when about `lines` more line records fit in the memory still available (as
+// AvailableMemory() gave it, when the caller took it earlier).
 bool LinesFitInMemory(long double lines);
+bool LinesFitInMemory(long double lines, int64_t available);
 
 }  // namespace omrex

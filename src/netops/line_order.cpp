@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/parallel.h"
 #include "netops/vertex_buckets.h"
@@ -79,64 +80,51 @@ void CollectEnds(int32_t n, int threads, const std::vector<int64_t>& start, cons
   });
 }
 
-// The network ring of N (m lines) as a list, oldest first, when it runs through the pool's
-// live records in the order of their slots (as in a network read from a file or built in
-// one go): found on several threads without walking the ring. Else empty.
-std::vector<lines*> RingInSlotOrder(const net1& N, int64_t m, int threads) {
+// Whether the network ring of N (m lines) runs through the pool's live records in the order
+// of their slots (as in a network read from a file or built in one go), found on several
+// threads without walking the ring; then oneRelation tells whether its lines all have one
+// relation number.
+bool RingFollowsSlots(const net1& N, int64_t m, int threads, bool& oneRelation) {
+  // Per run of slots: its first and last live records, how many, whether each live record
+  // but the last links to the next live one, and whether they all have the first's relation.
   struct Run {
-    const lines* records;
-    uint32_t count;
-    const lines* first = nullptr;  // its first and last live records
+    const lines* first = nullptr;
     const lines* last = nullptr;
     int64_t live = 0;
-    bool linked = true;  // each live record but the last links to the next live one
+    bool linked = true;
+    bool oneRelation = true;
   };
-  std::vector<Run> runs;
-  constexpr uint32_t kRun = 65536;
-  N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
-    for (uint32_t k = 0; k < count; k += kRun) runs.push_back({records + k, std::min(kRun, count - k)});
-  });
-  threads = static_cast<int>(std::clamp<size_t>(runs.size(), 1, static_cast<size_t>(threads)));
-  std::atomic<size_t> next{0};
-  OnThreads(threads, [&](int) {
-    for (size_t r; (r = next.fetch_add(1)) < runs.size();) {
-      Run& run = runs[r];
-      for (const lines* p = run.records; p < run.records + run.count; ++p) {
-        if (p->i < 1) continue;
-        if (run.last && run.last->nextl != p) run.linked = false;
-        if (!run.first) run.first = p;
-        run.last = p;
-        ++run.live;
-      }
+  const std::vector<SlotRun> slots = SlotRuns(N.pool);
+  std::vector<Run> runs(slots.size());
+  OnThreadsTaking(slots.size(), threads, [&](size_t r) {
+    Run& run = runs[r];
+    for (const lines* p = slots[r].records; p < slots[r].records + slots[r].count; ++p) {
+      if (p->i < 1) continue;
+      if (run.last && run.last->nextl != p) run.linked = false;
+      if (!run.first) run.first = p;
+      if (p->nnum != run.first->nnum) run.oneRelation = false;
+      run.last = p;
+      ++run.live;
     }
   });
-  std::vector<lines*> order;
   const lines *first = nullptr, *last = nullptr;
   int64_t live = 0;
-  for (Run& run : runs) {
+  oneRelation = true;
+  for (const Run& run : runs) {
     if (!run.first) continue;
-    if (!run.linked || (last && last->nextl != run.first)) return order;
-    run.live = std::exchange(live, live + run.live);  // from here on: where the run's lines go
+    if (!run.linked || (last && last->nextl != run.first)) return false;
+    live += run.live;
     if (!first) first = run.first;
     last = run.last;
+    oneRelation = oneRelation && run.oneRelation && run.first->nnum == first->nnum;
   }
-  if (live != m || last != N.l || last->nextl != first) return order;
-  order.resize(static_cast<size_t>(m));
-  next = 0;
-  OnThreads(threads, [&](int) {
-    for (size_t r; (r = next.fetch_add(1)) < runs.size();) {
-      auto slot = static_cast<size_t>(runs[r].live);
-      for (const lines* p = runs[r].records; p < runs[r].records + runs[r].count; ++p)
-        if (p->i >= 1) order[slot++] = const_cast<lines*>(p);
-    }
-  });
-  return order;
+  return live == m && last == N.l && last->nextl == first;
 }
 
 }  // namespace
 
-void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineLists* leaving, SparseRows* productRows) {
-  NetworkChanged(&N);
+bool SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineLists* leaving, SparseRows* productRows,
+                          int mostThreads, const std::function<bool()>& mayChange) {
   const int32_t n = N.dimen;
   const size_t vertices = static_cast<size_t>(n) + 2;
   if (leaving) {
@@ -149,48 +137,70 @@ void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
     productRows->start.assign(vertices, 0);
   }
   if (!N.l) {
+    if (mayChange && !mayChange()) return false;
+    NetworkChanged(&N);
     for (int32_t v = 1; v <= n; ++v) N.vl[static_cast<size_t>(v)] = nullptr;
-    return;
+    return true;
   }
   const int64_t m = CountLines(&N);
 
-  // The network ring as a list, oldest first.
-  const int threads = WorkerThreads(8);
-  std::vector<lines*> order = m >= 65536 ? RingInSlotOrder(N, m, threads) : std::vector<lines*>{};
-  if (order.empty()) {
+  // The network ring, oldest first: the pool's live records in the order of their slots
+  // when it runs through them so, else a list made by walking it.
+  const int threads = WorkerThreads(mostThreads);
+  bool oneRelation = true;
+  const bool inSlotOrder = m >= 65536 && RingFollowsSlots(N, m, threads, oneRelation);
+  std::vector<lines*> order;
+  if (!inSlotOrder) {
     order.reserve(static_cast<size_t>(m));
     int64_t walked = 0;
     ForEachLine(&N, [&](linesp p) {
       order.push_back(p);
       if (++walked % kProgressLines == 0 && progress) progress(walked, m);
     });
+    const int32_t firstRelation = order.front()->nnum;
+    std::atomic<bool> mixed{false};
+    const int shares = m >= 65536 ? threads : 1;
+    OnThreads(shares, [&](int t) {
+      const auto from = order.begin() + m * t / shares, to = order.begin() + m * (t + 1) / shares;
+      if (!std::all_of(from, to, [&](const lines* p) { return p->nnum == firstRelation; })) mixed = true;
+    });
+    oneRelation = !mixed;
   } else if (progress) {
     for (int64_t walked = kProgressLines; walked <= m; walked += kProgressLines) progress(walked, m);
   }
   if (progress) progress(m, m);
-  const int32_t firstRelation = order.front()->nnum;
-  std::atomic<bool> mixed{false};
-  const int shares = m >= 65536 ? threads : 1;
-  OnThreads(shares, [&](int t) {
-    const auto from = order.begin() + m * t / shares, to = order.begin() + m * (t + 1) / shares;
-    if (!std::all_of(from, to, [&](const lines* p) { return p->nnum == firstRelation; })) mixed = true;
-  });
-  const bool oneRelation = !mixed;
 
   // Each ring from its oldest position: the lines at v by other end, then relation number,
   // lines with equal keys newest first (the bucket holds them oldest first).
   std::vector<int64_t> start;
   std::unique_ptr<VertexEnd[]> ends;
-  constexpr int32_t kLeavesForProducts = 2;
-  BucketByVertex(n, order, threads, start, ends, [&](int32_t v, std::span<VertexEnd> bucket) {
+  // With productRows, the ends the products read (edges, and arcs at their tails) are the
+  // entries of the rows, written as each vertex is done.
+  auto productEnd = [](const VertexEnd& e) -> int64_t { return e.spare == 1 || (e.ref & kLeaves) != 0; };
+  // Nothing of N changes before the lines are bucketed.
+  bool refused = false;
+  auto change = [&] {
+    refused = mayChange && !mayChange();
+    if (!refused) NetworkChanged(&N);
+  };
+  auto sized = [&](int64_t entries) {
+    change();
+    if (!productRows || refused) return;
+    productRows->column.resize(static_cast<size_t>(entries));
+    productRows->value.resize(static_cast<size_t>(entries));
+    productRows->start[static_cast<size_t>(n) + 1] = entries;
+  };
+  auto atVertex = [&](int32_t v, std::span<VertexEnd> bucket, int64_t entry) {
+    if (refused) return;
     thread_local std::vector<VertexEnd> scratch;
     std::reverse(bucket.begin(), bucket.end());
     SortBucket(bucket, oneRelation, scratch);
+    if (productRows) productRows->start[static_cast<size_t>(v)] = entry;
     if (bucket.empty()) {
       N.vl[static_cast<size_t>(v)] = nullptr;
       return;
     }
-    int64_t leavingCount = 0, productCount = 0;
+    int64_t leavingCount = 0;
     for (size_t k = 0; k < bucket.size(); ++k) {
       const VertexEnd& e = bucket[k];
       LinkTo(e.ref, LineOf(bucket[k + 1 < bucket.size() ? k + 1 : 0].ref));
@@ -198,38 +208,38 @@ void SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
     }
     N.vl[static_cast<size_t>(v)] = LineOf(bucket.back().ref);
     if (productRows) {
-      // The value is taken while the record is at hand; without leaving lists to make, it
-      // takes the place of the line in the bucket.
-      for (VertexEnd& e : bucket) {
-        const bool edge = e.spare == 1;
-        e.spare = edge || (e.ref & kLeaves) ? kLeavesForProducts : 0;
-        if (e.spare != kLeavesForProducts) continue;
-        ++productCount;
-        if (!leaving) e.ref = std::bit_cast<EndRef>(LineOf(e.ref)->val);
+      for (const VertexEnd& e : bucket) {
+        if (!productEnd(e)) continue;
+        productRows->column[static_cast<size_t>(entry)] = e.other;
+        productRows->value[static_cast<size_t>(entry)] = LineOf(e.ref)->val;
+        ++entry;
       }
     }
     if (leaving) leaving->start[static_cast<size_t>(v) + 1] = leavingCount;
-    if (productRows) productRows->start[static_cast<size_t>(v) + 1] = productCount;
-  });
+  };
+  auto bucket = [&](const auto& shares) {
+    if (productRows)
+      BucketByVertex(n, shares, start, ends, productEnd, sized, atVertex);
+    else
+      BucketByVertex(n, shares, start, ends, NoEndWeights{}, sized, atVertex);
+  };
+  if (inSlotOrder)
+    bucket(SlotShares{SplitSlots(N.pool, static_cast<int>(std::min<int64_t>(threads, m / 16384 + 1)))});
+  else
+    bucket(SharesOf(order, threads));
+  if (refused) {
+    if (leaving) leaving->start.assign(vertices, 0);
+    if (productRows) productRows->start.assign(vertices, 0);
+    return false;
+  }
   order = {};
-  const int copyThreads = m >= 65536 ? threads : 1;
   if (leaving) {
     leaving->lines.resize(CountsToStarts(leaving->start));
-    CollectEnds(n, copyThreads, start, ends, leaving->start,
+    CollectEnds(n, m >= 65536 ? threads : 1, start, ends, leaving->start,
                 [](int32_t, const VertexEnd& e) { return (e.ref & kLeaves) != 0; },
                 [&](size_t slot, const VertexEnd& e) { leaving->lines[slot] = LineOf(e.ref); });
   }
-  if (productRows) {
-    const size_t entries = CountsToStarts(productRows->start);
-    productRows->column.resize(entries);
-    productRows->value.resize(entries);
-    CollectEnds(n, copyThreads, start, ends, productRows->start,
-                [](int32_t, const VertexEnd& e) { return e.spare == kLeavesForProducts; },
-                [&](size_t slot, const VertexEnd& e) {
-                  productRows->column[slot] = e.other;
-                  productRows->value[slot] = leaving ? LineOf(e.ref)->val : std::bit_cast<double>(e.ref);
-                });
-  }
+  return true;
 }
 
 void RelinkNetworkRing(net1& N, std::span<const linesp> order) {

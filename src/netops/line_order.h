@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "model/commands/command_record.h"
@@ -38,12 +39,20 @@ struct LeavingLineLists {
 // lines that leave each vertex as the products read them (arcs at their tail, edges at both
 // ends, a loop once) become its row, in the new ring order: their other ends as columns
 // and their values (n rows and columns).
-// Runs on every core: O(n + m) for the lines bucketed at their ends, plus
+// Runs on up to mostThreads cores: O(n + m) for the lines bucketed at their ends, plus
 // O(d log d) for a vertex of d lines, 32 < d < 8192 (or any d > 32 when the lines belong to
 // more than one relation); the results do not depend on the number of threads. Takes about
 // 20 bytes per line end while it runs.
-void SortRingsByNeighbour(net1& N, const LineProgress& progress = {},
-                          LeavingLineLists* leaving = nullptr, SparseRows* productRows = nullptr);
+// With mayChange, it is asked once, before anything of N changes (the lines are bucketed
+// by then), whether N may be changed; when it answers false, nothing is and the sort
+// returns false (the lists and rows left empty). Else true.
+bool SortRingsByNeighbour(net1& N, const LineProgress& progress = {},
+                          LeavingLineLists* leaving = nullptr, SparseRows* productRows = nullptr,
+                          int mostThreads = 8, const std::function<bool()>& mayChange = {});
+// The progress lines of Sort Lines: " Sorting lines........" with the share done and the
+// time since this call, written to the report, or with held kept there in order (for a
+// sort off the main thread, whose caller writes them after).
+LineProgress SortProgress(std::vector<std::string>* held = nullptr);
 // The silent sort of the operations on two networks, the products and the ring counts:
 // SortRingsByNeighbour with the progress lines of Sort Lines in the report; no label, no
 // log line.

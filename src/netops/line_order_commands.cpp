@@ -13,16 +13,6 @@
 namespace omrex {
 namespace {
 
-// " Sorting lines........" with the share done, every 2,000,000 lines and at the end.
-LineProgress SortProgress() {
-  const double started = NowSeconds();
-  return [started](int64_t done, int64_t total) {
-    ReportLine(" Sorting lines........" +
-               RealStr(100.0 * static_cast<double>(done) / static_cast<double>(total), 7, 2) +
-               "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - started).substr(0, 50));
-  };
-}
-
 using SortWorker = bool (*)(bool copy);
 
 bool SortAround(bool copy) { return SortLinesAroundVertices(copy, true, true); }
@@ -88,6 +78,19 @@ const CommandRecord kRecords[] = {
 };
 
 }  // namespace
+
+LineProgress SortProgress(std::vector<std::string>* held) {
+  const double started = NowSeconds();
+  return [started, held](int64_t done, int64_t total) {
+    std::string line = " Sorting lines........" +
+                       RealStr(100.0 * static_cast<double>(done) / static_cast<double>(total), 7, 2) +
+                       "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - started).substr(0, 50);
+    if (held)
+      held->push_back(std::move(line));
+    else
+      ReportLine(line);
+  };
+}
 
 void SortRingsSilently(net1& N, LeavingLineLists* leaving, SparseRows* productRows) {
   SortRingsByNeighbour(N, SortProgress(), leaving, productRows);

@@ -230,40 +230,31 @@ namespace {
 // slots (in no particular order).
 template <class F>
 void ForEachLineOnThreads(const net1& N, int threads, const F& f) {
-  struct Run {
-    const lines* records;
-    uint32_t count;
-  };
-  std::vector<Run> runs;
-  constexpr uint32_t kRun = 65536;
-  N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
-    for (uint32_t k = 0; k < count; k += kRun) runs.push_back({records + k, std::min(kRun, count - k)});
-  });
-  std::atomic<size_t> next{0};
-  OnThreads(static_cast<int>(std::clamp<size_t>(runs.size(), 1, static_cast<size_t>(threads))), [&](int) {
-    for (size_t r; (r = next.fetch_add(1)) < runs.size();)
-      for (const lines* p = runs[r].records; p < runs[r].records + runs[r].count; ++p)
-        if (p->i >= 1) f(p);
+  const std::vector<SlotRun> runs = SlotRuns(N.pool);
+  OnThreadsTaking(runs.size(), threads, [&](size_t r) {
+    for (const lines* p = runs[r].records; p < runs[r].records + runs[r].count; ++p)
+      if (p->i >= 1) f(p);
   });
 }
 
 }  // namespace
 
 int64_t ProductBound(const net1& first, const MatrixRange& a, const net1& second, const MatrixRange& b) {
-  // The entries in each row of B, then the products each row of A adds.
+  // The entries in each row of B (no more than the lines at its vertex, below 2^31), then
+  // the products each row of A adds.
   const int threads = WorkerThreads(8);
-  std::vector<int64_t> rowB(static_cast<size_t>(b.rows) + 1, 0);
+  std::vector<uint32_t> rowB(static_cast<size_t>(b.rows) + 1, 0);
   ForEachLineOnThreads(second, threads, [&](const lines* p) {
     EntriesOf(p, b, [&](int32_t r, int32_t) {
-      std::atomic_ref<int64_t>(rowB[static_cast<size_t>(r)]).fetch_add(1, std::memory_order_relaxed);
+      std::atomic_ref<uint32_t>(rowB[static_cast<size_t>(r)]).fetch_add(1, std::memory_order_relaxed);
     });
   });
   std::vector<int64_t> terms(static_cast<size_t>(a.rows) + 1, 0);
   ForEachLineOnThreads(first, threads, [&](const lines* p) {
     EntriesOf(p, a, [&](int32_t r, int32_t c) {
-      if (c <= b.rows)
-        std::atomic_ref<int64_t>(terms[static_cast<size_t>(r)])
-            .fetch_add(rowB[static_cast<size_t>(c)], std::memory_order_relaxed);
+      if (c > b.rows) return;
+      if (const uint32_t add = rowB[static_cast<size_t>(c)]; add > 0)
+        std::atomic_ref<int64_t>(terms[static_cast<size_t>(r)]).fetch_add(add, std::memory_order_relaxed);
     });
   });
   int64_t bound = 0;
@@ -403,28 +394,44 @@ void ForEachAffiliationPair(const net1& N, bool rows, bool loops,
 
 // ---------------------------------------------------------------- adding lines
 
-void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line) {
+void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line, std::span<const int64_t> rowStart) {
   if (count <= 0) return;
   NetworkChanged(&N);
   N.pool.reserve(static_cast<size_t>(count));
+  const bool byRows = !rowStart.empty();
   // The records, in one run of slots when the pool can give one (constructed below, on
   // every core, so that their pages are first touched there too).
-  std::vector<lines*> added(static_cast<size_t>(count));
+  std::vector<lines*> added;
   lines* run = N.pool.allocRun(static_cast<size_t>(count));
-  if (run) {
-    for (size_t k = 0; k < added.size(); ++k) added[k] = run + k;
-  } else {
+  if (!run) {
+    added.resize(static_cast<size_t>(count));
     for (lines*& l : added) l = N.pool.alloc();
   }
+  auto record = [&](int64_t k) { return run ? run + k : added[static_cast<size_t>(k)]; };
+  // By rows: the other end of each line (0 for a loop), by which the lines are bucketed.
+  std::unique_ptr<int32_t[]> otherEnd;
+  if (byRows) otherEnd = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(count));
   constexpr int64_t kChunk = 65536;
   ParallelChunks(
       count, kChunk,
       [&](int64_t, int64_t, int64_t from, int64_t to) {
         NewLine s;
+        // The row of the line k (byRows).
+        int32_t r = 0;
+        if (byRows)
+          r = static_cast<int32_t>(std::upper_bound(rowStart.begin(), rowStart.end(), from) - rowStart.begin()) - 1;
         for (int64_t k = from; k < to; ++k) {
           s = NewLine{};
+          if (byRows) {
+            while (rowStart[static_cast<size_t>(r) + 1] <= k) ++r;
+            s.from = r;
+          }
           line(k, s);
-          lines* l = run ? new (added[static_cast<size_t>(k)]) lines() : added[static_cast<size_t>(k)];
+          if (byRows) {
+            s.from = r;
+            otherEnd[static_cast<size_t>(k)] = s.to == r ? 0 : s.to;
+          }
+          lines* l = run ? new (run + k) lines() : added[static_cast<size_t>(k)];
           l->i = std::min(s.from, s.to);
           l->j = std::max(s.from, s.to);
           l->k = static_cast<int16_t>(s.mark < 0 ? -s.mark : s.mark);
@@ -433,27 +440,73 @@ void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line) {
           l->edge = s.edge;
           l->smer = s.edge || s.from <= s.to;
           l->opis = s.label;
-          l->nextl = k + 1 < count ? added[static_cast<size_t>(k) + 1] : nullptr;
+          l->nextl = k + 1 < count ? record(k + 1) : nullptr;
         }
       },
       [](int64_t) {});
   // The network ring: the new lines after the newest one, the last of them before the oldest.
-  lines* oldest = N.l ? N.l->nextl : added.front();
-  if (N.l) N.l->nextl = added.front();
-  added.back()->nextl = oldest;
-  N.l = added.back();
+  lines* const firstAdded = record(0);
+  lines* const lastAdded = record(count - 1);
+  lines* oldest = N.l ? N.l->nextl : firstAdded;
+  if (N.l) N.l->nextl = firstAdded;
+  lastAdded->nextl = oldest;
+  N.l = lastAdded;
   // Each ring: its newest line, the new lines at the vertex in the order they are added, then
   // its oldest line. A line with two ends is linked by each end in its own field.
-  std::vector<int64_t> start;
-  std::unique_ptr<VertexEnd[]> ends;
-  BucketByVertex(N.dimen, added, WorkerThreads(8), start, ends, [&](int32_t v, std::span<VertexEnd> at) {
-    if (at.empty()) return;
-    lines* newest = N.vl[static_cast<size_t>(v)];
-    lines* ringOldest = newest ? LinkAt(newest, v) : LineOf(at.front().ref);
-    if (newest) LinkTo(RefAt(newest, v), LineOf(at.front().ref));
-    for (size_t t = 0; t < at.size(); ++t) LinkTo(at[t].ref, t + 1 < at.size() ? LineOf(at[t + 1].ref) : ringOldest);
-    N.vl[static_cast<size_t>(v)] = LineOf(at.back().ref);
-  });
+  if (byRows) {
+    // The lines at v in the order added: those that reach v from the rows before v, the
+    // lines of row v, then those that reach v from the rows after it. Only the ends away
+    // from the rows need buckets.
+    const auto rows = static_cast<int32_t>(rowStart.size()) - 2;
+    BucketItemsByVertex(
+        N.dimen, count, WorkerThreads(8), [&](int64_t k) { return otherEnd[static_cast<size_t>(k)]; },
+        [&](int32_t v, std::span<const uint32_t> reaching) {
+          // A vertex past the rows is reached from rows before it only.
+          const int64_t rowFrom = v <= rows ? rowStart[static_cast<size_t>(v)] : count;
+          const int64_t rowTo = v <= rows ? rowStart[static_cast<size_t>(v) + 1] : count;
+          if (reaching.empty() && rowFrom == rowTo) return;
+          // Which link of a new line is v's follows from where it stands, so that the
+          // records are written without being read: v is the larger end of a line from an
+          // earlier row, the smaller of one from a later row.
+          lines* const newest = N.vl[static_cast<size_t>(v)];
+          lines* oldest = newest ? LinkAt(newest, v) : nullptr;
+          EndRef last = newest ? RefAt(newest, v) : 0;
+          auto append = [&](int64_t k, EndRef end) {
+            lines* l = record(k);
+            if (last)
+              LinkTo(last, l);
+            else
+              oldest = l;
+            last = reinterpret_cast<EndRef>(l) | end;
+          };
+          const auto split = std::partition_point(reaching.begin(), reaching.end(),
+                                                  [&](uint32_t k) { return int64_t{k} < rowFrom; });
+          for (auto k = reaching.begin(); k != split; ++k) append(*k, kAtJ);
+          for (int64_t k = rowFrom; k < rowTo; ++k) {
+            const int32_t other = otherEnd[static_cast<size_t>(k)];
+            append(k, other == 0 ? kAtI | kAtJ : v < other ? kAtI : kAtJ);
+          }
+          for (auto k = split; k != reaching.end(); ++k) append(*k, kAtI);
+          LinkTo(last, oldest);
+          N.vl[static_cast<size_t>(v)] = LineOf(last);
+        });
+  } else {
+    if (run) {
+      added.resize(static_cast<size_t>(count));
+      for (size_t k = 0; k < added.size(); ++k) added[k] = run + k;
+    }
+    std::vector<int64_t> start;
+    std::unique_ptr<VertexEnd[]> ends;
+    BucketByVertex(N.dimen, added, WorkerThreads(8), start, ends, [&](int32_t v, std::span<VertexEnd> at) {
+      if (at.empty()) return;
+      lines* newest = N.vl[static_cast<size_t>(v)];
+      lines* ringOldest = newest ? LinkAt(newest, v) : LineOf(at.front().ref);
+      if (newest) LinkTo(RefAt(newest, v), LineOf(at.front().ref));
+      for (size_t t = 0; t < at.size(); ++t)
+        LinkTo(at[t].ref, t + 1 < at.size() ? LineOf(at[t + 1].ref) : ringOldest);
+      N.vl[static_cast<size_t>(v)] = LineOf(at.back().ref);
+    });
+  }
   N.pool.trim();
 }
 

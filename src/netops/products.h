@@ -110,8 +110,12 @@ struct NewLine {
 using NewLineSource = std::function<void(int64_t k, NewLine& out)>;
 // Adds count lines to N exactly as AddLine called for each in turn would: the same records
 // in the same order of ids, network ring and vertex rings. The rings are linked in passes
-// over arrays (on every core) instead of one insertion after another.
-void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line);
+// over arrays (on every core) instead of one insertion after another. With rowStart (as
+// SparseRows::start: rows + 2 entries, rowStart[rows + 1] = count) the lines come row by
+// row: line k runs from the vertex r with rowStart[r] <= k < rowStart[r + 1], which
+// line(k, out) finds in out.from and must leave there; the rings are then linked from the
+// buckets of the other ends alone.
+void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line, std::span<const int64_t> rowStart = {});
 
 // ---------------------------------------------------------------- commands
 // Networks > Multiply Networks (MULTIPLYNET): the product of first and second as a new

@@ -1,5 +1,7 @@
 // Networks > Multiply Networks (and Get Loops only) and Network > 2-Mode Network > 2-Mode to
 // 1-Mode > Rows / Columns: the networks and vectors around the products of products.h.
+#include <functional>
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -7,7 +9,9 @@
 #include "model/session/command_memory.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
+#include "model/core/memory_status.h"
 #include "model/core/objects.h"
+#include "model/core/parallel.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -28,10 +32,14 @@ constexpr const char* kSortedLine = " Lines around vertices in input networks so
 
 std::string Elapsed(double start) { return ElapsedTimeText(NowSeconds() - start).substr(0, 50); }
 
-// Too many lines for a network or for the memory still available: refused at once.
+// Too many lines for a network or for the memory available (as taken before): refused.
+bool LinesFitSilently(int64_t lines, int64_t available) {
+  return lines <= LinePool::kMaxSlots && LinesFitInMemory(static_cast<long double>(lines), available);
+}
+void TooManyLines(int64_t lines) { ShowWarning("Not enough memory for " + Int64Str(lines) + " lines!"); }
 bool LinesFit(int64_t lines) {
-  if (lines <= LinePool::kMaxSlots && LinesFitInMemory(static_cast<long double>(lines))) return true;
-  ShowWarning("Not enough memory for " + Int64Str(lines) + " lines!");
+  if (LinesFitSilently(lines, AvailableMemory())) return true;
+  TooManyLines(lines);
   return false;
 }
 
@@ -68,38 +76,81 @@ bool ShapeOf(const net1& A, const net1& B, int32_t code, ProductShape& s) {
 
 // The products leave the rings of their networks sorted by neighbour: the second's first
 // when the two differ. The matrices are read from the sorted rings; a network multiplied by
-// itself in one shape is read once (B is left empty and A serves as both).
-bool SortAndRead(net1& first, net1& second, const ProductShape& shape, SparseRows& A, SparseRows& B) {
+// itself in one shape is read once (B is left empty and A serves as both). Two networks are
+// sorted at once, each on half the cores; their progress lines are kept in `progress` as
+// the sorts one after the other would write them. alongside, when given, runs meanwhile on
+// the calling thread (it must not touch the lines of the two networks). With mayChange,
+// the sorts ask it before they change anything (on their own threads, in no set order; it
+// may wait for alongside, which runs even when no thread can be had for a sort): when it
+// answers false, nothing is, no rows are read and the result is false.
+struct SortAndReadArgs {
+  std::function<void()> alongside;
+  std::function<bool()> mayChange;
+  std::vector<std::string>* progress = nullptr;
+};
+bool SortAndRead(net1& first, net1& second, const ProductShape& shape, SparseRows& A, SparseRows& B, bool& once,
+                 const SortAndReadArgs& args) {
   const MatrixRange a = FirstRange(shape), b = SecondRange(shape);
+  const bool two = &first != &second;
+  const int sorts = two ? 2 : 1, own = args.alongside ? 1 : 0;
+  std::vector<std::string> held[2];
   SparseRows rows;
-  if (&first != &second) {
-    SortRingsSilently(second, nullptr, &rows);
-    B = RowsInRange(std::move(rows), b);
-    SortRingsSilently(first, nullptr, &rows);
-    A = RowsInRange(std::move(rows), a);
-    return false;
-  }
-  SortRingsSilently(first, nullptr, &rows);
-  const bool once = a.rowBase == b.rowBase && a.rows == b.rows && a.columnBase == b.columnBase && a.columns == b.columns;
+  bool sorted[2] = {true, true};
+  OnThreads(own + sorts, [&](int t) {
+    if (t < own) return args.alongside();
+    const int s = t - own;
+    if (!two) {
+      sorted[s] = SortRingsByNeighbour(first, SortProgress(&held[s]), nullptr, &rows, 8, args.mayChange);
+      return;
+    }
+    SparseRows read;
+    sorted[s] = SortRingsByNeighbour(s == 0 ? second : first, SortProgress(&held[s]), nullptr, &read, 4, args.mayChange);
+    (s == 0 ? B : A) = RowsInRange(std::move(read), s == 0 ? b : a);
+  });
+  if (!sorted[0] || !sorted[1]) return false;
+  for (std::vector<std::string>& lines : held) args.progress->insert(args.progress->end(), lines.begin(), lines.end());
+  once = false;
+  if (two) return true;
+  once = a.rowBase == b.rowBase && a.rows == b.rows && a.columnBase == b.columnBase && a.columns == b.columns;
   if (!once) {
     SparseRows copy = rows;
     B = RowsInRange(std::move(copy), b);
   }
   A = RowsInRange(std::move(rows), a);
-  return once;
+  return true;
+}
+
+// The network of a product, its vertices only: their data shared with first's (rows) and,
+// for code 22, second's columns; suffix is its label's.
+kaz ProductNetwork(kaz first, kaz second, int32_t code, const ProductShape& shape, const char*& suffix) {
+  kaz result = first;
+  suffix = " [1-Mode]";
+  if (code == 1) {
+    ExtendNetwork(result, 0, false);
+    return result;
+  }
+  const int32_t n1 = shape.aRows, m2 = shape.bColumns;
+  NewNetwork(result, code == 21 ? n1 : n1 + m2, code == 21 ? 0 : n1);
+  ClearNetworkArrays(result);
+  for (int32_t v = 1; v <= n1; ++v) SetVertexData(result, v, first->vd[static_cast<size_t>(v)]);
+  if (code == 22) {
+    suffix = " [2-Mode]";
+    for (int32_t j = 1; j <= m2; ++j)
+      SetVertexData(result, n1 + j, second->vd[static_cast<size_t>(second->dimen2 + j)]);
+  }
+  return result;
 }
 
 // The cells of a product as lines of N, row by row: from the row to columnBase + column.
 void AppendRows(net1& N, const SparseRows& C, int32_t columnBase, bool edges) {
-  std::vector<int32_t> rowOf(static_cast<size_t>(C.entries()));
-  for (int32_t r = 1; r <= C.rows; ++r)
-    std::fill(rowOf.begin() + C.start[static_cast<size_t>(r)], rowOf.begin() + C.start[static_cast<size_t>(r) + 1], r);
-  AppendLinesInOrder(N, C.entries(), [&](int64_t k, NewLine& out) {
-    out.from = rowOf[static_cast<size_t>(k)];
-    out.to = columnBase + C.column[static_cast<size_t>(k)];
-    out.value = C.value[static_cast<size_t>(k)];
-    out.edge = edges;
-  });
+  AppendLinesInOrder(
+      N, C.entries(),
+      [&](int64_t k, NewLine& out) {
+        out.to = columnBase + C.column[static_cast<size_t>(k)];
+        out.value = C.value[static_cast<size_t>(k)];
+        out.edge = edges;
+      },
+      C.start);
 }
 
 }  // namespace
@@ -111,13 +162,42 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
     ShowWarning(kCannotMultiply);
     return false;
   }
-  if (!LinesFit(ProductBound(*first, FirstRange(shape), *second, SecondRange(shape)))) return false;
-
-  BeginReport("Multiplying networks");
   const double start = NowSeconds();
+  // The bound that refuses a product too large is found on this thread while the sorts
+  // bucket the lines, which changes nothing until the bound lets them go on; then the
+  // result's vertices are made here while the rings are linked.
+  const int64_t available = AvailableMemory();
+  int64_t bound = 0;
+  std::promise<bool> fitsPromise;
+  const std::shared_future<bool> fits = fitsPromise.get_future().share();
+  kaz result = nullptr;
+  const char* suffix = nullptr;
+  const std::function<void()> alongside = [&] {
+    try {
+      bound = ProductBound(*first, FirstRange(shape), *second, SecondRange(shape));
+      fitsPromise.set_value(LinesFitSilently(bound, available));
+    } catch (...) {
+      fitsPromise.set_exception(std::current_exception());
+      throw;
+    }
+    if (fits.get()) result = ProductNetwork(first, second, code, shape, suffix);
+  };
+  const std::function<bool()> mayChange = [&] { return fits.get(); };
+  std::vector<std::string> progress;
+  SparseRows A, B, C;
+  bool once = false;
+  try {
+    if (!SortAndRead(*first, *second, shape, A, B, once, {alongside, mayChange, &progress})) {
+      TooManyLines(bound);
+      return false;
+    }
+  } catch (...) {
+    if (result) DisposeNetwork(result, false, true);
+    throw;
+  }
+  BeginReport("Multiplying networks");
   ReportLine(kSortedLine);
-  SparseRows A, B;
-  const bool once = SortAndRead(*first, *second, shape, A, B);
+  for (const std::string& line : progress) ReportLine(line);
   // A line every 100000 columns of the first network, as the rows of the product are done.
   const int32_t k = shape.aColumns;
   int64_t reported = 0;
@@ -128,28 +208,18 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
                  "% finished. Time spent: " + Elapsed(start));
     }
   };
-  const SparseRows C = MultiplyRows(A, once ? A : B, [&](int32_t done, int32_t rows) {
-    reportColumns(rows > 0 ? int64_t{k} * done / rows : k);
-  });
+  try {
+    C = MultiplyRows(A, once ? A : B, [&](int32_t done, int32_t rows) {
+      reportColumns(rows > 0 ? int64_t{k} * done / rows : k);
+    });
+  } catch (...) {
+    // Out of memory before the product has lines: the new network goes again.
+    DisposeNetwork(result, false, true);
+    throw;
+  }
   reportColumns(k);
   ReportLine(" " + RealStr(100, 7, 2) + "% finished.");
-
   const int32_t a = first->oznaka_tabele, b = second->oznaka_tabele;
-  kaz result = first;
-  const char* suffix = " [1-Mode]";
-  if (code == 1) {
-    ExtendNetwork(result, 0, false);
-  } else {
-    const int32_t n1 = shape.aRows, m2 = shape.bColumns;
-    NewNetwork(result, code == 21 ? n1 : n1 + m2, code == 21 ? 0 : n1);
-    ClearNetworkArrays(result);
-    for (int32_t v = 1; v <= n1; ++v) SetVertexData(result, v, first->vd[static_cast<size_t>(v)]);
-    if (code == 22) {
-      suffix = " [2-Mode]";
-      for (int32_t j = 1; j <= m2; ++j)
-        SetVertexData(result, n1 + j, second->vd[static_cast<size_t>(second->dimen2 + j)]);
-    }
-  }
   const int32_t columnBase = code == 22 ? shape.aRows : 0;
   AppendRows(*result, C, columnBase, code == 22);
   const int32_t n = result->dimen;
@@ -176,7 +246,10 @@ bool MultiplyNetworksLoopsOnly(kaz first, kaz second, int32_t code) {
   const double start = NowSeconds();
   ReportLine(kSortedLine);
   SparseRows A, B;
-  const bool once = SortAndRead(*first, *second, shape, A, B);
+  bool once = false;
+  std::vector<std::string> progress;
+  SortAndRead(*first, *second, shape, A, B, once, {.progress = &progress});
+  for (const std::string& line : progress) ReportLine(line);
   const std::vector<double> d = ProductDiagonal(A, once ? A : B);
   for (int64_t c = 200000; c <= shape.aColumns; c += 200000)
     ReportLine(" " + RealStr(100.0 * static_cast<double>(c) / shape.aColumns, 7, 2) +

@@ -182,9 +182,14 @@ TEST_F(LineOrderTest, LargeSortsAgreeWithAComparisonSortOfEachRing) {
                        [v](const lines* x, const lines* y) {
                          return std::pair(OtherEnd(x, v), x->nnum) < std::pair(OtherEnd(y, v), y->nnum);
                        });
+    // A sort refused before it changes anything leaves every ring as it was.
+    const std::vector<std::vector<linesp>> unsorted = AllRings(CurrentNetwork);
     LeavingLineLists leaving;
     SparseRows rows;
-    SortRingsByNeighbour(*CurrentNetwork, {}, &leaving, &rows);
+    EXPECT_FALSE(SortRingsByNeighbour(*CurrentNetwork, {}, &leaving, &rows, 8, [] { return false; }));
+    EXPECT_EQ(AllRings(CurrentNetwork), unsorted);
+    EXPECT_EQ(rows.entries(), 0);
+    EXPECT_TRUE(SortRingsByNeighbour(*CurrentNetwork, {}, &leaving, &rows, 8, [] { return true; }));
     ASSERT_EQ(AllRings(CurrentNetwork), expected);
     EXPECT_EQ(NetworkRing(CurrentNetwork), ring);
     // Arcs at their tail and edges at their smaller end, once each; for the products edges

@@ -1,5 +1,9 @@
 #include <algorithm>
+#include <atomic>
+#include <map>
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/core/objects.h"
@@ -148,8 +152,17 @@ TEST_F(ProductsTest, ProductsTooLargeForANetworkAreRefusedFirst) {
     Add(N, {v, 1});
     Add(N, {1, v});
   }
+  auto ringOf1 = [&] {
+    std::vector<const lines*> ring;
+    ForEachLineAt(N, 1, ModeAll, [&](const lines* p) { ring.push_back(p); });
+    return ring;
+  };
+  const std::vector<const lines*> unsorted = ringOf1();
+  const size_t reported = ui.reportLines.size();
   EXPECT_FALSE(MultiplyNetworks(N, N, 1));
   EXPECT_EQ(ui.warnings.back(), "Not enough memory for 4900070000 lines!");
+  EXPECT_EQ(ringOf1(), unsorted);  // not sorted either
+  EXPECT_EQ(ui.reportLines.size(), reported);
   N->dimen2 = k;  // vertices 2..k are rows joined to row 1: not a 2-mode network
   EXPECT_FALSE(AffiliationToOneMode(CurrentNetwork, true, false, true, nullptr));
   EXPECT_EQ(ui.warnings.back(), "Selected network is not a 2-Mode network.");
@@ -162,6 +175,114 @@ TEST_F(ProductsTest, ProductsTooLargeForANetworkAreRefusedFirst) {
   EXPECT_EQ(ui.warnings.back(), "Not enough memory for 2449965000 lines!");
   EXPECT_EQ(ListLength(NetworkList), 1);
   EXPECT_TRUE(LogLines().empty());
+}
+
+// Products of networks large enough for several threads and blocks of vertices (edges,
+// loops, several relations, multiple lines, lines inside a mode, sums of 0) are the cells
+// of the matrices added up, as AddLine adds them row by row, column by column: the same
+// lines in the same order and the same rings. The inputs are left with their rings sorted.
+TEST_F(ProductsTest, LargeProductsAreTheCellsOfTheMatricesAddedRowByRow) {
+  struct Case {
+    int32_t aRows, aColumns, bColumns;  // 1-mode: aRows only
+    int32_t code;
+    int aLines, bLines;  // bLines < 0: the first network times itself
+  };
+  for (const Case c : {Case{9000, 0, 0, 1, 70000, 20000}, Case{20000, 0, 0, 1, 70000, -1},
+                       Case{3000, 4500, 2500, 22, 50000, 20000}, Case{3000, 4500, 3000, 21, 50000, 20000}}) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << " lines " << c.aLines << " " << c.bLines);
+    Fresh();
+    std::mt19937 rng(static_cast<unsigned>(c.aLines + c.bLines + c.code));
+    const bool oneMode = c.code == 1;
+    // Lines of a network with `rows` rows and `columns` columns (1-mode: columns 0): most
+    // join a row to a column, a few lie inside a mode.
+    auto random = [&](int32_t rows, int32_t columns, int count, int32_t number) {
+      kaz N = oneMode ? Build(rows, number) : TwoMode(rows, columns, {}, number);
+      const int32_t n = rows + columns;
+      auto pick = [&](int32_t from, int32_t size) { return from + static_cast<int32_t>(rng() % static_cast<unsigned>(size)); };
+      for (int k = 0; k < count; ++k) {
+        int32_t u = pick(1, oneMode ? n : rows), v = oneMode ? pick(1, n) : pick(rows + 1, columns);
+        if (rng() % 50 == 0) v = oneMode ? u : pick(1, n);
+        if (rng() % 2 == 0 && !oneMode) std::swap(u, v);
+        Add(N, {u, v, static_cast<double>(static_cast<int>(rng() % 7) - 3), rng() % 4 == 0,
+                1 + static_cast<int32_t>(rng() % 2)});
+      }
+      return N;
+    };
+    kaz A = random(c.aRows, c.aColumns, c.aLines, 1);
+    kaz B = c.bLines < 0 ? A : random(oneMode ? c.aRows : c.aColumns, c.bColumns, c.bLines, 2);
+    const MatrixRange a{.rowBase = 0, .rows = c.aRows, .columnBase = oneMode ? 0 : c.aRows,
+                        .columns = oneMode ? c.aRows : c.aColumns};
+    const MatrixRange b{.rowBase = 0, .rows = a.columns, .columnBase = oneMode ? 0 : c.aColumns,
+                        .columns = oneMode ? c.aRows : c.bColumns};
+    // The matrices, and their product cell by cell (small whole numbers: the sums are exact).
+    auto matrix = [](const net1* N, const MatrixRange& range) {
+      std::vector<std::vector<std::pair<int32_t, double>>> rows(static_cast<size_t>(range.rows) + 1);
+      ForEachLine(N, [&](const lines* p) {
+        EntriesOf(p, range, [&](int32_t r, int32_t col) { rows[static_cast<size_t>(r)].emplace_back(col, p->val); });
+      });
+      return rows;
+    };
+    const auto mA = matrix(A, a), mB = matrix(B, b);
+    const int32_t resultSize = c.code == 22 ? c.aRows + c.bColumns : c.aRows;
+    kaz E = c.code == 22 ? TwoMode(c.aRows, c.bColumns, {}, 3) : Build(resultSize, 3);
+    for (int32_t r = 1; r <= a.rows; ++r) {
+      std::map<int32_t, double> cells;
+      for (const auto& [col, x] : mA[static_cast<size_t>(r)])
+        for (const auto& [to, y] : mB[static_cast<size_t>(col)]) cells[to] += x * y;
+      for (const auto& [to, sum] : cells) Add(E, {r, (c.code == 22 ? c.aRows : 0) + to, sum, c.code == 22});
+    }
+    // Each input ring as a sort gives it: by other end, then relation, ties newest first.
+    auto sortedRings = [](const net1* N) {
+      std::vector<const lines*> newestFirst;
+      ForEachLine(N, [&](const lines* p) { newestFirst.push_back(p); });
+      std::reverse(newestFirst.begin(), newestFirst.end());
+      std::vector<std::vector<const lines*>> rings(static_cast<size_t>(N->dimen) + 1);
+      for (const lines* p : newestFirst) {
+        rings[static_cast<size_t>(p->i)].push_back(p);
+        if (p->j != p->i) rings[static_cast<size_t>(p->j)].push_back(p);
+      }
+      for (int32_t v = 1; v <= N->dimen; ++v)
+        std::stable_sort(rings[static_cast<size_t>(v)].begin(), rings[static_cast<size_t>(v)].end(),
+                         [v](const lines* x, const lines* y) {
+                           return std::pair(OtherEnd(x, v), x->nnum) < std::pair(OtherEnd(y, v), y->nnum);
+                         });
+      return rings;
+    };
+    // Each ring from its oldest line.
+    auto rings = [](const net1* N) {
+      std::vector<std::vector<const lines*>> out(static_cast<size_t>(N->dimen) + 1);
+      for (int32_t v = 1; v <= N->dimen; ++v) {
+        const lines* newest = N->vl[static_cast<size_t>(v)];
+        if (!newest) continue;
+        for (const lines* p = LinkAt(newest, v);; p = LinkAt(p, v)) {
+          out[static_cast<size_t>(v)].push_back(p);
+          if (p == newest || out[static_cast<size_t>(v)].size() > static_cast<size_t>(CountLines(N))) break;
+        }
+      }
+      return out;
+    };
+    const auto sortedA = sortedRings(A), sortedB = sortedRings(B);
+    ASSERT_TRUE(MultiplyNetworks(A, B, c.code));
+    const net1* R = CurrentNetwork;
+    ASSERT_NE(R, E);
+    EXPECT_EQ(R->dimen, E->dimen);
+    EXPECT_EQ(R->dimen2, E->dimen2);
+    ASSERT_EQ(Lines(R), Lines(E));
+    // The same rings, line for line (by their places in the network ring).
+    auto places = [&](const net1* N) {
+      std::unordered_map<const lines*, size_t> place;
+      ForEachLine(N, [&](const lines* p) { place.emplace(p, place.size()); });
+      std::vector<std::vector<size_t>> out;
+      for (const auto& ring : rings(N)) {
+        out.emplace_back();
+        for (const lines* p : ring) out.back().push_back(place.at(p));
+      }
+      return out;
+    };
+    EXPECT_EQ(places(R), places(E));
+    EXPECT_EQ(rings(A), sortedA);
+    EXPECT_EQ(rings(B), sortedB);
+  }
 }
 
 // ---------------------------------------------------------------- affiliation networks
@@ -229,20 +350,36 @@ TEST_F(ProductsTest, AffiliationOfAOneModeNetworkIsRefused) {
 
 // Lines appended in one go stand in every ring as AddLine one after another leaves them,
 // also after lines already there: a few lines, and lines enough for several threads and
-// blocks of vertices, also when a freed record waits for reuse.
+// blocks of vertices, also when a freed record waits for reuse; given as rows too (lines
+// from each vertex in turn, with loops, empty rows and lines to vertices past the rows).
 TEST_F(ProductsTest, LinesAppendedInOrderAreThoseOfAddLine) {
   struct Case {
     int32_t n;
     int32_t count;
     bool freed;
+    int32_t rows;  // 0: lines in any order
   };
-  for (const Case c : {Case{13, 300, false}, Case{9000, 100000, false}, Case{9000, 100000, true}}) {
-    SCOPED_TRACE(c.count);
+  for (const Case c : {Case{13, 300, false, 0}, Case{9000, 100000, false, 0}, Case{9000, 100000, true, 0},
+                       Case{13, 300, false, 10}, Case{9000, 100000, false, 8500}, Case{9000, 100000, true, 8500}}) {
+    SCOPED_TRACE(testing::Message() << c.count << " rows " << c.rows << (c.freed ? " freed" : ""));
     Fresh();
     std::vector<NewLine> added;
     for (int32_t k = 0; k < c.count; ++k)
       added.push_back({1 + (k * 7) % c.n, 1 + (k * 5) % (c.n - 2), static_cast<double>(k), 1 + k % 3, 1,
                        k % 4 == 0, nullptr});
+    std::vector<int64_t> rowStart;
+    if (c.rows > 0) {
+      // Rows 1..rows, every third one empty; some lines are loops.
+      for (NewLine& l : added) {
+        l.from = 1 + (l.from - 1) % c.rows;
+        if (l.from % 3 == 0) l.from = l.from == c.rows ? 1 : l.from + 1;
+        if (l.to % 11 == 0) l.to = l.from;
+      }
+      std::stable_sort(added.begin(), added.end(), [](const NewLine& x, const NewLine& y) { return x.from < y.from; });
+      rowStart.assign(static_cast<size_t>(c.rows) + 2, 0);
+      for (const NewLine& l : added) ++rowStart[static_cast<size_t>(l.from) + 1];
+      for (size_t r = 1; r < rowStart.size(); ++r) rowStart[r] += rowStart[r - 1];
+    }
     kaz A = Build(c.n);
     kaz B = Build(c.n, 2);
     for (kaz N : {A, B}) {
@@ -255,9 +392,16 @@ TEST_F(ProductsTest, LinesAppendedInOrderAreThoseOfAddLine) {
     }
     for (const NewLine& l : added)
       AddLine(A, LineSpec{.from = l.from, .to = l.to, .relation = l.relation, .value = l.value, .edge = l.edge});
-    AppendLinesInOrder(*B, static_cast<int64_t>(added.size()), [&](int64_t k, NewLine& out) {
-      out = added[static_cast<size_t>(k)];
-    });
+    std::atomic<bool> rowGiven{true};  // by rows, each line is told its row
+    AppendLinesInOrder(
+        *B, static_cast<int64_t>(added.size()),
+        [&](int64_t k, NewLine& out) {
+          const int32_t from = out.from;
+          out = added[static_cast<size_t>(k)];
+          if (c.rows > 0 && from != out.from) rowGiven = false;
+        },
+        rowStart);
+    EXPECT_TRUE(rowGiven);
     ASSERT_EQ(Lines(B), Lines(A));
     EXPECT_EQ(CountLines(B), CountLines(A));
     for (int32_t v = 1; v <= c.n; ++v) {

@@ -44,6 +44,15 @@ std::vector<std::vector<SlotRun>> SplitSlots(const LinePool& pool, int parts) {
   return split;
 }
 
+std::vector<SlotRun> SlotRuns(const LinePool& pool) {
+  std::vector<SlotRun> runs;
+  pool.forEachSegment([&](uint32_t firstId, const lines* records, uint32_t count) {
+    for (uint32_t k = 0; k < count; k += kSlotRunSize)
+      runs.push_back({firstId + k, records + k, std::min(kSlotRunSize, count - k), records, count});
+  });
+  return runs;
+}
+
 int64_t AdjacencyIndex::threadedFrom = int64_t{1} << 20;
 
 AdjacencyIndex::AdjacencyIndex(const net1& N) : version_(N.version), pool_(&N.pool) {

@@ -64,6 +64,12 @@ struct SlotRun {
 // so that threads can share one sequential pass over the pool.
 std::vector<std::vector<SlotRun>> SplitSlots(const LinePool& pool, int parts);
 
+// The pool's slots in id order, cut into runs of at most kSlotRunSize consecutive slots
+// of one segment, for threads that take the next run not yet taken (OnThreadsTaking) and
+// so share a pass whose parts cost unevenly.
+inline constexpr uint32_t kSlotRunSize = 65536;
+std::vector<SlotRun> SlotRuns(const LinePool& pool);
+
 class AdjacencyIndex {
  public:
   // Builds the index of N as it is now. O(vertices + lines); rings that do not follow

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <system_error>
@@ -19,7 +20,7 @@ inline int WorkerThreads(int most) {
 
 // Runs f(t) for t = 0 .. threads - 1, each on a thread of its own (t = 0 on the caller's),
 // waits for all, and passes on the first exception any of them threw. A share for which no
-// thread can be had runs on the caller's.
+// thread can be had runs on the caller's after share 0 (so a share may wait for share 0).
 template <class F>
 void OnThreads(int threads, F&& f) {
   threads = std::max(threads, 1);
@@ -32,18 +33,32 @@ void OnThreads(int threads, F&& f) {
     }
   };
   std::vector<std::thread> others;
+  std::vector<int> unplaced;
   others.reserve(static_cast<size_t>(threads));
+  unplaced.reserve(static_cast<size_t>(threads));
   for (int t = 1; t < threads; ++t) {
     try {
       others.emplace_back(run, t);
     } catch (const std::system_error&) {
-      run(t);
+      unplaced.push_back(t);
     }
   }
   run(0);
+  for (int t : unplaced) run(t);
   for (std::thread& thread : others) thread.join();
   for (const std::exception_ptr& e : failed)
     if (e) std::rethrow_exception(e);
+}
+
+// Runs f(k) for every k = 0 .. count - 1 on up to `threads` threads (no more than count),
+// each taking the next k not yet taken until none is left: for passes whose items cost
+// unevenly. f must not depend on which thread runs it.
+template <class F>
+void OnThreadsTaking(size_t count, int threads, F&& f) {
+  std::atomic<size_t> next{0};
+  OnThreads(static_cast<int>(std::clamp<size_t>(count, 1, static_cast<size_t>(std::max(threads, 1)))), [&](int) {
+    for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) f(k);
+  });
 }
 
 // Vertices 1..n cut into `parts` ranges: part t is [RangeFrom(n, parts, t),
