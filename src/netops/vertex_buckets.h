@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/core/adjacency_index.h"
@@ -89,6 +90,19 @@ struct SlotShares {
   }
 };
 
+// The counts of each thread's items by block (place[t][b]) become the first place of each
+// thread's items in each block, the threads' items one after another within a block;
+// returns where each block starts (blocks + 1 entries, the last the total).
+inline std::vector<int64_t> PlacesFromCounts(std::vector<std::vector<int64_t>>& place, size_t blocks) {
+  std::vector<int64_t> blockStart(blocks + 1, 0);
+  for (size_t b = 0; b < blocks; ++b) {
+    int64_t at = blockStart[b];
+    for (std::vector<int64_t>& counts : place) at += std::exchange(counts[b], at);
+    blockStart[b + 1] = at;
+  }
+  return blockStart;
+}
+
 // Every line of `order` (the shares one after another) at each of its ends (a loop once),
 // bucketed by that end: the lines at v are ends[start[v] .. start[v + 1] - 1], in the order
 // of `order`. Then at(v, bucket, offset) is called for every vertex v = 1..n (also those
@@ -129,16 +143,10 @@ void BucketByVertex(int32_t n, const Shares& order, std::vector<int64_t>& start,
       }
     });
   });
-  std::vector<int64_t> blockStart(blocks + 1, 0), blockWeight(kWeighed ? blocks + 1 : 0, 0);
-  for (size_t b = 0; b < blocks; ++b) {
-    int64_t at0 = blockStart[b];
-    for (int t = 0; t < threads; ++t) {
-      const int64_t c = place[static_cast<size_t>(t)][b];
-      place[static_cast<size_t>(t)][b] = at0;
-      at0 += c;
-    }
-    blockStart[b + 1] = at0;
-    if constexpr (kWeighed) {
+  const std::vector<int64_t> blockStart = PlacesFromCounts(place, blocks);
+  std::vector<int64_t> blockWeight(kWeighed ? blocks + 1 : 0, 0);
+  if constexpr (kWeighed) {
+    for (size_t b = 0; b < blocks; ++b) {
       blockWeight[b + 1] = blockWeight[b];
       for (int t = 0; t < threads; ++t) blockWeight[b + 1] += weight[static_cast<size_t>(t)][b];
     }
@@ -231,16 +239,7 @@ void BucketItemsByVertex(int32_t n, int64_t count, int threads, const VertexOf& 
     for (int64_t k = from; k < to; ++k)
       if (const int32_t v = vertexOf(k); v >= 1) ++counts[static_cast<size_t>(v >> kBlockBits)];
   });
-  std::vector<int64_t> blockStart(blocks + 1, 0);
-  for (size_t b = 0; b < blocks; ++b) {
-    int64_t at0 = blockStart[b];
-    for (int t = 0; t < threads; ++t) {
-      const int64_t c = place[static_cast<size_t>(t)][b];
-      place[static_cast<size_t>(t)][b] = at0;
-      at0 += c;
-    }
-    blockStart[b + 1] = at0;
-  }
+  const std::vector<int64_t> blockStart = PlacesFromCounts(place, blocks);
   struct Item {
     uint32_t k;
     int32_t v;
