@@ -116,24 +116,8 @@ std::vector<double> NeighbourValues(const net1& N, std::span<const double> S,
   // Each thread folds a range of vertices with about as many entries and vertices as the
   // others; every vertex is folded by one thread in ring order, so the result does not
   // depend on the number of threads.
-  const int64_t work = A.end(n) + n;
-  auto bound = [&](int t) -> int32_t {
-    if (t == 0) return 1;
-    if (t == threads) return n + 1;
-    const int64_t target = work * t / threads;
-    // The first vertex v whose entries and vertices before it reach the target.
-    int32_t lo = 1, hi = n + 1;
-    while (lo < hi) {
-      const int32_t mid = lo + (hi - lo) / 2;
-      if (A.begin(mid) + (mid - 1) < target)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    return lo;
-  };
   OnThreads(threads, [&](int t) {
-    const int32_t first = bound(t), last = bound(t + 1);
+    const int32_t first = VertexShareFrom(A, threads, t), last = VertexShareFrom(A, threads, t + 1);
     switch (params.fold) {
       case NeighbourFold::Sum:
         FoldVertices<NeighbourFold::Sum>(A, first, last, params.mode, S, lineValue.get(),

@@ -6,6 +6,7 @@
 
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
+#include "model/core/parallel.h"
 
 namespace omrex {
 
@@ -46,16 +47,25 @@ DegreeAssortativityResult ComputeDegreeAssortativity(const net1& N,
     syy += static_cast<__int128>(in[v] * yv) * yv;
   }
   const bool loopEdges = index->loopEdges() > 0;
-  for (int32_t v = 1; v <= n; ++v) {
-    int64_t sum = 0;
-    for (const AdjacencyEntry& e : index->at(v)) {
-      // Without a branch: the lines into v are as many as those out of it, in no order.
-      const int64_t ye = static_cast<int64_t>(y[static_cast<size_t>(e.other())]) & -static_cast<int64_t>(e.out());
-      sum += ye;
-      if (loopEdges && e.edge() && e.other() == v) sum += ye;
+  // Threads take vertex ranges of about equal work; the sums are integers, so the result
+  // does not depend on their number.
+  const int threads = index->begin(n + 1) >= (int64_t{1} << 18) ? WorkerThreads(8) : 1;
+  std::vector<__int128> partial(static_cast<size_t>(threads), 0);
+  OnThreads(threads, [&](int t) {
+    __int128 part = 0;
+    for (int32_t v = VertexShareFrom(*index, threads, t), last = VertexShareFrom(*index, threads, t + 1); v < last; ++v) {
+      int64_t sum = 0;
+      for (const AdjacencyEntry& e : index->at(v)) {
+        // Without a branch: the lines into v are as many as those out of it, in no order.
+        const int64_t ye = static_cast<int64_t>(y[static_cast<size_t>(e.other())]) & -static_cast<int64_t>(e.out());
+        sum += ye;
+        if (loopEdges && e.edge() && e.other() == v) sum += ye;
+      }
+      part += static_cast<__int128>(first[static_cast<size_t>(v)] - shiftX) * sum;
     }
-    sxy += static_cast<__int128>(first[static_cast<size_t>(v)] - shiftX) * sum;
-  }
+    partial[static_cast<size_t>(t)] = part;
+  });
+  for (const __int128 part : partial) sxy += part;
   result.pairs = m;
   if (m == 0) return result;
   const __int128 varX = m * sxx - static_cast<__int128>(sx) * sx;

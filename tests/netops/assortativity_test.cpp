@@ -45,13 +45,15 @@ double Direct(const net1* N, bool tailOut, bool headOut, bool& computable) {
 
 class AssortativityTest : public test::NetworkCommandTest {};
 
+// The last seed makes a network large enough to be summed on several threads.
 TEST_F(AssortativityTest, EqualsTheDefinitionOnMixedNetworks) {
-  for (uint32_t seed = 1; seed <= 30; ++seed) {
+  for (uint32_t seed = 1; seed <= 31; ++seed) {
     Fresh();
     std::mt19937 rng(seed);
-    const int32_t n = 4 + static_cast<int32_t>(rng() % 20);
+    const bool large = seed == 31;
+    const int32_t n = large ? 20000 : 4 + static_cast<int32_t>(rng() % 20);
     kaz N = Build(n);
-    const int32_t m = n + static_cast<int32_t>(rng() % (3 * n));
+    const int32_t m = large ? 200000 : n + static_cast<int32_t>(rng() % (3 * n));
     for (int32_t k = 0; k < m; ++k) {
       const auto x = 1 + static_cast<int32_t>(rng() % n);
       const auto y = rng() % 10 == 0 ? x : 1 + static_cast<int32_t>(rng() % n);

@@ -256,4 +256,21 @@ std::shared_ptr<const AdjacencyIndex> Adjacency(const net1& N) {
   return N.adjacency;
 }
 
+int32_t VertexShareFrom(const AdjacencyIndex& A, int parts, int t) {
+  const int32_t n = A.vertices();
+  if (t <= 0) return 1;
+  if (t >= parts) return n + 1;
+  const int64_t target = (A.end(n) + n) * t / parts;
+  // The first vertex v whose entries and vertices before it reach the target.
+  int32_t lo = 1, hi = n + 1;
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (A.begin(mid) + (mid - 1) < target)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
 }  // namespace omrex

@@ -150,4 +150,9 @@ class AdjacencyIndex {
 // longer describes N, and line() must not be called on it.
 std::shared_ptr<const AdjacencyIndex> Adjacency(const net1& N);
 
+// Vertices 1..n of an index cut into `parts` ranges of about equal work (entries and
+// vertices), for threads that take a vertex each: part t is
+// [VertexShareFrom(A, parts, t), VertexShareFrom(A, parts, t + 1)).
+int32_t VertexShareFrom(const AdjacencyIndex& A, int parts, int t);
+
 }  // namespace omrex
