@@ -427,10 +427,7 @@ void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line, std::
             s.from = r;
           }
           line(k, s);
-          if (byRows) {
-            s.from = r;
-            otherEnd[static_cast<size_t>(k)] = s.to == r ? 0 : s.to;
-          }
+          if (byRows) otherEnd[static_cast<size_t>(k)] = s.to == r ? 0 : s.to;
           lines* l = run ? new (run + k) lines() : added[static_cast<size_t>(k)];
           l->i = std::min(s.from, s.to);
           l->j = std::max(s.from, s.to);

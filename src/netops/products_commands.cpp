@@ -184,16 +184,12 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
   };
   const std::function<bool()> mayChange = [&] { return fits.get(); };
   std::vector<std::string> progress;
-  SparseRows A, B, C;
+  SparseRows A, B;
   bool once = false;
-  try {
-    if (!SortAndRead(*first, *second, shape, A, B, once, {alongside, mayChange, &progress})) {
-      TooManyLines(bound);
-      return false;
-    }
-  } catch (...) {
-    if (result) DisposeNetwork(result, false, true);
-    throw;
+  // A failure from here on leaves the new network to the command frame, which disposes it.
+  if (!SortAndRead(*first, *second, shape, A, B, once, {alongside, mayChange, &progress})) {
+    TooManyLines(bound);
+    return false;
   }
   BeginReport("Multiplying networks");
   ReportLine(kSortedLine);
@@ -208,15 +204,9 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
                  "% finished. Time spent: " + Elapsed(start));
     }
   };
-  try {
-    C = MultiplyRows(A, once ? A : B, [&](int32_t done, int32_t rows) {
-      reportColumns(rows > 0 ? int64_t{k} * done / rows : k);
-    });
-  } catch (...) {
-    // Out of memory before the product has lines: the new network goes again.
-    DisposeNetwork(result, false, true);
-    throw;
-  }
+  const SparseRows C = MultiplyRows(A, once ? A : B, [&](int32_t done, int32_t rows) {
+    reportColumns(rows > 0 ? int64_t{k} * done / rows : k);
+  });
   reportColumns(k);
   ReportLine(" " + RealStr(100, 7, 2) + "% finished.");
   const int32_t a = first->oznaka_tabele, b = second->oznaka_tabele;

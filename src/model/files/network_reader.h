@@ -180,10 +180,14 @@ ostalop VertexDescriptionRecord(NetworkReadState& st, std::string_view text);
 // Gives relation k of N the label (a later header of the same relation replaces an
 // earlier label); O(log R).
 void AddRelationLabelEntry(kaz N, int32_t k, std::string_view label);
+// True when a line i-j joins two vertices of one mode of a 2-mode network whose first
+// mode has m vertices (never for m < 1).
+inline bool WithinOneMode(int32_t m, int32_t i, int32_t j) {
+  return m >= 1 && ((i <= m && j <= m) || (i > m && j > m));
+}
 // Notes a line within one mode of a 2-mode network.
 inline void CheckTwoModeLine(NetworkReadState& st, int32_t i, int32_t j) {
-  const int32_t m = st.FirstModeSize;
-  if (m >= 1 && ((i <= m && j <= m) || (i > m && j > m))) st.WithinModeLines = true;
+  if (WithinOneMode(st.FirstModeSize, i, j)) st.WithinModeLines = true;
 }
 // Own-format lines, read by ReadNetwork's main loop by section. A section header line
 // ("*Arcs", "*Edges", "*Arcslist", "*Edgeslist", "*Matrix", with an optional relation

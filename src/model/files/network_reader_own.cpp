@@ -111,8 +111,7 @@ void AddPending(kaz N, const PendingLine* p, size_t n, size_t count, AddedLines&
                         .relation = p[k].relation,
                         .value = p[k].value,
                         .edge = added.edge});
-    const int32_t m = added.firstModeSize, i = p[k].from, j = p[k].to;
-    if (m >= 1 && ((i <= m && j <= m) || (i > m && j > m))) added.withinModeLines = true;
+    if (WithinOneMode(added.firstModeSize, p[k].from, p[k].to)) added.withinModeLines = true;
   }
 }
 
@@ -270,8 +269,7 @@ class PendingLineAdder {
                                                            .relation = p.relation,
                                                            .value = p.value,
                                                            .edge = how.edge}));
-      const int32_t m = how.firstModeSize;
-      if (m >= 1 && ((p.from <= m && p.to <= m) || (p.from > m && p.to > m))) block.how.withinModeLines = true;
+      if (WithinOneMode(how.firstModeSize, p.from, p.to)) block.how.withinModeLines = true;
     }
   }
 
