@@ -57,11 +57,11 @@ int Product(const char* firstFile, const char* secondFile) {
   // The arithmetic alone: both networks read as matrices from their lines and their product
   // (no sorting of the rings, no network made; the command reads the matrices as it sorts).
   const auto t1 = std::chrono::steady_clock::now();
-  SparseRows a, b;
+  WeightedGraph a, b;
   std::thread reader([&] { b = LineRows(*B, 0, B->dimen, 0, B->dimen); });
   a = LineRows(*A, 0, A->dimen, 0, A->dimen);
   reader.join();
-  const SparseRows c = MultiplyRows(a, b);
+  const WeightedGraph c = MultiplyRows(a, b);
   const double arithmetic = Since(t1);
   std::printf("product lines: %lld\nproduct value sum: %.6f\nproduct seconds: %.3f\n"
               "product cells: %lld\nproduct arithmetic seconds: %.3f\n",

@@ -12,27 +12,6 @@
 namespace omrex {
 namespace {
 
-// Runs body(worker, chunk, from, to) over the chunks of 0..count - 1 on every core (worker
-// 0 is the calling thread, which calls between(done) after each chunk of its own).
-template <class Body, class Between>
-void ParallelChunks(int64_t count, int64_t chunk, const Body& body, const Between& between) {
-  const int64_t chunks = (count + chunk - 1) / chunk;
-  const int64_t workers = std::clamp<int64_t>(std::thread::hardware_concurrency(), 1, std::max<int64_t>(chunks, 1));
-  std::atomic<int64_t> next{0}, done{0};
-  auto work = [&](int64_t worker) {
-    for (int64_t c; (c = next.fetch_add(1)) < chunks;) {
-      const int64_t from = c * chunk, to = std::min(count, from + chunk);
-      body(worker, c, from, to);
-      const int64_t total = done.fetch_add(to - from) + (to - from);
-      if (worker == 0) between(total);
-    }
-  };
-  std::vector<std::thread> threads;
-  for (int64_t t = 1; t < workers; ++t) threads.emplace_back(work, t);
-  work(0);
-  for (std::thread& t : threads) t.join();
-}
-
 // A matrix from the entries of the lines of N: emit(line, put) calls put(row, column) for
 // each entry of a line (rows 1..rows, columns 1..columns), whose value is the line's. Each
 // row lists its entries by column, the lines of one column by relation number and then
@@ -41,8 +20,8 @@ void ParallelChunks(int64_t count, int64_t chunk, const Body& body, const Betwee
 // the end of their row backwards (so newest first); then each row is sorted by column (and
 // relation), stably.
 template <class Emit>
-SparseRows BuildRows(const net1& N, int32_t rows, int32_t columns, const Emit& emit) {
-  SparseRows out;
+WeightedGraph BuildRows(const net1& N, int32_t rows, int32_t columns, const Emit& emit) {
+  WeightedGraph out;
   out.rows = rows;
   out.columns = columns;
   // end[r + 1]: first the entries of row r, then the end of row r, then its start.
@@ -106,119 +85,9 @@ SparseRows BuildRows(const net1& N, int32_t rows, int32_t columns, const Emit& e
   return out;
 }
 
-// The rows of a product computed chunk by chunk: contribute(r, add) calls add(column, x)
-// for every product of row r in the order the sums are formed; a cell's sum starts at 0.
-// Cells whose sum is 0 stay only with keepZeros. A row of few products is sorted by column
-// (stably, so each cell adds in order); a longer one is gathered in a table of the columns.
-template <class Contribute>
-SparseRows AccumulateRows(int32_t rows, int32_t columns, bool keepZeros, const ProductProgress& progress,
-                          const Contribute& contribute) {
-  constexpr int64_t kChunk = 4096;
-  constexpr size_t kFew = 48;
-  const int64_t chunks = (int64_t{rows} + kChunk - 1) / kChunk;
-  struct Part {
-    std::vector<int32_t> rowLength;
-    std::vector<int32_t> column;
-    std::vector<double> value;
-  };
-  std::vector<Part> parts(static_cast<size_t>(chunks));
-  struct Term {
-    int32_t column;
-    double x;
-  };
-  struct Scratch {
-    std::vector<Term> terms;
-    std::vector<int32_t> mark;  // the table, made for the first long row
-    std::vector<double> sum;
-    std::vector<int32_t> touched;
-  };
-  std::vector<Scratch> scratch(std::max(1u, std::thread::hardware_concurrency()));
-  ParallelChunks(
-      rows, kChunk,
-      [&](int64_t worker, int64_t c, int64_t from, int64_t to) {
-        Scratch& s = scratch[static_cast<size_t>(worker)];
-        Part& part = parts[static_cast<size_t>(c)];
-        part.rowLength.resize(static_cast<size_t>(to - from));
-        auto emit = [&](int32_t column, double x) {
-          if (!keepZeros && x == 0) return false;
-          part.column.push_back(column);
-          part.value.push_back(x);
-          return true;
-        };
-        for (int64_t r0 = from; r0 < to; ++r0) {
-          const auto r = static_cast<int32_t>(r0 + 1);
-          s.terms.clear();
-          contribute(r, [&](int32_t column, double x) { s.terms.push_back({column, x}); });
-          int32_t length = 0;
-          if (s.terms.size() <= kFew) {
-            // Insertion sort keeps the terms of one column in their order.
-            for (size_t i = 1; i < s.terms.size(); ++i) {
-              const Term t = s.terms[i];
-              size_t j = i;
-              for (; j > 0 && s.terms[j - 1].column > t.column; --j) s.terms[j] = s.terms[j - 1];
-              s.terms[j] = t;
-            }
-            for (size_t i = 0; i < s.terms.size();) {
-              double sum = 0.0;
-              size_t j = i;
-              for (; j < s.terms.size() && s.terms[j].column == s.terms[i].column; ++j) sum += s.terms[j].x;
-              length += emit(s.terms[i].column, sum);
-              i = j;
-            }
-          } else {
-            if (s.mark.empty()) {
-              s.mark.assign(static_cast<size_t>(columns) + 1, 0);
-              s.sum.assign(static_cast<size_t>(columns) + 1, 0.0);
-            }
-            s.touched.clear();
-            for (const Term& t : s.terms) {
-              const auto b = static_cast<size_t>(t.column);
-              if (s.mark[b] != r) {
-                s.mark[b] = r;
-                s.sum[b] = 0.0;
-                s.touched.push_back(t.column);
-              }
-              s.sum[b] += t.x;
-            }
-            std::sort(s.touched.begin(), s.touched.end());
-            for (int32_t column : s.touched) length += emit(column, s.sum[static_cast<size_t>(column)]);
-          }
-          part.rowLength[static_cast<size_t>(r0 - from)] = length;
-        }
-      },
-      [&](int64_t done) {
-        if (progress) progress(static_cast<int32_t>(done), rows);
-      });
-  SparseRows out;
-  out.rows = rows;
-  out.columns = columns;
-  out.start.assign(static_cast<size_t>(rows) + 2, 0);
-  std::vector<int64_t> offset(static_cast<size_t>(chunks) + 1, 0);
-  for (int64_t c = 0; c < chunks; ++c) {
-    const Part& part = parts[static_cast<size_t>(c)];
-    for (size_t k = 0; k < part.rowLength.size(); ++k) {
-      const auto r = static_cast<size_t>(c * kChunk) + k + 1;
-      out.start[r + 1] = out.start[r] + part.rowLength[k];
-    }
-    offset[static_cast<size_t>(c) + 1] = offset[static_cast<size_t>(c)] + static_cast<int64_t>(part.column.size());
-  }
-  out.column.resize(static_cast<size_t>(offset.back()));
-  out.value.resize(static_cast<size_t>(offset.back()));
-  ParallelChunks(
-      chunks, 1,
-      [&](int64_t, int64_t c, int64_t, int64_t) {
-        Part& part = parts[static_cast<size_t>(c)];
-        std::copy(part.column.begin(), part.column.end(), out.column.begin() + offset[static_cast<size_t>(c)]);
-        std::copy(part.value.begin(), part.value.end(), out.value.begin() + offset[static_cast<size_t>(c)]);
-        part = Part{};
-      },
-      [](int64_t) {});
-  return out;
-}
-
 }  // namespace
 
-SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t columnBase,
+WeightedGraph LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t columnBase,
                     int32_t columns) {
   const MatrixRange range{.rowBase = rowBase, .rows = rows, .columnBase = columnBase, .columns = columns};
   return BuildRows(N, rows, columns, [&](const lines* p, auto&& put) { EntriesOf(p, range, put); });
@@ -262,10 +131,10 @@ int64_t ProductBound(const net1& first, const MatrixRange& a, const net1& second
   return bound;
 }
 
-SparseRows RowsInRange(SparseRows&& all, const MatrixRange& range) {
+WeightedGraph RowsInRange(WeightedGraph&& all, const MatrixRange& range) {
   if (range.rowBase == 0 && range.rows == all.rows && range.columnBase == 0 && range.columns == all.columns)
     return std::move(all);
-  SparseRows out;
+  WeightedGraph out;
   out.rows = range.rows;
   out.columns = range.columns;
   out.start.assign(static_cast<size_t>(range.rows) + 2, 0);
@@ -284,8 +153,8 @@ SparseRows RowsInRange(SparseRows&& all, const MatrixRange& range) {
   return out;
 }
 
-SparseRows MultiplyRows(const SparseRows& A, const SparseRows& B, const ProductProgress& progress) {
-  return AccumulateRows(A.rows, B.columns, true, progress, [&](int32_t r, auto&& add) {
+WeightedGraph MultiplyRows(const WeightedGraph& A, const WeightedGraph& B, const ProductProgress& progress) {
+  return GatherRows(A.rows, B.columns, true, progress, [&](int32_t r, auto&& add) {
     for (int64_t k = A.start[static_cast<size_t>(r)]; k < A.start[static_cast<size_t>(r) + 1]; ++k) {
       const int32_t c = A.column[static_cast<size_t>(k)];
       const double a = A.value[static_cast<size_t>(k)];
@@ -296,7 +165,7 @@ SparseRows MultiplyRows(const SparseRows& A, const SparseRows& B, const ProductP
   });
 }
 
-std::vector<double> ProductDiagonal(const SparseRows& A, const SparseRows& B) {
+std::vector<double> ProductDiagonal(const WeightedGraph& A, const WeightedGraph& B) {
   std::vector<double> d(static_cast<size_t>(A.rows) + 1, 0.0);
   for (int32_t r = 1; r <= A.rows; ++r) {
     for (int64_t k = A.start[static_cast<size_t>(r)]; k < A.start[static_cast<size_t>(r) + 1]; ++k) {
@@ -339,12 +208,12 @@ int64_t AffiliationPairCount(const net1& N, bool rows, bool loops) {
   return pairs;
 }
 
-SparseRows AffiliationProduct(const net1& N, bool rows, bool loops) {
+WeightedGraph AffiliationProduct(const net1& N, bool rows, bool loops) {
   const Modes m{N.dimen2, rows};
   const int32_t size = m.size(N), others = m.others(N);
   // The lines at each vertex f of the other mode, sorted by neighbour: rows f, columns the
   // result vertices.
-  const SparseRows F = BuildRows(N, others, size, [&](const lines* p, auto&& put) {
+  const WeightedGraph F = BuildRows(N, others, size, [&](const lines* p, auto&& put) {
     const bool iOther = m.other(p->i);
     if (iOther == m.other(p->j)) return;
     const int32_t f = iOther ? p->i : p->j, v = iOther ? p->j : p->i;
@@ -364,7 +233,7 @@ SparseRows AffiliationProduct(const net1& N, bool rows, bool loops) {
   for (int32_t f = 1; f <= others; ++f)
     for (int64_t k = F.start[static_cast<size_t>(f)]; k < F.start[static_cast<size_t>(f) + 1]; ++k)
       listOf[static_cast<size_t>(k)] = f;
-  return AccumulateRows(size, size, false, {}, [&](int32_t p, auto&& add) {
+  return GatherRows(size, size, false, {}, [&](int32_t p, auto&& add) {
     for (int64_t i = start[static_cast<size_t>(p)]; i < start[static_cast<size_t>(p) + 1]; ++i) {
       const int64_t h = place[static_cast<size_t>(i)];
       const int32_t f = listOf[static_cast<size_t>(h)];
@@ -412,7 +281,7 @@ void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line, std::
   std::unique_ptr<int32_t[]> otherEnd;
   if (byRows) otherEnd = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(count));
   constexpr int64_t kChunk = 65536;
-  ParallelChunks(
+  OnChunks(
       count, kChunk,
       [&](int64_t, int64_t, int64_t from, int64_t to) {
         NewLine s;

@@ -14,7 +14,7 @@
 
 #include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
-#include "netops/sparse_rows.h"
+#include "model/core/weighted_graph.h"
 
 namespace omrex {
 
@@ -51,12 +51,12 @@ void EntriesOf(const lines* p, const MatrixRange& range, const Put& put) {
 // vertices columnBase + 1 .. columnBase + columns (EntriesOf). Each row lists its entries by
 // column, lines of one column by relation number and then newest line first: the order of
 // the lines in rings sorted by neighbour. O(n + m).
-SparseRows LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t columnBase,
+WeightedGraph LineRows(const net1& N, int32_t rowBase, int32_t rows, int32_t columnBase,
                     int32_t columns);
 
 // The part of the rows of all vertices (the rows SortRingsByNeighbour gives the products)
 // that lies in range, renumbered from 1; all itself when range covers every vertex.
-SparseRows RowsInRange(SparseRows&& all, const MatrixRange& range);
+WeightedGraph RowsInRange(WeightedGraph&& all, const MatrixRange& range);
 
 // A bound on the entries of the product of the matrices of first (in a) and second (in b):
 // for each row of the first, the products it adds (the entries of the second in the rows its
@@ -64,18 +64,18 @@ SparseRows RowsInRange(SparseRows&& all, const MatrixRange& range);
 int64_t ProductBound(const net1& first, const MatrixRange& a, const net1& second, const MatrixRange& b);
 
 // Called with the rows done so far and the rows of the product.
-using ProductProgress = std::function<void(int32_t done, int32_t rows)>;
+using ProductProgress = RowProgress;
 
 // C = A B (A.columns must equal B.rows): one entry per cell that some product reaches, its
 // value the sum of the products of the entries of A and B that meet there, also when that
 // sum is 0. Within a row the columns ascend. Each cell adds its products in the order of
 // the inner index, then of A's entries, then of B's, so the sums are those of the column
 // by column accumulation. The rows are computed in parallel.
-SparseRows MultiplyRows(const SparseRows& A, const SparseRows& B, const ProductProgress& progress = {});
+WeightedGraph MultiplyRows(const WeightedGraph& A, const WeightedGraph& B, const ProductProgress& progress = {});
 
 // The diagonal of A B (A.columns = B.rows, B.columns = A.rows): d[r], r = 1..A.rows, added
 // in the same order as MultiplyRows adds the cell (r, r).
-std::vector<double> ProductDiagonal(const SparseRows& A, const SparseRows& B);
+std::vector<double> ProductDiagonal(const WeightedGraph& A, const WeightedGraph& B);
 
 // The affiliation product of a 2-mode network (every line joins the modes): the 1-mode
 // network of the rows (rows true: vertices 1..dimen2) or of the columns. For every vertex f
@@ -83,7 +83,7 @@ std::vector<double> ProductDiagonal(const SparseRows& A, const SparseRows& B);
 // (from h itself with loops) add h.val * l.val to the cell (result vertex of h, result
 // vertex of l). The rows of the result list their cells with a sum other than 0, columns
 // ascending, upper triangle only.
-SparseRows AffiliationProduct(const net1& N, bool rows, bool loops);
+WeightedGraph AffiliationProduct(const net1& N, bool rows, bool loops);
 // The pairs AffiliationProduct or AffiliationPairs forms: the sum over the vertices of the
 // other mode of d(d + 1) / 2 with loops, d(d - 1) / 2 without.
 int64_t AffiliationPairCount(const net1& N, bool rows, bool loops);
@@ -111,7 +111,7 @@ using NewLineSource = std::function<void(int64_t k, NewLine& out)>;
 // Adds count lines to N exactly as AddLine called for each in turn would: the same records
 // in the same order of ids, network ring and vertex rings. The rings are linked in passes
 // over arrays (on every core) instead of one insertion after another. With rowStart (as
-// SparseRows::start: rows + 2 entries, rowStart[rows + 1] = count) the lines come row by
+// WeightedGraph::start: rows + 2 entries, rowStart[rows + 1] = count) the lines come row by
 // row: line k runs from the vertex r with rowStart[r] <= k < rowStart[r + 1], which
 // line(k, out) finds in out.from and must leave there; the rings are then linked from the
 // buckets of the other ends alone.

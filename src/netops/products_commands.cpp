@@ -88,13 +88,13 @@ struct SortAndReadArgs {
   std::function<bool()> mayChange;
   std::vector<std::string>* progress = nullptr;
 };
-bool SortAndRead(net1& first, net1& second, const ProductShape& shape, SparseRows& A, SparseRows& B, bool& once,
+bool SortAndRead(net1& first, net1& second, const ProductShape& shape, WeightedGraph& A, WeightedGraph& B, bool& once,
                  const SortAndReadArgs& args) {
   const MatrixRange a = FirstRange(shape), b = SecondRange(shape);
   const bool two = &first != &second;
   const int sorts = two ? 2 : 1, own = args.alongside ? 1 : 0;
   std::vector<std::string> held[2];
-  SparseRows rows;
+  WeightedGraph rows;
   bool sorted[2] = {true, true};
   OnThreads(own + sorts, [&](int t) {
     if (t < own) return args.alongside();
@@ -103,7 +103,7 @@ bool SortAndRead(net1& first, net1& second, const ProductShape& shape, SparseRow
       sorted[s] = SortRingsByNeighbour(first, SortProgress(&held[s]), nullptr, &rows, 8, args.mayChange);
       return;
     }
-    SparseRows read;
+    WeightedGraph read;
     sorted[s] = SortRingsByNeighbour(s == 0 ? second : first, SortProgress(&held[s]), nullptr, &read, 4, args.mayChange);
     (s == 0 ? B : A) = RowsInRange(std::move(read), s == 0 ? b : a);
   });
@@ -113,7 +113,7 @@ bool SortAndRead(net1& first, net1& second, const ProductShape& shape, SparseRow
   if (two) return true;
   once = a.rowBase == b.rowBase && a.rows == b.rows && a.columnBase == b.columnBase && a.columns == b.columns;
   if (!once) {
-    SparseRows copy = rows;
+    WeightedGraph copy = rows;
     B = RowsInRange(std::move(copy), b);
   }
   A = RowsInRange(std::move(rows), a);
@@ -142,7 +142,7 @@ kaz ProductNetwork(kaz first, kaz second, int32_t code, const ProductShape& shap
 }
 
 // The cells of a product as lines of N, row by row: from the row to columnBase + column.
-void AppendRows(net1& N, const SparseRows& C, int32_t columnBase, bool edges) {
+void AppendRows(net1& N, const WeightedGraph& C, int32_t columnBase, bool edges) {
   AppendLinesInOrder(
       N, C.entries(),
       [&](int64_t k, NewLine& out) {
@@ -184,7 +184,7 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
   };
   const std::function<bool()> mayChange = [&] { return fits.get(); };
   std::vector<std::string> progress;
-  SparseRows A, B;
+  WeightedGraph A, B;
   bool once = false;
   // A failure from here on leaves the new network to the command frame, which disposes it.
   if (!SortAndRead(*first, *second, shape, A, B, once, {alongside, mayChange, &progress})) {
@@ -204,7 +204,7 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
                  "% finished. Time spent: " + Elapsed(start));
     }
   };
-  const SparseRows C = MultiplyRows(A, once ? A : B, [&](int32_t done, int32_t rows) {
+  const WeightedGraph C = MultiplyRows(A, once ? A : B, [&](int32_t done, int32_t rows) {
     reportColumns(rows > 0 ? int64_t{k} * done / rows : k);
   });
   reportColumns(k);
@@ -235,7 +235,7 @@ bool MultiplyNetworksLoopsOnly(kaz first, kaz second, int32_t code) {
   BeginReport("Multiplying networks - loops only");
   const double start = NowSeconds();
   ReportLine(kSortedLine);
-  SparseRows A, B;
+  WeightedGraph A, B;
   bool once = false;
   std::vector<std::string> progress;
   SortAndRead(*first, *second, shape, A, B, once, {.progress = &progress});
@@ -291,7 +291,7 @@ bool AffiliationProductNetwork(kaz& N, bool rows, bool loops) {
   const double start = NowSeconds();
   const int32_t others = N->dimen - size;
   SortRingsSilently(*N);
-  const SparseRows P = AffiliationProduct(*N, rows, loops);
+  const WeightedGraph P = AffiliationProduct(*N, rows, loops);
   auto progress = [&](const char* words, int32_t count) {
     for (int64_t f = 200000; f <= count; f += 200000)
       ReportLine(words + RealStr(100.0 * static_cast<double>(f) / count, 7, 2) +
