@@ -68,14 +68,16 @@ int main(int argc, char** argv) {
   std::printf("vertices: %d\n", N.dimen);
   Adjacency(N);  // built before the clock starts, as igraph's graph is
   LayoutCoords c = ReadLayout(N);
-  SetTestSeeds({12345});
+  RandomGenerator seeded(12345);
   LayoutOutcome out;
   const auto t0 = std::chrono::steady_clock::now();
   if (algorithm == "kamada") {
-    out = KamadaKawaiLayout(N, c, {.threads = threads});
+    out = KamadaKawaiLayout(N, c, {.threads = threads, .random = &seeded});
   } else if (algorithm == "frucht" || algorithm == "frucht3d") {
     out = FruchtermanReingoldLayout(
-        N, c, {.threeD = algorithm == "frucht3d", .iterations = iterations, .threads = threads});
+        N, c,
+        {.threeD = algorithm == "frucht3d", .iterations = iterations, .threads = threads,
+         .random = &seeded});
   } else {
     std::fprintf(stderr, "layout_net: unknown layout %s\n", algorithm.c_str());
     return 2;
@@ -90,8 +92,8 @@ int main(int argc, char** argv) {
   if (algorithm == "kamada" && N.dimen <= 5000) {
     const std::vector<double> D = KamadaKawaiDistances(N, LineValues::Forget);
     LayoutCoords start = ReadLayout(N);
-    SetTestSeeds({12345});
-    InitLayoutCoordinates(start, StartPositions::Random, false, false);
+    RandomGenerator again(12345);
+    InitLayoutCoordinates(start, StartPositions::Random, false, false, again);
     std::printf("stress at the start: %.6g\nstress: %.6g\n", Stress(start, D), Stress(c, D));
   }
   std::fflush(stdout);

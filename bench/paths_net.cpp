@@ -166,10 +166,9 @@ int PathWork(HeadlessFrontend& ui, int32_t n) {
   for (uint8_t mode = 0; mode <= 2; ++mode) {
     must("DEGC", few, [&] { return DegreePartition(mode); });
     must("DEGV", few, [&] { return DegreeVector(mode); });
-    LineDirection = mode;
-    must("NEIG", few, [&] { return KNeighbours(mode == ModeIn ? n : 1, 0, false); });
+    must("NEIG", few, [&] { return KNeighbours(mode == ModeIn ? n : 1, 0, false, mode); });
   }
-  must("NEIS", few, [&] { return KNeighbours(0, 0, true); });
+  must("NEIS", few, [&] { return KNeighbours(0, 0, true, ModeAll); });
   must("DEGCOL", classes, [&] { return NeighbourClusterCount(ModeAll); });
   cancelled("DIAMETER (asks)", [&] { return Diameter(); });
   cancelled("DISTRDISTALL (asks)", [&] { return DistanceDistribution(false); });

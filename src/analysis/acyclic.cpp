@@ -6,7 +6,6 @@
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/session/report.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

@@ -58,6 +58,7 @@ ProximityDomains ComputeProximityDomains(const net1& N, uint8_t mode, int32_t ma
 // vertex), with the degrees of LineDegrees in mode (a loop adds the vertex's own degree once).
 std::vector<double> LaplacianCentralities(const net1& N, uint8_t mode);
 
+#ifndef OMREX_ALGORITHM
 // ---------------------------------------------------------------- commands
 // The log line of a measure made from a network, with its integer parameters in brackets
 // when it has any: "<letter> <result> <keyword> <network>[ [a,b,...]] (<n>)".
@@ -87,11 +88,13 @@ bool ClosenessCentrality(uint8_t direction);
 // proximity prestige (current); INFLDOM log line. A network of fewer than two vertices is
 // refused (nothing is made).
 bool ProximityPrestige(uint8_t direction, int32_t maxDistance);
-// Laplacian centrality of the current network in LineDirection: a new current vector;
-// LAPLACE log line.
-bool LaplacianCentrality();
+// Laplacian centrality of the current network in the direction (0 in, 1 out, else all): a
+// new current vector; LAPLACE log line.
+bool LaplacianCentrality(uint8_t direction);
 
 // The records of these commands.
 std::span<const CommandRecord> CentralityCommands();
+
+#endif  // OMREX_ALGORITHM
 
 }  // namespace omrex

@@ -186,10 +186,10 @@ bool ProximityPrestige(uint8_t direction, int32_t maxDistance) {
   return true;
 }
 
-bool LaplacianCentrality() {
+bool LaplacianCentrality(uint8_t direction) {
   const net1* N = CurrentNetwork;
   if (!N) return false;
-  const uint8_t d = Direction(LineDirection);
+  const uint8_t d = Direction(direction);
   const int32_t n = N->dimen;
   const std::string word = std::string(" ") + DirectionWord(d) + " ";
   BeginReport(word + "Laplacian centrality of " + N->vsebina);
@@ -220,8 +220,9 @@ bool AskProximity(CommandRun& run) {
   return ProximityPrestige(DirectionOfItem(run.item), std::max(k, 0));
 }
 bool AskLaplace(CommandRun& run) {
-  LineDirection = DirectionOfItem(run.item);
-  return LaplacianCentrality();
+  const uint8_t direction = DirectionOfItem(run.item);
+  LineDirection = direction;
+  return LaplacianCentrality(direction);
 }
 
 bool MapMeasure(MacroLine& line, const MacroSlotOffsets& o, MeasureLog& a) {
@@ -249,8 +250,9 @@ bool ReplayProximity(MacroLine& line, const MacroSlotOffsets& o) {
 bool ReplayLaplace(MacroLine& line, const MacroSlotOffsets& o) {
   MeasureLog a;
   if (!MapMeasure(line, o, a)) return false;
-  LineDirection = Direction(a.Arg(0));
-  LaplacianCentrality();
+  const uint8_t direction = Direction(a.Arg(0));
+  LineDirection = direction;
+  LaplacianCentrality(direction);
   return true;
 }
 

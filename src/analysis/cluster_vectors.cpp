@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "model/session/dialogs.h"
 
 namespace omrex {
 

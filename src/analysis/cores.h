@@ -1,14 +1,15 @@
 // Cores: the core number of a vertex is the largest k of a k-core (the largest set of
 // vertices in which each keeps at least k lines to the set) that contains it. Valued cores
 // keep a vertex while the sum (or the maximum) of the values of its lines to the vertices
-// left exceeds a threshold.
+// left exceeds a threshold. The commands are in cores_commands.h.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
+#include "model/core/network.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -26,21 +27,34 @@ struct CoreResult {
 CoreResult ComputeCores(const net1& N, uint8_t mode,
                         const std::function<void(double)>& progress = {});
 
-// Network > Create Partition > k-Core: a new partition of core numbers in LineDirection,
-// ReportedConstants[1] := the main core, the CORE log line.
-bool CorePartition();
-
-// Valued Core: thresholds first, first + step, ... (or the components of the current vector
-// when fromVector); useMax scores by the largest line value instead of the sum. False
-// (nothing made) when the step is not above 0, or the thresholds of the vector do not
-// increase.
+// Valued cores in direction mode: thresholds first, first + step, ... (or the given
+// thresholds when fromVector); useMax scores by the largest line value instead of the sum.
 struct ValuedCoreParams {
   bool fromVector = false;
   bool useMax = false;
   double first = 0;
   double step = 1;
+  uint8_t mode = ModeAll;
 };
-bool ValuedCorePartition(const ValuedCoreParams& p);
+// Level s of the valued cores: the vertices removed at threshold t (whose score is t or
+// less once the vertices of lower levels are gone).
+struct ValuedCoreRow {
+  int32_t level = 0;
+  int32_t count = 0;
+  double threshold = 0;
+};
+struct ValuedCoreResult {
+  std::vector<int32_t> level;    // [1..n]: the level at which each vertex went
+  std::vector<ValuedCoreRow> rows;
+  int32_t above = 0;             // fromVector: the vertices above the last threshold
+  bool stepLost = false;         // first + k step stopped growing at lostAt (rows so far)
+  double lostAt = 0;
+};
+// thresholds[1..m] (fromVector only; increasing, m >= 1) are the thresholds in order; the
+// vertices left above the last are at level m. Each level rescans the vertices left until
+// none goes: O(levels * rounds * (n + lines)).
+ValuedCoreResult ValuedCores(const net1& N, const ValuedCoreParams& p,
+                             std::span<const double> thresholds = {});
 
 // Generalized core numbers for a vertex function of code 1..12 (degrees, sums and maxima of
 // line values, in, out and all, in+out degree and the larger of in and out): the largest t
@@ -49,10 +63,5 @@ bool ValuedCorePartition(const ValuedCoreParams& p);
 // codes 8 to 12 rescan a neighbour's lines at each update). Entry 0 unused.
 std::vector<double> GeneralizedCoreNumbers(const net1& N, int32_t code,
                                            const std::function<void(double)>& progress = {});
-// Network > Create Vector > Generalized Core: a new vector of them, the PCORE log line. False
-// for a code outside 1..12.
-bool GeneralizedCore(int32_t code);
-
-std::span<const CommandRecord> CoreCommands();
 
 }  // namespace omrex

@@ -106,8 +106,9 @@ uint8_t ModeOfItem(std::string_view item) {
 
 template <bool (*Command)(uint8_t)>
 bool AskByDirection(CommandRun& run) {
-  LineDirection = ModeOfItem(run.item);
-  return Command(LineDirection);
+  const uint8_t mode = ModeOfItem(run.item);
+  LineDirection = mode;
+  return Command(mode);
 }
 
 template <bool (*Command)(uint8_t)>
@@ -115,8 +116,9 @@ bool ReplayDegrees(MacroLine& line, const MacroSlotOffsets& o) {
   DegreeLog a;
   DegreeLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  LineDirection = static_cast<uint8_t>(a.mode);
-  Command(LineDirection);
+  const auto mode = static_cast<uint8_t>(a.mode);
+  LineDirection = mode;
+  Command(mode);
   return true;
 }
 
@@ -126,8 +128,9 @@ bool ReplayNeighbourClusters(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('N', a.network, o.firstNetwork) ||
       !MapObject('C', a.partition, o.firstPartition) || !MapObject('S', a.cluster, o.cluster))
     return false;
-  LineDirection = static_cast<uint8_t>(a.direction);
-  NeighbourClusterCount(LineDirection);
+  const auto direction = static_cast<uint8_t>(a.direction);
+  LineDirection = direction;
+  NeighbourClusterCount(direction);
   return true;
 }
 

@@ -70,12 +70,12 @@ class EccentricitySearch {
 };
 
 // ---------------------------------------------------------------- commands
-// k-Neighbours of the current network by LineDirection: v >= 1 a new current partition of
+// k-Neighbours of the current network in direction mode: v >= 1 a new current partition of
 // the distances from v (NEIG); v < 1 one partition, or vector when asVectors, per vertex of
 // the current cluster (members outside 1..n passed over) and one NEIS line naming the last.
 // maxDistance <= 0 is no limit. A vertex outside the network is refused with the dialog's
 // message.
-bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors);
+bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors, uint8_t mode);
 // Info on Diameter of the current network: the longest shortest path along out-lines, in
 // the report and in ReportedConstants[1]; DIAMETER log line. Above LargeNetworkLimit
 // vertices it asks whether to cancel first (Yes: nothing is reported or logged, false).

@@ -148,11 +148,12 @@ constexpr std::string_view kRememberedVertex = "kneighbours1";
 
 // The dialog in front of k-Neighbours from one vertex.
 bool AskKNeighbours(CommandRun& run) {
-  LineDirection = ModeOfItem(run.item);
+  const uint8_t mode = ModeOfItem(run.item);
+  LineDirection = mode;
   const net1* N = CurrentNetwork;
   if (!UsableNetwork(N)) return false;
   const int32_t n = N->dimen;
-  const char* word = LineDirection == ModeIn ? "Input" : LineDirection == ModeOut ? "Output" : "All";
+  const char* word = mode == ModeIn ? "Input" : mode == ModeOut ? "Output" : "All";
   int32_t vertex = CommandMemory().Tag(kRememberedVertex);
   if (vertex > n) vertex = 1;
   std::vector<std::string> values = {IntStr(vertex), "0"};
@@ -176,17 +177,18 @@ bool AskKNeighbours(CommandRun& run) {
     break;
   }
   CommandMemory().SetTag(kRememberedVertex, vertex);
-  return KNeighbours(vertex, limit, false);
+  return KNeighbours(vertex, limit, false, mode);
 }
 
 // k-Neighbours from Vertices in Cluster: partitions or vectors, then the distance.
 bool AskKNeighboursFromCluster(CommandRun& run) {
-  LineDirection = ModeOfItem(run.item);
+  const uint8_t mode = ModeOfItem(run.item);
+  LineDirection = mode;
   const bool asVectors = AskYesNo("Store results as Vectors not as Partitions?");
   int32_t limit = 0;
   if (!InputInteger("Maximal distance from vertices", " Distance (0 - No limit):", limit))
     return false;
-  if (!KNeighbours(0, limit, asVectors)) return false;
+  if (!KNeighbours(0, limit, asVectors, mode)) return false;
   MainSelectorSet& s = MainSelectors();
   if (asVectors)
     RefreshVectorList(CurrentVector, s.Vector);
@@ -206,7 +208,7 @@ bool ReplayNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
     ShowWarning(kBadVertex);
     return true;
   }
-  KNeighbours(a.vertex, a.limit, false);
+  KNeighbours(a.vertex, a.limit, false, static_cast<uint8_t>(a.direction));
   return true;
 }
 
@@ -216,7 +218,7 @@ bool ReplayClusterNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('S', a.cluster, o.cluster))
     return false;
   LineDirection = static_cast<uint8_t>(a.direction);
-  KNeighbours(0, a.limit, a.letter == 'V');
+  KNeighbours(0, a.limit, a.letter == 'V', static_cast<uint8_t>(a.direction));
   return true;
 }
 
@@ -329,12 +331,11 @@ const CommandRecord kRecords[] = {
 
 }  // namespace
 
-bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors) {
+bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors, uint8_t mode) {
   const net1* N = CurrentNetwork;
   if (!UsableNetwork(N)) return false;
   const int32_t n = N->dimen;
   if (maxDistance < 0) maxDistance = 0;  // no limit, as 0 says it
-  const uint8_t mode = LineDirection;
   if (v >= 1 && v > n) {
     ShowWarning(kBadVertex);
     return false;

@@ -21,7 +21,8 @@ int64_t RoundedMean(int64_t sum, int64_t count) {
 
 }  // namespace
 
-LeaderOutcome LeaderValues(const net1& N, std::span<const int32_t> start, int32_t maxPasses) {
+LeaderOutcome LeaderValues(const net1& N, std::span<const int32_t> start, RandomGenerator& random,
+                           int32_t maxPasses) {
   const int32_t n = std::max(N.dimen, 0);
   LeaderOutcome out;
   out.values.assign(static_cast<size_t>(n) + 1, 0);
@@ -33,7 +34,7 @@ LeaderOutcome LeaderValues(const net1& N, std::span<const int32_t> start, int32_
   std::vector<int32_t> order;
   bool changed = true;
   while (changed && out.passes < maxPasses) {
-    RandomPermutation(order, n);
+    RandomPermutation(order, n, random);
     changed = false;
     for (int32_t k = 1; k <= n; ++k) {
       const int32_t v = order[static_cast<size_t>(k)];

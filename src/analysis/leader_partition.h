@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/core/random.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -22,13 +23,14 @@ struct LeaderOutcome {
   std::vector<double> x;
 };
 
-// Passes over the vertices of N, each in the order of a new RandomPermutation (drawn from
-// the program's generator as it stands), starting from start[1..n]: a vertex with at least
+// Passes over the vertices of N, each in the order of a new RandomPermutation drawn from
+// random, starting from start[1..n]: a vertex with at least
 // one line takes the mean of the current values at the other ends of all its lines (a loop
 // gives the vertex's own value, parallel lines count once each), rounded half to even; then
 // the values are shifted so that the smallest is 1. The passes end when one changes nothing
 // or after maxPasses. Walks the adjacency index: O(passes * (n + m)).
-LeaderOutcome LeaderValues(const net1& N, std::span<const int32_t> start, int32_t maxPasses = 500);
+LeaderOutcome LeaderValues(const net1& N, std::span<const int32_t> start, RandomGenerator& random,
+                           int32_t maxPasses = 500);
 
 // Operations > Network + Partition > Leader Partition: a new current partition from
 // CurrentPartition by CurrentNetwork, with the number of clusters and of repetitions in the

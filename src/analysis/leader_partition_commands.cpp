@@ -52,7 +52,7 @@ bool LeaderPartition() {
       {.title = "Leader partition", .dimension = n}, CurrentPartition,
       [&](clu1& result) {
         Randomize();
-        LeaderOutcome o = LeaderValues(*N, C->p);
+        LeaderOutcome o = LeaderValues(*N, C->p, ProgramRandom());
         // The x coordinates stay in the vertex records, with every network sharing them.
         if (!o.x.empty())
           for (int32_t v = 1; v <= n; ++v)

@@ -122,7 +122,7 @@ std::vector<int32_t> SearchNumbers(const net1& N, SearchKind kind, uint8_t mode)
   return number;
 }
 
-std::vector<int32_t> CuthillMcKeeOrder(const net1& N, int32_t start) {
+std::vector<int32_t> CuthillMcKeeOrder(const net1& N, int32_t start, RandomGenerator& random) {
   const int32_t n = UsableNetwork(N) ? N.dimen : 0;
   std::vector<int32_t> order(static_cast<size_t>(n) + 1, 0);
   if (n < 1) return order;
@@ -143,7 +143,7 @@ std::vector<int32_t> CuthillMcKeeOrder(const net1& N, int32_t start) {
     if (start >= 1 && start <= n && count == 0)
       s = start;
     else
-      s = free.nth(RandomInt(n - count) + 1);
+      s = free.nth(random.Int(n - count) + 1);
     number(s);
     head = static_cast<size_t>(count);
     while (head <= static_cast<size_t>(count)) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/core/random.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -31,9 +32,9 @@ std::vector<int32_t> SearchNumbers(const net1& N, SearchKind kind, uint8_t mode)
 // search in which the unnumbered neighbours of a vertex are numbered by increasing degree
 // (all lines, the degree counting rule), neighbours of equal degree the later met first.
 // The first component starts at start (1..n); start 0 and every further component start
-// at the c-th unnumbered vertex, c drawn from the program's generator among the unnumbered
-// ones. O(lines + n log n).
-std::vector<int32_t> CuthillMcKeeOrder(const net1& N, int32_t start);
+// at the c-th unnumbered vertex, c drawn from random among the unnumbered ones.
+// O(lines + n log n).
+std::vector<int32_t> CuthillMcKeeOrder(const net1& N, int32_t start, RandomGenerator& random);
 
 // First-fit colouring: takes the vertices in the given order (order[1..n], a permutation)
 // and gives every vertex whose colour C[v] is 0 the smallest colour 1..n that no

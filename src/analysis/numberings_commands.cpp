@@ -264,7 +264,7 @@ bool ReverseCuthillMcKee(int32_t start) {
   }
   BeginReport("Reverse Cuthill-McKee Numbering");
   Randomize();
-  std::vector<int32_t> order = CuthillMcKeeOrder(*N, start);
+  std::vector<int32_t> order = CuthillMcKeeOrder(*N, start, ProgramRandom());
   clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
   P->p = std::move(order);
   P->vsebina = IntStr(P->oznaka_tabele) + ". RCM numbering of N" + IntStr(N->oznaka_tabele) +

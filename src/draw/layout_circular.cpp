@@ -29,12 +29,11 @@ void CircularLayout(LayoutCoords& c, const std::vector<int32_t>* order) {
   }
 }
 
-void CircularLayoutRandom(LayoutCoords& c) {
+void CircularLayoutRandom(LayoutCoords& c, RandomGenerator& random) {
   const int32_t n = Count(c);
   if (n < 1) return;
-  Randomize();
   std::vector<int32_t> order;
-  RandomPermutation(order, n);
+  RandomPermutation(order, n, random);
   CircularLayout(c, &order);
 }
 

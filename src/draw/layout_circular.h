@@ -21,9 +21,9 @@ double CircleY(int32_t p, int32_t q);
 // 1..n ([1..n]; the caller checks it with IsPermutation). Without an order vertex k takes
 // position k.
 void CircularLayout(LayoutCoords& c, const std::vector<int32_t>* order = nullptr);
-// A random order: the generator is reseeded (Randomize) and a random permutation drawn
-// (RandomPermutation); vertex P(k) at position k.
-void CircularLayoutRandom(LayoutCoords& c);
+// A random order: a random permutation P drawn from random (RandomPermutation; the command
+// reseeds the program-wide generator from the clock first); vertex P(k) at position k.
+void CircularLayoutRandom(LayoutCoords& c, RandomGenerator& random);
 // One circle per class: a class of k vertices with mean position (mx, my) puts its j-th
 // vertex (in vertex order) at (sqrt(k) CircleX(j, k) / 100 + mx, sqrt(k) CircleY(j, k) / 100
 // + my), z := 0.5; then NormalizeLayoutUniform in 2D. The classes may hold any values

@@ -12,6 +12,7 @@
 #include "draw/layout_circular.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/random.h"
 #include "model/core/sorting.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
@@ -196,6 +197,12 @@ StartPositions StartOption() {
       return StartPositions::Random;
   }
 }
+// The generator of a run's starting positions: the program-wide one, reseeded from the
+// clock for a random start.
+RandomGenerator* StartRandom(StartPositions start) {
+  if (start == StartPositions::Random) Randomize();
+  return &ProgramRandom();
+}
 
 // The callbacks of a run on N: pictures (not with the window off), interrupts as the
 // Interrupt options say, refreshes that let the window repaint and take a stop, and the
@@ -253,6 +260,7 @@ bool RunKamadaKawai(net1& N, Kind kind, std::vector<FixedVertex> fixed) {
                            .view = CurrentView(),
                            .fixed = std::move(fixed)};
   params.callbacks = Callbacks(N);
+  params.random = StartRandom(params.start);
   const LayoutView saved = CurrentView();
   std::vector<int32_t> selection, members;
   clu1* P = nullptr;
@@ -347,6 +355,7 @@ bool RunEnergyLayout(int mode) {
                                        .factor = St().FruchtFaktor,
                                        .iterations = St().FruchtermanReingoldIterations};
       params.callbacks = Callbacks(*N);
+      params.random = StartRandom(params.start);
       ran = FruchtermanReingoldLayout(*N, c, params).ran;
       if (ran) WriteLayout(*N, c);
       break;
@@ -364,6 +373,7 @@ bool RunEnergyLayout(int mode) {
                                     .view = CurrentView(),
                                     .clusters = P ? &clusters : nullptr};
       params.callbacks = Callbacks(*N);
+      params.random = StartRandom(params.start);
       const LayoutOutcome out = KamadaKawaiByGroups(*N, c, params);
       gGroupCaption.clear();
       if (!out.ran && !out.message.empty()) ShowWarning(out.message);
@@ -396,7 +406,11 @@ bool CircularLayout() {
 }
 
 bool CircularLayoutRandom() {
-  if (!Transform([](LayoutCoords& c) { CircularLayoutRandom(c); })) return false;
+  if (!Transform([](LayoutCoords& c) {
+        Randomize();
+        CircularLayoutRandom(c, ProgramRandom());
+      }))
+    return false;
   LogLine("RANDOMCIRCULAR");
   return true;
 }

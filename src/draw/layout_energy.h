@@ -87,6 +87,8 @@ struct KamadaKawaiParams {
   // (the selected group with its outside neighbours); the others keep their places.
   const std::vector<int32_t>* members = nullptr;
   int threads = 0;  // 0: every core
+  // The draws of the starting positions (nullptr: a generator of seed 0).
+  RandomGenerator* random = nullptr;
   LayoutCallbacks callbacks;
 };
 
@@ -118,6 +120,8 @@ struct KamadaKawaiGroupParams {
   // Clusters mode: the partition ([1..n]); nullptr for components mode.
   const std::vector<int32_t>* clusters = nullptr;
   int threads = 0;
+  // The draws of the starting positions (nullptr: a generator of seed 0).
+  RandomGenerator* random = nullptr;
   LayoutCallbacks callbacks;
 };
 LayoutOutcome KamadaKawaiByGroups(const net1& N, LayoutCoords& c,
@@ -133,6 +137,8 @@ struct FruchtermanReingoldParams {
   double factor = 1.0;      // FruchtFaktor: the ideal distance is sqrt(1/n) |factor| 0.62
   int32_t iterations = 1000;
   int threads = 0;
+  // The draws of the starting positions (nullptr: a generator of seed 0).
+  RandomGenerator* random = nullptr;
   LayoutCallbacks callbacks;
 };
 

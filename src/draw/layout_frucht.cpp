@@ -221,7 +221,9 @@ LayoutOutcome FruchtermanReingoldLayout(const net1& N, LayoutCoords& c,
   const LayoutCallbacks& cb = params.callbacks;
   const auto index = Adjacency(N);
 
-  InitLayoutCoordinates(c, params.start, threeD, params.givenZ);
+  RandomGenerator seedZero;
+  InitLayoutCoordinates(c, params.start, threeD, params.givenZ,
+                        params.random ? *params.random : seedZero);
   double factor = std::fabs(params.factor);
   if (!(factor > 0) || !std::isfinite(factor)) factor = 1.0;
   const double k = std::sqrt(1.0 / static_cast<double>(n)) * factor * 0.62;

@@ -472,7 +472,9 @@ LayoutOutcome KamadaKawaiLayout(const net1& N, LayoutCoords& c, const KamadaKawa
       start[a + 1] = c[members[a]];
       if (selection) classes[a + 1] = (*selection)[members[a]];
     }
-    InitLayoutCoordinates(start, params.start, false, params.givenZ, selection ? &classes : nullptr);
+    RandomGenerator seedZero;
+    InitLayoutCoordinates(start, params.start, false, params.givenZ,
+                          params.random ? *params.random : seedZero, selection ? &classes : nullptr);
     for (int64_t a = 0; a < s; ++a) c[members[a]] = start[a + 1];
   }
   if (!selection)
@@ -572,10 +574,13 @@ LayoutOutcome KamadaKawaiByGroups(const net1& N, LayoutCoords& c,
   };
   std::vector<Centre> centre(static_cast<size_t>(g) + 1);
   if (byComponents) {
-    InitLayoutCoordinates(c, params.start, false, params.givenZ);
+    RandomGenerator seedZero;
+    InitLayoutCoordinates(c, params.start, false, params.givenZ,
+                          params.random ? *params.random : seedZero);
     if (cb.picture) cb.picture(c, true, nullptr);
   } else {
-    InitLayoutCoordinates(c, StartPositions::Given, false, params.givenZ);
+    RandomGenerator unused;  // a given start in 2D draws nothing
+    InitLayoutCoordinates(c, StartPositions::Given, false, params.givenZ, unused);
     for (int32_t t = 1; t <= g; ++t) {
       for (int32_t v : members[t]) {
         centre[t].x += c[v].x;

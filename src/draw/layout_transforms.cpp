@@ -277,7 +277,7 @@ void ResizeClusterArea(LayoutCoords& c, const std::vector<int32_t>& classes, dou
 // ---------------------------------------------------------------- starting positions
 
 void InitLayoutCoordinates(LayoutCoords& c, StartPositions mode, bool is3D, bool keepZ,
-                           const std::vector<int32_t>* onlyClassZero) {
+                           RandomGenerator& random, const std::vector<int32_t>* onlyClassZero) {
   const int32_t n = Count(c);
   auto placed = [&](int32_t v) {
     return !onlyClassZero ||
@@ -295,21 +295,20 @@ void InitLayoutCoordinates(LayoutCoords& c, StartPositions mode, bool is3D, bool
         if (onlyClassZero) {
           if (placed(v)) c[v].z = 0.5;
         } else {
-          c[v].z = is3D ? RandomReal() * 0.8 + 0.1 : 0.5;
+          c[v].z = is3D ? random.Real() * 0.8 + 0.1 : 0.5;
         }
       }
       break;
     case StartPositions::Given:
       if (keepZ) break;
-      for (int32_t v = 1; v <= n; ++v) c[v].z = is3D ? RandomReal() * 0.8 : 0.5;
+      for (int32_t v = 1; v <= n; ++v) c[v].z = is3D ? random.Real() * 0.8 : 0.5;
       break;
     case StartPositions::Random:
-      Randomize();
       for (int32_t v = 1; v <= n; ++v) {
         if (!placed(v)) continue;
-        c[v].x = RandomReal() * 0.9 + 0.05;
-        c[v].y = RandomReal() * 0.9 + 0.05;
-        if (!keepZ) c[v].z = is3D && !onlyClassZero ? RandomReal() * 0.9 + 0.05 : 0.5;
+        c[v].x = random.Real() * 0.9 + 0.05;
+        c[v].y = random.Real() * 0.9 + 0.05;
+        if (!keepZ) c[v].z = is3D && !onlyClassZero ? random.Real() * 0.9 + 0.05 : 0.5;
       }
       break;
   }

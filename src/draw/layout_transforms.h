@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/core/random.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -105,15 +106,17 @@ void ResizeClusterArea(LayoutCoords& c, const std::vector<int32_t>& classes, dou
 // ---------------------------------------------------------------- starting positions
 enum class StartPositions : char { Random = 'r', Circular = 'c', Given = 'g' };
 
-// The starting coordinates of an energy layout.
+// The starting coordinates of an energy layout, drawn from random.
 //  - Circular: vertex k of n on the circle of radius 0.4 about (0.5, 0.5) (the circular
 //    layout's position k of n); unless keepZ, z := random * 0.8 + 0.1 in 3D, else 0.5.
 //  - Given: x and y stay; unless keepZ, z := random * 0.8 in 3D, 0.5 in 2D.
-//  - Random: the generator is reseeded (Randomize), then per vertex in order
-//    x := random * 0.9 + 0.05, y likewise and, unless keepZ, z likewise in 3D or 0.5 in 2D.
+//  - Random: per vertex in order x := random * 0.9 + 0.05, y likewise and, unless keepZ,
+//    z likewise in 3D or 0.5 in 2D. (The commands reseed the program-wide generator from
+//    the clock before they lay out from this start.)
 // With onlyClassZero (a partition of c's size) only the vertices of class 0 are placed
 // (and get z := 0.5 unless keepZ); the others keep their positions.
 void InitLayoutCoordinates(LayoutCoords& c, StartPositions mode, bool is3D, bool keepZ,
+                           RandomGenerator& random,
                            const std::vector<int32_t>* onlyClassZero = nullptr);
 
 // The class that marks the fixed outside neighbours of a selected area.

@@ -12,7 +12,7 @@
 #include "analysis/clustering_coefficients.h"
 #include "analysis/conversions.h"
 #include "analysis/coordinates.h"
-#include "analysis/cores.h"
+#include "analysis/cores_commands.h"
 #include "analysis/degrees.h"
 #include "analysis/distances.h"
 #include "analysis/flow_assortativity.h"

@@ -44,7 +44,7 @@ void CircleVertexData(kaz N) {
   }
 }
 
-void GenerateOutDegreeLines(kaz N, int32_t min, int32_t max, bool simple,
+void GenerateOutDegreeLines(kaz N, int32_t min, int32_t max, bool simple, RandomGenerator& random,
                             const GeneratorProgress& progress) {
   const int32_t n = N->dimen;
   if (n <= 1) return;
@@ -52,10 +52,10 @@ void GenerateOutDegreeLines(kaz N, int32_t min, int32_t max, bool simple,
   std::vector<int32_t> lastTail;
   if (simple) lastTail.assign(static_cast<size_t>(n) + 1, 0);
   for (int32_t i = 1; i <= n; ++i) {
-    const int32_t k = RandomInt(max - min + 1) + min;
+    const int32_t k = random.Int(max - min + 1) + min;
     if (simple) {
       for (int32_t added = 0; added < k;) {
-        const int32_t h = RandomInt(n) + 1;
+        const int32_t h = random.Int(n) + 1;
         if (h == i || lastTail[h] == i) continue;
         lastTail[h] = i;
         AddArc(N, i, h);
@@ -65,15 +65,16 @@ void GenerateOutDegreeLines(kaz N, int32_t min, int32_t max, bool simple,
         progress(RealStr(static_cast<double>(i) / n * 100, 10, 2) + "% vertices finished.");
     } else {
       for (int32_t added = 0; added < k; ++added) {
-        int32_t h = RandomInt(n) + 1;
-        while (h == i) h = RandomInt(n) + 1;
+        int32_t h = random.Int(n) + 1;
+        while (h == i) h = random.Int(n) + 1;
         AddArc(N, i, h);
       }
     }
   }
 }
 
-void GenerateErdosRenyiLines(kaz N, int64_t m, bool simple, const GeneratorProgress& progress) {
+void GenerateErdosRenyiLines(kaz N, int64_t m, bool simple, RandomGenerator& random,
+                             const GeneratorProgress& progress) {
   const int32_t n = N->dimen;
   if (n < 2 || m <= 0) return;
   // The arcs made so far, in an open-addressing table (an arc key is never 0).
@@ -98,8 +99,8 @@ void GenerateErdosRenyiLines(kaz N, int64_t m, bool simple, const GeneratorProgr
   };
   for (int64_t b = 1; b <= m; ++b) {
     while (true) {
-      const int32_t c = RandomInt(n) + 1;
-      const int32_t d = RandomInt(n) + 1;
+      const int32_t c = random.Int(n) + 1;
+      const int32_t d = random.Int(n) + 1;
       if (c == d) continue;
       if (simple && !fresh((static_cast<uint64_t>(c) << 32) | static_cast<uint32_t>(d))) continue;
       AddArc(N, c, d);
@@ -143,7 +144,8 @@ BernoulliCandidates CandidatesOf(const BernoulliParams& p) {
   return c;
 }
 
-int64_t GenerateBernoulliLines(kaz N, const BernoulliParams& p, const GeneratorProgress& progress) {
+int64_t GenerateBernoulliLines(kaz N, const BernoulliParams& p, RandomGenerator& random,
+                               const GeneratorProgress& progress) {
   const BernoulliCandidates cand = CandidatesOf(p);
   const int64_t V = cand.count;
   const int64_t n = p.n;
@@ -154,7 +156,7 @@ int64_t GenerateBernoulliLines(kaz N, const BernoulliParams& p, const GeneratorP
   RowWalk rows, back;  // back: the second half of code 5, rows of the second mode
   int64_t P = 0, C = 0;
   while (P < V) {
-    const long double r = RandomReal();
+    const long double r = random.Real();
     const long double jump = std::log1p(-r) / g;  // 0 when q = 1
     if (!(jump < static_cast<long double>(V - P))) break;  // past the last candidate
     P += static_cast<int64_t>(jump) + 1;
@@ -252,7 +254,8 @@ double TableAt(kaz N, int64_t x) {
 
 }  // namespace
 
-bool GenerateSmallWorldLines(kaz N, int32_t k, double p, const GeneratorProgress& progress) {
+bool GenerateSmallWorldLines(kaz N, int32_t k, double p, RandomGenerator& random,
+                             const GeneratorProgress& progress) {
   const int64_t n = N->dimen;
   const int64_t M = n * (n - 1) / 2;
   const int64_t slots = n * k;
@@ -262,7 +265,7 @@ bool GenerateSmallWorldLines(kaz N, int32_t k, double p, const GeneratorProgress
   }
   const long double lnq = std::log1p(-static_cast<long double>(p));
   auto gap = [&] {
-    return static_cast<int64_t>(std::log1p(-static_cast<long double>(RandomReal())) / lnq);
+    return static_cast<int64_t>(std::log1p(-static_cast<long double>(random.Real())) / lnq);
   };
   int64_t s = gap();
   int64_t i = 0;
@@ -284,7 +287,7 @@ bool GenerateSmallWorldLines(kaz N, int32_t k, double p, const GeneratorProgress
   }
   bool complete = true;
   for (int64_t t = i + 1; t <= slots; ++t) {
-    const int64_t pos = t + static_cast<int64_t>(RandomReal() * static_cast<double>(M - t));
+    const int64_t pos = t + static_cast<int64_t>(random.Real() * static_cast<double>(M - t));
     linesp holder = EdgeOnPair(N, pos);
     if (!holder) {
       holder = AddEdgeOnPair(N, pos);
@@ -292,7 +295,7 @@ bool GenerateSmallWorldLines(kaz N, int32_t k, double p, const GeneratorProgress
       int64_t target = std::llround(holder->val);
       int tries = 0;
       while ((target < 0 || target >= M || EdgeOnPair(N, target)) && tries < 1000) {
-        target = static_cast<int64_t>(RandomReal() * static_cast<double>(M));
+        target = static_cast<int64_t>(random.Real() * static_cast<double>(M));
         ++tries;
       }
       if (tries >= 1000) {
@@ -322,7 +325,8 @@ int64_t ScaleFreeCapacity(const ScaleFreeParams& p) {
   return capped > 4e18L ? INT64_MAX : static_cast<int64_t>(capped);
 }
 
-ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, const GeneratorProgress& progress) {
+ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, RandomGenerator& random,
+                             const GeneratorProgress& progress) {
   ScaleFreeLines out;
   const int64_t cap = ScaleFreeCapacity(p);
   auto& ls = out.lines;
@@ -339,7 +343,7 @@ ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, const GeneratorProgress& 
   for (int32_t a = 1; a <= p.initialVertices - 1; ++a) {
     for (int32_t b = directed ? 1 : a + 1; b <= p.initialVertices; ++b) {
       if (b == a) continue;
-      if (RandomReal() < p.initialProbability * f) {
+      if (random.Real() < p.initialProbability * f) {
         if (static_cast<int64_t>(ls.size()) >= cap) {
           say(" Number of lines exceeded " + Int64Str(cap) +
               " already when generating initial Erdos-Renyi graph. Next try.");
@@ -355,11 +359,11 @@ ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, const GeneratorProgress& 
 
   // The attachment rule: the tail or head of a random stored line, or a uniform vertex.
   auto choose = [&](int32_t vertices) -> int32_t {
-    const double r = RandomReal();
+    const double r = random.Real();
     const auto count = static_cast<int32_t>(std::min<size_t>(ls.size(), INT32_MAX));
-    if (count > 0 && r < p.alpha) return ls[RandomInt(count)].first;
-    if (count > 0 && r < p.alpha + p.beta) return ls[RandomInt(count)].second;
-    return RandomInt(vertices) + 1;
+    if (count > 0 && r < p.alpha) return ls[random.Int(count)].first;
+    if (count > 0 && r < p.alpha + p.beta) return ls[random.Int(count)].second;
+    return random.Int(vertices) + 1;
   };
 
   const double qv = undirected ? 2 / p.average : 1 / p.average;
@@ -371,14 +375,14 @@ ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, const GeneratorProgress& 
       say(" Number of lines exceeded " + Int64Str(cap) + ". Next try!");
       return out;
     }
-    if (RandomReal() < qv) ++H;
+    if (random.Real() < qv) ++H;
     lastAdded = false;
     if (H < 2) continue;  // no line can be drawn yet
     const int32_t tail = p.adding == 2 ? H : choose(H);
     int32_t head = choose(H);
     for (int tries = 1; head == tail && tries < 1000; ++tries) head = choose(H);
     if (head == tail) {  // the rule keeps giving the tail: a uniform other vertex
-      head = RandomInt(H - 1) + 1;
+      head = random.Int(H - 1) + 1;
       if (head >= tail) ++head;
     }
     int32_t t = tail, h = head;

@@ -1,6 +1,6 @@
-// Random and regular network generators: the lines of a new network drawn from the
-// program-wide random generator (model/core/random.h) in the order the commands specify,
-// so that a fixed seed gives the same network.
+// Random and regular network generators: the lines of a new network drawn from the given
+// random generator (model/core/random.h) in the order the commands specify, so that a
+// fixed seed gives the same network.
 //
 // Each generator fills a network of n vertices that has no lines yet; the command around it
 // makes the network, its vertex data, label and log line. Every line has value 1,
@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/core/random.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -24,16 +25,17 @@ using GeneratorProgress = std::function<void(const std::string&)>;
 // radius 0.4 (RampCos, RampSin), z = 0.5, one empty description shared by all.
 void CircleVertexData(kaz N);
 
-// Every vertex i = 1..n in turn gets RandomInt(max - min + 1) + min arcs to random other
+// Every vertex i = 1..n in turn gets random.Int(max - min + 1) + min arcs to random other
 // vertices (nothing is drawn when n = 1); simple: no arc i -> h twice (an arc h -> i does not
 // count). Requires 0 <= min <= max, and max <= n - 1 when simple. Linear in the arcs made
 // (the simple variant redraws, as the draws must).
-void GenerateOutDegreeLines(kaz N, int32_t min, int32_t max, bool simple,
+void GenerateOutDegreeLines(kaz N, int32_t min, int32_t max, bool simple, RandomGenerator& random,
                             const GeneratorProgress& progress);
 
 // m arcs c -> d between random distinct vertices (c drawn before d); simple: an arc that
 // exists already is drawn again. Requires m <= n(n - 1) when simple; no lines when n < 2.
-void GenerateErdosRenyiLines(kaz N, int64_t m, bool simple, const GeneratorProgress& progress);
+void GenerateErdosRenyiLines(kaz N, int64_t m, bool simple, RandomGenerator& random,
+                             const GeneratorProgress& progress);
 
 // Every arc i -> j (j != i), row by row, or every edge i - j with i < j.
 void GenerateCompleteLines(kaz N, bool directed, const GeneratorProgress& progress);
@@ -55,7 +57,8 @@ struct BernoulliCandidates {
   long double probability = 0;
 };
 BernoulliCandidates CandidatesOf(const BernoulliParams& p);
-int64_t GenerateBernoulliLines(kaz N, const BernoulliParams& p, const GeneratorProgress& progress);
+int64_t GenerateBernoulliLines(kaz N, const BernoulliParams& p, RandomGenerator& random,
+                               const GeneratorProgress& progress);
 
 // The pair (row, col), row > col >= 1, of a 0-based index over the lower triangle taken row
 // by row: 0 is (2, 1), 1 is (3, 1), 2 is (3, 2), 3 is (4, 1). Exact for every 64-bit index.
@@ -65,7 +68,8 @@ void TrianglePairOfIndex(int64_t index, int32_t& row, int32_t& col);
 // neighbours on each side, in which each lattice edge is replaced with probability p by an
 // edge between a random pair not joined yet. Requires 1 <= k <= (n - 1) / 2 and 0 < p < 1.
 // False when the replacements gave up after 1000 failed draws (lines are then missing).
-bool GenerateSmallWorldLines(kaz N, int32_t k, double p, const GeneratorProgress& progress);
+bool GenerateSmallWorldLines(kaz N, int32_t k, double p, RandomGenerator& random,
+                             const GeneratorProgress& progress);
 
 // Scale-free growth by preferential attachment. maxVertices or maxLines at MissingValue
 // means no bound.
@@ -90,7 +94,8 @@ struct ScaleFreeLines {
 };
 // The capacity reserved for the lines of a try.
 int64_t ScaleFreeCapacity(const ScaleFreeParams& p);
-ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, const GeneratorProgress& progress);
+ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, RandomGenerator& random,
+                             const GeneratorProgress& progress);
 
 // True when about `lines` more line records fit in the memory still available (as
 // AvailableMemory() gave it, when the caller took it earlier).

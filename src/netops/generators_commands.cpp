@@ -258,7 +258,7 @@ bool GenerateRandomOutDegreeNetwork(int32_t n, int32_t min, bool simple, int32_t
   Randomize();
   kaz N = NewGeneratedNetwork(n);
   CircleVertexData(N);
-  GenerateOutDegreeLines(N, min, max, simple, Progress);
+  GenerateOutDegreeLines(N, min, max, simple, ProgramRandom(), Progress);
   EndReport();
   N->vsebina = IntStr(N->oznaka_tabele) + ". " + (simple ? "Simple " : "") + "Random network " +
                " [" + IntStr(min) + "," + IntStr(max) + "] (" + IntStr(n) + ")";
@@ -280,7 +280,7 @@ bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple) {
   Randomize();
   kaz N = NewGeneratedNetwork(n);
   CircleVertexData(N);
-  GenerateErdosRenyiLines(N, m, simple, Progress);
+  GenerateErdosRenyiLines(N, m, simple, ProgramRandom(), Progress);
   EndReport();
   N->vsebina = IntStr(N->oznaka_tabele) + ". " + (simple ? "Simple " : "") +
                "Erdos-Renyi random network [" + IntStr(m) + "] (" + IntStr(n) + ")";
@@ -359,7 +359,7 @@ bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
   Randomize();
   kaz N = NewGeneratedNetwork(n);
   CircleVertexData(N);
-  const int64_t made = GenerateBernoulliLines(N, p, Progress);
+  const int64_t made = GenerateBernoulliLines(N, p, ProgramRandom(), Progress);
   ReportLine(Int64StrW(made, 15) + " lines generated.");
   EndReport();
   if (p.code == 7) N->dimen2 = p.firstMode;
@@ -388,7 +388,7 @@ bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p) {
   Randomize();
   kaz N = NewGeneratedNetwork(n);
   CircleVertexData(N);
-  if (!GenerateSmallWorldLines(N, k, p, Progress))
+  if (!GenerateSmallWorldLines(N, k, p, ProgramRandom(), Progress))
     ShowMessage("Number of linked neighbors too large. Some lines are missing.");
   EndReport();
   N->vsebina = IntStr(N->oznaka_tabele) + ". Small World random network [" + IntStr(n) + "," +
@@ -415,7 +415,7 @@ bool GenerateScaleFreeNetwork(const ScaleFreeParams& p) {
              RealStr(p.initialProbability, 0, 7));
   ReportLine(" Alpha: " + RealStr(p.alpha, 0, 7));
   ReportLine(" Beta: " + RealStr(p.beta, 0, 7));
-  ScaleFreeLines grown = GrowScaleFree(p, Progress);
+  ScaleFreeLines grown = GrowScaleFree(p, ProgramRandom(), Progress);
   if (!grown.ok) return false;
   const int32_t H = grown.vertices;
   const auto lines = static_cast<int64_t>(grown.lines.size());
@@ -492,7 +492,7 @@ bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
   const double start = NowSeconds();
   Randomize();
   GrowthResult grown = GrowRandomNetwork(
-      p, [&](const std::string& line) { out.writeLine(line); },
+      p, ProgramRandom(), [&](const std::string& line) { out.writeLine(line); },
       [&](int32_t made) {
         ReportLine(IntStr(made) + " vertices generated so far.   Time spent: " +
                    ElapsedTimeText(NowSeconds() - start).substr(0, 50));

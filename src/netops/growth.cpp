@@ -45,8 +45,10 @@ uint64_t ArcKey(int32_t tail, int32_t head) {
 
 class Grower {
  public:
-  Grower(const GrowthParams& p, const GrowthEvents& events, const GrowthProgress& progress)
+  Grower(const GrowthParams& p, RandomGenerator& random, const GrowthEvents& events,
+         const GrowthProgress& progress)
       : p_(p),
+        random_(random),
         events_(events),
         progress_(progress),
         n_(p.vertices),
@@ -72,7 +74,7 @@ class Grower {
         if (progress_) progress_(nv_);
         lastProgress = Clock::now();
       }
-      const double r = RandomReal();
+      const double r = random_.Real();
       ++c;
       Event("TI " + std::to_string(c));
       if (r < p_.addProbability)
@@ -123,11 +125,11 @@ class Grower {
   // leading positions 1..K of degree b or more (K at most last), tried in a random order.
   class Candidates {
    public:
-    explicit Candidates(int32_t count) : left_(count) {}
+    Candidates(int32_t count, RandomGenerator& random) : random_(random), left_(count) {}
     // The next position in the random order, 0 when all were tried.
     int32_t Next() {
       if (left_ <= 0) return 0;
-      const int32_t pick = taken_ + RandomInt(left_) + 1;
+      const int32_t pick = taken_ + random_.Int(left_) + 1;
       const int32_t a = At(pick), b = At(taken_ + 1);
       moved_[pick] = b;
       moved_[taken_ + 1] = a;
@@ -141,13 +143,14 @@ class Grower {
       auto it = moved_.find(k);
       return it == moved_.end() ? k : it->second;
     }
+    RandomGenerator& random_;
     int32_t left_, taken_ = 0;
     std::unordered_map<int32_t, int32_t> moved_;
   };
   Candidates Draw(int32_t last) const {
-    const int32_t b = RandomInt(MaxDegree() + 1);
+    const int32_t b = random_.Int(MaxDegree() + 1);
     const int32_t k = b == 0 ? last : std::min(last, start_[b - 1] - 1);
-    return Candidates(k);
+    return Candidates(k, random_);
   }
 
   bool Exists(int32_t tail, int32_t head) const { return present_.count(ArcKey(tail, head)) > 0; }
@@ -186,7 +189,7 @@ class Grower {
     StepClock clock(p_);
     for (int32_t added = 0; added < p_.lines;) {
       if (clock.Expired()) return Stop();
-      const int32_t tail = order_[RandomInt(nv_) + 1];
+      const int32_t tail = order_[random_.Int(nv_) + 1];
       Candidates c = Draw(nv_);
       int32_t head = 0;
       for (int32_t x = c.Next(); x; x = c.Next()) {
@@ -211,7 +214,7 @@ class Grower {
     for (int32_t rewired = 0; rewired < p_.lines;) {
       if (clock.Expired()) return Stop();
       const int64_t target =
-          static_cast<int64_t>(RandomReal() * static_cast<double>(lines)) + 1;  // 1..lines
+          static_cast<int64_t>(random_.Real() * static_cast<double>(lines)) + 1;  // 1..lines
       const int32_t at = sums_.LowerBound(target);
       if (at >= nv_) return;  // the walk reached the last present vertex
       const int32_t v = order_[at];
@@ -270,6 +273,7 @@ class Grower {
   }
 
   const GrowthParams& p_;
+  RandomGenerator& random_;
   const GrowthEvents& events_;
   const GrowthProgress& progress_;
   int32_t n_;
@@ -283,9 +287,9 @@ class Grower {
 
 }  // namespace
 
-GrowthResult GrowRandomNetwork(const GrowthParams& p, const GrowthEvents& events,
-                               const GrowthProgress& progress) {
-  Grower g(p, events, progress);
+GrowthResult GrowRandomNetwork(const GrowthParams& p, RandomGenerator& random,
+                               const GrowthEvents& events, const GrowthProgress& progress) {
+  Grower g(p, random, events, progress);
   return g.Run();
 }
 

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/core/random.h"
+
 namespace omrex {
 
 struct GrowthParams {
@@ -36,8 +38,8 @@ using GrowthEvents = std::function<void(const std::string&)>;
 using GrowthProgress = std::function<void(int32_t vertices)>;
 
 // Requires 1 <= lines <= start <= vertices and 0 <= add, 0 <= rewire, add + rewire < 1
-// (or start = vertices). Draws from the program-wide random generator.
-GrowthResult GrowRandomNetwork(const GrowthParams& p, const GrowthEvents& events,
-                               const GrowthProgress& progress);
+// (or start = vertices). Draws from random.
+GrowthResult GrowRandomNetwork(const GrowthParams& p, RandomGenerator& random,
+                               const GrowthEvents& events, const GrowthProgress& progress);
 
 }  // namespace omrex

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "model/core/network.h"
-#include "model/session/options.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -70,9 +69,9 @@ double NormalizationDivisor(const net1& N, NormalizeKind kind) {
   return c;
 }
 
-double NormalizedLineValue(double v, double c) {
+double NormalizedLineValue(double v, double c, const DivisionByZero& byZero) {
   if (c != 0) return v / c;
-  return v != 0 ? Options().XDivZeroValue : Options().ZeroDivZeroValue;
+  return v != 0 ? byZero.nonZero : byZero.zero;
 }
 
 std::string ValueInLineLabel(std::string_view label, double value, int decimals) {

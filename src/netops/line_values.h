@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "model/commands/command_record.h"
-#include "model/commands/vector_ops.h"
+#include "model/core/normalize_kind.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -54,8 +54,13 @@ std::string RefusalText(LineValueRefusal r);
 // The divisor of the normalisation: the sum of the values, or the largest value starting
 // from -RealInfinity (so a network without lines gives -RealInfinity). One pass.
 double NormalizationDivisor(const net1& N, NormalizeKind kind);
-// v / c; for c = 0 the Options values "x / 0 =" (v non-zero) and "0 / 0 =" (v = 0).
-double NormalizedLineValue(double v, double c);
+// The values a division by zero gives (the Options values "x / 0 =" and "0 / 0 =").
+struct DivisionByZero {
+  double nonZero = MissingValue;  // x / 0 with x != 0
+  double zero = MissingValue;     // 0 / 0
+};
+// v / c; for c = 0 the value byZero gives.
+double NormalizedLineValue(double v, double c, const DivisionByZero& byZero);
 
 // The label text that carries a line's value (VALTOLAB): when label holds " l " (the first
 // occurrence), the label up to that " l ", the value in double quotes, and what follows the

@@ -2,6 +2,7 @@
 // Signed Network > Set All Positive Line Values to 1, Negative to -1, and Operations >
 // Network + Scalar > Line Values.
 #include "model/commands/network_command.h"
+#include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_frame.h"
@@ -436,7 +437,9 @@ bool NormalizeLineValues(kaz& N, NormalizeKind kind, int32_t copy) {
   const double divisor = NormalizationDivisor(*N, kind);
   if (divisor == 0)
     ShowWarning(kind == NormalizeKind::Sum ? "Sum of line values is 0!" : "Max line value is 0!");
-  ForEachLine(N, [&](linesp p) { p->val = NormalizedLineValue(p->val, divisor); });
+  const DivisionByZero byZero{.nonZero = Options().XDivZeroValue,
+                              .zero = Options().ZeroDivZeroValue};
+  ForEachLine(N, [&](linesp p) { p->val = NormalizedLineValue(p->val, divisor, byZero); });
   NetworkChanged(N);
   c.Label("Normalize line values of N",
           std::string(" according to their ") + (kind == NormalizeKind::Sum ? "Sum" : "Max"));

@@ -374,8 +374,7 @@ TEST_F(CentralitiesTest, ProximityPrestige) {
 TEST_F(CentralitiesTest, Laplacian) {
   CreateNetwork(2, 0);
   Edge(1, 2);
-  LineDirection = ModeAll;
-  ASSERT_TRUE(LaplacianCentrality());
+  ASSERT_TRUE(LaplacianCentrality(ModeAll));
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{4, 4}));
   EXPECT_EQ(CurrentVector->vsebina, "1. All Laplacian Centrality of N1 (2)");
   EXPECT_EQ(LastLogLine(), "V 1 LAPLACE 1 [2] (2)");

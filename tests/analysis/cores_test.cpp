@@ -1,4 +1,5 @@
 #include "analysis/cores.h"
+#include "analysis/cores_commands.h"
 
 #include <algorithm>
 #include <random>
@@ -40,8 +41,7 @@ TEST_F(CoresTest, CoreNumbersByTheCountingRule) {
   Edge(3, 1);
   Edge(3, 4);
   EXPECT_EQ(Cores(ModeAll), (std::vector<int32_t>{2, 2, 2, 1}));
-  LineDirection = ModeAll;
-  ASSERT_TRUE(CorePartition());
+  ASSERT_TRUE(CorePartition(ModeAll));
   EXPECT_EQ(CurrentPartition->vsebina, "1. All core partition of N1 (4, core=2)");
   EXPECT_EQ(ReportedConstants[1], 2);
 
@@ -107,8 +107,7 @@ TEST_F(CoresTest, ValuedCoresByThresholds) {
   Edge(1, 2);
   Edge(2, 3);
   Edge(3, 1);
-  LineDirection = ModeAll;
-  ASSERT_TRUE(ValuedCorePartition({.first = 0, .step = 1}));
+  ASSERT_TRUE(ValuedCorePartition({.first = 0, .step = 1, .mode = ModeAll}));
   EXPECT_EQ(CurrentPartition->p, (std::vector<int32_t>{0, 2, 2, 2}));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"            0           0     0.000 or less",
                                               "            2           3    (1.000-2.000]"}));

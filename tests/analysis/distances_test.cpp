@@ -71,15 +71,13 @@ TEST_F(DistancesTest, KNeighboursFollowTheDirectionAndTheLimit) {
       {7, 2, P({0, 1, 2, U}), "5. 2-All neighbours of vertex 1 in N1 (4)"},
   };
   for (const Case& c : cases) {
-    LineDirection = c.mode;
-    ASSERT_TRUE(KNeighbours(1, c.limit, false));
+    ASSERT_TRUE(KNeighbours(1, c.limit, false, c.mode));
     EXPECT_EQ(CurrentPartition->p, c.values) << c.label;
     EXPECT_EQ(CurrentPartition->vsebina, c.label);
   }
   EXPECT_EQ(LastLogLine(), "C 5 NEIG 1 [1,2,7] (4)");
   // A start without lines reaches nothing.
-  LineDirection = ModeAll;
-  ASSERT_TRUE(KNeighbours(4, 0, false));
+  ASSERT_TRUE(KNeighbours(4, 0, false, ModeAll));
   EXPECT_EQ(CurrentPartition->p, P({U, U, U, 0}));
   EXPECT_EQ(CurrentNetwork, N);
 }
@@ -87,8 +85,7 @@ TEST_F(DistancesTest, KNeighboursFollowTheDirectionAndTheLimit) {
 TEST_F(DistancesTest, KNeighboursOfAClusterMakeOneObjectPerVertexInside) {
   BuildWith(3, {{1, 2}, {2, 3}});
   skupina* S = Cluster({3, 9, 1, 0, 2});
-  LineDirection = ModeOut;
-  ASSERT_TRUE(KNeighbours(0, 0, false));
+  ASSERT_TRUE(KNeighbours(0, 0, false, ModeOut));
   ASSERT_EQ(ListLength(PartitionList), 3);
   EXPECT_EQ(PartitionList->p, P({U, U, 0}));
   EXPECT_EQ(PartitionList->vsebina, "1. Complete-Output neighbours of vertex 3 in N1 (3)");
@@ -281,11 +278,9 @@ TEST_F(DistancesTest, SearchesFromManyStartsAgreeWithTheRings) {
 TEST_F(DistancesTest, LongPathsAreSearchedWithoutRecursion) {
   const int32_t n = 300000;
   Path(n);
-  LineDirection = ModeAll;
-  ASSERT_TRUE(KNeighbours(n, 0, false));
+  ASSERT_TRUE(KNeighbours(n, 0, false, ModeAll));
   EXPECT_EQ(CurrentPartition->p[1], n - 1);
-  LineDirection = ModeIn;
-  ASSERT_TRUE(KNeighbours(n, 5, false));
+  ASSERT_TRUE(KNeighbours(n, 5, false, ModeIn));
   EXPECT_EQ(CurrentPartition->p[n - 5], 5);
   EXPECT_EQ(CurrentPartition->p[n - 6], U);
 }

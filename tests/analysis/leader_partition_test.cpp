@@ -153,7 +153,7 @@ TEST_F(LeaderPartitionTest, AgreesWithThePassesOnTheRings) {
     for (int32_t v = 1; v <= n; ++v)
       values[v] = static_cast<int32_t>(rng() % (2 * spread + 1)) - spread;
     SetRandomSeed(seed);
-    const LeaderOutcome got = LeaderValues(*N, values);
+    const LeaderOutcome got = LeaderValues(*N, values, ProgramRandom());
     SetRandomSeed(seed);
     const LeaderOutcome expected = ReferenceLeader(*N, values);
     EXPECT_EQ(got.values, expected.values);

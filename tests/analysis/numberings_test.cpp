@@ -239,11 +239,11 @@ TEST_F(NumberingsTest, SearchNumberingCommand) {
 TEST_F(NumberingsTest, CuthillMcKeeNumbersSiblingsByDegree) {
   // A path 1-2-3 started at 2: both neighbours have degree 1, the later met goes first.
   kaz path = BuildWith(3, {{1, 2, 1, true}, {2, 3, 1, true}});
-  std::vector<int32_t> order = CuthillMcKeeOrder(*path, 2);
+  std::vector<int32_t> order = CuthillMcKeeOrder(*path, 2, ProgramRandom());
   EXPECT_EQ(std::vector<int32_t>(order.begin() + 1, order.end()), (std::vector<int32_t>{2, 1, 3}));
   // Degrees decide before the order of meeting: 4 has degree 2, 3 degree 1.
   kaz N = BuildWith(5, {{1, 4, 1, true}, {1, 3, 1, true}, {4, 5, 1, true}});
-  order = CuthillMcKeeOrder(*N, 1);
+  order = CuthillMcKeeOrder(*N, 1, ProgramRandom());
   EXPECT_EQ(std::vector<int32_t>(order.begin() + 1, order.end()),
             (std::vector<int32_t>{1, 3, 4, 5, 2}));
 
@@ -251,8 +251,8 @@ TEST_F(NumberingsTest, CuthillMcKeeNumbersSiblingsByDegree) {
   for (uint32_t seed = 1; seed <= 30; ++seed) {
     kaz R = Random(seed, 30, 25, false);
     for (int32_t start : {0, 7}) {
-      SetRandomSeed(seed * 77);
-      const std::vector<int32_t> fast = CuthillMcKeeOrder(*R, start);
+      RandomGenerator random(seed * 77);
+      const std::vector<int32_t> fast = CuthillMcKeeOrder(*R, start, random);
       SetRandomSeed(seed * 77);
       EXPECT_EQ(fast, CuthillMcKeeByLists(R, start)) << seed;
     }

@@ -121,11 +121,11 @@ TEST_F(LayoutEnergyTest, KamadaKawaiLowersTheStress) {
   const std::vector<double> D = KamadaKawaiDistances(N, LineValues::Forget);
   for (StartPositions start : {StartPositions::Random, StartPositions::Circular}) {
     LayoutCoords c = Start(40);
-    SetTestSeeds({21});
-    InitLayoutCoordinates(c, start, false, false);
+    RandomGenerator seeded(21);
+    InitLayoutCoordinates(c, start, false, false, seeded);
     const double before = Stress(c, D);
-    SetTestSeeds({21});
-    const LayoutOutcome out = KamadaKawaiLayout(N, c, {.start = start});
+    RandomGenerator again(21);
+    const LayoutOutcome out = KamadaKawaiLayout(N, c, {.start = start, .random = &again});
     ASSERT_TRUE(out.ran);
     EXPECT_GT(out.iterations, 0);
     EXPECT_LT(Stress(c, D), before * 0.5) << out.iterations;
@@ -193,8 +193,8 @@ TEST_F(LayoutEnergyTest, KamadaKawaiSelectionFixesPositiveClasses) {
   // Class 0 gets a start and moves, negative classes keep their start and move, positive
   // ones stay; no normalisation at the end.
   const std::vector<int32_t> some = {0, 0, -2, 3, 3};
-  SetTestSeeds({4});
-  out = KamadaKawaiLayout(N, c, {.start = StartPositions::Random, .selection = &some});
+  RandomGenerator four(4);
+  out = KamadaKawaiLayout(N, c, {.start = StartPositions::Random, .selection = &some, .random = &four});
   ASSERT_TRUE(out.ran);
   EXPECT_EQ(c[3].x, start[3].x);
   EXPECT_EQ(c[4].y, start[4].y);
@@ -251,8 +251,8 @@ TEST_F(LayoutEnergyTest, InterruptAndRefreshEndTheRun) {
   };
   stop.picture = [&](const LayoutCoords&, bool, const std::vector<char>*) { ++pictures; };
   LayoutCoords c = Start(30);
-  SetTestSeeds({1, 1});
-  LayoutOutcome out = KamadaKawaiLayout(N, c, {.callbacks = stop});
+  RandomGenerator one(1), oneAgain(1);
+  LayoutOutcome out = KamadaKawaiLayout(N, c, {.random = &one, .callbacks = stop});
   EXPECT_TRUE(out.interrupted);
   EXPECT_EQ(out.iterations, 1);
   ASSERT_EQ(questions.size(), 1u);
@@ -260,7 +260,7 @@ TEST_F(LayoutEnergyTest, InterruptAndRefreshEndTheRun) {
   EXPECT_EQ(pictures, 3);  // the start, the interrupt, the end
   ExpectFinite(c);
 
-  out = FruchtermanReingoldLayout(N, c, {.callbacks = stop});
+  out = FruchtermanReingoldLayout(N, c, {.random = &oneAgain, .callbacks = stop});
   EXPECT_TRUE(out.interrupted);
   EXPECT_EQ(out.iterations, 1);
 
@@ -307,8 +307,9 @@ TEST_F(LayoutEnergyTest, FruchtermanReingoldDrawsClustersApart) {
   AddLine(CurrentNetwork, {.from = 1, .to = 7, .edge = true});
   for (bool threeD : {false, true}) {
     LayoutCoords c = Start(12);
-    SetTestSeeds({8});
-    const LayoutOutcome out = FruchtermanReingoldLayout(*CurrentNetwork, c, {.threeD = threeD});
+    RandomGenerator eight(8);
+    const LayoutOutcome out =
+        FruchtermanReingoldLayout(*CurrentNetwork, c, {.threeD = threeD, .random = &eight});
     ASSERT_TRUE(out.ran);
     double inside = 0, across = 0;
     for (int a = 1; a <= 12; ++a)
@@ -339,8 +340,8 @@ TEST_F(LayoutEnergyTest, FruchtermanReingoldStopsAndKeepsZIn2D) {
   // A run that does not settle ends after its iterations.
   const net1& N = RandomNetwork(25, 50, 4);
   c = Start(25);
-  SetTestSeeds({2});
-  out = FruchtermanReingoldLayout(N, c, {.iterations = 7});
+  RandomGenerator seedTwo(2);
+  out = FruchtermanReingoldLayout(N, c, {.iterations = 7, .random = &seedTwo});
   EXPECT_EQ(out.iterations, 7);
   // Given z in 2D: vertices on one point in x and y are pushed apart by their z difference,
   // and z itself is only normalised.
@@ -363,7 +364,8 @@ TEST_F(LayoutEnergyTest, FruchtermanReingoldPicturesAndLineValues) {
     pictures.push_back({show, p[1].x});
   };
   LayoutCoords c = Start(20);
-  SetTestSeeds({3});
+  RandomGenerator three(3);
+  params.random = &three;
   ASSERT_EQ(FruchtermanReingoldLayout(N, c, params).iterations, 90);
   ASSERT_EQ(pictures.size(), 6u);
   for (size_t k = 0; k < 5; ++k) EXPECT_FALSE(pictures[k].first) << k;
@@ -373,8 +375,8 @@ TEST_F(LayoutEnergyTest, FruchtermanReingoldPicturesAndLineValues) {
   auto layout = [&](double value, LineValues values) {
     const net1& M = Network(4, {{1, 2}, {2, 3}, {3, 4}}, value);
     LayoutCoords d = Start(4);
-    SetTestSeeds({5});
-    FruchtermanReingoldLayout(M, d, {.lineValues = values});
+    RandomGenerator five(5);
+    FruchtermanReingoldLayout(M, d, {.lineValues = values, .random = &five});
     return d;
   };
   for (LineValues values : {LineValues::Similarities, LineValues::Dissimilarities}) {
@@ -438,8 +440,8 @@ TEST_F(LayoutEnergyTest, KamadaKawaiBySeparateComponents) {
   // A cycle of 6, an edge, two isolated vertices.
   const net1& N = Network(10, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {7, 8}});
   LayoutCoords c = Start(10);
-  SetTestSeeds({6});
-  ASSERT_TRUE(KamadaKawaiByGroups(N, c, {}).ran);
+  RandomGenerator six(6);
+  ASSERT_TRUE(KamadaKawaiByGroups(N, c, {.random = &six}).ran);
   ExpectFinite(c);
   // Tiled: the cycle has the first cell, left of the edge in the same row.
   for (int v = 1; v <= 6; ++v) EXPECT_LT(c[v].x, c[7].x);
@@ -493,20 +495,22 @@ TEST_F(LayoutEnergyTest, SameCoordinatesOnOneThreadAndOnMany) {
   const net1& N = RandomNetwork(1200, 2400, 5);
   auto kamada = [&](int threads) {
     LayoutCoords c = Start(1200);
-    SetTestSeeds({77});
-    KamadaKawaiLayout(N, c, {.threads = threads});
+    RandomGenerator seeded(77);
+    KamadaKawaiLayout(N, c, {.threads = threads, .random = &seeded});
     return c;
   };
   auto frucht = [&](int threads) {
     LayoutCoords c = Start(1200);
-    SetTestSeeds({77});
-    FruchtermanReingoldLayout(N, c, {.threeD = true, .iterations = 40, .threads = threads});
+    RandomGenerator seeded(77);
+    FruchtermanReingoldLayout(N, c,
+                              {.threeD = true, .iterations = 40, .threads = threads, .random = &seeded});
     return c;
   };
   auto groups = [&](int threads) {
     LayoutCoords c = Start(1200);
-    SetTestSeeds({77});
-    KamadaKawaiByGroups(N, c, {.lineValues = LineValues::Similarities, .threads = threads});
+    RandomGenerator seeded(77);
+    KamadaKawaiByGroups(N, c,
+                        {.lineValues = LineValues::Similarities, .threads = threads, .random = &seeded});
     return c;
   };
   const std::function<LayoutCoords(int)> runs[] = {kamada, frucht, groups};

@@ -173,22 +173,23 @@ TEST(LayoutClusters, ResizeClusterAreaAboutEachCentroid) {
 
 TEST(LayoutStart, StartingPositions) {
   LayoutCoords c = Coords({{0.3, 0.4, 0.9}, {0.6, 0.7, 0.9}, {2, 2, 2}});
-  SetTestSeeds({5});
-  InitLayoutCoordinates(c, StartPositions::Given, true, false);
+  RandomGenerator random(5);
+  InitLayoutCoordinates(c, StartPositions::Given, true, false, random);
   ExpectPoint(c[1], 0.3, 0.4, c[1].z);
   for (int v = 1; v <= 3; ++v) {
     EXPECT_GE(c[v].z, 0);
     EXPECT_LT(c[v].z, 0.8);
   }
-  InitLayoutCoordinates(c, StartPositions::Given, false, false);
+  InitLayoutCoordinates(c, StartPositions::Given, false, false, random);
   EXPECT_EQ(c[3].z, 0.5);
 
-  // Random: reseeded, so the same seed gives the same start; with "Given z" z stays.
+  // Random: the same seed gives the same start; with "Given z" z stays.
   for (int v = 1; v <= 3; ++v) c[v].z = 0.25;
-  SetTestSeeds({9, 9});
-  InitLayoutCoordinates(c, StartPositions::Random, true, true);
+  RandomGenerator nine(9);
+  InitLayoutCoordinates(c, StartPositions::Random, true, true, nine);
   const LayoutCoords first = c;
-  InitLayoutCoordinates(c, StartPositions::Random, true, true);
+  RandomGenerator nineAgain(9);
+  InitLayoutCoordinates(c, StartPositions::Random, true, true, nineAgain);
   for (int v = 1; v <= 3; ++v) {
     EXPECT_EQ(c[v].x, first[v].x);
     EXPECT_EQ(c[v].z, 0.25);
@@ -199,12 +200,11 @@ TEST(LayoutStart, StartingPositions) {
   // Only class 0 is placed with a selection; z := 0.5 for it.
   c = Coords({{2, 2, 0.9}, {3, 3, 0.9}, {4, 4, 0.9}, {5, 5, 0.9}});
   const std::vector<int32_t> selection = {0, 0, 3, -1, 0};
-  InitLayoutCoordinates(c, StartPositions::Circular, true, false, &selection);
+  InitLayoutCoordinates(c, StartPositions::Circular, true, false, random, &selection);
   ExpectPoint(c[1], 0.1, 0.5, 0.5);
   ExpectPoint(c[2], 3, 3, 0.9);
   ExpectPoint(c[3], 4, 4, 0.9);
   ExpectPoint(c[4], 0.5, 0.9, 0.5);
-  ClearTestSeeds();
 }
 
 TEST(LayoutStart, FitSelectionIntoViewLeavesOutsideNeighbours) {
@@ -236,10 +236,9 @@ TEST(LayoutCircular, PositionsOnTheCircle) {
   EXPECT_EQ(d[1].y, c[4].y);
 
   // A random order puts every vertex on a position of its own.
-  SetTestSeeds({3});
+  RandomGenerator three(3);
   LayoutCoords r(9);
-  CircularLayoutRandom(r);
-  ClearTestSeeds();
+  CircularLayoutRandom(r, three);
   LayoutCoords plain(9);
   CircularLayout(plain);
   std::vector<int> used(9, 0);
@@ -276,9 +275,10 @@ TEST(LayoutTransforms, EmptyLayoutsAreLeftAlone) {
   NormalizeLayoutUniform(empty, true);
   ResizeClusterArea(empty, {0}, 2);
   CircularLayout(empty);
-  CircularLayoutRandom(empty);
+  RandomGenerator random;
+  CircularLayoutRandom(empty, random);
   CircularLayoutByPartition(empty, {0});
-  InitLayoutCoordinates(empty, StartPositions::Circular, true, false);
+  InitLayoutCoordinates(empty, StartPositions::Circular, true, false, random);
   EXPECT_EQ(empty.size(), 1u);
 }
 

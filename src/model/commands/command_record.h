@@ -18,6 +18,14 @@
 // command that fails leaves no object behind.
 #pragma once
 
+// An algorithm's header may name the records of its commands; only the command layer sees
+// what a record holds.
+#ifdef OMREX_ALGORITHM
+namespace omrex {
+struct CommandRecord;
+}  // namespace omrex
+#else
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -168,3 +176,5 @@ bool LogArgsCheck(std::string& failure) {
 }
 
 }  // namespace omrex
+
+#endif  // OMREX_ALGORITHM

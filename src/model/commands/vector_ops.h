@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/normalize_kind.h"
 #include "model/session/dialogs.h"
 #include "model/core/reldecl.h"
 
@@ -50,7 +51,6 @@ bool InverseVector();                    // INV1VEC, 0 gives XDivZeroValue
 bool SqrtVector();                       // SQRT1VEC, sqrt(|v|)
 bool TruncateVector();                   // TRUNC1VEC, toward zero
 
-enum class NormalizeKind { Sum, Max };
 // Divides by the sum or by the largest of the used components; a divisor 0 shows "Sum of
 // elements is 0!" or "Max element is 0!" and the command goes on (NORSUM1VEC, NORMAX1VEC).
 bool NormalizeVector(NormalizeKind kind);

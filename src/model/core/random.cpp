@@ -8,8 +8,6 @@ namespace omrex {
 
 namespace {
 
-uint32_t seed = 0;
-
 struct TestSeeds {
   bool active = false;
   std::vector<uint32_t> seeds;
@@ -21,33 +19,28 @@ TestSeeds& Tests() {
   return t;
 }
 
-inline void Step() { seed = seed * 134775813u + 1u; }
-
 }  // namespace
+
+constinit RandomGenerator programRandom;
+
+RandomGenerator& ProgramRandom() { return programRandom; }
 
 void Randomize() {
   TestSeeds& t = Tests();
   if (t.active) {
-    if (t.next < t.seeds.size()) seed = t.seeds[t.next++];
+    if (t.next < t.seeds.size()) ProgramRandom().SetSeed(t.seeds[t.next++]);
     return;
   }
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-  seed = static_cast<uint32_t>(static_cast<uint64_t>(ticks));
+  ProgramRandom().SetSeed(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
 }
 
-double RandomReal() {
-  Step();
-  return static_cast<double>(seed) * (1.0 / 4294967296.0);
-}
+double RandomReal() { return ProgramRandom().Real(); }
 
-int32_t RandomInt(int32_t range) {
-  Step();
-  if (range < 1) return 0;
-  return static_cast<int32_t>((static_cast<uint64_t>(range) * seed) >> 32);
-}
+int32_t RandomInt(int32_t range) { return ProgramRandom().Int(range); }
 
-uint32_t RandomSeed() { return seed; }
-void SetRandomSeed(uint32_t s) { seed = s; }
+uint32_t RandomSeed() { return ProgramRandom().Seed(); }
+void SetRandomSeed(uint32_t s) { ProgramRandom().SetSeed(s); }
 
 void SetTestSeeds(std::vector<uint32_t> seeds) {
   TestSeeds& t = Tests();

@@ -289,6 +289,9 @@ struct hier {
 };
 
 // ---------------------------------------------------------------- global lists
+// Algorithms (built with OMREX_ALGORITHM) see none of the program's state below: they take
+// their objects and values as parameters.
+#ifndef OMREX_ALGORITHM
 extern kaz NetworkList, CurrentNetwork;
 extern kazclu PartitionList, CurrentPartition, CurrentSecondPartition, CurrentThirdPartition;
 extern kazclu PermutationList, CurrentPermutation;
@@ -300,7 +303,10 @@ extern int32_t NextNetworkNumber, NextPartitionNumber, NextPermutationNumber, Ne
 extern kazlinelab LineLabelList;
 
 // ---------------------------------------------------------------- run-time state
-extern uint8_t LineDirection;          // 0 in, 1 out, other all
+// The direction last chosen in an Input/Output/All submenu (0 in, 1 out, other all), as the
+// handlers record it. Nothing reads it to learn a direction: commands and algorithms take
+// their direction as a parameter.
+extern uint8_t LineDirection;
 extern double LastProgressTime;        // seconds since the epoch
 extern double ReportStartTime;
 extern bool DrawWindowOff;
@@ -318,6 +324,7 @@ extern std::string SessionLogFileName;             // the session log (log<N>.lo
 // Resets every list, counter and run-time value to its start state (also the options
 // model) and frees every object. Used at start-up and between tests.
 void ResetGlobals();
+#endif  // OMREX_ALGORITHM
 
 // ---------------------------------------------------------------- list helpers
 // Dimension check shared by every constructor that takes a user-given size.

@@ -669,20 +669,26 @@ void SortLineArrayByValue(std::span<linesp> lines) {
 
 // ---------------------------------------------------------------- random orders
 
-void ShuffleInts(std::vector<int32_t>& a, int32_t n) {
+void ShuffleInts(std::vector<int32_t>& a, int32_t n, RandomGenerator& random) {
   n = Fit(a, n);
   for (int32_t c = n; c >= 2; --c) {
-    int32_t t = static_cast<int32_t>(RandomReal() * c);
+    int32_t t = static_cast<int32_t>(random.Real() * c);
     if (t > c - 1) t = c - 1;
     std::swap(a[c], a[t + 1]);
   }
 }
 
-void RandomPermutation(std::vector<int32_t>& a, int32_t n) {
+void RandomPermutation(std::vector<int32_t>& a, int32_t n, RandomGenerator& random) {
   if (n < 1) return;
   EnsureSize(a, n);
   for (int32_t i = 1; i <= n; ++i) a[i] = i;
-  ShuffleInts(a, n);
+  ShuffleInts(a, n, random);
+}
+
+void ShuffleInts(std::vector<int32_t>& a, int32_t n) { ShuffleInts(a, n, ProgramRandom()); }
+
+void RandomPermutation(std::vector<int32_t>& a, int32_t n) {
+  RandomPermutation(a, n, ProgramRandom());
 }
 
 bool RandomBalancedPartition(std::vector<int32_t>& a, std::vector<int32_t>& classes, int32_t n,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/random.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -110,13 +111,18 @@ std::vector<uint32_t> ValueHeapOrder(std::span<const double> values, int64_t cou
 
 // ---------------------------------------------------------------- random orders
 // a[i] := i, then ShuffleInts.
-void RandomPermutation(std::vector<int32_t>& a, int32_t n);
+void RandomPermutation(std::vector<int32_t>& a, int32_t n, RandomGenerator& random);
 // For c = n down to 2: t := trunc(real draw * c); exchange a[c] and a[t+1].
+void ShuffleInts(std::vector<int32_t>& a, int32_t n, RandomGenerator& random);
+#ifndef OMREX_ALGORITHM
+// The same with the program-wide generator.
+void RandomPermutation(std::vector<int32_t>& a, int32_t n);
 void ShuffleInts(std::vector<int32_t>& a, int32_t n);
-// Reseeds, then a[1..n] := a random partition into k classes of n div k or n div k + 1
+// Reseeds the program-wide generator, then a[1..n] := a random partition into k classes of n div k or n div k + 1
 // vertices; classes[1..k] is scratch. False (nothing drawn) unless n >= 1 and k >= 1.
 bool RandomBalancedPartition(std::vector<int32_t>& a, std::vector<int32_t>& classes, int32_t n,
                              int32_t k);
+#endif
 
 struct TwoModeClassSizes {
   int32_t rows = 0;
@@ -128,6 +134,8 @@ struct TwoModeClassSizes {
 // out[rows+1..rows+columns] := one of the columns into columnClasses classes, numbered
 // from rowClasses + 1. Each part reseeds. False (out untouched) on sizes below 1 or a
 // total beyond MissingValue - 2.
+#ifndef OMREX_ALGORITHM
 bool RandomBalancedPartition2Mode(const TwoModeClassSizes& sizes, std::vector<int32_t>& out);
+#endif
 
 }  // namespace omrex

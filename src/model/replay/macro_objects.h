@@ -3,6 +3,10 @@
 // that existed before the recording began, and the offsets that shift recorded numbers.
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 #include <array>
 #include <cstdint>
 #include <vector>

@@ -3,6 +3,10 @@
 // kind, file fields, interactive questions and the common failures.
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>

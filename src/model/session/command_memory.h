@@ -10,6 +10,10 @@
 // starts at Tag 0, empty Hint and Caption, unchecked and shown.
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 #include <cstdint>
 #include <span>
 #include <string>

@@ -7,6 +7,10 @@
 // script is exhausted answers Cancel, so no dialog loops without a user.
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 #include <cstdint>
 #include <cstdio>
 #include <span>

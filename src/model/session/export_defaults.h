@@ -9,6 +9,10 @@
 // date).
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 #include <string>
 
 namespace omrex {

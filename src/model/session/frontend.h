@@ -6,6 +6,10 @@
 // toolkit-free and lives in dialogs.h; a Frontend only supplies the primitive boxes.
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 #include <deque>
 #include <string>
 #include <vector>

@@ -10,6 +10,10 @@
 // off, the null-block fields only while RelaxedBalance); the windows derive it.
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 #include <array>
 #include <cstdint>
 #include <string>

@@ -7,6 +7,10 @@
 // events run at most every 50 ms.
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 #include <string>
 #include <vector>
 

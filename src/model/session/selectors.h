@@ -6,6 +6,10 @@
 // UI().RefreshSelector(kind), after which the windows re-read the models of that kind.
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 #include <string>
 #include <vector>
 

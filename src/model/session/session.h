@@ -8,6 +8,10 @@
 // add the reset of their own state with AddSessionReset.
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 namespace omrex {
 
 // Every part of the session back to its start: ResetGlobals (objects, counters, run-time

@@ -6,6 +6,10 @@
 // numbers onto its own objects. The session report file rep1.rep is emptied at each start.
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 #include <string>
 
 namespace omrex {

@@ -4,6 +4,10 @@
 // what the entry's comment says. Tests set entries directly; ResetShell empties them all.
 #pragma once
 
+#ifdef OMREX_ALGORITHM
+#error "an algorithm takes its inputs as parameters: no session state, report, log or dialog"
+#endif
+
 #include <functional>
 #include <string>
 
