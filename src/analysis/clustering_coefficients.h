@@ -14,7 +14,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -46,15 +45,5 @@ ClusteringCounts CountClustering(const net1& N, bool second, int threads = 0);
 void CountNeighbourhoodLines(const net1& N, bool twoSteps, std::vector<int64_t>& lines,
                              std::vector<int32_t>* degree, int threads = 0,
                              const std::function<void(int64_t done)>& progress = {});
-
-// ---------------------------------------------------------------- commands
-// Clustering Coefficients CC1 (second false) or CC2 of the current network: a partition of
-// line counts, a vector of coefficients and a vector of coefficients scaled by the degree
-// against the largest degree (current); for CC1 the Watts-Strogatz coefficient and the
-// transitivity in the report and ReportedConstants[1..2]; CLUSTCOEFF or CLUSTC2 log line.
-// A network with multiple lines is refused with a message (false, nothing made).
-bool ClusteringCoefficients(bool second);
-
-std::span<const CommandRecord> ClusteringCoefficientCommands();
 
 }  // namespace omrex

@@ -1,4 +1,5 @@
 #include "analysis/clustering_coefficients.h"
+#include "analysis/clustering_coefficients_commands.h"
 
 #include <algorithm>
 #include <random>

@@ -1,4 +1,5 @@
 #include "analysis/hits.h"
+#include "analysis/hits_commands.h"
 
 #include <algorithm>
 #include <cmath>

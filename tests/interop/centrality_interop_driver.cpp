@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "analysis/centralities.h"
-#include "analysis/clustering_coefficients.h"
+#include "analysis/clustering_coefficients_commands.h"
 #include "analysis/hits.h"
 #include "analysis/structural_holes.h"
 #include "model/core/network.h"

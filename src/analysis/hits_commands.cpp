@@ -1,0 +1,251 @@
+// The commands Hubs-Authorities and Important Vertices: vectors and partitions of the
+// current network from the weights of hits.h, with their reports, labels and log lines.
+#include "analysis/hits_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "analysis/hits.h"
+#include "analysis/centralities.h"
+#include "model/core/adjacency_index.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/command_memory.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+// ---------------------------------------------------------------- the commands
+
+namespace {
+
+const std::string kDecimalsWarning = "Input number of valid decimal places needed [1..10].";
+
+// A progress line at most every 10 seconds: the iterations so far and the time spent.
+std::function<void(int64_t)> IterationProgress() {
+  const double start = NowSeconds();
+  return [start](int64_t iterations) {
+    if (ProgressDue())
+      ReportLine(IntStrW(static_cast<int32_t>(std::min<int64_t>(iterations, MissingValue)), 10) +
+                 " iterations. Time spent: " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+  };
+}
+
+void IterationsLine(int64_t iterations, int32_t decimals) {
+  ReportLine(IntStrW(static_cast<int32_t>(std::min<int64_t>(iterations, MissingValue)), 10) +
+             " iterations needed for " + IntStr(decimals) + " valid decimal places.");
+}
+
+}  // namespace
+
+bool HubsAuthorities(int32_t hubs, int32_t authorities, int32_t decimals, int32_t loops) {
+  const net1* N = CurrentNetwork;
+  if (!N) return false;
+  if (decimals < 1 || decimals > 10) return FailLine(kDecimalsWarning);
+  const int32_t n = N->dimen;
+  const double eps = std::pow(10.0, -decimals);
+  BeginReport("Hubs & Authorities");
+  HitsResult r = ComputeHubsAuthorities(*N, {.decimals = decimals, .loops = loops}, IterationProgress());
+  if (!r.ok) {
+    EndReport();
+    return FailLine("Hubs and authorities cannot be computed since all weights are 0 or too large!");
+  }
+  IterationsLine(r.iterations, decimals);
+  const std::string net = IntStr(N->oznaka_tabele);
+  const std::string tail = (loops == 1 ? " [diag] (" : " (") + IntStr(n) + ")";
+  vec* H = NewVector(VectorList, CurrentVector, n);
+  for (int32_t v = 1; v <= n; ++v) {
+    const double x = r.hub[static_cast<size_t>(v)];
+    H->p[static_cast<size_t>(v)] = std::fabs(x) > eps ? x : 0.0;
+  }
+  H->vsebina = IntStr(H->oznaka_tabele) + ". Hub Weights of N" + net + tail;
+  vec* A = NewVector(VectorList, CurrentVector, n);
+  for (int32_t v = 1; v <= n; ++v) {
+    const double x = r.authority[static_cast<size_t>(v)];
+    A->p[static_cast<size_t>(v)] = std::fabs(x) > eps ? x : 0.0;
+  }
+  A->vsebina = IntStr(A->oznaka_tabele) + ". Authority Weights of N" + net + tail;
+  // The eigenvector centralization of a network of edges of value 1 (its denominator is 0
+  // below three vertices).
+  ReportedConstants[1] = -MissingValue;
+  bool simpleEdges = N->l != nullptr && n > 2;
+  ForEachLine(N, [&](const lines* l) { simpleEdges = simpleEdges && l->edge && l->val == 1; });
+  if (simpleEdges) {
+    const double largest = *std::max_element(r.authority.begin() + 1, r.authority.end());
+    double sum = 0;
+    for (int32_t v = 1; v <= n; ++v) sum += largest - r.authority[static_cast<size_t>(v)];
+    const double c = sum / ((n - 1 - std::sqrt(n - 1.0)) / std::sqrt(2.0));
+    ReportedConstants[1] = c;
+    ReportLine(std::string(47, '-'));
+    ReportLine("Network Eigenvector Centralization = " + RealStr(c, 0, 8));
+    ReportLine(std::string(47, '-'));
+  }
+  ReportLine("");
+  ReportLine(" Partition Clusters:");
+  ReportLine(" 1 - Authority");
+  ReportLine(" 2 - Authority and Hub");
+  ReportLine(" 3 - Hub");
+  ReportLine("");
+  clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
+  std::vector<char> marks(static_cast<size_t>(n) + 1, 0);
+  MarkLargestWeights(r.authority, 1, n, marks, authorities);
+  for (int32_t v = 1; v <= n; ++v) C->p[static_cast<size_t>(v)] += marks[static_cast<size_t>(v)];
+  MarkLargestWeights(r.hub, 1, n, marks, hubs);
+  for (int32_t v = 1; v <= n; ++v) {
+    int32_t& x = C->p[static_cast<size_t>(v)];
+    x += 2 * marks[static_cast<size_t>(v)];
+    if (x == 2 || x == 3) x = 5 - x;
+  }
+  C->vsebina = IntStr(C->oznaka_tabele) + ". Hubs and Authorities of N" + net + " [hubs=" +
+               IntStr(hubs) + ", auth=" + IntStr(authorities) + "] (" + IntStr(n) + ")";
+  WriteSessionLog(MeasureLog{'C', "HUBSAUTH", C->oznaka_tabele, N->oznaka_tabele,
+                             {hubs, authorities, decimals, loops}, n}
+                      .Format());
+  EndReport();
+  return true;
+}
+
+bool ImportantVertices2Mode(int32_t first, int32_t second, int32_t decimals) {
+  const net1* N = CurrentNetwork;
+  if (!N) return false;
+  const int32_t n = N->dimen, m = N->dimen2;
+  if (m <= 0 || m >= n) return FailLine("Not a 2-Mode network!");
+  if (decimals < 1 || decimals > 10) return FailLine(kDecimalsWarning);
+  BeginReport("Important vertices");
+  HitsResult r = ComputeImportantVertices(*N, decimals, IterationProgress());
+  if (!r.ok) {
+    EndReport();
+    return FailLine("Important vertices cannot be computed since all weights of a mode are 0 or too large!");
+  }
+  IterationsLine(r.iterations, decimals);
+  const std::string net = IntStr(N->oznaka_tabele);
+  vec* W = NewVector(VectorList, CurrentVector, n);
+  W->p = r.hub;
+  W->vsebina = IntStr(W->oznaka_tabele) + ". Weights of N" + net + " (" + IntStr(n) + ")";
+  clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
+  std::vector<char> marks(static_cast<size_t>(n) + 1, 0);
+  MarkLargestWeights(r.hub, 1, m, marks, first);
+  MarkLargestWeights(r.hub, m + 1, n, marks, second);
+  for (int32_t v = 1; v <= n; ++v)
+    if (marks[static_cast<size_t>(v)]) C->p[static_cast<size_t>(v)] = v <= m ? 1 : 2;
+  C->vsebina = IntStr(C->oznaka_tabele) + ". Important vertices of N" + net + " (" + IntStr(n) +
+               ", R=" + IntStr(first) + ", C=" + IntStr(second) + ")";
+  WriteSessionLog(
+      MeasureLog{'C', "IMPVERT", C->oznaka_tabele, N->oznaka_tabele, {first, second, decimals}, n}.Format());
+  EndReport();
+  return true;
+}
+
+// ---------------------------------------------------------------- menu and replay
+
+namespace {
+
+// The remembered values the two dialogs share.
+constexpr std::string_view kCounts = "HubsAuyhorities1";   // Hint: hubs / first mode, Tag: authorities / second mode
+constexpr std::string_view kChoices = "Centrality1";       // Hint: loops, Tag: decimal places
+
+std::string RangeWarning(const std::string& what, int32_t hi) {
+  return "Input Number of " + what + " [1.." + IntStr(hi) + "].";
+}
+
+bool AskHubsAuthorities(CommandRun&) {
+  const int32_t n = CurrentNetwork->dimen;
+  CommandMemoryModel& memory = CommandMemory();
+  std::vector<std::string> values = {
+      IntStr(std::min(ValInt(memory.Hint(kCounts)), n)), IntStr(std::min(memory.Tag(kCounts), n)),
+      IntStr(ValInt(memory.Hint(kChoices))), IntStr(memory.Tag(kChoices))};
+  int32_t hubs = 0, authorities = 0, loops = 0, decimals = 0;
+  if (!AskCheckedFields("Hubs-Authorities",
+                        {"Number of Hubs", "Number of Authorities", "0: Use Original Network; 1: Add Loops",
+                         "Number of valid decimal places"},
+                        values, [&](const std::vector<std::string>& v) -> std::string {
+                          if (!IntegerBetween(v[0], 1, n, hubs)) return RangeWarning("Hubs", n);
+                          if (!IntegerBetween(v[1], 1, n, authorities)) return RangeWarning("Authorities", n);
+                          if (!IntegerBetween(v[2], 0, 1, loops))
+                            return "0: Use original network as it is; 1: Add loops to all vertices.";
+                          if (!IntegerBetween(v[3], 1, 10, decimals)) return kDecimalsWarning;
+                          return "";
+                        }))
+    return false;
+  const bool ok = HubsAuthorities(hubs, authorities, decimals, loops);
+  memory.SetHint(kCounts, IntStr(hubs));
+  memory.SetTag(kCounts, authorities);
+  memory.SetTag(kChoices, decimals);
+  memory.SetHint(kChoices, IntStr(loops));
+  return ok;
+}
+
+bool AskImportantVertices(CommandRun&) {
+  const net1* N = CurrentNetwork;
+  const int32_t n = N->dimen, f = N->dimen2;
+  // A network that is not 2-mode has no first-mode count to ask for.
+  if (f <= 0 || f >= n) return ImportantVertices2Mode(0, 0, 0);
+  CommandMemoryModel& memory = CommandMemory();
+  std::vector<std::string> values = {IntStr(std::min(ValInt(memory.Hint(kCounts)), f)),
+                                     IntStr(std::min(memory.Tag(kCounts), n - f)),
+                                     IntStr(memory.Tag(kChoices))};
+  int32_t first = 0, second = 0, decimals = 0;
+  if (!AskCheckedFields(
+          "Important Vertices",
+          {"Number of Important Vertices from the First Mode",
+           "Number of Important Vertices from the Second Mode", "Number of valid decimal places"},
+          values, [&](const std::vector<std::string>& v) -> std::string {
+            if (!IntegerBetween(v[0], 1, f, first)) return RangeWarning("Important Vertices from the First Mode", f);
+            if (!IntegerBetween(v[1], 1, n - f, second))
+              return RangeWarning("Important Vertices from the Second Mode", n - f);
+            if (!IntegerBetween(v[2], 1, 10, decimals)) return kDecimalsWarning;
+            return "";
+          }))
+    return false;
+  if (!ImportantVertices2Mode(first, second, decimals)) return false;
+  memory.SetHint(kCounts, IntStr(first));
+  memory.SetTag(kCounts, second);
+  memory.SetTag(kChoices, decimals);
+  return true;
+}
+
+bool ReplayHubsAuthorities(MacroLine& line, const MacroSlotOffsets& o) {
+  MeasureLog a;
+  MeasureLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return HubsAuthorities(a.Arg(0), a.Arg(1), a.Arg(2), a.Arg(3));
+}
+
+bool ReplayImportantVertices(MacroLine& line, const MacroSlotOffsets& o) {
+  MeasureLog a;
+  MeasureLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return ImportantVertices2Mode(a.Arg(0), a.Arg(1), a.Arg(2));
+}
+
+constexpr std::string_view kHubsItems[] = {"HubsAuyhorities1"};
+constexpr std::string_view kImportantItems[] = {"ImportantVertices1"};
+constexpr MenuItemStart kMemory[] = {{"HubsAuyhorities1", 10, "10"}, {"Centrality1", 6, "0"}};
+constexpr std::string_view kHubsConstants[] = {"Eigenvector Centralization"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "HUBSAUTH",
+     .letter = 'C',
+     .items = kHubsItems,
+     .ask = AskHubsAuthorities,
+     .replay = ReplayHubsAuthorities,
+     .memory = kMemory,
+     .constants = kHubsConstants,
+     .logCheck = LogArgsCheck<MeasureLog>},
+    {.keyword = "IMPVERT",
+     .letter = 'C',
+     .items = kImportantItems,
+     .ask = AskImportantVertices,
+     .replay = ReplayImportantVertices,
+     .memory = kMemory,
+     .logCheck = LogArgsCheck<MeasureLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> HitsCommands() { return kRecords; }
+
+}  // namespace omrex
