@@ -32,7 +32,7 @@
 #include "analysis/shrink_coordinates.h"
 #include "analysis/structural_holes.h"
 #include "analysis/subnetworks.h"
-#include "analysis/two_mode_cores.h"
+#include "analysis/two_mode_cores_commands.h"
 #include "analysis/vector_weights.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"

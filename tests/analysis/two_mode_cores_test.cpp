@@ -1,4 +1,5 @@
 #include "analysis/two_mode_cores.h"
+#include "analysis/two_mode_cores_commands.h"
 
 #include <algorithm>
 #include <random>
