@@ -18,7 +18,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -40,12 +39,5 @@ struct ConstraintResult {
 // multiple arcs). progress(percent) is called every 20000 vertices of each of the two
 // passes.
 ConstraintResult ComputeConstraint(const net1& W, const std::function<void(double)>& progress = {});
-
-// Structural Holes of the current network: the proportional strength network, the dyadic
-// constraint network (current) and the aggregate constraint vector (current; 1 for a vertex
-// without lines); STRHOLES log line.
-bool StructuralHoles();
-
-std::span<const CommandRecord> StructuralHolesCommands();
 
 }  // namespace omrex

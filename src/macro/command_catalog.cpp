@@ -30,7 +30,7 @@
 #include "analysis/paths.h"
 #include "analysis/seriation.h"
 #include "analysis/shrink_coordinates.h"
-#include "analysis/structural_holes.h"
+#include "analysis/structural_holes_commands.h"
 #include "analysis/subnetworks.h"
 #include "analysis/two_mode_cores_commands.h"
 #include "analysis/vector_weights.h"

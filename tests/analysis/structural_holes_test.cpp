@@ -1,4 +1,5 @@
 #include "analysis/structural_holes.h"
+#include "analysis/structural_holes_commands.h"
 
 #include <algorithm>
 #include <random>

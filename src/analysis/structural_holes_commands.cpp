@@ -1,0 +1,87 @@
+// The command Structural Holes: the networks and vector of the constraint measures of
+// structural_holes.h for the current network, reported, labelled and logged.
+#include "analysis/structural_holes_commands.h"
+
+#include <algorithm>
+
+#include "analysis/structural_holes.h"
+#include "analysis/centralities.h"
+#include "model/core/adjacency_index.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+#include "netops/simplify.h"
+
+namespace omrex {
+
+bool StructuralHoles() {
+  const kaz source = CurrentNetwork;
+  if (!source) return false;
+  const int32_t n = source->dimen;
+  ExtendNetwork(CurrentNetwork, 0, true);
+  const kaz W = CurrentNetwork;
+  PrepareTieStrengths(CurrentNetwork);
+  BeginReport("Structural Holes");
+  const double start = NowSeconds();
+  ExtendNetwork(CurrentNetwork, 0, true);
+  const kaz C = CurrentNetwork;
+  vec* V = NewVector(VectorList, CurrentVector, n);
+  ConstraintResult r = ComputeConstraint(*W, [&](double percent) {
+    ReportProgress(percent, 7, "% finished. Time spent: ", start);
+  });
+  // The copy has the lines of the working network in the same order.
+  std::vector<lines*> copied;
+  copied.reserve(static_cast<size_t>(CountLines(C)));
+  ForEachLine(C, [&](lines* l) { copied.push_back(l); });
+  size_t k = 0;
+  ForEachLine(W, [&](lines* l) {
+    const uint32_t id = W->pool.idOf(l);
+    l->val = r.proportional[id];
+    copied[k++]->val = r.dyadic[id];
+  });
+  NetworkChanged(W);
+  NetworkChanged(C);
+  ReportLine(RealStr(100, 7, 2) + "% finished.");
+  for (int32_t v = 1; v <= n; ++v)
+    if (!source->vl[static_cast<size_t>(v)]) r.aggregate[static_cast<size_t>(v)] = 1;
+  V->p = std::move(r.aggregate);
+  const std::string tail = IntStr(source->oznaka_tabele) + " (" + IntStr(n) + ")";
+  W->vsebina = IntStr(W->oznaka_tabele) + ". Proportional strength network of N" + tail;
+  C->vsebina = IntStr(C->oznaka_tabele) + ". Dyadic constraint in N" + tail;
+  V->vsebina = IntStr(V->oznaka_tabele) + ". Aggregate constraint in N" + tail;
+  WriteSessionLog(MeasureLog{'V', "STRHOLES", V->oznaka_tabele, source->oznaka_tabele, {}, n}.Format());
+  EndReport();
+  return true;
+}
+
+// ---------------------------------------------------------------- menu and replay
+
+namespace {
+
+bool AskStructuralHoles(CommandRun&) { return StructuralHoles(); }
+
+bool ReplayStructuralHoles(MacroLine& line, const MacroSlotOffsets& o) {
+  MeasureLog a;
+  MeasureLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  return StructuralHoles();
+}
+
+constexpr std::string_view kItems[] = {"StructuralHoles1"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = "STRHOLES",
+     .letter = 'V',
+     .items = kItems,
+     .ask = AskStructuralHoles,
+     .replay = ReplayStructuralHoles,
+     .logCheck = LogArgsCheck<MeasureLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> StructuralHolesCommands() { return kRecords; }
+
+}  // namespace omrex
