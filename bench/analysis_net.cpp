@@ -11,7 +11,7 @@
 #include <string>
 
 #include "analysis/components.h"
-#include "analysis/info_network.h"
+#include "analysis/info_network_commands.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/files/network_reader.h"

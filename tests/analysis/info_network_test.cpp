@@ -1,4 +1,4 @@
-#include "analysis/info_network.h"
+#include "analysis/info_network_commands.h"
 
 #include <algorithm>
 #include <cctype>

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "analysis/analysis_commands.h"
-#include "analysis/info_network.h"
+#include "analysis/info_network_commands.h"
 #include "draw/line_editor.h"
 #include "netops/netops_commands.h"
 #include "macro/macro_run.h"
