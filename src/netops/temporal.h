@@ -1,10 +1,13 @@
 // Temporal networks: vertices and lines whose description or label ends with a time record
 // " [" items "]" saying at which integer time points they are active (items a-b, a, a-*;
-// "," or "/" between them). Nothing else marks a network as temporal.
+// "," or "/" between them). Nothing else marks a network as temporal. The commands are in
+// temporal_commands.h.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,32 +39,32 @@ void ExtendLastTimePoint(const TimeIntervalLists& lists, int32_t& last);
 // Lowers first (raises last) to every lower bound and finite upper bound of the lists.
 void ExtendTimeRange(const TimeIntervalLists& lists, int32_t& first, int32_t& last);
 
-// True when every vertex description and line label of the current network holds "[" and
-// "]"; otherwise warns about the first one that does not (false without a network, silently).
-bool CheckTimeRecords();
-
-// Operations > Add Time Intervals determined by Partitions: every description of the
-// current network gets " [C1(v)-C2(v)]", every line label " [1-*]"; in place, ADDTIMEINT.
-// False (nothing changed) when the dimensions differ.
-bool AddTimeIntervalsByPartitions(kazclu second);
-
-// Generate in Time: networks of the current network at time points first, first + step, ...
-// up to last (downwards when first > last), or one network of the interval first..last;
-// with a partition and a vector of the same vertices carried along.
-struct NetworksInTimeParams {
-  bool withPartition = false;
-  bool withVector = false;
-  bool onlyDifferent = false;
-  bool interval = false;
-  int32_t first = 1;
-  int32_t last = 1;
-  int32_t step = 1;
+// The first vertex (vertex > 0) or else the first line of the ring (line) whose description
+// or label lacks "[" or "]"; neither when every one has both.
+struct TimeRecordFault {
+  int32_t vertex = 0;
+  const lines* line = nullptr;
 };
-bool GenerateNetworksInTime(const NetworksInTimeParams& p);
-bool AskGenerateNetworksInTime(NetworksInTimeParams p);
+TimeRecordFault FindMissingTimeRecord(const net1& N);
 
-// Network > Temporal Network > Info: per time point the active vertices, arcs and edges;
-// rows with fewer than minimum vertices are left out; minimum < 0 asks the parameters.
-bool InfoTemporalNetwork(int32_t minimum);
+// Every description of N (vertices with data) gets " [first(v)-second(v)]" and every line
+// label " [1-*]", in place; equal new descriptions (labels) share one text when share says
+// so. progress(percent) every 10000 vertices and lines.
+struct TimeLabelSharing {
+  bool vertices = false;
+  bool lines = false;
+};
+void AddTimeIntervals(kaz N, std::span<const int32_t> first, std::span<const int32_t> second,
+                      const TimeLabelSharing& share, const std::function<void(double)>& progress);
+
+// The active vertices, arcs and edges of N at time points first..last; a line is active when
+// it and both its ends are. row(count) gets every time point with at least minimum active
+// vertices, in order, and ends the walk by returning false (then the result is false).
+// Counts are computed where an interval starts or ends only.
+struct TemporalCount {
+  int32_t time = 0, vertices = 0, arcs = 0, edges = 0;
+};
+bool ForEachTemporalCount(const net1& N, int32_t first, int32_t last, int32_t minimum,
+                          const std::function<bool(const TemporalCount&)>& row);
 
 }  // namespace omrex

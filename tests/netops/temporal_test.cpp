@@ -1,4 +1,5 @@
 #include "netops/temporal.h"
+#include "netops/temporal_commands.h"
 
 #include <map>
 #include <random>

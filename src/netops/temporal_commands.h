@@ -1,0 +1,39 @@
+// The commands on temporal networks (temporal.h has the algorithms): each works on the
+// current objects, reports, labels and logs.
+#pragma once
+
+#include <cstdint>
+
+#include "netops/temporal.h"
+
+namespace omrex {
+
+// True when every vertex description and line label of the current network holds "[" and
+// "]"; otherwise warns about the first one that does not (false without a network, silently).
+bool CheckTimeRecords();
+
+// Operations > Add Time Intervals determined by Partitions: every description of the
+// current network gets " [C1(v)-C2(v)]", every line label " [1-*]"; in place, ADDTIMEINT.
+// False (nothing changed) when the dimensions differ.
+bool AddTimeIntervalsByPartitions(kazclu second);
+
+// Generate in Time: networks of the current network at time points first, first + step, ...
+// up to last (downwards when first > last), or one network of the interval first..last;
+// with a partition and a vector of the same vertices carried along.
+struct NetworksInTimeParams {
+  bool withPartition = false;
+  bool withVector = false;
+  bool onlyDifferent = false;
+  bool interval = false;
+  int32_t first = 1;
+  int32_t last = 1;
+  int32_t step = 1;
+};
+bool GenerateNetworksInTime(const NetworksInTimeParams& p);
+bool AskGenerateNetworksInTime(NetworksInTimeParams p);
+
+// Network > Temporal Network > Info: per time point the active vertices, arcs and edges;
+// rows with fewer than minimum vertices are left out; minimum < 0 asks the parameters.
+bool InfoTemporalNetwork(int32_t minimum);
+
+}  // namespace omrex
