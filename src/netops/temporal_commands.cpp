@@ -17,35 +17,12 @@
 #include "model/text/textfile.h"
 #include "netops/netops_commands.h"
 #include "netops/temporal.h"
-#include "netops/time_events.h"
+#include "netops/time_events_commands.h"
 
 namespace omrex {
 namespace {
 
 constexpr const char* kTimeFilter = "Omrex time events (*.tim)|*.tim";
-
-// "N k RDTIM "file" (n)" and "N k WTIM "file" (n)".
-struct TimeFileLog {
-  std::string keyword;
-  int32_t network = 0;
-  std::string file;
-  int32_t dimension = 0;
-
-  std::string Format() const {
-    return "N " + IntStr(network) + " " + keyword + " \"" + file + "\" (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, TimeFileLog& out) {
-    out.keyword = line.Keyword();
-    out.network = line.RecordedNumber();
-    out.file = line.FileField();
-    out.dimension = line.Int();
-    return true;
-  }
-  static std::vector<TimeFileLog> Samples() {
-    return {{"RDTIM", 1, "a.tim", 4}, {"RDTIM", 2, "?", 9}, {"WTIM", 3, "/tmp/a b/c-d.tim", 12}};
-  }
-  bool operator==(const TimeFileLog&) const = default;
-};
 
 // "N k ADDTIMEINT N C C2 (n)".
 struct AddTimeLog {

@@ -3,10 +3,37 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "model/commands/command_record.h"
+#include "model/text/text_routines.h"
 #include "netops/temporal.h"
 
 namespace omrex {
+
+// "N k RDTIM "file" (n)" and "N k WTIM "file" (n)".
+struct TimeFileLog {
+  std::string keyword;
+  int32_t network = 0;
+  std::string file;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return "N " + IntStr(network) + " " + keyword + " \"" + file + "\" (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, TimeFileLog& out) {
+    out.keyword = line.Keyword();
+    out.network = line.RecordedNumber();
+    out.file = line.FileField();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<TimeFileLog> Samples() {
+    return {{"RDTIM", 1, "a.tim", 4}, {"RDTIM", 2, "?", 9}, {"WTIM", 3, "/tmp/a b/c-d.tim", 12}};
+  }
+  bool operator==(const TimeFileLog&) const = default;
+};
 
 // True when every vertex description and line label of the current network holds "[" and
 // "]"; otherwise warns about the first one that does not (false without a network, silently).

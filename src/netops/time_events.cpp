@@ -2,33 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "model/core/network.h"
-#include "model/core/objects.h"
-#include "model/session/dialogs.h"
-#include "model/session/frontend.h"
-#include "model/session/options.h"
-#include "model/session/report.h"
-#include "model/session/selectors.h"
-#include "model/session/shell.h"
 #include "model/text/text_routines.h"
-#include "model/text/textfile.h"
 #include "netops/temporal.h"
 
 namespace omrex {
 namespace {
-
-// Elapsed time as minutes:seconds.
-std::string MinutesSeconds(double seconds) {
-  const auto s = static_cast<int64_t>(std::max(0.0, seconds));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%lld:%02lld", static_cast<long long>(s / 60),
-                static_cast<long long>(s % 60));
-  return buffer;
-}
 
 // The last of the given characters in text, '\0' when none occurs.
 char LastOf(const std::string& text, std::string_view chars) {
@@ -50,7 +33,8 @@ void CloseLineRecord(std::string& text) {
 
 class TimeEventsReader {
  public:
-  TimeEventsReader(kaz N, bool unescape, int32_t files) : N_(N), unescape_(unescape) {
+  TimeEventsReader(kaz N, bool unescape, int32_t files, double threshold)
+      : N_(N), unescape_(unescape), threshold_(threshold) {
     map_.resize(static_cast<size_t>(files) + 1);
     for (int32_t i = 0; i <= files; ++i) map_[i] = i;
     version_ = files;
@@ -167,7 +151,7 @@ class TimeEventsReader {
     pos_ = keep;
     return false;
   }
-  bool AboveThreshold(double v) const { return std::abs(v) > Options().ReadLinesThreshold; }
+  bool AboveThreshold(double v) const { return std::abs(v) > threshold_; }
 
   std::string& Description(int32_t v) {
     datav* d = N_->vd[v];
@@ -375,6 +359,7 @@ class TimeEventsReader {
 
   kaz N_;
   bool unescape_;
+  double threshold_;
   std::vector<int32_t> map_;
   int32_t version_ = 0;
   int32_t time_ = 1, after_ = 0;
@@ -393,20 +378,9 @@ std::string_view Decoded(TextFileReader& in, std::string_view raw, std::string& 
 
 }  // namespace
 
-bool ReadTimeEventsFile(const std::string& passed) {
-  const std::string name = WithDefaultExtension(passed, ".tim", ExtensionRule::NoShortExtension);
-  BeginReport("Reading time events network");
-  const double start = NowSeconds();
-  TextFileReader in;
-  if (!in.open(name)) {
-    bool ok = true;
-    FailWithWarning("Cannot open file " + name, ok);
-    EndReport();
-    return false;
-  }
-  // First pass: the number of the file's vertices and of the versions CV lines make.
-  int32_t files = -1;
-  int64_t versions = 0;
+TimeEventsHeader ScanTimeEvents(TextFileReader& in) {
+  // The number of the file's vertices and of the versions CV lines make.
+  TimeEventsHeader h;
   std::string buffer;
   std::string_view raw;
   while (in.getLine(raw)) {
@@ -418,69 +392,34 @@ bool ReadTimeEventsFile(const std::string& passed) {
         size_t pos = 10;  // after "*Vertices" (positions count from 1)
         std::string_view token;
         NextTokenPunct(line, pos, token);
-        files = ValIntB(token);
+        h.files = ValIntB(token);
         continue;
       }
     }
     if (line.size() >= 2 && std::toupper(static_cast<unsigned char>(line[0])) == 'C' &&
         std::toupper(static_cast<unsigned char>(line[1])) == 'V')
-      ++versions;
+      ++h.versions;
   }
-  if (files < 1 || files + versions > MissingValue - 2) {
-    bool ok = true;
-    FailWithWarning("Number of vertices missing in file " + name, ok);
-    EndReport();
-    return false;
-  }
-  const auto total = static_cast<int32_t>(files + versions);
-  kaz N = nullptr;
-  NewNetwork(N, total, 0);
-  ClearNetworkArrays(N);
-  InitVertexData(N, "");
-  for (int32_t v = 1; v <= total; ++v) N->vd[v]->opis = std::make_shared<std::string>();
-  CurrentNetwork = N;
-  TimeEventsReader reader(N, !in.hasBom(), files);
+  return h;
+}
+
+TimeEventsRead ReadTimeEvents(TextFileReader& in, kaz N, int32_t files, double threshold,
+                              const std::function<void(int64_t lines)>& progress) {
+  TimeEventsRead r;
+  TimeEventsReader reader(N, !in.hasBom(), files, threshold);
   in.rewind();
-  int64_t count = 0;
+  std::string buffer;
+  std::string_view raw;
   while (in.getLine(raw)) {
-    ++count;
-    if (count % 3000 == 0)
-      ReportLine("    " + Int64StrW(count, 10) + " lines read ...  Time spent:  " +
-                 MinutesSeconds(NowSeconds() - start));
+    ++r.lines;
+    if (r.lines % 3000 == 0 && progress) progress(r.lines);
     reader.Line(Decoded(in, raw, buffer));
   }
   reader.Finish();
   NetworkChanged(N);
-  N->vsebina = IntStr(N->oznaka_tabele) + ". " + passed + " (" + IntStr(N->dimen) + ")";
-  const std::string logged = MacroRecording ? std::string("?") : passed;
-  WriteSessionLog("N " + IntStr(N->oznaka_tabele) + " RDTIM \"" + logged + "\" (" +
-                  IntStr(N->dimen) + ")");
-  UpdateRecentFiles(logged);
-  if (reader.Skipped() > 0)
-    ReportLine(Int64Str(reader.Skipped()) + " events naming vertices outside the network skipped.");
-  ReportLine("Finished reading input file.  Time spent:  " + MinutesSeconds(NowSeconds() - start));
-  ReportLine(Int64Str(count) + " lines read.");
-  EndReport();
-  return true;
+  r.skipped = reader.Skipped();
+  return r;
 }
-
-bool OpenTimeEventsDialog() {
-  const std::string name = UI().ChooseOpenFile("", "Omrex time events (*.tim)|*.tim", NetDir);
-  if (name.empty()) return false;
-  const bool ok = ReadTimeEventsFile(name);
-  if (ok && CurrentNetwork) {
-    SelectorModel& box = MainSelectors().Relations;
-    box.items.push_back(CurrentNetwork->vsebina);
-    box.itemIndex = static_cast<int>(box.items.size()) - 1;
-    box.text = CurrentNetwork->vsebina;
-    UI().RefreshSelector(box.kind);
-  }
-  const std::string dir = DirectoryOf(name);
-  if (!dir.empty()) NetDir = dir;
-  return ok;
-}
-
-// ---------------------------------------------------------------- writing
 
 namespace {
 
@@ -517,24 +456,11 @@ std::string Field(double x) {
 
 }  // namespace
 
-bool WriteTimeEventsFile(const std::string& passed) {
-  const net1* N = CurrentNetwork;
-  if (!N) return false;
-  const std::string name = WithDefaultExtension(passed, ".tim", ExtensionRule::FourthLastNotDot);
-  BeginReport("Saving time network ---    " + name);
-  const WriteEncoding encoding = ChosenWriteEncoding();
-  const bool escape = encoding == WriteEncoding::CodePage;
-  TextFileWriter out;
-  if (!out.open(name, encoding)) {
-    bool ok = true;
-    FailWithWarning("It is not possible to write to file " + name, ok);
-    EndReport();
-    return false;
-  }
-  out.writeLine("*Vertices " + IntStr(N->dimen));
-  out.writeLine("*Events");
-  const TimeIntervalLists vertexLists = VertexTimeIntervalLists(*N);
-  const TimeIntervalLists lineLists = LineTimeIntervalLists(*N);
+void WriteTimeEvents(const net1& N, bool escape, const std::function<void(const std::string&)>& line) {
+  line("*Vertices " + IntStr(N.dimen));
+  line("*Events");
+  const TimeIntervalLists vertexLists = VertexTimeIntervalLists(N);
+  const TimeIntervalLists lineLists = LineTimeIntervalLists(N);
   int32_t last = 0;
   ExtendLastTimePoint(vertexLists, last);
   ExtendLastTimePoint(lineLists, last);
@@ -545,9 +471,9 @@ bool WriteTimeEventsFile(const std::string& passed) {
   CollectEvents(lineLists, 1, 0, last, events);
   std::sort(events.begin(), events.end(),
             [](const TimeEvent& a, const TimeEvent& b) { return a.Key() < b.Key(); });
-  std::vector<linesp> ring;
+  std::vector<const lines*> ring;
   ring.reserve(lineLists.size());
-  ForEachLine(N, [&](linesp l) { ring.push_back(l); });
+  ForEachLine(&N, [&](const lines* l) { ring.push_back(l); });
   auto lineEnds = [](const lines* l) {
     int32_t first = l->i, second = l->j;
     if (!l->edge) ArcEnds(l, first, second);
@@ -559,48 +485,38 @@ bool WriteTimeEventsFile(const std::string& passed) {
   int openPass = -1;
   for (const TimeEvent& e : events) {
     if (e.t != openT || e.pass != openPass) {
-      out.writeLine((e.pass == 0 ? "TI " : "TE ") + IntStr(e.t));
+      line((e.pass == 0 ? "TI " : "TE ") + IntStr(e.t));
       openT = e.t;
       openPass = e.pass;
     }
     if (e.group == 0) {
       const auto v = static_cast<int32_t>(e.index);
-      const datav* d = N->vd[v];
+      const datav* d = N.vd[v];
       if (e.pass == 1) {
-        out.writeLine("HV " + IntStr(v));
+        line("HV " + IntStr(v));
       } else if (!e.first) {
-        out.writeLine("SV " + IntStr(v));
+        line("SV " + IntStr(v));
       } else {
-        std::string description = TextBeforeTimeRecord(VertexDescription(*N, v));
+        std::string description = TextBeforeTimeRecord(VertexDescription(N, v));
         if (!description.empty() && description[0] != ' ') description.insert(description.begin(), ' ');
-        out.writeLine("AV " + IntStr(v) + " \"" + text(d->id) + "\" " + Field(d->x) + Field(d->y) +
+        line("AV " + IntStr(v) + " \"" + text(d->id) + "\" " + Field(d->x) + Field(d->y) +
                       Field(d->z) + description);
       }
     } else {
       const lines* l = ring[static_cast<size_t>(e.index)];
       const char kind = l->edge ? 'E' : 'A';
       if (e.pass == 1) {
-        out.writeLine(std::string("H") + kind + lineEnds(l));
+        line(std::string("H") + kind + lineEnds(l));
       } else if (!e.first) {
-        out.writeLine(std::string("S") + kind + lineEnds(l));
+        line(std::string("S") + kind + lineEnds(l));
       } else {
         // A label that does not begin with a blank would run into the value.
         std::string label = text(TextBeforeTimeRecord(LineLabelText(l)));
         if (!label.empty() && label[0] != ' ') label.insert(label.begin(), ' ');
-        out.writeLine(std::string("A") + kind + lineEnds(l) + " " + RealStr(l->val, 0, 4) + label);
+        line(std::string("A") + kind + lineEnds(l) + " " + RealStr(l->val, 0, 4) + label);
       }
     }
   }
-  if (!out.close()) {
-    bool ok = true;
-    FailWithWarning("It is not possible to write to file " + name, ok);
-    EndReport();
-    return false;
-  }
-  WriteSessionLog("N " + IntStr(N->oznaka_tabele) + " WTIM \"" + name + "\" (" + IntStr(N->dimen) +
-                  ")");
-  EndReport();
-  return true;
 }
 
 }  // namespace omrex

@@ -1,21 +1,39 @@
 // The time-events file (*.tim): a temporal network as events grouped by time point
 // ("*Vertices n", "*Events", then TI/TE time points and AV, HV, SV, DV, CV, AE, AA, AP, HE,
 // HA, SE, SA, DE, DA, CE, CA, CT, CD, DP, PE, EP events). Reading builds a network whose
-// descriptions and labels carry time records; writing turns them back into events.
+// descriptions and labels carry time records; writing turns them back into events. The
+// commands that read and write the files are in time_events_commands.h.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+
+#include "model/core/reldecl.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 
-// Reads the file (".tim" appended to a name without a short extension) into a new current
-// network, labelled and logged (RDTIM). False only when the file cannot be opened.
-bool ReadTimeEventsFile(const std::string& name);
-// The open dialog of time-events files in NetDir; on OK reads the file and shows the new
-// network in the selector, and NetDir becomes the file's folder. False on Cancel.
-bool OpenTimeEventsDialog();
-// Writes the current network's time records as events (WTIM). False when the file cannot
-// be written (nothing is left then).
-bool WriteTimeEventsFile(const std::string& name);
+// The first pass over a file: the number of its vertices ("*Vertices n", -1 without one)
+// and of the versions its CV lines make.
+struct TimeEventsHeader {
+  int32_t files = -1;
+  int64_t versions = 0;
+};
+TimeEventsHeader ScanTimeEvents(TextFileReader& in);
+
+// The second pass, from the file's start: the events into N, a network of files + versions
+// vertices whose vertex data have empty descriptions. A line value counts only when its
+// absolute value is above threshold. progress(lines) every 3000 lines read.
+struct TimeEventsRead {
+  int64_t lines = 0;
+  int64_t skipped = 0;  // events naming vertices outside the network
+};
+TimeEventsRead ReadTimeEvents(TextFileReader& in, kaz N, int32_t files, double threshold,
+                              const std::function<void(int64_t lines)>& progress = {});
+
+// The lines of N's time records as a time-events file, in order; escape writes labels with
+// EntityEscape (for the code page).
+void WriteTimeEvents(const net1& N, bool escape, const std::function<void(const std::string&)>& line);
 
 }  // namespace omrex

@@ -11,7 +11,7 @@
 #include "model/session/selectors.h"
 #include "model/files/vector_files.h"
 #include "model/text/text_routines.h"
-#include "netops/time_events.h"
+#include "netops/time_events_commands.h"
 #include "ui/project_file.h"
 #include "ui/settings.h"
 #include "ui/shell_services.h"

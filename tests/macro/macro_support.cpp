@@ -14,7 +14,7 @@
 #include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"
 #include "model/files/vector_files.h"
-#include "netops/time_events.h"
+#include "netops/time_events_commands.h"
 
 namespace omrex::test {
 

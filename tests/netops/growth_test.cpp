@@ -12,7 +12,7 @@
 #include "model/core/random.h"
 #include "netops/netops_commands.h"
 #include "netops/temporal.h"
-#include "netops/time_events.h"
+#include "netops/time_events_commands.h"
 #include "support/fixture.h"
 
 namespace omrex {

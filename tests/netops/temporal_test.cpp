@@ -12,7 +12,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
-#include "netops/time_events.h"
+#include "netops/time_events_commands.h"
 #include "support/fixture.h"
 
 namespace omrex {

@@ -1,0 +1,120 @@
+// The commands that read and write time-events files: the network read becomes the current
+// one; reports, labels and log lines.
+#include "netops/time_events_commands.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "model/session/shell.h"
+#include "model/text/text_routines.h"
+#include "model/text/textfile.h"
+#include "netops/temporal_commands.h"
+
+namespace omrex {
+namespace {
+
+// Elapsed time as minutes:seconds.
+std::string MinutesSeconds(double seconds) {
+  const auto s = static_cast<int64_t>(std::max(0.0, seconds));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%lld:%02lld", static_cast<long long>(s / 60),
+                static_cast<long long>(s % 60));
+  return buffer;
+}
+
+}  // namespace
+
+bool ReadTimeEventsFile(const std::string& passed) {
+  const std::string name = WithDefaultExtension(passed, ".tim", ExtensionRule::NoShortExtension);
+  BeginReport("Reading time events network");
+  const double start = NowSeconds();
+  TextFileReader in;
+  if (!in.open(name)) {
+    bool ok = true;
+    FailWithWarning("Cannot open file " + name, ok);
+    EndReport();
+    return false;
+  }
+  const TimeEventsHeader header = ScanTimeEvents(in);
+  const int32_t files = header.files;
+  const int64_t versions = header.versions;
+  if (files < 1 || files + versions > MissingValue - 2) {
+    bool ok = true;
+    FailWithWarning("Number of vertices missing in file " + name, ok);
+    EndReport();
+    return false;
+  }
+  const auto total = static_cast<int32_t>(files + versions);
+  kaz N = nullptr;
+  NewNetwork(N, total, 0);
+  ClearNetworkArrays(N);
+  InitVertexData(N, "");
+  for (int32_t v = 1; v <= total; ++v) N->vd[v]->opis = std::make_shared<std::string>();
+  CurrentNetwork = N;
+  const TimeEventsRead read =
+      ReadTimeEvents(in, N, files, Options().ReadLinesThreshold, [&](int64_t count) {
+        ReportLine("    " + Int64StrW(count, 10) + " lines read ...  Time spent:  " +
+                   MinutesSeconds(NowSeconds() - start));
+      });
+  N->vsebina = IntStr(N->oznaka_tabele) + ". " + passed + " (" + IntStr(N->dimen) + ")";
+  const std::string logged = MacroRecording ? std::string("?") : passed;
+  WriteSessionLog(TimeFileLog{"RDTIM", N->oznaka_tabele, logged, N->dimen}.Format());
+  UpdateRecentFiles(logged);
+  if (read.skipped > 0)
+    ReportLine(Int64Str(read.skipped) + " events naming vertices outside the network skipped.");
+  ReportLine("Finished reading input file.  Time spent:  " + MinutesSeconds(NowSeconds() - start));
+  ReportLine(Int64Str(read.lines) + " lines read.");
+  EndReport();
+  return true;
+}
+
+bool OpenTimeEventsDialog() {
+  const std::string name = UI().ChooseOpenFile("", "Omrex time events (*.tim)|*.tim", NetDir);
+  if (name.empty()) return false;
+  const bool ok = ReadTimeEventsFile(name);
+  if (ok && CurrentNetwork) {
+    SelectorModel& box = MainSelectors().Relations;
+    box.items.push_back(CurrentNetwork->vsebina);
+    box.itemIndex = static_cast<int>(box.items.size()) - 1;
+    box.text = CurrentNetwork->vsebina;
+    UI().RefreshSelector(box.kind);
+  }
+  const std::string dir = DirectoryOf(name);
+  if (!dir.empty()) NetDir = dir;
+  return ok;
+}
+
+bool WriteTimeEventsFile(const std::string& passed) {
+  const net1* N = CurrentNetwork;
+  if (!N) return false;
+  const std::string name = WithDefaultExtension(passed, ".tim", ExtensionRule::FourthLastNotDot);
+  BeginReport("Saving time network ---    " + name);
+  const WriteEncoding encoding = ChosenWriteEncoding();
+  const bool escape = encoding == WriteEncoding::CodePage;
+  TextFileWriter out;
+  if (!out.open(name, encoding)) {
+    bool ok = true;
+    FailWithWarning("It is not possible to write to file " + name, ok);
+    EndReport();
+    return false;
+  }
+  WriteTimeEvents(*N, escape, [&](const std::string& line) { out.writeLine(line); });
+  if (!out.close()) {
+    bool ok = true;
+    FailWithWarning("It is not possible to write to file " + name, ok);
+    EndReport();
+    return false;
+  }
+  WriteSessionLog(TimeFileLog{"WTIM", N->oznaka_tabele, name, N->dimen}.Format());
+  EndReport();
+  return true;
+}
+
+}  // namespace omrex
