@@ -103,4 +103,17 @@ int32_t LineValueClasses::ClassOf(double x) const {
   return static_cast<int32_t>(std::lower_bound(first, last, x) - first);
 }
 
+std::vector<int64_t> LineValueFrequencies(const net1& N, const std::vector<double>& b, int32_t m) {
+  const LineValueClasses classes(b, m);
+  std::vector<int64_t> freq(static_cast<size_t>(std::max(m, 0)) + 1, 0);
+  ForEachLine(&N, [&](const lines* l) { ++freq[static_cast<size_t>(classes.ClassOf(l->val))]; });
+  return freq;
+}
+
+void RecodeLineValues(kaz N, const std::vector<double>& b, int32_t m) {
+  const LineValueClasses classes(b, m);
+  ForEachLine(N, [&](linesp p) { p->val = classes.ClassOf(p->val) + 1; });
+  NetworkChanged(N);
+}
+
 }  // namespace omrex

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/commands/command_record.h"
 #include "model/core/normalize_kind.h"
@@ -82,6 +83,12 @@ class LineValueClasses {
   bool ascending_;
 };
 
+// The number of lines of N in each class 0..m of the boundaries b[1..m] (LineValueClasses).
+std::vector<int64_t> LineValueFrequencies(const net1& N, const std::vector<double>& b, int32_t m);
+// The value of every line of N becomes the number of its class, from 1.
+void RecodeLineValues(kaz N, const std::vector<double>& b, int32_t m);
+
+#ifndef OMREX_ALGORITHM
 // ---------------------------------------------------------------- commands
 // The copy flag of these commands is a byte written into their log line: exactly 1 makes
 // a copy (which becomes N), anything else changes N itself and is logged as 0.
@@ -131,5 +138,6 @@ bool LineValuesInfo(uint8_t mode, int32_t& copy);
 // and Recode.
 std::span<const CommandRecord> LineValueCommands();
 std::span<const CommandRecord> LineValueInfoCommands();
+#endif  // OMREX_ALGORITHM
 
 }  // namespace omrex

@@ -68,13 +68,9 @@ std::vector<RecodeLog> RecodeLog::Samples() {
 // The frequency table of the line values of N over the classes of cb.
 void ReportLineValueTable(const net1& N, const ClassBoundaries& cb) {
   const int32_t m = cb.m;
-  const LineValueClasses classes(cb.b, m);
-  std::vector<int64_t> freq(static_cast<size_t>(m) + 1, 0);
+  const std::vector<int64_t> freq = LineValueFrequencies(N, cb.b, m);
   int64_t total = 0;
-  ForEachLine(&N, [&](const lines* l) {
-    ++freq[static_cast<size_t>(classes.ClassOf(l->val))];
-    ++total;
-  });
+  for (int64_t k : freq) total += k;
 
   ReportLine("Lowest value of line:  " + FormatReal(22, 8, 14, cb.min, 1e-8));
   ReportLine("Highest value of line: " + FormatReal(22, 8, 14, cb.max, 1e-8));
@@ -104,13 +100,6 @@ void ReportLineValueTable(const net1& N, const ClassBoundaries& cb) {
   ReportLine(Dashes(99));
   ReportLine("  Total                                             " + Int64StrW(total, 12) + "   " +
              RealStr(100, 9, 4));
-}
-
-// The values of N become the numbers of their classes, from 1.
-void RecodeLineValues(kaz N, const ClassBoundaries& cb) {
-  const LineValueClasses classes(cb.b, cb.m);
-  ForEachLine(N, [&](linesp p) { p->val = classes.ClassOf(p->val) + 1; });
-  NetworkChanged(N);
 }
 
 bool AskInfoLines(CommandRun&) {
@@ -186,7 +175,7 @@ bool LineValuesInfo(uint8_t mode, int32_t& copy) {
   if (!recode) return false;
 
   NetworkCommand c(CurrentNetwork, "Recoding Line Values", copy == 1);
-  RecodeLineValues(CurrentNetwork, cb);
+  RecodeLineValues(CurrentNetwork, cb.b, cb.m);
   c.Label("Recoded N", " [" + LineBuffer + "]");
   WriteSessionLog(
       RecodeLog{c.Result(), c.Source(), copy, LineBuffer, CurrentNetwork->dimen}.Format());
