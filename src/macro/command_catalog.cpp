@@ -44,7 +44,7 @@
 #include "netops/assortativity.h"
 #include "netops/derived.h"
 #include "netops/geodesics.h"
-#include "netops/labels_from_files.h"
+#include "netops/labels_from_files_commands.h"
 #include "netops/line_order.h"
 #include "netops/line_removal.h"
 #include "netops/line_values.h"

@@ -6,11 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/commands/network_command.h"
 #include "model/core/network.h"
-#include "model/session/dialogs.h"
-#include "model/session/options.h"
-#include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 
@@ -33,62 +29,6 @@ int64_t LineNumber(std::string_view line) {
 }
 
 bool StartsWith(std::string_view line, char c) { return !line.empty() && line[0] == c; }
-
-// The vertex section of a network file in memory: its lines from the first up to the first
-// line starting with "*" that follows a vertex line (that line is not kept; endsAtHead says
-// whether there was one, or the file ended first).
-class VertexSection {
- public:
-  bool Load(const std::string& name) {
-    TextFileReader reader;
-    if (!reader.open(name)) return false;
-    bom_ = reader.hasBom();
-    text_.clear();
-    start_.assign(1, 0);
-    number_.clear();
-    endsAtHead_ = false;
-    bool vertexLines = false;
-    std::string_view line;
-    while (reader.getLine(line)) {
-      if (vertexLines && StartsWith(line, '*')) {
-        endsAtHead_ = true;
-        break;
-      }
-      const int64_t number = StartsWith(line, '*') ? 0 : LineNumber(line);
-      vertexLines = vertexLines || number != 0;
-      text_.append(line);
-      start_.push_back(static_cast<int64_t>(text_.size()));
-      number_.push_back(number);
-    }
-    byNumber_.clear();
-    for (size_t i = 0; i < number_.size(); ++i)
-      if (number_[i] != 0) byNumber_.push_back({number_[i], static_cast<int64_t>(i)});
-    std::sort(byNumber_.begin(), byNumber_.end());
-    return true;
-  }
-  int64_t Size() const { return static_cast<int64_t>(number_.size()); }
-  bool EndsAtHead() const { return endsAtHead_; }
-  bool Bom() const { return bom_; }
-  std::string_view Line(int64_t i) const {
-    return std::string_view(text_).substr(static_cast<size_t>(start_[static_cast<size_t>(i)]),
-                                          static_cast<size_t>(start_[static_cast<size_t>(i) + 1] -
-                                                              start_[static_cast<size_t>(i)]));
-  }
-  int64_t Number(int64_t i) const { return number_[static_cast<size_t>(i)]; }
-  // The first line at or after from whose vertex number is number; -1 when none.
-  int64_t Find(int64_t number, int64_t from) const {
-    auto it = std::lower_bound(byNumber_.begin(), byNumber_.end(), std::make_pair(number, from));
-    return it != byNumber_.end() && it->first == number ? it->second : -1;
-  }
-
- private:
-  std::string text_;
-  std::vector<int64_t> start_;
-  std::vector<int64_t> number_;
-  std::vector<std::pair<int64_t, int64_t>> byNumber_;
-  bool endsAtHead_ = false;
-  bool bom_ = false;
-};
 
 // The description of a line passed over in the search: the rest after the label and after
 // the tokens that contain a full stop (the coordinates).
@@ -165,39 +105,69 @@ DescribedVertex ParseDescribedLine(std::string_view line) {
   return d;
 }
 
-enum class Take { Labels, Descriptions };
+}  // namespace
 
-bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile, bool copy, Take take) {
-  if (!N) return false;
-  const int32_t n = N->dimen;
-  // The label numbers, checked before anything is opened.
-  std::vector<int64_t> labelNumber(static_cast<size_t>(n) + 1, 0);
+bool VertexSection::Load(const std::string& name) {
+  TextFileReader reader;
+  if (!reader.open(name)) return false;
+  bom_ = reader.hasBom();
+  text_.clear();
+  start_.assign(1, 0);
+  number_.clear();
+  endsAtHead_ = false;
+  bool vertexLines = false;
+  std::string_view line;
+  while (reader.getLine(line)) {
+    if (vertexLines && StartsWith(line, '*')) {
+      endsAtHead_ = true;
+      break;
+    }
+    const int64_t number = StartsWith(line, '*') ? 0 : LineNumber(line);
+    vertexLines = vertexLines || number != 0;
+    text_.append(line);
+    start_.push_back(static_cast<int64_t>(text_.size()));
+    number_.push_back(number);
+  }
+  byNumber_.clear();
+  for (size_t i = 0; i < number_.size(); ++i)
+    if (number_[i] != 0) byNumber_.push_back({number_[i], static_cast<int64_t>(i)});
+  std::sort(byNumber_.begin(), byNumber_.end());
+  return true;
+}
+
+int64_t VertexSection::Find(int64_t number, int64_t from) const {
+  auto it = std::lower_bound(byNumber_.begin(), byNumber_.end(), std::make_pair(number, from));
+  return it != byNumber_.end() && it->first == number ? it->second : -1;
+}
+
+std::string_view VertexSection::Line(int64_t i) const {
+  return std::string_view(text_).substr(static_cast<size_t>(start_[static_cast<size_t>(i)]),
+                                        static_cast<size_t>(start_[static_cast<size_t>(i) + 1] -
+                                                            start_[static_cast<size_t>(i)]));
+}
+
+int32_t VertexLabelNumbers(const net1& N, std::vector<int64_t>& labelNumber) {
+  const int32_t n = N.dimen;
+  labelNumber.assign(static_cast<size_t>(n) + 1, 0);
   for (int32_t v = 1; v <= n; ++v) {
-    const datav* d = N->vd[static_cast<size_t>(v)];
+    const datav* d = N.vd[static_cast<size_t>(v)];
     int64_t number = 0;
     if (!d || d->id.empty() || d->id[0] != 'v' || !TryValInt64(std::string_view(d->id).substr(1), number) ||
-        number == 0) {
-      ShowWarning("Label of vertex " + IntStr(v) + " is not of form v?");
-      return false;
-    }
+        number == 0)
+      return v;
     labelNumber[static_cast<size_t>(v)] = number;
   }
-  const std::string first = CompleteNetFileName(file);
-  VertexSection section;
-  if (!section.Load(first)) {
-    bool ok = true;
-    FailWithWarning("Cannot open file " + first, ok);
-    return false;
-  }
-  const std::string second = secondFile.empty() ? std::string() : CompleteNetFileName(secondFile);
-  const bool labels = take == Take::Labels;
-  BeginReport((labels ? "Adding Labels from File(s): " : "Adding Labels and other Vertex Descriptions from File(s): ") +
-              first + " " + second);
-  const double start = NowSeconds();
-  const int32_t source = N->oznaka_tabele;
-  if (copy) CopyNetworkDeep(N, 0);
-  kaz net = N;
+  return 0;
+}
 
+VertexLabelsTaken TakeVertexLabels(kaz N, std::span<const int64_t> labelNumber,
+                                   VertexSection& section, const std::string& second,
+                                   const VertexLabelsParams& p,
+                                   const std::function<void(int64_t lines)>& progress) {
+  VertexLabelsTaken r;
+  const int32_t n = N->dimen;
+  const bool labels = !p.descriptions;
+  const bool shareDescriptions = p.shareDescriptions;
   // The descriptions of the lines passed over: for each line, the last line before it that
   // had one.
   std::vector<int64_t> lastDescribed;
@@ -220,13 +190,12 @@ bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile
   };
   std::unordered_map<std::string, ostalop> sharedDescriptions;
 
-  bool ok = true;
   int64_t count = 0, reported = 0, position = 0, last = 0;
   for (int32_t j = 1; j <= n; ++j) {
     const int64_t num = labelNumber[static_cast<size_t>(j)];
-    if (net->dimen2 > 0 && !second.empty() && j == net->dimen2 + 1) {
+    if (N->dimen2 > 0 && !second.empty() && j == N->dimen2 + 1) {
       if (!section.Load(second)) {
-        FailWithWarning("Cannot open file " + second, ok);
+        r.secondFailed = true;
         break;
       }
       describe();
@@ -254,11 +223,10 @@ bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile
     position = found + 1;
     if (count / 500000 > reported) {
       reported = count / 500000;
-      ReportLine(IntStrW(static_cast<int32_t>(std::min<int64_t>(count, MissingValue)), 10) +
-                 " lines read ...  Time spent: " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+      if (progress) progress(count);
     }
     const std::string_view line = section.Line(found);
-    datav* d = net->vd[static_cast<size_t>(j)];
+    datav* d = N->vd[static_cast<size_t>(j)];
     if (labels) {
       size_t pos = 1;
       std::string_view token;
@@ -275,7 +243,7 @@ bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile
     d->koord = std::move(v.koord);
     if (UsableDescription(v.description)) lastDescription = v.description;
     const std::string& text = UsableDescription(v.description) ? v.description : lastDescription;
-    if (Options().EqualVertexLabelsCheck) {
+    if (shareDescriptions) {
       auto [it, added] = sharedDescriptions.try_emplace(text, nullptr);
       if (added) it->second = std::make_shared<std::string>(text);
       d->opis = it->second;
@@ -283,30 +251,9 @@ bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile
       d->opis = std::make_shared<std::string>(text);
     }
   }
-  NetworkChanged(net);
-  ReportLine(IntStrW(static_cast<int32_t>(std::min<int64_t>(count, MissingValue)), 10) + " lines read.");
-  if (ok) {
-    net->vsebina = NetworkLabel(net->oznaka_tabele, labels ? "Labels of N" : "Labels and Descriptions of N",
-                                source, " read from " + first + " " + second, n);
-    std::string params = " \"" + first + "\"";
-    if (!second.empty()) params += " \"" + second + "\"";
-    params += copy ? " 1" : " 0";
-    const std::string keyword = std::string(labels ? "ADDLABNET" : "ADDLABDESCNET") + (second.empty() ? "" : "2");
-    WriteSessionLog(NetworkLogLine(net->oznaka_tabele, keyword, source, params, n));
-  }
-  EndReport();
-  return ok;
-}
-
-}  // namespace
-
-bool AddVertexLabelsFromFile(kaz& N, const std::string& file, const std::string& second, bool copy) {
-  return AddFromFiles(N, file, second, copy, Take::Labels);
-}
-
-bool AddVertexDescriptionsFromFile(kaz& N, const std::string& file, const std::string& second,
-                                   bool copy) {
-  return AddFromFiles(N, file, second, copy, Take::Descriptions);
+  NetworkChanged(N);
+  r.lines = count;
+  return r;
 }
 
 }  // namespace omrex

@@ -1,20 +1,24 @@
 // Add > Vertex Labels > from File(s) and > and Descriptions from File(s): the file dialogs
 // and the records around labels_from_files.h.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "model/commands/network_command.h"
 #include "model/replay/replay_frame.h"
+#include "model/core/network.h"
 #include "model/session/dialogs.h"
+#include "model/session/report.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
-#include "netops/labels_from_files.h"
+#include "netops/labels_from_files_commands.h"
 
 namespace omrex {
 namespace {
+
 
 constexpr const char* kFirstTitle = "Select File with Labels";
 constexpr const char* kSecondTitle = "Select File with Labels for the Second Mode";
@@ -83,6 +87,69 @@ std::vector<LabelsLog> LabelsLog::Samples() {
           {"ADDLABDESCNET", 3, 2, "C:\\nets\\a b.net", "", 1, 5},
           {"ADDLABDESCNET2", 4, 4, "?", "?", 0, 9}};
 }
+
+enum class Take { Labels, Descriptions };
+
+bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile, bool copy, Take take) {
+  if (!N) return false;
+  const int32_t n = N->dimen;
+  // The label numbers, checked before anything is opened.
+  std::vector<int64_t> labelNumber;
+  if (const int32_t v = VertexLabelNumbers(*N, labelNumber); v > 0) {
+    ShowWarning("Label of vertex " + IntStr(v) + " is not of form v?");
+    return false;
+  }
+  const std::string first = CompleteNetFileName(file);
+  VertexSection section;
+  if (!section.Load(first)) {
+    bool ok = true;
+    FailWithWarning("Cannot open file " + first, ok);
+    return false;
+  }
+  const std::string second = secondFile.empty() ? std::string() : CompleteNetFileName(secondFile);
+  const bool labels = take == Take::Labels;
+  BeginReport((labels ? "Adding Labels from File(s): " : "Adding Labels and other Vertex Descriptions from File(s): ") +
+              first + " " + second);
+  const double start = NowSeconds();
+  const int32_t source = N->oznaka_tabele;
+  if (copy) CopyNetworkDeep(N, 0);
+  kaz net = N;
+
+  bool ok = true;
+  const VertexLabelsTaken taken = TakeVertexLabels(
+      net, labelNumber, section, second,
+      {.descriptions = !labels, .shareDescriptions = Options().EqualVertexLabelsCheck},
+      [&](int64_t count) {
+        ReportLine(IntStrW(static_cast<int32_t>(std::min<int64_t>(count, MissingValue)), 10) +
+                   " lines read ...  Time spent: " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+      });
+  if (taken.secondFailed) FailWithWarning("Cannot open file " + second, ok);
+  const int64_t count = taken.lines;
+  ReportLine(IntStrW(static_cast<int32_t>(std::min<int64_t>(count, MissingValue)), 10) + " lines read.");
+  if (ok) {
+    net->vsebina = NetworkLabel(net->oznaka_tabele, labels ? "Labels of N" : "Labels and Descriptions of N",
+                                source, " read from " + first + " " + second, n);
+    const std::string keyword = std::string(labels ? "ADDLABNET" : "ADDLABDESCNET") + (second.empty() ? "" : "2");
+    WriteSessionLog(
+        LabelsLog{keyword, net->oznaka_tabele, source, first, second, copy ? 1 : 0, n}.Format());
+  }
+  EndReport();
+  return ok;
+}
+
+}  // namespace
+
+bool AddVertexLabelsFromFile(kaz& N, const std::string& file, const std::string& second, bool copy) {
+  return AddFromFiles(N, file, second, copy, Take::Labels);
+}
+
+bool AddVertexDescriptionsFromFile(kaz& N, const std::string& file, const std::string& second,
+                                   bool copy) {
+  return AddFromFiles(N, file, second, copy, Take::Descriptions);
+}
+
+
+namespace {
 
 // "?" in a file field asks with the menu's dialog; both are asked before either cancel
 // counts.

@@ -3,6 +3,7 @@
 
 #include "model/session/options.h"
 #include "netops/labels_from_files.h"
+#include "netops/labels_from_files_commands.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex {
