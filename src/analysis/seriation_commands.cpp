@@ -16,7 +16,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
-#include "netops/two_mode.h"
+#include "netops/two_mode_commands.h"
 
 namespace omrex {
 namespace {

@@ -56,7 +56,7 @@
 #include "netops/shrink.h"
 #include "netops/simplify.h"
 #include "netops/triads.h"
-#include "netops/two_mode.h"
+#include "netops/two_mode_commands.h"
 #include "netops/two_networks.h"
 
 namespace omrex {

@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "model/commands/network_command.h"
 #include "model/core/network.h"
-#include "model/session/dialogs.h"
-#include "model/session/report.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -42,30 +39,12 @@ std::string IncidenceVertexLabel(const net1& N, const lines* p) {
   return LabelOf(N, tail) + (p->edge ? "-" : ".") + LabelOf(N, head);
 }
 
-// Too many vertices for one network: refused before anything is made.
-bool VerticesFit(int64_t n) {
-  if (ValidDimension(n)) return true;
-  ShowWarning("Not enough memory for " + Int64Str(n) + " vertices.");
-  return false;
-}
-
 }  // namespace
 
-bool TransposeTwoModeNetwork(kaz& N) {
-  if (!N) return false;
-  const int32_t n = N->dimen, r = N->dimen2;
-  if (r <= 0 || r > n) {
-    ShowWarning(kNotTwoModeNetwork);
-    return false;
-  }
-  const int32_t c = n - r;
-  NetworkCommand cmd(N, "2-Mode Network Transpose", false);
-  const net1& source = *cmd.SourceNetwork();
+void TransposedTwoModeLines(const net1& source, kaz result) {
+  const int32_t n = source.dimen, r = source.dimen2, c = n - r;
   // Old row i is new vertex c + i, old column j is new vertex j - r.
   auto renumber = [r, c](int32_t v) { return v <= r ? c + v : v - r; };
-  NewNetwork(N, n, c);
-  kaz result = N;
-  ClearNetworkArrays(result);
   result->mulnet = source.mulnet;
   for (int32_t v = 1; v <= n; ++v) SetVertexData(result, renumber(v), source.vd[static_cast<size_t>(v)]);
   ForEachLine(&source, [&](const lines* p) {
@@ -73,26 +52,16 @@ bool TransposeTwoModeNetwork(kaz& N) {
     ArcEnds(p, tail, head);
     AddLike(result, p, renumber(head), renumber(tail), p->val, p->edge);
   });
-  cmd.Label("Transpose of N", " [2-Mode]");
-  cmd.Log("TRAN2M");
-  return cmd.End();
 }
 
-bool IncidenceNetwork(kaz& N) {
-  if (!N) return false;
-  const int32_t n = N->dimen;
-  const int64_t m = CountLines(N);
-  if (!VerticesFit(int64_t{n} + m)) return false;
-  NetworkCommand cmd(N, "Creating Incidence Network", false);
-  const net1& source = *cmd.SourceNetwork();
-  kaz result = N;
-  ExtendNetwork(result, static_cast<int32_t>(m), false);
-  N = result;
+void IncidenceLines(const net1& source, kaz result, const std::function<void(double)>& progress) {
+  const int32_t n = source.dimen;
+  const int64_t m = CountLines(&source);
   result->dimen2 = n;
   int64_t k = 0;
   ForEachLine(&source, [&](const lines* p) {
     ++k;
-    if (k % 1000000 == 0) ReportLine(RealStr(100.0 * static_cast<double>(k) / static_cast<double>(m), 10, 2) + "% finished.");
+    if (k % 1000000 == 0 && progress) progress(100.0 * static_cast<double>(k) / static_cast<double>(m));
     const int32_t w = n + static_cast<int32_t>(k);
     result->vd[static_cast<size_t>(w)]->id = IncidenceVertexLabel(source, p);
     if (p->i == p->j) return;  // a loop gets its vertex, no lines
@@ -107,19 +76,10 @@ bool IncidenceNetwork(kaz& N) {
       AddLike(result, p, head, w, p->val > 0 ? a : -a, false);
     }
   });
-  if (m > 1000000) ReportLine(RealStr(100, 10, 2) + "% finished.");
-  return cmd.Finish("Incidence Network [2-Mode] of N", "INCIDENCE2MODE");
 }
 
-bool OneModeToTwoMode(kaz& N) {
-  if (!N) return false;
-  const int32_t n = N->dimen;
-  if (!VerticesFit(2 * int64_t{n})) return false;
-  NetworkCommand cmd(N, "Transforming 1-Mode to 2-Mode Network", false);
-  const net1& source = *cmd.SourceNetwork();
-  kaz result = N;
-  ExtendNetwork(result, n, false);
-  N = result;
+void OneModeToTwoModeLines(const net1& source, kaz result) {
+  const int32_t n = source.dimen;
   result->dimen2 = n;
   for (int32_t i = 1; i <= n; ++i) {
     const datav* old = source.vd[static_cast<size_t>(i)];
@@ -138,21 +98,10 @@ bool OneModeToTwoMode(kaz& N) {
       AddLike(result, p, tail, n + head, p->val, false);
     }
   });
-  return cmd.Finish("2-Mode Network obtained from N", "1MODE2MODE");
 }
 
-bool TwoModeToOneMode(kaz& N) {
-  if (!N) return false;
-  const int32_t n = N->dimen, h = N->dimen2;
-  if (h <= 0 || int64_t{n} != 2 * int64_t{h}) {
-    ShowWarning(kEqualModesNeeded);
-    return false;
-  }
-  const net1& source = *N;
-  const int32_t src = source.oznaka_tabele;
-  kaz result = nullptr;
-  NewNetwork(result, h, 0);
-  ClearNetworkArrays(result);
+int64_t TwoModeToOneModeLines(const net1& source, kaz result) {
+  const int32_t h = source.dimen2;
   for (int32_t v = 1; v <= h; ++v) SetVertexData(result, v, source.vd[static_cast<size_t>(v)]);
   int64_t skipped = 0;
   ForEachLine(&source, [&](const lines* p) {
@@ -167,29 +116,7 @@ bool TwoModeToOneMode(kaz& N) {
     else
       AddLike(result, p, column, p->i, p->val, false);
   });
-  if (skipped > 0)
-    ReportLine(" " + Int64Str(skipped) + " lines inside one mode skipped.");
-  result->vsebina = NetworkLabel(result->oznaka_tabele,
-                                 "1-Mode Network obtained from 2-Mode Network N", src, {}, h);
-  WriteSessionLog(NetworkLogLine(result->oznaka_tabele, "2MODE1MODE", src, {}, h));
-  N = result;
-  return true;
-}
-
-bool TwoModeToOneModeSimple(kaz& N, bool copy) {
-  if (!N) return false;
-  if (N->dimen2 <= 0) {
-    ShowWarning(kTwoModeNeeded);
-    return false;
-  }
-  const int32_t src = N->oznaka_tabele;
-  if (copy) ExtendNetwork(N, 0, true);
-  N->dimen2 = 0;
-  const std::string params = copy ? " 1" : " 0";
-  N->vsebina = NetworkLabel(N->oznaka_tabele, "1-Mode Network (Cols=0) obtained from 2-Mode Network N",
-                            src, {}, N->dimen);
-  WriteSessionLog(NetworkLogLine(N->oznaka_tabele, "2MODE1MODESIMPLE", src, params, N->dimen));
-  return true;
+  return skipped;
 }
 
 }  // namespace omrex

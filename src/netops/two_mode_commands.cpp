@@ -6,8 +6,10 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
 #include "model/text/text_routines.h"
-#include "netops/two_mode.h"
+#include "netops/two_mode_commands.h"
 
 namespace omrex {
 namespace {
@@ -33,6 +35,106 @@ bool ColsZeroLog::Parse(MacroLine& line, ColsZeroLog& out) {
   return true;
 }
 std::vector<ColsZeroLog> ColsZeroLog::Samples() { return {{2, 1, 1, 7}, {3, 3, 0, 12}}; }
+
+}  // namespace
+
+namespace {
+
+// Too many vertices for one network: refused before anything is made.
+bool VerticesFit(int64_t n) {
+  if (ValidDimension(n)) return true;
+  ShowWarning("Not enough memory for " + Int64Str(n) + " vertices.");
+  return false;
+}
+
+}  // namespace
+
+bool TransposeTwoModeNetwork(kaz& N) {
+  if (!N) return false;
+  const int32_t n = N->dimen, r = N->dimen2;
+  if (r <= 0 || r > n) {
+    ShowWarning(kNotTwoModeNetwork);
+    return false;
+  }
+  const int32_t c = n - r;
+  NetworkCommand cmd(N, "2-Mode Network Transpose", false);
+  const net1& source = *cmd.SourceNetwork();
+  NewNetwork(N, n, c);
+  kaz result = N;
+  ClearNetworkArrays(result);
+  TransposedTwoModeLines(source, result);
+  cmd.Label("Transpose of N", " [2-Mode]");
+  cmd.Log("TRAN2M");
+  return cmd.End();
+}
+
+bool IncidenceNetwork(kaz& N) {
+  if (!N) return false;
+  const int32_t n = N->dimen;
+  const int64_t m = CountLines(N);
+  if (!VerticesFit(int64_t{n} + m)) return false;
+  NetworkCommand cmd(N, "Creating Incidence Network", false);
+  const net1& source = *cmd.SourceNetwork();
+  kaz result = N;
+  ExtendNetwork(result, static_cast<int32_t>(m), false);
+  N = result;
+  IncidenceLines(source, result,
+                 [](double percent) { ReportLine(RealStr(percent, 10, 2) + "% finished."); });
+  if (m > 1000000) ReportLine(RealStr(100, 10, 2) + "% finished.");
+  return cmd.Finish("Incidence Network [2-Mode] of N", "INCIDENCE2MODE");
+}
+
+bool OneModeToTwoMode(kaz& N) {
+  if (!N) return false;
+  const int32_t n = N->dimen;
+  if (!VerticesFit(2 * int64_t{n})) return false;
+  NetworkCommand cmd(N, "Transforming 1-Mode to 2-Mode Network", false);
+  const net1& source = *cmd.SourceNetwork();
+  kaz result = N;
+  ExtendNetwork(result, n, false);
+  N = result;
+  OneModeToTwoModeLines(source, result);
+  return cmd.Finish("2-Mode Network obtained from N", "1MODE2MODE");
+}
+
+bool TwoModeToOneMode(kaz& N) {
+  if (!N) return false;
+  const int32_t n = N->dimen, h = N->dimen2;
+  if (h <= 0 || int64_t{n} != 2 * int64_t{h}) {
+    ShowWarning(kEqualModesNeeded);
+    return false;
+  }
+  const net1& source = *N;
+  const int32_t src = source.oznaka_tabele;
+  kaz result = nullptr;
+  NewNetwork(result, h, 0);
+  ClearNetworkArrays(result);
+  const int64_t skipped = TwoModeToOneModeLines(source, result);
+  if (skipped > 0)
+    ReportLine(" " + Int64Str(skipped) + " lines inside one mode skipped.");
+  result->vsebina = NetworkLabel(result->oznaka_tabele,
+                                 "1-Mode Network obtained from 2-Mode Network N", src, {}, h);
+  WriteSessionLog(NetworkLogLine(result->oznaka_tabele, "2MODE1MODE", src, {}, h));
+  N = result;
+  return true;
+}
+
+bool TwoModeToOneModeSimple(kaz& N, bool copy) {
+  if (!N) return false;
+  if (N->dimen2 <= 0) {
+    ShowWarning(kTwoModeNeeded);
+    return false;
+  }
+  const int32_t src = N->oznaka_tabele;
+  if (copy) ExtendNetwork(N, 0, true);
+  N->dimen2 = 0;
+  N->vsebina = NetworkLabel(N->oznaka_tabele, "1-Mode Network (Cols=0) obtained from 2-Mode Network N",
+                            src, {}, N->dimen);
+  WriteSessionLog(ColsZeroLog{N->oznaka_tabele, src, copy ? 1 : 0, N->dimen}.Format());
+  return true;
+}
+
+namespace {
 
 using Conversion = bool (*)(kaz&);
 

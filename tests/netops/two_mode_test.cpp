@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "netops/netops_test_support.h"
-#include "netops/two_mode.h"
+#include "netops/two_mode_commands.h"
 
 namespace omrex {
 namespace {
