@@ -1,6 +1,6 @@
 // Generation layers of genealogies and other networks, and the refinement of a layer
 // partition (the commands are in layers_commands.cpp; the extraction of a GEDCOM file by a
-// partition is in layers_gedcom.cpp).
+// partition is in layers_gedcom_commands.cpp).
 //
 // Every routine is iterative and, but for the depth partitions' longest paths from each
 // source of the network's core, runs in time linear in vertices plus lines (times a

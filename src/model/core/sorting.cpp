@@ -667,6 +667,18 @@ void SortLineArrayByValue(std::span<linesp> lines) {
   for (size_t k = 0; k < lines.size(); ++k) lines[k] = pairs[k].line;
 }
 
+double SelectKthValue(std::span<const double> values, int32_t k, double limit) {
+  std::vector<double> work;
+  work.reserve(values.size());
+  for (double x : values) {
+    if (x < limit - 1) work.push_back(x);
+  }
+  if (k < 1 || static_cast<size_t>(k) > work.size()) return MissingValue - 1;
+  auto kth = work.begin() + (k - 1);
+  std::nth_element(work.begin(), kth, work.end());
+  return *kth;
+}
+
 // ---------------------------------------------------------------- random orders
 
 void ShuffleInts(std::vector<int32_t>& a, int32_t n, RandomGenerator& random) {

@@ -109,6 +109,11 @@ void SortValuedLines(std::span<ValuedLine> lines);
 // Takes 8 bytes a line while it sorts where the values are few, 16 otherwise.
 std::vector<uint32_t> ValueHeapOrder(std::span<const double> values, int64_t count, bool lowest);
 
+// The k-th smallest (k from 1) of the values below limit - 1; missing codes are skipped by
+// passing MissingValue as limit. A k outside 1..(number of such values) gives
+// MissingValue - 1. Linear time on average.
+double SelectKthValue(std::span<const double> values, int32_t k, double limit);
+
 // ---------------------------------------------------------------- random orders
 // a[i] := i, then ShuffleInts.
 void RandomPermutation(std::vector<int32_t>& a, int32_t n, RandomGenerator& random);

@@ -477,18 +477,6 @@ int32_t FindClassIndex(const std::vector<double>& b, int32_t m, double x) {
   return c;
 }
 
-double SelectKthValue(std::span<const double> values, int32_t k, double limit) {
-  std::vector<double> work;
-  work.reserve(values.size());
-  for (double x : values) {
-    if (x < limit - 1) work.push_back(x);
-  }
-  if (k < 1 || static_cast<size_t>(k) > work.size()) return MissingValue - 1;
-  auto kth = work.begin() + (k - 1);
-  std::nth_element(work.begin(), kth, work.end());
-  return *kth;
-}
-
 double IntegerArrayMean(std::span<const int32_t> values) {
   if (values.empty()) return 0.0;
   double sum = 0.0;

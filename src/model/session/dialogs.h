@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/sorting.h"
 #include "model/session/report.h"
 
 namespace omrex {
@@ -187,10 +188,6 @@ bool MakeClassBoundaries(ClassBoundaries& cb, bool vector);
 // The class of x: the smallest c with x <= b[c+1], m when x exceeds every boundary.
 int32_t FindClassIndex(const std::vector<double>& b, int32_t m, double x);
 
-// The k-th smallest (k from 1) of the values below limit - 1; missing codes are skipped by
-// passing MissingValue as limit. A k outside 1..(number of such values) gives
-// MissingValue - 1. Linear time on average.
-double SelectKthValue(std::span<const double> values, int32_t k, double limit);
 // The mean of the values (0 for none).
 double IntegerArrayMean(std::span<const int32_t> values);
 
