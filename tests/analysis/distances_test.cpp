@@ -91,7 +91,7 @@ TEST_F(DistancesTest, KNeighboursOfAClusterMakeOneObjectPerVertexInside) {
   EXPECT_EQ(PartitionList->vsebina, "1. Complete-Output neighbours of vertex 3 in N1 (3)");
   EXPECT_EQ(CurrentPartition->p, P({U, 0, 1}));
   EXPECT_EQ(LastLogLine(), "C 3 NEIS 1 1 [0,1] (3)");
-  ASSERT_TRUE(KNeighbours(0, 1, true));
+  ASSERT_TRUE(KNeighbours(0, 1, true, ModeOut));
   ASSERT_EQ(ListLength(VectorList), 3);
   EXPECT_EQ(CurrentVector->p, (std::vector<double>{0, U, 0, 1}));
   EXPECT_EQ(CurrentVector->vsebina, "3. 1-Output neighbours of vertex 2 in N1 (3)");
@@ -111,7 +111,7 @@ TEST_F(DistancesTest, KNeighboursRefuseAVertexOutsideTheNetwork) {
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Input Vertex Number or (part of) Vertex Label."});
   // The cluster form passes over members outside 1..n; with none inside it makes nothing.
   Cluster({0, 5});
-  EXPECT_FALSE(KNeighbours(0, 0, false));
+  EXPECT_FALSE(KNeighbours(0, 0, false, ModeOut));
   EXPECT_EQ(ListLength(PartitionList), 0);
 }
 
