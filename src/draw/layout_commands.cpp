@@ -260,7 +260,6 @@ bool RunKamadaKawai(net1& N, Kind kind, std::vector<FixedVertex> fixed) {
                            .view = CurrentView(),
                            .fixed = std::move(fixed)};
   params.callbacks = Callbacks(N);
-  params.random = StartRandom(params.start);
   const LayoutView saved = CurrentView();
   std::vector<int32_t> selection, members;
   clu1* P = nullptr;
@@ -293,6 +292,7 @@ bool RunKamadaKawai(net1& N, Kind kind, std::vector<FixedVertex> fixed) {
     params.selection = &selection;
     SetView({0.001, 0.001, 0.999, 0.999});  // the pictures of the run show the whole square
   }
+  params.random = StartRandom(params.start);
   const LayoutOutcome out = KamadaKawaiLayout(N, c, params);
   SetView(saved);
   if (!out.ran) {
