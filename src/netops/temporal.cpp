@@ -131,10 +131,9 @@ void AddTimeIntervals(kaz N, std::span<const int32_t> first, std::span<const int
 
 // ---------------------------------------------------------------- activity in time
 
-bool ForEachTemporalCount(const net1& N, int32_t first, int32_t last, int32_t minimum,
-                          const std::function<bool(const TemporalCount&)>& row) {
-  const TimeIntervalLists vertexLists = VertexTimeIntervalLists(N);
-  const TimeIntervalLists lineLists = LineTimeIntervalLists(N);
+bool ForEachTemporalCount(const net1& N, const TimeIntervalLists& vertexLists,
+                          const TimeIntervalLists& lineLists, int32_t first, int32_t last,
+                          int32_t minimum, const std::function<bool(const TemporalCount&)>& row) {
   // The counts change only where an interval starts or ends: compute them there and repeat
   // the row in between.
   std::vector<int32_t> changes;

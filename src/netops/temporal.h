@@ -57,14 +57,15 @@ struct TimeLabelSharing {
 void AddTimeIntervals(kaz N, std::span<const int32_t> first, std::span<const int32_t> second,
                       const TimeLabelSharing& share, const std::function<void(double)>& progress);
 
-// The active vertices, arcs and edges of N at time points first..last; a line is active when
-// it and both its ends are. row(count) gets every time point with at least minimum active
+// The active vertices, arcs and edges of N (its time records parsed in vertexLists and
+// lineLists) at time points first..last; a line is active when it and both its ends are. row(count) gets every time point with at least minimum active
 // vertices, in order, and ends the walk by returning false (then the result is false).
 // Counts are computed where an interval starts or ends only.
 struct TemporalCount {
   int32_t time = 0, vertices = 0, arcs = 0, edges = 0;
 };
-bool ForEachTemporalCount(const net1& N, int32_t first, int32_t last, int32_t minimum,
-                          const std::function<bool(const TemporalCount&)>& row);
+bool ForEachTemporalCount(const net1& N, const TimeIntervalLists& vertexLists,
+                          const TimeIntervalLists& lineLists, int32_t first, int32_t last,
+                          int32_t minimum, const std::function<bool(const TemporalCount&)>& row);
 
 }  // namespace omrex

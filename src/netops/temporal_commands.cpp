@@ -354,7 +354,7 @@ bool InfoTemporalNetwork(int32_t minimum) {
   const std::string rule(64, '-');
   ReportLine(rule);
   int64_t rows = 0;
-  ForEachTemporalCount(*N, first, last, minimum, [&](const TemporalCount& c) {
+  ForEachTemporalCount(*N, vertexLists, lineLists, first, last, minimum, [&](const TemporalCount& c) {
     ReportLine(IntStrW(c.time, 10) + IntStrW(c.vertices, 13) + IntStrW(c.arcs, 13) +
                IntStrW(c.edges, 13) + IntStrW(c.arcs + c.edges, 15));
     ++rows;
