@@ -52,6 +52,34 @@ TEST_F(RandomTest, IntegerDrawIsTheHighHalfOfTheProduct) {
   EXPECT_EQ(RandomSeed(), 0xFFFFFFFFu);
 }
 
+// An algorithm's generator of seed s draws what the program-wide one draws from s, and the
+// commands pass the program-wide one itself: the free functions advance it.
+TEST_F(RandomTest, GeneratorObjectsDrawTheProgramSequence) {
+  for (uint32_t seed : {0u, 7u, 0xFFFFFFFFu}) {
+    SetRandomSeed(seed);
+    RandomGenerator own(seed);
+    for (int k = 0; k < 50; ++k) {
+      if (k % 3 == 0) {
+        ASSERT_EQ(own.Real(), RandomReal()) << seed << " draw " << k;
+      } else {
+        ASSERT_EQ(own.Int(k), RandomInt(k)) << seed << " draw " << k;
+      }
+    }
+    EXPECT_EQ(own.Seed(), RandomSeed());
+  }
+  SetRandomSeed(5);
+  ProgramRandom().Real();
+  RandomGenerator six(5);
+  six.Real();
+  EXPECT_EQ(RandomSeed(), six.Seed());
+  std::vector<int32_t> a, b;
+  SetRandomSeed(99);
+  RandomPermutation(a, 20);
+  RandomGenerator same(99);
+  RandomPermutation(b, 20, same);
+  EXPECT_EQ(a, b);
+}
+
 TEST_F(RandomTest, TestSeedsAreTakenInOrderByEachReseed) {
   SetTestSeeds({0, 0xFFFFFFFFu, 42});
   Randomize();
