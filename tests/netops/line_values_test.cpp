@@ -1,6 +1,7 @@
 #include <cmath>
 #include <random>
 
+#include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
 #include "netops/line_values.h"
