@@ -21,7 +21,7 @@
 
 #include "analysis/centralities.h"
 #include "analysis/clustering_coefficients_commands.h"
-#include "analysis/hits.h"
+#include "analysis/hits_commands.h"
 #include "analysis/structural_holes_commands.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
