@@ -70,7 +70,9 @@ ViewMapping CurrentMapping() {
   return CurrentMapping(Drawing().ClientWidth, Drawing().ClientHeight);
 }
 
-ViewMapping CurrentMapping(int width, int height) { return ViewMapping{CurrentView(), width, height}; }
+ViewMapping CurrentMapping(int width, int height) {
+  return ViewMapping{CurrentView(), width, height};
+}
 
 int ScreenX(double x) { return CurrentMapping().ScreenX(x); }
 int ScreenY(double y) { return CurrentMapping().ScreenY(y); }

@@ -62,10 +62,11 @@ bool Hits(const DrawScene& scene, int32_t v, int x, int y) {
   };
   if (!d->opis || d->opis->empty()) return std::hypot(X - x, Y - y) < std::min(sx, sy);
   const std::string_view desc = *d->opis;
-  if (HasDescriptionWord(desc, "box") || HasDescriptionWord(desc, "man")) return ax < sx && ay < sy;
-  if (HasDescriptionWord(desc, "ellipse") || HasDescriptionWord(desc, "woman")) return ellipse();
-  if (HasDescriptionWord(desc, "diamond")) return sx > 0 && sy > 0 && 1.4 * sy - (sy / sx) * ax > ay;
-  if (HasDescriptionWord(desc, "triangle") || HasDescriptionWord(desc, "house")) {
+  const auto word = [&](std::string_view w) { return HasDescriptionWord(desc, w); };
+  if (word("box") || word("man")) return ax < sx && ay < sy;
+  if (word("ellipse") || word("woman")) return ellipse();
+  if (word("diamond")) return sx > 0 && sy > 0 && 1.4 * sy - (sy / sx) * ax > ay;
+  if (word("triangle") || word("house")) {
     const double L = ax, dd = Y - y;
     return L < 1.05 * sx && dd > -1.05 * sy && dd < 1.2 * sy - L * 2.25 * sy / (1.05 * sx);
   }

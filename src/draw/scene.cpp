@@ -108,7 +108,8 @@ VertexDrawing Resolve(const DrawScene& s, const datav& d, int32_t v) {
   if (kw.emptyText) flags |= VertexDrawing::EmptyText;
 
   out.border = st.VertexBorderColor;
-  if (o.AsDefinedonInputFile1 && !desc.empty()) out.border = kw.border.value_or(st.VertexBorderColor);
+  if (o.AsDefinedonInputFile1 && !desc.empty())
+    out.border = kw.border.value_or(st.VertexBorderColor);
   out.fill = st.VertexColor;
   if (s.partition)
     out.fill = ClassColour(s.partition->p[vi], settings.PartitionColors);
@@ -134,7 +135,8 @@ VertexDrawing Resolve(const DrawScene& s, const datav& d, int32_t v) {
       o.UseThirdPartitionforFontSize1Visible && o.UseThirdPartitionforFontSize1 && s.thirdPartition;
   const bool marked = !s.clusterMarks.empty() && s.clusterMarks[vi] != 0;
   bool label = !(thirdSizes && s.thirdPartition->p[vi] == 0);
-  if (o.LabelsasTooltips1 && !(o.SelectedGroup1 && !s.clusterMarks.empty() && marked)) label = false;
+  if (o.LabelsasTooltips1 && !(o.SelectedGroup1 && !s.clusterMarks.empty() && marked))
+    label = false;
   if (o.SelectedGroup1 && !s.clusterMarks.empty() && !marked) label = false;
   if (label) flags |= VertexDrawing::Label;
   out.labelColour = st.DrawFontColor;
@@ -152,33 +154,41 @@ VertexDrawing Resolve(const DrawScene& s, const datav& d, int32_t v) {
 // ---------------------------------------------------------------- vertices
 
 VertexDrawing ResolveVertex(const DrawScene& s, int32_t v) {
-  if (s.vertices) return (*s.vertices)[static_cast<size_t>(v)];
   if (!s.network) return {};
   const datav* d = VertexData(*s.network, v);
   if (!d) return {};
   return Resolve(s, *d, v);
 }
 
-std::shared_ptr<const std::vector<VertexDrawing>> ResolveVertices(const DrawScene& s) {
-  auto all = std::make_shared<std::vector<VertexDrawing>>();
+std::shared_ptr<const SceneVertices> ResolveVertices(const DrawScene& s) {
+  auto all = std::make_shared<SceneVertices>();
   if (!s.network) return all;
   const int32_t n = s.network->dimen;
-  all->resize(static_cast<size_t>(n) + 1);
-  for (int32_t v = 1; v <= n; ++v)
-    if (const datav* d = VertexData(*s.network, v)) (*all)[static_cast<size_t>(v)] = Resolve(s, *d, v);
+  const size_t size = static_cast<size_t>(n) + 1;
+  all->flags.assign(size, 0);
+  all->baseSize.assign(size, 0.0);
+  all->sx.assign(size, 0.0);
+  all->sy.assign(size, 0.0);
+  for (int32_t v = 1; v <= n; ++v) {
+    const datav* d = VertexData(*s.network, v);
+    if (!d) continue;
+    const size_t k = static_cast<size_t>(v);
+    const VertexDrawing r = Resolve(s, *d, v);
+    all->flags[k] = r.flags;
+    all->baseSize[k] = r.baseSize;
+    all->sx[k] = r.sx;
+    all->sy[k] = r.sy;
+  }
   return all;
 }
 
 double VertexBaseSize(const DrawScene& s, int32_t v, int axis) {
-  if (s.vertices && axis == 0) return (*s.vertices)[static_cast<size_t>(v)].baseSize;
+  if (s.vertices && axis == 0) return s.vertices->baseSize[static_cast<size_t>(v)];
   return BaseSize(s, VertexData(*s.network, v), v, axis);
 }
 
 double VertexSize(const DrawScene& s, int32_t v, int axis) {
-  if (s.vertices) {
-    const VertexDrawing& d = (*s.vertices)[static_cast<size_t>(v)];
-    return axis == 0 ? d.sx : d.sy;
-  }
+  if (s.vertices) return (axis == 0 ? s.vertices->sx : s.vertices->sy)[static_cast<size_t>(v)];
   const datav* d = VertexData(*s.network, v);
   double size = BaseSize(s, d, v, axis);
   if (s.options->Realsizes1 && d) {
@@ -231,12 +241,12 @@ LineDrawing ResolveLine(const DrawScene& s, const lines& l, uint8_t labelMode) {
   const DrawOptions& o = *s.options;
   LineDrawing out;
   uint8_t flags = 0;
-  if (!st.RelationsToDraw || st.RelationsToDraw->Contains(l.nnum)) flags |= LineDrawing::RelationShown;
+  if (!st.RelationsToDraw || st.RelationsToDraw->Contains(l.nnum))
+    flags |= LineDrawing::RelationShown;
   if (l.edge ? o.Edges2 : o.Arcs1) flags |= LineDrawing::KindShown;
   if (s.vertices) {
-    const std::vector<VertexDrawing>& all = *s.vertices;
-    if ((all[static_cast<size_t>(l.i)].flags | all[static_cast<size_t>(l.j)].flags) &
-        VertexDrawing::Shown)
+    const std::vector<uint8_t>& f = s.vertices->flags;
+    if ((f[static_cast<size_t>(l.i)] | f[static_cast<size_t>(l.j)]) & VertexDrawing::Shown)
       flags |= LineDrawing::EndShown;
   } else {
     const datav* a = VertexData(*s.network, l.i);

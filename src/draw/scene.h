@@ -27,13 +27,13 @@ namespace omrex {
 // surface (the window's sizes are pixels), font sizes in points.
 struct VertexDrawing {
   enum : uint8_t {
-    Shown = 1,         // x <= 1: a vertex beyond the right edge is not drawn
-    Figure = 2,        // its figure is painted ("Hide Vertex" hides one of size 0)
-    Label = 4,         // its label may be painted (the text decides: see VertexLabelText)
-    Symbol = 8,        // the class symbol of the second partition is painted
-    TriangleText = 16, // its description says "triangle": lines end at the inscribed circle
-    EmptyText = 32,    // its description says "empty": lines end at the centre
-    Present = 64,      // the vertex has a record (a vertex without one is not drawn)
+    Shown = 1,          // x <= 1: a vertex beyond the right edge is not drawn
+    Figure = 2,         // its figure is painted ("Hide Vertex" hides one of size 0)
+    Label = 4,          // its label may be painted (the text decides: see VertexLabelText)
+    Symbol = 8,         // the class symbol of the second partition is painted
+    TriangleText = 16,  // its description says "triangle": lines end at the inscribed circle
+    EmptyText = 32,     // its description says "empty": lines end at the centre
+    Present = 64,       // the vertex has a record (a vertex without one is not drawn)
   };
   double x = 0.0, y = 0.0, z = 0.5;  // layout coordinates and depth
   double baseSize = 0.0;             // the vectors' and the perspective's size along x
@@ -46,6 +46,14 @@ struct VertexDrawing {
   uint8_t flags = 0;
 
   bool Has(uint8_t flag) const { return (flags & flag) != 0; }
+};
+
+// What the lines of a pass read of their end vertices, indexed by vertex number [1..n]
+// ([0] unused): compact arrays, since a million lines read them in no particular order.
+struct SceneVertices {
+  std::vector<uint8_t> flags;  // VertexDrawing's flags
+  std::vector<double> baseSize, sx, sy;
+  size_t size() const { return flags.size(); }
 };
 
 // The curvature of a line: Bezier angles (degrees) and velocities at both ends. The window
@@ -76,7 +84,8 @@ struct LineDrawing {
   bool Has(uint8_t flag) const { return (flags & flag) != 0; }
   // The filters of the drawing pass: relation, kind and a shown end.
   bool Drawn() const {
-    return (flags & (RelationShown | KindShown | EndShown)) == (RelationShown | KindShown | EndShown);
+    return (flags & (RelationShown | KindShown | EndShown)) ==
+           (RelationShown | KindShown | EndShown);
   }
 };
 
@@ -102,15 +111,15 @@ struct DrawScene {
   const OptionsModel* settings = nullptr;  // colour orders, symbols, decimal places
   // The largest absolute line value (grey levels); a pass sets it (LineValueMaxOf).
   double lineValueMax = 1e-7;
-  // Every vertex resolved (ResolveVertices), [1..n]; null: resolved when read. The
+  // The sizes and flags of every vertex (ResolveVertices); null: resolved when read. The
   // vertices must not move while it is set.
-  std::shared_ptr<const std::vector<VertexDrawing>> vertices;
+  std::shared_ptr<const SceneVertices> vertices;
 };
 
-// The drawing of vertex v (1-based), from the resolved vertices when the scene has them.
+// The drawing of vertex v (1-based).
 VertexDrawing ResolveVertex(const DrawScene& scene, int32_t v);
-// Every vertex resolved, [1..n] ([0] unused); empty without a network.
-std::shared_ptr<const std::vector<VertexDrawing>> ResolveVertices(const DrawScene& scene);
+// The sizes and flags of every vertex; empty without a network.
+std::shared_ptr<const SceneVertices> ResolveVertices(const DrawScene& scene);
 
 // Half-size of vertex v (1-based) along axis 0 (x) or 1 (y) in pixels: DrawVertexSize,
 // by the vectors and the perspective.

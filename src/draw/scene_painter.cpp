@@ -40,11 +40,11 @@ class Painter {
 
   // The pixel centres of the scene's resolved vertices, once for a whole pass.
   void KeepCentres() {
-    if (!s_.vertices) return;
-    const std::vector<VertexDrawing>& all = *s_.vertices;
-    centres_.resize(all.size());
-    for (size_t v = 1; v < all.size(); ++v)
-      centres_[v] = {s_.mapping.ScreenX(all[v].x), s_.mapping.ScreenY(all[v].y)};
+    const std::vector<datav*>& vd = s_.network->vd;
+    centres_.assign(vd.size(), PixelPoint{});
+    for (size_t v = 1; v < vd.size(); ++v)
+      if (const datav* d = vd[v])
+        centres_[v] = {s_.mapping.ScreenX(d->x), s_.mapping.ScreenY(d->y)};
   }
 
   void Vertex(int32_t v, bool erase);
@@ -53,15 +53,34 @@ class Painter {
   void LineLabels();
 
  private:
-  // The drawing of v: from the scene's resolved vertices, else resolved into slot.
-  const VertexDrawing& At(int32_t v, VertexDrawing& slot) const {
-    if (s_.vertices) return (*s_.vertices)[static_cast<size_t>(v)];
-    slot = ResolveVertex(s_, v);
-    return slot;
+  // What the lines read of their ends: the scene's arrays in a pass; for a single line its
+  // two ends resolved once.
+  const VertexDrawing& Slot(int32_t v) const {
+    for (int k = 0; k < 2; ++k)
+      if (slotVertex_[k] == v) return slot_[k];
+    const int k = nextSlot_;
+    nextSlot_ ^= 1;
+    slotVertex_[k] = v;
+    slot_[k] = ResolveVertex(s_, v);
+    return slot_[k];
   }
-  PixelPoint Centre(int32_t v, const VertexDrawing& d) const {
+  uint8_t Flags(int32_t v) const {
+    return s_.vertices ? s_.vertices->flags[static_cast<size_t>(v)] : Slot(v).flags;
+  }
+  double Base(int32_t v) const {
+    return s_.vertices ? s_.vertices->baseSize[static_cast<size_t>(v)] : Slot(v).baseSize;
+  }
+  double Sx(int32_t v) const {
+    return s_.vertices ? s_.vertices->sx[static_cast<size_t>(v)] : Slot(v).sx;
+  }
+  double Sy(int32_t v) const {
+    return s_.vertices ? s_.vertices->sy[static_cast<size_t>(v)] : Slot(v).sy;
+  }
+  // The pixel centre of a vertex with a record.
+  PixelPoint Centre(int32_t v) const {
     if (!centres_.empty()) return centres_[static_cast<size_t>(v)];
-    return {s_.mapping.ScreenX(d.x), s_.mapping.ScreenY(d.y)};
+    const datav* d = s_.network->vd[static_cast<size_t>(v)];
+    return {s_.mapping.ScreenX(d->x), s_.mapping.ScreenY(d->y)};
   }
   void Symbol(int32_t v, const VertexDrawing& d, double X, double Y, bool erase);
   void Label(int32_t v, const VertexDrawing& d, double X, double Y, bool erase);
@@ -73,6 +92,9 @@ class Painter {
   const DrawOptions& o_;
   uint8_t mode_;
   std::vector<PixelPoint> centres_;
+  mutable VertexDrawing slot_[2];
+  mutable int32_t slotVertex_[2] = {0, 0};
+  mutable int nextSlot_ = 0;
 };
 
 void Painter::Symbol(int32_t v, const VertexDrawing& d, double X, double Y, bool erase) {
@@ -130,8 +152,7 @@ void Painter::Label(int32_t v, const VertexDrawing& d, double X, double Y, bool 
 }
 
 void Painter::Vertex(int32_t v, bool erase) {
-  VertexDrawing slot;
-  const VertexDrawing& d = At(v, slot);
+  const VertexDrawing d = ResolveVertex(s_, v);
   if (!d.Has(VertexDrawing::Present)) return;
   const int penWidth = RoundPixel(st_.DrawVertexBorderSize);
   TColor border = d.border, fill = d.fill;
@@ -147,7 +168,8 @@ void Painter::Vertex(int32_t v, bool erase) {
   const double X = s_.mapping.ScreenX(d.x), Y = s_.mapping.ScreenY(d.y);
   switch (d.shape) {
     case VertexShape::Box:
-      c_.Rectangle({RoundPixel(X - sx), RoundPixel(Y - sy)}, {RoundPixel(X + sx), RoundPixel(Y + sy)});
+      c_.Rectangle({RoundPixel(X - sx), RoundPixel(Y - sy)},
+                   {RoundPixel(X + sx), RoundPixel(Y + sy)});
       break;
     case VertexShape::Diamond: {
       const std::array<PixelPoint, 4> p = {{{RoundPixel(X - 1.4 * sx), RoundPixel(Y)},
@@ -168,7 +190,8 @@ void Painter::Vertex(int32_t v, bool erase) {
     case VertexShape::Empty:
       break;
     case VertexShape::Ellipse:
-      c_.Ellipse({RoundPixel(X - sx), RoundPixel(Y - sy)}, {RoundPixel(X + sx), RoundPixel(Y + sy)});
+      c_.Ellipse({RoundPixel(X - sx), RoundPixel(Y - sy)},
+                 {RoundPixel(X + sx), RoundPixel(Y + sy)});
       break;
   }
   if (d.Has(VertexDrawing::Symbol)) Symbol(v, d, X, Y, erase);
@@ -177,10 +200,7 @@ void Painter::Vertex(int32_t v, bool erase) {
 
 void Painter::Line(const lines& l, const LineDrawing& ld, bool erase) {
   if (ld.Has(LineDrawing::Loop)) return;
-  VertexDrawing slotA, slotB;
-  const VertexDrawing& a = At(l.i, slotA);
-  const VertexDrawing& b = At(l.j, slotB);
-  if (!a.Has(VertexDrawing::Present) || !b.Has(VertexDrawing::Present)) return;
+  if (!(Flags(l.i) & VertexDrawing::Present) || !(Flags(l.j) & VertexDrawing::Present)) return;
   c_.SetBrush(st_.DrawBackGroundColor);
   PenSpec pen;
   if (erase) {
@@ -193,40 +213,37 @@ void Painter::Line(const lines& l, const LineDrawing& ld, bool erase) {
   c_.SetPen(pen);
   double ri = 0, rj = 0;
   if (o_.Realsizes1 || s_.secondVectorChosen) {
-    ri = std::min(a.sy, a.sx);
-    rj = std::min(b.sy, b.sx);
+    ri = std::min(Sy(l.i), Sx(l.i));
+    rj = std::min(Sy(l.j), Sx(l.j));
   } else {
-    ri = a.baseSize;
-    rj = b.baseSize;
+    ri = Base(l.i);
+    rj = Base(l.j);
   }
   if (o_.Dreaattachedlines1 && (ri == 0.0 || rj == 0.0)) return;
   // Lines end at a triangle's inscribed circle and at an empty vertex's centre.
-  auto adjust = [](const VertexDrawing& d, double& r) {
-    if (d.Has(VertexDrawing::TriangleText))
+  auto adjust = [](uint8_t flags, double& r) {
+    if (flags & VertexDrawing::TriangleText)
       r /= 2.5;
-    else if (d.Has(VertexDrawing::EmptyText))
+    else if (flags & VertexDrawing::EmptyText)
       r = 0;
   };
-  adjust(a, ri);
-  adjust(b, rj);
-  const PixelPoint ca = Centre(l.i, a), cb = Centre(l.j, b);
+  adjust(Flags(l.i), ri);
+  adjust(Flags(l.j), rj);
+  const PixelPoint ca = Centre(l.i), cb = Centre(l.j);
   DrawClippedSegment(c_, ca.x, ca.y, ri, cb.x, cb.y, rj);
 }
 
 void Painter::Arrow(const LineDrawing& ld, bool erase) {
   const int32_t tail = ld.arrowTail, head = ld.arrowHead;
-  VertexDrawing slotU, slotW;
-  const VertexDrawing& du = At(tail, slotU);
-  const VertexDrawing& dw = At(head, slotW);
-  if (!du.Has(VertexDrawing::Present) || !dw.Has(VertexDrawing::Present)) return;
-  const double sxu = du.sx, syu = du.sy, sxw = dw.sx, syw = dw.sy;
+  if (!(Flags(tail) & VertexDrawing::Present) || !(Flags(head) & VertexDrawing::Present)) return;
+  const double sxu = Sx(tail), syu = Sy(tail), sxw = Sx(head), syw = Sy(head);
   if (o_.Dreaattachedlines1 && (sxu == 0.0 || sxw == 0.0)) return;
   const TColor colour = erase ? st_.DrawBackGroundColor : ld.colour;
   c_.SetPen({colour, 1, PenStyle::Solid});
   c_.SetBrush(colour);
   const double q = ld.arrowSize;
   const int rq = RoundPixel(q);
-  const PixelPoint cu = Centre(tail, du), cw = Centre(head, dw);
+  const PixelPoint cu = Centre(tail), cw = Centre(head);
   const int xu = cu.x, yu = cu.y, xw = cw.x, yw = cw.y;
   const int Ru = RoundPixel(std::max(syu + 1, sxu + 1));
   const int Rw = RoundPixel(std::max(syw + 1, sxw + 1));
@@ -273,11 +290,8 @@ void Painter::Arrow(const LineDrawing& ld, bool erase) {
 }
 
 void Painter::LineLabel(const lines& l, const std::string& text, bool opaque) {
-  VertexDrawing slotA, slotB;
-  const VertexDrawing& a = At(l.i, slotA);
-  const VertexDrawing& b = At(l.j, slotB);
-  if (!a.Has(VertexDrawing::Present) || !b.Has(VertexDrawing::Present)) return;
-  const PixelPoint ci = Centre(l.i, a), cj = Centre(l.j, b);
+  if (!(Flags(l.i) & VertexDrawing::Present) || !(Flags(l.j) & VertexDrawing::Present)) return;
+  const PixelPoint ci = Centre(l.i), cj = Centre(l.j);
   const double xi = ci.x, yi = ci.y, xj = cj.x, yj = cj.y;
   const double spacing = st_.DrawFontSize * (c_.PixelsPerInch() / 72.0 + 0.15);
   int k = 0;
@@ -419,14 +433,12 @@ void PaintScene(Canvas& canvas, const DrawScene& scene, uint8_t labelMode,
   if (hasLines) p.LineLabels();
 
   const std::vector<int32_t> order = DepthOrder(s);
-  const std::vector<VertexDrawing>& all = *s.vertices;
   auto paintVertices = [&](bool front) {
     for (int32_t k = 1; k <= n; ++k) {
       const int32_t v = order[static_cast<size_t>(k)];
-      const VertexDrawing& d = all[static_cast<size_t>(v)];
-      if (!d.Has(VertexDrawing::Present) || !d.Has(VertexDrawing::Shown) ||
-          (d.z >= kFrontDepth) != front)
-        continue;
+      const datav* d =
+          static_cast<size_t>(v) < N.vd.size() ? N.vd[static_cast<size_t>(v)] : nullptr;
+      if (!d || d->x > 1.0 || (d->z >= kFrontDepth) != front) continue;
       p.Vertex(v, false);
       if (refresh) refresh();
     }

@@ -61,7 +61,8 @@ TEST_F(SceneTest, VertexColoursShapesAndSizesFromDescriptionsAndPartition) {
   Drawing().DrawWithPartition = true;
   const DrawScene p = CurrentScene(600, 600);
   for (int32_t v = 1; v <= 4; ++v)
-    EXPECT_EQ(ResolveVertex(p, v).fill, ClassColour(CurrentPartition->p[v], Options().PartitionColors))
+    EXPECT_EQ(ResolveVertex(p, v).fill,
+              ClassColour(CurrentPartition->p[v], Options().PartitionColors))
         << v;
   EXPECT_EQ(ResolveVertex(p, 1).border, kBlue);
 }
@@ -127,7 +128,7 @@ TEST_F(SceneTest, LineColoursPatternsWidthsAndArrows) {
   EXPECT_EQ(e.colour, st.EdgeColor);
   EXPECT_TRUE(e.dotted);  // a negative value
   EXPECT_EQ(e.arrowHead, 0);
-  EXPECT_FALSE(ResolveLine(s, *described, MarkLabels).dotted);         // "p Solid"
+  EXPECT_FALSE(ResolveLine(s, *described, MarkLabels).dotted);           // "p Solid"
   EXPECT_TRUE(ResolveLine(s, *described, MarkNoLabelsNoArrows).dotted);  // keywords ignored
   EXPECT_EQ(ResolveLine(s, *plain, MarkNoLabelsNoArrows).arrowHead, 0);
   EXPECT_TRUE(ResolveLine(s, *loop, MarkLabels).Has(LineDrawing::Loop));
@@ -199,6 +200,7 @@ TEST_F(SceneTest, BuiltFromItsOwnInputs) {
   // Resolved at once or one by one, the vertices are the same.
   s.vertices = ResolveVertices(s);
   ASSERT_EQ(s.vertices->size(), 5u);
+  ASSERT_EQ(s.vertices->sx.size(), 5u);
   DrawScene lazy = s;
   lazy.vertices = nullptr;
   for (int32_t v = 1; v <= 4; ++v) {
