@@ -4,9 +4,10 @@
 // pixels; the picture exports read the same drawings in their own coordinates.
 //
 // A scene is built from a DrawScene, which names everything the drawing reads, so that an
-// export can build the scene of the network it writes without the window. Vertices are
-// resolved once for a whole pass (ResolveVertices) or one at a time; lines and labels are
-// resolved when they are read, so that a million lines take no memory of their own.
+// export can build the scene of the network it writes without the window. Vertices, lines
+// and labels are resolved when they are read, so that a million lines take no memory of
+// their own; a whole pass keeps what the lines read of their ends in compact arrays
+// (ResolveVertices). Nothing here depends on pixels but the sizes, which are the window's.
 #pragma once
 
 #include <cstdint>
