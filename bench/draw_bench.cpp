@@ -19,9 +19,10 @@
 
 #include "draw/canvas.h"
 #include "draw/draw_options.h"
-#include "draw/draw_pass.h"
 #include "draw/draw_state.h"
+#include "draw/draw_window_controller.h"
 #include "draw/raster_canvas.h"
+#include "draw/scene_painter.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 

@@ -332,36 +332,4 @@ std::string GrayLevelName(double value, double lineValueMax) {
   return "Gray" + IntStr(g);
 }
 
-std::string ExtractOptionWord(std::string_view keyword, std::string_view text,
-                              std::string_view fallback) {
-  size_t q = text.find(keyword);
-  if (q == std::string_view::npos) {
-    std::string tabbed(keyword);
-    std::replace(tabbed.begin(), tabbed.end(), ' ', '\t');
-    q = text.find(tabbed);
-  }
-  if (q == std::string_view::npos) return std::string(fallback);
-  size_t pos = q + 4;  // 1-based: three characters after the keyword's first one
-  std::string word;
-  NextToken(text, pos, word);
-  return word;
-}
-
-TColor OptionColor(std::string_view keyword, std::string_view text, TColor fallback) {
-  return ColorNameToTColor(ExtractOptionWord(keyword, text, "xx"), fallback);
-}
-
-size_t FindVertexOption(const net1& N, int32_t v, std::string_view keyword) {
-  if (v < 1 || v > N.dimen || static_cast<size_t>(v) >= N.vd.size()) return 0;
-  const datav* d = N.vd[v];
-  if (!d || !d->opis) return 0;
-  const std::string& text = *d->opis;
-  const size_t q = text.find(keyword);
-  if (q == std::string::npos) return 0;
-  size_t pos = q + 1;
-  std::string_view token;
-  NextToken(text, pos, token);
-  return pos;
-}
-
 }  // namespace omrex

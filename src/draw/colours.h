@@ -1,7 +1,7 @@
 // Colours of the Draw window and of the drawing exports: the named colours and the
 // colour codes RGB(...) and CMYK(...), the 40-row class palette with its Kinemage names
 // and element symbols, the colour strings of the picture formats, the grey levels of line
-// values and the keyword lookups in vertex and line descriptions.
+// values. The keyword lookups in vertex and line descriptions are in description_keywords.h.
 //
 // A colour is the Windows-style integer 0x00BBGGRR (TColor), as the settings file keeps
 // it; ColourFromValue (options.h) splits it.
@@ -69,18 +69,5 @@ std::string ColorToSvgRgb(TColor colour);
 // "Gray05" .. "Gray95" in steps of 5, or "Black", for a line value relative to the largest
 // absolute value lineValueMax.
 std::string GrayLevelName(double value, double lineValueMax);
-
-// ---------------------------------------------------------------- description keywords
-// The blank/tab-delimited word after keyword in text (keyword written with its blanks,
-// such as " ic "; when absent the same keyword with tabs for blanks is searched), else
-// fallback.
-std::string ExtractOptionWord(std::string_view keyword, std::string_view text,
-                              std::string_view fallback);
-// The colour named after keyword in text, else fallback.
-TColor OptionColor(std::string_view keyword, std::string_view text, TColor fallback);
-// The 1-based position just after the token that holds keyword in vertex v's description
-// of N (so the keyword's value is read from there); 0 when v has no description or it does
-// not hold keyword, or v is not a vertex of N.
-size_t FindVertexOption(const net1& N, int32_t v, std::string_view keyword);
 
 }  // namespace omrex

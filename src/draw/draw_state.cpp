@@ -37,20 +37,33 @@ int RoundPixel(double x) {
 }
 
 double ViewMapping::ScreenXReal(double x) const {
-  const double span = MaxX - MinX;
-  return span != 0.0 ? Width * (x - MinX) / span : 0.0;
+  const double span = view.maxX - view.minX;
+  return span != 0.0 ? Width * (x - view.minX) / span : 0.0;
 }
 double ViewMapping::ScreenYReal(double y) const {
-  const double span = MaxY - MinY;
-  return span != 0.0 ? Height * (y - MinY) / span : 0.0;
+  const double span = view.maxY - view.minY;
+  return span != 0.0 ? Height * (y - view.minY) / span : 0.0;
 }
 int ViewMapping::ScreenX(double x) const { return RoundPixel(ScreenXReal(x)); }
 int ViewMapping::ScreenY(double y) const { return RoundPixel(ScreenYReal(y)); }
 double ViewMapping::WorldX(int px) const {
-  return Width > 0 ? MinX + px * (MaxX - MinX) / Width : MinX;
+  return Width > 0 ? view.minX + px * (view.maxX - view.minX) / Width : view.minX;
 }
 double ViewMapping::WorldY(int py) const {
-  return Height > 0 ? MinY + py * (MaxY - MinY) / Height : MinY;
+  return Height > 0 ? view.minY + py * (view.maxY - view.minY) / Height : view.minY;
+}
+
+ViewBox CurrentView() {
+  const DrawState& s = Drawing();
+  return {s.ViewMinX, s.ViewMinY, s.ViewMaxX, s.ViewMaxY};
+}
+
+void SetView(const ViewBox& view) {
+  DrawState& s = Drawing();
+  s.ViewMinX = view.minX;
+  s.ViewMinY = view.minY;
+  s.ViewMaxX = view.maxX;
+  s.ViewMaxY = view.maxY;
 }
 
 ViewMapping CurrentMapping() {
@@ -58,8 +71,7 @@ ViewMapping CurrentMapping() {
 }
 
 ViewMapping CurrentMapping(int width, int height) {
-  const DrawState& s = Drawing();
-  return ViewMapping{s.ViewMinX, s.ViewMinY, s.ViewMaxX, s.ViewMaxY, width, height};
+  return ViewMapping{CurrentView(), width, height};
 }
 
 int ScreenX(double x) { return CurrentMapping().ScreenX(x); }

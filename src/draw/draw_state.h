@@ -13,15 +13,11 @@
 #include <vector>
 
 #include "draw/colours.h"
+#include "draw/view_box.h"
 #include "model/core/intervals.h"
 
 namespace omrex {
 
-// A view box of the layout square (one entry of the zoom history).
-struct ZoomNode {
-  double MinX = 0.0, MinY = 0.0, MaxX = 1.0, MaxY = 1.0;
-  bool operator==(const ZoomNode&) const = default;
-};
 
 // The label modes of MarkVerticesUsing; 10 or more holds the window's own redraws off.
 inline constexpr uint8_t MarkNoLabels = 0;
@@ -107,16 +103,20 @@ void ResetDrawState();
 // Rounding of a real to a pixel: to the nearest integer, halves to even.
 int RoundPixel(double x);
 
+// The view box of the drawing state, and setting it.
+ViewBox CurrentView();
+void SetView(const ViewBox& view);
+
 // The mapping of a view box onto a surface of width x height pixels.
 struct ViewMapping {
-  double MinX = 0.0, MinY = 0.0, MaxX = 1.0, MaxY = 1.0;
+  ViewBox view;
   int Width = DrawDefaults::ClientWidth, Height = DrawDefaults::ClientHeight;
 
-  int ScreenX(double x) const;  // Round(W (x - MinX) / (MaxX - MinX))
+  int ScreenX(double x) const;  // Round(W (x - minX) / (maxX - minX))
   int ScreenY(double y) const;
   double ScreenXReal(double x) const;  // the same before rounding
   double ScreenYReal(double y) const;
-  double WorldX(int px) const;  // MinX + px (MaxX - MinX) / W
+  double WorldX(int px) const;  // minX + px (maxX - minX) / W
   double WorldY(int py) const;
 };
 // The view box of the drawing state on a surface of width x height (the client size when

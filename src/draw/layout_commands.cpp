@@ -152,18 +152,6 @@ clu1* EqualPartition(const net1& N) {
   return nullptr;
 }
 
-LayoutView CurrentView() {
-  const DrawState& s = St();
-  return {s.ViewMinX, s.ViewMinY, s.ViewMaxX, s.ViewMaxY};
-}
-void SetView(const LayoutView& v) {
-  DrawState& s = St();
-  s.ViewMinX = v.minX;
-  s.ViewMinY = v.minY;
-  s.ViewMaxX = v.maxX;
-  s.ViewMaxY = v.maxY;
-}
-
 // Reads the coordinates of the current network, lets change change them and writes them
 // back; false (nothing changed) when there is no network to lay out.
 bool Transform(const std::function<void(LayoutCoords&)>& change) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "draw/view_box.h"
 #include "model/core/random.h"
 #include "model/core/reldecl.h"
 
@@ -33,20 +34,7 @@ LayoutCoords ReadLayout(const net1& N);
 void WriteLayout(const net1& N, const LayoutCoords& c);
 
 // The part of the square the Draw window shows (its view box, the zoom).
-struct LayoutView {
-  double minX = 0.0;
-  double minY = 0.0;
-  double maxX = 1.0;
-  double maxY = 1.0;
-
-  // Exactly the whole square.
-  bool Whole() const { return minX == 0.0 && minY == 0.0 && maxX == 1.0 && maxY == 1.0; }
-  // The transforms marked "in view" change a vertex when the view is the whole square or
-  // the vertex lies inside it (bounds included).
-  bool InView(const LayoutPoint& p) const {
-    return Whole() || (minX <= p.x && p.x <= maxX && minY <= p.y && p.y <= maxY);
-  }
-};
+using LayoutView = ViewBox;
 
 // ---------------------------------------------------------------- normalisations
 // x and y into [0, 1] with one common scale: lo and hi over every x and y together, then

@@ -6,10 +6,11 @@
 #include <limits>
 #include <numbers>
 
-#include "draw/colours.h"
-#include "draw/draw_pass.h"
+#include "draw/description_keywords.h"
+#include "draw/draw_window_controller.h"
 #include "draw/layout_commands.h"
 #include "draw/line_editor.h"
+#include "draw/scene_painter.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
@@ -45,13 +46,6 @@ clu1* DrawnPartition(const net1& N) {
   return P;
 }
 
-// A description word preceded by a blank or a tab.
-bool HasWord(std::string_view desc, std::string_view word) {
-  for (size_t at = desc.find(word); at != std::string_view::npos; at = desc.find(word, at + 1))
-    if (at > 0 && (desc[at - 1] == ' ' || desc[at - 1] == '\t')) return true;
-  return false;
-}
-
 bool Inside(int x, int y) {
   const DrawState& st = Drawing();
   return x > 0 && x < st.ClientWidth && y > 0 && y < st.ClientHeight;
@@ -68,10 +62,11 @@ bool Hits(const DrawScene& scene, int32_t v, int x, int y) {
   };
   if (!d->opis || d->opis->empty()) return std::hypot(X - x, Y - y) < std::min(sx, sy);
   const std::string_view desc = *d->opis;
-  if (HasWord(desc, "box") || HasWord(desc, "man")) return ax < sx && ay < sy;
-  if (HasWord(desc, "ellipse") || HasWord(desc, "woman")) return ellipse();
-  if (HasWord(desc, "diamond")) return sx > 0 && sy > 0 && 1.4 * sy - (sy / sx) * ax > ay;
-  if (HasWord(desc, "triangle") || HasWord(desc, "house")) {
+  const auto word = [&](std::string_view w) { return HasDescriptionWord(desc, w); };
+  if (word("box") || word("man")) return ax < sx && ay < sy;
+  if (word("ellipse") || word("woman")) return ellipse();
+  if (word("diamond")) return sx > 0 && sy > 0 && 1.4 * sy - (sy / sx) * ax > ay;
+  if (word("triangle") || word("house")) {
     const double L = ax, dd = Y - y;
     return L < 1.05 * sx && dd > -1.05 * sy && dd < 1.2 * sy - L * 2.25 * sy / (1.05 * sx);
   }
@@ -92,19 +87,6 @@ double Distance(double x, double y) { return std::hypot(x - 0.5, y - 0.5); }
 
 // Rounding of a real to the nearest whole number, halves to even.
 double RoundEven(double x) { return std::nearbyint(x); }
-
-// The view box of the drawing state.
-ZoomNode CurrentView() {
-  const DrawState& st = Drawing();
-  return {st.ViewMinX, st.ViewMinY, st.ViewMaxX, st.ViewMaxY};
-}
-void SetView(const ZoomNode& z) {
-  DrawState& st = Drawing();
-  st.ViewMinX = z.MinX;
-  st.ViewMinY = z.MinY;
-  st.ViewMaxX = z.MaxX;
-  st.ViewMaxY = z.MaxY;
-}
 
 // FitDrawWindowProportions with the window told of the new client size.
 void FitWindowProportions() {
@@ -185,19 +167,19 @@ ZoomNode ZoomedView(const ZoomNode& saved, int x1, int y1, int x2, int y2, int w
   double fx1 = x1 / w, fx2 = x2 / w, fy1 = y1 / h, fy2 = y2 / h;
   if (fx1 > fx2) std::swap(fx1, fx2);
   if (fy1 > fy2) std::swap(fy1, fy2);
-  const double sx = saved.MaxX - saved.MinX, sy = saved.MaxY - saved.MinY;
-  return {saved.MinX + sx * fx1, saved.MinY + sy * fy1, saved.MinX + sx * fx2,
-          saved.MinY + sy * fy2};
+  const double sx = saved.maxX - saved.minX, sy = saved.maxY - saved.minY;
+  return {saved.minX + sx * fx1, saved.minY + sy * fy1, saved.minX + sx * fx2,
+          saved.minY + sy * fy2};
 }
 
 ZoomNode ZoomOutView(const ZoomNode& current, const ZoomNode& z) {
-  if (current.MinX >= z.MinX && current.MinY >= z.MinY && current.MaxX <= z.MaxX &&
-      current.MaxY <= z.MaxY)
+  if (current.minX >= z.minX && current.minY >= z.minY && current.maxX <= z.maxX &&
+      current.maxY <= z.maxY)
     return z;
-  const double ex = ((z.MaxX - z.MinX) - (current.MaxX - current.MinX)) / 2;
-  const double ey = ((z.MaxY - z.MinY) - (current.MaxY - current.MinY)) / 2;
-  return {std::max(0.0, current.MinX - ex), std::max(0.0, current.MinY - ey),
-          std::min(1.0, current.MaxX + ex), std::min(1.0, current.MaxY + ey)};
+  const double ex = ((z.maxX - z.minX) - (current.maxX - current.minX)) / 2;
+  const double ey = ((z.maxY - z.minY) - (current.maxY - current.minY)) / 2;
+  return {std::max(0.0, current.minX - ex), std::max(0.0, current.minY - ey),
+          std::min(1.0, current.maxX + ex), std::min(1.0, current.maxY + ey)};
 }
 
 // ---------------------------------------------------------------- the handler
@@ -524,7 +506,7 @@ void DrawMouse::ReleaseRight(MouseKeys keys, int x, int y) {
   DrawState& st = Drawing();
   const ZoomNode view = ZoomedView(state_.savedView, state_.zoomX1, state_.zoomY1, state_.zoomX2,
                                    state_.zoomY2, st.ClientWidth, st.ClientHeight);
-  if (std::fabs(view.MaxX - view.MinX) < 0.005 || std::fabs(view.MaxY - view.MinY) < 0.005) {
+  if (std::fabs(view.maxX - view.minX) < 0.005 || std::fabs(view.maxY - view.minY) < 0.005) {
     // A click: the vertex under the mouse (a rectangle test for every shape).
     SetView(state_.savedView);
     net1* N = CurrentNetwork;
@@ -555,8 +537,8 @@ void DrawMouse::ReleaseRight(MouseKeys keys, int x, int y) {
   SetView(view);
   FitWindowProportions();
   DrawNetwork(st.MarkVerticesUsing, true);
-  const double wx = 1 - (view.MaxX - view.MinX), wy = 1 - (view.MaxY - view.MinY);
-  surface_.ScrollTo(wx > 0 ? view.MinX / wx : 0.0, wy > 0 ? view.MinY / wy : 0.0);
+  const double wx = 1 - (view.maxX - view.minX), wy = 1 - (view.maxY - view.minY);
+  surface_.ScrollTo(wx > 0 ? view.minX / wx : 0.0, wy > 0 ? view.minY / wy : 0.0);
 }
 
 void DrawMouse::CountClasses(bool lower) {

@@ -109,14 +109,6 @@ bool ColourItem(std::string_view name) {
 
 void RedrawIfDrawn() { Redraw(true); }
 
-void SetView(const ZoomNode& z) {
-  DrawState& st = Drawing();
-  st.ViewMinX = z.MinX;
-  st.ViewMinY = z.MinY;
-  st.ViewMaxX = z.MaxX;
-  st.ViewMaxY = z.MaxY;
-}
-
 void FitWindowProportions() {
   DrawState& st = Drawing();
   if (FitProportions(st.ClientWidth, st.ClientHeight))

@@ -1,5 +1,4 @@
-// Colour names and colour codes, the class palette and its orders, grey levels and the
-// keyword lookups of descriptions.
+// Colour names and colour codes, the class palette and its orders, and grey levels.
 #include "draw/colours.h"
 
 #include <gtest/gtest.h>
@@ -94,35 +93,6 @@ TEST(ColoursTest, PaletteRowsByClass) {
     TColor c = 0;
     EXPECT_TRUE(NamedColour(PaletteRow(r).s, c)) << r;
   }
-}
-
-class KeywordTest : public OmrexTest {};
-
-TEST_F(KeywordTest, WordsAfterKeywords) {
-  struct Case {
-    const char* keyword;
-    const char* text;
-    const char* word;
-  } cases[] = {
-      {" ic ", "box ic Blue bc Red", "Blue"},
-      {" ic ", "box\tic\tBlue bc Red", "Blue"},
-      {" bc ", "box ic Blue bc Red", "Red"},
-      {" ic ", "box bc Red", "cyan"},
-      {" c ", " p Dots c RGB(1,0,0) l x", "RGB(1,0,0)"},
-      {" ic ", " ic ", ""},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(ExtractOptionWord(c.keyword, c.text, "cyan"), c.word) << c.text;
-  EXPECT_EQ(OptionColor(" ic ", "x ic Green", kFallback), RgbToTColor(0, 255, 0));
-  EXPECT_EQ(OptionColor(" ic ", "x bc Green", kFallback), kFallback);
-
-  CreateNetwork(2, 0);
-  CurrentNetwork->vd[1]->opis = std::make_shared<std::string>(" 0.5 box URL http://x fos 3");
-  EXPECT_EQ(FindVertexOption(*CurrentNetwork, 1, "URL"), 13u);
-  EXPECT_EQ(FindVertexOption(*CurrentNetwork, 1, " box"), 9u);
-  EXPECT_EQ(FindVertexOption(*CurrentNetwork, 1, "diamond"), 0u);
-  EXPECT_EQ(FindVertexOption(*CurrentNetwork, 2, "URL"), 0u);
-  EXPECT_EQ(FindVertexOption(*CurrentNetwork, 3, "URL"), 0u);
 }
 
 }  // namespace

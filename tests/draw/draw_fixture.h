@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "draw/draw_options.h"
-#include "draw/draw_pass.h"
 #include "draw/draw_state.h"
+#include "draw/draw_window_controller.h"
 #include "draw/recording_canvas.h"
+#include "draw/scene_painter.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "support/fixture.h"

@@ -126,10 +126,10 @@ TEST(MouseGeometry, ZoomRectanglesAndZoomingOut) {
   // about its own centre, kept in the square.
   EXPECT_EQ(ZoomOutView({0.3, 0.3, 0.4, 0.4}, {0.2, 0.2, 0.6, 0.6}), (ZoomNode{0.2, 0.2, 0.6, 0.6}));
   const ZoomNode panned = ZoomOutView({0.7, 0.1, 0.9, 0.3}, {0.2, 0.2, 0.6, 0.6});
-  EXPECT_NEAR(panned.MinX, 0.6, 1e-12);
-  EXPECT_NEAR(panned.MaxX, 1.0, 1e-12);
-  EXPECT_NEAR(panned.MinY, 0.0, 1e-12);
-  EXPECT_NEAR(panned.MaxY, 0.4, 1e-12);
+  EXPECT_NEAR(panned.minX, 0.6, 1e-12);
+  EXPECT_NEAR(panned.maxX, 1.0, 1e-12);
+  EXPECT_NEAR(panned.minY, 0.0, 1e-12);
+  EXPECT_NEAR(panned.maxY, 0.4, 1e-12);
 }
 
 TEST_F(MouseTest, HitTestsFollowTheShapes) {
