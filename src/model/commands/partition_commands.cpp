@@ -60,10 +60,10 @@ void DisposeCurrent(GiveBack giveBack) {
 
 constexpr CommandReplay ReplayRead = ReplayObjectRead<'C'>;
 constexpr CommandReplay ReplayWrite =
-    ReplayObjectWrite<'C', &MacroSlotOffsets::firstPartition, WriteCurrent>;
+    ReplayObjectWrite<'C', WriteCurrent>;
 constexpr CommandReplay ReplayDispose =
-    ReplayObjectDispose<'C', &MacroSlotOffsets::firstPartition, DisposeCurrent>;
-constexpr CommandReplay ReplayName = ReplayObjectName<'C', &MacroSlotOffsets::firstPartition>;
+    ReplayObjectDispose<'C', DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'C'>;
 
 bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   PartitionPutLog a;

@@ -219,8 +219,8 @@ void DisposeCurrent(GiveBack giveBack) {
 
 constexpr CommandReplay ReplayRead = ReplayObjectRead<'V'>;
 constexpr CommandReplay ReplayDispose =
-    ReplayObjectDispose<'V', &MacroSlotOffsets::firstVector, DisposeCurrent>;
-constexpr CommandReplay ReplayName = ReplayObjectName<'V', &MacroSlotOffsets::firstVector>;
+    ReplayObjectDispose<'V', DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'V'>;
 
 bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
   VectorWriteLog a;
