@@ -6,7 +6,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -24,6 +24,7 @@ struct GetCoordLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(GetCoordLog);
+  static constexpr LogObject<GetCoordLog> kObjects[] = {{'N', &GetCoordLog::network}};
 };
 
 std::string GetCoordLog::Format() const {
@@ -48,6 +49,7 @@ struct AllCoordLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(AllCoordLog);
+  static constexpr LogObject<AllCoordLog> kObjects[] = {{'N', &AllCoordLog::network}};
 };
 
 std::string AllCoordLog::Format() const {
@@ -74,6 +76,8 @@ struct PutCoordLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(PutCoordLog);
+  static constexpr LogObject<PutCoordLog> kObjects[] = {
+      {'V', &PutCoordLog::vector}, {'N', &PutCoordLog::source}};
 };
 
 std::string PutCoordLog::Format() const {
@@ -124,18 +128,12 @@ bool AskGet(CommandRun& run) {
   return GetCoordinate(run.item == "x1" ? 1 : run.item == "y1" ? 2 : 3);
 }
 
-bool ReplayGet(MacroLine& line, const MacroSlotOffsets& o) {
-  GetCoordLog a;
-  GetCoordLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunGet(const GetCoordLog& a) {
   if (a.which < 1 || a.which > 3) return FailLine("Cannot execute operation.");
   return GetCoordinate(a.which);
 }
 
-bool ReplayGetAll(MacroLine& line, const MacroSlotOffsets& o) {
-  AllCoordLog a;
-  AllCoordLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunGetAll() {
   return GetAllCoordinates();
 }
 
@@ -154,11 +152,7 @@ bool AskPut(CommandRun& run) {
   return PutCoordinates(CurrentVector, mode, run.AskNewNetwork());
 }
 
-bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
-  PutCoordLog a;
-  PutCoordLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector) || !MapObject('N', a.source, o.firstNetwork))
-    return false;
+bool RunPut(const PutCoordLog& a) {
   if (const char* why = PutRefusal(CurrentVector, a.mode)) return FailLine(why);
   return PutCoordinates(CurrentVector, a.mode, a.copy == 1);
 }
@@ -169,11 +163,11 @@ constexpr std::string_view kPutItems[] = {"x2", "y2", "z2", "Radius2", "HigherLo
 
 const CommandRecord kRecords[] = {
     {.keyword = "GETCOORD", .letter = 'V', .items = kGetItems, .ask = AskGet,
-     .replay = ReplayGet, .logCheck = LogArgsCheck<GetCoordLog>},
+     .replay = ReplayLog<GetCoordLog, RunGet>, .logCheck = LogArgsCheck<GetCoordLog>},
     {.keyword = "GETALLCOORD", .letter = 'V', .items = kGetAllItems, .ask = AskGet,
-     .replay = ReplayGetAll, .logCheck = LogArgsCheck<AllCoordLog>},
+     .replay = ReplayLog<AllCoordLog, RunGetAll>, .logCheck = LogArgsCheck<AllCoordLog>},
     {.keyword = "PUTCOORD", .letter = 'N', .items = kPutItems, .ask = AskPut,
-     .replay = ReplayPut, .logCheck = LogArgsCheck<PutCoordLog>},
+     .replay = ReplayLog<PutCoordLog, RunPut>, .logCheck = LogArgsCheck<PutCoordLog>},
 };
 
 }  // namespace

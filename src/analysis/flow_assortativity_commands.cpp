@@ -7,7 +7,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -27,6 +27,7 @@ struct FlowLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(FlowLog);
+  static constexpr LogObject<FlowLog> kObjects[] = {{'N', &FlowLog::network}};
 };
 
 std::string FlowLog::Format() const {
@@ -52,6 +53,8 @@ struct AssortativityLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(AssortativityLog);
+  static constexpr LogObject<AssortativityLog> kObjects[] = {
+      {'N', &AssortativityLog::network}, {'V', &AssortativityLog::first}, {'V', &AssortativityLog::second, ObjectRole::Second}};
 };
 
 std::string AssortativityLog::Format() const {
@@ -75,10 +78,7 @@ bool AskFlow(CommandRun& run) {
   return false;
 }
 
-bool ReplayFlow(MacroLine& line, const MacroSlotOffsets& o) {
-  FlowLog a;
-  FlowLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunFlow(const FlowLog& a) {
   if (ProbabilisticFlow(a.copy == 1)) return true;
   return FailLine(kNotAcyclic);
 }
@@ -94,12 +94,7 @@ bool AskAssortativity(CommandRun&) {
   return Assortativity(A, B);
 }
 
-bool ReplayAssortativity(MacroLine& line, const MacroSlotOffsets& o) {
-  AssortativityLog a;
-  AssortativityLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.first, o.firstVector) ||
-      !MapFurther(a.second, FurtherObject::SecondVector, o.secondVector))
-    return false;
+bool RunAssortativity() {
   if (CurrentVector->dimen != CurrentSecondVector->dimen) return false;
   return Assortativity(CurrentVector, CurrentSecondVector);
 }
@@ -113,13 +108,13 @@ const CommandRecord kRecords[] = {
      .letter = 'V',
      .items = kFlowItems,
      .ask = AskFlow,
-     .replay = ReplayFlow,
+     .replay = ReplayLog<FlowLog, RunFlow>,
      .logCheck = LogArgsCheck<FlowLog>},
     {.keyword = "ASSORTVEC",
      .letter = 'V',
      .items = kAssortativityItems,
      .ask = AskAssortativity,
-     .replay = ReplayAssortativity,
+     .replay = ReplayLog<AssortativityLog, RunAssortativity>,
      .constants = kAssortativityConstants,
      .logCheck = LogArgsCheck<AssortativityLog>},
 };

@@ -4,7 +4,7 @@
 
 #include "analysis/flow_reduction.h"
 #include "model/core/network.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -29,6 +29,7 @@ struct FlowReductionLog {
   }
   static std::vector<FlowReductionLog> Samples() { return {{2, 1, 2}, {7, 3, 15}}; }
   bool operator==(const FlowReductionLog&) const = default;
+  static constexpr LogObject<FlowReductionLog> kObjects[] = {{'N', &FlowReductionLog::network}};
 };
 
 bool AskFlowReduction(CommandRun&) {
@@ -37,10 +38,7 @@ bool AskFlowReduction(CommandRun&) {
   return false;
 }
 
-bool ReplayFlowReduction(MacroLine& line, const MacroSlotOffsets& o) {
-  FlowReductionLog a;
-  FlowReductionLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunFlowReduction() {
   if (ReduceFlowGraph()) return true;
   return FailLine("Network does not represent data flow!");
 }
@@ -52,7 +50,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kItems,
      .ask = AskFlowReduction,
-     .replay = ReplayFlowReduction,
+     .replay = ReplayLog<FlowReductionLog, RunFlowReduction>,
      .logCheck = LogArgsCheck<FlowReductionLog>},
 };
 

@@ -5,7 +5,7 @@
 #include "analysis/genetic.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -24,6 +24,8 @@ struct GeneticLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(GeneticLog);
+  static constexpr LogObject<GeneticLog> kObjects[] = {
+      {'N', &GeneticLog::network}, {'C', &GeneticLog::partition}};
 };
 
 std::string GeneticLog::Format() const {
@@ -47,12 +49,7 @@ bool AskGenetic(CommandRun&) {
   return code == 0;
 }
 
-bool ReplayGenetic(MacroLine& line, const MacroSlotOffsets& o) {
-  GeneticLog a;
-  GeneticLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) ||
-      !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunGenetic() {
   const int32_t code = GeneticStructure();
   if (code == 1) ShowWarning(kNotAcyclic);
   return code == 0;
@@ -65,7 +62,7 @@ const CommandRecord kRecords[] = {
      .letter = 'V',
      .items = kItems,
      .ask = AskGenetic,
-     .replay = ReplayGenetic,
+     .replay = ReplayLog<GeneticLog, RunGenetic>,
      .logCheck = LogArgsCheck<GeneticLog>},
 };
 

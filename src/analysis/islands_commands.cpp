@@ -5,7 +5,7 @@
 #include "analysis/islands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
@@ -67,6 +67,7 @@ struct LineIslandsLog {
     return {{false, 4, 1, 2, 20, 2, 250}, {true, 1, 3, 1, 1, 0, 6}, {false, 2, 1, 5, 9, 1, 30}};
   }
   bool operator==(const LineIslandsLog&) const = default;
+  static constexpr LogObject<LineIslandsLog> kObjects[] = {{'N', &LineIslandsLog::network}};
 };
 
 // "C r ISLANDSVWs N V [min,max] (n)".
@@ -98,6 +99,8 @@ struct VertexIslandsLog {
     return {{false, 2, 1, 1, 1, 1, 6}, {true, 7, 2, 3, 2, 50, 1000}};
   }
   bool operator==(const VertexIslandsLog&) const = default;
+  static constexpr LogObject<VertexIslandsLog> kObjects[] = {
+      {'N', &VertexIslandsLog::network}, {'V', &VertexIslandsLog::vector}};
 };
 
 // ---------------------------------------------------------------- menu and replay
@@ -138,10 +141,7 @@ bool AskLineIslands(CommandRun& run) {
   return IslandsLineWeights(minSize, maxSize, run.item == "LineWeightsSimple1", mode);
 }
 
-bool ReplayLineIslands(MacroLine& line, const MacroSlotOffsets& o) {
-  LineIslandsLog a;
-  LineIslandsLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunLineIslands(const LineIslandsLog& a) {
   return IslandsLineWeights(a.minSize, a.maxSize, a.simple, a.mode);
 }
 
@@ -151,11 +151,7 @@ bool AskVertexIslands(CommandRun& run) {
   return IslandsVertexWeights(minSize, maxSize, run.item == "VertexWeights21");
 }
 
-bool ReplayVertexIslands(MacroLine& line, const MacroSlotOffsets& o) {
-  VertexIslandsLog a;
-  VertexIslandsLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
-    return false;
+bool RunVertexIslands(const VertexIslandsLog& a) {
   return IslandsVertexWeights(a.minSize, a.maxSize, a.simple);
 }
 
@@ -172,7 +168,7 @@ const CommandRecord kRecords[] = {
      .prefix = true,
      .items = kLineItems,
      .ask = AskLineIslands,
-     .replay = ReplayLineIslands,
+     .replay = ReplayLog<LineIslandsLog, RunLineIslands>,
      .memory = kMemory,
      .constants = kLineConstants,
      .logCheck = LogArgsCheck<LineIslandsLog>},
@@ -181,7 +177,7 @@ const CommandRecord kRecords[] = {
      .prefix = true,
      .items = kVertexItems,
      .ask = AskVertexIslands,
-     .replay = ReplayVertexIslands,
+     .replay = ReplayLog<VertexIslandsLog, RunVertexIslands>,
      .constants = kVertexConstants,
      .logCheck = LogArgsCheck<VertexIslandsLog>},
 };

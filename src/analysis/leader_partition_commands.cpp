@@ -4,7 +4,7 @@
 #include "analysis/leader_partition.h"
 #include "model/commands/partition_command.h"
 #include "model/core/random.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 
 namespace omrex {
@@ -20,6 +20,8 @@ struct LeaderLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(LeaderLog);
+  static constexpr LogObject<LeaderLog> kObjects[] = {
+      {'C', &LeaderLog::partition}, {'N', &LeaderLog::network}};
 };
 
 std::string LeaderLog::Format() const {
@@ -70,11 +72,7 @@ namespace {
 
 bool AskLeader(CommandRun&) { return LeaderPartition(); }
 
-bool ReplayLeader(MacroLine& line, const MacroSlotOffsets& o) {
-  LeaderLog a;
-  LeaderLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition) || !MapObject('N', a.network, o.firstNetwork))
-    return false;
+bool RunLeader() {
   return LeaderPartition();
 }
 
@@ -85,7 +83,7 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kItems,
      .ask = AskLeader,
-     .replay = ReplayLeader,
+     .replay = ReplayLog<LeaderLog, RunLeader>,
      .logCheck = LogArgsCheck<LeaderLog>},
 };
 

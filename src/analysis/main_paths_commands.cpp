@@ -12,7 +12,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
@@ -52,6 +52,7 @@ struct CpmLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(CpmLog);
+  static constexpr LogObject<CpmLog> kObjects[] = {{'N', &CpmLog::network}};
 };
 
 std::string CpmLog::Format() const {
@@ -350,10 +351,7 @@ bool AskKeyRouteGlobal(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
-bool ReplayCpm(MacroLine& line, const MacroSlotOffsets& o) {
-  CpmLog a;
-  CpmLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunCpm(const CpmLog& a) {
   if (CriticalPathMethod({.useValues = a.useValues, .criticalOnly = a.criticalOnly}))
     return true;
   ShowMessage("Cannot execute CPM!");
@@ -413,7 +411,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kCpmItems,
      .ask = AskCpm,
-     .replay = ReplayCpm,
+     .replay = ReplayLog<CpmLog, RunCpm>,
      .constants = kCpmConstants,
      .logCheck = LogArgsCheck<CpmLog>},
     MainPathRecord("GLOBALMAINPATH", kStandardItems, AskStandard),

@@ -8,7 +8,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -27,6 +27,8 @@ struct NetVecLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(NetVecLog);
+  static constexpr LogObject<NetVecLog> kObjects[] = {
+      {'N', &NetVecLog::network}, {'V', &NetVecLog::vector}};
 };
 
 std::string NetVecLog::Format() const {
@@ -53,6 +55,7 @@ struct CentersLog {
   std::string pass;
 
   OMREX_LOG_ARGS(CentersLog);
+  static constexpr LogObject<CentersLog> kObjects[] = {{'N', &CentersLog::network}};
 };
 
 std::string CentersLog::Format() const {
@@ -78,6 +81,8 @@ struct DiffusionLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(DiffusionLog);
+  static constexpr LogObject<DiffusionLog> kObjects[] = {
+      {'N', &DiffusionLog::network}, {'V', &DiffusionLog::vector}, {'S', &DiffusionLog::cluster}};
 };
 
 std::string DiffusionLog::Format() const {
@@ -130,12 +135,7 @@ std::string DiffusionRefusal(bool& plain) {
 
 bool AskDiffusion(CommandRun&) { return DiffusionPartition(); }
 
-bool ReplayDiffusion(MacroLine& line, const MacroSlotOffsets& o) {
-  DiffusionLog a;
-  DiffusionLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector) ||
-      !MapObject('S', a.cluster, o.cluster))
-    return false;
+bool RunDiffusion() {
   bool plain = false;
   const std::string why = DiffusionRefusal(plain);
   if (!why.empty()) return FailLine(why);
@@ -155,6 +155,8 @@ struct HarmonicLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(HarmonicLog);
+  static constexpr LogObject<HarmonicLog> kObjects[] = {
+      {'N', &HarmonicLog::network}, {'V', &HarmonicLog::vector}, {'P', &HarmonicLog::permutation}, {'C', &HarmonicLog::partition}};
 };
 
 std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
@@ -210,13 +212,7 @@ bool AskHarmonic(CommandRun& run) {
   return HarmonicFunction(direction, once, atEnd);
 }
 
-bool ReplayHarmonic(MacroLine& line, const MacroSlotOffsets& o) {
-  HarmonicLog a;
-  HarmonicLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector) ||
-      !MapObject('P', a.permutation, o.permutation) ||
-      !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunHarmonic(const HarmonicLog& a) {
   if (const char* why = HarmonicRefusal()) return FailLine(why);
   return HarmonicFunction(a.direction, a.once, a.atEnd);
 }
@@ -242,11 +238,7 @@ bool AskNetVec(CommandRun&) {
   return NetworkTimesVector(k);
 }
 
-bool ReplayNetVec(MacroLine& line, const MacroSlotOffsets& o) {
-  NetVecLog a;
-  NetVecLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
-    return false;
+bool RunNetVec(const NetVecLog& a) {
   if (!VectorFits()) return FailLine(kCompatible);
   return NetworkTimesVector(a.repetitions);
 }
@@ -261,10 +253,7 @@ bool AskCenters(CommandRun&) {
   return FindCenters(start, pass);
 }
 
-bool ReplayCenters(MacroLine& line, const MacroSlotOffsets& o) {
-  CentersLog a;
-  CentersLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunCenters(const CentersLog& a) {
   return FindCenters(a.start == "w" ? 'w' : 'u', a.pass == "w" ? 'w' : 'u');
 }
 
@@ -275,13 +264,13 @@ constexpr std::string_view kHarmonicItems[] = {"Input5", "Output6", "All11"};
 
 const CommandRecord kRecords[] = {
     {.keyword = "NETVEC", .letter = 'V', .items = kNetVecItems, .ask = AskNetVec,
-     .replay = ReplayNetVec, .logCheck = LogArgsCheck<NetVecLog>},
+     .replay = ReplayLog<NetVecLog, RunNetVec>, .logCheck = LogArgsCheck<NetVecLog>},
     {.keyword = "CENTERS", .letter = 'V', .items = kCentersItems, .ask = AskCenters,
-     .replay = ReplayCenters, .logCheck = LogArgsCheck<CentersLog>},
+     .replay = ReplayLog<CentersLog, RunCenters>, .logCheck = LogArgsCheck<CentersLog>},
     {.keyword = "DIFFUS", .letter = 'C', .items = kDiffusionItems, .ask = AskDiffusion,
-     .replay = ReplayDiffusion, .logCheck = LogArgsCheck<DiffusionLog>},
+     .replay = ReplayLog<DiffusionLog, RunDiffusion>, .logCheck = LogArgsCheck<DiffusionLog>},
     {.keyword = "HARMFUNC", .letter = 'V', .items = kHarmonicItems, .ask = AskHarmonic,
-     .replay = ReplayHarmonic, .logCheck = LogArgsCheck<HarmonicLog>},
+     .replay = ReplayLog<HarmonicLog, RunHarmonic>, .logCheck = LogArgsCheck<HarmonicLog>},
 };
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -34,6 +34,7 @@ struct GetLoopsLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(GetLoopsLog);
+  static constexpr LogObject<GetLoopsLog> kObjects[] = {{'N', &GetLoopsLog::network}};
 };
 
 std::string GetLoopsLog::Format() const {
@@ -150,6 +151,8 @@ struct VectorNetworkLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(VectorNetworkLog);
+  static constexpr LogObject<VectorNetworkLog> kObjects[] = {
+      {'N', &VectorNetworkLog::source}, {'V', &VectorNetworkLog::vector}};
 };
 
 std::string VectorNetworkLog::Format() const {
@@ -195,6 +198,8 @@ struct ThresholdLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(ThresholdLog);
+  static constexpr LogObject<ThresholdLog> kObjects[] = {
+      {'N', &ThresholdLog::source}, {'C', &ThresholdLog::partition}, {'V', &ThresholdLog::vector}};
 };
 
 std::string ThresholdLog::Format() const {
@@ -247,12 +252,7 @@ bool AskThresholds(CommandRun& run) {
                                            run.item == "lowerthanVector1", run.AskNewNetwork());
 }
 
-bool ReplayThresholds(MacroLine& line, const MacroSlotOffsets& o) {
-  ThresholdLog a;
-  ThresholdLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition) ||
-      !MapObject('V', a.vector, o.firstVector))
-    return false;
+bool RunThresholds(const ThresholdLog& a) {
   if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return FailLine(why);
   return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector,
                                            a.keyword == "REMLINCLUVLOWER", a.copy == 1);
@@ -262,11 +262,7 @@ bool AskVectorNetwork(CommandRun& run) {
   return VectorTimesNetwork(CurrentVector, run.item == "Output22");
 }
 
-bool ReplayVectorNetwork(MacroLine& line, const MacroSlotOffsets& o) {
-  VectorNetworkLog a;
-  VectorNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
-    return false;
+bool RunVectorNetwork(const VectorNetworkLog& a) {
   const bool output = a.keyword.ends_with('1');
   const bool twoMode = a.keyword.starts_with("VEC2M");
   if (twoMode != (CurrentNetwork->dimen2 > 0) || !FitsVectorNetwork(CurrentVector, output))
@@ -276,10 +272,7 @@ bool ReplayVectorNetwork(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool AskGetLoops(CommandRun&) { return GetLoops(); }
 
-bool ReplayGetLoops(MacroLine& line, const MacroSlotOffsets& o) {
-  GetLoopsLog a;
-  GetLoopsLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunGetLoops() {
   return GetLoops();
 }
 
@@ -363,7 +356,7 @@ constexpr std::string_view kColItems[] = {"col1"};
 
 const CommandRecord kRecords[] = {
     {.keyword = "GETLOOPS", .letter = 'V', .items = kGetLoopsItems, .ask = AskGetLoops,
-     .replay = ReplayGetLoops, .logCheck = LogArgsCheck<GetLoopsLog>},
+     .replay = ReplayLog<GetLoopsLog, RunGetLoops>, .logCheck = LogArgsCheck<GetLoopsLog>},
     {.keyword = "PUTLOOPSA", .letter = 'N', .items = kPutArcsItems, .ask = AskPutLoops,
      .replay = ReplayPutLoops, .logCheck = LogArgsCheck<PutLoopsLog>},
     {.keyword = "PUTLOOPSE", .letter = 'N', .items = kPutEdgesItems, .ask = AskPutLoops,
@@ -372,14 +365,14 @@ const CommandRecord kRecords[] = {
      .replay = ReplayEndValues, .logCheck = LogArgsCheck<EndValuesLog>},
     // VECNET0 / VECNET1 and VEC2MNET0 / VEC2MNET1: the digit is the output flag.
     {.keyword = "VECNET", .letter = 'N', .prefix = true, .items = kVectorNetworkItems,
-     .ask = AskVectorNetwork, .replay = ReplayVectorNetwork,
+     .ask = AskVectorNetwork, .replay = ReplayLog<VectorNetworkLog, RunVectorNetwork>,
      .logCheck = LogArgsCheck<VectorNetworkLog>},
-    {.keyword = "VEC2MNET", .letter = 'N', .prefix = true, .replay = ReplayVectorNetwork,
+    {.keyword = "VEC2MNET", .letter = 'N', .prefix = true, .replay = ReplayLog<VectorNetworkLog, RunVectorNetwork>,
      .logCheck = LogArgsCheck<VectorNetworkLog>},
     {.keyword = "REMLINCLUVLOWER", .letter = 'N', .items = kLowerItems, .ask = AskThresholds,
-     .replay = ReplayThresholds, .logCheck = LogArgsCheck<ThresholdLog>},
+     .replay = ReplayLog<ThresholdLog, RunThresholds>, .logCheck = LogArgsCheck<ThresholdLog>},
     {.keyword = "REMLINCLUVHIGHER", .letter = 'N', .items = kHigherItems, .ask = AskThresholds,
-     .replay = ReplayThresholds, .logCheck = LogArgsCheck<ThresholdLog>},
+     .replay = ReplayLog<ThresholdLog, RunThresholds>, .logCheck = LogArgsCheck<ThresholdLog>},
     {.keyword = "VEC2MROW", .letter = 'N', .items = kRowItems, .ask = AskTwoMode,
      .replay = ReplayTwoMode, .logCheck = LogArgsCheck<TwoModeLog>},
     {.keyword = "VEC2MCOL", .letter = 'N', .items = kColItems, .ask = AskTwoMode,
