@@ -8,7 +8,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -94,6 +94,8 @@ struct ClusterFlowLog {
     return {{true, true, 6, 2, 3, 20}, {false, false, 2, 1, 1, 4}};
   }
   bool operator==(const ClusterFlowLog&) const = default;
+  static constexpr LogObject<ClusterFlowLog> kObjects[] = {
+      {'N', &ClusterFlowLog::network}, {'S', &ClusterFlowLog::cluster}};
 };
 
 // The distinct members of a cluster that are vertices of a network of n vertices, in the
@@ -155,11 +157,7 @@ bool AskClusterFlow(CommandRun&) {
   return MaximumFlowInCluster(S, false, linesMode);
 }
 
-bool ReplayClusterFlow(MacroLine& line, const MacroSlotOffsets& o) {
-  ClusterFlowLog a;
-  ClusterFlowLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('S', a.cluster, o.cluster))
-    return false;
+bool RunClusterFlow(const ClusterFlowLog& a) {
   return MaximumFlowInCluster(CurrentCluster, a.identify, a.linesMode);
 }
 
@@ -183,7 +181,7 @@ const CommandRecord kRecords[] = {
      .prefix = true,
      .items = kClusterItems,
      .ask = AskClusterFlow,
-     .replay = ReplayClusterFlow,
+     .replay = ReplayLog<ClusterFlowLog, RunClusterFlow>,
      .logCheck = LogArgsCheck<ClusterFlowLog>},
 };
 

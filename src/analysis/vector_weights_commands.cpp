@@ -60,6 +60,8 @@ struct PutLoopsLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(PutLoopsLog);
+  static constexpr LogObject<PutLoopsLog> kObjects[] = {
+      {'N', &PutLoopsLog::source}, {'V', &PutLoopsLog::vector}};
 };
 
 std::string PutLoopsLog::Format() const {
@@ -92,6 +94,8 @@ struct EndValuesLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(EndValuesLog);
+  static constexpr LogObject<EndValuesLog> kObjects[] = {
+      {'N', &EndValuesLog::source}, {'V', &EndValuesLog::first}, {'V', &EndValuesLog::second, ObjectRole::Second}};
 };
 
 std::string EndValuesLog::Format() const {
@@ -123,6 +127,7 @@ struct TwoModeLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(TwoModeLog);
+  static constexpr LogObject<TwoModeLog> kObjects[] = {{'V', &TwoModeLog::vector}};
 };
 
 std::string TwoModeLog::Format() const {
@@ -284,11 +289,7 @@ bool AskPutLoops(CommandRun& run) {
   return PutLoops(CurrentVector, run.item == "asEdges1", run.AskNewNetwork());
 }
 
-bool ReplayPutLoops(MacroLine& line, const MacroSlotOffsets& o) {
-  PutLoopsLog a;
-  PutLoopsLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
-    return false;
+bool RunPutLoops(const PutLoopsLog& a) {
   if (!Covers(CurrentVector, CurrentNetwork)) return FailLine(kEqualSize);
   return PutLoops(CurrentVector, a.keyword == "PUTLOOPSE", a.copy == 1);
 }
@@ -321,12 +322,7 @@ bool AskEndValues(CommandRun& run) {
   return LineValuesFromVectors(A, B, kind, run.AskNewNetwork());
 }
 
-bool ReplayEndValues(MacroLine& line, const MacroSlotOffsets& o) {
-  EndValuesLog a;
-  EndValuesLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('V', a.first, o.firstVector) ||
-      !MapFurther(a.second, FurtherObject::SecondVector, o.secondVector))
-    return false;
+bool RunEndValues(const EndValuesLog& a) {
   if (a.kind < 1 || a.kind > 8) return FailLine("Cannot execute operation.");
   if (!Covers(CurrentVector, CurrentNetwork) || !Covers(CurrentSecondVector, CurrentNetwork))
     return FailLine(kTwoEqualSize);
@@ -336,10 +332,7 @@ bool ReplayEndValues(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool AskTwoMode(CommandRun& run) { return VectorTo2ModeNetwork(CurrentVector, run.item == "Row1"); }
 
-bool ReplayTwoMode(MacroLine& line, const MacroSlotOffsets& o) {
-  TwoModeLog a;
-  TwoModeLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
+bool RunTwoMode(const TwoModeLog& a) {
   return VectorTo2ModeNetwork(CurrentVector, a.keyword == "VEC2MROW");
 }
 
@@ -358,11 +351,11 @@ const CommandRecord kRecords[] = {
     {.keyword = "GETLOOPS", .letter = 'V', .items = kGetLoopsItems, .ask = AskGetLoops,
      .replay = ReplayLog<GetLoopsLog, RunGetLoops>, .logCheck = LogArgsCheck<GetLoopsLog>},
     {.keyword = "PUTLOOPSA", .letter = 'N', .items = kPutArcsItems, .ask = AskPutLoops,
-     .replay = ReplayPutLoops, .logCheck = LogArgsCheck<PutLoopsLog>},
+     .replay = ReplayLog<PutLoopsLog, RunPutLoops>, .logCheck = LogArgsCheck<PutLoopsLog>},
     {.keyword = "PUTLOOPSE", .letter = 'N', .items = kPutEdgesItems, .ask = AskPutLoops,
-     .replay = ReplayPutLoops, .logCheck = LogArgsCheck<PutLoopsLog>},
+     .replay = ReplayLog<PutLoopsLog, RunPutLoops>, .logCheck = LogArgsCheck<PutLoopsLog>},
     {.keyword = "NETVECT", .letter = 'N', .items = kEndValueItems, .ask = AskEndValues,
-     .replay = ReplayEndValues, .logCheck = LogArgsCheck<EndValuesLog>},
+     .replay = ReplayLog<EndValuesLog, RunEndValues>, .logCheck = LogArgsCheck<EndValuesLog>},
     // VECNET0 / VECNET1 and VEC2MNET0 / VEC2MNET1: the digit is the output flag.
     {.keyword = "VECNET", .letter = 'N', .prefix = true, .items = kVectorNetworkItems,
      .ask = AskVectorNetwork, .replay = ReplayLog<VectorNetworkLog, RunVectorNetwork>,
@@ -374,9 +367,9 @@ const CommandRecord kRecords[] = {
     {.keyword = "REMLINCLUVHIGHER", .letter = 'N', .items = kHigherItems, .ask = AskThresholds,
      .replay = ReplayLog<ThresholdLog, RunThresholds>, .logCheck = LogArgsCheck<ThresholdLog>},
     {.keyword = "VEC2MROW", .letter = 'N', .items = kRowItems, .ask = AskTwoMode,
-     .replay = ReplayTwoMode, .logCheck = LogArgsCheck<TwoModeLog>},
+     .replay = ReplayLog<TwoModeLog, RunTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
     {.keyword = "VEC2MCOL", .letter = 'N', .items = kColItems, .ask = AskTwoMode,
-     .replay = ReplayTwoMode, .logCheck = LogArgsCheck<TwoModeLog>},
+     .replay = ReplayLog<TwoModeLog, RunTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
 };
 
 const char* KindWord(EndValueKind kind) {
