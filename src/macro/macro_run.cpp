@@ -295,6 +295,13 @@ class RunScope {
 
 }  // namespace
 
+bool IsCommandLine(const std::string& line) {
+  size_t pos = 1;
+  std::string token1;
+  NextTokenPunct(line, pos, token1);
+  return IsCommandLetter(token1);
+}
+
 bool IsMacroControlLine(const std::string& line) {
   size_t pos = 1;
   std::string token1;
