@@ -286,7 +286,8 @@ bool RunEIIndex(const EIIndexLog& a) {
   return a.isSigned ? SignedEIIndex(a.unweighted) : EIIndex(a.unweighted);
 }
 
-constexpr CommandReplay ReplayInternalExternal = ReplayLog<InternalExternalLog, RunInternalExternal>;
+constexpr CommandReplay ReplayInternalExternal =
+    ReplayLog<InternalExternalLog, RunInternalExternal>;
 constexpr CommandReplay ReplayEIIndex = ReplayLog<EIIndexLog, RunEIIndex>;
 
 bool ReplayMatch(MacroLine& line, const MacroSlotOffsets& o) {

@@ -33,8 +33,8 @@ struct ShrinkVectorLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(partition) + " [" +
-           IntStr(keep) + "," + IntStr(kind) + "] (" + IntStr(dimension) + ")";
+    return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(partition) +
+           " [" + IntStr(keep) + "," + IntStr(kind) + "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, ShrinkVectorLog& out) {
     out.result = line.RecordedNumber();
@@ -63,8 +63,8 @@ struct ExtractSubVectorLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(partition) + " " +
-           list + " (" + IntStr(dimension) + ")";
+    return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(partition) +
+           " " + list + " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, ExtractSubVectorLog& out) {
     out.result = line.RecordedNumber();
@@ -105,7 +105,8 @@ struct CountByClusterLog {
   static std::vector<CountByClusterLog> Samples() { return {{2, 1, 3, 7}, {1, 2, 0, 0}}; }
   bool operator==(const CountByClusterLog&) const = default;
   static constexpr LogObject<CountByClusterLog> kObjects[] = {
-      {'C', &CountByClusterLog::partition}, {'V', &CountByClusterLog::vector, ObjectRole::CurrentIfAny}};
+      {'C', &CountByClusterLog::partition},
+      {'V', &CountByClusterLog::vector, ObjectRole::CurrentIfAny}};
 };
 
 bool UsablePartition(const clu1* C) {

@@ -298,8 +298,6 @@ bool AskStep(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
-
-
 bool RunThresholds(const VectorThresholdsLog& a) { return VectorToPartitionByThresholds(a.list); }
 
 bool RunStep(const VectorStepLog& a) { return VectorToPartitionByStep(a.first, a.step); }

@@ -54,7 +54,9 @@ struct AssortativityLog {
 
   OMREX_LOG_ARGS(AssortativityLog);
   static constexpr LogObject<AssortativityLog> kObjects[] = {
-      {'N', &AssortativityLog::network}, {'V', &AssortativityLog::first}, {'V', &AssortativityLog::second, ObjectRole::Second}};
+      {'N', &AssortativityLog::network},
+      {'V', &AssortativityLog::first},
+      {'V', &AssortativityLog::second, ObjectRole::Second}};
 };
 
 std::string AssortativityLog::Format() const {

@@ -155,8 +155,10 @@ struct HarmonicLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(HarmonicLog);
-  static constexpr LogObject<HarmonicLog> kObjects[] = {
-      {'N', &HarmonicLog::network}, {'V', &HarmonicLog::vector}, {'P', &HarmonicLog::permutation}, {'C', &HarmonicLog::partition}};
+  static constexpr LogObject<HarmonicLog> kObjects[] = {{'N', &HarmonicLog::network},
+                                                        {'V', &HarmonicLog::vector},
+                                                        {'P', &HarmonicLog::permutation},
+                                                        {'C', &HarmonicLog::partition}};
 };
 
 std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }

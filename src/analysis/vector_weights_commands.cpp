@@ -95,7 +95,9 @@ struct EndValuesLog {
 
   OMREX_LOG_ARGS(EndValuesLog);
   static constexpr LogObject<EndValuesLog> kObjects[] = {
-      {'N', &EndValuesLog::source}, {'V', &EndValuesLog::first}, {'V', &EndValuesLog::second, ObjectRole::Second}};
+      {'N', &EndValuesLog::source},
+      {'V', &EndValuesLog::first},
+      {'V', &EndValuesLog::second, ObjectRole::Second}};
 };
 
 std::string EndValuesLog::Format() const {
@@ -360,7 +362,8 @@ const CommandRecord kRecords[] = {
     {.keyword = "VECNET", .letter = 'N', .prefix = true, .items = kVectorNetworkItems,
      .ask = AskVectorNetwork, .replay = ReplayLog<VectorNetworkLog, RunVectorNetwork>,
      .logCheck = LogArgsCheck<VectorNetworkLog>},
-    {.keyword = "VEC2MNET", .letter = 'N', .prefix = true, .replay = ReplayLog<VectorNetworkLog, RunVectorNetwork>,
+    {.keyword = "VEC2MNET", .letter = 'N', .prefix = true,
+     .replay = ReplayLog<VectorNetworkLog, RunVectorNetwork>,
      .logCheck = LogArgsCheck<VectorNetworkLog>},
     {.keyword = "REMLINCLUVLOWER", .letter = 'N', .items = kLowerItems, .ask = AskThresholds,
      .replay = ReplayLog<ThresholdLog, RunThresholds>, .logCheck = LogArgsCheck<ThresholdLog>},

@@ -50,7 +50,6 @@ bool RunCopy(CopyLog& a) {
   return CopyNetworkEnlarged(CurrentNetwork, a.added);
 }
 
-
 // Arcs->Edges > All, then "Remove multiple lines?": an answer 1 to 5 simplifies the result
 // in place by that rule and labels it as symmetrized, also when nothing was merged.
 bool AskArcsToEdges(CommandRun& run) {

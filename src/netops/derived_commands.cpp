@@ -127,7 +127,6 @@ bool RunNormalize(const NormalizeNetworkLog& a) {
 
 // ---------------------------------------------------------------- default labels
 
-
 // "C c DEFAULTVERTPART s k (k)".
 struct DefaultPartitionLog {
   int32_t result = 0;

@@ -151,7 +151,6 @@ namespace {
 constexpr std::string_view kDirected = "Network must be directed.";
 constexpr std::string_view kThresholdItem = "lineswithvalue1";
 
-
 template <bool edges>
 bool AskEdgesOrArcs(CommandRun& run) {
   return RemoveEdgesOrArcs(CurrentNetwork, {.copy = run.AskNewNetwork(), .edges = edges});

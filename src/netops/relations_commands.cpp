@@ -348,13 +348,15 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kToRelationItems,
      .ask = AskCopyWorker<LineValuesToRelationNumbers>,
-     .replay = ReplayLog<FromNetworkLog, RunCopyWorker<LineValuesToRelationNumbers>, kFromNetworkObjects>,
+     .replay =
+         ReplayLog<FromNetworkLog, RunCopyWorker<LineValuesToRelationNumbers>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "RELNUMTOLINVAL",
      .letter = 'N',
      .items = kToValueItems,
      .ask = AskCopyWorker<RelationNumbersToLineValues>,
-     .replay = ReplayLog<FromNetworkLog, RunCopyWorker<RelationNumbersToLineValues>, kFromNetworkObjects>,
+     .replay =
+         ReplayLog<FromNetworkLog, RunCopyWorker<RelationNumbersToLineValues>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "CHRELNUMLAB",
      .letter = 'N',

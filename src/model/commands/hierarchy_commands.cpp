@@ -92,7 +92,6 @@ bool RunInfo(const InfoHierarchyLog& a) {
 
 bool AskPermutation(CommandRun&) { return PermutationFromHierarchy(); }
 
-
 // ---------------------------------------------------------------- the records
 
 template <class A>

@@ -266,7 +266,8 @@ bool DisposeMappedObject(const ObjectDisposeLog& a) {
 }
 template <char Kind, void (*Dispose)(GiveBack giveBack)>
 inline constexpr CommandReplay ReplayObjectDispose =
-    ReplayLog<ObjectDisposeLog, DisposeMappedObject<Dispose>, kObjectOfKind<ObjectDisposeLog, Kind>>;
+    ReplayLog<ObjectDisposeLog, DisposeMappedObject<Dispose>,
+              kObjectOfKind<ObjectDisposeLog, Kind>>;
 
 template <char Kind>
 bool RenameMappedObject(const ObjectNameLog&, MacroLine& line) {

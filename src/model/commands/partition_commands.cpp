@@ -239,7 +239,6 @@ bool RunCanonical(const CanonicalLog& a) {
 
 bool AskCanonicalByFrequency(CommandRun&) { return CanonicalPartitionByFrequency(); }
 
-
 bool AskInfo(CommandRun&) { return AskInfoPartition(); }
 
 // INFOCLU1 c N k start minimum / INFOCLU2 c k start minimum.
@@ -386,7 +385,6 @@ bool RunReorder() {
 }
 
 bool AskComposeWithPermutation(CommandRun&) { return ComposePartitionPermutation(); }
-
 
 // FUNCCOMPPERMPERM whose permutations differ in dimension, so that it makes a partition.
 bool ReplayComposePermutations(MacroLine& line, const MacroSlotOffsets& o) {
@@ -548,7 +546,8 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kByFrequencyItems,
      .ask = AskCanonicalByFrequency,
-     .replay = ReplayLog<FromObjectLog, GoOn<CanonicalPartitionByFrequency>, kFromObjectObjects<'C'>>,
+     .replay =
+         ReplayLog<FromObjectLog, GoOn<CanonicalPartitionByFrequency>, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = "INFOCLU",
      .letter = 'C',

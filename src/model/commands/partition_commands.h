@@ -177,8 +177,8 @@ struct TwoObjectLog {
 };
 // The objects of a TwoObjectLog: the first current, the second in its role.
 template <char First, char Second, ObjectRole SecondRole = ObjectRole::Current>
-inline constexpr LogObject<TwoObjectLog> kTwoObjects[] = {{First, &TwoObjectLog::first},
-                                                          {Second, &TwoObjectLog::second, SecondRole}};
+inline constexpr LogObject<TwoObjectLog> kTwoObjects[] = {
+    {First, &TwoObjectLog::first}, {Second, &TwoObjectLog::second, SecondRole}};
 
 // "C r KEY a b k (n)": COVERWITHP (b covers a as cluster k) and EXPP (a expanded along b,
 // cluster k not shrunk).
@@ -219,8 +219,9 @@ struct MergeLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(MergeLog);
-  static constexpr LogObject<MergeLog> kObjects[] = {
-      {'C', &MergeLog::first}, {'C', &MergeLog::second, ObjectRole::Second}, {'C', &MergeLog::selector, ObjectRole::Third}};
+  static constexpr LogObject<MergeLog> kObjects[] = {{'C', &MergeLog::first},
+                                                     {'C', &MergeLog::second, ObjectRole::Second},
+                                                     {'C', &MergeLog::selector, ObjectRole::Third}};
 };
 
 // "C r EXPPEXT into by inserted [list] (n)": inserted put into into where by lies in the
@@ -236,7 +237,9 @@ struct InsertLog {
 
   OMREX_LOG_ARGS(InsertLog);
   static constexpr LogObject<InsertLog> kObjects[] = {
-      {'C', &InsertLog::into}, {'C', &InsertLog::by, ObjectRole::Second}, {'C', &InsertLog::inserted, ObjectRole::Third}};
+      {'C', &InsertLog::into},
+      {'C', &InsertLog::by, ObjectRole::Second},
+      {'C', &InsertLog::inserted, ObjectRole::Third}};
 };
 
 // ---------------------------------------------------------------- Info

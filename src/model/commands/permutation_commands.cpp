@@ -334,7 +334,8 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kFromPartitionItems,
      .ask = AskFromPartition,
-     .replay = ReplayLog<FromObjectLog, GoOn<MakePermutationFromPartition>, kFromObjectObjects<'C'>>,
+     .replay =
+         ReplayLog<FromObjectLog, GoOn<MakePermutationFromPartition>, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = "MKPERQVL",
      .letter = 'P',

@@ -295,7 +295,8 @@ bool RunOneVector() {
   return WorkerDecides ? ok : true;
 }
 template <bool (*Worker)(), bool WorkerDecides = false>
-constexpr CommandReplay ReplayOneVector = ReplayLog<OneVectorLog, RunOneVector<Worker, WorkerDecides>>;
+constexpr CommandReplay ReplayOneVector =
+    ReplayLog<OneVectorLog, RunOneVector<Worker, WorkerDecides>>;
 
 bool NormalizeBySum() { return NormalizeVector(NormalizeKind::Sum); }
 bool NormalizeByMax() { return NormalizeVector(NormalizeKind::Max); }
@@ -350,7 +351,8 @@ bool RunConstantTransform(VectorConstantLog& a) {
   return T.workerDecides ? ok : true;
 }
 template <const ConstantTransform& T>
-constexpr CommandReplay ReplayConstantTransform = ReplayLog<VectorConstantLog, RunConstantTransform<T>>;
+constexpr CommandReplay ReplayConstantTransform =
+    ReplayLog<VectorConstantLog, RunConstantTransform<T>>;
 
 constexpr std::string_view kMultiplyItems[] = {"Multiplyby1"};
 constexpr std::string_view kAddConstantItems[] = {"AddConstant2"};
@@ -482,7 +484,8 @@ bool RunTwoVectors(const VectorPairLog& a) {
   return WorkerDecides ? ok : true;
 }
 template <DimensionTest Test, bool WorkerDecides, bool (*Worker)(const VectorPairLog&, VectorPair)>
-constexpr CommandReplay ReplayTwoVectors = ReplayLog<VectorPairLog, RunTwoVectors<Test, WorkerDecides, Worker>>;
+constexpr CommandReplay ReplayTwoVectors =
+    ReplayLog<VectorPairLog, RunTwoVectors<Test, WorkerDecides, Worker>>;
 
 // The workers of the two-vector lines, by their arguments.
 template <bool (*Worker)(VectorPair)>
@@ -540,12 +543,15 @@ const CommandRecord kRecords[] = {
      .ask = AskNothing<StdDevScalar>, .replay = ReplayOneVector<StdDevScalar>,
      .logCheck = LogArgsCheck<OneVectorLog>},
     {.keyword = "ITHSCALAR", .letter = 'V', .items = kCellItems, .ask = AskCell,
-     .replay = ReplayLog<VectorCellLog, RunCell>, .memory = kCellMemory, .logCheck = LogArgsCheck<VectorCellLog>},
+     .replay = ReplayLog<VectorCellLog, RunCell>, .memory = kCellMemory,
+     .logCheck = LogArgsCheck<VectorCellLog>},
     {.keyword = "VECCLSLOWER", .letter = 'S', .items = kLowerItems,
-     .ask = AskClusterFromVector<VectorSide::Lower>, .replay = ReplayLog<VectorClusterLog, RunClusterFromVector>,
+     .ask = AskClusterFromVector<VectorSide::Lower>,
+     .replay = ReplayLog<VectorClusterLog, RunClusterFromVector>,
      .memory = kMakeClusterMemory, .logCheck = LogArgsCheck<VectorClusterLog>},
     {.keyword = "VECCLSHIGHER", .letter = 'S', .items = kHigherItems,
-     .ask = AskClusterFromVector<VectorSide::Higher>, .replay = ReplayLog<VectorClusterLog, RunClusterFromVector>,
+     .ask = AskClusterFromVector<VectorSide::Higher>,
+     .replay = ReplayLog<VectorClusterLog, RunClusterFromVector>,
      .memory = kMakeClusterMemory, .logCheck = LogArgsCheck<VectorClusterLog>},
     {.keyword = "MUL1VEC", .letter = 'V', .items = kMultiplyItems,
      .ask = AskConstantTransform<kMultiply>, .replay = ReplayConstantTransform<kMultiply>,

@@ -72,7 +72,6 @@ bool NetworkWarnLog::Parse(MacroLine& line, NetworkWarnLog& out) {
 }
 std::vector<NetworkWarnLog> NetworkWarnLog::Samples() { return {{1, 6}, {5, 100000}}; }
 
-
 std::string TwoModeLog::Format() const {
   return "N " + IntStr(recorded) + " 2MODE " + IntStr(network) + " " + IntStr(partition);
 }
@@ -131,7 +130,6 @@ bool RunWarn(const NetworkWarnLog& a) {
 void DisposeCurrent(GiveBack giveBack) {
   DisposeNetwork(CurrentNetwork, true, giveBack == GiveBack::Yes);
 }
-
 
 // The first-mode size := the run of class 0 from vertex 1 on (within the network and the
 // partition). The line is logged again as read.

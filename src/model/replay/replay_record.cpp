@@ -29,7 +29,8 @@ bool MapLoggedObject(char kind, int32_t recorded, ObjectRole role, const MacroSl
     case ObjectRole::Second:
     case ObjectRole::SecondIfAny: {
       const bool optional = role == ObjectRole::SecondIfAny;
-      if (kind == 'V') return MapFurther(recorded, FurtherObject::SecondVector, o.secondVector, optional);
+      if (kind == 'V')
+        return MapFurther(recorded, FurtherObject::SecondVector, o.secondVector, optional);
       if (kind == 'C')
         return MapFurther(recorded, FurtherObject::SecondPartition, o.secondPartition, optional);
       return false;
