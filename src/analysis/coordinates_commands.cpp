@@ -18,6 +18,7 @@ constexpr const char* kEqualSize = "Network and Vector of equal size needed.";
 
 // "V R GETCOORD N [which] (n)".
 struct GetCoordLog {
+  static constexpr std::string_view kKeyword = "GETCOORD";
   int32_t result = 0;
   int32_t network = 0;
   int32_t which = 0;
@@ -28,8 +29,8 @@ struct GetCoordLog {
 };
 
 std::string GetCoordLog::Format() const {
-  return "V " + IntStr(result) + " GETCOORD " + IntStr(network) + " [" + IntStr(which) + "] (" +
-         IntStr(dimension) + ")";
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(which) +
+         "] (" + IntStr(dimension) + ")";
 }
 
 bool GetCoordLog::Parse(MacroLine& line, GetCoordLog& out) {
@@ -44,6 +45,7 @@ std::vector<GetCoordLog> GetCoordLog::Samples() { return {{3, 1, 2, 10}, {1, 2, 
 
 // "V X GETALLCOORD N (n)".
 struct AllCoordLog {
+  static constexpr std::string_view kKeyword = "GETALLCOORD";
   int32_t result = 0;
   int32_t network = 0;
   int32_t dimension = 0;
@@ -53,7 +55,7 @@ struct AllCoordLog {
 };
 
 std::string AllCoordLog::Format() const {
-  return "V " + IntStr(result) + " GETALLCOORD " + IntStr(network) + " (" + IntStr(dimension) +
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(dimension) +
          ")";
 }
 
@@ -68,6 +70,7 @@ std::vector<AllCoordLog> AllCoordLog::Samples() { return {{3, 1, 10}, {1, 2, 4}}
 
 // "N R PUTCOORD S src [mode,copy] (n)".
 struct PutCoordLog {
+  static constexpr std::string_view kKeyword = "PUTCOORD";
   int32_t result = 0;
   int32_t vector = 0;
   int32_t source = 0;
@@ -81,7 +84,7 @@ struct PutCoordLog {
 };
 
 std::string PutCoordLog::Format() const {
-  return "N " + IntStr(result) + " PUTCOORD " + IntStr(vector) + " " + IntStr(source) + " [" +
+  return LogLineStart('N', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(source) + " [" +
          IntStr(mode) + "," + IntStr(copy) + "] (" + IntStr(dimension) + ")";
 }
 
@@ -162,11 +165,11 @@ constexpr std::string_view kGetAllItems[] = {"aLL7"};
 constexpr std::string_view kPutItems[] = {"x2", "y2", "z2", "Radius2", "HigherLower2", "Angle1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "GETCOORD", .letter = 'V', .items = kGetItems, .ask = AskGet,
+    {.keyword = GetCoordLog::kKeyword, .letter = 'V', .items = kGetItems, .ask = AskGet,
      .replay = ReplayLog<GetCoordLog, RunGet>, .logCheck = LogArgsCheck<GetCoordLog>},
-    {.keyword = "GETALLCOORD", .letter = 'V', .items = kGetAllItems, .ask = AskGet,
+    {.keyword = AllCoordLog::kKeyword, .letter = 'V', .items = kGetAllItems, .ask = AskGet,
      .replay = ReplayLog<AllCoordLog, RunGetAll>, .logCheck = LogArgsCheck<AllCoordLog>},
-    {.keyword = "PUTCOORD", .letter = 'N', .items = kPutItems, .ask = AskPut,
+    {.keyword = PutCoordLog::kKeyword, .letter = 'N', .items = kPutItems, .ask = AskPut,
      .replay = ReplayLog<PutCoordLog, RunPut>, .logCheck = LogArgsCheck<PutCoordLog>},
 };
 

@@ -21,6 +21,7 @@ constexpr const char* kVectorsNeeded = "Network and (two) Vector(s) of equal siz
 
 // "V R PROBFLOW N copy (n)".
 struct FlowLog {
+  static constexpr std::string_view kKeyword = "PROBFLOW";
   int32_t result = 0;
   int32_t network = 0;
   int32_t copy = 0;
@@ -31,7 +32,7 @@ struct FlowLog {
 };
 
 std::string FlowLog::Format() const {
-  return "V " + IntStr(result) + " PROBFLOW " + IntStr(network) + " " + IntStr(copy) + " (" +
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(copy) + " (" +
          IntStr(dimension) + ")";
 }
 
@@ -47,6 +48,7 @@ std::vector<FlowLog> FlowLog::Samples() { return {{2, 1, 1, 6}, {7, 3, 0, 120}};
 
 // "V A ASSORTVEC N A B (n)": A's number first, although no vector is made.
 struct AssortativityLog {
+  static constexpr std::string_view kKeyword = "ASSORTVEC";
   int32_t first = 0;
   int32_t network = 0;
   int32_t second = 0;
@@ -60,7 +62,7 @@ struct AssortativityLog {
 };
 
 std::string AssortativityLog::Format() const {
-  return "V " + IntStr(first) + " ASSORTVEC " + IntStr(network) + " " + IntStr(first) + " " +
+  return LogLineStart('V', first, kKeyword) + " " + IntStr(network) + " " + IntStr(first) + " " +
          IntStr(second) + " (" + IntStr(dimension) + ")";
 }
 
@@ -106,13 +108,13 @@ constexpr std::string_view kAssortativityItems[] = {"Assortativity2"};
 constexpr std::string_view kAssortativityConstants[] = {"Assortativity"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "PROBFLOW",
+    {.keyword = FlowLog::kKeyword,
      .letter = 'V',
      .items = kFlowItems,
      .ask = AskFlow,
      .replay = ReplayLog<FlowLog, RunFlow>,
      .logCheck = LogArgsCheck<FlowLog>},
-    {.keyword = "ASSORTVEC",
+    {.keyword = AssortativityLog::kKeyword,
      .letter = 'V',
      .items = kAssortativityItems,
      .ask = AskAssortativity,

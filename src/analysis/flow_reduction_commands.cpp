@@ -14,12 +14,14 @@ namespace {
 
 // "N r FLOWRED N  (n)".
 struct FlowReductionLog {
+  static constexpr std::string_view kKeyword = "FLOWRED";
   int32_t result = 0;
   int32_t network = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + " FLOWRED " + IntStr(network) + "  (" + IntStr(dimension) + ")";
+    return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + "  (" + IntStr(dimension) +
+           ")";
   }
   static bool Parse(MacroLine& line, FlowReductionLog& out) {
     out.result = line.RecordedNumber();
@@ -46,7 +48,7 @@ bool RunFlowReduction() {
 constexpr std::string_view kItems[] = {"Structuralflowgraph1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "FLOWRED",
+    {.keyword = FlowReductionLog::kKeyword,
      .letter = 'N',
      .items = kItems,
      .ask = AskFlowReduction,

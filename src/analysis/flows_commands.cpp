@@ -35,6 +35,7 @@ const char* ModeText(bool linesMode) { return linesMode ? "lines" : "values"; }
 
 // "N r MAXFut N [from,to] (n)".
 struct PairFlowLog {
+  static constexpr std::string_view kKeyword = "MAXF";
   bool linesMode = false;
   bool identify = false;
   int32_t result = 0;
@@ -44,7 +45,7 @@ struct PairFlowLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + " MAXF" + Letters(linesMode, identify) + " " +
+    return LogLineStart('N', result, kKeyword) + Letters(linesMode, identify) + " " +
            IntStr(network) + " [" + IntStr(from) + "," + IntStr(to) + "] (" + IntStr(dimension) +
            ")";
   }
@@ -69,6 +70,7 @@ struct PairFlowLog {
 
 // "N r MAFLut N S  (n)".
 struct ClusterFlowLog {
+  static constexpr std::string_view kKeyword = "MAFL";
   bool linesMode = false;
   bool identify = false;
   int32_t result = 0;
@@ -77,8 +79,8 @@ struct ClusterFlowLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + " MAFL" + Letters(linesMode, identify) + " " + IntStr(network) +
-           " " + IntStr(cluster) + "  (" + IntStr(dimension) + ")";
+    return LogLineStart('N', result, kKeyword) + Letters(linesMode, identify) + " " +
+           IntStr(network) + " " + IntStr(cluster) + "  (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, ClusterFlowLog& out) {
     const std::string& k = line.Keyword();
@@ -167,7 +169,7 @@ constexpr MenuItemStart kMemory[] = {{"SelectedPair1", 1}, {"PairsinCluster1", 2
 constexpr std::string_view kConstants[] = {"Maximum Flow"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "MAXF",
+    {.keyword = PairFlowLog::kKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kPairItems,
@@ -176,7 +178,7 @@ const CommandRecord kRecords[] = {
      .memory = kMemory,
      .constants = kConstants,
      .logCheck = LogArgsCheck<PairFlowLog>},
-    {.keyword = "MAFL",
+    {.keyword = ClusterFlowLog::kKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kClusterItems,

@@ -18,6 +18,7 @@ constexpr const char* kNotAcyclic = "Network is not acyclic!";
 
 // "V M GENETIC N C (n)": M the dominant-gene vector.
 struct GeneticLog {
+  static constexpr std::string_view kKeyword = "GENETIC";
   int32_t result = 0;
   int32_t network = 0;
   int32_t partition = 0;
@@ -29,8 +30,8 @@ struct GeneticLog {
 };
 
 std::string GeneticLog::Format() const {
-  return "V " + IntStr(result) + " GENETIC " + IntStr(network) + " " + IntStr(partition) + " (" +
-         IntStr(dimension) + ")";
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
+         " (" + IntStr(dimension) + ")";
 }
 
 bool GeneticLog::Parse(MacroLine& line, GeneticLog& out) {
@@ -58,7 +59,7 @@ bool RunGenetic() {
 constexpr std::string_view kItems[] = {"GeneticStructure1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "GENETIC",
+    {.keyword = GeneticLog::kKeyword,
      .letter = 'V',
      .items = kItems,
      .ask = AskGenetic,

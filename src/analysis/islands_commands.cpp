@@ -40,6 +40,7 @@ bool SimpleSuffix(const std::string& keyword) { return keyword.size() > 9 && key
 
 // "C r ISLANDSLWs N [min,max,mode] (n)".
 struct LineIslandsLog {
+  static constexpr std::string_view kKeyword = "ISLANDSLW";
   bool simple = false;
   int32_t result = 0;
   int32_t network = 0;
@@ -49,7 +50,7 @@ struct LineIslandsLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "C " + IntStr(result) + " ISLANDSLW" + (simple ? "1" : "2") + " " + IntStr(network) +
+    return LogLineStart('C', result, kKeyword) + (simple ? "1" : "2") + " " + IntStr(network) +
            " [" + IntStr(minSize) + "," + IntStr(maxSize) + "," + IntStr(mode) + "] (" +
            IntStr(dimension) + ")";
   }
@@ -72,6 +73,7 @@ struct LineIslandsLog {
 
 // "C r ISLANDSVWs N V [min,max] (n)".
 struct VertexIslandsLog {
+  static constexpr std::string_view kKeyword = "ISLANDSVW";
   bool simple = false;
   int32_t result = 0;
   int32_t network = 0;
@@ -81,7 +83,7 @@ struct VertexIslandsLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "C " + IntStr(result) + " ISLANDSVW" + (simple ? "1" : "2") + " " + IntStr(network) +
+    return LogLineStart('C', result, kKeyword) + (simple ? "1" : "2") + " " + IntStr(network) +
            " " + IntStr(vector) + " [" + IntStr(minSize) + "," + IntStr(maxSize) + "] (" +
            IntStr(dimension) + ")";
   }
@@ -163,7 +165,7 @@ constexpr std::string_view kLineConstants[] = {"Number of Islands [Line Weights]
 constexpr std::string_view kVertexConstants[] = {"Number of Islands [Vertex Weights]"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "ISLANDSLW",
+    {.keyword = LineIslandsLog::kKeyword,
      .letter = 'C',
      .prefix = true,
      .items = kLineItems,
@@ -172,7 +174,7 @@ const CommandRecord kRecords[] = {
      .memory = kMemory,
      .constants = kLineConstants,
      .logCheck = LogArgsCheck<LineIslandsLog>},
-    {.keyword = "ISLANDSVW",
+    {.keyword = VertexIslandsLog::kKeyword,
      .letter = 'C',
      .prefix = true,
      .items = kVertexItems,

@@ -24,6 +24,7 @@ constexpr const char* kCannotRefine = "Cannot Refine Partition.";
 
 // "C r REFLAY C N (n)".
 struct RefineLog {
+  static constexpr std::string_view kKeyword = "REFLAY";
   int32_t result = 0;
   int32_t partition = 0;
   int32_t network = 0;
@@ -35,8 +36,8 @@ struct RefineLog {
 };
 
 std::string RefineLog::Format() const {
-  return "C " + IntStr(result) + " REFLAY " + IntStr(partition) + " " + IntStr(network) + " (" +
-         IntStr(dimension) + ")";
+  return LogLineStart('C', result, kKeyword) + " " + IntStr(partition) + " " + IntStr(network) +
+         " (" + IntStr(dimension) + ")";
 }
 
 bool RefineLog::Parse(MacroLine& line, RefineLog& out) {
@@ -154,7 +155,7 @@ const CommandRecord kRecords[] = {
      .ask = AskRun<GenerationalDepthPartition>,
      .replay = ReplayLog<FromNetworkLog, GenerationalDepthPartition, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "REFLAY",
+    {.keyword = RefineLog::kKeyword,
      .letter = 'C',
      .items = kRefineItems,
      .ask = AskRefine,

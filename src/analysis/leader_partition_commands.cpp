@@ -14,6 +14,7 @@ constexpr const char* kEqualSize = "Network and Partition of equal size needed."
 
 // "C r LEADERC C N (n)".
 struct LeaderLog {
+  static constexpr std::string_view kKeyword = "LEADERC";
   int32_t result = 0;
   int32_t partition = 0;
   int32_t network = 0;
@@ -25,8 +26,8 @@ struct LeaderLog {
 };
 
 std::string LeaderLog::Format() const {
-  return "C " + IntStr(result) + " LEADERC " + IntStr(partition) + " " + IntStr(network) + " (" +
-         IntStr(dimension) + ")";
+  return LogLineStart('C', result, kKeyword) + " " + IntStr(partition) + " " + IntStr(network) +
+         " (" + IntStr(dimension) + ")";
 }
 
 bool LeaderLog::Parse(MacroLine& line, LeaderLog& out) {
@@ -79,7 +80,7 @@ bool RunLeader() {
 constexpr std::string_view kItems[] = {"Median1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "LEADERC",
+    {.keyword = LeaderLog::kKeyword,
      .letter = 'C',
      .items = kItems,
      .ask = AskLeader,

@@ -45,6 +45,7 @@ std::string MarkDigit(bool mark) { return mark ? " 1" : " 0"; }
 
 // "N P CPM N u s (m)": u "L" (line values) or "1", s "S" (critical path only) or "D".
 struct CpmLog {
+  static constexpr std::string_view kKeyword = "CPM";
   int32_t result = 0;
   int32_t network = 0;
   bool useValues = true;
@@ -56,8 +57,8 @@ struct CpmLog {
 };
 
 std::string CpmLog::Format() const {
-  return "N " + IntStr(result) + " CPM " + IntStr(network) + " " + (useValues ? "L" : "1") +
-         (criticalOnly ? " S " : " D ") + "(" + IntStr(dimension) + ")";
+  return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + " " +
+         (useValues ? "L" : "1") + (criticalOnly ? " S " : " D ") + "(" + IntStr(dimension) + ")";
 }
 
 // The second word is optional: without it the next token is the dimension.
@@ -407,7 +408,7 @@ constexpr CommandRecord MainPathRecord(std::string_view keyword, std::span<const
 }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "CPM",
+    {.keyword = CpmLog::kKeyword,
      .letter = 'N',
      .items = kCpmItems,
      .ask = AskCpm,

@@ -20,6 +20,7 @@ constexpr const char* kCompatible = "Network and compatible Vector needed.";
 
 // "V R NETVEC N S [k] (m)".
 struct NetVecLog {
+  static constexpr std::string_view kKeyword = "NETVEC";
   int32_t result = 0;
   int32_t network = 0;
   int32_t vector = 0;
@@ -32,7 +33,7 @@ struct NetVecLog {
 };
 
 std::string NetVecLog::Format() const {
-  return "V " + IntStr(result) + " NETVEC " + IntStr(network) + " " + IntStr(vector) + " [" +
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(vector) + " [" +
          IntStr(repetitions) + "] (" + IntStr(dimension) + ")";
 }
 
@@ -49,6 +50,7 @@ std::vector<NetVecLog> NetVecLog::Samples() { return {{5, 1, 2, 3, 10}, {2, 3, 1
 
 // "V R CENTERS N start pass", without a dimension.
 struct CentersLog {
+  static constexpr std::string_view kKeyword = "CENTERS";
   int32_t result = 0;
   int32_t network = 0;
   std::string start;
@@ -59,7 +61,7 @@ struct CentersLog {
 };
 
 std::string CentersLog::Format() const {
-  return "V " + IntStr(result) + " CENTERS " + IntStr(network) + " " + start + " " + pass;
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + start + " " + pass;
 }
 
 bool CentersLog::Parse(MacroLine& line, CentersLog& out) {
@@ -74,6 +76,7 @@ std::vector<CentersLog> CentersLog::Samples() { return {{3, 1, "w", "u"}, {4, 2,
 
 // "C R DIFFUS N S cluster (n)".
 struct DiffusionLog {
+  static constexpr std::string_view kKeyword = "DIFFUS";
   int32_t result = 0;
   int32_t network = 0;
   int32_t vector = 0;
@@ -86,7 +89,7 @@ struct DiffusionLog {
 };
 
 std::string DiffusionLog::Format() const {
-  return "C " + IntStr(result) + " DIFFUS " + IntStr(network) + " " + IntStr(vector) + " " +
+  return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + IntStr(vector) + " " +
          IntStr(cluster) + " (" + IntStr(dimension) + ")";
 }
 
@@ -144,6 +147,7 @@ bool RunDiffusion() {
 
 // "V R HARMFUNC N S P C [direction] once atEnd (n)".
 struct HarmonicLog {
+  static constexpr std::string_view kKeyword = "HARMFUNC";
   int32_t result = 0;
   int32_t network = 0;
   int32_t vector = 0;
@@ -164,7 +168,7 @@ struct HarmonicLog {
 std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
 
 std::string HarmonicLog::Format() const {
-  return "V " + IntStr(result) + " HARMFUNC " + IntStr(network) + " " + IntStr(vector) + " " +
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(vector) + " " +
          IntStr(permutation) + " " + IntStr(partition) + " [" + IntStr(direction) + "] " +
          Bool(once) + " " + Bool(atEnd) + " (" + IntStr(dimension) + ")";
 }
@@ -265,14 +269,30 @@ constexpr std::string_view kDiffusionItems[] = {"DiffusionPartition1"};
 constexpr std::string_view kHarmonicItems[] = {"Input5", "Output6", "All11"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "NETVEC", .letter = 'V', .items = kNetVecItems, .ask = AskNetVec,
-     .replay = ReplayLog<NetVecLog, RunNetVec>, .logCheck = LogArgsCheck<NetVecLog>},
-    {.keyword = "CENTERS", .letter = 'V', .items = kCentersItems, .ask = AskCenters,
-     .replay = ReplayLog<CentersLog, RunCenters>, .logCheck = LogArgsCheck<CentersLog>},
-    {.keyword = "DIFFUS", .letter = 'C', .items = kDiffusionItems, .ask = AskDiffusion,
-     .replay = ReplayLog<DiffusionLog, RunDiffusion>, .logCheck = LogArgsCheck<DiffusionLog>},
-    {.keyword = "HARMFUNC", .letter = 'V', .items = kHarmonicItems, .ask = AskHarmonic,
-     .replay = ReplayLog<HarmonicLog, RunHarmonic>, .logCheck = LogArgsCheck<HarmonicLog>},
+    {.keyword = NetVecLog::kKeyword,
+     .letter = 'V',
+     .items = kNetVecItems,
+     .ask = AskNetVec,
+     .replay = ReplayLog<NetVecLog, RunNetVec>,
+     .logCheck = LogArgsCheck<NetVecLog>},
+    {.keyword = CentersLog::kKeyword,
+     .letter = 'V',
+     .items = kCentersItems,
+     .ask = AskCenters,
+     .replay = ReplayLog<CentersLog, RunCenters>,
+     .logCheck = LogArgsCheck<CentersLog>},
+    {.keyword = DiffusionLog::kKeyword,
+     .letter = 'C',
+     .items = kDiffusionItems,
+     .ask = AskDiffusion,
+     .replay = ReplayLog<DiffusionLog, RunDiffusion>,
+     .logCheck = LogArgsCheck<DiffusionLog>},
+    {.keyword = HarmonicLog::kKeyword,
+     .letter = 'V',
+     .items = kHarmonicItems,
+     .ask = AskHarmonic,
+     .replay = ReplayLog<HarmonicLog, RunHarmonic>,
+     .logCheck = LogArgsCheck<HarmonicLog>},
 };
 
 }  // namespace

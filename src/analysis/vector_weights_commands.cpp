@@ -29,6 +29,7 @@ bool Covers(const vec* S, const net1* N) {
 
 // "V R GETLOOPS N (n)".
 struct GetLoopsLog {
+  static constexpr std::string_view kKeyword = "GETLOOPS";
   int32_t result = 0;
   int32_t network = 0;
   int32_t dimension = 0;
@@ -38,7 +39,8 @@ struct GetLoopsLog {
 };
 
 std::string GetLoopsLog::Format() const {
-  return "V " + IntStr(result) + " GETLOOPS " + IntStr(network) + " (" + IntStr(dimension) + ")";
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(dimension) +
+         ")";
 }
 
 bool GetLoopsLog::Parse(MacroLine& line, GetLoopsLog& out) {
@@ -85,6 +87,7 @@ std::vector<PutLoopsLog> PutLoopsLog::Samples() {
 
 // "N R NETVECT src A B kind copy (n)".
 struct EndValuesLog {
+  static constexpr std::string_view kKeyword = "NETVECT";
   int32_t result = 0;
   int32_t source = 0;
   int32_t first = 0;
@@ -101,7 +104,7 @@ struct EndValuesLog {
 };
 
 std::string EndValuesLog::Format() const {
-  return "N " + IntStr(result) + " NETVECT " + IntStr(source) + " " + IntStr(first) + " " +
+  return LogLineStart('N', result, kKeyword) + " " + IntStr(source) + " " + IntStr(first) + " " +
          IntStr(second) + " " + IntStr(kind) + " " + IntStr(copy) + " (" + IntStr(dimension) +
          ")";
 }
@@ -350,13 +353,13 @@ constexpr std::string_view kRowItems[] = {"Row1"};
 constexpr std::string_view kColItems[] = {"col1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "GETLOOPS", .letter = 'V', .items = kGetLoopsItems, .ask = AskGetLoops,
+    {.keyword = GetLoopsLog::kKeyword, .letter = 'V', .items = kGetLoopsItems, .ask = AskGetLoops,
      .replay = ReplayLog<GetLoopsLog, RunGetLoops>, .logCheck = LogArgsCheck<GetLoopsLog>},
     {.keyword = "PUTLOOPSA", .letter = 'N', .items = kPutArcsItems, .ask = AskPutLoops,
      .replay = ReplayLog<PutLoopsLog, RunPutLoops>, .logCheck = LogArgsCheck<PutLoopsLog>},
     {.keyword = "PUTLOOPSE", .letter = 'N', .items = kPutEdgesItems, .ask = AskPutLoops,
      .replay = ReplayLog<PutLoopsLog, RunPutLoops>, .logCheck = LogArgsCheck<PutLoopsLog>},
-    {.keyword = "NETVECT", .letter = 'N', .items = kEndValueItems, .ask = AskEndValues,
+    {.keyword = EndValuesLog::kKeyword, .letter = 'N', .items = kEndValueItems, .ask = AskEndValues,
      .replay = ReplayLog<EndValuesLog, RunEndValues>, .logCheck = LogArgsCheck<EndValuesLog>},
     // VECNET0 / VECNET1 and VEC2MNET0 / VEC2MNET1: the digit is the output flag.
     {.keyword = "VECNET", .letter = 'N', .prefix = true, .items = kVectorNetworkItems,

@@ -129,6 +129,7 @@ bool RunNormalize(const NormalizeNetworkLog& a) {
 
 // "C c DEFAULTVERTPART s k (k)".
 struct DefaultPartitionLog {
+  static constexpr std::string_view kKeyword = "DEFAULTVERTPART";
   int32_t result = 0;
   int32_t network = 0;
   int32_t dimension = 0;
@@ -137,7 +138,7 @@ struct DefaultPartitionLog {
 };
 
 std::string DefaultPartitionLog::Format() const {
-  return "C " + IntStr(result) + " DEFAULTVERTPART " + IntStr(network) + " " + IntStr(dimension) +
+  return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + IntStr(dimension) +
          " (" + IntStr(dimension) + ")";
 }
 bool DefaultPartitionLog::Parse(MacroLine& line, DefaultPartitionLog& out) {
@@ -200,7 +201,7 @@ const CommandRecord kRecords[] = {
      .ask = AskPlainNetworkCommand<DefaultVertexLabels>,
      .replay = ReplayPlainNetworkCommand<DefaultVertexLabels>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "DEFAULTVERTPART",
+    {.keyword = DefaultPartitionLog::kKeyword,
      .letter = 'C',
      .items = kDefaultPartitionItems,
      .ask = AskDefaultPartition,

@@ -158,6 +158,7 @@ constexpr const char* kChangeItem = "ChangeRelationNumberLabel1";
 // "N r CHRELNUMLAB s [list] a "label"" with the label's character references; no
 // dimension.
 struct ChangeRelationLog {
+  static constexpr std::string_view kKeyword = "CHRELNUMLAB";
   int32_t result = 0;
   int32_t source = 0;
   std::string list;
@@ -169,7 +170,7 @@ struct ChangeRelationLog {
 };
 
 std::string ChangeRelationLog::Format() const {
-  return "N " + IntStr(result) + " CHRELNUMLAB " + IntStr(source) + " " + list + " " +
+  return LogLineStart('N', result, kKeyword) + " " + IntStr(source) + " " + list + " " +
          IntStr(number) + " \"" + label + "\"";
 }
 bool ChangeRelationLog::Parse(MacroLine& line, ChangeRelationLog& out) {
@@ -358,7 +359,7 @@ const CommandRecord kRecords[] = {
      .replay =
          ReplayLog<FromNetworkLog, RunCopyWorker<RelationNumbersToLineValues>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "CHRELNUMLAB",
+    {.keyword = ChangeRelationLog::kKeyword,
      .letter = 'N',
      .items = kChangeItems,
      .ask = AskChange,

@@ -95,13 +95,14 @@ vec* NewLabelledVector(int32_t n, const std::string& text) {
 
 // "V r BROKERAGE N C (n)": r the coordinators' vector.
 struct BrokerageLog {
+  static constexpr std::string_view kKeyword = "BROKERAGE";
   int32_t result = 0;
   int32_t network = 0;
   int32_t partition = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "V " + IntStr(result) + " BROKERAGE " + IntStr(network) + " " + IntStr(partition) +
+    return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
            " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, BrokerageLog& out) {
@@ -219,7 +220,7 @@ const CommandRecord kRecords[] = {
      .replay = ReplayLog<NetworkInfoLog, RunCensus, kNetworkInfoObjects>,
      .constants = kCensusConstants,
      .logCheck = LogArgsCheck<NetworkInfoLog>},
-    {.keyword = "BROKERAGE",
+    {.keyword = BrokerageLog::kKeyword,
      .letter = 'V',
      .items = kBrokerageItems,
      .ask = AskBrokerage,
