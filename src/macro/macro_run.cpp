@@ -295,7 +295,7 @@ class RunScope {
 
 }  // namespace
 
-bool IsCommandLine(const std::string& line) {
+bool IsMacroCommandLine(const std::string& line) {
   size_t pos = 1;
   std::string token1;
   NextTokenPunct(line, pos, token1);

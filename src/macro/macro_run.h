@@ -26,7 +26,7 @@ bool RunMacroFile(const std::string& fileName, const MacroSlotOffsets& offsets,
 
 // True for a line that the macro loop hands to a command record: its first token is one of
 // the object letters N C P E S H V.
-bool IsCommandLine(const std::string& line);
+bool IsMacroCommandLine(const std::string& line);
 
 // True for a line that the macro loop carries out itself (a control keyword or a header
 // line) or skips as a remark ("% title"), by its first word as the loop compares it. Every

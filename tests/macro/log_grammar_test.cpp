@@ -140,7 +140,7 @@ TEST(MacroLinesTest, LinesAreCommandsControlLinesOrNeither) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_EQ(IsCommandLine(c.line), c.kind == Command);
+    EXPECT_EQ(IsMacroCommandLine(c.line), c.kind == Command);
     EXPECT_EQ(IsMacroControlLine(c.line), c.kind == Control);
   }
 }

@@ -24,7 +24,7 @@ void Collect(const std::string& line) { Written().push_back(line); }
 
 // Why replay would not read the line; empty when it would.
 std::string WithoutRecord(const std::string& line) {
-  if (IsCommandLine(line)) {
+  if (IsMacroCommandLine(line)) {
     const MacroLine parsed(line);
     if (FindReplayRecord(parsed.Letter()[0], parsed.Keyword())) return {};
     return "no record replays " + parsed.Letter() + " " + parsed.Keyword();
