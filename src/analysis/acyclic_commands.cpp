@@ -5,7 +5,7 @@
 #include "analysis/acyclic.h"
 #include "analysis/analysis_commands.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -42,25 +42,22 @@ bool SelectEnds(bool sources) {
 
 // ---------------------------------------------------------------- menu and replay
 
-// Replays "X r KEY N (n)" by running command on the mapped network; a failure ends the
-// run with failure's message when it has one.
+// Runs command on the line's network; the run goes on whatever it gives.
 template <bool (*Command)()>
-bool ReplayOnNetwork(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunOnNetwork(const FromNetworkLog&) {
   Command();
   return true;
 }
 
-bool ReplayDepth(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunDepth(const FromNetworkLog&) {
   if (DepthPartition()) return true;
   ShowMessage("Depth partition not possible!");
   return false;
 }
+
+template <bool (*Command)()>
+constexpr CommandReplay kReplayOnNetwork =
+    ReplayLog<FromNetworkLog, RunOnNetwork<Command>, kFromNetworkObjects>;
 
 template <bool (*Command)()>
 bool AskNothing(CommandRun&) {
@@ -85,26 +82,26 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kDepthItems,
      .ask = AskAcyclic<DepthPartition>,
-     .replay = ReplayDepth,
+     .replay = ReplayLog<FromNetworkLog, RunDepth, kFromNetworkObjects>,
      .constants = kDepthConstants,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "TOPSORT",
      .letter = 'P',
      .items = kTopSortItems,
      .ask = AskAcyclic<TopologicalOrdering>,
-     .replay = ReplayOnNetwork<TopologicalOrdering>,
+     .replay = kReplayOnNetwork<TopologicalOrdering>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "SELSOURCES",
      .letter = 'C',
      .items = kSourceItems,
      .ask = AskNothing<SelectSources>,
-     .replay = ReplayOnNetwork<SelectSources>,
+     .replay = kReplayOnNetwork<SelectSources>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "SELSINKS",
      .letter = 'C',
      .items = kSinkItems,
      .ask = AskNothing<SelectSinks>,
-     .replay = ReplayOnNetwork<SelectSinks>,
+     .replay = kReplayOnNetwork<SelectSinks>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 

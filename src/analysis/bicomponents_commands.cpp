@@ -7,7 +7,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -18,7 +18,9 @@ namespace {
 
 // "N r BIC N [minimum] (n)", BIC1 without the hierarchy.
 struct BicomponentsLog {
-  std::string keyword = "BIC";
+  // With the hierarchy, without it.
+  static constexpr std::string_view kKeywords[] = {"BIC", "BIC1"};
+  std::string keyword = std::string(kKeywords[0]);
   int32_t result = 0;
   int32_t network = 0;
   int32_t minSize = 0;
@@ -40,6 +42,7 @@ struct BicomponentsLog {
     return {{"BIC", 2, 1, 3, 34}, {"BIC1", 1, 1, 2, 2000000}};
   }
   bool operator==(const BicomponentsLog&) const = default;
+  static constexpr LogObject<BicomponentsLog> kObjects[] = {{'N', &BicomponentsLog::network}};
 };
 
 constexpr const char* kStoredLine =
@@ -55,12 +58,9 @@ bool AskBicomponents(CommandRun& run) {
   return BiconnectedComponents(hierarchy, true, true, minSize, copy);
 }
 
-bool ReplayBicomponents(MacroLine& line, const MacroSlotOffsets& o) {
-  BicomponentsLog a;
-  BicomponentsLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
-  return BiconnectedComponents(a.keyword == "BIC", true, true, a.minSize, copy);
+bool RunBicomponents(const BicomponentsLog& a) {
+  return BiconnectedComponents(a.keyword == BicomponentsLog::kKeywords[0], true, true, a.minSize,
+                               a.result != a.network);
 }
 
 constexpr std::string_view kItems[] = {"Bicomponents2"};
@@ -68,17 +68,17 @@ constexpr MenuItemStart kMemory[] = {{"Bicomponents2", 3}};
 constexpr std::string_view kConstants[] = {"Number of Biconnected Components"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "BIC",
+    {.keyword = BicomponentsLog::kKeywords[0],
      .letter = 'N',
      .items = kItems,
      .ask = AskBicomponents,
-     .replay = ReplayBicomponents,
+     .replay = ReplayLog<BicomponentsLog, RunBicomponents>,
      .memory = kMemory,
      .constants = kConstants,
      .logCheck = LogArgsCheck<BicomponentsLog>},
-    {.keyword = "BIC1",
+    {.keyword = BicomponentsLog::kKeywords[1],
      .letter = 'N',
-     .replay = ReplayBicomponents,
+     .replay = ReplayLog<BicomponentsLog, RunBicomponents>,
      .constants = kConstants,
      .logCheck = LogArgsCheck<BicomponentsLog>},
 };
@@ -154,8 +154,8 @@ bool BiconnectedComponents(bool makeHierarchy, bool writeLog, bool makePartition
                  components;
   }
   if (writeLog)
-    WriteSessionLog(BicomponentsLog{makeHierarchy ? "BIC" : "BIC1", N->oznaka_tabele, source,
-                                    minSize, n}
+    WriteSessionLog(BicomponentsLog{std::string(BicomponentsLog::kKeywords[makeHierarchy ? 0 : 1]),
+                                    N->oznaka_tabele, source, minSize, n}
                         .Format());
   EndReport();
   if (writeLog) ReportLine(kStoredLine);

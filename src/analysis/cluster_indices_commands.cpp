@@ -9,7 +9,7 @@
 #include "model/core/adjacency_index.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -22,6 +22,7 @@ const std::string kEqualSize = "Network and Partition of equal size needed.";
 
 // "V r INTEXTMIN N C (k)" or INTEXTMAX.
 struct InternalExternalLog {
+  static constexpr std::string_view kKeywords[] = {"INTEXTMIN", "INTEXTMAX"};
   bool useMin = true;
   int32_t result = 0;
   int32_t network = 0;
@@ -29,11 +30,11 @@ struct InternalExternalLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "V " + IntStr(result) + (useMin ? " INTEXTMIN " : " INTEXTMAX ") + IntStr(network) +
-           " " + IntStr(partition) + " (" + IntStr(dimension) + ")";
+    return LogLineStart('V', result, kKeywords[useMin ? 0 : 1]) + " " + IntStr(network) + " " +
+           IntStr(partition) + " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, InternalExternalLog& out) {
-    out.useMin = line.Keyword() == "INTEXTMIN";
+    out.useMin = line.Keyword() == kKeywords[0];
     out.result = line.RecordedNumber();
     out.network = line.Int();
     out.partition = line.Int();
@@ -44,11 +45,14 @@ struct InternalExternalLog {
     return {{true, 1, 1, 1, 3}, {false, 4, 2, 3, 12}};
   }
   bool operator==(const InternalExternalLog&) const = default;
+  static constexpr LogObject<InternalExternalLog> kObjects[] = {
+      {'N', &InternalExternalLog::network}, {'C', &InternalExternalLog::partition}};
 };
 
 // "N k INFOEIINDEXU N C (n)" (U unweighted, W weighted); with SIGNED in front for the
 // signed indices. A line without the letter replays as weighted.
 struct EIIndexLog {
+  static constexpr std::string_view kKeywords[] = {"INFOEIINDEX", "SIGNEDINFOEIINDEX"};
   bool isSigned = false;
   bool unweighted = false;
   int32_t network = 0;
@@ -56,14 +60,13 @@ struct EIIndexLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(network) + (isSigned ? " SIGNEDINFOEIINDEX" : " INFOEIINDEX") +
-           (unweighted ? "U " : "W ") + IntStr(network) + " " + IntStr(partition) + " (" +
-           IntStr(dimension) + ")";
+    return LogLineStart('N', network, kKeywords[isSigned ? 1 : 0]) + (unweighted ? "U " : "W ") +
+           IntStr(network) + " " + IntStr(partition) + " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, EIIndexLog& out) {
     const std::string keyword = line.Keyword();
-    out.isSigned = keyword.starts_with("SIGNED");
-    const size_t at = out.isSigned ? 17 : 11;
+    out.isSigned = keyword.starts_with(kKeywords[1]);
+    const size_t at = kKeywords[out.isSigned ? 1 : 0].size();
     out.unweighted = keyword.size() > at && keyword[at] == 'U';
     out.network = line.Int();
     out.partition = line.Int();
@@ -75,17 +78,20 @@ struct EIIndexLog {
             {true, false, 3, 1, 7}};
   }
   bool operator==(const EIIndexLog&) const = default;
+  static constexpr LogObject<EIIndexLog> kObjects[] = {{'N', &EIIndexLog::network},
+                                                       {'C', &EIIndexLog::partition}};
 };
 
 // "C r MATCHVERTEXLABELS A B (nA)".
 struct MatchLabelsLog {
+  static constexpr std::string_view kKeyword = "MATCHVERTEXLABELS";
   int32_t result = 0;
   int32_t first = 0;
   int32_t second = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "C " + IntStr(result) + " MATCHVERTEXLABELS " + IntStr(first) + " " + IntStr(second) +
+    return LogLineStart('C', result, kKeyword) + " " + IntStr(first) + " " + IntStr(second) +
            " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, MatchLabelsLog& out) {
@@ -274,21 +280,15 @@ bool AskMatch(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
-bool ReplayInternalExternal(MacroLine& line, const MacroSlotOffsets& o) {
-  InternalExternalLog a;
-  InternalExternalLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition))
-    return false;
-  return InternalExternalCluster(a.useMin);
-}
+bool RunInternalExternal(const InternalExternalLog& a) { return InternalExternalCluster(a.useMin); }
 
-bool ReplayEIIndex(MacroLine& line, const MacroSlotOffsets& o) {
-  EIIndexLog a;
-  EIIndexLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunEIIndex(const EIIndexLog& a) {
   return a.isSigned ? SignedEIIndex(a.unweighted) : EIIndex(a.unweighted);
 }
+
+constexpr CommandReplay ReplayInternalExternal =
+    ReplayLog<InternalExternalLog, RunInternalExternal>;
+constexpr CommandReplay ReplayEIIndex = ReplayLog<EIIndexLog, RunEIIndex>;
 
 bool ReplayMatch(MacroLine& line, const MacroSlotOffsets& o) {
   MatchLabelsLog a;
@@ -317,26 +317,26 @@ constexpr std::string_view kWeightedSignedEI[] = {"Weighted Signed E-I Index [po
                                                   "Weighted Signed E-I Index [negative]"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "INTEXTMIN",
+    {.keyword = InternalExternalLog::kKeywords[0],
      .letter = 'V',
      .items = kInternalMinItems,
      .ask = AskInternalExternal,
      .replay = ReplayInternalExternal,
      .logCheck = kCheck<InternalExternalLog>},
-    {.keyword = "INTEXTMAX",
+    {.keyword = InternalExternalLog::kKeywords[1],
      .letter = 'V',
      .items = kInternalMaxItems,
      .ask = AskInternalExternal,
      .replay = ReplayInternalExternal,
      .logCheck = kCheck<InternalExternalLog>},
-    {.keyword = "INFOEIINDEX",
+    {.keyword = EIIndexLog::kKeywords[0],
      .letter = 'N',
      .prefix = true,
      .items = kEIItems,
      .ask = AskEIIndex,
      .replay = ReplayEIIndex,
      .logCheck = kCheck<EIIndexLog>},
-    {.keyword = "SIGNEDINFOEIINDEX",
+    {.keyword = EIIndexLog::kKeywords[1],
      .letter = 'N',
      .prefix = true,
      .items = kSignedEIItems,
@@ -365,7 +365,7 @@ const CommandRecord kRecords[] = {
      .replay = ReplayEIIndex,
      .constants = kWeightedSignedEI,
      .logCheck = kCheck<EIIndexLog>},
-    {.keyword = "MATCHVERTEXLABELS",
+    {.keyword = MatchLabelsLog::kKeyword,
      .letter = 'C',
      .items = kMatchItems,
      .ask = AskMatch,

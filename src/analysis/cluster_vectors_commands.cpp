@@ -10,7 +10,7 @@
 #include "model/core/intervals.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -24,6 +24,7 @@ const std::string kSameDimensions = "Partition and Vector must be of same dimens
 
 // "V r SHRV v c [keep,kind] (m)".
 struct ShrinkVectorLog {
+  static constexpr std::string_view kKeyword = "SHRV";
   int32_t result = 0;
   int32_t vector = 0;
   int32_t partition = 0;
@@ -32,8 +33,8 @@ struct ShrinkVectorLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "V " + IntStr(result) + " SHRV " + IntStr(vector) + " " + IntStr(partition) + " [" +
-           IntStr(keep) + "," + IntStr(kind) + "] (" + IntStr(dimension) + ")";
+    return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(partition) +
+           " [" + IntStr(keep) + "," + IntStr(kind) + "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, ShrinkVectorLog& out) {
     out.result = line.RecordedNumber();
@@ -48,10 +49,13 @@ struct ShrinkVectorLog {
     return {{4, 1, 2, 0, 2, 5}, {1, 3, 1, -2, 5, 12}, {2, 1, 1, 7, 1, 3}};
   }
   bool operator==(const ShrinkVectorLog&) const = default;
+  static constexpr LogObject<ShrinkVectorLog> kObjects[] = {
+      {'V', &ShrinkVectorLog::vector}, {'C', &ShrinkVectorLog::partition}};
 };
 
 // "V r EXTV v c [list] (m)".
 struct ExtractSubVectorLog {
+  static constexpr std::string_view kKeyword = "EXTV";
   int32_t result = 0;
   int32_t vector = 0;
   int32_t partition = 0;
@@ -59,8 +63,8 @@ struct ExtractSubVectorLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "V " + IntStr(result) + " EXTV " + IntStr(vector) + " " + IntStr(partition) + " " +
-           list + " (" + IntStr(dimension) + ")";
+    return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(partition) +
+           " " + list + " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, ExtractSubVectorLog& out) {
     out.result = line.RecordedNumber();
@@ -74,28 +78,35 @@ struct ExtractSubVectorLog {
     return {{3, 1, 1, "[1-3,6]", 12}, {2, 4, 2, "[0,10-*]", 0}};
   }
   bool operator==(const ExtractSubVectorLog&) const = default;
+  static constexpr LogObject<ExtractSubVectorLog> kObjects[] = {
+      {'V', &ExtractSubVectorLog::vector}, {'C', &ExtractSubVectorLog::partition}};
 };
 
 // "C q INFPARVEC c v (a)" with the vector, "C q INFPAR c (a)" without.
 struct CountByClusterLog {
+  // With the vector, without it.
+  static constexpr std::string_view kKeywords[] = {"INFPARVEC", "INFPAR"};
   int32_t result = 0;
   int32_t partition = 0;
   int32_t vector = 0;  // 0: INFPAR
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "C " + IntStr(result) + (vector ? " INFPARVEC " : " INFPAR ") + IntStr(partition) +
+    return LogLineStart('C', result, kKeywords[vector ? 0 : 1]) + " " + IntStr(partition) +
            (vector ? " " + IntStr(vector) : "") + " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, CountByClusterLog& out) {
     out.result = line.RecordedNumber();
     out.partition = line.Int();
-    out.vector = line.Keyword() == "INFPARVEC" ? line.Int() : 0;
+    out.vector = line.Keyword() == kKeywords[0] ? line.Int() : 0;
     out.dimension = line.Int();
     return true;
   }
   static std::vector<CountByClusterLog> Samples() { return {{2, 1, 3, 7}, {1, 2, 0, 0}}; }
   bool operator==(const CountByClusterLog&) const = default;
+  static constexpr LogObject<CountByClusterLog> kObjects[] = {
+      {'C', &CountByClusterLog::partition},
+      {'V', &CountByClusterLog::vector, ObjectRole::CurrentIfAny}};
 };
 
 bool UsablePartition(const clu1* C) {
@@ -248,30 +259,14 @@ bool AskCount(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
-bool ReplayShrink(MacroLine& line, const MacroSlotOffsets& o) {
-  ShrinkVectorLog a;
-  ShrinkVectorLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector) || !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunShrink(const ShrinkVectorLog& a) {
   if (a.kind < 1 || a.kind > 5) return false;
   return ShrinkVector(a.keep, static_cast<ShrinkKind>(a.kind));
 }
 
-bool ReplayExtract(MacroLine& line, const MacroSlotOffsets& o) {
-  ExtractSubVectorLog a;
-  ExtractSubVectorLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector) || !MapObject('C', a.partition, o.firstPartition))
-    return false;
-  return ExtractSubVector(a.list);
-}
+bool RunExtract(const ExtractSubVectorLog& a) { return ExtractSubVector(a.list); }
 
-bool ReplayCount(MacroLine& line, const MacroSlotOffsets& o) {
-  CountByClusterLog a;
-  CountByClusterLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition)) return false;
-  if (a.vector && !MapObject('V', a.vector, o.firstVector)) return false;
-  return CountMinMaxByPartition();
-}
+bool RunCount(const CountByClusterLog&) { return CountMinMaxByPartition(); }
 
 template <class A>
 constexpr CommandLogCheck kCheck = LogArgsCheck<A>;
@@ -280,27 +275,27 @@ constexpr std::string_view kExtractItems[] = {"Extract2"};
 constexpr std::string_view kCountItems[] = {"MinMaxVector1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "SHRV",
+    {.keyword = ShrinkVectorLog::kKeyword,
      .letter = 'V',
      .items = kShrinkItems,
      .ask = AskShrink,
-     .replay = ReplayShrink,
+     .replay = ReplayLog<ShrinkVectorLog, RunShrink>,
      .logCheck = kCheck<ShrinkVectorLog>},
-    {.keyword = "EXTV",
+    {.keyword = ExtractSubVectorLog::kKeyword,
      .letter = 'V',
      .items = kExtractItems,
      .ask = AskExtract,
-     .replay = ReplayExtract,
+     .replay = ReplayLog<ExtractSubVectorLog, RunExtract>,
      .logCheck = kCheck<ExtractSubVectorLog>},
-    {.keyword = "INFPARVEC",
+    {.keyword = CountByClusterLog::kKeywords[0],
      .letter = 'C',
      .items = kCountItems,
      .ask = AskCount,
-     .replay = ReplayCount,
+     .replay = ReplayLog<CountByClusterLog, RunCount>,
      .logCheck = kCheck<CountByClusterLog>},
-    {.keyword = "INFPAR",
+    {.keyword = CountByClusterLog::kKeywords[1],
      .letter = 'C',
-     .replay = ReplayCount,
+     .replay = ReplayLog<CountByClusterLog, RunCount>,
      .logCheck = kCheck<CountByClusterLog>},
 };
 

@@ -4,7 +4,7 @@
 #include "analysis/analysis_commands.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 
@@ -13,6 +13,7 @@ namespace {
 
 // "C r COMP N [kind] [minimum] (n)"; kind 1 strong, 2 weak.
 struct ComponentsLog {
+  static constexpr std::string_view kKeyword = "COMP";
   int32_t result = 0;
   int32_t network = 0;
   int32_t kind = 0;
@@ -20,8 +21,8 @@ struct ComponentsLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "C " + IntStr(result) + " COMP " + IntStr(network) + " [" + IntStr(kind) + "] [" +
-           IntStr(minSize) + "] (" + IntStr(dimension) + ")";
+    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(kind) +
+           "] [" + IntStr(minSize) + "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, ComponentsLog& out) {
     out.result = line.RecordedNumber();
@@ -33,17 +34,19 @@ struct ComponentsLog {
   }
   static std::vector<ComponentsLog> Samples() { return {{1, 1, 1, 1, 34}, {7, 2, 2, 250, 9}}; }
   bool operator==(const ComponentsLog&) const = default;
+  static constexpr LogObject<ComponentsLog> kObjects[] = {{'N', &ComponentsLog::network}};
 };
 
 // "C r COMPPER N [minimum] (n)".
 struct PeriodicLog {
+  static constexpr std::string_view kKeyword = "COMPPER";
   int32_t result = 0;
   int32_t network = 0;
   int32_t minSize = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "C " + IntStr(result) + " COMPPER " + IntStr(network) + " [" + IntStr(minSize) +
+    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(minSize) +
            "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, PeriodicLog& out) {
@@ -55,6 +58,7 @@ struct PeriodicLog {
   }
   static std::vector<PeriodicLog> Samples() { return {{1, 1, 1, 12}, {3, 4, 20, 700}}; }
   bool operator==(const PeriodicLog&) const = default;
+  static constexpr LogObject<PeriodicLog> kObjects[] = {{'N', &PeriodicLog::network}};
 };
 
 bool UsableNetwork(const net1* N) {
@@ -91,10 +95,7 @@ bool AskComponents(CommandRun& run) {
   return Components(strong ? ComponentKind::Strong : ComponentKind::Weak, minimum);
 }
 
-bool ReplayComponents(MacroLine& line, const MacroSlotOffsets& o) {
-  ComponentsLog a;
-  ComponentsLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunComponents(const ComponentsLog& a) {
   Components(a.kind == 1 ? ComponentKind::Strong : ComponentKind::Weak, a.minSize);
   return true;
 }
@@ -110,28 +111,25 @@ bool AskPeriodic(CommandRun& run) {
   return PeriodicStrongComponents(minimum);
 }
 
-bool ReplayPeriodic(MacroLine& line, const MacroSlotOffsets& o) {
-  PeriodicLog a;
-  PeriodicLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunPeriodic(const PeriodicLog& a) {
   PeriodicStrongComponents(a.minSize);
   return true;
 }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "COMP",
+    {.keyword = ComponentsLog::kKeyword,
      .letter = 'C',
      .items = kComponentItems,
      .ask = AskComponents,
-     .replay = ReplayComponents,
+     .replay = ReplayLog<ComponentsLog, RunComponents>,
      .memory = kComponentMemory,
      .constants = kComponentConstants,
      .logCheck = LogArgsCheck<ComponentsLog>},
-    {.keyword = "COMPPER",
+    {.keyword = PeriodicLog::kKeyword,
      .letter = 'C',
      .items = kPeriodicItems,
      .ask = AskPeriodic,
-     .replay = ReplayPeriodic,
+     .replay = ReplayLog<PeriodicLog, RunPeriodic>,
      .memory = kPeriodicMemory,
      .constants = kPeriodicConstants,
      .logCheck = LogArgsCheck<PeriodicLog>},

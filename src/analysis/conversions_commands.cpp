@@ -11,7 +11,7 @@
 #include "model/commands/vector_ops.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -24,13 +24,14 @@ const std::string kInvalidPermutation = "This is not a valid Permutation.";
 
 // "C r MAKEVECPAR v [list] (n)": the list as given, "#k" or thresholds.
 struct VectorThresholdsLog {
+  static constexpr std::string_view kKeyword = "MAKEVECPAR";
   int32_t result = 0;
   int32_t vector = 0;
   std::string list;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "C " + IntStr(result) + " MAKEVECPAR " + IntStr(vector) + " [" + list + "] (" +
+    return LogLineStart('C', result, kKeyword) + " " + IntStr(vector) + " [" + list + "] (" +
            IntStr(dimension) + ")";
   }
   // False without a bracketed list behind the vector number.
@@ -48,10 +49,13 @@ struct VectorThresholdsLog {
     return {{3, 1, "#4", 10}, {2, 1, "0.5 1.5 3", 7}, {5, 2, "-2,1", 12}};
   }
   bool operator==(const VectorThresholdsLog&) const = default;
+  static constexpr LogObject<VectorThresholdsLog> kObjects[] = {
+      {'V', &VectorThresholdsLog::vector}};
 };
 
 // "C r MAKEVECPARSTEP v [first, step] (n)": both numbers read back to their values.
 struct VectorStepLog {
+  static constexpr std::string_view kKeyword = "MAKEVECPARSTEP";
   int32_t result = 0;
   int32_t vector = 0;
   double first = 0.0;
@@ -59,7 +63,7 @@ struct VectorStepLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "C " + IntStr(result) + " MAKEVECPARSTEP " + IntStr(vector) + " [" +
+    return LogLineStart('C', result, kKeyword) + " " + IntStr(vector) + " [" +
            LogRealText(FormatReal(0, 4, 14, first, 0.0001), first) + ", " +
            LogRealText(FormatReal(0, 4, 14, step, 0.0001), step) + "] (" + IntStr(dimension) +
            ")";
@@ -77,6 +81,7 @@ struct VectorStepLog {
             {6, 2, -1e20, 2.5e12, 3}};
   }
   bool operator==(const VectorStepLog&) const = default;
+  static constexpr LogObject<VectorStepLog> kObjects[] = {{'V', &VectorStepLog::vector}};
 };
 
 bool UsableVector(const vec* V) { return vecops::IsUsable(V); }
@@ -293,39 +298,9 @@ bool AskStep(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
-template <char Kind, bool (*Worker)()>
-bool ReplayFrom(MacroLine& line, const MacroSlotOffsets& o) {
-  FromObjectLog a;
-  FromObjectLog::Parse(line, a);
-  const int32_t offset =
-      Kind == 'V' ? o.firstVector : Kind == 'P' ? o.permutation : o.firstPartition;
-  if (!MapObject(Kind, a.source, offset)) return false;
-  return Worker();
-}
+bool RunThresholds(const VectorThresholdsLog& a) { return VectorToPartitionByThresholds(a.list); }
 
-template <char Kind, bool (*Worker)()>
-bool ReplayCompose(MacroLine& line, const MacroSlotOffsets& o) {
-  TwoObjectLog a;
-  TwoObjectLog::Parse(line, a);
-  if (!MapObject(Kind, a.first, Kind == 'P' ? o.permutation : o.firstPartition) ||
-      !MapObject('V', a.second, o.firstVector))
-    return false;
-  return Worker();
-}
-
-bool ReplayThresholds(MacroLine& line, const MacroSlotOffsets& o) {
-  VectorThresholdsLog a;
-  if (!VectorThresholdsLog::Parse(line, a)) return false;
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
-  return VectorToPartitionByThresholds(a.list);
-}
-
-bool ReplayStep(MacroLine& line, const MacroSlotOffsets& o) {
-  VectorStepLog a;
-  VectorStepLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
-  return VectorToPartitionByStep(a.first, a.step);
-}
+bool RunStep(const VectorStepLog& a) { return VectorToPartitionByStep(a.first, a.step); }
 
 template <class A>
 constexpr CommandLogCheck kCheck = LogArgsCheck<A>;
@@ -344,49 +319,49 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kPermutationItems,
      .ask = AskNothing<VectorToPermutation>,
-     .replay = ReplayFrom<'V', VectorToPermutation>,
+     .replay = ReplayLog<FromObjectLog, VectorToPermutation, kFromObjectObjects<'V'>>,
      .logCheck = kCheck<FromObjectLog>},
-    {.keyword = "MAKEVECPAR",
+    {.keyword = VectorThresholdsLog::kKeyword,
      .letter = 'C',
      .items = kThresholdItems,
      .ask = AskThresholds,
-     .replay = ReplayThresholds,
+     .replay = ReplayLog<VectorThresholdsLog, RunThresholds>,
      .logCheck = kCheck<VectorThresholdsLog>},
-    {.keyword = "MAKEVECPARSTEP",
+    {.keyword = VectorStepLog::kKeyword,
      .letter = 'C',
      .items = kStepItems,
      .ask = AskStep,
-     .replay = ReplayStep,
+     .replay = ReplayLog<VectorStepLog, RunStep>,
      .logCheck = kCheck<VectorStepLog>},
     {.keyword = "MAKETRUNCPAR",
      .letter = 'C',
      .items = kTruncateItems,
      .ask = AskNothing<VectorToPartitionTruncate>,
-     .replay = ReplayFrom<'V', VectorToPartitionTruncate>,
+     .replay = ReplayLog<FromObjectLog, VectorToPartitionTruncate, kFromObjectObjects<'V'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = "MVEC",
      .letter = 'V',
      .items = kPartitionVectorItems,
      .ask = AskNothing<PartitionToVector>,
-     .replay = ReplayFrom<'C', PartitionToVector>,
+     .replay = ReplayLog<FromObjectLog, PartitionToVector, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = "MAKEPERMVEC",
      .letter = 'V',
      .items = kPermutationVectorItems,
      .ask = AskNothing<PermutationToVector>,
-     .replay = ReplayFrom<'P', PermutationToVector>,
+     .replay = ReplayLog<FromObjectLog, PermutationToVector, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = "FUNCCOMPPARTVECT",
      .letter = 'V',
      .items = kComposePartitionItems,
      .ask = AskNothing<ComposePartitionVector>,
-     .replay = ReplayCompose<'C', ComposePartitionVector>,
+     .replay = ReplayLog<TwoObjectLog, ComposePartitionVector, kTwoObjects<'C', 'V'>>,
      .logCheck = kCheck<TwoObjectLog>},
     {.keyword = "FUNCCOMPPERMVECT",
      .letter = 'V',
      .items = kComposePermutationItems,
      .ask = AskNothing<ComposePermutationVector>,
-     .replay = ReplayCompose<'P', ComposePermutationVector>,
+     .replay = ReplayLog<TwoObjectLog, ComposePermutationVector, kTwoObjects<'P', 'V'>>,
      .logCheck = kCheck<TwoObjectLog>},
 };
 

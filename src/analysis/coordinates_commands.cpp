@@ -6,7 +6,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -18,17 +18,19 @@ constexpr const char* kEqualSize = "Network and Vector of equal size needed.";
 
 // "V R GETCOORD N [which] (n)".
 struct GetCoordLog {
+  static constexpr std::string_view kKeyword = "GETCOORD";
   int32_t result = 0;
   int32_t network = 0;
   int32_t which = 0;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(GetCoordLog);
+  static constexpr LogObject<GetCoordLog> kObjects[] = {{'N', &GetCoordLog::network}};
 };
 
 std::string GetCoordLog::Format() const {
-  return "V " + IntStr(result) + " GETCOORD " + IntStr(network) + " [" + IntStr(which) + "] (" +
-         IntStr(dimension) + ")";
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(which) +
+         "] (" + IntStr(dimension) + ")";
 }
 
 bool GetCoordLog::Parse(MacroLine& line, GetCoordLog& out) {
@@ -43,15 +45,17 @@ std::vector<GetCoordLog> GetCoordLog::Samples() { return {{3, 1, 2, 10}, {1, 2, 
 
 // "V X GETALLCOORD N (n)".
 struct AllCoordLog {
+  static constexpr std::string_view kKeyword = "GETALLCOORD";
   int32_t result = 0;
   int32_t network = 0;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(AllCoordLog);
+  static constexpr LogObject<AllCoordLog> kObjects[] = {{'N', &AllCoordLog::network}};
 };
 
 std::string AllCoordLog::Format() const {
-  return "V " + IntStr(result) + " GETALLCOORD " + IntStr(network) + " (" + IntStr(dimension) +
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(dimension) +
          ")";
 }
 
@@ -66,6 +70,7 @@ std::vector<AllCoordLog> AllCoordLog::Samples() { return {{3, 1, 10}, {1, 2, 4}}
 
 // "N R PUTCOORD S src [mode,copy] (n)".
 struct PutCoordLog {
+  static constexpr std::string_view kKeyword = "PUTCOORD";
   int32_t result = 0;
   int32_t vector = 0;
   int32_t source = 0;
@@ -74,10 +79,12 @@ struct PutCoordLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(PutCoordLog);
+  static constexpr LogObject<PutCoordLog> kObjects[] = {
+      {'V', &PutCoordLog::vector}, {'N', &PutCoordLog::source}};
 };
 
 std::string PutCoordLog::Format() const {
-  return "N " + IntStr(result) + " PUTCOORD " + IntStr(vector) + " " + IntStr(source) + " [" +
+  return LogLineStart('N', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(source) + " [" +
          IntStr(mode) + "," + IntStr(copy) + "] (" + IntStr(dimension) + ")";
 }
 
@@ -124,18 +131,12 @@ bool AskGet(CommandRun& run) {
   return GetCoordinate(run.item == "x1" ? 1 : run.item == "y1" ? 2 : 3);
 }
 
-bool ReplayGet(MacroLine& line, const MacroSlotOffsets& o) {
-  GetCoordLog a;
-  GetCoordLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunGet(const GetCoordLog& a) {
   if (a.which < 1 || a.which > 3) return FailLine("Cannot execute operation.");
   return GetCoordinate(a.which);
 }
 
-bool ReplayGetAll(MacroLine& line, const MacroSlotOffsets& o) {
-  AllCoordLog a;
-  AllCoordLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunGetAll() {
   return GetAllCoordinates();
 }
 
@@ -154,11 +155,7 @@ bool AskPut(CommandRun& run) {
   return PutCoordinates(CurrentVector, mode, run.AskNewNetwork());
 }
 
-bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
-  PutCoordLog a;
-  PutCoordLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector) || !MapObject('N', a.source, o.firstNetwork))
-    return false;
+bool RunPut(const PutCoordLog& a) {
   if (const char* why = PutRefusal(CurrentVector, a.mode)) return FailLine(why);
   return PutCoordinates(CurrentVector, a.mode, a.copy == 1);
 }
@@ -168,12 +165,12 @@ constexpr std::string_view kGetAllItems[] = {"aLL7"};
 constexpr std::string_view kPutItems[] = {"x2", "y2", "z2", "Radius2", "HigherLower2", "Angle1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "GETCOORD", .letter = 'V', .items = kGetItems, .ask = AskGet,
-     .replay = ReplayGet, .logCheck = LogArgsCheck<GetCoordLog>},
-    {.keyword = "GETALLCOORD", .letter = 'V', .items = kGetAllItems, .ask = AskGet,
-     .replay = ReplayGetAll, .logCheck = LogArgsCheck<AllCoordLog>},
-    {.keyword = "PUTCOORD", .letter = 'N', .items = kPutItems, .ask = AskPut,
-     .replay = ReplayPut, .logCheck = LogArgsCheck<PutCoordLog>},
+    {.keyword = GetCoordLog::kKeyword, .letter = 'V', .items = kGetItems, .ask = AskGet,
+     .replay = ReplayLog<GetCoordLog, RunGet>, .logCheck = LogArgsCheck<GetCoordLog>},
+    {.keyword = AllCoordLog::kKeyword, .letter = 'V', .items = kGetAllItems, .ask = AskGet,
+     .replay = ReplayLog<AllCoordLog, RunGetAll>, .logCheck = LogArgsCheck<AllCoordLog>},
+    {.keyword = PutCoordLog::kKeyword, .letter = 'N', .items = kPutItems, .ask = AskPut,
+     .replay = ReplayLog<PutCoordLog, RunPut>, .logCheck = LogArgsCheck<PutCoordLog>},
 };
 
 }  // namespace

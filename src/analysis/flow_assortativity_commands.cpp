@@ -7,7 +7,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -21,16 +21,18 @@ constexpr const char* kVectorsNeeded = "Network and (two) Vector(s) of equal siz
 
 // "V R PROBFLOW N copy (n)".
 struct FlowLog {
+  static constexpr std::string_view kKeyword = "PROBFLOW";
   int32_t result = 0;
   int32_t network = 0;
   int32_t copy = 0;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(FlowLog);
+  static constexpr LogObject<FlowLog> kObjects[] = {{'N', &FlowLog::network}};
 };
 
 std::string FlowLog::Format() const {
-  return "V " + IntStr(result) + " PROBFLOW " + IntStr(network) + " " + IntStr(copy) + " (" +
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(copy) + " (" +
          IntStr(dimension) + ")";
 }
 
@@ -46,16 +48,21 @@ std::vector<FlowLog> FlowLog::Samples() { return {{2, 1, 1, 6}, {7, 3, 0, 120}};
 
 // "V A ASSORTVEC N A B (n)": A's number first, although no vector is made.
 struct AssortativityLog {
+  static constexpr std::string_view kKeyword = "ASSORTVEC";
   int32_t first = 0;
   int32_t network = 0;
   int32_t second = 0;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(AssortativityLog);
+  static constexpr LogObject<AssortativityLog> kObjects[] = {
+      {'N', &AssortativityLog::network},
+      {'V', &AssortativityLog::first},
+      {'V', &AssortativityLog::second, ObjectRole::Second}};
 };
 
 std::string AssortativityLog::Format() const {
-  return "V " + IntStr(first) + " ASSORTVEC " + IntStr(network) + " " + IntStr(first) + " " +
+  return LogLineStart('V', first, kKeyword) + " " + IntStr(network) + " " + IntStr(first) + " " +
          IntStr(second) + " (" + IntStr(dimension) + ")";
 }
 
@@ -75,10 +82,7 @@ bool AskFlow(CommandRun& run) {
   return false;
 }
 
-bool ReplayFlow(MacroLine& line, const MacroSlotOffsets& o) {
-  FlowLog a;
-  FlowLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunFlow(const FlowLog& a) {
   if (ProbabilisticFlow(a.copy == 1)) return true;
   return FailLine(kNotAcyclic);
 }
@@ -94,12 +98,7 @@ bool AskAssortativity(CommandRun&) {
   return Assortativity(A, B);
 }
 
-bool ReplayAssortativity(MacroLine& line, const MacroSlotOffsets& o) {
-  AssortativityLog a;
-  AssortativityLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.first, o.firstVector) ||
-      !MapFurther(a.second, FurtherObject::SecondVector, o.secondVector))
-    return false;
+bool RunAssortativity() {
   if (CurrentVector->dimen != CurrentSecondVector->dimen) return false;
   return Assortativity(CurrentVector, CurrentSecondVector);
 }
@@ -109,17 +108,17 @@ constexpr std::string_view kAssortativityItems[] = {"Assortativity2"};
 constexpr std::string_view kAssortativityConstants[] = {"Assortativity"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "PROBFLOW",
+    {.keyword = FlowLog::kKeyword,
      .letter = 'V',
      .items = kFlowItems,
      .ask = AskFlow,
-     .replay = ReplayFlow,
+     .replay = ReplayLog<FlowLog, RunFlow>,
      .logCheck = LogArgsCheck<FlowLog>},
-    {.keyword = "ASSORTVEC",
+    {.keyword = AssortativityLog::kKeyword,
      .letter = 'V',
      .items = kAssortativityItems,
      .ask = AskAssortativity,
-     .replay = ReplayAssortativity,
+     .replay = ReplayLog<AssortativityLog, RunAssortativity>,
      .constants = kAssortativityConstants,
      .logCheck = LogArgsCheck<AssortativityLog>},
 };

@@ -4,7 +4,7 @@
 
 #include "analysis/flow_reduction.h"
 #include "model/core/network.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -14,12 +14,14 @@ namespace {
 
 // "N r FLOWRED N  (n)".
 struct FlowReductionLog {
+  static constexpr std::string_view kKeyword = "FLOWRED";
   int32_t result = 0;
   int32_t network = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + " FLOWRED " + IntStr(network) + "  (" + IntStr(dimension) + ")";
+    return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + "  (" + IntStr(dimension) +
+           ")";
   }
   static bool Parse(MacroLine& line, FlowReductionLog& out) {
     out.result = line.RecordedNumber();
@@ -29,6 +31,7 @@ struct FlowReductionLog {
   }
   static std::vector<FlowReductionLog> Samples() { return {{2, 1, 2}, {7, 3, 15}}; }
   bool operator==(const FlowReductionLog&) const = default;
+  static constexpr LogObject<FlowReductionLog> kObjects[] = {{'N', &FlowReductionLog::network}};
 };
 
 bool AskFlowReduction(CommandRun&) {
@@ -37,10 +40,7 @@ bool AskFlowReduction(CommandRun&) {
   return false;
 }
 
-bool ReplayFlowReduction(MacroLine& line, const MacroSlotOffsets& o) {
-  FlowReductionLog a;
-  FlowReductionLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunFlowReduction() {
   if (ReduceFlowGraph()) return true;
   return FailLine("Network does not represent data flow!");
 }
@@ -48,11 +48,11 @@ bool ReplayFlowReduction(MacroLine& line, const MacroSlotOffsets& o) {
 constexpr std::string_view kItems[] = {"Structuralflowgraph1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "FLOWRED",
+    {.keyword = FlowReductionLog::kKeyword,
      .letter = 'N',
      .items = kItems,
      .ask = AskFlowReduction,
-     .replay = ReplayFlowReduction,
+     .replay = ReplayLog<FlowReductionLog, RunFlowReduction>,
      .logCheck = LogArgsCheck<FlowReductionLog>},
 };
 

@@ -8,7 +8,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -35,6 +35,7 @@ const char* ModeText(bool linesMode) { return linesMode ? "lines" : "values"; }
 
 // "N r MAXFut N [from,to] (n)".
 struct PairFlowLog {
+  static constexpr std::string_view kKeyword = "MAXF";
   bool linesMode = false;
   bool identify = false;
   int32_t result = 0;
@@ -44,7 +45,7 @@ struct PairFlowLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + " MAXF" + Letters(linesMode, identify) + " " +
+    return LogLineStart('N', result, kKeyword) + Letters(linesMode, identify) + " " +
            IntStr(network) + " [" + IntStr(from) + "," + IntStr(to) + "] (" + IntStr(dimension) +
            ")";
   }
@@ -69,6 +70,7 @@ struct PairFlowLog {
 
 // "N r MAFLut N S  (n)".
 struct ClusterFlowLog {
+  static constexpr std::string_view kKeyword = "MAFL";
   bool linesMode = false;
   bool identify = false;
   int32_t result = 0;
@@ -77,8 +79,8 @@ struct ClusterFlowLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + " MAFL" + Letters(linesMode, identify) + " " + IntStr(network) +
-           " " + IntStr(cluster) + "  (" + IntStr(dimension) + ")";
+    return LogLineStart('N', result, kKeyword) + Letters(linesMode, identify) + " " +
+           IntStr(network) + " " + IntStr(cluster) + "  (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, ClusterFlowLog& out) {
     const std::string& k = line.Keyword();
@@ -94,6 +96,8 @@ struct ClusterFlowLog {
     return {{true, true, 6, 2, 3, 20}, {false, false, 2, 1, 1, 4}};
   }
   bool operator==(const ClusterFlowLog&) const = default;
+  static constexpr LogObject<ClusterFlowLog> kObjects[] = {
+      {'N', &ClusterFlowLog::network}, {'S', &ClusterFlowLog::cluster}};
 };
 
 // The distinct members of a cluster that are vertices of a network of n vertices, in the
@@ -155,11 +159,7 @@ bool AskClusterFlow(CommandRun&) {
   return MaximumFlowInCluster(S, false, linesMode);
 }
 
-bool ReplayClusterFlow(MacroLine& line, const MacroSlotOffsets& o) {
-  ClusterFlowLog a;
-  ClusterFlowLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('S', a.cluster, o.cluster))
-    return false;
+bool RunClusterFlow(const ClusterFlowLog& a) {
   return MaximumFlowInCluster(CurrentCluster, a.identify, a.linesMode);
 }
 
@@ -169,7 +169,7 @@ constexpr MenuItemStart kMemory[] = {{"SelectedPair1", 1}, {"PairsinCluster1", 2
 constexpr std::string_view kConstants[] = {"Maximum Flow"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "MAXF",
+    {.keyword = PairFlowLog::kKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kPairItems,
@@ -178,12 +178,12 @@ const CommandRecord kRecords[] = {
      .memory = kMemory,
      .constants = kConstants,
      .logCheck = LogArgsCheck<PairFlowLog>},
-    {.keyword = "MAFL",
+    {.keyword = ClusterFlowLog::kKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kClusterItems,
      .ask = AskClusterFlow,
-     .replay = ReplayClusterFlow,
+     .replay = ReplayLog<ClusterFlowLog, RunClusterFlow>,
      .logCheck = LogArgsCheck<ClusterFlowLog>},
 };
 

@@ -5,7 +5,7 @@
 #include "analysis/genetic.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -18,17 +18,20 @@ constexpr const char* kNotAcyclic = "Network is not acyclic!";
 
 // "V M GENETIC N C (n)": M the dominant-gene vector.
 struct GeneticLog {
+  static constexpr std::string_view kKeyword = "GENETIC";
   int32_t result = 0;
   int32_t network = 0;
   int32_t partition = 0;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(GeneticLog);
+  static constexpr LogObject<GeneticLog> kObjects[] = {
+      {'N', &GeneticLog::network}, {'C', &GeneticLog::partition}};
 };
 
 std::string GeneticLog::Format() const {
-  return "V " + IntStr(result) + " GENETIC " + IntStr(network) + " " + IntStr(partition) + " (" +
-         IntStr(dimension) + ")";
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
+         " (" + IntStr(dimension) + ")";
 }
 
 bool GeneticLog::Parse(MacroLine& line, GeneticLog& out) {
@@ -47,12 +50,7 @@ bool AskGenetic(CommandRun&) {
   return code == 0;
 }
 
-bool ReplayGenetic(MacroLine& line, const MacroSlotOffsets& o) {
-  GeneticLog a;
-  GeneticLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) ||
-      !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunGenetic() {
   const int32_t code = GeneticStructure();
   if (code == 1) ShowWarning(kNotAcyclic);
   return code == 0;
@@ -61,11 +59,11 @@ bool ReplayGenetic(MacroLine& line, const MacroSlotOffsets& o) {
 constexpr std::string_view kItems[] = {"GeneticStructure1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "GENETIC",
+    {.keyword = GeneticLog::kKeyword,
      .letter = 'V',
      .items = kItems,
      .ask = AskGenetic,
-     .replay = ReplayGenetic,
+     .replay = ReplayLog<GeneticLog, RunGenetic>,
      .logCheck = LogArgsCheck<GeneticLog>},
 };
 

@@ -5,7 +5,7 @@
 #include "analysis/islands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
@@ -40,6 +40,7 @@ bool SimpleSuffix(const std::string& keyword) { return keyword.size() > 9 && key
 
 // "C r ISLANDSLWs N [min,max,mode] (n)".
 struct LineIslandsLog {
+  static constexpr std::string_view kKeyword = "ISLANDSLW";
   bool simple = false;
   int32_t result = 0;
   int32_t network = 0;
@@ -49,7 +50,7 @@ struct LineIslandsLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "C " + IntStr(result) + " ISLANDSLW" + (simple ? "1" : "2") + " " + IntStr(network) +
+    return LogLineStart('C', result, kKeyword) + (simple ? "1" : "2") + " " + IntStr(network) +
            " [" + IntStr(minSize) + "," + IntStr(maxSize) + "," + IntStr(mode) + "] (" +
            IntStr(dimension) + ")";
   }
@@ -67,10 +68,12 @@ struct LineIslandsLog {
     return {{false, 4, 1, 2, 20, 2, 250}, {true, 1, 3, 1, 1, 0, 6}, {false, 2, 1, 5, 9, 1, 30}};
   }
   bool operator==(const LineIslandsLog&) const = default;
+  static constexpr LogObject<LineIslandsLog> kObjects[] = {{'N', &LineIslandsLog::network}};
 };
 
 // "C r ISLANDSVWs N V [min,max] (n)".
 struct VertexIslandsLog {
+  static constexpr std::string_view kKeyword = "ISLANDSVW";
   bool simple = false;
   int32_t result = 0;
   int32_t network = 0;
@@ -80,7 +83,7 @@ struct VertexIslandsLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "C " + IntStr(result) + " ISLANDSVW" + (simple ? "1" : "2") + " " + IntStr(network) +
+    return LogLineStart('C', result, kKeyword) + (simple ? "1" : "2") + " " + IntStr(network) +
            " " + IntStr(vector) + " [" + IntStr(minSize) + "," + IntStr(maxSize) + "] (" +
            IntStr(dimension) + ")";
   }
@@ -98,6 +101,8 @@ struct VertexIslandsLog {
     return {{false, 2, 1, 1, 1, 1, 6}, {true, 7, 2, 3, 2, 50, 1000}};
   }
   bool operator==(const VertexIslandsLog&) const = default;
+  static constexpr LogObject<VertexIslandsLog> kObjects[] = {
+      {'N', &VertexIslandsLog::network}, {'V', &VertexIslandsLog::vector}};
 };
 
 // ---------------------------------------------------------------- menu and replay
@@ -138,10 +143,7 @@ bool AskLineIslands(CommandRun& run) {
   return IslandsLineWeights(minSize, maxSize, run.item == "LineWeightsSimple1", mode);
 }
 
-bool ReplayLineIslands(MacroLine& line, const MacroSlotOffsets& o) {
-  LineIslandsLog a;
-  LineIslandsLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunLineIslands(const LineIslandsLog& a) {
   return IslandsLineWeights(a.minSize, a.maxSize, a.simple, a.mode);
 }
 
@@ -151,11 +153,7 @@ bool AskVertexIslands(CommandRun& run) {
   return IslandsVertexWeights(minSize, maxSize, run.item == "VertexWeights21");
 }
 
-bool ReplayVertexIslands(MacroLine& line, const MacroSlotOffsets& o) {
-  VertexIslandsLog a;
-  VertexIslandsLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
-    return false;
+bool RunVertexIslands(const VertexIslandsLog& a) {
   return IslandsVertexWeights(a.minSize, a.maxSize, a.simple);
 }
 
@@ -167,21 +165,21 @@ constexpr std::string_view kLineConstants[] = {"Number of Islands [Line Weights]
 constexpr std::string_view kVertexConstants[] = {"Number of Islands [Vertex Weights]"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "ISLANDSLW",
+    {.keyword = LineIslandsLog::kKeyword,
      .letter = 'C',
      .prefix = true,
      .items = kLineItems,
      .ask = AskLineIslands,
-     .replay = ReplayLineIslands,
+     .replay = ReplayLog<LineIslandsLog, RunLineIslands>,
      .memory = kMemory,
      .constants = kLineConstants,
      .logCheck = LogArgsCheck<LineIslandsLog>},
-    {.keyword = "ISLANDSVW",
+    {.keyword = VertexIslandsLog::kKeyword,
      .letter = 'C',
      .prefix = true,
      .items = kVertexItems,
      .ask = AskVertexIslands,
-     .replay = ReplayVertexIslands,
+     .replay = ReplayLog<VertexIslandsLog, RunVertexIslands>,
      .constants = kVertexConstants,
      .logCheck = LogArgsCheck<VertexIslandsLog>},
 };

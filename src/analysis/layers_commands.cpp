@@ -8,7 +8,7 @@
 #include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
@@ -24,17 +24,20 @@ constexpr const char* kCannotRefine = "Cannot Refine Partition.";
 
 // "C r REFLAY C N (n)".
 struct RefineLog {
+  static constexpr std::string_view kKeyword = "REFLAY";
   int32_t result = 0;
   int32_t partition = 0;
   int32_t network = 0;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(RefineLog);
+  static constexpr LogObject<RefineLog> kObjects[] = {
+      {'C', &RefineLog::partition}, {'N', &RefineLog::network}};
 };
 
 std::string RefineLog::Format() const {
-  return "C " + IntStr(result) + " REFLAY " + IntStr(partition) + " " + IntStr(network) + " (" +
-         IntStr(dimension) + ")";
+  return LogLineStart('C', result, kKeyword) + " " + IntStr(partition) + " " + IntStr(network) +
+         " (" + IntStr(dimension) + ")";
 }
 
 bool RefineLog::Parse(MacroLine& line, RefineLog& out) {
@@ -87,14 +90,6 @@ bool AskRun(CommandRun&) {
   return Command();
 }
 
-template <bool (*Command)()>
-bool ReplayOnNetwork(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  return Command();
-}
-
 // Refine Partition > Layers: true when the refinement was made, whether or not a vertex
 // moved.
 bool RefineMade() {
@@ -105,11 +100,7 @@ bool RefineMade() {
 
 bool AskRefine(CommandRun&) { return RefineMade(); }
 
-bool ReplayRefine(MacroLine& line, const MacroSlotOffsets& o) {
-  RefineLog a;
-  RefineLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition) || !MapObject('N', a.network, o.firstNetwork))
-    return false;
+bool RunRefine() {
   return RefineMade();
 }
 
@@ -156,19 +147,19 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kGenealogicalItems,
      .ask = AskRun<RunGenealogical>,
-     .replay = ReplayOnNetwork<RunGenealogical>,
+     .replay = ReplayLog<FromNetworkLog, RunGenealogical, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "GENERATION",
      .letter = 'C',
      .items = kGenerationalItems,
      .ask = AskRun<GenerationalDepthPartition>,
-     .replay = ReplayOnNetwork<GenerationalDepthPartition>,
+     .replay = ReplayLog<FromNetworkLog, GenerationalDepthPartition, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "REFLAY",
+    {.keyword = RefineLog::kKeyword,
      .letter = 'C',
      .items = kRefineItems,
      .ask = AskRefine,
-     .replay = ReplayRefine,
+     .replay = ReplayLog<RefineLog, RunRefine>,
      .logCheck = LogArgsCheck<RefineLog>},
     {.items = kGedcomItems, .ask = AskGedcom},
 };

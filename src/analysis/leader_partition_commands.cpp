@@ -4,7 +4,7 @@
 #include "analysis/leader_partition.h"
 #include "model/commands/partition_command.h"
 #include "model/core/random.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 
 namespace omrex {
@@ -14,17 +14,20 @@ constexpr const char* kEqualSize = "Network and Partition of equal size needed."
 
 // "C r LEADERC C N (n)".
 struct LeaderLog {
+  static constexpr std::string_view kKeyword = "LEADERC";
   int32_t result = 0;
   int32_t partition = 0;
   int32_t network = 0;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(LeaderLog);
+  static constexpr LogObject<LeaderLog> kObjects[] = {
+      {'C', &LeaderLog::partition}, {'N', &LeaderLog::network}};
 };
 
 std::string LeaderLog::Format() const {
-  return "C " + IntStr(result) + " LEADERC " + IntStr(partition) + " " + IntStr(network) + " (" +
-         IntStr(dimension) + ")";
+  return LogLineStart('C', result, kKeyword) + " " + IntStr(partition) + " " + IntStr(network) +
+         " (" + IntStr(dimension) + ")";
 }
 
 bool LeaderLog::Parse(MacroLine& line, LeaderLog& out) {
@@ -70,22 +73,18 @@ namespace {
 
 bool AskLeader(CommandRun&) { return LeaderPartition(); }
 
-bool ReplayLeader(MacroLine& line, const MacroSlotOffsets& o) {
-  LeaderLog a;
-  LeaderLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition) || !MapObject('N', a.network, o.firstNetwork))
-    return false;
+bool RunLeader() {
   return LeaderPartition();
 }
 
 constexpr std::string_view kItems[] = {"Median1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "LEADERC",
+    {.keyword = LeaderLog::kKeyword,
      .letter = 'C',
      .items = kItems,
      .ask = AskLeader,
-     .replay = ReplayLeader,
+     .replay = ReplayLog<LeaderLog, RunLeader>,
      .logCheck = LogArgsCheck<LeaderLog>},
 };
 

@@ -12,7 +12,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
@@ -45,6 +45,7 @@ std::string MarkDigit(bool mark) { return mark ? " 1" : " 0"; }
 
 // "N P CPM N u s (m)": u "L" (line values) or "1", s "S" (critical path only) or "D".
 struct CpmLog {
+  static constexpr std::string_view kKeyword = "CPM";
   int32_t result = 0;
   int32_t network = 0;
   bool useValues = true;
@@ -52,11 +53,12 @@ struct CpmLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(CpmLog);
+  static constexpr LogObject<CpmLog> kObjects[] = {{'N', &CpmLog::network}};
 };
 
 std::string CpmLog::Format() const {
-  return "N " + IntStr(result) + " CPM " + IntStr(network) + " " + (useValues ? "L" : "1") +
-         (criticalOnly ? " S " : " D ") + "(" + IntStr(dimension) + ")";
+  return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + " " +
+         (useValues ? "L" : "1") + (criticalOnly ? " S " : " D ") + "(" + IntStr(dimension) + ")";
 }
 
 // The second word is optional: without it the next token is the dimension.
@@ -350,10 +352,7 @@ bool AskKeyRouteGlobal(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
-bool ReplayCpm(MacroLine& line, const MacroSlotOffsets& o) {
-  CpmLog a;
-  CpmLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunCpm(const CpmLog& a) {
   if (CriticalPathMethod({.useValues = a.useValues, .criticalOnly = a.criticalOnly}))
     return true;
   ShowMessage("Cannot execute CPM!");
@@ -409,11 +408,11 @@ constexpr CommandRecord MainPathRecord(std::string_view keyword, std::span<const
 }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "CPM",
+    {.keyword = CpmLog::kKeyword,
      .letter = 'N',
      .items = kCpmItems,
      .ask = AskCpm,
-     .replay = ReplayCpm,
+     .replay = ReplayLog<CpmLog, RunCpm>,
      .constants = kCpmConstants,
      .logCheck = LogArgsCheck<CpmLog>},
     MainPathRecord("GLOBALMAINPATH", kStandardItems, AskStandard),

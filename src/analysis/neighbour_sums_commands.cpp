@@ -5,7 +5,7 @@
 #include "analysis/neighbour_sums.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -33,6 +33,8 @@ struct VectorLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(VectorLog);
+  static constexpr LogObject<VectorLog> kObjects[] = {
+      {'N', &VectorLog::network}, {'V', &VectorLog::vector}};
 };
 
 std::string VectorLog::Format() const {
@@ -64,6 +66,7 @@ struct LineLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(LineLog);
+  static constexpr LogObject<LineLog> kObjects[] = {{'N', &LineLog::network}};
 };
 
 std::string LineLog::Format() const {
@@ -186,19 +189,12 @@ NeighbourFold FoldOf(std::string_view keyword) {
                                     : NeighbourFold::Max;
 }
 
-bool ReplayVector(MacroLine& line, const MacroSlotOffsets& o) {
-  VectorLog a;
-  VectorLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
-    return false;
+bool RunVector(const VectorLog& a) {
   if (const char* why = Refusal(true, kEqualSize)) return FailLine(why);
   return Run(FoldOf(a.keyword), true, a.includeVertex, a.direction);
 }
 
-bool ReplayLine(MacroLine& line, const MacroSlotOffsets& o) {
-  LineLog a;
-  LineLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunLine(const LineLog& a) {
   return Run(FoldOf(a.keyword), false, false, a.direction);
 }
 
@@ -211,17 +207,17 @@ constexpr std::string_view kLineMaxItems[] = {"Min4", "Output25", "All27"};
 
 const CommandRecord kRecords[] = {
     {.keyword = "VECSUM", .letter = 'V', .items = kSumItems, .ask = AskNeighbours,
-     .replay = ReplayVector, .logCheck = LogArgsCheck<VectorLog>},
+     .replay = ReplayLog<VectorLog, RunVector>, .logCheck = LogArgsCheck<VectorLog>},
     {.keyword = "VECMIN", .letter = 'V', .items = kMinItems, .ask = AskNeighbours,
-     .replay = ReplayVector, .logCheck = LogArgsCheck<VectorLog>},
+     .replay = ReplayLog<VectorLog, RunVector>, .logCheck = LogArgsCheck<VectorLog>},
     {.keyword = "VECMAX", .letter = 'V', .items = kMaxItems, .ask = AskNeighbours,
-     .replay = ReplayVector, .logCheck = LogArgsCheck<VectorLog>},
+     .replay = ReplayLog<VectorLog, RunVector>, .logCheck = LogArgsCheck<VectorLog>},
     {.keyword = "LINESUM", .letter = 'V', .items = kDegreeItems, .ask = AskNeighbours,
-     .replay = ReplayLine, .logCheck = LogArgsCheck<LineLog>},
+     .replay = ReplayLog<LineLog, RunLine>, .logCheck = LogArgsCheck<LineLog>},
     {.keyword = "LINEMIN", .letter = 'V', .items = kLineMinItems, .ask = AskNeighbours,
-     .replay = ReplayLine, .logCheck = LogArgsCheck<LineLog>},
+     .replay = ReplayLog<LineLog, RunLine>, .logCheck = LogArgsCheck<LineLog>},
     {.keyword = "LINEMAX", .letter = 'V', .items = kLineMaxItems, .ask = AskNeighbours,
-     .replay = ReplayLine, .logCheck = LogArgsCheck<LineLog>},
+     .replay = ReplayLog<LineLog, RunLine>, .logCheck = LogArgsCheck<LineLog>},
 };
 
 }  // namespace

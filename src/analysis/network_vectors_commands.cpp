@@ -8,7 +8,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -20,6 +20,7 @@ constexpr const char* kCompatible = "Network and compatible Vector needed.";
 
 // "V R NETVEC N S [k] (m)".
 struct NetVecLog {
+  static constexpr std::string_view kKeyword = "NETVEC";
   int32_t result = 0;
   int32_t network = 0;
   int32_t vector = 0;
@@ -27,10 +28,12 @@ struct NetVecLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(NetVecLog);
+  static constexpr LogObject<NetVecLog> kObjects[] = {
+      {'N', &NetVecLog::network}, {'V', &NetVecLog::vector}};
 };
 
 std::string NetVecLog::Format() const {
-  return "V " + IntStr(result) + " NETVEC " + IntStr(network) + " " + IntStr(vector) + " [" +
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(vector) + " [" +
          IntStr(repetitions) + "] (" + IntStr(dimension) + ")";
 }
 
@@ -47,16 +50,18 @@ std::vector<NetVecLog> NetVecLog::Samples() { return {{5, 1, 2, 3, 10}, {2, 3, 1
 
 // "V R CENTERS N start pass", without a dimension.
 struct CentersLog {
+  static constexpr std::string_view kKeyword = "CENTERS";
   int32_t result = 0;
   int32_t network = 0;
   std::string start;
   std::string pass;
 
   OMREX_LOG_ARGS(CentersLog);
+  static constexpr LogObject<CentersLog> kObjects[] = {{'N', &CentersLog::network}};
 };
 
 std::string CentersLog::Format() const {
-  return "V " + IntStr(result) + " CENTERS " + IntStr(network) + " " + start + " " + pass;
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + start + " " + pass;
 }
 
 bool CentersLog::Parse(MacroLine& line, CentersLog& out) {
@@ -71,6 +76,7 @@ std::vector<CentersLog> CentersLog::Samples() { return {{3, 1, "w", "u"}, {4, 2,
 
 // "C R DIFFUS N S cluster (n)".
 struct DiffusionLog {
+  static constexpr std::string_view kKeyword = "DIFFUS";
   int32_t result = 0;
   int32_t network = 0;
   int32_t vector = 0;
@@ -78,10 +84,12 @@ struct DiffusionLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(DiffusionLog);
+  static constexpr LogObject<DiffusionLog> kObjects[] = {
+      {'N', &DiffusionLog::network}, {'V', &DiffusionLog::vector}, {'S', &DiffusionLog::cluster}};
 };
 
 std::string DiffusionLog::Format() const {
-  return "C " + IntStr(result) + " DIFFUS " + IntStr(network) + " " + IntStr(vector) + " " +
+  return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + IntStr(vector) + " " +
          IntStr(cluster) + " (" + IntStr(dimension) + ")";
 }
 
@@ -130,12 +138,7 @@ std::string DiffusionRefusal(bool& plain) {
 
 bool AskDiffusion(CommandRun&) { return DiffusionPartition(); }
 
-bool ReplayDiffusion(MacroLine& line, const MacroSlotOffsets& o) {
-  DiffusionLog a;
-  DiffusionLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector) ||
-      !MapObject('S', a.cluster, o.cluster))
-    return false;
+bool RunDiffusion() {
   bool plain = false;
   const std::string why = DiffusionRefusal(plain);
   if (!why.empty()) return FailLine(why);
@@ -144,6 +147,7 @@ bool ReplayDiffusion(MacroLine& line, const MacroSlotOffsets& o) {
 
 // "V R HARMFUNC N S P C [direction] once atEnd (n)".
 struct HarmonicLog {
+  static constexpr std::string_view kKeyword = "HARMFUNC";
   int32_t result = 0;
   int32_t network = 0;
   int32_t vector = 0;
@@ -155,12 +159,16 @@ struct HarmonicLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(HarmonicLog);
+  static constexpr LogObject<HarmonicLog> kObjects[] = {{'N', &HarmonicLog::network},
+                                                        {'V', &HarmonicLog::vector},
+                                                        {'P', &HarmonicLog::permutation},
+                                                        {'C', &HarmonicLog::partition}};
 };
 
 std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
 
 std::string HarmonicLog::Format() const {
-  return "V " + IntStr(result) + " HARMFUNC " + IntStr(network) + " " + IntStr(vector) + " " +
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(vector) + " " +
          IntStr(permutation) + " " + IntStr(partition) + " [" + IntStr(direction) + "] " +
          Bool(once) + " " + Bool(atEnd) + " (" + IntStr(dimension) + ")";
 }
@@ -210,13 +218,7 @@ bool AskHarmonic(CommandRun& run) {
   return HarmonicFunction(direction, once, atEnd);
 }
 
-bool ReplayHarmonic(MacroLine& line, const MacroSlotOffsets& o) {
-  HarmonicLog a;
-  HarmonicLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector) ||
-      !MapObject('P', a.permutation, o.permutation) ||
-      !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunHarmonic(const HarmonicLog& a) {
   if (const char* why = HarmonicRefusal()) return FailLine(why);
   return HarmonicFunction(a.direction, a.once, a.atEnd);
 }
@@ -242,11 +244,7 @@ bool AskNetVec(CommandRun&) {
   return NetworkTimesVector(k);
 }
 
-bool ReplayNetVec(MacroLine& line, const MacroSlotOffsets& o) {
-  NetVecLog a;
-  NetVecLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
-    return false;
+bool RunNetVec(const NetVecLog& a) {
   if (!VectorFits()) return FailLine(kCompatible);
   return NetworkTimesVector(a.repetitions);
 }
@@ -261,10 +259,7 @@ bool AskCenters(CommandRun&) {
   return FindCenters(start, pass);
 }
 
-bool ReplayCenters(MacroLine& line, const MacroSlotOffsets& o) {
-  CentersLog a;
-  CentersLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunCenters(const CentersLog& a) {
   return FindCenters(a.start == "w" ? 'w' : 'u', a.pass == "w" ? 'w' : 'u');
 }
 
@@ -274,14 +269,30 @@ constexpr std::string_view kDiffusionItems[] = {"DiffusionPartition1"};
 constexpr std::string_view kHarmonicItems[] = {"Input5", "Output6", "All11"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "NETVEC", .letter = 'V', .items = kNetVecItems, .ask = AskNetVec,
-     .replay = ReplayNetVec, .logCheck = LogArgsCheck<NetVecLog>},
-    {.keyword = "CENTERS", .letter = 'V', .items = kCentersItems, .ask = AskCenters,
-     .replay = ReplayCenters, .logCheck = LogArgsCheck<CentersLog>},
-    {.keyword = "DIFFUS", .letter = 'C', .items = kDiffusionItems, .ask = AskDiffusion,
-     .replay = ReplayDiffusion, .logCheck = LogArgsCheck<DiffusionLog>},
-    {.keyword = "HARMFUNC", .letter = 'V', .items = kHarmonicItems, .ask = AskHarmonic,
-     .replay = ReplayHarmonic, .logCheck = LogArgsCheck<HarmonicLog>},
+    {.keyword = NetVecLog::kKeyword,
+     .letter = 'V',
+     .items = kNetVecItems,
+     .ask = AskNetVec,
+     .replay = ReplayLog<NetVecLog, RunNetVec>,
+     .logCheck = LogArgsCheck<NetVecLog>},
+    {.keyword = CentersLog::kKeyword,
+     .letter = 'V',
+     .items = kCentersItems,
+     .ask = AskCenters,
+     .replay = ReplayLog<CentersLog, RunCenters>,
+     .logCheck = LogArgsCheck<CentersLog>},
+    {.keyword = DiffusionLog::kKeyword,
+     .letter = 'C',
+     .items = kDiffusionItems,
+     .ask = AskDiffusion,
+     .replay = ReplayLog<DiffusionLog, RunDiffusion>,
+     .logCheck = LogArgsCheck<DiffusionLog>},
+    {.keyword = HarmonicLog::kKeyword,
+     .letter = 'V',
+     .items = kHarmonicItems,
+     .ask = AskHarmonic,
+     .replay = ReplayLog<HarmonicLog, RunHarmonic>,
+     .logCheck = LogArgsCheck<HarmonicLog>},
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -69,6 +69,8 @@ struct SeriationLog {
             {"CLUMPING2M", 12, 2, 11, 0, 5}};
   }
   bool operator==(const SeriationLog&) const = default;
+  static constexpr LogObject<SeriationLog> kObjects[] = {
+      {'N', &SeriationLog::network}, {'P', &SeriationLog::permutation}};
 };
 
 // The current network and permutation fit: equal dimensions and a valid permutation; a
@@ -182,11 +184,7 @@ bool AskClumping(CommandRun& run) {
 }
 
 // Every line returns the command's result, so a refusal ends the run.
-bool ReplaySeriation(MacroLine& line, const MacroSlotOffsets& o) {
-  SeriationLog a;
-  SeriationLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('P', a.permutation, o.permutation))
-    return false;
+bool RunSeriationLine(const SeriationLog& a) {
   const bool twoMode = a.keyword.ends_with("2M");
   const Outcome outcome =
       a.Seriation() ? RunSeriation(twoMode, a.repetitions) : RunClumping(twoMode);
@@ -203,25 +201,25 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kSeriation1Items,
      .ask = AskSeriation,
-     .replay = ReplaySeriation,
+     .replay = ReplayLog<SeriationLog, RunSeriationLine>,
      .logCheck = LogArgsCheck<SeriationLog>},
     {.keyword = "SERIAT2M",
      .letter = 'P',
      .items = kSeriation2Items,
      .ask = AskSeriation,
-     .replay = ReplaySeriation,
+     .replay = ReplayLog<SeriationLog, RunSeriationLine>,
      .logCheck = LogArgsCheck<SeriationLog>},
     {.keyword = "CLUMPING1M",
      .letter = 'P',
      .items = kClumping1Items,
      .ask = AskClumping,
-     .replay = ReplaySeriation,
+     .replay = ReplayLog<SeriationLog, RunSeriationLine>,
      .logCheck = LogArgsCheck<SeriationLog>},
     {.keyword = "CLUMPING2M",
      .letter = 'P',
      .items = kClumping2Items,
      .ask = AskClumping,
-     .replay = ReplaySeriation,
+     .replay = ReplayLog<SeriationLog, RunSeriationLine>,
      .logCheck = LogArgsCheck<SeriationLog>},
 };
 

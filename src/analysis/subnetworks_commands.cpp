@@ -10,7 +10,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -50,6 +50,8 @@ struct ExtractLog {
     return {{2, 1, 1, "[1-3,6]", 1, 40}, {1, 1, 2, "[1-*]", 0, 0}};
   }
   bool operator==(const ExtractLog&) const = default;
+  static constexpr LogObject<ExtractLog> kObjects[] = {
+      {'N', &ExtractLog::source}, {'C', &ExtractLog::partition}};
 };
 
 // "N r EXTNETALL s C [list] (m)".
@@ -73,6 +75,8 @@ struct ExtractAllLog {
   }
   static std::vector<ExtractAllLog> Samples() { return {{4, 1, 1, "[1,3]", 12}, {1, 1, 3, "[2-*]", 6}}; }
   bool operator==(const ExtractAllLog&) const = default;
+  static constexpr LogObject<ExtractAllLog> kObjects[] = {
+      {'N', &ExtractAllLog::source}, {'C', &ExtractAllLog::partition}};
 };
 
 // "N r EXTS s S i (m)" and "N r REOR s P (n)": a source and one more object number, EXTS
@@ -102,6 +106,10 @@ struct ObjectLog {
     return {{"EXTS", 2, 1, 1, 1, 3}, {"EXTS", 1, 1, 2, 0, 5}, {"REOR", 3, 1, 2, -1, 6}};
   }
   bool operator==(const ObjectLog&) const = default;
+  // The source network and the object of the command's kind.
+  template <char Kind>
+  static constexpr LogObject<ObjectLog> kObjects[] = {{'N', &ObjectLog::source},
+                                                      {Kind, &ObjectLog::object}};
 };
 
 // "N r REMVERT s [list] i (m)".
@@ -125,6 +133,7 @@ struct RemoveLog {
   }
   static std::vector<RemoveLog> Samples() { return {{2, 1, "[1-3,6,10-15]", 1, 20}, {1, 1, "[]", 0, 6}}; }
   bool operator==(const RemoveLog&) const = default;
+  static constexpr LogObject<RemoveLog> kObjects[] = {{'N', &RemoveLog::source}};
 };
 
 // "N r EXT2M s C [rows] [cols] (m)".
@@ -150,6 +159,8 @@ struct TwoModeLog {
   }
   static std::vector<TwoModeLog> Samples() { return {{2, 1, 1, "[1]", "[2-3]", 7}, {5, 2, 3, "[1,4]", "[1]", 12}}; }
   bool operator==(const TwoModeLog&) const = default;
+  static constexpr LogObject<TwoModeLog> kObjects[] = {
+      {'N', &TwoModeLog::source}, {'C', &TwoModeLog::partition}};
 };
 
 // "N r VERTCLUST s S [v] (n)" and CLUSTVERT.
@@ -180,6 +191,8 @@ struct ArcsLog {
     return {{"VERTCLUST", 2, 1, 1, 4, 10}, {"CLUSTVERT", 3, 2, 1, 1, 5}};
   }
   bool operator==(const ArcsLog&) const = default;
+  static constexpr LogObject<ArcsLog> kObjects[] = {
+      {'N', &ArcsLog::source}, {'S', &ArcsLog::cluster}};
 };
 
 bool UsableNetwork(const net1* N) {
@@ -225,21 +238,13 @@ bool AskExtractSubnetwork(CommandRun& run) {
                 : ExtractInducedSubnetworks(CurrentNetwork, CurrentPartition, list);
 }
 
-bool ReplayExtract(MacroLine& line, const MacroSlotOffsets& o) {
-  ExtractLog a;
-  ExtractLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunExtract(ExtractLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
   ExtractSubnetworkByPartition(CurrentNetwork, CurrentPartition, a.list, a.newNetwork == 1);
   return true;
 }
 
-bool ReplayExtractAll(MacroLine& line, const MacroSlotOffsets& o) {
-  ExtractAllLog a;
-  ExtractAllLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunExtractAll(ExtractAllLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
   ExtractInducedSubnetworks(CurrentNetwork, CurrentPartition, a.list);
   return true;
@@ -249,10 +254,7 @@ bool AskExtractByCluster(CommandRun& run) {
   return ExtractSubnetworkByCluster(CurrentNetwork, CurrentCluster, run.AskNewNetwork());
 }
 
-bool ReplayExtractByCluster(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectLog a;
-  ObjectLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('S', a.object, o.cluster)) return false;
+bool RunExtractByCluster(const ObjectLog& a) {
   return ExtractSubnetworkByCluster(CurrentNetwork, CurrentCluster, a.newNetwork == 1);
 }
 
@@ -267,10 +269,7 @@ bool AskRemoveVertices(CommandRun& run) {
   return true;
 }
 
-bool ReplayRemoveVertices(MacroLine& line, const MacroSlotOffsets& o) {
-  RemoveLog a;
-  RemoveLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+bool RunRemoveVertices(const RemoveLog& a) {
   RemoveVertices(a.list, a.newNetwork == 1);
   return true;
 }
@@ -292,22 +291,14 @@ bool AskExtract2Mode(CommandRun&) {
   return Extract2ModeByPartition("[" + values[0] + "]", "[" + values[1] + "]");
 }
 
-bool ReplayExtract2Mode(MacroLine& line, const MacroSlotOffsets& o) {
-  TwoModeLog a;
-  TwoModeLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunExtract2Mode(const TwoModeLog& a) {
   Extract2ModeByPartition(a.rows, a.cols);
   return true;
 }
 
 bool AskReorder(CommandRun&) { return ReorderNetwork(CurrentNetwork); }
 
-bool ReplayReorder(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectLog a;
-  ObjectLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('P', a.object, o.permutation))
-    return false;
+bool RunReorder() {
   ReorderNetwork(CurrentNetwork);
   return true;
 }
@@ -319,10 +310,7 @@ bool AskArcs(CommandRun&) {
   return AddArcsVertexCluster(v, fromVertex);
 }
 
-bool ReplayArcs(MacroLine& line, const MacroSlotOffsets& o) {
-  ArcsLog a;
-  ArcsLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('S', a.cluster, o.cluster)) return false;
+bool RunArcs(ArcsLog& a) {
   if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return false;
   AddArcsVertexCluster(a.vertex, a.keyword == "VERTCLUST");
   return true;
@@ -347,51 +335,51 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kExtractItems,
      .ask = AskExtractSubnetwork,
-     .replay = ReplayExtract,
+     .replay = ReplayLog<ExtractLog, RunExtract>,
      .logCheck = LogArgsCheck<ExtractLog>},
     {.keyword = "EXTNETALL",
      .letter = 'N',
      .items = kExtractAllItems,
      .ask = AskExtractSubnetwork,
-     .replay = ReplayExtractAll,
+     .replay = ReplayLog<ExtractAllLog, RunExtractAll>,
      .logCheck = LogArgsCheck<ExtractAllLog>},
     {.keyword = "EXT2M",
      .letter = 'N',
      .items = kTwoModeItems,
      .ask = AskExtract2Mode,
-     .replay = ReplayExtract2Mode,
+     .replay = ReplayLog<TwoModeLog, RunExtract2Mode>,
      .memory = kTwoModeMemory,
      .logCheck = LogArgsCheck<TwoModeLog>},
     {.keyword = "REMVERT",
      .letter = 'N',
      .items = kRemoveItems,
      .ask = AskRemoveVertices,
-     .replay = ReplayRemoveVertices,
+     .replay = ReplayLog<RemoveLog, RunRemoveVertices>,
      .memory = kRemoveMemory,
      .logCheck = LogArgsCheck<RemoveLog>},
     {.keyword = "EXTS",
      .letter = 'N',
      .items = kClusterItems,
      .ask = AskExtractByCluster,
-     .replay = ReplayExtractByCluster,
+     .replay = ReplayLog<ObjectLog, RunExtractByCluster, ObjectLog::kObjects<'S'>>,
      .logCheck = CheckObjectLog},
     {.keyword = "REOR",
      .letter = 'N',
      .items = kReorderItems,
      .ask = AskReorder,
-     .replay = ReplayReorder,
+     .replay = ReplayLog<ObjectLog, RunReorder, ObjectLog::kObjects<'P'>>,
      .logCheck = CheckObjectLog},
     {.keyword = "VERTCLUST",
      .letter = 'N',
      .items = kToClusterItems,
      .ask = AskArcs<true>,
-     .replay = ReplayArcs,
+     .replay = ReplayLog<ArcsLog, RunArcs>,
      .logCheck = CheckArcsLog},
     {.keyword = "CLUSTVERT",
      .letter = 'N',
      .items = kFromClusterItems,
      .ask = AskArcs<false>,
-     .replay = ReplayArcs,
+     .replay = ReplayLog<ArcsLog, RunArcs>,
      .logCheck = CheckArcsLog},
 };
 

@@ -9,7 +9,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -29,15 +29,18 @@ bool Covers(const vec* S, const net1* N) {
 
 // "V R GETLOOPS N (n)".
 struct GetLoopsLog {
+  static constexpr std::string_view kKeyword = "GETLOOPS";
   int32_t result = 0;
   int32_t network = 0;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(GetLoopsLog);
+  static constexpr LogObject<GetLoopsLog> kObjects[] = {{'N', &GetLoopsLog::network}};
 };
 
 std::string GetLoopsLog::Format() const {
-  return "V " + IntStr(result) + " GETLOOPS " + IntStr(network) + " (" + IntStr(dimension) + ")";
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(dimension) +
+         ")";
 }
 
 bool GetLoopsLog::Parse(MacroLine& line, GetLoopsLog& out) {
@@ -59,6 +62,8 @@ struct PutLoopsLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(PutLoopsLog);
+  static constexpr LogObject<PutLoopsLog> kObjects[] = {
+      {'N', &PutLoopsLog::source}, {'V', &PutLoopsLog::vector}};
 };
 
 std::string PutLoopsLog::Format() const {
@@ -82,6 +87,7 @@ std::vector<PutLoopsLog> PutLoopsLog::Samples() {
 
 // "N R NETVECT src A B kind copy (n)".
 struct EndValuesLog {
+  static constexpr std::string_view kKeyword = "NETVECT";
   int32_t result = 0;
   int32_t source = 0;
   int32_t first = 0;
@@ -91,10 +97,14 @@ struct EndValuesLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(EndValuesLog);
+  static constexpr LogObject<EndValuesLog> kObjects[] = {
+      {'N', &EndValuesLog::source},
+      {'V', &EndValuesLog::first},
+      {'V', &EndValuesLog::second, ObjectRole::Second}};
 };
 
 std::string EndValuesLog::Format() const {
-  return "N " + IntStr(result) + " NETVECT " + IntStr(source) + " " + IntStr(first) + " " +
+  return LogLineStart('N', result, kKeyword) + " " + IntStr(source) + " " + IntStr(first) + " " +
          IntStr(second) + " " + IntStr(kind) + " " + IntStr(copy) + " (" + IntStr(dimension) +
          ")";
 }
@@ -122,6 +132,7 @@ struct TwoModeLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(TwoModeLog);
+  static constexpr LogObject<TwoModeLog> kObjects[] = {{'V', &TwoModeLog::vector}};
 };
 
 std::string TwoModeLog::Format() const {
@@ -150,6 +161,8 @@ struct VectorNetworkLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(VectorNetworkLog);
+  static constexpr LogObject<VectorNetworkLog> kObjects[] = {
+      {'N', &VectorNetworkLog::source}, {'V', &VectorNetworkLog::vector}};
 };
 
 std::string VectorNetworkLog::Format() const {
@@ -195,6 +208,8 @@ struct ThresholdLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(ThresholdLog);
+  static constexpr LogObject<ThresholdLog> kObjects[] = {
+      {'N', &ThresholdLog::source}, {'C', &ThresholdLog::partition}, {'V', &ThresholdLog::vector}};
 };
 
 std::string ThresholdLog::Format() const {
@@ -247,12 +262,7 @@ bool AskThresholds(CommandRun& run) {
                                            run.item == "lowerthanVector1", run.AskNewNetwork());
 }
 
-bool ReplayThresholds(MacroLine& line, const MacroSlotOffsets& o) {
-  ThresholdLog a;
-  ThresholdLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition) ||
-      !MapObject('V', a.vector, o.firstVector))
-    return false;
+bool RunThresholds(const ThresholdLog& a) {
   if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return FailLine(why);
   return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector,
                                            a.keyword == "REMLINCLUVLOWER", a.copy == 1);
@@ -262,11 +272,7 @@ bool AskVectorNetwork(CommandRun& run) {
   return VectorTimesNetwork(CurrentVector, run.item == "Output22");
 }
 
-bool ReplayVectorNetwork(MacroLine& line, const MacroSlotOffsets& o) {
-  VectorNetworkLog a;
-  VectorNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
-    return false;
+bool RunVectorNetwork(const VectorNetworkLog& a) {
   const bool output = a.keyword.ends_with('1');
   const bool twoMode = a.keyword.starts_with("VEC2M");
   if (twoMode != (CurrentNetwork->dimen2 > 0) || !FitsVectorNetwork(CurrentVector, output))
@@ -276,10 +282,7 @@ bool ReplayVectorNetwork(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool AskGetLoops(CommandRun&) { return GetLoops(); }
 
-bool ReplayGetLoops(MacroLine& line, const MacroSlotOffsets& o) {
-  GetLoopsLog a;
-  GetLoopsLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunGetLoops() {
   return GetLoops();
 }
 
@@ -291,11 +294,7 @@ bool AskPutLoops(CommandRun& run) {
   return PutLoops(CurrentVector, run.item == "asEdges1", run.AskNewNetwork());
 }
 
-bool ReplayPutLoops(MacroLine& line, const MacroSlotOffsets& o) {
-  PutLoopsLog a;
-  PutLoopsLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('V', a.vector, o.firstVector))
-    return false;
+bool RunPutLoops(const PutLoopsLog& a) {
   if (!Covers(CurrentVector, CurrentNetwork)) return FailLine(kEqualSize);
   return PutLoops(CurrentVector, a.keyword == "PUTLOOPSE", a.copy == 1);
 }
@@ -328,12 +327,7 @@ bool AskEndValues(CommandRun& run) {
   return LineValuesFromVectors(A, B, kind, run.AskNewNetwork());
 }
 
-bool ReplayEndValues(MacroLine& line, const MacroSlotOffsets& o) {
-  EndValuesLog a;
-  EndValuesLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork) || !MapObject('V', a.first, o.firstVector) ||
-      !MapFurther(a.second, FurtherObject::SecondVector, o.secondVector))
-    return false;
+bool RunEndValues(const EndValuesLog& a) {
   if (a.kind < 1 || a.kind > 8) return FailLine("Cannot execute operation.");
   if (!Covers(CurrentVector, CurrentNetwork) || !Covers(CurrentSecondVector, CurrentNetwork))
     return FailLine(kTwoEqualSize);
@@ -343,10 +337,7 @@ bool ReplayEndValues(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool AskTwoMode(CommandRun& run) { return VectorTo2ModeNetwork(CurrentVector, run.item == "Row1"); }
 
-bool ReplayTwoMode(MacroLine& line, const MacroSlotOffsets& o) {
-  TwoModeLog a;
-  TwoModeLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
+bool RunTwoMode(const TwoModeLog& a) {
   return VectorTo2ModeNetwork(CurrentVector, a.keyword == "VEC2MROW");
 }
 
@@ -362,28 +353,29 @@ constexpr std::string_view kRowItems[] = {"Row1"};
 constexpr std::string_view kColItems[] = {"col1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "GETLOOPS", .letter = 'V', .items = kGetLoopsItems, .ask = AskGetLoops,
-     .replay = ReplayGetLoops, .logCheck = LogArgsCheck<GetLoopsLog>},
+    {.keyword = GetLoopsLog::kKeyword, .letter = 'V', .items = kGetLoopsItems, .ask = AskGetLoops,
+     .replay = ReplayLog<GetLoopsLog, RunGetLoops>, .logCheck = LogArgsCheck<GetLoopsLog>},
     {.keyword = "PUTLOOPSA", .letter = 'N', .items = kPutArcsItems, .ask = AskPutLoops,
-     .replay = ReplayPutLoops, .logCheck = LogArgsCheck<PutLoopsLog>},
+     .replay = ReplayLog<PutLoopsLog, RunPutLoops>, .logCheck = LogArgsCheck<PutLoopsLog>},
     {.keyword = "PUTLOOPSE", .letter = 'N', .items = kPutEdgesItems, .ask = AskPutLoops,
-     .replay = ReplayPutLoops, .logCheck = LogArgsCheck<PutLoopsLog>},
-    {.keyword = "NETVECT", .letter = 'N', .items = kEndValueItems, .ask = AskEndValues,
-     .replay = ReplayEndValues, .logCheck = LogArgsCheck<EndValuesLog>},
+     .replay = ReplayLog<PutLoopsLog, RunPutLoops>, .logCheck = LogArgsCheck<PutLoopsLog>},
+    {.keyword = EndValuesLog::kKeyword, .letter = 'N', .items = kEndValueItems, .ask = AskEndValues,
+     .replay = ReplayLog<EndValuesLog, RunEndValues>, .logCheck = LogArgsCheck<EndValuesLog>},
     // VECNET0 / VECNET1 and VEC2MNET0 / VEC2MNET1: the digit is the output flag.
     {.keyword = "VECNET", .letter = 'N', .prefix = true, .items = kVectorNetworkItems,
-     .ask = AskVectorNetwork, .replay = ReplayVectorNetwork,
+     .ask = AskVectorNetwork, .replay = ReplayLog<VectorNetworkLog, RunVectorNetwork>,
      .logCheck = LogArgsCheck<VectorNetworkLog>},
-    {.keyword = "VEC2MNET", .letter = 'N', .prefix = true, .replay = ReplayVectorNetwork,
+    {.keyword = "VEC2MNET", .letter = 'N', .prefix = true,
+     .replay = ReplayLog<VectorNetworkLog, RunVectorNetwork>,
      .logCheck = LogArgsCheck<VectorNetworkLog>},
     {.keyword = "REMLINCLUVLOWER", .letter = 'N', .items = kLowerItems, .ask = AskThresholds,
-     .replay = ReplayThresholds, .logCheck = LogArgsCheck<ThresholdLog>},
+     .replay = ReplayLog<ThresholdLog, RunThresholds>, .logCheck = LogArgsCheck<ThresholdLog>},
     {.keyword = "REMLINCLUVHIGHER", .letter = 'N', .items = kHigherItems, .ask = AskThresholds,
-     .replay = ReplayThresholds, .logCheck = LogArgsCheck<ThresholdLog>},
+     .replay = ReplayLog<ThresholdLog, RunThresholds>, .logCheck = LogArgsCheck<ThresholdLog>},
     {.keyword = "VEC2MROW", .letter = 'N', .items = kRowItems, .ask = AskTwoMode,
-     .replay = ReplayTwoMode, .logCheck = LogArgsCheck<TwoModeLog>},
+     .replay = ReplayLog<TwoModeLog, RunTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
     {.keyword = "VEC2MCOL", .letter = 'N', .items = kColItems, .ask = AskTwoMode,
-     .replay = ReplayTwoMode, .logCheck = LogArgsCheck<TwoModeLog>},
+     .replay = ReplayLog<TwoModeLog, RunTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
 };
 
 const char* KindWord(EndValueKind kind) {

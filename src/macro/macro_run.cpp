@@ -9,6 +9,7 @@
 
 #include "model/session/shell.h"
 #include "model/replay/replay_frame.h"
+#include "model/replay/report_log.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"
@@ -25,15 +26,6 @@ bool gRunning = false;
 // The line from its n-th character on (1-based); empty when it is shorter.
 std::string From(const std::string& line, size_t n) {
   return line.size() >= n ? line.substr(n - 1) : std::string();
-}
-
-// A file name taken at a fixed position: a name holding a double quote anywhere loses its
-// first and last characters.
-std::string FixedPositionFileName(const std::string& line, size_t n) {
-  std::string name = From(line, n);
-  if (name.find('"') != std::string::npos)
-    name = name.size() >= 2 ? name.substr(1, name.size() - 2) : std::string();
-  return name;
 }
 
 // The four repetition counters of OBJECTS1 to OBJECTS4.
@@ -77,15 +69,6 @@ bool IsCommandLetter(const std::string& token) {
   return token.size() == 1 && std::string_view("NCPESHV").find(token[0]) != std::string_view::npos;
 }
 
-// The header keywords: the kind letter of NETBEGIN ... VECBEGIN and NETPARAM ... VECPARAM.
-char HeaderKind(const std::string& token, const char* suffix) {
-  static constexpr std::array<std::pair<const char*, char>, 6> kinds = {
-      {{"NET", 'N'}, {"CLU", 'C'}, {"PER", 'P'}, {"CLS", 'S'}, {"HIE", 'H'}, {"VEC", 'V'}}};
-  for (const auto& [prefix, kind] : kinds)
-    if (token == std::string(prefix) + suffix) return kind;
-  return '\0';
-}
-
 // True when token 1 of the line begins with OBJECTS (in any letter case).
 bool IsObjectsLine(const std::string& line) {
   size_t pos = 1;
@@ -96,79 +79,191 @@ bool IsObjectsLine(const std::string& line) {
 
 enum class LineOutcome { Next, Fail, Exit };
 
-// Carries out one line of the run.
+// One line of the run as the loop has read it: the line, its first two tokens, the offsets
+// and the repetition counters.
+struct RunContext {
+  const std::string& line;
+  const std::string& token2;
+  const MacroSlotOffsets& offsets;
+  Counters& counters;
+};
+
+// A line the loop carries out itself: its first word (compared after upper-casing, or
+// exactly for the header lines) and what it does.
+struct ControlLine {
+  std::string_view keyword;
+  LineOutcome (*run)(RunContext& c);
+  bool exactCase = false;
+};
+
+LineOutcome DrawWindowLine(RunContext& c) {
+  DrawWindowOff = UpperAscii(c.token2) == "OFF";
+  WriteSessionLog(c.line);
+  return LineOutcome::Next;
+}
+
+LineOutcome ExitLine(RunContext& c) {
+  WriteSessionLog(c.line);
+  if (Shell().exitProgram) Shell().exitProgram();
+  gExitRequested = true;
+  return LineOutcome::Exit;
+}
+
+LineOutcome ScalarsLine(RunContext&) {
+  if (Shell().storeReportedScalars) Shell().storeReportedScalars();
+  return LineOutcome::Next;
+}
+
+LineOutcome MemoryStatusLine(RunContext&) {
+  if (Shell().reportMemoryStatus) Shell().reportMemoryStatus();
+  return LineOutcome::Next;
+}
+
+LineOutcome WaitLine(RunContext&) {
+  if (!AskYesNo("Continue macro execution?")) return LineOutcome::Fail;
+  WriteSessionLog("WAIT");
+  return LineOutcome::Next;
+}
+
+LineOutcome EmptyReportLine(RunContext&) {
+  Report().Clear();
+  WriteSessionLog(EmptyReportLog{}.Format());
+  return LineOutcome::Next;
+}
+
+LineOutcome SaveReportLine(RunContext& c) {
+  SaveReportLog a;
+  SaveReportLog::Parse(c.line, a);
+  if (!SaveStringsOrToReport({ReportWindowName, Report().caption}, Report().Lines(), a.file))
+    return LineOutcome::Fail;
+  WriteSessionLog(a.Format());
+  return LineOutcome::Next;
+}
+
+LineOutcome ExcelLine(RunContext& c) {
+  // The program named in the line is never started.
+  size_t p = 7;
+  std::string program, file;
+  NextFieldNumQ(c.line, p, program);
+  NextFieldNumQ(c.line, p, file);
+  if (Shell().openInSpreadsheet) Shell().openInSpreadsheet(file);
+  return LineOutcome::Next;
+}
+
+LineOutcome GivenZLine(RunContext& c) {
+  if (Shell().setGivenZ) Shell().setGivenZ(UpperAscii(c.token2) != "OFF");
+  WriteSessionLog(c.line);
+  return LineOutcome::Next;
+}
+
+LineOutcome LoadIniLine(RunContext& c) {
+  const std::string name = FixedPositionFileName(c.line, 9);
+  if (Shell().loadSettingsFile && !Shell().loadSettingsFile(name)) return LineOutcome::Fail;
+  WriteSessionLog(c.line);
+  return LineOutcome::Next;
+}
+
+LineOutcome SaveIniLine(RunContext& c) {
+  const std::string name = FixedPositionFileName(c.line, 9);
+  if (Shell().saveSettingsFile && !Shell().saveSettingsFile(name)) return LineOutcome::Fail;
+  WriteSessionLog(c.line);
+  return LineOutcome::Next;
+}
+
+// OBJECTSk count: a count below 1 or not a number counts as 1, so the repetition always
+// ends.
+template <size_t k>
+LineOutcome ObjectsLine(RunContext& c) {
+  std::string countText;
+  size_t p = 9;
+  NextToken(c.line, p, countText);
+  const int32_t count = ValInt(countText);
+  c.counters[k - 1] = count < 1 ? 1 : count;
+  return LineOutcome::Next;
+}
+
+LineOutcome MsgLine(RunContext& c) {
+  ReportLine(EntityUnescape(From(c.line, 5)));
+  return LineOutcome::Next;
+}
+
+// NETBEGIN n ... VECBEGIN n: the base of the kind is n - 1.
+template <char kind>
+LineOutcome BeginLine(RunContext& c) {
+  const int64_t base = static_cast<int64_t>(ValInt(c.token2)) - 1;
+  MacroRun().base[static_cast<size_t>(MacroKindIndex(kind))] =
+      static_cast<int32_t>(base < INT32_MIN ? INT32_MIN : base);
+  return LineOutcome::Next;
+}
+
+// NETPARAM n ... VECPARAM n: the current object of the kind stands for n.
+template <char kind>
+LineOutcome ParamLine(RunContext& c) {
+  RememberCurrentObjectParam(kind, ValInt(c.token2));
+  return LineOutcome::Next;
+}
+
+// A remark ("% " and the title of a report block): skipped.
+LineOutcome RemarkLine(RunContext&) { return LineOutcome::Next; }
+
+constexpr ControlLine kControlLines[] = {
+    {"DRAWWINDOW", DrawWindowLine},
+    {"EXIT", ExitLine},
+    {"SCALARS", ScalarsLine},
+    {"MEMORYSTATUS", MemoryStatusLine},
+    {"WAIT", WaitLine},
+    {EmptyReportLog::kKeyword, EmptyReportLine},
+    {SaveReportLog::kKeyword, SaveReportLine},
+    {"EXCEL", ExcelLine},
+    {"GIVENZ", GivenZLine},
+    {"LOADINI", LoadIniLine},
+    {"SAVEINI", SaveIniLine},
+    {"OBJECTS1", ObjectsLine<1>},
+    {"OBJECTS2", ObjectsLine<2>},
+    {"OBJECTS3", ObjectsLine<3>},
+    {"OBJECTS4", ObjectsLine<4>},
+    {"MSG", MsgLine},
+    {"NETBEGIN", BeginLine<'N'>, true},
+    {"CLUBEGIN", BeginLine<'C'>, true},
+    {"PERBEGIN", BeginLine<'P'>, true},
+    {"CLSBEGIN", BeginLine<'S'>, true},
+    {"HIEBEGIN", BeginLine<'H'>, true},
+    {"VECBEGIN", BeginLine<'V'>, true},
+    {"NETPARAM", ParamLine<'N'>, true},
+    {"CLUPARAM", ParamLine<'C'>, true},
+    {"PERPARAM", ParamLine<'P'>, true},
+    {"CLSPARAM", ParamLine<'S'>, true},
+    {"HIEPARAM", ParamLine<'H'>, true},
+    {"VECPARAM", ParamLine<'V'>, true},
+    {"%", RemarkLine, true},
+};
+
+// The control line that the first token names; nullptr for any other token.
+const ControlLine* FindControlLine(const std::string& token1) {
+  const std::string upper = UpperAscii(token1);
+  for (const ControlLine& c : kControlLines)
+    if ((c.exactCase ? token1 : upper) == c.keyword) return &c;
+  return nullptr;
+}
+
+// Carries out one line of the run: a command line through its record (a keyword without
+// one is unknown), a control line itself; any other line is skipped.
 LineOutcome RunLine(const std::string& line, const MacroSlotOffsets& offsets,
                     Counters& counters) {
   size_t pos = 1;
   std::string token1, token2;
   NextTokenPunct(line, pos, token1);
   NextTokenPunct(line, pos, token2);
-  const std::string keyword = UpperAscii(token1);
-  const ShellInterface& hooks = Shell();
-
-  if (keyword == "DRAWWINDOW") {
-    DrawWindowOff = UpperAscii(token2) == "OFF";
-    WriteSessionLog(line);
-  } else if (keyword == "EXIT") {
-    WriteSessionLog(line);
-    if (hooks.exitProgram) hooks.exitProgram();
-    gExitRequested = true;
-    return LineOutcome::Exit;
-  } else if (keyword == "SCALARS") {
-    if (hooks.storeReportedScalars) hooks.storeReportedScalars();
-  } else if (keyword == "MEMORYSTATUS") {
-    if (hooks.reportMemoryStatus) hooks.reportMemoryStatus();
-  } else if (keyword == "WAIT") {
-    if (!AskYesNo("Continue macro execution?")) return LineOutcome::Fail;
-    WriteSessionLog("WAIT");
-  } else if (keyword == "EMPTYREPORT") {
-    Report().Clear();
-    WriteSessionLog("EMPTYREPORT");
-  } else if (keyword == "SAVEREPORT") {
-    const std::string name = FixedPositionFileName(line, 12);
-    if (!SaveStringsOrToReport({ReportWindowName, Report().caption}, Report().Lines(), name))
-      return LineOutcome::Fail;
-    WriteSessionLog("SAVEREPORT \"" + name + "\"");
-  } else if (keyword == "EXCEL") {
-    // The program named in the line is never started.
-    size_t p = 7;
-    std::string program, file;
-    NextFieldNumQ(line, p, program);
-    NextFieldNumQ(line, p, file);
-    if (hooks.openInSpreadsheet) hooks.openInSpreadsheet(file);
-  } else if (keyword == "GIVENZ") {
-    if (hooks.setGivenZ) hooks.setGivenZ(UpperAscii(token2) != "OFF");
-    WriteSessionLog(line);
-  } else if (keyword == "LOADINI") {
-    const std::string name = FixedPositionFileName(line, 9);
-    if (hooks.loadSettingsFile && !hooks.loadSettingsFile(name)) return LineOutcome::Fail;
-    WriteSessionLog(line);
-  } else if (keyword == "SAVEINI") {
-    const std::string name = FixedPositionFileName(line, 9);
-    if (hooks.saveSettingsFile && !hooks.saveSettingsFile(name)) return LineOutcome::Fail;
-    WriteSessionLog(line);
-  } else if (keyword.size() == 8 && keyword.compare(0, 7, "OBJECTS") == 0 && keyword[7] >= '1' &&
-             keyword[7] <= '4') {
-    // A count below 1 or not a number counts as 1, so the repetition always ends.
-    std::string countText;
-    size_t p = 9;
-    NextToken(line, p, countText);
-    const int32_t count = ValInt(countText);
-    counters[static_cast<size_t>(keyword[7] - '1')] = count < 1 ? 1 : count;
-  } else if (keyword == "MSG") {
-    ReportLine(EntityUnescape(From(line, 5)));
-  } else if (IsCommandLetter(token1)) {
-    // Every command replays through its record; a keyword without one is unknown.
+  if (IsCommandLetter(token1)) {
     const MacroLine parsed(line);
     const CommandRecord* record = FindReplayRecord(token1[0], parsed.Keyword());
     if (record ? !ReplayWithRecord(*record, line, offsets) : !UnknownCommand(parsed))
       return LineOutcome::Fail;
-  } else if (char kind = HeaderKind(token1, "BEGIN")) {
-    const int64_t base = static_cast<int64_t>(ValInt(token2)) - 1;
-    MacroRun().base[static_cast<size_t>(MacroKindIndex(kind))] =
-        static_cast<int32_t>(base < INT32_MIN ? INT32_MIN : base);
-  } else if (char kind = HeaderKind(token1, "PARAM")) {
-    RememberCurrentObjectParam(kind, ValInt(token2));
+    return LineOutcome::Next;
+  }
+  if (const ControlLine* control = FindControlLine(token1)) {
+    RunContext context{line, token2, offsets, counters};
+    return control->run(context);
   }
   return LineOutcome::Next;
 }
@@ -199,6 +294,20 @@ class RunScope {
 };
 
 }  // namespace
+
+bool IsMacroCommandLine(const std::string& line) {
+  size_t pos = 1;
+  std::string token1;
+  NextTokenPunct(line, pos, token1);
+  return IsCommandLetter(token1);
+}
+
+bool IsMacroControlLine(const std::string& line) {
+  size_t pos = 1;
+  std::string token1;
+  NextTokenPunct(line, pos, token1);
+  return FindControlLine(token1) != nullptr;
+}
 
 bool RunMacroFile(const std::string& fileName, const MacroSlotOffsets& offsets,
                   const std::string& commandLine) {

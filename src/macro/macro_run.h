@@ -24,6 +24,15 @@ namespace omrex {
 bool RunMacroFile(const std::string& fileName, const MacroSlotOffsets& offsets,
                   const std::string& commandLine = std::string());
 
+// True for a line that the macro loop hands to a command record: its first token is one of
+// the object letters N C P E S H V.
+bool IsMacroCommandLine(const std::string& line);
+
+// True for a line that the macro loop carries out itself (a control keyword or a header
+// line) or skips as a remark ("% title"), by its first word as the loop compares it. Every
+// other line written to a session log is a command line, replayed through its record.
+bool IsMacroControlLine(const std::string& line);
+
 // Runs one command line (the one-command mode of RunMacroFile).
 bool RunMacroCommand(const std::string& commandLine, const MacroSlotOffsets& offsets);
 

@@ -1,7 +1,7 @@
 // Network > Info > Degree Assortativity.
 #include <string>
 
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "netops/assortativity.h"
@@ -40,10 +40,7 @@ bool AskAssortativity(CommandRun& run) {
 }
 
 // "N r ASSORTDEG N a b (n)": a and b 1 for the out-degree, 0 for the in-degree.
-bool ReplayAssortativity(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkInfoLog a;
-  NetworkInfoLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunAssortativity(const NetworkInfoLog& a) {
   DegreeAssortativity({.tailOut = a.args.size() > 0 && a.args[0] == 1,
                        .headOut = a.args.size() > 1 && a.args[1] == 1});
   return true;
@@ -54,7 +51,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kItems,
      .ask = AskAssortativity,
-     .replay = ReplayAssortativity,
+     .replay = ReplayLog<NetworkInfoLog, RunAssortativity, kNetworkInfoObjects>,
      .constants = kConstants,
      .logCheck = LogArgsCheck<NetworkInfoLog>},
 };

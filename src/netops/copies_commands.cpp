@@ -3,7 +3,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
 #include "netops/netops_commands.h"
@@ -32,6 +32,7 @@ struct CopyLog {
   }
   static std::vector<CopyLog> Samples() { return {{2, 1, 0, 34}, {9, 4, 3, 13}}; }
   bool operator==(const CopyLog&) const = default;
+  static constexpr LogObject<CopyLog> kObjects[] = {{'N', &CopyLog::source}};
 };
 
 constexpr std::string_view kCopyCaption = "Add Vertices";
@@ -43,15 +44,11 @@ bool AskCopy(CommandRun&) {
   return CopyNetworkEnlarged(CurrentNetwork, k);
 }
 
-bool ReplayCopy(MacroLine& line, const MacroSlotOffsets& o) {
-  CopyLog a;
-  CopyLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+bool RunCopy(CopyLog& a) {
   if (!AskIntegerIfPlaying(std::string(kCopyCaption), std::string(kCopyPrompt), a.added))
     return false;
   return CopyNetworkEnlarged(CurrentNetwork, a.added);
 }
-
 
 // Arcs->Edges > All, then "Remove multiple lines?": an answer 1 to 5 simplifies the result
 // in place by that rule and labels it as symmetrized, also when nothing was merged.
@@ -80,7 +77,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kCopyItems,
      .ask = AskCopy,
-     .replay = ReplayCopy,
+     .replay = ReplayLog<CopyLog, RunCopy>,
      .logCheck = LogArgsCheck<CopyLog>},
     {.keyword = "TRAN",
      .letter = 'N',

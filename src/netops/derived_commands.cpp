@@ -6,7 +6,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/sessionlog.h"
@@ -28,6 +28,7 @@ struct SourceSinkLog {
 
   static std::string Params(const std::string& value) { return " [" + value + "] "; }
   OMREX_LOG_ARGS(SourceSinkLog);
+  static constexpr LogObject<SourceSinkLog> kObjects[] = {{'N', &SourceSinkLog::source}};
 };
 
 std::string SourceSinkLog::Format() const {
@@ -59,10 +60,7 @@ bool AskSourceSink(CommandRun&) {
   return false;
 }
 
-bool ReplaySourceSink(MacroLine& line, const MacroSlotOffsets& o) {
-  SourceSinkLog a;
-  SourceSinkLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+bool RunSourceSink(const SourceSinkLog& a) {
   if (AddSourceAndSink(CurrentNetwork, a.value)) return true;
   ShowMessage("Cannot add source and sink!");
   return false;
@@ -74,10 +72,7 @@ bool AskSiblings(CommandRun& run) {
   return AddSiblingEdges(CurrentNetwork, run.item == "Input18");
 }
 
-bool ReplaySiblings(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunSiblings(const FromNetworkLog& a) {
   AddSiblingEdges(CurrentNetwork, a.keyword.size() > 7 && a.keyword[7] == '1');
   return true;
 }
@@ -95,6 +90,8 @@ struct NormalizeNetworkLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(NormalizeNetworkLog);
+  static constexpr LogObject<NormalizeNetworkLog> kObjects[] = {
+      {'N', &NormalizeNetworkLog::source}};
 };
 
 std::string NormalizeNetworkLog::Format() const {
@@ -123,19 +120,16 @@ bool AskNormalize(CommandRun& run) {
   return false;
 }
 
-bool ReplayNormalize(MacroLine& line, const MacroSlotOffsets& o) {
-  NormalizeNetworkLog a;
-  NormalizeNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+bool RunNormalize(const NormalizeNetworkLog& a) {
   NormalizeNetwork(CurrentNetwork, a.type);
   return true;
 }
 
 // ---------------------------------------------------------------- default labels
 
-
 // "C c DEFAULTVERTPART s k (k)".
 struct DefaultPartitionLog {
+  static constexpr std::string_view kKeyword = "DEFAULTVERTPART";
   int32_t result = 0;
   int32_t network = 0;
   int32_t dimension = 0;
@@ -144,7 +138,7 @@ struct DefaultPartitionLog {
 };
 
 std::string DefaultPartitionLog::Format() const {
-  return "C " + IntStr(result) + " DEFAULTVERTPART " + IntStr(network) + " " + IntStr(dimension) +
+  return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + IntStr(dimension) +
          " (" + IntStr(dimension) + ")";
 }
 bool DefaultPartitionLog::Parse(MacroLine& line, DefaultPartitionLog& out) {
@@ -186,20 +180,20 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kSourceSinkItems,
      .ask = AskSourceSink,
-     .replay = ReplaySourceSink,
+     .replay = ReplayLog<SourceSinkLog, RunSourceSink>,
      .logCheck = LogArgsCheck<SourceSinkLog>},
     {.keyword = "ADDSIBL",
      .letter = 'N',
      .prefix = true,
      .items = kSiblingItems,
      .ask = AskSiblings,
-     .replay = ReplaySiblings,
+     .replay = ReplayLog<FromNetworkLog, RunSiblings, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "NORM12",
      .letter = 'N',
      .items = kNormalizeItems,
      .ask = AskNormalize,
-     .replay = ReplayNormalize,
+     .replay = ReplayLog<NormalizeNetworkLog, RunNormalize>,
      .logCheck = LogArgsCheck<NormalizeNetworkLog>},
     {.keyword = "DEFAULTLAB",
      .letter = 'N',
@@ -207,7 +201,7 @@ const CommandRecord kRecords[] = {
      .ask = AskPlainNetworkCommand<DefaultVertexLabels>,
      .replay = ReplayPlainNetworkCommand<DefaultVertexLabels>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "DEFAULTVERTPART",
+    {.keyword = DefaultPartitionLog::kKeyword,
      .letter = 'C',
      .items = kDefaultPartitionItems,
      .ask = AskDefaultPartition,

@@ -3,7 +3,7 @@
 
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -70,10 +70,7 @@ bool AskGeodesics(CommandRun&) {
 }
 
 // "N r GEODES N (n)": r the counts network. The limits of the menu hold.
-bool ReplayGeodesics(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunGeodesics() {
   return ComputeGeodesicMatrices();
 }
 
@@ -82,7 +79,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kItems,
      .ask = AskGeodesics,
-     .replay = ReplayGeodesics,
+     .replay = ReplayLog<FromNetworkLog, RunGeodesics, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 

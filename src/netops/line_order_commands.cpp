@@ -5,7 +5,7 @@
 
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "netops/line_order.h"
@@ -27,11 +27,8 @@ bool AskSort(CommandRun& run) {
 }
 
 template <SortWorker worker>
-bool ReplaySort(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
+bool RunSort(const FromNetworkLog& a) {
+  const bool copy = a.result != a.network;
   return worker(copy);
 }
 
@@ -49,31 +46,31 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kAroundItems,
      .ask = AskSort<SortAround>,
-     .replay = ReplaySort<SortAround>,
+     .replay = ReplayLog<FromNetworkLog, RunSort<SortAround>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = kKeywords[1],
      .letter = 'N',
      .items = kAscendingItems,
      .ask = AskSort<SortAscending>,
-     .replay = ReplaySort<SortAscending>,
+     .replay = ReplayLog<FromNetworkLog, RunSort<SortAscending>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = kKeywords[2],
      .letter = 'N',
      .items = kDescendingItems,
      .ask = AskSort<SortDescending>,
-     .replay = ReplaySort<SortDescending>,
+     .replay = ReplayLog<FromNetworkLog, RunSort<SortDescending>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = kKeywords[3],
      .letter = 'N',
      .items = kAroundAscendingItems,
      .ask = AskSort<SortAroundAscending>,
-     .replay = ReplaySort<SortAroundAscending>,
+     .replay = ReplayLog<FromNetworkLog, RunSort<SortAroundAscending>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = kKeywords[4],
      .letter = 'N',
      .items = kAroundDescendingItems,
      .ask = AskSort<SortAroundDescending>,
-     .replay = ReplaySort<SortAroundDescending>,
+     .replay = ReplayLog<FromNetworkLog, RunSort<SortAroundDescending>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 

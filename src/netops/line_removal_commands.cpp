@@ -6,7 +6,7 @@
 #include "model/commands/network_command.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
@@ -151,16 +151,13 @@ namespace {
 constexpr std::string_view kDirected = "Network must be directed.";
 constexpr std::string_view kThresholdItem = "lineswithvalue1";
 
-
 template <bool edges>
 bool AskEdgesOrArcs(CommandRun& run) {
   return RemoveEdgesOrArcs(CurrentNetwork, {.copy = run.AskNewNetwork(), .edges = edges});
 }
 template <bool edges>
-bool ReplayEdgesOrArcs(MacroLine& line, const MacroSlotOffsets& o) {
-  bool copy = false;
-  if (!MapPlainNetworkLine(line, o, copy)) return false;
-  RemoveEdgesOrArcs(CurrentNetwork, {.copy = copy, .edges = edges});
+bool RunEdgesOrArcs(const FromNetworkLog& a) {
+  RemoveEdgesOrArcs(CurrentNetwork, {.copy = a.result != a.network, .edges = edges});
   return true;
 }
 
@@ -169,10 +166,8 @@ bool AskTriangle(CommandRun& run) {
   return RemoveTriangle(CurrentNetwork, run.AskNewNetwork(), which);
 }
 template <Triangle which>
-bool ReplayTriangle(MacroLine& line, const MacroSlotOffsets& o) {
-  bool copy = false;
-  if (!MapPlainNetworkLine(line, o, copy)) return false;
-  RemoveTriangle(CurrentNetwork, copy, which);
+bool RunTriangle(const FromNetworkLog& a) {
+  RemoveTriangle(CurrentNetwork, a.result != a.network, which);
   return true;
 }
 
@@ -208,6 +203,7 @@ struct ValueLog {
             {"REMLININT", 6, 1, {-3.0, 2.5}, 10}};
   }
   bool operator==(const ValueLog&) const = default;
+  static constexpr LogObject<ValueLog> kObjects[] = {{'N', &ValueLog::source}};
 };
 
 // The threshold of lower than / higher than, pre-filled from the Lines with Value item and
@@ -238,11 +234,8 @@ bool AskInterval(CommandRun& run) {
   return RemoveLinesInInterval(run.AskNewNetwork(), {lower, upper});
 }
 
-bool ReplayValues(MacroLine& line, const MacroSlotOffsets& o) {
-  ValueLog a;
-  ValueLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
+bool RunValues(const ValueLog& a) {
+  const bool copy = a.result != a.source;
   if (a.keyword == "REMLININT") return RemoveLinesInInterval(copy, {a.values[0], a.values[1]});
   if (a.keyword == "REMLINL") return RemoveLinesBelowValue(copy, a.values[0]);
   return RemoveLinesAboveValue(copy, a.values[0]);
@@ -373,44 +366,44 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kEdgesItems,
      .ask = AskEdgesOrArcs<true>,
-     .replay = ReplayEdgesOrArcs<true>,
+     .replay = ReplayLog<FromNetworkLog, RunEdgesOrArcs<true>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMARC",
      .letter = 'N',
      .items = kArcsItems,
      .ask = AskEdgesOrArcs<false>,
-     .replay = ReplayEdgesOrArcs<false>,
+     .replay = ReplayLog<FromNetworkLog, RunEdgesOrArcs<false>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMUPPER",
      .letter = 'N',
      .items = kUpperItems,
      .ask = AskTriangle<Triangle::Upper>,
-     .replay = ReplayTriangle<Triangle::Upper>,
+     .replay = ReplayLog<FromNetworkLog, RunTriangle<Triangle::Upper>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMLOWER",
      .letter = 'N',
      .items = kLowerItems,
      .ask = AskTriangle<Triangle::Lower>,
-     .replay = ReplayTriangle<Triangle::Lower>,
+     .replay = ReplayLog<FromNetworkLog, RunTriangle<Triangle::Lower>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "REMLINL",
      .letter = 'N',
      .items = kBelowItems,
      .ask = AskThreshold<true>,
-     .replay = ReplayValues,
+     .replay = ReplayLog<ValueLog, RunValues>,
      .memory = kThresholdMemory,
      .logCheck = LogArgsCheck<ValueLog>},
     {.keyword = "REMLINH",
      .letter = 'N',
      .items = kAboveItems,
      .ask = AskThreshold<false>,
-     .replay = ReplayValues,
+     .replay = ReplayLog<ValueLog, RunValues>,
      .logCheck = LogArgsCheck<ValueLog>},
     {.keyword = "REMLININT",
      .letter = 'N',
      .items = kIntervalItems,
      .ask = AskInterval,
-     .replay = ReplayValues,
+     .replay = ReplayLog<ValueLog, RunValues>,
      .logCheck = LogArgsCheck<ValueLog>},
     {.keyword = "REMLINVALVERT",
      .letter = 'N',

@@ -4,7 +4,7 @@
 
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -36,6 +36,7 @@ struct PathfinderLog {
     return {{2, 1, 0, 6}, {3, 1, 1, 6}, {4, 2, 2.5, 100}, {5, 1, 0.000001, 7}, {6, 1, 1.0 / 3, 9}};
   }
   bool operator==(const PathfinderLog&) const = default;
+  static constexpr LogObject<PathfinderLog> kObjects[] = {{'N', &PathfinderLog::source}};
 };
 
 std::string RText(double r) { return r == 0 ? "Inf" : RealStr(r, 0, 2); }
@@ -95,10 +96,7 @@ bool AskPathfinder(CommandRun& run) {
 }
 
 // A network without lines does nothing and the replay goes on; a refusal ends it.
-bool ReplayPathfinder(MacroLine& line, const MacroSlotOffsets& o) {
-  PathfinderLog a;
-  PathfinderLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+bool RunPathfinder(const PathfinderLog& a) {
   if (!CurrentNetwork->l) return true;
   return Pathfinder(a.r);
 }
@@ -108,7 +106,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kItems,
      .ask = AskPathfinder,
-     .replay = ReplayPathfinder,
+     .replay = ReplayLog<PathfinderLog, RunPathfinder>,
      .logCheck = LogArgsCheck<PathfinderLog>},
 };
 

@@ -5,7 +5,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/sessionlog.h"
@@ -42,6 +42,7 @@ struct RelationListLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(RelationListLog);
+  static constexpr LogObject<RelationListLog> kObjects[] = {{'N', &RelationListLog::source}};
 };
 
 std::string RelationListLog::Format() const {
@@ -78,10 +79,7 @@ bool AskExtract(CommandRun&) {
   return ExtractRelations(CurrentNetwork, Bracketed(list));
 }
 
-bool ReplayExtract(MacroLine& line, const MacroSlotOffsets& o) {
-  RelationListLog a;
-  RelationListLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+bool RunExtract(RelationListLog& a) {
   if (!AskRelationListIfPlaying(kExtractCaption, a.list)) return false;
   ExtractRelations(CurrentNetwork, a.list);
   return true;
@@ -93,11 +91,8 @@ bool AskSelect(CommandRun& run) {
   return SelectRelations(CurrentNetwork, Bracketed(list), run.AskNewNetwork());
 }
 
-bool ReplaySelect(MacroLine& line, const MacroSlotOffsets& o) {
-  RelationListLog a;
-  RelationListLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
+bool RunSelect(RelationListLog& a) {
+  const bool copy = a.result != a.source;
   if (!AskRelationListIfPlaying(kKeepCaption, a.list)) return false;
   SelectRelations(CurrentNetwork, a.list, copy);
   return true;
@@ -113,6 +108,7 @@ struct CanonicalLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(CanonicalLog);
+  static constexpr LogObject<CanonicalLog> kObjects[] = {{'N', &CanonicalLog::source}};
 };
 
 std::string CanonicalLog::Format() const {
@@ -133,11 +129,8 @@ bool AskCanonical(CommandRun& run) {
   return CanonicalRelationNumbering(CurrentNetwork, copy, includeZero);
 }
 
-bool ReplayCanonical(MacroLine& line, const MacroSlotOffsets& o) {
-  CanonicalLog a;
-  CanonicalLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
+bool RunCanonical(const CanonicalLog& a) {
+  const bool copy = a.result != a.source;
   CanonicalRelationNumbering(CurrentNetwork, copy, a.includeZero);
   return true;
 }
@@ -152,11 +145,8 @@ bool AskCopyWorker(CommandRun& run) {
 }
 
 template <CopyWorker worker>
-bool ReplayCopyWorker(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
+bool RunCopyWorker(const FromNetworkLog& a) {
+  const bool copy = a.result != a.network;
   worker(CurrentNetwork, copy);
   return true;
 }
@@ -168,6 +158,7 @@ constexpr const char* kChangeItem = "ChangeRelationNumberLabel1";
 // "N r CHRELNUMLAB s [list] a "label"" with the label's character references; no
 // dimension.
 struct ChangeRelationLog {
+  static constexpr std::string_view kKeyword = "CHRELNUMLAB";
   int32_t result = 0;
   int32_t source = 0;
   std::string list;
@@ -175,10 +166,11 @@ struct ChangeRelationLog {
   std::string label;  // as written: character references, no double quote
 
   OMREX_LOG_ARGS(ChangeRelationLog);
+  static constexpr LogObject<ChangeRelationLog> kObjects[] = {{'N', &ChangeRelationLog::source}};
 };
 
 std::string ChangeRelationLog::Format() const {
-  return "N " + IntStr(result) + " CHRELNUMLAB " + IntStr(source) + " " + list + " " +
+  return LogLineStart('N', result, kKeyword) + " " + IntStr(source) + " " + list + " " +
          IntStr(number) + " \"" + label + "\"";
 }
 bool ChangeRelationLog::Parse(MacroLine& line, ChangeRelationLog& out) {
@@ -231,11 +223,8 @@ bool AskChange(CommandRun& run) {
                                    run.AskNewNetwork());
 }
 
-bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
-  ChangeRelationLog a;
-  ChangeRelationLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
+bool RunChange(const ChangeRelationLog& a) {
+  const bool copy = a.result != a.source;
   ChangeRelationNumberLabel(CurrentNetwork, a.number, a.list, a.label, copy);
   return true;
 }
@@ -267,6 +256,8 @@ struct PartitionRelationLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(PartitionRelationLog);
+  static constexpr LogObject<PartitionRelationLog> kObjects[] = {
+      {'N', &PartitionRelationLog::source}, {'C', &PartitionRelationLog::partition}};
 };
 
 std::string PartitionRelationLog::Format() const {
@@ -291,12 +282,8 @@ bool AskPartitionRelation(CommandRun& run) {
 }
 
 template <BetweenClusters between>
-bool ReplayPartitionRelation(MacroLine& line, const MacroSlotOffsets& o) {
-  PartitionRelationLog a;
-  PartitionRelationLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
-  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+bool RunPartitionRelation(const PartitionRelationLog& a) {
+  const bool copy = a.result != a.source;
   PartitionToMultiRelationNetwork(CurrentNetwork, CurrentPartition, between, copy);
   return true;
 }
@@ -305,10 +292,7 @@ bool ReplayPartitionRelation(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool AskThreeMode(CommandRun&) { return MultiRelationTo3ModeNetwork(CurrentNetwork); }
 
-bool ReplayThreeMode(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunThreeMode() {
   MultiRelationTo3ModeNetwork(CurrentNetwork);
   return true;
 }
@@ -336,7 +320,7 @@ constexpr CommandRecord PartitionRelationRecord(std::span<const std::string_view
           .letter = 'N',
           .items = items,
           .ask = AskPartitionRelation<between>,
-          .replay = ReplayPartitionRelation<between>,
+          .replay = ReplayLog<PartitionRelationLog, RunPartitionRelation<between>>,
           .logCheck = LogArgsCheck<PartitionRelationLog>};
 }
 
@@ -345,39 +329,41 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kExtractItems,
      .ask = AskExtract,
-     .replay = ReplayExtract,
+     .replay = ReplayLog<RelationListLog, RunExtract>,
      .memory = kExtractMemory,
      .logCheck = LogArgsCheck<RelationListLog>},
     {.keyword = "MULTSELR",
      .letter = 'N',
      .items = kSelectItems,
      .ask = AskSelect,
-     .replay = ReplaySelect,
+     .replay = ReplayLog<RelationListLog, RunSelect>,
      .memory = kSelectMemory,
      .logCheck = LogArgsCheck<RelationListLog>},
     {.keyword = "CANONREL",
      .letter = 'N',
      .items = kCanonicalItems,
      .ask = AskCanonical,
-     .replay = ReplayCanonical,
+     .replay = ReplayLog<CanonicalLog, RunCanonical>,
      .logCheck = LogArgsCheck<CanonicalLog>},
     {.keyword = "LINVALTORELNUM",
      .letter = 'N',
      .items = kToRelationItems,
      .ask = AskCopyWorker<LineValuesToRelationNumbers>,
-     .replay = ReplayCopyWorker<LineValuesToRelationNumbers>,
+     .replay =
+         ReplayLog<FromNetworkLog, RunCopyWorker<LineValuesToRelationNumbers>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = "RELNUMTOLINVAL",
      .letter = 'N',
      .items = kToValueItems,
      .ask = AskCopyWorker<RelationNumbersToLineValues>,
-     .replay = ReplayCopyWorker<RelationNumbersToLineValues>,
+     .replay =
+         ReplayLog<FromNetworkLog, RunCopyWorker<RelationNumbersToLineValues>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "CHRELNUMLAB",
+    {.keyword = ChangeRelationLog::kKeyword,
      .letter = 'N',
      .items = kChangeItems,
      .ask = AskChange,
-     .replay = ReplayChange,
+     .replay = ReplayLog<ChangeRelationLog, RunChange>,
      .memory = kChangeMemory,
      .logCheck = LogArgsCheck<ChangeRelationLog>},
     PartitionRelationRecord<BetweenClusters::Zero>(kZeroItems),
@@ -387,7 +373,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kThreeModeItems,
      .ask = AskThreeMode,
-     .replay = ReplayThreeMode,
+     .replay = ReplayLog<FromNetworkLog, RunThreeMode, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 

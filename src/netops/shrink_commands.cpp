@@ -9,7 +9,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -95,6 +95,8 @@ struct ShrinkHierarchyLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(ShrinkHierarchyLog);
+  static constexpr LogObject<ShrinkHierarchyLog> kObjects[] = {
+      {'N', &ShrinkHierarchyLog::source}, {'H', &ShrinkHierarchyLog::hierarchy}};
 };
 
 std::string ShrinkHierarchyLog::Format() const {
@@ -473,11 +475,7 @@ bool ReplayShrink(MacroLine& line, const MacroSlotOffsets& o) {
   return ok;
 }
 
-bool ReplayShrinkHierarchy(MacroLine& line, const MacroSlotOffsets& o) {
-  ShrinkHierarchyLog a;
-  ShrinkHierarchyLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
-  if (!MapObject('H', a.hierarchy, o.hierarchy)) return false;
+bool RunShrinkHierarchy(const ShrinkHierarchyLog& a) {
   return ShrinkByHierarchy(CurrentNetwork, CurrentHierarchy, a.mode, a.density);
 }
 
@@ -501,7 +499,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kHierarchyItems,
      .ask = AskShrinkHierarchy,
-     .replay = ReplayShrinkHierarchy,
+     .replay = ReplayLog<ShrinkHierarchyLog, RunShrinkHierarchy>,
      .logCheck = LogArgsCheck<ShrinkHierarchyLog>},
 };
 

@@ -4,7 +4,7 @@
 
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -140,11 +140,8 @@ bool AskSimplify(CommandRun& run) {
 // "N r KEY s (n)"; a copy exactly when r and s differ. Nothing removed fails the line only
 // when it asked for a copy.
 template <bool loops, MergeRule mode>
-bool ReplaySimplify(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  bool copy = false;
-  if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
+bool RunSimplify(const FromNetworkLog& a) {
+  const bool copy = a.result != a.network;
   if (SimplifyNetwork(CurrentNetwork, {.copy = copy, .loops = loops, .mode = mode}) || !copy)
     return true;
   ShowMessage(std::string(loops ? kNoLoops : kNoMultipleLines));
@@ -220,7 +217,7 @@ CommandRecord SimplifyRecord(std::span<const std::string_view> items) {
           .letter = 'N',
           .items = items,
           .ask = AskSimplify<loops, mode>,
-          .replay = ReplaySimplify<loops, mode>,
+          .replay = ReplayLog<FromNetworkLog, RunSimplify<loops, mode>, kFromNetworkObjects>,
           .logCheck = LogArgsCheck<FromNetworkLog>};
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -95,13 +95,14 @@ vec* NewLabelledVector(int32_t n, const std::string& text) {
 
 // "V r BROKERAGE N C (n)": r the coordinators' vector.
 struct BrokerageLog {
+  static constexpr std::string_view kKeyword = "BROKERAGE";
   int32_t result = 0;
   int32_t network = 0;
   int32_t partition = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "V " + IntStr(result) + " BROKERAGE " + IntStr(network) + " " + IntStr(partition) +
+    return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
            " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, BrokerageLog& out) {
@@ -113,6 +114,8 @@ struct BrokerageLog {
   }
   static std::vector<BrokerageLog> Samples() { return {{1, 1, 1, 6}, {12, 3, 7, 1000000}}; }
   bool operator==(const BrokerageLog&) const = default;
+  static constexpr LogObject<BrokerageLog> kObjects[] = {
+      {'N', &BrokerageLog::network}, {'C', &BrokerageLog::partition}};
 };
 
 }  // namespace
@@ -188,10 +191,7 @@ constexpr std::string_view kCensusConstants[] = {
 bool AskCensus(CommandRun&) { return TriadicCensus(true, true); }
 
 // "N r TRIADS N i (n)": i 1 with models, 2 without; any keyword beginning with TRIADS.
-bool ReplayCensus(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkInfoLog a;
-  NetworkInfoLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunCensus(const NetworkInfoLog& a) {
   TriadicCensus(false, !a.args.empty() && a.args[0] == 1);
   return true;
 }
@@ -207,11 +207,7 @@ bool AskBrokerage(CommandRun&) {
   return BrokerageRoles();
 }
 
-bool ReplayBrokerage(MacroLine& line, const MacroSlotOffsets& o) {
-  BrokerageLog a;
-  BrokerageLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunBrokerage() {
   return BrokerageRoles();
 }
 
@@ -221,14 +217,14 @@ const CommandRecord kRecords[] = {
      .prefix = true,
      .items = kCensusItems,
      .ask = AskCensus,
-     .replay = ReplayCensus,
+     .replay = ReplayLog<NetworkInfoLog, RunCensus, kNetworkInfoObjects>,
      .constants = kCensusConstants,
      .logCheck = LogArgsCheck<NetworkInfoLog>},
-    {.keyword = "BROKERAGE",
+    {.keyword = BrokerageLog::kKeyword,
      .letter = 'V',
      .items = kBrokerageItems,
      .ask = AskBrokerage,
-     .replay = ReplayBrokerage,
+     .replay = ReplayLog<BrokerageLog, RunBrokerage>,
      .logCheck = LogArgsCheck<BrokerageLog>},
 };
 

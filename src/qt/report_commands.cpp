@@ -3,6 +3,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/core/reldecl.h"
+#include "model/replay/report_log.h"
 
 namespace omrex {
 
@@ -12,7 +13,7 @@ ReportSource ReportWindowSource() { return {ReportWindowName, Report().caption};
 
 bool SaveReport() {
   if (!SaveStringsOrToReport(ReportWindowSource(), Report().Lines(), "")) return false;
-  WriteSessionLog("SAVEREPORT \"" + ReportFileName + "\"");
+  WriteSessionLog(SaveReportLog{ReportFileName}.Format());
   return true;
 }
 
@@ -20,13 +21,13 @@ bool SaveReportAs() {
   const std::string file = UI().ChooseSaveFile("Save As", "Report (*.rep)|*.rep", WorkDir, "rep");
   if (file.empty()) return false;
   if (!SaveStringsOrToReport(ReportWindowSource(), Report().Lines(), file)) return false;
-  WriteSessionLog("SAVEREPORT \"" + file + "\"");
+  WriteSessionLog(SaveReportLog{file}.Format());
   return true;
 }
 
 void EmptyReport() {
   Report().Clear();
-  WriteSessionLog("EMPTYREPORT");
+  WriteSessionLog(EmptyReportLog{}.Format());
 }
 
 void ReportHashKey() { EndInfoReport(); }

@@ -4,6 +4,7 @@
 
 #include "model/session/dialogs.h"
 #include "model/commands/hierarchy.h"
+#include "model/commands/object_commands.h"
 #include "model/windows/network_view.h"
 #include "model/session/options.h"
 #include "model/windows/partition_window.h"
@@ -104,7 +105,7 @@ bool AddToCurrentCluster(int32_t number, const char* keyword) {
   if (!s || number <= 0) return false;
   if (!IntRingAddUnique(s->k, number)) return false;
   ++s->dimen;
-  WriteSessionLog("S " + IntStr(s->oznaka_tabele) + " " + keyword + " " + IntStr(number));
+  WriteSessionLog(ClusterMemberLog{keyword, s->oznaka_tabele, number}.Format());
   const std::string oldLabel = s->vsebina;
   const size_t open = s->vsebina.rfind('(');
   if (open != std::string::npos) s->vsebina = s->vsebina.substr(0, open + 1) + IntStr(s->dimen) + ")";

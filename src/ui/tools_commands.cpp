@@ -4,7 +4,7 @@
 #include <string>
 
 #include "macro/command_catalog.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/shell.h"
@@ -78,10 +78,7 @@ bool AskSpssNetwork(CommandRun&) {
   return SendToSpss(CurrentNetwork, nullptr, nullptr, LocatedSpss(), ToolsSelection::Given);
 }
 
-bool ReplaySpssNetwork(MacroLine& line, const MacroSlotOffsets& o) {
-  SpssNetworkLog a;
-  SpssNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunSpssNetwork() {
   SendToSpss(CurrentNetwork, nullptr, nullptr, LocatedSpss(), ToolsSelection::Given);
   return true;
 }
@@ -167,10 +164,7 @@ bool TableFileOfLine(std::string& file, int32_t* style) {
   return !file.empty();
 }
 
-bool ReplayTableNetwork(MacroLine& line, const MacroSlotOffsets& o) {
-  TableNetworkLog a;
-  TableNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunTableNetwork(TableNetworkLog& a) {
   if (TableFileOfLine(a.file, nullptr)) ExportNetworkTab(CurrentNetwork, a.file, a.code, a.bom != 0);
   return true;
 }
@@ -244,7 +238,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kSpssNetworkItems,
      .ask = AskSpssNetwork,
-     .replay = ReplaySpssNetwork,
+     .replay = ReplayLog<SpssNetworkLog, RunSpssNetwork>,
      .logCheck = LogArgsCheck<SpssNetworkLog>},
     {.keyword = "WRITESPSSVECPAR",
      .letter = 'V',
@@ -256,7 +250,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kTableNetworkItems,
      .ask = AskTableNetwork,
-     .replay = ReplayTableNetwork,
+     .replay = ReplayLog<TableNetworkLog, RunTableNetwork>,
      .logCheck = LogArgsCheck<TableNetworkLog>},
     // The line begins with the current partition, or the current vector when there is no
     // current partition.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/replay/replay_record.h"
 
 namespace omrex {
 
@@ -23,6 +24,7 @@ struct SpssNetworkLog {
   std::string program;
 
   OMREX_LOG_ARGS(SpssNetworkLog);
+  static constexpr LogObject<SpssNetworkLog> kObjects[] = {{'N', &SpssNetworkLog::network}};
 };
 
 // "V 1 WRITESPSSVECPAR " + the SPSS program's path.
@@ -41,6 +43,7 @@ struct TableNetworkLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(TableNetworkLog);
+  static constexpr LogObject<TableNetworkLog> kObjects[] = {{'N', &TableNetworkLog::network}};
 };
 
 // "C k WTABCLUVEC "file" selection kind style code bom" (or "V k ..." without a current

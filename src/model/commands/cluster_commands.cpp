@@ -8,7 +8,7 @@
 #include "model/core/objects.h"
 #include "model/core/stacks.h"
 #include "model/files/cluster_files.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
 
@@ -27,10 +27,10 @@ void DisposeCurrent(GiveBack giveBack) {
 
 constexpr CommandReplay ReplayRead = ReplayObjectRead<'S'>;
 constexpr CommandReplay ReplayWrite =
-    ReplayObjectWrite<'S', &MacroSlotOffsets::cluster, WriteCurrent>;
+    ReplayObjectWrite<'S', WriteCurrent>;
 constexpr CommandReplay ReplayDispose =
-    ReplayObjectDispose<'S', &MacroSlotOffsets::cluster, DisposeCurrent>;
-constexpr CommandReplay ReplayName = ReplayObjectName<'S', &MacroSlotOffsets::cluster>;
+    ReplayObjectDispose<'S', DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'S'>;
 
 // After a member change the label's size: its text after the last "(" becomes the size.
 void RelabelSize(skupina& s) {
@@ -123,10 +123,10 @@ bool ReplayRandom(MacroLine& line, const MacroSlotOffsets&) {
 
 bool AskInfo(CommandRun&) { return InfoCluster(CurrentCluster); }
 
-bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
-  FromObjectLog a;
-  FromObjectLog::Parse(line, a);
-  if (!MapObject('S', a.result, o.cluster)) return false;
+// INFOCLS names its cluster as the line's own number.
+constexpr LogObject<FromObjectLog> kInfoObjects[] = {{'S', &FromObjectLog::result}};
+
+bool RunInfo() {
   InfoCluster(CurrentCluster);
   return true;
 }
@@ -138,10 +138,7 @@ bool AskFromPartition(CommandRun&) {
   return AskClusterFromPartition(CurrentCluster, CommandMemory().Item(kClusterListItem).Hint);
 }
 
-bool ReplayFromPartition(MacroLine& line, const MacroSlotOffsets& o) {
-  SelectedClassesLog a;
-  SelectedClassesLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+bool RunFromPartition(SelectedClassesLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
   ClusterFromPartition(CurrentCluster, CurrentPartition, a.list);
   return true;
@@ -222,7 +219,7 @@ const CommandRecord kRecords[] = {
      .letter = 'S',
      .items = kInfoItems,
      .ask = AskInfo,
-     .replay = ReplayInfo,
+     .replay = ReplayLog<FromObjectLog, RunInfo, kInfoObjects>,
      .logCheck = kCheck<FromObjectLog>},
 
     // ---- Partition > Make Cluster, Hierarchy > Extract Cluster
@@ -230,7 +227,7 @@ const CommandRecord kRecords[] = {
      .letter = 'S',
      .items = kFromPartitionItems,
      .ask = AskFromPartition,
-     .replay = ReplayFromPartition,
+     .replay = ReplayLog<SelectedClassesLog, RunFromPartition>,
      .logCheck = kCheck<SelectedClassesLog>},
     {.keyword = "HIECLS",
      .letter = 'S',

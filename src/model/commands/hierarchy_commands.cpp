@@ -7,7 +7,7 @@
 #include "model/core/objects.h"
 #include "model/files/hierarchy_files.h"
 #include "model/formats/dendrogram_eps.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
@@ -25,10 +25,10 @@ void DisposeCurrent(GiveBack giveBack) {
 
 constexpr CommandReplay ReplayRead = ReplayObjectRead<'H'>;
 constexpr CommandReplay ReplayWrite =
-    ReplayObjectWrite<'H', &MacroSlotOffsets::hierarchy, WriteCurrent>;
+    ReplayObjectWrite<'H', WriteCurrent>;
 constexpr CommandReplay ReplayDispose =
-    ReplayObjectDispose<'H', &MacroSlotOffsets::hierarchy, DisposeCurrent>;
-constexpr CommandReplay ReplayName = ReplayObjectName<'H', &MacroSlotOffsets::hierarchy>;
+    ReplayObjectDispose<'H', DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'H'>;
 
 bool ReplayChangeTypeLine(MacroLine& line, const MacroSlotOffsets& o) {
   NodeEditLog a;
@@ -52,11 +52,7 @@ bool ReplayChangeNameLine(MacroLine& line, const MacroSlotOffsets& o) {
 
 // The hierarchy drawn with the labels (mode 1) or numbers of the network. A file "?" is
 // asked as the menu asks it.
-bool ReplayDendrogram(MacroLine& line, const MacroSlotOffsets& o) {
-  DendrogramLog a;
-  DendrogramLog::Parse(line, a);
-  if (!MapObject('H', a.hierarchy, o.hierarchy)) return false;
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunDendrogram(DendrogramLog& a) {
   if (a.file == "?") {
     a.file = UI().ChooseSaveFile(
         "", "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps",
@@ -78,10 +74,7 @@ bool AskFromPartition(CommandRun&) {
 }
 
 // MHIE (one level), MHIEUP and MHIEDN (nested).
-bool ReplayFromPartition(MacroLine& line, const MacroSlotOffsets& o) {
-  HierarchyFromPartitionLog a;
-  HierarchyFromPartitionLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+bool RunFromPartition(const HierarchyFromPartitionLog& a) {
   HierarchyFromPartitionOptions options;
   options.nested = a.keyword != "MHIE";
   options.higherInLower = a.keyword == "MHIEUP";
@@ -92,23 +85,12 @@ bool ReplayFromPartition(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool AskInfo(CommandRun&) { return InfoHierarchy(-1); }
 
-bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
-  InfoHierarchyLog a;
-  InfoHierarchyLog::Parse(line, a);
-  if (!MapObject('H', a.hierarchy, o.hierarchy)) return false;
+bool RunInfo(const InfoHierarchyLog& a) {
   InfoHierarchy(a.minFrequency);
   return true;
 }
 
 bool AskPermutation(CommandRun&) { return PermutationFromHierarchy(); }
-
-bool ReplayPermutation(MacroLine& line, const MacroSlotOffsets& o) {
-  FromObjectLog a;
-  FromObjectLog::Parse(line, a);
-  if (!MapObject('H', a.source, o.hierarchy)) return false;
-  PermutationFromHierarchy();
-  return true;
-}
 
 // ---------------------------------------------------------------- the records
 
@@ -140,7 +122,7 @@ const CommandRecord kRecords[] = {
      .logCheck = kCheck<NodeEditLog>},
     {.keyword = "HIERDENDRO",
      .letter = 'H',
-     .replay = ReplayDendrogram,
+     .replay = ReplayLog<DendrogramLog, RunDendrogram>,
      .logCheck = kCheck<DendrogramLog>},
     {.keyword = "HIENAME", .letter = 'H', .replay = ReplayName, .logCheck = kCheck<ObjectNameLog>},
 
@@ -149,15 +131,15 @@ const CommandRecord kRecords[] = {
      .letter = 'H',
      .items = kFromPartitionItems,
      .ask = AskFromPartition,
-     .replay = ReplayFromPartition,
+     .replay = ReplayLog<HierarchyFromPartitionLog, RunFromPartition>,
      .logCheck = kCheck<HierarchyFromPartitionLog>},
     {.keyword = "MHIEUP",
      .letter = 'H',
-     .replay = ReplayFromPartition,
+     .replay = ReplayLog<HierarchyFromPartitionLog, RunFromPartition>,
      .logCheck = kCheck<HierarchyFromPartitionLog>},
     {.keyword = "MHIEDN",
      .letter = 'H',
-     .replay = ReplayFromPartition,
+     .replay = ReplayLog<HierarchyFromPartitionLog, RunFromPartition>,
      .logCheck = kCheck<HierarchyFromPartitionLog>},
 
     // ---- Hierarchy
@@ -166,14 +148,14 @@ const CommandRecord kRecords[] = {
      .prefix = true,
      .items = kInfoItems,
      .ask = AskInfo,
-     .replay = ReplayInfo,
+     .replay = ReplayLog<InfoHierarchyLog, RunInfo>,
      .constants = kInfoConstants,
      .logCheck = kCheck<InfoHierarchyLog>},
     {.keyword = "HIEPERM",
      .letter = 'P',
      .items = kPermutationItems,
      .ask = AskPermutation,
-     .replay = ReplayPermutation,
+     .replay = ReplayLog<FromObjectLog, GoOn<PermutationFromHierarchy>, kFromObjectObjects<'H'>>,
      .logCheck = kCheck<FromObjectLog>},
 };
 

@@ -24,6 +24,7 @@
 
 #include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
+#include "model/replay/replay_record.h"
 
 namespace omrex {
 
@@ -102,11 +103,12 @@ bool AskPlainNetworkCommand(CommandRun& run) {
   return Worker(CurrentNetwork, run.AskNewNetwork());
 }
 template <bool (*Worker)(kaz&, bool)>
-bool ReplayPlainNetworkCommand(MacroLine& line, const MacroSlotOffsets& offsets) {
-  bool copy = false;
-  if (!MapPlainNetworkLine(line, offsets, copy)) return false;
-  Worker(CurrentNetwork, copy);
+bool RunPlainNetworkCommand(const FromNetworkLog& a) {
+  Worker(CurrentNetwork, a.result != a.network);
   return true;
 }
+template <bool (*Worker)(kaz&, bool)>
+inline constexpr CommandReplay ReplayPlainNetworkCommand =
+    ReplayLog<FromNetworkLog, RunPlainNetworkCommand<Worker>, kFromNetworkObjects>;
 
 }  // namespace omrex

@@ -16,7 +16,7 @@
 #include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 #include "model/replay/macro_objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 
 namespace omrex {
 
@@ -120,6 +120,8 @@ struct SelectedClassesLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(SelectedClassesLog);
+  static constexpr LogObject<SelectedClassesLog> kObjects[] = {
+      {'C', &SelectedClassesLog::partition}};
 };
 
 // "P r PERADJQVL p c [list] (n)": the values of VertexID object p at the vertices of
@@ -132,6 +134,8 @@ struct SubVertexIdsLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(SubVertexIdsLog);
+  static constexpr LogObject<SubVertexIdsLog> kObjects[] = {
+      {'P', &SubVertexIdsLog::ids}, {'C', &SubVertexIdsLog::partition}};
 };
 
 // ---------------------------------------------------------------- clusters
@@ -188,6 +192,8 @@ struct HierarchyFromPartitionLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(HierarchyFromPartitionLog);
+  static constexpr LogObject<HierarchyFromPartitionLog> kObjects[] = {
+      {'C', &HierarchyFromPartitionLog::partition}};
 };
 
 // "H h CHNAME [old,new] (n)" and "H h CHTYPE [name,type] (n)": the node edits of the
@@ -213,6 +219,8 @@ struct DendrogramLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(DendrogramLog);
+  static constexpr LogObject<DendrogramLog> kObjects[] = {
+      {'H', &DendrogramLog::hierarchy}, {'N', &DendrogramLog::network}};
 };
 
 // "H h INFOHIE h minimum (n)".
@@ -223,11 +231,12 @@ struct InfoHierarchyLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(InfoHierarchyLog);
+  static constexpr LogObject<InfoHierarchyLog> kObjects[] = {{'H', &InfoHierarchyLog::hierarchy}};
 };
 
 // ---------------------------------------------------------------- shared replays
 // The replays of the file, disposal and name lines that every one of these kinds has:
-// Kind is the object letter, Slot the offsets' slot of the kind, Write writes the current
+// Kind is the object letter (mapped in the kind's first slot), Write writes the current
 // object to a file, Dispose disposes it (logging, with the number given back or not).
 template <char Kind>
 bool ReplayObjectRead(MacroLine& line, const MacroSlotOffsets&) {
@@ -236,33 +245,38 @@ bool ReplayObjectRead(MacroLine& line, const MacroSlotOffsets&) {
   return ReadObjectFile(Kind, a.file);
 }
 
-template <char Kind, int32_t MacroSlotOffsets::*Slot, void (*Write)(const std::string& file)>
-bool ReplayObjectWrite(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectFileLog a;
-  ObjectFileLog::Parse(line, a);
-  if (!MapObject(Kind, a.object, o.*Slot)) return false;
+// The object of a file, disposal or name line, of the kind.
+template <class Log, char Kind>
+inline constexpr LogObject<Log> kObjectOfKind[] = {{Kind, &Log::object}};
+
+template <char Kind, void (*Write)(const std::string& file)>
+bool WriteMappedObject(ObjectFileLog& a) {
   if (!WriterFileName(Kind, a.file)) return false;
   Write(a.file);
   return true;
 }
+template <char Kind, void (*Write)(const std::string& file)>
+inline constexpr CommandReplay ReplayObjectWrite =
+    ReplayLog<ObjectFileLog, WriteMappedObject<Kind, Write>, kObjectOfKind<ObjectFileLog, Kind>>;
 
-template <char Kind, int32_t MacroSlotOffsets::*Slot, void (*Dispose)(GiveBack giveBack)>
-bool ReplayObjectDispose(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectDisposeLog a;
-  ObjectDisposeLog::Parse(line, a);
-  if (!MapObject(Kind, a.object, o.*Slot)) return false;
+template <void (*Dispose)(GiveBack giveBack)>
+bool DisposeMappedObject(const ObjectDisposeLog& a) {
   Dispose(a.GiveBack() ? GiveBack::Yes : GiveBack::No);
   return true;
 }
+template <char Kind, void (*Dispose)(GiveBack giveBack)>
+inline constexpr CommandReplay ReplayObjectDispose =
+    ReplayLog<ObjectDisposeLog, DisposeMappedObject<Dispose>,
+              kObjectOfKind<ObjectDisposeLog, Kind>>;
 
-template <char Kind, int32_t MacroSlotOffsets::*Slot>
-bool ReplayObjectName(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectNameLog a;
-  ObjectNameLog::Parse(line, a);
-  if (!MapObject(Kind, a.object, o.*Slot)) return false;
+template <char Kind>
+bool RenameMappedObject(const ObjectNameLog&, MacroLine& line) {
   MacroLine name(line.Text());  // read again from just after the keyword
   RenameFromLine(Kind, name);
   return true;
 }
+template <char Kind>
+inline constexpr CommandReplay ReplayObjectName =
+    ReplayLog<ObjectNameLog, RenameMappedObject<Kind>, kObjectOfKind<ObjectNameLog, Kind>>;
 
 }  // namespace omrex

@@ -13,7 +13,7 @@
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/files/partition_files.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
@@ -51,12 +51,6 @@ PartitionPair FirstAndSecond() { return {CurrentPartition, CurrentSecondPartitio
 
 bool EqualDimensions(const clu1* a, const clu1* b) { return a && b && a->dimen == b->dimen; }
 
-// The first partition in its slot, the second in the second slot.
-bool MapTwo(int32_t first, int32_t second, const MacroSlotOffsets& o) {
-  return MapObject('C', first, o.firstPartition) &&
-         MapFurther(second, FurtherObject::SecondPartition, o.secondPartition);
-}
-
 // ---------------------------------------------------------------- files and editing
 
 void WriteCurrent(const std::string& file) { WritePartitionFile(CurrentPartition, file, true); }
@@ -66,10 +60,10 @@ void DisposeCurrent(GiveBack giveBack) {
 
 constexpr CommandReplay ReplayRead = ReplayObjectRead<'C'>;
 constexpr CommandReplay ReplayWrite =
-    ReplayObjectWrite<'C', &MacroSlotOffsets::firstPartition, WriteCurrent>;
+    ReplayObjectWrite<'C', WriteCurrent>;
 constexpr CommandReplay ReplayDispose =
-    ReplayObjectDispose<'C', &MacroSlotOffsets::firstPartition, DisposeCurrent>;
-constexpr CommandReplay ReplayName = ReplayObjectName<'C', &MacroSlotOffsets::firstPartition>;
+    ReplayObjectDispose<'C', DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'C'>;
 
 bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   PartitionPutLog a;
@@ -219,10 +213,7 @@ bool ReplayRandomTwoMode(MacroLine& line, const MacroSlotOffsets&) {
 
 bool AskBinarize(CommandRun&) { return AskBinarizePartition(CurrentPartition); }
 
-bool ReplayBinarize(MacroLine& line, const MacroSlotOffsets& o) {
-  BinarizeLog a;
-  BinarizeLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+bool RunBinarize(BinarizeLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
   BinarizePartition(CurrentPartition, a.list);
   return true;
@@ -230,10 +221,7 @@ bool ReplayBinarize(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool AskFuse(CommandRun&) { return AskFuseClusters(CurrentPartition); }
 
-bool ReplayFuseClusters(MacroLine& line, const MacroSlotOffsets& o) {
-  FuseClustersLog a;
-  FuseClustersLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+bool RunFuseClusters(FuseClustersLog& a) {
   if (PlayingMacro && a.list.find('?') != std::string::npos) {
     if (!AskClusterListIfPlaying(a.list)) return false;
     if (!InputInteger("New cluster number", "Select new cluster number", a.cluster)) return false;
@@ -244,26 +232,12 @@ bool ReplayFuseClusters(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool AskCanonical(CommandRun&) { return CanonicalPartition(AskYesNo("0 legal cluster number?")); }
 
-bool ReplayCanonical(MacroLine& line, const MacroSlotOffsets& o) {
-  CanonicalLog a;
-  CanonicalLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+bool RunCanonical(const CanonicalLog& a) {
   CanonicalPartition(a.zeroIsClass);
   return true;
 }
 
 bool AskCanonicalByFrequency(CommandRun&) { return CanonicalPartitionByFrequency(); }
-
-// Replays "C r KEY s (n)": the object s of the kind in its slot, then the command.
-template <char Kind, bool (*Command)()>
-bool ReplayFromObject(MacroLine& line, const MacroSlotOffsets& o) {
-  FromObjectLog a;
-  FromObjectLog::Parse(line, a);
-  const int32_t offset = Kind == 'C' ? o.firstPartition : Kind == 'P' ? o.permutation : o.hierarchy;
-  if (!MapObject(Kind, a.source, offset)) return false;
-  Command();
-  return true;
-}
 
 bool AskInfo(CommandRun&) { return AskInfoPartition(); }
 
@@ -287,10 +261,7 @@ bool AskExtract(CommandRun&) {
                                 RememberedClusterList());
 }
 
-bool ReplayExtract(MacroLine& line, const MacroSlotOffsets& o) {
-  ExtractLog a;
-  ExtractLog::Parse(line, a);
-  if (!MapTwo(a.first, a.second, o)) return false;
+bool RunExtract(const ExtractLog& a) {
   if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return FailLine(kSameDimensions);
   ExtractSubPartition(FirstAndSecond(), a.list);
   return true;
@@ -301,12 +272,12 @@ bool AskArithmetic(CommandRun&) {
   return AskPartitionArithmetic(SecondPartitionText(), PartitionSelector(), Operation);
 }
 
-// Replays "C r KEY a b (n)" of two partitions of one dimension.
+// The partitions of "C r KEY a b (n)": a current, b the second partition.
+constexpr const auto& kTwoPartitions = kTwoObjects<'C', 'C', ObjectRole::Second>;
+
+// Runs "C r KEY a b (n)" of two partitions of one dimension.
 template <bool (*Command)(const PartitionPair&)>
-bool ReplayPairOfEqualSize(MacroLine& line, const MacroSlotOffsets& o) {
-  TwoObjectLog a;
-  TwoObjectLog::Parse(line, a);
-  if (!MapTwo(a.first, a.second, o)) return false;
+bool RunPairOfEqualSize() {
   if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return FailLine(kSameDimensions);
   Command(FirstAndSecond());
   return true;
@@ -316,10 +287,7 @@ bool AskFusePartitionsItem(CommandRun&) {
   return AskFusePartitions(SecondPartitionText(), PartitionSelector());
 }
 
-bool ReplayFusePartitions(MacroLine& line, const MacroSlotOffsets& o) {
-  TwoObjectLog a;
-  TwoObjectLog::Parse(line, a);
-  if (!MapTwo(a.first, a.second, o)) return false;
+bool RunFusePartitions() {
   FusePartitions(FirstAndSecond());
   return true;
 }
@@ -328,10 +296,7 @@ bool AskExpand(CommandRun&) {
   return AskExpandPartition(SecondPartitionText(), PartitionSelector());
 }
 
-bool ReplayExpand(MacroLine& line, const MacroSlotOffsets& o) {
-  PairAndClusterLog a;
-  PairAndClusterLog::Parse(line, a);
-  if (!MapTwo(a.first, a.second, o)) return false;
+bool RunExpand(const PairAndClusterLog& a) {
   if (CurrentSecondPartition->dimen < CurrentPartition->dimen)
     return FailLine("First partition must be of lower (or equal) dimension!");
   ExpandPartition(FirstAndSecond(), a.cluster);
@@ -345,12 +310,7 @@ bool AskInsert(CommandRun&) {
 
 // EXPPEXT: the partition inserted into, the partition that selects, the inserted one and
 // the list, as the command writes them.
-bool ReplayInsert(MacroLine& line, const MacroSlotOffsets& o) {
-  InsertLog a;
-  InsertLog::Parse(line, a);
-  if (!MapTwo(a.into, a.by, o) ||
-      !MapFurther(a.inserted, FurtherObject::ThirdPartition, o.thirdPartition))
-    return false;
+bool RunInsert(const InsertLog& a) {
   const clu1* into = CurrentPartition;
   const clu1* by = CurrentSecondPartition;
   if (!EqualDimensions(into, by))
@@ -364,10 +324,7 @@ bool AskIntersect(CommandRun&) {
 
 bool AskCover(CommandRun&) { return AskCoverPartition(SecondPartitionText(), PartitionSelector()); }
 
-bool ReplayCover(MacroLine& line, const MacroSlotOffsets& o) {
-  PairAndClusterLog a;
-  PairAndClusterLog::Parse(line, a);
-  if (!MapTwo(a.first, a.second, o)) return false;
+bool RunCover(PairAndClusterLog& a) {
   if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return FailLine(kSameDimensions);
   if (!AskIntegerIfPlaying("Cluster number", "Input cluster number", a.cluster)) return false;
   CoverPartition(FirstAndSecond(), a.cluster);
@@ -378,12 +335,7 @@ bool AskMerge(CommandRun&) {
   return AskMergePartitions({SecondPartitionText(), ThirdPartitionText()}, PartitionSelector());
 }
 
-bool ReplayMerge(MacroLine& line, const MacroSlotOffsets& o) {
-  MergeLog a;
-  MergeLog::Parse(line, a);
-  if (!MapTwo(a.first, a.second, o) ||
-      !MapFurther(a.selector, FurtherObject::ThirdPartition, o.thirdPartition))
-    return false;
+bool RunMerge() {
   const clu1* third = CurrentThirdPartition;
   if (!EqualDimensions(CurrentPartition, CurrentSecondPartition) ||
       !EqualDimensions(CurrentPartition, third))
@@ -412,10 +364,7 @@ bool AskCompare(CommandRun&) {
   return AskPartitionsInfo(CurrentSecondPartition, Comparison);
 }
 
-bool ReplayCompare(MacroLine& line, const MacroSlotOffsets& o) {
-  PartitionsInfoLog a;
-  PartitionsInfoLog::Parse(line, a);
-  if (!MapTwo(a.first, a.second, o)) return false;
+bool RunCompare(const PartitionsInfoLog& a) {
   if (CurrentPartition == CurrentSecondPartition ||
       !EqualDimensions(CurrentPartition, CurrentSecondPartition))
     return FailLine(kSameDimensions);
@@ -428,11 +377,7 @@ bool ReplayCompare(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool AskReorder(CommandRun&) { return ReorderPartition(); }
 
-bool ReplayReorder(MacroLine& line, const MacroSlotOffsets& o) {
-  TwoObjectLog a;
-  TwoObjectLog::Parse(line, a);
-  if (!MapObject('C', a.first, o.firstPartition) || !MapObject('P', a.second, o.permutation))
-    return false;
+bool RunReorder() {
   if (CurrentPartition->dimen != CurrentPermutation->dimen)
     return FailLine("Cannot reorder partition!");
   ReorderPartition();
@@ -440,18 +385,6 @@ bool ReplayReorder(MacroLine& line, const MacroSlotOffsets& o) {
 }
 
 bool AskComposeWithPermutation(CommandRun&) { return ComposePartitionPermutation(); }
-
-// FUNCCOMPPARTPERM c p and FUNCCOMPPERMPART p c: both objects in their first slots.
-template <char First, char Second, bool (*Command)()>
-bool ReplayPartitionAndPermutation(MacroLine& line, const MacroSlotOffsets& o) {
-  TwoObjectLog a;
-  TwoObjectLog::Parse(line, a);
-  auto offset = [&](char kind) { return kind == 'C' ? o.firstPartition : o.permutation; };
-  if (!MapObject(First, a.first, offset(First)) || !MapObject(Second, a.second, offset(Second)))
-    return false;
-  Command();
-  return true;
-}
 
 // FUNCCOMPPERMPERM whose permutations differ in dimension, so that it makes a partition.
 bool ReplayComposePermutations(MacroLine& line, const MacroSlotOffsets& o) {
@@ -472,10 +405,7 @@ bool AskBlocks(CommandRun&) {
   return PartitionFromPermutation(k);
 }
 
-bool ReplayBlocks(MacroLine& line, const MacroSlotOffsets& o) {
-  PermutationBlocksLog a;
-  PermutationBlocksLog::Parse(line, a);
-  if (!MapObject('P', a.permutation, o.permutation)) return false;
+bool RunBlocks(PermutationBlocksLog& a) {
   if (!AskIntegerIfPlaying("Number of clusters",
                            "between 1 and " + IntStr(CurrentPermutation->dimen), a.classes))
     return false;
@@ -490,10 +420,7 @@ bool MakeVertexIDsPartition() {
   return true;
 }
 
-bool ReplayExpandIds(MacroLine& line, const MacroSlotOffsets& o) {
-  ExpandIdsLog a;
-  ExpandIdsLog::Parse(line, a);
-  if (!MapObject('P', a.ids, o.permutation)) return false;
+bool RunExpandIds(const ExpandIdsLog& a) {
   int32_t m = 0;
   if (a.size == "?") {
     if (!InputInteger("Dimension of Partition", "", m)) return false;
@@ -511,6 +438,10 @@ bool AskFromHierarchy(CommandRun&) { return PartitionFromHierarchy(); }
 
 template <class A>
 constexpr CommandLogCheck kCheck = LogArgsCheck<A>;
+
+template <bool (*Command)(const PartitionPair&)>
+constexpr CommandReplay kReplayPairOfEqualSize =
+    ReplayLog<TwoObjectLog, RunPairOfEqualSize<Command>, kTwoPartitions>;
 
 constexpr std::string_view kConstantItems[] = {"CreateNullPartition1"};
 constexpr std::string_view kIdentityItems[] = {"CreateIdentityPartition1"};
@@ -593,29 +524,30 @@ const CommandRecord kRecords[] = {
      .ask = AskRandomTwoMode,
      .replay = ReplayRandomTwoMode,
      .logCheck = kCheck<RandomTwoModeLog>},
-    {.keyword = "BIN",
+    {.keyword = BinarizeLog::kKeyword,
      .letter = 'C',
      .items = kBinarizeItems,
      .ask = AskBinarize,
-     .replay = ReplayBinarize,
+     .replay = ReplayLog<BinarizeLog, RunBinarize>,
      .logCheck = kCheck<BinarizeLog>},
-    {.keyword = "FUSECL",
+    {.keyword = FuseClustersLog::kKeyword,
      .letter = 'C',
      .items = kFuseClustersItems,
      .ask = AskFuse,
-     .replay = ReplayFuseClusters,
+     .replay = ReplayLog<FuseClustersLog, RunFuseClusters>,
      .logCheck = kCheck<FuseClustersLog>},
-    {.keyword = "CAN",
+    {.keyword = CanonicalLog::kKeyword,
      .letter = 'C',
      .items = kCanonicalItems,
      .ask = AskCanonical,
-     .replay = ReplayCanonical,
+     .replay = ReplayLog<CanonicalLog, RunCanonical>,
      .logCheck = kCheck<CanonicalLog>},
     {.keyword = "CANDECR",
      .letter = 'C',
      .items = kByFrequencyItems,
      .ask = AskCanonicalByFrequency,
-     .replay = ReplayFromObject<'C', CanonicalPartitionByFrequency>,
+     .replay =
+         ReplayLog<FromObjectLog, GoOn<CanonicalPartitionByFrequency>, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = "INFOCLU",
      .letter = 'C',
@@ -627,65 +559,65 @@ const CommandRecord kRecords[] = {
      .logCheck = kCheck<InfoPartitionLog>},
 
     // ---- Partitions
-    {.keyword = "EXTP",
+    {.keyword = ExtractLog::kKeyword,
      .letter = 'C',
      .items = kExtractItems,
      .ask = AskExtract,
-     .replay = ReplayExtract,
+     .replay = ReplayLog<ExtractLog, RunExtract>,
      .logCheck = kCheck<ExtractLog>},
     {.keyword = "ADDP",
      .letter = 'C',
      .items = kAddItems,
      .ask = AskArithmetic<PartitionArithmetic::Add>,
-     .replay = ReplayPairOfEqualSize<AddPartitions>,
+     .replay = kReplayPairOfEqualSize<AddPartitions>,
      .logCheck = kCheck<TwoObjectLog>},
     {.keyword = "MINP",
      .letter = 'C',
      .items = kMinItems,
      .ask = AskArithmetic<PartitionArithmetic::Min>,
-     .replay = ReplayPairOfEqualSize<MinPartitions>,
+     .replay = kReplayPairOfEqualSize<MinPartitions>,
      .logCheck = kCheck<TwoObjectLog>},
     {.keyword = "MAXP",
      .letter = 'C',
      .items = kMaxItems,
      .ask = AskArithmetic<PartitionArithmetic::Max>,
-     .replay = ReplayPairOfEqualSize<MaxPartitions>,
+     .replay = kReplayPairOfEqualSize<MaxPartitions>,
      .logCheck = kCheck<TwoObjectLog>},
     {.keyword = "FUSEP",
      .letter = 'C',
      .items = kFuseItems,
      .ask = AskFusePartitionsItem,
-     .replay = ReplayFusePartitions,
+     .replay = ReplayLog<TwoObjectLog, RunFusePartitions, kTwoPartitions>,
      .logCheck = kCheck<TwoObjectLog>},
     {.keyword = "EXPP",
      .letter = 'C',
      .items = kExpandItems,
      .ask = AskExpand,
-     .replay = ReplayExpand,
+     .replay = ReplayLog<PairAndClusterLog, RunExpand>,
      .logCheck = kCheck<PairAndClusterLog>},
-    {.keyword = "EXPPEXT",
+    {.keyword = InsertLog::kKeyword,
      .letter = 'C',
      .items = kInsertItems,
      .ask = AskInsert,
-     .replay = ReplayInsert,
+     .replay = ReplayLog<InsertLog, RunInsert>,
      .logCheck = kCheck<InsertLog>},
     {.keyword = "INTERSECTP",
      .letter = 'C',
      .items = kIntersectItems,
      .ask = AskIntersect,
-     .replay = ReplayPairOfEqualSize<IntersectPartitions>,
+     .replay = kReplayPairOfEqualSize<IntersectPartitions>,
      .logCheck = kCheck<TwoObjectLog>},
     {.keyword = "COVERWITHP",
      .letter = 'C',
      .items = kCoverItems,
      .ask = AskCover,
-     .replay = ReplayCover,
+     .replay = ReplayLog<PairAndClusterLog, RunCover>,
      .logCheck = kCheck<PairAndClusterLog>},
-    {.keyword = "MERGEP",
+    {.keyword = MergeLog::kKeyword,
      .letter = 'C',
      .items = kMergeItems,
      .ask = AskMerge,
-     .replay = ReplayMerge,
+     .replay = ReplayLog<MergeLog, RunMerge>,
      .logCheck = kCheck<MergeLog>},
     {.keyword = "FUNCCOMPPARTPART",
      .letter = 'C',
@@ -698,7 +630,7 @@ const CommandRecord kRecords[] = {
      .prefix = true,
      .items = kCrosstabItems,
      .ask = AskCompare<PartitionComparison::Crosstab>,
-     .replay = ReplayCompare,
+     .replay = ReplayLog<PartitionsInfoLog, RunCompare>,
      .constants = kCrosstabConstants,
      .logCheck = kCheck<PartitionsInfoLog>},
     {.keyword = "INFO2CLU",
@@ -706,7 +638,7 @@ const CommandRecord kRecords[] = {
      .prefix = true,
      .items = kRankItems,
      .ask = AskCompare<PartitionComparison::Rank>,
-     .replay = ReplayCompare,
+     .replay = ReplayLog<PartitionsInfoLog, RunCompare>,
      .constants = kRankConstants,
      .logCheck = kCheck<PartitionsInfoLog>},
 
@@ -715,17 +647,17 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kReorderItems,
      .ask = AskReorder,
-     .replay = ReplayReorder,
+     .replay = ReplayLog<TwoObjectLog, RunReorder, kTwoObjects<'C', 'P'>>,
      .logCheck = kCheck<TwoObjectLog>},
     {.keyword = "FUNCCOMPPARTPERM",
      .letter = 'C',
      .items = kComposeWithPermutationItems,
      .ask = AskComposeWithPermutation,
-     .replay = ReplayPartitionAndPermutation<'C', 'P', ComposePartitionPermutation>,
+     .replay = ReplayLog<TwoObjectLog, GoOn<ComposePartitionPermutation>, kTwoObjects<'C', 'P'>>,
      .logCheck = kCheck<TwoObjectLog>},
     {.keyword = "FUNCCOMPPERMPART",
      .letter = 'C',
-     .replay = ReplayPartitionAndPermutation<'P', 'C', ComposePermutationPartition>,
+     .replay = ReplayLog<TwoObjectLog, GoOn<ComposePermutationPartition>, kTwoObjects<'P', 'C'>>,
      .logCheck = kCheck<TwoObjectLog>},
     // The menu item (Permutations > Functional Composition) goes with the permutation line.
     {.keyword = "FUNCCOMPPERMPERM",
@@ -734,32 +666,32 @@ const CommandRecord kRecords[] = {
      .logCheck = kCheck<TwoObjectLog>},
 
     // ---- partitions from permutations, VertexID objects and hierarchies
-    {.keyword = "MAKEPERMPAR",
+    {.keyword = PermutationBlocksLog::kKeyword,
      .letter = 'C',
      .items = kBlocksItems,
      .ask = AskBlocks,
-     .replay = ReplayBlocks,
+     .replay = ReplayLog<PermutationBlocksLog, RunBlocks>,
      .logCheck = kCheck<PermutationBlocksLog>},
     {.keyword = "ORBITS",
      .letter = 'C',
      .items = kOrbitsItems,
      .ask = AskOrbits,
-     .replay = ReplayFromObject<'P', PermutationOrbits>,
+     .replay = ReplayLog<FromObjectLog, GoOn<PermutationOrbits>, kFromObjectObjects<'P'>>,
      .constants = kOrbitsConstants,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = "MAKEIDPAR",
      .letter = 'C',
-     .replay = ReplayFromObject<'P', MakeVertexIDsPartition>,
+     .replay = ReplayLog<FromObjectLog, GoOn<MakeVertexIDsPartition>, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
-    {.keyword = "EXPANDID2PART",
+    {.keyword = ExpandIdsLog::kKeyword,
      .letter = 'C',
-     .replay = ReplayExpandIds,
+     .replay = ReplayLog<ExpandIdsLog, RunExpandIds>,
      .logCheck = kCheck<ExpandIdsLog>},
     {.keyword = "HIEPAR",
      .letter = 'C',
      .items = kFromHierarchyItems,
      .ask = AskFromHierarchy,
-     .replay = ReplayFromObject<'H', PartitionFromHierarchy>,
+     .replay = ReplayLog<FromObjectLog, GoOn<PartitionFromHierarchy>, kFromObjectObjects<'H'>>,
      .logCheck = kCheck<FromObjectLog>},
 };
 

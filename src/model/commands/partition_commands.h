@@ -18,6 +18,7 @@
 
 #include "model/commands/command_record.h"
 #include "model/commands/partition_compare.h"
+#include "model/replay/replay_record.h"
 
 namespace omrex {
 
@@ -43,16 +44,19 @@ struct PartitionPutLog {
 // ---------------------------------------------------------------- one partition
 // "C r BIN c [list] (n)".
 struct BinarizeLog {
+  static constexpr std::string_view kKeyword = "BIN";
   int32_t result = 0;
   int32_t partition = 0;
   std::string list;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(BinarizeLog);
+  static constexpr LogObject<BinarizeLog> kObjects[] = {{'C', &BinarizeLog::partition}};
 };
 
 // "C r FUSECL c k [list] (n)": the clusters of the list fused into cluster k.
 struct FuseClustersLog {
+  static constexpr std::string_view kKeyword = "FUSECL";
   int32_t result = 0;
   int32_t partition = 0;
   int32_t cluster = 0;
@@ -60,16 +64,19 @@ struct FuseClustersLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(FuseClustersLog);
+  static constexpr LogObject<FuseClustersLog> kObjects[] = {{'C', &FuseClustersLog::partition}};
 };
 
 // "C r CAN c [z] (n)": z 0 when 0 is a cluster number like any other, else 1.
 struct CanonicalLog {
+  static constexpr std::string_view kKeyword = "CAN";
   int32_t result = 0;
   int32_t partition = 0;
   bool zeroIsClass = false;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(CanonicalLog);
+  static constexpr LogObject<CanonicalLog> kObjects[] = {{'C', &CanonicalLog::partition}};
 };
 
 // "X r KEY s (n)": result r made from the one object s (CANDECR from a partition, ORBITS and
@@ -83,26 +90,34 @@ struct FromObjectLog {
 
   OMREX_LOG_ARGS(FromObjectLog);
 };
+// The object of a FromObjectLog, of the command's kind.
+template <char Kind>
+inline constexpr LogObject<FromObjectLog> kFromObjectObjects[] = {{Kind, &FromObjectLog::source}};
 
 // "C r MAKEPERMPAR p [k] (n)": k consecutive blocks along permutation p.
 struct PermutationBlocksLog {
+  static constexpr std::string_view kKeyword = "MAKEPERMPAR";
   int32_t result = 0;
   int32_t permutation = 0;
   int32_t classes = 0;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(PermutationBlocksLog);
+  static constexpr LogObject<PermutationBlocksLog> kObjects[] = {
+      {'P', &PermutationBlocksLog::permutation}};
 };
 
 // "C r EXPANDID2PART p m (m)": size is the token of the dimension (a number, N, C or V for
 // the size of the current network, partition or vector, or "?" to ask it).
 struct ExpandIdsLog {
+  static constexpr std::string_view kKeyword = "EXPANDID2PART";
   int32_t result = 0;
   int32_t ids = 0;
   std::string size;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(ExpandIdsLog);
+  static constexpr LogObject<ExpandIdsLog> kObjects[] = {{'P', &ExpandIdsLog::ids}};
 };
 
 // ---------------------------------------------------------------- partitions of a size
@@ -160,6 +175,10 @@ struct TwoObjectLog {
 
   OMREX_LOG_ARGS(TwoObjectLog);
 };
+// The objects of a TwoObjectLog: the first current, the second in its role.
+template <char First, char Second, ObjectRole SecondRole = ObjectRole::Current>
+inline constexpr LogObject<TwoObjectLog> kTwoObjects[] = {
+    {First, &TwoObjectLog::first}, {Second, &TwoObjectLog::second, SecondRole}};
 
 // "C r KEY a b k (n)": COVERWITHP (b covers a as cluster k) and EXPP (a expanded along b,
 // cluster k not shrunk).
@@ -172,10 +191,13 @@ struct PairAndClusterLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(PairAndClusterLog);
+  static constexpr LogObject<PairAndClusterLog> kObjects[] = {
+      {'C', &PairAndClusterLog::first}, {'C', &PairAndClusterLog::second, ObjectRole::Second}};
 };
 
 // "C r EXTP a b [list] (m)": the values of a where b lies in the list.
 struct ExtractLog {
+  static constexpr std::string_view kKeyword = "EXTP";
   int32_t result = 0;
   int32_t first = 0;
   int32_t second = 0;
@@ -183,10 +205,13 @@ struct ExtractLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(ExtractLog);
+  static constexpr LogObject<ExtractLog> kObjects[] = {
+      {'C', &ExtractLog::first}, {'C', &ExtractLog::second, ObjectRole::Second}};
 };
 
 // "C r MERGEP a b s (n)": b where s is not 0, else a.
 struct MergeLog {
+  static constexpr std::string_view kKeyword = "MERGEP";
   int32_t result = 0;
   int32_t first = 0;
   int32_t second = 0;
@@ -194,11 +219,15 @@ struct MergeLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(MergeLog);
+  static constexpr LogObject<MergeLog> kObjects[] = {{'C', &MergeLog::first},
+                                                     {'C', &MergeLog::second, ObjectRole::Second},
+                                                     {'C', &MergeLog::selector, ObjectRole::Third}};
 };
 
 // "C r EXPPEXT into by inserted [list] (n)": inserted put into into where by lies in the
 // list.
 struct InsertLog {
+  static constexpr std::string_view kKeyword = "EXPPEXT";
   int32_t result = 0;
   int32_t into = 0;
   int32_t by = 0;
@@ -207,6 +236,10 @@ struct InsertLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(InsertLog);
+  static constexpr LogObject<InsertLog> kObjects[] = {
+      {'C', &InsertLog::into},
+      {'C', &InsertLog::by, ObjectRole::Second},
+      {'C', &InsertLog::inserted, ObjectRole::Third}};
 };
 
 // ---------------------------------------------------------------- Info
@@ -233,6 +266,8 @@ struct PartitionsInfoLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(PartitionsInfoLog);
+  static constexpr LogObject<PartitionsInfoLog> kObjects[] = {
+      {'C', &PartitionsInfoLog::first}, {'C', &PartitionsInfoLog::second, ObjectRole::Second}};
 };
 
 }  // namespace omrex

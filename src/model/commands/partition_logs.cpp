@@ -33,7 +33,7 @@ std::vector<PartitionPutLog> PartitionPutLog::Samples() { return {{1, 2, -7}, {4
 // ---------------------------------------------------------------- one partition
 
 std::string BinarizeLog::Format() const {
-  return "C " + IntStr(result) + " BIN" + Number(partition) + " " + list + Dim(dimension);
+  return LogLineStart('C', result, kKeyword) + Number(partition) + " " + list + Dim(dimension);
 }
 
 bool BinarizeLog::Parse(MacroLine& line, BinarizeLog& out) {
@@ -49,7 +49,7 @@ std::vector<BinarizeLog> BinarizeLog::Samples() {
 }
 
 std::string FuseClustersLog::Format() const {
-  return "C " + IntStr(result) + " FUSECL" + Number(partition) + Number(cluster) + " " + list +
+  return LogLineStart('C', result, kKeyword) + Number(partition) + Number(cluster) + " " + list +
          Dim(dimension);
 }
 
@@ -67,7 +67,7 @@ std::vector<FuseClustersLog> FuseClustersLog::Samples() {
 }
 
 std::string CanonicalLog::Format() const {
-  return "C " + IntStr(result) + " CAN" + Number(partition) + (zeroIsClass ? " [0]" : " [1]") +
+  return LogLineStart('C', result, kKeyword) + Number(partition) + (zeroIsClass ? " [0]" : " [1]") +
          Dim(dimension);
 }
 
@@ -100,7 +100,7 @@ std::vector<FromObjectLog> FromObjectLog::Samples() {
 }
 
 std::string PermutationBlocksLog::Format() const {
-  return "C " + IntStr(result) + " MAKEPERMPAR" + Number(permutation) + " [" + IntStr(classes) +
+  return LogLineStart('C', result, kKeyword) + Number(permutation) + " [" + IntStr(classes) +
          "]" + Dim(dimension);
 }
 
@@ -117,7 +117,7 @@ std::vector<PermutationBlocksLog> PermutationBlocksLog::Samples() {
 }
 
 std::string ExpandIdsLog::Format() const {
-  return "C " + IntStr(result) + " EXPANDID2PART" + Number(ids) + " " + size + Dim(dimension);
+  return LogLineStart('C', result, kKeyword) + Number(ids) + " " + size + Dim(dimension);
 }
 
 bool ExpandIdsLog::Parse(MacroLine& line, ExpandIdsLog& out) {
@@ -237,7 +237,7 @@ std::vector<PairAndClusterLog> PairAndClusterLog::Samples() {
 }
 
 std::string ExtractLog::Format() const {
-  return "C " + IntStr(result) + " EXTP" + Number(first) + Number(second) + " " + list +
+  return LogLineStart('C', result, kKeyword) + Number(first) + Number(second) + " " + list +
          Dim(dimension);
 }
 
@@ -255,7 +255,7 @@ std::vector<ExtractLog> ExtractLog::Samples() {
 }
 
 std::string MergeLog::Format() const {
-  return "C " + IntStr(result) + " MERGEP" + Number(first) + Number(second) + Number(selector) +
+  return LogLineStart('C', result, kKeyword) + Number(first) + Number(second) + Number(selector) +
          Dim(dimension);
 }
 
@@ -271,7 +271,7 @@ bool MergeLog::Parse(MacroLine& line, MergeLog& out) {
 std::vector<MergeLog> MergeLog::Samples() { return {{4, 1, 2, 3, 6}}; }
 
 std::string InsertLog::Format() const {
-  return "C " + IntStr(result) + " EXPPEXT" + Number(into) + Number(by) + Number(inserted) + " " +
+  return LogLineStart('C', result, kKeyword) + Number(into) + Number(by) + Number(inserted) + " " +
          list + Dim(dimension);
 }
 

@@ -11,7 +11,7 @@
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
 #include "model/files/partition_files.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
@@ -36,10 +36,10 @@ void DisposeCurrent(GiveBack giveBack) {
 
 constexpr CommandReplay ReplayRead = ReplayObjectRead<'P'>;
 constexpr CommandReplay ReplayWrite =
-    ReplayObjectWrite<'P', &MacroSlotOffsets::permutation, WriteCurrent>;
+    ReplayObjectWrite<'P', WriteCurrent>;
 constexpr CommandReplay ReplayDispose =
-    ReplayObjectDispose<'P', &MacroSlotOffsets::permutation, DisposeCurrent>;
-constexpr CommandReplay ReplayName = ReplayObjectName<'P', &MacroSlotOffsets::permutation>;
+    ReplayObjectDispose<'P', DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'P'>;
 
 bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   PermutationPutLog a;
@@ -141,24 +141,13 @@ bool ReplayRandomTwoMode(MacroLine& line, const MacroSlotOffsets&) {
 bool AskInverse(CommandRun&) { return CreateInversePermutation(); }
 bool AskMirror(CommandRun&) { return CreateMirrorPermutation(); }
 
-// Replays "X r KEY s (n)": the object s of the kind in its slot, then the command.
-template <char Kind, bool (*Command)()>
-bool ReplayFromObject(MacroLine& line, const MacroSlotOffsets& o) {
-  FromObjectLog a;
-  FromObjectLog::Parse(line, a);
-  if (!MapObject(Kind, a.source, Kind == 'C' ? o.firstPartition : o.permutation)) return false;
-  Command();
-  return true;
-}
-
 bool AskInfo(CommandRun&) { return InfoPermutation(CurrentPermutation); }
 
 // INFOPERM and INFOVERTEXID name their object as the line's own number.
+constexpr LogObject<FromObjectLog> kInfoObjects[] = {{'P', &FromObjectLog::result}};
+
 template <bool (*Info)(const clu1*)>
-bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
-  FromObjectLog a;
-  FromObjectLog::Parse(line, a);
-  if (!MapObject('P', a.result, o.permutation)) return false;
+bool RunInfo() {
   Info(CurrentPermutation);
   return true;
 }
@@ -227,37 +216,21 @@ bool AskFromPartition(CommandRun&) { return PartitionToPermutation(CurrentPermut
 
 bool MakePermutationFromPartition() { return PartitionToPermutation(CurrentPermutation); }
 
-bool ReplayVertexIds(MacroLine& line, const MacroSlotOffsets& o) {
-  SelectedClassesLog a;
-  SelectedClassesLog::Parse(line, a);
-  if (!MapObject('C', a.partition, o.firstPartition)) return false;
+bool RunVertexIds(SelectedClassesLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
   VertexIDFromPartition(CurrentPartition, a.list);
   return true;
 }
 
-bool ReplaySubVertexIds(MacroLine& line, const MacroSlotOffsets& o) {
-  SubVertexIdsLog a;
-  SubVertexIdsLog::Parse(line, a);
-  if (!MapObject('P', a.ids, o.permutation) || !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunSubVertexIds(SubVertexIdsLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
   ExtractSubVertexIDs(CurrentPartition, a.list, CurrentPermutation);
   return true;
 }
 
 // MVERTID: a partition holding 0 ends the run.
-bool ReplayPartitionToIds(MacroLine& line, const MacroSlotOffsets& o) {
-  FromObjectLog a;
-  FromObjectLog::Parse(line, a);
-  if (!MapObject('C', a.source, o.firstPartition)) return false;
-  return PartitionToVertexIDs();
-}
 
-bool ReplayWriteIds(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectFileLog a;
-  ObjectFileLog::Parse(line, a);
-  if (!MapObject('P', a.object, o.permutation)) return false;
+bool RunWriteIds(ObjectFileLog& a) {
   if (!WriterFileName('N', a.file)) return false;
   WriteVertexIDsAsNetwork(a.file);
   return true;
@@ -322,24 +295,24 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kInverseItems,
      .ask = AskInverse,
-     .replay = ReplayFromObject<'P', CreateInversePermutation>,
+     .replay = ReplayLog<FromObjectLog, GoOn<CreateInversePermutation>, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = "MIRRORPERM",
      .letter = 'P',
      .items = kMirrorItems,
      .ask = AskMirror,
-     .replay = ReplayFromObject<'P', CreateMirrorPermutation>,
+     .replay = ReplayLog<FromObjectLog, GoOn<CreateMirrorPermutation>, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = "INFOPERM",
      .letter = 'P',
      .items = kInfoItems,
      .ask = AskInfo,
-     .replay = ReplayInfo<InfoPermutation>,
+     .replay = ReplayLog<FromObjectLog, RunInfo<InfoPermutation>, kInfoObjects>,
      .constants = kInfoConstants,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = "INFOVERTEXID",
      .letter = 'P',
-     .replay = ReplayInfo<InfoVertexID>,
+     .replay = ReplayLog<FromObjectLog, RunInfo<InfoVertexID>, kInfoObjects>,
      .logCheck = kCheck<FromObjectLog>},
 
     // ---- Permutations
@@ -361,23 +334,24 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kFromPartitionItems,
      .ask = AskFromPartition,
-     .replay = ReplayFromObject<'C', MakePermutationFromPartition>,
+     .replay =
+         ReplayLog<FromObjectLog, GoOn<MakePermutationFromPartition>, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = "MKPERQVL",
      .letter = 'P',
-     .replay = ReplayVertexIds,
+     .replay = ReplayLog<SelectedClassesLog, RunVertexIds>,
      .logCheck = kCheck<SelectedClassesLog>},
     {.keyword = "PERADJQVL",
      .letter = 'P',
-     .replay = ReplaySubVertexIds,
+     .replay = ReplayLog<SubVertexIdsLog, RunSubVertexIds>,
      .logCheck = kCheck<SubVertexIdsLog>},
     {.keyword = "WDEFLPQVL",
      .letter = 'P',
-     .replay = ReplayWriteIds,
+     .replay = ReplayLog<ObjectFileLog, RunWriteIds, kObjectOfKind<ObjectFileLog, 'P'>>,
      .logCheck = kCheck<ObjectFileLog>},
     {.keyword = "MVERTID",
      .letter = 'P',
-     .replay = ReplayPartitionToIds,
+     .replay = ReplayLog<FromObjectLog, PartitionToVertexIDs, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
 };
 

@@ -8,7 +8,7 @@
 #include "model/commands/vector_pair_ops.h"
 #include "model/core/objects.h"
 #include "model/files/vector_files.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
@@ -219,17 +219,15 @@ void DisposeCurrent(GiveBack giveBack) {
 
 constexpr CommandReplay ReplayRead = ReplayObjectRead<'V'>;
 constexpr CommandReplay ReplayDispose =
-    ReplayObjectDispose<'V', &MacroSlotOffsets::firstVector, DisposeCurrent>;
-constexpr CommandReplay ReplayName = ReplayObjectName<'V', &MacroSlotOffsets::firstVector>;
+    ReplayObjectDispose<'V', DisposeCurrent>;
+constexpr CommandReplay ReplayName = ReplayObjectName<'V'>;
 
-bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
-  VectorWriteLog a;
-  VectorWriteLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
+bool RunWrite(VectorWriteLog& a) {
   if (!WriterFileName('V', a.file)) return false;
   WriteVectorFile(CurrentVector, a.file, a.rows);
   return true;
 }
+constexpr CommandReplay ReplayWrite = ReplayLog<VectorWriteLog, RunWrite>;
 
 bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   const size_t values = line.Position();
@@ -292,13 +290,13 @@ bool AskNothing(CommandRun&) {
 
 // "V r KEY v (n)": the worker on vector v; with workerDecides a refusal ends the run.
 template <bool (*Worker)(), bool WorkerDecides = false>
-bool ReplayOneVector(MacroLine& line, const MacroSlotOffsets& o) {
-  OneVectorLog a;
-  OneVectorLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
+bool RunOneVector() {
   const bool ok = Worker();
   return WorkerDecides ? ok : true;
 }
+template <bool (*Worker)(), bool WorkerDecides = false>
+constexpr CommandReplay ReplayOneVector =
+    ReplayLog<OneVectorLog, RunOneVector<Worker, WorkerDecides>>;
 
 bool NormalizeBySum() { return NormalizeVector(NormalizeKind::Sum); }
 bool NormalizeByMax() { return NormalizeVector(NormalizeKind::Max); }
@@ -347,14 +345,14 @@ bool AskConstantTransform(CommandRun&) {
 }
 
 template <const ConstantTransform& T>
-bool ReplayConstantTransform(MacroLine& line, const MacroSlotOffsets& o) {
-  VectorConstantLog a;
-  VectorConstantLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
+bool RunConstantTransform(VectorConstantLog& a) {
   if (!AskRealIfPlaying(T.caption, T.replayPrompt, a.x, 6)) return false;
   const bool ok = T.worker(a.x);
   return T.workerDecides ? ok : true;
 }
+template <const ConstantTransform& T>
+constexpr CommandReplay ReplayConstantTransform =
+    ReplayLog<VectorConstantLog, RunConstantTransform<T>>;
 
 constexpr std::string_view kMultiplyItems[] = {"Multiplyby1"};
 constexpr std::string_view kAddConstantItems[] = {"AddConstant2"};
@@ -372,10 +370,7 @@ bool AskCell(CommandRun& run) {
   return CellScalar(i);
 }
 
-bool ReplayCell(MacroLine& line, const MacroSlotOffsets& o) {
-  VectorCellLog a;
-  VectorCellLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
+bool RunCell(const VectorCellLog& a) {
   CellScalar(a.cell);
   return true;
 }
@@ -399,10 +394,7 @@ bool AskClusterFromVector(CommandRun&) {
   return true;
 }
 
-bool ReplayClusterFromVector(MacroLine& line, const MacroSlotOffsets& o) {
-  VectorClusterLog a;
-  VectorClusterLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
+bool RunClusterFromVector(const VectorClusterLog& a) {
   ClusterFromVector(a.lower ? VectorSide::Lower : VectorSide::Higher, ValDouble(a.threshold));
   return true;
 }
@@ -482,12 +474,7 @@ enum class DimensionTest { ScalarAllowed, None, Equal };
 // "V r KEY a b (n)": maps a (current) and b (the second vector), tests their dimensions
 // and runs the worker; with WorkerDecides a refusal ends the run.
 template <DimensionTest Test, bool WorkerDecides, bool (*Worker)(const VectorPairLog&, VectorPair)>
-bool ReplayTwoVectors(MacroLine& line, const MacroSlotOffsets& o) {
-  VectorPairLog a;
-  VectorPairLog::Parse(line, a);
-  if (!MapObject('V', a.first, o.firstVector) ||
-      !MapFurther(a.second, FurtherObject::SecondVector, o.secondVector))
-    return false;
+bool RunTwoVectors(const VectorPairLog& a) {
   const VectorPair v{CurrentVector, CurrentSecondVector};
   const int32_t d1 = v.first->dimen, d2 = v.second->dimen;
   if (Test == DimensionTest::ScalarAllowed && d1 != d2 && d1 != 1 && d2 != 1)
@@ -496,6 +483,9 @@ bool ReplayTwoVectors(MacroLine& line, const MacroSlotOffsets& o) {
   const bool ok = Worker(a, v);
   return WorkerDecides ? ok : true;
 }
+template <DimensionTest Test, bool WorkerDecides, bool (*Worker)(const VectorPairLog&, VectorPair)>
+constexpr CommandReplay ReplayTwoVectors =
+    ReplayLog<VectorPairLog, RunTwoVectors<Test, WorkerDecides, Worker>>;
 
 // The workers of the two-vector lines, by their arguments.
 template <bool (*Worker)(VectorPair)>
@@ -511,11 +501,7 @@ bool PolarLine(const VectorPairLog& a, VectorPair v) {
 
 // ---- Operations > Vector + Permutation > Reorder Vector
 
-bool ReplayReorder(MacroLine& line, const MacroSlotOffsets& o) {
-  ReorderVectorLog a;
-  ReorderVectorLog::Parse(line, a);
-  if (!MapObject('V', a.vector, o.firstVector) || !MapObject('P', a.permutation, o.permutation))
-    return false;
+bool RunReorder() {
   if (CurrentVector->dimen != CurrentPermutation->dimen) return FailLine("Cannot reorder vector!");
   ReorderVector();
   return true;
@@ -557,12 +543,15 @@ const CommandRecord kRecords[] = {
      .ask = AskNothing<StdDevScalar>, .replay = ReplayOneVector<StdDevScalar>,
      .logCheck = LogArgsCheck<OneVectorLog>},
     {.keyword = "ITHSCALAR", .letter = 'V', .items = kCellItems, .ask = AskCell,
-     .replay = ReplayCell, .memory = kCellMemory, .logCheck = LogArgsCheck<VectorCellLog>},
+     .replay = ReplayLog<VectorCellLog, RunCell>, .memory = kCellMemory,
+     .logCheck = LogArgsCheck<VectorCellLog>},
     {.keyword = "VECCLSLOWER", .letter = 'S', .items = kLowerItems,
-     .ask = AskClusterFromVector<VectorSide::Lower>, .replay = ReplayClusterFromVector,
+     .ask = AskClusterFromVector<VectorSide::Lower>,
+     .replay = ReplayLog<VectorClusterLog, RunClusterFromVector>,
      .memory = kMakeClusterMemory, .logCheck = LogArgsCheck<VectorClusterLog>},
     {.keyword = "VECCLSHIGHER", .letter = 'S', .items = kHigherItems,
-     .ask = AskClusterFromVector<VectorSide::Higher>, .replay = ReplayClusterFromVector,
+     .ask = AskClusterFromVector<VectorSide::Higher>,
+     .replay = ReplayLog<VectorClusterLog, RunClusterFromVector>,
      .memory = kMakeClusterMemory, .logCheck = LogArgsCheck<VectorClusterLog>},
     {.keyword = "MUL1VEC", .letter = 'V', .items = kMultiplyItems,
      .ask = AskConstantTransform<kMultiply>, .replay = ReplayConstantTransform<kMultiply>,
@@ -643,7 +632,7 @@ const CommandRecord kRecords[] = {
      .constants = kCorrelationConstants, .logCheck = LogArgsCheck<VectorPairLog>},
     // ---- Operations > Vector + Permutation
     {.keyword = "REORVECT", .letter = 'V', .items = kReorderItems,
-     .ask = AskNothing<ReorderVector>, .replay = ReplayReorder,
+     .ask = AskNothing<ReorderVector>, .replay = ReplayLog<ReorderVectorLog, RunReorder>,
      .logCheck = LogArgsCheck<ReorderVectorLog>},
 };
 

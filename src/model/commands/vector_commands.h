@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/replay/replay_record.h"
 
 namespace omrex {
 
@@ -36,6 +37,7 @@ struct VectorWriteLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(VectorWriteLog);
+  static constexpr LogObject<VectorWriteLog> kObjects[] = {{'V', &VectorWriteLog::vector}};
 };
 
 // "V v PUT row value": one value typed into the vector window (value as the window logs it).
@@ -57,6 +59,7 @@ struct OneVectorLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(OneVectorLog);
+  static constexpr LogObject<OneVectorLog> kObjects[] = {{'V', &OneVectorLog::vector}};
 };
 
 // "V r MUL1VEC v by x (n)", "V r ADDCONSTVEC v x (n)", "V r POWER1VEC v to x (n)": a
@@ -70,6 +73,7 @@ struct VectorConstantLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(VectorConstantLog);
+  static constexpr LogObject<VectorConstantLog> kObjects[] = {{'V', &VectorConstantLog::vector}};
 };
 
 // "V r ITHSCALAR v i (1)".
@@ -80,6 +84,7 @@ struct VectorCellLog {
   int32_t dimension = 1;
 
   OMREX_LOG_ARGS(VectorCellLog);
+  static constexpr LogObject<VectorCellLog> kObjects[] = {{'V', &VectorCellLog::vector}};
 };
 
 // "V r CONSTANTVEC c (n)" and "V r IDVEC (n)" (the constant 1). The dimension is a token:
@@ -101,6 +106,8 @@ struct ReorderVectorLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(ReorderVectorLog);
+  static constexpr LogObject<ReorderVectorLog> kObjects[] = {
+      {'V', &ReorderVectorLog::vector}, {'P', &ReorderVectorLog::permutation}};
 };
 
 // "V v INFOVEC1 v N  k start boundaries" when a network of the vector's dimension is
@@ -126,6 +133,7 @@ struct VectorClusterLog {
   int32_t size = 0;
 
   OMREX_LOG_ARGS(VectorClusterLog);
+  static constexpr LogObject<VectorClusterLog> kObjects[] = {{'V', &VectorClusterLog::vector}};
 };
 
 // ---------------------------------------------------------------- two vectors
@@ -139,6 +147,8 @@ struct VectorPairLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(VectorPairLog);
+  static constexpr LogObject<VectorPairLog> kObjects[] = {
+      {'V', &VectorPairLog::first}, {'V', &VectorPairLog::second, ObjectRole::Second}};
 };
 
 }  // namespace omrex

@@ -7,7 +7,7 @@
 #include "model/commands/object_commands.h"
 #include "model/core/network.h"
 #include "model/files/network_writer.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
@@ -72,7 +72,6 @@ bool NetworkWarnLog::Parse(MacroLine& line, NetworkWarnLog& out) {
 }
 std::vector<NetworkWarnLog> NetworkWarnLog::Samples() { return {{1, 6}, {5, 100000}}; }
 
-
 std::string TwoModeLog::Format() const {
   return "N " + IntStr(recorded) + " 2MODE " + IntStr(network) + " " + IntStr(partition);
 }
@@ -94,10 +93,7 @@ bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
   return ReadObjectFile('N', a.file);
 }
 
-bool ReplayWrite(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkWriteLog a;
-  NetworkWriteLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunWrite(NetworkWriteLog& a) {
   if (a.code < 0 || a.code >= NetworkSaveFormatCount)
     return FailLine("I do not understand that format!");
   if (!WriterFileName('N', a.file)) return false;
@@ -125,40 +121,19 @@ bool ReplayProjectWrite(MacroLine& line, const MacroSlotOffsets&) {
   return true;
 }
 
-bool ReplayWarn(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkWarnLog a;
-  NetworkWarnLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunWarn(const NetworkWarnLog& a) {
   const int32_t n = CurrentNetwork->dimen;
   if (n <= a.limit) return true;
   return !AskYesNo("Network has " + IntStr(n) + " vertices. Stop macro execution?");
 }
 
-bool ReplayDispose(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectDisposeLog a;  // "N n DN  (n)" or DN1
-  ObjectDisposeLog::Parse(line, a);
-  if (!MapObject('N', a.object, o.firstNetwork)) return false;
-  DisposeNetwork(CurrentNetwork, true, a.GiveBack());
-  return true;
-}
-
-bool ReplayName(MacroLine& line, const MacroSlotOffsets& o) {
-  ObjectNameLog a;  // "N n NETNAME name"
-  ObjectNameLog::Parse(line, a);
-  if (!MapObject('N', a.object, o.firstNetwork)) return false;
-  MacroLine name(line.Text());  // read again from just after the keyword
-  RenameFromLine('N', name);
-  return true;
+void DisposeCurrent(GiveBack giveBack) {
+  DisposeNetwork(CurrentNetwork, true, giveBack == GiveBack::Yes);
 }
 
 // The first-mode size := the run of class 0 from vertex 1 on (within the network and the
 // partition). The line is logged again as read.
-bool ReplayTwoMode(MacroLine& line, const MacroSlotOffsets& o) {
-  TwoModeLog a;
-  TwoModeLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) ||
-      !MapObject('C', a.partition, o.firstPartition))
-    return false;
+bool RunTwoMode(const TwoModeLog&, MacroLine& line) {
   net1& N = *CurrentNetwork;
   const clu1& C = *CurrentPartition;
   const int64_t held = static_cast<int64_t>(C.p.size()) - 1;
@@ -175,19 +150,19 @@ const CommandRecord kRecords[] = {
      .logCheck = LogArgsCheck<NetworkReadLog>},
     {.keyword = "RDOMX", .letter = 'N', .replay = ReplayProjectRead,
      .logCheck = LogArgsCheck<ProjectFileLog>},
-    {.keyword = "WN", .letter = 'N', .replay = ReplayWrite,
+    {.keyword = "WN", .letter = 'N', .replay = ReplayLog<NetworkWriteLog, RunWrite>,
      .logCheck = LogArgsCheck<NetworkWriteLog>},
     {.keyword = "WROMX", .letter = 'N', .replay = ReplayProjectWrite,
      .logCheck = LogArgsCheck<ProjectFileLog>},
-    {.keyword = "WARN", .letter = 'N', .replay = ReplayWarn,
+    {.keyword = "WARN", .letter = 'N', .replay = ReplayLog<NetworkWarnLog, RunWarn>,
      .logCheck = LogArgsCheck<NetworkWarnLog>},
-    {.keyword = "DN", .letter = 'N', .replay = ReplayDispose,
+    {.keyword = "DN", .letter = 'N', .replay = ReplayObjectDispose<'N', DisposeCurrent>,
      .logCheck = LogArgsCheck<ObjectDisposeLog>},
-    {.keyword = "DN1", .letter = 'N', .replay = ReplayDispose,
+    {.keyword = "DN1", .letter = 'N', .replay = ReplayObjectDispose<'N', DisposeCurrent>,
      .logCheck = LogArgsCheck<ObjectDisposeLog>},
-    {.keyword = "NETNAME", .letter = 'N', .replay = ReplayName,
+    {.keyword = "NETNAME", .letter = 'N', .replay = ReplayObjectName<'N'>,
      .logCheck = LogArgsCheck<ObjectNameLog>},
-    {.keyword = "2MODE", .letter = 'N', .replay = ReplayTwoMode,
+    {.keyword = "2MODE", .letter = 'N', .replay = ReplayLog<TwoModeLog, RunTwoMode>,
      .logCheck = LogArgsCheck<TwoModeLog>},
 };
 

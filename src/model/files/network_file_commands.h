@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/replay/replay_record.h"
 
 namespace omrex {
 
@@ -38,6 +39,7 @@ struct NetworkWriteLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(NetworkWriteLog);
+  static constexpr LogObject<NetworkWriteLog> kObjects[] = {{'N', &NetworkWriteLog::network}};
 };
 
 // "N 9999 RDOMX "file"" and "N 9999 WROMX "file"": a project file read or written.
@@ -54,6 +56,7 @@ struct NetworkWarnLog {
   int32_t limit = 0;
 
   OMREX_LOG_ARGS(NetworkWarnLog);
+  static constexpr LogObject<NetworkWarnLog> kObjects[] = {{'N', &NetworkWarnLog::network}};
 };
 
 // "N r 2MODE n c": the first-mode size of network n from partition c (the run of class 0
@@ -64,6 +67,8 @@ struct TwoModeLog {
   int32_t partition = 0;
 
   OMREX_LOG_ARGS(TwoModeLog);
+  static constexpr LogObject<TwoModeLog> kObjects[] = {
+      {'N', &TwoModeLog::network}, {'C', &TwoModeLog::partition}};
 };
 
 }  // namespace omrex

@@ -14,6 +14,7 @@
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/files/network_reader.h"
+#include "model/commands/object_commands.h"
 #include "model/commands/partition_command.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -71,9 +72,7 @@ inline int32_t StoredValue(int64_t v) {
 std::string KindWord(bool partition) { return partition ? "Partition" : "Permutation"; }
 std::string KindDisposal(bool partition) { return partition ? "partition " : "permutation "; }
 
-std::string LogFileName(const std::string& name) {
-  return "\"" + (MacroRecording ? std::string("?") : name) + "\"";
-}
+std::string LogFileName(const std::string& name) { return MacroRecording ? "?" : name; }
 
 std::string ObjectFileName(const std::string& fileName, bool partition) {
   return WithDefaultExtension(fileName, partition ? ".clu" : ".per",
@@ -183,9 +182,9 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
   if (!src.section) {
     in.close();
     if (!partition && !IsPermutation(c->p, n)) ReportLine(" Note: This is not a valid permutation.");
-    WriteSessionLog((partition ? "C " : "P ") + IntStr(c->oznaka_tabele) +
-                    (partition ? " RDC " : " RDP ") + LogFileName(src.name) + " (" + IntStr(n) +
-                    ")");
+    WriteSessionLog(ObjectFileLog{partition ? 'C' : 'P', partition ? "RDC" : "RDP",
+                                  c->oznaka_tabele, LogFileName(src.name), n}
+                        .Format());
     UpdateRecentFiles(src.openName);
   }
   EndReport();
@@ -318,9 +317,9 @@ bool WritePartitionFile(const clu1* object, const std::string& fileName, bool pa
     FailWithWarning("It is not possible to write to file " + name, ok);
     return false;
   }
-  WriteSessionLog((partition ? "C " : "P ") + IntStr(object->oznaka_tabele) +
-                  (partition ? " WC " : " WP ") + LogFileName(name) + " (" +
-                  IntStr(object->dimen) + ")");
+  WriteSessionLog(ObjectFileLog{partition ? 'C' : 'P', partition ? "WC" : "WP",
+                                object->oznaka_tabele, LogFileName(name), object->dimen}
+                      .Format());
   EndReport();
   return true;
 }

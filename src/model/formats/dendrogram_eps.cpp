@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/commands/object_commands.h"
 #include "model/session/dialogs.h"
 #include "model/session/export_defaults.h"
 #include "model/session/options.h"
@@ -266,9 +267,9 @@ bool ExportDendrogramEps(const std::string& fileName, int32_t mode) {
     EndInfoReport();
     return false;
   }
-  WriteSessionLog("H " + IntStr(H->oznaka_tabele) + " HIERDENDRO " + IntStr(N->oznaka_tabele) +
-                  " \"" + (MacroRecording ? std::string("?") : name) + "\" " + IntStr(mode) + " (" +
-                  IntStr(H->dimen) + ")");
+  WriteSessionLog(DendrogramLog{H->oznaka_tabele, N->oznaka_tabele,
+                                MacroRecording ? std::string("?") : name, mode, H->dimen}
+                      .Format());
   EndReport();
   return true;
 }

@@ -10,6 +10,7 @@
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
+#include "model/commands/object_commands.h"
 #include "model/commands/vector_common.h"
 #include "model/files/vector_files.h"
 #include "model/session/shell.h"
@@ -275,39 +276,39 @@ void RenameFromLine(char kind, MacroLine& line) {
     case 'N':
       if (!CurrentNetwork) return;
       label(CurrentNetwork, dim(CurrentNetwork->dimen));
-      keyword = " NETNAME ";
+      keyword = "NETNAME";
       break;
     case 'C':
       if (!CurrentPartition) return;
       label(CurrentPartition, dim(CurrentPartition->dimen));
-      keyword = " CLUNAME ";
+      keyword = "CLUNAME";
       break;
     case 'P':
       if (!CurrentPermutation) return;
       label(CurrentPermutation, dim(CurrentPermutation->dimen));
-      keyword = " PERNAME ";
+      keyword = "PERNAME";
       break;
     case 'S':
       if (!CurrentCluster) return;
       label(CurrentCluster, dim(CurrentCluster->dimen));
-      keyword = " CLSNAME ";
+      keyword = "CLSNAME";
       break;
     case 'H':
       if (!CurrentHierarchy) return;
       label(CurrentHierarchy, dim(CurrentHierarchy->dimen));
-      keyword = " HIENAME ";
+      keyword = "HIENAME";
       break;
     case 'V': {
       if (!CurrentVector) return;
       const vec& v = *CurrentVector;
       label(CurrentVector, vecops::IsUsable(&v) ? vecops::Tail(v, vecops::ScalarForm::Short)
                                                 : dim(v.dimen));
-      keyword = " VECNAME ";
+      keyword = "VECNAME";
       break;
     }
     default: return;
   }
-  WriteSessionLog(std::string(1, kind) + " " + IntStr(number) + keyword + raw);
+  WriteSessionLog(ObjectNameLog{kind, keyword, number, raw}.Format());
 }
 
 }  // namespace omrex

@@ -183,7 +183,14 @@ void EndInfoReport() {
   EndBlock();
 }
 
+namespace {
+SessionLogObserver gSessionLogObserver = nullptr;
+}  // namespace
+
+void SetSessionLogObserver(SessionLogObserver observer) { gSessionLogObserver = observer; }
+
 bool WriteSessionLog(const std::string& line) {
+  if (gSessionLogObserver) gSessionLogObserver(line);
   UI().SessionLogWritten();
   if (InRepeatMode() || SessionLogFileName.empty()) return true;
   // Appended whole or not at all: a failed write cuts the log back to its earlier lines.

@@ -65,6 +65,11 @@ bool InRepeatMode();
 // "It is not possible to write to file " + name and gives false; the log then keeps its
 // earlier lines and no part of this one.
 bool WriteSessionLog(const std::string& line);
+// An observer of the session log for tests: called with every line WriteSessionLog is
+// given, before the checks that may keep it from the file (repeat mode, no log file).
+// nullptr removes it.
+using SessionLogObserver = void (*)(const std::string& line);
+void SetSessionLogObserver(SessionLogObserver observer);
 
 // ---------------------------------------------------------------- time
 // Wall-clock time in seconds since the epoch (the unit of ReportStartTime and

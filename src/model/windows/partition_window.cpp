@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
@@ -248,9 +249,8 @@ void PermutationEditorDoubleClick(int index) {
   P->p[i] = a;
   w.items[i - 1] = PermutationRow(*P, i);
   P->p[k] = c;
-  const std::string prefix = "P " + IntStr(P->oznaka_tabele) + " PUT ";
-  WriteSessionLog(prefix + IntStr(i) + " " + IntStr(a));
-  WriteSessionLog(prefix + IntStr(k) + " " + IntStr(c));
+  WriteSessionLog(PermutationPutLog{P->oznaka_tabele, i, a}.Format());
+  WriteSessionLog(PermutationPutLog{P->oznaka_tabele, k, c}.Format());
   w.items[k - 1] = PermutationRow(*P, k);
   w.itemIndex = index;
 }

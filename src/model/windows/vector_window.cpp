@@ -7,6 +7,7 @@
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
+#include "model/commands/vector_commands.h"
 #include "model/commands/vector_ops.h"
 
 #include "model/session/shell.h"
@@ -105,8 +106,8 @@ void VectorGridSetEditText(int32_t column, int32_t row, const std::string& text)
     const double x = static_cast<double>(ValExt(text));
     if (x == V.p[row]) return;
     V.p[row] = x;
-    WriteSessionLog("V " + IntStr(V.oznaka_tabele) + " PUT " + IntStr(row) + " " +
-                    VectorPutValueText(x, w.valueWidth));
+    WriteSessionLog(
+        VectorPutLog{V.oznaka_tabele, row, VectorPutValueText(x, w.valueWidth)}.Format());
     if (V.dimen == 1) SetVectorLabel(ListEntryTitle(V.vsebina));
   } else if (column == 2 && w.columns == 3) {
     SetGridVertexLabel(w.tag, row, text);

@@ -1,0 +1,47 @@
+#include "model/replay/replay_record.h"
+
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+std::string LogLineStart(char letter, int32_t number, std::string_view keyword) {
+  return std::string(1, letter) + " " + IntStr(number) + " " + std::string(keyword);
+}
+
+bool MapLoggedObject(char kind, int32_t recorded, ObjectRole role, const MacroSlotOffsets& o) {
+  switch (role) {
+    case ObjectRole::CurrentIfAny:
+      if (recorded == 0) return true;
+      [[fallthrough]];
+    case ObjectRole::Current: {
+      int32_t offset = 0;
+      switch (kind) {
+        case 'N': offset = o.firstNetwork; break;
+        case 'C': offset = o.firstPartition; break;
+        case 'P': offset = o.permutation; break;
+        case 'V': offset = o.firstVector; break;
+        case 'S': offset = o.cluster; break;
+        case 'H': offset = o.hierarchy; break;
+        default: return false;
+      }
+      return MapObject(kind, recorded, offset);
+    }
+    case ObjectRole::Second:
+    case ObjectRole::SecondIfAny: {
+      const bool optional = role == ObjectRole::SecondIfAny;
+      if (kind == 'V')
+        return MapFurther(recorded, FurtherObject::SecondVector, o.secondVector, optional);
+      if (kind == 'C')
+        return MapFurther(recorded, FurtherObject::SecondPartition, o.secondPartition, optional);
+      return false;
+    }
+    case ObjectRole::Third:
+    case ObjectRole::ThirdIfAny:
+      if (kind != 'C') return false;
+      return MapFurther(recorded, FurtherObject::ThirdPartition, o.thirdPartition,
+                        role == ObjectRole::ThirdIfAny);
+  }
+  return false;
+}
+
+}  // namespace omrex

@@ -1,0 +1,85 @@
+// The replay of a command line whose arguments are a log struct, written once: parse the
+// struct, map the object numbers it records onto objects of the running session, and call
+// the worker with it.
+//
+// A log struct names the objects its line records in kObjects: the kind letter, the field
+// that holds the recorded number and the role in which the object is used (a struct whose
+// objects depend on the command gets them as a template argument). ReplayLog reads the line
+// with the struct's Parse, maps the objects in their order (the first that maps to nothing
+// ends the replay with false) and returns what Run returns. Run takes the struct (and, when
+// it needs it, the line, e.g. for UnknownCommand), or nothing, and says whether the run goes
+// on. A replay that does something else between reading and mapping stays written out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "model/commands/command_record.h"
+#include "model/replay/replay_frame.h"
+
+namespace omrex {
+
+// "<letter> <number> <keyword>": the start of a command line, for the Format of a log struct
+// that keeps its keyword as a constant.
+std::string LogLineStart(char letter, int32_t number, std::string_view keyword);
+
+// The role of a recorded object, which says its slot offset and where it goes.
+enum class ObjectRole : uint8_t {
+  Current,       // the current object of its kind, mapped in the kind's first slot
+  CurrentIfAny,  // the same; a recorded 0 maps nothing
+  Second,        // the second partition or vector (MapFurther)
+  SecondIfAny,   // the same; a recorded 0 clears it
+  Third,         // the third partition (MapFurther)
+  ThirdIfAny,    // the same; a recorded 0 clears it
+};
+
+// One object recorded by a log struct Log.
+template <class Log>
+struct LogObject {
+  char kind = 'N';  // N, C, P, V, S or H
+  int32_t Log::*field = nullptr;
+  ObjectRole role = ObjectRole::Current;
+};
+
+// Maps one recorded number in its role; false when it maps to nothing.
+bool MapLoggedObject(char kind, int32_t recorded, ObjectRole role, const MacroSlotOffsets& offsets);
+
+// Maps every object of a in order; false at the first that maps to nothing.
+template <class Log, const auto& Objects = Log::kObjects>
+bool MapLogObjects(const Log& a, const MacroSlotOffsets& offsets) {
+  for (const LogObject<Log>& m : Objects)
+    if (!MapLoggedObject(m.kind, a.*m.field, m.role, offsets)) return false;
+  return true;
+}
+
+// The replay of a line with the arguments Log: Parse, map Objects, Run. A line that does not
+// parse ends the replay with false.
+template <class Log, auto Run, const auto& Objects = Log::kObjects>
+bool ReplayLog(MacroLine& line, const MacroSlotOffsets& offsets) {
+  Log a{};
+  if (!Log::Parse(line, a)) return false;
+  if (!MapLogObjects<Log, Objects>(a, offsets)) return false;
+  if constexpr (std::is_invocable_v<decltype(Run), Log&, MacroLine&>)
+    return Run(a, line);
+  else if constexpr (std::is_invocable_v<decltype(Run), Log&>)
+    return Run(a);
+  else
+    return Run();
+}
+
+// A Run for a worker whose result does not end the run: the run goes on whatever it gives.
+template <auto Worker>
+bool GoOn() {
+  Worker();
+  return true;
+}
+
+// The objects of the common log lines (their structs live with the command record).
+inline constexpr LogObject<FromNetworkLog> kFromNetworkObjects[] = {
+    {'N', &FromNetworkLog::network}};
+inline constexpr LogObject<NetworkInfoLog> kNetworkInfoObjects[] = {
+    {'N', &NetworkInfoLog::network}};
+
+}  // namespace omrex

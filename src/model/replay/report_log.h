@@ -1,0 +1,41 @@
+// The two report lines of the session log, written by the Report window's File menu and by
+// a replayed macro alike: SAVEREPORT "file" (the report saved to a file) and EMPTYREPORT
+// (the report emptied). They begin with their keyword, not with an object letter, so the
+// macro loop carries them out itself; their grammar is written once here.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace omrex {
+
+// The line from its n-th character on (1-based), as the macro loop reads the file name of
+// SAVEREPORT, LOADINI and SAVEINI: a name holding a double quote anywhere loses its first
+// and last characters.
+std::string FixedPositionFileName(const std::string& line, size_t n);
+
+// SAVEREPORT "file".
+struct SaveReportLog {
+  static constexpr std::string_view kKeyword = "SAVEREPORT";
+  std::string file;
+
+  std::string Format() const;
+  // Reads the name at its fixed position (FixedPositionFileName), so that an unquoted name
+  // is read as well.
+  static bool Parse(const std::string& line, SaveReportLog& out);
+  static std::vector<SaveReportLog> Samples();
+  bool operator==(const SaveReportLog&) const = default;
+};
+
+// EMPTYREPORT.
+struct EmptyReportLog {
+  static constexpr std::string_view kKeyword = "EMPTYREPORT";
+
+  std::string Format() const { return std::string(kKeyword); }
+  static bool Parse(const std::string&, EmptyReportLog&) { return true; }
+  static std::vector<EmptyReportLog> Samples() { return {{}}; }
+  bool operator==(const EmptyReportLog&) const = default;
+};
+
+}  // namespace omrex
