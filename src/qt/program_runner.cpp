@@ -145,10 +145,14 @@ bool QtProgramRunner::Start(const ProgramStart& request) {
     delete process;
     return ok;
   }
-  // Still running: it outlives this program, so the process object is never destroyed
-  // (that would end the program); it is only kept reachable.
+  // Still running: the process object goes when the program ends, and is never destroyed
+  // before (that would end the program, which outlives this one); until then it is kept.
   static auto* running = new std::vector<QProcess*>();
   running->push_back(process);
+  QObject::connect(process, &QProcess::finished, process, [process] {
+    running->erase(std::remove(running->begin(), running->end(), process), running->end());
+    process->deleteLater();
+  });
   return true;
 }
 

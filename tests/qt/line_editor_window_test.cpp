@@ -91,7 +91,7 @@ TEST_F(LineEditorWindowTest, RightAndMiddleButtonsChangeAndSubdivide) {
 TEST_F(LineEditorWindowTest, LongRowsScrollInsteadOfBeingCut) {
   const std::string label(70, 'L');
   const std::string net = WriteTemp(
-      "long.net", "*Vertices 3\n1 \"a\"\n2 \"b\"\n3 \"" + label + "\"\n*Arcs\n1 2 1\n3 2 1\n");
+      "long.net", "*Vertices 3\n1 \"a\"\n2 \"b\"\n3 \"" + label + "\"\n*Arcs\n3 2 1\n1 2 1\n");
   ASSERT_TRUE(Main().OpenFiles({net}));
   ShowVertexLines(2, 0);
   QListView* list = Editor().List();
@@ -99,7 +99,8 @@ TEST_F(LineEditorWindowTest, LongRowsScrollInsteadOfBeingCut) {
   QApplication::processEvents();
   ASSERT_EQ(list->model()->rowCount(), 3);
   const QString longest = list->model()->index(1, 0).data().toString();
-  ASSERT_TRUE(longest.endsWith(Qs(label) + ".b"));
+  ASSERT_TRUE(longest.endsWith(Qs(label) + ".b")) << Ss(longest);
+  EXPECT_LT(list->model()->index(0, 0).data().toString().size(), longest.size());
   const int textWidth = list->fontMetrics().horizontalAdvance(longest);
   for (int row = 0; row < 3; ++row) {
     EXPECT_GE(RowRect(row).width(), textWidth) << row;
@@ -107,7 +108,8 @@ TEST_F(LineEditorWindowTest, LongRowsScrollInsteadOfBeingCut) {
   }
   QScrollBar* bar = list->horizontalScrollBar();
   EXPECT_GE(bar->maximum() + list->viewport()->width(), LineEditor().scrollRange);
-  bar->setValue(bar->maximum());
+  // Scrolled until the end of the longest row stands at the right edge.
+  bar->setValue(textWidth - list->viewport()->width() + 8);
   QApplication::processEvents();
   const QImage shot = SaveShot(Editor(), ScreenshotPath(TempPath(""), "line_editor_scrolled.png"));
   ASSERT_FALSE(shot.isNull());

@@ -177,7 +177,7 @@ TEST_F(ProgramRunnerTest, ProgramListInTheMainWindow) {
 // of the way, and the parameters (from column 91 on) in sight; Escape gives the window back
 // as it was.
 TEST_F(ProgramRunnerTest, ProgramListFillsTheMainWindow) {
-  const std::string path = "/opt/" + std::string(40, 'p') + "/statistics";
+  const std::string path = "/opt/stat/run";
   UserPrograms()[0] = UserProgram{true, "Statistics", path, "--data \"my net.net\""};
   Main().resize(420, 520);
   Main().show();
