@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <string_view>
+
 #include "draw/line_editor.h"
 #include "model/commands/command_record.h"
 #include "model/session/options.h"
@@ -29,15 +32,29 @@ class LineRowsModel : public QAbstractListModel {
     return parent.isValid() ? 0 : static_cast<int>(LineEditor().rows.size());
   }
   QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::SizeHintRole) return rowSize_;
     if (role != Qt::DisplayRole) return {};
     const auto& rows = LineEditor().rows;
     if (index.row() < 0 || index.row() >= static_cast<int>(rows.size())) return {};
     return Qs(rows[index.row()].text);
   }
-  void Reload() {
+  // Every row as wide as the list's horizontal scroll range (the editor's, at least the
+  // longest row in the view's font), so that no row is cut and the scroll bar reaches the
+  // end of the longest one.
+  void Reload(const QFontMetrics& metrics) {
     beginResetModel();
+    const LineEditorModel& m = LineEditor();
+    size_t longest = 0;
+    for (const LineEditorRow& row : m.rows) longest = std::max(longest, row.text.size());
+    longest = std::max(longest, std::string_view("      Newline").size());
+    const int text = metrics.horizontalAdvance(QString(static_cast<qsizetype>(longest), '0'));
+    rowSize_ = QSize(std::max(m.scrollRange, text) + 2 * metrics.averageCharWidth(),
+                     metrics.height() + 2);
     endResetModel();
   }
+
+ private:
+  QSize rowSize_;
 };
 
 namespace {
@@ -56,6 +73,7 @@ LineEditorWindow::LineEditorWindow(QtFrontend* frontend, QWidget* parent)
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list_->setTextElideMode(Qt::ElideNone);
   list_->viewport()->installEventFilter(this);
   setCentralWidget(list_);
 
@@ -99,7 +117,8 @@ void LineEditorWindow::Sync() {
   if (syncing_) return;
   syncing_ = true;
   const LineEditorModel& m = LineEditor();
-  model_->Reload();
+  ApplyFont();
+  model_->Reload(list_->fontMetrics());
   setWindowTitle(Qs(m.caption));
   if (m.selected >= 0 && m.selected < model_->rowCount()) {
     const QModelIndex index = model_->index(m.selected);
@@ -107,7 +126,6 @@ void LineEditorWindow::Sync() {
     list_->scrollTo(index);
   }
   if (m.visible) {
-    ApplyFont();
     show();
     raise();
   } else {

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -40,6 +41,25 @@ QColor ToQColor(int32_t value) {
   const RgbColour c = ColourFromValue(value);
   return QColor(c.r, c.g, c.b);
 }
+
+// A colour panel: its colour painted flat over the whole face (the style's button gradient
+// would wash it out), a one-pixel frame and the class number in the text colour; sunken
+// while pressed.
+class ColourPanelButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect face = rect();
+    painter.fillRect(face, palette().color(QPalette::Button));
+    painter.setPen(isDown() ? palette().color(QPalette::Dark) : palette().color(QPalette::Mid));
+    painter.drawRect(face.adjusted(0, 0, -1, -1));
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(face, Qt::AlignCenter, text());
+  }
+};
 
 // The prespecification grid of the options: rows and columns 1..99 of the cells, the
 // fixed row 0 and column 0 being the headers.
@@ -266,7 +286,7 @@ void OptionsWindow::BuildPanels(QVBoxLayout* outer) {
   {
     auto* grid = static_cast<QGridLayout*>(p->layout());
     for (int k = 0; k < 40; ++k) {
-      auto* cell = new QPushButton(QString::number(k), p);
+      auto* cell = new ColourPanelButton(QString::number(k), p);
       cell->setObjectName(QString("Panel%1").arg(k));
       cell->setFixedSize(34, 24);
       const std::string name = "Panel" + std::to_string(k);

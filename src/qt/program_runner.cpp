@@ -6,10 +6,16 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QProcess>
+#include <QPointer>
 #include <QProcessEnvironment>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "qt/qt_text.h"
 #include "ui/tools_programs.h"
@@ -33,32 +39,121 @@ class EscapeFilter : public QObject {
   }
 };
 
+// While the list of user programs is shown it fills the main window's client area: the
+// widgets beside it are hidden (and shown again after), and the window widens, within the
+// screen, until the longest line fits, parameters included (they start at column 91); it
+// takes its former size back afterwards.
+struct ListCover {
+  std::vector<QPointer<QWidget>> hidden;
+  QPointer<QWidget> window;
+  QSize formerSize;
+};
+
+ListCover& Cover() {
+  static ListCover cover;
+  return cover;
+}
+
+void FillClientArea(QListWidget* list) {
+  ListCover& cover = Cover();
+  QWidget* parent = list->parentWidget();
+  if (parent == nullptr || !cover.hidden.empty() || cover.window) return;
+  for (QObject* child : parent->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w == nullptr || w == list || w->isWindow() || w->isHidden()) continue;
+    cover.hidden.emplace_back(w);
+    w->hide();
+  }
+  int widest = 0;
+  for (int i = 0; i < list->count(); ++i)
+    widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->item(i)->text()));
+  const int missing = widest + 4 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() +
+                      list->fontMetrics().averageCharWidth() - list->viewport()->width();
+  QWidget* window = list->window();
+  if (missing > 0 && window != list) {
+    int width = window->width() + missing;
+    if (const QScreen* screen = window->screen())
+      width = std::min(width, screen->availableGeometry().width());
+    if (width > window->width()) {
+      cover.window = window;
+      cover.formerSize = window->size();
+      window->resize(width, window->height());
+    }
+  }
+}
+
+void Uncover() {
+  ListCover& cover = Cover();
+  for (const QPointer<QWidget>& w : cover.hidden)
+    if (w) w->show();
+  cover.hidden.clear();
+  if (cover.window) cover.window->resize(cover.formerSize);
+  cover.window = nullptr;
+}
+
 void ShowModel(QListWidget* list) {
   const ProgramListModel& model = ProgramList();
   list->clear();
   if (!model.visible) {
     list->setToolTip(QString());
+    Uncover();
     return;
   }
   for (const std::string& line : model.lines) list->addItem(Qs(line));
   list->setToolTip(Qs(model.hint));
+  FillClientArea(list);
   list->setCurrentRow(0);
   list->setFocus();
 }
 
 }  // namespace
 
-bool QtProgramRunner::Start(const ProgramStart& start) {
-  QProcess process;
-  process.setProgram(Qs(start.program));
-  process.setArguments(QsList(start.arguments));
-  if (!start.workingDirectory.empty()) process.setWorkingDirectory(Qs(start.workingDirectory));
+std::string TerminalProgram() {
+  const QString chosen = qEnvironmentVariable("TERMINAL");
+  if (!chosen.isEmpty()) return Ss(chosen);
+  return Ss(QStandardPaths::findExecutable("x-terminal-emulator"));
+}
+
+bool QtProgramRunner::Start(const ProgramStart& request) {
+  ProgramStart start = request;
+  if (IsConsoleProgram(start.program)) {
+    const std::string terminal = TerminalProgram();
+    if (terminal.empty()) return false;
+    start = InTerminal(start, terminal);
+  }
+  auto* process = new QProcess();
+  process->setProgram(Qs(start.program));
+  process->setArguments(QsList(start.arguments));
+  if (!start.workingDirectory.empty()) process->setWorkingDirectory(Qs(start.workingDirectory));
   if (!start.environment.empty()) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : start.environment) environment.insert(Qs(name), Qs(value));
-    process.setProcessEnvironment(environment);
+    process->setProcessEnvironment(environment);
   }
-  return process.startDetached();
+  // The program owns no channel of ours: it writes on after this program has ended.
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  process->start();
+  if (!process->waitForStarted()) {
+    delete process;
+    return false;
+  }
+  // A program that fails at once (a missing library, arguments it refuses) has not started.
+  if (process->waitForFinished(kEarlyExitMs)) {
+    const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return ok;
+  }
+  // Still running: the process object goes when the program ends, and is never destroyed
+  // before (that would end the program, which outlives this one); until then it is kept.
+  static auto* running = new std::vector<QProcess*>();
+  running->push_back(process);
+  QObject::connect(process, &QProcess::finished, process, [process] {
+    running->erase(std::remove(running->begin(), running->end(), process), running->end());
+    process->deleteLater();
+  });
+  return true;
 }
 
 bool QtProgramRunner::OpenDocument(const std::string& path) {
@@ -83,6 +178,7 @@ void BindProgramList(QListWidget* list, std::function<void()> afterChange) {
                    });
   QObject::connect(list, &QObject::destroyed, [list] {
     if (bound != list) return;
+    Cover() = ListCover{};
     bound = nullptr;
     ProgramList().changed = nullptr;
   });

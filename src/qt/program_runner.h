@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "ui/tools_runner.h"
 
@@ -11,10 +12,19 @@ class QListWidget;
 
 namespace omrex {
 
+// The desktop's terminal: $TERMINAL when set, else x-terminal-emulator on the PATH; empty
+// when there is none.
+std::string TerminalProgram();
+
 class QtProgramRunner : public ProgramRunner {
  public:
-  // Starts the program detached, in its working directory, with the variables added to
-  // the environment of this process; false when it could not be started.
+  // How long a start waits for a program that fails at once.
+  static constexpr int kEarlyExitMs = 400;
+  // Starts the program in its working directory, with the variables added to the
+  // environment of this process; a console program (IsConsoleProgram) starts in the
+  // desktop's terminal. False when it could not be started, when it ended at once with an
+  // error, or when a console program finds no terminal. A program still running is left
+  // to run on, also after this program ends.
   bool Start(const ProgramStart& start) override;
   // QDesktopServices::openUrl of the file; false when no handler took it.
   bool OpenDocument(const std::string& path) override;
@@ -24,7 +34,7 @@ class QtProgramRunner : public ProgramRunner {
 void InstallQtProgramRunner();
 
 // Shows ProgramList() in list (its lines, its hint as the tool tip) whenever the model
-// changes; a double click on a line and the Escape key go to the model. afterChange runs
+// changes, the list then filling its window's client area with the parameters in sight; a double click on a line and the Escape key go to the model. afterChange runs
 // after a double click (the menu shows the slots again).
 void BindProgramList(QListWidget* list, std::function<void()> afterChange);
 

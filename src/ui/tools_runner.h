@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,23 @@ class RecordingProgramRunner : public ProgramRunner {
   std::vector<ProgramStart> started;
   std::vector<std::string> opened;
 };
+
+// Whether a program is a console program, to be started in a terminal window: the file
+// name without folder, ".exe" and case is one of R, Rterm and pspp. Every other program
+// (RStudio, RKWard, Rgui, psppire, a spreadsheet, a browser) opens its own windows and
+// starts directly.
+bool IsConsoleProgram(std::string_view path);
+
+// The start of a console program inside a terminal: terminal -e program arguments..., the
+// added variables set by "env NAME=value" in front of the program (a terminal that hands
+// its window to a server does not pass its own environment on), in the same folder.
+ProgramStart InTerminal(const ProgramStart& start, const std::string& terminal);
+
+// The start of a located SPSS with a syntax file: the graphical psppire beside a located
+// pspp when it is there; pspp itself (a console program, in a terminal) with "-" after the
+// file, so that the session stays open with the data for the user once the syntax has run;
+// any other program with the file as its one argument.
+ProgramStart SpssStart(const std::string& path, const std::string& syntaxFile);
 
 // The installed runner: the built-in one, whose every start and open fails, until another
 // is installed.

@@ -286,7 +286,7 @@ bool SendToSpss(const net1* network, const clu1* partition, const vec* vector,
 
   bool started = false;
   if (data) {
-    if (!programPath.empty()) started = Programs().Start({programPath, {file}, "", {}});
+    if (!programPath.empty()) started = Programs().Start(SpssStart(programPath, file));
     if (started && network)
       WriteSessionLog(SpssNetworkLog{network->oznaka_tabele, programPath}.Format());
     else if (started)

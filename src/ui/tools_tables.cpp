@@ -237,7 +237,7 @@ bool OpenInExcel(const std::string& programPath, const std::string& file) {
   bool opened = !programPath.empty() && Programs().Start({programPath, {file}, "", {}});
   if (!opened) opened = Programs().OpenDocument(file);
   if (!opened) {
-    ShowMessage("Problems calling Excel. Check \"Tools / Excel / Locate Excel\"\n" + file);
+    ShowMessage("Problems calling Excel. Check \"Tools / Excel / Locate Excel\"");
     return false;
   }
   WriteSessionLog(ExcelLogLine(programPath, file));

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QListView>
+#include <QScrollBar>
 #include <QTest>
 
 #include "draw/line_editor.h"
@@ -81,6 +83,36 @@ TEST_F(LineEditorWindowTest, RightAndMiddleButtonsChangeAndSubdivide) {
   EXPECT_EQ(Ss(Main().Selector("Relations")->currentText()), CurrentNetwork->vsebina);
   EXPECT_TRUE(Editor().isVisible());
   EXPECT_EQ(LineEditor().network, CurrentNetwork);
+}
+
+// Rows are never cut: each is as wide as the editor's scroll range (and its own text), a
+// longer row after a short first one included, and the horizontal scroll bar reaches the
+// end of the longest row, where the labels of its end vertices stand.
+TEST_F(LineEditorWindowTest, LongRowsScrollInsteadOfBeingCut) {
+  const std::string label(70, 'L');
+  const std::string net = WriteTemp(
+      "long.net", "*Vertices 3\n1 \"a\"\n2 \"b\"\n3 \"" + label + "\"\n*Arcs\n3 2 1\n1 2 1\n");
+  ASSERT_TRUE(Main().OpenFiles({net}));
+  ShowVertexLines(2, 0);
+  QListView* list = Editor().List();
+  Editor().resize(320, 200);
+  QApplication::processEvents();
+  ASSERT_EQ(list->model()->rowCount(), 3);
+  const QString longest = list->model()->index(1, 0).data().toString();
+  ASSERT_TRUE(longest.endsWith(Qs(label) + ".b")) << Ss(longest);
+  EXPECT_LT(list->model()->index(0, 0).data().toString().size(), longest.size());
+  const int textWidth = list->fontMetrics().horizontalAdvance(longest);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_GE(RowRect(row).width(), textWidth) << row;
+    EXPECT_GE(RowRect(row).width(), LineEditor().scrollRange) << row;
+  }
+  QScrollBar* bar = list->horizontalScrollBar();
+  EXPECT_GE(bar->maximum() + list->viewport()->width(), LineEditor().scrollRange);
+  // Scrolled until the end of the longest row stands at the right edge.
+  bar->setValue(textWidth - list->viewport()->width() + 8);
+  QApplication::processEvents();
+  const QImage shot = SaveShot(Editor(), ScreenshotPath(TempPath(""), "line_editor_scrolled.png"));
+  ASSERT_FALSE(shot.isNull());
 }
 
 TEST_F(LineEditorWindowTest, DisposingItsNetworkClosesTheList) {

@@ -25,6 +25,7 @@
 #include "ui/menu_table.h"
 #include "ui/options_handlers.h"
 #include "ui/settings.h"
+#include "ui/colour_panels.h"
 
 namespace omrex::test {
 namespace {
@@ -227,6 +228,37 @@ TEST_F(OptionsWindowTest, SettingsWrittenAtExitAreReadAtTheNextStart) {
   // What the second run writes is what the first one wrote.
   Main().close();
   EXPECT_EQ(ReadFile(ini), first);
+}
+
+// Each colour panel shows its colour flat, exactly as the table gives it: no gradient, no
+// shade of the style's button over it (the panel of Red is 255,0,0 all over its face).
+TEST_F(OptionsWindowTest, ColourPanelsShowTheirColourFlat) {
+  ShowColourForm(1);
+  QApplication::processEvents();
+  ASSERT_TRUE(Window().Panel("GroupBox3")->isVisible());
+  bool sawRed = false;
+  for (int k = 0; k < 40; ++k) {
+    QAbstractButton* panel = Window().Button("Panel" + std::to_string(k));
+    ASSERT_NE(panel, nullptr);
+    const ColourPanelLook look = ColourPanelAt(k);
+    const RgbColour c = ColourFromValue(look.colour);
+    const QImage face = panel->grab().toImage();
+    int same = 0;
+    for (int y = 1; y + 1 < face.height(); ++y)
+      for (int x = 1; x + 1 < face.width(); ++x)
+        same += face.pixelColor(x, y) == QColor(c.r, c.g, c.b);
+    // The face inside the frame is the colour but for the digits of the number.
+    EXPECT_GT(same, (face.width() - 2) * (face.height() - 2) * 3 / 4) << k << " " << look.hint;
+    for (const QPoint corner : {QPoint(2, 2), QPoint(face.width() - 3, face.height() - 3)})
+      EXPECT_EQ(face.pixelColor(corner), QColor(c.r, c.g, c.b)) << k << " " << look.hint;
+    if (look.hint == "Red") {
+      sawRed = true;
+      EXPECT_EQ(face.pixelColor(2, 2), QColor(255, 0, 0));
+    }
+  }
+  EXPECT_TRUE(sawRed);
+  if (const char* keep = std::getenv("OMREX_KEEP_SCREENSHOTS"))
+    Window().grab().save(QString(keep) + "/options_colours.png");
 }
 
 TEST_F(OptionsWindowTest, ScreenshotOfTheOptionsWindow) {

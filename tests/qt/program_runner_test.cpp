@@ -1,7 +1,9 @@
 // The Tools on the desktop: real programs started through QProcess (a user-program slot by
 // its shortcut, R with its arguments and profile), a program that cannot start, and the
 // main window's list box of user programs.
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QTest>
@@ -9,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +21,7 @@
 #include "model/session/command_memory.h"
 #include "program_fixture.h"
 #include "qt/program_runner.h"
+#include "qt/qt_text.h"
 #include "ui/menu_table.h"
 #include "ui/shell_state.h"
 #include "ui/tools_common.h"
@@ -58,12 +62,55 @@ std::vector<std::string> WaitForLines(const std::string& out) {
   return Lines(text.str());
 }
 
+// A terminal for the tests, set as $TERMINAL: it runs the command after its "-e" as it is,
+// its input from the file input when one is given, with the argument extra appended (the
+// answer a user would give at the end). The desktop's terminals take the same "-e".
+std::string WriteTerminal(const std::string& path, const std::string& input = "",
+                          const std::string& extra = "") {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  {
+    std::ofstream f(path);
+    f << "#!/bin/sh\n[ \"$1\" = -e ] || exit 3\nshift\n";
+    if (input.empty())
+      f << "exec \"$@\"\n";
+    else
+      f << "exec \"$@\" " << extra << " < '" << input << "'\n";
+  }
+  ::chmod(path.c_str(), 0755);
+  return path;
+}
+
+// $TERMINAL for the time of one test.
+class TerminalVariable {
+ public:
+  explicit TerminalVariable(const std::string& terminal)
+      : old_(qgetenv("TERMINAL")), had_(qEnvironmentVariableIsSet("TERMINAL")) {
+    qputenv("TERMINAL", QByteArray::fromStdString(terminal));
+  }
+  ~TerminalVariable() {
+    if (had_)
+      qputenv("TERMINAL", old_);
+    else
+      qunsetenv("TERMINAL");
+  }
+
+ private:
+  QByteArray old_;
+  bool had_;
+};
+
 class ProgramRunnerTest : public ProgramTest {
  protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    terminal_ = std::make_unique<TerminalVariable>(WriteTerminal(TempPath("term/terminal")));
+  }
   void TearDown() override {
     ProgramTest::TearDown();
     InstallProgramRunner(nullptr);
+    terminal_.reset();
   }
+  std::unique_ptr<TerminalVariable> terminal_;
 };
 
 // A user program in slot 1, whose path holds blanks and quotes, started by Ctrl+F1 from the
@@ -126,6 +173,44 @@ TEST_F(ProgramRunnerTest, ProgramListInTheMainWindow) {
   EXPECT_TRUE(Action("EP11")->isVisible());
 }
 
+// Edit Parameters fills the main window's client area with the list, the object panels out
+// of the way, and the parameters (from column 91 on) in sight; Escape gives the window back
+// as it was.
+TEST_F(ProgramRunnerTest, ProgramListFillsTheMainWindow) {
+  const std::string path = "/opt/stat/run";
+  UserPrograms()[0] = UserProgram{true, "Statistics", path, "--data \"my net.net\""};
+  Main().resize(420, 520);
+  Main().show();
+  QApplication::processEvents();
+  const QSize size = Main().size();
+  QListWidget* list = Main().ListBox();
+  QWidget* client = Main().centralWidget();
+  ASSERT_TRUE(Main().Panel("Panel6")->isVisible());
+  const int before = list->height();
+
+  Action("EditProgram1")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_FALSE(Main().Panel("Panel6")->isVisible());
+  EXPECT_FALSE(Main().Panel("Panel2")->isVisible());
+  EXPECT_GT(list->height(), before);
+  EXPECT_GE(list->height(), client->height() - 16);
+  EXPECT_GE(list->width(), client->width() - 16);
+  const QString line = list->item(0)->text();
+  ASSERT_TRUE(line.endsWith("--data \"my net.net\""));
+  EXPECT_LE(list->visualItemRect(list->item(0)).left() + list->fontMetrics().horizontalAdvance(line),
+            list->viewport()->width());
+  const QImage shot = Main().grab().toImage();
+  if (const char* keep = std::getenv("OMREX_KEEP_SCREENSHOTS"))
+    shot.save(QString(keep) + "/program_list.png");
+
+  QTest::keyClick(list, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(Main().Panel("Panel6")->isVisible());
+  EXPECT_EQ(Main().size(), size);
+  EXPECT_EQ(list->height(), before);
+}
+
 class QtRunnerTest : public OmrexTest {
  protected:
   void SetUp() override {
@@ -149,6 +234,62 @@ TEST_F(QtRunnerTest, MissingProgramsGiveTheirMessages) {
                              JoinPath(dir_.string(), "OmrexR.r") + " in R manually."});
   EXPECT_TRUE(std::filesystem::exists(TempPath("OmrexR.r")));
   EXPECT_FALSE(runner.Start({TempPath("missing"), {}, "", {}}));
+}
+
+// A program that starts but ends at once with an error has not started: R in no terminal
+// ends so ("Fatal error: you must specify '--save', '--no-save' or '--vanilla'", exit 2).
+// Send to R then shows the message and logs no WRITER line; a console program without a
+// terminal cannot start at all; a program that ends at once without an error has started.
+TEST_F(QtRunnerTest, EarlyFailuresAreNoStarts) {
+  const auto script = [this](const std::string& name, const std::string& body) {
+    const std::string path = TempPath(name);
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(path.c_str(), 0755);
+    return path;
+  };
+  const std::string failing = script("rkward", "exit 2");
+  EXPECT_FALSE(runner.Start({failing, {}, "", {}}));
+  EXPECT_TRUE(runner.Start({script("done", "exit 0"), {}, "", {}}));
+
+  CreateNetwork(2, 0);
+  EXPECT_FALSE(SendToR(CurrentNetwork, nullptr, ToolsSelection::Given, failing));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].rfind("Cannot run program Rgui/R. Locate the program first.", 0), 0u);
+  EXPECT_EQ(ReadFile(SessionLogFileName).find("WRITER"), std::string::npos);
+
+  TerminalVariable none(TempPath("no terminal here"));
+  EXPECT_FALSE(runner.Start({script("R", "sleep 5"), {}, "", {}}));
+}
+
+// Send to R with the real R: R starts (in the terminal, which here reads the user's input
+// from a file) with the profile that loads the script, and the session has the network as
+// n1 and the vector as v1, with their values and titles.
+TEST_F(ProgramRunnerTest, RealRSessionHasTheObjects) {
+  const QString r = QStandardPaths::findExecutable("R");
+  if (r.isEmpty()) GTEST_SKIP() << "R is not installed";
+  const std::string out = TempPath("session.txt");
+  const std::string input =
+      WriteTemp("input.R",
+                "cat(exists('n1'), exists('v1'), n1[1,2], n1[2,1], v1[2], comment(n1),\n"
+                "    sep='\\n', file='" + out + ".part')\n"
+                "file.rename('" + out + ".part', '" + out + "')\n");
+  TerminalVariable terminal(WriteTerminal(TempPath("term/with input"), input, "--no-save"));
+  const std::string net =
+      WriteTemp("pair.net", "*Vertices 2\n1 \"a\"\n2 \"b\"\n*Arcs\n1 2 3\n");
+  ASSERT_TRUE(Main().OpenFiles({net}));
+  const std::string vector = WriteTemp("two.vec", "*Vertices 2\n0.5\n7\n");
+  ASSERT_TRUE(Main().OpenFiles({vector}));
+  CommandMemory().SetHint("LocateRGui1", Ss(r));
+  Action("AllNetworksandVectors1")->trigger();
+  const std::vector<std::string> lines = WaitForLines(out);
+  ASSERT_EQ(lines.size(), 6u) << ReadFile(JoinPath(ToolsOutputDirectory(), "OmrexR.r"));
+  EXPECT_EQ(lines[0], "TRUE");
+  EXPECT_EQ(lines[1], "TRUE");
+  EXPECT_EQ(lines[2], "3");
+  EXPECT_EQ(lines[3], "0");
+  EXPECT_EQ(lines[4], "7");
+  EXPECT_EQ(lines[5], CurrentNetwork->vsebina.substr(CurrentNetwork->vsebina.find(' ') + 1));
+  EXPECT_NE(ReadFile(SessionLogFileName).find("N 1 WRITER " + Ss(r)), std::string::npos);
 }
 
 }  // namespace

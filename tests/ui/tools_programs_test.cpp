@@ -175,5 +175,26 @@ TEST_F(ToolsProgramsTest, LocatePrograms) {
   }
 }
 
+// The four Locate items offer one and the same filter, all files: a Linux program has no
+// extension by which a filter could pick it.
+TEST_F(ToolsProgramsTest, LocateItemsOfferAllFiles) {
+  struct FilterRecorder : HeadlessFrontend {
+    std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
+                               const std::string& directory) override {
+      asked.push_back(caption + " | " + filter);
+      return HeadlessFrontend::ChooseOpenFile(caption, filter, directory);
+    }
+    std::vector<std::string> asked;
+  } recorder;
+  InstallFrontend(&recorder);
+  for (const char* item : {"LocateRGui1", "LocateSPSS1", "LocateExcel1", "WebBrowser1"})
+    RunMenuItem(item);
+  InstallFrontend(&ui);
+  EXPECT_EQ(recorder.asked,
+            (std::vector<std::string>{"Locate R | All files (*)|*", "Locate SPSS | All files (*)|*",
+                                      "Locate Excel | All files (*)|*",
+                                      "Web Browser | All files (*)|*"}));
+}
+
 }  // namespace
 }  // namespace omrex::test

@@ -1,6 +1,7 @@
 // Tools > R and Tools > SPSS: the files we write, run by R (Rscript) and PSPP where they are
 // installed, the start of the located program, and the failures.
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,6 +269,58 @@ TEST_F(ToolsStatisticsTest, PsppReadsNetworkMatrices) {
 
 // Partitions of different dimensions: the warning, a file with the banner and no data,
 // nothing started, nothing logged.
+// Which programs run in a terminal: the console R and PSPP, by their file names; the
+// graphical front ends start directly.
+TEST(OutsidePrograms, ConsoleProgramsByName) {
+  const struct {
+    const char* path;
+    bool console;
+  } cases[] = {{"/usr/bin/R", true},           {"/usr/lib/R/bin/R", true},
+               {"C:/R/bin/Rterm.exe", true},   {"/usr/bin/pspp", true},
+               {"/usr/bin/rstudio", false},    {"/usr/bin/rkward", false},
+               {"/usr/bin/psppire", false},    {"C:/R/bin/Rgui.exe", false},
+               {"/usr/bin/Rscript", false},    {"/usr/bin/libreoffice", false},
+               {"/opt/R dir/run", false},      {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsConsoleProgram(c.path), c.console) << c.path;
+}
+
+// A console program in a terminal: "-e", the added variables through env, the program and
+// its arguments unchanged, one each; the folder stays.
+TEST(OutsidePrograms, StartInTerminal) {
+  const ProgramStart r{"/usr/bin/R", {"-q", "--no-restore"}, "/data", {{"R_PROFILE", "/d/a b.r"}}};
+  EXPECT_EQ(InTerminal(r, "/usr/bin/x-terminal-emulator"),
+            (ProgramStart{"/usr/bin/x-terminal-emulator",
+                          {"-e", "env", "R_PROFILE=/d/a b.r", "/usr/bin/R", "-q", "--no-restore"},
+                          "/data",
+                          {}}));
+  EXPECT_EQ(InTerminal({"/usr/bin/pspp", {"x y.sps", "-"}, "", {}}, "xterm"),
+            (ProgramStart{"xterm", {"-e", "/usr/bin/pspp", "x y.sps", "-"}, "", {}}));
+}
+
+// SPSS located as pspp starts psppire beside it, else pspp keeping its session open after
+// the syntax ("-"); any other program gets the syntax file alone.
+TEST_F(ToolsStatisticsTest, PsppStartsItsGraphicalFrontOrStaysOpen) {
+  namespace fs = std::filesystem;
+  const fs::path bin = fs::path(Dir()) / "bin";
+  fs::create_directories(bin);
+  const std::string pspp = (bin / "pspp").string();
+  std::ofstream(pspp) << "#!/bin/sh\n";
+  fs::permissions(pspp, fs::perms::owner_all);
+  EXPECT_EQ(SpssStart(pspp, "/d/OmrexSPSS.sps"),
+            (ProgramStart{pspp, {"/d/OmrexSPSS.sps", "-"}, "", {}}));
+  const std::string gui = (bin / "psppire").string();
+  std::ofstream(gui) << "#!/bin/sh\n";
+  fs::permissions(gui, fs::perms::owner_all);
+  EXPECT_EQ(SpssStart(pspp, "/d/OmrexSPSS.sps"), (ProgramStart{gui, {"/d/OmrexSPSS.sps"}, "", {}}));
+  EXPECT_EQ(SpssStart("/opt/spss", "/d/x.sps"), (ProgramStart{"/opt/spss", {"/d/x.sps"}, "", {}}));
+
+  CreateNetwork(3, 0);
+  Vector({1, 2, 3}, "Weights");
+  EXPECT_TRUE(SendToSpss(nullptr, nullptr, CurrentVector, pspp, ToolsSelection::Given));
+  EXPECT_EQ(programs.started.back(), (ProgramStart{gui, {In("OmrexSPSS.sps")}, "", {}}));
+  EXPECT_EQ(Lines(ReadFile(SessionLogFileName)).back(), "V 1 WRITESPSSVECPAR " + pspp);
+}
+
 TEST_F(ToolsStatisticsTest, SpssDimensionsMustAgree) {
   struct Case {
     bool partitions, vectors;

@@ -237,7 +237,7 @@ TEST_F(ToolsTablesTest, SendToExcelAndOpenInExcel) {
   EXPECT_TRUE(OpenInExcel("/opt/calc", file));
   programs.openResult = false;
   EXPECT_FALSE(OpenInExcel("/opt/calc", file));
-  EXPECT_EQ(ui.messages.back(), "Problems calling Excel. Check \"Tools / Excel / Locate Excel\"\n" + file);
+  EXPECT_EQ(ui.messages.back(), "Problems calling Excel. Check \"Tools / Excel / Locate Excel\"");
   EXPECT_EQ(programs.started.size(), 3u);
   EXPECT_EQ(programs.started[0], (ProgramStart{"/opt/calc", {file}, "", {}}));
   EXPECT_EQ(programs.opened, (std::vector<std::string>{file, file}));
