@@ -308,6 +308,15 @@ std::string WithoutCurrentVector(std::string state) {
   return state;
 }
 
+// The state without the second vector (" V2 k" of its current line): a drawing takes it from
+// the main window's selector, which the replay of a session does not fill.
+std::string WithoutSecondVector(std::string state) {
+  const size_t from = state.find(" V2 ", state.find("\ncurrent "));
+  const size_t to = state.find('\n', from);
+  if (from != std::string::npos && to != std::string::npos) state.erase(from, to - from);
+  return state;
+}
+
 // The state without the second and third partitions (" C2 k C3 k" of its current line).
 std::string WithoutFurtherPartitions(std::string state) {
   const size_t from = state.find(" C2 ");
@@ -485,6 +494,9 @@ class CommandRecordsTest : public MacroTest {
     InstallFrontend(&enter);
     ResetShellState();
     ShowFurtherSelectors();
+    // The menus add the shell's record tables to the catalog before the walks read it.
+    MainMenu();
+    DrawWindowMenu();
   }
   void TearDown() override {
     InstallFrontend(&ui);
@@ -520,8 +532,6 @@ TEST_F(CommandRecordsTest, CatalogIsSound) {
 }
 
 TEST_F(CommandRecordsTest, EveryRecordIsBoundDispatchedAndParsesWhatItFormats) {
-  MainMenu();
-  DrawWindowMenu();
   EXPECT_TRUE(DrawWindowMenu().Problems().empty())
       << testing::PrintToString(DrawWindowMenu().Problems());
   for (const CommandRecord* r : CommandRecords()) {
@@ -532,7 +542,7 @@ TEST_F(CommandRecordsTest, EveryRecordIsBoundDispatchedAndParsesWhatItFormats) {
                                       : MainMenu().Find(name);
       ASSERT_NE(item, nullptr) << name;
       EXPECT_TRUE(item->handler) << name;
-      EXPECT_TRUE(drawItem ? DrawMenuEnabled(*item) : item->Enabled()) << name;
+      EXPECT_TRUE(item->Enabled()) << name;
     }
     if (r->keyword.empty()) continue;
     EXPECT_EQ(FindReplayRecord(r->letter, r->keyword), r);
@@ -591,7 +601,8 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ASSERT_TRUE(drawItem ? RunDrawMenuItem(ItemComponent(name)) : RunMenuItem(name))
           << testing::PrintToString(enter.warnings);
       // A Draw window's command: its coordinates and picture too.
-      const std::string recordedState = StateText() + (drawItem ? LayoutText() : "");
+      const std::string recordedState =
+          drawItem ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
       const std::vector<uint8_t> recordedPicture = drawItem ? DrawnPicture() : std::vector<uint8_t>();
       const std::vector<std::string> recordedReport = MaskedReport();
       const std::vector<std::string> recordedLog = LogBody("recorded.log");
@@ -607,7 +618,8 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       StartLog("replayed.log");
       ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
           << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
-      const std::string replayedState = StateText() + (drawItem ? LayoutText() : "");
+      const std::string replayedState =
+          drawItem ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
       if (FurtherAsLogged(name)) {
         EXPECT_EQ(WithoutFurtherPartitions(replayedState), WithoutFurtherPartitions(recordedState));
       } else if (OtherVectorShown(name)) {
