@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <map>
 
 #include "draw/draw_options.h"
 #include "draw/draw_pass.h"
 #include "draw/draw_state.h"
+#include "draw/layout_commands.h"
 #include "draw/picture_output.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
@@ -308,277 +307,330 @@ void PictureItem(bool jpeg) {
   s.PictureFileName.clear();
 }
 
-using Action = std::function<void()>;
+// ---------------------------------------------------------------- the items' commands
+// Each command of an item of the Draw window; an option item always counts as run.
 
-// A toggle of a bool option, with a redraw when redraw is set.
-Action Toggle(bool DrawOptions::*field, bool redraw) {
-  return [field, redraw] {
-    Opt().*field = !(Opt().*field);
-    Notify();
-    if (redraw) R();
-  };
+template <uint8_t Mode>
+bool LabelModeItem(CommandRun& run) {
+  SetLabelMode(run.item, Mode);
+  return true;
 }
 
-const std::map<std::string_view, Action>& Actions() {
-  static const std::map<std::string_view, Action> actions = [] {
-    std::map<std::string_view, Action> a;
-    // Label modes.
-    a["Labels2"] = [] { SetLabelMode("Labels2", MarkLabels); };
-    a["Number1"] = [] { SetLabelMode("Number1", MarkNumbers); };
-    a["No1"] = [] { SetLabelMode("No1", MarkNoLabels); };
-    a["NoLabelsnoArrows1"] = [] { SetLabelMode("NoLabelsnoArrows1", MarkNoLabelsNoArrows); };
-    a["Edit1"] = [] {
-      DrawState& s = St();
-      DrawOptions& o = Opt();
-      s.ViewMinX = s.ViewMinY = 0;
-      s.ViewMaxX = s.ViewMaxY = 1;
-      o.No3 = true;
-      o.withLabels1 = o.withValues1 = false;
-      o.LabelModeItem = "NoLabelsnoArrows1";
-      s.MarkVerticesUsing = MarkNoLabelsNoArrows;
-      int w = s.ClientWidth, h = s.ClientHeight;
-      if (FitProportions(w, h)) {
-        s.ClientWidth = w;
-        s.ClientHeight = h;
-        if (DrawWindowHost* host = DrawHost()) host->ApplyClientSize();
-      }
-      o.VectorValues1 = o.PartitionClasses1 = o.ShapesBelongingtoPartitionClusters1 = false;
-      Notify();
-      R();
-    };
-    auto markLines = [](int which) {
-      return [which] {
-        DrawOptions& o = Opt();
-        o.No3 = which == 0;
-        o.withLabels1 = which == 1;
-        o.withValues1 = which == 2;
-        Notify();
-        R();
-      };
-    };
-    a["No3"] = markLines(0);
-    a["withLabels1"] = markLines(1);
-    a["withValues1"] = markLines(2);
-    a["Realsizes1"] = Toggle(&DrawOptions::Realsizes1, true);
-
-    // Sizes.
-    a["ofVertices1"] = [] {
-      double size = St().DrawVertexSize;
-      if (!AskSize("Input", "Size of Vertex (0=AutoSize)", size)) return;
-      St().DrawVertexSize = size;
-      Opt().ofVertices1 = size == 0.0;
-      Notify();
-      R();
-    };
-    a["ofVerticesBorder1"] = [] { SizeItem("Width of Vertex Border", St().DrawVertexBorderSize); };
-    a["ofLines1"] = [] { SizeItem("Width of Line", St().DrawLineSize); };
-    a["ofArrows2"] = [] { SizeItem("Size of Arrow", St().DrawArrowSize); };
-    a["Select6"] = [] {
-      if (!AskSize("Input", "Size of Font", St().DrawFontSize)) return;
-      DrawOptions& o = Opt();
-      // A size typed by hand ends the sizes taken from the third partition.
-      if (o.UseThirdPartitionforFontSize1Visible) {
-        o.UseThirdPartitionforFontSize1 = false;
-        o.UseThirdPartitionforColorofSymbols1 = false;
-      }
-      Notify();
-      R();
-    };
-    a["Select7"] = [] {
-      if (AskSize("Size of Symbols",
-                  "Input positive or negative value for Symbol Size:\n"
-                  "positive value -> relative size of symbol according to vertex size (e.g. 0.75)\n"
-                  "negative value -> absolute size of symbol (e.g. -10)",
-                  St().DrawSymbolSize))
-        R();
-    };
-    a["Default1"] = [] {
-      DrawState& s = St();
-      s.DrawVertexSize = DrawDefaults::VertexSize;
-      s.DrawLineSize = DrawDefaults::LineSize;
-      s.DrawArrowSize = DrawDefaults::ArrowSize;
-      s.DrawFontSize = DrawDefaults::FontSize;
-      s.DrawVertexBorderSize = DrawDefaults::VertexBorderSize;
-      s.DrawSymbolSize = DrawDefaults::SymbolSize;
-      Opt().BoldFace1 = true;
-      Opt().BoldFace2 = false;
-      Notify();
-      R();
-    };
-
-    // Partitions for fonts and symbols.
-    a["UseThirdPartitionforFontSize1"] = [] {
-      ThirdPartitionToggle(Opt().UseThirdPartitionforFontSize1,
-                           Opt().UseThirdPartitionforColorofSymbols1);
-    };
-    a["UseThirdPartitionforColorofSymbols1"] = [] {
-      ThirdPartitionToggle(Opt().UseThirdPartitionforColorofSymbols1,
-                           Opt().UseThirdPartitionforFontSize1);
-    };
-    a["SecondPartitionforFont1"] = [] {
-      DrawOptions& o = Opt();
-      o.SecondPartitionforFont1 = !o.SecondPartitionforFont1;
-      if (o.SecondPartitionforFont1) {
-        CurrentSecondPartition = SelectorPartition(MainSelectors().Drugipart);
-      } else {
-        o.PartitionClasses1 = o.ShapesBelongingtoPartitionClusters1 = false;
-        CurrentSecondPartition = nullptr;
-      }
-      Notify();
-      R();
-    };
-
-    // Colour modes without a dialog, and the colour sets.
-    a["DefinedonInputFile1"] = [] {
-      Opt().DefinedonInputFile1 = true;
-      Opt().Select1 = false;
-      Notify();
-      R();
-    };
-    a["AsDefinedonInputFile1"] = [] {
-      Opt().AsDefinedonInputFile1 = true;
-      Opt().Select4 = false;
-      Notify();
-      R();
-    };
-    a["DefinedonInputFile3"] = [] { EdgeColourMode(2); };
-    a["RelationNumber1"] = [] { EdgeColourMode(3); };
-    a["DefinedonInputFile2"] = [] { ArcColourMode(2); };
-    a["RelationNumber2"] = [] { ArcColourMode(3); };
-    a["Default2"] = [] {
-      ApplyColourSet({DrawDefaults::BackGround, DrawDefaults::Vertex, DrawDefaults::Edge,
-                      DrawDefaults::Arc, DrawDefaults::Font, DrawDefaults::FontLines,
-                      DrawDefaults::VertexBorder});
-    };
-    a["DefaultDarkBackground1"] = [] {
-      ApplyColourSet({4194304, 9633939, 12303223, 16684912, 9568255, 4227327, 7303023});
-    };
-
-    // Cluster symbols.
-    a["Change1"] = ChangeSymbols;
-    a["ChangeSingleSymbol1"] = ChangeSingleSymbol;
-    a["Degault1"] = [] {
-      InitShapeSymbols();
-      ReportClusterSymbols("Symbols belonging to Partition Clusters set to Default");
-      R();
-    };
-    a["Display1"] = [] { ReportClusterSymbols("Symbols belonging to Partition Clusters"); };
-
-    // Layout parameters.
-    auto start = [](char mode) {
-      return [mode] {
-        DrawOptions& o = Opt();
-        St().StartPositionMode = mode;
-        o.Random1 = mode == 'r';
-        o.Circular1 = mode == 'c';
-        o.Given1 = mode == 'g';
-        Notify();
-      };
-    };
-    a["Random1"] = start('r');
-    a["Circular1"] = start('c');
-    a["Given1"] = start('g');
-    auto values = [](char mode) {
-      return [mode] {
-        DrawOptions& o = Opt();
-        St().LineValuesAs = mode;
-        o.Forget2 = mode == 'n';
-        o.Similarities2 = mode == 's';
-        o.Dissimilarities1 = mode == 'd';
-        Notify();
-      };
-    };
-    a["Forget2"] = values('n');
-    a["Similarities2"] = values('s');
-    a["Dissimilarities1"] = values('d');
-    a["Donotstop1"] = [] {
-      Opt().Donotstop1 = true;
-      Opt().Stopevery30sek1 = false;
-      Notify();
-    };
-    a["Stopevery30sek1"] = InterruptPeriodItem;
-    a["Stopafterfirstinterrupt1"] = Toggle(&DrawOptions::Stopafterfirstinterrupt1, false);
-    a["Factor1"] = FactorItem;
-
-    // Display toggles.
-    for (auto [name, field] :
-         std::initializer_list<std::pair<std::string_view, bool DrawOptions::*>>{
-             {"Redrawduringmoving1", &DrawOptions::Redrawduringmoving1},
-             {"aftermoving1", &DrawOptions::aftermoving1},
-             {"onpaint1", &DrawOptions::onpaint1},
-             {"onResized1", &DrawOptions::onResized1},
-             {"RealProportions1", &DrawOptions::RealProportions1}})
-      a[name] = Toggle(field, false);
-    for (auto [name, field] :
-         std::initializer_list<std::pair<std::string_view, bool DrawOptions::*>>{
-             {"BoldFace1", &DrawOptions::BoldFace1},
-             {"BoldFace2", &DrawOptions::BoldFace2},
-             {"SelectedGroup1", &DrawOptions::SelectedGroup1},
-             {"VectorValues1", &DrawOptions::VectorValues1},
-             {"CenterLabels", &DrawOptions::CenterLabels},
-             {"Edges2", &DrawOptions::Edges2},
-             {"Arcs1", &DrawOptions::Arcs1},
-             {"Greyscale1", &DrawOptions::Greyscale1},
-             {"Arrowsinthemiddle1", &DrawOptions::Arrowsinthemiddle1},
-             {"LabelswithTransparentBackGround1", &DrawOptions::LabelswithTransparentBackGround1},
-             {"Drawvertex1", &DrawOptions::Drawvertex1},
-             {"Dreaattachedlines1", &DrawOptions::Dreaattachedlines1}})
-      a[name] = Toggle(field, true);
-    a["LabelsasTooltips1"] = [] {
-      Opt().LabelsasTooltips1 = !Opt().LabelsasTooltips1;
-      if (DrawWindowHost* host = DrawHost()) host->LookChanged();
-      Notify();
-      R();
-    };
-    a["DifferentWidths2"] = [] {
-      DrawOptions& o = Opt();
-      o.DifferentWidths2 = !o.DifferentWidths2;
-      if (!o.DifferentWidths2) {
-        St().DrawLineSize = DrawDefaults::LineSize;
-        St().DrawArrowSize = DrawDefaults::ArrowSize;
-      }
-      Notify();
-      R();
-    };
-    a["PartitionClasses1"] = [] {
-      Opt().PartitionClasses1 = !Opt().PartitionClasses1;
-      SecondPartitionMarks();
-    };
-    a["ShapesBelongingtoPartitionClusters1"] = [] {
-      Opt().ShapesBelongingtoPartitionClusters1 = !Opt().ShapesBelongingtoPartitionClusters1;
-      SecondPartitionMarks();
-    };
-
-    // Dialogs.
-    a["RenderingRefreshPeriod"] = RefreshPeriodItem;
-    a["DecimalPlaces1"] = DecimalPlacesItem;
-    a["ShowSubLabel1"] = SubLabelItem;
-    a["Relations2"] = RelationsItem;
-
-    // Pictures.
-    a["CompressionQuality1"] = [] {
-      int32_t q = Opt().CompressionQuality1Tag;
-      if (InputIntegerInRange("Compression quality", " Input integer in range [0..100]", q,
-                              {0, 100}))
-        Opt().CompressionQuality1Tag = q;
-    };
-    a["GreyScale2"] = Toggle(&DrawOptions::GreyScale2, false);
-    a["Run2"] = [] { PictureItem(true); };
-    a["Bitmap1"] = [] { PictureItem(false); };
-
-    // The project file of Append.
-    a["Selectfile1"] = [] {
-      const std::string chosen =
-          UI().ChooseSaveFile("Select File", "Omrex Project Files (*.omx)|*.omx", ExportDir, "omx");
-      if (chosen.empty()) return;
-      Opt().AppendtoProjectFile1Hint = WithExtension(chosen, ".omx");
-      NoteExportDir(chosen);
-    };
-    a["Append1"] = [] { AppendNetworkToProjectFile(Opt().AppendtoProjectFile1Hint, true); };
-    return a;
-  }();
-  return actions;
+// GraphOnly: the whole square without labels, arrows, partitions or vectors.
+bool GraphOnlyItem(CommandRun&) {
+  DrawState& s = St();
+  DrawOptions& o = Opt();
+  s.ViewMinX = s.ViewMinY = 0;
+  s.ViewMaxX = s.ViewMaxY = 1;
+  o.No3 = true;
+  o.withLabels1 = o.withValues1 = false;
+  o.LabelModeItem = "NoLabelsnoArrows1";
+  s.MarkVerticesUsing = MarkNoLabelsNoArrows;
+  int w = s.ClientWidth, h = s.ClientHeight;
+  if (FitProportions(w, h)) {
+    s.ClientWidth = w;
+    s.ClientHeight = h;
+    if (DrawWindowHost* host = DrawHost()) host->ApplyClientSize();
+  }
+  o.VectorValues1 = o.PartitionClasses1 = o.ShapesBelongingtoPartitionClusters1 = false;
+  Notify();
+  R();
+  return true;
 }
+
+// Mark Lines: 0 no, 1 with labels, 2 with values.
+template <int Which>
+bool MarkLinesItem(CommandRun&) {
+  DrawOptions& o = Opt();
+  o.No3 = Which == 0;
+  o.withLabels1 = Which == 1;
+  o.withValues1 = Which == 2;
+  Notify();
+  R();
+  return true;
+}
+
+// A toggle of a bool option, with a redraw when Redraw is set.
+template <bool DrawOptions::*Field, bool Redraw>
+bool ToggleItem(CommandRun&) {
+  Opt().*Field = !(Opt().*Field);
+  Notify();
+  if (Redraw) R();
+  return true;
+}
+
+bool VertexSizeItem(CommandRun&) {
+  double size = St().DrawVertexSize;
+  if (!AskSize("Input", "Size of Vertex (0=AutoSize)", size)) return true;
+  St().DrawVertexSize = size;
+  Opt().ofVertices1 = size == 0.0;
+  Notify();
+  R();
+  return true;
+}
+
+bool VertexBorderItem(CommandRun&) {
+  SizeItem("Width of Vertex Border", St().DrawVertexBorderSize);
+  return true;
+}
+
+bool LineWidthItem(CommandRun&) {
+  SizeItem("Width of Line", St().DrawLineSize);
+  return true;
+}
+
+bool ArrowSizeItem(CommandRun&) {
+  SizeItem("Size of Arrow", St().DrawArrowSize);
+  return true;
+}
+
+bool FontSizeItem(CommandRun&) {
+  if (!AskSize("Input", "Size of Font", St().DrawFontSize)) return true;
+  DrawOptions& o = Opt();
+  // A size typed by hand ends the sizes taken from the third partition.
+  if (o.UseThirdPartitionforFontSize1Visible) {
+    o.UseThirdPartitionforFontSize1 = false;
+    o.UseThirdPartitionforColorofSymbols1 = false;
+  }
+  Notify();
+  R();
+  return true;
+}
+
+bool SymbolSizeItem(CommandRun&) {
+  if (AskSize("Size of Symbols",
+              "Input positive or negative value for Symbol Size:\n"
+              "positive value -> relative size of symbol according to vertex size (e.g. 0.75)\n"
+              "negative value -> absolute size of symbol (e.g. -10)",
+              St().DrawSymbolSize))
+    R();
+  return true;
+}
+
+bool DefaultSizesItem(CommandRun&) {
+  DrawState& s = St();
+  s.DrawVertexSize = DrawDefaults::VertexSize;
+  s.DrawLineSize = DrawDefaults::LineSize;
+  s.DrawArrowSize = DrawDefaults::ArrowSize;
+  s.DrawFontSize = DrawDefaults::FontSize;
+  s.DrawVertexBorderSize = DrawDefaults::VertexBorderSize;
+  s.DrawSymbolSize = DrawDefaults::SymbolSize;
+  Opt().BoldFace1 = true;
+  Opt().BoldFace2 = false;
+  Notify();
+  R();
+  return true;
+}
+
+bool ThirdPartitionForFontItem(CommandRun&) {
+  ThirdPartitionToggle(Opt().UseThirdPartitionforFontSize1,
+                       Opt().UseThirdPartitionforColorofSymbols1);
+  return true;
+}
+
+bool ThirdPartitionForSymbolsItem(CommandRun&) {
+  ThirdPartitionToggle(Opt().UseThirdPartitionforColorofSymbols1,
+                       Opt().UseThirdPartitionforFontSize1);
+  return true;
+}
+
+bool SecondPartitionForFontItem(CommandRun&) {
+  DrawOptions& o = Opt();
+  o.SecondPartitionforFont1 = !o.SecondPartitionforFont1;
+  if (o.SecondPartitionforFont1) {
+    CurrentSecondPartition = SelectorPartition(MainSelectors().Drugipart);
+  } else {
+    o.PartitionClasses1 = o.ShapesBelongingtoPartitionClusters1 = false;
+    CurrentSecondPartition = nullptr;
+  }
+  Notify();
+  R();
+  return true;
+}
+
+// Colour modes without a dialog, and the colour sets.
+bool VertexColoursFromFileItem(CommandRun&) {
+  Opt().DefinedonInputFile1 = true;
+  Opt().Select1 = false;
+  Notify();
+  R();
+  return true;
+}
+
+bool BorderColoursFromFileItem(CommandRun&) {
+  Opt().AsDefinedonInputFile1 = true;
+  Opt().Select4 = false;
+  Notify();
+  R();
+  return true;
+}
+
+template <int32_t Tag>
+bool EdgeColourItem(CommandRun&) {
+  EdgeColourMode(Tag);
+  return true;
+}
+
+template <int32_t Tag>
+bool ArcColourItem(CommandRun&) {
+  ArcColourMode(Tag);
+  return true;
+}
+
+bool LightColoursItem(CommandRun&) {
+  ApplyColourSet({DrawDefaults::BackGround, DrawDefaults::Vertex, DrawDefaults::Edge,
+                  DrawDefaults::Arc, DrawDefaults::Font, DrawDefaults::FontLines,
+                  DrawDefaults::VertexBorder});
+  return true;
+}
+
+bool DarkColoursItem(CommandRun&) {
+  ApplyColourSet({4194304, 9633939, 12303223, 16684912, 9568255, 4227327, 7303023});
+  return true;
+}
+
+// Cluster symbols.
+bool ChangeSymbolsItem(CommandRun&) {
+  ChangeSymbols();
+  return true;
+}
+
+bool ChangeSingleSymbolItem(CommandRun&) {
+  ChangeSingleSymbol();
+  return true;
+}
+
+bool DefaultSymbolsItem(CommandRun&) {
+  InitShapeSymbols();
+  ReportClusterSymbols("Symbols belonging to Partition Clusters set to Default");
+  R();
+  return true;
+}
+
+bool DisplaySymbolsItem(CommandRun&) {
+  ReportClusterSymbols("Symbols belonging to Partition Clusters");
+  return true;
+}
+
+// Layout parameters: the starting positions ('r', 'c', 'g') and the line values ('n', 's',
+// 'd').
+template <char Mode>
+bool StartPositionsItem(CommandRun&) {
+  DrawOptions& o = Opt();
+  St().StartPositionMode = Mode;
+  o.Random1 = Mode == 'r';
+  o.Circular1 = Mode == 'c';
+  o.Given1 = Mode == 'g';
+  Notify();
+  return true;
+}
+
+template <char Mode>
+bool LineValuesItem(CommandRun&) {
+  DrawOptions& o = Opt();
+  St().LineValuesAs = Mode;
+  o.Forget2 = Mode == 'n';
+  o.Similarities2 = Mode == 's';
+  o.Dissimilarities1 = Mode == 'd';
+  Notify();
+  return true;
+}
+
+bool NoInterruptsItem(CommandRun&) {
+  Opt().Donotstop1 = true;
+  Opt().Stopevery30sek1 = false;
+  Notify();
+  return true;
+}
+
+bool InterruptPeriodCommand(CommandRun&) {
+  InterruptPeriodItem();
+  return true;
+}
+
+bool FactorCommand(CommandRun&) {
+  FactorItem();
+  return true;
+}
+
+bool TooltipsItem(CommandRun&) {
+  Opt().LabelsasTooltips1 = !Opt().LabelsasTooltips1;
+  if (DrawWindowHost* host = DrawHost()) host->LookChanged();
+  Notify();
+  R();
+  return true;
+}
+
+bool DifferentWidthsItem(CommandRun&) {
+  DrawOptions& o = Opt();
+  o.DifferentWidths2 = !o.DifferentWidths2;
+  if (!o.DifferentWidths2) {
+    St().DrawLineSize = DrawDefaults::LineSize;
+    St().DrawArrowSize = DrawDefaults::ArrowSize;
+  }
+  Notify();
+  R();
+  return true;
+}
+
+// Clusters and cluster symbols of the second partition.
+template <bool DrawOptions::*Field>
+bool SecondPartitionMarksItem(CommandRun&) {
+  Opt().*Field = !(Opt().*Field);
+  SecondPartitionMarks();
+  return true;
+}
+
+// Dialogs.
+bool RefreshPeriodCommand(CommandRun&) {
+  RefreshPeriodItem();
+  return true;
+}
+
+bool DecimalPlacesCommand(CommandRun&) {
+  DecimalPlacesItem();
+  return true;
+}
+
+bool SubLabelCommand(CommandRun&) {
+  SubLabelItem();
+  return true;
+}
+
+bool RelationsCommand(CommandRun&) {
+  RelationsItem();
+  return true;
+}
+
+// Pictures.
+bool QualityItem(CommandRun&) {
+  int32_t q = Opt().CompressionQuality1Tag;
+  if (InputIntegerInRange("Compression quality", " Input integer in range [0..100]", q, {0, 100}))
+    Opt().CompressionQuality1Tag = q;
+  return true;
+}
+
+template <bool Jpeg>
+bool PictureCommand(CommandRun&) {
+  PictureItem(Jpeg);
+  return true;
+}
+
+// The project file of Append.
+bool SelectProjectFileItem(CommandRun&) {
+  const std::string chosen =
+      UI().ChooseSaveFile("Select File", "Omrex Project Files (*.omx)|*.omx", ExportDir, "omx");
+  if (chosen.empty()) return true;
+  Opt().AppendtoProjectFile1Hint = WithExtension(chosen, ".omx");
+  NoteExportDir(chosen);
+  return true;
+}
+
+bool AppendItem(CommandRun&) {
+  AppendNetworkToProjectFile(Opt().AppendtoProjectFile1Hint, true);
+  return true;
+}
+
 
 // ---------------------------------------------------------------- replay
 
@@ -661,20 +713,189 @@ bool ReplayAppend(MacroLine& line, const MacroSlotOffsets& o) {
   return AppendNetworkToProjectFile(a.fileName, false);
 }
 
+// ---------------------------------------------------------------- the records
+
+// The Draw window's items, one array each (the records name their items by span).
+#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
+OMREX_DRAW_ITEM(Labels2);
+OMREX_DRAW_ITEM(Number1);
+OMREX_DRAW_ITEM(No1);
+OMREX_DRAW_ITEM(NoLabelsnoArrows1);
+OMREX_DRAW_ITEM(Edit1);
+OMREX_DRAW_ITEM(No3);
+OMREX_DRAW_ITEM(withLabels1);
+OMREX_DRAW_ITEM(withValues1);
+OMREX_DRAW_ITEM(Realsizes1);
+OMREX_DRAW_ITEM(ofVertices1);
+OMREX_DRAW_ITEM(ofVerticesBorder1);
+OMREX_DRAW_ITEM(ofLines1);
+OMREX_DRAW_ITEM(ofArrows2);
+OMREX_DRAW_ITEM(Select6);
+OMREX_DRAW_ITEM(Select7);
+OMREX_DRAW_ITEM(Default1);
+OMREX_DRAW_ITEM(UseThirdPartitionforFontSize1);
+OMREX_DRAW_ITEM(UseThirdPartitionforColorofSymbols1);
+OMREX_DRAW_ITEM(SecondPartitionforFont1);
+OMREX_DRAW_ITEM(DefinedonInputFile1);
+OMREX_DRAW_ITEM(AsDefinedonInputFile1);
+OMREX_DRAW_ITEM(DefinedonInputFile3);
+OMREX_DRAW_ITEM(RelationNumber1);
+OMREX_DRAW_ITEM(DefinedonInputFile2);
+OMREX_DRAW_ITEM(RelationNumber2);
+OMREX_DRAW_ITEM(Default2);
+OMREX_DRAW_ITEM(DefaultDarkBackground1);
+OMREX_DRAW_ITEM(Change1);
+OMREX_DRAW_ITEM(ChangeSingleSymbol1);
+OMREX_DRAW_ITEM(Degault1);
+OMREX_DRAW_ITEM(Display1);
+OMREX_DRAW_ITEM(Random1);
+OMREX_DRAW_ITEM(Circular1);
+OMREX_DRAW_ITEM(Given1);
+OMREX_DRAW_ITEM(Forget2);
+OMREX_DRAW_ITEM(Similarities2);
+OMREX_DRAW_ITEM(Dissimilarities1);
+OMREX_DRAW_ITEM(Donotstop1);
+OMREX_DRAW_ITEM(Stopevery30sek1);
+OMREX_DRAW_ITEM(Stopafterfirstinterrupt1);
+OMREX_DRAW_ITEM(Factor1);
+OMREX_DRAW_ITEM(Redrawduringmoving1);
+OMREX_DRAW_ITEM(aftermoving1);
+OMREX_DRAW_ITEM(onpaint1);
+OMREX_DRAW_ITEM(onResized1);
+OMREX_DRAW_ITEM(RealProportions1);
+OMREX_DRAW_ITEM(BoldFace1);
+OMREX_DRAW_ITEM(BoldFace2);
+OMREX_DRAW_ITEM(SelectedGroup1);
+OMREX_DRAW_ITEM(VectorValues1);
+OMREX_DRAW_ITEM(CenterLabels);
+OMREX_DRAW_ITEM(Edges2);
+OMREX_DRAW_ITEM(Arcs1);
+OMREX_DRAW_ITEM(Greyscale1);
+OMREX_DRAW_ITEM(Arrowsinthemiddle1);
+OMREX_DRAW_ITEM(LabelswithTransparentBackGround1);
+OMREX_DRAW_ITEM(Drawvertex1);
+OMREX_DRAW_ITEM(Dreaattachedlines1);
+OMREX_DRAW_ITEM(LabelsasTooltips1);
+OMREX_DRAW_ITEM(DifferentWidths2);
+OMREX_DRAW_ITEM(PartitionClasses1);
+OMREX_DRAW_ITEM(ShapesBelongingtoPartitionClusters1);
+OMREX_DRAW_ITEM(RenderingRefreshPeriod);
+OMREX_DRAW_ITEM(DecimalPlaces1);
+OMREX_DRAW_ITEM(ShowSubLabel1);
+OMREX_DRAW_ITEM(Relations2);
+OMREX_DRAW_ITEM(CompressionQuality1);
+OMREX_DRAW_ITEM(GreyScale2);
+OMREX_DRAW_ITEM(Run2);
+OMREX_DRAW_ITEM(Bitmap1);
+OMREX_DRAW_ITEM(Selectfile1);
+OMREX_DRAW_ITEM(Append1);
+#undef OMREX_DRAW_ITEM
+
+using O = DrawOptions;
+
+// A command of one Draw window item that logs nothing.
+constexpr CommandRecord Item(std::span<const std::string_view> item, CommandAsk ask) {
+  return {.items = item, .ask = ask};
+}
+
 const CommandRecord kRecords[] = {
-    {.keyword = "DRAW", .letter = 'E', .replay = ReplayDraw, .logCheck = LogArgsCheck<DrawLog>},
+    // Options > Mark Vertices Using.
+    Item(kLabels2, LabelModeItem<MarkLabels>),
+    Item(kNumber1, LabelModeItem<MarkNumbers>),
+    Item(kNo1, LabelModeItem<MarkNoLabels>),
+    Item(kNoLabelsnoArrows1, LabelModeItem<MarkNoLabelsNoArrows>),
+    Item(kEdit1, GraphOnlyItem),
+    Item(kCenterLabels, ToggleItem<&O::CenterLabels, true>),
+    Item(kLabelsasTooltips1, TooltipsItem),
+    Item(kSelectedGroup1, ToggleItem<&O::SelectedGroup1, true>),
+    Item(kVectorValues1, ToggleItem<&O::VectorValues1, true>),
+    Item(kPartitionClasses1, SecondPartitionMarksItem<&O::PartitionClasses1>),
+    Item(kShapesBelongingtoPartitionClusters1,
+         SecondPartitionMarksItem<&O::ShapesBelongingtoPartitionClusters1>),
+    Item(kDisplay1, DisplaySymbolsItem),
+    Item(kChange1, ChangeSymbolsItem),
+    Item(kChangeSingleSymbol1, ChangeSingleSymbolItem),
+    Item(kDegault1, DefaultSymbolsItem),
+    // Options > Size.
+    Item(kofVertices1, VertexSizeItem),
+    Item(kRealsizes1, ToggleItem<&O::Realsizes1, true>),
+    Item(kofVerticesBorder1, VertexBorderItem),
+    Item(kofLines1, LineWidthItem),
+    Item(kofArrows2, ArrowSizeItem),
+    Item(kSelect6, FontSizeItem),
+    Item(kBoldFace1, ToggleItem<&O::BoldFace1, true>),
+    Item(kUseThirdPartitionforFontSize1, ThirdPartitionForFontItem),
+    Item(kSelect7, SymbolSizeItem),
+    Item(kBoldFace2, ToggleItem<&O::BoldFace2, true>),
+    Item(kDefault1, DefaultSizesItem),
+    // Options > Colors (the colour dialogs are the window's).
+    Item(kDefinedonInputFile1, VertexColoursFromFileItem),
+    Item(kAsDefinedonInputFile1, BorderColoursFromFileItem),
+    Item(kDefinedonInputFile3, EdgeColourItem<2>),
+    Item(kRelationNumber1, EdgeColourItem<3>),
+    Item(kDefinedonInputFile2, ArcColourItem<2>),
+    Item(kRelationNumber2, ArcColourItem<3>),
+    Item(kSecondPartitionforFont1, SecondPartitionForFontItem),
+    Item(kUseThirdPartitionforColorofSymbols1, ThirdPartitionForSymbolsItem),
+    Item(kDefault2, LightColoursItem),
+    Item(kDefaultDarkBackground1, DarkColoursItem),
+    // Options > Lines.
+    Item(kEdges2, ToggleItem<&O::Edges2, true>),
+    Item(kArcs1, ToggleItem<&O::Arcs1, true>),
+    Item(kRelations2, RelationsCommand),
+    Item(kNo3, MarkLinesItem<0>),
+    Item(kwithLabels1, MarkLinesItem<1>),
+    Item(kwithValues1, MarkLinesItem<2>),
+    Item(kGreyscale1, ToggleItem<&O::Greyscale1, true>),
+    Item(kDifferentWidths2, DifferentWidthsItem),
+    // Options > Layout.
+    Item(kRedrawduringmoving1, ToggleItem<&O::Redrawduringmoving1, false>),
+    Item(kaftermoving1, ToggleItem<&O::aftermoving1, false>),
+    Item(konpaint1, ToggleItem<&O::onpaint1, false>),
+    Item(konResized1, ToggleItem<&O::onResized1, false>),
+    Item(kRenderingRefreshPeriod, RefreshPeriodCommand),
+    Item(kRealProportions1, ToggleItem<&O::RealProportions1, false>),
+    Item(kArrowsinthemiddle1, ToggleItem<&O::Arrowsinthemiddle1, true>),
+    Item(kLabelswithTransparentBackGround1, ToggleItem<&O::LabelswithTransparentBackGround1, true>),
+    Item(kDrawvertex1, ToggleItem<&O::Drawvertex1, true>),
+    Item(kDreaattachedlines1, ToggleItem<&O::Dreaattachedlines1, true>),
+    Item(kDecimalPlaces1, DecimalPlacesCommand),
+    Item(kShowSubLabel1, SubLabelCommand),
+    // Options > Values of Lines, Layout > Energy's parameters.
+    Item(kForget2, LineValuesItem<'n'>),
+    Item(kSimilarities2, LineValuesItem<'s'>),
+    Item(kDissimilarities1, LineValuesItem<'d'>),
+    Item(kFactor1, FactorCommand),
+    Item(kRandom1, StartPositionsItem<'r'>),
+    Item(kCircular1, StartPositionsItem<'c'>),
+    Item(kGiven1, StartPositionsItem<'g'>),
+    Item(kDonotstop1, NoInterruptsItem),
+    Item(kStopevery30sek1, InterruptPeriodCommand),
+    Item(kStopafterfirstinterrupt1, ToggleItem<&O::Stopafterfirstinterrupt1, false>),
+    // Export > 2D > JPEG, Export > 2D > Bitmap, Export > Append to Omrex Project File.
     {.keyword = "JPEG",
      .letter = 'E',
+     .items = kRun2,
+     .ask = PictureCommand<true>,
      .replay = ReplayPicture,
      .logCheck = LogArgsCheck<PictureLog>},
+    Item(kCompressionQuality1, QualityItem),
+    Item(kGreyScale2, ToggleItem<&O::GreyScale2, false>),
     {.keyword = "BITMAP",
      .letter = 'E',
+     .items = kBitmap1,
+     .ask = PictureCommand<false>,
      .replay = ReplayPicture,
      .logCheck = LogArgsCheck<PictureLog>},
+    Item(kSelectfile1, SelectProjectFileItem),
     {.keyword = "WNAPPEND",
      .letter = 'N',
+     .items = kAppend1,
+     .ask = AppendItem,
      .replay = ReplayAppend,
      .logCheck = LogArgsCheck<AppendLog>},
+    // The drawing of the main window's Draw menu.
+    {.keyword = "DRAW", .letter = 'E', .replay = ReplayDraw, .logCheck = LogArgsCheck<DrawLog>},
 };
 
 // The encoding to append in: that of the existing file (its mark, or valid UTF-8), the
@@ -699,20 +920,31 @@ WriteEncoding AppendEncoding(const std::string& fileName) {
 
 // ---------------------------------------------------------------- option commands
 
-bool DrawOptionClick(std::string_view item) {
-  const auto& actions = Actions();
-  const auto it = actions.find(item);
-  if (it == actions.end()) return false;
-  it->second();
-  return true;
+bool RunDrawWindowCommand(std::string_view item) {
+  const CommandRecord* record = FindDrawWindowRecord(item);
+  if (!record) return false;
+  CommandRun run(item, NewNetworkMode::None);
+  return record->ask(run);
+}
+
+const CommandRecord* FindDrawWindowRecord(std::string_view item) {
+  for (auto table : {DrawCommands, LayoutCommands})
+    for (const CommandRecord& r : table())
+      for (std::string_view name : r.items)
+        if (ItemWindow(name) == kDrawWindowItem && ItemComponent(name) == item) return &r;
+  return nullptr;
+}
+
+std::vector<std::string_view> DrawWindowItems(std::span<const CommandRecord> records) {
+  std::vector<std::string_view> names;
+  for (const CommandRecord& r : records)
+    for (std::string_view name : r.items)
+      if (ItemWindow(name) == kDrawWindowItem) names.push_back(ItemComponent(name));
+  return names;
 }
 
 std::span<const std::string_view> DrawOptionItems() {
-  static const std::vector<std::string_view> names = [] {
-    std::vector<std::string_view> v;
-    for (const auto& [name, action] : Actions()) v.push_back(name);
-    return v;
-  }();
+  static const std::vector<std::string_view> names = DrawWindowItems(DrawCommands());
   return names;
 }
 

@@ -1,9 +1,8 @@
 // The commands of the Draw window that this folder owns: its option commands (label
 // modes, sizes, colours, cluster symbols, layout parameters, display toggles and
 // dialogs), the DRAW log line, the picture lines JPEG and BITMAP, and the append of the
-// current network to a project file (WNAPPEND). Each option command is a function named
-// by its menu item; the Qt window calls it on a click, tests and replay call it directly.
-// Colour commands take the colour the window's colour dialog returned.
+// current network to a project file (WNAPPEND), each a command record of its item. Colour
+// commands take the colour the window's colour dialog returned.
 #pragma once
 
 #include <cstdint>
@@ -11,20 +10,31 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "draw/colours.h"
 #include "model/commands/command_record.h"
 
 namespace omrex {
 
-// ---------------------------------------------------------------- option commands
-// The click of a Draw window item by its component name: the option toggles, radio items,
-// label modes and the items that ask through the Frontend (sizes, symbols, refresh period,
-// decimal places, sublabel, relations, interrupt period, factor, JPEG quality), and the
-// picture and project items Run2 (JPEG), Bitmap1, Selectfile1 and Append1. False for a
-// name that is not an item of this set. Redraws as the item says.
-bool DrawOptionClick(std::string_view item);
-// The names DrawOptionClick serves.
+// ---------------------------------------------------------------- the items' commands
+// Every command of the Draw window is a command record (DrawCommands, LayoutCommands and the
+// window's own in src/ui) whose items are qualified by the window ("Form8.Labels2"), so that
+// they never bind an item of the main menu of the same name.
+
+// The record of the Draw window's item of that component name ("Labels2") among the records
+// of this folder; nullptr when none serves it.
+const CommandRecord* FindDrawWindowRecord(std::string_view item);
+// Runs the command of the Draw window's item as its click does, without the window's menu
+// (tests, the Qt window's keys): false for an item no record of this folder serves, or when
+// its command did not run. An option item always counts as run.
+bool RunDrawWindowCommand(std::string_view item);
+// The component names of the Draw window's items the records serve, in record order.
+std::vector<std::string_view> DrawWindowItems(std::span<const CommandRecord> records);
+// The items of DrawCommands: the option toggles, radio items, label modes and the items
+// that ask through the Frontend (sizes, symbols, refresh period, decimal places, sublabel,
+// relations, interrupt period, factor, JPEG quality), and the picture and project items
+// Run2 (JPEG), Bitmap1, Selectfile1 and Append1.
 std::span<const std::string_view> DrawOptionItems();
 
 // A colour item (BackGround1, Select1, Select4, Select2, Select3, Select5, Lines2) with
@@ -54,9 +64,8 @@ void LogDrawCommand();
 // "[file generated.\n]Network appended to file.".
 bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser);
 
-// The records of the DRAW, JPEG, BITMAP and WNAPPEND lines. They serve no item of the main
-// menu: the Draw window's items go through DrawOptionClick, and the main window's Draw
-// items log their drawing with LogDrawCommand.
+// The records of the Draw window's option, picture and project items, and of the DRAW line
+// (the main window's Draw items log their drawing with LogDrawCommand).
 std::span<const CommandRecord> DrawCommands();
 
 }  // namespace omrex

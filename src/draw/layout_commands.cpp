@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <functional>
 
+#include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_pass.h"
 #include "draw/draw_state.h"
@@ -33,6 +33,27 @@ bool gStopRequested = false;
 std::string gGroupCaption;
 
 // ---------------------------------------------------------------- log lines
+
+// The keywords, shared by the commands that log them and their records.
+constexpr std::string_view kKamada = "KAMADA";
+constexpr std::string_view kFrucht = "FRUCHT";
+constexpr std::string_view kFrucht3D = "FRUCHT3D";
+constexpr std::string_view kKamadaComp = "KAMADACOMP";
+constexpr std::string_view kKamadaInside = "KAMADAINSIDE";
+constexpr std::string_view kResizeCluster = "RESIZECLUSTER";
+constexpr std::string_view kCircular = "CIRCULAR";
+constexpr std::string_view kRandomCircular = "RANDOMCIRCULAR";
+constexpr std::string_view kPermutCircular = "PERMUTCIRCULAR";
+constexpr std::string_view kPartCircular = "PARTCIRCULAR";
+constexpr std::string_view kNormLayout2 = "NORMLAYOUT2";
+constexpr std::string_view kNormLayout2D = "NORMLAYOUT2D";
+constexpr std::string_view kNormLayout1 = "NORMLAYOUT1";
+constexpr std::string_view kResizeLayout = "RESIZELAYOUT";
+constexpr std::string_view kTranslateLayout = "TRANSLATELAYOUT";
+constexpr std::string_view kReflectYAxis = "REFLECTYAXIS";
+constexpr std::string_view kSetZTo05 = "SETZTO05";
+constexpr std::string_view kRotateLayout = "ROTATELAYOUT";
+constexpr std::string_view kTile = "TILE";
 
 // "E n KEY": a command of the network without arguments.
 struct LayoutLineLog {
@@ -79,7 +100,7 @@ struct ResizeClusterLog {
   double factor = 0;
 
   std::string Format() const {
-    return "E " + IntStr(network) + " RESIZECLUSTER " + IntStr(partition) + " " +
+    return "E " + IntStr(network) + " " + std::string(kResizeCluster) + " " + IntStr(partition) + " " +
            LogReal(factor, 5);
   }
   static bool Parse(MacroLine& line, ResizeClusterLog& out) {
@@ -110,8 +131,8 @@ struct LayoutRealsLog {
   static bool Parse(MacroLine& line, LayoutRealsLog& out) {
     out.keyword = line.Keyword();
     out.network = line.RecordedNumber();
-    const bool resize = out.keyword == "RESIZELAYOUT";
-    const int count = out.keyword == "ROTATELAYOUT" ? 1 : 3;
+    const bool resize = out.keyword == kResizeLayout;
+    const int count = out.keyword == kRotateLayout ? 1 : 3;
     out.values.clear();
     for (int k = 0; k < count; ++k) out.values.push_back(resize ? line.RealKeepMinus() : line.FieldReal());
     return true;
@@ -127,8 +148,8 @@ struct LayoutRealsLog {
   bool operator==(const LayoutRealsLog&) const = default;
 };
 
-void LogLine(const std::string& keyword) {
-  WriteSessionLog(LayoutLineLog{keyword, CurrentNetwork->oznaka_tabele}.Format());
+void LogLine(std::string_view keyword) {
+  WriteSessionLog(LayoutLineLog{std::string(keyword), CurrentNetwork->oznaka_tabele}.Format());
 }
 
 // ---------------------------------------------------------------- the network
@@ -295,7 +316,7 @@ bool RunKamadaKawai(net1& N, Kind kind, std::vector<FixedVertex> fixed) {
   return true;
 }
 
-// Mode 3: the vertex to fix in the middle.
+// Fix One Vertex in the Middle: the vertex to fix.
 bool AskMiddleVertex(int32_t n, int32_t& vertex) {
   vertex = MissingValue;
   while (true) {
@@ -305,81 +326,95 @@ bool AskMiddleVertex(int32_t n, int32_t& vertex) {
   }
 }
 
+bool RunFruchtermanReingold(net1& N, bool threeD) {
+  LayoutCoords c = ReadLayout(N);
+  FruchtermanReingoldParams params{.threeD = threeD,
+                                   .lineValues = LineValuesOption(),
+                                   .start = StartOption(),
+                                   .givenZ = Opt().Givenz1,
+                                   .factor = St().FruchtFaktor,
+                                   .iterations = St().FruchtermanReingoldIterations};
+  params.callbacks = Callbacks(N);
+  params.random = StartRandom(params.start);
+  if (!FruchtermanReingoldLayout(N, c, params).ran) return false;
+  WriteLayout(N, c);
+  return true;
+}
+
+// Kamada-Kawai by weak components, or inside the classes of the partition P.
+bool RunKamadaKawaiByGroups(net1& N, const clu1* P) {
+  LayoutCoords c = ReadLayout(N);
+  std::vector<int32_t> clusters;
+  if (P) clusters.assign(P->p.begin(), P->p.begin() + N.dimen + 1);
+  KamadaKawaiGroupParams params{.lineValues = LineValuesOption(),
+                                .start = StartOption(),
+                                .givenZ = Opt().Givenz1,
+                                .view = CurrentView(),
+                                .clusters = P ? &clusters : nullptr};
+  params.callbacks = Callbacks(N);
+  params.random = StartRandom(params.start);
+  const LayoutOutcome out = KamadaKawaiByGroups(N, c, params);
+  gGroupCaption.clear();
+  if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
+  if (!out.ran && !out.message.empty()) ShowWarning(out.message);
+  if (!out.ran) return false;
+  WriteLayout(N, c);
+  return true;
+}
+
+// The item of the Kamada-Kawai submenu run last, its default item.
+std::string& KamadaKawaiDefault() {
+  static std::string item;
+  return item;
+}
+
 }  // namespace
 
-bool RunEnergyLayout(int mode) {
+bool RunEnergyLayout(EnergyLayout layout) {
   net1* N = LayoutNetwork(true);
-  if (!N || !N->l || mode < 1 || mode > 9) return false;
+  if (!N || !N->l) return false;
   const int32_t n = N->dimen;
   gStopRequested = false;
   OptionOff during(Opt().Redrawduringmoving1);
-  bool ran = false;
-  switch (mode) {
-    case 1:
-      ran = RunKamadaKawai(*N, Kind::List, {});
-      break;
-    case 2:
-      ran = RunKamadaKawai(*N, Kind::List, {{1, 0.15, 0.85}, {n, 0.85, 0.15}});
-      break;
-    case 3: {
+  switch (layout) {
+    case EnergyLayout::Free:
+      if (!RunKamadaKawai(*N, Kind::List, {})) return false;
+      LogLine(kKamada);
+      return true;
+    case EnergyLayout::FixFirstAndLast:
+      return RunKamadaKawai(*N, Kind::List, {{1, 0.15, 0.85}, {n, 0.85, 0.15}});
+    case EnergyLayout::FixOneInTheMiddle: {
       int32_t v = 0;
       if (!AskMiddleVertex(n, v)) return false;
-      ran = RunKamadaKawai(*N, Kind::List, {{v, 0.5, 0.5}});
-      break;
+      return RunKamadaKawai(*N, Kind::List, {{v, 0.5, 0.5}});
     }
-    case 4:
-      ran = RunKamadaKawai(*N, Kind::Selected, {});
-      break;
-    case 5:
-      ran = RunKamadaKawai(*N, Kind::Fixed, {});
-      break;
-    case 6:
-    case 7: {
-      LayoutCoords c = ReadLayout(*N);
-      FruchtermanReingoldParams params{.threeD = mode == 6,
-                                       .lineValues = LineValuesOption(),
-                                       .start = StartOption(),
-                                       .givenZ = Opt().Givenz1,
-                                       .factor = St().FruchtFaktor,
-                                       .iterations = St().FruchtermanReingoldIterations};
-      params.callbacks = Callbacks(*N);
-      params.random = StartRandom(params.start);
-      ran = FruchtermanReingoldLayout(*N, c, params).ran;
-      if (ran) WriteLayout(*N, c);
-      break;
-    }
-    case 8:
-    case 9: {
-      const clu1* P = nullptr;
-      if (mode == 9 && !(P = EqualPartition(*N))) return false;
-      LayoutCoords c = ReadLayout(*N);
-      std::vector<int32_t> clusters;
-      if (P) clusters.assign(P->p.begin(), P->p.begin() + n + 1);
-      KamadaKawaiGroupParams params{.lineValues = LineValuesOption(),
-                                    .start = StartOption(),
-                                    .givenZ = Opt().Givenz1,
-                                    .view = CurrentView(),
-                                    .clusters = P ? &clusters : nullptr};
-      params.callbacks = Callbacks(*N);
-      params.random = StartRandom(params.start);
-      const LayoutOutcome out = KamadaKawaiByGroups(*N, c, params);
-      gGroupCaption.clear();
-      if (!out.ran && !out.message.empty()) ShowWarning(out.message);
-      ran = out.ran;
-      if (ran) WriteLayout(*N, c);
-      if (ran && P) {
-        WriteSessionLog(LayoutObjectLog{"KAMADAINSIDE", N->oznaka_tabele, P->oznaka_tabele}.Format());
-        return true;
-      }
-      break;
+    case EnergyLayout::SelectedGroupOnly:
+      return RunKamadaKawai(*N, Kind::Selected, {});
+    case EnergyLayout::FixSelectedVertices:
+      return RunKamadaKawai(*N, Kind::Fixed, {});
+    case EnergyLayout::FruchtermanReingold3D:
+      if (!RunFruchtermanReingold(*N, true)) return false;
+      LogLine(kFrucht3D);
+      return true;
+    case EnergyLayout::FruchtermanReingold2D:
+      if (!RunFruchtermanReingold(*N, false)) return false;
+      LogLine(kFrucht);
+      return true;
+    case EnergyLayout::SeparateComponents:
+      if (!RunKamadaKawaiByGroups(*N, nullptr)) return false;
+      LogLine(kKamadaComp);
+      return true;
+    case EnergyLayout::InsideClusters: {
+      const clu1* P = EqualPartition(*N);
+      if (!P || !RunKamadaKawaiByGroups(*N, P)) return false;
+      WriteSessionLog(LayoutObjectLog{std::string(kKamadaInside), N->oznaka_tabele, P->oznaka_tabele}.Format());
+      return true;
     }
   }
-  if (!ran) return false;
-  static const char* const kKeywords[] = {"", "KAMADA", "", "", "", "", "FRUCHT3D", "FRUCHT",
-                                          "KAMADACOMP"};
-  if (mode == 1 || mode >= 6) LogLine(kKeywords[mode]);
-  return true;
+  return false;
 }
+
+const std::string& KamadaKawaiDefaultItem() { return KamadaKawaiDefault(); }
 
 void RequestLayoutStop() { gStopRequested = true; }
 
@@ -389,7 +424,7 @@ const std::string& LayoutGroupCaption() { return gGroupCaption; }
 
 bool CircularLayout() {
   if (!Transform([](LayoutCoords& c) { CircularLayout(c); })) return false;
-  LogLine("CIRCULAR");
+  LogLine(kCircular);
   return true;
 }
 
@@ -399,7 +434,7 @@ bool CircularLayoutRandom() {
         CircularLayoutRandom(c, ProgramRandom());
       }))
     return false;
-  LogLine("RANDOMCIRCULAR");
+  LogLine(kRandomCircular);
   return true;
 }
 
@@ -412,7 +447,7 @@ bool CircularLayoutByPermutation() {
     return false;
   }
   Transform([P](LayoutCoords& c) { CircularLayout(c, &P->p); });
-  WriteSessionLog(LayoutObjectLog{"PERMUTCIRCULAR", N->oznaka_tabele, P->oznaka_tabele}.Format());
+  WriteSessionLog(LayoutObjectLog{std::string(kPermutCircular), N->oznaka_tabele, P->oznaka_tabele}.Format());
   return true;
 }
 
@@ -424,7 +459,7 @@ bool CircularLayoutByPartition() {
   const clu1* P = EqualPartition(*N);
   if (!P) return false;
   Transform([P](LayoutCoords& c) { CircularLayoutByPartition(c, P->p); });
-  WriteSessionLog(LayoutObjectLog{"PARTCIRCULAR", N->oznaka_tabele, P->oznaka_tabele}.Format());
+  WriteSessionLog(LayoutObjectLog{std::string(kPartCircular), N->oznaka_tabele, P->oznaka_tabele}.Format());
   return true;
 }
 
@@ -434,33 +469,33 @@ bool TileComponents(int32_t passes, bool logIt) {
   const net1* N = LayoutNetwork(false);
   if (!N) return false;
   Transform([&](LayoutCoords& c) { TileComponents(*N, c, passes); });
-  if (logIt) LogLine("TILE");
+  if (logIt) LogLine(kTile);
   return true;
 }
 
 bool NormalizeLayout(bool log) {
   if (!Transform([](LayoutCoords& c) { NormalizeLayout(c); })) return false;
-  if (log) LogLine("NORMLAYOUT1");
+  if (log) LogLine(kNormLayout1);
   return true;
 }
 
 bool NormalizeLayoutUniform(bool log, bool is3D) {
   if (!Transform([is3D](LayoutCoords& c) { NormalizeLayoutUniform(c, is3D); })) return false;
-  if (log) LogLine(is3D ? "NORMLAYOUT2" : "NORMLAYOUT2D");
+  if (log) LogLine(is3D ? kNormLayout2 : kNormLayout2D);
   return true;
 }
 
 bool ResizeLayout(Factors3 f) {
   if (!Transform([f](LayoutCoords& c) { ResizeLayout(c, CurrentView(), f); })) return false;
   WriteSessionLog(
-      LayoutRealsLog{"RESIZELAYOUT", CurrentNetwork->oznaka_tabele, {f.x, f.y, f.z}}.Format());
+      LayoutRealsLog{std::string(kResizeLayout), CurrentNetwork->oznaka_tabele, {f.x, f.y, f.z}}.Format());
   return true;
 }
 
 bool TranslateLayout(Factors3 shift) {
   if (!Transform([shift](LayoutCoords& c) { TranslateLayout(c, CurrentView(), shift); }))
     return false;
-  WriteSessionLog(LayoutRealsLog{"TRANSLATELAYOUT", CurrentNetwork->oznaka_tabele,
+  WriteSessionLog(LayoutRealsLog{std::string(kTranslateLayout), CurrentNetwork->oznaka_tabele,
                                  {shift.x, shift.y, shift.z}}
                       .Format());
   return true;
@@ -468,13 +503,13 @@ bool TranslateLayout(Factors3 shift) {
 
 bool ReflectLayoutY() {
   if (!Transform([](LayoutCoords& c) { ReflectLayoutY(c, CurrentView()); })) return false;
-  LogLine("REFLECTYAXIS");
+  LogLine(kReflectYAxis);
   return true;
 }
 
 bool SetLayoutZHalf() {
   if (!Transform([](LayoutCoords& c) { SetLayoutZHalf(c); })) return false;
-  LogLine("SETZTO05");
+  LogLine(kSetZTo05);
   return true;
 }
 
@@ -482,7 +517,7 @@ bool RotateLayout2D(double angle) {
   if (!Transform([angle](LayoutCoords& c) { RotateLayout2D(c, CurrentView(), angle); }))
     return false;
   WriteSessionLog(
-      LayoutRealsLog{"ROTATELAYOUT", CurrentNetwork->oznaka_tabele, {angle}}.Format());
+      LayoutRealsLog{std::string(kRotateLayout), CurrentNetwork->oznaka_tabele, {angle}}.Format());
   return true;
 }
 
@@ -555,70 +590,49 @@ bool AskResizeClusters() {
   return ResizeClusterArea(f);
 }
 
-// Layout > Tile Components: the network also needs a line.
-bool TileComponentsItem() {
-  const net1* N = LayoutNetwork(true);
-  return N && N->l && TileComponents(1, true);
+// Layout > Energy: the layouts draw their pictures themselves. A Kamada-Kawai command other
+// than Selected Group Only becomes the default item of its submenu.
+template <EnergyLayout Layout>
+bool EnergyItem(CommandRun& run) {
+  if (Layout != EnergyLayout::SelectedGroupOnly && Layout != EnergyLayout::FruchtermanReingold2D &&
+      Layout != EnergyLayout::FruchtermanReingold3D)
+    KamadaKawaiDefault() = run.item;
+  return RunEnergyLayout(Layout);
 }
-
-using Action = std::function<bool()>;
 
 // A command followed by the redraw when it ran.
-Action Redrawn(std::function<bool()> command) {
-  return [command] {
-    if (!command()) return false;
-    R();
-    return true;
-  };
+template <bool (*Command)()>
+bool RedrawnItem(CommandRun&) {
+  if (!Command()) return false;
+  R();
+  return true;
 }
 
-const std::map<std::string_view, Action>& Actions() {
-  static const std::map<std::string_view, Action> actions = [] {
-    std::map<std::string_view, Action> a;
-    // Layout > Energy: the layouts draw their pictures themselves.
-    auto energy = [](int mode) { return [mode] { return RunEnergyLayout(mode); }; };
-    a["Free1"] = energy(1);
-    a["Fixfirstandlast1"] = energy(2);
-    a["Fixoneinthemiddle1"] = energy(3);
-    a["Selectedgrouponly1"] = energy(4);
-    a["Fixselectedvertices1"] = energy(5);
-    a["N3D2"] = energy(6);
-    a["N2D2"] = energy(7);
-    a["FreeonComponents1"] = energy(8);
-    a["OptimizeinsideClustersonly1"] = energy(9);
-    // Layout > Circular, Layout > Tile Components.
-    a["Original1"] = Redrawn([] { return CircularLayout(); });
-    a["Random3"] = Redrawn([] { return CircularLayoutRandom(); });
-    a["usingPermutation1"] = Redrawn([] { return CircularLayoutByPermutation(); });
-    a["usingPartition1"] = Redrawn([] { return CircularLayoutByPartition(); });
-    a["TileComponents1"] = [] {
-      if (!TileComponentsItem()) return false;
-      if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, true);
-      return true;
-    };
-    // Options > Transform.
-    a["Resize1"] = Redrawn(AskResizeLayout);
-    a["Translate1"] = Redrawn(AskTranslateLayout);
-    a["Reflect1"] = Redrawn([] { return ReflectLayoutY(); });
-    a["maxxyz1"] = Redrawn([] { return NormalizeLayoutUniform(true, true); });
-    a["maxxmaxymaxz1"] = Redrawn([] { return NormalizeLayout(true); });
-    a["Setzcoordinateto051"] = Redrawn([] { return SetLayoutZHalf(); });
-    a["Rotate1"] = Redrawn(AskRotateLayout);
-    a["ResizeClusters1"] = Redrawn(AskResizeClusters);
-    return a;
-  }();
-  return actions;
+bool CircularOriginal() { return CircularLayout(); }
+bool CircularRandom() { return CircularLayoutRandom(); }
+bool CircularByPermutation() { return CircularLayoutByPermutation(); }
+bool CircularByPartition() { return CircularLayoutByPartition(); }
+bool FitAreaUniform() { return NormalizeLayoutUniform(true, true); }
+bool FitAreaEach() { return NormalizeLayout(true); }
+bool ReflectY() { return ReflectLayoutY(); }
+bool ZHalf() { return SetLayoutZHalf(); }
+
+// Layout > Tile Components: the network also needs a line; the tiles are shown.
+bool TileComponentsItem(CommandRun&) {
+  const net1* N = LayoutNetwork(true);
+  if (!N || !N->l || !TileComponents(1, true)) return false;
+  if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, true);
+  return true;
 }
 
 // ---------------------------------------------------------------- replay
 
+template <EnergyLayout Layout>
 bool ReplayEnergy(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutLineLog a;
   LayoutLineLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  const int mode = a.keyword == "FRUCHT" ? 7 : a.keyword == "FRUCHT3D" ? 6
-                   : a.keyword == "KAMADA" ? 1 : 8;
-  RunEnergyLayout(mode);
+  RunEnergyLayout(Layout);
   return true;
 }
 
@@ -627,36 +641,32 @@ bool ReplayKamadaInside(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutObjectLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (!MapObject('C', a.object, o.firstPartition)) return false;
-  RunEnergyLayout(9);
+  RunEnergyLayout(EnergyLayout::InsideClusters);
   return true;
 }
 
-// The lines without arguments: the command, then the redraw step.
+// A line without arguments: the command, then the redraw step.
+template <bool (*Command)()>
 bool ReplayPlain(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutLineLog a;
   LayoutLineLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  if (a.keyword == "CIRCULAR") CircularLayout();
-  else if (a.keyword == "RANDOMCIRCULAR") CircularLayoutRandom();
-  else if (a.keyword == "NORMLAYOUT2") NormalizeLayoutUniform(true, true);
-  else if (a.keyword == "NORMLAYOUT2D") NormalizeLayoutUniform(true, false);
-  else if (a.keyword == "NORMLAYOUT1") NormalizeLayout(true);
-  else if (a.keyword == "REFLECTYAXIS") ReflectLayoutY();
-  else if (a.keyword == "SETZTO05") SetLayoutZHalf();
-  else if (a.keyword == "TILE") TileComponents(1, true);
+  Command();
   R();
   return true;
 }
 
+bool FitAreaUniform2D() { return NormalizeLayoutUniform(true, false); }
+bool TileOnce() { return TileComponents(1, true); }
+
+// A line with the permutation (Kind 'P') or partition ('C') laid out by.
+template <char Kind, bool (*Command)()>
 bool ReplayCircularWith(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutObjectLog a;
   LayoutObjectLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  const bool permutation = a.keyword == "PERMUTCIRCULAR";
-  if (!MapObject(permutation ? 'P' : 'C', a.object, permutation ? o.permutation : o.firstPartition))
-    return false;
-  if (permutation) CircularLayoutByPermutation();
-  else CircularLayoutByPartition();
+  if (!MapObject(Kind, a.object, Kind == 'P' ? o.permutation : o.firstPartition)) return false;
+  Command();
   R();
   return true;
 }
@@ -671,42 +681,110 @@ bool ReplayResizeCluster(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool ReplayReals(MacroLine& line, const MacroSlotOffsets& o) {
+// The lines with reals: the three factors or shifts, or the angle.
+template <bool (*Command)(Factors3)>
+bool ReplayThreeReals(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutRealsLog a;
   LayoutRealsLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  if (a.keyword == "ROTATELAYOUT") RotateLayout2D(a.values[0]);
-  else if (a.keyword == "RESIZELAYOUT") ResizeLayout({a.values[0], a.values[1], a.values[2]});
-  else TranslateLayout({a.values[0], a.values[1], a.values[2]});
+  Command({a.values[0], a.values[1], a.values[2]});
   R();
   return true;
 }
 
-template <class Log>
-constexpr CommandRecord Record(std::string_view keyword, CommandReplay replay) {
-  return {.keyword = keyword, .letter = 'E', .replay = replay, .logCheck = LogArgsCheck<Log>};
+bool ReplayRotate(MacroLine& line, const MacroSlotOffsets& o) {
+  LayoutRealsLog a;
+  LayoutRealsLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  RotateLayout2D(a.values[0]);
+  R();
+  return true;
 }
 
+// ---------------------------------------------------------------- the records
+
+#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
+OMREX_DRAW_ITEM(Free1);
+OMREX_DRAW_ITEM(FreeonComponents1);
+OMREX_DRAW_ITEM(Fixfirstandlast1);
+OMREX_DRAW_ITEM(Fixoneinthemiddle1);
+OMREX_DRAW_ITEM(Fixselectedvertices1);
+OMREX_DRAW_ITEM(Selectedgrouponly1);
+OMREX_DRAW_ITEM(OptimizeinsideClustersonly1);
+OMREX_DRAW_ITEM(N2D2);
+OMREX_DRAW_ITEM(N3D2);
+OMREX_DRAW_ITEM(Original1);
+OMREX_DRAW_ITEM(Random3);
+OMREX_DRAW_ITEM(usingPermutation1);
+OMREX_DRAW_ITEM(usingPartition1);
+OMREX_DRAW_ITEM(TileComponents1);
+OMREX_DRAW_ITEM(Resize1);
+OMREX_DRAW_ITEM(Translate1);
+OMREX_DRAW_ITEM(Rotate1);
+OMREX_DRAW_ITEM(Reflect1);
+OMREX_DRAW_ITEM(maxxyz1);
+OMREX_DRAW_ITEM(maxxmaxymaxz1);
+OMREX_DRAW_ITEM(Setzcoordinateto051);
+OMREX_DRAW_ITEM(ResizeClusters1);
+#undef OMREX_DRAW_ITEM
+
+// A record of an E line; items: the Draw window's item that writes it (empty for none).
+template <class Log>
+constexpr CommandRecord Record(std::string_view keyword, std::span<const std::string_view> items,
+                               CommandAsk ask, CommandReplay replay) {
+  return {.keyword = keyword,
+          .letter = 'E',
+          .items = items,
+          .ask = ask,
+          .replay = replay,
+          .logCheck = LogArgsCheck<Log>};
+}
+
+using E = EnergyLayout;
+
 const CommandRecord kRecords[] = {
-    Record<LayoutLineLog>("KAMADA", ReplayEnergy),
-    Record<LayoutLineLog>("FRUCHT", ReplayEnergy),
-    Record<LayoutLineLog>("FRUCHT3D", ReplayEnergy),
-    Record<LayoutLineLog>("KAMADACOMP", ReplayEnergy),
-    Record<LayoutObjectLog>("KAMADAINSIDE", ReplayKamadaInside),
-    Record<ResizeClusterLog>("RESIZECLUSTER", ReplayResizeCluster),
-    Record<LayoutLineLog>("CIRCULAR", ReplayPlain),
-    Record<LayoutLineLog>("RANDOMCIRCULAR", ReplayPlain),
-    Record<LayoutObjectLog>("PERMUTCIRCULAR", ReplayCircularWith),
-    Record<LayoutObjectLog>("PARTCIRCULAR", ReplayCircularWith),
-    Record<LayoutLineLog>("NORMLAYOUT2", ReplayPlain),
-    Record<LayoutLineLog>("NORMLAYOUT2D", ReplayPlain),
-    Record<LayoutLineLog>("NORMLAYOUT1", ReplayPlain),
-    Record<LayoutRealsLog>("RESIZELAYOUT", ReplayReals),
-    Record<LayoutRealsLog>("TRANSLATELAYOUT", ReplayReals),
-    Record<LayoutLineLog>("REFLECTYAXIS", ReplayPlain),
-    Record<LayoutLineLog>("SETZTO05", ReplayPlain),
-    Record<LayoutRealsLog>("ROTATELAYOUT", ReplayReals),
-    Record<LayoutLineLog>("TILE", ReplayPlain),
+    // Layout > Energy.
+    Record<LayoutLineLog>(kKamada, kFree1, EnergyItem<E::Free>, ReplayEnergy<E::Free>),
+    Record<LayoutLineLog>(kKamadaComp, kFreeonComponents1, EnergyItem<E::SeparateComponents>,
+                          ReplayEnergy<E::SeparateComponents>),
+    {.items = kFixfirstandlast1, .ask = EnergyItem<E::FixFirstAndLast>},
+    {.items = kFixoneinthemiddle1, .ask = EnergyItem<E::FixOneInTheMiddle>},
+    {.items = kFixselectedvertices1, .ask = EnergyItem<E::FixSelectedVertices>},
+    {.items = kSelectedgrouponly1, .ask = EnergyItem<E::SelectedGroupOnly>},
+    Record<LayoutObjectLog>(kKamadaInside, kOptimizeinsideClustersonly1,
+                            EnergyItem<E::InsideClusters>, ReplayKamadaInside),
+    Record<LayoutLineLog>(kFrucht, kN2D2, EnergyItem<E::FruchtermanReingold2D>,
+                          ReplayEnergy<E::FruchtermanReingold2D>),
+    Record<LayoutLineLog>(kFrucht3D, kN3D2, EnergyItem<E::FruchtermanReingold3D>,
+                          ReplayEnergy<E::FruchtermanReingold3D>),
+    // Layout > Circular, Layout > Tile Components.
+    Record<LayoutLineLog>(kCircular, kOriginal1, RedrawnItem<CircularOriginal>,
+                          ReplayPlain<CircularOriginal>),
+    Record<LayoutLineLog>(kRandomCircular, kRandom3, RedrawnItem<CircularRandom>,
+                          ReplayPlain<CircularRandom>),
+    Record<LayoutObjectLog>(kPermutCircular, kusingPermutation1,
+                            RedrawnItem<CircularByPermutation>,
+                            ReplayCircularWith<'P', CircularByPermutation>),
+    Record<LayoutObjectLog>(kPartCircular, kusingPartition1, RedrawnItem<CircularByPartition>,
+                            ReplayCircularWith<'C', CircularByPartition>),
+    Record<LayoutLineLog>(kTile, kTileComponents1, TileComponentsItem, ReplayPlain<TileOnce>),
+    // Options > Transform.
+    Record<LayoutRealsLog>(kResizeLayout, kResize1, RedrawnItem<AskResizeLayout>,
+                           ReplayThreeReals<ResizeLayout>),
+    Record<LayoutRealsLog>(kTranslateLayout, kTranslate1, RedrawnItem<AskTranslateLayout>,
+                           ReplayThreeReals<TranslateLayout>),
+    Record<LayoutRealsLog>(kRotateLayout, kRotate1, RedrawnItem<AskRotateLayout>, ReplayRotate),
+    Record<LayoutLineLog>(kReflectYAxis, kReflect1, RedrawnItem<ReflectY>, ReplayPlain<ReflectY>),
+    Record<LayoutLineLog>(kNormLayout2, kmaxxyz1, RedrawnItem<FitAreaUniform>,
+                          ReplayPlain<FitAreaUniform>),
+    Record<LayoutLineLog>(kNormLayout1, kmaxxmaxymaxz1, RedrawnItem<FitAreaEach>,
+                          ReplayPlain<FitAreaEach>),
+    Record<LayoutLineLog>(kSetZTo05, kSetzcoordinateto051, RedrawnItem<ZHalf>,
+                          ReplayPlain<ZHalf>),
+    Record<ResizeClusterLog>(kResizeCluster, kResizeClusters1, RedrawnItem<AskResizeClusters>,
+                             ReplayResizeCluster),
+    // The uniform fit in the plane, which no item of the window writes.
+    Record<LayoutLineLog>(kNormLayout2D, {}, nullptr, ReplayPlain<FitAreaUniform2D>),
 };
 
 }  // namespace
@@ -725,18 +803,8 @@ void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy) {
   WriteLayout(*N, c);
 }
 
-bool DrawLayoutClick(std::string_view item) {
-  const auto& actions = Actions();
-  const auto it = actions.find(item);
-  return it != actions.end() && it->second();
-}
-
 std::span<const std::string_view> DrawLayoutItems() {
-  static const std::vector<std::string_view> names = [] {
-    std::vector<std::string_view> v;
-    for (const auto& [name, action] : Actions()) v.push_back(name);
-    return v;
-  }();
+  static const std::vector<std::string_view> names = DrawWindowItems(LayoutCommands());
   return names;
 }
 

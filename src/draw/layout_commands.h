@@ -4,10 +4,10 @@
 //
 // Each reads the vertices' coordinates, calls the layout or transform of layout_*.h,
 // writes the coordinates back, logs its line and redraws. The Draw window's menu items
-// reach them through DrawLayoutClick (by component name), replayed E lines through the
-// records of LayoutCommands.
+// and the replayed E lines reach them through the records of LayoutCommands.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,17 +19,29 @@
 namespace omrex {
 
 // ---------------------------------------------------------------- energy layouts
-// The energy layout of the current network by mode, as Layout > Energy runs it:
-//  1 Kamada-Kawai "Free", 2 "Fix First and Last Vertex", 3 "Fix One Vertex in the Middle"
-//  (asks the vertex), 4 "Selected Group Only" (the vertices in the view and their
-//  neighbours outside it, which stay), 5 "Fix Selected Vertices" (the classes above 0 of
-//  the current partition stay), 6 Fruchterman-Reingold 3D, 7 2D, 8 Kamada-Kawai
-//  "Separate Components", 9 "Optimize inside Clusters only" (the current partition's).
-// With the drawing state's line values, start positions and interrupts and the option
-// "Given z"; "during Vertex Moving" is off meanwhile. Modes 1, 6, 7, 8 and 9 log KAMADA,
-// FRUCHT3D, FRUCHT, KAMADACOMP and KAMADAINSIDE. Nothing happens (false) without a
-// current network of 1 .. MaxVerticesToDraw vertices with their records and a line.
-bool RunEnergyLayout(int mode);
+// The energy layouts of Layout > Energy.
+enum class EnergyLayout : uint8_t {
+  Free,                   // Kamada-Kawai "Free"
+  FixFirstAndLast,        // "Fix First and Last Vertex"
+  FixOneInTheMiddle,      // "Fix One Vertex in the Middle" (asks the vertex)
+  SelectedGroupOnly,      // the vertices in the view and their neighbours outside it, which stay
+  FixSelectedVertices,    // the classes above 0 of the current partition stay
+  FruchtermanReingold3D,
+  FruchtermanReingold2D,
+  SeparateComponents,     // Kamada-Kawai by weak components
+  InsideClusters,         // "Optimize inside Clusters only" (the current partition's)
+};
+
+// The energy layout of the current network, as Layout > Energy runs it, with the drawing
+// state's line values, start positions and interrupts and the option "Given z"; "during
+// Vertex Moving" is off meanwhile. Free, the Fruchterman-Reingold layouts, Separate
+// Components and Inside Clusters log KAMADA, FRUCHT3D, FRUCHT, KAMADACOMP and KAMADAINSIDE.
+// Nothing happens (false) without a current network of 1 .. MaxVerticesToDraw vertices with
+// their records and a line.
+bool RunEnergyLayout(EnergyLayout layout);
+// The component name of the Kamada-Kawai item run last from the menu (every one but Selected
+// Group Only): the default item of its submenu. Empty before the first.
+const std::string& KamadaKawaiDefaultItem();
 
 // A stop asked by the user (the Draw window's Esc): the layout running ends at its next
 // refresh as an interrupt answered No would end it.
@@ -66,19 +78,14 @@ bool AskTranslateLayout();
 bool AskRotateLayout();
 
 // ---------------------------------------------------------------- the menu items
-// The click of a Draw window item of Layout > Energy (Kamada-Kawai and Fruchterman-
-// Reingold), Layout > Circular, Layout > Tile Components or Options > Transform by its
-// component name, with the redraw the item makes. False for a name that is not one of
-// these items, or when its command did not run.
-bool DrawLayoutClick(std::string_view item);
 // The fish-eye of the Draw window's factor (Fisheye2Hint) about the focus (fx, fy) applied to
 // the current network's coordinates: each axis on its own (cartesian) or along the ray.
 void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy);
-// The names DrawLayoutClick serves.
+// The Draw window's items LayoutCommands serves: Layout > Energy (Kamada-Kawai and
+// Fruchterman-Reingold), Layout > Circular, Layout > Tile Components and Options > Transform.
 std::span<const std::string_view> DrawLayoutItems();
 
-// The records of the E lines of these commands (replay only: the items are the Draw
-// window's).
+// The records of these commands: their Draw window items and their E lines.
 std::span<const CommandRecord> LayoutCommands();
 
 }  // namespace omrex

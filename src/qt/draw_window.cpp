@@ -143,6 +143,7 @@ DrawWindow::DrawWindow(QtFrontend* frontend, QWidget* parent)
   menus_->states.enabled = DrawMenuEnabled;
   menus_->states.bold = DrawMenuDefault;
   menus_->states.caption = DrawMenuCaption;
+  menus_->states.shortcut = DrawMenuShortcut;
   menus_->onTriggered = [](const std::string& name) { RunDrawMenuItem(name); };
   mouseResets_ = DrawMouseResets();
   {

@@ -108,6 +108,10 @@ void MenuBuilder::RefreshItem(const MenuItem& item, QAction* action) {
   }
   if (item.kind != MenuKind::Submenu)
     action->setEnabled(states.enabled ? states.enabled(item) : item.Enabled());
+  if (states.shortcut && item.kind != MenuKind::Submenu) {
+    const QKeySequence key(Qs(states.shortcut(item)));
+    if (action->shortcut() != key) action->setShortcut(key);
+  }
   if (states.bold) {
     const bool bold = states.bold(item);
     if (action->font().bold() != bold) {

@@ -36,7 +36,8 @@ class MenuBuilder : public QObject {
   QMenu* Menu(const std::string& name) const;
   size_t ActionCount() const { return actions_.size(); }
 
-  // Shows the table's state in every action: caption, checked, visible, enabled, and for
+  // Shows the table's state in every action: caption, checked, visible, enabled, shortcut
+  // (where the states give one), and for
   // the recent-files items the file name in the action's data.
   void Refresh();
 
@@ -47,7 +48,7 @@ class MenuBuilder : public QObject {
   // an empty entry takes the table's own.
   struct States {
     std::function<bool(const MenuItem&)> visible, checked, enabled, bold;
-    std::function<std::string(const MenuItem&)> caption;
+    std::function<std::string(const MenuItem&)> caption, shortcut;
   };
   States states;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <unordered_map>
 
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
@@ -96,9 +97,6 @@ const std::map<std::string_view, bool DrawOptions::*>& OptionFlags() {
   return flags;
 }
 
-// The items whose command is the colour dialog.
-bool IsColourItem(std::string_view name) { return DrawColourOf(name).has_value(); }
-
 bool ColourItem(std::string_view name) {
   const std::optional<TColor> start = DrawColourOf(name);
   if (!start || !AppearanceDialogs().chooseColour) return false;
@@ -136,81 +134,278 @@ int& MouseResetCount() {
   return count;
 }
 
-void Bind(MenuTable& menu, std::string_view name, std::function<bool()> f) {
-  menu.Bind(name, [f = std::move(f)](MenuRun&) { return f(); });
+// ---------------------------------------------------------------- the window's own commands
+
+bool ZoomOutItem(CommandRun&) { return ZoomOut(); }
+
+bool RedrawItem(CommandRun&) {
+  RedrawWholeLayout();
+  return true;
 }
 
-void BindDrawWindowHandlers(MenuTable& menu) {
-  std::set<std::string_view> bound;
-  const auto bind = [&](std::string_view name, std::function<bool()> f) {
-    if (!menu.Find(name) || bound.count(name)) return;
-    Bind(menu, name, std::move(f));
-    bound.insert(name);
-  };
-  // The commands of this file first, then the colour items and the option commands.
-  bind("ZoomOut1", [] { return ZoomOut(); });
-  bind("Redraw1", [] {
-    RedrawWholeLayout();
-    return true;
-  });
+// Move > Fix: x and y exclude the radius, the radius excludes both.
+bool FixXItem(CommandRun&) {
   MoveOptions& mo = MoveMenuOptions();
-  bind("x2", [&mo] {
-    mo.x2 = !mo.x2;
-    mo.radius1 = false;
-    return true;
-  });
-  bind("y2", [&mo] {
-    mo.y2 = !mo.y2;
-    mo.radius1 = false;
-    return true;
-  });
-  bind("radius1", [&mo] {
-    mo.radius1 = !mo.radius1;
-    mo.x2 = mo.y2 = false;
-    RedrawIfDrawn();
-    return true;
-  });
-  bind("ClosestClassonly1", [&mo] { return (mo.grasp = GraspMode::ClassOnly), true; });
-  bind("ClosestClassandHigher1", [&mo] { return (mo.grasp = GraspMode::ClassAndHigher), true; });
-  bind("ClosestClassandLower1", [&mo] { return (mo.grasp = GraspMode::ClassAndLower), true; });
-  bind("Minstep1", [] {
-    AskMoveGrid();
-    return true;
-  });
-  bind("Circles1", [] {
-    AskMoveCircles();
-    return true;
-  });
-  bind("Vertices2", [] { return ShowColourForm(1), true; });
-  bind("Font2", [] { return ShowColourForm(2), true; });
-  bind("RelationColors1", [] { return ShowColourForm(0), true; });
-  bind("Fixedsizes1", [] {
-    DrawWindowOptions().Fixedsizes1 = !DrawWindowOptions().Fixedsizes1;
-    return true;
-  });
-  bind("NavigationToolbarOnOff1", [] {
-    DrawWindowScrollBars() = !DrawWindowScrollBars();
-    return true;
-  });
-  bind("WaitDrawing", [] { return true; });
-  for (const MenuItem& item : menu.Items())
-    if (IsColourItem(item.name)) bind(item.name, [name = item.name] { return ColourItem(name); });
-  for (std::string_view name : DrawOptionItems())
-    bind(name, [name] { return DrawOptionClick(name); });
-  for (std::string_view name : DrawLayoutItems())
-    bind(name, [name] { return DrawLayoutClick(name); });
-  // Commands of other folders whose records serve Draw window items.
+  mo.x2 = !mo.x2;
+  mo.radius1 = false;
+  return true;
+}
+
+bool FixYItem(CommandRun&) {
+  MoveOptions& mo = MoveMenuOptions();
+  mo.y2 = !mo.y2;
+  mo.radius1 = false;
+  return true;
+}
+
+bool FixRadiusItem(CommandRun&) {
+  MoveOptions& mo = MoveMenuOptions();
+  mo.radius1 = !mo.radius1;
+  mo.x2 = mo.y2 = false;
+  RedrawIfDrawn();
+  return true;
+}
+
+template <GraspMode Mode>
+bool GraspItem(CommandRun&) {
+  MoveMenuOptions().grasp = Mode;
+  return true;
+}
+
+bool GridItem(CommandRun&) {
+  AskMoveGrid();
+  return true;
+}
+
+bool CirclesItem(CommandRun&) {
+  AskMoveCircles();
+  return true;
+}
+
+// The colour panels of the Options window: 1 vertices, 2 symbols and font, 0 relations.
+template <int Table>
+bool ColourFormItem(CommandRun&) {
+  ShowColourForm(Table);
+  return true;
+}
+
+bool PerspectiveItem(CommandRun&) {
+  DrawWindowOptions().Fixedsizes1 = !DrawWindowOptions().Fixedsizes1;
+  return true;
+}
+
+bool ScrollBarsItem(CommandRun&) {
+  DrawWindowScrollBars() = !DrawWindowScrollBars();
+  return true;
+}
+
+bool WaitItem(CommandRun&) { return true; }
+
+bool ColourDialogItem(CommandRun& run) { return ColourItem(run.item); }
+
+#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
+OMREX_DRAW_ITEM(ZoomOut1);
+OMREX_DRAW_ITEM(Redraw1);
+OMREX_DRAW_ITEM(x2);
+OMREX_DRAW_ITEM(y2);
+OMREX_DRAW_ITEM(radius1);
+OMREX_DRAW_ITEM(ClosestClassonly1);
+OMREX_DRAW_ITEM(ClosestClassandHigher1);
+OMREX_DRAW_ITEM(ClosestClassandLower1);
+OMREX_DRAW_ITEM(Minstep1);
+OMREX_DRAW_ITEM(Circles1);
+OMREX_DRAW_ITEM(Vertices2);
+OMREX_DRAW_ITEM(Font2);
+OMREX_DRAW_ITEM(RelationColors1);
+OMREX_DRAW_ITEM(Fixedsizes1);
+OMREX_DRAW_ITEM(NavigationToolbarOnOff1);
+OMREX_DRAW_ITEM(WaitDrawing);
+#undef OMREX_DRAW_ITEM
+// The items whose command is the colour dialog.
+constexpr std::string_view kColourItems[] = {"Form8.BackGround1", "Form8.Select1",
+                                             "Form8.Select4",     "Form8.Select2",
+                                             "Form8.Select3",     "Form8.Select5",
+                                             "Form8.Lines2"};
+
+const CommandRecord kRecords[] = {
+    {.items = kZoomOut1, .ask = ZoomOutItem},
+    {.items = kRedraw1, .ask = RedrawItem},
+    {.items = kx2, .ask = FixXItem},
+    {.items = ky2, .ask = FixYItem},
+    {.items = kradius1, .ask = FixRadiusItem},
+    {.items = kClosestClassonly1, .ask = GraspItem<GraspMode::ClassOnly>},
+    {.items = kClosestClassandHigher1, .ask = GraspItem<GraspMode::ClassAndHigher>},
+    {.items = kClosestClassandLower1, .ask = GraspItem<GraspMode::ClassAndLower>},
+    {.items = kMinstep1, .ask = GridItem},
+    {.items = kCircles1, .ask = CirclesItem},
+    {.items = kVertices2, .ask = ColourFormItem<1>},
+    {.items = kFont2, .ask = ColourFormItem<2>},
+    {.items = kRelationColors1, .ask = ColourFormItem<0>},
+    {.items = kFixedsizes1, .ask = PerspectiveItem},
+    {.items = kNavigationToolbarOnOff1, .ask = ScrollBarsItem},
+    {.items = kWaitDrawing, .ask = WaitItem},
+    {.items = kColourItems, .ask = ColourDialogItem},
+};
+
+// Binds every record's items of the Draw window.
+void BindDrawWindowHandlers(MenuTable& menu) {
   for (const CommandRecord* record : CommandRecords()) {
     const CommandAsk ask = record->ask;
-    for (std::string_view name : record->items) {
-      if (!menu.Find(name) || bound.count(name) || MainMenu().Find(name)) continue;
-      menu.Bind(name, [ask](MenuRun& run) { return ask(run); });
-      bound.insert(name);
-    }
+    for (std::string_view name : record->items)
+      if (ItemWindow(name) == kDrawWindowItem)
+        menu.Bind(ItemComponent(name), [ask](MenuRun& run) { return ask(run); });
   }
 }
 
+// ---------------------------------------------------------------- what the items show
+// The states of the drawing pass: zoomed in x, a partition drawn.
+bool Zoomed() { return DrawMenus().zoomedInX; }
+bool PartitionDrawn() { return DrawMenus().withPartition; }
+
+using Shows = bool (*)(const MenuItem&);
+using Text = std::string (*)(const MenuItem&);
+
+// What an item shows beyond its row, where the Draw window's state decides it; an empty
+// entry: visible, enabled as its handler, not checked, not the default, the row's caption and
+// shortcut.
+struct ItemState {
+  std::string_view name;
+  Shows visible = nullptr;
+  Shows checked = nullptr;
+  Shows isDefault = nullptr;
+  Shows enabled = nullptr;
+  Text caption = nullptr;
+  Text shortcut = nullptr;
+};
+
+bool Unzoomed(const MenuItem&) { return !Zoomed(); }
+bool UnzoomedWithPartition(const MenuItem&) { return !Zoomed() && PartitionDrawn(); }
+bool WithPartition(const MenuItem&) { return PartitionDrawn(); }
+bool LabelMode(const MenuItem& item) { return item.name == DrawWindowOptions().LabelModeItem; }
+bool KamadaKawaiDefault(const MenuItem& item) { return item.name == KamadaKawaiDefaultItem(); }
+bool Waiting(const MenuItem&) { return DrawMenus().waiting; }
+// Ctrl+K lays out the selected group while zoomed in x, else the whole network.
+std::string WholeNetworkKey(const MenuItem& item) { return Zoomed() ? "" : item.shortcut; }
+std::string SelectedGroupKey(const MenuItem&) { return Zoomed() ? "Ctrl+K" : ""; }
+
+const ItemState kStates[] = {
+    // Layout > Circular, Layout > Energy > Kamada-Kawai.
+    {.name = "usingPartition1", .visible = WithPartition},
+    {.name = "Free1",
+     .visible = Unzoomed,
+     .isDefault = KamadaKawaiDefault,
+     .shortcut = WholeNetworkKey},
+    {.name = "FreeonComponents1", .visible = Unzoomed, .isDefault = KamadaKawaiDefault},
+    {.name = "Fixfirstandlast1", .visible = Unzoomed, .isDefault = KamadaKawaiDefault},
+    {.name = "Fixoneinthemiddle1", .visible = Unzoomed, .isDefault = KamadaKawaiDefault},
+    {.name = "Fixselectedvertices1",
+     .visible = UnzoomedWithPartition,
+     .isDefault = KamadaKawaiDefault},
+    {.name = "Selectedgrouponly1",
+     .visible = [](const MenuItem&) { return Zoomed(); },
+     .shortcut = SelectedGroupKey},
+    {.name = "OptimizeinsideClustersonly1",
+     .visible = UnzoomedWithPartition,
+     .isDefault = KamadaKawaiDefault},
+    {.name = "Factor1",
+     .caption = [](const MenuItem&) {
+       return DrawWindowOptions().Factor1Caption(Drawing().FruchtFaktor);
+     }},
+    {.name = "Stopevery30sek1",
+     .caption = [](const MenuItem&) { return DrawWindowOptions().Stopevery30sek1Caption; }},
+    {.name = "Layers1", .visible = WithPartition},
+    // Options.
+    {.name = "Labels2", .isDefault = LabelMode},
+    {.name = "Number1", .isDefault = LabelMode},
+    {.name = "No1", .isDefault = LabelMode},
+    {.name = "NoLabelsnoArrows1", .isDefault = LabelMode},
+    {.name = "Edit1", .isDefault = LabelMode},
+    {.name = "ofVertices1",
+     .caption = [](const MenuItem&) { return DrawWindowOptions().ofVertices1Caption(); }},
+    {.name = "UseThirdPartitionforFontSize1",
+     .visible =
+         [](const MenuItem&) { return DrawWindowOptions().UseThirdPartitionforFontSize1Visible; }},
+    {.name = "SecondPartitionforFont1",
+     .visible = [](const MenuItem&) { return DrawWindowOptions().SecondPartitionforFont1Visible; }},
+    {.name = "UseThirdPartitionforColorofSymbols1",
+     .visible =
+         [](const MenuItem&) {
+           return DrawWindowOptions().UseThirdPartitionforColorofSymbols1Visible;
+         }},
+    {.name = "RenderingRefreshPeriod",
+     .caption =
+         [](const MenuItem&) { return DrawWindowOptions().RenderingRefreshPeriodCaption(); }},
+    {.name = "ResizeClusters1", .visible = WithPartition},
+    {.name = "Maxnumber1",
+     .caption = [](const MenuItem&) { return DrawWindowOptions().Maxnumber1Caption(); }},
+    {.name = "Wait1", .caption = [](const MenuItem&) { return DrawWindowOptions().Wait1Caption; }},
+    // Spin, Move.
+    {.name = "Spin1", .visible = Unzoomed},
+    {.name = "x2", .checked = [](const MenuItem&) { return MoveMenuOptions().x2; }},
+    {.name = "y2", .checked = [](const MenuItem&) { return MoveMenuOptions().y2; }},
+    {.name = "radius1", .checked = [](const MenuItem&) { return MoveMenuOptions().radius1; }},
+    {.name = "Grasp1", .visible = WithPartition},
+    {.name = "ClosestClassonly1",
+     .checked = [](const MenuItem&) { return MoveMenuOptions().grasp == GraspMode::ClassOnly; }},
+    {.name = "ClosestClassandHigher1",
+     .checked =
+         [](const MenuItem&) { return MoveMenuOptions().grasp == GraspMode::ClassAndHigher; }},
+    {.name = "ClosestClassandLower1",
+     .checked =
+         [](const MenuItem&) { return MoveMenuOptions().grasp == GraspMode::ClassAndLower; }},
+    // FishEye.
+    {.name = "Fisheye2",
+     .isDefault = [](const MenuItem&) { return DrawWindowOptions().Fisheye2Tag < 0; }},
+    {.name = "Cartesian2",
+     .checked = [](const MenuItem&) { return DrawWindowOptions().Fisheye2Tag == -1; }},
+    {.name = "Polar2",
+     .checked = [](const MenuItem&) { return DrawWindowOptions().Fisheye2Tag == -2; }},
+    {.name = "Factor2",
+     .caption =
+         [](const MenuItem& item) {
+           const std::string& hint = DrawWindowOptions().Fisheye2Hint;
+           return hint.empty() ? item.caption : "Factor: " + hint;
+         }},
+    {.name = "Exit1", .visible = [](const MenuItem&) { return DrawWindowOptions().Fisheye2Tag < 0; }},
+    // The items of the bar.
+    {.name = "Previous1",
+     .caption =
+         [](const MenuItem& item) {
+           const int32_t n = DrawWindowOptions().MaxNumber;
+           return n > 1 ? item.caption + "(" + IntStr(n) + ")" : item.caption;
+         }},
+    {.name = "Next1",
+     .caption =
+         [](const MenuItem& item) {
+           const int32_t n = DrawWindowOptions().MaxNumber;
+           return n > 1 ? item.caption + "(" + IntStr(n) + ")" : item.caption;
+         }},
+    {.name = "ZoomOut1",
+     .visible = [](const MenuItem&) { return !Drawing().ZoomHistory.empty(); }},
+    {.name = "WaitDrawing", .isDefault = Waiting, .enabled = Waiting},
+    // The group a layout by groups lays out ("Cluster: t/g"), only while it runs.
+    {.name = "Component1",
+     .visible = [](const MenuItem&) { return !LayoutGroupCaption().empty(); },
+     .enabled = [](const MenuItem&) { return true; },
+     .caption =
+         [](const MenuItem& item) {
+           return LayoutGroupCaption().empty() ? item.caption : LayoutGroupCaption();
+         }},
+};
+
+const ItemState* StateOf(const MenuItem& item) {
+  static const std::unordered_map<std::string_view, const ItemState*> byName = [] {
+    std::unordered_map<std::string_view, const ItemState*> m;
+    for (const ItemState& s : kStates) m[s.name] = &s;
+    return m;
+  }();
+  const auto it = byName.find(item.name);
+  return it == byName.end() ? nullptr : it->second;
+}
+
 }  // namespace
+
+std::span<const CommandRecord> DrawWindowCommands() { return kRecords; }
 
 bool& DrawWindowScrollBars() {
   static bool shown = true;
@@ -222,6 +417,7 @@ int DrawMouseResets() { return MouseResetCount(); }
 MenuTable& DrawWindowMenu() {
   static MenuTable* menu = [] {
     const std::array tables = {DrawWindowMenuRows()};
+    AddShellCommandTable(DrawWindowCommands);
     auto* m = new MenuTable(tables);
     BindDrawWindowHandlers(*m);
     return m;
@@ -239,15 +435,7 @@ bool IsDrawWindowItem(std::string_view name) {
 }
 
 bool DrawMenuChecked(const MenuItem& item) {
-  const MoveOptions& mo = MoveMenuOptions();
-  if (item.name == "x2") return mo.x2;
-  if (item.name == "y2") return mo.y2;
-  if (item.name == "radius1") return mo.radius1;
-  if (item.name == "ClosestClassonly1") return mo.grasp == GraspMode::ClassOnly;
-  if (item.name == "ClosestClassandHigher1") return mo.grasp == GraspMode::ClassAndHigher;
-  if (item.name == "ClosestClassandLower1") return mo.grasp == GraspMode::ClassAndLower;
-  if (item.name == "Cartesian2") return DrawWindowOptions().Fisheye2Tag == -1;
-  if (item.name == "Polar2") return DrawWindowOptions().Fisheye2Tag == -2;
+  if (const ItemState* s = StateOf(item); s && s->checked) return s->checked(item);
   const auto& flags = OptionFlags();
   const auto it = flags.find(item.name);
   return it != flags.end() && DrawWindowOptions().*(it->second);
@@ -255,40 +443,28 @@ bool DrawMenuChecked(const MenuItem& item) {
 
 bool DrawMenuVisible(const MenuItem& item) {
   if (item.hidden) return false;
-  const DrawOptions& o = DrawWindowOptions();
-  if (item.name == "SecondPartitionforFont1") return o.SecondPartitionforFont1Visible;
-  if (item.name == "UseThirdPartitionforFontSize1") return o.UseThirdPartitionforFontSize1Visible;
-  if (item.name == "UseThirdPartitionforColorofSymbols1")
-    return o.UseThirdPartitionforColorofSymbols1Visible;
-  if (item.name == "ZoomOut1") return !Drawing().ZoomHistory.empty();
-  if (item.name == "Selectedgrouponly1") return DrawMenus().zoomedInX;
-  if (item.name == "Exit1") return o.Fisheye2Tag < 0;
-  return true;
+  const ItemState* s = StateOf(item);
+  return !s || !s->visible || s->visible(item);
 }
 
 bool DrawMenuDefault(const MenuItem& item) {
-  return item.name == DrawWindowOptions().LabelModeItem ||
-         (item.name == "Fisheye2" && DrawWindowOptions().Fisheye2Tag < 0) ||
-         (item.name == "WaitDrawing" && DrawMenus().waiting);
+  const ItemState* s = StateOf(item);
+  return s && s->isDefault && s->isDefault(item);
 }
 
 std::string DrawMenuCaption(const MenuItem& item) {
-  const DrawOptions& o = DrawWindowOptions();
-  if (item.name == "ofVertices1") return o.ofVertices1Caption();
-  if (item.name == "RenderingRefreshPeriod") return o.RenderingRefreshPeriodCaption();
-  if (item.name == "Factor1") return o.Factor1Caption(Drawing().FruchtFaktor);
-  if (item.name == "Maxnumber1") return o.Maxnumber1Caption();
-  if (item.name == "Stopevery30sek1") return o.Stopevery30sek1Caption;
-  if (item.name == "Wait1") return o.Wait1Caption;
-  if (item.name == "Factor2" && !o.Fisheye2Hint.empty()) return "Factor: " + o.Fisheye2Hint;
-  if ((item.name == "Next1" || item.name == "Previous1") && o.MaxNumber > 1)
-    return item.caption + "(" + IntStr(o.MaxNumber) + ")";
-  return item.caption;
+  const ItemState* s = StateOf(item);
+  return s && s->caption ? s->caption(item) : item.caption;
+}
+
+std::string DrawMenuShortcut(const MenuItem& item) {
+  const ItemState* s = StateOf(item);
+  return s && s->shortcut ? s->shortcut(item) : item.shortcut;
 }
 
 bool DrawMenuEnabled(const MenuItem& item) {
   if (item.kind == MenuKind::Submenu || item.kind == MenuKind::Separator) return true;
-  if (item.name == "WaitDrawing") return DrawMenus().waiting;
+  if (const ItemState* s = StateOf(item); s && s->enabled) return s->enabled(item);
   return static_cast<bool>(item.handler);
 }
 

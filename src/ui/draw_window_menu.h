@@ -1,15 +1,14 @@
 // The Draw window's menu as one table, in the row notation of the main window's menu
 // (menu_table.h): every item with its caption, component name, shortcut and kind. The
-// states the items show (checked, default, visible, caption) are read from the drawing
-// state and the Draw window's options; a click runs the item's command inside the command
-// frame. The Qt Draw window builds its menu bar from this table and forwards clicks here;
-// tests click items by name.
+// states the items show (checked, default, visible, caption, shortcut) come from a table of
+// the items whose state the drawing state and the Draw window's options decide; a click runs
+// the item's command inside the command frame. The Qt Draw window builds its menu bar from
+// this table and forwards clicks here; tests click items by name.
 //
-// Items are bound to: the option commands of draw_commands.h (DrawOptionClick), the
-// colour items (the colour dialog of AppearanceDialogs, then DrawColourChosen), the command
-// records whose menu items are Draw window items, and the commands of this file (zoom out,
-// redraw, the Move menu, the colour forms of the Options window). An item bound to nothing
-// is present and disabled.
+// Every item is bound to the command record that names it qualified by the window
+// ("Form8.Free1"): the records of src/draw (options, pictures, layouts and transforms) and
+// those of this file (zoom out, redraw, the Move menu, the colour dialogs and the colour
+// forms of the Options window). An item bound to nothing is present and disabled.
 #pragma once
 
 #include <span>
@@ -26,16 +25,22 @@ std::span<const MenuRow> DrawWindowMenuRows();
 
 // The Draw window's menu, built and bound on first use.
 MenuTable& DrawWindowMenu();
-// True for a component name of the Draw window's menu (the main menu's record binding
-// leaves these to it).
+// True for a component name of the Draw window's menu.
 bool IsDrawWindowItem(std::string_view name);
+// The records of the commands this file gives the Draw window; the catalog holds them.
+std::span<const CommandRecord> DrawWindowCommands();
 
-// What an item shows.
+// What an item shows. Zoomed in x, the Kamada-Kawai layouts of the whole network and Spin
+// are hidden and Ctrl+K lays out the selected group; without a partition drawn, the items
+// that need one (Circular > using Partition, Layers, Grasp, Fix Selected Vertices, Optimize
+// inside Clusters only, Resize Clusters Area) are hidden.
 bool DrawMenuChecked(const MenuItem& item);
 bool DrawMenuVisible(const MenuItem& item);
-// The default (bold) item of its submenu: the label mode in force.
+// The default (bold) item of its submenu: the label mode in force, the Kamada-Kawai command
+// run last, Wait while a drawing with refreshes runs.
 bool DrawMenuDefault(const MenuItem& item);
 std::string DrawMenuCaption(const MenuItem& item);
+std::string DrawMenuShortcut(const MenuItem& item);
 // Submenus and separators, and the items bound to a command ("Wait" only while a drawing
 // with refreshes runs).
 bool DrawMenuEnabled(const MenuItem& item);

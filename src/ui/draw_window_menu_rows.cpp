@@ -309,6 +309,7 @@ constexpr std::array kRows = {
     Cmd("", "Next", "Next1").Key("F3"),
     Cmd("", "ZoomOut", "ZoomOut1"),
     Cmd("", "Wait", "WaitDrawing"),
+    Cmd("", "Component", "Component1"),
     Cmd("", "", "Wait2").Hidden(),
 };
 

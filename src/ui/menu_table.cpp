@@ -464,8 +464,8 @@ void BindCommandRecords(MenuTable& menu) {
   for (const CommandRecord* record : CommandRecords()) {
     const CommandAsk ask = record->ask;
     for (std::string_view item : record->items) {
-      // Items of the Draw window's menu bind there.
-      if (!menu.Find(item) && IsDrawWindowItem(item)) continue;
+      // Items qualified by another window bind in that window's menu.
+      if (!ItemWindow(item).empty()) continue;
       menu.Bind(item, [ask](MenuRun& run) { return ask(run); });
     }
   }
@@ -473,6 +473,8 @@ void BindCommandRecords(MenuTable& menu) {
 
 MenuTable& MainMenu() {
   static MenuTable* menu = [] {
+    // The Draw window's own records are in the catalog before any record is bound.
+    AddShellCommandTable(DrawWindowCommands);
     auto* m = new MenuTable();
     BindFileHandlers(*m);
     BindVectorHandlers(*m);

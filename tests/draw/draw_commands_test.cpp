@@ -59,7 +59,7 @@ TEST_F(DrawCommandsTest, EveryItemIsServedAndUnknownNamesAreNot) {
                                 "CompressionQuality1",
                                 "GreyScale2"})
     EXPECT_NE(std::find(served.begin(), served.end(), item), served.end()) << item;
-  EXPECT_FALSE(DrawOptionClick("NoSuchItem1"));
+  EXPECT_FALSE(RunDrawWindowCommand("NoSuchItem1"));
 }
 
 TEST_F(DrawCommandsTest, LabelModesAndGraphOnly) {
@@ -68,7 +68,7 @@ TEST_F(DrawCommandsTest, LabelModesAndGraphOnly) {
     uint8_t mode;
   } cases[] = {{"Number1", 2}, {"No1", 0}, {"NoLabelsnoArrows1", 4}, {"Labels2", 1}};
   for (const Case& c : cases) {
-    ASSERT_TRUE(DrawOptionClick(c.item));
+    ASSERT_TRUE(RunDrawWindowCommand(c.item));
     EXPECT_EQ(Drawing().MarkVerticesUsing, c.mode);
     EXPECT_EQ(DrawWindowOptions().LabelModeItem, c.item);
   }
@@ -76,7 +76,7 @@ TEST_F(DrawCommandsTest, LabelModesAndGraphOnly) {
   Drawing().ViewMinX = 0.3;
   DrawWindowOptions().withLabels1 = true;
   DrawWindowOptions().VectorValues1 = true;
-  ASSERT_TRUE(DrawOptionClick("Edit1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Edit1"));
   EXPECT_EQ(Drawing().ViewMinX, 0.0);
   EXPECT_EQ(Drawing().MarkVerticesUsing, 4);
   EXPECT_TRUE(DrawWindowOptions().No3);
@@ -87,49 +87,49 @@ TEST_F(DrawCommandsTest, LabelModesAndGraphOnly) {
 
 TEST_F(DrawCommandsTest, VertexSizeZeroMeansAutoSize) {
   ui.Answer("0");
-  ASSERT_TRUE(DrawOptionClick("ofVertices1"));
+  ASSERT_TRUE(RunDrawWindowCommand("ofVertices1"));
   EXPECT_TRUE(DrawWindowOptions().ofVertices1);
   EXPECT_EQ(DrawWindowOptions().ofVertices1Caption(), "of Vertices (AutoSize)");
   // The drawing that followed turned the 0 into the automatic size.
   EXPECT_DOUBLE_EQ(Drawing().DrawVertexSize, 8.0);
   EXPECT_EQ(host.presents, 1);
   // Cancel changes nothing and draws nothing.
-  ASSERT_TRUE(DrawOptionClick("ofVertices1"));
+  ASSERT_TRUE(RunDrawWindowCommand("ofVertices1"));
   EXPECT_EQ(host.presents, 1);
   ui.Answer("5");
-  ASSERT_TRUE(DrawOptionClick("ofVertices1"));
+  ASSERT_TRUE(RunDrawWindowCommand("ofVertices1"));
   EXPECT_FALSE(DrawWindowOptions().ofVertices1);
   EXPECT_DOUBLE_EQ(Drawing().DrawVertexSize, 5.0);
 }
 
 TEST_F(DrawCommandsTest, SizeInputsRedrawAlsoAfterCancel) {
-  ASSERT_TRUE(DrawOptionClick("ofLines1"));  // cancelled
+  ASSERT_TRUE(RunDrawWindowCommand("ofLines1"));  // cancelled
   EXPECT_DOUBLE_EQ(Drawing().DrawLineSize, 1.0);
   EXPECT_EQ(host.presents, 1);
   ui.Answer("2.5");
-  ASSERT_TRUE(DrawOptionClick("ofArrows2"));
+  ASSERT_TRUE(RunDrawWindowCommand("ofArrows2"));
   EXPECT_DOUBLE_EQ(Drawing().DrawArrowSize, 2.5);
   // The symbol size redraws only when confirmed; a negative size is an absolute size.
-  ASSERT_TRUE(DrawOptionClick("Select7"));
+  ASSERT_TRUE(RunDrawWindowCommand("Select7"));
   EXPECT_EQ(host.presents, 2);
   ui.Answer("-10");
-  ASSERT_TRUE(DrawOptionClick("Select7"));
+  ASSERT_TRUE(RunDrawWindowCommand("Select7"));
   EXPECT_DOUBLE_EQ(Drawing().DrawSymbolSize, -10.0);
   EXPECT_EQ(host.presents, 3);
   Drawing().DrawFontSize = 20;
   DrawWindowOptions().BoldFace2 = true;
-  ASSERT_TRUE(DrawOptionClick("Default1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Default1"));
   EXPECT_DOUBLE_EQ(Drawing().DrawFontSize, 8.0);
   EXPECT_DOUBLE_EQ(Drawing().DrawSymbolSize, 1.0);
   EXPECT_FALSE(DrawWindowOptions().BoldFace2);
 }
 
 TEST_F(DrawCommandsTest, DifferentWidthsOffRestoresTheSizes) {
-  ASSERT_TRUE(DrawOptionClick("DifferentWidths2"));
+  ASSERT_TRUE(RunDrawWindowCommand("DifferentWidths2"));
   EXPECT_TRUE(DrawWindowOptions().DifferentWidths2);
   Drawing().DrawLineSize = 4;
   Drawing().DrawArrowSize = 12;
-  ASSERT_TRUE(DrawOptionClick("DifferentWidths2"));
+  ASSERT_TRUE(RunDrawWindowCommand("DifferentWidths2"));
   EXPECT_DOUBLE_EQ(Drawing().DrawLineSize, 1.0);
   EXPECT_DOUBLE_EQ(Drawing().DrawArrowSize, 7.0);
 }
@@ -139,60 +139,60 @@ TEST_F(DrawCommandsTest, ClusterSymbols) {
   ui.Answer("2");
   ui.Answer("ab");
   ui.Answer("\u00E9");
-  ASSERT_TRUE(DrawOptionClick("ChangeSingleSymbol1"));
+  ASSERT_TRUE(RunDrawWindowCommand("ChangeSingleSymbol1"));
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"Input single symbol."}));
   InitShapeSymbols();
   const std::string start = Options().PartitionSymbols;
   // The third symbol (class 2) was replaced before the reset: check on a fresh change.
   ui.Answer("1");
   ui.Answer("Z");
-  ASSERT_TRUE(DrawOptionClick("ChangeSingleSymbol1"));
+  ASSERT_TRUE(RunDrawWindowCommand("ChangeSingleSymbol1"));
   EXPECT_NE(Options().PartitionSymbols, start);
   EXPECT_EQ(Options().PartitionSymbols.find("Z"), start.find("\u25CF"));
   // An empty set of symbols is refused and the old one kept.
   ui.Answer("");
-  ASSERT_TRUE(DrawOptionClick("Change1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Change1"));
   EXPECT_EQ(ui.warnings.size(), 1u);
   EXPECT_FALSE(Options().PartitionSymbols.empty());
   ui.Answer("XYZ");
-  ASSERT_TRUE(DrawOptionClick("Change1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Change1"));
   EXPECT_EQ(Options().PartitionSymbols, "XYZ");
   EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(), "    2. Z"),
             ui.reportLines.end());
-  ASSERT_TRUE(DrawOptionClick("Degault1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Degault1"));
   EXPECT_EQ(Options().PartitionSymbols, start);
 }
 
 TEST_F(DrawCommandsTest, LayoutParameters) {
   ui.Answer("0");
-  ASSERT_TRUE(DrawOptionClick("Factor1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Factor1"));
   EXPECT_DOUBLE_EQ(Drawing().FruchtFaktor, 1.0);
   EXPECT_EQ(DrawWindowOptions().Factor1Caption(Drawing().FruchtFaktor), "Factor: 1.00");
   EXPECT_TRUE(ui.warnings.empty());
   ui.Answer("-2");
   ui.Answer("2.5");
-  ASSERT_TRUE(DrawOptionClick("Factor1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Factor1"));
   EXPECT_DOUBLE_EQ(Drawing().FruchtFaktor, 2.5);
 
   ui.Answer("45");
-  ASSERT_TRUE(DrawOptionClick("Stopevery30sek1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Stopevery30sek1"));
   EXPECT_EQ(Drawing().InterruptPeriod, 45);
   EXPECT_EQ(DrawWindowOptions().Stopevery30sek1Caption, "Every 45 seconds");
-  ASSERT_TRUE(DrawOptionClick("Donotstop1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Donotstop1"));
   EXPECT_FALSE(DrawWindowOptions().Stopevery30sek1);
-  ASSERT_TRUE(DrawOptionClick("Circular1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Circular1"));
   EXPECT_EQ(Drawing().StartPositionMode, 'c');
   EXPECT_FALSE(DrawWindowOptions().Random1);
-  ASSERT_TRUE(DrawOptionClick("Dissimilarities1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Dissimilarities1"));
   EXPECT_EQ(Drawing().LineValuesAs, 'd');
   EXPECT_EQ(host.presents, 0);
 }
 
 TEST_F(DrawCommandsTest, ColourSetsLeaveTheWindowColour) {
-  ASSERT_TRUE(DrawOptionClick("DefinedonInputFile3"));
+  ASSERT_TRUE(RunDrawWindowCommand("DefinedonInputFile3"));
   EXPECT_EQ(DrawWindowOptions().Edges1Tag, 2);
   EXPECT_FALSE(DrawWindowOptions().Select2);
-  ASSERT_TRUE(DrawOptionClick("DefaultDarkBackground1"));
+  ASSERT_TRUE(RunDrawWindowCommand("DefaultDarkBackground1"));
   EXPECT_EQ(Drawing().DrawBackGroundColor, 4194304);
   EXPECT_EQ(Drawing().VertexColor, 9633939);
   EXPECT_EQ(Drawing().WindowColor, DrawDefaults::BackGround);
@@ -213,36 +213,36 @@ TEST_F(DrawCommandsTest, ColourSetsLeaveTheWindowColour) {
 TEST_F(DrawCommandsTest, DisplayDialogs) {
   // Relations: "2-3" draws relations 2 and 3; an empty answer all again.
   ui.Answer("2-3");
-  ASSERT_TRUE(DrawOptionClick("Relations2"));
+  ASSERT_TRUE(RunDrawWindowCommand("Relations2"));
   ASSERT_TRUE(Drawing().RelationsToDraw);
   EXPECT_TRUE(Drawing().RelationsToDraw->Contains(3));
   EXPECT_FALSE(Drawing().RelationsToDraw->Contains(1));
   EXPECT_EQ(DrawWindowOptions().Relations2Hint, "2-3");
   ui.Answer("");
-  ASSERT_TRUE(DrawOptionClick("Relations2"));
+  ASSERT_TRUE(RunDrawWindowCommand("Relations2"));
   EXPECT_FALSE(Drawing().RelationsToDraw);
 
   // Decimal places: Cancel leaves 0.
-  ASSERT_TRUE(DrawOptionClick("DecimalPlaces1"));
+  ASSERT_TRUE(RunDrawWindowCommand("DecimalPlaces1"));
   EXPECT_EQ(Options().DecimalPlaces, 0);
 
   // Sublabel: 3 to 2 is refused with its warning and asked again.
   ui.Answer("3\n2");
   ui.Answer("3\n5");
-  ASSERT_TRUE(DrawOptionClick("ShowSubLabel1"));
+  ASSERT_TRUE(RunDrawWindowCommand("ShowSubLabel1"));
   EXPECT_EQ(ui.warnings, (std::vector<std::string>{"Input position where sublabel ends (>=3)."}));
   EXPECT_EQ(Drawing().LabelStart, 3);
   EXPECT_EQ(Drawing().LabelStop, 5);
   ui.Answer("0\n5");
-  ASSERT_TRUE(DrawOptionClick("ShowSubLabel1"));
+  ASSERT_TRUE(RunDrawWindowCommand("ShowSubLabel1"));
   EXPECT_EQ(ui.warnings.back(), "Input position where sublabel begins (>0).");
 
   ui.Answer("0.5");
-  ASSERT_TRUE(DrawOptionClick("RenderingRefreshPeriod"));
+  ASSERT_TRUE(RunDrawWindowCommand("RenderingRefreshPeriod"));
   EXPECT_EQ(DrawWindowOptions().RenderingRefreshPeriodCaption(),
             "Rendering Refresh Period: 0.50 seconds");
   ui.Answer("0");
-  ASSERT_TRUE(DrawOptionClick("RenderingRefreshPeriod"));
+  ASSERT_TRUE(RunDrawWindowCommand("RenderingRefreshPeriod"));
   EXPECT_EQ(DrawWindowOptions().RenderingRefreshPeriodCaption(),
             "Rendering Refresh Period: without Refreshes");
 }
@@ -254,19 +254,19 @@ TEST_F(DrawCommandsTest, SecondAndThirdPartitionMarks) {
   MainSelectors().Drugipart.text = "1. Marks";
   MainSelectors().TretjiPart.visible = true;
   MainSelectors().TretjiPart.text = "2. Sizes";
-  ASSERT_TRUE(DrawOptionClick("ShapesBelongingtoPartitionClusters1"));
+  ASSERT_TRUE(RunDrawWindowCommand("ShapesBelongingtoPartitionClusters1"));
   EXPECT_EQ(CurrentSecondPartition, PartitionList);
   EXPECT_TRUE(DrawWindowOptions().SecondPartitionforFont1);
   EXPECT_FALSE(DrawWindowOptions().SecondPartitionforFont1Visible);
   EXPECT_TRUE(DrawWindowOptions().UseThirdPartitionforColorofSymbols1Visible);
-  ASSERT_TRUE(DrawOptionClick("ShapesBelongingtoPartitionClusters1"));
+  ASSERT_TRUE(RunDrawWindowCommand("ShapesBelongingtoPartitionClusters1"));
   EXPECT_TRUE(DrawWindowOptions().SecondPartitionforFont1Visible);
   EXPECT_FALSE(DrawWindowOptions().UseThirdPartitionforColorofSymbols1Visible);
 
-  ASSERT_TRUE(DrawOptionClick("UseThirdPartitionforFontSize1"));
+  ASSERT_TRUE(RunDrawWindowCommand("UseThirdPartitionforFontSize1"));
   EXPECT_EQ(CurrentThirdPartition, PartitionList->nasl);
   EXPECT_TRUE(DrawWindowOptions().UseThirdPartitionforColorofSymbols1);
-  ASSERT_TRUE(DrawOptionClick("UseThirdPartitionforColorofSymbols1"));
+  ASSERT_TRUE(RunDrawWindowCommand("UseThirdPartitionforColorofSymbols1"));
   EXPECT_EQ(CurrentThirdPartition, nullptr);
   EXPECT_FALSE(DrawWindowOptions().UseThirdPartitionforFontSize1);
 }
@@ -353,32 +353,32 @@ class ExportItemsTest : public DrawTest {
 TEST_F(ExportItemsTest, PictureItemsAddTheExtensionAndSave) {
   chooser.chosen = TempPath("sub.dir/picture");
   std::filesystem::create_directory(TempPath("sub.dir"));
-  ASSERT_TRUE(DrawOptionClick("Run2"));
+  ASSERT_TRUE(RunDrawWindowCommand("Run2"));
   EXPECT_TRUE(std::filesystem::exists(TempPath("sub.dir/picture.jpg")));
   EXPECT_EQ(ExportDir, TempPath("sub.dir"));
   EXPECT_EQ(chooser.filters.back(), "JPG/JPEG files (*.jpg)|*.jpg");
   EXPECT_TRUE(Drawing().PictureFileName.empty());
   chooser.chosen = TempPath("picture.bmp");
-  ASSERT_TRUE(DrawOptionClick("Bitmap1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Bitmap1"));
   EXPECT_EQ(ReadFile(TempPath("picture.bmp")).substr(0, 2), "BM");
   // A folder that does not exist: the warning, nothing saved, nothing left behind.
   chooser.chosen = TempPath("missing/picture.bmp");
-  ASSERT_TRUE(DrawOptionClick("Bitmap1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Bitmap1"));
   EXPECT_EQ(chooser.warnings.back(), "It is not possible to write to file " + chooser.chosen);
   EXPECT_FALSE(std::filesystem::exists(TempPath("missing")));
   // Cancel does nothing.
   chooser.chosen.clear();
-  ASSERT_TRUE(DrawOptionClick("Run2"));
+  ASSERT_TRUE(RunDrawWindowCommand("Run2"));
   EXPECT_EQ(chooser.warnings.size(), 1u);
 }
 
 TEST_F(ExportItemsTest, ProjectFileIsChosenOnceAndAppendedTo) {
-  ASSERT_TRUE(DrawOptionClick("Append1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Append1"));
   EXPECT_EQ(chooser.warnings.back(), "Select Omrex project file first.");
   chooser.chosen = TempPath("session");
-  ASSERT_TRUE(DrawOptionClick("Selectfile1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Selectfile1"));
   EXPECT_EQ(DrawWindowOptions().AppendtoProjectFile1Hint, TempPath("session.omx"));
-  ASSERT_TRUE(DrawOptionClick("Append1"));
+  ASSERT_TRUE(RunDrawWindowCommand("Append1"));
   EXPECT_NE(ReadFile(TempPath("session.omx")).find("*Network"), std::string::npos);
 }
 

@@ -2,6 +2,7 @@
 // the same coordinates (random starts fixed by the test seeds), and the driver's
 // conditions, kinds, interrupts and pictures.
 #include "draw/layout_commands.h"
+#include "draw/draw_commands.h"
 #include "draw/mouse_handler.h"
 
 #include <cmath>
@@ -143,7 +144,7 @@ TEST_F(LayoutCommandsTest, EveryLineReplaysToTheSameCoordinates) {
       ui.Answer(answers.substr(0, at));
     }
     SetTestSeeds({101, 202, 303});
-    ASSERT_TRUE(DrawLayoutClick(k.item));
+    ASSERT_TRUE(RunDrawWindowCommand(k.item));
     const LayoutCoords done = Coords();
     ExpectFinite(done);
     const std::vector<std::string> lines = LogSince(logged);
@@ -182,50 +183,48 @@ TEST_F(LayoutCommandsTest, LinesOfAnotherNetworkOrObjectFail) {
 TEST_F(LayoutCommandsTest, EnergyLayoutsNeedANetworkWithLines) {
   const size_t logged = LogLines().size();
   CreateNetwork(3, 0);  // no lines
-  EXPECT_FALSE(RunEnergyLayout(1));
-  EXPECT_FALSE(RunEnergyLayout(7));
+  EXPECT_FALSE(RunEnergyLayout(EnergyLayout::Free));
+  EXPECT_FALSE(RunEnergyLayout(EnergyLayout::FruchtermanReingold2D));
   Options().MaxVerticesToDraw = 2;
   Edge(1, 2);
-  EXPECT_FALSE(RunEnergyLayout(1));
+  EXPECT_FALSE(RunEnergyLayout(EnergyLayout::Free));
   Options().MaxVerticesToDraw = 100000;
-  EXPECT_FALSE(RunEnergyLayout(0));
-  EXPECT_FALSE(RunEnergyLayout(10));
   CurrentNetwork = nullptr;
-  EXPECT_FALSE(RunEnergyLayout(1));
-  EXPECT_FALSE(DrawLayoutClick("Original1"));
-  EXPECT_FALSE(DrawLayoutClick("Resize1"));
-  EXPECT_FALSE(DrawLayoutClick("NoSuchItem"));
+  EXPECT_FALSE(RunEnergyLayout(EnergyLayout::Free));
+  EXPECT_FALSE(RunDrawWindowCommand("Original1"));
+  EXPECT_FALSE(RunDrawWindowCommand("Resize1"));
+  EXPECT_FALSE(RunDrawWindowCommand("NoSuchItem"));
   EXPECT_EQ(LogLines().size(), logged);
   // Only loops: no distance to lay out by, nothing moves and nothing is logged.
   Network(2, {{0.3, 0.3}, {0.6, 0.6}});
   Arc(1, 1);
-  EXPECT_FALSE(RunEnergyLayout(1));
+  EXPECT_FALSE(RunEnergyLayout(EnergyLayout::Free));
   EXPECT_EQ(CurrentNetwork->vd[2]->x, 0.6);
   EXPECT_EQ(LogLines().size(), logged);
 }
 
 TEST_F(LayoutCommandsTest, FixedKinds) {
-  // Mode 2: vertex 1 and vertex n start at their corners and stay apart in that order.
-  ASSERT_TRUE(RunEnergyLayout(2));
+  // Fix First and Last: vertex 1 and vertex n start at their corners and stay apart in that order.
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::FixFirstAndLast));
   LayoutCoords c = Coords();
   EXPECT_LT(c[1].x, c[8].x);
   EXPECT_GT(c[1].y, c[8].y);
 
-  // Mode 3: the vertex asked (a label works too) is fixed in the middle before the
+  // Fix One in the Middle: the vertex asked (a label works too) is fixed in the middle before the
   // normalisation; a number out of range is asked again.
   CurrentNetwork->vd[4]->id = "four";
   ui.Answer("12");
   ui.Answer("four");
-  ASSERT_TRUE(RunEnergyLayout(3));
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::FixOneInTheMiddle));
   EXPECT_EQ(ui.questions.size(), 2u);
   ui.Answer("<cancel>");
-  EXPECT_FALSE(RunEnergyLayout(3));
+  EXPECT_FALSE(RunEnergyLayout(EnergyLayout::FixOneInTheMiddle));
 
-  // Mode 5: every class positive fixes everything: the warning, nothing moves.
+  // Fix Selected Vertices: every class positive fixes everything: the warning, nothing moves.
   const std::vector<int32_t> before(partition->p);
   for (int v = 1; v <= 8; ++v) partition->p[v] = v;
   PlaceAll();
-  EXPECT_FALSE(RunEnergyLayout(5));
+  EXPECT_FALSE(RunEnergyLayout(EnergyLayout::FixSelectedVertices));
   ASSERT_EQ(ui.warnings.size(), 1u);
   EXPECT_EQ(ui.warnings[0], "No vertices in cluster 0 - positions of all vertices are fixed!");
   EXPECT_EQ(CurrentNetwork->vd[3]->x, kPlaces[2].first);
@@ -234,7 +233,7 @@ TEST_F(LayoutCommandsTest, FixedKinds) {
   partition->p = before;
   const size_t logged = LogLines().size();
   Drawing().ViewMaxX = 0.9;
-  ASSERT_TRUE(RunEnergyLayout(5));
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::FixSelectedVertices));
   EXPECT_EQ(Drawing().ViewMaxX, 0.9);
   EXPECT_EQ(CurrentNetwork->vd[1]->x, kPlaces[0].first);
   EXPECT_EQ(CurrentNetwork->vd[8]->y, kPlaces[7].second);
@@ -242,8 +241,8 @@ TEST_F(LayoutCommandsTest, FixedKinds) {
   EXPECT_EQ(LogLines().size(), logged);
   // Without a partition of the network's size: the warning.
   CurrentPartition = Partition({1, 0});
-  EXPECT_FALSE(RunEnergyLayout(5));
-  EXPECT_FALSE(RunEnergyLayout(9));
+  EXPECT_FALSE(RunEnergyLayout(EnergyLayout::FixSelectedVertices));
+  EXPECT_FALSE(RunEnergyLayout(EnergyLayout::InsideClusters));
   EXPECT_EQ(ui.warnings.back(), "Network and Partition of equal size needed.");
 }
 
@@ -258,7 +257,7 @@ TEST_F(LayoutCommandsTest, SelectedGroupOnlyMovesTheVerticesInView) {
   CurrentPartition = nullptr;
   SetTestSeeds({4});
   const LayoutCoords start = Coords();
-  ASSERT_TRUE(RunEnergyLayout(4));
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::SelectedGroupOnly));
   const LayoutCoords c = Coords();
   for (int v : {1, 5, 6, 7, 8}) {
     EXPECT_EQ(c[v].x, start[v].x) << v;
@@ -283,13 +282,13 @@ TEST_F(LayoutCommandsTest, InterruptsAsTheOptionsSay) {
   Drawing().InterruptPeriod = 0;  // due at the first chance
   // Stop after the first interrupt: no question.
   o.Stopafterfirstinterrupt1 = true;
-  ASSERT_TRUE(RunEnergyLayout(1));
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::Free));
   EXPECT_TRUE(ui.questions.empty());
   // Asked: No ends the run, which is still logged and normalised.
   o.Stopafterfirstinterrupt1 = false;
   ui.Answer("no");
   const size_t logged = LogLines().size();
-  ASSERT_TRUE(RunEnergyLayout(7));
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::FruchtermanReingold2D));
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_NE(ui.questions[0].find("Still want to continue?"), std::string::npos);
   EXPECT_EQ(LogSince(logged), std::vector<std::string>{"E 1 FRUCHT"});
@@ -299,7 +298,7 @@ TEST_F(LayoutCommandsTest, InterruptsAsTheOptionsSay) {
   ui.questions.clear();
   ui.Answer("no");
   ui.Answer("no");
-  ASSERT_TRUE(RunEnergyLayout(8));
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::SeparateComponents));
   ASSERT_EQ(ui.questions.size(), 2u);
   EXPECT_NE(ui.questions[0].find("Continue optimizing this Cluster?"), std::string::npos);
   EXPECT_NE(ui.questions[1].find("Go on and optimize next Component?"), std::string::npos);
@@ -307,7 +306,7 @@ TEST_F(LayoutCommandsTest, InterruptsAsTheOptionsSay) {
   // A macro run without the Draw window never asks.
   ui.questions.clear();
   DrawWindowOff = true;
-  ASSERT_TRUE(RunEnergyLayout(1));
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::Free));
   DrawWindowOff = false;
   EXPECT_TRUE(ui.questions.empty());
   o.Stopevery30sek1 = false;
@@ -316,20 +315,20 @@ TEST_F(LayoutCommandsTest, InterruptsAsTheOptionsSay) {
 TEST_F(LayoutCommandsTest, PicturesAndRefreshes) {
   CountingHost host;
   InstallDrawWindowHost(&host);
-  ASSERT_TRUE(RunEnergyLayout(1));
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::Free));
   EXPECT_GE(host.presents, 2);  // the start and the end
   EXPECT_FALSE(DrawWindowOptions().Redrawduringmoving1);
   // With the window off nothing is drawn.
   host.presents = 0;
   DrawWindowOff = true;
-  ASSERT_TRUE(RunEnergyLayout(7));
-  ASSERT_TRUE(DrawLayoutClick("Original1"));
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::FruchtermanReingold2D));
+  ASSERT_TRUE(RunDrawWindowCommand("Original1"));
   DrawWindowOff = false;
   EXPECT_EQ(host.presents, 0);
   // By components the caption names the component being laid out, then goes.
   DeleteArc46();
   host.captions.clear();
-  ASSERT_TRUE(RunEnergyLayout(8));
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::SeparateComponents));
   const auto has = [&](const char* caption) {
     return std::find(host.captions.begin(), host.captions.end(), caption) != host.captions.end();
   };
@@ -346,7 +345,7 @@ TEST_F(LayoutCommandsTest, PicturesAndRefreshes) {
   for (int v = 1; v <= 400; ++v) Edge(v, v % 400 + 1);
   StoppingFrontend stopping;
   InstallFrontend(&stopping);
-  ASSERT_TRUE(RunEnergyLayout(7));
+  ASSERT_TRUE(RunEnergyLayout(EnergyLayout::FruchtermanReingold2D));
   InstallFrontend(&ui);
   EXPECT_EQ(stopping.pumps, 1);
   EXPECT_TRUE(DrawWindowOptions().Redrawduringmoving1);
@@ -358,7 +357,7 @@ TEST_F(LayoutCommandsTest, EveryItemIsServed) {
     SCOPED_TRACE(std::string(item));
     Build();
     ui.Answer("<cancel>");  // dialogs are cancelled; the rest runs
-    DrawLayoutClick(item);
+    RunDrawWindowCommand(item);
     ExpectFinite(Coords());
   }
   EXPECT_EQ(DrawLayoutItems().size(), 22u);

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 
@@ -272,6 +273,49 @@ TEST_F(DrawWindowTest, MenuBarFromTheTableShowsTheOptions) {
   EXPECT_FALSE(Win().Menus()->Action("EPSPS1")->isEnabled());
   EXPECT_TRUE(Win().Menus()->Action("Bitmap1")->isEnabled());
   EXPECT_FALSE(Win().Menus()->Action("ZoomOut1")->isVisible());
+}
+
+// The menus follow the drawing: without a partition drawn its items are hidden; zoomed in x
+// the layouts of the whole network hide and Ctrl+K moves to Selected Group Only. The
+// Kamada-Kawai submenu and the bar are saved as PNG (in OMREX_SCREENSHOT_DIR when set).
+TEST_F(DrawWindowTest, MenusFollowTheDrawing) {
+  Open("line.net", std::string(kLine) + "*Edges\n1 2\n2 3\n3 4\n4 5\n5 6\n");
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  MenuBuilder& menus = *Win().Menus();
+  const auto shown = [&](const char* name) { return menus.Action(name)->isVisible(); };
+  for (const char* name : {"Layers1", "Grasp1", "usingPartition1", "Fixselectedvertices1"})
+    EXPECT_FALSE(shown(name)) << name;
+  EXPECT_TRUE(shown("Free1"));
+  EXPECT_FALSE(shown("Selectedgrouponly1"));
+  EXPECT_EQ(menus.Action("Free1")->shortcut(), QKeySequence("Ctrl+K"));
+  EXPECT_TRUE(menus.Action("Selectedgrouponly1")->shortcut().isEmpty());
+  Drawing().ViewMinX = 0.2;
+  Drawing().ViewMaxX = 0.6;
+  Redraw(true);
+  for (const char* name : {"Free1", "FreeonComponents1", "Fixfirstandlast1", "Fixoneinthemiddle1",
+                           "Spin1"})
+    EXPECT_FALSE(shown(name)) << name;
+  EXPECT_TRUE(shown("Selectedgrouponly1"));
+  EXPECT_EQ(menus.Action("Selectedgrouponly1")->shortcut(), QKeySequence("Ctrl+K"));
+  EXPECT_TRUE(menus.Action("Free1")->shortcut().isEmpty());
+  QMenu* kamadaKawai = menus.Menu("KamadaKawai2");
+  ASSERT_NE(kamadaKawai, nullptr);
+  kamadaKawai->adjustSize();
+  EXPECT_TRUE(kamadaKawai->grab().save(Qs(ScreenshotPath(TempPath(""), "draw_menu_zoomed.png"))));
+  // The whole view again, with a partition: its items come back, the last Kamada-Kawai
+  // command run is the default item.
+  Open("line.clu", "*Vertices 6\n1\n1\n2\n2\n0\n0\n");
+  Drawing().DrawWithPartition = true;
+  Drawing().ViewMinX = 0;
+  Drawing().ViewMaxX = 1;
+  Win().RunItem("FreeonComponents1");
+  for (const char* name : {"Layers1", "Grasp1", "usingPartition1", "Fixselectedvertices1", "Free1"})
+    EXPECT_TRUE(shown(name)) << name;
+  EXPECT_TRUE(menus.Action("FreeonComponents1")->font().bold());
+  EXPECT_FALSE(menus.Action("Free1")->font().bold());
+  kamadaKawai->adjustSize();
+  EXPECT_TRUE(kamadaKawai->grab().save(Qs(ScreenshotPath(TempPath(""), "draw_menu_whole.png"))));
+  EXPECT_TRUE(Win().menuWidget()->grab().save(Qs(ScreenshotPath(TempPath(""), "draw_menu_bar.png"))));
 }
 
 TEST_F(DrawWindowTest, PicturesAreWrittenWithTheQtCanvas) {

@@ -9,6 +9,10 @@
 #include <string_view>
 
 #include "analysis/analysis_commands.h"
+#include "draw/canvas.h"
+#include "draw/draw_options.h"
+#include "draw/draw_pass.h"
+#include "draw/draw_state.h"
 #include "macro/command_catalog.h"
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
@@ -19,6 +23,7 @@
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "ui/shell_services.h"
+#include "ui/draw_window_menu.h"
 #include "ui/menu_table.h"
 #include "ui/project_file.h"
 #include "ui/shell_state.h"
@@ -247,6 +252,21 @@ const Scenario kScenarios[] = {
     // (pair.net).
     {"Partition4", "acyclic.net labels.net c3.clu"},
     {"Hierarchy5", "acyclic.net pair.net h1.hie"},
+    // The Draw window's layouts (random starts from the test seeds) and transforms, its
+    // pictures (named in the save dialog) and the append to its project file.
+    {"Form8.FreeonComponents1", "cycles.net"},
+    {"Form8.N2D2", "cycles.net"},
+    {"Form8.N3D2", "cycles.net"},
+    {"Form8.OptimizeinsideClustersonly1", "acyclic.net c1.clu"},
+    {"Form8.usingPermutation1", "acyclic.net p1.per"},
+    {"Form8.usingPartition1", "acyclic.net c1.clu"},
+    {"Form8.TileComponents1", "cycles.net"},
+    {"Form8.Resize1", "acyclic.net", "-1\n2.5\n1"},
+    {"Form8.Translate1", "acyclic.net", "0.125\n-0.3\n0.0001"},
+    {"Form8.Rotate1", "acyclic.net", "33.33333"},
+    {"Form8.ResizeClusters1", "acyclic.net c2.clu", "0.25"},
+    {"Form8.Run2", "acyclic.net c1.clu", "%/picture.jpg"},
+    {"Form8.Bitmap1", "acyclic.net v1.vec", "%/picture.bmp"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
@@ -285,6 +305,15 @@ std::string WithoutCurrentVector(std::string state) {
   const size_t to = state.find(" S", from);
   if (line != std::string::npos && from != std::string::npos && to != std::string::npos)
     state.erase(from, to - from);
+  return state;
+}
+
+// The state without the second vector (" V2 k" of its current line): a drawing takes it from
+// the main window's selector, which the replay of a session does not fill.
+std::string WithoutSecondVector(std::string state) {
+  const size_t from = state.find(" V2 ", state.find("\ncurrent "));
+  const size_t to = state.find('\n', from);
+  if (from != std::string::npos && to != std::string::npos) state.erase(from, to - from);
   return state;
 }
 
@@ -387,9 +416,6 @@ const ReplayScenario kReplayScenarios[] = {
     {'E', "CHRNUMA", "acyclic.net", "E 1 CHRNUMA [4,5,1, 3.00000, 2] (6)"},
     {'V', "WTABCLUVEC", "v1.vec v2.vec", "V 2 WTABCLUVEC \"%/vectors.txt\" 0 2 1 11 0"},
     {'E', "DRAW", "acyclic.net c1.clu v1.vec v2.vec", "E 1 DRAW 1 1 2 0 0"},
-    {'E', "JPEG", "acyclic.net c1.clu", "E 1 JPEG 1 0 0 0 0 \"%/picture.jpg\" 80 1"},
-    {'E', "BITMAP", "acyclic.net v1.vec", "E 1 BITMAP 0 1 0 0 0 \"%/picture.bmp\""},
-    {'N', "WNAPPEND", "acyclic.net", "N 1 WNAPPEND \"%/append.omx\" 0 (6)"},
     // Shrinking by the classes of the current permutation (no writer logs SHRID).
     {'N', "SHRID", "acyclic.net c1.clu p1.per", "N 2 SHRID 1 [1 ,0,1] (6)"},
     // The rows and columns with Multiple Lines checked.
@@ -398,30 +424,43 @@ const ReplayScenario kReplayScenarios[] = {
     // The labels of a 2-mode network's two modes from two files.
     {'N', "ADDLABNET2", "twomode.net", "N 2 ADDLABNET2 1 \"%/labels.net\" \"%/labels.net\" 1 (5)"},
     {'N', "ADDLABDESCNET2", "twomode.net", "N 1 ADDLABDESCNET2 1 \"%/labels.net\" \"%/labels.net\" 0 (5)"},
-    // Layouts and transforms of the Draw window (random starts from the test seeds).
-    {'E', "KAMADA", "acyclic.net", "E 1 KAMADA"},
-    {'E', "FRUCHT", "cycles.net", "E 1 FRUCHT"},
-    {'E', "FRUCHT3D", "cycles.net", "E 1 FRUCHT3D"},
-    {'E', "KAMADACOMP", "cycles.net", "E 1 KAMADACOMP"},
-    {'E', "KAMADAINSIDE", "acyclic.net c1.clu", "E 1 KAMADAINSIDE 1"},
-    {'E', "RESIZECLUSTER", "acyclic.net c2.clu", "E 1 RESIZECLUSTER 1 0.25"},
-    {'E', "CIRCULAR", "acyclic.net", "E 1 CIRCULAR"},
-    {'E', "RANDOMCIRCULAR", "acyclic.net", "E 1 RANDOMCIRCULAR"},
-    {'E', "PERMUTCIRCULAR", "acyclic.net p1.per", "E 1 PERMUTCIRCULAR 1"},
-    {'E', "PARTCIRCULAR", "acyclic.net c1.clu", "E 1 PARTCIRCULAR 1"},
-    {'E', "NORMLAYOUT2", "acyclic.net", "E 1 NORMLAYOUT2"},
+    // The uniform fit of the plane, which no item of the Draw window writes.
     {'E', "NORMLAYOUT2D", "acyclic.net", "E 1 NORMLAYOUT2D"},
-    {'E', "NORMLAYOUT1", "acyclic.net", "E 1 NORMLAYOUT1"},
-    {'E', "RESIZELAYOUT", "acyclic.net", "E 1 RESIZELAYOUT -1 2.5 1"},
-    {'E', "TRANSLATELAYOUT", "acyclic.net", "E 1 TRANSLATELAYOUT 0.1 -0.25 0"},
-    {'E', "REFLECTYAXIS", "acyclic.net", "E 1 REFLECTYAXIS"},
-    {'E', "SETZTO05", "acyclic.net", "E 1 SETZTO05"},
-    {'E', "ROTATELAYOUT", "acyclic.net", "E 1 ROTATELAYOUT -90"},
-    {'E', "TILE", "cycles.net", "E 1 TILE"},
     // k-Neighbours of a cluster's vertices as partitions (the menu's answer Yes makes vectors).
     {'C', "NEIS", "acyclic.net s1.cls", "C 1 NEIS 1 1 [2,1] (6)"},
     {'N', "VEC2MNET", "twomode.net rows2.vec", "N 2 VEC2MNET1 1 1 (5)"},
 };
+
+// A Draw window's item: runs through the Draw window's menu.
+bool IsDrawItem(std::string_view item) { return ItemWindow(item) == kDrawWindowItem; }
+
+// The coordinates of every network's vertices, in full.
+std::string LayoutText() {
+  std::ostringstream out;
+  out.precision(17);
+  for (const net1* N = NetworkList; N; N = N->nasl) {
+    out << "layout N " << N->oznaka_tabele << ":";
+    for (int32_t v = 1; v <= N->dimen; ++v)
+      if (const datav* d = N->vd[v]) out << " (" << d->x << " " << d->y << " " << d->z << ")";
+    out << "\n";
+  }
+  return out.str();
+}
+
+// The picture the Draw window shows of the current network.
+class PictureHost : public DrawWindowHost {
+ public:
+  void ShowDrawWindow(const std::string&) override {}
+  void Present(const RasterCanvas& picture) override { picture.ReadRgb(rgb); }
+  std::vector<uint8_t> rgb;
+};
+std::vector<uint8_t> DrawnPicture() {
+  PictureHost host;
+  InstallDrawWindowHost(&host);
+  DrawNetwork(Drawing().MarkVerticesUsing, false);
+  InstallDrawWindowHost(nullptr);
+  return host.rgb;
+}
 
 class CommandRecordsTest : public MacroTest {
  protected:
@@ -455,6 +494,9 @@ class CommandRecordsTest : public MacroTest {
     InstallFrontend(&enter);
     ResetShellState();
     ShowFurtherSelectors();
+    // The menus add the shell's record tables to the catalog before the walks read it.
+    MainMenu();
+    DrawWindowMenu();
   }
   void TearDown() override {
     InstallFrontend(&ui);
@@ -490,10 +532,14 @@ TEST_F(CommandRecordsTest, CatalogIsSound) {
 }
 
 TEST_F(CommandRecordsTest, EveryRecordIsBoundDispatchedAndParsesWhatItFormats) {
+  EXPECT_TRUE(DrawWindowMenu().Problems().empty())
+      << testing::PrintToString(DrawWindowMenu().Problems());
   for (const CommandRecord* r : CommandRecords()) {
     SCOPED_TRACE(std::string(r->keyword));
     for (std::string_view name : r->items) {
-      const MenuItem* item = MainMenu().Find(name);
+      const bool drawItem = IsDrawItem(name);
+      const MenuItem* item = drawItem ? DrawWindowMenu().Find(ItemComponent(name))
+                                      : MainMenu().Find(name);
       ASSERT_NE(item, nullptr) << name;
       EXPECT_TRUE(item->handler) << name;
       EXPECT_TRUE(item->Enabled()) << name;
@@ -505,6 +551,30 @@ TEST_F(CommandRecordsTest, EveryRecordIsBoundDispatchedAndParsesWhatItFormats) {
     EXPECT_TRUE(r->logCheck(failure)) << failure;
     for (const MenuItemStart& start : r->memory) EXPECT_TRUE(CommandMemory().HasRow(start.name));
   }
+}
+
+// Every item of the Draw window that runs a command is bound through its record, qualified
+// by the window; the main menu's items of the same names keep their own.
+TEST_F(CommandRecordsTest, EveryDrawWindowCommandIsARecord) {
+  std::set<std::string_view> named;
+  for (const CommandRecord* r : CommandRecords())
+    for (std::string_view name : r->items)
+      if (IsDrawItem(name)) EXPECT_TRUE(named.insert(ItemComponent(name)).second) << name;
+  size_t bound = 0;
+  for (const MenuItem& item : DrawWindowMenu().Items()) {
+    if (!item.handler) continue;
+    ++bound;
+    EXPECT_TRUE(named.count(item.name)) << item.name;
+  }
+  EXPECT_EQ(bound, named.size());
+  // Names both windows use: each menu binds its own record.
+  for (const char* shared : {"Free1", "Random1", "Arcs1", "x2", "Number1", "Edit1"}) {
+    SCOPED_TRACE(shared);
+    ASSERT_NE(MainMenu().Find(shared), nullptr);
+    ASSERT_NE(DrawWindowMenu().Find(shared), nullptr);
+    EXPECT_TRUE(named.count(shared));
+  }
+  EXPECT_TRUE(CommandCatalogProblems().empty());
 }
 
 TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
@@ -526,8 +596,14 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
         if (const size_t at = a.find('%'); at != std::string::npos) a.replace(at, 1, TempPath(""));
         enter.Answer(a);
       }
-      ASSERT_TRUE(RunMenuItem(name)) << testing::PrintToString(enter.warnings);
-      const std::string recordedState = StateText();
+      const bool drawItem = IsDrawItem(name);
+      if (drawItem) DrawWindowOptions().AppendtoProjectFile1Hint = TempPath("append.omx");
+      ASSERT_TRUE(drawItem ? RunDrawMenuItem(ItemComponent(name)) : RunMenuItem(name))
+          << testing::PrintToString(enter.warnings);
+      // A Draw window's command: its coordinates and picture too.
+      const std::string recordedState =
+          drawItem ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
+      const std::vector<uint8_t> recordedPicture = drawItem ? DrawnPicture() : std::vector<uint8_t>();
       const std::vector<std::string> recordedReport = MaskedReport();
       const std::vector<std::string> recordedLog = LogBody("recorded.log");
       bool logged = false;
@@ -542,12 +618,18 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       StartLog("replayed.log");
       ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
           << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
+      const std::string replayedState =
+          drawItem ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
       if (FurtherAsLogged(name)) {
-        EXPECT_EQ(WithoutFurtherPartitions(StateText()), WithoutFurtherPartitions(recordedState));
+        EXPECT_EQ(WithoutFurtherPartitions(replayedState), WithoutFurtherPartitions(recordedState));
       } else if (OtherVectorShown(name)) {
-        EXPECT_EQ(WithoutCurrentVector(StateText()), WithoutCurrentVector(recordedState));
+        EXPECT_EQ(WithoutCurrentVector(replayedState), WithoutCurrentVector(recordedState));
       } else {
-        EXPECT_EQ(StateText(), recordedState);
+        EXPECT_EQ(replayedState, recordedState);
+      }
+      if (drawItem) {
+        EXPECT_FALSE(recordedPicture.empty());
+        EXPECT_TRUE(DrawnPicture() == recordedPicture);
       }
       std::vector<std::string> replayedReport = MaskedReport();
       ASSERT_GE(replayedReport.size(), 4u);

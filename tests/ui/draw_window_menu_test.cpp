@@ -45,7 +45,7 @@ TEST_F(DrawWindowMenuTest, EveryOptionCommandHasItsItem) {
   for (const MenuItem* top : menu.TopMenus()) tops.push_back(top->caption);
   EXPECT_EQ(tops, (std::vector<std::string>{"Layout", "Layers", "Options", "Export", "Spin", "Move",
                                             "Info", "FishEye", "Previous", "Redraw", "Next",
-                                            "ZoomOut", "Wait", ""}));
+                                            "ZoomOut", "Wait", "Component", ""}));
   // The main menu's View/Edit and the Draw window's GraphOnly share a name; each menu has
   // its own.
   EXPECT_NE(MainMenu().Find("Edit1")->handler, nullptr);

@@ -72,11 +72,25 @@ using CommandReplay = bool (*)(MacroLine& line, const MacroSlotOffsets& offsets)
 // formatted line goes into failure.
 using CommandLogCheck = bool (*)(std::string& failure);
 
+// The items of a window other than the main window are named with the window's prefix of
+// the settings file, so that two windows may use one component name: "Form8.Free1" is the
+// Draw window's Free1, "Free1" the main menu's.
+inline constexpr std::string_view kDrawWindowItem = "Form8.";
+// The window prefix of an item name ("Form8."; empty for an item of the main menu) and the
+// component name without it.
+constexpr std::string_view ItemWindow(std::string_view item) {
+  const size_t dot = item.find('.');
+  return dot == std::string_view::npos ? std::string_view() : item.substr(0, dot + 1);
+}
+constexpr std::string_view ItemComponent(std::string_view item) {
+  return item.substr(ItemWindow(item).size());
+}
+
 struct CommandRecord {
   std::string_view keyword;   // of its log line; empty for a command that logs nothing
   char letter = '\0';         // the object letter its log line begins with
   bool prefix = false;        // the keyword also stands for every keyword beginning with it
-  std::span<const std::string_view> items;  // the menu items it serves
+  std::span<const std::string_view> items;  // the menu items it serves, window-qualified
   CommandAsk ask = nullptr;                  // their handler
   CommandReplay replay = nullptr;            // the replay of its log line
   std::span<const MenuItemStart> memory;     // start values of its remembered parameters
