@@ -558,8 +558,10 @@ TEST_F(CommandRecordsTest, EveryRecordIsBoundDispatchedAndParsesWhatItFormats) {
 TEST_F(CommandRecordsTest, EveryDrawWindowCommandIsARecord) {
   std::set<std::string_view> named;
   for (const CommandRecord* r : CommandRecords())
-    for (std::string_view name : r->items)
-      if (IsDrawItem(name)) EXPECT_TRUE(named.insert(ItemComponent(name)).second) << name;
+    for (std::string_view name : r->items) {
+      if (!IsDrawItem(name)) continue;
+      EXPECT_TRUE(named.insert(ItemComponent(name)).second) << name;
+    }
   size_t bound = 0;
   for (const MenuItem& item : DrawWindowMenu().Items()) {
     if (!item.handler) continue;
