@@ -48,6 +48,7 @@ constexpr std::string_view kPartCircular = "PARTCIRCULAR";
 constexpr std::string_view kNormLayout2 = "NORMLAYOUT2";
 constexpr std::string_view kNormLayout2D = "NORMLAYOUT2D";
 constexpr std::string_view kNormLayout1 = "NORMLAYOUT1";
+constexpr std::string_view kNormLayout1a = "NORMLAYOUT1a";
 constexpr std::string_view kResizeLayout = "RESIZELAYOUT";
 constexpr std::string_view kTranslateLayout = "TRANSLATELAYOUT";
 constexpr std::string_view kReflectYAxis = "REFLECTYAXIS";
@@ -657,6 +658,12 @@ bool ReplayPlain(MacroLine& line, const MacroSlotOffsets& o) {
 }
 
 bool FitAreaUniform2D() { return NormalizeLayoutUniform(true, false); }
+// x and y each into [0.05, 0.95], as tiling leaves them, with its log line.
+bool FitAreaInner() {
+  if (!Transform([](LayoutCoords& c) { NormalizeLayoutInner(c); })) return false;
+  LogLine(kNormLayout1a);
+  return true;
+}
 bool TileOnce() { return TileComponents(1, true); }
 
 // A line with the permutation (Kind 'P') or partition ('C') laid out by.
@@ -785,6 +792,8 @@ const CommandRecord kRecords[] = {
                              ReplayResizeCluster),
     // The uniform fit in the plane, which no item of the window writes.
     Record<LayoutLineLog>(kNormLayout2D, {}, nullptr, ReplayPlain<FitAreaUniform2D>),
+    // The inner fit, which logs write but no item of the window.
+    Record<LayoutLineLog>(kNormLayout1a, {}, nullptr, ReplayPlain<FitAreaInner>),
 };
 
 }  // namespace

@@ -426,6 +426,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "ADDLABDESCNET2", "twomode.net", "N 1 ADDLABDESCNET2 1 \"%/labels.net\" \"%/labels.net\" 0 (5)"},
     // The uniform fit of the plane, which no item of the Draw window writes.
     {'E', "NORMLAYOUT2D", "acyclic.net", "E 1 NORMLAYOUT2D"},
+    {'E', "NORMLAYOUT1a", "acyclic.net", "E 1 NORMLAYOUT1a"},
     // k-Neighbours of a cluster's vertices as partitions (the menu's answer Yes makes vectors).
     {'C', "NEIS", "acyclic.net s1.cls", "C 1 NEIS 1 1 [2,1] (6)"},
     {'N', "VEC2MNET", "twomode.net rows2.vec", "N 2 VEC2MNET1 1 1 (5)"},
