@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "draw/draw_options.h"
-#include "draw/draw_pass.h"
+#include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
 #include "draw/layout_commands.h"
 #include "draw/picture_output.h"

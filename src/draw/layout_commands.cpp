@@ -7,7 +7,7 @@
 
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
-#include "draw/draw_pass.h"
+#include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
 #include "draw/layout_circular.h"
 #include "model/core/network.h"

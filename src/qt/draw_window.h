@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "draw/draw_pass.h"
+#include "draw/draw_window_controller.h"
 #include "draw/mouse_handler.h"
 
 namespace omrex {

@@ -1,7 +1,7 @@
 // Handlers of the main window's Draw menu.
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
-#include "draw/draw_pass.h"
+#include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
 #include "model/commands/partition_ops.h"
 #include "model/session/dialogs.h"

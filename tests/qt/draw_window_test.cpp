@@ -15,7 +15,7 @@
 
 #include "draw/colours.h"
 #include "draw/draw_options.h"
-#include "draw/draw_pass.h"
+#include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
 #include "draw/line_editor.h"
 #include "draw/mouse_handler.h"

@@ -11,7 +11,7 @@
 #include "analysis/analysis_commands.h"
 #include "draw/canvas.h"
 #include "draw/draw_options.h"
-#include "draw/draw_pass.h"
+#include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
 #include "macro/command_catalog.h"
 #include "model/commands/cluster_ops.h"
