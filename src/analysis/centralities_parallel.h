@@ -14,12 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "model/core/parallel.h"
+
 namespace omrex {
 
-// The threads a computation runs on: asked when above 0, otherwise one per core.
+// The threads a computation runs on: asked when above 0, otherwise one per usable CPU.
 inline int ComputeThreads(int asked) {
   if (asked > 0) return asked;
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 256u));
+  return std::clamp(UsableCpus(), 1, 256);
 }
 
 // Runs work(thread, block) -> Result for blocks 0..count-1 on up to `threads` threads

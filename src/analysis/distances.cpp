@@ -115,7 +115,7 @@ void EccentricitySearch::Run(std::span<const int32_t> starts) {
   const int32_t n = index_.vertices();
   constexpr size_t kGroup = 64;
   const size_t groups = (starts.size() + kGroup - 1) / kGroup;
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto cores = static_cast<size_t>(UsableCpus());
   const size_t threads = std::min({groups, cores, size_t{64}});
   while (workers_.size() < threads) {
     auto* w = new Worker();

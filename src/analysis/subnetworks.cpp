@@ -75,7 +75,7 @@ KeptLists KeptLines(const net1& source, const std::vector<int32_t>& number) {
     bool follows = true;
     std::vector<uint32_t> kept;
   };
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto cores = static_cast<size_t>(UsableCpus());
   const size_t count = slots < (size_t{1} << 20) ? 1 : std::min<size_t>(cores, 16);
   std::vector<Stretch> stretches(count);
   for (size_t t = 0; t < count; ++t) {

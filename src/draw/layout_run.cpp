@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "model/core/parallel.h"
+
 namespace omrex::layout {
 
 namespace {
@@ -55,8 +57,8 @@ class Pool {
 
  private:
   Pool() {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned h = 0; h + 1 < cores; ++h) helpers_.emplace_back([this, h] { Loop(static_cast<int>(h)); });
+    const int cores = UsableCpus();
+    for (int h = 0; h + 1 < cores; ++h) helpers_.emplace_back([this, h] { Loop(h); });
   }
   ~Pool() {
     {
@@ -122,7 +124,7 @@ class Pool {
 
 int Threads(int requested) {
   if (requested > 0) return requested;
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return UsableCpus();
 }
 
 void ParallelTasks(int64_t count, int threads, const std::function<void(int64_t)>& task) {

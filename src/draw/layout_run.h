@@ -21,7 +21,7 @@
 
 namespace omrex::layout {
 
-// The threads a run uses: the requested number, or every core for 0 (at least 1).
+// The threads a run uses: the requested number, or every usable CPU for 0 (at least 1).
 int Threads(int requested);
 
 // Runs task(k) for k = 0 .. count - 1 on up to threads threads, the caller one of them,

@@ -282,7 +282,7 @@ void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line, std::
   if (byRows) otherEnd = std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(count));
   constexpr int64_t kChunk = 65536;
   OnChunks(
-      count, kChunk,
+      count, kChunk, UsableCpus(),
       [&](int64_t, int64_t, int64_t from, int64_t to) {
         NewLine s;
         // The row of the line k (byRows).

@@ -13,10 +13,13 @@
 
 namespace omrex {
 
-// Threads worth using for a pass: the hardware's, at most `most`.
-inline int WorkerThreads(int most) {
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::max(most, 1));
-}
+// The CPUs this process may run on: the CPUs of its affinity mask (which taskset and cgroup
+// cpusets narrow), or the hardware's thread count when the mask cannot be read; at least 1.
+// Every parallel pass takes its thread count from here.
+int UsableCpus();
+
+// Threads worth using for a pass: the usable CPUs, at most `most`.
+inline int WorkerThreads(int most) { return std::clamp(UsableCpus(), 1, std::max(most, 1)); }
 
 // Runs f(t) for t = 0 .. threads - 1, each on a thread of its own (t = 0 on the caller's),
 // waits for all, and passes on the first exception any of them threw. A share for which no
@@ -59,6 +62,29 @@ void OnThreadsTaking(size_t count, int threads, F&& f) {
   OnThreads(static_cast<int>(std::clamp<size_t>(count, 1, static_cast<size_t>(std::max(threads, 1)))), [&](int) {
     for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) f(k);
   });
+}
+
+// Runs body(worker, chunk, from, to) over the chunks [from, to) of 0..count - 1, on up to
+// `threads` threads (no more than there are chunks), each taking the next chunk not yet
+// taken; worker 0 is the calling thread, which calls between(done) after each chunk of its
+// own with the items done by all. Worker numbers are below `threads`.
+template <class Body, class Between>
+void OnChunks(int64_t count, int64_t chunk, int threads, const Body& body, const Between& between) {
+  const int64_t chunks = (count + chunk - 1) / chunk;
+  const int64_t workers = std::clamp<int64_t>(threads, 1, std::max<int64_t>(chunks, 1));
+  std::atomic<int64_t> next{0}, done{0};
+  auto work = [&](int64_t worker) {
+    for (int64_t c; (c = next.fetch_add(1)) < chunks;) {
+      const int64_t from = c * chunk, to = std::min(count, from + chunk);
+      body(worker, c, from, to);
+      const int64_t total = done.fetch_add(to - from) + (to - from);
+      if (worker == 0) between(total);
+    }
+  };
+  std::vector<std::thread> others;
+  for (int64_t t = 1; t < workers; ++t) others.emplace_back(work, t);
+  work(0);
+  for (std::thread& t : others) t.join();
 }
 
 // Vertices 1..n cut into `parts` ranges: part t is [RangeFrom(n, parts, t),

@@ -87,7 +87,7 @@ bool GraphFromLines(const LineArrays& lines, const GraphShape& shape, WeightedGr
       double value;
     };
     OnChunks(
-        rows, 4096,
+        rows, 4096, UsableCpus(),
         [&](int64_t, int64_t, int64_t from, int64_t to) {
           std::vector<Item> items;
           for (auto r = static_cast<int32_t>(from + 1); r <= to; ++r) {

@@ -17,14 +17,13 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "model/core/network.h"
+#include "model/core/parallel.h"
 
 namespace omrex {
 
@@ -121,29 +120,6 @@ bool AggregateGraph(const WeightedGraph& G, std::span<const int32_t> cluster, in
                     WeightedGraph& out);
 
 // ---------------------------------------------------------------- rows by their sums
-// Runs body(worker, chunk, from, to) over the chunks [from, to) of 0..count - 1, on as many
-// threads as there are chunks and cores, each taking the next chunk not yet taken; worker 0
-// is the calling thread, which calls between(done) after each chunk of its own with the
-// items done by all. Worker numbers are below the hardware's thread count.
-template <class Body, class Between>
-void OnChunks(int64_t count, int64_t chunk, const Body& body, const Between& between) {
-  const int64_t chunks = (count + chunk - 1) / chunk;
-  const int64_t workers = std::clamp<int64_t>(std::thread::hardware_concurrency(), 1, std::max<int64_t>(chunks, 1));
-  std::atomic<int64_t> next{0}, done{0};
-  auto work = [&](int64_t worker) {
-    for (int64_t c; (c = next.fetch_add(1)) < chunks;) {
-      const int64_t from = c * chunk, to = std::min(count, from + chunk);
-      body(worker, c, from, to);
-      const int64_t total = done.fetch_add(to - from) + (to - from);
-      if (worker == 0) between(total);
-    }
-  };
-  std::vector<std::thread> threads;
-  for (int64_t t = 1; t < workers; ++t) threads.emplace_back(work, t);
-  work(0);
-  for (std::thread& t : threads) t.join();
-}
-
 // Called with the rows done so far and the rows in all.
 using RowProgress = std::function<void(int32_t done, int32_t rows)>;
 
@@ -175,9 +151,10 @@ WeightedGraph GatherRows(int32_t rows, int32_t columns, bool keepZeros, const Ro
     std::vector<double> sum;
     std::vector<int32_t> touched;
   };
-  std::vector<Scratch> scratch(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = UsableCpus();
+  std::vector<Scratch> scratch(static_cast<size_t>(threads));
   OnChunks(
-      rows, kChunk,
+      rows, kChunk, threads,
       [&](int64_t worker, int64_t c, int64_t from, int64_t to) {
         Scratch& s = scratch[static_cast<size_t>(worker)];
         Part& part = parts[static_cast<size_t>(c)];
@@ -248,7 +225,7 @@ WeightedGraph GatherRows(int32_t rows, int32_t columns, bool keepZeros, const Ro
   out.column.resize(static_cast<size_t>(offset.back()));
   out.value.resize(static_cast<size_t>(offset.back()));
   OnChunks(
-      chunks, 1,
+      chunks, 1, threads,
       [&](int64_t, int64_t c, int64_t, int64_t) {
         Part& part = parts[static_cast<size_t>(c)];
         std::copy(part.column.begin(), part.column.end(), out.column.begin() + offset[static_cast<size_t>(c)]);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "model/core/network.h"
+#include "model/core/parallel.h"
 #include "model/files/network_reader.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
@@ -204,7 +205,7 @@ class PendingLineAdder {
   static constexpr int kMostLinkers = 4;
   static int LinkerCount(int asked) {
     if (asked != 0) return std::clamp(asked, 0, kMostLinkers);
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int cores = UsableCpus();
     return cores < 4 ? 0 : std::min(cores - 3, kMostLinkers);
   }
   static constexpr int kGroupBits = 10;
