@@ -17,6 +17,9 @@
 
 #include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
+#ifndef OMREX_ALGORITHM
+#include "model/replay/replay_record.h"
+#endif
 
 namespace omrex {
 
@@ -73,6 +76,7 @@ struct MeasureLog {
   OMREX_LOG_ARGS(MeasureLog);
   // The parameter k (0 when the line has fewer).
   int32_t Arg(size_t k) const { return k < args.size() ? args[k] : 0; }
+  static constexpr LogObject<MeasureLog> kObjects[] = {{'N', &MeasureLog::network}};
 };
 
 // Betweenness of the current network: a new current vector, divided by (n - 1)(n - 2) when

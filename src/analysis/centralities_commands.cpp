@@ -7,7 +7,6 @@
 #include "analysis/centralities.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -18,8 +17,7 @@ namespace omrex {
 // ---------------------------------------------------------------- the log line
 
 std::string MeasureLog::Format() const {
-  std::string text = std::string(1, letter) + " " + IntStr(result) + " " + keyword + " " +
-                     IntStr(network);
+  std::string text = LogLineStart(letter, result, keyword) + " " + IntStr(network);
   if (!args.empty()) {
     text += " [";
     for (size_t k = 0; k < args.size(); ++k) text += (k ? "," : "") + IntStr(args[k]);
@@ -50,6 +48,11 @@ std::vector<MeasureLog> MeasureLog::Samples() {
 }
 
 namespace {
+
+constexpr std::string_view kBetweenKeyword = "BETWEEN";
+constexpr std::string_view kCloseKeyword = "CLOSE";
+constexpr std::string_view kProximityKeyword = "INFLDOM";
+constexpr std::string_view kLaplaceKeyword = "LAPLACE";
 
 const char* DirectionWord(uint8_t d) { return d == ModeIn ? "Input" : d == ModeOut ? "Output" : "All"; }
 uint8_t Direction(int32_t d) { return d == ModeIn || d == ModeOut ? static_cast<uint8_t>(d) : ModeAll; }
@@ -100,7 +103,7 @@ bool BetweennessCentrality() {
   V->p = std::move(value);
   EndReport();
   V->vsebina = IntStr(V->oznaka_tabele) + ". Betweenness centrality in N" + IntStr(N->oznaka_tabele) + Dim(n);
-  WriteSessionLog(MeasureLog{'V', "BETWEEN", V->oznaka_tabele, N->oznaka_tabele, {}, n}.Format());
+  WriteSessionLog(MeasureLog{'V', std::string(kBetweenKeyword), V->oznaka_tabele, N->oznaka_tabele, {}, n}.Format());
   return true;
 }
 
@@ -141,7 +144,7 @@ bool ClosenessCentrality(uint8_t direction) {
   EndReport();
   V->vsebina = IntStr(V->oznaka_tabele) + ". " + word + " closeness centrality in N" +
                IntStr(N->oznaka_tabele) + Dim(n);
-  WriteSessionLog(MeasureLog{'V', "CLOSE", V->oznaka_tabele, N->oznaka_tabele, {d}, n}.Format());
+  WriteSessionLog(MeasureLog{'V', std::string(kCloseKeyword), V->oznaka_tabele, N->oznaka_tabele, {d}, n}.Format());
   return true;
 }
 
@@ -182,7 +185,7 @@ bool ProximityPrestige(uint8_t direction, int32_t maxDistance) {
   C->vsebina = IntStr(C->oznaka_tabele) + ". " + text + " Proximity Prestige of N" +
                IntStr(N->oznaka_tabele) + Dim(n);
   WriteSessionLog(
-      MeasureLog{'V', "INFLDOM", C->oznaka_tabele, N->oznaka_tabele, {maxDistance, d}, n}.Format());
+      MeasureLog{'V', std::string(kProximityKeyword), C->oznaka_tabele, N->oznaka_tabele, {maxDistance, d}, n}.Format());
   return true;
 }
 
@@ -197,7 +200,7 @@ bool LaplacianCentrality(uint8_t direction) {
   V->p = LaplacianCentralities(*N, d);
   V->vsebina = IntStr(V->oznaka_tabele) + "." + word + "Laplacian Centrality of N" +
                IntStr(N->oznaka_tabele) + Dim(n);
-  WriteSessionLog(MeasureLog{'V', "LAPLACE", V->oznaka_tabele, N->oznaka_tabele, {d}, n}.Format());
+  WriteSessionLog(MeasureLog{'V', std::string(kLaplaceKeyword), V->oznaka_tabele, N->oznaka_tabele, {d}, n}.Format());
   EndReport();
   return true;
 }
@@ -225,31 +228,12 @@ bool AskLaplace(CommandRun& run) {
   return LaplacianCentrality(direction);
 }
 
-bool MapMeasure(MacroLine& line, const MacroSlotOffsets& o, MeasureLog& a) {
-  MeasureLog::Parse(line, a);
-  return MapObject('N', a.network, o.firstNetwork);
-}
-
-bool ReplayBetweenness(MacroLine& line, const MacroSlotOffsets& o) {
-  MeasureLog a;
-  if (!MapMeasure(line, o, a)) return false;
-  BetweennessCentrality();
-  return true;
-}
-bool ReplayCloseness(MacroLine& line, const MacroSlotOffsets& o) {
-  MeasureLog a;
-  if (!MapMeasure(line, o, a)) return false;
+bool RunCloseness(const MeasureLog& a) {
   ClosenessCentrality(Direction(a.Arg(0)));
   return true;
 }
-bool ReplayProximity(MacroLine& line, const MacroSlotOffsets& o) {
-  MeasureLog a;
-  if (!MapMeasure(line, o, a)) return false;
-  return ProximityPrestige(Direction(a.Arg(1)), a.Arg(0));
-}
-bool ReplayLaplace(MacroLine& line, const MacroSlotOffsets& o) {
-  MeasureLog a;
-  if (!MapMeasure(line, o, a)) return false;
+bool RunProximity(const MeasureLog& a) { return ProximityPrestige(Direction(a.Arg(1)), a.Arg(0)); }
+bool RunLaplace(const MeasureLog& a) {
   const uint8_t direction = Direction(a.Arg(0));
   LineDirection = direction;
   LaplacianCentrality(direction);
@@ -264,31 +248,31 @@ constexpr std::string_view kBetweennessConstants[] = {"Betweenness Centralizatio
 constexpr std::string_view kClosenessConstants[] = {"Closeness Centralization"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "BETWEEN",
+    {.keyword = kBetweenKeyword,
      .letter = 'V',
      .items = kBetweennessItems,
      .ask = AskBetweenness,
-     .replay = ReplayBetweenness,
+     .replay = ReplayLog<MeasureLog, GoOn<BetweennessCentrality>>,
      .constants = kBetweennessConstants,
      .logCheck = LogArgsCheck<MeasureLog>},
-    {.keyword = "CLOSE",
+    {.keyword = kCloseKeyword,
      .letter = 'V',
      .items = kClosenessItems,
      .ask = AskCloseness,
-     .replay = ReplayCloseness,
+     .replay = ReplayLog<MeasureLog, RunCloseness>,
      .constants = kClosenessConstants,
      .logCheck = LogArgsCheck<MeasureLog>},
-    {.keyword = "INFLDOM",
+    {.keyword = kProximityKeyword,
      .letter = 'V',
      .items = kProximityItems,
      .ask = AskProximity,
-     .replay = ReplayProximity,
+     .replay = ReplayLog<MeasureLog, RunProximity>,
      .logCheck = LogArgsCheck<MeasureLog>},
-    {.keyword = "LAPLACE",
+    {.keyword = kLaplaceKeyword,
      .letter = 'V',
      .items = kLaplaceItems,
      .ask = AskLaplace,
-     .replay = ReplayLaplace,
+     .replay = ReplayLog<MeasureLog, RunLaplace>,
      .logCheck = LogArgsCheck<MeasureLog>},
 };
 

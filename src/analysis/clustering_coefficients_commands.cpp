@@ -13,7 +13,6 @@
 #include "model/core/adjacency_index.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -24,6 +23,9 @@ namespace omrex {
 // ---------------------------------------------------------------- the command
 
 namespace {
+
+constexpr std::string_view kCC1Keyword = "CLUSTCOEFF";
+constexpr std::string_view kCC2Keyword = "CLUSTC2";
 
 // One pass with its progress lines, at most every 10 seconds, and the closing line of a
 // network of more than a million vertices.
@@ -106,7 +108,7 @@ bool ClusteringCoefficients(bool second) {
   CCp->vsebina = IntStr(CCp->oznaka_tabele) + ". Clustering Coefficients " + kind + "'" + in;
   C->vsebina = IntStr(C->oznaka_tabele) + ". Number of lines among vertices in " + (second ? "2" : "1") +
                "-neighbourhood of N" + IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
-  WriteSessionLog(MeasureLog{'V', second ? "CLUSTC2" : "CLUSTCOEFF", CCp->oznaka_tabele,
+  WriteSessionLog(MeasureLog{'V', std::string(second ? kCC2Keyword : kCC1Keyword), CCp->oznaka_tabele,
                              N->oznaka_tabele, {}, CCp->dimen}
                       .Format());
   EndReport();
@@ -136,12 +138,7 @@ bool AskCC1(CommandRun&) {
 }
 bool AskCC2(CommandRun&) { return ClusteringCoefficients(true); }
 
-bool ReplayClustering(MacroLine& line, const MacroSlotOffsets& o) {
-  MeasureLog a;
-  MeasureLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  return ClusteringCoefficients(line.Keyword() == "CLUSTC2");
-}
+bool RunClustering(const MeasureLog& a) { return ClusteringCoefficients(a.keyword == kCC2Keyword); }
 
 constexpr std::string_view kCC1Items[] = {"C11"};
 constexpr std::string_view kCC2Items[] = {"C21"};
@@ -149,18 +146,18 @@ constexpr std::string_view kConstants[] = {"Watts-Strogatz Clustering Coefficien
                                            "Network Clustering Coefficient (Transitivity)"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "CLUSTCOEFF",
+    {.keyword = kCC1Keyword,
      .letter = 'V',
      .items = kCC1Items,
      .ask = AskCC1,
-     .replay = ReplayClustering,
+     .replay = ReplayLog<MeasureLog, RunClustering>,
      .constants = kConstants,
      .logCheck = LogArgsCheck<MeasureLog>},
-    {.keyword = "CLUSTC2",
+    {.keyword = kCC2Keyword,
      .letter = 'V',
      .items = kCC2Items,
      .ask = AskCC2,
-     .replay = ReplayClustering,
+     .replay = ReplayLog<MeasureLog, RunClustering>,
      .logCheck = LogArgsCheck<MeasureLog>},
 };
 

@@ -8,7 +8,7 @@
 #include "analysis/cores.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -55,10 +55,11 @@ constexpr const char* kFunctionNames[] = {"",
 
 // "V v PCORE N code (n)".
 struct GeneralizedCoreLog {
+  static constexpr std::string_view kKeyword = "PCORE";
   int32_t result = 0, network = 0, code = 3, dimension = 0;
   std::string Format() const {
-    return "V " + IntStr(result) + " PCORE " + IntStr(network) + " " + IntStr(code) + " (" +
-           IntStr(dimension) + ")";
+    return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(code) +
+           " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, GeneralizedCoreLog& out) {
     out.result = line.RecordedNumber();
@@ -69,14 +70,16 @@ struct GeneralizedCoreLog {
   }
   static std::vector<GeneralizedCoreLog> Samples() { return {{1, 1, 3, 34}, {5, 2, 12, 100}}; }
   bool operator==(const GeneralizedCoreLog&) const = default;
+  static constexpr LogObject<GeneralizedCoreLog> kObjects[] = {{'N', &GeneralizedCoreLog::network}};
 };
 
 // "C c CORE N [d] (n)".
 struct CoreLog {
+  static constexpr std::string_view kKeyword = "CORE";
   int32_t result = 0, network = 0, mode = 2, dimension = 0;
   std::string Format() const {
-    return "C " + IntStr(result) + " CORE " + IntStr(network) + " [" + IntStr(mode) + "] (" +
-           IntStr(dimension) + ")";
+    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(mode) +
+           "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, CoreLog& out) {
     out.result = line.RecordedNumber();
@@ -87,23 +90,26 @@ struct CoreLog {
   }
   static std::vector<CoreLog> Samples() { return {{1, 1, 2, 34}, {4, 2, 0, 7}}; }
   bool operator==(const CoreLog&) const = default;
+  static constexpr LogObject<CoreLog> kObjects[] = {{'N', &CoreLog::network}};
 };
 
 // "C c VALCORET N V sum [d] (n)" and "C c VALCORES N first step sum [d] (n)".
 struct ValuedCoreLog {
+  static constexpr std::string_view kStepKeyword = "VALCORES";
+  static constexpr std::string_view kVectorKeyword = "VALCORET";
   bool fromVector = false;
   int32_t result = 0, network = 0, vector = 0;
   double first = 0, step = 1;
   bool useMax = false;
   int32_t mode = 2, dimension = 0;
   std::string Format() const {
-    std::string s = "C " + IntStr(result) + (fromVector ? " VALCORET " : " VALCORES ") +
+    std::string s = LogLineStart('C', result, fromVector ? kVectorKeyword : kStepKeyword) + " " +
                     IntStr(network) + " ";
     s += fromVector ? IntStr(vector) : LoggedReal(first) + " " + LoggedReal(step);
     return s + (useMax ? " max" : " sum") + " [" + IntStr(mode) + "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, ValuedCoreLog& out) {
-    out.fromVector = line.Keyword() == "VALCORET";
+    out.fromVector = line.Keyword() == kVectorKeyword;
     out.result = line.RecordedNumber();
     out.network = line.Int();
     if (out.fromVector) {
@@ -281,17 +287,9 @@ bool AskGeneralizedCore(CommandRun& run) {
   return false;
 }
 
-bool ReplayGeneralizedCore(MacroLine& line, const MacroSlotOffsets& o) {
-  GeneralizedCoreLog a;
-  GeneralizedCoreLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  return GeneralizedCore(a.code);
-}
+bool RunGeneralizedCore(const GeneralizedCoreLog& a) { return GeneralizedCore(a.code); }
 
-bool ReplayCore(MacroLine& line, const MacroSlotOffsets& o) {
-  CoreLog a;
-  CoreLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunCore(const CoreLog& a) {
   const auto mode = static_cast<uint8_t>(a.mode);
   LineDirection = mode;
   CorePartition(mode);
@@ -318,26 +316,26 @@ constexpr std::string_view kFunctionItemNames[] = {
     "Output28", "All30",    "MaxInputOutput2", "Input27", "Output29", "All31"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "CORE",
+    {.keyword = CoreLog::kKeyword,
      .letter = 'C',
      .items = kCoreItems,
      .ask = AskCore,
-     .replay = ReplayCore,
+     .replay = ReplayLog<CoreLog, RunCore>,
      .constants = kCoreConstants,
      .logCheck = LogArgsCheck<CoreLog>},
-    {.keyword = "PCORE",
+    {.keyword = GeneralizedCoreLog::kKeyword,
      .letter = 'V',
      .items = kFunctionItemNames,
      .ask = AskGeneralizedCore,
-     .replay = ReplayGeneralizedCore,
+     .replay = ReplayLog<GeneralizedCoreLog, RunGeneralizedCore>,
      .logCheck = LogArgsCheck<GeneralizedCoreLog>},
-    {.keyword = "VALCORES",
+    {.keyword = ValuedCoreLog::kStepKeyword,
      .letter = 'C',
      .items = kStepItems,
      .ask = AskValuedCoreStep,
      .replay = ReplayValuedCore,
      .logCheck = LogArgsCheck<ValuedCoreLog>},
-    {.keyword = "VALCORET",
+    {.keyword = ValuedCoreLog::kVectorKeyword,
      .letter = 'C',
      .items = kVectorItems,
      .ask = AskValuedCoreVector,

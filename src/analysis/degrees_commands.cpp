@@ -4,7 +4,7 @@
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -14,6 +14,8 @@ namespace {
 
 // "<letter> r KEY N [mode] (n)": DEGV and DEGC.
 struct DegreeLog {
+  static constexpr std::string_view kVectorKeyword = "DEGV";
+  static constexpr std::string_view kPartitionKeyword = "DEGC";
   char letter = 'V';
   std::string keyword;
   int32_t result = 0;
@@ -22,8 +24,8 @@ struct DegreeLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return std::string(1, letter) + " " + IntStr(result) + " " + keyword + " " + IntStr(network) +
-           " [" + IntStr(mode) + "] (" + IntStr(dimension) + ")";
+    return LogLineStart(letter, result, keyword) + " " + IntStr(network) + " [" + IntStr(mode) +
+           "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, DegreeLog& out) {
     out.letter = line.Letter().empty() ? '\0' : line.Letter()[0];
@@ -38,10 +40,12 @@ struct DegreeLog {
     return {{'V', "DEGV", 3, 1, 2, 34}, {'C', "DEGC", 2, 1, 0, 7}, {'V', "DEGV", 9, 4, 1, 0}};
   }
   bool operator==(const DegreeLog&) const = default;
+  static constexpr LogObject<DegreeLog> kObjects[] = {{'N', &DegreeLog::network}};
 };
 
 // "V r DEGCOL N C S [direction] (n)".
 struct NeighbourClusterLog {
+  static constexpr std::string_view kKeyword = "DEGCOL";
   int32_t result = 0;
   int32_t network = 0;
   int32_t partition = 0;
@@ -50,8 +54,8 @@ struct NeighbourClusterLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "V " + IntStr(result) + " DEGCOL " + IntStr(network) + " " + IntStr(partition) + " " +
-           IntStr(cluster) + " [" + IntStr(direction) + "] (" + IntStr(dimension) + ")";
+    return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
+           " " + IntStr(cluster) + " [" + IntStr(direction) + "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, NeighbourClusterLog& out) {
     out.result = line.RecordedNumber();
@@ -66,6 +70,10 @@ struct NeighbourClusterLog {
     return {{4, 1, 2, 1, 2, 34}, {12, 3, 1, 2, 0, 6}};
   }
   bool operator==(const NeighbourClusterLog&) const = default;
+  static constexpr LogObject<NeighbourClusterLog> kObjects[] = {
+      {'N', &NeighbourClusterLog::network},
+      {'C', &NeighbourClusterLog::partition},
+      {'S', &NeighbourClusterLog::cluster}};
 };
 
 bool UsableNetwork(const net1* N) {
@@ -112,22 +120,14 @@ bool AskByDirection(CommandRun& run) {
 }
 
 template <bool (*Command)(uint8_t)>
-bool ReplayDegrees(MacroLine& line, const MacroSlotOffsets& o) {
-  DegreeLog a;
-  DegreeLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunDegrees(const DegreeLog& a) {
   const auto mode = static_cast<uint8_t>(a.mode);
   LineDirection = mode;
   Command(mode);
   return true;
 }
 
-bool ReplayNeighbourClusters(MacroLine& line, const MacroSlotOffsets& o) {
-  NeighbourClusterLog a;
-  NeighbourClusterLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) ||
-      !MapObject('C', a.partition, o.firstPartition) || !MapObject('S', a.cluster, o.cluster))
-    return false;
+bool RunNeighbourClusters(const NeighbourClusterLog& a) {
   const auto direction = static_cast<uint8_t>(a.direction);
   LineDirection = direction;
   NeighbourClusterCount(direction);
@@ -140,24 +140,24 @@ constexpr std::string_view kVectorConstants[] = {"Degree Centralization"};
 constexpr std::string_view kClusterItems[] = {"Input15", "Output16", "All19"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "DEGC",
+    {.keyword = DegreeLog::kPartitionKeyword,
      .letter = 'C',
      .items = kPartitionItems,
      .ask = AskByDirection<DegreePartition>,
-     .replay = ReplayDegrees<DegreePartition>,
+     .replay = ReplayLog<DegreeLog, RunDegrees<DegreePartition>>,
      .logCheck = LogArgsCheck<DegreeLog>},
-    {.keyword = "DEGV",
+    {.keyword = DegreeLog::kVectorKeyword,
      .letter = 'V',
      .items = kVectorItems,
      .ask = AskByDirection<DegreeVector>,
-     .replay = ReplayDegrees<DegreeVector>,
+     .replay = ReplayLog<DegreeLog, RunDegrees<DegreeVector>>,
      .constants = kVectorConstants,
      .logCheck = LogArgsCheck<DegreeLog>},
-    {.keyword = "DEGCOL",
+    {.keyword = NeighbourClusterLog::kKeyword,
      .letter = 'V',
      .items = kClusterItems,
      .ask = AskByDirection<NeighbourClusterCount>,
-     .replay = ReplayNeighbourClusters,
+     .replay = ReplayLog<NeighbourClusterLog, RunNeighbourClusters>,
      .logCheck = LogArgsCheck<NeighbourClusterLog>},
 };
 
@@ -172,7 +172,7 @@ bool DegreeVector(uint8_t mode) {
   const std::string w = DirectionWord(mode);
   BeginReport(DegreeTitle(mode, *N));
   const bool hasArcs = DegreesReal(*N, V->p, mode);
-  WriteSessionLog(DegreeLog{'V', "DEGV", V->oznaka_tabele, N->oznaka_tabele, mode, n}.Format());
+  WriteSessionLog(DegreeLog{'V', std::string(DegreeLog::kVectorKeyword), V->oznaka_tabele, N->oznaka_tabele, mode, n}.Format());
   V->vsebina = IntStr(V->oznaka_tabele) + ". " + w + "Degree of N" + IntStr(N->oznaka_tabele) +
                " (" + IntStr(n) + ")";
   const DegreeCentralization c = ComputeDegreeCentralization(*N, V->p, mode, hasArcs);
@@ -207,7 +207,7 @@ bool DegreePartition(uint8_t mode) {
   clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
   BeginReport(DegreeTitle(mode, *N));
   DegreesInt(*N, P->p, mode);
-  WriteSessionLog(DegreeLog{'C', "DEGC", P->oznaka_tabele, N->oznaka_tabele, mode, n}.Format());
+  WriteSessionLog(DegreeLog{'C', std::string(DegreeLog::kPartitionKeyword), P->oznaka_tabele, N->oznaka_tabele, mode, n}.Format());
   P->vsebina = IntStr(P->oznaka_tabele) + ". " + DirectionWord(mode) + "Degree Partition of N" +
                IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
   EndReport();

@@ -8,7 +8,7 @@
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -22,6 +22,7 @@ constexpr const char* kBadVertex = "Input Vertex Number or (part of) Vertex Labe
 
 // "C r NEIG N [v,limit,direction] (n)".
 struct NeighboursLog {
+  static constexpr std::string_view kKeyword = "NEIG";
   int32_t result = 0;
   int32_t network = 0;
   int32_t vertex = 0;
@@ -30,8 +31,8 @@ struct NeighboursLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "C " + IntStr(result) + " NEIG " + IntStr(network) + " [" + IntStr(vertex) + "," +
-           IntStr(limit) + "," + IntStr(direction) + "] (" + IntStr(dimension) + ")";
+    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(vertex) +
+           "," + IntStr(limit) + "," + IntStr(direction) + "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, NeighboursLog& out) {
     out.result = line.RecordedNumber();
@@ -48,6 +49,7 @@ struct NeighboursLog {
 
 // "<C or V> r NEIS N S [limit,direction] (n)".
 struct ClusterNeighboursLog {
+  static constexpr std::string_view kKeyword = "NEIS";
   char letter = 'C';
   int32_t result = 0;
   int32_t network = 0;
@@ -57,9 +59,8 @@ struct ClusterNeighboursLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return std::string(1, letter) + " " + IntStr(result) + " NEIS " + IntStr(network) + " " +
-           IntStr(cluster) + " [" + IntStr(limit) + "," + IntStr(direction) + "] (" +
-           IntStr(dimension) + ")";
+    return LogLineStart(letter, result, kKeyword) + " " + IntStr(network) + " " + IntStr(cluster) +
+           " [" + IntStr(limit) + "," + IntStr(direction) + "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, ClusterNeighboursLog& out) {
     out.letter = line.Letter().empty() ? '\0' : line.Letter()[0];
@@ -75,17 +76,20 @@ struct ClusterNeighboursLog {
     return {{'C', 4, 1, 1, 0, 1, 6}, {'V', 12, 2, 3, 5, 2, 100}};
   }
   bool operator==(const ClusterNeighboursLog&) const = default;
+  static constexpr LogObject<ClusterNeighboursLog> kObjects[] = {
+      {'N', &ClusterNeighboursLog::network}, {'S', &ClusterNeighboursLog::cluster}};
 };
 
 // "V r DISTRDISTCLS N S (n)".
 struct ClusterDistributionLog {
+  static constexpr std::string_view kKeyword = "DISTRDISTCLS";
   int32_t result = 0;
   int32_t network = 0;
   int32_t cluster = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "V " + IntStr(result) + " DISTRDISTCLS " + IntStr(network) + " " + IntStr(cluster) +
+    return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(cluster) +
            " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, ClusterDistributionLog& out) {
@@ -97,7 +101,13 @@ struct ClusterDistributionLog {
   }
   static std::vector<ClusterDistributionLog> Samples() { return {{3, 1, 1, 3}, {8, 2, 5, 40}}; }
   bool operator==(const ClusterDistributionLog&) const = default;
+  static constexpr LogObject<ClusterDistributionLog> kObjects[] = {
+      {'N', &ClusterDistributionLog::network}, {'S', &ClusterDistributionLog::cluster}};
 };
+
+// "N r DIAMETER N (n)" and "V r DISTRDISTALL N (n)".
+constexpr std::string_view kDiameterKeyword = "DIAMETER";
+constexpr std::string_view kDistributionKeyword = "DISTRDISTALL";
 
 bool UsableNetwork(const net1* N) {
   return N && N->dimen >= 0 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1;
@@ -212,11 +222,7 @@ bool ReplayNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool ReplayClusterNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
-  ClusterNeighboursLog a;
-  ClusterNeighboursLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('S', a.cluster, o.cluster))
-    return false;
+bool RunClusterNeighbours(const ClusterNeighboursLog& a) {
   LineDirection = static_cast<uint8_t>(a.direction);
   KNeighbours(0, a.limit, a.letter == 'V', static_cast<uint8_t>(a.direction));
   return true;
@@ -224,59 +230,27 @@ bool ReplayClusterNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool AskDiameter(CommandRun&) { return Diameter(); }
 
-bool ReplayDiameter(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  Diameter();
-  return true;
-}
-
 template <bool fromCluster>
 bool AskDistribution(CommandRun&) {
   return DistanceDistribution(fromCluster);
 }
 
-bool ReplayDistribution(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  DistanceDistribution(false);
-  return true;
-}
-
-bool ReplayClusterDistribution(MacroLine& line, const MacroSlotOffsets& o) {
-  ClusterDistributionLog a;
-  ClusterDistributionLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('S', a.cluster, o.cluster))
-    return false;
-  DistanceDistribution(true);
+template <bool fromCluster>
+bool RunDistribution() {
+  DistanceDistribution(fromCluster);
   return true;
 }
 
 bool CheckInfoLog(std::string& failure) {
-  for (const FromNetworkLog& a : {FromNetworkLog{'N', "DIAMETER", 3, 3, 34}, FromNetworkLog{'N', "DIAMETER", 1, 1, 0}}) {
-    MacroLine line(a.Format());
-    FromNetworkLog back;
-    if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-      failure = a.Format();
-      return false;
-    }
-  }
-  return true;
+  const FromNetworkLog samples[] = {{'N', std::string(kDiameterKeyword), 3, 3, 34},
+                                    {'N', std::string(kDiameterKeyword), 1, 1, 0}};
+  return LogSamplesCheck<FromNetworkLog>(samples, failure);
 }
 
 bool CheckDistributionLog(std::string& failure) {
-  for (const FromNetworkLog& a :
-       {FromNetworkLog{'V', "DISTRDISTALL", 2, 1, 34}, FromNetworkLog{'V', "DISTRDISTALL", 7, 3, 1}}) {
-    MacroLine line(a.Format());
-    FromNetworkLog back;
-    if (!FromNetworkLog::Parse(line, back) || !(back == a)) {
-      failure = a.Format();
-      return false;
-    }
-  }
-  return true;
+  const FromNetworkLog samples[] = {{'V', std::string(kDistributionKeyword), 2, 1, 34},
+                                    {'V', std::string(kDistributionKeyword), 7, 3, 1}};
+  return LogSamplesCheck<FromNetworkLog>(samples, failure);
 }
 
 constexpr std::string_view kVertexItems[] = {"Input2", "Output3", "All3"};
@@ -289,42 +263,42 @@ constexpr std::string_view kClusterDistributionItems[] = {"FromVerticesinCluster
 constexpr std::string_view kDistributionConstants[] = {"Average path length", "Diameter"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "NEIG",
+    {.keyword = NeighboursLog::kKeyword,
      .letter = 'C',
      .items = kVertexItems,
      .ask = AskKNeighbours,
      .replay = ReplayNeighbours,
      .memory = kVertexMemory,
      .logCheck = LogArgsCheck<NeighboursLog>},
-    {.keyword = "NEIS",
+    {.keyword = ClusterNeighboursLog::kKeyword,
      .letter = 'V',
      .items = kClusterItems,
      .ask = AskKNeighboursFromCluster,
-     .replay = ReplayClusterNeighbours,
+     .replay = ReplayLog<ClusterNeighboursLog, RunClusterNeighbours>,
      .logCheck = LogArgsCheck<ClusterNeighboursLog>},
-    {.keyword = "NEIS",
+    {.keyword = ClusterNeighboursLog::kKeyword,
      .letter = 'C',
-     .replay = ReplayClusterNeighbours,
+     .replay = ReplayLog<ClusterNeighboursLog, RunClusterNeighbours>,
      .logCheck = LogArgsCheck<ClusterNeighboursLog>},
-    {.keyword = "DIAMETER",
+    {.keyword = kDiameterKeyword,
      .letter = 'N',
      .items = kDiameterItems,
      .ask = AskDiameter,
-     .replay = ReplayDiameter,
+     .replay = ReplayLog<FromNetworkLog, GoOn<Diameter>, kFromNetworkObjects>,
      .constants = kDiameterConstants,
      .logCheck = CheckInfoLog},
-    {.keyword = "DISTRDISTALL",
+    {.keyword = kDistributionKeyword,
      .letter = 'V',
      .items = kDistributionItems,
      .ask = AskDistribution<false>,
-     .replay = ReplayDistribution,
+     .replay = ReplayLog<FromNetworkLog, RunDistribution<false>, kFromNetworkObjects>,
      .constants = kDistributionConstants,
      .logCheck = CheckDistributionLog},
-    {.keyword = "DISTRDISTCLS",
+    {.keyword = ClusterDistributionLog::kKeyword,
      .letter = 'V',
      .items = kClusterDistributionItems,
      .ask = AskDistribution<true>,
-     .replay = ReplayClusterDistribution,
+     .replay = ReplayLog<ClusterDistributionLog, RunDistribution<true>>,
      .constants = kDistributionConstants,
      .logCheck = LogArgsCheck<ClusterDistributionLog>},
 };
@@ -434,7 +408,7 @@ bool Diameter() {
                IntStr(search.from()) + ") to " + VertexLabelOf(*N, search.to()) + " (" +
                IntStr(search.to()) + "). Diameter is " + IntStr(search.largest()) + ".");
   }
-  WriteSessionLog(FromNetworkLog{'N', "DIAMETER", N->oznaka_tabele, N->oznaka_tabele, n}.Format());
+  WriteSessionLog(FromNetworkLog{'N', std::string(kDiameterKeyword), N->oznaka_tabele, N->oznaka_tabele, n}.Format());
   EndReport();
   return true;
 }
@@ -515,7 +489,7 @@ bool DistanceDistribution(bool fromCluster) {
                  IntStr(N->oznaka_tabele) + " for vertices in Cluster" + IntStr(S->oznaka_tabele) +
                  " (" + IntStr(D) + ")";
   } else {
-    WriteSessionLog(FromNetworkLog{'V', "DISTRDISTALL", V->oznaka_tabele, N->oznaka_tabele, n}.Format());
+    WriteSessionLog(FromNetworkLog{'V', std::string(kDistributionKeyword), V->oznaka_tabele, N->oznaka_tabele, n}.Format());
     V->vsebina = IntStr(V->oznaka_tabele) + ". Distribution of Distances in N" +
                  IntStr(N->oznaka_tabele) + " (" + IntStr(D) + ")";
   }

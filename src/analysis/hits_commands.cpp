@@ -10,7 +10,6 @@
 #include "analysis/centralities.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -21,6 +20,9 @@ namespace omrex {
 // ---------------------------------------------------------------- the commands
 
 namespace {
+
+constexpr std::string_view kHubsKeyword = "HUBSAUTH";
+constexpr std::string_view kImportantKeyword = "IMPVERT";
 
 const std::string kDecimalsWarning = "Input number of valid decimal places needed [1..10].";
 
@@ -101,7 +103,7 @@ bool HubsAuthorities(int32_t hubs, int32_t authorities, int32_t decimals, int32_
   }
   C->vsebina = IntStr(C->oznaka_tabele) + ". Hubs and Authorities of N" + net + " [hubs=" +
                IntStr(hubs) + ", auth=" + IntStr(authorities) + "] (" + IntStr(n) + ")";
-  WriteSessionLog(MeasureLog{'C', "HUBSAUTH", C->oznaka_tabele, N->oznaka_tabele,
+  WriteSessionLog(MeasureLog{'C', std::string(kHubsKeyword), C->oznaka_tabele, N->oznaka_tabele,
                              {hubs, authorities, decimals, loops}, n}
                       .Format());
   EndReport();
@@ -134,7 +136,7 @@ bool ImportantVertices2Mode(int32_t first, int32_t second, int32_t decimals) {
   C->vsebina = IntStr(C->oznaka_tabele) + ". Important vertices of N" + net + " (" + IntStr(n) +
                ", R=" + IntStr(first) + ", C=" + IntStr(second) + ")";
   WriteSessionLog(
-      MeasureLog{'C', "IMPVERT", C->oznaka_tabele, N->oznaka_tabele, {first, second, decimals}, n}.Format());
+      MeasureLog{'C', std::string(kImportantKeyword), C->oznaka_tabele, N->oznaka_tabele, {first, second, decimals}, n}.Format());
   EndReport();
   return true;
 }
@@ -207,17 +209,11 @@ bool AskImportantVertices(CommandRun&) {
   return true;
 }
 
-bool ReplayHubsAuthorities(MacroLine& line, const MacroSlotOffsets& o) {
-  MeasureLog a;
-  MeasureLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunHubsAuthorities(const MeasureLog& a) {
   return HubsAuthorities(a.Arg(0), a.Arg(1), a.Arg(2), a.Arg(3));
 }
 
-bool ReplayImportantVertices(MacroLine& line, const MacroSlotOffsets& o) {
-  MeasureLog a;
-  MeasureLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunImportantVertices(const MeasureLog& a) {
   return ImportantVertices2Mode(a.Arg(0), a.Arg(1), a.Arg(2));
 }
 
@@ -227,19 +223,19 @@ constexpr MenuItemStart kMemory[] = {{"HubsAuyhorities1", 10, "10"}, {"Centralit
 constexpr std::string_view kHubsConstants[] = {"Eigenvector Centralization"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "HUBSAUTH",
+    {.keyword = kHubsKeyword,
      .letter = 'C',
      .items = kHubsItems,
      .ask = AskHubsAuthorities,
-     .replay = ReplayHubsAuthorities,
+     .replay = ReplayLog<MeasureLog, RunHubsAuthorities>,
      .memory = kMemory,
      .constants = kHubsConstants,
      .logCheck = LogArgsCheck<MeasureLog>},
-    {.keyword = "IMPVERT",
+    {.keyword = kImportantKeyword,
      .letter = 'C',
      .items = kImportantItems,
      .ask = AskImportantVertices,
-     .replay = ReplayImportantVertices,
+     .replay = ReplayLog<MeasureLog, RunImportantVertices>,
      .memory = kMemory,
      .logCheck = LogArgsCheck<MeasureLog>},
 };

@@ -13,7 +13,7 @@
 #include "model/commands/info_objects.h"
 #include "model/commands/command_asks.h"
 #include "model/core/intervals.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -21,6 +21,11 @@
 namespace omrex {
 
 namespace {
+
+constexpr std::string_view kGeneralKeyword = "INFONET";
+constexpr std::string_view kLineRankKeyword = "INFOLINERANK";
+constexpr std::string_view kIndicesKeyword = "NETINDICES1";
+constexpr std::string_view kAcyclicKeyword = "NETINDICES";
 
 bool UsableNetwork(const net1* N) {
   return N && N->dimen >= 0 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1 &&
@@ -154,7 +159,7 @@ bool InfoNetwork(int32_t k, int32_t start) {
   }
   LogPermutationSelect();
   WriteSessionLog(
-      NetworkInfoLog{"INFONET", N->oznaka_tabele, N->oznaka_tabele, {k, start}, N->dimen}.Format());
+      NetworkInfoLog{std::string(kGeneralKeyword), N->oznaka_tabele, N->oznaka_tabele, {k, start}, N->dimen}.Format());
   EndInfoReport();
   return true;
 }
@@ -177,7 +182,7 @@ bool InfoLineRank(const LineRankQuery& line) {
   }
   if (listed > 0) {
     LogPermutationSelect();
-    WriteSessionLog(NetworkInfoLog{"INFOLINERANK", N->oznaka_tabele, N->oznaka_tabele,
+    WriteSessionLog(NetworkInfoLog{std::string(kLineRankKeyword), N->oznaka_tabele, N->oznaka_tabele,
                                    {from, to}, N->dimen}
                         .Format());
   } else {
@@ -204,7 +209,7 @@ bool InfoNetworkIndices() {
   ReportLine("The Platt index: F=" + Int64Str(M1 - 2 * m));
   ReportLine("");
   WriteSessionLog(
-      NetworkInfoLog{"NETINDICES1", N->oznaka_tabele, N->oznaka_tabele, {}, N->dimen}.Format());
+      NetworkInfoLog{std::string(kIndicesKeyword), N->oznaka_tabele, N->oznaka_tabele, {}, N->dimen}.Format());
   EndInfoReport();
   return true;
 }
@@ -237,17 +242,12 @@ bool InfoAcyclicNetwork() {
   }
   ReportLine("");
   WriteSessionLog(
-      NetworkInfoLog{"NETINDICES", N->oznaka_tabele, N->oznaka_tabele, {}, N->dimen}.Format());
+      NetworkInfoLog{std::string(kAcyclicKeyword), N->oznaka_tabele, N->oznaka_tabele, {}, N->dimen}.Format());
   EndInfoReport();
   return true;
 }
 
 namespace {
-
-// The Info lines name the network twice: as the line's object and as its first argument.
-bool MapInfoNetwork(const NetworkInfoLog& a, const MacroSlotOffsets& o) {
-  return MapObject('N', a.network, o.firstNetwork);
-}
 
 int32_t Arg(const NetworkInfoLog& a, size_t i) { return i < a.args.size() ? a.args[i] : 0; }
 
@@ -260,10 +260,7 @@ constexpr std::string_view kGeneralConstants[] = {
 
 bool AskGeneral(CommandRun&) { return InfoNetwork(0, AskHighLow); }
 
-bool ReplayGeneral(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkInfoLog a;
-  NetworkInfoLog::Parse(line, a);
-  if (!MapInfoNetwork(a, o)) return false;
+bool RunGeneral(const NetworkInfoLog& a) {
   InfoNetwork(Arg(a, 0), Arg(a, 1));
   return true;
 }
@@ -281,10 +278,7 @@ bool AskLineRank(CommandRun& run) {
   return InfoLineRank({.from = ends.from, .to = ends.to});
 }
 
-bool ReplayLineRank(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkInfoLog a;
-  NetworkInfoLog::Parse(line, a);
-  if (!MapInfoNetwork(a, o)) return false;
+bool RunLineRank(const NetworkInfoLog& a) {
   InfoLineRank({.from = Arg(a, 0), .to = Arg(a, 1)});
   return true;
 }
@@ -300,15 +294,6 @@ bool AskReport(CommandRun&) {
   return Report();
 }
 
-template <bool (*Report)()>
-bool ReplayReport(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkInfoLog a;
-  NetworkInfoLog::Parse(line, a);
-  if (!MapInfoNetwork(a, o)) return false;
-  Report();
-  return true;
-}
-
 // ---------------------------------------------------------------- multiple relations
 
 constexpr std::string_view kRelationsItems[] = {"MultipleRelations1"};
@@ -317,10 +302,7 @@ constexpr std::string_view kRelationsConstants[] = {"Number of Relations"};
 // Multiple Relations Network > Info: all relations, the minimum total asked first.
 bool AskRelations(CommandRun&) { return MultipleRelationsInfo(-1); }
 
-bool ReplayRelations(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkInfoLog a;
-  NetworkInfoLog::Parse(line, a);
-  if (!MapInfoNetwork(a, o)) return false;
+bool RunRelations(const NetworkInfoLog& a) {
   MultipleRelationsInfo(Arg(a, 0));
   return true;
 }
@@ -344,41 +326,41 @@ bool AskVertexLabel(CommandRun& run) {
 }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "INFONET",
+    {.keyword = kGeneralKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kGeneralItems,
      .ask = AskGeneral,
-     .replay = ReplayGeneral,
+     .replay = ReplayLog<NetworkInfoLog, RunGeneral, kNetworkInfoObjects>,
      .constants = kGeneralConstants,
      .logCheck = LogArgsCheck<NetworkInfoLog>},
-    {.keyword = "INFOLINERANK",
+    {.keyword = kLineRankKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kLineRankItems,
      .ask = AskLineRank,
-     .replay = ReplayLineRank,
+     .replay = ReplayLog<NetworkInfoLog, RunLineRank, kNetworkInfoObjects>,
      .logCheck = LogArgsCheck<NetworkInfoLog>},
-    {.keyword = "INFOMULNET",
+    {.keyword = kMultipleRelationsInfoKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kRelationsItems,
      .ask = AskRelations,
-     .replay = ReplayRelations,
+     .replay = ReplayLog<NetworkInfoLog, RunRelations, kNetworkInfoObjects>,
      .constants = kRelationsConstants,
      .logCheck = LogArgsCheck<NetworkInfoLog>},
-    {.keyword = "NETINDICES",
+    {.keyword = kAcyclicKeyword,
      .letter = 'N',
      .items = kRelinkingItems,
      .ask = AskReport<InfoAcyclicNetwork>,
-     .replay = ReplayReport<InfoAcyclicNetwork>,
+     .replay = ReplayLog<NetworkInfoLog, GoOn<InfoAcyclicNetwork>, kNetworkInfoObjects>,
      .constants = kRelinkingConstants,
      .logCheck = LogArgsCheck<NetworkInfoLog>},
-    {.keyword = "NETINDICES1",
+    {.keyword = kIndicesKeyword,
      .letter = 'N',
      .items = kIndicesItems,
      .ask = AskReport<InfoNetworkIndices>,
-     .replay = ReplayReport<InfoNetworkIndices>,
+     .replay = ReplayLog<NetworkInfoLog, GoOn<InfoNetworkIndices>, kNetworkInfoObjects>,
      .logCheck = LogArgsCheck<NetworkInfoLog>},
     {.items = kVertexLabelItems, .ask = AskVertexLabel},
 };

@@ -10,7 +10,7 @@
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -41,6 +41,7 @@ std::string Dimension(int32_t n) { return " (" + IntStr(n) + ")"; }
 
 // "P r NUMB N [kind mode] (n)".
 struct NumbLog {
+  static constexpr std::string_view kKeyword = "NUMB";
   int32_t result = 0;
   int32_t network = 0;
   int32_t kind = 1;
@@ -48,8 +49,8 @@ struct NumbLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "P " + IntStr(result) + " NUMB " + IntStr(network) + " [" + IntStr(kind) + " " +
-           IntStr(mode) + "]" + Dimension(dimension);
+    return LogLineStart('P', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(kind) +
+           " " + IntStr(mode) + "]" + Dimension(dimension);
   }
   static bool Parse(MacroLine& line, NumbLog& out) {
     out.result = line.RecordedNumber();
@@ -61,17 +62,19 @@ struct NumbLog {
   }
   static std::vector<NumbLog> Samples() { return {{1, 1, 1, 1, 6}, {4, 2, 2, 2, 1000}}; }
   bool operator==(const NumbLog&) const = default;
+  static constexpr LogObject<NumbLog> kObjects[] = {{'N', &NumbLog::network}};
 };
 
 // "P r RCM N start (n)".
 struct RcmLog {
+  static constexpr std::string_view kKeyword = "RCM";
   int32_t result = 0;
   int32_t network = 0;
   int32_t start = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "P " + IntStr(result) + " RCM " + IntStr(network) + " " + IntStr(start) +
+    return LogLineStart('P', result, kKeyword) + " " + IntStr(network) + " " + IntStr(start) +
            Dimension(dimension);
   }
   static bool Parse(MacroLine& line, RcmLog& out) {
@@ -83,11 +86,14 @@ struct RcmLog {
   }
   static std::vector<RcmLog> Samples() { return {{1, 1, 0, 6}, {3, 2, 17, 40}}; }
   bool operator==(const RcmLog&) const = default;
+  static constexpr LogObject<RcmLog> kObjects[] = {{'N', &RcmLog::network}};
 };
 
 // "C r COLORN N P (n)" and "C r COLORE N P C (n)" (old partition 0: none written).
 struct ColoringLog {
-  std::string keyword = "COLORN";
+  static constexpr std::string_view kNewKeyword = "COLORN";
+  static constexpr std::string_view kCompleteKeyword = "COLORE";
+  std::string keyword = std::string(kNewKeyword);
   int32_t result = 0;
   int32_t network = 0;
   int32_t permutation = 0;
@@ -95,9 +101,9 @@ struct ColoringLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    std::string text = "C " + IntStr(result) + " " + keyword + " " + IntStr(network) + " " +
-                       IntStr(permutation);
-    if (keyword == "COLORE") text += " " + IntStr(partition);
+    std::string text =
+        LogLineStart('C', result, keyword) + " " + IntStr(network) + " " + IntStr(permutation);
+    if (keyword == kCompleteKeyword) text += " " + IntStr(partition);
     return text + Dimension(dimension);
   }
   static bool Parse(MacroLine& line, ColoringLog& out) {
@@ -105,15 +111,19 @@ struct ColoringLog {
     out.result = line.RecordedNumber();
     out.network = line.Int();
     out.permutation = line.Int();
-    if (out.keyword == "COLORE") out.partition = line.Int();
+    if (out.keyword == kCompleteKeyword) out.partition = line.Int();
     out.dimension = line.Int();
     return true;
   }
   static std::vector<ColoringLog> Samples() {
-    return {{"COLORN", 2, 1, 1, 0, 6}, {"COLORE", 5, 2, 3, 4, 12}};
+    return {{std::string(kNewKeyword), 2, 1, 1, 0, 6}, {std::string(kCompleteKeyword), 5, 2, 3, 4, 12}};
   }
   bool operator==(const ColoringLog&) const = default;
 };
+
+// "P r NUMBCD N (n)" and "P r BECKER N (n)".
+constexpr std::string_view kCoreDegreeKeyword = "NUMBCD";
+constexpr std::string_view kBeckerKeyword = "BECKER";
 
 // ---------------------------------------------------------------- checks
 
@@ -142,10 +152,7 @@ bool AskSearch(CommandRun& run) {
                          strong ? ModeOut : ModeAll);
 }
 
-bool ReplaySearch(MacroLine& line, const MacroSlotOffsets& o) {
-  NumbLog a;
-  NumbLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunSearch(const NumbLog& a) {
   return SearchNumbering(a.kind == 1 ? SearchKind::DepthFirst : SearchKind::BreadthFirst,
                          a.mode == 1 ? ModeOut : ModeAll);
 }
@@ -158,23 +165,10 @@ bool AskRcm(CommandRun&) {
   return ReverseCuthillMcKee(start);
 }
 
-bool ReplayRcm(MacroLine& line, const MacroSlotOffsets& o) {
-  RcmLog a;
-  RcmLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  return ReverseCuthillMcKee(a.start);
-}
+bool RunRcm(const RcmLog& a) { return ReverseCuthillMcKee(a.start); }
 
 template <bool (*Command)()>
 bool AskNothing(CommandRun&) {
-  return Command();
-}
-
-template <bool (*Command)()>
-bool ReplayOnNetwork(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
   return Command();
 }
 
@@ -183,7 +177,7 @@ bool ReplayColoring(MacroLine& line, const MacroSlotOffsets& o) {
   ColoringLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('P', a.permutation, o.permutation))
     return false;
-  if (a.keyword == "COLORN") return ColorNetworkByPermutation();
+  if (a.keyword == ColoringLog::kNewKeyword) return ColorNetworkByPermutation();
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
   return CompleteColoring();
 }
@@ -196,37 +190,37 @@ constexpr std::string_view kColorNewItems[] = {"Permutation2"};
 constexpr std::string_view kColorCompleteItems[] = {"Continue1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "NUMB",
+    {.keyword = NumbLog::kKeyword,
      .letter = 'P',
      .items = kSearchItems,
      .ask = AskSearch,
-     .replay = ReplaySearch,
+     .replay = ReplayLog<NumbLog, RunSearch>,
      .logCheck = LogArgsCheck<NumbLog>},
-    {.keyword = "RCM",
+    {.keyword = RcmLog::kKeyword,
      .letter = 'P',
      .items = kRcmItems,
      .ask = AskRcm,
-     .replay = ReplayRcm,
+     .replay = ReplayLog<RcmLog, RunRcm>,
      .logCheck = LogArgsCheck<RcmLog>},
-    {.keyword = "NUMBCD",
+    {.keyword = kCoreDegreeKeyword,
      .letter = 'P',
      .items = kCoreDegreeItems,
      .ask = AskNothing<CoreDegreeNumbering>,
-     .replay = ReplayOnNetwork<CoreDegreeNumbering>,
+     .replay = ReplayLog<FromNetworkLog, CoreDegreeNumbering, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "BECKER",
+    {.keyword = kBeckerKeyword,
      .letter = 'P',
      .items = kBeckerItems,
      .ask = AskNothing<BeckerNumbering>,
-     .replay = ReplayOnNetwork<BeckerNumbering>,
+     .replay = ReplayLog<FromNetworkLog, BeckerNumbering, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "COLORN",
+    {.keyword = ColoringLog::kNewKeyword,
      .letter = 'C',
      .items = kColorNewItems,
      .ask = AskNothing<ColorNetworkByPermutation>,
      .replay = ReplayColoring,
      .logCheck = LogArgsCheck<ColoringLog>},
-    {.keyword = "COLORE",
+    {.keyword = ColoringLog::kCompleteKeyword,
      .letter = 'C',
      .items = kColorCompleteItems,
      .ask = AskNothing<CompleteColoring>,
@@ -286,7 +280,7 @@ bool ColorNetworkByPermutation() {
                " according to P" + IntStr(order->oznaka_tabele) + " (" + IntStr(n) +
                ", col.=" + IntStr(k) + ")";
   WriteSessionLog(
-      ColoringLog{"COLORN", C->oznaka_tabele, N->oznaka_tabele, order->oznaka_tabele, 0, n}
+      ColoringLog{std::string(ColoringLog::kNewKeyword), C->oznaka_tabele, N->oznaka_tabele, order->oznaka_tabele, 0, n}
           .Format());
   EndReport();
   return true;
@@ -327,7 +321,7 @@ bool CompleteColoring() {
   C->vsebina = IntStr(C->oznaka_tabele) + ". Completed coloring C" + IntStr(old->oznaka_tabele) +
                " of N" + IntStr(N->oznaka_tabele) + " according to P" +
                IntStr(order->oznaka_tabele) + " (" + IntStr(n) + ", col.=" + IntStr(k) + ")";
-  WriteSessionLog(ColoringLog{"COLORE", C->oznaka_tabele, N->oznaka_tabele, order->oznaka_tabele,
+  WriteSessionLog(ColoringLog{std::string(ColoringLog::kCompleteKeyword), C->oznaka_tabele, N->oznaka_tabele, order->oznaka_tabele,
                               old->oznaka_tabele, n}
                       .Format());
   EndReport();
@@ -346,7 +340,7 @@ bool CoreDegreeNumbering() {
   P->p = std::move(order);
   P->vsebina = IntStr(P->oznaka_tabele) + ".  Core + Degree Numbering of N" +
                IntStr(N->oznaka_tabele) + Dimension(n);
-  WriteSessionLog(FromNetworkLog{'P', "NUMBCD", P->oznaka_tabele, N->oznaka_tabele, n}.Format());
+  WriteSessionLog(FromNetworkLog{'P', std::string(kCoreDegreeKeyword), P->oznaka_tabele, N->oznaka_tabele, n}.Format());
   EndReport();
   return true;
 }
@@ -370,7 +364,7 @@ bool BeckerNumbering() {
   EndReport();
   P->vsebina = IntStr(P->oznaka_tabele) + ". Becker's Numbering of N" + IntStr(N->oznaka_tabele) +
                Dimension(n);
-  WriteSessionLog(FromNetworkLog{'P', "BECKER", P->oznaka_tabele, N->oznaka_tabele, n}.Format());
+  WriteSessionLog(FromNetworkLog{'P', std::string(kBeckerKeyword), P->oznaka_tabele, N->oznaka_tabele, n}.Format());
   return true;
 }
 

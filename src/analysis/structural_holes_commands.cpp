@@ -9,12 +9,15 @@
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "netops/simplify.h"
 
 namespace omrex {
+
+namespace {
+constexpr std::string_view kKeyword = "STRHOLES";
+}  // namespace
 
 bool StructuralHoles() {
   const kaz source = CurrentNetwork;
@@ -51,7 +54,7 @@ bool StructuralHoles() {
   W->vsebina = IntStr(W->oznaka_tabele) + ". Proportional strength network of N" + tail;
   C->vsebina = IntStr(C->oznaka_tabele) + ". Dyadic constraint in N" + tail;
   V->vsebina = IntStr(V->oznaka_tabele) + ". Aggregate constraint in N" + tail;
-  WriteSessionLog(MeasureLog{'V', "STRHOLES", V->oznaka_tabele, source->oznaka_tabele, {}, n}.Format());
+  WriteSessionLog(MeasureLog{'V', std::string(kKeyword), V->oznaka_tabele, source->oznaka_tabele, {}, n}.Format());
   EndReport();
   return true;
 }
@@ -62,21 +65,14 @@ namespace {
 
 bool AskStructuralHoles(CommandRun&) { return StructuralHoles(); }
 
-bool ReplayStructuralHoles(MacroLine& line, const MacroSlotOffsets& o) {
-  MeasureLog a;
-  MeasureLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  return StructuralHoles();
-}
-
 constexpr std::string_view kItems[] = {"StructuralHoles1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "STRHOLES",
+    {.keyword = kKeyword,
      .letter = 'V',
      .items = kItems,
      .ask = AskStructuralHoles,
-     .replay = ReplayStructuralHoles,
+     .replay = ReplayLog<MeasureLog, StructuralHoles>,
      .logCheck = LogArgsCheck<MeasureLog>},
 };
 

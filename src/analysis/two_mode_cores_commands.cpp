@@ -8,7 +8,7 @@
 #include "analysis/two_mode_cores.h"
 #include "model/commands/command_asks.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -24,16 +24,18 @@ bool TwoModeNetwork() {
 
 // "C c CORE2M N k1 k2 (n)", "C c CORE2MS N x1 x2 (n)" and "N k CORE2MOVER N k1 k2 (n)".
 struct TwoModeCoreLog {
+  static constexpr std::string_view kCoreKeyword = "CORE2M";
+  static constexpr std::string_view kValuedKeyword = "CORE2MS";
+  static constexpr std::string_view kReviewKeyword = "CORE2MOVER";
   std::string keyword;
   int32_t result = 0, network = 0;
   double k1 = 0, k2 = 0;
   int32_t dimension = 0;
   std::string Format() const {
-    const bool valued = keyword == "CORE2MS";
+    const bool valued = keyword == kValuedKeyword;
     auto number = [&](double k) { return valued ? LogReal(k, 2) : IntStr(static_cast<int32_t>(k)); };
-    return std::string(keyword == "CORE2MOVER" ? "N " : "C ") + IntStr(result) + " " + keyword +
-           " " + IntStr(network) + " " + number(k1) + " " + number(k2) + " (" +
-           IntStr(dimension) + ")";
+    return LogLineStart(keyword == kReviewKeyword ? 'N' : 'C', result, keyword) + " " +
+           IntStr(network) + " " + number(k1) + " " + number(k2) + " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, TwoModeCoreLog& out) {
     out.keyword = line.Keyword();
@@ -48,6 +50,25 @@ struct TwoModeCoreLog {
     return {{"CORE2M", 2, 1, 2, 3, 9}, {"CORE2MS", 3, 1, 1.5, -0.25, 9}, {"CORE2MOVER", 1, 1, 1, 1, 12}};
   }
   bool operator==(const TwoModeCoreLog&) const = default;
+  static constexpr LogObject<TwoModeCoreLog> kObjects[] = {{'N', &TwoModeCoreLog::network}};
+};
+
+// "V v CORE2MBORDER N (m)": the last of the border's vectors, of m rows.
+struct BorderLog {
+  static constexpr std::string_view kKeyword = "CORE2MBORDER";
+  int32_t result = 0, network = 0, rows = 0;
+  std::string Format() const {
+    return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(rows) + ")";
+  }
+  static bool Parse(MacroLine& line, BorderLog& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.rows = line.Int();
+    return true;
+  }
+  static std::vector<BorderLog> Samples() { return {{4, 1, 5}, {12, 3, 0}}; }
+  bool operator==(const BorderLog&) const = default;
+  static constexpr LogObject<BorderLog> kObjects[] = {{'N', &BorderLog::network}};
 };
 
 }  // namespace
@@ -65,7 +86,7 @@ bool Core2Mode(int32_t k1, int32_t k2) {
   const std::string num = IntStr(C->oznaka_tabele), net = IntStr(N.oznaka_tabele);
   C->vsebina = num + ". 2-Mode Core Partition [" + IntStr(k1) + "," + IntStr(k2) + "] of N" + net +
                " (" + IntStr(n) + ")";
-  WriteSessionLog(TwoModeCoreLog{"CORE2M", C->oznaka_tabele, N.oznaka_tabele, static_cast<double>(k1),
+  WriteSessionLog(TwoModeCoreLog{std::string(TwoModeCoreLog::kCoreKeyword), C->oznaka_tabele, N.oznaka_tabele, static_cast<double>(k1),
                                  static_cast<double>(k2), n}
                       .Format());
   EndReport();
@@ -85,7 +106,7 @@ bool ValuedCore2Mode(double k1, double k2) {
   const std::string num = IntStr(C->oznaka_tabele), net = IntStr(N.oznaka_tabele);
   C->vsebina = num + ". 2-Mode valued core partition [" + RealStr(k1, 0, 2) + "," +
                RealStr(k2, 0, 2) + "] of N" + net + " (" + IntStr(n) + ")";
-  WriteSessionLog(TwoModeCoreLog{"CORE2MS", C->oznaka_tabele, N.oznaka_tabele, k1, k2, n}.Format());
+  WriteSessionLog(TwoModeCoreLog{std::string(TwoModeCoreLog::kValuedKeyword), C->oznaka_tabele, N.oznaka_tabele, k1, k2, n}.Format());
   EndReport();
   return true;
 }
@@ -100,7 +121,7 @@ bool Core2ModeReview(int32_t k1, int32_t k2) {
   ReportLine(rule);
   for (const TwoModeCoreReviewRow& r : TwoModeCoreReview(N, k1, k2))
     ReportLine(TwoModeCoreRow({r.k1, r.k2, r.rows, r.cols, r.components}));
-  WriteSessionLog(TwoModeCoreLog{"CORE2MOVER", N.oznaka_tabele, N.oznaka_tabele,
+  WriteSessionLog(TwoModeCoreLog{std::string(TwoModeCoreLog::kReviewKeyword), N.oznaka_tabele, N.oznaka_tabele,
                                  static_cast<double>(k1), static_cast<double>(k2), N.dimen}
                       .Format());
   ReportLine(rule);
@@ -136,8 +157,7 @@ bool Core2ModeBorder() {
   ReportLine(rule);
   for (const auto& r : table) ReportLine(TwoModeCoreRow({r[0], r[1], r[2], r[3]}));
   ReportLine(rule);
-  WriteSessionLog("V " + IntStr(V->oznaka_tabele) + " CORE2MBORDER " + IntStr(N.oznaka_tabele) +
-                  " (" + IntStr(m) + ")");
+  WriteSessionLog(BorderLog{V->oznaka_tabele, N.oznaka_tabele, m}.Format());
   EndReport();
   return true;
 }
@@ -205,30 +225,11 @@ bool AskValued(CommandRun& run) {
   return ValuedCore2Mode(k1, k2);
 }
 
-bool ReplayTwoModeCore(MacroLine& line, const MacroSlotOffsets& o) {
-  TwoModeCoreLog a;
-  TwoModeCoreLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  if (a.keyword == "CORE2MS") return ValuedCore2Mode(a.k1, a.k2);
+bool RunTwoModeCore(const TwoModeCoreLog& a) {
+  if (a.keyword == TwoModeCoreLog::kValuedKeyword) return ValuedCore2Mode(a.k1, a.k2);
   const auto k1 = static_cast<int32_t>(a.k1), k2 = static_cast<int32_t>(a.k2);
-  if (a.keyword == "CORE2MOVER") return Core2ModeReview(k1, k2);
+  if (a.keyword == TwoModeCoreLog::kReviewKeyword) return Core2ModeReview(k1, k2);
   return Core2Mode(k1, k2);
-}
-
-bool ReplayBorder(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkInfoLog a;  // "V v CORE2MBORDER N (m)"
-  NetworkInfoLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  return Core2ModeBorder();
-}
-
-bool CheckBorderLog(std::string& failure) {
-  const std::string text = "V 4 CORE2MBORDER 1 (5)";
-  MacroLine line(text);
-  NetworkInfoLog back;
-  if (NetworkInfoLog::Parse(line, back) && back.network == 1 && back.dimension == 5) return true;
-  failure = text;
-  return false;
 }
 
 constexpr std::string_view kCoreItems[] = {"N2Mode6"};
@@ -239,32 +240,32 @@ constexpr MenuItemStart kCoreMemory[] = {{"N2Mode6", 1, "1"}};
 constexpr MenuItemStart kReviewMemory[] = {{"N2ModeOverview1", 2, "2"}};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "CORE2M",
+    {.keyword = TwoModeCoreLog::kCoreKeyword,
      .letter = 'C',
      .items = kCoreItems,
      .ask = AskCore2Mode,
-     .replay = ReplayTwoModeCore,
+     .replay = ReplayLog<TwoModeCoreLog, RunTwoModeCore>,
      .memory = kCoreMemory,
      .logCheck = LogArgsCheck<TwoModeCoreLog>},
-    {.keyword = "CORE2MS",
+    {.keyword = TwoModeCoreLog::kValuedKeyword,
      .letter = 'C',
      .items = kValuedItems,
      .ask = AskValued,
-     .replay = ReplayTwoModeCore,
+     .replay = ReplayLog<TwoModeCoreLog, RunTwoModeCore>,
      .logCheck = LogArgsCheck<TwoModeCoreLog>},
-    {.keyword = "CORE2MOVER",
+    {.keyword = TwoModeCoreLog::kReviewKeyword,
      .letter = 'N',
      .items = kReviewItems,
      .ask = AskReview,
-     .replay = ReplayTwoModeCore,
+     .replay = ReplayLog<TwoModeCoreLog, RunTwoModeCore>,
      .memory = kReviewMemory,
      .logCheck = LogArgsCheck<TwoModeCoreLog>},
-    {.keyword = "CORE2MBORDER",
+    {.keyword = BorderLog::kKeyword,
      .letter = 'V',
      .items = kBorderItems,
      .ask = AskBorder,
-     .replay = ReplayBorder,
-     .logCheck = CheckBorderLog},
+     .replay = ReplayLog<BorderLog, Core2ModeBorder>,
+     .logCheck = LogArgsCheck<BorderLog>},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/reldecl.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -53,7 +54,7 @@ std::vector<FromNetworkLog> FromNetworkLog::Samples() {
 }
 
 std::string NetworkInfoLog::Format() const {
-  std::string text = "N " + IntStr(result) + " " + keyword + " " + IntStr(network);
+  std::string text = LogLineStart('N', result, keyword) + " " + IntStr(network);
   for (int32_t a : args) text += " " + IntStr(a);
   return text + " (" + IntStr(dimension) + ")";
 }

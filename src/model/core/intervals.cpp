@@ -236,7 +236,7 @@ bool MultipleRelationsInfo(int32_t minimum) {
   ReportLine(Dashes(63));
   ReportedConstants[1] = static_cast<double>(rows);
   if (result)
-    WriteSessionLog(NetworkInfoLog{"INFOMULNET", N->oznaka_tabele, N->oznaka_tabele, {minimum},
+    WriteSessionLog(NetworkInfoLog{std::string(kMultipleRelationsInfoKeyword), N->oznaka_tabele, N->oznaka_tabele, {minimum},
                                    N->dimen}
                         .Format());
   EndInfoReport();

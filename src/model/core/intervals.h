@@ -93,6 +93,7 @@ std::string RelationLabel(int32_t k, const RelationLabelMap& relationLabels);
 // minimum < 0 asks for it first. False on Cancel, when the listing is stopped, or without
 // a current network. Logs "N n INFOMULNET n minimum (dim)" when the listing was complete.
 bool MultipleRelationsInfo(int32_t minimum);
+inline constexpr std::string_view kMultipleRelationsInfoKeyword = "INFOMULNET";
 
 // Options().PartitionSymbols := the ten vertex-shape symbols of classes 0 to 9.
 void InitShapeSymbols();
