@@ -8,7 +8,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -54,17 +54,20 @@ int32_t CountOfLine(MacroLine& line, int32_t fallback, bool& byWord) {
 
 // "N k RNDNS  [min,max] (n)" (two blanks) or "N k RNDNF [min,max] (n)".
 struct OutDegreeLog {
+  static constexpr std::string_view kSimpleKeyword = "RNDNS";
+  static constexpr std::string_view kMultipleKeyword = "RNDNF";
   bool simple = true;
   int32_t result = 0;
   int32_t min = 0, max = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + (simple ? " RNDNS  [" : " RNDNF [") + IntStr(min) + "," +
-           IntStr(max) + "] (" + IntStr(dimension) + ")";
+    return LogLineStart('N', result, simple ? kSimpleKeyword : kMultipleKeyword) +
+           (simple ? "  [" : " [") + IntStr(min) + "," + IntStr(max) + "] (" + IntStr(dimension) +
+           ")";
   }
   static bool Parse(MacroLine& line, OutDegreeLog& out) {
-    out.simple = line.Keyword() == "RNDNS";
+    out.simple = line.Keyword() == kSimpleKeyword;
     out.result = line.RecordedNumber();
     out.min = line.Int();
     out.max = line.Int();
@@ -79,17 +82,19 @@ struct OutDegreeLog {
 
 // "N k RNDNFS [m] (n)" or RNDNFF.
 struct ErdosRenyiLog {
+  static constexpr std::string_view kSimpleKeyword = "RNDNFS";
+  static constexpr std::string_view kMultipleKeyword = "RNDNFF";
   bool simple = true;
   int32_t result = 0;
   int32_t arcs = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + (simple ? " RNDNFS [" : " RNDNFF [") + IntStr(arcs) + "] (" +
-           IntStr(dimension) + ")";
+    return LogLineStart('N', result, simple ? kSimpleKeyword : kMultipleKeyword) + " [" +
+           IntStr(arcs) + "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, ErdosRenyiLog& out) {
-    out.simple = line.Keyword() == "RNDNFS";
+    out.simple = line.Keyword() == kSimpleKeyword;
     out.result = line.RecordedNumber();
     out.arcs = line.Int();
     out.dimension = line.Int();
@@ -101,12 +106,15 @@ struct ErdosRenyiLog {
 
 // "N k EMPTYNET (n)", "N k COMPLETEDIRNET (n)", "N k COMPLETEUNDIRNET (n)".
 struct RegularLog {
+  static constexpr std::string_view kEmptyKeyword = "EMPTYNET";
+  static constexpr std::string_view kDirectedKeyword = "COMPLETEDIRNET";
+  static constexpr std::string_view kUndirectedKeyword = "COMPLETEUNDIRNET";
   std::string keyword;
   int32_t result = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + " " + keyword + " (" + IntStr(dimension) + ")";
+    return LogLineStart('N', result, keyword) + " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, RegularLog& out) {
     out.keyword = line.Keyword();
@@ -115,18 +123,21 @@ struct RegularLog {
     return true;
   }
   static std::vector<RegularLog> Samples() {
-    return {{"EMPTYNET", 1, 10}, {"COMPLETEDIRNET", 3, 4}, {"COMPLETEUNDIRNET", 2, 9}};
+    return {{std::string(kEmptyKeyword), 1, 10},
+            {std::string(kDirectedKeyword), 3, 4},
+            {std::string(kUndirectedKeyword), 2, 9}};
   }
   bool operator==(const RegularLog&) const = default;
 };
 
 // "N k ERDREN  [n, avg, code, n1] (n)"; avg with 3 decimals unless that loses it.
 struct BernoulliLog {
+  static constexpr std::string_view kKeyword = "ERDREN";
   int32_t result = 0;
   BernoulliParams p;
 
   std::string Format() const {
-    return "N " + IntStr(result) + " ERDREN  [" + IntStr(p.n) + ", " + LogReal(p.average, 3) +
+    return LogLineStart('N', result, kKeyword) + "  [" + IntStr(p.n) + ", " + LogReal(p.average, 3) +
            ", " + IntStr(p.code) + ", " + IntStr(p.firstMode) + "] (" + IntStr(p.n) + ")";
   }
   static bool Parse(MacroLine& line, BernoulliLog& out) {
@@ -150,12 +161,13 @@ struct BernoulliLog {
 
 // "N k SMALLWORLD [n, k, p] (n)".
 struct SmallWorldLog {
+  static constexpr std::string_view kKeyword = "SMALLWORLD";
   int32_t result = 0;
   int32_t n = 0, k = 0;
   double p = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + " SMALLWORLD [" + IntStr(n) + ", " + IntStr(k) + ", " +
+    return LogLineStart('N', result, kKeyword) + " [" + IntStr(n) + ", " + IntStr(k) + ", " +
            LogReal(p, 3) + "] (" + IntStr(n) + ")";
   }
   static bool Parse(MacroLine& line, SmallWorldLog& out) {
@@ -171,12 +183,13 @@ struct SmallWorldLog {
 
 // "N k SCALEF  [type adding maxV maxL n0 avg p0 alpha beta] (H)".
 struct ScaleFreeLog {
+  static constexpr std::string_view kKeyword = "SCALEF";
   int32_t result = 0;
   ScaleFreeParams p;
   int32_t vertices = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + " SCALEF  [" + IntStr(p.type) + " " + IntStr(p.adding) + " " +
+    return LogLineStart('N', result, kKeyword) + "  [" + IntStr(p.type) + " " + IntStr(p.adding) + " " +
            IntStr(p.maxVertices) + " " + IntStr(p.maxLines) + " " + IntStr(p.initialVertices) +
            " " + LogReal(p.average, 5) + " " + LogReal(p.initialProbability, 5) + " " +
            LogReal(p.alpha, 5) + " " + LogReal(p.beta, 5) + "] (" + IntStr(vertices) + ")";
@@ -210,16 +223,19 @@ struct ScaleFreeLog {
 
 // "N k EXTRNDS  [n0,m,pAdd,pRew] (n)" or EXTRND.
 struct GrowthLog {
+  static constexpr std::string_view kSimpleKeyword = "EXTRNDS";
+  static constexpr std::string_view kMultipleKeyword = "EXTRND";
   int32_t result = 0;
   GrowthParams p;
 
   std::string Format() const {
-    return "N " + IntStr(result) + (p.simple ? " EXTRNDS " : " EXTRND ") + " [" + IntStr(p.start) +
+    return LogLineStart('N', result, p.simple ? kSimpleKeyword : kMultipleKeyword) + "  [" +
+           IntStr(p.start) +
            "," + IntStr(p.lines) + "," + LogReal(p.addProbability, 3) + "," +
            LogReal(p.rewireProbability, 3) + "] (" + IntStr(p.vertices) + ")";
   }
   static bool Parse(MacroLine& line, GrowthLog& out) {
-    out.p.simple = line.Keyword() == "EXTRNDS";
+    out.p.simple = line.Keyword() == kSimpleKeyword;
     out.result = line.RecordedNumber();
     out.p.start = line.Int();
     out.p.lines = line.Int();
@@ -295,7 +311,7 @@ bool GenerateEmptyNetwork(int32_t n) {
   InitVertexData(N, "");
   EndReport();
   N->vsebina = IntStr(N->oznaka_tabele) + ". Empty Network (" + IntStr(n) + ")";
-  WriteSessionLog(RegularLog{"EMPTYNET", N->oznaka_tabele, n}.Format());
+  WriteSessionLog(RegularLog{std::string(RegularLog::kEmptyKeyword), N->oznaka_tabele, n}.Format());
   return true;
 }
 
@@ -312,7 +328,9 @@ bool GenerateCompleteNetwork(int32_t n, bool directed) {
                (directed ? ". Complete Directed Network (" : ". Complete Undirected Network (") +
                IntStr(n) + ")";
   WriteSessionLog(
-      RegularLog{directed ? "COMPLETEDIRNET" : "COMPLETEUNDIRNET", N->oznaka_tabele, n}.Format());
+      RegularLog{std::string(directed ? RegularLog::kDirectedKeyword : RegularLog::kUndirectedKeyword),
+                 N->oznaka_tabele, n}
+          .Format());
   return true;
 }
 
@@ -902,70 +920,70 @@ constexpr std::string_view kCompleteDirectedItems[] = {"Directed4"};
 constexpr std::string_view kCompleteUndirectedItems[] = {"Undio1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "RNDNS",
+    {.keyword = OutDegreeLog::kSimpleKeyword,
      .letter = 'N',
      .items = kOutDegreeItems,
      .ask = AskOutDegree,
      .replay = ReplayOutDegree,
      .memory = kOutDegreeMemory,
      .logCheck = LogArgsCheck<OutDegreeLog>},
-    {.keyword = "RNDNF",
+    {.keyword = OutDegreeLog::kMultipleKeyword,
      .letter = 'N',
      .replay = ReplayOutDegree,
      .logCheck = LogArgsCheck<OutDegreeLog>},
-    {.keyword = "RNDNFS",
+    {.keyword = ErdosRenyiLog::kSimpleKeyword,
      .letter = 'N',
      .items = kTotalArcsItems,
      .ask = AskTotalArcs,
      .replay = ReplayErdosRenyi,
      .memory = kTotalArcsMemory,
      .logCheck = LogArgsCheck<ErdosRenyiLog>},
-    {.keyword = "RNDNFF",
+    {.keyword = ErdosRenyiLog::kMultipleKeyword,
      .letter = 'N',
      .replay = ReplayErdosRenyi,
      .logCheck = LogArgsCheck<ErdosRenyiLog>},
-    {.keyword = "ERDREN",
+    {.keyword = BernoulliLog::kKeyword,
      .letter = 'N',
      .items = kBernoulliItems,
      .ask = AskBernoulli,
      .replay = ReplayBernoulli,
      .memory = kBernoulliMemory,
      .logCheck = LogArgsCheck<BernoulliLog>},
-    {.keyword = "SMALLWORLD",
+    {.keyword = SmallWorldLog::kKeyword,
      .letter = 'N',
      .items = kSmallWorldItems,
      .ask = AskSmallWorld,
      .replay = ReplaySmallWorld,
      .memory = kSmallWorldMemory,
      .logCheck = LogArgsCheck<SmallWorldLog>},
-    {.keyword = "SCALEF",
+    {.keyword = ScaleFreeLog::kKeyword,
      .letter = 'N',
      .items = kScaleFreeItems,
      .ask = AskScaleFree,
      .replay = ReplayScaleFree,
      .memory = kScaleFreeMemory,
      .logCheck = LogArgsCheck<ScaleFreeLog>},
-    {.keyword = "EXTRNDS",
+    {.keyword = GrowthLog::kSimpleKeyword,
      .letter = 'N',
      .items = kGrowthItems,
      .ask = AskGrowth,
      .replay = ReplayGrowth,
      .memory = kGrowthMemory,
      .logCheck = LogArgsCheck<GrowthLog>},
-    {.keyword = "EXTRND", .letter = 'N', .replay = ReplayGrowth, .logCheck = LogArgsCheck<GrowthLog>},
-    {.keyword = "EMPTYNET",
+    {.keyword = GrowthLog::kMultipleKeyword, .letter = 'N', .replay = ReplayGrowth, .logCheck = LogArgsCheck<GrowthLog>},
+    {.keyword = RegularLog::kEmptyKeyword,
      .letter = 'N',
      .items = kEmptyItems,
      .ask = AskEmpty,
      .replay = ReplayRegular,
      .logCheck = LogArgsCheck<RegularLog>},
-    {.keyword = "COMPLETEDIRNET",
+    {.keyword = RegularLog::kDirectedKeyword,
      .letter = 'N',
      .items = kCompleteDirectedItems,
      .ask = AskComplete,
      .replay = ReplayRegular,
      .logCheck = LogArgsCheck<RegularLog>},
-    {.keyword = "COMPLETEUNDIRNET",
+    {.keyword = RegularLog::kUndirectedKeyword,
      .letter = 'N',
      .items = kCompleteUndirectedItems,
      .ask = AskComplete,

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/commands/network_command.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/core/network.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -54,6 +54,14 @@ bool AskFromFiles(CommandRun& run) {
 // "N r ADDLABNET s "file" c (n)" and "N r ADDLABNET2 s "file" "file2" c (n)" (ADDLABDESCNET
 // and ADDLABDESCNET2 alike), c the copy flag 1 or 0.
 struct LabelsLog {
+  static constexpr std::string_view kLabelsKeyword = "ADDLABNET";
+  static constexpr std::string_view kLabels2Keyword = "ADDLABNET2";
+  static constexpr std::string_view kDescriptionsKeyword = "ADDLABDESCNET";
+  static constexpr std::string_view kDescriptions2Keyword = "ADDLABDESCNET2";
+  static constexpr std::string_view KeywordOf(bool labels, bool twoFiles) {
+    return labels ? (twoFiles ? kLabels2Keyword : kLabelsKeyword)
+                  : (twoFiles ? kDescriptions2Keyword : kDescriptionsKeyword);
+  }
   std::string keyword;
   int32_t result = 0;
   int32_t source = 0;
@@ -64,6 +72,7 @@ struct LabelsLog {
 
   bool TwoFiles() const { return keyword.ends_with('2'); }
   OMREX_LOG_ARGS(LabelsLog);
+  static constexpr LogObject<LabelsLog> kObjects[] = {{'N', &LabelsLog::source}};
 };
 std::string LabelsLog::Format() const {
   std::string params = " \"" + file + "\"";
@@ -82,10 +91,10 @@ bool LabelsLog::Parse(MacroLine& line, LabelsLog& out) {
   return true;
 }
 std::vector<LabelsLog> LabelsLog::Samples() {
-  return {{"ADDLABNET", 2, 1, "/data/labels.net", "", 1, 34},
-          {"ADDLABNET2", 1, 1, "rows.net", "columns net.net", 0, 12},
-          {"ADDLABDESCNET", 3, 2, "C:\\nets\\a b.net", "", 1, 5},
-          {"ADDLABDESCNET2", 4, 4, "?", "?", 0, 9}};
+  return {{std::string(kLabelsKeyword), 2, 1, "/data/labels.net", "", 1, 34},
+          {std::string(kLabels2Keyword), 1, 1, "rows.net", "columns net.net", 0, 12},
+          {std::string(kDescriptionsKeyword), 3, 2, "C:\\nets\\a b.net", "", 1, 5},
+          {std::string(kDescriptions2Keyword), 4, 4, "?", "?", 0, 9}};
 }
 
 enum class Take { Labels, Descriptions };
@@ -129,7 +138,7 @@ bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile
   if (ok) {
     net->vsebina = NetworkLabel(net->oznaka_tabele, labels ? "Labels of N" : "Labels and Descriptions of N",
                                 source, " read from " + first + " " + second, n);
-    const std::string keyword = std::string(labels ? "ADDLABNET" : "ADDLABDESCNET") + (second.empty() ? "" : "2");
+    const std::string keyword(LabelsLog::KeywordOf(labels, !second.empty()));
     WriteSessionLog(
         LabelsLog{keyword, net->oznaka_tabele, source, first, second, copy ? 1 : 0, n}.Format());
   }
@@ -154,10 +163,7 @@ namespace {
 // "?" in a file field asks with the menu's dialog; both are asked before either cancel
 // counts.
 template <Worker worker>
-bool ReplayFromFiles(MacroLine& line, const MacroSlotOffsets& o) {
-  LabelsLog a;
-  LabelsLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+bool RunFromFiles(LabelsLog& a) {
   bool chosen = true;
   if (a.file == "?") {
     a.file = ExecuteNetFileOpenDialog(kFirstTitle);
@@ -175,25 +181,25 @@ constexpr std::string_view kLabelsItems[] = {"VerticesLabelsfromFile1"};
 constexpr std::string_view kDescriptionsItems[] = {"VertexLabelsandDescriptionsfromFile1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "ADDLABNET",
+    {.keyword = LabelsLog::kLabelsKeyword,
      .letter = 'N',
      .items = kLabelsItems,
      .ask = AskFromFiles<AddVertexLabelsFromFile>,
-     .replay = ReplayFromFiles<AddVertexLabelsFromFile>,
+     .replay = ReplayLog<LabelsLog, RunFromFiles<AddVertexLabelsFromFile>>,
      .logCheck = LogArgsCheck<LabelsLog>},
-    {.keyword = "ADDLABNET2",
+    {.keyword = LabelsLog::kLabels2Keyword,
      .letter = 'N',
-     .replay = ReplayFromFiles<AddVertexLabelsFromFile>,
+     .replay = ReplayLog<LabelsLog, RunFromFiles<AddVertexLabelsFromFile>>,
      .logCheck = LogArgsCheck<LabelsLog>},
-    {.keyword = "ADDLABDESCNET",
+    {.keyword = LabelsLog::kDescriptionsKeyword,
      .letter = 'N',
      .items = kDescriptionsItems,
      .ask = AskFromFiles<AddVertexDescriptionsFromFile>,
-     .replay = ReplayFromFiles<AddVertexDescriptionsFromFile>,
+     .replay = ReplayLog<LabelsLog, RunFromFiles<AddVertexDescriptionsFromFile>>,
      .logCheck = LogArgsCheck<LabelsLog>},
-    {.keyword = "ADDLABDESCNET2",
+    {.keyword = LabelsLog::kDescriptions2Keyword,
      .letter = 'N',
-     .replay = ReplayFromFiles<AddVertexDescriptionsFromFile>,
+     .replay = ReplayLog<LabelsLog, RunFromFiles<AddVertexDescriptionsFromFile>>,
      .logCheck = LogArgsCheck<LabelsLog>},
 };
 

@@ -5,7 +5,7 @@
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/sessionlog.h"
@@ -94,6 +94,7 @@ struct LineValueLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(LineValueLog);
+  static constexpr LogObject<LineValueLog> kObjects[] = {{'N', &LineValueLog::source}};
 };
 
 std::string LineValueLog::Format() const {
@@ -205,7 +206,7 @@ bool ReplayTransform(MacroLine& line, const MacroSlotOffsets& o) {
 
 // ---------------------------------------------------------------- normalisation
 
-std::string_view NormalizeKeyword(NormalizeKind kind) {
+constexpr std::string_view NormalizeKeyword(NormalizeKind kind) {
   return kind == NormalizeKind::Sum ? "NORSUMLINVAL" : "NORMAXLINVAL";
 }
 
@@ -215,10 +216,7 @@ bool AskNormalize(CommandRun& run) {
 }
 
 template <NormalizeKind kind>
-bool ReplayNormalize(MacroLine& line, const MacroSlotOffsets& o) {
-  LineValueLog a;
-  LineValueLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+bool RunNormalize(const LineValueLog& a) {
   NormalizeLineValues(CurrentNetwork, kind, a.copy);
   return true;
 }
@@ -227,10 +225,10 @@ bool ReplayNormalize(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool AskValuesToLabels(CommandRun&) { return LineValuesToLabels(CurrentNetwork); }
 
-bool ReplayValuesToLabels(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+// "N r VALTOLAB s (n)".
+constexpr std::string_view kValuesToLabelsKeyword = "VALTOLAB";
+
+bool RunValuesToLabels() {
   LineValuesToLabels(CurrentNetwork);
   return true;
 }
@@ -278,6 +276,8 @@ struct ScalarLineValueLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(ScalarLineValueLog);
+  static constexpr LogObject<ScalarLineValueLog> kObjects[] = {
+      {'N', &ScalarLineValueLog::source}, {'V', &ScalarLineValueLog::vector}};
 };
 
 std::string ScalarLineValueLog::Format() const {
@@ -309,11 +309,7 @@ bool AskScalar(CommandRun& run) {
 }
 
 template <LineValueOp op>
-bool ReplayScalar(MacroLine& line, const MacroSlotOffsets& o) {
-  ScalarLineValueLog a;
-  ScalarLineValueLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
-  if (!MapObject('V', a.vector, o.firstVector)) return false;
+bool RunScalar(const ScalarLineValueLog& a) {
   // A vector that is no scalar is refused with its warning, and the line fails.
   return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, a.copy == 1);
 }
@@ -358,7 +354,7 @@ constexpr CommandRecord ScalarRecord(std::span<const std::string_view> items) {
           .letter = 'N',
           .items = items,
           .ask = AskScalar<op>,
-          .replay = ReplayScalar<op>,
+          .replay = ReplayLog<ScalarLineValueLog, RunScalar<op>>,
           .logCheck = LogArgsCheck<ScalarLineValueLog>};
 }
 
@@ -375,23 +371,23 @@ const CommandRecord kRecords[] = {
     TransformRecord<LineValueOp::Exp>(kExpItems),
     TransformRecord<LineValueOp::Ln>(kLnItems),
     TransformRecord<LineValueOp::Power>(kPowerItems),
-    {.keyword = "NORSUMLINVAL",
+    {.keyword = NormalizeKeyword(NormalizeKind::Sum),
      .letter = 'N',
      .items = kNormSumItems,
      .ask = AskNormalize<NormalizeKind::Sum>,
-     .replay = ReplayNormalize<NormalizeKind::Sum>,
+     .replay = ReplayLog<LineValueLog, RunNormalize<NormalizeKind::Sum>>,
      .logCheck = LogArgsCheck<LineValueLog>},
-    {.keyword = "NORMAXLINVAL",
+    {.keyword = NormalizeKeyword(NormalizeKind::Max),
      .letter = 'N',
      .items = kNormMaxItems,
      .ask = AskNormalize<NormalizeKind::Max>,
-     .replay = ReplayNormalize<NormalizeKind::Max>,
+     .replay = ReplayLog<LineValueLog, RunNormalize<NormalizeKind::Max>>,
      .logCheck = LogArgsCheck<LineValueLog>},
-    {.keyword = "VALTOLAB",
+    {.keyword = kValuesToLabelsKeyword,
      .letter = 'N',
      .items = kValuesToLabelsItems,
      .ask = AskValuesToLabels,
-     .replay = ReplayValuesToLabels,
+     .replay = ReplayLog<FromNetworkLog, RunValuesToLabels, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     ScalarRecord<LineValueOp::Multiply>(kScalarMultiplyItems),
     ScalarRecord<LineValueOp::Add>(kScalarAddItems),
@@ -470,7 +466,7 @@ bool LineValuesToLabels(kaz& N) {
                         .labelText = label});
   });
   c.Label("Line Values of N", " used as Line Labels");
-  c.Log("VALTOLAB");
+  c.Log(kValuesToLabelsKeyword);
   return c.End();
 }
 

@@ -6,7 +6,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -19,14 +19,16 @@ namespace {
 
 // "N n INFOLINES n intervals": the network's number twice, then the classes as answered.
 struct InfoLinesLog {
+  static constexpr std::string_view kKeyword = "INFOLINES";
   int32_t network = 0;
   std::string intervals;
 
   OMREX_LOG_ARGS(InfoLinesLog);
+  static constexpr LogObject<InfoLinesLog> kObjects[] = {{'N', &InfoLinesLog::network}};
 };
 
 std::string InfoLinesLog::Format() const {
-  return "N " + IntStr(network) + " INFOLINES " + IntStr(network) + " " + intervals;
+  return LogLineStart('N', network, kKeyword) + " " + IntStr(network) + " " + intervals;
 }
 bool InfoLinesLog::Parse(MacroLine& line, InfoLinesLog& out) {
   out.network = line.Int();
@@ -39,6 +41,7 @@ std::vector<InfoLinesLog> InfoLinesLog::Samples() {
 
 // "N r RECODEN s copy "intervals" (n)".
 struct RecodeLog {
+  static constexpr std::string_view kKeyword = "RECODEN";
   int32_t result = 0;
   int32_t source = 0;
   int32_t copy = 0;
@@ -46,10 +49,11 @@ struct RecodeLog {
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(RecodeLog);
+  static constexpr LogObject<RecodeLog> kObjects[] = {{'N', &RecodeLog::source}};
 };
 
 std::string RecodeLog::Format() const {
-  return NetworkLogLine(result, "RECODEN", source,
+  return NetworkLogLine(result, kKeyword, source,
                         " " + std::string(copy == 1 ? "1" : "0") + " \"" + intervals + "\"",
                         dimension);
 }
@@ -108,10 +112,7 @@ bool AskInfoLines(CommandRun&) {
   return LineValuesInfo(0, copy);
 }
 
-bool ReplayInfoLines(MacroLine& line, const MacroSlotOffsets& o) {
-  InfoLinesLog a;
-  InfoLinesLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunInfoLines(const InfoLinesLog& a) {
   LineBuffer = a.intervals;
   int32_t copy = 1;
   LineValuesInfo(0, copy);
@@ -126,10 +127,7 @@ bool AskRecode(CommandRun& run) {
   return true;
 }
 
-bool ReplayRecode(MacroLine& line, const MacroSlotOffsets& o) {
-  RecodeLog a;
-  RecodeLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+bool RunRecode(RecodeLog& a) {
   LineBuffer = a.intervals;
   return LineValuesInfo(2, a.copy);
 }
@@ -138,17 +136,17 @@ constexpr std::string_view kInfoItems[] = {"LineValues1"};
 constexpr std::string_view kRecodeItems[] = {"Recode1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "INFOLINES",
+    {.keyword = InfoLinesLog::kKeyword,
      .letter = 'N',
      .items = kInfoItems,
      .ask = AskInfoLines,
-     .replay = ReplayInfoLines,
+     .replay = ReplayLog<InfoLinesLog, RunInfoLines>,
      .logCheck = LogArgsCheck<InfoLinesLog>},
-    {.keyword = "RECODEN",
+    {.keyword = RecodeLog::kKeyword,
      .letter = 'N',
      .items = kRecodeItems,
      .ask = AskRecode,
-     .replay = ReplayRecode,
+     .replay = ReplayLog<RecodeLog, RunRecode>,
      .logCheck = LogArgsCheck<RecodeLog>},
 };
 

@@ -12,7 +12,7 @@
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
 #include "model/core/parallel.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -44,6 +44,49 @@ bool LinesFit(int64_t lines) {
 }
 
 std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
+
+// ---------------------------------------------------------------- log lines
+
+// "N r MULTIPLYNET first second code (n)".
+struct MultiplyLog {
+  static constexpr std::string_view kKeyword = "MULTIPLYNET";
+  int32_t result = 0;
+  int32_t first = 0;
+  int32_t second = 0;
+  int32_t code = 1;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(MultiplyLog);
+};
+
+// "V r MULTIPLYNETDIAG first second (n)".
+struct MultiplyLoopsLog {
+  static constexpr std::string_view kKeyword = "MULTIPLYNETDIAG";
+  int32_t result = 0;
+  int32_t first = 0;
+  int32_t second = 0;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(MultiplyLoopsLog);
+};
+
+// "N r AFFILMULT s b1 b2 (n)", "N r AFFIL s b1 b2 b3 (n)", "N r AFFILMRN s C b1 b2 b3 (n)":
+// the words are TRUE or FALSE, compared exactly.
+struct AffiliationLog {
+  static constexpr std::string_view kProductKeyword = "AFFILMULT";
+  static constexpr std::string_view kOneModeKeyword = "AFFIL";
+  static constexpr std::string_view kRelationsKeyword = "AFFILMRN";
+  std::string keyword;
+  int32_t result = 0;
+  int32_t source = 0;
+  int32_t partition = 0;
+  bool rows = true;
+  bool loops = false;
+  bool multiple = true;
+  int32_t dimension = 0;
+
+  OMREX_LOG_ARGS(AffiliationLog);
+};
 
 // The matrices of a code: A's rows and columns, B's rows and columns, as vertex ranges.
 struct ProductShape {
@@ -215,8 +258,7 @@ bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
   const int32_t n = result->dimen;
   result->vsebina = NetworkLabel(result->oznaka_tabele, "Multiplying N", a,
                                  " * N" + IntStr(b) + suffix, n);
-  WriteSessionLog(NetworkLogLine(result->oznaka_tabele, "MULTIPLYNET", a,
-                                 " " + IntStr(b) + " " + IntStr(code), n));
+  WriteSessionLog(MultiplyLog{result->oznaka_tabele, a, b, code, n}.Format());
   CurrentNetwork = result;
   EndReport();
   return true;
@@ -250,8 +292,8 @@ bool MultiplyNetworksLoopsOnly(kaz first, kaz second, int32_t code) {
   for (int32_t r = 1; r <= n; ++r) V->p[static_cast<size_t>(r)] = d[static_cast<size_t>(r)];
   const std::string numbers = IntStr(first->oznaka_tabele) + " * N" + IntStr(second->oznaka_tabele);
   V->vsebina = IntStr(V->oznaka_tabele) + ". Loops of Multiplication N" + numbers + " (" + IntStr(n) + ")";
-  WriteSessionLog("V " + IntStr(V->oznaka_tabele) + " MULTIPLYNETDIAG " + IntStr(first->oznaka_tabele) +
-                  " " + IntStr(second->oznaka_tabele) + " (" + IntStr(n) + ")");
+  WriteSessionLog(
+      MultiplyLoopsLog{V->oznaka_tabele, first->oznaka_tabele, second->oznaka_tabele, n}.Format());
   EndReport();
   return true;
 }
@@ -306,8 +348,13 @@ bool AffiliationProductNetwork(kaz& N, bool rows, bool loops) {
   result->vsebina = NetworkLabel(result->oznaka_tabele,
                                  "Network from " + ModeWord(rows) + " in affiliation network N", src, {},
                                  size);
-  WriteSessionLog(NetworkLogLine(result->oznaka_tabele, "AFFILMULT", src,
-                                 " " + Bool(rows) + " " + Bool(loops), size));
+  WriteSessionLog(AffiliationLog{.keyword = std::string(AffiliationLog::kProductKeyword),
+                                 .result = result->oznaka_tabele,
+                                 .source = src,
+                                 .rows = rows,
+                                 .loops = loops,
+                                 .dimension = size}
+                      .Format());
   N = result;
   CurrentNetwork = result;
   EndReport();
@@ -366,18 +413,20 @@ bool AffiliationToOneMode(kaz& N, bool rows, bool loops, bool multiple, const cl
   NetworkChanged(result);
   ReportLine(RealStr(100, 7, 2) + "% finished.");
   const int32_t src = source.oznaka_tabele;
-  const std::string flags = " " + Bool(rows) + " " + Bool(loops) + " " + Bool(multiple);
   if (relations) {
     result->vsebina = NetworkLabel(result->oznaka_tabele,
                                    "Network from " + ModeWord(rows) + " in affiliation Network N", src,
                                    ", relations determined by C" + IntStr(relations->oznaka_tabele), size);
-    WriteSessionLog(NetworkLogLine(result->oznaka_tabele, "AFFILMRN", src,
-                                   " " + IntStr(relations->oznaka_tabele) + flags, size));
+    WriteSessionLog(AffiliationLog{std::string(AffiliationLog::kRelationsKeyword), result->oznaka_tabele,
+                                   src, relations->oznaka_tabele, rows, loops, multiple, size}
+                        .Format());
   } else {
     result->vsebina = NetworkLabel(result->oznaka_tabele,
                                    "Network from " + ModeWord(rows) + " in affiliation network N", src, {},
                                    size);
-    WriteSessionLog(NetworkLogLine(result->oznaka_tabele, "AFFIL", src, flags, size));
+    WriteSessionLog(AffiliationLog{std::string(AffiliationLog::kOneModeKeyword), result->oznaka_tabele,
+                                   src, 0, rows, loops, multiple, size}
+                        .Format());
   }
   N = result;
   CurrentNetwork = result;
@@ -440,18 +489,8 @@ bool AskAffiliation(CommandRun& run) {
   return AffiliationToOneMode(CurrentNetwork, rows, loops, true, relations);
 }
 
-// "N r MULTIPLYNET first second code (n)".
-struct MultiplyLog {
-  int32_t result = 0;
-  int32_t first = 0;
-  int32_t second = 0;
-  int32_t code = 1;
-  int32_t dimension = 0;
-
-  OMREX_LOG_ARGS(MultiplyLog);
-};
 std::string MultiplyLog::Format() const {
-  return NetworkLogLine(result, "MULTIPLYNET", first, " " + IntStr(second) + " " + IntStr(code), dimension);
+  return NetworkLogLine(result, kKeyword, first, " " + IntStr(second) + " " + IntStr(code), dimension);
 }
 bool MultiplyLog::Parse(MacroLine& line, MultiplyLog& out) {
   out.result = line.RecordedNumber();
@@ -463,17 +502,8 @@ bool MultiplyLog::Parse(MacroLine& line, MultiplyLog& out) {
 }
 std::vector<MultiplyLog> MultiplyLog::Samples() { return {{3, 1, 2, 1, 10}, {5, 2, 2, 22, 9}, {4, 1, 3, 21, 3}}; }
 
-// "V r MULTIPLYNETDIAG first second (n)".
-struct MultiplyLoopsLog {
-  int32_t result = 0;
-  int32_t first = 0;
-  int32_t second = 0;
-  int32_t dimension = 0;
-
-  OMREX_LOG_ARGS(MultiplyLoopsLog);
-};
 std::string MultiplyLoopsLog::Format() const {
-  return "V " + IntStr(result) + " MULTIPLYNETDIAG " + IntStr(first) + " " + IntStr(second) + " (" +
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(first) + " " + IntStr(second) + " (" +
          IntStr(dimension) + ")";
 }
 bool MultiplyLoopsLog::Parse(MacroLine& line, MultiplyLoopsLog& out) {
@@ -485,43 +515,30 @@ bool MultiplyLoopsLog::Parse(MacroLine& line, MultiplyLoopsLog& out) {
 }
 std::vector<MultiplyLoopsLog> MultiplyLoopsLog::Samples() { return {{1, 1, 2, 10}, {4, 3, 3, 7}}; }
 
-// "N r AFFILMULT s b1 b2 (n)", "N r AFFIL s b1 b2 b3 (n)", "N r AFFILMRN s C b1 b2 b3 (n)":
-// the words are TRUE or FALSE, compared exactly.
-struct AffiliationLog {
-  std::string keyword;
-  int32_t result = 0;
-  int32_t source = 0;
-  int32_t partition = 0;
-  bool rows = true;
-  bool loops = false;
-  bool multiple = true;
-  int32_t dimension = 0;
-
-  OMREX_LOG_ARGS(AffiliationLog);
-};
 std::string AffiliationLog::Format() const {
-  std::string params = keyword == "AFFILMRN" ? " " + IntStr(partition) : std::string();
+  std::string params = keyword == kRelationsKeyword ? " " + IntStr(partition) : std::string();
   params += " " + Bool(rows) + " " + Bool(loops);
-  if (keyword != "AFFILMULT") params += " " + Bool(multiple);
+  if (keyword != kProductKeyword) params += " " + Bool(multiple);
   return NetworkLogLine(result, keyword, source, params, dimension);
 }
 bool AffiliationLog::Parse(MacroLine& line, AffiliationLog& out) {
   out.keyword = line.Keyword();
   out.result = line.RecordedNumber();
   out.source = line.Int();
-  out.partition = out.keyword == "AFFILMRN" ? line.Int() : 0;
+  out.partition = out.keyword == kRelationsKeyword ? line.Int() : 0;
   out.rows = line.Token() == "TRUE";
   out.loops = line.Token() == "TRUE";
-  out.multiple = out.keyword == "AFFILMULT" ? true : line.Token() == "TRUE";
+  out.multiple = out.keyword == kProductKeyword ? true : line.Token() == "TRUE";
   out.dimension = line.Int();
   return true;
 }
 std::vector<AffiliationLog> AffiliationLog::Samples() {
-  return {{"AFFILMULT", 2, 1, 0, true, false, true, 3},
-          {"AFFILMULT", 4, 2, 0, false, true, true, 12},
-          {"AFFIL", 3, 1, 0, true, true, true, 5},
-          {"AFFIL", 3, 1, 0, false, false, false, 5},
-          {"AFFILMRN", 6, 2, 4, true, false, true, 8}};
+  const std::string product(kProductKeyword), oneMode(kOneModeKeyword), relations(kRelationsKeyword);
+  return {{product, 2, 1, 0, true, false, true, 3},
+          {product, 4, 2, 0, false, true, true, 12},
+          {oneMode, 3, 1, 0, true, true, true, 5},
+          {oneMode, 3, 1, 0, false, false, false, 5},
+          {relations, 6, 2, 4, true, false, true, 8}};
 }
 
 bool ReplayMultiply(MacroLine& line, const MacroSlotOffsets& o) {
@@ -549,8 +566,8 @@ bool ReplayAffiliation(MacroLine& line, const MacroSlotOffsets& o) {
   AffiliationLog a;
   AffiliationLog::Parse(line, a);
   if (!MapObject('N', a.source, o.firstNetwork)) return false;
-  if (a.keyword == "AFFILMULT") return AffiliationProductNetwork(CurrentNetwork, a.rows, a.loops);
-  if (a.keyword == "AFFIL") return AffiliationToOneMode(CurrentNetwork, a.rows, a.loops, a.multiple, nullptr);
+  if (a.keyword == AffiliationLog::kProductKeyword) return AffiliationProductNetwork(CurrentNetwork, a.rows, a.loops);
+  if (a.keyword == AffiliationLog::kOneModeKeyword) return AffiliationToOneMode(CurrentNetwork, a.rows, a.loops, a.multiple, nullptr);
   kaz N = CurrentNetwork;
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
   CurrentNetwork = N;
@@ -563,26 +580,26 @@ constexpr std::string_view kAffiliationItems[] = {"Rows1", "Columns1"};
 
 // The menu items write AFFILMULT, AFFIL or AFFILMRN by the options; one record serves them.
 const CommandRecord kRecords[] = {
-    {.keyword = "MULTIPLYNET",
+    {.keyword = MultiplyLog::kKeyword,
      .letter = 'N',
      .items = kMultiplyItems,
      .ask = AskMultiply,
      .replay = ReplayMultiply,
      .logCheck = LogArgsCheck<MultiplyLog>},
-    {.keyword = "MULTIPLYNETDIAG",
+    {.keyword = MultiplyLoopsLog::kKeyword,
      .letter = 'V',
      .items = kMultiplyLoopsItems,
      .ask = AskMultiplyLoops,
      .replay = ReplayMultiplyLoops,
      .logCheck = LogArgsCheck<MultiplyLoopsLog>},
-    {.keyword = "AFFILMULT",
+    {.keyword = AffiliationLog::kProductKeyword,
      .letter = 'N',
      .items = kAffiliationItems,
      .ask = AskAffiliation,
      .replay = ReplayAffiliation,
      .logCheck = LogArgsCheck<AffiliationLog>},
-    {.keyword = "AFFIL", .letter = 'N', .replay = ReplayAffiliation, .logCheck = LogArgsCheck<AffiliationLog>},
-    {.keyword = "AFFILMRN", .letter = 'N', .replay = ReplayAffiliation, .logCheck = LogArgsCheck<AffiliationLog>},
+    {.keyword = AffiliationLog::kOneModeKeyword, .letter = 'N', .replay = ReplayAffiliation, .logCheck = LogArgsCheck<AffiliationLog>},
+    {.keyword = AffiliationLog::kRelationsKeyword, .letter = 'N', .replay = ReplayAffiliation, .logCheck = LogArgsCheck<AffiliationLog>},
 };
 
 }  // namespace

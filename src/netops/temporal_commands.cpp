@@ -8,7 +8,6 @@
 #include "model/commands/command_asks.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
@@ -26,11 +25,12 @@ constexpr const char* kTimeFilter = "Omrex time events (*.tim)|*.tim";
 
 // "N k ADDTIMEINT N C C2 (n)".
 struct AddTimeLog {
+  static constexpr std::string_view kKeyword = "ADDTIMEINT";
   int32_t result = 0, network = 0, first = 0, second = 0, dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(result) + " ADDTIMEINT " + IntStr(network) + " " + IntStr(first) + " " +
-           IntStr(second) + " (" + IntStr(dimension) + ")";
+    return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + " " + IntStr(first) +
+           " " + IntStr(second) + " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, AddTimeLog& out) {
     out.result = line.RecordedNumber();
@@ -42,19 +42,27 @@ struct AddTimeLog {
   }
   static std::vector<AddTimeLog> Samples() { return {{1, 1, 1, 2, 6}, {3, 3, 4, 1, 120}}; }
   bool operator==(const AddTimeLog&) const = default;
+  static constexpr LogObject<AddTimeLog> kObjects[] = {
+      {'N', &AddTimeLog::network},
+      {'C', &AddTimeLog::first},
+      {'C', &AddTimeLog::second, ObjectRole::Second}};
 };
 
 // "N k TIMEabc N [C] [V] [first,last,step] (n)".
 struct TimeSliceLog {
+  // The keyword's start; three letters each say which networks, whether a partition and
+  // whether a vector: TIMEALLXXXXXX, TIMEDIFPARXXX, TIMEINTPARVEC ...
+  static constexpr std::string_view kKeyword = "TIME";
   int32_t result = 0, network = 0, partition = 0, vector = 0;
   NetworksInTimeParams p;
   int32_t dimension = 0;
 
   std::string Format() const {
-    std::string keyword = p.interval ? "TIMEINT" : p.onlyDifferent ? "TIMEDIF" : "TIMEALL";
+    std::string keyword(kKeyword);
+    keyword += p.interval ? "INT" : p.onlyDifferent ? "DIF" : "ALL";
     keyword += p.withPartition ? "PAR" : "XXX";
     keyword += p.withVector ? "VEC" : "XXX";
-    std::string s = "N " + IntStr(result) + " " + keyword + " " + IntStr(network);
+    std::string s = LogLineStart('N', result, keyword) + " " + IntStr(network);
     if (p.withPartition) s += " " + IntStr(partition);
     if (p.withVector) s += " " + IntStr(vector);
     return s + " [" + IntStr(p.first) + "," + IntStr(p.last) + "," + IntStr(p.step) + "] (" +
@@ -90,6 +98,9 @@ struct TimeSliceLog {
            p.first == o.p.first && p.last == o.p.last && p.step == o.p.step;
   }
 };
+
+// "N k INFOTEMPNET N minimum (n)".
+constexpr std::string_view kInfoKeyword = "INFOTEMPNET";
 
 // ---------------------------------------------------------------- menu handlers
 
@@ -362,7 +373,7 @@ bool InfoTemporalNetwork(int32_t minimum) {
   });
   ReportLine(rule);
   WriteSessionLog(
-      NetworkInfoLog{"INFOTEMPNET", N->oznaka_tabele, N->oznaka_tabele, {minimum}, N->dimen}.Format());
+      NetworkInfoLog{std::string(kInfoKeyword), N->oznaka_tabele, N->oznaka_tabele, {minimum}, N->dimen}.Format());
   EndInfoReport();
   return true;
 }
@@ -431,12 +442,7 @@ bool ReplayWriteTime(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool ReplayAddTime(MacroLine& line, const MacroSlotOffsets& o) {
-  AddTimeLog a;
-  AddTimeLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('C', a.first, o.firstPartition) ||
-      !MapFurther(a.second, FurtherObject::SecondPartition, o.secondPartition))
-    return false;
+bool RunAddTime() {
   AddTimeIntervalsByPartitions(CurrentSecondPartition);
   return true;
 }
@@ -451,25 +457,15 @@ bool ReplayTimeSlices(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool ReplayTemporalInfo(MacroLine& line, const MacroSlotOffsets& o) {
-  NetworkInfoLog a;
-  NetworkInfoLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunTemporalInfo(const NetworkInfoLog& a) {
   InfoTemporalNetwork(a.args.empty() ? 0 : a.args[0]);
   return true;
 }
 
 bool CheckTemporalInfoLog(std::string& failure) {
-  for (const NetworkInfoLog& a : {NetworkInfoLog{"INFOTEMPNET", 1, 1, {0}, 6},
-                                  NetworkInfoLog{"INFOTEMPNET", 4, 4, {2}, 120}}) {
-    MacroLine line(a.Format());
-    NetworkInfoLog back;
-    if (!NetworkInfoLog::Parse(line, back) || !(back == a)) {
-      failure = a.Format();
-      return false;
-    }
-  }
-  return true;
+  const NetworkInfoLog samples[] = {{std::string(kInfoKeyword), 1, 1, {0}, 6},
+                                    {std::string(kInfoKeyword), 4, 4, {2}, 120}};
+  return LogSamplesCheck<NetworkInfoLog>(samples, failure);
 }
 
 constexpr std::string_view kReadItems[] = {"ReadTimeEvents1"};
@@ -479,37 +475,37 @@ constexpr std::string_view kSliceItems[] = {"All17", "OnlyDifferent1", "Interval
 constexpr std::string_view kInfoItems[] = {"Info7"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "RDTIM",
+    {.keyword = TimeFileLog::kReadKeyword,
      .letter = 'N',
      .items = kReadItems,
      .ask = AskReadTimeEvents,
      .replay = ReplayReadTime,
      .logCheck = LogArgsCheck<TimeFileLog>},
-    {.keyword = "WTIM",
+    {.keyword = TimeFileLog::kWriteKeyword,
      .letter = 'N',
      .items = kWriteItems,
      .ask = AskWriteTimeEvents,
      .replay = ReplayWriteTime,
      .logCheck = LogArgsCheck<TimeFileLog>},
-    {.keyword = "ADDTIMEINT",
+    {.keyword = AddTimeLog::kKeyword,
      .letter = 'N',
      .items = kAddTimeItems,
      .ask = AskAddTime,
-     .replay = ReplayAddTime,
+     .replay = ReplayLog<AddTimeLog, RunAddTime>,
      .logCheck = LogArgsCheck<AddTimeLog>},
-    {.keyword = "TIME",
+    {.keyword = TimeSliceLog::kKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kSliceItems,
      .ask = AskTimeSlices,
      .replay = ReplayTimeSlices,
      .logCheck = LogArgsCheck<TimeSliceLog>},
-    {.keyword = "INFOTEMPNET",
+    {.keyword = kInfoKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kInfoItems,
      .ask = AskTemporalInfo,
-     .replay = ReplayTemporalInfo,
+     .replay = ReplayLog<NetworkInfoLog, RunTemporalInfo, kNetworkInfoObjects>,
      .logCheck = CheckTemporalInfoLog},
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/replay/replay_record.h"
 #include "model/text/text_routines.h"
 #include "netops/temporal.h"
 
@@ -14,13 +15,15 @@ namespace omrex {
 
 // "N k RDTIM "file" (n)" and "N k WTIM "file" (n)".
 struct TimeFileLog {
+  static constexpr std::string_view kReadKeyword = "RDTIM";
+  static constexpr std::string_view kWriteKeyword = "WTIM";
   std::string keyword;
   int32_t network = 0;
   std::string file;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(network) + " " + keyword + " \"" + file + "\" (" + IntStr(dimension) + ")";
+    return LogLineStart('N', network, keyword) + " \"" + file + "\" (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, TimeFileLog& out) {
     out.keyword = line.Keyword();
@@ -30,7 +33,9 @@ struct TimeFileLog {
     return true;
   }
   static std::vector<TimeFileLog> Samples() {
-    return {{"RDTIM", 1, "a.tim", 4}, {"RDTIM", 2, "?", 9}, {"WTIM", 3, "/tmp/a b/c-d.tim", 12}};
+    return {{std::string(kReadKeyword), 1, "a.tim", 4},
+            {std::string(kReadKeyword), 2, "?", 9},
+            {std::string(kWriteKeyword), 3, "/tmp/a b/c-d.tim", 12}};
   }
   bool operator==(const TimeFileLog&) const = default;
 };

@@ -65,7 +65,7 @@ bool ReadTimeEventsFile(const std::string& passed) {
       });
   N->vsebina = IntStr(N->oznaka_tabele) + ". " + passed + " (" + IntStr(N->dimen) + ")";
   const std::string logged = MacroRecording ? std::string("?") : passed;
-  WriteSessionLog(TimeFileLog{"RDTIM", N->oznaka_tabele, logged, N->dimen}.Format());
+  WriteSessionLog(TimeFileLog{std::string(TimeFileLog::kReadKeyword), N->oznaka_tabele, logged, N->dimen}.Format());
   UpdateRecentFiles(logged);
   if (read.skipped > 0)
     ReportLine(Int64Str(read.skipped) + " events naming vertices outside the network skipped.");
@@ -112,7 +112,7 @@ bool WriteTimeEventsFile(const std::string& passed) {
     EndReport();
     return false;
   }
-  WriteSessionLog(TimeFileLog{"WTIM", N->oznaka_tabele, name, N->dimen}.Format());
+  WriteSessionLog(TimeFileLog{std::string(TimeFileLog::kWriteKeyword), N->oznaka_tabele, name, N->dimen}.Format());
   EndReport();
   return true;
 }

@@ -5,7 +5,7 @@
 
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -16,16 +16,18 @@ namespace {
 
 // "N r 2MODE1MODESIMPLE s c (n)", c the copy flag 1 or 0.
 struct ColsZeroLog {
+  static constexpr std::string_view kKeyword = "2MODE1MODESIMPLE";
   int32_t result = 0;
   int32_t source = 0;
   int32_t copy = 0;
   int32_t dimension = 0;
 
   OMREX_LOG_ARGS(ColsZeroLog);
+  static constexpr LogObject<ColsZeroLog> kObjects[] = {{'N', &ColsZeroLog::source}};
 };
 
 std::string ColsZeroLog::Format() const {
-  return NetworkLogLine(result, "2MODE1MODESIMPLE", source, " " + IntStr(copy), dimension);
+  return NetworkLogLine(result, kKeyword, source, " " + IntStr(copy), dimension);
 }
 bool ColsZeroLog::Parse(MacroLine& line, ColsZeroLog& out) {
   out.result = line.RecordedNumber();
@@ -35,6 +37,12 @@ bool ColsZeroLog::Parse(MacroLine& line, ColsZeroLog& out) {
   return true;
 }
 std::vector<ColsZeroLog> ColsZeroLog::Samples() { return {{2, 1, 1, 7}, {3, 3, 0, 12}}; }
+
+// "N r KEY s (n)": the conversions whose result is always a new network made from s.
+constexpr std::string_view kTransposeKeyword = "TRAN2M";
+constexpr std::string_view kIncidenceKeyword = "INCIDENCE2MODE";
+constexpr std::string_view kOneToTwoKeyword = "1MODE2MODE";
+constexpr std::string_view kTwoToOneKeyword = "2MODE1MODE";
 
 }  // namespace
 
@@ -64,7 +72,7 @@ bool TransposeTwoModeNetwork(kaz& N) {
   ClearNetworkArrays(result);
   TransposedTwoModeLines(source, result);
   cmd.Label("Transpose of N", " [2-Mode]");
-  cmd.Log("TRAN2M");
+  cmd.Log(kTransposeKeyword);
   return cmd.End();
 }
 
@@ -81,7 +89,7 @@ bool IncidenceNetwork(kaz& N) {
   IncidenceLines(source, result,
                  [](double percent) { ReportLine(RealStr(percent, 10, 2) + "% finished."); });
   if (m > 1000000) ReportLine(RealStr(100, 10, 2) + "% finished.");
-  return cmd.Finish("Incidence Network [2-Mode] of N", "INCIDENCE2MODE");
+  return cmd.Finish("Incidence Network [2-Mode] of N", kIncidenceKeyword);
 }
 
 bool OneModeToTwoMode(kaz& N) {
@@ -94,7 +102,7 @@ bool OneModeToTwoMode(kaz& N) {
   ExtendNetwork(result, n, false);
   N = result;
   OneModeToTwoModeLines(source, result);
-  return cmd.Finish("2-Mode Network obtained from N", "1MODE2MODE");
+  return cmd.Finish("2-Mode Network obtained from N", kOneToTwoKeyword);
 }
 
 bool TwoModeToOneMode(kaz& N) {
@@ -114,7 +122,7 @@ bool TwoModeToOneMode(kaz& N) {
     ReportLine(" " + Int64Str(skipped) + " lines inside one mode skipped.");
   result->vsebina = NetworkLabel(result->oznaka_tabele,
                                  "1-Mode Network obtained from 2-Mode Network N", src, {}, h);
-  WriteSessionLog(NetworkLogLine(result->oznaka_tabele, "2MODE1MODE", src, {}, h));
+  WriteSessionLog(FromNetworkLog{'N', std::string(kTwoToOneKeyword), result->oznaka_tabele, src, h}.Format());
   N = result;
   return true;
 }
@@ -143,12 +151,8 @@ bool AskConversion(CommandRun&) {
   return worker(CurrentNetwork);
 }
 
-// "N r KEY s (n)": the result is always a new network made from s.
 template <Conversion worker>
-bool ReplayConversion(MacroLine& line, const MacroSlotOffsets& o) {
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunConversion() {
   return worker(CurrentNetwork);
 }
 
@@ -156,10 +160,7 @@ bool AskColsZero(CommandRun& run) {
   return TwoModeToOneModeSimple(CurrentNetwork, run.AskNewNetwork());
 }
 
-bool ReplayColsZero(MacroLine& line, const MacroSlotOffsets& o) {
-  ColsZeroLog a;
-  ColsZeroLog::Parse(line, a);
-  if (!MapObject('N', a.source, o.firstNetwork)) return false;
+bool RunColsZero(const ColsZeroLog& a) {
   return TwoModeToOneModeSimple(CurrentNetwork, a.copy == 1);
 }
 
@@ -175,20 +176,20 @@ CommandRecord ConversionRecord(std::string_view keyword, std::span<const std::st
           .letter = 'N',
           .items = items,
           .ask = AskConversion<worker>,
-          .replay = ReplayConversion<worker>,
+          .replay = ReplayLog<FromNetworkLog, RunConversion<worker>, kFromNetworkObjects>,
           .logCheck = LogArgsCheck<FromNetworkLog>};
 }
 
 const CommandRecord kRecords[] = {
-    ConversionRecord<TransposeTwoModeNetwork>("TRAN2M", kTransposeItems),
-    ConversionRecord<IncidenceNetwork>("INCIDENCE2MODE", kIncidenceItems),
-    ConversionRecord<OneModeToTwoMode>("1MODE2MODE", kOneToTwoItems),
-    ConversionRecord<TwoModeToOneMode>("2MODE1MODE", kRowsColsItems),
-    {.keyword = "2MODE1MODESIMPLE",
+    ConversionRecord<TransposeTwoModeNetwork>(kTransposeKeyword, kTransposeItems),
+    ConversionRecord<IncidenceNetwork>(kIncidenceKeyword, kIncidenceItems),
+    ConversionRecord<OneModeToTwoMode>(kOneToTwoKeyword, kOneToTwoItems),
+    ConversionRecord<TwoModeToOneMode>(kTwoToOneKeyword, kRowsColsItems),
+    {.keyword = ColsZeroLog::kKeyword,
      .letter = 'N',
      .items = kColsZeroItems,
      .ask = AskColsZero,
-     .replay = ReplayColsZero,
+     .replay = ReplayLog<ColsZeroLog, RunColsZero>,
      .logCheck = LogArgsCheck<ColsZeroLog>},
 };
 

@@ -36,8 +36,8 @@ bool CommandRun::AskNewNetwork() {
 // ---------------------------------------------------------------- common log lines
 
 std::string FromNetworkLog::Format() const {
-  return std::string(1, letter) + " " + IntStr(result) + " " + keyword + " " + IntStr(network) +
-         " (" + IntStr(dimension) + ")";
+  return LogLineStart(letter, result, keyword) + " " + IntStr(network) + " (" + IntStr(dimension) +
+         ")";
 }
 
 bool FromNetworkLog::Parse(MacroLine& line, FromNetworkLog& out) {
