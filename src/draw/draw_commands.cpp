@@ -14,7 +14,7 @@
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/files/network_writer.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
@@ -686,12 +686,14 @@ bool ReplayPicture(MacroLine& line, const MacroSlotOffsets& o) {
 
 // "N n WNAPPEND "file" 0 (dimension)".
 struct AppendLog {
+  static constexpr std::string_view kKeyword = "WNAPPEND";
   int32_t network = 0;
   std::string fileName;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return "N " + IntStr(network) + " WNAPPEND \"" + fileName + "\" 0 (" + IntStr(dimension) + ")";
+    return LogLineStart('N', network, kKeyword) + " \"" + fileName + "\" 0 (" + IntStr(dimension) +
+           ")";
   }
   static bool Parse(MacroLine& line, AppendLog& out) {
     out.network = line.RecordedNumber();
@@ -704,12 +706,10 @@ struct AppendLog {
     return {{1, "project.omx", 34}, {4, "/tmp/a b/two.omx", 7}};
   }
   bool operator==(const AppendLog&) const = default;
+  static constexpr LogObject<AppendLog> kObjects[] = {{'N', &AppendLog::network}};
 };
 
-bool ReplayAppend(MacroLine& line, const MacroSlotOffsets& o) {
-  AppendLog a;
-  AppendLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunAppend(const AppendLog& a) {
   return AppendNetworkToProjectFile(a.fileName, false);
 }
 
@@ -873,7 +873,7 @@ const CommandRecord kRecords[] = {
     Item(kStopevery30sek1, InterruptPeriodCommand),
     Item(kStopafterfirstinterrupt1, ToggleItem<&O::Stopafterfirstinterrupt1, false>),
     // Export > 2D > JPEG, Export > 2D > Bitmap, Export > Append to Omrex Project File.
-    {.keyword = "JPEG",
+    {.keyword = PictureLog::kJpegKeyword,
      .letter = 'E',
      .items = kRun2,
      .ask = PictureCommand<true>,
@@ -881,21 +881,21 @@ const CommandRecord kRecords[] = {
      .logCheck = LogArgsCheck<PictureLog>},
     Item(kCompressionQuality1, QualityItem),
     Item(kGreyScale2, ToggleItem<&O::GreyScale2, false>),
-    {.keyword = "BITMAP",
+    {.keyword = PictureLog::kBitmapKeyword,
      .letter = 'E',
      .items = kBitmap1,
      .ask = PictureCommand<false>,
      .replay = ReplayPicture,
      .logCheck = LogArgsCheck<PictureLog>},
     Item(kSelectfile1, SelectProjectFileItem),
-    {.keyword = "WNAPPEND",
+    {.keyword = AppendLog::kKeyword,
      .letter = 'N',
      .items = kAppend1,
      .ask = AppendItem,
-     .replay = ReplayAppend,
+     .replay = ReplayLog<AppendLog, RunAppend>,
      .logCheck = LogArgsCheck<AppendLog>},
     // The drawing of the main window's Draw menu.
-    {.keyword = "DRAW", .letter = 'E', .replay = ReplayDraw, .logCheck = LogArgsCheck<DrawLog>},
+    {.keyword = DrawLog::kKeyword, .letter = 'E', .replay = ReplayDraw, .logCheck = LogArgsCheck<DrawLog>},
 };
 
 // The encoding to append in: that of the existing file (its mark, or valid UTF-8), the
@@ -1016,7 +1016,7 @@ void ReportClusterSymbols(const std::string& title) {
 // ---------------------------------------------------------------- log lines
 
 std::string DrawLog::Format() const {
-  return "E " + IntStr(network) + " DRAW " + IntStr(partition) + " " + IntStr(vector) + " " +
+  return LogLineStart('E', network, kKeyword) + " " + IntStr(partition) + " " + IntStr(vector) + " " +
          IntStr(secondVector) + " " + IntStr(secondPartition) + " " + IntStr(thirdPartition);
 }
 

@@ -48,6 +48,7 @@ void ReportClusterSymbols(const std::string& title);
 // ---------------------------------------------------------------- log lines
 // "E n DRAW p v v2 p2 p3" for the current drawing (0 for what it does not show).
 struct DrawLog {
+  static constexpr std::string_view kKeyword = "DRAW";
   int32_t network = 0;
   int32_t partition = 0, vector = 0, secondVector = 0, secondPartition = 0, thirdPartition = 0;
 

@@ -10,11 +10,12 @@
 #include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
 #include "draw/layout_circular.h"
+#include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
@@ -61,7 +62,7 @@ struct LayoutLineLog {
   std::string keyword;
   int32_t network = 0;
 
-  std::string Format() const { return "E " + IntStr(network) + " " + keyword; }
+  std::string Format() const { return LogLineStart('E', network, keyword); }
   static bool Parse(MacroLine& line, LayoutLineLog& out) {
     out.keyword = line.Keyword();
     out.network = line.RecordedNumber();
@@ -80,7 +81,7 @@ struct LayoutObjectLog {
   int32_t object = 0;
 
   std::string Format() const {
-    return "E " + IntStr(network) + " " + keyword + " " + IntStr(object);
+    return LogLineStart('E', network, keyword) + " " + IntStr(object);
   }
   static bool Parse(MacroLine& line, LayoutObjectLog& out) {
     out.keyword = line.Keyword();
@@ -101,7 +102,7 @@ struct ResizeClusterLog {
   double factor = 0;
 
   std::string Format() const {
-    return "E " + IntStr(network) + " " + std::string(kResizeCluster) + " " + IntStr(partition) + " " +
+    return LogLineStart('E', network, kResizeCluster) + " " + IntStr(partition) + " " +
            LogReal(factor, 5);
   }
   static bool Parse(MacroLine& line, ResizeClusterLog& out) {
@@ -125,7 +126,7 @@ struct LayoutRealsLog {
   std::vector<double> values;
 
   std::string Format() const {
-    std::string s = "E " + IntStr(network) + " " + keyword;
+    std::string s = LogLineStart('E', network, keyword);
     for (double v : values) s += " " + LogReal(v, 3);
     return s;
   }
@@ -151,6 +152,18 @@ struct LayoutRealsLog {
 
 void LogLine(std::string_view keyword) {
   WriteSessionLog(LayoutLineLog{std::string(keyword), CurrentNetwork->oznaka_tabele}.Format());
+}
+
+// The fish-eye transformation of the network's layout about (fx, fy).
+bool ApplyFisheye(net1& N, bool cartesian, double distortion, double fx, double fy) {
+  LayoutCoords c = ReadLayout(N);
+  const Fisheye f{.distortion = distortion, .focusX = fx, .focusY = fy};
+  if (cartesian)
+    FisheyeCartesian(c, CurrentView(), f);
+  else
+    FisheyePolar(c, CurrentView(), f);
+  WriteLayout(N, c);
+  return true;
 }
 
 // ---------------------------------------------------------------- the network
@@ -699,6 +712,21 @@ bool ReplayThreeReals(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
+// The distortion as the line has it (a line whose distortion is no number changes nothing),
+// the transformation, the redraw and the line logged again.
+bool ReplayFisheye(MacroLine& line, const MacroSlotOffsets& o) {
+  FisheyeLog a;
+  FisheyeLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  double distortion = 0;
+  if (!TryValDouble(a.distortion, distortion)) return FailLine("Input distortion factor.");
+  ApplyFisheye(*CurrentNetwork, a.cartesian, distortion, a.x, a.y);
+  R();
+  a.network = CurrentNetwork->oznaka_tabele;
+  WriteSessionLog(a.Format());
+  return true;
+}
+
 bool ReplayRotate(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutRealsLog a;
   LayoutRealsLog::Parse(line, a);
@@ -792,6 +820,9 @@ const CommandRecord kRecords[] = {
                              ReplayResizeCluster),
     // The uniform fit in the plane, which no item of the window writes.
     Record<LayoutLineLog>(kNormLayout2D, {}, nullptr, ReplayPlain<FitAreaUniform2D>),
+    // The fish-eye view kept, which the mouse writes.
+    Record<FisheyeLog>(FisheyeLog::kCartesianKeyword, {}, nullptr, ReplayFisheye),
+    Record<FisheyeLog>(FisheyeLog::kPolarKeyword, {}, nullptr, ReplayFisheye),
     // The inner fit, which logs write but no item of the window.
     Record<LayoutLineLog>(kNormLayout1a, {}, nullptr, ReplayPlain<FitAreaInner>),
 };
@@ -803,13 +834,25 @@ void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy) {
   if (!N) return;
   double distortion = 0;
   if (!TryValDouble(DrawWindowOptions().Fisheye2Hint, distortion)) return;
-  LayoutCoords c = ReadLayout(*N);
-  const Fisheye f{.distortion = distortion, .focusX = fx, .focusY = fy};
-  if (cartesian)
-    FisheyeCartesian(c, CurrentView(), f);
-  else
-    FisheyePolar(c, CurrentView(), f);
-  WriteLayout(*N, c);
+  ApplyFisheye(*N, cartesian, distortion, fx, fy);
+}
+
+std::string FisheyeLog::Format() const {
+  return LogLineStart('E', network, cartesian ? kCartesianKeyword : kPolarKeyword) + " " + distortion + " " +
+         LogRealText(RealStr(x, 0, 5), x) + " " + LogRealText(RealStr(y, 0, 5), y);
+}
+
+bool FisheyeLog::Parse(MacroLine& line, FisheyeLog& out) {
+  out.cartesian = line.Keyword() == kCartesianKeyword;
+  out.network = line.RecordedNumber();
+  out.distortion = line.PlainToken();
+  out.x = line.RealKeepMinus();
+  out.y = line.RealKeepMinus();
+  return true;
+}
+
+std::vector<FisheyeLog> FisheyeLog::Samples() {
+  return {{true, 1, "2", 0.5, 0.25}, {false, 3, "1.5", 1.0 / 3, -0.125}, {true, 2, "0.75", 0.123456789, 1e-7}};
 }
 
 std::span<const std::string_view> DrawLayoutItems() {

@@ -81,6 +81,20 @@ bool AskRotateLayout();
 // The fish-eye of the Draw window's factor (Fisheye2Hint) about the focus (fx, fy) applied to
 // the current network's coordinates: each axis on its own (cartesian) or along the ray.
 void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy);
+
+// "E n FISHEYECART d x y" and "E n FISHEYEPOLAR d x y": the fish-eye transformation kept,
+// with the distortion d as the user typed it and the focus (x, y) with 5 decimals, or as
+// many as their values need. Its replay applies the transformation to the network again.
+struct FisheyeLog {
+  static constexpr std::string_view kCartesianKeyword = "FISHEYECART";
+  static constexpr std::string_view kPolarKeyword = "FISHEYEPOLAR";
+  bool cartesian = true;
+  int32_t network = 0;
+  std::string distortion;
+  double x = 0, y = 0;
+
+  OMREX_LOG_ARGS(FisheyeLog);
+};
 // The Draw window's items LayoutCommands serves: Layout > Energy (Kamada-Kawai and
 // Fruchterman-Reingold), Layout > Circular, Layout > Tile Components and Options > Transform.
 std::span<const std::string_view> DrawLayoutItems();

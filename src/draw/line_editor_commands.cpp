@@ -6,7 +6,7 @@
 #include "draw/line_edits.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -14,23 +14,25 @@
 namespace omrex {
 namespace {
 
-std::string Head(const char* keyword, int32_t network, bool edge) {
-  return "E " + IntStr(network) + " " + keyword + (edge ? "E" : "A") + " [";
+std::string Head(std::string_view keyword, int32_t network) {
+  return LogLineStart('E', network, keyword) + " [";
 }
 std::string Tail(int32_t dimension) { return "] (" + IntStr(dimension) + ")"; }
 
-// Reads the keyword's last letter: E an edge, A an arc.
+// Reads the keyword's last letter: E an edge, A an arc (every keyword here ends in it).
 bool EdgeKeyword(const MacroLine& line) { return line.Keyword().ends_with('E'); }
 
 // "E k ADDE [i,j] (n)", "E k ADDA [i,j] (n)".
 struct AddLineLog {
+  static constexpr std::string_view kEdgeKeyword = "ADDE";
+  static constexpr std::string_view kArcKeyword = "ADDA";
   int32_t network = 0;
   bool edge = true;
   int32_t tail = 0, head = 0;
   int32_t dimension = 0;
 
   std::string Format() const {
-    return Head("ADD", network, edge) + IntStr(tail) + "," + IntStr(head) + Tail(dimension);
+    return Head(edge ? kEdgeKeyword : kArcKeyword, network) + IntStr(tail) + "," + IntStr(head) + Tail(dimension);
   }
   static bool Parse(MacroLine& line, AddLineLog& out) {
     out.network = line.RecordedNumber();
@@ -44,10 +46,13 @@ struct AddLineLog {
     return {{1, true, 3, 7, 12}, {2, false, 5, 3, 9}};
   }
   bool operator==(const AddLineLog&) const = default;
+  static constexpr LogObject<AddLineLog> kObjects[] = {{'N', &AddLineLog::network}};
 };
 
 // "E k DELE [i,j,r,value] (n)" with the value as the row showed it.
 struct DeleteLineLog {
+  static constexpr std::string_view kEdgeKeyword = "DELE";
+  static constexpr std::string_view kArcKeyword = "DELA";
   int32_t network = 0;
   bool edge = true;
   int32_t tail = 0, head = 0, relation = 0;
@@ -55,7 +60,7 @@ struct DeleteLineLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return Head("DEL", network, edge) + IntStr(tail) + "," + IntStr(head) + "," +
+    return Head(edge ? kEdgeKeyword : kArcKeyword, network) + IntStr(tail) + "," + IntStr(head) + "," +
            IntStr(relation) + "," + value + Tail(dimension);
   }
   static bool Parse(MacroLine& line, DeleteLineLog& out) {
@@ -72,11 +77,16 @@ struct DeleteLineLog {
     return {{3, true, 1, 2, 1, "-2.50000", 10}, {1, false, 7, 4, 3, "1.00000", 9}};
   }
   bool operator==(const DeleteLineLog&) const = default;
+  static constexpr LogObject<DeleteLineLog> kObjects[] = {{'N', &DeleteLineLog::network}};
 };
 
 // "E k CHVALE [i,j,r, old, new] (n)" and "E k CHRNUME [i,j,r, value, new relation] (n)";
 // the replay also reads the values separated by blanks alone.
 struct ChangeLineLog {
+  static constexpr std::string_view kValueEdgeKeyword = "CHVALE";
+  static constexpr std::string_view kValueArcKeyword = "CHVALA";
+  static constexpr std::string_view kRelationEdgeKeyword = "CHRNUME";
+  static constexpr std::string_view kRelationArcKeyword = "CHRNUMA";
   bool value = true;  // CHVAL; false: CHRNUM
   int32_t network = 0;
   bool edge = true;
@@ -86,12 +96,14 @@ struct ChangeLineLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return Head(value ? "CHVAL" : "CHRNUM", network, edge) + IntStr(tail) + "," +
+    const std::string_view keyword = value ? (edge ? kValueEdgeKeyword : kValueArcKeyword)
+                                           : (edge ? kRelationEdgeKeyword : kRelationArcKeyword);
+    return Head(keyword, network) + IntStr(tail) + "," +
            IntStr(head) + "," + IntStr(relation) + ", " + first + ", " + second +
            Tail(dimension);
   }
   static bool Parse(MacroLine& line, ChangeLineLog& out) {
-    out.value = line.Keyword().starts_with("CHVAL");
+    out.value = line.Keyword() == kValueEdgeKeyword || line.Keyword() == kValueArcKeyword;
     out.network = line.RecordedNumber();
     out.edge = EdgeKeyword(line);
     out.tail = line.Int();
@@ -120,17 +132,11 @@ bool EndsInNetwork(LineEditEnds ends) {
   return false;
 }
 
-bool ReplayAdd(MacroLine& line, const MacroSlotOffsets& o) {
-  AddLineLog a;
-  AddLineLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunAdd(const AddLineLog& a) {
   return AddLineLogged({a.tail, a.head}, a.edge);
 }
 
-bool ReplayDelete(MacroLine& line, const MacroSlotOffsets& o) {
-  DeleteLineLog a;
-  DeleteLineLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+bool RunDelete(const DeleteLineLog& a) {
   return DeleteLineLogged({a.tail, a.head}, a.edge, a.relation, a.value);
 }
 
@@ -165,21 +171,21 @@ bool AskViewEdit(CommandRun&) { return SelectVertexToEdit(); }
 
 const CommandRecord kRecords[] = {
     {.items = kViewEditItems, .ask = AskViewEdit},
-    {.keyword = "ADDE", .letter = 'E', .replay = ReplayAdd,
+    {.keyword = AddLineLog::kEdgeKeyword, .letter = 'E', .replay = ReplayLog<AddLineLog, RunAdd>,
      .logCheck = LogArgsCheck<AddLineLog>},
-    {.keyword = "ADDA", .letter = 'E', .replay = ReplayAdd,
+    {.keyword = AddLineLog::kArcKeyword, .letter = 'E', .replay = ReplayLog<AddLineLog, RunAdd>,
      .logCheck = LogArgsCheck<AddLineLog>},
-    {.keyword = "DELE", .letter = 'E', .replay = ReplayDelete,
-     .logCheck = LogArgsCheck<DeleteLineLog>},
-    {.keyword = "DELA", .letter = 'E', .replay = ReplayDelete,
-     .logCheck = LogArgsCheck<DeleteLineLog>},
-    {.keyword = "CHVALE", .letter = 'E', .replay = ReplayChange,
+    {.keyword = DeleteLineLog::kEdgeKeyword, .letter = 'E',
+     .replay = ReplayLog<DeleteLineLog, RunDelete>, .logCheck = LogArgsCheck<DeleteLineLog>},
+    {.keyword = DeleteLineLog::kArcKeyword, .letter = 'E',
+     .replay = ReplayLog<DeleteLineLog, RunDelete>, .logCheck = LogArgsCheck<DeleteLineLog>},
+    {.keyword = ChangeLineLog::kValueEdgeKeyword, .letter = 'E', .replay = ReplayChange,
      .logCheck = LogArgsCheck<ChangeLineLog>},
-    {.keyword = "CHVALA", .letter = 'E', .replay = ReplayChange,
+    {.keyword = ChangeLineLog::kValueArcKeyword, .letter = 'E', .replay = ReplayChange,
      .logCheck = LogArgsCheck<ChangeLineLog>},
-    {.keyword = "CHRNUME", .letter = 'E', .replay = ReplayChange,
+    {.keyword = ChangeLineLog::kRelationEdgeKeyword, .letter = 'E', .replay = ReplayChange,
      .logCheck = LogArgsCheck<ChangeLineLog>},
-    {.keyword = "CHRNUMA", .letter = 'E', .replay = ReplayChange,
+    {.keyword = ChangeLineLog::kRelationArcKeyword, .letter = 'E', .replay = ReplayChange,
      .logCheck = LogArgsCheck<ChangeLineLog>},
 };
 

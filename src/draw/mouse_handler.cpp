@@ -216,10 +216,7 @@ void DrawMouse::Press(MouseButton button, MouseKeys, int x, int y) {
       }
       if (AskYesNo("Keep these coordinates?")) {
         MouseFisheyeFollow()(cartesian, fx, fy);
-        WriteSessionLog("E " + IntStr(N->oznaka_tabele) +
-                        (cartesian ? " FISHEYECART " : " FISHEYEPOLAR ") + o.Fisheye2Hint + " " +
-                        LogRealText(RealStr(fx, 0, 5), fx) + " " +
-                        LogRealText(RealStr(fy, 0, 5), fy));
+        WriteSessionLog(FisheyeLog{cartesian, N->oznaka_tabele, o.Fisheye2Hint, fx, fy}.Format());
       }
     }
     o.Fisheye2Tag = 0;

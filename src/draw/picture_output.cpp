@@ -9,7 +9,7 @@
 
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -171,8 +171,8 @@ bool WriteBmpFile(const std::string& fileName, int width, int height,
 // ---------------------------------------------------------------- the log line
 
 std::string PictureLog::Format() const {
-  std::string line = "E " + IntStr(network) + (jpeg ? " JPEG " : " BITMAP ") + IntStr(partition) +
-                     " " + IntStr(vector) + " " + IntStr(secondVector) + " " +
+  std::string line = LogLineStart('E', network, jpeg ? kJpegKeyword : kBitmapKeyword) + " " +
+                     IntStr(partition) + " " + IntStr(vector) + " " + IntStr(secondVector) + " " +
                      IntStr(secondPartition) + " " + IntStr(thirdPartition) + " \"" + fileName +
                      "\"";
   if (jpeg) line += " " + IntStr(quality) + " " + IntStr(grey);
@@ -180,7 +180,7 @@ std::string PictureLog::Format() const {
 }
 
 bool PictureLog::Parse(MacroLine& line, PictureLog& out) {
-  out.jpeg = line.Keyword() == "JPEG";
+  out.jpeg = line.Keyword() == kJpegKeyword;
   out.network = line.RecordedNumber();
   out.partition = line.Int();
   out.vector = line.Int();

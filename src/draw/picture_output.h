@@ -28,6 +28,8 @@ bool WriteBmpFile(const std::string& fileName, int width, int height,
 // objects a saved picture shows (0 for none), its file, and for JPEG the quality and the
 // grey-scale flag (1 or 0).
 struct PictureLog {
+  static constexpr std::string_view kJpegKeyword = "JPEG";
+  static constexpr std::string_view kBitmapKeyword = "BITMAP";
   bool jpeg = true;
   int32_t network = 0;
   int32_t partition = 0, vector = 0, secondVector = 0, secondPartition = 0, thirdPartition = 0;

@@ -9,12 +9,14 @@
 #include <numbers>
 
 #include "draw/draw_options.h"
+#include "draw/layout_commands.h"
 #include "draw/draw_state.h"
 #include "draw/line_editor.h"
 #include "draw/mouse_handler.h"
 #include "draw/recording_canvas.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/command_memory.h"
 #include "model/session/report.h"
 #include "support/fixture.h"
@@ -325,6 +327,61 @@ TEST_F(MouseTest, TooltipsShowLabelsNumbersAndVectorValues) {
   EXPECT_EQ(surface.tooltip, "[2.50] \n1");
   mouse.Move(false, false, 90, 90);
   EXPECT_EQ(surface.tooltip, "");
+}
+
+// Leaving the fish-eye view with Keep: the transformation about the pressed point stays and
+// is logged; its line replays to the same coordinates and logs itself again.
+TEST_F(MouseTest, AKeptFisheyeIsLoggedAndReplays) {
+  for (const bool cartesian : {true, false}) {
+    SCOPED_TRACE(cartesian);
+    ResetDrawState();
+    Drawing().ClientWidth = Drawing().ClientHeight = 100;
+    std::remove(SessionLogFileName.c_str());
+    Net({{0.2, 0.3}, {0.5, 0.5}, {0.9, 0.7}, {0.45, 0.55}});
+    std::vector<double> xs, ys;
+    for (int v = 0; v <= 4; ++v) {
+      xs.push_back(v ? X(v) : 0);
+      ys.push_back(v ? Y(v) : 0);
+    }
+    DrawOptions& o = DrawWindowOptions();
+    o.Fisheye2Tag = cartesian ? -1 : -2;
+    o.Polar2Tag = CurrentNetwork->oznaka_tabele;
+    o.Fisheye2Hint = "1.5";
+    Drawing().FisheyeX = xs;
+    Drawing().FisheyeY = ys;
+    ui.Answer("yes");
+    Click(MouseButton::Left, MouseKeys::None, 40, 45);
+    const std::vector<std::string> logged = Log();
+    ASSERT_EQ(logged.size(), 1u);
+    const std::string start = "E " + std::to_string(CurrentNetwork->oznaka_tabele) +
+                              (cartesian ? " FISHEYECART 1.5 " : " FISHEYEPOLAR 1.5 ");
+    EXPECT_EQ(logged[0].rfind(start, 0), 0u) << logged[0];
+    std::vector<double> keptX, keptY;
+    bool moved = false;
+    for (int v = 1; v <= 4; ++v) {
+      keptX.push_back(X(v));
+      keptY.push_back(Y(v));
+      moved |= X(v) != xs[v] || Y(v) != ys[v];
+    }
+    EXPECT_TRUE(moved);
+
+    for (int v = 1; v <= 4; ++v) {
+      CurrentNetwork->vd[v]->x = xs[v];
+      CurrentNetwork->vd[v]->y = ys[v];
+    }
+    o.Fisheye2Hint = "7";  // the line carries its own distortion
+    MacroLine line(logged[0]);
+    const CommandRecord* record = nullptr;
+    for (const CommandRecord& r : LayoutCommands())
+      if (r.keyword == line.Keyword()) record = &r;
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(record->replay(line, MacroSlotOffsets{}));
+    for (int v = 1; v <= 4; ++v) {
+      EXPECT_EQ(X(v), keptX[v - 1]) << v;
+      EXPECT_EQ(Y(v), keptY[v - 1]) << v;
+    }
+    EXPECT_EQ(Log(), (std::vector<std::string>{logged[0], logged[0]}));
+  }
 }
 
 TEST_F(MouseTest, NothingHappensWhileADrawingRuns) {

@@ -427,6 +427,9 @@ const ReplayScenario kReplayScenarios[] = {
     // The uniform fit of the plane, which no item of the Draw window writes.
     {'E', "NORMLAYOUT2D", "acyclic.net", "E 1 NORMLAYOUT2D"},
     {'E', "NORMLAYOUT1a", "acyclic.net", "E 1 NORMLAYOUT1a"},
+    // The fish-eye view kept, which the mouse writes.
+    {'E', "FISHEYECART", "acyclic.net", "E 1 FISHEYECART 2 0.50000 0.40000"},
+    {'E', "FISHEYEPOLAR", "acyclic.net", "E 1 FISHEYEPOLAR 1.5 0.25000 0.75000"},
     // k-Neighbours of a cluster's vertices as partitions (the menu's answer Yes makes vectors).
     {'C', "NEIS", "acyclic.net s1.cls", "C 1 NEIS 1 1 [2,1] (6)"},
     {'N', "VEC2MNET", "twomode.net rows2.vec", "N 2 VEC2MNET1 1 1 (5)"},
