@@ -102,6 +102,10 @@ struct CommandRecord {
 // A::Parse(MacroLine& line, A& out) reading the tokens after the keyword.
 template <class A>
 bool LogArgsCheck(std::string& failure);
+// The same round trip over the given samples: for a struct that serves several keywords,
+// the lines of one of them.
+template <class A>
+bool LogSamplesCheck(std::span<const A> samples, std::string& failure);
 
 // ---------------------------------------------------------------- common log lines
 // The members of a log-argument struct: Format gives the whole line, Parse reads the
@@ -177,7 +181,13 @@ namespace omrex {
 
 template <class A>
 bool LogArgsCheck(std::string& failure) {
-  for (const A& a : A::Samples()) {
+  const std::vector<A> samples = A::Samples();
+  return LogSamplesCheck<A>(samples, failure);
+}
+
+template <class A>
+bool LogSamplesCheck(std::span<const A> samples, std::string& failure) {
+  for (const A& a : samples) {
     const std::string text = a.Format();
     MacroLine line(text);
     A back{};

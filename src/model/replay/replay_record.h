@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -74,22 +73,6 @@ bool ReplayLog(MacroLine& line, const MacroSlotOffsets& offsets) {
 template <auto Worker>
 bool GoOn() {
   Worker();
-  return true;
-}
-
-// Parse(Format(a)) == a for the given samples of a log struct: for a struct that serves
-// several keywords, the lines of one of them (LogArgsCheck takes the struct's own samples).
-template <class Log>
-bool LogSamplesCheck(std::span<const Log> samples, std::string& failure) {
-  for (const Log& a : samples) {
-    const std::string text = a.Format();
-    MacroLine line(text);
-    Log back{};
-    if (!Log::Parse(line, back) || !(back == a)) {
-      failure = text;
-      return false;
-    }
-  }
   return true;
 }
 
