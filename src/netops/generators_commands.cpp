@@ -853,7 +853,7 @@ bool ReplayOutDegree(MacroLine& line, const MacroSlotOffsets&) {
 
 bool ReplayErdosRenyi(MacroLine& line, const MacroSlotOffsets&) {
   ErdosRenyiLog a;
-  a.simple = line.Keyword() == "RNDNFS";
+  a.simple = line.Keyword() == ErdosRenyiLog::kSimpleKeyword;
   a.arcs = line.Int();
   bool byWord = false;
   int32_t n = CountOfLine(line, 10, byWord);
@@ -866,8 +866,8 @@ bool ReplayRegular(MacroLine& line, const MacroSlotOffsets&) {
   bool byWord = false;
   const int32_t n = CountOfLine(line, 10, byWord);
   const bool interactive = PlayingMacro && !byWord;
-  if (keyword == "EMPTYNET") return interactive ? AskEmptyNetwork(n) : GenerateEmptyNetwork(n);
-  const bool directed = keyword == "COMPLETEDIRNET";
+  if (keyword == RegularLog::kEmptyKeyword) return interactive ? AskEmptyNetwork(n) : GenerateEmptyNetwork(n);
+  const bool directed = keyword == RegularLog::kDirectedKeyword;
   return interactive ? AskCompleteNetwork(n, directed) : GenerateCompleteNetwork(n, directed);
 }
 
