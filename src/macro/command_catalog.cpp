@@ -34,6 +34,7 @@
 #include "analysis/subnetworks.h"
 #include "analysis/two_mode_cores_commands.h"
 #include "analysis/vector_weights.h"
+#include "clustering/communities.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
 #include "draw/line_editor.h"
@@ -97,6 +98,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ClusteringCoefficientCommands,
     HitsCommands,
     StructuralHolesCommands,
+    CommunityCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

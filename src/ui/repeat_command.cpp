@@ -45,13 +45,7 @@ struct ConstantRow {
 // The constants of keywords whose commands have no record yet (a record names its own),
 // compared whole, in table order.
 const ConstantRow kExact[] = {
-    {"MODULARITY", {"Modularity"}},
-    {"MODULARITYML", {"Modularity"}},
-    {"INFOMODULARITY", {"Modularity"}},
     {"LAYOUTCORR", {"Correlation (Layout, Geodesics)"}},
-    {"VOSSINGLE", {"VOS Quality"}},
-    {"VOSML", {"VOS Quality"}},
-    {"INFOVOSQUALITY", {"VOS Quality"}},
 };
 
 // Keywords compared by their beginning, in table order.
