@@ -398,17 +398,23 @@ bool AskCommunityDetection(bool isSigned, CommunityRun& run) {
   const bool ok = AskCheckedFields(
       kTitles[static_cast<int>(kKind)], prompts, values,
       [&](const std::vector<std::string>& v) -> std::string {
+        // Each field is read and checked in turn; the first that does not fit is named.
         size_t f = 0;
-        if (!TryValDouble(v[f++], run.resolution)) return kResolutionRange;
-        if (!TryValInt(v[f++], run.restarts)) return "Input Number of Random Restarts [1..10000]";
-        if (multiLevel && !TryValInt(v[f++], run.maxIterations))
-          return "Input Maximum Number of Iterations in each Restart [1..10000]";
-        if (!TryValInt(v[f++], run.maxLevels))
-          return "Input Maximum Number of Levels in each Iteration [1..10000]";
-        if (!TryValInt(v[f++], run.maxRepetitions))
-          return "Input Number of Repetitions in each Level [1..10000]";
-        if (isSigned && !TryValDouble(v[f++], run.alpha)) return kAlphaRange;
-        return RangeProblem(run, multiLevel, isSigned);
+        auto integer = [&](int32_t& x, const char* warning) {
+          return TryValInt(v[f++], x) && x >= 1 && x <= 10000 ? "" : warning;
+        };
+        if (!TryValDouble(v[f++], run.resolution) || !(run.resolution >= 0 && run.resolution <= kMaxResolution))
+          return kResolutionRange;
+        std::string warning = integer(run.restarts, "Input Number of Random Restarts [1..10000]");
+        if (warning.empty() && multiLevel)
+          warning = integer(run.maxIterations, "Input Maximum Number of Iterations in each Restart [1..10000]");
+        if (warning.empty())
+          warning = integer(run.maxLevels, "Input Maximum Number of Levels in each Iteration [1..10000]");
+        if (warning.empty())
+          warning = integer(run.maxRepetitions, "Input Number of Repetitions in each Level [1..10000]");
+        if (warning.empty() && isSigned && (!TryValDouble(v[f++], run.alpha) || !(run.alpha >= 0 && run.alpha <= 1)))
+          warning = kAlphaRange;
+        return warning;
       });
   if (!ok) return false;
   memory.SetHint(kResolutionItem, values[0]);
@@ -469,8 +475,15 @@ bool AskInfoModularity(CommandRun& menu) {
   return InfoModularity(resolution, alpha) >= 0;
 }
 
+constexpr const char* kVOSUndefined = "VOS Quality is not defined: line values sum to 0.";
+
 bool AskInfoVOSQuality(CommandRun&) {
   if (!NetworkAndPartition()) return false;
+  PartitionQuality q;
+  if (!ComputeVOSQuality(*CurrentNetwork, CurrentPartition->p, 1, q)) {
+    ShowWarning(kVOSUndefined);
+    return false;
+  }
   double resolution = 1;
   if (!AskResolution(resolution)) return false;
   return InfoVOSQuality(resolution) >= 0;
@@ -560,7 +573,7 @@ int32_t InfoVOSQuality(double resolution) {
   const clu1& C = *CurrentPartition;
   PartitionQuality q;
   if (!ComputeVOSQuality(N, C.p, resolution, q)) {
-    ShowWarning("VOS Quality is not defined: line values sum to 0.");
+    ShowWarning(kVOSUndefined);
     return -1;
   }
   BeginReport(InfoTitle("VOS Quality of Network N", N, C));

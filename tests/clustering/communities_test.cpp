@@ -12,6 +12,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
+#include "model/session/command_memory.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
 #include "netops/netops_test_support.h"
@@ -362,6 +363,84 @@ TEST_F(CommunityCommandsTest, InfoCommandsReportAndLog) {
   Partition({1, 2, 3});
   EXPECT_EQ(InfoModularity(1, 0.5), -1);
   EXPECT_EQ(ui.warnings.back(), "Network and Partition of equal size needed.");
+}
+
+// The menu items run through their records' handlers, answered from a script.
+class CommunityDialogsTest : public CommunityCommandsTest {
+ protected:
+  bool Click(std::string_view item) {
+    for (const CommandRecord& r : CommunityCommands())
+      for (std::string_view name : r.items)
+        if (name == item) {
+          CommandRun run(item, NewNetworkMode::None);
+          return r.ask(run);
+        }
+    ADD_FAILURE() << item;
+    return false;
+  }
+};
+
+TEST_F(CommunityDialogsTest, PlainLouvainRefusesNegativeLinesAndVOSRuns) {
+  BuildWith(4, {{1, 2, 1, true}, {2, 3, -1, true}, {3, 4, 1, true}});
+  for (const char* item : {"LouvainCommunityDetectionAllPasses1", "RunMultiLevelLocalSearch1"}) {
+    EXPECT_FALSE(Click(item));
+    EXPECT_EQ(ui.warnings.back(),
+              "There are some negative lines in a network.\nUse special Louvain method available for Signed networks.");
+    EXPECT_TRUE(ui.questions.empty());
+  }
+  EXPECT_EQ(PartitionList, nullptr);
+  ui.Answer("1\n1\n20\n50");
+  EXPECT_TRUE(Click("MultiLevelCoarseningSingleRefinement1"));
+  EXPECT_NE(CurrentPartition, nullptr);
+}
+
+TEST_F(CommunityDialogsTest, TheDialogChecksInOrderAndRemembersWhatItWasGiven) {
+  TwoCliques(3);
+  Options().alpha = "0.7";
+  // A bad resolution is named before a bad number of restarts; then the signed prompt.
+  ui.Answer("-1\nx\n5\n3\n9\n0.5");
+  ui.Answer("2.5\n3\n5\n4\n9\n0.333");
+  ASSERT_TRUE(Click("MultiLevelCoarseningMultiLevelRefinement2"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Input Resolution Parameter [0.00..1000000000.00]"});
+  ASSERT_EQ(ui.questions.size(), 2u);
+  EXPECT_EQ(ui.questions[0],
+            "Multi-Level Louvain method | Resolution Parameter [0.00..1000000000.00] | Number of "
+            "Random Restarts [1..10000] | Maximum Number of Iterations in each Restart [1..10000] | "
+            "Maximum Number of Levels in each Iteration [1..10000] | Maximum Number of Repetitions "
+            "in each Level [1..10000] | Importance of Neg/Pos Modularity (Alpha): [0.00..1.00]");
+  CommandMemoryModel& memory = CommandMemory();
+  EXPECT_EQ(memory.Hint("LouvainCommunityDetectionAllPasses1"), "2.5");
+  EXPECT_EQ(memory.Tag("LouvainCommunityDetectionAllPasses1"), 3);
+  EXPECT_EQ(memory.Tag("MultiLevelCoarseningSingleRefinement1"), 5);  // iterations
+  EXPECT_EQ(memory.Tag("RunMultiLevelLocalSearch1"), 4);              // levels
+  EXPECT_EQ(memory.Tag("MultiLevelCoarseningMultiLevelRefinement1"), 9);  // repetitions
+  EXPECT_EQ(Options().alpha, "0.33");
+  EXPECT_NE(LogText().find(" MODULARITYML 1 4 9 3 5 2.5000000000 0.330000 (6)\n"), std::string::npos);
+}
+
+TEST_F(CommunityDialogsTest, InfoItemsAskTheResolutionAndRefuseWhatTheyCannotMeasure) {
+  BuildWith(3, {{1, 2, 1, true}, {2, 3, -2, true}});
+  Partition({1, 1, 2});
+  EXPECT_FALSE(Click("Modularity1"));
+  EXPECT_EQ(ui.warnings.back(), "There are some negative lines in a network.\nUse Info available for Signed networks.");
+  EXPECT_TRUE(ui.questions.empty());
+  ui.Answer("-1\n0.5");
+  ui.Answer("0.75\n0.25");
+  ASSERT_TRUE(Click("SignedModularity1"));
+  EXPECT_EQ(ui.warnings.back(), "Input Resolution Parameter [0.00..1000000000.00]");
+  EXPECT_EQ(CommandMemory().Hint("LouvainCommunityDetectionAllPasses1"), "0.7500000000");
+  EXPECT_EQ(Options().alpha, "0.25");
+  EXPECT_NE(LogText().find("N 1 INFOMODULARITY 1 1 0.7500000000 0.250000 (3)\n"), std::string::npos);
+  // The association strengths 1 / (1 * -1) and 2 / (-1 * -2) sum to 0: refused unasked.
+  ui.questions.clear();
+  EXPECT_FALSE(Click("VOSQuality1"));
+  EXPECT_EQ(ui.warnings.back(), "VOS Quality is not defined: line values sum to 0.");
+  EXPECT_TRUE(ui.questions.empty());
+  BuildWith(3, {{1, 2, 1, true}, {2, 3, 2, true}}, 2);
+  ui.Answer("2");
+  ASSERT_TRUE(Click("VOSQuality1"));
+  EXPECT_NE(LogText().find("N 2 INFOVOSQUALITY 2 1 2.0000000000 (3)\n"), std::string::npos);
+  EXPECT_EQ(CommandMemory().Hint("LouvainCommunityDetectionAllPasses1"), "2.0000000000");
 }
 
 }  // namespace
