@@ -5,7 +5,6 @@
 #include <cmath>
 #include <deque>
 #include <memory>
-#include <thread>
 
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
@@ -268,8 +267,6 @@ class Mover {
     const double negScale = kSigned ? s_.alpha / (2 * s_.mNeg) : 0.0;
     const long double toQuality = kSigned || kVOS ? 1.0L : 1 / (2 * static_cast<long double>(s_.m));
 
-    const int32_t* column = L.graph.column.data();
-    const double* value = L.graph.value.data();
     int64_t stamp = 0;
     int32_t r = 0;
     bool stable = true;
@@ -285,42 +282,32 @@ class Mover {
         ++stamp;
         neighbours_.clear();
         double own = 0, loop = 0, ownNeg = 0, loopNeg = 0;
-        const int64_t end = L.graph.end(v);
-        for (int64_t q = L.graph.begin(v); q < end; ++q) {
-          const int32_t u = column[q];
-          const double w = value[q];
-          if (u == v) loop += w;
-          const int32_t c = C[static_cast<size_t>(u)];
-          if (c == a) {
-            own += w;
-          } else if (mark_[static_cast<size_t>(c)] == stamp) {
-            weight_[static_cast<size_t>(c)] += w;
-          } else {
-            mark_[static_cast<size_t>(c)] = stamp;
-            weight_[static_cast<size_t>(c)] = w;
-            if constexpr (kSigned) weightNeg_[static_cast<size_t>(c)] = 0;
-            neighbours_.push_back(c);
-          }
-        }
-        if constexpr (kSigned) {
-          const int64_t endNeg = L.negative.end(v);
-          for (int64_t q = L.negative.begin(v); q < endNeg; ++q) {
-            const int32_t u = L.negative.column[static_cast<size_t>(q)];
-            const double w = L.negative.value[static_cast<size_t>(q)];
-            if (u == v) loopNeg += w;
-            const int32_t c = C[static_cast<size_t>(u)];
-            if (c == a) {
-              ownNeg += w;
-            } else if (mark_[static_cast<size_t>(c)] == stamp) {
-              weightNeg_[static_cast<size_t>(c)] += w;
+        // The lines of one sign at v: the weight to v's own cluster, of its loops and to
+        // each neighbouring cluster (listed when first met, both sums from 0).
+        auto walk = [&](const WeightedGraph& G, double& ownSum, double& loopSum,
+                        std::vector<double>& into, std::vector<double>& otherSign) {
+          const int32_t* column = G.column.data();
+          const double* value = G.value.data();
+          const int64_t end = G.end(v);
+          for (int64_t q = G.begin(v); q < end; ++q) {
+            const int32_t u = column[q];
+            const double w = value[q];
+            if (u == v) loopSum += w;
+            const auto c = static_cast<size_t>(C[static_cast<size_t>(u)]);
+            if (c == static_cast<size_t>(a)) {
+              ownSum += w;
+            } else if (mark_[c] == stamp) {
+              into[c] += w;
             } else {
-              mark_[static_cast<size_t>(c)] = stamp;
-              weight_[static_cast<size_t>(c)] = 0;
-              weightNeg_[static_cast<size_t>(c)] = w;
-              neighbours_.push_back(c);
+              mark_[c] = stamp;
+              into[c] = w;
+              if constexpr (kSigned) otherSign[c] = 0;
+              neighbours_.push_back(static_cast<int32_t>(c));
             }
           }
-        }
+        };
+        walk(L.graph, own, loop, weight_, weightNeg_);
+        if constexpr (kSigned) walk(L.negative, ownNeg, loopNeg, weightNeg_, weight_);
         const double kv = L.k[static_cast<size_t>(v)];
         // VOS: the changes of W (W - 1) when w joins (2 W w + w^2 - w) or leaves
         // (2 W w - w^2 - w); modularity: of tot^2.
@@ -619,8 +606,7 @@ CommunityResult DetectCommunities(const net1& N, const CommunityParams& params) 
     return result;
   }
   // Restarts in batches on every core, taken in order.
-  const int threads = std::max(1, params.threads > 0 ? params.threads
-                                                     : static_cast<int>(std::thread::hardware_concurrency()));
+  const int threads = params.threads > 0 ? params.threads : WorkerThreads(256);
   std::vector<std::unique_ptr<Mover>> movers(static_cast<size_t>(threads));
   for (int32_t first = 1; first <= restarts; first += threads) {
     const int32_t batch = std::min<int32_t>(threads, restarts - first + 1);
