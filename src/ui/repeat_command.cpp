@@ -156,7 +156,11 @@ std::vector<std::string> ReportedConstantNames(const std::string& commandLine) {
   std::string keyword;
   NextTokenPunct(commandLine, pos, keyword);
   if (keyword.empty()) return {};
-  if (const CommandRecord* record = FindReplayRecord(commandLine[0], keyword)) {
+  // The keyword decides: a record of the line's letter first, else of any letter.
+  const CommandRecord* record = FindReplayRecord(commandLine[0], keyword);
+  for (const char* letter = "CEHNPSV"; !record && *letter; ++letter)
+    record = FindReplayRecord(*letter, keyword);
+  if (record) {
     std::vector<std::string> names(record->constants.begin(), record->constants.end());
     if (names.size() > kMaxConstants) names.resize(kMaxConstants);
     return names;
