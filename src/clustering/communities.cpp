@@ -17,6 +17,10 @@ namespace {
 
 // A move counts only when its gain exceeds this.
 constexpr double kGainThreshold = 1e-12;
+// How far ahead local moving asks for the lines of the vertices it visits next and for
+// the clusters of the neighbours it meets next.
+constexpr int32_t kAheadVertices = 2;
+constexpr int64_t kAheadLines = 8;
 // The best gain before any candidate is weighed.
 constexpr double kNoGain = -999999999.0;
 
@@ -278,6 +282,12 @@ class Mover {
         if (observer && observer->progress && (p & 65535) == 0)
           observer->progress(static_cast<double>(p) / n * 100, r);
         const int32_t v = order_[static_cast<size_t>(p)];
+        // The lines of a vertex visited soon are brought into the cache meanwhile.
+        if (p + kAheadVertices <= n) {
+          const int64_t soon = L.graph.begin(order_[static_cast<size_t>(p + kAheadVertices)]);
+          __builtin_prefetch(L.graph.column.data() + soon);
+          __builtin_prefetch(L.graph.value.data() + soon);
+        }
         const int32_t a = C[static_cast<size_t>(v)];
         ++stamp;
         neighbours_.clear();
@@ -290,6 +300,7 @@ class Mover {
           const double* value = G.value.data();
           const int64_t end = G.end(v);
           for (int64_t q = G.begin(v); q < end; ++q) {
+            if (q + kAheadLines < end) __builtin_prefetch(&C[static_cast<size_t>(column[q + kAheadLines])]);
             const int32_t u = column[q];
             const double w = value[q];
             if (u == v) loopSum += w;
