@@ -267,6 +267,12 @@ const Scenario kScenarios[] = {
     {"Form8.ResizeClusters1", "acyclic.net c2.clu", "0.25"},
     {"Form8.Run2", "acyclic.net c1.clu", "%/picture.jpg"},
     {"Form8.Bitmap1", "acyclic.net v1.vec", "%/picture.bmp"},
+    // Communities of a signed network (negative lines between two triangles), with several
+    // restarts: resolution, restarts, (iterations,) levels, repetitions, alpha.
+    {"MultiLevelCoarseningSingleRefinement2", "signed.net", "1\n3\n20\n50\n0.4"},
+    {"MultiLevelCoarseningMultiLevelRefinement2", "signed.net", "0.5\n4\n3\n20\n50\n0.6"},
+    {"MultiLevelCoarseningSingleRefinement1", "signed.net", "1\n5\n20\n50"},
+    {"SignedModularity1", "signed.net c1.clu"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
@@ -483,6 +489,8 @@ class CommandRecordsTest : public MacroTest {
     WriteTemp("multi.net",
               "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"
               "*Edges\n4 5 1\n5 4 2\n2 3 4\n");
+    WriteTemp("signed.net",
+              "*Vertices 6\n*Edges\n1 2 1\n2 3 2\n1 3 1\n4 5 1\n5 6 1\n4 6 3\n1 4 -1\n3 6 -2\n");
     WriteTemp("rings.net", "*Vertices 5\n*Edges\n1 2 1\n2 3 1\n1 3 1\n3 4 1\n4 5 1\n5 2 1\n");
     WriteTemp("loops.net",
               "*Vertices 3\n*Arcs\n1 1 2\n2 2 4\n3 3 1\n1 2 8\n2 3 3\n*Edges\n1 3 5\n");
