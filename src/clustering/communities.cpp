@@ -109,7 +109,8 @@ Level InputLevel(const net1& N, Setup& setup) {
       setup.mNeg = LineSum(L.kNeg);
       break;
     case CommunityMethod::VOS: {
-      L.graph = Filtered(g, [](double) { return true; }, [](double x) { return std::fabs(x); });
+      L.graph = std::move(g);
+      for (double& a : L.graph.value) a = std::fabs(a);
       const std::vector<double> s = Strengths(L.graph);
       setup.mNeg = LineSum(s);  // M
       for (int32_t v = 1; v <= n; ++v) {
