@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <limits>
 
 #include "analysis/degrees.h"
 #include "model/core/adjacency_index.h"
@@ -73,6 +75,44 @@ CoreResult ComputeCores(const net1& N, uint8_t mode, const std::function<void(do
   return r;
 }
 
+int64_t AdvanceByRepeatedAddition(double& t, double step, double target, int64_t limit) {
+  constexpr int64_t kUnits = int64_t{1} << 53;  // units in the last place of a binade's top
+  int64_t k = 0;
+  while (t < target && k < limit) {
+    const double next = t + step;
+    if (!(next > t)) return -1;
+    int et = 0, en = 0;
+    std::frexp(t, &et);
+    std::frexp(next, &en);
+    if (t != 0 && std::isfinite(next) && et == en && (t < 0) == (next < 0)) {
+      // t and t + step lie in one binade, whose unit u every addition rounds step to the
+      // same multiple of (unless step falls halfway between two, when t's last bit decides).
+      const double u = std::ldexp(1.0, et - 53);
+      const double d = next - t;
+      if (std::fabs(step - d) != u / 2) {
+        const auto T = static_cast<int64_t>(t / u), D = static_cast<int64_t>(d / u);
+        // Additions whose result stays strictly inside the binade.
+        int64_t j = t > 0 ? (kUnits - 1 - T) / D : (-(kUnits / 2) - 1 - T) / D;
+        int tt = 0;
+        if (std::isfinite(target)) std::frexp(target, &tt);
+        if (std::isfinite(target) && tt == et && (target < 0) == (t < 0)) {
+          const auto G = static_cast<int64_t>(target / u);
+          j = std::min(j, (G - T + D - 1) / D);  // the first addition reaching the target
+        }
+        j = std::min(j, limit - k);
+        if (j >= 1) {
+          t = static_cast<double>(T + j * D) * u;
+          k += j;
+          continue;
+        }
+      }
+    }
+    t = next;
+    ++k;
+  }
+  return k;
+}
+
 ValuedCoreResult ValuedCores(const net1& N, const ValuedCoreParams& p,
                              std::span<const double> thresholds) {
   const int32_t n = N.dimen;
@@ -85,13 +125,16 @@ ValuedCoreResult ValuedCores(const net1& N, const ValuedCoreParams& p,
   int32_t s = 0;
   double t = p.fromVector ? thresholds[1] : p.first;
   int32_t remaining = n;
+  // The smallest score above the threshold: scores beyond RealInfinity count as they are, so
+  // that a threshold past RealInfinity still finds the next one.
+  constexpr double kNone = std::numeric_limits<double>::infinity();
   while (remaining > 0) {
-    double nextAbove = RealInfinity;
+    double nextAbove = kNone;
     int32_t count = 0;
     bool removal = true;
     while (removal) {
       removal = false;
-      nextAbove = RealInfinity;
+      nextAbove = kNone;
       for (int32_t i = 1; i <= n; ++i) {
         if (removed[i]) continue;
         double score = p.useMax ? -RealInfinity : 0.0;
@@ -121,16 +164,15 @@ ValuedCoreResult ValuedCores(const net1& N, const ValuedCoreParams& p,
       }
       if (t < nextAbove) break;
     } else {
-      while (t < nextAbove) {
-        const double next = t + p.step;
-        if (!(next > t)) {  // the step is lost next to so large a threshold
-          r.stepLost = true;
-          r.lostAt = t;
-          return r;
-        }
-        t = next;
-        ++s;
+      // Past the levels that would remove nothing, as many additions of step as it takes;
+      // the level numbers stay below MissingValue.
+      const int64_t added = AdvanceByRepeatedAddition(t, p.step, nextAbove, MissingValue - 1 - s);
+      if (added < 0 || t < nextAbove) {  // the step is lost next to t, or too many levels
+        r.stepLost = true;
+        r.lostAt = t;
+        return r;
       }
+      s += static_cast<int32_t>(added);
     }
   }
   if (p.fromVector && remaining > 0) {

@@ -50,9 +50,16 @@ struct ValuedCoreResult {
   bool stepLost = false;         // first + k step stopped growing at lostAt (rows so far)
   double lostAt = 0;
 };
+// t := t + step, repeated until t >= target or limit additions were made; returns the
+// number of additions, -1 when an addition leaves t unchanged. The same t as one addition
+// after the other, in O(binades) rather than O(additions): within one binade each addition
+// adds the same multiple of its unit in the last place.
+int64_t AdvanceByRepeatedAddition(double& t, double step, double target, int64_t limit);
+
 // thresholds[1..m] (fromVector only; increasing, m >= 1) are the thresholds in order; the
 // vertices left above the last are at level m. Each level rescans the vertices left until
-// none goes: O(levels * rounds * (n + lines)).
+// none goes: O(levels * rounds * (n + lines)), where only levels that remove a vertex count.
+// stepLost also when the levels would pass MissingValue - 1.
 ValuedCoreResult ValuedCores(const net1& N, const ValuedCoreParams& p,
                              std::span<const double> thresholds = {});
 

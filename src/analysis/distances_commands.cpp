@@ -373,6 +373,22 @@ bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors, uint8_t mode) {
   return true;
 }
 
+namespace {
+
+// How far a search from many starts is: the starts done of all of them, and the time left
+// at the pace so far (a batch run goes on however long that is).
+std::string StartsDoneLine(int64_t done, int64_t total, double elapsed) {
+  std::string line = " " + Int64Str(done) + " of " + Int64Str(total) + " starts done";
+  if (done > 0 && done < total)
+    line += ", about " +
+            ElapsedTimeText(elapsed * static_cast<double>(total - done) / static_cast<double>(done))
+                .substr(0, 50) +
+            " left";
+  return line + ".";
+}
+
+}  // namespace
+
 bool Diameter() {
   const net1* N = CurrentNetwork;
   if (!UsableNetwork(N)) return false;
@@ -393,6 +409,7 @@ bool Diameter() {
                  VertexLabelOf(*N, search.to()) + "(" + IntStr(search.to()) + ") is distance " +
                  IntStr(search.largest()) + ".");
       ReportLine(" Time spent:  " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+      ReportLine(StartsDoneLine(v - 1, n, NowSeconds() - start));
     }
     const int32_t stop = std::min(n, (v / 1000 + 1) * 1000 - 1);
     starts.resize(static_cast<size_t>(stop - v + 1));
@@ -453,6 +470,8 @@ bool DistanceDistribution(bool fromCluster) {
                                        : static_cast<double>(starts[lastDone]) / n;
       ReportLine(IntStr(RoundedPercent(share)) + "% finished. Time spent: " +
                  ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+      ReportLine(StartsDoneLine(static_cast<int64_t>(first + count),
+                                static_cast<int64_t>(starts.size()), NowSeconds() - start));
     }
   }
   const std::vector<uint64_t>& counts = search.counts();

@@ -92,10 +92,18 @@ bool Normalizable(const std::vector<double>& work, int32_t first, int32_t last) 
   return squares > 0 && std::isfinite(squares);
 }
 
+// Asks goOn every kHitsAskEvery iterations; true (r.stopped set) when the iteration ends.
+bool Stopped(HitsResult& r, const HitsGoOn& goOn) {
+  if (r.iterations % kHitsAskEvery != 0 || (goOn && goOn(r.iterations))) return false;
+  r.stopped = true;
+  return true;
+}
+
 }  // namespace
 
 HitsResult ComputeHubsAuthorities(const net1& N, const HitsParams& p,
-                                  const std::function<void(int64_t)>& progress) {
+                                  const std::function<void(int64_t)>& progress,
+                                  const HitsGoOn& goOn) {
   const int32_t n = std::max(N.dimen, 0);
   const double eps = std::pow(10.0, -p.decimals);
   HitsResult r;
@@ -117,13 +125,15 @@ HitsResult ComputeHubsAuthorities(const net1& N, const HitsParams& p,
     const double ch = NormalizeWeights(work, r.hub, 1, n);
     if (progress) progress(r.iterations);
     if (ca < eps && ch < eps) break;
+    if (Stopped(r, goOn)) break;
   }
   r.ok = true;
   return r;
 }
 
 HitsResult ComputeImportantVertices(const net1& N, int32_t decimals,
-                                    const std::function<void(int64_t)>& progress) {
+                                    const std::function<void(int64_t)>& progress,
+                                    const HitsGoOn& goOn) {
   const int32_t n = std::max(N.dimen, 0), m = N.dimen2;
   const double eps = std::pow(10.0, -decimals);
   HitsResult r;
@@ -145,6 +155,7 @@ HitsResult ComputeImportantVertices(const net1& N, int32_t decimals,
     const double c2 = NormalizeWeights(work, weight, m + 1, n);
     if (progress) progress(r.iterations);
     if (c1 < eps && c2 < eps) break;
+    if (Stopped(r, goOn)) break;
   }
   r.ok = true;
   return r;

@@ -31,12 +31,20 @@ double NormalizeWeights(const std::vector<double>& source, std::vector<double>& 
 void MarkLargestWeights(std::vector<double>& weights, int32_t first, int32_t last,
                         std::vector<char>& marks, int64_t k);
 
+// Every this many iterations the caller's goOn decides whether the iteration goes on (some
+// networks converge only after millions).
+inline constexpr int64_t kHitsAskEvery = 10000;
+// goOn(iterations) is asked every kHitsAskEvery iterations; false stops with the weights so
+// far (stopped). Without goOn the iteration stops at the first ask.
+using HitsGoOn = std::function<bool(int64_t iterations)>;
+
 struct HitsParams {
   int32_t decimals = 6;  // the iteration stops when every weight changed by less than 10^-decimals
   int32_t loops = 0;     // 1: every vertex points to itself as well (A + I)
 };
 struct HitsResult {
   bool ok = false;       // false when every weight became 0, or some weight too large
+  bool stopped = false;  // goOn stopped it before the weights were valid to the decimals
   int64_t iterations = 0;
   std::vector<double> hub, authority;  // entry 0 unused, each of length 1
 };
@@ -44,12 +52,14 @@ struct HitsResult {
 // edges); hub: loops·authority[v] + the sum of authority[u]·value over the lines out of v,
 // with the new authorities. progress(iterations) is called after every iteration.
 HitsResult ComputeHubsAuthorities(const net1& N, const HitsParams& p,
-                                  const std::function<void(int64_t)>& progress = {});
+                                  const std::function<void(int64_t)>& progress = {},
+                                  const HitsGoOn& goOn = {});
 
 // The weights of a 2-mode network (first mode 1..dimen2): each first-mode weight is the sum
 // of weight[u]·value over all lines at the vertex, normalised over the first mode, then
 // the same for the second mode with the new first-mode weights. ok false as above.
 HitsResult ComputeImportantVertices(const net1& N, int32_t decimals,
-                                    const std::function<void(int64_t)>& progress = {});
+                                    const std::function<void(int64_t)>& progress = {},
+                                    const HitsGoOn& goOn = {});
 
 }  // namespace omrex

@@ -36,9 +36,19 @@ std::function<void(int64_t)> IterationProgress() {
   };
 }
 
-void IterationsLine(int64_t iterations, int32_t decimals) {
-  ReportLine(IntStrW(static_cast<int32_t>(std::min<int64_t>(iterations, MissingValue)), 10) +
-             " iterations needed for " + IntStr(decimals) + " valid decimal places.");
+// The question every kHitsAskEvery iterations (answered No in a batch run).
+bool GoOnIterating(int64_t iterations) {
+  return AskYesNo(Int64Str(iterations) + " iterations done. Still want to continue?");
+}
+
+void IterationsLine(const HitsResult& r, int32_t decimals) {
+  const std::string count =
+      IntStrW(static_cast<int32_t>(std::min<int64_t>(r.iterations, MissingValue)), 10);
+  if (r.stopped)
+    ReportLine(count + " iterations done: stopped before " + IntStr(decimals) +
+               " valid decimal places.");
+  else
+    ReportLine(count + " iterations needed for " + IntStr(decimals) + " valid decimal places.");
 }
 
 }  // namespace
@@ -50,12 +60,13 @@ bool HubsAuthorities(int32_t hubs, int32_t authorities, int32_t decimals, int32_
   const int32_t n = N->dimen;
   const double eps = std::pow(10.0, -decimals);
   BeginReport("Hubs & Authorities");
-  HitsResult r = ComputeHubsAuthorities(*N, {.decimals = decimals, .loops = loops}, IterationProgress());
+  HitsResult r = ComputeHubsAuthorities(*N, {.decimals = decimals, .loops = loops}, IterationProgress(),
+                                        GoOnIterating);
   if (!r.ok) {
     EndReport();
     return FailLine("Hubs and authorities cannot be computed since all weights are 0 or too large!");
   }
-  IterationsLine(r.iterations, decimals);
+  IterationsLine(r, decimals);
   const std::string net = IntStr(N->oznaka_tabele);
   const std::string tail = (loops == 1 ? " [diag] (" : " (") + IntStr(n) + ")";
   vec* H = NewVector(VectorList, CurrentVector, n);
@@ -117,12 +128,12 @@ bool ImportantVertices2Mode(int32_t first, int32_t second, int32_t decimals) {
   if (m <= 0 || m >= n) return FailLine("Not a 2-Mode network!");
   if (decimals < 1 || decimals > 10) return FailLine(kDecimalsWarning);
   BeginReport("Important vertices");
-  HitsResult r = ComputeImportantVertices(*N, decimals, IterationProgress());
+  HitsResult r = ComputeImportantVertices(*N, decimals, IterationProgress(), GoOnIterating);
   if (!r.ok) {
     EndReport();
     return FailLine("Important vertices cannot be computed since all weights of a mode are 0 or too large!");
   }
-  IterationsLine(r.iterations, decimals);
+  IterationsLine(r, decimals);
   const std::string net = IntStr(N->oznaka_tabele);
   vec* W = NewVector(VectorList, CurrentVector, n);
   W->p = r.hub;

@@ -37,6 +37,33 @@ bool SameOrder(const std::vector<int32_t>& a, const std::vector<int32_t>& b, int
   return std::equal(a.begin() + 1, a.begin() + 1 + n, b.begin() + 1);
 }
 
+// Brent's detection of a cycle among the states an iteration passes through: a state is
+// compared with the one saved at the last power of two, so the cycle is found within
+// about twice its start plus its length, keeping one state.
+class StateCycle {
+ public:
+  explicit StateCycle(std::vector<int32_t> first) : saved_(std::move(first)) {}
+  // After the k-th state: its cycle's length once it repeats the saved state, else 0.
+  int32_t Length(const std::vector<int32_t>& state, int32_t k) {
+    if (state == saved_ && k - savedAt_ > 1) return k - savedAt_;
+    if (k - savedAt_ == power_) {
+      saved_ = state;
+      savedAt_ = k;
+      power_ = power_ <= INT32_MAX / 2 ? power_ * 2 : INT32_MAX;
+    }
+    return 0;
+  }
+
+ private:
+  std::vector<int32_t> saved_;
+  int32_t savedAt_ = 0;
+  int32_t power_ = 1;
+};
+
+// Once the orders cycle, the repetition at which the run stops with the order it would
+// have after max repetitions: the rest of the cycle's turns are passed over.
+int32_t StopInCycle(int32_t k, int32_t length, int32_t max) { return k + (max - k) % length; }
+
 // ---------------------------------------------------------------- clumping
 
 // The kinds of line FindLine(x, b) looks for: an edge, an arc from x to b (forward) and an
@@ -315,6 +342,10 @@ SeriationResult SeriationOneMode(const net1& N, std::span<const int32_t> start,
   std::vector<double> outSum, inSum, outScore, inScore;
   std::vector<double> score(static_cast<size_t>(n) + 1, 0.0);
   std::vector<int32_t> previous;
+  auto state = [&] { return std::vector<int32_t>(r.order.begin() + 1, r.order.begin() + 1 + n); };
+  StateCycle cycle(state());
+  int32_t stopAt = max;
+  bool same = false;
   do {
     if (params.progress) params.progress(static_cast<double>(r.repetitions) / max * 100);
     for (std::vector<double>* a : {&outSum, &inSum, &outScore, &inScore})
@@ -339,7 +370,12 @@ SeriationResult SeriationOneMode(const net1& N, std::span<const int32_t> start,
     previous.swap(r.order);
     SortIndexByRealDesc(score, r.order, n);
     ++r.repetitions;
-  } while (!SameOrder(r.order, previous, n) && r.repetitions < max);
+    same = SameOrder(r.order, previous, n);
+    if (!same && r.cycle == 0 && r.repetitions < max)
+      if ((r.cycle = cycle.Length(state(), r.repetitions)) > 0)
+        stopAt = StopInCycle(r.repetitions, r.cycle, max);
+  } while (!same && r.repetitions < stopAt);
+  if (r.cycle > 0 && r.repetitions == stopAt) r.repetitions = max;
   return r;
 }
 
@@ -383,6 +419,14 @@ SeriationResult SeriationTwoMode(const net1& N, std::span<const int32_t> start,
   std::vector<double> score;
   std::vector<int32_t> previousRows, previousColumns;
   bool same = false;
+  // The state of a repetition: the rows' order, then the columns'.
+  auto state = [&] {
+    std::vector<int32_t> both(rowOrder.begin() + 1, rowOrder.begin() + 1 + m);
+    both.insert(both.end(), colOrder.begin() + 1, colOrder.begin() + 1 + columns);
+    return both;
+  };
+  StateCycle cycle(state());
+  int32_t stopAt = max;
   do {
     if (params.progress) params.progress(static_cast<double>(r.repetitions) / max * 100);
     ++r.repetitions;
@@ -393,7 +437,11 @@ SeriationResult SeriationTwoMode(const net1& N, std::span<const int32_t> start,
     previousColumns.swap(colOrder);
     SortIndexByRealDesc(score, colOrder, columns);
     same = SameOrder(rowOrder, previousRows, m) && SameOrder(colOrder, previousColumns, columns);
-  } while (!same && r.repetitions < max);
+    if (!same && r.cycle == 0 && r.repetitions < max)
+      if ((r.cycle = cycle.Length(state(), r.repetitions)) > 0)
+        stopAt = StopInCycle(r.repetitions, r.cycle, max);
+  } while (!same && r.repetitions < stopAt);
+  if (r.cycle > 0 && r.repetitions == stopAt) r.repetitions = max;
 
   r.order.assign(static_cast<size_t>(n) + 1, 0);
   for (int32_t i = 1; i <= m; ++i) r.order[i] = rowOrder[i];

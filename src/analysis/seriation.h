@@ -32,6 +32,9 @@ struct SeriationParams {
 struct SeriationResult {
   std::vector<int32_t> order;  // [1..n]
   int32_t repetitions = 0;
+  // The length of the cycle the orders fell into (0: none found). The repetitions left
+  // once it is found are passed over: the order is the one after maxRepetitions.
+  int32_t cycle = 0;
 };
 
 // 1-mode seriation of the n vertices starting from start[1..n] (any integers). Every
@@ -41,7 +44,7 @@ struct SeriationResult {
 // as a line out of and into both ends (an edge loop twice each way). The sums are taken
 // over the lines in network order (oldest first). The new order is the vertices by
 // decreasing score (SortIndexByRealDesc); the repetitions stop when the order does not
-// change or after maxRepetitions. One walk of the network's ring, then O(n log n + lines)
+// change or after maxRepetitions, which a cycle of orders takes at once. One walk of the network's ring, then O(n log n + lines)
 // per repetition.
 SeriationResult SeriationOneMode(const net1& N, std::span<const int32_t> start,
                                  const SeriationParams& params);

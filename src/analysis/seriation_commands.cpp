@@ -130,6 +130,8 @@ Outcome RunSeriation(bool twoMode, int32_t maxRepetitions) {
   SeriationResult r = twoMode ? SeriationTwoMode(*N, P->p, params)
                               : SeriationOneMode(*N, P->p, params);
   ReportLine("Number of repetitions: " + IntStr(r.repetitions));
+  if (r.cycle > 0)
+    ReportLine("The order repeats every " + IntStr(r.cycle) + " repetitions.");
   MakePermutation(std::move(r.order), N, P, title, twoMode ? "SERIAT2M" : "SERIAT1M",
                   maxRepetitions);
   EndReport();

@@ -404,8 +404,6 @@ bool LinesFitInMemory(long double lines) { return LinesFitInMemory(lines, Availa
 
 bool LinesFitInMemory(long double lines, int64_t available) {
   if (available < 0) return true;
-  // A line record with its share of the rings' heads and the label pool.
-  constexpr long double kBytesPerLine = 64;
   return lines * kBytesPerLine <= static_cast<long double>(available);
 }
 

@@ -8,6 +8,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
+#include "model/files/network_reader.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -35,6 +36,12 @@ bool RefuseLines(long double lines) {
   if (LinesFitInMemory(lines)) return true;
   ShowWarning("Not enough memory for " + RealStr(static_cast<double>(lines), 0, 0) + " lines!");
   return false;
+}
+
+// The vertices and lines a generator is about to make, checked against memory before
+// anything is built: false after the warning.
+bool RefuseSize(int64_t vertices, long double lines) {
+  return CheckVerticesFitInMemory(vertices) && RefuseLines(lines);
 }
 
 bool ReadCount(std::string_view text, int32_t& n) {
@@ -269,7 +276,7 @@ bool GenerateRandomOutDegreeNetwork(int32_t n, int32_t min, bool simple, int32_t
     ShowMessage("Each vertex in a simple network can have at most " + IntStr(n - 1) + " arcs!");
     return false;
   }
-  if (!RefuseLines(static_cast<long double>(n) * max)) return false;
+  if (!RefuseSize(n, static_cast<long double>(n) * max)) return false;
   BeginReport("Generating random network...");
   Randomize();
   kaz N = NewGeneratedNetwork(n);
@@ -291,7 +298,7 @@ bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple) {
                 RealStr(limit, 0, 0) + " arcs!");
     return false;
   }
-  if (!RefuseLines(m)) return false;
+  if (!RefuseSize(n, m)) return false;
   BeginReport("Erdos-Renyi random network generator  ");
   Randomize();
   kaz N = NewGeneratedNetwork(n);
@@ -306,6 +313,7 @@ bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple) {
 
 bool GenerateEmptyNetwork(int32_t n) {
   if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  if (!RefuseSize(n, 0)) return false;
   BeginReport("Generating Empty Network...");
   kaz N = NewGeneratedNetwork(n);
   InitVertexData(N, "");
@@ -318,7 +326,7 @@ bool GenerateEmptyNetwork(int32_t n) {
 bool GenerateCompleteNetwork(int32_t n, bool directed) {
   if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
   const long double lines = static_cast<long double>(n) * (n - 1) / (directed ? 1 : 2);
-  if (!RefuseLines(lines)) return false;
+  if (!RefuseSize(n, lines)) return false;
   BeginReport("Generating Complete Network...");
   kaz N = NewGeneratedNetwork(n);
   InitVertexData(N, "");
@@ -372,7 +380,7 @@ bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
     return false;
   }
   const BernoulliCandidates cand = CandidatesOf(p);
-  if (!RefuseLines(cand.probability * cand.count)) return false;
+  if (!RefuseSize(n, cand.probability * cand.count)) return false;
   BeginReport("Bernoulli/Poisson random network generator");
   Randomize();
   kaz N = NewGeneratedNetwork(n);
@@ -401,7 +409,7 @@ bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p) {
   if (k < 1 || k > (n - 1) / 2)
     return FailLine("Input Number of Linked Neighbors [1.." + IntStr((n - 1) / 2) + "].");
   if (!(p > 0 && p < 1)) return FailLine("Input Replacement Probability (0..1).");
-  if (!RefuseLines(static_cast<long double>(n) * k)) return false;
+  if (!RefuseSize(n, static_cast<long double>(n) * k)) return false;
   BeginReport("Small World random network generator");
   Randomize();
   kaz N = NewGeneratedNetwork(n);
@@ -474,7 +482,15 @@ bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
     return FailLine("Input Initial Probability of Lines (0..1).");
   if (!(p.alpha >= 0 && p.alpha <= 1 && p.beta >= 0 && p.beta <= 1))
     return FailLine("Input Alpha [0..1].");
-  if (!RefuseLines(static_cast<long double>(ScaleFreeCapacity(p)) / 4)) return false;
+  // The whole capacity: the lines of a try are kept apart (a pair of numbers each) before
+  // they become the network's.
+  const int64_t capacity = ScaleFreeCapacity(p);
+  const int64_t vertices =
+      p.maxVertices != MissingValue ? p.maxVertices : int64_t{p.initialVertices} + capacity;
+  if (!RefuseSize(vertices, static_cast<long double>(capacity) *
+                                (1 + static_cast<long double>(sizeof(std::pair<int32_t, int32_t>)) /
+                                         kBytesPerLine)))
+    return false;
   for (int attempt = 0; attempt < 100; ++attempt)
     if (GenerateScaleFreeNetwork(p)) return true;
   ShowWarning("Generation not successful!");
@@ -496,7 +512,7 @@ bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
   // Without vertex steps the growth would never end.
   if (p.vertices > p.start && p.addProbability + p.rewireProbability >= 1)
     return FailLine("Probabilities to add and to rewire lines must leave room for new vertices.");
-  if (!RefuseLines(static_cast<long double>(p.vertices) * p.lines * 2)) return false;
+  if (!RefuseSize(p.vertices, static_cast<long double>(p.vertices) * p.lines * 2)) return false;
   const std::string name = (std::filesystem::path(NetDir) / "random.tim").string();
   TextFileWriter out;
   if (!out.open(name, WriteEncoding::CodePage)) {

@@ -115,18 +115,7 @@ std::string RStringText(std::string_view s) {
 
 std::string RTitleOfLabel(std::string_view label) {
   const size_t blank = label.find(' ');
-  const std::string_view rest = blank == std::string_view::npos ? label : label.substr(blank + 1);
-  std::string out;
-  out.reserve(rest.size());
-  for (char c : rest) {
-    if (c == '\\')
-      out += '/';
-    else if (c == '"')
-      out += "\\\"";
-    else
-      out += c;
-  }
-  return out;
+  return RTitleText(blank == std::string_view::npos ? label : label.substr(blank + 1));
 }
 
 void WriteNetworksForR(TextFileWriter& out, std::span<const net1* const> networks) {

@@ -3,9 +3,11 @@
 #include "netops/temporal_commands.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "model/commands/command_asks.h"
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/dialogs.h"
@@ -268,6 +270,24 @@ class TimeSlicer {
 
 }  // namespace
 
+namespace {
+
+// One network per time point: at least its record, its label and its selector entry.
+constexpr int64_t kBytesPerNetwork = static_cast<int64_t>(sizeof(net1)) + 256;
+
+// Asks before more networks than memory holds, even were each of them empty, are made
+// (with only the different ones kept, fewer may be); true to go on.
+bool NetworksInTimeFit(const NetworksInTimeParams& p) {
+  const int64_t span = std::abs(int64_t{p.last} - p.first);
+  const int64_t count = p.interval ? 1 : span / std::max(p.step, 1) + 1;
+  const int64_t fit = CountThatFits(AvailableMemory(), kBytesPerNetwork);
+  if (fit < 0 || count <= fit) return true;
+  return AskYesNo(Int64Str(count) + " networks in time points need more memory than is "
+                  "available (enough for " + Int64Str(fit) + "). Continue?");
+}
+
+}  // namespace
+
 bool GenerateNetworksInTime(const NetworksInTimeParams& p) {
   kaz N = CurrentNetwork;
   if (!N || N->vd.size() <= static_cast<size_t>(N->dimen)) return false;
@@ -282,6 +302,7 @@ bool GenerateNetworksInTime(const NetworksInTimeParams& p) {
     ShowWarning("Input Step (integer larger than 0).");
     return false;
   }
+  if (!NetworksInTimeFit(p)) return false;
   BeginReport(p.interval ? "Generating networks in time interval"
                          : "Generating networks in time points");
   TimeSlicer slicer(N, p, partition, vector);

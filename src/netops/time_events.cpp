@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -33,14 +34,19 @@ void CloseLineRecord(std::string& text) {
 
 class TimeEventsReader {
  public:
-  TimeEventsReader(kaz N, bool unescape, int32_t files, double threshold)
-      : N_(N), unescape_(unescape), threshold_(threshold) {
+  TimeEventsReader(kaz N, bool unescape, int32_t files, double threshold, int64_t lineBudget)
+      : N_(N), unescape_(unescape), threshold_(threshold), lineBudget_(lineBudget) {
     map_.resize(static_cast<size_t>(files) + 1);
     for (int32_t i = 0; i <= files; ++i) map_[i] = i;
     version_ = files;
   }
 
   int64_t Skipped() const { return skipped_; }
+  int64_t NeverAdded() const { return neverAdded_; }
+  // The read stopped: a time out of range (badLine) or lines past the budget (linesAsked).
+  bool Failed() const { return failed_; }
+  const std::string& BadLine() const { return badLine_; }
+  int64_t LinesAsked() const { return linesAsked_; }
 
   void Line(std::string_view line) {
     if (line.size() < 2) return;
@@ -54,8 +60,15 @@ class TimeEventsReader {
       if (line.size() > 2 && line[2] == ':') relation_ = Int();
     };
     if (code == "TI" || code == "TE") {
-      time_ = Int();
+      std::string_view token;
+      NextTokenPunct(line_, pos_, token);
+      time_ = ValInt64(token);
       after_ = code == "TE" ? 1 : 0;
+      // Both ends an event may write, the opening and the closing time, must be times.
+      if (std::abs(Closing()) > kLargestTimePoint || std::abs(Opening()) > kLargestTimePoint) {
+        failed_ = true;
+        badLine_ = std::string(line);
+      }
     } else if (code == "AV") {
       AddVertex();
     } else if (code == "HV" || code == "DV" || code == "SV") {
@@ -63,9 +76,9 @@ class TimeEventsReader {
       if (v == 0) return;
       std::string& d = Description(v);
       if (code == "SV")
-        d += "," + IntStr(Opening());
+        d += "," + Int64Str(Opening());
       else
-        d += "-" + IntStr(Closing()) + (code == "DV" ? "]" : "");
+        d += "-" + Int64Str(Closing()) + (code == "DV" ? "]" : "");
     } else if (code == "CV") {
       ChangeVertex();
     } else if (code == "AE" || code == "AA" || code == "AP") {
@@ -79,9 +92,9 @@ class TimeEventsReader {
       const linesp l = Open(i, j, code[1] == 'E');
       if (!l) return;
       if (code[0] == 'S')
-        Label(l) += "," + IntStr(Opening());
+        Label(l) += "," + Int64Str(Opening());
       else
-        Label(l) += "-" + IntStr(Closing()) + (code[0] == 'D' ? "]" : "");
+        Label(l) += "-" + Int64Str(Closing()) + (code[0] == 'D' ? "]" : "");
     } else if (code == "CE" || code == "CA") {
       lineEvent();
       ChangeLine(code[1] == 'E');
@@ -100,15 +113,45 @@ class TimeEventsReader {
     }
   }
 
-  // Closes every record still open.
+  // Cuts the versions no CV line made and closes every record still open; a vertex no AV
+  // line added gets the empty record.
   void Finish() {
-    for (int32_t v = 1; v <= N_->dimen; ++v) CloseVertexRecord(Description(v));
+    DropUnmadeVersions();
+    for (int32_t v = 1; v <= N_->dimen; ++v) {
+      std::string& record = Description(v);
+      if (record.empty()) {
+        record = " []";
+        ++neverAdded_;
+      } else {
+        CloseVertexRecord(record);
+      }
+    }
     ForEachLine(N_, [&](linesp l) { CloseLineRecord(Label(l)); });
   }
 
  private:
-  int32_t Opening() const { return time_ + after_; }
-  int32_t Closing() const { return time_ + after_ - 1; }
+  int64_t Opening() const { return time_ + after_; }
+  int64_t Closing() const { return time_ + after_ - 1; }
+
+  // The vertices after the last version made have no lines: the CV lines counted for them
+  // named vertices outside the file.
+  void DropUnmadeVersions() {
+    const int32_t made = version_;
+    if (made >= N_->dimen) return;
+    for (int32_t v = made + 1; v <= N_->dimen; ++v) ReleaseVertexData(N_->vd[v]);
+    N_->vd.resize(static_cast<size_t>(made) + 1);
+    N_->vl.resize(static_cast<size_t>(made) + 1);
+    N_->dimen = made;
+    NetworkChanged(N_);
+  }
+  // Counts lines about to be made; false (the read stops) past the budget.
+  bool Budget(int64_t more) {
+    made_ += more;
+    if (lineBudget_ < 0 || made_ <= lineBudget_) return true;
+    failed_ = true;
+    linesAsked_ = made_;
+    return false;
+  }
 
   int32_t Int() {
     std::string_view token;
@@ -163,6 +206,7 @@ class TimeEventsReader {
     return l->opis->op;
   }
   linesp NewLine(int32_t from, int32_t to, bool edge, double v, const std::string& label) {
+    if (!Budget(1)) return nullptr;
     return AddLine(N_, LineSpec{.from = from,
                                 .to = to,
                                 .mark = -1,
@@ -193,7 +237,7 @@ class TimeEventsReader {
       if (Value(z)) d->z = z;
     }
     const std::string_view rest = pos_ > line_.size() ? std::string_view() : line_.substr(pos_ - 1);
-    d->opis = std::make_shared<std::string>(std::string(rest) + " [" + IntStr(Opening()));
+    d->opis = std::make_shared<std::string>(std::string(rest) + " [" + Int64Str(Opening()));
   }
 
   void AddVertex() {
@@ -226,17 +270,18 @@ class TimeEventsReader {
     d->z = old->z;
     d->koord.clear();
     VertexCoordinates(k, old->z);
-    std::string& record = Description(l);
-    if (LastOf(record, ",-[") != '-') record += "-" + IntStr(Closing());
     std::vector<linesp> at;
     ForEachLineAt(N_, l, ModeAll, [&](linesp p) { at.push_back(p); });
+    if (!Budget(static_cast<int64_t>(at.size()))) return;
+    std::string& record = Description(l);
+    if (LastOf(record, ",-[") != '-') record += "-" + Int64Str(Closing());
     for (linesp p : at) {
       std::string& label = Label(p);
       const char last = LastOf(label, ",-[]");
       if (last == '-') {
         label += "]";
       } else if (last == ',' || last == '[') {
-        label += "-" + IntStr(Closing()) + "]";
+        label += "-" + Int64Str(Closing()) + "]";
         int32_t tail = 0, head = 0;
         ArcEnds(p, tail, head);
         if (tail == l) tail = k;
@@ -248,7 +293,7 @@ class TimeEventsReader {
                              .value = p->val,
                              .edge = static_cast<bool>(p->edge),
                              .labelRecord = InternLineLabel(
-                                 TextBeforeTimeRecord(label) + " [" + IntStr(Opening()), false)});
+                                 TextBeforeTimeRecord(label) + " [" + Int64Str(Opening()), false)});
       }
     }
     NetworkChanged(N_);
@@ -261,13 +306,13 @@ class TimeEventsReader {
     double v = 1.0;
     Value(v);
     if (!AboveThreshold(v)) return;
-    const std::string label = Rest() + " [" + IntStr(Opening());
+    const std::string label = Rest() + " [" + Int64Str(Opening());
     NewLine(i, j, kind == 'E', v, label);
     if (kind == 'P') NewLine(j, i, false, v, label);
   }
 
   void Close(linesp l) {
-    Label(l) += "-" + IntStr(Closing()) + "]";
+    Label(l) += "-" + Int64Str(Closing()) + "]";
     NetworkChanged(N_);
   }
 
@@ -288,7 +333,7 @@ class TimeEventsReader {
     } else {
       pos_ = keep;
     }
-    if (AboveThreshold(v)) NewLine(i, j, edge, v, Rest() + " [" + IntStr(Opening()));
+    if (AboveThreshold(v)) NewLine(i, j, edge, v, Rest() + " [" + Int64Str(Opening()));
   }
 
   void ChangeType() {
@@ -304,7 +349,7 @@ class TimeEventsReader {
     if (!l) return;
     const bool wasEdge = l->edge;
     Close(l);
-    const std::string label = TextBeforeTimeRecord(LineLabelText(l)) + " [" + IntStr(Opening());
+    const std::string label = TextBeforeTimeRecord(LineLabelText(l)) + " [" + Int64Str(Opening());
     if (fi < fj)
       NewLine(i, j, !wasEdge, l->val, label);
     else
@@ -318,7 +363,7 @@ class TimeEventsReader {
     if (!l) return;
     Close(l);
     NewLine(j, i, false, l->val,
-            TextBeforeTimeRecord(LineLabelText(l)) + " [" + IntStr(Opening()));
+            TextBeforeTimeRecord(LineLabelText(l)) + " [" + Int64Str(Opening()));
   }
 
   // The label of a line made by PE or EP: the rest of the line when longer than two
@@ -326,7 +371,7 @@ class TimeEventsReader {
   std::string PairLabel(const linesp old) const {
     std::string rest = Rest();
     if (rest.size() <= 2) rest = TextBeforeTimeRecord(LineLabelText(old));
-    return rest + " [" + IntStr(Opening());
+    return rest + " [" + Int64Str(Opening());
   }
 
   void PairEvent(bool toEdge) {
@@ -362,7 +407,13 @@ class TimeEventsReader {
   double threshold_;
   std::vector<int32_t> map_;
   int32_t version_ = 0;
-  int32_t time_ = 1, after_ = 0;
+  int64_t time_ = 1, after_ = 0;
+  int64_t lineBudget_;
+  int64_t made_ = 0;  // lines made or about to be
+  int64_t neverAdded_ = 0;
+  bool failed_ = false;
+  std::string badLine_;
+  int64_t linesAsked_ = 0;
   int32_t relation_ = 1;
   std::string_view line_;
   size_t pos_ = 1;
@@ -404,9 +455,10 @@ TimeEventsHeader ScanTimeEvents(TextFileReader& in) {
 }
 
 TimeEventsRead ReadTimeEvents(TextFileReader& in, kaz N, int32_t files, double threshold,
-                              const std::function<void(int64_t lines)>& progress) {
+                              const std::function<void(int64_t lines)>& progress,
+                              int64_t lineBudget) {
   TimeEventsRead r;
-  TimeEventsReader reader(N, !in.hasBom(), files, threshold);
+  TimeEventsReader reader(N, !in.hasBom(), files, threshold, lineBudget);
   in.rewind();
   std::string buffer;
   std::string_view raw;
@@ -414,10 +466,17 @@ TimeEventsRead ReadTimeEvents(TextFileReader& in, kaz N, int32_t files, double t
     ++r.lines;
     if (r.lines % 3000 == 0 && progress) progress(r.lines);
     reader.Line(Decoded(in, raw, buffer));
+    if (reader.Failed()) {
+      r.failed = true;
+      r.badLine = reader.BadLine();
+      r.linesAsked = reader.LinesAsked();
+      return r;
+    }
   }
   reader.Finish();
   NetworkChanged(N);
   r.skipped = reader.Skipped();
+  r.neverAdded = reader.NeverAdded();
   return r;
 }
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
+#include "model/files/network_reader.h"
 #include "model/core/objects.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
@@ -15,7 +17,9 @@
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
+#include "netops/generators.h"
 #include "netops/temporal_commands.h"
+#include "netops/time_events.h"
 
 namespace omrex {
 namespace {
@@ -45,30 +49,54 @@ bool ReadTimeEventsFile(const std::string& passed) {
   const TimeEventsHeader header = ScanTimeEvents(in);
   const int32_t files = header.files;
   const int64_t versions = header.versions;
-  if (files < 1 || files + versions > MissingValue - 2) {
+  auto fail = [&](const std::string& warning) {
     bool ok = true;
-    FailWithWarning("Number of vertices missing in file " + name, ok);
+    FailWithWarning(warning, ok);
+    EndReport();
+    return false;
+  };
+  if (files < 1) return fail("Number of vertices missing in file " + name);
+  if (!ValidDimension(files + versions))
+    return fail("Number of vertices in file " + name + " is larger than " + MaxDimensionText() +
+                ".");
+  if (!CheckVerticesFitInMemory(files + versions)) {
     EndReport();
     return false;
   }
   const auto total = static_cast<int32_t>(files + versions);
+  const kaz previous = CurrentNetwork;
   kaz N = nullptr;
   NewNetwork(N, total, 0);
   ClearNetworkArrays(N);
   InitVertexData(N, "");
   for (int32_t v = 1; v <= total; ++v) N->vd[v]->opis = std::make_shared<std::string>();
   CurrentNetwork = N;
+  const int64_t lineBudget = CountThatFits(AvailableMemory(), kBytesPerLine);
   const TimeEventsRead read =
       ReadTimeEvents(in, N, files, Options().ReadLinesThreshold, [&](int64_t count) {
         ReportLine("    " + Int64StrW(count, 10) + " lines read ...  Time spent:  " +
                    MinutesSeconds(NowSeconds() - start));
-      });
+      }, lineBudget);
+  if (read.failed) {
+    // Nothing of the file stays.
+    DisposeNetwork(N, false, true);
+    CurrentNetwork = previous;
+    if (read.badLine.empty())
+      return fail("Not enough memory for " + Int64Str(read.linesAsked) + " lines!");
+    ShowWarning("Time point out of range [-" + Int64Str(kLargestTimePoint) + ".." +
+                Int64Str(kLargestTimePoint) + "].");
+    ShowMessage("Error in line: " + EchoedLine(read.badLine));
+    EndReport();
+    return false;
+  }
   N->vsebina = IntStr(N->oznaka_tabele) + ". " + passed + " (" + IntStr(N->dimen) + ")";
   const std::string logged = MacroRecording ? std::string("?") : passed;
   WriteSessionLog(TimeFileLog{std::string(TimeFileLog::kReadKeyword), N->oznaka_tabele, logged, N->dimen}.Format());
   UpdateRecentFiles(logged);
   if (read.skipped > 0)
     ReportLine(Int64Str(read.skipped) + " events naming vertices outside the network skipped.");
+  if (read.neverAdded > 0)
+    ReportLine(Int64Str(read.neverAdded) + " vertices never added (AV) have no time points.");
   ReportLine("Finished reading input file.  Time spent:  " + MinutesSeconds(NowSeconds() - start));
   ReportLine(Int64Str(read.lines) + " lines read.");
   EndReport();

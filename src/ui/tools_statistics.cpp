@@ -23,10 +23,10 @@ std::string SpssBannerLine(std::string_view text) {
   return "COMMENT   #" + PadRight(CodePointPrefix(text, 38), 38) + "#";
 }
 
-// A text in SPSS double quotes: '"' doubled.
+// A text in SPSS double quotes: '"' doubled, a NUL as "&#0;".
 std::string SpssQuoted(std::string_view s) {
   std::string out = "\"";
-  for (char c : s) {
+  for (char c : NulEscaped(s)) {
     out += c;
     if (c == '"') out += '"';
   }
@@ -53,7 +53,7 @@ std::string SpssVertexLabel(int32_t n, int32_t i) {
   const net1* N = CurrentNetwork;
   if (N && N->dimen == n && static_cast<size_t>(i) < N->vd.size() &&
       N->vd[static_cast<size_t>(i)])
-    return CodePointPrefix(N->vd[static_cast<size_t>(i)]->id, kSpssTitleLength);
+    return NulEscaped(CodePointPrefix(N->vd[static_cast<size_t>(i)]->id, kSpssTitleLength));
   return "Vertex" + IntStr(i);
 }
 

@@ -142,6 +142,67 @@ TEST_F(CoresTest, ValuedCoresByThresholds) {
   EXPECT_EQ(NextPartitionNumber, next);
 }
 
+// The threshold passes the levels that remove nothing at once, to the very value one
+// addition after the other gives: within a binade, across binades and zero, and where the
+// step falls halfway between two units of t.
+TEST(AdvanceByRepeatedAddition, GivesTheValueOfOneAdditionAfterTheOther) {
+  const double p53 = 9007199254740992.0;  // 2^53
+  const struct {
+    double t, step, target;
+  } cases[] = {
+      {0, 1, 100000},           {0.1, 0.1, 20000.3},        {-1000.3, 0.7, 1000.9},
+      {-3e-5, 1e-7, 3e-5},      {p53 - 100001, 1, p53 + 60}, {p53 / 2 - 7, 0.5, p53 / 2 + 5e4},
+      {p53 + 2, 3, p53 + 3e5},  {-p53 - 10, 1, -p53 + 2e5},  {1e15, 0.125, 1e15 + 1e4},
+      {5, 1e-12, 5 + 1e-7},     {-1, 0.3, RealInfinity},
+  };
+  for (const auto& c : cases) {
+    double slow = c.t;
+    int64_t steps = 0;
+    while (slow < c.target && steps < 400000) {
+      const double next = slow + c.step;
+      if (!(next > slow)) {
+        steps = -1;
+        break;
+      }
+      slow = next;
+      ++steps;
+    }
+    double fast = c.t;
+    const int64_t limit = c.target == RealInfinity ? 400000 : INT64_MAX;
+    const int64_t added = AdvanceByRepeatedAddition(fast, c.step, c.target, limit);
+    if (steps < 0) {
+      EXPECT_EQ(added, -1) << c.t << " " << c.step;
+      continue;
+    }
+    EXPECT_EQ(added, steps) << c.t << " " << c.step;
+    EXPECT_EQ(fast, slow) << c.t << " " << c.step;
+  }
+}
+
+// Scores far above the first threshold take no time, and levels that would pass
+// MissingValue, or thresholds the step cannot raise, are refused.
+TEST_F(CoresTest, ValuedCoresOfLargeScores) {
+  CreateNetwork(3, 0);
+  Edge(1, 2, 5e8);
+  ASSERT_TRUE(ValuedCorePartition({.first = 0, .step = 1, .mode = ModeAll}));
+  EXPECT_EQ(CurrentPartition->p, (std::vector<int32_t>{0, 500000000, 500000000, 0}));
+  EXPECT_EQ(Rows().back(), "    500000000           2    (499999999.000-500000000.000]");
+
+  const int32_t next = NextPartitionNumber;
+  const struct {
+    double value, first;
+    const char* warning;
+  } refused[] = {{2.5e9, 0, "Step too small for threshold 999999998.000."},
+                 {1e300, 1e16, "Step too small for threshold 10000000000000000.000."}};
+  for (const auto& [value, first, warning] : refused) {
+    CreateNetwork(2, 0);
+    Edge(1, 2, value);
+    EXPECT_FALSE(ValuedCorePartition({.first = first, .step = 1, .mode = ModeAll}));
+    EXPECT_EQ(ui.warnings.back(), warning);
+    EXPECT_EQ(NextPartitionNumber, next);
+  }
+}
+
 TEST_F(CoresTest, GeneralizedCoresOfThePartsExamples) {
   CreateNetwork(4, 0);
   Edge(1, 2);

@@ -172,6 +172,21 @@ TEST_F(DistancesTest, DiameterAsksBeforeLargeNetworks) {
   EXPECT_EQ(ListLength(VectorList), 0);
 }
 
+// A search from many starts says with each progress line how many starts are done of all,
+// and about how long the rest takes.
+TEST_F(DistancesTest, DiameterProgressSaysHowFarTheSearchIs) {
+  Options().LargeNetworkLimit = 100000;
+  Build(2500);
+  ASSERT_TRUE(Diameter());
+  std::vector<std::string> done;
+  for (const std::string& line : ui.reportLines)
+    if (line.find(" starts done") != std::string::npos) done.push_back(line);
+  ASSERT_EQ(done.size(), 2u);
+  EXPECT_EQ(done[0].rfind(" 999 of 2500 starts done, about ", 0), 0u) << done[0];
+  EXPECT_EQ(done[1].rfind(" 1999 of 2500 starts done, about ", 0), 0u) << done[1];
+  EXPECT_EQ(done[1].substr(done[1].size() - 6), " left.");
+}
+
 TEST_F(DistancesTest, DiameterOfAnEmptyNetworkIsLoggedWithoutAResult) {
   kaz N = Build(0);
   N->vsebina = "1. Empty (0)";

@@ -184,6 +184,28 @@ TEST_F(HitsTest, NetworksWhoseWeightsVanishAreRefused) {
   EXPECT_EQ(ListLength(VectorList), vectors);
 }
 
+// Two stars of almost equal values converge after tens of millions of iterations: every
+// ten thousand the user decides, and a batch run (No) stops with a report line.
+TEST_F(HitsTest, SlowConvergenceAsksAndStops) {
+  CreateNetwork(22, 0);
+  for (int32_t leaf = 2; leaf <= 11; ++leaf) Arc(leaf, 1, 1);
+  for (int32_t leaf = 13; leaf <= 22; ++leaf) Arc(leaf, 12, 1.0000001);
+  std::vector<int64_t> asked;
+  const HitsResult r = ComputeHubsAuthorities(*CurrentNetwork, {.decimals = 10}, {}, [&](int64_t iterations) {
+    asked.push_back(iterations);
+    return asked.size() < 3;
+  });
+  EXPECT_TRUE(r.ok);
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(r.iterations, 3 * kHitsAskEvery);
+  EXPECT_EQ(asked, (std::vector<int64_t>{kHitsAskEvery, 2 * kHitsAskEvery, 3 * kHitsAskEvery}));
+
+  ASSERT_TRUE(HubsAuthorities(2, 2, 10, 0));
+  EXPECT_EQ(ui.questions, std::vector<std::string>{"10000 iterations done. Still want to continue?"});
+  EXPECT_TRUE(ReportHas("     10000 iterations done: stopped before 10 valid decimal places."));
+  EXPECT_EQ(ListLength(VectorList), 2);
+}
+
 TEST_F(HitsTest, MarkLargestWeights) {
   struct Case {
     std::vector<double> weights;  // entries 1..

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -211,6 +212,63 @@ TEST_F(SeriationTest, OneModeSeriationRepeatsUntilTheOrderIsStable) {
     EXPECT_EQ(r.order, Positions(c.order)) << c.max;
     EXPECT_EQ(r.repetitions, c.repetitions) << c.max;
   }
+}
+
+// Orders that fall into a cycle end at once with the order maxRepetitions would have given:
+// compared with one repetition after the other on random networks, for bounds within
+// reach and for the largest bound, reached through the cycle the repetitions show.
+TEST_F(SeriationTest, CyclingOrdersEndWithTheOrderOfTheLastRepetition) {
+  std::mt19937 random(7);
+  int cycling = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int32_t n = 4 + static_cast<int32_t>(random() % 5);
+    const bool twoMode = round % 2 == 1;
+    const int32_t m = twoMode ? n / 2 : 0;
+    CreateNetwork(n, m);
+    for (int k = 0; k < 2 * n; ++k) {
+      int32_t u = 1 + static_cast<int32_t>(random() % n), v = 1 + static_cast<int32_t>(random() % n);
+      if (twoMode) {
+        u = 1 + static_cast<int32_t>(random() % m);
+        v = m + 1 + static_cast<int32_t>(random() % (n - m));
+      }
+      const double value = static_cast<double>(random() % 7) - 2;
+      AddLine(CurrentNetwork, LineSpec{.from = u, .to = v, .value = value, .edge = twoMode});
+    }
+    Order start(static_cast<size_t>(n) + 1);
+    std::iota(start.begin(), start.end(), 0);
+    std::shuffle(start.begin() + 1, start.end(), random);
+    auto run = [&](const Order& from, int32_t max) {
+      return twoMode ? SeriationTwoMode(*CurrentNetwork, from, {max})
+                     : SeriationOneMode(*CurrentNetwork, from, {max});
+    };
+    // One repetition at a time, until an order repeats.
+    std::vector<Order> seen = {start};
+    int32_t firstSeen = -1;
+    while (firstSeen < 0 && seen.size() < 400) {
+      const Order next = run(seen.back(), 1).order;
+      for (size_t k = 0; k < seen.size() && firstSeen < 0; ++k)
+        if (std::equal(next.begin() + 1, next.end(), seen[k].begin() + 1))
+          firstSeen = static_cast<int32_t>(k);
+      seen.push_back(next);
+    }
+    ASSERT_GE(firstSeen, 0);
+    const auto last = static_cast<int32_t>(seen.size()) - 1;
+    const int32_t length = last - firstSeen;
+    auto orderAfter = [&](int32_t max) {
+      return max <= last ? seen[static_cast<size_t>(max)]
+                         : seen[static_cast<size_t>(firstSeen + (max - firstSeen) % length)];
+    };
+    for (const int32_t max : {1, 2, 5, 17, 64, 999999999}) {
+      const SeriationResult r = run(start, max);
+      const Order expected = orderAfter(max);
+      EXPECT_TRUE(std::equal(r.order.begin() + 1, r.order.end(), expected.begin() + 1))
+          << round << " " << max;
+      const int32_t stable = length == 1 ? firstSeen + 1 : max;  // a fixed point stops early
+      EXPECT_EQ(r.repetitions, std::min(max, stable)) << round << " " << max;
+    }
+    if (length > 1) ++cycling;
+  }
+  EXPECT_GT(cycling, 0);
 }
 
 TEST_F(SeriationTest, TwoModeSeriationWeighsByTheOtherModesOrder) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/files/network_reader.h"
@@ -19,6 +20,9 @@
 namespace {
 
 using namespace omrex;
+
+// Bytes the reader takes as available: some ten thousand vertices.
+constexpr int64_t kAvailable = int64_t{2} << 20;
 
 void CheckNetworks() {
   for (kaz N = NetworkList; N; N = N->nasl) {
@@ -61,9 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetGlobals();
   ResetReport();
   SessionLogFileName = log;
-  // Headers may announce more vertices than the input backs only up to this many, so that
-  // every input is read quickly.
-  ReadLimits().freeDimension = 1000;
+  // Headers of any size meet the memory check, against a few megabytes: a header of a
+  // billion vertices is refused before anything is allocated, and every input is read
+  // quickly.
+  SetAvailableMemoryForTests(kAvailable);
   HeadlessFrontend ui;
   InstallFrontend(&ui);
 
@@ -93,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   InstallFrontend(nullptr);
+  SetAvailableMemoryForTests(std::nullopt);
   ResetGlobals();
   ResetReport();
   return 0;

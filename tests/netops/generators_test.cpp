@@ -1,15 +1,18 @@
 #include "netops/generators.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
+#include "netops/growth.h"
 #include "netops/netops_commands.h"
 #include "support/fixture.h"
 
@@ -305,6 +308,51 @@ TEST_F(GeneratorsTest, SmallWorldNetworks) {
   EXPECT_FALSE(GenerateSmallWorldNetwork(20, 10, 0.5));
   EXPECT_EQ(ui.warnings.back(), "Input Number of Linked Neighbors [1..9].");
   EXPECT_EQ(NextNetworkNumber, next);
+}
+
+// Every generator checks the vertices and lines it is about to make against the memory
+// available before it builds anything: a count beyond it is refused at once, with the
+// network reader's warning for vertices.
+TEST_F(GeneratorsTest, CountsBeyondMemoryAreRefusedBeforeBuilding) {
+  SetAvailableMemoryForTests(int64_t{144} * 1000);  // a thousand vertices of 144 bytes
+  const std::string vertices =
+      "Warning: Expected maximum number of vertices that fits into available memory is only "
+      "1000.";
+  const int32_t huge = MissingValue - 1;
+  const struct {
+    std::function<bool()> generate;
+    std::string warning;
+  } refused[] = {
+      {[] { return GenerateEmptyNetwork(1001); }, vertices},
+      {[&] { return GenerateEmptyNetwork(huge); }, vertices},
+      {[&] { return GenerateRandomOutDegreeNetwork(huge, 0, false, 0); }, vertices},
+      {[&] { return GenerateErdosRenyiNetwork(huge, 0, false); }, vertices},
+      {[&] { return GenerateCompleteNetwork(huge, true); }, vertices},
+      {[&] { return GenerateBernoulliPoissonNetwork({.code = 1, .n = huge, .average = 1}); },
+       vertices},
+      {[&] { return GenerateSmallWorldNetwork(huge, 1, 0.5); }, vertices},
+      {[&] { return GenerateExtendedRandomNetwork({.vertices = huge, .lines = 1}); }, vertices},
+      {[] {
+         return RunScaleFreeGenerator({.type = 1, .adding = 1, .maxVertices = MissingValue,
+                                       .maxLines = 1000000000, .initialVertices = 1});
+       },
+       vertices},
+      // The whole capacity of the lines counts, not a part of it: about 4300 lines.
+      {[] {
+         return RunScaleFreeGenerator({.type = 1, .adding = 1, .maxVertices = 900,
+                                       .maxLines = MissingValue, .average = 4});
+       },
+       "Not enough memory for 4287 lines!"},
+  };
+  for (const auto& c : refused) {
+    ui.Clear();
+    EXPECT_FALSE(c.generate()) << c.warning;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning});
+    EXPECT_EQ(NetworkList, nullptr);
+    EXPECT_TRUE(ui.reportLines.empty());
+  }
+  EXPECT_TRUE(GenerateEmptyNetwork(1000));
+  SetAvailableMemoryForTests(std::nullopt);
 }
 
 TEST_F(GeneratorsTest, ScaleFreeNetworks) {

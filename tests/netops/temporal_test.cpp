@@ -1,6 +1,7 @@
 #include "netops/temporal.h"
 #include "netops/temporal_commands.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -9,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
+#include "model/files/network_reader.h"
+#include "model/session/dialogs.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
 #include "netops/time_events_commands.h"
@@ -174,6 +178,67 @@ TEST_F(TemporalTest, BadEventsAreSkipped) {
   EXPECT_EQ(ui.warnings.back(), "Cannot open file " + TempPath("missing.tim"));
 }
 
+// A file whose sizes or times the network cannot hold is refused whole: its message, and no
+// network left.
+TEST_F(TemporalTest, FilesBeyondTheLimitsAreRefused) {
+  const NetworkReadLimits saved = ReadLimits();
+  ReadLimits().bytesPerVertex = 1;
+  SetAvailableMemoryForTests(640);  // 640 vertices, or 10 lines
+  std::string copies = "*Vertices 2\nTI 1\nAV 1 a\nAV 2 b\nAE 1 2\nAE 1 2\n";
+  for (int k = 0; k < 5; ++k) copies += "CV 1\n";  // each copies both open lines
+  const std::string name = TempPath("events.tim");
+  const std::string range = "Time point out of range [-999999998..999999998].";
+  const struct {
+    std::string text;
+    std::vector<std::string> warnings, messages;
+  } cases[] = {
+      {"*Vertices 1\nTE 2147483647\nAV 1 a\n", {range}, {"Error in line: TE 2147483647"}},
+      {"*Vertices 1\nTI -999999999\nAV 1 a\n", {range}, {"Error in line: TI -999999999"}},
+      {"*Vertices 1\nTE 999999998\nAV 1 a\n", {range}, {"Error in line: TE 999999998"}},
+      {"*Vertices 999999998\n",
+       {"Number of vertices in file " + name + " is larger than " + MaxDimensionText() + "."},
+       {}},
+      {"*Vertices 641\nAV 1 a\n",
+       {"Warning: Expected maximum number of vertices that fits into available memory is "
+        "only 640."},
+       {}},
+      {copies, {"Not enough memory for 12 lines!"}, {}},
+  };
+  for (const auto& c : cases) {
+    ui.Clear();
+    EXPECT_FALSE(ReadEvents(c.text)) << c.text;
+    EXPECT_EQ(ui.warnings, c.warnings) << c.text;
+    EXPECT_EQ(ui.messages, c.messages) << c.text;
+    EXPECT_EQ(NetworkList, nullptr) << c.text;
+    EXPECT_EQ(NextNetworkNumber, 1) << c.text;
+  }
+  // The largest times that are times, and four copies of two lines within the ten.
+  EXPECT_TRUE(ReadEvents("*Vertices 1\nTI 999999997\nAV 1 a\nTE 999999997\nHV 1\n"));
+  EXPECT_EQ(Description(1), " [999999997-999999997]");
+  EXPECT_TRUE(ReadEvents(copies.substr(0, copies.size() - 5)));
+  EXPECT_EQ(CountLines(CurrentNetwork), 10);
+  SetAvailableMemoryForTests(std::nullopt);
+  ReadLimits() = saved;
+}
+
+// Events the file cannot mean leave every vertex with a time record: a CV line naming a
+// vertex outside the file makes no version, and a vertex no AV line added is never active.
+TEST_F(TemporalTest, EveryVertexKeepsATimeRecord) {
+  ASSERT_TRUE(ReadEvents("*Vertices 3\nTI 1\nAV 1 a\nAV 2 b\nAE 1 2\nTI 2\nCV 9 x\nCV 1\n"));
+  EXPECT_EQ(CurrentNetwork->dimen, 4);  // vertices 1-3 and the version of 1
+  EXPECT_EQ(Description(3), " []");
+  EXPECT_EQ(Description(4), " [2-*]");
+  EXPECT_TRUE(CheckTimeRecords());
+  EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(),
+                      "1 vertices never added (AV) have no time points."),
+            ui.reportLines.end());
+  // Written and read again: the same vertices.
+  ASSERT_TRUE(WriteTimeEventsFile(TempPath("again.tim")));
+  ASSERT_TRUE(ReadTimeEventsFile(TempPath("again.tim")));
+  EXPECT_EQ(CurrentNetwork->dimen, 4);
+  EXPECT_TRUE(CheckTimeRecords());
+}
+
 TEST_F(TemporalTest, WritingPutsEventsAtTheirTimePoints) {
   Build({" [1-3,6-*]", " [2]"});
   Edge(1, 2, "road [2-2]");
@@ -285,6 +350,24 @@ TEST_F(TemporalTest, NetworksInTimeAndInfo) {
   EXPECT_EQ(ReportRows(), (std::vector<std::string>{
                               "         3            2            0            1              1",
                               "         4            2            0            1              1"}));
+}
+
+// More networks in time points than memory holds, even empty: asked first, and a No makes
+// none.
+TEST_F(TemporalTest, NetworksInTimeBeyondMemoryAreAskedFirst) {
+  Build({" [1-*]", " [3-4]"});
+  SetAvailableMemoryForTests(int64_t{1} << 20);
+  const NetworksInTimeParams many{.first = 1, .last = 999999999, .step = 1};
+  EXPECT_FALSE(GenerateNetworksInTime(many));
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_NE(ui.questions[0].find("999999999 networks in time points need more memory"),
+            std::string::npos);
+  EXPECT_EQ(ListLength(NetworkList), 1);
+  // A step that makes few of them asks nothing.
+  EXPECT_TRUE(GenerateNetworksInTime({.first = 1, .last = 999999999, .step = 200000000}));
+  EXPECT_EQ(ListLength(NetworkList), 6);
+  EXPECT_EQ(ui.questions.size(), 1u);
+  SetAvailableMemoryForTests(std::nullopt);
 }
 
 TEST_F(TemporalTest, OnlyALineChangingKeepsTheNumbering) {

@@ -13,6 +13,8 @@
 namespace {
 
 std::atomic<size_t> gLimit{0};  // 0: no limit
+std::atomic<int> gFailing{0};   // AllocationFailure objects alive
+std::atomic<size_t> gRefused{0};
 
 using NewFunction = void* (*)(size_t);
 
@@ -23,6 +25,10 @@ NewFunction Next(const char* symbol) {
 }
 
 bool OverLimit(size_t n) {
+  if (gFailing.load(std::memory_order_relaxed) > 0) {
+    gRefused.fetch_add(1, std::memory_order_relaxed);
+    return true;
+  }
   const size_t limit = gLimit.load(std::memory_order_relaxed);
   return limit != 0 && n > limit;
 }
@@ -45,5 +51,9 @@ namespace omrex::test {
 
 AllocationLimit::AllocationLimit(size_t bytes) : saved_(gLimit.exchange(bytes)) {}
 AllocationLimit::~AllocationLimit() { gLimit.store(saved_); }
+
+AllocationFailure::AllocationFailure() : before_(gRefused.load()) { gFailing.fetch_add(1); }
+AllocationFailure::~AllocationFailure() { gFailing.fetch_sub(1); }
+size_t AllocationFailure::Refused() const { return gRefused.load() - before_; }
 
 }  // namespace omrex::test

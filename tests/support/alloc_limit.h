@@ -18,4 +18,20 @@ class AllocationLimit {
   size_t saved_;
 };
 
+// Memory that has run out: while an AllocationFailure lives, every request to operator new
+// (and new[]) throws std::bad_alloc; Refused() counts them. Lets a test prove that a path
+// which runs after an out-of-memory failure allocates nothing, or survives when it does.
+class AllocationFailure {
+ public:
+  AllocationFailure();
+  ~AllocationFailure();
+  AllocationFailure(const AllocationFailure&) = delete;
+  AllocationFailure& operator=(const AllocationFailure&) = delete;
+  // The requests refused since this failure began.
+  size_t Refused() const;
+
+ private:
+  size_t before_;
+};
+
 }  // namespace omrex::test

@@ -230,6 +230,31 @@ TEST_F(ToolsStatisticsTest, PsppReadsPartitionsAndVectors) {
                                       "v2,2,2,3,3", "v3,3,1,0,-1e-05"}));
 }
 
+// A NUL byte in a label (a UTF-8 network file may hold one) is written as the character
+// reference "&#0;": R and PSPP end or misread a string at a raw NUL.
+TEST_F(ToolsStatisticsTest, NulBytesInLabelsAreWrittenAsReferences) {
+  const std::string nul(1, '\0');
+  net1* N = Network(2, 0, {"a" + nul + "b", "c"}, "Net" + nul + "x");
+  Line(N, 1, 2, 1);
+  Partition({1, 2}, "Groups" + nul);
+  Vector({0.5, 3}, "Weights" + nul);
+  EXPECT_FALSE(SendToR(NetworkList, VectorList, ToolsSelection::All, ""));
+  EXPECT_TRUE(SendToSpss(nullptr, CurrentPartition, CurrentVector, "/opt/spss", ToolsSelection::All));
+  const std::string spssValues = ReadFile(In("OmrexSPSS.sps"));
+  EXPECT_TRUE(SendToSpss(N, nullptr, nullptr, "/opt/spss", ToolsSelection::Given));
+  const std::string spssMatrix = ReadFile(In("OmrexSPSS.sps"));
+  const std::string r = ReadFile(In("OmrexR.r"));
+  for (const std::string* text : {&r, &spssValues, &spssMatrix}) {
+    EXPECT_EQ(text->find('\0'), std::string::npos);
+    EXPECT_NE(text->find("&#0;"), std::string::npos);
+  }
+  EXPECT_NE(r.find(R"(colnames(n1)<-c("a&#0;b","c"))"), std::string::npos);
+  EXPECT_NE(r.find(R"(comment(n1)<-"Net&#0;x")"), std::string::npos);
+  EXPECT_NE(spssValues.find("a&#0;b"), std::string::npos);
+  EXPECT_NE(spssValues.find("\"1. Groups&#0;\""), std::string::npos);
+  EXPECT_NE(spssMatrix.find(" v1 \"a&#0;b\""), std::string::npos);
+}
+
 // PSPP reads the 2-mode network as cases (DATA LIST) and the 1-mode network as a matrix
 // (MATRIX DATA), with the values we wrote.
 TEST_F(ToolsStatisticsTest, PsppReadsNetworkMatrices) {

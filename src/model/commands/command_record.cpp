@@ -99,15 +99,56 @@ void** CurrentSlot(int i) {
   }
 }
 
-// The objects of a list numbered at or above first, newest number first.
+// Unlinks from a list every object numbered at or above first and chains them through
+// nasl, newest number first (the list keeps its order and tail). Allocates nothing: the
+// frame undoes a command that ran out of memory. The chain is built by insertion, O(1) per
+// object when the list holds them in number order, as its constructors append them.
 template <class T>
-std::vector<T*> MadeSince(T* head, int32_t first) {
-  std::vector<T*> made;
-  for (T* t = head; t; t = t->nasl)
-    if (t->oznaka_tabele >= first) made.push_back(t);
-  std::sort(made.begin(), made.end(),
-            [](const T* a, const T* b) { return a->oznaka_tabele > b->oznaka_tabele; });
-  return made;
+T* UnlinkMadeSince(T*& head, int32_t first) noexcept {
+  T* chain = nullptr;
+  T* kept = nullptr;  // the last object that stays
+  for (T* t = head; t;) {
+    T* next = t->nasl;
+    if (t->oznaka_tabele < first) {
+      kept = t;
+    } else {
+      (kept ? kept->nasl : head) = next;
+      T** at = &chain;
+      while (*at && (*at)->oznaka_tabele > t->oznaka_tabele) at = &(*at)->nasl;
+      t->nasl = *at;
+      *at = t;
+    }
+    t = next;
+  }
+  if (head) head->listTail = kept;
+  return chain;
+}
+
+// Disposes the objects of a list made since first, newest first, giving their numbers back;
+// free releases one object.
+template <class T, class Free>
+void DisposeMadeSince(T*& head, int32_t first, int32_t& counter, Free free) noexcept {
+  for (T* t = UnlinkMadeSince(head, first); t;) {
+    T* next = t->nasl;
+    GiveNumberBack(counter, t->oznaka_tabele);
+    free(t);
+    t = next;
+  }
+}
+
+// The head of the list of a current-object variable.
+void* ListHead(int i) {
+  switch (i) {
+    case 0: return NetworkList;
+    case 1:
+    case 2:
+    case 3: return PartitionList;
+    case 4: return PermutationList;
+    case 5:
+    case 6: return VectorList;
+    case 7: return ClusterList;
+    default: return HierarchyList;
+  }
 }
 
 // Whether the object a current-object variable held is still in its list.
@@ -138,35 +179,49 @@ CommandFrame::CommandFrame()
   for (int i = 0; i < 9; ++i) current_[i] = *CurrentSlot(i);
 }
 
-void CommandFrame::Undo() const {
-  if (Report().commandRunning) EndInfoReport();
-  for (net1* n : MadeSince(NetworkList, networks_)) {
-    kaz victim = n;
-    DisposeNetwork(victim, false, true);
+void CommandFrame::Undo() const noexcept {
+  DisposeMadeSince(NetworkList, networks_, NextNetworkNumber, FreeNetworkRecord);
+  DisposeMadeSince(PartitionList, partitions_, NextPartitionNumber, [](clu1* c) { delete c; });
+  DisposeMadeSince(PermutationList, permutations_, NextPermutationNumber,
+                   [](clu1* c) { delete c; });
+  DisposeMadeSince(VectorList, vectors_, NextVectorNumber, [](vec* v) { delete v; });
+  DisposeMadeSince(ClusterList, clusters_, NextClusterNumber, [](skupina* s) {
+    FreeCircularList(s->k);
+    delete s;
+  });
+  DisposeMadeSince(HierarchyList, hierarchies_, NextHierarchyNumber, [](hier* h) {
+    FreeHierarchyNodes(h->k);
+    delete h;
+  });
+  // A current object that went is replaced by its list's head, unless the one noted before
+  // the command is still there.
+  for (int i = 0; i < 9; ++i) {
+    void** slot = CurrentSlot(i);
+    if (StillListed(i, current_[i]))
+      *slot = current_[i];
+    else if (!StillListed(i, *slot))
+      *slot = ListHead(i);
   }
-  for (clu1* c : MadeSince(PartitionList, partitions_)) {
-    kazclu victim = c;
-    DisposePartition(PartitionList, victim, "partition ", DisposeReport::No, GiveBack::Yes);
+  // With the memory given back, the report block can be closed.
+  try {
+    if (Report().commandRunning) EndInfoReport();
+  } catch (const std::exception&) {
+    Report().commandRunning = false;
   }
-  for (clu1* c : MadeSince(PermutationList, permutations_)) {
-    kazclu victim = c;
-    DisposePartition(PermutationList, victim, "permutation ", DisposeReport::No, GiveBack::Yes);
-  }
-  for (vec* v : MadeSince(VectorList, vectors_)) {
-    kazvec victim = v;
-    DisposeVector(VectorList, victim, DisposeReport::No, GiveBack::Yes);
-  }
-  for (skupina* s : MadeSince(ClusterList, clusters_)) {
-    kazsku victim = s;
-    DisposeCluster(ClusterList, victim, DisposeReport::No, GiveBack::Yes);
-  }
-  for (hier* h : MadeSince(HierarchyList, hierarchies_)) {
-    kazhi victim = h;
-    DisposeHierarchy(HierarchyList, victim, DisposeReport::No, GiveBack::Yes);
-  }
-  for (int i = 0; i < 9; ++i)
-    if (StillListed(i, current_[i])) *CurrentSlot(i) = current_[i];
 }
+
+namespace {
+
+// The warning of a failed command; when even that cannot be shown, the failure stays
+// silent rather than ending the program.
+void WarnQuietly(const std::string& text) noexcept {
+  try {
+    ShowWarning(text);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
 
 bool RunCommandFrame(const std::function<bool()>& body, const std::string& outOfMemory) {
   const CommandFrame frame;
@@ -176,13 +231,13 @@ bool RunCommandFrame(const std::function<bool()>& body, const std::string& outOf
     return false;
   } catch (const std::bad_alloc&) {
     frame.Undo();
-    ShowWarning(outOfMemory);
+    WarnQuietly(outOfMemory);
   } catch (const std::length_error&) {  // a size beyond what a container can hold
     frame.Undo();
-    ShowWarning(outOfMemory);
+    WarnQuietly(outOfMemory);
   } catch (const std::exception& e) {
     frame.Undo();
-    ShowWarning(e.what());
+    WarnQuietly(e.what());
   }
   return false;
 }

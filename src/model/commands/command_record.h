@@ -148,8 +148,9 @@ class CommandFrame {
   CommandFrame();
   // Disposes every object numbered at or above the counters noted at construction, newest
   // first, giving their numbers back and writing nothing to the log; the current objects
-  // noted are current again where they still exist; an open report block is closed.
-  void Undo() const;
+  // noted are current again where they still exist; an open report block is closed. Runs
+  // when memory has run out: the disposal allocates nothing, and nothing escapes.
+  void Undo() const noexcept;
 
  private:
   int32_t networks_, partitions_, permutations_, vectors_, clusters_, hierarchies_;

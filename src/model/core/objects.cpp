@@ -160,12 +160,22 @@ kazhi NewHierarchy(kazhi& head, kazhi& current) {
 }
 
 void FreeHierarchyNodes(kaza root) {
-  std::vector<vozel*> stack;
-  if (root) stack.push_back(root);
-  while (!stack.empty()) {
-    vozel* n = stack.back();
-    stack.pop_back();
-    for (vozel* c = n->naprej; c; c = c->desno) stack.push_back(c);
+  if (!root) return;
+  // The nodes still to free are chained through desno, each node's children spliced in
+  // front of the rest: no stack, so nothing is allocated (a failed command frees trees
+  // when memory has run out).
+  vozel* todo = root->naprej;
+  FreeCircularList(root->cluster);
+  delete root;
+  while (todo) {
+    vozel* n = todo;
+    todo = n->desno;
+    if (vozel* child = n->naprej) {
+      vozel* last = child;
+      while (last->desno) last = last->desno;
+      last->desno = todo;
+      todo = child;
+    }
     FreeCircularList(n->cluster);
     delete n;
   }

@@ -78,14 +78,10 @@ void FreeCircularList(stacktype*& last) {
   last = nullptr;
 }
 
-namespace {
-
-void FreeNetworkRecord(net1* n) {
+void FreeNetworkRecord(net1* n) noexcept {
   for (size_t v = 1; v < n->vd.size(); ++v) ReleaseVertexData(n->vd[v]);
   delete n;
 }
-
-}  // namespace
 
 void FreeAllObjects() {
   while (NetworkList) {

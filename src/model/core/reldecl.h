@@ -406,6 +406,9 @@ void DisposePartition(kazclu& head, kazclu& obj, const std::string& kind, Dispos
 
 // Frees a whole list of each kind (no report, no log); used by ResetGlobals and tests.
 void FreeAllObjects();
+// Frees one network record unlinked from its list, releasing its vertex data (no report, no
+// log, no allocation).
+void FreeNetworkRecord(net1* n) noexcept;
 
 // Frees the nodes of a circular integer list whose last node is given.
 void FreeCircularList(stacktype*& last);

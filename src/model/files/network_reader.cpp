@@ -12,6 +12,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/shell.h"
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/files/network_file_commands.h"
 #include "model/session/options.h"
@@ -62,19 +63,6 @@ int64_t FileBytes(const std::string& name) {
   struct stat sb;
   if (::stat(name.c_str(), &sb) != 0) return 0;
   return static_cast<int64_t>(sb.st_size);
-}
-
-// Bytes of memory available to new allocations (MemAvailable), -1 when unknown.
-int64_t AvailableMemory() {
-  std::ifstream f("/proc/meminfo");
-  std::string key;
-  int64_t kb = 0;
-  std::string unit;
-  while (f >> key >> kb) {
-    std::getline(f, unit);
-    if (key == "MemAvailable:") return kb * 1024;
-  }
-  return -1;
 }
 
 // Detection: examines lines until one names the kind; sets Kind,
@@ -178,14 +166,8 @@ bool HeaderIsSound(NetworkReadState& st) {
       FailNetworkLine(st, {kDimensionMismatch}, st.HeaderLine);
     return false;
   }
-  const int64_t available = AvailableMemory();
-  if (available >= 0 && n > available / std::max<int64_t>(ReadLimits().bytesPerVertex, 1)) {
-    const int64_t limit = available / std::max<int64_t>(ReadLimits().bytesPerVertex, 1);
-    FailNetworkLine(st,
-                    {"Warning: Expected maximum number of vertices that fits into available "
-                     "memory is only " +
-                     Int64Str(limit) + "."},
-                    st.HeaderLine);
+  if (int64_t limit = 0; !VerticesFitInMemory(n, limit)) {
+    FailNetworkLine(st, {VerticesBeyondMemoryWarning(limit)}, st.HeaderLine);
     return false;
   }
   return true;
@@ -330,6 +312,23 @@ void DiscardNetwork(NetworkReadState& st, kaz previous) {
 NetworkReadLimits& ReadLimits() {
   static NetworkReadLimits limits;
   return limits;
+}
+
+bool VerticesFitInMemory(int64_t n, int64_t& limit) {
+  limit = CountThatFits(AvailableMemory(), ReadLimits().bytesPerVertex);
+  return limit < 0 || n <= limit;
+}
+
+std::string VerticesBeyondMemoryWarning(int64_t limit) {
+  return "Warning: Expected maximum number of vertices that fits into available memory is only " +
+         Int64Str(limit) + ".";
+}
+
+bool CheckVerticesFitInMemory(int64_t n) {
+  int64_t limit = 0;
+  if (VerticesFitInMemory(n, limit)) return true;
+  ShowWarning(VerticesBeyondMemoryWarning(limit));
+  return false;
 }
 
 bool ReadNetworkLine(NetworkReadState& st) {

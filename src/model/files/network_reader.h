@@ -128,6 +128,15 @@ struct NetworkReadLimits {
 };
 NetworkReadLimits& ReadLimits();
 
+// The one rule for a number of vertices about to be built (a header, a generator, a
+// time-events file): true when n vertex records of ReadLimits().bytesPerVertex bytes fit into
+// AvailableMemory(); otherwise false with limit the most that fit.
+bool VerticesFitInMemory(int64_t n, int64_t& limit);
+// The warning for a count beyond that limit.
+std::string VerticesBeyondMemoryWarning(int64_t limit);
+// Shows that warning and returns false when n vertices do not fit; true when they do.
+bool CheckVerticesFitInMemory(int64_t n);
+
 // ---------------------------------------------------------------- foreign formats
 // A reader of one NetworkInputKind, called by ReadNetwork in this order:
 //  1. scan: detection recognised the kind on st.Line; read the rest of the header (or count

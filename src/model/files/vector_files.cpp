@@ -340,22 +340,11 @@ void WriteBody(const std::vector<const vec*>& which, int32_t rows, TextFileWrite
   out.write(chunk);
 }
 
-// An R string literal's contents: "\" written as "/" and '"' escaped.
+// An R string literal's contents: the label's title cut to kRTitleLength characters.
 std::string RTitle(const std::string& label) {
   const size_t blank = label.find(' ');
   const std::string rest = blank == std::string::npos ? label : label.substr(blank + 1);
-  const std::string cut = CodePointPrefix(rest, kRTitleLength);
-  std::string out;
-  out.reserve(cut.size());
-  for (char c : cut) {
-    if (c == '\\')
-      out += '/';
-    else if (c == '"')
-      out += "\\\"";
-    else
-      out += c;
-  }
-  return out;
+  return RTitleText(CodePointPrefix(rest, kRTitleLength));
 }
 
 }  // namespace

@@ -185,6 +185,9 @@ void EndInfoReport() {
 
 namespace {
 SessionLogObserver gSessionLogObserver = nullptr;
+// The log file whose failed write was shown: until a write to it succeeds again, further
+// failures stay silent (a macro of many lines would show a warning for every line).
+std::string gLogFailureShown;
 }  // namespace
 
 void SetSessionLogObserver(SessionLogObserver observer) { gSessionLogObserver = observer; }
@@ -200,7 +203,12 @@ bool WriteSessionLog(const std::string& line) {
     log.writeLine(line);
     ok = log.close();
   }
-  if (!ok) UI().ShowWarning("It is not possible to write to file " + SessionLogFileName);
+  if (ok) {
+    gLogFailureShown.clear();
+  } else if (gLogFailureShown != SessionLogFileName) {
+    gLogFailureShown = SessionLogFileName;
+    UI().ShowWarning("It is not possible to write to file " + SessionLogFileName);
+  }
   return ok;
 }
 

@@ -63,7 +63,8 @@ bool InRepeatMode();
 // Appends one line to the session log (SessionLogFileName): open for append, write, close.
 // No session log (empty name) writes nothing. A failed open or write shows
 // "It is not possible to write to file " + name and gives false; the log then keeps its
-// earlier lines and no part of this one.
+// earlier lines and no part of this one. The warning comes once: later lines keep trying
+// silently until one is written again.
 bool WriteSessionLog(const std::string& line);
 // An observer of the session log for tests: called with every line WriteSessionLog is
 // given, before the checks that may keep it from the file (repeat mode, no log file).

@@ -1,20 +1,29 @@
 #include "model/session/selectors.h"
 
+#include <exception>
+#include <string>
+#include <vector>
+
 #include "model/session/shell.h"
 
 namespace omrex {
 
 namespace {
 
+// The labels are gathered before the box changes, so that a refill that runs out of
+// memory leaves the box and the variable as they were.
 template <class T>
 int RefreshList(T* head, T*& variable, SelectorModel& box) {
-  box.Clear();
-  variable = nullptr;
+  std::vector<std::string> items;
+  T* last = nullptr;
   for (T* p = head; p; p = p->nasl) {
-    box.items.push_back(p->vsebina);
-    box.text = p->vsebina;
-    variable = p;
+    items.push_back(p->vsebina);
+    last = p;
   }
+  std::string text = last ? last->vsebina : std::string();
+  box.items.swap(items);
+  box.text.swap(text);
+  variable = last;
   box.itemIndex = static_cast<int>(box.items.size()) - 1;
   UI().RefreshSelector(box.kind);
   return box.itemIndex;
@@ -101,6 +110,23 @@ void RefillFurther(T* shown, SelectorModel& box, Refill refill) {
   UI().RefreshSelector(box.kind);
 }
 
+// Runs one selector's refill; when memory runs out the selector is emptied (its memory
+// given back) and the others are still refilled.
+template <class F>
+void SurvivingFailure(SelectorModel& box, F refill) noexcept {
+  try {
+    refill();
+  } catch (const std::exception&) {
+    std::vector<std::string>().swap(box.items);
+    std::string().swap(box.text);
+    box.itemIndex = -1;
+    try {
+      UI().RefreshSelector(box.kind);
+    } catch (const std::exception&) {
+    }
+  }
+}
+
 }  // namespace
 
 void RefreshAllSelectors() {
@@ -112,25 +138,35 @@ void RefreshAllSelectors() {
   auto clss = [](kazsku& S, SelectorModel& b) { RefreshClusterList(S, b); };
   auto hies = [](kazhi& H, SelectorModel& b) { RefreshHierarchyList(H, b); };
 
-  RefillFurther<net1>(nullptr, s.Druginet, nets);
-  RefillFurther(CurrentSecondPartition, s.Drugipart, parts);
-  RefillFurther(CurrentThirdPartition, s.TretjiPart, parts);
-  RefillFurther<clu1>(nullptr, s.Drugiperm, perms);
-  RefillFurther(CurrentSecondVector, s.Drugivekt, vecs);
+  SurvivingFailure(s.Druginet, [&] { RefillFurther<net1>(nullptr, s.Druginet, nets); });
+  SurvivingFailure(s.Drugipart, [&] { RefillFurther(CurrentSecondPartition, s.Drugipart, parts); });
+  SurvivingFailure(s.TretjiPart, [&] { RefillFurther(CurrentThirdPartition, s.TretjiPart, parts); });
+  SurvivingFailure(s.Drugiperm, [&] { RefillFurther<clu1>(nullptr, s.Drugiperm, perms); });
+  SurvivingFailure(s.Drugivekt, [&] { RefillFurther(CurrentSecondVector, s.Drugivekt, vecs); });
 
-  RefillKeeping(CurrentNetwork, NetworkList, s.Relations, nets);
-  RefillKeeping(CurrentPartition, PartitionList, s.Clustering, parts);
-  RefillKeeping(CurrentPermutation, PermutationList, s.Permutation, perms);
-  RefillKeeping(CurrentVector, VectorList, s.Vector, vecs);
-  RefillKeeping(CurrentCluster, ClusterList, s.Cluster, clss);
-  RefillKeeping(CurrentHierarchy, HierarchyList, s.Hierarchy, hies);
+  SurvivingFailure(s.Relations, [&] { RefillKeeping(CurrentNetwork, NetworkList, s.Relations, nets); });
+  SurvivingFailure(s.Clustering,
+                   [&] { RefillKeeping(CurrentPartition, PartitionList, s.Clustering, parts); });
+  SurvivingFailure(s.Permutation,
+                   [&] { RefillKeeping(CurrentPermutation, PermutationList, s.Permutation, perms); });
+  SurvivingFailure(s.Vector, [&] { RefillKeeping(CurrentVector, VectorList, s.Vector, vecs); });
+  SurvivingFailure(s.Cluster, [&] { RefillKeeping(CurrentCluster, ClusterList, s.Cluster, clss); });
+  SurvivingFailure(s.Hierarchy,
+                   [&] { RefillKeeping(CurrentHierarchy, HierarchyList, s.Hierarchy, hies); });
 }
 
 void RefreshObjectSelectorsNow() {
-  if (Shell().refreshObjectSelectors)
-    Shell().refreshObjectSelectors();
-  else
+  if (!Shell().refreshObjectSelectors) {
     RefreshAllSelectors();
+    return;
+  }
+  // The shell's refill fills the same models: when it runs out of memory, the models' own
+  // refill (which survives that) takes over.
+  try {
+    Shell().refreshObjectSelectors();
+  } catch (const std::exception&) {
+    RefreshAllSelectors();
+  }
 }
 
 void AddToSelector(SelectorModel& selector, const std::string& label) {

@@ -611,9 +611,39 @@ std::string EntityEscape(std::string_view s) {
       out += "&#39;";
     else if (c == '&' && (i + 1 >= s.size() || s[i + 1] != '#'))
       out += "&#38;";
+    else if (c == '\0')
+      out += "&#0;";
     else
       out += c;
     ++i;
+  }
+  return out;
+}
+
+std::string NulEscaped(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '\0')
+      out += "&#0;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string RTitleText(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (char c : s) {
+    if (c == '\\')
+      out += '/';
+    else if (c == '"')
+      out += "\\\"";
+    else if (c == '\0')
+      out += "&#0;";
+    else
+      out += c;
   }
   return out;
 }

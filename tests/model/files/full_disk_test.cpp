@@ -173,8 +173,10 @@ TEST_F(FullDiskTest, SessionLogKeepsItsLinesWhole) {
     EXPECT_FALSE(WriteSessionLog("N 2 RDN \"" + std::string(200, 'b') + ".net\""));
     SimulateFullDiskAfter(-1);
     EXPECT_EQ(ReadFile(SessionLogFileName), before);
-    EXPECT_EQ(ui.warnings,
-              std::vector<std::string>{"It is not possible to write to file " + SessionLogFileName});
+    // The second failure in a row stays silent: the log warns once until a line is written.
+    EXPECT_EQ(ui.warnings, room == 0 ? std::vector<std::string>{"It is not possible to write to file " +
+                                                                SessionLogFileName}
+                                     : std::vector<std::string>{});
   }
   ASSERT_TRUE(WriteSessionLog("N 3 RDN \"c.net\""));
   EXPECT_EQ(ReadFile(SessionLogFileName), before + "N 3 RDN \"c.net\"\n");

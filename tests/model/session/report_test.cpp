@@ -173,6 +173,23 @@ TEST_F(ReportTest, SessionLogLinesAreAppendedAndFailuresWarned) {
   EXPECT_TRUE(WriteSessionLog("x"));
 }
 
+// A log folder that becomes unwritable warns once, however many lines follow; the lines go
+// on being tried, and once one is written a later failure warns again.
+TEST_F(ReportTest, UnwritableSessionLogWarnsOnce) {
+  const std::filesystem::path folder = TempPath("logs");
+  SessionLogFileName = (folder / "log1.log").string();
+  for (int line = 0; line < 50; ++line) EXPECT_FALSE(WriteSessionLog("C 1 IDPART (4)"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
+                                                  SessionLogFileName});
+  std::filesystem::create_directory(folder);
+  EXPECT_TRUE(WriteSessionLog("C 2 IDPART (4)"));
+  EXPECT_EQ(ReadFile(SessionLogFileName), "C 2 IDPART (4)\n");
+  std::filesystem::remove_all(folder);
+  EXPECT_FALSE(WriteSessionLog("C 3 IDPART (4)"));
+  EXPECT_FALSE(WriteSessionLog("C 4 IDPART (4)"));
+  EXPECT_EQ(ui.warnings.size(), 2u);
+}
+
 TEST_F(ReportTest, ListOfAnotherWindowGoesThroughScratchFileIntoReport) {
   ReportFileName = TempPath("rep1.rep");
   Options().WriteEncoding = 1;  // UTF-8 without the mark
