@@ -34,6 +34,7 @@
 #include "analysis/subnetworks.h"
 #include "analysis/two_mode_cores_commands.h"
 #include "analysis/vector_weights.h"
+#include "blockmodel/signed_commands.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
 #include "draw/line_editor.h"
@@ -82,6 +83,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     TwoModeCoreCommands,
     NumberingCommands,
     SeriationCommands,
+    TspCommands,
     BicomponentCommands,
     FlowCommands,
     IslandCommands,
@@ -114,6 +116,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     RelationCommands,
     GeneratorCommands,
     TemporalCommands,
+    SignedCommands,
     TriadCommands,
     AssortativityCommands,
     GeodesicCommands,
