@@ -125,45 +125,37 @@ class StructuralSearch {
  private:
   int32_t& at(std::vector<int32_t>& a, int32_t v) { return a[static_cast<size_t>(v)]; }
 
-  // Delta of moving x from its cluster in S to cluster b.
-  double MoveDelta(int32_t x, int32_t b, int32_t skip1 = 0, int32_t skip2 = 0) const {
-    const int32_t a = S_[static_cast<size_t>(x)];
-    double dPos = 0.0, dNeg = 0.0;
-    for (const SignedLines::Entry* e = L_.begin(x); e != L_.end(x); ++e) {
+  // The changes of the positive and negative sums when z leaves cluster from for cluster
+  // to, over the lines at z whose other end is not skip1 or skip2 (an edge doubled).
+  void Sums(int32_t z, int32_t from, int32_t to, int32_t skip1, int32_t skip2, double& dPos,
+            double& dNeg) const {
+    for (const SignedLines::Entry* e = L_.begin(z); e != L_.end(z); ++e) {
       if (e->other == skip1 || e->other == skip2) continue;
       const int32_t cu = S_[static_cast<size_t>(e->other)];
       const double f = e->edge ? 2.0 : 1.0;
-      if (cu == a) {
+      if (cu == from) {
         if (e->value > 0) dPos += f * e->value;
         else if (e->value < 0) dNeg -= f * std::fabs(e->value);
-      } else if (cu == b) {
+      } else if (cu == to) {
         if (e->value > 0) dPos -= f * e->value;
         else if (e->value < 0) dNeg += f * std::fabs(e->value);
       }
     }
+  }
+
+  // Moving x from its cluster in S to cluster b.
+  double MoveDelta(int32_t x, int32_t b) const {
+    double dPos = 0.0, dNeg = 0.0;
+    Sums(x, S_[static_cast<size_t>(x)], b, 0, 0, dPos, dNeg);
     return p_.alpha * dNeg + (1.0 - p_.alpha) * dPos;
   }
 
+  // x and y exchanging their clusters: the lines between them stay between.
   double SwapDelta(int32_t x, int32_t y) const {
     const int32_t a = S_[static_cast<size_t>(x)], b = S_[static_cast<size_t>(y)];
-    // The same sums over the lines at x and at y, leaving out the lines between them.
     double dPos = 0.0, dNeg = 0.0;
-    auto add = [&](int32_t z, int32_t from, int32_t to) {
-      for (const SignedLines::Entry* e = L_.begin(z); e != L_.end(z); ++e) {
-        if (e->other == x || e->other == y) continue;
-        const int32_t cu = S_[static_cast<size_t>(e->other)];
-        const double f = e->edge ? 2.0 : 1.0;
-        if (cu == from) {
-          if (e->value > 0) dPos += f * e->value;
-          else if (e->value < 0) dNeg -= f * std::fabs(e->value);
-        } else if (cu == to) {
-          if (e->value > 0) dPos -= f * e->value;
-          else if (e->value < 0) dNeg += f * std::fabs(e->value);
-        }
-      }
-    };
-    add(x, a, b);
-    add(y, b, a);
+    Sums(x, a, b, x, y, dPos, dNeg);
+    Sums(y, b, a, x, y, dPos, dNeg);
     return p_.alpha * dNeg + (1.0 - p_.alpha) * dPos;
   }
 

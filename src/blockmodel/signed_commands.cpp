@@ -229,6 +229,21 @@ bool CheckAlpha(double alpha) {
   return false;
 }
 
+// The inputs of a relaxed search: k, or 0 after a warning.
+int32_t CheckRelaxedInputs(int32_t repetitions, double penalty, double alpha) {
+  const int32_t k = CheckSignedInputs();
+  if (k < 1 || !CheckAlpha(alpha)) return 0;
+  if (repetitions < 1) {
+    ShowWarning("Number of repetitions must be at least 1.");
+    return 0;
+  }
+  if (!(penalty >= 0)) {
+    ShowWarning("Penalty for small Null blocks must not be negative.");
+    return 0;
+  }
+  return k;
+}
+
 // The k1 x k2 block matrices must fit in memory.
 bool CheckBlockCount(const BlockShape& s) {
   if (static_cast<int64_t>(s.k1) * s.k2 <= int64_t{20} * 1000 * 1000) return true;
@@ -504,42 +519,33 @@ SignedModel ModelFromText(const std::string& grid) {
   return m;
 }
 
-// The constraint objects of a prespecified run: checked against the partition and the
-// clusters; false after the message.
-bool CollectConstraints(const SignedModel& model, int32_t n, int32_t K, SignedConstraints& c) {
-  auto fail = [](const std::string& first, const std::string& second) {
-    ShowMessage(first + "\n" + second);
+// One constraint object of a prespecified run when its switch is on: its values, or false
+// after the message when it is missing or of another size than its rule asks.
+template <class Object, class Values>
+bool TakeConstraint(bool on, const Object* o, int32_t size, const std::string& name,
+                    const std::string& sizeRule, Values& out) {
+  if (!on) return true;
+  if (o == nullptr || o->dimen != size || o->p.size() < static_cast<size_t>(size) + 1) {
+    ShowMessage(name + " cannot be used as a constraint.\nDimension of " + name + " must be " +
+                sizeRule + ".");
     return false;
-  };
-  if (model.use2ndP) {
-    const clu1* P2 = CurrentSecondPartition;
-    if (P2 == nullptr || P2->dimen != n || P2->p.size() < static_cast<size_t>(n) + 1)
-      return fail("Second Partition cannot be used as a constraint.",
-                  "Dimension of Second Partition must be the same as dimension of First Partition.");
-    c.pins = P2->p;
   }
-  if (model.use3rdP) {
-    const clu1* P3 = CurrentThirdPartition;
-    if (P3 == nullptr || P3->dimen != n || P3->p.size() < static_cast<size_t>(n) + 1)
-      return fail("Third Partition cannot be used as a constraint.",
-                  "Dimension of Third Partition must be the same as dimension of First Partition.");
-    c.forbids = P3->p;
-  }
-  if (model.use1stV) {
-    const vec* V1 = CurrentVector;
-    if (V1 == nullptr || V1->dimen != K || V1->p.size() < static_cast<size_t>(K) + 1)
-      return fail("First Vector cannot be used as a constraint.",
-                  "Dimension of First Vector must be equal to the number of clusters.");
-    c.minSizes = V1->p;
-  }
-  if (model.use2ndV) {
-    const vec* V2 = CurrentSecondVector;
-    if (V2 == nullptr || V2->dimen != K || V2->p.size() < static_cast<size_t>(K) + 1)
-      return fail("Second Vector cannot be used as a constraint.",
-                  "Dimension of Second Vector must be equal to the number of clusters.");
-    c.maxSizes = V2->p;
-  }
+  out = o->p;
   return true;
+}
+
+// The constraint objects of a prespecified run, checked in order against the partition
+// (n vertices) and the clusters (K).
+bool CollectConstraints(const SignedModel& model, int32_t n, int32_t K, SignedConstraints& c) {
+  const std::string asPartition = "the same as dimension of First Partition";
+  const std::string asClusters = "equal to the number of clusters";
+  return TakeConstraint(model.use2ndP, CurrentSecondPartition, n, "Second Partition", asPartition,
+                        c.pins) &&
+         TakeConstraint(model.use3rdP, CurrentThirdPartition, n, "Third Partition", asPartition,
+                        c.forbids) &&
+         TakeConstraint(model.use1stV, CurrentVector, K, "First Vector", asClusters, c.minSizes) &&
+         TakeConstraint(model.use2ndV, CurrentSecondVector, K, "Second Vector", asClusters,
+                        c.maxSizes);
 }
 
 void ListConstraints(const SignedConstraints& c, const net1& N, int32_t K) {
@@ -730,16 +736,8 @@ bool StructuralBalancePartition(int32_t repetitions, int32_t minSize, double alp
 }
 
 bool RelaxedBalance1Mode(const RelaxedBalance1ModeArgs& a) {
-  const int32_t k = CheckSignedInputs();
-  if (k < 1 || !CheckAlpha(a.alpha)) return false;
-  if (a.repetitions < 1) {
-    ShowWarning("Number of repetitions must be at least 1.");
-    return false;
-  }
-  if (!(a.penalty >= 0)) {
-    ShowWarning("Penalty for small Null blocks must not be negative.");
-    return false;
-  }
+  const int32_t k = CheckRelaxedInputs(a.repetitions, a.penalty, a.alpha);
+  if (k < 1) return false;
   const net1* N = CurrentNetwork;
   const SignedLines L = BuildSignedLines(*N);
   BlockShape shape;
@@ -785,16 +783,8 @@ bool RelaxedBalance1Mode(const RelaxedBalance1ModeArgs& a) {
 }
 
 bool RelaxedBalance2Mode(const RelaxedBalance2ModeArgs& a) {
-  const int32_t k = CheckSignedInputs();
-  if (k < 1 || !CheckAlpha(a.alpha)) return false;
-  if (a.repetitions < 1) {
-    ShowWarning("Number of repetitions must be at least 1.");
-    return false;
-  }
-  if (!(a.penalty >= 0)) {
-    ShowWarning("Penalty for small Null blocks must not be negative.");
-    return false;
-  }
+  const int32_t k = CheckRelaxedInputs(a.repetitions, a.penalty, a.alpha);
+  if (k < 1) return false;
   const net1* N = CurrentNetwork;
   if (N->dimen2 <= 0 || N->dimen2 >= N->dimen) {
     ShowWarning("2-Mode Network and Partition of equal size needed.");
@@ -853,16 +843,8 @@ SignedModel PanelSignedModel(int32_t k1, int32_t k2) {
 }
 
 bool PrespecifiedBalance(bool twoMode, const PrespecifiedBalanceArgs& a, const SignedModel& given) {
-  const int32_t k = CheckSignedInputs();
-  if (k < 1 || !CheckAlpha(a.alpha)) return false;
-  if (a.repetitions < 1) {
-    ShowWarning("Number of repetitions must be at least 1.");
-    return false;
-  }
-  if (!(a.penalty >= 0)) {
-    ShowWarning("Penalty for small Null blocks must not be negative.");
-    return false;
-  }
+  const int32_t k = CheckRelaxedInputs(a.repetitions, a.penalty, a.alpha);
+  if (k < 1) return false;
   const net1* N = CurrentNetwork;
   const int32_t n = N->dimen;
   if (twoMode && (N->dimen2 <= 0 || N->dimen2 >= n)) {
