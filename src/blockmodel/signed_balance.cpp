@@ -82,6 +82,8 @@ class StructuralSearch {
     S_.assign(static_cast<size_t>(n_) + 1, 0);
     size_.assign(static_cast<size_t>(k_) + 1, 0);
     scratch_.assign(static_cast<size_t>(n_) + 1, 0);
+    xPos_.assign(static_cast<size_t>(k_) + 1, 0.0);
+    xNeg_.assign(static_cast<size_t>(k_) + 1, 0.0);
   }
 
   StructuralBalanceResult Run(const std::vector<int32_t>& start) {
@@ -143,20 +145,42 @@ class StructuralSearch {
     }
   }
 
-  // Moving x from its cluster in S to cluster b.
+  // Moving x from its cluster in S to cluster b, from x's sums by cluster.
   double MoveDelta(int32_t x, int32_t b) const {
-    double dPos = 0.0, dNeg = 0.0;
-    Sums(x, S_[static_cast<size_t>(x)], b, 0, 0, dPos, dNeg);
+    const size_t a = static_cast<size_t>(S_[static_cast<size_t>(x)]), c = static_cast<size_t>(b);
+    const double dPos = xPos_[a] - xPos_[c], dNeg = xNeg_[c] - xNeg_[a];
     return p_.alpha * dNeg + (1.0 - p_.alpha) * dPos;
   }
 
-  // x and y exchanging their clusters: the lines between them stay between.
+  // x and y exchanging their clusters: the lines between them stay between. From the
+  // vertices' sums by cluster and the lines of x to y when the table is there, else from
+  // their lines.
   double SwapDelta(int32_t x, int32_t y) const {
     const int32_t a = S_[static_cast<size_t>(x)], b = S_[static_cast<size_t>(y)];
     double dPos = 0.0, dNeg = 0.0;
-    Sums(x, a, b, x, y, dPos, dNeg);
-    Sums(y, b, a, x, y, dPos, dNeg);
+    if (table_) {
+      const size_t rx = static_cast<size_t>(x - 1) * static_cast<size_t>(k_) - 1;
+      const size_t ry = static_cast<size_t>(y - 1) * static_cast<size_t>(k_) - 1;
+      const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
+      dPos = (vPos_[rx + ia] - vPos_[rx + ib]) + (vPos_[ry + ib] - vPos_[ry + ia]) +
+             2.0 * between_[static_cast<size_t>(y)].pos;
+      dNeg = (vNeg_[rx + ib] - vNeg_[rx + ia]) + (vNeg_[ry + ia] - vNeg_[ry + ib]) -
+             2.0 * between_[static_cast<size_t>(y)].neg;
+    } else {
+      Sums(x, a, b, x, y, dPos, dNeg);
+      Sums(y, b, a, x, y, dPos, dNeg);
+    }
     return p_.alpha * dNeg + (1.0 - p_.alpha) * dPos;
+  }
+
+  // The sums of x's lines (an edge doubled) by the cluster of their other end in S.
+  void VertexSums(int32_t x, double* pos, double* neg) const {
+    for (const SignedLines::Entry* e = L_.begin(x); e != L_.end(x); ++e) {
+      const size_t cu = static_cast<size_t>(S_[static_cast<size_t>(e->other)]);
+      const double f = e->edge ? 2.0 : 1.0;
+      if (e->value > 0) pos[cu] += f * e->value;
+      else if (e->value < 0) neg[cu] += f * std::fabs(e->value);
+    }
   }
 
   // Offers S with x in cluster cx (and y in cy when y > 0) to the store.
@@ -191,6 +215,7 @@ class StructuralSearch {
   }
 
   // First improving move: r < v leaves the move applied to S.
+  // Each vertex costs its degree plus k.
   bool TryMoves() {
     RandomPermutation(order_, n_, random_);
     for (int32_t t = 1; t <= n_; ++t) {
@@ -198,6 +223,9 @@ class StructuralSearch {
       RandomPermutation(clusterOrder_, k_, random_);
       const int32_t a = S_[static_cast<size_t>(x)];
       if (size_[static_cast<size_t>(a)] <= p_.minSize) continue;
+      std::fill(xPos_.begin(), xPos_.end(), 0.0);
+      std::fill(xNeg_.begin(), xNeg_.end(), 0.0);
+      VertexSums(x, xPos_.data(), xNeg_.data());
       for (int32_t s = 1; s <= k_; ++s) {
         const int32_t c = clusterOrder_[static_cast<size_t>(s)];
         if (c == a) continue;
@@ -215,23 +243,54 @@ class StructuralSearch {
     return false;
   }
 
+  // The sums of every vertex by cluster, when they fit (n k entries), so that a swap costs
+  // O(1) after O(lines + n k) once per step and the degree of x once per x.
   bool TrySwaps() {
+    const int64_t cells = static_cast<int64_t>(n_) * k_;
+    table_ = cells <= int64_t{50} * 1000 * 1000;
+    if (table_) {
+      vPos_.assign(static_cast<size_t>(cells), 0.0);
+      vNeg_.assign(static_cast<size_t>(cells), 0.0);
+      for (int32_t v = 1; v <= n_; ++v) {
+        const size_t row = static_cast<size_t>(v - 1) * static_cast<size_t>(k_) - 1;
+        VertexSums(v, vPos_.data() + row, vNeg_.data() + row);
+      }
+      between_.assign(static_cast<size_t>(n_) + 1, {});
+    }
     RandomPermutation(order_, n_, random_);
     for (int32_t t = 1; t <= n_; ++t) {
       const int32_t x = order_[static_cast<size_t>(t)];
       RandomPermutation(order2_, n_, random_);
-      for (int32_t s = 1; s <= n_; ++s) {
-        const int32_t y = order2_[static_cast<size_t>(s)];
-        const int32_t a = S_[static_cast<size_t>(x)], b = S_[static_cast<size_t>(y)];
-        if (a == b) continue;
-        const double r = v_ + SwapDelta(x, y);
-        if (r == best_) Offer(x, b, y, a);
-        if (r < v_) {
-          S_[static_cast<size_t>(x)] = b;
-          S_[static_cast<size_t>(y)] = a;
-          v_ = Exact(r);
-          return true;
+      if (table_) {
+        for (const SignedLines::Entry* e = L_.begin(x); e != L_.end(x); ++e) {
+          const double f = e->edge ? 2.0 : 1.0;
+          Between& b = between_[static_cast<size_t>(e->other)];
+          if (e->value > 0) b.pos += f * e->value;
+          else if (e->value < 0) b.neg += f * std::fabs(e->value);
         }
+      }
+      const bool improved = SwapsOf(x);
+      if (table_)
+        for (const SignedLines::Entry* e = L_.begin(x); e != L_.end(x); ++e)
+          between_[static_cast<size_t>(e->other)] = {};
+      if (improved) return true;
+    }
+    return false;
+  }
+
+  // The swaps of x with every vertex in a fresh random order, until the first improvement.
+  bool SwapsOf(int32_t x) {
+    for (int32_t s = 1; s <= n_; ++s) {
+      const int32_t y = order2_[static_cast<size_t>(s)];
+      const int32_t a = S_[static_cast<size_t>(x)], b = S_[static_cast<size_t>(y)];
+      if (a == b) continue;
+      const double r = v_ + SwapDelta(x, y);
+      if (r == best_) Offer(x, b, y, a);
+      if (r < v_) {
+        S_[static_cast<size_t>(x)] = b;
+        S_[static_cast<size_t>(y)] = a;
+        v_ = Exact(r);
+        return true;
       }
     }
     return false;
@@ -260,6 +319,15 @@ class StructuralSearch {
   int32_t n_, k_;
   double v_ = 0.0, best_ = 0.0;
   std::vector<int32_t> S_, B_, size_, scratch_, order_, order2_, clusterOrder_;
+  std::vector<double> xPos_, xNeg_;  // [1..k] the lines of the moved vertex by cluster
+  // The swap step's table: vPos_[(v - 1) k + c - 1] and vNeg_ the lines of v by cluster,
+  // between_[u] the lines of the vertex x tried now to u.
+  struct Between {
+    double pos = 0.0, neg = 0.0;
+  };
+  bool table_ = false;
+  std::vector<double> vPos_, vNeg_;
+  std::vector<Between> between_;
   std::vector<std::vector<int32_t>> stored_;
   std::unordered_multimap<uint64_t, size_t> hashes_;
   int64_t notKept_ = 0;
