@@ -1,6 +1,8 @@
 #include "blockmodel/tsp_order.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "model/core/parallel.h"
 #include "model/core/sorting.h"
@@ -51,23 +53,61 @@ struct Move {
   int type = 0;
 };
 
+// The least entry of every column and row off the diagonal: the bounds that let a scan
+// pass over the moves of two tour edges that cannot beat the best gain found.
+struct MatrixMinima {
+  std::vector<double> column, row;  // [1..m]
+};
+MatrixMinima Minima(const std::vector<double>& M, int32_t m) {
+  MatrixMinima r;
+  r.column.assign(static_cast<size_t>(m) + 1, std::numeric_limits<double>::infinity());
+  r.row = r.column;
+  for (int32_t i = 1; i <= m; ++i)
+    for (int32_t j = 1; j <= m; ++j) {
+      if (i == j) continue;
+      const double x = M[static_cast<size_t>(i - 1) * static_cast<size_t>(m) + static_cast<size_t>(j)];
+      r.row[static_cast<size_t>(i)] = std::min(r.row[static_cast<size_t>(i)], x);
+      r.column[static_cast<size_t>(j)] = std::min(r.column[static_cast<size_t>(j)], x);
+    }
+  return r;
+}
+
 // The best move of one scan over the anchors from..to - 1 (positions in the tour from
-// vertex 1), keeping the first of equal gains.
+// vertex 1), keeping the first of equal gains. For given edges (t1, t2) and (t3, t4) no
+// third edge gains more than m12 + m34 + the longest later tour edge - the least entry
+// into t2 - the least of (m31 + the least into t4) and (m14 + the least out of t3); the
+// inner loop is passed over when that cannot exceed the best gain so far, which changes
+// no result.
 Move ScanAnchors(const std::vector<double>& M, int32_t m, const std::vector<int32_t>& seq,
-                 int32_t from, int32_t to) {
+                 const MatrixMinima& least, int32_t from, int32_t to) {
   Move best;
   const size_t stride = static_cast<size_t>(m);
   const double* base = M.data();
   auto at = [&](int32_t i, int32_t j) {
     return base[static_cast<size_t>(i - 1) * stride + static_cast<size_t>(j)];
   };
+  // longest[q]: the longest tour edge (seq[p], seq[p + 1]) for q <= p <= the anchor's last.
+  std::vector<double> longest(2 * stride + 2, -std::numeric_limits<double>::infinity());
   for (int32_t a = from; a < to; ++a) {
     const int32_t t1 = seq[static_cast<size_t>(a)], t2 = seq[static_cast<size_t>(a) + 1];
     const double m12 = at(t1, t2);
+    longest[static_cast<size_t>(a + m - 1)] = -std::numeric_limits<double>::infinity();
+    for (int32_t q = a + m - 2; q >= a + 3; --q)
+      longest[static_cast<size_t>(q)] =
+          std::max(longest[static_cast<size_t>(q) + 1],
+                   at(seq[static_cast<size_t>(q)], seq[static_cast<size_t>(q) + 1]));
+    const double into2 = least.column[static_cast<size_t>(t2)];
     for (int32_t i = 2; i <= m - 3; ++i) {
       const int32_t t3 = seq[static_cast<size_t>(a + i - 1)];
       const int32_t t4 = seq[static_cast<size_t>(a + i)];
       const double m34 = at(t3, t4), m31 = at(t3, t1), m14 = at(t1, t4);
+      const double longestLater = longest[static_cast<size_t>(a + i + 1)];
+      const double bound = m12 + m34 + longestLater - into2 -
+                           std::min(m31 + least.column[static_cast<size_t>(t4)],
+                                    m14 + least.row[static_cast<size_t>(t3)]);
+      const double slack = 1e-9 * (std::fabs(m12) + std::fabs(m34) + std::fabs(longestLater) +
+                                   std::fabs(into2) + std::fabs(m31) + std::fabs(m14) + 1.0);
+      if (bound + slack <= best.gain) continue;
       const double* rowT3 = base + static_cast<size_t>(t3 - 1) * stride;
       const int32_t* s = seq.data() + a + i + 1;
       for (int32_t q = 0; q < m - i - 2; ++q) {
@@ -130,6 +170,7 @@ double TspThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>
   for (int32_t i = 1; i < m; ++i) succ[static_cast<size_t>(tour[static_cast<size_t>(i)])] = tour[static_cast<size_t>(i) + 1];
   succ[static_cast<size_t>(tour[static_cast<size_t>(m)])] = tour[1];
   const int threads = m >= 200 ? WorkerThreads(64) : 1;
+  const MatrixMinima least = Minima(M, m);
   std::vector<Move> parts(static_cast<size_t>(threads));
   for (;;) {
     // The tour from vertex 1, twice over, so that positions need no wrap.
@@ -141,7 +182,7 @@ double TspThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>
     seq[2 * static_cast<size_t>(m)] = 1;
     OnThreads(threads, [&](int t) {
       parts[static_cast<size_t>(t)] =
-          ScanAnchors(M, m, seq, RangeFrom(m, threads, t) - 1, RangeFrom(m, threads, t + 1) - 1);
+          ScanAnchors(M, m, seq, least, RangeFrom(m, threads, t) - 1, RangeFrom(m, threads, t + 1) - 1);
     });
     Move best;
     for (const Move& p : parts)
