@@ -34,6 +34,7 @@
 #include "analysis/subnetworks.h"
 #include "analysis/two_mode_cores_commands.h"
 #include "analysis/vector_weights.h"
+#include "blockmodel/signed_commands.h"
 #include "clustering/communities.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
@@ -83,6 +84,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     TwoModeCoreCommands,
     NumberingCommands,
     SeriationCommands,
+    TspCommands,
     BicomponentCommands,
     FlowCommands,
     IslandCommands,
@@ -116,6 +118,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     RelationCommands,
     GeneratorCommands,
     TemporalCommands,
+    SignedCommands,
     TriadCommands,
     AssortativityCommands,
     GeodesicCommands,

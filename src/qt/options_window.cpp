@@ -24,6 +24,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "blockmodel/signed_panel.h"
 #include "model/session/options.h"
 #include "model/core/reldecl.h"
 #include "qt/qt_frontend.h"
@@ -61,16 +62,17 @@ class ColourPanelButton : public QPushButton {
   }
 };
 
-// The prespecification grid of the options: rows and columns 1..99 of the cells, the
-// fixed row 0 and column 0 being the headers.
+// The prespecification grid of the options: the data cells of the signed panel's grid
+// (its shape follows the current network and partition), the fixed row 0 and column 0 of
+// the cells being the headers.
 class PrespecificationModel : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : PrespecificationGrid::Size - 1;
+    return parent.isValid() ? 0 : SignedGrid().rows;
   }
   int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : PrespecificationGrid::Size - 1;
+    return parent.isValid() ? 0 : SignedGrid().columns;
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
@@ -79,9 +81,7 @@ class PrespecificationModel : public QAbstractTableModel {
   }
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
     if (role != Qt::EditRole) return false;
-    std::string* cell = Options().StringGrid1.Cell(index.column() + 1, index.row() + 1);
-    if (cell == nullptr) return false;
-    *cell = Ss(value.toString());
+    SetSignedCell(index.column() + 1, index.row() + 1, Ss(value.toString()));
     emit dataChanged(index, index);
     return true;
   }
@@ -520,6 +520,7 @@ void OptionsWindow::Sync() {
     radioBoxes_[name]->setVisible(OptionsControlShown(name));
   }
   const bool gridShown = OptionsControlShown("StringGrid1");
+  if (shownPanel_ == "SignedOptions") LayoutSignedGrid();
   grid_->setVisible(gridShown);
   constraints_->setVisible(gridShown);
   for (const char* name : {"SpeedButton1", "SpeedButton2", "SpeedButton3"}) buttons_[name]->setVisible(gridShown);

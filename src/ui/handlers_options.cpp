@@ -22,13 +22,18 @@ bool AmongLinkedVertices(MenuRun&) {
 }
 
 // A value kept in the item's caption after its fixed prefix: the at most 10 characters
-// after the prefix, read as an integer (0 when they are not one).
-MenuHandler CaptionValue(const char* prompt) {
-  return [prompt](MenuRun& run) {
+// after the prefix, read as an integer (0 when they are not one). A count refuses a
+// negative answer with its warning.
+MenuHandler CaptionValue(const char* prompt, const char* negativeWarning = nullptr) {
+  return [prompt, negativeWarning](MenuRun& run) {
     int32_t value = 0;
     if (!TryValInt(CodePointPrefix(CommandMemory().CaptionValue(run.item.name), 10), value))
       value = 0;
     if (!InputInteger("Input", prompt, value)) return false;
+    if (negativeWarning != nullptr && value < 0) {
+      ShowWarning(negativeWarning);
+      return false;
+    }
     CommandMemory().SetCaptionValue(run.item.name, IntStr(value));
     return true;
   };
@@ -39,7 +44,8 @@ MenuHandler CaptionValue(const char* prompt) {
 void BindOptionHandlers(MenuTable& menu) {
   menu.Bind("amongconn1", AmongLinkedVertices);
   menu.Bind("Diagonal1", CaptionValue("New diagonal value"));
-  menu.Bind("AdditionalVertices01", CaptionValue("Number of additional vertices"));
+  menu.Bind("AdditionalVertices01", CaptionValue("Number of additional vertices",
+                                                  "Number of additional vertices must not be negative."));
   menu.Bind("ValueofAdditionalvertice1", CaptionValue("Value of additional lines"));
   menu.Bind("ChangeLinrValue0to01", CaptionValue("Change line value 0 to"));
 }

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "blockmodel/signed_commands.h"
+#include "blockmodel/signed_panel.h"
 #include "model/session/shell.h"
 #include "macro/macro_run.h"
 #include "model/core/reldecl.h"
 #include "ui/file_menu.h"
 #include "ui/memory_report.h"
+#include "ui/options_handlers.h"
 #include "ui/project_file.h"
 #include "ui/repeat_command.h"
 #include "ui/settings.h"
@@ -34,6 +37,12 @@ void InstallMacroWiring() {
   InstallMemoryReport();
   InstallRepeatCommandButtons();
   InstallToolsServices();
+  // The signed panel: its run, its grid's buttons and the .sml files dropped on the window.
+  OptionsButtonHandler("Button6") = RunSignedPartitioning;
+  OptionsButtonHandler("SpeedButton1") = FillSignedGrid;
+  OptionsButtonHandler("SpeedButton2") = LoadSignedModelDialog;
+  OptionsButtonHandler("SpeedButton3") = SaveSignedModelDialog;
+  hooks.loadSignedModel = [](const std::string& fileName) { return LoadSignedModel(fileName); };
 }
 
 void InstallMacroExit(std::function<void()> quit) { Shell().exitProgram = std::move(quit); }

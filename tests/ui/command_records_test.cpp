@@ -74,6 +74,7 @@ const Scenario kScenarios[] = {
     {"Weak1", "cycles.net"},
     {"StrongPeriodic1", "cycles.net"},
     {"Info4", "twomode.net"},
+    {"Str1", "acyclic.net nozero.clu", "0.3"},
     {"LineRank1", "acyclic.net", "1\n2"},
     {"FuseClusters1", kStandardInputs, "1,3\n9"},
     {"Clustering3", kStandardInputs, "1\n-3 2"},
@@ -439,6 +440,16 @@ const ReplayScenario kReplayScenarios[] = {
     // k-Neighbours of a cluster's vertices as partitions (the menu's answer Yes makes vectors).
     {'C', "NEIS", "acyclic.net s1.cls", "C 1 NEIS 1 1 [2,1] (6)"},
     {'N', "VEC2MNET", "twomode.net rows2.vec", "N 2 VEC2MNET1 1 1 (5)"},
+    // The signed panel's runs (its RUN button is no menu item); the prespecified lines with
+    // the model they ran (grid, no constraint object) and, as older logs write them, without.
+    {'C', "BALANCE1P", "acyclic.net nozero.clu", "C 2 BALANCE1P 1 1 [4 0.500 2 0 1 0.01000] (6)"},
+    {'C', "BALANCE1M", "acyclic.net nozero.clu", "C 2 BALANCE1M 1 1 [4 0.300 1 1 0 0.50000] (6)"},
+    {'C', "BALANCE2M", "twomode.net modes.clu", "C 2 BALANCE2M 1 1 [4 0.500 1 0 0 0.01000] (5)"},
+    {'C', "BALANCE1M_PRE", "acyclic.net nozero.clu",
+     "C 2 BALANCE1M_PRE 1 1 [3 0.500 0 0 0 0.01000] (6) [P0/NP] [0 0 0 0]"},
+    {'C', "BALANCE1M_PRE", "acyclic.net nozero.clu", "C 2 BALANCE1M_PRE 1 1 [3 0.500 0 0 0 0.01000] (6)"},
+    {'C', "BALANCE2M_PRE", "twomode.net modes.clu",
+     "C 2 BALANCE2M_PRE 1 1 [3 0.500 0 0 0 0.01000] (5) [PN/.0] [0 0 0 0]"},
 };
 
 // A Draw window's item: runs through the Draw window's menu.
@@ -481,6 +492,7 @@ class CommandRecordsTest : public MacroTest {
     WriteTemp("rows2.vec", "*Vertices 2\n2\n0.5\n");
     WriteTemp("three.vec", "*Vertices 3\n1\n2\n3\n");
     WriteTemp("colour.clu", "*Vertices 6\n1\n0\n2\n0\n1\n0\n");
+    WriteTemp("modes.clu", "*Vertices 5\n1\n2\n3\n3\n4\n");
     WriteTemp("plain.net", "*Vertices 4\n*Arcs\n1 2\n3 4\n");
     WriteTemp("pair.net", "*Vertices 2\n1 \"A\" 0.2 0.3 0.5\n2 \"B\" 0.7 0.6 0.4\n");
     WriteTemp("labels.net", "*Vertices 4\n1 \"A\" 0.1 0.2 0.5 box\n2 \"B\"\n3 \"C\" 0.3 0.3 0.5 ic Red\n4 \"D\"\n");

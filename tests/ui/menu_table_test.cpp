@@ -439,6 +439,11 @@ TEST_F(MenuTableTest, ValuesKeptInCaptions) {
   ui.Answer("500");
   ASSERT_TRUE(RunMenuItem("Diagonal1"));
   EXPECT_EQ(MainMenu().ShownCaption(*MainMenu().Find("Diagonal1")), "Diagonal Value: 500");
+  // A negative number of additional vertices is refused; the caption keeps its value.
+  ui.Answer("-2");
+  EXPECT_FALSE(RunMenuItem("AdditionalVertices01"));
+  EXPECT_EQ(ui.warnings.back(), "Number of additional vertices must not be negative.");
+  EXPECT_EQ(CommandMemory().CaptionValue("AdditionalVertices01"), "0");
   ui.Answer("7");
   ui.Answer("3");
   ASSERT_TRUE(RunMenuItem("Ascii1"));

@@ -1,0 +1,165 @@
+// The command Travelling Salesman > Run: the permutation of a short closed tour.
+#include <cmath>
+
+#include "blockmodel/signed_commands.h"
+#include "blockmodel/tsp_order.h"
+#include "model/core/objects.h"
+#include "model/core/random.h"
+#include "model/core/sorting.h"
+#include "model/replay/replay_record.h"
+#include "model/session/command_memory.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+int32_t SignedToken(MacroLine& line) { return ValInt(line.TokenKeepMinus()); }
+
+// "P r TSP N P [R,d,a,w,z] (n)": repetitions, diagonal value, additional vertices, value of
+// additional lines, value for zero entries.
+struct TspLog {
+  static constexpr std::string_view kKeyword = "TSP";
+  int32_t result = 0, network = 0, start = 0;
+  int32_t repetitions = 1, diagonal = 10000, additional = 0, additionalValue = 10000,
+          zeroValue = 0;
+  int32_t dimension = 0;
+
+  std::string Format() const {
+    return LogLineStart('P', result, kKeyword) + " " + IntStr(network) + " " + IntStr(start) +
+           " [" + IntStr(repetitions) + "," + IntStr(diagonal) + "," + IntStr(additional) + "," +
+           IntStr(additionalValue) + "," + IntStr(zeroValue) + "] (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, TspLog& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.start = line.Int();
+    out.repetitions = SignedToken(line);
+    out.diagonal = SignedToken(line);
+    out.additional = SignedToken(line);
+    out.additionalValue = SignedToken(line);
+    out.zeroValue = SignedToken(line);
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<TspLog> Samples() {
+    return {{2, 1, 1, 1, 10000, 0, 10000, 0, 10}, {5, 2, 3, 20, -7, 2, 500, -3, 34}};
+  }
+  bool operator==(const TspLog&) const = default;
+  static constexpr LogObject<TspLog> kObjects[] = {{'N', &TspLog::network},
+                                                   {'P', &TspLog::start}};
+};
+
+// The value kept in an option item's caption after its prefix (at most 10 characters).
+int32_t CaptionInteger(std::string_view item) {
+  int32_t value = 0;
+  if (!TryValInt(CodePointPrefix(CommandMemory().CaptionValue(item), 10), value)) value = 0;
+  return value;
+}
+
+constexpr std::string_view kItems[] = {"rUN3"};
+
+bool AskTsp(CommandRun&) {
+  int32_t repetitions = 1;
+  if (!InputInteger("Number of repetitions", "Input number of repetitions", repetitions))
+    return false;
+  return TravellingSalesmanPermutation({repetitions, CaptionInteger("Diagonal1"),
+                                        CaptionInteger("AdditionalVertices01"),
+                                        CaptionInteger("ValueofAdditionalvertice1"),
+                                        CaptionInteger("ChangeLinrValue0to01")});
+}
+
+bool RunTsp(const TspLog& a) {
+  TravellingSalesmanPermutation(
+      {a.repetitions, a.diagonal, a.additional, a.additionalValue, a.zeroValue});
+  return true;
+}
+
+const CommandRecord kRecords[] = {
+    {.keyword = TspLog::kKeyword,
+     .letter = 'P',
+     .items = kItems,
+     .ask = AskTsp,
+     .replay = ReplayLog<TspLog, RunTsp>,
+     .logCheck = LogArgsCheck<TspLog>},
+};
+
+}  // namespace
+
+bool TravellingSalesmanPermutation(const TspArgs& a) {
+  const net1* N = CurrentNetwork;
+  const clu1* S = CurrentPermutation;
+  if (N == nullptr || S == nullptr || N->dimen < 1 || S->dimen != N->dimen) {
+    ShowWarning("Network and Permutation of equal size needed.");
+    return false;
+  }
+  const int32_t n = N->dimen;
+  if (!IsPermutation(S->p, n)) {
+    ShowWarning("This is not a valid Permutation.");
+    return false;
+  }
+  if (a.additionalVertices < 0) {
+    ShowWarning("Number of additional vertices must not be negative.");
+    return false;
+  }
+  const int64_t m64 = static_cast<int64_t>(n) + a.additionalVertices;
+  if (m64 * m64 > kTspMaxMatrixEntries) {
+    ShowWarning("Network too large: the travelling salesman needs a matrix of " +
+                Int64StrW(m64, 0) + " x " + Int64StrW(m64, 0) + " values.");
+    return false;
+  }
+  const int32_t m = static_cast<int32_t>(m64);
+  std::vector<double> M = TspMatrix(*N, {a.diagonal, a.additionalVertices, a.additionalValue,
+                                         a.zeroValue});
+  if (M.empty()) {
+    ShowWarning("Not enough memory for the travelling salesman matrix.");
+    return false;
+  }
+  Randomize();
+  const std::string dashes(33, '-');
+  BeginReport("Travelling Salesman Problem");
+  ReportLine(dashes);
+  ReportLine("Diagonal Value: " + IntStr(a.diagonal));
+  ReportLine("Number of Additional Vertices: " + IntStr(a.additionalVertices));
+  ReportLine("Value of Additional Lines: " + IntStr(a.additionalValue));
+  ReportLine("Change Line Value 0 to: " + IntStr(a.zeroValue));
+  ReportLine(dashes);
+  const double started = NowSeconds();
+  std::vector<int32_t> T(static_cast<size_t>(m) + 1);
+  for (int32_t i = 1; i <= n; ++i) T[static_cast<size_t>(i)] = S->p[static_cast<size_t>(i)];
+  for (int32_t x = n + 1; x <= m; ++x) T[static_cast<size_t>(x)] = x;
+  ReportLine(" Starting value: " + RealStr(TspTourLength(M, m, T), 0, 4));
+  TspParams params;
+  params.repetitions = a.repetitions;
+  params.random = &ProgramRandom();
+  params.progress = [&](int32_t r) {
+    if (!ProgressDue()) return;
+    ReportLine(" " + IntStr(static_cast<int32_t>(std::lround(100.0 * r / std::max(a.repetitions, 1)))) +
+               "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - started).substr(0, 50));
+  };
+  params.improved = [](int32_t r, double L) {
+    ReportLine(" Repetition: " + IntStr(r) + ". New minimum: " + RealStr(L, 0, 4));
+  };
+  const TspResult r = TspSearch(M, m, T, params);
+  const int32_t startNumber = S->oznaka_tabele;
+  clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
+  int32_t place = 0;
+  for (int32_t i = 1; i <= m; ++i) {
+    const int32_t v = r.tour[static_cast<size_t>(i)];
+    if (v <= n) P->p[static_cast<size_t>(++place)] = v;
+  }
+  P->vsebina = IntStr(P->oznaka_tabele) + ". Travelling Salesman Problem of N" +
+               IntStr(N->oznaka_tabele) + " starting with P" + IntStr(startNumber) + " (" +
+               IntStr(n) + ")";
+  WriteSessionLog(TspLog{P->oznaka_tabele, N->oznaka_tabele, startNumber, a.repetitions,
+                         a.diagonal, a.additionalVertices, a.additionalValue, a.zeroValue, n}
+                      .Format());
+  ReportLine(" Minimum: " + RealStr(r.best, 0, 4));
+  EndReport();
+  return true;
+}
+
+std::span<const CommandRecord> TspCommands() { return kRecords; }
+
+}  // namespace omrex

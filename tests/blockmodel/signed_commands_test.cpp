@@ -1,0 +1,362 @@
+// The signed-network commands and the travelling-salesman command as the user meets them:
+// their reports, objects, labels and log lines, their refusals, the replay of their logs,
+// and the signed panel's grid and .sml files.
+#include <algorithm>
+#include <filesystem>
+
+#include "blockmodel/signed_commands.h"
+#include "blockmodel/signed_panel.h"
+#include "macro/macro_run.h"
+#include "macro/macro_support.h"
+#include "model/core/objects.h"
+#include "model/core/random.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+
+namespace omrex::test {
+namespace {
+
+class SignedCommandsTest : public MacroTest {
+ protected:
+  void SetUp() override {
+    MacroTest::SetUp();
+    // Two factions {1, 2, 3} and {4, 5, 6} and one frustrated line (a positive edge 3 - 4).
+    WriteTemp("signed.net",
+              "*Vertices 6\n1 \"a\"\n2 \"b\"\n3 \"c\"\n4 \"d\"\n5 \"e\"\n6 \"f\"\n"
+              "*Arcs\n2 5 -1\n6 4 3\n*Edges\n1 2 1\n2 3 2\n1 3 1\n4 5 1\n5 6 1\n1 4 -2\n3 6 -1\n"
+              "3 4 0.5\n");
+    WriteTemp("start.clu", "*Vertices 6\n1\n2\n1\n2\n1\n2\n");
+    WriteTemp("zero.clu", "*Vertices 6\n1\n2\n0\n2\n1\n2\n");
+    WriteTemp("negative.clu", "*Vertices 6\n1\n2\n-1\n2\n1\n2\n");
+    WriteTemp("missing.clu", "*Vertices 6\n1\n2\n999999998\n2\n1\n2\n");
+    WriteTemp("short.clu", "*Vertices 5\n1\n2\n1\n2\n1\n");
+    // A 2-mode network: rows 1..3, columns 4..6.
+    WriteTemp("two.net",
+              "*Vertices 6 3\n*Edges\n1 4 1\n1 5 -1\n2 5 1\n2 6 2\n3 4 -2\n3 6 1\n");
+    WriteTemp("two.clu", "*Vertices 6\n1\n2\n2\n3\n4\n4\n");
+    WriteTemp("twobad.clu", "*Vertices 6\n1\n3\n2\n3\n4\n4\n");
+    WriteTemp("pin.clu", "*Vertices 6\n0\n0\n0\n0\n0\n1\n");
+    WriteTemp("identity.per", "*Vertices 6\n1\n2\n3\n4\n5\n6\n");
+    WriteTemp("repeat.per", "*Vertices 6\n1\n2\n2\n4\n5\n6\n");
+    SetTestSeeds({11, 22, 33, 44, 55, 66, 77, 88, 99});
+  }
+  void TearDown() override {
+    ClearTestSeeds();
+    MacroTest::TearDown();
+  }
+  bool ReportHas(const std::string& line) const {
+    return std::find(ui.reportLines.begin(), ui.reportLines.end(), line) != ui.reportLines.end();
+  }
+  // The command lines of a log (not its "%" comments).
+  static size_t Commands(const std::vector<std::string>& log) {
+    return static_cast<size_t>(std::count_if(log.begin(), log.end(), [](const std::string& l) {
+      return !l.empty() && l[0] != '%';
+    }));
+  }
+  static int Count(clu1* list) {
+    int n = 0;
+    for (; list != nullptr; list = list->nasl) ++n;
+    return n;
+  }
+  // Records the command with its inputs, replays the log on a fresh state and compares.
+  void ExpectReplayReproduces(const std::string& inputs, const std::function<bool()>& command) {
+    StartLog("recorded.log");
+    ReadInputs(inputs);
+    ASSERT_TRUE(command()) << ::testing::PrintToString(ui.warnings);
+    const std::string state = StateText();
+    const std::vector<std::string> report = MaskedReport();
+    const std::vector<std::string> log = LogBody("recorded.log");
+    ResetGlobals();
+    ui.Clear();
+    Options() = OptionsModel();
+    SetTestSeeds({11, 22, 33, 44, 55, 66, 77, 88, 99});
+    StartLog("replayed.log");
+    ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false));
+    EXPECT_EQ(StateText(), state);
+    std::vector<std::string> replayed = MaskedReport();
+    ASSERT_GE(replayed.size(), 4u);
+    replayed.erase(replayed.begin(), replayed.begin() + 4);
+    EXPECT_EQ(replayed, report);
+    EXPECT_EQ(LogBody("replayed.log"), log);
+    EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+  }
+};
+
+TEST_F(SignedCommandsTest, InconsistencyOfAGivenPartitionIsMeasuredWithoutNewObjects) {
+  StartLog("s.log");
+  ReadInputs("signed.net start.clu");
+  ASSERT_TRUE(StructuralBalancePartition(0, 1, 0.5));
+  // start.clu puts 1, 3, 5 together: no negative line inside; the positive edges between
+  // are 1-2, 2-3, 4-5, 5-6 and 3-4, each twice: Pos = 11, half of it the error.
+  EXPECT_TRUE(ReportHas(" Number of clusters: 2, alpha: 0.500, min size of clusters: 1"));
+  EXPECT_TRUE(ReportHas(" Structural Balance Inconsistency: 5.50000"));
+  EXPECT_EQ(Count(PartitionList), 1);
+  EXPECT_EQ(LogBody("s.log").back(), "C 1 BALANCE 1 1 [0 0.500 0 1 0 0] (6)");
+}
+
+TEST_F(SignedCommandsTest, StructuralSearchReportsLabelsAndLogsItsSolutions) {
+  StartLog("s.log");
+  ReadInputs("signed.net start.clu");
+  ASSERT_TRUE(StructuralBalancePartition(20, 1, 0.5));
+  EXPECT_TRUE(ReportHas("-------  Starting partition -------"));
+  EXPECT_TRUE(ReportHas("Errors:       5.50       Lines"));
+  EXPECT_TRUE(ReportHas("-------     Improvements    -------"));
+  // The factions err only by the frustrated edge, counted twice with weight 0.5.
+  EXPECT_TRUE(ReportHas("-------   Final partition  1-------"));
+  EXPECT_TRUE(ReportHas("              0.50 :         3-4"));
+  EXPECT_TRUE(ReportHas(" 1 solutions with 0.50 inconsistencies found."));
+  ASSERT_EQ(Count(PartitionList), 2);
+  const clu1* result = CurrentPartition;
+  EXPECT_EQ(result->vsebina,
+            "2. Balancing (diagonal/off-diagonal blocks) N1 starting with C1 [alpha=0.50, "
+            "err=0.50 /1] (6)");
+  EXPECT_EQ(std::vector<int32_t>(result->p.begin() + 1, result->p.end()),
+            (std::vector<int32_t>{1, 1, 1, 2, 2, 2}));
+  EXPECT_EQ(LogBody("s.log").back(), "C 2 BALANCE 1 1 [20 0.500 0 1 0 0] (6)");
+}
+
+TEST_F(SignedCommandsTest, BadInputsAreRefusedWithTheirMessagesAndLeaveNothing) {
+  struct Case {
+    const char* inputs;
+    std::function<bool()> run;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"signed.net zero.clu", [] { return StructuralBalancePartition(5, 1, 0.5); },
+       "Value 0 in Partition not allowed."},
+      {"signed.net negative.clu", [] { return RelaxedBalance1Mode({}); },
+       "Negative values and missing values in Partition not allowed."},
+      {"signed.net missing.clu", [] { return StructuralBalancePartition(5, 1, 0.5); },
+       "Negative values and missing values in Partition not allowed."},
+      {"signed.net short.clu", [] { return StructuralBalancePartition(0, 1, 0.5); },
+       "Network and Partition of equal size needed."},
+      {"signed.net start.clu", [] { return StructuralBalancePartition(5, 1, 1.5); },
+       "Alpha must be between 0 and 1."},
+      {"signed.net start.clu", [] { return RelaxedBalance1Mode({.repetitions = 0}); },
+       "Number of repetitions must be at least 1."},
+      {"signed.net start.clu", [] { return RelaxedBalance1Mode({.penalty = -1}); },
+       "Penalty for small Null blocks must not be negative."},
+      {"two.net twobad.clu", [] { return RelaxedBalance2Mode({}); },
+       "Partition is not compatible with selected 2-mode network."},
+      {"signed.net start.clu", [] { return RelaxedBalance2Mode({}); },
+       "2-Mode Network and Partition of equal size needed."},
+      {"signed.net identity.per", [] { return TravellingSalesmanPermutation({.additionalVertices = -2}); },
+       "Number of additional vertices must not be negative."},
+      {"signed.net repeat.per", [] { return TravellingSalesmanPermutation({}); },
+       "This is not a valid Permutation."},
+      {"two.net two.clu pin.clu",
+       [] {
+         CurrentSecondPartition = CurrentPartition;
+         CurrentPartition = PartitionList;
+         return PrespecifiedBalance(true, {}, {.rows = {"PN", "NP"}, .use2ndP = true});
+       },
+       "Vertex 6 cannot belong to cluster 1: it is not a cluster of its mode."},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    ui.Clear();
+    StartLog("bad.log");
+    ReadInputs(c.inputs);
+    const int partitions = Count(PartitionList), permutations = Count(PermutationList);
+    const size_t logged = Commands(LogBody("bad.log"));
+    EXPECT_FALSE(RunCommandFrame(c.run, "memory")) << c.inputs << " " << c.warning;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning}) << c.inputs;
+    EXPECT_EQ(Count(PartitionList), partitions) << c.warning;
+    EXPECT_EQ(Count(PermutationList), permutations) << c.warning;
+    EXPECT_EQ(Commands(LogBody("bad.log")), logged) << c.warning;
+  }
+}
+
+TEST_F(SignedCommandsTest, RelaxedBalanceReportsBlocksAttractionAndLabels) {
+  StartLog("s.log");
+  ReadInputs("signed.net start.clu");
+  ASSERT_TRUE(RelaxedBalance1Mode({.repetitions = 10, .nullBlocks = 0}));
+  EXPECT_TRUE(ReportHas(" Number of Null blocks: 0"));
+  EXPECT_FALSE(ReportHas(" Null blocks located anywhere."));
+  EXPECT_TRUE(ReportHas(" Analysis of the initial partition:"));
+  EXPECT_TRUE(ReportHas(" Sum of positive values inside blocks - Pos(i,j):"));
+  // The frustrated edge of value 0.5 shows with three decimals, whole sums as integers.
+  EXPECT_TRUE(ReportHas("   1      8        0.500")) << ::testing::PrintToString(ui.reportLines);
+  EXPECT_TRUE(ReportHas(" Block inconsistencies for Pos/Neg blocks - E(i,j) = min [ (1-alpha)*Pos(i,j), alpha*Neg(i,j) ]"));
+  EXPECT_FALSE(ReportHas("   n - number of vertices in network"));
+  EXPECT_TRUE(ReportHas(" 1 partition with total inconsistency measure 0.50000 found."));
+  EXPECT_TRUE(ReportHas(" Total inconsistency measure: 0.50000"));
+  bool attraction = false;
+  for (const std::string& line : ui.reportLines)
+    if (line.rfind(" Partitions with total inconsistency measure 0.50000 found ", 0) == 0) attraction = true;
+  EXPECT_TRUE(attraction);
+  EXPECT_EQ(CurrentPartition->vsebina,
+            "2. Balancing (Pos/Neg/Null) N1 starting with C1 [alpha=0.50, err=0.50, null=0] (6)");
+  EXPECT_EQ(LogBody("s.log").back(), "C 2 BALANCE1M 1 1 [10 0.500 0 1 0 0.01000] (6)");
+}
+
+TEST_F(SignedCommandsTest, TwoModeRelaxedBalanceReportsRowAndColumnClusters) {
+  StartLog("s.log");
+  ReadInputs("two.net two.clu");
+  ASSERT_TRUE(RelaxedBalance2Mode({.repetitions = 10, .nullBlocks = 1, .minRowSize = 0,
+                                   .minColSize = 0, .penalty = 0.5}));
+  EXPECT_TRUE(ReportHas(" Number of ROW clusters: 2"));
+  EXPECT_TRUE(ReportHas(" Number of COL clusters: 2"));
+  EXPECT_TRUE(ReportHas(" Penalty for small Null blocks: 0.500"));
+  EXPECT_TRUE(ReportHas(" Number of vertices in Col clusters:"));
+  EXPECT_TRUE(ReportHas("   R - number of Rows, C - Number of Cols"));
+  for (int32_t v = 1; v <= 3; ++v) EXPECT_LE(CurrentPartition->p[static_cast<size_t>(v)], 2);
+  for (int32_t v = 4; v <= 6; ++v) EXPECT_GE(CurrentPartition->p[static_cast<size_t>(v)], 3);
+  const std::string last = LogBody("s.log").back();
+  EXPECT_NE(last.find(" BALANCE2M 1 1 [10 0.500 1 0 0 0.50000] (6)"), std::string::npos) << last;
+}
+
+TEST_F(SignedCommandsTest, ReplayReproducesEverySignedSearch) {
+  ExpectReplayReproduces("signed.net start.clu", [] { return StructuralBalancePartition(15, 1, 0.4); });
+}
+
+TEST_F(SignedCommandsTest, ReplayReproducesRelaxedSearches) {
+  ExpectReplayReproduces("signed.net start.clu", [] {
+    return RelaxedBalance1Mode({.repetitions = 8, .nullBlocks = 2, .minSize = 0,
+                                .diagonalPositive = true, .nullLocation = 2, .penalty = 0.123456,
+                                .alpha = 0.35});
+  });
+}
+
+TEST_F(SignedCommandsTest, ReplayReproducesTwoModeRuns) {
+  ExpectReplayReproduces("two.net two.clu", [] {
+    return RelaxedBalance2Mode({.repetitions = 6, .nullBlocks = 1, .minRowSize = 0, .minColSize = 1,
+                                .penalty = 0.25, .alpha = 0.6});
+  });
+}
+
+TEST_F(SignedCommandsTest, PrespecifiedReplayRunsTheRecordedGridAndConstraints) {
+  // The panel's grid and switches at the recording are gone in the replay (a fresh
+  // Options model): the log line carries them.
+  ExpectReplayReproduces("signed.net start.clu pin.clu", [this] {
+    CurrentSecondPartition = CurrentPartition;
+    CurrentPartition = PartitionList;
+    *Options().StringGrid1.Cell(1, 1) = "P";
+    *Options().StringGrid1.Cell(2, 1) = "N";
+    *Options().StringGrid1.Cell(1, 2) = "N";
+    *Options().StringGrid1.Cell(2, 2) = "p";  // free: only upper-case letters prescribe
+    Options().Use2ndP = true;
+    const bool ok = PrespecifiedBalance(false, {.repetitions = 6, .minSize = 0, .penalty = 0.1,
+                                                .alpha = 0.5},
+                                        PanelSignedModel(2, 2));
+    EXPECT_TRUE(ReportHas("  Vertex 6 (f) belongs to cluster 1."));
+    EXPECT_TRUE(ReportHas(" The initial partition was modified to fulfill constraints."));
+    EXPECT_TRUE(ReportHas("   1  [P] [N]"));
+    EXPECT_TRUE(ReportHas(" Block inconsistencies for Null blocks    - E(i,j) = (1-alpha)*Pos(i,j) + alpha*Neg(i,j) + penalty*(1-c(i)c(j)/(n*n))"));
+    EXPECT_EQ(CurrentPartition->p[6], 1);
+    return ok;
+  });
+  const std::string last = LogBody("replayed.log").back();
+  EXPECT_NE(last.find(" BALANCE1M_PRE 1 1 [6 0.500 0 0 0 0.10000] (6) [PN/N.] [2 0 0 0]"),
+            std::string::npos)
+      << last;
+}
+
+TEST_F(SignedCommandsTest, PrespecifiedLineWithoutModelUsesThePanel) {
+  StartLog("s.log");
+  ReadInputs("signed.net start.clu");
+  WriteTemp("old.log", "");
+  *Options().StringGrid1.Cell(1, 1) = "P";
+  *Options().StringGrid1.Cell(2, 2) = "P";
+  *Options().StringGrid1.Cell(1, 2) = "N";
+  *Options().StringGrid1.Cell(2, 1) = "N";
+  const std::string text = ReadFile(TempPath("s.log")) +
+                           "C 3 BALANCE1M_PRE 1 1 [4 0.500 0 0 0 0.01000] (6)\n";
+  WriteTemp("old.log", text);
+  ui.Clear();
+  ASSERT_TRUE(PlayMacroFile(TempPath("old.log"), false));
+  EXPECT_TRUE(ReportHas("   2  [N] [P]")) << ::testing::PrintToString(ui.reportLines);
+  EXPECT_NE(LogBody("s.log").back().find("[PN/NP] [0 0 0 0]"), std::string::npos);
+}
+
+TEST_F(SignedCommandsTest, TravellingSalesmanReportsLogsAndReplays) {
+  StartLog("s.log");
+  ReadInputs("signed.net identity.per");
+  ASSERT_TRUE(TravellingSalesmanPermutation({.repetitions = 2, .diagonal = 50, .additionalVertices = 1,
+                                             .additionalValue = 7, .zeroValue = 9}));
+  EXPECT_TRUE(ReportHas("Number of Additional Vertices: 1"));
+  EXPECT_TRUE(ReportHas("Change Line Value 0 to: 9"));
+  EXPECT_EQ(CurrentPermutation->vsebina,
+            "2. Travelling Salesman Problem of N1 starting with P1 (6)");
+  std::vector<int32_t> sorted(CurrentPermutation->p.begin() + 1, CurrentPermutation->p.end());
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(LogBody("s.log").back(), "P 2 TSP 1 1 [2,50,1,7,9] (6)");
+  ResetGlobals();
+  ui.Clear();
+  ExpectReplayReproduces("signed.net identity.per", [] {
+    return TravellingSalesmanPermutation({.repetitions = 3, .zeroValue = -4});
+  });
+}
+
+// ---------------------------------------------------------------- the panel
+TEST_F(SignedCommandsTest, GridTakesTheShapeOfTheCurrentPartition) {
+  SignedGridShape s = LayoutSignedGrid();
+  EXPECT_EQ(s.rows, 99);
+  EXPECT_EQ(*Options().StringGrid1.Cell(0, 1), " 1");  // more than 9 rows: two characters
+  ReadInputs("signed.net start.clu");
+  s = LayoutSignedGrid();
+  EXPECT_EQ(s.rows, 2);
+  EXPECT_EQ(s.columns, 2);
+  EXPECT_EQ(*Options().StringGrid1.Cell(0, 2), "2");
+  EXPECT_EQ(*Options().StringGrid1.Cell(2, 0), "2");
+  EXPECT_EQ(*Options().StringGrid1.Cell(3, 0), "");
+  ReadInputs("two.net two.clu");
+  s = LayoutSignedGrid();
+  EXPECT_EQ(s.rows, 2);
+  EXPECT_EQ(s.columns, 2);
+  EXPECT_EQ(*Options().StringGrid1.Cell(1, 0), "3");
+  EXPECT_EQ(*Options().StringGrid1.Cell(2, 0), "4");
+}
+
+TEST_F(SignedCommandsTest, CellsAreNormalisedAndFilled) {
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"p", "P"}, {"x", ""}, {"NP", "N"}, {"0", "0"}, {"", ""}, {"n", "N"}};
+  for (const auto& c : cases) {
+    SetSignedCell(3, 4, c.typed);
+    EXPECT_EQ(*Options().StringGrid1.Cell(3, 4), c.stored) << c.typed;
+  }
+  ui.Answer("n");
+  EXPECT_TRUE(FillSignedGrid());
+  EXPECT_EQ(*Options().StringGrid1.Cell(99, 99), "N");
+  ui.Answer("q");
+  EXPECT_FALSE(FillSignedGrid());
+  EXPECT_EQ(ui.messages.back(), "Cells can be filled only with P, N, 0, or Space.");
+  EXPECT_EQ(*Options().StringGrid1.Cell(1, 1), "N");
+  ui.Answer(" ");
+  EXPECT_TRUE(FillSignedGrid());
+  EXPECT_EQ(*Options().StringGrid1.Cell(1, 1), "");
+}
+
+TEST_F(SignedCommandsTest, SignedModelFilesSaveAndLoadBack) {
+  ReadInputs("signed.net start.clu");
+  CurrentPartition->p = {0, 1, 2, 3, 1, 2, 3};
+  LayoutSignedGrid();
+  for (int k = 1; k <= 3; ++k) SetSignedCell(k, k, "P");
+  SetSignedCell(2, 1, "N");
+  ASSERT_TRUE(SaveSignedModel(TempPath("model")));
+  EXPECT_EQ(ReadFile(TempPath("model.sml")), "PN.\n.P.\n..P\n");
+  FillSignedGrid();  // Cancel: nothing
+  ui.Answer("0");
+  ASSERT_TRUE(FillSignedGrid());
+  ASSERT_TRUE(LoadSignedModel(TempPath("model")));
+  EXPECT_EQ(*Options().StringGrid1.Cell(1, 1), "P");
+  EXPECT_EQ(*Options().StringGrid1.Cell(2, 1), "N");
+  EXPECT_EQ(*Options().StringGrid1.Cell(3, 1), "");
+  EXPECT_EQ(*Options().StringGrid1.Cell(5, 5), "");
+  // A name with a three-letter extension is read as it is; characters stay as loaded.
+  WriteTemp("lower.txt", "pX\n0\n");
+  ASSERT_TRUE(LoadSignedModel(TempPath("lower.txt")));
+  EXPECT_EQ(*Options().StringGrid1.Cell(1, 1), "p");
+  EXPECT_EQ(*Options().StringGrid1.Cell(2, 1), "X");
+  EXPECT_EQ(*Options().StringGrid1.Cell(1, 2), "0");
+  EXPECT_FALSE(LoadSignedModel(TempPath("none")));
+  EXPECT_EQ(ui.warnings.back(), "Cannot open file " + TempPath("none.sml"));
+  EXPECT_FALSE(SaveSignedModel(TempPath("no/such/dir/x.sml")));
+  EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + TempPath("no/such/dir/x.sml"));
+}
+
+}  // namespace
+}  // namespace omrex::test
