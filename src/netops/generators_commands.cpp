@@ -345,6 +345,8 @@ constexpr const char* kBernoulliNames[] = {"",
                                            "Acyclic bipartite",
                                            "2-Mode"};
 
+bool KnownBernoulliCode(int32_t code) { return code >= 1 && code <= 7; }
+
 // A bound in the refusal text: an integer as such, else with 3 decimals.
 std::string BoundText(long double bound) {
   if (bound == std::floor(bound)) return RealStr(static_cast<double>(bound), 0, 0);
@@ -355,7 +357,8 @@ std::string BoundText(long double bound) {
 
 bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
   const int32_t n = p.n;
-  if (p.code < 1 || p.code > 7) return FailLine("Unknown type of random network: " + IntStr(p.code));
+  if (!KnownBernoulliCode(p.code))
+    return FailLine("Unknown type of random network: " + IntStr(p.code));
   if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
   const bool twoSets = p.code > 3;
   if (twoSets && (p.firstMode <= 0 || p.firstMode >= n))
@@ -367,6 +370,8 @@ bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
   long double bound = twoSets ? std::min(n1 - 1, n2 - 1) : static_cast<long double>(n) - 2;
   if (p.code == 3) bound = std::min(bound, (static_cast<long double>(n) - 1) / 2);
   if (p.code == 6) bound = std::min(bound, n1 * n2 / n);
+  // One vertex has no line at all (and no bound below 0).
+  bound = std::max<long double>(bound, 0);
   if (static_cast<long double>(p.average) > bound) {
     ShowMessage("Average degree of vertices can be " + BoundText(bound) + " at most!");
     return false;
@@ -892,7 +897,8 @@ bool ReplayScaleFree(MacroLine& line, const MacroSlotOffsets&) {
 bool ReplayBernoulli(MacroLine& line, const MacroSlotOffsets&) {
   BernoulliLog a;
   BernoulliLog::Parse(line, a);
-  if (PlayingMacro)
+  // The generator refuses an unknown type before any dialog would ask for its values.
+  if (PlayingMacro && KnownBernoulliCode(a.p.code))
     return AskBernoulliPoissonNetwork(a.p.n, a.p.average, a.p.firstMode, a.p.code);
   return GenerateBernoulliPoissonNetwork(a.p);
 }
