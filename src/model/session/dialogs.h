@@ -183,7 +183,7 @@ struct ClassBoundaries {
 // Asks the dividing values: "#k" gives the k - 1 boundaries min + t (max - min)/(k - 1),
 // t = 0..k-2 (rounded to the 5 decimals of their text); any other answer its leading
 // numbers. False when asking fails, no boundary results, or k is below 2 or above
-// MaxClassCount.
+// MaxClassCount; each of the last three warns why.
 bool MakeClassBoundaries(ClassBoundaries& cb, bool vector);
 // The class of x: the smallest c with x <= b[c+1], m when x exceeds every boundary.
 int32_t FindClassIndex(const std::vector<double>& b, int32_t m, double x);
