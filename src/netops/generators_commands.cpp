@@ -545,7 +545,17 @@ bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
 
 // ---------------------------------------------------------------- asking
 
-bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max) {
+namespace {
+
+// The question whether the lines are simple; a replayed line offers its recorded answer.
+bool AskSimple(const std::string& text, std::optional<bool> shown) {
+  return shown ? AskYesNo(text, *shown) : AskYesNo(text);
+}
+
+}  // namespace
+
+bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max,
+                               std::optional<bool> simpleShown) {
   std::vector<std::string> values = {IntStr(CurrentDimensionOr(defaultN)), IntStr(min),
                                      IntStr(max)};
   int32_t n = 0, lo = 0, hi = 0;
@@ -564,11 +574,11 @@ bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max) {
     return false;
   min = lo;
   max = hi;
-  const bool simple = !(lo == 0 && hi == 0) && AskYesNo("Network without multiple lines?");
+  const bool simple = !(lo == 0 && hi == 0) && AskSimple("Network without multiple lines?", simpleShown);
   return GenerateRandomOutDegreeNetwork(n, lo, simple, hi);
 }
 
-bool AskErdosRenyiNetwork(int32_t& n, int32_t& m) {
+bool AskErdosRenyiNetwork(int32_t& n, int32_t& m, std::optional<bool> simpleShown) {
   std::vector<std::string> values = {IntStr(CurrentDimensionOr(n)), IntStr(m)};
   int32_t vertices = 0, arcs = 0;
   if (!AskCheckedFields("Erdos-Renyi Random Network", {"Number of Vertices", "Number of Arcs"},
@@ -581,7 +591,7 @@ bool AskErdosRenyiNetwork(int32_t& n, int32_t& m) {
     return false;
   n = vertices;
   m = arcs;
-  const bool simple = arcs != 0 && AskYesNo("Network without Multiple Lines?");
+  const bool simple = arcs != 0 && AskSimple("Network without Multiple Lines?", simpleShown);
   return GenerateErdosRenyiNetwork(vertices, arcs, simple);
 }
 
@@ -852,7 +862,7 @@ bool AskComplete(CommandRun& run) { return AskCompleteNetwork(10, run.item == "D
 bool ReplayOutDegree(MacroLine& line, const MacroSlotOffsets&) {
   OutDegreeLog a;
   OutDegreeLog::Parse(line, a);
-  if (PlayingMacro) return AskRandomOutDegreeNetwork(a.dimension, a.min, a.max);
+  if (PlayingMacro) return AskRandomOutDegreeNetwork(a.dimension, a.min, a.max, a.simple);
   return GenerateRandomOutDegreeNetwork(a.dimension, a.min, a.simple, a.max);
 }
 
@@ -862,7 +872,7 @@ bool ReplayErdosRenyi(MacroLine& line, const MacroSlotOffsets&) {
   a.arcs = line.Int();
   bool byWord = false;
   int32_t n = CountOfLine(line, 10, byWord);
-  if (PlayingMacro && !byWord) return AskErdosRenyiNetwork(n, a.arcs);
+  if (PlayingMacro && !byWord) return AskErdosRenyiNetwork(n, a.arcs, a.simple);
   return GenerateErdosRenyiNetwork(n, a.arcs, a.simple);
 }
 

@@ -76,6 +76,7 @@ bool IsWhole(double x) { return std::isfinite(x) && x == std::trunc(x); }
 void ShowWarning(const std::string& text) { UI().ShowWarning(text); }
 void ShowMessage(const std::string& text) { UI().ShowMessage(text); }
 bool AskYesNo(const std::string& text) { return UI().AskYesNo(text); }
+bool AskYesNo(const std::string& text, bool shown) { return UI().AskYesNoShown(text, shown); }
 
 void FailWithWarning(const std::string& text, bool& ok) {
   ShowWarning(text);

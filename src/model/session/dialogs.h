@@ -26,6 +26,9 @@ namespace omrex {
 void ShowWarning(const std::string& text);  // warning box with OK
 void ShowMessage(const std::string& text);  // plain message box with OK
 bool AskYesNo(const std::string& text);     // true on Yes
+// The question of a command replayed with its questions asked again: shown is the answer
+// recorded in the line, the default of the box (a batch run takes it).
+bool AskYesNo(const std::string& text, bool shown);
 
 // The standard failure ending of readers and writers: the warning, ok := false, and the
 // open report block closed (EndInfoReport).
