@@ -12,6 +12,7 @@
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
+#include "model/session/result_warnings.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -196,6 +197,7 @@ bool CitationWeights(CitationMethod method, WeightNormalization code, bool newNe
     case WeightNormalization::None: break;
   }
 
+  ReportIfNotFinite({incoming->p, outgoing->p, weights->p}, {N});
   WriteSessionLog(CitationLog{std::string(text.keyword), weights->oznaka_tabele, source,
                               static_cast<int32_t>(code), newNetwork ? 1 : 0, n}
                       .Format());

@@ -75,7 +75,7 @@ bool OnlyEdges(const net1& N);
 bool MaximumFlowBetween(int32_t source, int32_t sink, bool identify, bool linesMode);
 // Maximum Flow between Pairs in Cluster: a network on the cluster's vertices (in vertex
 // order) whose lines carry the pairwise maximum flows; the MAFL log line. Members outside
-// the network are passed over; false (nothing made) with fewer than two left.
+// the network are passed over; false (nothing made) with fewer than two left, saying why.
 bool MaximumFlowInCluster(const skupina* cluster, bool identify, bool linesMode);
 
 std::span<const CommandRecord> FlowCommands();

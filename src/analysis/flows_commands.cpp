@@ -143,23 +143,29 @@ bool ReplayPairFlow(MacroLine& line, const MacroSlotOffsets& o) {
   return MaximumFlowBetween(a.from, a.to, a.identify, a.linesMode);
 }
 
+// False, with the menu's plain message, when a member of S lies beyond n vertices.
+bool MembersInNetwork(const skupina* S, int32_t n) {
+  int32_t tooLarge = 0;
+  ForEachMember(S->k, [&](int32_t v) {
+    if (tooLarge == 0 && v > n) tooLarge = v;
+  });
+  if (tooLarge == 0) return true;
+  ShowMessage("Value in Cluster: " + IntStr(tooLarge) + " larger than dimension of Network.");
+  return false;
+}
+
 bool AskClusterFlow(CommandRun&) {
   const net1* N = CurrentNetwork;
   const skupina* S = CurrentCluster;
   if (!UsableNetwork(N) || !S || S->dimen < 2) return false;
-  int32_t tooLarge = 0;
-  ForEachMember(S->k, [&](int32_t v) {
-    if (tooLarge == 0 && v > N->dimen) tooLarge = v;
-  });
-  if (tooLarge != 0) {
-    ShowMessage("Value in Cluster: " + IntStr(tooLarge) + " larger than dimension of Network.");
-    return false;
-  }
+  if (!MembersInNetwork(S, N->dimen)) return false;
   const bool linesMode = AskYesNo("Forget values on lines?");
   return MaximumFlowInCluster(S, false, linesMode);
 }
 
 bool RunClusterFlow(const ClusterFlowLog& a) {
+  if (!UsableNetwork(CurrentNetwork) || !CurrentCluster)
+    return FailLine("Network and Cluster needed.");
   return MaximumFlowInCluster(CurrentCluster, a.identify, a.linesMode);
 }
 
@@ -255,7 +261,11 @@ bool MaximumFlowInCluster(const skupina* cluster, bool identify, bool linesMode)
   const net1* N = CurrentNetwork;
   const int32_t n = N->dimen;
   const std::vector<int32_t> members = ValidMembers(cluster, n);
-  if (members.size() < 2) return false;
+  if (members.size() < 2) {
+    // Said as the menu says it (a replayed line reaches here without the menu's checks).
+    if (!MembersInNetwork(cluster, n)) return false;
+    return FailLine("Cluster with at least two vertices needed.");
+  }
   if (const std::string warning = CapacityWarning(*N, linesMode); !warning.empty()) {
     ShowWarning(warning);
     return false;

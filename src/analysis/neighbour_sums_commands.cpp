@@ -8,6 +8,7 @@
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
+#include "model/session/result_warnings.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -136,6 +137,7 @@ bool Run(NeighbourFold fold, bool neighbours, bool includeVertex, int32_t direct
   vec* R = NewVector(VectorList, CurrentVector, N->dimen);
   R->p = std::move(values);
   R->vsebina = Label(*R, *N, params, direction, sourceVector);
+  ReportIfNotFinite({R->p});
   const std::string keyword = std::string(neighbours ? "VEC" : "LINE") + FoldWord(fold);
   if (neighbours)
     WriteSessionLog(VectorLog{keyword, R->oznaka_tabele, N->oznaka_tabele, sourceVector,

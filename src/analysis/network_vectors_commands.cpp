@@ -11,6 +11,7 @@
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
+#include "model/session/result_warnings.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -316,6 +317,7 @@ bool NetworkTimesVector(int32_t k) {
   R->p = std::move(values);
   R->vsebina = IntStr(R->oznaka_tabele) + ". Multiplying N" + IntStr(N->oznaka_tabele) + " by V" +
                IntStr(S->oznaka_tabele) + " [" + IntStr(k) + "*] (" + IntStr(m) + ")";
+  ReportIfNotFinite({R->p});
   WriteSessionLog(NetVecLog{R->oznaka_tabele, N->oznaka_tabele, S->oznaka_tabele, k, m}.Format());
   EndReport();
   return true;

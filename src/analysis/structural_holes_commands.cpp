@@ -10,6 +10,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/report.h"
+#include "model/session/result_warnings.h"
 #include "model/text/text_routines.h"
 #include "netops/simplify.h"
 
@@ -54,6 +55,7 @@ bool StructuralHoles() {
   W->vsebina = IntStr(W->oznaka_tabele) + ". Proportional strength network of N" + tail;
   C->vsebina = IntStr(C->oznaka_tabele) + ". Dyadic constraint in N" + tail;
   V->vsebina = IntStr(V->oznaka_tabele) + ". Aggregate constraint in N" + tail;
+  ReportIfNotFinite({V->p}, {W, C});
   WriteSessionLog(MeasureLog{'V', std::string(kKeyword), V->oznaka_tabele, source->oznaka_tabele, {}, n}.Format());
   EndReport();
   return true;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <unordered_set>
+#include <vector>
 
 #include "draw/description_keywords.h"
 #include "draw/draw_window_controller.h"
@@ -403,11 +405,21 @@ void DrawMouse::RedrawMovedVertex(int32_t v, double dy, double dx) {
     return (l->edge ? o.Edges2 : o.Arcs1) &&
            (!Drawing().RelationsToDraw || Drawing().RelationsToDraw->Contains(l->nnum));
   };
+  // The other ends of the drawn lines at v, each once. They are erased with v and painted
+  // again after its lines: text painted over itself would thicken the labels with every
+  // move.
+  std::vector<int32_t> neighbours;
   if (canvas) {
+    std::unordered_set<int32_t> seen;
+    ForEachLineAt(N, v, ModeAll, [&](const lines* l) {
+      if (drawn(l) && l->i != l->j && seen.insert(OtherEnd(l, v)).second)
+        neighbours.push_back(OtherEnd(l, v));
+    });
     const DrawScene scene = CurrentScene();
     ForEachLineAt(N, v, ModeAll, [&](const lines* l) {
       if (drawn(l)) DrawLineWithArrow(*canvas, scene, *l, mode, true);
     });
+    for (int32_t u : neighbours) DrawVertex(*canvas, scene, u, mode, true);
     DrawVertex(*canvas, scene, v, mode, true);
   }
   datav* d = N->vd[v];
@@ -422,9 +434,7 @@ void DrawMouse::RedrawMovedVertex(int32_t v, double dy, double dx) {
   ForEachLineAt(N, v, ModeAll, [&](const lines* l) {
     if (drawn(l)) DrawLineWithArrow(*canvas, scene, *l, mode, false);
   });
-  ForEachLineAt(N, v, ModeAll, [&](const lines* l) {
-    if (drawn(l) && l->i != l->j) DrawVertex(*canvas, scene, OtherEnd(l, v), mode, false);
-  });
+  for (int32_t u : neighbours) DrawVertex(*canvas, scene, u, mode, false);
   DrawVertex(*canvas, scene, v, mode, false);
   surface_.PictureChanged();
 }

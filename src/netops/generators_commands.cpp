@@ -353,6 +353,8 @@ constexpr const char* kBernoulliNames[] = {"",
                                            "Acyclic bipartite",
                                            "2-Mode"};
 
+bool KnownBernoulliCode(int32_t code) { return code >= 1 && code <= 7; }
+
 // A bound in the refusal text: an integer as such, else with 3 decimals.
 std::string BoundText(long double bound) {
   if (bound == std::floor(bound)) return RealStr(static_cast<double>(bound), 0, 0);
@@ -363,7 +365,8 @@ std::string BoundText(long double bound) {
 
 bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
   const int32_t n = p.n;
-  if (p.code < 1 || p.code > 7) return FailLine("Unknown type of random network: " + IntStr(p.code));
+  if (!KnownBernoulliCode(p.code))
+    return FailLine("Unknown type of random network: " + IntStr(p.code));
   if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
   const bool twoSets = p.code > 3;
   if (twoSets && (p.firstMode <= 0 || p.firstMode >= n))
@@ -375,6 +378,8 @@ bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
   long double bound = twoSets ? std::min(n1 - 1, n2 - 1) : static_cast<long double>(n) - 2;
   if (p.code == 3) bound = std::min(bound, (static_cast<long double>(n) - 1) / 2);
   if (p.code == 6) bound = std::min(bound, n1 * n2 / n);
+  // One vertex has no line at all (and no bound below 0).
+  bound = std::max<long double>(bound, 0);
   if (static_cast<long double>(p.average) > bound) {
     ShowMessage("Average degree of vertices can be " + BoundText(bound) + " at most!");
     return false;
@@ -556,7 +561,17 @@ bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
 
 // ---------------------------------------------------------------- asking
 
-bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max) {
+namespace {
+
+// The question whether the lines are simple; a replayed line offers its recorded answer.
+bool AskSimple(const std::string& text, std::optional<bool> shown) {
+  return shown ? AskYesNo(text, *shown) : AskYesNo(text);
+}
+
+}  // namespace
+
+bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max,
+                               std::optional<bool> simpleShown) {
   std::vector<std::string> values = {IntStr(CurrentDimensionOr(defaultN)), IntStr(min),
                                      IntStr(max)};
   int32_t n = 0, lo = 0, hi = 0;
@@ -575,11 +590,11 @@ bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max) {
     return false;
   min = lo;
   max = hi;
-  const bool simple = !(lo == 0 && hi == 0) && AskYesNo("Network without multiple lines?");
+  const bool simple = !(lo == 0 && hi == 0) && AskSimple("Network without multiple lines?", simpleShown);
   return GenerateRandomOutDegreeNetwork(n, lo, simple, hi);
 }
 
-bool AskErdosRenyiNetwork(int32_t& n, int32_t& m) {
+bool AskErdosRenyiNetwork(int32_t& n, int32_t& m, std::optional<bool> simpleShown) {
   std::vector<std::string> values = {IntStr(CurrentDimensionOr(n)), IntStr(m)};
   int32_t vertices = 0, arcs = 0;
   if (!AskCheckedFields("Erdos-Renyi Random Network", {"Number of Vertices", "Number of Arcs"},
@@ -592,7 +607,7 @@ bool AskErdosRenyiNetwork(int32_t& n, int32_t& m) {
     return false;
   n = vertices;
   m = arcs;
-  const bool simple = arcs != 0 && AskYesNo("Network without Multiple Lines?");
+  const bool simple = arcs != 0 && AskSimple("Network without Multiple Lines?", simpleShown);
   return GenerateErdosRenyiNetwork(vertices, arcs, simple);
 }
 
@@ -863,7 +878,7 @@ bool AskComplete(CommandRun& run) { return AskCompleteNetwork(10, run.item == "D
 bool ReplayOutDegree(MacroLine& line, const MacroSlotOffsets&) {
   OutDegreeLog a;
   OutDegreeLog::Parse(line, a);
-  if (PlayingMacro) return AskRandomOutDegreeNetwork(a.dimension, a.min, a.max);
+  if (PlayingMacro) return AskRandomOutDegreeNetwork(a.dimension, a.min, a.max, a.simple);
   return GenerateRandomOutDegreeNetwork(a.dimension, a.min, a.simple, a.max);
 }
 
@@ -873,7 +888,7 @@ bool ReplayErdosRenyi(MacroLine& line, const MacroSlotOffsets&) {
   a.arcs = line.Int();
   bool byWord = false;
   int32_t n = CountOfLine(line, 10, byWord);
-  if (PlayingMacro && !byWord) return AskErdosRenyiNetwork(n, a.arcs);
+  if (PlayingMacro && !byWord) return AskErdosRenyiNetwork(n, a.arcs, a.simple);
   return GenerateErdosRenyiNetwork(n, a.arcs, a.simple);
 }
 
@@ -908,7 +923,8 @@ bool ReplayScaleFree(MacroLine& line, const MacroSlotOffsets&) {
 bool ReplayBernoulli(MacroLine& line, const MacroSlotOffsets&) {
   BernoulliLog a;
   BernoulliLog::Parse(line, a);
-  if (PlayingMacro)
+  // The generator refuses an unknown type before any dialog would ask for its values.
+  if (PlayingMacro && KnownBernoulliCode(a.p.code))
     return AskBernoulliPoissonNetwork(a.p.n, a.p.average, a.p.firstMode, a.p.code);
   return GenerateBernoulliPoissonNetwork(a.p);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "model/commands/command_record.h"
@@ -38,9 +39,11 @@ bool RunScaleFreeGenerator(const ScaleFreeParams& p);
 struct GrowthParams;
 bool GenerateExtendedRandomNetwork(const GrowthParams& p);
 // Their dialogs, pre-filled with the current objects' dimension (else defaultN) and the
-// remembered values, which accepted answers replace.
-bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max);
-bool AskErdosRenyiNetwork(int32_t& n, int32_t& m);
+// remembered values, which accepted answers replace. A replayed line passes its simple
+// flag as the answer offered by "Network without multiple lines?".
+bool AskRandomOutDegreeNetwork(int32_t defaultN, int32_t& min, int32_t& max,
+                               std::optional<bool> simpleShown = std::nullopt);
+bool AskErdosRenyiNetwork(int32_t& n, int32_t& m, std::optional<bool> simpleShown = std::nullopt);
 bool AskBernoulliPoissonNetwork(int32_t defaultN, double& average, int32_t& firstMode,
                                 int32_t code);
 bool AskSmallWorldNetwork(int32_t defaultN, int32_t& k, double& p);

@@ -157,6 +157,12 @@ bool QtFrontend::AskYesNo(const std::string& text) {
                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+bool QtFrontend::AskYesNoShown(const std::string& text, bool shown) {
+  return RunBox(QMessageBox::Information, "Information", text,
+                QMessageBox::Yes | QMessageBox::No,
+                shown ? QMessageBox::Yes : QMessageBox::No) == QMessageBox::Yes;
+}
+
 bool QtFrontend::AskYesNoWarning(const std::string& text) {
   return RunBox(QMessageBox::Warning, "Warning", text, QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::Yes) == QMessageBox::Yes;

@@ -54,6 +54,7 @@ class QtFrontend : public QObject, public Frontend {
   void ShowWarning(const std::string& text) override;
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
+  bool AskYesNoShown(const std::string& text, bool shown) override;
   bool AskYesNoWarning(const std::string& text) override;
   bool AskOkCancel(const std::string& text) override;
   bool InputQuery(const std::string& caption, const std::vector<std::string>& prompts,

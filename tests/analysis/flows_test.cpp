@@ -309,9 +309,28 @@ TEST_F(FlowsTest, BadInputIsRefusedAndLeavesNothing) {
   BuildWith(3, {{1, 2}, {2, 3}});
   EXPECT_FALSE(Replay(FlowCommands(), "N 2 MAXF1N 1 [2,2] (2)"));
   EXPECT_EQ(ListLength(NetworkList), 1);
-  skupina* S = Cluster({0, 9, 2});
-  EXPECT_FALSE(MaximumFlowInCluster(S, false, false));
-  S = Cluster({0, 3, 9, 2, 3});
+  // Fewer than two members left: the replayed line says why, as the menu does.
+  const struct {
+    std::initializer_list<int32_t> members;
+    const char* message;  // a plain message, else the warning
+    const char* warning;
+  } fewer[] = {
+      {{0, 9, 2}, "Value in Cluster: 9 larger than dimension of Network.", nullptr},
+      {{2, 2}, nullptr, "Cluster with at least two vertices needed."},
+      {{3}, nullptr, "Cluster with at least two vertices needed."},
+  };
+  for (const auto& f : fewer) {
+    ui.Clear();
+    const skupina* K = Cluster(f.members);
+    EXPECT_FALSE(
+        Replay(FlowCommands(), "N 6 MAFL1N 1 " + std::to_string(K->oznaka_tabele) + "  (2)"));
+    EXPECT_EQ(ui.messages, f.message ? std::vector<std::string>{f.message}
+                                     : std::vector<std::string>{});
+    EXPECT_EQ(ui.warnings, f.warning ? std::vector<std::string>{f.warning}
+                                     : std::vector<std::string>{});
+    EXPECT_EQ(ListLength(NetworkList), 1);
+  }
+  skupina* S = Cluster({0, 3, 9, 2, 3});
   ASSERT_TRUE(MaximumFlowInCluster(S, false, false));
   EXPECT_EQ(CurrentNetwork->dimen, 2);
   EXPECT_EQ(Lines(CurrentNetwork), (std::vector<Seen>{{1, 2, false, 1, 1, ""}}));

@@ -189,6 +189,31 @@ TEST_F(MouseTest, DraggingAVertexWithTheFixedAxisAndTheGrabOffset) {
   EXPECT_NEAR(X(1), 0.7, 1e-12);
 }
 
+// Every move repaints the neighbours of the dragged vertex: each label is erased first and
+// painted once, also for a neighbour joined by two lines, so no text is painted over itself.
+TEST_F(MouseTest, DraggingRepaintsEachNeighbourLabelOnceAfterErasingIt) {
+  Net({{0.5, 0.5}, {0.2, 0.2}, {0.8, 0.2}});
+  const char* labels[] = {"", "centre", "twice", "once"};
+  for (int v = 1; v <= 3; ++v) CurrentNetwork->vd[v]->id = labels[v];
+  AddLine(CurrentNetwork, LineSpec{.from = 1, .to = 2});
+  AddLine(CurrentNetwork, LineSpec{.from = 2, .to = 1});
+  AddLine(CurrentNetwork, LineSpec{.from = 1, .to = 3, .edge = true});
+  const TColor background = Drawing().DrawBackGroundColor;
+  mouse.Press(MouseButton::Left, MouseKeys::None, 50, 50);
+  for (int step = 1; step <= 3; ++step) {
+    surface.canvas.Clear();
+    mouse.Move(true, false, 50, 50 + 10 * step);
+    for (const char* label : {"twice", "once", "centre"}) {
+      std::vector<bool> erased;
+      for (const RecordingCanvas::Call& c : surface.canvas.Of(RecordingCanvas::Kind::Text))
+        if (c.text == label) erased.push_back(c.font.colour == background && c.opaque);
+      EXPECT_EQ(erased, (std::vector<bool>{true, false})) << label << " at step " << step;
+    }
+  }
+  mouse.Release(MouseButton::Left, MouseKeys::None, 50, 80);
+  EXPECT_NEAR(Y(1), 0.8, 1e-12);
+}
+
 TEST_F(MouseTest, RadiusDragKeepsTheDistanceFromTheCentre) {
   Net({{0.8, 0.5}});
   MoveMenuOptions().radius1 = true;

@@ -168,6 +168,44 @@ TEST_F(ReplayLinesTest, InteractiveReplayAsksWithTheRecordedValues) {
   EXPECT_EQ(CurrentVector->p[2], -4.0);
 }
 
+// A batch run of a macro answers each question as shown: the dialogs with the values of the
+// line, the question whether the lines are simple with the answer the line records.
+TEST_F(ReplayLinesTest, BatchReplayOfAMacroTakesTheRecordedSimpleAnswer) {
+  PlayingMacro = true;
+  ui.acceptShownValues = true;
+  const struct {
+    const char* line;
+    const char* logged;
+  } rows[] = {
+      {"N 1 RNDNFS [20] (8)", "N 1 RNDNFS [20] (8)"},
+      {"N 2 RNDNS  [1,4] (8)", "N 2 RNDNS  [1,4] (8)"},
+      {"N 3 RNDNFF [20] (8)", "N 3 RNDNFF [20] (8)"},
+      {"N 4 RNDNF [1,4] (8)", "N 4 RNDNF [1,4] (8)"},
+  };
+  for (const auto& r : rows) {
+    ui.Clear();
+    EXPECT_TRUE(Run(r.line)) << r.line;
+    EXPECT_EQ(Log().back(), r.logged);
+    EXPECT_EQ(ui.questions.size(), 2u) << r.line;  // the values, then the question
+  }
+  PlayingMacro = false;
+}
+
+// A line that the generator refuses fails before its dialog would ask for the values.
+TEST_F(ReplayLinesTest, InteractiveReplayRefusesAnUnknownRandomNetworkTypeWithoutAsking) {
+  PlayingMacro = true;
+  ui.failOnUnexpected = true;
+  for (const char* line : {"N 1 ERDREN  [10, 2.000, 8, 3] (10)", "N 1 ERDREN  [10, 2.000, 0, 0] (10)"}) {
+    ui.Clear();
+    EXPECT_FALSE(Run(line)) << line;
+    EXPECT_TRUE(ui.questions.empty()) << line;
+    ASSERT_FALSE(ui.warnings.empty()) << line;
+    EXPECT_EQ(ui.warnings[0].rfind("Unknown type of random network: ", 0), 0u) << line;
+  }
+  EXPECT_EQ(NetworkList, nullptr);
+  PlayingMacro = false;
+}
+
 // IDVEC, which only older logs hold, makes the constant vector 1 and logs it as
 // CONSTANTVEC; that line replays to the same vector. Its dimension comes from a number
 // (asked again in interactive replay) or from the current network, partition or vector.

@@ -207,6 +207,7 @@ TEST_F(GeneratorsTest, BernoulliLimitsAndEveryCandidate) {
       {{.code = 3, .n = 11, .average = 5.5}, "Average degree of vertices can be 5 at most!"},
       {{.code = 6, .n = 10, .firstMode = 4, .average = 2.5},
        "Average degree of vertices can be 2.400 at most!"},
+      {{.code = 1, .n = 1, .average = 0.5}, "Average degree of vertices can be 0 at most!"},
       {{.code = 1, .n = 10, .average = 0}, ""},
       {{.code = 9, .n = 10, .average = 1}, ""},
   };

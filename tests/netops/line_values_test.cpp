@@ -418,6 +418,22 @@ TEST_F(LineValuesTest, RecodingByDividingValues) {
   EXPECT_EQ(Values(N), (std::vector<double>{1, 2, 3, 5, 6}));  // the source is untouched
 }
 
+TEST_F(LineValuesTest, ReplayedRecodingThatCannotDivideSaysWhy) {
+  const std::pair<const char*, const char*> refusals[] = {
+      {"#0", "Number of classes must be at least 2."},
+      {"#1", "Number of classes must be at least 2."},
+      {"x", "Input dividing values or #Clusters."}};
+  kaz N = WithValues({1, 2, 3});
+  for (const auto& [classes, warning] : refusals) {
+    ui.Clear();
+    EXPECT_FALSE(ReplayInfo("N 2 RECODEN 1 1 \"" + std::string(classes) + "\" (3)")) << classes;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{warning}) << classes;
+    EXPECT_EQ(ListLength(NetworkList), 1);
+    EXPECT_EQ(Values(N), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(LastLogLine(), "");
+  }
+}
+
 TEST_F(LineValuesTest, RecodeAnsweredNoChangesNothingAndLargeNetworksMayRecodeInPlace) {
   kaz N = WithValues({1, 2, 3});
   LineBuffer = "#2";

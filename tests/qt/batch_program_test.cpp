@@ -173,6 +173,36 @@ TEST_F(BatchProgramTest, AMacroRecordedInTheProgramReplaysWithItsRecordedValues)
   EXPECT_EQ(Body(ReadFile(NewestLog())), recorded) << ReadFile(NewestLog());
 }
 
+TEST_F(BatchProgramTest, AMacroReplaysRandomNetworksWithoutMultipleLinesAsRecorded) {
+  // Played as a macro, the generators ask their values and whether the lines are simple
+  // again; the batch program takes the recorded answer that the question offers.
+  ResetShellState();
+  ui.Answer(TempPath("simple"));
+  ASSERT_TRUE(RunMenuItem("Record1"));
+  ui.Answer("8\n20");
+  ui.Answer("yes");
+  ASSERT_TRUE(RunMenuItem("NoofLines1"));
+  ui.Answer("8\n1\n4");
+  ui.Answer("yes");
+  ASSERT_TRUE(RunMenuItem("VertexDegree1"));
+  ui.Answer("8\n1\n4");
+  ui.Answer("no");
+  ASSERT_TRUE(RunMenuItem("VertexDegree1"));
+  ui.Answer("yes");
+  ASSERT_TRUE(RunMenuItem("Record1"));
+  ResetShellState();
+  const std::vector<std::string> recorded = Body(ReadFile(TempPath("simple.mcr")));
+  const std::string text = ReadFile(TempPath("simple.mcr"));
+  ASSERT_NE(text.find(" RNDNFS [20] (8)"), std::string::npos) << text;
+  ASSERT_NE(text.find(" RNDNS  [1,4] (8)"), std::string::npos) << text;
+  ASSERT_NE(text.find(" RNDNF [1,4] (8)"), std::string::npos) << text;
+
+  const RunResult r = Run({"simple.mcr"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Body(ReadFile(NewestLog())), recorded) << ReadFile(NewestLog());
+}
+
 TEST_F(BatchProgramTest, TheDemoMacroEndsByItselfAfterItsLastLine) {
   // The demo ends without EXIT (played from the Macro menu it must not close the program):
   // the batch program ends by itself, so it also writes its settings, which EXIT skips.

@@ -223,6 +223,44 @@ TEST_F(DrawWindowTest, LeftDragMovesAVertexOntoTheGrid) {
   Shot("draw_moved.png");
 }
 
+// While a vertex is dragged its neighbour's label is painted again at every move; it looks
+// as it does in the picture drawn after the release, not thickened by text painted over
+// itself.
+TEST_F(DrawWindowTest, ANeighbourLabelKeepsItsPixelsWhileAVertexIsDragged) {
+  Open("pair.net",
+       "*Vertices 2\n1 \"Neighbour\" 0.3 0.7 0.5\n2 \"Moved\" 0.7 0.3 0.5\n*Edges\n1 2\n*Arcs\n2 1\n");
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  ASSERT_FALSE(DrawWindowOptions().Redrawduringmoving1);
+  // Right of and below vertex 1's centre: its label, away from the lines to vertex 2.
+  const QPoint centre = At(0.3, 0.7);
+  const QRect label(centre + QPoint(9, 1), QSize(90, 24));
+  auto labelPixels = [&] { return Win().Picture().copy(label); };
+  QWidget* view = Win().View();
+  QPoint at = At(0.7, 0.3);
+  QTest::mousePress(view, Qt::LeftButton, {}, at);
+  for (int step = 0; step < 4; ++step) {
+    at += QPoint(10, 12);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+  }
+  const QImage dragged = labelPixels();
+  Shot("draw_dragging.png");
+  QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+  ASSERT_TRUE(DrawWindowOptions().aftermoving1);
+  const QImage released = labelPixels();
+  int fontPixels = 0;
+  for (int y = 0; y < released.height(); ++y)
+    for (int x = 0; x < released.width(); ++x)
+      if (QColor(released.pixel(x, y)) == Colour(Drawing().DrawFontColor)) ++fontPixels;
+  ASSERT_GT(fontPixels, 5);
+  int differing = 0;
+  for (int y = 0; y < released.height(); ++y)
+    for (int x = 0; x < released.width(); ++x)
+      if (dragged.pixel(x, y) != released.pixel(x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(DrawWindowTest, ADisposedNetworkIsNeverShown) {
   Open("first.net", std::string(kLine) + "*Edges\n1 2\n");
   Open("second.net", "*Vertices 2\n1 \"x\" 0.5 0.3 0.5\n2 \"y\" 0.5 0.7 0.5\n*Arcs\n1 2\n");

@@ -76,6 +76,7 @@ bool IsWhole(double x) { return std::isfinite(x) && x == std::trunc(x); }
 void ShowWarning(const std::string& text) { UI().ShowWarning(text); }
 void ShowMessage(const std::string& text) { UI().ShowMessage(text); }
 bool AskYesNo(const std::string& text) { return UI().AskYesNo(text); }
+bool AskYesNo(const std::string& text, bool shown) { return UI().AskYesNoShown(text, shown); }
 
 void FailWithWarning(const std::string& text, bool& ok) {
   ShowWarning(text);
@@ -443,7 +444,10 @@ bool MakeClassBoundaries(ClassBoundaries& cb, bool vector) {
     std::string token;
     NextToken(answer, pos, token);
     int32_t k = 0;
-    if (!TryValInt(token, k) || k < 2) return false;
+    if (!TryValInt(token, k) || k < 2) {
+      ShowWarning("Number of classes must be at least 2.");
+      return false;
+    }
     if (k > MaxClassCount) {  // a text of some 24 characters per class
       ShowWarning("Number of classes must not exceed " + IntStr(MaxClassCount) + ".");
       return false;
@@ -464,7 +468,10 @@ bool MakeClassBoundaries(ClassBoundaries& cb, bool vector) {
     if (!TryValDouble(field, x)) break;
     b.push_back(x);
   }
-  if (b.size() < 2) return false;
+  if (b.size() < 2) {
+    ShowWarning("Input dividing values or #Clusters.");
+    return false;
+  }
   cb.m = static_cast<int32_t>(b.size() - 1);
   cb.b = std::move(b);
   return true;

@@ -26,6 +26,9 @@ namespace omrex {
 void ShowWarning(const std::string& text);  // warning box with OK
 void ShowMessage(const std::string& text);  // plain message box with OK
 bool AskYesNo(const std::string& text);     // true on Yes
+// The question of a command replayed with its questions asked again: shown is the answer
+// recorded in the line, the default of the box (a batch run takes it).
+bool AskYesNo(const std::string& text, bool shown);
 
 // The standard failure ending of readers and writers: the warning, ok := false, and the
 // open report block closed (EndInfoReport).
@@ -183,7 +186,7 @@ struct ClassBoundaries {
 // Asks the dividing values: "#k" gives the k - 1 boundaries min + t (max - min)/(k - 1),
 // t = 0..k-2 (rounded to the 5 decimals of their text); any other answer its leading
 // numbers. False when asking fails, no boundary results, or k is below 2 or above
-// MaxClassCount.
+// MaxClassCount; each of the last three warns why.
 bool MakeClassBoundaries(ClassBoundaries& cb, bool vector);
 // The class of x: the smallest c with x <= b[c+1], m when x exceeds every boundary.
 int32_t FindClassIndex(const std::vector<double>& b, int32_t m, double x);

@@ -50,6 +50,13 @@ bool HeadlessFrontend::AskYesNo(const std::string& text) {
   return a == "yes" || a == "y" || a == "Yes";
 }
 
+bool HeadlessFrontend::AskYesNoShown(const std::string& text, bool shown) {
+  if (!script.empty() || !acceptShownValues) return AskYesNo(text);
+  // Enter on the box as shown.
+  questions.push_back(text);
+  return shown;
+}
+
 bool HeadlessFrontend::InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
                                   std::vector<std::string>& values) {
   std::string q = caption;

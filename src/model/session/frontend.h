@@ -30,6 +30,9 @@ class Frontend {
   virtual void ShowWarning(const std::string& text) = 0;
   virtual void ShowMessage(const std::string& text) = 0;
   virtual bool AskYesNo(const std::string& text) = 0;
+  // A Yes/No question whose answer was recorded (a macro's command asking again): the box
+  // offers that answer as its default button.
+  virtual bool AskYesNoShown(const std::string& text, bool shown) { return AskYesNo(text); }
   // A Yes/No question with the warning icon (disposal confirmations).
   virtual bool AskYesNoWarning(const std::string& text) { return AskYesNo(text); }
   // A confirmation with the question icon and the buttons OK and Cancel; true on OK.
@@ -84,7 +87,8 @@ void InstallFrontend(Frontend* f);  // nullptr restores the built-in headless on
 // with echoReport the report lines go to standard output; an input dialog left without a
 // scripted answer is then answered with the values it shows, as a user pressing Enter
 // would (so a macro whose commands ask their parameters again replays with the recorded
-// values), while yes/no questions are still answered No and file choosers cancelled.
+// values); a yes/no question takes the recorded answer it offers, and any other is
+// answered No; file choosers are cancelled.
 class HeadlessFrontend : public Frontend {
  public:
   // Script: one entry per question, consumed in order. For InputQuery an entry holds the
@@ -96,7 +100,7 @@ class HeadlessFrontend : public Frontend {
   bool echoToStderr = false;       // batch runs print warnings, messages and questions
   bool echoReport = false;         // print every report line to standard output
   // An input dialog without a scripted answer takes the values it shows (OK) instead of
-  // Cancel. The same dialog asked again with the same values before any command line was
+  // Cancel, and a yes/no question that offers a recorded answer takes it. The same dialog asked again with the same values before any command line was
   // logged (its answer was refused) is cancelled, so that no dialog asks forever.
   bool acceptShownValues = false;
 
@@ -118,6 +122,7 @@ class HeadlessFrontend : public Frontend {
   void ShowWarning(const std::string& text) override;
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
+  bool AskYesNoShown(const std::string& text, bool shown) override;
   bool InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
                   std::vector<std::string>& values) override;
   CandidateAnswer AskCandidate(const std::string& text) override;

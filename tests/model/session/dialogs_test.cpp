@@ -390,14 +390,22 @@ TEST_F(DialogsTest, ClassCountAnswerDividesTheRangeIntoEqualSteps) {
 
 TEST_F(DialogsTest, BadClassAnswersGiveNoBoundaries) {
   MakeVector({0, 10});
-  for (const char* answer : {"#1", "#0", "#", "#-3", "#x", "#100001", "abc"}) {
+  // Each refusal is said, not passed over in silence (a replayed answer asks nothing).
+  const std::pair<const char*, const char*> refusals[] = {
+      {"#1", "Number of classes must be at least 2."},
+      {"#0", "Number of classes must be at least 2."},
+      {"#", "Number of classes must be at least 2."},
+      {"#-3", "Number of classes must be at least 2."},
+      {"#x", "Number of classes must be at least 2."},
+      {"#100001", "Number of classes must not exceed 100000."},
+      {"abc", "Input dividing values or #Clusters."}};
+  for (const auto& [answer, warning] : refusals) {
     LineBuffer = answer;
+    rec.warnings.clear();
     ClassBoundaries cb;
     EXPECT_FALSE(MakeClassBoundaries(cb, true)) << answer;
+    EXPECT_EQ(rec.warnings, std::vector<std::string>{warning}) << answer;
   }
-  // Too many classes is said, not passed over in silence.
-  EXPECT_EQ(rec.warnings.size(), 1u);
-  EXPECT_EQ(rec.warnings.back(), "Number of classes must not exceed 100000.");
   LineBuffer = "0.5 2 abc 7";
   ClassBoundaries cb;
   ASSERT_TRUE(MakeClassBoundaries(cb, true));
