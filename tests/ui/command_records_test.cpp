@@ -267,6 +267,7 @@ const Scenario kScenarios[] = {
     {"Form8.ResizeClusters1", "acyclic.net c2.clu", "0.25"},
     {"Form8.Run2", "acyclic.net c1.clu", "%/picture.jpg"},
     {"Form8.Bitmap1", "acyclic.net v1.vec", "%/picture.bmp"},
+    {"Form8.EPSPS1", "acyclic.net c1.clu", "%/picture.eps"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the
