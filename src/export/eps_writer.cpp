@@ -59,6 +59,23 @@ bool EqualsNoCase(const std::string& a, const char* b) {
   return true;
 }
 
+// Widens the extent by the box a label line's text covers (Helvetica's widths are below
+// 0.62 of the size on average), so that the ink stays inside a clipped bounding box.
+void WidenByText(PageExtent& e, const std::string& text, double size, double angleDeg, double ax,
+                 double ay, bool centred) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size();) {
+    DecodeUtf8At(text, i);
+    ++count;
+  }
+  const double w = 0.62 * size * static_cast<double>(count);
+  const double left = centred ? -w / 2 : 0.0, right = left + w;
+  const double low = centred ? -size / 2.5 - 0.25 * size : -0.25 * size, high = low + 1.25 * size;
+  const double a = angleDeg * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
+  for (double x : {left, right})
+    for (double y : {low, high}) e.Widen(ax + x * c - y * s, ay + x * s + y * c);
+}
+
 // The label's lines: the two characters "\n" split them.
 std::vector<std::string> LabelLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -238,6 +255,7 @@ struct Writer {
     for (size_t i = 0; i < lines.size(); ++i) {
       body.Line("(" + PostScriptString(lines[i]) + ") " + colour + " " + F(la) + " " + F(ax) +
                 " " + F(ay) + (lr != 0 ? "     l" : "    cl"));
+      WidenByText(job.extent, lines[i], curFos, la, ax, ay, lr == 0);
       if (i + 1 < lines.size()) {
         ay -= curFos * std::cos(la * kPi / 180);
         ax += curFos * std::sin(la * kPi / 180);
@@ -567,6 +585,7 @@ struct Writer {
     for (const std::string& line : LabelLines(lp.label)) {
       body.Line("(" + PostScriptString(line) + ") " + colour + " " + F(alpha) + " " + F(ax) + " " +
                 F(ay) + "    cl");
+      WidenByText(job.extent, line, curFos, alpha, ax, ay, true);
       ay -= lp.lfos * std::cos(alpha * kPi / 180);
       ax += lp.lfos * std::sin(alpha * kPi / 180);
     }
@@ -642,8 +661,10 @@ std::vector<std::string> ProcedureLines(bool signature) {
       "% edge",
       "  /e { gsave newpath moveto curveto setdash c setlinewidth stroke grestore } def",
       "% oval edge",
-      "  /oe { gsave newpath moveto /Oy2 exch def /Ox2 exch def /Ov1 exch def /Ou1 exch def",
-      "        /Or exch def Ou1 Ov1 Ox2 Oy2 Or *arct Ox2 Oy2 lineto",
+      "  /oe { gsave newpath 2 copy /Oy1 exch def /Ox1 exch def moveto",
+      "        /Oy2 exch def /Ox2 exch def /Ov1 exch def /Ou1 exch def /Or exch def",
+      "        Ou1 Ox1 sub Oy2 Ov1 sub mul Ov1 Oy1 sub Ox2 Ou1 sub mul sub abs 1e-9 gt",
+      "        { Ou1 Ov1 Ox2 Oy2 Or *arct } { Ou1 Ov1 lineto } ifelse Ox2 Oy2 lineto",
       "        setdash c setlinewidth stroke grestore } def",
       "% circular edge",
       "  /ce { gsave newpath arc setdash c setlinewidth stroke grestore } def",
@@ -801,6 +822,8 @@ bool WriteEps(ExportJob& job) {
   e.xMax += job.marginRight;
   e.yMax += job.marginTop;
 
+  const bool background =
+      !(EqualsNoCase(job.backgroundColor, "No") && EqualsNoCase(job.borderColor, "No"));
   TextFileWriter out;
   if (!out.open(fileName, WriteEncoding::CodePage)) return false;
   out.writeLine("%!PS-Adobe-3.0 EPSF-3.0");
@@ -809,9 +832,16 @@ bool WriteEps(ExportJob& job) {
   out.writeLine("%%CreationDate: " + CreationDateText());
   if (job.fixedPageBox)
     out.writeLine("%%BoundingBox: 0 0 " + IntStr(job.req.pageWidth) + " " + IntStr(job.req.pageHeight));
-  else
-    out.writeLine("%%BoundingBox: " + Int64StrW(RoundEven(e.xMin), 5) + Int64StrW(RoundEven(e.yMin), 5) +
-                  Int64StrW(RoundEven(e.xMax), 5) + Int64StrW(RoundEven(e.yMax), 5));
+  else {
+    // Outward to whole points, so that no ink (the page border's half width included) lies
+    // outside the box.
+    const double pad = background ? std::max(job.borderWidth, 0) / 2.0 : 0.0;
+    out.writeLine("%%BoundingBox: " +
+                  Int64StrW(static_cast<long long>(std::floor(std::max(e.xMin - pad, 0.0))), 5) +
+                  Int64StrW(static_cast<long long>(std::floor(std::max(e.yMin - pad, 0.0))), 5) +
+                  Int64StrW(static_cast<long long>(std::ceil(e.xMax + pad)), 5) +
+                  Int64StrW(static_cast<long long>(std::ceil(e.yMax + pad)), 5));
+  }
   out.writeLine("%");
   const bool signature = EpsSignatureOn();
   if (job.withPrologue)
@@ -825,7 +855,7 @@ bool WriteEps(ExportJob& job) {
         "% Vertex: colorbnd widthbnd colorinside x y r v", "% Label: (label) color angle x y cl",
         "%", "ColorDict begin GraphPic begin", "%"})
     out.writeLine(line);
-  if (!(EqualsNoCase(job.backgroundColor, "No") && EqualsNoCase(job.borderColor, "No"))) {
+  if (background) {
     const std::string bg = EqualsNoCase(job.backgroundColor, "No") ? "White" : job.backgroundColor;
     const std::string border = EqualsNoCase(job.borderColor, "No") ? "White" : job.borderColor;
     out.writeLine("Solid setdash");
