@@ -792,6 +792,11 @@ std::vector<std::string> EpsPrologueLines(bool rgb, bool signature) {
         "  /r  { 5 } def        % oval radius", "  /q  { 0.5 } def      % hexagon",
         "  /setFontSize { /fos exch def } def", "  /setArrHeight { /h exch def } def",
         "  /setArrDepth { /d exch def } def", "  /setArrWidth { /o exch def } def",
+        "% Latin-1 characters in the labels",
+        "  /Helvetica findfont dup length dict begin",
+        "    { 1 index /FID ne { def } { pop pop } ifelse } forall",
+        "    /Encoding ISOLatin1Encoding def currentdict end",
+        "  /Helvetica exch definefont pop",
         "% Dash Patterns", "  /Solid { [ ] 0 } def", "  /Dashed { [4 3] 2 } def",
         "  /Dots { [3 6] 2 } def"})
     out.push_back(line);
