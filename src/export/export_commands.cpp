@@ -14,6 +14,7 @@
 #include "model/core/objects.h"
 #include "model/core/reldecl.h"
 #include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
@@ -89,7 +90,7 @@ OMREX_EXPORT_ITEM(Options3);
 #undef OMREX_EXPORT_ITEM
 
 const CommandRecord kRecords[] = {
-    {.keyword = "EPS",
+    {.keyword = EpsSvgLog::kEpsKeyword,
      .letter = 'E',
      .items = kEPSPS1,
      .ask = EpsItem,
@@ -110,15 +111,16 @@ bool EndsWithNoCase(const std::string& s, std::string_view end) {
 // ---------------------------------------------------------------- the log line
 
 std::string EpsSvgLog::Format() const {
-  std::string line = "E " + IntStr(network) + (svg ? " SVG " : " EPS ") + IntStr(partition) + " " +
-                     IntStr(vector) + " " + IntStr(secondVector) + " " + IntStr(secondPartition) +
-                     " " + IntStr(thirdPartition) + " \"" + fileName + "\"";
+  std::string line = LogLineStart('E', network, svg ? kSvgKeyword : kEpsKeyword) + " " +
+                     IntStr(partition) + " " + IntStr(vector) + " " + IntStr(secondVector) +
+                     " " + IntStr(secondPartition) + " " + IntStr(thirdPartition) + " \"" +
+                     fileName + "\"";
   if (svg) line += " " + IntStr(kind) + " " + IntStr(option);
   return line;
 }
 
 bool EpsSvgLog::Parse(MacroLine& line, EpsSvgLog& out) {
-  out.svg = line.Keyword() == "SVG";
+  out.svg = line.Keyword() == kSvgKeyword;
   out.network = line.RecordedNumber();
   out.partition = line.Int();
   out.vector = line.Int();

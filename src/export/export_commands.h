@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "export/export_job.h"
 #include "model/commands/command_record.h"
@@ -16,6 +17,8 @@ namespace omrex {
 // "E n EPS p v v2 p2 p3 "file"" (SVG: then the kind and the line option): the network,
 // the partition, vector, second vector and second and third partitions shown (0 for none).
 struct EpsSvgLog {
+  static constexpr std::string_view kEpsKeyword = "EPS";
+  static constexpr std::string_view kSvgKeyword = "SVG";
   bool svg = false;
   int32_t network = 0;
   int32_t partition = 0, vector = 0, secondVector = 0, secondPartition = 0, thirdPartition = 0;
