@@ -253,6 +253,10 @@ bool NamedColour(std::string_view name, TColor& colour) {
   return false;
 }
 
+std::string_view NamedColourName(int k) {
+  return k >= 0 && k < NamedColourCount ? kNamed[k].name : std::string_view();
+}
+
 tipbarva ColorNameToMageElement(int32_t k, const ColourOrder& order) {
   const int slot = ((k % PaletteRows) + PaletteRows) % PaletteRows;
   const int row = order[slot];

@@ -42,6 +42,11 @@ const tipbarva& PaletteRow(int r);
 // one of the 98 names.
 bool NamedColour(std::string_view name, TColor& colour);
 
+// The names of the named colours in table order, the last one "No" (white): the list of
+// the export defaults' colour picker.
+inline constexpr int NamedColourCount = 98;
+std::string_view NamedColourName(int k);
+
 // The palette row of class k under a colour order: order[((k mod 40) + 40) mod 40], so
 // negative classes and missing codes take a row too. A row number above 39 (only a damaged
 // settings file holds one) gives an empty row with colour 0.

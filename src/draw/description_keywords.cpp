@@ -1,6 +1,8 @@
 #include "draw/description_keywords.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 
 #include "model/core/network.h"
 #include "model/text/text_routines.h"
@@ -123,6 +125,64 @@ std::string LineLabelKeyword(std::string_view d) {
 
 LineKeywords ReadLineKeywords(std::string_view d) {
   return {LineColourKeyword(d), LinePatternKeyword(d), LineLabelKeyword(d)};
+}
+
+// ---------------------------------------------------------------- token by token
+
+namespace {
+
+LineKeyword LineKeywordOf(std::string_view upper) {
+  static constexpr std::string_view kNames[] = {"",  "H1", "H2", "W",  "C",  "P",    "A",
+                                                "S", "A1", "K1", "A2", "K2", "AP",   "L",
+                                                "LP", "LR", "LPHI", "LC", "LA", "FOS", "FONT"};
+  for (size_t k = 1; k < std::size(kNames); ++k)
+    if (upper == kNames[k]) return static_cast<LineKeyword>(k);
+  return LineKeyword::None;
+}
+
+}  // namespace
+
+VertexDescriptionTokens ReadVertexDescriptionTokens(std::string_view d) {
+  VertexDescriptionTokens t;
+  size_t pos = 1;
+  std::string word;
+  NextToken(d, pos, word);
+  if (word.empty() || word == "ic" || word == "x_fact" || word == "y_fact")
+    pos = 1;
+  else
+    t.shapeWord = word;
+  std::string key, value;
+  for (NextToken(d, pos, key); !key.empty(); NextToken(d, pos, key)) {
+    NextToken(d, pos, value);
+    t.keywords.emplace_back(UpperAscii(key), value);
+  }
+  return t;
+}
+
+std::vector<LineDescriptionField> ReadLineDescriptionFields(std::string_view d, bool edge) {
+  std::vector<LineDescriptionField> out;
+  size_t pos = 1;
+  std::string token;
+  NextToken(d, pos, token);
+  double number = 0.0;
+  const bool positional = !token.empty() && TryValDouble(token, number);
+  int place = 1;
+  constexpr int kLastPlace = 20;
+  while (!token.empty()) {
+    if (positional) {
+      if (place <= kLastPlace) out.push_back({static_cast<LineKeyword>(place), token});
+      if (edge && place == 5) place = 8;
+      else if (edge && place == 11) place = 13;
+      else ++place;
+    } else {
+      std::string value;
+      NextFieldNum(d, pos, value);
+      const LineKeyword k = LineKeywordOf(UpperAscii(token));
+      if (k != LineKeyword::None) out.push_back({k, std::move(value)});
+    }
+    NextFieldNum(d, pos, token);
+  }
+  return out;
 }
 
 }  // namespace omrex

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "draw/colours.h"
 #include "model/core/reldecl.h"
@@ -72,5 +74,35 @@ LineKeywords ReadLineKeywords(std::string_view description);
 std::optional<TColor> LineColourKeyword(std::string_view description);
 std::optional<bool> LinePatternKeyword(std::string_view description);
 std::string LineLabelKeyword(std::string_view description);
+
+// ---------------------------------------------------------------- token by token
+// The picture exports read descriptions as words in order (blank- or tab-delimited), where
+// the window above looks for keywords anywhere in the text.
+
+// A vertex description: an optional shape word, then keyword-value pairs, each keyword
+// taking exactly one value word.
+struct VertexDescriptionTokens {
+  // The first word, unless the description is empty or starts with "ic", "x_fact" or
+  // "y_fact" (lower case): then empty, and the keywords start at the first word.
+  std::string shapeWord;
+  // Each keyword upper-cased, with its value as written; unknown keywords too (URL).
+  std::vector<std::pair<std::string, std::string>> keywords;
+};
+VertexDescriptionTokens ReadVertexDescriptionTokens(std::string_view description);
+
+// The keywords of a line description, numbered by their place in the positional form.
+enum class LineKeyword : uint8_t {
+  None = 0, H1, H2, W, C, P, A, S, A1, K1, A2, K2, AP, L, LP, LR, LPHI, LC, LA, FOS, FONT
+};
+struct LineDescriptionField {
+  LineKeyword keyword = LineKeyword::None;
+  std::string value;
+};
+// The fields of a line description in order. A first word that is a number makes the
+// description positional: the values fill the places 1, 2, 3 ... (an edge, which has no
+// arrow, skips from 5 to 8 and from 11 to 13; places beyond 20 are dropped). Otherwise it
+// is keyword-value pairs (keywords in any letter case, values as written, a value may be
+// quoted to hold blanks); unknown keywords are dropped with their value.
+std::vector<LineDescriptionField> ReadLineDescriptionFields(std::string_view description, bool edge);
 
 }  // namespace omrex

@@ -11,6 +11,7 @@
 #include "draw/draw_state.h"
 #include "draw/layout_commands.h"
 #include "draw/picture_output.h"
+#include "export/export_commands.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/files/network_writer.h"
@@ -918,6 +919,15 @@ WriteEncoding AppendEncoding(const std::string& fileName) {
 
 }  // namespace
 
+// ---------------------------------------------------------------- for the exports
+
+bool ExportFileWriteTest(const std::string& file) { return WriteTest(file); }
+void NoteExportDirectory(const std::string& file) { NoteExportDir(file); }
+void ReplayDrawnObjects(const DrawLog& shown, const MacroSlotOffsets& o) {
+  ReplayShownObjects(shown.partition, shown.vector, shown.secondVector, shown.secondPartition,
+                     shown.thirdPartition, o);
+}
+
 // ---------------------------------------------------------------- option commands
 
 bool RunDrawWindowCommand(std::string_view item) {
@@ -928,7 +938,7 @@ bool RunDrawWindowCommand(std::string_view item) {
 }
 
 const CommandRecord* FindDrawWindowRecord(std::string_view item) {
-  for (auto table : {DrawCommands, LayoutCommands})
+  for (auto table : {DrawCommands, LayoutCommands, ExportCommands})
     for (const CommandRecord& r : table())
       for (std::string_view name : r.items)
         if (ItemWindow(name) == kDrawWindowItem && ItemComponent(name) == item) return &r;

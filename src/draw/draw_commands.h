@@ -59,6 +59,14 @@ DrawLog CurrentDrawLog();
 // Appends the DRAW line to the session log.
 void LogDrawCommand();
 
+// For the picture exports of the Draw window: the file test of a picture (the file can be
+// made, tried up to 1000 times; a file made only for the test is removed), the export
+// folder remembered from a chosen file, and the replay of the objects a logged picture
+// showed (its partition, vectors and second and third partitions).
+bool ExportFileWriteTest(const std::string& file);
+void NoteExportDirectory(const std::string& file);
+void ReplayDrawnObjects(const DrawLog& shown, const MacroSlotOffsets& offsets);
+
 // Appends the current network with its layout to a project file ("*Network" block and an
 // empty line; a file that does not exist is made) and logs "N n WNAPPEND "file" 0 (n)".
 // An empty name warns "Select Omrex project file first.". tellUser: the message

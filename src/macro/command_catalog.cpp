@@ -57,6 +57,7 @@
 #include "netops/rings.h"
 #include "netops/shrink.h"
 #include "netops/simplify.h"
+#include "export/export_commands.h"
 #include "netops/triads.h"
 #include "netops/two_mode_commands.h"
 #include "netops/two_networks.h"
@@ -131,6 +132,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     LabelsFromFileCommands,
     DrawCommands,
     LayoutCommands,
+    ExportCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();

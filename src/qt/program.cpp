@@ -12,6 +12,7 @@
 #include "qt/about_window.h"
 #include "draw/canvas.h"
 #include "qt/draw_window.h"
+#include "qt/export_defaults_window.h"
 #include "qt/line_editor_window.h"
 #include "qt/qpainter_canvas.h"
 #include "qt/main_window.h"
@@ -66,6 +67,7 @@ QtProgram::~QtProgram() {
   InstallCanvasFactory(nullptr);
   canvases_.reset();
   lineEditor_.reset();
+  exportDefaults_.reset();
   options_.reset();
   objects_.reset();
   main_.reset();
@@ -93,6 +95,7 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   reportPlaced_ = std::filesystem::is_regular_file(SettingsFilePath(), ec) &&
                   frontend_->Report()->LoadIni(SettingsFilePath());
   options_ = std::make_unique<OptionsWindow>(frontend_.get());
+  exportDefaults_ = std::make_unique<ExportDefaultsWindow>();
   InstallAboutWindow(main_.get());
   main_->SetObjectWindows(objects_.get());
   main_->SetOptionsWindow(options_.get());

@@ -21,6 +21,7 @@ class QtCanvasFactory;
 class MainWindow;
 class ObjectWindows;
 class OptionsWindow;
+class ExportDefaultsWindow;
 class QtFrontend;
 
 class QtProgram {
@@ -51,6 +52,7 @@ class QtProgram {
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<ObjectWindows> objects_;
   std::unique_ptr<OptionsWindow> options_;
+  std::unique_ptr<ExportDefaultsWindow> exportDefaults_;
   std::unique_ptr<LineEditorWindow> lineEditor_;
   std::unique_ptr<DrawWindow> draw_;
   std::unique_ptr<QtCanvasFactory> canvases_;

@@ -9,6 +9,7 @@
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"
 #include "ui/draw_settings.h"
+#include "ui/export_settings.h"
 #include "ui/shell_state.h"
 
 namespace omrex {
@@ -683,6 +684,7 @@ std::vector<SettingsBlock> ShellSettingsBlocks() {
   blocks.push_back(ColourTablesBlock());
   blocks.push_back(RecentFilesBlock());
   for (SettingsBlock& b : DrawSettingsBlocks()) blocks.push_back(std::move(b));
+  for (SettingsBlock& b : ExportSettingsBlocks()) blocks.push_back(std::move(b));
   return blocks;
 }
 
@@ -707,6 +709,7 @@ std::vector<SettingsReader> ShellSettingsReaders() {
   readers.push_back(SettingsReader{"Form9", 2, nullptr, nullptr});
   readers.push_back(SettingsReader{"Form4", 5, nullptr, nullptr});
   readers.push_back(DrawSettingsReader());
+  readers.push_back(ExportSettingsReader());
   return readers;
 }
 

@@ -107,5 +107,64 @@ TEST(DescriptionKeywordsTest, LineColourPatternAndLabel) {
   }
 }
 
+// Word by word, as the picture exports read: the shape word, then pairs.
+TEST(DescriptionKeywordsTest, VertexDescriptionsWordByWord) {
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    const char* text;
+    const char* shape;
+    Pairs keywords;
+  } cases[] = {
+      {"", "", {}},
+      {"ic Red", "", {{"IC", "Red"}}},
+      // In capitals the first word is a shape name, and the next word a keyword.
+      {"IC Red", "IC", {{"RED", ""}}},
+      {"box x_fact 2 y_fact 1 ic Yellow bc Black bw 0.5", "box",
+       {{"X_FACT", "2"}, {"Y_FACT", "1"}, {"IC", "Yellow"}, {"BC", "Black"}, {"BW", "0.5"}}},
+      {"\tx_fact\t3 URL http://x Fos 9", "", {{"X_FACT", "3"}, {"URL", "http://x"}, {"FOS", "9"}}},
+  };
+  for (const Case& c : cases) {
+    const VertexDescriptionTokens t = ReadVertexDescriptionTokens(c.text);
+    EXPECT_EQ(t.shapeWord, c.shape) << c.text;
+    EXPECT_EQ(t.keywords, c.keywords) << c.text;
+  }
+}
+
+TEST(DescriptionKeywordsTest, LineDescriptionsPositionalAndByKeyword) {
+  using K = LineKeyword;
+  struct Field {
+    K keyword;
+    const char* value;
+  };
+  struct Case {
+    const char* text;
+    bool edge;
+    std::vector<Field> fields;
+  } cases[] = {
+      {"0 -1 2 Red Dots", false, {{K::H1, "0"}, {K::H2, "-1"}, {K::W, "2"}, {K::C, "Red"}, {K::P, "Dots"}}},
+      // The sixth value is the arrow type of an arc and the first angle of an edge.
+      {"0 -1 2 Red Dots B", false, {{K::H1, "0"}, {K::H2, "-1"}, {K::W, "2"}, {K::C, "Red"}, {K::P, "Dots"}, {K::A, "B"}}},
+      {"0 -1 2 Red Dots 30", true, {{K::H1, "0"}, {K::H2, "-1"}, {K::W, "2"}, {K::C, "Red"}, {K::P, "Dots"}, {K::A1, "30"}}},
+      {"1 2 3 4 5 6 7 8 9 10 11 12", true,
+       {{K::H1, "1"}, {K::H2, "2"}, {K::W, "3"}, {K::C, "4"}, {K::P, "5"}, {K::A1, "6"},
+        {K::K1, "7"}, {K::A2, "8"}, {K::K2, "9"}, {K::L, "10"}, {K::LP, "11"}, {K::LR, "12"}}},
+      {"W 3 L 'two words' C Blue", false, {{K::W, "3"}, {K::L, "two words"}, {K::C, "Blue"}}},
+      {"w 3 XX 5 lphi -90", false, {{K::W, "3"}, {K::LPHI, "-90"}}},
+      {"", false, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<LineDescriptionField> got = ReadLineDescriptionFields(c.text, c.edge);
+    ASSERT_EQ(got.size(), c.fields.size()) << c.text;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].keyword, c.fields[i].keyword) << c.text << " #" << i;
+      EXPECT_EQ(got[i].value, c.fields[i].value) << c.text << " #" << i;
+    }
+  }
+  // Places beyond 20 are dropped.
+  std::string many;
+  for (int k = 1; k <= 25; ++k) many += std::to_string(k) + " ";
+  EXPECT_EQ(ReadLineDescriptionFields(many, false).size(), 20u);
+}
+
 }  // namespace
 }  // namespace omrex::test

@@ -308,7 +308,8 @@ TEST_F(DrawWindowTest, MenuBarFromTheTableShowsTheOptions) {
   EXPECT_TRUE(Win().Menus()->Action("Number1")->font().bold());
   EXPECT_FALSE(Win().Menus()->Action("Labels2")->font().bold());
   // Items of commands not built are present and disabled.
-  EXPECT_FALSE(Win().Menus()->Action("EPSPS1")->isEnabled());
+  EXPECT_FALSE(Win().Menus()->Action("VRML1")->isEnabled());
+  EXPECT_TRUE(Win().Menus()->Action("EPSPS1")->isEnabled());
   EXPECT_TRUE(Win().Menus()->Action("Bitmap1")->isEnabled());
   EXPECT_FALSE(Win().Menus()->Action("ZoomOut1")->isVisible());
 }

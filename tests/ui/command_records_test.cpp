@@ -268,6 +268,7 @@ const Scenario kScenarios[] = {
     {"Form8.ResizeClusters1", "acyclic.net c2.clu", "0.25"},
     {"Form8.Run2", "acyclic.net c1.clu", "%/picture.jpg"},
     {"Form8.Bitmap1", "acyclic.net v1.vec", "%/picture.bmp"},
+    {"Form8.EPSPS1", "acyclic.net c1.clu", "%/picture.eps"},
     // Communities of a signed network (negative lines between two triangles), with several
     // restarts: resolution, restarts, (iterations,) levels, repetitions, alpha.
     {"MultiLevelCoarseningSingleRefinement2", "signed.net", "1\n3\n20\n50\n0.4"},

@@ -81,8 +81,8 @@ TEST_F(DrawWindowMenuTest, ItemsShowTheOptionsAndTheDrawingState) {
   EXPECT_EQ(MoveMenuOptions().grasp, GraspMode::ClassAndLower);
   EXPECT_FALSE(DrawMenuChecked(item("ClosestClassonly1")));
   // Items of commands not built are disabled and do nothing.
-  EXPECT_FALSE(DrawMenuEnabled(item("EPSPS1")));
-  EXPECT_FALSE(RunDrawMenuItem("EPSPS1"));
+  EXPECT_FALSE(DrawMenuEnabled(item("VRML1")));
+  EXPECT_FALSE(RunDrawMenuItem("VRML1"));
 }
 
 TEST_F(DrawWindowMenuTest, GridAndCirclesSetTheSnappingSteps) {

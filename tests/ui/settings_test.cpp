@@ -12,6 +12,7 @@
 #include "model/text/textfile.h"
 #include "shell_fixture.h"
 #include "model/session/command_memory.h"
+#include "model/session/export_defaults.h"
 #include "ui/settings.h"
 #include "ui/shell_state.h"
 #include "draw/draw_options.h"
@@ -155,6 +156,57 @@ class SettingsTest : public ShellTest {
     RecentFiles().Update("/data/a.net");
     RecentFiles().Update("/data/R&D b.clu");
     SetEveryDrawValue();
+    SetEveryExportValue();
+  }
+
+  // The export defaults' values, each away from its start.
+  void SetEveryExportValue() {
+    ExportDefaultsModel& e = ExportDefaults();
+    Geometry("Form10") = WindowGeometry{15, 25, 610, 720, 570, 700};
+    e.Edit11 = "2";
+    e.Edit10 = "0.50";
+    e.Edit13 = "0.75";
+    e.Edit12 = "3";
+    e.Edit6 = "Yellow";
+    e.ic = "RGB(1,0,0)";
+    e.bc = "Black";
+    e.la = "45";
+    e.ShapeAngle = "10";
+    e.lr = " 5";
+    e.lphi = "90";
+    e.lc = "Blue";
+    e.fos = "12";
+    e.bw = "2";
+    e.SymbolSize = "-20";
+    e.linc = "Red";
+    e.arcc = "Green";
+    e.linw = "3";
+    e.arcw = "4";
+    e.ars = "2";
+    e.ap = "0.50";
+    e.a1 = "30";
+    e.k1 = "2";
+    e.a2 = "-30";
+    e.k2 = "3";
+    e.lp = "0.25";
+    e.xy = "1.50";
+    e.Pattern = 1;
+    e.Shape = 6;
+    e.llc = "Gray50";
+    e.llr = "12";
+    e.llphi = "270";
+    e.lla = "360";
+    e.lfos = "9";
+    e.Gradients = 2;
+    e.Edit7 = "Maroon";
+    e.bck_col1 = "White";
+    e.effect3d = true;
+    e.effect3dlin = true;
+    e.SVGTitlesVertices = e.SVGTitlesLines = e.SVGTitlesClusters = true;
+    e.OverwriteShapes = false;
+    e.LinesFinishedatBorder = e.RGBColors = e.StraightLinesOnly1 = true;
+    e.bck_col2 = "Black";
+    e.Edit1 = "/data/my shapes.cfg";
   }
 
   // The Draw window's values, each away from its start.

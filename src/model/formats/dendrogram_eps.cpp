@@ -216,8 +216,6 @@ bool ExportDendrogramEps(const std::string& fileName, int32_t mode) {
     std::string text;
     if (mode == 1) {
       text = VertexLabelPadded(v, labelLength);
-      std::replace(text.begin(), text.end(), '(', '{');
-      std::replace(text.begin(), text.end(), ')', '}');
     } else {
       text = IntStr(v);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/formats/postscript_text.h"
 #include "model/session/frontend.h"
 #include "model/core/network.h"
 #include "model/session/options.h"
@@ -503,12 +504,7 @@ std::string VertexLabel10(int32_t v) { return VertexLabelPadded(v, 10); }
 std::string PSTextLine(int32_t y, const std::string& label, int labelLength) {
   const size_t L = static_cast<size_t>(std::max(labelLength, 0));
   const std::string shown = PadLeft(CodePointPrefix(label, L), L + 1);
-  std::string escaped;
-  for (char c : shown) {
-    if (c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  return "    0 " + IntStr(y) + " moveto  (" + escaped + ") show ";
+  return "    0 " + IntStr(y) + " moveto  (" + PostScriptString(shown) + ") show ";
 }
 
 }  // namespace omrex

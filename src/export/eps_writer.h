@@ -1,0 +1,26 @@
+// The EPS/PS picture of an export: the header with its bounding box, the prologue (the
+// colour dictionary ColorDict and the drawing procedures of GraphPic), and the body, which
+// the line pass and then the vertex pass write as calls of those procedures.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/export_job.h"
+
+namespace omrex {
+
+// Writes the picture of the job (vertex parameters prepared) into job.req.fileName. The
+// body goes first to a temporary file beside it, since the bounding box is known only
+// when every element is placed; the temporary is removed. False when a file could not be
+// written (the old file, if any, stays).
+bool WriteEps(ExportJob& job);
+
+// The prologue's lines (ColorDict and GraphPic) in RGB or CMYK form, with or without the
+// signature procedure.
+std::vector<std::string> EpsPrologueLines(bool rgb, bool signature);
+
+// Whether the signature stamp is written: the working directory does not name the marker.
+bool EpsSignatureOn();
+
+}  // namespace omrex

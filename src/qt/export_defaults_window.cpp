@@ -1,0 +1,291 @@
+#include "qt/export_defaults_window.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "export/export_commands.h"
+#include "export/export_defaults_window.h"
+#include "model/core/reldecl.h"
+#include "model/session/frontend.h"
+#include "model/session/options.h"
+
+namespace omrex {
+namespace {
+
+QColor ToQColor(TColor c) {
+  const RgbColour rgb = ColourFromValue(c);
+  return QColor(rgb.r, rgb.g, rgb.b);
+}
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+struct Row {
+  const char* component;
+  const char* label;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- the picker
+
+ColourPickerWindow::ColourPickerWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("Form13");
+  setWindowTitle("Colors EPS/SVG ");
+  auto* layout = new QVBoxLayout(this);
+  list_ = new QListWidget(this);
+  list_->setObjectName("ListaBarv");
+  for (int k = 0; k < PickerItems; ++k) list_->addItem(Q(PickerName(k)));
+  layout->addWidget(list_);
+  connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    if (ApplyPickerName(tag_, list_->row(item))) emit Applied();
+  });
+  resize(180, 420);
+}
+
+void ColourPickerWindow::ShowFor(int tag, const std::string& name) {
+  tag_ = tag;
+  list_->setCurrentRow(SelectPickerItem(name));
+  show();
+  raise();
+}
+
+// ---------------------------------------------------------------- the window
+
+ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("Form10");
+  setWindowTitle("EPS, SVG, X3D, and VRML Defaults");
+  picker_ = new ColourPickerWindow(this);
+  connect(picker_, &ColourPickerWindow::Applied, this, [this] { Sync(); });
+
+  auto field = [this](QFormLayout* form, const Row& r) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(r.component);
+    edit->setReadOnly(true);
+    edit->setMinimumWidth(120);
+    edit->installEventFilter(this);
+    auto* label = new QLabel(r.label, this);
+    form->addRow(label, edit);
+    fields_[r.component] = edit;
+    return label;
+  };
+  auto check = [this](QLayout* layout, const char* component, const char* text) {
+    auto* box = new QCheckBox(text, this);
+    box->setObjectName(component);
+    layout->addWidget(box);
+    checks_[component] = box;
+    return box;
+  };
+  auto radios = [this](QLayout* layout, const char* component, const char* title,
+                       std::initializer_list<const char*> items) {
+    auto* group = new QGroupBox(title, this);
+    group->setObjectName(component);
+    auto* v = new QVBoxLayout(group);
+    auto* buttons = new QButtonGroup(group);
+    int id = 0;
+    for (const char* item : items) {
+      auto* b = new QRadioButton(item, group);
+      buttons->addButton(b, id++);
+      v->addWidget(b);
+    }
+    radios_[component] = buttons;
+    layout->addWidget(group);
+    return buttons;
+  };
+
+  auto* grid = new QGridLayout(this);
+  // "EPS/SVG Vertex Default"
+  auto* vertexBox = new QGroupBox("EPS/SVG Vertex Default", this);
+  vertexBox->setObjectName("EPS_Default");
+  auto* vertexLayout = new QVBoxLayout(vertexBox);
+  auto* vertexForm = new QFormLayout();
+  for (const Row& r : {Row{"ic", "Interior Color"}, Row{"bc", "Border Color"}, Row{"lc", "Label Color"},
+                       Row{"xy", "x/y Ratio"}, Row{"bw", "Bor.Width"}, Row{"fos", "FontSize"},
+                       Row{"la", "Label Angle"}, Row{"lr", "Label Position:           Polar Radius"},
+                       Row{"lphi", "Polar Angle"}, Row{"SymbolSize", "Symbol Size"},
+                       Row{"ShapeAngle", "Shape Angle"}, Row{"Edit1", "Shapes file"}})
+    field(vertexForm, r);
+  vertexLayout->addLayout(vertexForm);
+  QButtonGroup* shape = radios(vertexLayout, "Shape", "Shape",
+                               {"ellipse", "box", "diamond", "triangle", "house", "man", "woman"});
+  check(vertexLayout, "OverwriteShapes", "Export options overwrite Shapes file");
+  grid->addWidget(vertexBox, 0, 0, 2, 1);
+
+  // "EPS/SVG Line Default" with "Bezier Curves"
+  auto* lineBox = new QGroupBox("EPS/SVG Line Default", this);
+  lineBox->setObjectName("GroupBox3");
+  auto* lineLayout = new QVBoxLayout(lineBox);
+  auto* lineForm = new QFormLayout();
+  for (const Row& r : {Row{"linc", "Edge Color"}, Row{"arcc", "Arc Color"}, Row{"linw", "Edge Width"},
+                       Row{"arcw", "Arc Width"}, Row{"ars", "Arrow Size"}, Row{"ap", "Arrow Position"},
+                       Row{"llc", "Label Color"}, Row{"lla", "Label Angle"},
+                       Row{"lp", "Label Position (on line)"}, Row{"lfos", "Font Size"},
+                       Row{"llr", "Label Position (polar):   Radius"}, Row{"llphi", "Angle"}})
+    field(lineForm, r);
+  lineLayout->addLayout(lineForm);
+  QButtonGroup* pattern = radios(lineLayout, "Pattern", "Pattern", {"Solid", "Dots"});
+  auto* bezierBox = new QGroupBox("Bezier Curves", this);
+  bezierBox->setObjectName("GroupBox5");
+  auto* bezierLayout = new QVBoxLayout(bezierBox);
+  QCheckBox* straight = check(bezierLayout, "StraightLinesOnly1", "Straight Lines");
+  auto* bezierForm = new QFormLayout();
+  for (const Row& r : {Row{"a1", "Angle 1"}, Row{"k1", "Velocity 1"}, Row{"a2", "Angle 2"},
+                       Row{"k2", "Velocity 2"}}) {
+    QLabel* label = field(bezierForm, r);
+    bezier_[std::string(r.component) + ".label"] = label;
+    bezier_[r.component] = fields_[r.component];
+  }
+  bezierLayout->addLayout(bezierForm);
+  lineLayout->addWidget(bezierBox);
+  grid->addWidget(lineBox, 0, 1, 2, 1);
+
+  // Sizes, opacity, effects, tooltips.
+  auto* sizeBox = new QGroupBox(this);
+  sizeBox->setObjectName("GroupBox2");
+  auto* sizeLayout = new QVBoxLayout(sizeBox);
+  auto* sizeForm = new QFormLayout();
+  for (const Row& r : {Row{"Edit11", "EPS, SVG, X3D, VRML Size of Vertices"},
+                       Row{"Edit12", "X3D, VRML Width of Lines"},
+                       Row{"Edit13", "SVG: Opacity of Vertices"}, Row{"Edit10", "Lines"}})
+    field(sizeForm, r);
+  sizeLayout->addLayout(sizeForm);
+  QCheckBox* linear = check(sizeLayout, "effect3d", "SVG: Vertices 3D Effect:  Linear");
+  QCheckBox* radial = check(sizeLayout, "effect3dlin", "Radial");
+  sizeLayout->addWidget(new QLabel("SVG Tooltips:", this));
+  check(sizeLayout, "SVGTitlesVertices", "Vertices");
+  check(sizeLayout, "SVGTitlesLines", "Lines");
+  check(sizeLayout, "SVGTitlesClusters", "Clusters");
+  check(sizeLayout, "LinesFinishedatBorder", "EPS, SVG: Lines finished at Vertex Border");
+  check(sizeLayout, "RGBColors", "EPS: Use RGB colors instead of CMYK");
+  grid->addWidget(sizeBox, 0, 2);
+
+  // Background colours and the EPS border.
+  auto* backBox = new QGroupBox("Background Colors", this);
+  backBox->setObjectName("GroupBox4");
+  auto* backLayout = new QVBoxLayout(backBox);
+  auto* backForm = new QFormLayout();
+  for (const Row& r : {Row{"Edit6", "Bckg. Color 1"}, Row{"bck_col1", "Bckg. Color 2"},
+                       Row{"bck_col2", "Bckg. Color 3"}})
+    field(backForm, r);
+  backLayout->addLayout(backForm);
+  QButtonGroup* gradients = radios(backLayout, "Gradients", "SVG Gradient", {"None", "Linear", "Radial"});
+  grid->addWidget(backBox, 1, 2);
+  auto* borderBox = new QGroupBox("EPS Border", this);
+  borderBox->setObjectName("GroupBox1");
+  auto* borderForm = new QFormLayout(borderBox);
+  for (const Row& r : {Row{"Edit3", "Left"}, Row{"Edit2", "Right"}, Row{"Edit4", "Top"},
+                       Row{"Edit5", "Bottom"}, Row{"Edit7", "Border Color"},
+                       Row{"Edit8", "Border Radius"}, Row{"Edit9", "Border Width"}})
+    field(borderForm, r);
+  grid->addWidget(borderBox, 0, 3, 2, 1);
+
+  using M = ExportDefaultsModel;
+  for (auto [box, member] : {std::pair{"OverwriteShapes", &M::OverwriteShapes},
+                             std::pair{"SVGTitlesVertices", &M::SVGTitlesVertices},
+                             std::pair{"SVGTitlesLines", &M::SVGTitlesLines},
+                             std::pair{"SVGTitlesClusters", &M::SVGTitlesClusters},
+                             std::pair{"LinesFinishedatBorder", &M::LinesFinishedatBorder},
+                             std::pair{"RGBColors", &M::RGBColors},
+                             std::pair{"StraightLinesOnly1", &M::StraightLinesOnly1}})
+    connect(checks_[box], &QCheckBox::clicked, this, [this, member](bool on) {
+      ExportDefaults().*member = on;
+      Sync();
+    });
+  (void)straight;
+  connect(linear, &QCheckBox::clicked, this, [this](bool on) {
+    SetEffect3d(true, on);
+    Sync();
+  });
+  connect(radial, &QCheckBox::clicked, this, [this](bool on) {
+    SetEffect3d(false, on);
+    Sync();
+  });
+  for (auto [group, member] : {std::pair{shape, &M::Shape}, std::pair{pattern, &M::Pattern},
+                               std::pair{gradients, &M::Gradients}})
+    connect(group, &QButtonGroup::idClicked, this, [member](int id) { ExportDefaults().*member = id; });
+
+  InstallExportDefaultsWindow([this] {
+    Sync();
+    show();
+    raise();
+  });
+  Sync();
+}
+
+ExportDefaultsWindow::~ExportDefaultsWindow() { InstallExportDefaultsWindow(nullptr); }
+
+QLineEdit* ExportDefaultsWindow::Field(const std::string& component) const {
+  auto it = fields_.find(component);
+  return it == fields_.end() ? nullptr : it->second;
+}
+
+QCheckBox* ExportDefaultsWindow::CheckBox(const std::string& component) const {
+  auto it = checks_.find(component);
+  return it == checks_.end() ? nullptr : it->second;
+}
+
+void ExportDefaultsWindow::Sync() {
+  ExportDefaultsModel& d = ExportDefaults();
+  for (const NumberField& f : NumberFields())
+    if (QLineEdit* e = Field(std::string(f.component))) e->setText(QString::fromStdString(d.*(f.field)));
+  for (const ColourField& f : ColourFields()) {
+    QLineEdit* e = Field(std::string(f.component));
+    if (!e) continue;
+    e->setText(QString::fromStdString(d.*(f.field)));
+    const FieldLook look = ColourFieldLook(f);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, ToQColor(look.background));
+    p.setColor(QPalette::Text, ToQColor(look.text));
+    e->setPalette(p);
+  }
+  Field("Edit1")->setText(QString::fromStdString(d.Edit1));
+  using M = ExportDefaultsModel;
+  for (auto [box, member] : {std::pair{"OverwriteShapes", &M::OverwriteShapes},
+                             std::pair{"effect3d", &M::effect3d}, std::pair{"effect3dlin", &M::effect3dlin},
+                             std::pair{"SVGTitlesVertices", &M::SVGTitlesVertices},
+                             std::pair{"SVGTitlesLines", &M::SVGTitlesLines},
+                             std::pair{"SVGTitlesClusters", &M::SVGTitlesClusters},
+                             std::pair{"LinesFinishedatBorder", &M::LinesFinishedatBorder},
+                             std::pair{"RGBColors", &M::RGBColors},
+                             std::pair{"StraightLinesOnly1", &M::StraightLinesOnly1}})
+    checks_[box]->setChecked(d.*member);
+  for (auto [name, value] : {std::pair{"Shape", d.Shape}, std::pair{"Pattern", d.Pattern},
+                             std::pair{"Gradients", d.Gradients}})
+    if (QAbstractButton* b = radios_[name]->button(value)) b->setChecked(true);
+  for (auto& [name, widget] : bezier_) widget->setVisible(!d.StraightLinesOnly1);
+}
+
+void ExportDefaultsWindow::FieldClicked(const std::string& component) {
+  if (const NumberField* f = FindNumberField(component)) {
+    InputForm10Number(*f);
+  } else if (const ColourField* c = FindColourField(component)) {
+    picker_->ShowFor(c->tag, ExportDefaults().*(c->field));
+  } else if (component == "Edit1") {
+    const std::string chosen =
+        UI().ChooseOpenFile("Open", "EPS Configuration file (*.cfg)|*.cfg",
+                            ExportDefaults().Edit1.empty() ? WorkDir : DirectoryOf(ExportDefaults().Edit1));
+    if (!chosen.empty()) ExportDefaults().Edit1 = ShapesFileName(chosen);
+  }
+  Sync();
+}
+
+bool ExportDefaultsWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::MouseButtonPress)
+    for (const auto& [name, edit] : fields_)
+      if (edit == watched) {
+        FieldClicked(name);
+        return true;
+      }
+  return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace omrex

@@ -1,0 +1,61 @@
+// The export defaults window ("EPS, SVG, X3D, and VRML Defaults", Form10) and its colour
+// picker ("Colors EPS/SVG ", Form13). The widgets show the fields of ExportDefaults() and
+// hand clicks to the toolkit-free handlers of export/export_defaults_window.h; Sync shows
+// the model again after anything changed it.
+#pragma once
+
+#include <QWidget>
+
+#include <map>
+#include <string>
+
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+
+namespace omrex {
+
+class ColourPickerWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ColourPickerWindow(QWidget* parent = nullptr);
+  // Shows the picker for the colour field of tag with its current name selected.
+  void ShowFor(int tag, const std::string& name);
+  int Tag() const { return tag_; }
+  QListWidget* List() const { return list_; }
+
+ signals:
+  void Applied();
+
+ private:
+  QListWidget* list_ = nullptr;
+  int tag_ = 0;
+};
+
+class ExportDefaultsWindow : public QWidget {
+  Q_OBJECT
+ public:
+  // Installs itself as the window that Export > Options shows.
+  explicit ExportDefaultsWindow(QWidget* parent = nullptr);
+  ~ExportDefaultsWindow() override;
+
+  void Sync();
+  QLineEdit* Field(const std::string& component) const;
+  QCheckBox* CheckBox(const std::string& component) const;
+  ColourPickerWindow* Picker() const { return picker_; }
+  // What a click on a field does (number dialog, colour picker, shapes file).
+  void FieldClicked(const std::string& component);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  std::map<std::string, QLineEdit*> fields_;
+  std::map<std::string, QCheckBox*> checks_;
+  std::map<std::string, QButtonGroup*> radios_;
+  std::map<std::string, QWidget*> bezier_;
+  ColourPickerWindow* picker_ = nullptr;
+};
+
+}  // namespace omrex

@@ -1,0 +1,68 @@
+// The export defaults window and its colour picker on the offscreen platform: fields show
+// the model, clicks open the number dialog and the picker, and the picker's clicks reach
+// the fields with their preview colours.
+#include "qt/export_defaults_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include "draw/draw_commands.h"
+#include "export/export_commands.h"
+#include "model/session/export_defaults.h"
+#include "support/fixture.h"
+
+namespace omrex::test {
+namespace {
+
+class ExportDefaultsQtTest : public OmrexTest {
+ protected:
+  void TearDown() override {
+    ResetExportDefaults();
+    OmrexTest::TearDown();
+  }
+};
+
+TEST_F(ExportDefaultsQtTest, FieldsPickerAndOptionsItem) {
+  ExportDefaultsWindow window;
+  EXPECT_EQ(window.windowTitle().toStdString(), "EPS, SVG, X3D, and VRML Defaults");
+  EXPECT_EQ(window.Field("ic")->text().toStdString(), "LightOrange");
+  EXPECT_TRUE(window.CheckBox("OverwriteShapes")->isChecked());
+
+  ui.Answer("7.999996");
+  QTest::mouseClick(window.Field("lr"), Qt::LeftButton);
+  EXPECT_EQ(ExportDefaults().lr, "8");
+  EXPECT_EQ(window.Field("lr")->text().toStdString(), "8");
+
+  QTest::mouseClick(window.Field("linc"), Qt::LeftButton);
+  ColourPickerWindow* picker = window.Picker();
+  EXPECT_TRUE(picker->isVisible());
+  EXPECT_EQ(picker->Tag(), 4);
+  EXPECT_EQ(picker->List()->currentItem()->text().toStdString(), "MidnightBlue");
+  QListWidgetItem* black = picker->List()->findItems("Black", Qt::MatchExactly).front();
+  picker->List()->scrollToItem(black);
+  QTest::mouseClick(picker->List()->viewport(), Qt::LeftButton, {},
+                    picker->List()->visualItemRect(black).center());
+  EXPECT_EQ(ExportDefaults().linc, "Black");
+  EXPECT_EQ(window.Field("linc")->palette().color(QPalette::Base), QColor(0, 0, 0));
+  EXPECT_EQ(window.Field("linc")->palette().color(QPalette::Text), QColor(255, 255, 255));
+
+  // Straight lines hide the Bezier fields.
+  window.show();
+  window.CheckBox("StraightLinesOnly1")->click();
+  EXPECT_TRUE(ExportDefaults().StraightLinesOnly1);
+  EXPECT_FALSE(window.Field("a1")->isVisible());
+  window.grab().save(QString::fromStdString(TempPath("export_defaults.png")), "PNG");
+  window.hide();
+
+  // Export > Options shows the window.
+  EXPECT_FALSE(window.isVisible());
+  ASSERT_TRUE(RunDrawWindowCommand("Options3"));
+  EXPECT_TRUE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace omrex::test
