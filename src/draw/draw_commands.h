@@ -58,6 +58,9 @@ struct DrawLog {
 DrawLog CurrentDrawLog();
 // Appends the DRAW line to the session log.
 void LogDrawCommand();
+// The replay of a DRAW line: the network and the objects it names drawn again, the line
+// logged. Its record is the main window's Draw items' (the program shell's).
+bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& offsets);
 
 // Appends the current network with its layout to a project file ("*Network" block and an
 // empty line; a file that does not exist is made) and logs "N n WNAPPEND "file" 0 (n)".
@@ -65,8 +68,7 @@ void LogDrawCommand();
 // "[file generated.\n]Network appended to file.".
 bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser);
 
-// The records of the Draw window's option, picture and project items, and of the DRAW line
-// (the main window's Draw items log their drawing with LogDrawCommand).
+// The records of the Draw window's option, picture and project items.
 std::span<const CommandRecord> DrawCommands();
 
 }  // namespace omrex

@@ -23,7 +23,8 @@ bool DrawWithNullPartition();
 std::string DrawSizeMessage();
 
 // The record of Draw1, DrawPartition1, DrawVector1, DrawVectors1, DrawVectorPartition1,
-// DrawPartitionVectors1 and DrawSelectAll1: the Draw window shown, the routine run.
+// DrawPartitionVectors1 and DrawSelectAll1 (the Draw window shown, the routine run) and of
+// the DRAW line they log.
 std::span<const CommandRecord> DrawMenuCommands();
 
 }  // namespace omrex

@@ -105,7 +105,13 @@ bool DrawMenuItem(CommandRun& run) {
   return false;
 }
 
-const CommandRecord kRecords[] = {{.items = kDrawItemNames, .ask = DrawMenuItem}};
+// The items log the DRAW line of what they drew; its replay draws the same again.
+const CommandRecord kRecords[] = {{.keyword = DrawLog::kKeyword,
+                                   .letter = 'E',
+                                   .items = kDrawItemNames,
+                                   .ask = DrawMenuItem,
+                                   .replay = ReplayDraw,
+                                   .logCheck = LogArgsCheck<DrawLog>}};
 
 bool EqualSizes(const net1* N, const clu1* C, const vec* V) {
   return N && N->dimen >= 1 && (!C || C->dimen == N->dimen) && (!V || V->dimen == N->dimen);

@@ -8,6 +8,13 @@
 #include "ui/tools_commands.h"
 
 namespace omrex {
+namespace {
+
+// The catalog gathers the records of the layers below; the shell's tables join it when the
+// program is loaded, so that replay finds their keywords before any menu is built.
+[[maybe_unused]] const bool kAddedToCatalog = (AddShellCommandTables(), true);
+
+}  // namespace
 
 void AddShellCommandTables() {
   for (auto table : {ToolsCommands, DrawWindowCommands, FileMenuCommands, MacroMenuCommands,

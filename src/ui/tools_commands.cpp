@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "macro/command_catalog.h"
 #include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
@@ -324,9 +323,6 @@ const CommandRecord kRecords[] = {
     {.items = kUserProgramItems, .ask = UserProgramItem},
 };
 
-// The catalog gathers the records of the layers below; this table joins it when the
-// program is loaded (and again with the shell's other tables when a menu is bound).
-[[maybe_unused]] const bool kAddedToCatalog = (AddShellCommandTable(ToolsCommands), true);
 
 }  // namespace
 

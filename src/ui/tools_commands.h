@@ -2,8 +2,8 @@
 // that log nothing (the Locate items, the delimiter settings, the user programs).
 //
 // The records live in the program shell, above the macro library that gathers every
-// record: this file adds its table to the catalog when the program is loaded
-// (AddShellCommandTable), so the menu binds it and replay dispatches its keywords.
+// record: the shell adds the table to the catalog when the program is loaded
+// (AddShellCommandTables), so the menu binds it and replay dispatches its keywords.
 #pragma once
 
 #include <span>

@@ -678,10 +678,12 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       if (drawItem) DrawWindowOptions().AppendtoProjectFile1Hint = TempPath("append.omx");
       ASSERT_TRUE(drawItem ? RunDrawMenuItem(ItemComponent(name)) : RunMenuItem(name))
           << testing::PrintToString(enter.warnings);
-      // A Draw window's command: its coordinates and picture too.
+      // A Draw window's command or a drawing of the main window's Draw menu: its coordinates
+      // and picture too.
+      const bool drawing = drawItem || r->keyword == "DRAW";
       const std::string recordedState =
-          drawItem ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
-      const std::vector<uint8_t> recordedPicture = drawItem ? DrawnPicture() : std::vector<uint8_t>();
+          drawing ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
+      const std::vector<uint8_t> recordedPicture = drawing ? DrawnPicture() : std::vector<uint8_t>();
       const std::vector<std::string> recordedReport = MaskedReport();
       const std::vector<std::string> recordedLog = LogBody("recorded.log");
       bool logged = false;
@@ -697,7 +699,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
           << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
       const std::string replayedState =
-          drawItem ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
+          drawing ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
       if (FurtherAsLogged(name)) {
         EXPECT_EQ(WithoutFurtherPartitions(replayedState), WithoutFurtherPartitions(recordedState));
       } else if (OtherVectorShown(name)) {
@@ -705,7 +707,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       } else {
         EXPECT_EQ(replayedState, recordedState);
       }
-      if (drawItem) {
+      if (drawing) {
         EXPECT_FALSE(recordedPicture.empty());
         EXPECT_TRUE(DrawnPicture() == recordedPicture);
       }
