@@ -1,6 +1,4 @@
 // The main window's Draw menu: its routines and their records.
-#include <array>
-
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"
@@ -11,6 +9,7 @@
 #include "model/text/text_routines.h"
 #include "ui/draw_routines.h"
 #include "ui/menu_table.h"
+#include "ui/shell_commands.h"
 
 namespace omrex {
 namespace {
@@ -89,11 +88,7 @@ constexpr DrawItem kDrawItems[] = {
     {"DrawPartitionVectors1", 1, ShowPartitionVectorDrawing},
     {"DrawSelectAll1", 0, DrawWithNullPartition},
 };
-constexpr auto kDrawItemNames = [] {
-  std::array<std::string_view, std::size(kDrawItems)> names{};
-  for (size_t i = 0; i < names.size(); ++i) names[i] = kDrawItems[i].item;
-  return names;
-}();
+constexpr auto kDrawItemNames = ItemNamesOf(kDrawItems);
 
 bool DrawMenuItem(CommandRun& run) {
   for (const DrawItem& d : kDrawItems) {

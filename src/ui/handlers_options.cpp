@@ -2,8 +2,6 @@
 // effect beyond their check mark and the values kept in captions (the travelling-salesman
 // options). The delimiters and the located outside programs are the Tools' own
 // (tools_commands.cpp).
-#include <array>
-
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/text/text_routines.h"
@@ -33,11 +31,7 @@ constexpr CaptionItem kCaptionItems[] = {
     {"ValueofAdditionalvertice1", "Value of additional lines"},
     {"ChangeLinrValue0to01", "Change line value 0 to"},
 };
-constexpr auto kCaptionItemNames = [] {
-  std::array<std::string_view, std::size(kCaptionItems)> names{};
-  for (size_t i = 0; i < names.size(); ++i) names[i] = kCaptionItems[i].item;
-  return names;
-}();
+constexpr auto kCaptionItemNames = ItemNamesOf(kCaptionItems);
 
 // A value kept in the item's caption after its fixed prefix: the at most 10 characters
 // after the prefix, read as an integer (0 when they are not one).

@@ -1,6 +1,5 @@
 #include "ui/tools_commands.h"
 
-#include <array>
 #include <string>
 
 #include "model/replay/replay_record.h"
@@ -11,6 +10,7 @@
 #include "ui/menu_table.h"
 #include "ui/open_files.h"
 #include "ui/settings.h"
+#include "ui/shell_commands.h"
 #include "ui/shell_services.h"
 #include "ui/shell_state.h"
 #include "ui/tools_logs.h"
@@ -47,11 +47,7 @@ constexpr RItem kRItems[] = {
     {"All24", false, true, ToolsSelection::All},
     {"AllNetworksandVectors1", true, true, ToolsSelection::All},
 };
-constexpr auto kRItemNames = [] {
-  std::array<std::string_view, std::size(kRItems)> names{};
-  for (size_t i = 0; i < names.size(); ++i) names[i] = kRItems[i].item;
-  return names;
-}();
+constexpr auto kRItemNames = ItemNamesOf(kRItems);
 
 bool AskSendToR(CommandRun& run) {
   for (const RItem& r : kRItems)
@@ -97,11 +93,7 @@ constexpr SpssItem kSpssItems[] = {
     {"AllVectors1", false, true, ToolsSelection::All},
     {"AllPartitionsandVectors1", true, true, ToolsSelection::All},
 };
-constexpr auto kSpssItemNames = [] {
-  std::array<std::string_view, std::size(kSpssItems)> names{};
-  for (size_t i = 0; i < names.size(); ++i) names[i] = kSpssItems[i].item;
-  return names;
-}();
+constexpr auto kSpssItemNames = ItemNamesOf(kSpssItems);
 
 bool AskSpssData(CommandRun& run) {
   for (const SpssItem& s : kSpssItems)
@@ -258,7 +250,10 @@ bool RemoveProgramItem(CommandRun&) {
 }
 
 // The user-program items, slot s at index s - 1.
-constexpr std::string_view kUserProgramItems[] = {"EP11", "EP21", "EP31", "EP41", "EP51", "EP61", "EP71", "EP81", "EP91", "EP101", "EP111", "EP121", "EP131", "EP141", "EP151", "EP161", "EP171", "EP181", "EP191", "EP201", "EP211", "EP221", "EP231", "EP241", "EP251"};
+constexpr std::string_view kUserProgramItems[] = {
+    "EP11", "EP21", "EP31", "EP41", "EP51", "EP61", "EP71", "EP81", "EP91", "EP101", "EP111",
+    "EP121", "EP131", "EP141", "EP151", "EP161", "EP171", "EP181", "EP191", "EP201", "EP211",
+    "EP221", "EP231", "EP241", "EP251"};
 static_assert(std::size(kUserProgramItems) == UserProgramSlotCount);
 
 bool UserProgramItem(CommandRun& run) {
