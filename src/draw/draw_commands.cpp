@@ -657,17 +657,6 @@ void ReplayShownObjects(int32_t partition, int32_t vector, int32_t secondVector,
     CurrentThirdPartition = nullptr;
 }
 
-bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& o) {
-  DrawLog a;
-  DrawLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  ReplayShownObjects(a.partition, a.vector, a.secondVector, a.secondPartition, a.thirdPartition, o);
-  St().DrawTag = 2;
-  Redraw(true);
-  LogDrawCommand();
-  return true;
-}
-
 bool ReplayPicture(MacroLine& line, const MacroSlotOffsets& o) {
   PictureLog a;
   PictureLog::Parse(line, a);
@@ -895,8 +884,6 @@ const CommandRecord kRecords[] = {
      .ask = AppendItem,
      .replay = ReplayLog<AppendLog, RunAppend>,
      .logCheck = LogArgsCheck<AppendLog>},
-    // The drawing of the main window's Draw menu.
-    {.keyword = DrawLog::kKeyword, .letter = 'E', .replay = ReplayDraw, .logCheck = LogArgsCheck<DrawLog>},
 };
 
 // The encoding to append in: that of the existing file (its mark, or valid UTF-8), the
@@ -926,6 +913,17 @@ void NoteExportDirectory(const std::string& file) { NoteExportDir(file); }
 void ReplayDrawnObjects(const DrawLog& shown, const MacroSlotOffsets& o) {
   ReplayShownObjects(shown.partition, shown.vector, shown.secondVector, shown.secondPartition,
                      shown.thirdPartition, o);
+}
+
+bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& o) {
+  DrawLog a;
+  DrawLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  ReplayDrawnObjects(a, o);
+  St().DrawTag = 2;
+  Redraw(true);
+  LogDrawCommand();
+  return true;
 }
 
 // ---------------------------------------------------------------- option commands

@@ -58,6 +58,9 @@ struct DrawLog {
 DrawLog CurrentDrawLog();
 // Appends the DRAW line to the session log.
 void LogDrawCommand();
+// The replay of a DRAW line: the network and the objects it names drawn again, the line
+// logged. Its record is the main window's Draw items' (the program shell's).
+bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& offsets);
 
 // For the picture exports of the Draw window: the file test of a picture (the file can be
 // made, tried up to 1000 times; a file made only for the test is removed), the export
@@ -73,8 +76,7 @@ void ReplayDrawnObjects(const DrawLog& shown, const MacroSlotOffsets& offsets);
 // "[file generated.\n]Network appended to file.".
 bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser);
 
-// The records of the Draw window's option, picture and project items, and of the DRAW line
-// (the main window's Draw items log their drawing with LogDrawCommand).
+// The records of the Draw window's option, picture and project items.
 std::span<const CommandRecord> DrawCommands();
 
 }  // namespace omrex

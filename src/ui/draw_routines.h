@@ -4,11 +4,12 @@
 // appends the DRAW line to the session log. False when it did not draw.
 #pragma once
 
+#include <span>
 #include <string>
 
-namespace omrex {
+#include "model/commands/command_record.h"
 
-class MenuTable;
+namespace omrex {
 
 bool ShowNetworkDrawing();
 bool ShowPartitionDrawing();
@@ -21,8 +22,9 @@ bool DrawWithNullPartition();
 // "If you want to draw networks of such size\n..." with the current limit.
 std::string DrawSizeMessage();
 
-// Binds Draw1, DrawPartition1, DrawVector1, DrawVectors1, DrawVectorPartition1,
-// DrawPartitionVectors1 and DrawSelectAll1.
-void BindDrawHandlers(MenuTable& menu);
+// The record of Draw1, DrawPartition1, DrawVector1, DrawVectors1, DrawVectorPartition1,
+// DrawPartitionVectors1 and DrawSelectAll1 (the Draw window shown, the routine run) and of
+// the DRAW line they log.
+std::span<const CommandRecord> DrawMenuCommands();
 
 }  // namespace omrex

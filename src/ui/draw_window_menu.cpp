@@ -11,7 +11,6 @@
 #include "draw/draw_state.h"
 #include "draw/layout_commands.h"
 #include "draw/mouse_handler.h"
-#include "macro/command_catalog.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
@@ -247,16 +246,6 @@ const CommandRecord kRecords[] = {
     {.items = kColourItems, .ask = ColourDialogItem},
 };
 
-// Binds every record's items of the Draw window.
-void BindDrawWindowHandlers(MenuTable& menu) {
-  for (const CommandRecord* record : CommandRecords()) {
-    const CommandAsk ask = record->ask;
-    for (std::string_view name : record->items)
-      if (ItemWindow(name) == kDrawWindowItem)
-        menu.Bind(ItemComponent(name), [ask](MenuRun& run) { return ask(run); });
-  }
-}
-
 // ---------------------------------------------------------------- what the items show
 // The states of the drawing pass: zoomed in x, a partition drawn.
 bool Zoomed() { return DrawMenus().zoomedInX; }
@@ -417,9 +406,8 @@ int DrawMouseResets() { return MouseResetCount(); }
 MenuTable& DrawWindowMenu() {
   static MenuTable* menu = [] {
     const std::array tables = {DrawWindowMenuRows()};
-    AddShellCommandTable(DrawWindowCommands);
-    auto* m = new MenuTable(tables);
-    BindDrawWindowHandlers(*m);
+    auto* m = new MenuTable(tables, kDrawWindowItem);
+    BindMenuAtStartUp(*m);
     return m;
   }();
   return *menu;
@@ -465,7 +453,7 @@ std::string DrawMenuShortcut(const MenuItem& item) {
 bool DrawMenuEnabled(const MenuItem& item) {
   if (item.kind == MenuKind::Submenu || item.kind == MenuKind::Separator) return true;
   if (const ItemState* s = StateOf(item); s && s->enabled) return s->enabled(item);
-  return static_cast<bool>(item.handler);
+  return item.handler != nullptr;
 }
 
 bool RunDrawMenuItem(std::string_view name) {
@@ -474,7 +462,7 @@ bool RunDrawMenuItem(std::string_view name) {
   if (!item || !DrawMenuEnabled(*item) || !item->handler) return false;
   if (!CheckMenuObjects(item->checks)) return false;
   MenuRun run(*item);
-  const bool ok = RunCommandFrame([&] { return item->handler(run); }, "Not enough memory!");
+  const bool ok = RunCommandFrame([&] { return item->handler->ask(run); }, "Not enough memory!");
   if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
   return ok;
 }

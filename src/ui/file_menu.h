@@ -98,7 +98,7 @@ bool Prog9Click();
 bool Prog10Click();
 
 // Every handler of the File menu by its item's component name (the item "Read1" runs
-// Read1Click), for the menu table to bind.
+// Read1Click), which the File menu's record serves (handlers_file.cpp).
 struct FileMenuHandler {
   const char* name;
   bool (*run)();

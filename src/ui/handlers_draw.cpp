@@ -1,4 +1,4 @@
-// Handlers of the main window's Draw menu.
+// The main window's Draw menu: its routines and their records.
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"
@@ -9,6 +9,7 @@
 #include "model/text/text_routines.h"
 #include "ui/draw_routines.h"
 #include "ui/menu_table.h"
+#include "ui/shell_commands.h"
 
 namespace omrex {
 namespace {
@@ -72,13 +73,40 @@ void ShowWindowFirst() {
     if (DrawWindowHost* host = DrawHost()) host->ShowDrawWindow(CurrentNetwork->vsebina);
 }
 
-void BindRoutine(MenuTable& menu, const char* name, int tag, bool (*routine)()) {
-  menu.Bind(name, [tag, routine](MenuRun&) {
-    if (tag >= 0) Drawing().DrawTag = tag;
+// An item of the Draw menu: the Draw item's Tag it sets (-1: none) and its routine.
+struct DrawItem {
+  std::string_view item;
+  int tag;
+  bool (*routine)();
+};
+constexpr DrawItem kDrawItems[] = {
+    {"Draw1", -1, ShowNetworkDrawing},
+    {"DrawPartition1", -1, ShowPartitionDrawing},
+    {"DrawVector1", 0, ShowVectorDrawing},
+    {"DrawVectors1", 1, ShowVectorDrawing},
+    {"DrawVectorPartition1", 0, ShowPartitionVectorDrawing},
+    {"DrawPartitionVectors1", 1, ShowPartitionVectorDrawing},
+    {"DrawSelectAll1", 0, DrawWithNullPartition},
+};
+constexpr auto kDrawItemNames = ItemNamesOf(kDrawItems);
+
+bool DrawMenuItem(CommandRun& run) {
+  for (const DrawItem& d : kDrawItems) {
+    if (d.item != run.item) continue;
+    if (d.tag >= 0) Drawing().DrawTag = d.tag;
     ShowWindowFirst();
-    return routine();
-  });
+    return d.routine();
+  }
+  return false;
 }
+
+// The items log the DRAW line of what they drew; its replay draws the same again.
+const CommandRecord kRecords[] = {{.keyword = DrawLog::kKeyword,
+                                   .letter = 'E',
+                                   .items = kDrawItemNames,
+                                   .ask = DrawMenuItem,
+                                   .replay = ReplayDraw,
+                                   .logCheck = LogArgsCheck<DrawLog>}};
 
 bool EqualSizes(const net1* N, const clu1* C, const vec* V) {
   return N && N->dimen >= 1 && (!C || C->dimen == N->dimen) && (!V || V->dimen == N->dimen);
@@ -147,14 +175,6 @@ bool DrawWithNullPartition() {
   return DrawSteps(Shown::NullPartition);
 }
 
-void BindDrawHandlers(MenuTable& menu) {
-  BindRoutine(menu, "Draw1", -1, ShowNetworkDrawing);
-  BindRoutine(menu, "DrawPartition1", -1, ShowPartitionDrawing);
-  BindRoutine(menu, "DrawVector1", 0, ShowVectorDrawing);
-  BindRoutine(menu, "DrawVectors1", 1, ShowVectorDrawing);
-  BindRoutine(menu, "DrawVectorPartition1", 0, ShowPartitionVectorDrawing);
-  BindRoutine(menu, "DrawPartitionVectors1", 1, ShowPartitionVectorDrawing);
-  BindRoutine(menu, "DrawSelectAll1", 0, DrawWithNullPartition);
-}
+std::span<const CommandRecord> DrawMenuCommands() { return kRecords; }
 
 }  // namespace omrex

@@ -1,5 +1,5 @@
-// Handlers of the Macro menu: recording a macro file, adding a message to it, replaying
-// macro files and session logs, and the items that repeat logged commands.
+// Records of the Macro menu: recording a macro file, adding a message to it, replaying
+// macro files and session logs (the items that repeat logged commands: repeat_command.cpp).
 #include <filesystem>
 
 #include "model/session/shell.h"
@@ -11,8 +11,7 @@
 #include "model/session/sessionlog.h"
 #include "model/text/textfile.h"
 #include "model/session/command_memory.h"
-#include "ui/menu_table.h"
-#include "ui/repeat_command.h"
+#include "ui/shell_commands.h"
 #include "ui/shell_services.h"
 
 namespace omrex {
@@ -30,7 +29,7 @@ void StopRecording() {
 
 // Idle: the command log lines go to a new macro file from now on. Recording: asks whether
 // to stop.
-bool Record(MenuRun&) {
+bool Record(CommandRun&) {
   if (MacroRecording) {
     if (!AskYesNo("Are you sure you want to stop recording?")) return false;
     StopRecording();
@@ -69,28 +68,36 @@ void EndRecordingSilently() {
   if (MacroRecording) StopRecording();
 }
 
-bool Play(MenuRun&) {
+bool Play(CommandRun&) {
   EndRecordingSilently();
   return PlayMacroFromDialog("Play", "Omrex macro file (*.mcr)|*.mcr", ".mcr", MacroDir, true);
 }
 
-bool RepeatSession(MenuRun&) {
+bool RepeatSession(CommandRun&) {
   EndRecordingSilently();
   return PlayMacroFromDialog("Repeat Session", "Omrex log files (*.log; *.mcr)|*.log;*.mcr",
                              ".log", WorkDir, false);
 }
 
+bool AddMessage(CommandRun&) {
+  AddMacroMessage();
+  return true;
+}
+
+constexpr std::string_view kRecordItems[] = {kRecordItem};
+constexpr std::string_view kAddMessageItems[] = {"Addmessage1"};
+constexpr std::string_view kPlayItems[] = {"Run1"};
+constexpr std::string_view kRepeatSessionItems[] = {"Repeat1"};
+
+const CommandRecord kRecords[] = {
+    {.items = kRecordItems, .ask = Record},
+    {.items = kAddMessageItems, .ask = AddMessage},
+    {.items = kPlayItems, .ask = Play},
+    {.items = kRepeatSessionItems, .ask = RepeatSession},
+};
+
 }  // namespace
 
-void BindMacroHandlers(MenuTable& menu) {
-  menu.Bind(kRecordItem, Record);
-  menu.Bind("Addmessage1", [](MenuRun&) {
-    AddMacroMessage();
-    return true;
-  });
-  menu.Bind("Run1", Play);
-  menu.Bind("Repeat1", RepeatSession);
-  BindRepeatCommandHandlers(menu);
-}
+std::span<const CommandRecord> MacroMenuCommands() { return kRecords; }
 
 }  // namespace omrex

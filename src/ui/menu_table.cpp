@@ -1,6 +1,6 @@
 #include "ui/menu_table.h"
-#include "ui/draw_routines.h"
-#include "ui/draw_window_menu.h"
+#include "ui/repeat_command.h"
+#include "ui/shell_commands.h"
 
 #include <array>
 #include <cstdio>
@@ -306,7 +306,7 @@ MenuThen ParseMenuThen(std::string_view then, std::vector<std::string>* problems
 // ---------------------------------------------------------------- the table
 bool MenuItem::Enabled() const {
   switch (kind) {
-    case MenuKind::Command: return static_cast<bool>(handler);
+    case MenuKind::Command: return handler != nullptr;
     default: return true;
   }
 }
@@ -319,7 +319,10 @@ MenuTable::MenuTable() {
   Build(tables);
 }
 
-MenuTable::MenuTable(std::span<const std::span<const MenuRow>> tables) { Build(tables); }
+MenuTable::MenuTable(std::span<const std::span<const MenuRow>> tables, std::string_view window)
+    : window_(window) {
+  Build(tables);
+}
 
 void MenuTable::Build(std::span<const std::span<const MenuRow>> tables) {
   std::unordered_map<std::string, size_t> byPath;
@@ -449,47 +452,44 @@ bool MenuTable::Checked(const MenuItem& item) const {
   return CommandMemory().Checked(item.name);
 }
 
-bool MenuTable::Bind(std::string_view name, MenuHandler handler) {
-  const auto it = byName_.find(std::string(name));
-  if (it == byName_.end()) {
-    problems_.push_back("No menu item to bind: " + std::string(name));
-    return false;
+void MenuTable::BindRecord(const CommandRecord& record) {
+  for (std::string_view name : record.items) {
+    // Items qualified by another window bind in that window's menu.
+    if (ItemWindow(name) != window_) continue;
+    const auto it = byName_.find(std::string(ItemComponent(name)));
+    if (it == byName_.end()) {
+      problems_.push_back("No menu item to bind: " + std::string(name));
+      continue;
+    }
+    items_[it->second].handler = &record;
   }
-  items_[it->second].handler = std::move(handler);
-  return true;
 }
 
-void BindCommandRecords(MenuTable& menu) {
-  AddCommandMemoryStarts();
-  for (const CommandRecord* record : CommandRecords()) {
-    const CommandAsk ask = record->ask;
-    for (std::string_view item : record->items) {
-      // Items qualified by another window bind in that window's menu.
-      if (!ItemWindow(item).empty()) continue;
-      menu.Bind(item, [ask](MenuRun& run) { return ask(run); });
-    }
+void MenuTable::BindRecords() {
+  for (const CommandRecord* record : CommandRecords()) BindRecord(*record);
+}
+
+void BindMenuAtStartUp(MenuTable& menu) {
+  AddShellCommandTables();
+  menu.BindRecords();
+  for (const std::string& problem : CommandCatalogProblems()) menu.AddProblem(problem);
+  // A record that names no item, or an item served twice, is a fault of the program itself.
+  if (!menu.Problems().empty()) {
+    for (const std::string& problem : menu.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
+    std::abort();
   }
 }
 
 MenuTable& MainMenu() {
   static MenuTable* menu = [] {
-    // The Draw window's own records are in the catalog before any record is bound.
-    AddShellCommandTable(DrawWindowCommands);
     auto* m = new MenuTable();
-    BindFileHandlers(*m);
-    BindVectorHandlers(*m);
-    BindInfoHandlers(*m);
-    BindDrawHandlers(*m);
-    BindToolsHandlers(*m);
-    BindCommandRecords(*m);
-    BindMacroHandlers(*m);
-    BindOptionHandlers(*m);
-    for (const std::string& problem : CommandCatalogProblems()) m->AddProblem(problem);
-    // A handler or record that names no item is a fault of the program itself.
-    if (!m->Problems().empty()) {
-      for (const std::string& problem : m->Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
-      std::abort();
-    }
+    // The shell's records are in the catalog before the command memory takes the records'
+    // start values.
+    AddShellCommandTables();
+    AddCommandMemoryStarts();
+    BindMenuAtStartUp(*m);
+    // The Options window's buttons that repeat the last command, beside its menu items.
+    InstallRepeatCommandButtons();
     return m;
   }();
   return *menu;
@@ -553,7 +553,7 @@ bool RunMenuItem(std::string_view name) {
       ApplyOption(*item, menu);
       if (item->handler) {
         MenuRun run(*item);
-        item->handler(run);
+        item->handler->ask(run);
       }
       return true;
     }
@@ -562,7 +562,7 @@ bool RunMenuItem(std::string_view name) {
   if (!item->handler || !CheckMenuObjects(item->checks)) return false;
   const CurrentSnapshot before;
   MenuRun run(*item);
-  const bool ok = RunCommandFrame([&] { return item->handler(run); }, "Not enough memory!");
+  const bool ok = RunCommandFrame([&] { return item->handler->ask(run); }, "Not enough memory!");
   if (ok) ShowResults(*item, run, before);
   return ok;
 }

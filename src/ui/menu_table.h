@@ -1,8 +1,9 @@
 // The main window's menu as one table: every item with its caption, component name,
 // shortcut, kind, the current objects it needs, the selector updates it makes and the
-// handler that runs it. The menu rows live in menu_rows_<menu>.cpp, a table per top menu;
-// the handlers are bound by component name (handlers_<theme>.cpp). An item whose worker
-// is not built yet has no handler: it is present and disabled.
+// command record that runs it. The menu rows live in menu_rows_<menu>.cpp, a table per top
+// menu; an item is bound only through the record that names it (the catalog's records and
+// the shell's own, handlers_<theme>.cpp), so every command the menu runs is a record. An
+// item whose worker is not built yet has no record: it is present and disabled.
 //
 // A command runs through one toolkit-free frame (RunMenuItem): check the current objects
 // the row needs (warning with the row's message, or a silent return), run the handler
@@ -217,11 +218,6 @@ std::span<const MenuRow> DrawInfoMenuRows();    // Draw and Info
 std::span<const MenuRow> OptionsMenuRows();
 std::span<const MenuRow> ToolsMenuRows();
 
-struct MenuRun;
-// A handler: asks its parameters, calls its worker and returns true when the command ran
-// and its result should be shown (false after Cancel, a refusal or a failure).
-using MenuHandler = std::function<bool(MenuRun&)>;
-
 struct MenuItem {
   std::string name;
   std::string caption;
@@ -236,7 +232,10 @@ struct MenuItem {
   MenuChecks checks;
   MenuThen effects;
   NewNetworkMode newNetwork = NewNetworkMode::None;
-  MenuHandler handler;   // empty while the worker is not built
+  // The record whose ask runs the item (asks its parameters, calls its worker and returns
+  // true when the command ran and its result should be shown); none while the worker is
+  // not built.
+  const CommandRecord* handler = nullptr;
   std::vector<size_t> children;  // indexes into the table, in menu order
 
   // Submenus, separators and option items are always enabled; commands when they have a
@@ -249,8 +248,9 @@ class MenuTable {
   // Builds the tree from the row tables. Rows whose parent path names no earlier item, or
   // whose component name repeats, are reported in Problems() and left out.
   MenuTable();
-  // A table of other rows (the Draw window's menu).
-  explicit MenuTable(std::span<const std::span<const MenuRow>> tables);
+  // A table of other rows: the menu of the window whose items are named with that prefix
+  // (kDrawWindowItem).
+  MenuTable(std::span<const std::span<const MenuRow>> tables, std::string_view window);
 
   const std::vector<MenuItem>& Items() const { return items_; }
   const MenuItem* Find(std::string_view name) const;
@@ -268,8 +268,12 @@ class MenuTable {
   // keeps (Windows71, HideDrawingButtons1), CommandMemory for the others.
   bool Checked(const MenuItem& item) const;
 
-  // Attaches a handler to the item of that component name; false when there is none.
-  bool Bind(std::string_view name, MenuHandler handler);
+  // The prefix that names this window's items in the records; empty for the main menu.
+  std::string_view Window() const { return window_; }
+  // Binds this window's items of the record to it; an item the table lacks is a problem.
+  void BindRecord(const CommandRecord& record);
+  // Binds every record of the catalog that names items of this window.
+  void BindRecords();
   const std::vector<std::string>& Problems() const { return problems_; }
   void AddProblem(std::string problem) { problems_.push_back(std::move(problem)); }
 
@@ -279,7 +283,14 @@ class MenuTable {
   std::unordered_map<std::string, size_t> byName_;
   std::vector<size_t> top_;
   std::vector<std::string> problems_;
+  std::string window_;
 };
+
+// Joins the shell's record tables (this library's own commands) to the catalog, binds the
+// menu from the records and stops the program when a record names no item of its window,
+// an item is served twice or the catalog contradicts itself: the start-up check of both
+// windows' menus.
+void BindMenuAtStartUp(MenuTable& menu);
 
 // The main window's menu, built and bound on first use.
 MenuTable& MainMenu();
@@ -310,16 +321,5 @@ kazclu SecondPartitionObject();
 kazclu ThirdPartitionObject();
 kazvec SecondVectorObject();
 kazclu SecondPermutationObject();
-
-// The handler binders of the handler files, called once when the menu is built.
-void BindFileHandlers(MenuTable& menu);
-void BindVectorHandlers(MenuTable& menu);
-void BindInfoHandlers(MenuTable& menu);
-void BindToolsHandlers(MenuTable& menu);        // ui/tools_commands.h
-// Binds the menu items of every command record to the record's handler and adds the
-// records' remembered parameters to the command memory.
-void BindCommandRecords(MenuTable& menu);
-void BindMacroHandlers(MenuTable& menu);        // Record, Add Message
-void BindOptionHandlers(MenuTable& menu);       // option items with effects beyond Checked
 
 }  // namespace omrex

@@ -148,11 +148,6 @@ bool ChooseFont(std::string& name) {
   return true;
 }
 
-void BindIfFree(MenuTable& menu, const char* name, MenuHandler handler) {
-  const MenuItem* item = menu.Find(name);
-  if (item && !item->handler) menu.Bind(name, std::move(handler));
-}
-
 }  // namespace
 
 const std::vector<std::string>& OptionsPanelNames() {
@@ -376,40 +371,71 @@ AppearanceDialogSet& AppearanceDialogs() {
   return dialogs;
 }
 
-void BindOptionsMenuHandlers(MenuTable& menu) {
-  BindIfFree(menu, "ReadOptions1", [](MenuRun&) { return ShowOptionsPanel("GroupBox1", "Options"); });
-  BindIfFree(menu, "Blockmodel1", [](MenuRun&) { return ShowOptionsPanel("RadioGroup1", "Blockmodel"); });
-  BindIfFree(menu, "MissingValues1", [](MenuRun&) { return ShowOptionsPanel("GroupBox1", "Options"); });
-  BindIfFree(menu, "MissingValues2", [](MenuRun&) { return ShowOptionsPanel("GroupBox1", "Options"); });
-  BindIfFree(menu, "DropDownMenus1", [](MenuRun&) { return ChooseColour(Options().DropDownColors1); });
-  BindIfFree(menu, "BackGroundEdit1", [](MenuRun&) { return ChooseColour(Options().ListBox1Color); });
-  BindIfFree(menu, "Panels1", [](MenuRun&) { return ChooseColour(Options().PanelColors1); });
-  BindIfFree(menu, "DefaultColors1", [](MenuRun&) {
-    Options().SetDefaultColours();
-    if (AppearanceDialogs().appearanceChanged) AppearanceDialogs().appearanceChanged();
-    return true;
-  });
-  BindIfFree(menu, "Selectfont1", [](MenuRun&) { return ChooseFont(Options().FontName); });
-  BindIfFree(menu, "SelectMonospacedFont1",
-             [](MenuRun&) { return ChooseFont(Options().FontMonospacedName); });
-  BindIfFree(menu, "UseDefaultFonts1", [](MenuRun&) {
-    OptionsModel& o = Options();
-    o.FontName = "Arial Unicode MS";
-    o.FontMonospacedName = "Courier New";
-    o.FontSize = 12;
-    o.ListBox1FontColor = 128;
-    o.ListBox1FontBold = true;
-    o.ListBox1FontItalic = false;
-    if (AppearanceDialogs().appearanceChanged) AppearanceDialogs().appearanceChanged();
-    ShowMessage(
-        "Proportional font set to Arial Unicode MS (Bold, Maroon).\nMonospaced font set to "
-        "Courier New (Bold, Maroon).");
-    return true;
-  });
-  BindIfFree(menu, "RefreshObjects1", [](MenuRun&) {
-    RefreshObjectSelectorsNow();
-    return true;
-  });
+namespace {
+
+bool ReadWritePanel(CommandRun&) { return ShowOptionsPanel("GroupBox1", "Options"); }
+bool BlockmodelPanel(CommandRun&) { return ShowOptionsPanel("RadioGroup1", "Blockmodel"); }
+bool DisplayingColour(CommandRun&) { return ChooseColour(Options().DropDownColors1); }
+bool EditingColour(CommandRun&) { return ChooseColour(Options().ListBox1Color); }
+bool PanelColour(CommandRun&) { return ChooseColour(Options().PanelColors1); }
+
+bool DefaultColours(CommandRun&) {
+  Options().SetDefaultColours();
+  if (AppearanceDialogs().appearanceChanged) AppearanceDialogs().appearanceChanged();
+  return true;
 }
+
+bool ProportionalFont(CommandRun&) { return ChooseFont(Options().FontName); }
+bool MonospacedFont(CommandRun&) { return ChooseFont(Options().FontMonospacedName); }
+
+bool DefaultFonts(CommandRun&) {
+  OptionsModel& o = Options();
+  o.FontName = "Arial Unicode MS";
+  o.FontMonospacedName = "Courier New";
+  o.FontSize = 12;
+  o.ListBox1FontColor = 128;
+  o.ListBox1FontBold = true;
+  o.ListBox1FontItalic = false;
+  if (AppearanceDialogs().appearanceChanged) AppearanceDialogs().appearanceChanged();
+  ShowMessage(
+      "Proportional font set to Arial Unicode MS (Bold, Maroon).\nMonospaced font set to "
+      "Courier New (Bold, Maroon).");
+  return true;
+}
+
+bool RefreshObjects(CommandRun&) {
+  RefreshObjectSelectorsNow();
+  return true;
+}
+
+// Read - Write, and the Missing Values items of the Vector and Vectors menus.
+constexpr std::string_view kReadWriteItems[] = {"ReadOptions1", "MissingValues1",
+                                                "MissingValues2"};
+constexpr std::string_view kBlockmodelItems[] = {"Blockmodel1"};
+constexpr std::string_view kDisplayingItems[] = {"DropDownMenus1"};
+constexpr std::string_view kEditingItems[] = {"BackGroundEdit1"};
+constexpr std::string_view kPanelItems[] = {"Panels1"};
+constexpr std::string_view kDefaultColourItems[] = {"DefaultColors1"};
+constexpr std::string_view kProportionalFontItems[] = {"Selectfont1"};
+constexpr std::string_view kMonospacedFontItems[] = {"SelectMonospacedFont1"};
+constexpr std::string_view kDefaultFontItems[] = {"UseDefaultFonts1"};
+constexpr std::string_view kRefreshItems[] = {"RefreshObjects1"};
+
+const CommandRecord kRecords[] = {
+    {.items = kReadWriteItems, .ask = ReadWritePanel},
+    {.items = kBlockmodelItems, .ask = BlockmodelPanel},
+    {.items = kDisplayingItems, .ask = DisplayingColour},
+    {.items = kEditingItems, .ask = EditingColour},
+    {.items = kPanelItems, .ask = PanelColour},
+    {.items = kDefaultColourItems, .ask = DefaultColours},
+    {.items = kProportionalFontItems, .ask = ProportionalFont},
+    {.items = kMonospacedFontItems, .ask = MonospacedFont},
+    {.items = kDefaultFontItems, .ask = DefaultFonts},
+    {.items = kRefreshItems, .ask = RefreshObjects},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> OptionsMenuCommands() { return kRecords; }
 
 }  // namespace omrex

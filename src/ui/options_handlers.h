@@ -7,13 +7,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace omrex {
+#include "model/commands/command_record.h"
 
-class MenuTable;
+namespace omrex {
 
 // ---------------------------------------------------------------- the Options window
 // The panels of the Options window (component names) in the order the window holds them.
@@ -89,10 +90,10 @@ struct AppearanceDialogSet {
 };
 AppearanceDialogSet& AppearanceDialogs();
 
-// Binds the Options menu: Read - Write and Blockmodel - Shrink open their panels; the
-// colours of Displaying, Editing and Object Panels; Default Background Colors; the two
+// The records of the Options menu: Read - Write and Blockmodel - Shrink open their panels;
+// the colours of Displaying, Editing and Object Panels; Default Background Colors; the two
 // fonts and Default Fonts; Refresh Objects. Also the Missing Values items of the Vector and
-// Vectors menus (the panel "Read / Save Options"). Items already bound keep their handler.
-void BindOptionsMenuHandlers(MenuTable& menu);
+// Vectors menus (the panel "Read / Save Options").
+std::span<const CommandRecord> OptionsMenuCommands();
 
 }  // namespace omrex

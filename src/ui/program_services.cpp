@@ -4,7 +4,6 @@
 #include "model/session/session.h"
 #include "ui/macro_wiring.h"
 #include "ui/menu_table.h"
-#include "ui/options_handlers.h"
 #include "ui/shell_state.h"
 
 namespace omrex {
@@ -13,7 +12,8 @@ void InstallProgramServices() {
   AddSessionReset(ClearMacroExitRequest);
   AddSessionReset(ResetShellState);
   InstallMacroWiring();
-  BindOptionsMenuHandlers(MainMenu());
+  // The menu is built, bound and checked at start-up.
+  MainMenu();
 }
 
 }  // namespace omrex

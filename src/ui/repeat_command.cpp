@@ -301,15 +301,29 @@ void InstallRepeatCommandButtons() {
   OptionsButtonHandler("Button11") = Button11Click;
 }
 
-void BindRepeatCommandHandlers(MenuTable& menu) {
-  InstallRepeatCommandButtons();
-  menu.Bind(kCountItem, [](MenuRun&) {
-    ShowOptionsPanel("Panel40", "Repeat Last Command");
-    return true;
-  });
-  menu.Bind("EditRepeatLastCommand1", [](MenuRun&) { return ShowRunCommandPanel(); });
-  menu.Bind("SaveScalarsobtainedbylastcommand1",
-            [](MenuRun&) { return RepeatLastCommand(RepeatMode::StoreScalars); });
+namespace {
+
+bool RepeatCountItem(CommandRun&) {
+  ShowOptionsPanel("Panel40", "Repeat Last Command");
+  return true;
 }
+
+bool RunCommandItem(CommandRun&) { return ShowRunCommandPanel(); }
+
+bool StoreScalarsItem(CommandRun&) { return RepeatLastCommand(RepeatMode::StoreScalars); }
+
+constexpr std::string_view kCountItems[] = {kCountItem};
+constexpr std::string_view kRunCommandItems[] = {"EditRepeatLastCommand1"};
+constexpr std::string_view kStoreScalarsItems[] = {"SaveScalarsobtainedbylastcommand1"};
+
+const CommandRecord kRecords[] = {
+    {.items = kCountItems, .ask = RepeatCountItem},
+    {.items = kRunCommandItems, .ask = RunCommandItem},
+    {.items = kStoreScalarsItems, .ask = StoreScalarsItem},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> RepeatMenuCommands() { return kRecords; }
 
 }  // namespace omrex

@@ -9,14 +9,14 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "model/commands/command_record.h"
 #include "model/replay/macro_objects.h"
 
 namespace omrex {
-
-class MenuTable;
 
 enum class RepeatMode {
   Repeat,        // Repeat Last Command: count asked, constants collected
@@ -63,8 +63,8 @@ bool Button11Click();
 // Registers the three buttons with OptionsButtonHandler.
 void InstallRepeatCommandButtons();
 
-// Binds Macro > Repeat Last Command, Run Command and Store constant(s) reported by Last
-// Command to Scalar(s).
-void BindRepeatCommandHandlers(MenuTable& menu);
+// The records of Macro > Repeat Last Command, Run Command and Store constant(s) reported by
+// Last Command to Scalar(s).
+std::span<const CommandRecord> RepeatMenuCommands();
 
 }  // namespace omrex

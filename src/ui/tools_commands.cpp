@@ -1,9 +1,7 @@
 #include "ui/tools_commands.h"
 
-#include <array>
 #include <string>
 
-#include "macro/command_catalog.h"
 #include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
@@ -12,6 +10,7 @@
 #include "ui/menu_table.h"
 #include "ui/open_files.h"
 #include "ui/settings.h"
+#include "ui/shell_commands.h"
 #include "ui/shell_services.h"
 #include "ui/shell_state.h"
 #include "ui/tools_logs.h"
@@ -48,11 +47,7 @@ constexpr RItem kRItems[] = {
     {"All24", false, true, ToolsSelection::All},
     {"AllNetworksandVectors1", true, true, ToolsSelection::All},
 };
-constexpr auto kRItemNames = [] {
-  std::array<std::string_view, std::size(kRItems)> names{};
-  for (size_t i = 0; i < names.size(); ++i) names[i] = kRItems[i].item;
-  return names;
-}();
+constexpr auto kRItemNames = ItemNamesOf(kRItems);
 
 bool AskSendToR(CommandRun& run) {
   for (const RItem& r : kRItems)
@@ -98,11 +93,7 @@ constexpr SpssItem kSpssItems[] = {
     {"AllVectors1", false, true, ToolsSelection::All},
     {"AllPartitionsandVectors1", true, true, ToolsSelection::All},
 };
-constexpr auto kSpssItemNames = [] {
-  std::array<std::string_view, std::size(kSpssItems)> names{};
-  for (size_t i = 0; i < names.size(); ++i) names[i] = kSpssItems[i].item;
-  return names;
-}();
+constexpr auto kSpssItemNames = ItemNamesOf(kSpssItems);
 
 bool AskSpssData(CommandRun& run) {
   for (const SpssItem& s : kSpssItems)
@@ -227,6 +218,56 @@ bool ReplayTableObjects(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
+// ---------------------------------------------------------------- menu-only items
+bool AskDelimiter(std::string_view item, const char* caption, const char* prefix) {
+  int32_t t = 0;
+  if (!AskTagIntegerInRange(item, caption, "1-Tab, 2-Semicolon, 3-Comma, 4-Space", {1, 4}, t))
+    return false;
+  CommandMemory().SetCaption(item, DelimiterCaption(prefix, t));
+  return true;
+}
+
+bool AsciiDelimiterItem(CommandRun&) {
+  return AskDelimiter("Ascii1", "Delimiter when using ASCII files", "ASCII: ");
+}
+
+bool Utf8DelimiterItem(CommandRun&) {
+  return AskDelimiter("UTF81", "Delimiter when using UTF8 files", "UTF8: ");
+}
+
+bool LocateItem(CommandRun& run) { return LocateProgram(run.item); }
+
+bool AddProgramItem(CommandRun&) { return AddProgram(); }
+
+bool EditProgramItem(CommandRun&) {
+  EditProgramParameters();
+  return true;
+}
+
+bool RemoveProgramItem(CommandRun&) {
+  RemoveProgram();
+  return true;
+}
+
+// The user-program items, slot s at index s - 1.
+constexpr std::string_view kUserProgramItems[] = {
+    "EP11", "EP21", "EP31", "EP41", "EP51", "EP61", "EP71", "EP81", "EP91", "EP101", "EP111",
+    "EP121", "EP131", "EP141", "EP151", "EP161", "EP171", "EP181", "EP191", "EP201", "EP211",
+    "EP221", "EP231", "EP241", "EP251"};
+static_assert(std::size(kUserProgramItems) == UserProgramSlotCount);
+
+bool UserProgramItem(CommandRun& run) {
+  for (size_t i = 0; i < std::size(kUserProgramItems); ++i)
+    if (run.item == kUserProgramItems[i]) return RunUserProgram(static_cast<int>(i) + 1);
+  return false;
+}
+
+constexpr std::string_view kAsciiItems[] = {"Ascii1"};
+constexpr std::string_view kUtf8Items[] = {"UTF81"};
+constexpr std::string_view kAddProgramItems[] = {"AddPro1"};
+constexpr std::string_view kEditProgramItems[] = {"EditProgram1"};
+constexpr std::string_view kRemoveProgramItems[] = {"RemoveProgram1"};
+
 const CommandRecord kRecords[] = {
     {.keyword = "WRITER",
      .letter = 'N',
@@ -266,47 +307,21 @@ const CommandRecord kRecords[] = {
      .logCheck = LogArgsCheck<TableObjectsLog>},
     // A selection by cluster writes no log line.
     {.items = kTableClusterItems, .ask = AskTableObjects},
+    // Items that log nothing: the outside programs located, the delimiters, the user
+    // programs.
+    {.items = kLocateItems, .ask = LocateItem},
+    {.items = kAsciiItems, .ask = AsciiDelimiterItem},
+    {.items = kUtf8Items, .ask = Utf8DelimiterItem},
+    {.items = kAddProgramItems, .ask = AddProgramItem},
+    {.items = kEditProgramItems, .ask = EditProgramItem},
+    {.items = kRemoveProgramItems, .ask = RemoveProgramItem},
+    {.items = kUserProgramItems, .ask = UserProgramItem},
 };
 
-// The catalog gathers the records of the layers below; this table joins it when the
-// program is loaded (the menu table calls BindToolsHandlers, so this file is always part
-// of a program that has a menu).
-[[maybe_unused]] const bool kAddedToCatalog = (AddShellCommandTable(ToolsCommands), true);
-
-// ---------------------------------------------------------------- menu-only items
-bool AskDelimiter(std::string_view item, const char* caption, const char* prefix) {
-  int32_t t = 0;
-  if (!AskTagIntegerInRange(item, caption, "1-Tab, 2-Semicolon, 3-Comma, 4-Space", {1, 4}, t))
-    return false;
-  CommandMemory().SetCaption(item, DelimiterCaption(prefix, t));
-  return true;
-}
 
 }  // namespace
 
 std::span<const CommandRecord> ToolsCommands() { return kRecords; }
-
-void BindToolsHandlers(MenuTable& menu) {
-  for (std::string_view item : kLocateItems)
-    menu.Bind(item, [item](MenuRun&) { return LocateProgram(item); });
-  menu.Bind("Ascii1", [](MenuRun&) {
-    return AskDelimiter("Ascii1", "Delimiter when using ASCII files", "ASCII: ");
-  });
-  menu.Bind("UTF81", [](MenuRun&) {
-    return AskDelimiter("UTF81", "Delimiter when using UTF8 files", "UTF8: ");
-  });
-  menu.Bind("AddPro1", [](MenuRun&) { return AddProgram(); });
-  menu.Bind("EditProgram1", [](MenuRun&) {
-    EditProgramParameters();
-    return true;
-  });
-  menu.Bind("RemoveProgram1", [](MenuRun&) {
-    RemoveProgram();
-    return true;
-  });
-  for (int s = 1; s <= UserProgramSlotCount; ++s)
-    menu.Bind("EP" + IntStr(s) + "1", [s](MenuRun&) { return RunUserProgram(s); });
-}
 
 void InstallToolsServices() {
   Shell().openInSpreadsheet = [](const std::string& file) { return OpenFileInSpreadsheet(file); };

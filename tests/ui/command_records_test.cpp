@@ -3,6 +3,7 @@
 // line a menu run writes replays on fresh objects to the same objects, report and log. The
 // keywords that no menu item of their record writes replay a sample line, and the log of
 // that replay, replayed again, gives the same objects, report and log.
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -604,6 +605,77 @@ TEST_F(CommandRecordsTest, EveryDrawWindowCommandIsARecord) {
   EXPECT_TRUE(CommandCatalogProblems().empty());
 }
 
+// Every item of both windows that runs a command is served by exactly one record, the one
+// that names it qualified by its window; an item that no record names has no command.
+TEST_F(CommandRecordsTest, EveryItemOfBothWindowsIsServedByExactlyOneRecord) {
+  std::map<std::string, std::vector<const CommandRecord*>> servers;
+  for (const CommandRecord* r : CommandRecords())
+    for (std::string_view name : r->items) servers[std::string(name)].push_back(r);
+  for (const MenuTable* menu : {&MainMenu(), &DrawWindowMenu()}) {
+    EXPECT_TRUE(menu->Problems().empty()) << testing::PrintToString(menu->Problems());
+    for (const MenuItem& item : menu->Items()) {
+      const std::string name = std::string(menu->Window()) + item.name;
+      const auto it = servers.find(name);
+      if (!item.handler) {
+        EXPECT_TRUE(it == servers.end()) << name << " is named by a record but not bound";
+        continue;
+      }
+      ASSERT_TRUE(it != servers.end()) << name << " is bound outside a record";
+      EXPECT_EQ(it->second.size(), 1u) << name;
+      EXPECT_EQ(it->second.front(), item.handler) << name;
+      EXPECT_NE(item.handler->ask, nullptr) << name;
+    }
+  }
+  // The items of the program shell, which call no worker of the layers below: the File
+  // menu, Macro and its repeat items, the Draw menu, Info, the option items with effects,
+  // the Options menu, the Tools' own items and the Draw window's own commands.
+  const struct {
+    const MenuTable& menu;
+    std::vector<std::string_view> items;
+  } shell[] = {
+      {MainMenu(),
+       {"Read1", "Save2", "Dispose6", "Read7", "Save9", "Load1", "Save8", "Prog1", "Prog10",
+        "Exit1", "Record1", "Addmessage1", "Run1", "Repeat1", "RepeatLastCommandComplete1",
+        "EditRepeatLastCommand1", "SaveScalarsobtainedbylastcommand1", "Draw1",
+        "DrawPartition1", "DrawVector1", "DrawVectors1", "DrawVectorPartition1",
+        "DrawPartitionVectors1", "DrawSelectAll1", "ShowReportWindow1", "Memory1", "About1",
+        "amongconn1", "Diagonal1", "AdditionalVertices01", "ValueofAdditionalvertice1",
+        "ChangeLinrValue0to01", "ReadOptions1", "Blockmodel1", "MissingValues1",
+        "MissingValues2", "DropDownMenus1", "BackGroundEdit1", "Panels1", "DefaultColors1",
+        "Selectfont1", "SelectMonospacedFont1", "UseDefaultFonts1", "RefreshObjects1",
+        "LocateRGui1", "LocateSPSS1", "LocateExcel1", "Ascii1", "UTF81", "AddPro1",
+        "EditProgram1", "RemoveProgram1", "EP11", "EP131", "EP251"}},
+      {DrawWindowMenu(),
+       {"ZoomOut1", "Redraw1", "x2", "y2", "radius1", "ClosestClassonly1", "Minstep1",
+        "Circles1", "Vertices2", "Font2", "RelationColors1", "Fixedsizes1",
+        "NavigationToolbarOnOff1", "WaitDrawing", "BackGround1", "Lines2"}},
+  };
+  for (const auto& [menu, items] : shell)
+    for (std::string_view name : items) {
+      const MenuItem* item = menu.Find(name);
+      ASSERT_NE(item, nullptr) << name;
+      EXPECT_NE(item->handler, nullptr) << name;
+    }
+
+  // Only a record binds, and only its items of the menu's own window; an item the window
+  // lacks is a fault of the program, which start-up refuses.
+  static constexpr MenuRow kRows[] = {Sub("", "Menu", "Menu1"), Cmd("Menu", "Item", "Item1"),
+                                      Cmd("Menu", "Other", "Other1")};
+  static constexpr std::string_view kItems[] = {"Item1", "Form8.Other1", "Missing1"};
+  static const CommandRecord kRecord = {.items = kItems, .ask = [](CommandRun&) { return true; }};
+  const std::array tables = {std::span<const MenuRow>(kRows)};
+  MenuTable small(tables, "");
+  small.BindRecord(kRecord);
+  EXPECT_EQ(small.Find("Item1")->handler, &kRecord);
+  EXPECT_EQ(small.Find("Other1")->handler, nullptr);
+  EXPECT_EQ(small.Problems(), std::vector<std::string>{"No menu item to bind: Missing1"});
+  MenuTable drawn(tables, kDrawWindowItem);
+  drawn.BindRecord(kRecord);
+  EXPECT_EQ(drawn.Find("Item1")->handler, nullptr);
+  EXPECT_EQ(drawn.Find("Other1")->handler, &kRecord);
+  EXPECT_TRUE(drawn.Problems().empty());
+}
+
 TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
   for (const CommandRecord* r : CommandRecords()) {
     if (r->keyword.empty()) continue;
@@ -627,10 +699,12 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       if (drawItem) DrawWindowOptions().AppendtoProjectFile1Hint = TempPath("append.omx");
       ASSERT_TRUE(drawItem ? RunDrawMenuItem(ItemComponent(name)) : RunMenuItem(name))
           << testing::PrintToString(enter.warnings);
-      // A Draw window's command: its coordinates and picture too.
+      // A Draw window's command or a drawing of the main window's Draw menu: its coordinates
+      // and picture too.
+      const bool drawing = drawItem || r->keyword == "DRAW";
       const std::string recordedState =
-          drawItem ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
-      const std::vector<uint8_t> recordedPicture = drawItem ? DrawnPicture() : std::vector<uint8_t>();
+          drawing ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
+      const std::vector<uint8_t> recordedPicture = drawing ? DrawnPicture() : std::vector<uint8_t>();
       const std::vector<std::string> recordedReport = MaskedReport();
       const std::vector<std::string> recordedLog = LogBody("recorded.log");
       bool logged = false;
@@ -646,7 +720,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
           << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
       const std::string replayedState =
-          drawItem ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
+          drawing ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
       if (FurtherAsLogged(name)) {
         EXPECT_EQ(WithoutFurtherPartitions(replayedState), WithoutFurtherPartitions(recordedState));
       } else if (OtherVectorShown(name)) {
@@ -654,7 +728,7 @@ TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
       } else {
         EXPECT_EQ(replayedState, recordedState);
       }
-      if (drawItem) {
+      if (drawing) {
         EXPECT_FALSE(recordedPicture.empty());
         EXPECT_TRUE(DrawnPicture() == recordedPicture);
       }

@@ -493,24 +493,24 @@ TEST_F(MenuTableTest, RecordingRedirectsTheLogToAMacroFile) {
   EXPECT_FALSE(sessionLog.empty());
 }
 
-// The network transformations through the frame: a test worker bound to an item without one.
+// The network transformations through the frame: a test record bound in place of an item's
+// own, which the catalog's records replace again afterwards.
 class BoundForTest {
  public:
-  BoundForTest(const char* name, MenuHandler h) : name_(name) { MainMenu().Bind(name_, std::move(h)); }
-  ~BoundForTest() { MainMenu().Bind(name_, nullptr); }
-
- private:
-  const char* name_;
+  explicit BoundForTest(const CommandRecord& record) { MainMenu().BindRecord(record); }
+  ~BoundForTest() { MainMenu().BindRecords(); }
 };
 
 TEST_F(MenuTableTest, NewNetworkLargeAsksOnlyAboveTheLimit) {
   // Line Values > Multiply by: new network, large; +N/=N.
-  BoundForTest bound("Multiplyby2", [](MenuRun& run) {
+  static constexpr std::string_view kItems[] = {"Multiplyby2"};
+  static const CommandRecord kMultiplied = {.items = kItems, .ask = [](CommandRun& run) {
     if (run.AskNewNetwork()) ExtendNetwork(CurrentNetwork, 0, true);
     CurrentNetwork->vsebina = IntStr(CurrentNetwork->oznaka_tabele) + ". Multiplied (" +
                               IntStr(CurrentNetwork->dimen) + ")";
     return true;
-  });
+  }};
+  BoundForTest bound(kMultiplied);
   Options().LargeNetworkLimit = 3;
   Network(3);
   ASSERT_TRUE(RunMenuItem("Multiplyby2"));

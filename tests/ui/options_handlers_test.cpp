@@ -16,7 +16,6 @@ class OptionsHandlersTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
-    BindOptionsMenuHandlers(MainMenu());
     Shell().showOptionsPanel = [this](const std::string& panel, const std::string& caption) {
       shown.push_back(panel + "|" + caption);
     };

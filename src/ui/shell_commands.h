@@ -1,0 +1,41 @@
+// The command records of the program shell: the items of the main menu and of the Draw
+// window that run no worker of the layers below (the File menu, Info, the main window's
+// Draw menu, Macro, the option items and the Options menu, the Tools' own items) and the
+// Draw window's own commands. They live above the macro library that gathers every record,
+// so the shell joins its tables to the catalog (AddShellCommandTables) before a menu is
+// bound from it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "model/commands/command_record.h"
+
+namespace omrex {
+
+// The items of a table whose rows name their item in the field `item`, for the record that
+// serves them all (its ask finds the row of run.item).
+template <class Row, size_t N>
+constexpr std::array<std::string_view, N> ItemNamesOf(const Row (&rows)[N]) {
+  std::array<std::string_view, N> names{};
+  for (size_t i = 0; i < N; ++i) names[i] = rows[i].item;
+  return names;
+}
+
+// File: the object reads, saves, edits, renames and disposals, projects, settings files,
+// recent files and Exit (file_menu.h).
+std::span<const CommandRecord> FileMenuCommands();
+// Info: the Report window, the memory report and About.
+std::span<const CommandRecord> InfoMenuCommands();
+// Macro: Record, Add Message, Play, Repeat Session (the repeat items: repeat_command.h).
+std::span<const CommandRecord> MacroMenuCommands();
+// The option items whose click does more than flip their check mark, and the values kept
+// in captions (the travelling-salesman options).
+std::span<const CommandRecord> OptionItemCommands();
+
+// Adds every table of the shell to the catalog; adding them again changes nothing.
+void AddShellCommandTables();
+
+}  // namespace omrex
