@@ -107,7 +107,9 @@ TEST_F(EpsExportTest, GoldenPicture) {
   const std::string golden = ReadFile(DataPath("export_small.eps"));
   if (std::getenv("OMREX_WRITE_GOLDEN")) std::ofstream(DataPath("export_small.eps"), std::ios::binary) << text;
   EXPECT_EQ(text, golden);
-  if (HaveGhostscript()) EXPECT_EQ(Render(TempPath("small.eps")), 0);
+  if (HaveGhostscript()) {
+    EXPECT_EQ(Render(TempPath("small.eps")), 0);
+  }
 }
 
 // Clip cuts the box to the drawing plus the margins, never below 0; Ghostscript's own box
@@ -197,7 +199,9 @@ TEST_F(EpsExportTest, DescriptionsNeverReachTheProgramUnchecked) {
   EXPECT_NE(text.find("1.0000 1.0000 0.0000 0.0000 Solid"), std::string::npos);
   // The euro sign is in the code page, the CJK character is not.
   EXPECT_NE(text.find("(\xFC\x80?) "), std::string::npos);
-  if (HaveGhostscript()) EXPECT_EQ(Render(TempPath("safe.eps")), 0);
+  if (HaveGhostscript()) {
+    EXPECT_EQ(Render(TempPath("safe.eps")), 0);
+  }
 }
 
 TEST_F(EpsExportTest, TheLogLineReplaysToTheSameFile) {
