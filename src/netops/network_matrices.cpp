@@ -23,9 +23,11 @@ void CellOf(const lines* l, const NetworkMatrixShape& shape, int32_t& row, int32
   }
 }
 
-// A vertex label for SPSS: the first 120 characters, EntityEscape'd, '"' doubled.
+// A vertex label for SPSS: the first 120 characters, EntityEscape'd with a NUL as "&#0;",
+// '"' doubled.
 std::string SpssLabel(const net1& N, int32_t v) {
-  std::string text = EntityEscape(CodePointPrefix(MatrixVertexName(N, v), kSpssLabelLength));
+  std::string text =
+      NulEscaped(EntityEscape(CodePointPrefix(MatrixVertexName(N, v), kSpssLabelLength)));
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
@@ -41,7 +43,7 @@ std::string RNameList(const net1& N, int32_t from, int32_t to) {
   for (int32_t v = from; v <= to; ++v) {
     if (v > from) list += ',';
     list += '"';
-    list += RStringText(EntityEscape(MatrixVertexName(N, v)));
+    list += RStringText(NulEscaped(EntityEscape(MatrixVertexName(N, v))));
     list += '"';
   }
   list += ')';
@@ -160,7 +162,8 @@ void WriteNetworkForSpss(TextFileWriter& out, const net1& N) {
   out.writeLine(".");
   out.writeLine("BEGIN DATA");
   for (int32_t i = 1; i <= shape.rows; ++i) {
-    out.writeLine(EntityEscape(CodePointPrefix(MatrixVertexName(N, i), kSpssLabelLength)));
+    out.writeLine(
+        NulEscaped(EntityEscape(CodePointPrefix(MatrixVertexName(N, i), kSpssLabelLength))));
     out.writeLine(IntStr(i));
     MatrixRowOf(N, shape, i, MatrixCell::LastLine, row);
     for (double x : row) out.writeLine(NumberTextSep(x));

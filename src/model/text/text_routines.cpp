@@ -611,8 +611,6 @@ std::string EntityEscape(std::string_view s) {
       out += "&#39;";
     else if (c == '&' && (i + 1 >= s.size() || s[i + 1] != '#'))
       out += "&#38;";
-    else if (c == '\0')
-      out += "&#0;";
     else
       out += c;
     ++i;

@@ -166,9 +166,9 @@ std::string ReplaceNonAscii(std::string_view s, char32_t by);
 std::string ListEntryTitle(std::string_view label);
 
 // Character references: an apostrophe becomes "&#39;"; an ampersand "&#38;" unless a "#"
-// follows it; every code point of 128 or more "&#" + its code in decimal + ";", and a NUL
-// "&#0;" (outside programs end a string there). The result is pure ASCII. Bytes that are
-// not valid UTF-8 are taken as Windows-1252 characters.
+// follows it; every code point of 128 or more "&#" + its code in decimal + ";". The result
+// is pure ASCII but for a NUL, kept as it is so the object files read it back. Bytes that
+// are not valid UTF-8 are taken as Windows-1252 characters.
 std::string EntityEscape(std::string_view s);
 // Only the NUL replacement: for texts written as they are into files of outside programs.
 std::string NulEscaped(std::string_view s);
