@@ -50,7 +50,7 @@ cat "$FILE" >/dev/null
 IGRAPH='
 import sys, time, random
 import igraph
-g = igraph.Graph.Read_Pajek(sys.argv[1])
+g = igraph.Graph.Read(sys.argv[1], format="net")
 random.seed(1)
 t0 = time.perf_counter()
 c = g.community_multilevel()

@@ -105,7 +105,7 @@ bool NumberText(std::string_view s) {
   return TryValDouble(s, v) && std::isfinite(v);
 }
 
-// A decimal specification "RGB(r,g,b)" / "CMYK(c,m,y,k)" with numbers only, cut after ")".
+// A decimal colour "RGB(r,g,b)" / "CMYK(c,m,y,k)" with numbers only, cut after ")".
 bool DecimalSpec(std::string_view text, size_t open, size_t parts, std::string& cut) {
   const size_t close = text.find(')', open);
   const std::string_view inner =

@@ -14,7 +14,7 @@ namespace omrex {
 std::vector<std::string> ColorDictLines(bool rgb);
 // Whether name is an entry of ColorDict (exact, case-sensitive).
 bool IsColorDictName(std::string_view name);
-// A colour text for PostScript: a ColorDict name as it is, an RGB or CMYK specification
+// A colour text for PostScript: a ColorDict name as it is, an RGB or CMYK colour
 // whose components are numbers as those numbers (in the form rgb asks for). Anything else
 // would break the program (or run operators hidden in it) and gives fallback.
 std::string PostScriptColour(std::string_view text, bool rgb, std::string_view fallback);
