@@ -11,7 +11,17 @@ namespace {
 
 const std::string kNoText;
 
+// A record without items (" []", what a vertex that was never added keeps) holds no time
+// point; the list parser would read its empty item as the time point 0.
+bool EmptyRecord(const std::string& text) {
+  const size_t open = text.find('[');
+  if (open == std::string::npos) return false;
+  const size_t items = text.find_first_not_of(" \t", open + 1);
+  return items == std::string::npos || text[items] == ']';
+}
+
 std::unique_ptr<IntervalList> ParsedRecord(const std::string& text) {
+  if (EmptyRecord(text)) return std::make_unique<IntervalList>();
   return std::make_unique<IntervalList>(text);
 }
 

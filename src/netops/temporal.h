@@ -19,7 +19,8 @@ namespace omrex {
 
 // The parsed time records of a network's vertices (1..n, entry 0 unused) or of its lines in
 // the order of the line ring from the first line. An object without a record has an empty
-// list and is never active. Valid while the network's lines are unchanged.
+// list and is never active, and so has one with an empty record " []". Valid while the
+// network's lines are unchanged.
 using TimeIntervalLists = std::vector<std::unique_ptr<IntervalList>>;
 TimeIntervalLists VertexTimeIntervalLists(const net1& N);
 TimeIntervalLists LineTimeIntervalLists(const net1& N);

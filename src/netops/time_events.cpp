@@ -42,6 +42,7 @@ class TimeEventsReader {
   }
 
   int64_t Skipped() const { return skipped_; }
+  int64_t NotAdded() const { return notAdded_; }
   int64_t NeverAdded() const { return neverAdded_; }
   // The read stopped: a time out of range (badLine) or lines past the budget (linesAsked).
   bool Failed() const { return failed_; }
@@ -74,6 +75,11 @@ class TimeEventsReader {
     } else if (code == "HV" || code == "DV" || code == "SV") {
       const int32_t v = Mapped(Int());
       if (v == 0) return;
+      // A vertex not added yet has no interval to hide, show or end.
+      if (!Added(v)) {
+        ++notAdded_;
+        return;
+      }
       std::string& d = Description(v);
       if (code == "SV")
         d += "," + Int64Str(Opening());
@@ -196,6 +202,12 @@ class TimeEventsReader {
   }
   bool AboveThreshold(double v) const { return std::abs(v) > threshold_; }
 
+  // A vertex has a time record once an AV or CV line made one; until then its description
+  // stays empty.
+  bool Added(int32_t v) const {
+    const datav* d = N_->vd[v];
+    return d->opis && !d->opis->empty();
+  }
   std::string& Description(int32_t v) {
     datav* d = N_->vd[v];
     if (!d->opis) d->opis = std::make_shared<std::string>();
@@ -273,8 +285,11 @@ class TimeEventsReader {
     std::vector<linesp> at;
     ForEachLineAt(N_, l, ModeAll, [&](linesp p) { at.push_back(p); });
     if (!Budget(static_cast<int64_t>(at.size()))) return;
-    std::string& record = Description(l);
-    if (LastOf(record, ",-[") != '-') record += "-" + Int64Str(Closing());
+    // The old version ends here, unless it never began.
+    if (Added(l)) {
+      std::string& record = Description(l);
+      if (LastOf(record, ",-[") != '-') record += "-" + Int64Str(Closing());
+    }
     for (linesp p : at) {
       std::string& label = Label(p);
       const char last = LastOf(label, ",-[]");
@@ -418,6 +433,7 @@ class TimeEventsReader {
   std::string_view line_;
   size_t pos_ = 1;
   int64_t skipped_ = 0;
+  int64_t notAdded_ = 0;
 };
 
 // A line of the file as UTF-8.
@@ -476,6 +492,7 @@ TimeEventsRead ReadTimeEvents(TextFileReader& in, kaz N, int32_t files, double t
   reader.Finish();
   NetworkChanged(N);
   r.skipped = reader.Skipped();
+  r.notAdded = reader.NotAdded();
   r.neverAdded = reader.NeverAdded();
   return r;
 }

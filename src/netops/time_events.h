@@ -34,11 +34,15 @@ inline constexpr int64_t kLargestTimePoint = MissingValue - 1;
 //
 // Sound records whatever the file holds: an event naming a vertex outside the file is
 // skipped and counted; the versions that skipped CV lines would have made are cut from
-// the end of N; a vertex that no AV line added gets the empty record " []". A time point
-// beyond kLargestTimePoint, or lines beyond the budget, stop the read (failed, with the line).
+// the end of N; HV, SV and DV on a vertex that no AV or CV line has added yet are skipped
+// and counted (a CV line on such a vertex starts its version and leaves it alone); a
+// vertex that no AV line added gets the empty record " []", which holds no time point. A
+// time point beyond kLargestTimePoint, or lines beyond the budget, stop the read (failed,
+// with the line).
 struct TimeEventsRead {
   int64_t lines = 0;
   int64_t skipped = 0;     // events naming vertices outside the network
+  int64_t notAdded = 0;    // HV, SV and DV events on vertices not added yet
   int64_t neverAdded = 0;  // vertices of the file without an AV line
   bool failed = false;
   std::string badLine;         // the time line out of range, when failed

@@ -95,6 +95,8 @@ bool ReadTimeEventsFile(const std::string& passed) {
   UpdateRecentFiles(logged);
   if (read.skipped > 0)
     ReportLine(Int64Str(read.skipped) + " events naming vertices outside the network skipped.");
+  if (read.notAdded > 0)
+    ReportLine(Int64Str(read.notAdded) + " events on vertices not added (AV) yet skipped.");
   if (read.neverAdded > 0)
     ReportLine(Int64Str(read.neverAdded) + " vertices never added (AV) have no time points.");
   ReportLine("Finished reading input file.  Time spent:  " + MinutesSeconds(NowSeconds() - start));

@@ -66,9 +66,13 @@ TEST_F(TemporalTest, TimeRecordsSayWhenThingsAreActive) {
     for (int32_t t : c.active) EXPECT_TRUE(list.Contains(t)) << c.record << " " << t;
     for (int32_t t : c.inactive) EXPECT_FALSE(list.Contains(t)) << c.record << " " << t;
   }
-  Build({" [2-4]", " [3-*]", " [6]"});
+  // The empty record of a vertex never added holds no time point and no bound.
+  Build({" [2-4]", " [3-*]", " [6]", " []", "x [ ]"});
+  const TimeIntervalLists lists = VertexTimeIntervalLists(*CurrentNetwork);
+  EXPECT_EQ(lists[4]->Head(), nullptr);
+  EXPECT_EQ(lists[5]->Head(), nullptr);
   int32_t first = MissingValue, last = 0;
-  ExtendTimeRange(VertexTimeIntervalLists(*CurrentNetwork), first, last);
+  ExtendTimeRange(lists, first, last);
   EXPECT_EQ(first, 2);
   EXPECT_EQ(last, 6);
   Build({" [5-*]"});
@@ -237,6 +241,38 @@ TEST_F(TemporalTest, EveryVertexKeepsATimeRecord) {
   ASSERT_TRUE(ReadTimeEventsFile(TempPath("again.tim")));
   EXPECT_EQ(CurrentNetwork->dimen, 4);
   EXPECT_TRUE(CheckTimeRecords());
+}
+
+// Hiding, showing, deleting or changing a vertex that no AV line has added yet leaves it a
+// valid record: the events are skipped and counted, and a CV line starts its version alone.
+TEST_F(TemporalTest, EventsOnVerticesNotAddedKeepTheirRecords) {
+  const struct {
+    const char* text;
+    std::vector<std::string> descriptions;
+    std::vector<std::string> labels;
+    int skipped;
+  } cases[] = {
+      {"*Vertices 2\nTI 1\nAV 1 a\nTI 3\nHV 2\nSV 2\nDV 2\n", {" [1-*]", " []"}, {}, 3},
+      {"*Vertices 1\nTI 1\nHV 1\nTI 2\nAV 1 a\nTE 4\nHV 1\n", {" [2-4]"}, {}, 1},
+      {"*Vertices 2\nTI 1\nAV 1 a\nAE 1 2\nTI 3\nCV 2 x\nTE 5\nDV 2\n",
+       {" [1-*]", " []", " x [3-5]"}, {" [1-2]", " [3-*]"}, 0},
+      // A label that does not read leaves vertex 1 out; its DV and HE follow.
+      {"*Vertices 2\nTI 1\nAV 1\"\"a\"\nAV 2 b\nAE 1 2\nTI 3\nHE 1!2\nDV 1\n",
+       {" []", " [1-*]"}, {" [1-*]"}, 1},
+  };
+  for (const auto& c : cases) {
+    ui.Clear();
+    ASSERT_TRUE(ReadEvents(c.text)) << c.text;
+    std::vector<std::string> descriptions;
+    for (int32_t v = 1; v <= CurrentNetwork->dimen; ++v) descriptions.push_back(Description(v));
+    EXPECT_EQ(descriptions, c.descriptions) << c.text;
+    EXPECT_EQ(Labels(), c.labels) << c.text;
+    EXPECT_TRUE(CheckTimeRecords()) << c.text;
+    const std::string line =
+        std::to_string(c.skipped) + " events on vertices not added (AV) yet skipped.";
+    EXPECT_EQ(std::count(ui.reportLines.begin(), ui.reportLines.end(), line), c.skipped > 0)
+        << c.text;
+  }
 }
 
 TEST_F(TemporalTest, WritingPutsEventsAtTheirTimePoints) {
