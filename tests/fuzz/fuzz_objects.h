@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "model/core/network.h"
@@ -24,51 +23,10 @@ inline void Check(bool condition, int line = __builtin_LINE()) {
   __builtin_trap();
 }
 
-// True when the text holds a number of more than maxDigits digits (except the count-back
-// codes 10000000..): a command may ask for a partition of a billion vertices, which is
-// valid but no test of the replay.
-inline bool TooLargeNumber(const std::string& line, size_t maxDigits = 6) {
-  size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] < '0' || line[i] > '9') {
-      ++i;
-      continue;
-    }
-    size_t j = i;
-    while (j < line.size() && line[j] >= '0' && line[j] <= '9') ++j;
-    const size_t digits = j - i;
-    if (digits > maxDigits && !(digits == 8 && line.compare(i, 6, "100000") == 0)) return true;
-    i = j;
-  }
-  return false;
-}
-
-// Headers may announce this many vertices at most: a partition or vector of a billion
-// vertices is valid, but no test of the reader (and a header the file cannot back is the
-// reader's own check).
-inline constexpr int64_t kLargestHeader = 10000;
-
-inline bool HeaderTooLarge(std::string_view text) {
-  static constexpr std::string_view kKeyword = "*vertices";
-  for (size_t at = 0; at + kKeyword.size() <= text.size(); ++at) {
-    bool match = true;
-    for (size_t k = 0; k < kKeyword.size() && match; ++k) {
-      char c = text[at + k];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      match = c == kKeyword[k];
-    }
-    if (!match) continue;
-    size_t i = at + kKeyword.size();
-    while (i < text.size() && text[i] != '\n' && text[i] != '\r' && (text[i] < '0' || text[i] > '9'))
-      ++i;
-    int64_t n = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-      n = n * 10 + (text[i++] - '0');
-      if (n > kLargestHeader) return true;
-    }
-  }
-  return false;
-}
+// Bytes the commands and readers take as available: a few ten thousand vertices. Numbers
+// and headers of any size meet the checks made before anything of their size is built, so
+// a line that asks for a billion vertices is refused at once.
+inline constexpr int64_t kAvailableMemory = int64_t{4} << 20;
 
 inline void Label(std::string& label, int32_t number, const char* title, int32_t n) {
   label = std::to_string(number) + ". " + title + " (" + std::to_string(n) + ")";

@@ -10,10 +10,10 @@
 // folder it was started in afterwards); the macro file itself lies beside that folder, and
 // the input cannot name another one ("/" and "\" are turned into "|", which the command
 // tokenizer also takes as a delimiter), so readers and writers only touch scratch files.
-// Numbers of more than four digits are skipped (a line may ask for a network of a million
-// vertices, and a repetition may ask for it a hundred times), and so are repetition counts
-// (OBJECTS lines) of more than two digits: a line repeated a thousand times, each time
-// reading every object again, is a valid macro, but no test of the replay.
+// The memory the commands take as available is a few megabytes, so that numbers of any
+// size meet the checks made before anything of their size is built. Repetition counts
+// (OBJECTS lines) of more than two digits are skipped: a line repeated a thousand times,
+// each time reading every object again, is a valid macro, but no test of the replay.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -21,6 +21,7 @@
 #include "fuzz_objects.h"
 #include "fuzz_support.h"
 #include "macro/macro_run.h"
+#include "model/core/memory_status.h"
 #include "model/core/reldecl.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"
@@ -32,7 +33,6 @@ namespace {
 using namespace omrex;
 using omrex_fuzz::CheckObjects;
 using omrex_fuzz::MakeObjects;
-using omrex_fuzz::TooLargeNumber;
 
 // True when a line that begins with OBJECTS (in any letter case) holds a number of more
 // than two digits.
@@ -72,6 +72,7 @@ const std::string& WorkFolder() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   omrex_fuzz::StartFuzzTarget(argc, argv);
+  SetAvailableMemoryForTests(omrex_fuzz::kAvailableMemory);
   InstallShellHooks();
   InstallMacroWiring();
   return 0;
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   for (char& c : text)
     if (c == '/' || c == '\\') c = '|';
-  if (TooLargeNumber(text, 4) || TooManyRepetitions(text)) return 0;
+  if (TooManyRepetitions(text)) return 0;
   static const std::string macro = omrex_fuzz::ScratchPath("input.mcr");
   if (!omrex_fuzz::WriteInput(macro, reinterpret_cast<const uint8_t*>(text.data()), text.size()))
     return 0;

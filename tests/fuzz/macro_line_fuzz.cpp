@@ -7,9 +7,8 @@
 // Files: each input runs in a private scratch folder (the target comes back to the folder it
 // was started in afterwards), and the input cannot name another one ("/" and "\" are turned
 // into "|", which the command tokenizer also takes as a delimiter), so readers and writers
-// only touch scratch files. Numbers of more than six digits are skipped (except the
-// count-back codes 10000000..): a line may ask for a partition of a billion vertices,
-// which is a valid command but no test of the replay.
+// only touch scratch files. The memory the commands take as available is a few megabytes,
+// so that numbers of any size meet the checks made before anything of their size is built.
 #include <cstdint>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "fuzz_support.h"
 #include "macro/macro_run.h"
 #include "model/session/frontend.h"
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/reldecl.h"
@@ -27,7 +27,6 @@ namespace {
 using namespace omrex;
 using omrex_fuzz::CheckObjects;
 using omrex_fuzz::MakeObjects;
-using omrex_fuzz::TooLargeNumber;
 
 // The folder the replay works in, empty at the start of every input, so that an input
 // replays alone as it did in the run (a file an earlier input wrote is not there).
@@ -41,6 +40,7 @@ const std::string& WorkFolder() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   omrex_fuzz::StartFuzzTarget(argc, argv);
+  SetAvailableMemoryForTests(omrex_fuzz::kAvailableMemory);
   return 0;
 }
 
@@ -49,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (line.find('\n') != std::string::npos || line.find('\r') != std::string::npos) return 0;
   for (char& c : line)
     if (c == '/' || c == '\\') c = '|';
-  if (TooLargeNumber(line)) return 0;
   const std::string& folder = WorkFolder();
   omrex_fuzz::InFolder inFolder(folder);
 

@@ -20,6 +20,7 @@
 
 #include "fuzz_objects.h"
 #include "fuzz_support.h"
+#include "model/core/memory_status.h"
 #include "model/core/objects.h"
 #include "model/core/reldecl.h"
 #include "model/files/cluster_files.h"
@@ -33,7 +34,6 @@ namespace {
 
 using namespace omrex;
 using omrex_fuzz::Check;
-using omrex_fuzz::HeaderTooLarge;
 using omrex_fuzz::Members;
 using omrex_fuzz::Nodes;
 using omrex_fuzz::SameReal;
@@ -207,11 +207,11 @@ void ReadHierarchy(const std::string& name, const std::string& copy, const std::
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   omrex_fuzz::StartFuzzTarget(argc, argv);
+  SetAvailableMemoryForTests(omrex_fuzz::kAvailableMemory);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (HeaderTooLarge(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
   // The fourth character from the end is ".": no reader appends its extension.
   static const std::string name = omrex_fuzz::ScratchPath("input.obj");
   static const std::string copy = omrex_fuzz::ScratchPath("copy.obj");

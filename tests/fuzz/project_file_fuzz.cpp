@@ -12,6 +12,7 @@
 
 #include "fuzz_objects.h"
 #include "fuzz_support.h"
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/files/network_reader.h"
@@ -23,7 +24,6 @@ namespace {
 
 using namespace omrex;
 using omrex_fuzz::Check;
-using omrex_fuzz::HeaderTooLarge;
 using omrex_fuzz::Members;
 using omrex_fuzz::Nodes;
 using omrex_fuzz::SameReal;
@@ -89,11 +89,11 @@ void CheckSame(const Objects& a, const Objects& b) {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   omrex_fuzz::StartFuzzTarget(argc, argv);
+  SetAvailableMemoryForTests(omrex_fuzz::kAvailableMemory);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (HeaderTooLarge(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
   static const std::string input = omrex_fuzz::ScratchPath("input.omx");
   static const std::string copy = omrex_fuzz::ScratchPath("copy.omx");
   static const std::string log = omrex_fuzz::ScratchPath("session.log");
