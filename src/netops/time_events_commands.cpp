@@ -24,6 +24,10 @@
 namespace omrex {
 namespace {
 
+// Bytes a line read from a time-events file costs: the line record, and the label record
+// of its own (every line read gets one) with its entry in the map of label texts.
+constexpr int64_t kBytesPerTimeLine = kBytesPerLine + 128;
+
 // Elapsed time as minutes:seconds.
 std::string MinutesSeconds(double seconds) {
   const auto s = static_cast<int64_t>(std::max(0.0, seconds));
@@ -71,7 +75,7 @@ bool ReadTimeEventsFile(const std::string& passed) {
   InitVertexData(N, "");
   for (int32_t v = 1; v <= total; ++v) N->vd[v]->opis = std::make_shared<std::string>();
   CurrentNetwork = N;
-  const int64_t lineBudget = CountThatFits(AvailableMemory(), kBytesPerLine);
+  const int64_t lineBudget = CountThatFits(AvailableMemory(), kBytesPerTimeLine);
   const TimeEventsRead read =
       ReadTimeEvents(in, N, files, Options().ReadLinesThreshold, [&](int64_t count) {
         ReportLine("    " + Int64StrW(count, 10) + " lines read ...  Time spent:  " +

@@ -186,8 +186,8 @@ TEST_F(TemporalTest, BadEventsAreSkipped) {
 // network left.
 TEST_F(TemporalTest, FilesBeyondTheLimitsAreRefused) {
   const NetworkReadLimits saved = ReadLimits();
-  ReadLimits().bytesPerVertex = 1;
-  SetAvailableMemoryForTests(640);  // 640 vertices, or 10 lines
+  ReadLimits().bytesPerVertex = 3;
+  SetAvailableMemoryForTests(1920);  // 640 vertices, or 10 lines
   std::string copies = "*Vertices 2\nTI 1\nAV 1 a\nAV 2 b\nAE 1 2\nAE 1 2\n";
   for (int k = 0; k < 5; ++k) copies += "CV 1\n";  // each copies both open lines
   const std::string name = TempPath("events.tim");
