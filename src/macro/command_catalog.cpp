@@ -35,7 +35,9 @@
 #include "analysis/two_mode_cores_commands.h"
 #include "analysis/vector_weights.h"
 #include "blockmodel/signed_commands.h"
+#include "clustering/bowtie_commands.h"
 #include "clustering/communities.h"
+#include "clustering/dissimilarities_commands.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
 #include "draw/line_editor.h"
@@ -102,6 +104,8 @@ std::span<const CommandRecord> (*const kTables[])() = {
     HitsCommands,
     StructuralHolesCommands,
     CommunityCommands,
+    DissimilarityCommands,
+    BowTieCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
