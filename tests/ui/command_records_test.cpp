@@ -71,6 +71,25 @@ constexpr const char* kStandardInputs = "acyclic.net c1.clu c2.clu c3.clu p1.per
 constexpr const char* kTwoNetworks = "acyclic.net cycles.net";
 
 const Scenario kScenarios[] = {
+    // Dissimilarities among the vertices of s1.cls, and on the lines by vector 1 (s1.cls).
+    {"Input11", "acyclic.net s1.cls"},
+    {"Output12", "acyclic.net s1.cls"},
+    {"All14", "acyclic.net s1.cls"},
+    {"Input12", "acyclic.net s1.cls"},
+    {"Output13", "acyclic.net s1.cls"},
+    {"All15", "acyclic.net s1.cls"},
+    {"Input14", "acyclic.net s1.cls"},
+    {"Output15", "acyclic.net s1.cls"},
+    {"All18", "acyclic.net s1.cls"},
+    {"Input13", "acyclic.net s1.cls"},
+    {"Output14", "acyclic.net s1.cls"},
+    {"All16", "acyclic.net s1.cls"},
+    {"d51", "acyclic.net s1.cls"},
+    {"CorrectedManhattan1", "acyclic.net s1.cls"},
+    {"euclid", "acyclic.net v1.vec v2.vec s1.cls"},
+    {"Manhattan", "acyclic.net v1.vec v2.vec s1.cls"},
+    {"CanberrausingVectorsinCluster1", "acyclic.net v1.vec v2.vec s1.cls"},
+    {"N1cos2usingVectorsinCluster1", "acyclic.net v1.vec v2.vec s1.cls"},
     {"Strong1", "cycles.net"},
     {"Weak1", "cycles.net"},
     {"StrongPeriodic1", "cycles.net"},
@@ -344,6 +363,10 @@ struct ReplayScenario {
 };
 
 const ReplayScenario kReplayScenarios[] = {
+    // Dissimilarities on the lines ("Among all linked Vertices only" checked).
+    {'N', "DISSIMLINE", "acyclic.net", "N 2 DISSIMLINE 1 [2 1 FALSE FALSE 1 1] (6)"},
+    {'N', "DISSIMLINE", "acyclic.net", "N 1 DISSIMLINE 1 [5 2 TRUE TRUE 2 0] (6)"},
+    {'N', "DISSVEC", "acyclic.net v1.vec v2.vec s1.cls", "N 2 DISSVEC 1 1 [10,1] (6)"},
     {'C', "RDC", "", "C 1 RDC \"%/c2.clu\" (6)"},
     {'C', "WC", "c1.clu c2.clu", "C 1 WC \"%/out.clu\" (6)"},
     {'C', "DC", "c1.clu c2.clu c3.clu", "C 2 DC  (6)"},
