@@ -5,6 +5,7 @@
 
 #include "clustering/bowtie.h"
 #include "clustering/bowtie_commands.h"
+#include "clustering/network_partition_log.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -17,25 +18,8 @@
 namespace omrex {
 namespace {
 
-// "C c BOWTIE N (n)".
-struct BowTieLog {
-  static constexpr std::string_view kKeyword = "BOWTIE";
-  int32_t result = 0;
-  int32_t network = 0;
-  int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, BowTieLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
-  static std::vector<BowTieLog> Samples() { return {{2, 1, 6}, {5, 3, 100}}; }
-  bool operator==(const BowTieLog&) const = default;
-  static constexpr LogObject<BowTieLog> kObjects[] = {{'N', &BowTieLog::network}};
-};
+constexpr std::string_view kBowTieKeyword = "BOWTIE";
+using BowTieLog = NetworkPartitionLog<kBowTieKeyword>;
 
 // "C c REFINE C N [dir] (n)".
 struct RefineLog {

@@ -38,6 +38,7 @@
 #include "clustering/bowtie_commands.h"
 #include "clustering/communities.h"
 #include "clustering/dissimilarities_commands.h"
+#include "clustering/property_partitions_commands.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
 #include "draw/line_editor.h"
@@ -106,6 +107,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     CommunityCommands,
     DissimilarityCommands,
     BowTieCommands,
+    PropertyPartitionCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

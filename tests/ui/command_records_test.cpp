@@ -94,6 +94,7 @@ const Scenario kScenarios[] = {
     {"Weak1", "cycles.net"},
     {"StrongPeriodic1", "cycles.net"},
     {"Info4", "twomode.net"},
+    {"N2Mode5", "twomode.net"},
     {"Str1", "acyclic.net nozero.clu", "0.3"},
     {"LineRank1", "acyclic.net", "1\n2"},
     {"FuseClusters1", kStandardInputs, "1,3\n9"},
