@@ -50,7 +50,9 @@ struct RegExpLog {
       return true;
     }
     out.pattern = rest.substr(0, open);
-    out.dimension = ValInt(rest.substr(open + 2));
+    std::string count = rest.substr(open + 2);
+    if (const size_t close = count.find(')'); close != std::string::npos) count.resize(close);
+    out.dimension = ValInt(count);
     return true;
   }
   static std::vector<RegExpLog> Samples() {

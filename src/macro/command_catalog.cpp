@@ -38,6 +38,7 @@
 #include "clustering/bowtie_commands.h"
 #include "clustering/communities.h"
 #include "clustering/dissimilarities_commands.h"
+#include "clustering/partition_transforms_commands.h"
 #include "clustering/property_partitions_commands.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
@@ -108,6 +109,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     DissimilarityCommands,
     BowTieCommands,
     PropertyPartitionCommands,
+    PartitionTransformCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

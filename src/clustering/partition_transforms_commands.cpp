@@ -1,0 +1,362 @@
+// Operations > Network + Partition > Identify, Transform > Remove Lines and Direction, and
+// Partition > Make Network > 2-Mode Network: the commands around partition_transforms.h
+// (IDENT, REMLINCLU, REMBETWCLU, REMBTW2CLUE / REMBTW2CLUA, ETOAINC / ETOADEC,
+// PART2MODENET / PART2MODE).
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clustering/partition_transforms.h"
+#include "clustering/partition_transforms_commands.h"
+#include "model/commands/network_command.h"
+#include "model/core/intervals.h"
+#include "model/core/network.h"
+#include "model/replay/replay_record.h"
+#include "model/session/command_memory.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+const char* Flag(bool b) { return b ? "1" : "0"; }
+
+// "N k IDENT N C (k)".
+struct IdentLog {
+  static constexpr std::string_view kKeyword = "IDENT";
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t partition = 0;
+  int32_t dimension = 0;
+  std::string Format() const {
+    return NetworkLogLine(result, kKeyword, network, " " + IntStr(partition), dimension);
+  }
+  static bool Parse(MacroLine& line, IdentLog& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.partition = line.Int();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<IdentLog> Samples() { return {{2, 1, 1, 3}, {7, 4, 2, 10}}; }
+  bool operator==(const IdentLog&) const = default;
+  static constexpr LogObject<IdentLog> kObjects[] = {{'N', &IdentLog::network},
+                                                    {'C', &IdentLog::partition}};
+};
+
+// The lines of the removals and orientations: "N r KEY N C <args> (n)"; r differs from N
+// when the result is a copy.
+struct RemovalLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t partition = 0;
+  std::string list;        // REMLINCLU
+  int32_t a = 0, b = 0;    // REMBTW2CLU*
+  bool deleteInside = false;  // ETOA*
+  bool newNetwork = true;
+  int32_t dimension = 0;
+
+  bool TwoClusters() const { return keyword.starts_with("REMBTW2CLU"); }
+  // What follows the network's number.
+  std::string Params() const {
+    std::string p = " " + IntStr(partition);
+    if (keyword == "REMLINCLU") return p + " " + list + " " + Flag(newNetwork);
+    if (TwoClusters())
+      return p + "  [" + IntStr(a) + "," + IntStr(b) + "," + Flag(newNetwork) + "]";
+    p += std::string(" ") + Flag(newNetwork);
+    if (keyword.starts_with("ETOA") && deleteInside) p += " DEL";
+    return p;
+  }
+  std::string Format() const { return NetworkLogLine(result, keyword, network, Params(), dimension); }
+  static bool Parse(MacroLine& line, RemovalLog& out) {
+    out.keyword = line.Keyword();
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.partition = line.Int();
+    if (out.keyword == "REMLINCLU") {
+      out.list = line.List();
+      out.newNetwork = line.Int() != 0;
+    } else if (out.TwoClusters()) {
+      out.a = ValInt(line.TokenKeepMinus());
+      out.b = ValInt(line.TokenKeepMinus());
+      out.newNetwork = line.Int() != 0;
+    } else {
+      out.newNetwork = line.Int() != 0;
+      if (out.keyword.starts_with("ETOA")) {
+        const std::string next = line.Token();
+        out.deleteInside = next == "DEL";
+        out.dimension = out.deleteInside ? line.Int() : ValInt(next);
+        return true;
+      }
+    }
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<RemovalLog> Samples() {
+    return {{"REMLINCLU", 2, 1, 1, "[1-3,6]", 0, 0, false, true, 6},
+            {"REMBETWCLU", 1, 1, 2, "", 0, 0, false, false, 9},
+            {"REMBTW2CLUE", 3, 1, 1, "", 1, 2, false, true, 6},
+            {"REMBTW2CLUA", 1, 1, 1, "", -2, 5, false, false, 6},
+            {"ETOAINC", 2, 1, 1, "", 0, 0, true, true, 6},
+            {"ETOADEC", 1, 1, 1, "", 0, 0, false, false, 6}};
+  }
+  bool operator==(const RemovalLog&) const = default;
+  static constexpr LogObject<RemovalLog> kObjects[] = {{'N', &RemovalLog::network},
+                                                      {'C', &RemovalLog::partition}};
+};
+
+// "N r PART2MODENET C N mode (n')" when the current network had the partition's size,
+// "N r PART2MODE C mode (n')" otherwise.
+struct TwoModeLog {
+  int32_t result = 0;
+  int32_t partition = 0;
+  int32_t previous = 0;  // 0: PART2MODE
+  bool existingOnly = true;
+  int32_t dimension = 0;
+  std::string Format() const {
+    return LogLineStart('N', result, previous ? "PART2MODENET" : "PART2MODE") + " " +
+           IntStr(partition) + (previous ? " " + IntStr(previous) : "") + " " +
+           Flag(existingOnly) + " (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, TwoModeLog& out) {
+    const bool withNetwork = line.Keyword() == "PART2MODENET";
+    out.result = line.RecordedNumber();
+    out.partition = line.Int();
+    out.previous = withNetwork ? line.Int() : 0;
+    out.existingOnly = line.Int() == 1;
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<TwoModeLog> Samples() { return {{2, 1, 1, true, 8}, {1, 3, 0, false, 12}}; }
+  bool operator==(const TwoModeLog&) const = default;
+  static constexpr LogObject<TwoModeLog> kObjects[] = {{'C', &TwoModeLog::partition},
+                                                      {'N', &TwoModeLog::previous, ObjectRole::CurrentIfAny}};
+};
+
+bool NetworkAndPartition(const char* message) {
+  const net1* N = CurrentNetwork;
+  const clu1* C = CurrentPartition;
+  if (N && N->dimen >= 1 && C && C->dimen == N->dimen &&
+      C->p.size() >= static_cast<size_t>(N->dimen) + 1)
+    return true;
+  ShowWarning(message);
+  return false;
+}
+
+constexpr const char* kEqualSize = "Network and Partition of equal size needed.";
+
+}  // namespace
+
+bool IdentifyVertices() {
+  if (!NetworkAndPartition("Dimensions of Network and Partition do not match.")) return false;
+  const net1& N = *CurrentNetwork;
+  const clu1& C = *CurrentPartition;
+  BeginReport("Identifying");
+  kaz R = IdentifyByPartition(N, C.p);
+  if (!R) {
+    EndReport();
+    return false;
+  }
+  R->vsebina = NetworkLabel(R->oznaka_tabele, "Identifying N", N.oznaka_tabele,
+                            " according to C" + IntStr(C.oznaka_tabele), R->dimen);
+  WriteSessionLog(IdentLog{R->oznaka_tabele, N.oznaka_tabele, C.oznaka_tabele, R->dimen}.Format());
+  CurrentNetwork = R;
+  EndReport();
+  return true;
+}
+
+bool RemoveLinesByClasses(const PartitionLineRemovalParams& p, bool newNetwork) {
+  if (!NetworkAndPartition(kEqualSize)) return false;
+  const clu1& C = *CurrentPartition;
+  const std::string part = IntStr(C.oznaka_tabele);
+  RemovalLog log{.partition = C.oznaka_tabele, .list = p.list, .a = p.a, .b = p.b,
+                 .newNetwork = newNetwork};
+  std::string title, text, params = " according to C" + part;
+  switch (p.kind) {
+    case PartitionLineRemoval::InsideListed:
+      title = "Removing Lines Inside Clusters";
+      text = "Removing lines inside clusters of N";
+      params += " " + p.list;
+      log.keyword = "REMLINCLU";
+      break;
+    case PartitionLineRemoval::Between:
+      title = "Removing Lines Between Clusters";
+      text = "Removing lines between clusters of N";
+      log.keyword = "REMBETWCLU";
+      break;
+    case PartitionLineRemoval::ArcsAToB:
+    case PartitionLineRemoval::EdgesAB: {
+      const bool edges = p.kind == PartitionLineRemoval::EdgesAB;
+      title = "Removing Lines Between Two Clusters";
+      text = edges ? "Removing edges between clusters " + IntStr(p.a) + " and " + IntStr(p.b) + " of N"
+                   : "Removing arcs from cluster " + IntStr(p.a) + " to cluster " + IntStr(p.b) + " of N";
+      params += " [" + IntStr(p.a) + "," + IntStr(p.b) + "]";
+      log.keyword = edges ? "REMBTW2CLUE" : "REMBTW2CLUA";
+      break;
+    }
+  }
+  NetworkCommand c(CurrentNetwork, title, newNetwork);
+  RemoveLinesByPartition(*c.Net(), C.p, p);
+  c.Label(text, params);
+  c.Log(log.keyword, log.Params());
+  return c.End();
+}
+
+bool OrientEdgesByPartition(bool lowerToHigher, bool deleteInside, bool newNetwork) {
+  if (!NetworkAndPartition(kEqualSize)) return false;
+  const clu1& C = *CurrentPartition;
+  const RemovalLog log{.keyword = lowerToHigher ? "ETOAINC" : "ETOADEC",
+                       .partition = C.oznaka_tabele,
+                       .deleteInside = deleteInside,
+                       .newNetwork = newNetwork};
+  NetworkCommand c(CurrentNetwork, "Making Directed Network", newNetwork);
+  OrientByPartition(*c.Net(), C.p, lowerToHigher, deleteInside);
+  c.Label(std::string("Directed Network [") + (lowerToHigher ? "INC" : "DEC") +
+              (deleteInside ? " DEL" : "") + "] of N",
+          " according to C" + IntStr(C.oznaka_tabele));
+  c.Log(log.keyword, log.Params());
+  return c.End();
+}
+
+bool PartitionTo2ModeNetwork(bool existingOnly) {
+  const clu1* C = CurrentPartition;
+  if (!C || C->dimen < 1 || C->p.size() < static_cast<size_t>(C->dimen) + 1) {
+    ShowWarning("Partition must be selected first.");
+    return false;
+  }
+  const int32_t m = C->dimen;
+  const ClassVertices classes = PartitionClassVertices(C->p, m, existingOnly);
+  if (classes.refused) {
+    ShowWarning("Partition cannot be represented as 2-Mode network: classes must be 0 or more and not too large.");
+    return false;
+  }
+  const net1* previous = CurrentNetwork;
+  const bool share = previous && previous->dimen == m && previous->vd.size() > static_cast<size_t>(m) &&
+                     previous->vd[1];
+  const int32_t q = static_cast<int32_t>(classes.values.size());
+  const int32_t total = m + q;
+  NetworkCommand c(CurrentNetwork, "2-Mode Network: First set = Vertices, Second set = Clusters", false);
+  c.New(total, m);
+  net1& R = *c.Net();
+  auto place = [&](int32_t i, const std::string& label) {
+    datav* d = NewVertexData();
+    d->id = label;
+    d->x = RampCos(i, total);
+    d->y = RampSin(i, total);
+    d->z = 0.5;
+    d->opis = std::make_shared<std::string>();
+    SetVertexData(&R, i, d);
+  };
+  for (int32_t i = 1; i <= m; ++i) {
+    if (share)
+      SetVertexData(&R, i, previous->vd[static_cast<size_t>(i)]);
+    else
+      place(i, "v" + IntStr(i));
+  }
+  for (int32_t r = 1; r <= q; ++r) place(m + r, "c" + IntStr(classes.values[static_cast<size_t>(r) - 1]));
+  for (int32_t j = 1; j <= m; ++j) {
+    const auto it = std::lower_bound(classes.values.begin(), classes.values.end(),
+                                     C->p[static_cast<size_t>(j)]);
+    AddLine(&R, {.from = j, .to = m + 1 + static_cast<int32_t>(it - classes.values.begin())});
+  }
+  R.vsebina = IntStr(R.oznaka_tabele) +
+              (existingOnly ? ". 2-Mode network [Existing Clusters only] obtained from C"
+                            : ". 2-Mode network [All Clusters] obtained from C") +
+              IntStr(C->oznaka_tabele) + " (" + IntStr(total) + ")";
+  WriteSessionLog(TwoModeLog{R.oznaka_tabele, C->oznaka_tabele, share ? previous->oznaka_tabele : 0,
+                             existingOnly, total}.Format());
+  return c.End();
+}
+
+namespace {
+
+constexpr const char* kInsideItem = "RemoveLinesInsideClusters1";
+constexpr const char* kFirstClusterItem = "BetweenTwoClusters1";
+
+bool AskIdentify(CommandRun&) {
+  if (!NetworkAndPartition("Dimensions of Network and Partition do not match.")) return false;
+  if (IdentifyVertices()) return true;
+  ShowWarning("Error - Number 0 in Partition.");
+  return false;
+}
+
+bool AskInside(CommandRun& run) {
+  if (!NetworkAndPartition(kEqualSize)) return false;
+  std::string list = CommandMemory().Hint(kInsideItem);
+  if (!AskClusterList("Select clusters", "Example: 1-3,6,10-15", list)) return false;
+  CommandMemory().SetHint(kInsideItem, list);
+  return RemoveLinesByClasses({.kind = PartitionLineRemoval::InsideListed, .list = "[" + list + "]"},
+                              run.AskNewNetwork());
+}
+
+bool AskBetween(CommandRun& run) {
+  if (!NetworkAndPartition(kEqualSize)) return false;
+  return RemoveLinesByClasses({.kind = PartitionLineRemoval::Between}, run.AskNewNetwork());
+}
+
+bool AskBetweenTwo(CommandRun& run) {
+  if (!NetworkAndPartition(kEqualSize)) return false;
+  int32_t a = 1;
+  if (!InputInteger("First cluster", "Select first cluster", a)) return false;
+  int32_t b = a;
+  if (!InputInteger("Second cluster", "Select second cluster", b)) return false;
+  const bool edges = run.item == "Edges2";
+  return RemoveLinesByClasses(
+      {.kind = edges ? PartitionLineRemoval::EdgesAB : PartitionLineRemoval::ArcsAToB, .a = a, .b = b},
+      run.AskNewNetwork());
+}
+
+bool AskOrient(CommandRun& run) {
+  if (!NetworkAndPartition(kEqualSize)) return false;
+  const bool deleteInside = AskYesNo("Delete lines within clusters?");
+  return OrientEdgesByPartition(run.item == "EarlierLater1", deleteInside, run.AskNewNetwork());
+}
+
+bool AskTwoMode(CommandRun& run) { return PartitionTo2ModeNetwork(run.item == "ExixtedClassesOnly1"); }
+
+bool ReplayIdent(const IdentLog&) { return IdentifyVertices(); }
+bool ReplayRemoval(const RemovalLog& a) {
+  const bool copy = a.result != a.network;
+  if (a.keyword.starts_with("ETOA")) return OrientEdgesByPartition(a.keyword == "ETOAINC", a.deleteInside, copy);
+  PartitionLineRemovalParams p{.list = a.list, .a = a.a, .b = a.b};
+  p.kind = a.keyword == "REMLINCLU"    ? PartitionLineRemoval::InsideListed
+           : a.keyword == "REMBETWCLU" ? PartitionLineRemoval::Between
+           : a.keyword == "REMBTW2CLUE" ? PartitionLineRemoval::EdgesAB
+                                        : PartitionLineRemoval::ArcsAToB;
+  return RemoveLinesByClasses(p, copy);
+}
+bool ReplayTwoMode(const TwoModeLog& a) { return PartitionTo2ModeNetwork(a.existingOnly); }
+
+constexpr std::string_view kIdentItems[] = {"Identify1"};
+constexpr std::string_view kInsideItems[] = {kInsideItem};
+constexpr std::string_view kBetweenItems[] = {"LinesBetweenClusters1"};
+constexpr std::string_view kBetweenTwoItems[] = {"Arcs2", "Edges2"};
+constexpr std::string_view kOrientItems[] = {"EarlierLater1", "HigherLower1"};
+constexpr std::string_view kTwoModeItems[] = {"ExixtedClassesOnly1", "All33"};
+
+template <auto Ask>
+constexpr CommandRecord RemovalRecord(std::string_view keyword, bool prefix,
+                                      std::span<const std::string_view> items) {
+  return {.keyword = keyword, .letter = 'N', .prefix = prefix, .items = items, .ask = Ask,
+          .replay = ReplayLog<RemovalLog, ReplayRemoval>, .logCheck = LogArgsCheck<RemovalLog>};
+}
+
+const CommandRecord kRecords[] = {
+    {.keyword = IdentLog::kKeyword, .letter = 'N', .items = kIdentItems, .ask = AskIdentify,
+     .replay = ReplayLog<IdentLog, ReplayIdent>, .logCheck = LogArgsCheck<IdentLog>},
+    RemovalRecord<AskInside>("REMLINCLU", false, kInsideItems),
+    RemovalRecord<AskBetween>("REMBETWCLU", false, kBetweenItems),
+    RemovalRecord<AskBetweenTwo>("REMBTW2CLU", true, kBetweenTwoItems),
+    RemovalRecord<AskOrient>("ETOA", true, kOrientItems),
+    {.keyword = "PART2MODE", .letter = 'N', .prefix = true, .items = kTwoModeItems, .ask = AskTwoMode,
+     .replay = ReplayLog<TwoModeLog, ReplayTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> PartitionTransformCommands() { return kRecords; }
+
+}  // namespace omrex
