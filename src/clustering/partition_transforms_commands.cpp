@@ -337,7 +337,7 @@ constexpr std::string_view kBetweenTwoItems[] = {"Arcs2", "Edges2"};
 constexpr std::string_view kOrientItems[] = {"EarlierLater1", "HigherLower1"};
 constexpr std::string_view kTwoModeItems[] = {"ExixtedClassesOnly1", "All33"};
 
-template <auto Ask>
+template <CommandAsk Ask>
 constexpr CommandRecord RemovalRecord(std::string_view keyword, bool prefix,
                                       std::span<const std::string_view> items) {
   return {.keyword = keyword, .letter = 'N', .prefix = prefix, .items = items, .ask = Ask,
@@ -350,7 +350,8 @@ const CommandRecord kRecords[] = {
     RemovalRecord<AskInside>("REMLINCLU", false, kInsideItems),
     RemovalRecord<AskBetween>("REMBETWCLU", false, kBetweenItems),
     RemovalRecord<AskBetweenTwo>("REMBTW2CLU", true, kBetweenTwoItems),
-    RemovalRecord<AskOrient>("ETOA", true, kOrientItems),
+    RemovalRecord<AskOrient>("ETOAINC", false, kOrientItems),
+    RemovalRecord<nullptr>("ETOADEC", false, {}),
     {.keyword = "PART2MODE", .letter = 'N', .prefix = true, .items = kTwoModeItems, .ask = AskTwoMode,
      .replay = ReplayLog<TwoModeLog, ReplayTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
 };

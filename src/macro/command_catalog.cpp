@@ -40,6 +40,7 @@
 #include "clustering/dissimilarities_commands.h"
 #include "clustering/partition_transforms_commands.h"
 #include "clustering/property_partitions_commands.h"
+#include "clustering/reductions_commands.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
 #include "draw/line_editor.h"
@@ -110,6 +111,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     BowTieCommands,
     PropertyPartitionCommands,
     PartitionTransformCommands,
+    ReductionCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,
