@@ -334,7 +334,8 @@ constexpr std::string_view kIdentItems[] = {"Identify1"};
 constexpr std::string_view kInsideItems[] = {kInsideItem};
 constexpr std::string_view kBetweenItems[] = {"LinesBetweenClusters1"};
 constexpr std::string_view kBetweenTwoItems[] = {"Arcs2", "Edges2"};
-constexpr std::string_view kOrientItems[] = {"EarlierLater1", "HigherLower1"};
+constexpr std::string_view kIncreasingItems[] = {"EarlierLater1"};
+constexpr std::string_view kDecreasingItems[] = {"HigherLower1"};
 constexpr std::string_view kTwoModeItems[] = {"ExixtedClassesOnly1", "All33"};
 
 template <CommandAsk Ask>
@@ -350,8 +351,8 @@ const CommandRecord kRecords[] = {
     RemovalRecord<AskInside>("REMLINCLU", false, kInsideItems),
     RemovalRecord<AskBetween>("REMBETWCLU", false, kBetweenItems),
     RemovalRecord<AskBetweenTwo>("REMBTW2CLU", true, kBetweenTwoItems),
-    RemovalRecord<AskOrient>("ETOAINC", false, kOrientItems),
-    RemovalRecord<nullptr>("ETOADEC", false, {}),
+    RemovalRecord<AskOrient>("ETOAINC", false, kIncreasingItems),
+    RemovalRecord<AskOrient>("ETOADEC", false, kDecreasingItems),
     {.keyword = "PART2MODE", .letter = 'N', .prefix = true, .items = kTwoModeItems, .ask = AskTwoMode,
      .replay = ReplayLog<TwoModeLog, ReplayTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
 };

@@ -37,6 +37,7 @@
 #include "blockmodel/signed_commands.h"
 #include "clustering/bowtie_commands.h"
 #include "clustering/communities.h"
+#include "clustering/degree_random_commands.h"
 #include "clustering/dissimilarities_commands.h"
 #include "clustering/partition_transforms_commands.h"
 #include "clustering/property_partitions_commands.h"
@@ -112,6 +113,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     PropertyPartitionCommands,
     PartitionTransformCommands,
     ReductionCommands,
+    DegreeRandomCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

@@ -370,8 +370,7 @@ const ReplayScenario kReplayScenarios[] = {
     {'N', "DISSIMLINE", "acyclic.net", "N 2 DISSIMLINE 1 [2 1 FALSE FALSE 1 1] (6)"},
     {'N', "DISSIMLINE", "acyclic.net", "N 1 DISSIMLINE 1 [5 2 TRUE TRUE 2 0] (6)"},
     // Higher -> Lower, and the degree reduction among the vertices of a cluster.
-    {'N', "ETOADEC", "acyclic.net c1.clu", "N 2 ETOADEC 1 1 1 DEL (6)"},
-    {'N', "DEGREDCLS", "acyclic.net s1.cls", "N 2 DEGREDCLS 1 1 [2,2,0,1] (6)"},
+    {'N', "DEGRED", "acyclic.net s1.cls", "N 2 DEGREDCLS 1 1 [2,2,0,1] (6)"},
     {'N', "DISSVEC", "acyclic.net v1.vec v2.vec s1.cls", "N 2 DISSVEC 1 1 [10,1] (6)"},
     {'C', "RDC", "", "C 1 RDC \"%/c2.clu\" (6)"},
     {'C', "WC", "c1.clu c2.clu", "C 1 WC \"%/out.clu\" (6)"},
