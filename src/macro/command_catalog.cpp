@@ -40,6 +40,7 @@
 #include "clustering/degree_random_commands.h"
 #include "clustering/dissimilarities_commands.h"
 #include "clustering/partition_transforms_commands.h"
+#include "clustering/petri_random_commands.h"
 #include "clustering/property_partitions_commands.h"
 #include "clustering/reductions_commands.h"
 #include "draw/draw_commands.h"
@@ -114,6 +115,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     PartitionTransformCommands,
     ReductionCommands,
     DegreeRandomCommands,
+    PetriRandomCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

@@ -97,6 +97,9 @@ const Scenario kScenarios[] = {
     {"N2Mode5", "twomode.net"},
     {"Identify1", "acyclic.net nozero.clu"},
     {"PreprintTransformation1", "cycles.net"},
+    // Degrees of an even sum; in- and out-degrees of equal sums.
+    {"Undirected4", "nozero.clu"},
+    {"MakeRandomNetwork2", "nozero.clu nozero.clu"},
     {"Str1", "acyclic.net nozero.clu", "0.3"},
     {"LineRank1", "acyclic.net", "1\n2"},
     {"FuseClusters1", kStandardInputs, "1,3\n9"},

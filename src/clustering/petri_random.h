@@ -1,0 +1,40 @@
+// Random execution of a Petri net: vertices 1..m are places holding tokens, the others
+// transitions; lines join a place and a transition (an edge runs from its lower end, the
+// place). A transition is enabled when every place with lines into it holds at least as
+// many tokens as it has lines into the transition; firing takes a token from the place of
+// every line into the transition and gives one to the place of every line out of it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "model/core/random.h"
+#include "model/core/reldecl.h"
+
+namespace omrex {
+
+// The stored ends of the first line (network ring order) that joins two places or two
+// transitions; {0, 0} when every line joins a place and a transition.
+struct PetriMismatch {
+  int32_t i = 0, j = 0;
+};
+PetriMismatch FindPetriMismatch(const net1& N, int32_t places);
+
+struct PetriObserver {
+  // After each firing: the transition fired, the firings so far and the marking (1-based).
+  std::function<void(int32_t transition, int64_t firings, std::span<const int32_t> marking)> fired;
+  // After every 200th firing: true stops the execution.
+  std::function<bool(int64_t firings)> stop;
+};
+
+enum class PetriEnd : uint8_t { NoMoreFirings, Interrupted };
+
+// Fires enabled transitions chosen at random (the transitions in a new random order before
+// every firing, the first enabled one fires) until none is enabled or stop says so. The
+// marking (1-based, m places) changes in place. The lines must join places and transitions.
+PetriEnd ExecutePetriNet(const net1& N, std::vector<int32_t>& marking, int32_t places,
+                         RandomGenerator& random, const PetriObserver& observer);
+
+}  // namespace omrex

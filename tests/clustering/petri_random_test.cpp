@@ -1,0 +1,77 @@
+#include "clustering/petri_random.h"
+
+#include <string>
+#include <vector>
+
+#include "clustering/petri_random_commands.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "netops/netops_test_support.h"
+
+namespace omrex {
+namespace {
+
+class PetriRandomTest : public test::NetworkCommandTest {};
+
+TEST_F(PetriRandomTest, FiresUntilNothingIsEnabled) {
+  // Places 1, 2 (marking 1, 0); transition 3 takes from 1 and gives to 2.
+  kaz N = BuildWith(3, {{1, 3}, {3, 2}});
+  N->vd[3]->id = "t";
+  Partition({1, 0});
+  ASSERT_TRUE(PetriExecution());
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{0, 1}));
+  const auto& r = ui.reportLines;
+  EXPECT_NE(std::find(r.begin(), r.end(), " Start with          -> 1 0 "), r.end());
+  EXPECT_NE(std::find(r.begin(), r.end(), "      1 Firing of t -> 0 1 "), r.end());
+  EXPECT_NE(std::find(r.begin(), r.end(), " No more firings possible!"), r.end());
+  EXPECT_EQ(CurrentPartition->vsebina, "2. Petri Execution of N1 according to C1 (2)");
+  EXPECT_EQ(LastLogLine(), "C 2 PETRI 1 1 (2)");
+}
+
+TEST_F(PetriRandomTest, ParallelArcsNeedAsManyTokens) {
+  kaz N = BuildWith(3, {{1, 3}, {1, 3}, {3, 2}});
+  RandomGenerator random(3);
+  for (int32_t tokens : {1, 2, 5}) {
+    std::vector<int32_t> marking{0, tokens, 0};
+    ExecutePetriNet(*N, marking, 2, random, {});
+    EXPECT_EQ(marking, (std::vector<int32_t>{0, tokens % 2, tokens / 2})) << tokens;
+  }
+  // An edge between a place and a transition takes a token like an arc into it.
+  kaz E = BuildWith(3, {{3, 1, 1, true}, {3, 2}});
+  std::vector<int32_t> marking{0, 2, 0};
+  ExecutePetriNet(*E, marking, 2, random, {});
+  EXPECT_EQ(marking, (std::vector<int32_t>{0, 0, 2}));
+}
+
+TEST_F(PetriRandomTest, RefusalsAndLiveNets) {
+  BuildWith(3, {{1, 2}, {2, 3}});
+  Partition({1, 0});
+  EXPECT_FALSE(PetriExecution());
+  EXPECT_EQ(ui.warnings.at(0), "Network and partition do not match! Error at arc 1.2");
+  EXPECT_EQ(ListLength(PartitionList), 1);
+  // A transition without input fires forever: asked every 200 firings, stopped by Yes.
+  Fresh();
+  BuildWith(2, {{2, 1}});
+  Partition({0});
+  ui.Answer("No");
+  ui.Answer("Yes");
+  ASSERT_TRUE(PetriExecution());
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{400}));
+  EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(), " Interrupted!!!"), ui.reportLines.end());
+  // In replay it stops at the first question.
+  ui.script.clear();
+  DrawWindowOff = true;
+  CurrentPartition = PartitionList;
+  ASSERT_TRUE(Replay(PetriRandomCommands(), "C 2 PETRI 1 1 (1)"));
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{200}));
+  DrawWindowOff = false;
+  // No transitions: nothing fires.
+  Fresh();
+  Build(2);
+  Partition({3, 4});
+  ASSERT_TRUE(PetriExecution());
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{3, 4}));
+}
+
+}  // namespace
+}  // namespace omrex
