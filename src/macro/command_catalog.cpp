@@ -39,6 +39,7 @@
 #include "clustering/communities.h"
 #include "clustering/degree_random_commands.h"
 #include "clustering/dissimilarities_commands.h"
+#include "clustering/fragments_commands.h"
 #include "clustering/partition_transforms_commands.h"
 #include "clustering/petri_random_commands.h"
 #include "clustering/property_partitions_commands.h"
@@ -116,6 +117,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ReductionCommands,
     DegreeRandomCommands,
     PetriRandomCommands,
+    FragmentCommands,
     PartitionCommands,
     VectorCommands,
     PermutationCommands,

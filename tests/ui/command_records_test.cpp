@@ -99,7 +99,10 @@ const Scenario kScenarios[] = {
     {"PreprintTransformation1", "cycles.net"},
     // Degrees of an even sum; in- and out-degrees of equal sums.
     {"Undirected4", "nozero.clu"},
-    {"MakeRandomNetwork2", "nozero.clu nozero.clu"},
+    {"MakeRandomNetwork2", "nozero.clu nozero.clu", "", true},
+    {"RandomExecution1", "petri.net petri.clu"},
+    // An edge as the fragment, searched in the second network.
+    {"Labeledfragment1", "edge.net rings.net"},
     {"Str1", "acyclic.net nozero.clu", "0.3"},
     {"LineRank1", "acyclic.net", "1\n2"},
     {"FuseClusters1", kStandardInputs, "1,3\n9"},
@@ -530,6 +533,10 @@ class CommandRecordsTest : public MacroTest {
     WriteTemp("pair.net", "*Vertices 2\n1 \"A\" 0.2 0.3 0.5\n2 \"B\" 0.7 0.6 0.4\n");
     WriteTemp("labels.net", "*Vertices 4\n1 \"A\" 0.1 0.2 0.5 box\n2 \"B\"\n3 \"C\" 0.3 0.3 0.5 ic Red\n4 \"D\"\n");
     WriteTemp("c5.clu", "*Vertices 5\n0\n0\n1\n2\n1\n");
+    // A Petri net: places 1 and 2, transition 3 moves the token of place 1 to place 2.
+    WriteTemp("petri.net", "*Vertices 3\n*Arcs\n1 3\n3 2\n");
+    WriteTemp("petri.clu", "*Vertices 2\n1\n0\n");
+    WriteTemp("edge.net", "*Vertices 2\n*Edges\n1 2\n");
     WriteTemp("square2m.net", "*Vertices 6 3\n*Arcs\n1 4 1\n6 2 2\n*Edges\n3 5 4\n");
     WriteTemp("multi.net",
               "*Vertices 5\n*Arcs\n1 2 2\n1 2 3\n2 1 1\n3 3 1\n3 3 2\n2 4 1\n3 2 5\n"

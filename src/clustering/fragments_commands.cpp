@@ -1,0 +1,273 @@
+// Networks > Fragment (First in Second) and the Find button of the Options window's
+// "Type of Fragment" group: the fragment search (FRAGSL, FRAGSNL, FRAGNSL, FRAGNSNL)
+// around fragments.h.
+#include <string>
+#include <vector>
+
+#include "analysis/subnetworks.h"
+#include "clustering/fragments.h"
+#include "clustering/fragments_commands.h"
+#include "model/commands/command_asks.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/replay/macro_objects.h"
+#include "model/replay/replay_record.h"
+#include "model/session/dialogs.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
+
+// "C c KW F S [C1 C2] values cluster extract same retain repeating mode relations
+// hierarchy negative (N)".
+struct FragmentLog {
+  int32_t result = 0;
+  int32_t fragment = 0;
+  int32_t searched = 0;
+  int32_t first = 0, second = 0;  // labeled
+  FragmentRun run;
+  int32_t mode = 1;
+  int32_t dimension = 0;
+
+  std::string Keyword() const {
+    return std::string("FRAG") + (run.options.induced ? "NS" : "S") + (run.options.labeled ? "L" : "NL");
+  }
+  std::string Format() const {
+    const FragmentOptions& o = run.options;
+    std::string line = LogLineStart('C', result, Keyword()) + " " + IntStr(fragment) + " " + IntStr(searched);
+    if (o.labeled) line += " " + IntStr(first) + " " + IntStr(second);
+    return line + " " + Bool(o.checkValues) + " " + Bool(run.clusterOnly) + " " + Bool(run.extract) + " " +
+           Bool(o.sameVerticesOnce) + " " + Bool(run.retainAll) + " " + Bool(o.repeatingAllowed) + " " +
+           IntStr(mode) + " " + Bool(o.checkRelations) + " " + Bool(run.hierarchy) + " " +
+           Bool(o.negativeNotAllowed) + " (" + IntStr(dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, FragmentLog& out) {
+    const std::string& k = line.Keyword();
+    FragmentOptions& o = out.run.options;
+    o.induced = k.starts_with("FRAGNS");
+    o.labeled = k.ends_with("SL");
+    out.result = line.RecordedNumber();
+    out.fragment = line.Int();
+    out.searched = line.Int();
+    if (o.labeled) {
+      out.first = line.Int();
+      out.second = line.Int();
+    }
+    auto flag = [&] { return line.Token() == "TRUE"; };
+    o.checkValues = flag();
+    out.run.clusterOnly = flag();
+    out.run.extract = flag();
+    o.sameVerticesOnce = flag();
+    out.run.retainAll = flag();
+    o.repeatingAllowed = flag();
+    out.mode = line.Int();
+    o.checkRelations = flag();
+    out.run.hierarchy = flag();
+    o.negativeNotAllowed = flag();
+    out.dimension = line.Int();
+    return true;
+  }
+  static std::vector<FragmentLog> Samples() {
+    FragmentLog a{.result = 1, .fragment = 1, .searched = 2, .dimension = 20};
+    FragmentLog b{.result = 3, .fragment = 2, .searched = 1, .first = 1, .second = 2, .dimension = 9};
+    b.run = {.options = {.labeled = true, .induced = false, .checkValues = true, .checkRelations = true,
+                         .sameVerticesOnce = false, .repeatingAllowed = true, .negativeNotAllowed = true},
+             .clusterOnly = true, .extract = false, .retainAll = true, .hierarchy = false};
+    return {a, b};
+  }
+  bool operator==(const FragmentLog& o) const { return Format() == o.Format(); }
+};
+
+bool FitsNetwork(const clu1* C, const net1* N) {
+  return C && N && C->dimen == N->dimen && C->p.size() >= static_cast<size_t>(N->dimen) + 1;
+}
+
+}  // namespace
+
+bool FindFragments(const FragmentRun& run, const net1* searched, const clu1* first, const clu1* second) {
+  const net1* F = CurrentNetwork;
+  if (!F) return false;
+  const FragmentOptions& o = run.options;
+  if (o.sameVerticesOnce && !run.hierarchy) {
+    ShowWarning("Checking that \"Same vertices determine one fragment at most\"\n"
+                "cannot be performed without creating Hieararchy as a result.");
+    return false;
+  }
+  if (!searched) {
+    ShowWarning("Select first and second network!");
+    return false;
+  }
+  if (F->dimen < 2) {
+    ShowWarning("Fragment must contain at least 2 vertices!");
+    return false;
+  }
+  if (CountLines(F) == 0) {
+    ShowWarning("Fragment must contain at least 1 line!");
+    return false;
+  }
+  if (o.labeled) {
+    if (!first || !second) {
+      ShowWarning("Select first and second partition in partitions menu to determine labels (colors)!");
+      return false;
+    }
+    if (!FitsNetwork(first, F)) {
+      ShowWarning("First network and first partition must be of the same dimension!");
+      return false;
+    }
+    if (!FitsNetwork(second, searched)) {
+      ShowWarning("Second network and second partition must be of the same dimension!");
+      return false;
+    }
+  }
+  if (run.clusterOnly && (!CurrentCluster || !CurrentCluster->k)) {
+    ShowWarning("Select Cluster first.");
+    return false;
+  }
+  bool loop = false;
+  ForEachLine(searched, [&](linesp l) { loop = loop || l->i == l->j; });
+  BeginReport("Searching for fragments");
+  ReportedConstants[1] = -MissingValue;
+  if (loop) {
+    ShowWarning("In fragment searching loops are not allowed. Remove them first.");
+    EndReport();
+    return false;
+  }
+  const FragmentNumbering numbering = NumberFragmentLines(*F);
+  if (!numbering.connected) {
+    ShowWarning("Fragment must be a connected graph!");
+    EndReport();
+    return false;
+  }
+  // The first fragment vertex, in the order of the numbered lines (anchor, then far end),
+  // whose label is a positive integer marks where it lands.
+  int32_t markVertex = 0;
+  for (const FragmentLine& l : numbering.lines) {
+    for (int32_t v : {l.anchor, l.far}) {
+      int32_t x = 0;
+      const datav* d = F->vd[static_cast<size_t>(v)];
+      if (!markVertex && d && TryValInt(d->id, x) && x > 0) markVertex = v;
+    }
+  }
+  std::vector<int32_t> starts;
+  if (run.clusterOnly) ForEachMember(CurrentCluster->k, [&](int32_t v) { starts.push_back(v); });
+  const int32_t N = searched->dimen;
+  const FragmentSearchResult r = SearchFragmentOccurrences(
+      {.fragment = F, .searched = searched,
+       .fragmentClasses = o.labeled ? std::span<const int32_t>(first->p) : std::span<const int32_t>(),
+       .searchedClasses = o.labeled ? std::span<const int32_t>(second->p) : std::span<const int32_t>(),
+       .starts = run.clusterOnly ? &starts : nullptr, .options = o, .markVertex = markVertex},
+      [](int64_t count) { ReportLine(" " + std::to_string(count) + " fragments found."); });
+
+  std::string T = o.induced ? "Ind" : "Sub";
+  if (o.labeled) T += "/Lab";
+  if (o.checkValues) T += "/Val";
+  if (o.checkRelations) T += "/Rel";
+  if (run.clusterOnly) T += "/Clu";
+  T += " ";
+  const std::string like = T + "fragments like N" + IntStr(F->oznaka_tabele) + " in N" +
+                           IntStr(searched->oznaka_tabele);
+  const int32_t fragmentNumber = F->oznaka_tabele;
+  const int32_t firstNumber = first ? first->oznaka_tabele : 0, secondNumber = second ? second->oznaka_tabele : 0;
+  if (run.hierarchy) {
+    hier* H = NewHierarchy(HierarchyList, CurrentHierarchy);
+    H->dimen = N;
+    H->vsebina = IntStr(H->oznaka_tabele) + ". " + like + " (" + IntStr(N) + ")";
+    int64_t k = 0;
+    for (const std::vector<int32_t>& V : r.vertexSets) {
+      kaza node = AddHierNode(H->k, {.name = std::to_string(++k), .id = static_cast<int32_t>(k) + 1, .level = 1});
+      for (int32_t v : V) AppendMember(node->cluster, v);
+      node->num = F->dimen;
+      H->k->num += F->dimen;
+    }
+  }
+  if (markVertex) {
+    vec* V = NewVector(VectorList, CurrentVector, N);
+    for (int32_t v = 1; v <= N; ++v) V->p[static_cast<size_t>(v)] = r.marking[static_cast<size_t>(v)];
+    V->vsebina = IntStr(V->oznaka_tabele) + ". " + like + " [Marking] (" + IntStr(N) + ")";
+  }
+  clu1* C = NewPartition(PartitionList, CurrentPartition, N, true);
+  C->p = r.occurrences;
+  C->vsebina = IntStr(C->oznaka_tabele) + ". " + like + " (" + IntStr(N) + ")";
+  ReportLine(std::to_string(r.count) + " fragments found.");
+  ReportedConstants[1] = static_cast<double>(r.count);
+  if (run.extract) {
+    // Only the matched lines stay in the subnetwork: they carry the largest mark.
+    net1* S = const_cast<net1*>(searched);
+    ForEachLine(S, [&](linesp l) {
+      if (r.matchedLines[S->pool.idOf(l)]) l->k = MaxLineCount;
+    });
+    kaz R = nullptr;
+    ExtractByClusterList(*S, R, r.occurrences, true, run.retainAll ? "[0-*]" : "[1-*]");
+    ResetLineMarks(S);
+    PurgeMarkedLines(R, MaxLineCount);
+    R->vsebina = IntStr(R->oznaka_tabele) + ". Subnetwork induced by " + like + " (" + IntStr(R->dimen) + ")";
+    CurrentNetwork = R;
+  }
+  FragmentLog log{.result = C->oznaka_tabele, .fragment = fragmentNumber,
+                  .searched = searched->oznaka_tabele, .first = firstNumber,
+                  .second = secondNumber, .run = run, .dimension = N};
+  WriteSessionLog(log.Format());
+  EndReport();
+  return true;
+}
+
+FragmentRun FragmentRunFromOptions() {
+  const OptionsModel& m = Options();
+  return {.options = {.labeled = m.CheckBox4, .induced = m.CheckBox5, .checkValues = m.CheckBox6,
+                      .checkRelations = m.CheckBox16, .sameVerticesOnce = m.CheckBox13,
+                      .repeatingAllowed = m.CheckBox15, .negativeNotAllowed = m.CheckBox20},
+          .clusterOnly = m.CheckBox7, .extract = m.CheckBox11, .retainAll = m.CheckBox14,
+          .hierarchy = m.ProdHier};
+}
+
+bool SearchFragments() {
+  const FragmentRun run = FragmentRunFromOptions();
+  if (run.clusterOnly && (!CurrentCluster || !CurrentCluster->k)) {
+    ShowWarning("Select Cluster first.");
+    return false;
+  }
+  if (!CurrentNetwork) return false;
+  return FindFragments(run, SecondNetwork(), CurrentPartition, SelectedSecondPartition());
+}
+
+namespace {
+
+bool AskFragments(CommandRun&) { return SearchFragments(); }
+
+bool ReplayFragments(MacroLine& line, const MacroSlotOffsets& offsets) {
+  FragmentLog a;
+  FragmentLog::Parse(line, a);
+  if (!MapObject('N', a.searched, offsets.secondNetwork)) return false;
+  const net1* searched = CurrentNetwork;
+  if (!MapObject('N', a.fragment, offsets.firstNetwork)) return false;
+  const clu1* first = nullptr;
+  const clu1* second = nullptr;
+  if (a.run.options.labeled) {
+    if (!MapObject('C', a.second, offsets.secondPartition)) return false;
+    second = CurrentPartition;
+    if (!MapObject('C', a.first, offsets.firstPartition)) return false;
+    first = CurrentPartition;
+  }
+  FindFragments(a.run, searched, first, second);
+  return true;
+}
+
+constexpr std::string_view kFragmentItems[] = {"Labeledfragment1"};
+constexpr std::string_view kFragmentConstants[] = {"Number of Fragments"};
+bool CheckFragmentLog(std::string& failure) { return LogArgsCheck<FragmentLog>(failure); }
+
+const CommandRecord kRecords[] = {
+    {.keyword = "FRAG", .letter = 'C', .prefix = true, .items = kFragmentItems, .ask = AskFragments,
+     .replay = ReplayFragments, .constants = kFragmentConstants, .logCheck = CheckFragmentLog},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> FragmentCommands() { return kRecords; }
+
+}  // namespace omrex

@@ -1,0 +1,148 @@
+#include "clustering/fragments.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clustering/fragments_commands.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "netops/netops_test_support.h"
+
+namespace omrex {
+namespace {
+
+class FragmentsTest : public test::NetworkCommandTest {
+ protected:
+  static kaz Clique(int32_t k, int32_t number) {
+    kaz N = Build(k, number);
+    for (int32_t a = 1; a <= k; ++a)
+      for (int32_t b = a + 1; b <= k; ++b) Add(N, {a, b, 1, true});
+    return N;
+  }
+  static FragmentSearchResult Search(const net1& F, const net1& S, FragmentOptions o) {
+    return SearchFragmentOccurrences({.fragment = &F, .searched = &S, .options = o});
+  }
+  static std::vector<int32_t> Values(const std::vector<int32_t>& p) {
+    return std::vector<int32_t>(p.begin() + 1, p.end());
+  }
+};
+
+TEST_F(FragmentsTest, OccurrenceCounts) {
+  kaz edge = BuildWith(2, {{1, 2, 1, true}});
+  kaz path = BuildWith(3, {{1, 2, 1, true}, {2, 3, 1, true}}, 2);
+  FragmentSearchResult r = Search(*edge, *path, {.sameVerticesOnce = false});
+  EXPECT_EQ(r.count, 4);  // each edge in both orientations
+  EXPECT_EQ(Values(r.occurrences), (std::vector<int32_t>{2, 4, 2}));
+  r = Search(*edge, *path, {.sameVerticesOnce = true});
+  EXPECT_EQ(r.count, 2);
+  EXPECT_EQ(Values(r.occurrences), (std::vector<int32_t>{1, 2, 1}));
+
+  kaz triangle = Clique(3, 3);
+  kaz k4 = Clique(4, 4);
+  kaz square = BuildWith(4, {{1, 2, 1, true}, {2, 3, 1, true}, {3, 4, 1, true}, {4, 1, 1, true}}, 5);
+  EXPECT_EQ(Search(*triangle, *k4, {.induced = true}).count, 4);
+  EXPECT_EQ(Search(*triangle, *k4, {.induced = false}).count, 4);
+  EXPECT_EQ(Search(*triangle, *k4, {.induced = true, .sameVerticesOnce = false}).count, 24);
+  EXPECT_EQ(Search(*square, *k4, {.induced = true}).count, 0);
+  // Monomorphisms of a 4-cycle into K4: 4! = 24, on one vertex set.
+  EXPECT_EQ(Search(*square, *k4, {.induced = false, .sameVerticesOnce = false}).count, 24);
+  EXPECT_EQ(Search(*square, *k4, {.induced = false}).count, 1);
+  // An arc never matches an edge and the reverse.
+  kaz arc = BuildWith(2, {{1, 2}}, 6);
+  EXPECT_EQ(Search(*arc, *path, {}).count, 0);
+  EXPECT_EQ(Search(*edge, *BuildWith(2, {{2, 1}}, 7), {}).count, 0);
+  // Arcs keep their direction: a 2-path 1 -> 2 -> 3 in a directed triangle and a star.
+  kaz twoPath = BuildWith(3, {{1, 2}, {2, 3}}, 8);
+  EXPECT_EQ(Search(*twoPath, *BuildWith(3, {{1, 2}, {2, 3}, {3, 1}}, 9), {.induced = false, .sameVerticesOnce = false}).count, 3);
+  EXPECT_EQ(Search(*twoPath, *BuildWith(3, {{1, 2}, {1, 3}}, 10), {.induced = false}).count, 0);
+}
+
+TEST_F(FragmentsTest, LabelsValuesAndRelations) {
+  kaz edge = BuildWith(2, {{1, 2, 2, true, 3}});
+  kaz path = BuildWith(3, {{1, 2, 2, true, 3}, {2, 3, 5, true, 3}, {1, 3, 2, true, 1}}, 2);
+  EXPECT_EQ(Search(*edge, *path, {.checkValues = true}).count, 2);
+  EXPECT_EQ(Search(*edge, *path, {.checkRelations = true}).count, 2);
+  EXPECT_EQ(Search(*edge, *path, {.checkValues = true, .checkRelations = true}).count, 1);
+  const std::vector<int32_t> first{0, 1, 2}, second{0, 2, 1, 2};
+  const FragmentSearchResult r = SearchFragmentOccurrences(
+      {.fragment = edge, .searched = path, .fragmentClasses = first, .searchedClasses = second,
+       .options = {.labeled = true}});
+  // Fragment vertex 1 (class 1) lands on 2, vertex 2 (class 2) on 1 or 3.
+  EXPECT_EQ(r.count, 2);
+  EXPECT_EQ(Values(r.occurrences), (std::vector<int32_t>{1, 2, 1}));
+}
+
+TEST_F(FragmentsTest, CommandObjectsAndReplay) {
+  kaz F = BuildWith(2, {{1, 2, 1, true}});
+  F->vd[2]->id = "7";
+  kaz S = BuildWith(3, {{1, 2, 1, true}, {2, 3, 1, true}}, 2);
+  CurrentNetwork = F;
+  ASSERT_TRUE(FindFragments({}, S, nullptr, nullptr));
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{1, 2, 1}));
+  EXPECT_EQ(CurrentPartition->vsebina, "1. Ind fragments like N1 in N2 (3)");
+  // The marking vector counts where the vertex labelled 7 lands.
+  EXPECT_EQ(CurrentVector->p, (std::vector<double>{0, 0, 1, 1}));
+  EXPECT_EQ(CurrentVector->vsebina, "1. Ind fragments like N1 in N2 [Marking] (3)");
+  ASSERT_NE(CurrentHierarchy, nullptr);
+  EXPECT_EQ(CurrentHierarchy->k->num, 4);
+  EXPECT_EQ(CurrentNetwork->vsebina, "3. Subnetwork induced by Ind fragments like N1 in N2 (3)");
+  EXPECT_EQ(CountLines(CurrentNetwork), 2);
+  EXPECT_EQ(ReportedConstants[1], 2);
+  const std::string log = LastLogLine();
+  EXPECT_EQ(log, "C 1 FRAGNSNL 1 2 FALSE FALSE TRUE TRUE FALSE FALSE 1 FALSE TRUE FALSE (3)");
+  CurrentNetwork = F;
+  ASSERT_TRUE(Replay(FragmentCommands(), log));
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{1, 2, 1}));
+  // Every line of the searched network keeps its mark.
+  ForEachLine(S, [](linesp l) { EXPECT_EQ(l->k, 1); });
+}
+
+TEST_F(FragmentsTest, RefusalsLeaveNoObject) {
+  kaz F = BuildWith(3, {{1, 2, 1, true}});  // two pieces
+  kaz S = BuildWith(3, {{1, 2, 1, true}}, 2);
+  kaz L = BuildWith(3, {{1, 2, 1, true}, {3, 3}}, 3);
+  struct Case {
+    kaz fragment;
+    kaz searched;
+    FragmentRun run;
+    const char* warning;
+  } cases[] = {
+      {F, S, {}, "Fragment must be a connected graph!"},
+      {S, L, {}, "In fragment searching loops are not allowed. Remove them first."},
+      {S, nullptr, {}, "Select first and second network!"},
+      {S, S, {.hierarchy = false},
+       "Checking that \"Same vertices determine one fragment at most\"\n"
+       "cannot be performed without creating Hieararchy as a result."},
+      {S, S, {.options = {.labeled = true}},
+       "Select first and second partition in partitions menu to determine labels (colors)!"},
+  };
+  for (const Case& c : cases) {
+    ui.warnings.clear();
+    CurrentNetwork = c.fragment;
+    EXPECT_FALSE(FindFragments(c.run, c.searched, nullptr, nullptr));
+    ASSERT_EQ(ui.warnings.size(), 1u);
+    EXPECT_EQ(ui.warnings[0], c.warning);
+    EXPECT_EQ(ListLength(PartitionList), 0);
+    EXPECT_EQ(ListLength(HierarchyList), 0);
+    EXPECT_EQ(ListLength(NetworkList), 3);
+  }
+}
+
+// Starts only from the cluster's vertices inside the network; the extraction may keep
+// every vertex.
+TEST_F(FragmentsTest, ClusterStartsAndRetainAll) {
+  kaz F = BuildWith(2, {{1, 2, 1, true}});
+  kaz S = BuildWith(4, {{1, 2, 1, true}, {2, 3, 1, true}}, 2);
+  skupina* cl = NewCluster(ClusterList, CurrentCluster);
+  for (int32_t v : {3, 9}) AppendMember(cl->k, v);
+  CurrentNetwork = F;
+  ASSERT_TRUE(FindFragments({.clusterOnly = true, .retainAll = true}, S, nullptr, nullptr));
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{0, 1, 1, 0}));
+  EXPECT_EQ(CurrentNetwork->dimen, 4);
+  EXPECT_EQ(CountLines(CurrentNetwork), 1);
+}
+
+}  // namespace
+}  // namespace omrex
