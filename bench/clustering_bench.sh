@@ -91,3 +91,71 @@ awk -v l="$(med louvain)" -v l10="$(med louvain10)" -v v="$(med vos)" -v i="$(me
   printf "VOS against our Louvain (VOS time / Louvain time): %.2f (wanted <= 1.5)\n", (l > 0 ? v / l : 0)
   printf "modularity: omrex %.6f, igraph %.6f (difference %.6f, wanted >= -0.005)\n", ql, qi, ql - qi
 }'
+
+# ---------------------------------------------------------------- partition-based commands
+# (the fragment search, reductions and transformations by a partition)
+# A random simple graph of N3 vertices and M3 edges (default 10^5 and 10^6), generated once;
+# the induced triangles and 4-cycles counted by our fragment search and by igraph's
+# motifs_randesu (which counts induced connected subgraphs by isomorphism class) in the
+# same run, and the degree reduction, line removal and identification by a partition of
+# 1000 classes timed on it.
+N3=${N3:-100000}
+M3=${M3:-1000000}
+PROGRAM3="$BUILD/bench/clustering3_net"
+bench_require "$PROGRAM3" "$BUILD" clustering3_net
+FILE3="$BUILD/bench-data/random_${N3}_${M3}.net"
+if [ ! -s "$FILE3" ]; then
+  echo "generating $FILE3 ..." >&2
+  "$PY" - "$FILE3" "$N3" "$M3" <<'PYEOF'
+import os, sys
+import numpy as np
+path, n, m = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+rng = np.random.default_rng(20261213)
+a = rng.integers(1, n + 1, 2 * m)
+b = rng.integers(1, n + 1, 2 * m)
+lo, hi = np.minimum(a, b), np.maximum(a, b)
+pairs = np.unique(np.column_stack((lo, hi))[lo != hi], axis=0)
+pairs = pairs[rng.permutation(len(pairs))[:m]]
+with open(path + ".part", "w") as f:
+    f.write("*Vertices %d\n*Edges\n" % n)
+    np.savetxt(f, pairs, fmt="%d")
+os.replace(path + ".part", path)
+PYEOF
+fi
+MOTIFS='
+import sys, time
+import igraph
+g = igraph.Graph.Read(sys.argv[1], format="net").as_undirected()
+size = int(sys.argv[2])
+target = igraph.Graph.Ring(size).isoclass()
+t0 = time.perf_counter()
+counts = g.motifs_randesu(size=size)
+print("seconds: %.3f" % (time.perf_counter() - t0))
+print("count: %d" % counts[target])
+'
+declare -A fsecs fcount
+frun() {  # name, command...
+  local name=$1
+  shift
+  bench_run "$@"
+  fsecs[$name]+="$(bench_field seconds) " fcount[$name]=$(bench_field count)
+}
+for ((r = 1; r <= RUNS; r++)); do
+  frun triangles "$PROGRAM3" "$FILE3" triangles
+  frun igraph3 "$PY" -c "$MOTIFS" "$FILE3" 3
+  frun squares "$PROGRAM3" "$FILE3" squares
+  frun igraph4 "$PY" -c "$MOTIFS" "$FILE3" 4
+done
+echo "fragment search, seconds, median [least .. most] of $RUNS runs (count):"
+for name in triangles igraph3 squares igraph4; do
+  printf "  %-10s %s  count=%s\n" "$name" "$(bench_stats ${fsecs[$name]})" "${fcount[$name]}"
+done
+awk -v t="$(bench_median ${fsecs[triangles]})" -v i3="$(bench_median ${fsecs[igraph3]})" \
+    -v s="$(bench_median ${fsecs[squares]})" -v i4="$(bench_median ${fsecs[igraph4]})" 'BEGIN {
+  printf "triangles speed ratio (igraph time / omrex time): %.2f (wanted >= 2)\n", (t > 0 ? i3 / t : 0)
+  printf "4-cycles speed ratio (igraph time / omrex time): %.2f (wanted >= 2)\n", (s > 0 ? i4 / s : 0)
+}'
+bench_run "$PROGRAM3" "$FILE3" reductions
+for key in degree_seconds degree_kept remove_between_seconds lines_left identify_seconds identified_lines; do
+  printf "  %-24s %s\n" "$key" "$(bench_field $key)"
+done

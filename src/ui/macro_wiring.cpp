@@ -9,6 +9,7 @@
 #include "model/core/reldecl.h"
 #include "ui/file_menu.h"
 #include "ui/memory_report.h"
+#include "ui/menu_table.h"
 #include "ui/options_handlers.h"
 #include "ui/project_file.h"
 #include "ui/repeat_command.h"
@@ -43,6 +44,9 @@ void InstallMacroWiring() {
   OptionsButtonHandler("SpeedButton2") = LoadSignedModelDialog;
   OptionsButtonHandler("SpeedButton3") = SaveSignedModelDialog;
   hooks.loadSignedModel = [](const std::string& fileName) { return LoadSignedModel(fileName); };
+  // The Find button of the "Type of Fragment" group runs the fragment search as its menu
+  // item does, inside the command frame and with the selectors updated.
+  OptionsButtonHandler("Button7") = [] { return RunMenuItem("Labeledfragment1"); };
 }
 
 void InstallMacroExit(std::function<void()> quit) { Shell().exitProgram = std::move(quit); }
