@@ -63,7 +63,7 @@ constexpr std::array kRows = {
     Cmd("Partitions", "Intersection of Partitions", "Intersection2"),
     Cmd("Partitions", "Cover with", "Coverwith2"),
     Cmd("Partitions", "Merge Partitions", "Coverwith1"),
-    Cmd("Partitions", "Make Random Network", "MakeRandomNetwork2"),
+    Cmd("Partitions", "Make Random Network", "MakeRandomNetwork2").Then("+N"),
     Cmd("Partitions", "Functional Composition First*Second", "PartitionPartition1")
         .Needs("C C2", "Two Partitions needed. Select them first.").Then("+C"),
     Sub("Partitions", "Info", "Info11"),

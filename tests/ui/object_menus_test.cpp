@@ -90,6 +90,14 @@ void UnequalPartitions() {
   MainSelectors().Drugipart.text = second->vsebina;
   MainSelectors().TretjiPart.text = first->vsebina;
 }
+// In-degrees C = 1 2 2 3 and out-degrees C2 = 2 2 2 2 of equal sums.
+void InOutPartitions() {
+  const kazclu first = AddPartition({1, 2, 2, 3});
+  const kazclu second = AddPartition({2, 2, 2, 2});
+  CurrentPartition = first;
+  ShowObjects();
+  MainSelectors().Drugipart.text = second->vsebina;
+}
 void OnePermutation() {
   AddPermutation({2, 3, 4, 1});
   ShowObjects();
@@ -246,8 +254,14 @@ const HappyCase kHappy[] = {
     {"SelectClusters1", OnePartition, {"2"}, Made::Cluster, "MCLS"},
     {"MakeHierarchy1", OnePartition, {"no", "yes", "no"}, Made::Hierarchy, "MHIE"},
     {"Clustering3", OnePartition, {"1\n0"}, Made::Report, "INFOCLU"},
+    {"Undirected4", OnePartition, {}, Made::Network, "RNDNPUN"},
+    {"Input4", OnePartition, {"yes"}, Made::Network, "RNDNP"},
+    {"Output5", OnePartition, {"no"}, Made::Network, "RNDNP"},
+    {"ExixtedClassesOnly1", OnePartition, {}, Made::Network, "PART2MODE"},
+    {"All33", OnePartition, {}, Made::Network, "PART2MODE"},
     // Partitions
     {"ExtractSecondFromFirst1", ThreePartitions, {"1"}, Made::Partition, "EXTP"},
+    {"MakeRandomNetwork2", InOutPartitions, {}, Made::Network, "RNDNPINOUT"},
     {"AddPartitions1", ThreePartitions, {}, Made::Partition, "ADDP"},
     {"Min5", ThreePartitions, {}, Made::Partition, "MINP"},
     {"Max6", ThreePartitions, {}, Made::Partition, "MAXP"},
