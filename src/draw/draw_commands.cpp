@@ -10,6 +10,7 @@
 #include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
 #include "draw/layout_commands.h"
+#include "draw/structural_layout_commands.h"
 #include "draw/picture_output.h"
 #include "export/export_commands.h"
 #include "model/core/intervals.h"
@@ -936,7 +937,7 @@ bool RunDrawWindowCommand(std::string_view item) {
 }
 
 const CommandRecord* FindDrawWindowRecord(std::string_view item) {
-  for (auto table : {DrawCommands, LayoutCommands, ExportCommands})
+  for (auto table : {DrawCommands, LayoutCommands, StructuralLayoutCommands, ExportCommands})
     for (const CommandRecord& r : table())
       for (std::string_view name : r.items)
         if (ItemWindow(name) == kDrawWindowItem && ItemComponent(name) == item) return &r;

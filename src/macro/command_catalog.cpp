@@ -46,6 +46,7 @@
 #include "clustering/reductions_commands.h"
 #include "draw/draw_commands.h"
 #include "draw/layout_commands.h"
+#include "draw/structural_layout_commands.h"
 #include "draw/line_editor.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
@@ -148,6 +149,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     LabelsFromFileCommands,
     DrawCommands,
     LayoutCommands,
+    StructuralLayoutCommands,
     ExportCommands,
 };
 

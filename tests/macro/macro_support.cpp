@@ -47,6 +47,7 @@ void MacroTest::WriteInputs() {
   WriteTemp("v2.vec", "*Vertices 6\n1\n2\n3\n4\n5\n6\n");
   WriteTemp("s.vec", "*Vertices 1\n2\n");
   WriteTemp("s1.cls", "1\n3\n5\n");
+  WriteTemp("s4.cls", "1\n3\n5\n6\n");
   WriteTemp("h1.hie",
             " +\"Root\" 0 0.000 6 \"\"\n"
             "   +\"1\" 1 0.000 3 \"\"\n     *         1\n     *         3\n     *         5\n"

@@ -298,6 +298,12 @@ const Scenario kScenarios[] = {
     {"Form8.Run2", "acyclic.net c1.clu", "%/picture.jpg"},
     {"Form8.Bitmap1", "acyclic.net v1.vec", "%/picture.bmp"},
     {"Form8.EPSPS1", "acyclic.net c1.clu", "%/picture.eps"},
+    // Pivot MDS: random pivots (the count asked) and the pivots of s1.cls (1, 3, 5; in 3D
+    // with 6 joined to them).
+    {"Form8.N2D4", "acyclic.net", "4"},
+    {"Form8.d1", "acyclic.net", "5"},
+    {"Form8.N2D5", "acyclic.net s1.cls"},
+    {"Form8.N3D4", "acyclic.net s4.cls"},
     // Communities of a signed network (negative lines between two triangles), with several
     // restarts: resolution, restarts, (iterations,) levels, repetitions, alpha.
     {"MultiLevelCoarseningSingleRefinement2", "signed.net", "1\n3\n20\n50\n0.4"},

@@ -1,0 +1,24 @@
+// The Draw window's layouts from the network's structure and their measures: Layout > Pivot
+// MDS, Layout > EigenValues, the Layers menu (layers, tiles, averaging and the optimisation
+// of the order inside layers) and the Info menu's layout measures, with their log lines
+// and replays. The algorithms are in layout_pivot_mds.h, layout_eigen.h, layout_layers.h
+// and layout_measures.h; these commands read the current objects, ask, report, log and
+// redraw.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "model/commands/command_record.h"
+
+namespace omrex {
+
+// Pivot MDS of the current network: count random pivots per component, or with count 0 the
+// vertices of the current cluster. Logs MDS2D, MDS3D (the count) or MDS2DC, MDS3DC (the
+// cluster) and draws. False (coordinates unchanged) when refused.
+bool PivotMdsCommand(int32_t count, bool is3D);
+
+// The records of these commands: their Draw window items and their E lines.
+std::span<const CommandRecord> StructuralLayoutCommands();
+
+}  // namespace omrex
