@@ -80,6 +80,7 @@ struct DrawOptions {
   std::string Wait1Caption = "Seconds to wait: 0";
   // Resize Clusters Area's factor in millionths (1.0 at the start).
   int32_t ResizeClusters1Tag = 1000000, RandomPivots1Tag = 20, VOSMapping1Tag = 1, N2D7Tag = 1;
+  std::string N1231Caption = "1 1 1";  // the eigenvalue selection last typed
   std::string Fisheye2Hint;  // fish-eye factor as text
   int32_t Fisheye2Tag = 0;   // < 0 while a fish-eye view is shown
   int32_t Polar2Tag = 0;     // the network of that view

@@ -9,6 +9,8 @@
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"
+#include "draw/layout_commands.h"
+#include "draw/layout_eigen.h"
 #include "draw/layout_pivot_mds.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -30,6 +32,7 @@ constexpr std::string_view kMds2D = "MDS2D";
 constexpr std::string_view kMds3D = "MDS3D";
 constexpr std::string_view kMds2DC = "MDS2DC";
 constexpr std::string_view kMds3DC = "MDS3DC";
+constexpr std::string_view kEigen = "EIGEN";
 
 // "E n KEY k": a layout of the network with one number (a count or an object).
 struct LayoutNumberLog {
@@ -48,6 +51,33 @@ struct LayoutNumberLog {
     return {{"MDS2D", 1, 20}, {"MDS3D", 3, 50}, {"MDS2DC", 2, 4}, {"MDS3DC", 1, 1}};
   }
   bool operator==(const LayoutNumberLog&) const = default;
+};
+
+// "E n EIGEN e1 e2 e3 mode steps".
+struct EigenLog {
+  int32_t network = 0;
+  int32_t e1 = 0, e2 = 0, e3 = 0;
+  std::string mode;  // one letter; empty in a line that has none
+  int32_t steps = 0;
+
+  std::string Format() const {
+    return LogLineStart('E', network, kEigen) + " " + IntStr(e1) + " " + IntStr(e2) + " " +
+           IntStr(e3) + " " + mode + " " + IntStr(steps);
+  }
+  static bool Parse(MacroLine& line, EigenLog& out) {
+    out.network = line.RecordedNumber();
+    out.e1 = line.Int();
+    out.e2 = line.Int();
+    out.e3 = line.Int();
+    const std::string token = line.PlainToken();
+    out.mode = token.substr(0, 1);
+    out.steps = line.Int();
+    return true;
+  }
+  static std::vector<EigenLog> Samples() {
+    return {{1, 1, 2, 3, "n", 0}, {2, 0, 1, 1, "s", 0}, {3, 2, 2, 2, "d", 50}};
+  }
+  bool operator==(const EigenLog&) const = default;
 };
 
 // The current network when it can be laid out: vertices, all with their records.
@@ -155,7 +185,82 @@ bool PivotMdsCommand(int32_t count, bool is3D) {
   return true;
 }
 
+// ---------------------------------------------------------------- eigenvector layout
+
+bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char mode) {
+  net1* N = LaidOutNetwork();
+  if (!N) return false;
+  int32_t e[3] = {e1, e2, e3};
+  std::sort(e, e + 3);
+  BeginReport("Computing eigenvalues");
+  const EigenLayoutResult r =
+      ComputeEigenLayout(*N, {.e1 = e[0], .e2 = e[1], .e3 = e[2], .mode = mode});
+  if (!r.ok) {
+    ReportLine(r.message);
+  } else {
+    for (int j = e[0] > 0 ? 0 : 1; j < 3; ++j)
+      ReportLine("  " + IntStr(e[j]) + ". Eigenvalue    " + RealStr(r.values[j], 30, 20));
+    LayoutCoords c = ReadLayout(*N);
+    for (int32_t v = 1; v <= N->dimen; ++v) {
+      LayoutPoint& p = c[static_cast<size_t>(v)];
+      if (e[0] > 0)
+        p = {r.x[static_cast<size_t>(v)], r.y[static_cast<size_t>(v)], r.z[static_cast<size_t>(v)]};
+      else
+        p = {r.y[static_cast<size_t>(v)], r.z[static_cast<size_t>(v)], 0.5};
+    }
+    WriteLayout(*N, c);
+  }
+  EndReport();
+  WriteSessionLog(EigenLog{N->oznaka_tabele, e[0], e[1], e[2], std::string(1, mode), 0}.Format());
+  (void)steps;
+  return r.ok;
+}
+
 namespace {
+
+// Layout > EigenValues: two or three indices (and "s" with a count of steps) typed, the
+// answer kept as the item's caption; on success the offer to fit the result into [0, 1].
+bool EigenValuesItem(CommandRun&) {
+  const net1* N = LaidOutNetwork();
+  if (!N || N->dimen > Options().MaxVerticesToDraw || !N->l) return false;
+  std::string answer = Opt().N1231Caption;
+  if (!InputQuery1Single("Obtain layout using selected eigenvalues",
+                         "Input selected 2 or 3 eigenvalues (may be equal)", answer))
+    return false;
+  size_t pos = 1;
+  std::string f[3];
+  int32_t e[3] = {0, 0, 0};
+  bool ok = true;
+  for (int k = 0; k < 3; ++k) NextFieldNum(answer, pos, f[k]);
+  for (int k = 0; k < 2; ++k) ok = ok && TryValInt(f[k], e[k]) && e[k] > 0;
+  const bool third = !f[2].empty() && f[2][0] != 's' && f[2][0] != 'S';
+  if (third) ok = ok && TryValInt(f[2], e[2]) && e[2] > 0;
+  if (!ok) {
+    ShowWarning("You must select 2 or 3 eigenvectors!");
+    return false;
+  }
+  Opt().N1231Caption = third || !f[2].empty() ? answer : f[0] + " " + f[1];
+  int32_t steps = 0;
+  if (const size_t at = answer.find_first_of("sS"); at != std::string::npos) {
+    size_t p = at + 2;
+    std::string count;
+    NextFieldNum(answer, p, count);
+    if (!TryValInt(count, steps) || steps < 0) steps = 0;
+  }
+  if (!EigenLayoutCommand(e[0], e[1], e[2], steps, St().LineValuesAs)) return true;
+  if (AskYesNo("Normalize result to [0, 1] interval?")) NormalizeLayout(true);
+  Redraw(true);
+  return true;
+}
+
+bool ReplayEigen(MacroLine& line, const MacroSlotOffsets& o) {
+  EigenLog a;
+  EigenLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  EigenLayoutCommand(a.e1, a.e2, a.e3, a.steps, a.mode.empty() ? St().LineValuesAs : a.mode[0]);
+  Redraw(true);
+  return true;
+}
 
 // Random Pivots > 2D / 3D: the count asked, remembered in the item's Tag.
 template <bool Is3D>
@@ -212,6 +317,7 @@ OMREX_DRAW_ITEM(N2D4);
 OMREX_DRAW_ITEM(d1);
 OMREX_DRAW_ITEM(N2D5);
 OMREX_DRAW_ITEM(N3D4);
+OMREX_DRAW_ITEM(N1231);
 #undef OMREX_DRAW_ITEM
 
 template <class Log>
@@ -231,6 +337,8 @@ const CommandRecord kRecords[] = {
     Record<LayoutNumberLog>(kMds3D, kd1, RandomPivotsItem<true>, ReplayPivotMds),
     Record<LayoutNumberLog>(kMds2DC, kN2D5, ClusterPivotsItem<false>, ReplayPivotMds),
     Record<LayoutNumberLog>(kMds3DC, kN3D4, ClusterPivotsItem<true>, ReplayPivotMds),
+    // Layout > EigenValues.
+    Record<EigenLog>(kEigen, kN1231, EigenValuesItem, ReplayEigen),
 };
 
 }  // namespace

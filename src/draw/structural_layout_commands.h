@@ -18,6 +18,12 @@ namespace omrex {
 // cluster) and draws. False (coordinates unchanged) when refused.
 bool PivotMdsCommand(int32_t count, bool is3D);
 
+// The eigenvector layout of the current network from the eigenvalues e1 <= e2 <= e3 (e1 = 0:
+// 2D from e2 and e3), the lines' values taken as mode says ('n', 's', 'd'). Reports the
+// eigenvalues (or why there is no layout) and logs EIGEN in every case; true when the
+// coordinates were set. steps is kept for the log line's sake (the solver needs none).
+bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char mode);
+
 // The records of these commands: their Draw window items and their E lines.
 std::span<const CommandRecord> StructuralLayoutCommands();
 

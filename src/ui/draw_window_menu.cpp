@@ -302,6 +302,7 @@ const ItemState kStates[] = {
      }},
     {.name = "Stopevery30sek1",
      .caption = [](const MenuItem&) { return DrawWindowOptions().Stopevery30sek1Caption; }},
+    {.name = "N1231", .caption = [](const MenuItem&) { return DrawWindowOptions().N1231Caption; }},
     {.name = "Layers1", .visible = WithPartition},
     // Options.
     {.name = "Labels2", .isDefault = LabelMode},

@@ -304,6 +304,8 @@ const Scenario kScenarios[] = {
     {"Form8.d1", "acyclic.net", "5"},
     {"Form8.N2D5", "acyclic.net s1.cls"},
     {"Form8.N3D4", "acyclic.net s4.cls"},
+    // The eigenvector layout from the 1st and 2nd eigenvalues, fitted into [0, 1].
+    {"Form8.N1231", "acyclic.net", "1 2|yes"},
     // Communities of a signed network (negative lines between two triangles), with several
     // restarts: resolution, restarts, (iterations,) levels, repetitions, alpha.
     {"MultiLevelCoarseningSingleRefinement2", "signed.net", "1\n3\n20\n50\n0.4"},

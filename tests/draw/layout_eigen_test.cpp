@@ -1,0 +1,196 @@
+// The eigenvector layout: the known spectra of paths and cycles, the dense and the iterative
+// solver agreeing, the messages of a selection that has no layout, and the command's log
+// line, report and replay to the same coordinates.
+#include "draw/layout_eigen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "draw/draw_fixture.h"
+#include "draw/layout_transforms.h"
+#include "draw/structural_layout_commands.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/session/report.h"
+
+namespace omrex {
+namespace {
+
+using test::DrawTest;
+
+std::vector<std::string>& LoggedLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
+class EigenLayoutTest : public DrawTest {
+ protected:
+  static void Path(int32_t n) {
+    Network(n);
+    for (int32_t v = 1; v < n; ++v) Edge(v, v + 1);
+  }
+  static void Cycle(int32_t n) {
+    Path(n);
+    Edge(n, 1);
+  }
+  static EigenLayoutResult Run(int32_t e1, int32_t e2, int32_t e3, char mode = 'n',
+                               int32_t denseLimit = 1000) {
+    return ComputeEigenLayout(*CurrentNetwork,
+                              {.e1 = e1, .e2 = e2, .e3 = e3, .mode = mode, .denseLimit = denseLimit});
+  }
+};
+
+// A cycle of 8 with 0 1 1: the two orthogonal vectors of the double eigenvalue place the
+// vertices on a regular octagon, in cycle order; the value reported is m - u = sqrt 2.
+// Both solvers give it.
+TEST_F(EigenLayoutTest, CycleGivesTheRegularOctagon) {
+  Cycle(8);
+  for (int32_t denseLimit : {1000, 0}) {
+    SCOPED_TRACE(denseLimit);
+    const EigenLayoutResult r = Run(0, 1, 1, 'n', denseLimit);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(r.values[1], std::sqrt(2.0), 1e-9);
+    EXPECT_NEAR(r.values[2], std::sqrt(2.0), 1e-9);
+    EXPECT_DOUBLE_EQ(r.values[0], 2.0);
+    double dot = 0;
+    for (int32_t v = 1; v <= 8; ++v) dot += r.y[v] * r.z[v];
+    EXPECT_NEAR(dot, 0, 1e-9);
+    const double angle = std::atan2(r.z[2], r.y[2]) - std::atan2(r.z[1], r.y[1]);
+    for (int32_t v = 1; v <= 8; ++v) {
+      EXPECT_NEAR(std::hypot(r.y[v], r.z[v]), 0.5, 1e-9) << v;  // radius sqrt(2 / 8)
+      const int32_t w = v % 8 + 1;
+      const double step = std::atan2(r.z[w], r.y[w]) - std::atan2(r.z[v], r.y[v]);
+      EXPECT_NEAR(std::cos(step), std::cos(std::numbers::pi / 4), 1e-9) << v;
+      EXPECT_NEAR(std::sin(step), std::sin(angle), 1e-9) << v;  // one turning sense
+    }
+  }
+}
+
+// A path of 10: the values are 2 - (2 - 2 cos(k pi / 10)), the Fiedler vector orders the
+// path, and the iterative solver gives the dense one's vectors (up to their fixed sign).
+TEST_F(EigenLayoutTest, PathSpectrumAndFiedlerOrder) {
+  Path(10);
+  const EigenLayoutResult dense = Run(1, 2, 3);
+  const EigenLayoutResult iterative = Run(1, 2, 3, 'n', 0);
+  ASSERT_TRUE(dense.ok && iterative.ok);
+  for (int k = 1; k <= 3; ++k) {
+    const double expected = 2 * std::cos(k * std::numbers::pi / 10);
+    EXPECT_NEAR(dense.values[k - 1], expected, 1e-9) << k;
+    EXPECT_NEAR(iterative.values[k - 1], expected, 1e-9) << k;
+  }
+  const double sign = dense.x[10] > dense.x[1] ? 1 : -1;
+  for (int32_t v = 1; v < 10; ++v) EXPECT_LT(sign * dense.x[v], sign * dense.x[v + 1]);
+  for (int32_t v = 1; v <= 10; ++v) {
+    EXPECT_NEAR(dense.x[v], iterative.x[v], 1e-7) << v;
+    EXPECT_NEAR(dense.y[v], iterative.y[v], 1e-7) << v;
+    EXPECT_NEAR(dense.z[v], iterative.z[v], 1e-7) << v;
+  }
+}
+
+// Line values as similarities and dissimilarities weigh the Laplacian; a loop counts twice
+// in m but not in L. Two vertices joined by a line of weight w: u = 2w.
+TEST_F(EigenLayoutTest, LineValuesWeighTheLaplacian) {
+  Network(3);
+  Edge(1, 2, 4);
+  Edge(2, 3, 4);
+  Arc(3, 3, 0.5);
+  struct Case {
+    char mode;
+    double w;
+  } cases[] = {{'n', 1}, {'s', 4}, {'d', 0.25}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mode);
+    const EigenLayoutResult r = Run(1, 2, 2, k.mode);
+    if (k.mode == 'n') {
+      ASSERT_FALSE(r.ok);  // a path of 3 has one vector per value: "2 2" asks two
+      EXPECT_EQ(r.message, kEigenTooFewVectors);
+      continue;
+    }
+    (void)r;
+    const EigenLayoutResult p = Run(0, 1, 2, k.mode);
+    ASSERT_TRUE(p.ok) << p.message;
+    const double loop = k.mode == 's' ? 1.0 : 4.0;  // 2 x (0.5 or 1 / 0.5)
+    const double m = 2 * k.w;                         // vertex 2, or vertex 3 with its loop
+    EXPECT_NEAR(p.m, std::max(m, k.w + loop), 1e-12);
+    // Path of 3 with weight w: u = w and 3w.
+    EXPECT_NEAR(p.values[1], p.m - k.w, 1e-9);
+    EXPECT_NEAR(p.values[2], p.m - 3 * k.w, 1e-9);
+  }
+}
+
+// Selections without a layout: the messages, and nothing else.
+TEST_F(EigenLayoutTest, SelectionsWithoutALayoutSayWhy) {
+  struct Case {
+    const char* what;
+    int32_t e1, e2, e3;
+    char mode;
+    const char* message;
+  } cases[] = {
+      {"index n", 1, 2, 4, 'n', kEigenNoSuchValue},
+      {"complete graph has one value off the constant", 0, 1, 2, 'n', kEigenNoSuchValue},
+      {"a value 0 as a dissimilarity", 1, 1, 2, 'd', kEigenZeroDissimilarity},
+      {"three vectors of a double value", 1, 1, 1, 'n', kEigenTooFewVectors},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Network(4);
+    for (int32_t a = 1; a <= 4; ++a)
+      for (int32_t b = a + 1; b <= 4; ++b) Edge(a, b, a == 1 && b == 2 && k.mode == 'd' ? 0 : 1);
+    if (std::string(k.what) == "index n") {
+      Network(4);
+      Edge(1, 2);
+      Edge(2, 3);
+      Edge(3, 4);
+    }
+    if (std::string(k.what) == "three vectors of a double value") Cycle(4);
+    const EigenLayoutResult r = Run(k.e1, k.e2, k.e3, k.mode);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, k.message);
+  }
+}
+
+// The command: the report's values, the log line written also when there is no layout, and
+// a replayed line that gives the same coordinates.
+TEST_F(EigenLayoutTest, CommandReportsLogsAndRepeatsItsLayout) {
+  DrawWindowOff = true;
+  Network(10, {{0.1, 0.1}, {0.2, 0.2}, {0.3, 0.3}, {0.4, 0.4}, {0.5, 0.5},
+               {0.6, 0.6}, {0.7, 0.7}, {0.8, 0.8}, {0.9, 0.9}, {0.5, 0.1}});
+  for (int32_t v = 1; v < 5; ++v) Edge(v, v + 1);
+  for (int32_t v = 6; v < 10; ++v) Edge(v, v + 1);
+  Edge(5, 10);
+  Edge(1, 6);  // a 2 x 5 grid
+  SetSessionLogObserver([](const std::string& line) {
+    if (line[0] == 'E') LoggedLines().push_back(line);
+  });
+  LoggedLines().clear();
+  ASSERT_TRUE(EigenLayoutCommand(2, 1, 3, 0, 'n'));
+  const LayoutCoords first = ReadLayout(*CurrentNetwork);
+  for (int run = 0; run < 5; ++run) {
+    ASSERT_TRUE(EigenLayoutCommand(1, 2, 3, 0, 'n'));
+    const LayoutCoords again = ReadLayout(*CurrentNetwork);
+    for (int32_t v = 1; v <= 10; ++v) {
+      EXPECT_EQ(again[v].x, first[v].x);
+      EXPECT_EQ(again[v].y, first[v].y);
+      EXPECT_EQ(again[v].z, first[v].z);
+    }
+  }
+  EXPECT_FALSE(EigenLayoutCommand(1, 2, 10, 0, 'n'));
+  const LayoutCoords unchanged = ReadLayout(*CurrentNetwork);
+  for (int32_t v = 1; v <= 10; ++v) EXPECT_EQ(unchanged[v].x, first[v].x);
+  SetSessionLogObserver(nullptr);
+  ASSERT_EQ(LoggedLines().size(), 7u);
+  const std::string net = std::to_string(CurrentNetwork->oznaka_tabele);
+  EXPECT_EQ(LoggedLines()[0], "E " + net + " EIGEN 1 2 3 n 0");
+  EXPECT_EQ(LoggedLines()[6], "E " + net + " EIGEN 1 2 10 n 0");
+  std::string shown;
+  for (const std::string& line : ui.reportLines) shown += line + "\n";
+  EXPECT_NE(shown.find("Selected eigenvalue does not exist!"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("  1. Eigenvalue    "), std::string::npos) << shown;
+}
+
+}  // namespace
+}  // namespace omrex
