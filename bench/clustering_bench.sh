@@ -159,3 +159,133 @@ bench_run "$PROGRAM3" "$FILE3" reductions
 for key in degree_seconds degree_kept remove_between_seconds lines_left identify_seconds identified_lines; do
   printf "  %-24s %s\n" "$key" "$(bench_field $key)"
 done
+
+# ---------------------------------------------------------------- hierarchical clustering
+# A complete dissimilarity network of NH items (default 5000: 12.5 million lines, distinct
+# random values, pairs i < j row by row), generated once. Each side reads the file and
+# clusters it in one timed process: ours with hierarchical_net, scipy's linkage after numpy
+# parsed the file (the values in the pair order are scipy's condensed matrix). Single,
+# complete, average and Ward (scipy's "ward" works on the same matrix at the same cost).
+NH=${NH:-5000}
+HRUNS=${HRUNS:-3}
+PROGRAMH="$BUILD/bench/hierarchical_net"
+bench_require "$PROGRAMH" "$BUILD" hierarchical_net
+FILEH="$BUILD/bench-data/dissimilarities_${NH}.net"
+if [ ! -s "$FILEH" ]; then
+  echo "generating $FILEH ..." >&2
+  "$PY" - "$FILEH" "$NH" <<'PYEOF'
+import os, sys
+import numpy as np
+path, n = sys.argv[1], int(sys.argv[2])
+rng = np.random.default_rng(20261213)
+i, j = np.triu_indices(n, 1)
+d = rng.permutation(len(i)) + 1
+with open(path + ".part", "w") as f:
+    f.write("*Vertices %d\n*Edges\n" % n)
+    np.savetxt(f, np.column_stack((i + 1, j + 1, d)), fmt="%d")
+os.replace(path + ".part", path)
+PYEOF
+fi
+cat "$FILEH" >/dev/null
+SCIPY='
+import sys, time
+t0 = time.perf_counter()
+import numpy as np
+from scipy.cluster.hierarchy import linkage
+with open(sys.argv[1], "rb") as f:
+    f.readline()
+    f.readline()
+    values = np.fromstring(f.read(), sep=" ")[2::3]
+t1 = time.perf_counter()
+z = linkage(values, method=sys.argv[2])
+t2 = time.perf_counter()
+print("seconds: %.3f" % (t2 - t0))
+print("cluster_seconds: %.3f" % (t2 - t1))
+print("last_height: %.6f" % z[-1, 2])
+'
+declare -A hsecs hkb hlast
+hrun() {  # name, command...
+  local name=$1
+  shift
+  bench_run "$@"
+  hsecs[$name]+="$(bench_field seconds) " hkb[$name]+="$RUN_KB " hlast[$name]=$(bench_field last_height)
+}
+for ((r = 1; r <= HRUNS; r++)); do
+  for method in single complete average ward; do
+    if ((r % 2)); then
+      hrun "omrex_$method" "$PROGRAMH" "$FILEH" "$method"
+      hrun "scipy_$method" "$PY" -c "$SCIPY" "$FILEH" "$method"
+    else
+      hrun "scipy_$method" "$PY" -c "$SCIPY" "$FILEH" "$method"
+      hrun "omrex_$method" "$PROGRAMH" "$FILEH" "$method"
+    fi
+  done
+done
+echo "hierarchical clustering of $NH items read from a file, seconds (read + clustering), median [least .. most] of $HRUNS runs:"
+for method in single complete average ward; do
+  for side in omrex scipy; do
+    name="${side}_$method"
+    printf "  %-16s %s  %.1f MB  last height %s\n" "$name" "$(bench_stats ${hsecs[$name]})" \
+      "$(awk -v k="$(bench_median ${hkb[$name]})" 'BEGIN {print k / 1024}')" "${hlast[$name]}"
+  done
+  awk -v o="$(bench_median ${hsecs[omrex_$method]})" -v s="$(bench_median ${hsecs[scipy_$method]})" \
+      -v om="$(bench_median ${hkb[omrex_$method]})" -v sm="$(bench_median ${hkb[scipy_$method]})" \
+      -v m="$method" 'BEGIN {
+    printf "%s: speed ratio (scipy time / omrex time) %.2f (wanted >= 1), memory ratio (omrex / scipy) %.2f (wanted <= 1.5)\n",
+      m, (o > 0 ? s / o : 0), (sm > 0 ? om / sm : 0)
+  }'
+done
+
+# ---------------------------------------------------------------- network and hierarchy transforms
+# A random recursive forest of NT vertices (default 10^6; vertex v > 1 hangs on a random
+# earlier vertex, except every 1000th, which starts a tree) with a cycle through the first
+# 100 vertices, generated once: the tree reduction (RED), its expansion (INVRED) and the
+# network of the tree hierarchy (HIERNET) timed on it, against networkx's k_core(G, 2) (the
+# core the reduction leaves) in the same run.
+NT=${NT:-1000000}
+PROGRAMT="$BUILD/bench/transforms_net"
+bench_require "$PROGRAMT" "$BUILD" transforms_net
+FILET="$BUILD/bench-data/forest_${NT}.net"
+if [ ! -s "$FILET" ]; then
+  echo "generating $FILET ..." >&2
+  "$PY" - "$FILET" "$NT" <<'PYEOF'
+import os, sys
+import numpy as np
+path, n = sys.argv[1], int(sys.argv[2])
+rng = np.random.default_rng(20261213)
+v = np.arange(2, n + 1)
+parent = (rng.random(n - 1) * (v - 1)).astype(np.int64) + 1
+keep = v % 1000 != 0
+pairs = np.column_stack((parent[keep], v[keep]))
+cycle = np.column_stack((np.arange(1, 101), np.roll(np.arange(1, 101), -1)))
+with open(path + ".part", "w") as f:
+    f.write("*Vertices %d\n*Edges\n" % n)
+    np.savetxt(f, np.vstack((pairs, cycle)), fmt="%d")
+os.replace(path + ".part", path)
+PYEOF
+fi
+KCORE='
+import sys, time
+import networkx as nx
+g = nx.Graph()
+with open(sys.argv[1]) as f:
+    n = int(f.readline().split()[1])
+    f.readline()
+    g.add_nodes_from(range(1, n + 1))
+    g.add_edges_from(tuple(map(int, line.split()[:2])) for line in f)
+g.remove_edges_from(list(nx.selfloop_edges(g)))
+t0 = time.perf_counter()
+core = nx.k_core(g, 2)
+print("seconds: %.3f" % (time.perf_counter() - t0))
+print("core_vertices: %d" % core.number_of_nodes())
+'
+bench_run "$PROGRAMT" "$FILET"
+for key in lines reduce_seconds core_vertices expand_seconds expanded_lines hiernet_seconds; do
+  printf "  %-16s %s\n" "$key" "$(bench_field $key)"
+done
+RED_SECONDS=$(bench_field reduce_seconds)
+bench_run "$PY" -c "$KCORE" "$FILET"
+printf "  %-16s %s (core %s)\n" "networkx k_core" "$(bench_field seconds)" "$(bench_field core_vertices)"
+awk -v r="$RED_SECONDS" -v k="$(bench_field seconds)" 'BEGIN {
+  printf "reduction speed ratio (networkx k_core time / omrex RED time): %.2f\n", (r > 0 ? k / r : 0)
+}'

@@ -137,7 +137,7 @@ const CommandRecord kRecords[] = {
 
 }  // namespace
 
-bool Components(ComponentKind kind, int32_t minSize) {
+bool Components(ComponentKind kind, int32_t minSize, bool log) {
   const net1* N = CurrentNetwork;
   if (!UsableNetwork(N)) return false;
   const int32_t n = N->dimen;
@@ -161,9 +161,10 @@ bool Components(ComponentKind kind, int32_t minSize) {
                (strong ? ". Strong Components of N" : ". Weak Components of N") +
                IntStr(N->oznaka_tabele) + " [>=" + IntStr(minSize) + "] (" + IntStr(n) +
                ", comp.=" + IntStr(r.count) + ")";
-  WriteSessionLog(ComponentsLog{P->oznaka_tabele, N->oznaka_tabele, static_cast<int32_t>(kind),
-                                minSize, n}
-                      .Format());
+  if (log)
+    WriteSessionLog(ComponentsLog{P->oznaka_tabele, N->oznaka_tabele, static_cast<int32_t>(kind),
+                                  minSize, n}
+                        .Format());
   EndReport();
   return true;
 }

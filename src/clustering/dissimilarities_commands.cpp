@@ -9,6 +9,7 @@
 #include "analysis/subnetworks.h"
 #include "clustering/dissimilarities.h"
 #include "clustering/dissimilarities_commands.h"
+#include "clustering/hierarchical_commands.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -392,9 +393,14 @@ bool AskDissimilarities(CommandRun& run) {
     return false;
   }
   run.newNetwork = true;
-  return ClusterDissimilarities({.params = p,
-                                 .undirected = memory.Checked(kUndirectedItem),
-                                 .reportMatrix = memory.Checked(kMatrixItem)});
+  if (!ClusterDissimilarities({.params = p,
+                               .undirected = memory.Checked(kUndirectedItem),
+                               .reportMatrix = memory.Checked(kMatrixItem)}))
+    return false;
+  // The new dissimilarities are clustered at once; the network stays whatever the
+  // clustering does (a cancelled file dialog makes no hierarchy).
+  RunHierarchicalClustering();
+  return true;
 }
 
 bool ReplayDiss(const DissLog& a) { return ClusterDissimilarities(a.run); }

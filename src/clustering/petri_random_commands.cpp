@@ -7,6 +7,7 @@
 #include "clustering/petri_random_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/commands/hierarchy.h"
 #include "model/core/random.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
@@ -47,21 +48,102 @@ std::string MarkingText(std::span<const int32_t> marking) {
 
 constexpr const char* kNeeded = "Network and appropriate partition (marking of places) needed.";
 
-}  // namespace
+// "H h PETRIH N C [depth] (leaves)".
+struct PetriTreeLog {
+  static constexpr std::string_view kKeyword = "PETRIH";
+  int32_t result = 0;
+  int32_t network = 0;
+  int32_t partition = 0;
+  int32_t maxDepth = 0;
+  int32_t leaves = 0;
+  std::string Format() const {
+    return LogLineStart('H', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
+           " [" + IntStr(maxDepth) + "] (" + IntStr(leaves) + ")";
+  }
+  static bool Parse(MacroLine& line, PetriTreeLog& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.partition = line.Int();
+    out.maxDepth = line.Int();
+    out.leaves = line.Int();
+    return true;
+  }
+  static std::vector<PetriTreeLog> Samples() { return {{1, 1, 1, 0, 4}, {2, 3, 2, 5, 17}}; }
+  bool operator==(const PetriTreeLog&) const = default;
+  static constexpr LogObject<PetriTreeLog> kObjects[] = {{'N', &PetriTreeLog::network},
+                                                         {'C', &PetriTreeLog::partition}};
+};
 
-bool PetriExecution() {
-  const net1* N = CurrentNetwork;
-  const clu1* C = CurrentPartition;
+// A marking as a node name: the token counts joined by single blanks.
+std::string MarkingName(std::span<const int32_t> marking) {
+  std::string text;
+  for (size_t p = 1; p < marking.size(); ++p) text += (p > 1 ? " " : "") + IntStr(marking[p]);
+  return text;
+}
+
+// The net's places (the partition's size) and the marking; false after the warning.
+bool PetriInputs(const net1*& N, const clu1*& C) {
+  N = CurrentNetwork;
+  C = CurrentPartition;
   if (!N || !C || C->dimen < 1 || C->dimen > N->dimen ||
       C->p.size() < static_cast<size_t>(C->dimen) + 1) {
     ShowWarning(kNeeded);
     return false;
   }
-  const int32_t m = C->dimen;
-  if (const PetriMismatch bad = FindPetriMismatch(*N, m); bad.i) {
+  if (const PetriMismatch bad = FindPetriMismatch(*N, C->dimen); bad.i) {
     ShowWarning("Network and partition do not match! Error at arc " + IntStr(bad.i) + "." + IntStr(bad.j));
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool PetriExecutionHierarchy(int32_t maxDepth) {
+  const net1* N = nullptr;
+  const clu1* C = nullptr;
+  if (!PetriInputs(N, C)) return false;
+  BeginReport("Executing Petri Net");
+  const bool unattended = PlayingMacro || DrawWindowOff;
+  const std::vector<PetriTreeNode> tree = PetriExecutionTree(
+      *N, C->p, C->dimen, maxDepth,
+      [&](int64_t) { return unattended || !AskYesNo("Still want to continue?"); });
+  hier* H = NewHierarchy(HierarchyList, CurrentHierarchy);
+  H->k->imepov = "Start";
+  H->k->ime = MarkingName(tree[0].marking);
+  std::vector<kaza> node(tree.size(), nullptr);
+  node[0] = H->k;
+  for (size_t x = 1; x < tree.size(); ++x) {
+    const PetriTreeNode& t = tree[x];
+    const datav* d = N->vd[static_cast<size_t>(t.transition)];
+    node[x] = AddHierNode(node[static_cast<size_t>(t.parent)],
+                          HierNodeSpec{.name = MarkingName(t.marking), .description = d ? d->id : "",
+                                       .id = static_cast<int32_t>(x), .level = static_cast<double>(t.depth),
+                                       .nodeType = 0, .row = 1});
+  }
+  // A node counts the leaves below it; a leaf itself counts 0.
+  int32_t leaves = 0;
+  for (size_t x = tree.size() - 1; x >= 1; --x) {
+    const int32_t add = tree[x].hasChildren ? node[x]->num : 1;
+    if (!tree[x].hasChildren) ++leaves;
+    node[static_cast<size_t>(tree[x].parent)]->num += add;
+  }
+  H->dimen = leaves;
+  H->vsebina = IntStr(H->oznaka_tabele) + ". Petri Execution of N" + IntStr(N->oznaka_tabele) +
+               " according to C" + IntStr(C->oznaka_tabele) + " [" + IntStr(maxDepth) + "] (" +
+               IntStr(leaves) + ")";
+  WriteSessionLog(PetriTreeLog{H->oznaka_tabele, N->oznaka_tabele, C->oznaka_tabele, maxDepth, leaves}.Format());
+  EndReport();
+  return true;
+}
+
+namespace {
+
+bool PetriExecution() {
+  const net1* N = nullptr;
+  const clu1* C = nullptr;
+  if (!PetriInputs(N, C)) return false;
+  const int32_t m = C->dimen;
   BeginReport("Execution of Petri net!");
   Randomize();
   std::vector<int32_t> marking = C->p;
@@ -93,11 +175,32 @@ namespace {
 bool AskPetri(CommandRun&) { return PetriExecution(); }
 bool ReplayPetri() { return PetriExecution(); }
 
+bool AskPetriTree(CommandRun&) {
+  if (!CurrentNetwork || !CurrentPartition) {
+    ShowWarning(kNeeded);
+    return false;
+  }
+  int32_t depth = 0;
+  if (!InputInteger("Maximum depth", "Input maximum depth (0-no limit)", depth)) return false;
+  return PetriExecutionHierarchy(depth);
+}
+
+bool ReplayPetriTree(PetriTreeLog& a) {
+  if (PlayingMacro && !InputInteger("Maximum depth", "Input maximum depth (0-no limit)", a.maxDepth)) {
+    ShowWarning("Network and appropriate partition (marking of places) needed!");
+    return false;
+  }
+  return PetriExecutionHierarchy(a.maxDepth);
+}
+
 constexpr std::string_view kPetriItems[] = {"RandomExecution1"};
+constexpr std::string_view kPetriTreeItems[] = {"Complete1"};
 
 const CommandRecord kRecords[] = {
     {.keyword = PetriLog::kKeyword, .letter = 'C', .items = kPetriItems, .ask = AskPetri,
      .replay = ReplayLog<PetriLog, ReplayPetri>, .logCheck = LogArgsCheck<PetriLog>},
+    {.keyword = PetriTreeLog::kKeyword, .letter = 'H', .items = kPetriTreeItems, .ask = AskPetriTree,
+     .replay = ReplayLog<PetriTreeLog, ReplayPetriTree>, .logCheck = LogArgsCheck<PetriTreeLog>},
 };
 
 }  // namespace

@@ -13,6 +13,12 @@ namespace omrex {
 // warning) for a line between two places or two transitions.
 bool PetriExecution();
 
+// The complete execution tree of the Petri net to maxDepth levels (0: no limit) as a new
+// current hierarchy (PETRIH): node names are markings, descriptions the transitions fired.
+// Every 100000 nodes "Still want to continue?" (in replay: stop there). False (a warning)
+// for a line between two places or two transitions.
+bool PetriExecutionHierarchy(int32_t maxDepth);
+
 std::span<const CommandRecord> PetriRandomCommands();
 
 }  // namespace omrex

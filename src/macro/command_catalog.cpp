@@ -36,10 +36,14 @@
 #include "analysis/vector_weights.h"
 #include "blockmodel/signed_commands.h"
 #include "clustering/bowtie_commands.h"
+#include "clustering/cluster_partition_commands.h"
 #include "clustering/communities.h"
 #include "clustering/degree_random_commands.h"
 #include "clustering/dissimilarities_commands.h"
 #include "clustering/fragments_commands.h"
+#include "clustering/hierarchical_commands.h"
+#include "clustering/hierarchy_transforms_commands.h"
+#include "clustering/relational_constraint_commands.h"
 #include "clustering/partition_transforms_commands.h"
 #include "clustering/petri_random_commands.h"
 #include "clustering/property_partitions_commands.h"
@@ -118,6 +122,10 @@ std::span<const CommandRecord> (*const kTables[])() = {
     ReductionCommands,
     DegreeRandomCommands,
     PetriRandomCommands,
+    HierarchicalCommands,
+    RelationalConstraintCommands,
+    ClusterPartitionCommands,
+    HierarchyTransformCommands,
     FragmentCommands,
     PartitionCommands,
     VectorCommands,

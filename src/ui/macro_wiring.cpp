@@ -4,6 +4,9 @@
 
 #include "blockmodel/signed_commands.h"
 #include "blockmodel/signed_panel.h"
+#include "clustering/hierarchical_commands.h"
+#include "clustering/relational_constraint_commands.h"
+#include "model/session/selectors.h"
 #include "model/session/shell.h"
 #include "macro/macro_run.h"
 #include "model/core/reldecl.h"
@@ -47,6 +50,18 @@ void InstallMacroWiring() {
   // The Find button of the "Type of Fragment" group runs the fragment search as its menu
   // item does, inside the command frame and with the selectors updated.
   OptionsButtonHandler("Button7") = [] { return RunMenuItem("Labeledfragment1"); };
+  // The RUN button of the hierarchical clustering panel, inside the command frame.
+  OptionsButtonHandler("Button8") = [] {
+    const bool ok = RunCommandFrame(RunHierarchicalClustering, "Not enough memory!");
+    RefreshObjectSelectorsNow();
+    return ok;
+  };
+  // The RUN button of the constrained clustering panel.
+  OptionsButtonHandler("Button9") = [] {
+    const bool ok = RunCommandFrame(RunRelationalConstraintPanel, "Not enough memory!");
+    RefreshObjectSelectorsNow();
+    return ok;
+  };
 }
 
 void InstallMacroExit(std::function<void()> quit) { Shell().exitProgram = std::move(quit); }

@@ -101,6 +101,16 @@ const Scenario kScenarios[] = {
     {"Undirected4", "nozero.clu"},
     {"MakeRandomNetwork2", "nozero.clu nozero.clu", "", true},
     {"RandomExecution1", "petri.net petri.clu"},
+    {"Complete1", "petri.net petri.clu"},
+    // A clustering tree of three vertices with its heights.
+    {"Threshold1", "tree.clu tree.vec"},
+    {"SizeofCluster1", "tree.clu tree.vec"},
+    {"MakeHierarchy2", "tree.clu tree.vec"},
+    {"MakeNetwork1", "h1.hie"},
+    {"Reduction1", "acyclic.net h1.hie"},
+    {"AcyclicSymmetric1", "cycles.net"},
+    {"MakePartition1", "s1.cls"},
+    {"BinarizePartition1", "c1.clu s1.cls"},
     // An edge as the fragment, searched in the second network.
     {"Labeledfragment1", "edge.net rings.net"},
     {"Str1", "acyclic.net nozero.clu", "0.3"},
@@ -455,6 +465,11 @@ const ReplayScenario kReplayScenarios[] = {
     {'H', "CHNAME", "h2.hie", "H 1 CHNAME [Group B,Group&#44; B] (4)"},
     {'H', "HIENAME", "h2.hie", "H 1 HIENAME Tree, B] &#269;"},
     {'H', "HIERDENDRO", "tri.net d1.hie", "H 1 HIERDENDRO 1 \"%/tree.eps\" 1 (3)"},
+    {'H', "HIERCL", "tri.net", "H 1 HIERCL 1 4 2 %/clusters (3)"},
+    {'H', "HIERCL", "tri.net", "H 1 HIERCL 1 1 0.625 0.625 -0.25 0.00 1 %/general tree.eps (3)"},
+    {'C', "RELCONSTRAINT", "acyclic.net", "C 1 RELCONSTRAINT 1 [3 2] (6)"},
+    {'S', "CLSADJ", "s1.cls small.clu", "S 2 CLSADJ 1 1 [7-8] (2)"},
+    {'N', "HIERNETUL", "acyclic.net h1.hie", "N 2 HIERNETUL 1 1 [1] (9)"},
     {'H', "MHIEUP", "c1.clu", "H 1 MHIEUP 1 2 (6)"},
     {'H', "MHIEDN", "c1.clu", "H 1 MHIEDN 1 1 (6)"},
     {'E', "ADDE", "acyclic.net", "E 1 ADDE [3,5] (6)"},
@@ -544,6 +559,8 @@ class CommandRecordsTest : public MacroTest {
     // A Petri net: places 1 and 2, transition 3 moves the token of place 1 to place 2.
     WriteTemp("petri.net", "*Vertices 3\n*Arcs\n1 3\n3 2\n");
     WriteTemp("petri.clu", "*Vertices 2\n1\n0\n");
+    WriteTemp("tree.clu", "*Vertices 5\n4\n4\n5\n5\n0\n");
+    WriteTemp("tree.vec", "*Vertices 5\n-1\n-1\n-1\n1.5\n2.25\n");
     WriteTemp("edge.net", "*Vertices 2\n*Edges\n1 2\n");
     WriteTemp("square2m.net", "*Vertices 6 3\n*Arcs\n1 4 1\n6 2 2\n*Edges\n3 5 4\n");
     WriteTemp("multi.net",

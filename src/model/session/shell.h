@@ -98,6 +98,9 @@ ShellInterface& Shell();
 // Empties every entry.
 void ResetShell();
 
+// The file dialog of a request through the installed service, or the Frontend's.
+std::string ChooseFileWithFilter(FileDialogRequest& request);
+
 // Puts a file on the recent-files list (through the installed entry).
 void UpdateRecentFiles(const std::string& path);
 

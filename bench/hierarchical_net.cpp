@@ -1,0 +1,34 @@
+// Reads a dissimilarity network and clusters its vertices hierarchically, timing the read and
+// the clustering together (as the peer's read is timed too); prints the seconds, the
+// seconds of the clustering alone and the last merge height ("key: value" lines). Used by
+// bench/clustering_bench.sh.
+//
+// usage: hierarchical_net FILE single|complete|average|ward
+#include <cstdio>
+#include <cstring>
+
+#include "bench_support.h"
+#include "clustering/hierarchical.h"
+
+int main(int argc, char** argv) {
+  using namespace omrex;
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: hierarchical_net FILE single|complete|average|ward\n");
+    return 2;
+  }
+  HierarchicalMethod method = HierarchicalMethod::Ward;
+  if (std::strcmp(argv[2], "single") == 0) method = HierarchicalMethod::Minimum;
+  if (std::strcmp(argv[2], "complete") == 0) method = HierarchicalMethod::Maximum;
+  if (std::strcmp(argv[2], "average") == 0) method = HierarchicalMethod::Average;
+  const auto t0 = std::chrono::steady_clock::now();
+  HeadlessFrontend ui;
+  if (!bench::ReadBenchNetwork("hierarchical_net", argv[1], ui)) return 1;
+  const net1& N = *CurrentNetwork;
+  const auto t1 = std::chrono::steady_clock::now();
+  DissimilarityTriangle D(N.dimen);
+  FillDissimilarities(N, D);
+  const std::vector<HierarchicalMerge> merges = ClusterHierarchically(D, method, {});
+  std::printf("seconds: %.3f\ncluster_seconds: %.3f\nlast_height: %.6f\n", bench::Since(t0),
+              bench::Since(t1), merges.back().height);
+  return 0;
+}

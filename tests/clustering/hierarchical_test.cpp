@@ -1,0 +1,205 @@
+#include "clustering/hierarchical.h"
+
+#include <string>
+#include <vector>
+
+#include "clustering/hierarchical_commands.h"
+#include "model/commands/hierarchy.h"
+#include "model/core/memory_status.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
+#include "model/session/options.h"
+#include "model/text/text_routines.h"
+#include "netops/netops_test_support.h"
+
+namespace omrex {
+namespace {
+
+class HierarchicalTest : public test::NetworkCommandTest {
+ protected:
+  // Four points on a line at 0, 1, 3 and 7: every pair's distance, all distinct.
+  kaz Line4() {
+    return BuildWith(4, {{1, 2, 1, true}, {1, 3, 3, true}, {1, 4, 7, true},
+                         {2, 3, 2, true}, {2, 4, 6, true}, {3, 4, 4, true}});
+  }
+  static std::vector<double> Heights(const std::vector<HierarchicalMerge>& m) {
+    std::vector<double> h;
+    for (size_t k = 1; k < m.size(); ++k) h.push_back(m[k].height);
+    return h;
+  }
+  static std::vector<HierarchicalMerge> Cluster(const net1& N, HierarchicalMethod method,
+                                                LanceWilliams c = {}) {
+    DissimilarityTriangle D(N.dimen);
+    FillDissimilarities(N, D);
+    return ClusterHierarchically(D, method, c);
+  }
+  // The names of the hierarchy's nodes, a node before its children.
+  static std::vector<std::string> Names(const hier* H) {
+    std::vector<std::string> out;
+    WalkHierarchy(
+        H->k, [&](kaza x, int32_t) { out.push_back(x->ime + "/" + IntStr(x->num)); return true; },
+        [](kaza, int32_t) {});
+    return out;
+  }
+};
+
+TEST_F(HierarchicalTest, LinkageHeightsOfEveryMethod) {
+  const net1* N = Line4();
+  struct Case {
+    HierarchicalMethod method;
+    std::vector<double> heights;
+  };
+  const Case cases[] = {
+      {HierarchicalMethod::Minimum, {1, 2, 4}},
+      {HierarchicalMethod::Maximum, {1, 3, 7}},
+      {HierarchicalMethod::Average, {1, 2.5, 17.0 / 3}},
+      // Lance-Williams Ward on the distances themselves.
+      {HierarchicalMethod::Ward, {1, 3, 7.5}},
+      // Ward on the squares: 1, then (2/3)(9 + 4) - 1/3 = 8.333.., then 52.833.. .
+      {HierarchicalMethod::WardSquared, {1, 25.0 / 3, 0.75 * (2.0 / 3 * 49 + 2.0 / 3 * 36 - 1.0 / 3) + 0.5 * 16 - 0.25 * 25.0 / 3}},
+      // General with all coefficients 0: the flexible method 0.625, 0.625, -0.25, 0.
+      {HierarchicalMethod::General, {1, 0.625 * 5 - 0.25, 0.625 * (0.625 * 13 - 0.25) + 0.625 * 4 - 0.25 * (0.625 * 5 - 0.25)}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> h = Heights(Cluster(*N, c.method));
+    ASSERT_EQ(h.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(h[k], c.heights[k], 1e-12) << static_cast<int>(c.method) << " " << k;
+  }
+  // The larger cluster is the left child; 1 survives the first merge.
+  const auto m = Cluster(*N, HierarchicalMethod::Minimum);
+  EXPECT_EQ(m[1].left, 1);
+  EXPECT_EQ(m[1].right, 2);
+  EXPECT_EQ(m[2].left, kMergedClusterBase + 1);
+  EXPECT_EQ(m[2].right, 3);
+  EXPECT_EQ(m[3].left, kMergedClusterBase + 2);
+  EXPECT_EQ(m[3].right, 4);
+}
+
+TEST_F(HierarchicalTest, MissingLinesAreZeroAndTiesGoToTheFirstCluster) {
+  // 1-2 have no line: dissimilarity 0, merged first. A later line of a pair overwrites
+  // an earlier one, whatever its direction.
+  kaz N = BuildWith(3, {{1, 3, 5, true}, {2, 3, 9}, {3, 2, 4}});
+  auto m = Cluster(*N, HierarchicalMethod::Maximum);
+  EXPECT_EQ(m[1].height, 0.0);
+  EXPECT_EQ(m[1].left, 1);
+  EXPECT_EQ(m[1].right, 2);
+  EXPECT_EQ(m[2].height, 5.0);
+  // All equal: the merged cluster moves to the front of the list and so is joined next.
+  kaz E = BuildWith(4, {{1, 2, 1, true}, {1, 3, 1, true}, {1, 4, 1, true},
+                        {2, 3, 1, true}, {2, 4, 1, true}, {3, 4, 1, true}}, 2);
+  m = Cluster(*E, HierarchicalMethod::Minimum);
+  EXPECT_EQ(m[1].left, 1);
+  EXPECT_EQ(m[1].right, 2);
+  EXPECT_EQ(m[2].left, kMergedClusterBase + 1);
+  EXPECT_EQ(m[2].right, 3);
+}
+
+TEST_F(HierarchicalTest, TriangleIndexesBeyondThirtyTwoBits) {
+  // Row 46341 of a 50000-item triangle lies beyond 2^31 entries.
+  const int64_t n = 50000;
+  EXPECT_EQ(DissimilarityTriangle::Bytes(n), n * (n + 1) / 2 * 8);
+  DissimilarityTriangle small(5);
+  small.at(4, 2) = 7;
+  EXPECT_EQ(small.at(2, 4), 7);
+  EXPECT_EQ(small.data()[5 + 2], 7);  // row 1 holds 5 entries, (2,4) is the third of row 2
+}
+
+TEST_F(HierarchicalTest, CommandMakesPermutationHierarchyPictureAndLog) {
+  kaz N = Line4();
+  N->vd[3]->id = "c(x)\\";
+  Options().RadioGroup3 = 1;
+  ASSERT_TRUE(HierarchicalClustering({HierarchicalMethod::Minimum, TempPath("tree"), 1, {}}));
+  EXPECT_EQ(ui.reportLines.size() >= 1, true);
+  ASSERT_TRUE(CurrentPermutation && CurrentHierarchy);
+  EXPECT_EQ(Classes(CurrentPermutation), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(CurrentPermutation->vsebina, "1. Hierarchical Clustering Permutation [Minimum] of N1 (4)");
+  EXPECT_EQ(CurrentHierarchy->vsebina, "1. Hierarchical Clustering [Minimum] of N1 (4)");
+  EXPECT_EQ(CurrentHierarchy->dimen, 4);
+  EXPECT_EQ(Names(CurrentHierarchy),
+            (std::vector<std::string>{"Root [4.00]/4", "100002 [2.00]/3", "100001 [1.00]/2", "v1/1",
+                                      "v2/1", "v3/1", "v4/1"}));
+  EXPECT_EQ(LastLogLine(), "H 1 HIERCL 1 2 1 " + TempPath("tree") + " (4)");
+  const std::string eps = ReadFile(TempPath("tree.eps"));
+  EXPECT_NE(eps.find("(Omrex - Minimum [0.00,4.00]) show"), std::string::npos);
+  EXPECT_NE(eps.find("( c{x}\\\\     ) show"), std::string::npos);
+  // Heights 1, 2, 4 of 95..445: the root at the full width, its stub of length 0.
+  EXPECT_NE(eps.find("445 "), std::string::npos);
+  // The dendrogram writer of hierarchies draws the same tree the same way.
+  EXPECT_NE(eps.find("%%Title: " + N->vsebina), std::string::npos);
+}
+
+TEST_F(HierarchicalTest, GeneralCoefficientsWarningsAndReplay) {
+  Line4();
+  // Coefficients summing below 1 are not monotone: said, and the run goes on.
+  ASSERT_TRUE(HierarchicalClustering(
+      {HierarchicalMethod::General, TempPath("g.eps"), 2, {0.3, 0.3, 0.1, 0}}));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"Nonmonotonic method!"});
+  EXPECT_EQ(LastLogLine(), "H 1 HIERCL 1 1 0.30 0.30 0.10 0.00 2 " + TempPath("g.eps") + " (4)");
+  // The default flexible method logs its negative beta so that replay gets it back.
+  ASSERT_TRUE(HierarchicalClustering({HierarchicalMethod::General, TempPath("f"), 1, {}}));
+  const std::string line = LastLogLine();
+  EXPECT_NE(line.find(" 1 0.625 0.625 -0.25 0.00 1 "), std::string::npos) << line;
+  EXPECT_EQ(CurrentHierarchy->k->ime, "Root [" + RealStr(0.625 * (0.625 * 13 - 0.25) + 0.625 * 4 - 0.25 * (0.625 * 5 - 0.25), 0, 2) + "]");
+  const std::string root = CurrentHierarchy->k->ime;
+  // Replayed on fresh data, with a file name holding a blank and a hyphen.
+  Fresh();
+  Line4();
+  const std::string file = TempPath("my dendro-gram");
+  ASSERT_TRUE(Replay(HierarchicalCommands(), "H 1 HIERCL 1 1 0.625 0.625 -0.25 0.00 1 " + file + " (4)"));
+  EXPECT_EQ(CurrentHierarchy->k->ime, root);
+  EXPECT_FALSE(ReadFile(file + ".eps").empty());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(HierarchicalTest, RefusalsMakeNothing) {
+  struct Case {
+    int32_t n;
+    int64_t memory;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {1, -1, "Input is network (matrix) of dissimilarities."},
+      {100000, -1, "Hierarchical clustering works only for networks with less than 100000 vertices."},
+      {3000, 1000000, "Not enough memory for the dissimilarities of 3000 vertices."},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    Build(c.n);
+    SetAvailableMemoryForTests(c.memory);
+    EXPECT_FALSE(HierarchicalClustering({HierarchicalMethod::Ward, TempPath("x"), 1, {}}));
+    SetAvailableMemoryForTests(std::nullopt);
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning});
+    EXPECT_EQ(PermutationList, nullptr);
+    EXPECT_EQ(HierarchyList, nullptr);
+  }
+}
+
+TEST_F(HierarchicalTest, UnwritablePictureStillGivesTheResults) {
+  Line4();
+  const std::string name = TempPath("no/such/dir/tree");
+  ASSERT_TRUE(HierarchicalClustering({HierarchicalMethod::Average, name, 2, {}}));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " + name + ".eps"});
+  EXPECT_EQ(Classes(CurrentPermutation), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(CurrentHierarchy->dimen, 4);
+  EXPECT_EQ(LastLogLine(), "H 1 HIERCL 1 4 2 " + name + " (4)");
+}
+
+TEST_F(HierarchicalTest, FileNamesAndTheFlatPicture) {
+  // No lines at all: every height 0, dmin = dmax, every bracket at the start.
+  Build(3);
+  struct Case {
+    std::string given, written;
+  };
+  const Case cases[] = {{"d", "d.eps"}, {"ab.ps", "ab.ps.eps"}, {"abc.txt", "abc.txt"}, {"d.e.f", "d.e.f"}};
+  for (const Case& c : cases) {
+    ui.warnings.clear();
+    ASSERT_TRUE(HierarchicalClustering({HierarchicalMethod::Ward, TempPath(c.given), 2, {}}));
+    EXPECT_TRUE(ui.warnings.empty()) << c.given;
+    const std::string eps = ReadFile(TempPath(c.written));
+    EXPECT_NE(eps.find("95 203 moveto 95 203 lineto 95 386 lineto 95 386 lineto stroke"), std::string::npos)
+        << eps;
+  }
+}
+
+}  // namespace
+}  // namespace omrex
