@@ -74,7 +74,8 @@ PetriEnd ExecutePetriNet(const net1& N, std::vector<int32_t>& marking, int32_t p
 
 std::vector<PetriTreeNode> PetriExecutionTree(const net1& N, const std::vector<int32_t>& marking,
                                               int32_t places, int32_t maxDepth,
-                                              const std::function<bool(int64_t)>& stop) {
+                                              const std::function<bool(int64_t)>& stop,
+                                              int64_t askEvery) {
   const PetriTransitions T = ReadPetriTransitions(N, places);
   std::vector<PetriTreeNode> tree(1);
   tree[0].marking = marking;
@@ -102,7 +103,7 @@ std::vector<PetriTreeNode> PetriExecutionTree(const net1& N, const std::vector<i
     tree[static_cast<size_t>(f.node)].hasChildren = true;
     tree.push_back(std::move(child));
     const auto made = static_cast<int64_t>(tree.size()) - 1;
-    if (made % 100000 == 0 && stop && stop(made)) break;
+    if (askEvery > 0 && made % askEvery == 0 && stop && stop(made)) break;
     stack.push_back({static_cast<int32_t>(made), 1});
   }
   return tree;

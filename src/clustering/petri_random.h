@@ -45,7 +45,7 @@ PetriTransitions ReadPetriTransitions(const net1& N, int32_t places);
 // The complete execution tree from a marking: node 0 is the start, every other node the
 // marking after its transition fired in its parent's marking; children in transition
 // order, made depth first (a node's subtree before its next sibling). Below maxDepth
-// levels (0: no limit) nothing is expanded. Every 100000 nodes stop(nodes) is asked; true
+// levels (0: no limit) nothing is expanded. Every askEvery nodes stop(nodes) is asked; true
 // ends the expansion with the tree so far.
 struct PetriTreeNode {
   int32_t parent = -1;
@@ -56,7 +56,8 @@ struct PetriTreeNode {
 };
 std::vector<PetriTreeNode> PetriExecutionTree(const net1& N, const std::vector<int32_t>& marking,
                                               int32_t places, int32_t maxDepth,
-                                              const std::function<bool(int64_t)>& stop);
+                                              const std::function<bool(int64_t)>& stop,
+                                              int64_t askEvery = 100000);
 
 // Fires enabled transitions chosen at random (the transitions in a new random order before
 // every firing, the first enabled one fires) until none is enabled or stop says so. The

@@ -137,8 +137,6 @@ bool PetriExecutionHierarchy(int32_t maxDepth) {
   return true;
 }
 
-namespace {
-
 bool PetriExecution() {
   const net1* N = nullptr;
   const clu1* C = nullptr;

@@ -6,6 +6,8 @@
 #include "clustering/petri_random_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/commands/hierarchy.h"
+#include "model/text/text_routines.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex {
@@ -71,6 +73,41 @@ TEST_F(PetriRandomTest, RefusalsAndLiveNets) {
   Partition({3, 4});
   ASSERT_TRUE(PetriExecution());
   EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{3, 4}));
+}
+
+TEST_F(PetriRandomTest, CompleteExecutionTree) {
+  // Places 1, 2; transition 3 moves a token from 1 to 2, transition 4 (an edge from place 2)
+  // takes one from 2. Two tokens in place 1.
+  kaz N = BuildWith(4, {{1, 3}, {3, 2}, {2, 4, 1, true}});
+  N->vd[3]->id = "move";
+  N->vd[4]->id = "take";
+  Partition({2, 0});
+  ASSERT_TRUE(PetriExecutionHierarchy(0));
+  std::vector<std::string> nodes;
+  WalkHierarchy(CurrentHierarchy->k, [&](kaza x, int32_t d) {
+    nodes.push_back(std::string(static_cast<size_t>(d - 1), '.') + x->ime + "|" + x->imepov + "/" + IntStr(x->num));
+    return true;
+  }, [](kaza, int32_t) {});
+  EXPECT_EQ(nodes, (std::vector<std::string>{"2 0|Start/2", ".1 1|move/2", "..0 2|move/1", "...0 1|take/1",
+                                             "....0 0|take/0", "..1 0|take/1", "...0 1|move/1",
+                                             "....0 0|take/0"}));
+  EXPECT_EQ(CurrentHierarchy->dimen, 2);
+  EXPECT_EQ(CurrentHierarchy->vsebina, "1. Petri Execution of N1 according to C1 [0] (2)");
+  EXPECT_EQ(LastLogLine(), "H 1 PETRIH 1 1 [0] (2)");
+  // One level only; and nothing enabled: the root alone.
+  ASSERT_TRUE(PetriExecutionHierarchy(1));
+  EXPECT_EQ(CountHierNodes(CurrentHierarchy->k), 2);
+  EXPECT_EQ(CurrentHierarchy->dimen, 1);
+  CurrentPartition->p = {0, 0, 0};
+  ASSERT_TRUE(PetriExecutionHierarchy(0));
+  EXPECT_EQ(CountHierNodes(CurrentHierarchy->k), 1);
+  EXPECT_EQ(CurrentHierarchy->dimen, 0);
+  // A transition without input fires forever: the expansion stops when asked to.
+  kaz L = BuildWith(2, {{2, 1}}, 2);
+  int asked = 0;
+  const auto tree = PetriExecutionTree(*L, {0, 0}, 1, 0, [&](int64_t) { return ++asked == 3; }, 10);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(tree.size(), 31u);
 }
 
 }  // namespace

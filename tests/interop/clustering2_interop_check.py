@@ -64,7 +64,7 @@ n <- as.integer(args[2])
 m <- matrix(0, n, n)
 m[lower.tri(m)] <- d
 D <- as.dist(m)
-out <- function(h, c) cat(sort(h), "\n", as.vector(c), "\n", sep = " ")
+out <- function(h, c) cat(sprintf("%.17g", sort(h)), "\n", sprintf("%.17g", as.vector(c)), "\n")
 for (method in c("single", "complete", "average", "ward.D", "ward.D2")) {
   h <- hclust(D, method = method)
   out(h$height, cophenetic(h))
