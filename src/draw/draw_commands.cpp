@@ -13,6 +13,7 @@
 #include "draw/structural_layout_commands.h"
 #include "draw/picture_output.h"
 #include "export/export_commands.h"
+#include "export/export3d_log.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/files/network_writer.h"
@@ -937,7 +938,8 @@ bool RunDrawWindowCommand(std::string_view item) {
 }
 
 const CommandRecord* FindDrawWindowRecord(std::string_view item) {
-  for (auto table : {DrawCommands, LayoutCommands, StructuralLayoutCommands, ExportCommands})
+  for (auto table : {DrawCommands, LayoutCommands, StructuralLayoutCommands, ExportCommands,
+                     Export3dCommands})
     for (const CommandRecord& r : table())
       for (std::string_view name : r.items)
         if (ItemWindow(name) == kDrawWindowItem && ItemComponent(name) == item) return &r;

@@ -71,6 +71,8 @@
 #include "netops/shrink.h"
 #include "netops/simplify.h"
 #include "export/export_commands.h"
+#include "export/export3d_log.h"
+#include "export/matrix_picture.h"
 #include "netops/triads.h"
 #include "netops/two_mode_commands.h"
 #include "netops/two_networks.h"
@@ -159,6 +161,8 @@ std::span<const CommandRecord> (*const kTables[])() = {
     LayoutCommands,
     StructuralLayoutCommands,
     ExportCommands,
+    Export3dCommands,
+    MatrixPictureCommands,
 };
 
 using RecordTable = std::span<const CommandRecord> (*)();

@@ -316,6 +316,10 @@ const Scenario kScenarios[] = {
     {"Form8.N3D4", "acyclic.net s4.cls"},
     // The eigenvector layout from the 1st and 2nd eigenvalues, fitted into [0, 1].
     {"Form8.N1231", "acyclic.net", "1 2|yes"},
+    {"Form8.VRML1", "acyclic.net c1.clu", "%/scene.wrl"},
+    {"Form8.X3D1", "acyclic.net v1.vec", "%/scene.x3d"},
+    {"Form8.MDL1", "acyclic.net c1.clu", "%/molecule.mol|0.5"},
+    {"Form8.CurrentNetwork1", "acyclic.net c1.clu", "%/kinemage.kin|1.5"},
     // Communities of a signed network (negative lines between two triangles), with several
     // restarts: resolution, restarts, (iterations,) levels, repetitions, alpha.
     {"MultiLevelCoarseningSingleRefinement2", "signed.net", "1\n3\n20\n50\n0.4"},

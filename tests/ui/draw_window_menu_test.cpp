@@ -80,9 +80,13 @@ TEST_F(DrawWindowMenuTest, ItemsShowTheOptionsAndTheDrawingState) {
   ASSERT_TRUE(RunDrawMenuItem("ClosestClassandLower1"));
   EXPECT_EQ(MoveMenuOptions().grasp, GraspMode::ClassAndLower);
   EXPECT_FALSE(DrawMenuChecked(item("ClosestClassonly1")));
-  // Items of commands not built are disabled and do nothing.
-  EXPECT_FALSE(DrawMenuEnabled(item("VRML1")));
-  EXPECT_FALSE(RunDrawMenuItem("VRML1"));
+  // Items of commands not built are disabled and do nothing (while there are any).
+  for (const MenuItem& unbuilt : menu.Items())
+    if (unbuilt.kind == MenuKind::Command && !unbuilt.handler) {
+      EXPECT_FALSE(DrawMenuEnabled(unbuilt)) << unbuilt.name;
+      EXPECT_FALSE(RunDrawMenuItem(unbuilt.name)) << unbuilt.name;
+      break;
+    }
 }
 
 TEST_F(DrawWindowMenuTest, GridAndCirclesSetTheSnappingSteps) {

@@ -1,0 +1,335 @@
+// Export > 3D of the Draw window: the items, their log lines and the replay of the lines.
+#include "export/export3d_log.h"
+
+#include "draw/draw_commands.h"
+#include "draw/draw_options.h"
+#include "draw/draw_state.h"
+#include "export/kinemage_writer.h"
+#include "export/molfile_writer.h"
+#include "export/vrml_writer.h"
+#include "export/x3d_writer.h"
+#include "model/core/reldecl.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
+#include "model/session/dialogs.h"
+#include "model/session/export_defaults.h"
+#include "model/session/frontend.h"
+#include "model/session/shell.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+std::string ObjectsText(int32_t p, int32_t v, int32_t v2) {
+  return " " + IntStr(p) + " " + IntStr(v) + " " + IntStr(v2);
+}
+
+// The parameters of a VRML or X3D export of the current drawing into fileName with the
+// sizes a (vertices) and b (lines).
+Export3dParams DrawingParams(const std::string& fileName, double a, double b) {
+  const DrawState& s = Drawing();
+  const DrawOptions& o = DrawWindowOptions();
+  Export3dParams p;
+  p.fileName = fileName;
+  p.withPartition = s.DrawWithPartition;
+  p.withVector = s.DrawWithVector;
+  p.vertexFactor = a;
+  p.lineFactor = b;
+  p.backgroundColor = ExportDefaults().Edit6;
+  p.markMode = s.MarkVerticesUsing;
+  p.drawArcs = o.Arcs1;
+  p.drawEdges = o.Edges2;
+  return p;
+}
+
+// The save dialog of an export item; empty after Cancel. A confirmed dialog moves the
+// export folder.
+std::string ChooseExportFile(const std::string& filter, const std::string& extension) {
+  const std::string chosen = UI().ChooseSaveFile("Save", filter, ExportDir, extension);
+  if (!chosen.empty()) NoteExportDirectory(chosen);
+  return chosen;
+}
+
+template <bool X3d>
+bool SceneItem(CommandRun&) {
+  if (!CurrentNetwork) return false;
+  // The sizes are read before the dialog, as the window shows them.
+  const double a = ValDouble(ExportDefaults().Edit11), b = ValDouble(ExportDefaults().Edit12);
+  const std::string file = X3d ? ChooseExportFile("X3D (*.x3d)|*.x3d", "x3d")
+                               : ChooseExportFile("VRML 1.0 (*.wrl)|*.wrl", "wrl");
+  if (file.empty()) return false;
+  const Export3dParams p = DrawingParams(file, a, b);
+  return X3d ? ExportX3d(p) : ExportVrml(p);
+}
+
+// The partition and vectors a 3D line shows, as the drawing's own (9.118's export steps);
+// an object that maps to nothing is not shown.
+void ReplayShown(int32_t partition, int32_t vector, int32_t secondVector, const MacroSlotOffsets& o) {
+  DrawState& s = Drawing();
+  s.DrawWithPartition = partition > 0 && MapObject('C', partition, o.firstPartition);
+  s.DrawWithVector = vector > 0 && MapObject('V', vector, o.firstVector);
+  if (!(s.DrawWithVector && secondVector > 0 &&
+        MapFurther(secondVector, FurtherObject::SecondVector, o.firstVector, true)))
+    CurrentSecondVector = nullptr;
+}
+
+bool ReplayScene(MacroLine& line, const MacroSlotOffsets& o) {
+  Scene3dLog a;
+  Scene3dLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (a.x3d) {
+    DrawLog shown;
+    shown.partition = a.partition;
+    shown.vector = a.vector;
+    shown.secondVector = a.secondVector;
+    shown.secondPartition = a.secondPartition;
+    shown.thirdPartition = a.thirdPartition;
+    ReplayDrawnObjects(shown, o);
+  } else {
+    ReplayShown(a.partition, a.vector, a.secondVector, o);
+  }
+  const Export3dParams p = DrawingParams(a.fileName, a.vertexFactor, a.lineFactor);
+  return a.x3d ? ExportX3d(p) : ExportVrml(p);
+}
+
+// Export > 3D > MDL MOLfile: the file, then the resize factor.
+bool MolfileItem(CommandRun&) {
+  if (!CurrentNetwork) return false;
+  const std::string file = ChooseExportFile("MDL MOL file (*.mol)|*.mol", "mol");
+  if (file.empty()) return false;
+  float factor = 1.0f;
+  if (!InputSingle("Export MDL", "Resize factor", factor)) return false;
+  MolfileParams p;
+  p.fileName = file;
+  p.withPartition = Drawing().DrawWithPartition;
+  p.drawArcs = DrawWindowOptions().Arcs1;
+  p.drawEdges = DrawWindowOptions().Edges2;
+  p.resizeFactor = factor;
+  return ExportMolfile(p);
+}
+
+bool ReplayMolfile(MacroLine& line, const MacroSlotOffsets& o) {
+  MolfileLog a;
+  MolfileLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  ReplayShown(a.partition, a.vector, a.secondVector, o);
+  MolfileParams p;
+  p.fileName = a.fileName;
+  p.withPartition = Drawing().DrawWithPartition;
+  p.drawArcs = DrawWindowOptions().Arcs1;
+  p.drawEdges = DrawWindowOptions().Edges2;
+  p.resizeFactor = a.factor;
+  return ExportMolfile(p);
+}
+
+// The kinemage of the current drawing: the colour partition is the current partition, the
+// class partition the second partition when it fits and no font option uses it (tell: the
+// message saying so), else the current partition too.
+KinemageParams KinemageOfDrawing(const std::string& fileName, int32_t mode, bool tell) {
+  const DrawState& s = Drawing();
+  const DrawOptions& o = DrawWindowOptions();
+  KinemageParams p;
+  p.fileName = fileName;
+  p.withPartition = s.DrawWithPartition;
+  p.withVector = s.DrawWithVector;
+  p.kinemageMode = mode;
+  p.drawArcs = o.Arcs1;
+  p.drawEdges = o.Edges2;
+  p.markMode = s.MarkVerticesUsing;
+  if (mode != 2 && s.DrawWithPartition) {
+    p.colorPartition = p.classPartition = CurrentPartition;
+    if (CurrentSecondPartition && CurrentNetwork && CurrentSecondPartition->dimen == CurrentNetwork->dimen &&
+        !o.SecondPartitionforFont1 && !o.UseThirdPartitionforFontSize1) {
+      p.classPartition = CurrentSecondPartition;
+      if (tell)
+        ShowMessage("Two partitions used:\n  The first will determine colors.\n  The second will determine clusters.");
+    }
+  }
+  return p;
+}
+
+constexpr const char* kKinemageFilter =
+    "Kinemages with spheres (*.kin)|*.kin|Kinemages with labels (*.kin)|*.kin|Kinemages with balls (*.kin)|*.kin";
+
+template <int32_t Mode>
+bool KinemageItem(CommandRun&) {
+  if (!CurrentNetwork) return false;
+  if (Mode == 1) ShowWarning("Do not forget to set appropriate options in Options/PreviousNext/Apply to!");
+  FileDialogRequest request;
+  request.save = true;
+  request.caption = "Save";
+  request.filter = kKinemageFilter;
+  request.directory = ExportDir;
+  const std::string file = Shell().chooseFileWithFilter
+                               ? Shell().chooseFileWithFilter(request)
+                               : UI().ChooseSaveFile(request.caption, request.filter, request.directory, "kin");
+  if (file.empty()) return false;
+  NoteExportDirectory(file);
+  int32_t neighbours = 1;
+  if (Mode != 2 && Drawing().DrawWithPartition &&
+      !InputIntegerAlt("How many neighbour clusters to show", "Positive = increasing, Negative = decreasing",
+                       neighbours))
+    return false;
+  float factor = 1.0f;
+  if (!InputSingle("Export Kinemages", "Resize factor", factor)) return false;
+  KinemageParams p = KinemageOfDrawing(file, Mode, true);
+  p.listType = request.filterIndex >= 1 && request.filterIndex <= 3 ? request.filterIndex : 1;
+  p.neighbourClusters = neighbours;
+  p.resizeFactor = factor;
+  return ExportKinemage(p);
+}
+
+bool ReplayKinemage(MacroLine& line, const MacroSlotOffsets& o) {
+  KinemageLog a;
+  KinemageLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  ReplayShown(a.partition, a.vector, a.secondVector, o);
+  KinemageParams p = KinemageOfDrawing(a.fileName, a.mode, false);
+  p.listType = a.listType;
+  p.resizeFactor = a.factor;
+  p.neighbourClusters = a.neighbourClusters;
+  return ExportKinemage(p);
+}
+
+constexpr std::string_view kKinemageItems0[] = {"Form8.CurrentNetwork1"};
+constexpr std::string_view kKinemageItems1[] = {"Form8.Currentandallfollowing1"};
+constexpr std::string_view kKinemageItems2[] = {"Form8.Relations3"};
+constexpr std::string_view kMolfileItems[] = {"Form8.MDL1"};
+constexpr std::string_view kVrmlItems[] = {"Form8.VRML1"};
+constexpr std::string_view kX3dItems[] = {"Form8.X3D1"};
+
+bool VrmlLogCheck(std::string& failure) {
+  const std::vector<Scene3dLog> all = Scene3dLog::Samples();
+  std::vector<Scene3dLog> some;
+  for (const Scene3dLog& s : all)
+    if (!s.x3d) some.push_back(s);
+  return LogSamplesCheck<Scene3dLog>(some, failure);
+}
+bool X3dLogCheck(std::string& failure) {
+  const std::vector<Scene3dLog> all = Scene3dLog::Samples();
+  std::vector<Scene3dLog> some;
+  for (const Scene3dLog& s : all)
+    if (s.x3d) some.push_back(s);
+  return LogSamplesCheck<Scene3dLog>(some, failure);
+}
+
+const CommandRecord kRecords[] = {
+    {.keyword = Scene3dLog::kVrmlKeyword,
+     .letter = 'E',
+     .items = kVrmlItems,
+     .ask = SceneItem<false>,
+     .replay = ReplayScene,
+     .logCheck = VrmlLogCheck},
+    {.keyword = Scene3dLog::kX3dKeyword,
+     .letter = 'E',
+     .items = kX3dItems,
+     .ask = SceneItem<true>,
+     .replay = ReplayScene,
+     .logCheck = X3dLogCheck},
+    {.keyword = MolfileLog::kKeyword,
+     .letter = 'E',
+     .items = kMolfileItems,
+     .ask = MolfileItem,
+     .replay = ReplayMolfile,
+     .logCheck = LogArgsCheck<MolfileLog>},
+    {.keyword = KinemageLog::kKeyword,
+     .letter = 'E',
+     .items = kKinemageItems0,
+     .ask = KinemageItem<0>,
+     .replay = ReplayKinemage,
+     .logCheck = LogArgsCheck<KinemageLog>},
+    {.items = kKinemageItems1, .ask = KinemageItem<1>},
+    {.items = kKinemageItems2, .ask = KinemageItem<2>},
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- the log lines
+
+Shown3d Shown3dObjects(bool withPartition, bool withVector) {
+  Shown3d out;
+  out.network = CurrentNetwork ? CurrentNetwork->oznaka_tabele : 0;
+  if (withPartition && CurrentPartition) out.partition = CurrentPartition->oznaka_tabele;
+  if (withVector && CurrentVector) {
+    out.vector = CurrentVector->oznaka_tabele;
+    if (CurrentSecondVector) out.secondVector = CurrentSecondVector->oznaka_tabele;
+  }
+  return out;
+}
+
+
+std::string Scene3dLog::Format() const {
+  std::string line = LogLineStart('E', network, x3d ? kX3dKeyword : kVrmlKeyword) +
+                     ObjectsText(partition, vector, secondVector);
+  if (x3d) line += " " + IntStr(secondPartition) + " " + IntStr(thirdPartition);
+  return line + " \"" + fileName + "\" " + LogReal(vertexFactor, 3) + " " + LogReal(lineFactor, 3);
+}
+
+bool Scene3dLog::Parse(MacroLine& line, Scene3dLog& out) {
+  out.x3d = line.Keyword() == kX3dKeyword;
+  out.network = line.RecordedNumber();
+  out.partition = line.Int();
+  out.vector = line.Int();
+  out.secondVector = line.Int();
+  if (out.x3d) {
+    out.secondPartition = line.Int();
+    out.thirdPartition = line.Int();
+  }
+  out.fileName = line.FileField();
+  out.vertexFactor = line.RealKeepMinus();
+  out.lineFactor = line.RealKeepMinus();
+  return true;
+}
+
+std::vector<Scene3dLog> Scene3dLog::Samples() {
+  return {{false, 1, 0, 0, 0, 0, 0, "scene.wrl", 1.0, 1.0},
+          {false, 2, 3, 1, 2, 0, 0, "/tmp/a b/net.wrl", 13.333333333333334, 0.1},
+          {true, 1, 2, 3, 4, 5, 6, "net.x3d", 1.5, -2.0}};
+}
+
+std::string MolfileLog::Format() const {
+  return LogLineStart('E', network, kKeyword) + ObjectsText(partition, vector, secondVector) + " \"" +
+         fileName + "\" " + LogReal(factor, 3);
+}
+
+bool MolfileLog::Parse(MacroLine& line, MolfileLog& out) {
+  out.network = line.RecordedNumber();
+  out.partition = line.Int();
+  out.vector = line.Int();
+  out.secondVector = line.Int();
+  out.fileName = line.FileField();
+  out.factor = line.RealKeepMinus();
+  return true;
+}
+
+std::vector<MolfileLog> MolfileLog::Samples() {
+  return {{1, 0, 0, 0, "m.mol", 1.0}, {2, 1, 2, 3, "/tmp/a b/m.mol", 0.123456}};
+}
+
+std::string KinemageLog::Format() const {
+  return LogLineStart('E', network, kKeyword) + ObjectsText(partition, vector, secondVector) + " \"" +
+         fileName + "\" " + IntStr(listType) + " " + LogReal(factor, 3) + " " + IntStr(neighbourClusters) + " " +
+         IntStr(mode);
+}
+
+bool KinemageLog::Parse(MacroLine& line, KinemageLog& out) {
+  out.network = line.RecordedNumber();
+  out.partition = line.Int();
+  out.vector = line.Int();
+  out.secondVector = line.Int();
+  out.fileName = line.FileField();
+  out.listType = line.Int();
+  out.factor = line.RealKeepMinus();
+  out.neighbourClusters = line.FieldInt();
+  out.mode = line.Int();
+  return true;
+}
+
+std::vector<KinemageLog> KinemageLog::Samples() {
+  return {{1, 0, 0, 0, "k.kin", 1, 1.0, 1, 0}, {3, 2, 1, 4, "/tmp/a b/k", 3, 2.5, -2, 1},
+          {1, 1, 0, 0, "k.kin", 2, 0.001, 0, 2}};
+}
+
+std::span<const CommandRecord> Export3dCommands() { return kRecords; }
+
+}  // namespace omrex

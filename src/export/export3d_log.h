@@ -1,0 +1,64 @@
+// The log lines of the three-dimensional exports and their replay records.
+//   "E n VRML p v v2 "file" a b"          "E n X3D p v v2 p2 p3 "file" a b"
+//   "E n MDLMOL p v v2 "file" f"          "E n MAGE p v v2 "file" t f k m"
+// n the network, p the partition and v, v2 the vectors shown (0 for none), p2 and p3 the
+// second and third partitions of the marks; a and b the size of vertices and the width of
+// lines as given in the export defaults, f the resize factor, t the list type, k the
+// number of neighbour clusters and m the kinemage mode. Reals keep every digit they need.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/commands/command_record.h"
+
+namespace omrex {
+
+struct Scene3dLog {
+  static constexpr std::string_view kVrmlKeyword = "VRML";
+  static constexpr std::string_view kX3dKeyword = "X3D";
+  bool x3d = false;
+  int32_t network = 0;
+  int32_t partition = 0, vector = 0, secondVector = 0, secondPartition = 0, thirdPartition = 0;
+  std::string fileName;
+  double vertexFactor = 1.0, lineFactor = 1.0;
+
+  OMREX_LOG_ARGS(Scene3dLog);
+};
+
+struct MolfileLog {
+  static constexpr std::string_view kKeyword = "MDLMOL";
+  int32_t network = 0;
+  int32_t partition = 0, vector = 0, secondVector = 0;
+  std::string fileName;
+  double factor = 1.0;
+
+  OMREX_LOG_ARGS(MolfileLog);
+};
+
+struct KinemageLog {
+  static constexpr std::string_view kKeyword = "MAGE";
+  int32_t network = 0;
+  int32_t partition = 0, vector = 0, secondVector = 0;
+  std::string fileName;
+  int32_t listType = 1;
+  double factor = 1.0;
+  int32_t neighbourClusters = 1;
+  int32_t mode = 0;
+
+  OMREX_LOG_ARGS(KinemageLog);
+};
+
+// The numbers of the objects a 3D export shows, for its log line: the current network, and
+// the partition and vectors when the export shows them.
+struct Shown3d {
+  int32_t network = 0, partition = 0, vector = 0, secondVector = 0;
+};
+Shown3d Shown3dObjects(bool withPartition, bool withVector);
+
+// The records of the Draw window's Export > 3D items and of the four log lines.
+std::span<const CommandRecord> Export3dCommands();
+
+}  // namespace omrex

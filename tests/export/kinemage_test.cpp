@@ -1,0 +1,301 @@
+// The Kinemage export, read back by a reader written here from the format's grammar: the
+// text section, kinemages, groups, point lists with their points and line lists with their
+// vectors; class groups, relation groups, labels that would break the format, class
+// ranges too large to write, and the replay of the log line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+
+#include "draw/draw_commands.h"
+#include "export/export3d_fixture.h"
+#include "export/kinemage_writer.h"
+#include "model/replay/replay_frame.h"
+
+namespace omrex::test {
+namespace {
+
+// ---------------------------------------------------------------- the reader
+struct KinList {
+  std::string kind, name, colour;
+  std::string radius;                // "" without
+  std::vector<std::string> points;   // point labels (point lists)
+  std::vector<std::string> coords;   // "x y z" of each point, or "x,y,z>x,y,z" of each vector
+};
+struct KinGroup {
+  std::string name;
+  std::vector<KinList> lists;
+  size_t Points() const {
+    size_t n = 0;
+    for (const KinList& l : lists) n += l.points.size();
+    return n;
+  }
+  size_t Vectors() const {
+    size_t n = 0;
+    for (const KinList& l : lists) n += l.points.empty() ? l.coords.size() : 0;
+    return n;
+  }
+};
+struct Kinemage {
+  int number = 0;
+  std::string caption;
+  std::vector<KinGroup> groups;
+};
+struct KinFile {
+  std::vector<std::string> text;
+  std::vector<Kinemage> kinemages;
+  std::string error;  // the first line the grammar does not allow
+};
+
+// Reads a kinemage file as the grammar of its writer has it: lines end in CR LF.
+KinFile ReadKinemage(const std::string& bytes) {
+  KinFile out;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size();) {
+    const size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos) {
+      out.error = "no CR LF at the end";
+      return out;
+    }
+    lines.push_back(bytes.substr(at, end - at));
+    at = end + 2;
+  }
+  const std::regex header("@(spherelist|labellist|balllist|arrowlist|vectorlist) \\{([^{}]*)\\} +color= *([a-z0-9]+)"
+                          "( radius= (-?[0-9]+\\.[0-9]+))?");
+  const std::regex point("\\{([^{}]*)\\} *(-?[0-9]+\\.[0-9]{4}) *(-?[0-9]+\\.[0-9]{4}) *(-?[0-9]+\\.[0-9]{4})");
+  const std::regex tail("P (-?[0-9]+\\.[0-9]{4}), (-?[0-9]+\\.[0-9]{4}), (-?[0-9]+\\.[0-9]{4})");
+  const std::regex head("(-?[0-9]+\\.[0-9]{4}), (-?[0-9]+\\.[0-9]{4}), (-?[0-9]+\\.[0-9]{4})");
+  const std::regex group("@group \\{([^{}]*)\\} dominant animate movieview = 1");
+  size_t i = 0;
+  if (lines.empty() || lines[0] != "@text") {
+    out.error = "no @text";
+    return out;
+  }
+  for (++i; i < lines.size() && lines[i].rfind("@kinemage ", 0) != 0; ++i) out.text.push_back(lines[i]);
+  std::smatch m;
+  while (i < lines.size()) {
+    const std::string& l = lines[i];
+    if (l.rfind("@kinemage ", 0) == 0) {
+      Kinemage k;
+      k.number = std::stoi(l.substr(10));
+      if (i + 1 >= lines.size() || lines[i + 1] != "@caption" || i + 2 >= lines.size()) {
+        out.error = l;
+        return out;
+      }
+      k.caption = lines[i + 2];
+      i += 3;
+      for (const char* s : {"@whitebackground", "@fontsizeword 18", "@zoom 1.00", "@thinline", "@zclipoff"}) {
+        if (i >= lines.size() || lines[i] != s) {
+          out.error = "settings: " + (i < lines.size() ? lines[i] : "");
+          return out;
+        }
+        ++i;
+      }
+      out.kinemages.push_back(k);
+      continue;
+    }
+    if (out.kinemages.empty()) {
+      out.error = l;
+      return out;
+    }
+    Kinemage& k = out.kinemages.back();
+    if (l.empty()) {
+      ++i;
+      continue;
+    }
+    if (std::regex_match(l, m, group)) {
+      k.groups.push_back({m.str(1), {}});
+    } else if (std::regex_match(l, m, header) && !k.groups.empty()) {
+      k.groups.back().lists.push_back({m.str(1), m.str(2), m.str(3), m.str(5), {}, {}});
+    } else if (!k.groups.empty() && !k.groups.back().lists.empty() && std::regex_match(l, m, point)) {
+      KinList& list = k.groups.back().lists.back();
+      if (list.kind == "arrowlist" || list.kind == "vectorlist") {
+        out.error = "a point in a line list: " + l;
+        return out;
+      }
+      list.points.push_back(m.str(1));
+      list.coords.push_back(m.str(2) + " " + m.str(3) + " " + m.str(4));
+    } else if (!k.groups.empty() && !k.groups.back().lists.empty() && std::regex_match(l, m, tail) &&
+               i + 1 < lines.size()) {
+      std::smatch h;
+      KinList& list = k.groups.back().lists.back();
+      if (!std::regex_match(lines[i + 1], h, head) || !(list.kind == "arrowlist" || list.kind == "vectorlist")) {
+        out.error = l;
+        return out;
+      }
+      list.coords.push_back(m.str(1) + "," + m.str(2) + "," + m.str(3) + ">" + h.str(1) + "," + h.str(2) + "," + h.str(3));
+      ++i;
+    } else {
+      out.error = l;
+      return out;
+    }
+    ++i;
+  }
+  return out;
+}
+
+class KinemageTest : public Export3dTest {
+ protected:
+  KinemageParams Params(const std::string& name, int32_t mode = 0) {
+    KinemageParams p;
+    p.fileName = TempPath(name);
+    p.kinemageMode = mode;
+    p.withPartition = Drawing().DrawWithPartition;
+    p.colorPartition = p.classPartition = p.withPartition ? CurrentPartition : nullptr;
+    return p;
+  }
+  KinFile Export(const KinemageParams& p, const std::string& file) {
+    EXPECT_TRUE(ExportKinemage(p)) << (ui.warnings.empty() ? "" : ui.warnings.back());
+    KinFile k = ReadKinemage(ReadFile(file));
+    EXPECT_EQ(k.error, "");
+    return k;
+  }
+};
+
+TEST_F(KinemageTest, OneNetwork) {
+  Square();
+  Label(1, "a{b}c d");
+  Describe(2, "x ic Red");
+  Describe(3, "x ic Red");
+  Describe(4, "empty");
+  const KinFile k = Export(Params("one"), TempPath("one.kin"));
+  ASSERT_EQ(k.text.size(), 5u);
+  EXPECT_EQ(k.text[0], TempPath("one.kin"));
+  EXPECT_EQ(k.text[1], "First network: " + CurrentNetwork->vsebina);
+  ASSERT_EQ(k.kinemages.size(), 1u);
+  ASSERT_EQ(k.kinemages[0].groups.size(), 1u);
+  const KinGroup& g = k.kinemages[0].groups[0];
+  EXPECT_EQ(g.name, "Complete");
+  // Cyan vertex 1, then one red list for 2 and 3; vertex 4 is empty but its lines stay.
+  ASSERT_GE(g.lists.size(), 4u);
+  EXPECT_EQ(g.lists[0].kind, "spherelist");
+  EXPECT_EQ(g.lists[0].colour, "cyan");
+  EXPECT_EQ(g.lists[0].radius, "0.20");
+  EXPECT_EQ(g.lists[0].points, std::vector<std::string>{"a(b)c d"});
+  EXPECT_EQ(g.lists[0].coords[0], "2.0000 8.0000 5.0000");
+  EXPECT_EQ(g.lists[1].colour, "red");
+  EXPECT_EQ(g.lists[1].points.size(), 2u);
+  EXPECT_EQ(g.Points(), 3u);
+  // Arcs 1 -> 2, 3 -> 4 and the loop, then the edge.
+  EXPECT_EQ(g.lists[2].kind, "arrowlist");
+  EXPECT_EQ(g.lists[2].colour, "yellow");
+  EXPECT_EQ(g.lists[2].radius, "0.200");
+  EXPECT_EQ(g.lists[2].coords.size(), 3u);
+  EXPECT_EQ(g.lists[2].coords[0], "2.0000,8.0000,5.0000>8.0000,2.0000,5.0000");
+  EXPECT_EQ(g.lists[3].kind, "vectorlist");
+  EXPECT_EQ(g.lists[3].colour, "blue");
+  EXPECT_EQ(g.Vectors(), 4u);
+  EXPECT_TRUE(Logged("E 1 MAGE 0 0 0 \"" + TempPath("one") + "\" 1 1.000 1 0"));
+  // Label lists have no radius.
+  KinemageParams labels = Params("labels.kin");
+  labels.listType = 2;
+  const KinFile l = Export(labels, TempPath("labels.kin"));
+  EXPECT_EQ(l.kinemages[0].groups[0].lists[0].kind, "labellist");
+  EXPECT_EQ(l.kinemages[0].groups[0].lists[0].radius, "");
+}
+
+// Groups of neighbour clusters: one more group than classes per extra neighbour, each with
+// the points of its classes and the lines inside them, upwards or downwards.
+TEST_F(KinemageTest, ClassGroups) {
+  Network(4, {{0.1, 0.1}, {0.2, 0.2}, {0.3, 0.3}, {0.4, 0.4}});
+  Edge(1, 2);
+  Edge(2, 3);
+  Arc(3, 4);
+  Partition({1, 1, 2, 3});
+  Drawing().DrawWithPartition = true;
+  const struct {
+    int32_t neighbours;
+    std::vector<std::string> names;
+    std::vector<size_t> points, vectors;
+  } cases[] = {
+      {1, {"Complete", "class=1", "class=2", "class=3"}, {4, 2, 1, 1}, {3, 1, 0, 0}},
+      {2, {"Complete", "class=1", "class=2", "class=3", "class=4"}, {4, 2, 3, 2, 1}, {3, 1, 2, 1, 0}},
+      {-1, {"Complete", "class=3", "class=2", "class=1"}, {4, 1, 1, 2}, {3, 0, 0, 1}},
+      {0, {"Complete", "class=2", "class=1"}, {4, 0, 0}, {3, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    KinemageParams p = Params("groups.kin");
+    p.neighbourClusters = c.neighbours;
+    const KinFile k = Export(p, TempPath("groups.kin"));
+    ASSERT_EQ(k.kinemages.size(), 1u);
+    std::vector<std::string> names;
+    std::vector<size_t> points, vectors;
+    for (const KinGroup& g : k.kinemages[0].groups) {
+      names.push_back(g.name);
+      points.push_back(g.Points());
+      vectors.push_back(g.Vectors());
+    }
+    EXPECT_EQ(names, c.names) << c.neighbours;
+    EXPECT_EQ(points, c.points) << c.neighbours;
+    EXPECT_EQ(vectors, c.vectors) << c.neighbours;
+  }
+}
+
+// Class numbers far apart would give a group for every number between them: refused before
+// anything is written. Negative and missing classes are ordinary values.
+TEST_F(KinemageTest, ClassRangesTooLargeAreRefused) {
+  Network(3, {{0.1, 0.1}, {0.2, 0.2}, {0.3, 0.3}});
+  Partition({-5, 2147483647, 0});
+  Drawing().DrawWithPartition = true;
+  EXPECT_FALSE(ExportKinemage(Params("huge.kin")));
+  ASSERT_EQ(ui.warnings.size(), 1u);
+  EXPECT_EQ(ui.warnings[0].rfind("Too many groups of neighbour clusters: ", 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists(TempPath("huge.kin")));
+  EXPECT_EQ(ReadFile(SessionLogFileName).find("MAGE"), std::string::npos);
+  // A wide range of few classes passes when small enough; negative classes take a colour.
+  Partition({-5, 999999999, -2147483647});
+  KinemageParams p = Params("neg.kin");
+  p.neighbourClusters = 1;
+  EXPECT_FALSE(ExportKinemage(p));
+  Partition({-7, -3, -3});
+  const KinFile k = Export(Params("small.kin"), TempPath("small.kin"));
+  ASSERT_EQ(k.kinemages[0].groups.size(), 1u + 8u);  // Complete, classes -7 .. 0
+  EXPECT_EQ(k.kinemages[0].groups[1].name, "class=-7");
+}
+
+TEST_F(KinemageTest, RelationGroups) {
+  Network(3, {{0.1, 0.1}, {0.5, 0.5}, {0.9, 0.9}});
+  Arc(1, 2, 1.0, "", 1);
+  Arc(2, 3, 1.0, "", 3);
+  Arc(3, 1, 1.0, "", 3);
+  CurrentNetwork->mulnet[3] = "friends {x}";
+  const KinFile k = Export(Params("rel.kin", 2), TempPath("rel.kin"));
+  ASSERT_EQ(k.kinemages.size(), 1u);
+  std::vector<std::string> names;
+  for (const KinGroup& g : k.kinemages[0].groups) names.push_back(g.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Complete", "1 ", "3 friends (x)"}));
+  EXPECT_EQ(k.kinemages[0].groups[2].Vectors(), 2u);
+  EXPECT_EQ(k.kinemages[0].groups[2].Points(), 3u);
+  // Without lines: the text section and the kinemage's head only.
+  Network(2);
+  const KinFile none = Export(Params("none.kin", 2), TempPath("none.kin"));
+  ASSERT_EQ(none.kinemages.size(), 1u);
+  EXPECT_TRUE(none.kinemages[0].groups.empty());
+}
+
+TEST_F(KinemageTest, TheLogLineReplaysToTheSameFile) {
+  Square();
+  Partition({2, 1, 2, 1});
+  Drawing().DrawWithPartition = true;
+  const std::string name = TempPath("r.kin");
+  ui.Answer(name);
+  ui.Answer("2");
+  ui.Answer("1.5");
+  const CommandRecord* record = FindDrawWindowRecord("CurrentNetwork1");
+  ASSERT_NE(record, nullptr);
+  CommandRun run("CurrentNetwork1", NewNetworkMode::None);
+  ASSERT_TRUE(record->ask(run));
+  const std::string first = ReadFile(name);
+  EXPECT_EQ(ReadKinemage(first).error, "");
+  const std::string line = LogLines().back();
+  EXPECT_EQ(line, "E 1 MAGE 1 0 0 \"" + name + "\" 1 1.500 2 0");
+  std::filesystem::remove(name);
+  Drawing().DrawWithPartition = false;
+  MacroLine macro(line);
+  ASSERT_TRUE(record->replay(macro, MacroSlotOffsets{}));
+  EXPECT_EQ(ReadFile(name), first);
+}
+
+}  // namespace
+}  // namespace omrex::test
