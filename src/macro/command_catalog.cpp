@@ -34,6 +34,7 @@
 #include "analysis/subnetworks.h"
 #include "analysis/two_mode_cores_commands.h"
 #include "analysis/vector_weights.h"
+#include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/signed_commands.h"
 #include "clustering/bowtie_commands.h"
 #include "clustering/cluster_partition_commands.h"
@@ -147,6 +148,7 @@ std::span<const CommandRecord> (*const kTables[])() = {
     GeneratorCommands,
     TemporalCommands,
     SignedCommands,
+    BlockmodelCommands,
     TriadCommands,
     AssortativityCommands,
     GeodesicCommands,

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "blockmodel/blockmodel_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/line_editor.h"
@@ -101,6 +102,7 @@ void ResetShellState() {
   ResetMoveOptions();
   ResetLineEditor();
   ResetColourPanels();
+  ResetBlockmodelWindows();
 }
 
 void InstallShellHooks() {

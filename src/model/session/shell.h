@@ -44,6 +44,8 @@ struct ShellInterface {
   std::function<std::string(const std::string& startDirectory)> chooseDirectory;
   // Shows one panel of the Options window (by its component name) with the window caption.
   std::function<void(const std::string& panel, const std::string& caption)> showOptionsPanel;
+  // Shows the 1-mode or 2-mode blockmodeling window (after its set-up) and hides the other.
+  std::function<void(bool twoMode)> showBlockmodelWindow;
   // Sets the Options window's caption ("Repetition: 7", "Options"). Empty: nothing shown.
   std::function<void(const std::string& caption)> setOptionsCaption;
   // Closes the Options window (before a settings file is loaded).

@@ -1,0 +1,814 @@
+// The run of a generalized blockmodel: checks, the run report, the repetitions, the final
+// report with the new partitions, the log line and its replay, and the menu items that open
+// the two windows.
+#include "blockmodel/blockmodel_commands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "blockmodel/blockmodel_file.h"
+#include "model/core/adjacency_index.h"
+#include "model/core/objects.h"
+#include "model/core/random.h"
+#include "model/replay/replay_record.h"
+#include "model/session/command_memory.h"
+#include "model/session/dialogs.h"
+#include "model/session/report.h"
+#include "model/session/selectors.h"
+#include "model/session/shell.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+const std::string kLine78(78, '-');
+
+std::string I64W(int64_t v, int width) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%*lld", width, static_cast<long long>(v));
+  return b;
+}
+
+std::string Exact(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.17g", v);
+  return b;
+}
+
+// ---------------------------------------------------------------- the log line
+// "C r BLOCKMODEL1M N (n)", followed by what the run used:
+// " [repetitions kR kC searchReduction seed] {model} model name". A line without them
+// replays with the window's state.
+template <bool TwoMode>
+struct BlockmodelLog {
+  static constexpr std::string_view kKeyword = TwoMode ? "BLOCKMODEL2M" : "BLOCKMODEL1M";
+  int32_t result = 0, network = 0, dimension = 0;
+  bool full = false;
+  int32_t repetitions = 0, kR = 0, kC = 0, searchReduction = -1;
+  uint32_t seed = 0;
+  std::string model, modelName;
+
+  std::string Format() const {
+    std::string s = LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " (" +
+                    IntStr(dimension) + ")";
+    if (full)
+      s += " [" + IntStr(repetitions) + " " + IntStr(kR) + " " + IntStr(kC) + " " +
+           IntStr(searchReduction) + " " + std::to_string(seed) + "] {" + model + "} " + modelName;
+    return s;
+  }
+  static bool Parse(MacroLine& line, BlockmodelLog& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.dimension = line.Int();
+    std::string rest = line.Rest(1u << 24);
+    const size_t open = rest.find('[');
+    const size_t close = rest.find(']');
+    if (open == std::string::npos || close == std::string::npos || close < open) return true;
+    std::vector<std::string> f;
+    std::string cur;
+    for (size_t i = open + 1; i < close; ++i) {
+      if (rest[i] == ' ') {
+        if (!cur.empty()) f.push_back(cur);
+        cur.clear();
+      } else {
+        cur += rest[i];
+      }
+    }
+    if (!cur.empty()) f.push_back(cur);
+    const size_t mo = rest.find('{', close), mc = rest.find('}', close);
+    if (f.size() != 5 || mo == std::string::npos || mc == std::string::npos || mc < mo) return true;
+    out.full = true;
+    out.repetitions = ValInt(f[0]);
+    out.kR = ValInt(f[1]);
+    out.kC = ValInt(f[2]);
+    out.searchReduction = f[3].starts_with("-") ? -ValInt(f[3].substr(1)) : ValInt(f[3]);
+    out.seed = static_cast<uint32_t>(std::strtoul(f[4].c_str(), nullptr, 10));
+    out.model = rest.substr(mo + 1, mc - mo - 1);
+    out.modelName = mc + 2 <= rest.size() ? rest.substr(mc + 2) : std::string();
+    return true;
+  }
+  static std::vector<BlockmodelLog> Samples() {
+    return {{7, 2, 30},
+            {8, 1, 12, true, 100, 3, TwoMode ? 2 : 3, -1, 4000000000u, "E1 V0", "Regular Equivalence"},
+            {9, 3, 40, true, 0, 0, 0, 55, 17, "E2 V1 S7:1*4", "/tmp/a b/model.mdl"}};
+  }
+  bool operator==(const BlockmodelLog&) const = default;
+  static constexpr LogObject<BlockmodelLog> kObjects[] = {{'N', &BlockmodelLog::network}};
+};
+
+// ---------------------------------------------------------------- report writers
+class RunFile {
+ public:
+  std::vector<std::string> lines;
+  void Line(const std::string& s = "") { lines.push_back(s); }
+};
+
+struct RunContext {
+  const net1* N = nullptr;
+  const BlockmodelMatrix* m = nullptr;
+  const BlockmodelModel* model = nullptr;
+  bool twoMode = false;
+  bool shortReport = true;
+  RunFile file;
+};
+
+void WriteMatrix(RunContext& ctx, const std::vector<int32_t>& rows, const std::vector<int32_t>& cols,
+                 const std::string& title) {
+  RunFile& f = ctx.file;
+  f.Line();
+  f.Line(title);
+  f.Line();
+  std::string head = "    ";
+  for (int32_t j : cols) head += IntStrW(j, 3);
+  f.Line(head);
+  for (int32_t i : rows) {
+    std::string s = IntStrW(i, 3) + " ";
+    for (int32_t j : cols) s += IntStrW(ctx.m->At(i, j) ? 1 : 0, 3);
+    f.Line(s);
+  }
+  f.Line();
+}
+
+void WriteCells(RunContext& ctx, const std::vector<BlockCellResult>& cells, int32_t kR, int32_t kC,
+                const std::string& title, int what) {
+  RunFile& f = ctx.file;
+  if (what == 2) {
+    f.Line();
+    f.Line("Value Matrix: ");
+    f.Line();
+  } else {
+    f.Line();
+    f.Line(title);
+    f.Line();
+  }
+  std::string head = what == 0 ? "      " : "       ";
+  for (int32_t c = 1; c <= kC; ++c) head += IntStrW(c, what == 0 ? 4 : what == 1 ? 5 : 9);
+  f.Line(head);
+  for (int32_t r = 1; r <= kR; ++r) {
+    std::string s = IntStrW(r, 6) + " ";
+    for (int32_t c = 1; c <= kC; ++c) {
+      const BlockCellResult& cell = cells[static_cast<size_t>(r - 1) * kC + (c - 1)];
+      if (what == 0) s += PadLeft(std::string(BlockTypeShortName(cell.type)), 4);
+      else if (what == 1) s += I64W(cell.count, 5);
+      else s += " " + RealStr(cell.value, 8, 3);
+    }
+    f.Line(s);
+  }
+  f.Line();
+}
+
+std::string ClusterSets(const std::vector<int32_t>& cl, int32_t k) {
+  std::string s;
+  std::vector<std::vector<int32_t>> members(static_cast<size_t>(k) + 1);
+  for (size_t v = 1; v < cl.size(); ++v) members[static_cast<size_t>(cl[v])].push_back(static_cast<int32_t>(v));
+  for (int32_t c = 1; c <= k; ++c) {
+    s += " { ";
+    for (int32_t v : members[static_cast<size_t>(c)]) s += IntStr(v) + " ";
+    s += "}";
+  }
+  return s + "  ";
+}
+
+std::string SlotSets(const BlockPartition& p, bool twoMode) {
+  return twoMode ? ClusterSets(p.rowCl, p.kR) + ClusterSets(p.colCl, p.kC) : ClusterSets(p.rowCl, p.kR);
+}
+
+// Members of the clusters, 20 to a line; appends them to order.
+void WriteMembers(RunFile& f, const std::vector<int32_t>& cl, int32_t k, const std::string& head,
+                  bool write, std::vector<int32_t>& order, bool sizes) {
+  for (int32_t c = 1; c <= k; ++c) {
+    std::vector<int32_t> members;
+    for (size_t v = 1; v < cl.size(); ++v)
+      if (cl[v] == c) members.push_back(static_cast<int32_t>(v));
+    if (write) f.Line(head + IntStr(c) + (sizes ? " / " + IntStr(static_cast<int32_t>(members.size())) : ""));
+    std::string line;
+    for (size_t q = 0; q < members.size(); ++q) {
+      order.push_back(members[q]);
+      line += IntStrW(members[q], 4);
+      if ((q + 1) % 20 == 0) {
+        if (write) f.Line(line);
+        line.clear();
+      }
+    }
+    if (write && members.size() % 20 != 0) f.Line(line);
+  }
+}
+
+std::string ImageNames(uint16_t set, int32_t last) {
+  std::string s;
+  for (int32_t t = 0; t <= last; ++t)
+    if ((set >> t) & 1u) s += " " + std::string(BlockTypeShortName(t));
+  if (!s.empty()) s.erase(0, 1);
+  if (s.size() > 15) s.resize(15);
+  return s;
+}
+
+void WriteModel(RunContext& ctx, int32_t kR, int32_t kC, bool restricted,
+                const std::vector<std::string>& constraintTexts) {
+  const BlockmodelModel& model = *ctx.model;
+  RunFile& f = ctx.file;
+  if (!restricted) {
+    f.Line(model.ErrorType == 2 ? "Error type: size" : "Error type: constant");
+    f.Line(std::string(ctx.twoMode ? "Min. dom/fun/par size: " : "Minimal dom/fun/par size: ") +
+           IntStr(model.MinSize));
+    f.Line("Averaging rule: 0-No, 1-Ave: " + IntStr(model.ValuesMode));
+    f.Line();
+    f.Line("       Weights, Priorities, Sequence");
+    f.Line();
+    const std::vector<int32_t> order = model.Order();
+    for (int32_t t = 0; t <= model.LastType(); ++t)
+      f.Line(IntStrW(t, 5) + " : " + RealStr(model.Weight[static_cast<size_t>(t)], 9, 3) +
+             IntStrW(model.Priority[static_cast<size_t>(t)], 5) + IntStrW(order[static_cast<size_t>(t) + 1], 5));
+    f.Line(ctx.twoMode ? "Density: " + RealStr(model.OutDensity, 8, 5)
+                       : "Density: " + RealStr(model.DiaDensity, 8, 5) + RealStr(model.OutDensity, 9, 5));
+    f.Line();
+  }
+  std::string head = "   ", rule = "---";
+  for (int32_t c = 1; c <= kC; ++c) {
+    head += IntStrW(c, 17);
+    rule += std::string(17, '-');
+  }
+  f.Line();
+  f.Line("Image matrix definition:");
+  f.Line();
+  f.Line(head);
+  f.Line(rule);
+  for (int32_t r = 1; r <= kR; ++r) {
+    std::string s = IntStrW(r, 2) + ":";
+    for (int32_t c = 1; c <= kC; ++c)
+      s += PadLeft("[" + ImageNames(model.Allowed(r, c), model.LastType()) + "]", 17);
+    f.Line(s);
+  }
+  f.Line();
+  f.Line("Image matrix penalties:");
+  f.Line();
+  f.Line(head);
+  f.Line(rule);
+  for (int32_t r = 1; r <= kR; ++r) {
+    std::string s = IntStrW(r, 2) + ":";
+    for (int32_t c = 1; c <= kC; ++c) s += IntStrW(model.Penalty(r, c), 17);
+    f.Line(s);
+  }
+  f.Line();
+  if (!constraintTexts.empty()) {
+    f.Line("Image matrix constraints:");
+    for (const std::string& t : constraintTexts) f.Line(t);
+  }
+}
+
+// ---------------------------------------------------------------- checks
+// The starting partition of a run from the current partition, or a refusal.
+std::string StartFromPartition(const net1& N, bool twoMode, BlockPartition& p) {
+  const clu1* C = CurrentPartition;
+  const int32_t n = N.dimen;
+  if (C == nullptr || C->dimen != n || C->p.size() < static_cast<size_t>(n) + 1)
+    return "Network and Partition of equal size needed!";
+  for (int32_t v = 1; v <= n; ++v) {
+    const int32_t c = C->p[static_cast<size_t>(v)];
+    if (c == 0) return "Value 0 in partition not allowed.";
+    if (c < 1 || c > kImageCapacity + (twoMode ? kImageCapacity : 0))
+      return "Partition values must be between 1 and 100.";
+  }
+  if (!twoMode) {
+    p.rowCl.assign(C->p.begin(), C->p.begin() + n + 1);
+    p.rowCl[0] = 0;
+    p.kR = *std::max_element(p.rowCl.begin() + 1, p.rowCl.end());
+    p.colCl = p.rowCl;
+    p.kC = p.kR;
+    return {};
+  }
+  const int32_t R = N.dimen2;
+  p.rowCl.assign(static_cast<size_t>(R) + 1, 0);
+  p.colCl.assign(static_cast<size_t>(n - R) + 1, 0);
+  p.kR = 0;
+  for (int32_t v = 1; v <= R; ++v) p.kR = std::max(p.kR, C->p[static_cast<size_t>(v)]);
+  p.kC = 0;
+  for (int32_t v = R + 1; v <= n; ++v) {
+    const int32_t c = C->p[static_cast<size_t>(v)] - p.kR;
+    if (c < 1) return "Partition is not compatible with selected 2-mode network.";
+    p.colCl[static_cast<size_t>(v - R)] = c;
+    p.kC = std::max(p.kC, c);
+  }
+  for (int32_t v = 1; v <= R; ++v) p.rowCl[static_cast<size_t>(v)] = C->p[static_cast<size_t>(v)];
+  if (p.kR > kImageCapacity || p.kC > kImageCapacity)
+    return "Partition is not compatible with selected 2-mode network.";
+  return {};
+}
+
+// The model's constraints that the run can index; the others are reported and skipped.
+std::vector<BlockConstraint> UsableConstraints(const BlockmodelModel& model, bool twoMode, int32_t n,
+                                               int32_t R, int32_t kR, int32_t kC,
+                                               std::vector<std::string>& texts, std::vector<std::string>& skipped) {
+  std::vector<BlockConstraint> kept;
+  for (const BlockConstraint& c : model.constraints) {
+    const std::string text = FormatBlockConstraint(c, twoMode, R, kR);
+    bool ok = c.Kind >= 1 && c.Kind <= 6;
+    auto vertexOk = [&](int32_t v) { return v >= 1 && v <= n; };
+    if (ok && c.Kind <= 4) ok = vertexOk(c.First) && (c.Kind <= 2 || vertexOk(c.Second));
+    if (ok && c.Kind <= 2) {
+      const int32_t k = twoMode && c.First > R ? kC : kR;
+      ok = c.Second >= 1 && c.Second <= k;
+    }
+    if (ok && c.Kind >= 5) ok = c.Second >= 1 && c.Second <= (twoMode ? kR + kC : kR);
+    if (ok) {
+      kept.push_back(c);
+      texts.push_back(text);
+    } else {
+      skipped.push_back(text);
+    }
+  }
+  return kept;
+}
+
+bool WriteRunFile(const std::vector<std::string>& lines, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  for (const std::string& l : lines) out << l << '\n';
+  out.close();
+  return static_cast<bool>(out);
+}
+
+std::string ScratchPath() { return (std::filesystem::path(WorkDir) / "x.tmp").string(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the model as text
+std::string BlockmodelModelText(const BlockmodelModel& model, int32_t kR, int32_t kC) {
+  std::string s = "E" + IntStr(model.ErrorType) + " V" + IntStr(model.ValuesMode) + " M" +
+                  IntStr(model.MinSize) + " I" + IntStr(model.IgnoreDiagonal ? 1 : 0) + " D" +
+                  Exact(model.DiaDensity) + "/" + Exact(model.OutDensity) + " W";
+  for (int32_t t = 0; t < kBlockTypeCount; ++t) s += (t ? "/" : "") + Exact(model.Weight[static_cast<size_t>(t)]);
+  s += " P";
+  for (int32_t t = 0; t < kBlockTypeCount; ++t) s += (t ? "/" : "") + IntStr(model.Priority[static_cast<size_t>(t)]);
+  // The kR x kC cells row by row, runs of equal cells as set:penalty*count.
+  s += " S";
+  uint16_t set = 0;
+  int32_t pen = 0, run = 0;
+  auto flush = [&] {
+    if (run == 0) return;
+    char b[48];
+    std::snprintf(b, sizeof b, "%x:%d*%d,", set, pen, run);
+    s += b;
+  };
+  for (int32_t r = 1; r <= kR; ++r)
+    for (int32_t c = 1; c <= kC; ++c) {
+      if (run > 0 && model.Allowed(r, c) == set && model.Penalty(r, c) == pen) {
+        ++run;
+        continue;
+      }
+      flush();
+      set = model.Allowed(r, c);
+      pen = model.Penalty(r, c);
+      run = 1;
+    }
+  flush();
+  if (s.back() == ',') s.pop_back();
+  for (const BlockConstraint& c : model.constraints)
+    s += " K" + IntStr(c.Kind) + ":" + IntStr(c.Penalty) + ":" + IntStr(c.First) + ":" + IntStr(c.Second);
+  return s;
+}
+
+bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, int32_t kR, int32_t kC) {
+  std::vector<std::string> tokens;
+  std::string cur;
+  for (char ch : text + " ") {
+    if (ch == ' ') {
+      if (!cur.empty()) tokens.push_back(cur);
+      cur.clear();
+    } else {
+      cur += ch;
+    }
+  }
+  auto split = [](const std::string& s, char d) {
+    std::vector<std::string> out;
+    std::string c;
+    for (char ch : s + d) {
+      if (ch == d) {
+        out.push_back(c);
+        c.clear();
+      } else {
+        c += ch;
+      }
+    }
+    return out;
+  };
+  model.constraints.clear();
+  for (const std::string& t : tokens) {
+    const std::string v = t.substr(1);
+    switch (t[0]) {
+      case 'E': model.ErrorType = ValInt(v) == 2 ? 2 : 1; break;
+      case 'V': model.ValuesMode = ValInt(v) == 1 ? 1 : 0; break;
+      case 'M': model.MinSize = ValInt(v); break;
+      case 'I': model.IgnoreDiagonal = ValInt(v) == 1; break;
+      case 'D': {
+        const auto d = split(v, '/');
+        if (d.size() != 2) return false;
+        model.DiaDensity = std::strtod(d[0].c_str(), nullptr);
+        model.OutDensity = std::strtod(d[1].c_str(), nullptr);
+        break;
+      }
+      case 'W': {
+        const auto w = split(v, '/');
+        if (w.size() != kBlockTypeCount) return false;
+        for (size_t q = 0; q < w.size(); ++q) model.Weight[q] = std::strtod(w[q].c_str(), nullptr);
+        break;
+      }
+      case 'P': {
+        const auto p = split(v, '/');
+        if (p.size() != kBlockTypeCount) return false;
+        for (size_t q = 0; q < p.size(); ++q) model.Priority[q] = ValInt(p[q]);
+        break;
+      }
+      case 'S': {
+        int64_t cell = 0;
+        const int64_t cells = static_cast<int64_t>(kR) * kC;
+        for (const std::string& runText : split(v, ',')) {
+          const size_t colon = runText.find(':'), star = runText.find('*');
+          if (colon == std::string::npos || star == std::string::npos || star < colon) return false;
+          const auto set = static_cast<uint16_t>(std::strtoul(runText.substr(0, colon).c_str(), nullptr, 16));
+          const int32_t pen = ValInt(runText.substr(colon + 1, star - colon - 1));
+          const int32_t count = ValInt(runText.substr(star + 1));
+          for (int32_t q = 0; q < count; ++q, ++cell) {
+            if (cell >= cells) return false;
+            const int32_t r = static_cast<int32_t>(cell / kC) + 1, c = static_cast<int32_t>(cell % kC) + 1;
+            model.ImageAllowed[BlockmodelModel::Cell(r, c)] = set;
+            model.ImagePenalty[BlockmodelModel::Cell(r, c)] = pen;
+          }
+        }
+        if (cell != cells) return false;
+        break;
+      }
+      case 'K': {
+        const auto k = split(v, ':');
+        if (k.size() != 4) return false;
+        model.constraints.push_back({ValInt(k[0]), ValInt(k[1]), ValInt(k[2]), ValInt(k[3])});
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- the run
+bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
+  const net1* N = CurrentNetwork;
+  const bool two = a.twoMode;
+  if (N == nullptr || N->dimen < 1) {
+    ShowWarning("Network needed.");
+    return false;
+  }
+  const int32_t n = N->dimen;
+  const int32_t R = two ? N->dimen2 : n;
+  const int32_t C = two ? n - R : n;
+  if (two && (R < 1 || C < 1)) {
+    ShowWarning("2-Mode network needed.");
+    return false;
+  }
+  const int32_t limit = a.searchReduction < 0 ? 256 : 1000;
+  if (two ? (R > limit || C > limit) : n > limit) {
+    ShowWarning(two ? "Number of vertices in both modes must be lower than " + IntStr(limit) + "."
+                    : "Number of vertices must be lower than " + IntStr(limit) + ".");
+    return false;
+  }
+  if (a.searchReduction > 100) {
+    ShowWarning("Search reduction must be between 0 and 100.");
+    return false;
+  }
+  BlockPartition given;
+  const bool fromPartition = a.kR == 0;
+  const clu1* startPartition = CurrentPartition;
+  if (fromPartition) {
+    if (const std::string refusal = StartFromPartition(*N, two, given); !refusal.empty()) {
+      ShowWarning(refusal);
+      return false;
+    }
+    if (given.kR > R || given.kC > C) {
+      ShowWarning(two ? "Partition is not compatible with selected 2-mode network."
+                      : "Number of clusters must not exceed the number of vertices.");
+      return false;
+    }
+  } else if (a.kR < 1 || a.kR > std::min(R, kImageCapacity) ||
+             (two && (a.kC < 1 || a.kC > std::min(C, kImageCapacity)))) {
+    ShowWarning(two ? "Number of ROW and COL clusters must be between 1 and the number of vertices in that mode."
+                    : "Number of clusters must be between 1 and the number of vertices.");
+    return false;
+  }
+  const int32_t kR = fromPartition ? given.kR : a.kR;
+  const int32_t kC = fromPartition ? given.kC : two ? a.kC : a.kR;
+  const std::string path = ScratchPath();
+  {
+    std::ofstream probe(path, std::ios::binary | std::ios::trunc);
+    if (!probe) {
+      ShowWarning("Cannot open file " + path);
+      return false;
+    }
+  }
+  // The seed of the run: drawn from the clock, or the recorded one in replay.
+  if (a.seeded) {
+    SetRandomSeed(a.seed);
+  } else {
+    Randomize();
+  }
+  const uint32_t seed = RandomSeed();
+
+  // The matrix: every line with a value other than 0.
+  std::vector<std::pair<int32_t, int32_t>> cells;
+  int64_t inside = 0;
+  const auto A = Adjacency(*N);
+  for (int32_t v = 1; v <= n; ++v)
+    for (const AdjacencyEntry& e : A->at(v)) {
+      if (A->line(e.id()).val == 0) continue;
+      const int32_t u = e.other();
+      if (!two) {
+        if (e.out()) cells.emplace_back(v, u);
+      } else if (v <= R) {
+        if (u > R) cells.emplace_back(v, u - R);
+        else ++inside;
+      } else if (u > R) {
+        ++inside;
+      }
+    }
+  const BlockmodelMatrix m = MakeBlockmodelMatrix(two, R, C, std::move(cells));
+
+  RunContext ctx;
+  ctx.N = N;
+  ctx.m = &m;
+  ctx.model = &model;
+  ctx.twoMode = two;
+  ctx.shortReport = CommandMemory().Checked("ShortReport1");
+  const bool restricted = CommandMemory().Checked("Simple1");
+  RunFile& f = ctx.file;
+  f.Line("Model2 description: " + a.modelName);
+  f.Line(kLine78);
+  std::vector<int32_t> rowsIdentity, colsIdentity;
+  for (int32_t i = 1; i <= R; ++i) rowsIdentity.push_back(i);
+  for (int32_t j = 1; j <= C; ++j) colsIdentity.push_back(j);
+  if (!ctx.shortReport) WriteMatrix(ctx, rowsIdentity, colsIdentity, "Matrix:");
+  std::vector<std::string> constraintTexts, skipped;
+  BlockmodelModel used = model;
+  used.twoMode = two;
+  used.constraints = UsableConstraints(model, two, n, R, kR, kC, constraintTexts, skipped);
+  ctx.model = &used;
+  WriteModel(ctx, kR, kC, restricted, constraintTexts);
+
+  BeginReport(two ? (a.searchReduction < 0 ? "2-Mode Blockmodeling - Standard Version"
+                                           : "2-Mode Blockmodeling - Fast Version. Search Reduction=" +
+                                                 IntStr(a.searchReduction))
+                  : (a.searchReduction < 0 ? "Blockmodeling - Standard Version"
+                                           : "Blockmodeling - Fast Version. Search Reduction=" +
+                                                 IntStr(a.searchReduction)));
+  if (inside > 0)
+    ReportLine(" " + Int64StrW(inside, 0) + " lines inside one mode not used.");
+  for (const std::string& s : skipped) ReportLine(" Constraint skipped:" + s);
+
+  const int32_t repetitions = fromPartition ? 1 : std::max(1, a.repetitions);
+  BlockmodelTopTen top;
+  bool equivalences = false;
+  const double start = NowSeconds();
+  BlockmodelSearchParams params;
+  params.searchReduction = a.searchReduction;
+  params.random = &ProgramRandom();
+  if (a.trace) params.events.trace = [](const std::string& line) { ReportLine(line); };
+  for (int32_t rep = 1; rep <= repetitions; ++rep) {
+    if (!fromPartition && ProgressDue())
+      ReportLine((" " + IntStr(static_cast<int32_t>(std::lround(100.0 * (rep - 1) / repetitions))) +
+                  "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - start)).substr(0, 80));
+    BlockPartition p = fromPartition ? given : BlockmodelRandomStart(m, kR, kC, rep, ProgramRandom());
+    if (fromPartition || two) {
+      std::vector<int32_t> order, colOrder;
+      if (!ctx.shortReport && !two) {
+        f.Line("Initial Partition:");
+        f.Line();
+        for (int32_t c = 1; c <= kR; ++c) {
+          std::vector<int32_t> members;
+          for (int32_t v = 1; v <= n; ++v)
+            if (p.rowCl[static_cast<size_t>(v)] == c) members.push_back(v);
+          f.Line("Cluster " + IntStr(c) + " / " + IntStr(static_cast<int32_t>(members.size())));
+          std::string line;
+          for (size_t q = 0; q < members.size(); ++q) {
+            order.push_back(members[q]);
+            line += IntStrW(members[q], 5) + " " + VertexLabel10(members[q]);
+            if ((q + 1) % 5 == 0) {
+              f.Line(line);
+              line.clear();
+            }
+          }
+          if (members.size() % 5 != 0) f.Line(line);
+        }
+        WriteMatrix(ctx, order, order, "Matrix reordered according to initial partition:");
+      } else if (!ctx.shortReport) {
+        f.Line("Initial partition: " + IntStr(rep));
+        WriteMembers(f, p.rowCl, p.kR, "ROW-Cluster ", true, order, true);
+        WriteMembers(f, p.colCl, p.kC, "COL-Cluster ", true, colOrder, true);
+        if (fromPartition) WriteMatrix(ctx, order, colOrder, "Matrix reordered according to initial partition:");
+      }
+    }
+    if (fromPartition) {
+      BlockmodelEvaluator E(m, used);
+      E.Set(p);
+      std::vector<BlockCellResult> cellResults;
+      const double initial = E.FinalEvaluation(cellResults);
+      WriteCells(ctx, cellResults, kR, kC, "Initial Image Matrix: ", 0);
+      WriteCells(ctx, cellResults, kR, kC, "Initial Error Matrix: ", 1);
+      f.Line("Initial error = " + RealStr(initial, 0, 3));
+      f.Line();
+    }
+    const BlockmodelRepetition res = BlockmodelOptimize(m, used, p, params);
+    if (top.Empty() || res.error <= top.BestError())
+      ReportLine("   Repetition: " + IntStrW(rep, 5) + ",        Error=" + RealStr(res.error, 10, 3));
+    top.Offer(rep, res.error, res.best);
+    if (res.error < 1e-6) {
+      if (!equivalences) {
+        f.Line();
+        f.Line(" Equivalences");
+        f.Line();
+        equivalences = true;
+      }
+      f.Line(IntStrW(rep, 6) + ":" + SlotSets(res.best, two));
+    }
+  }
+  ReportLine(" ");
+  EndReport();
+
+  // The final report and the new partitions.
+  if (!ctx.shortReport) {
+    f.Line();
+    f.Line(" Top Ten");
+    f.Line();
+  }
+  std::vector<std::vector<int32_t>> made;
+  std::vector<clu1*> madeObjects;
+  const double best = top.BestError();
+  for (const TopTenSlot& s : top.Slots()) {
+    if (!ctx.shortReport)
+      f.Line(IntStrW(s.repetition, 6) + ":" + SlotSets(s.partition, two) + "Error = " + RealStr(s.error, 10, 3));
+    if (s.error != best) continue;
+    std::vector<int32_t> canon = CanonicalBlockPartition(s.partition, two);
+    if (std::find(made.begin(), made.end(), canon) != made.end()) continue;
+    made.push_back(canon);
+    clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
+    for (int32_t v = 1; v <= R; ++v) P->p[static_cast<size_t>(v)] = s.partition.rowCl[static_cast<size_t>(v)];
+    if (two)
+      for (int32_t j = 1; j <= C; ++j)
+        P->p[static_cast<size_t>(R + j)] = s.partition.colCl[static_cast<size_t>(j)] + s.partition.kR;
+    const std::string ordinal = IntStr(static_cast<int32_t>(made.size()));
+    const std::string kind = two ? "2-Mode BlockModel [" : "BlockModel [";
+    P->vsebina = IntStr(P->oznaka_tabele) + (fromPartition ? ". Optimized " : ". ") + kind + a.modelName +
+                 "] of N" + IntStr(N->oznaka_tabele) +
+                 (fromPartition && startPartition ? " using C" + IntStr(startPartition->oznaka_tabele) : "") +
+                 " [" + ordinal + "] (" + IntStr(n) + ")";
+    madeObjects.push_back(P);
+  }
+  if (!ctx.shortReport) f.Line();
+  const BlockPartition& final = top.Slots().front().partition;
+  std::vector<int32_t> rowOrder, colOrder;
+  WriteMembers(f, final.rowCl, final.kR, two ? "ROW-Cluster " : "Cluster ", !ctx.shortReport, rowOrder, false);
+  if (two) WriteMembers(f, final.colCl, final.kC, "COL-Cluster ", !ctx.shortReport, colOrder, false);
+  if (!ctx.shortReport) WriteMatrix(ctx, rowOrder, two ? colOrder : rowOrder, "Reordered Matrix:");
+  BlockmodelEvaluator E(m, used);
+  E.Set(final);
+  std::vector<BlockCellResult> cellResults;
+  const double finalError = E.FinalEvaluation(cellResults);
+  const bool several = madeObjects.size() > 1;
+  WriteCells(ctx, cellResults, kR, kC,
+             several ? "Final Image Matrix (for the first obtained solution): " : "Final Image Matrix: ", 0);
+  WriteCells(ctx, cellResults, kR, kC,
+             several ? "Final Error Matrix (for the first obtained solution): " : "Final Error Matrix: ", 1);
+  if (used.ValuesMode == 1) WriteCells(ctx, cellResults, kR, kC, "", 2);
+  f.Line("Final error = " + RealStr(finalError, 0, 3) +
+         (several ? " (" + IntStr(static_cast<int32_t>(madeObjects.size())) + " solutions)" : ""));
+  if (two && used.IgnoreDiagonal) f.Line("Diagonal ignored.");
+  CurrentPartition = madeObjects.front();
+  RefreshAllSelectors();
+
+  if (!WriteRunFile(f.lines, path)) {
+    ShowWarning("It is not possible to write to file " + path);
+    return false;
+  }
+  AppendTempFileToReport(std::string(two ? "2-mode Blockmodeling using network: " : "Blockmodeling using network: ") +
+                         N->vsebina);
+  BlockmodelLog<true> log2;
+  BlockmodelLog<false> log1;
+  auto fill = [&](auto& log) {
+    log.result = madeObjects.front()->oznaka_tabele;
+    log.network = N->oznaka_tabele;
+    log.dimension = n;
+    log.full = true;
+    log.repetitions = fromPartition ? 0 : repetitions;
+    log.kR = fromPartition ? 0 : kR;
+    log.kC = fromPartition ? 0 : kC;
+    log.searchReduction = a.searchReduction;
+    log.seed = seed;
+    log.model = BlockmodelModelText(model, kR, kC);
+    log.modelName = a.modelName;
+  };
+  if (two) {
+    fill(log2);
+    WriteSessionLog(log2.Format());
+  } else {
+    fill(log1);
+    WriteSessionLog(log1.Format());
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- replay and menu
+namespace {
+
+template <bool TwoMode>
+bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l) {
+  BlockmodelWindowState& w = BlockmodelWindow(TwoMode);
+  if (!l.full) {
+    // The line names the network only: the window's model and settings run.
+    BlockmodelRunArgs a;
+    a.twoMode = TwoMode;
+    a.searchReduction = w.SearchReduction;
+    a.repetitions = w.repetitions;
+    a.kR = w.randomStart ? (TwoMode ? w.kR : w.RandomStartClusters) : 0;
+    a.kC = w.kC;
+    a.trace = w.trace;
+    a.modelName = w.ModelName;
+    RunBlockmodel(a, w.model);
+    return true;
+  }
+  BlockmodelRunArgs a;
+  a.twoMode = TwoMode;
+  a.searchReduction = l.searchReduction;
+  a.repetitions = l.repetitions;
+  a.kR = l.kR;
+  a.kC = l.kC;
+  a.seeded = true;
+  a.seed = l.seed;
+  a.modelName = l.modelName;
+  BlockmodelModel model = w.model;
+  // The cells of a run from a partition follow the partition's cluster counts.
+  int32_t kR = l.kR, kC = l.kC;
+  if (kR == 0) {
+    BlockPartition p;
+    if (CurrentNetwork == nullptr || !StartFromPartition(*CurrentNetwork, TwoMode, p).empty()) {
+      ShowWarning("Network and Partition of equal size needed!");
+      return true;
+    }
+    kR = p.kR;
+    kC = p.kC;
+  }
+  if (!ParseBlockmodelModelText(l.model, model, kR, kC)) {
+    ShowWarning("The model of the log line cannot be read.");
+    return true;
+  }
+  RunBlockmodel(a, model);
+  return true;
+}
+
+// Network > Create Partition > Blockmodeling*: the window of the current network's mode.
+bool OpenFromMenu(CommandRun& run) {
+  const net1* N = CurrentNetwork;
+  const bool random = run.item == "Random3";
+  if (N == nullptr) return false;
+  const bool two = N->dimen2 > 0 && N->dimen2 < N->dimen;
+  if (two ? (N->dimen2 > 1000 || N->dimen - N->dimen2 > 1000) : N->dimen > 1000) {
+    ShowWarning(two ? "Number of vertices in both modes must be lower than 1000."
+                    : "Number of vertices must be lower than 1000.");
+    return false;
+  }
+  if (!random) {
+    const clu1* C = CurrentPartition;
+    if (C == nullptr || C->dimen != N->dimen) {
+      ShowWarning("Network and Partition of equal size needed.");
+      return false;
+    }
+    for (int32_t v = 1; v <= N->dimen; ++v)
+      if (C->p[static_cast<size_t>(v)] == 0) {
+        ShowWarning("Value 0 in partition not allowed.");
+        return false;
+      }
+  }
+  BlockmodelWindow(!two).visible = false;
+  OpenBlockmodelWindow(two, random, 0);
+  if (Shell().showBlockmodelWindow) Shell().showBlockmodelWindow(two);
+  return true;
+}
+
+constexpr std::string_view kOpenItems[] = {"Random3", "Partition5"};
+
+const CommandRecord kRecords[] = {
+    {.keyword = BlockmodelLog<false>::kKeyword,
+     .letter = 'C',
+     .replay = ReplayLog<BlockmodelLog<false>, ReplayBlockmodel<false>>,
+     .logCheck = LogArgsCheck<BlockmodelLog<false>>},
+    {.keyword = BlockmodelLog<true>::kKeyword,
+     .letter = 'C',
+     .replay = ReplayLog<BlockmodelLog<true>, ReplayBlockmodel<true>>,
+     .logCheck = LogArgsCheck<BlockmodelLog<true>>},
+    {.items = kOpenItems, .ask = OpenFromMenu},
+};
+
+}  // namespace
+
+std::span<const CommandRecord> BlockmodelCommands() { return kRecords; }
+
+}  // namespace omrex

@@ -1,0 +1,491 @@
+// Generalized blockmodeling as the user meets it: the run report and the new partitions,
+// the refusals, the replay of a recorded run, the criterion against R's blockmodeling
+// package, the model files and the windows' handlers.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "blockmodel/blockmodel_commands.h"
+#include "blockmodel/blockmodel_file.h"
+#include "macro/macro_run.h"
+#include "macro/macro_support.h"
+#include "model/core/objects.h"
+#include "model/core/random.h"
+#include "model/session/command_memory.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+
+namespace omrex::test {
+namespace {
+
+// Two groups {1,2,3} and {4,5,6}: complete inside (no loops), 1 -> 4 the only line between.
+const char* const kGroups =
+    "*Vertices 6\n*Arcs\n1 2 1\n2 1 1\n1 3 1\n3 1 1\n2 3 1\n3 2 1\n4 5 1\n5 4 1\n4 6 1\n6 4 1\n"
+    "5 6 1\n6 5 1\n1 4 1\n";
+
+class BlockmodelCommandsTest : public MacroTest {
+ protected:
+  void SetUp() override {
+    MacroTest::SetUp();
+    ResetBlockmodelWindows();
+    WriteTemp("groups.net", kGroups);
+    WriteTemp("groups.clu", "*Vertices 6\n1\n2\n1\n2\n1\n2\n");
+    WriteTemp("zero.clu", "*Vertices 6\n1\n2\n0\n2\n1\n2\n");
+    WriteTemp("big.clu", "*Vertices 6\n1\n2\n101\n2\n1\n2\n");
+    WriteTemp("seven.clu", "*Vertices 6\n1\n2\n3\n4\n5\n7\n");
+    WriteTemp("short.clu", "*Vertices 5\n1\n2\n1\n2\n1\n");
+    // 2-mode: rows 1..4, columns 5..8; rows 1, 2 tied to columns 5, 6, rows 3, 4 to 7, 8.
+    WriteTemp("two.net", "*Vertices 8 4\n*Edges\n1 5 1\n1 6 1\n2 5 1\n2 6 1\n3 7 1\n3 8 1\n4 7 1\n4 8 1\n");
+    WriteTemp("two.clu", "*Vertices 8\n1\n2\n1\n2\n3\n4\n3\n4\n");
+    WriteTemp("twobad.clu", "*Vertices 8\n1\n2\n1\n2\n1\n4\n3\n4\n");
+    SetTestSeeds({11, 22, 33, 44, 55, 66, 77, 88, 99});
+  }
+  void TearDown() override {
+    ClearTestSeeds();
+    MacroTest::TearDown();
+  }
+  bool ReportHas(const std::string& line) const {
+    return std::find(ui.reportLines.begin(), ui.reportLines.end(), line) != ui.reportLines.end();
+  }
+  // The number after "Initial error = " in the report.
+  double InitialError() const {
+    for (const std::string& l : ui.reportLines)
+      if (l.starts_with("Initial error = ")) return std::stod(l.substr(16));
+    return -1;
+  }
+  static BlockmodelRunArgs Args(int32_t k, int32_t reps = 20, bool twoMode = false) {
+    BlockmodelRunArgs a;
+    a.twoMode = twoMode;
+    a.kR = k;
+    a.kC = k;
+    a.repetitions = reps;
+    return a;
+  }
+};
+
+// A random start on two clear groups finds them with error 0, lists them as an exact fit,
+// makes one partition with its label and logs what it used.
+TEST_F(BlockmodelCommandsTest, RandomStartFindsTheGroupsAndReportsThem) {
+  StartLog("b.log");
+  ReadInputs("groups.net");
+  BlockmodelModel model(false);
+  model.FillImage(kStructuralSet, 1);
+  ASSERT_TRUE(RunBlockmodel(Args(2), model)) << ::testing::PrintToString(ui.warnings);
+  EXPECT_TRUE(ReportHas("Model2 description: Structural Equivalence"));
+  EXPECT_TRUE(ReportHas("Image matrix definition:"));
+  const std::string cell = std::string(8, ' ') + "[ -  com]";
+  EXPECT_TRUE(ReportHas(" 1:" + cell + cell));
+  EXPECT_TRUE(ReportHas("Final error = 1.000"));
+  EXPECT_TRUE(ReportHas("Final Image Matrix: "));
+  ASSERT_NE(CurrentPartition, nullptr);
+  const clu1* made = CurrentPartition;
+  EXPECT_EQ(made->vsebina, "1. BlockModel [Structural Equivalence] of N1 [1] (6)");
+  const std::vector<int32_t> p(made->p.begin() + 1, made->p.end());
+  EXPECT_EQ(p[0], p[1]);
+  EXPECT_EQ(p[0], p[2]);
+  EXPECT_EQ(p[3], p[4]);
+  EXPECT_NE(p[0], p[3]);
+  const std::string line = LogBody("b.log").back();
+  EXPECT_TRUE(line.starts_with("C 1 BLOCKMODEL1M 1 (6) [20 2 2 -1 ")) << line;
+  EXPECT_TRUE(line.ends_with("} Structural Equivalence")) << line;
+}
+
+// Optimising a given partition runs once, reports the initial matrices and names the
+// partition it started from.
+TEST_F(BlockmodelCommandsTest, OptimizingAPartitionRunsOnceFromIt) {
+  ReadInputs("groups.net groups.clu");
+  BlockmodelModel model(false);
+  model.FillImage(kStructuralSet, 1);
+  ASSERT_TRUE(RunBlockmodel(Args(0), model));
+  EXPECT_TRUE(ReportHas("Initial Image Matrix: "));
+  EXPECT_TRUE(ReportHas("Initial Error Matrix: "));
+  EXPECT_EQ(InitialError(), 12.0);  // null 2 and 2 on the diagonal, 4 and 4 off it
+  EXPECT_EQ(std::count_if(ui.reportLines.begin(), ui.reportLines.end(),
+                          [](const std::string& l) { return l.starts_with("   Repetition: "); }),
+            1);
+  EXPECT_EQ(CurrentPartition->vsebina, "2. Optimized BlockModel [Structural Equivalence] of N1 using C1 [1] (6)");
+}
+
+// Refusals: each names its reason and leaves no new object and no log line.
+TEST_F(BlockmodelCommandsTest, BadInputsAreRefused) {
+  struct Case {
+    const char* inputs;
+    BlockmodelRunArgs args;
+    const char* warning;
+  } cases[] = {
+      {"groups.net zero.clu", Args(0), "Value 0 in partition not allowed."},
+      {"groups.net big.clu", Args(0), "Partition values must be between 1 and 100."},
+      {"groups.net seven.clu", Args(0), "Number of clusters must not exceed the number of vertices."},
+      {"groups.net short.clu", Args(0), "Network and Partition of equal size needed!"},
+      {"groups.net", Args(7), "Number of clusters must be between 1 and the number of vertices."},
+      {"two.net twobad.clu", Args(0, 1, true), "Partition is not compatible with selected 2-mode network."},
+      {"groups.net", Args(2, 5, true), "2-Mode network needed."},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    ui.Clear();
+    StartLog("bad.log");
+    ReadInputs(c.inputs);
+    const int32_t before = NextPartitionNumber;
+    BlockmodelModel model(c.args.twoMode);
+    EXPECT_FALSE(RunBlockmodel(c.args, model)) << c.inputs;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning}) << c.inputs;
+    EXPECT_EQ(NextPartitionNumber, before) << c.inputs;
+    EXPECT_FALSE(LogBody("bad.log").back().find("BLOCKMODEL") != std::string::npos) << c.inputs;
+  }
+  // Standard runs stop at 256 vertices, Fast runs at 1000.
+  ResetGlobals();
+  ui.Clear();
+  std::string big = "*Vertices 300\n*Arcs\n1 2 1\n";
+  WriteTemp("big.net", big);
+  ReadInputs("big.net");
+  BlockmodelModel model(false);
+  EXPECT_FALSE(RunBlockmodel(Args(2, 1), model));
+  EXPECT_EQ(ui.warnings.back(), "Number of vertices must be lower than 256.");
+  BlockmodelRunArgs fast = Args(2, 1);
+  fast.searchReduction = 100;
+  EXPECT_TRUE(RunBlockmodel(fast, model));
+}
+
+// A recorded run with a user-defined model, constraints, weights and a Fast search replays
+// in batch to the same partitions, report and log, whatever the window holds then.
+TEST_F(BlockmodelCommandsTest, ReplayReproducesTheRecordedRun) {
+  for (bool twoMode : {false, true}) {
+    ResetGlobals();
+    ResetBlockmodelWindows();
+    ui.Clear();
+    SetTestSeeds({11, 22, 33});
+    StartLog("recorded.log");
+    ReadInputs(twoMode ? "two.net" : "groups.net");
+    BlockmodelModel model(twoMode);
+    model.FillImage(kRegularSet | (1u << kBlockDen), 2);
+    model.ImageAllowed[BlockmodelModel::Cell(1, 2)] = 1u << kBlockOne;
+    model.Weight[kBlockReg] = 0.5;
+    model.ErrorType = 2;
+    model.ValuesMode = 1;
+    model.constraints = {{1, 3, 2, 1}, {6, 1, 3, 2}};
+    BlockmodelRunArgs a = Args(2, 30, twoMode);
+    a.searchReduction = 40;
+    a.modelName = "my model.mdl";
+    ASSERT_TRUE(RunBlockmodel(a, model)) << ::testing::PrintToString(ui.warnings);
+    const std::string state = StateText();
+    const std::vector<std::string> report = MaskedReport();
+    const std::vector<std::string> log = LogBody("recorded.log");
+    ResetGlobals();
+    ResetBlockmodelWindows();
+    ui.Clear();
+    SetTestSeeds({99});
+    StartLog("replayed.log");
+    ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false));
+    EXPECT_EQ(StateText(), state);
+    std::vector<std::string> replayed = MaskedReport();
+    ASSERT_GE(replayed.size(), 4u);
+    replayed.erase(replayed.begin(), replayed.begin() + 4);
+    EXPECT_EQ(replayed, report);
+    EXPECT_EQ(LogBody("replayed.log"), log);
+    EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+  }
+}
+
+// A line as the base format writes it (network only) replays with the window's model.
+TEST_F(BlockmodelCommandsTest, ShortLogLineRunsTheWindowModel) {
+  StartLog("short.log");
+  ReadNet("groups.net");
+  std::ofstream(TempPath("short.log"), std::ios::app) << "C 1 BLOCKMODEL1M 1 (6)\n";
+  ResetGlobals();
+  BlockmodelWindow(false).RandomStartClusters = 2;
+  BlockmodelWindow(false).repetitions = 5;
+  ASSERT_TRUE(PlayMacroFile(TempPath("short.log"), false)) << ::testing::PrintToString(ui.warnings);
+  EXPECT_TRUE(ReportHas("Model2 description: Structural Equivalence"));
+  EXPECT_NE(CurrentPartition, nullptr);
+}
+
+// The model text of the log line survives the round trip for every field.
+TEST_F(BlockmodelCommandsTest, ModelTextRoundTrip) {
+  BlockmodelModel m(false);
+  m.FillImage(kRegularSet, 3);
+  m.ImageAllowed[BlockmodelModel::Cell(2, 3)] = 0;
+  m.ImagePenalty[BlockmodelModel::Cell(3, 1)] = 1000000;
+  m.Weight[kBlockSym] = 1.0 / 3;
+  m.DiaDensity = 0.123456789;
+  m.SetPriority(kBlockReg, 1);
+  m.ErrorType = 2;
+  m.MinSize = 4;
+  m.constraints = {{5, 7, 2, 3}};
+  BlockmodelModel back(false);
+  ASSERT_TRUE(ParseBlockmodelModelText(BlockmodelModelText(m, 3, 3), back, 3, 3));
+  for (int32_t r = 1; r <= 3; ++r)
+    for (int32_t c = 1; c <= 3; ++c) {
+      EXPECT_EQ(back.Allowed(r, c), m.Allowed(r, c));
+      EXPECT_EQ(back.Penalty(r, c), m.Penalty(r, c));
+    }
+  EXPECT_EQ(back.Weight, m.Weight);
+  EXPECT_EQ(back.Priority, m.Priority);
+  EXPECT_EQ(back.DiaDensity, m.DiaDensity);
+  EXPECT_EQ(back.constraints, m.constraints);
+  EXPECT_EQ(back.ErrorType, 2);
+  EXPECT_EQ(back.MinSize, 4);
+  EXPECT_FALSE(ParseBlockmodelModelText("S3:1*2", back, 3, 3));  // too few cells
+}
+
+// ---------------------------------------------------------------- against R
+std::string RunR(const std::string& script, const std::string& dir) {
+  const std::string in = (std::filesystem::path(dir) / "check.r").string();
+  const std::string out = (std::filesystem::path(dir) / "check.out").string();
+  std::ofstream(in) << script;
+  if (std::system(("Rscript '" + in + "' > '" + out + "' 2>/dev/null").c_str()) != 0) return "";
+  std::ifstream f(out);
+  std::string s, line;
+  while (std::getline(f, line)) s += line + "\n";
+  return s;
+}
+
+// "Initial error = " of a run from a partition equals R's blockmodeling for null, complete
+// and regular blocks: 1-mode (with loops) against critFunC of a given partition; 2-mode
+// against the error optRandomParC reports for the partition it found (the package's
+// critFunC does not take 2-mode partitions directly in the Debian version).
+TEST_F(BlockmodelCommandsTest, InitialErrorEqualsRBlockmodeling) {
+  if (std::system("Rscript -e 'library(blockmodeling)' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "R's blockmodeling is not installed";
+  struct Case {
+    bool twoMode;
+    bool regular;
+    uint32_t seed;
+  } cases[] = {{false, false, 1}, {false, true, 2}, {true, false, 3}, {true, true, 4}, {false, true, 5}};
+  for (const Case& c : cases) {
+    ResetGlobals();
+    ui.Clear();
+    const int32_t R = c.twoMode ? 9 : 12, C = c.twoMode ? 7 : 12;
+    RandomGenerator r(c.seed);
+    std::string net = c.twoMode ? "*Vertices " + std::to_string(R + C) + " " + std::to_string(R) + "\n*Edges\n"
+                                : "*Vertices " + std::to_string(R) + "\n*Arcs\n";
+    std::string values;
+    for (int32_t i = 1; i <= R; ++i)
+      for (int32_t j = 1; j <= C; ++j) {
+        const bool one = r.Real() < (i == j ? 0.5 : 0.3);
+        values += std::string(values.empty() ? "" : ",") + (one ? "1" : "0");
+        if (one) net += std::to_string(i) + " " + std::to_string(c.twoMode ? R + j : j) + " 1\n";
+      }
+    const std::string blocks = std::string("c('nul','com'") + (c.regular ? ",'reg'" : "") + ")";
+    std::string script = "suppressMessages(library(blockmodeling))\nM <- matrix(c(" + values + "), " +
+                         std::to_string(R) + ", " + std::to_string(C) + ", byrow=TRUE)\n";
+    std::string rowClu;
+    for (int32_t i = 1; i <= R; ++i) rowClu += (i > 1 ? "," : "") + std::to_string(i % 3 + 1);
+    if (!c.twoMode)
+      script += "cat('RESULT', critFunC(M, c(" + rowClu + "), approaches='bin', blocks=" + blocks + ")$err, '\\n')\n"
+                "cat(c(" + rowClu + "), '\\n')\n";
+    else
+      script += "set.seed(" + std::to_string(c.seed) + ")\nres <- suppressWarnings(optRandomParC(M=M, k=c(3,2), "
+                "rep=5, approaches='bin', blocks=" + blocks + ", printRep=FALSE))\n"
+                "cl <- clu(res)\ncat('RESULT', err(res), '\\n')\ncat(cl[[1]], '\\n')\ncat(cl[[2]], '\\n')\n";
+    const std::string out = RunR(script, dir_.string());
+    ASSERT_FALSE(out.empty()) << script;
+    std::istringstream in(out.substr(std::min(out.size(), out.find("RESULT") + 6)));
+    double expected = 0;
+    in >> expected;
+    std::vector<int32_t> values2;
+    for (int32_t v; in >> v;) values2.push_back(v);
+    ASSERT_EQ(values2.size(), static_cast<size_t>(c.twoMode ? R + C : R)) << out;
+    // Our 2-mode partitions number the columns' clusters after the rows' ones.
+    const int32_t kR = *std::max_element(values2.begin(), values2.begin() + R);
+    const int32_t colMin = c.twoMode ? *std::min_element(values2.begin() + R, values2.end()) : 0;
+    std::string clu = "*Vertices " + std::to_string(values2.size()) + "\n";
+    for (size_t q = 0; q < values2.size(); ++q)
+      clu += std::to_string(q < static_cast<size_t>(R) ? values2[q] : values2[q] - colMin + 1 + kR) + "\n";
+    WriteTemp("r.net", net);
+    WriteTemp("r.clu", clu);
+    ReadInputs("r.net r.clu");
+    BlockmodelModel model(c.twoMode);
+    model.FillImage(c.regular ? kRegularSet : kStructuralSet, 1);
+    ASSERT_TRUE(RunBlockmodel(Args(0, 1, c.twoMode), model)) << ::testing::PrintToString(ui.warnings);
+    EXPECT_EQ(InitialError(), expected) << c.twoMode << c.regular << c.seed << "\n" << out;
+  }
+}
+
+// ---------------------------------------------------------------- model files
+TEST_F(BlockmodelCommandsTest, ModelFilesRoundTripAndRefuseBadTokens) {
+  // Written and read back: equal cells and constraints, also with 100 clusters.
+  for (int32_t k : {3, 100}) {
+    BlockmodelModel m(false);
+    m.FillImage(kStructuralSet, 1);
+    for (int32_t r = 1; r <= k; ++r) m.ImageAllowed[BlockmodelModel::Cell(r, k)] = (1u << kBlockReg) | (1u << 15);
+    m.ImagePenalty[BlockmodelModel::Cell(k, 1)] = 77;
+    m.constraints = {{1, 100, 17, 2}, {6, 5, 3, 1}};
+    const std::string text = BlockmodelFileText(m, k, k);
+    BlockmodelModel back(false);
+    const BlockmodelFileRead r = ReadBlockmodelFile(text, false, back);
+    EXPECT_EQ(r.k, k);
+    EXPECT_EQ(r.constraints, m.constraints);
+    EXPECT_TRUE(r.errorLine.empty());
+    for (int32_t a = 1; a <= k; ++a)
+      for (int32_t b = 1; b <= k; ++b) {
+        ASSERT_EQ(back.Allowed(a, b), m.Allowed(a, b)) << k << " " << a << " " << b;
+        ASSERT_EQ(back.Penalty(a, b), m.Penalty(a, b));
+      }
+  }
+  EXPECT_EQ(BlockmodelFileText(BlockmodelModel(true), 1, 2),
+            "*MODEL UserDefined\r\n 1 2\r\n  1  1         1 0 1\r\n  1  2         1 0 1\r\n*EOM\r\n");
+  struct Case {
+    const char* name;
+    const char* text;
+    int32_t k;
+    uint16_t cell12;
+    int32_t penalty12;
+    size_t constraints;
+    const char* error;
+  } cases[] = {
+      {"families", "*MODEL\n 3\n  0  3 1 0 1\n  1  2 5 4\n*EOM\n", 3, 1u << kBlockReg, 5, 0, ""},
+      {"family after cell", "*MODEL\n 3\n  1  2 5 4\n  0  1 2 11\n*EOM\n", 3, 1u << kBlockOne, 2, 0, ""},
+      {"empty line stops", "*MODEL\n 3\n\n  1  2 5 4\n*CONSTRAINTS\n 1 1 1 1 \n*EOM\n", 3, 1u, 1, 0, ""},
+      {"lower-case section, CR ends", "*MODEL\r 2\r  1  2 1 1 16 -1\r*constraints\r 3 9 1 2 \r*EOM\r", 2,
+       1u << kBlockCom, 1, 1, ""},
+      {"cell outside", "*MODEL\n 2\n  1  2 1 1\n101  1 1 1\n*EOM\n", 2, 1u << kBlockCom, 1, 0, ""},
+      {"bad token", "*MODEL\n 2\n  1  2 1 1\n  2  1 x 1\n*EOM\n", 2, 1u << kBlockCom, 1, 0, "  2  1 x 1"},
+      {"size 150", "*MODEL\n 150\n*EOM\n", 150, 1u, 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    BlockmodelModel m(false);
+    m.FillImage(kRegularSet, 9);
+    const BlockmodelFileRead r = ReadBlockmodelFile(c.text, false, m);
+    EXPECT_EQ(r.k, c.k) << c.name;
+    EXPECT_EQ(m.Allowed(1, 2), c.cell12) << c.name;
+    EXPECT_EQ(m.Penalty(1, 2), c.penalty12) << c.name;
+    EXPECT_EQ(r.constraints.size(), c.constraints) << c.name;
+    EXPECT_EQ(r.errorLine, c.error) << c.name;
+  }
+  BlockmodelModel m(false);
+  const BlockmodelFileRead empty = ReadBlockmodelFile("", false, m);
+  EXPECT_TRUE(empty.empty);
+  EXPECT_EQ(m.Allowed(100, 100), kRegularSet);
+  BlockmodelModel outside(false);
+  EXPECT_EQ(ReadBlockmodelFile("*MODEL\n 2\n101  1 1 1\n  0  9 1 1\n", false, outside).skippedCells,
+            (std::vector<int32_t>{3, 4}));
+  // 1,001 constraint lines: the first 1,000 are read.
+  std::string many = "*MODEL\n 2\n*CONSTRAINTS\n";
+  for (int q = 0; q < 1001; ++q) many += " 1 1 1 1 \n";
+  const BlockmodelFileRead cut = ReadBlockmodelFile(many + "*EOM\n", false, m);
+  EXPECT_EQ(cut.constraints.size(), 1000u);
+  EXPECT_TRUE(cut.constraintsCut);
+}
+
+// ---------------------------------------------------------------- the windows
+// The window driven headless: a user-defined model edited cell by cell, a constraint added,
+// saved, dropped back, and run; the run's report equals the replay of its log line.
+TEST_F(BlockmodelCommandsTest, WindowHandlersEditSaveLoadAndRun) {
+  StartLog("w.log");
+  ReadInputs("groups.net");
+  CommandMemory().SetChecked("ShortReport1", true);
+  OpenBlockmodelWindow(false, true, 0);
+  BlockmodelWindowState& w = BlockmodelWindow(false);
+  EXPECT_EQ(ClustersCaption(w), "2 clusters");
+  EXPECT_EQ(RepetitionsCaption(w), "100 repetitions");
+  EXPECT_FALSE(w.gridVisible);
+  BlockmodelChoiceChange(false, kUserDefined);
+  EXPECT_TRUE(w.gridVisible);
+  EXPECT_EQ(w.gridRows, 2);
+  BlockmodelSelectCell(false, 1, 2);
+  BlockmodelSetCellTypes(false, (1u << kBlockNull) | (1u << kBlockReg));
+  EXPECT_EQ(ImageCellText(w, 1, 2), " -  reg ");
+  ui.Answer("5");
+  ASSERT_TRUE(BlockmodelPenaltyClick(false));
+  EXPECT_EQ(w.model.Penalty(1, 2), 5);
+  ui.Answer("1");
+  ASSERT_TRUE(BlockmodelPriorityDblClick(false, kBlockReg));
+  EXPECT_EQ(w.model.Priority[kBlockNull], 5);
+  EXPECT_EQ(PriorityItems(w)[kBlockReg], "  1");
+  ui.Answer("2.5");
+  ui.Answer("0.6");
+  ui.Answer("0.4");
+  ASSERT_TRUE(BlockmodelWeightDblClick(false, kBlockDen));
+  EXPECT_EQ(WeightItems(w)[kBlockDen], " 2.500 density [0.60 0.40]");
+  // Constraint: vertex 0 refused, then vertex 2 in cluster 1 with penalty 50.
+  w.availableText = "Vertex belongs to selected cluster";
+  ui.Answer("0\n1\n50");
+  ui.Answer("2\n1\n50");
+  ASSERT_TRUE(BlockmodelAddConstraint(false));
+  EXPECT_EQ(ui.warnings.back(), "Input Vertex [1..6].");
+  EXPECT_EQ(w.inModel, std::vector<std::string>{"    50: Vertex 2 belongs to Cluster 1."});
+  ASSERT_TRUE(SaveBlockmodelFile(false, TempPath("saved")));
+  const std::string saved = ReadFile(TempPath("saved.mdl"));
+  EXPECT_NE(saved.find("  1  2         5 0 4\r\n"), std::string::npos);
+  EXPECT_NE(saved.find("*CONSTRAINTS\r\n 1 50 2 1 \r\n"), std::string::npos);
+  // Dropped back on a fresh window.
+  ResetBlockmodelWindows();
+  EXPECT_FALSE(BlockmodelDropFile(false, TempPath("groups.net")));
+  EXPECT_EQ(ui.warnings.back(), TempPath("groups.net") +
+                                    " not accepted.\nFile extension not recognized as blockmodeling MDL file.");
+  ASSERT_TRUE(BlockmodelDropFile(false, TempPath("saved.mdl")));
+  BlockmodelWindowState& back = BlockmodelWindow(false);
+  EXPECT_EQ(ui.messages.back(), TempPath("saved.mdl") + " successfully loaded.");
+  EXPECT_EQ(back.choice, kUserDefined);
+  EXPECT_EQ(back.model.Allowed(1, 2), (1u << kBlockNull) | (1u << kBlockReg));
+  EXPECT_EQ(back.model.constraints.size(), 1u);
+  EXPECT_TRUE(ReportHas("Constraints found in Model file:"));
+  // Removing the constraint asks first.
+  back.inModelText = back.inModel.front();
+  ui.Answer("yes");
+  ASSERT_TRUE(BlockmodelRemoveConstraint(false));
+  EXPECT_TRUE(back.model.constraints.empty());
+  EXPECT_EQ(back.inModelText, "");
+  // Run from the window, then replay its log line: the same report.
+  ui.Answer("10");
+  ASSERT_TRUE(BlockmodelRepetitionsClick(false));
+  ui.reportLines.clear();
+  ASSERT_TRUE(BlockmodelRunStandard(false)) << ::testing::PrintToString(ui.warnings);
+  const std::vector<std::string> first = ui.reportLines;
+  const std::string line = LogBody("w.log").back();
+  EXPECT_TRUE(line.starts_with("C 1 BLOCKMODEL1M 1 (6) [10 2 2 -1 ")) << line;
+  ResetBlockmodelWindows();
+  ResetGlobals();
+  ui.Clear();
+  ASSERT_TRUE(PlayMacroFile(TempPath("w.log"), false)) << ::testing::PrintToString(ui.warnings);
+  // From the model's description to the final error.
+  auto body = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : lines) {
+      in = in || l.starts_with("Model2 description");
+      if (in && l.find("Time") == std::string::npos && l.find("Working") == std::string::npos) out.push_back(l);
+      if (l.starts_with("Final error")) in = false;
+    }
+    return out;
+  };
+  ASSERT_FALSE(body(first).empty());
+  EXPECT_EQ(body(ui.reportLines), body(first));
+}
+
+// The dialogs of the 2-mode constraints check modes and store column clusters combined.
+TEST_F(BlockmodelCommandsTest, TwoModeConstraintDialogs) {
+  ReadInputs("two.net");
+  OpenBlockmodelWindow(true, true, 0);
+  BlockmodelWindowState& w = BlockmodelWindow(true);
+  w.kR = 3;
+  w.kC = 2;
+  w.availableText = "Two vertices in the same cluster";
+  ui.Answer("1\n6\n10");
+  ui.Answer("<cancel>");
+  EXPECT_FALSE(BlockmodelAddConstraint(true));
+  EXPECT_EQ(ui.warnings.back(), "Two Vertices from the Same Mode Must be Selected.");
+  w.availableText = "Minimum size of selected COL cluster";
+  ui.Answer("2\n3\n4");
+  ASSERT_TRUE(BlockmodelAddConstraint(true));
+  EXPECT_EQ(w.model.constraints.back(), (BlockConstraint{5, 4, 3, 5}));
+  EXPECT_EQ(w.inModel.back(), "     4: COL cluster 2 (Omrex cluster 5) contains at least 3 vertices.");
+  w.availableText = "Vertex belongs to selected cluster";
+  ui.Answer("0\n1\n1");
+  ui.Answer("6\n3\n1");
+  ui.Answer("6\n2\n1");
+  ASSERT_TRUE(BlockmodelAddConstraint(true));
+  EXPECT_EQ(ui.warnings[ui.warnings.size() - 2], "Input Vertex [1..4] or [5..8].");
+  EXPECT_EQ(ui.warnings.back(), "Input Cluster [1..2].");
+  // The list never grows past 1000.
+  w.model.constraints.resize(1000);
+  EXPECT_FALSE(BlockmodelAddConstraint(true));
+  EXPECT_EQ(ui.warnings.back(), "No more than 1000 constraints.");
+}
+
+}  // namespace
+}  // namespace omrex::test
