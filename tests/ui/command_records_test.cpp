@@ -513,6 +513,15 @@ const ReplayScenario kReplayScenarios[] = {
     {'C', "BALANCE1M_PRE", "acyclic.net nozero.clu", "C 2 BALANCE1M_PRE 1 1 [3 0.500 0 0 0 0.01000] (6)"},
     {'C', "BALANCE2M_PRE", "twomode.net modes.clu",
      "C 2 BALANCE2M_PRE 1 1 [3 0.500 0 0 0 0.01000] (5) [PN/.0] [0 0 0 0]"},
+    // The blockmodeling windows' runs: as older logs write them (the window's model runs)
+    // and with the model, counts, search and seed of the run.
+    {'C', "BLOCKMODEL1M", "acyclic.net", "C 1 BLOCKMODEL1M 1 (6)"},
+    {'C', "BLOCKMODEL1M", "acyclic.net",
+     "C 1 BLOCKMODEL1M 1 (6) [5 2 2 40 7] {E2 V1 M1 I0 D0.75/0.5 W1/1/1/1/1/1/1/1/1/1/1/1/1 "
+     "P1/2/3/4/5/6/7/8/9/10/11/12/13 S13:1*4 K1:5:2:1} Regular Equivalence"},
+    {'C', "BLOCKMODEL2M", "twomode.net",
+     "C 1 BLOCKMODEL2M 1 (5) [3 2 2 -1 9] {E1 V0 M1 I1 D0.75/0.75 W1/1/1/1/1/1/1/1/1/1/1/1/1 "
+     "P1/2/3/4/5/6/7/8/9/10/11/12/13 S3:1*4} Structural Equivalence"},
 };
 
 // A Draw window's item: runs through the Draw window's menu.
