@@ -9,6 +9,8 @@
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/session/shell.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -102,6 +104,28 @@ std::optional<std::string> WordAfter(std::string_view text, std::string_view key
   std::string word;
   NextToken(text, pos, word);
   return word;
+}
+
+std::optional<std::string> VertexOptionWord(const net1& N, int32_t v, std::string_view keyword) {
+  size_t at = FindVertexOption(N, v, keyword);
+  if (at == 0) return std::nullopt;
+  std::string word;
+  NextToken(VertexDescription(N, v), at, word);
+  return word;
+}
+
+std::string ChooseExportFileAndFilter(const std::string& filter, const std::string& extension, int& filterIndex) {
+  FileDialogRequest request;
+  request.save = true;
+  request.caption = "Save";
+  request.filter = filter;
+  request.directory = ExportDir;
+  const std::string file = Shell().chooseFileWithFilter
+                               ? Shell().chooseFileWithFilter(request)
+                               : UI().ChooseSaveFile(request.caption, request.filter, request.directory, extension);
+  filterIndex = request.filterIndex;
+  if (!file.empty()) NoteExportDirectory(file);
+  return file;
 }
 
 std::string_view VertexDescription(const net1& N, int32_t v) {

@@ -99,6 +99,13 @@ TColor NamedColourOrWhite(std::string_view name);
 // The blank- or tab-delimited word after the first occurrence of keyword anywhere in text
 // (a plain case-sensitive search); nullopt when text does not hold keyword.
 std::optional<std::string> WordAfter(std::string_view text, std::string_view keyword);
+// The word after the token that holds keyword in vertex v's description (FindVertexOption);
+// nullopt when the description does not hold keyword.
+std::optional<std::string> VertexOptionWord(const net1& N, int32_t v, std::string_view keyword);
+// The save dialog of an export with several filters: the file chosen (empty after Cancel),
+// and the filter index chosen (1 when the dialog cannot tell). A confirmed dialog moves the
+// export folder.
+std::string ChooseExportFileAndFilter(const std::string& filter, const std::string& extension, int& filterIndex);
 // The description of vertex v ("" without one) and the label of a line ("" without one).
 std::string_view VertexDescription(const net1& N, int32_t v);
 std::string_view LineLabel(const lines& l);

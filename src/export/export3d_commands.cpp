@@ -155,16 +155,9 @@ template <int32_t Mode>
 bool KinemageItem(CommandRun&) {
   if (!CurrentNetwork) return false;
   if (Mode == 1) ShowWarning("Do not forget to set appropriate options in Options/PreviousNext/Apply to!");
-  FileDialogRequest request;
-  request.save = true;
-  request.caption = "Save";
-  request.filter = kKinemageFilter;
-  request.directory = ExportDir;
-  const std::string file = Shell().chooseFileWithFilter
-                               ? Shell().chooseFileWithFilter(request)
-                               : UI().ChooseSaveFile(request.caption, request.filter, request.directory, "kin");
+  int listType = 1;
+  const std::string file = ChooseExportFileAndFilter(kKinemageFilter, "kin", listType);
   if (file.empty()) return false;
-  NoteExportDirectory(file);
   int32_t neighbours = 1;
   if (Mode != 2 && Drawing().DrawWithPartition &&
       !InputIntegerAlt("How many neighbour clusters to show", "Positive = increasing, Negative = decreasing",
@@ -173,7 +166,7 @@ bool KinemageItem(CommandRun&) {
   float factor = 1.0f;
   if (!InputSingle("Export Kinemages", "Resize factor", factor)) return false;
   KinemageParams p = KinemageOfDrawing(file, Mode, true);
-  p.listType = request.filterIndex >= 1 && request.filterIndex <= 3 ? request.filterIndex : 1;
+  p.listType = listType >= 1 && listType <= 3 ? listType : 1;
   p.neighbourClusters = neighbours;
   p.resizeFactor = factor;
   return ExportKinemage(p);

@@ -57,6 +57,14 @@ struct Shown3d {
   int32_t network = 0, partition = 0, vector = 0, secondVector = 0;
 };
 Shown3d Shown3dObjects(bool withPartition, bool withVector);
+// Puts them into a log line's fields.
+template <class Log>
+void SetShown(Log& log, const Shown3d& shown) {
+  log.network = shown.network;
+  log.partition = shown.partition;
+  log.vector = shown.vector;
+  log.secondVector = shown.secondVector;
+}
 
 // The records of the Draw window's Export > 3D items and of the four log lines.
 std::span<const CommandRecord> Export3dCommands();

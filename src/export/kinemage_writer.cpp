@@ -339,10 +339,7 @@ bool ExportKinemage(const KinemageParams& given) {
   }
   if (!f.Close()) return false;
   KinemageLog log;
-  log.network = started.network;
-  log.partition = started.partition;
-  log.vector = started.vector;
-  log.secondVector = started.secondVector;
+  SetShown(log, started);
   log.fileName = given.fileName;
   log.listType = p.listType;
   log.factor = p.resizeFactor;

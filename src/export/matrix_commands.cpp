@@ -18,16 +18,8 @@ constexpr const char* kMatrixFilter = "Matrix with Labels (*.eps)|*.eps|Matrix w
 // The matrix save dialog: the file, and the filter index (1 labels, 2 numbers); empty after
 // Cancel. A confirmed dialog moves the export folder.
 std::string ChooseMatrixFile(int& filterIndex) {
-  FileDialogRequest request;
-  request.save = true;
-  request.caption = "Save";
-  request.filter = kMatrixFilter;
-  request.directory = ExportDir;
-  const std::string file = Shell().chooseFileWithFilter
-                               ? Shell().chooseFileWithFilter(request)
-                               : UI().ChooseSaveFile(request.caption, request.filter, request.directory, "");
-  filterIndex = request.filterIndex == 2 ? 2 : 1;
-  if (!file.empty()) ExportDir = DirectoryOf(file);
+  const std::string file = ChooseExportFileAndFilter(kMatrixFilter, "", filterIndex);
+  filterIndex = filterIndex == 2 ? 2 : 1;
   return file;
 }
 

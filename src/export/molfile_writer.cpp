@@ -62,10 +62,7 @@ bool ExportMolfile(const MolfileParams& p) {
   if (!f.Close()) return false;
   MolfileLog log;
   const Shown3d shown = Shown3dObjects(p.withPartition, Drawing().DrawWithVector);
-  log.network = shown.network;
-  log.partition = shown.partition;
-  log.vector = shown.vector;
-  log.secondVector = shown.secondVector;
+  SetShown(log, shown);
   log.fileName = f.Name();
   log.factor = p.resizeFactor;
   WriteSessionLog(log.Format());

@@ -137,12 +137,9 @@ struct VrmlWriter {
         Material(OptionColor(" ic ", desc, st.VertexColor));
       }
       std::string link = "\"" + std::string(ProductWebAddress) + "\"";
-      if (size_t at = FindVertexOption(N, v, "URL")) {
-        std::string token;
-        NextToken(desc, at, token);
+      if (auto token = VertexOptionWord(N, v, "URL"))
         // The link carries its quotes; one that lacks them gets them.
-        link = token.size() >= 2 && token.front() == '"' && token.back() == '"' ? token : VrmlString(token);
-      }
+        link = token->size() >= 2 && token->front() == '"' && token->back() == '"' ? *token : VrmlString(*token);
       std::string text = VertexMarkPrefix(s, v, {"_", "(", ")_"});
       if (p.markMode == MarkLabels)
         text = EntityEscape(ReplaceChar(text + VertexLabelRange(s, v), U' ', U'_'));
@@ -151,11 +148,7 @@ struct VrmlWriter {
       f.Line("  WWWAnchor{name " + link + " description " + VrmlString(text));
       f.Line("  Separator {" + std::string(48, ' ') + "# Vertex " + IntStrW(v, 7));
       auto number = [&](std::string_view keyword, double& into) {
-        if (size_t at = FindVertexOption(N, v, keyword)) {
-          std::string token;
-          NextToken(desc, at, token);
-          into = ValDouble(token);
-        }
+        if (auto token = VertexOptionWord(N, v, keyword)) into = ValDouble(*token);
       };
       number("x_fact", xFactor);
       number("y_fact", yFactor);
@@ -208,10 +201,7 @@ bool ExportVrml(const Export3dParams& p) {
   if (!f.Close()) return false;
   const Shown3d shown = Shown3dObjects(p.withPartition, p.withVector);
   Scene3dLog log;
-  log.network = shown.network;
-  log.partition = shown.partition;
-  log.vector = shown.vector;
-  log.secondVector = shown.secondVector;
+  SetShown(log, shown);
   log.fileName = f.Name();
   log.vertexFactor = p.vertexFactor;
   log.lineFactor = p.lineFactor;

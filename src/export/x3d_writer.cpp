@@ -82,14 +82,9 @@ struct X3dWriter {
       }
       return;
     }
-    const std::string_view desc = VertexDescription(*s.network, v);
     auto factor = [&](std::string_view keyword) {
-      if (size_t at = FindVertexOption(*s.network, v, keyword)) {
-        std::string token;
-        NextToken(desc, at, token);
-        return ValDouble(token);
-      }
-      return 1.0;
+      const auto token = VertexOptionWord(*s.network, v, keyword);
+      return token ? ValDouble(*token) : 1.0;
     };
     sx = factor("x_fact") * vertexSize;
     sy = factor("y_fact") * vertexSize;
@@ -187,10 +182,8 @@ struct X3dWriter {
       if (desc.find("empty") != std::string_view::npos) continue;
       std::string label = VertexMarkPrefix(s, v, {" ", "", " "});
       label = XmlEscape(p.markMode == MarkNumbers ? label + IntStr(v) : label + VertexLabelRange(s, v));
-      if (size_t at = FindVertexOption(N, v, "URL")) {
-        std::string token;
-        NextToken(desc, at, token);
-        const std::string link = XmlEscape(token.size() >= 2 ? token.substr(1, token.size() - 2) : "");
+      if (auto token = VertexOptionWord(N, v, "URL")) {
+        const std::string link = XmlEscape(token->size() >= 2 ? token->substr(1, token->size() - 2) : "");
         f.Line("  <Anchor url=" + Q(link) + " description=" + Q(IntStr(v) + ": " + label + " " + link) + ">");
       } else {
         f.Line("  <Anchor description=" + Q(IntStr(v) + ": " + label) + ">");
@@ -243,11 +236,8 @@ struct X3dWriter {
         double size = st.DrawFontSize;
         if (o.UseThirdPartitionforFontSize1Visible && o.UseThirdPartitionforFontSize1 && s.thirdPartition)
           size = s.thirdPartition->p[vi] * st.DrawFontSize * 0.5;
-        else if (size_t at = FindVertexOption(N, v, "fos")) {
-          std::string token;
-          NextToken(desc, at, token);
-          size = ValDouble(token);
-        }
+        else if (auto token = VertexOptionWord(N, v, "fos"))
+          size = ValDouble(*token);
         const std::string_view bold = s.settings->ListBox1FontBold ? " style='bold'" : "";
         f.Line("    <Text string=" + Q(label) + FontStyle(size, bold));
         f.Line("  </Shape>");
@@ -297,10 +287,7 @@ bool ExportX3d(const Export3dParams& p) {
   const DrawOptions& o = *s.options;
   Scene3dLog log;
   log.x3d = true;
-  log.network = shown.network;
-  log.partition = shown.partition;
-  log.vector = shown.vector;
-  log.secondVector = shown.secondVector;
+  SetShown(log, shown);
   if ((o.PartitionClasses1 || o.ShapesBelongingtoPartitionClusters1 || o.SecondPartitionforFont1) &&
       s.secondPartition)
     log.secondPartition = s.secondPartition->oznaka_tabele;
