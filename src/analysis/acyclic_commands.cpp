@@ -13,6 +13,11 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kDepthKeyword = "DEP";
+constexpr std::string_view kTopSortKeyword = "TOPSORT";
+constexpr std::string_view kSourcesKeyword = "SELSOURCES";
+constexpr std::string_view kSinksKeyword = "SELSINKS";
+
 constexpr const char* kNotAcyclic = "Network is not acyclic.";
 
 bool UsableNetwork(const net1* N) {
@@ -21,9 +26,9 @@ bool UsableNetwork(const net1* N) {
 
 // The new partition or permutation of one of the four commands: values, label, log line.
 void Finish(clu1* P, const net1* N, const std::string& labelText, char letter,
-            const char* keyword) {
+            std::string_view keyword) {
   P->vsebina = IntStr(P->oznaka_tabele) + labelText + " (" + IntStr(N->dimen) + ")";
-  WriteSessionLog(FromNetworkLog{letter, keyword, P->oznaka_tabele, N->oznaka_tabele, N->dimen}
+  WriteSessionLog(FromNetworkLog{letter, std::string(keyword), P->oznaka_tabele, N->oznaka_tabele, N->dimen}
                       .Format());
 }
 
@@ -35,7 +40,7 @@ bool SelectEnds(bool sources) {
   clu1* P = NewPartition(PartitionList, CurrentPartition, N->dimen, true);
   P->p = std::move(classes);
   Finish(P, N, (sources ? ". First Vertices in N" : ". Last Vertices in N") + IntStr(N->oznaka_tabele),
-         'C', sources ? "SELSOURCES" : "SELSINKS");
+         'C', sources ? kSourcesKeyword : kSinksKeyword);
   EndReport();
   return true;
 }
@@ -78,26 +83,26 @@ constexpr std::string_view kSourceItems[] = {"StoreSourceVerticestoPartition1"};
 constexpr std::string_view kSinkItems[] = {"SelectSinkVertices1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "DEP",
+    {.keyword = kDepthKeyword,
      .letter = 'C',
      .items = kDepthItems,
      .ask = AskAcyclic<DepthPartition>,
      .replay = ReplayLog<FromNetworkLog, RunDepth, kFromNetworkObjects>,
      .constants = kDepthConstants,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "TOPSORT",
+    {.keyword = kTopSortKeyword,
      .letter = 'P',
      .items = kTopSortItems,
      .ask = AskAcyclic<TopologicalOrdering>,
      .replay = kReplayOnNetwork<TopologicalOrdering>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "SELSOURCES",
+    {.keyword = kSourcesKeyword,
      .letter = 'C',
      .items = kSourceItems,
      .ask = AskNothing<SelectSources>,
      .replay = kReplayOnNetwork<SelectSources>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "SELSINKS",
+    {.keyword = kSinksKeyword,
      .letter = 'C',
      .items = kSinkItems,
      .ask = AskNothing<SelectSinks>,
@@ -121,7 +126,7 @@ bool DepthPartition() {
     P->p = std::move(depths);
     ReportedConstants[1] = depth;
     Finish(P, N, ". Depth partition of N" + IntStr(N->oznaka_tabele) + ", depth=" + IntStr(depth),
-           'C', "DEP");
+           'C', kDepthKeyword);
     ok = depth > 0;
   }
   EndReport();
@@ -138,7 +143,7 @@ bool TopologicalOrdering() {
   if (ok) {
     clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
     std::copy(order.begin() + 1, order.begin() + n + 1, P->p.begin() + 1);
-    Finish(P, N, ". Topological ordering of N" + IntStr(N->oznaka_tabele), 'P', "TOPSORT");
+    Finish(P, N, ". Topological ordering of N" + IntStr(N->oznaka_tabele), 'P', kTopSortKeyword);
   }
   EndReport();
   return ok;

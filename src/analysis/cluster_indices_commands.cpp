@@ -53,6 +53,11 @@ struct InternalExternalLog {
 // signed indices. A line without the letter replays as weighted.
 struct EIIndexLog {
   static constexpr std::string_view kKeywords[] = {"INFOEIINDEX", "SIGNEDINFOEIINDEX"};
+  // The lines as written: the prefix and U (unweighted) or W.
+  static constexpr std::string_view kUnweightedKeyword = "INFOEIINDEXU";
+  static constexpr std::string_view kWeightedKeyword = "INFOEIINDEXW";
+  static constexpr std::string_view kSignedUnweightedKeyword = "SIGNEDINFOEIINDEXU";
+  static constexpr std::string_view kSignedWeightedKeyword = "SIGNEDINFOEIINDEXW";
   bool isSigned = false;
   bool unweighted = false;
   int32_t network = 0;
@@ -60,8 +65,11 @@ struct EIIndexLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return LogLineStart('N', network, kKeywords[isSigned ? 1 : 0]) + (unweighted ? "U " : "W ") +
-           IntStr(network) + " " + IntStr(partition) + " (" + IntStr(dimension) + ")";
+    const std::string_view keyword =
+        isSigned ? (unweighted ? kSignedUnweightedKeyword : kSignedWeightedKeyword)
+                 : (unweighted ? kUnweightedKeyword : kWeightedKeyword);
+    return LogLineStart('N', network, keyword) + " " + IntStr(network) + " " + IntStr(partition) +
+           " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, EIIndexLog& out) {
     const std::string keyword = line.Keyword();
@@ -345,22 +353,22 @@ const CommandRecord kRecords[] = {
      .logCheck = kCheck<EIIndexLog>},
     // The lines as written, with the names of the constants they report (a line without
     // the letter replays through the prefix records above, weighted).
-    {.keyword = "INFOEIINDEXU",
+    {.keyword = EIIndexLog::kUnweightedKeyword,
      .letter = 'N',
      .replay = ReplayEIIndex,
      .constants = kUnweightedEI,
      .logCheck = kCheck<EIIndexLog>},
-    {.keyword = "INFOEIINDEXW",
+    {.keyword = EIIndexLog::kWeightedKeyword,
      .letter = 'N',
      .replay = ReplayEIIndex,
      .constants = kWeightedEI,
      .logCheck = kCheck<EIIndexLog>},
-    {.keyword = "SIGNEDINFOEIINDEXU",
+    {.keyword = EIIndexLog::kSignedUnweightedKeyword,
      .letter = 'N',
      .replay = ReplayEIIndex,
      .constants = kUnweightedSignedEI,
      .logCheck = kCheck<EIIndexLog>},
-    {.keyword = "SIGNEDINFOEIINDEXW",
+    {.keyword = EIIndexLog::kSignedWeightedKeyword,
      .letter = 'N',
      .replay = ReplayEIIndex,
      .constants = kWeightedSignedEI,

@@ -20,6 +20,13 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kVectorPermutationKeyword = "MAKEVECPERM";
+constexpr std::string_view kTruncatedPartitionKeyword = "MAKETRUNCPAR";
+constexpr std::string_view kPartitionVectorKeyword = "MVEC";
+constexpr std::string_view kPermutationVectorKeyword = "MAKEPERMVEC";
+constexpr std::string_view kPartitionCompositionKeyword = "FUNCCOMPPARTVECT";
+constexpr std::string_view kPermutationCompositionKeyword = "FUNCCOMPPERMVECT";
+
 const std::string kInvalidPermutation = "This is not a valid Permutation.";
 
 // "C r MAKEVECPAR v [list] (n)": the list as given, "#k" or thresholds.
@@ -129,7 +136,7 @@ bool VectorToPermutation() {
         return true;
       },
       ". From Vector " + v,
-      [&](int32_t r) { return FromObjectLog{'P', "MAKEVECPERM", r, V->oznaka_tabele, n}.Format(); });
+      [&](int32_t r) { return FromObjectLog{'P', std::string(kVectorPermutationKeyword), r, V->oznaka_tabele, n}.Format(); });
 }
 
 bool VectorToPartitionByThresholds(const std::string& list) {
@@ -191,7 +198,7 @@ bool VectorToPartitionTruncate() {
         return true;
       },
       ". Absolute Truncating Vector V" + IntStr(V->oznaka_tabele),
-      [&](int32_t r) { return FromObjectLog{'C', "MAKETRUNCPAR", r, V->oznaka_tabele, n}.Format(); });
+      [&](int32_t r) { return FromObjectLog{'C', std::string(kTruncatedPartitionKeyword), r, V->oznaka_tabele, n}.Format(); });
 }
 
 bool PartitionToVector() {
@@ -201,7 +208,7 @@ bool PartitionToVector() {
   std::vector<double> values(C->p.begin(), C->p.begin() + n + 1);
   BeginReport("Copying Partition to Vector");
   VectorResult(values, n, ". Copy of Partition C" + IntStr(C->oznaka_tabele), [&](int32_t r) {
-    return FromObjectLog{'V', "MVEC", r, C->oznaka_tabele, n}.Format();
+    return FromObjectLog{'V', std::string(kPartitionVectorKeyword), r, C->oznaka_tabele, n}.Format();
   });
   EndReport();
   return true;
@@ -218,7 +225,7 @@ bool PermutationToVector() {
   std::vector<double> values(P->p.begin(), P->p.begin() + n + 1);
   BeginReport("Copying Permutation to Vector");
   VectorResult(values, n, ". From Permutation " + IntStr(P->oznaka_tabele), [&](int32_t r) {
-    return FromObjectLog{'V', "MAKEPERMVEC", r, P->oznaka_tabele, n}.Format();
+    return FromObjectLog{'V', std::string(kPermutationVectorKeyword), r, P->oznaka_tabele, n}.Format();
   });
   EndReport();
   return true;
@@ -237,7 +244,7 @@ bool ComposePartitionVector() {
                ". Functional Composition C" + IntStr(C->oznaka_tabele) + "*V" +
                    IntStr(V->oznaka_tabele),
                [&](int32_t r) {
-                 return TwoObjectLog{'V', "FUNCCOMPPARTVECT", r, C->oznaka_tabele,
+                 return TwoObjectLog{'V', std::string(kPartitionCompositionKeyword), r, C->oznaka_tabele,
                                      V->oznaka_tabele, n}
                      .Format();
                });
@@ -262,7 +269,7 @@ bool ComposePermutationVector() {
                ". Functional Composition P" + IntStr(P->oznaka_tabele) + "*V" +
                    IntStr(V->oznaka_tabele),
                [&](int32_t r) {
-                 return TwoObjectLog{'V', "FUNCCOMPPERMVECT", r, P->oznaka_tabele,
+                 return TwoObjectLog{'V', std::string(kPermutationCompositionKeyword), r, P->oznaka_tabele,
                                      V->oznaka_tabele, n}
                      .Format();
                });
@@ -315,7 +322,7 @@ constexpr std::string_view kComposePartitionItems[] = {"VectorPartition1"};
 constexpr std::string_view kComposePermutationItems[] = {"VectorPermutation1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "MAKEVECPERM",
+    {.keyword = kVectorPermutationKeyword,
      .letter = 'P',
      .items = kPermutationItems,
      .ask = AskNothing<VectorToPermutation>,
@@ -333,31 +340,31 @@ const CommandRecord kRecords[] = {
      .ask = AskStep,
      .replay = ReplayLog<VectorStepLog, RunStep>,
      .logCheck = kCheck<VectorStepLog>},
-    {.keyword = "MAKETRUNCPAR",
+    {.keyword = kTruncatedPartitionKeyword,
      .letter = 'C',
      .items = kTruncateItems,
      .ask = AskNothing<VectorToPartitionTruncate>,
      .replay = ReplayLog<FromObjectLog, VectorToPartitionTruncate, kFromObjectObjects<'V'>>,
      .logCheck = kCheck<FromObjectLog>},
-    {.keyword = "MVEC",
+    {.keyword = kPartitionVectorKeyword,
      .letter = 'V',
      .items = kPartitionVectorItems,
      .ask = AskNothing<PartitionToVector>,
      .replay = ReplayLog<FromObjectLog, PartitionToVector, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
-    {.keyword = "MAKEPERMVEC",
+    {.keyword = kPermutationVectorKeyword,
      .letter = 'V',
      .items = kPermutationVectorItems,
      .ask = AskNothing<PermutationToVector>,
      .replay = ReplayLog<FromObjectLog, PermutationToVector, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
-    {.keyword = "FUNCCOMPPARTVECT",
+    {.keyword = kPartitionCompositionKeyword,
      .letter = 'V',
      .items = kComposePartitionItems,
      .ask = AskNothing<ComposePartitionVector>,
      .replay = ReplayLog<TwoObjectLog, ComposePartitionVector, kTwoObjects<'C', 'V'>>,
      .logCheck = kCheck<TwoObjectLog>},
-    {.keyword = "FUNCCOMPPERMVECT",
+    {.keyword = kPermutationCompositionKeyword,
      .letter = 'V',
      .items = kComposePermutationItems,
      .ask = AskNothing<ComposePermutationVector>,

@@ -19,6 +19,9 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kGenealogyKeyword = "GENLAYER";
+constexpr std::string_view kGenerationKeyword = "GENERATION";
+
 constexpr const char* kNotAcyclicMessage = "Network is not acyclic!";
 constexpr const char* kCannotRefine = "Cannot Refine Partition.";
 
@@ -55,12 +58,12 @@ bool UsableNetwork(const net1* N) {
 }
 
 // The new partition of a depth command: values, label and log line.
-void MakeLayers(std::vector<int32_t> values, const std::string& text, const char* keyword) {
+void MakeLayers(std::vector<int32_t> values, const std::string& text, std::string_view keyword) {
   const net1* N = CurrentNetwork;
   clu1* P = NewPartition(PartitionList, CurrentPartition, N->dimen, true);
   P->p = std::move(values);
   P->vsebina = IntStr(P->oznaka_tabele) + text + " (" + IntStr(N->dimen) + ")";
-  WriteSessionLog(FromNetworkLog{'C', keyword, P->oznaka_tabele, N->oznaka_tabele, N->dimen}.Format());
+  WriteSessionLog(FromNetworkLog{'C', std::string(keyword), P->oznaka_tabele, N->oznaka_tabele, N->dimen}.Format());
 }
 
 // The depth partition of the current network inside a report block with its phase lines;
@@ -143,13 +146,13 @@ constexpr std::string_view kRefineItems[] = {"Layers1"};
 constexpr std::string_view kGedcomItems[] = {"toGEDCOM1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "GENLAYER",
+    {.keyword = kGenealogyKeyword,
      .letter = 'C',
      .items = kGenealogicalItems,
      .ask = AskRun<RunGenealogical>,
      .replay = ReplayLog<FromNetworkLog, RunGenealogical, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "GENERATION",
+    {.keyword = kGenerationKeyword,
      .letter = 'C',
      .items = kGenerationalItems,
      .ask = AskRun<GenerationalDepthPartition>,
@@ -170,7 +173,7 @@ bool GenealogyLayers() {
   if (!UsableNetwork(CurrentNetwork)) return false;
   BeginReport("Genealogy Layers");
   MakeLayers(GenealogyLayerValues(*CurrentNetwork),
-             ". Genealogy layers in N" + IntStr(CurrentNetwork->oznaka_tabele), "GENLAYER");
+             ". Genealogy layers in N" + IntStr(CurrentNetwork->oznaka_tabele), kGenealogyKeyword);
   EndReport();
   return true;
 }
@@ -185,7 +188,7 @@ bool GenealogicalDepthPartition() {
     MakeLayers(std::move(values),
                ". Genealogical layers in N" + IntStr(CurrentNetwork->oznaka_tabele) +
                    ", depth=" + IntStr(depth),
-               "GENLAYER");
+               kGenealogyKeyword);
   EndReport();
   return ok;
 }
@@ -201,7 +204,7 @@ bool GenerationalDepthPartition() {
     MakeLayers(std::move(values),
                ". Generational layers in N" + IntStr(CurrentNetwork->oznaka_tabele) +
                    ", depth=" + IntStr(depth),
-               "GENERATION");
+               kGenerationKeyword);
   }
   EndReport();
   return ok;

@@ -82,6 +82,13 @@ std::vector<CpmLog> CpmLog::Samples() {
 //   N R LOCALKEYROUTE N [list] x b (m)  N R GLOBALKEYROUTE N [list] b (m)
 //   N R GLOBALMAINPATH N b (m)
 struct MainPathLog {
+  static constexpr std::string_view kGlobalKeyword = "GLOBALMAINPATH";
+  static constexpr std::string_view kLocalForwardKeyword = "LOCALMAINPATHF";
+  static constexpr std::string_view kLocalBackwardKeyword = "LOCALMAINPATHB";
+  static constexpr std::string_view kLocalClusterKeyword = "LOCALPATHCLUSTER";
+  static constexpr std::string_view kGlobalClusterKeyword = "GLOBALPATHCLUSTER";
+  static constexpr std::string_view kLocalKeyRouteKeyword = "LOCALKEYROUTE";
+  static constexpr std::string_view kGlobalKeyRouteKeyword = "GLOBALKEYROUTE";
   std::string keyword;
   int32_t result = 0;
   int32_t network = 0;
@@ -91,8 +98,10 @@ struct MainPathLog {
   bool mark = false;
   int32_t dimension = 0;
 
-  bool HasCluster() const { return keyword == "LOCALPATHCLUSTER" || keyword == "GLOBALPATHCLUSTER"; }
-  bool HasList() const { return keyword == "LOCALKEYROUTE" || keyword == "GLOBALKEYROUTE"; }
+  bool HasCluster() const {
+    return keyword == kLocalClusterKeyword || keyword == kGlobalClusterKeyword;
+  }
+  bool HasList() const { return keyword == kLocalKeyRouteKeyword || keyword == kGlobalKeyRouteKeyword; }
   bool HasTolerance() const { return keyword.starts_with("LOCAL"); }
 
   OMREX_LOG_ARGS(MainPathLog);
@@ -365,21 +374,21 @@ bool ReplayMainPath(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (a.HasCluster() && !MapObject('S', a.cluster, o.cluster)) return false;
   const std::string& k = a.keyword;
-  if (k == "GLOBALMAINPATH") {
+  if (k == MainPathLog::kGlobalKeyword) {
     if (CriticalPathMethod({.useValues = true, .criticalOnly = true, .mark = a.mark,
                             .cpmMode = false}))
       return true;
     ShowMessage("Network is not acyclic!");
     return false;
   }
-  if (k == "LOCALMAINPATHF" || k == "LOCALMAINPATHB")
-    return LocalMainPath(k == "LOCALMAINPATHF", a.mark, a.tolerance) || FailNotAcyclic();
-  if (k == "LOCALPATHCLUSTER")
+  if (k == MainPathLog::kLocalForwardKeyword || k == MainPathLog::kLocalBackwardKeyword)
+    return LocalMainPath(k == MainPathLog::kLocalForwardKeyword, a.mark, a.tolerance) || FailNotAcyclic();
+  if (k == MainPathLog::kLocalClusterKeyword)
     return LocalMainPathThroughCluster(a.mark, a.tolerance) || FailNotAcyclic();
-  if (k == "GLOBALPATHCLUSTER") return GlobalMainPathThroughCluster(a.mark) || FailNotAcyclic();
-  if (k == "LOCALKEYROUTE")
+  if (k == MainPathLog::kGlobalClusterKeyword) return GlobalMainPathThroughCluster(a.mark) || FailNotAcyclic();
+  if (k == MainPathLog::kLocalKeyRouteKeyword)
     return KeyRouteResult(KeyRouteLocalMainPath(a.list, a.mark, a.tolerance), a.list);
-  if (k == "GLOBALKEYROUTE") return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list);
+  if (k == MainPathLog::kGlobalKeyRouteKeyword) return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list);
   return UnknownCommand(line);
 }
 
@@ -415,13 +424,13 @@ const CommandRecord kRecords[] = {
      .replay = ReplayLog<CpmLog, RunCpm>,
      .constants = kCpmConstants,
      .logCheck = LogArgsCheck<CpmLog>},
-    MainPathRecord("GLOBALMAINPATH", kStandardItems, AskStandard),
-    MainPathRecord("LOCALMAINPATHF", kForwardItems, AskLocal<true>, kToleranceMemory),
-    MainPathRecord("LOCALMAINPATHB", kBackwardItems, AskLocal<false>, kToleranceMemory),
-    MainPathRecord("LOCALPATHCLUSTER", kLocalClusterItems, AskLocalCluster, kToleranceMemory),
-    MainPathRecord("GLOBALPATHCLUSTER", kGlobalClusterItems, AskGlobalCluster),
-    MainPathRecord("LOCALKEYROUTE", kKeyLocalItems, AskKeyRouteLocal, kKeyRouteMemory),
-    MainPathRecord("GLOBALKEYROUTE", kKeyGlobalItems, AskKeyRouteGlobal, kKeyRouteMemory),
+    MainPathRecord(MainPathLog::kGlobalKeyword, kStandardItems, AskStandard),
+    MainPathRecord(MainPathLog::kLocalForwardKeyword, kForwardItems, AskLocal<true>, kToleranceMemory),
+    MainPathRecord(MainPathLog::kLocalBackwardKeyword, kBackwardItems, AskLocal<false>, kToleranceMemory),
+    MainPathRecord(MainPathLog::kLocalClusterKeyword, kLocalClusterItems, AskLocalCluster, kToleranceMemory),
+    MainPathRecord(MainPathLog::kGlobalClusterKeyword, kGlobalClusterItems, AskGlobalCluster),
+    MainPathRecord(MainPathLog::kLocalKeyRouteKeyword, kKeyLocalItems, AskKeyRouteLocal, kKeyRouteMemory),
+    MainPathRecord(MainPathLog::kGlobalKeyRouteKeyword, kKeyGlobalItems, AskKeyRouteGlobal, kKeyRouteMemory),
 };
 
 }  // namespace
@@ -546,7 +555,7 @@ bool CriticalPathMethod(const CriticalPathParams& p) {
       ReportLine("   2: Arcs on Standard Global Main Path, 1: Other arcs.");
     }
     P->vsebina = NetworkLabel(P->oznaka_tabele, "Standard Global Main Path of N", orig, "", m);
-    MainPathLog g{.keyword = "GLOBALMAINPATH", .mark = p.mark};
+    MainPathLog g{.keyword = std::string(MainPathLog::kGlobalKeyword), .mark = p.mark};
     g.result = P->oznaka_tabele;
     g.network = orig;
     g.dimension = m;
@@ -571,7 +580,8 @@ bool LocalMainPath(bool forward, bool mark, double tolerance) {
   return FinishMainPath(N, r,
                         {direction + " Local Main Path", false,
                          direction + " Local Main Path [" + Tolerance3(tolerance) + "] of N"},
-                        {.keyword = forward ? "LOCALMAINPATHF" : "LOCALMAINPATHB",
+                        {.keyword = std::string(forward ? MainPathLog::kLocalForwardKeyword
+                                                          : MainPathLog::kLocalBackwardKeyword),
                          .tolerance = tolerance,
                          .mark = mark});
 }
@@ -587,7 +597,7 @@ bool LocalMainPathThroughCluster(bool mark, double tolerance) {
   const std::string text = "Local Main Path [" + Tolerance3(tolerance) + "] through Cluster" +
                            IntStr(S->oznaka_tabele) + " in N";
   return FinishMainPath(N, r, {"Local Main Path through Vertices in Cluster", false, text},
-                        {.keyword = "LOCALPATHCLUSTER",
+                        {.keyword = std::string(MainPathLog::kLocalClusterKeyword),
                          .cluster = S->oznaka_tabele,
                          .tolerance = tolerance,
                          .mark = mark});
@@ -608,7 +618,7 @@ KeyRouteCheck KeyRouteLocalMainPath(const std::string& ranks, bool mark, double 
   FinishMainPath(N, r,
                  {"Key-Route Local Main Path", false,
                   "Key-Route Local Main Path " + ranks + " " + x3 + " of N"},
-                 {.keyword = "LOCALKEYROUTE", .list = ranks, .tolerance = tolerance, .mark = mark});
+                 {.keyword = std::string(MainPathLog::kLocalKeyRouteKeyword), .list = ranks, .tolerance = tolerance, .mark = mark});
   return KeyRouteCheck::Ok;
 }
 
@@ -631,7 +641,7 @@ KeyRouteCheck KeyRouteGlobalMainPath(const std::string& ranks, bool mark) {
   FinalProgress(start);
   const std::string text = "Key-Route Global Main Path " + ranks + " of N";
   FinishMainPath(N, r, {"Key-Route Global Main Path", false, text},
-                 {.keyword = "GLOBALKEYROUTE", .list = ranks, .mark = mark});
+                 {.keyword = std::string(MainPathLog::kGlobalKeyRouteKeyword), .list = ranks, .mark = mark});
   return KeyRouteCheck::Ok;
 }
 
@@ -662,7 +672,7 @@ bool GlobalMainPathThroughCluster(bool mark) {
   }
   const std::string text = "Global Main Path through Cluster" + IntStr(S->oznaka_tabele) + " in N";
   return FinishMainPath(N, r, {"Global Main Path through Vertices in Cluster", true, text},
-                        {.keyword = "GLOBALPATHCLUSTER", .cluster = S->oznaka_tabele, .mark = mark});
+                        {.keyword = std::string(MainPathLog::kGlobalClusterKeyword), .cluster = S->oznaka_tabele, .mark = mark});
 }
 
 std::span<const CommandRecord> MainPathCommands() { return kRecords; }

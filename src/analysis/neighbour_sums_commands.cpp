@@ -19,8 +19,20 @@ constexpr const char* kNetworkNeeded = "Network needed.";
 
 std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
 
-const char* FoldWord(NeighbourFold fold) {
-  return fold == NeighbourFold::Sum ? "SUM" : fold == NeighbourFold::Min ? "MIN" : "MAX";
+constexpr std::string_view kVectorSumKeyword = "VECSUM";
+constexpr std::string_view kVectorMinKeyword = "VECMIN";
+constexpr std::string_view kVectorMaxKeyword = "VECMAX";
+constexpr std::string_view kLineSumKeyword = "LINESUM";
+constexpr std::string_view kLineMinKeyword = "LINEMIN";
+constexpr std::string_view kLineMaxKeyword = "LINEMAX";
+
+// The keyword of a fold over the neighbours' values (VEC...) or the lines' (LINE...).
+std::string_view KeywordOf(NeighbourFold fold, bool neighbours) {
+  switch (fold) {
+    case NeighbourFold::Sum: return neighbours ? kVectorSumKeyword : kLineSumKeyword;
+    case NeighbourFold::Min: return neighbours ? kVectorMinKeyword : kLineMinKeyword;
+    default: return neighbours ? kVectorMaxKeyword : kLineMaxKeyword;
+  }
 }
 
 // "V R VECSUM N S [direction] TRUE (n)", likewise VECMIN and VECMAX.
@@ -138,7 +150,7 @@ bool Run(NeighbourFold fold, bool neighbours, bool includeVertex, int32_t direct
   R->p = std::move(values);
   R->vsebina = Label(*R, *N, params, direction, sourceVector);
   ReportIfNotFinite({R->p});
-  const std::string keyword = std::string(neighbours ? "VEC" : "LINE") + FoldWord(fold);
+  const std::string keyword(KeywordOf(fold, neighbours));
   if (neighbours)
     WriteSessionLog(VectorLog{keyword, R->oznaka_tabele, N->oznaka_tabele, sourceVector,
                               direction, params.includeVertex, R->dimen}
@@ -208,17 +220,17 @@ constexpr std::string_view kLineMinItems[] = {"Input23", "Output24", "All26"};
 constexpr std::string_view kLineMaxItems[] = {"Min4", "Output25", "All27"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "VECSUM", .letter = 'V', .items = kSumItems, .ask = AskNeighbours,
+    {.keyword = kVectorSumKeyword, .letter = 'V', .items = kSumItems, .ask = AskNeighbours,
      .replay = ReplayLog<VectorLog, RunVector>, .logCheck = LogArgsCheck<VectorLog>},
-    {.keyword = "VECMIN", .letter = 'V', .items = kMinItems, .ask = AskNeighbours,
+    {.keyword = kVectorMinKeyword, .letter = 'V', .items = kMinItems, .ask = AskNeighbours,
      .replay = ReplayLog<VectorLog, RunVector>, .logCheck = LogArgsCheck<VectorLog>},
-    {.keyword = "VECMAX", .letter = 'V', .items = kMaxItems, .ask = AskNeighbours,
+    {.keyword = kVectorMaxKeyword, .letter = 'V', .items = kMaxItems, .ask = AskNeighbours,
      .replay = ReplayLog<VectorLog, RunVector>, .logCheck = LogArgsCheck<VectorLog>},
-    {.keyword = "LINESUM", .letter = 'V', .items = kDegreeItems, .ask = AskNeighbours,
+    {.keyword = kLineSumKeyword, .letter = 'V', .items = kDegreeItems, .ask = AskNeighbours,
      .replay = ReplayLog<LineLog, RunLine>, .logCheck = LogArgsCheck<LineLog>},
-    {.keyword = "LINEMIN", .letter = 'V', .items = kLineMinItems, .ask = AskNeighbours,
+    {.keyword = kLineMinKeyword, .letter = 'V', .items = kLineMinItems, .ask = AskNeighbours,
      .replay = ReplayLog<LineLog, RunLine>, .logCheck = LogArgsCheck<LineLog>},
-    {.keyword = "LINEMAX", .letter = 'V', .items = kLineMaxItems, .ask = AskNeighbours,
+    {.keyword = kLineMaxKeyword, .letter = 'V', .items = kLineMaxItems, .ask = AskNeighbours,
      .replay = ReplayLog<LineLog, RunLine>, .logCheck = LogArgsCheck<LineLog>},
 };
 

@@ -5,7 +5,7 @@
 #include "analysis/paths.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -20,6 +20,8 @@ constexpr const char* kNegativeLines = "There are some negative lines in a netwo
 // "N r SHP<u><t> N [from,to] (k)" and "N r SHPA<u><t> N [from,to,x] (k)": u is 1 (lines)
 // or L (values), t is C (with a partition) or N.
 struct PathLog {
+  static constexpr std::string_view kKeyword = "SHP";
+  static constexpr std::string_view kAllKeyword = "SHPA";
   bool all = false;
   bool values = false;
   bool identify = false;
@@ -31,10 +33,10 @@ struct PathLog {
   int32_t dimension = 0;
 
   std::string Keyword() const {
-    return std::string(all ? "SHPA" : "SHP") + (values ? "L" : "1") + (identify ? "C" : "N");
+    return std::string(all ? kAllKeyword : kKeyword) + (values ? "L" : "1") + (identify ? "C" : "N");
   }
   std::string Format() const {
-    std::string s = "N " + IntStr(result) + " " + Keyword() + " " + IntStr(network) + " [" +
+    std::string s = LogLineStart('N', result, Keyword()) + " " + IntStr(network) + " [" +
                     IntStr(from) + "," + IntStr(to);
     if (all) s += "," + LogReal(maxLength, 4);
     return s + "] (" + IntStr(dimension) + ")";
@@ -42,9 +44,9 @@ struct PathLog {
   // False for a keyword of the family whose letters mean nothing.
   static bool Parse(MacroLine& line, PathLog& out) {
     const std::string& key = line.Keyword();
-    out.all = key.starts_with("SHPA");
+    out.all = key.starts_with(kAllKeyword);
     const size_t at = out.all ? 4 : 3;
-    if (!key.starts_with("SHP") || key.size() != at + 2) return false;
+    if (!key.starts_with(kKeyword) || key.size() != at + 2) return false;
     const char u = key[at], t = key[at + 1];
     if ((u != '1' && u != 'L') || (t != 'C' && t != 'N')) return false;
     out.values = u == 'L';
@@ -238,7 +240,7 @@ constexpr MenuItemStart kPathMemory[] = {{"Oneshortest1", 1}, {"AllShortest1", 2
 constexpr std::string_view kPathConstants[] = {"Distance"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "SHP",
+    {.keyword = PathLog::kKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kOneItems,
@@ -247,7 +249,7 @@ const CommandRecord kRecords[] = {
      .memory = kPathMemory,
      .constants = kPathConstants,
      .logCheck = CheckPathLog},
-    {.keyword = "SHPA",
+    {.keyword = PathLog::kAllKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kAllItems,

@@ -39,7 +39,11 @@ bool UsableNetwork(const net1* N) {
 // "P r SERIAT1M N P [repetitions] (n)", "P r CLUMPING1M N P (n)" and the 2-mode lines
 // (SERIAT2M, CLUMPING2M) alike.
 struct SeriationLog {
-  std::string keyword = "SERIAT1M";
+  static constexpr std::string_view kSeriationKeyword = "SERIAT1M";
+  static constexpr std::string_view kTwoModeSeriationKeyword = "SERIAT2M";
+  static constexpr std::string_view kClumpingKeyword = "CLUMPING1M";
+  static constexpr std::string_view kTwoModeClumpingKeyword = "CLUMPING2M";
+  std::string keyword = std::string(kSeriationKeyword);
   int32_t result = 0;
   int32_t network = 0;
   int32_t permutation = 0;
@@ -99,13 +103,13 @@ void ProgressLine(double percent, double start) {
 
 // The new permutation, labelled and logged, made current.
 void MakePermutation(std::vector<int32_t> order, const net1* N, const clu1* P,
-                     const std::string& title, std::string keyword, int32_t repetitions) {
+                     const std::string& title, std::string_view keyword, int32_t repetitions) {
   const int32_t n = N->dimen;
   clu1* Q = NewPartition(PermutationList, CurrentPermutation, n, false);
   Q->p = std::move(order);
   Q->vsebina = IntStr(Q->oznaka_tabele) + ". " + title + " of N" + IntStr(N->oznaka_tabele) +
                " starting with P" + IntStr(P->oznaka_tabele) + " (" + IntStr(n) + ")";
-  WriteSessionLog(SeriationLog{std::move(keyword), Q->oznaka_tabele, N->oznaka_tabele,
+  WriteSessionLog(SeriationLog{std::string(keyword), Q->oznaka_tabele, N->oznaka_tabele,
                                P->oznaka_tabele, repetitions, n}
                       .Format());
 }
@@ -132,7 +136,7 @@ Outcome RunSeriation(bool twoMode, int32_t maxRepetitions) {
   ReportLine("Number of repetitions: " + IntStr(r.repetitions));
   if (r.cycle > 0)
     ReportLine("The order repeats every " + IntStr(r.cycle) + " repetitions.");
-  MakePermutation(std::move(r.order), N, P, title, twoMode ? "SERIAT2M" : "SERIAT1M",
+  MakePermutation(std::move(r.order), N, P, title, twoMode ? SeriationLog::kTwoModeSeriationKeyword : SeriationLog::kSeriationKeyword,
                   maxRepetitions);
   EndReport();
   return Outcome::Made;
@@ -155,7 +159,7 @@ Outcome RunClumping(bool twoMode) {
   };
   std::vector<int32_t> order =
       twoMode ? ClumpingTwoMode(*N, P->p, progress) : ClumpingOneMode(*N, P->p, progress);
-  MakePermutation(std::move(order), N, P, title, twoMode ? "CLUMPING2M" : "CLUMPING1M", 0);
+  MakePermutation(std::move(order), N, P, title, twoMode ? SeriationLog::kTwoModeClumpingKeyword : SeriationLog::kClumpingKeyword, 0);
   EndReport();
   return Outcome::Made;
 }
@@ -199,25 +203,25 @@ constexpr std::string_view kClumping1Items[] = {"N1Mode1"};
 constexpr std::string_view kClumping2Items[] = {"N2Mode2"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "SERIAT1M",
+    {.keyword = SeriationLog::kSeriationKeyword,
      .letter = 'P',
      .items = kSeriation1Items,
      .ask = AskSeriation,
      .replay = ReplayLog<SeriationLog, RunSeriationLine>,
      .logCheck = LogArgsCheck<SeriationLog>},
-    {.keyword = "SERIAT2M",
+    {.keyword = SeriationLog::kTwoModeSeriationKeyword,
      .letter = 'P',
      .items = kSeriation2Items,
      .ask = AskSeriation,
      .replay = ReplayLog<SeriationLog, RunSeriationLine>,
      .logCheck = LogArgsCheck<SeriationLog>},
-    {.keyword = "CLUMPING1M",
+    {.keyword = SeriationLog::kClumpingKeyword,
      .letter = 'P',
      .items = kClumping1Items,
      .ask = AskClumping,
      .replay = ReplayLog<SeriationLog, RunSeriationLine>,
      .logCheck = LogArgsCheck<SeriationLog>},
-    {.keyword = "CLUMPING2M",
+    {.keyword = SeriationLog::kTwoModeClumpingKeyword,
      .letter = 'P',
      .items = kClumping2Items,
      .ask = AskClumping,

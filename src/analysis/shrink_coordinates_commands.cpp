@@ -15,6 +15,9 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kByPartitionKeyword = "SHRCOORC";
+constexpr std::string_view kByHierarchyKeyword = "SHRCOORH";
+
 constexpr const char* kPartitionNeeded =
     "Select shrunken Network, original Network and corresponding Partition first.\n"
     "Dimension of Partition must match dimension of second Network.";
@@ -42,11 +45,11 @@ struct ShrinkCoordinatesLog {
 std::string ShrinkCoordinatesLog::Format() const {
   std::string params = " " + IntStr(original) + " " + IntStr(object);
   if (!byHierarchy) params += " " + IntStr(unshrunk);
-  return NetworkLogLine(result, byHierarchy ? "SHRCOORH" : "SHRCOORC", shrunk, params, dimension);
+  return NetworkLogLine(result, byHierarchy ? kByHierarchyKeyword : kByPartitionKeyword, shrunk, params, dimension);
 }
 
 bool ShrinkCoordinatesLog::Parse(MacroLine& line, ShrinkCoordinatesLog& out) {
-  out.byHierarchy = line.Keyword() == "SHRCOORH";
+  out.byHierarchy = line.Keyword() == kByHierarchyKeyword;
   out.result = line.RecordedNumber();
   out.shrunk = line.Int();
   out.original = line.Int();
@@ -176,13 +179,13 @@ constexpr std::string_view kPartitionItems[] = {"Partition4"};
 constexpr std::string_view kHierarchyItems[] = {"Hierarchy5"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "SHRCOORC",
+    {.keyword = kByPartitionKeyword,
      .letter = 'N',
      .items = kPartitionItems,
      .ask = AskByPartition,
      .replay = ReplayShrinkCoordinates,
      .logCheck = LogArgsCheck<ShrinkCoordinatesLog>},
-    {.keyword = "SHRCOORH",
+    {.keyword = kByHierarchyKeyword,
      .letter = 'N',
      .items = kHierarchyItems,
      .ask = AskByHierarchy,

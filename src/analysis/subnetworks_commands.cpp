@@ -18,6 +18,15 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kExtractKeyword = "EXT";
+constexpr std::string_view kExtractAllKeyword = "EXTNETALL";
+constexpr std::string_view kExtractTwoModeKeyword = "EXT2M";
+constexpr std::string_view kRemoveVerticesKeyword = "REMVERT";
+constexpr std::string_view kExtractClusterKeyword = "EXTS";
+constexpr std::string_view kReorderKeyword = "REOR";
+constexpr std::string_view kVertexClusterKeyword = "VERTCLUST";
+constexpr std::string_view kClusterVertexKeyword = "CLUSTVERT";
+
 constexpr const char* kEqualSize = "Network and Partition of equal size needed.";
 constexpr const char* kClusterTooBig = "Vertex number in Cluster too big.";
 constexpr const char* kBadVertex = "Input Vertex Number or (part of) Vertex Label.";
@@ -35,7 +44,7 @@ struct ExtractLog {
     return " " + IntStr(partition) + " " + list + " " + IntStr(newNetwork);
   }
   std::string Format() const {
-    return NetworkLogLine(result, "EXT", source, Params(partition, list, newNetwork), dimension);
+    return NetworkLogLine(result, kExtractKeyword, source, Params(partition, list, newNetwork), dimension);
   }
   static bool Parse(MacroLine& line, ExtractLog& out) {
     out.result = line.RecordedNumber();
@@ -63,7 +72,7 @@ struct ExtractAllLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return NetworkLogLine(result, "EXTNETALL", source, " " + IntStr(partition) + " " + list, dimension);
+    return NetworkLogLine(result, kExtractAllKeyword, source, " " + IntStr(partition) + " " + list, dimension);
   }
   static bool Parse(MacroLine& line, ExtractAllLog& out) {
     out.result = line.RecordedNumber();
@@ -98,7 +107,7 @@ struct ObjectLog {
     out.result = line.RecordedNumber();
     out.source = line.Int();
     out.object = line.Int();
-    out.newNetwork = out.keyword == "EXTS" ? line.Int() : -1;
+    out.newNetwork = out.keyword == kExtractClusterKeyword ? line.Int() : -1;
     out.dimension = line.Int();
     return true;
   }
@@ -121,7 +130,7 @@ struct RemoveLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return NetworkLogLine(result, "REMVERT", source, " " + list + " " + IntStr(newNetwork), dimension);
+    return NetworkLogLine(result, kRemoveVerticesKeyword, source, " " + list + " " + IntStr(newNetwork), dimension);
   }
   static bool Parse(MacroLine& line, RemoveLog& out) {
     out.result = line.RecordedNumber();
@@ -145,7 +154,7 @@ struct TwoModeLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return NetworkLogLine(result, "EXT2M", source, " " + IntStr(partition) + " " + rows + " " + cols,
+    return NetworkLogLine(result, kExtractTwoModeKeyword, source, " " + IntStr(partition) + " " + rows + " " + cols,
                           dimension);
   }
   static bool Parse(MacroLine& line, TwoModeLog& out) {
@@ -312,7 +321,7 @@ bool AskArcs(CommandRun&) {
 
 bool RunArcs(ArcsLog& a) {
   if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return false;
-  AddArcsVertexCluster(a.vertex, a.keyword == "VERTCLUST");
+  AddArcsVertexCluster(a.vertex, a.keyword == kVertexClusterKeyword);
   return true;
 }
 
@@ -331,51 +340,51 @@ bool CheckObjectLog(std::string& failure) { return LogArgsCheck<ObjectLog>(failu
 bool CheckArcsLog(std::string& failure) { return LogArgsCheck<ArcsLog>(failure); }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "EXT",
+    {.keyword = kExtractKeyword,
      .letter = 'N',
      .items = kExtractItems,
      .ask = AskExtractSubnetwork,
      .replay = ReplayLog<ExtractLog, RunExtract>,
      .logCheck = LogArgsCheck<ExtractLog>},
-    {.keyword = "EXTNETALL",
+    {.keyword = kExtractAllKeyword,
      .letter = 'N',
      .items = kExtractAllItems,
      .ask = AskExtractSubnetwork,
      .replay = ReplayLog<ExtractAllLog, RunExtractAll>,
      .logCheck = LogArgsCheck<ExtractAllLog>},
-    {.keyword = "EXT2M",
+    {.keyword = kExtractTwoModeKeyword,
      .letter = 'N',
      .items = kTwoModeItems,
      .ask = AskExtract2Mode,
      .replay = ReplayLog<TwoModeLog, RunExtract2Mode>,
      .memory = kTwoModeMemory,
      .logCheck = LogArgsCheck<TwoModeLog>},
-    {.keyword = "REMVERT",
+    {.keyword = kRemoveVerticesKeyword,
      .letter = 'N',
      .items = kRemoveItems,
      .ask = AskRemoveVertices,
      .replay = ReplayLog<RemoveLog, RunRemoveVertices>,
      .memory = kRemoveMemory,
      .logCheck = LogArgsCheck<RemoveLog>},
-    {.keyword = "EXTS",
+    {.keyword = kExtractClusterKeyword,
      .letter = 'N',
      .items = kClusterItems,
      .ask = AskExtractByCluster,
      .replay = ReplayLog<ObjectLog, RunExtractByCluster, ObjectLog::kObjects<'S'>>,
      .logCheck = CheckObjectLog},
-    {.keyword = "REOR",
+    {.keyword = kReorderKeyword,
      .letter = 'N',
      .items = kReorderItems,
      .ask = AskReorder,
      .replay = ReplayLog<ObjectLog, RunReorder, ObjectLog::kObjects<'P'>>,
      .logCheck = CheckObjectLog},
-    {.keyword = "VERTCLUST",
+    {.keyword = kVertexClusterKeyword,
      .letter = 'N',
      .items = kToClusterItems,
      .ask = AskArcs<true>,
      .replay = ReplayLog<ArcsLog, RunArcs>,
      .logCheck = CheckArcsLog},
-    {.keyword = "CLUSTVERT",
+    {.keyword = kClusterVertexKeyword,
      .letter = 'N',
      .items = kFromClusterItems,
      .ask = AskArcs<false>,
@@ -516,7 +525,7 @@ bool ExtractSubnetworkByCluster(kaz& N, const skupina* S, bool newNetwork) {
   if (ok) {
     R->vsebina = NetworkLabel(R->oznaka_tabele, "Extracting N", source,
                               " according to Cluster" + IntStr(S->oznaka_tabele), R->dimen);
-    WriteSessionLog(ObjectLog{"EXTS", R->oznaka_tabele, source, S->oznaka_tabele, newNetwork ? 1 : 0,
+    WriteSessionLog(ObjectLog{std::string(kExtractClusterKeyword), R->oznaka_tabele, source, S->oznaka_tabele, newNetwork ? 1 : 0,
                               R->dimen}
                         .Format());
     N = R;
@@ -654,7 +663,7 @@ bool ReorderNetwork(kaz& N) {
   });
   R->vsebina = NetworkLabel(R->oznaka_tabele, "Reordering of N", old.oznaka_tabele,
                             " according to P" + IntStr(P->oznaka_tabele), n);
-  WriteSessionLog(ObjectLog{"REOR", R->oznaka_tabele, old.oznaka_tabele, P->oznaka_tabele, -1, n}.Format());
+  WriteSessionLog(ObjectLog{std::string(kReorderKeyword), R->oznaka_tabele, old.oznaka_tabele, P->oznaka_tabele, -1, n}.Format());
   N = R;
   EndReport();
   return true;
@@ -682,7 +691,7 @@ bool AddArcsVertexCluster(int32_t v, bool fromVertex) {
   const std::string text = fromVertex ? "Arcs from Vertex " + IntStr(v) + " to Cluster S" + cluster + " added"
                                       : "Arcs from Cluster S" + cluster + " to Vertex " + IntStr(v) + " added";
   c.Label(text + " in N");
-  c.Log(fromVertex ? "VERTCLUST" : "CLUSTVERT", ArcsLog::Params(S->oznaka_tabele, v));
+  c.Log(fromVertex ? kVertexClusterKeyword : kClusterVertexKeyword, ArcsLog::Params(S->oznaka_tabele, v));
   return c.End();
 }
 

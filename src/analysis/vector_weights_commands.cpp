@@ -18,6 +18,15 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kPutArcsKeyword = "PUTLOOPSA";
+constexpr std::string_view kPutEdgesKeyword = "PUTLOOPSE";
+constexpr std::string_view kVectorNetworkKeyword = "VECNET";
+constexpr std::string_view kTwoModeNetworkKeyword = "VEC2MNET";
+constexpr std::string_view kLowerKeyword = "REMLINCLUVLOWER";
+constexpr std::string_view kHigherKeyword = "REMLINCLUVHIGHER";
+constexpr std::string_view kRowKeyword = "VEC2MROW";
+constexpr std::string_view kColumnKeyword = "VEC2MCOL";
+
 constexpr const char* kNetworkNeeded = "Network needed.";
 constexpr const char* kEqualSize = "Network and Vector of equal size needed.";
 constexpr const char* kTwoEqualSize = "Network and (two) Vector(s) of equal size needed.";
@@ -265,7 +274,7 @@ bool AskThresholds(CommandRun& run) {
 bool RunThresholds(const ThresholdLog& a) {
   if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return FailLine(why);
   return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector,
-                                           a.keyword == "REMLINCLUVLOWER", a.copy == 1);
+                                           a.keyword == kLowerKeyword, a.copy == 1);
 }
 
 bool AskVectorNetwork(CommandRun& run) {
@@ -296,7 +305,7 @@ bool AskPutLoops(CommandRun& run) {
 
 bool RunPutLoops(const PutLoopsLog& a) {
   if (!Covers(CurrentVector, CurrentNetwork)) return FailLine(kEqualSize);
-  return PutLoops(CurrentVector, a.keyword == "PUTLOOPSE", a.copy == 1);
+  return PutLoops(CurrentVector, a.keyword == kPutEdgesKeyword, a.copy == 1);
 }
 
 struct KindItem {
@@ -338,7 +347,7 @@ bool RunEndValues(const EndValuesLog& a) {
 bool AskTwoMode(CommandRun& run) { return VectorTo2ModeNetwork(CurrentVector, run.item == "Row1"); }
 
 bool RunTwoMode(const TwoModeLog& a) {
-  return VectorTo2ModeNetwork(CurrentVector, a.keyword == "VEC2MROW");
+  return VectorTo2ModeNetwork(CurrentVector, a.keyword == kRowKeyword);
 }
 
 constexpr std::string_view kGetLoopsItems[] = {"Getdiagonal1"};
@@ -355,26 +364,26 @@ constexpr std::string_view kColItems[] = {"col1"};
 const CommandRecord kRecords[] = {
     {.keyword = GetLoopsLog::kKeyword, .letter = 'V', .items = kGetLoopsItems, .ask = AskGetLoops,
      .replay = ReplayLog<GetLoopsLog, RunGetLoops>, .logCheck = LogArgsCheck<GetLoopsLog>},
-    {.keyword = "PUTLOOPSA", .letter = 'N', .items = kPutArcsItems, .ask = AskPutLoops,
+    {.keyword = kPutArcsKeyword, .letter = 'N', .items = kPutArcsItems, .ask = AskPutLoops,
      .replay = ReplayLog<PutLoopsLog, RunPutLoops>, .logCheck = LogArgsCheck<PutLoopsLog>},
-    {.keyword = "PUTLOOPSE", .letter = 'N', .items = kPutEdgesItems, .ask = AskPutLoops,
+    {.keyword = kPutEdgesKeyword, .letter = 'N', .items = kPutEdgesItems, .ask = AskPutLoops,
      .replay = ReplayLog<PutLoopsLog, RunPutLoops>, .logCheck = LogArgsCheck<PutLoopsLog>},
     {.keyword = EndValuesLog::kKeyword, .letter = 'N', .items = kEndValueItems, .ask = AskEndValues,
      .replay = ReplayLog<EndValuesLog, RunEndValues>, .logCheck = LogArgsCheck<EndValuesLog>},
     // VECNET0 / VECNET1 and VEC2MNET0 / VEC2MNET1: the digit is the output flag.
-    {.keyword = "VECNET", .letter = 'N', .prefix = true, .items = kVectorNetworkItems,
+    {.keyword = kVectorNetworkKeyword, .letter = 'N', .prefix = true, .items = kVectorNetworkItems,
      .ask = AskVectorNetwork, .replay = ReplayLog<VectorNetworkLog, RunVectorNetwork>,
      .logCheck = LogArgsCheck<VectorNetworkLog>},
-    {.keyword = "VEC2MNET", .letter = 'N', .prefix = true,
+    {.keyword = kTwoModeNetworkKeyword, .letter = 'N', .prefix = true,
      .replay = ReplayLog<VectorNetworkLog, RunVectorNetwork>,
      .logCheck = LogArgsCheck<VectorNetworkLog>},
-    {.keyword = "REMLINCLUVLOWER", .letter = 'N', .items = kLowerItems, .ask = AskThresholds,
+    {.keyword = kLowerKeyword, .letter = 'N', .items = kLowerItems, .ask = AskThresholds,
      .replay = ReplayLog<ThresholdLog, RunThresholds>, .logCheck = LogArgsCheck<ThresholdLog>},
-    {.keyword = "REMLINCLUVHIGHER", .letter = 'N', .items = kHigherItems, .ask = AskThresholds,
+    {.keyword = kHigherKeyword, .letter = 'N', .items = kHigherItems, .ask = AskThresholds,
      .replay = ReplayLog<ThresholdLog, RunThresholds>, .logCheck = LogArgsCheck<ThresholdLog>},
-    {.keyword = "VEC2MROW", .letter = 'N', .items = kRowItems, .ask = AskTwoMode,
+    {.keyword = kRowKeyword, .letter = 'N', .items = kRowItems, .ask = AskTwoMode,
      .replay = ReplayLog<TwoModeLog, RunTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
-    {.keyword = "VEC2MCOL", .letter = 'N', .items = kColItems, .ask = AskTwoMode,
+    {.keyword = kColumnKeyword, .letter = 'N', .items = kColItems, .ask = AskTwoMode,
      .replay = ReplayLog<TwoModeLog, RunTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
 };
 
@@ -426,7 +435,7 @@ bool PutLoops(const vec* S, bool edges, bool copy) {
   c.Label("Values from V" + IntStr(S->oznaka_tabele) + " set as loops (" +
               (edges ? "Edges" : "Arcs") + ") in N",
           {});
-  WriteSessionLog(PutLoopsLog{edges ? "PUTLOOPSE" : "PUTLOOPSA", c.Result(), S->oznaka_tabele,
+  WriteSessionLog(PutLoopsLog{std::string(edges ? kPutEdgesKeyword : kPutArcsKeyword), c.Result(), S->oznaka_tabele,
                               c.Source(), copy ? 1 : 0, S->dimen}
                       .Format());
   return c.End();
@@ -457,7 +466,7 @@ bool LineValuesFromVectors(const vec* A, const vec* B, EndValueKind kind, bool c
   else
     c.Label("Line values in N", " replaced by vector values V" + IntStr(A->oznaka_tabele) +
                                     " in" + KindWord(kind) + "vertices");
-  c.Log("NETVECT", " " + IntStr(A->oznaka_tabele) + " " + IntStr(B->oznaka_tabele) + " " +
+  c.Log(EndValuesLog::kKeyword, " " + IntStr(A->oznaka_tabele) + " " + IntStr(B->oznaka_tabele) + " " +
                        IntStr(kindNumber) + " " + IntStr(copy ? 1 : 0));
   return c.End();
 }
@@ -490,7 +499,7 @@ bool VectorTimesNetwork(const vec* S, bool output) {
   NetworkChanged(N);
   const char* text = output ? "Rows of N" : twoMode ? "Cols of N" : "Columns of N";
   c.Label(text, " \"multiplied\" by V" + IntStr(S->oznaka_tabele));
-  WriteSessionLog(VectorNetworkLog{std::string(twoMode ? "VEC2MNET" : "VECNET") +
+  WriteSessionLog(VectorNetworkLog{std::string(twoMode ? kTwoModeNetworkKeyword : kVectorNetworkKeyword) +
                                        (output ? "1" : "0"),
                                    c.Result(), S->oznaka_tabele, c.Source(), N->dimen}
                       .Format());
@@ -513,7 +522,7 @@ bool RemoveLinesInsideClustersByVector(const clu1* C, const vec* S, bool lower, 
   c.Label("Removing lines inside clusters of N", " according to C" + IntStr(C->oznaka_tabele) +
                                                      " with value " + word + " than V" +
                                                      IntStr(S->oznaka_tabele));
-  c.Log(lower ? "REMLINCLUVLOWER" : "REMLINCLUVHIGHER",
+  c.Log(lower ? kLowerKeyword : kHigherKeyword,
         " " + IntStr(C->oznaka_tabele) + " " + IntStr(S->oznaka_tabele) + " [" +
             IntStr(copy ? 1 : 0) + "]");
   return c.End();
@@ -544,7 +553,7 @@ bool VectorTo2ModeNetwork(const vec* S, bool row) {
                     : ". 2-Mode Network (Col) obtained from V") +
                IntStr(S->oznaka_tabele) + " (" + IntStr(d + 1) + ")";
   WriteSessionLog(
-      TwoModeLog{row ? "VEC2MROW" : "VEC2MCOL", N->oznaka_tabele, S->oznaka_tabele, d + 1}
+      TwoModeLog{std::string(row ? kRowKeyword : kColumnKeyword), N->oznaka_tabele, S->oznaka_tabele, d + 1}
           .Format());
   EndReport();
   return true;

@@ -34,8 +34,9 @@ struct FragmentLog {
   int32_t mode = 1;
   int32_t dimension = 0;
 
+  static constexpr std::string_view kKeyword = "FRAG";  // and NS or S, and L or NL
   std::string Keyword() const {
-    return std::string("FRAG") + (run.options.induced ? "NS" : "S") + (run.options.labeled ? "L" : "NL");
+    return std::string(kKeyword) + (run.options.induced ? "NS" : "S") + (run.options.labeled ? "L" : "NL");
   }
   std::string Format() const {
     const FragmentOptions& o = run.options;
@@ -262,7 +263,7 @@ constexpr std::string_view kFragmentConstants[] = {"Number of Fragments"};
 bool CheckFragmentLog(std::string& failure) { return LogArgsCheck<FragmentLog>(failure); }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "FRAG", .letter = 'C', .prefix = true, .items = kFragmentItems, .ask = AskFragments,
+    {.keyword = FragmentLog::kKeyword, .letter = 'C', .prefix = true, .items = kFragmentItems, .ask = AskFragments,
      .replay = ReplayFragments, .constants = kFragmentConstants, .logCheck = CheckFragmentLog},
 };
 

@@ -49,6 +49,14 @@ struct IdentLog {
 // The lines of the removals and orientations: "N r KEY N C <args> (n)"; r differs from N
 // when the result is a copy.
 struct RemovalLog {
+  static constexpr std::string_view kInsideKeyword = "REMLINCLU";
+  static constexpr std::string_view kBetweenKeyword = "REMBETWCLU";
+  static constexpr std::string_view kBetweenTwoEdgesKeyword = "REMBTW2CLUE";
+  static constexpr std::string_view kBetweenTwoArcsKeyword = "REMBTW2CLUA";
+  static constexpr std::string_view kBetweenTwoKeyword = "REMBTW2CLU";
+  static constexpr std::string_view kIncreasingKeyword = "ETOAINC";
+  static constexpr std::string_view kDecreasingKeyword = "ETOADEC";
+  static constexpr std::string_view kOrientKeyword = "ETOA";
   std::string keyword;
   int32_t result = 0;
   int32_t network = 0;
@@ -59,15 +67,15 @@ struct RemovalLog {
   bool newNetwork = true;
   int32_t dimension = 0;
 
-  bool TwoClusters() const { return keyword.starts_with("REMBTW2CLU"); }
+  bool TwoClusters() const { return keyword.starts_with(RemovalLog::kBetweenTwoKeyword); }
   // What follows the network's number.
   std::string Params() const {
     std::string p = " " + IntStr(partition);
-    if (keyword == "REMLINCLU") return p + " " + list + " " + Flag(newNetwork);
+    if (keyword == RemovalLog::kInsideKeyword) return p + " " + list + " " + Flag(newNetwork);
     if (TwoClusters())
       return p + "  [" + IntStr(a) + "," + IntStr(b) + "," + Flag(newNetwork) + "]";
     p += std::string(" ") + Flag(newNetwork);
-    if (keyword.starts_with("ETOA") && deleteInside) p += " DEL";
+    if (keyword.starts_with(RemovalLog::kOrientKeyword) && deleteInside) p += " DEL";
     return p;
   }
   std::string Format() const { return NetworkLogLine(result, keyword, network, Params(), dimension); }
@@ -76,7 +84,7 @@ struct RemovalLog {
     out.result = line.RecordedNumber();
     out.network = line.Int();
     out.partition = line.Int();
-    if (out.keyword == "REMLINCLU") {
+    if (out.keyword == RemovalLog::kInsideKeyword) {
       out.list = line.List();
       out.newNetwork = line.Int() != 0;
     } else if (out.TwoClusters()) {
@@ -85,7 +93,7 @@ struct RemovalLog {
       out.newNetwork = line.Int() != 0;
     } else {
       out.newNetwork = line.Int() != 0;
-      if (out.keyword.starts_with("ETOA")) {
+      if (out.keyword.starts_with(RemovalLog::kOrientKeyword)) {
         const std::string next = line.Token();
         out.deleteInside = next == "DEL";
         out.dimension = out.deleteInside ? line.Int() : ValInt(next);
@@ -111,18 +119,20 @@ struct RemovalLog {
 // "N r PART2MODENET C N mode (n')" when the current network had the partition's size,
 // "N r PART2MODE C mode (n')" otherwise.
 struct TwoModeLog {
+  static constexpr std::string_view kWithNetworkKeyword = "PART2MODENET";
+  static constexpr std::string_view kKeyword = "PART2MODE";
   int32_t result = 0;
   int32_t partition = 0;
   int32_t previous = 0;  // 0: PART2MODE
   bool existingOnly = true;
   int32_t dimension = 0;
   std::string Format() const {
-    return LogLineStart('N', result, previous ? "PART2MODENET" : "PART2MODE") + " " +
+    return LogLineStart('N', result, previous ? kWithNetworkKeyword : kKeyword) + " " +
            IntStr(partition) + (previous ? " " + IntStr(previous) : "") + " " +
            Flag(existingOnly) + " (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, TwoModeLog& out) {
-    const bool withNetwork = line.Keyword() == "PART2MODENET";
+    const bool withNetwork = line.Keyword() == kWithNetworkKeyword;
     out.result = line.RecordedNumber();
     out.partition = line.Int();
     out.previous = withNetwork ? line.Int() : 0;
@@ -180,12 +190,12 @@ bool RemoveLinesByClasses(const PartitionLineRemovalParams& p, bool newNetwork) 
       title = "Removing Lines Inside Clusters";
       text = "Removing lines inside clusters of N";
       params += " " + p.list;
-      log.keyword = "REMLINCLU";
+      log.keyword = RemovalLog::kInsideKeyword;
       break;
     case PartitionLineRemoval::Between:
       title = "Removing Lines Between Clusters";
       text = "Removing lines between clusters of N";
-      log.keyword = "REMBETWCLU";
+      log.keyword = RemovalLog::kBetweenKeyword;
       break;
     case PartitionLineRemoval::ArcsAToB:
     case PartitionLineRemoval::EdgesAB: {
@@ -194,7 +204,7 @@ bool RemoveLinesByClasses(const PartitionLineRemovalParams& p, bool newNetwork) 
       text = edges ? "Removing edges between clusters " + IntStr(p.a) + " and " + IntStr(p.b) + " of N"
                    : "Removing arcs from cluster " + IntStr(p.a) + " to cluster " + IntStr(p.b) + " of N";
       params += " [" + IntStr(p.a) + "," + IntStr(p.b) + "]";
-      log.keyword = edges ? "REMBTW2CLUE" : "REMBTW2CLUA";
+      log.keyword = edges ? RemovalLog::kBetweenTwoEdgesKeyword : RemovalLog::kBetweenTwoArcsKeyword;
       break;
     }
   }
@@ -208,7 +218,8 @@ bool RemoveLinesByClasses(const PartitionLineRemovalParams& p, bool newNetwork) 
 bool OrientEdgesByPartition(bool lowerToHigher, bool deleteInside, bool newNetwork) {
   if (!NetworkAndPartition(kEqualSize)) return false;
   const clu1& C = *CurrentPartition;
-  const RemovalLog log{.keyword = lowerToHigher ? "ETOAINC" : "ETOADEC",
+  const RemovalLog log{.keyword = std::string(lowerToHigher ? RemovalLog::kIncreasingKeyword
+                                                       : RemovalLog::kDecreasingKeyword),
                        .partition = C.oznaka_tabele,
                        .deleteInside = deleteInside,
                        .newNetwork = newNetwork};
@@ -320,11 +331,11 @@ bool AskTwoMode(CommandRun& run) { return PartitionTo2ModeNetwork(run.item == "E
 bool ReplayIdent(const IdentLog&) { return IdentifyVertices(); }
 bool ReplayRemoval(const RemovalLog& a) {
   const bool copy = a.result != a.network;
-  if (a.keyword.starts_with("ETOA")) return OrientEdgesByPartition(a.keyword == "ETOAINC", a.deleteInside, copy);
+  if (a.keyword.starts_with(RemovalLog::kOrientKeyword)) return OrientEdgesByPartition(a.keyword == RemovalLog::kIncreasingKeyword, a.deleteInside, copy);
   PartitionLineRemovalParams p{.list = a.list, .a = a.a, .b = a.b};
-  p.kind = a.keyword == "REMLINCLU"    ? PartitionLineRemoval::InsideListed
-           : a.keyword == "REMBETWCLU" ? PartitionLineRemoval::Between
-           : a.keyword == "REMBTW2CLUE" ? PartitionLineRemoval::EdgesAB
+  p.kind = a.keyword == RemovalLog::kInsideKeyword    ? PartitionLineRemoval::InsideListed
+           : a.keyword == RemovalLog::kBetweenKeyword ? PartitionLineRemoval::Between
+           : a.keyword == RemovalLog::kBetweenTwoEdgesKeyword ? PartitionLineRemoval::EdgesAB
                                         : PartitionLineRemoval::ArcsAToB;
   return RemoveLinesByClasses(p, copy);
 }
@@ -348,12 +359,12 @@ constexpr CommandRecord RemovalRecord(std::string_view keyword, bool prefix,
 const CommandRecord kRecords[] = {
     {.keyword = IdentLog::kKeyword, .letter = 'N', .items = kIdentItems, .ask = AskIdentify,
      .replay = ReplayLog<IdentLog, ReplayIdent>, .logCheck = LogArgsCheck<IdentLog>},
-    RemovalRecord<AskInside>("REMLINCLU", false, kInsideItems),
-    RemovalRecord<AskBetween>("REMBETWCLU", false, kBetweenItems),
-    RemovalRecord<AskBetweenTwo>("REMBTW2CLU", true, kBetweenTwoItems),
-    RemovalRecord<AskOrient>("ETOAINC", false, kIncreasingItems),
-    RemovalRecord<AskOrient>("ETOADEC", false, kDecreasingItems),
-    {.keyword = "PART2MODE", .letter = 'N', .prefix = true, .items = kTwoModeItems, .ask = AskTwoMode,
+    RemovalRecord<AskInside>(RemovalLog::kInsideKeyword, false, kInsideItems),
+    RemovalRecord<AskBetween>(RemovalLog::kBetweenKeyword, false, kBetweenItems),
+    RemovalRecord<AskBetweenTwo>(RemovalLog::kBetweenTwoKeyword, true, kBetweenTwoItems),
+    RemovalRecord<AskOrient>(RemovalLog::kIncreasingKeyword, false, kIncreasingItems),
+    RemovalRecord<AskOrient>(RemovalLog::kDecreasingKeyword, false, kDecreasingItems),
+    {.keyword = TwoModeLog::kKeyword, .letter = 'N', .prefix = true, .items = kTwoModeItems, .ask = AskTwoMode,
      .replay = ReplayLog<TwoModeLog, ReplayTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
 };
 

@@ -94,6 +94,8 @@ struct ExpandLog {
 
 // "P p RENUM N P [steps] (n)", RENUMW when weighted.
 struct REnumLog {
+  static constexpr std::string_view kKeyword = "RENUM";
+  static constexpr std::string_view kWeightedKeyword = "RENUMW";
   int32_t result = 0;
   int32_t network = 0;
   int32_t permutation = 0;
@@ -101,11 +103,11 @@ struct REnumLog {
   bool weighted = false;
   int32_t dimension = 0;
   std::string Format() const {
-    return LogLineStart('P', result, weighted ? "RENUMW" : "RENUM") + " " + IntStr(network) + " " +
+    return LogLineStart('P', result, weighted ? kWeightedKeyword : kKeyword) + " " + IntStr(network) + " " +
            IntStr(permutation) + " [" + IntStr(steps) + "] (" + IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, REnumLog& out) {
-    out.weighted = line.Keyword() == "RENUMW";
+    out.weighted = line.Keyword() == kWeightedKeyword;
     out.result = line.RecordedNumber();
     out.network = line.Int();
     out.permutation = line.Int();
@@ -359,7 +361,7 @@ const CommandRecord kRecords[] = {
     {.keyword = ExpandLog<false>::kKeyword, .letter = 'C', .items = kInfluenceItems,
      .ask = AskInfluence, .replay = ReplayLog<ExpandLog<false>, ReplayInfluence>,
      .logCheck = LogArgsCheck<ExpandLog<false>>},
-    {.keyword = "RENUM", .letter = 'P', .prefix = true, .items = kREnumItems, .ask = AskREnumeration,
+    {.keyword = REnumLog::kKeyword, .letter = 'P', .prefix = true, .items = kREnumItems, .ask = AskREnumeration,
      .replay = ReplayLog<REnumLog, ReplayREnum>, .memory = kREnumMemory,
      .logCheck = LogArgsCheck<REnumLog>},
 };

@@ -52,6 +52,8 @@ struct ReductionLog {
 
 // "N r DEGRED N [dir,k,notRecursive,newflag] (n')" and "N r DEGREDCLS N S [...] (n')".
 struct DegreeLog {
+  static constexpr std::string_view kKeyword = "DEGRED";
+  static constexpr std::string_view kClusterKeyword = "DEGREDCLS";
   int32_t result = 0;
   int32_t network = 0;
   int32_t cluster = 0;  // DEGREDCLS
@@ -60,11 +62,11 @@ struct DegreeLog {
   std::string Format() const {
     const std::string args = " [" + IntStr(run.mode > 2 ? 2 : run.mode) + "," + IntStr(run.k) + "," +
                              (run.recursive ? "0" : "1") + "," + (run.newNetwork ? "1" : "0") + "]";
-    return cluster ? NetworkLogLine(result, "DEGREDCLS", network, " " + IntStr(cluster) + args, dimension)
-                   : NetworkLogLine(result, "DEGRED", network, args, dimension);
+    return cluster ? NetworkLogLine(result, kClusterKeyword, network, " " + IntStr(cluster) + args, dimension)
+                   : NetworkLogLine(result, kKeyword, network, args, dimension);
   }
   static bool Parse(MacroLine& line, DegreeLog& out) {
-    const bool withCluster = line.Keyword() == "DEGREDCLS";
+    const bool withCluster = line.Keyword() == kClusterKeyword;
     out.result = line.RecordedNumber();
     out.network = line.Int();
     out.cluster = withCluster ? line.Int() : 0;
@@ -107,7 +109,7 @@ bool ReduceSubdivisions() {
   return ReduceCopy(
       "Reducing - betweenness", [](net1& M) { ReduceSubdivisionsInPlace(M); },
       "Reduction (betweenness) of N", "",
-      LogLineStart('N', NextNetworkNumber, "REDB") + " " + IntStr(orig) + " ");
+      LogLineStart('N', NextNetworkNumber, ReductionLog<0>::kKeyword) + " " + IntStr(orig) + " ");
 }
 
 bool ReduceMcCabe() {
@@ -129,7 +131,7 @@ bool ReduceMcCabe() {
         });
       },
       "Reduction (McCabe) of N", " according to C" + IntStr(C->oznaka_tabele),
-      LogLineStart('N', NextNetworkNumber, "MCCABE") + " " + IntStr(orig) + " " + IntStr(C->oznaka_tabele));
+      LogLineStart('N', NextNetworkNumber, ReductionLog<1>::kKeyword) + " " + IntStr(orig) + " " + IntStr(C->oznaka_tabele));
 }
 
 bool DegreeReduction(const DegreeReductionRun& run) {
@@ -296,7 +298,7 @@ const CommandRecord kRecords[] = {
     {.keyword = ReductionLog<1>::kKeyword, .letter = 'N', .items = kMcCabeItems, .ask = AskMcCabe,
      .replay = ReplayLog<ReductionLog<1>, ReplayMcCabe, ReductionLog<1>::kObjectsWithPartition>,
      .logCheck = LogArgsCheck<ReductionLog<1>>},
-    {.keyword = "DEGRED", .letter = 'N', .prefix = true, .items = kDegreeItems, .ask = AskDegree,
+    {.keyword = DegreeLog::kKeyword, .letter = 'N', .prefix = true, .items = kDegreeItems, .ask = AskDegree,
      .replay = ReplayLog<DegreeLog, ReplayDegree>, .memory = kDegreeMemory,
      .logCheck = LogArgsCheck<DegreeLog>},
     {.keyword = ReductionLog<2>::kKeyword, .letter = 'N', .items = kPreprintItems, .ask = AskPreprint,

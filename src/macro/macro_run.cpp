@@ -157,15 +157,17 @@ LineOutcome GivenZLine(RunContext& c) {
 }
 
 LineOutcome LoadIniLine(RunContext& c) {
-  const std::string name = FixedPositionFileName(c.line, 9);
-  if (Shell().loadSettingsFile && !Shell().loadSettingsFile(name)) return LineOutcome::Fail;
+  SettingsFileLog a;
+  SettingsFileLog::Parse(c.line, a);
+  if (Shell().loadSettingsFile && !Shell().loadSettingsFile(a.file)) return LineOutcome::Fail;
   WriteSessionLog(c.line);
   return LineOutcome::Next;
 }
 
 LineOutcome SaveIniLine(RunContext& c) {
-  const std::string name = FixedPositionFileName(c.line, 9);
-  if (Shell().saveSettingsFile && !Shell().saveSettingsFile(name)) return LineOutcome::Fail;
+  SettingsFileLog a;
+  SettingsFileLog::Parse(c.line, a);
+  if (Shell().saveSettingsFile && !Shell().saveSettingsFile(a.file)) return LineOutcome::Fail;
   WriteSessionLog(c.line);
   return LineOutcome::Next;
 }
@@ -216,8 +218,8 @@ constexpr ControlLine kControlLines[] = {
     {SaveReportLog::kKeyword, SaveReportLine},
     {"EXCEL", ExcelLine},
     {"GIVENZ", GivenZLine},
-    {"LOADINI", LoadIniLine},
-    {"SAVEINI", SaveIniLine},
+    {SettingsFileLog::kLoadKeyword, LoadIniLine},
+    {SettingsFileLog::kSaveKeyword, SaveIniLine},
     {"OBJECTS1", ObjectsLine<1>},
     {"OBJECTS2", ObjectsLine<2>},
     {"OBJECTS3", ObjectsLine<3>},

@@ -8,6 +8,12 @@
 
 namespace omrex {
 
+namespace {
+
+constexpr std::string_view kAssortativityKeyword = "ASSORTDEG";
+
+}  // namespace
+
 bool DegreeAssortativity(const DegreeAssortativityParams& p) {
   const kaz N = CurrentNetwork;
   if (!N) return false;
@@ -22,7 +28,7 @@ bool DegreeAssortativity(const DegreeAssortativityParams& p) {
     ReportedConstants[1] = MissingValue;
     ReportLine(" Degree Assortativity cannot be computed.");
   }
-  WriteSessionLog(NetworkInfoLog{"ASSORTDEG", N->oznaka_tabele, N->oznaka_tabele,
+  WriteSessionLog(NetworkInfoLog{std::string(kAssortativityKeyword), N->oznaka_tabele, N->oznaka_tabele,
                                  {p.tailOut ? 1 : 0, p.headOut ? 1 : 0}, N->dimen}
                       .Format());
   EndReport();
@@ -47,7 +53,7 @@ bool RunAssortativity(const NetworkInfoLog& a) {
 }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "ASSORTDEG",
+    {.keyword = kAssortativityKeyword,
      .letter = 'N',
      .items = kItems,
      .ask = AskAssortativity,

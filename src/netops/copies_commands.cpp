@@ -12,6 +12,11 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kCopyKeyword = "NCOPY";
+constexpr std::string_view kTransposeKeyword = "TRAN";
+constexpr std::string_view kEdgesToArcsKeyword = "ETOA";
+constexpr std::string_view kArcsToEdgesKeyword = "ATOE";
+
 // "N r NCOPY s [k]  (n)".
 struct CopyLog {
   int32_t result = 0;
@@ -21,7 +26,7 @@ struct CopyLog {
 
   static std::string Params(int32_t k) { return " [" + IntStr(k) + "] "; }
   std::string Format() const {
-    return NetworkLogLine(result, "NCOPY", source, Params(added), dimension);
+    return NetworkLogLine(result, kCopyKeyword, source, Params(added), dimension);
   }
   static bool Parse(MacroLine& line, CopyLog& out) {
     out.result = line.RecordedNumber();
@@ -73,25 +78,25 @@ constexpr std::string_view kEdgesToArcsItems[] = {"EdgesArcs1"};
 constexpr std::string_view kArcsToEdgesItems[] = {"All6"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "NCOPY",
+    {.keyword = kCopyKeyword,
      .letter = 'N',
      .items = kCopyItems,
      .ask = AskCopy,
      .replay = ReplayLog<CopyLog, RunCopy>,
      .logCheck = LogArgsCheck<CopyLog>},
-    {.keyword = "TRAN",
+    {.keyword = kTransposeKeyword,
      .letter = 'N',
      .items = kTransposeItems,
      .ask = AskPlainNetworkCommand<TransposeNetwork>,
      .replay = ReplayPlainNetworkCommand<TransposeNetwork>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "ETOA",
+    {.keyword = kEdgesToArcsKeyword,
      .letter = 'N',
      .items = kEdgesToArcsItems,
      .ask = AskPlainNetworkCommand<EdgesToArcs>,
      .replay = ReplayPlainNetworkCommand<EdgesToArcs>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "ATOE",
+    {.keyword = kArcsToEdgesKeyword,
      .letter = 'N',
      .items = kArcsToEdgesItems,
      .ask = AskArcsToEdges,
@@ -118,14 +123,14 @@ bool TransposeNetwork(kaz& N, bool copy) {
   if (!N) return false;
   NetworkCommand c(N, "Network Transpose", copy);
   ReverseAllArcs(N);
-  return c.Finish("Transpose of N", "TRAN");
+  return c.Finish("Transpose of N", kTransposeKeyword);
 }
 
 bool EdgesToArcs(kaz& N, bool copy) {
   if (!N) return false;
   NetworkCommand c(N, "Transforming Edges to Arcs", copy);
   SplitEdgesIntoArcs(N, true);
-  return c.Finish("Edges to Arcs of N", "ETOA");
+  return c.Finish("Edges to Arcs of N", kEdgesToArcsKeyword);
 }
 
 bool ArcsToEdges(kaz& N, bool copy) {
@@ -138,7 +143,7 @@ bool ArcsToEdges(kaz& N, bool copy) {
       p->smer = true;
     }
   });
-  return c.Finish("Arcs to Edges of N", "ATOE");
+  return c.Finish("Arcs to Edges of N", kArcsToEdgesKeyword);
 }
 
 std::span<const CommandRecord> CopyCommands() { return kRecords; }

@@ -17,6 +17,11 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kSourceSinkKeyword = "ADDSS";
+constexpr std::string_view kSiblingsKeyword = "ADDSIBL";
+constexpr std::string_view kNormalizeKeyword = "NORM12";
+constexpr std::string_view kDefaultLabelsKeyword = "DEFAULTLAB";
+
 // ---------------------------------------------------------------- source and sink
 
 // "N r ADDSS s [x]  (n)"; the value signed.
@@ -32,7 +37,7 @@ struct SourceSinkLog {
 };
 
 std::string SourceSinkLog::Format() const {
-  return NetworkLogLine(result, "ADDSS", source,
+  return NetworkLogLine(result, kSourceSinkKeyword, source,
                         Params(LogReal(value, 3)), dimension);
 }
 bool SourceSinkLog::Parse(MacroLine& line, SourceSinkLog& out) {
@@ -95,7 +100,7 @@ struct NormalizeNetworkLog {
 };
 
 std::string NormalizeNetworkLog::Format() const {
-  return NetworkLogLine(result, "NORM12", source, " " + IntStr(type), dimension);
+  return NetworkLogLine(result, kNormalizeKeyword, source, " " + IntStr(type), dimension);
 }
 bool NormalizeNetworkLog::Parse(MacroLine& line, NormalizeNetworkLog& out) {
   out.result = line.RecordedNumber();
@@ -176,26 +181,26 @@ constexpr std::string_view kDefaultLabelItems[] = {"StandardVertexLabels1"};
 constexpr std::string_view kDefaultPartitionItems[] = {"Defaultlabelspartition1"};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "ADDSS",
+    {.keyword = kSourceSinkKeyword,
      .letter = 'N',
      .items = kSourceSinkItems,
      .ask = AskSourceSink,
      .replay = ReplayLog<SourceSinkLog, RunSourceSink>,
      .logCheck = LogArgsCheck<SourceSinkLog>},
-    {.keyword = "ADDSIBL",
+    {.keyword = kSiblingsKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kSiblingItems,
      .ask = AskSiblings,
      .replay = ReplayLog<FromNetworkLog, RunSiblings, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "NORM12",
+    {.keyword = kNormalizeKeyword,
      .letter = 'N',
      .items = kNormalizeItems,
      .ask = AskNormalize,
      .replay = ReplayLog<NormalizeNetworkLog, RunNormalize>,
      .logCheck = LogArgsCheck<NormalizeNetworkLog>},
-    {.keyword = "DEFAULTLAB",
+    {.keyword = kDefaultLabelsKeyword,
      .letter = 'N',
      .items = kDefaultLabelItems,
      .ask = AskPlainNetworkCommand<DefaultVertexLabels>,
@@ -258,7 +263,7 @@ bool AddSiblingEdges(kaz& N, bool input) {
     AddLine(N, LineSpec{.from = r, .to = s, .mark = 1, .relation = 1, .value = 1.0, .edge = true});
   });
   c.Label(std::string(input ? "Input" : "Output") + " Sibling edges added to N");
-  c.Log(input ? "ADDSIBL1" : "ADDSIBL0");
+  c.Log(std::string(kSiblingsKeyword) + (input ? "1" : "0"));
   return c.End();
 }
 
@@ -312,7 +317,7 @@ bool NormalizeNetwork(kaz& N, int32_t type) {
   NetworkChanged(N);
   if (removed) PurgeMarkedLines(N, 1);
   c.Label("Normalisation [" + name + "] of N");
-  c.Log("NORM12", " " + IntStr(type));
+  c.Log(kNormalizeKeyword, " " + IntStr(type));
   return c.End();
 }
 
@@ -328,7 +333,7 @@ bool DefaultVertexLabels(kaz& N, bool copy) {
     }
     N->vd[static_cast<size_t>(v)]->id = DefaultLabel(v);
   }
-  return c.Finish("Default Vertices Labels of N", "DEFAULTLAB");
+  return c.Finish("Default Vertices Labels of N", kDefaultLabelsKeyword);
 }
 
 bool DefaultLabelsPartition(int32_t k) {

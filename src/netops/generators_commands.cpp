@@ -1,6 +1,7 @@
 // The commands that make a network from nothing: Total No. of Arcs, Vertices Output Degree,
 // Bernoulli/Poisson, Empty Network and Complete Network.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -48,14 +49,20 @@ bool ReadCount(std::string_view text, int32_t& n) {
   return TryValInt(text, n) && n >= 1 && n <= MissingValue - 1;
 }
 
-// The vertex count of a line: a number, or the word "N" for the current network's
-// (fallback without one). byWord says which it was.
-int32_t CountOfLine(MacroLine& line, int32_t fallback, bool& byWord) {
+// The vertex count of a logged line: a number, or the word "N" (byWord) for the current
+// network's, 10 without one.
+int32_t LoggedCount(int32_t dimension, bool byWord) {
+  if (byWord) return CurrentNetwork ? CurrentNetwork->dimen : 10;
+  return dimension;
+}
+
+// The dimension token of a line: "N" (byWord) or a number.
+void ParseCount(MacroLine& line, int32_t& dimension, bool& byWord) {
   const std::string token = line.Token();
   byWord = token == "N";
-  if (byWord) return CurrentNetwork ? CurrentNetwork->dimen : fallback;
-  return ValInt(token);
+  dimension = byWord ? 0 : ValInt(token);
 }
+std::string CountText(int32_t dimension, bool byWord) { return byWord ? "N" : IntStr(dimension); }
 
 // ---------------------------------------------------------------- log lines
 
@@ -95,19 +102,22 @@ struct ErdosRenyiLog {
   int32_t result = 0;
   int32_t arcs = 0;
   int32_t dimension = 0;
+  bool byWord = false;  // the dimension is "N", the current network's
 
   std::string Format() const {
     return LogLineStart('N', result, simple ? kSimpleKeyword : kMultipleKeyword) + " [" +
-           IntStr(arcs) + "] (" + IntStr(dimension) + ")";
+           IntStr(arcs) + "] (" + CountText(dimension, byWord) + ")";
   }
   static bool Parse(MacroLine& line, ErdosRenyiLog& out) {
     out.simple = line.Keyword() == kSimpleKeyword;
     out.result = line.RecordedNumber();
     out.arcs = line.Int();
-    out.dimension = line.Int();
+    ParseCount(line, out.dimension, out.byWord);
     return true;
   }
-  static std::vector<ErdosRenyiLog> Samples() { return {{true, 2, 200, 35}, {false, 1, 0, 5}}; }
+  static std::vector<ErdosRenyiLog> Samples() {
+    return {{true, 2, 200, 35}, {false, 1, 0, 5}, {false, 2, 20, 0, true}};
+  }
   bool operator==(const ErdosRenyiLog&) const = default;
 };
 
@@ -119,20 +129,22 @@ struct RegularLog {
   std::string keyword;
   int32_t result = 0;
   int32_t dimension = 0;
+  bool byWord = false;  // the dimension is "N", the current network's
 
   std::string Format() const {
-    return LogLineStart('N', result, keyword) + " (" + IntStr(dimension) + ")";
+    return LogLineStart('N', result, keyword) + " (" + CountText(dimension, byWord) + ")";
   }
   static bool Parse(MacroLine& line, RegularLog& out) {
     out.keyword = line.Keyword();
     out.result = line.RecordedNumber();
-    out.dimension = line.Int();
+    ParseCount(line, out.dimension, out.byWord);
     return true;
   }
   static std::vector<RegularLog> Samples() {
     return {{std::string(kEmptyKeyword), 1, 10},
             {std::string(kDirectedKeyword), 3, 4},
-            {std::string(kUndirectedKeyword), 2, 9}};
+            {std::string(kUndirectedKeyword), 2, 9},
+            {std::string(kEmptyKeyword), 2, 0, true}};
   }
   bool operator==(const RegularLog&) const = default;
 };
@@ -874,60 +886,47 @@ bool AskGrowth(CommandRun&) { return AskExtendedRandomNetwork(); }
 bool AskComplete(CommandRun& run) { return AskCompleteNetwork(10, run.item == "Directed4"); }
 
 // ---------------------------------------------------------------- replay
+// A line read while a macro plays asks its values again, pre-filled with the logged ones
+// (a count logged as "N" is not asked); a session log replays them as logged.
 
-bool ReplayOutDegree(MacroLine& line, const MacroSlotOffsets&) {
-  OutDegreeLog a;
-  OutDegreeLog::Parse(line, a);
+bool RunOutDegree(OutDegreeLog& a) {
   if (PlayingMacro) return AskRandomOutDegreeNetwork(a.dimension, a.min, a.max, a.simple);
   return GenerateRandomOutDegreeNetwork(a.dimension, a.min, a.simple, a.max);
 }
 
-bool ReplayErdosRenyi(MacroLine& line, const MacroSlotOffsets&) {
-  ErdosRenyiLog a;
-  a.simple = line.Keyword() == ErdosRenyiLog::kSimpleKeyword;
-  a.arcs = line.Int();
-  bool byWord = false;
-  int32_t n = CountOfLine(line, 10, byWord);
-  if (PlayingMacro && !byWord) return AskErdosRenyiNetwork(n, a.arcs, a.simple);
+bool RunErdosRenyi(ErdosRenyiLog& a) {
+  int32_t n = LoggedCount(a.dimension, a.byWord);
+  if (PlayingMacro && !a.byWord) return AskErdosRenyiNetwork(n, a.arcs, a.simple);
   return GenerateErdosRenyiNetwork(n, a.arcs, a.simple);
 }
 
-bool ReplayRegular(MacroLine& line, const MacroSlotOffsets&) {
-  const std::string keyword = line.Keyword();
-  bool byWord = false;
-  const int32_t n = CountOfLine(line, 10, byWord);
-  const bool interactive = PlayingMacro && !byWord;
-  if (keyword == RegularLog::kEmptyKeyword) return interactive ? AskEmptyNetwork(n) : GenerateEmptyNetwork(n);
-  const bool directed = keyword == RegularLog::kDirectedKeyword;
+bool RunRegular(const RegularLog& a) {
+  const int32_t n = LoggedCount(a.dimension, a.byWord);
+  const bool interactive = PlayingMacro && !a.byWord;
+  if (a.keyword == RegularLog::kEmptyKeyword)
+    return interactive ? AskEmptyNetwork(n) : GenerateEmptyNetwork(n);
+  const bool directed = a.keyword == RegularLog::kDirectedKeyword;
   return interactive ? AskCompleteNetwork(n, directed) : GenerateCompleteNetwork(n, directed);
 }
 
-bool ReplayGrowth(MacroLine& line, const MacroSlotOffsets&) {
-  GrowthLog a;
-  GrowthLog::Parse(line, a);
-  return GenerateExtendedRandomNetwork(a.p);
-}
+bool RunGrowth(const GrowthLog& a) { return GenerateExtendedRandomNetwork(a.p); }
 
-bool ReplaySmallWorld(MacroLine& line, const MacroSlotOffsets&) {
-  SmallWorldLog a;
-  SmallWorldLog::Parse(line, a);
-  return GenerateSmallWorldNetwork(a.n, a.k, a.p);
-}
+bool RunSmallWorld(const SmallWorldLog& a) { return GenerateSmallWorldNetwork(a.n, a.k, a.p); }
 
-bool ReplayScaleFree(MacroLine& line, const MacroSlotOffsets&) {
-  ScaleFreeLog a;
-  ScaleFreeLog::Parse(line, a);
-  return RunScaleFreeGenerator(a.p);
-}
+bool RunScaleFree(const ScaleFreeLog& a) { return RunScaleFreeGenerator(a.p); }
 
-bool ReplayBernoulli(MacroLine& line, const MacroSlotOffsets&) {
-  BernoulliLog a;
-  BernoulliLog::Parse(line, a);
+bool RunBernoulli(BernoulliLog& a) {
   // The generator refuses an unknown type before any dialog would ask for its values.
   if (PlayingMacro && KnownBernoulliCode(a.p.code))
     return AskBernoulliPoissonNetwork(a.p.n, a.p.average, a.p.firstMode, a.p.code);
   return GenerateBernoulliPoissonNetwork(a.p);
 }
+
+// A generator's line names no object.
+template <class Log>
+constexpr std::array<LogObject<Log>, 0> kNoObjects{};
+template <class Log, auto Run>
+constexpr CommandReplay kReplay = ReplayLog<Log, Run, kNoObjects<Log>>;
 
 constexpr std::string_view kOutDegreeItems[] = {"VertexDegree1"};
 constexpr MenuItemStart kOutDegreeMemory[] = {{"VertexDegree1", 1, "2"}};
@@ -956,70 +955,70 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kOutDegreeItems,
      .ask = AskOutDegree,
-     .replay = ReplayOutDegree,
+     .replay = (kReplay<OutDegreeLog, RunOutDegree>),
      .memory = kOutDegreeMemory,
      .logCheck = LogArgsCheck<OutDegreeLog>},
     {.keyword = OutDegreeLog::kMultipleKeyword,
      .letter = 'N',
-     .replay = ReplayOutDegree,
+     .replay = (kReplay<OutDegreeLog, RunOutDegree>),
      .logCheck = LogArgsCheck<OutDegreeLog>},
     {.keyword = ErdosRenyiLog::kSimpleKeyword,
      .letter = 'N',
      .items = kTotalArcsItems,
      .ask = AskTotalArcs,
-     .replay = ReplayErdosRenyi,
+     .replay = (kReplay<ErdosRenyiLog, RunErdosRenyi>),
      .memory = kTotalArcsMemory,
      .logCheck = LogArgsCheck<ErdosRenyiLog>},
     {.keyword = ErdosRenyiLog::kMultipleKeyword,
      .letter = 'N',
-     .replay = ReplayErdosRenyi,
+     .replay = (kReplay<ErdosRenyiLog, RunErdosRenyi>),
      .logCheck = LogArgsCheck<ErdosRenyiLog>},
     {.keyword = BernoulliLog::kKeyword,
      .letter = 'N',
      .items = kBernoulliItems,
      .ask = AskBernoulli,
-     .replay = ReplayBernoulli,
+     .replay = (kReplay<BernoulliLog, RunBernoulli>),
      .memory = kBernoulliMemory,
      .logCheck = LogArgsCheck<BernoulliLog>},
     {.keyword = SmallWorldLog::kKeyword,
      .letter = 'N',
      .items = kSmallWorldItems,
      .ask = AskSmallWorld,
-     .replay = ReplaySmallWorld,
+     .replay = (kReplay<SmallWorldLog, RunSmallWorld>),
      .memory = kSmallWorldMemory,
      .logCheck = LogArgsCheck<SmallWorldLog>},
     {.keyword = ScaleFreeLog::kKeyword,
      .letter = 'N',
      .items = kScaleFreeItems,
      .ask = AskScaleFree,
-     .replay = ReplayScaleFree,
+     .replay = (kReplay<ScaleFreeLog, RunScaleFree>),
      .memory = kScaleFreeMemory,
      .logCheck = LogArgsCheck<ScaleFreeLog>},
     {.keyword = GrowthLog::kSimpleKeyword,
      .letter = 'N',
      .items = kGrowthItems,
      .ask = AskGrowth,
-     .replay = ReplayGrowth,
+     .replay = (kReplay<GrowthLog, RunGrowth>),
      .memory = kGrowthMemory,
      .logCheck = LogArgsCheck<GrowthLog>},
-    {.keyword = GrowthLog::kMultipleKeyword, .letter = 'N', .replay = ReplayGrowth, .logCheck = LogArgsCheck<GrowthLog>},
+    {.keyword = GrowthLog::kMultipleKeyword, .letter = 'N', .replay = (kReplay<GrowthLog, RunGrowth>), .logCheck = LogArgsCheck<GrowthLog>},
     {.keyword = RegularLog::kEmptyKeyword,
      .letter = 'N',
      .items = kEmptyItems,
      .ask = AskEmpty,
-     .replay = ReplayRegular,
+     .replay = (kReplay<RegularLog, RunRegular>),
      .logCheck = LogArgsCheck<RegularLog>},
     {.keyword = RegularLog::kDirectedKeyword,
      .letter = 'N',
      .items = kCompleteDirectedItems,
      .ask = AskComplete,
-     .replay = ReplayRegular,
+     .replay = (kReplay<RegularLog, RunRegular>),
      .logCheck = LogArgsCheck<RegularLog>},
     {.keyword = RegularLog::kUndirectedKeyword,
      .letter = 'N',
      .items = kCompleteUndirectedItems,
      .ask = AskComplete,
-     .replay = ReplayRegular,
+     .replay = (kReplay<RegularLog, RunRegular>),
      .logCheck = LogArgsCheck<RegularLog>},
 };
 

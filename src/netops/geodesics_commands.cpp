@@ -13,6 +13,8 @@
 namespace omrex {
 
 namespace {
+
+constexpr std::string_view kGeodesicsKeyword = "GEODES";
 constexpr const char* kTooLarge = "Option can be used for networks with less than 5000 vertices only.";
 }  // namespace
 
@@ -52,7 +54,7 @@ bool ComputeGeodesicMatrices() {
   counts->vsebina = NetworkLabel(counts->oznaka_tabele, "Geodesics Count Matrix of N",
                                  source->oznaka_tabele, "", n);
   CurrentNetwork = counts;
-  WriteSessionLog(NetworkLogLine(counts->oznaka_tabele, "GEODES", source->oznaka_tabele, "", n));
+  WriteSessionLog(NetworkLogLine(counts->oznaka_tabele, kGeodesicsKeyword, source->oznaka_tabele, "", n));
   EndReport();
   return true;
 }
@@ -75,7 +77,7 @@ bool RunGeodesics() {
 }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "GEODES",
+    {.keyword = kGeodesicsKeyword,
      .letter = 'N',
      .items = kItems,
      .ask = AskGeodesics,

@@ -15,6 +15,16 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kEdgesKeyword = "REMEDG";
+constexpr std::string_view kArcsKeyword = "REMARC";
+constexpr std::string_view kUpperKeyword = "REMUPPER";
+constexpr std::string_view kLowerKeyword = "REMLOWER";
+constexpr std::string_view kBelowKeyword = "REMLINL";
+constexpr std::string_view kAboveKeyword = "REMLINH";
+constexpr std::string_view kIntervalKeyword = "REMLININT";
+constexpr std::string_view kKeepKeyword = "REMLINVALVERT";
+constexpr std::string_view kRankKeyword = "RANKARCS";
+
 // A value in a label: four decimals, or eight significant digits in exponent form when the
 // Options ask for the scientific format and the value is tiny or huge.
 std::string LabelValue(double x) { return FormatReal(0, 4, 8, x, EpsilonE4); }
@@ -48,7 +58,7 @@ bool RemoveEdgesOrArcs(kaz& N, const EdgesOrArcsParams& p) {
   }
   return RemoveInFrame(
       N, p.edges ? "Removing Edges" : "Removing Arcs", p.copy,
-      [&](net1& M) { RemoveLinesOfKind(M, p.edges); }, text, p.edges ? "REMEDG" : "REMARC");
+      [&](net1& M) { RemoveLinesOfKind(M, p.edges); }, text, p.edges ? kEdgesKeyword : kArcsKeyword);
 }
 
 bool RemoveTriangle(kaz& N, bool copy, Triangle which) {
@@ -57,7 +67,7 @@ bool RemoveTriangle(kaz& N, bool copy, Triangle which) {
   return RemoveInFrame(
       N, "Removing Triangle", copy, [&](net1& M) { RemoveTriangleArcs(M, which); },
       upper ? "Removed upper triangle of N" : "Removed lower triangle of N",
-      upper ? "REMUPPER" : "REMLOWER");
+      upper ? kUpperKeyword : kLowerKeyword);
 }
 
 bool RemoveLinesInInterval(bool copy, ValueInterval limits) {
@@ -70,7 +80,7 @@ bool RemoveLinesInInterval(bool copy, ValueInterval limits) {
       [&](net1& M) { RemoveLinesByValue(M, s); },
       "Removed lines with values within interval [" + LabelValue(limits.lower) + ", " +
           LabelValue(limits.upper) + "] in N",
-      "REMLININT", {}, " " + LogValue(limits.lower) + " " + LogValue(limits.upper));
+      kIntervalKeyword, {}, " " + LogValue(limits.lower) + " " + LogValue(limits.upper));
 }
 
 bool RemoveLinesBelowValue(bool copy, double x) {
@@ -79,7 +89,7 @@ bool RemoveLinesBelowValue(bool copy, double x) {
   return RemoveInFrame(
       CurrentNetwork, "Removing lines with low values", copy,
       [&](net1& M) { RemoveLinesByValue(M, s); },
-      "Removed lines with values lower than " + LabelValue(x) + " in N", "REMLINL", {},
+      "Removed lines with values lower than " + LabelValue(x) + " in N", kBelowKeyword, {},
       " " + LogValue(x));
 }
 
@@ -89,7 +99,7 @@ bool RemoveLinesAboveValue(bool copy, double x) {
   return RemoveInFrame(
       CurrentNetwork, "Removing lines with high values", copy,
       [&](net1& M) { RemoveLinesByValue(M, s); },
-      "Removed lines with values higher than " + LabelValue(x) + " in N", "REMLINH", {},
+      "Removed lines with values higher than " + LabelValue(x) + " in N", kAboveKeyword, {},
       " " + LogValue(x));
 }
 
@@ -122,7 +132,7 @@ bool KeepExtremeArcsAroundVertices(const KeepExtremeParams& p) {
   KeepFirstArcsAroundVertices(*CurrentNetwork, p.k, p.ties);
   c.Label(std::string(ascending ? "Arcs with Lowest " : "Arcs with Highest ") + IntStr(p.k) +
           " Values around Vertices in N");
-  c.Log("REMLINVALVERT", " " + IntStr(p.k) + " " + IntStr(static_cast<int32_t>(p.order)) + " " +
+  c.Log(kKeepKeyword, " " + IntStr(p.k) + " " + IntStr(static_cast<int32_t>(p.order)) + " " +
                              (p.ties ? "1" : "0"));
   return c.End();
 }
@@ -141,7 +151,7 @@ bool RankArcsAroundVertices(bool copy, RingOrder order) {
   RankArcsInRings(*CurrentNetwork);
   c.Label(std::string("Ranking Outgoing Arcs around Vertices in ") +
           (ascending ? "Ascending" : "Descending") + " Order according to Line Values in N");
-  c.Log("RANKARCS", " " + IntStr(static_cast<int32_t>(order)));
+  c.Log(kRankKeyword, " " + IntStr(static_cast<int32_t>(order)));
   return c.End();
 }
 
@@ -190,7 +200,7 @@ struct ValueLog {
     out.result = line.RecordedNumber();
     out.source = line.Int();
     out.values.clear();
-    const size_t count = out.keyword == "REMLININT" ? 2 : 1;
+    const size_t count = out.keyword == kIntervalKeyword ? 2 : 1;
     for (size_t k = 0; k < count; ++k) out.values.push_back(ValDouble(line.PlainToken()));
     out.dimension = line.Int();
     return true;
@@ -236,8 +246,8 @@ bool AskInterval(CommandRun& run) {
 
 bool RunValues(const ValueLog& a) {
   const bool copy = a.result != a.source;
-  if (a.keyword == "REMLININT") return RemoveLinesInInterval(copy, {a.values[0], a.values[1]});
-  if (a.keyword == "REMLINL") return RemoveLinesBelowValue(copy, a.values[0]);
+  if (a.keyword == kIntervalKeyword) return RemoveLinesInInterval(copy, {a.values[0], a.values[1]});
+  if (a.keyword == kBelowKeyword) return RemoveLinesBelowValue(copy, a.values[0]);
   return RemoveLinesAboveValue(copy, a.values[0]);
 }
 
@@ -251,7 +261,7 @@ struct KeepLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return NetworkLogLine(result, "REMLINVALVERT", source,
+    return NetworkLogLine(result, kKeepKeyword, source,
                           " " + IntStr(k) + " " + IntStr(order) + " " + IntStr(ties), dimension);
   }
   static bool Parse(MacroLine& line, KeepLog& out) {
@@ -277,7 +287,7 @@ struct RankLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return NetworkLogLine(result, "RANKARCS", source, " " + IntStr(order), dimension);
+    return NetworkLogLine(result, kRankKeyword, source, " " + IntStr(order), dimension);
   }
   static bool Parse(MacroLine& line, RankLog& out) {
     out.result = line.RecordedNumber();
@@ -362,56 +372,56 @@ bool AskRankItem(CommandRun& run) {
 }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "REMEDG",
+    {.keyword = kEdgesKeyword,
      .letter = 'N',
      .items = kEdgesItems,
      .ask = AskEdgesOrArcs<true>,
      .replay = ReplayLog<FromNetworkLog, RunEdgesOrArcs<true>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "REMARC",
+    {.keyword = kArcsKeyword,
      .letter = 'N',
      .items = kArcsItems,
      .ask = AskEdgesOrArcs<false>,
      .replay = ReplayLog<FromNetworkLog, RunEdgesOrArcs<false>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "REMUPPER",
+    {.keyword = kUpperKeyword,
      .letter = 'N',
      .items = kUpperItems,
      .ask = AskTriangle<Triangle::Upper>,
      .replay = ReplayLog<FromNetworkLog, RunTriangle<Triangle::Upper>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "REMLOWER",
+    {.keyword = kLowerKeyword,
      .letter = 'N',
      .items = kLowerItems,
      .ask = AskTriangle<Triangle::Lower>,
      .replay = ReplayLog<FromNetworkLog, RunTriangle<Triangle::Lower>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "REMLINL",
+    {.keyword = kBelowKeyword,
      .letter = 'N',
      .items = kBelowItems,
      .ask = AskThreshold<true>,
      .replay = ReplayLog<ValueLog, RunValues>,
      .memory = kThresholdMemory,
      .logCheck = LogArgsCheck<ValueLog>},
-    {.keyword = "REMLINH",
+    {.keyword = kAboveKeyword,
      .letter = 'N',
      .items = kAboveItems,
      .ask = AskThreshold<false>,
      .replay = ReplayLog<ValueLog, RunValues>,
      .logCheck = LogArgsCheck<ValueLog>},
-    {.keyword = "REMLININT",
+    {.keyword = kIntervalKeyword,
      .letter = 'N',
      .items = kIntervalItems,
      .ask = AskInterval,
      .replay = ReplayLog<ValueLog, RunValues>,
      .logCheck = LogArgsCheck<ValueLog>},
-    {.keyword = "REMLINVALVERT",
+    {.keyword = kKeepKeyword,
      .letter = 'N',
      .items = kKeepItems,
      .ask = AskKeepItem,
      .replay = ReplayKeep,
      .logCheck = LogArgsCheck<KeepLog>},
-    {.keyword = "RANKARCS",
+    {.keyword = kRankKeyword,
      .letter = 'N',
      .items = kRankItems,
      .ask = AskRankItem,

@@ -14,6 +14,8 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kPathfinderKeyword = "PATHFINDER";
+
 // "N r PATHFINDER s x (n)": x with 5 decimals (0.00000 for infinity), or as many digits as
 // give the value back; read with the blank-delimited tokenizer, so a sign is kept.
 struct PathfinderLog {
@@ -23,7 +25,7 @@ struct PathfinderLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return NetworkLogLine(result, "PATHFINDER", source, " " + LogReal(r, 5), dimension);
+    return NetworkLogLine(result, kPathfinderKeyword, source, " " + LogReal(r, 5), dimension);
   }
   static bool Parse(MacroLine& line, PathfinderLog& out) {
     out.result = line.RecordedNumber();
@@ -102,7 +104,7 @@ bool RunPathfinder(const PathfinderLog& a) {
 }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "PATHFINDER",
+    {.keyword = kPathfinderKeyword,
      .letter = 'N',
      .items = kItems,
      .ask = AskPathfinder,

@@ -16,6 +16,13 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kExtractKeyword = "MULTEXTR";
+constexpr std::string_view kSelectKeyword = "MULTSELR";
+constexpr std::string_view kCanonicalKeyword = "CANONREL";
+constexpr std::string_view kToRelationKeyword = "LINVALTORELNUM";
+constexpr std::string_view kToValueKeyword = "RELNUMTOLINVAL";
+constexpr std::string_view kThreeModeKeyword = "MRNTO3MODE";
+
 constexpr const char* kListExample = "Example: 1-3,6,10-15";
 constexpr const char* kExtractCaption = "Select Relation Number(s) to extract";
 constexpr const char* kKeepCaption = "Select Relation Number(s) to keep";
@@ -112,7 +119,7 @@ struct CanonicalLog {
 };
 
 std::string CanonicalLog::Format() const {
-  return NetworkLogLine(result, "CANONREL", source, includeZero ? " 0" : " 1", dimension);
+  return NetworkLogLine(result, kCanonicalKeyword, source, includeZero ? " 0" : " 1", dimension);
 }
 bool CanonicalLog::Parse(MacroLine& line, CanonicalLog& out) {
   out.result = line.RecordedNumber();
@@ -325,34 +332,34 @@ constexpr CommandRecord PartitionRelationRecord(std::span<const std::string_view
 }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "MULTEXTR",
+    {.keyword = kExtractKeyword,
      .letter = 'N',
      .items = kExtractItems,
      .ask = AskExtract,
      .replay = ReplayLog<RelationListLog, RunExtract>,
      .memory = kExtractMemory,
      .logCheck = LogArgsCheck<RelationListLog>},
-    {.keyword = "MULTSELR",
+    {.keyword = kSelectKeyword,
      .letter = 'N',
      .items = kSelectItems,
      .ask = AskSelect,
      .replay = ReplayLog<RelationListLog, RunSelect>,
      .memory = kSelectMemory,
      .logCheck = LogArgsCheck<RelationListLog>},
-    {.keyword = "CANONREL",
+    {.keyword = kCanonicalKeyword,
      .letter = 'N',
      .items = kCanonicalItems,
      .ask = AskCanonical,
      .replay = ReplayLog<CanonicalLog, RunCanonical>,
      .logCheck = LogArgsCheck<CanonicalLog>},
-    {.keyword = "LINVALTORELNUM",
+    {.keyword = kToRelationKeyword,
      .letter = 'N',
      .items = kToRelationItems,
      .ask = AskCopyWorker<LineValuesToRelationNumbers>,
      .replay =
          ReplayLog<FromNetworkLog, RunCopyWorker<LineValuesToRelationNumbers>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "RELNUMTOLINVAL",
+    {.keyword = kToValueKeyword,
      .letter = 'N',
      .items = kToValueItems,
      .ask = AskCopyWorker<RelationNumbersToLineValues>,
@@ -369,7 +376,7 @@ const CommandRecord kRecords[] = {
     PartitionRelationRecord<BetweenClusters::Zero>(kZeroItems),
     PartitionRelationRecord<BetweenClusters::Initial>(kInitialItems),
     PartitionRelationRecord<BetweenClusters::Terminal>(kTerminalItems),
-    {.keyword = "MRNTO3MODE",
+    {.keyword = kThreeModeKeyword,
      .letter = 'N',
      .items = kThreeModeItems,
      .ask = AskThreeMode,
@@ -426,7 +433,7 @@ bool ExtractRelations(kaz& N, const std::string& list) {
     N->vsebina = NetworkLabel(N->oznaka_tabele, "Relation :" + IntStr(r) + part + " from N",
                               source->oznaka_tabele, "", N->dimen);
   }
-  WriteSessionLog(RelationListLog{"MULTEXTR", N->oznaka_tabele, source->oznaka_tabele, list,
+  WriteSessionLog(RelationListLog{std::string(kExtractKeyword), N->oznaka_tabele, source->oznaka_tabele, list,
                                   source->dimen}
                       .Format());
   return c.End();
@@ -450,7 +457,7 @@ bool SelectRelations(kaz& N, const std::string& list, bool copy) {
   N->vsebina = NetworkLabel(N->oznaka_tabele, "Relation(s) " + list + " from N", c.Source(), "",
                             N->dimen);
   WriteSessionLog(
-      RelationListLog{"MULTSELR", N->oznaka_tabele, c.Source(), list, N->dimen}.Format());
+      RelationListLog{std::string(kSelectKeyword), N->oznaka_tabele, c.Source(), list, N->dimen}.Format());
   return c.End();
 }
 
@@ -495,7 +502,7 @@ bool LineValuesToRelationNumbers(kaz& N, bool copy) {
   NetworkCommand c(N, "Storing line values as relation numbers", copy);
   N->mulnet.clear();
   SetRelations(N, [](const lines* l) { return static_cast<int32_t>(std::fabs(std::trunc(l->val))); });
-  return c.Finish("Relation Numbers obtained from Line Values of N", "LINVALTORELNUM");
+  return c.Finish("Relation Numbers obtained from Line Values of N", kToRelationKeyword);
 }
 
 bool RelationNumbersToLineValues(kaz& N, bool copy) {
@@ -503,7 +510,7 @@ bool RelationNumbersToLineValues(kaz& N, bool copy) {
   NetworkCommand c(N, "Storing relation numbers as line values", copy);
   ForEachLine(N, [](linesp p) { p->val = p->nnum; });
   NetworkChanged(N);
-  return c.Finish("Line Values obtained from Relation Numbers of N", "RELNUMTOLINVAL");
+  return c.Finish("Line Values obtained from Relation Numbers of N", kToValueKeyword);
 }
 
 bool ChangeRelationNumberLabel(kaz& N, int32_t a, const std::string& list,
@@ -630,7 +637,7 @@ bool MultiRelationTo3ModeNetwork(kaz& N) {
   c.Label("3-Mode Network obtained from Multiple relations network N");
   C->vsebina = IntStr(C->oznaka_tabele) + ". 3-Mode Partition of N" + IntStr(N->oznaka_tabele) +
                " (" + IntStr(static_cast<int32_t>(size)) + ")";
-  c.Log("MRNTO3MODE");
+  c.Log(kThreeModeKeyword);
   return c.End();
 }
 

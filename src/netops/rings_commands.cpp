@@ -14,6 +14,9 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kTrianglesKeyword = "RINGS3";
+constexpr std::string_view kSquaresKeyword = "RINGS4";
+
 // Every line is an edge (undirected) or every line an arc; otherwise the message.
 bool LineKindsFit(const net1& N, bool undirected) {
   bool fit = true;
@@ -47,7 +50,7 @@ bool CountRings(kaz& N, const RingCountParams& p, bool four, Count count) {
   NetworkChanged(N);
   if (four) ReportLine(" " + Int64Str(static_cast<int64_t>(counts.rings)) + " " + std::string(text) + " 4-rings found.");
   c.Label(std::string(text) + rings + " of N");
-  c.Log(four ? "RINGS4" : "RINGS3", " [" + IntStr(p.kind) + "," + (p.copy ? "1" : "0") + "]");
+  c.Log(four ? kSquaresKeyword : kTrianglesKeyword, " [" + IntStr(p.kind) + "," + (p.copy ? "1" : "0") + "]");
   return c.End();
 }
 
@@ -134,13 +137,13 @@ bool ReplayRings(MacroLine& line, const MacroSlotOffsets& o) {
 }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "RINGS3",
+    {.keyword = kTrianglesKeyword,
      .letter = 'N',
      .items = k3Items,
      .ask = AskRings<false>,
      .replay = ReplayRings<false>,
      .logCheck = LogArgsCheck<RingsLog>},
-    {.keyword = "RINGS4",
+    {.keyword = kSquaresKeyword,
      .letter = 'N',
      .items = k4Items,
      .ask = AskRings<true>,

@@ -22,6 +22,10 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kShrinkKeyword = "SHR";
+constexpr std::string_view kShrinkByPermutationKeyword = "SHRID";
+constexpr std::string_view kShrinkByHierarchyKeyword = "SHRH";
+
 constexpr const char* kCannotShrink = "Cannot Shrink.";
 constexpr const char* kHierarchyTooBig = "Number in hierarchy to big!";
 constexpr const char* kBadClusterValue =
@@ -63,11 +67,11 @@ std::string ShrinkLog::Format() const {
   std::string params = byPermutation ? std::string() : " " + IntStr(partition);
   params += " [" + IntStr(mode) + " " + DensityLog(mode, density) + "," + IntStr(kept) + "," +
             IntStr(kind) + "]";
-  return NetworkLogLine(result, byPermutation ? "SHRID" : "SHR", source, params, dimension);
+  return NetworkLogLine(result, byPermutation ? kShrinkByPermutationKeyword : kShrinkKeyword, source, params, dimension);
 }
 // The mode is negative when the line holds a minus sign anywhere; -10 is followed by x.
 bool ShrinkLog::Parse(MacroLine& line, ShrinkLog& out) {
-  out.byPermutation = line.Keyword() == "SHRID";
+  out.byPermutation = line.Keyword() == kShrinkByPermutationKeyword;
   out.result = line.RecordedNumber();
   out.source = line.Int();
   out.partition = out.byPermutation ? 0 : line.Int();
@@ -100,7 +104,7 @@ struct ShrinkHierarchyLog {
 };
 
 std::string ShrinkHierarchyLog::Format() const {
-  return NetworkLogLine(result, "SHRH", source,
+  return NetworkLogLine(result, kShrinkByHierarchyKeyword, source,
                         " " + IntStr(hierarchy) + " [" + IntStr(mode) + DensityLog(mode, density) + "]",
                         dimension);
 }
@@ -484,18 +488,18 @@ constexpr std::string_view kHierarchyItems[] = {"Hierarchy2"};
 constexpr MenuItemStart kMemory[] = {{"Partition1", 1}, {"Hierarchy2", 0}};
 
 const CommandRecord kRecords[] = {
-    {.keyword = "SHR",
+    {.keyword = kShrinkKeyword,
      .letter = 'N',
      .items = kPartitionItems,
      .ask = AskShrinkPartition,
      .replay = ReplayShrink,
      .memory = kMemory,
      .logCheck = LogArgsCheck<ShrinkLog>},
-    {.keyword = "SHRID",
+    {.keyword = kShrinkByPermutationKeyword,
      .letter = 'N',
      .replay = ReplayShrink,
      .logCheck = LogArgsCheck<ShrinkLog>},
-    {.keyword = "SHRH",
+    {.keyword = kShrinkByHierarchyKeyword,
      .letter = 'N',
      .items = kHierarchyItems,
      .ask = AskShrinkHierarchy,

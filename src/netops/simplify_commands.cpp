@@ -13,6 +13,11 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kToEdgesKeyword = "BATOE";
+constexpr std::string_view kToArcKeyword = "BATOA";
+constexpr std::string_view kToArcMaxKeyword = "BATOAMAX";
+constexpr std::string_view kToArcMinKeyword = "BATOAMIN";
+
 constexpr std::string_view kLoopsTitle = "Removing loops";
 constexpr std::string_view kMultipleTitle = "Removing multiple lines";
 constexpr std::string_view kNoLoops = "No loops.";
@@ -111,8 +116,8 @@ bool BidirectedArcsToSingleArc(kaz& N, bool copy, KeepArc mode) {
   }
   NetworkCommand c(N, kTitle, copy);
   PairOppositeArcs(*N, {.single = true, .keep = mode});
-  if (mode == KeepArc::Max) return c.Finish("Max of Bidirected Arcs of N", "BATOAMAX");
-  return c.Finish("Min of Bidirected Arcs of N", "BATOAMIN");
+  if (mode == KeepArc::Max) return c.Finish("Max of Bidirected Arcs of N", kToArcMaxKeyword);
+  return c.Finish("Min of Bidirected Arcs of N", kToArcMinKeyword);
 }
 
 std::string_view SymmetrizingText(MergeRule mode) {
@@ -189,9 +194,9 @@ bool AskBidirectedToArc(CommandRun& run) {
 bool ReplayBidirectedToArc(MacroLine& line, const MacroSlotOffsets& o) {
   const std::string& keyword = line.Keyword();
   KeepArc mode;
-  if (keyword == "BATOAMAX" || keyword == "BATOA45MAX")
+  if (keyword == kToArcMaxKeyword || keyword == "BATOA45MAX")
     mode = KeepArc::Max;
-  else if (keyword == "BATOAMIN")
+  else if (keyword == kToArcMinKeyword)
     mode = KeepArc::Min;
   else
     return UnknownCommand(line);
@@ -228,14 +233,14 @@ const CommandRecord kRecords[] = {
     SimplifyRecord<false, MergeRule::Min>(kMinItems),
     SimplifyRecord<false, MergeRule::Max>(kMaxItems),
     SimplifyRecord<false, MergeRule::Single>(kSingleItems),
-    {.keyword = "BATOE",
+    {.keyword = kToEdgesKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kToEdgesItems,
      .ask = AskBidirectedToEdges,
      .replay = ReplayBidirectedToEdges,
      .logCheck = LogArgsCheck<FromNetworkLog>},
-    {.keyword = "BATOA",
+    {.keyword = kToArcKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kToArcItems,

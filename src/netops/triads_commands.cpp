@@ -13,6 +13,8 @@
 namespace omrex {
 namespace {
 
+constexpr std::string_view kTriadsKeyword = "TRIADS";
+
 constexpr const char* kEqualSize = "Network and Partition of equal size needed.";
 
 // The model groups of the report with models: their text and types in row order.
@@ -146,7 +148,7 @@ bool TriadicCensus(bool interactive, bool models) {
   }
   ReportCensus(r, e, n, models);
   WriteSessionLog(
-      NetworkInfoLog{"TRIADS", N->oznaka_tabele, N->oznaka_tabele, {models ? 1 : 2}, n}.Format());
+      NetworkInfoLog{std::string(kTriadsKeyword), N->oznaka_tabele, N->oznaka_tabele, {models ? 1 : 2}, n}.Format());
   EndReport();
   return true;
 }
@@ -212,7 +214,7 @@ bool RunBrokerage() {
 }
 
 const CommandRecord kRecords[] = {
-    {.keyword = "TRIADS",
+    {.keyword = kTriadsKeyword,
      .letter = 'N',
      .prefix = true,
      .items = kCensusItems,

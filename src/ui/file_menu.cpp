@@ -29,6 +29,7 @@
 #include "ui/settings.h"
 #include "ui/shell_services.h"
 #include "ui/startup.h"
+#include "model/replay/object_keywords.h"
 
 namespace omrex {
 namespace {
@@ -101,8 +102,8 @@ std::string AskTitle(const std::string& label) {
   return title;
 }
 
-void LogRename(char letter, int32_t number, const char* keyword, const std::string& title) {
-  WriteSessionLog(ObjectNameLog{letter, keyword, number, EntityEscape(title)}.Format());
+void LogRename(char letter, int32_t number, std::string_view keyword, const std::string& title) {
+  WriteSessionLog(ObjectNameLog{letter, std::string(keyword), number, EntityEscape(title)}.Format());
 }
 
 // A save dialog of one object kind, starting in NetDir; NetDir follows the choice.
@@ -178,7 +179,7 @@ bool ChangeName1Click() {
   N->vsebina = ObjectLabel(N->oznaka_tabele, title, N->dimen);
   RefillShowing(NetworkList, N, MainSelectors().Relations,
                 [](kaz& x, SelectorModel& b) { RefreshNetworkList(x, b); });
-  LogRename('N', N->oznaka_tabele, "NETNAME", title);
+  LogRename('N', N->oznaka_tabele, kNetworkKeywords.name, title);
   return true;
 }
 
@@ -189,7 +190,7 @@ bool ChangeName2Click() {
   C->vsebina = ObjectLabel(C->oznaka_tabele, title, C->dimen);
   RefillShowing(PartitionList, C, MainSelectors().Clustering,
                 [](kazclu& x, SelectorModel& b) { RefreshPartitionList(x, b, true); });
-  LogRename('C', C->oznaka_tabele, "CLUNAME", title);
+  LogRename('C', C->oznaka_tabele, kPartitionKeywords.name, title);
   return true;
 }
 
@@ -200,7 +201,7 @@ bool ChangeName3Click() {
   P->vsebina = ObjectLabel(P->oznaka_tabele, title, P->dimen);
   RefillShowing(PermutationList, P, MainSelectors().Permutation,
                 [](kazclu& x, SelectorModel& b) { RefreshPartitionList(x, b, false); });
-  LogRename('P', P->oznaka_tabele, "PERNAME", title);
+  LogRename('P', P->oznaka_tabele, kPermutationKeywords.name, title);
   return true;
 }
 
@@ -211,7 +212,7 @@ bool ChangeName4Click() {
   S->vsebina = ObjectLabel(S->oznaka_tabele, title, S->dimen);
   RefillShowing(ClusterList, S, MainSelectors().Cluster,
                 [](kazsku& x, SelectorModel& b) { RefreshClusterList(x, b); });
-  LogRename('S', S->oznaka_tabele, "CLSNAME", title);
+  LogRename('S', S->oznaka_tabele, kClusterKeywords.name, title);
   return true;
 }
 
@@ -222,7 +223,7 @@ bool ChangeName5Click() {
   H->vsebina = ObjectLabel(H->oznaka_tabele, title, H->dimen);
   RefillShowing(HierarchyList, H, MainSelectors().Hierarchy,
                 [](kazhi& x, SelectorModel& b) { RefreshHierarchyList(x, b); });
-  LogRename('H', H->oznaka_tabele, "HIENAME", title);
+  LogRename('H', H->oznaka_tabele, kHierarchyKeywords.name, title);
   return true;
 }
 
@@ -238,7 +239,7 @@ bool RelabelCurrentVector(const std::string& text) {
   }
   RefillShowing(VectorList, V, MainSelectors().Vector,
                 [](kazvec& x, SelectorModel& b) { RefreshVectorList(x, b); });
-  LogRename('V', V->oznaka_tabele, "VECNAME", text);
+  LogRename('V', V->oznaka_tabele, kVectorKeywords.name, text);
   return true;
 }
 

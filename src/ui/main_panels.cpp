@@ -100,12 +100,12 @@ void ShowAsCurrent(T*& current, T* obj, Show show) {
 }
 
 // Adds number to the current cluster (IntRingAddUnique) and logs keyword.
-bool AddToCurrentCluster(int32_t number, const char* keyword) {
+bool AddToCurrentCluster(int32_t number, std::string_view keyword) {
   kazsku s = CurrentCluster;
   if (!s || number <= 0) return false;
   if (!IntRingAddUnique(s->k, number)) return false;
   ++s->dimen;
-  WriteSessionLog(ClusterMemberLog{keyword, s->oznaka_tabele, number}.Format());
+  WriteSessionLog(ClusterMemberLog{std::string(keyword), s->oznaka_tabele, number}.Format());
   const std::string oldLabel = s->vsebina;
   const size_t open = s->vsebina.rfind('(');
   if (open != std::string::npos) s->vsebina = s->vsebina.substr(0, open + 1) + IntStr(s->dimen) + ")";
@@ -261,11 +261,11 @@ ShownObject SelectorDblClick(SelectorModel& box, NetworkViewText& view) {
 }
 
 bool VectorKeyPress() {
-  return CurrentVector && AddToCurrentCluster(CurrentVector->oznaka_tabele, "ADDCLS");
+  return CurrentVector && AddToCurrentCluster(CurrentVector->oznaka_tabele, ClusterMemberLog::kAddKeyword);
 }
 
 bool ClusteringKeyPress() {
-  return CurrentPartition && AddToCurrentCluster(CurrentPartition->oznaka_tabele, "ADDCLSP");
+  return CurrentPartition && AddToCurrentCluster(CurrentPartition->oznaka_tabele, ClusterMemberLog::kAddPartitionKeyword);
 }
 
 const char* PanelButtonItem(ObjectKind kind, PanelButton button) {

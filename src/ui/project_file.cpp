@@ -136,7 +136,7 @@ bool ReadProjectFile(const std::string& fileName) {
   }
   in.close();
   UnicodeFile = false;
-  WriteSessionLog(ProjectFileLog{"RDOMX", LoggedName(fileName)}.Format());
+  WriteSessionLog(ProjectFileLog{std::string(ProjectFileLog::kReadKeyword), LoggedName(fileName)}.Format());
   UpdateRecentFiles(fileName);
   return ok;
 }
@@ -173,7 +173,7 @@ bool WriteProjectFile(const std::string& fileName) {
     ShowWarning("It is not possible to write to file " + fileName);
     return false;
   }
-  WriteSessionLog(ProjectFileLog{"WROMX", LoggedName(fileName)}.Format());
+  WriteSessionLog(ProjectFileLog{std::string(ProjectFileLog::kWriteKeyword), LoggedName(fileName)}.Format());
   return true;
 }
 

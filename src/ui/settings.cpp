@@ -7,6 +7,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/shell.h"
 #include "model/core/reldecl.h"
+#include "model/replay/report_log.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
@@ -215,7 +216,7 @@ bool LoadIniFile(const std::string& fileName, bool withReport) {
   if (Shell().closeOptionsWindow) Shell().closeOptionsWindow();
   for (const std::string& window : ReaderWindowsInOrder()) ApplyReader(window, lines);
   if (withReport) {
-    WriteSessionLog("LOADINI \"" + fileName + "\"");
+    WriteSessionLog(SettingsFileLog{false, fileName}.Format());
     EndReport();
     UpdateRecentFiles(fileName);
   }
@@ -224,7 +225,7 @@ bool LoadIniFile(const std::string& fileName, bool withReport) {
 
 bool SaveIniFile(const std::string& fileName) {
   if (!WriteSettingsFile(fileName, true)) return false;
-  WriteSessionLog("SAVEINI \"" + fileName + "\"");
+  WriteSessionLog(SettingsFileLog{true, fileName}.Format());
   return true;
 }
 

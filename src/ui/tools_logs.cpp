@@ -18,7 +18,7 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
 
-std::string WriterLog::Format() const { return "N 1 WRITER " + program; }
+std::string WriterLog::Format() const { return LogLineStart('N', 1, kKeyword) + " " + program; }
 bool WriterLog::Parse(MacroLine& line, WriterLog& out) {
   out.program = NamesAfterBlank(line);
   return true;
@@ -28,7 +28,7 @@ std::vector<WriterLog> WriterLog::Samples() {
 }
 
 std::string SpssNetworkLog::Format() const {
-  return "N 1 WRITESPSSNET " + IntStr(network) + " " + program;
+  return LogLineStart('N', 1, kKeyword) + " " + IntStr(network) + " " + program;
 }
 bool SpssNetworkLog::Parse(MacroLine& line, SpssNetworkLog& out) {
   out.network = line.Int();
@@ -39,7 +39,7 @@ std::vector<SpssNetworkLog> SpssNetworkLog::Samples() {
   return {{1, "/usr/bin/pspp"}, {12, "/opt/stats dir/run \"syntax\""}};
 }
 
-std::string SpssDataLog::Format() const { return "V 1 WRITESPSSVECPAR " + program; }
+std::string SpssDataLog::Format() const { return LogLineStart('V', 1, kKeyword) + " " + program; }
 bool SpssDataLog::Parse(MacroLine& line, SpssDataLog& out) {
   out.program = NamesAfterBlank(line);
   return true;
@@ -49,7 +49,7 @@ std::vector<SpssDataLog> SpssDataLog::Samples() {
 }
 
 std::string TableNetworkLog::Format() const {
-  return "N " + IntStr(network) + " WTABNET " + Quoted(file) + " " + IntStr(code) + " " +
+  return LogLineStart('N', network, kKeyword) + " " + Quoted(file) + " " + IntStr(code) + " " +
          IntStr(bom) + " (" + IntStr(dimension) + ")";
 }
 bool TableNetworkLog::Parse(MacroLine& line, TableNetworkLog& out) {
@@ -65,7 +65,7 @@ std::vector<TableNetworkLog> TableNetworkLog::Samples() {
 }
 
 std::string TableObjectsLog::Format() const {
-  return std::string(1, letter) + " " + IntStr(object) + " WTABCLUVEC " + Quoted(file) + " " +
+  return LogLineStart(letter, object, kKeyword) + " " + Quoted(file) + " " +
          IntStr(selection) + " " + IntStr(kind) + " " + IntStr(style) + " " + IntStr(code) +
          " " + IntStr(bom);
 }

@@ -13,6 +13,7 @@ namespace omrex {
 
 // "N 1 WRITER " + the R program's path.
 struct WriterLog {
+  static constexpr std::string_view kKeyword = "WRITER";
   std::string program;
 
   OMREX_LOG_ARGS(WriterLog);
@@ -20,6 +21,7 @@ struct WriterLog {
 
 // "N 1 WRITESPSSNET " + network + " " + the SPSS program's path.
 struct SpssNetworkLog {
+  static constexpr std::string_view kKeyword = "WRITESPSSNET";
   int32_t network = 0;
   std::string program;
 
@@ -29,6 +31,7 @@ struct SpssNetworkLog {
 
 // "V 1 WRITESPSSVECPAR " + the SPSS program's path.
 struct SpssDataLog {
+  static constexpr std::string_view kKeyword = "WRITESPSSVECPAR";
   std::string program;
 
   OMREX_LOG_ARGS(SpssDataLog);
@@ -36,6 +39,7 @@ struct SpssDataLog {
 
 // "N k WTABNET "file" code bom (n)".
 struct TableNetworkLog {
+  static constexpr std::string_view kKeyword = "WTABNET";
   int32_t network = 0;
   std::string file;
   int32_t code = 0;
@@ -49,6 +53,7 @@ struct TableNetworkLog {
 // "C k WTABCLUVEC "file" selection kind style code bom" (or "V k ..." without a current
 // partition).
 struct TableObjectsLog {
+  static constexpr std::string_view kKeyword = "WTABCLUVEC";
   char letter = 'C';
   int32_t object = 0;
   std::string file;

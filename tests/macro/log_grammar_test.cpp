@@ -119,6 +119,19 @@ TEST(ReportLogTest, SaveReportReadsBackWhatItWrites) {
   EXPECT_EQ(EmptyReportLog{}.Format(), "EMPTYREPORT");
 }
 
+TEST(ReportLogTest, SettingsFileLinesReadBackWhatTheyWrite) {
+  for (const SettingsFileLog& a : SettingsFileLog::Samples()) {
+    SettingsFileLog back;
+    ASSERT_TRUE(SettingsFileLog::Parse(a.Format(), back));
+    EXPECT_EQ(back, a) << a.Format();
+  }
+  EXPECT_EQ((SettingsFileLog{true, "a b.ini"}.Format()), "SAVEINI \"a b.ini\"");
+  SettingsFileLog plain;
+  ASSERT_TRUE(SettingsFileLog::Parse("LOADINI /tmp/x.ini", plain));
+  EXPECT_FALSE(plain.save);
+  EXPECT_EQ(plain.file, "/tmp/x.ini");
+}
+
 TEST(MacroLinesTest, LinesAreCommandsControlLinesOrNeither) {
   enum Kind { Command, Control, Neither };
   const struct {

@@ -11,6 +11,8 @@
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
+#include "model/replay/object_keywords.h"
+#include "model/commands/file_items.h"
 
 namespace omrex {
 namespace {
@@ -175,47 +177,53 @@ constexpr std::string_view kInfoItems[] = {"Info8"};
 constexpr std::string_view kFromPartitionItems[] = {"SelectClusters1"};
 constexpr std::string_view kFromHierarchyItems[] = {"ExtractCluster1"};
 
+// The File menu items whose lines these records replay.
+constexpr std::string_view kFileReadItems[] = {"Read4"};
+constexpr std::string_view kFileSaveItems[] = {"Save4"};
+constexpr std::string_view kFileDisposeItems[] = {"Dispose4"};
+constexpr std::string_view kFileRenameItems[] = {"ChangeName4"};
+
 const CommandRecord kRecords[] = {
     // ---- lines that other places write: files, disposal, the cluster window, names
-    {.keyword = "RDS", .letter = 'S', .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
-    {.keyword = "WS", .letter = 'S', .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
-    {.keyword = "DS", .letter = 'S', .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
-    {.keyword = "DS1",
+    {.keyword = kClusterKeywords.read, .letter = 'S', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = kClusterKeywords.write, .letter = 'S', .items = kFileSaveItems, .ask = AskFileItem, .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = kClusterKeywords.dispose, .letter = 'S', .items = kFileDisposeItems, .ask = AskFileItem, .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
+    {.keyword = kClusterKeywords.disposeGiveBack,
      .letter = 'S',
      .replay = ReplayDispose,
      .logCheck = kCheck<ObjectDisposeLog>},
-    {.keyword = "DELCLS",
+    {.keyword = ClusterMemberLog::kDeleteKeyword,
      .letter = 'S',
      .replay = ReplayMember,
      .logCheck = kCheck<ClusterMemberLog>},
-    {.keyword = "ADDCLS",
+    {.keyword = ClusterMemberLog::kAddKeyword,
      .letter = 'S',
      .prefix = true,
      .replay = ReplayMember,
      .logCheck = kCheck<ClusterMemberLog>},
-    {.keyword = "CLSNAME", .letter = 'S', .replay = ReplayName, .logCheck = kCheck<ObjectNameLog>},
+    {.keyword = kClusterKeywords.name, .letter = 'S', .items = kFileRenameItems, .ask = AskFileItem, .replay = ReplayName, .logCheck = kCheck<ObjectNameLog>},
 
     // ---- Cluster
-    {.keyword = "EMPTYCLS",
+    {.keyword = ClusterOfSizeLog::kEmptyKeyword,
      .letter = 'S',
      .items = kEmptyItems,
      .ask = AskEmpty,
      .replay = ReplayEmpty,
      .logCheck = kCheck<ClusterOfSizeLog>},
-    {.keyword = "COMCLS",
+    {.keyword = ClusterOfSizeLog::kCompleteKeyword,
      .letter = 'S',
      .items = kCompleteItems,
      .ask = AskComplete,
      .replay = ReplayComplete,
      .logCheck = kCheck<ClusterOfSizeLog>},
-    {.keyword = "RANDOMCLS",
+    {.keyword = RandomClusterLog::kKeyword,
      .letter = 'S',
      .items = kRandomItems,
      .ask = AskRandom,
      .replay = ReplayRandom,
      .memory = kRandomStart,
      .logCheck = kCheck<RandomClusterLog>},
-    {.keyword = "INFOCLS",
+    {.keyword = FromObjectLog::kClusterInfoKeyword,
      .letter = 'S',
      .items = kInfoItems,
      .ask = AskInfo,
@@ -223,13 +231,13 @@ const CommandRecord kRecords[] = {
      .logCheck = kCheck<FromObjectLog>},
 
     // ---- Partition > Make Cluster, Hierarchy > Extract Cluster
-    {.keyword = "MCLS",
+    {.keyword = SelectedClassesLog::kClusterKeyword,
      .letter = 'S',
      .items = kFromPartitionItems,
      .ask = AskFromPartition,
      .replay = ReplayLog<SelectedClassesLog, RunFromPartition>,
      .logCheck = kCheck<SelectedClassesLog>},
-    {.keyword = "HIECLS",
+    {.keyword = HierarchyClusterLog::kKeyword,
      .letter = 'S',
      .items = kFromHierarchyItems,
      .ask = AskFromHierarchy,

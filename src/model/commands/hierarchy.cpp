@@ -179,7 +179,7 @@ bool ReplayChangeName(kazhi H, const std::string& oldName, const std::string& ne
     return false;
   }
   x->ime = newDecoded;
-  WriteSessionLog(NodeEditLog{"CHNAME", H->oznaka_tabele, LogNodeName(oldDecoded), LogNodeName(newDecoded), H->dimen}.Format());
+  WriteSessionLog(NodeEditLog{std::string(NodeEditLog::kNameKeyword), H->oznaka_tabele, LogNodeName(oldDecoded), LogNodeName(newDecoded), H->dimen}.Format());
   return true;
 }
 
@@ -285,7 +285,7 @@ void HierarchyChangeName(int32_t row) {
   if (!InputQuery1Single("Editing Hierarchy " + H->vsebina, "Enter new label", value)) return;
   const std::string old = x->ime;
   x->ime = value;
-  WriteSessionLog(NodeEditLog{"CHNAME", H->oznaka_tabele, LogNodeName(old), LogNodeName(value), H->dimen}.Format());
+  WriteSessionLog(NodeEditLog{std::string(NodeEditLog::kNameKeyword), H->oznaka_tabele, LogNodeName(old), LogNodeName(value), H->dimen}.Format());
 }
 
 void HierarchyChangeType(int32_t row) {
@@ -379,10 +379,13 @@ bool HierarchyFromPartition(kazhi& current, const HierarchyFromPartitionOptions&
   AddSubtreeVertexCounts(H->k);
   const std::string number = IntStr(C->oznaka_tabele);
   const std::string dim = " (" + IntStr(n) + ")";
-  const std::string updown = options.higherInLower ? "UP" : "DN";
+  const bool up = options.higherInLower;
+  const std::string updown = up ? "UP" : "DN";
   H->vsebina = IntStr(H->oznaka_tabele) + ". From partition C" + number +
                (options.nested ? " (" + updown + ")" : "") + dim;
-  WriteSessionLog(HierarchyFromPartitionLog{"MHIE" + (options.nested ? updown : std::string()),
+  WriteSessionLog(HierarchyFromPartitionLog{std::string(!options.nested ? HierarchyFromPartitionLog::kKeyword
+                                                            : up ? HierarchyFromPartitionLog::kUpKeyword
+                                                                 : HierarchyFromPartitionLog::kDownKeyword),
                                             H->oznaka_tabele, C->oznaka_tabele,
                                             options.singleVertices, n}
                       .Format());
@@ -457,7 +460,7 @@ bool PartitionFromHierarchy() {
     CanonicalRenumber(numbers, C->p, n, false);
     C->vsebina = IntStr(C->oznaka_tabele) + ". From Hierarchy " + IntStr(H->oznaka_tabele) +
                  " (" + IntStr(n) + ")";
-    WriteSessionLog(FromObjectLog{'C', "HIEPAR", C->oznaka_tabele, H->oznaka_tabele, n}.Format());
+    WriteSessionLog(FromObjectLog{'C', std::string(FromObjectLog::kHierarchyPartitionKeyword), C->oznaka_tabele, H->oznaka_tabele, n}.Format());
   }
   if (!ok) ShowMessage("Error in hierarchy!");
   EndReport();
@@ -491,7 +494,7 @@ bool PermutationFromHierarchy() {
   P->p = std::move(items);
   const std::string tail = IntStr(H->oznaka_tabele) + " (" + IntStr(n) + ")";
   P->vsebina = IntStr(P->oznaka_tabele) + ". From Hierarchy " + tail;
-  WriteSessionLog(FromObjectLog{'P', "HIEPERM", P->oznaka_tabele, H->oznaka_tabele, n}.Format());
+  WriteSessionLog(FromObjectLog{'P', std::string(FromObjectLog::kHierarchyPermutationKeyword), P->oznaka_tabele, H->oznaka_tabele, n}.Format());
   EndReport();
   return true;
 }

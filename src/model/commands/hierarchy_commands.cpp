@@ -12,6 +12,8 @@
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
+#include "model/replay/object_keywords.h"
+#include "model/commands/file_items.h"
 
 namespace omrex {
 namespace {
@@ -76,8 +78,8 @@ bool AskFromPartition(CommandRun&) {
 // MHIE (one level), MHIEUP and MHIEDN (nested).
 bool RunFromPartition(const HierarchyFromPartitionLog& a) {
   HierarchyFromPartitionOptions options;
-  options.nested = a.keyword != "MHIE";
-  options.higherInLower = a.keyword == "MHIEUP";
+  options.nested = a.keyword != HierarchyFromPartitionLog::kKeyword;
+  options.higherInLower = a.keyword == HierarchyFromPartitionLog::kUpKeyword;
   options.singleVertices = a.singleVertices;
   HierarchyFromPartition(CurrentHierarchy, options);
   return true;
@@ -102,48 +104,54 @@ constexpr std::string_view kInfoItems[] = {"Hierarchy4"};
 constexpr std::string_view kInfoConstants[] = {"Minimum", "Maximum"};
 constexpr std::string_view kPermutationItems[] = {"MakePermutation3"};
 
+// The File menu items whose lines these records replay.
+constexpr std::string_view kFileReadItems[] = {"Read5"};
+constexpr std::string_view kFileSaveItems[] = {"Save5"};
+constexpr std::string_view kFileDisposeItems[] = {"Dispose5"};
+constexpr std::string_view kFileRenameItems[] = {"ChangeName5"};
+
 const CommandRecord kRecords[] = {
     // ---- lines that other places write: files, disposal, the hierarchy window, names,
     // the dendrogram picture
-    {.keyword = "RDH", .letter = 'H', .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
-    {.keyword = "WH", .letter = 'H', .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
-    {.keyword = "DH", .letter = 'H', .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
-    {.keyword = "DH1",
+    {.keyword = kHierarchyKeywords.read, .letter = 'H', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = kHierarchyKeywords.write, .letter = 'H', .items = kFileSaveItems, .ask = AskFileItem, .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = kHierarchyKeywords.dispose, .letter = 'H', .items = kFileDisposeItems, .ask = AskFileItem, .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
+    {.keyword = kHierarchyKeywords.disposeGiveBack,
      .letter = 'H',
      .replay = ReplayDispose,
      .logCheck = kCheck<ObjectDisposeLog>},
-    {.keyword = "CHTYPE",
+    {.keyword = NodeEditLog::kTypeKeyword,
      .letter = 'H',
      .replay = ReplayChangeTypeLine,
      .logCheck = kCheck<NodeEditLog>},
-    {.keyword = "CHNAME",
+    {.keyword = NodeEditLog::kNameKeyword,
      .letter = 'H',
      .replay = ReplayChangeNameLine,
      .logCheck = kCheck<NodeEditLog>},
-    {.keyword = "HIERDENDRO",
+    {.keyword = DendrogramLog::kKeyword,
      .letter = 'H',
      .replay = ReplayLog<DendrogramLog, RunDendrogram>,
      .logCheck = kCheck<DendrogramLog>},
-    {.keyword = "HIENAME", .letter = 'H', .replay = ReplayName, .logCheck = kCheck<ObjectNameLog>},
+    {.keyword = kHierarchyKeywords.name, .letter = 'H', .items = kFileRenameItems, .ask = AskFileItem, .replay = ReplayName, .logCheck = kCheck<ObjectNameLog>},
 
     // ---- Partition > Make Hierarchy
-    {.keyword = "MHIE",
+    {.keyword = HierarchyFromPartitionLog::kKeyword,
      .letter = 'H',
      .items = kFromPartitionItems,
      .ask = AskFromPartition,
      .replay = ReplayLog<HierarchyFromPartitionLog, RunFromPartition>,
      .logCheck = kCheck<HierarchyFromPartitionLog>},
-    {.keyword = "MHIEUP",
+    {.keyword = HierarchyFromPartitionLog::kUpKeyword,
      .letter = 'H',
      .replay = ReplayLog<HierarchyFromPartitionLog, RunFromPartition>,
      .logCheck = kCheck<HierarchyFromPartitionLog>},
-    {.keyword = "MHIEDN",
+    {.keyword = HierarchyFromPartitionLog::kDownKeyword,
      .letter = 'H',
      .replay = ReplayLog<HierarchyFromPartitionLog, RunFromPartition>,
      .logCheck = kCheck<HierarchyFromPartitionLog>},
 
     // ---- Hierarchy
-    {.keyword = "INFOHIE",
+    {.keyword = InfoHierarchyLog::kKeyword,
      .letter = 'H',
      .prefix = true,
      .items = kInfoItems,
@@ -151,7 +159,7 @@ const CommandRecord kRecords[] = {
      .replay = ReplayLog<InfoHierarchyLog, RunInfo>,
      .constants = kInfoConstants,
      .logCheck = kCheck<InfoHierarchyLog>},
-    {.keyword = "HIEPERM",
+    {.keyword = FromObjectLog::kHierarchyPermutationKeyword,
      .letter = 'P',
      .items = kPermutationItems,
      .ask = AskPermutation,

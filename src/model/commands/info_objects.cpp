@@ -236,7 +236,7 @@ bool AskInfoPartitionAnswers(InfoPartitionArgs& q) {
 
 void LogPermutationSelect() {
   if (CurrentPermutation)
-    WriteSessionLog(PermutationSelectLog{"SELECT", CurrentPermutation->oznaka_tabele}.Format());
+    WriteSessionLog(PermutationSelectLog{std::string(PermutationSelectLog::kKeyword), CurrentPermutation->oznaka_tabele}.Format());
 }
 
 InfoPartitionMemory& InfoPartitionAnswers() {
@@ -316,7 +316,7 @@ bool InfoCluster(const skupina* S) {
   ReportLine("The lowest value:  " + IntStrW(lowest, w));
   ReportLine("The highest value: " + IntStrW(highest, w));
   WriteSessionLog(
-      FromObjectLog{'S', "INFOCLS", S->oznaka_tabele, S->oznaka_tabele, S->dimen}.Format());
+      FromObjectLog{'S', std::string(FromObjectLog::kClusterInfoKeyword), S->oznaka_tabele, S->oznaka_tabele, S->dimen}.Format());
   EndInfoReport();
   return true;
 }
@@ -330,7 +330,7 @@ bool InfoPermutation(const clu1* P) {
     std::vector<int32_t> cycle;
     ReportLine(" Number of Orbits: " + IntStr(PermutationCycles(*P, cycle, n)));
     WriteSessionLog(
-        FromObjectLog{'P', "INFOPERM", P->oznaka_tabele, P->oznaka_tabele, n}.Format());
+        FromObjectLog{'P', std::string(FromObjectLog::kPermutationInfoKeyword), P->oznaka_tabele, P->oznaka_tabele, n}.Format());
   } else {
     ReportLine(" This is not a valid permutation.");
   }
@@ -351,7 +351,7 @@ bool InfoVertexID(const clu1* P) {
   ReportLine("Dimension: " + IntStr(n));
   ReportLine("The lowest value:  " + IntStrW(lowest, w));
   ReportLine("The highest value: " + IntStrW(highest, w));
-  WriteSessionLog(FromObjectLog{'P', "INFOVERTEXID", P->oznaka_tabele, P->oznaka_tabele, n}.Format());
+  WriteSessionLog(FromObjectLog{'P', std::string(FromObjectLog::kVertexIdInfoKeyword), P->oznaka_tabele, P->oznaka_tabele, n}.Format());
   EndInfoReport();
   return true;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/commands/command_record.h"
@@ -31,6 +32,8 @@ std::span<const CommandRecord> HierarchyCommands();
 // "X n KEY "file" (n)": RDP, WP, WDEFLPQVL, RDS, WS, RDH and WH, the file name as logged
 // ("?" while a macro is recorded).
 struct ObjectFileLog {
+  // The VertexID labels written as a network.
+  static constexpr std::string_view kVertexIdLabelsKeyword = "WDEFLPQVL";
   char letter = 'P';
   std::string keyword;
   int32_t object = 0;
@@ -74,7 +77,9 @@ struct PermutationPutLog {
 
 // "P p SELECT" (or SELECT2): the permutation current for the Info command that follows.
 struct PermutationSelectLog {
-  std::string keyword = "SELECT";
+  static constexpr std::string_view kKeyword = "SELECT";
+  static constexpr std::string_view kSecondKeyword = "SELECT2";
+  std::string keyword = std::string(kKeyword);
   int32_t permutation = 0;
 
   OMREX_LOG_ARGS(PermutationSelectLog);
@@ -84,6 +89,7 @@ struct PermutationSelectLog {
 // "P r IDPERM first (n)": the identity from first on; the dimension is a token (a number,
 // or N, C or V for the size of the current network, partition or vector).
 struct IdentityPermutationLog {
+  static constexpr std::string_view kKeyword = "IDPERM";
   int32_t result = 0;
   int32_t first = 1;
   std::string dimension;
@@ -93,6 +99,7 @@ struct IdentityPermutationLog {
 
 // "P r RNDP  (n)", the dimension a token as above.
 struct RandomPermutationLog {
+  static constexpr std::string_view kKeyword = "RNDP";
   int32_t result = 0;
   std::string dimension;
 
@@ -102,6 +109,7 @@ struct RandomPermutationLog {
 // "P r RNDP2M [rows] (n)": rows "N" is the first-mode size of the current network, "C" the
 // dimension of the current partition; the dimension a token as above.
 struct RandomTwoModePermutationLog {
+  static constexpr std::string_view kKeyword = "RNDP2M";
   int32_t result = 0;
   std::string rows;
   std::string dimension;
@@ -112,6 +120,8 @@ struct RandomTwoModePermutationLog {
 // "X r KEY s [list] (n)": result r made from the vertices of partition s whose class lies
 // in the list (MCLS a cluster, MKPERQVL a VertexID object).
 struct SelectedClassesLog {
+  static constexpr std::string_view kClusterKeyword = "MCLS";
+  static constexpr std::string_view kVertexIdKeyword = "MKPERQVL";
   char letter = 'S';
   std::string keyword;
   int32_t result = 0;
@@ -127,6 +137,7 @@ struct SelectedClassesLog {
 // "P r PERADJQVL p c [list] (n)": the values of VertexID object p at the vertices of
 // partition c whose class lies in the list.
 struct SubVertexIdsLog {
+  static constexpr std::string_view kKeyword = "PERADJQVL";
   int32_t result = 0;
   int32_t ids = 0;
   int32_t partition = 0;
@@ -142,6 +153,8 @@ struct SubVertexIdsLog {
 // "S r EMPTYCLS (0)" and "S r COMCLS (n)": the size a token (a number, or N, C or V for the
 // size of the current network, partition or vector).
 struct ClusterOfSizeLog {
+  static constexpr std::string_view kEmptyKeyword = "EMPTYCLS";
+  static constexpr std::string_view kCompleteKeyword = "COMCLS";
   std::string keyword;
   int32_t result = 0;
   std::string size;
@@ -151,6 +164,7 @@ struct ClusterOfSizeLog {
 
 // "S r RANDOMCLS maximum (k)": k random vertices of 1..maximum; maximum a token as above.
 struct RandomClusterLog {
+  static constexpr std::string_view kKeyword = "RANDOMCLS";
   int32_t result = 0;
   std::string maximum;
   int32_t count = 0;
@@ -162,6 +176,7 @@ struct RandomClusterLog {
 // before the line's last " (", so names may hold blanks and delimiters. Parse is false when
 // the brackets are missing.
 struct HierarchyClusterLog {
+  static constexpr std::string_view kKeyword = "HIECLS";
   int32_t result = 0;
   int32_t hierarchy = 0;
   std::string name;
@@ -173,11 +188,14 @@ struct HierarchyClusterLog {
 // "S s ADDCLS v" and "S s DELCLS v": vertex v added to or deleted from cluster s in the
 // cluster window.
 struct ClusterMemberLog {
+  static constexpr std::string_view kAddKeyword = "ADDCLS";
+  static constexpr std::string_view kAddPartitionKeyword = "ADDCLSP";
+  static constexpr std::string_view kDeleteKeyword = "DELCLS";
   std::string keyword;
   int32_t cluster = 0;
   int32_t vertex = 0;
 
-  bool Adds() const { return keyword.starts_with("ADDCLS"); }
+  bool Adds() const { return keyword.starts_with(kAddKeyword); }
   OMREX_LOG_ARGS(ClusterMemberLog);
 };
 
@@ -185,7 +203,10 @@ struct ClusterMemberLog {
 // "H r MHIE c s (n)", MHIEUP or MHIEDN (nested, higher clusters in lower or not): s 1 when
 // single vertices have nodes, else 2.
 struct HierarchyFromPartitionLog {
-  std::string keyword = "MHIE";
+  static constexpr std::string_view kKeyword = "MHIE";
+  static constexpr std::string_view kUpKeyword = "MHIEUP";
+  static constexpr std::string_view kDownKeyword = "MHIEDN";
+  std::string keyword = std::string(kKeyword);
   int32_t result = 0;
   int32_t partition = 0;
   bool singleVertices = false;
@@ -200,6 +221,8 @@ struct HierarchyFromPartitionLog {
 // hierarchy window, names written with "," and "]" as character references. Parse is false
 // when the comma or the "]" is missing.
 struct NodeEditLog {
+  static constexpr std::string_view kTypeKeyword = "CHTYPE";
+  static constexpr std::string_view kNameKeyword = "CHNAME";
   std::string keyword;
   int32_t hierarchy = 0;
   std::string first;
@@ -212,6 +235,7 @@ struct NodeEditLog {
 // "H h HIERDENDRO n "file" mode (n)": hierarchy h drawn with the labels (mode 1) or numbers
 // of network n.
 struct DendrogramLog {
+  static constexpr std::string_view kKeyword = "HIERDENDRO";
   int32_t hierarchy = 0;
   int32_t network = 0;
   std::string file;
@@ -225,6 +249,7 @@ struct DendrogramLog {
 
 // "H h INFOHIE h minimum (n)".
 struct InfoHierarchyLog {
+  static constexpr std::string_view kKeyword = "INFOHIE";
   int32_t result = 0;
   int32_t hierarchy = 0;
   int32_t minFrequency = 0;

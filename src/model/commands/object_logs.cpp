@@ -3,6 +3,7 @@
 #include "model/commands/object_commands.h"
 #include "model/replay/replay_frame.h"
 #include "model/text/text_routines.h"
+#include "model/replay/object_keywords.h"
 
 namespace omrex {
 namespace {
@@ -80,7 +81,7 @@ std::vector<ObjectNameLog> ObjectNameLog::Samples() {
 }
 
 std::string PermutationPutLog::Format() const {
-  return Head('P', permutation, "PUT") + Number(vertex) + Number(value);
+  return Head('P', permutation, std::string(kPutKeyword)) + Number(vertex) + Number(value);
 }
 
 bool PermutationPutLog::Parse(MacroLine& line, PermutationPutLog& out) {
@@ -105,7 +106,7 @@ std::vector<PermutationSelectLog> PermutationSelectLog::Samples() {
 // ---------------------------------------------------------------- permutations
 
 std::string IdentityPermutationLog::Format() const {
-  return Head('P', result, "IDPERM") + Number(first) + " (" + dimension + ")";
+  return Head('P', result, std::string(kKeyword)) + Number(first) + " (" + dimension + ")";
 }
 
 bool IdentityPermutationLog::Parse(MacroLine& line, IdentityPermutationLog& out) {
@@ -120,7 +121,7 @@ std::vector<IdentityPermutationLog> IdentityPermutationLog::Samples() {
 }
 
 std::string RandomPermutationLog::Format() const {
-  return Head('P', result, "RNDP") + "  (" + dimension + ")";
+  return Head('P', result, std::string(kKeyword)) + "  (" + dimension + ")";
 }
 
 bool RandomPermutationLog::Parse(MacroLine& line, RandomPermutationLog& out) {
@@ -132,7 +133,7 @@ bool RandomPermutationLog::Parse(MacroLine& line, RandomPermutationLog& out) {
 std::vector<RandomPermutationLog> RandomPermutationLog::Samples() { return {{1, "6"}, {3, "C"}}; }
 
 std::string RandomTwoModePermutationLog::Format() const {
-  return Head('P', result, "RNDP2M") + " [" + rows + "] (" + dimension + ")";
+  return Head('P', result, std::string(kKeyword)) + " [" + rows + "] (" + dimension + ")";
 }
 
 bool RandomTwoModePermutationLog::Parse(MacroLine& line, RandomTwoModePermutationLog& out) {
@@ -165,7 +166,7 @@ std::vector<SelectedClassesLog> SelectedClassesLog::Samples() {
 }
 
 std::string SubVertexIdsLog::Format() const {
-  return Head('P', result, "PERADJQVL") + Number(ids) + Number(partition) + " " + list +
+  return Head('P', result, std::string(kKeyword)) + Number(ids) + Number(partition) + " " + list +
          Dim(dimension);
 }
 
@@ -198,7 +199,7 @@ std::vector<ClusterOfSizeLog> ClusterOfSizeLog::Samples() {
 }
 
 std::string RandomClusterLog::Format() const {
-  return Head('S', result, "RANDOMCLS") + " " + maximum + Dim(count);
+  return Head('S', result, std::string(kKeyword)) + " " + maximum + Dim(count);
 }
 
 bool RandomClusterLog::Parse(MacroLine& line, RandomClusterLog& out) {
@@ -211,7 +212,7 @@ bool RandomClusterLog::Parse(MacroLine& line, RandomClusterLog& out) {
 std::vector<RandomClusterLog> RandomClusterLog::Samples() { return {{1, "100", 10}, {2, "N", 3}}; }
 
 std::string HierarchyClusterLog::Format() const {
-  return Head('S', result, "HIECLS") + Number(hierarchy) + " [" + name + "]" + Dim(size);
+  return Head('S', result, std::string(kKeyword)) + Number(hierarchy) + " [" + name + "]" + Dim(size);
 }
 
 bool HierarchyClusterLog::Parse(MacroLine& line, HierarchyClusterLog& out) {
@@ -290,7 +291,7 @@ std::vector<NodeEditLog> NodeEditLog::Samples() {
 }
 
 std::string DendrogramLog::Format() const {
-  return Head('H', hierarchy, "HIERDENDRO") + Number(network) + " \"" + file + "\"" +
+  return Head('H', hierarchy, std::string(kKeyword)) + Number(network) + " \"" + file + "\"" +
          Number(mode) + Dim(dimension);
 }
 
@@ -308,7 +309,7 @@ std::vector<DendrogramLog> DendrogramLog::Samples() {
 }
 
 std::string InfoHierarchyLog::Format() const {
-  return Head('H', result, "INFOHIE") + Number(hierarchy) + Number(minFrequency) +
+  return Head('H', result, std::string(kKeyword)) + Number(hierarchy) + Number(minFrequency) +
          Dim(dimension);
 }
 

@@ -82,6 +82,18 @@ struct CanonicalLog {
 // "X r KEY s (n)": result r made from the one object s (CANDECR from a partition, ORBITS and
 // MAKEIDPAR from a permutation or VertexID object, HIEPAR from a hierarchy).
 struct FromObjectLog {
+  static constexpr std::string_view kCanonicalDecreasingKeyword = "CANDECR";
+  static constexpr std::string_view kOrbitsKeyword = "ORBITS";
+  static constexpr std::string_view kVertexIdPartitionKeyword = "MAKEIDPAR";
+  static constexpr std::string_view kHierarchyPartitionKeyword = "HIEPAR";
+  static constexpr std::string_view kInverseKeyword = "INVPERM";
+  static constexpr std::string_view kMirrorKeyword = "MIRRORPERM";
+  static constexpr std::string_view kPermutationInfoKeyword = "INFOPERM";
+  static constexpr std::string_view kVertexIdInfoKeyword = "INFOVERTEXID";
+  static constexpr std::string_view kPartitionPermutationKeyword = "MPER";
+  static constexpr std::string_view kVertexIdKeyword = "MVERTID";
+  static constexpr std::string_view kHierarchyPermutationKeyword = "HIEPERM";
+  static constexpr std::string_view kClusterInfoKeyword = "INFOCLS";
   char letter = 'C';
   std::string keyword;
   int32_t result = 0;
@@ -125,6 +137,8 @@ struct ExpandIdsLog {
 // The dimension is a token: a number, or N, C or V for the size of the current network,
 // partition or vector.
 struct ConstantPartitionLog {
+  static constexpr std::string_view kKeyword = "CONSTANTC";
+  static constexpr std::string_view kNullKeyword = "NULLC";
   bool null = false;
   int32_t result = 0;
   int32_t value = 0;
@@ -135,6 +149,7 @@ struct ConstantPartitionLog {
 
 // "C r IDPART (n)", the dimension a token as above.
 struct IdentityPartitionLog {
+  static constexpr std::string_view kKeyword = "IDPART";
   int32_t result = 0;
   std::string dimension;
 
@@ -143,6 +158,7 @@ struct IdentityPartitionLog {
 
 // "C r RANDOMC k (n)".
 struct RandomPartitionLog {
+  static constexpr std::string_view kKeyword = "RANDOMC";
   int32_t result = 0;
   int32_t classes = 0;
   int32_t dimension = 0;
@@ -152,6 +168,7 @@ struct RandomPartitionLog {
 
 // "C r RANDOMC2M rows columns rowClasses columnClasses (n)".
 struct RandomTwoModeLog {
+  static constexpr std::string_view kKeyword = "RANDOMC2M";
   int32_t result = 0;
   int32_t rows = 0;
   int32_t columns = 0;
@@ -166,6 +183,17 @@ struct RandomTwoModeLog {
 // REORPART and the functional compositions; FUNCCOMPPERMPERM makes a permutation, letter
 // P, when its two permutations have one dimension).
 struct TwoObjectLog {
+  static constexpr std::string_view kAddKeyword = "ADDP";
+  static constexpr std::string_view kMinKeyword = "MINP";
+  static constexpr std::string_view kMaxKeyword = "MAXP";
+  static constexpr std::string_view kIntersectKeyword = "INTERSECTP";
+  static constexpr std::string_view kFuseKeyword = "FUSEP";
+  static constexpr std::string_view kReorderKeyword = "REORPART";
+  static constexpr std::string_view kPartitionPartitionKeyword = "FUNCCOMPPARTPART";
+  static constexpr std::string_view kPartitionPermutationKeyword = "FUNCCOMPPARTPERM";
+  static constexpr std::string_view kPermutationPartitionKeyword = "FUNCCOMPPERMPART";
+  static constexpr std::string_view kPermutationPermutationKeyword = "FUNCCOMPPERMPERM";
+  static constexpr std::string_view kFusePermutationsKeyword = "FUSEPERM";
   char letter = 'C';
   std::string keyword;
   int32_t result = 0;
@@ -183,6 +211,8 @@ inline constexpr LogObject<TwoObjectLog> kTwoObjects[] = {
 // "C r KEY a b k (n)": COVERWITHP (b covers a as cluster k) and EXPP (a expanded along b,
 // cluster k not shrunk).
 struct PairAndClusterLog {
+  static constexpr std::string_view kCoverKeyword = "COVERWITHP";
+  static constexpr std::string_view kExpandKeyword = "EXPP";
   std::string keyword;
   int32_t result = 0;
   int32_t first = 0;
@@ -246,6 +276,7 @@ struct InsertLog {
 // "C c INFOCLU1 c N k start minimum (n)" when a network of the partition's dimension is
 // current, else "C c INFOCLU2 c k start minimum (n)".
 struct InfoPartitionLog {
+  static constexpr std::string_view kKeyword = "INFOCLU";  // and "1" or "2"
   int32_t partition = 0;
   bool withNetwork = false;
   int32_t network = 0;
@@ -260,6 +291,8 @@ struct InfoPartitionLog {
 // "C a INFO2CLU1 a b (n)" (crosstabulation) or "C a INFO2CLU2 a b (n)" (rank correlation);
 // any digit but 1 after INFO2CLU reads as the rank correlation.
 struct PartitionsInfoLog {
+  static constexpr std::string_view kKeyword = "INFO2CLU";  // and the comparison
+  static constexpr std::string_view kCrosstabKeyword = "INFO2CLU1";
   PartitionComparison comparison = PartitionComparison::Crosstab;
   int32_t first = 0;
   int32_t second = 0;

@@ -3,6 +3,7 @@
 #include "model/commands/partition_commands.h"
 #include "model/replay/replay_frame.h"
 #include "model/text/text_routines.h"
+#include "model/replay/object_keywords.h"
 
 namespace omrex {
 namespace {
@@ -20,7 +21,7 @@ char LetterOf(const MacroLine& line) { return line.Letter().empty() ? '\0' : lin
 // ---------------------------------------------------------------- files and editing
 
 std::string PartitionPutLog::Format() const {
-  return "C " + IntStr(partition) + " PUT" + Number(vertex) + Number(value);
+  return LogLineStart('C', partition, kPutKeyword) + Number(vertex) + Number(value);
 }
 
 bool PartitionPutLog::Parse(MacroLine& line, PartitionPutLog& out) {
@@ -135,12 +136,12 @@ std::vector<ExpandIdsLog> ExpandIdsLog::Samples() {
 // ---------------------------------------------------------------- partitions of a size
 
 std::string ConstantPartitionLog::Format() const {
-  if (null) return "C " + IntStr(result) + " NULLC (" + dimension + ")";
-  return "C " + IntStr(result) + " CONSTANTC" + Number(value) + " (" + dimension + ")";
+  if (null) return LogLineStart('C', result, kNullKeyword) + " (" + dimension + ")";
+  return LogLineStart('C', result, kKeyword) + Number(value) + " (" + dimension + ")";
 }
 
 bool ConstantPartitionLog::Parse(MacroLine& line, ConstantPartitionLog& out) {
-  out.null = line.Keyword() == "NULLC";
+  out.null = line.Keyword() == kNullKeyword;
   out.result = line.RecordedNumber();
   out.value = out.null ? 0 : SignedInt(line);
   out.dimension = line.Token();
@@ -152,7 +153,7 @@ std::vector<ConstantPartitionLog> ConstantPartitionLog::Samples() {
 }
 
 std::string IdentityPartitionLog::Format() const {
-  return "C " + IntStr(result) + " IDPART (" + dimension + ")";
+  return LogLineStart('C', result, kKeyword) + " (" + dimension + ")";
 }
 
 bool IdentityPartitionLog::Parse(MacroLine& line, IdentityPartitionLog& out) {
@@ -164,7 +165,7 @@ bool IdentityPartitionLog::Parse(MacroLine& line, IdentityPartitionLog& out) {
 std::vector<IdentityPartitionLog> IdentityPartitionLog::Samples() { return {{1, "5"}, {4, "C"}}; }
 
 std::string RandomPartitionLog::Format() const {
-  return "C " + IntStr(result) + " RANDOMC" + Number(classes) + Dim(dimension);
+  return LogLineStart('C', result, kKeyword) + Number(classes) + Dim(dimension);
 }
 
 bool RandomPartitionLog::Parse(MacroLine& line, RandomPartitionLog& out) {
@@ -177,7 +178,7 @@ bool RandomPartitionLog::Parse(MacroLine& line, RandomPartitionLog& out) {
 std::vector<RandomPartitionLog> RandomPartitionLog::Samples() { return {{1, 3, 9}, {5, 2, 100}}; }
 
 std::string RandomTwoModeLog::Format() const {
-  return "C " + IntStr(result) + " RANDOMC2M" + Number(rows) + Number(columns) +
+  return LogLineStart('C', result, kKeyword) + Number(rows) + Number(columns) +
          Number(rowClasses) + Number(columnClasses) + Dim(rows + columns);
 }
 
@@ -197,8 +198,7 @@ std::vector<RandomTwoModeLog> RandomTwoModeLog::Samples() {
 // ---------------------------------------------------------------- two and three objects
 
 std::string TwoObjectLog::Format() const {
-  return std::string(1, letter) + " " + IntStr(result) + " " + keyword + Number(first) +
-         Number(second) + Dim(dimension);
+  return LogLineStart(letter, result, keyword) + Number(first) + Number(second) + Dim(dimension);
 }
 
 bool TwoObjectLog::Parse(MacroLine& line, TwoObjectLog& out) {
@@ -218,7 +218,7 @@ std::vector<TwoObjectLog> TwoObjectLog::Samples() {
 }
 
 std::string PairAndClusterLog::Format() const {
-  return "C " + IntStr(result) + " " + keyword + Number(first) + Number(second) + Number(cluster) +
+  return LogLineStart('C', result, keyword) + Number(first) + Number(second) + Number(cluster) +
          Dim(dimension);
 }
 
@@ -291,8 +291,9 @@ std::vector<InsertLog> InsertLog::Samples() { return {{4, 2, 3, 1, "[1]", 6}}; }
 
 std::string InfoPartitionLog::Format() const {
   const std::string c = IntStr(partition);
-  return "C " + c + (withNetwork ? " INFOCLU1 " + c + Number(network) : " INFOCLU2 " + c) +
-         Number(k) + Number(start) + Number(minFrequency) + Dim(dimension);
+  return LogLineStart('C', partition, kKeyword) +
+         (withNetwork ? "1 " + c + Number(network) : "2 " + c) + Number(k) + Number(start) +
+         Number(minFrequency) + Dim(dimension);
 }
 
 bool InfoPartitionLog::Parse(MacroLine& line, InfoPartitionLog& out) {
@@ -313,8 +314,8 @@ std::vector<InfoPartitionLog> InfoPartitionLog::Samples() {
 
 std::string PartitionsInfoLog::Format() const {
   const std::string a = IntStr(first);
-  return "C " + a + " INFO2CLU" + IntStr(static_cast<int>(comparison)) + " " + a + Number(second) +
-         Dim(dimension);
+  return LogLineStart('C', first, kKeyword) + IntStr(static_cast<int>(comparison)) + " " + a +
+         Number(second) + Dim(dimension);
 }
 
 bool PartitionsInfoLog::Parse(MacroLine& line, PartitionsInfoLog& out) {

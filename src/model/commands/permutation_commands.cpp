@@ -16,6 +16,8 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/windows/partition_window.h"
+#include "model/replay/object_keywords.h"
+#include "model/commands/file_items.h"
 
 namespace omrex {
 namespace {
@@ -252,77 +254,83 @@ constexpr std::string_view kFuseItems[] = {"FusePermutations1"};
 constexpr std::string_view kComposeItems[] = {"PermutationPermutation1"};
 constexpr std::string_view kFromPartitionItems[] = {"MakePermutation1"};
 
+// The File menu items whose lines these records replay.
+constexpr std::string_view kFileReadItems[] = {"Read3"};
+constexpr std::string_view kFileSaveItems[] = {"Save1"};
+constexpr std::string_view kFileDisposeItems[] = {"Dispose3"};
+constexpr std::string_view kFileRenameItems[] = {"ChangeName3"};
+
 const CommandRecord kRecords[] = {
     // ---- lines that other places write: files, disposal, the permutation window, names
-    {.keyword = "RDP", .letter = 'P', .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
-    {.keyword = "WP", .letter = 'P', .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
-    {.keyword = "DP", .letter = 'P', .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
-    {.keyword = "DP1",
+    {.keyword = kPermutationKeywords.read, .letter = 'P', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = kPermutationKeywords.write, .letter = 'P', .items = kFileSaveItems, .ask = AskFileItem, .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = kPermutationKeywords.dispose, .letter = 'P', .items = kFileDisposeItems, .ask = AskFileItem, .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
+    {.keyword = kPermutationKeywords.disposeGiveBack,
      .letter = 'P',
      .replay = ReplayDispose,
      .logCheck = kCheck<ObjectDisposeLog>},
-    {.keyword = "PUT", .letter = 'P', .replay = ReplayPut, .logCheck = kCheck<PermutationPutLog>},
-    {.keyword = "PERNAME", .letter = 'P', .replay = ReplayName, .logCheck = kCheck<ObjectNameLog>},
-    {.keyword = "SELECT",
+    {.keyword = kPutKeyword, .letter = 'P', .replay = ReplayPut, .logCheck = kCheck<PermutationPutLog>},
+    {.keyword = kPermutationKeywords.name, .letter = 'P', .items = kFileRenameItems, .ask = AskFileItem, .replay = ReplayName, .logCheck = kCheck<ObjectNameLog>},
+    {.keyword = PermutationSelectLog::kKeyword,
      .letter = 'P',
      .replay = ReplaySelect,
      .logCheck = kCheck<PermutationSelectLog>},
-    {.keyword = "SELECT2",
+    {.keyword = PermutationSelectLog::kSecondKeyword,
      .letter = 'P',
      .replay = ReplaySelect,
      .logCheck = kCheck<PermutationSelectLog>},
 
     // ---- Permutation
-    {.keyword = "IDPERM",
+    {.keyword = IdentityPermutationLog::kKeyword,
      .letter = 'P',
      .items = kIdentityItems,
      .ask = AskIdentity,
      .replay = ReplayIdentity,
      .logCheck = kCheck<IdentityPermutationLog>},
-    {.keyword = "RNDP",
+    {.keyword = RandomPermutationLog::kKeyword,
      .letter = 'P',
      .items = kRandomItems,
      .ask = AskRandom,
      .replay = ReplayRandom,
      .logCheck = kCheck<RandomPermutationLog>},
-    {.keyword = "RNDP2M",
+    {.keyword = RandomTwoModePermutationLog::kKeyword,
      .letter = 'P',
      .items = kRandomTwoModeItems,
      .ask = AskRandomTwoMode,
      .replay = ReplayRandomTwoMode,
      .logCheck = kCheck<RandomTwoModePermutationLog>},
-    {.keyword = "INVPERM",
+    {.keyword = FromObjectLog::kInverseKeyword,
      .letter = 'P',
      .items = kInverseItems,
      .ask = AskInverse,
      .replay = ReplayLog<FromObjectLog, GoOn<CreateInversePermutation>, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
-    {.keyword = "MIRRORPERM",
+    {.keyword = FromObjectLog::kMirrorKeyword,
      .letter = 'P',
      .items = kMirrorItems,
      .ask = AskMirror,
      .replay = ReplayLog<FromObjectLog, GoOn<CreateMirrorPermutation>, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
-    {.keyword = "INFOPERM",
+    {.keyword = FromObjectLog::kPermutationInfoKeyword,
      .letter = 'P',
      .items = kInfoItems,
      .ask = AskInfo,
      .replay = ReplayLog<FromObjectLog, RunInfo<InfoPermutation>, kInfoObjects>,
      .constants = kInfoConstants,
      .logCheck = kCheck<FromObjectLog>},
-    {.keyword = "INFOVERTEXID",
+    {.keyword = FromObjectLog::kVertexIdInfoKeyword,
      .letter = 'P',
      .replay = ReplayLog<FromObjectLog, RunInfo<InfoVertexID>, kInfoObjects>,
      .logCheck = kCheck<FromObjectLog>},
 
     // ---- Permutations
-    {.keyword = "FUSEPERM",
+    {.keyword = TwoObjectLog::kFusePermutationsKeyword,
      .letter = 'P',
      .items = kFuseItems,
      .ask = AskFuse,
      .replay = ReplayFuse,
      .logCheck = kCheck<TwoObjectLog>},
-    {.keyword = "FUNCCOMPPERMPERM",
+    {.keyword = TwoObjectLog::kPermutationPermutationKeyword,
      .letter = 'P',
      .items = kComposeItems,
      .ask = AskCompose,
@@ -330,26 +338,26 @@ const CommandRecord kRecords[] = {
      .logCheck = kCheck<TwoObjectLog>},
 
     // ---- Partition > Make Permutation, the VertexID commands
-    {.keyword = "MPER",
+    {.keyword = FromObjectLog::kPartitionPermutationKeyword,
      .letter = 'P',
      .items = kFromPartitionItems,
      .ask = AskFromPartition,
      .replay =
          ReplayLog<FromObjectLog, GoOn<MakePermutationFromPartition>, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
-    {.keyword = "MKPERQVL",
+    {.keyword = SelectedClassesLog::kVertexIdKeyword,
      .letter = 'P',
      .replay = ReplayLog<SelectedClassesLog, RunVertexIds>,
      .logCheck = kCheck<SelectedClassesLog>},
-    {.keyword = "PERADJQVL",
+    {.keyword = SubVertexIdsLog::kKeyword,
      .letter = 'P',
      .replay = ReplayLog<SubVertexIdsLog, RunSubVertexIds>,
      .logCheck = kCheck<SubVertexIdsLog>},
-    {.keyword = "WDEFLPQVL",
+    {.keyword = ObjectFileLog::kVertexIdLabelsKeyword,
      .letter = 'P',
      .replay = ReplayLog<ObjectFileLog, RunWriteIds, kObjectOfKind<ObjectFileLog, 'P'>>,
      .logCheck = kCheck<ObjectFileLog>},
-    {.keyword = "MVERTID",
+    {.keyword = FromObjectLog::kVertexIdKeyword,
      .letter = 'P',
      .replay = ReplayLog<FromObjectLog, PartitionToVertexIDs, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},

@@ -13,6 +13,8 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/windows/vector_window.h"
+#include "model/replay/object_keywords.h"
+#include "model/commands/file_items.h"
 
 namespace omrex {
 
@@ -38,7 +40,8 @@ std::string LoggedConstant(double x) { return LogRealText(FormatReal(0, 4, 14, x
 }  // namespace
 
 std::string VectorWriteLog::Format() const {
-  return "V " + IntStr(vector) + " WV \"" + file + "\" " + IntStr(rows) + Dim(dimension);
+  return LogLineStart('V', vector, kVectorKeywords.write) + " \"" + file + "\" " + IntStr(rows) +
+         Dim(dimension);
 }
 bool VectorWriteLog::Parse(MacroLine& line, VectorWriteLog& out) {
   out.vector = line.RecordedNumber();
@@ -52,7 +55,7 @@ std::vector<VectorWriteLog> VectorWriteLog::Samples() {
 }
 
 std::string VectorPutLog::Format() const {
-  return "V " + IntStr(vector) + " PUT " + IntStr(row) + " " + value;
+  return LogLineStart('V', vector, kPutKeyword) + " " + IntStr(row) + " " + value;
 }
 bool VectorPutLog::Parse(MacroLine& line, VectorPutLog& out) {
   out.vector = line.RecordedNumber();
@@ -65,7 +68,7 @@ std::vector<VectorPutLog> VectorPutLog::Samples() {
 }
 
 std::string OneVectorLog::Format() const {
-  return "V " + IntStr(result) + " " + keyword + " " + IntStr(vector) + Dim(dimension);
+  return LogLineStart('V', result, keyword) + " " + IntStr(vector) + Dim(dimension);
 }
 bool OneVectorLog::Parse(MacroLine& line, OneVectorLog& out) {
   out.result = line.RecordedNumber();
@@ -79,17 +82,17 @@ std::vector<OneVectorLog> OneVectorLog::Samples() {
 }
 
 std::string VectorConstantLog::Format() const {
-  const bool power = keyword == "POWER1VEC";
-  const std::string word = keyword == "MUL1VEC" ? "by " : power ? "to " : "";
+  const bool power = keyword == kPowerKeyword;
+  const std::string word = keyword == kMultiplyKeyword ? "by " : power ? "to " : "";
   const std::string text = power ? LogRealText(RealStr(x, 0, 4), x) : LoggedConstant(x);
-  return "V " + IntStr(result) + " " + keyword + " " + IntStr(vector) + " " + word + text +
+  return LogLineStart('V', result, keyword) + " " + IntStr(vector) + " " + word + text +
          Dim(dimension);
 }
 bool VectorConstantLog::Parse(MacroLine& line, VectorConstantLog& out) {
   out.result = line.RecordedNumber();
   out.keyword = line.Keyword();
   out.vector = line.Int();
-  out.x = out.keyword == "ADDCONSTVEC" ? line.FieldReal() : RealAfterWord(line);
+  out.x = out.keyword == kAddKeyword ? line.FieldReal() : RealAfterWord(line);
   out.dimension = line.Int();
   return true;
 }
@@ -103,7 +106,7 @@ std::vector<VectorConstantLog> VectorConstantLog::Samples() {
 }
 
 std::string VectorCellLog::Format() const {
-  return "V " + IntStr(result) + " ITHSCALAR " + IntStr(vector) + " " + IntStr(cell) +
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(cell) +
          Dim(dimension);
 }
 bool VectorCellLog::Parse(MacroLine& line, VectorCellLog& out) {
@@ -116,13 +119,13 @@ bool VectorCellLog::Parse(MacroLine& line, VectorCellLog& out) {
 std::vector<VectorCellLog> VectorCellLog::Samples() { return {{2, 1, 4, 1}, {8, 3, 1000000, 1}}; }
 
 std::string ConstantVectorLog::Format() const {
-  if (identity) return "V " + IntStr(result) + " IDVEC (" + dimension + ")";
-  return "V " + IntStr(result) + " CONSTANTVEC " + LoggedConstant(constant) + " (" + dimension +
+  if (identity) return LogLineStart('V', result, kIdentityKeyword) + " (" + dimension + ")";
+  return LogLineStart('V', result, kKeyword) + " " + LoggedConstant(constant) + " (" + dimension +
          ")";
 }
 bool ConstantVectorLog::Parse(MacroLine& line, ConstantVectorLog& out) {
   out.result = line.RecordedNumber();
-  out.identity = line.Keyword() == "IDVEC";
+  out.identity = line.Keyword() == kIdentityKeyword;
   out.constant = out.identity ? 1.0 : line.FieldReal();
   out.dimension = line.Token();
   return true;
@@ -133,7 +136,7 @@ std::vector<ConstantVectorLog> ConstantVectorLog::Samples() {
 }
 
 std::string ReorderVectorLog::Format() const {
-  return "V " + IntStr(result) + " REORVECT " + IntStr(vector) + " " + IntStr(permutation) +
+  return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(permutation) +
          Dim(dimension);
 }
 bool ReorderVectorLog::Parse(MacroLine& line, ReorderVectorLog& out) {
@@ -148,9 +151,10 @@ std::vector<ReorderVectorLog> ReorderVectorLog::Samples() { return {{3, 1, 2, 6}
 std::string InfoVectorLog::Format() const {
   const std::string v = IntStr(vector);
   if (network != 0)
-    return "V " + v + " INFOVEC1 " + v + " " + IntStr(network) + "  " + IntStr(k) + " " +
-           IntStr(start) + " " + boundaries;
-  return "V " + v + " INFOVEC2 " + v + " " + IntStr(k) + " " + IntStr(start) + " " + boundaries;
+    return LogLineStart('V', vector, kKeyword) + "1 " + v + " " + IntStr(network) + "  " +
+           IntStr(k) + " " + IntStr(start) + " " + boundaries;
+  return LogLineStart('V', vector, kKeyword) + "2 " + v + " " + IntStr(k) + " " + IntStr(start) +
+         " " + boundaries;
 }
 bool InfoVectorLog::Parse(MacroLine& line, InfoVectorLog& out) {
   const std::string& keyword = line.Keyword();
@@ -166,12 +170,12 @@ std::vector<InfoVectorLog> InfoVectorLog::Samples() {
 }
 
 std::string VectorClusterLog::Format() const {
-  return "S " + IntStr(result) + (lower ? " VECCLSLOWER " : " VECCLSHIGHER ") + IntStr(vector) +
+  return LogLineStart('S', result, lower ? kLowerKeyword : kHigherKeyword) + " " + IntStr(vector) +
          " " + threshold + Dim(size);
 }
 bool VectorClusterLog::Parse(MacroLine& line, VectorClusterLog& out) {
   out.result = line.RecordedNumber();
-  out.lower = line.Keyword() == "VECCLSLOWER";
+  out.lower = line.Keyword() == kLowerKeyword;
   out.vector = line.Int();
   out.threshold = line.TokenKeepMinus();
   out.size = line.Int();
@@ -182,7 +186,7 @@ std::vector<VectorClusterLog> VectorClusterLog::Samples() {
 }
 
 std::string VectorPairLog::Format() const {
-  return "V " + IntStr(result) + " " + keyword + " " + IntStr(first) + " " + IntStr(second) +
+  return LogLineStart('V', result, keyword) + " " + IntStr(first) + " " + IntStr(second) +
          Dim(dimension);
 }
 bool VectorPairLog::Parse(MacroLine& line, VectorPairLog& out) {
@@ -509,129 +513,135 @@ bool RunReorder() {
 
 using T = DimensionTest;
 
+// The File menu items whose lines these records replay.
+constexpr std::string_view kFileReadItems[] = {"Read6"};
+constexpr std::string_view kFileSaveItems[] = {"Save6"};
+constexpr std::string_view kFileDisposeItems[] = {"Dispose6"};
+constexpr std::string_view kFileRenameItems[] = {"ChangeName6"};
+
 const CommandRecord kRecords[] = {
     // ---- lines of files and editing
-    {.keyword = "RDV", .letter = 'V', .replay = ReplayRead, .logCheck = LogArgsCheck<ObjectFileLog>},
-    {.keyword = "WV", .letter = 'V', .replay = ReplayWrite, .logCheck = LogArgsCheck<VectorWriteLog>},
-    {.keyword = "DV", .letter = 'V', .replay = ReplayDispose,
+    {.keyword = kVectorKeywords.read, .letter = 'V', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .logCheck = LogArgsCheck<ObjectFileLog>},
+    {.keyword = kVectorKeywords.write, .letter = 'V', .items = kFileSaveItems, .ask = AskFileItem, .replay = ReplayWrite, .logCheck = LogArgsCheck<VectorWriteLog>},
+    {.keyword = kVectorKeywords.dispose, .letter = 'V', .items = kFileDisposeItems, .ask = AskFileItem, .replay = ReplayDispose,
      .logCheck = LogArgsCheck<ObjectDisposeLog>},
-    {.keyword = "DV1", .letter = 'V', .replay = ReplayDispose,
+    {.keyword = kVectorKeywords.disposeGiveBack, .letter = 'V', .replay = ReplayDispose,
      .logCheck = LogArgsCheck<ObjectDisposeLog>},
-    {.keyword = "PUT", .letter = 'V', .replay = ReplayPut, .logCheck = LogArgsCheck<VectorPutLog>},
-    {.keyword = "VECNAME", .letter = 'V', .replay = ReplayName,
+    {.keyword = kPutKeyword, .letter = 'V', .replay = ReplayPut, .logCheck = LogArgsCheck<VectorPutLog>},
+    {.keyword = kVectorKeywords.name, .letter = 'V', .items = kFileRenameItems, .ask = AskFileItem, .replay = ReplayName,
      .logCheck = LogArgsCheck<ObjectNameLog>},
     // ---- Vector
-    {.keyword = "CONSTANTVEC", .letter = 'V', .items = kConstantItems, .ask = AskConstantVector,
+    {.keyword = ConstantVectorLog::kKeyword, .letter = 'V', .items = kConstantItems, .ask = AskConstantVector,
      .replay = ReplayConstantVector, .memory = kConstantMemory,
      .logCheck = LogArgsCheck<ConstantVectorLog>},
-    {.keyword = "IDVEC", .letter = 'V', .replay = ReplayConstantVector,
+    {.keyword = ConstantVectorLog::kIdentityKeyword, .letter = 'V', .replay = ReplayConstantVector,
      .logCheck = LogArgsCheck<ConstantVectorLog>},
-    {.keyword = "MINSCALAR", .letter = 'V', .items = kMinItems, .ask = AskNothing<MinScalar>,
+    {.keyword = OneVectorLog::kMinKeyword, .letter = 'V', .items = kMinItems, .ask = AskNothing<MinScalar>,
      .replay = ReplayOneVector<MinScalar>, .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "MAXSCALAR", .letter = 'V', .items = kMaxItems, .ask = AskNothing<MaxScalar>,
+    {.keyword = OneVectorLog::kMaxKeyword, .letter = 'V', .items = kMaxItems, .ask = AskNothing<MaxScalar>,
      .replay = ReplayOneVector<MaxScalar>, .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "NUMBERSCALAR", .letter = 'V', .items = kCountItems, .ask = AskNothing<CountScalar>,
+    {.keyword = OneVectorLog::kCountKeyword, .letter = 'V', .items = kCountItems, .ask = AskNothing<CountScalar>,
      .replay = ReplayOneVector<CountScalar>, .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "SUMSCALAR", .letter = 'V', .items = kSumItems, .ask = AskNothing<SumScalar>,
+    {.keyword = OneVectorLog::kSumKeyword, .letter = 'V', .items = kSumItems, .ask = AskNothing<SumScalar>,
      .replay = ReplayOneVector<SumScalar>, .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "AVERAGESCALAR", .letter = 'V', .items = kMeanItems, .ask = AskNothing<MeanScalar>,
+    {.keyword = OneVectorLog::kMeanKeyword, .letter = 'V', .items = kMeanItems, .ask = AskNothing<MeanScalar>,
      .replay = ReplayOneVector<MeanScalar>, .logCheck = LogArgsCheck<OneVectorLog>},
     // Vector > Create Scalar > Median is hidden and has no handler; its lines replay.
-    {.keyword = "MEDIANSCALAR", .letter = 'V', .replay = ReplayOneVector<MedianScalar>,
+    {.keyword = OneVectorLog::kMedianKeyword, .letter = 'V', .replay = ReplayOneVector<MedianScalar>,
      .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "STDEVSCALAR", .letter = 'V', .items = kDeviationItems,
+    {.keyword = OneVectorLog::kDeviationKeyword, .letter = 'V', .items = kDeviationItems,
      .ask = AskNothing<StdDevScalar>, .replay = ReplayOneVector<StdDevScalar>,
      .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "ITHSCALAR", .letter = 'V', .items = kCellItems, .ask = AskCell,
+    {.keyword = VectorCellLog::kKeyword, .letter = 'V', .items = kCellItems, .ask = AskCell,
      .replay = ReplayLog<VectorCellLog, RunCell>, .memory = kCellMemory,
      .logCheck = LogArgsCheck<VectorCellLog>},
-    {.keyword = "VECCLSLOWER", .letter = 'S', .items = kLowerItems,
+    {.keyword = VectorClusterLog::kLowerKeyword, .letter = 'S', .items = kLowerItems,
      .ask = AskClusterFromVector<VectorSide::Lower>,
      .replay = ReplayLog<VectorClusterLog, RunClusterFromVector>,
      .memory = kMakeClusterMemory, .logCheck = LogArgsCheck<VectorClusterLog>},
-    {.keyword = "VECCLSHIGHER", .letter = 'S', .items = kHigherItems,
+    {.keyword = VectorClusterLog::kHigherKeyword, .letter = 'S', .items = kHigherItems,
      .ask = AskClusterFromVector<VectorSide::Higher>,
      .replay = ReplayLog<VectorClusterLog, RunClusterFromVector>,
      .memory = kMakeClusterMemory, .logCheck = LogArgsCheck<VectorClusterLog>},
-    {.keyword = "MUL1VEC", .letter = 'V', .items = kMultiplyItems,
+    {.keyword = VectorConstantLog::kMultiplyKeyword, .letter = 'V', .items = kMultiplyItems,
      .ask = AskConstantTransform<kMultiply>, .replay = ReplayConstantTransform<kMultiply>,
      .logCheck = LogArgsCheck<VectorConstantLog>},
-    {.keyword = "ADDCONSTVEC", .letter = 'V', .items = kAddConstantItems,
+    {.keyword = VectorConstantLog::kAddKeyword, .letter = 'V', .items = kAddConstantItems,
      .ask = AskConstantTransform<kAddConstant>, .replay = ReplayConstantTransform<kAddConstant>,
      .logCheck = LogArgsCheck<VectorConstantLog>},
-    {.keyword = "ABS1VEC", .letter = 'V', .items = kAbsItems, .ask = AskNothing<AbsVector>,
+    {.keyword = OneVectorLog::kAbsKeyword, .letter = 'V', .items = kAbsItems, .ask = AskNothing<AbsVector>,
      .replay = ReplayOneVector<AbsVector>, .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "SQRT1VEC", .letter = 'V', .items = kSqrtItems, .ask = AskNothing<SqrtVector>,
+    {.keyword = OneVectorLog::kSqrtKeyword, .letter = 'V', .items = kSqrtItems, .ask = AskNothing<SqrtVector>,
      .replay = ReplayOneVector<SqrtVector>, .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "TRUNC1VEC", .letter = 'V', .items = kTruncateItems,
+    {.keyword = OneVectorLog::kTruncateKeyword, .letter = 'V', .items = kTruncateItems,
      .ask = AskNothing<TruncateVector>, .replay = ReplayOneVector<TruncateVector>,
      .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "EXP1VEC", .letter = 'V', .items = kExpItems, .ask = AskNothing<ExpVector>,
+    {.keyword = OneVectorLog::kExpKeyword, .letter = 'V', .items = kExpItems, .ask = AskNothing<ExpVector>,
      .replay = ReplayOneVector<ExpVector, true>, .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "LN1VEC", .letter = 'V', .items = kLnItems, .ask = AskNothing<LnVector>,
+    {.keyword = OneVectorLog::kLnKeyword, .letter = 'V', .items = kLnItems, .ask = AskNothing<LnVector>,
      .replay = ReplayOneVector<LnVector, true>, .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "POWER1VEC", .letter = 'V', .items = kPowerItems,
+    {.keyword = VectorConstantLog::kPowerKeyword, .letter = 'V', .items = kPowerItems,
      .ask = AskConstantTransform<kPower>, .replay = ReplayConstantTransform<kPower>,
      .logCheck = LogArgsCheck<VectorConstantLog>},
-    {.keyword = "NORSUM1VEC", .letter = 'V', .items = kNormSumItems,
+    {.keyword = OneVectorLog::kNormSumKeyword, .letter = 'V', .items = kNormSumItems,
      .ask = AskNothing<NormalizeBySum>, .replay = ReplayOneVector<NormalizeBySum>,
      .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "NORMAX1VEC", .letter = 'V', .items = kNormMaxItems,
+    {.keyword = OneVectorLog::kNormMaxKeyword, .letter = 'V', .items = kNormMaxItems,
      .ask = AskNothing<NormalizeByMax>, .replay = ReplayOneVector<NormalizeByMax>,
      .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "STAND1VEC", .letter = 'V', .items = kStandardizeItems,
+    {.keyword = OneVectorLog::kStandardizeKeyword, .letter = 'V', .items = kStandardizeItems,
      .ask = AskNothing<StandardizeVector>, .replay = ReplayOneVector<StandardizeVector>,
      .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "INV1VEC", .letter = 'V', .items = kInvertItems, .ask = AskNothing<InverseVector>,
+    {.keyword = OneVectorLog::kInverseKeyword, .letter = 'V', .items = kInvertItems, .ask = AskNothing<InverseVector>,
      .replay = ReplayOneVector<InverseVector>, .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "CUMULVEC", .letter = 'V', .items = kCumulativeItems,
+    {.keyword = OneVectorLog::kCumulativeKeyword, .letter = 'V', .items = kCumulativeItems,
      .ask = AskNothing<CumulativeVector>, .replay = ReplayOneVector<CumulativeVector>,
      .logCheck = LogArgsCheck<OneVectorLog>},
-    {.keyword = "INFOVEC", .letter = 'V', .prefix = true, .items = kInfoItems, .ask = AskInfo,
+    {.keyword = InfoVectorLog::kKeyword, .letter = 'V', .prefix = true, .items = kInfoItems, .ask = AskInfo,
      .replay = ReplayInfo, .constants = kInfoConstants, .logCheck = LogArgsCheck<InfoVectorLog>},
     // ---- Vectors
-    {.keyword = "ADDV", .letter = 'V', .items = kAddItems,
+    {.keyword = VectorPairLog::kAddKeyword, .letter = 'V', .items = kAddItems,
      .ask = AskArithmetic<VectorArithmetic::Add>,
      .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<AddVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
-    {.keyword = "SUBV", .letter = 'V', .items = kSubtractItems,
+    {.keyword = VectorPairLog::kSubtractKeyword, .letter = 'V', .items = kSubtractItems,
      .ask = AskArithmetic<VectorArithmetic::Subtract>,
      .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<SubtractVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
-    {.keyword = "MULV", .letter = 'V', .items = kMultiplyVectorsItems,
+    {.keyword = VectorPairLog::kMultiplyKeyword, .letter = 'V', .items = kMultiplyVectorsItems,
      .ask = AskArithmetic<VectorArithmetic::Multiply>,
      .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<MultiplyVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
-    {.keyword = "DIVV", .letter = 'V', .items = kDivideItems,
+    {.keyword = VectorPairLog::kDivideKeyword, .letter = 'V', .items = kDivideItems,
      .ask = AskArithmetic<VectorArithmetic::Divide>,
      .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<DivideVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
-    {.keyword = "MINV", .letter = 'V', .items = kMinVectorsItems,
+    {.keyword = VectorPairLog::kMinKeyword, .letter = 'V', .items = kMinVectorsItems,
      .ask = AskArithmetic<VectorArithmetic::Min>,
      .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<MinOfVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
-    {.keyword = "MAXV", .letter = 'V', .items = kMaxVectorsItems,
+    {.keyword = VectorPairLog::kMaxKeyword, .letter = 'V', .items = kMaxVectorsItems,
      .ask = AskArithmetic<VectorArithmetic::Max>,
      .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<MaxOfVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
-    {.keyword = "FUSEV", .letter = 'V', .items = kFuseItems,
+    {.keyword = VectorPairLog::kFuseKeyword, .letter = 'V', .items = kFuseItems,
      .ask = AskArithmetic<VectorArithmetic::Fuse>,
      .replay = ReplayTwoVectors<T::None, false, OnPair<FuseVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
-    {.keyword = "LINREG", .letter = 'V', .items = kRegressionItems, .ask = AskRegression,
+    {.keyword = VectorPairLog::kRegressionKeyword, .letter = 'V', .items = kRegressionItems, .ask = AskRegression,
      .replay = ReplayTwoVectors<T::Equal, true, OnPair<LinearRegression>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
-    {.keyword = "CARTPOL", .letter = 'V', .prefix = true, .items = kCartesianItems,
+    {.keyword = VectorPairLog::kCartesianKeyword, .letter = 'V', .prefix = true, .items = kCartesianItems,
      .ask = AskCartesianToPolar, .replay = ReplayTwoVectors<T::Equal, false, CartesianLine>,
      .logCheck = LogArgsCheck<VectorPairLog>},
-    {.keyword = "POLCART", .letter = 'V', .prefix = true, .items = kPolarItems,
+    {.keyword = VectorPairLog::kPolarKeyword, .letter = 'V', .prefix = true, .items = kPolarItems,
      .ask = AskPolarToCartesian, .replay = ReplayTwoVectors<T::Equal, false, PolarLine>,
      .logCheck = LogArgsCheck<VectorPairLog>},
-    {.keyword = "INFO2VEC", .letter = 'V', .items = kCorrelationItems, .ask = AskCorrelation,
+    {.keyword = VectorPairLog::kCorrelationKeyword, .letter = 'V', .items = kCorrelationItems, .ask = AskCorrelation,
      .replay = ReplayTwoVectors<T::Equal, false, OnPair<PearsonCorrelation>>,
      .constants = kCorrelationConstants, .logCheck = LogArgsCheck<VectorPairLog>},
     // ---- Operations > Vector + Permutation
-    {.keyword = "REORVECT", .letter = 'V', .items = kReorderItems,
+    {.keyword = ReorderVectorLog::kKeyword, .letter = 'V', .items = kReorderItems,
      .ask = AskNothing<ReorderVector>, .replay = ReplayLog<ReorderVectorLog, RunReorder>,
      .logCheck = LogArgsCheck<ReorderVectorLog>},
 };

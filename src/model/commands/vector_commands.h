@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/commands/command_record.h"
@@ -53,6 +54,23 @@ struct VectorPutLog {
 // "V r KEY v (n)": result r made from vector v (the transforms without a constant and the
 // scalars).
 struct OneVectorLog {
+  static constexpr std::string_view kMinKeyword = "MINSCALAR";
+  static constexpr std::string_view kMaxKeyword = "MAXSCALAR";
+  static constexpr std::string_view kCountKeyword = "NUMBERSCALAR";
+  static constexpr std::string_view kSumKeyword = "SUMSCALAR";
+  static constexpr std::string_view kMeanKeyword = "AVERAGESCALAR";
+  static constexpr std::string_view kMedianKeyword = "MEDIANSCALAR";
+  static constexpr std::string_view kDeviationKeyword = "STDEVSCALAR";
+  static constexpr std::string_view kAbsKeyword = "ABS1VEC";
+  static constexpr std::string_view kSqrtKeyword = "SQRT1VEC";
+  static constexpr std::string_view kTruncateKeyword = "TRUNC1VEC";
+  static constexpr std::string_view kExpKeyword = "EXP1VEC";
+  static constexpr std::string_view kLnKeyword = "LN1VEC";
+  static constexpr std::string_view kNormSumKeyword = "NORSUM1VEC";
+  static constexpr std::string_view kNormMaxKeyword = "NORMAX1VEC";
+  static constexpr std::string_view kStandardizeKeyword = "STAND1VEC";
+  static constexpr std::string_view kInverseKeyword = "INV1VEC";
+  static constexpr std::string_view kCumulativeKeyword = "CUMULVEC";
   std::string keyword;
   int32_t result = 0;
   int32_t vector = 0;
@@ -66,6 +84,9 @@ struct OneVectorLog {
 // transform with a constant, written so that it reads back to x exactly. Parse takes the
 // word as optional.
 struct VectorConstantLog {
+  static constexpr std::string_view kMultiplyKeyword = "MUL1VEC";
+  static constexpr std::string_view kAddKeyword = "ADDCONSTVEC";
+  static constexpr std::string_view kPowerKeyword = "POWER1VEC";
   std::string keyword;
   int32_t result = 0;
   int32_t vector = 0;
@@ -78,6 +99,7 @@ struct VectorConstantLog {
 
 // "V r ITHSCALAR v i (1)".
 struct VectorCellLog {
+  static constexpr std::string_view kKeyword = "ITHSCALAR";
   int32_t result = 0;
   int32_t vector = 0;
   int32_t cell = 0;
@@ -90,6 +112,8 @@ struct VectorCellLog {
 // "V r CONSTANTVEC c (n)" and "V r IDVEC (n)" (the constant 1). The dimension is a token:
 // a number, or N, C or V for the size of the current network, partition or vector.
 struct ConstantVectorLog {
+  static constexpr std::string_view kKeyword = "CONSTANTVEC";
+  static constexpr std::string_view kIdentityKeyword = "IDVEC";
   bool identity = false;
   int32_t result = 0;
   double constant = 0.0;
@@ -100,6 +124,7 @@ struct ConstantVectorLog {
 
 // "V r REORVECT v p (n)".
 struct ReorderVectorLog {
+  static constexpr std::string_view kKeyword = "REORVECT";
   int32_t result = 0;
   int32_t vector = 0;
   int32_t permutation = 0;
@@ -114,6 +139,7 @@ struct ReorderVectorLog {
 // current, else "V v INFOVEC2 v k start boundaries" (network 0); boundaries as answered
 // (empty when no class table was made).
 struct InfoVectorLog {
+  static constexpr std::string_view kKeyword = "INFOVEC";  // and "1" or "2"
   int32_t vector = 0;
   int32_t network = 0;
   int32_t k = 0;
@@ -126,6 +152,8 @@ struct InfoVectorLog {
 // "S r VECCLSLOWER v x (size)" or VECCLSHIGHER: a cluster of the vertices whose values lie
 // below or above x (threshold as logged).
 struct VectorClusterLog {
+  static constexpr std::string_view kLowerKeyword = "VECCLSLOWER";
+  static constexpr std::string_view kHigherKeyword = "VECCLSHIGHER";
   bool lower = true;
   int32_t result = 0;
   int32_t vector = 0;
@@ -140,6 +168,18 @@ struct VectorClusterLog {
 // "V r KEY a b (n)": result r of the first vector a with the second b (arithmetic, fusion,
 // regression, coordinate conversions; INFO2VEC names the first vector as its result).
 struct VectorPairLog {
+  static constexpr std::string_view kAddKeyword = "ADDV";
+  static constexpr std::string_view kSubtractKeyword = "SUBV";
+  static constexpr std::string_view kMultiplyKeyword = "MULV";
+  static constexpr std::string_view kDivideKeyword = "DIVV";
+  static constexpr std::string_view kMinKeyword = "MINV";
+  static constexpr std::string_view kMaxKeyword = "MAXV";
+  static constexpr std::string_view kFuseKeyword = "FUSEV";
+  static constexpr std::string_view kRegressionKeyword = "LINREG";
+  static constexpr std::string_view kCartesianKeyword = "CARTPOL";
+  static constexpr std::string_view kPolarKeyword = "POLCART";
+  static constexpr std::string_view kCorrelationKeyword = "INFO2VEC";
+  // CARTPOL and POLCART with "N": the result normalized to the unit square
   std::string keyword;
   int32_t result = 0;
   int32_t first = 0;

@@ -68,6 +68,8 @@ void LabelResult(vec& w, const std::string& description, ScalarForm form) {
 }  // namespace vecops
 
 using namespace vecops;
+using One = OneVectorLog;
+using Constant = VectorConstantLog;
 
 namespace {
 
@@ -83,16 +85,16 @@ bool ReadsBackAs(const std::string& text, double x) {
 }
 
 // The log line of a result w made from V alone ("V w KEY V (n)").
-auto Logged(const char* keyword, const vec* V) {
+auto Logged(std::string_view keyword, const vec* V) {
   return [keyword, V](const vec& w) {
-    return OneVectorLog{keyword, w.oznaka_tabele, V->oznaka_tabele, w.dimen}.Format();
+    return OneVectorLog{std::string(keyword), w.oznaka_tabele, V->oznaka_tabele, w.dimen}.Format();
   };
 }
 
 // The log line of a result w made from V with the constant x.
-auto LoggedWith(const char* keyword, const vec* V, double x) {
+auto LoggedWith(std::string_view keyword, const vec* V, double x) {
   return [keyword, V, x](const vec& w) {
-    return VectorConstantLog{keyword, w.oznaka_tabele, V->oznaka_tabele, x, w.dimen}.Format();
+    return VectorConstantLog{std::string(keyword), w.oznaka_tabele, V->oznaka_tabele, x, w.dimen}.Format();
   };
 }
 
@@ -149,7 +151,7 @@ Participants Gather(const vec& V, double bound) {
 
 // A scalar of CurrentVector: value(V) computes it.
 template <class Value>
-bool Scalar(const std::string& title, const std::string& description, const char* keyword,
+bool Scalar(const std::string& title, const std::string& description, std::string_view keyword,
             ScalarForm form, Value&& value) {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
@@ -199,7 +201,7 @@ bool MultiplyVector(double x) {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   return MapUsed("Multiplying Vector", ". Multiplying " + VN(V) + " by " + LabelConstant(x),
-                 ScalarForm::Option, LoggedWith("MUL1VEC", V, x),
+                 ScalarForm::Option, LoggedWith(Constant::kMultiplyKeyword, V, x),
                  [x](double v) { return x * v; });
 }
 
@@ -208,7 +210,7 @@ bool AddConstantToVector(double x) {
   if (!IsUsable(V)) return false;
   return MapUsed("Adding Constant to Vector",
                  ". Adding constant " + LabelConstant(x) + " to values of " + VN(V),
-                 ScalarForm::Option, LoggedWith("ADDCONSTVEC", V, x),
+                 ScalarForm::Option, LoggedWith(Constant::kAddKeyword, V, x),
                  [x](double v) { return x + v; });
 }
 
@@ -216,7 +218,7 @@ bool AbsVector() {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   return Transform("Absolute Vector", ". Absolute of " + VN(V), ScalarForm::Short,
-                   Logged("ABS1VEC", V),
+                   Logged(One::kAbsKeyword, V),
                    [](const double* v, double* w, int32_t n) {
                      for (int32_t i = 1; i <= n; ++i) w[i] = std::fabs(v[i]);
                    });
@@ -226,7 +228,7 @@ bool CumulativeVector() {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   return Transform("Vector with Cumulatives", ". Cumulatives in " + VN(V), ScalarForm::Short,
-                   Logged("CUMULVEC", V),
+                   Logged(One::kCumulativeKeyword, V),
                    [](const double* v, double* w, int32_t n) {
                      if (n >= 1) w[1] = v[1];
                      for (int32_t i = 2; i <= n; ++i) w[i] = w[i - 1] + v[i];
@@ -239,7 +241,7 @@ bool InverseVector() {
   const bool ignore = Options().IgnoreMissing;
   const double xDivZero = Options().XDivZeroValue;
   return Transform("Vector with Inverse Values", ". Inverse of " + VN(V), ScalarForm::Short,
-                   Logged("INV1VEC", V),
+                   Logged(One::kInverseKeyword, V),
                    [&](const double* v, double* w, int32_t n) {
                      for (int32_t i = 1; i <= n; ++i) {
                        if (v[i] == 0)
@@ -254,7 +256,7 @@ bool SqrtVector() {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   return MapUsed("Abs + Sqrt Vector", ". Square root of " + VN(V), ScalarForm::Short,
-                 Logged("SQRT1VEC", V),
+                 Logged(One::kSqrtKeyword, V),
                  [](double v) { return std::sqrt(std::fabs(v)); });
 }
 
@@ -262,7 +264,7 @@ bool TruncateVector() {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
   return MapUsed("Truncated Vector", ". Truncating " + VN(V), ScalarForm::Short,
-                 Logged("TRUNC1VEC", V),
+                 Logged(One::kTruncateKeyword, V),
                  [](double v) { return std::trunc(v); });
 }
 
@@ -273,7 +275,7 @@ bool NormalizeVector(NormalizeKind kind) {
   const std::string word = kind == NormalizeKind::Sum ? "Sum" : "Max";
   return Transform(
       "Normalizing Vector", ". Normalized " + VN(V) + " according to its " + word,
-      ScalarForm::Short, Logged(kind == NormalizeKind::Sum ? "NORSUM1VEC" : "NORMAX1VEC", V),
+      ScalarForm::Short, Logged(kind == NormalizeKind::Sum ? One::kNormSumKeyword : One::kNormMaxKeyword, V),
       [&](const double* v, double* w, int32_t n) {
         double a;
         if (kind == NormalizeKind::Sum) {
@@ -306,7 +308,7 @@ bool StandardizeVector() {
   if (!IsUsable(V)) return false;
   const bool ignore = Options().IgnoreMissing;
   return Transform("Standardizing Vector", ". Standardized " + VN(V), ScalarForm::Short,
-                   Logged("STAND1VEC", V),
+                   Logged(One::kStandardizeKeyword, V),
                    [&](const double* v, double* w, int32_t n) {
                      const MeanDeviation md = MeanAndDeviation(v, n, ignore);
                      if (md.count == 0 || md.deviation == 0) {
@@ -354,7 +356,7 @@ bool ExpVector() {
     }
   }
   return MapUsed("Exponential of Vector", ". Exponential of " + VN(V), ScalarForm::Short,
-                 Logged("EXP1VEC", V), [](double v) { return std::exp(v); });
+                 Logged(One::kExpKeyword, V), [](double v) { return std::exp(v); });
 }
 
 bool LnVector() {
@@ -366,7 +368,7 @@ bool LnVector() {
       return false;
     }
   return MapUsed("Natural Logarithm of Vector", ". Natural Logarithm of " + VN(V),
-                 ScalarForm::Short, Logged("LN1VEC", V),
+                 ScalarForm::Short, Logged(One::kLnKeyword, V),
                  [](double v) { return std::log(v); });
 }
 
@@ -387,7 +389,7 @@ bool PowerVector(double x) {
     }
   }
   return MapUsed("Powering Vector", ". Power (" + RealStr(x, 0, 3) + ") of " + VN(V),
-                 ScalarForm::Short, LoggedWith("POWER1VEC", V, x),
+                 ScalarForm::Short, LoggedWith(Constant::kPowerKeyword, V, x),
                  [x](double v) { return std::exp(x * std::log(v)); });
 }
 
@@ -409,7 +411,7 @@ bool ConstantVector(int32_t n, double c) {
 // ---------------------------------------------------------------- scalars
 
 bool MinScalar() {
-  return Scalar("Min Scalar", ". Minimum value in V", "MINSCALAR", ScalarForm::Option,
+  return Scalar("Min Scalar", ". Minimum value in V", One::kMinKeyword, ScalarForm::Option,
                 [](const vec& V) {
                   const double bound = ScalarBound();
                   double m = MaxReal;
@@ -422,7 +424,7 @@ bool MinScalar() {
 }
 
 bool MaxScalar() {
-  return Scalar("Max Scalar", ". Maximum value in V", "MAXSCALAR", ScalarForm::Option,
+  return Scalar("Max Scalar", ". Maximum value in V", One::kMaxKeyword, ScalarForm::Option,
                 [](const vec& V) {
                   const double bound = ScalarBound();
                   double m = -MaxReal;
@@ -435,20 +437,20 @@ bool MaxScalar() {
 }
 
 bool CountScalar() {
-  return Scalar("Scalar - Number", ". Number of values in V", "NUMBERSCALAR",
+  return Scalar("Scalar - Number", ". Number of values in V", One::kCountKeyword,
                 ScalarForm::Integer, [](const vec& V) {
                   return static_cast<double>(Gather(V, ScalarBound()).count);
                 });
 }
 
 bool SumScalar() {
-  return Scalar("Scalar - Sum", ". Sum of values in V", "SUMSCALAR", ScalarForm::Option,
+  return Scalar("Scalar - Sum", ". Sum of values in V", One::kSumKeyword, ScalarForm::Option,
                 [](const vec& V) { return static_cast<double>(Gather(V, ScalarBound()).sum); });
 }
 
 bool MeanScalar() {
   return Scalar("Scalar - Arithmetic mean", ". Arithmetic mean of values in V",
-                "AVERAGESCALAR", ScalarForm::Option, [](const vec& V) {
+                One::kMeanKeyword, ScalarForm::Option, [](const vec& V) {
                   const Participants p = Gather(V, ScalarBound());
                   return p.count == 0 ? VectorMissingCode
                                       : static_cast<double>(p.sum / p.count);
@@ -456,7 +458,7 @@ bool MeanScalar() {
 }
 
 bool MedianScalar() {
-  return Scalar("Scalar - Median", ". Median of values in V", "MEDIANSCALAR",
+  return Scalar("Scalar - Median", ". Median of values in V", One::kMedianKeyword,
                 ScalarForm::Option, [](const vec& V) {
                   // One selection: the (c div 2 + 1)-th smallest, and for an even count the
                   // largest of the values below it, the (c div 2)-th smallest.
@@ -477,7 +479,7 @@ bool MedianScalar() {
 
 bool StdDevScalar() {
   return Scalar("Scalar - Standard deviation", ". Standard deviation of values in V",
-                "STDEVSCALAR", ScalarForm::Option, [](const vec& V) {
+                One::kDeviationKeyword, ScalarForm::Option, [](const vec& V) {
                   const double bound = ScalarBound();
                   const Participants p = Gather(V, bound);
                   if (p.count == 0) return VectorMissingCode;

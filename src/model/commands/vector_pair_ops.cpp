@@ -18,6 +18,7 @@
 namespace omrex {
 
 using namespace vecops;
+using Pair = VectorPairLog;
 
 namespace {
 
@@ -32,8 +33,8 @@ std::string Num(const vec* v) { return IntStr(v->oznaka_tabele); }
 bool BothUsable(VectorPair v) { return IsUsable(v.first) && IsUsable(v.second); }
 
 // The log line of result w of the first vector a with the second b.
-std::string PairLog(const char* keyword, const vec& w, const vec* a, const vec* b) {
-  return VectorPairLog{keyword, w.oznaka_tabele, a->oznaka_tabele, b->oznaka_tabele, w.dimen}
+std::string PairLog(std::string_view keyword, const vec& w, const vec* a, const vec* b) {
+  return VectorPairLog{std::string(keyword), w.oznaka_tabele, a->oznaka_tabele, b->oznaka_tabele, w.dimen}
       .Format();
 }
 
@@ -46,7 +47,7 @@ bool PairUsed(double a, double b, bool ignore) {
 // between the number and the tail; the log line is keyword's with the two numbers.
 template <class Op>
 bool Componentwise(VectorPair v, const std::string& title, const std::string& description,
-                   const char* keyword, Op&& op) {
+                   std::string_view keyword, Op&& op) {
   if (!BothUsable(v)) return false;
   const int32_t d1 = v.first->dimen, d2 = v.second->dimen;
   if (!(d1 == d2 || d1 == 1 || d2 == 1)) {
@@ -166,19 +167,19 @@ std::string Between(const std::string& word, VectorPair v, const std::string& jo
 
 bool AddVectors(VectorPair v) {
   if (!BothUsable(v)) return false;
-  return Componentwise(v, "Adding Vectors", Between("Sum of", v), "ADDV",
+  return Componentwise(v, "Adding Vectors", Between("Sum of", v), Pair::kAddKeyword,
                        [](double a, double b, bool used) { return used ? a + b : VectorMissingCode; });
 }
 
 bool SubtractVectors(VectorPair v) {
   if (!BothUsable(v)) return false;
-  return Componentwise(v, "Subtracting Vectors", Between("Difference between", v), "SUBV",
+  return Componentwise(v, "Subtracting Vectors", Between("Difference between", v), Pair::kSubtractKeyword,
                        [](double a, double b, bool used) { return used ? a - b : VectorMissingCode; });
 }
 
 bool MultiplyVectors(VectorPair v) {
   if (!BothUsable(v)) return false;
-  return Componentwise(v, "Multiplying Vectors", Between("Product of", v), "MULV",
+  return Componentwise(v, "Multiplying Vectors", Between("Product of", v), Pair::kMultiplyKeyword,
                        [](double a, double b, bool used) { return used ? a * b : VectorMissingCode; });
 }
 
@@ -186,7 +187,7 @@ bool DivideVectors(VectorPair v) {
   if (!BothUsable(v)) return false;
   const double xDivZero = Options().XDivZeroValue;
   const double zeroDivZero = Options().ZeroDivZeroValue;
-  return Componentwise(v, "Dividing Vectors", Between("Divide", v, " by V"), "DIVV",
+  return Componentwise(v, "Dividing Vectors", Between("Divide", v, " by V"), Pair::kDivideKeyword,
                        [=](double a, double b, bool used) {
                          if (!used) return VectorMissingCode;
                          if (b != 0) return a / b;
@@ -201,7 +202,7 @@ bool MinMaxVectors(VectorPair v, MinMaxKind kind) {
   // component does not exceed it.
   const bool scalarMax = !isMin && v.second->dimen == 1 && v.first->dimen != 1;
   return Componentwise(v, "Min/Max of two Vectors", Between(isMin ? "Min of" : "Max of", v),
-                       isMin ? "MINV" : "MAXV", [=](double a, double b, bool used) {
+                       isMin ? Pair::kMinKeyword : Pair::kMaxKeyword, [=](double a, double b, bool used) {
                          if (scalarMax && !(a > b)) return b;
                          if (!used) return VectorMissingCode;
                          if (isMin) return a < b ? a : b;
@@ -226,7 +227,7 @@ bool FuseVectors(VectorPair v) {
             w.p.begin() + 1 + v.first->dimen);
   w.vsebina = IntStr(w.oznaka_tabele) + ". Fusion of V" + Num(v.first) + " and V" +
               Num(v.second) + " (" + IntStr(w.dimen) + ")";
-  WriteSessionLog(PairLog("FUSEV", w, v.first, v.second));
+  WriteSessionLog(PairLog(Pair::kFuseKeyword, w, v.first, v.second));
   EndReport();
   return true;
 }
@@ -252,7 +253,7 @@ bool PearsonCorrelation(VectorPair v) {
     ReportedConstants[1] = r;
     ReportLine("Pearson Correlation Coefficient: " + RealStr(r, 0, 5));
     ReportLine("Number of vertices used: " + Int64Str(s.count));
-    WriteSessionLog(PairLog("INFO2VEC", *v.first, v.first, v.second));
+    WriteSessionLog(PairLog(Pair::kCorrelationKeyword, *v.first, v.first, v.second));
   } else {
     ReportLine("Pearson Correlation Coefficient cannot be computed.");
   }
@@ -304,7 +305,7 @@ bool LinearRegression(VectorPair v) {
   ReportLine("Second vector: " + Y.vsebina);
   ReportLine("Linear Regression: V" + Num(&Y) + "=" + RealStr(static_cast<double>(intercept), 0, 5) +
              (c.ab < 0 ? "" : "+") + RealStr(static_cast<double>(slope), 0, 5) + "*V" + Num(&X));
-  WriteSessionLog(PairLog("LINREG", R, &X, &Y));
+  WriteSessionLog(PairLog(Pair::kRegressionKeyword, R, &X, &Y));
   EndReport();
   return true;
 }
@@ -336,7 +337,7 @@ bool CartesianToPolar(CartesianVectors v, bool denormalize) {
   const std::string of = " of V" + Num(v.x) + " (x) and V" + Num(v.y) + " (y) (" + IntStr(n) + ")";
   Rad.vsebina = IntStr(Rad.oznaka_tabele) + ". " + prefix + "Polar radius" + of;
   Ang.vsebina = IntStr(Ang.oznaka_tabele) + ". " + prefix + "Polar angle in degrees" + of;
-  WriteSessionLog(PairLog(denormalize ? "CARTPOLN" : "CARTPOL", Ang, v.x, v.y));
+  WriteSessionLog(PairLog(std::string(Pair::kCartesianKeyword) + (denormalize ? "N" : ""), Ang, v.x, v.y));
   EndReport();
   return true;
 }
@@ -380,7 +381,7 @@ bool PolarToCartesian(PolarVectors v, bool normalize) {
                          " (angle in degrees) (" + IntStr(n) + ")";
   X.vsebina = IntStr(X.oznaka_tabele) + ". " + prefix + "x" + of;
   Y.vsebina = IntStr(Y.oznaka_tabele) + ". " + prefix + "y" + of;
-  WriteSessionLog(PairLog(normalize ? "POLCARTN" : "POLCART", Y, v.radius, v.angle));
+  WriteSessionLog(PairLog(std::string(Pair::kPolarKeyword) + (normalize ? "N" : ""), Y, v.radius, v.angle));
   EndReport();
   return true;
 }

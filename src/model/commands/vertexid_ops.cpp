@@ -38,7 +38,7 @@ void VertexIDFromPartition(const clu1* C, const std::string& list) {
   P->vsebina = number + ". VertexID from Partition C" + IntStr(C->oznaka_tabele) + " " + list +
                " (" + IntStr(m) + ")";
   WriteSessionLog(
-      SelectedClassesLog{'P', "MKPERQVL", P->oznaka_tabele, C->oznaka_tabele, list, m}.Format());
+      SelectedClassesLog{'P', std::string(SelectedClassesLog::kVertexIdKeyword), P->oznaka_tabele, C->oznaka_tabele, list, m}.Format());
 }
 
 bool ExtractSubVertexIDs(const clu1* C, const std::string& list, kazclu& P) {
@@ -85,7 +85,7 @@ bool WriteVertexIDsAsNetwork(const std::string& fileName) {
     ShowWarning("It is not possible to write to file " + name);
     return false;
   }
-  WriteSessionLog(ObjectFileLog{'P', "WDEFLPQVL", P->oznaka_tabele, name, n}.Format());
+  WriteSessionLog(ObjectFileLog{'P', std::string(ObjectFileLog::kVertexIdLabelsKeyword), P->oznaka_tabele, name, n}.Format());
   return true;
 }
 
@@ -100,7 +100,7 @@ void VertexIDsToPartition() {
         for (int32_t i = 1; i <= n; ++i) c.p[i] = P->p[i];
       },
       ". From VertexID " + IntStr(P->oznaka_tabele),
-      [&](int32_t r) { return FromObjectLog{'C', "MAKEIDPAR", r, P->oznaka_tabele, n}.Format(); });
+      [&](int32_t r) { return FromObjectLog{'C', std::string(FromObjectLog::kVertexIdPartitionKeyword), r, P->oznaka_tabele, n}.Format(); });
 }
 
 bool PartitionToVertexIDs() {
@@ -118,7 +118,7 @@ bool PartitionToVertexIDs() {
         for (int32_t i = 1; i <= n; ++i) c.p[i] = C->p[i];
       },
       ". Copy of Partition C" + IntStr(C->oznaka_tabele),
-      [&](int32_t r) { return FromObjectLog{'P', "MVERTID", r, C->oznaka_tabele, n}.Format(); });
+      [&](int32_t r) { return FromObjectLog{'P', std::string(FromObjectLog::kVertexIdKeyword), r, C->oznaka_tabele, n}.Format(); });
   return true;
 }
 

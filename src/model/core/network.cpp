@@ -15,6 +15,7 @@
 #include "model/core/parallel.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
+#include "model/replay/object_keywords.h"
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
@@ -945,7 +946,7 @@ void DisposeNetwork(kaz& N, bool withReport, bool releaseNumber) {
   if (CurrentNetwork == net) CurrentNetwork = NetworkList;
   if (withReport) {
     WriteSessionLog(
-        ObjectDisposeLog{'N', releaseNumber ? "DN1" : "DN", net->oznaka_tabele, net->dimen}.Format());
+        ObjectDisposeLog{'N', std::string(kNetworkKeywords.Dispose(releaseNumber)), net->oznaka_tabele, net->dimen}.Format());
   }
   if (releaseNumber) GiveNumberBack(NextNetworkNumber, net->oznaka_tabele);
   if (withReport) EndReport();

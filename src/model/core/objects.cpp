@@ -5,15 +5,15 @@
 #include "model/commands/object_commands.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"
+#include "model/replay/object_keywords.h"
 
 namespace omrex {
 
 namespace {
 
-std::string DisposalLogLine(char letter, int32_t number, const char* keyword, bool giveBack,
-                            int32_t dimen) {
-  return ObjectDisposeLog{letter, std::string(keyword) + (giveBack ? "1" : ""), number, dimen}
-      .Format();
+std::string DisposalLogLine(char letter, int32_t number, const ObjectKeywords& keywords,
+                            bool giveBack, int32_t dimen) {
+  return ObjectDisposeLog{letter, std::string(keywords.Dispose(giveBack)), number, dimen}.Format();
 }
 
 // Unlinks obj, keeps the other current-object variables valid, writes the report block and
@@ -52,7 +52,7 @@ void DisposePartition(kazclu& head, kazclu& obj, const std::string& kind, Dispos
   clu1* c = obj;
   DisposeFrame(head, c, isPartition ? "Disposing Partition..." : "Disposing Permutation...", report,
                giveBack, isPartition ? NextPartitionNumber : NextPermutationNumber,
-               DisposalLogLine(isPartition ? 'C' : 'P', c->oznaka_tabele, isPartition ? "DC" : "DP",
+               DisposalLogLine(isPartition ? 'C' : 'P', c->oznaka_tabele, isPartition ? kPartitionKeywords : kPermutationKeywords,
                                giveBack == GiveBack::Yes, c->dimen),
                {&CurrentPartition, &CurrentSecondPartition, &CurrentThirdPartition,
                 &CurrentPermutation});
@@ -82,7 +82,7 @@ void DisposeVector(kazvec& head, kazvec& current, DisposeReport report, GiveBack
   if (!current || !ListContains(head, current)) return;
   vec* v = current;
   DisposeFrame(head, v, "Disposing Vector...", report, giveBack, NextVectorNumber,
-               DisposalLogLine('V', v->oznaka_tabele, "DV", giveBack == GiveBack::Yes, v->dimen),
+               DisposalLogLine('V', v->oznaka_tabele, kVectorKeywords, giveBack == GiveBack::Yes, v->dimen),
                {&CurrentVector, &CurrentSecondVector});
   delete v;
   current = head;
@@ -134,7 +134,7 @@ void DisposeCluster(kazsku& head, kazsku& current, DisposeReport report, GiveBac
   skupina* s = current;
   FreeCircularList(s->k);
   DisposeFrame(head, s, "Disposing Cluster...", report, giveBack, NextClusterNumber,
-               DisposalLogLine('S', s->oznaka_tabele, "DS", giveBack == GiveBack::Yes, s->dimen),
+               DisposalLogLine('S', s->oznaka_tabele, kClusterKeywords, giveBack == GiveBack::Yes, s->dimen),
                {&CurrentCluster});
   delete s;
   current = head;
@@ -187,7 +187,7 @@ void DisposeHierarchy(kazhi& head, kazhi& current, DisposeReport report, GiveBac
   FreeHierarchyNodes(h->k);
   h->k = nullptr;
   DisposeFrame(head, h, "Disposing Hierarchy...", report, giveBack, NextHierarchyNumber,
-               DisposalLogLine('H', h->oznaka_tabele, "DH", giveBack == GiveBack::Yes, h->dimen),
+               DisposalLogLine('H', h->oznaka_tabele, kHierarchyKeywords, giveBack == GiveBack::Yes, h->dimen),
                {&CurrentHierarchy});
   delete h;
   current = head;

@@ -15,6 +15,7 @@
 #include "model/core/objects.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
+#include "model/replay/object_keywords.h"
 
 namespace omrex {
 
@@ -149,7 +150,7 @@ bool ReadHierarchyBody(kazhi& head, TextFileReader& in, const std::string& label
 }  // namespace
 
 bool ReadHierarchyFile(kazhi& head, const std::string& fileName, kazhi& current) {
-  return ReadObjectStandalone(kReadTitle, fileName, ".hie", "H", "RDH", current,
+  return ReadObjectStandalone(kReadTitle, fileName, ".hie", "H", kHierarchyKeywords.read, current,
                               [&](TextFileReader& in) {
                                 return ReadHierarchyBody(head, in, fileName, current, true);
                               });
@@ -255,7 +256,7 @@ void WriteHierarchyNodes(TextFileWriter& out, kaza root) {
 
 bool WriteHierarchyFile(kazhi H, const std::string& fileName) {
   if (!H || !ConfirmFileSize(*H, ChosenWriteEncoding() == WriteEncoding::CodePage)) return false;
-  return WriteObjectStandalone(kWriteTitle, fileName, ".hie", "H", "WH", H,
+  return WriteObjectStandalone(kWriteTitle, fileName, ".hie", "H", kHierarchyKeywords.write, H,
                                [&](TextFileWriter& out) { WriteHierarchyNodes(out, H->k); });
 }
 

@@ -11,6 +11,8 @@
 #include "model/session/dialogs.h"
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
+#include "model/replay/object_keywords.h"
+#include "model/commands/file_items.h"
 
 namespace omrex {
 
@@ -24,7 +26,7 @@ std::string Quoted(const std::string& file) { return " \"" + file + "\""; }
 }  // namespace
 
 std::string NetworkReadLog::Format() const {
-  return "N " + IntStr(network) + " RDN" + Quoted(file) + Dim(dimension);
+  return LogLineStart('N', network, kNetworkKeywords.read) + Quoted(file) + Dim(dimension);
 }
 bool NetworkReadLog::Parse(MacroLine& line, NetworkReadLog& out) {
   out.network = line.RecordedNumber();
@@ -37,7 +39,8 @@ std::vector<NetworkReadLog> NetworkReadLog::Samples() {
 }
 
 std::string NetworkWriteLog::Format() const {
-  return "N " + IntStr(network) + " WN" + Quoted(file) + " " + IntStr(code) + Dim(dimension);
+  return LogLineStart('N', network, kNetworkKeywords.write) + Quoted(file) + " " + IntStr(code) +
+         Dim(dimension);
 }
 bool NetworkWriteLog::Parse(MacroLine& line, NetworkWriteLog& out) {
   out.network = line.RecordedNumber();
@@ -63,7 +66,7 @@ std::vector<ProjectFileLog> ProjectFileLog::Samples() {
 }
 
 std::string NetworkWarnLog::Format() const {
-  return "N " + IntStr(network) + " WARN " + IntStr(limit);
+  return LogLineStart('N', network, kKeyword) + " " + IntStr(limit);
 }
 bool NetworkWarnLog::Parse(MacroLine& line, NetworkWarnLog& out) {
   out.network = line.RecordedNumber();
@@ -73,7 +76,7 @@ bool NetworkWarnLog::Parse(MacroLine& line, NetworkWarnLog& out) {
 std::vector<NetworkWarnLog> NetworkWarnLog::Samples() { return {{1, 6}, {5, 100000}}; }
 
 std::string TwoModeLog::Format() const {
-  return "N " + IntStr(recorded) + " 2MODE " + IntStr(network) + " " + IntStr(partition);
+  return LogLineStart('N', recorded, kKeyword) + " " + IntStr(network) + " " + IntStr(partition);
 }
 bool TwoModeLog::Parse(MacroLine& line, TwoModeLog& out) {
   out.recorded = line.RecordedNumber();
@@ -145,24 +148,32 @@ bool RunTwoMode(const TwoModeLog&, MacroLine& line) {
   return true;
 }
 
+// The File menu items whose lines these records replay.
+constexpr std::string_view kFileReadItems[] = {"Read1"};
+constexpr std::string_view kFileSaveItems[] = {"Save2"};
+constexpr std::string_view kFileDisposeItems[] = {"Dispose1"};
+constexpr std::string_view kFileRenameItems[] = {"ChangeName1"};
+constexpr std::string_view kFileReadProjectItems[] = {"Read7"};
+constexpr std::string_view kFileSaveProjectItems[] = {"Save9"};
+
 const CommandRecord kRecords[] = {
-    {.keyword = "RDN", .letter = 'N', .replay = ReplayRead,
+    {.keyword = kNetworkKeywords.read, .letter = 'N', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead,
      .logCheck = LogArgsCheck<NetworkReadLog>},
-    {.keyword = "RDOMX", .letter = 'N', .replay = ReplayProjectRead,
+    {.keyword = ProjectFileLog::kReadKeyword, .letter = 'N', .items = kFileReadProjectItems, .ask = AskFileItem, .replay = ReplayProjectRead,
      .logCheck = LogArgsCheck<ProjectFileLog>},
-    {.keyword = "WN", .letter = 'N', .replay = ReplayLog<NetworkWriteLog, RunWrite>,
+    {.keyword = kNetworkKeywords.write, .letter = 'N', .items = kFileSaveItems, .ask = AskFileItem, .replay = ReplayLog<NetworkWriteLog, RunWrite>,
      .logCheck = LogArgsCheck<NetworkWriteLog>},
-    {.keyword = "WROMX", .letter = 'N', .replay = ReplayProjectWrite,
+    {.keyword = ProjectFileLog::kWriteKeyword, .letter = 'N', .items = kFileSaveProjectItems, .ask = AskFileItem, .replay = ReplayProjectWrite,
      .logCheck = LogArgsCheck<ProjectFileLog>},
-    {.keyword = "WARN", .letter = 'N', .replay = ReplayLog<NetworkWarnLog, RunWarn>,
+    {.keyword = NetworkWarnLog::kKeyword, .letter = 'N', .replay = ReplayLog<NetworkWarnLog, RunWarn>,
      .logCheck = LogArgsCheck<NetworkWarnLog>},
-    {.keyword = "DN", .letter = 'N', .replay = ReplayObjectDispose<'N', DisposeCurrent>,
+    {.keyword = kNetworkKeywords.dispose, .letter = 'N', .items = kFileDisposeItems, .ask = AskFileItem, .replay = ReplayObjectDispose<'N', DisposeCurrent>,
      .logCheck = LogArgsCheck<ObjectDisposeLog>},
-    {.keyword = "DN1", .letter = 'N', .replay = ReplayObjectDispose<'N', DisposeCurrent>,
+    {.keyword = kNetworkKeywords.disposeGiveBack, .letter = 'N', .replay = ReplayObjectDispose<'N', DisposeCurrent>,
      .logCheck = LogArgsCheck<ObjectDisposeLog>},
-    {.keyword = "NETNAME", .letter = 'N', .replay = ReplayObjectName<'N'>,
+    {.keyword = kNetworkKeywords.name, .letter = 'N', .items = kFileRenameItems, .ask = AskFileItem, .replay = ReplayObjectName<'N'>,
      .logCheck = LogArgsCheck<ObjectNameLog>},
-    {.keyword = "2MODE", .letter = 'N', .replay = ReplayLog<TwoModeLog, RunTwoMode>,
+    {.keyword = TwoModeLog::kKeyword, .letter = 'N', .replay = ReplayLog<TwoModeLog, RunTwoMode>,
      .logCheck = LogArgsCheck<TwoModeLog>},
 };
 

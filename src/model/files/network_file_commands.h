@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/commands/command_record.h"
@@ -44,6 +45,8 @@ struct NetworkWriteLog {
 
 // "N 9999 RDOMX "file"" and "N 9999 WROMX "file"": a project file read or written.
 struct ProjectFileLog {
+  static constexpr std::string_view kReadKeyword = "RDOMX";
+  static constexpr std::string_view kWriteKeyword = "WROMX";
   std::string keyword;
   std::string file;
 
@@ -52,6 +55,7 @@ struct ProjectFileLog {
 
 // "N n WARN m": replay asks whether to stop when network n has more than m vertices.
 struct NetworkWarnLog {
+  static constexpr std::string_view kKeyword = "WARN";
   int32_t network = 0;
   int32_t limit = 0;
 
@@ -62,6 +66,7 @@ struct NetworkWarnLog {
 // "N r 2MODE n c": the first-mode size of network n from partition c (the run of class 0
 // from vertex 1 on).
 struct TwoModeLog {
+  static constexpr std::string_view kKeyword = "2MODE";
   int32_t recorded = 0;
   int32_t network = 0;
   int32_t partition = 0;

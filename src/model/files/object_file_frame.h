@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
@@ -28,7 +29,7 @@ void OpenReadBlock(const std::string& title);
 // macro is recorded), records the file as recent and closes the report block.
 template <class Pointer, class Body>
 bool ReadObjectStandalone(const std::string& readTitle, const std::string& fileName,
-                          const char* extension, const char* letter, const char* keyword,
+                          const char* extension, const char* letter, std::string_view keyword,
                           Pointer& current, Body&& body) {
   OpenReadBlock(readTitle + fileName);
   const std::string name = WithDefaultExtension(fileName, extension, ExtensionRule::FourthLastNotDot);
@@ -41,7 +42,7 @@ bool ReadObjectStandalone(const std::string& readTitle, const std::string& fileN
   UnicodeFile = in.hasBom();
   if (!body(in)) return false;
   in.close();
-  WriteSessionLog(std::string(letter) + " " + IntStr(current->oznaka_tabele) + " " + keyword +
+  WriteSessionLog(std::string(letter) + " " + IntStr(current->oznaka_tabele) + " " + std::string(keyword) +
                   " \"" + (MacroRecording ? std::string("?") : name) + "\" (" +
                   IntStr(current->dimen) + ")");
   UpdateRecentFiles(name);
@@ -65,7 +66,7 @@ bool ReadObjectSection(const std::string& readTitle, const std::string& title, B
 // and gives false.
 template <class Pointer, class Body>
 bool WriteObjectStandalone(const std::string& writeTitle, const std::string& fileName,
-                           const char* extension, const char* letter, const char* keyword,
+                           const char* extension, const char* letter, std::string_view keyword,
                            const Pointer& X, Body&& body) {
   const std::string name = WithDefaultExtension(fileName, extension, ExtensionRule::FourthLastNotDot);
   const WriteEncoding encoding = ChosenWriteEncoding();
@@ -83,7 +84,7 @@ bool WriteObjectStandalone(const std::string& writeTitle, const std::string& fil
     EndReport();
     return false;
   }
-  WriteSessionLog(std::string(letter) + " " + IntStr(X->oznaka_tabele) + " " + keyword + " \"" +
+  WriteSessionLog(std::string(letter) + " " + IntStr(X->oznaka_tabele) + " " + std::string(keyword) + " \"" +
                   name + "\" (" + IntStr(X->dimen) + ")");
   EndReport();
   return true;

@@ -21,6 +21,7 @@
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
+#include "model/replay/object_keywords.h"
 
 namespace omrex {
 
@@ -182,7 +183,7 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
   if (!src.section) {
     in.close();
     if (!partition && !IsPermutation(c->p, n)) ReportLine(" Note: This is not a valid permutation.");
-    WriteSessionLog(ObjectFileLog{partition ? 'C' : 'P', partition ? "RDC" : "RDP",
+    WriteSessionLog(ObjectFileLog{partition ? 'C' : 'P', std::string(partition ? kPartitionKeywords.read : kPermutationKeywords.read),
                                   c->oznaka_tabele, LogFileName(src.name), n}
                         .Format());
     UpdateRecentFiles(src.openName);
@@ -317,7 +318,7 @@ bool WritePartitionFile(const clu1* object, const std::string& fileName, bool pa
     FailWithWarning("It is not possible to write to file " + name, ok);
     return false;
   }
-  WriteSessionLog(ObjectFileLog{partition ? 'C' : 'P', partition ? "WC" : "WP",
+  WriteSessionLog(ObjectFileLog{partition ? 'C' : 'P', std::string(partition ? kPartitionKeywords.write : kPermutationKeywords.write),
                                 object->oznaka_tabele, LogFileName(name), object->dimen}
                       .Format());
   EndReport();

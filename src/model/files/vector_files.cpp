@@ -22,6 +22,7 @@
 #include "model/text/textfile.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/vector_commands.h"
+#include "model/replay/object_keywords.h"
 
 namespace omrex {
 
@@ -245,7 +246,7 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   if (!src.section) {
     in.close();
     WriteSessionLog(
-        ObjectFileLog{'V', "RDV", current->oznaka_tabele, LogFileName(src.name), n}.Format());
+        ObjectFileLog{'V', std::string(kVectorKeywords.read), current->oznaka_tabele, LogFileName(src.name), n}.Format());
     UpdateRecentFiles(src.openName);
   }
   block.End();

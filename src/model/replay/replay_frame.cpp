@@ -14,6 +14,7 @@
 #include "model/commands/vector_common.h"
 #include "model/files/vector_files.h"
 #include "model/session/shell.h"
+#include "model/replay/object_keywords.h"
 
 namespace omrex {
 
@@ -265,7 +266,7 @@ void RelogLine(const MacroLine& line) { WriteSessionLog(line.Text()); }
 void RenameFromLine(char kind, MacroLine& line) {
   const std::string raw = line.Rest(300);
   const std::string name = EntityUnescape(raw);
-  std::string keyword;
+  std::string_view keyword;
   int32_t number = 0;
   auto label = [&](auto* object, const std::string& tail) {
     number = object->oznaka_tabele;
@@ -276,39 +277,39 @@ void RenameFromLine(char kind, MacroLine& line) {
     case 'N':
       if (!CurrentNetwork) return;
       label(CurrentNetwork, dim(CurrentNetwork->dimen));
-      keyword = "NETNAME";
+      keyword = kNetworkKeywords.name;
       break;
     case 'C':
       if (!CurrentPartition) return;
       label(CurrentPartition, dim(CurrentPartition->dimen));
-      keyword = "CLUNAME";
+      keyword = kPartitionKeywords.name;
       break;
     case 'P':
       if (!CurrentPermutation) return;
       label(CurrentPermutation, dim(CurrentPermutation->dimen));
-      keyword = "PERNAME";
+      keyword = kPermutationKeywords.name;
       break;
     case 'S':
       if (!CurrentCluster) return;
       label(CurrentCluster, dim(CurrentCluster->dimen));
-      keyword = "CLSNAME";
+      keyword = kClusterKeywords.name;
       break;
     case 'H':
       if (!CurrentHierarchy) return;
       label(CurrentHierarchy, dim(CurrentHierarchy->dimen));
-      keyword = "HIENAME";
+      keyword = kHierarchyKeywords.name;
       break;
     case 'V': {
       if (!CurrentVector) return;
       const vec& v = *CurrentVector;
       label(CurrentVector, vecops::IsUsable(&v) ? vecops::Tail(v, vecops::ScalarForm::Short)
                                                 : dim(v.dimen));
-      keyword = "VECNAME";
+      keyword = kVectorKeywords.name;
       break;
     }
     default: return;
   }
-  WriteSessionLog(ObjectNameLog{kind, keyword, number, raw}.Format());
+  WriteSessionLog(ObjectNameLog{kind, std::string(keyword), number, raw}.Format());
 }
 
 }  // namespace omrex

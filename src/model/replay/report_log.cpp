@@ -22,4 +22,18 @@ std::vector<SaveReportLog> SaveReportLog::Samples() {
   return {{"report.rep"}, {"/home/user/two words/Report 1.rep"}, {""}};
 }
 
+std::string SettingsFileLog::Format() const {
+  return std::string(save ? kSaveKeyword : kLoadKeyword) + " \"" + file + "\"";
+}
+
+bool SettingsFileLog::Parse(const std::string& line, SettingsFileLog& out) {
+  out.save = line.starts_with(kSaveKeyword);
+  out.file = FixedPositionFileName(line, (out.save ? kSaveKeyword : kLoadKeyword).size() + 2);
+  return true;
+}
+
+std::vector<SettingsFileLog> SettingsFileLog::Samples() {
+  return {{false, "omrex.ini"}, {true, "/home/user/two words/my settings.ini"}};
+}
+
 }  // namespace omrex

@@ -1,7 +1,9 @@
-// The two report lines of the session log, written by the Report window's File menu and by
-// a replayed macro alike: SAVEREPORT "file" (the report saved to a file) and EMPTYREPORT
-// (the report emptied). They begin with their keyword, not with an object letter, so the
-// macro loop carries them out itself; their grammar is written once here.
+// The report and settings lines of the session log, written by the Report window's File
+// menu, the File menu's settings items and a replayed macro alike: SAVEREPORT "file" (the
+// report saved to a file), EMPTYREPORT (the report emptied), LOADINI "file" and SAVEINI
+// "file" (a settings file loaded or saved). They begin with their keyword, not with an
+// object letter, so the macro loop carries them out itself; their grammar is written once
+// here.
 #pragma once
 
 #include <string>
@@ -36,6 +38,20 @@ struct EmptyReportLog {
   static bool Parse(const std::string&, EmptyReportLog&) { return true; }
   static std::vector<EmptyReportLog> Samples() { return {{}}; }
   bool operator==(const EmptyReportLog&) const = default;
+};
+
+// LOADINI "file" or SAVEINI "file".
+struct SettingsFileLog {
+  static constexpr std::string_view kLoadKeyword = "LOADINI";
+  static constexpr std::string_view kSaveKeyword = "SAVEINI";
+  bool save = false;
+  std::string file;
+
+  std::string Format() const;
+  // Reads the name at its fixed position, as SaveReportLog does.
+  static bool Parse(const std::string& line, SettingsFileLog& out);
+  static std::vector<SettingsFileLog> Samples();
+  bool operator==(const SettingsFileLog&) const = default;
 };
 
 }  // namespace omrex

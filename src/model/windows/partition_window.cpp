@@ -12,6 +12,7 @@
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
+#include "model/replay/object_keywords.h"
 
 namespace omrex {
 
@@ -299,7 +300,7 @@ bool ApplyPartitionPutLine(clu1* C, std::string_view line) {
   NextToken(line, pos, kind);
   NextToken(line, pos, number);
   NextToken(line, pos, keyword);
-  if ((kind != "C" && kind != "P") || keyword != "PUT") return false;
+  if ((kind != "C" && kind != "P") || keyword != kPutKeyword) return false;
   return ApplyPartitionPut(C, line, pos);
 }
 

@@ -11,6 +11,7 @@
 #include "model/commands/vector_ops.h"
 
 #include "model/session/shell.h"
+#include "model/replay/object_keywords.h"
 
 namespace omrex {
 
@@ -155,7 +156,7 @@ bool ApplyVectorPutLine(vec* V, std::string_view line) {
   NextToken(line, pos, kind);
   NextToken(line, pos, number);
   NextToken(line, pos, keyword);
-  if (kind != "V" || keyword != "PUT") return false;
+  if (kind != "V" || keyword != kPutKeyword) return false;
   return ApplyVectorPut(V, line, pos);
 }
 
