@@ -63,7 +63,8 @@ struct DrawOptions {
   // ---- pictures
   int32_t CompressionQuality1Tag = 100;  // JPEG quality
   bool GreyScale2 = false;               // JPEG in grey
-  int32_t SVG1Tag = 2;
+  int32_t SVG1Tag = 2;  // the SVG filter: 1 "HTML with SVG", 2 "SVG with Controls"
+  bool All1 = false;    // SVG: "Current and all Subsequent" (a numbered series)
 
   // ---- layouts
   bool Random1 = true, Circular1 = false, Given1 = false;  // Starting Positions

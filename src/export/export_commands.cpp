@@ -11,6 +11,7 @@
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"
 #include "export/eps_writer.h"
+#include "export/svg_writer.h"
 #include "model/core/objects.h"
 #include "model/core/reldecl.h"
 #include "model/replay/replay_frame.h"
@@ -21,6 +22,7 @@
 #include "model/session/report.h"
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
+#include "model/core/network.h"
 #include "model/text/textfile.h"
 
 namespace omrex {
@@ -63,6 +65,30 @@ bool EpsItem(CommandRun&) {
   return ExportEpsSvg(DrawWindowEpsRequest(chosen, Options().EpsFilter));
 }
 
+// The check items of the SVG menu. Different Colors and GreyScale exclude each other.
+bool UseColorsItem(CommandRun&) {
+  DrawOptions& o = DrawWindowOptions();
+  o.UseColors1 = !o.UseColors1;
+  if (o.UseColors1) o.UseGrayScale1 = false;
+  return true;
+}
+bool UseGrayScaleItem(CommandRun&) {
+  DrawOptions& o = DrawWindowOptions();
+  o.UseGrayScale1 = !o.UseGrayScale1;
+  if (o.UseGrayScale1) o.UseColors1 = false;
+  return true;
+}
+bool DifferentWidthsItem(CommandRun&) {
+  DrawWindowOptions().DifferentWidths1 = !DrawWindowOptions().DifferentWidths1;
+  return true;
+}
+bool SeriesItem(CommandRun&) {
+  DrawOptions& o = DrawWindowOptions();
+  o.All1 = !o.All1;
+  if (o.All1) ShowMessage("Do not forget to set appropriate options in Options/PreviousNext/Apply to!");
+  return true;
+}
+
 bool OptionsItem(CommandRun&) {
   if (ShowDefaults()) ShowDefaults()();
   return true;
@@ -79,14 +105,103 @@ bool ReplayEps(MacroLine& line, const MacroSlotOffsets& o) {
   shown.secondPartition = a.secondPartition;
   shown.thirdPartition = a.thirdPartition;
   ReplayDrawnObjects(shown, o);
-  if (a.svg) return true;  // the SVG pictures are not written by this program yet
-  ExportEpsSvg(DrawWindowEpsRequest(a.fileName, ReplayEpsMode(a.fileName, Options().EpsFilter)));
+  if (a.svg)
+    ExportEpsSvg(DrawWindowSvgRequest(a.fileName, static_cast<uint8_t>(a.kind),
+                                      static_cast<uint8_t>(a.option)));
+  else
+    ExportEpsSvg(DrawWindowEpsRequest(a.fileName, ReplayEpsMode(a.fileName, Options().EpsFilter)));
   return true;
+}
+
+// The SVG kinds of the Export > 2D > SVG items, in kind order.
+constexpr std::string_view kSvgComponents[] = {"General1",      "LabelsArcsEdges1", "Classes1",
+                                               "NestedClasses1", "Classes11",        "NestedClasses2",
+                                               "Classes2",      "MultipleNetworks1"};
+
+uint8_t SvgKindOfItem(std::string_view item) {
+  for (size_t k = 0; k < std::size(kSvgComponents); ++k)
+    if (item == kSvgComponents[k] || ItemComponent(item) == kSvgComponents[k]) return static_cast<uint8_t>(k + 1);
+  return 0;
+}
+
+// The line option of the line-value kinds from Line Values > Options.
+uint8_t SvgLineValueOption() {
+  const DrawOptions& o = DrawWindowOptions();
+  if (o.DifferentWidths1) return o.UseColors1 ? 6 : o.UseGrayScale1 ? 5 : 4;
+  if (o.UseGrayScale1) return 3;
+  return o.UseColors1 ? 2 : 1;
+}
+
+// The Export > 2D > SVG items: the checks of the kind, the save dialog (the HTML page or
+// the SVG with its own controls), the file name with ".svg", then one picture or the series.
+bool SvgItem(CommandRun& run) {
+  const uint8_t kind = SvgKindOfItem(run.item);
+  const net1* N = CurrentNetwork;
+  if (kind == 0 || !N) return false;
+  uint8_t option = 0;
+  if (kind >= kSvgLineValuesNested) {
+    if (!N->l) {
+      ShowMessage("There are no lines in network.");
+      return false;
+    }
+    if (kind <= kSvgLineValues) {
+      const lines* last = nullptr;
+      ForEachLine(N, [&](const lines* l) { last = l; });
+      bool equal = true;
+      ForEachLine(N, [&](const lines* l) { equal = equal && l->val == last->val; });
+      if (equal) {
+        ShowMessage("All values of lines are equal to " + FormatReal(0, 4, 4, last->val, 0.0001) + ".");
+        return false;
+      }
+      option = SvgLineValueOption();
+    } else {
+      option = 1;
+    }
+  }
+  DrawOptions& o = DrawWindowOptions();
+  const bool htmlOnly = kind == kSvgNestedClasses || kind == kSvgLineValuesNested;
+  FileDialogRequest request;
+  request.save = true;
+  request.caption = "Save";
+  request.filter = htmlOnly ? "HTML with SVG (*.htm)|*.htm"
+                            : "HTML with SVG (*.htm)|*.htm|SVG with Controls (*.svg)|*.svg";
+  request.directory = ExportDir;
+  request.filterIndex = htmlOnly ? 1 : (o.SVG1Tag == 2 ? 2 : 1);
+  const std::string chosen = Shell().chooseFileWithFilter
+                                 ? Shell().chooseFileWithFilter(request)
+                                 : UI().ChooseSaveFile(request.caption, request.filter,
+                                                       request.directory, "");
+  if (chosen.empty()) return true;
+  const int32_t oldTag = o.SVG1Tag;
+  o.SVG1Tag = htmlOnly ? 1 : (request.filterIndex == 2 ? 2 : 1);
+  std::string name = WithDefaultExtension(chosen, ".svg", ExtensionRule::NoShortExtension);
+  if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".htm") == 0)
+    name.replace(name.size() - 4, 4, ".svg");
+  ExportRequest first = DrawWindowSvgRequest(name, kind, option);
+  if (first.classPartition && first.classPartition != CurrentPartition)
+    ShowMessage("Two partitions used:\n  The first will determine colors.\n  The second will determine clusters.");
+  bool ok = true;
+  if (!o.All1) {
+    ok = ExportEpsSvg(first);
+  } else {
+    ok = ExportSvgSeries(name, kind, option);
+  }
+  NoteExportDirectory(chosen);
+  if (htmlOnly) o.SVG1Tag = oldTag;
+  return ok;
 }
 
 #define OMREX_EXPORT_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
 OMREX_EXPORT_ITEM(EPSPS1);
+constexpr std::string_view kSvgItems[] = {"Form8.General1",       "Form8.LabelsArcsEdges1",
+                                          "Form8.Classes1",       "Form8.NestedClasses1",
+                                          "Form8.Classes11",      "Form8.NestedClasses2",
+                                          "Form8.Classes2",       "Form8.MultipleNetworks1"};
 OMREX_EXPORT_ITEM(Options3);
+OMREX_EXPORT_ITEM(UseColors1);
+OMREX_EXPORT_ITEM(UseGrayScale1);
+OMREX_EXPORT_ITEM(DifferentWidths1);
+OMREX_EXPORT_ITEM(All1);
 #undef OMREX_EXPORT_ITEM
 
 const CommandRecord kRecords[] = {
@@ -96,7 +211,17 @@ const CommandRecord kRecords[] = {
      .ask = EpsItem,
      .replay = ReplayEps,
      .logCheck = LogArgsCheck<EpsSvgLog>},
+    {.keyword = EpsSvgLog::kSvgKeyword,
+     .letter = 'E',
+     .items = kSvgItems,
+     .ask = SvgItem,
+     .replay = ReplayEps,
+     .logCheck = LogArgsCheck<EpsSvgLog>},
     {.items = kOptions3, .ask = OptionsItem},
+    {.items = kUseColors1, .ask = UseColorsItem},
+    {.items = kUseGrayScale1, .ask = UseGrayScaleItem},
+    {.items = kDifferentWidths1, .ask = DifferentWidthsItem},
+    {.items = kAll1, .ask = SeriesItem},
 };
 
 bool EndsWithNoCase(const std::string& s, std::string_view end) {
@@ -135,7 +260,9 @@ bool EpsSvgLog::Parse(MacroLine& line, EpsSvgLog& out) {
 
 std::vector<EpsSvgLog> EpsSvgLog::Samples() {
   return {{false, 1, 0, 0, 0, 0, 0, "picture.eps", 0, 0},
-          {false, 3, 2, 1, 4, 5, 6, "/tmp/a b/karate.ps", 0, 0}};
+          {false, 3, 2, 1, 4, 5, 6, "/tmp/a b/karate.ps", 0, 0},
+          {true, 1, 2, 0, 0, 0, 0, "/tmp/net.svg", 3, 0},
+          {true, 2, 1, 3, 0, 4, 5, "c:/pictures/net0007.svg", 7, 6}};
 }
 
 // ---------------------------------------------------------------- the export
@@ -166,18 +293,75 @@ int ReplayEpsMode(const std::string& fileName, int lastFilterIndex) {
   return EndsWithNoCase(fileName, ".ps") ? kind + 3 : kind;
 }
 
+const clu1* SvgClassPartition(uint8_t kind) {
+  const net1* N = CurrentNetwork;
+  const DrawOptions& o = DrawWindowOptions();
+  const clu1* second = CurrentSecondPartition;
+  if (kind >= kSvgClasses && kind <= kSvgSemiLines && N && second && second->dimen == N->dimen &&
+      !o.SecondPartitionforFont1 && !o.UseThirdPartitionforFontSize1)
+    return second;
+  return CurrentPartition;
+}
+
+ExportRequest DrawWindowSvgRequest(const std::string& fileName, uint8_t kind, uint8_t option) {
+  ExportRequest r = DrawWindowEpsRequest(fileName, DrawWindowOptions().SVG1Tag);
+  r.exportType = kind;
+  r.svgLineOption = option;
+  r.svgWithControls = DrawWindowOptions().SVG1Tag == 2;
+  r.classPartition = SvgClassPartition(kind);
+  r.colorPartition = CurrentPartition;
+  return r;
+}
+
+std::function<bool()>& SvgSeriesStep() {
+  static std::function<bool()> step;
+  return step;
+}
+
+bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option) {
+  bool ok = true;
+  for (int32_t i = 1; i <= 9998; ++i) {
+    ExportRequest r = DrawWindowSvgRequest(SeriesPictureName(fileName, i), kind, option);
+    const std::function<bool()>& step = SvgSeriesStep();
+    // The next step is tried after the picture; its page links on only when it can be made.
+    r.seriesGoesOn = step && i < 9998;
+    ok = ExportEpsSvg(r) && ok;
+    if (!r.seriesGoesOn || !step()) break;
+  }
+  return ok;
+}
+
 bool ExportEpsSvg(const ExportRequest& request) {
   const net1* N = CurrentNetwork;
-  if (!N || N->dimen < 1 || request.exportType != 0) return false;
+  if (!N || N->dimen < 1 || request.exportType > kSvgRelations) return false;
+  const bool svg = request.exportType != 0;
   ExportJob job;
   job.req = request;
-  job.req.fileName = WithDefaultExtension(request.fileName, request.epsMode >= 4 ? ".ps" : ".eps",
-                                          ExtensionRule::NoShortExtension);
+  LineValueClasses classes;
+  if (svg) {
+    const uint8_t kind = request.exportType;
+    if (kind >= kSvgClasses && kind <= kSvgSemiLines &&
+        !(request.classPartition && request.classPartition->dimen == N->dimen)) {
+      ShowWarning("Network and Partition of equal size needed.");
+      return false;
+    }
+    // The line classes are asked before anything is written: a cancel leaves no file.
+    if (kind == kSvgLineValuesNested || kind == kSvgLineValues) {
+      ClassBoundaries cb;
+      if (!MakeClassBoundaries(cb, false)) return false;
+      classes.m = cb.m;
+      classes.b = cb.b;
+    }
+  } else {
+    job.req.fileName = WithDefaultExtension(request.fileName, request.epsMode >= 4 ? ".ps" : ".eps",
+                                            ExtensionRule::NoShortExtension);
+  }
   const std::string& name = job.req.fileName;
   if (!ExportFileWriteTest(name)) return Fail(kNotWritable + name);
 
   EpsSvgLog log;
   const DrawLog shown = CurrentDrawLog();
+  log.svg = svg;
   log.network = shown.network;
   log.partition = request.withPartition && CurrentPartition ? CurrentPartition->oznaka_tabele : 0;
   if (request.withVector && CurrentVector) {
@@ -185,14 +369,20 @@ bool ExportEpsSvg(const ExportRequest& request) {
     if (CurrentSecondVector) log.secondVector = CurrentSecondVector->oznaka_tabele;
   }
   log.secondPartition = shown.secondPartition;
+  // Classes of the second partition: its number replays them.
+  if (svg && request.classPartition && request.classPartition == CurrentSecondPartition)
+    log.secondPartition = CurrentSecondPartition->oznaka_tabele;
   log.thirdPartition = shown.thirdPartition;
   log.fileName = name;
+  log.kind = svg ? request.exportType : 0;
+  log.option = svg ? request.svgLineOption : 0;
   WriteSessionLog(log.Format());
 
   SetUpExportJob(job);
   if (!EnsureShapesFile(job.shapesFileName)) return Fail(kNotWritable + job.shapesFileName);
   BuildShapesAndVertices(job);
-  if (!WriteEps(job)) return Fail(kNotWritable + name);
+  const bool written = svg ? WriteSvg(job, classes.m > 0 ? &classes : nullptr) : WriteEps(job);
+  if (!written) return Fail(kNotWritable + name);
   return true;
 }
 

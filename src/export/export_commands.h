@@ -1,6 +1,7 @@
-// The Draw window's exports to EPS/PS: the export itself (ExportEpsSvg), its log line
-// "E n EPS p v v2 p2 p3 "file"" and its replay, and the command records of the items
-// Export > 2D > EPS/PS and Export > Options.
+// The Draw window's exports to EPS/PS and SVG: the export itself (ExportEpsSvg), its log
+// line "E n EPS p v v2 p2 p3 "file"" (SVG: "E n SVG ... "file" kind option") and its
+// replay, and the command records of the items Export > 2D > EPS/PS, Export > 2D > SVG and
+// Export > Options.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +30,13 @@ struct EpsSvgLog {
 };
 
 // Exports the current network's picture as the request says: EPS/PS for export type 0
-// (".eps", or ".ps" for the PS modes 4..6, appended to a name without an extension). The
-// file is tried first ("It is not possible to write to file " + name when it cannot be
+// (".eps", or ".ps" for the PS modes 4..6, appended to a name without an extension), an
+// SVG of kind 1..8 with its HTML page otherwise. SVG kinds 3 to 5 need a class partition
+// of the network's dimension ("Network and Partition of equal size needed."); kinds 6 and 7
+// ask the dividing values of the line values first (Cancel: nothing written or logged).
+// The file is tried first ("It is not possible to write to file " + name when it cannot be
 // made; nothing is logged then), the line logged, the shapes file made when missing, and
-// the picture written. False when nothing or not all was written, or for an SVG type.
+// the picture written. False when nothing or not all was written.
 bool ExportEpsSvg(const ExportRequest& request);
 
 // The request of the Draw window's EPS/PS export of the current drawing into fileName with
@@ -40,6 +44,22 @@ bool ExportEpsSvg(const ExportRequest& request);
 // client size, the vertex size factor DrawVertexSize / 8, the current partition for both
 // the colours and the classes.
 ExportRequest DrawWindowEpsRequest(const std::string& fileName, int epsMode);
+
+// The request of the Draw window's SVG export of kind (1..8) with the line option: as the
+// EPS request, the legend's switches in the SVG when the SVG filter is "SVG with Controls",
+// the colours by the current partition and the classes by SvgClassPartition.
+ExportRequest DrawWindowSvgRequest(const std::string& fileName, uint8_t kind, uint8_t option);
+// The partition of the classes of an SVG kind: the second partition for kinds 3 to 5 when
+// it has the network's dimension and neither Use Second Partition for FontColor nor Use
+// Third Partition for FontSize is checked; otherwise the current partition.
+const clu1* SvgClassPartition(uint8_t kind);
+// The series of SVG pictures from the current objects on: fileName without its last four
+// characters, the picture number in four digits and ".svg", one export each, stepping the
+// Draw window's objects (SvgSeriesStep) until it cannot step further or 9998 pictures.
+bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option);
+// The step of the series to the next objects of the Draw window; false when there is none.
+// Empty: a series has one picture.
+std::function<bool()>& SvgSeriesStep();
 
 // The EPS filter index a replayed line uses: WYSIWYG, Clip or NoClip from the last chosen
 // index, PS (4..6) when the logged name ends in ".ps", otherwise EPS (1..3).

@@ -33,6 +33,8 @@ struct ExportRequest {
   double sizeFactor = 1.0;     // DrawVertexSize / 8
   const clu1* classPartition = nullptr;
   const clu1* colorPartition = nullptr;
+  bool svgWithControls = false;  // SVG: the legend's switches drawn in the SVG (else the page's)
+  bool seriesGoesOn = false;     // a picture of a series that steps on: its page links the next
 };
 
 // The drawing parameters of one vertex (page coordinates; y as the writers store it).

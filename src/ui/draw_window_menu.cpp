@@ -92,6 +92,7 @@ const std::map<std::string_view, bool DrawOptions::*>& OptionFlags() {
       {"UseColors1", &O::UseColors1},
       {"UseGrayScale1", &O::UseGrayScale1},
       {"DifferentWidths1", &O::DifferentWidths1},
+      {"All1", &O::All1},
   };
   return flags;
 }

@@ -1,0 +1,496 @@
+// The SVG export of the Draw window's picture with its HTML page: the document of every
+// kind, its groups and legend, the escaping of every text it holds, its log line and
+// replay, and the readings of xmllint and rsvg-convert.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "draw/draw_commands.h"
+#include "draw/draw_fixture.h"
+#include "export/export_commands.h"
+#include "export/svg_writer.h"
+#include "model/replay/macro_objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/session/export_defaults.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
+
+namespace omrex::test {
+namespace {
+
+bool Have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+int RunTool(const std::string& command) { return std::system((command + " > /dev/null 2>&1").c_str()); }
+
+// The creation date masked.
+std::string Masked(std::string text) {
+  const size_t at = text.find("<!-- CreationDate: ");
+  if (at != std::string::npos) text.replace(at, text.find('\n', at) - at, "<!-- CreationDate: (masked) -->");
+  return text;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+class SvgExportTest : public DrawTest {
+ protected:
+  void SetUp() override {
+    DrawTest::SetUp();
+    ResetExportDefaults();
+    ExportDefaults().Edit1 = TempPath("shapes.cfg");
+    WorkDir = dir_.string();
+  }
+  void TearDown() override {
+    ResetExportDefaults();
+    DrawTest::TearDown();
+  }
+
+  // Four vertices in two classes, lines within and between them.
+  void Square() {
+    Network(4, {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}});
+    Label(1, "one");
+    Label(2, "two");
+    Label(3, "three");
+    Label(4, "four");
+    Arc(1, 2);
+    Edge(3, 4);
+    Arc(2, 3);
+  }
+
+  // Exports kind into name (a ".svg" name), returning the SVG text.
+  std::string Export(const std::string& name, uint8_t kind, uint8_t option = 0) {
+    const ExportRequest r = DrawWindowSvgRequest(TempPath(name), kind, option);
+    EXPECT_TRUE(ExportEpsSvg(r)) << (ui.warnings.empty() ? "" : ui.warnings.back());
+    return ReadFile(TempPath(name));
+  }
+  std::string Page(const std::string& svgName) { return ReadFile(TempPath(SvgPageName(svgName))); }
+};
+
+// ---------------------------------------------------------------- texts and names
+
+TEST(SvgTexts, EscapesForXmlAndHtml) {
+  struct Case {
+    std::string in, svg, html;
+  };
+  const Case cases[] = {
+      {"a<b & \"c\" 'd'>", "a&lt;b &amp; &quot;c&quot; &apos;d&apos;&gt;",
+       "a&lt;b &amp; &quot;c&quot; &#39;d&#39;&gt;"},
+      {"( ) \\ { }", "( ) \\ { }", "( ) \\ { }"},
+      {"\xC3\xBC\xE2\x82\xAC", "\xC3\xBC\xE2\x82\xAC", "&#252;&#8364;"},  // u umlaut, euro
+      {std::string("a\x01" "b", 3), "a\xEF\xBF\xBD" "b", "a&#65533;b"},  // no control characters in XML
+      {"\xFC", "\xC3\xBC", "&#252;"},  // a byte that is no UTF-8: its Windows-1252 character
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SvgText(c.in), c.svg) << c.in;
+    EXPECT_EQ(HtmlText(c.in), c.html) << c.in;
+  }
+}
+
+TEST(SvgTexts, PagesAndPicturesOfASeries) {
+  EXPECT_EQ(SvgPageName("/pics/net.svg"), "/pics/net.htm");
+  EXPECT_EQ(SvgPageName("/pics.d/net"), "/pics.d/net.htm");
+  struct Case {
+    const char* name;
+    int32_t number;
+  };
+  for (const Case& c : {Case{"/p/net0012.svg", 12}, Case{"/p/map2024.svg", 2024}, Case{"/p/net.svg", 0},
+                        Case{"/p/net0012.SVG", 0}, Case{"/p/ab1x.svg", 0}})
+    EXPECT_EQ(SvgPictureNumber(c.name), c.number) << c.name;
+  EXPECT_EQ(SeriesPageName("c:\\pics\\net0007.svg", 8), "net0008.htm");
+  EXPECT_EQ(SeriesPageName("/pics/net0999.svg", 1000), "net1000.htm");
+  EXPECT_EQ(SeriesPictureName("/pics/net.svg", 3), "/pics/net0003.svg");
+}
+
+// ---------------------------------------------------------------- the document
+
+// A small picture with every shape, curves, dots, arrows at a position and labels, in the
+// "SVG with Controls" form of the partition classes, against the files it must give.
+TEST_F(SvgExportTest, GoldenPictureAndPage) {
+  Network(7, {{0.2, 0.2}, {0.5, 0.2}, {0.8, 0.2}, {0.2, 0.6}, {0.5, 0.6}, {0.8, 0.6}, {0.5, 0.9}});
+  CurrentNetwork->vsebina = "Small -- <golden>";
+  const char* labels[] = {"one", "t(w)o", "three\\nlines", "four", "f&ve", "six", "seven"};
+  for (int32_t v = 1; v <= 7; ++v) Label(v, labels[v - 1]);
+  Describe(1, "box ic Red bc Black bw 0");
+  Describe(2, "diamond q 0");
+  Describe(3, "triangle lr 0");
+  Describe(4, "house phi 30");
+  Describe(5, "man");
+  Describe(6, "woman la 20");
+  Describe(7, "ellipse phi 45 URL \"https://example.org/?a=1&b=2\"");
+  Arc(1, 2, 2.0, "A1 30 K1 1");
+  Arc(2, 3, 1.0, "AP 0.5 P Dots");
+  Edge(3, 6, -1.0, "L 'a (b)\\nc' LC Blue");
+  Arc(4, 5, 1.0, "C Red");
+  Arc(5, 5);
+  Edge(6, 7);
+  Arc(7, 4, 1.0, "AP 0.3");
+  Partition({1, 1, 1, 2, 2, 2, 3});
+  DrawWindowOptions().SVG1Tag = 2;
+  DrawWindowOptions().No3 = false;
+  DrawWindowOptions().withLabels1 = true;
+  const std::string svg = Masked(Export("export_small.svg", 3));
+  const std::string page = Page("export_small.svg");
+  if (std::getenv("OMREX_WRITE_GOLDEN")) {
+    std::ofstream(DataPath("export_small.svg"), std::ios::binary) << svg;
+    std::ofstream(DataPath("export_small.htm"), std::ios::binary) << page;
+  }
+  EXPECT_EQ(svg, ReadFile(DataPath("export_small.svg")));
+  EXPECT_EQ(page, ReadFile(DataPath("export_small.htm")));
+}
+
+// Every kind in both legend forms, with tooltips and the 3D effect, and labels holding the
+// characters that break XML, is a well-formed SVG, and its page well-formed HTML.
+TEST_F(SvgExportTest, EveryKindIsWellFormed) {
+  if (!Have("xmllint")) GTEST_SKIP() << "no xmllint";
+  Square();
+  CurrentNetwork->vsebina = "a -- <b> & 'c' \"d\"-";
+  Label(1, "<&'\"--\xC3\xBC>");
+  Label(2, "( ) \\ { } \\");
+  Describe(1, "box URL x\"onmouseover=\"alert(1)");
+  Describe(2, "ellipse ic RGB(10,20,30) FONT a\"b<c");
+  Arc(1, 3, 2.0, "L '<&>\"' C }{)quit");
+  Arc(4, 4, 3.0, "R 2");
+  Partition({1, 1, 2, MissingValue - 1});
+  DrawWindowOptions().No3 = false;
+  DrawWindowOptions().withLabels1 = true;
+  DrawWindowOptions().UseColors1 = true;
+  std::string svgs, pages;
+  for (int variant = 0; variant < 4; ++variant) {
+    DrawWindowOptions().SVG1Tag = variant % 2 == 0 ? 1 : 2;
+    ExportDefaults().SVGTitlesVertices = ExportDefaults().SVGTitlesLines =
+        ExportDefaults().SVGTitlesClusters = variant >= 2;
+    ExportDefaults().effect3dlin = variant == 3;
+    ExportDefaults().bck_col1 = variant == 3 ? "Yellow" : "No";
+    ExportDefaults().Gradients = variant == 3 ? 2 : 0;
+    for (uint8_t kind = 1; kind <= 8; ++kind) {
+      if (kind == kSvgLineValuesNested || kind == kSvgLineValues) ui.script.push_back("#3");
+      const std::string name = "k" + std::to_string(kind) + "v" + std::to_string(variant) + ".svg";
+      const std::string svg = Export(name, kind, kind >= 6 ? 6 : 0);
+      EXPECT_EQ(svg.find("onmouseover=\"alert"), std::string::npos) << name;
+      svgs += " '" + TempPath(name) + "'";
+      pages += " '" + TempPath(SvgPageName(name)) + "'";
+    }
+  }
+  // One run of xmllint for all files; its messages name the file that fails.
+  const std::string out = TempPath("xmllint.txt");
+  EXPECT_EQ(std::system(("xmllint --noout" + svgs + " > '" + out + "' 2>&1").c_str()), 0) << ReadFile(out);
+  EXPECT_EQ(std::system(("xmllint --html --noout" + pages + " > '" + out + "' 2>&1").c_str()), 0)
+      << ReadFile(out);
+}
+
+// rsvg-convert renders the picture with the vertices where the layout puts them, and the
+// labels read back as they were written.
+TEST_F(SvgExportTest, RendersWithTheVerticesInPlace) {
+  if (!Have("rsvg-convert") || !Have("xmllint")) GTEST_SKIP() << "no rsvg-convert";
+  Network(3, {{0.2, 0.3}, {0.7, 0.6}, {0.5, 0.9}});
+  Drawing().ClientWidth = 400;
+  Drawing().ClientHeight = 300;
+  Label(1, "a<b & 'c' (d) \\ {e}");
+  Label(2, "\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD");
+  Describe(1, "box ic Red bw 0");
+  Describe(2, "ellipse ic Blue bw 0");
+  Describe(3, "ellipse ic Yellow bw 0");
+  Edge(1, 2);
+  const std::string name = TempPath("place.svg");
+  ASSERT_TRUE(ExportEpsSvg(DrawWindowSvgRequest(name, kSvgGeneral, 0)));
+  const std::string png = TempPath("place.png"), ppm = TempPath("place.ppm");
+  ASSERT_EQ(RunTool("rsvg-convert -w 400 -h 300 -o '" + png + "' '" + name + "'"), 0);
+  // The colour of each vertex centre in the picture (Python's imaging library reads it).
+  struct Spot {
+    double x, y;
+    const char* rgb;
+  };
+  for (const Spot s : {Spot{0.2, 0.3, "(255, 0, 0)"}, Spot{0.7, 0.6, "(0, 0, 255)"}, Spot{0.5, 0.9, "(255, 255, 0)"}}) {
+    const int px = static_cast<int>(s.x * 400), py = static_cast<int>(s.y * 300);
+    const std::string cmd = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                            "print(Image.open(sys.argv[1]).convert('RGB').getpixel((int(sys.argv[2]), "
+                            "int(sys.argv[3]))))\" '" + png + "' " + std::to_string(px) + " " +
+                            std::to_string(py) + " > '" + ppm + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::string got = ReadFile(ppm);
+    if (!got.empty() && got.back() == '\n') got.pop_back();
+    EXPECT_EQ(got, s.rgb) << s.x << "," << s.y;
+  }
+  const std::string out = TempPath("texts.txt");
+  std::system(("xmllint --xpath '//*[local-name()=\"text\"]/text()' '" + name + "' > '" + out + "'").c_str());
+  const std::string texts = ReadFile(out);
+  EXPECT_NE(texts.find("a&lt;b &amp; 'c' (d) \\ {e}"), std::string::npos) << texts;
+  EXPECT_NE(texts.find("\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD"), std::string::npos) << texts;
+}
+
+// ---------------------------------------------------------------- the kinds
+
+TEST_F(SvgExportTest, PartitionClassesAndTheirLegend) {
+  Square();
+  Partition({1, 1, 2, 2});
+  DrawWindowOptions().SVG1Tag = 2;
+  std::string svg = Export("c.svg", kSvgClasses);
+  // The line between the classes opens the first entry.
+  EXPECT_NE(svg.find("<g id=\"c0on\" visibility=\"visible\">\n  <ellipse style=\"fill:rgb(102,0,0);"
+                     "stroke:rgb(102,0,0);stroke-width:0.00\" rx=\"5\" ry=\"5\" cx=\"6\" cy=\"10\" /> \n"),
+            std::string::npos);
+  EXPECT_NE(svg.find("x=\"16\" y=\"14\"><tspan>Lines among clusters</tspan>"), std::string::npos);
+  EXPECT_NE(svg.find("cy=\"23\""), std::string::npos);
+  EXPECT_NE(svg.find("y=\"40\"><tspan>2</tspan>"), std::string::npos);
+  EXPECT_EQ(Count(svg, "<tspan>"), 3u);
+  EXPECT_NE(Page("c.svg").find("hilite_elem(this,'c2')\">2</TD></tr>"), std::string::npos);
+  // HTML with SVG: numbered groups, the rows call them by number.
+  DrawWindowOptions().SVG1Tag = 1;
+  svg = Export("h.svg", kSvgClasses);
+  for (const char* id : {"<g id=\"0\">", "<g id=\"1\">", "<g id=\"2\">"}) EXPECT_NE(svg.find(id), std::string::npos);
+  const std::string page = Page("h.svg");
+  for (const char* row : {"hilite_elem(this,0)\">Lines among clusters<", "hilite_elem(this,1)\">1<",
+                          "hilite_elem(this,2)\">2<"})
+    EXPECT_NE(page.find(row), std::string::npos) << row;
+  EXPECT_EQ(page.find("For all other elements set"), std::string::npos);
+  // Nested classes: no group of lines among classes, the nested script.
+  svg = Export("n.svg", kSvgNestedClasses);
+  EXPECT_EQ(svg.find("Lines among"), std::string::npos);
+  EXPECT_NE(Page("n.svg").find("For all other elements set"), std::string::npos);
+}
+
+// Missing classes are drawn in a group after the greatest class; the partition, the line
+// marks and the classes of far-apart values stay as they were, and nothing loops over the
+// integers between them.
+TEST_F(SvgExportTest, FarAndMissingClassesChangeNothing) {
+  Square();
+  clu1* P = Partition({-5, MissingValue - 1, 900000000, MissingValue});
+  DrawWindowOptions().SVG1Tag = 1;
+  ForEachLine(CurrentNetwork, [](linesp l) { l->k = 3; });
+  const std::string svg = Export("m.svg", kSvgNestedClasses);
+  const std::string page = Page("m.svg");
+  const size_t a = page.find(">-5<"), b = page.find(">900000000<"), c = page.find(">900000001<");
+  ASSERT_NE(a, std::string::npos);
+  ASSERT_NE(b, std::string::npos);
+  ASSERT_NE(c, std::string::npos) << page;
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+  // Vertices 2 and 4 in the last group.
+  EXPECT_GT(svg.find("<!-- Vertex:     2 -->"), svg.find("<g id=\"2\">"));
+  EXPECT_GT(svg.find("<!-- Vertex:     4 -->"), svg.find("<g id=\"2\">"));
+  EXPECT_EQ(P->p[2], MissingValue - 1);
+  EXPECT_EQ(P->p[4], MissingValue);
+  ForEachLine(CurrentNetwork, [](linesp l) { EXPECT_EQ(l->k, 3); });
+}
+
+TEST_F(SvgExportTest, ClassKindsNeedAPartitionOfTheNetworksSize) {
+  Square();
+  const ExportRequest r = DrawWindowSvgRequest(TempPath("none.svg"), kSvgClasses, 0);
+  EXPECT_FALSE(ExportEpsSvg(r));
+  ASSERT_EQ(ui.warnings.size(), 1u);
+  EXPECT_EQ(ui.warnings[0], "Network and Partition of equal size needed.");
+  EXPECT_FALSE(std::filesystem::exists(TempPath("none.svg")));
+}
+
+// Kind 5 cuts a line between classes at its midpoint: the arrow at the cut in both halves.
+TEST_F(SvgExportTest, SemiLinesMeetAtTheMidpoint) {
+  Network(2, {{0.2, 0.5}, {0.6, 0.5}});
+  Arc(1, 2);
+  Partition({1, 2});
+  DrawWindowOptions().SVG1Tag = 1;
+  const std::string svg = Export("s.svg", kSvgSemiLines);
+  // Page 600 x 600: the vertices at x 120 and 360, the midpoint at 240.
+  const size_t g1 = svg.find("<g id=\"0\">"), g2 = svg.find("<g id=\"1\">");
+  ASSERT_NE(g2, std::string::npos);
+  const std::string first = svg.substr(g1, g2 - g1), second = svg.substr(g2);
+  EXPECT_NE(first.find("<line x1=\"120.00\" y1=\"300.00\" x2=\"240.00\" y2=\"300.00\""), std::string::npos) << first;
+  EXPECT_NE(first.find("<g transform=\"translate(240.00 300.00)\">"), std::string::npos);
+  EXPECT_NE(second.find("<line x1=\"240.00\" y1=\"300.00\" x2=\"360.00\" y2=\"300.00\""), std::string::npos) << second;
+  EXPECT_NE(second.find("<g transform=\"translate(240.00 300.00)\">"), std::string::npos);
+}
+
+// Line-value classes: the dividing values are asked first, and a cancel writes and logs
+// nothing; the classes widen, colour and grey the lines; the marks stay.
+TEST_F(SvgExportTest, LineValueClasses) {
+  Network(4, {{0.2, 0.2}, {0.8, 0.2}, {0.8, 0.8}, {0.2, 0.8}});
+  Edge(1, 2, 1.0);
+  Edge(2, 3, 2.0);
+  Edge(3, 4, 3.0);
+  DrawWindowOptions().SVG1Tag = 1;
+  ui.script.push_back("<cancel>");
+  EXPECT_FALSE(ExportEpsSvg(DrawWindowSvgRequest(TempPath("x.svg"), kSvgLineValues, 4)));
+  EXPECT_FALSE(std::filesystem::exists(TempPath("x.svg")));
+  EXPECT_EQ(ReadFile(SessionLogFileName).find("SVG"), std::string::npos);
+
+  ui.script.push_back("1.5 2.5");
+  const std::string wide = Export("w.svg", kSvgLineValues, 4);
+  // Edge width 2 by default: classes 0, 1, 2 draw 2, 4 and 6 wide.
+  for (const char* w : {"stroke-width:2.00;", "stroke-width:4.00;", "stroke-width:6.00;"})
+    EXPECT_NE(wide.find(w), std::string::npos) << w;
+  const std::string page = Page("w.svg");
+  for (const char* name : {">(...1.50]<", ">(1.50...2.50]<", ">(2.50...)<"})
+    EXPECT_NE(page.find(name), std::string::npos) << name;
+  ui.script.push_back("1.5 2.5");
+  ExportDefaults().linc = "Black";
+  const std::string grey = Export("g.svg", kSvgLineValues, 3);
+  // Lighter by class towards white: the greatest class 2 keeps black.
+  for (const char* c : {"stroke:rgb(170,170,170)", "stroke:rgb(85,85,85)", "stroke:rgb(0,0,0)"})
+    EXPECT_NE(grey.find(c), std::string::npos) << c;
+  ForEachLine(CurrentNetwork, [](linesp l) { EXPECT_EQ(l->k, 1); });
+}
+
+TEST_F(SvgExportTest, RelationsFromTheHighestDown) {
+  Square();
+  Arc(1, 3, 1.0, "", 3);
+  Arc(2, 4, 1.0, "", 1000000);
+  CurrentNetwork->mulnet[3] = "three <&>";
+  DrawWindowOptions().SVG1Tag = 1;
+  const std::string svg = Export("r.svg", kSvgRelations, 1);
+  const std::string page = Page("r.svg");
+  const size_t a = page.find(">1000000 <"), b = page.find(">3 three &lt;&amp;&gt;<"), c = page.find(">1 <");
+  ASSERT_NE(a, std::string::npos) << page;
+  ASSERT_NE(b, std::string::npos) << page;
+  ASSERT_NE(c, std::string::npos);
+  EXPECT_LT(a, b);
+  EXPECT_LT(b, c);
+  EXPECT_EQ(Count(svg, "<g id="), 3u);
+}
+
+TEST_F(SvgExportTest, LabelsArcsEdgesIgnoreTheLineOptions) {
+  Square();
+  DrawWindowOptions().Arcs1 = false;
+  DrawWindowOptions().SVG1Tag = 1;
+  const std::string svg = Export("l.svg", kSvgLabelsArcsEdges);
+  EXPECT_EQ(Count(svg, "<!-- Arc: "), 2u);
+  const std::string page = Page("l.svg");
+  for (const char* row : {">Arcs<", ">Edges<", ">VerticesLabels<"}) EXPECT_NE(page.find(row), std::string::npos);
+  EXPECT_EQ(page.find(">ArcsLabels<"), std::string::npos);
+  // Kind 1 keeps them.
+  EXPECT_EQ(Count(Export("g.svg", kSvgGeneral), "<!-- Arc: "), 0u);
+}
+
+// ---------------------------------------------------------------- vertices and lines
+
+TEST_F(SvgExportTest, VertexShapesLabelsAndSymbols) {
+  Network(3, {{0.5, 0.5}, {0.2, 0.2}, {0.8, 0.8}});
+  Label(1, "two\\nwords");
+  Label(2, "b");
+  Label(3, "c");
+  Describe(1, "box x_fact 2 lr 0 fos 15");
+  Describe(2, "empty");
+  Describe(3, "cross");
+  ExportDefaults().Edit13 = "0.5";
+  std::string svg = Export("v.svg", kSvgGeneral);
+  // Box of half sizes 10 x 5 around (300, 300).
+  EXPECT_NE(svg.find("<g transform=\"translate(300.00 300.00)\">\n<path d=\"M -20.00 -10.00 L 20.00 -10.00 "
+                     "L 20.00 10.00 L -20.00 10.00 z\" style=\"fill:"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find(";opacity:0.50;stroke-opacity:0.50;stroke:"), std::string::npos);
+  // Centred two lines: FOS / 3 down, the second FOS lower.
+  EXPECT_NE(svg.find("<text x=\"300.00\" y=\"305.00\""), std::string::npos);
+  EXPECT_NE(svg.find("<text x=\"300.00\" y=\"320.00\""), std::string::npos);
+  EXPECT_NE(svg.find("text-anchor:middle;\">words</text>"), std::string::npos);
+  // The empty shape has no element, the cross is an ellipse.
+  const size_t v2 = svg.find("<!-- Vertex:     2 -->"), v3 = svg.find("<!-- Vertex:     3 -->");
+  EXPECT_EQ(svg.substr(v2, v3 - v2).find("<path"), std::string::npos);
+  EXPECT_NE(svg.find("<ellipse cx=\"480.00\" cy=\"480.00\"", v3), std::string::npos);
+
+  // Tooltips: the label in the title, no label text.
+  ExportDefaults().SVGTitlesVertices = true;
+  svg = Export("t.svg", kSvgGeneral);
+  EXPECT_NE(svg.find("<title>two\nwords\n</title>"), std::string::npos);
+  EXPECT_EQ(svg.find("words</text>"), std::string::npos);
+
+  // Class symbols of the second partition: size from Symbol Size, white on a dark class.
+  ExportDefaults().SVGTitlesVertices = false;
+  clu1* second = Partition({4, 1, 2});
+  Partition({4, 0, 0});
+  CurrentSecondPartition = second;
+  Drawing().DrawWithPartition = true;
+  DrawWindowOptions().PartitionClasses1 = true;
+  ExportDefaults().SymbolSize = "-12";
+  svg = Export("s.svg", kSvgGeneral);
+  EXPECT_NE(svg.find("font-size:12px;fill:rgb(255,255,255);text-anchor:middle;\">4</text>"), std::string::npos)
+      << svg;
+}
+
+TEST_F(SvgExportTest, LinesArrowsAndLineLabels) {
+  Network(3, {{0.2, 0.5}, {0.8, 0.5}, {0.5, 0.2}});
+  Arc(1, 2, 1.0, "P Dots L 'up\\ndown' LA 0 LR 0");
+  Arc(2, 3, 1.0, "AP 0.5");
+  Arc(3, 3, 1.0, "AP 0");
+  DrawWindowOptions().No3 = false;
+  DrawWindowOptions().withLabels1 = true;
+  const std::string svg = Export("a.svg", kSvgGeneral);
+  // The pulled-back arc: the arrow first, then the shortened dotted line.
+  const size_t arc = svg.find("<!-- Arc:     1    2 -->");
+  ASSERT_NE(arc, std::string::npos) << svg;
+  const size_t arrow = svg.find("<path d=\"M 0 0 L -1.00 2.50 L 5.00 0 L -1.00 -2.50 z\"", arc);
+  const size_t line = svg.find("<line x1=\"120.00\" y1=\"300.00\"", arc);
+  ASSERT_NE(arrow, std::string::npos);
+  ASSERT_NE(line, std::string::npos);
+  EXPECT_LT(arrow, line);
+  EXPECT_NE(svg.find("style=\"stroke-dasharray:5;stroke-width:1.00;", line), std::string::npos);
+  // Its label halfway between the first centre and the second border: two lines, the
+  // second lfos lower on a horizontal line.
+  EXPECT_NE(svg.find("<g transform=\"translate(295.00 300.00)\">\n<g transform=\"rotate(0.00)\">\n<text x=\"0\" "
+                     "y=\"0\" style=\"font-family:"),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("<g transform=\"translate(295.00 315.00)\">"), std::string::npos);
+  // At position 0.5 the line comes first.
+  const size_t mid = svg.find("<!-- Arc:     2    3 -->");
+  EXPECT_LT(svg.find("<line", mid), svg.find("<g transform", mid));
+  // A curved loop with its arrow at 0 has none.
+  const size_t loop = svg.find("<!-- Arc:     3    3 -->");
+  EXPECT_EQ(svg.find("<g transform", loop), std::string::npos);
+  EXPECT_NE(svg.find("<path d=\"M ", loop), std::string::npos);
+}
+
+// ---------------------------------------------------------------- driver
+
+TEST_F(SvgExportTest, TheLogLineReplaysToTheSameFiles) {
+  Square();
+  Partition({1, 1, 2, 2});
+  Drawing().DrawWithPartition = true;
+  const std::string name = TempPath("logged.svg");
+  ASSERT_TRUE(ExportEpsSvg(DrawWindowSvgRequest(name, kSvgClasses, 0)));
+  const std::string svg = Masked(ReadFile(name)), page = ReadFile(SvgPageName(name));
+  const std::string line = "E 1 SVG 1 0 0 0 0 \"" + name + "\" 3 0";
+  ASSERT_NE(ReadFile(SessionLogFileName).find(line + "\n"), std::string::npos) << ReadFile(SessionLogFileName);
+  std::filesystem::remove(name);
+  std::filesystem::remove(SvgPageName(name));
+  MacroLine macro(line);
+  const CommandRecord* record = FindDrawWindowRecord("Classes1");
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(record->replay(macro, MacroSlotOffsets{}));
+  EXPECT_EQ(Masked(ReadFile(name)), svg);
+  EXPECT_EQ(ReadFile(SvgPageName(name)), page);
+}
+
+// The menu item: the dialog's name gets ".svg" in place of ".htm", the second partition
+// gives the classes (and is logged), a folder that cannot be written gets nothing.
+TEST_F(SvgExportTest, TheMenuItemNamesAndPartitions) {
+  Square();
+  clu1* second = Partition({5, 5, 6, 6});
+  Partition({1, 2, 3, 4});
+  CurrentSecondPartition = second;
+  ui.script.push_back(TempPath("page.htm"));
+  ASSERT_TRUE(RunDrawWindowCommand("Classes1"));
+  EXPECT_TRUE(std::filesystem::exists(TempPath("page.svg")));
+  EXPECT_NE(ReadFile(TempPath("page.htm")).find(">5<"), std::string::npos);
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_EQ(ui.messages.back(),
+            "Two partitions used:\n  The first will determine colors.\n  The second will determine clusters.");
+  EXPECT_NE(ReadFile(SessionLogFileName).find("E 1 SVG 0 0 0 1 0 \"" + TempPath("page.svg") + "\" 3 0"),
+            std::string::npos)
+      << ReadFile(SessionLogFileName);
+
+  const std::string bad = TempPath("no/such/folder/x.svg");
+  EXPECT_FALSE(ExportEpsSvg(DrawWindowSvgRequest(bad, kSvgGeneral, 0)));
+  EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + bad);
+  EXPECT_FALSE(std::filesystem::exists(TempPath("no")));
+}
+
+}  // namespace
+}  // namespace omrex::test
