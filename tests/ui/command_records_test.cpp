@@ -320,6 +320,14 @@ const Scenario kScenarios[] = {
     {"Form8.X3D1", "acyclic.net v1.vec", "%/scene.x3d"},
     {"Form8.MDL1", "acyclic.net c1.clu", "%/molecule.mol|0.5"},
     {"Form8.CurrentNetwork1", "acyclic.net c1.clu", "%/kinemage.kin|1.5"},
+    {"Form8.General1", "acyclic.net c1.clu", "%/picture.svg"},
+    {"Form8.LabelsArcsEdges1", "acyclic.net", "%/picture.svg"},
+    {"Form8.Classes1", "acyclic.net c1.clu", "%/picture.htm"},
+    {"Form8.NestedClasses1", "acyclic.net c1.clu", "%/picture.svg"},
+    {"Form8.Classes11", "acyclic.net c1.clu", "%/picture"},
+    {"Form8.NestedClasses2", "acyclic.net", "%/picture.svg"},
+    {"Form8.Classes2", "acyclic.net", "%/picture.svg"},
+    {"Form8.MultipleNetworks1", "acyclic.net", "%/picture.svg"},
     // Communities of a signed network (negative lines between two triangles), with several
     // restarts: resolution, restarts, (iterations,) levels, repetitions, alpha.
     {"MultiLevelCoarseningSingleRefinement2", "signed.net", "1\n3\n20\n50\n0.4"},
