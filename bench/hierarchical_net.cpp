@@ -25,9 +25,10 @@ int main(int argc, char** argv) {
   if (!bench::ReadBenchNetwork("hierarchical_net", argv[1], ui)) return 1;
   const net1& N = *CurrentNetwork;
   const auto t1 = std::chrono::steady_clock::now();
+  const bool distinct = method == HierarchicalMethod::Minimum && DistinctLineValues(N);
   DissimilarityTriangle D(N.dimen);
   FillDissimilarities(N, D);
-  const std::vector<HierarchicalMerge> merges = ClusterHierarchically(D, method, {});
+  const std::vector<HierarchicalMerge> merges = ClusterHierarchically(D, method, {}, distinct);
   std::printf("seconds: %.3f\ncluster_seconds: %.3f\nlast_height: %.6f\n", bench::Since(t0),
               bench::Since(t1), merges.back().height);
   return 0;

@@ -1,5 +1,6 @@
 #include "clustering/hierarchical.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/core/network.h"
@@ -46,15 +47,37 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
   });
 }
 
+bool DistinctLineValues(const net1& N) {
+  std::vector<double> values;
+  values.reserve(static_cast<size_t>(CountLines(&N)));
+  ForEachLine(&N, [&](const lines* l) {
+    if (l->i != l->j) values.push_back(l->val);
+  });
+  std::sort(values.begin(), values.end());
+  return std::adjacent_find(values.begin(), values.end()) == values.end();
+}
+
 std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
-                                                     LanceWilliams c) {
+                                                     LanceWilliams c, bool distinct) {
   const int32_t n = D.size();
   std::vector<HierarchicalMerge> merges(static_cast<size_t>(std::max(n, 1)));
   if (n < 2) return merges;
   c = StartCoefficients(method, c);
   if (method == HierarchicalMethod::WardSquared)
     for (double& d : D.data()) d *= d;
+  // Single linkage on distinct values: a row of D holds the values of disjoint sets of the
+  // input pairs, so no two are equal, and a cluster whose nearest neighbour was merged
+  // finds the merged cluster nearest again, at its old distance. That holds while every
+  // update gives exactly the smaller of its two values; pairs left without a line (0) count
+  // as values too.
+  bool knownNearest = false;
+  if (method == HierarchicalMethod::Minimum && distinct) {
+    int64_t zeros = 0;
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t j = i + 1; j <= n; ++j) zeros += D.at(i, j) == 0.0;
+    knownNearest = zeros <= 1;
+  }
 
   constexpr double kFar = 1e30;
   const size_t slots = static_cast<size_t>(n) + 1;
@@ -143,12 +166,21 @@ std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
       }
       double& dpa = D.at(p, a);
       const double dqa = D.at(q, a);
+      const double smaller = std::min(dpa, dqa);
       dpa = c.alpha1 * dpa + c.alpha2 * dqa + c.beta * d + c.gamma * std::fabs(dpa - dqa);
+      if (dpa != smaller) knownNearest = false;
       if (dpa < best) {
         best = dpa;
         bestAt = a;
       }
-      if (nn[as] == p || nn[as] == q) rescan(a);
+      if (nn[as] == p || nn[as] == q) {
+        if (knownNearest) {
+          nnd[as] = dpa;
+          nn[as] = p;
+        } else {
+          rescan(a);
+        }
+      }
       if (dpa < nnd[as]) {
         nnd[as] = dpa;
         nn[as] = p;

@@ -61,6 +61,12 @@ class DissimilarityTriangle {
 // pairs without a line are 0.
 void FillDissimilarities(const net1& N, DissimilarityTriangle& D);
 
+// True when the values of N's lines between two different vertices are all different. With
+// every pair of vertices linked once, single linkage then never meets two equal
+// dissimilarities in a row, which spares it the searches for new nearest neighbours. Takes
+// a sorted copy of the values: call it before the triangle is made.
+bool DistinctLineValues(const net1& N);
+
 struct HierarchicalMerge {
   double height = 0.0;
   int32_t left = 0;   // the larger cluster (the surviving one when the sizes are equal)
@@ -70,9 +76,11 @@ struct HierarchicalMerge {
 // Clusters the n items of D (which it overwrites) with the method and coefficients as
 // StartCoefficients gives them. Returns merges[1..n-1] (merges[0] unused). Cost O(n^2) for
 // the passes over the active clusters plus O(n) for each cluster whose nearest neighbour
-// was merged.
+// was merged; distinct (DistinctLineValues of the network D was filled from) lets single
+// linkage skip those searches while their result is known, with the same merges.
 std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
-                                                     LanceWilliams coefficients);
+                                                     LanceWilliams coefficients,
+                                                     bool distinct = false);
 
 }  // namespace omrex

@@ -94,6 +94,32 @@ TEST_F(HierarchicalTest, MissingLinesAreZeroAndTiesGoToTheFirstCluster) {
   EXPECT_EQ(m[2].right, 3);
 }
 
+TEST_F(HierarchicalTest, SingleLinkageOnDistinctValuesSkipsSearchesWithTheSameMerges) {
+  // 40 items with distinct random values, and the same with many equal values.
+  for (const int32_t range : {1000000, 7}) {
+    Fresh();
+    kaz N = Build(40);
+    uint32_t seed = 12345;
+    for (int32_t i = 1; i <= 40; ++i)
+      for (int32_t j = i + 1; j <= 40; ++j) {
+        seed = seed * 1103515245u + 12345u;
+        Add(N, {i, j, 1.0 + static_cast<double>((seed >> 8) % static_cast<uint32_t>(range)), true});
+      }
+    const bool distinct = DistinctLineValues(*N);
+    EXPECT_EQ(distinct, range > 7);
+    DissimilarityTriangle A(40), B(40);
+    FillDissimilarities(*N, A);
+    FillDissimilarities(*N, B);
+    const auto fast = ClusterHierarchically(A, HierarchicalMethod::Minimum, {}, distinct);
+    const auto plain = ClusterHierarchically(B, HierarchicalMethod::Minimum, {}, false);
+    for (size_t k = 1; k < plain.size(); ++k) {
+      EXPECT_EQ(fast[k].height, plain[k].height) << k;
+      EXPECT_EQ(fast[k].left, plain[k].left) << k;
+      EXPECT_EQ(fast[k].right, plain[k].right) << k;
+    }
+  }
+}
+
 TEST_F(HierarchicalTest, TriangleIndexesBeyondThirtyTwoBits) {
   // Row 46341 of a 50000-item triangle lies beyond 2^31 entries.
   const int64_t n = 50000;

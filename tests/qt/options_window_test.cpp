@@ -261,6 +261,28 @@ TEST_F(OptionsWindowTest, ColourPanelsShowTheirColourFlat) {
     Window().grab().save(QString(keep) + "/options_colours.png");
 }
 
+TEST_F(OptionsWindowTest, ClusteringPanelsHaveTheirRunButtons) {
+  struct Case {
+    const char* item;
+    const char* caption;
+    const char* panel;
+    const char* button;
+  };
+  const Case cases[] = {{"Clustering1", "Hierarchical Clustering", "Panel32a", "Button8"},
+                        {"Run4", "Clustering with Constraint", "relconst", "Button9"}};
+  for (const Case& c : cases) {
+    Action(c.item)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Window().windowTitle(), c.caption);
+    EXPECT_TRUE(Window().Panel(c.panel)->isVisible()) << c.panel;
+    auto* run = Window().findChild<QAbstractButton*>(c.button);
+    ASSERT_NE(run, nullptr) << c.button;
+    EXPECT_TRUE(run->isVisible() && run->isEnabled()) << c.button;
+    if (const char* keep = std::getenv("OMREX_KEEP_SCREENSHOTS"))
+      Window().grab().save(QString(keep) + "/options_" + c.panel + ".png");
+  }
+}
+
 TEST_F(OptionsWindowTest, ScreenshotOfTheOptionsWindow) {
   Action("ReadOptions1")->trigger();
   QApplication::processEvents();
