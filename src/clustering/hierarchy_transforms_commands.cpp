@@ -3,7 +3,6 @@
 #include "clustering/hierarchy_transforms_commands.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "analysis/analysis_commands.h"
@@ -266,13 +265,12 @@ bool HierarchyToNetwork(bool withUnits, const net1* labelNetwork) {
   if (!H || !H->k) return false;
   BeginReport("Creating Network from Hierarchy");
   auto opened = [](const vozel* x) { return x->tip == 0 || x->tip == 3; };
-  // Numbers in the order of the walk: a node, then its vertices, then its children.
-  std::unordered_map<const vozel*, int32_t> number;
+  // Row numbers in the order of the walk: a node, then its vertices, then its children.
   int32_t count = 0;
   WalkHierarchy(
       H->k,
       [&](kaza x, int32_t) {
-        number[x] = ++count;
+        x->vrstica = ++count;
         if (withUnits && opened(x)) ForEachMember(x->cluster, [&](int32_t) { ++count; });
         return opened(x);
       },
@@ -287,10 +285,10 @@ bool HierarchyToNetwork(bool withUnits, const net1* labelNetwork) {
   WalkHierarchy(
       H->k,
       [&](kaza x, int32_t) {
-        const int32_t k = number[x];
+        const int32_t k = x->vrstica;
         R->vd[static_cast<size_t>(k)]->id = "+" + x->ime;
         if (x != H->k && x->nazaj)
-          arc(number[x->nazaj], k, " l \"" + x->imepov + "\" la 360 h2 0 ap 0.5");
+          arc(x->nazaj->vrstica, k, " l \"" + x->imepov + "\" la 360 h2 0 ap 0.5");
         if (withUnits && opened(x)) {
           int32_t u = k;
           ForEachMember(x->cluster, [&](int32_t v) {

@@ -134,7 +134,9 @@ int main(int argc, char** argv) {
     for (int m = 1; m <= 6; ++m) {
       DissimilarityTriangle D(n);
       FillDissimilarities(*N, D);
-      const auto merges = ClusterHierarchically(D, static_cast<HierarchicalMethod>(m), {});
+      const auto method = static_cast<HierarchicalMethod>(m);
+      const bool distinct = method == HierarchicalMethod::Minimum && DistinctLineValues(*N);
+      const auto merges = ClusterHierarchically(D, method, {}, distinct);
       std::vector<double> h;
       for (size_t k = 1; k < merges.size(); ++k) h.push_back(merges[k].height);
       json << ", \"m" << m << "\": {\"heights\": " << List(h) << ", \"cophenetic\": " << List(Cophenetic(merges, n)) << "}";
