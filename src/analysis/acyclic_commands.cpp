@@ -28,8 +28,9 @@ bool UsableNetwork(const net1* N) {
 void Finish(clu1* P, const net1* N, const std::string& labelText, char letter,
             std::string_view keyword) {
   P->vsebina = IntStr(P->oznaka_tabele) + labelText + " (" + IntStr(N->dimen) + ")";
-  WriteSessionLog(FromNetworkLog{letter, std::string(keyword), P->oznaka_tabele, N->oznaka_tabele, N->dimen}
-                      .Format());
+  WriteSessionLog(
+      FromNetworkLog{letter, std::string(keyword), P->oznaka_tabele, N->oznaka_tabele, N->dimen}
+          .Format());
 }
 
 bool SelectEnds(bool sources) {

@@ -136,7 +136,10 @@ bool VectorToPermutation() {
         return true;
       },
       ". From Vector " + v,
-      [&](int32_t r) { return FromObjectLog{'P', std::string(kVectorPermutationKeyword), r, V->oznaka_tabele, n}.Format(); });
+      [&](int32_t r) {
+        return FromObjectLog{'P', std::string(kVectorPermutationKeyword), r, V->oznaka_tabele, n}
+            .Format();
+      });
 }
 
 bool VectorToPartitionByThresholds(const std::string& list) {
@@ -198,7 +201,10 @@ bool VectorToPartitionTruncate() {
         return true;
       },
       ". Absolute Truncating Vector V" + IntStr(V->oznaka_tabele),
-      [&](int32_t r) { return FromObjectLog{'C', std::string(kTruncatedPartitionKeyword), r, V->oznaka_tabele, n}.Format(); });
+      [&](int32_t r) {
+        return FromObjectLog{'C', std::string(kTruncatedPartitionKeyword), r, V->oznaka_tabele, n}
+            .Format();
+      });
 }
 
 bool PartitionToVector() {
@@ -208,7 +214,8 @@ bool PartitionToVector() {
   std::vector<double> values(C->p.begin(), C->p.begin() + n + 1);
   BeginReport("Copying Partition to Vector");
   VectorResult(values, n, ". Copy of Partition C" + IntStr(C->oznaka_tabele), [&](int32_t r) {
-    return FromObjectLog{'V', std::string(kPartitionVectorKeyword), r, C->oznaka_tabele, n}.Format();
+    return FromObjectLog{'V', std::string(kPartitionVectorKeyword), r, C->oznaka_tabele, n}
+        .Format();
   });
   EndReport();
   return true;
@@ -225,7 +232,8 @@ bool PermutationToVector() {
   std::vector<double> values(P->p.begin(), P->p.begin() + n + 1);
   BeginReport("Copying Permutation to Vector");
   VectorResult(values, n, ". From Permutation " + IntStr(P->oznaka_tabele), [&](int32_t r) {
-    return FromObjectLog{'V', std::string(kPermutationVectorKeyword), r, P->oznaka_tabele, n}.Format();
+    return FromObjectLog{'V', std::string(kPermutationVectorKeyword), r, P->oznaka_tabele, n}
+        .Format();
   });
   EndReport();
   return true;
@@ -240,14 +248,15 @@ bool ComposePartitionVector() {
   }
   const int32_t n = C->dimen;
   BeginReport("Functional Composition Partition * Vector");
-  VectorResult(ComposeIndexVector(C->p, n, V->p, V->dimen), n,
-               ". Functional Composition C" + IntStr(C->oznaka_tabele) + "*V" +
-                   IntStr(V->oznaka_tabele),
-               [&](int32_t r) {
-                 return TwoObjectLog{'V', std::string(kPartitionCompositionKeyword), r, C->oznaka_tabele,
-                                     V->oznaka_tabele, n}
-                     .Format();
-               });
+  VectorResult(
+      ComposeIndexVector(C->p, n, V->p, V->dimen), n,
+      ". Functional Composition C" + IntStr(C->oznaka_tabele) + "*V" + IntStr(V->oznaka_tabele),
+      [&](int32_t r) {
+        return TwoObjectLog{
+            'V', std::string(kPartitionCompositionKeyword), r, C->oznaka_tabele, V->oznaka_tabele,
+            n}
+            .Format();
+      });
   EndReport();
   return true;
 }
@@ -265,14 +274,15 @@ bool ComposePermutationVector() {
   }
   const int32_t n = P->dimen;
   // No report block: this composition leaves no trace in the Report window.
-  VectorResult(ComposeIndexVector(P->p, n, V->p, V->dimen), n,
-               ". Functional Composition P" + IntStr(P->oznaka_tabele) + "*V" +
-                   IntStr(V->oznaka_tabele),
-               [&](int32_t r) {
-                 return TwoObjectLog{'V', std::string(kPermutationCompositionKeyword), r, P->oznaka_tabele,
-                                     V->oznaka_tabele, n}
-                     .Format();
-               });
+  VectorResult(
+      ComposeIndexVector(P->p, n, V->p, V->dimen), n,
+      ". Functional Composition P" + IntStr(P->oznaka_tabele) + "*V" + IntStr(V->oznaka_tabele),
+      [&](int32_t r) {
+        return TwoObjectLog{
+            'V', std::string(kPermutationCompositionKeyword), r, P->oznaka_tabele, V->oznaka_tabele,
+            n}
+            .Format();
+      });
   return true;
 }
 

@@ -63,7 +63,9 @@ void MakeLayers(std::vector<int32_t> values, const std::string& text, std::strin
   clu1* P = NewPartition(PartitionList, CurrentPartition, N->dimen, true);
   P->p = std::move(values);
   P->vsebina = IntStr(P->oznaka_tabele) + text + " (" + IntStr(N->dimen) + ")";
-  WriteSessionLog(FromNetworkLog{'C', std::string(keyword), P->oznaka_tabele, N->oznaka_tabele, N->dimen}.Format());
+  WriteSessionLog(
+      FromNetworkLog{'C', std::string(keyword), P->oznaka_tabele, N->oznaka_tabele, N->dimen}
+          .Format());
 }
 
 // The depth partition of the current network inside a report block with its phase lines;

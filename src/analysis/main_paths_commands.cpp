@@ -101,7 +101,9 @@ struct MainPathLog {
   bool HasCluster() const {
     return keyword == kLocalClusterKeyword || keyword == kGlobalClusterKeyword;
   }
-  bool HasList() const { return keyword == kLocalKeyRouteKeyword || keyword == kGlobalKeyRouteKeyword; }
+  bool HasList() const {
+    return keyword == kLocalKeyRouteKeyword || keyword == kGlobalKeyRouteKeyword;
+  }
   bool HasTolerance() const { return keyword.starts_with("LOCAL"); }
 
   OMREX_LOG_ARGS(MainPathLog);
@@ -382,13 +384,16 @@ bool ReplayMainPath(MacroLine& line, const MacroSlotOffsets& o) {
     return false;
   }
   if (k == MainPathLog::kLocalForwardKeyword || k == MainPathLog::kLocalBackwardKeyword)
-    return LocalMainPath(k == MainPathLog::kLocalForwardKeyword, a.mark, a.tolerance) || FailNotAcyclic();
+    return LocalMainPath(k == MainPathLog::kLocalForwardKeyword, a.mark, a.tolerance) ||
+           FailNotAcyclic();
   if (k == MainPathLog::kLocalClusterKeyword)
     return LocalMainPathThroughCluster(a.mark, a.tolerance) || FailNotAcyclic();
-  if (k == MainPathLog::kGlobalClusterKeyword) return GlobalMainPathThroughCluster(a.mark) || FailNotAcyclic();
+  if (k == MainPathLog::kGlobalClusterKeyword)
+    return GlobalMainPathThroughCluster(a.mark) || FailNotAcyclic();
   if (k == MainPathLog::kLocalKeyRouteKeyword)
     return KeyRouteResult(KeyRouteLocalMainPath(a.list, a.mark, a.tolerance), a.list);
-  if (k == MainPathLog::kGlobalKeyRouteKeyword) return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list);
+  if (k == MainPathLog::kGlobalKeyRouteKeyword)
+    return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list);
   return UnknownCommand(line);
 }
 

@@ -33,7 +33,8 @@ struct PathLog {
   int32_t dimension = 0;
 
   std::string Keyword() const {
-    return std::string(all ? kAllKeyword : kKeyword) + (values ? "L" : "1") + (identify ? "C" : "N");
+    return std::string(all ? kAllKeyword : kKeyword) + (values ? "L" : "1") +
+           (identify ? "C" : "N");
   }
   std::string Format() const {
     std::string s = LogLineStart('N', result, Keyword()) + " " + IntStr(network) + " [" +

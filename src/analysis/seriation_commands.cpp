@@ -136,8 +136,10 @@ Outcome RunSeriation(bool twoMode, int32_t maxRepetitions) {
   ReportLine("Number of repetitions: " + IntStr(r.repetitions));
   if (r.cycle > 0)
     ReportLine("The order repeats every " + IntStr(r.cycle) + " repetitions.");
-  MakePermutation(std::move(r.order), N, P, title, twoMode ? SeriationLog::kTwoModeSeriationKeyword : SeriationLog::kSeriationKeyword,
-                  maxRepetitions);
+  MakePermutation(
+      std::move(r.order), N, P, title,
+      twoMode ? SeriationLog::kTwoModeSeriationKeyword : SeriationLog::kSeriationKeyword,
+      maxRepetitions);
   EndReport();
   return Outcome::Made;
 }
@@ -159,7 +161,9 @@ Outcome RunClumping(bool twoMode) {
   };
   std::vector<int32_t> order =
       twoMode ? ClumpingTwoMode(*N, P->p, progress) : ClumpingOneMode(*N, P->p, progress);
-  MakePermutation(std::move(order), N, P, title, twoMode ? SeriationLog::kTwoModeClumpingKeyword : SeriationLog::kClumpingKeyword, 0);
+  MakePermutation(std::move(order), N, P, title,
+                  twoMode ? SeriationLog::kTwoModeClumpingKeyword : SeriationLog::kClumpingKeyword,
+                  0);
   EndReport();
   return Outcome::Made;
 }

@@ -45,7 +45,8 @@ struct ShrinkCoordinatesLog {
 std::string ShrinkCoordinatesLog::Format() const {
   std::string params = " " + IntStr(original) + " " + IntStr(object);
   if (!byHierarchy) params += " " + IntStr(unshrunk);
-  return NetworkLogLine(result, byHierarchy ? kByHierarchyKeyword : kByPartitionKeyword, shrunk, params, dimension);
+  return NetworkLogLine(result, byHierarchy ? kByHierarchyKeyword : kByPartitionKeyword, shrunk,
+                        params, dimension);
 }
 
 bool ShrinkCoordinatesLog::Parse(MacroLine& line, ShrinkCoordinatesLog& out) {

@@ -44,7 +44,8 @@ struct ExtractLog {
     return " " + IntStr(partition) + " " + list + " " + IntStr(newNetwork);
   }
   std::string Format() const {
-    return NetworkLogLine(result, kExtractKeyword, source, Params(partition, list, newNetwork), dimension);
+    return NetworkLogLine(result, kExtractKeyword, source, Params(partition, list, newNetwork),
+                          dimension);
   }
   static bool Parse(MacroLine& line, ExtractLog& out) {
     out.result = line.RecordedNumber();
@@ -72,7 +73,8 @@ struct ExtractAllLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return NetworkLogLine(result, kExtractAllKeyword, source, " " + IntStr(partition) + " " + list, dimension);
+    return NetworkLogLine(result, kExtractAllKeyword, source, " " + IntStr(partition) + " " + list,
+                          dimension);
   }
   static bool Parse(MacroLine& line, ExtractAllLog& out) {
     out.result = line.RecordedNumber();
@@ -130,7 +132,8 @@ struct RemoveLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return NetworkLogLine(result, kRemoveVerticesKeyword, source, " " + list + " " + IntStr(newNetwork), dimension);
+    return NetworkLogLine(result, kRemoveVerticesKeyword, source,
+                          " " + list + " " + IntStr(newNetwork), dimension);
   }
   static bool Parse(MacroLine& line, RemoveLog& out) {
     out.result = line.RecordedNumber();
@@ -154,8 +157,8 @@ struct TwoModeLog {
   int32_t dimension = 0;
 
   std::string Format() const {
-    return NetworkLogLine(result, kExtractTwoModeKeyword, source, " " + IntStr(partition) + " " + rows + " " + cols,
-                          dimension);
+    return NetworkLogLine(result, kExtractTwoModeKeyword, source,
+                          " " + IntStr(partition) + " " + rows + " " + cols, dimension);
   }
   static bool Parse(MacroLine& line, TwoModeLog& out) {
     out.result = line.RecordedNumber();
@@ -525,8 +528,8 @@ bool ExtractSubnetworkByCluster(kaz& N, const skupina* S, bool newNetwork) {
   if (ok) {
     R->vsebina = NetworkLabel(R->oznaka_tabele, "Extracting N", source,
                               " according to Cluster" + IntStr(S->oznaka_tabele), R->dimen);
-    WriteSessionLog(ObjectLog{std::string(kExtractClusterKeyword), R->oznaka_tabele, source, S->oznaka_tabele, newNetwork ? 1 : 0,
-                              R->dimen}
+    WriteSessionLog(ObjectLog{std::string(kExtractClusterKeyword), R->oznaka_tabele, source,
+                              S->oznaka_tabele, newNetwork ? 1 : 0, R->dimen}
                         .Format());
     N = R;
   } else {
@@ -663,7 +666,9 @@ bool ReorderNetwork(kaz& N) {
   });
   R->vsebina = NetworkLabel(R->oznaka_tabele, "Reordering of N", old.oznaka_tabele,
                             " according to P" + IntStr(P->oznaka_tabele), n);
-  WriteSessionLog(ObjectLog{std::string(kReorderKeyword), R->oznaka_tabele, old.oznaka_tabele, P->oznaka_tabele, -1, n}.Format());
+  WriteSessionLog(ObjectLog{std::string(kReorderKeyword), R->oznaka_tabele, old.oznaka_tabele,
+                            P->oznaka_tabele, -1, n}
+                      .Format());
   N = R;
   EndReport();
   return true;
@@ -691,7 +696,8 @@ bool AddArcsVertexCluster(int32_t v, bool fromVertex) {
   const std::string text = fromVertex ? "Arcs from Vertex " + IntStr(v) + " to Cluster S" + cluster + " added"
                                       : "Arcs from Cluster S" + cluster + " to Vertex " + IntStr(v) + " added";
   c.Label(text + " in N");
-  c.Log(fromVertex ? kVertexClusterKeyword : kClusterVertexKeyword, ArcsLog::Params(S->oznaka_tabele, v));
+  c.Log(fromVertex ? kVertexClusterKeyword : kClusterVertexKeyword,
+        ArcsLog::Params(S->oznaka_tabele, v));
   return c.End();
 }
 

@@ -435,8 +435,8 @@ bool PutLoops(const vec* S, bool edges, bool copy) {
   c.Label("Values from V" + IntStr(S->oznaka_tabele) + " set as loops (" +
               (edges ? "Edges" : "Arcs") + ") in N",
           {});
-  WriteSessionLog(PutLoopsLog{std::string(edges ? kPutEdgesKeyword : kPutArcsKeyword), c.Result(), S->oznaka_tabele,
-                              c.Source(), copy ? 1 : 0, S->dimen}
+  WriteSessionLog(PutLoopsLog{std::string(edges ? kPutEdgesKeyword : kPutArcsKeyword), c.Result(),
+                              S->oznaka_tabele, c.Source(), copy ? 1 : 0, S->dimen}
                       .Format());
   return c.End();
 }
@@ -466,8 +466,8 @@ bool LineValuesFromVectors(const vec* A, const vec* B, EndValueKind kind, bool c
   else
     c.Label("Line values in N", " replaced by vector values V" + IntStr(A->oznaka_tabele) +
                                     " in" + KindWord(kind) + "vertices");
-  c.Log(EndValuesLog::kKeyword, " " + IntStr(A->oznaka_tabele) + " " + IntStr(B->oznaka_tabele) + " " +
-                       IntStr(kindNumber) + " " + IntStr(copy ? 1 : 0));
+  c.Log(EndValuesLog::kKeyword, " " + IntStr(A->oznaka_tabele) + " " + IntStr(B->oznaka_tabele) +
+                                    " " + IntStr(kindNumber) + " " + IntStr(copy ? 1 : 0));
   return c.End();
 }
 
@@ -499,9 +499,9 @@ bool VectorTimesNetwork(const vec* S, bool output) {
   NetworkChanged(N);
   const char* text = output ? "Rows of N" : twoMode ? "Cols of N" : "Columns of N";
   c.Label(text, " \"multiplied\" by V" + IntStr(S->oznaka_tabele));
-  WriteSessionLog(VectorNetworkLog{std::string(twoMode ? kTwoModeNetworkKeyword : kVectorNetworkKeyword) +
-                                       (output ? "1" : "0"),
-                                   c.Result(), S->oznaka_tabele, c.Source(), N->dimen}
+  WriteSessionLog(VectorNetworkLog{
+      std::string(twoMode ? kTwoModeNetworkKeyword : kVectorNetworkKeyword) + (output ? "1" : "0"),
+      c.Result(), S->oznaka_tabele, c.Source(), N->dimen}
                       .Format());
   return c.End();
 }
@@ -552,9 +552,9 @@ bool VectorTo2ModeNetwork(const vec* S, bool row) {
                (row ? ". 2-Mode Network (Row) obtained from V"
                     : ". 2-Mode Network (Col) obtained from V") +
                IntStr(S->oznaka_tabele) + " (" + IntStr(d + 1) + ")";
-  WriteSessionLog(
-      TwoModeLog{std::string(row ? kRowKeyword : kColumnKeyword), N->oznaka_tabele, S->oznaka_tabele, d + 1}
-          .Format());
+  WriteSessionLog(TwoModeLog{std::string(row ? kRowKeyword : kColumnKeyword), N->oznaka_tabele,
+                             S->oznaka_tabele, d + 1}
+                      .Format());
   EndReport();
   return true;
 }

@@ -36,7 +36,8 @@ struct FragmentLog {
 
   static constexpr std::string_view kKeyword = "FRAG";  // and NS or S, and L or NL
   std::string Keyword() const {
-    return std::string(kKeyword) + (run.options.induced ? "NS" : "S") + (run.options.labeled ? "L" : "NL");
+    return std::string(kKeyword) + (run.options.induced ? "NS" : "S") +
+           (run.options.labeled ? "L" : "NL");
   }
   std::string Format() const {
     const FragmentOptions& o = run.options;

@@ -103,8 +103,9 @@ struct REnumLog {
   bool weighted = false;
   int32_t dimension = 0;
   std::string Format() const {
-    return LogLineStart('P', result, weighted ? kWeightedKeyword : kKeyword) + " " + IntStr(network) + " " +
-           IntStr(permutation) + " [" + IntStr(steps) + "] (" + IntStr(dimension) + ")";
+    return LogLineStart('P', result, weighted ? kWeightedKeyword : kKeyword) + " " +
+           IntStr(network) + " " + IntStr(permutation) + " [" + IntStr(steps) + "] (" +
+           IntStr(dimension) + ")";
   }
   static bool Parse(MacroLine& line, REnumLog& out) {
     out.weighted = line.Keyword() == kWeightedKeyword;

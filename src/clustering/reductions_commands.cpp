@@ -62,7 +62,8 @@ struct DegreeLog {
   std::string Format() const {
     const std::string args = " [" + IntStr(run.mode > 2 ? 2 : run.mode) + "," + IntStr(run.k) + "," +
                              (run.recursive ? "0" : "1") + "," + (run.newNetwork ? "1" : "0") + "]";
-    return cluster ? NetworkLogLine(result, kClusterKeyword, network, " " + IntStr(cluster) + args, dimension)
+    return cluster ? NetworkLogLine(result, kClusterKeyword, network, " " + IntStr(cluster) + args,
+                                    dimension)
                    : NetworkLogLine(result, kKeyword, network, args, dimension);
   }
   static bool Parse(MacroLine& line, DegreeLog& out) {
@@ -131,7 +132,8 @@ bool ReduceMcCabe() {
         });
       },
       "Reduction (McCabe) of N", " according to C" + IntStr(C->oznaka_tabele),
-      LogLineStart('N', NextNetworkNumber, ReductionLog<1>::kKeyword) + " " + IntStr(orig) + " " + IntStr(C->oznaka_tabele));
+      LogLineStart('N', NextNetworkNumber, ReductionLog<1>::kKeyword) + " " + IntStr(orig) + " " +
+          IntStr(C->oznaka_tabele));
 }
 
 bool DegreeReduction(const DegreeReductionRun& run) {

@@ -28,8 +28,11 @@ bool DegreeAssortativity(const DegreeAssortativityParams& p) {
     ReportedConstants[1] = MissingValue;
     ReportLine(" Degree Assortativity cannot be computed.");
   }
-  WriteSessionLog(NetworkInfoLog{std::string(kAssortativityKeyword), N->oznaka_tabele, N->oznaka_tabele,
-                                 {p.tailOut ? 1 : 0, p.headOut ? 1 : 0}, N->dimen}
+  WriteSessionLog(NetworkInfoLog{std::string(kAssortativityKeyword),
+                                 N->oznaka_tabele,
+                                 N->oznaka_tabele,
+                                 {p.tailOut ? 1 : 0, p.headOut ? 1 : 0},
+                                 N->dimen}
                       .Format());
   EndReport();
   return true;

@@ -54,7 +54,8 @@ bool ComputeGeodesicMatrices() {
   counts->vsebina = NetworkLabel(counts->oznaka_tabele, "Geodesics Count Matrix of N",
                                  source->oznaka_tabele, "", n);
   CurrentNetwork = counts;
-  WriteSessionLog(NetworkLogLine(counts->oznaka_tabele, kGeodesicsKeyword, source->oznaka_tabele, "", n));
+  WriteSessionLog(
+      NetworkLogLine(counts->oznaka_tabele, kGeodesicsKeyword, source->oznaka_tabele, "", n));
   EndReport();
   return true;
 }

@@ -58,7 +58,8 @@ bool RemoveEdgesOrArcs(kaz& N, const EdgesOrArcsParams& p) {
   }
   return RemoveInFrame(
       N, p.edges ? "Removing Edges" : "Removing Arcs", p.copy,
-      [&](net1& M) { RemoveLinesOfKind(M, p.edges); }, text, p.edges ? kEdgesKeyword : kArcsKeyword);
+      [&](net1& M) { RemoveLinesOfKind(M, p.edges); }, text,
+      p.edges ? kEdgesKeyword : kArcsKeyword);
 }
 
 bool RemoveTriangle(kaz& N, bool copy, Triangle which) {

@@ -433,8 +433,8 @@ bool ExtractRelations(kaz& N, const std::string& list) {
     N->vsebina = NetworkLabel(N->oznaka_tabele, "Relation :" + IntStr(r) + part + " from N",
                               source->oznaka_tabele, "", N->dimen);
   }
-  WriteSessionLog(RelationListLog{std::string(kExtractKeyword), N->oznaka_tabele, source->oznaka_tabele, list,
-                                  source->dimen}
+  WriteSessionLog(RelationListLog{std::string(kExtractKeyword), N->oznaka_tabele,
+                                  source->oznaka_tabele, list, source->dimen}
                       .Format());
   return c.End();
 }
@@ -457,7 +457,8 @@ bool SelectRelations(kaz& N, const std::string& list, bool copy) {
   N->vsebina = NetworkLabel(N->oznaka_tabele, "Relation(s) " + list + " from N", c.Source(), "",
                             N->dimen);
   WriteSessionLog(
-      RelationListLog{std::string(kSelectKeyword), N->oznaka_tabele, c.Source(), list, N->dimen}.Format());
+      RelationListLog{std::string(kSelectKeyword), N->oznaka_tabele, c.Source(), list, N->dimen}
+          .Format());
   return c.End();
 }
 

@@ -50,7 +50,8 @@ bool CountRings(kaz& N, const RingCountParams& p, bool four, Count count) {
   NetworkChanged(N);
   if (four) ReportLine(" " + Int64Str(static_cast<int64_t>(counts.rings)) + " " + std::string(text) + " 4-rings found.");
   c.Label(std::string(text) + rings + " of N");
-  c.Log(four ? kSquaresKeyword : kTrianglesKeyword, " [" + IntStr(p.kind) + "," + (p.copy ? "1" : "0") + "]");
+  c.Log(four ? kSquaresKeyword : kTrianglesKeyword,
+        " [" + IntStr(p.kind) + "," + (p.copy ? "1" : "0") + "]");
   return c.End();
 }
 

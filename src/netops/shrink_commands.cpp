@@ -67,7 +67,8 @@ std::string ShrinkLog::Format() const {
   std::string params = byPermutation ? std::string() : " " + IntStr(partition);
   params += " [" + IntStr(mode) + " " + DensityLog(mode, density) + "," + IntStr(kept) + "," +
             IntStr(kind) + "]";
-  return NetworkLogLine(result, byPermutation ? kShrinkByPermutationKeyword : kShrinkKeyword, source, params, dimension);
+  return NetworkLogLine(result, byPermutation ? kShrinkByPermutationKeyword : kShrinkKeyword,
+                        source, params, dimension);
 }
 // The mode is negative when the line holds a minus sign anywhere; -10 is followed by x.
 bool ShrinkLog::Parse(MacroLine& line, ShrinkLog& out) {

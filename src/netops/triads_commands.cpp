@@ -147,8 +147,9 @@ bool TriadicCensus(bool interactive, bool models) {
     expected->p[k] = static_cast<double>(e[k]);
   }
   ReportCensus(r, e, n, models);
-  WriteSessionLog(
-      NetworkInfoLog{std::string(kTriadsKeyword), N->oznaka_tabele, N->oznaka_tabele, {models ? 1 : 2}, n}.Format());
+  WriteSessionLog(NetworkInfoLog{
+      std::string(kTriadsKeyword), N->oznaka_tabele, N->oznaka_tabele, {models ? 1 : 2}, n}
+                      .Format());
   EndReport();
   return true;
 }

@@ -103,7 +103,8 @@ std::string AskTitle(const std::string& label) {
 }
 
 void LogRename(char letter, int32_t number, std::string_view keyword, const std::string& title) {
-  WriteSessionLog(ObjectNameLog{letter, std::string(keyword), number, EntityEscape(title)}.Format());
+  WriteSessionLog(
+      ObjectNameLog{letter, std::string(keyword), number, EntityEscape(title)}.Format());
 }
 
 // A save dialog of one object kind, starting in NetDir; NetDir follows the choice.

@@ -261,11 +261,13 @@ ShownObject SelectorDblClick(SelectorModel& box, NetworkViewText& view) {
 }
 
 bool VectorKeyPress() {
-  return CurrentVector && AddToCurrentCluster(CurrentVector->oznaka_tabele, ClusterMemberLog::kAddKeyword);
+  return CurrentVector &&
+         AddToCurrentCluster(CurrentVector->oznaka_tabele, ClusterMemberLog::kAddKeyword);
 }
 
 bool ClusteringKeyPress() {
-  return CurrentPartition && AddToCurrentCluster(CurrentPartition->oznaka_tabele, ClusterMemberLog::kAddPartitionKeyword);
+  return CurrentPartition && AddToCurrentCluster(CurrentPartition->oznaka_tabele,
+                                                 ClusterMemberLog::kAddPartitionKeyword);
 }
 
 const char* PanelButtonItem(ObjectKind kind, PanelButton button) {

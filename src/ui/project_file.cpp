@@ -136,7 +136,8 @@ bool ReadProjectFile(const std::string& fileName) {
   }
   in.close();
   UnicodeFile = false;
-  WriteSessionLog(ProjectFileLog{std::string(ProjectFileLog::kReadKeyword), LoggedName(fileName)}.Format());
+  WriteSessionLog(
+      ProjectFileLog{std::string(ProjectFileLog::kReadKeyword), LoggedName(fileName)}.Format());
   UpdateRecentFiles(fileName);
   return ok;
 }
@@ -173,7 +174,8 @@ bool WriteProjectFile(const std::string& fileName) {
     ShowWarning("It is not possible to write to file " + fileName);
     return false;
   }
-  WriteSessionLog(ProjectFileLog{std::string(ProjectFileLog::kWriteKeyword), LoggedName(fileName)}.Format());
+  WriteSessionLog(
+      ProjectFileLog{std::string(ProjectFileLog::kWriteKeyword), LoggedName(fileName)}.Format());
   return true;
 }
 

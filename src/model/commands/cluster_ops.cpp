@@ -56,7 +56,9 @@ void EmptyCluster() {
   BeginReport("Creating Empty Cluster");
   skupina* s = NewCluster(ClusterList, CurrentCluster);
   s->vsebina = IntStr(s->oznaka_tabele) + ". Empty Cluster (0)";
-  WriteSessionLog(ClusterOfSizeLog{std::string(ClusterOfSizeLog::kEmptyKeyword), s->oznaka_tabele, "0"}.Format());
+  WriteSessionLog(
+      ClusterOfSizeLog{std::string(ClusterOfSizeLog::kEmptyKeyword), s->oznaka_tabele, "0"}
+          .Format());
   EndReport();
 }
 
@@ -70,7 +72,9 @@ bool CompleteCluster(int32_t n) {
   for (int32_t v = 1; v <= n; ++v) AppendMember(s->k, v);
   s->dimen = n;
   s->vsebina = IntStr(s->oznaka_tabele) + ". Complete Cluster (" + IntStr(n) + ")";
-  WriteSessionLog(ClusterOfSizeLog{std::string(ClusterOfSizeLog::kCompleteKeyword), s->oznaka_tabele, IntStr(n)}.Format());
+  WriteSessionLog(
+      ClusterOfSizeLog{std::string(ClusterOfSizeLog::kCompleteKeyword), s->oznaka_tabele, IntStr(n)}
+          .Format());
   EndReport();
   return true;
 }
@@ -109,8 +113,9 @@ bool ClusterFromPartition(kazsku& current, kazclu C, const std::string& listText
   s->dimen = size;
   s->vsebina = IntStr(s->oznaka_tabele) + ". From Partition C" + IntStr(C->oznaka_tabele) + " " +
                listText + " (" + IntStr(size) + ")";
-  WriteSessionLog(
-      SelectedClassesLog{'S', std::string(SelectedClassesLog::kClusterKeyword), s->oznaka_tabele, C->oznaka_tabele, listText, size}.Format());
+  WriteSessionLog(SelectedClassesLog{'S', std::string(SelectedClassesLog::kClusterKeyword),
+                                     s->oznaka_tabele, C->oznaka_tabele, listText, size}
+                      .Format());
   EndReport();
   return true;
 }
@@ -248,7 +253,9 @@ void ClusterEditorDoubleClick(int index) {
       w.items[index] = EditorItem(s->dimen, v);
       w.items.push_back(kAddItem);
       w.itemIndex = s->dimen - 1;
-      WriteSessionLog(ClusterMemberLog{std::string(ClusterMemberLog::kAddKeyword), s->oznaka_tabele, v}.Format());
+      WriteSessionLog(
+          ClusterMemberLog{std::string(ClusterMemberLog::kAddKeyword), s->oznaka_tabele, v}
+              .Format());
     }
   } else {
     const std::string& item = w.items[index];
@@ -262,7 +269,9 @@ void ClusterEditorDoubleClick(int index) {
       w.itemIndex = index;
       IntRingDelete(s->k, v);
       --s->dimen;
-      WriteSessionLog(ClusterMemberLog{std::string(ClusterMemberLog::kDeleteKeyword), s->oznaka_tabele, v}.Format());
+      WriteSessionLog(
+          ClusterMemberLog{std::string(ClusterMemberLog::kDeleteKeyword), s->oznaka_tabele, v}
+              .Format());
     }
   }
   const size_t open = s->vsebina.rfind('(');

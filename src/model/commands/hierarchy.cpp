@@ -179,7 +179,9 @@ bool ReplayChangeName(kazhi H, const std::string& oldName, const std::string& ne
     return false;
   }
   x->ime = newDecoded;
-  WriteSessionLog(NodeEditLog{std::string(NodeEditLog::kNameKeyword), H->oznaka_tabele, LogNodeName(oldDecoded), LogNodeName(newDecoded), H->dimen}.Format());
+  WriteSessionLog(NodeEditLog{std::string(NodeEditLog::kNameKeyword), H->oznaka_tabele,
+                              LogNodeName(oldDecoded), LogNodeName(newDecoded), H->dimen}
+                      .Format());
   return true;
 }
 
@@ -285,7 +287,9 @@ void HierarchyChangeName(int32_t row) {
   if (!InputQuery1Single("Editing Hierarchy " + H->vsebina, "Enter new label", value)) return;
   const std::string old = x->ime;
   x->ime = value;
-  WriteSessionLog(NodeEditLog{std::string(NodeEditLog::kNameKeyword), H->oznaka_tabele, LogNodeName(old), LogNodeName(value), H->dimen}.Format());
+  WriteSessionLog(NodeEditLog{std::string(NodeEditLog::kNameKeyword), H->oznaka_tabele,
+                              LogNodeName(old), LogNodeName(value), H->dimen}
+                      .Format());
 }
 
 void HierarchyChangeType(int32_t row) {
@@ -383,12 +387,12 @@ bool HierarchyFromPartition(kazhi& current, const HierarchyFromPartitionOptions&
   const std::string updown = up ? "UP" : "DN";
   H->vsebina = IntStr(H->oznaka_tabele) + ". From partition C" + number +
                (options.nested ? " (" + updown + ")" : "") + dim;
-  WriteSessionLog(HierarchyFromPartitionLog{std::string(!options.nested ? HierarchyFromPartitionLog::kKeyword
-                                                            : up ? HierarchyFromPartitionLog::kUpKeyword
-                                                                 : HierarchyFromPartitionLog::kDownKeyword),
-                                            H->oznaka_tabele, C->oznaka_tabele,
-                                            options.singleVertices, n}
-                      .Format());
+  WriteSessionLog(
+      HierarchyFromPartitionLog{std::string(!options.nested ? HierarchyFromPartitionLog::kKeyword
+                                            : up            ? HierarchyFromPartitionLog::kUpKeyword
+                                                 : HierarchyFromPartitionLog::kDownKeyword),
+                                H->oznaka_tabele, C->oznaka_tabele, options.singleVertices, n}
+          .Format());
   EndReport();
   return true;
 }
@@ -460,7 +464,9 @@ bool PartitionFromHierarchy() {
     CanonicalRenumber(numbers, C->p, n, false);
     C->vsebina = IntStr(C->oznaka_tabele) + ". From Hierarchy " + IntStr(H->oznaka_tabele) +
                  " (" + IntStr(n) + ")";
-    WriteSessionLog(FromObjectLog{'C', std::string(FromObjectLog::kHierarchyPartitionKeyword), C->oznaka_tabele, H->oznaka_tabele, n}.Format());
+    WriteSessionLog(FromObjectLog{'C', std::string(FromObjectLog::kHierarchyPartitionKeyword),
+                                  C->oznaka_tabele, H->oznaka_tabele, n}
+                        .Format());
   }
   if (!ok) ShowMessage("Error in hierarchy!");
   EndReport();
@@ -494,7 +500,9 @@ bool PermutationFromHierarchy() {
   P->p = std::move(items);
   const std::string tail = IntStr(H->oznaka_tabele) + " (" + IntStr(n) + ")";
   P->vsebina = IntStr(P->oznaka_tabele) + ". From Hierarchy " + tail;
-  WriteSessionLog(FromObjectLog{'P', std::string(FromObjectLog::kHierarchyPermutationKeyword), P->oznaka_tabele, H->oznaka_tabele, n}.Format());
+  WriteSessionLog(FromObjectLog{'P', std::string(FromObjectLog::kHierarchyPermutationKeyword),
+                                P->oznaka_tabele, H->oznaka_tabele, n}
+                      .Format());
   EndReport();
   return true;
 }

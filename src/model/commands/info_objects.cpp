@@ -236,7 +236,9 @@ bool AskInfoPartitionAnswers(InfoPartitionArgs& q) {
 
 void LogPermutationSelect() {
   if (CurrentPermutation)
-    WriteSessionLog(PermutationSelectLog{std::string(PermutationSelectLog::kKeyword), CurrentPermutation->oznaka_tabele}.Format());
+    WriteSessionLog(PermutationSelectLog{std::string(PermutationSelectLog::kKeyword),
+                                         CurrentPermutation->oznaka_tabele}
+                        .Format());
 }
 
 InfoPartitionMemory& InfoPartitionAnswers() {
@@ -315,8 +317,9 @@ bool InfoCluster(const skupina* S) {
   ReportLine("Dimension: " + IntStr(count));
   ReportLine("The lowest value:  " + IntStrW(lowest, w));
   ReportLine("The highest value: " + IntStrW(highest, w));
-  WriteSessionLog(
-      FromObjectLog{'S', std::string(FromObjectLog::kClusterInfoKeyword), S->oznaka_tabele, S->oznaka_tabele, S->dimen}.Format());
+  WriteSessionLog(FromObjectLog{'S', std::string(FromObjectLog::kClusterInfoKeyword),
+                                S->oznaka_tabele, S->oznaka_tabele, S->dimen}
+                      .Format());
   EndInfoReport();
   return true;
 }
@@ -329,8 +332,9 @@ bool InfoPermutation(const clu1* P) {
   if (valid) {
     std::vector<int32_t> cycle;
     ReportLine(" Number of Orbits: " + IntStr(PermutationCycles(*P, cycle, n)));
-    WriteSessionLog(
-        FromObjectLog{'P', std::string(FromObjectLog::kPermutationInfoKeyword), P->oznaka_tabele, P->oznaka_tabele, n}.Format());
+    WriteSessionLog(FromObjectLog{'P', std::string(FromObjectLog::kPermutationInfoKeyword),
+                                  P->oznaka_tabele, P->oznaka_tabele, n}
+                        .Format());
   } else {
     ReportLine(" This is not a valid permutation.");
   }
@@ -351,7 +355,9 @@ bool InfoVertexID(const clu1* P) {
   ReportLine("Dimension: " + IntStr(n));
   ReportLine("The lowest value:  " + IntStrW(lowest, w));
   ReportLine("The highest value: " + IntStrW(highest, w));
-  WriteSessionLog(FromObjectLog{'P', std::string(FromObjectLog::kVertexIdInfoKeyword), P->oznaka_tabele, P->oznaka_tabele, n}.Format());
+  WriteSessionLog(FromObjectLog{'P', std::string(FromObjectLog::kVertexIdInfoKeyword),
+                                P->oznaka_tabele, P->oznaka_tabele, n}
+                      .Format());
   EndInfoReport();
   return true;
 }

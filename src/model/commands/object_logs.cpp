@@ -212,7 +212,8 @@ bool RandomClusterLog::Parse(MacroLine& line, RandomClusterLog& out) {
 std::vector<RandomClusterLog> RandomClusterLog::Samples() { return {{1, "100", 10}, {2, "N", 3}}; }
 
 std::string HierarchyClusterLog::Format() const {
-  return Head('S', result, std::string(kKeyword)) + Number(hierarchy) + " [" + name + "]" + Dim(size);
+  return Head('S', result, std::string(kKeyword)) + Number(hierarchy) + " [" + name + "]" +
+         Dim(size);
 }
 
 bool HierarchyClusterLog::Parse(MacroLine& line, HierarchyClusterLog& out) {

@@ -86,7 +86,11 @@ bool PartitionToPermutation(kazclu& currentPermutation) {
   MakePartitionResult(
       {"Converting Partition to Permutation", false, n}, currentPermutation,
       [&](clu1& r) { SortVerticesByCluster(C.p, r.p, n); }, ". From partition " + c,
-      [&](int32_t r) { return FromObjectLog{'P', std::string(FromObjectLog::kPartitionPermutationKeyword), r, C.oznaka_tabele, n}.Format(); });
+      [&](int32_t r) {
+        return FromObjectLog{'P', std::string(FromObjectLog::kPartitionPermutationKeyword), r,
+                             C.oznaka_tabele, n}
+            .Format();
+      });
   return true;
 }
 
@@ -177,7 +181,11 @@ bool CreateInversePermutation() {
   MakePartitionResult(
       {"Creating Inverse Permutation", false, n}, CurrentPermutation,
       [&](clu1& r) { InversePermutation(P.p, r.p, n); }, ". Inverse permutation of P" + p,
-      [&](int32_t r) { return FromObjectLog{'P', std::string(FromObjectLog::kInverseKeyword), r, P.oznaka_tabele, n}.Format(); });
+      [&](int32_t r) {
+        return FromObjectLog{'P', std::string(FromObjectLog::kInverseKeyword), r, P.oznaka_tabele,
+                             n}
+            .Format();
+      });
   return true;
 }
 
@@ -190,7 +198,10 @@ bool CreateMirrorPermutation() {
   MakePartitionResult(
       {"Creating Mirror Permutation", false, n}, CurrentPermutation,
       [&](clu1& r) { ReverseInts(P.p, r, n); }, ". Mirror permutation of P" + p,
-      [&](int32_t r) { return FromObjectLog{'P', std::string(FromObjectLog::kMirrorKeyword), r, P.oznaka_tabele, n}.Format(); });
+      [&](int32_t r) {
+        return FromObjectLog{'P', std::string(FromObjectLog::kMirrorKeyword), r, P.oznaka_tabele, n}
+            .Format();
+      });
   return true;
 }
 
@@ -224,7 +235,11 @@ bool CanonicalPartitionByFrequency() {
       {"Canonical Partition - with Decreasing Frequencies", true, n}, CurrentPartition,
       [&](clu1& r) { CopyInts(ranked, r.p, n); },
       ". Canonized [Decreasing frequencies] C" + IntStr(C.oznaka_tabele),
-      [&](int32_t r) { return FromObjectLog{'C', std::string(FromObjectLog::kCanonicalDecreasingKeyword), r, C.oznaka_tabele, n}.Format(); });
+      [&](int32_t r) {
+        return FromObjectLog{'C', std::string(FromObjectLog::kCanonicalDecreasingKeyword), r,
+                             C.oznaka_tabele, n}
+            .Format();
+      });
   return true;
 }
 
@@ -301,7 +316,10 @@ bool PermutationOrbits() {
         ReportLine(" Number of Orbits: " + IntStr(orbits));
       },
       ". Orbits of Permutation " + IntStr(P.oznaka_tabele),
-      [&](int32_t r) { return FromObjectLog{'C', std::string(FromObjectLog::kOrbitsKeyword), r, P.oznaka_tabele, n}.Format(); });
+      [&](int32_t r) {
+        return FromObjectLog{'C', std::string(FromObjectLog::kOrbitsKeyword), r, P.oznaka_tabele, n}
+            .Format();
+      });
   return true;
 }
 

@@ -194,16 +194,23 @@ bool CoverPartition(const PartitionPair& c, int32_t k) {
       },
       ". Cover C" + Num(&a) + " with C" + Num(&b) + " as cluster " + IntStr(k),
       [&](int32_t r) {
-        return PairAndClusterLog{std::string(PairAndClusterLog::kCoverKeyword), r, a.oznaka_tabele, b.oznaka_tabele, k, n}.Format();
+        return PairAndClusterLog{std::string(PairAndClusterLog::kCoverKeyword),
+                                 r,
+                                 a.oznaka_tabele,
+                                 b.oznaka_tabele,
+                                 k,
+                                 n}
+            .Format();
       });
   return true;
 }
 
 bool AddPartitions(const PartitionPair& c) {
-  return ElementWise(c, "Adding Partitions", std::string(TwoObjectLog::kAddKeyword), "Sum", [](int32_t x, int32_t y) {
-    if (IsMissingClass(x) || IsMissingClass(y)) return kNoValue;
-    return ClampClass(static_cast<int64_t>(x) + y);
-  });
+  return ElementWise(c, "Adding Partitions", std::string(TwoObjectLog::kAddKeyword), "Sum",
+                     [](int32_t x, int32_t y) {
+                       if (IsMissingClass(x) || IsMissingClass(y)) return kNoValue;
+                       return ClampClass(static_cast<int64_t>(x) + y);
+                     });
 }
 
 bool MinPartitions(const PartitionPair& c) {
@@ -212,11 +219,12 @@ bool MinPartitions(const PartitionPair& c) {
 }
 
 bool MaxPartitions(const PartitionPair& c) {
-  return ElementWise(c, "Maximum of Partitions", std::string(TwoObjectLog::kMaxKeyword), "Max", [](int32_t x, int32_t y) {
-    if (IsMissingClass(x)) return y;
-    if (IsMissingClass(y)) return x;
-    return std::max(x, y);
-  });
+  return ElementWise(c, "Maximum of Partitions", std::string(TwoObjectLog::kMaxKeyword), "Max",
+                     [](int32_t x, int32_t y) {
+                       if (IsMissingClass(x)) return y;
+                       if (IsMissingClass(y)) return x;
+                       return std::max(x, y);
+                     });
 }
 
 bool FusePartitions(const PartitionPair& c) {
@@ -248,7 +256,9 @@ bool FusePartitions(const PartitionPair& c) {
       },
       ". Fusion of C" + Num(&a) + " and C" + Num(&b),
       [&](int32_t r) {
-        return TwoObjectLog{'C', std::string(TwoObjectLog::kFuseKeyword), r, a.oznaka_tabele, b.oznaka_tabele, n}.Format();
+        return TwoObjectLog{
+            'C', std::string(TwoObjectLog::kFuseKeyword), r, a.oznaka_tabele, b.oznaka_tabele, n}
+            .Format();
       });
   return true;
 }
@@ -271,7 +281,13 @@ bool FusePermutations(const PartitionPair& p) {
       },
       ". Fusion of P" + Num(&a) + " and P" + Num(&b),
       [&](int32_t r) {
-        return TwoObjectLog{'P', std::string(TwoObjectLog::kFusePermutationsKeyword), r, a.oznaka_tabele, b.oznaka_tabele, n}.Format();
+        return TwoObjectLog{'P',
+                            std::string(TwoObjectLog::kFusePermutationsKeyword),
+                            r,
+                            a.oznaka_tabele,
+                            b.oznaka_tabele,
+                            n}
+            .Format();
       });
   return true;
 }
@@ -309,7 +325,13 @@ bool ExpandPartition(const PartitionPair& c, int32_t k) {
       },
       ". Expanding C" + Num(&shrunk) + " according to C" + Num(&by) + " [" + IntStr(k) + "]",
       [&](int32_t r) {
-        return PairAndClusterLog{std::string(PairAndClusterLog::kExpandKeyword), r, shrunk.oznaka_tabele, by.oznaka_tabele, k, n}.Format();
+        return PairAndClusterLog{std::string(PairAndClusterLog::kExpandKeyword),
+                                 r,
+                                 shrunk.oznaka_tabele,
+                                 by.oznaka_tabele,
+                                 k,
+                                 n}
+            .Format();
       });
   return true;
 }
@@ -375,7 +397,10 @@ bool IntersectPartitions(const PartitionPair& c) {
       },
       ". Intersection of C" + Num(&a) + " and C" + Num(&b),
       [&](int32_t r) {
-        return TwoObjectLog{'C', std::string(TwoObjectLog::kIntersectKeyword), r, a.oznaka_tabele, b.oznaka_tabele, n}.Format();
+        return TwoObjectLog{
+            'C', std::string(TwoObjectLog::kIntersectKeyword), r, a.oznaka_tabele, b.oznaka_tabele,
+            n}
+            .Format();
       },
       [&] { ReportLine(rule); });
   return true;
@@ -401,7 +426,10 @@ bool ReorderPartition() {
       },
       ". Reordering of C" + Num(C) + " according to P" + Num(P),
       [&](int32_t r) {
-        return TwoObjectLog{'C', std::string(TwoObjectLog::kReorderKeyword), r, C->oznaka_tabele, P->oznaka_tabele, n}.Format();
+        return TwoObjectLog{
+            'C', std::string(TwoObjectLog::kReorderKeyword), r, C->oznaka_tabele, P->oznaka_tabele,
+            n}
+            .Format();
       });
   return true;
 }
@@ -431,8 +459,14 @@ bool ComposePartitionPermutation() {
   MakePartitionResult(
       {"Functional Composition Partition * Permutation", true, n}, CurrentPartition,
       [&](clu1& r) { Compose(*C, *P, r, n); },
-      ". Functional Composition C" + Num(C) + "*P" + Num(P), [&](int32_t r) {
-        return TwoObjectLog{'C', std::string(TwoObjectLog::kPartitionPermutationKeyword), r, C->oznaka_tabele, P->oznaka_tabele, n}
+      ". Functional Composition C" + Num(C) + "*P" + Num(P),
+      [&](int32_t r) {
+        return TwoObjectLog{'C',
+                            std::string(TwoObjectLog::kPartitionPermutationKeyword),
+                            r,
+                            C->oznaka_tabele,
+                            P->oznaka_tabele,
+                            n}
             .Format();
       });
   return true;
@@ -450,8 +484,14 @@ bool ComposePermutationPartition() {
   MakePartitionResult(
       {"Functional Composition Permutation * Partition", true, n}, CurrentPartition,
       [&](clu1& r) { Compose(*P, *C, r, n); },
-      ". Functional Composition P" + Num(P) + "*C" + Num(C), [&](int32_t r) {
-        return TwoObjectLog{'C', std::string(TwoObjectLog::kPermutationPartitionKeyword), r, P->oznaka_tabele, C->oznaka_tabele, n}
+      ". Functional Composition P" + Num(P) + "*C" + Num(C),
+      [&](int32_t r) {
+        return TwoObjectLog{'C',
+                            std::string(TwoObjectLog::kPermutationPartitionKeyword),
+                            r,
+                            P->oznaka_tabele,
+                            C->oznaka_tabele,
+                            n}
             .Format();
       });
   return true;
@@ -465,8 +505,14 @@ bool ComposePartitions(const PartitionPair& c) {
   MakePartitionResult(
       {"Fuctional Composition Partition * Partition", true, n}, CurrentPartition,
       [&](clu1& r) { Compose(a, b, r, n); },
-      ". Functional Composition C" + Num(&a) + "*C" + Num(&b), [&](int32_t r) {
-        return TwoObjectLog{'C', std::string(TwoObjectLog::kPartitionPartitionKeyword), r, a.oznaka_tabele, b.oznaka_tabele, n}
+      ". Functional Composition C" + Num(&a) + "*C" + Num(&b),
+      [&](int32_t r) {
+        return TwoObjectLog{'C',
+                            std::string(TwoObjectLog::kPartitionPartitionKeyword),
+                            r,
+                            a.oznaka_tabele,
+                            b.oznaka_tabele,
+                            n}
             .Format();
       });
   return true;
@@ -480,11 +526,15 @@ bool ComposePermutations(const PartitionPair& p) {
   const bool permutation = a.dimen == b.dimen;
   MakePartitionResult(
       {"Functional Composition Permutation * Permutation", !permutation, n},
-      permutation ? CurrentPermutation : CurrentPartition,
-      [&](clu1& r) { Compose(a, b, r, n); },
-      ". Functional Composition P" + Num(&a) + "*P" + Num(&b), [&](int32_t r) {
-        return TwoObjectLog{permutation ? 'P' : 'C', std::string(TwoObjectLog::kPermutationPermutationKeyword), r, a.oznaka_tabele,
-                            b.oznaka_tabele, n}
+      permutation ? CurrentPermutation : CurrentPartition, [&](clu1& r) { Compose(a, b, r, n); },
+      ". Functional Composition P" + Num(&a) + "*P" + Num(&b),
+      [&](int32_t r) {
+        return TwoObjectLog{permutation ? 'P' : 'C',
+                            std::string(TwoObjectLog::kPermutationPermutationKeyword),
+                            r,
+                            a.oznaka_tabele,
+                            b.oznaka_tabele,
+                            n}
             .Format();
       });
   return true;

@@ -94,7 +94,8 @@ auto Logged(std::string_view keyword, const vec* V) {
 // The log line of a result w made from V with the constant x.
 auto LoggedWith(std::string_view keyword, const vec* V, double x) {
   return [keyword, V, x](const vec& w) {
-    return VectorConstantLog{std::string(keyword), w.oznaka_tabele, V->oznaka_tabele, x, w.dimen}.Format();
+    return VectorConstantLog{std::string(keyword), w.oznaka_tabele, V->oznaka_tabele, x, w.dimen}
+        .Format();
   };
 }
 
@@ -275,7 +276,8 @@ bool NormalizeVector(NormalizeKind kind) {
   const std::string word = kind == NormalizeKind::Sum ? "Sum" : "Max";
   return Transform(
       "Normalizing Vector", ". Normalized " + VN(V) + " according to its " + word,
-      ScalarForm::Short, Logged(kind == NormalizeKind::Sum ? One::kNormSumKeyword : One::kNormMaxKeyword, V),
+      ScalarForm::Short,
+      Logged(kind == NormalizeKind::Sum ? One::kNormSumKeyword : One::kNormMaxKeyword, V),
       [&](const double* v, double* w, int32_t n) {
         double a;
         if (kind == NormalizeKind::Sum) {

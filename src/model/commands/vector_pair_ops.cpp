@@ -34,7 +34,8 @@ bool BothUsable(VectorPair v) { return IsUsable(v.first) && IsUsable(v.second); 
 
 // The log line of result w of the first vector a with the second b.
 std::string PairLog(std::string_view keyword, const vec& w, const vec* a, const vec* b) {
-  return VectorPairLog{std::string(keyword), w.oznaka_tabele, a->oznaka_tabele, b->oznaka_tabele, w.dimen}
+  return VectorPairLog{std::string(keyword), w.oznaka_tabele, a->oznaka_tabele, b->oznaka_tabele,
+                       w.dimen}
       .Format();
 }
 
@@ -173,8 +174,9 @@ bool AddVectors(VectorPair v) {
 
 bool SubtractVectors(VectorPair v) {
   if (!BothUsable(v)) return false;
-  return Componentwise(v, "Subtracting Vectors", Between("Difference between", v), Pair::kSubtractKeyword,
-                       [](double a, double b, bool used) { return used ? a - b : VectorMissingCode; });
+  return Componentwise(
+      v, "Subtracting Vectors", Between("Difference between", v), Pair::kSubtractKeyword,
+      [](double a, double b, bool used) { return used ? a - b : VectorMissingCode; });
 }
 
 bool MultiplyVectors(VectorPair v) {
@@ -202,7 +204,8 @@ bool MinMaxVectors(VectorPair v, MinMaxKind kind) {
   // component does not exceed it.
   const bool scalarMax = !isMin && v.second->dimen == 1 && v.first->dimen != 1;
   return Componentwise(v, "Min/Max of two Vectors", Between(isMin ? "Min of" : "Max of", v),
-                       isMin ? Pair::kMinKeyword : Pair::kMaxKeyword, [=](double a, double b, bool used) {
+                       isMin ? Pair::kMinKeyword : Pair::kMaxKeyword,
+                       [=](double a, double b, bool used) {
                          if (scalarMax && !(a > b)) return b;
                          if (!used) return VectorMissingCode;
                          if (isMin) return a < b ? a : b;
@@ -337,7 +340,8 @@ bool CartesianToPolar(CartesianVectors v, bool denormalize) {
   const std::string of = " of V" + Num(v.x) + " (x) and V" + Num(v.y) + " (y) (" + IntStr(n) + ")";
   Rad.vsebina = IntStr(Rad.oznaka_tabele) + ". " + prefix + "Polar radius" + of;
   Ang.vsebina = IntStr(Ang.oznaka_tabele) + ". " + prefix + "Polar angle in degrees" + of;
-  WriteSessionLog(PairLog(std::string(Pair::kCartesianKeyword) + (denormalize ? "N" : ""), Ang, v.x, v.y));
+  WriteSessionLog(
+      PairLog(std::string(Pair::kCartesianKeyword) + (denormalize ? "N" : ""), Ang, v.x, v.y));
   EndReport();
   return true;
 }
@@ -381,7 +385,8 @@ bool PolarToCartesian(PolarVectors v, bool normalize) {
                          " (angle in degrees) (" + IntStr(n) + ")";
   X.vsebina = IntStr(X.oznaka_tabele) + ". " + prefix + "x" + of;
   Y.vsebina = IntStr(Y.oznaka_tabele) + ". " + prefix + "y" + of;
-  WriteSessionLog(PairLog(std::string(Pair::kPolarKeyword) + (normalize ? "N" : ""), Y, v.radius, v.angle));
+  WriteSessionLog(
+      PairLog(std::string(Pair::kPolarKeyword) + (normalize ? "N" : ""), Y, v.radius, v.angle));
   EndReport();
   return true;
 }

@@ -37,8 +37,9 @@ void VertexIDFromPartition(const clu1* C, const std::string& list) {
   const std::string number = IntStr(P->oznaka_tabele);
   P->vsebina = number + ". VertexID from Partition C" + IntStr(C->oznaka_tabele) + " " + list +
                " (" + IntStr(m) + ")";
-  WriteSessionLog(
-      SelectedClassesLog{'P', std::string(SelectedClassesLog::kVertexIdKeyword), P->oznaka_tabele, C->oznaka_tabele, list, m}.Format());
+  WriteSessionLog(SelectedClassesLog{'P', std::string(SelectedClassesLog::kVertexIdKeyword),
+                                     P->oznaka_tabele, C->oznaka_tabele, list, m}
+                      .Format());
 }
 
 bool ExtractSubVertexIDs(const clu1* C, const std::string& list, kazclu& P) {
@@ -85,7 +86,9 @@ bool WriteVertexIDsAsNetwork(const std::string& fileName) {
     ShowWarning("It is not possible to write to file " + name);
     return false;
   }
-  WriteSessionLog(ObjectFileLog{'P', std::string(ObjectFileLog::kVertexIdLabelsKeyword), P->oznaka_tabele, name, n}.Format());
+  WriteSessionLog(ObjectFileLog{'P', std::string(ObjectFileLog::kVertexIdLabelsKeyword),
+                                P->oznaka_tabele, name, n}
+                      .Format());
   return true;
 }
 
@@ -100,7 +103,11 @@ void VertexIDsToPartition() {
         for (int32_t i = 1; i <= n; ++i) c.p[i] = P->p[i];
       },
       ". From VertexID " + IntStr(P->oznaka_tabele),
-      [&](int32_t r) { return FromObjectLog{'C', std::string(FromObjectLog::kVertexIdPartitionKeyword), r, P->oznaka_tabele, n}.Format(); });
+      [&](int32_t r) {
+        return FromObjectLog{'C', std::string(FromObjectLog::kVertexIdPartitionKeyword), r,
+                             P->oznaka_tabele, n}
+            .Format();
+      });
 }
 
 bool PartitionToVertexIDs() {
@@ -118,7 +125,11 @@ bool PartitionToVertexIDs() {
         for (int32_t i = 1; i <= n; ++i) c.p[i] = C->p[i];
       },
       ". Copy of Partition C" + IntStr(C->oznaka_tabele),
-      [&](int32_t r) { return FromObjectLog{'P', std::string(FromObjectLog::kVertexIdKeyword), r, C->oznaka_tabele, n}.Format(); });
+      [&](int32_t r) {
+        return FromObjectLog{'P', std::string(FromObjectLog::kVertexIdKeyword), r, C->oznaka_tabele,
+                             n}
+            .Format();
+      });
   return true;
 }
 

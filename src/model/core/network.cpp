@@ -945,8 +945,9 @@ void DisposeNetwork(kaz& N, bool withReport, bool releaseNumber) {
   UnlinkFromList(NetworkList, net);
   if (CurrentNetwork == net) CurrentNetwork = NetworkList;
   if (withReport) {
-    WriteSessionLog(
-        ObjectDisposeLog{'N', std::string(kNetworkKeywords.Dispose(releaseNumber)), net->oznaka_tabele, net->dimen}.Format());
+    WriteSessionLog(ObjectDisposeLog{'N', std::string(kNetworkKeywords.Dispose(releaseNumber)),
+                                     net->oznaka_tabele, net->dimen}
+                        .Format());
   }
   if (releaseNumber) GiveNumberBack(NextNetworkNumber, net->oznaka_tabele);
   if (withReport) EndReport();

@@ -50,12 +50,13 @@ void DisposePartition(kazclu& head, kazclu& obj, const std::string& kind, Dispos
   if (!obj || !ListContains(head, obj)) return;
   const bool isPartition = kind == "partition ";
   clu1* c = obj;
-  DisposeFrame(head, c, isPartition ? "Disposing Partition..." : "Disposing Permutation...", report,
-               giveBack, isPartition ? NextPartitionNumber : NextPermutationNumber,
-               DisposalLogLine(isPartition ? 'C' : 'P', c->oznaka_tabele, isPartition ? kPartitionKeywords : kPermutationKeywords,
-                               giveBack == GiveBack::Yes, c->dimen),
-               {&CurrentPartition, &CurrentSecondPartition, &CurrentThirdPartition,
-                &CurrentPermutation});
+  DisposeFrame(
+      head, c, isPartition ? "Disposing Partition..." : "Disposing Permutation...", report,
+      giveBack, isPartition ? NextPartitionNumber : NextPermutationNumber,
+      DisposalLogLine(isPartition ? 'C' : 'P', c->oznaka_tabele,
+                      isPartition ? kPartitionKeywords : kPermutationKeywords,
+                      giveBack == GiveBack::Yes, c->dimen),
+      {&CurrentPartition, &CurrentSecondPartition, &CurrentThirdPartition, &CurrentPermutation});
   delete c;
   obj = head;
 }
@@ -81,9 +82,10 @@ kazvec NewVector(kazvec& head, kazvec& current, int32_t n) {
 void DisposeVector(kazvec& head, kazvec& current, DisposeReport report, GiveBack giveBack) {
   if (!current || !ListContains(head, current)) return;
   vec* v = current;
-  DisposeFrame(head, v, "Disposing Vector...", report, giveBack, NextVectorNumber,
-               DisposalLogLine('V', v->oznaka_tabele, kVectorKeywords, giveBack == GiveBack::Yes, v->dimen),
-               {&CurrentVector, &CurrentSecondVector});
+  DisposeFrame(
+      head, v, "Disposing Vector...", report, giveBack, NextVectorNumber,
+      DisposalLogLine('V', v->oznaka_tabele, kVectorKeywords, giveBack == GiveBack::Yes, v->dimen),
+      {&CurrentVector, &CurrentSecondVector});
   delete v;
   current = head;
 }
@@ -133,9 +135,10 @@ void DisposeCluster(kazsku& head, kazsku& current, DisposeReport report, GiveBac
   if (!current || !ListContains(head, current)) return;
   skupina* s = current;
   FreeCircularList(s->k);
-  DisposeFrame(head, s, "Disposing Cluster...", report, giveBack, NextClusterNumber,
-               DisposalLogLine('S', s->oznaka_tabele, kClusterKeywords, giveBack == GiveBack::Yes, s->dimen),
-               {&CurrentCluster});
+  DisposeFrame(
+      head, s, "Disposing Cluster...", report, giveBack, NextClusterNumber,
+      DisposalLogLine('S', s->oznaka_tabele, kClusterKeywords, giveBack == GiveBack::Yes, s->dimen),
+      {&CurrentCluster});
   delete s;
   current = head;
 }
@@ -187,7 +190,8 @@ void DisposeHierarchy(kazhi& head, kazhi& current, DisposeReport report, GiveBac
   FreeHierarchyNodes(h->k);
   h->k = nullptr;
   DisposeFrame(head, h, "Disposing Hierarchy...", report, giveBack, NextHierarchyNumber,
-               DisposalLogLine('H', h->oznaka_tabele, kHierarchyKeywords, giveBack == GiveBack::Yes, h->dimen),
+               DisposalLogLine('H', h->oznaka_tabele, kHierarchyKeywords, giveBack == GiveBack::Yes,
+                               h->dimen),
                {&CurrentHierarchy});
   delete h;
   current = head;

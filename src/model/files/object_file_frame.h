@@ -42,9 +42,9 @@ bool ReadObjectStandalone(const std::string& readTitle, const std::string& fileN
   UnicodeFile = in.hasBom();
   if (!body(in)) return false;
   in.close();
-  WriteSessionLog(std::string(letter) + " " + IntStr(current->oznaka_tabele) + " " + std::string(keyword) +
-                  " \"" + (MacroRecording ? std::string("?") : name) + "\" (" +
-                  IntStr(current->dimen) + ")");
+  WriteSessionLog(std::string(letter) + " " + IntStr(current->oznaka_tabele) + " " +
+                  std::string(keyword) + " \"" + (MacroRecording ? std::string("?") : name) +
+                  "\" (" + IntStr(current->dimen) + ")");
   UpdateRecentFiles(name);
   EndReport();
   return true;
@@ -84,8 +84,8 @@ bool WriteObjectStandalone(const std::string& writeTitle, const std::string& fil
     EndReport();
     return false;
   }
-  WriteSessionLog(std::string(letter) + " " + IntStr(X->oznaka_tabele) + " " + std::string(keyword) + " \"" +
-                  name + "\" (" + IntStr(X->dimen) + ")");
+  WriteSessionLog(std::string(letter) + " " + IntStr(X->oznaka_tabele) + " " +
+                  std::string(keyword) + " \"" + name + "\" (" + IntStr(X->dimen) + ")");
   EndReport();
   return true;
 }

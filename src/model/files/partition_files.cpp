@@ -183,9 +183,11 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
   if (!src.section) {
     in.close();
     if (!partition && !IsPermutation(c->p, n)) ReportLine(" Note: This is not a valid permutation.");
-    WriteSessionLog(ObjectFileLog{partition ? 'C' : 'P', std::string(partition ? kPartitionKeywords.read : kPermutationKeywords.read),
-                                  c->oznaka_tabele, LogFileName(src.name), n}
-                        .Format());
+    WriteSessionLog(
+        ObjectFileLog{partition ? 'C' : 'P',
+                      std::string(partition ? kPartitionKeywords.read : kPermutationKeywords.read),
+                      c->oznaka_tabele, LogFileName(src.name), n}
+            .Format());
     UpdateRecentFiles(src.openName);
   }
   EndReport();
@@ -318,9 +320,11 @@ bool WritePartitionFile(const clu1* object, const std::string& fileName, bool pa
     FailWithWarning("It is not possible to write to file " + name, ok);
     return false;
   }
-  WriteSessionLog(ObjectFileLog{partition ? 'C' : 'P', std::string(partition ? kPartitionKeywords.write : kPermutationKeywords.write),
-                                object->oznaka_tabele, LogFileName(name), object->dimen}
-                      .Format());
+  WriteSessionLog(
+      ObjectFileLog{partition ? 'C' : 'P',
+                    std::string(partition ? kPartitionKeywords.write : kPermutationKeywords.write),
+                    object->oznaka_tabele, LogFileName(name), object->dimen}
+          .Format());
   EndReport();
   return true;
 }

@@ -245,8 +245,9 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   current = made.front();
   if (!src.section) {
     in.close();
-    WriteSessionLog(
-        ObjectFileLog{'V', std::string(kVectorKeywords.read), current->oznaka_tabele, LogFileName(src.name), n}.Format());
+    WriteSessionLog(ObjectFileLog{'V', std::string(kVectorKeywords.read), current->oznaka_tabele,
+                                  LogFileName(src.name), n}
+                        .Format());
     UpdateRecentFiles(src.openName);
   }
   block.End();
