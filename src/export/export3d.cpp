@@ -1,6 +1,7 @@
 // The pieces the three-dimensional exports share.
 #include "export/export3d.h"
 
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -90,8 +91,23 @@ bool PlaceLineBody(Point3 head, Point3 tail, LineBody& body) {
   return true;
 }
 
-std::string F(double x, int decimals) { return RealStr(x == 0.0 ? 0.0 : x, 0, decimals); }
-std::string FW(double x, int width, int decimals) { return RealStr(x == 0.0 ? 0.0 : x, width, decimals); }
+std::string FW(double x, int width, int decimals) {
+  if (x == 0.0) x = 0.0;  // no "-0"
+  // The common case formatted on the stack; what does not fit goes the long way.
+  char buffer[64];
+  if (std::fabs(x) < 1e15 && decimals >= 0 && decimals <= 20) {
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+    if (r.ec == std::errc()) {
+      const size_t length = static_cast<size_t>(r.ptr - buffer);
+      std::string out;
+      if (width > 0 && length < static_cast<size_t>(width)) out.assign(static_cast<size_t>(width) - length, ' ');
+      out.append(buffer, length);
+      return out;
+    }
+  }
+  return RealStr(x, width, decimals);
+}
+std::string F(double x, int decimals) { return FW(x, 0, decimals); }
 
 TColor NamedColourOrWhite(std::string_view name) { return ColorNameToTColor(name, ColourWhite); }
 

@@ -879,7 +879,11 @@ void AppendUtf8AsCp1252(std::string& out, std::string_view s) {
   while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
-      out += s[i++];
+      // A run of ASCII is copied as it is, at once.
+      size_t end = i + 1;
+      while (end < s.size() && static_cast<unsigned char>(s[end]) < 0x80) ++end;
+      out.append(s, i, end - i);
+      i = end;
       continue;
     }
     char32_t c;
