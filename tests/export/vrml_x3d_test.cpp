@@ -122,6 +122,24 @@ TEST_F(VrmlX3dTest, VrmlKeywordsAndColours) {
   EXPECT_EQ(Count(grey, "diffuseColor " + ColourText(ColorNameToTColor(GrayLevelName(1, 1), 0)) + "\r"), 1u);
 }
 
+// Vertices sized by two vectors: wide factors stay apart, so the file still reads.
+TEST_F(VrmlX3dTest, VrmlSpheresScaledByTwoVectors) {
+  Network(2, {{0.2, 0.2}, {0.8, 0.8}});
+  Vector({100, 2});
+  CurrentSecondVector = Vector({300, 4});
+  Vector({100, 2});
+  Drawing().DrawWithVector = true;
+  ASSERT_TRUE(ExportVrml(Params("scaled.wrl")));
+  const std::string text = ReadFile(TempPath("scaled.wrl"));
+  EXPECT_NE(text.find("    Transform { scaleFactor       15.0000 45.0000 15.0000 }\r\n    Sphere { radius 1 }"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(Logged("E 1 VRML 0 3 2 \"" + TempPath("scaled.wrl") + "\" 1.000 1.000"));
+  bool have = false;
+  const std::string back = ReadBack(TempPath("scaled.wrl"), have);
+  if (have) EXPECT_EQ(Count(back, "Sphere {"), 2u) << back;
+}
+
 TEST_F(VrmlX3dTest, FileNamesGetTheirExtension) {
   Network(1, {{0.5, 0.5}});
   std::filesystem::create_directories(TempPath("a.b"));
