@@ -10,6 +10,7 @@
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "qt/about_window.h"
+#include "qt/blockmodel_window.h"
 #include "draw/canvas.h"
 #include "qt/draw_window.h"
 #include "qt/export_defaults_window.h"
@@ -97,6 +98,7 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   options_ = std::make_unique<OptionsWindow>(frontend_.get());
   exportDefaults_ = std::make_unique<ExportDefaultsWindow>();
   InstallAboutWindow(main_.get());
+  InstallBlockmodelWindows(main_.get());
   main_->SetObjectWindows(objects_.get());
   main_->SetOptionsWindow(options_.get());
   main_->ShowModels();

@@ -8,6 +8,7 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"
+#include "ui/blockmodel_settings.h"
 #include "ui/draw_settings.h"
 #include "ui/export_settings.h"
 #include "ui/shell_state.h"
@@ -685,6 +686,7 @@ std::vector<SettingsBlock> ShellSettingsBlocks() {
   blocks.push_back(RecentFilesBlock());
   for (SettingsBlock& b : DrawSettingsBlocks()) blocks.push_back(std::move(b));
   for (SettingsBlock& b : ExportSettingsBlocks()) blocks.push_back(std::move(b));
+  for (SettingsBlock& b : BlockmodelSettingsBlocks()) blocks.push_back(std::move(b));
   return blocks;
 }
 
@@ -710,6 +712,7 @@ std::vector<SettingsReader> ShellSettingsReaders() {
   readers.push_back(SettingsReader{"Form4", 5, nullptr, nullptr});
   readers.push_back(DrawSettingsReader());
   readers.push_back(ExportSettingsReader());
+  for (SettingsReader& r : BlockmodelSettingsReaders()) readers.push_back(std::move(r));
   return readers;
 }
 

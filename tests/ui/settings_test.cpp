@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "blockmodel/blockmodel_commands.h"
 #include "model/session/options.h"
 #include "model/core/reldecl.h"
 #include "model/session/selectors.h"
@@ -258,6 +259,20 @@ class SettingsTest : public ShellTest {
     d.Network3 = false;
     d.NetworkPartitionVector1 = true;
     Options().DecimalPlaces = 4;
+    BlockmodelWindowState& one = BlockmodelWindow(false);
+    BlockmodelWindowState& two = BlockmodelWindow(true);
+    one.width = 640;
+    one.height = 480;
+    two.width = 700;
+    two.height = 500;
+    two.model.IgnoreDiagonal = true;
+    one.model.OutDensity = 0.6;
+    one.model.DiaDensity = 0.7;
+    two.model.OutDensity = 0.8;
+    one.model.MinSize = 2;
+    two.model.MinSize = 3;
+    one.repetitions = 250;
+    two.repetitions = 300;
   }
 };
 
@@ -289,6 +304,24 @@ TEST_F(SettingsTest, EveryValueSurvivesARestart) {
   EXPECT_EQ(UserPrograms()[1].parameters, std::string(150, 'p'));
   EXPECT_TRUE(UserPrograms()[0].visible);
   EXPECT_TRUE(UserPrograms()[0].parameters.empty());
+}
+
+// The blockmodeling values: densities outside 0.00001..1 and repetitions below 100 read as
+// their start values, so a damaged file cannot make a density of 0.
+TEST_F(SettingsTest, BlockmodelingValuesAreCheckedWhenRead) {
+  WriteTemp("block.ini", "BlockOutDensity1M 0\nBlockDiaDensity1M 0.25\nBlockRepetitions1M 7\n"
+                         "BlockRepetitions2M 400\nBlockMinDomFunReg2M -3\nForm2m.IgnoreDiagonal\n");
+  ASSERT_TRUE(ReadAllSettings(TempPath("block.ini")));
+  EXPECT_EQ(BlockmodelWindow(false).model.OutDensity, 0.5);
+  EXPECT_EQ(BlockmodelWindow(false).model.DiaDensity, 0.25);
+  EXPECT_EQ(BlockmodelWindow(false).repetitions, 100);
+  EXPECT_EQ(BlockmodelWindow(true).repetitions, 400);
+  EXPECT_EQ(BlockmodelWindow(true).model.MinSize, 1);
+  EXPECT_TRUE(BlockmodelWindow(true).model.IgnoreDiagonal);
+  const std::string text = WriteAndRead("block2.ini");
+  EXPECT_NE(text.find("Form1m.Width 0\nForm2m.Width 0\nForm1m.Height 0\nForm2m.Height 0\nForm2m.IgnoreDiagonal\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("BlockDiaDensity1M 0.2500000000\n"), std::string::npos);
 }
 
 TEST_F(SettingsTest, KeysAreWrittenInTheOrderOfTheKeyList) {

@@ -1,0 +1,59 @@
+// The blockmodeling windows ("1-Mode BlockModeling" Form1m, "2-Mode BlockModeling" form2m).
+// The widgets show the toolkit-free state of blockmodel/blockmodel_commands.h and hand every
+// click to its handlers; Sync shows the state again after anything changed it.
+#pragma once
+
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace omrex {
+
+class BlockmodelQtWindow : public QWidget {
+  Q_OBJECT
+ public:
+  BlockmodelQtWindow(bool twoMode, QWidget* parent = nullptr);
+  void Sync();
+
+  QComboBox* ModelBox() const { return combo_; }
+  QTableWidget* Grid() const { return grid_; }
+  QListWidget* Types() const { return types_; }
+  QListWidget* Weights() const { return weights_; }
+  QListWidget* Priorities() const { return priorities_; }
+  QListWidget* InModel() const { return inModel_; }
+  QListWidget* Available() const { return available_; }
+  QPushButton* RunStandard() const { return run_; }
+  QPushButton* RunFast() const { return fast_; }
+  QPushButton* Clusters() const { return clusters_; }
+  QPushButton* Repetitions() const { return repetitions_; }
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
+ private:
+  bool two_;
+  bool syncing_ = false;
+  QComboBox* combo_;
+  QPushButton *repetitions_, *clusters_, *colClusters_, *run_, *fast_, *save_, *penalty_, *minSize_;
+  QCheckBox *ignoreDiagonal_, *trace_;
+  QTableWidget* grid_;
+  QWidget* editor_;
+  QListWidget *types_, *weights_, *priorities_, *inModel_, *available_;
+  QGroupBox *errorType_, *values_, *constraints_;
+  QLabel *weightsLabel_, *prioritiesLabel_;
+  QButtonGroup *errorGroup_, *valuesGroup_;
+};
+
+// Makes the menu items show the windows (Shell().showBlockmodelWindow), made at the first
+// show and deleted with owner.
+void InstallBlockmodelWindows(QObject* owner);
+
+}  // namespace omrex
