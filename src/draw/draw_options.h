@@ -77,6 +77,8 @@ struct DrawOptions {
   bool Network3 = true, Partition3 = false, Vector3 = false, NetworkPartition1 = false,
        NetworkVector1 = false, PartitionVector1 = false, NetworkPartitionVector1 = false;
   bool AlsoMovings1 = true;
+  bool N2D1 = true;              // Layers > Type of Layout: 2D (else 3D)
+  int32_t Numberofpositions1Tag = 0;  // Layers > Resolution: -1, 0, 2 or 6
   int32_t MaxNumber = 1;  // Previous/Next "Max. number: k"
   std::string Wait1Caption = "Seconds to wait: 0";
   // Resize Clusters Area's factor in millionths (1.0 at the start).

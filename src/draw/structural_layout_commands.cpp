@@ -2,6 +2,7 @@
 #include "draw/structural_layout_commands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "draw/draw_window_controller.h"
 #include "draw/layout_commands.h"
 #include "draw/layout_eigen.h"
+#include "draw/layout_layers.h"
+#include "draw/layout_measures.h"
 #include "draw/layout_pivot_mds.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -33,6 +36,7 @@ constexpr std::string_view kMds3D = "MDS3D";
 constexpr std::string_view kMds2DC = "MDS2DC";
 constexpr std::string_view kMds3DC = "MDS3DC";
 constexpr std::string_view kEigen = "EIGEN";
+constexpr std::string_view kLayers = "LAYERS";
 
 // "E n KEY k": a layout of the network with one number (a count or an object).
 struct LayoutNumberLog {
@@ -48,7 +52,8 @@ struct LayoutNumberLog {
     return true;
   }
   static std::vector<LayoutNumberLog> Samples() {
-    return {{"MDS2D", 1, 20}, {"MDS3D", 3, 50}, {"MDS2DC", 2, 4}, {"MDS3DC", 1, 1}};
+    return {{"MDS2D", 1, 20}, {"MDS3D", 3, 50}, {"MDS2DC", 2, 4}, {"MDS3DC", 1, 1},
+            {"LAYERSNY", 1, 2}, {"LAYERSRZ", 4, 1}};
   }
   bool operator==(const LayoutNumberLog&) const = default;
 };
@@ -216,7 +221,227 @@ bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char 
   return r.ok;
 }
 
+// ---------------------------------------------------------------- layers
+
 namespace {
+
+// The current partition when it has the network's size, else the warning.
+const clu1* LayerPartition(const net1& N) {
+  const clu1* P = CurrentPartition;
+  if (P && P->dimen == N.dimen && P->p.size() > static_cast<size_t>(N.dimen)) return P;
+  ShowWarning("Network and Partition of equal size needed.");
+  return nullptr;
+}
+
+std::vector<int32_t> ClassesOf(const clu1& P, int32_t n) {
+  return std::vector<int32_t>(P.p.begin(), P.p.begin() + n + 1);
+}
+
+// The resolution the layer commands use: the Tag + 2.
+int32_t Resolution() { return Opt().Numberofpositions1Tag + 2; }
+
+}  // namespace
+
+bool LayersLayoutCommand(bool random, bool yDirection) {
+  net1* N = LaidOutNetwork();
+  if (!N) return false;
+  const clu1* P = LayerPartition(*N);
+  if (!P) return false;
+  if (random) Randomize();
+  LayoutCoords c = ReadLayout(*N);
+  LayersLayout(c, LayersOf(ClassesOf(*P, N->dimen), N->dimen), random, yDirection, ProgramRandom());
+  WriteLayout(*N, c);
+  const std::string keyword = std::string(kLayers) + (random ? "R" : "N") + (yDirection ? "Y" : "Z");
+  WriteSessionLog(LayoutNumberLog{keyword, N->oznaka_tabele, P->oznaka_tabele}.Format());
+  return true;
+}
+
+namespace {
+
+// The first and last layer (and for the plane the distance), asked until valid.
+bool AskLayerRange(const std::string& caption, const clu1& P, int32_t n, bool distance,
+                   int32_t& first, int32_t& last, int32_t& D) {
+  const Layers L = LayersOf(ClassesOf(P, n), n);
+  const int32_t minC = L.values.front(), maxC = L.values.back();
+  std::vector<std::string> prompts = {"First Cluster", "Last Cluster"};
+  std::vector<std::string> values = {IntStr(minC), IntStr(maxC)};
+  if (distance) {
+    prompts.push_back("Distance from given position to check");
+    values.push_back("2");
+  }
+  return AskCheckedFields(caption, prompts, values, [&](const std::vector<std::string>& a) -> std::string {
+    if (!TryValInt(a[0], first) || first < minC || first > maxC)
+      return "Input First Cluster [" + IntStr(minC) + ".." + IntStr(maxC) + "].";
+    if (!TryValInt(a[1], last) || last < first || last > maxC)
+      return "Input Last Cluster [" + IntStr(first) + ".." + IntStr(maxC) + "].";
+    if (distance && (!TryValInt(a[2], D) || D <= 0))
+      return "Input distance from given position to check\n(number larger than 0).";
+    return {};
+  });
+}
+
+// The layer optimisations; "Not changed!" when no position changed.
+bool OptimizeLayers(LayerOptimizer kind, int direction) {
+  net1* N = LaidOutNetwork();
+  if (!N) return false;
+  const clu1* P = LayerPartition(*N);
+  if (!P) return false;
+  const bool plane = kind == LayerOptimizer::Plane;
+  LayerOrderParams params{.kind = kind, .direction = direction, .R = Resolution(),
+                          .alsoMoving = Opt().AlsoMovings1};
+  if (!AskLayerRange(plane ? "Optimizing Layers in xy Plane" : "Optimizing Layers in x Direction",
+                     *P, N->dimen, plane, params.first, params.last, params.distance)) {
+    ShowMessage("Not changed!");
+    return false;
+  }
+  const std::vector<int32_t> classes = ClassesOf(*P, N->dimen);
+  Randomize();
+  params.random = &ProgramRandom();
+  double since = NowSeconds();
+  params.keepGoing = [&since] {
+    if (NowSeconds() - since <= St().InterruptPeriod) return true;
+    if (!AskYesNo("Still want to continue?")) return false;
+    since = NowSeconds();
+    return true;
+  };
+  const int32_t layers = params.last - params.first + 1;
+  params.layerDone = [&](int32_t f) {
+    ReportLine("   " + IntStr(static_cast<int32_t>(std::lround(100.0 * f / layers))) + "% finished (" +
+               IntStr(f) + " layers).");
+  };
+  LayoutCoords c = ReadLayout(*N);
+  BeginReport("Optimizing total length of lines ...");
+  params.initial = [](double length) { ReportLine(" Initial total length: " + RealStr(length, 0, 6)); };
+  const LayerOrderResult r = OptimizeLayerOrder(*N, c, classes, params);
+  ReportLine(" Final total length: " + RealStr(r.finalLength, 0, 6));
+  EndReport();
+  WriteLayout(*N, c);
+  if (!r.changed) {
+    ShowMessage("Not changed!");
+    return false;
+  }
+  Redraw(true);
+  return true;
+}
+
+// The averaging commands: a range of layers and repetitions, or one vertex.
+bool AverageLayers(int mode) {
+  net1* N = LaidOutNetwork();
+  if (!N) return false;
+  const clu1* P = LayerPartition(*N);
+  if (!P) return false;
+  const std::vector<int32_t> classes = ClassesOf(*P, N->dimen);
+  const Layers L = LayersOf(classes, N->dimen);
+  const int32_t minC = L.values.front(), maxC = L.values.back();
+  int32_t first = minC, last = maxC, repetitions = 1, only = 0;
+  if (std::abs(mode) >= 10) {
+    mode /= 10;
+    if (!InputVertexOfNetwork(only, "Select vertex")) return false;
+    first = last = classes[static_cast<size_t>(only)];
+  } else {
+    std::vector<std::string> values = {IntStr(minC), IntStr(maxC), "1"};
+    if (!AskCheckedFields("Averaging coordinates", {"First Cluster", "Last Cluster", "Number of Repetitions"},
+                          values, [&](const std::vector<std::string>& a) -> std::string {
+                            if (!TryValInt(a[0], first) || first < minC || first > maxC)
+                              return "Input First Cluster [" + IntStr(minC) + ".." + IntStr(maxC) + "].";
+                            if (!TryValInt(a[1], last) || last < first || last > maxC)
+                              return "Input Last Cluster [" + IntStr(first) + ".." + IntStr(maxC) + "].";
+                            if (!TryValInt(a[2], repetitions) || repetitions < 1 || repetitions > 20000000)
+                              return "Input Number of Repetitions [1..20000000].";
+                            return {};
+                          }))
+      return false;
+  }
+  BeginReport("Drawing using averaging cooordinates according to neighbours...");
+  LayoutCoords c = ReadLayout(*N);
+  AverageLayerCoordinates(*N, c, classes, mode, first, last, repetitions, only);
+  WriteLayout(*N, c);
+  EndReport();
+  Redraw(true);
+  return true;
+}
+
+// The tiles of the layers.
+template <bool Plane>
+bool TileItem(CommandRun&) {
+  net1* N = LaidOutNetwork();
+  if (!N) return false;
+  const clu1* P = LayerPartition(*N);
+  if (!P) return false;
+  LayoutCoords c = ReadLayout(*N);
+  const Layers L = LayersOf(ClassesOf(*P, N->dimen), N->dimen);
+  if (Plane)
+    TileLayersXY(c, L, Resolution());
+  else
+    TileLayersX(c, L, Resolution());
+  WriteLayout(*N, c);
+  Redraw(true);
+  return true;
+}
+
+// The Layers menu shows only while the drawing shows the current partition.
+
+// In y / z Direction (+ Random): by the item.
+bool LayersItem(CommandRun& run) {
+  const std::string_view item = ItemComponent(run.item);
+  const bool random = item == "Random2" || item == "Inzdirectionrandom1";
+  const bool y = item == "Fixed1" || item == "Random2";
+  if (!LayersLayoutCommand(random, y)) return false;
+  St().DrawWithPartition = true;  // as the replay of the line draws it
+  Redraw(true);
+  return true;
+}
+
+template <int Direction>
+bool OptimizeXItem(CommandRun&) {
+  const net1* N = LaidOutNetwork();
+  if (!N || !CurrentPartition || CurrentPartition->dimen != N->dimen) return false;
+  std::vector<int32_t> classes = ClassesOf(*CurrentPartition, N->dimen);
+  return OptimizeLayers(IsLayeredPartition(*N, classes) ? LayerOptimizer::Positions : LayerOptimizer::Exchanges,
+                        Direction);
+}
+
+template <int Direction>
+bool OptimizePlaneItem(CommandRun&) {
+  return OptimizeLayers(LayerOptimizer::Plane, Direction);
+}
+
+template <int Mode>
+bool AveragingItem(CommandRun&) {
+  return AverageLayers(Mode);
+}
+
+template <int32_t Tag>
+bool ResolutionItem(CommandRun&) {
+  Opt().Numberofpositions1Tag = Tag;
+  return true;
+}
+
+template <bool TwoD>
+bool LayoutTypeItem(CommandRun&) {
+  Opt().N2D1 = TwoD;
+  if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
+  return true;
+}
+
+bool AlsoMovingsItem(CommandRun&) {
+  Opt().AlsoMovings1 = !Opt().AlsoMovings1;
+  return true;
+}
+
+// LAYERS + two letters: the partition drawn, the layers laid out, the redraw step.
+bool ReplayLayers(MacroLine& line, const MacroSlotOffsets& o) {
+  LayoutNumberLog a;
+  LayoutNumberLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  const bool mapped = a.number > 0 && MapObject('C', a.number, o.firstPartition);
+  St().DrawWithPartition = mapped;
+  const bool random = a.keyword.size() > 6 && a.keyword[6] == 'R';
+  const bool y = !(a.keyword.size() > 7 && a.keyword[7] == 'Z');
+  LayersLayoutCommand(random, y);
+  Redraw(true);
+  return true;
+}
 
 // Layout > EigenValues: two or three indices (and "s" with a count of steps) typed, the
 // answer kept as the item's caption; on success the offer to fit the result into [0, 1].
@@ -318,7 +543,30 @@ OMREX_DRAW_ITEM(d1);
 OMREX_DRAW_ITEM(N2D5);
 OMREX_DRAW_ITEM(N3D4);
 OMREX_DRAW_ITEM(N1231);
+OMREX_DRAW_ITEM(Tile1);
+OMREX_DRAW_ITEM(Tile2);
+OMREX_DRAW_ITEM(Forward1);
+OMREX_DRAW_ITEM(Backward1);
+OMREX_DRAW_ITEM(Complete1);
+OMREX_DRAW_ITEM(Forward4);
+OMREX_DRAW_ITEM(Backward4);
+OMREX_DRAW_ITEM(Complete2);
+OMREX_DRAW_ITEM(Forward2);
+OMREX_DRAW_ITEM(Backward2);
+OMREX_DRAW_ITEM(SelectedVertex1);
+OMREX_DRAW_ITEM(Forward3);
+OMREX_DRAW_ITEM(Backward3);
+OMREX_DRAW_ITEM(SelectedVertex2);
+OMREX_DRAW_ITEM(Minimal1);
+OMREX_DRAW_ITEM(Low1);
+OMREX_DRAW_ITEM(Middle1);
+OMREX_DRAW_ITEM(High1);
+OMREX_DRAW_ITEM(N2D1);
+OMREX_DRAW_ITEM(N3D1);
+OMREX_DRAW_ITEM(AlsoMovings1);
 #undef OMREX_DRAW_ITEM
+constexpr std::string_view kLayerItems[] = {"Form8.Fixed1", "Form8.Fixedinz1", "Form8.Random2",
+                                            "Form8.Inzdirectionrandom1"};
 
 template <class Log>
 constexpr CommandRecord Record(std::string_view keyword, std::span<const std::string_view> items,
@@ -339,6 +587,35 @@ const CommandRecord kRecords[] = {
     Record<LayoutNumberLog>(kMds3DC, kN3D4, ClusterPivotsItem<true>, ReplayPivotMds),
     // Layout > EigenValues.
     Record<EigenLog>(kEigen, kN1231, EigenValuesItem, ReplayEigen),
+    // Layers.
+    {.keyword = kLayers,
+     .letter = 'E',
+     .prefix = true,
+     .items = kLayerItems,
+     .ask = LayersItem,
+     .replay = ReplayLayers,
+     .logCheck = LogArgsCheck<LayoutNumberLog>},
+    {.items = kTile1, .ask = TileItem<false>},
+    {.items = kTile2, .ask = TileItem<true>},
+    {.items = kForward1, .ask = OptimizeXItem<1>},
+    {.items = kBackward1, .ask = OptimizeXItem<-1>},
+    {.items = kComplete1, .ask = OptimizeXItem<2>},
+    {.items = kForward4, .ask = OptimizePlaneItem<1>},
+    {.items = kBackward4, .ask = OptimizePlaneItem<-1>},
+    {.items = kComplete2, .ask = OptimizePlaneItem<2>},
+    {.items = kForward2, .ask = AveragingItem<1>},
+    {.items = kBackward2, .ask = AveragingItem<-1>},
+    {.items = kSelectedVertex1, .ask = AveragingItem<10>},
+    {.items = kForward3, .ask = AveragingItem<2>},
+    {.items = kBackward3, .ask = AveragingItem<-2>},
+    {.items = kSelectedVertex2, .ask = AveragingItem<20>},
+    {.items = kMinimal1, .ask = ResolutionItem<-1>},
+    {.items = kLow1, .ask = ResolutionItem<0>},
+    {.items = kMiddle1, .ask = ResolutionItem<2>},
+    {.items = kHigh1, .ask = ResolutionItem<6>},
+    {.items = kN2D1, .ask = LayoutTypeItem<true>},
+    {.items = kN3D1, .ask = LayoutTypeItem<false>},
+    {.items = kAlsoMovings1, .ask = AlsoMovingsItem},
 };
 
 }  // namespace

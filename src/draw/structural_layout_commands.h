@@ -24,6 +24,10 @@ bool PivotMdsCommand(int32_t count, bool is3D);
 // coordinates were set. steps is kept for the log line's sake (the solver needs none).
 bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char mode);
 
+// The layers of the current partition: the layer layout (logs LAYERS + "R" or "N" + "Y" or
+// "Z"), which needs a partition of the network's size.
+bool LayersLayoutCommand(bool random, bool yDirection);
+
 // The records of these commands: their Draw window items and their E lines.
 std::span<const CommandRecord> StructuralLayoutCommands();
 

@@ -274,6 +274,10 @@ bool WithPartition(const MenuItem&) { return PartitionDrawn(); }
 bool LabelMode(const MenuItem& item) { return item.name == DrawWindowOptions().LabelModeItem; }
 bool KamadaKawaiDefault(const MenuItem& item) { return item.name == KamadaKawaiDefaultItem(); }
 bool Waiting(const MenuItem&) { return DrawMenus().waiting; }
+bool TwoDLayers(const MenuItem&) { return DrawWindowOptions().N2D1; }
+bool ThreeDLayers(const MenuItem&) { return !DrawWindowOptions().N2D1; }
+template <int32_t Tag>
+bool ResolutionIs(const MenuItem&) { return DrawWindowOptions().Numberofpositions1Tag == Tag; }
 // Ctrl+K lays out the selected group while zoomed in x, else the whole network.
 std::string WholeNetworkKey(const MenuItem& item) { return Zoomed() ? "" : item.shortcut; }
 std::string SelectedGroupKey(const MenuItem&) { return Zoomed() ? "Ctrl+K" : ""; }
@@ -305,6 +309,23 @@ const ItemState kStates[] = {
      .caption = [](const MenuItem&) { return DrawWindowOptions().Stopevery30sek1Caption; }},
     {.name = "N1231", .caption = [](const MenuItem&) { return DrawWindowOptions().N1231Caption; }},
     {.name = "Layers1", .visible = WithPartition},
+    // Layers: the items of the type of layout chosen, the resolution.
+    {.name = "N2D1", .checked = TwoDLayers},
+    {.name = "N3D1", .checked = ThreeDLayers},
+    {.name = "Fixed1", .visible = TwoDLayers},
+    {.name = "Random2", .visible = TwoDLayers},
+    {.name = "OptimizeLayersinxDirection1", .visible = TwoDLayers},
+    {.name = "AveragingxCoordinate1", .visible = TwoDLayers},
+    {.name = "Tile1", .visible = TwoDLayers},
+    {.name = "Fixedinz1", .visible = ThreeDLayers},
+    {.name = "Inzdirectionrandom1", .visible = ThreeDLayers},
+    {.name = "OptimizeLayersinxyPlane1", .visible = ThreeDLayers},
+    {.name = "AveragingxandyCoordinates1", .visible = ThreeDLayers},
+    {.name = "Tile2", .visible = ThreeDLayers},
+    {.name = "Minimal1", .checked = ResolutionIs<-1>},
+    {.name = "Low1", .checked = ResolutionIs<0>},
+    {.name = "Middle1", .checked = ResolutionIs<2>},
+    {.name = "High1", .checked = ResolutionIs<6>},
     // Options.
     {.name = "Labels2", .isDefault = LabelMode},
     {.name = "Number1", .isDefault = LabelMode},
