@@ -8,6 +8,15 @@
 #     above 1,000 vertices only lets near vertices repel);
 #   - Kamada-Kawai (layout_net kamada) against igraph's layout_kamada_kawai with as many
 #     iterations as ours made and epsilon=0.
+# Then the structural layouts:
+#   - Pivot MDS with 50 pivots (layout_net pivotmds) against igraph's layout_mds (classical
+#     scaling of all distances) at 5,000 vertices, and alone on 100,000 vertices and
+#     1,000,000 lines;
+#   - the eigenvector layout of the eigenvalues 1, 2, 3 (layout_net eigen) against scipy's
+#     eigsh of the same Laplacian (k=4, which="SA") at 5,000 and 100,000 vertices;
+#   - the correlation of layout and graph distances (layout_net corr) against scipy (pdist
+#     and csgraph breadth-first distances, n^2 memory) at 5,000 vertices, and alone at 20,000
+#     with its peak memory.
 # Each side reads the network first, untimed, and starts from random positions. The pair
 # runs RUNS times alternately; prints the median seconds of each and the ratios
 # (igraph time / omrex time: above 1 means omrex is faster).
@@ -23,17 +32,17 @@ PROGRAM="$BUILD/bench/layout_net"
 bench_require "$PROGRAM" "$BUILD" layout_net
 
 # A connected random network of n vertices: vertex v > 1 joined to a random earlier one,
-# then random edges up to 3 n lines.
+# then random edges up to 3 n lines (or PER n lines).
 layout_network() {
-  local n=$1 file="$BUILD/bench-data/layout_$1.net"
+  local n=$1 per=${2:-3} file="$BUILD/bench-data/layout_$1_${2:-3}.net"
   mkdir -p "$BUILD/bench-data"
   if [ ! -s "$file" ]; then
-    "$PY" - "$file" "$n" <<'EOF'
+    "$PY" - "$file" "$n" "$per" <<'EOF'
 import random, sys
-path, n = sys.argv[1], int(sys.argv[2])
+path, n, per = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
 rng = random.Random(20261213)
 lines = [(rng.randrange(1, v), v) for v in range(2, n + 1)]
-while len(lines) < 3 * n:
+while len(lines) < per * n:
     a, b = rng.randrange(1, n + 1), rng.randrange(1, n + 1)
     if a != b:
         lines.append((a, b))
@@ -108,3 +117,82 @@ for N in 1000 5000; do
   echo "    Kamada-Kawai, 1 thread:           $(ratio "$gk" "$k1")"
   echo "    Kamada-Kawai, every core:         $(ratio "$gk" "$ka")"
 done
+
+IGRAPH_MDS='
+import sys, time
+import igraph
+g = igraph.Graph.Read(sys.argv[1])
+t0 = time.perf_counter()
+g.layout_mds(dim=2)
+print("seconds: %.3f" % (time.perf_counter() - t0))
+'
+SCIPY_EIGEN='
+import sys, time
+import numpy as np
+import scipy.sparse as sp
+from scipy.sparse.linalg import eigsh
+n, rows, cols = None, [], []
+with open(sys.argv[1]) as f:
+    for line in f:
+        p = line.split()
+        if p[0] == "*Vertices": n = int(p[1])
+        elif p[0][0] != "*": rows.append(int(p[0]) - 1); cols.append(int(p[1]) - 1)
+a = sp.coo_matrix((np.ones(len(rows)), (rows, cols)), shape=(n, n)).tocsr()
+a = a + a.T
+lap = (sp.diags(np.asarray(a.sum(axis=1)).ravel()) - a).tocsr()
+t0 = time.perf_counter()
+w = eigsh(lap, k=4, which="SA", tol=1e-10, return_eigenvectors=True)[0]
+print("seconds: %.3f" % (time.perf_counter() - t0))
+print("values: %s" % " ".join("%.10f" % x for x in sorted(w)[1:]))
+'
+SCIPY_CORR='
+import sys, time
+import numpy as np
+import scipy.sparse as sp
+from scipy.sparse.csgraph import shortest_path
+from scipy.spatial.distance import pdist
+n, rows, cols = None, [], []
+with open(sys.argv[1]) as f:
+    for line in f:
+        p = line.split()
+        if p[0] == "*Vertices": n = int(p[1])
+        elif p[0][0] != "*": rows.append(int(p[0]) - 1); cols.append(int(p[1]) - 1)
+a = sp.coo_matrix((np.ones(len(rows)), (rows, cols)), shape=(n, n)).tocsr()
+xyz = np.random.default_rng(1).random((n, 3))
+t0 = time.perf_counter()
+d = shortest_path(a, directed=False, unweighted=True)
+g = d[np.triu_indices(n, 1)]
+r = np.corrcoef(pdist(xyz), g)[0, 1]
+print("seconds: %.3f" % (time.perf_counter() - t0))
+'
+
+echo "structural layouts:"
+FILE=$(layout_network 5000)
+declare -a mds=() igmds=() eig=() sceig=() cor=() sccor=()
+for ((r = 1; r <= RUNS; r++)); do
+  bench_run "$PROGRAM" pivotmds "$FILE" 0 50; mds+=("$(bench_field seconds)")
+  bench_run "$PY" -c "$IGRAPH_MDS" "$FILE"; igmds+=("$(bench_field seconds)")
+  bench_run "$PROGRAM" eigen "$FILE" 0; eig+=("$(bench_field seconds)"); OURS=$(bench_field values)
+  bench_run "$PY" -c "$SCIPY_EIGEN" "$FILE"; sceig+=("$(bench_field seconds)"); THEIRS=$(bench_field values)
+  bench_run "$PROGRAM" corr "$FILE" 0; cor+=("$(bench_field seconds)")
+  bench_run "$PY" -c "$SCIPY_CORR" "$FILE"; sccor+=("$(bench_field seconds)")
+done
+echo "  5,000 vertices, seconds, median [least .. most] of $RUNS runs:"
+echo "    Pivot MDS, 50 pivots   omrex   $(bench_stats "${mds[@]}")   igraph layout_mds $(bench_stats "${igmds[@]}")"
+echo "    eigenvectors 1 2 3     omrex   $(bench_stats "${eig[@]}")   scipy eigsh $(bench_stats "${sceig[@]}")"
+echo "      (values m - u: ours $OURS; Laplacian u from scipy: $THEIRS)"
+echo "    correlation            omrex   $(bench_stats "${cor[@]}")   scipy $(bench_stats "${sccor[@]}")"
+echo "  speed ratios (peer time / omrex time):"
+echo "    Pivot MDS vs igraph layout_mds: $(ratio "$(bench_median "${igmds[@]}")" "$(bench_median "${mds[@]}")")"
+echo "    eigenvectors vs scipy eigsh:    $(ratio "$(bench_median "${sceig[@]}")" "$(bench_median "${eig[@]}")")"
+echo "    correlation vs scipy:           $(ratio "$(bench_median "${sccor[@]}")" "$(bench_median "${cor[@]}")")"
+
+BIG=$(layout_network 100000 10)
+bench_run "$PROGRAM" pivotmds "$BIG" 0 50
+echo "  Pivot MDS, 50 pivots, 100,000 vertices and 1,000,000 lines: $(bench_field seconds) s"
+bench_run "$PROGRAM" eigen "$BIG" 0; E1=$(bench_field seconds)
+bench_run "$PY" -c "$SCIPY_EIGEN" "$BIG"; E2=$(bench_field seconds)
+echo "  eigenvectors 1 2 3, 100,000 vertices: omrex $E1 s, scipy eigsh $E2 s, ratio $(ratio "$E2" "$E1")"
+MID=$(layout_network 20000)
+bench_run "$PROGRAM" corr "$MID" 0
+echo "  correlation, 20,000 vertices: $(bench_field seconds) s, peak memory $RUN_KB kB"

@@ -3,8 +3,11 @@
 // the seconds (the read is not timed) and, for Kamada-Kawai, the stress of the result.
 // Used by bench/layout_bench.sh.
 //
-// usage: layout_net frucht|frucht3d|kamada FILE THREADS [ITERATIONS]
-//   THREADS 0 uses every core; ITERATIONS limits Fruchterman-Reingold (default 1000).
+// usage: layout_net frucht|frucht3d|kamada|pivotmds|eigen|corr FILE THREADS [ITERATIONS]
+//   THREADS 0 uses every core; ITERATIONS limits Fruchterman-Reingold (default 1000) and
+//   is the number of pivots of Pivot MDS (default 50). eigen computes the eigenvectors of
+//   the eigenvalues 1, 2 and 3; corr the correlation of a random layout with the graph
+//   distances.
 #include <unistd.h>
 
 #include <chrono>
@@ -13,7 +16,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "draw/layout_eigen.h"
 #include "draw/layout_energy.h"
+#include "draw/layout_measures.h"
+#include "draw/layout_pivot_mds.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/random.h"
@@ -71,7 +77,24 @@ int main(int argc, char** argv) {
   RandomGenerator seeded(12345);
   LayoutOutcome out;
   const auto t0 = std::chrono::steady_clock::now();
-  if (algorithm == "kamada") {
+  if (algorithm == "pivotmds" || algorithm == "eigen" || algorithm == "corr") {
+    if (algorithm == "pivotmds") {
+      const PivotMdsOutcome mds = PivotMdsLayout(
+          N, c, {.count = argc > 4 ? iterations : 50, .random = &seeded, .threads = threads});
+      out.ran = mds.ran;
+      out.message = mds.message;
+    } else if (algorithm == "eigen") {
+      const EigenLayoutResult r = ComputeEigenLayout(N, {.e1 = 1, .e2 = 2, .e3 = 3});
+      out.ran = r.ok;
+      out.message = r.message;
+      if (r.ok) std::printf("values: %.10f %.10f %.10f\n", r.values[0], r.values[1], r.values[2]);
+    } else {
+      for (int32_t v = 1; v <= N.dimen; ++v) c[v] = {seeded.Real(), seeded.Real(), seeded.Real()};
+      const auto r = LayoutGeodesicCorrelation(N, c, {}, threads);
+      out.ran = !r.empty();
+      if (out.ran) std::printf("correlation: %.6f\n", r[0].r);
+    }
+  } else if (algorithm == "kamada") {
     out = KamadaKawaiLayout(N, c, {.threads = threads, .random = &seeded});
   } else if (algorithm == "frucht" || algorithm == "frucht3d") {
     out = FruchtermanReingoldLayout(

@@ -9,6 +9,7 @@
 #include "model/core/network.h"
 #include "model/core/parallel.h"
 #include "model/core/sorting.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 
@@ -112,6 +113,115 @@ std::vector<ComponentCorrelation> LayoutGeodesicCorrelation(
     out.push_back({k, static_cast<int32_t>(s), r});
   }
   return out;
+}
+
+LayoutInfoResult LayoutInfo(const net1& N, const LayoutCoords& c, const LayoutInfoFlags& f) {
+  LayoutInfoResult r;
+  const int32_t n = std::max(N.dimen, 0);
+  r.classes.assign(static_cast<size_t>(n) + 1, 0);
+  if (n < 1 || static_cast<int32_t>(c.size()) != n + 1) return r;
+  auto mark = [&](int32_t v, int32_t k) { r.classes[static_cast<size_t>(v)] = k; };
+  auto square = [&](int32_t a, int32_t b) {
+    const LayoutPoint &p = c[static_cast<size_t>(a)], &q = c[static_cast<size_t>(b)];
+    return (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z);
+  };
+  auto point = [&](int32_t v) { return RealPoint{c[static_cast<size_t>(v)].x, c[static_cast<size_t>(v)].y}; };
+  std::vector<const lines*> all;
+  ForEachLine(&N, [&](const lines* l) { all.push_back(l); });
+  if (f.closest && n >= 2) {
+    double best = 0;
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t j = i + 1; j <= n; ++j) {
+        const double d = square(i, j);
+        if (!r.closestFound || d < best) {
+          best = d;
+          r.closestFound = true;
+          r.closestA = i;
+          r.closestB = j;
+        }
+      }
+    r.closestDistance = std::sqrt(best);
+    mark(r.closestA, 1);
+    mark(r.closestB, 1);
+  }
+  if (f.angle && !all.empty()) {
+    const auto index = Adjacency(N);
+    double best = 0;
+    for (int32_t v = 1; v <= n; ++v) {
+      const auto at = index->at(v);
+      for (size_t a = 0; a < at.size(); ++a)
+        for (size_t b = a + 1; b < at.size(); ++b) {
+          const int32_t x = at[a].other(), y = at[b].other();
+          if (x == v || y == v) continue;  // a loop has no direction
+          const RealPoint pv = point(v), px = point(x), py = point(y);
+          double angle = std::fabs(PolarAngle({px.x - pv.x, px.y - pv.y}) - PolarAngle({py.x - pv.x, py.y - pv.y}));
+          if (angle > M_PI) angle = 2 * M_PI - angle;
+          if (!r.angleFound || angle < best) {
+            best = angle;
+            r.angleFound = true;
+            r.angleA = x;
+            r.angleVertex = v;
+            r.angleB = y;
+          }
+        }
+    }
+    r.angleDegrees = best * 180 / M_PI;
+    if (r.angleFound) {
+      mark(r.angleA, 2);
+      mark(r.angleVertex, 2);
+      mark(r.angleB, 2);
+    }
+  }
+  if (f.shortestLongest && !all.empty()) {
+    double lo = 0, hi = -1;
+    for (const lines* l : all) {
+      const double d = square(l->i, l->j);
+      if (!r.linesFound || d < lo) lo = d, r.shortestI = l->i, r.shortestJ = l->j;
+      if (d > hi) hi = d, r.longestI = l->i, r.longestJ = l->j;
+      r.linesFound = true;
+    }
+    r.shortestLength = std::sqrt(lo);
+    r.longestLength = std::sqrt(hi);
+    mark(r.shortestI, 3);
+    mark(r.shortestJ, 3);
+    mark(r.longestI, 4);
+    mark(r.longestJ, 4);
+  }
+  if (f.crossings && !all.empty()) {
+    r.crossingsCounted = true;
+    for (size_t a = 0; a < all.size(); ++a) {
+      const lines* s = all[a];
+      if (s->i == s->j) continue;
+      for (size_t b = a + 1; b < all.size(); ++b) {
+        const lines* t = all[b];
+        if (t->i == t->j) continue;
+        if (s->i == t->i || s->i == t->j || s->j == t->i || s->j == t->j) continue;  // a shared end
+        if (!SegmentsIntersect({point(s->i), point(s->j)}, {point(t->i), point(t->j)})) continue;
+        ++r.crossings;
+        for (int32_t v : {s->i, s->j, t->i, t->j}) mark(v, 5);
+      }
+    }
+  }
+  if (f.vertexToLine && !all.empty()) {
+    double best = 0;
+    for (const lines* l : all)
+      for (int32_t v = 1; v <= n; ++v) {
+        if (v == l->i || v == l->j) continue;
+        const double d = PointSegmentDistance(point(v), {point(l->i), point(l->j)});
+        if (d >= RealInfinity) continue;
+        if (!r.vertexLineFound || d < best) {
+          best = d;
+          r.vertexLineFound = true;
+          r.nearVertex = v;
+          r.nearI = l->i;
+          r.nearJ = l->j;
+        }
+      }
+    r.nearDistance = best;
+    if (r.vertexLineFound)
+      for (int32_t v : {r.nearVertex, r.nearI, r.nearJ}) mark(v, 6);
+  }
+  return r;
 }
 
 }  // namespace omrex

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/colours.h"
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
@@ -37,6 +38,7 @@ constexpr std::string_view kMds2DC = "MDS2DC";
 constexpr std::string_view kMds3DC = "MDS3DC";
 constexpr std::string_view kEigen = "EIGEN";
 constexpr std::string_view kLayers = "LAYERS";
+constexpr std::string_view kLayoutCorr = "LAYOUTCORR";
 
 // "E n KEY k": a layout of the network with one number (a count or an object).
 struct LayoutNumberLog {
@@ -443,6 +445,122 @@ bool ReplayLayers(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
+// Info > Correlation (Layout, Geodesics): per weak component of more than 2 vertices, with a
+// log line for each.
+bool LayoutCorrelation() {
+  const net1* N = LaidOutNetwork();
+  if (!N) return false;
+  BeginReport("Correlation between Layout and Geodesics");
+  const double start = NowSeconds();
+  bool late = false;
+  int32_t shown = 0;
+  const auto results = LayoutGeodesicCorrelation(
+      *N, ReadLayout(*N), [&](int32_t k, int64_t done, int64_t total) {
+        if (k != shown) late = false;
+        shown = k;
+        if (!ProgressDue(10)) return;
+        late = true;
+        ReportLine(RealStr(100.0 * done / total, 7, 2) + "% of component " + IntStr(k) + " with " +
+                   IntStr(static_cast<int32_t>(total)) + " vertices finished. Time spent: " +
+                   ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+      });
+  (void)late;
+  // One component in the network: the short line.
+  bool single = true;
+  {
+    int32_t v = 0;
+    for (const auto& r : results) v += r.size;
+    single = results.size() == 1 && v == N->dimen;
+  }
+  for (const ComponentCorrelation& r : results) {
+    if (r.component == 1) ReportedConstants[1] = r.r;
+    if (single)
+      ReportLine(" Correlation (Layout, Geodesics) = " + RealStr(r.r, 0, 4));
+    else
+      ReportLine(IntStrW(r.component, 4) + ". Component: Correlation (Layout, Geodesics) = " +
+                 (r.r < 0 ? "-" : " ") + RealStr(std::fabs(r.r), 0, 4) + IntStrW(r.size, NumberWidth) +
+                 " vertices");
+    WriteSessionLog(FromNetworkLog{'N', std::string(kLayoutCorr), N->oznaka_tabele, N->oznaka_tabele, N->dimen}.Format());
+  }
+  EndReport();
+  return true;
+}
+
+// Info > Closest Vertices ... All Properties: the measures reported, their vertices marked in
+// a new partition drawn in its colours.
+template <int Which>
+bool LayoutInfoItem(CommandRun&) {
+  net1* N = LaidOutNetwork();
+  if (!N) return false;
+  const bool all = Which == 0;
+  const LayoutInfoFlags flags{.closest = all || Which == 1,
+                              .angle = all || Which == 2,
+                              .shortestLongest = all || Which == 3,
+                              .crossings = all || Which == 5,
+                              .vertexToLine = all || Which == 6};
+  const LayoutInfoResult r = LayoutInfo(*N, ReadLayout(*N), flags);
+  const auto colour = [](int32_t k) {
+    return std::string(ColorNameToMageElement(k, Options().PartitionColors).s);
+  };
+  const auto real = [](double x) { return RealStr(x, 0, 5); };
+  ReportLine("-------------");
+  ReportLine(" Layout Info");
+  ReportLine("-------------");
+  if (r.closestFound)
+    ReportLine(colour(1) + ": The closest vertices: " + IntStr(r.closestA) + " and " + IntStr(r.closestB) +
+               ". Distance: " + real(r.closestDistance));
+  if (r.angleFound)
+    ReportLine(colour(2) + ": The smallest angle: " + IntStr(r.angleA) + "." + IntStr(r.angleVertex) + "." +
+               IntStr(r.angleB) + ". Angle: " + real(r.angleDegrees));
+  if (r.linesFound) {
+    ReportLine(colour(3) + ": The shortest line: " + IntStr(r.shortestI) + "." + IntStr(r.shortestJ) +
+               ". Length: " + real(r.shortestLength));
+    ReportLine(colour(4) + ": The longest line: " + IntStr(r.longestI) + "." + IntStr(r.longestJ) +
+               ". Length: " + real(r.longestLength));
+  }
+  if (r.crossingsCounted)
+    ReportLine(colour(5) + ": Number of crossings: " + Int64Str(r.crossings));
+  if (r.vertexLineFound)
+    ReportLine(colour(6) + ": Closest vertex to line: " + IntStr(r.nearVertex) + " to " + IntStr(r.nearI) + "." +
+               IntStr(r.nearJ) + ". Distance: " + real(r.nearDistance));
+  clu1* P = NewPartition(PartitionList, CurrentPartition, N->dimen, true);
+  P->p = r.classes;
+  P->vsebina = IntStr(P->oznaka_tabele) + ". Layout info of N" + IntStr(N->oznaka_tabele) + " (" +
+               IntStr(N->dimen) + ")";
+  if (N->dimen > Options().MaxVerticesToDraw) {
+    ShowWarning("If you want to draw networks of such size\nenlarge max. number of vertices to draw in "
+                "Options/ReadWrite.\nCurrent max. number of vertices is " +
+                IntStr(Options().MaxVerticesToDraw) + ".");
+    return true;
+  }
+  SetView({0, 0, 1, 1});
+  St().DrawWithPartition = true;
+  Redraw(true);
+  return true;
+}
+
+bool CorrelationItem(CommandRun&) {
+  const net1* N = LaidOutNetwork();
+  if (!N) return false;
+  if (N->dimen < 4) {
+    ShowWarning("Option can be used for networks with at least 4 vertices.");
+    return false;
+  }
+  if (N->dimen >= 20000) {
+    ShowWarning("Correlation in Omrex32 can be applied only to networks with less than 20000 vertices.");
+    return false;
+  }
+  return LayoutCorrelation();
+}
+
+bool ReplayCorrelation(MacroLine& line, const MacroSlotOffsets& o) {
+  FromNetworkLog a;
+  FromNetworkLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  LayoutCorrelation();
+  return true;
+}
+
 // Layout > EigenValues: two or three indices (and "s" with a count of steps) typed, the
 // answer kept as the item's caption; on success the offer to fit the result into [0, 1].
 bool EigenValuesItem(CommandRun&) {
@@ -565,6 +683,13 @@ OMREX_DRAW_ITEM(N2D1);
 OMREX_DRAW_ITEM(N3D1);
 OMREX_DRAW_ITEM(AlsoMovings1);
 #undef OMREX_DRAW_ITEM
+constexpr std::string_view kClosestVertices1[] = {"Form8.ClosestVertices1"};
+constexpr std::string_view kSmallestAngle1[] = {"Form8.SmallestAngle1"};
+constexpr std::string_view kShortestLongestLine1[] = {"Form8.ShortestLongestLine1"};
+constexpr std::string_view kNoofCrossings1[] = {"Form8.NoofCrossings1"};
+constexpr std::string_view kVertexClosesttoLine1[] = {"Form8.VertexClosesttoLine1"};
+constexpr std::string_view kAllProperties1[] = {"Form8.AllProperties1"};
+constexpr std::string_view kCorrelationItem[] = {"Form8.CorrelationwithGraphTheoreticDistance1"};
 constexpr std::string_view kLayerItems[] = {"Form8.Fixed1", "Form8.Fixedinz1", "Form8.Random2",
                                             "Form8.Inzdirectionrandom1"};
 
@@ -616,6 +741,19 @@ const CommandRecord kRecords[] = {
     {.items = kN2D1, .ask = LayoutTypeItem<true>},
     {.items = kN3D1, .ask = LayoutTypeItem<false>},
     {.items = kAlsoMovings1, .ask = AlsoMovingsItem},
+    // Info.
+    {.items = kClosestVertices1, .ask = LayoutInfoItem<1>},
+    {.items = kSmallestAngle1, .ask = LayoutInfoItem<2>},
+    {.items = kShortestLongestLine1, .ask = LayoutInfoItem<3>},
+    {.items = kNoofCrossings1, .ask = LayoutInfoItem<5>},
+    {.items = kVertexClosesttoLine1, .ask = LayoutInfoItem<6>},
+    {.items = kAllProperties1, .ask = LayoutInfoItem<0>},
+    {.keyword = kLayoutCorr,
+     .letter = 'N',
+     .items = kCorrelationItem,
+     .ask = CorrelationItem,
+     .replay = ReplayCorrelation,
+     .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 
 }  // namespace

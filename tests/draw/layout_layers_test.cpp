@@ -199,5 +199,39 @@ TEST_F(LayerLayoutTest, CorrelationMatchesPearsonOverAllPairs) {
   EXPECT_EQ(LayoutGeodesicCorrelation(*CurrentNetwork, c, {}, 1)[0].r, r[0].r);
 }
 
+// Layout info on three vertices at (0,0), (2,0), (0,1) with lines 1-2 and 1-3, an X of two
+// crossing lines, and the measures without a candidate.
+TEST_F(LayerLayoutTest, LayoutInfoFindsTheExtremes) {
+  Network(3, {{0, 0}, {2, 0}, {0, 1}});
+  Edge(1, 2);
+  Edge(1, 3);
+  const LayoutInfoFlags all{true, true, true, true, true};
+  LayoutInfoResult r = LayoutInfo(*CurrentNetwork, ReadLayout(*CurrentNetwork), all);
+  ASSERT_TRUE(r.closestFound && r.angleFound && r.linesFound);
+  EXPECT_EQ(std::make_pair(r.closestA, r.closestB), std::make_pair(1, 3));
+  EXPECT_DOUBLE_EQ(r.closestDistance, 1);
+  EXPECT_EQ(r.angleVertex, 1);
+  EXPECT_NEAR(r.angleDegrees, 90, 1e-9);
+  EXPECT_EQ(std::make_pair(r.shortestI, r.shortestJ), std::make_pair(1, 3));
+  EXPECT_EQ(std::make_pair(r.longestI, r.longestJ), std::make_pair(1, 2));
+  EXPECT_DOUBLE_EQ(r.longestLength, 2);
+  EXPECT_EQ(r.crossings, 0);  // lines sharing a vertex do not cross
+
+  Network(5, {{0, 0}, {1, 1}, {0, 1}, {1, 0}, {0.5, 0.2}});
+  Edge(1, 2);
+  Edge(3, 4);
+  r = LayoutInfo(*CurrentNetwork, ReadLayout(*CurrentNetwork), all);
+  EXPECT_EQ(r.crossings, 1);
+  ASSERT_TRUE(r.vertexLineFound);
+  EXPECT_EQ(r.nearVertex, 5);
+  EXPECT_EQ(r.classes[5], 6);
+  EXPECT_EQ(r.classes[1], 6);  // the ends of the line closest to 5 (last measure wins)
+
+  Network(1, {{0.5, 0.5}});
+  r = LayoutInfo(*CurrentNetwork, ReadLayout(*CurrentNetwork), all);
+  EXPECT_FALSE(r.closestFound || r.angleFound || r.linesFound || r.crossingsCounted);
+  EXPECT_EQ(r.classes, std::vector<int32_t>({0, 0}));
+}
+
 }  // namespace
 }  // namespace omrex

@@ -316,6 +316,11 @@ const Scenario kScenarios[] = {
     {"Form8.N3D4", "acyclic.net s4.cls"},
     // The eigenvector layout from the 1st and 2nd eigenvalues, fitted into [0, 1].
     {"Form8.N1231", "acyclic.net", "1 2|yes"},
+    // The layers of c1.clu.
+    {"Form8.Fixed1", "acyclic.net c1.clu"},
+    {"Form8.Fixedinz1", "acyclic.net c1.clu"},
+    {"Form8.Random2", "acyclic.net c1.clu"},
+    {"Form8.Inzdirectionrandom1", "acyclic.net c1.clu"},
     {"Form8.VRML1", "acyclic.net c1.clu", "%/scene.wrl"},
     {"Form8.X3D1", "acyclic.net v1.vec", "%/scene.x3d"},
     {"Form8.MDL1", "acyclic.net c1.clu", "%/molecule.mol|0.5"},
