@@ -1,5 +1,6 @@
 #include "export/export_job.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -35,24 +36,15 @@ const T* Sized(const T* obj, int32_t n) {
   return obj && obj->dimen >= n && obj->p.size() > static_cast<size_t>(n) ? obj : nullptr;
 }
 
-// The offsets and directions of a shape's hooks for one vertex size and rotation: the same
-// for every line at every vertex drawn alike, so they are computed once.
-struct HookOffsets {
-  std::vector<double> dx, dy, gamma;  // per hook; gamma only for radius > 0 (else NaN)
-};
-
-using HookKey = std::tuple<const ShapeRecord*, double, double, double, bool>;
-
-std::map<HookKey, HookOffsets>& HookCache() {
-  static std::map<HookKey, HookOffsets> cache;
-  return cache;
-}
-
-const HookOffsets& OffsetsOf(const VertexDrawParams& vp, bool eps) {
-  const HookKey key{vp.shape, vp.xsize, vp.ysize, vp.phi, eps};
-  auto& cache = HookCache();
+const HookOffsets& OffsetsOf(const ExportJob& job, int32_t v) {
+  const HookOffsets*& known = job.hookOf[static_cast<size_t>(v)];
+  if (known) return *known;
+  const VertexDrawParams& vp = job.vertexParams[static_cast<size_t>(v)];
+  const bool eps = job.Eps();
+  const auto key = std::make_tuple(vp.shape, vp.xsize, vp.ysize, vp.phi, eps);
+  auto& cache = job.hookCache;
   auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
+  if (it != cache.end()) return *(known = &it->second);
   HookOffsets h;
   const ShapeRecord& s = *vp.shape;
   const size_t count = s.hooks.size();
@@ -70,8 +62,10 @@ const HookOffsets& OffsetsOf(const VertexDrawParams& vp, bool eps) {
     h.dx[k] = rho * std::cos(turned);
     h.dy[k] = rho * std::sin(turned);
     h.gamma[k] = hp.radius > 0 ? PolarAngle({h.dx[k], eps ? h.dy[k] : -h.dy[k]}) : std::nan("");
+    if (k > 0 && !std::isnan(h.gamma[k])) h.byDirection.emplace_back(h.gamma[k], static_cast<uint32_t>(k));
   }
-  return cache.emplace(key, std::move(h)).first->second;
+  std::sort(h.byDirection.begin(), h.byDirection.end());
+  return *(known = &cache.emplace(key, std::move(h)).first->second);
 }
 
 // The circular distance of two directions.
@@ -94,6 +88,34 @@ void SetPage(ExportJob& job) {
 
 }  // namespace
 
+// The hook whose direction is nearest to direction (ties: the lower number), 0 for none:
+// a binary search among the directions, looking at the neighbours on both sides.
+size_t NearestHook(const HookOffsets& h, double direction) {
+  const auto& d = h.byDirection;
+  if (d.empty()) return 0;
+  size_t chosen = 0;
+  double best = 0.0;
+  auto consider = [&](size_t i) {
+    const double a = AngleBetween(d[i].first, direction);
+    const uint32_t k = d[i].second;
+    if (chosen == 0 || a < best || (a == best && k < chosen)) {
+      best = a;
+      chosen = k;
+    }
+  };
+  // The neighbours of direction in the circular order, and of its wrapped copies; equal
+  // directions are all looked at, so the lowest number among them wins as in a scan.
+  for (const double t : {direction, direction - 2 * kPi, direction + 2 * kPi}) {
+    const size_t at = static_cast<size_t>(std::lower_bound(d.begin(), d.end(), std::make_pair(t, 0u)) - d.begin());
+    for (const size_t i : {at == 0 ? d.size() - 1 : at - 1, at % d.size()}) {
+      const double g = d[i].first;
+      for (size_t j = i; j < d.size() && d[j].first == g; ++j) consider(j);
+      for (size_t j = i; j-- > 0 && d[j].first == g;) consider(j);
+    }
+  }
+  return chosen;
+}
+
 void SetUpExportJob(ExportJob& job) {
   const ExportDefaultsModel& d = ExportDefaults();
   job.defaults = &d;
@@ -115,6 +137,20 @@ void SetUpExportJob(ExportJob& job) {
   job.scene = CurrentScene(job.req.pageWidth, job.req.pageHeight);
   job.currentPartition = CurrentPartition;
   job.lineValueMax = LineValueMaxOf(job);
+  LineDefaultNumbers& n = job.lineDefaults;
+  n.ap = FieldValue(d.ap);
+  n.lp = FieldValue(d.lp);
+  n.a1 = FieldValue(d.a1);
+  n.a2 = FieldValue(d.a2);
+  n.k1 = FieldValue(d.k1);
+  n.k2 = FieldValue(d.k2);
+  n.llphi = FieldValue(d.llphi);
+  n.arcw = FieldValue(d.arcw);
+  n.linw = FieldValue(d.linw);
+  n.ars = FieldValue(d.ars);
+  n.lla = FieldValue(d.lla);
+  n.llr = FieldValue(d.llr);
+  n.lfos = FieldValue(d.lfos);
 }
 
 void BuildShapesAndVertices(ExportJob& job) {
@@ -134,8 +170,9 @@ double FieldValue(const std::string& text) { return static_cast<double>(ValExt(t
 // ---------------------------------------------------------------- vertices
 
 void PrepareVertexParams(ExportJob& job) {
-  HookCache().clear();
   const int32_t n = job.Vertices();
+  job.hookCache.clear();
+  job.hookOf.assign(static_cast<size_t>(n) + 1, nullptr);
   job.vertexParams.assign(static_cast<size_t>(n) + 1, VertexDrawParams());
   const net1& N = *job.scene.network;
   for (int32_t v = 1; v <= n; ++v) {
@@ -253,7 +290,8 @@ ParallelLines::ParallelLines(const net1& N)
 
 void ParallelLines::Walk(int32_t u) {
   walked_[static_cast<size_t>(u)] = 1;
-  std::vector<std::pair<const lines*, int32_t>> met;  // line, running forward count
+  std::vector<std::pair<const lines*, int32_t>>& met = met_;  // line, running forward count
+  met.clear();
   ForEachLineAt(&N_, u, ModeAll, [&](linesp p) {
     const int32_t w = OtherEnd(p, u);
     if (w < 0 || w > N_.dimen) return;
@@ -268,7 +306,7 @@ void ParallelLines::Walk(int32_t u) {
     const int32_t count = count_[static_cast<size_t>(w)];
     int32_t pos = position;
     if (forward_[static_cast<size_t>(w)] == count && pos > count / 2.0) pos = (count / 2) - pos;
-    seen_[p] = {count, pos};
+    if (count > 1) seen_[p] = {count, pos};
   }
   ForEachLineAt(&N_, u, ModeAll, [&](linesp p) {
     const int32_t w = OtherEnd(p, u);
@@ -283,7 +321,11 @@ void ParallelLines::Of(const lines* l, int32_t from, int32_t to, int32_t& count,
   if (from < 1 || from > N_.dimen) return;
   if (!walked_[static_cast<size_t>(from)]) Walk(from);
   auto it = seen_.find(l);
-  if (it == seen_.end()) return;
+  if (it == seen_.end()) {
+    count = 1;
+    position = -1;
+    return;
+  }
   count = it->second.first;
   position = it->second.second;
   seen_.erase(it);
@@ -294,13 +336,14 @@ void SetLineDefaults(const ExportJob& job, LineDrawParams& p) {
   p.edgeColor = w.linc;
   p.arcColor = w.arcc;
   p.arrowType = "A";
-  p.lla = FieldValue(w.lla);
+  const LineDefaultNumbers& d = job.lineDefaults;
+  p.lla = d.lla;
   p.llc = w.llc;
-  p.llr = FieldValue(w.llr);
-  p.arcWidth = FieldValue(w.arcw);
-  p.edgeWidth = FieldValue(w.linw);
-  p.g.arrowSize = FieldValue(w.ars);
-  p.lfos = FieldValue(w.lfos);
+  p.llr = d.llr;
+  p.arcWidth = d.arcw;
+  p.edgeWidth = d.linw;
+  p.g.arrowSize = d.ars;
+  p.lfos = d.lfos;
 }
 
 RealPoint ResolveHook(const ExportJob& job, const std::string& text, int32_t v, double direction) {
@@ -309,21 +352,13 @@ RealPoint ResolveHook(const ExportJob& job, const std::string& text, int32_t v, 
   const int32_t n = ValInt(text);
   const ShapeRecord& s = *vp.shape;
   if (s.s_size == 0.0 || n == 0) return centre;
-  const HookOffsets& h = OffsetsOf(vp, job.Eps());
+  const HookOffsets& h = OffsetsOf(job, v);
   size_t chosen = 0;
   if (n > 0) {
     if (static_cast<size_t>(n) >= s.hooks.size()) return centre;
     chosen = static_cast<size_t>(n);
   } else {
-    double best = 0.0;
-    for (size_t k = 1; k < h.gamma.size(); ++k) {
-      if (std::isnan(h.gamma[k])) continue;
-      const double d = AngleBetween(h.gamma[k], direction);
-      if (chosen == 0 || d < best) {
-        best = d;
-        chosen = k;
-      }
-    }
+    chosen = NearestHook(h, direction);
     if (chosen == 0) return centre;
   }
   return {centre.x + h.dx[chosen], centre.y + h.dy[chosen]};
@@ -332,6 +367,7 @@ RealPoint ResolveHook(const ExportJob& job, const std::string& text, int32_t v, 
 void ResolveLineDrawParams(const ExportJob& job, const lines& l, ParallelLines& parallel,
                            LineDrawParams& p) {
   const ExportDefaultsModel& w = *job.defaults;
+  const LineDefaultNumbers& d = job.lineDefaults;
   const DrawOptions& o = *job.scene.options;
   const int32_t from = l.smer ? l.i : l.j, to = l.smer ? l.j : l.i;
   p.from = from;
@@ -341,19 +377,19 @@ void ResolveLineDrawParams(const ExportJob& job, const lines& l, ParallelLines& 
   if (l.val < 0) p.pattern = "Dots";
 
   // The geometry before the description.
-  p.ap = FieldValue(w.ap);
-  p.lp = FieldValue(w.lp);
+  p.ap = d.ap;
+  p.lp = d.lp;
   LineGeometry& g = p.g;
   if (w.StraightLinesOnly1) {
     g.a1 = g.a2 = 0;
     g.k1 = g.k2 = 1;
   } else {
-    g.a1 = FieldValue(w.a1);
-    g.a2 = FieldValue(w.a2);
-    g.k1 = FieldValue(w.k1);
-    g.k2 = FieldValue(w.k2);
+    g.a1 = d.a1;
+    g.a2 = d.a2;
+    g.k1 = d.k1;
+    g.k2 = d.k2;
   }
-  p.llphi = FieldValue(w.llphi);
+  p.llphi = d.llphi;
   const VertexDrawParams& a = job.vertexParams[static_cast<size_t>(from)];
   const VertexDrawParams& b = job.vertexParams[static_cast<size_t>(to)];
   const double H = job.req.pageHeight;
@@ -385,15 +421,15 @@ void ResolveLineDrawParams(const ExportJob& job, const lines& l, ParallelLines& 
       case LineKeyword::H1: p.h1 = v; break;
       case LineKeyword::H2: p.h2 = v; break;
       case LineKeyword::W:
-        p.arcWidth = FieldValue(w.arcw) * Num(v);
-        p.edgeWidth = FieldValue(w.linw) * Num(v);
+        p.arcWidth = d.arcw * Num(v);
+        p.edgeWidth = d.linw * Num(v);
         break;
       case LineKeyword::C:
         if (!IsNumber(v)) p.edgeColor = p.arcColor = Cut30(v);
         break;
       case LineKeyword::P: p.pattern = v; break;
       case LineKeyword::A: p.arrowType = v; break;
-      case LineKeyword::S: g.arrowSize = FieldValue(w.ars) * Num(v); break;
+      case LineKeyword::S: g.arrowSize = d.ars * Num(v); break;
       case LineKeyword::A1: g.a1 = Num(v); break;
       case LineKeyword::K1: g.k1 = Num(v); break;
       case LineKeyword::A2: g.a2 = Num(v); break;
@@ -418,9 +454,9 @@ void ResolveLineDrawParams(const ExportJob& job, const lines& l, ParallelLines& 
   }
   if (o.DifferentWidths2) {
     const double value = std::fabs(l.val);
-    p.arcWidth = FieldValue(w.arcw) * value;
-    p.edgeWidth = FieldValue(w.linw) * value;
-    g.arrowSize = FieldValue(w.ars) * value;
+    p.arcWidth = d.arcw * value;
+    p.edgeWidth = d.linw * value;
+    g.arrowSize = d.ars * value;
   }
   const OptionsModel& settings = *job.scene.settings;
   if (o.RelationNumber1) p.edgeColor = std::string(ColorNameToMageElement(l.nnum, settings.RelationColors).s);

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -65,6 +67,21 @@ struct LineDrawParams {
   int32_t from = 0, to = 0;
 };
 
+// The offsets and directions of a shape's hooks for one vertex size and rotation: the same
+// for every line at every vertex drawn alike, so they are computed once per export.
+struct HookOffsets {
+  std::vector<double> dx, dy, gamma;  // per hook; gamma only for radius > 0 (else NaN)
+  // The hooks with a direction, by ascending gamma (the nearest to a direction is found by
+  // a binary search).
+  std::vector<std::pair<double, uint32_t>> byDirection;
+};
+
+// The line defaults of the export defaults as numbers, read once per export.
+struct LineDefaultNumbers {
+  double ap = 0, lp = 0.5, a1 = 0, a2 = 0, k1 = 1, k2 = 1, llphi = 0;
+  double arcw = 1, linw = 2, ars = 1, lla = 0, llr = 0, lfos = 15;
+};
+
 struct ExportJob {
   ExportRequest req;
   DrawScene scene;  // the network, partitions, vectors, options and drawing state
@@ -83,6 +100,10 @@ struct ExportJob {
   bool manWomanWarned = false;
   // The largest absolute value of the lines drawn (grey levels), at least 1e-7.
   double lineValueMax = 1e-7;
+  LineDefaultNumbers lineDefaults;
+  // The hook offsets by shape, sizes and rotation, and each vertex's (null until asked).
+  mutable std::map<std::tuple<const ShapeRecord*, double, double, double, bool>, HookOffsets> hookCache;
+  mutable std::vector<const HookOffsets*> hookOf;
 
   bool Eps() const { return req.exportType == 0; }
   int32_t Vertices() const { return scene.network ? scene.network->dimen : 0; }
@@ -124,6 +145,9 @@ class ParallelLines {
   const net1& N_;
   std::vector<uint8_t> walked_;
   std::vector<int32_t> count_, forward_;
+  std::vector<std::pair<const lines*, int32_t>> met_;  // the walk's lines and forward counts
+  // Lines of a bundle (count > 1) not asked for yet; a line alone between its ends is not
+  // kept (count 1, position -1).
   std::unordered_map<const lines*, std::pair<int32_t, int32_t>> seen_;  // count, position
 };
 

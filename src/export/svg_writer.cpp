@@ -1286,57 +1286,44 @@ class SvgWriter {
 
 }  // namespace
 
-std::string SvgText(std::string_view s) {
+namespace {
+// The text with & < > " ' escaped and characters XML does not allow replaced; for the HTML
+// page (html) the apostrophe as a numeric reference and every character outside ASCII as a
+// character reference.
+std::string Escaped(std::string_view s, bool html) {
   std::string out;
   out.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
     const unsigned char b = static_cast<unsigned char>(s[i]);
+    char32_t c = b;
     if (b < 0x80) {
       ++i;
       switch (b) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
+        case '&': out += "&amp;"; continue;
+        case '<': out += "&lt;"; continue;
+        case '>': out += "&gt;"; continue;
+        case '"': out += "&quot;"; continue;
+        case '\'': out += html ? "&#39;" : "&apos;"; continue;
         default:
-          if (XmlAllows(b)) out += static_cast<char>(b);
-          else AppendUtf8(out, 0xFFFD);
+          if (XmlAllows(b)) {
+            out += static_cast<char>(b);
+            continue;
+          }
       }
-      continue;
+    } else {
+      c = DecodeUtf8At(s, i);
     }
-    const char32_t c = DecodeUtf8At(s, i);
-    AppendUtf8(out, XmlAllows(c) ? c : 0xFFFD);
+    if (!XmlAllows(c)) c = 0xFFFD;
+    if (html) out += "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
+    else AppendUtf8(out, c);
   }
   return out;
 }
+}  // namespace
 
-std::string HtmlText(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      ++i;
-      switch (b) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default:
-          if (XmlAllows(b)) out += static_cast<char>(b);
-          else out += "&#65533;";
-      }
-      continue;
-    }
-    const char32_t c = DecodeUtf8At(s, i);
-    out += "&#" + std::to_string(static_cast<uint32_t>(XmlAllows(c) ? c : 0xFFFD)) + ";";
-  }
-  return out;
-}
+std::string SvgText(std::string_view s) { return Escaped(s, false); }
+std::string HtmlText(std::string_view s) { return Escaped(s, true); }
 
 std::string SvgPageName(const std::string& svgName) {
   const size_t dot = svgName.find_last_of('.');

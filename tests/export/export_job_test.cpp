@@ -183,5 +183,38 @@ TEST_F(ExportJobTest, NearestHooksAroundTheCircle) {
   EXPECT_TRUE(std::isfinite(ResolveHook(k, "3", 2, 0).x));
 }
 
+// The hook a line ends at is the one nearest to its direction around the circle, for every
+// direction: against a scan of all hooks of a stretched, turned ellipse of 360 hooks and of
+// a house, in EPS and in SVG coordinates.
+TEST_F(ExportJobTest, NearestHookOfEveryDirection) {
+  Network(2, {{0.5, 0.5}, {0.3, 0.3}});
+  Describe(1, "ellipse x_fact 3 phi 20");
+  Describe(2, "house");
+  auto distance = [](double a, double b) {
+    const double d = std::fmod(std::fabs(a - b), 2 * kPi);
+    return std::min(d, 2 * kPi - d);
+  };
+  for (const bool eps : {true, false}) {
+    ExportJob& j = Job(eps);
+    for (int32_t v = 1; v <= 2; ++v) {
+      const RealPoint c = ResolveHook(j, "0", v, 0);
+      auto angleOf = [&](RealPoint p) { return PolarAngle({p.x - c.x, eps ? p.y - c.y : c.y - p.y}); };
+      std::vector<double> angles;
+      for (size_t k = 1; k < V(v).shape->hooks.size(); ++k) {
+        const RealPoint p = ResolveHook(j, std::to_string(k), v, 0);
+        if (p.x != c.x || p.y != c.y) angles.push_back(angleOf(p));
+      }
+      ASSERT_GT(angles.size(), 8u);
+      for (int step = 0; step < 180; ++step) {
+        const double direction = (2 * step + 0.37) * kPi / 180 - kPi;
+        double best = 10;
+        for (double a : angles) best = std::min(best, distance(a, direction));
+        const double got = distance(angleOf(ResolveHook(j, "-1", v, direction)), direction);
+        EXPECT_NEAR(got, best, 1e-9) << "vertex " << v << ", direction " << direction;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace omrex::test

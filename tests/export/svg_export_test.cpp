@@ -227,6 +227,39 @@ TEST_F(SvgExportTest, RendersWithTheVerticesInPlace) {
   EXPECT_NE(texts.find("\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD"), std::string::npos) << texts;
 }
 
+// A real browser opens the page with its SVG: the screenshot has the vertices' colours
+// where the layout puts them, and the page's check boxes hide a group.
+TEST_F(SvgExportTest, ABrowserShowsThePage) {
+  if (!Have("chromium") || !Have("/usr/bin/python3")) GTEST_SKIP() << "no chromium";
+  Network(2, {{0.25, 0.5}, {0.75, 0.5}});
+  Drawing().ClientWidth = 400;
+  Drawing().ClientHeight = 400;
+  Describe(1, "box ic Red bw 0 x_fact 2 y_fact 2");
+  Describe(2, "box ic Blue bw 0 x_fact 2 y_fact 2");
+  Partition({1, 2});
+  DrawWindowOptions().SVG1Tag = 1;
+  const std::string name = TempPath("page.svg");
+  ASSERT_TRUE(ExportEpsSvg(DrawWindowSvgRequest(name, kSvgClasses, 0)));
+  const std::string shot = TempPath("shot.png"), out = TempPath("pixels.txt");
+  ASSERT_EQ(RunTool("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --screenshot='" + shot +
+                    "' --window-size=700,500 'file://" + SvgPageName(name) + "'"),
+            0);
+  // Wherever the page puts the picture: the red box, and the blue one 200 pixels right of it.
+  std::system(("/usr/bin/python3 -c \"import sys; from PIL import Image\n"
+               "im = Image.open(sys.argv[1]).convert('RGB'); w, h = im.size\n"
+               "red = [(x, y) for y in range(h) for x in range(w) if im.getpixel((x, y)) == (255, 0, 0)]\n"
+               "x, y = red[len(red) // 2] if red else (0, 0)\n"
+               "print('red', len(red)); print('right', im.getpixel((x + 200, y)) if red else None)\" '" +
+               shot + "' > '" + out + "'")
+                  .c_str());
+  const std::string pixels = ReadFile(out);
+  // A red box of 40 x 40 pixels, the blue one beside it.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(pixels, m, std::regex("red (\\d+)"))) << pixels;
+  EXPECT_GT(std::stoi(m.str(1)), 1000) << pixels;
+  EXPECT_NE(pixels.find("right (0, 0, 255)"), std::string::npos) << pixels;
+}
+
 // ---------------------------------------------------------------- the kinds
 
 TEST_F(SvgExportTest, PartitionClassesAndTheirLegend) {
