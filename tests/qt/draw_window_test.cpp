@@ -307,8 +307,13 @@ TEST_F(DrawWindowTest, MenuBarFromTheTableShowsTheOptions) {
   EXPECT_EQ(Drawing().MarkVerticesUsing, MarkNumbers);
   EXPECT_TRUE(Win().Menus()->Action("Number1")->font().bold());
   EXPECT_FALSE(Win().Menus()->Action("Labels2")->font().bold());
-  // Items of commands not built are present and disabled.
-  EXPECT_FALSE(Win().Menus()->Action("VRML1")->isEnabled());
+  // Items of commands not built are present and disabled (while there are any).
+  for (const MenuItem& unbuilt : DrawWindowMenu().Items())
+    if (unbuilt.kind == MenuKind::Command && !unbuilt.handler) {
+      ASSERT_NE(Win().Menus()->Action(unbuilt.name), nullptr) << unbuilt.name;
+      EXPECT_FALSE(Win().Menus()->Action(unbuilt.name)->isEnabled()) << unbuilt.name;
+      break;
+    }
   EXPECT_TRUE(Win().Menus()->Action("EPSPS1")->isEnabled());
   EXPECT_TRUE(Win().Menus()->Action("Bitmap1")->isEnabled());
   EXPECT_FALSE(Win().Menus()->Action("ZoomOut1")->isVisible());

@@ -336,11 +336,14 @@ const HappyCase kHappy[] = {
     {"CreateCompleteCluster1", Nothing, {"3"}, Made::Cluster, "COMCLS"},
     {"CreateRandomCluster1", Nothing, {"10\n4"}, Made::Cluster, "RANDOMCLS"},
     {"Info8", OneCluster, {}, Made::Report, "INFOCLS"},
+    {"MakePartition1", OneCluster, {"4"}, Made::Partition, "MPAR"},
+    {"PutRepresentativestoCluster1", OnePartition, {}, Made::Cluster, "CLREPR"},
     // Hierarchy
     {"ExtractCluster1", FileHierarchy, {"A"}, Made::Cluster, "HIECLS"},
     {"MakePartition2", FileHierarchy, {}, Made::Partition, "HIEPAR"},
     {"MakePermutation3", FileHierarchy, {}, Made::Permutation, "HIEPERM"},
     {"Hierarchy4", PartitionHierarchy, {"1"}, Made::Report, "INFOHIE"},
+    {"MakeNetwork1", FileHierarchy, {"no"}, Made::Network, "HIERNET"},
 };
 
 // Items that open a window instead of making an object (checked in their own test).
