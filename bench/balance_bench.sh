@@ -7,7 +7,8 @@
 #
 # Travelling salesman: TSP_VERTICES random points in the unit square, the complete network
 # of their rounded distances (times 1000). Ours: the 3-opt search of one repetition from the
-# identity order. networkx (python3-networkx, side by side): approximation.
+# identity order (its near-neighbour scan; `balance_net tsp N 1 FILE plain` runs the scan of
+# every move, which ends in the same tour and takes about m^3 / 2 per move). networkx (python3-networkx, side by side): approximation.
 # traveling_salesman_problem with the greedy tour improved by threshold accepting of
 # single-vertex moves (the nearest it has to greedy + local search: it has no 2-opt move).
 # Prints both times, both tour lengths and the ratios (networkx time / ours, our length /

@@ -4,10 +4,12 @@
 //          a random signed network (edges, values -3..3 without 0, a third negative) and a
 //          random partition into CLUSTERS; times the structural balance search; prints
 //          "seconds", "error" and "solutions".
-//        balance_net tsp VERTICES REPETITIONS POINTS_FILE
+//        balance_net tsp VERTICES REPETITIONS POINTS_FILE [plain]
 //          random points in the unit square (written to POINTS_FILE, one "x y" a line) and
 //          the complete network of their distances times 1000, rounded; times the search
-//          from the identity order; prints "seconds" and "length".
+//          from the identity order; prints "seconds", "length" and "tour" (a hash of the
+//          order found). "plain" scans every move instead of following near neighbours,
+//          which must find the same tour.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -58,7 +60,7 @@ int Balance(int32_t n, int32_t m, int32_t k, int32_t repetitions) {
   return 0;
 }
 
-int Tsp(int32_t n, int32_t repetitions, const char* pointsFile) {
+int Tsp(int32_t n, int32_t repetitions, const char* pointsFile, bool plain) {
   std::mt19937 rng(20261214);
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::vector<double> x(static_cast<size_t>(n) + 1), y(static_cast<size_t>(n) + 1);
@@ -83,8 +85,12 @@ int Tsp(int32_t n, int32_t repetitions, const char* pointsFile) {
   TspParams params;
   params.repetitions = repetitions;
   params.random = &random;
+  params.scan = plain ? TspScan::Plain : TspScan::Near;
   const TspResult r = TspSearch(M, n, start, params);
-  std::printf("seconds: %.3f\nlength: %.0f\n", Seconds(t0), r.best);
+  uint64_t hash = 1469598103934665603ull;
+  for (int32_t v = 1; v <= n; ++v) hash = (hash ^ static_cast<uint64_t>(r.tour[static_cast<size_t>(v)])) * 1099511628211ull;
+  std::printf("seconds: %.3f\nlength: %.0f\ntour: %016llx\n", Seconds(t0), r.best,
+              static_cast<unsigned long long>(hash));
   return 0;
 }
 
@@ -98,9 +104,10 @@ int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "balance" && argc == 6)
     return Balance(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
-  if (mode == "tsp" && argc == 5) return Tsp(std::atoi(argv[2]), std::atoi(argv[3]), argv[4]);
+  if (mode == "tsp" && (argc == 5 || (argc == 6 && std::string(argv[5]) == "plain")))
+    return Tsp(std::atoi(argv[2]), std::atoi(argv[3]), argv[4], argc == 6);
   std::fprintf(stderr,
                "usage: balance_net balance VERTICES LINES CLUSTERS REPETITIONS\n"
-               "       balance_net tsp VERTICES REPETITIONS POINTS_FILE\n");
+               "       balance_net tsp VERTICES REPETITIONS POINTS_FILE [plain]\n");
   return 2;
 }

@@ -28,9 +28,16 @@ std::vector<double> TspMatrix(const net1& N, const TspMatrixParams& params);
 // The largest m whose matrix is allowed (m^2 doubles).
 inline constexpr int64_t kTspMaxMatrixEntries = int64_t{400} * 1000 * 1000;
 
+// How a scan of the 3-opt search finds its best move. Both choose the same move: Plain
+// evaluates all of about m^3 / 2 moves; Near follows each vertex's nearest vertices as far as
+// a move could still gain the best gain found (for symmetric matrices of finite entries,
+// else it scans plainly).
+enum class TspScan { Near, Plain };
+
 struct TspParams {
   int32_t repetitions = 1;
   RandomGenerator* random = nullptr;  // required for repetitions above 1
+  TspScan scan = TspScan::Near;
   // Each repetition as it starts, and each that found a new minimum with its length.
   std::function<void(int32_t repetition)> progress;
   std::function<void(int32_t repetition, double length)> improved;
@@ -46,9 +53,10 @@ struct TspResult {
 double TspTourLength(const std::vector<double>& M, int32_t m, const std::vector<int32_t>& tour);
 
 // Improves tour[1..m] in place by the 3-opt search until a scan finds no gain; returns
-// its length. Each scan costs about m^3 / 2 moves; the scans share the anchors among
-// threads and keep the move the sequential scan would keep.
-double TspThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& tour);
+// its length. The scans share their work among threads and keep the move the sequential
+// scan would keep: the largest gain, the first of equal gains.
+double TspThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& tour,
+                   TspScan scan = TspScan::Near);
 
 // The search from start[1..m] (a tour of all m vertices), then from R - 1 random tours.
 TspResult TspSearch(const std::vector<double>& M, int32_t m, const std::vector<int32_t>& start,

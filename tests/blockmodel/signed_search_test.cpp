@@ -1,6 +1,7 @@
 // The signed searches as functions: structural balance errors and search, relaxed balance
 // block sums, null choice, moves and constraints, and the travelling-salesman search.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "blockmodel/relaxed_balance.h"
@@ -335,6 +336,45 @@ TEST_F(SignedSearchTest, TspFindsTheCheapRingAndNeverLeavesItsStart) {
   EXPECT_DOUBLE_EQ(r.best, 6.0);
   EXPECT_DOUBLE_EQ(TspTourLength(M, 6, r.tour), r.best);
   EXPECT_EQ(r.tour[1], 1);
+}
+
+TEST_F(SignedSearchTest, TspNearScanChoosesThePlainScansMoves) {
+  // Small integer ranges make many equal gains (the first in scan order must win), negative
+  // entries and real distances test the bounds, and 90 vertices pass the listed neighbours.
+  // Same tour, same length.
+  struct Case {
+    int32_t m;
+    int kind;  // 0: integers 0..range - 1 (less shift), 1: distances of random points
+    int32_t range, shift;
+  } cases[] = {{5, 0, 3, 0},  {6, 0, 2, 0},  {9, 0, 4, 1},  {17, 0, 3, 0}, {30, 0, 5, 2},
+               {45, 0, 100, 50}, {60, 1, 0, 0}, {90, 0, 7, 0}, {90, 1, 0, 0}};
+  RandomGenerator random(99);
+  for (const Case& c : cases) {
+    const int32_t m = c.m;
+    std::vector<double> M(static_cast<size_t>(m) * static_cast<size_t>(m) + 1);
+    std::vector<double> x(static_cast<size_t>(m) + 1), y(static_cast<size_t>(m) + 1);
+    for (int32_t v = 1; v <= m; ++v) x[static_cast<size_t>(v)] = random.Real(), y[static_cast<size_t>(v)] = random.Real();
+    auto at = [&](int32_t i, int32_t j) -> double& {
+      return M[static_cast<size_t>(i - 1) * static_cast<size_t>(m) + static_cast<size_t>(j)];
+    };
+    for (int32_t i = 1; i <= m; ++i)
+      for (int32_t j = i; j <= m; ++j) {
+        const double value = c.kind == 1 ? std::hypot(x[static_cast<size_t>(i)] - x[static_cast<size_t>(j)],
+                                                      y[static_cast<size_t>(i)] - y[static_cast<size_t>(j)])
+                                         : random.Int(c.range) - c.shift;
+        at(i, j) = at(j, i) = value;
+      }
+    for (int rep = 0; rep < 3; ++rep) {
+      std::vector<int32_t> start(static_cast<size_t>(m) + 1);
+      for (int32_t v = 1; v <= m; ++v) start[static_cast<size_t>(v)] = v;
+      ShuffleInts(start, m, random);
+      std::vector<int32_t> plain = start, near = start;
+      const double plainLength = TspThreeOpt(M, m, plain, TspScan::Plain);
+      const double nearLength = TspThreeOpt(M, m, near, TspScan::Near);
+      EXPECT_EQ(near, plain) << "m " << m << " kind " << c.kind << " rep " << rep;
+      EXPECT_EQ(nearLength, plainLength) << "m " << m << " kind " << c.kind << " rep " << rep;
+    }
+  }
 }
 
 }  // namespace
