@@ -84,6 +84,7 @@ class StructuralSearch {
     scratch_.assign(static_cast<size_t>(n_) + 1, 0);
     xPos_.assign(static_cast<size_t>(k_) + 1, 0.0);
     xNeg_.assign(static_cast<size_t>(k_) + 1, 0.0);
+    exactSums_ = SumsAreExact();
   }
 
   StructuralBalanceResult Run(const std::vector<int32_t>& start) {
@@ -296,10 +297,29 @@ class StructuralSearch {
     return false;
   }
 
+  // Whether every error and every change of it is a multiple of 2^-10 below 2^50, so that
+  // sums of changes are the errors to the last bit: integer line values and alpha a
+  // multiple of 2^-10 (as 0, 0.5 and 1 are).
+  bool SumsAreExact() const {
+    const double scaled = p_.alpha * 1024.0;
+    if (scaled != std::floor(scaled)) return false;
+    double total = 0.0;
+    for (const SignedLines::Entry& e : L_.entries) {
+      if (e.value != std::floor(e.value)) return false;
+      total += 2.0 * std::fabs(e.value);
+    }
+    for (const SignedLines::Loop& l : L_.loops) {
+      if (l.value != std::floor(l.value)) return false;
+      total += 2.0 * std::fabs(l.value);
+    }
+    return total * 1024.0 < 0x1p50;
+  }
+
   // The error of S after an improvement: the sum of the deltas drifts from the error by
   // rounding (a balanced partition would show -0.00), so it is taken afresh; O(lines),
   // once per improvement.
   double Exact(double accumulated) const {
+    if (exactSums_) return accumulated;
     const double exact = StructuralBalanceError(L_, S_, p_.alpha);
     return exact < v_ ? exact : accumulated;
   }
@@ -325,6 +345,7 @@ class StructuralSearch {
   struct Between {
     double pos = 0.0, neg = 0.0;
   };
+  bool exactSums_ = false;
   bool table_ = false;
   std::vector<double> vPos_, vNeg_;
   std::vector<Between> between_;

@@ -58,6 +58,31 @@ struct BalanceLog {
                                                        {'C', &BalanceLog::start}};
 };
 
+// The log line of a relaxed-balance run, "C r KEYWORD N C [R alpha z s1 s2 penalty] (n)",
+// with the run's two integer fields s1 and s2.
+template <class Log, int32_t Log::*First, int32_t Log::*Second>
+struct RelaxedLogFields {
+  static std::string Format(const Log& l) {
+    return LogLineStart('C', l.result, Log::kKeyword) + " " + IntStr(l.network) + " " + IntStr(l.start) +
+           " [" + IntStr(l.repetitions) + " " + LogReal(l.alpha, 3) + " " + IntStr(l.nullBlocks) + " " +
+           IntStr(l.*First) + " " + IntStr(l.*Second) + " " + LogReal(l.penalty, 5) + "] (" +
+           IntStr(l.dimension) + ")";
+  }
+  static bool Parse(MacroLine& line, Log& out) {
+    out.result = line.RecordedNumber();
+    out.network = line.Int();
+    out.start = line.Int();
+    out.repetitions = line.Int();
+    out.alpha = line.Real();
+    out.nullBlocks = line.Int();
+    out.*First = line.Int();
+    out.*Second = line.Int();
+    out.penalty = line.Real();
+    out.dimension = line.Int();
+    return true;
+  }
+};
+
 // "C r BALANCE1P N C [R alpha z minimum location penalty] (n)"; BALANCE1M without the
 // positive diagonal.
 template <bool Diagonal>
@@ -69,25 +94,9 @@ struct Relaxed1Log {
   double penalty = 0.01;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + IntStr(start) +
-           " [" + IntStr(repetitions) + " " + LogReal(alpha, 3) + " " + IntStr(nullBlocks) + " " +
-           IntStr(minSize) + " " + IntStr(location) + " " + LogReal(penalty, 5) + "] (" +
-           IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, Relaxed1Log& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.start = line.Int();
-    out.repetitions = line.Int();
-    out.alpha = line.Real();
-    out.nullBlocks = line.Int();
-    out.minSize = line.Int();
-    out.location = line.Int();
-    out.penalty = line.Real();
-    out.dimension = line.Int();
-    return true;
-  }
+  using Fields = RelaxedLogFields<Relaxed1Log, &Relaxed1Log::minSize, &Relaxed1Log::location>;
+  std::string Format() const { return Fields::Format(*this); }
+  static bool Parse(MacroLine& line, Relaxed1Log& out) { return Fields::Parse(line, out); }
   static std::vector<Relaxed1Log> Samples() {
     return {{3, 1, 1, 1000, 0.5, 0, 1, 0, 0.01, 12}, {5, 2, 4, 10, 0.25, 3, 0, 2, 0.123456, 40}};
   }
@@ -105,25 +114,9 @@ struct Relaxed2Log {
   double penalty = 0.01;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + IntStr(start) +
-           " [" + IntStr(repetitions) + " " + LogReal(alpha, 3) + " " + IntStr(nullBlocks) + " " +
-           IntStr(minRowSize) + " " + IntStr(minColSize) + " " + LogReal(penalty, 5) + "] (" +
-           IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, Relaxed2Log& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.start = line.Int();
-    out.repetitions = line.Int();
-    out.alpha = line.Real();
-    out.nullBlocks = line.Int();
-    out.minRowSize = line.Int();
-    out.minColSize = line.Int();
-    out.penalty = line.Real();
-    out.dimension = line.Int();
-    return true;
-  }
+  using Fields = RelaxedLogFields<Relaxed2Log, &Relaxed2Log::minRowSize, &Relaxed2Log::minColSize>;
+  std::string Format() const { return Fields::Format(*this); }
+  static bool Parse(MacroLine& line, Relaxed2Log& out) { return Fields::Parse(line, out); }
   static std::vector<Relaxed2Log> Samples() {
     return {{3, 1, 1, 1000, 0.5, 0, 1, 1, 0.01, 12}, {5, 2, 4, 10, 0.75, 2, 2, 0, 1.5, 40}};
   }

@@ -132,7 +132,12 @@ bool PCliques(double p, bool strong) {
   if (!UsableNetwork(N) || !(p >= 0 && p <= 1)) return false;
   const int32_t n = N->dimen;
   BeginInfoReport("Negopy");
-  clu1* C = NewResultPartition(PCliquesPartition(*N, p, strong), n);
+  // The search of the bicomponents, whose groups the proportion test takes apart, writes
+  // its own block inside.
+  BeginReport("Biconnected Components");
+  std::vector<int32_t> classes = PCliquesPartition(*N, p, strong);
+  EndReport();
+  clu1* C = NewResultPartition(std::move(classes), n);
   C->vsebina = IntStr(C->oznaka_tabele) + ". " + Variant(strong) + " P-Cliques partition of N" +
                IntStr(N->oznaka_tabele) + " [" + RealStr(p, 5, 2) + "] (" + IntStr(n) + ")";
   WriteSessionLog(PCliquesLog{C->oznaka_tabele, N->oznaka_tabele, strong, p, n}.Format());

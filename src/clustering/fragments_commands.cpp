@@ -239,8 +239,6 @@ bool SearchFragments() {
 
 namespace {
 
-bool AskFragments(CommandRun&) { return SearchFragments(); }
-
 bool ReplayFragments(MacroLine& line, const MacroSlotOffsets& offsets) {
   FragmentLog a;
   FragmentLog::Parse(line, a);
@@ -259,13 +257,14 @@ bool ReplayFragments(MacroLine& line, const MacroSlotOffsets& offsets) {
   return true;
 }
 
-constexpr std::string_view kFragmentItems[] = {"Labeledfragment1"};
 constexpr std::string_view kFragmentConstants[] = {"Number of Fragments"};
 bool CheckFragmentLog(std::string& failure) { return LogArgsCheck<FragmentLog>(failure); }
 
 const CommandRecord kRecords[] = {
-    {.keyword = FragmentLog::kKeyword, .letter = 'C', .prefix = true, .items = kFragmentItems, .ask = AskFragments,
-     .replay = ReplayFragments, .constants = kFragmentConstants, .logCheck = CheckFragmentLog},
+    // Run by the Find button of the Options window's fragment group (its menu item shows
+    // the group).
+    {.keyword = FragmentLog::kKeyword, .letter = 'C', .prefix = true, .replay = ReplayFragments,
+     .constants = kFragmentConstants, .logCheck = CheckFragmentLog},
 };
 
 }  // namespace

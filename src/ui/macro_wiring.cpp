@@ -6,6 +6,8 @@
 #include "blockmodel/signed_panel.h"
 #include "clustering/hierarchical_commands.h"
 #include "clustering/relational_constraint_commands.h"
+#include "clustering/fragments_commands.h"
+#include "model/commands/command_record.h"
 #include "model/session/selectors.h"
 #include "model/session/shell.h"
 #include "macro/macro_run.h"
@@ -47,9 +49,14 @@ void InstallMacroWiring() {
   OptionsButtonHandler("SpeedButton2") = LoadSignedModelDialog;
   OptionsButtonHandler("SpeedButton3") = SaveSignedModelDialog;
   hooks.loadSignedModel = [](const std::string& fileName) { return LoadSignedModel(fileName); };
-  // The Find button of the "Type of Fragment" group runs the fragment search as its menu
-  // item does, inside the command frame and with the selectors updated.
-  OptionsButtonHandler("Button7") = [] { return RunMenuItem("Labeledfragment1"); };
+  // The Find button of the "Type of Fragment" group runs the fragment search inside the
+  // command frame; the search puts its results in the selectors.
+  OptionsButtonHandler("Button7") = [] {
+    const bool ok = RunCommandFrame([] { return SearchFragments(); },
+                                    "Not enough memory to search for fragments.");
+    RefreshObjectSelectorsNow();
+    return ok;
+  };
   // The RUN button of the hierarchical clustering panel, inside the command frame.
   OptionsButtonHandler("Button8") = [] {
     const bool ok = RunCommandFrame(RunHierarchicalClustering, "Not enough memory!");

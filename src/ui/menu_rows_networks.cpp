@@ -56,7 +56,7 @@ constexpr std::array kRows = {
         .Needs("N N2", "Select two Networks first.").Then("+N"),
     Cmd("Networks", "Multiply Networks - Get Loops only", "MultiplyNetworksDiagonalOnly1")
         .Needs("N N2", "Select two Networks first.").Then("+V"),
-    Cmd("Networks", "Fragment (First in Second)", "Labeledfragment1").Then("+H +V +C +N"),
+    Cmd("Networks", "Fragment (First in Second)", "Labeledfragment1"),
     Cmd("Networks", "Match Vertex Labels", "MatchVertexLabels1")
         .Needs("N N2", "Select two Networks first.").Then("*C"),
     Sub("Networks", "Shrink Cooordinates (First to Second)", "ShrinkCooordinatesFirsttoSecond1"),

@@ -375,6 +375,8 @@ namespace {
 
 bool ReadWritePanel(CommandRun&) { return ShowOptionsPanel("GroupBox1", "Options"); }
 bool BlockmodelPanel(CommandRun&) { return ShowOptionsPanel("RadioGroup1", "Blockmodel"); }
+// Networks > Fragment (First in Second): the fragment group alone; its Find button searches.
+bool FragmentGroup(CommandRun&) { return ShowOptionsPanel("GroupBox2", "Searching for Fragments"); }
 bool DisplayingColour(CommandRun&) { return ChooseColour(Options().DropDownColors1); }
 bool EditingColour(CommandRun&) { return ChooseColour(Options().ListBox1Color); }
 bool PanelColour(CommandRun&) { return ChooseColour(Options().PanelColors1); }
@@ -412,6 +414,7 @@ bool RefreshObjects(CommandRun&) {
 constexpr std::string_view kReadWriteItems[] = {"ReadOptions1", "MissingValues1",
                                                 "MissingValues2"};
 constexpr std::string_view kBlockmodelItems[] = {"Blockmodel1"};
+constexpr std::string_view kFragmentItems[] = {"Labeledfragment1"};
 constexpr std::string_view kDisplayingItems[] = {"DropDownMenus1"};
 constexpr std::string_view kEditingItems[] = {"BackGroundEdit1"};
 constexpr std::string_view kPanelItems[] = {"Panels1"};
@@ -424,6 +427,7 @@ constexpr std::string_view kRefreshItems[] = {"RefreshObjects1"};
 const CommandRecord kRecords[] = {
     {.items = kReadWriteItems, .ask = ReadWritePanel},
     {.items = kBlockmodelItems, .ask = BlockmodelPanel},
+    {.items = kFragmentItems, .ask = FragmentGroup},
     {.items = kDisplayingItems, .ask = DisplayingColour},
     {.items = kEditingItems, .ask = EditingColour},
     {.items = kPanelItems, .ask = PanelColour},

@@ -117,6 +117,37 @@ TEST_F(SignedSearchTest, StructuralSearchEdgeCases) {
   }
 }
 
+TEST_F(SignedSearchTest, StructuralSearchReportsTheErrorOfItsPartitionsToTheLastBit) {
+  // Integer values with alpha a multiple of 2^-10 keep the error as the sum of its changes;
+  // tenths and alpha 0.3 take it afresh after each improvement. Either way the best
+  // partition has exactly the reported error, and every stored one has it up to rounding.
+  const struct {
+    double alpha, scale;
+  } cases[] = {{0.5, 1.0}, {0.25, 1.0}, {1.0, 1.0}, {0.3, 1.0}, {0.5, 0.1}};
+  for (const auto& c : cases) {
+    RandomGenerator lines(11);
+    Build(30, {});
+    for (int l = 0; l < 120; ++l) {
+      const int32_t a = 1 + lines.Int(30), b = 1 + lines.Int(30);
+      AddLine(CurrentNetwork, LineSpec{.from = a, .to = b, .value = c.scale * (lines.Int(7) - 3),
+                                       .edge = lines.Int(2) == 0});
+    }
+    const SignedLines L = BuildSignedLines(*CurrentNetwork);
+    std::vector<int32_t> start(31);
+    for (int32_t v = 1; v <= 30; ++v) start[static_cast<size_t>(v)] = 1 + v % 3;
+    RandomGenerator random(5);
+    StructuralBalanceParams params;
+    params.repetitions = 8;
+    params.alpha = c.alpha;
+    params.random = &random;
+    const StructuralBalanceResult r = StructuralBalanceSearch(L, start, params);
+    ASSERT_FALSE(r.solutions.empty());
+    EXPECT_EQ(StructuralBalanceError(L, r.solutions[0], c.alpha), r.best) << c.alpha << " " << c.scale;
+    for (const std::vector<int32_t>& s : r.solutions)
+      EXPECT_NEAR(StructuralBalanceError(L, s, c.alpha), r.best, 1e-9) << c.alpha << " " << c.scale;
+  }
+}
+
 TEST_F(SignedSearchTest, SignedPartitionsRefuseZerosNegativesMissingCodesAndOtherSizes) {
   const struct {
     std::vector<int32_t> p;

@@ -1,5 +1,6 @@
 #include "clustering/bowtie.h"
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -9,6 +10,7 @@
 #include "clustering/bowtie_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/session/report.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex {
@@ -189,7 +191,17 @@ TEST_F(BowTieTest, PCliquesKeepRelationNumbersAndReplay) {
   kaz N = BuildWith(4, {{1, 2, 1, true, 5}, {2, 3, 2, true, 9}, {3, 1, 1, true, 5}, {1, 4, 1, true, 3}});
   N->mulnet[5] = "friends";
   const std::vector<Seen> before = Lines(N);
+  Report().Clear();
   ASSERT_TRUE(PCliques(0.5, false));
+  // The bicomponents' block lies inside the Negopy report.
+  const std::vector<std::string> report = Report().Lines();
+  const auto negopy = std::find_if(report.begin(), report.end(),
+                                   [](const std::string& l) { return l.find("Negopy") != std::string::npos; });
+  const auto block = std::find_if(negopy, report.end(), [](const std::string& l) {
+    return l.find("Biconnected Components") != std::string::npos;
+  });
+  EXPECT_NE(negopy, report.end());
+  EXPECT_NE(block, report.end()) << testing::PrintToString(report);
   EXPECT_EQ(Lines(N), before);
   EXPECT_EQ(N->mulnet.at(5), "friends");
   EXPECT_EQ(ListLength(HierarchyList), 0);

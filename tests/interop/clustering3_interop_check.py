@@ -16,10 +16,13 @@ found:
               the exchange of u and v
   matchings   3000 configuration models of degrees 1,1,1,1 reach the three matchings
               uniformly (scipy chisquare, p > 0.001)
+  regexp      the labels in class 1 of each regular-expression partition are the lines
+              pcre2grep (UTF-8) prints of the labels written one a line
 Exit code 0 when every check passed, 1 on a mismatch, 77 (skipped) without the tools.
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -32,6 +35,8 @@ try:
     from scipy.spatial import distance
     from scipy.stats import chisquare
 except ImportError:
+    sys.exit(77)
+if shutil.which("pcre2grep") is None:
     sys.exit(77)
 
 failures = []
@@ -133,6 +138,18 @@ def main():
             check(abs(value - want) < 1e-9, "case %d d%d(%d,%d) %f != %f" % (index, measure, a, b, value, want))
     counts = data["matchings"]
     check(len(counts) == 3 and chisquare(counts).pvalue > 0.001, "matchings %s" % counts)
+    regexp = data["regexp"]
+    with tempfile.TemporaryDirectory() as scratch:
+        labels = os.path.join(scratch, "labels.txt")
+        with open(labels, "w", encoding="utf-8", newline="\n") as f:
+            f.write("".join(label + "\n" for label in regexp["labels"]))
+        for p in regexp["patterns"]:
+            run = subprocess.run(["pcre2grep", "-u", "-n", "-e", p["pattern"], labels],
+                                 capture_output=True, text=True, encoding="utf-8")
+            check(run.returncode in (0, 1), "pcre2grep %r: %s" % (p["pattern"], run.stderr))
+            lines = {int(line.split(":", 1)[0]) for line in run.stdout.splitlines()}
+            want = [1 if v in lines else 0 for v in range(1, len(regexp["labels"]) + 1)]
+            check(p["classes"] == want, "regexp %r: %s != pcre2grep %s" % (p["pattern"], p["classes"], want))
     for f in failures[:20]:
         print(f)
     print("%d failures" % len(failures))

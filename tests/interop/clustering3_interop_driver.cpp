@@ -3,8 +3,8 @@
 // recursive degree reductions of an undirected one (All) and of a directed one (In, Out),
 // the fragment counts of an edge, a 2-path, a triangle and a 4-cycle (induced or not, each
 // mapping or each vertex set once, with the per-vertex counts), the d2 and d3
-// dissimilarities (Output) of every pair, and the matchings of 3000 configuration models of
-// the degrees 1, 1, 1, 1.
+// dissimilarities (Output) of every pair, the matchings of 3000 configuration models of
+// the degrees 1, 1, 1, 1, and the partitions of UTF-8 labels by regular expressions.
 //
 // usage: clustering3_interop_driver FILE.json
 #include <fstream>
@@ -18,10 +18,12 @@
 #include "clustering/degree_random.h"
 #include "clustering/dissimilarities.h"
 #include "clustering/fragments.h"
+#include "clustering/property_partitions.h"
 #include "clustering/reductions.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/text/text_routines.h"
+#include "interop_json.h"
 
 namespace {
 
@@ -132,6 +134,24 @@ int main(int argc, char** argv) {
     json << (first ? "" : ", ") << count;
     first = false;
   }
-  json << "]}\n";
+  // Labels with blanks, accents, other scripts and digits; patterns none of which matches
+  // only the empty text (a vertex is in class 1 for a non-empty match).
+  const std::vector<std::string> labels = {
+      "Ana Novak",  "ana novak", "Žiga Kranjc", "Müller-Lüdenscheidt", "Ελένη", "北京市",
+      "vertex 12",  "v12",       "12",          "a.b.c",               "a+b",   "tab\tin",
+      "ééé",        "x",         "",            "Peter O'Neil",        "ΩMEGA", "end."};
+  const std::vector<std::string> patterns = {
+      "Novak",      "^[A-Z]",       "\\d+$",      "^\\p{Lu}",     "é{2,}", "[\\x{4e00}-\\x{9fff}]",
+      "\\bv\\d",    "a\\.b",        "\\+",          "(?i)novak",    "^.{5}$", "ü|Ü|ö",
+      "[^\\x00-\\x7f]", "\\s\\S+\\s", "'",            "^(?:ab|a)+\\.c"};
+  CreateNetwork(static_cast<int32_t>(labels.size()), 0);
+  for (size_t v = 0; v < labels.size(); ++v) CurrentNetwork->vd[v + 1]->id = labels[v];
+  json << "], \"regexp\": {\"labels\": [";
+  for (size_t v = 0; v < labels.size(); ++v) json << (v ? ", " : "") << JsonString(labels[v]);
+  json << "], \"patterns\": [";
+  for (size_t k = 0; k < patterns.size(); ++k)
+    json << (k ? ",\n" : "\n") << "{\"pattern\": " << JsonString(patterns[k])
+         << ", \"classes\": " << List(PartitionByRegExp(*CurrentNetwork, patterns[k])) << "}";
+  json << "]}}\n";
   return json ? 0 : 1;
 }

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
+#include "model/session/frontend.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -53,5 +56,29 @@ inline void WriteNetworkBodyJson(std::ostream& json, const net1* N) {
   });
   json << "]}\n";
 }
+
+// What a driver's main does first: takes one argument, the JSON file to write, resets the
+// program's state and installs a batch-mode headless frontend for the run. ok() is false,
+// with the usage written, when called otherwise.
+class InteropDriverRun {
+ public:
+  InteropDriverRun(int argc, char** argv, const char* name) {
+    if (argc != 2) {
+      std::fprintf(stderr, "usage: %s FILE.json\n", name);
+      return;
+    }
+    ResetGlobals();
+    ui_ = std::make_unique<HeadlessFrontend>();
+    ui_->SetBatchMode(true);
+    InstallFrontend(ui_.get());
+    json.open(argv[1], std::ios::binary);
+  }
+  bool ok() const { return json.is_open(); }
+
+  std::ofstream json;
+
+ private:
+  std::unique_ptr<HeadlessFrontend> ui_;
+};
 
 }  // namespace omrex

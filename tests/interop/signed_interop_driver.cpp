@@ -77,15 +77,9 @@ std::string LinesJson(const net1* N) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: signed_interop_driver FILE.json\n");
-    return 2;
-  }
-  ResetGlobals();
-  HeadlessFrontend ui;
-  ui.SetBatchMode(true);
-  InstallFrontend(&ui);
-  std::ofstream json(argv[1], std::ios::binary);
+  InteropDriverRun run(argc, argv, "signed_interop_driver");
+  if (!run.ok()) return 2;
+  std::ofstream& json = run.json;
 
   json << "{\"structural\": [";
   for (uint32_t seed = 1; seed <= 12; ++seed) {

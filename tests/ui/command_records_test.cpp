@@ -111,8 +111,6 @@ const Scenario kScenarios[] = {
     {"AcyclicSymmetric1", "cycles.net"},
     {"MakePartition1", "s1.cls"},
     {"BinarizePartition1", "c1.clu s1.cls"},
-    // An edge as the fragment, searched in the second network.
-    {"Labeledfragment1", "edge.net rings.net"},
     {"Str1", "acyclic.net nozero.clu", "0.3"},
     {"LineRank1", "acyclic.net", "1\n2"},
     {"FuseClusters1", kStandardInputs, "1,3\n9"},
@@ -435,6 +433,9 @@ struct ReplayScenario {
 };
 
 const ReplayScenario kReplayScenarios[] = {
+    // An edge as the fragment, searched in the second network (the Options window's Find).
+    {'C', "FRAG", "edge.net rings.net",
+     "C 1 FRAGSNL 1 2 FALSE FALSE FALSE TRUE FALSE FALSE 1 FALSE TRUE FALSE (5)"},
     // Dissimilarities on the lines ("Among all linked Vertices only" checked).
     {'N', "DISSIMLINE", "acyclic.net", "N 2 DISSIMLINE 1 [2 1 FALSE FALSE 1 1] (6)"},
     {'N', "DISSIMLINE", "acyclic.net", "N 1 DISSIMLINE 1 [5 2 TRUE TRUE 2 0] (6)"},

@@ -12,6 +12,7 @@
 #include "ui/macro_wiring.h"
 #include "ui/menu_table.h"
 #include "ui/open_files.h"
+#include "ui/options_handlers.h"
 
 namespace omrex::test {
 namespace {
@@ -49,6 +50,26 @@ class MacroMenuTest : public ShellTest {
     return highest;
   }
 };
+
+TEST_F(MacroMenuTest, FragmentItemShowsTheFragmentGroupWhoseFindSearches) {
+  std::vector<std::string> shown;
+  Shell().showOptionsPanel = [&](const std::string& panel, const std::string& caption) {
+    shown.push_back(panel + "|" + caption);
+  };
+  const int32_t partitions = ListLength(PartitionList);
+  ASSERT_TRUE(RunMenuItem("Labeledfragment1"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"GroupBox2|Searching for Fragments"}));
+  EXPECT_EQ(ListLength(PartitionList), partitions);  // the item searches nothing
+  EXPECT_EQ(ReadFile(SessionLogFileName).find(" FRAG"), std::string::npos);
+  // An arc searched in the network of two arcs, named by the second selector.
+  kaz searched = CurrentNetwork;
+  ASSERT_TRUE(OpenFileByExtension(WriteTemp("arc.net", "*Vertices 2\n*Arcs\n1 2\n")));
+  ASSERT_EQ(CurrentNetwork->dimen, 2);
+  MainSelectors().Druginet.text = searched->vsebina;
+  ASSERT_TRUE(OptionsButtonClick("Button7")) << testing::PrintToString(ui.warnings);
+  EXPECT_EQ(ListLength(PartitionList), partitions + 1);
+  EXPECT_NE(ReadFile(SessionLogFileName).find(" FRAG"), std::string::npos);
+}
 
 TEST_F(MacroMenuTest, PlayEndsTheRecordingAndReplaysItOnTheCurrentNetwork) {
   const std::string macro = RecordComponents();
