@@ -9,6 +9,9 @@
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
+#include "draw/spin_fisheye.h"
+#include "draw/stepping.h"
+#include "draw/vos_programs.h"
 #include "draw/layout_commands.h"
 #include "draw/structural_layout_commands.h"
 #include "draw/picture_output.h"
@@ -939,7 +942,7 @@ bool RunDrawWindowCommand(std::string_view item) {
 
 const CommandRecord* FindDrawWindowRecord(std::string_view item) {
   for (auto table : {DrawCommands, LayoutCommands, StructuralLayoutCommands, ExportCommands,
-                     Export3dCommands})
+                     Export3dCommands, SteppingCommands, SpinFisheyeCommands, VosCommands})
     for (const CommandRecord& r : table())
       for (std::string_view name : r.items)
         if (ItemWindow(name) == kDrawWindowItem && ItemComponent(name) == item) return &r;

@@ -27,6 +27,10 @@ std::string DrawOptions::Factor1Caption(double fruchtFaktor) const {
   return "Factor: " + RealStr(fruchtFaktor, 0, 2);
 }
 
+std::string DrawOptions::Stepindegrees21Caption() const {
+  return "Step in Degrees: " + RealStr(SpinStep, 0, 3);
+}
+
 std::string DrawOptions::Maxnumber1Caption() const { return "Max. number: " + IntStr(MaxNumber); }
 
 DrawOptions& DrawWindowOptions() {

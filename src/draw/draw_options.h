@@ -60,6 +60,10 @@ struct DrawOptions {
   bool Redrawduringmoving1 = false, aftermoving1 = true, onpaint1 = true, onResized1 = true;
   std::string RenderingRefreshPeriodHint = "0";  // seconds between intermediate pictures
 
+  // ---- spin: the step of a rotation in degrees ("Step in Degrees: 2.000")
+  double SpinStep = 2.0;
+  std::string Stepindegrees21Caption() const;
+
   // ---- pictures
   int32_t CompressionQuality1Tag = 100;  // JPEG quality
   bool GreyScale2 = false;               // JPEG in grey
@@ -82,9 +86,11 @@ struct DrawOptions {
   int32_t MaxNumber = 1;  // Previous/Next "Max. number: k"
   std::string Wait1Caption = "Seconds to wait: 0";
   // Resize Clusters Area's factor in millionths (1.0 at the start).
-  int32_t ResizeClusters1Tag = 1000000, RandomPivots1Tag = 20, VOSMapping1Tag = 1, N2D7Tag = 1;
+  int32_t ResizeClusters1Tag = 1000000, RandomPivots1Tag = 20;
+  int32_t VOSMapping1Tag = 1000, N2D7Tag = 1;  // VOS mapping: iterations, restarts
   std::string N1231Caption = "1 1 1";  // the eigenvalue selection last typed
-  std::string Fisheye2Hint;  // fish-eye factor as text
+  std::string Fisheye2Hint = "3";  // fish-eye amount of movement as text
+  int32_t FishEye1Tag = 0;         // the last focal vertex (0: the view's centre)
   int32_t Fisheye2Tag = 0;   // < 0 while a fish-eye view is shown
   int32_t Polar2Tag = 0;     // the network of that view
   bool UseColors1 = false, UseGrayScale1 = false, DifferentWidths1 = false;

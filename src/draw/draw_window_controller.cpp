@@ -282,6 +282,12 @@ void DrawWindowResized(int clientWidth, int clientHeight) {
   DrawNetwork(st.MarkVerticesUsing, true);
 }
 
+void FitDrawWindowProportions() {
+  DrawState& st = Drawing();
+  if (FitProportions(st.ClientWidth, st.ClientHeight))
+    if (gHost) gHost->ApplyClientSize();
+}
+
 void DrawWindowDestroyed() { Drawing().MarkVerticesUsing = MarkSuspended; }
 
 void Redraw(bool show) {

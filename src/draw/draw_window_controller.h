@@ -72,6 +72,10 @@ void DrawWindowResized(int clientWidth, int clientHeight);
 // Destroy: MarkVerticesUsing := 10, so that nothing draws while the window goes away.
 void DrawWindowDestroyed();
 
+// FitDrawWindowProportions: with Real xy Proportions checked the client size takes the view
+// box's proportions, and the window is told of the new size.
+void FitDrawWindowProportions();
+
 // The redraw step of option commands and replayed lines: when DrawWindowOff is not set,
 // DrawNetwork(MarkVerticesUsing, show) with MarkVerticesUsing held at 10 meanwhile.
 void Redraw(bool show = true);

@@ -10,6 +10,7 @@
 #include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
 #include "draw/layout_circular.h"
+#include "draw/spin_fisheye.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -761,7 +762,15 @@ OMREX_DRAW_ITEM(maxxyz1);
 OMREX_DRAW_ITEM(maxxmaxymaxz1);
 OMREX_DRAW_ITEM(Setzcoordinateto051);
 OMREX_DRAW_ITEM(ResizeClusters1);
+OMREX_DRAW_ITEM(Cartesian1);
+OMREX_DRAW_ITEM(Polar1);
 #undef OMREX_DRAW_ITEM
+
+// Options > Transform > FishEye: the fixed transform, kept or not.
+template <bool Cartesian>
+bool FixedFisheyeItem(CommandRun&) {
+  return FisheyeCommand(Cartesian);
+}
 
 // A record of an E line; items: the Draw window's item that writes it (empty for none).
 template <class Log>
@@ -820,9 +829,10 @@ const CommandRecord kRecords[] = {
                              ReplayResizeCluster),
     // The uniform fit in the plane, which no item of the window writes.
     Record<LayoutLineLog>(kNormLayout2D, {}, nullptr, ReplayPlain<FitAreaUniform2D>),
-    // The fish-eye view kept, which the mouse writes.
-    Record<FisheyeLog>(FisheyeLog::kCartesianKeyword, {}, nullptr, ReplayFisheye),
-    Record<FisheyeLog>(FisheyeLog::kPolarKeyword, {}, nullptr, ReplayFisheye),
+    // The fish-eye transform kept (the mouse's view writes these lines too).
+    Record<FisheyeLog>(FisheyeLog::kCartesianKeyword, kCartesian1, FixedFisheyeItem<true>,
+                       ReplayFisheye),
+    Record<FisheyeLog>(FisheyeLog::kPolarKeyword, kPolar1, FixedFisheyeItem<false>, ReplayFisheye),
     // The inner fit, which logs write but no item of the window.
     Record<LayoutLineLog>(kNormLayout1a, {}, nullptr, ReplayPlain<FitAreaInner>),
 };

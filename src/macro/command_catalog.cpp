@@ -53,6 +53,9 @@
 #include "draw/layout_commands.h"
 #include "draw/structural_layout_commands.h"
 #include "draw/line_editor.h"
+#include "draw/spin_fisheye.h"
+#include "draw/stepping.h"
+#include "draw/vos_programs.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
@@ -162,6 +165,9 @@ std::span<const CommandRecord> (*const kTables[])() = {
     DrawCommands,
     LayoutCommands,
     StructuralLayoutCommands,
+    SteppingCommands,
+    SpinFisheyeCommands,
+    VosCommands,
     ExportCommands,
     Export3dCommands,
     MatrixPictureCommands,

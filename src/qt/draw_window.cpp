@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
@@ -22,6 +23,7 @@
 #include "draw/draw_state.h"
 #include "draw/layout_commands.h"
 #include "draw/line_editor.h"
+#include "draw/spin_fisheye.h"
 #include "model/core/reldecl.h"
 #include "model/session/options.h"
 #include "qt/menu_builder.h"
@@ -162,6 +164,17 @@ DrawWindow::DrawWindow(QtFrontend* frontend, QWidget* parent)
       if (kind == ObjectKind::Network) NetworksChanged();
     });
   }
+  for (QScrollBar** bar : {&horizontalBar_, &verticalBar_}) {
+    *bar = new QScrollBar(bar == &horizontalBar_ ? Qt::Horizontal : Qt::Vertical, view_);
+    (*bar)->setObjectName(bar == &horizontalBar_ ? "ScrollBar1" : "ScrollBar2");
+    (*bar)->setRange(0, 10000);
+    (*bar)->setValue(5000);
+    (*bar)->setSingleStep(100);
+    (*bar)->setPageStep(2000);
+    (*bar)->hide();
+    QScrollBar* self = *bar;
+    connect(self, &QAbstractSlider::actionTriggered, this, [this, self](int action) { Scrolled(self, action); });
+  }
   ApplyLook();
   SyncMenus();
 }
@@ -186,11 +199,36 @@ void DrawWindow::keyPressEvent(QKeyEvent* e) {
     RequestLayoutStop();
     return;
   }
+  // The rotation keys (x, y, z, s and their capitals).
+  const QString text = e->text();
+  if (text.size() == 1 && text[0].unicode() < 128 && RotationKey(static_cast<char>(text[0].unicode()))) {
+    SyncMenus();
+    return;
+  }
   QMainWindow::keyPressEvent(e);
 }
 
 void DrawWindow::SyncMenus() {
   if (menus_) menus_->Refresh();
+  PlaceScrollBars();
+}
+
+void DrawWindow::PlaceScrollBars() {
+  if (!horizontalBar_ || !verticalBar_) return;
+  const int thickness = horizontalBar_->sizeHint().height();
+  horizontalBar_->setGeometry(0, view_->height() - thickness, barLength_, thickness);
+  verticalBar_->setGeometry(view_->width() - thickness, 0, thickness, barLength_);
+  horizontalBar_->setVisible(DrawWindowScrollBars());
+  verticalBar_->setVisible(DrawWindowScrollBars());
+}
+
+void DrawWindow::Scrolled(QScrollBar* bar, int action) {
+  ScrollAction a = ScrollAction::Other;
+  if (action == QAbstractSlider::SliderSingleStepSub) a = ScrollAction::LineUp;
+  if (action == QAbstractSlider::SliderSingleStepAdd) a = ScrollAction::LineDown;
+  const int length = ScrollBarScrolled(bar == horizontalBar_, a, bar->sliderPosition(), bar->maximum());
+  if (length > 0) barLength_ = length;
+  PlaceScrollBars();
 }
 
 void DrawWindow::ApplyLook() {
@@ -288,6 +326,7 @@ void DrawWindow::ResetMouseIfRedrawn() {
 // ---------------------------------------------------------------- events
 
 void DrawWindow::ViewResized(int width, int height) {
+  PlaceScrollBars();
   DrawState& st = Drawing();
   if (st.Busy || !isVisible()) {
     st.ClientWidth = std::max(1, width);

@@ -24,6 +24,7 @@ class MenuBuilder;
 class WrappingMenuBar;
 class QtFrontend;
 class DrawView;
+class QScrollBar;
 
 class DrawWindow : public QMainWindow, public DrawWindowHost, public MouseSurface {
   Q_OBJECT
@@ -76,8 +77,15 @@ class DrawWindow : public QMainWindow, public DrawWindowHost, public MouseSurfac
   void EndWindowCanvas();
   // The mouse forgets its pending presses after a Redraw command.
   void ResetMouseIfRedrawn();
+  // The two scroll bars in the view's corners: shown as ScrollBar On/Off says, of the length
+  // the last scroll gave them (they pan a zoomed view, else turn the layout).
+  void PlaceScrollBars();
+  void Scrolled(QScrollBar* bar, int action);
 
   DrawView* view_;
+  QScrollBar* horizontalBar_ = nullptr;
+  QScrollBar* verticalBar_ = nullptr;
+  int barLength_ = 41;
   WrappingMenuBar* menuRows_ = nullptr;
   MenuBuilder* menus_ = nullptr;
   QImage picture_;

@@ -87,6 +87,7 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   main_ = std::make_unique<MainWindow>(frontend_.get());
   lineEditor_ = std::make_unique<LineEditorWindow>(frontend_.get());
   InstallQtProgramRunner();
+  InstallQtOutsidePrograms();
   BindProgramList(main_->ListBox(), [this] { main_->Menus()->Refresh(); });
   objects_ = std::make_unique<ObjectWindows>(frontend_.get());
   canvases_ = std::make_unique<QtCanvasFactory>();

@@ -1,5 +1,6 @@
 #include "qt/program_runner.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
@@ -17,7 +18,9 @@
 #include <functional>
 #include <vector>
 
+#include "draw/vos_programs.h"
 #include "qt/qt_text.h"
+#include "ui/shell_state.h"
 #include "ui/tools_programs.h"
 
 namespace omrex {
@@ -163,6 +166,31 @@ bool QtProgramRunner::OpenDocument(const std::string& path) {
 void InstallQtProgramRunner() {
   static QtProgramRunner runner;
   InstallProgramRunner(&runner);
+}
+
+int RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+  QProcess process;
+  process.setProgram(Qs(program));
+  process.setArguments(QsList(arguments));
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.start();
+  if (!process.waitForStarted()) return -1;
+  while (!process.waitForFinished(50))
+    if (process.state() == QProcess::NotRunning) break;
+    else QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
+}
+
+void InstallQtOutsidePrograms() {
+  OutsidePrograms& p = DrawOutsidePrograms();
+  p.runAndWait = RunProgramAndWait;
+  p.start = [](const std::string& program, const std::vector<std::string>& arguments) {
+    return Programs().Start(ProgramStart{.program = program, .arguments = arguments});
+  };
+  p.reportPlace = [] {
+    const WindowGeometry& g = Geometry("Form4");
+    return std::vector<int>{g.Top, g.Left, g.Width, g.Height};
+  };
 }
 
 void BindProgramList(QListWidget* list, std::function<void()> afterChange) {

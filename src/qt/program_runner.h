@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/tools_runner.h"
 
@@ -32,6 +33,13 @@ class QtProgramRunner : public ProgramRunner {
 
 // Installs one QtProgramRunner as the program's runner (for the rest of the run).
 void InstallQtProgramRunner();
+
+// The way the Draw window's outside programs start: a program run and waited for (its
+// windows and ours repaint meanwhile, no input reaches ours) gives its exit code, -1 when
+// it could not start and 1 when it crashed; VOSviewer starts as the Tools' programs do; the
+// Report window's place comes from its geometry.
+int RunProgramAndWait(const std::string& program, const std::vector<std::string>& arguments);
+void InstallQtOutsidePrograms();
 
 // Shows ProgramList() in list (its lines, its hint as the tool tip) whenever the model
 // changes, the list then filling its window's client area with the parameters in sight; a double click on a line and the Escape key go to the model. afterChange runs

@@ -274,6 +274,8 @@ void QtFrontend::SetCommandRunning(bool running) {
 
 void QtFrontend::ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+void QtFrontend::Beep() { QApplication::beep(); }
+
 // ---------------------------------------------------------------- selectors, drawing
 
 void QtFrontend::RefreshSelector(ObjectKind kind) {

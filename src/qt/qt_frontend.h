@@ -73,6 +73,7 @@ class QtFrontend : public QObject, public Frontend {
   void SetReportCaption(const std::string& caption) override;
   void SetCommandRunning(bool running) override;
   void ProcessEvents() override;
+  void Beep() override;
   void RefreshSelector(ObjectKind kind) override;
   void RequestRedraw() override;
 

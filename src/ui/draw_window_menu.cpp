@@ -11,6 +11,7 @@
 #include "draw/draw_state.h"
 #include "draw/layout_commands.h"
 #include "draw/mouse_handler.h"
+#include "draw/stepping.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
@@ -278,6 +279,7 @@ bool TwoDLayers(const MenuItem&) { return DrawWindowOptions().N2D1; }
 bool ThreeDLayers(const MenuItem&) { return !DrawWindowOptions().N2D1; }
 template <int32_t Tag>
 bool ResolutionIs(const MenuItem&) { return DrawWindowOptions().Numberofpositions1Tag == Tag; }
+bool NoFisheyeView(const MenuItem&) { return DrawWindowOptions().Fisheye2Tag >= 0; }
 // Ctrl+K lays out the selected group while zoomed in x, else the whole network.
 std::string WholeNetworkKey(const MenuItem& item) { return Zoomed() ? "" : item.shortcut; }
 std::string SelectedGroupKey(const MenuItem&) { return Zoomed() ? "Ctrl+K" : ""; }
@@ -353,6 +355,8 @@ const ItemState kStates[] = {
     {.name = "Wait1", .caption = [](const MenuItem&) { return DrawWindowOptions().Wait1Caption; }},
     // Spin, Move.
     {.name = "Spin1", .visible = Unzoomed},
+    {.name = "Stepindegrees21",
+     .caption = [](const MenuItem&) { return DrawWindowOptions().Stepindegrees21Caption(); }},
     {.name = "x2", .checked = [](const MenuItem&) { return MoveMenuOptions().x2; }},
     {.name = "y2", .checked = [](const MenuItem&) { return MoveMenuOptions().y2; }},
     {.name = "radius1", .checked = [](const MenuItem&) { return MoveMenuOptions().radius1; }},
@@ -365,7 +369,10 @@ const ItemState kStates[] = {
     {.name = "ClosestClassandLower1",
      .checked =
          [](const MenuItem&) { return MoveMenuOptions().grasp == GraspMode::ClassAndLower; }},
-    // FishEye.
+    // FishEye: while its view is shown, Info, Export and the fixed transforms are hidden.
+    {.name = "Info1", .visible = NoFisheyeView},
+    {.name = "Export1", .visible = NoFisheyeView},
+    {.name = "FishEye1", .visible = NoFisheyeView},
     {.name = "Fisheye2",
      .isDefault = [](const MenuItem&) { return DrawWindowOptions().Fisheye2Tag < 0; }},
     {.name = "Cartesian2",
@@ -395,6 +402,10 @@ const ItemState kStates[] = {
     {.name = "ZoomOut1",
      .visible = [](const MenuItem&) { return !Drawing().ZoomHistory.empty(); }},
     {.name = "WaitDrawing", .isDefault = Waiting, .enabled = Waiting},
+    // The steps still to come of a run of Previous or Next.
+    {.name = "Wait2",
+     .visible = [](const MenuItem&) { return !StepCountdown().empty(); },
+     .caption = [](const MenuItem&) { return StepCountdown(); }},
     // The group a layout by groups lays out ("Cluster: t/g"), only while it runs.
     {.name = "Component1",
      .visible = [](const MenuItem&) { return !LayoutGroupCaption().empty(); },
@@ -420,7 +431,7 @@ const ItemState* StateOf(const MenuItem& item) {
 std::span<const CommandRecord> DrawWindowCommands() { return kRecords; }
 
 bool& DrawWindowScrollBars() {
-  static bool shown = true;
+  static bool shown = false;
   return shown;
 }
 

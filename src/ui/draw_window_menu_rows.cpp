@@ -310,7 +310,7 @@ constexpr std::array kRows = {
     Cmd("", "ZoomOut", "ZoomOut1"),
     Cmd("", "Wait", "WaitDrawing"),
     Cmd("", "Component", "Component1"),
-    Cmd("", "", "Wait2").Hidden(),
+    Cmd("", "", "Wait2"),
 };
 
 }  // namespace

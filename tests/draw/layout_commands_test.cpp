@@ -360,7 +360,7 @@ TEST_F(LayoutCommandsTest, EveryItemIsServed) {
     RunDrawWindowCommand(item);
     ExpectFinite(Coords());
   }
-  EXPECT_EQ(DrawLayoutItems().size(), 22u);
+  EXPECT_EQ(DrawLayoutItems().size(), 24u);
 }
 
 TEST_F(LayoutCommandsTest, TheFisheyeFollowingTheMouseMagnifiesAboutTheFocus) {

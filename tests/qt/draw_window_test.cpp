@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "draw/draw_state.h"
 #include "draw/line_editor.h"
 #include "draw/mouse_handler.h"
+#include "draw/spin_fisheye.h"
 #include "draw_test_support.h"
 #include "model/core/network.h"
 #include "model/session/options.h"
@@ -200,6 +202,57 @@ TEST_F(DrawWindowTest, RightDragZoomsAndZoomOutGoesBack) {
   EXPECT_DOUBLE_EQ(st.ViewMaxY, 1.0);
   EXPECT_FALSE(Win().Menus()->Action("ZoomOut1")->isVisible());
   EXPECT_EQ(QColor(Win().Picture().pixel(At(0.1, 0.5))), Colour(st.VertexColor));
+}
+
+// A cube turned by the key x and by a spin, then seen through the fish-eye view that
+// follows the mouse: the pictures show the vertices where the layout has them.
+TEST_F(DrawWindowTest, RotationKeysSpinAndTheFisheyeView) {
+  std::string cube = "*Vertices 8\n";
+  for (int v = 0; v < 8; ++v)
+    cube += std::to_string(v + 1) + " \"" + std::to_string(v + 1) + "\" " +
+            (v & 1 ? "0.75" : "0.25") + " " + (v & 2 ? "0.75" : "0.25") + " " +
+            (v & 4 ? "0.75" : "0.25") + "\n";
+  cube += "*Edges\n1 2\n2 4\n4 3\n3 1\n5 6\n6 8\n8 7\n7 5\n1 5\n2 6\n3 7\n4 8\n";
+  Open("cube.net", cube);
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  Shot("draw_cube.png");
+  Win().activateWindow();
+  QTest::keyClick(Win().View(), Qt::Key_X);
+  const double y1 = CurrentNetwork->vd[1]->y;
+  EXPECT_NE(y1, 0.25);  // turned about the x axis by the step
+  ASSERT_TRUE(Spin3DLayout(30, 2));
+  const QImage spun = Shot("draw_cube_spun.png");
+  const DrawState& st = Drawing();
+  for (int v = 1; v <= 8; ++v)
+    EXPECT_EQ(QColor(spun.pixel(At(CurrentNetwork->vd[v]->x, CurrentNetwork->vd[v]->y))),
+              Colour(st.VertexColor))
+        << v;
+  // ScrollBar On/Off shows the bars; a click on an arrow of the horizontal one turns the
+  // layout about the y axis.
+  ASSERT_TRUE(Win().RunItem("NavigationToolbarOnOff1"));
+  auto* bar = Win().findChild<QScrollBar*>("ScrollBar1");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisible());
+  const double before = CurrentNetwork->vd[1]->x;
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_NE(CurrentNetwork->vd[1]->x, before);
+  EXPECT_EQ(bar->width(), 41);
+  EXPECT_FALSE(SaveShot(Win(), ScreenshotPath(TempPath(""), "draw_window_scrollbars.png")).isNull());
+  ASSERT_TRUE(Win().RunItem("NavigationToolbarOnOff1"));
+  EXPECT_FALSE(bar->isVisible());
+  // The fish-eye view about the view's centre: the vertices move away from it on the
+  // picture, the layout stays.
+  const double x1 = CurrentNetwork->vd[1]->x;
+  ASSERT_TRUE(Win().RunItem("Polar2"));
+  EXPECT_FALSE(Win().Menus()->Action("Export1")->isVisible());
+  QMouseEvent move(QEvent::MouseMove, QPointF(At(0.5, 0.5)), QPointF(At(0.5, 0.5)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Win().View(), &move);
+  Shot("draw_cube_fisheye.png");
+  EXPECT_EQ(CurrentNetwork->vd[1]->x, x1);
+  ASSERT_TRUE(Win().RunItem("Exit1"));
+  EXPECT_TRUE(Win().Menus()->Action("Export1")->isVisible());
+  EXPECT_NE(SessionLog().find("ROT3D"), std::string::npos);
 }
 
 TEST_F(DrawWindowTest, LeftDragMovesAVertexOntoTheGrid) {

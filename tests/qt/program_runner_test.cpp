@@ -17,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "draw/draw_options.h"
+#include "draw/vos_programs.h"
 #include "model/core/network.h"
+#include "model/session/report.h"
 #include "model/session/command_memory.h"
 #include "program_fixture.h"
 #include "qt/program_runner.h"
@@ -290,6 +293,54 @@ TEST_F(ProgramRunnerTest, RealRSessionHasTheObjects) {
   EXPECT_EQ(lines[4], "7");
   EXPECT_EQ(lines[5], CurrentNetwork->vsebina.substr(CurrentNetwork->vsebina.find(' ') + 1));
   EXPECT_NE(ReadFile(SessionLogFileName).find("N 1 WRITER " + Ss(r)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace omrex::test
+
+namespace omrex::test {
+namespace {
+
+// The VOS mapping program as a real process: a shell stand-in reads the size from the
+// exchange file it is given and writes coordinates back into it, or writes nothing back.
+TEST_F(QtRunnerTest, VosMappingRunsTheProgramAndReadsItsAnswer) {
+  InstallQtOutsidePrograms();
+  const std::string folder = TempPath("vos dir");
+  std::filesystem::create_directories(folder);
+  for (const char* lib : {"MtxVec.Lapack5d.dll", "libiomp5md.dll", "msvcr120.dll"})
+    std::ofstream(folder + "/" + lib) << "";
+  const auto program = [&](const std::string& body) {
+    const std::string path = folder + "/vosmapexe.exe";
+    std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+    ::chmod(path.c_str(), 0755);
+    DrawWindowOptions().LocateVOSMAPEXE1Hint = path;
+    return path;
+  };
+  program(
+      "read n dim rest < \"$1\"\n"
+      "{ echo 1; i=1; while [ $i -le $n ]; do echo \"$i $((i * i % 5))\"; i=$((i + 1)); done;"
+      " echo 'Stand-in done.'; } > \"$1.part\" && mv \"$1.part\" \"$1\"");
+  CreateNetwork(4, 0);
+  for (auto [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}})
+    AddLine(CurrentNetwork, LineSpec{.from = a, .to = b, .value = 1.0, .edge = true});
+  ASSERT_TRUE(RunVosMapping(2, 2, 50, true)) << testing::PrintToString(ui.warnings);
+  EXPECT_EQ(CurrentNetwork->vd[1]->x, 0.025);  // x from 1 to 4 fills the square
+  EXPECT_EQ(CurrentNetwork->vd[4]->x, 0.975);
+  EXPECT_NE(ReadFile(SessionLogFileName).find("E 1 VOS2D 2 50"), std::string::npos);
+  const std::vector<std::string>& report = Report().Lines();
+  EXPECT_NE(std::find(report.begin(), report.end(), "Stand-in done."), report.end());
+
+  // A program that ends without an answer, one that fails, one that is not there.
+  const double x = CurrentNetwork->vd[2]->x;
+  for (const std::string& body : {std::string("exit 0"), std::string("exit 4")}) {
+    program(body);
+    ui.warnings.clear();
+    EXPECT_FALSE(RunVosMapping(2, 1, 10, true));
+    EXPECT_EQ(ui.warnings.size(), 1u);
+    EXPECT_EQ(CurrentNetwork->vd[2]->x, x);
+  }
+  EXPECT_EQ(RunProgramAndWait(folder + "/missing", {}), -1);
+  EXPECT_EQ(RunProgramAndWait(program("exit 7"), {}), 7);
 }
 
 }  // namespace

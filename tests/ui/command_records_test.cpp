@@ -3,6 +3,7 @@
 // line a menu run writes replays on fresh objects to the same objects, report and log. The
 // keywords that no menu item of their record writes replay a sample line, and the log of
 // that replay, replayed again, gives the same objects, report and log.
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
+#include "draw/vos_programs.h"
 #include "macro/command_catalog.h"
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
@@ -331,6 +333,11 @@ const Scenario kScenarios[] = {
     {"Form8.NestedClasses2", "acyclic.net", "%/picture.svg"},
     {"Form8.Classes2", "acyclic.net", "%/picture.svg"},
     {"Form8.MultipleNetworks1", "acyclic.net", "%/picture.svg"},
+    // A spin of a few steps and the fish-eye about vertex 2, kept, of a network laid out
+    // (one without a layout is placed on a circle when it is first drawn).
+    {"Form8.N3DSpin1", "pair.net", "5"},
+    {"Form8.Cartesian1", "pair.net", "2\n1.75"},
+    {"Form8.Polar1", "pair.net", "2\n0.5"},
     // Communities of a signed network (negative lines between two triangles), with several
     // restarts: resolution, restarts, (iterations,) levels, repetitions, alpha.
     {"MultiLevelCoarseningSingleRefinement2", "signed.net", "1\n3\n20\n50\n0.4"},
@@ -373,6 +380,28 @@ constexpr std::pair<const char*, const char*> kLocatedPrograms[] = {
     {"LocateRGui1", "/opt/R/bin/R"}, {"LocateSPSS1", "/opt/spss/stats"}};
 void LocatePrograms() {
   for (const auto& [item, path] : kLocatedPrograms) CommandMemory().SetHint(item, path);
+}
+
+// The VOS mapping program in the working directory (its default place): a stand-in that
+// writes vertex v of the exchange file's network back at (v, v mod 3[, v mod 2]).
+void InstallVosStandIn(const std::string& folder) {
+  for (const char* file : {"vosmapexe.exe", "MtxVec.Lapack5d.dll", "libiomp5md.dll", "msvcr120.dll"})
+    std::ofstream(folder + "/" + file) << "";
+  DrawOutsidePrograms().runAndWait = [](const std::string&, const std::vector<std::string>& args) {
+    std::ifstream in(args.at(0));
+    int n = 0, dim = 0;
+    in >> n >> dim;
+    in.close();
+    std::ofstream out(args.at(0), std::ios::trunc);
+    out << "1\n";
+    for (int v = 1; v <= n; ++v) {
+      out << v << " " << v % 3;
+      if (dim == 3) out << " " << v % 2;
+      out << "\n";
+    }
+    out << "Stand-in done.\n";
+    return 0;
+  };
 }
 
 const char* InputsOf(std::string_view item) {
@@ -634,6 +663,7 @@ class CommandRecordsTest : public MacroTest {
     Shell().writeProjectFile = [](const std::string& name) { return WriteProjectFile(name); };
     // The Tools start their programs through the runner and replay EXCEL through the shell.
     InstallProgramRunner(&programs);
+    InstallVosStandIn(TempPath(""));
     Shell().openInSpreadsheet = [](const std::string& file) { return OpenFileInSpreadsheet(file); };
     InstallFrontend(&enter);
     ResetShellState();
@@ -648,6 +678,7 @@ class CommandRecordsTest : public MacroTest {
     Shell().writeProjectFile = nullptr;
     Shell().openInSpreadsheet = nullptr;
     InstallProgramRunner(nullptr);
+    DrawOutsidePrograms() = {};
     ResetShellState();
     MacroTest::TearDown();
   }

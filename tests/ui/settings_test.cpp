@@ -220,6 +220,7 @@ class SettingsTest : public ShellTest {
     d.RandomPivots1Tag = 50;
     d.VOSMapping1Tag = 3;
     d.N2D7Tag = 2;
+    d.Fisheye2Hint = "2.50";
     d.ResizeClusters1Tag = 4;
     d.Edges1Tag = 2;
     d.Lines1Tag = 3;

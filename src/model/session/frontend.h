@@ -67,6 +67,8 @@ class Frontend {
   virtual void SetCommandRunning(bool running) {}            // disables the other windows
   // Lets pending window events run; the report protocol calls it at most every 50 ms.
   virtual void ProcessEvents() {}
+  // The system's beep (a command that has nothing to do).
+  virtual void Beep() {}
 
   // Selector refresh (the SelectorModels of that kind changed, selectors.h) and redraw
   // requests.
@@ -111,6 +113,7 @@ class HeadlessFrontend : public Frontend {
   std::vector<ObjectKind> refreshed;
   int unexpected = 0;
   int reportShown = 0;             // ShowReportWindow calls
+  int beeps = 0;                   // Beep calls
   std::string reportCaption;
   bool commandRunning = false;     // the other windows are disabled
 
@@ -140,6 +143,7 @@ class HeadlessFrontend : public Frontend {
   void SetCommandRunning(bool running) override { commandRunning = running; }
   void RefreshSelector(ObjectKind kind) override { refreshed.push_back(kind); }
   void SessionLogWritten() override { lastShownAnswer_.clear(); }
+  void Beep() override { ++beeps; }
 
   void Clear();
 

@@ -1,0 +1,361 @@
+// The Draw window's 3D spin and fish-eye commands.
+#include "draw/spin_fisheye.h"
+
+#include <cmath>
+#include <vector>
+
+#include "draw/draw_options.h"
+#include "draw/draw_state.h"
+#include "draw/draw_window_controller.h"
+#include "draw/layout_commands.h"
+#include "draw/layout_transforms.h"
+#include "model/core/network.h"
+#include "model/replay/replay_record.h"
+#include "model/session/dialogs.h"
+#include "model/session/frontend.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+namespace {
+
+DrawState& St() { return Drawing(); }
+DrawOptions& Opt() { return DrawWindowOptions(); }
+
+void Notify() {
+  if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
+}
+
+// The current network when its layout can change: vertices, each with its record.
+net1* LaidOutNetwork() {
+  net1* N = CurrentNetwork;
+  if (!N || N->dimen < 1 || N->vd.size() <= static_cast<size_t>(N->dimen)) return nullptr;
+  for (int32_t v = 1; v <= N->dimen; ++v)
+    if (!N->vd[static_cast<size_t>(v)]) return nullptr;
+  return N;
+}
+
+Factors3 SpinAxis() { return {St().RotationAxisX, St().RotationAxisY, St().RotationAxisZ}; }
+
+void Rotate(net1& N, Factors3 axis, double angle) {
+  LayoutCoords c = ReadLayout(N);
+  RotateLayout3D(c, axis, angle);
+  WriteLayout(N, c);
+}
+
+// The warning of the keys and scroll bars while a refresh period is set.
+const char* const kWithoutRefreshes =
+    "Options/Layout/Redraw/Rendering Refresh Period\nis set to: \"without Refreshes\"";
+
+// ---------------------------------------------------------------- fish-eye
+
+// The focus of a focal vertex, or for 0 the centre of the view box.
+void FocusOf(const LayoutCoords& c, int32_t v, double& fx, double& fy) {
+  const DrawState& s = St();
+  if (v > 0) {
+    fx = c[static_cast<size_t>(v)].x;
+    fy = c[static_cast<size_t>(v)].y;
+  } else {
+    fx = (s.ViewMinX + s.ViewMaxX) / 2;
+    fy = (s.ViewMinY + s.ViewMaxY) / 2;
+  }
+}
+
+void ApplyFisheye(LayoutCoords& c, bool cartesian, double amount, double fx, double fy) {
+  const Fisheye f{.distortion = amount, .focusX = fx, .focusY = fy};
+  if (cartesian)
+    FisheyeCartesian(c, CurrentView(), f);
+  else
+    FisheyePolar(c, CurrentView(), f);
+}
+
+void DrawShown() {
+  if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, true);
+}
+
+// ---------------------------------------------------------------- the items
+
+bool SpinItem(CommandRun&) {
+  if (!LaidOutNetwork()) return false;
+  int32_t angle = 360;
+  if (!InputIntegerAlt("Spin", "Angle in degrees", angle)) return false;
+  return Spin3DLayout(angle, Opt().SpinStep);
+}
+
+// The axis as the user sees it: y grows upward on the screen.
+bool NormalItem(CommandRun&) {
+  DrawState& s = St();
+  SpinNormal n{s.RotationAxisX, -s.RotationAxisY, s.RotationAxisZ};
+  if (!InputSpinNormal(n)) return false;
+  s.RotationAxisX = n.x;
+  s.RotationAxisY = n.y;
+  s.RotationAxisZ = n.z;
+  return true;
+}
+
+// A step of 0 or less would never end a spin: asked again.
+bool StepItem(CommandRun&) {
+  double step = Opt().SpinStep;
+  do {
+    if (!InputReal("Step", "Step in Degrees", step, 3)) return false;
+  } while (!(step > 0));
+  Opt().SpinStep = step;
+  Notify();
+  return true;
+}
+
+template <bool Cartesian>
+bool FixedFisheyeItem(CommandRun&) {
+  return FisheyeCommand(Cartesian);
+}
+
+template <bool Cartesian>
+bool FisheyeModeItem(CommandRun&) {
+  if (!LaidOutNetwork()) return false;
+  StartFisheyeMode(Cartesian);
+  return true;
+}
+
+bool ExitFisheyeItem(CommandRun&) {
+  EndFisheyeMode();
+  return true;
+}
+
+bool FactorItem(CommandRun&) { return AskFisheyeFactor(); }
+
+// ---------------------------------------------------------------- replay
+
+// The axis of the line divided by its length (an axis of unit length as it is, so that the
+// line logged again is the line read); a zero axis or a step of 0 or less fails the line.
+bool ReplayRot3D(MacroLine& line, const MacroSlotOffsets& o) {
+  Rot3DLog a;
+  Rot3DLog::Parse(line, a);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+  if (!(length > 0) || !std::isfinite(length)) return FailLine("Rotation axis 0 0 0 has no direction.");
+  if (!(a.step > 0)) return FailLine("Step in degrees must be larger than 0.");
+  const double by = std::fabs(length - 1) < 1e-12 ? 1.0 : length;
+  DrawState& s = St();
+  s.RotationAxisX = a.x / by;
+  s.RotationAxisY = a.y / by;
+  s.RotationAxisZ = a.z / by;
+  Redraw(true);
+  return Spin3DLayout(a.angle, a.step);
+}
+
+#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
+OMREX_DRAW_ITEM(N3DSpin1);
+OMREX_DRAW_ITEM(Normal1);
+OMREX_DRAW_ITEM(Stepindegrees21);
+OMREX_DRAW_ITEM(Cartesian2);
+OMREX_DRAW_ITEM(Polar2);
+OMREX_DRAW_ITEM(Factor2);
+OMREX_DRAW_ITEM(Exit1);
+#undef OMREX_DRAW_ITEM
+
+const CommandRecord kRecords[] = {
+    {.keyword = Rot3DLog::kKeyword,
+     .letter = 'E',
+     .items = kN3DSpin1,
+     .ask = SpinItem,
+     .replay = ReplayRot3D,
+     .logCheck = LogArgsCheck<Rot3DLog>},
+    {.items = kNormal1, .ask = NormalItem},
+    {.items = kStepindegrees21, .ask = StepItem},
+    {.items = kCartesian2, .ask = FisheyeModeItem<true>},
+    {.items = kPolar2, .ask = FisheyeModeItem<false>},
+    {.items = kFactor2, .ask = FactorItem},
+    {.items = kExit1, .ask = ExitFisheyeItem},
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- spin
+
+bool Spin3DLayout(int32_t angle, double step) {
+  net1* N = LaidOutNetwork();
+  if (!N || !(step > 0) || !std::isfinite(step)) return false;
+  const Factors3 axis = SpinAxis();
+  const double turns = std::fabs(static_cast<double>(angle)) / step;
+  const int64_t count = static_cast<int64_t>(turns);
+  const double sign = angle < 0 ? -1.0 : 1.0;
+  for (int64_t k = 0; k < count; ++k) {
+    Rotate(*N, axis, sign * step);
+    if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, false);
+  }
+  if (angle != 0) {
+    const double q = static_cast<double>(angle) / step;
+    Rotate(*N, axis, (q - std::trunc(q)) * step);
+    if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, false);
+  }
+  WriteSessionLog(Rot3DLog{N->oznaka_tabele, axis.x, axis.y, axis.z, angle, step}.Format());
+  return true;
+}
+
+bool RotationKey(char key) {
+  Factors3 axis;
+  switch (key) {
+    case 'x': axis = {1, 0, 0}; break;
+    case 'X': axis = {-1, 0, 0}; break;
+    case 'y': axis = {0, 1, 0}; break;
+    case 'Y': axis = {0, -1, 0}; break;
+    case 'z': axis = {0, 0, 1}; break;
+    case 'Z': axis = {0, 0, -1}; break;
+    case 's': axis = SpinAxis(); break;
+    case 'S': {
+      const Factors3 a = SpinAxis();
+      axis = {-a.x, -a.y, -a.z};
+      break;
+    }
+    default:
+      return false;
+  }
+  if (Opt().RefreshPeriod() > 0) {
+    ShowWarning("Pressing key \"" + std::string(1, key) + "\" rotates layout only if\n" +
+                kWithoutRefreshes);
+    return true;
+  }
+  if (net1* N = LaidOutNetwork()) {
+    Rotate(*N, axis, Opt().SpinStep);
+    Redraw(false);
+  }
+  return true;
+}
+
+int ScrollBarScrolled(bool horizontal, ScrollAction action, int position, int max) {
+  if (Opt().RefreshPeriod() > 0) {
+    ShowWarning(std::string("ScrollBars can be used only if\n") + kWithoutRefreshes);
+    return 0;
+  }
+  DrawState& s = St();
+  int length = 41;
+  if (s.ViewMinX != 0 || s.ViewMinY != 0 || s.ViewMaxX != 1 || s.ViewMaxY != 1) {
+    length = 97;
+    const double at = max > 0 ? static_cast<double>(position) / max : 0.0;
+    double& lo = horizontal ? s.ViewMinX : s.ViewMinY;
+    double& hi = horizontal ? s.ViewMaxX : s.ViewMaxY;
+    const double w = hi - lo;
+    lo = (1 - w) * at;
+    hi = lo + w;
+  } else if (net1* N = LaidOutNetwork()) {
+    const double step = Opt().SpinStep;
+    double angle = 0;
+    if (action == ScrollAction::LineUp) angle = horizontal ? step : -step;
+    if (action == ScrollAction::LineDown) angle = horizontal ? -step : step;
+    Rotate(*N, horizontal ? Factors3{0, 1, 0} : Factors3{1, 0, 0}, angle);
+  }
+  Redraw(false);
+  return length;
+}
+
+// ---------------------------------------------------------------- fish-eye
+
+double FisheyeAmount() {
+  double d = 0;
+  return TryValDouble(Opt().Fisheye2Hint, d) && d > 0 ? d : 3.0;
+}
+
+bool FisheyeCommand(bool cartesian) {
+  net1* N = LaidOutNetwork();
+  if (!N) return false;
+  const int32_t n = N->dimen;
+  DrawOptions& o = Opt();
+  int32_t v = o.FishEye1Tag >= 0 && o.FishEye1Tag <= n ? o.FishEye1Tag : 0;
+  double d = FisheyeAmount();
+  const LayoutCoords saved = ReadLayout(*N);
+  const std::string caption = std::string(cartesian ? "Cartesian" : "Polar") + " Fisheye";
+  std::vector<std::string> values = {IntStr(v), RealStr(d, 0, 5)};
+  while (true) {
+    const bool ok = AskCheckedFields(
+        caption, {"Focal Vertex Number, or 0 for current window center", "Amount of movement"},
+        values, [&](const std::vector<std::string>& a) -> std::string {
+          if (!IntegerBetween(a[0], 0, n, v)) return "Input Vertex Number, or 0 for current window center.";
+          if (!TryValDouble(a[1], d) || !(d > 0)) return "Amount of movement must be larger than 0.";
+          return {};
+        });
+    if (!ok) return false;
+    o.FishEye1Tag = v;
+    o.Fisheye2Hint = RealStr(d, 0, 5);
+    double fx = 0, fy = 0;
+    FocusOf(saved, v, fx, fy);
+    LayoutCoords c = saved;
+    ApplyFisheye(c, cartesian, d, fx, fy);
+    WriteLayout(*N, c);
+    DrawShown();
+    if (AskYesNo("Keep these coordinates?")) {
+      WriteSessionLog(FisheyeLog{cartesian, N->oznaka_tabele, LogReal(d, 5), fx, fy}.Format());
+      return true;
+    }
+    WriteLayout(*N, saved);
+    DrawShown();
+  }
+}
+
+void StartFisheyeMode(bool cartesian) {
+  DrawOptions& o = Opt();
+  if (o.RefreshPeriod() > 0)
+    if (DrawWindowHost* host = DrawHost()) host->ProcessEvents();
+  const net1* N = LaidOutNetwork();
+  if (!N) return;
+  DrawState& s = St();
+  if (o.Fisheye2Tag >= 0) {
+    const size_t size = static_cast<size_t>(N->dimen) + 1;
+    s.FisheyeX.assign(size, 0.0);
+    s.FisheyeY.assign(size, 0.0);
+    for (size_t v = 1; v < size; ++v) {
+      s.FisheyeX[v] = N->vd[v]->x;
+      s.FisheyeY[v] = N->vd[v]->y;
+    }
+    o.Polar2Tag = N->oznaka_tabele;
+  }
+  o.Fisheye2Tag = cartesian ? -1 : -2;
+  Notify();
+}
+
+void EndFisheyeMode() {
+  DrawState& s = St();
+  s.FisheyeX.clear();
+  s.FisheyeY.clear();
+  Opt().Fisheye2Tag = 0;
+  Notify();
+  Redraw(true);
+}
+
+bool AskFisheyeFactor() {
+  double d = FisheyeAmount();
+  if (!InputReal("FishEye", "Amount of movement", d, 2)) return false;
+  if (!(d > 0)) {
+    ShowWarning("Amount of movement must be larger than 0.\nDefault value 3 will be used.");
+    d = 3;
+  }
+  Opt().Fisheye2Hint = RealStr(d, 0, 2);
+  Notify();
+  return true;
+}
+
+// ---------------------------------------------------------------- log line
+
+std::string Rot3DLog::Format() const {
+  return LogLineStart('E', network, kKeyword) + " " + LogReal(x, 3) + " " + LogReal(y, 3) + " " +
+         LogReal(z, 3) + " " + IntStr(angle) + " " + LogReal(step, 3);
+}
+
+bool Rot3DLog::Parse(MacroLine& line, Rot3DLog& out) {
+  out.network = line.RecordedNumber();
+  out.x = line.FieldReal();
+  out.y = line.FieldReal();
+  out.z = line.FieldReal();
+  out.angle = line.FieldInt();
+  out.step = line.FieldReal();
+  return true;
+}
+
+std::vector<Rot3DLog> Rot3DLog::Samples() {
+  return {{1, 0.5773502691896258, 0.5773502691896258, 0.5773502691896258, 360, 2},
+          {3, -1, 0, 0, -45, 2.5},
+          {2, 0, 0.6, -0.8, 0, 0.125}};
+}
+
+std::span<const CommandRecord> SpinFisheyeCommands() { return kRecords; }
+
+}  // namespace omrex

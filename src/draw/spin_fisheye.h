@@ -1,0 +1,68 @@
+// The Draw window's 3D spin (Spin menu, the rotation keys, the scroll bars) and its
+// fish-eye commands: the fixed transform of Options > Transform > FishEye and the
+// interactive view of the FishEye menu, whose mouse handling is in mouse_handler.h.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/commands/command_record.h"
+
+namespace omrex {
+
+// ---------------------------------------------------------------- spin
+// Turns the current network's layout by angle degrees about the spin axis (RotationAxisX,
+// Y, Z) in steps of step degrees, a picture after each (not with the window off): trunc of
+// |angle| / step whole steps, then the remainder (also when it is 0, for any angle but 0),
+// then the line "E n ROT3D x y z angle step". False, with nothing done, without a network
+// to lay out or for a step that is not above 0.
+bool Spin3DLayout(int32_t angle, double step);
+
+// The rotation keys: x, y and z turn the layout by the stored step about the axes, X, Y and
+// Z the other way, s and S about the spin axis and against it; the picture is drawn again.
+// With a rendering refresh period set the keys only warn. False for any other key.
+bool RotationKey(char key);
+
+// A move of the Draw window's horizontal or vertical scroll bar (position of 0..max). A
+// zoomed view is panned across the square; an unzoomed layout turns by the step about the
+// y axis (horizontal bar) or the x axis (vertical bar) for a click on its arrows. With a
+// refresh period set only the warning. Returns the length in pixels the bar takes: 97 while
+// it pans, 41 while it turns, 0 after the warning.
+enum class ScrollAction : uint8_t { LineUp, LineDown, Other };
+int ScrollBarScrolled(bool horizontal, ScrollAction action, int position, int max);
+
+// ---------------------------------------------------------------- fish-eye
+// Options > Transform > FishEye > Cartesian / Polar: asks the focal vertex (0 for the view's
+// centre) and the amount of movement, shows the transform and asks "Keep these
+// coordinates?"; Yes logs FISHEYECART or FISHEYEPOLAR, No restores the coordinates and asks
+// again. False on Cancel (the layout as before) or without a network.
+bool FisheyeCommand(bool cartesian);
+
+// The FishEye menu's view: the coordinates are saved when the view starts (not again when it
+// switches between Cartesian and Polar) and the mouse shows the transform about its
+// position; EndFisheyeMode leaves it, the coordinates as the last transform left them.
+void StartFisheyeMode(bool cartesian);
+void EndFisheyeMode();
+// FishEye > Factor: the amount of movement (2 decimals); 0 or less gives 3 with a warning.
+bool AskFisheyeFactor();
+// The amount of movement the items use (the stored text, 3 when it is no number above 0).
+double FisheyeAmount();
+
+// "E n ROT3D x y z angle step": the axis and the step with 3 decimals (or as many as their
+// values need), the angle in whole degrees.
+struct Rot3DLog {
+  static constexpr std::string_view kKeyword = "ROT3D";
+  int32_t network = 0;
+  double x = 0, y = 0, z = 0;
+  int32_t angle = 0;
+  double step = 0;
+
+  OMREX_LOG_ARGS(Rot3DLog);
+};
+
+// The records of the Spin items, ROT3D and the FishEye menu's items.
+std::span<const CommandRecord> SpinFisheyeCommands();
+
+}  // namespace omrex
