@@ -172,7 +172,9 @@ TEST_F(VosProgramsTest, AProgramWithoutAnAnswerLeavesTheLayout) {
     } else {
       EXPECT_TRUE(ui.warnings.empty());
     }
-    if (k.report) EXPECT_TRUE(Reported(k.report));
+    if (k.report) {
+      EXPECT_TRUE(Reported(k.report));
+    }
   }
   // Without any way to start programs (a batch run) the program cannot run either.
   DrawOutsidePrograms() = {};
