@@ -10,6 +10,7 @@
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"
+#include "draw/stepping.h"
 #include "export/eps_writer.h"
 #include "export/svg_writer.h"
 #include "model/core/objects.h"
@@ -313,20 +314,15 @@ ExportRequest DrawWindowSvgRequest(const std::string& fileName, uint8_t kind, ui
   return r;
 }
 
-std::function<bool()>& SvgSeriesStep() {
-  static std::function<bool()> step;
-  return step;
-}
-
 bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option) {
   bool ok = true;
   for (int32_t i = 1; i <= 9998; ++i) {
     ExportRequest r = DrawWindowSvgRequest(SeriesPictureName(fileName, i), kind, option);
-    const std::function<bool()>& step = SvgSeriesStep();
-    // The next step is tried after the picture; its page links on only when it can be made.
-    r.seriesGoesOn = step && i < 9998;
+    // A page links on to the next picture only when the drawing can step to it.
+    const int32_t left = AvailableDrawSteps(true);
+    r.seriesGoesOn = i < 9998 && left > 0 && left != MissingValue;
     ok = ExportEpsSvg(r) && ok;
-    if (!r.seriesGoesOn || !step()) break;
+    if (!r.seriesGoesOn || !StepDrawObjectsNext()) break;
   }
   return ok;
 }

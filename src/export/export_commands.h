@@ -55,11 +55,8 @@ ExportRequest DrawWindowSvgRequest(const std::string& fileName, uint8_t kind, ui
 const clu1* SvgClassPartition(uint8_t kind);
 // The series of SVG pictures from the current objects on: fileName without its last four
 // characters, the picture number in four digits and ".svg", one export each, stepping the
-// Draw window's objects (SvgSeriesStep) until it cannot step further or 9998 pictures.
+// Draw window's objects (Next) until it cannot step further or 9998 pictures.
 bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option);
-// The step of the series to the next objects of the Draw window; false when there is none.
-// Empty: a series has one picture.
-std::function<bool()>& SvgSeriesStep();
 
 // The EPS filter index a replayed line uses: WYSIWYG, Clip or NoClip from the last chosen
 // index, PS (4..6) when the logged name ends in ".ps", otherwise EPS (1..3).

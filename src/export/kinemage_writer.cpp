@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "draw/colours.h"
-#if __has_include("draw/stepping.h")
 #include "draw/stepping.h"
-#define OMREX_KINEMAGE_SERIES 1
-#endif
 #include "export/draw_selection.h"
 #include "export/export3d.h"
 #include "export/export3d_log.h"
@@ -326,15 +323,11 @@ bool ExportKinemage(const KinemageParams& given) {
   } else {
     for (int32_t k = 1; k <= 998; ++k) {
       w.Network(k, groups);
-#ifdef OMREX_KINEMAGE_SERIES
       if (k == 998 || !CheckDrawSelection(p.classPartition)) break;
       const bool same = p.classPartition == p.colorPartition;
       if (!StepDrawObjectsNext()) break;
       if (same) p.classPartition = p.colorPartition = CurrentPartition;
       if (!take()) break;
-#else
-      break;
-#endif
     }
   }
   if (!f.Close()) return false;

@@ -18,13 +18,14 @@
 #include "draw/draw_window_controller.h"
 #include "draw/mouse_handler.h"
 
+class QScrollBar;
+
 namespace omrex {
 
 class MenuBuilder;
 class WrappingMenuBar;
 class QtFrontend;
 class DrawView;
-class QScrollBar;
 
 class DrawWindow : public QMainWindow, public DrawWindowHost, public MouseSurface {
   Q_OBJECT

@@ -110,6 +110,21 @@ TEST(SvgTexts, PagesAndPicturesOfASeries) {
   EXPECT_EQ(SeriesPictureName("/pics/net.svg", 3), "/pics/net0003.svg");
 }
 
+// "Current and all Subsequent": one picture and page per network from the current one on,
+// each page linking on to the next picture while there is one.
+TEST_F(SvgExportTest, ASeriesWritesTheCurrentAndEveryFollowingNetwork) {
+  for (int k = 0; k < 3; ++k) Square();
+  CurrentNetwork = NetworkList->nasl;
+  DrawWindowOptions().SVG1Tag = 2;
+  ASSERT_TRUE(ExportSvgSeries(TempPath("ser.svg"), 1, 0));
+  EXPECT_TRUE(std::filesystem::exists(TempPath("ser0001.svg")));
+  EXPECT_TRUE(std::filesystem::exists(TempPath("ser0002.svg")));
+  EXPECT_FALSE(std::filesystem::exists(TempPath("ser0003.svg")));
+  EXPECT_NE(ReadFile(TempPath("ser0001.htm")).find("ser0002.htm"), std::string::npos);
+  EXPECT_EQ(ReadFile(TempPath("ser0002.htm")).find("ser0003.htm"), std::string::npos);
+  EXPECT_EQ(CurrentNetwork, NetworkList->nasl->nasl);
+}
+
 // ---------------------------------------------------------------- the document
 
 // A small picture with every shape, curves, dots, arrows at a position and labels, in the
