@@ -98,9 +98,10 @@ struct MainPathLog {
   bool mark = false;
   int32_t dimension = 0;
 
-  bool HasCluster() const {
-    return keyword == kLocalClusterKeyword || keyword == kGlobalClusterKeyword;
+  static constexpr bool KeywordHasCluster(std::string_view k) {
+    return k == kLocalClusterKeyword || k == kGlobalClusterKeyword;
   }
+  bool HasCluster() const { return KeywordHasCluster(keyword); }
   bool HasList() const {
     return keyword == kLocalKeyRouteKeyword || keyword == kGlobalKeyRouteKeyword;
   }
@@ -370,11 +371,12 @@ bool RunCpm(const CpmLog& a) {
   return false;
 }
 
-bool ReplayMainPath(MacroLine& line, const MacroSlotOffsets& o) {
-  MainPathLog a;
-  MainPathLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  if (a.HasCluster() && !MapObject('S', a.cluster, o.cluster)) return false;
+// The searches through a cluster also map the recorded cluster.
+constexpr LogObject<MainPathLog> kMainPathObjects[] = {{'N', &MainPathLog::network}};
+constexpr LogObject<MainPathLog> kMainPathClusterObjects[] = {{'N', &MainPathLog::network},
+                                                              {'S', &MainPathLog::cluster}};
+
+bool RunMainPath(const MainPathLog& a, MacroLine& line) {
   const std::string& k = a.keyword;
   if (k == MainPathLog::kGlobalKeyword) {
     if (CriticalPathMethod({.useValues = true, .criticalOnly = true, .mark = a.mark,
@@ -416,7 +418,9 @@ constexpr CommandRecord MainPathRecord(std::string_view keyword, std::span<const
           .letter = 'N',
           .items = items,
           .ask = ask,
-          .replay = ReplayMainPath,
+          .replay = MainPathLog::KeywordHasCluster(keyword)
+                        ? ReplayLog<MainPathLog, RunMainPath, kMainPathClusterObjects>
+                        : ReplayLog<MainPathLog, RunMainPath, kMainPathObjects>,
           .memory = memory,
           .logCheck = LogArgsCheck<MainPathLog>};
 }

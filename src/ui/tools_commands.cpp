@@ -59,9 +59,7 @@ bool AskSendToR(CommandRun& run) {
 
 // The replay hands the current objects to the located program, never to the one the line
 // names.
-bool ReplayWriter(MacroLine& line, const MacroSlotOffsets&) {
-  WriterLog a;
-  WriterLog::Parse(line, a);
+bool RunWriter() {
   SendToR(CurrentNetwork, CurrentVector, ToolsSelection::All, LocatedR());
   return true;
 }
@@ -103,9 +101,7 @@ bool AskSpssData(CommandRun& run) {
   return false;
 }
 
-bool ReplaySpssData(MacroLine& line, const MacroSlotOffsets&) {
-  SpssDataLog a;
-  SpssDataLog::Parse(line, a);
+bool RunSpssData() {
   SendToSpss(nullptr, CurrentPartition, CurrentVector, LocatedSpss(), ToolsSelection::All);
   return true;
 }
@@ -273,7 +269,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kRItemNames,
      .ask = AskSendToR,
-     .replay = ReplayWriter,
+     .replay = ReplayUnmapped<WriterLog, RunWriter>,
      .logCheck = LogArgsCheck<WriterLog>},
     {.keyword = SpssNetworkLog::kKeyword,
      .letter = 'N',
@@ -285,7 +281,7 @@ const CommandRecord kRecords[] = {
      .letter = 'V',
      .items = kSpssItemNames,
      .ask = AskSpssData,
-     .replay = ReplaySpssData,
+     .replay = ReplayUnmapped<SpssDataLog, RunSpssData>,
      .logCheck = LogArgsCheck<SpssDataLog>},
     {.keyword = TableNetworkLog::kKeyword,
      .letter = 'N',

@@ -99,9 +99,7 @@ bool AskConstant(CommandRun& run) {
   return true;
 }
 
-bool ReplayConstant(MacroLine& line, const MacroSlotOffsets&) {
-  ConstantPartitionLog a;
-  ConstantPartitionLog::Parse(line, a);
+bool RunConstant(const ConstantPartitionLog& a) {
   int32_t n = 0;
   if (!DimensionFromToken(a.dimension, "NCV",
                           a.null ? "Create Null Partition" : "Create Constant Partition",
@@ -118,9 +116,7 @@ bool AskIdentity(CommandRun&) {
   return IdentityPartition(n);
 }
 
-bool ReplayIdentity(MacroLine& line, const MacroSlotOffsets&) {
-  IdentityPartitionLog a;
-  IdentityPartitionLog::Parse(line, a);
+bool RunIdentity(const IdentityPartitionLog& a) {
   int32_t n = 0;
   if (!DimensionFromToken(a.dimension, "NCV", "Create Identity Partition", "Dimension of Partition",
                           n))
@@ -149,9 +145,7 @@ bool AskRandom(CommandRun& run) {
   return true;
 }
 
-bool ReplayRandom(MacroLine& line, const MacroSlotOffsets&) {
-  RandomPartitionLog a;
-  RandomPartitionLog::Parse(line, a);
+bool RunRandom(RandomPartitionLog& a) {
   if (!AskIntegerIfPlaying("Creating Random 1-Mode Partition", "Dimension of Partition",
                            a.dimension) ||
       !AskIntegerIfPlaying("Number of clusters", "between 1 and " + IntStr(a.dimension), a.classes))
@@ -196,9 +190,7 @@ bool AskRandomTwoMode(CommandRun& run) {
   return true;
 }
 
-bool ReplayRandomTwoMode(MacroLine& line, const MacroSlotOffsets&) {
-  RandomTwoModeLog a;
-  RandomTwoModeLog::Parse(line, a);
+bool RunRandomTwoMode(const RandomTwoModeLog& a) {
   TwoModeClassSizes s{a.rows, a.columns, a.rowClasses, a.columnClasses};
   if (!AskIntegerIfPlaying("Number of Rows", "Input number of vertices in the first mode",
                            s.rows) ||
@@ -508,29 +500,29 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kConstantItems,
      .ask = AskConstant,
-     .replay = ReplayConstant,
+     .replay = ReplayUnmapped<ConstantPartitionLog, RunConstant>,
      .logCheck = kCheck<ConstantPartitionLog>},
     {.keyword = ConstantPartitionLog::kNullKeyword,
      .letter = 'C',
-     .replay = ReplayConstant,
+     .replay = ReplayUnmapped<ConstantPartitionLog, RunConstant>,
      .logCheck = kCheck<ConstantPartitionLog>},
     {.keyword = IdentityPartitionLog::kKeyword,
      .letter = 'C',
      .items = kIdentityItems,
      .ask = AskIdentity,
-     .replay = ReplayIdentity,
+     .replay = ReplayUnmapped<IdentityPartitionLog, RunIdentity>,
      .logCheck = kCheck<IdentityPartitionLog>},
     {.keyword = RandomPartitionLog::kKeyword,
      .letter = 'C',
      .items = kRandomItems,
      .ask = AskRandom,
-     .replay = ReplayRandom,
+     .replay = ReplayUnmapped<RandomPartitionLog, RunRandom>,
      .logCheck = kCheck<RandomPartitionLog>},
     {.keyword = RandomTwoModeLog::kKeyword,
      .letter = 'C',
      .items = kRandomTwoModeItems,
      .ask = AskRandomTwoMode,
-     .replay = ReplayRandomTwoMode,
+     .replay = ReplayUnmapped<RandomTwoModeLog, RunRandomTwoMode>,
      .logCheck = kCheck<RandomTwoModeLog>},
     {.keyword = BinarizeLog::kKeyword,
      .letter = 'C',

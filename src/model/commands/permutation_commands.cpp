@@ -66,9 +66,7 @@ bool AskIdentity(CommandRun&) {
   return IdentityPermutation({n, 1});
 }
 
-bool ReplayIdentity(MacroLine& line, const MacroSlotOffsets&) {
-  IdentityPermutationLog a;
-  IdentityPermutationLog::Parse(line, a);
+bool RunIdentity(const IdentityPermutationLog& a) {
   int32_t n = 0;
   if (!DimensionFromToken(a.dimension, "NCV", "Create Identity Permutation",
                           "Dimension of Permutation", n))
@@ -85,9 +83,7 @@ bool AskRandom(CommandRun&) {
   return CreateRandomPermutation(n);
 }
 
-bool ReplayRandom(MacroLine& line, const MacroSlotOffsets&) {
-  RandomPermutationLog a;
-  RandomPermutationLog::Parse(line, a);
+bool RunRandom(const RandomPermutationLog& a) {
   int32_t n = 0;
   if (!DimensionFromToken(a.dimension, "NCV", "Creating Random 1-Mode Permutation",
                           "Dimension of Permutation", n))
@@ -118,9 +114,7 @@ bool AskRandomTwoMode(CommandRun&) {
 // RNDP2M [rows] n: rows "N" is the first-mode size of the current network, "C" the
 // dimension of the current partition; in interactive replay a numeric dimension is asked
 // again with the rows.
-bool ReplayRandomTwoMode(MacroLine& line, const MacroSlotOffsets&) {
-  RandomTwoModePermutationLog a;
-  RandomTwoModePermutationLog::Parse(line, a);
+bool RunRandomTwoMode(const RandomTwoModePermutationLog& a) {
   int32_t rows = ValInt(a.rows);
   if (a.rows == "N") rows = CurrentNetwork ? CurrentNetwork->dimen2 : 0;
   if (a.rows == "C") rows = CurrentPartition ? CurrentPartition->dimen : 0;
@@ -285,19 +279,19 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kIdentityItems,
      .ask = AskIdentity,
-     .replay = ReplayIdentity,
+     .replay = ReplayUnmapped<IdentityPermutationLog, RunIdentity>,
      .logCheck = kCheck<IdentityPermutationLog>},
     {.keyword = RandomPermutationLog::kKeyword,
      .letter = 'P',
      .items = kRandomItems,
      .ask = AskRandom,
-     .replay = ReplayRandom,
+     .replay = ReplayUnmapped<RandomPermutationLog, RunRandom>,
      .logCheck = kCheck<RandomPermutationLog>},
     {.keyword = RandomTwoModePermutationLog::kKeyword,
      .letter = 'P',
      .items = kRandomTwoModeItems,
      .ask = AskRandomTwoMode,
-     .replay = ReplayRandomTwoMode,
+     .replay = ReplayUnmapped<RandomTwoModePermutationLog, RunRandomTwoMode>,
      .logCheck = kCheck<RandomTwoModePermutationLog>},
     {.keyword = FromObjectLog::kInverseKeyword,
      .letter = 'P',

@@ -11,6 +11,7 @@
 // on. A replay that does something else between reading and mapping stays written out.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ bool MapLogObjects(const Log& a, const MacroSlotOffsets& offsets) {
   return true;
 }
 
+// The objects of a line that names none.
+template <class Log>
+constexpr std::array<LogObject<Log>, 0> kNoObjects{};
+
 // The replay of a line with the arguments Log: Parse, map Objects, Run. A line that does not
 // parse ends the replay with false.
 template <class Log, auto Run, const auto& Objects = Log::kObjects>
@@ -68,6 +73,10 @@ bool ReplayLog(MacroLine& line, const MacroSlotOffsets& offsets) {
   else
     return Run();
 }
+
+// The replay of a line that names no object: Parse, Run.
+template <class Log, auto Run>
+constexpr CommandReplay ReplayUnmapped = ReplayLog<Log, Run, kNoObjects<Log>>;
 
 // A Run for a worker whose result does not end the run: the run goes on whatever it gives.
 template <auto Worker>
