@@ -213,6 +213,10 @@ TEST_F(MainPathsTest, LocalSearchThroughCluster) {
   Cluster({7});
   ASSERT_TRUE(Replay("N 3 LOCALPATHCLUSTER 1 1 0.00000 0 (3)"));
   EXPECT_EQ(Arcs(CurrentNetwork), (std::vector<std::string>{"1>2", "2>3"}));
+  // A recorded cluster the session does not hold ends the replay with nothing made.
+  const int32_t networks = ListLength(NetworkList);
+  EXPECT_FALSE(Replay("N 4 LOCALPATHCLUSTER 1 9 0.00000 0 (3)"));
+  EXPECT_EQ(ListLength(NetworkList), networks);
 }
 
 // ---------------------------------------------------------------- key routes
@@ -336,6 +340,11 @@ TEST_F(MainPathsTest, GlobalMainPathThroughCluster) {
   EXPECT_EQ(Count("   2: Arcs on Global Main Path through Vertices in Cluster, 1: Other arcs."), 1);
   EXPECT_EQ(Relations(N), (std::vector<int32_t>{2, 2, 2, 2, 1}));
   EXPECT_EQ(LastLogLine(), "N 2 GLOBALPATHCLUSTER 1 1 1 (7)");
+  // The replay searches through the recorded cluster, not the current one.
+  CurrentNetwork = N;
+  Cluster({1});
+  ASSERT_TRUE(Replay("N 3 GLOBALPATHCLUSTER 1 1 1 (7)"));
+  EXPECT_EQ(Arcs(CurrentNetwork), (std::vector<std::string>{"1>2", "2>3", "4>5", "5>6"}));
 }
 
 // A vertex whose arcs join no path: values so large that the times overflow (the latest
