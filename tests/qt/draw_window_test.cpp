@@ -362,7 +362,8 @@ TEST_F(DrawWindowTest, MenuBarFromTheTableShowsTheOptions) {
   EXPECT_FALSE(Win().Menus()->Action("Labels2")->font().bold());
   // Items of commands not built are present and disabled (while there are any).
   for (const MenuItem& unbuilt : DrawWindowMenu().Items())
-    if (unbuilt.kind == MenuKind::Command && !unbuilt.handler) {
+    // Component1 only shows the group a layout by groups is at.
+    if (unbuilt.kind == MenuKind::Command && !unbuilt.handler && unbuilt.name != "Component1") {
       ASSERT_NE(Win().Menus()->Action(unbuilt.name), nullptr) << unbuilt.name;
       EXPECT_FALSE(Win().Menus()->Action(unbuilt.name)->isEnabled()) << unbuilt.name;
       break;

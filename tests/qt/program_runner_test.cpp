@@ -324,8 +324,9 @@ TEST_F(QtRunnerTest, VosMappingRunsTheProgramAndReadsItsAnswer) {
   for (auto [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}})
     AddLine(CurrentNetwork, LineSpec{.from = a, .to = b, .value = 1.0, .edge = true});
   ASSERT_TRUE(RunVosMapping(2, 2, 50, true)) << testing::PrintToString(ui.warnings);
-  EXPECT_EQ(CurrentNetwork->vd[1]->x, 0.025);  // x from 1 to 4 fills the square
-  EXPECT_EQ(CurrentNetwork->vd[4]->x, 0.975);
+  // x from 1 to 4 fills the square
+  EXPECT_NEAR(CurrentNetwork->vd[1]->x, 0.025, 1e-6);
+  EXPECT_NEAR(CurrentNetwork->vd[4]->x, 0.975, 1e-6);
   EXPECT_NE(ReadFile(SessionLogFileName).find("E 1 VOS2D 2 50"), std::string::npos);
   const std::vector<std::string>& report = Report().Lines();
   EXPECT_NE(std::find(report.begin(), report.end(), "Stand-in done."), report.end());

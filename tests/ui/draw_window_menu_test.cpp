@@ -82,7 +82,8 @@ TEST_F(DrawWindowMenuTest, ItemsShowTheOptionsAndTheDrawingState) {
   EXPECT_FALSE(DrawMenuChecked(item("ClosestClassonly1")));
   // Items of commands not built are disabled and do nothing (while there are any).
   for (const MenuItem& unbuilt : menu.Items())
-    if (unbuilt.kind == MenuKind::Command && !unbuilt.handler) {
+    // Component1 only shows the group a layout by groups is at.
+    if (unbuilt.kind == MenuKind::Command && !unbuilt.handler && unbuilt.name != "Component1") {
       EXPECT_FALSE(DrawMenuEnabled(unbuilt)) << unbuilt.name;
       EXPECT_FALSE(RunDrawMenuItem(unbuilt.name)) << unbuilt.name;
       break;
