@@ -43,11 +43,7 @@ struct X3dWriter {
 
   void Head() {
     f.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    f.Line("<!DOCTYPE X3D PUBLIC \"ISO//Web3D//DTD X3D 3.0//EN\"   "
-           "\"http://www.web3d.org/specifications/x3d-3.0.dtd\">");
-    f.Line("<X3D version='3.0' profile='Immersive' "
-           "xmlns:xsd='http://www.w3.org/2001/XMLSchema-instance' "
-           "xsd:noNamespaceSchemaLocation='http://www.web3d.org/specifications/x3d-3.0.xsd'>");
+    f.Line("<X3D version='3.0' profile='Immersive'>");
     f.Line("<head>");
     f.Line("<meta name='title' content=" + Q(XmlEscape(s.network->vsebina)) + "/>");
     std::string date = CreationDateText();

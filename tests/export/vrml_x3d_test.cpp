@@ -193,7 +193,7 @@ TEST_F(VrmlX3dTest, X3dIsWellFormedWithAnyLabel) {
   ASSERT_TRUE(ExportX3d(Params("hard")));
   const std::string file = TempPath("hard.x3d");
   const std::string text = ReadFile(file);
-  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!DOCTYPE X3D PUBLIC", 0), 0u);
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<X3D version='3.0' profile='Immersive'>\r\n", 0), 0u);
   EXPECT_NE(text.find("<meta name='title' content='Net &lt;&amp;&apos;&quot;&gt;'/>"), std::string::npos);
   EXPECT_NE(text.find("  <Anchor url='http://x.example/?a=1&amp;b=&apos;2&apos;' description='1: "
                       "a&lt;b&gt;&amp;c&quot;d&apos;e{f}g\\h &#252;&#8364;&#20013;"),
