@@ -515,7 +515,9 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   }
   const uint32_t seed = RandomSeed();
 
-  // The matrix: every line with a value other than 0.
+  // The matrix: every line with a value other than 0. In 2-mode every line joins a row
+  // with a column whatever its direction; a line inside one mode (met at both of its ends,
+  // a loop at its one end) is counted once and left out.
   std::vector<std::pair<int32_t, int32_t>> cells;
   int64_t inside = 0;
   const auto A = Adjacency(*N);
@@ -525,10 +527,9 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
       const int32_t u = e.other();
       if (!two) {
         if (e.out()) cells.emplace_back(v, u);
-      } else if (v <= R) {
-        if (u > R) cells.emplace_back(v, u - R);
-        else ++inside;
-      } else if (u > R) {
+      } else if ((v <= R) != (u <= R)) {
+        if (v <= R) cells.emplace_back(v, u - R);
+      } else if (v <= u) {
         ++inside;
       }
     }
@@ -640,8 +641,10 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
     f.Line(" Top Ten");
     f.Line();
   }
+  // The best solutions that differ after renumbering become the new partitions, once the
+  // report has been written.
   std::vector<std::vector<int32_t>> made;
-  std::vector<clu1*> madeObjects;
+  std::vector<const TopTenSlot*> madeSlots;
   const double best = top.BestError();
   for (const TopTenSlot& s : top.Slots()) {
     if (!ctx.shortReport)
@@ -649,19 +652,8 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
     if (s.error != best) continue;
     std::vector<int32_t> canon = CanonicalBlockPartition(s.partition, two);
     if (std::find(made.begin(), made.end(), canon) != made.end()) continue;
-    made.push_back(canon);
-    clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
-    for (int32_t v = 1; v <= R; ++v) P->p[static_cast<size_t>(v)] = s.partition.rowCl[static_cast<size_t>(v)];
-    if (two)
-      for (int32_t j = 1; j <= C; ++j)
-        P->p[static_cast<size_t>(R + j)] = s.partition.colCl[static_cast<size_t>(j)] + s.partition.kR;
-    const std::string ordinal = IntStr(static_cast<int32_t>(made.size()));
-    const std::string kind = two ? "2-Mode BlockModel [" : "BlockModel [";
-    P->vsebina = IntStr(P->oznaka_tabele) + (fromPartition ? ". Optimized " : ". ") + kind + a.modelName +
-                 "] of N" + IntStr(N->oznaka_tabele) +
-                 (fromPartition && startPartition ? " using C" + IntStr(startPartition->oznaka_tabele) : "") +
-                 " [" + ordinal + "] (" + IntStr(n) + ")";
-    madeObjects.push_back(P);
+    made.push_back(std::move(canon));
+    madeSlots.push_back(&s);
   }
   if (!ctx.shortReport) f.Line();
   const BlockPartition& final = top.Slots().front().partition;
@@ -673,22 +665,37 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   E.Set(final);
   std::vector<BlockCellResult> cellResults;
   const double finalError = E.FinalEvaluation(cellResults);
-  const bool several = madeObjects.size() > 1;
+  const bool several = madeSlots.size() > 1;
   WriteCells(ctx, cellResults, kR, kC,
              several ? "Final Image Matrix (for the first obtained solution): " : "Final Image Matrix: ", 0);
   WriteCells(ctx, cellResults, kR, kC,
              several ? "Final Error Matrix (for the first obtained solution): " : "Final Error Matrix: ", 1);
   if (used.ValuesMode == 1) WriteCells(ctx, cellResults, kR, kC, "", 2);
   f.Line("Final error = " + RealStr(finalError, 0, 3) +
-         (several ? " (" + IntStr(static_cast<int32_t>(madeObjects.size())) + " solutions)" : ""));
+         (several ? " (" + IntStr(static_cast<int32_t>(madeSlots.size())) + " solutions)" : ""));
   if (two && used.IgnoreDiagonal) f.Line("Diagonal ignored.");
-  CurrentPartition = madeObjects.front();
-  RefreshAllSelectors();
-
   if (!WriteRunFile(f.lines, path)) {
     ShowWarning("It is not possible to write to file " + path);
     return false;
   }
+
+  std::vector<clu1*> madeObjects;
+  for (const TopTenSlot* s : madeSlots) {
+    clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
+    for (int32_t v = 1; v <= R; ++v) P->p[static_cast<size_t>(v)] = s->partition.rowCl[static_cast<size_t>(v)];
+    if (two)
+      for (int32_t j = 1; j <= C; ++j)
+        P->p[static_cast<size_t>(R + j)] = s->partition.colCl[static_cast<size_t>(j)] + s->partition.kR;
+    const std::string ordinal = IntStr(static_cast<int32_t>(madeObjects.size()) + 1);
+    const std::string kind = two ? "2-Mode BlockModel [" : "BlockModel [";
+    P->vsebina = IntStr(P->oznaka_tabele) + (fromPartition ? ". Optimized " : ". ") + kind + a.modelName +
+                 "] of N" + IntStr(N->oznaka_tabele) +
+                 (fromPartition && startPartition ? " using C" + IntStr(startPartition->oznaka_tabele) : "") +
+                 " [" + ordinal + "] (" + IntStr(n) + ")";
+    madeObjects.push_back(P);
+  }
+  CurrentPartition = madeObjects.front();
+  RefreshAllSelectors();
   AppendTempFileToReport(std::string(two ? "2-mode Blockmodeling using network: " : "Blockmodeling using network: ") +
                          N->vsebina);
   BlockmodelLog<true> log2;

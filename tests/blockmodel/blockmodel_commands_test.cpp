@@ -150,6 +150,105 @@ TEST_F(BlockmodelCommandsTest, BadInputsAreRefused) {
   EXPECT_TRUE(RunBlockmodel(fast, model));
 }
 
+// A repetitions count of 0 or below, as the repetitions button accepts it, runs one
+// repetition; the button keeps showing the user's count.
+TEST_F(BlockmodelCommandsTest, RepetitionsBelowOneRunOnce) {
+  for (const char* count : {"0", "-4"}) {
+    ResetGlobals();
+    ResetBlockmodelWindows();
+    ui.Clear();
+    StartLog("reps.log");
+    ReadInputs("groups.net");
+    OpenBlockmodelWindow(false, true, 0);
+    ui.Answer(count);
+    ASSERT_TRUE(BlockmodelRepetitionsClick(false));
+    EXPECT_EQ(RepetitionsCaption(BlockmodelWindow(false)), std::string(count) + " repetitions");
+    ASSERT_TRUE(BlockmodelRunStandard(false)) << ::testing::PrintToString(ui.warnings);
+    EXPECT_EQ(std::count_if(ui.reportLines.begin(), ui.reportLines.end(),
+                            [](const std::string& l) { return l.starts_with("   Repetition: "); }),
+              1) << count;
+    EXPECT_TRUE(LogBody("reps.log").back().starts_with("C 1 BLOCKMODEL1M 1 (6) [1 2 2 -1 ")) << count;
+  }
+}
+
+// Lines between two row vertices or two column vertices of a 2-mode network (an edge, an
+// arc, a loop) are left out of the matrix and counted once each in one report line; the
+// run finds what it finds without them.
+TEST_F(BlockmodelCommandsTest, TwoModeLinesInsideOneModeAreLeftOut) {
+  WriteTemp("inside.net",
+            "*Vertices 8 4\n*Arcs\n6 5 1\n7 7 1\n*Edges\n1 5 1\n1 6 1\n2 5 1\n2 6 1\n3 7 1\n"
+            "3 8 1\n4 7 1\n4 8 1\n1 2 1\n3 3 1\n");
+  std::vector<std::string> reports[2];
+  for (const char* net : {"two.net", "inside.net"}) {
+    ResetGlobals();
+    ui.Clear();
+    ReadInputs(std::string(net) + " two.clu");
+    BlockmodelModel model(true);
+    model.FillImage(kStructuralSet, 1);
+    ASSERT_TRUE(RunBlockmodel(Args(0, 1, true), model)) << ::testing::PrintToString(ui.warnings);
+    reports[net == std::string("inside.net")] = ui.reportLines;
+  }
+  auto countLines = [](const std::vector<std::string>& lines) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("inside one mode") != std::string::npos; });
+  };
+  EXPECT_EQ(countLines(reports[0]), 0);
+  EXPECT_EQ(countLines(reports[1]), 1) << ::testing::PrintToString(reports[1]);
+  EXPECT_NE(std::find(reports[1].begin(), reports[1].end(), " 4 lines inside one mode not used."),
+            reports[1].end());
+  auto errors = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+      if (l.starts_with("Initial error") || l.starts_with("Final error")) out.push_back(l);
+    return out;
+  };
+  EXPECT_EQ(errors(reports[1]), errors(reports[0]));
+  EXPECT_EQ(errors(reports[0]).size(), 2u);
+}
+
+// The run report goes through the scratch file x.tmp of the working directory. When it
+// cannot be made (no such directory) or written (a full device), the run says so, its
+// report block is closed and it makes no partition and no line that replays; the objects
+// it had stay as they were.
+TEST_F(BlockmodelCommandsTest, ScratchFileFailuresEndTheRunCleanly) {
+  const std::string saved = WorkDir;
+  struct Case {
+    std::string dir;
+    const char* warning;
+  } cases[] = {{TempPath("missing"), "Cannot open file "},
+               {TempPath("full"), "It is not possible to write to file "}};
+  std::filesystem::create_directory(TempPath("full"));
+  std::filesystem::create_symlink("/dev/full", TempPath("full/x.tmp"));
+  for (const Case& c : cases) {
+    ResetGlobals();
+    ui.Clear();
+    StartLog("tmp.log");
+    ReadInputs("groups.net groups.clu");
+    const std::vector<std::string> logBefore = LogBody("tmp.log");
+    const clu1* current = CurrentPartition;
+    const int32_t next = NextPartitionNumber;
+    WorkDir = c.dir;
+    BlockmodelModel model(false);
+    for (int32_t k : {0, 2}) {
+      EXPECT_FALSE(RunBlockmodel(Args(k, 3), model)) << c.dir;
+      EXPECT_EQ(ui.warnings.back(), c.warning + (std::filesystem::path(c.dir) / "x.tmp").string());
+      EXPECT_FALSE(Report().commandRunning) << c.dir;
+      EXPECT_EQ(NextPartitionNumber, next) << c.dir;
+      EXPECT_EQ(CurrentPartition, current) << c.dir;
+    }
+    WorkDir = saved;
+    // The block's title may be in the log as a comment; no line that replays is.
+    std::vector<std::string> logAfter = LogBody("tmp.log");
+    std::erase_if(logAfter, [](const std::string& l) { return l.starts_with("%"); });
+    std::vector<std::string> logWas = logBefore;
+    std::erase_if(logWas, [](const std::string& l) { return l.starts_with("%"); });
+    EXPECT_EQ(logAfter, logWas) << c.dir;
+    // Once the directory can be written again the same run succeeds.
+    EXPECT_TRUE(RunBlockmodel(Args(0, 3), model)) << ::testing::PrintToString(ui.warnings);
+    EXPECT_EQ(NextPartitionNumber, next + 1);
+  }
+}
+
 // A recorded run with a user-defined model, constraints, weights and a Fast search replays
 // in batch to the same partitions, report and log, whatever the window holds then.
 TEST_F(BlockmodelCommandsTest, ReplayReproducesTheRecordedRun) {
