@@ -711,7 +711,6 @@ bool RunAppend(const AppendLog& a) {
 // ---------------------------------------------------------------- the records
 
 // The Draw window's items, one array each (the records name their items by span).
-#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
 OMREX_DRAW_ITEM(Labels2);
 OMREX_DRAW_ITEM(Number1);
 OMREX_DRAW_ITEM(No1);
@@ -784,7 +783,6 @@ OMREX_DRAW_ITEM(Run2);
 OMREX_DRAW_ITEM(Bitmap1);
 OMREX_DRAW_ITEM(Selectfile1);
 OMREX_DRAW_ITEM(Append1);
-#undef OMREX_DRAW_ITEM
 
 using O = DrawOptions;
 

@@ -15,6 +15,10 @@
 #include "draw/colours.h"
 #include "model/commands/command_record.h"
 
+// The items of a record: the Draw window's component name, qualified by the window
+// (OMREX_DRAW_ITEM(Labels2) declares kLabels2 = {"Form8.Labels2"}).
+#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
+
 namespace omrex {
 
 // ---------------------------------------------------------------- the items' commands

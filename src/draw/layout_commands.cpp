@@ -29,8 +29,6 @@ namespace {
 DrawState& St() { return Drawing(); }
 DrawOptions& Opt() { return DrawWindowOptions(); }
 
-const char* const kEqualPartition = "Network and Partition of equal size needed.";
-
 bool gStopRequested = false;
 std::string gGroupCaption;
 
@@ -73,27 +71,6 @@ struct LayoutLineLog {
     return {{"KAMADA", 1}, {"FRUCHT3D", 12}, {"TILE", 3}, {"NORMLAYOUT2D", 2}};
   }
   bool operator==(const LayoutLineLog&) const = default;
-};
-
-// "E n KEY k": a command of the network with a partition or permutation k.
-struct LayoutObjectLog {
-  std::string keyword;
-  int32_t network = 0;
-  int32_t object = 0;
-
-  std::string Format() const {
-    return LogLineStart('E', network, keyword) + " " + IntStr(object);
-  }
-  static bool Parse(MacroLine& line, LayoutObjectLog& out) {
-    out.keyword = line.Keyword();
-    out.network = line.RecordedNumber();
-    out.object = line.Int();
-    return true;
-  }
-  static std::vector<LayoutObjectLog> Samples() {
-    return {{"KAMADAINSIDE", 1, 2}, {"PERMUTCIRCULAR", 3, 1}, {"PARTCIRCULAR", 2, 17}};
-  }
-  bool operator==(const LayoutObjectLog&) const = default;
 };
 
 // "E n RESIZECLUSTER k f": f with 5 decimals, or as many as its value needs.
@@ -156,42 +133,18 @@ void LogLine(std::string_view keyword) {
 }
 
 // The fish-eye transformation of the network's layout about (fx, fy).
-bool ApplyFisheye(net1& N, bool cartesian, double distortion, double fx, double fy) {
+void ApplyFisheye(net1& N, bool cartesian, double distortion, double fx, double fy) {
   LayoutCoords c = ReadLayout(N);
-  const Fisheye f{.distortion = distortion, .focusX = fx, .focusY = fy};
-  if (cartesian)
-    FisheyeCartesian(c, CurrentView(), f);
-  else
-    FisheyePolar(c, CurrentView(), f);
+  ApplyFisheye(c, cartesian, distortion, fx, fy);
   WriteLayout(N, c);
-  return true;
 }
 
 // ---------------------------------------------------------------- the network
 
-// The current network when it can be laid out: vertices and their records (and at most
-// MaxVerticesToDraw of them when drawn is set).
-net1* LayoutNetwork(bool drawn) {
-  net1* N = CurrentNetwork;
-  if (!N || N->dimen < 1 || N->vd.size() < static_cast<size_t>(N->dimen) + 1) return nullptr;
-  if (drawn && N->dimen > Options().MaxVerticesToDraw) return nullptr;
-  for (int32_t v = 1; v <= N->dimen; ++v)
-    if (!N->vd[static_cast<size_t>(v)]) return nullptr;
-  return N;
-}
-
-// The current partition when it has the network's size, else the warning.
-clu1* EqualPartition(const net1& N) {
-  clu1* P = CurrentPartition;
-  if (P && P->dimen == N.dimen && P->p.size() > static_cast<size_t>(N.dimen)) return P;
-  ShowWarning(kEqualPartition);
-  return nullptr;
-}
-
 // Reads the coordinates of the current network, lets change change them and writes them
 // back; false (nothing changed) when there is no network to lay out.
 bool Transform(const std::function<void(LayoutCoords&)>& change) {
-  const net1* N = LayoutNetwork(false);
+  const net1* N = LaidOutNetwork();
   if (!N) return false;
   LayoutCoords c = ReadLayout(*N);
   change(c);
@@ -386,7 +339,7 @@ std::string& KamadaKawaiDefault() {
 }  // namespace
 
 bool RunEnergyLayout(EnergyLayout layout) {
-  net1* N = LayoutNetwork(true);
+  net1* N = LaidOutNetwork(true);
   if (!N || !N->l) return false;
   const int32_t n = N->dimen;
   gStopRequested = false;
@@ -454,7 +407,7 @@ bool CircularLayoutRandom() {
 }
 
 bool CircularLayoutByPermutation() {
-  const net1* N = LayoutNetwork(false);
+  const net1* N = LaidOutNetwork();
   const clu1* P = CurrentPermutation;
   if (!N || !P || P->dimen != N->dimen) return false;
   if (!IsPermutation(P->p, P->dimen)) {
@@ -469,7 +422,7 @@ bool CircularLayoutByPermutation() {
 // The circles and their normalisation are one command with one log line, so that a
 // replay of the session gives the layout the session had.
 bool CircularLayoutByPartition() {
-  const net1* N = LayoutNetwork(false);
+  const net1* N = LaidOutNetwork();
   if (!N) return false;
   const clu1* P = EqualPartition(*N);
   if (!P) return false;
@@ -481,7 +434,7 @@ bool CircularLayoutByPartition() {
 // ---------------------------------------------------------------- tiling and transforms
 
 bool TileComponents(int32_t passes, bool logIt) {
-  const net1* N = LayoutNetwork(false);
+  const net1* N = LaidOutNetwork();
   if (!N) return false;
   Transform([&](LayoutCoords& c) { TileComponents(*N, c, passes); });
   if (logIt) LogLine(kTile);
@@ -537,7 +490,7 @@ bool RotateLayout2D(double angle) {
 }
 
 bool ResizeClusterArea(double f) {
-  const net1* N = LayoutNetwork(false);
+  const net1* N = LaidOutNetwork();
   if (!N) return false;
   const clu1* P = EqualPartition(*N);
   if (!P) return false;
@@ -570,20 +523,20 @@ bool AskThree(const std::string& caption, double start, const char* const warnin
 bool AskResizeLayout() {
   static const char* const warnings[3] = {"Input factor x.", "Input factor y.", "Input factor z."};
   Factors3 f;
-  if (!LayoutNetwork(false) || !AskThree("Resize", 1, warnings, f)) return false;
+  if (!LaidOutNetwork() || !AskThree("Resize", 1, warnings, f)) return false;
   return ResizeLayout(f);
 }
 
 bool AskTranslateLayout() {
   static const char* const warnings[3] = {"Input x.", "Input y.", "Input z."};
   Factors3 f;
-  if (!LayoutNetwork(false) || !AskThree("Translate", 0, warnings, f)) return false;
+  if (!LaidOutNetwork() || !AskThree("Translate", 0, warnings, f)) return false;
   return TranslateLayout(f);
 }
 
 bool AskRotateLayout() {
   double angle = 0;
-  if (!LayoutNetwork(false) || !InputReal("Input", "Angle in degrees", angle, 6)) return false;
+  if (!LaidOutNetwork() || !InputReal("Input", "Angle in degrees", angle, 6)) return false;
   // y grows downward: the angle typed turns the picture anticlockwise on the screen.
   return RotateLayout2D(-angle);
 }
@@ -597,7 +550,7 @@ void R() { Redraw(true); }
 
 // Resize Clusters Area: the factor between 0 and 1000, remembered as millionths.
 bool AskResizeClusters() {
-  const net1* N = LayoutNetwork(false);
+  const net1* N = LaidOutNetwork();
   if (!N || !EqualPartition(*N)) return false;
   double f = Opt().ResizeClusters1Tag / 1000000.0;
   if (!InputRealBetween("Resize Cluster Area Factor", f, {0, 1000})) return false;
@@ -634,7 +587,7 @@ bool ZHalf() { return SetLayoutZHalf(); }
 
 // Layout > Tile Components: the network also needs a line; the tiles are shown.
 bool TileComponentsItem(CommandRun&) {
-  const net1* N = LayoutNetwork(true);
+  const net1* N = LaidOutNetwork(true);
   if (!N || !N->l || !TileComponents(1, true)) return false;
   if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, true);
   return true;
@@ -739,7 +692,6 @@ bool ReplayRotate(MacroLine& line, const MacroSlotOffsets& o) {
 
 // ---------------------------------------------------------------- the records
 
-#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
 OMREX_DRAW_ITEM(Free1);
 OMREX_DRAW_ITEM(FreeonComponents1);
 OMREX_DRAW_ITEM(Fixfirstandlast1);
@@ -764,7 +716,6 @@ OMREX_DRAW_ITEM(Setzcoordinateto051);
 OMREX_DRAW_ITEM(ResizeClusters1);
 OMREX_DRAW_ITEM(Cartesian1);
 OMREX_DRAW_ITEM(Polar1);
-#undef OMREX_DRAW_ITEM
 
 // Options > Transform > FishEye: the fixed transform, kept or not.
 template <bool Cartesian>
@@ -772,72 +723,68 @@ bool FixedFisheyeItem(CommandRun&) {
   return FisheyeCommand(Cartesian);
 }
 
-// A record of an E line; items: the Draw window's item that writes it (empty for none).
-template <class Log>
-constexpr CommandRecord Record(std::string_view keyword, std::span<const std::string_view> items,
-                               CommandAsk ask, CommandReplay replay) {
-  return {.keyword = keyword,
-          .letter = 'E',
-          .items = items,
-          .ask = ask,
-          .replay = replay,
-          .logCheck = LogArgsCheck<Log>};
-}
-
 using E = EnergyLayout;
 
 const CommandRecord kRecords[] = {
     // Layout > Energy.
-    Record<LayoutLineLog>(kKamada, kFree1, EnergyItem<E::Free>, ReplayEnergy<E::Free>),
-    Record<LayoutLineLog>(kKamadaComp, kFreeonComponents1, EnergyItem<E::SeparateComponents>,
+    DrawLineRecord<LayoutLineLog>(kKamada, kFree1, EnergyItem<E::Free>, ReplayEnergy<E::Free>),
+    DrawLineRecord<LayoutLineLog>(kKamadaComp, kFreeonComponents1, EnergyItem<E::SeparateComponents>,
                           ReplayEnergy<E::SeparateComponents>),
     {.items = kFixfirstandlast1, .ask = EnergyItem<E::FixFirstAndLast>},
     {.items = kFixoneinthemiddle1, .ask = EnergyItem<E::FixOneInTheMiddle>},
     {.items = kFixselectedvertices1, .ask = EnergyItem<E::FixSelectedVertices>},
     {.items = kSelectedgrouponly1, .ask = EnergyItem<E::SelectedGroupOnly>},
-    Record<LayoutObjectLog>(kKamadaInside, kOptimizeinsideClustersonly1,
+    DrawLineRecord<LayoutObjectLog>(kKamadaInside, kOptimizeinsideClustersonly1,
                             EnergyItem<E::InsideClusters>, ReplayKamadaInside),
-    Record<LayoutLineLog>(kFrucht, kN2D2, EnergyItem<E::FruchtermanReingold2D>,
+    DrawLineRecord<LayoutLineLog>(kFrucht, kN2D2, EnergyItem<E::FruchtermanReingold2D>,
                           ReplayEnergy<E::FruchtermanReingold2D>),
-    Record<LayoutLineLog>(kFrucht3D, kN3D2, EnergyItem<E::FruchtermanReingold3D>,
+    DrawLineRecord<LayoutLineLog>(kFrucht3D, kN3D2, EnergyItem<E::FruchtermanReingold3D>,
                           ReplayEnergy<E::FruchtermanReingold3D>),
     // Layout > Circular, Layout > Tile Components.
-    Record<LayoutLineLog>(kCircular, kOriginal1, RedrawnItem<CircularOriginal>,
+    DrawLineRecord<LayoutLineLog>(kCircular, kOriginal1, RedrawnItem<CircularOriginal>,
                           ReplayPlain<CircularOriginal>),
-    Record<LayoutLineLog>(kRandomCircular, kRandom3, RedrawnItem<CircularRandom>,
+    DrawLineRecord<LayoutLineLog>(kRandomCircular, kRandom3, RedrawnItem<CircularRandom>,
                           ReplayPlain<CircularRandom>),
-    Record<LayoutObjectLog>(kPermutCircular, kusingPermutation1,
+    DrawLineRecord<LayoutObjectLog>(kPermutCircular, kusingPermutation1,
                             RedrawnItem<CircularByPermutation>,
                             ReplayCircularWith<'P', CircularByPermutation>),
-    Record<LayoutObjectLog>(kPartCircular, kusingPartition1, RedrawnItem<CircularByPartition>,
+    DrawLineRecord<LayoutObjectLog>(kPartCircular, kusingPartition1, RedrawnItem<CircularByPartition>,
                             ReplayCircularWith<'C', CircularByPartition>),
-    Record<LayoutLineLog>(kTile, kTileComponents1, TileComponentsItem, ReplayPlain<TileOnce>),
+    DrawLineRecord<LayoutLineLog>(kTile, kTileComponents1, TileComponentsItem, ReplayPlain<TileOnce>),
     // Options > Transform.
-    Record<LayoutRealsLog>(kResizeLayout, kResize1, RedrawnItem<AskResizeLayout>,
+    DrawLineRecord<LayoutRealsLog>(kResizeLayout, kResize1, RedrawnItem<AskResizeLayout>,
                            ReplayThreeReals<ResizeLayout>),
-    Record<LayoutRealsLog>(kTranslateLayout, kTranslate1, RedrawnItem<AskTranslateLayout>,
+    DrawLineRecord<LayoutRealsLog>(kTranslateLayout, kTranslate1, RedrawnItem<AskTranslateLayout>,
                            ReplayThreeReals<TranslateLayout>),
-    Record<LayoutRealsLog>(kRotateLayout, kRotate1, RedrawnItem<AskRotateLayout>, ReplayRotate),
-    Record<LayoutLineLog>(kReflectYAxis, kReflect1, RedrawnItem<ReflectY>, ReplayPlain<ReflectY>),
-    Record<LayoutLineLog>(kNormLayout2, kmaxxyz1, RedrawnItem<FitAreaUniform>,
+    DrawLineRecord<LayoutRealsLog>(kRotateLayout, kRotate1, RedrawnItem<AskRotateLayout>, ReplayRotate),
+    DrawLineRecord<LayoutLineLog>(kReflectYAxis, kReflect1, RedrawnItem<ReflectY>, ReplayPlain<ReflectY>),
+    DrawLineRecord<LayoutLineLog>(kNormLayout2, kmaxxyz1, RedrawnItem<FitAreaUniform>,
                           ReplayPlain<FitAreaUniform>),
-    Record<LayoutLineLog>(kNormLayout1, kmaxxmaxymaxz1, RedrawnItem<FitAreaEach>,
+    DrawLineRecord<LayoutLineLog>(kNormLayout1, kmaxxmaxymaxz1, RedrawnItem<FitAreaEach>,
                           ReplayPlain<FitAreaEach>),
-    Record<LayoutLineLog>(kSetZTo05, kSetzcoordinateto051, RedrawnItem<ZHalf>,
+    DrawLineRecord<LayoutLineLog>(kSetZTo05, kSetzcoordinateto051, RedrawnItem<ZHalf>,
                           ReplayPlain<ZHalf>),
-    Record<ResizeClusterLog>(kResizeCluster, kResizeClusters1, RedrawnItem<AskResizeClusters>,
+    DrawLineRecord<ResizeClusterLog>(kResizeCluster, kResizeClusters1, RedrawnItem<AskResizeClusters>,
                              ReplayResizeCluster),
     // The uniform fit in the plane, which no item of the window writes.
-    Record<LayoutLineLog>(kNormLayout2D, {}, nullptr, ReplayPlain<FitAreaUniform2D>),
+    DrawLineRecord<LayoutLineLog>(kNormLayout2D, {}, nullptr, ReplayPlain<FitAreaUniform2D>),
     // The fish-eye transform kept (the mouse's view writes these lines too).
-    Record<FisheyeLog>(FisheyeLog::kCartesianKeyword, kCartesian1, FixedFisheyeItem<true>,
+    DrawLineRecord<FisheyeLog>(FisheyeLog::kCartesianKeyword, kCartesian1, FixedFisheyeItem<true>,
                        ReplayFisheye),
-    Record<FisheyeLog>(FisheyeLog::kPolarKeyword, kPolar1, FixedFisheyeItem<false>, ReplayFisheye),
+    DrawLineRecord<FisheyeLog>(FisheyeLog::kPolarKeyword, kPolar1, FixedFisheyeItem<false>, ReplayFisheye),
     // The inner fit, which logs write but no item of the window.
-    Record<LayoutLineLog>(kNormLayout1a, {}, nullptr, ReplayPlain<FitAreaInner>),
+    DrawLineRecord<LayoutLineLog>(kNormLayout1a, {}, nullptr, ReplayPlain<FitAreaInner>),
 };
 
 }  // namespace
+
+void ApplyFisheye(LayoutCoords& c, bool cartesian, double distortion, double fx, double fy) {
+  const Fisheye f{.distortion = distortion, .focusX = fx, .focusY = fy};
+  if (cartesian)
+    FisheyeCartesian(c, CurrentView(), f);
+  else
+    FisheyePolar(c, CurrentView(), f);
+}
 
 void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy) {
   kaz N = CurrentNetwork;
@@ -863,6 +810,38 @@ bool FisheyeLog::Parse(MacroLine& line, FisheyeLog& out) {
 
 std::vector<FisheyeLog> FisheyeLog::Samples() {
   return {{true, 1, "2", 0.5, 0.25}, {false, 3, "1.5", 1.0 / 3, -0.125}, {true, 2, "0.75", 0.123456789, 1e-7}};
+}
+
+net1* LaidOutNetwork(bool drawn) {
+  net1* N = CurrentNetwork;
+  if (!N || N->dimen < 1 || N->vd.size() < static_cast<size_t>(N->dimen) + 1) return nullptr;
+  if (drawn && N->dimen > Options().MaxVerticesToDraw) return nullptr;
+  for (int32_t v = 1; v <= N->dimen; ++v)
+    if (!N->vd[static_cast<size_t>(v)]) return nullptr;
+  return N;
+}
+
+clu1* EqualPartition(const net1& N) {
+  clu1* P = CurrentPartition;
+  if (P && P->dimen == N.dimen && P->p.size() > static_cast<size_t>(N.dimen)) return P;
+  ShowWarning("Network and Partition of equal size needed.");
+  return nullptr;
+}
+
+std::string LayoutObjectLog::Format() const {
+  return LogLineStart('E', network, keyword) + " " + IntStr(object);
+}
+
+bool LayoutObjectLog::Parse(MacroLine& line, LayoutObjectLog& out) {
+  out.keyword = line.Keyword();
+  out.network = line.RecordedNumber();
+  out.object = line.Int();
+  return true;
+}
+
+std::vector<LayoutObjectLog> LayoutObjectLog::Samples() {
+  return {{"KAMADAINSIDE", 1, 2}, {"PERMUTCIRCULAR", 3, 1}, {"PARTCIRCULAR", 2, 17},
+          {"MDS2D", 1, 20},       {"MDS3DC", 1, 1},         {"LAYERSRZ", 4, 1}};
 }
 
 std::span<const std::string_view> DrawLayoutItems() {

@@ -18,6 +18,38 @@
 
 namespace omrex {
 
+// ---------------------------------------------------------------- shared by the commands
+// The current network when its layout can be read and changed: at least one vertex, each
+// with its record, and with drawn set at most MaxVerticesToDraw of them; null otherwise.
+net1* LaidOutNetwork(bool drawn = false);
+// The current partition when it has N's size; otherwise the warning "Network and Partition
+// of equal size needed." and null.
+clu1* EqualPartition(const net1& N);
+
+// "E n KEY k": a command of the network with one number: the partition, permutation or
+// cluster it used, or a count.
+struct LayoutObjectLog {
+  std::string keyword;
+  int32_t network = 0;
+  int32_t object = 0;
+
+  OMREX_LOG_ARGS(LayoutObjectLog);
+};
+
+// The record of the E line keyword; items: the Draw window's items that write it (none
+// when empty).
+template <class Log>
+constexpr CommandRecord DrawLineRecord(std::string_view keyword,
+                                       std::span<const std::string_view> items, CommandAsk ask,
+                                       CommandReplay replay) {
+  return {.keyword = keyword,
+          .letter = 'E',
+          .items = items,
+          .ask = ask,
+          .replay = replay,
+          .logCheck = LogArgsCheck<Log>};
+}
+
 // ---------------------------------------------------------------- energy layouts
 // The energy layouts of Layout > Energy.
 enum class EnergyLayout : uint8_t {
@@ -78,6 +110,9 @@ bool AskTranslateLayout();
 bool AskRotateLayout();
 
 // ---------------------------------------------------------------- the menu items
+// The fish-eye transformation of the coordinates c in the current view, by distortion about
+// the focus (fx, fy): each axis on its own (cartesian) or along the ray from the focus.
+void ApplyFisheye(LayoutCoords& c, bool cartesian, double distortion, double fx, double fy);
 // The fish-eye of the Draw window's factor (Fisheye2Hint) about the focus (fx, fy) applied to
 // the current network's coordinates: each axis on its own (cartesian) or along the ray.
 void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy);

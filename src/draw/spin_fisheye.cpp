@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"
@@ -24,15 +25,6 @@ DrawOptions& Opt() { return DrawWindowOptions(); }
 
 void Notify() {
   if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
-}
-
-// The current network when its layout can change: vertices, each with its record.
-net1* LaidOutNetwork() {
-  net1* N = CurrentNetwork;
-  if (!N || N->dimen < 1 || N->vd.size() <= static_cast<size_t>(N->dimen)) return nullptr;
-  for (int32_t v = 1; v <= N->dimen; ++v)
-    if (!N->vd[static_cast<size_t>(v)]) return nullptr;
-  return N;
 }
 
 Factors3 SpinAxis() { return {St().RotationAxisX, St().RotationAxisY, St().RotationAxisZ}; }
@@ -59,14 +51,6 @@ void FocusOf(const LayoutCoords& c, int32_t v, double& fx, double& fy) {
     fx = (s.ViewMinX + s.ViewMaxX) / 2;
     fy = (s.ViewMinY + s.ViewMaxY) / 2;
   }
-}
-
-void ApplyFisheye(LayoutCoords& c, bool cartesian, double amount, double fx, double fy) {
-  const Fisheye f{.distortion = amount, .focusX = fx, .focusY = fy};
-  if (cartesian)
-    FisheyeCartesian(c, CurrentView(), f);
-  else
-    FisheyePolar(c, CurrentView(), f);
 }
 
 void DrawShown() {
@@ -105,11 +89,6 @@ bool StepItem(CommandRun&) {
 }
 
 template <bool Cartesian>
-bool FixedFisheyeItem(CommandRun&) {
-  return FisheyeCommand(Cartesian);
-}
-
-template <bool Cartesian>
 bool FisheyeModeItem(CommandRun&) {
   if (!LaidOutNetwork()) return false;
   StartFisheyeMode(Cartesian);
@@ -143,7 +122,6 @@ bool ReplayRot3D(MacroLine& line, const MacroSlotOffsets& o) {
   return Spin3DLayout(a.angle, a.step);
 }
 
-#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
 OMREX_DRAW_ITEM(N3DSpin1);
 OMREX_DRAW_ITEM(Normal1);
 OMREX_DRAW_ITEM(Stepindegrees21);
@@ -151,7 +129,6 @@ OMREX_DRAW_ITEM(Cartesian2);
 OMREX_DRAW_ITEM(Polar2);
 OMREX_DRAW_ITEM(Factor2);
 OMREX_DRAW_ITEM(Exit1);
-#undef OMREX_DRAW_ITEM
 
 const CommandRecord kRecords[] = {
     {.keyword = Rot3DLog::kKeyword,

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"
@@ -236,7 +237,6 @@ bool OptimizeItem(CommandRun&) {
   return true;
 }
 
-#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
 OMREX_DRAW_ITEM(Next1);
 OMREX_DRAW_ITEM(Previous1);
 OMREX_DRAW_ITEM(Maxnumber1);
@@ -252,7 +252,6 @@ OMREX_DRAW_ITEM(KamadaKawai1);
 OMREX_DRAW_ITEM(FruchtRein2D1);
 OMREX_DRAW_ITEM(FruchtRein3D1);
 OMREX_DRAW_ITEM(No2);
-#undef OMREX_DRAW_ITEM
 
 using S = StepTargets;
 const CommandRecord kRecords[] = {

@@ -40,26 +40,6 @@ constexpr std::string_view kEigen = "EIGEN";
 constexpr std::string_view kLayers = "LAYERS";
 constexpr std::string_view kLayoutCorr = "LAYOUTCORR";
 
-// "E n KEY k": a layout of the network with one number (a count or an object).
-struct LayoutNumberLog {
-  std::string keyword;
-  int32_t network = 0;
-  int32_t number = 0;
-
-  std::string Format() const { return LogLineStart('E', network, keyword) + " " + IntStr(number); }
-  static bool Parse(MacroLine& line, LayoutNumberLog& out) {
-    out.keyword = line.Keyword();
-    out.network = line.RecordedNumber();
-    out.number = line.Int();
-    return true;
-  }
-  static std::vector<LayoutNumberLog> Samples() {
-    return {{"MDS2D", 1, 20}, {"MDS3D", 3, 50}, {"MDS2DC", 2, 4}, {"MDS3DC", 1, 1},
-            {"LAYERSNY", 1, 2}, {"LAYERSRZ", 4, 1}};
-  }
-  bool operator==(const LayoutNumberLog&) const = default;
-};
-
 // "E n EIGEN e1 e2 e3 mode steps".
 struct EigenLog {
   int32_t network = 0;
@@ -86,15 +66,6 @@ struct EigenLog {
   }
   bool operator==(const EigenLog&) const = default;
 };
-
-// The current network when it can be laid out: vertices, all with their records.
-net1* LaidOutNetwork() {
-  net1* N = CurrentNetwork;
-  if (!N || N->dimen < 1 || N->vd.size() < static_cast<size_t>(N->dimen) + 1) return nullptr;
-  for (int32_t v = 1; v <= N->dimen; ++v)
-    if (!N->vd[static_cast<size_t>(v)]) return nullptr;
-  return N;
-}
 
 // The vertex numbers of a cluster, from its first node, at most limit of them.
 std::vector<int32_t> ClusterMembers(const skupina* S, int32_t limit) {
@@ -186,7 +157,7 @@ bool PivotMdsCommand(int32_t count, bool is3D) {
   const std::string_view keyword =
       count > 0 ? (is3D ? kMds3D : kMds2D) : (is3D ? kMds3DC : kMds2DC);
   const int32_t number = count > 0 ? count : (CurrentCluster ? CurrentCluster->oznaka_tabele : 0);
-  WriteSessionLog(LayoutNumberLog{std::string(keyword), N->oznaka_tabele, number}.Format());
+  WriteSessionLog(LayoutObjectLog{std::string(keyword), N->oznaka_tabele, number}.Format());
   report.Close();
   ShowLayout();
   return true;
@@ -227,14 +198,6 @@ bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char 
 
 namespace {
 
-// The current partition when it has the network's size, else the warning.
-const clu1* LayerPartition(const net1& N) {
-  const clu1* P = CurrentPartition;
-  if (P && P->dimen == N.dimen && P->p.size() > static_cast<size_t>(N.dimen)) return P;
-  ShowWarning("Network and Partition of equal size needed.");
-  return nullptr;
-}
-
 std::vector<int32_t> ClassesOf(const clu1& P, int32_t n) {
   return std::vector<int32_t>(P.p.begin(), P.p.begin() + n + 1);
 }
@@ -247,14 +210,14 @@ int32_t Resolution() { return Opt().Numberofpositions1Tag + 2; }
 bool LayersLayoutCommand(bool random, bool yDirection) {
   net1* N = LaidOutNetwork();
   if (!N) return false;
-  const clu1* P = LayerPartition(*N);
+  const clu1* P = EqualPartition(*N);
   if (!P) return false;
   if (random) Randomize();
   LayoutCoords c = ReadLayout(*N);
   LayersLayout(c, LayersOf(ClassesOf(*P, N->dimen), N->dimen), random, yDirection, ProgramRandom());
   WriteLayout(*N, c);
   const std::string keyword = std::string(kLayers) + (random ? "R" : "N") + (yDirection ? "Y" : "Z");
-  WriteSessionLog(LayoutNumberLog{keyword, N->oznaka_tabele, P->oznaka_tabele}.Format());
+  WriteSessionLog(LayoutObjectLog{keyword, N->oznaka_tabele, P->oznaka_tabele}.Format());
   return true;
 }
 
@@ -286,7 +249,7 @@ bool AskLayerRange(const std::string& caption, const clu1& P, int32_t n, bool di
 bool OptimizeLayers(LayerOptimizer kind, int direction) {
   net1* N = LaidOutNetwork();
   if (!N) return false;
-  const clu1* P = LayerPartition(*N);
+  const clu1* P = EqualPartition(*N);
   if (!P) return false;
   const bool plane = kind == LayerOptimizer::Plane;
   LayerOrderParams params{.kind = kind, .direction = direction, .R = Resolution(),
@@ -330,7 +293,7 @@ bool OptimizeLayers(LayerOptimizer kind, int direction) {
 bool AverageLayers(int mode) {
   net1* N = LaidOutNetwork();
   if (!N) return false;
-  const clu1* P = LayerPartition(*N);
+  const clu1* P = EqualPartition(*N);
   if (!P) return false;
   const std::vector<int32_t> classes = ClassesOf(*P, N->dimen);
   const Layers L = LayersOf(classes, N->dimen);
@@ -368,7 +331,7 @@ template <bool Plane>
 bool TileItem(CommandRun&) {
   net1* N = LaidOutNetwork();
   if (!N) return false;
-  const clu1* P = LayerPartition(*N);
+  const clu1* P = EqualPartition(*N);
   if (!P) return false;
   LayoutCoords c = ReadLayout(*N);
   const Layers L = LayersOf(ClassesOf(*P, N->dimen), N->dimen);
@@ -433,10 +396,10 @@ bool AlsoMovingsItem(CommandRun&) {
 
 // LAYERS + two letters: the partition drawn, the layers laid out, the redraw step.
 bool ReplayLayers(MacroLine& line, const MacroSlotOffsets& o) {
-  LayoutNumberLog a;
-  LayoutNumberLog::Parse(line, a);
+  LayoutObjectLog a;
+  LayoutObjectLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  const bool mapped = a.number > 0 && MapObject('C', a.number, o.firstPartition);
+  const bool mapped = a.object > 0 && MapObject('C', a.object, o.firstPartition);
   St().DrawWithPartition = mapped;
   const bool random = a.keyword.size() > 6 && a.keyword[6] == 'R';
   const bool y = !(a.keyword.size() > 7 && a.keyword[7] == 'Z');
@@ -639,23 +602,22 @@ bool ClusterPivotsItem(CommandRun&) {
 
 // MDS2D, MDS3D: the logged count; MDS2DC, MDS3DC: the logged cluster made current.
 bool ReplayPivotMds(MacroLine& line, const MacroSlotOffsets& o) {
-  LayoutNumberLog a;
-  LayoutNumberLog::Parse(line, a);
+  LayoutObjectLog a;
+  LayoutObjectLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   const bool clusterPivots = a.keyword == kMds2DC || a.keyword == kMds3DC;
   const bool is3D = a.keyword == kMds3D || a.keyword == kMds3DC;
   if (clusterPivots) {
-    if (!MapObject('S', a.number, o.cluster)) return false;
+    if (!MapObject('S', a.object, o.cluster)) return false;
     PivotMdsCommand(0, is3D);
   } else {
-    PivotMdsCommand(std::max(a.number, 1), is3D);
+    PivotMdsCommand(std::max(a.object, 1), is3D);
   }
   return true;
 }
 
 // ---------------------------------------------------------------- the records
 
-#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
 OMREX_DRAW_ITEM(N2D4);
 OMREX_DRAW_ITEM(d1);
 OMREX_DRAW_ITEM(N2D5);
@@ -682,7 +644,6 @@ OMREX_DRAW_ITEM(High1);
 OMREX_DRAW_ITEM(N2D1);
 OMREX_DRAW_ITEM(N3D1);
 OMREX_DRAW_ITEM(AlsoMovings1);
-#undef OMREX_DRAW_ITEM
 constexpr std::string_view kClosestVertices1[] = {"Form8.ClosestVertices1"};
 constexpr std::string_view kSmallestAngle1[] = {"Form8.SmallestAngle1"};
 constexpr std::string_view kShortestLongestLine1[] = {"Form8.ShortestLongestLine1"};
@@ -693,25 +654,14 @@ constexpr std::string_view kCorrelationItem[] = {"Form8.CorrelationwithGraphTheo
 constexpr std::string_view kLayerItems[] = {"Form8.Fixed1", "Form8.Fixedinz1", "Form8.Random2",
                                             "Form8.Inzdirectionrandom1"};
 
-template <class Log>
-constexpr CommandRecord Record(std::string_view keyword, std::span<const std::string_view> items,
-                               CommandAsk ask, CommandReplay replay) {
-  return {.keyword = keyword,
-          .letter = 'E',
-          .items = items,
-          .ask = ask,
-          .replay = replay,
-          .logCheck = LogArgsCheck<Log>};
-}
-
 const CommandRecord kRecords[] = {
     // Layout > Pivot MDS.
-    Record<LayoutNumberLog>(kMds2D, kN2D4, RandomPivotsItem<false>, ReplayPivotMds),
-    Record<LayoutNumberLog>(kMds3D, kd1, RandomPivotsItem<true>, ReplayPivotMds),
-    Record<LayoutNumberLog>(kMds2DC, kN2D5, ClusterPivotsItem<false>, ReplayPivotMds),
-    Record<LayoutNumberLog>(kMds3DC, kN3D4, ClusterPivotsItem<true>, ReplayPivotMds),
+    DrawLineRecord<LayoutObjectLog>(kMds2D, kN2D4, RandomPivotsItem<false>, ReplayPivotMds),
+    DrawLineRecord<LayoutObjectLog>(kMds3D, kd1, RandomPivotsItem<true>, ReplayPivotMds),
+    DrawLineRecord<LayoutObjectLog>(kMds2DC, kN2D5, ClusterPivotsItem<false>, ReplayPivotMds),
+    DrawLineRecord<LayoutObjectLog>(kMds3DC, kN3D4, ClusterPivotsItem<true>, ReplayPivotMds),
     // Layout > EigenValues.
-    Record<EigenLog>(kEigen, kN1231, EigenValuesItem, ReplayEigen),
+    DrawLineRecord<EigenLog>(kEigen, kN1231, EigenValuesItem, ReplayEigen),
     // Layers.
     {.keyword = kLayers,
      .letter = 'E',
@@ -719,7 +669,7 @@ const CommandRecord kRecords[] = {
      .items = kLayerItems,
      .ask = LayersItem,
      .replay = ReplayLayers,
-     .logCheck = LogArgsCheck<LayoutNumberLog>},
+     .logCheck = LogArgsCheck<LayoutObjectLog>},
     {.items = kTile1, .ask = TileItem<false>},
     {.items = kTile2, .ask = TileItem<true>},
     {.items = kForward1, .ask = OptimizeXItem<1>},

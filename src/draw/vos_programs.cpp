@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "analysis/components.h"
+#include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"
+#include "draw/layout_commands.h"
 #include "draw/layout_transforms.h"
 #include "model/core/intervals.h"
 #include "model/core/memory_status.h"
@@ -68,15 +70,6 @@ bool CheckProgramFiles(const VosPaths& p) {
       return false;
     }
   return true;
-}
-
-// The current network with vertex records for every vertex.
-net1* VosNetwork() {
-  net1* N = CurrentNetwork;
-  if (!N || N->dimen < 1 || N->vd.size() <= static_cast<size_t>(N->dimen)) return nullptr;
-  for (int32_t v = 1; v <= N->dimen; ++v)
-    if (!N->vd[static_cast<size_t>(v)]) return nullptr;
-  return N;
 }
 
 std::string LineValue(double v) {
@@ -185,13 +178,11 @@ bool ReplayVosMapping(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
 OMREX_DRAW_ITEM(N2D7);
 OMREX_DRAW_ITEM(N3D6);
 OMREX_DRAW_ITEM(LocateVOSMAPEXE1);
 OMREX_DRAW_ITEM(SendtoVosviewer1);
 OMREX_DRAW_ITEM(LocateVosviewer1);
-#undef OMREX_DRAW_ITEM
 
 const CommandRecord kRecords[] = {
     {.keyword = VosMappingLog::kKeyword2D,
@@ -249,7 +240,7 @@ bool VosMappingCommand(int dimension) {
   const VosPaths p = VosMappingPaths();
   if (!CheckProgramFiles(p)) return false;
   // The network is checked before anything is computed on it.
-  net1* N = VosNetwork();
+  net1* N = LaidOutNetwork();
   if (!N || !N->l) {
     ShowWarning("Non-empty Network needed.");
     return false;
@@ -274,7 +265,7 @@ bool VosMappingCommand(int dimension) {
 bool RunVosMapping(int dimension, int32_t restarts, int32_t iterations, bool checkFirst) {
   const VosPaths p = VosMappingPaths();
   if (checkFirst && !CheckProgramFiles(p)) return false;
-  net1* N = VosNetwork();
+  net1* N = LaidOutNetwork();
   if (!N || (dimension != 2 && dimension != 3)) return false;
   const int32_t n = N->dimen;
   {
@@ -342,7 +333,7 @@ bool ExportToVosviewer(const std::string& programPath) {
     ShowMessage("Locate VOSviewer first.");
     return false;
   }
-  net1* N = VosNetwork();
+  net1* N = LaidOutNetwork();
   if (!N) return false;
   const DrawState& s = Drawing();
   const bool partition = s.DrawWithPartition && CurrentPartition;

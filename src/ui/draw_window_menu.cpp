@@ -204,7 +204,6 @@ bool WaitItem(CommandRun&) { return true; }
 
 bool ColourDialogItem(CommandRun& run) { return ColourItem(run.item); }
 
-#define OMREX_DRAW_ITEM(name) constexpr std::string_view k##name[] = {"Form8." #name}
 OMREX_DRAW_ITEM(ZoomOut1);
 OMREX_DRAW_ITEM(Redraw1);
 OMREX_DRAW_ITEM(x2);
@@ -221,7 +220,6 @@ OMREX_DRAW_ITEM(RelationColors1);
 OMREX_DRAW_ITEM(Fixedsizes1);
 OMREX_DRAW_ITEM(NavigationToolbarOnOff1);
 OMREX_DRAW_ITEM(WaitDrawing);
-#undef OMREX_DRAW_ITEM
 // The items whose command is the colour dialog.
 constexpr std::string_view kColourItems[] = {"Form8.BackGround1", "Form8.Select1",
                                              "Form8.Select4",     "Form8.Select2",
