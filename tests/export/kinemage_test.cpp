@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "draw/draw_commands.h"
@@ -272,6 +273,64 @@ TEST_F(KinemageTest, RelationGroups) {
   const KinFile none = Export(Params("none.kin", 2), TempPath("none.kin"));
   ASSERT_EQ(none.kinemages.size(), 1u);
   EXPECT_TRUE(none.kinemages[0].groups.empty());
+}
+
+// "Current and all Subsequent": one kinemage per step of Next while the objects Apply to names
+// can step, numbered from 1, each drawn from the objects of its step; the Draw window is left
+// on the last of them and the log line names those the series started from.
+TEST_F(KinemageTest, ASeriesWritesOneKinemagePerStep) {
+  struct Case {
+    const char* applyTo;
+    std::vector<int32_t> sizes;  // of the networks N1..; partitions C1.. of the same sizes
+    std::vector<std::string> captions, firstGroups;
+    std::string networkAfter, partitionAfter;
+  };
+  const Case cases[] = {
+      // Network and partition step together: the class groups follow the partition.
+      {"NetworkPartition1", {3, 3, 3, 3}, {"N2", "N3", "N4"}, {"class=2", "class=3", "class=4"}, "N4", "C4"},
+      // Only the network steps; the series ends before a network the partition does not fit.
+      {"Network3", {3, 3, 3, 4}, {"N2", "N3"}, {"class=2", "class=2"}, "N3", "C2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.applyTo);
+    ResetGlobals();
+    ResetDrawState();
+    ResetDrawOptions();
+    for (size_t k = 0; k < c.sizes.size(); ++k) {
+      // Each network placed apart from the others, so that its points show which it is.
+      const double x = 0.1 * static_cast<double>(k + 1);
+      Network(c.sizes[k], {{x, 0.1}, {x, 0.5}, {x, 0.9}});
+      Edge(1, 2);
+      CurrentNetwork->vsebina = "N" + std::to_string(k + 1);
+      Partition(std::vector<int32_t>(static_cast<size_t>(c.sizes[k]), static_cast<int32_t>(k + 1)))->vsebina =
+          "C" + std::to_string(k + 1);
+    }
+    CurrentNetwork = NetworkList->nasl;
+    CurrentPartition = PartitionList->nasl;
+    Drawing().DrawWithPartition = true;
+    ASSERT_TRUE(RunDrawWindowCommand(c.applyTo));
+    const KinFile k = Export(Params("series.kin", 1), TempPath("series.kin"));
+    // One file, one kinemage per step.
+    EXPECT_FALSE(std::filesystem::exists(TempPath("series0001.kin")));
+    EXPECT_EQ(k.text[1], "First network: N2");
+    ASSERT_EQ(k.kinemages.size(), c.captions.size());
+    std::set<std::string> places;
+    for (size_t i = 0; i < k.kinemages.size(); ++i) {
+      const Kinemage& m = k.kinemages[i];
+      EXPECT_EQ(m.number, static_cast<int>(i + 1));
+      EXPECT_EQ(m.caption, "Current network: " + c.captions[i]);
+      ASSERT_EQ(m.groups.size(), 2u);
+      EXPECT_EQ(m.groups[1].name, c.firstGroups[i]);
+      EXPECT_EQ(m.groups[0].Points(), 3u);
+      EXPECT_EQ(m.groups[0].Vectors(), 1u);
+      places.insert(m.groups[0].lists[0].coords[0]);
+    }
+    EXPECT_EQ(places.size(), k.kinemages.size());
+    EXPECT_EQ(CurrentNetwork->vsebina, c.networkAfter);
+    EXPECT_EQ(CurrentPartition->vsebina, c.partitionAfter);
+    EXPECT_TRUE(Drawing().DrawWithPartition);
+    EXPECT_EQ(LogLines().back(), "E 2 MAGE 2 0 0 \"" + TempPath("series.kin") + "\" 1 1.000 1 1");
+  }
 }
 
 TEST_F(KinemageTest, TheLogLineReplaysToTheSameFile) {
