@@ -791,14 +791,10 @@ std::vector<std::string> EpsPrologueLines(bool rgb, bool signature) {
         "  /bc { Black } def    % boundary color", "  /bw { 1 } def        % boundary width",
         "  /r  { 5 } def        % oval radius", "  /q  { 0.5 } def      % hexagon",
         "  /setFontSize { /fos exch def } def", "  /setArrHeight { /h exch def } def",
-        "  /setArrDepth { /d exch def } def", "  /setArrWidth { /o exch def } def",
-        "% Latin-1 characters in the labels",
-        "  /Helvetica findfont dup length dict begin",
-        "    { 1 index /FID ne { def } { pop pop } ifelse } forall",
-        "    /Encoding ISOLatin1Encoding def currentdict end",
-        "  /Helvetica exch definefont pop",
-        "% Dash Patterns", "  /Solid { [ ] 0 } def", "  /Dashed { [4 3] 2 } def",
-        "  /Dots { [3 6] 2 } def"})
+        "  /setArrDepth { /d exch def } def", "  /setArrWidth { /o exch def } def"})
+    out.push_back(line);
+  for (std::string& line : Cp1252HelveticaLines("  ")) out.push_back(std::move(line));
+  for (const char* line : {"% Dash Patterns", "  /Solid { [ ] 0 } def", "  /Dashed { [4 3] 2 } def", "  /Dots { [3 6] 2 } def"})
     out.push_back(line);
   out.push_back(rgb ? "  /c {setrgbcolor} def" : "  /c {setcmykcolor} def");
   for (std::string& line : ProcedureLines(signature)) out.push_back(std::move(line));

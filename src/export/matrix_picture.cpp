@@ -112,6 +112,7 @@ void WriteMatrixEpsHeader(ExportFile& f, const MatrixHeader& h) {
   f.Line("/Solid { [ ] 0 } def");
   f.Line("/Dots { [3 3] 2 } def");
   f.Line("/se {moveto lineto setdash stroke} def");
+  for (const std::string& line : Cp1252HelveticaLines("")) f.Line(line);
   f.Line("/Helvetica " + I(fs) + " selectfont");
   if (!h.labelsTopRight) f.Line(Int64StrW(5, 5) + " " + I(H + 20) + " moveto");
   else f.Line(Int64StrW(m + c, 5) + " " + I(m) + " moveto");

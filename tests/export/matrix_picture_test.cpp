@@ -126,6 +126,38 @@ TEST_F(MatrixPictureTest, CellsAreTheAdjacencyMatrix) {
   }
 }
 
+// Letters beyond ASCII in the labels are written in the code page and drawn as themselves:
+// the picture renders exactly as one that names the glyphs of its first label, while a
+// character the code page lacks stays "?".
+TEST_F(MatrixPictureTest, LabelsBeyondAsciiShowTheirLetters) {
+  Network(2);
+  Label(1, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x80\x9E" "a-b\xE2\x80\x9C \xE2\x82\xAC'`\xC5\xA1\xE2\x80\x94");
+  Label(2, "\xC5\x82");
+  Edge(1, 2);
+  ASSERT_TRUE(ExportMatrixEps(Params("latin.eps")));
+  const std::string text = ReadFile(TempPath("latin.eps"));
+  const std::string row = "(Gr\xFC\xDF" "e \x84" "a-b\x93 \x80'`\x9A\x97) show";
+  ASSERT_NE(text.find(row), std::string::npos) << text;
+  EXPECT_NE(text.find("(?) show"), std::string::npos);
+  if (!HaveGhostscript()) GTEST_SKIP() << "no Ghostscript";
+  std::string named = text;
+  named.replace(named.find(row), row.size(),
+                "/G glyphshow /r glyphshow /udieresis glyphshow /germandbls glyphshow /e glyphshow /space glyphshow "
+                "/quotedblbase glyphshow /a glyphshow /hyphen glyphshow /b glyphshow /quotedblleft glyphshow "
+                "/space glyphshow /Euro glyphshow /quotesingle glyphshow /grave glyphshow /scaron glyphshow "
+                "/emdash glyphshow");
+  std::ofstream(TempPath("named.eps"), std::ios::binary) << named;
+  Raster ours, reference;
+  ASSERT_TRUE(Render(TempPath("latin.eps"), ours));
+  ASSERT_TRUE(Render(TempPath("named.eps"), reference));
+  EXPECT_TRUE(ours.rgb == reference.rgb);
+  // Not vacuous: the label left out draws something else.
+  named.replace(named.find("/udieresis glyphshow"), 20, "");
+  std::ofstream(TempPath("named.eps"), std::ios::binary) << named;
+  ASSERT_TRUE(Render(TempPath("named.eps"), reference));
+  EXPECT_FALSE(ours.rgb == reference.rgb);
+}
+
 // A 2-mode network: rows for the first mode, columns for the second.
 TEST_F(MatrixPictureTest, TwoModeRowsAndColumns) {
   Network(5);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace omrex {
 
@@ -12,5 +13,10 @@ namespace omrex {
 // end, and a character outside the code page the file is written in (Windows-1252) becomes
 // "?".
 std::string PostScriptString(std::string_view text);
+
+// The PostScript lines that give Helvetica the encoding of that code page, so that the
+// letters of labels beyond ASCII ("\xFC", curly quotes, the euro) show as themselves; every
+// line starts with indent. Write them before the font is selected.
+std::vector<std::string> Cp1252HelveticaLines(std::string_view indent);
 
 }  // namespace omrex
