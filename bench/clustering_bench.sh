@@ -155,6 +155,69 @@ awk -v t="$(bench_median ${fsecs[triangles]})" -v i3="$(bench_median ${fsecs[igr
   printf "triangles speed ratio (igraph time / omrex time): %.2f (wanted >= 2)\n", (t > 0 ? i3 / t : 0)
   printf "4-cycles speed ratio (igraph time / omrex time): %.2f (wanted >= 2)\n", (s > 0 ? i4 / s : 0)
 }'
+
+# The same-vertices test at scale: a clustered simple graph of NC vertices and MC edges
+# (default 10^5 and 10^6) in groups of GC vertices (default 1000), 90% of the edges inside a
+# group, generated once. Its induced triangles (about 10^5) are each reached by 6 mappings
+# and its induced 4-cycles (about 1.3 million) by 8, so all but one mapping of each vertex
+# set is dropped by the same-vertices test. Counted by our fragment search and igraph's
+# motifs_randesu in the same run, alternately (ours first in odd runs): triangles RUNS times,
+# 4-cycles C4RUNS times (default 1: igraph takes about two minutes).
+NC=${NC:-100000}
+MC=${MC:-1000000}
+GC=${GC:-1000}
+C4RUNS=${C4RUNS:-1}
+FILEC="$BUILD/bench-data/clustered_${NC}_${MC}_${GC}.net"
+if [ ! -s "$FILEC" ]; then
+  echo "generating $FILEC ..." >&2
+  "$PY" - "$FILEC" "$NC" "$MC" "$GC" <<'PYEOF'
+import os, sys
+import numpy as np
+path, n, m, size = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+rng = np.random.default_rng(20261213)
+a = rng.integers(0, n, 2 * m)
+inside = rng.random(2 * m) < 0.9
+b = np.where(inside, (a // size) * size + rng.integers(0, size, 2 * m), rng.integers(0, n, 2 * m))
+lo, hi = np.minimum(a, b) + 1, np.maximum(a, b) + 1
+pairs = np.unique(np.column_stack((lo, hi))[lo != hi], axis=0)
+pairs = pairs[rng.permutation(len(pairs))[:m]]
+with open(path + ".part", "w") as f:
+    f.write("*Vertices %d\n*Edges\n" % n)
+    np.savetxt(f, pairs, fmt="%d")
+os.replace(path + ".part", path)
+PYEOF
+fi
+cat "$FILEC" >/dev/null
+crun() {  # runs, fragment, size
+  local r
+  for ((r = 1; r <= $1; r++)); do
+    if ((r % 2)); then
+      frun "c_$2" "$PROGRAM3" "$FILEC" "$2"
+      frun "c_igraph$3" "$PY" -c "$MOTIFS" "$FILEC" "$3"
+    else
+      frun "c_igraph$3" "$PY" -c "$MOTIFS" "$FILEC" "$3"
+      frun "c_$2" "$PROGRAM3" "$FILEC" "$2"
+    fi
+  done
+}
+bench_load before
+crun "$RUNS" triangles 3
+crun "$C4RUNS" squares 4
+bench_load after
+echo "fragment search on the clustered network ($NC vertices, $MC edges), seconds, median [least .. most] (count):"
+for name in c_triangles c_igraph3 c_squares c_igraph4; do
+  printf "  %-12s %s  count=%s\n" "$name" "$(bench_stats ${fsecs[$name]})" "${fcount[$name]}"
+done
+for fragment in triangles:3 squares:4; do
+  name=${fragment%:*} size=${fragment#*:}
+  awk -v o="$(bench_median ${fsecs[c_$name]})" -v i="$(bench_median ${fsecs[c_igraph$size]})" \
+      -v co="${fcount[c_$name]}" -v ci="${fcount[c_igraph$size]}" -v name="$name" 'BEGIN {
+    printf "clustered %s: speed ratio (igraph time / omrex time) %.2f (wanted >= 2), counts %s\n",
+      name, (o > 0 ? i / o : 0), (co == ci ? "equal" : "DIFFER")
+    printf "clustered %s: %.0f occurrences per second (wanted >= 100000)\n", name, (o > 0 ? co / o : 0)
+  }'
+done
+
 bench_run "$PROGRAM3" "$FILE3" reductions
 for key in degree_seconds degree_kept remove_between_seconds lines_left identify_seconds identified_lines; do
   printf "  %-24s %s\n" "$key" "$(bench_field $key)"

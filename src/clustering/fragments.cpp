@@ -73,18 +73,63 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
   if (s == 0) return r;
 
   // Whether the far end of line i is mapped when line i is entered: it is an end of an
-  // earlier line.
+  // earlier line. The fragment vertices in the order they are mapped (vertex 1, then the
+  // far end of each line that reaches a new one), and how many of them are mapped when
+  // line i is entered.
   std::vector<uint8_t> farMapped(At(s), 0);
+  std::vector<int32_t> mapOrder{1};
+  std::vector<int32_t> mappedBefore(At(s), 0);
   {
     std::vector<uint8_t> ends(At(f) + 1, 0);
     ends[1] = 1;
     for (int32_t i = 0; i < s; ++i) {
-      farMapped[At(i)] = ends[At(fl[At(i)].far)];
-      ends[At(fl[At(i)].anchor)] = ends[At(fl[At(i)].far)] = 1;
+      const FragmentLine& L = fl[At(i)];
+      farMapped[At(i)] = ends[At(L.far)];
+      mappedBefore[At(i)] = static_cast<int32_t>(mapOrder.size());
+      if (!ends[At(L.far)]) mapOrder.push_back(L.far);
+      ends[At(L.anchor)] = ends[At(L.far)] = 1;
     }
   }
   auto compatible = [&](int32_t searched, int32_t fragmentVertex) {
     return !o.labeled || in.searchedClasses[At(searched)] == in.fragmentClasses[At(fragmentVertex)];
+  };
+
+  // A line whose two ends are mapped closes a cycle: most images of its anchor have no
+  // line to the image of its far end at all. The neighbours of the anchor's image are
+  // marked once for each image it takes (one mark array per such anchor), so that a
+  // missing line costs one look-up in place of a walk over the anchor's lines. Left out
+  // where the arrays would take too much memory.
+  constexpr int64_t kNeighbourMarkLimit = int64_t{1} << 24;
+  std::vector<int32_t> markSlot(At(s), -1);  // per line, its mark array
+  std::vector<std::vector<uint32_t>> neighbourMark;
+  std::vector<int32_t> markedImage;  // per mark array, the anchor image it marks
+  std::vector<uint32_t> markStamp;   // per mark array, the stamp of its marks
+  {
+    std::vector<int32_t> slotOfAnchor(At(f) + 1, -1);
+    int32_t slots = 0;
+    for (int32_t i = 0; i < s; ++i)
+      if (farMapped[At(i)] && slotOfAnchor[At(fl[At(i)].anchor)] < 0) slotOfAnchor[At(fl[At(i)].anchor)] = slots++;
+    if (static_cast<int64_t>(slots) * (n + 1) <= kNeighbourMarkLimit) {
+      for (int32_t i = 0; i < s; ++i)
+        if (farMapped[At(i)]) markSlot[At(i)] = slotOfAnchor[At(fl[At(i)].anchor)];
+      neighbourMark.assign(At(slots), std::vector<uint32_t>(At(n) + 1, 0));
+      markedImage.assign(At(slots), 0);
+      markStamp.assign(At(slots), 0);
+    }
+  }
+  // Whether x may have a line to z, by the marks of x's neighbours (true without marks).
+  auto mayMeet = [&](int32_t slot, int32_t x, int32_t z) {
+    if (slot < 0) return true;
+    std::vector<uint32_t>& mark = neighbourMark[At(slot)];
+    if (markedImage[At(slot)] != x) {
+      markedImage[At(slot)] = x;
+      if (++markStamp[At(slot)] == 0) {
+        std::fill(mark.begin(), mark.end(), 0);
+        markStamp[At(slot)] = 1;
+      }
+      for (const AdjacencyEntry& e : A->at(x)) mark[At(e.other())] = markStamp[At(slot)];
+    }
+    return mark[At(z)] == markStamp[At(slot)];
   };
 
   std::vector<int32_t> M(At(f) + 1, 0);
@@ -95,10 +140,17 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
   std::unordered_set<std::vector<int32_t>, SetHash> seenSets;
   std::vector<int32_t> V;
 
+  // A complete mapping M: its vertex set V, tested and recorded. The fragment is
+  // connected, so V is also the set of the ends of the matched lines.
   auto record = [&]() {
-    ++stamp;
-    for (int32_t v = 1; v <= f; ++v) imageStamp[At(M[At(v)])] = stamp;
+    V.assign(M.begin() + 1, M.end());
+    std::sort(V.begin(), V.end());
+    V.erase(std::unique(V.begin(), V.end()), V.end());
+    if (!o.repeatingAllowed && static_cast<int32_t>(V.size()) != f) return;
+    if (o.sameVerticesOnce && seenSets.contains(V)) return;
     if (o.induced || o.negativeNotAllowed) {
+      ++stamp;
+      for (int32_t v : V) imageStamp[At(v)] = stamp;
       int64_t inside = 0;
       for (int32_t v = 1; v <= f; ++v)
         for (const AdjacencyEntry& e : A->at(M[At(v)])) {
@@ -109,22 +161,20 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
         }
       if (o.induced && inside != 2 * static_cast<int64_t>(s)) return;
     }
-    V.clear();
-    for (int32_t i = 0; i < s; ++i) {
-      const lines& l = A->line(candidate[At(i)]);
-      V.push_back(l.i);
-      V.push_back(l.j);
-    }
-    std::sort(V.begin(), V.end());
-    V.erase(std::unique(V.begin(), V.end()), V.end());
-    if (!o.repeatingAllowed && static_cast<int32_t>(V.size()) != f) return;
-    if (o.sameVerticesOnce && !seenSets.insert(V).second) return;
+    if (o.sameVerticesOnce) seenSets.insert(V);
     for (int32_t i = 0; i < s; ++i) r.matchedLines[candidate[At(i)]] = 1;
     ++r.count;
     for (int32_t v : V) ++r.occurrences[At(v)];
     r.vertexSets.push_back(V);
     if (in.markVertex) ++r.marking[At(M[At(in.markVertex)])];
     if (progress && r.count % 100 == 0) progress(r.count);
+  };
+
+  // Whether z is the image of a fragment vertex mapped before line i.
+  auto taken = [&](int32_t i, int32_t z) {
+    for (int32_t k = 0; k < mappedBefore[At(i)]; ++k)
+      if (M[At(mapOrder[At(k)])] == z) return true;
+    return false;
   };
 
   auto tryStart = [&](int32_t a) {
@@ -136,28 +186,35 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
     while (i >= 0) {
       const FragmentLine& L = fl[At(i)];
       const int32_t x = M[At(L.anchor)];
+      const bool closing = farMapped[At(i)];
       if (fresh) {
-        if (!farMapped[At(i)]) M[At(L.far)] = 0;
-        position[At(i)] = A->begin(x);
-      } else if (!farMapped[At(i)]) {
+        if (!closing) M[At(L.far)] = 0;
+        position[At(i)] = closing && !mayMeet(markSlot[At(i)], x, M[At(L.far)]) ? A->end(x) : A->begin(x);
+      } else if (!closing) {
         M[At(L.far)] = 0;
       }
       bool accepted = false;
       for (int64_t& p = position[At(i)]; p < A->end(x);) {
         const AdjacencyEntry& e = A->entry(p++);
+        const int32_t z = e.other();
+        if (closing ? M[At(L.far)] != z : !o.repeatingAllowed && taken(i, z)) continue;
         if (e.edge() != L.edge) continue;
         if (!L.edge && !(L.leavesAnchor ? e.out() : e.in())) continue;
         const uint32_t id = e.id();
-        const lines& c = A->line(id);
-        if (o.checkValues && c.val != L.value) continue;
-        if (o.checkRelations && c.nnum != L.relation) continue;
+        if (o.checkValues || o.checkRelations) {
+          const lines& c = A->line(id);
+          if (o.checkValues && c.val != L.value) continue;
+          if (o.checkRelations && c.nnum != L.relation) continue;
+        }
         bool used = false;
         for (int32_t k = 0; k < i && !used; ++k) used = candidate[At(k)] == id;
         if (used) continue;
-        const int32_t z = e.other();
         if (!compatible(z, L.far)) continue;
-        if (farMapped[At(i)] && M[At(L.far)] != z) continue;
         M[At(L.far)] = z;
+        // A next line that closes a cycle and can find no line is a dead end already.
+        if (i + 1 < s && farMapped[At(i + 1)] &&
+            !mayMeet(markSlot[At(i + 1)], M[At(fl[At(i + 1)].anchor)], M[At(fl[At(i + 1)].far)]))
+          continue;
         candidate[At(i)] = id;
         accepted = true;
         break;
