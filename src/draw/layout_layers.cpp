@@ -218,6 +218,7 @@ class Optimizer {
         const bool changed = Round();
         r.changed = r.changed || changed;
         if (p_.keepGoing && !p_.keepGoing()) {
+          r.interrupted = true;
           r.finalLength = TotalLength();
           return r;
         }

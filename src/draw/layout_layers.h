@@ -77,6 +77,7 @@ struct LayerOrderParams {
 
 struct LayerOrderResult {
   bool changed = false;
+  bool interrupted = false;  // keepGoing ended the run; the positions are the best reached
   double initialLength = 0, finalLength = 0;  // the lines with both ends in first..last
 };
 

@@ -278,7 +278,8 @@ bool OptimizeLayers(LayerOptimizer kind, int direction) {
   BeginReport("Optimizing total length of lines ...");
   params.initial = [](double length) { ReportLine(" Initial total length: " + RealStr(length, 0, 6)); };
   const LayerOrderResult r = OptimizeLayerOrder(*N, c, classes, params);
-  ReportLine(" Final total length: " + RealStr(r.finalLength, 0, 6));
+  // An interrupt answered No ends the block at once, the order reached kept.
+  if (!r.interrupted) ReportLine(" Final total length: " + RealStr(r.finalLength, 0, 6));
   EndReport();
   WriteLayout(*N, c);
   if (!r.changed) {

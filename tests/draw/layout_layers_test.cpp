@@ -86,6 +86,67 @@ TEST_F(LayerLayoutTest, LayersAndTilesFollowTheirFormulas) {
   EXPECT_NEAR(c[2].y, c[1].y, 1e-12);
 }
 
+// Tiles in x with R > 0: t = R (g + 1) slots for every layer; each vertex takes the nearest
+// slot right of the previous one, but leaves room for the vertices still to come.
+TEST_F(LayerLayoutTest, TilesInXLeaveRoomForTheVerticesToCome) {
+  const auto slot = [](int k) { return k / 8.0 * 0.9 + 0.05; };  // R = 2, g = 3: t = 8
+  struct Case {
+    std::vector<double> x;         // layer 1: vertices 1-3; vertex 4 alone in layer 2
+    std::vector<double> expected;  // the x after the tiles
+  } cases[] = {
+      {{0.1, 0.12, 0.9, 0.5}, {slot(1), slot(2), slot(7), slot(4)}},  // the last one pulled back
+      {{0.94, 0.93, 0.92, 0.05}, {slot(7), slot(6), slot(5), slot(1)}},  // all at the right end
+      {{0.5, 0.5, 0.5, 0.95}, {slot(4), slot(5), slot(6), slot(7)}},  // ties in vertex order
+  };
+  for (const Case& k : cases) {
+    LayoutCoords c(1);
+    for (double x : k.x) c.push_back({x, 0.3, 0.5});
+    TileLayersX(c, LayersOf(Classes({1, 1, 1, 2}), 4), 2);
+    for (int32_t v = 1; v <= 4; ++v) EXPECT_NEAR(c[v].x, k.expected[v - 1], 1e-12) << v;
+    for (int32_t v = 1; v <= 4; ++v) EXPECT_EQ(c[v].y, 0.3);
+  }
+}
+
+// A chain 1 - 3 - 4 - 2 with 1 and 2 on the outer layers at the extremes of the square, 3
+// and 4 on the middle layer with 5, which has no line, and the pair 6 - 7. Averaging the
+// middle layer settles 3 and 4 at the thirds between 1 and 2, and the fit after each sweep
+// keeps the extremes; 5 stays where it is. A sweep updates in place: 6 takes 7's place and
+// 7 then sees the new 6, so the pair meets there (from old places alone it would swap back
+// and forth). The selected vertex moves alone, to the mean of its neighbours.
+TEST_F(LayerLayoutTest, AveragingSettlesBetweenTheNeighbours) {
+  Network(7);
+  Edge(1, 3);
+  Edge(3, 4);
+  Edge(4, 2);
+  Edge(6, 7);
+  const std::vector<int32_t> classes = Classes({1, 3, 2, 2, 2, 2, 2});
+  const LayoutCoords start =
+      Coords({{0.05, 0.05}, {0.95, 0.95}, {0.8, 0.5}, {0.2, 0.5}, {0.3, 0.4}, {0.2, 0.6}, {0.7, 0.6}});
+  struct Case {
+    int mode;
+    int32_t only;
+    std::vector<std::pair<double, double>> expected;  // x and y of 3 .. 7
+  } cases[] = {
+      {1, 0, {{0.35, 0.5}, {0.65, 0.5}, {0.3, 0.4}, {0.7, 0.6}, {0.7, 0.6}}},
+      {-1, 0, {{0.35, 0.5}, {0.65, 0.5}, {0.3, 0.4}, {0.7, 0.6}, {0.7, 0.6}}},
+      {2, 0, {{0.35, 0.35}, {0.65, 0.65}, {0.3, 0.4}, {0.7, 0.6}, {0.7, 0.6}}},
+      {1, 3, {{0.125, 0.5}, {0.2, 0.5}, {0.3, 0.4}, {0.2, 0.6}, {0.7, 0.6}}},
+      {2, 4, {{0.8, 0.5}, {0.875, 0.725}, {0.3, 0.4}, {0.2, 0.6}, {0.7, 0.6}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.mode << " " << k.only);
+    LayoutCoords c = start;
+    AverageLayerCoordinates(*CurrentNetwork, c, classes, k.mode, 2, 2, 1, k.only);
+    for (int32_t v = 3; v <= 7; ++v) {
+      EXPECT_NEAR(c[v].x, k.expected[v - 3].first, 1e-12) << v;
+      EXPECT_NEAR(c[v].y, k.expected[v - 3].second, 1e-12) << v;
+      EXPECT_NEAR(c[v].z, 0.5, 1e-12) << v;
+    }
+    EXPECT_NEAR(c[1].x, 0.05, 1e-12);
+    EXPECT_NEAR(c[2].y, 0.95, 1e-12);
+  }
+}
+
 // Two layers of two vertices with crossing lines: Forward exchanges the second layer's
 // vertices; a layer already in the best order changes nothing.
 TEST_F(LayerLayoutTest, OptimisationUncrossesAndKeepsTheBestOrder) {
