@@ -255,6 +255,59 @@ TEST_F(DrawWindowTest, RotationKeysSpinAndTheFisheyeView) {
   EXPECT_NE(SessionLog().find("ROT3D"), std::string::npos);
 }
 
+// The karate club laid out in 3D, turned a full circle and seen through both fish-eyes:
+// the full turn and the end of the view give the picture back to the pixel; the view
+// about the window's corner (a focus on the view's border) still draws every vertex; the
+// fixed fish-eye kept is logged and drawn.
+TEST_F(DrawWindowTest, KarateTurnedAndSeenThroughTheFisheyes) {
+  const std::filesystem::path examples =
+      (std::filesystem::path(OMREX_TEST_DATA) / ".." / ".." / "examples").lexically_normal();
+  ASSERT_TRUE(Main().OpenFiles({(examples / "karate.net").string()}));
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  ASSERT_TRUE(Win().RunItem("N3D2"));
+  const QImage laidOut = Shot("karate_3d.png");
+  ASSERT_TRUE(Spin3DLayout(360, 30));
+  EXPECT_EQ(Shot("karate_turned.png"), laidOut);
+  ASSERT_TRUE(Spin3DLayout(45, 5));
+  const QImage turned = Shot("karate_turned_45.png");
+  EXPECT_NE(turned, laidOut);
+
+  // The interactive view about a vertex and about the corner; the network stays.
+  const auto layout = [] {
+    std::vector<std::pair<double, double>> xy;
+    for (int v = 1; v <= CurrentNetwork->dimen; ++v) xy.emplace_back(CurrentNetwork->vd[v]->x, CurrentNetwork->vd[v]->y);
+    return xy;
+  };
+  const auto before = layout();
+  const auto hover = [this](QPoint p) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(Win().View(), &move);
+  };
+  ASSERT_TRUE(Win().RunItem("Cartesian2"));
+  hover(At(CurrentNetwork->vd[34]->x, CurrentNetwork->vd[34]->y));
+  EXPECT_NE(SaveShot(Win(), ScreenshotPath(TempPath(""), "karate_fisheye_window.png")), QImage());
+  EXPECT_NE(Shot("karate_fisheye.png"), turned);
+  hover(QPoint(0, 0));
+  const QImage corner = Shot("karate_fisheye_corner.png");
+  int vertexPixels = 0;
+  for (int y = 0; y < corner.height(); ++y)
+    for (int x = 0; x < corner.width(); ++x) vertexPixels += QColor(corner.pixel(x, y)) == Colour(Drawing().VertexColor);
+  EXPECT_GT(vertexPixels, 34 * 20);
+  EXPECT_EQ(layout(), before);
+  ASSERT_TRUE(Win().RunItem("Exit1"));
+  EXPECT_EQ(Shot("karate_fisheye_left.png"), turned);
+
+  // The fixed fish-eye about vertex 1, kept.
+  DialogDriver driver;
+  driver.Fill({"1", "3"});
+  driver.Press(QMessageBox::Yes);
+  ASSERT_TRUE(Win().RunItem("Cartesian1"));
+  EXPECT_TRUE(driver.Done());
+  EXPECT_NE(layout(), before);
+  EXPECT_NE(Shot("karate_fisheye_kept.png"), turned);
+  EXPECT_NE(SessionLog().find("E 1 FISHEYECART 3.00000 "), std::string::npos);
+}
+
 TEST_F(DrawWindowTest, LeftDragMovesAVertexOntoTheGrid) {
   Open("line.net", std::string(kLine) + "*Edges\n3 6\n");
   Drawing().MarkVerticesUsing = MarkNoLabels;
@@ -491,3 +544,4 @@ TEST_F(DrawWindowTest, ALongDrawingShowsItsPicturesAsItGoes) {
 
 }  // namespace
 }  // namespace omrex::test
+
