@@ -11,6 +11,7 @@
 #include "clustering/dissimilarities_commands.h"
 #include "clustering/hierarchical_commands.h"
 #include "model/commands/network_command.h"
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"
@@ -224,6 +225,16 @@ bool ClusterDissimilarities(const ClusterDissimilarityRun& run) {
   const int32_t n = source->dimen;
   if (std::any_of(members.begin(), members.end(), [n](int32_t v) { return v < 1 || v > n; })) {
     ShowWarning(kTooLarge);
+    return false;
+  }
+  // Every pair of members may get a line: refused before anything is made when the memory
+  // or the line numbers cannot hold them.
+  const int64_t k = static_cast<int64_t>(members.size());
+  const int64_t most = run.undirected ? k * (k + 1) / 2 : k * k;
+  const int64_t fits = CountThatFits(AvailableMemory(), 2 * static_cast<int64_t>(sizeof(lines)));
+  if (most >= LinePool::kMaxSlots || (fits >= 0 && most > fits)) {
+    ShowWarning("Dissimilarities among " + std::to_string(k) + " vertices would need up to " +
+                std::to_string(most) + " lines, more than the memory can hold.");
     return false;
   }
   kaz result = nullptr;

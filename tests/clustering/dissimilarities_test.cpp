@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clustering/dissimilarities_commands.h"
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "netops/netops_test_support.h"
@@ -169,6 +170,29 @@ TEST_F(DissimilaritiesTest, ClusterMemberOutsideTheNetworkIsRefused) {
     ASSERT_EQ(ui.warnings.size(), 1u);
     EXPECT_EQ(ui.warnings[0], "Error: Number in cluster larger than dimension of network!");
   }
+}
+
+// A cluster whose pairs the memory cannot hold as lines is refused before anything is made;
+// a small one fits in the same memory.
+TEST_F(DissimilaritiesTest, ClusterTooLargeForTheMemoryIsRefused) {
+  kaz N = Build(2000);
+  for (int32_t v = 1; v <= 2000; ++v) Add(N, {v, v % 2000 + 1, 1, true});
+  skupina* S = NewCluster(ClusterList, CurrentCluster);
+  for (int32_t v = 1; v <= 2000; ++v) AppendMember(S->k, v);
+  S->dimen = 2000;
+  SetAvailableMemoryForTests(int64_t{1} << 20);
+  EXPECT_FALSE(ClusterDissimilarities({.params = {.measure = 2}, .undirected = true}));
+  EXPECT_EQ(ListLength(NetworkList), 1);
+  ASSERT_EQ(ui.warnings.size(), 1u);
+  EXPECT_EQ(ui.warnings[0],
+            "Dissimilarities among 2000 vertices would need up to 2001000 lines, more than the memory can hold.");
+  EXPECT_TRUE(ui.reportLines.empty());
+  CurrentNetwork = N;
+  Cluster({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  EXPECT_TRUE(ClusterDissimilarities({.params = {.measure = 2}, .undirected = true}));
+  SetAvailableMemoryForTests(std::nullopt);
+  EXPECT_EQ(ListLength(NetworkList), 2);
+  EXPECT_EQ(CurrentNetwork->dimen, 10);
 }
 
 TEST_F(DissimilaritiesTest, LineValuesReplacedOnceEachFromTheSource) {
