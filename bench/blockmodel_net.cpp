@@ -1,10 +1,12 @@
 // Generalized blockmodeling of a 0/1 matrix read from a file, timed: random starts and the
-// Standard local search, structural equivalence (null and complete blocks).
+// Standard local search, structural equivalence (null and complete blocks), with the row-
+// and column-dominant blocks too when asked.
 //
-// usage: blockmodel_net MATRIX_FILE ROW_CLUSTERS COL_CLUSTERS REPETITIONS [twomode]
+// usage: blockmodel_net MATRIX_FILE ROW_CLUSTERS COL_CLUSTERS REPETITIONS [twomode] [dominant]
 //          MATRIX_FILE: one row of the matrix a line, entries 0 or 1 separated by blanks;
-//          a square matrix is a 1-mode network unless "twomode" is given. Prints "seconds"
-//          (the repetitions only) and "error" (the least criterion found).
+//          a square matrix is a 1-mode network unless "twomode" is given; "dominant" admits
+//          null, complete, row-dominant and column-dominant blocks. Prints "seconds" (the
+//          repetitions only) and "error" (the least criterion found).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,8 @@
 int main(int argc, char** argv) {
   using namespace omrex;
   if (argc < 5) {
-    std::fprintf(stderr, "usage: blockmodel_net MATRIX_FILE ROW_CLUSTERS COL_CLUSTERS REPETITIONS [twomode]\n");
+    std::fprintf(stderr,
+                 "usage: blockmodel_net MATRIX_FILE ROW_CLUSTERS COL_CLUSTERS REPETITIONS [twomode] [dominant]\n");
     return 2;
   }
   std::ifstream in(argv[1]);
@@ -34,11 +37,15 @@ int main(int argc, char** argv) {
     }
     cols = std::max(cols, j);
   }
-  const bool twoMode = argc > 5 && std::string(argv[5]) == "twomode";
+  bool twoMode = false, dominant = false;
+  for (int a = 5; a < argc; ++a) {
+    twoMode = twoMode || std::string(argv[a]) == "twomode";
+    dominant = dominant || std::string(argv[a]) == "dominant";
+  }
   const int32_t kR = std::atoi(argv[2]), kC = std::atoi(argv[3]), reps = std::atoi(argv[4]);
   const BlockmodelMatrix m = MakeBlockmodelMatrix(twoMode, rows, cols, cells);
   BlockmodelModel model(twoMode);
-  model.FillImage(kStructuralSet, 1);
+  model.FillImage(dominant ? kStructuralSet | (1u << kBlockRdo) | (1u << kBlockCdo) : kStructuralSet, 1);
   RandomGenerator random(20261213);
   BlockmodelSearchParams params;
   params.random = &random;

@@ -135,7 +135,19 @@ BlockmodelMatrix MakeBlockmodelMatrix(bool twoMode, int32_t rows, int32_t cols,
 
 // ---------------------------------------------------------------- the evaluator
 BlockmodelEvaluator::BlockmodelEvaluator(const BlockmodelMatrix& m, const BlockmodelModel& model)
-    : m_(m), model_(model), oneMode_(!m.twoMode), order_(model.Order()) {}
+    : m_(m), model_(model), oneMode_(!m.twoMode), order_(model.Order()) {
+  uint16_t any = 0;
+  for (uint16_t set : model.ImageAllowed) any |= set;
+  rdoAdmitted_ = (any >> kBlockRdo) & 1u;
+  cdoAdmitted_ = (any >> kBlockCdo) & 1u;
+  // A row's sum in a block is at most its degree, a column's at most its in-degree.
+  for (int32_t i = 1; i <= m.rows; ++i)
+    rowStride_ = std::max(rowStride_, static_cast<size_t>(m.outStart[static_cast<size_t>(i) + 1] -
+                                                          m.outStart[static_cast<size_t>(i)]) + 1);
+  for (int32_t j = 1; j <= m.cols; ++j)
+    colStride_ = std::max(colStride_, static_cast<size_t>(m.inStart[static_cast<size_t>(j) + 1] -
+                                                          m.inStart[static_cast<size_t>(j)]) + 1);
+}
 
 void BlockmodelEvaluator::Set(const BlockPartition& p) {
   p_ = p;
@@ -187,6 +199,26 @@ void BlockmodelEvaluator::Set(const BlockPartition& p) {
       for (int32_t e = m_.asymStart[static_cast<size_t>(i)]; e < m_.asymStart[static_cast<size_t>(i) + 1]; ++e)
         ++asym_[B(x, p_.colCl[static_cast<size_t>(m_.asym[static_cast<size_t>(e)])])];
   }
+  // Kept sums cost O(degree) a move, a scan O(cluster size) a block; the histograms are
+  // bounded to 16 MB each.
+  constexpr size_t kHistogramCells = size_t{1} << 22;
+  const auto nnz = static_cast<int64_t>(m_.out.size());
+  trackRows_ = rdoAdmitted_ && nnz * kR_ < static_cast<int64_t>(m_.rows) * m_.rows &&
+               blocks * rowStride_ <= kHistogramCells;
+  trackCols_ = cdoAdmitted_ && nnz * kC_ < static_cast<int64_t>(m_.cols) * m_.cols &&
+               blocks * colStride_ <= kHistogramCells;
+  if (trackRows_) rowHist_.assign(blocks * rowStride_, 0);
+  if (trackCols_) colHist_.assign(blocks * colStride_, 0);
+  rowMax_.assign(blocks, 0);
+  colMax_.assign(blocks, 0);
+  if (trackRows_)
+    for (int32_t i = 1; i <= m_.rows; ++i)
+      for (int32_t y = 1; y <= kC_; ++y)
+        StepRowSum(B(p_.rowCl[static_cast<size_t>(i)], y), 0, rowSum_[static_cast<size_t>(i) * (kC_ + 1) + y]);
+  if (trackCols_)
+    for (int32_t j = 1; j <= m_.cols; ++j)
+      for (int32_t x = 1; x <= kR_; ++x)
+        StepColSum(B(x, p_.colCl[static_cast<size_t>(j)]), 0, colSum_[static_cast<size_t>(j) * (kR_ + 1) + x]);
   // Constraints by the units and clusters they read.
   for (int side = 0; side < 2; ++side) {
     unitConstraints_[side].assign(static_cast<size_t>(side == 0 ? m_.rows : m_.cols) + 1, {});
@@ -227,19 +259,6 @@ void BlockmodelEvaluator::Set(const BlockPartition& p) {
       total_ += pairError_[B(x, y)];
     }
   total_ += penalty_;
-}
-
-int32_t BlockmodelEvaluator::MaxRowSum(int32_t x, int32_t y) const {
-  int32_t best = 0;
-  for (int32_t i : rowMembers_[static_cast<size_t>(x)])
-    best = std::max(best, rowSum_[static_cast<size_t>(i) * (kC_ + 1) + y]);
-  return best;
-}
-int32_t BlockmodelEvaluator::MaxColSum(int32_t x, int32_t y) const {
-  int32_t best = 0;
-  for (int32_t j : colMembers_[static_cast<size_t>(y)])
-    best = std::max(best, colSum_[static_cast<size_t>(j) * (kR_ + 1) + x]);
-  return best;
 }
 
 void BlockmodelEvaluator::BlockTypeErrors(int32_t x, int32_t y, BlockErrors& e) {
@@ -306,6 +325,21 @@ BlockErrors BlockmodelEvaluator::Errors(int32_t x, int32_t y) {
   BlockErrors e;
   BlockTypeErrors(x, y, e);
   return e;
+}
+
+int32_t BlockmodelEvaluator::MaxRowSum(int32_t x, int32_t y) const {
+  if (trackRows_) return rowMax_[B(x, y)];
+  int32_t best = 0;
+  for (int32_t i : rowMembers_[static_cast<size_t>(x)])
+    best = std::max(best, rowSum_[static_cast<size_t>(i) * (kC_ + 1) + y]);
+  return best;
+}
+int32_t BlockmodelEvaluator::MaxColSum(int32_t x, int32_t y) const {
+  if (trackCols_) return colMax_[B(x, y)];
+  int32_t best = 0;
+  for (int32_t j : colMembers_[static_cast<size_t>(y)])
+    best = std::max(best, colSum_[static_cast<size_t>(j) * (kR_ + 1) + x]);
+  return best;
 }
 
 namespace {
@@ -455,12 +489,16 @@ void BlockmodelEvaluator::HalfMove(bool column, int32_t unit, int32_t c) {
       s_[B(c, y)] += r;
       --rN_[B(o, y)];
       ++rN_[B(c, y)];
+      StepRowSum(B(o, y), r, 0);
+      StepRowSum(B(c, y), 0, r);
     }
     for (int32_t e = m_.outStart[su]; e < m_.outStart[su + 1]; ++e) {
       const int32_t j = m_.out[static_cast<size_t>(e)];
       const int32_t y = p_.colCl[static_cast<size_t>(j)];
       int32_t* cs = &colSum_[static_cast<size_t>(j) * (kR_ + 1)];
+      StepColSum(B(o, y), cs[o], cs[o] - 1);
       if (--cs[o] == 0) --cN_[B(o, y)];
+      StepColSum(B(c, y), cs[c], cs[c] + 1);
       if (cs[c]++ == 0) ++cN_[B(c, y)];
     }
     const int32_t j = m_.DiagonalOf(unit);
@@ -495,12 +533,16 @@ void BlockmodelEvaluator::HalfMove(bool column, int32_t unit, int32_t c) {
       s_[B(x, c)] += r;
       --cN_[B(x, o)];
       ++cN_[B(x, c)];
+      StepColSum(B(x, o), r, 0);
+      StepColSum(B(x, c), 0, r);
     }
     for (int32_t e = m_.inStart[su]; e < m_.inStart[su + 1]; ++e) {
       const int32_t i = m_.in[static_cast<size_t>(e)];
       const int32_t x = p_.rowCl[static_cast<size_t>(i)];
       int32_t* rs = &rowSum_[static_cast<size_t>(i) * (kC_ + 1)];
+      StepRowSum(B(x, o), rs[o], rs[o] - 1);
       if (--rs[o] == 0) --rN_[B(x, o)];
+      StepRowSum(B(x, c), rs[c], rs[c] + 1);
       if (rs[c]++ == 0) ++rN_[B(x, c)];
     }
     const int32_t i = oneMode_ || unit <= m_.rows ? unit : 0;

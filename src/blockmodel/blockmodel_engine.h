@@ -8,8 +8,10 @@
 // vertices with one partition: every move of a vertex is a move of its row and of its
 // column. The statistics of every block (number of 1s, non-empty rows and columns, 1s and
 // cells on the diagonal, asymmetric cells) are kept up to date by the moves, so the effect
-// of a move on the criterion costs O(degree + k x types), not a scan of the matrix. Only the
-// dominant types read the largest row or column sum, found by a scan of one cluster.
+// of a move on the criterion costs O(degree + k x types), not a scan of the matrix. The
+// dominant types read the largest row (column) sum of a block: on networks whose mean degree
+// is below the mean cluster size it is kept up to date with the number of rows (columns) of
+// every sum, in O(degree) a move; on denser ones a scan of the cluster costs less.
 #pragma once
 
 #include <array>
@@ -127,6 +129,9 @@ class BlockmodelEvaluator {
   int32_t ColSize(int32_t y) const { return static_cast<int32_t>(colMembers_[y].size()); }
   // The total error: cells plus constraint penalties.
   double Total() const { return total_; }
+  // Whether the largest row and column sums of the blocks are kept by the moves.
+  bool KeepsRowSums() const { return trackRows_; }
+  bool KeepsColSums() const { return trackCols_; }
   // The criterion recomputed from the statistics, filling the per-cell results.
   double FinalEvaluation(std::vector<BlockCellResult>& cells);
   BlockErrors Errors(int32_t x, int32_t y);
@@ -146,6 +151,23 @@ class BlockmodelEvaluator {
   double BlockValue(int32_t x, int32_t y, int32_t type) const;
   int32_t MaxRowSum(int32_t x, int32_t y) const;
   int32_t MaxColSum(int32_t x, int32_t y) const;
+  // A row (column) of block b whose sum goes from one value to another (0: not counted).
+  void StepRowSum(size_t b, int32_t from, int32_t to) {
+    if (trackRows_) StepHistogram(&rowHist_[b * rowStride_], rowMax_[b], from, to);
+  }
+  void StepColSum(size_t b, int32_t from, int32_t to) {
+    if (trackCols_) StepHistogram(&colHist_[b * colStride_], colMax_[b], from, to);
+  }
+  // h[v]: the rows of one block with sum v; max the largest v with h[v] > 0, or 0. A removed
+  // largest sum scans down at most its value, which the moved unit's degree bounds.
+  static void StepHistogram(int32_t* h, int32_t& max, int32_t from, int32_t to) {
+    if (to > 0) {
+      ++h[to];
+      if (to > max) max = to;
+    }
+    if (from > 0 && --h[from] == 0 && from == max)
+      while (max > 0 && h[max] == 0) --max;
+  }
   double Penalties() const;
   double UnitPenalty(bool column, int32_t unit) const;
   double ClusterPenalty(bool column, int32_t c) const;
@@ -169,6 +191,14 @@ class BlockmodelEvaluator {
   // Per block (x, y): 1s, rows and columns with a 1, diagonal cells and 1s, asymmetric cells.
   std::vector<int64_t> s_;
   std::vector<int32_t> rN_, cN_, diagCells_, diagOnes_, asym_;
+  // With row- (column-) dominant blocks in the model and a sparse enough network: per block
+  // the number of its rows (columns) of every sum from 1 to the largest degree, and the
+  // largest sum.
+  bool rdoAdmitted_ = false, cdoAdmitted_ = false;
+  bool trackRows_ = false, trackCols_ = false;
+  size_t rowStride_ = 1, colStride_ = 1;
+  std::vector<int32_t> rowHist_, colHist_;
+  std::vector<int32_t> rowMax_, colMax_;
   std::vector<double> pairError_;
   std::vector<std::vector<int32_t>> unitConstraints_[2], clusterConstraints_[2];
   double penalty_ = 0.0;

@@ -229,6 +229,67 @@ TEST(BlockmodelEngineTest, IncrementalTotalEqualsFreshEvaluation) {
   }
 }
 
+// After tried moves and exchanges (kept or undone) the counts, errors and size conditions
+// of every type in every block equal those of a fresh evaluation of the partition reached:
+// 1-mode with loops and 2-mode, all types admitted or only the dominant ones, with minimum
+// sizes that rule types in and out as clusters grow and shrink; on sparse matrices, whose
+// largest row and column sums the moves keep, and on a dense one, which scans for them.
+TEST(BlockmodelEngineTest, IncrementalBlockErrorsEqualFreshOnes) {
+  constexpr uint16_t kDominant = (1u << kBlockNull) | (1u << kBlockRdo) | (1u << kBlockCdo);
+  // Every type but "do not care", which would make every partition perfect at once; Size
+  // errors, so that blocks without inconsistencies still differ.
+  constexpr uint16_t kAll = 0x1FFF & ~(1u << kBlockDnc);
+  struct Case {
+    bool twoMode;
+    uint16_t allowed;
+    int32_t minSize;
+    double density;
+    int32_t errorType;
+    bool keepsSums;
+  } cases[] = {{false, kAll, 1, 0.2, 2, true},         {false, kDominant, 3, 0.15, 1, true},
+               {true, static_cast<uint16_t>(kAll & 0x0FFF), 2, 0.2, 2, true}, {true, kDominant, 1, 0.6, 1, false},
+               {true, kDominant, 4, 0.15, 2, true}};
+  for (const Case& c : cases) {
+    BlockmodelModel model(c.twoMode);
+    model.FillImage(c.allowed, 1);
+    model.MinSize = c.minSize;
+    model.ErrorType = c.errorType;
+    model.IgnoreDiagonal = c.twoMode;
+    const int32_t rows = 22, cols = c.twoMode ? 17 : 22;
+    const BlockmodelMatrix m =
+        MakeBlockmodelMatrix(c.twoMode, rows, cols, RandomCells(rows, cols, c.density, 23));
+    RandomGenerator r(7);
+    int kept = 0;
+    for (int start = 1; start <= 20; ++start) {
+      BlockmodelEvaluator E(m, model);
+      E.Set(BlockmodelRandomStart(m, 4, 3, start, r));
+      ASSERT_EQ(E.KeepsRowSums() && E.KeepsColSums(), c.keepsSums) << c.twoMode << " " << c.density;
+      const int32_t kR = E.Partition().kR, kC = E.Partition().kC;
+      for (int step = 0; step < 80; ++step) {
+        const bool column = c.twoMode && r.Int(2) == 1;
+        const int32_t n = column ? m.cols : m.rows;
+        const int32_t u = r.Int(n) + 1;
+        const int32_t k = column ? kC : kR;
+        const bool moved =
+            r.Int(3) == 0 ? E.TrySwap(column, u, r.Int(n) + 1) : E.TryMove(column, u, r.Int(k) + 1);
+        kept += moved ? 1 : 0;
+        if (step % 8 != 7) continue;
+        BlockmodelEvaluator F(m, model);
+        F.Set(E.Partition());
+        for (int32_t x = 1; x <= kR; ++x)
+          for (int32_t y = 1; y <= kC; ++y) {
+            const BlockErrors a = E.Errors(x, y), b = F.Errors(x, y);
+            EXPECT_EQ(a.count, b.count) << c.twoMode << " " << c.allowed << " " << step << " " << x << "," << y;
+            EXPECT_EQ(a.error, b.error) << c.twoMode << " " << step << " " << x << "," << y;
+            EXPECT_EQ(a.ruledOut, b.ruledOut) << c.twoMode << " " << step << " " << x << "," << y;
+          }
+        ASSERT_NEAR(E.Total(), F.Total(), 1e-9) << c.twoMode << " " << step;
+      }
+    }
+    EXPECT_GT(kept, 50) << c.twoMode << " " << c.allowed;  // the moves reach many partitions
+  }
+}
+
 // Every partition of a small network into at most k clusters (the cluster count may drop):
 // the least criterion found by enumeration is reached by 50 Standard repetitions.
 double BruteForce(const BlockmodelMatrix& m, const BlockmodelModel& model, int32_t k) {
