@@ -45,7 +45,9 @@ struct BlockmodelWindowState {
   int32_t selRow = 0, selCol = 0;  // selected image cell, from 1
   std::vector<std::string> inModel;  // MConstraints items (the constraint texts)
   std::string inModelText, availableText;
-  int32_t width = 0, height = 0;  // Form1m.Width / Height (0: design size)
+  // Form1m.Width / Height: the window's size, applied when it is made and kept as the user
+  // sizes it (0: the size its controls need).
+  int32_t width = 0, height = 0;
 
   explicit BlockmodelWindowState(bool two = false);
 };
@@ -64,6 +66,9 @@ std::vector<std::string> PriorityItems(const BlockmodelWindowState& w);   // Lis
 std::vector<std::string> AvailableItems(const BlockmodelWindowState& w);  // AConstraints
 // The text of image cell (r, c): the short names of its admitted types, each and a blank.
 std::string ImageCellText(const BlockmodelWindowState& w, int32_t r, int32_t c);
+// The image grid's size in pixels: its cells (column width x 22) and lines of width 2.
+int32_t BlockmodelGridWidth(const BlockmodelWindowState& w);
+int32_t BlockmodelGridHeight(const BlockmodelWindowState& w);
 
 // Set-up of a window (loadMode 0 none, 1 ask for a model file, 2 read fileName).
 void OpenBlockmodelWindow(bool twoMode, bool randomStart, int loadMode,

@@ -208,6 +208,11 @@ std::string ImageCellText(const BlockmodelWindowState& w, int32_t r, int32_t c) 
   return s;
 }
 
+int32_t BlockmodelGridWidth(const BlockmodelWindowState& w) {
+  return (w.gridCols + 1) * 2 + w.gridCols * w.columnWidth;
+}
+int32_t BlockmodelGridHeight(const BlockmodelWindowState& w) { return (w.gridRows + 1) * 2 + w.gridRows * 22; }
+
 // ---------------------------------------------------------------- set-up
 void OpenBlockmodelWindow(bool twoMode, bool randomStart, int loadMode, const std::string& fileName) {
   BlockmodelWindowState& w = BlockmodelWindow(twoMode);

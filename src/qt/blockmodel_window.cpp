@@ -15,12 +15,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "blockmodel/blockmodel_commands.h"
 #include "model/session/shell.h"
+#include "qt/main_look.h"
+#include "qt/object_form.h"
 
 namespace omrex {
 namespace {
@@ -53,9 +56,11 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent) : QWidget(
   setObjectName(twoMode ? "form2m" : "Form1m");
   setWindowTitle(twoMode ? "2-Mode BlockModeling" : "1-Mode BlockModeling");
   setAcceptDrops(true);
-  auto* top = new QHBoxLayout(this);
+  // The controls on the left; the image grid with its cell editor, and the weights and
+  // priorities, beside them; the constraints below those, as wide as the window allows.
+  auto* top = new QGridLayout(this);
   auto* left = new QVBoxLayout;
-  top->addLayout(left);
+  top->addLayout(left, 0, 0, 2, 1);
   combo_ = new QComboBox(this);
   combo_->setObjectName("ComboBox1");
   for (const char* s : kBlockmodelChoiceNames) combo_->addItem(s);
@@ -94,20 +99,28 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent) : QWidget(
   left->addStretch();
 
   auto* middle = new QVBoxLayout;
-  top->addLayout(middle, 1);
+  top->addLayout(middle, 0, 1);
   grid_ = new QTableWidget(this);
   grid_->setObjectName("StringGrid1");
   grid_->horizontalHeader()->hide();
   grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setMinimumSectionSize(1);
   grid_->verticalHeader()->setDefaultSectionSize(22);
+  grid_->horizontalHeader()->setMinimumSectionSize(1);
+  grid_->setLineWidth(0);
+  grid_->setFrameShape(QFrame::NoFrame);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  middle->addWidget(grid_, 1);
+  middle->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
   editor_ = new QWidget(this);
   editor_->setObjectName("Panel2");
   auto* el = new QHBoxLayout(editor_);
+  el->setContentsMargins(0, 0, 0, 0);
   types_ = new QListWidget(editor_);
   types_->setObjectName("ListBox3");
   types_->setSelectionMode(QAbstractItemView::MultiSelection);
+  types_->setFixedSize(150, 120);
   el->addWidget(types_);
   auto* pl = new QVBoxLayout;
   pl->addWidget(new QLabel("Penalty", editor_));
@@ -117,7 +130,32 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent) : QWidget(
   pl->addWidget(penalty_);
   pl->addStretch();
   el->addLayout(pl);
+  el->addStretch();
   middle->addWidget(editor_);
+  middle->addStretch();
+
+  auto* right = new QGridLayout;
+  top->addLayout(right, 0, 2);
+  weightsLabel_ = new QLabel("Weights", this);
+  prioritiesLabel_ = new QLabel("Prio.", this);
+  right->addWidget(weightsLabel_, 0, 0);
+  right->addWidget(prioritiesLabel_, 0, 1);
+  weights_ = new QListWidget(this);
+  weights_->setObjectName("ListBox1");
+  weights_->setToolTip("Double-click to change Weights");
+  weights_->setFixedWidth(190);
+  priorities_ = new QListWidget(this);
+  priorities_->setObjectName("ListBox2");
+  priorities_->setToolTip("Double-click to change Priorities");
+  priorities_->setFixedWidth(44);
+  for (QListWidget* l : {weights_, priorities_}) {
+    l->setMinimumHeight(250);
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  right->addWidget(weights_, 1, 0);
+  right->addWidget(priorities_, 1, 1);
+  right->setRowStretch(2, 1);
+
   constraints_ = new QGroupBox("Constraints", this);
   constraints_->setObjectName("Constraints");
   auto* cl = new QVBoxLayout(constraints_);
@@ -131,23 +169,12 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent) : QWidget(
   available_->setObjectName("AConstraints");
   available_->setToolTip("Double-click to add Constraint");
   cl->addWidget(available_);
-  middle->addWidget(constraints_);
-
-  auto* right = new QGridLayout;
-  top->addLayout(right);
-  weightsLabel_ = new QLabel("Weights", this);
-  prioritiesLabel_ = new QLabel("Prio.", this);
-  right->addWidget(weightsLabel_, 0, 0);
-  right->addWidget(prioritiesLabel_, 0, 1);
-  weights_ = new QListWidget(this);
-  weights_->setObjectName("ListBox1");
-  weights_->setToolTip("Double-click to change Weights");
-  priorities_ = new QListWidget(this);
-  priorities_->setObjectName("ListBox2");
-  priorities_->setToolTip("Double-click to change Priorities");
-  priorities_->setMaximumWidth(50);
-  right->addWidget(weights_, 1, 0);
-  right->addWidget(priorities_, 1, 1);
+  for (QListWidget* l : {inModel_, available_}) l->setMinimumHeight(90);
+  top->addWidget(constraints_, 1, 1, 1, 3);
+  // An empty column beside the weights takes the room the window gains; the constraints
+  // reach into it and so widen with the window.
+  top->setColumnStretch(3, 1);
+  top->setRowStretch(1, 1);
 
   const bool two = two_;
   auto after = [this](auto&& f) {
@@ -203,8 +230,42 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent) : QWidget(
     BlockmodelWindow(two).inModelText = item->text().toStdString();
     after([two] { BlockmodelRemoveConstraint(two); })();
   });
-  resize(760, 560);
+  // The stored size, else what the controls need.
+  const BlockmodelWindowState& w = BlockmodelWindow(two_);
+  const int storedWidth = w.width, storedHeight = w.height;
   Sync();
+  layout()->activate();
+  const QSize need = sizeHint();
+  resize(storedWidth > 0 ? storedWidth : need.width(), storedHeight > 0 ? storedHeight : need.height());
+  Fit();
+  ApplyLook();
+}
+
+void BlockmodelQtWindow::Fit() {
+  layout()->activate();
+  const QSize need = sizeHint();
+  if (need.width() > width() || need.height() > height())
+    resize(std::max(width(), need.width()), std::max(height(), need.height()));
+}
+
+void BlockmodelQtWindow::ApplyLook() {
+  const MainWindowLook look = CurrentMainLook();
+  if (look.selectorBackground.isValid()) SetWindowColour(this, look.selectorBackground);
+  for (QWidget* view : std::initializer_list<QWidget*>{combo_, types_, weights_, priorities_, grid_, inModel_,
+                                                        available_})
+    SetViewColours(view, look.listBackground, look.selectorText);
+}
+
+bool BlockmodelQtWindow::event(QEvent* e) {
+  if (e->type() == QEvent::WindowActivate) ApplyLook();
+  return QWidget::event(e);
+}
+
+void BlockmodelQtWindow::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  BlockmodelWindowState& w = BlockmodelWindow(two_);
+  w.width = width();
+  w.height = height();
 }
 
 void BlockmodelQtWindow::Sync() {
@@ -238,6 +299,8 @@ void BlockmodelQtWindow::Sync() {
     grid_->setRowCount(w.gridRows);
     grid_->setColumnCount(w.gridCols);
     for (int c = 0; c < w.gridCols; ++c) grid_->setColumnWidth(c, w.columnWidth);
+    for (int r = 0; r < w.gridRows; ++r) grid_->setRowHeight(r, 22);
+    grid_->setFixedSize(BlockmodelGridWidth(w), BlockmodelGridHeight(w));
     for (int r = 0; r < w.gridRows; ++r)
       for (int c = 0; c < w.gridCols; ++c) {
         QTableWidgetItem* item = grid_->item(r, c);
@@ -253,6 +316,7 @@ void BlockmodelQtWindow::Sync() {
   FillList(inModel_, w.inModel);
   if (available_->count() == 0) FillList(available_, AvailableItems(w));
   setVisible(w.visible);
+  Fit();
   syncing_ = false;
 }
 

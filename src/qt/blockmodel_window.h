@@ -33,12 +33,22 @@ class BlockmodelQtWindow : public QWidget {
   QPushButton* RunFast() const { return fast_; }
   QPushButton* Clusters() const { return clusters_; }
   QPushButton* Repetitions() const { return repetitions_; }
+  QGroupBox* ConstraintsGroup() const { return constraints_; }
+  // The main window's colours: the window takes the selectors' background, the model box,
+  // the lists, the grid and the constraint boxes the list box's background and the
+  // selectors' font colour.
+  void ApplyLook();
 
  protected:
+  bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
 
  private:
+  // Grows the window, never shrinks it, to what the shown controls need.
+  void Fit();
+
   bool two_;
   bool syncing_ = false;
   QComboBox* combo_;
