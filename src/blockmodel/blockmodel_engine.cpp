@@ -327,19 +327,23 @@ BlockErrors BlockmodelEvaluator::Errors(int32_t x, int32_t y) {
   return e;
 }
 
-int32_t BlockmodelEvaluator::MaxRowSum(int32_t x, int32_t y) const {
-  if (trackRows_) return rowMax_[B(x, y)];
+namespace {
+// The largest sum of the units of one cluster towards cluster `other` (sums unit-major).
+int32_t LargestSum(const std::vector<int32_t>& units, const std::vector<int32_t>& sums, size_t stride,
+                   int32_t other) {
   int32_t best = 0;
-  for (int32_t i : rowMembers_[static_cast<size_t>(x)])
-    best = std::max(best, rowSum_[static_cast<size_t>(i) * (kC_ + 1) + y]);
+  for (int32_t u : units) best = std::max(best, sums[static_cast<size_t>(u) * stride + static_cast<size_t>(other)]);
   return best;
 }
+}  // namespace
+
+int32_t BlockmodelEvaluator::MaxRowSum(int32_t x, int32_t y) const {
+  return trackRows_ ? rowMax_[B(x, y)]
+                    : LargestSum(rowMembers_[static_cast<size_t>(x)], rowSum_, static_cast<size_t>(kC_) + 1, y);
+}
 int32_t BlockmodelEvaluator::MaxColSum(int32_t x, int32_t y) const {
-  if (trackCols_) return colMax_[B(x, y)];
-  int32_t best = 0;
-  for (int32_t j : colMembers_[static_cast<size_t>(y)])
-    best = std::max(best, colSum_[static_cast<size_t>(j) * (kR_ + 1) + x]);
-  return best;
+  return trackCols_ ? colMax_[B(x, y)]
+                    : LargestSum(colMembers_[static_cast<size_t>(y)], colSum_, static_cast<size_t>(kR_) + 1, x);
 }
 
 namespace {
