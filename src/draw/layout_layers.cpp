@@ -338,31 +338,45 @@ class Optimizer {
     return false;
   }
 
-  bool HeavyExchanges() {
+  // Passes over the pairs of the layer's vertices until one exchanges nothing: a and b
+  // exchange places when their costs at each other's place, placed(a, b) and placed(b, a),
+  // undercut their present costs by more than tolerance; moved(a, b, old place of a, old
+  // place of b) follows each exchange.
+  template <class Placed, class Moved>
+  bool Exchanges(Placed placed, double tolerance, Moved moved) {
     bool any = false;
     for (bool again = true; again;) {
       again = false;
       for (size_t i = 0; i < vs_.size(); ++i)
         for (size_t j = i + 1; j < vs_.size(); ++j) {
           const int32_t a = vs_[i], b = vs_[j];
-          const double ca = Heavy(a, b), cb = Heavy(b, a);
-          if (cost_[static_cast<size_t>(a)] + cost_[static_cast<size_t>(b)] - (ca + cb) <= kEpsilon) continue;
+          const double ca = placed(a, b), cb = placed(b, a);
+          if (cost_[static_cast<size_t>(a)] + cost_[static_cast<size_t>(b)] - (ca + cb) <= tolerance) continue;
           const LayoutPoint oldA = c_[static_cast<size_t>(a)], oldB = c_[static_cast<size_t>(b)];
           SwapPlaces(a, b);
           cost_[static_cast<size_t>(a)] = ca;
           cost_[static_cast<size_t>(b)] = cb;
-          for (auto [v, partner, old] : {std::tuple{a, b, oldA}, std::tuple{b, a, oldB}}) {
-            const LayoutPoint& now = c_[static_cast<size_t>(v)];
-            for (int32_t u : nb_[static_cast<size_t>(v)])
-              if (u != partner && u != v && SameLayer(u)) {
-                const LayoutPoint& pu = c_[static_cast<size_t>(u)];
-                cost_[static_cast<size_t>(u)] += 1000 * (Dist(pu, now.x, now.y, 0) - Dist(pu, old.x, old.y, 0));
-              }
-          }
+          moved(a, b, oldA, oldB);
           again = any = true;
         }
     }
     return any;
+  }
+
+  // Exchanges with the lines inside the layer weighted 1000; the costs of the in-layer
+  // neighbours of the two follow their moves.
+  bool HeavyExchanges() {
+    const auto placed = [this](int32_t v, int32_t w) { return Heavy(v, w); };
+    return Exchanges(placed, kEpsilon, [this](int32_t a, int32_t b, const LayoutPoint& oldA, const LayoutPoint& oldB) {
+      for (auto [v, partner, old] : {std::tuple{a, b, oldA}, std::tuple{b, a, oldB}}) {
+        const LayoutPoint& now = c_[static_cast<size_t>(v)];
+        for (int32_t u : nb_[static_cast<size_t>(v)])
+          if (u != partner && u != v && SameLayer(u)) {
+            const LayoutPoint& pu = c_[static_cast<size_t>(u)];
+            cost_[static_cast<size_t>(u)] += 1000 * (Dist(pu, now.x, now.y, 0) - Dist(pu, old.x, old.y, 0));
+          }
+      }
+    });
   }
 
   // The one neighbour of v in the layer other than skip1 and skip2 when v forms an isolated
@@ -413,23 +427,12 @@ class Optimizer {
     return any;
   }
 
+  // Exchanges by the counted lines only; the slots go with the vertices.
   bool CrossExchanges(double tolerance) {
-    bool any = false;
-    for (bool again = true; again;) {
-      again = false;
-      for (size_t i = 0; i < vs_.size(); ++i)
-        for (size_t j = i + 1; j < vs_.size(); ++j) {
-          const int32_t a = vs_[i], b = vs_[j];
-          const double ca = CrossAt(a, b), cb = CrossAt(b, a);
-          if (cost_[static_cast<size_t>(a)] + cost_[static_cast<size_t>(b)] - (ca + cb) <= tolerance) continue;
-          SwapPlaces(a, b);
-          if (!slot_.empty()) std::swap(slot_[static_cast<size_t>(a)], slot_[static_cast<size_t>(b)]);
-          cost_[static_cast<size_t>(a)] = ca;
-          cost_[static_cast<size_t>(b)] = cb;
-          again = any = true;
-        }
-    }
-    return any;
+    const auto placed = [this](int32_t v, int32_t w) { return CrossAt(v, w); };
+    return Exchanges(placed, tolerance, [this](int32_t a, int32_t b, const LayoutPoint&, const LayoutPoint&) {
+      if (!slot_.empty()) std::swap(slot_[static_cast<size_t>(a)], slot_[static_cast<size_t>(b)]);
+    });
   }
 
   bool SlotMoves() {

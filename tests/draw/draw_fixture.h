@@ -9,13 +9,23 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"
+#include "draw/layout_commands.h"
+#include "draw/layout_transforms.h"
 #include "draw/recording_canvas.h"
 #include "draw/scene_painter.h"
+#include "draw/spin_fisheye.h"
+#include "draw/structural_layout_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
 #include "support/fixture.h"
 
 namespace omrex::test {
@@ -97,10 +107,46 @@ class DrawTest : public OmrexTest {
     return canvas;
   }
 
+  // The coordinates of a and b within eps of each other (0: the same).
+  static void ExpectNear(const LayoutCoords& a, const LayoutCoords& b, double eps = 0) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t v = 1; v < a.size(); ++v) {
+      EXPECT_NEAR(a[v].x, b[v].x, eps) << v;
+      EXPECT_NEAR(a[v].y, b[v].y, eps) << v;
+      EXPECT_NEAR(a[v].z, b[v].z, eps) << v;
+    }
+  }
+  static void ExpectFinite(const LayoutCoords& c) {
+    for (size_t v = 1; v < c.size(); ++v)
+      EXPECT_TRUE(std::isfinite(c[v].x) && std::isfinite(c[v].y) && std::isfinite(c[v].z)) << v;
+  }
+  // Replays one logged line of the Draw window's layouts through the record of its keyword
+  // (objects numbered as they are).
+  static bool Replay(const std::string& text) {
+    const MacroLine probe(text);
+    for (auto table : {LayoutCommands, SpinFisheyeCommands, StructuralLayoutCommands})
+      for (const CommandRecord& r : table())
+        if (r.keyword == probe.Keyword() || (r.prefix && probe.Keyword().rfind(r.keyword, 0) == 0)) {
+          MacroLine line(text);
+          return r.replay(line, MacroSlotOffsets{});
+        }
+    ADD_FAILURE() << "no record for " << text;
+    return false;
+  }
+
   std::vector<std::string> LogLines() const {
     std::vector<std::string> out;
     std::istringstream in(ReadFile(SessionLogFileName));
     for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  }
+  // The lines logged after the first from of them (only those of the object letter, when
+  // one is given: no report titles).
+  std::vector<std::string> LogSince(size_t from, char letter = '\0') const {
+    const std::vector<std::string> all = LogLines();
+    std::vector<std::string> out;
+    for (size_t k = from; k < all.size(); ++k)
+      if (letter == '\0' || all[k].rfind(std::string(1, letter) + " ", 0) == 0) out.push_back(all[k]);
     return out;
   }
   bool Logged(const std::string& line) const {

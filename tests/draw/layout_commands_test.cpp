@@ -72,33 +72,6 @@ class LayoutCommandsTest : public DrawTest {
     for (int v = 1; v <= 8; ++v) Place(v, kPlaces[v - 1].first, kPlaces[v - 1].second, 0.5);
   }
   static LayoutCoords Coords() { return ReadLayout(*CurrentNetwork); }
-  static void ExpectSame(const LayoutCoords& a, const LayoutCoords& b) {
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t v = 1; v < a.size(); ++v) {
-      EXPECT_EQ(a[v].x, b[v].x) << v;
-      EXPECT_EQ(a[v].y, b[v].y) << v;
-      EXPECT_EQ(a[v].z, b[v].z) << v;
-    }
-  }
-  static void ExpectFinite(const LayoutCoords& c) {
-    for (size_t v = 1; v < c.size(); ++v)
-      EXPECT_TRUE(std::isfinite(c[v].x) && std::isfinite(c[v].y) && std::isfinite(c[v].z)) << v;
-  }
-  // Replays one logged line through its record (objects numbered as they are).
-  static bool Replay(const std::string& text) {
-    const MacroLine probe(text);
-    for (const CommandRecord& r : LayoutCommands())
-      if (r.keyword == probe.Keyword()) {
-        MacroLine line(text);
-        return r.replay(line, MacroSlotOffsets{});
-      }
-    ADD_FAILURE() << "no record for " << text;
-    return false;
-  }
-  std::vector<std::string> LogSince(size_t from) const {
-    std::vector<std::string> all = LogLines();
-    return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(from), all.end());
-  }
 
   clu1* partition = nullptr;
   clu1* perm = nullptr;
@@ -159,7 +132,7 @@ TEST_F(LayoutCommandsTest, EveryLineReplaysToTheSameCoordinates) {
     for (int v = 1; v <= 8; ++v) CurrentNetwork->vd[v]->z = start[v].z;
     SetTestSeeds({101, 202, 303});
     for (const std::string& line : lines) ASSERT_TRUE(Replay(line)) << line;
-    ExpectSame(Coords(), done);
+    ExpectNear(Coords(), done);
     EXPECT_EQ(LogSince(logged + lines.size()), lines);
     EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
   }

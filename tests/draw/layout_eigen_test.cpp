@@ -22,11 +22,6 @@ namespace {
 
 using test::DrawTest;
 
-std::vector<std::string>& LoggedLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
 class EigenLayoutTest : public DrawTest {
  protected:
   static void Path(int32_t n) {
@@ -163,10 +158,7 @@ TEST_F(EigenLayoutTest, CommandReportsLogsAndRepeatsItsLayout) {
   for (int32_t v = 6; v < 10; ++v) Edge(v, v + 1);
   Edge(5, 10);
   Edge(1, 6);  // a 2 x 5 grid
-  SetSessionLogObserver([](const std::string& line) {
-    if (line[0] == 'E') LoggedLines().push_back(line);
-  });
-  LoggedLines().clear();
+  const size_t logged = LogLines().size();
   ASSERT_TRUE(EigenLayoutCommand(2, 1, 3, 0, 'n'));
   const LayoutCoords first = ReadLayout(*CurrentNetwork);
   for (int run = 0; run < 5; ++run) {
@@ -181,11 +173,11 @@ TEST_F(EigenLayoutTest, CommandReportsLogsAndRepeatsItsLayout) {
   EXPECT_FALSE(EigenLayoutCommand(1, 2, 10, 0, 'n'));
   const LayoutCoords unchanged = ReadLayout(*CurrentNetwork);
   for (int32_t v = 1; v <= 10; ++v) EXPECT_EQ(unchanged[v].x, first[v].x);
-  SetSessionLogObserver(nullptr);
-  ASSERT_EQ(LoggedLines().size(), 7u);
+  const std::vector<std::string> written = LogSince(logged, 'E');
+  ASSERT_EQ(written.size(), 7u);
   const std::string net = std::to_string(CurrentNetwork->oznaka_tabele);
-  EXPECT_EQ(LoggedLines()[0], "E " + net + " EIGEN 1 2 3 n 0");
-  EXPECT_EQ(LoggedLines()[6], "E " + net + " EIGEN 1 2 10 n 0");
+  EXPECT_EQ(written[0], "E " + net + " EIGEN 1 2 3 n 0");
+  EXPECT_EQ(written[6], "E " + net + " EIGEN 1 2 10 n 0");
   std::string shown;
   for (const std::string& line : ui.reportLines) shown += line + "\n";
   EXPECT_NE(shown.find("Selected eigenvalue does not exist!"), std::string::npos) << shown;

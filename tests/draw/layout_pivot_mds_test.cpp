@@ -23,11 +23,6 @@ namespace {
 
 using test::DrawTest;
 
-std::vector<std::string>& LoggedLines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
 class PivotMdsTest : public DrawTest {
  protected:
   void TearDown() override {
@@ -210,19 +205,16 @@ TEST_F(PivotMdsTest, RefusalsChangeNothing) {
 TEST_F(PivotMdsTest, CommandLogsAndReplaysToTheSameLayout) {
   DrawWindowOff = true;
   Grid(4, 5);
-  SetSessionLogObserver([](const std::string& line) {
-    if (line[0] == 'E') LoggedLines().push_back(line);
-  });
-  LoggedLines().clear();
+  const size_t logged = LogLines().size();
   SetTestSeeds({5, 5});
   ASSERT_TRUE(PivotMdsCommand(6, false));
   const LayoutCoords first = ReadLayout(*CurrentNetwork);
   ASSERT_TRUE(PivotMdsCommand(6, false));
   const LayoutCoords second = ReadLayout(*CurrentNetwork);
   for (int32_t v = 1; v <= 20; ++v) EXPECT_EQ(first[v].x, second[v].x) << v;
-  SetSessionLogObserver(nullptr);
-  ASSERT_EQ(LoggedLines().size(), 2u) << testing::PrintToString(LoggedLines());
-  EXPECT_EQ(LoggedLines()[0], "E " + std::to_string(CurrentNetwork->oznaka_tabele) + " MDS2D 6");
+  const std::vector<std::string> written = LogSince(logged, 'E');
+  ASSERT_EQ(written.size(), 2u) << testing::PrintToString(written);
+  EXPECT_EQ(written[0], "E " + std::to_string(CurrentNetwork->oznaka_tabele) + " MDS2D 6");
 }
 
 }  // namespace

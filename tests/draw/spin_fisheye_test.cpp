@@ -40,33 +40,6 @@ class SpinFisheyeTest : public DrawTest {
     Arc(4, 5);
   }
   static LayoutCoords Coords() { return ReadLayout(*CurrentNetwork); }
-  static void ExpectNear(const LayoutCoords& a, const LayoutCoords& b, double eps) {
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t v = 1; v < a.size(); ++v) {
-      EXPECT_NEAR(a[v].x, b[v].x, eps) << v;
-      EXPECT_NEAR(a[v].y, b[v].y, eps) << v;
-      EXPECT_NEAR(a[v].z, b[v].z, eps) << v;
-    }
-  }
-  static void ExpectFinite(const LayoutCoords& c) {
-    for (size_t v = 1; v < c.size(); ++v)
-      EXPECT_TRUE(std::isfinite(c[v].x) && std::isfinite(c[v].y) && std::isfinite(c[v].z)) << v;
-  }
-  static bool Replay(const std::string& text) {
-    const MacroLine probe(text);
-    for (auto table : {SpinFisheyeCommands, LayoutCommands})
-      for (const CommandRecord& r : table())
-        if (r.keyword == probe.Keyword()) {
-          MacroLine line(text);
-          return r.replay(line, MacroSlotOffsets{});
-        }
-    ADD_FAILURE() << "no record for " << text;
-    return false;
-  }
-  std::vector<std::string> LogSince(size_t from) const {
-    const std::vector<std::string> all = LogLines();
-    return {all.begin() + static_cast<std::ptrdiff_t>(from), all.end()};
-  }
 
   PictureCounter host;
 };
