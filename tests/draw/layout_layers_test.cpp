@@ -167,6 +167,26 @@ TEST_F(LayerLayoutTest, OptimisationUncrossesAndKeepsTheBestOrder) {
   }
 }
 
+// A layer of one vertex cannot exchange; with moves to free slots it takes the slot nearest
+// its neighbour below, without them it stays on its tile.
+TEST_F(LayerLayoutTest, ALoneVertexMovesOnlyToFreeSlots) {
+  Network(4);
+  Edge(4, 1);
+  const std::vector<int32_t> classes = Classes({1, 1, 1, 2});
+  RandomGenerator random(2);
+  for (bool alsoMoving : {true, false}) {
+    LayoutCoords c = Coords({{0.275, 0.05}, {0.5, 0.05}, {0.725, 0.05}, {0.9, 0.95}});
+    LayerOrderParams p{.kind = LayerOptimizer::Positions, .direction = 1, .first = 1, .last = 2, .R = 2,
+                       .alsoMoving = alsoMoving, .random = &random};
+    const LayerOrderResult r = OptimizeLayerOrder(*CurrentNetwork, c, classes, p);
+    EXPECT_EQ(r.changed, alsoMoving);
+    // R = 2 and a largest layer of 3: 8 slots; the tile puts 4 on slot 7 (0.8375).
+    EXPECT_NEAR(c[4].x, alsoMoving ? 0.275 : 0.8375, 1e-12);
+    EXPECT_NEAR(c[1].x, 0.275, 1e-12);
+    EXPECT_NEAR(r.finalLength, std::hypot(c[4].x - 0.275, 0.9), 1e-12);
+  }
+}
+
 // On random layered networks, Complete never lengthens the lines, with any optimiser.
 TEST_F(LayerLayoutTest, CompleteNeverLengthensTheLines) {
   std::mt19937 rng(5);
