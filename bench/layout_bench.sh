@@ -13,13 +13,20 @@
 #     scaling of all distances) at 5,000 vertices, and alone on 100,000 vertices and
 #     1,000,000 lines;
 #   - the eigenvector layout of the eigenvalues 1, 2, 3 (layout_net eigen) against scipy's
-#     eigsh of the same Laplacian (k=4, which="SA") at 5,000 and 100,000 vertices;
-#   - the correlation of layout and graph distances (layout_net corr) against scipy (pdist
-#     and csgraph breadth-first distances, n^2 memory) at 5,000 vertices, and alone at 20,000
-#     with its peak memory.
-# Each side reads the network first, untimed, and starts from random positions. The pair
-# runs RUNS times alternately; prints the median seconds of each and the ratios
-# (igraph time / omrex time: above 1 means omrex is faster).
+#     eigsh of the same Laplacian (k=4, which="SA": the constant vector and the next three)
+#     at 5,000 vertices and at 100,000 vertices and 1,000,000 lines. What each is asked:
+#     scipy (ARPACK) stops when each pair's residual is at most tol=1e-10 times its value
+#     u; ours (Spectra, on s I - L deflated, s the Gershgorin bound of L) when it is at most
+#     1e-12 times s - u. Both land near 1e-11 on these networks: the script prints the
+#     largest residual |L x - u x| of each side's three vectors, computed outside the
+#     solvers, and how far apart the values are (they must agree to 1e-6);
+#   - the correlation of layout and graph distances (layout_net corr, one breadth-first
+#     search per vertex on every core, O(n) memory) against numpy/scipy computing the
+#     same r on the same positions (csgraph shortest_path and cdist from chunks of 500
+#     sources, O(500 n) memory) at 5,000 and 20,000 vertices; both r are printed.
+# Each side reads the network first, untimed, and the energy layouts start from random
+# positions. The pairs run RUNS times alternately; prints the median seconds of each and
+# the ratios (peer time / omrex time: above 1 means omrex is faster).
 #
 # usage: bench/layout_bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
@@ -141,16 +148,22 @@ a = sp.coo_matrix((np.ones(len(rows)), (rows, cols)), shape=(n, n)).tocsr()
 a = a + a.T
 lap = (sp.diags(np.asarray(a.sum(axis=1)).ravel()) - a).tocsr()
 t0 = time.perf_counter()
-w = eigsh(lap, k=4, which="SA", tol=1e-10, return_eigenvectors=True)[0]
+w, v = eigsh(lap, k=4, which="SA", tol=1e-10)
 print("seconds: %.3f" % (time.perf_counter() - t0))
-print("values: %s" % " ".join("%.10f" % x for x in sorted(w)[1:]))
+o = np.argsort(w)[1:]
+print("values: %s" % " ".join("%.10f" % x for x in w[o]))
+print("residual: %.3g" % max(np.linalg.norm(lap @ v[:, k] - w[k] * v[:, k]) for k in o))
 '
+# The correlation of the distances of vertex v at the fractional parts of v times three
+# irrational numbers (as layout_net corr places them) with the breadth-first distances,
+# over the pairs of the largest component: distances from chunks of 500 sources at a time
+# (csgraph shortest_path and cdist), the five sums per component added up.
 SCIPY_CORR='
 import sys, time
 import numpy as np
 import scipy.sparse as sp
-from scipy.sparse.csgraph import shortest_path
-from scipy.spatial.distance import pdist
+from scipy.sparse.csgraph import shortest_path, connected_components
+from scipy.spatial.distance import cdist
 n, rows, cols = None, [], []
 with open(sys.argv[1]) as f:
     for line in f:
@@ -158,13 +171,30 @@ with open(sys.argv[1]) as f:
         if p[0] == "*Vertices": n = int(p[1])
         elif p[0][0] != "*": rows.append(int(p[0]) - 1); cols.append(int(p[1]) - 1)
 a = sp.coo_matrix((np.ones(len(rows)), (rows, cols)), shape=(n, n)).tocsr()
-xyz = np.random.default_rng(1).random((n, 3))
+v = np.arange(1, n + 1, dtype=float)
+xyz = np.stack([(v * 0.6180339887498949) % 1.0, (v * 0.41421356237309503) % 1.0,
+                (v * 0.7320508075688772) % 1.0], axis=1)
 t0 = time.perf_counter()
-d = shortest_path(a, directed=False, unweighted=True)
-g = d[np.triu_indices(n, 1)]
-r = np.corrcoef(pdist(xyz), g)[0, 1]
+k, label = connected_components(a, directed=False)
+sums = np.zeros((6, k))
+for start in range(0, n, 500):
+    idx = np.arange(start, min(n, start + 500))
+    d = shortest_path(a, directed=False, unweighted=True, indices=idx)
+    keep = np.isfinite(d) & (np.arange(n)[None, :] > idx[:, None])
+    g = d[keep]
+    l = cdist(xyz[idx], xyz)[keep]
+    c = np.broadcast_to(label[idx][:, None], d.shape)[keep]
+    for j, w in enumerate((None, l, g, l * l, g * g, l * g)):
+        sums[j] += np.bincount(c, weights=w, minlength=k)
+big = np.argmax(np.bincount(label))
+m, sl, sg, sll, sgg, slg = sums[:, big]
+r = (slg - sl * sg / m) / np.sqrt((sll - sl * sl / m) * (sgg - sg * sg / m))
 print("seconds: %.3f" % (time.perf_counter() - t0))
+print("correlation: %.6f" % r)
 '
+# The largest difference between two lists of numbers.
+differ() { awk -v a="$1" -v b="$2" 'BEGIN {split(a, x, " "); split(b, y, " "); m = 0
+  for (i in x) {d = x[i] - y[i]; if (d < 0) d = -d; if (d > m) m = d}; printf "%.2g", m}'; }
 
 echo "structural layouts:"
 FILE=$(layout_network 5000)
@@ -172,16 +202,20 @@ declare -a mds=() igmds=() eig=() sceig=() cor=() sccor=()
 for ((r = 1; r <= RUNS; r++)); do
   bench_run "$PROGRAM" pivotmds "$FILE" 0 50; mds+=("$(bench_field seconds)")
   bench_run "$PY" -c "$IGRAPH_MDS" "$FILE"; igmds+=("$(bench_field seconds)")
-  bench_run "$PROGRAM" eigen "$FILE" 0; eig+=("$(bench_field seconds)"); OURS=$(bench_field values)
-  bench_run "$PY" -c "$SCIPY_EIGEN" "$FILE"; sceig+=("$(bench_field seconds)"); THEIRS=$(bench_field values)
-  bench_run "$PROGRAM" corr "$FILE" 0; cor+=("$(bench_field seconds)")
-  bench_run "$PY" -c "$SCIPY_CORR" "$FILE"; sccor+=("$(bench_field seconds)")
+  bench_run "$PROGRAM" eigen "$FILE" 0; eig+=("$(bench_field seconds)")
+  OURS=$(bench_field "laplacian values") OURS_RES=$(bench_field residual)
+  bench_run "$PY" -c "$SCIPY_EIGEN" "$FILE"; sceig+=("$(bench_field seconds)")
+  THEIRS=$(bench_field values) THEIRS_RES=$(bench_field residual)
+  bench_run "$PROGRAM" corr "$FILE" 0; cor+=("$(bench_field seconds)"); OURS_R=$(bench_field correlation)
+  bench_run "$PY" -c "$SCIPY_CORR" "$FILE"; sccor+=("$(bench_field seconds)"); THEIRS_R=$(bench_field correlation)
 done
 echo "  5,000 vertices, seconds, median [least .. most] of $RUNS runs:"
 echo "    Pivot MDS, 50 pivots   omrex   $(bench_stats "${mds[@]}")   igraph layout_mds $(bench_stats "${igmds[@]}")"
 echo "    eigenvectors 1 2 3     omrex   $(bench_stats "${eig[@]}")   scipy eigsh $(bench_stats "${sceig[@]}")"
-echo "      (values m - u: ours $OURS; Laplacian u from scipy: $THEIRS)"
+echo "      (Laplacian values: ours $OURS, scipy $THEIRS, apart at most $(differ "$OURS" "$THEIRS");"
+echo "       largest residual |L x - u x|: ours $OURS_RES, scipy $THEIRS_RES)"
 echo "    correlation            omrex   $(bench_stats "${cor[@]}")   scipy $(bench_stats "${sccor[@]}")"
+echo "      (r: ours $OURS_R, scipy $THEIRS_R)"
 echo "  speed ratios (peer time / omrex time):"
 echo "    Pivot MDS vs igraph layout_mds: $(ratio "$(bench_median "${igmds[@]}")" "$(bench_median "${mds[@]}")")"
 echo "    eigenvectors vs scipy eigsh:    $(ratio "$(bench_median "${sceig[@]}")" "$(bench_median "${eig[@]}")")"
@@ -189,10 +223,26 @@ echo "    correlation vs scipy:           $(ratio "$(bench_median "${sccor[@]}")
 
 BIG=$(layout_network 100000 10)
 bench_run "$PROGRAM" pivotmds "$BIG" 0 50
-echo "  Pivot MDS, 50 pivots, 100,000 vertices and 1,000,000 lines: $(bench_field seconds) s"
-bench_run "$PROGRAM" eigen "$BIG" 0; E1=$(bench_field seconds)
-bench_run "$PY" -c "$SCIPY_EIGEN" "$BIG"; E2=$(bench_field seconds)
-echo "  eigenvectors 1 2 3, 100,000 vertices: omrex $E1 s, scipy eigsh $E2 s, ratio $(ratio "$E2" "$E1")"
+echo "  Pivot MDS, 50 pivots, 100,000 vertices and 1,000,000 lines: $(bench_field seconds) s, peak memory $RUN_KB kB"
+declare -a eig=() sceig=()
+for ((r = 1; r <= RUNS; r++)); do
+  bench_run "$PROGRAM" eigen "$BIG" 0; eig+=("$(bench_field seconds)")
+  OURS=$(bench_field "laplacian values") OURS_RES=$(bench_field residual) OURS_KB=$RUN_KB
+  bench_run "$PY" -c "$SCIPY_EIGEN" "$BIG"; sceig+=("$(bench_field seconds)")
+  THEIRS=$(bench_field values) THEIRS_RES=$(bench_field residual)
+done
+echo "  eigenvectors 1 2 3, 100,000 vertices and 1,000,000 lines, median [least .. most] of $RUNS runs:"
+echo "    omrex $(bench_stats "${eig[@]}") s (peak memory $OURS_KB kB), scipy eigsh $(bench_stats "${sceig[@]}") s"
+echo "    (Laplacian values: ours $OURS, scipy $THEIRS, apart at most $(differ "$OURS" "$THEIRS");"
+echo "     largest residual |L x - u x|: ours $OURS_RES, scipy $THEIRS_RES)"
+echo "    ratio (scipy / omrex): $(ratio "$(bench_median "${sceig[@]}")" "$(bench_median "${eig[@]}")")"
 MID=$(layout_network 20000)
-bench_run "$PROGRAM" corr "$MID" 0
-echo "  correlation, 20,000 vertices: $(bench_field seconds) s, peak memory $RUN_KB kB"
+declare -a cor=() sccor=()
+for ((r = 1; r <= RUNS; r++)); do
+  bench_run "$PROGRAM" corr "$MID" 0; cor+=("$(bench_field seconds)"); OURS_R=$(bench_field correlation) OURS_KB=$RUN_KB
+  bench_run "$PY" -c "$SCIPY_CORR" "$MID"; sccor+=("$(bench_field seconds)"); THEIRS_R=$(bench_field correlation) THEIRS_KB=$RUN_KB
+done
+echo "  correlation, 20,000 vertices, median [least .. most] of $RUNS runs:"
+echo "    omrex $(bench_stats "${cor[@]}") s (peak memory $OURS_KB kB), scipy $(bench_stats "${sccor[@]}") s (peak memory $THEIRS_KB kB)"
+echo "    (r: ours $OURS_R, scipy $THEIRS_R)"
+echo "    ratio (scipy / omrex): $(ratio "$(bench_median "${sccor[@]}")" "$(bench_median "${cor[@]}")")"

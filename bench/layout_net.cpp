@@ -6,15 +6,20 @@
 // usage: layout_net frucht|frucht3d|kamada|pivotmds|eigen|corr FILE THREADS [ITERATIONS]
 //   THREADS 0 uses every core; ITERATIONS limits Fruchterman-Reingold (default 1000) and
 //   is the number of pivots of Pivot MDS (default 50). eigen computes the eigenvectors of
-//   the eigenvalues 1, 2 and 3; corr the correlation of a random layout with the graph
-//   distances.
+//   the eigenvalues 1, 2 and 3 and prints their values m - u, the Laplacian's u and the
+//   largest residual |L x - u x|;
+//   corr the correlation of the graph distances with the distances of vertex v placed at
+//   the fractional parts of v times 0.6180339887498949, 0.41421356237309503 and
+//   0.7320508075688772.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "draw/layout_eigen.h"
 #include "draw/layout_energy.h"
@@ -56,6 +61,26 @@ double Stress(const omrex::LayoutCoords& c, const std::vector<double>& D) {
   return s;
 }
 
+// The largest |L x - u x| of the three vectors (lines weighing 1), u = m - value.
+double LaplacianResidual(const omrex::net1& N, const omrex::EigenLayoutResult& r) {
+  const auto index = omrex::Adjacency(N);
+  const std::vector<double>* vectors[3] = {&r.x, &r.y, &r.z};
+  double most = 0;
+  for (int j = 0; j < 3; ++j) {
+    const std::vector<double>& x = *vectors[j];
+    const double u = r.m - r.values[j];
+    double sum = 0;
+    for (int32_t v = 1; v <= N.dimen; ++v) {
+      double lx = 0;
+      for (const omrex::AdjacencyEntry& e : index->at(v))
+        if (e.other() != v) lx += x[static_cast<size_t>(v)] - x[static_cast<size_t>(e.other())];
+      sum += (lx - u * x[static_cast<size_t>(v)]) * (lx - u * x[static_cast<size_t>(v)]);
+    }
+    most = std::max(most, std::sqrt(sum));
+  }
+  return most;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,9 +112,18 @@ int main(int argc, char** argv) {
       const EigenLayoutResult r = ComputeEigenLayout(N, {.e1 = 1, .e2 = 2, .e3 = 3});
       out.ran = r.ok;
       out.message = r.message;
-      if (r.ok) std::printf("values: %.10f %.10f %.10f\n", r.values[0], r.values[1], r.values[2]);
+      if (r.ok) {
+        std::printf("values: %.10f %.10f %.10f\n", r.values[0], r.values[1], r.values[2]);
+        std::printf("laplacian values: %.10f %.10f %.10f\n", r.m - r.values[0], r.m - r.values[1],
+                    r.m - r.values[2]);
+        std::printf("residual: %.3g\n", LaplacianResidual(N, r));
+      }
     } else {
-      for (int32_t v = 1; v <= N.dimen; ++v) c[v] = {seeded.Real(), seeded.Real(), seeded.Real()};
+      // Positions any peer can compute alike: the fractional parts of v times three
+      // irrational numbers.
+      for (int32_t v = 1; v <= N.dimen; ++v)
+        c[v] = {std::fmod(v * 0.6180339887498949, 1.0), std::fmod(v * 0.41421356237309503, 1.0),
+                std::fmod(v * 0.7320508075688772, 1.0)};
       const auto r = LayoutGeodesicCorrelation(N, c, {}, threads);
       out.ran = !r.empty();
       if (out.ran) std::printf("correlation: %.6f\n", r[0].r);

@@ -6,6 +6,8 @@
 #include <Spectra/SymEigsSolver.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
@@ -13,13 +15,16 @@
 namespace omrex {
 namespace {
 
+// The size of the Krylov basis of the iterative solver, for few eigenpairs.
+constexpr int64_t kKrylovSize = 20;
+
 // The weighted adjacency of the network in compressed rows, loops left out (they cancel in
 // the Laplacian), with the weighted degrees of L and m.
 struct Weighted {
   int64_t n = 0;
   std::vector<int64_t> start;  // row v: entries start[v] .. start[v + 1] - 1 (0-based v)
   std::vector<int32_t> column;
-  std::vector<double> weight;
+  std::vector<double> weight;  // empty when every weight is 1
   std::vector<double> degree;  // the Laplacian's diagonal
   double m = 0;                // the largest degree, loops counted twice
   double bound = 0;            // a bound on |every Laplacian eigenvalue|
@@ -33,65 +38,168 @@ bool BuildWeighted(const net1& N, char mode, Weighted& g) {
   g.start.assign(static_cast<size_t>(n) + 1, 0);
   g.degree.assign(static_cast<size_t>(n), 0.0);
   std::vector<double> loops(static_cast<size_t>(n), 0.0), absRow(static_cast<size_t>(n), 0.0);
+  bool unit = true;
+  size_t entries = 0;
+  for (int32_t v = 1; v <= n; ++v) entries += index->at(v).size();
+  g.column.reserve(entries);
+  g.weight.reserve(mode == 'n' ? 0 : entries);
   for (int32_t v = 1; v <= n; ++v) {
     for (const AdjacencyEntry& e : index->at(v)) {
-      const double value = index->line(e.id()).val;
-      if (mode != 'n' && mode != 's' && value == 0) return false;
-      const double w = mode == 'n' ? 1.0 : mode == 's' ? value : 1.0 / value;
+      double w = 1.0;
+      if (mode != 'n') {  // line values only where they weigh
+        const double value = index->line(e.id()).val;
+        if (mode != 's' && value == 0) return false;
+        w = mode == 's' ? value : 1.0 / value;
+      }
+      if (w == 0) continue;  // no part in L
       const int32_t u = e.other();
       if (u == v) {
         loops[static_cast<size_t>(v - 1)] += 2 * w;
         continue;
       }
       g.column.push_back(u - 1);
-      g.weight.push_back(w);
+      if (mode != 'n') g.weight.push_back(w);
+      unit = unit && w == 1.0;
       g.degree[static_cast<size_t>(v - 1)] += w;
       absRow[static_cast<size_t>(v - 1)] += std::fabs(w);
     }
     g.start[static_cast<size_t>(v)] = static_cast<int64_t>(g.column.size());
   }
+  if (unit) std::vector<double>().swap(g.weight);
   for (int32_t v = 0; v < n; ++v) {
     g.m = std::max(g.m, g.degree[static_cast<size_t>(v)] + loops[static_cast<size_t>(v)]);
-    g.bound = std::max(g.bound, std::fabs(g.degree[static_cast<size_t>(v)]) + absRow[static_cast<size_t>(v)]);
+    g.bound = std::max(
+        g.bound, std::fabs(g.degree[static_cast<size_t>(v)]) + absRow[static_cast<size_t>(v)]);
   }
   return true;
 }
 
-// y := L x.
-void Laplacian(const Weighted& g, const double* x, double* y) {
-  for (int64_t v = 0; v < g.n; ++v) {
-    double s = g.degree[static_cast<size_t>(v)] * x[v];
-    for (int64_t k = g.start[static_cast<size_t>(v)]; k < g.start[static_cast<size_t>(v) + 1]; ++k)
-      s -= g.weight[static_cast<size_t>(k)] * x[g.column[static_cast<size_t>(k)]];
-    y[v] = s;
-  }
+double Weight(const Weighted& g, int64_t k) {
+  return g.weight.empty() ? 1.0 : g.weight[static_cast<size_t>(k)];
 }
 
-// The operator of the iterative solver: B = s I - L - s J, whose largest eigenvalues s - u
-// belong to the smallest Laplacian eigenvalues u off the constant vector (the constant
-// vector's value s (1 - n) lies far below).
-class ShiftedLaplacian {
+// The components of the lines (of nonzero weight): of[v] numbered from 0 in the order of
+// their first vertices. Their indicator vectors span the null space of L (with negative
+// weights perhaps only a part of it).
+struct Components {
+  std::vector<int32_t> of;
+  std::vector<int64_t> size;
+};
+
+Components FindComponents(const Weighted& g) {
+  Components c;
+  c.of.assign(static_cast<size_t>(g.n), -1);
+  std::vector<int64_t> queue;
+  queue.reserve(static_cast<size_t>(g.n));
+  for (int64_t v = 0; v < g.n; ++v) {
+    if (c.of[static_cast<size_t>(v)] >= 0) continue;
+    const auto k = static_cast<int32_t>(c.size.size());
+    queue.assign(1, v);
+    c.of[static_cast<size_t>(v)] = k;
+    for (size_t h = 0; h < queue.size(); ++h)
+      for (int64_t e = g.start[static_cast<size_t>(queue[h])];
+           e < g.start[static_cast<size_t>(queue[h]) + 1]; ++e) {
+        const int32_t u = g.column[static_cast<size_t>(e)];
+        if (c.of[static_cast<size_t>(u)] < 0) {
+          c.of[static_cast<size_t>(u)] = k;
+          queue.push_back(u);
+        }
+      }
+    c.size.push_back(static_cast<int64_t>(queue.size()));
+  }
+  return c;
+}
+
+// The j-th of the orthonormal null vectors off the constant one (j < components - 1): the
+// first j + 1 components against the next one, each constant on its components.
+Eigen::VectorXd NullVector(const Components& c, int64_t j) {
+  int64_t before = 0;
+  for (int64_t k = 0; k <= j; ++k) before += c.size[static_cast<size_t>(k)];
+  const auto next = static_cast<double>(c.size[static_cast<size_t>(j) + 1]);
+  const auto sum = static_cast<double>(before);
+  Eigen::VectorXd x(static_cast<Eigen::Index>(c.of.size()));
+  for (size_t v = 0; v < c.of.size(); ++v)
+    x[static_cast<Eigen::Index>(v)] = c.of[v] <= j ? -next : c.of[v] == j + 1 ? sum : 0.0;
+  return x / std::sqrt(sum * next * (sum + next));
+}
+
+// The operator of the iterative solver: B = s I - L - s P - 2 s Q Q', P the projection on
+// the components' indicator vectors, Q the orthonormal eigenvectors found before. For s at
+// least the bound, the null vectors have the value 0 and those of Q at most 0, every other
+// eigenvector of L keeps its own with the value s - u >= 0: the largest values of B belong
+// to the smallest Laplacian values not found yet.
+class DeflatedLaplacian {
  public:
   using Scalar = double;
-  ShiftedLaplacian(const Weighted& g, double shift) : g_(g), shift_(shift) {}
+  DeflatedLaplacian(const Weighted& g, const Components& c, const Eigen::MatrixXd& found, double s)
+      : g_(g), c_(c), found_(found), s_(s), mean_(c.size.size()) {}
   Eigen::Index rows() const { return g_.n; }
   Eigen::Index cols() const { return g_.n; }
   void perform_op(const double* x, double* y) const {
-    Laplacian(g_, x, y);
-    double sum = 0;
-    for (int64_t v = 0; v < g_.n; ++v) sum += x[v];
-    for (int64_t v = 0; v < g_.n; ++v) y[v] = shift_ * x[v] - y[v] - shift_ * sum;
+    std::fill(mean_.begin(), mean_.end(), 0.0);
+    const bool one = mean_.size() == 1;
+    for (int64_t v = 0; v < g_.n; ++v)
+      mean_[one ? 0 : static_cast<size_t>(c_.of[static_cast<size_t>(v)])] += x[v];
+    for (size_t k = 0; k < mean_.size(); ++k) mean_[k] /= static_cast<double>(c_.size[k]);
+    if (g_.weight.empty())
+      Rows<true>(x, y);
+    else
+      Rows<false>(x, y);
+    if (found_.cols() > 0) {
+      const Eigen::Map<const Eigen::VectorXd> in(x, g_.n);
+      Eigen::Map<Eigen::VectorXd> out(y, g_.n);
+      out.noalias() -= found_ * (2 * s_ * (found_.transpose() * in));
+    }
   }
 
  private:
+  // y := s (x - P x) - L x.
+  template <bool Unit>
+  void Rows(const double* x, double* y) const {
+    const int64_t* start = g_.start.data();
+    const int32_t* column = g_.column.data();
+    const double* weight = g_.weight.data();
+    const double* degree = g_.degree.data();
+    const int32_t* of = c_.of.data();
+    const bool one = mean_.size() == 1;
+    for (int64_t v = 0; v < g_.n; ++v) {
+      double near = 0;
+      for (int64_t k = start[v]; k < start[v + 1]; ++k)
+        near += Unit ? x[column[k]] : weight[k] * x[column[k]];
+      y[v] = s_ * (x[v] - mean_[one ? 0 : static_cast<size_t>(of[v])]) - degree[v] * x[v] + near;
+    }
+  }
+
   const Weighted& g_;
-  double shift_;
+  const Components& c_;
+  const Eigen::MatrixXd& found_;
+  double s_;
+  mutable std::vector<double> mean_;  // per component
 };
 
-// Eigenpairs of L off the constant vector: values ascending, vectors as columns.
+// Eigenpairs of L off the constant vector, values ascending: pair k's vector is the column
+// column[k] of vectors, or for column[k] < 0 the null vector -1 - column[k].
 struct Spectrum {
   std::vector<double> u;
+  std::vector<int64_t> column;
   Eigen::MatrixXd vectors;
+  const Components* components = nullptr;
+
+  Eigen::VectorXd Vector(int64_t k) const {
+    const int64_t c = column[static_cast<size_t>(k)];
+    return c >= 0 ? Eigen::VectorXd(vectors.col(c)) : NullVector(*components, -1 - c);
+  }
+  // Adds pairs (values in any order), keeping the values ascending.
+  void Add(const std::vector<double>& values, const Eigen::MatrixXd& more) {
+    const Eigen::Index had = vectors.cols();
+    vectors.conservativeResize(more.rows(), had + more.cols());
+    vectors.rightCols(more.cols()) = more;
+    for (size_t k = 0; k < values.size(); ++k) {
+      const auto at = std::upper_bound(u.begin(), u.end(), values[k]) - u.begin();
+      u.insert(u.begin() + at, values[k]);
+      column.insert(column.begin() + at, had + static_cast<int64_t>(k));
+    }
+  }
 };
 
 // Every eigenpair, densely: L + c J / n moves the constant vector's value to c, above the
@@ -103,30 +211,40 @@ Spectrum DenseSpectrum(const Weighted& g) {
   for (int64_t v = 0; v < n; ++v) {
     L(v, v) += g.degree[static_cast<size_t>(v)];
     for (int64_t k = g.start[static_cast<size_t>(v)]; k < g.start[static_cast<size_t>(v) + 1]; ++k)
-      L(v, g.column[static_cast<size_t>(k)]) -= g.weight[static_cast<size_t>(k)];
+      L(v, g.column[static_cast<size_t>(k)]) -= Weight(g, k);
   }
   const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eig(L);
   Spectrum s;
   s.u.assign(eig.eigenvalues().data(), eig.eigenvalues().data() + n - 1);
   s.vectors = eig.eigenvectors().leftCols(n - 1);
+  for (int64_t k = 0; k < n - 1; ++k) s.column.push_back(k);
   return s;
 }
 
-// The count smallest eigenpairs off the constant vector, iteratively; empty when the
-// solver did not converge.
-Spectrum IterativeSpectrum(const Weighted& g, int64_t count) {
-  const double shift = 2 * g.bound + 1;
-  ShiftedLaplacian op(g, shift);
-  const int64_t ncv = std::min<int64_t>(g.n, std::max<int64_t>(2 * count + 1, 20));
-  Spectra::SymEigsSolver<ShiftedLaplacian> eigs(op, count, ncv);
-  eigs.init();
+// The count smallest eigenpairs of L off its components' null vectors and the vectors
+// found before (which s holds), iteratively, added to s; false when the solver did not
+// converge. It stops
+// when the residual of each pair is at most 1e-12 times its value of B (which is at most
+// twice the bound): far below what the values and the vectors need.
+bool AddIterativePairs(const Weighted& g, const Components& c, int64_t count, Spectrum& s) {
+  const double shift = std::max(g.bound, 1e-300);
+  DeflatedLaplacian op(g, c, s.vectors, shift);
+  const int64_t ncv = std::min<int64_t>(g.n, std::max<int64_t>(2 * count + 1, kKrylovSize));
+  Spectra::SymEigsSolver<DeflatedLaplacian> eigs(op, count, ncv);
+  // A start of its own for each run: a run after another one started alike would miss
+  // the further vectors of a value found, the start having none of them.
+  std::mt19937_64 random(static_cast<uint64_t>(s.vectors.cols()) + 1);
+  Eigen::VectorXd start(g.n);
+  for (Eigen::Index v = 0; v < g.n; ++v)
+    start[v] = static_cast<double>(random() >> 11) * 0x1p-53 - 0.5;
+  eigs.init(start.data());
   eigs.compute(Spectra::SortRule::LargestAlge, 100000, 1e-12, Spectra::SortRule::LargestAlge);
-  Spectrum s;
-  if (eigs.info() != Spectra::CompInfo::Successful) return s;
+  if (eigs.info() != Spectra::CompInfo::Successful) return false;
   const Eigen::VectorXd values = eigs.eigenvalues();
-  s.vectors = eigs.eigenvectors();
-  for (Eigen::Index k = 0; k < values.size(); ++k) s.u.push_back(shift - values[k]);
-  return s;
+  std::vector<double> u;
+  for (Eigen::Index k = 0; k < values.size(); ++k) u.push_back(shift - values[k]);
+  s.Add(u, eigs.eigenvectors());
+  return true;
 }
 
 // The distinct values: group k holds the columns first[k] .. first[k + 1] - 1.
@@ -169,66 +287,105 @@ EigenLayoutResult ComputeEigenLayout(const net1& N, const EigenLayoutParams& par
     return r;
   }
   const double tolerance = 1e-8 * std::max(1.0, 2 * g.bound);
-  Spectrum s;
-  std::vector<int64_t> first;
-  if (n <= params.denseLimit) {
-    s = DenseSpectrum(g);
-    first = Groups(s.u, tolerance);
-  } else {
-    // Enough pairs that the e3-th distinct value is followed by another one (so that its
-    // multiplicity is complete), or all of them.
-    for (int64_t count = std::min<int64_t>(n - 1, e[2] + 4);; count = std::min<int64_t>(n - 1, 2 * count)) {
-      if (count >= n - 1 || n - 1 < 3) {
-        // As many as there are: the dense solver, where it fits.
-        if (n > 20 * static_cast<int64_t>(params.denseLimit)) {
-          r.message = kEigenNoSuchValue;
-          return r;
-        }
-        s = DenseSpectrum(g);
-        first = Groups(s.u, tolerance);
-        break;
-      }
-      s = IterativeSpectrum(g, count);
-      if (s.u.empty()) continue;
-      // Ascending u: the solver gives descending shift - u.
-      first = Groups(s.u, tolerance);
-      if (static_cast<int64_t>(first.size()) - 1 > e[2]) break;
-    }
-  }
-  const int64_t distinct = static_cast<int64_t>(first.size()) - 1;
-  if (e[2] > distinct) {
-    r.message = kEigenNoSuchValue;
-    return r;
-  }
   // The vectors: for each index, the next unused column of its group (index 0: the
-  // constant vector first).
+  // constant vector first). Of a spectrum that holds only the smallest values, a group
+  // may lack vectors of its value and the values may end too soon: what is lacking says
+  // the message if nothing more is found, and how many pairs of values up to which could
+  // still help.
+  struct Lacking {
+    const char* message = nullptr;  // nullptr: picked
+    int64_t pairs = 0;
+    double upTo = 0;
+  };
   Eigen::VectorXd out[3];
-  for (int j = 0; j < 3; ++j) {
-    int64_t taken = 0;
-    for (int i = 0; i < j; ++i) taken += e[i] == e[j];
-    if (e[j] == 0) {
-      if (taken == 0) {
-        out[j] = Eigen::VectorXd::Constant(n, 1.0 / std::sqrt(static_cast<double>(n)));
+  auto pick = [&](const Spectrum& s) -> Lacking {
+    const std::vector<int64_t> first = Groups(s.u, tolerance);
+    const int64_t distinct = static_cast<int64_t>(first.size()) - 1;
+    const double any = std::numeric_limits<double>::infinity();
+    if (e[2] > distinct)
+      return {kEigenNoSuchValue, e[2] - distinct + std::count(e, e + 3, e[2]) - 1, any};
+    for (int j = 0; j < 3; ++j) {
+      int64_t taken = 0;
+      for (int i = 0; i < j; ++i) taken += e[i] == e[j];
+      if (e[j] == 0) {
+        if (taken == 0) {
+          out[j] = Eigen::VectorXd::Constant(n, 1.0 / std::sqrt(static_cast<double>(n)));
+          r.values[j] = g.m;
+          continue;
+        }
+        // Further vectors of value m: those of the Laplacian value 0 off the constant.
+        if (distinct < 1 || std::fabs(s.u[0]) > tolerance)
+          return {kEigenTooFewVectors, 1, tolerance};
+        if (first[1] - first[0] < taken)
+          return {kEigenTooFewVectors, taken - (first[1] - first[0]), tolerance};
+        out[j] = s.Vector(first[0] + taken - 1);
         r.values[j] = g.m;
         continue;
       }
-      // Further vectors of value m: those of the Laplacian value 0 off the constant.
-      if (distinct < 1 || std::fabs(s.u[0]) > tolerance || first[1] - first[0] < taken) {
-        r.message = kEigenTooFewVectors;
+      const int64_t from = first[static_cast<size_t>(e[j] - 1)];
+      const int64_t size = first[static_cast<size_t>(e[j])] - from;
+      if (taken >= size)
+        return {kEigenTooFewVectors, taken - size + 1, s.u[static_cast<size_t>(from)] + tolerance};
+      out[j] = s.Vector(from + taken);
+      r.values[j] = g.m - s.u[static_cast<size_t>(from + taken)];
+    }
+    return {};
+  };
+  auto dense = [&]() {
+    const Lacking lacking = pick(DenseSpectrum(g));
+    r.message = lacking.message ? lacking.message : "";
+    return !lacking.message;
+  };
+  if (n <= params.denseLimit || n - 1 < 3) {
+    if (!dense()) return r;
+  } else {
+    // The null vectors of the components first, then as many pairs as the selection lacks,
+    // each time off those found before: so a value found once whose vectors are asked
+    // for again is looked for again.
+    const Components components = FindComponents(g);
+    Spectrum s;
+    s.components = &components;
+    for (int64_t j = 0; j + 1 < static_cast<int64_t>(components.size.size()); ++j) {
+      s.u.push_back(0);
+      s.column.push_back(-1 - j);
+    }
+    // The vectors found are kept, and the solver's basis is about twice as many: both
+    // within a memory budget.
+    const int64_t most = std::max<int64_t>(kKrylovSize, (int64_t{1} << 25) / n);
+    for (Lacking lacking = pick(s); lacking.message;) {
+      const int64_t left = n - 1 - static_cast<int64_t>(s.u.size());
+      if (left <= 0 || lacking.pairs >= left - 1) {
+        // Every pair: the dense solver, where it fits.
+        if (left > 0 && n <= 20 * static_cast<int64_t>(params.denseLimit)) {
+          if (!dense()) return r;
+          break;
+        }
+        r.message = lacking.message;
         return r;
       }
-      out[j] = s.vectors.col(first[0] + taken - 1);
-      r.values[j] = g.m;
-      continue;
+      if (s.vectors.cols() + lacking.pairs > most) {
+        r.message = lacking.message;
+        return r;
+      }
+      Spectrum more = s;
+      if (!AddIterativePairs(g, components, lacking.pairs, more)) {
+        lacking.pairs = 2 * lacking.pairs;  // not converged: more pairs, a larger basis
+        continue;
+      }
+      // Nothing new at or below the values that could help: the selection cannot be had.
+      double least = std::numeric_limits<double>::infinity();
+      for (size_t k = 0; k < more.u.size(); ++k)
+        if (more.column[k] >= s.vectors.cols()) least = std::min(least, more.u[k]);
+      if (least > lacking.upTo) {
+        r.message = lacking.message;
+        return r;
+      }
+      s = std::move(more);
+      lacking = pick(s);
+      // Values still too few: at least twice the pairs next time.
+      if (lacking.message && std::isinf(lacking.upTo))
+        lacking.pairs = std::max<int64_t>(lacking.pairs, s.vectors.cols());
     }
-    const int64_t from = first[static_cast<size_t>(e[j] - 1)];
-    const int64_t size = first[static_cast<size_t>(e[j])] - from;
-    if (taken >= size) {
-      r.message = kEigenTooFewVectors;
-      return r;
-    }
-    out[j] = s.vectors.col(from + taken);
-    r.values[j] = g.m - s.u[static_cast<size_t>(from + taken)];
   }
   for (int j = 0; j < 3; ++j) {
     out[j].normalize();

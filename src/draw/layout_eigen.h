@@ -11,9 +11,10 @@
 //
 // The eigenpairs are computed to full precision: small networks by a dense symmetric
 // eigensolver, large ones by implicitly restarted Lanczos (with full reorthogonalisation)
-// on the shifted operator 2m I - L - 2m J, matrix-free over the lines. Both are
-// deterministic, so a run repeated gives the same layout; each vector's sign is fixed by
-// making its largest component positive.
+// on the shifted operator s I - L - s J / n (s a bound on L's values, J all ones),
+// matrix-free over the lines, for as few pairs as the selection can be taken from. Both
+// are deterministic, so a run repeated gives the same layout; each vector's sign is fixed
+// by making its largest component positive.
 #pragma once
 
 #include <cstdint>

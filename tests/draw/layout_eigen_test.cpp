@@ -117,6 +117,84 @@ TEST_F(EigenLayoutTest, LineValuesWeighTheLaplacian) {
   }
 }
 
+// The iterative solver takes as few pairs as the selection needs and asks for more when
+// the last value's group may be incomplete: on a network of three components (a weighted
+// path, a cycle with double values, an isolated vertex) it agrees with the dense solver on
+// every selection: the same message or the same values, and vectors that are unit
+// eigenvectors of their values (those of single values the dense ones themselves).
+TEST_F(EigenLayoutTest, IterativeSolverAgreesWithTheDenseOneAcrossComponents) {
+  struct Line {
+    int32_t a, b;
+    double value;
+  };
+  std::vector<Line> lines;
+  for (int32_t v = 1; v < 30; ++v) lines.push_back({v, v + 1, 1.0 + v % 4});
+  for (int32_t k = 0; k < 20; ++k) lines.push_back({31 + k, 31 + (k + 1) % 20, 2});
+  // Laplacian values off the constant, 's': 0 (twice), 0.021, 0.083, 0.185, 0.196 (twice),
+  // 0.323, ...
+  struct Case {
+    char mode;
+    int32_t e1, e2, e3;
+    bool single;          // every index a single value
+    const char* message;  // nullptr: a layout
+  } cases[] = {
+      {'s', 2, 3, 4, true, nullptr},   {'s', 1, 2, 3, false, nullptr},
+      {'s', 1, 1, 2, false, nullptr},  {'s', 0, 0, 0, false, nullptr},
+      {'s', 5, 5, 6, false, nullptr},  {'s', 4, 5, 5, false, nullptr},
+      {'d', 2, 3, 4, true, nullptr},   {'n', 0, 1, 1, false, nullptr},
+      {'s', 1, 1, 1, false, kEigenTooFewVectors}, {'s', 4, 4, 5, false, kEigenTooFewVectors},
+      {'s', 1, 2, 50, false, kEigenNoSuchValue},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(1, k.mode) + " " + std::to_string(k.e1) + " " + std::to_string(k.e2) +
+                 " " + std::to_string(k.e3));
+    Network(51);
+    for (const Line& l : lines) Edge(l.a, l.b, l.value);
+    Arc(3, 3, 5);  // counts in m only
+    const EigenLayoutResult dense = Run(k.e1, k.e2, k.e3, k.mode);
+    const EigenLayoutResult iterative = Run(k.e1, k.e2, k.e3, k.mode, 0);
+    if (k.message) {
+      EXPECT_FALSE(dense.ok);
+      EXPECT_EQ(dense.message, k.message);
+      EXPECT_FALSE(iterative.ok);
+      EXPECT_EQ(iterative.message, k.message);
+      continue;
+    }
+    ASSERT_TRUE(dense.ok) << dense.message;
+    ASSERT_TRUE(iterative.ok) << iterative.message;
+    EXPECT_EQ(iterative.m, dense.m);
+    const std::vector<double>* vectors[3] = {&iterative.x, &iterative.y, &iterative.z};
+    const std::vector<double>* denseVectors[3] = {&dense.x, &dense.y, &dense.z};
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_NEAR(iterative.values[j], dense.values[j], 1e-9) << j;
+      const std::vector<double>& x = *vectors[j];
+      // L x, with the weights of the mode.
+      std::vector<double> lx(52, 0.0);
+      for (const Line& l : lines) {
+        const double w = k.mode == 'n' ? 1 : k.mode == 's' ? l.value : 1 / l.value;
+        lx[l.a] += w * (x[l.a] - x[l.b]);
+        lx[l.b] += w * (x[l.b] - x[l.a]);
+      }
+      const double u = iterative.m - iterative.values[j];
+      double norm = 0, residual = 0;
+      for (int32_t v = 1; v <= 51; ++v) {
+        norm += x[v] * x[v];
+        residual += (lx[v] - u * x[v]) * (lx[v] - u * x[v]);
+        if (k.single) {
+          EXPECT_NEAR(x[v], (*denseVectors[j])[v], 1e-7) << j << " " << v;
+        }
+      }
+      EXPECT_NEAR(norm, 1, 1e-12) << j;
+      EXPECT_LT(std::sqrt(residual), 1e-8) << j;
+      for (int i = 0; i < j; ++i) {
+        double dot = 0;
+        for (int32_t v = 1; v <= 51; ++v) dot += x[v] * (*vectors[i])[v];
+        EXPECT_NEAR(dot, 0, 1e-8) << i << " " << j;
+      }
+    }
+  }
+}
+
 // Selections without a layout: the messages, and nothing else.
 TEST_F(EigenLayoutTest, SelectionsWithoutALayoutSayWhy) {
   struct Case {
