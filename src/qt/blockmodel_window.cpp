@@ -316,7 +316,14 @@ void BlockmodelQtWindow::Sync() {
   FillList(inModel_, w.inModel);
   if (available_->count() == 0) FillList(available_, AvailableItems(w));
   setVisible(w.visible);
-  Fit();
+  // A set-up that shows other controls (or another grid) grows the window to them; other
+  // changes leave the size the user gave it.
+  const std::array<int, 8> shown = {w.gridVisible, w.editorVisible, w.constraintsVisible, w.countsVisible,
+                                    w.optionsVisible, w.saveVisible, w.gridRows, w.gridCols};
+  if (shown != shown_) {
+    shown_ = shown;
+    Fit();
+  }
   syncing_ = false;
 }
 

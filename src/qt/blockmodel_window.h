@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -51,6 +53,7 @@ class BlockmodelQtWindow : public QWidget {
 
   bool two_;
   bool syncing_ = false;
+  std::array<int, 8> shown_{-1};  // the controls shown at the last Sync
   QComboBox* combo_;
   QPushButton *repetitions_, *clusters_, *colClusters_, *run_, *fast_, *save_, *penalty_, *minSize_;
   QCheckBox *ignoreDiagonal_, *trace_;

@@ -124,6 +124,14 @@ TEST_F(BlockmodelQtLookTest, StoredSizeWideningConstraintsAndColours) {
   EXPECT_EQ(window.width() - group->geometry().right(), margin);
   ASSERT_TRUE(WriteSettingsFile(TempPath("after.ini"), false));
   EXPECT_NE(ReadFile(TempPath("after.ini")).find("Form1m.Width 1180\n"), std::string::npos);
+  // A size the user gives, smaller than the controls would like, stays while the same
+  // controls are shown.
+  const QSize user(1180, window.minimumSizeHint().height());
+  ASSERT_LT(user.height(), window.sizeHint().height());
+  window.resize(user);
+  BlockmodelErrorTypeClick(false, 1);
+  window.Sync();
+  EXPECT_EQ(window.size(), user);
   // The image grid: two columns of 100 and rows of 22 between lines of 2.
   EXPECT_EQ(window.Grid()->width(), 3 * 2 + 2 * 100);
   EXPECT_EQ(window.Grid()->height(), 3 * 2 + 2 * 22);
