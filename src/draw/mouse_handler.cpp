@@ -31,12 +31,8 @@ constexpr TColor kRadiusColour = 0x008000;  // dark green
 // The network the mouse works on: current, with vertex records, 1..MaxVerticesToDraw
 // vertices, and no drawing running.
 net1* MouseNetwork() {
-  net1* N = CurrentNetwork;
-  if (!N || N->dimen < 1 || N->dimen > Options().MaxVerticesToDraw || Drawing().Busy) return nullptr;
-  if (N->vd.size() <= static_cast<size_t>(N->dimen)) return nullptr;
-  for (int32_t v = 1; v <= N->dimen; ++v)
-    if (!N->vd[v]) return nullptr;
-  return N;
+  net1* N = LaidOutNetwork(true);
+  return N && !Drawing().Busy ? N : nullptr;
 }
 
 // The partition drawn: current, of the network's dimension, while DrawWithPartition.
