@@ -280,7 +280,7 @@ bool RunKamadaKawai(net1& N, Kind kind, std::vector<FixedVertex> fixed) {
   if (kind == Kind::Fixed)
     for (int32_t v = 1; v <= n; ++v) P->p[v] = std::abs(P->p[v]);
   WriteLayout(N, c);
-  if (kind != Kind::List && !DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, true);
+  if (kind != Kind::List) DrawLaidOut(true);
   return true;
 }
 
@@ -589,7 +589,7 @@ bool ZHalf() { return SetLayoutZHalf(); }
 bool TileComponentsItem(CommandRun&) {
   const net1* N = LaidOutNetwork(true);
   if (!N || !N->l || !TileComponents(1, true)) return false;
-  if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, true);
+  DrawLaidOut(true);
   return true;
 }
 
@@ -819,6 +819,10 @@ net1* LaidOutNetwork(bool drawn) {
   for (int32_t v = 1; v <= N->dimen; ++v)
     if (!N->vd[static_cast<size_t>(v)]) return nullptr;
   return N;
+}
+
+void DrawLaidOut(bool show) {
+  if (!DrawWindowOff) DrawNetwork(Drawing().MarkVerticesUsing, show);
 }
 
 clu1* EqualPartition(const net1& N) {

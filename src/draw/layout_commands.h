@@ -22,6 +22,9 @@ namespace omrex {
 // The current network when its layout can be read and changed: at least one vertex, each
 // with its record, and with drawn set at most MaxVerticesToDraw of them; null otherwise.
 net1* LaidOutNetwork(bool drawn = false);
+// The current network drawn as it now lies (DrawNetwork with the label mode in force; show:
+// the window brought up); nothing while the window is off.
+void DrawLaidOut(bool show);
 // The current partition when it has N's size; otherwise the warning "Network and Partition
 // of equal size needed." and null.
 clu1* EqualPartition(const net1& N);

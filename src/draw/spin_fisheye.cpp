@@ -53,10 +53,6 @@ void FocusOf(const LayoutCoords& c, int32_t v, double& fx, double& fy) {
   }
 }
 
-void DrawShown() {
-  if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, true);
-}
-
 // ---------------------------------------------------------------- the items
 
 bool SpinItem(CommandRun&) {
@@ -158,12 +154,12 @@ bool Spin3DLayout(int32_t angle, double step) {
   const double sign = angle < 0 ? -1.0 : 1.0;
   for (int64_t k = 0; k < count; ++k) {
     Rotate(*N, axis, sign * step);
-    if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, false);
+    DrawLaidOut(false);
   }
   if (angle != 0) {
     const double q = static_cast<double>(angle) / step;
     Rotate(*N, axis, (q - std::trunc(q)) * step);
-    if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, false);
+    DrawLaidOut(false);
   }
   WriteSessionLog(Rot3DLog{N->oznaka_tabele, axis.x, axis.y, axis.z, angle, step}.Format());
   return true;
@@ -258,13 +254,13 @@ bool FisheyeCommand(bool cartesian) {
     LayoutCoords c = saved;
     ApplyFisheye(c, cartesian, d, fx, fy);
     WriteLayout(*N, c);
-    DrawShown();
+    DrawLaidOut(true);
     if (AskYesNo("Keep these coordinates?")) {
       WriteSessionLog(FisheyeLog{cartesian, N->oznaka_tabele, LogReal(d, 5), fx, fy}.Format());
       return true;
     }
     WriteLayout(*N, saved);
-    DrawShown();
+    DrawLaidOut(true);
   }
 }
 

@@ -80,11 +80,6 @@ std::vector<int32_t> ClusterMembers(const skupina* S, int32_t limit) {
   return out;
 }
 
-// The network drawn after a layout, unless the window is off.
-void ShowLayout() {
-  if (!DrawWindowOff) DrawNetwork(St().MarkVerticesUsing, true);
-}
-
 // A report block opened on first use, so that a refused command leaves none.
 class LazyReport {
  public:
@@ -159,7 +154,7 @@ bool PivotMdsCommand(int32_t count, bool is3D) {
   const int32_t number = count > 0 ? count : (CurrentCluster ? CurrentCluster->oznaka_tabele : 0);
   WriteSessionLog(LayoutObjectLog{std::string(keyword), N->oznaka_tabele, number}.Format());
   report.Close();
-  ShowLayout();
+  DrawLaidOut(true);
   return true;
 }
 

@@ -302,7 +302,7 @@ bool RunVosMapping(int dimension, int32_t restarts, int32_t iterations, bool che
     laidOut = true;
   }
   EndReport();
-  if (!DrawWindowOff) DrawNetwork(Drawing().MarkVerticesUsing, true);
+  DrawLaidOut(true);
   return laidOut;
 }
 
