@@ -103,16 +103,25 @@ N3=${N3:-100000}
 M3=${M3:-1000000}
 PROGRAM3="$BUILD/bench/clustering3_net"
 bench_require "$PROGRAM3" "$BUILD" clustering3_net
-FILE3="$BUILD/bench-data/random_${N3}_${M3}.net"
-if [ ! -s "$FILE3" ]; then
-  echo "generating $FILE3 ..." >&2
-  "$PY" - "$FILE3" "$N3" "$M3" <<'PYEOF'
+# A simple graph of N vertices and M edges, generated once into FILE: uniformly random
+# pairs, or with a GROUP size, 90% of the edges inside groups of that many consecutive
+# vertices.
+simple_graph() {  # file, n, m, group size (0: none)
+  [ -s "$1" ] && return
+  echo "generating $1 ..." >&2
+  "$PY" - "$@" <<'PYEOF'
 import os, sys
 import numpy as np
-path, n, m = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+path, n, m, size = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 rng = np.random.default_rng(20261213)
-a = rng.integers(1, n + 1, 2 * m)
-b = rng.integers(1, n + 1, 2 * m)
+if size:
+    a = rng.integers(0, n, 2 * m)
+    inside = rng.random(2 * m) < 0.9
+    b = np.where(inside, (a // size) * size + rng.integers(0, size, 2 * m), rng.integers(0, n, 2 * m))
+    a, b = a + 1, b + 1
+else:
+    a = rng.integers(1, n + 1, 2 * m)
+    b = rng.integers(1, n + 1, 2 * m)
 lo, hi = np.minimum(a, b), np.maximum(a, b)
 pairs = np.unique(np.column_stack((lo, hi))[lo != hi], axis=0)
 pairs = pairs[rng.permutation(len(pairs))[:m]]
@@ -121,7 +130,9 @@ with open(path + ".part", "w") as f:
     np.savetxt(f, pairs, fmt="%d")
 os.replace(path + ".part", path)
 PYEOF
-fi
+}
+FILE3="$BUILD/bench-data/random_${N3}_${M3}.net"
+simple_graph "$FILE3" "$N3" "$M3" 0
 MOTIFS='
 import sys, time
 import igraph
@@ -168,25 +179,7 @@ MC=${MC:-1000000}
 GC=${GC:-1000}
 C4RUNS=${C4RUNS:-1}
 FILEC="$BUILD/bench-data/clustered_${NC}_${MC}_${GC}.net"
-if [ ! -s "$FILEC" ]; then
-  echo "generating $FILEC ..." >&2
-  "$PY" - "$FILEC" "$NC" "$MC" "$GC" <<'PYEOF'
-import os, sys
-import numpy as np
-path, n, m, size = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
-rng = np.random.default_rng(20261213)
-a = rng.integers(0, n, 2 * m)
-inside = rng.random(2 * m) < 0.9
-b = np.where(inside, (a // size) * size + rng.integers(0, size, 2 * m), rng.integers(0, n, 2 * m))
-lo, hi = np.minimum(a, b) + 1, np.maximum(a, b) + 1
-pairs = np.unique(np.column_stack((lo, hi))[lo != hi], axis=0)
-pairs = pairs[rng.permutation(len(pairs))[:m]]
-with open(path + ".part", "w") as f:
-    f.write("*Vertices %d\n*Edges\n" % n)
-    np.savetxt(f, pairs, fmt="%d")
-os.replace(path + ".part", path)
-PYEOF
-fi
+simple_graph "$FILEC" "$NC" "$MC" "$GC"
 cat "$FILEC" >/dev/null
 crun() {  # runs, fragment, size
   local r

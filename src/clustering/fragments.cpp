@@ -187,6 +187,8 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
       const FragmentLine& L = fl[At(i)];
       const int32_t x = M[At(L.anchor)];
       const bool closing = farMapped[At(i)];
+      const FragmentLine* next = i + 1 < s ? &fl[At(i + 1)] : nullptr;
+      const int32_t nextSlot = next ? markSlot[At(i + 1)] : -1;
       if (fresh) {
         if (!closing) M[At(L.far)] = 0;
         position[At(i)] = closing && !mayMeet(markSlot[At(i)], x, M[At(L.far)]) ? A->end(x) : A->begin(x);
@@ -197,7 +199,16 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
       for (int64_t& p = position[At(i)]; p < A->end(x);) {
         const AdjacencyEntry& e = A->entry(p++);
         const int32_t z = e.other();
-        if (closing ? M[At(L.far)] != z : !o.repeatingAllowed && taken(i, z)) continue;
+        if (closing) {
+          if (M[At(L.far)] != z) continue;
+        } else {
+          // A next line that closes a cycle and can find no line makes z a dead end.
+          if (nextSlot >= 0) {
+            M[At(L.far)] = z;
+            if (!mayMeet(nextSlot, M[At(next->anchor)], M[At(next->far)])) continue;
+          }
+          if (!o.repeatingAllowed && taken(i, z)) continue;
+        }
         if (e.edge() != L.edge) continue;
         if (!L.edge && !(L.leavesAnchor ? e.out() : e.in())) continue;
         const uint32_t id = e.id();
@@ -211,9 +222,7 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
         if (used) continue;
         if (!compatible(z, L.far)) continue;
         M[At(L.far)] = z;
-        // A next line that closes a cycle and can find no line is a dead end already.
-        if (i + 1 < s && farMapped[At(i + 1)] &&
-            !mayMeet(markSlot[At(i + 1)], M[At(fl[At(i + 1)].anchor)], M[At(fl[At(i + 1)].far)]))
+        if (closing && nextSlot >= 0 && !mayMeet(nextSlot, M[At(next->anchor)], M[At(next->far)]))
           continue;
         candidate[At(i)] = id;
         accepted = true;
