@@ -211,6 +211,11 @@ void DrawWindow::keyPressEvent(QKeyEvent* e) {
 void DrawWindow::SyncMenus() {
   if (menus_) menus_->Refresh();
   PlaceScrollBars();
+  // The fish-eye view that follows the mouse shows the four-way move cursor.
+  if (DrawWindowOptions().Fisheye2Tag < 0)
+    view_->setCursor(Qt::SizeAllCursor);
+  else
+    view_->unsetCursor();
 }
 
 void DrawWindow::PlaceScrollBars() {

@@ -284,6 +284,7 @@ TEST_F(DrawWindowTest, KarateTurnedAndSeenThroughTheFisheyes) {
     QCoreApplication::sendEvent(Win().View(), &move);
   };
   ASSERT_TRUE(Win().RunItem("Cartesian2"));
+  EXPECT_EQ(Win().View()->cursor().shape(), Qt::SizeAllCursor);
   hover(At(CurrentNetwork->vd[34]->x, CurrentNetwork->vd[34]->y));
   EXPECT_NE(SaveShot(Win(), ScreenshotPath(TempPath(""), "karate_fisheye_window.png")), QImage());
   EXPECT_NE(Shot("karate_fisheye.png"), turned);
@@ -295,6 +296,7 @@ TEST_F(DrawWindowTest, KarateTurnedAndSeenThroughTheFisheyes) {
   EXPECT_GT(vertexPixels, 34 * 20);
   EXPECT_EQ(layout(), before);
   ASSERT_TRUE(Win().RunItem("Exit1"));
+  EXPECT_EQ(Win().View()->cursor().shape(), Qt::ArrowCursor);
   EXPECT_EQ(Shot("karate_fisheye_left.png"), turned);
 
   // The fixed fish-eye about vertex 1, kept.
