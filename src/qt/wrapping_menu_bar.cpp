@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QActionEvent>
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
 #include <algorithm>
@@ -14,9 +18,41 @@ namespace omrex {
 
 // ---------------------------------------------------------------- MenuBarRow
 
+namespace {
+
+// Paints the items of a bar in the bold font their option carries (a menu that is the
+// window's default item), as a drop-down menu paints its default item; the rest as the
+// application's style does.
+class BoldItemStyle : public QProxyStyle {
+ public:
+  BoldItemStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuBarItem || item == nullptr || !item->font.bold() || painter == nullptr) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    painter->save();
+    painter->setFont(item->font);
+    QProxyStyle::drawControl(element, option, painter, widget);
+    painter->restore();
+  }
+};
+
+}  // namespace
+
 MenuBarRow::MenuBarRow(QWidget* parent) : QMenuBar(parent) {
   // The rows are the window's own bar; a desktop's global menu would show only one of them.
   setNativeMenuBar(false);
+  auto* style = new BoldItemStyle;
+  style->setParent(this);
+  setStyle(style);
+}
+
+void MenuBarRow::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
+  QMenuBar::initStyleOption(option, action);
+  if (action->font().bold()) option->font = action->font();
 }
 
 int MenuBarRow::ItemWidth(QAction* action) const {

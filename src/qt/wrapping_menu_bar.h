@@ -25,6 +25,10 @@ class MenuBarRow : public QMenuBar {
   int ItemWidth(QAction* action) const;
   // The width a row of these items needs, its margins and spacing included.
   int RowWidth(const std::vector<QAction*>& items) const;
+
+ protected:
+  // A menu that is its window's default item carries its bold font into the option.
+  void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 };
 
 class WrappingMenuBar : public QWidget {

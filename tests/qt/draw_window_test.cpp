@@ -31,6 +31,7 @@
 #include "qt/options_window.h"
 #include "qt/qpainter_canvas.h"
 #include "qt/qt_text.h"
+#include "qt/wrapping_menu_bar.h"
 #include "ui/colour_panels.h"
 #include "ui/draw_window_menu.h"
 
@@ -283,7 +284,22 @@ TEST_F(DrawWindowTest, KarateTurnedAndSeenThroughTheFisheyes) {
     QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Win().View(), &move);
   };
+  // The FishEye menu in the bar: its ink, bold while the view is on (its default item).
+  const auto ink = [this] {
+    auto* bar = qobject_cast<WrappingMenuBar*>(Win().menuWidget());
+    QAction* fish = Win().Menus()->Action("Fisheye2");
+    MenuBarRow* row = bar != nullptr ? bar->RowOf(fish) : nullptr;
+    if (row == nullptr) return -1;
+    const QImage item = row->grab(row->actionGeometry(fish)).toImage();
+    item.save(Qs(ScreenshotPath(TempPath(""), fish->font().bold() ? "fisheye_item_bold.png" : "fisheye_item.png")));
+    int dark = 0;
+    for (int y = 0; y < item.height(); ++y)
+      for (int x = 0; x < item.width(); ++x) dark += QColor(item.pixel(x, y)).lightness() < 128;
+    return dark;
+  };
+  const int plain = ink();
   ASSERT_TRUE(Win().RunItem("Cartesian2"));
+  EXPECT_GT(ink(), plain + plain / 5);
   EXPECT_EQ(Win().View()->cursor().shape(), Qt::SizeAllCursor);
   hover(At(CurrentNetwork->vd[34]->x, CurrentNetwork->vd[34]->y));
   EXPECT_NE(SaveShot(Win(), ScreenshotPath(TempPath(""), "karate_fisheye_window.png")), QImage());
