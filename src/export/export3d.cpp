@@ -91,21 +91,31 @@ bool PlaceLineBody(Point3 head, Point3 tail, LineBody& body) {
   return true;
 }
 
-std::string FW(double x, int width, int decimals) {
+namespace {
+// The text of x in buffer when it fits there (the common case); 0 otherwise.
+size_t FixedOnStack(double x, int decimals, char (&buffer)[64]) {
   if (x == 0.0) x = 0.0;  // no "-0"
-  // The common case formatted on the stack; what does not fit goes the long way.
+  if (!(std::fabs(x) < 1e15) || decimals < 0 || decimals > 20) return 0;
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
+  return r.ec == std::errc() ? static_cast<size_t>(r.ptr - buffer) : 0;
+}
+}  // namespace
+
+std::string FW(double x, int width, int decimals) {
   char buffer[64];
-  if (std::fabs(x) < 1e15 && decimals >= 0 && decimals <= 20) {
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);
-    if (r.ec == std::errc()) {
-      const size_t length = static_cast<size_t>(r.ptr - buffer);
-      std::string out;
-      if (width > 0 && length < static_cast<size_t>(width)) out.assign(static_cast<size_t>(width) - length, ' ');
-      out.append(buffer, length);
-      return out;
-    }
-  }
-  return RealStr(x, width, decimals);
+  const size_t length = FixedOnStack(x, decimals, buffer);
+  if (length == 0) return RealStr(x == 0.0 ? 0.0 : x, width, decimals);
+  std::string out;
+  if (width > 0 && length < static_cast<size_t>(width)) out.assign(static_cast<size_t>(width) - length, ' ');
+  out.append(buffer, length);
+  return out;
+}
+
+void AppendF(std::string& out, double x, int decimals) {
+  char buffer[64];
+  const size_t length = FixedOnStack(x, decimals, buffer);
+  if (length == 0) out += RealStr(x == 0.0 ? 0.0 : x, 0, decimals);
+  else out.append(buffer, length);
 }
 std::string F(double x, int decimals) { return FW(x, 0, decimals); }
 

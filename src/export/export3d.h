@@ -89,6 +89,8 @@ bool PlaceLineBody(Point3 head, Point3 tail, LineBody& body);
 // Fixed-point texts: decimals digits, no padding (F) or right-aligned in width (FW).
 std::string F(double x, int decimals);
 std::string FW(double x, int width, int decimals);
+// F's text appended to out (for lines built piece by piece in one buffer).
+void AppendF(std::string& out, double x, int decimals);
 
 // "r g b", each channel / 255 with 4 decimals.
 inline std::string ColourText(TColor c) { return ColorToRgbFractions(c); }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <optional>
 
 #include "export/export3d_log.h"
 #include "model/core/network.h"
@@ -22,19 +24,43 @@ struct X3dWriter {
   const DrawScene& s;
   ExportFile& f;
   double vertexSize, lineSize;
-  std::string colour;  // the colour text of the shape being written
   double widthFactor = 1.0;
+  // The appearance line of the colour of the shape being written, made again only when the
+  // colour changes; the line being built, its buffer kept from line to line.
+  std::optional<TColor> colour;
+  std::string appearance;
+  std::string line;
+  std::string rotation;  // the text of the rotation of the line being written
 
-  void Appearance() { f.Line("    <Appearance><Material diffuseColor=" + Q(colour) + "/></Appearance> "); }
+  void SetColour(TColor c) {
+    if (colour == c) return;
+    colour = c;
+    appearance = "    <Appearance><Material diffuseColor=" + Q(ColourText(c)) + "/></Appearance> ";
+  }
+  void Appearance() { f.Line(appearance); }
+  // line + the numbers, blank-separated, each with the given decimals.
+  void AppendNumbers(std::initializer_list<double> numbers, int decimals) {
+    bool first = true;
+    for (double x : numbers) {
+      if (!first) line += ' ';
+      first = false;
+      AppendF(line, x, decimals);
+    }
+  }
   void TextAppearance(TColor c) {
     f.Line("    <Appearance> <Material diffuseColor=" + Q(ColourText(c)) + "/> </Appearance>");
   }
-  void Translation(Point3 at, const double* rotation) {
-    std::string line = "  <Transform translation='" + F(at.x, 5) + " " + F(at.y, 5) + " " + F(at.z, 5) + "'";
-    if (rotation)
-      line += " rotation='" + F(rotation[0], 5) + " " + F(rotation[1], 5) + " " + F(rotation[2], 5) + " " +
-              F(rotation[3], 5) + "'";
-    f.Line(line + ">");
+  // The Transform of a shape at the given place, turned by the rotation's text (a line's
+  // body and its arrow share one) unless that is empty.
+  void Translation(Point3 at, std::string_view rotation = {}) {
+    line.assign("  <Transform translation='");
+    AppendNumbers({at.x, at.y, at.z}, 5);
+    if (!rotation.empty()) {
+      line += "' rotation='";
+      line += rotation;
+    }
+    line += "'>";
+    f.Line(line);
   }
   std::string FontStyle(double size, std::string_view style = {}) {
     return "> <FontStyle family=" + Q(XmlEscape(s.fontName)) + " size=" + Q(F(size / 40, 4)) +
@@ -110,23 +136,37 @@ struct X3dWriter {
         text = RealStr(l->val, 0, s.settings->DecimalPlaces);
       }
       if (!text.empty()) f.Line("  <Anchor description=" + Q(text) + ">");
-      Translation(body.mid, body.rotation);
+      rotation.clear();
+      for (int k = 0; k < 4; ++k) {
+        if (k > 0) rotation += ' ';
+        AppendF(rotation, body.rotation[k], 5);
+      }
+      Translation(body.mid, rotation);
       // The arc's own ends: from its tail to the vertex it points to.
       const int32_t from = l->edge ? l->i : (l->smer ? l->i : l->j);
       const int32_t to = l->edge ? l->j : (l->smer ? l->j : l->i);
-      f.Line(std::string("  <Shape>              <!-- ") + (l->edge ? "Edge " : "Arc ") + IntStr(from) +
-             (l->edge ? "-" : ".") + IntStr(to) + " -->");
+      line.assign(l->edge ? "  <Shape>              <!-- Edge " : "  <Shape>              <!-- Arc ");
+      line += IntStr(from);
+      line += l->edge ? '-' : '.';
+      line += IntStr(to);
+      line += " -->";
+      f.Line(line);
       const TColor fallback = l->edge ? st.EdgeColor : st.ArcColor;
       TColor c = fallback;
       if (o.Greyscale1) c = ColorNameToTColor(GrayLevelName(l->val, valueMax), fallback);
       else if (l->edge ? o.RelationNumber1 : o.RelationNumber2) c = ClassColour(l->nnum, s.settings->RelationColors);
       else if (l->opis) c = OptionColor(" c ", label, fallback);
-      colour = ColourText(c);
+      SetColour(c);
       Appearance();
       if (o.DifferentWidths2) widthFactor = l->val;
       else if (auto w = WordAfter(label, " w ")) widthFactor = ValDouble(*w);
       const double r = 0.5 * widthFactor * lineSize;
-      f.Line("    <Cylinder radius=" + Q(F(std::fabs(r), 5)) + " height=" + Q(F(body.length, 5)) + "/>");
+      line.assign("    <Cylinder radius='");
+      AppendF(line, std::fabs(r), 5);
+      line += "' height='";
+      AppendF(line, body.length, 5);
+      line += "'/>";
+      f.Line(line);
       f.Line("  </Shape>");
       if (!l->edge) {
         if (!o.Arrowsinthemiddle1) {
@@ -135,17 +175,21 @@ struct X3dWriter {
           Sizes(head, sx, sy);
           const double t = (std::max(sx, sy) + 0.5 * r) / body.length;
           const Point3 Q3{(1 - t) * A.x + t * B.x, (1 - t) * A.y + t * B.y, (1 - t) * A.z + t * B.z};
-          Translation(Q3, body.rotation);
+          Translation(Q3, rotation);
         }
         f.Line("  <Shape>");
         Appearance();
-        f.Line("    <Cone bottomRadius=" + Q(F(3 * std::fabs(ars * r), 5)) + " height=" +
-               Q(F(5 * std::fabs(ars * r), 5)) + "/>");
+        line.assign("    <Cone bottomRadius='");
+        AppendF(line, 3 * std::fabs(ars * r), 5);
+        line += "' height='";
+        AppendF(line, 5 * std::fabs(ars * r), 5);
+        line += "'/>";
+        f.Line(line);
         f.Line("  </Shape>");
       }
       f.Line("  </Transform>");
       if (!text.empty()) {
-        Translation(body.mid, nullptr);
+        Translation(body.mid);
         f.Line("  <Shape>");
         TextAppearance(OptionColor(" lc ", label, st.DrawFontLinesColor));
         double size = st.DrawFontSize;
@@ -187,9 +231,9 @@ struct X3dWriter {
       double sx = 0, sy = 0;
       Sizes(v, sx, sy);
       const Point3 P = VertexTo3D(*d);
-      Translation(P, nullptr);
-      colour = ColourText(s.partition ? ClassColour(s.partition->p[vi], s.settings->PartitionColors)
-                                      : OptionColor(" ic ", desc, st.VertexColor));
+      Translation(P);
+      SetColour(s.partition ? ClassColour(s.partition->p[vi], s.settings->PartitionColors)
+                            : OptionColor(" ic ", desc, st.VertexColor));
       enum { Sphere, Box, Cylinder, Cone } shape = Sphere;
       auto has = [&](std::string_view w) { return desc.find(w) != std::string_view::npos; };
       if (has(" box") || has(" house")) shape = Box;
@@ -223,7 +267,7 @@ struct X3dWriter {
       const bool marked = s.clusterMarks.empty() || s.clusterMarks[vi] != 0;
       if (anyMark && (!o.SelectedGroup1 || marked)) {
         const double fx = shape == Cone ? 0.5 : 1.0;
-        Translation({P.x + fx * sx, P.y, P.z}, nullptr);
+        Translation({P.x + fx * sx, P.y, P.z});
         f.Line("  <Shape>");
         if (o.SecondPartitionforFont1Visible && o.SecondPartitionforFont1 && s.secondPartition)
           TextAppearance(ClassColour(s.secondPartition->p[vi], s.settings->PartitionColors2));
@@ -270,7 +314,7 @@ bool ExportX3d(const Export3dParams& p) {
                true);
   if (!f.Open()) return false;
   const DrawScene s = Export3dScene(p.withPartition, p.withVector);
-  X3dWriter w{p, s, f, p.VertexSize(), p.LineSize(), {}};
+  X3dWriter w{p, s, f, p.VertexSize(), p.LineSize()};
   w.Head();
   if (p.drawArcs) w.LinePass(true);
   if (p.drawEdges) w.LinePass(false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include <unistd.h>
@@ -137,7 +138,9 @@ TEST_F(VrmlX3dTest, VrmlSpheresScaledByTwoVectors) {
   EXPECT_TRUE(Logged("E 1 VRML 0 3 2 \"" + TempPath("scaled.wrl") + "\" 1.000 1.000"));
   bool have = false;
   const std::string back = ReadBack(TempPath("scaled.wrl"), have);
-  if (have) EXPECT_EQ(Count(back, "Sphere {"), 2u) << back;
+  if (have) {
+    EXPECT_EQ(Count(back, "Sphere {"), 2u) << back;
+  }
 }
 
 TEST_F(VrmlX3dTest, FileNamesGetTheirExtension) {
@@ -216,6 +219,31 @@ TEST_F(VrmlX3dTest, X3dIsWellFormedWithAnyLabel) {
   }
   if (!HaveProgram("xmllint")) GTEST_SKIP() << "no xmllint";
   EXPECT_EQ(std::system(("xmllint --noout --nonet '" + file + "' 2> /dev/null").c_str()), 0);
+}
+
+// A small scene with coloured arcs, arrows, a labelled edge of its own width, partition
+// colours, shapes and a link, against the file it must give, byte for byte (the date masked).
+TEST_F(VrmlX3dTest, X3dGoldenScene) {
+  Square();
+  CurrentNetwork->vsebina = "Golden";
+  Describe(2, "box URL \"http://x.example/two\"");
+  Describe(3, "diamond");
+  Edge(1, 4, 1.5, "x l \"one-four\" c Red w 3 lc Blue fos 20");
+  Arc(2, 4, 2.0, "y c Green");
+  Partition({1, 2, 3, 1});
+  Drawing().DrawWithPartition = true;
+  DrawWindowOptions().No3 = false;
+  DrawWindowOptions().withLabels1 = true;
+  Export3dParams p = Params("golden");
+  p.vertexFactor = 1.25;
+  p.lineFactor = 0.75;
+  ASSERT_TRUE(ExportX3d(p));
+  std::string text = ReadFile(TempPath("golden.x3d"));
+  text = std::regex_replace(text, std::regex("<meta name='created' content='[^']*'/>"),
+                            "<meta name='created' content='(masked)'/>");
+  const std::string golden = ReadFile(DataPath("export_small.x3d"));
+  if (std::getenv("OMREX_WRITE_GOLDEN")) std::ofstream(DataPath("export_small.x3d"), std::ios::binary) << text;
+  EXPECT_EQ(text, golden);
 }
 
 TEST_F(VrmlX3dTest, X3dVertexShapes) {
