@@ -640,33 +640,35 @@ bool AppendItem(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
-// The first five fields of the picture and DRAW lines: the partition, the vector, the
-// second vector and the second and third partitions drawn.
-void ReplayShownObjects(int32_t partition, int32_t vector, int32_t secondVector,
-                        int32_t secondPartition, int32_t thirdPartition,
-                        const MacroSlotOffsets& o) {
+}  // namespace
+
+// The partition, the vector, the second vector and the second and third partitions of a
+// picture or DRAW line drawn again.
+void ReplayDrawnObjects(const ShownObjects& shown, const MacroSlotOffsets& o) {
   DrawState& s = St();
-  s.DrawWithPartition = partition > 0 && MapObject('C', partition, o.firstPartition);
-  s.DrawWithVector = vector > 0 && MapObject('V', vector, o.firstVector);
-  if (s.DrawWithVector && secondVector > 0) {
-    if (MapFurther(secondVector, FurtherObject::SecondVector, o.firstVector, true))
+  s.DrawWithPartition = shown.partition > 0 && MapObject('C', shown.partition, o.firstPartition);
+  s.DrawWithVector = shown.vector > 0 && MapObject('V', shown.vector, o.firstVector);
+  if (s.DrawWithVector && shown.secondVector > 0) {
+    if (MapFurther(shown.secondVector, FurtherObject::SecondVector, o.firstVector, true))
       MainSelectors().Drugivekt.visible = true;
     else
       CurrentSecondVector = nullptr;
   } else {
     CurrentSecondVector = nullptr;
   }
-  if (!MapFurther(secondPartition, FurtherObject::SecondPartition, o.firstPartition, true))
+  if (!MapFurther(shown.secondPartition, FurtherObject::SecondPartition, o.firstPartition, true))
     CurrentSecondPartition = nullptr;
-  if (!MapFurther(thirdPartition, FurtherObject::ThirdPartition, o.firstPartition, true))
+  if (!MapFurther(shown.thirdPartition, FurtherObject::ThirdPartition, o.firstPartition, true))
     CurrentThirdPartition = nullptr;
 }
+
+namespace {
 
 bool ReplayPicture(MacroLine& line, const MacroSlotOffsets& o) {
   PictureLog a;
   PictureLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  ReplayShownObjects(a.partition, a.vector, a.secondVector, a.secondPartition, a.thirdPartition, o);
+  if (!MapObject('N', a.shown.network, o.firstNetwork)) return false;
+  ReplayDrawnObjects(a.shown, o);
   DrawState& s = St();
   s.PictureFileName = a.fileName;
   s.DrawTag = 2;
@@ -913,16 +915,11 @@ WriteEncoding AppendEncoding(const std::string& fileName) {
 
 bool ExportFileWriteTest(const std::string& file) { return WriteTest(file); }
 void NoteExportDirectory(const std::string& file) { NoteExportDir(file); }
-void ReplayDrawnObjects(const DrawLog& shown, const MacroSlotOffsets& o) {
-  ReplayShownObjects(shown.partition, shown.vector, shown.secondVector, shown.secondPartition,
-                     shown.thirdPartition, o);
-}
-
 bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& o) {
   DrawLog a;
   DrawLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  ReplayDrawnObjects(a, o);
+  if (!MapObject('N', a.shown.network, o.firstNetwork)) return false;
+  ReplayDrawnObjects(a.shown, o);
   St().DrawTag = 2;
   Redraw(true);
   LogDrawCommand();
@@ -1027,27 +1024,20 @@ void ReportClusterSymbols(const std::string& title) {
 
 // ---------------------------------------------------------------- log lines
 
-std::string DrawLog::Format() const {
-  return LogLineStart('E', network, kKeyword) + " " + IntStr(partition) + " " + IntStr(vector) + " " +
-         IntStr(secondVector) + " " + IntStr(secondPartition) + " " + IntStr(thirdPartition);
-}
+std::string DrawLog::Format() const { return shown.LogText('E', kKeyword); }
 
 bool DrawLog::Parse(MacroLine& line, DrawLog& out) {
-  out.network = line.RecordedNumber();
-  out.partition = line.Int();
-  out.vector = line.Int();
-  out.secondVector = line.Int();
-  out.secondPartition = line.Int();
-  out.thirdPartition = line.Int();
+  out.shown = ShownObjects::Read(line);
   return true;
 }
 
-std::vector<DrawLog> DrawLog::Samples() { return {{2, 1, 0, 0, 0, 0}, {1, 3, 2, 5, 4, 6}}; }
+std::vector<DrawLog> DrawLog::Samples() { return {{{2, 1, 0, 0, 0, 0}}, {{1, 3, 2, 5, 4, 6}}}; }
 
 DrawLog CurrentDrawLog() {
-  DrawLog log;
+  DrawLog draw;
+  ShownObjects& log = draw.shown;
   const net1* N = CurrentNetwork;
-  if (!N) return log;
+  if (!N) return draw;
   const int32_t n = N->dimen;
   const DrawState& s = St();
   const DrawOptions& o = Opt();
@@ -1063,7 +1053,7 @@ DrawLog CurrentDrawLog() {
   if ((o.UseThirdPartitionforFontSize1 || o.UseThirdPartitionforColorofSymbols1) &&
       CurrentThirdPartition && CurrentThirdPartition->dimen == n)
     log.thirdPartition = CurrentThirdPartition->oznaka_tabele;
-  return log;
+  return draw;
 }
 
 void LogDrawCommand() {

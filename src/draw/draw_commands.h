@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "draw/colours.h"
+#include "draw/shown_objects.h"
 #include "model/commands/command_record.h"
 
 // The items of a record: the Draw window's component name, qualified by the window
@@ -50,11 +51,10 @@ std::optional<TColor> DrawColourOf(std::string_view item);
 void ReportClusterSymbols(const std::string& title);
 
 // ---------------------------------------------------------------- log lines
-// "E n DRAW p v v2 p2 p3" for the current drawing (0 for what it does not show).
+// "E n DRAW p v v2 p2 p3" for the current drawing.
 struct DrawLog {
   static constexpr std::string_view kKeyword = "DRAW";
-  int32_t network = 0;
-  int32_t partition = 0, vector = 0, secondVector = 0, secondPartition = 0, thirdPartition = 0;
+  ShownObjects shown;
 
   OMREX_LOG_ARGS(DrawLog);
 };
@@ -72,7 +72,7 @@ bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& offsets);
 // showed (its partition, vectors and second and third partitions).
 bool ExportFileWriteTest(const std::string& file);
 void NoteExportDirectory(const std::string& file);
-void ReplayDrawnObjects(const DrawLog& shown, const MacroSlotOffsets& offsets);
+void ReplayDrawnObjects(const ShownObjects& shown, const MacroSlotOffsets& offsets);
 
 // Appends the current network with its layout to a project file ("*Network" block and an
 // empty line; a file that does not exist is made) and logs "N n WNAPPEND "file" 0 (n)".

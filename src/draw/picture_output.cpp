@@ -171,22 +171,14 @@ bool WriteBmpFile(const std::string& fileName, int width, int height,
 // ---------------------------------------------------------------- the log line
 
 std::string PictureLog::Format() const {
-  std::string line = LogLineStart('E', network, jpeg ? kJpegKeyword : kBitmapKeyword) + " " +
-                     IntStr(partition) + " " + IntStr(vector) + " " + IntStr(secondVector) + " " +
-                     IntStr(secondPartition) + " " + IntStr(thirdPartition) + " \"" + fileName +
-                     "\"";
+  std::string line = shown.LogText('E', jpeg ? kJpegKeyword : kBitmapKeyword) + " \"" + fileName + "\"";
   if (jpeg) line += " " + IntStr(quality) + " " + IntStr(grey);
   return line;
 }
 
 bool PictureLog::Parse(MacroLine& line, PictureLog& out) {
   out.jpeg = line.Keyword() == kJpegKeyword;
-  out.network = line.RecordedNumber();
-  out.partition = line.Int();
-  out.vector = line.Int();
-  out.secondVector = line.Int();
-  out.secondPartition = line.Int();
-  out.thirdPartition = line.Int();
+  out.shown = ShownObjects::Read(line);
   out.fileName = line.FileField();
   if (out.jpeg) {
     out.quality = line.Int();
@@ -199,9 +191,9 @@ bool PictureLog::Parse(MacroLine& line, PictureLog& out) {
 }
 
 std::vector<PictureLog> PictureLog::Samples() {
-  return {{true, 1, 0, 0, 0, 0, 0, "picture.jpg", 100, 0},
-          {true, 3, 2, 1, 4, 5, 6, "/tmp/a b/karate.jpeg", 75, 1},
-          {false, 2, 1, 0, 0, 3, 0, "c:/pictures/net.bmp", 100, 0}};
+  return {{true, {1, 0, 0, 0, 0, 0}, "picture.jpg", 100, 0},
+          {true, {3, 2, 1, 4, 5, 6}, "/tmp/a b/karate.jpeg", 75, 1},
+          {false, {2, 1, 0, 0, 3, 0}, "c:/pictures/net.bmp", 100, 0}};
 }
 
 bool SavePicture(const RasterCanvas& picture, const std::string& fileName) {
@@ -216,17 +208,7 @@ bool SavePicture(const RasterCanvas& picture, const std::string& fileName) {
     ShowWarning("It is not possible to write to file " + fileName);
     return false;
   }
-  const DrawLog shown = CurrentDrawLog();
-  PictureLog log{jpeg,
-                 shown.network,
-                 shown.partition,
-                 shown.vector,
-                 shown.secondVector,
-                 shown.secondPartition,
-                 shown.thirdPartition,
-                 fileName,
-                 o.CompressionQuality1Tag,
-                 o.GreyScale2 ? 1 : 0};
+  const PictureLog log{jpeg, CurrentDrawLog().shown, fileName, o.CompressionQuality1Tag, o.GreyScale2 ? 1 : 0};
   WriteSessionLog(log.Format());
   return true;
 }

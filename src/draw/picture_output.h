@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw/canvas.h"
+#include "draw/shown_objects.h"
 #include "model/commands/command_record.h"
 
 namespace omrex {
@@ -31,8 +32,7 @@ struct PictureLog {
   static constexpr std::string_view kJpegKeyword = "JPEG";
   static constexpr std::string_view kBitmapKeyword = "BITMAP";
   bool jpeg = true;
-  int32_t network = 0;
-  int32_t partition = 0, vector = 0, secondVector = 0, secondPartition = 0, thirdPartition = 0;
+  ShownObjects shown;
   std::string fileName;
   int32_t quality = 100;
   int32_t grey = 0;

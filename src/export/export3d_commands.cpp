@@ -76,18 +76,11 @@ void ReplayShown(int32_t partition, int32_t vector, int32_t secondVector, const 
 bool ReplayScene(MacroLine& line, const MacroSlotOffsets& o) {
   Scene3dLog a;
   Scene3dLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  if (a.x3d) {
-    DrawLog shown;
-    shown.partition = a.partition;
-    shown.vector = a.vector;
-    shown.secondVector = a.secondVector;
-    shown.secondPartition = a.secondPartition;
-    shown.thirdPartition = a.thirdPartition;
-    ReplayDrawnObjects(shown, o);
-  } else {
-    ReplayShown(a.partition, a.vector, a.secondVector, o);
-  }
+  if (!MapObject('N', a.shown.network, o.firstNetwork)) return false;
+  if (a.x3d)
+    ReplayDrawnObjects(a.shown, o);
+  else
+    ReplayShown(a.shown.partition, a.shown.vector, a.shown.secondVector, o);
   const Export3dParams p = DrawingParams(a.fileName, a.vertexFactor, a.lineFactor);
   return a.x3d ? ExportX3d(p) : ExportVrml(p);
 }
@@ -239,8 +232,8 @@ const CommandRecord kRecords[] = {
 
 // ---------------------------------------------------------------- the log lines
 
-Shown3d Shown3dObjects(bool withPartition, bool withVector) {
-  Shown3d out;
+ShownObjects Shown3dObjects(bool withPartition, bool withVector) {
+  ShownObjects out;
   out.network = CurrentNetwork ? CurrentNetwork->oznaka_tabele : 0;
   if (withPartition && CurrentPartition) out.partition = CurrentPartition->oznaka_tabele;
   if (withVector && CurrentVector) {
@@ -252,21 +245,22 @@ Shown3d Shown3dObjects(bool withPartition, bool withVector) {
 
 
 std::string Scene3dLog::Format() const {
-  std::string line = LogLineStart('E', network, x3d ? kX3dKeyword : kVrmlKeyword) +
-                     ObjectsText(partition, vector, secondVector);
-  if (x3d) line += " " + IntStr(secondPartition) + " " + IntStr(thirdPartition);
-  return line + " \"" + fileName + "\" " + LogReal(vertexFactor, 3) + " " + LogReal(lineFactor, 3);
+  const std::string head = x3d ? shown.LogText('E', kX3dKeyword)
+                               : LogLineStart('E', shown.network, kVrmlKeyword) +
+                                     ObjectsText(shown.partition, shown.vector, shown.secondVector);
+  return head + " \"" + fileName + "\" " + LogReal(vertexFactor, 3) + " " + LogReal(lineFactor, 3);
 }
 
 bool Scene3dLog::Parse(MacroLine& line, Scene3dLog& out) {
   out.x3d = line.Keyword() == kX3dKeyword;
-  out.network = line.RecordedNumber();
-  out.partition = line.Int();
-  out.vector = line.Int();
-  out.secondVector = line.Int();
   if (out.x3d) {
-    out.secondPartition = line.Int();
-    out.thirdPartition = line.Int();
+    out.shown = ShownObjects::Read(line);
+  } else {
+    out.shown = {};
+    out.shown.network = line.RecordedNumber();
+    out.shown.partition = line.Int();
+    out.shown.vector = line.Int();
+    out.shown.secondVector = line.Int();
   }
   out.fileName = line.FileField();
   out.vertexFactor = line.RealKeepMinus();
@@ -275,9 +269,9 @@ bool Scene3dLog::Parse(MacroLine& line, Scene3dLog& out) {
 }
 
 std::vector<Scene3dLog> Scene3dLog::Samples() {
-  return {{false, 1, 0, 0, 0, 0, 0, "scene.wrl", 1.0, 1.0},
-          {false, 2, 3, 1, 2, 0, 0, "/tmp/a b/net.wrl", 13.333333333333334, 0.1},
-          {true, 1, 2, 3, 4, 5, 6, "net.x3d", 1.5, -2.0}};
+  return {{false, {1, 0, 0, 0, 0, 0}, "scene.wrl", 1.0, 1.0},
+          {false, {2, 3, 1, 2, 0, 0}, "/tmp/a b/net.wrl", 13.333333333333334, 0.1},
+          {true, {1, 2, 3, 4, 5, 6}, "net.x3d", 1.5, -2.0}};
 }
 
 std::string MolfileLog::Format() const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "draw/shown_objects.h"
 #include "model/commands/command_record.h"
 
 namespace omrex {
@@ -20,8 +21,7 @@ struct Scene3dLog {
   static constexpr std::string_view kVrmlKeyword = "VRML";
   static constexpr std::string_view kX3dKeyword = "X3D";
   bool x3d = false;
-  int32_t network = 0;
-  int32_t partition = 0, vector = 0, secondVector = 0, secondPartition = 0, thirdPartition = 0;
+  ShownObjects shown;  // VRML: without the second and third partitions
   std::string fileName;
   double vertexFactor = 1.0, lineFactor = 1.0;
 
@@ -53,13 +53,10 @@ struct KinemageLog {
 
 // The numbers of the objects a 3D export shows, for its log line: the current network, and
 // the partition and vectors when the export shows them.
-struct Shown3d {
-  int32_t network = 0, partition = 0, vector = 0, secondVector = 0;
-};
-Shown3d Shown3dObjects(bool withPartition, bool withVector);
-// Puts them into a log line's fields.
+ShownObjects Shown3dObjects(bool withPartition, bool withVector);
+// Puts them into the fields of a line that names no second and third partitions.
 template <class Log>
-void SetShown(Log& log, const Shown3d& shown) {
+void SetShown(Log& log, const ShownObjects& shown) {
   log.network = shown.network;
   log.partition = shown.partition;
   log.vector = shown.vector;

@@ -98,14 +98,8 @@ bool OptionsItem(CommandRun&) {
 bool ReplayEps(MacroLine& line, const MacroSlotOffsets& o) {
   EpsSvgLog a;
   EpsSvgLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  DrawLog shown;
-  shown.partition = a.partition;
-  shown.vector = a.vector;
-  shown.secondVector = a.secondVector;
-  shown.secondPartition = a.secondPartition;
-  shown.thirdPartition = a.thirdPartition;
-  ReplayDrawnObjects(shown, o);
+  if (!MapObject('N', a.shown.network, o.firstNetwork)) return false;
+  ReplayDrawnObjects(a.shown, o);
   if (a.svg)
     ExportEpsSvg(DrawWindowSvgRequest(a.fileName, static_cast<uint8_t>(a.kind),
                                       static_cast<uint8_t>(a.option)));
@@ -237,22 +231,14 @@ bool EndsWithNoCase(const std::string& s, std::string_view end) {
 // ---------------------------------------------------------------- the log line
 
 std::string EpsSvgLog::Format() const {
-  std::string line = LogLineStart('E', network, svg ? kSvgKeyword : kEpsKeyword) + " " +
-                     IntStr(partition) + " " + IntStr(vector) + " " + IntStr(secondVector) +
-                     " " + IntStr(secondPartition) + " " + IntStr(thirdPartition) + " \"" +
-                     fileName + "\"";
+  std::string line = shown.LogText('E', svg ? kSvgKeyword : kEpsKeyword) + " \"" + fileName + "\"";
   if (svg) line += " " + IntStr(kind) + " " + IntStr(option);
   return line;
 }
 
 bool EpsSvgLog::Parse(MacroLine& line, EpsSvgLog& out) {
   out.svg = line.Keyword() == kSvgKeyword;
-  out.network = line.RecordedNumber();
-  out.partition = line.Int();
-  out.vector = line.Int();
-  out.secondVector = line.Int();
-  out.secondPartition = line.Int();
-  out.thirdPartition = line.Int();
+  out.shown = ShownObjects::Read(line);
   out.fileName = line.FileField();
   out.kind = out.svg ? line.Int() : 0;
   out.option = out.svg ? line.Int() : 0;
@@ -260,10 +246,10 @@ bool EpsSvgLog::Parse(MacroLine& line, EpsSvgLog& out) {
 }
 
 std::vector<EpsSvgLog> EpsSvgLog::Samples() {
-  return {{false, 1, 0, 0, 0, 0, 0, "picture.eps", 0, 0},
-          {false, 3, 2, 1, 4, 5, 6, "/tmp/a b/karate.ps", 0, 0},
-          {true, 1, 2, 0, 0, 0, 0, "/tmp/net.svg", 3, 0},
-          {true, 2, 1, 3, 0, 4, 5, "c:/pictures/net0007.svg", 7, 6}};
+  return {{false, {1, 0, 0, 0, 0, 0}, "picture.eps", 0, 0},
+          {false, {3, 2, 1, 4, 5, 6}, "/tmp/a b/karate.ps", 0, 0},
+          {true, {1, 2, 0, 0, 0, 0}, "/tmp/net.svg", 3, 0},
+          {true, {2, 1, 3, 0, 4, 5}, "c:/pictures/net0007.svg", 7, 6}};
 }
 
 // ---------------------------------------------------------------- the export
@@ -356,19 +342,19 @@ bool ExportEpsSvg(const ExportRequest& request) {
   if (!ExportFileWriteTest(name)) return Fail(kNotWritable + name);
 
   EpsSvgLog log;
-  const DrawLog shown = CurrentDrawLog();
   log.svg = svg;
-  log.network = shown.network;
-  log.partition = request.withPartition && CurrentPartition ? CurrentPartition->oznaka_tabele : 0;
+  // The drawing's objects, with the partition and vectors of the request.
+  ShownObjects& shown = log.shown;
+  shown = CurrentDrawLog().shown;
+  shown.partition = request.withPartition && CurrentPartition ? CurrentPartition->oznaka_tabele : 0;
+  shown.vector = shown.secondVector = 0;
   if (request.withVector && CurrentVector) {
-    log.vector = CurrentVector->oznaka_tabele;
-    if (CurrentSecondVector) log.secondVector = CurrentSecondVector->oznaka_tabele;
+    shown.vector = CurrentVector->oznaka_tabele;
+    if (CurrentSecondVector) shown.secondVector = CurrentSecondVector->oznaka_tabele;
   }
-  log.secondPartition = shown.secondPartition;
   // Classes of the second partition: its number replays them.
   if (svg && request.classPartition && request.classPartition == CurrentSecondPartition)
-    log.secondPartition = CurrentSecondPartition->oznaka_tabele;
-  log.thirdPartition = shown.thirdPartition;
+    shown.secondPartition = CurrentSecondPartition->oznaka_tabele;
   log.fileName = name;
   log.kind = svg ? request.exportType : 0;
   log.option = svg ? request.svgLineOption : 0;

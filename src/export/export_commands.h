@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "draw/shown_objects.h"
 #include "export/export_job.h"
 #include "model/commands/command_record.h"
 
@@ -21,8 +22,7 @@ struct EpsSvgLog {
   static constexpr std::string_view kEpsKeyword = "EPS";
   static constexpr std::string_view kSvgKeyword = "SVG";
   bool svg = false;
-  int32_t network = 0;
-  int32_t partition = 0, vector = 0, secondVector = 0, secondPartition = 0, thirdPartition = 0;
+  ShownObjects shown;
   std::string fileName;
   int32_t kind = 0, option = 0;
 

@@ -285,7 +285,7 @@ struct KinemageWriter {
 bool ExportKinemage(const KinemageParams& given) {
   if (!CurrentNetwork) return false;
   KinemageParams p = given;
-  const Shown3d started = Shown3dObjects(p.withPartition, p.withVector);
+  const ShownObjects started = Shown3dObjects(p.withPartition, p.withVector);
   KinemageWriter w{p};
   w.G = 10.0 * p.resizeFactor;
   w.arrowRadius = " radius= " + F(ValDouble(ExportDefaults().ars) / 5, 3);

@@ -61,7 +61,7 @@ bool ExportMolfile(const MolfileParams& p) {
   f.Line("M  END");
   if (!f.Close()) return false;
   MolfileLog log;
-  const Shown3d shown = Shown3dObjects(p.withPartition, Drawing().DrawWithVector);
+  const ShownObjects shown = Shown3dObjects(p.withPartition, Drawing().DrawWithVector);
   SetShown(log, shown);
   log.fileName = f.Name();
   log.factor = p.resizeFactor;

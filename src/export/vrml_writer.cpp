@@ -199,9 +199,8 @@ bool ExportVrml(const Export3dParams& p) {
   if (p.drawEdges) w.LinePass(false);
   w.Vertices();
   if (!f.Close()) return false;
-  const Shown3d shown = Shown3dObjects(p.withPartition, p.withVector);
   Scene3dLog log;
-  SetShown(log, shown);
+  log.shown = Shown3dObjects(p.withPartition, p.withVector);
   log.fileName = f.Name();
   log.vertexFactor = p.vertexFactor;
   log.lineFactor = p.lineFactor;

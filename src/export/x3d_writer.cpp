@@ -323,16 +323,15 @@ bool ExportX3d(const Export3dParams& p) {
   f.Line("</X3D>");
   if (!f.Close()) return false;
 
-  const Shown3d shown = Shown3dObjects(p.withPartition, p.withVector);
   const DrawOptions& o = *s.options;
   Scene3dLog log;
   log.x3d = true;
-  SetShown(log, shown);
+  log.shown = Shown3dObjects(p.withPartition, p.withVector);
   if ((o.PartitionClasses1 || o.ShapesBelongingtoPartitionClusters1 || o.SecondPartitionforFont1) &&
       s.secondPartition)
-    log.secondPartition = s.secondPartition->oznaka_tabele;
+    log.shown.secondPartition = s.secondPartition->oznaka_tabele;
   if ((o.UseThirdPartitionforFontSize1 || o.UseThirdPartitionforColorofSymbols1) && s.thirdPartition)
-    log.thirdPartition = s.thirdPartition->oznaka_tabele;
+    log.shown.thirdPartition = s.thirdPartition->oznaka_tabele;
   log.fileName = f.Name();
   log.vertexFactor = p.vertexFactor;
   log.lineFactor = p.lineFactor;

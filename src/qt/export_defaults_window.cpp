@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <initializer_list>
+#include <utility>
 
 #include "export/export_commands.h"
 #include "export/export_defaults_window.h"
@@ -102,36 +104,36 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
     return buttons;
   };
 
+  // A group box with a column of fields, below which the caller adds what else it holds.
+  auto fieldBox = [this, &field](const char* title, const char* component, std::initializer_list<Row> rows) {
+    auto* box = new QGroupBox(title, this);
+    box->setObjectName(component);
+    auto* column = new QVBoxLayout(box);
+    auto* form = new QFormLayout();
+    for (const Row& r : rows) field(form, r);
+    column->addLayout(form);
+    return std::pair{box, column};
+  };
+
   auto* grid = new QGridLayout(this);
-  // "EPS/SVG Vertex Default"
-  auto* vertexBox = new QGroupBox("EPS/SVG Vertex Default", this);
-  vertexBox->setObjectName("EPS_Default");
-  auto* vertexLayout = new QVBoxLayout(vertexBox);
-  auto* vertexForm = new QFormLayout();
-  for (const Row& r : {Row{"ic", "Interior Color"}, Row{"bc", "Border Color"}, Row{"lc", "Label Color"},
-                       Row{"xy", "x/y Ratio"}, Row{"bw", "Bor.Width"}, Row{"fos", "FontSize"},
-                       Row{"la", "Label Angle"}, Row{"lr", "Label Position:           Polar Radius"},
-                       Row{"lphi", "Polar Angle"}, Row{"SymbolSize", "Symbol Size"},
-                       Row{"ShapeAngle", "Shape Angle"}, Row{"Edit1", "Shapes file"}})
-    field(vertexForm, r);
-  vertexLayout->addLayout(vertexForm);
+  auto [vertexBox, vertexLayout] =
+      fieldBox("EPS/SVG Vertex Default", "EPS_Default",
+               {Row{"ic", "Interior Color"}, Row{"bc", "Border Color"}, Row{"lc", "Label Color"},
+                Row{"xy", "x/y Ratio"}, Row{"bw", "Bor.Width"}, Row{"fos", "FontSize"}, Row{"la", "Label Angle"},
+                Row{"lr", "Label Position:           Polar Radius"}, Row{"lphi", "Polar Angle"},
+                Row{"SymbolSize", "Symbol Size"}, Row{"ShapeAngle", "Shape Angle"}, Row{"Edit1", "Shapes file"}});
   QButtonGroup* shape = radios(vertexLayout, "Shape", "Shape",
                                {"ellipse", "box", "diamond", "triangle", "house", "man", "woman"});
   check(vertexLayout, "OverwriteShapes", "Export options overwrite Shapes file");
   grid->addWidget(vertexBox, 0, 0, 2, 1);
 
   // "EPS/SVG Line Default" with "Bezier Curves"
-  auto* lineBox = new QGroupBox("EPS/SVG Line Default", this);
-  lineBox->setObjectName("GroupBox3");
-  auto* lineLayout = new QVBoxLayout(lineBox);
-  auto* lineForm = new QFormLayout();
-  for (const Row& r : {Row{"linc", "Edge Color"}, Row{"arcc", "Arc Color"}, Row{"linw", "Edge Width"},
-                       Row{"arcw", "Arc Width"}, Row{"ars", "Arrow Size"}, Row{"ap", "Arrow Position"},
-                       Row{"llc", "Label Color"}, Row{"lla", "Label Angle"},
-                       Row{"lp", "Label Position (on line)"}, Row{"lfos", "Font Size"},
-                       Row{"llr", "Label Position (polar):   Radius"}, Row{"llphi", "Angle"}})
-    field(lineForm, r);
-  lineLayout->addLayout(lineForm);
+  auto [lineBox, lineLayout] =
+      fieldBox("EPS/SVG Line Default", "GroupBox3",
+               {Row{"linc", "Edge Color"}, Row{"arcc", "Arc Color"}, Row{"linw", "Edge Width"},
+                Row{"arcw", "Arc Width"}, Row{"ars", "Arrow Size"}, Row{"ap", "Arrow Position"},
+                Row{"llc", "Label Color"}, Row{"lla", "Label Angle"}, Row{"lp", "Label Position (on line)"},
+                Row{"lfos", "Font Size"}, Row{"llr", "Label Position (polar):   Radius"}, Row{"llphi", "Angle"}});
   QButtonGroup* pattern = radios(lineLayout, "Pattern", "Pattern", {"Solid", "Dots"});
   auto* bezierBox = new QGroupBox("Bezier Curves", this);
   bezierBox->setObjectName("GroupBox5");
@@ -149,15 +151,10 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
   grid->addWidget(lineBox, 0, 1, 2, 1);
 
   // Sizes, opacity, effects, tooltips.
-  auto* sizeBox = new QGroupBox(this);
-  sizeBox->setObjectName("GroupBox2");
-  auto* sizeLayout = new QVBoxLayout(sizeBox);
-  auto* sizeForm = new QFormLayout();
-  for (const Row& r : {Row{"Edit11", "EPS, SVG, X3D, VRML Size of Vertices"},
-                       Row{"Edit12", "X3D, VRML Width of Lines"},
-                       Row{"Edit13", "SVG: Opacity of Vertices"}, Row{"Edit10", "Lines"}})
-    field(sizeForm, r);
-  sizeLayout->addLayout(sizeForm);
+  auto [sizeBox, sizeLayout] =
+      fieldBox("", "GroupBox2",
+               {Row{"Edit11", "EPS, SVG, X3D, VRML Size of Vertices"}, Row{"Edit12", "X3D, VRML Width of Lines"},
+                Row{"Edit13", "SVG: Opacity of Vertices"}, Row{"Edit10", "Lines"}});
   QCheckBox* linear = check(sizeLayout, "effect3d", "SVG: Vertices 3D Effect:  Linear");
   QCheckBox* radial = check(sizeLayout, "effect3dlin", "Radial");
   sizeLayout->addWidget(new QLabel("SVG Tooltips:", this));
@@ -169,14 +166,9 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
   grid->addWidget(sizeBox, 0, 2);
 
   // Background colours and the EPS border.
-  auto* backBox = new QGroupBox("Background Colors", this);
-  backBox->setObjectName("GroupBox4");
-  auto* backLayout = new QVBoxLayout(backBox);
-  auto* backForm = new QFormLayout();
-  for (const Row& r : {Row{"Edit6", "Bckg. Color 1"}, Row{"bck_col1", "Bckg. Color 2"},
-                       Row{"bck_col2", "Bckg. Color 3"}})
-    field(backForm, r);
-  backLayout->addLayout(backForm);
+  auto [backBox, backLayout] =
+      fieldBox("Background Colors", "GroupBox4",
+               {Row{"Edit6", "Bckg. Color 1"}, Row{"bck_col1", "Bckg. Color 2"}, Row{"bck_col2", "Bckg. Color 3"}});
   QButtonGroup* gradients = radios(backLayout, "Gradients", "SVG Gradient", {"None", "Linear", "Radial"});
   grid->addWidget(backBox, 1, 2);
   auto* borderBox = new QGroupBox("EPS Border", this);
