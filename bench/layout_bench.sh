@@ -28,13 +28,15 @@
 # positions. The pairs run RUNS times alternately; prints the median seconds of each and
 # the ratios (peer time / omrex time: above 1 means omrex is faster).
 #
-# usage: bench/layout_bench.sh [BUILD_DIR] [RUNS]
+# usage: bench/layout_bench.sh [BUILD_DIR] [RUNS] [structural]
+#   structural: the structural layouts only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/bench_common.sh
 
 BUILD=${1:-build/release}
 RUNS=${2:-3}
+ONLY=${3:-}
 PROGRAM="$BUILD/bench/layout_net"
 bench_require "$PROGRAM" "$BUILD" layout_net
 
@@ -79,6 +81,7 @@ print("seconds: %.3f" % (time.perf_counter() - t0))
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
 
 for N in 1000 5000; do
+  [ "$ONLY" = structural ] && break
   FILE=$(layout_network "$N")
   echo "network: $FILE ($N vertices, $((3 * N)) edges)"
   declare -a fr1=() frall=() kk1=() kkall=() igfr=() igfrgrid=() igkk=()
@@ -133,11 +136,11 @@ t0 = time.perf_counter()
 g.layout_mds(dim=2)
 print("seconds: %.3f" % (time.perf_counter() - t0))
 '
-SCIPY_EIGEN='
+# The network as a scipy matrix a of n vertices (the lines as read, each once).
+SCIPY_READ='
 import sys, time
 import numpy as np
 import scipy.sparse as sp
-from scipy.sparse.linalg import eigsh
 n, rows, cols = None, [], []
 with open(sys.argv[1]) as f:
     for line in f:
@@ -145,6 +148,9 @@ with open(sys.argv[1]) as f:
         if p[0] == "*Vertices": n = int(p[1])
         elif p[0][0] != "*": rows.append(int(p[0]) - 1); cols.append(int(p[1]) - 1)
 a = sp.coo_matrix((np.ones(len(rows)), (rows, cols)), shape=(n, n)).tocsr()
+'
+SCIPY_EIGEN="$SCIPY_READ"'
+from scipy.sparse.linalg import eigsh
 a = a + a.T
 lap = (sp.diags(np.asarray(a.sum(axis=1)).ravel()) - a).tocsr()
 t0 = time.perf_counter()
@@ -158,19 +164,9 @@ print("residual: %.3g" % max(np.linalg.norm(lap @ v[:, k] - w[k] * v[:, k]) for 
 # irrational numbers (as layout_net corr places them) with the breadth-first distances,
 # over the pairs of the largest component: distances from chunks of 500 sources at a time
 # (csgraph shortest_path and cdist), the five sums per component added up.
-SCIPY_CORR='
-import sys, time
-import numpy as np
-import scipy.sparse as sp
+SCIPY_CORR="$SCIPY_READ"'
 from scipy.sparse.csgraph import shortest_path, connected_components
 from scipy.spatial.distance import cdist
-n, rows, cols = None, [], []
-with open(sys.argv[1]) as f:
-    for line in f:
-        p = line.split()
-        if p[0] == "*Vertices": n = int(p[1])
-        elif p[0][0] != "*": rows.append(int(p[0]) - 1); cols.append(int(p[1]) - 1)
-a = sp.coo_matrix((np.ones(len(rows)), (rows, cols)), shape=(n, n)).tocsr()
 v = np.arange(1, n + 1, dtype=float)
 xyz = np.stack([(v * 0.6180339887498949) % 1.0, (v * 0.41421356237309503) % 1.0,
                 (v * 0.7320508075688772) % 1.0], axis=1)

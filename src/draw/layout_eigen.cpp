@@ -136,15 +136,15 @@ class DeflatedLaplacian {
   Eigen::Index rows() const { return g_.n; }
   Eigen::Index cols() const { return g_.n; }
   void perform_op(const double* x, double* y) const {
-    std::fill(mean_.begin(), mean_.end(), 0.0);
     const bool one = mean_.size() == 1;
+    std::fill(mean_.begin(), mean_.end(), 0.0);
     for (int64_t v = 0; v < g_.n; ++v)
       mean_[one ? 0 : static_cast<size_t>(c_.of[static_cast<size_t>(v)])] += x[v];
     for (size_t k = 0; k < mean_.size(); ++k) mean_[k] /= static_cast<double>(c_.size[k]);
     if (g_.weight.empty())
-      Rows<true>(x, y);
+      one ? Rows<true, true>(x, y) : Rows<true, false>(x, y);
     else
-      Rows<false>(x, y);
+      one ? Rows<false, true>(x, y) : Rows<false, false>(x, y);
     if (found_.cols() > 0) {
       const Eigen::Map<const Eigen::VectorXd> in(x, g_.n);
       Eigen::Map<Eigen::VectorXd> out(y, g_.n);
@@ -154,19 +154,19 @@ class DeflatedLaplacian {
 
  private:
   // y := s (x - P x) - L x.
-  template <bool Unit>
+  template <bool Unit, bool One>
   void Rows(const double* x, double* y) const {
     const int64_t* start = g_.start.data();
     const int32_t* column = g_.column.data();
     const double* weight = g_.weight.data();
     const double* degree = g_.degree.data();
     const int32_t* of = c_.of.data();
-    const bool one = mean_.size() == 1;
     for (int64_t v = 0; v < g_.n; ++v) {
       double near = 0;
       for (int64_t k = start[v]; k < start[v + 1]; ++k)
         near += Unit ? x[column[k]] : weight[k] * x[column[k]];
-      y[v] = s_ * (x[v] - mean_[one ? 0 : static_cast<size_t>(of[v])]) - degree[v] * x[v] + near;
+      const double mean = mean_[One ? 0 : static_cast<size_t>(of[v])];
+      y[v] = s_ * (x[v] - mean) - degree[v] * x[v] + near;
     }
   }
 
