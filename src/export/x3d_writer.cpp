@@ -220,8 +220,9 @@ struct X3dWriter {
       if (!d) continue;
       const std::string_view desc = VertexDescription(N, v);
       if (desc.find("empty") != std::string_view::npos) continue;
-      std::string label = VertexMarkPrefix(s, v, {" ", "", " "});
-      label = XmlEscape(p.markMode == MarkNumbers ? label + IntStr(v) : label + VertexLabelRange(s, v));
+      const std::string prefix = VertexMarkPrefix(s, v, {" ", "", " "});
+      const std::string raw = p.markMode == MarkNumbers ? prefix + IntStr(v) : prefix + VertexLabelRange(s, v);
+      const std::string label = XmlEscape(raw);
       if (auto token = VertexOptionWord(N, v, "URL")) {
         const std::string link = XmlEscape(token->size() >= 2 ? token->substr(1, token->size() - 2) : "");
         f.Line("  <Anchor url=" + Q(link) + " description=" + Q(IntStr(v) + ": " + label + " " + link) + ">");
@@ -285,17 +286,17 @@ struct X3dWriter {
             o.UseThirdPartitionforColorofSymbols1 && s.thirdPartition) {
           f.Line("  <Shape>");
           TextAppearance(ClassColour(s.thirdPartition->p[vi], s.settings->PartitionColors2));
-          // The class part of the label: up to its first blank, or its first character.
+          // The class part of the label: up to its first blank, or its first character
+          // (escaped on its own, so that no reference is cut).
           std::string first;
           if (o.PartitionClasses1) {
-            const size_t blank = label.find(' ', 1);
-            first = label.substr(0, blank);
+            first = raw.substr(0, raw.find(' ', 1));
           } else {
             size_t i = 0;
-            DecodeUtf8At(label, i);
-            first = label.substr(0, i);
+            DecodeUtf8At(raw, i);
+            first = raw.substr(0, i);
           }
-          f.Line("    <Text string=" + Q(first) + FontStyle(size, bold));
+          f.Line("    <Text string=" + Q(XmlEscape(first)) + FontStyle(size, bold));
           f.Line("  </Shape>");
         }
         f.Line("  </Transform>");

@@ -246,6 +246,29 @@ TEST_F(VrmlX3dTest, X3dGoldenScene) {
   EXPECT_EQ(text, golden);
 }
 
+// A cluster symbol that XML must escape is written in its own text escaped whole, not cut
+// out of the escaped label.
+TEST_F(VrmlX3dTest, X3dClassSymbolsAreEscapedWhole) {
+  const struct {
+    std::string symbol, text;
+  } cases[] = {{"&", "&amp;"}, {"<", "&lt;"}, {"'", "&apos;"}, {"\xC3\xBC", "&#252;"}};
+  for (const auto& c : cases) {
+    Network(1, {{0.5, 0.5}});
+    CurrentSecondPartition = Partition({0});
+    CurrentThirdPartition = Partition({1});
+    Options().PartitionSymbols = c.symbol;
+    DrawWindowOptions().ShapesBelongingtoPartitionClusters1 = true;
+    DrawWindowOptions().UseThirdPartitionforColorofSymbols1 = true;
+    ASSERT_TRUE(ExportX3d(Params("symbol")));
+    const std::string file = TempPath("symbol.x3d");
+    const std::string text = ReadFile(file);
+    EXPECT_NE(text.find("    <Text string='" + c.text + "'>"), std::string::npos) << c.symbol << "\n" << text;
+    if (HaveProgram("xmllint")) {
+      EXPECT_EQ(std::system(("xmllint --noout --nonet '" + file + "' 2> /dev/null").c_str()), 0) << c.symbol;
+    }
+  }
+}
+
 TEST_F(VrmlX3dTest, X3dVertexShapes) {
   // The description's shape word, else the default shape of the export defaults.
   const struct {
