@@ -8,6 +8,7 @@
 
 #include "draw/picture_output.h"
 #include "draw/scene_painter.h"
+#include "draw/spin_fisheye.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -177,9 +178,7 @@ void DrawNetwork(uint8_t labelMode, bool show) {
 
   if (fisheye && N->oznaka_tabele != o.Polar2Tag) {
     // The fish-eye view belongs to another network: it ends, and this network is drawn.
-    o.Fisheye2Tag = 0;
-    st.FisheyeX.clear();
-    st.FisheyeY.clear();
+    ForgetFisheyeView();
   }
   const bool refreshing = !o.Fisheye2Tag && P > 0 && host;
   if (refreshing) {

@@ -13,6 +13,7 @@
 #include "draw/layout_commands.h"
 #include "draw/line_editor.h"
 #include "draw/scene_painter.h"
+#include "draw/spin_fisheye.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
@@ -217,9 +218,7 @@ void DrawMouse::Press(MouseButton button, MouseKeys, int x, int y) {
         WriteSessionLog(FisheyeLog{cartesian, N->oznaka_tabele, o.Fisheye2Hint, fx, fy}.Format());
       }
     }
-    o.Fisheye2Tag = 0;
-    st.FisheyeX.clear();
-    st.FisheyeY.clear();
+    ForgetFisheyeView();
     state_ = MouseState{};
     Redraw();
     return;
@@ -465,9 +464,7 @@ void DrawMouse::FisheyeMove(int x, int y) {
   DrawOptions& o = DrawWindowOptions();
   DrawState& st = Drawing();
   if (N->oznaka_tabele != o.Polar2Tag || st.FisheyeX.size() != static_cast<size_t>(N->dimen) + 1) {
-    o.Fisheye2Tag = 0;
-    st.FisheyeX.clear();
-    st.FisheyeY.clear();
+    ForgetFisheyeView();
     Redraw();
     return;
   }

@@ -285,11 +285,15 @@ void StartFisheyeMode(bool cartesian) {
   Notify();
 }
 
-void EndFisheyeMode() {
+void ForgetFisheyeView() {
   DrawState& s = St();
   s.FisheyeX.clear();
   s.FisheyeY.clear();
   Opt().Fisheye2Tag = 0;
+}
+
+void EndFisheyeMode() {
+  ForgetFisheyeView();
   Notify();
   Redraw(true);
 }

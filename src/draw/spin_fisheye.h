@@ -45,6 +45,9 @@ bool FisheyeCommand(bool cartesian);
 // position; EndFisheyeMode leaves it, the coordinates as the last transform left them.
 void StartFisheyeMode(bool cartesian);
 void EndFisheyeMode();
+// The view's state dropped (the saved coordinates freed, Fisheye2's Tag 0), without a
+// drawing: EndFisheyeMode, the mouse and a drawing of another network leave it so.
+void ForgetFisheyeView();
 // FishEye > Factor: the amount of movement (2 decimals); 0 or less gives 3 with a warning.
 bool AskFisheyeFactor();
 // The amount of movement the items use (the stored text, 3 when it is no number above 0).
