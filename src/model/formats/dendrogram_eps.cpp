@@ -218,6 +218,7 @@ bool WriteDendrogramEps(const std::string& name, const DendrogramTree& tree,
   out.writeLine("% dmin = " + RealStr(dmin, 0, 2));
   out.writeLine("% dmax = " + RealStr(dmax, 0, 2));
   out.writeLine(" ");
+  for (const std::string& line : Cp1252HelveticaLines("")) out.writeLine(line);
   out.writeLine("/Helvetica 20 selectfont");
   out.writeLine(IntStrW(0, 5) + " " + Int64Str(height + 30) + " moveto");
   out.writeLine("(Omrex" + PostScriptString(page.heading) + " [" + RealStr(dmin, 4, 2) + "," +

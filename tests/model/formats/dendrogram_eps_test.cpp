@@ -58,6 +58,7 @@ class DendrogramTest : public OmrexTest {
 TEST_F(DendrogramTest, ThreeVerticesWithDefaultOptions) {
   kazhi H = ThreeVertices();
   CurrentNetwork->vd[1]->id = "a(b)\\";
+  CurrentNetwork->vd[3]->id = "\xC3\xBC\xE4\xB8\xAD";
   const std::string name = TempPath("tree");
   ASSERT_TRUE(ExportDendrogramEps(name, 1));
   EXPECT_EQ(WithoutDate(ReadFile(name + ".eps")),
@@ -75,6 +76,17 @@ TEST_F(DendrogramTest, ThreeVerticesWithDefaultOptions) {
             "% dmin = 0.00\n"
             "% dmax = 0.90\n"
             " \n"
+            "% Windows-1252 characters in the labels\n"
+            "/Helvetica findfont dup length dict begin\n"
+            "  { 1 index /FID ne { def } { pop pop } ifelse } forall\n"
+            "  /Encoding ISOLatin1Encoding 256 array copy\n"
+            "    dup 39 /quotesingle put dup 45 /hyphen put dup 96 /grave put\n"
+            "    dup 128 [ /Euro /.notdef /quotesinglbase /florin /quotedblbase /ellipsis /dagger /daggerdbl\n"
+            "      /circumflex /perthousand /Scaron /guilsinglleft /OE /.notdef /Zcaron /.notdef\n"
+            "      /.notdef /quoteleft /quoteright /quotedblleft /quotedblright /bullet /endash /emdash\n"
+            "      /tilde /trademark /scaron /guilsinglright /oe /.notdef /zcaron /Ydieresis ] putinterval\n"
+            "  def currentdict end\n"
+            "/Helvetica exch definefont pop\n"
             "/Helvetica 20 selectfont\n"
             "    0 609 moveto\n"
             "(Omrex  [0.00,0.90]) show\n"
@@ -85,7 +97,7 @@ TEST_F(DendrogramTest, ThreeVerticesWithDefaultOptions) {
             "    0 381 moveto  ( a{b}\\\\     ) show \n"
             "    0 198 moveto  ( v2        ) show \n"
             "95 203 moveto 251 203 lineto 251 386 lineto 95 386 lineto stroke\n"
-            "    0 15 moveto  ( v3        ) show \n"
+            "    0 15 moveto  ( \xFC?        ) show \n"
             "95 20 moveto 445 20 lineto 445 294 lineto 251 294 lineto stroke\n"
             "445 157 moveto 445 157 lineto stroke \n"
             " showpage\n"
