@@ -223,9 +223,8 @@ Spectrum DenseSpectrum(const Weighted& g) {
 
 // The count smallest eigenpairs of L off its components' null vectors and the vectors
 // found before (which s holds), iteratively, added to s; false when the solver did not
-// converge. It stops
-// when the residual of each pair is at most 1e-12 times its value of B (which is at most
-// twice the bound): far below what the values and the vectors need.
+// converge. It stops when the residual of each pair is at most 1e-12 times its value of B
+// (which is at most twice the bound): far below what the values and the vectors need.
 bool AddIterativePairs(const Weighted& g, const Components& c, int64_t count, Spectrum& s) {
   const double shift = std::max(g.bound, 1e-300);
   DeflatedLaplacian op(g, c, s.vectors, shift);

@@ -10,11 +10,11 @@
 // multiple eigenvalue.
 //
 // The eigenpairs are computed to full precision: small networks by a dense symmetric
-// eigensolver, large ones by implicitly restarted Lanczos (with full reorthogonalisation)
-// on the shifted operator s I - L - s J / n (s a bound on L's values, J all ones),
-// matrix-free over the lines, for as few pairs as the selection can be taken from. Both
-// are deterministic, so a run repeated gives the same layout; each vector's sign is fixed
-// by making its largest component positive.
+// eigensolver, large ones by implicitly restarted Lanczos (with full reorthogonalisation),
+// matrix-free over the lines, on the shifted Laplacian with the known null vectors (those
+// of the components) and the vectors found before deflated, for as few pairs as the
+// selection can be taken from. Both are deterministic, so a run repeated gives the same
+// layout; each vector's sign is fixed by making its largest component positive.
 #pragma once
 
 #include <cstdint>
