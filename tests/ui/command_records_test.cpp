@@ -372,6 +372,7 @@ const Scenario kScenarios[] = {
     {"Dispose4", "s1.cls s1.cls"},
     {"Dispose5", "h1.hie h2.hie"},
     {"Dispose6", "v1.vec v2.vec"},
+    {"Drawdendrogram1", "tri.net d1.hie", "%/tree.eps"},
 };
 
 // The outside programs the Tools start, as located in the settings (the runner of the

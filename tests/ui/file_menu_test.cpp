@@ -12,6 +12,7 @@
 #include "model/windows/vector_window.h"
 #include "shell_fixture.h"
 #include "ui/file_menu.h"
+#include "ui/menu_table.h"
 #include "ui/shell_services.h"
 
 namespace omrex::test {
@@ -111,6 +112,38 @@ TEST_F(FileMenuTest, NetworkSaveRemembersTheFormatChosen) {
   EXPECT_EQ(seen.filterIndex, 2);
   EXPECT_EQ(Options().NetWriteFilter, 5);
   EXPECT_FALSE(ReadFile(TempPath("m.mat")).empty());
+}
+
+TEST_F(FileMenuTest, DendrogramItemChecksTheTreeAsksTheFileAndTakesLabelsOrNumbers) {
+  CreateNetwork(3, 0);
+  kazhi H = NewHierarchy(HierarchyList, CurrentHierarchy);
+  H->dimen = 3;
+  H->vsebina = "1. Clustering (3)";
+  H->k->ime = "Root";
+  kaza pair = AddHierNode(H->k, HierNodeSpec{.name = "j [0.4]"});
+  for (int32_t v : {1, 2, 3}) AppendMember(AddHierNode(v < 3 ? pair : H->k, HierNodeSpec{.name = std::to_string(v)})->cluster, v);
+  int dialogs = 0;
+  Shell().chooseFileWithFilter = [&](FileDialogRequest& r) {
+    ++dialogs;
+    EXPECT_EQ(r.filter, "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps");
+    r.filterIndex = 2;
+    return TempPath("tree.eps");
+  };
+  // A root without its dissimilarity is refused before the file is asked.
+  EXPECT_FALSE(RunMenuItem("Drawdendrogram1"));
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_EQ(ui.warnings.back(), "Dissimilarities must be stored in nodes of Hierarchy between [ and ].");
+  H->k->ime = "Root [0.9]";
+  ExportDir = "/";
+  ASSERT_TRUE(RunMenuItem("Drawdendrogram1"));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(ExportDir, dir_.string());
+  EXPECT_EQ(LastLog(), "H 1 HIERDENDRO 1 \"" + TempPath("tree.eps") + "\" 2 (3)");
+  EXPECT_NE(ReadFile(TempPath("tree.eps")).find("(          1) show \n"), std::string::npos);
+  // Cancel writes nothing and logs nothing.
+  Shell().chooseFileWithFilter = [](FileDialogRequest&) { return std::string(); };
+  EXPECT_FALSE(RunMenuItem("Drawdendrogram1"));
+  EXPECT_EQ(LastLog(), "H 1 HIERDENDRO 1 \"" + TempPath("tree.eps") + "\" 2 (3)");
 }
 
 TEST_F(FileMenuTest, EveryHandlerNameIsUnique) {

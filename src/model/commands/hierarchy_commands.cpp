@@ -11,7 +11,9 @@
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
+#include "model/session/shell.h"
 #include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 #include "model/replay/object_keywords.h"
 #include "model/commands/file_items.h"
 
@@ -52,17 +54,38 @@ bool ReplayChangeNameLine(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
+constexpr const char* kDendrogramFilter =
+    "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps";
+
 // The hierarchy drawn with the labels (mode 1) or numbers of the network. A file "?" is
 // asked as the menu asks it.
 bool RunDendrogram(DendrogramLog& a) {
   if (a.file == "?") {
-    a.file = UI().ChooseSaveFile(
-        "", "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps",
-        ExportDir, "");
+    a.file = UI().ChooseSaveFile("", kDendrogramFilter, ExportDir, "");
     if (a.file.empty()) return false;
   }
   if (a.file.empty()) return FailLine("It is not possible to write to file ");
   return ExportDendrogramEps(a.file, a.mode);
+}
+
+// File > Hierarchy > Export as Dendrogram to EPS. The menu has checked the network and
+// hierarchy; the root must carry the dissimilarities before the file is asked. The chosen
+// filter gives labels (1) or numbers (2); a confirmed dialog moves the export folder.
+bool AskDendrogram(CommandRun&) {
+  if (!CurrentHierarchy || !CurrentHierarchy->k ||
+      CurrentHierarchy->k->ime.find('[') == std::string::npos) {
+    ShowWarning("Dissimilarities must be stored in nodes of Hierarchy between [ and ].");
+    return false;
+  }
+  FileDialogRequest request;
+  request.save = true;
+  request.filter = kDendrogramFilter;
+  request.directory = ExportDir;
+  const std::string file = ChooseFileWithFilter(request);
+  if (file.empty()) return false;
+  const std::string folder = DirectoryOf(file);
+  if (!folder.empty()) ExportDir = folder;
+  return ExportDendrogramEps(file, request.filterIndex == 2 ? 2 : 1);
 }
 
 // ---------------------------------------------------------------- Hierarchy
@@ -103,6 +126,7 @@ constexpr std::string_view kFromPartitionItems[] = {"MakeHierarchy1"};
 constexpr std::string_view kInfoItems[] = {"Hierarchy4"};
 constexpr std::string_view kInfoConstants[] = {"Minimum", "Maximum"};
 constexpr std::string_view kPermutationItems[] = {"MakePermutation3"};
+constexpr std::string_view kDendrogramItems[] = {"Drawdendrogram1"};
 
 // The File menu items whose lines these records replay.
 constexpr std::string_view kFileReadItems[] = {"Read5"};
@@ -130,6 +154,8 @@ const CommandRecord kRecords[] = {
      .logCheck = kCheck<NodeEditLog>},
     {.keyword = DendrogramLog::kKeyword,
      .letter = 'H',
+     .items = kDendrogramItems,
+     .ask = AskDendrogram,
      .replay = ReplayLog<DendrogramLog, RunDendrogram>,
      .logCheck = kCheck<DendrogramLog>},
     {.keyword = kHierarchyKeywords.name, .letter = 'H', .items = kFileRenameItems, .ask = AskFileItem, .replay = ReplayName, .logCheck = kCheck<ObjectNameLog>},
