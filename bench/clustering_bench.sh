@@ -182,15 +182,9 @@ FILEC="$BUILD/bench-data/clustered_${NC}_${MC}_${GC}.net"
 simple_graph "$FILEC" "$NC" "$MC" "$GC"
 cat "$FILEC" >/dev/null
 crun() {  # runs, fragment, size
-  local r
+  local r ours=(frun "c_$2" "$PROGRAM3" "$FILEC" "$2") peer=(frun "c_igraph$3" "$PY" -c "$MOTIFS" "$FILEC" "$3")
   for ((r = 1; r <= $1; r++)); do
-    if ((r % 2)); then
-      frun "c_$2" "$PROGRAM3" "$FILEC" "$2"
-      frun "c_igraph$3" "$PY" -c "$MOTIFS" "$FILEC" "$3"
-    else
-      frun "c_igraph$3" "$PY" -c "$MOTIFS" "$FILEC" "$3"
-      frun "c_$2" "$PROGRAM3" "$FILEC" "$2"
-    fi
+    if ((r % 2)); then "${ours[@]}"; "${peer[@]}"; else "${peer[@]}"; "${ours[@]}"; fi
   done
 }
 bench_load before
@@ -268,13 +262,9 @@ hrun() {  # name, command...
 }
 for ((r = 1; r <= HRUNS; r++)); do
   for method in single complete average ward; do
-    if ((r % 2)); then
-      hrun "omrex_$method" "$PROGRAMH" "$FILEH" "$method"
-      hrun "scipy_$method" "$PY" -c "$SCIPY" "$FILEH" "$method"
-    else
-      hrun "scipy_$method" "$PY" -c "$SCIPY" "$FILEH" "$method"
-      hrun "omrex_$method" "$PROGRAMH" "$FILEH" "$method"
-    fi
+    ours=(hrun "omrex_$method" "$PROGRAMH" "$FILEH" "$method")
+    peer=(hrun "scipy_$method" "$PY" -c "$SCIPY" "$FILEH" "$method")
+    if ((r % 2)); then "${ours[@]}"; "${peer[@]}"; else "${peer[@]}"; "${ours[@]}"; fi
   done
 done
 echo "hierarchical clustering of $NH items read from a file, seconds (read + clustering), median [least .. most] of $HRUNS runs:"
