@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
@@ -33,6 +34,13 @@ inline std::string JsonString(const std::string& s) {
 }
 
 inline std::string JsonNumber(double x) { return RealStr(x, 0, 10); }
+
+// Entries 1.. of a vector indexed from 1, as a JSON array of numbers.
+inline std::string JsonValues(const std::vector<double>& r) {
+  std::string out = "[";
+  for (size_t v = 1; v < r.size(); ++v) out += (v > 1 ? ", " : "") + JsonNumber(r[v]);
+  return out + "]";
+}
 
 // The vertices (label and coordinates) and lines (ends, kind, value, relation) of N as the
 // members that end a network object: ",\n \"vertices\": [...],\n \"lines\": [...]}\n".

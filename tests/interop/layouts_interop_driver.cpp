@@ -25,11 +25,6 @@ namespace {
 
 using namespace omrex;
 
-std::string Values(const std::vector<double>& r) {
-  std::string out = "[";
-  for (size_t v = 1; v < r.size(); ++v) out += (v > 1 ? ", " : "") + JsonNumber(r[v]);
-  return out + "]";
-}
 
 void Lines(std::ostream& json, const net1* N) {
   json << ", \"vertices\": " << N->dimen << ", \"lines\": [";
@@ -61,15 +56,9 @@ void RandomNetwork(std::mt19937& rng, int32_t n, int32_t m, bool connected, bool
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: layouts_interop_driver FILE.json\n");
-    return 2;
-  }
-  ResetGlobals();
-  HeadlessFrontend ui;
-  ui.SetBatchMode(true);
-  InstallFrontend(&ui);
-  std::ofstream json(argv[1], std::ios::binary);
+  InteropDriverRun run(argc, argv, "layouts_interop_driver");
+  if (!run.ok()) return 2;
+  std::ofstream& json = run.json;
   json << "[";
   bool firstNet = true;
   auto head = [&](const char* kind) {
@@ -88,7 +77,7 @@ int main(int argc, char** argv) {
     Lines(json, CurrentNetwork);
     std::vector<double> x(n + 1), y(n + 1);
     for (int32_t v = 1; v <= n; ++v) x[v] = c[v].x, y[v] = c[v].y;
-    json << ", \"x\": " << Values(x) << ", \"y\": " << Values(y) << "}";
+    json << ", \"x\": " << JsonValues(x) << ", \"y\": " << JsonValues(y) << "}";
 
     // Eigenvector layouts in each mode, on connected and disconnected networks, with a
     // cycle and a grid among them.
@@ -117,8 +106,8 @@ int main(int argc, char** argv) {
              << "], \"ok\": " << (r.ok ? "true" : "false");
         if (r.ok)
           json << ", \"m\": " << JsonNumber(r.m) << ", \"values\": [" << JsonNumber(r.values[0]) << ", "
-               << JsonNumber(r.values[1]) << ", " << JsonNumber(r.values[2]) << "], \"x\": " << Values(r.x)
-               << ", \"y\": " << Values(r.y) << ", \"z\": " << Values(r.z);
+               << JsonNumber(r.values[1]) << ", " << JsonNumber(r.values[2]) << "], \"x\": " << JsonValues(r.x)
+               << ", \"y\": " << JsonValues(r.y) << ", \"z\": " << JsonValues(r.z);
         json << "}";
       }
     }
@@ -133,7 +122,7 @@ int main(int argc, char** argv) {
     Lines(json, CurrentNetwork);
     std::vector<double> cx(k + 1), cy(k + 1), cz(k + 1);
     for (int32_t v = 1; v <= k; ++v) cx[v] = c[v].x, cy[v] = c[v].y, cz[v] = c[v].z;
-    json << ", \"x\": " << Values(cx) << ", \"y\": " << Values(cy) << ", \"z\": " << Values(cz)
+    json << ", \"x\": " << JsonValues(cx) << ", \"y\": " << JsonValues(cy) << ", \"z\": " << JsonValues(cz)
          << ", \"components\": [";
     for (size_t i = 0; i < corr.size(); ++i)
       json << (i ? ", " : "") << "[" << corr[i].size << ", " << JsonNumber(corr[i].r) << "]";

@@ -25,11 +25,6 @@ namespace {
 
 using namespace omrex;
 
-std::string Values(const std::vector<double>& r) {
-  std::string out = "[";
-  for (size_t v = 1; v < r.size(); ++v) out += (v > 1 ? ", " : "") + JsonNumber(r[v]);
-  return out + "]";
-}
 
 }  // namespace
 
@@ -62,7 +57,7 @@ int main(int argc, char** argv) {
     std::vector<double> S(static_cast<size_t>(n) + 1, 0.0);
     for (int32_t v = 1; v <= n; ++v) S[static_cast<size_t>(v)] = static_cast<int32_t>(rng() % 41) - 20;
 
-    json << (seed > 1 ? ",\n" : "\n") << "{\"vertices\": " << n << ", \"vector\": " << Values(S)
+    json << (seed > 1 ? ",\n" : "\n") << "{\"vertices\": " << n << ", \"vector\": " << JsonValues(S)
          << ", \"lines\": [";
     bool first = true;
     ForEachLine(N, [&](linesp p) {
@@ -75,7 +70,7 @@ int main(int argc, char** argv) {
     json << "], \"results\": {";
     bool firstResult = true;
     auto put = [&](const std::string& name, const NeighbourParams& p) {
-      json << (firstResult ? "" : ", ") << "\"" << name << "\": " << Values(NeighbourValues(*N, S, p));
+      json << (firstResult ? "" : ", ") << "\"" << name << "\": " << JsonValues(NeighbourValues(*N, S, p));
       firstResult = false;
     };
     for (uint8_t mode = 0; mode <= 2; ++mode) {
@@ -90,7 +85,7 @@ int main(int argc, char** argv) {
     }
     for (int32_t k = 0; k <= 3; ++k) {
       int64_t skipped = 0;
-      json << ", \"NETVEC" << k << "\": " << Values(NetworkTimes(*N, S, k, skipped));
+      json << ", \"NETVEC" << k << "\": " << JsonValues(NetworkTimes(*N, S, k, skipped));
     }
     json << "}}";
   }
