@@ -233,6 +233,9 @@ linesp NewUnlinkedLine(kaz N, const LineSpec& s) {
   return l;
 }
 
+uint32_t LineSlotPasses::chunkSlots = uint32_t{1} << 15;
+int64_t LineSlotPasses::threadedFrom = int64_t{2} * LineSlotPasses::chunkSlots;
+
 namespace {
 
 // The records of a pool and those of a pool given its slot layout (LinePool::cloneLayout):
@@ -285,11 +288,8 @@ void PrepareRecords(lines* records, uint32_t count) {
   ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
 
-// Slots a thread takes at a time in a pass over a pool's slots, and the fewest slots (or
-// vertices) for which a second thread is used. The passes are bound by the memory they
-// write, fresh pages mostly, and gain from every thread the hardware has.
-constexpr uint32_t kChunkSlots = uint32_t{1} << 15;
-constexpr int64_t kThreadedFrom = int64_t{2} * kChunkSlots;
+// The passes are bound by the memory they write, fresh pages mostly, and gain from every
+// thread the hardware has.
 constexpr int kMostThreads = 8;
 
 // Consecutive slots handed out of one segment of a pool (its segment counted in id order).
@@ -303,18 +303,19 @@ struct SlotChunk {
 // The slots handed out of a pool (live or freed), cut into chunks for threads to take in
 // turn; threads is how many are worth using.
 std::vector<SlotChunk> SlotChunks(const LinePool& pool, int& threads) {
+  const uint32_t chunkSlots = std::max<uint32_t>(LineSlotPasses::chunkSlots, 1);
   std::vector<SlotChunk> chunks;
   int64_t slots = 0;
   uint32_t segment = 0;
   pool.forEachSegment([&](uint32_t firstId, const lines*, uint32_t count) {
     slots += count;
-    for (uint32_t k = 0; k < count; k += kChunkSlots)
-      chunks.push_back(SlotChunk{segment, k, firstId + k, std::min(kChunkSlots, count - k)});
+    for (uint32_t k = 0; k < count; k += chunkSlots)
+      chunks.push_back(SlotChunk{segment, k, firstId + k, std::min(chunkSlots, count - k)});
     ++segment;
   });
-  threads = slots < kThreadedFrom
+  threads = slots < LineSlotPasses::threadedFrom
                 ? 1
-                : static_cast<int>(std::min<int64_t>(WorkerThreads(kMostThreads), slots / kChunkSlots));
+                : static_cast<int>(std::clamp<int64_t>(slots / chunkSlots, 1, WorkerThreads(kMostThreads)));
   return chunks;
 }
 
@@ -405,7 +406,7 @@ void CopyLineSlots(kaz source, kaz target, int32_t shift) {
   if (!source->l) return;  // freed records alone
 
   // Ring heads, counted.
-  const int vertexThreads = n >= kThreadedFrom ? threads : 1;
+  const int vertexThreads = n >= LineSlotPasses::threadedFrom ? threads : 1;
   std::vector<int64_t> ringCounts(static_cast<size_t>(vertexThreads), 0);
   OnThreads(vertexThreads, [&](int t) {
     const SlotCounterparts::Run& home = map.runs().back();
@@ -447,7 +448,7 @@ void CopyLineSlots(kaz source, kaz target, int32_t shift) {
 // changes atomically, and the thread that gives up the last hold on a record frees it.
 void ShareVertexData(kaz source, kaz target, int32_t shift) {
   const int32_t n = source->dimen;
-  const int threads = n >= kThreadedFrom ? WorkerThreads(kMostThreads) : 1;
+  const int threads = n >= LineSlotPasses::threadedFrom ? WorkerThreads(kMostThreads) : 1;
   OnThreads(threads, [&](int t) {
     for (int32_t v = RangeFrom(n, threads, t); v < RangeFrom(n, threads, t + 1); ++v) {
       datav* d = source->vd[static_cast<size_t>(v)];

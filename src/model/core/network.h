@@ -83,6 +83,15 @@ void FreeLineLabels();
 void ExtendNetwork(kaz& N, int32_t n, bool copyLines);
 void CopyLinesShifted(kaz source, kaz target, int32_t shift, bool copyLines);
 
+// The passes over every slot of a network's line pool (copying its lines, turning its arcs
+// round) and over its vertices when it is copied share their work among threads: a thread
+// takes chunkSlots slots at a time, and a second thread is used from threadedFrom slots (or
+// vertices) on (tests lower both to run small networks that way).
+struct LineSlotPasses {
+  static uint32_t chunkSlots;
+  static int64_t threadedFrom;
+};
+
 // ---------------------------------------------------------------- iteration
 // The link of a line that belongs to vertex v.
 inline linesp LinkAt(const lines* l, int32_t v) { return l->i == v ? l->nexti : l->nextj; }

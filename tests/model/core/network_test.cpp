@@ -294,6 +294,10 @@ TEST_F(NetworkCopyTest, CopiesKeepEveryRingOfTheSource) {
     bool sorted;  // vertex rings sorted by value
     bool odd;     // negative marks and a loop arc turned round, as the copy normalises
     bool empty = false;  // every line removed (freed slots alone)
+    // The passes over the slots and the vertices shared among threads: the network is cut
+    // into small chunks of slots and the threads start at a few slots and vertices, as on
+    // a network of millions of lines.
+    bool threaded = false;
   };
   const Case cases[] = {
       {"no lines", 4, 0, false, false, false, false},
@@ -303,13 +307,24 @@ TEST_F(NetworkCopyTest, CopiesKeepEveryRingOfTheSource) {
       {"reused", 30, 400, true, true, false, false},
       {"sorted", 30, 400, false, false, true, false},
       {"sorted and reused", 30, 400, true, true, true, true},
-      // large enough for the copy to share its work among threads
-      {"large purged", 2000, 150000, true, false, false, true},
-      {"large reused", 2000, 150000, true, true, false, false},
+      {"threaded purged", 200, 2500, true, false, false, true, false, true},
+      {"threaded reused", 200, 2500, true, true, false, false, false, true},
   };
+  constexpr uint32_t kChunkSlots = 128;
+  constexpr int64_t kThreadedFrom = 64;
+  struct Restore {
+    uint32_t chunkSlots = LineSlotPasses::chunkSlots;
+    int64_t threadedFrom = LineSlotPasses::threadedFrom;
+    ~Restore() {
+      LineSlotPasses::chunkSlots = chunkSlots;
+      LineSlotPasses::threadedFrom = threadedFrom;
+    }
+  } restore;
   uint32_t seed = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    LineSlotPasses::chunkSlots = c.threaded ? kChunkSlots : restore.chunkSlots;
+    LineSlotPasses::threadedFrom = c.threaded ? kThreadedFrom : restore.threadedFrom;
     std::mt19937 rng(++seed);
     CreateNetwork(c.vertices, 0);
     kaz N = CurrentNetwork;
@@ -330,9 +345,20 @@ TEST_F(NetworkCopyTest, CopiesKeepEveryRingOfTheSource) {
       linesp loop = AddLine(N, LineSpec{.from = 2, .to = 2, .value = 4});
       loop->smer = false;
     }
+    if (c.threaded) {
+      // Chunks for several threads, slots in more than one segment of the pool, and vertices
+      // for several threads too.
+      int segments = 0;
+      N->pool.forEachSegment([&](uint32_t, const lines*, uint32_t) { ++segments; });
+      EXPECT_GE(segments, 2);
+      EXPECT_GE(N->pool.slotLimit(), 8 * kChunkSlots);
+      EXPECT_GE(N->dimen, kThreadedFrom);
+    }
     CheckCopies(N, seed);
     DisposeNetwork(N, false, false);
   }
+  LineSlotPasses::chunkSlots = restore.chunkSlots;
+  LineSlotPasses::threadedFrom = restore.threadedFrom;
   // Sorting turns the ring of 1 round: it still has one link back to an older line, but
   // from a line other than its newest.
   CreateNetwork(3, 0);
