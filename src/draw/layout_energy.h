@@ -166,4 +166,10 @@ bool SquareMatrixFits(int64_t n);
 // threads).
 inline int64_t LayoutParallelMinimum = 20000;
 
+// The Kamada-Kawai sums over the vertices are added per chunk of this many vertices, the
+// chunks shared among the threads and their sums added in chunk order (the coordinates are
+// the same on any number of threads; tests lower it to cut small layouts into several
+// chunks).
+inline int64_t LayoutSumChunk = 1024;
+
 }  // namespace omrex

@@ -196,7 +196,6 @@ struct PairSums {
   }
 };
 
-constexpr int64_t kChunk = 1024;  // the sums over vertices are added per chunk of this size
 constexpr int kLanes = 4;
 
 class SpringSystem {
@@ -205,8 +204,8 @@ class SpringSystem {
   SpringSystem(int64_t s, const double* W, double Lx, double Ly, double* x, double* y,
                const char* fixed, int threads)
       : s_(s), W_(W), Lx_(Lx), Ly_(Ly), x_(x), y_(y), fixed_(fixed), threads_(threads),
-        gx_(s), gy_(s), g_(s), oldX_(s), oldY_(s), newX_(s), newY_(s),
-        partial_(static_cast<size_t>((s + kChunk - 1) / kChunk)) {}
+        chunk_(std::max<int64_t>(LayoutSumChunk, 1)), gx_(s), gy_(s), g_(s), oldX_(s), oldY_(s),
+        newX_(s), newY_(s), partial_(static_cast<size_t>((s + chunk_ - 1) / chunk_)) {}
 
   // The gradients of every vertex from all pairs, and the first choice. The rows run on
   // the threads, each row's chunks in order on one.
@@ -258,7 +257,7 @@ class SpringSystem {
  private:
   // Sums the terms of the pairs (m, i) with m at (px, py); with tx, ty each i's terms of
   // m's gradient are stored; with hessian the second derivatives are summed too. Chunks
-  // of kChunk vertices, lanes of kLanes within a chunk, in a fixed order.
+  // of chunk_ vertices, lanes of kLanes within a chunk, in a fixed order.
   PairSums Sum(int64_t m, double px, double py, double* tx, double* ty, bool hessian,
                bool parallel = true) const {
     const double* w = W_ + m * s_;
@@ -303,11 +302,11 @@ class SpringSystem {
     if (chunks == 1) return chunk(0, s_);
     PairSums total;
     if (!parallel) {
-      for (int64_t from = 0; from < s_; from += kChunk) total += chunk(from, std::min(s_, from + kChunk));
+      for (int64_t from = 0; from < s_; from += chunk_) total += chunk(from, std::min(s_, from + chunk_));
       return total;
     }
-    ForChunks(s_, kChunk, threads_, LayoutParallelMinimum,
-              [&](int64_t from, int64_t to) { partial_[from / kChunk] = chunk(from, to); });
+    ForChunks(s_, chunk_, threads_, LayoutParallelMinimum,
+              [&](int64_t from, int64_t to) { partial_[from / chunk_] = chunk(from, to); });
     for (const PairSums& p : partial_) total += p;
     return total;
   }
@@ -338,7 +337,7 @@ class SpringSystem {
   // The other vertices' gradients after m moved (the term of the pair (k, m) is minus the
   // term of (m, k)), and the next choice.
   int64_t Update(int64_t m) {
-    ForChunks(s_, kChunk, threads_, LayoutParallelMinimum, [&](int64_t from, int64_t to) {
+    ForChunks(s_, chunk_, threads_, LayoutParallelMinimum, [&](int64_t from, int64_t to) {
       for (int64_t k = from; k < to; ++k) {
         if (k == m) continue;
         gx_[k] += oldX_[k] - newX_[k];
@@ -368,6 +367,7 @@ class SpringSystem {
   double* y_;
   const char* fixed_;
   int threads_;
+  int64_t chunk_;  // vertices whose sums are added as one
   std::vector<double> gx_, gy_, g_;
   std::vector<double> oldX_, oldY_, newX_, newY_;  // m's pair terms before and after a move
   mutable std::vector<PairSums> partial_;

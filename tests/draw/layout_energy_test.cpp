@@ -24,6 +24,7 @@ class LayoutEnergyTest : public OmrexTest {
  protected:
   void TearDown() override {
     LayoutParallelMinimum = 20000;
+    LayoutSumChunk = 1024;
     ClearTestSeeds();
     OmrexTest::TearDown();
   }
@@ -491,23 +492,27 @@ TEST_F(LayoutEnergyTest, TileComponentsGrid) {
 // ---------------------------------------------------------------- threads and seeds
 
 TEST_F(LayoutEnergyTest, SameCoordinatesOnOneThreadAndOnMany) {
-  LayoutParallelMinimum = 0;  // every pass spread over the threads
-  const net1& N = RandomNetwork(1200, 2400, 5);
+  // Every pass spread over the threads, the Kamada-Kawai sums in several chunks (the last
+  // one shorter, with lanes left over) and Fruchterman-Reingold's pairs in several blocks.
+  LayoutParallelMinimum = 0;
+  LayoutSumChunk = 64;
+  constexpr int32_t n = 257;
+  const net1& N = RandomNetwork(n, 2 * n, 5);
   auto kamada = [&](int threads) {
-    LayoutCoords c = Start(1200);
+    LayoutCoords c = Start(n);
     RandomGenerator seeded(77);
     KamadaKawaiLayout(N, c, {.threads = threads, .random = &seeded});
     return c;
   };
   auto frucht = [&](int threads) {
-    LayoutCoords c = Start(1200);
+    LayoutCoords c = Start(n);
     RandomGenerator seeded(77);
     FruchtermanReingoldLayout(N, c,
                               {.threeD = true, .iterations = 40, .threads = threads, .random = &seeded});
     return c;
   };
   auto groups = [&](int threads) {
-    LayoutCoords c = Start(1200);
+    LayoutCoords c = Start(n);
     RandomGenerator seeded(77);
     KamadaKawaiByGroups(N, c,
                         {.lineValues = LineValues::Similarities, .threads = threads, .random = &seeded});
@@ -516,7 +521,7 @@ TEST_F(LayoutEnergyTest, SameCoordinatesOnOneThreadAndOnMany) {
   const std::function<LayoutCoords(int)> runs[] = {kamada, frucht, groups};
   for (const auto& run : runs) {
     const LayoutCoords one = run(1), many = run(8), again = run(8);
-    for (int v = 1; v <= 1200; ++v) {
+    for (int v = 1; v <= n; ++v) {
       ASSERT_EQ(one[v].x, many[v].x) << v;
       ASSERT_EQ(one[v].y, many[v].y) << v;
       ASSERT_EQ(one[v].z, many[v].z) << v;
