@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#include <sys/wait.h>
 
 #include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/blockmodel_file.h"
@@ -331,36 +334,52 @@ TEST_F(BlockmodelCommandsTest, ModelTextRoundTrip) {
 }
 
 // ---------------------------------------------------------------- against R
-std::string RunR(const std::string& script, const std::string& dir) {
-  const std::string in = (std::filesystem::path(dir) / "check.r").string();
-  const std::string out = (std::filesystem::path(dir) / "check.out").string();
+// Exit status of a check script when R's blockmodeling package is missing.
+constexpr int kNoPackage = 3;
+
+// Runs an R script (in dir) and gives its exit status, its standard output and its errors;
+// the status is 127 when there is no Rscript to run it.
+struct RRun {
+  int status = -1;
+  std::string out, err;
+};
+RRun RunR(const std::string& script, const std::string& dir) {
+  const std::filesystem::path d(dir);
+  const std::string in = (d / "check.r").string(), out = (d / "check.out").string(),
+                    err = (d / "check.err").string();
   std::ofstream(in) << script;
-  if (std::system(("Rscript '" + in + "' > '" + out + "' 2>/dev/null").c_str()) != 0) return "";
-  std::ifstream f(out);
-  std::string s, line;
-  while (std::getline(f, line)) s += line + "\n";
-  return s;
+  RRun run;
+  const int status = std::system(("Rscript '" + in + "' > '" + out + "' 2> '" + err + "'").c_str());
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  for (auto [name, text] : {std::pair{&out, &run.out}, std::pair{&err, &run.err}}) {
+    std::ifstream f(*name);
+    for (std::string line; std::getline(f, line);) *text += line + "\n";
+  }
+  return run;
 }
 
 // "Initial error = " of a run from a partition equals R's blockmodeling for null, complete
 // and regular blocks: 1-mode (with loops) against critFunC of a given partition; 2-mode
 // against the error optRandomParC reports for the partition it found (the package's
-// critFunC does not take 2-mode partitions directly in the Debian version).
+// critFunC does not take 2-mode partitions directly in the Debian version). R starts once
+// for all cases: each case prints "RESULT k", its error and its partition, then "END k".
 TEST_F(BlockmodelCommandsTest, InitialErrorEqualsRBlockmodeling) {
-  if (std::system("Rscript -e 'library(blockmodeling)' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "R's blockmodeling is not installed";
   struct Case {
     bool twoMode;
     bool regular;
     uint32_t seed;
   } cases[] = {{false, false, 1}, {false, true, 2}, {true, false, 3}, {true, true, 4}, {false, true, 5}};
-  for (const Case& c : cases) {
-    ResetGlobals();
-    ui.Clear();
+  constexpr size_t kCases = std::size(cases);
+  std::string nets[kCases];
+  std::string script = "if (!suppressWarnings(suppressMessages(require(blockmodeling, quietly=TRUE)))) "
+                       "quit(status=" + std::to_string(kNoPackage) + ")\n";
+  for (size_t k = 0; k < kCases; ++k) {
+    const Case& c = cases[k];
     const int32_t R = c.twoMode ? 9 : 12, C = c.twoMode ? 7 : 12;
     RandomGenerator r(c.seed);
-    std::string net = c.twoMode ? "*Vertices " + std::to_string(R + C) + " " + std::to_string(R) + "\n*Edges\n"
-                                : "*Vertices " + std::to_string(R) + "\n*Arcs\n";
+    std::string& net = nets[k];
+    net = c.twoMode ? "*Vertices " + std::to_string(R + C) + " " + std::to_string(R) + "\n*Edges\n"
+                    : "*Vertices " + std::to_string(R) + "\n*Arcs\n";
     std::string values;
     for (int32_t i = 1; i <= R; ++i)
       for (int32_t j = 1; j <= C; ++j) {
@@ -369,38 +388,60 @@ TEST_F(BlockmodelCommandsTest, InitialErrorEqualsRBlockmodeling) {
         if (one) net += std::to_string(i) + " " + std::to_string(c.twoMode ? R + j : j) + " 1\n";
       }
     const std::string blocks = std::string("c('nul','com'") + (c.regular ? ",'reg'" : "") + ")";
-    std::string script = "suppressMessages(library(blockmodeling))\nM <- matrix(c(" + values + "), " +
-                         std::to_string(R) + ", " + std::to_string(C) + ", byrow=TRUE)\n";
+    const std::string n = std::to_string(k);
+    // A case that fails in R prints its error in place of its result; the others go on.
+    script += "tryCatch({\nM <- matrix(c(" + values + "), " + std::to_string(R) + ", " +
+              std::to_string(C) + ", byrow=TRUE)\n";
     std::string rowClu;
     for (int32_t i = 1; i <= R; ++i) rowClu += (i > 1 ? "," : "") + std::to_string(i % 3 + 1);
     if (!c.twoMode)
-      script += "cat('RESULT', critFunC(M, c(" + rowClu + "), approaches='bin', blocks=" + blocks + ")$err, '\\n')\n"
-                "cat(c(" + rowClu + "), '\\n')\n";
+      script += "cat('RESULT', " + n + ", critFunC(M, c(" + rowClu + "), approaches='bin', blocks=" +
+                blocks + ")$err, '\\n')\ncat(c(" + rowClu + "), '\\n')\n";
     else
       script += "set.seed(" + std::to_string(c.seed) + ")\nres <- suppressWarnings(optRandomParC(M=M, k=c(3,2), "
                 "rep=5, approaches='bin', blocks=" + blocks + ", printRep=FALSE))\n"
-                "cl <- clu(res)\ncat('RESULT', err(res), '\\n')\ncat(cl[[1]], '\\n')\ncat(cl[[2]], '\\n')\n";
-    const std::string out = RunR(script, dir_.string());
-    ASSERT_FALSE(out.empty()) << script;
-    std::istringstream in(out.substr(std::min(out.size(), out.find("RESULT") + 6)));
-    double expected = 0;
-    in >> expected;
-    std::vector<int32_t> values2;
-    for (int32_t v; in >> v;) values2.push_back(v);
-    ASSERT_EQ(values2.size(), static_cast<size_t>(c.twoMode ? R + C : R)) << out;
-    // Our 2-mode partitions number the columns' clusters after the rows' ones.
-    const int32_t kR = *std::max_element(values2.begin(), values2.begin() + R);
-    const int32_t colMin = c.twoMode ? *std::min_element(values2.begin() + R, values2.end()) : 0;
-    std::string clu = "*Vertices " + std::to_string(values2.size()) + "\n";
-    for (size_t q = 0; q < values2.size(); ++q)
-      clu += std::to_string(q < static_cast<size_t>(R) ? values2[q] : values2[q] - colMin + 1 + kR) + "\n";
-    WriteTemp("r.net", net);
-    WriteTemp("r.clu", clu);
-    ReadInputs("r.net r.clu");
-    BlockmodelModel model(c.twoMode);
-    model.FillImage(c.regular ? kRegularSet : kStructuralSet, 1);
-    ASSERT_TRUE(RunBlockmodel(Args(0, 1, c.twoMode), model)) << ::testing::PrintToString(ui.warnings);
-    EXPECT_EQ(InitialError(), expected) << c.twoMode << c.regular << c.seed << "\n" << out;
+                "cl <- clu(res)\ncat('RESULT', " + n + ", err(res), '\\n')\ncat(cl[[1]], '\\n')\n"
+                "cat(cl[[2]], '\\n')\n";
+    script += "}, error=function(e) cat('ERROR', " + n + ", conditionMessage(e), '\\n'))\ncat('END', " + n +
+              ", '\\n')\n";
+  }
+  const RRun run = RunR(script, dir_.string());
+  if (run.status == 127) GTEST_SKIP() << "Rscript is not installed";
+  if (run.status == kNoPackage) GTEST_SKIP() << "R's blockmodeling is not installed";
+  ASSERT_EQ(run.status, 0) << run.err << script;
+
+  for (size_t k = 0; k < kCases; ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(::testing::Message() << "case " << k << ": " << c.twoMode << c.regular << c.seed);
+    // A failed case ends its own check only.
+    [&] {
+      const std::string result = "RESULT " + std::to_string(k) + " ", stop = "END " + std::to_string(k) + " ";
+      const size_t from = run.out.find(result), to = run.out.find(stop);
+      ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << run.out << run.err;
+      const std::string out = run.out.substr(from, to - from);
+      ResetGlobals();
+      ui.Clear();
+      const int32_t R = c.twoMode ? 9 : 12, C = c.twoMode ? 7 : 12;
+      std::istringstream in(out.substr(result.size()));
+      double expected = 0;
+      in >> expected;
+      std::vector<int32_t> values2;
+      for (int32_t v; in >> v;) values2.push_back(v);
+      ASSERT_EQ(values2.size(), static_cast<size_t>(c.twoMode ? R + C : R)) << out;
+      // Our 2-mode partitions number the columns' clusters after the rows' ones.
+      const int32_t kR = *std::max_element(values2.begin(), values2.begin() + R);
+      const int32_t colMin = c.twoMode ? *std::min_element(values2.begin() + R, values2.end()) : 0;
+      std::string clu = "*Vertices " + std::to_string(values2.size()) + "\n";
+      for (size_t q = 0; q < values2.size(); ++q)
+        clu += std::to_string(q < static_cast<size_t>(R) ? values2[q] : values2[q] - colMin + 1 + kR) + "\n";
+      WriteTemp("r.net", nets[k]);
+      WriteTemp("r.clu", clu);
+      ReadInputs("r.net r.clu");
+      BlockmodelModel model(c.twoMode);
+      model.FillImage(c.regular ? kRegularSet : kStructuralSet, 1);
+      ASSERT_TRUE(RunBlockmodel(Args(0, 1, c.twoMode), model)) << ::testing::PrintToString(ui.warnings);
+      EXPECT_EQ(InitialError(), expected) << out;
+    }();
   }
 }
 
