@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -14,9 +15,12 @@ namespace omrex::test {
 void OmrexTest::SetUp() {
   static std::atomic<int> counter{0};
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  // A parameterised test's name holds a '/', which must not make a folder of its own: only
+  // the scratch directory itself is removed at the end.
+  std::string name = info->name();
+  std::replace(name.begin(), name.end(), '/', '_');
   dir_ = std::filesystem::temp_directory_path() /
-         ("omrex_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
-          info->name());
+         ("omrex_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" + name);
   std::filesystem::create_directories(dir_);
   ResetSession();
   WorkDir = NetDir = ExportDir = MacroDir = ModelDir = dir_.string();
