@@ -1,14 +1,17 @@
 // One walk over every command record: its menu items exist and are bound to it, replay
 // dispatches its keyword to it, its log arguments survive Format and Parse, and the log
-// line a menu run writes replays on fresh objects to the same objects, report and log. The
-// keywords that no menu item of their record writes replay a sample line, and the log of
-// that replay, replayed again, gives the same objects, report and log.
+// line a menu run writes replays on fresh objects to the same objects, report and log (a
+// case of its own for every record). The keywords that no menu item of their record writes
+// replay a sample line, and the log of that replay, replayed again, gives the same objects,
+// report and log.
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/analysis_commands.h"
 #include "draw/canvas.h"
@@ -826,70 +829,110 @@ TEST_F(CommandRecordsTest, EveryItemOfBothWindowsIsServedByExactlyOneRecord) {
   EXPECT_TRUE(drawn.Problems().empty());
 }
 
-TEST_F(CommandRecordsTest, MenuRunReplaysToTheSameResult) {
-  for (const CommandRecord* r : CommandRecords()) {
-    if (r->keyword.empty()) continue;
-    for (std::string_view name : r->items) {
-      SCOPED_TRACE(std::string(name) + " / " + std::string(r->keyword));
-      ResetGlobals();
-      ResetShellState();
-      ShowFurtherSelectors();
-      LocatePrograms();
-      enter.Clear();
-      SetTestSeeds({11, 22, 33, 44});
-      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
-      StartLog("recorded.log");
-      ReadInputs(InputsOf(name));
-      std::istringstream answers(AnswersOf(name));
-      for (std::string a; std::getline(answers, a, '|');) {
-        if (const size_t at = a.find('%'); at != std::string::npos) a.replace(at, 1, TempPath(""));
-        enter.Answer(a);
-      }
-      const bool drawItem = IsDrawItem(name);
-      if (drawItem) DrawWindowOptions().AppendtoProjectFile1Hint = TempPath("append.omx");
-      ASSERT_TRUE(drawItem ? RunDrawMenuItem(ItemComponent(name)) : RunMenuItem(name))
-          << testing::PrintToString(enter.warnings);
-      // A Draw window's command or a drawing of the main window's Draw menu: its coordinates
-      // and picture too.
-      const bool drawing = drawItem || r->keyword == "DRAW";
-      const std::string recordedState =
-          drawing ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
-      const std::vector<uint8_t> recordedPicture = drawing ? DrawnPicture() : std::vector<uint8_t>();
-      const std::vector<std::string> recordedReport = MaskedReport();
-      const std::vector<std::string> recordedLog = LogBody("recorded.log");
-      bool logged = false;
-      for (const std::string& line : recordedLog)
-        if (line.find(" " + std::string(r->keyword)) != std::string::npos) logged = true;
-      ASSERT_TRUE(logged) << "the menu run did not log " << r->keyword;
+// A record that logs, walked with each of its menu items.
+struct WalkedRecord {
+  const CommandRecord* record;
+};
 
-      ResetGlobals();
-      enter.Clear();
-      SetTestSeeds({11, 22, 33, 44});
-      SetRandomSeed(12345);  // commands that draw without reseeding draw the same
-      StartLog("replayed.log");
-      ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
-          << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
-      const std::string replayedState =
-          drawing ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
-      if (FurtherAsLogged(name)) {
-        EXPECT_EQ(WithoutFurtherPartitions(replayedState), WithoutFurtherPartitions(recordedState));
-      } else if (OtherVectorShown(name)) {
-        EXPECT_EQ(WithoutCurrentVector(replayedState), WithoutCurrentVector(recordedState));
-      } else {
-        EXPECT_EQ(replayedState, recordedState);
-      }
-      if (drawing) {
-        EXPECT_FALSE(recordedPicture.empty());
-        EXPECT_TRUE(DrawnPicture() == recordedPicture);
-      }
-      std::vector<std::string> replayedReport = MaskedReport();
-      ASSERT_GE(replayedReport.size(), 4u);
-      replayedReport.erase(replayedReport.begin(), replayedReport.begin() + 4);
-      EXPECT_EQ(replayedReport, recordedReport);
-      EXPECT_EQ(LogBody("replayed.log"), recordedLog);
+void PrintTo(const WalkedRecord& w, std::ostream* os) {
+  *os << w.record->letter << " " << w.record->keyword << " from";
+  for (std::string_view name : w.record->items) *os << " " << name;
+}
+
+// Every record that logs and serves a menu item. A record without a keyword logs nothing
+// to replay, and one without an item has no menu run: neither is walked. The menus add the
+// shell's record tables to the catalog first.
+std::vector<WalkedRecord> WalkedRecords() {
+  MainMenu();
+  DrawWindowMenu();
+  std::vector<WalkedRecord> walked;
+  for (const CommandRecord* r : CommandRecords())
+    if (!r->keyword.empty() && !r->items.empty()) walked.push_back({r});
+  return walked;
+}
+
+std::string WalkedRecordName(const ::testing::TestParamInfo<WalkedRecord>& info) {
+  std::string name = std::to_string(info.index) + "_" + info.param.record->letter + "_" +
+                     std::string(info.param.record->keyword);
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+class MenuRunTest : public CommandRecordsTest, public ::testing::WithParamInterface<WalkedRecord> {
+ protected:
+  // Runs item `name` of record r from its menu and replays the log line it wrote on fresh
+  // objects: the same objects, report and log (and for a drawing, coordinates and picture).
+  void MenuRunReplays(const CommandRecord* r, std::string_view name) {
+    ResetGlobals();
+    ResetShellState();
+    ShowFurtherSelectors();
+    LocatePrograms();
+    enter.Clear();
+    SetTestSeeds({11, 22, 33, 44});
+    SetRandomSeed(12345);  // commands that draw without reseeding draw the same
+    StartLog("recorded.log");
+    ReadInputs(InputsOf(name));
+    std::istringstream answers(AnswersOf(name));
+    for (std::string a; std::getline(answers, a, '|');) {
+      if (const size_t at = a.find('%'); at != std::string::npos) a.replace(at, 1, TempPath(""));
+      enter.Answer(a);
     }
+    const bool drawItem = IsDrawItem(name);
+    if (drawItem) DrawWindowOptions().AppendtoProjectFile1Hint = TempPath("append.omx");
+    ASSERT_TRUE(drawItem ? RunDrawMenuItem(ItemComponent(name)) : RunMenuItem(name))
+        << testing::PrintToString(enter.warnings);
+    // A Draw window's command or a drawing of the main window's Draw menu: its coordinates
+    // and picture too.
+    const bool drawing = drawItem || r->keyword == "DRAW";
+    const std::string recordedState =
+        drawing ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
+    const std::vector<uint8_t> recordedPicture = drawing ? DrawnPicture() : std::vector<uint8_t>();
+    const std::vector<std::string> recordedReport = MaskedReport();
+    const std::vector<std::string> recordedLog = LogBody("recorded.log");
+    bool logged = false;
+    for (const std::string& line : recordedLog)
+      if (line.find(" " + std::string(r->keyword)) != std::string::npos) logged = true;
+    ASSERT_TRUE(logged) << "the menu run did not log " << r->keyword;
+
+    ResetGlobals();
+    enter.Clear();
+    SetTestSeeds({11, 22, 33, 44});
+    SetRandomSeed(12345);  // commands that draw without reseeding draw the same
+    StartLog("replayed.log");
+    ASSERT_TRUE(PlayMacroFile(TempPath("recorded.log"), false))
+        << testing::PrintToString(enter.warnings) << testing::PrintToString(enter.messages);
+    const std::string replayedState =
+        drawing ? WithoutSecondVector(StateText()) + LayoutText() : StateText();
+    if (FurtherAsLogged(name)) {
+      EXPECT_EQ(WithoutFurtherPartitions(replayedState), WithoutFurtherPartitions(recordedState));
+    } else if (OtherVectorShown(name)) {
+      EXPECT_EQ(WithoutCurrentVector(replayedState), WithoutCurrentVector(recordedState));
+    } else {
+      EXPECT_EQ(replayedState, recordedState);
+    }
+    if (drawing) {
+      EXPECT_FALSE(recordedPicture.empty());
+      EXPECT_TRUE(DrawnPicture() == recordedPicture);
+    }
+    std::vector<std::string> replayedReport = MaskedReport();
+    ASSERT_GE(replayedReport.size(), 4u);
+    replayedReport.erase(replayedReport.begin(), replayedReport.begin() + 4);
+    EXPECT_EQ(replayedReport, recordedReport);
+    EXPECT_EQ(LogBody("replayed.log"), recordedLog);
+  }
+};
+
+// Each item of the record runs and replays, a failed one ending its own check only.
+TEST_P(MenuRunTest, MenuRunReplaysToTheSameResult) {
+  const CommandRecord* r = GetParam().record;
+  for (std::string_view name : r->items) {
+    SCOPED_TRACE(std::string(name) + " / " + std::string(r->keyword));
+    MenuRunReplays(r, name);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRecord, MenuRunTest, ::testing::ValuesIn(WalkedRecords()), WalkedRecordName);
 
 TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
   std::set<std::pair<char, std::string_view>> covered;
