@@ -174,13 +174,15 @@ class StructuralSearch {
     return p_.alpha * dNeg + (1.0 - p_.alpha) * dPos;
   }
 
-  // The sums of x's lines (an edge doubled) by the cluster of their other end in S.
-  void VertexSums(int32_t x, double* pos, double* neg) const {
+  // The sums of x's lines (an edge doubled) by the cluster c of their other end in S, added
+  // at pos[base + c] and neg[base + c] (base may be one less than a row's first index).
+  void VertexSums(int32_t x, std::vector<double>& pos, std::vector<double>& neg,
+                  size_t base) const {
     for (const SignedLines::Entry* e = L_.begin(x); e != L_.end(x); ++e) {
-      const size_t cu = static_cast<size_t>(S_[static_cast<size_t>(e->other)]);
+      const size_t at = base + static_cast<size_t>(S_[static_cast<size_t>(e->other)]);
       const double f = e->edge ? 2.0 : 1.0;
-      if (e->value > 0) pos[cu] += f * e->value;
-      else if (e->value < 0) neg[cu] += f * std::fabs(e->value);
+      if (e->value > 0) pos[at] += f * e->value;
+      else if (e->value < 0) neg[at] += f * std::fabs(e->value);
     }
   }
 
@@ -226,7 +228,7 @@ class StructuralSearch {
       if (size_[static_cast<size_t>(a)] <= p_.minSize) continue;
       std::fill(xPos_.begin(), xPos_.end(), 0.0);
       std::fill(xNeg_.begin(), xNeg_.end(), 0.0);
-      VertexSums(x, xPos_.data(), xNeg_.data());
+      VertexSums(x, xPos_, xNeg_, 0);
       for (int32_t s = 1; s <= k_; ++s) {
         const int32_t c = clusterOrder_[static_cast<size_t>(s)];
         if (c == a) continue;
@@ -254,7 +256,7 @@ class StructuralSearch {
       vNeg_.assign(static_cast<size_t>(cells), 0.0);
       for (int32_t v = 1; v <= n_; ++v) {
         const size_t row = static_cast<size_t>(v - 1) * static_cast<size_t>(k_) - 1;
-        VertexSums(v, vPos_.data() + row, vNeg_.data() + row);
+        VertexSums(v, vPos_, vNeg_, row);
       }
       between_.assign(static_cast<size_t>(n_) + 1, {});
     }

@@ -188,7 +188,7 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
                              std::pair{"LinesFinishedatBorder", &M::LinesFinishedatBorder},
                              std::pair{"RGBColors", &M::RGBColors},
                              std::pair{"StraightLinesOnly1", &M::StraightLinesOnly1}})
-    connect(checks_[box], &QCheckBox::clicked, this, [this, member](bool on) {
+    connect(checks_[box], &QCheckBox::clicked, this, [this, member = member](bool on) {
       ExportDefaults().*member = on;
       Sync();
     });
@@ -203,7 +203,8 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
   });
   for (auto [group, member] : {std::pair{shape, &M::Shape}, std::pair{pattern, &M::Pattern},
                                std::pair{gradients, &M::Gradients}})
-    connect(group, &QButtonGroup::idClicked, this, [member](int id) { ExportDefaults().*member = id; });
+    connect(group, &QButtonGroup::idClicked, this,
+            [member = member](int id) { ExportDefaults().*member = id; });
 
   InstallExportDefaultsWindow([this] {
     Sync();

@@ -6,7 +6,15 @@
 #include "model/core/objects.h"
 #include "support/fixture.h"
 
-#ifdef __SANITIZE_ADDRESS__
+// GCC says so with __SANITIZE_ADDRESS__, clang with __has_feature(address_sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+#define OMREX_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OMREX_TEST_ASAN 1
+#endif
+#endif
+#ifdef OMREX_TEST_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -192,7 +200,7 @@ TEST_F(ObjectsTest, TheVectorsOfAFailedReadGoAtOnce) {
 }
 
 TEST_F(ObjectsTest, AppendingTouchesOnlyTheFirstAndTheLastObject) {
-#ifndef __SANITIZE_ADDRESS__
+#ifndef OMREX_TEST_ASAN
   GTEST_SKIP() << "the members are fenced off with AddressSanitizer";
 #else
   // With every object between the first and the last fenced off, appending must not walk
