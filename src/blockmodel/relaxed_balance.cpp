@@ -8,11 +8,11 @@
 
 namespace omrex {
 
-BlockType BlockTypeOfCell(const std::string& text) {
-  if (text == "0") return BlockType::Null;
-  if (text == "P") return BlockType::Positive;
-  if (text == "N") return BlockType::Negative;
-  return BlockType::Free;
+SignedBlockType BlockTypeOfCell(const std::string& text) {
+  if (text == "0") return SignedBlockType::Null;
+  if (text == "P") return SignedBlockType::Positive;
+  if (text == "N") return SignedBlockType::Negative;
+  return SignedBlockType::Free;
 }
 
 std::string CheckRelaxedPartition(const SignedLines& L, const std::vector<int32_t>& p,
@@ -167,12 +167,12 @@ class Blocks {
     if (!s_.twoMode && p_.diagonalPositive && i == j) return p_.alpha * neg_[b];
     return std::min((1.0 - p_.alpha) * pos_[b], p_.alpha * neg_[b]);
   }
-  double TypedError(int32_t i, int32_t j, BlockType t) const {
+  double TypedError(int32_t i, int32_t j, SignedBlockType t) const {
     const size_t b = Index(i, j);
     switch (t) {
-      case BlockType::Null: return NullError(i, j);
-      case BlockType::Positive: return p_.alpha * neg_[b];
-      case BlockType::Negative: return (1.0 - p_.alpha) * pos_[b];
+      case SignedBlockType::Null: return NullError(i, j);
+      case SignedBlockType::Positive: return p_.alpha * neg_[b];
+      case SignedBlockType::Negative: return (1.0 - p_.alpha) * pos_[b];
       default: return std::min((1.0 - p_.alpha) * pos_[b], p_.alpha * neg_[b]);
     }
   }
@@ -207,9 +207,9 @@ class Blocks {
     return total;
   }
 
-  BlockType TypeOf(int32_t i, int32_t j) const {
+  SignedBlockType TypeOf(int32_t i, int32_t j) const {
     const size_t b = Index(i, j);
-    return b < p_.types.size() ? p_.types[b] : BlockType::Free;
+    return b < p_.types.size() ? p_.types[b] : SignedBlockType::Free;
   }
 
   // The sums of the lines at x by the cluster of their other end (row vertices of a
@@ -273,7 +273,7 @@ class Blocks {
       for (int32_t j = 1; j <= s_.k2; ++j) {
         const size_t b = Index(i, j);
         if (p_.prespecified) {
-          A.null[b] = TypeOf(i, j) == BlockType::Null;
+          A.null[b] = TypeOf(i, j) == SignedBlockType::Null;
           A.errors[b] = TypedError(i, j, TypeOf(i, j));
         } else {
           A.null[b] = null_[b];

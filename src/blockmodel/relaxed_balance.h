@@ -21,12 +21,13 @@
 
 namespace omrex {
 
-// A prescribed block type.
-enum class BlockType : uint8_t { Free, Positive, Negative, Null };
+// A prescribed block type of the signed models (the generalized models have their own,
+// BlockType).
+enum class SignedBlockType : uint8_t { Free, Positive, Negative, Null };
 
 // The prescribed type of a grid cell's text: "0" null, "P" positive, "N" negative,
 // anything else free.
-BlockType BlockTypeOfCell(const std::string& text);
+SignedBlockType BlockTypeOfCell(const std::string& text);
 
 // Where null blocks may lie (1-mode; the 2-mode search places them anywhere).
 enum NullLocation : int32_t { NullAnywhere = 0, NullOnDiagonal = 1, NullOffDiagonal = 2 };
@@ -56,7 +57,7 @@ struct RelaxedBalanceParams {
   // Prespecified: the block types, row-major over row clusters by column clusters (in
   // 2-mode by column index), and the constraints.
   bool prespecified = false;
-  std::vector<BlockType> types;
+  std::vector<SignedBlockType> types;
   SignedConstraints constraints;
   // The given partition meets the constraints already (its repair was reported apart).
   bool startRepaired = false;

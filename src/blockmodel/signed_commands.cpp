@@ -347,10 +347,10 @@ void BlockReport(const std::string& title, const BlockAnalysis& A, const Relaxed
         const size_t b = A.Index(i, j);
         const bool positive = (1.0 - p.alpha) * A.pos[b] >= p.alpha * A.neg[b];
         if (p.prespecified) {
-          const BlockType t = b < p.types.size() ? p.types[b] : BlockType::Free;
-          if (t == BlockType::Null) row += " [0]";
-          else if (t == BlockType::Positive) row += " [P]";
-          else if (t == BlockType::Negative) row += " [N]";
+          const SignedBlockType t = b < p.types.size() ? p.types[b] : SignedBlockType::Free;
+          if (t == SignedBlockType::Null) row += " [0]";
+          else if (t == SignedBlockType::Positive) row += " [P]";
+          else if (t == SignedBlockType::Negative) row += " [N]";
           else row += positive ? "  P " : "  N ";
         } else if (A.null[b]) {
           row += "  0";
@@ -896,7 +896,7 @@ bool PrespecifiedBalance(bool twoMode, const PrespecifiedBalanceArgs& a, const S
   p.penalty = a.penalty;
   p.alpha = a.alpha;
   p.rows = twoMode ? N->dimen2 : 0;
-  p.types.assign(static_cast<size_t>(shape.k1) * static_cast<size_t>(shape.k2), BlockType::Free);
+  p.types.assign(static_cast<size_t>(shape.k1) * static_cast<size_t>(shape.k2), SignedBlockType::Free);
   for (int32_t i = 1; i <= shape.k1 && i <= static_cast<int32_t>(model.rows.size()); ++i) {
     const std::string& row = model.rows[static_cast<size_t>(i) - 1];
     for (int32_t j = 1; j <= shape.k2 && j <= static_cast<int32_t>(row.size()); ++j)
@@ -913,9 +913,9 @@ bool PrespecifiedBalance(bool twoMode, const PrespecifiedBalanceArgs& a, const S
   for (int32_t i = 1; i <= shape.k1; ++i) {
     std::string row;
     for (int32_t j = 1; j <= shape.k2; ++j) {
-      const BlockType t = p.types[static_cast<size_t>(i - 1) * static_cast<size_t>(shape.k2) +
+      const SignedBlockType t = p.types[static_cast<size_t>(i - 1) * static_cast<size_t>(shape.k2) +
                                   static_cast<size_t>(j - 1)];
-      row += t == BlockType::Null ? '0' : t == BlockType::Positive ? 'P' : t == BlockType::Negative ? 'N' : '.';
+      row += t == SignedBlockType::Null ? '0' : t == SignedBlockType::Positive ? 'P' : t == SignedBlockType::Negative ? 'N' : '.';
     }
     logged.rows.push_back(row);
   }

@@ -329,8 +329,8 @@ TEST_F(SignedSearchTest, PrespecifiedSearchKeepsPinsAndClusterNumbers) {
   params.repetitions = 20;
   params.minSize = 0;
   params.random = &random;
-  params.types = {BlockType::Positive, BlockType::Negative, BlockType::Negative,
-                  BlockType::Positive};
+  params.types = {SignedBlockType::Positive, SignedBlockType::Negative, SignedBlockType::Negative,
+                  SignedBlockType::Positive};
   params.constraints.pins = P({0, 0, 0, 0, 0, 2});  // vertex 6 stays in cluster 2
   const RelaxedBalanceResult r = RelaxedBalanceSearch(L, P({2, 2, 2, 1, 1, 1}), shape, params);
   EXPECT_TRUE(r.startModified);
