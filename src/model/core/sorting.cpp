@@ -152,6 +152,15 @@ class ValueTable {
  public:
   ValueTable() { resize(12); }
   size_t size() const { return count_; }
+  // Room for n values without growing. A table filled from the slots of another (which come
+  // in the order of their hashes) must have its final size first: grown on the way, the
+  // values of a stretch of hashes would pile up in one run of slots, and each insert would
+  // walk it.
+  void reserve(size_t n) {
+    int bits = 64 - shift_;
+    while (2 * (n + 1) > (size_t{1} << bits)) ++bits;
+    if (bits != 64 - shift_) resize(bits);
+  }
   // Adds bits (with the number size() - 1) unless it is there; true when added.
   bool insert(uint64_t bits) {
     size_t slot = slotOf(bits);
@@ -219,6 +228,9 @@ uint32_t RankValues(std::span<const double> values, std::vector<uint32_t>& rank)
   });
   if (std::find(tooMany.begin(), tooMany.end(), 1) != tooMany.end()) return 0;
   ValueTable all;
+  size_t collected = 0;
+  for (const ValueTable& table : seen) collected += table.size();
+  all.reserve(collected);
   for (const ValueTable& table : seen) {
     table.forEach([&](uint64_t bits) { all.insert(bits); });
     if (all.size() > most) return 0;
