@@ -44,7 +44,11 @@ TEST(OnChunks, RunsOnAtMostTheThreadsGivenAndCoversEveryItem) {
     EXPECT_LE(static_cast<int>(workers.size()), threads);
     EXPECT_LT(*workers.rbegin(), threads);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), 1000);
-    EXPECT_GT(lastDone, 0);
+    // The calling thread reports after each chunk it takes; the other threads may take
+    // every chunk before it starts.
+    if (threads == 1) EXPECT_EQ(lastDone, 1000);
+    else if (workers.count(0) == 1) EXPECT_GT(lastDone, 0);
+    else EXPECT_EQ(lastDone, 0);
   }
 }
 
