@@ -79,7 +79,9 @@ inline void AnchorArguments(int* argc, char*** argv) {
   for (int i = 0; i < *argc; ++i) {
     std::string arg = (*argv)[i];
     if (i == 0) {
-      if (arg.find('/') != std::string::npos) arg = Absolute(arg);
+      // argv[0] stays as given: libFuzzer refuses to start when it changed. It is used
+      // only to start helper processes (-fork, -jobs, -merge), which libFuzzer does from
+      // the starting folder.
     } else if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-') {
       const size_t eq = arg.find('=');
       if (eq != std::string::npos) {
