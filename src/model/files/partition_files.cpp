@@ -139,6 +139,16 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
     EndReport();
     return false;
   }
+  // The values of n vertices must fit into the memory available, as a network's vertices
+  // must; LineBuffer holds the header that asked for them.
+  if (int64_t limit = 0; !VerticesFitInMemory(scan.dimension, limit)) {
+    const std::string header = scan.noHeader ? std::string() : EchoedLine(LineBuffer);
+    ShowWarning(VerticesBeyondMemoryWarning(limit));
+    CloseSource(src);
+    EndInfoReport();
+    if (!header.empty()) ShowMessage("Error in line: " + header);
+    return false;
+  }
   const auto n = static_cast<int32_t>(scan.dimension);
   if (!src.section && scan.noHeader) in.rewind();
 

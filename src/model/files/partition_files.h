@@ -43,9 +43,11 @@ PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok);
 // valid permutation, labels the object number ". " name " (" dim ")", logs
 // "C n RDC "name" (dim)" or "P n RDP "name" (dim)" (the name "?" while a macro is
 // recorded), always with the name as given, and puts the file opened on the recent-files
-// list. A file that
-// cannot be opened, has no values, or holds something other than integers leaves no
-// object: the number is given back and the previous current object restored.
+// list. A dimension whose vertices do not fit into the memory available
+// (VerticesFitInMemory) is refused with the network reader's warning and, after a header,
+// the header line. A file that cannot be opened, has no values, asks for too many, or
+// holds something other than integers leaves no object: the number is given back and the
+// previous current object restored.
 bool ReadPartitionFile(kazclu& head, const std::string& fileName, kazclu& current,
                        bool partition);
 

@@ -13,6 +13,7 @@
 #include "model/session/frontend.h"
 #include "model/session/shell.h"
 #include "model/core/intervals.h"
+#include "model/core/memory_status.h"
 #include "model/core/objects.h"
 #include "model/files/network_reader.h"
 #include "model/session/options.h"
@@ -164,6 +165,14 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   }
   if (noHeader && !src.section) dimension = count;
   if (dimension == 0) return failQuietly();
+  // The vertices must fit into the memory available, as a network's must.
+  if (int64_t limit = 0; !VerticesFitInMemory(dimension, limit)) {
+    ShowWarning(VerticesBeyondMemoryWarning(limit));
+    CloseSource(src);
+    block.EndInfo();
+    if (!header.empty()) ShowMessage("Error in line: " + header);
+    return false;
+  }
   if (noHeader) in.rewind();
 
   // The first data line tells how many vectors the file holds.
@@ -192,7 +201,9 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   const auto n = static_cast<int32_t>(dimension);
   const kazvec previous = current;
   try {
-    if (k > kMaxFileValues / dimension) throw std::bad_alloc();
+    // So must the k vectors of n values each.
+    const int64_t fit = CountThatFits(AvailableMemory(), (dimension + 1) * int64_t{sizeof(double)});
+    if (k > kMaxFileValues / dimension || (fit >= 0 && k > fit)) throw std::bad_alloc();
     made.reserve(static_cast<size_t>(k));
     for (int64_t t = 0; t < k; ++t) made.push_back(NewVector(head, current, n));
   } catch (const std::bad_alloc&) {

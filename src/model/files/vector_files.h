@@ -34,7 +34,10 @@ std::string VectorFileName(const std::string& name);
 // appended (as for writing) only to open the file, which is put on the recent-files list.
 // A header whose dimension, times the number of vectors, is above both the size of the
 // file in bytes and ReadLimits().freeDimension fails with "Error reading file!" and the
-// header line. A read that fails leaves no vector: the ones made are disposed, their
+// header line. A dimension whose vertices do not fit into the memory available
+// (VerticesFitInMemory) is refused with the network reader's warning and, after a header,
+// the header line; k vectors whose values do not fit with "Not enough memory for n
+// vertices.". A read that fails leaves no vector: the ones made are disposed, their
 // numbers given back and the previous current vector restored.
 bool ReadVectorFile(kazvec& head, const std::string& fileName, kazvec& current);
 

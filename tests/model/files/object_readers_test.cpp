@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/memory_status.h"
 #include "model/core/reldecl.h"
 #include "model/files/cluster_files.h"
 #include "model/files/hierarchy_files.h"
@@ -149,6 +150,64 @@ TEST_F(ObjectReadersTest, HeadersLargerThanTheFileCanBackAreRefused) {
     }
   }
   ReadLimits() = saved;
+}
+
+TEST_F(ObjectReadersTest, CountsWhoseVerticesDoNotFitIntoMemoryAreRefused) {
+  // As for networks: n vertices of 144 bytes must fit into the memory available, here 50
+  // of them. A header within the file's backing is refused all the same, with the
+  // network reader's warning and the header; k vectors need k * (n + 1) values as well.
+  const std::string beyond =
+      "Warning: Expected maximum number of vertices that fits into available memory is only 50.";
+  std::string lines51, columns80 = "1", columns100 = "1";
+  for (int i = 0; i < 51; ++i) lines51 += "1\n";
+  for (int i = 1; i < 80; ++i) columns80 += " 1";
+  for (int i = 1; i < 100; ++i) columns100 += " 1";
+  struct Case {
+    const char* kind;
+    std::string bytes;
+    int made;             // objects read; 0: refused
+    std::string warning;  // when refused
+    std::string echo;     // the line shown when refused with a header ("": no message)
+  } cases[] = {
+      {"clu", "*Vertices 9999998\n1\n", 0, beyond, "*Vertices 9999998"},
+      {"per", "*Vertices 9999998\n1\n", 0, beyond, "*Vertices 9999998"},
+      {"vec", "*Vertices 9999998\n1\n", 0, beyond, "*Vertices 9999998"},
+      {"clu", "*Vertices 51\n1\n", 0, beyond, "*Vertices 51"},
+      {"vec", "*Vertices 51\n1\n", 0, beyond, "*Vertices 51"},
+      {"clu", "*Vertices 50\n1\n", 1, "", ""},
+      {"per", "*Vertices 50\n1\n", 1, "", ""},
+      {"vec", "*Vertices 50\n1\n", 1, "", ""},
+      // Without a header the dimension is the count of lines.
+      {"clu", lines51, 0, beyond, ""},
+      {"vec", lines51, 0, beyond, ""},
+      // 80 vectors of 10 values take 80 * 11 * 8 = 7040 bytes of the 7200; 100 do not.
+      {"vec", "*Vertices 10\n" + columns80 + "\n", 80, "", ""},
+      {"vec", "*Vertices 10\n" + columns100 + "\n", 0, "Not enough memory for 10 vertices.", ""},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    SetAvailableMemoryForTests(144 * 50);
+    ui.warnings.clear();
+    ui.messages.clear();
+    const std::string path = WriteTemp(std::string("memory.") + c.kind, c.bytes);
+    const std::string label = std::string(c.kind) + " " + c.bytes.substr(0, 20);
+    const std::string log = ReadFile(SessionLogFileName);
+    for (const Kind& k : Kinds())
+      if (std::string(k.name) == c.kind) {
+        EXPECT_EQ(k.read(path), c.made > 0) << label;
+        EXPECT_EQ(k.count(), c.made) << label;
+        EXPECT_EQ(*k.counter, c.made + 1) << label;
+      }
+    SetAvailableMemoryForTests(std::nullopt);
+    if (c.made > 0) continue;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning}) << label;
+    EXPECT_EQ(ui.messages, c.echo.empty() ? std::vector<std::string>{}
+                                          : std::vector<std::string>{"Error in line: " + c.echo})
+        << label;
+    // No read is logged (the report's title is).
+    EXPECT_EQ(ReadFile(SessionLogFileName).substr(log.size()).find(" RD"), std::string::npos)
+        << label;
+  }
 }
 
 }  // namespace
