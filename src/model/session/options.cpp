@@ -37,12 +37,15 @@ ColourOrder RelationColourOrder() {
 
 std::string* PrespecificationGrid::Cell(int col, int row) {
   if (col < 0 || row < 0 || col >= Size || row >= Size) return nullptr;
-  return &cells[static_cast<size_t>(row) * Size + static_cast<size_t>(col)];
+  if (cells_.empty()) cells_.resize(static_cast<size_t>(Size) * Size);
+  return &cells_[static_cast<size_t>(row) * Size + static_cast<size_t>(col)];
 }
 
 const std::string* PrespecificationGrid::Cell(int col, int row) const {
+  static const std::string kEmpty;
   if (col < 0 || row < 0 || col >= Size || row >= Size) return nullptr;
-  return &cells[static_cast<size_t>(row) * Size + static_cast<size_t>(col)];
+  if (cells_.empty()) return &kEmpty;
+  return &cells_[static_cast<size_t>(row) * Size + static_cast<size_t>(col)];
 }
 
 void OptionsModel::InitColours() {

@@ -47,13 +47,17 @@ ColourOrder SecondPartitionColourOrder();
 ColourOrder RelationColourOrder();
 
 // The prespecification grid of signed block models: 100 columns by 100 rows of cell texts,
-// column 0 and row 0 being the fixed headers.
+// column 0 and row 0 being the fixed headers. Its cells are made when one is first asked
+// for writing: every reset of the options makes a new grid, and most runs never fill one.
 struct PrespecificationGrid {
   static constexpr int Size = 100;
-  std::vector<std::string> cells = std::vector<std::string>(Size * Size);
   // The cell of column col and row row (both 0..99); nullptr outside the grid.
   std::string* Cell(int col, int row);
+  // The same for reading: a cell never written is empty.
   const std::string* Cell(int col, int row) const;
+
+ private:
+  std::vector<std::string> cells_;  // Size * Size texts, row by row; none until written
 };
 
 struct OptionsModel {
