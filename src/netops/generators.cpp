@@ -375,9 +375,14 @@ ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, RandomGenerator& random,
       say(" Number of lines exceeded " + Int64Str(cap) + ". Next try!");
       return out;
     }
-    if (random.Real() < qv) ++H;
+    // A step adds a vertex with probability qv. While there is one vertex no line can be
+    // drawn, and the steps until the second joins (1/qv of them on average, without end
+    // for a large average degree) change nothing else: it joins at once.
+    if (H < 2)
+      H = 2;
+    else if (random.Real() < qv)
+      ++H;
     lastAdded = false;
-    if (H < 2) continue;  // no line can be drawn yet
     const int32_t tail = p.adding == 2 ? H : choose(H);
     int32_t head = choose(H);
     for (int tries = 1; head == tail && tries < 1000; ++tries) head = choose(H);

@@ -400,6 +400,19 @@ TEST_F(GeneratorsTest, ScaleFreeNetworks) {
   p = {.type = 1, .adding = 1, .maxVertices = 50, .maxLines = none, .initialVertices = 1,
        .average = 2, .initialProbability = 0.5, .alpha = 1, .beta = 0};
   ASSERT_TRUE(RunScaleFreeGenerator(p));
+  // Nor a wait for the second vertex: one start vertex and an average degree so large
+  // that a step adds a vertex once in a billion; the count is reported once.
+  for (const int32_t type : {1, 2, 3}) {
+    ui.Clear();
+    p = {.type = type, .adding = 1, .maxVertices = 999, .maxLines = 1, .initialVertices = 1,
+         .average = 999999999, .initialProbability = 1, .alpha = 0.5, .beta = 1};
+    ASSERT_TRUE(RunScaleFreeGenerator(p)) << type;
+    EXPECT_EQ(CurrentNetwork->dimen, 2) << type;
+    EXPECT_EQ(CountLines(CurrentNetwork), 1) << type;
+    int progress = 0;
+    for (const std::string& l : ui.reportLines) progress += l.find("lines generated") != std::string::npos;
+    EXPECT_EQ(progress, 1) << type;
+  }
 
   // Every try outgrows its capacity.
   ui.Clear();
