@@ -141,9 +141,8 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
   }
   // The values of n vertices must fit into the memory available, as a network's vertices
   // must; LineBuffer holds the header that asked for them.
-  if (int64_t limit = 0; !VerticesFitInMemory(scan.dimension, limit)) {
-    const std::string header = scan.noHeader ? std::string() : EchoedLine(LineBuffer);
-    ShowWarning(VerticesBeyondMemoryWarning(limit));
+  if (const std::string header = scan.noHeader ? std::string() : EchoedLine(LineBuffer);
+      !CheckVerticesFitInMemory(scan.dimension)) {
     CloseSource(src);
     EndInfoReport();
     if (!header.empty()) ShowMessage("Error in line: " + header);

@@ -166,8 +166,7 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   if (noHeader && !src.section) dimension = count;
   if (dimension == 0) return failQuietly();
   // The vertices must fit into the memory available, as a network's must.
-  if (int64_t limit = 0; !VerticesFitInMemory(dimension, limit)) {
-    ShowWarning(VerticesBeyondMemoryWarning(limit));
+  if (!CheckVerticesFitInMemory(dimension)) {
     CloseSource(src);
     block.EndInfo();
     if (!header.empty()) ShowMessage("Error in line: " + header);
