@@ -1,6 +1,7 @@
 // The Draw window's layout and transform commands, their log lines and their replays.
 #include "draw/layout_commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -673,7 +674,8 @@ bool ReplayFisheye(MacroLine& line, const MacroSlotOffsets& o) {
   FisheyeLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   double distortion = 0;
-  if (!TryValDouble(a.distortion, distortion)) return FailLine("Input distortion factor.");
+  if (!TryValDouble(a.distortion, distortion) || !std::isfinite(distortion))
+    return FailLine("Input distortion factor.");
   ApplyFisheye(*CurrentNetwork, a.cartesian, distortion, a.x, a.y);
   R();
   a.network = CurrentNetwork->oznaka_tabele;
@@ -779,11 +781,20 @@ const CommandRecord kRecords[] = {
 }  // namespace
 
 void ApplyFisheye(LayoutCoords& c, bool cartesian, double distortion, double fx, double fy) {
-  const Fisheye f{.distortion = distortion, .focusX = fx, .focusY = fy};
+  if (!std::isfinite(distortion)) return;
+  const LayoutView view = CurrentView();
+  // The focus is a point of the view: one outside it (a hand-written line) is taken at the
+  // nearest point of its border, one that is no number at its centre.
+  const auto inside = [](double a, double lo, double hi) {
+    return std::isnan(a) ? (lo + hi) / 2 : std::clamp(a, std::min(lo, hi), std::max(lo, hi));
+  };
+  const Fisheye f{.distortion = distortion,
+                  .focusX = inside(fx, view.minX, view.maxX),
+                  .focusY = inside(fy, view.minY, view.maxY)};
   if (cartesian)
-    FisheyeCartesian(c, CurrentView(), f);
+    FisheyeCartesian(c, view, f);
   else
-    FisheyePolar(c, CurrentView(), f);
+    FisheyePolar(c, view, f);
 }
 
 void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy) {

@@ -190,7 +190,8 @@ void FisheyeCartesian(LayoutCoords& c, const LayoutView& view, Fisheye f) {
     const double D = a > focus ? hi - focus : lo - focus;
     if (D == 0) return;
     const double t = std::fabs((a - focus) / D);
-    a = focus + D * FisheyeMap(f.distortion, t);
+    const double moved = focus + D * FisheyeMap(f.distortion, t);
+    if (std::isfinite(moved)) a = moved;  // a factor that divides by 0 leaves the vertex
   };
   for (int32_t v = 1; v <= Count(c); ++v) {
     LayoutPoint& p = c[v];
@@ -233,8 +234,10 @@ void FisheyePolar(LayoutCoords& c, const LayoutView& view, Fisheye f) {
     const double r = std::sqrt(dx * dx + dy * dy);
     const double angle = PolarAngle({bx - fx, by - fy});
     const double moved = D * FisheyeMap(f.distortion, std::fabs(r / D));
-    p.x = fx + moved * std::cos(angle);
-    p.y = fy + moved * std::sin(angle);
+    const double x = fx + moved * std::cos(angle), y = fy + moved * std::sin(angle);
+    if (!std::isfinite(x) || !std::isfinite(y)) continue;  // a factor that divides by 0
+    p.x = x;
+    p.y = y;
   }
 }
 

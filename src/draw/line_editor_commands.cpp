@@ -140,6 +140,8 @@ bool RunDelete(const DeleteLineLog& a) {
   return DeleteLineLogged({a.tail, a.head}, a.edge, a.relation, a.value);
 }
 
+std::string ValueText(double x);
+
 bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
   ChangeLineLog a;
   ChangeLineLog::Parse(line, a);
@@ -151,8 +153,16 @@ bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
                         : "Input Relation Number [1.." + IntStr(MaxRelationNumber) + "].");
     return false;
   }
+  // A line that matches nothing changes nothing, and the line is logged all the same.
+  const auto logUnmatched = [&](std::string newText) {
+    const net1* N = CurrentNetwork;
+    WriteSessionLog(ChangeLineLog{a.value, N->oznaka_tabele, a.edge, a.tail, a.head, a.relation,
+                                  a.first, std::move(newText), N->dimen}
+                        .Format());
+  };
   if (a.value) {
-    ChangeLineValueLogged({a.tail, a.head}, a.edge, a.relation, a.first, second);
+    if (!ChangeLineValueLogged({a.tail, a.head}, a.edge, a.relation, a.first, second))
+      logUnmatched(LogRealText(ValueText(second), second));
     return true;
   }
   const double rounded = std::round(second);
@@ -160,8 +170,9 @@ bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
     ShowWarning("Input Relation Number [1.." + IntStr(MaxRelationNumber) + "].");
     return false;
   }
-  ChangeLineRelationLogged({a.tail, a.head}, a.edge, a.relation, a.first,
-                           static_cast<int32_t>(rounded));
+  const auto relation = static_cast<int32_t>(rounded);
+  if (!ChangeLineRelationLogged({a.tail, a.head}, a.edge, a.relation, a.first, relation))
+    logUnmatched(IntStr(relation));
   return true;
 }
 

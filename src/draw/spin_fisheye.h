@@ -17,7 +17,9 @@ namespace omrex {
 // Y, Z) in steps of step degrees, a picture after each (not with the window off): trunc of
 // |angle| / step whole steps, then the remainder (also when it is 0, for any angle but 0),
 // then the line "E n ROT3D x y z angle step". False, with nothing done, without a network
-// to lay out or for a step that is not above 0.
+// to lay out or for a step that is not above 0; refused with a warning when it would take
+// more than kMostSpinSteps steps.
+inline constexpr int32_t kMostSpinSteps = 10000;
 bool Spin3DLayout(int32_t angle, double step);
 
 // The rotation keys: x, y and z turn the layout by the stored step about the axes, X, Y and

@@ -8,6 +8,8 @@
 #include "draw/line_editor.h"
 #include "draw/line_edits.h"
 #include "model/core/network.h"
+#include "model/replay/macro_objects.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "support/fixture.h"
@@ -280,6 +282,28 @@ TEST_F(LineEditorTest, EditsRefuseVerticesOutsideTheNetwork) {
   // A delete that matches nothing is logged all the same.
   EXPECT_TRUE(DeleteLineLogged({1, 2}, true, 1, "1.00000"));
   EXPECT_EQ(Log(), std::vector<std::string>{"E 1 DELE [1,2,1,1.00000] (4)"});
+}
+
+// A replayed change that matches no line changes nothing and is logged all the same, as a
+// delete is.
+TEST_F(LineEditorTest, AReplayedChangeThatMatchesNothingIsLoggedAllTheSame) {
+  Net(4);
+  Edge(1, 2, 0.5);
+  for (const std::string text : {"E 1 CHVALE [1,2,1, 5.00000, 2] (4)", "E 1 CHRNUME [1,3,1, 0.50000, 3] (4)",
+                                  "E 1 CHVALA [1,2,1, 0.50000, -1.5] (4)"}) {
+    MacroLine probe(text);
+    const CommandRecord* record = nullptr;
+    for (const CommandRecord& r : LineEditorCommands())
+      if (r.keyword == probe.Keyword()) record = &r;
+    ASSERT_NE(record, nullptr) << text;
+    MacroLine line(text);
+    EXPECT_TRUE(record->replay(line, MacroSlotOffsets{})) << text;
+  }
+  EXPECT_EQ(Lines(), std::vector<std::string>{"1-2 0.50 r1"});
+  // The new value as a change that matched logs it.
+  EXPECT_EQ(Log(), (std::vector<std::string>{"E 1 CHVALE [1,2,1, 5.00000, 2.00000] (4)",
+                                             "E 1 CHRNUME [1,3,1, 0.50000, 3] (4)",
+                                             "E 1 CHVALA [1,2,1, 0.50000, -1.50000] (4)"}));
 }
 
 TEST_F(LineEditorTest, ViewEditAsksTheVertexUntilItIsInTheNetwork) {

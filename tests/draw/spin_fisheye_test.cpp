@@ -104,6 +104,24 @@ TEST_F(SpinFisheyeTest, SpinRefusesAStepThatNeverEnds) {
   EXPECT_DOUBLE_EQ(Drawing().RotationAxisX, 0.5773502691896);
 }
 
+// A step so small that the spin would draw for days is refused with a warning, from a
+// replayed line and from the menu; 10000 steps are still drawn.
+TEST_F(SpinFisheyeTest, SpinRefusesMoreStepsThanAPictureSeriesCanShow) {
+  const size_t logged = LogLines().size();
+  const LayoutCoords start = Coords();
+  ui.warnings.clear();
+  EXPECT_FALSE(Replay("E 1 ROT3D 0 0 1 360 0.000000001"));
+  ASSERT_EQ(ui.warnings.size(), 1u);
+  EXPECT_EQ(ui.warnings[0], "A spin of 360 degrees in steps of 0.000 degrees needs more than 10000 steps.");
+  DrawWindowOptions().SpinStep = 0.001;
+  ui.Answer("-11");
+  EXPECT_FALSE(RunDrawWindowCommand("N3DSpin1"));
+  EXPECT_EQ(ui.warnings.size(), 2u);
+  ExpectNear(Coords(), start, 0);
+  EXPECT_EQ(LogLines().size(), logged);
+  EXPECT_TRUE(Spin3DLayout(10, 0.001));
+}
+
 TEST_F(SpinFisheyeTest, ASpinReplaysToTheSameCoordinatesAndLine) {
   const LayoutCoords start = Coords();
   // A normal typed by the user (y up on the screen), then the spin of the menu.
@@ -268,6 +286,19 @@ TEST_F(SpinFisheyeTest, AFocusOnTheBorderGivesNoNaN) {
     ExpectFinite(Coords());
     EXPECT_NEAR(Coords()[3].x, 1.0, 1e-12);
   }
+}
+
+// Hand-written lines with absurd foci or factors leave every coordinate a number.
+TEST_F(SpinFisheyeTest, AbsurdFisheyeLinesMakeNoNaN) {
+  for (const char* line : {"E 1 FISHEYEPOLAR 2 1e308 -1e308", "E 1 FISHEYECART 2 1e308 -1e308",
+                           "E 1 FISHEYEPOLAR -1 0.5 0.5", "E 1 FISHEYECART -1 0.25 0.25",
+                           "E 1 FISHEYEPOLAR 1e308 0.1 0.9"}) {
+    SCOPED_TRACE(line);
+    EXPECT_TRUE(Replay(line));
+    ExpectFinite(Coords());
+  }
+  EXPECT_FALSE(Replay("E 1 FISHEYEPOLAR inf 0.5 0.5"));
+  ExpectFinite(Coords());
 }
 
 TEST_F(SpinFisheyeTest, TheFisheyeViewKeepsItsFirstCopyUntilItEnds) {
