@@ -1,4 +1,5 @@
 #include "export/eps_writer.h"
+#include "export/export_values.h"
 
 #include <algorithm>
 #include <cctype>
@@ -21,7 +22,14 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr const char* kSignatureDirMarker = "OMREX.XE8";
 
-std::string F(double x) { return RealStr(x, 8, 2); }  // the 8:2 format
+std::string F(double x) { return RealStr(WrittenNumber(x), 8, 2); }  // the 8:2 format
+// A font size as the 8:2 format writes it, never 0.00: a font scaled by 0 stops the
+// interpreter at the first label it shows.
+std::string FontSizeText(double x) {
+  x = WrittenNumber(x);
+  if (std::fabs(x) < 0.01) x = x < 0 ? -0.01 : 0.01;
+  return F(x);
+}
 double Deg(double radians) { return radians * 180 / kPi; }
 
 // Half to even, as the bounding box rounds.
@@ -168,7 +176,7 @@ struct Writer {
   // ---- vertices
   void FontSizeLines(double size) {
     curFos = size;
-    body.Line("/fos  " + F(size) + "  def ");
+    body.Line("/fos  " + FontSizeText(size) + "  def ");
     body.Line("/" + curFont + " fos  selectfont");
   }
 
@@ -210,7 +218,7 @@ struct Writer {
     }
     if (p.q != curQ) {
       curQ = p.q;
-      body.Line(p.q <= 0 ? std::string("/q { 0.001 } def ") : "/q { " + RealStr(p.q, 8, 3) + " } def ");
+      body.Line(p.q <= 0 ? std::string("/q { 0.001 } def ") : "/q { " + RealStr(WrittenNumber(p.q), 8, 3) + " } def ");
     }
     double size = p.fos;
     const clu1* third = Sized(job.scene.thirdPartition, n);
@@ -810,7 +818,7 @@ bool WriteEps(ExportJob& job) {
   Writer w{job, body};
   w.rgb = job.defaults->RGBColors;
   w.curFos = FieldValue(job.defaults->lfos);
-  body.Line("/fos  " + F(w.curFos) + "  def ");
+  body.Line("/fos  " + FontSizeText(w.curFos) + "  def ");
   body.Line("/" + w.curFont + " fos  selectfont");
   w.LinePass();
   body.Line("% Change to Solid line");
@@ -829,7 +837,7 @@ bool WriteEps(ExportJob& job) {
   if (!out.open(fileName, WriteEncoding::CodePage)) return false;
   out.writeLine("%!PS-Adobe-3.0 EPSF-3.0");
   out.writeLine("%%Title: " + job.scene.network->vsebina);
-  out.writeLine(std::string("%%Creator: Omrex ") + OMREX_VERSION + ": " + ProductWebAddress);
+  out.writeLine("%%Creator: Omrex " + VersionLabel + ": " + ProductWebAddress);
   out.writeLine("%%CreationDate: " + CreationDateText());
   if (job.fixedPageBox)
     out.writeLine("%%BoundingBox: 0 0 " + IntStr(job.req.pageWidth) + " " + IntStr(job.req.pageHeight));

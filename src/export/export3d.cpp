@@ -1,5 +1,6 @@
 // The pieces the three-dimensional exports share.
 #include "export/export3d.h"
+#include "export/export_values.h"
 
 #include <charconv>
 #include <cmath>
@@ -93,7 +94,8 @@ bool PlaceLineBody(Point3 head, Point3 tail, LineBody& body) {
 
 namespace {
 // The text of x in buffer when it fits there (the common case); 0 otherwise.
-size_t FixedOnStack(double x, int decimals, char (&buffer)[64]) {
+size_t FixedOnStack(double& x, int decimals, char (&buffer)[64]) {
+  x = WrittenNumber(x);
   if (x == 0.0) x = 0.0;  // no "-0"
   if (!(std::fabs(x) < 1e15) || decimals < 0 || decimals > 20) return 0;
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, decimals);

@@ -11,6 +11,7 @@
 
 #include "draw/colours.h"
 #include "draw/scene.h"
+#include "export/export_values.h"
 #include "model/text/textfile.h"
 
 namespace omrex {
@@ -28,8 +29,8 @@ struct Export3dParams {
   uint8_t markMode = 1;  // MarkVerticesUsing
   bool drawArcs = true, drawEdges = true;
 
-  double VertexSize() const { return 0.15 * vertexFactor; }
-  double LineSize() const { return 0.04 * lineFactor; }
+  double VertexSize() const { return 0.15 * ExportNumber(vertexFactor); }
+  double LineSize() const { return 0.04 * ExportNumber(lineFactor); }
 };
 
 // ---------------------------------------------------------------- the output file

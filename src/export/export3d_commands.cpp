@@ -1,5 +1,6 @@
 // Export > 3D of the Draw window: the items, their log lines and the replay of the lines.
 #include "export/export3d_log.h"
+#include "export/export_values.h"
 
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
@@ -54,7 +55,8 @@ template <bool X3d>
 bool SceneItem(CommandRun&) {
   if (!CurrentNetwork) return false;
   // The sizes are read before the dialog, as the window shows them.
-  const double a = ValDouble(ExportDefaults().Edit11), b = ValDouble(ExportDefaults().Edit12);
+  const double a = ExportNumber(ValDouble(ExportDefaults().Edit11)),
+               b = ExportNumber(ValDouble(ExportDefaults().Edit12));
   const std::string file = X3d ? ChooseExportFile("X3D (*.x3d)|*.x3d", "x3d")
                                : ChooseExportFile("VRML 1.0 (*.wrl)|*.wrl", "wrl");
   if (file.empty()) return false;
@@ -82,7 +84,10 @@ bool ReplayScene(MacroLine& line, const MacroSlotOffsets& o) {
   else
     ReplayShown(a.shown.partition, a.shown.vector, a.shown.secondVector, o);
   const Export3dParams p = DrawingParams(a.fileName, a.vertexFactor, a.lineFactor);
-  return a.x3d ? ExportX3d(p) : ExportVrml(p);
+  // A file that cannot be written is reported by the export; the replay goes on.
+  if (a.x3d) ExportX3d(p);
+  else ExportVrml(p);
+  return true;
 }
 
 // Export > 3D > MDL MOLfile: the file, then the resize factor.
@@ -112,7 +117,8 @@ bool ReplayMolfile(MacroLine& line, const MacroSlotOffsets& o) {
   p.drawArcs = DrawWindowOptions().Arcs1;
   p.drawEdges = DrawWindowOptions().Edges2;
   p.resizeFactor = a.factor;
-  return ExportMolfile(p);
+  ExportMolfile(p);  // a failed write is reported there; the replay goes on
+  return true;
 }
 
 // The kinemage of the current drawing: the colour partition is the current partition, the
@@ -174,7 +180,8 @@ bool ReplayKinemage(MacroLine& line, const MacroSlotOffsets& o) {
   p.listType = a.listType;
   p.resizeFactor = a.factor;
   p.neighbourClusters = a.neighbourClusters;
-  return ExportKinemage(p);
+  ExportKinemage(p);  // a failed write is reported there; the replay goes on
+  return true;
 }
 
 constexpr std::string_view kKinemageItems0[] = {"Form8.CurrentNetwork1"};

@@ -11,13 +11,16 @@
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"
 #include "draw/stepping.h"
+#include "export/draw_selection.h"
 #include "export/eps_writer.h"
+#include "export/export_values.h"
 #include "export/svg_writer.h"
 #include "model/core/objects.h"
 #include "model/core/reldecl.h"
 #include "model/replay/replay_frame.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
+#include "model/session/export_defaults.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -100,6 +103,7 @@ bool ReplayEps(MacroLine& line, const MacroSlotOffsets& o) {
   EpsSvgLog::Parse(line, a);
   if (!MapObject('N', a.shown.network, o.firstNetwork)) return false;
   ReplayDrawnObjects(a.shown, o);
+  LineBuffer.clear();  // dividing values are asked for this line, as the menu asks them
   if (a.svg)
     ExportEpsSvg(DrawWindowSvgRequest(a.fileName, static_cast<uint8_t>(a.kind),
                                       static_cast<uint8_t>(a.option)));
@@ -153,6 +157,9 @@ bool SvgItem(CommandRun& run) {
       option = 1;
     }
   }
+  // The dividing values of the line-value kinds are asked anew, not taken from an earlier
+  // command's answer.
+  LineBuffer.clear();
   DrawOptions& o = DrawWindowOptions();
   const bool htmlOnly = kind == kSvgNestedClasses || kind == kSvgLineValuesNested;
   FileDialogRequest request;
@@ -291,10 +298,14 @@ const clu1* SvgClassPartition(uint8_t kind) {
 }
 
 ExportRequest DrawWindowSvgRequest(const std::string& fileName, uint8_t kind, uint8_t option) {
-  ExportRequest r = DrawWindowEpsRequest(fileName, DrawWindowOptions().SVG1Tag);
+  // The nested kinds exist only as "HTML with SVG": their switches step through the numeric
+  // group ids that only that form writes. A replayed line writes what the menu wrote.
+  const bool htmlOnly = kind == kSvgNestedClasses || kind == kSvgLineValuesNested;
+  const int32_t tag = htmlOnly ? 1 : DrawWindowOptions().SVG1Tag;
+  ExportRequest r = DrawWindowEpsRequest(fileName, tag);
   r.exportType = kind;
   r.svgLineOption = option;
-  r.svgWithControls = DrawWindowOptions().SVG1Tag == 2;
+  r.svgWithControls = tag == 2;
   r.classPartition = SvgClassPartition(kind);
   r.colorPartition = CurrentPartition;
   return r;
@@ -303,12 +314,10 @@ ExportRequest DrawWindowSvgRequest(const std::string& fileName, uint8_t kind, ui
 bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option) {
   bool ok = true;
   for (int32_t i = 1; i <= 9998; ++i) {
-    ExportRequest r = DrawWindowSvgRequest(SeriesPictureName(fileName, i), kind, option);
-    // A page links on to the next picture only when the drawing can step to it.
-    const int32_t left = AvailableDrawSteps(true);
-    r.seriesGoesOn = i < 9998 && left > 0 && left != MissingValue;
+    const ExportRequest r = DrawWindowSvgRequest(SeriesPictureName(fileName, i), kind, option);
     ok = ExportEpsSvg(r) && ok;
-    if (!r.seriesGoesOn || !StepDrawObjectsNext()) break;
+    // The series goes on while the objects of the next step exist and fit the class partition.
+    if (i == 9998 || !CheckDrawSelection(r.classPartition) || !StepDrawObjectsNext()) break;
   }
   return ok;
 }
@@ -317,6 +326,7 @@ bool ExportEpsSvg(const ExportRequest& request) {
   const net1* N = CurrentNetwork;
   if (!N || N->dimen < 1 || request.exportType > kSvgRelations) return false;
   const bool svg = request.exportType != 0;
+  const LimitedNumbersWarning numbers;
   ExportJob job;
   job.req = request;
   LineValueClasses classes;
@@ -339,6 +349,9 @@ bool ExportEpsSvg(const ExportRequest& request) {
                                             ExtensionRule::NoShortExtension);
   }
   const std::string& name = job.req.fileName;
+  // The shapes file first: a file of someone else's that it names refuses the export.
+  std::string shapesWarning;
+  if (!EnsureShapesFile(ShapesFilePath(ExportDefaults()), &shapesWarning)) return Fail(shapesWarning);
   if (!ExportFileWriteTest(name)) return Fail(kNotWritable + name);
 
   EpsSvgLog log;
@@ -360,8 +373,10 @@ bool ExportEpsSvg(const ExportRequest& request) {
   log.option = svg ? request.svgLineOption : 0;
   WriteSessionLog(log.Format());
 
+  // A page whose picture carries a number is one of a series: it links on to the next
+  // picture when the drawing can step to it.
+  job.req.seriesGoesOn = svg && SvgPictureNumber(name) > 0 && CheckDrawSelection(job.req.classPartition);
   SetUpExportJob(job);
-  if (!EnsureShapesFile(job.shapesFileName)) return Fail(kNotWritable + job.shapesFileName);
   BuildShapesAndVertices(job);
   const bool written = svg ? WriteSvg(job, classes.m > 0 ? &classes : nullptr) : WriteEps(job);
   if (!written) return Fail(kNotWritable + name);

@@ -1,4 +1,5 @@
 #include "export/export_job.h"
+#include "export/export_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,7 @@ constexpr double kPi = std::numbers::pi;
 
 double Num(const std::string& text) {
   double v = 0.0;
-  return TryValDouble(text, v) ? v : 0.0;
+  return TryValDouble(text, v) ? ExportNumber(v) : 0.0;
 }
 
 bool IsNumber(const std::string& text) {
@@ -116,6 +117,12 @@ size_t NearestHook(const HookOffsets& h, double direction) {
   return chosen;
 }
 
+std::string ShapesFilePath(const ExportDefaultsModel& d) {
+  if (!WorkDir.empty() && !d.Edit1.empty() && std::filesystem::path(d.Edit1).is_relative())
+    return (std::filesystem::path(WorkDir) / d.Edit1).string();
+  return d.Edit1;
+}
+
 void SetUpExportJob(ExportJob& job) {
   const ExportDefaultsModel& d = ExportDefaults();
   job.defaults = &d;
@@ -128,9 +135,7 @@ void SetUpExportJob(ExportJob& job) {
   job.borderRadius = ValInt(d.Edit8);
   job.borderWidth = ValInt(d.Edit9);
   job.vertexScale = static_cast<float>(FieldValue(d.Edit11) * job.req.sizeFactor);
-  job.shapesFileName = d.Edit1;
-  if (!WorkDir.empty() && !d.Edit1.empty() && std::filesystem::path(d.Edit1).is_relative())
-    job.shapesFileName = (std::filesystem::path(WorkDir) / d.Edit1).string();
+  job.shapesFileName = ShapesFilePath(d);
   SetPage(job);
   if (job.req.pageWidth < 1) job.req.pageWidth = 1;
   if (job.req.pageHeight < 1) job.req.pageHeight = 1;
@@ -165,7 +170,7 @@ void BuildShapesAndVertices(ExportJob& job) {
   PrepareVertexParams(job);
 }
 
-double FieldValue(const std::string& text) { return static_cast<double>(ValExt(text)); }
+double FieldValue(const std::string& text) { return ExportNumber(static_cast<double>(ValExt(text))); }
 
 // ---------------------------------------------------------------- vertices
 

@@ -112,6 +112,9 @@ struct ExportJob {
 // The export defaults' number field as a number (0 for a text that is not one).
 double FieldValue(const std::string& text);
 
+// The shapes file the defaults name; a relative name lies in the working directory.
+std::string ShapesFilePath(const ExportDefaultsModel& d);
+
 // Reads the export defaults into the job (margins, background and border, vertex scale),
 // sets the page and the bounding-box mode of the EPS mode (Clip and NoClip: 500 x 500),
 // and takes the scene of the current objects and the largest line value.

@@ -1,5 +1,6 @@
 // The kinemages of the Draw window's layout.
 #include "export/kinemage_writer.h"
+#include "export/export_values.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +88,8 @@ struct KinemageWriter {
   void Point(int32_t v, bool relations) {
     std::string text = VertexMarkPrefix(s, v, {" ", "(", relations ? ")_" : ") "});
     text += p.markMode == MarkNumbers ? IntStr(v) : VertexLabelRange(s, v);
-    text = EntityEscape(text);
+    // A kinemage viewer shows the code page's letters; others become "?".
+    text = EntityEscape(InCodePageOrQuestionMark(text));
     // Braces would end the point's name.
     for (char& c : text) c = c == '{' ? '(' : c == '}' ? ')' : c;
     out->Line("{" + text + "}" + Coordinates(v, true));
@@ -272,7 +274,7 @@ struct KinemageWriter {
     for (const auto& [h, which] : byRelation) {
       std::string label = RelationLabel(h, s.network->mulnet);
       if (label.size() >= 2 && label.front() == '"' && label.back() == '"') label = label.substr(1, label.size() - 2);
-      label = EntityEscape(label);
+      label = EntityEscape(InCodePageOrQuestionMark(label));
       for (char& c : label) c = c == '{' ? '(' : c == '}' ? ')' : c;
       group(IntStr(h) + " " + label, which);
     }
@@ -284,11 +286,12 @@ struct KinemageWriter {
 
 bool ExportKinemage(const KinemageParams& given) {
   if (!CurrentNetwork) return false;
+  const LimitedNumbersWarning numbers;
   KinemageParams p = given;
   const ShownObjects started = Shown3dObjects(p.withPartition, p.withVector);
   KinemageWriter w{p};
   w.G = 10.0 * p.resizeFactor;
-  w.arrowRadius = " radius= " + F(ValDouble(ExportDefaults().ars) / 5, 3);
+  w.arrowRadius = " radius= " + F(ExportNumber(ValDouble(ExportDefaults().ars)) / 5, 3);
   KinemageWriter::Groups groups;
   // The objects of the current step; false (with the warning) when its groups are too many.
   auto take = [&]() {

@@ -1,8 +1,10 @@
 #include "export/shapes.h"
+#include "export/export_values.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "model/text/text_routines.h"
@@ -80,7 +82,7 @@ const std::vector<Pt>& WomanOutline() {
 
 HookPoint Cartesian(double x, double y) { return {std::sqrt(x * x + y * y), PolarAngle({x, y})}; }
 
-double V(const std::string& text) { return static_cast<double>(ValExt(text)); }
+double V(const std::string& text) { return ExportNumber(static_cast<double>(ValExt(text))); }
 
 // The first two words of a line (blank/tab delimited), the first upper-cased.
 struct Words {
@@ -97,7 +99,7 @@ Words WordsOf(std::string_view line) {
 
 double Number(const std::string& word) {
   double v = 0.0;
-  return TryValDouble(word, v) ? v : 0.0;
+  return TryValDouble(word, v) ? ExportNumber(v) : 0.0;
 }
 
 // Shortest decimal text of a double ("64.817", "-2", "0").
@@ -353,14 +355,27 @@ bool ShapeList::ReadBlock(const std::string& name) {
 
 // ---------------------------------------------------------------- the file
 
-bool EnsureShapesFile(const std::string& fileName) {
-  TextFileReader file;
-  if (file.open(fileName)) {
-    std::string line;
-    while (file.getLine(line))
-      if (WordsOf(line).firstUpper == "SHAPE") return true;
+bool EnsureShapesFile(const std::string& fileName, std::string* warning) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(fileName, ec);
+  // Only a file that is not there, or holds nothing at all, is given the default content.
+  bool write = st.type() == fs::file_type::not_found;
+  if (!write && st.type() == fs::file_type::regular && fs::file_size(fileName, ec) == 0 && !ec) write = true;
+  if (!write) {
+    TextFileReader file;
+    if (st.type() == fs::file_type::regular && file.open(fileName)) {
+      std::string line;
+      while (file.getLine(line))
+        if (WordsOf(line).firstUpper == "SHAPE") return true;
+    }
+    // Someone's own file, or nothing a file could be read from: never written over.
+    if (warning) *warning = "Not a shapes file (no line begins with SHAPE), left as it is: " + fileName;
+    return false;
   }
-  return WriteDefaultShapesFile(fileName);
+  if (WriteDefaultShapesFile(fileName)) return true;
+  if (warning) *warning = "It is not possible to write to file " + fileName;
+  return false;
 }
 
 std::vector<std::string> DefaultShapesFileLines() {

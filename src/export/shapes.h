@@ -80,10 +80,11 @@ class ShapeList {
   std::string defaultShapeProc_ = "circdef";
 };
 
-// Makes sure the shapes file exists: writes the default content when it cannot be read, is
-// empty or holds no line whose first word is SHAPE. False when it had to be written and
-// could not be.
-bool EnsureShapesFile(const std::string& fileName);
+// Makes sure the shapes file exists: writes the default content where no file of that name
+// exists or the file is empty. A file holding no line whose first word is SHAPE, or one
+// that cannot be read, is someone's own and is left as it is. False, with the warning to
+// show in warning, when the file is refused or could not be written.
+bool EnsureShapesFile(const std::string& fileName, std::string* warning = nullptr);
 // Writes the default content of nine shapes; false when the file cannot be written.
 bool WriteDefaultShapesFile(const std::string& fileName);
 // The lines of the default content.

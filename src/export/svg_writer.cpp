@@ -8,6 +8,7 @@
 
 #include "draw/colours.h"
 #include "draw/description_keywords.h"
+#include "export/export_values.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/session/dialogs.h"
@@ -30,10 +31,7 @@ bool XmlAllows(char32_t c) {
 
 // Appends x with 2 decimals (RealStr(x, 0, 2)).
 void Num(std::string& out, double x) {
-  if (!std::isfinite(x)) {
-    out += RealStr(x, 0, 2);
-    return;
-  }
+  x = WrittenNumber(x);
   if (x == 0) x = 0;
   char buffer[400];
   const auto r = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 2);
@@ -205,6 +203,7 @@ class SvgWriter {
     vertexOpacity_ = FieldValue(d_.Edit13);
     lineOpacity_ = FieldValue(d_.Edit10);
     font_ = Options().FontName.substr(0, 30);
+    if (!IsFontFamily(font_)) font_ = "Helvetica";  // a style takes a family name, nothing else
     bold_ = Options().ListBox1FontBold ? ";font-weight: bold" : "";
     labelsShown_ = job.req.markMode == MarkLabels || job.req.markMode == MarkNumbers ||
                    o_.VectorValues1 || o_.PartitionClasses1 || o_.ShapesBelongingtoPartitionClusters1;
@@ -482,7 +481,9 @@ class SvgWriter {
     return s;
   }
 
-  std::string FontOf(const VertexDrawParams& p) const { return SvgText(p.font.empty() ? font_ : p.font); }
+  std::string FontOf(const VertexDrawParams& p) const {
+    return SvgText(IsFontFamily(p.font) ? p.font : font_);
+  }
 
   bool InMarkedCluster(int32_t v) const {
     return clusterMarked_ && job_.scene.clusterMarks[static_cast<size_t>(v)];
@@ -497,7 +498,7 @@ class SvgWriter {
     size_t pos = at;
     NextToken(*d->opis, pos, token);
     if (token.size() >= 2 && token.front() == '"' && token.back() == '"') token = token.substr(1, token.size() - 2);
-    return token;
+    return IsAllowedLink(token) ? token : std::string();
   }
 
   enum class Part { Whole, Shape, Label };
@@ -851,7 +852,7 @@ class SvgWriter {
     double lx = lp_.g.x1 + lp_.llr * std::cos(dir - lp_.llphi * kPi / 180);
     double ly = lp_.g.y1 + lp_.llr * std::sin(dir - lp_.llphi * kPi / 180);
     const double rot = (lp_.lla >= 360 ? 360.0 : dir * 180 / kPi) - lp_.lla;
-    const std::string font = SvgText(lp_.lfont.empty() ? font_ : lp_.lfont);
+    const std::string font = SvgText(IsFontFamily(lp_.lfont) ? lp_.lfont : font_);
     const std::string colour = Rgb(lp_.llc, kBlack);
     const std::vector<std::string_view> pieces = Pieces(lp_.label);
     for (size_t k = 0; k < pieces.size(); ++k) {
@@ -1176,6 +1177,25 @@ class SvgWriter {
   }
 
   // ---------------------------------------------------------------- the HTML page
+  // The SVG file as written, without its XML declaration, into the page; the picture gets
+  // the size the embedding would give it. The page's code page takes every character (as a
+  // reference where it must).
+  bool CopyPictureInto(TextFileWriter& out) {
+    TextFileReader svg;
+    if (!svg.open(job_.req.fileName)) return false;
+    std::string line;
+    bool root = false;
+    while (svg.getLine(line)) {
+      if (line.rfind("<?xml", 0) == 0) continue;
+      if (!root && line.rfind("<svg ", 0) == 0) {
+        root = true;
+        line.insert(4, " width=\"" + N2(job_.req.pageWidth) + "\" height=\"" + N2(job_.req.pageHeight) + "\"");
+      }
+      out.writeLine(line);
+    }
+    return true;
+  }
+
   bool WritePage() {
     const std::string name = SvgPageName(job_.req.fileName);
     TextFileWriter out;
@@ -1184,6 +1204,10 @@ class SvgWriter {
     out.writeLine(" <HEAD>");
     out.writeLine("  <TITLE>" + HtmlText(job_.scene.network->vsebina) + "</TITLE>");
     const bool form = kind_ != kSvgGeneral;
+    // The page's own check boxes switch the groups of the picture: the picture is then
+    // written into the page itself, since a browser keeps a page opened from disk out of
+    // the document of an embedded file. The SVG file stays beside the page.
+    const bool inline_ = form && !controls_;
     if (form) {
       for (const char* line :
            {"<SCRIPT LANGUAGE=\"JavaScript1.2\"><!--", "/*",
@@ -1192,7 +1216,8 @@ class SvgWriter {
             "* Input Parameters:", "*   checkbox     - Form object (checkbox) that was clicked on.",
             "*   element_name - SVG element name that should be made visible/",
             "*                  invisible.", "*/", "function hilite_elem (checkbox, element_name)", "{",
-            "   var svgobj;", "   var svgstyle;", "   var svgdoc = document.network.getSVGDocument();",
+            "   var svgobj;", "   var svgstyle;",
+            inline_ ? "   var svgdoc = document;" : "   var svgdoc = document.network.getSVGDocument();",
             "  // For selected element, get the elements style object, then set",
             "  // its visibility according to the state of the checkbox.",
             "   svgobj = svgdoc.getElementById(element_name);", "   if (!checkbox.checked)",
@@ -1217,10 +1242,14 @@ class SvgWriter {
     out.writeLine("<BODY bgcolor=\"#fffff4\" text=\"black\" link=\"brown\" vlink=\"mahogany\" alink=\"blue\">");
     out.writeLine(" <center>");
     out.writeLine(" <table><tr><td>");
-    out.writeLine("  <EMBED SRC=\"" + HtmlText(BaseName(job_.req.fileName)) + "\" NAME=\"network\"");
-    out.writeLine("   HEIGHT=\"" + N2(job_.req.pageHeight) + "\" WIDTH=\"" + N2(job_.req.pageWidth) + "\"");
-    out.writeLine("   TYPE=\"image/svg+xml\"");
-    out.writeLine(std::string("   PLUGINSPAGE=\"") + kPluginsPage + "\">");
+    if (inline_) {
+      if (!CopyPictureInto(out)) return false;
+    } else {
+      out.writeLine("  <EMBED SRC=\"" + HtmlText(BaseName(job_.req.fileName)) + "\" NAME=\"network\"");
+      out.writeLine("   HEIGHT=\"" + N2(job_.req.pageHeight) + "\" WIDTH=\"" + N2(job_.req.pageWidth) + "\"");
+      out.writeLine("   TYPE=\"image/svg+xml\"");
+      out.writeLine(std::string("   PLUGINSPAGE=\"") + kPluginsPage + "\">");
+    }
     out.writeLine(" </td><td>");
     if (form) {
       out.writeLine("<FORM NAME=\"hilite_form\">");

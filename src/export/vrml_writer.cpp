@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "export/export3d_log.h"
+#include "export/export_values.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/session/export_defaults.h"
@@ -95,8 +96,8 @@ struct VrmlWriter {
         lastColour = fallback;
       }
       if (l->opis) {
-        if (auto w = WordAfter(label, " w ")) widthFactor = ValDouble(*w);
-        if (auto z = WordAfter(label, " size ")) lineSize = ValDouble(*z);
+        if (auto w = WordAfter(label, " w ")) widthFactor = ExportNumber(ValDouble(*w));
+        if (auto z = WordAfter(label, " size ")) lineSize = ExportNumber(ValDouble(*z));
         if (label.find("cube") != std::string_view::npos) cube = true;
         if (label.find("cyl") != std::string_view::npos) cube = false;
       }
@@ -137,9 +138,13 @@ struct VrmlWriter {
         Material(OptionColor(" ic ", desc, st.VertexColor));
       }
       std::string link = "\"" + std::string(ProductWebAddress) + "\"";
-      if (auto token = VertexOptionWord(N, v, "URL"))
-        // The link carries its quotes; one that lacks them gets them.
-        link = token->size() >= 2 && token->front() == '"' && token->back() == '"' ? *token : VrmlString(*token);
+      if (auto token = VertexOptionWord(N, v, "URL")) {
+        // The link carries its quotes; one that lacks them gets them. Links of other
+        // schemes than the web's and mail are not taken.
+        const bool quoted = token->size() >= 2 && token->front() == '"' && token->back() == '"';
+        if (IsAllowedLink(quoted ? token->substr(1, token->size() - 2) : *token))
+          link = quoted ? *token : VrmlString(*token);
+      }
       std::string text = VertexMarkPrefix(s, v, {"_", "(", ")_"});
       if (p.markMode == MarkLabels)
         text = EntityEscape(ReplaceChar(text + VertexLabelRange(s, v), U' ', U'_'));
@@ -148,7 +153,7 @@ struct VrmlWriter {
       f.Line("  WWWAnchor{name " + link + " description " + VrmlString(text));
       f.Line("  Separator {" + std::string(48, ' ') + "# Vertex " + IntStrW(v, 7));
       auto number = [&](std::string_view keyword, double& into) {
-        if (auto token = VertexOptionWord(N, v, keyword)) into = ValDouble(*token);
+        if (auto token = VertexOptionWord(N, v, keyword)) into = ExportNumber(ValDouble(*token));
       };
       number("x_fact", xFactor);
       number("y_fact", yFactor);
@@ -189,6 +194,7 @@ struct VrmlWriter {
 
 bool ExportVrml(const Export3dParams& p) {
   if (!CurrentNetwork) return false;
+  const LimitedNumbersWarning numbers;
   ExportFile f(ExportFileName(p.fileName, ".wrl", ExportExtension::NoShortExtension),
                WriteEncoding::CodePage, true);
   if (!f.Open()) return false;

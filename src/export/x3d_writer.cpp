@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "export/export3d_log.h"
+#include "export/export_values.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/formats/graphml_writer.h"
@@ -69,6 +70,8 @@ struct X3dWriter {
 
   void Head() {
     f.Line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    // The head stays without a DOCTYPE and without the schema attributes: X3D readers take
+    // the file without them, and pictures written earlier keep this head.
     f.Line("<X3D version='3.0' profile='Immersive'>");
     f.Line("<head>");
     f.Line("<meta name='title' content=" + Q(XmlEscape(s.network->vsebina)) + "/>");
@@ -106,7 +109,7 @@ struct X3dWriter {
     }
     auto factor = [&](std::string_view keyword) {
       const auto token = VertexOptionWord(*s.network, v, keyword);
-      return token ? ValDouble(*token) : 1.0;
+      return token ? ExportNumber(ValDouble(*token)) : 1.0;
     };
     sx = factor("x_fact") * vertexSize;
     sy = factor("y_fact") * vertexSize;
@@ -117,7 +120,7 @@ struct X3dWriter {
     const DrawOptions& o = *s.options;
     const DrawState& st = *s.state;
     const double valueMax = DrawnLineValueMax(s, p.drawArcs, p.drawEdges);
-    const double ars = ValDouble(ExportDefaults().ars);
+    const double ars = ExportNumber(ValDouble(ExportDefaults().ars));
     ForEachLine(&N, [&](const lines* l) {
       if (l->edge == arcs || !RelationDrawn(s, *l)) return;
       const datav* di = N.vd[static_cast<size_t>(l->i)];
@@ -159,7 +162,7 @@ struct X3dWriter {
       SetColour(c);
       Appearance();
       if (o.DifferentWidths2) widthFactor = l->val;
-      else if (auto w = WordAfter(label, " w ")) widthFactor = ValDouble(*w);
+      else if (auto w = WordAfter(label, " w ")) widthFactor = ExportNumber(ValDouble(*w));
       const double r = 0.5 * widthFactor * lineSize;
       line.assign("    <Cylinder radius='");
       AppendF(line, std::fabs(r), 5);
@@ -194,7 +197,7 @@ struct X3dWriter {
         TextAppearance(OptionColor(" lc ", label, st.DrawFontLinesColor));
         double size = st.DrawFontSize;
         if (auto fos = WordAfter(label, " fos ")) {
-          const double given = ValDouble(*fos);
+          const double given = ExportNumber(ValDouble(*fos));
           if (given != 0) size = given;
         }
         f.Line("    <Text string=" + Q(text) + FontStyle(size));
@@ -223,7 +226,8 @@ struct X3dWriter {
       const std::string prefix = VertexMarkPrefix(s, v, {" ", "", " "});
       const std::string raw = p.markMode == MarkNumbers ? prefix + IntStr(v) : prefix + VertexLabelRange(s, v);
       const std::string label = XmlEscape(raw);
-      if (auto token = VertexOptionWord(N, v, "URL")) {
+      const auto token = VertexOptionWord(N, v, "URL");
+      if (token && IsAllowedLink(token->size() >= 2 ? token->substr(1, token->size() - 2) : "")) {
         const std::string link = XmlEscape(token->size() >= 2 ? token->substr(1, token->size() - 2) : "");
         f.Line("  <Anchor url=" + Q(link) + " description=" + Q(IntStr(v) + ": " + label + " " + link) + ">");
       } else {
@@ -278,7 +282,7 @@ struct X3dWriter {
         if (o.UseThirdPartitionforFontSize1Visible && o.UseThirdPartitionforFontSize1 && s.thirdPartition)
           size = s.thirdPartition->p[vi] * st.DrawFontSize * 0.5;
         else if (auto token = VertexOptionWord(N, v, "fos"))
-          size = ValDouble(*token);
+          size = ExportNumber(ValDouble(*token));
         const std::string_view bold = s.settings->ListBox1FontBold ? " style='bold'" : "";
         f.Line("    <Text string=" + Q(label) + FontStyle(size, bold));
         f.Line("  </Shape>");
@@ -311,6 +315,7 @@ struct X3dWriter {
 
 bool ExportX3d(const Export3dParams& p) {
   if (!CurrentNetwork) return false;
+  const LimitedNumbersWarning numbers;
   ExportFile f(ExportFileName(p.fileName, ".x3d", ExportExtension::NoShortExtension), WriteEncoding::Utf8,
                true);
   if (!f.Open()) return false;

@@ -10,6 +10,8 @@
 
 #include "draw/draw_fixture.h"
 #include "export/eps_writer.h"
+#include "export/export_values.h"
+#include "export/svg_writer.h"
 #include "export/export_commands.h"
 #include "model/session/export_defaults.h"
 #include "model/session/options.h"
@@ -66,6 +68,8 @@ TEST_F(EpsExportTest, WritesADocumentGhostscriptRenders) {
   const std::string text = Export("tri.eps", 1);
   EXPECT_EQ(text.rfind("%!PS-Adobe-3.0 EPSF-3.0\n", 0), 0u);
   EXPECT_NE(text.find("%%BoundingBox: 0 0 600 600\n"), std::string::npos);
+  // The version as every other export names it.
+  EXPECT_NE(text.find("%%Creator: Omrex " + VersionLabel + ": "), std::string::npos);
   EXPECT_NE(text.find("/ColorDict 150 dict def"), std::string::npos);
   EXPECT_NE(text.find("% Arc:     1     2"), std::string::npos);
   EXPECT_NE(text.find("% Edge:     2     3"), std::string::npos);
@@ -73,6 +77,79 @@ TEST_F(EpsExportTest, WritesADocumentGhostscriptRenders) {
   EXPECT_NE(text.find("showpage end end"), std::string::npos);
   if (!HaveGhostscript()) GTEST_SKIP() << "no Ghostscript";
   EXPECT_EQ(Render(TempPath("tri.eps")), 0) << text;
+}
+
+// A settings file may name any file as the shapes file: one that holds no shapes refuses
+// the export and keeps its text; nothing is written or logged.
+TEST_F(EpsExportTest, AShapesFileNamingAnotherFileRefusesTheExport) {
+  Triangle();
+  const std::string notes = WriteTemp("notes.txt", "my notes\n");
+  ExportDefaults().Edit1 = notes;
+  const std::string log = ReadFile(SessionLogFileName);
+  for (uint8_t kind : {uint8_t{0}, uint8_t{kSvgGeneral}}) {
+    const std::string name = TempPath(kind ? "n.svg" : "n.eps");
+    ExportRequest r = kind ? DrawWindowSvgRequest(name, kind, 0) : DrawWindowEpsRequest(name, 1);
+    EXPECT_FALSE(ExportEpsSvg(r));
+    EXPECT_FALSE(std::filesystem::exists(name));
+    ASSERT_FALSE(ui.warnings.empty());
+    EXPECT_EQ(ui.warnings.back(), "Not a shapes file (no line begins with SHAPE), left as it is: " + notes);
+  }
+  EXPECT_EQ(ReadFile(notes), "my notes\n");
+  EXPECT_EQ(ReadFile(SessionLogFileName), log);
+}
+
+// Absurd numbers in descriptions and export options are limited with one warning, and the
+// file stays one Ghostscript reads: no infinities, no 300-digit literals, no font of size 0.
+TEST_F(EpsExportTest, AbsurdNumbersAreLimitedWithOneWarning) {
+  Triangle();
+  Describe(1, "box x_fact 1e308 phi 1e308 fos 1e308 bw 1e308 r 1e308 la 1e308");
+  Describe(2, "box x_fact nan y_fact -1e308 fos -inf lr 1e308 lphi nan");
+  Describe(3, "box fos 0");
+  linesp l = Arc(1, 3, 2.0, "W 1e308 S 1e308 A1 1e308 K1 1e308 AP 1e308");
+  (void)l;
+  ExportDefaults().fos = "nan";
+  ExportDefaults().lfos = "inf";
+  ExportDefaults().ars = "1e308";
+  ExportDefaults().xy = "-inf";
+  DrawWindowOptions().withLabels1 = true;
+  const std::string text = Export("big.eps", 1);
+  EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]{16}")));
+  EXPECT_FALSE(std::regex_search(text, std::regex("[Ii]nf\\b|[Nn]a[Nn]")));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{kLimitedNumbersWarning});
+  if (!HaveGhostscript()) GTEST_SKIP() << "no Ghostscript";
+  EXPECT_EQ(Render(TempPath("big.eps")), 0);
+}
+
+// A label of font size 0 alone: the file still renders.
+TEST_F(EpsExportTest, AFontOfSizeZeroStillRenders) {
+  Triangle();
+  Describe(2, "box fos 0");
+  const std::string text = Export("zero.eps", 1);
+  EXPECT_EQ(text.find("/fos      0.00  def"), std::string::npos);
+  EXPECT_TRUE(ui.warnings.empty());
+  if (!HaveGhostscript()) GTEST_SKIP() << "no Ghostscript";
+  EXPECT_EQ(Render(TempPath("zero.eps")), 0) << text;
+}
+
+// Labels with characters the code page lacks: "?" in their place, never a byte of their
+// UTF-8 form, in vertex labels, line labels and class symbols.
+TEST_F(EpsExportTest, CharactersBeyondTheCodePageBecomeQuestionMarks) {
+  Triangle();
+  const std::string emoji = "\xF0\x9F\x98\x80", rlo = "\xE2\x80\xAE";
+  Label(1, "x" + emoji + "y");
+  Label(2, rlo + "z");
+  CurrentNetwork->vsebina = "net " + emoji;
+  Arc(1, 3, 1.0, "L " + emoji + rlo);
+  DrawWindowOptions().withLabels1 = true;
+  Options().PartitionSymbols = emoji + rlo;
+  Partition({1, 2, 1});
+  Drawing().DrawWithPartition = true;
+  DrawWindowOptions().ShapesBelongingtoPartitionClusters1 = true;
+  const std::string text = Export("text.eps", 1);
+  for (unsigned char lead : {0xF0, 0xE2})
+    EXPECT_EQ(text.find(static_cast<char>(lead)), std::string::npos) << int(lead);
+  EXPECT_NE(text.find("(x?y) "), std::string::npos);
+  EXPECT_NE(text.find("(?z) "), std::string::npos);
 }
 
 // The creation date masked.

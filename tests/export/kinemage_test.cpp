@@ -196,6 +196,18 @@ TEST_F(KinemageTest, OneNetwork) {
   EXPECT_EQ(l.kinemages[0].groups[0].lists[0].radius, "");
 }
 
+// Characters the code page lacks (an emoji, the right-to-left override) become "?", whole;
+// the code page's own letters stay references a viewer reads back.
+TEST_F(KinemageTest, CharactersBeyondTheCodePageBecomeQuestionMarks) {
+  Square();
+  Label(1, "a\xF0\x9F\x98\x80" "b\xE2\x80\xAE" "c\xC3\xBC");
+  ASSERT_TRUE(ExportKinemage(Params("text.kin")));
+  const std::string text = ReadFile(TempPath("text.kin"));
+  EXPECT_NE(text.find("{a?b?c&#252;}"), std::string::npos) << text;
+  EXPECT_EQ(text.find("&#128512;"), std::string::npos);
+  EXPECT_EQ(text.find("&#8238;"), std::string::npos);
+}
+
 // Groups of neighbour clusters: one more group than classes per extra neighbour, each with
 // the points of its classes and the lines inside them, upwards or downwards.
 TEST_F(KinemageTest, ClassGroups) {

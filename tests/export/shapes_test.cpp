@@ -199,14 +199,23 @@ TEST_F(ShapesTest, BlocksReadAsWritten) {
   EXPECT_EQ(list.Resolve("last")->name, "zero");
 }
 
-TEST_F(ShapesTest, AFileWithoutShapesIsWrittenAnew) {
-  const std::string file = WriteTemp("shapes.cfg", "nothing here\n");
-  ASSERT_TRUE(EnsureShapesFile(file));
-  EXPECT_EQ(ReadFile(file).substr(0, 9), "SHAPE BOX");
+// The default content goes only where no file is (or an empty one); any other file is
+// someone's own and stays as it was.
+TEST_F(ShapesTest, OnlyAMissingShapesFileIsWritten) {
+  const std::string empty = WriteTemp("empty.cfg", "");
+  ASSERT_TRUE(EnsureShapesFile(empty));
+  EXPECT_EQ(ReadFile(empty).substr(0, 9), "SHAPE BOX");
   const std::string own = WriteTemp("own.cfg", "SHAPE x\nbox\nENDSHAPE\n");
   ASSERT_TRUE(EnsureShapesFile(own));
   EXPECT_EQ(ReadFile(own), "SHAPE x\nbox\nENDSHAPE\n");
-  EXPECT_FALSE(EnsureShapesFile(TempPath("no/such/dir/shapes.cfg")));
+  std::string warning;
+  const std::string notes = WriteTemp("notes.txt", "nothing here\nshapes of things\n");
+  EXPECT_FALSE(EnsureShapesFile(notes, &warning));
+  EXPECT_EQ(ReadFile(notes), "nothing here\nshapes of things\n");
+  EXPECT_EQ(warning, "Not a shapes file (no line begins with SHAPE), left as it is: " + notes);
+  EXPECT_FALSE(EnsureShapesFile(TempPath(""), &warning));  // a folder
+  EXPECT_FALSE(EnsureShapesFile(TempPath("no/such/dir/shapes.cfg"), &warning));
+  EXPECT_EQ(warning, "It is not possible to write to file " + TempPath("no/such/dir/shapes.cfg"));
 }
 
 }  // namespace

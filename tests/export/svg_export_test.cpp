@@ -3,6 +3,7 @@
 // replay, and the readings of xmllint and rsvg-convert.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "draw/draw_commands.h"
 #include "draw/draw_fixture.h"
 #include "export/export_commands.h"
+#include "export/export_values.h"
 #include "export/svg_writer.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/replay_frame.h"
@@ -123,6 +125,94 @@ TEST_F(SvgExportTest, ASeriesWritesTheCurrentAndEveryFollowingNetwork) {
   EXPECT_NE(ReadFile(TempPath("ser0001.htm")).find("ser0002.htm"), std::string::npos);
   EXPECT_EQ(ReadFile(TempPath("ser0002.htm")).find("ser0003.htm"), std::string::npos);
   EXPECT_EQ(CurrentNetwork, NetworkList->nasl->nasl);
+}
+
+// A single picture whose name ends in a number is taken for a picture of a series: its page
+// links back and, when the drawing can step on, forward, also when the line is replayed.
+TEST_F(SvgExportTest, ANumberedPictureLinksItsNeighbours) {
+  for (int k = 0; k < 2; ++k) Square();
+  CurrentNetwork = NetworkList;
+  const std::string name = TempPath("map2024.svg");
+  ASSERT_TRUE(ExportEpsSvg(DrawWindowSvgRequest(name, kSvgGeneral, 0)));
+  std::string page = ReadFile(SvgPageName(name));
+  EXPECT_NE(page.find("<a href=\"map2023.htm\">Previous</a>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<a href=\"map2025.htm\">Next</a>"), std::string::npos) << page;
+  std::filesystem::remove(SvgPageName(name));
+  MacroLine macro("E 1 SVG 0 0 0 0 0 \"" + name + "\" 1 0");
+  ASSERT_TRUE(FindDrawWindowRecord("General1")->replay(macro, MacroSlotOffsets{}));
+  EXPECT_EQ(ReadFile(SvgPageName(name)), page);
+  // The last network: nothing to step to.
+  CurrentNetwork = NetworkList->nasl;
+  ASSERT_TRUE(ExportEpsSvg(DrawWindowSvgRequest(name, kSvgGeneral, 0)));
+  page = ReadFile(SvgPageName(name));
+  EXPECT_EQ(page.find("Next"), std::string::npos) << page;
+}
+
+// A series that moves network and partition stops where the next partition is missing,
+// rather than drawing the next network without it.
+TEST_F(SvgExportTest, ASeriesStopsWhereTheClassPartitionCannotStep) {
+  for (int k = 0; k < 2; ++k) Square();
+  CurrentNetwork = NetworkList;
+  Partition({1, 1, 2, 2});
+  Drawing().DrawWithPartition = true;
+  DrawOptions& o = DrawWindowOptions();
+  o.Network3 = false;
+  o.NetworkPartition1 = true;
+  ASSERT_TRUE(ExportSvgSeries(TempPath("pic.svg"), kSvgClasses, 0));
+  EXPECT_TRUE(std::filesystem::exists(TempPath("pic0001.svg")));
+  EXPECT_FALSE(std::filesystem::exists(TempPath("pic0002.svg")));
+  EXPECT_EQ(ReadFile(TempPath("pic0001.htm")).find("pic0002.htm"), std::string::npos);
+  EXPECT_EQ(CurrentNetwork, NetworkList);
+}
+
+// The nested kinds are written as "HTML with SVG" whatever the last save dialog chose, from
+// the menu and from a replayed line alike, byte for byte.
+TEST_F(SvgExportTest, NestedKindsReplayAsTheMenuWroteThem) {
+  Square();
+  Partition({1, 1, 2, 2});
+  Drawing().DrawWithPartition = true;
+  DrawWindowOptions().SVG1Tag = 2;
+  ui.script.push_back(TempPath("nest.htm"));
+  ASSERT_TRUE(RunDrawWindowCommand("NestedClasses1"));
+  EXPECT_EQ(DrawWindowOptions().SVG1Tag, 2);
+  const std::string name = TempPath("nest.svg");
+  const std::string svg = Masked(ReadFile(name)), page = ReadFile(SvgPageName(name));
+  EXPECT_NE(page.find("hilite_elem(this,0)"), std::string::npos) << page;
+  std::filesystem::remove(name);
+  std::filesystem::remove(SvgPageName(name));
+  MacroLine macro("E 1 SVG 1 0 0 0 0 \"" + name + "\" 4 0");
+  ASSERT_TRUE(FindDrawWindowRecord("NestedClasses1")->replay(macro, MacroSlotOffsets{}));
+  EXPECT_EQ(Masked(ReadFile(name)), svg);
+  EXPECT_EQ(ReadFile(SvgPageName(name)), page);
+}
+
+// Each line-value item asks its dividing values: the answer given to one is not taken
+// silently by the next, nor is a line a file reader left behind.
+TEST_F(SvgExportTest, LineValueItemsAskTheirDividingValuesAgain) {
+  Network(3, {{0.2, 0.2}, {0.8, 0.2}, {0.8, 0.8}});
+  Edge(1, 2, 1.0);
+  Edge(2, 3, 2.0);
+  ui.script.push_back(TempPath("nested.htm"));
+  ui.script.push_back("1.5");
+  ASSERT_TRUE(RunDrawWindowCommand("NestedClasses2"));
+  ui.script.push_back(TempPath("flat.htm"));
+  ui.script.push_back("1.2");
+  const auto asked = [&] {
+    return std::count_if(ui.questions.begin(), ui.questions.end(),
+                         [](const std::string& q) { return q.find("Dividing values") != std::string::npos; });
+  };
+  EXPECT_EQ(asked(), 1);
+  ASSERT_TRUE(RunDrawWindowCommand("Classes2"));
+  EXPECT_EQ(asked(), 2);
+  EXPECT_TRUE(ui.script.empty());
+  EXPECT_NE(ReadFile(TempPath("flat.svg")).find("1.2"), std::string::npos);
+  // A replayed line asks as well.
+  LineBuffer = "*Vertices 3";
+  ui.script.push_back("1.7");
+  MacroLine macro("E 1 SVG 0 0 0 0 0 \"" + TempPath("again.svg") + "\" 7 1");
+  ASSERT_TRUE(FindDrawWindowRecord("Classes2")->replay(macro, MacroSlotOffsets{}));
+  EXPECT_TRUE(ui.script.empty());
+  EXPECT_EQ(asked(), 3);
 }
 
 // ---------------------------------------------------------------- the document
@@ -273,6 +363,33 @@ TEST_F(SvgExportTest, ABrowserShowsThePage) {
   ASSERT_TRUE(std::regex_search(pixels, m, std::regex("red (\\d+)"))) << pixels;
   EXPECT_GT(std::stoi(m.str(1)), 1000) << pixels;
   EXPECT_NE(pixels.find("right (0, 0, 255)"), std::string::npos) << pixels;
+}
+
+// The page's check boxes switch the picture's groups in a browser that opened the page
+// from disk: a copy of the page clicks the first box once loaded and notes the group's
+// display in its title.
+TEST_F(SvgExportTest, ThePagesCheckBoxesWorkFromDisk) {
+  if (!Have("chromium")) GTEST_SKIP() << "no chromium";
+  Square();
+  Partition({1, 1, 2, 2});
+  DrawWindowOptions().SVG1Tag = 1;
+  const std::string name = TempPath("disk.svg");
+  ASSERT_TRUE(ExportEpsSvg(DrawWindowSvgRequest(name, kSvgClasses, 0)));
+  EXPECT_TRUE(std::filesystem::exists(name));
+  const std::string page = ReadFile(SvgPageName(name));
+  EXPECT_EQ(page.find("<?xml"), std::string::npos);
+  EXPECT_NE(page.find("<svg width=\"600.00\" height=\"600.00\" xml:space"), std::string::npos);
+  const std::string probe = TempPath("probe.htm"), out = TempPath("dom.txt");
+  std::ofstream(probe, std::ios::binary)
+      << page
+      << "<script>try { document.hilite_form.elements[0].click();"
+         " document.title = 'group ' + document.getElementById('0').getAttribute('display'); }"
+         " catch (e) { document.title = 'failed ' + e; }</script>\n";
+  std::system(("chromium --headless --no-sandbox --disable-gpu --dump-dom 'file://" + probe + "' > '" + out +
+               "' 2> /dev/null")
+                  .c_str());
+  const std::string dom = ReadFile(out);
+  EXPECT_NE(dom.find("<title>group none</title>"), std::string::npos) << dom.substr(0, 400);
 }
 
 // ---------------------------------------------------------------- the kinds
@@ -493,6 +610,30 @@ TEST_F(SvgExportTest, LinesArrowsAndLineLabels) {
   const size_t loop = svg.find("<!-- Arc:     3    3 -->");
   EXPECT_EQ(svg.find("<g transform", loop), std::string::npos);
   EXPECT_NE(svg.find("<path d=\"M ", loop), std::string::npos);
+}
+
+// A font is a family name and nothing else, links go to the web, mail or a relative path,
+// and absurd numbers are limited with one warning: the file stays well formed and shows
+// every label.
+TEST_F(SvgExportTest, StylesLinksAndNumbersFromDescriptionsAreChecked) {
+  Square();
+  Describe(1, "box x_fact 1e308 phi 1e308 fos 1e308 FONT Helv;display:none URL \"javascript:alert(1)\"");
+  Describe(2, "ellipse phi nan FONT url(x.svg) URL \"https://example.org/a\"");
+  Describe(3, "ellipse FONT Times-Roman URL \"sub/page.htm\"");
+  Arc(1, 3, 1.0, "W 1e308 S 1e308 A1 1e308 K1 1e308 AP 1e308 FONT a;b");
+  Options().FontName = "Arial;fill:red";
+  DrawWindowOptions().withLabels1 = true;
+  const std::string svg = Export("checked.svg", kSvgLabelsArcsEdges);
+  EXPECT_FALSE(std::regex_search(svg, std::regex("[0-9]{16}")));
+  EXPECT_FALSE(std::regex_search(svg, std::regex("[Ii]nf\\b|[Nn]a[Nn]")));
+  for (const char* gone : {"display:none", "url(x.svg)", "javascript", "fill:red", "a;b"})
+    EXPECT_EQ(svg.find(gone), std::string::npos) << gone;
+  EXPECT_NE(svg.find("font-family:Times-Roman"), std::string::npos);
+  EXPECT_NE(svg.find("font-family:Helvetica"), std::string::npos);
+  EXPECT_NE(svg.find("xlink:href=\"https://example.org/a\""), std::string::npos);
+  EXPECT_NE(svg.find("xlink:href=\"sub/page.htm\""), std::string::npos);
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{kLimitedNumbersWarning});
+  if (Have("xmllint")) EXPECT_EQ(RunTool("xmllint --noout '" + TempPath("checked.svg") + "'"), 0);
 }
 
 // ---------------------------------------------------------------- driver

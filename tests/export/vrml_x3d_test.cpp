@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <regex>
 
 #include <unistd.h>
@@ -11,9 +12,11 @@
 #include "draw/draw_commands.h"
 #include "export/export3d.h"
 #include "export/export3d_log.h"
+#include "export/export_values.h"
 #include "export/vrml_writer.h"
 #include "export/x3d_writer.h"
 #include "export/export3d_fixture.h"
+#include "model/replay/macro_objects.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/options.h"
 
@@ -180,6 +183,62 @@ TEST_F(VrmlX3dTest, AnUnwritableFolderGetsNothing) {
     EXPECT_EQ(FilesIn(ro), 0);
   }
   std::filesystem::permissions(ro, std::filesystem::perms::owner_all);
+}
+
+// A replayed line whose file cannot be written warns and lets the replay go on, as an
+// EPS or SVG line does.
+TEST_F(VrmlX3dTest, AReplayedExportThatCannotWriteGoesOn) {
+  Square();
+  const std::string bad = TempPath("no/such/x");
+  struct Case {
+    const char* item;
+    std::string line;
+  };
+  const Case cases[] = {{"VRML1", "E 1 VRML 0 0 0 \"" + bad + ".wrl\" 1 1"},
+                        {"X3D1", "E 1 X3D 0 0 0 0 0 \"" + bad + ".x3d\" 1 1"},
+                        {"MDL1", "E 1 MDLMOL 0 0 0 \"" + bad + ".mol\" 1"},
+                        {"CurrentNetwork1", "E 1 MAGE 0 0 0 \"" + bad + ".kin\" 1 1 1 0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ui.warnings.clear();
+    const CommandRecord* record = FindDrawWindowRecord(c.item);
+    ASSERT_NE(record, nullptr);
+    MacroLine line(c.line);
+    EXPECT_TRUE(record->replay(line, MacroSlotOffsets{}));
+    ASSERT_FALSE(ui.warnings.empty());
+    EXPECT_NE(ui.warnings[0].find("It is not possible to write to file "), std::string::npos) << ui.warnings[0];
+  }
+  EXPECT_FALSE(std::filesystem::exists(TempPath("no")));
+}
+
+// Absurd numbers in descriptions and export options are limited, with one warning; no
+// file holds a number a reader cannot take. Links go only to the web, mail or a relative
+// path.
+TEST_F(VrmlX3dTest, AbsurdNumbersAndLinksNeverReachTheFile) {
+  Square();
+  Describe(1, "box x_fact 1e308 y_fact -1e308 phi 1e308 fos 1e308 URL \"javascript:alert(1)\"");
+  Describe(2, "ellipse x_fact nan fos inf URL \"https://example.org/a\"");
+  Describe(3, "URL \"sub/page.htm\"");
+  Describe(4, "URL \"http://x\"}Shape{\"");
+  CurrentNetwork->vd[1]->id = "one";
+  ExportDefaults().Edit11 = "1e308";
+  ExportDefaults().ars = "nan";
+  for (bool x3d : {false, true}) {
+    SCOPED_TRACE(x3d);
+    ui.warnings.clear();
+    Export3dParams p = Params(x3d ? "big.x3d" : "big.wrl");
+    p.vertexFactor = 1e308;
+    p.lineFactor = std::numeric_limits<double>::infinity();
+    ASSERT_TRUE(x3d ? ExportX3d(p) : ExportVrml(p));
+    const std::string text = ReadFile(p.fileName);
+    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9]{16}"))) << text;
+    EXPECT_FALSE(std::regex_search(text, std::regex("\\b[Ii]nf\\b|\\b[Nn]a[Nn]\\b"))) << text;
+    EXPECT_EQ(text.find("javascript"), std::string::npos);
+    EXPECT_EQ(text.find("Shape{"), std::string::npos);
+    EXPECT_NE(text.find("https://example.org/a"), std::string::npos);
+    EXPECT_NE(text.find("sub/page.htm"), std::string::npos);
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{kLimitedNumbersWarning});
+  }
 }
 
 // Labels with every character the formats give a meaning to.
