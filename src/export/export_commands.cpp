@@ -312,6 +312,7 @@ ExportRequest DrawWindowSvgRequest(const std::string& fileName, uint8_t kind, ui
 }
 
 bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option) {
+  const LimitedNumbersWarning numbers;  // one warning for the whole series
   bool ok = true;
   for (int32_t i = 1; i <= 9998; ++i) {
     const ExportRequest r = DrawWindowSvgRequest(SeriesPictureName(fileName, i), kind, option);

@@ -24,7 +24,19 @@ double ExportNumber(double x) {
   return x;
 }
 
+namespace {
+int32_t& OpenWarnings() {
+  static int32_t depth = 0;
+  return depth;
+}
+}  // namespace
+
+LimitedNumbersWarning::LimitedNumbersWarning() {
+  if (OpenWarnings()++ == 0) LimitedNumbers() = 0;
+}
+
 LimitedNumbersWarning::~LimitedNumbersWarning() {
+  if (--OpenWarnings() > 0) return;
   if (LimitedNumbers() > 0) ShowWarning(kLimitedNumbersWarning);
   LimitedNumbers() = 0;
 }

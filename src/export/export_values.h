@@ -25,10 +25,11 @@ inline constexpr const char* kLimitedNumbersWarning =
     "the export options were limited to that range (0 for what is not a number).";
 
 // Counts the numbers an export limits from its construction on and shows
-// kLimitedNumbersWarning once, at its end, when there were any.
+// kLimitedNumbersWarning once, at its end, when there were any. Within another (the
+// pictures of a series) it leaves the count and the warning to the outer one.
 class LimitedNumbersWarning {
  public:
-  LimitedNumbersWarning() { LimitedNumbers() = 0; }
+  LimitedNumbersWarning();
   ~LimitedNumbersWarning();
   LimitedNumbersWarning(const LimitedNumbersWarning&) = delete;
   LimitedNumbersWarning& operator=(const LimitedNumbersWarning&) = delete;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "export/export_values.h"
+#include "support/fixture.h"
 
 namespace omrex::test {
 namespace {
@@ -23,6 +24,22 @@ TEST(ExportValues, NumbersAreLimitedAndCounted) {
   EXPECT_EQ(WrittenNumber(std::nan("")), 0.0);
   EXPECT_EQ(WrittenNumber(-3.25), -3.25);
   LimitedNumbers() = 0;
+}
+
+// One warning for an export, and one for a series of them.
+class LimitedNumbersTest : public OmrexTest {};
+TEST_F(LimitedNumbersTest, OneWarningForAnExportOrASeries) {
+  {
+    const LimitedNumbersWarning series;
+    for (int picture = 0; picture < 3; ++picture) {
+      const LimitedNumbersWarning one;
+      ExportNumber(1e308);
+    }
+    EXPECT_TRUE(ui.warnings.empty());
+  }
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{kLimitedNumbersWarning});
+  { const LimitedNumbersWarning clean; }
+  EXPECT_EQ(ui.warnings.size(), 1u);
 }
 
 TEST(ExportValues, FontFamiliesAreNamesAndNothingElse) {
