@@ -2,6 +2,7 @@
 #include "export/molfile_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 #include <vector>
 
@@ -52,7 +53,10 @@ bool ExportMolfile(const MolfileParams& p) {
     const double x = d ? d->x : 0.0, y = d ? d->y : 0.0, z = d ? d->z : 0.0;
     std::string symbol = "H";
     if (C) symbol = std::string(ColorNameToMageElement(C->p[static_cast<size_t>(v)], Options().PartitionColors).c);
-    std::string line = FW(s * x, 10, 4) + FW(s * (1 - y), 10, 4) + FW(s * z, 10, 4) + " " + PadRight(symbol, 3);
+    // The atom block's fields are ten characters wide: a coordinate beyond them (a huge
+    // resize factor) is taken at the field's limit.
+    const auto field = [](double c) { return FW(std::isnan(c) ? 0.0 : std::clamp(c, -9999.9999, 99999.9999), 10, 4); };
+    std::string line = field(s * x) + field(s * (1 - y)) + field(s * z) + " " + PadRight(symbol, 3);
     line += " 0";
     for (int k = 0; k < 11; ++k) line += "  0";
     f.Line(line);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
+#include <sstream>
 
 #include "draw/draw_commands.h"
 #include "export/export3d_fixture.h"
@@ -112,6 +114,24 @@ TEST_F(MolfileTest, MoreThan999AtomsOrBondsAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(TempPath("big.mol")));
   }
   EXPECT_EQ(ReadFile(SessionLogFileName).find("MDLMOL"), std::string::npos);
+}
+
+// A resize factor beyond the atom block's fields keeps every coordinate in its ten
+// characters.
+TEST_F(MolfileTest, AHugeResizeFactorKeepsTheFieldsWidths) {
+  Molecule();
+  for (double factor : {1e308, -1e308, std::numeric_limits<double>::infinity()}) {
+    ASSERT_TRUE(ExportMolfile(Params("huge.mol", factor)));
+    const std::string text = ReadFile(TempPath("huge.mol"));
+    std::istringstream in(text);
+    std::string line;
+    for (int k = 0; k < 4; ++k) std::getline(in, line);
+    for (int atom = 0; atom < 4; ++atom) {
+      ASSERT_TRUE(std::getline(in, line));
+      EXPECT_EQ(line.size(), 69u) << line;
+      EXPECT_EQ(line.find_first_of("abcdfghijklmnopqrstuvwxyz"), std::string::npos) << line;
+    }
+  }
 }
 
 TEST_F(MolfileTest, TheLogLineReplaysToTheSameFile) {
