@@ -57,8 +57,10 @@ std::string NextRepetition(const std::string& line, Counters& counters) {
     }
     NextTokenPunct(current, pos, token);
     rebuilt += " " + Int64Str(static_cast<int64_t>(ValInt(token)) + 1);
-    if (pos <= current.size())
-      rebuilt += CodePointPrefix(std::string_view(current).substr(pos - 1), 300);
+    // The whole rest of the line: a line may carry more than its first 300 characters
+    // (the model of a blockmodeling line, the grid of a prespecified one), and a repetition
+    // runs with what was logged.
+    if (pos <= current.size()) rebuilt += std::string_view(current).substr(pos - 1);
     current = std::move(rebuilt);
   }
   return current;

@@ -118,6 +118,18 @@ TEST_F(ReplayLoopTest, ObjectsRepeatsTheNextCommandWithRisingArguments) {
   EXPECT_EQ(dims, (std::vector<int32_t>{5, 5, 5, 2}));
 }
 
+// A repeated line keeps its whole tail however long it is, so that every repetition runs
+// with what was logged.
+TEST_F(ReplayLoopTest, ObjectsKeepsTheWholeTailOfALongLine) {
+  const std::string tail = " 7 " + std::string(400, 'x') + " end";
+  EXPECT_TRUE(Play("C 1 IDPART (5)\nOBJECTS1 2\nC 1 PUT 1" + tail + "\n"));
+  const std::vector<std::string> log = Log();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[log.size() - 2], "C 1 PUT 1" + tail);
+  EXPECT_EQ(log.back(), "C 1 PUT 2" + tail);
+  EXPECT_EQ(PartitionList->p[2], 7);
+}
+
 TEST_F(ReplayLoopTest, ObjectsCountsThatAreNotAboveOneRunOnce) {
   for (const char* count : {"1", "0", "-4", "x", ""}) {
     ResetGlobals();
