@@ -4,7 +4,9 @@
 #include "blockmodel/blockmodel_commands.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +52,7 @@ struct BlockmodelLog {
   int32_t repetitions = 0, kR = 0, kC = 0, searchReduction = -1;
   uint32_t seed = 0;
   std::string model, modelName;
+  bool readable = true;  // false: a number of the brackets is not a whole number of its range
 
   std::string Format() const {
     std::string s = LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " (" +
@@ -81,11 +84,11 @@ struct BlockmodelLog {
     const size_t mo = rest.find('{', close), mc = rest.find('}', close);
     if (f.size() != 5 || mo == std::string::npos || mc == std::string::npos || mc < mo) return true;
     out.full = true;
-    out.repetitions = ValInt(f[0]);
-    out.kR = ValInt(f[1]);
-    out.kC = ValInt(f[2]);
-    out.searchReduction = f[3].starts_with("-") ? -ValInt(f[3].substr(1)) : ValInt(f[3]);
-    out.seed = static_cast<uint32_t>(std::strtoul(f[4].c_str(), nullptr, 10));
+    int64_t seed = 0;
+    out.readable = TryValInt(f[0], out.repetitions) && TryValInt(f[1], out.kR) &&
+                   TryValInt(f[2], out.kC) && TryValInt(f[3], out.searchReduction) &&
+                   TryValInt64(f[4], seed) && seed >= 0 && seed <= int64_t{UINT32_MAX};
+    out.seed = static_cast<uint32_t>(seed);
     out.model = rest.substr(mo + 1, mc - mo - 1);
     out.modelName = mc + 2 <= rest.size() ? rest.substr(mc + 2) : std::string();
     return true;
@@ -371,7 +374,16 @@ std::string BlockmodelModelText(const BlockmodelModel& model, int32_t kR, int32_
   return s;
 }
 
-bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, int32_t kR, int32_t kC) {
+bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, int32_t kR, int32_t kC,
+                              std::string* refusal) {
+  std::string why = "The model of the log line cannot be read.";
+  auto refuse = [&](std::string message) {
+    if (!message.empty()) why = std::move(message);
+    if (refusal != nullptr) *refusal = why;
+    return false;
+  };
+  // The cells are counted before any is written: both counts within the image.
+  if (kR < 1 || kR > kImageCapacity || kC < 1 || kC > kImageCapacity) return refuse("");
   std::vector<std::string> tokens;
   std::string cur;
   for (char ch : text + " ") {
@@ -395,31 +407,55 @@ bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, i
     }
     return out;
   };
+  // Whole numbers and reals as the writer writes them, within the ranges the window's
+  // dialogs accept.
+  auto whole = [](const std::string& t, int32_t lo, int32_t hi, int32_t& v) {
+    return TryValInt(t, v) && v >= lo && v <= hi;
+  };
+  auto real = [](const std::string& t, double lo, double hi, double& v) {
+    return TryValDouble(t, v) && std::isfinite(v) && v >= lo && v <= hi;
+  };
+  constexpr int32_t kAny = std::numeric_limits<int32_t>::max();
   model.constraints.clear();
   for (const std::string& t : tokens) {
     const std::string v = t.substr(1);
     switch (t[0]) {
-      case 'E': model.ErrorType = ValInt(v) == 2 ? 2 : 1; break;
-      case 'V': model.ValuesMode = ValInt(v) == 1 ? 1 : 0; break;
-      case 'M': model.MinSize = ValInt(v); break;
-      case 'I': model.IgnoreDiagonal = ValInt(v) == 1; break;
+      case 'E':
+        if (!whole(v, 1, 2, model.ErrorType)) return refuse("Error Type must be 1 (Constant) or 2 (Size).");
+        break;
+      case 'V':
+        if (!whole(v, 0, 1, model.ValuesMode)) return refuse("Values must be 0 (Without) or 1 (Averages).");
+        break;
+      case 'M':
+        if (!whole(v, 1, 1000, model.MinSize))
+          return refuse("Min. dom/fun/reg size: Input number between 1 and 1000");
+        break;
+      case 'I': {
+        int32_t ignore = 0;
+        if (!whole(v, 0, 1, ignore)) return refuse("");
+        model.IgnoreDiagonal = ignore == 1;
+        break;
+      }
       case 'D': {
         const auto d = split(v, '/');
-        if (d.size() != 2) return false;
-        model.DiaDensity = std::strtod(d[0].c_str(), nullptr);
-        model.OutDensity = std::strtod(d[1].c_str(), nullptr);
+        if (d.size() != 2 || !real(d[0], 0.00001, 1.0, model.DiaDensity) ||
+            !real(d[1], 0.00001, 1.0, model.OutDensity))
+          return refuse("Density: Real number between 0.00001 and 1");
         break;
       }
       case 'W': {
         const auto w = split(v, '/');
-        if (w.size() != kBlockTypeCount) return false;
-        for (size_t q = 0; q < w.size(); ++q) model.Weight[q] = std::strtod(w[q].c_str(), nullptr);
+        if (w.size() != kBlockTypeCount) return refuse("");
+        for (size_t q = 0; q < w.size(); ++q)
+          if (!real(w[q], 0.0, 999999.0, model.Weight[q])) return refuse("New weight: Real number between 0 and 999999");
         break;
       }
       case 'P': {
         const auto p = split(v, '/');
-        if (p.size() != kBlockTypeCount) return false;
-        for (size_t q = 0; q < p.size(); ++q) model.Priority[q] = ValInt(p[q]);
+        if (p.size() != kBlockTypeCount) return refuse("");
+        for (size_t q = 0; q < p.size(); ++q)
+          if (!whole(p[q], 1, kBlockTypeCount, model.Priority[q]))
+            return refuse("Priority: Number between 1 and " + IntStr(kBlockTypeCount));
         break;
       }
       case 'S': {
@@ -427,76 +463,147 @@ bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, i
         const int64_t cells = static_cast<int64_t>(kR) * kC;
         for (const std::string& runText : split(v, ',')) {
           const size_t colon = runText.find(':'), star = runText.find('*');
-          if (colon == std::string::npos || star == std::string::npos || star < colon) return false;
-          const auto set = static_cast<uint16_t>(std::strtoul(runText.substr(0, colon).c_str(), nullptr, 16));
-          const int32_t pen = ValInt(runText.substr(colon + 1, star - colon - 1));
-          const int32_t count = ValInt(runText.substr(star + 1));
+          if (colon == std::string::npos || star == std::string::npos || star < colon) return refuse("");
+          const std::string setText = runText.substr(0, colon);
+          uint32_t set = 0;
+          const auto [end, ec] = std::from_chars(setText.data(), setText.data() + setText.size(), set, 16);
+          int32_t pen = 0, count = 0;
+          // Penalties as a model file may hold them; runs of at least one cell.
+          if (setText.empty() || ec != std::errc() || end != setText.data() + setText.size() || set > 0xffffu ||
+              !whole(runText.substr(colon + 1, star - colon - 1), std::numeric_limits<int32_t>::min(), kAny, pen) ||
+              !whole(runText.substr(star + 1), 1, kAny, count) || count > cells - cell)
+            return refuse("");
           for (int32_t q = 0; q < count; ++q, ++cell) {
-            if (cell >= cells) return false;
             const int32_t r = static_cast<int32_t>(cell / kC) + 1, c = static_cast<int32_t>(cell % kC) + 1;
-            model.ImageAllowed[BlockmodelModel::Cell(r, c)] = set;
+            model.ImageAllowed[BlockmodelModel::Cell(r, c)] = static_cast<uint16_t>(set);
             model.ImagePenalty[BlockmodelModel::Cell(r, c)] = pen;
           }
         }
-        if (cell != cells) return false;
+        if (cell != cells) return refuse("");
         break;
       }
       case 'K': {
         const auto k = split(v, ':');
-        if (k.size() != 4) return false;
-        model.constraints.push_back({ValInt(k[0]), ValInt(k[1]), ValInt(k[2]), ValInt(k[3])});
+        BlockConstraint c;
+        constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+        if (k.size() != 4 || !whole(k[0], kLeast, kAny, c.Kind) || !whole(k[1], kLeast, kAny, c.Penalty) ||
+            !whole(k[2], kLeast, kAny, c.First) || !whole(k[3], kLeast, kAny, c.Second) ||
+            model.constraints.size() >= static_cast<size_t>(kMaxBlockConstraints))
+          return refuse("");
+        model.constraints.push_back(c);
         break;
       }
-      default: return false;
+      default: return refuse("");
     }
   }
   return true;
 }
 
+// ---------------------------------------------------------------- long runs
+namespace {
+double (*gWatchClock)() = nullptr;
+constexpr double kReportEvery = 10.0;
+}  // namespace
+
+void RepetitionWatch::SetClock(double (*clock)()) { gWatchClock = clock; }
+double RepetitionWatch::Now() const { return gWatchClock ? gWatchClock() : NowSeconds(); }
+
+RepetitionWatch::RepetitionWatch(int64_t total) : total_(std::max<int64_t>(total, 1)) {
+  start_ = lastReport_ = askFrom_ = Now();
+}
+
+bool RepetitionWatch::Ask(const std::string& where) {
+  if (AskYesNo(where + " Still want to continue?")) {
+    askFrom_ = Now();
+    askAfter_ *= 2;
+    return true;
+  }
+  stopped_ = true;
+  return false;
+}
+
+bool RepetitionWatch::Before(int64_t rep) {
+  const double now = Now();
+  const int64_t done = rep - 1;
+  const double elapsed = now - start_;
+  const double left = done > 0 ? elapsed * static_cast<double>(total_ - done) / static_cast<double>(done) : -1;
+  const std::string doneText = " " + Int64Str(done) + " of " + Int64Str(total_) + " repetitions done";
+  if (now - lastReport_ > kReportEvery) {
+    lastReport_ = LastProgressTime = now;
+    ReportLine((" " + IntStr(static_cast<int32_t>(std::lround(100.0 * static_cast<double>(done) / total_))) +
+                "% finished. Time spent: " + ElapsedTimeText(elapsed))
+                   .substr(0, 80));
+    ReportLine(doneText + (left >= 0 ? ", about " + ElapsedTimeText(left).substr(0, 50) + " left." : "."));
+  }
+  if (done > 0 && now - askFrom_ >= askAfter_ && left > askAfter_)
+    return Ask(doneText.substr(1) + ", about " + ElapsedTimeText(left).substr(0, 50) + " left.");
+  return true;
+}
+
+bool RepetitionWatch::Within(int64_t rep, const std::function<std::string()>& state) {
+  const double now = Now();
+  const bool report = now - lastReport_ > kReportEvery;
+  const bool ask = now - askFrom_ >= askAfter_;
+  if (!report && !ask) return true;
+  const std::string where = "Repetition " + Int64Str(rep) + " of " + Int64Str(total_) + ": " + state() + ".";
+  if (report) {
+    lastReport_ = LastProgressTime = now;
+    ReportLine(" " + where + " Time spent: " + ElapsedTimeText(now - start_).substr(0, 50));
+  }
+  return !ask || Ask(where);
+}
+
+std::string RepetitionWatch::StoppedLine(int64_t done) const {
+  return " Stopped after " + Int64Str(done) + " of " + Int64Str(total_) + " repetitions.";
+}
+
 // ---------------------------------------------------------------- the run
-bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
+namespace {
+
+// Why the run cannot go on the current network (and partition) with these settings, or
+// empty; given is then the starting partition of a run from the current partition.
+std::string RunRefusal(const BlockmodelRunArgs& a, BlockPartition& given) {
   const net1* N = CurrentNetwork;
   const bool two = a.twoMode;
-  if (N == nullptr || N->dimen < 1) {
-    ShowWarning("Network needed.");
-    return false;
-  }
+  if (N == nullptr || N->dimen < 1) return "Network needed.";
   const int32_t n = N->dimen;
   const int32_t R = two ? N->dimen2 : n;
   const int32_t C = two ? n - R : n;
-  if (two && (R < 1 || C < 1)) {
-    ShowWarning("2-Mode network needed.");
-    return false;
-  }
+  if (two && (R < 1 || C < 1)) return "2-Mode network needed.";
+  if (a.searchReduction < -1 || a.searchReduction > 100)
+    return "Input Search Reduction Factor: Input integer in range [0..100]";
   const int32_t limit = a.searchReduction < 0 ? 256 : 1000;
-  if (two ? (R > limit || C > limit) : n > limit) {
-    ShowWarning(two ? "Number of vertices in both modes must be lower than " + IntStr(limit) + "."
-                    : "Number of vertices must be lower than " + IntStr(limit) + ".");
-    return false;
-  }
-  if (a.searchReduction > 100) {
-    ShowWarning("Search reduction must be between 0 and 100.");
-    return false;
-  }
-  BlockPartition given;
-  const bool fromPartition = a.kR == 0;
-  const clu1* startPartition = CurrentPartition;
-  if (fromPartition) {
-    if (const std::string refusal = StartFromPartition(*N, two, given); !refusal.empty()) {
-      ShowWarning(refusal);
-      return false;
-    }
-    if (given.kR > R || given.kC > C) {
-      ShowWarning(two ? "Partition is not compatible with selected 2-mode network."
-                      : "Number of clusters must not exceed the number of vertices.");
-      return false;
-    }
+  if (two ? (R > limit || C > limit) : n > limit)
+    return two ? "Number of vertices in both modes must be lower than " + IntStr(limit) + "."
+               : "Number of vertices must be lower than " + IntStr(limit) + ".";
+  if (a.kR == 0) {
+    if (std::string refusal = StartFromPartition(*N, two, given); !refusal.empty()) return refusal;
+    if (given.kR > R || given.kC > C)
+      return two ? "Partition is not compatible with selected 2-mode network."
+                 : "Number of clusters must not exceed the number of vertices.";
   } else if (a.kR < 1 || a.kR > std::min(R, kImageCapacity) ||
              (two && (a.kC < 1 || a.kC > std::min(C, kImageCapacity)))) {
-    ShowWarning(two ? "Number of ROW and COL clusters must be between 1 and the number of vertices in that mode."
-                    : "Number of clusters must be between 1 and the number of vertices.");
+    return two ? "Number of ROW and COL clusters must be between 1 and the number of vertices in that mode."
+               : "Number of clusters must be between 1 and the number of vertices.";
+  }
+  return {};
+}
+
+}  // namespace
+
+bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
+  BlockPartition given;
+  if (const std::string refusal = RunRefusal(a, given); !refusal.empty()) {
+    ShowWarning(refusal);
     return false;
   }
+  const net1* N = CurrentNetwork;
+  const bool two = a.twoMode;
+  const int32_t n = N->dimen;
+  const int32_t R = two ? N->dimen2 : n;
+  const int32_t C = two ? n - R : n;
+  const bool fromPartition = a.kR == 0;
+  const clu1* startPartition = CurrentPartition;
   const int32_t kR = fromPartition ? given.kR : a.kR;
   const int32_t kC = fromPartition ? given.kC : two ? a.kC : a.kR;
   const std::string path = ScratchPath();
@@ -569,15 +676,14 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   const int32_t repetitions = fromPartition ? 1 : std::max(1, a.repetitions);
   BlockmodelTopTen top;
   bool equivalences = false;
-  const double start = NowSeconds();
   BlockmodelSearchParams params;
   params.searchReduction = a.searchReduction;
   params.random = &ProgramRandom();
   if (a.trace) params.events.trace = [](const std::string& line) { ReportLine(line); };
+  RepetitionWatch watch(repetitions);
+  int32_t done = 0;
   for (int32_t rep = 1; rep <= repetitions; ++rep) {
-    if (!fromPartition && ProgressDue())
-      ReportLine((" " + IntStr(static_cast<int32_t>(std::lround(100.0 * (rep - 1) / repetitions))) +
-                  "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - start)).substr(0, 80));
+    if (!fromPartition && !watch.Before(rep)) break;
     BlockPartition p = fromPartition ? given : BlockmodelRandomStart(m, kR, kC, rep, ProgramRandom());
     if (fromPartition || two) {
       std::vector<int32_t> order, colOrder;
@@ -622,6 +728,7 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
     if (top.Empty() || res.error <= top.BestError())
       ReportLine("   Repetition: " + IntStrW(rep, 5) + ",        Error=" + RealStr(res.error, 10, 3));
     top.Offer(rep, res.error, res.best);
+    done = rep;
     if (res.error < 1e-6) {
       if (!equivalences) {
         f.Line();
@@ -632,6 +739,7 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
       f.Line(IntStrW(rep, 6) + ":" + SlotSets(res.best, two));
     }
   }
+  if (watch.Stopped()) ReportLine(watch.StoppedLine(done));
   ReportLine(" ");
   EndReport();
 
@@ -705,7 +813,9 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
     log.network = N->oznaka_tabele;
     log.dimension = n;
     log.full = true;
-    log.repetitions = fromPartition ? 0 : repetitions;
+    // The repetitions that ran (fewer than asked when the run was stopped), so that the
+    // line replays to the same result.
+    log.repetitions = fromPartition ? 0 : done;
     log.kR = fromPartition ? 0 : kR;
     log.kC = fromPartition ? 0 : kC;
     log.searchReduction = a.searchReduction;
@@ -728,6 +838,8 @@ namespace {
 
 template <bool TwoMode>
 bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l) {
+  // Whatever the line holds, a refusal shows its warning and the run goes on: the line's
+  // result is true after the run was tried.
   BlockmodelWindowState& w = BlockmodelWindow(TwoMode);
   if (!l.full) {
     // The line names the network only: the window's model and settings run.
@@ -742,29 +854,31 @@ bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l) {
     RunBlockmodel(a, w.model);
     return true;
   }
+  if (!l.readable) {
+    ShowWarning("The model of the log line cannot be read.");
+    return true;
+  }
   BlockmodelRunArgs a;
   a.twoMode = TwoMode;
   a.searchReduction = l.searchReduction;
   a.repetitions = l.repetitions;
   a.kR = l.kR;
-  a.kC = l.kC;
+  a.kC = TwoMode ? l.kC : l.kR;
   a.seeded = true;
   a.seed = l.seed;
   a.modelName = l.modelName;
-  BlockmodelModel model = w.model;
-  // The cells of a run from a partition follow the partition's cluster counts.
-  int32_t kR = l.kR, kC = l.kC;
-  if (kR == 0) {
-    BlockPartition p;
-    if (CurrentNetwork == nullptr || !StartFromPartition(*CurrentNetwork, TwoMode, p).empty()) {
-      ShowWarning("Network and Partition of equal size needed!");
-      return true;
-    }
-    kR = p.kR;
-    kC = p.kC;
+  // The counts are checked before the model's cells are read: those of a run from a
+  // partition are the partition's.
+  BlockPartition given;
+  if (const std::string refusal = RunRefusal(a, given); !refusal.empty()) {
+    ShowWarning(refusal);
+    return true;
   }
-  if (!ParseBlockmodelModelText(l.model, model, kR, kC)) {
-    ShowWarning("The model of the log line cannot be read.");
+  const int32_t kR = a.kR == 0 ? given.kR : a.kR;
+  const int32_t kC = a.kR == 0 ? given.kC : a.kC;
+  BlockmodelModel model = w.model;
+  if (std::string refusal; !ParseBlockmodelModelText(l.model, model, kR, kC, &refusal)) {
+    ShowWarning(refusal);
     return true;
   }
   RunBlockmodel(a, model);

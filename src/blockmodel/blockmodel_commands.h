@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -111,9 +112,42 @@ struct BlockmodelRunArgs {
 // and the log line. Refuses what it cannot run with a warning and makes nothing.
 bool RunBlockmodel(const BlockmodelRunArgs& args, const BlockmodelModel& model);
 
-// The model as one line of text for the log, and back.
+// The model as one line of text for the log, and back. The reading refuses, before it
+// writes a cell, counts outside the image and values outside what the window's dialogs
+// accept (penalties and constraints as a model file may hold them); the refusal's message
+// goes to refusal.
 std::string BlockmodelModelText(const BlockmodelModel& model, int32_t kR, int32_t kC);
-bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, int32_t kR, int32_t kC);
+bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, int32_t kR, int32_t kC,
+                              std::string* refusal = nullptr);
+
+// The progress and the question to stop of a run of many repetitions (blockmodeling, the
+// travelling salesman). Every 10 seconds it reports the Part's line " p% finished. Time
+// spent: ..." and " k of n repetitions done, about H:MM:SS left."; once the run has gone on
+// for a minute (then two, four, ... since the last answer) with more than that left, or
+// a single repetition has, it asks "... Still want to continue?" (a batch run answers No).
+// After a No the run ends with what its finished work found and says so.
+class RepetitionWatch {
+ public:
+  explicit RepetitionWatch(int64_t total);
+  // Before repetition rep (from 1): false when the run is to stop now.
+  bool Before(int64_t rep);
+  // Inside repetition rep, with the words of its state ("scan 12, tour length 3.5000"):
+  // false when the run is to stop now.
+  bool Within(int64_t rep, const std::function<std::string()>& state);
+  bool Stopped() const { return stopped_; }
+  // The report line of a stop: " Stopped after k of n repetitions."
+  std::string StoppedLine(int64_t done) const;
+  // Tests: the clock in seconds (nullptr: the wall clock).
+  static void SetClock(double (*clock)());
+
+ private:
+  double Now() const;
+  bool Ask(const std::string& where);
+  int64_t total_;
+  double start_, lastReport_, askFrom_;
+  double askAfter_ = 60.0;
+  bool stopped_ = false;
+};
 
 std::span<const CommandRecord> BlockmodelCommands();
 

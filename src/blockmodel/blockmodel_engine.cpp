@@ -431,8 +431,9 @@ double ConstraintCost(const BlockConstraint& c, int32_t clusterFirst, int32_t cl
     case 2: return clusterFirst == c.Second ? c.Penalty : 0.0;
     case 3: return sameMode && clusterFirst != clusterSecond ? c.Penalty : 0.0;
     case 4: return sameMode && clusterFirst == clusterSecond ? c.Penalty : 0.0;
-    case 5: return size < c.First ? static_cast<double>(c.First - size) * c.Penalty : 0.0;
-    case 6: return size > c.First ? static_cast<double>(size - c.First) * c.Penalty : 0.0;
+    // Sizes and bounds as a model file may give them: the difference in 64 bits.
+    case 5: return size < c.First ? static_cast<double>(int64_t{c.First} - size) * c.Penalty : 0.0;
+    case 6: return size > c.First ? static_cast<double>(int64_t{size} - c.First) * c.Penalty : 0.0;
     default: return 0.0;
   }
 }

@@ -1,6 +1,7 @@
 // Reading and writing of blockmodel model files, and the texts of constraints.
 #include "blockmodel/blockmodel_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -22,9 +23,14 @@ class ModelText {
     if (t_[pos_++] == '\r' && !End() && t_[pos_] == '\n') ++pos_;
   }
   // The next whole number; false (with the line it stands on) when the token is not one.
+  // At the end of the text the number reads as 0 (a file of its first line only has size 0).
   bool Int(int32_t& value, std::string& badLine) {
     while (!End() && (t_[pos_] == ' ' || t_[pos_] == '\t' || t_[pos_] == '\n' || t_[pos_] == '\r'))
       ++pos_;
+    if (End()) {
+      value = 0;
+      return true;
+    }
     const size_t start = pos_;
     while (!End() && t_[pos_] != ' ' && t_[pos_] != '\t' && t_[pos_] != '\n' && t_[pos_] != '\r')
       ++pos_;
@@ -64,9 +70,25 @@ BlockmodelFileRead ReadBlockmodelFile(std::string_view text, bool twoMode, Block
     model.FillImage(kRegularSet, 1);
     return r;
   }
+  // A model file is ASCII text: the first line holding anything else is refused whole.
+  for (size_t i = 0, start = 0; i <= text.size(); ++i) {
+    const bool end = i == text.size() || text[i] == '\n' || text[i] == '\r';
+    if (end) {
+      start = i + 1;
+      continue;
+    }
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if ((ch < 0x20 && ch != '\t') || ch >= 0x7f) {
+      size_t stop = i;
+      while (stop < text.size() && text[stop] != '\n' && text[stop] != '\r') ++stop;
+      r.errorLine = std::string(text.substr(start, stop - start));
+      return r;
+    }
+  }
   f.SkipLine();
   if (!f.Int(r.k, r.errorLine)) return r;
   if (twoMode && !f.Int(r.kC, r.errorLine)) return r;
+  r.sizeRead = true;
   f.SkipLine();
   r.modelSize = r.k >= 2 && r.k <= kImageCapacity ? r.k : kImageCapacity;
   const int32_t family = twoMode ? kImageCapacity : r.modelSize;
@@ -109,13 +131,28 @@ BlockmodelFileRead ReadBlockmodelFile(std::string_view text, bool twoMode, Block
       r.skippedCells.push_back(f.LineAt(at));
     }
   }
+  // The cells end at a line beginning with "*" or at an empty line; anything else is no
+  // part of a model.
+  auto stopAtLine = [&](size_t at) {
+    size_t ls = at, le = at;
+    while (le < text.size() && text[le] != '\n' && text[le] != '\r') ++le;
+    r.errorLine = std::string(text.substr(ls, le - ls));
+  };
+  if (ended != '\0' && ended != '*' && ended != '\n' && ended != '\r') {
+    stopAtLine(f.Pos() - 1);
+    return r;
+  }
   if (ended != '*' || f.End()) return r;
   const char c = f.Get();
   if (c != 'C' && c != 'c') return r;
   r.constraintSection = true;
   f.SkipLine();
   while (!f.End()) {
-    if (f.Get() != ' ') break;
+    const char first = f.Get();
+    if (first != ' ') {
+      if (first != '*' && first != '\n' && first != '\r') stopAtLine(f.Pos() - 1);
+      break;
+    }
     if (r.constraints.size() >= static_cast<size_t>(kMaxBlockConstraints)) {
       r.constraintsCut = true;
       break;
@@ -135,12 +172,20 @@ std::string BlockmodelFileText(const BlockmodelModel& model, int32_t kR, int32_t
   s += " " + std::to_string(kR);
   if (model.twoMode) s += " " + std::to_string(kC);
   s += "\r\n";
+  // The row in 3 characters, the column in 3 and the penalty in 10, each number after
+  // the first with at least one blank before it, however wide it is (a column of 100, a
+  // penalty of ten characters), so that the fields stay apart.
+  auto field = [&s](int64_t v, size_t width) {
+    const std::string digits = std::to_string(v);
+    s += std::string(std::max(width, digits.size() + 1) - digits.size(), ' ') + digits;
+  };
   char b[48];
   for (int32_t r = 1; r <= kR; ++r)
     for (int32_t c = 1; c <= kC; ++c) {
-      // A column of three digits gets a blank before it, so that it stays apart from the row.
-      std::snprintf(b, sizeof b, c < 100 ? "%3d%3d%10d" : "%3d%4d%10d", r, c, model.Penalty(r, c));
+      std::snprintf(b, sizeof b, "%3d", r);
       s += b;
+      field(c, 3);
+      field(model.Penalty(r, c), 10);
       const uint16_t set = model.Allowed(r, c);
       for (int32_t t = 0; t < 16; ++t)
         if ((set >> t) & 1u) s += " " + std::to_string(t);
@@ -179,7 +224,7 @@ std::string FormatBlockConstraint(const BlockConstraint& c, bool twoMode, int32_
       const std::string verb = c.Kind == 1 ? " belongs to " : " does not belong to ";
       if (row) return s + ": ROW vertex " + f + verb + "ROW Cluster " + sec + ".";
       return s + ": COL vertex " + f + verb + "COL Cluster " + sec + " (Omrex cluster " +
-             std::to_string(c.Second + kR) + ").";
+             std::to_string(int64_t{c.Second} + kR) + ").";
     }
     case 3:
     case 4: {
@@ -193,7 +238,7 @@ std::string FormatBlockConstraint(const BlockConstraint& c, bool twoMode, int32_
     case 6: {
       const std::string bound = c.Kind == 5 ? " contains at least " : " contains at most ";
       if (c.Second <= kR) return s + ": ROW cluster " + sec + bound + f + " vertices.";
-      return s + ": COL cluster " + std::to_string(c.Second - kR) + " (Omrex cluster " + sec + ")" +
+      return s + ": COL cluster " + std::to_string(int64_t{c.Second} - kR) + " (Omrex cluster " + sec + ")" +
              bound + f + " vertices.";
     }
     default: return s + ": ?";

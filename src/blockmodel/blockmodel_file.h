@@ -20,12 +20,16 @@ struct BlockmodelFileRead {
   std::vector<BlockConstraint> constraints;  // the section's constraints, at most 1000
   bool constraintsCut = false;               // the section held more than 1000
   std::vector<int32_t> skippedCells;         // line numbers of cells outside 1..100
-  std::string errorLine;                     // non-empty: a token that is not a whole number
+  bool sizeRead = false;                     // the size line was read
+  std::string errorLine;                     // non-empty: the line the reading stopped at
 };
 
 // Reads the text of a model file into model (cells and families, as written; the
-// constraints go to the result, not into the model). A token that is not a whole number
-// stops the reading; the cells read before it stay.
+// constraints go to the result, not into the model). A token that is not a whole number,
+// or a line after the cells or the constraints that neither begins with "*" nor is empty,
+// stops the reading at its line; the cells read before it stay. A file holding characters
+// other than printable ASCII, blanks, tabs and line ends is refused at its first such line
+// before anything is read.
 BlockmodelFileRead ReadBlockmodelFile(std::string_view text, bool twoMode, BlockmodelModel& model);
 
 // The text of a model file of kR x kC cells (1-mode kC = kR), lines ended by CR LF.

@@ -57,9 +57,24 @@ bool ReadWhole(const std::string& name, std::string& text) {
 
 int32_t Clamp100(int32_t k) { return k >= 2 && k <= kImageCapacity ? k : kImageCapacity; }
 
+// Whether the last model file read stopped at a line it could not read.
+bool& LoadFailed() {
+  static bool failed = false;
+  return failed;
+}
+
 // Reads a model file into the window: cells, counts, constraints and their report lines.
+// A file the reading stops in shows "Error in line: " and the window goes on with "User
+// Defined" and the cells read before that line (a file that is no model at all changes
+// nothing).
 void ApplyModelFile(BlockmodelWindowState& w, const std::string& text) {
   const BlockmodelFileRead r = ReadBlockmodelFile(text, w.twoMode, w.model);
+  LoadFailed() = !r.errorLine.empty();
+  if (!r.empty && !r.sizeRead) {
+    ShowWarning("Error in line: " + EchoedLine(r.errorLine));
+    w.choice = kUserDefined;
+    return;
+  }
   w.model.constraints.clear();
   w.inModel.clear();
   w.inModelText.clear();
@@ -95,7 +110,7 @@ void ApplyModelFile(BlockmodelWindowState& w, const std::string& text) {
     ReportLine(kDashes);
   }
   if (!r.errorLine.empty()) {
-    ShowWarning("Error in line: " + r.errorLine);
+    ShowWarning("Error in line: " + EchoedLine(r.errorLine));
     w.choice = kUserDefined;
   }
 }
@@ -273,7 +288,7 @@ void OpenBlockmodelWindow(bool twoMode, bool randomStart, int loadMode, const st
       break;
     case kUserDefined: {
       w.ModelSize1M = kImageCapacity;
-      const int32_t s = randomStart ? w.RandomStartClusters : PartitionMax();
+      const int32_t s = std::clamp(randomStart ? w.RandomStartClusters : PartitionMax(), 0, kImageCapacity);
       w.gridRows = twoMode ? w.kR : s;
       w.gridCols = twoMode ? w.kC : s;
       const int32_t sized = twoMode ? w.kC : s;
@@ -298,7 +313,15 @@ void OpenBlockmodelWindow(bool twoMode, bool randomStart, int loadMode, const st
 void BlockmodelChoiceChange(bool twoMode, int32_t choice) {
   BlockmodelWindowState& w = BlockmodelWindow(twoMode);
   w.choice = std::clamp(choice, 0, 3);
+  const bool loading = w.choice == kLoadModelFile;
+  LoadFailed() = false;
   OpenBlockmodelWindow(twoMode, w.randomStart, 1);
+  // A file read only in part shows the cells it gave, and no word of success.
+  if (loading && LoadFailed()) {
+    w.choice = kUserDefined;
+    OpenBlockmodelWindow(twoMode, w.randomStart, 0);
+    return;
+  }
   if (w.choice != kLoadModelFile) return;
   const std::string name = w.ModelName;
   w.choice = kUserDefined;
@@ -323,10 +346,13 @@ bool BlockmodelDropFile(bool twoMode, const std::string& fileName) {
     return false;
   }
   w.choice = kLoadModelFile;
+  LoadFailed() = false;
   OpenBlockmodelWindow(twoMode, w.randomStart, 2, fileName);
   if (w.choice == kStructuralEquivalence) return false;
   w.choice = kUserDefined;
   OpenBlockmodelWindow(twoMode, w.randomStart, 0);
+  // Loaded only when every line was read.
+  if (LoadFailed()) return false;
   ShowMessage(fileName + " successfully loaded.");
   return true;
 }
@@ -446,6 +472,12 @@ bool BlockmodelRunStandard(bool twoMode) {
 
 bool BlockmodelRunFast(bool twoMode) {
   BlockmodelWindowState& w = BlockmodelWindow(twoMode);
+  // A run from the given partition needs one of the network's size before anything is asked.
+  if (!w.randomStart && (CurrentNetwork == nullptr || CurrentPartition == nullptr ||
+                         CurrentPartition->dimen != CurrentNetwork->dimen)) {
+    ShowWarning("Network and Partition of equal size needed!");
+    return false;
+  }
   int32_t reduction = w.fastTag;
   if (!InputIntegerInRange("Input Search Reduction Factor",
                            "Input integer in range [0..100]\n0-No reduction; 100-Maximum reduction", reduction,

@@ -77,8 +77,11 @@ bool FillSignedGrid() {
     }
     fill = std::string(1, c);
   }
+  // The grid's shown cells; the cells beyond them stay empty for a later, larger grid.
+  const SignedGridShape& shape = Shape();
   for (int32_t row = 1; row <= kGridCells; ++row)
-    for (int32_t col = 1; col <= kGridCells; ++col) CellAt(col, row) = fill;
+    for (int32_t col = 1; col <= kGridCells; ++col)
+      CellAt(col, row) = row <= shape.rows && col <= shape.columns ? fill : std::string();
   return true;
 }
 
@@ -94,20 +97,30 @@ bool LoadSignedModel(const std::string& given) {
     FailWithWarning("Cannot open file " + name, ok);
     return false;
   }
+  // Every character of a line is a block the grid can hold ("P", "N", "0") or "." for a
+  // free one; a file holding anything else is refused at its first such line, the grid
+  // unchanged.
   std::vector<std::string> lines;
   std::string line;
   try {
-    while (static_cast<int32_t>(lines.size()) < kGridCells && in.getLine(line))
+    while (static_cast<int32_t>(lines.size()) < kGridCells && in.getLine(line)) {
+      if (line.find_first_not_of("PN0.") != std::string::npos) {
+        ShowWarning("Error in line " + IntStr(static_cast<int32_t>(lines.size()) + 1) + " of " + name + ": " +
+                    EchoedLine(line));
+        return false;
+      }
       lines.push_back(line.substr(0, static_cast<size_t>(kGridCells)));
+    }
   } catch (const std::bad_alloc&) {
     bool ok = true;
     FailWithWarning("Cannot open file " + name, ok);
     return false;
   }
-  const int32_t columns = Shape().columns;
+  // Only the grid's shown rows and columns are filled; the rest of the file is not used.
+  const int32_t rows = Shape().rows, columns = Shape().columns;
   for (int32_t row = 1; row <= kGridCells; ++row)
     for (int32_t col = 1; col <= kGridCells; ++col) CellAt(col, row).clear();
-  for (size_t r = 0; r < lines.size(); ++r) {
+  for (size_t r = 0; r < lines.size() && static_cast<int32_t>(r) < rows; ++r) {
     const std::string& text = lines[r];
     const int32_t upto = std::min(columns, static_cast<int32_t>(text.size()));
     for (int32_t col = 1; col <= upto; ++col) {

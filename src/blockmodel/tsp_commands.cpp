@@ -1,6 +1,7 @@
 // The command Travelling Salesman > Run: the permutation of a short closed tour.
 #include <cmath>
 
+#include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/signed_commands.h"
 #include "blockmodel/tsp_order.h"
 #include "model/core/objects.h"
@@ -125,7 +126,6 @@ bool TravellingSalesmanPermutation(const TspArgs& a) {
   ReportLine("Value of Additional Lines: " + IntStr(a.additionalValue));
   ReportLine("Change Line Value 0 to: " + IntStr(a.zeroValue));
   ReportLine(dashes);
-  const double started = NowSeconds();
   std::vector<int32_t> T(static_cast<size_t>(m) + 1);
   for (int32_t i = 1; i <= n; ++i) T[static_cast<size_t>(i)] = S->p[static_cast<size_t>(i)];
   for (int32_t x = n + 1; x <= m; ++x) T[static_cast<size_t>(x)] = x;
@@ -133,15 +133,18 @@ bool TravellingSalesmanPermutation(const TspArgs& a) {
   TspParams params;
   params.repetitions = a.repetitions;
   params.random = &ProgramRandom();
-  params.progress = [&](int32_t r) {
-    if (!ProgressDue()) return;
-    ReportLine(" " + IntStr(static_cast<int32_t>(std::lround(100.0 * r / std::max(a.repetitions, 1)))) +
-               "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - started).substr(0, 50));
+  // Progress and the question to stop, between repetitions and within one (a repetition
+  // alone may take long on a large matrix).
+  RepetitionWatch watch(std::max(a.repetitions, 1));
+  params.goOn = [&](int32_t r) { return watch.Before(r); };
+  params.goOnScanning = [&](int32_t r, int64_t moves, double length) {
+    return watch.Within(r, [&] { return Int64Str(moves) + " moves, tour length " + RealStr(length, 0, 4); });
   };
   params.improved = [](int32_t r, double L) {
     ReportLine(" Repetition: " + IntStr(r) + ". New minimum: " + RealStr(L, 0, 4));
   };
   const TspResult r = TspSearch(M, m, T, params);
+  if (r.stopped) ReportLine(watch.StoppedLine(r.repetitions));
   const int32_t startNumber = S->oznaka_tabele;
   clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
   int32_t place = 0;
@@ -152,7 +155,8 @@ bool TravellingSalesmanPermutation(const TspArgs& a) {
   P->vsebina = IntStr(P->oznaka_tabele) + ". Travelling Salesman Problem of N" +
                IntStr(N->oznaka_tabele) + " starting with P" + IntStr(startNumber) + " (" +
                IntStr(n) + ")";
-  WriteSessionLog(TspLog{P->oznaka_tabele, N->oznaka_tabele, startNumber, a.repetitions,
+  // A stopped run logs the repetitions it ran.
+  WriteSessionLog(TspLog{P->oznaka_tabele, N->oznaka_tabele, startNumber, r.stopped ? r.repetitions : a.repetitions,
                          a.diagonal, a.additionalVertices, a.additionalValue, a.zeroValue, n}
                       .Format());
   ReportLine(" Minimum: " + RealStr(r.best, 0, 4));

@@ -327,8 +327,10 @@ class NearScan {
 
 // The 3-opt search of tour[1..m] with the near-neighbour scan when `lists` are usable, the
 // plain scan otherwise.
+// goOn, when given, is asked after every move with the moves made and the length; false
+// stops the search with the tour as it stands (stopped is then set).
 double ThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& tour, const NearLists& lists,
-                int threads) {
+                int threads, const std::function<bool(int64_t, double)>& goOn = {}, bool* stopped = nullptr) {
   double length = TspTourLength(M, m, tour);
   if (m < 5) return length;
   const size_t size = static_cast<size_t>(m) + 1;
@@ -340,6 +342,7 @@ double ThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& t
   std::vector<Found> found(static_cast<size_t>(threads));
   const MatrixMinima minima = lists.usable ? MatrixMinima{} : Minima(M, m);
   double lastGain = -1.0;
+  int64_t moves = 0;
   for (;;) {
     // The tour from vertex 1, twice over, so that positions need no wrap.
     int32_t x = 1;
@@ -398,6 +401,11 @@ double ThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& t
     Apply(best, succ);
     length -= best.gain;
     lastGain = best.gain;
+    ++moves;
+    if (goOn && !goOn(moves, length)) {
+      if (stopped != nullptr) *stopped = true;
+      break;
+    }
   }
   tour[1] = 1;
   for (int32_t i = 1; i < m; ++i) tour[static_cast<size_t>(i) + 1] = succ[static_cast<size_t>(tour[static_cast<size_t>(i)])];
@@ -427,13 +435,22 @@ TspResult TspSearch(const std::vector<double>& M, int32_t m, const std::vector<i
   const int threads = ScanThreads(m, lists.usable);
   for (int32_t rep = 1; rep <= params.repetitions; ++rep) {
     if (params.progress) params.progress(rep);
+    if (params.goOn && !params.goOn(rep)) {
+      r.stopped = true;
+      break;
+    }
     if (rep > 1 && params.random != nullptr) ShuffleInts(T, m, *params.random);
-    const double L = ThreeOpt(M, m, T, lists, threads);
+    std::function<bool(int64_t, double)> scanning;
+    if (params.goOnScanning)
+      scanning = [&](int64_t moves, double length) { return params.goOnScanning(rep, moves, length); };
+    const double L = ThreeOpt(M, m, T, lists, threads, scanning, &r.stopped);
+    r.repetitions = rep;
     if (L < r.best) {
       r.tour = T;
       r.best = L;
       if (params.improved) params.improved(rep, L);
     }
+    if (r.stopped) break;
   }
   return r;
 }

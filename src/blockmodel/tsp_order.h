@@ -41,12 +41,19 @@ struct TspParams {
   // Each repetition as it starts, and each that found a new minimum with its length.
   std::function<void(int32_t repetition)> progress;
   std::function<void(int32_t repetition, double length)> improved;
+  // Asked before each repetition and after each move of a scan (with the moves made in the
+  // repetition and the tour's length): false ends the search there, with the tour in hand
+  // counted as the repetition's.
+  std::function<bool(int32_t repetition)> goOn;
+  std::function<bool(int32_t repetition, int64_t moves, double length)> goOnScanning;
 };
 
 struct TspResult {
   std::vector<int32_t> tour;  // [1..m] the best tour found
   double start = 0.0;         // closed length of the starting tour
   double best = 0.0;          // closed length of the best tour
+  int32_t repetitions = 0;    // the repetitions run (the last one cut short when stopped)
+  bool stopped = false;       // a goOn answered false
 };
 
 // The closed length of tour[1..m] over M.

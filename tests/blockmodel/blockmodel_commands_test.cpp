@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -305,6 +306,108 @@ TEST_F(BlockmodelCommandsTest, ShortLogLineRunsTheWindowModel) {
   EXPECT_NE(CurrentPartition, nullptr);
 }
 
+// A replayed line is checked whole before anything is indexed or run: the counts, the
+// search reduction, the model's values and the starting partition are each refused with
+// their message, and nothing is made or logged. The line's result stays true (a refusal of
+// the worker does not end the run), so the next line runs.
+TEST_F(BlockmodelCommandsTest, ReplayRefusesWhatItCannotRun) {
+  const std::string kClusters = "Number of clusters must be between 1 and the number of vertices.";
+  const std::string kReduction = "Input Search Reduction Factor: Input integer in range [0..100]";
+  const std::string kUnreadable = "The model of the log line cannot be read.";
+  struct Case {
+    const char* inputs;
+    std::string line;
+    std::string warning;
+  } cases[] = {
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 200 1 -1 5] {E1 V0 S0:1*200} x", kClusters},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 100 200 -1 5] {E1 V0 S0:1*20000} x", kClusters},
+      {"two.net", "C 2 BLOCKMODEL2M 1 (8) [1 2 200 -1 5] {E1 V0 S0:1*400} x",
+       "Number of ROW and COL clusters must be between 1 and the number of vertices in that mode."},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -2147483648 5] {E1 V0 S3:1*4} x", kReduction},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 101 5] {E1 V0 S3:1*4} x", kReduction},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [2147483648 2 2 -1 5] {E1 V0 S3:1*4} x", kUnreadable},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E3 V0 S3:1*4} x",
+       "Error Type must be 1 (Constant) or 2 (Size)."},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 M0 S3:1*4} x",
+       "Min. dom/fun/reg size: Input number between 1 and 1000"},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 D0/0.5 S3:1*4} x",
+       "Density: Real number between 0.00001 and 1"},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 Wnan/1/1/1/1/1/1/1/1/1/1/1/1 S3:1*4} x",
+       "New weight: Real number between 0 and 999999"},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 P14/2/3/4/5/6/7/8/9/10/11/12/13 S3:1*4} x",
+       "Priority: Number between 1 and 13"},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 S3:1*3} x", kUnreadable},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 S3:1*2147483647} x", kUnreadable},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 S3:x*4} x", kUnreadable},
+      {"groups.net zero.clu", "C 2 BLOCKMODEL1M 1 (6) [0 0 0 -1 5] {E1 S3:1*4} x",
+       "Value 0 in partition not allowed."},
+      {"groups.net big.clu", "C 2 BLOCKMODEL1M 1 (6) [0 0 0 -1 5] {E1 S3:1*4} x",
+       "Partition values must be between 1 and 100."},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    ResetBlockmodelWindows();
+    ui.Clear();
+    StartLog("r.log");
+    ReadInputs(c.inputs);
+    const int32_t before = NextPartitionNumber;
+    EXPECT_TRUE(RunMacroCommand(c.line, {})) << c.line;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning}) << c.line;
+    EXPECT_EQ(NextPartitionNumber, before) << c.line;
+    EXPECT_EQ(LogBody("r.log").back().find("BLOCKMODEL"), std::string::npos) << c.line;
+  }
+  // A line within every range runs as it was logged.
+  ResetGlobals();
+  ui.Clear();
+  StartLog("r.log");
+  ReadInputs("groups.net");
+  ASSERT_TRUE(RunMacroCommand("C 2 BLOCKMODEL1M 1 (6) [3 2 2 40 5] {E1 V0 S3:1*4} Structural Equivalence", {}));
+  EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+  EXPECT_TRUE(ReportHas("Blockmodeling - Fast Version. Search Reduction=40"));
+  EXPECT_TRUE(LogBody("r.log").back().starts_with("C 1 BLOCKMODEL1M 1 (6) [3 2 2 40 5] {"));
+}
+
+// A run of very many repetitions reports how far it is and what is left, asks whether to
+// go on and, on No (as a batch run answers), ends with what it found and logs the
+// repetitions that ran.
+TEST_F(BlockmodelCommandsTest, LongRunsReportProgressAndStopWhenAsked) {
+  static double now = 0;
+  now = 0;
+  RepetitionWatch::SetClock([] { return now += 25; });
+  StartLog("long.log");
+  ReadInputs("groups.net");
+  BlockmodelModel model(false);
+  model.FillImage(kStructuralSet, 1);
+  ui.Answer("yes");
+  const bool ok = RunBlockmodel(Args(2, 1000000000), model);
+  RepetitionWatch::SetClock(nullptr);
+  ASSERT_TRUE(ok) << ::testing::PrintToString(ui.warnings);
+  ASSERT_EQ(ui.questions.size(), 2u) << ::testing::PrintToString(ui.questions);
+  EXPECT_TRUE(ui.questions[0].find("2 of 1000000000 repetitions done, about ") != std::string::npos)
+      << ui.questions[0];
+  EXPECT_TRUE(ui.questions[0].ends_with(" left. Still want to continue?")) << ui.questions[0];
+  const auto done = std::find_if(ui.reportLines.begin(), ui.reportLines.end(), [](const std::string& l) {
+    return l.starts_with(" 1 of 1000000000 repetitions done, about ") && l.ends_with(" left.");
+  });
+  EXPECT_NE(done, ui.reportLines.end());
+  // Asked a minute after the start (after 2 repetitions of 25 s) and, once answered Yes,
+  // two minutes later (after 7), where No stops it.
+  EXPECT_TRUE(ui.questions[1].starts_with("7 of 1000000000 repetitions done")) << ui.questions[1];
+  EXPECT_TRUE(ReportHas(" Stopped after 7 of 1000000000 repetitions."));
+  EXPECT_TRUE(ReportHas("Final Image Matrix: ") || ReportHas("Final Image Matrix (for the first obtained solution): "));
+  EXPECT_TRUE(LogBody("long.log").back().starts_with("C 1 BLOCKMODEL1M 1 (6) [7 2 2 -1 ")) << LogBody("long.log").back();
+}
+
+// "RUN - Fast" refuses a partition of another size before it asks for the search reduction.
+TEST_F(BlockmodelCommandsTest, FastRunChecksThePartitionBeforeAsking) {
+  ReadInputs("groups.net groups.clu");
+  OpenBlockmodelWindow(false, false, 0);
+  ReadInputs("short.clu");
+  EXPECT_FALSE(BlockmodelRunFast(false));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Network and Partition of equal size needed!"});
+  EXPECT_TRUE(ui.questions.empty()) << ::testing::PrintToString(ui.questions);
+}
+
 // The model text of the log line survives the round trip for every field.
 TEST_F(BlockmodelCommandsTest, ModelTextRoundTrip) {
   BlockmodelModel m(false);
@@ -485,6 +588,7 @@ TEST_F(BlockmodelCommandsTest, ModelFilesRoundTripAndRefuseBadTokens) {
       {"cell outside", "*MODEL\n 2\n  1  2 1 1\n101  1 1 1\n*EOM\n", 2, 1u << kBlockCom, 1, 0, ""},
       {"bad token", "*MODEL\n 2\n  1  2 1 1\n  2  1 x 1\n*EOM\n", 2, 1u << kBlockCom, 1, 0, "  2  1 x 1"},
       {"size 150", "*MODEL\n 150\n*EOM\n", 150, 1u, 1, 0, ""},
+      {"first line only", "*MODEL 15 16\n", 0, 1u, 1, 0, ""},
   };
   for (const Case& c : cases) {
     BlockmodelModel m(false);
@@ -509,6 +613,62 @@ TEST_F(BlockmodelCommandsTest, ModelFilesRoundTripAndRefuseBadTokens) {
   const BlockmodelFileRead cut = ReadBlockmodelFile(many + "*EOM\n", false, m);
   EXPECT_EQ(cut.constraints.size(), 1000u);
   EXPECT_TRUE(cut.constraintsCut);
+}
+
+// A saved model reads back whatever the width of its numbers. A file read only in part, or
+// one that is no model at all, shows the line it stopped at and never says it was loaded.
+TEST_F(BlockmodelCommandsTest, ModelFilesSayLoadedOnlyWhenEveryLineWas) {
+  BlockmodelModel m(false);
+  m.FillImage(kStructuralSet, 1);
+  m.ImagePenalty[BlockmodelModel::Cell(1, 1)] = 1000000000;
+  m.ImagePenalty[BlockmodelModel::Cell(1, 2)] = -100000000;
+  m.ImagePenalty[BlockmodelModel::Cell(2, 1)] = std::numeric_limits<int32_t>::min();
+  const std::string wide = BlockmodelFileText(m, 2, 2);
+  EXPECT_NE(wide.find("  1  1 1000000000 0 1\r\n"), std::string::npos) << wide;
+  EXPECT_NE(wide.find("  2  2         1 0 1\r\n"), std::string::npos) << wide;
+  BlockmodelModel back(false);
+  const BlockmodelFileRead r = ReadBlockmodelFile(wide, false, back);
+  EXPECT_TRUE(r.errorLine.empty()) << r.errorLine;
+  for (int32_t a = 1; a <= 2; ++a)
+    for (int32_t b = 1; b <= 2; ++b) EXPECT_EQ(back.Penalty(a, b), m.Penalty(a, b)) << a << " " << b;
+
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string warning;  // empty: loaded
+    int32_t penalty12;    // cell (1, 2) afterwards
+  } cases[] = {
+      {"wide.mdl", wide, "", -100000000},
+      {"partial.mdl", "*MODEL\n 2\n  1  2 5 4\n  2  1 x 1\n*EOM\n", "Error in line:   2  1 x 1", 5},
+      {"trailing.mdl", "*MODEL\n 2\n  1  2 6 4\nxyz\n", "Error in line: xyz", 6},
+      {"after.mdl", "*MODEL\n 2\n  1  2 7 4\n*CONSTRAINTS\n 1 1 1 1 \nzz\n*EOM\n", "Error in line: zz", 7},
+      {"binary.mdl", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n 2\n", 20), "Error in line: \x89PNG", 1},
+  };
+  for (const Case& c : cases) {
+    ResetBlockmodelWindows();
+    ui.Clear();
+    WriteTemp(c.name, c.text);
+    EXPECT_EQ(BlockmodelDropFile(false, TempPath(c.name)), c.warning.empty()) << c.name;
+    const BlockmodelWindowState& w = BlockmodelWindow(false);
+    if (c.warning.empty()) {
+      EXPECT_TRUE(ui.warnings.empty()) << c.name << ::testing::PrintToString(ui.warnings);
+      EXPECT_EQ(ui.messages, std::vector<std::string>{TempPath(c.name) + " successfully loaded."}) << c.name;
+    } else {
+      EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning}) << c.name;
+      EXPECT_TRUE(ui.messages.empty()) << c.name << ::testing::PrintToString(ui.messages);
+    }
+    EXPECT_EQ(w.choice, kUserDefined) << c.name;
+    EXPECT_EQ(w.model.Penalty(1, 2), c.penalty12) << c.name;
+    EXPECT_EQ(w.ModelName, "User Defined") << c.name;
+  }
+  // From the model box the same: the cells read, no word of success.
+  ResetBlockmodelWindows();
+  ui.Clear();
+  ui.Answer(TempPath("partial.mdl"));
+  BlockmodelChoiceChange(false, kLoadModelFile);
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line:   2  1 x 1"});
+  EXPECT_TRUE(ui.messages.empty()) << ::testing::PrintToString(ui.messages);
+  EXPECT_TRUE(BlockmodelWindow(false).gridVisible);
 }
 
 // ---------------------------------------------------------------- the windows

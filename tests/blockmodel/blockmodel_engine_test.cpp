@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "blockmodel/blockmodel_engine.h"
 
@@ -165,6 +166,9 @@ TEST(BlockmodelEngineTest, ConstraintPenalties) {
       {{1, 7, 1, 2}, 7}, {{1, 7, 3, 2}, 0}, {{2, 7, 3, 2}, 7}, {{3, 4, 1, 3}, 4},
       {{4, 4, 3, 4}, 4}, {{3, 4, 3, 3}, 0}, {{5, 3, 5, 2}, 6}, {{6, 2, 1, 1}, 2},
       {{6, 2, 3, 2}, 0},
+      // Bounds and penalties as a model file may give them: the differences in 64 bits.
+      {{6, -1, std::numeric_limits<int32_t>::min(), 1}, -2147483650.0},
+      {{5, 1, std::numeric_limits<int32_t>::max(), 2}, 2147483644.0},
   };
   for (const Case& c : cases) {
     BlockmodelModel model(false);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/signed_commands.h"
 #include "blockmodel/signed_panel.h"
 #include "macro/macro_run.h"
@@ -289,6 +290,53 @@ TEST_F(SignedCommandsTest, TravellingSalesmanReportsLogsAndReplays) {
   });
 }
 
+// A travelling salesman of very many repetitions, or of one repetition that takes long,
+// reports how far it is and asks whether to go on; No (as a batch run answers) ends it
+// with the best tour found, says so and logs the repetitions that ran.
+TEST_F(SignedCommandsTest, LongTravellingSalesmanRunsReportProgressAndStop) {
+  std::string path = "*Vertices 30\n*Edges\n", identity = "*Vertices 30\n";
+  for (int v = 1; v <= 30; ++v) {
+    if (v < 30) path += std::to_string(v) + " " + std::to_string(v + 1) + " 1\n";
+    identity += std::to_string(v) + "\n";
+  }
+  WriteTemp("path.net", path);
+  WriteTemp("path.per", identity);
+  struct Case {
+    const char* inputs;
+    int32_t repetitions;
+    const char* question;  // its start
+  } cases[] = {{"path.net path.per", 1, "Repetition 1 of 1: "}, {"signed.net identity.per", 1000000000, ""}};
+  static double now = 0;
+  RepetitionWatch::SetClock([] { return now += 25; });
+  for (const Case& c : cases) {
+    ResetGlobals();
+    ui.Clear();
+    now = 0;
+    StartLog("t.log");
+    ReadInputs(c.inputs);
+    ASSERT_TRUE(TravellingSalesmanPermutation({.repetitions = c.repetitions})) << c.inputs;
+    ASSERT_EQ(ui.questions.size(), 1u) << c.inputs << ::testing::PrintToString(ui.questions);
+    EXPECT_TRUE(ui.questions[0].starts_with(c.question)) << ui.questions[0];
+    EXPECT_TRUE(ui.questions[0].ends_with(". Still want to continue?")) << ui.questions[0];
+    const std::string stopped = " Stopped after ";
+    const auto line = std::find_if(ui.reportLines.begin(), ui.reportLines.end(),
+                                   [&](const std::string& l) { return l.starts_with(stopped); });
+    ASSERT_NE(line, ui.reportLines.end()) << c.inputs;
+    const std::string ran = line->substr(stopped.size(), line->find(' ', stopped.size()) - stopped.size());
+    EXPECT_EQ(*line, stopped + ran + " of " + std::to_string(c.repetitions) + " repetitions.");
+    EXPECT_TRUE(LogBody("t.log").back().starts_with("P 2 TSP 1 1 [" + ran + ",10000,0,10000,0]"))
+        << LogBody("t.log").back();
+    std::vector<int32_t> sorted(CurrentPermutation->p.begin() + 1, CurrentPermutation->p.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], static_cast<int32_t>(i) + 1) << c.inputs;
+  }
+  RepetitionWatch::SetClock(nullptr);
+  const auto progress = std::find_if(ui.reportLines.begin(), ui.reportLines.end(), [](const std::string& l) {
+    return l.starts_with(" 1 of 1000000000 repetitions done, about ") || l.starts_with(" Repetition 1 of 1000000000: ");
+  });
+  EXPECT_NE(progress, ui.reportLines.end()) << ::testing::PrintToString(ui.reportLines);
+}
+
 // ---------------------------------------------------------------- the panel
 TEST_F(SignedCommandsTest, GridTakesTheShapeOfTheCurrentPartition) {
   SignedGridShape s = LayoutSignedGrid();
@@ -310,6 +358,7 @@ TEST_F(SignedCommandsTest, GridTakesTheShapeOfTheCurrentPartition) {
 }
 
 TEST_F(SignedCommandsTest, CellsAreNormalisedAndFilled) {
+  LayoutSignedGrid();  // without a partition: 99 x 99 cells
   const struct {
     const char* typed;
     const char* stored;
@@ -346,16 +395,71 @@ TEST_F(SignedCommandsTest, SignedModelFilesSaveAndLoadBack) {
   EXPECT_EQ(*Options().StringGrid1.Cell(2, 1), "N");
   EXPECT_EQ(*Options().StringGrid1.Cell(3, 1), "");
   EXPECT_EQ(*Options().StringGrid1.Cell(5, 5), "");
-  // A name with a three-letter extension is read as it is; characters stay as loaded.
-  WriteTemp("lower.txt", "pX\n0\n");
-  ASSERT_TRUE(LoadSignedModel(TempPath("lower.txt")));
-  EXPECT_EQ(*Options().StringGrid1.Cell(1, 1), "p");
-  EXPECT_EQ(*Options().StringGrid1.Cell(2, 1), "X");
+  // A name with a three-letter extension is read as it is.
+  WriteTemp("upper.txt", "NP\n0\n");
+  ASSERT_TRUE(LoadSignedModel(TempPath("upper.txt")));
+  EXPECT_EQ(*Options().StringGrid1.Cell(1, 1), "N");
+  EXPECT_EQ(*Options().StringGrid1.Cell(2, 1), "P");
   EXPECT_EQ(*Options().StringGrid1.Cell(1, 2), "0");
   EXPECT_FALSE(LoadSignedModel(TempPath("none")));
   EXPECT_EQ(ui.warnings.back(), "Cannot open file " + TempPath("none.sml"));
   EXPECT_FALSE(SaveSignedModel(TempPath("no/such/dir/x.sml")));
   EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + TempPath("no/such/dir/x.sml"));
+}
+
+// A file holding a character the grid cannot hold (a lower-case letter, any other sign,
+// binary) is refused at its line and the grid stays as it was.
+TEST_F(SignedCommandsTest, SignedModelFilesRefuseWhatTheGridCannotHold) {
+  ReadInputs("signed.net start.clu");
+  LayoutSignedGrid();
+  ui.Answer("P");
+  ASSERT_TRUE(FillSignedGrid());
+  const struct {
+    const char* name;
+    std::string text;
+    const char* line;
+  } cases[] = {{"lower.sml", "P.\npN\n", "2: pN"},
+               {"sign.sml", "P<\n", "1: P<"},
+               {"blank.sml", "P N\n", "1: P N"},
+               {"binary.sml", std::string("PN\n.\x01\0N\n", 7), "2: .\x01"}};
+  for (const auto& c : cases) {
+    ui.Clear();
+    WriteTemp(c.name, c.text);
+    EXPECT_FALSE(LoadSignedModel(TempPath(c.name))) << c.name;
+    ASSERT_EQ(ui.warnings.size(), 1u) << c.name;
+    EXPECT_TRUE(ui.warnings[0].starts_with("Error in line " + std::string(c.line, 1) + " of " + TempPath(c.name) + ": "))
+        << ui.warnings[0];
+    EXPECT_EQ(*Options().StringGrid1.Cell(1, 1), "P") << c.name;
+    EXPECT_EQ(*Options().StringGrid1.Cell(2, 2), "P") << c.name;
+  }
+}
+
+// Loading and filling touch the grid's shown rows and columns only: a file of five lines
+// loaded into a grid of three leaves rows 4 and 5 empty for a later, larger partition.
+TEST_F(SignedCommandsTest, LoadAndFillStayInsideTheShownGrid) {
+  ReadInputs("signed.net start.clu");
+  CurrentPartition->p = {0, 1, 2, 3, 1, 2, 3};
+  LayoutSignedGrid();
+  WriteTemp("five.sml", "PPPPP\nPPPPP\nPPPPP\nPPPPP\nPPPPP\n");
+  ASSERT_TRUE(LoadSignedModel(TempPath("five.sml")));
+  ui.Answer("N");
+  ASSERT_TRUE(FillSignedGrid());
+  CurrentPartition->p = {0, 1, 2, 3, 4, 5, 5};
+  EXPECT_EQ(LayoutSignedGrid().rows, 5);
+  ASSERT_TRUE(LoadSignedModel(TempPath("five.sml")));
+  CurrentPartition->p = {0, 1, 2, 3, 1, 2, 3};
+  LayoutSignedGrid();
+  ASSERT_TRUE(LoadSignedModel(TempPath("five.sml")));
+  for (int32_t row = 1; row <= 5; ++row)
+    for (int32_t col = 1; col <= 5; ++col)
+      EXPECT_EQ(*Options().StringGrid1.Cell(col, row), row <= 3 && col <= 3 ? "P" : "") << row << " " << col;
+  ui.Answer("N");
+  ASSERT_TRUE(FillSignedGrid());
+  for (int32_t row = 1; row <= 5; ++row)
+    for (int32_t col = 1; col <= 5; ++col)
+      EXPECT_EQ(*Options().StringGrid1.Cell(col, row), row <= 3 && col <= 3 ? "N" : "") << row << " " << col;
+  const SignedModel model = PanelSignedModel(5, 5);
+  EXPECT_EQ(model.rows[3], ".....");
 }
 
 }  // namespace
