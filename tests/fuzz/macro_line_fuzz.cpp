@@ -8,10 +8,12 @@
 // was started in afterwards), and the input cannot name another one ("/" and "\" are turned
 // into "|", which the command tokenizer also takes as a delimiter), so readers and writers
 // only touch scratch files. The memory the commands take as available is a few megabytes,
-// so that numbers of any size meet the checks made before anything of their size is built.
+// so that numbers of any size meet the checks made before anything of their size is built,
+// and the clock of runs of many repetitions runs fast, so that they are asked to stop at once.
 #include <cstdint>
 #include <string>
 
+#include "blockmodel/blockmodel_commands.h"
 #include "fuzz_objects.h"
 #include "fuzz_support.h"
 #include "macro/macro_run.h"
@@ -41,6 +43,13 @@ const std::string& WorkFolder() {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   omrex_fuzz::StartFuzzTarget(argc, argv);
   SetAvailableMemoryForTests(omrex_fuzz::kAvailableMemory);
+  // Runs of repetitions see half a minute pass at every step, so that a line asking for
+  // very many (or very long) repetitions meets the question to stop at once, which the
+  // headless replay answers No.
+  RepetitionWatch::SetClock([] {
+    static double now = 0;
+    return now += 30;
+  });
   return 0;
 }
 

@@ -1,0 +1,5 @@
+PPPPP
+PPPPP
+NNNNN
+00000
+.....
