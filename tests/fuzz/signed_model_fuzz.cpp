@@ -7,6 +7,7 @@
 //   grid saved and loaded again is the same grid.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "blockmodel/signed_commands.h"
@@ -27,10 +28,11 @@ namespace {
 using namespace omrex;
 using omrex_fuzz::Check;
 
+// The cells of the grid's corner of 5 x 5 (the shown 3 x 3 and a margin).
 std::vector<std::string> Grid() {
   std::vector<std::string> cells;
-  for (int row = 1; row < PrespecificationGrid::Size; ++row)
-    for (int col = 1; col < PrespecificationGrid::Size; ++col) cells.push_back(*Options().StringGrid1.Cell(col, row));
+  for (int row = 1; row <= 5; ++row)
+    for (int col = 1; col <= 5; ++col) cells.push_back(*std::as_const(Options()).StringGrid1.Cell(col, row));
   return cells;
 }
 
@@ -87,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     for (int row = 1; row < PrespecificationGrid::Size; ++row)
       for (int col = 1; col < PrespecificationGrid::Size; ++col) {
-        const std::string& cell = *Options().StringGrid1.Cell(col, row);
+        const std::string& cell = *std::as_const(Options()).StringGrid1.Cell(col, row);
         Check(cell.empty() || ((row <= 3 && col <= 3) && (cell == "P" || cell == "N" || cell == "0")));
       }
     const std::vector<std::string> grid = Grid();
