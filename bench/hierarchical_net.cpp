@@ -25,11 +25,14 @@ int main(int argc, char** argv) {
   if (!bench::ReadBenchNetwork("hierarchical_net", argv[1], ui)) return 1;
   const net1& N = *CurrentNetwork;
   const auto t1 = std::chrono::steady_clock::now();
-  const bool distinct = method == HierarchicalMethod::Minimum && DistinctLineValues(N);
   DissimilarityTriangle D(N.dimen);
+  const auto t2 = std::chrono::steady_clock::now();
   FillDissimilarities(N, D);
-  const std::vector<HierarchicalMerge> merges = ClusterHierarchically(D, method, {}, distinct);
-  std::printf("seconds: %.3f\ncluster_seconds: %.3f\nlast_height: %.6f\n", bench::Since(t0),
-              bench::Since(t1), merges.back().height);
+  const auto t3 = std::chrono::steady_clock::now();
+  const std::vector<HierarchicalMerge> merges = ClusterHierarchically(D, method, {});
+  const double merging = bench::Since(t3);
+  std::printf("seconds: %.3f\ncluster_seconds: %.3f\nmatrix_seconds: %.3f\nfill_seconds: %.3f\nmerge_seconds: %.3f\nlast_height: %.6f\n",
+              bench::Since(t0), bench::Since(t1), std::chrono::duration<double>(t2 - t1).count(),
+              std::chrono::duration<double>(t3 - t2).count(), merging, merges.back().height);
   return 0;
 }

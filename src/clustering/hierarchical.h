@@ -35,7 +35,9 @@ bool IsNonmonotonic(const LanceWilliams& c);
 std::string HierarchicalMethodName(HierarchicalMethod method, const LanceWilliams& c);
 
 // The upper triangle of an n x n symmetric matrix with its diagonal, packed row by row:
-// row i holds (i, i) .. (i, n). Positions are 64-bit, so n may exceed 46000.
+// row i holds (i, i) .. (i, n). Positions are 64-bit, so n may exceed 46000. When the
+// memory available holds the full n x n matrix, room for it is reserved (not touched), so
+// that the clustering can unpack the triangle in place.
 class DissimilarityTriangle {
  public:
   // Bytes the triangle of n items takes.
@@ -61,10 +63,8 @@ class DissimilarityTriangle {
 // pairs without a line are 0.
 void FillDissimilarities(const net1& N, DissimilarityTriangle& D);
 
-// True when the values of N's lines between two different vertices are all different. With
-// every pair of vertices linked once, single linkage then never meets two equal
-// dissimilarities in a row, which spares it the searches for new nearest neighbours. Takes
-// a sorted copy of the values: call it before the triangle is made.
+// True when the values of N's lines between two different vertices are all different.
+// Takes a sorted copy of the values.
 bool DistinctLineValues(const net1& N);
 
 struct HierarchicalMerge {
@@ -74,10 +74,14 @@ struct HierarchicalMerge {
 };
 
 // Clusters the n items of D (which it overwrites) with the method and coefficients as
-// StartCoefficients gives them. Returns merges[1..n-1] (merges[0] unused). Cost O(n^2) for
-// the passes over the active clusters plus O(n) for each cluster whose nearest neighbour
-// was merged; distinct (DistinctLineValues of the network D was filled from) lets single
-// linkage skip those searches while their result is known, with the same merges.
+// StartCoefficients gives them, by the search of the closest pair among the nearest
+// neighbours of the active clusters, with its ties: the first in the list order of the
+// active clusters (merged clusters, the newest first, then single vertices by number).
+// Returns merges[1..n-1] (merges[0] unused). Cost O(n^2) for the passes over the active
+// clusters plus O(n) for each cluster whose nearest neighbour was merged and that may have
+// a nearer one than the new cluster; the full matrix the triangle unpacks into, when the
+// triangle was made with room for it, makes those searches read rows in memory order.
+// distinct is ignored (kept for callers that pass it).
 std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
                                                      LanceWilliams coefficients,

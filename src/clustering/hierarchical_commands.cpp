@@ -147,10 +147,9 @@ bool HierarchicalClustering(const HierarchicalClusteringArgs& args) {
   BeginReport("Hierarchical Clustering");
   std::vector<HierarchicalMerge> merges;
   {
-    const bool distinct = args.method == HierarchicalMethod::Minimum && DistinctLineValues(*N);
     DissimilarityTriangle D(n);
     FillDissimilarities(*N, D);
-    merges = ClusterHierarchically(D, args.method, c, distinct);
+    merges = ClusterHierarchically(D, args.method, c);
   }
   const std::string methodName = HierarchicalMethodName(args.method, c);
   const std::string of = "] of N" + IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";

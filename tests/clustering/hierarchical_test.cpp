@@ -1,5 +1,6 @@
 #include "clustering/hierarchical.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,66 @@ TEST_F(HierarchicalTest, SingleLinkageOnDistinctValuesSkipsSearchesWithTheSameMe
       EXPECT_EQ(fast[k].right, plain[k].right) << k;
     }
   }
+}
+
+TEST_F(HierarchicalTest, TiedDissimilaritiesKeepTheirMerges) {
+  // Seven items with many equal dissimilarities (the upper triangle row by row): which
+  // pair merges, which cluster is the left child and every height, for every method, as
+  // the search over the active list gives them. Ties go to the first cluster in list
+  // order, and a cluster keeps a nearest neighbour that a new cluster only equals. Both
+  // the full matrix and the triangle alone (no memory to spare) must give them.
+  const std::vector<double> fixtures[] = {
+      {1, 2, 2, 1, 3, 3, 2, 1, 1, 3, 2, 1, 2, 2, 1, 1, 3, 2, 2, 2, 1},
+      {0, 1, 1, 0, 2, 2, 1, 0, 2, 1, 1, 1, 1, 0, 2, 2, 2, 1, 0, 1, 1},
+      {0.5, 0.5, 1.5, 0.5, 1.5, 1.5, 1.5, 0.5, 0.5, 1.5, 0.5,
+       0.5, 1.5, 1.5, 0.5, 0.5, 1.5, 1.5, 0.5, 0.5, 1.5},
+  };
+  struct Merge {
+    int32_t left, right;
+    double height;
+  };
+  struct Case {
+    int fixture;
+    int method;
+    std::vector<Merge> merges;
+  };
+  const Case cases[] = {
+      {0, 1, {{1, 2, 1}, {100001, 5, 1}, {3, 4, 1}, {6, 7, 1}, {100002, 100003, 2.123046875}, {100005, 100004, 3.252197265625}}},
+      {0, 2, {{1, 2, 1}, {100001, 4, 1}, {100002, 3, 1}, {100003, 5, 1}, {100004, 7, 1}, {100005, 6, 1}}},
+      {0, 3, {{1, 2, 1}, {100001, 5, 1}, {3, 4, 1}, {6, 7, 1}, {100002, 100003, 2}, {100005, 100004, 3}}},
+      {0, 4, {{1, 2, 1}, {100001, 5, 1}, {3, 4, 1}, {6, 7, 1}, {100002, 100003, 1.6666666666666665}, {100005, 100004, 2.2999999999999998}}},
+      {0, 5, {{1, 2, 1}, {100001, 5, 1}, {3, 4, 1}, {6, 7, 1}, {100002, 100003, 2.6000000000000001}, {100005, 100004, 4.2571428571428571}}},
+      {0, 6, {{1, 2, 1}, {100001, 5, 1}, {3, 4, 1}, {6, 7, 1}, {100002, 100003, 5.8000000000000007}, {100005, 100004, 13.057142857142859}}},
+      {1, 1, {{1, 2, 0}, {3, 6, 0}, {100002, 5, 0.625}, {100001, 4, 0.625}, {100004, 7, 1.640625}, {100005, 100003, 2.123565673828125}}},
+      {1, 2, {{1, 2, 0}, {100001, 4, 0}, {100002, 5, 0}, {100003, 6, 0}, {100004, 3, 0}, {100005, 7, 1}}},
+      {1, 3, {{1, 2, 0}, {3, 6, 0}, {100002, 5, 1}, {100001, 4, 1}, {100004, 100003, 2}, {100005, 7, 2}}},
+      {1, 4, {{1, 2, 0}, {3, 6, 0}, {100002, 5, 0.5}, {100001, 4, 0.5}, {100004, 100003, 1.333333333333333}, {100005, 7, 1.3333333333333333}}},
+      {1, 5, {{1, 2, 0}, {3, 6, 0}, {100002, 5, 0.66666666666666663}, {100001, 4, 0.66666666666666663}, {100004, 7, 1.8333333333333333}, {100005, 100003, 3.1190476190476191}}},
+      {1, 6, {{1, 2, 0}, {3, 6, 0}, {100002, 5, 0.66666666666666663}, {100001, 4, 0.66666666666666663}, {100004, 7, 2.8333333333333335}, {100005, 100003, 5.5476190476190483}}},
+      {2, 1, {{1, 2, 0.5}, {100001, 5, 0.5}, {3, 4, 0.5}, {100002, 7, 0.890625}, {100004, 100003, 1.34228515625}, {100005, 6, 1.7054443359375}}},
+      {2, 2, {{1, 2, 0.5}, {100001, 3, 0.5}, {100002, 4, 0.5}, {100003, 5, 0.5}, {100004, 6, 0.5}, {100005, 7, 0.5}}},
+      {2, 3, {{1, 2, 0.5}, {100001, 5, 0.5}, {3, 4, 0.5}, {100002, 100003, 1.5}, {100004, 6, 1.5}, {100005, 7, 1.5}}},
+      {2, 4, {{1, 2, 0.5}, {100001, 5, 0.5}, {3, 4, 0.5}, {100002, 7, 0.83333333333333326}, {100004, 100003, 0.99999999999999989}, {100005, 6, 1.3333333333333333}}},
+      {2, 5, {{1, 2, 0.5}, {100001, 5, 0.5}, {3, 4, 0.5}, {100002, 7, 1}, {100004, 6, 1.6000000000000003}, {100005, 100003, 1.7571428571428571}}},
+      {2, 6, {{1, 2, 0.25}, {100001, 5, 0.25}, {3, 4, 0.25}, {100002, 7, 1.25}, {100004, 6, 2.4500000000000002}, {100005, 100003, 2.7642857142857142}}},
+  };
+  for (const std::optional<int64_t> memory : {std::optional<int64_t>{}, std::optional<int64_t>{0}}) {
+    SetAvailableMemoryForTests(memory);
+    for (const Case& c : cases) {
+      DissimilarityTriangle D(7);
+      size_t k = 0;
+      for (int32_t i = 1; i <= 7; ++i)
+        for (int32_t j = i + 1; j <= 7; ++j) D.at(i, j) = fixtures[c.fixture][k++];
+      const auto m = ClusterHierarchically(D, static_cast<HierarchicalMethod>(c.method), {});
+      ASSERT_EQ(m.size(), c.merges.size() + 1);
+      for (size_t q = 0; q < c.merges.size(); ++q) {
+        EXPECT_EQ(m[q + 1].left, c.merges[q].left) << c.fixture << " " << c.method << " " << q;
+        EXPECT_EQ(m[q + 1].right, c.merges[q].right) << c.fixture << " " << c.method << " " << q;
+        EXPECT_EQ(m[q + 1].height, c.merges[q].height) << c.fixture << " " << c.method << " " << q;
+      }
+    }
+  }
+  SetAvailableMemoryForTests(std::nullopt);
 }
 
 TEST_F(HierarchicalTest, TriangleIndexesBeyondThirtyTwoBits) {
