@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_set>
 
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
@@ -12,13 +11,51 @@ namespace {
 
 size_t At(int32_t v) { return static_cast<size_t>(v); }
 
-// A hash of a sorted vertex set, for the sets of the occurrences recorded.
-struct SetHash {
-  size_t operator()(const std::vector<int32_t>& s) const {
-    uint64_t h = 1469598103934665603ull;
-    for (int32_t v : s) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
-    return static_cast<size_t>(h);
+// A hash of a sorted vertex set.
+uint64_t SetHash(std::span<const int32_t> s) {
+  uint64_t h = 1469598103934665603ull;
+  for (int32_t v : s) h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+  return h ^ (h >> 29);
+}
+
+// The vertex sets recorded so far, as the numbers of their occurrences in an open-addressed
+// table (0 for an empty slot): eight bytes a slot, at most half of them taken.
+class SeenSets {
+ public:
+  explicit SeenSets(const FragmentOccurrenceSets& sets) : sets_(sets) {}
+  bool contains(std::span<const int32_t> set) const {
+    if (slots_.empty()) return false;
+    for (size_t i = SetHash(set) & mask_;; i = (i + 1) & mask_) {
+      if (slots_[i] == 0) return false;
+      const std::span<const int32_t> other = sets_[slots_[i] - 1];
+      if (std::equal(set.begin(), set.end(), other.begin(), other.end())) return true;
+    }
   }
+  // Adds occurrence k (already among the sets).
+  void insert(int64_t k) {
+    if (2 * (taken_ + 1) > static_cast<int64_t>(slots_.size())) grow();
+    place(k);
+    ++taken_;
+  }
+
+ private:
+  void place(int64_t k) {
+    size_t i = SetHash(sets_[k]) & mask_;
+    while (slots_[i] != 0) i = (i + 1) & mask_;
+    slots_[i] = k + 1;
+  }
+  void grow() {
+    std::vector<int64_t> old;
+    old.swap(slots_);
+    slots_.assign(std::max<size_t>(64, 2 * old.size()), 0);
+    mask_ = slots_.size() - 1;
+    for (int64_t x : old)
+      if (x != 0) place(x - 1);
+  }
+  const FragmentOccurrenceSets& sets_;
+  std::vector<int64_t> slots_;
+  size_t mask_ = 0;
+  int64_t taken_ = 0;
 };
 
 }  // namespace
@@ -67,6 +104,7 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
   const auto A = Adjacency(S);
 
   FragmentSearchResult r;
+  r.vertexSets = FragmentOccurrenceSets(o.repeatingAllowed ? 0 : f);
   r.occurrences.assign(At(n) + 1, 0);
   if (in.markVertex) r.marking.assign(At(n) + 1, 0);
   r.matchedLines.assign(S.pool.slotLimit(), 0);
@@ -137,7 +175,7 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
   std::vector<uint32_t> candidate(At(s), 0); // its line id
   std::vector<uint32_t> imageStamp(At(n) + 1, 0);
   uint32_t stamp = 0;
-  std::unordered_set<std::vector<int32_t>, SetHash> seenSets;
+  SeenSets seenSets(r.vertexSets);
   std::vector<int32_t> V;
 
   // A complete mapping M: its vertex set V, tested and recorded. The fragment is
@@ -161,11 +199,11 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
         }
       if (o.induced && inside != 2 * static_cast<int64_t>(s)) return;
     }
-    if (o.sameVerticesOnce) seenSets.insert(V);
     for (int32_t i = 0; i < s; ++i) r.matchedLines[candidate[At(i)]] = 1;
     ++r.count;
     for (int32_t v : V) ++r.occurrences[At(v)];
     r.vertexSets.push_back(V);
+    if (o.sameVerticesOnce) seenSets.insert(r.vertexSets.size() - 1);
     if (in.markVertex) ++r.marking[At(M[At(in.markVertex)])];
     if (progress && r.count % 100 == 0) progress(r.count);
   };

@@ -51,11 +51,36 @@ struct FragmentSearchInput {
   int32_t markVertex = 0;  // a fragment vertex whose images are counted, 0 for none
 };
 
+// The vertex sets of the occurrences, in the order found, one after another in one array:
+// every set holds `width` vertices (the fragment's), or, when two fragment vertices may land
+// on one vertex (width 0), set k runs from start[k] to start[k + 1].
+class FragmentOccurrenceSets {
+ public:
+  explicit FragmentOccurrenceSets(int32_t width = 0) : width_(width) {}
+  int64_t size() const { return count_; }
+  std::span<const int32_t> operator[](int64_t k) const {
+    const size_t from = width_ ? static_cast<size_t>(k) * static_cast<size_t>(width_) : static_cast<size_t>(start_[static_cast<size_t>(k)]);
+    const size_t to = width_ ? from + static_cast<size_t>(width_) : static_cast<size_t>(start_[static_cast<size_t>(k) + 1]);
+    return {vertices_.data() + from, to - from};
+  }
+  void push_back(std::span<const int32_t> set) {
+    vertices_.insert(vertices_.end(), set.begin(), set.end());
+    if (!width_) start_.push_back(static_cast<int64_t>(vertices_.size()));
+    ++count_;
+  }
+
+ private:
+  int32_t width_;
+  int64_t count_ = 0;
+  std::vector<int32_t> vertices_;
+  std::vector<int64_t> start_{0};
+};
+
 struct FragmentSearchResult {
   int64_t count = 0;
   std::vector<int32_t> occurrences;  // per searched vertex (1-based)
   std::vector<int32_t> marking;      // per searched vertex, with a mark vertex
-  std::vector<std::vector<int32_t>> vertexSets;  // each occurrence's vertices, ascending
+  FragmentOccurrenceSets vertexSets;  // each occurrence's vertices, ascending
   std::vector<uint8_t> matchedLines;  // by line id of the searched network
 };
 

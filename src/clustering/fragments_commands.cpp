@@ -180,7 +180,8 @@ bool FindFragments(const FragmentRun& run, const net1* searched, const clu1* fir
     H->dimen = N;
     H->vsebina = IntStr(H->oznaka_tabele) + ". " + like + " (" + IntStr(N) + ")";
     int64_t k = 0;
-    for (const std::vector<int32_t>& V : r.vertexSets) {
+    for (int64_t j = 0; j < r.vertexSets.size(); ++j) {
+      const std::span<const int32_t> V = r.vertexSets[j];
       kaza node = AddHierNode(H->k, {.name = std::to_string(++k), .id = static_cast<int32_t>(k) + 1, .level = 1});
       for (int32_t v : V) AppendMember(node->cluster, v);
       node->num = F->dimen;

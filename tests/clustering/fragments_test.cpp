@@ -59,6 +59,34 @@ TEST_F(FragmentsTest, OccurrenceCounts) {
   EXPECT_EQ(Search(*twoPath, *BuildWith(3, {{1, 2}, {1, 3}}, 10), {.induced = false}).count, 0);
 }
 
+TEST_F(FragmentsTest, OccurrenceSetsInTheOrderFound) {
+  // Each occurrence's vertices, ascending, in the order found (the lines at a vertex come
+  // newest first); with the same-vertices option a set met again is dropped, without it
+  // every mapping keeps its own.
+  kaz edge = BuildWith(2, {{1, 2, 1, true}});
+  kaz triangle = Clique(3, 2);
+  auto sets = [](const FragmentSearchResult& r) {
+    std::vector<std::vector<int32_t>> out;
+    for (int64_t k = 0; k < r.vertexSets.size(); ++k)
+      out.emplace_back(r.vertexSets[k].begin(), r.vertexSets[k].end());
+    return out;
+  };
+  using Sets = std::vector<std::vector<int32_t>>;
+  EXPECT_EQ(sets(Search(*edge, *triangle, {})), (Sets{{1, 3}, {1, 2}, {2, 3}}));
+  EXPECT_EQ(sets(Search(*edge, *triangle, {.sameVerticesOnce = false})),
+            (Sets{{1, 3}, {1, 2}, {2, 3}, {1, 2}, {2, 3}, {1, 3}}));
+  // Two fragment vertices on one vertex: a 2-path folds onto two parallel edges, a set of 2.
+  kaz twoPath = BuildWith(3, {{1, 2, 1, true}, {2, 3, 1, true}}, 3);
+  const FragmentSearchResult folded = Search(
+      *twoPath, *BuildWith(2, {{1, 2, 1, true}, {1, 2, 1, true}}, 4), {.induced = false, .repeatingAllowed = true});
+  EXPECT_EQ(sets(folded), (Sets{{1, 2}}));
+  EXPECT_EQ(folded.count, 1);
+  // Many sets: as many kept as distinct, whatever the table's growth.
+  kaz k9 = Clique(9, 5);
+  EXPECT_EQ(Search(*triangle, *k9, {}).vertexSets.size(), 84);
+  EXPECT_EQ(Search(*triangle, *k9, {.sameVerticesOnce = false}).vertexSets.size(), 504);
+}
+
 TEST_F(FragmentsTest, LabelsValuesAndRelations) {
   kaz edge = BuildWith(2, {{1, 2, 2, true, 3}});
   kaz path = BuildWith(3, {{1, 2, 2, true, 3}, {2, 3, 5, true, 3}, {1, 3, 2, true, 1}}, 2);
