@@ -93,7 +93,8 @@ FragmentNumbering NumberFragmentLines(const net1& F) {
 }
 
 FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
-                                               const std::function<void(int64_t)>& progress) {
+                                               const std::function<void(int64_t)>& progress,
+                                               const FragmentSearchCheck& check) {
   const net1& F = *in.fragment;
   const net1& S = *in.searched;
   const FragmentOptions& o = in.options;
@@ -215,8 +216,11 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
     return false;
   };
 
+  FragmentSearchProgress done;
+  int64_t nextCheck = kFragmentCheckEvery;
+  // False once the check asked to stop.
   auto tryStart = [&](int32_t a) {
-    if (!compatible(a, 1)) return;
+    if (!compatible(a, 1)) return true;
     std::fill(M.begin(), M.end(), 0);
     M[1] = a;
     int32_t i = 0;
@@ -236,6 +240,10 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
       bool accepted = false;
       for (int64_t& p = position[At(i)]; p < A->end(x);) {
         const AdjacencyEntry& e = A->entry(p++);
+        if (++done.candidates >= nextCheck && check) {
+          nextCheck = done.candidates + kFragmentCheckEvery;
+          if (!check(done)) return false;
+        }
         const int32_t z = e.other();
         if (closing) {
           if (M[At(L.far)] != z) continue;
@@ -279,14 +287,24 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
         fresh = false;
       }
     }
+    return true;
   };
 
+  std::vector<int32_t> starts;
   if (in.starts) {
     for (int32_t a : *in.starts)
-      if (a >= 1 && a <= n) tryStart(a);
-  } else {
-    for (int32_t a = 1; a <= n; ++a) tryStart(a);
+      if (a >= 1 && a <= n) starts.push_back(a);
   }
+  done.starts = in.starts ? static_cast<int64_t>(starts.size()) : n;
+  for (int64_t k = 0; k < done.starts; ++k) {
+    if (!tryStart(in.starts ? starts[static_cast<size_t>(k)] : static_cast<int32_t>(k + 1)) ||
+        (++done.startsDone, check && !check(done))) {
+      r.stopped = true;
+      break;
+    }
+  }
+  r.startsDone = done.startsDone;
+  r.starts = done.starts;
   return r;
 }
 

@@ -82,11 +82,27 @@ struct FragmentSearchResult {
   std::vector<int32_t> marking;      // per searched vertex, with a mark vertex
   FragmentOccurrenceSets vertexSets;  // each occurrence's vertices, ascending
   std::vector<uint8_t> matchedLines;  // by line id of the searched network
+  bool stopped = false;      // the check asked to stop: the starts after startsDone were not tried
+  int64_t startsDone = 0;
+  int64_t starts = 0;        // the start vertices the search tries
 };
 
-// Runs the search; progress(count) after every 100th occurrence. The fragment must be
-// connected and the searched network without loops.
+// How far a search is: the start vertices finished of all it tries, and the candidate lines
+// examined so far.
+struct FragmentSearchProgress {
+  int64_t startsDone = 0;
+  int64_t starts = 0;
+  int64_t candidates = 0;
+};
+// A check is called after every start vertex and after every kFragmentCheckEvery candidate
+// lines inside one; it returns false to stop the search, which keeps what it found.
+inline constexpr int64_t kFragmentCheckEvery = int64_t{1} << 22;
+using FragmentSearchCheck = std::function<bool(const FragmentSearchProgress&)>;
+
+// Runs the search; progress(count) after every 100th occurrence, check (when given) as
+// said above. The fragment must be connected and the searched network without loops.
 FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
-                                               const std::function<void(int64_t)>& progress = {});
+                                               const std::function<void(int64_t)>& progress = {},
+                                               const FragmentSearchCheck& check = {});
 
 }  // namespace omrex

@@ -85,6 +85,31 @@ struct FragmentLog {
   bool operator==(const FragmentLog& o) const { return Format() == o.Format(); }
 };
 
+// A search that runs long shows every few seconds how far it is, and asks every
+// FragmentAskEvery candidate lines whether to go on (a batch run answers No and ends it).
+int64_t FragmentAskEvery = 10'000'000'000;
+
+FragmentSearchCheck FragmentProgress() {
+  const double start = NowSeconds();
+  return [start, ask = FragmentAskEvery](const FragmentSearchProgress& p) mutable {
+    const double elapsed = NowSeconds() - start;
+    if (elapsed > 5.0 && ProgressDue(5.0)) {
+      std::string line = " " + Int64Str(p.startsDone) + " of " + Int64Str(p.starts) + " starts done";
+      if (p.startsDone > 0 && p.startsDone < p.starts)
+        line += ", about " +
+                ElapsedTimeText(elapsed * static_cast<double>(p.starts - p.startsDone) /
+                                static_cast<double>(p.startsDone))
+                    .substr(0, 50) +
+                " left";
+      ReportLine(line + ".");
+    }
+    if (p.candidates < ask) return true;
+    ask = p.candidates + FragmentAskEvery;
+    return AskYesNo(Int64Str(p.startsDone) + " of " + Int64Str(p.starts) +
+                    " starts done. Still want to continue?");
+  };
+}
+
 bool FitsNetwork(const clu1* C, const net1* N) {
   return C && N && C->dimen == N->dimen && C->p.size() >= static_cast<size_t>(N->dimen) + 1;
 }
@@ -163,7 +188,14 @@ bool FindFragments(const FragmentRun& run, const net1* searched, const clu1* fir
        .fragmentClasses = o.labeled ? std::span<const int32_t>(first->p) : std::span<const int32_t>(),
        .searchedClasses = o.labeled ? std::span<const int32_t>(second->p) : std::span<const int32_t>(),
        .starts = run.clusterOnly ? &starts : nullptr, .options = o, .markVertex = markVertex},
-      [](int64_t count) { ReportLine(" " + std::to_string(count) + " fragments found."); });
+      [](int64_t count) { ReportLine(" " + std::to_string(count) + " fragments found."); },
+      FragmentProgress());
+  if (r.stopped) {
+    const std::string stopped = "Fragment search stopped after " + Int64Str(r.startsDone) + " of " +
+                                Int64Str(r.starts) + " starts: the results hold the fragments found so far.";
+    ReportLine(stopped);
+    ShowMessage(stopped);
+  }
 
   std::string T = o.induced ? "Ind" : "Sub";
   if (o.labeled) T += "/Lab";
@@ -217,6 +249,10 @@ bool FindFragments(const FragmentRun& run, const net1* searched, const clu1* fir
   WriteSessionLog(log.Format());
   EndReport();
   return true;
+}
+
+void SetFragmentQuestionIntervalForTests(int64_t candidates) {
+  FragmentAskEvery = candidates > 0 ? candidates : 10'000'000'000;
 }
 
 FragmentRun FragmentRunFromOptions() {

@@ -87,6 +87,41 @@ TEST_F(FragmentsTest, OccurrenceSetsInTheOrderFound) {
   EXPECT_EQ(Search(*triangle, *k9, {.sameVerticesOnce = false}).vertexSets.size(), 504);
 }
 
+TEST_F(FragmentsTest, LongSearchAsksAndStopsKeepingWhatItFound) {
+  // K4 in K12 (11880 mappings on 495 vertex sets): asked after a few thousand candidate
+  // lines, a batch run (No) stops the search; the objects hold what was found, said in a
+  // report line and a message.
+  kaz F = Clique(4, 1);
+  kaz S = Clique(12, 2);
+  SetFragmentQuestionIntervalForTests(3000);
+  CurrentNetwork = F;
+  ASSERT_TRUE(FindFragments({.options = {.induced = true}}, S, nullptr, nullptr));
+  SetFragmentQuestionIntervalForTests(0);
+  ASSERT_EQ(ui.questions.size(), 1u);
+  EXPECT_NE(ui.questions[0].find(" of 12 starts done. Still want to continue?"), std::string::npos) << ui.questions[0];
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].rfind("Fragment search stopped after ", 0), 0u) << ui.messages[0];
+  const int64_t found = static_cast<int64_t>(ReportedConstants[1]);
+  EXPECT_GT(found, 0);
+  EXPECT_LT(found, 495);
+  int64_t children = 0;
+  for (kaza x = CurrentHierarchy->k->naprej; x; x = x->desno) ++children;
+  EXPECT_EQ(children, found);
+  // The search itself: a check that says stop after the first start keeps that start's
+  // occurrences (the sets holding vertex 1) and no more.
+  int calls = 0;
+  const FragmentSearchResult r = SearchFragmentOccurrences(
+      {.fragment = F, .searched = S}, {}, [&](const FragmentSearchProgress& p) {
+        ++calls;
+        EXPECT_EQ(p.starts, 12);
+        return p.startsDone < 1;
+      });
+  EXPECT_TRUE(r.stopped);
+  EXPECT_EQ(r.startsDone, 1);
+  EXPECT_EQ(r.count, 165);  // C(11, 3)
+  EXPECT_FALSE(SearchFragmentOccurrences({.fragment = F, .searched = S}).stopped);
+}
+
 TEST_F(FragmentsTest, LabelsValuesAndRelations) {
   kaz edge = BuildWith(2, {{1, 2, 2, true, 3}});
   kaz path = BuildWith(3, {{1, 2, 2, true, 3}, {2, 3, 5, true, 3}, {1, 3, 2, true, 1}}, 2);
