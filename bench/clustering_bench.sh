@@ -213,9 +213,13 @@ done
 # ---------------------------------------------------------------- hierarchical clustering
 # A complete dissimilarity network of NH items (default 5000: 12.5 million lines, distinct
 # random values, pairs i < j row by row), generated once. Each side reads the file and
-# clusters it in one timed process: ours with hierarchical_net, scipy's linkage after numpy
-# parsed the file (the values in the pair order are scipy's condensed matrix). Single,
-# complete, average and Ward (scipy's "ward" works on the same matrix at the same cost).
+# clusters it in one timed process, and times the clustering alone too: ours with
+# hierarchical_net (the clustering alone makes and fills the matrix from the lines and
+# merges), scipy's linkage after numpy parsed the file (the values in the pair order are
+# scipy's condensed matrix), R's hclust after scan read it (the same order is R's dist).
+# Like with like: single, complete and average against scipy; our Ward (Lance-Williams Ward
+# on the dissimilarities themselves) against R's ward.D; our Ward^2 (Ward on the squares)
+# against scipy's ward (R's ward.D2: the same tree, heights the square roots of ours).
 NH=${NH:-5000}
 HRUNS=${HRUNS:-3}
 PROGRAMH="$BUILD/bench/hierarchical_net"
@@ -253,32 +257,56 @@ print("seconds: %.3f" % (t2 - t0))
 print("cluster_seconds: %.3f" % (t2 - t1))
 print("last_height: %.6f" % z[-1, 2])
 '
-declare -A hsecs hkb hlast
+RHCLUST='
+args <- commandArgs(trailingOnly = TRUE)
+t0 <- proc.time()[["elapsed"]]
+n <- as.integer(strsplit(readLines(args[1], n = 1), " +")[[1]][2])
+x <- scan(args[1], what = list(0L, 0L, 0), skip = 2, quiet = TRUE)
+d <- structure(x[[3]], Size = n, Diag = FALSE, Upper = FALSE, method = "given", class = "dist")
+t1 <- proc.time()[["elapsed"]]
+h <- hclust(d, method = args[2])
+t2 <- proc.time()[["elapsed"]]
+cat(sprintf("seconds: %.3f\ncluster_seconds: %.3f\nlast_height: %.6f\n", t2 - t0, t2 - t1, max(h$height)))
+'
+HAVE_R=1
+command -v Rscript >/dev/null || HAVE_R=0
+declare -A hsecs hcsecs hkb hlast hpeer
 hrun() {  # name, command...
   local name=$1
   shift
   bench_run "$@"
-  hsecs[$name]+="$(bench_field seconds) " hkb[$name]+="$RUN_KB " hlast[$name]=$(bench_field last_height)
+  hsecs[$name]+="$(bench_field seconds) " hcsecs[$name]+="$(bench_field cluster_seconds) "
+  hkb[$name]+="$RUN_KB " hlast[$name]=$(bench_field last_height)
 }
+HMETHODS="single complete average ward2"
+((HAVE_R)) && HMETHODS="$HMETHODS ward"
 for ((r = 1; r <= HRUNS; r++)); do
-  for method in single complete average ward; do
+  for method in $HMETHODS; do
     ours=(hrun "omrex_$method" "$PROGRAMH" "$FILEH" "$method")
-    peer=(hrun "scipy_$method" "$PY" -c "$SCIPY" "$FILEH" "$method")
+    case $method in
+      ward) hpeer[$method]="R_ward.D"; peer=(hrun "peer_$method" Rscript -e "$RHCLUST" "$FILEH" ward.D) ;;
+      ward2) hpeer[$method]="scipy_ward"; peer=(hrun "peer_$method" "$PY" -c "$SCIPY" "$FILEH" ward) ;;
+      *) hpeer[$method]="scipy_$method"; peer=(hrun "peer_$method" "$PY" -c "$SCIPY" "$FILEH" "$method") ;;
+    esac
     if ((r % 2)); then "${ours[@]}"; "${peer[@]}"; else "${peer[@]}"; "${ours[@]}"; fi
   done
 done
-echo "hierarchical clustering of $NH items read from a file, seconds (read + clustering), median [least .. most] of $HRUNS runs:"
-for method in single complete average ward; do
-  for side in omrex scipy; do
+echo "hierarchical clustering of $NH items read from a file, median [least .. most] of $HRUNS alternated runs:"
+echo "  whole job (read + clustering) seconds; the clustering alone seconds; peak memory; last height"
+for method in $HMETHODS; do
+  for side in omrex peer; do
     name="${side}_$method"
-    printf "  %-16s %s  %.1f MB  last height %s\n" "$name" "$(bench_stats ${hsecs[$name]})" \
+    label=$([ $side = omrex ] && echo "omrex_$method" || echo "${hpeer[$method]}")
+    printf "  %-16s %s  alone %s  %.1f MB  last height %s\n" "$label" "$(bench_stats ${hsecs[$name]})" \
+      "$(bench_stats ${hcsecs[$name]})" \
       "$(awk -v k="$(bench_median ${hkb[$name]})" 'BEGIN {print k / 1024}')" "${hlast[$name]}"
   done
-  awk -v o="$(bench_median ${hsecs[omrex_$method]})" -v s="$(bench_median ${hsecs[scipy_$method]})" \
-      -v om="$(bench_median ${hkb[omrex_$method]})" -v sm="$(bench_median ${hkb[scipy_$method]})" \
-      -v m="$method" 'BEGIN {
-    printf "%s: speed ratio (scipy time / omrex time) %.2f (wanted >= 1), memory ratio (omrex / scipy) %.2f (wanted <= 1.5)\n",
-      m, (o > 0 ? s / o : 0), (sm > 0 ? om / sm : 0)
+  awk -v o="$(bench_median ${hsecs[omrex_$method]})" -v s="$(bench_median ${hsecs[peer_$method]})" \
+      -v oc="$(bench_median ${hcsecs[omrex_$method]})" -v sc="$(bench_median ${hcsecs[peer_$method]})" \
+      -v om="$(bench_median ${hkb[omrex_$method]})" -v sm="$(bench_median ${hkb[peer_$method]})" \
+      -v m="$method" -v p="${hpeer[$method]}" 'BEGIN {
+    printf "%s against %s: speed ratio (peer time / omrex time) whole job %.2f, clustering alone %.2f (wanted >= 1), memory ratio (omrex / peer) %.2f\n",
+      m, p, (o > 0 ? s / o : 0), (oc > 0 ? sc / oc : 0), (sm > 0 ? om / sm : 0)
   }'
 done
 

@@ -1,9 +1,11 @@
 // Reads a dissimilarity network and clusters its vertices hierarchically, timing the read and
 // the clustering together (as the peer's read is timed too); prints the seconds, the
-// seconds of the clustering alone and the last merge height ("key: value" lines). Used by
-// bench/clustering_bench.sh.
+// seconds of the clustering alone (the matrix made and filled from the lines, and the
+// merges) and of its parts, and the last merge height ("key: value" lines). Used by
+// bench/clustering_bench.sh. ward is Ward on the dissimilarities (R's ward.D), ward2 Ward on
+// their squares (R's ward.D2 and scipy's ward, whose heights are the square roots of ours).
 //
-// usage: hierarchical_net FILE single|complete|average|ward
+// usage: hierarchical_net FILE single|complete|average|ward|ward2
 #include <cstdio>
 #include <cstring>
 
@@ -13,13 +15,14 @@
 int main(int argc, char** argv) {
   using namespace omrex;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: hierarchical_net FILE single|complete|average|ward\n");
+    std::fprintf(stderr, "usage: hierarchical_net FILE single|complete|average|ward|ward2\n");
     return 2;
   }
   HierarchicalMethod method = HierarchicalMethod::Ward;
   if (std::strcmp(argv[2], "single") == 0) method = HierarchicalMethod::Minimum;
   if (std::strcmp(argv[2], "complete") == 0) method = HierarchicalMethod::Maximum;
   if (std::strcmp(argv[2], "average") == 0) method = HierarchicalMethod::Average;
+  if (std::strcmp(argv[2], "ward2") == 0) method = HierarchicalMethod::WardSquared;
   const auto t0 = std::chrono::steady_clock::now();
   HeadlessFrontend ui;
   if (!bench::ReadBenchNetwork("hierarchical_net", argv[1], ui)) return 1;
