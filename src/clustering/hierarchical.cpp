@@ -118,6 +118,10 @@ struct SquareMatrix {
     base[static_cast<size_t>(i - 1) * n + static_cast<size_t>(j - 1)] = v;
     base[static_cast<size_t>(j - 1) * n + static_cast<size_t>(i - 1)] = v;
   }
+  // Asks for the places of D(i, j) to be brought into the cache.
+  void prefetch(int32_t i, int32_t j) const {
+    __builtin_prefetch(base + static_cast<size_t>(j - 1) * n + static_cast<size_t>(i - 1), 1);
+  }
 };
 
 // D in the packed triangle: (i, j) for i <= j at start[i] + j.
@@ -129,9 +133,11 @@ struct TriangleMatrix {
   }
   double get(int32_t i, int32_t j) const { return at(i, j); }
   void set(int32_t i, int32_t j, double v) const { at(i, j) = v; }
+  void prefetch(int32_t i, int32_t j) const { __builtin_prefetch(&at(i, j), 1); }
 };
 
 constexpr double kFar = 1e30;
+constexpr size_t kAhead = 16;
 
 // The nearest of the candidates taken (the first in list order on ties: the smaller place)
 // and the smallest dissimilarity to the others; 1e30 and above, and values that are not
@@ -222,8 +228,15 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     }
     Nearest mine;
     // Every other active cluster a: its dissimilarity to the new cluster, and its nearest
-    // cluster anew when that was p or q.
-    for (const int32_t a : active) {
+    // cluster anew when that was p or q. The places read a few clusters ahead are asked
+    // for early: in the triangle they lie in rows far apart.
+    const size_t count = active.size();
+    for (size_t ia = 0; ia < count; ++ia) {
+      const int32_t a = active[ia];
+      if (ia + kAhead < count) {
+        D.prefetch(p, active[ia + kAhead]);
+        D.prefetch(q, active[ia + kAhead]);
+      }
       if (a == u) continue;
       const size_t as = static_cast<size_t>(a);
       if (ward) {
@@ -244,8 +257,11 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
         }
         // a's nearest among the active clusters other than the new one.
         Nearest r;
-        for (const int32_t x : active)
+        for (size_t ix = 0; ix < count; ++ix) {
+          const int32_t x = active[ix];
+          if (ix + kAhead < count) D.prefetch(a, active[ix + kAhead]);
           if (x != a && x != u) r.Take(D.get(a, x), x, at);
+        }
         keep(a, r);
       }
       if (dua < nnd[as]) {
