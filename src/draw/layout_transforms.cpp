@@ -49,9 +49,11 @@ void WriteLayout(const net1& N, const LayoutCoords& c) {
   const int32_t n = std::min(Count(c), N.dimen);
   for (int32_t v = 1; v <= n && v < static_cast<int32_t>(N.vd.size()); ++v)
     if (datav* d = N.vd[v]) {
-      d->x = c[v].x;
-      d->y = c[v].y;
-      d->z = c[v].z;
+      // A coordinate that overflowed or is no number (a transform by an absurd factor)
+      // keeps the vertex's place: no later drawing, export or file gets it.
+      if (std::isfinite(c[v].x)) d->x = c[v].x;
+      if (std::isfinite(c[v].y)) d->y = c[v].y;
+      if (std::isfinite(c[v].z)) d->z = c[v].z;
     }
 }
 

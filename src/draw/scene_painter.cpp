@@ -244,48 +244,56 @@ void Painter::Arrow(const LineDrawing& ld, bool erase) {
   const double q = ld.arrowSize;
   const int rq = RoundPixel(q);
   const PixelPoint cu = Centre(tail), cw = Centre(head);
-  const int xu = cu.x, yu = cu.y, xw = cw.x, yw = cw.y;
+  // Sums of far pixels (a layout far outside the view) are taken in 64 bits and the corners
+  // kept within the pixels RoundPixel gives.
+  const int64_t xu = cu.x, yu = cu.y, xw = cw.x, yw = cw.y;
+  const auto at = [](int64_t x, int64_t y) {
+    constexpr int64_t kFar = int64_t{1} << 30;
+    return PixelPoint{static_cast<int>(std::clamp(x, -kFar, kFar)), static_cast<int>(std::clamp(y, -kFar, kFar))};
+  };
   const int Ru = RoundPixel(std::max(syu + 1, sxu + 1));
   const int Rw = RoundPixel(std::max(syw + 1, sxw + 1));
-  int B = Rw;
+  int64_t B = Rw;
   if (o_.Arrowsinthemiddle1) {
     const double E = std::hypot(static_cast<double>(xw - xu), static_cast<double>(yw - yu));
     const double F = 1.4 * Rw;
     B = RoundPixel(F + (E - F - 1.4 * Ru) / 2 - q / 2);
   }
-  PixelPoint T, S;
+  int64_t tipX = 0, tipY = 0, baseX = 0, baseY = 0;
   double dx = 0, dy = 0;
   if (xw == xu) {
+    tipX = baseX = xw;
     if (yu < yw) {
-      T = {xw, yw - B};
-      S = {xw, yw - B - rq};
+      tipY = yw - B;
+      baseY = yw - B - rq;
     } else {
-      T = {xw, yw + B};
-      S = {xw, yw + B + rq};
+      tipY = yw + B;
+      baseY = yw + B + rq;
     }
     dx = q / 3;
   } else if (yw == yu) {
+    tipY = baseY = yw;
     if (xu < xw) {
-      T = {xw - B, yw};
-      S = {xw - B - rq, yw};
+      tipX = xw - B;
+      baseX = xw - B - rq;
     } else {
-      T = {xw + B, yw};
-      S = {xw + B + rq, yw};
+      tipX = xw + B;
+      baseX = xw + B + rq;
     }
     dy = q / 3;
   } else {
-    const double D = static_cast<double>(yw - yu) / (xw - xu);
+    const double D = static_cast<double>(yw - yu) / static_cast<double>(xw - xu);
     const double a = std::atan(std::fabs(D));
-    const int sx = xu >= xw ? 1 : -1, sy = yu >= yw ? 1 : -1;
-    T = {xw + sx * RoundPixel(B * std::cos(a)), yw + sy * RoundPixel(B * std::sin(a))};
-    S = {xw + sx * RoundPixel((B + rq) * std::cos(a)),
-         yw + sy * RoundPixel((B + rq) * std::sin(a))};
+    const int64_t sx = xu >= xw ? 1 : -1, sy = yu >= yw ? 1 : -1;
+    tipX = xw + sx * RoundPixel(static_cast<double>(B) * std::cos(a));
+    tipY = yw + sy * RoundPixel(static_cast<double>(B) * std::sin(a));
+    baseX = xw + sx * RoundPixel(static_cast<double>(B + rq) * std::cos(a));
+    baseY = yw + sy * RoundPixel(static_cast<double>(B + rq) * std::sin(a));
     dx = std::sqrt((q / 3) * (q / 3) / (1 / (D * D) + 1));
     dy = RoundPixel(dx / D);
   }
-  const std::array<PixelPoint, 3> p = {{{S.x + RoundPixel(dx), S.y - RoundPixel(dy)},
-                                        {S.x - RoundPixel(dx), S.y + RoundPixel(dy)},
-                                        T}};
+  const std::array<PixelPoint, 3> p = {{at(baseX + RoundPixel(dx), baseY - RoundPixel(dy)),
+                                        at(baseX - RoundPixel(dx), baseY + RoundPixel(dy)), at(tipX, tipY)}};
   c_.Polygon(p);
 }
 

@@ -301,6 +301,17 @@ TEST_F(SpinFisheyeTest, AbsurdFisheyeLinesMakeNoNaN) {
   ExpectFinite(Coords());
 }
 
+// Transforms by absurd factors overflow; what overflows is not written into the network.
+TEST_F(SpinFisheyeTest, OverflowingTransformsLeaveNumbers) {
+  for (const char* line : {"E 1 RESIZELAYOUT 1e308 1e308 1e308", "E 1 RESIZELAYOUT 1e308 1e308 1e308",
+                           "E 1 TRANSLATELAYOUT 1e308 1e308 1e308", "E 1 NORMLAYOUT1",
+                           "E 1 RESIZELAYOUT -1e308 1e308 1e308", "E 1 NORMLAYOUT2"}) {
+    SCOPED_TRACE(line);
+    Replay(line);
+    ExpectFinite(Coords());
+  }
+}
+
 TEST_F(SpinFisheyeTest, TheFisheyeViewKeepsItsFirstCopyUntilItEnds) {
   const LayoutCoords start = Coords();
   ASSERT_TRUE(RunDrawWindowCommand("Cartesian2"));
