@@ -4,11 +4,12 @@
 //
 //   triangles, squares  the induced fragment search of a triangle or a 4-cycle of edges,
 //                       each vertex set once: prints the count and the seconds
+//   squares-all         the same for the 4-cycle with every mapping kept (8 a vertex set)
 //   reductions          degree reduction (recursive, All, k = 3), the lines between the
 //                       classes of a random partition of 1000 classes removed from a copy,
 //                       and the vertices of those classes identified
 //
-// usage: clustering3_net FILE triangles|squares|reductions
+// usage: clustering3_net FILE triangles|squares|squares-all|reductions
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -38,16 +39,18 @@ omrex::kaz Fragment(bool square) {
 int main(int argc, char** argv) {
   using namespace omrex;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: clustering3_net FILE triangles|squares|reductions\n");
+    std::fprintf(stderr, "usage: clustering3_net FILE triangles|squares|squares-all|reductions\n");
     return 2;
   }
   HeadlessFrontend ui;
   if (!bench::ReadBenchNetwork("clustering3_net", argv[1], ui)) return 1;
   net1& N = *CurrentNetwork;
   if (std::strcmp(argv[2], "reductions") != 0) {
-    const net1* F = Fragment(std::strcmp(argv[2], "squares") == 0);
+    const bool all = std::strcmp(argv[2], "squares-all") == 0;
+    const net1* F = Fragment(all || std::strcmp(argv[2], "squares") == 0);
     const auto t0 = std::chrono::steady_clock::now();
-    const FragmentSearchResult r = SearchFragmentOccurrences({.fragment = F, .searched = &N});
+    const FragmentSearchResult r =
+        SearchFragmentOccurrences({.fragment = F, .searched = &N, .options = {.sameVerticesOnce = !all}});
     std::printf("seconds: %.3f\ncount: %lld\n", bench::Since(t0), static_cast<long long>(r.count));
     return 0;
   }

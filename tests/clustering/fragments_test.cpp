@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,19 @@ TEST_F(FragmentsTest, OccurrenceSetsInTheOrderFound) {
   kaz k9 = Clique(9, 5);
   EXPECT_EQ(Search(*triangle, *k9, {}).vertexSets.size(), 84);
   EXPECT_EQ(Search(*triangle, *k9, {.sameVerticesOnce = false}).vertexSets.size(), 504);
+  // Sets beyond the first block of storage: every mapping of a triangle into K75 (405150)
+  // is read back whole, and counts each vertex as the partition does.
+  kaz k75 = Clique(75, 6);
+  const FragmentSearchResult big = Search(*triangle, *k75, {.sameVerticesOnce = false});
+  ASSERT_EQ(big.vertexSets.size(), 405150);
+  std::vector<int32_t> recount(76, 0);
+  for (int64_t k = 0; k < big.vertexSets.size(); ++k) {
+    const std::span<const int32_t> V = big.vertexSets[k];
+    ASSERT_EQ(V.size(), 3u);
+    ASSERT_TRUE(V[0] < V[1] && V[1] < V[2]) << k;
+    for (int32_t v : V) ++recount[static_cast<size_t>(v)];
+  }
+  EXPECT_EQ(recount, big.occurrences);
 }
 
 TEST_F(FragmentsTest, LongSearchAsksAndStopsKeepingWhatItFound) {
