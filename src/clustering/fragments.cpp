@@ -19,7 +19,7 @@ uint64_t SetHash(std::span<const int32_t> s) {
 }
 
 // The vertex sets recorded so far, as the numbers of their occurrences in an open-addressed
-// table (0 for an empty slot): eight bytes a slot, at most half of them taken.
+// table (0 for an empty slot): eight bytes a slot, at most 70% of them taken.
 class SeenSets {
  public:
   explicit SeenSets(const FragmentOccurrenceSets& sets) : sets_(sets) {}
@@ -33,7 +33,7 @@ class SeenSets {
   }
   // Adds occurrence k (already among the sets).
   void insert(int64_t k) {
-    if (2 * (taken_ + 1) > static_cast<int64_t>(slots_.size())) grow();
+    if (10 * (taken_ + 1) > 7 * static_cast<int64_t>(slots_.size())) grow();
     place(k);
     ++taken_;
   }
