@@ -121,7 +121,7 @@ bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, i
                               std::string* refusal = nullptr);
 
 // The progress and the question to stop of a run of many repetitions (blockmodeling, the
-// travelling salesman). Every 10 seconds it reports the Part's line " p% finished. Time
+// partitioning of signed networks, the travelling salesman). Every 10 seconds it reports the Part's line " p% finished. Time
 // spent: ..." and " k of n repetitions done, about H:MM:SS left."; once the run has gone on
 // for a minute (then two, four, ... since the last answer) with more than that left, or
 // a single repetition has, it asks "... Still want to continue?" (a batch run answers No).

@@ -314,6 +314,11 @@ class RelaxedSearch {
     std::vector<std::vector<int32_t>> list;  // stored partitions, the first P valid
     for (int32_t i = 1; i <= p_.repetitions; ++i) {
       if (p_.progress) p_.progress(i);
+      if (i > 1 && p_.goOn && !p_.goOn(i)) {
+        r.stopped = true;
+        break;
+      }
+      r.repetitions = i;
       if (i == 1) {
         if (pre && !p_.startRepaired) r.startModified = Repair(W);
         r.start = W;

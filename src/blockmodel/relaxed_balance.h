@@ -68,6 +68,8 @@ struct RelaxedBalanceParams {
   // error, and the number of each repetition as it starts.
   std::function<void(int32_t repetition, double error)> improved;
   std::function<void(int32_t repetition)> progress;
+  // Asked before each repetition from the second: false ends the search there.
+  std::function<bool(int32_t repetition)> goOn;
 };
 
 // The clusters of a partition for the relaxed searches: k1 row clusters and k2 column
@@ -109,6 +111,8 @@ struct RelaxedBalanceResult {
   double best = 0.0;
   double initial = 0.0;              // error of the given (repaired) partition
   int64_t attraction = 0;            // repetitions that reached the best error
+  int32_t repetitions = 0;           // the repetitions run (fewer when goOn stopped them)
+  bool stopped = false;
 };
 
 // The search of relaxed balance from the given partition (values 1..k; 2-mode rows

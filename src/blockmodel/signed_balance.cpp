@@ -95,6 +95,11 @@ class StructuralSearch {
     if (p_.reseed) p_.reseed();
     for (int32_t i = 1; i <= p_.repetitions; ++i) {
       if (i % 10 == 0 && p_.progress) p_.progress(i);
+      if (i > 1 && p_.goOn && !p_.goOn(i)) {
+        result.stopped = true;
+        break;
+      }
+      result.repetitions = i;
       if (i > 1) {
         if (p_.reseed) p_.reseed();
         RandomBalancedClasses(W, n_, k_, random_);

@@ -76,6 +76,8 @@ struct StructuralBalanceParams {
   std::function<void(int32_t repetition, double error)> improved;
   // Called every ten repetitions with the repetition's number.
   std::function<void(int32_t repetition)> progress;
+  // Asked before each repetition from the second: false ends the search there.
+  std::function<bool(int32_t repetition)> goOn;
 };
 
 struct StructuralBalanceResult {
@@ -83,6 +85,8 @@ struct StructuralBalanceResult {
   double best = 0.0;                              // least error found
   std::vector<std::vector<int32_t>> solutions;    // canonical partitions [1..n], first the best
   int64_t notKept = 0;                            // equal-error solutions over maxSolutions
+  int32_t repetitions = 0;                        // the repetitions run
+  bool stopped = false;                           // goOn ended the search
 };
 
 // The local search of moves and swaps from the given partition (values 1..k) and from

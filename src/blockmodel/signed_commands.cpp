@@ -2,8 +2,10 @@
 // balance, relaxed balance of 1-mode and 2-mode networks, and their prespecified forms.
 #include "blockmodel/signed_commands.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/relaxed_balance.h"
 #include "blockmodel/signed_balance.h"
 #include "blockmodel/signed_panel.h"
@@ -270,15 +272,6 @@ void PartitionReport(const SignedLines& L, const std::string& title,
 
 std::function<void()> ReseedProgram() { return [] { Randomize(); }; }
 
-// The progress line of a repetition, at most every ten seconds.
-std::function<void(int32_t)> RepetitionProgress(int32_t total, double start) {
-  return [total, start](int32_t i) {
-    if (!ProgressDue()) return;
-    ReportLine(" " + IntStr(static_cast<int32_t>(std::lround(100.0 * i / std::max(total, 1)))) +
-               "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
-  };
-}
-
 // Appends a partition holding values [1..n].
 clu1* AppendPartition(const std::vector<int32_t>& values, int32_t n) {
   clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
@@ -409,18 +402,19 @@ struct RelaxedRun {
 
 // Runs a relaxed search on the current network and partition whose checks have passed and
 // whose report block is open with its opening lines: the analyses, the repetitions, the
-// results and labels. Returns the current partition at the end.
-clu1* RunRelaxed(const RelaxedRun& run, const SignedLines& L, const BlockShape& shape) {
+// results and labels. Returns the current partition at the end; ran is the repetitions
+// run (fewer than asked when the user stopped the run).
+clu1* RunRelaxed(const RelaxedRun& run, const SignedLines& L, const BlockShape& shape, int32_t& ran) {
   const net1* N = CurrentNetwork;
   clu1* given = CurrentPartition;
   const int32_t n = N->dimen;
   const RelaxedBalanceParams& p = run.params;
-  const double started = NowSeconds();
   std::vector<int32_t> start(given->p.begin(), given->p.begin() + n + 1);
   RelaxedBalanceParams params = p;
   params.random = &ProgramRandom();
   params.reseed = ReseedProgram();
-  params.progress = RepetitionProgress(p.repetitions, started);
+  RepetitionWatch watch(p.repetitions);
+  params.goOn = [&watch](int32_t i) { return watch.Before(i); };
   const bool pre = run.kind == RelaxedKind::Pre1 || run.kind == RelaxedKind::Pre2;
   if (pre && p.constraints.any()) {
     const int32_t K = shape.twoMode ? shape.k1 + shape.k2 : shape.k1;
@@ -451,6 +445,8 @@ clu1* RunRelaxed(const RelaxedRun& run, const SignedLines& L, const BlockShape& 
     ReportLine(" Repetition: " + IntStrW(i, 7) + ". Total inconsistency measure: " + RealStr(e, 0, 5));
   };
   const RelaxedBalanceResult r = RelaxedBalanceSearch(L, start, shape, params);
+  ran = r.repetitions;
+  if (r.stopped) ReportLine(watch.StoppedLine(r.repetitions));
   const size_t P = r.further.size();
   ReportLine(" ");
   const std::string plural = P > 0 ? "s" : "";
@@ -464,7 +460,7 @@ clu1* RunRelaxed(const RelaxedRun& run, const SignedLines& L, const BlockShape& 
               params);
   ReportLine(" Partitions with total inconsistency measure " + RealStr(r.best, 0, 5) + " found " +
              Int64StrW(r.attraction, 0) + " times. Attraction rate = " +
-             RealStr(100.0 * static_cast<double>(r.attraction) / p.repetitions, 0, 5) + ".");
+             RealStr(100.0 * static_cast<double>(r.attraction) / std::max(r.repetitions, 1), 0, 5) + ".");
   if (r.initial > 0)
     ReportLine(" Proportional reduction of error = " +
                RealStr((r.initial - r.best) / r.initial, 0, 5) + ".");
@@ -704,7 +700,11 @@ bool StructuralBalancePartition(int32_t repetitions, int32_t minSize, double alp
   params.improved = [](int32_t i, double error) {
     ReportLine(IntStrW(i, 6) + ": " + RealStr(error, 10, 2));
   };
+  RepetitionWatch watch(repetitions);
+  params.goOn = [&watch](int32_t i) { return watch.Before(i); };
   const StructuralBalanceResult r = StructuralBalanceSearch(L, given->p, params);
+  if (r.stopped) ReportLine(watch.StoppedLine(r.repetitions));
+  log.repetitions = r.repetitions;
   const int32_t startNumber = given->oznaka_tabele;
   int32_t s = 0;
   for (const std::vector<int32_t>& solution : r.solutions) {
@@ -760,14 +760,15 @@ bool RelaxedBalance1Mode(const RelaxedBalance1ModeArgs& a) {
   run.params.penalty = a.penalty;
   run.params.alpha = a.alpha;
   const int32_t network = N->oznaka_tabele, start = CurrentPartition->oznaka_tabele;
-  clu1* last = RunRelaxed(run, L, shape);
+  int32_t ran = 0;
+  clu1* last = RunRelaxed(run, L, shape, ran);
   const int32_t dimension = N->dimen;
   const std::string line =
       a.diagonalPositive
-          ? Relaxed1Log<true>{last->oznaka_tabele, network, start, a.repetitions, a.alpha,
+          ? Relaxed1Log<true>{last->oznaka_tabele, network, start, ran, a.alpha,
                               a.nullBlocks, a.minSize, a.nullLocation, a.penalty, dimension}
                 .Format()
-          : Relaxed1Log<false>{last->oznaka_tabele, network, start, a.repetitions, a.alpha,
+          : Relaxed1Log<false>{last->oznaka_tabele, network, start, ran, a.alpha,
                                a.nullBlocks, a.minSize, a.nullLocation, a.penalty, dimension}
                 .Format();
   WriteSessionLog(line);
@@ -808,8 +809,9 @@ bool RelaxedBalance2Mode(const RelaxedBalance2ModeArgs& a) {
   run.params.alpha = a.alpha;
   run.params.rows = N->dimen2;
   const int32_t network = N->oznaka_tabele, start = CurrentPartition->oznaka_tabele;
-  clu1* last = RunRelaxed(run, L, shape);
-  WriteSessionLog(Relaxed2Log{last->oznaka_tabele, network, start, a.repetitions, a.alpha,
+  int32_t ran = 0;
+  clu1* last = RunRelaxed(run, L, shape, ran);
+  WriteSessionLog(Relaxed2Log{last->oznaka_tabele, network, start, ran, a.alpha,
                               a.nullBlocks, a.minRowSize, a.minColSize, a.penalty, N->dimen}
                       .Format());
   EndReport();
@@ -908,7 +910,8 @@ bool PrespecifiedBalance(bool twoMode, const PrespecifiedBalanceArgs& a, const S
   const int32_t third = model.use3rdP && CurrentThirdPartition ? CurrentThirdPartition->oznaka_tabele : 0;
   const int32_t vector1 = model.use1stV && CurrentVector ? CurrentVector->oznaka_tabele : 0;
   const int32_t vector2 = model.use2ndV && CurrentSecondVector ? CurrentSecondVector->oznaka_tabele : 0;
-  clu1* last = RunRelaxed(run, L, shape);
+  int32_t ran = 0;
+  clu1* last = RunRelaxed(run, L, shape, ran);
   SignedModel logged;
   for (int32_t i = 1; i <= shape.k1; ++i) {
     std::string row;
@@ -921,12 +924,12 @@ bool PrespecifiedBalance(bool twoMode, const PrespecifiedBalanceArgs& a, const S
   }
   const std::string grid = ModelGridText(logged);
   if (twoMode)
-    WriteSessionLog(PrespecifiedLog<true>{last->oznaka_tabele, network, start, a.repetitions,
+    WriteSessionLog(PrespecifiedLog<true>{last->oznaka_tabele, network, start, ran,
                                           a.alpha, a.minSize, a.minColSize, a.penalty, n, grid,
                                           second, third, vector1, vector2}
                         .Format());
   else
-    WriteSessionLog(PrespecifiedLog<false>{last->oznaka_tabele, network, start, a.repetitions,
+    WriteSessionLog(PrespecifiedLog<false>{last->oznaka_tabele, network, start, ran,
                                            a.alpha, a.minSize, 0, a.penalty, n, grid, second,
                                            third, vector1, vector2}
                         .Format());

@@ -3,6 +3,7 @@
 // and the signed panel's grid and .sml files.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/signed_commands.h"
@@ -335,6 +336,36 @@ TEST_F(SignedCommandsTest, LongTravellingSalesmanRunsReportProgressAndStop) {
     return l.starts_with(" 1 of 1000000000 repetitions done, about ") || l.starts_with(" Repetition 1 of 1000000000: ");
   });
   EXPECT_NE(progress, ui.reportLines.end()) << ::testing::PrintToString(ui.reportLines);
+}
+
+// The signed searches of very many repetitions ask whether to go on as well; No ends them
+// with the partitions found and logs the repetitions that ran.
+TEST_F(SignedCommandsTest, LongSignedSearchesStopWhenAsked) {
+  static double now = 0;
+  RepetitionWatch::SetClock([] { return now += 25; });
+  const struct {
+    const char* inputs;
+    std::function<bool()> run;
+    const char* keyword;
+  } cases[] = {
+      {"signed.net start.clu", [] { return StructuralBalancePartition(1000000000, 1, 0.5); }, "BALANCE"},
+      {"signed.net start.clu", [] { return RelaxedBalance1Mode({.repetitions = 1000000000}); }, "BALANCE1M"},
+      {"two.net two.clu", [] { return RelaxedBalance2Mode({.repetitions = 1000000000}); }, "BALANCE2M"},
+  };
+  for (const auto& c : cases) {
+    ResetGlobals();
+    ui.Clear();
+    now = 0;
+    StartLog("long.log");
+    ReadInputs(c.inputs);
+    ASSERT_TRUE(c.run()) << c.keyword << ::testing::PrintToString(ui.warnings);
+    ASSERT_EQ(ui.questions.size(), 1u) << c.keyword;
+    EXPECT_TRUE(ui.questions[0].starts_with("3 of 1000000000 repetitions done, about ")) << ui.questions[0];
+    EXPECT_TRUE(ReportHas(" Stopped after 3 of 1000000000 repetitions.")) << c.keyword;
+    EXPECT_NE(LogBody("long.log").back().find(std::string(" ") + c.keyword + " 1 1 [3 "), std::string::npos)
+        << LogBody("long.log").back();
+  }
+  RepetitionWatch::SetClock(nullptr);
 }
 
 // ---------------------------------------------------------------- the panel
