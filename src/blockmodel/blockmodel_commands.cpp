@@ -545,7 +545,14 @@ bool RepetitionWatch::Within(int64_t rep, const std::function<std::string()>& st
   const bool report = now - lastReport_ > kReportEvery;
   const bool ask = now - askFrom_ >= askAfter_;
   if (!report && !ask) return true;
-  const std::string where = "Repetition " + Int64Str(rep) + " of " + Int64Str(total_) + ": " + state() + ".";
+  std::string where = "Repetition " + Int64Str(rep) + " of " + Int64Str(total_) + ": " + state() + ".";
+  if (rep > 1) {
+    const int64_t done = rep - 1;
+    where += " " + Int64Str(done) + " of " + Int64Str(total_) + " repetitions done, about " +
+             ElapsedTimeText((now - start_) * static_cast<double>(total_ - done) / static_cast<double>(done))
+                 .substr(0, 50) +
+             " left.";
+  }
   if (report) {
     lastReport_ = LastProgressTime = now;
     ReportLine(" " + where + " Time spent: " + ElapsedTimeText(now - start_).substr(0, 50));

@@ -327,8 +327,10 @@ class NearScan {
 
 // The 3-opt search of tour[1..m] with the near-neighbour scan when `lists` are usable, the
 // plain scan otherwise.
-// goOn, when given, is asked after every move with the moves made and the length; false
-// stops the search with the tour as it stands (stopped is then set).
+// goOn, when given, is asked between the parts of every scan (a few anchors per thread)
+// with the moves made and the length; false stops the search with the tour as it stands
+// (stopped is then set). The parts are scanned in order, so the move found is the one of
+// the whole scan.
 double ThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& tour, const NearLists& lists,
                 int threads, const std::function<bool(int64_t, double)>& goOn = {}, bool* stopped = nullptr) {
   double length = TspTourLength(M, m, tour);
@@ -343,6 +345,14 @@ double ThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& t
   const MatrixMinima minima = lists.usable ? MatrixMinima{} : Minima(M, m);
   double lastGain = -1.0;
   int64_t moves = 0;
+  const int32_t chunk = std::max(16, threads * 4);
+  bool stop = false;
+  auto checkpoint = [&] {
+    if (!goOn || goOn(moves, length)) return true;
+    stop = true;
+    if (stopped != nullptr) *stopped = true;
+    return false;
+  };
   for (;;) {
     // The tour from vertex 1, twice over, so that positions need no wrap.
     int32_t x = 1;
@@ -377,35 +387,43 @@ double ThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& t
       const NearScan scan(M, m, lists, seq, succ, pred, pos, toSucc, toPred);
       Found settled;
       for (;;) {
-        OnThreads(threads, [&](int t) {
-          Found mine = settled;
-          scan.Pass(RangeFrom(m, threads, t), RangeFrom(m, threads, t + 1), theta, mine);
-          found[static_cast<size_t>(t)] = mine;
-        });
-        for (const Found& f : found)
-          if (f.move.gain > settled.move.gain || (f.move.gain == settled.move.gain && f.place < settled.place))
-            settled = f;
-        if (theta == 0 || settled.move.gain >= theta) break;
+        for (int32_t c0 = 1; c0 <= m && !stop; c0 += chunk) {
+          const int32_t span = std::min(chunk, m + 1 - c0);
+          const int parts = std::min(threads, span);
+          OnThreads(parts, [&](int t) {
+            Found mine = settled;
+            scan.Pass(c0 - 1 + RangeFrom(span, parts, t), c0 - 1 + RangeFrom(span, parts, t + 1), theta, mine);
+            found[static_cast<size_t>(t)] = mine;
+          });
+          for (int t = 0; t < parts; ++t) {
+            const Found& f = found[static_cast<size_t>(t)];
+            if (f.move.gain > settled.move.gain || (f.move.gain == settled.move.gain && f.place < settled.place))
+              settled = f;
+          }
+          checkpoint();
+        }
+        if (stop || theta == 0 || settled.move.gain >= theta) break;
         theta = theta / 2 > lists.slack ? theta / 2 : 0.0;
       }
       best = settled.move;
     } else {
-      OnThreads(threads, [&](int t) {
-        parts[static_cast<size_t>(t)] =
-            ScanAnchors(M, m, seq, minima, RangeFrom(m, threads, t) - 1, RangeFrom(m, threads, t + 1) - 1);
-      });
-      for (const Move& p : parts)
-        if (p.gain > best.gain) best = p;
+      for (int32_t c0 = 0; c0 < m && !stop; c0 += chunk) {
+        const int32_t span = std::min(chunk, m - c0);
+        const int count = std::min(threads, span);
+        OnThreads(count, [&](int t) {
+          parts[static_cast<size_t>(t)] = ScanAnchors(M, m, seq, minima, c0 - 1 + RangeFrom(span, count, t),
+                                                      c0 - 1 + RangeFrom(span, count, t + 1));
+        });
+        for (int t = 0; t < count; ++t)
+          if (parts[static_cast<size_t>(t)].gain > best.gain) best = parts[static_cast<size_t>(t)];
+        checkpoint();
+      }
     }
-    if (!(best.gain > 0)) break;
+    if (stop || !(best.gain > 0)) break;
     Apply(best, succ);
     length -= best.gain;
     lastGain = best.gain;
     ++moves;
-    if (goOn && !goOn(moves, length)) {
-      if (stopped != nullptr) *stopped = true;
-      break;
-    }
   }
   tour[1] = 1;
   for (int32_t i = 1; i < m; ++i) tour[static_cast<size_t>(i) + 1] = succ[static_cast<size_t>(tour[static_cast<size_t>(i)])];

@@ -41,9 +41,9 @@ struct TspParams {
   // Each repetition as it starts, and each that found a new minimum with its length.
   std::function<void(int32_t repetition)> progress;
   std::function<void(int32_t repetition, double length)> improved;
-  // Asked before each repetition and after each move of a scan (with the moves made in the
-  // repetition and the tour's length): false ends the search there, with the tour in hand
-  // counted as the repetition's.
+  // Asked before each repetition and between the parts of each scan (with the moves made
+  // in the repetition and the tour's length): false ends the search there, with the tour in
+  // hand counted as the repetition's.
   std::function<bool(int32_t repetition)> goOn;
   std::function<bool(int32_t repetition, int64_t moves, double length)> goOnScanning;
 };
