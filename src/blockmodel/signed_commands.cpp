@@ -616,6 +616,11 @@ bool ReplayPrespecified(MacroLine& line, const MacroSlotOffsets& offsets) {
                                                    .use2ndV = Options().Use2ndV});
     return true;
   }
+  // The grid as written: its block characters and "/" between rows, nothing else.
+  if (a.grid.find_first_not_of("PN0./") != std::string::npos) {
+    ShowWarning("The model of the log line cannot be read.");
+    return true;
+  }
   if (a.second != 0 && !MapLoggedObject('C', a.second, ObjectRole::Second, offsets)) return false;
   if (a.third != 0 && !MapLoggedObject('C', a.third, ObjectRole::Third, offsets)) return false;
   if (a.vector1 != 0 && !MapLoggedObject('V', a.vector1, ObjectRole::Current, offsets)) return false;

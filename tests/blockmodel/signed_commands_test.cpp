@@ -254,6 +254,16 @@ TEST_F(SignedCommandsTest, PrespecifiedReplayRunsTheRecordedGridAndConstraints) 
       << last;
 }
 
+// A logged grid holds only block characters; any other refuses the line's run, which the
+// replay then goes on from.
+TEST_F(SignedCommandsTest, PrespecifiedReplayRefusesAGridItCannotHold) {
+  ReadInputs("signed.net start.clu");
+  const int32_t before = NextPartitionNumber;
+  EXPECT_TRUE(RunMacroCommand("C 3 BALANCE1M_PRE 1 1 [10 0.500 1 0 0 0.01000] (6) [Px/.P] [0 0 0 0]", {}));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"The model of the log line cannot be read."});
+  EXPECT_EQ(NextPartitionNumber, before);
+}
+
 TEST_F(SignedCommandsTest, PrespecifiedLineWithoutModelUsesThePanel) {
   StartLog("s.log");
   ReadInputs("signed.net start.clu");
