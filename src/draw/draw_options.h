@@ -60,7 +60,8 @@ struct DrawOptions {
   bool Redrawduringmoving1 = false, aftermoving1 = true, onpaint1 = true, onResized1 = true;
   std::string RenderingRefreshPeriodHint = "0";  // seconds between intermediate pictures
 
-  // ---- spin: the step of a rotation in degrees ("Step in Degrees: 2.000")
+  // ---- spin: the step of a rotation in degrees ("Step in degrees: 2" at start, then
+  // "Step in Degrees: 7.500")
   double SpinStep = 2.0;
   std::string Stepindegrees21Caption() const;
 

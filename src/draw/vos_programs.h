@@ -1,7 +1,7 @@
 // The two outside programs of the Draw window: the VOS mapping layout, computed by an
 // outside program that reads the network from an exchange file and writes coordinates
 // back into it (Layout > VOS Mapping, VOS2D and VOS3D lines), and the hand-over of the
-// network, partition and vector to VOSviewer (Layout > VOSviewer). Both programs are paths
+// network, partition and vector to VOSviewer (Export > 2D > VOSviewer). Both programs are paths
 // the user sets; src/qt installs the way they are started.
 #pragma once
 
@@ -54,7 +54,7 @@ bool VosMappingCommand(int dimension);
 // checkFirst the file and program checks of the command come first.
 bool RunVosMapping(int dimension, int32_t restarts, int32_t iterations, bool checkFirst);
 
-// Layout > VOSviewer > Send to VOSviewer: writes vos.net (and vos.clu, vos.vec when the
+// Export > 2D > VOSviewer > Send to VOSviewer: writes vos.net (and vos.clu, vos.vec when the
 // drawing shows the partition, the vector) with y upside down into NetDir (WorkDir when
 // that is write-protected) and starts the program with the options naming them; the
 // layout is as before afterwards. True when the program started.
@@ -74,7 +74,7 @@ struct VosMappingLog {
   OMREX_LOG_ARGS(VosMappingLog);
 };
 
-// The records of Layout > VOS Mapping and Layout > VOSviewer.
+// The records of Layout > VOS Mapping and Export > 2D > VOSviewer.
 std::span<const CommandRecord> VosCommands();
 
 }  // namespace omrex

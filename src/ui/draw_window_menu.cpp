@@ -190,6 +190,13 @@ bool ColourFormItem(CommandRun&) {
   return true;
 }
 
+// Layout > Energy > Starting Positions > Given z: the energy layouts start from the z
+// coordinates the vertices have.
+bool GivenZItem(CommandRun&) {
+  DrawWindowOptions().Givenz1 = !DrawWindowOptions().Givenz1;
+  return true;
+}
+
 bool PerspectiveItem(CommandRun&) {
   DrawWindowOptions().Fixedsizes1 = !DrawWindowOptions().Fixedsizes1;
   return true;
@@ -217,6 +224,7 @@ OMREX_DRAW_ITEM(Circles1);
 OMREX_DRAW_ITEM(Vertices2);
 OMREX_DRAW_ITEM(Font2);
 OMREX_DRAW_ITEM(RelationColors1);
+OMREX_DRAW_ITEM(Givenz1);
 OMREX_DRAW_ITEM(Fixedsizes1);
 OMREX_DRAW_ITEM(NavigationToolbarOnOff1);
 OMREX_DRAW_ITEM(WaitDrawing);
@@ -240,6 +248,7 @@ const CommandRecord kRecords[] = {
     {.items = kVertices2, .ask = ColourFormItem<1>},
     {.items = kFont2, .ask = ColourFormItem<2>},
     {.items = kRelationColors1, .ask = ColourFormItem<0>},
+    {.items = kGivenz1, .ask = GivenZItem},
     {.items = kFixedsizes1, .ask = PerspectiveItem},
     {.items = kNavigationToolbarOnOff1, .ask = ScrollBarsItem},
     {.items = kWaitDrawing, .ask = WaitItem},
@@ -492,9 +501,7 @@ bool RunDrawMenuItem(std::string_view name) {
   MenuTable& menu = DrawWindowMenu();
   const MenuItem* item = menu.Find(name);
   if (!item || !DrawMenuEnabled(*item) || !item->handler) return false;
-  if (!CheckMenuObjects(item->checks)) return false;
-  MenuRun run(*item);
-  const bool ok = RunCommandFrame([&] { return item->handler->ask(run); }, "Not enough memory!");
+  const bool ok = RunCommandItem(*item);
   if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
   return ok;
 }

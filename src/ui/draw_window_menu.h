@@ -2,13 +2,15 @@
 // (menu_table.h): every item with its caption, component name, shortcut and kind. The
 // states the items show (checked, default, visible, caption, shortcut) come from a table of
 // the items whose state the drawing state and the Draw window's options decide; a click runs
-// the item's command inside the command frame. The Qt Draw window builds its menu bar from
-// this table and forwards clicks here; tests click items by name.
+// the item's command inside the command frame, and a result its row declares ("+C" for the
+// partitions of Info) is shown in the main window's selectors as a main menu command's is.
+// The Qt Draw window builds its menu bar from this table and forwards clicks here; tests
+// click items by name.
 //
 // Every item is bound to the command record that names it qualified by the window
 // ("Form8.Free1"): the records of src/draw (options, pictures, layouts and transforms) and
-// those of this file (zoom out, redraw, the Move menu, the colour dialogs and the colour
-// forms of the Options window). An item bound to nothing is present and disabled.
+// those of this file (zoom out, redraw, the Move menu, Given z, the colour dialogs and the
+// colour forms of the Options window). An item bound to nothing is present and disabled.
 #pragma once
 
 #include <span>

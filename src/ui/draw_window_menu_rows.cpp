@@ -54,9 +54,6 @@ constexpr std::array kRows = {
     Cmd("Layout > VOS Mapping", "2D", "N2D7"),
     Cmd("Layout > VOS Mapping", "3D", "N3D6"),
     Cmd("Layout > VOS Mapping", "Locate vosmapexe", "LocateVOSMAPEXE1"),
-    Sub("Layout", "VOSviewer", "Vosviewer1"),
-    Cmd("Layout > VOSviewer", "Send to VOSviewer", "SendtoVosviewer1"),
-    Cmd("Layout > VOSviewer", "Locate VOSviewer", "LocateVosviewer1"),
     Cmd("Layout", "Tile Components", "TileComponents1"),
 
     // ---- Layers
@@ -253,6 +250,9 @@ constexpr std::array kRows = {
     Cmd("Export > 2D > JPEG", "Compression Quality", "CompressionQuality1"),
     Check("Export > 2D > JPEG", "GreyScale", "GreyScale2"),
     Cmd("Export > 2D", "Bitmap", "Bitmap1"),
+    Sub("Export > 2D", "VOSviewer", "Vosviewer1"),
+    Cmd("Export > 2D > VOSviewer", "Send to VOSviewer", "SendtoVosviewer1"),
+    Cmd("Export > 2D > VOSviewer", "Locate VOSviewer", "LocateVosviewer1"),
     Sub("Export", "3D", "N3D3"),
     Cmd("Export > 3D", "VRML", "VRML1"),
     Cmd("Export > 3D", "X3D", "X3D1"),
@@ -271,7 +271,7 @@ constexpr std::array kRows = {
     Cmd("Spin", "Spin around", "N3DSpin1"),
     Check("Spin", "Perspective", "Fixedsizes1"),
     Cmd("Spin", "Normal", "Normal1"),
-    Cmd("Spin", "Step in Degrees: 2.000", "Stepindegrees21"),
+    Cmd("Spin", "Step in degrees: 2", "Stepindegrees21"),
 
     // ---- Move
     Sub("", "Move", "Move1"),
@@ -288,12 +288,12 @@ constexpr std::array kRows = {
 
     // ---- Info
     Sub("", "Info", "Info1"),
-    Cmd("Info", "Closest Vertices", "ClosestVertices1"),
-    Cmd("Info", "Smallest Angle", "SmallestAngle1"),
-    Cmd("Info", "Shortest/Longest Line", "ShortestLongestLine1"),
-    Cmd("Info", "No. of Crossings", "NoofCrossings1"),
-    Cmd("Info", "Vertex Closest to Line", "VertexClosesttoLine1"),
-    Cmd("Info", "All Properties", "AllProperties1"),
+    Cmd("Info", "Closest Vertices", "ClosestVertices1").Then("+C"),
+    Cmd("Info", "Smallest Angle", "SmallestAngle1").Then("+C"),
+    Cmd("Info", "Shortest/Longest Line", "ShortestLongestLine1").Then("+C"),
+    Cmd("Info", "No. of Crossings", "NoofCrossings1").Then("+C"),
+    Cmd("Info", "Vertex Closest to Line", "VertexClosesttoLine1").Then("+C"),
+    Cmd("Info", "All Properties", "AllProperties1").Then("+C"),
     Cmd("Info", "Correlation (Layout, Geodesics)*", "CorrelationwithGraphTheoreticDistance1"),
 
     // ---- FishEye (the interactive view)

@@ -7,6 +7,7 @@
 #include "clustering/hierarchical_commands.h"
 #include "clustering/relational_constraint_commands.h"
 #include "clustering/fragments_commands.h"
+#include "draw/draw_options.h"
 #include "model/commands/command_record.h"
 #include "model/session/selectors.h"
 #include "model/session/shell.h"
@@ -40,6 +41,7 @@ void InstallMacroWiring() {
     return WriteSettingsFile(fileName, true);
   };
   hooks.storeReportedScalars = [] { RepeatLastCommand(RepeatMode::StoreScalars); };
+  hooks.setGivenZ = [](bool on) { DrawWindowOptions().Givenz1 = on; };
   InstallMemoryReport();
   InstallRepeatCommandButtons();
   InstallToolsServices();

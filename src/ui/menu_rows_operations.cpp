@@ -284,29 +284,37 @@ constexpr std::array kRows = {
     Sub("Operations > Network + Cluster", "Dissimilarity*", "Dissimilarity1"),
     Sub("Operations > Network + Cluster > Dissimilarity*", "Network based", "Networkbased1"),
     Sub("Operations > Network + Cluster > Dissimilarity* > Network based", "d1", "d11"),
-    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d1", "Input", "Input11").Then("+N/=N"),
+    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d1", "Input", "Input11")
+        .Then("+N/=N +H +P"),
     Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d1",
-        "Output", "Output12").Then("+N/=N"),
-    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d1", "All", "All14").Then("+N/=N"),
+        "Output", "Output12").Then("+N/=N +H +P"),
+    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d1", "All", "All14")
+        .Then("+N/=N +H +P"),
     Sub("Operations > Network + Cluster > Dissimilarity* > Network based", "d2", "d21"),
-    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d2", "Input", "Input12").Then("+N/=N"),
+    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d2", "Input", "Input12")
+        .Then("+N/=N +H +P"),
     Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d2",
-        "Output", "Output13").Then("+N/=N"),
-    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d2", "All", "All15").Then("+N/=N"),
+        "Output", "Output13").Then("+N/=N +H +P"),
+    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d2", "All", "All15")
+        .Then("+N/=N +H +P"),
     Sub("Operations > Network + Cluster > Dissimilarity* > Network based", "d3", "d31"),
-    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d3", "Input", "Input14").Then("+N/=N"),
+    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d3", "Input", "Input14")
+        .Then("+N/=N +H +P"),
     Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d3",
-        "Output", "Output15").Then("+N/=N"),
-    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d3", "All", "All18").Then("+N/=N"),
+        "Output", "Output15").Then("+N/=N +H +P"),
+    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d3", "All", "All18")
+        .Then("+N/=N +H +P"),
     Sub("Operations > Network + Cluster > Dissimilarity* > Network based", "d4", "d41"),
-    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d4", "Input", "Input13").Then("+N/=N"),
+    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d4", "Input", "Input13")
+        .Then("+N/=N +H +P"),
     Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d4",
-        "Output", "Output14").Then("+N/=N"),
-    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d4", "All", "All16").Then("+N/=N"),
+        "Output", "Output14").Then("+N/=N +H +P"),
+    Cmd("Operations > Network + Cluster > Dissimilarity* > Network based > d4", "All", "All16")
+        .Then("+N/=N +H +P"),
     Cmd("Operations > Network + Cluster > Dissimilarity* > Network based",
-        "d5 - Corrected Euclidean", "d51").Then("+N/=N"),
+        "d5 - Corrected Euclidean", "d51").Then("+N/=N +H +P"),
     Cmd("Operations > Network + Cluster > Dissimilarity* > Network based",
-        "d6 - Corrected Manhattan", "CorrectedManhattan1").Then("+N/=N"),
+        "d6 - Corrected Manhattan", "CorrectedManhattan1").Then("+N/=N +H +P"),
     Sub("Operations > Network + Cluster > Dissimilarity* > Network based", "Options", "Options2"),
     Check("Operations > Network + Cluster > Dissimilarity* > Network based > Options",
         "Include Vertex in its Neighourhood d1-d4", "Includevertexinitsneighourhood1"),
@@ -410,7 +418,7 @@ constexpr std::array kRows = {
     Cmd("Operations > Vector + Permutation", "Reorder Vector", "Vector4")
         .Needs("V=P perm", "Cannot Reorder.").Then("+V"),
     Cmd("Operations > Vector + Permutation",
-        "Functional Composition Permutation*Vector", "VectorPermutation1").Hidden(),
+        "Functional Composition Permutation*Vector", "VectorPermutation1").Then("+V").Hidden(),
 };
 
 }  // namespace

@@ -559,11 +559,15 @@ bool RunMenuItem(std::string_view name) {
     }
     case MenuKind::Command: break;
   }
-  if (!item->handler || !CheckMenuObjects(item->checks)) return false;
+  return RunCommandItem(*item);
+}
+
+bool RunCommandItem(const MenuItem& item) {
+  if (!item.handler || !CheckMenuObjects(item.checks)) return false;
   const CurrentSnapshot before;
-  MenuRun run(*item);
-  const bool ok = RunCommandFrame([&] { return item->handler->ask(run); }, "Not enough memory!");
-  if (ok) ShowResults(*item, run, before);
+  MenuRun run(item);
+  const bool ok = RunCommandFrame([&] { return item.handler->ask(run); }, "Not enough memory!");
+  if (ok) ShowResults(item, run, before);
   return ok;
 }
 

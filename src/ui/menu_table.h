@@ -311,6 +311,11 @@ struct MenuRun : CommandRun {
 // is no such item, it is disabled, a check failed or the handler reported no result.
 bool RunMenuItem(std::string_view name);
 
+// Runs a command item of either window's menu: the checks of its row, its handler in the
+// command frame, then the selector updates its row declares. False when it has no handler,
+// a check failed or the handler reported no result.
+bool RunCommandItem(const MenuItem& item);
+
 // The checks of a row against the current objects; shows the row's message on failure.
 bool CheckMenuObjects(const MenuChecks& checks);
 

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QImage>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -485,6 +486,39 @@ TEST_F(DrawWindowTest, MenusFollowTheDrawing) {
   kamadaKawai->adjustSize();
   EXPECT_TRUE(kamadaKawai->grab().save(Qs(ScreenshotPath(TempPath(""), "draw_menu_whole.png"))));
   EXPECT_TRUE(Win().menuWidget()->grab().save(Qs(ScreenshotPath(TempPath(""), "draw_menu_bar.png"))));
+}
+
+// The items this window's menus gained and moved: Given z is a checkable option, VOSviewer
+// sits under Export > 2D, the spin step starts as "Step in degrees: 2"; an Info item puts
+// the partition it makes into the main window's partition selector. The submenus are
+// saved as PNG.
+TEST_F(DrawWindowTest, MenusOfLayoutExportSpinAndInfo) {
+  Open("line.net", std::string(kLine) + "*Edges\n1 2\n2 3\n3 4\n4 5\n5 6\n");
+  ASSERT_TRUE(Main().RunItem("Draw1"));
+  MenuBuilder& menus = *Win().Menus();
+  QAction* givenZ = menus.Action("Givenz1");
+  ASSERT_NE(givenZ, nullptr);
+  EXPECT_TRUE(givenZ->isEnabled());
+  EXPECT_TRUE(givenZ->isCheckable());
+  givenZ->trigger();
+  EXPECT_TRUE(DrawWindowOptions().Givenz1);
+  EXPECT_TRUE(givenZ->isChecked());
+  QMenu* twoD = menus.Menu("N2D3");
+  ASSERT_NE(twoD, nullptr);
+  EXPECT_TRUE(twoD->actions().contains(menus.Menu("Vosviewer1")->menuAction()));
+  EXPECT_FALSE(menus.Menu("Layout1")->actions().contains(menus.Menu("Vosviewer1")->menuAction()));
+  EXPECT_EQ(Ss(menus.Action("Stepindegrees21")->text()), "Step in degrees: 2");
+  for (const char* name : {"StartingPositions1", "N2D3", "Spin1"}) {
+    QMenu* menu = menus.Menu(name);
+    menu->adjustSize();
+    EXPECT_TRUE(menu->grab().save(Qs(ScreenshotPath(TempPath(""), std::string("draw_menu_") + name + ".png"))));
+  }
+
+  ASSERT_TRUE(Win().RunItem("AllProperties1"));
+  QComboBox* partitions = Main().Selector("Clustering");
+  ASSERT_NE(CurrentPartition, nullptr);
+  EXPECT_EQ(Ss(partitions->currentText()), CurrentPartition->vsebina);
+  EXPECT_EQ(partitions->count(), 1);
 }
 
 TEST_F(DrawWindowTest, PicturesAreWrittenWithTheQtCanvas) {

@@ -4,6 +4,7 @@
 // case of its own for every record). The keywords that no menu item of their record writes
 // replay a sample line, and the log of that replay, replayed again, gives the same objects,
 // report and log.
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -76,8 +77,9 @@ constexpr const char* kStandardInputs = "acyclic.net c1.clu c2.clu c3.clu p1.per
 constexpr const char* kTwoNetworks = "acyclic.net cycles.net";
 
 const Scenario kScenarios[] = {
-    // Dissimilarities among the vertices of s1.cls, and on the lines by vector 1 (s1.cls).
-    {"Input11", "acyclic.net s1.cls"},
+    // Dissimilarities among the vertices of s1.cls, and on the lines by vector 1 (s1.cls);
+    // those of d1 Input, d4 All and d5 are clustered at once, with their dendrograms.
+    {"Input11", "acyclic.net s1.cls", "%/d1.eps"},
     {"Output12", "acyclic.net s1.cls"},
     {"All14", "acyclic.net s1.cls"},
     {"Input12", "acyclic.net s1.cls"},
@@ -88,8 +90,8 @@ const Scenario kScenarios[] = {
     {"All18", "acyclic.net s1.cls"},
     {"Input13", "acyclic.net s1.cls"},
     {"Output14", "acyclic.net s1.cls"},
-    {"All16", "acyclic.net s1.cls"},
-    {"d51", "acyclic.net s1.cls"},
+    {"All16", "acyclic.net s1.cls", "%/d4.eps"},
+    {"d51", "acyclic.net s1.cls", "1|%/d5.eps"},
     {"CorrectedManhattan1", "acyclic.net s1.cls"},
     {"euclid", "acyclic.net v1.vec v2.vec s1.cls"},
     {"Manhattan", "acyclic.net v1.vec v2.vec s1.cls"},
@@ -859,6 +861,39 @@ std::string WalkedRecordName(const ::testing::TestParamInfo<WalkedRecord>& info)
   return name;
 }
 
+// The current object of each kind that has a first selector, with its label.
+struct Currents {
+  const void* object[6] = {CurrentNetwork,    CurrentPartition, CurrentPermutation,
+                           CurrentVector,     CurrentCluster,   CurrentHierarchy};
+  std::string label[6] = {CurrentNetwork ? CurrentNetwork->vsebina : "",
+                          CurrentPartition ? CurrentPartition->vsebina : "",
+                          CurrentPermutation ? CurrentPermutation->vsebina : "",
+                          CurrentVector ? CurrentVector->vsebina : "",
+                          CurrentCluster ? CurrentCluster->vsebina : "",
+                          CurrentHierarchy ? CurrentHierarchy->vsebina : ""};
+};
+
+// After a menu run, every kind whose current object the command changed (another object,
+// or the same one relabelled) is named by its first selector, which lists it: the effects
+// the item's row declares cover what its command makes.
+void ExpectSelectorsShowTheNewCurrents(const Currents& before) {
+  const Currents after;
+  MainSelectorSet& s = MainSelectors();
+  const SelectorModel* selectors[6] = {&s.Relations, &s.Clustering, &s.Permutation,
+                                       &s.Vector,    &s.Cluster,    &s.Hierarchy};
+  static constexpr const char* kKinds[6] = {"network", "partition", "permutation",
+                                            "vector",  "cluster",   "hierarchy"};
+  for (int k = 0; k < 6; ++k) {
+    if (!after.object[k]) continue;
+    if (after.object[k] == before.object[k] && after.label[k] == before.label[k]) continue;
+    const SelectorModel& box = *selectors[k];
+    EXPECT_EQ(box.text, after.label[k]) << "the " << kKinds[k] << " selector does not name the new current "
+                                        << kKinds[k];
+    EXPECT_NE(std::find(box.items.begin(), box.items.end(), after.label[k]), box.items.end())
+        << "the " << kKinds[k] << " selector does not list " << after.label[k];
+  }
+}
+
 class MenuRunTest : public CommandRecordsTest, public ::testing::WithParamInterface<WalkedRecord> {
  protected:
   // Runs item `name` of record r from its menu and replays the log line it wrote on fresh
@@ -880,8 +915,10 @@ class MenuRunTest : public CommandRecordsTest, public ::testing::WithParamInterf
     }
     const bool drawItem = IsDrawItem(name);
     if (drawItem) DrawWindowOptions().AppendtoProjectFile1Hint = TempPath("append.omx");
+    const Currents before;
     ASSERT_TRUE(drawItem ? RunDrawMenuItem(ItemComponent(name)) : RunMenuItem(name))
         << testing::PrintToString(enter.warnings);
+    ExpectSelectorsShowTheNewCurrents(before);
     // A Draw window's command or a drawing of the main window's Draw menu: its coordinates
     // and picture too.
     const bool drawing = drawItem || r->keyword == "DRAW";

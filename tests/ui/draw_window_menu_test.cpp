@@ -11,10 +11,14 @@
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/mouse_handler.h"
+#include "macro/macro_run.h"
 #include "model/core/network.h"
 #include "model/session/options.h"
+#include "model/session/selectors.h"
 #include "ui/colour_panels.h"
 #include "ui/draw_window_menu.h"
+#include "ui/macro_wiring.h"
+#include "ui/open_files.h"
 #include "ui/options_handlers.h"
 #include "ui/shell_fixture.h"
 
@@ -173,6 +177,71 @@ TEST_F(DrawWindowMenuTest, ColourPanelsExchangeClassesAndSetOrders) {
   EXPECT_EQ(ColourPanels().button1, "Default Symbols / Font Colors");
   ASSERT_TRUE(OptionsButtonClick("Button1"));
   EXPECT_EQ(Options().PartitionColors2, SecondPartitionColourOrder());
+}
+
+// Every item of the window that is not a submenu or a separator runs a command (the steps
+// a run of Previous or Next has left and the group a layout by groups is at only show
+// themselves); Given z is an option of the energy layouts, checked and cleared by its item
+// and by a replayed GIVENZ line.
+TEST_F(DrawWindowMenuTest, EveryItemRunsACommandAndGivenZIsAnOption) {
+  MenuTable& menu = DrawWindowMenu();
+  for (const MenuItem& item : menu.Items()) {
+    if (item.kind == MenuKind::Submenu || item.kind == MenuKind::Separator) continue;
+    if (item.name == "Wait2" || item.name == "Component1") continue;
+    EXPECT_NE(item.handler, nullptr) << item.name;
+  }
+  const MenuItem& givenZ = *menu.Find("Givenz1");
+  EXPECT_EQ(menu.FindByPath("Layout > Energy > Starting Positions > Given z"), &givenZ);
+  EXPECT_TRUE(DrawMenuEnabled(givenZ));
+  EXPECT_FALSE(DrawMenuChecked(givenZ));
+  ASSERT_TRUE(RunDrawMenuItem("Givenz1"));
+  EXPECT_TRUE(DrawWindowOptions().Givenz1);
+  EXPECT_TRUE(DrawMenuChecked(givenZ));
+  ASSERT_TRUE(RunDrawMenuItem("Givenz1"));
+  EXPECT_FALSE(DrawMenuChecked(givenZ));
+
+  InstallMacroWiring();
+  ASSERT_TRUE(PlayMacroFile(WriteTemp("on.mcr", "GIVENZ ON\n"), true));
+  EXPECT_TRUE(DrawWindowOptions().Givenz1);
+  ASSERT_TRUE(PlayMacroFile(WriteTemp("off.mcr", "GIVENZ OFF\n"), true));
+  EXPECT_FALSE(DrawWindowOptions().Givenz1);
+}
+
+// The hand-over to VOSviewer is an export of the picture; the spin step shows as the window
+// starts with it until another step is set.
+TEST_F(DrawWindowMenuTest, VosviewerIsAnExportAndTheSpinStepStartsWholeDegrees) {
+  MenuTable& menu = DrawWindowMenu();
+  EXPECT_EQ(menu.FindByPath("Export > 2D > VOSviewer > Send to VOSviewer"), menu.Find("SendtoVosviewer1"));
+  EXPECT_EQ(menu.FindByPath("Export > 2D > VOSviewer > Locate VOSviewer"), menu.Find("LocateVosviewer1"));
+  EXPECT_EQ(menu.FindByPath("Layout > VOSviewer"), nullptr);
+  const MenuItem& step = *menu.Find("Stepindegrees21");
+  EXPECT_EQ(DrawMenuCaption(step), "Step in degrees: 2");
+  ui.Answer("7.5");
+  ASSERT_TRUE(RunDrawMenuItem("Stepindegrees21"));
+  EXPECT_EQ(DrawMenuCaption(step), "Step in Degrees: 7.500");
+}
+
+// Each Info item makes the partition of the vertices it marks current and draws it; the
+// main window's partition selector lists that partition and names it, so Partition Info
+// speaks of the object the selector shows.
+TEST_F(DrawWindowMenuTest, LayoutInfoPartitionsAreShownInTheMainWindow) {
+  ASSERT_TRUE(OpenFileByExtension(WriteTemp(
+      "laid.net", "*Vertices 4\n1 \"a\" 0.1 0.1 0.5\n2 \"b\" 0.5 0.1 0.5\n3 \"c\" 0.1 0.3 0.5\n"
+                  "4 \"d\" 0.9 0.9 0.5\n*Edges\n1 2\n1 3\n3 4\n")));
+  const SelectorModel& partitions = MainSelectors().Clustering;
+  for (const char* item : {"ClosestVertices1", "SmallestAngle1", "ShortestLongestLine1", "NoofCrossings1",
+                           "VertexClosesttoLine1", "AllProperties1"}) {
+    SCOPED_TRACE(item);
+    const clu1* before = CurrentPartition;
+    ASSERT_TRUE(RunDrawMenuItem(item));
+    ASSERT_NE(CurrentPartition, before);
+    EXPECT_EQ(CurrentPartition->vsebina.substr(CurrentPartition->vsebina.find('.')), ". Layout info of N1 (4)");
+    EXPECT_EQ(partitions.text, CurrentPartition->vsebina);
+    ASSERT_FALSE(partitions.items.empty());
+    EXPECT_EQ(partitions.items.back(), CurrentPartition->vsebina);
+    EXPECT_EQ(partitions.itemIndex, static_cast<int>(partitions.items.size()) - 1);
+  }
+  EXPECT_EQ(partitions.items.size(), 6u);
 }
 
 }  // namespace
