@@ -21,6 +21,7 @@
 #include "model/core/reldecl.h"
 #include "qt/main_window.h"
 #include "qt/program.h"
+#include "qt/program_runner.h"
 #include "qt/qpainter_canvas.h"
 #include "qt/qt_messages.h"
 #include "qt/qt_text.h"
@@ -52,6 +53,10 @@ int RunBatch(const std::vector<std::string>& files, const std::string& startDire
   omrex::InstallFrontend(&frontend);
   omrex::InstallProgramServices();
   omrex::InstallMacroExit(ExitAtOnce);
+  // The VOS mapping program computes a layout that a replayed VOS2D or VOS3D line needs, so
+  // it runs here as in the windows; programs that only show something (VOSviewer, the
+  // Tools' programs and documents) start through the built-in runner, which starts none.
+  omrex::InstallQtOutsidePrograms();
   if (!omrex::InitializeProgram(startDirectory)) {
     omrex::InstallCanvasFactory(nullptr);
     omrex::InstallFrontend(nullptr);

@@ -274,5 +274,31 @@ TEST_F(BatchProgramTest, PicturesOfTheBatchProgramHaveRealText) {
   EXPECT_GT(colours.size(), 20u);
 }
 
+// A replayed VOS2D line runs the VOS mapping program as the windowed program does: a
+// stand-in at its default place (the working directory) writes vertex v back at (v, v*v mod
+// 5), and the network saved afterwards holds that layout.
+TEST_F(BatchProgramTest, TheVosMappingProgramRunsForAReplayedLine) {
+  for (const char* lib : {"MtxVec.Lapack5d.dll", "libiomp5md.dll", "msvcr120.dll"}) WriteTemp(lib, "");
+  const std::string program = WriteTemp(
+      "vosmapexe.exe",
+      "#!/bin/sh\n"
+      "read n dim rest < \"$1\"\n"
+      "{ echo 1; i=1; while [ $i -le $n ]; do echo \"$i $((i * i % 5))\"; i=$((i + 1)); done;"
+      " echo 'Stand-in done.'; } > \"$1.part\" && mv \"$1.part\" \"$1\"\n");
+  fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+  WriteTemp("chain.net", "*Vertices 4\n*Edges\n1 2\n2 3\n3 4\n");
+  WriteTemp("vos.mcr",
+            "DRAWWINDOW OFF\nN 1 RDN \"chain.net\" (4)\nE 1 VOS2D 2 50\nN 1 WN \"laid.net\" 0 (4)\n");
+  const RunResult r = Run({"vos.mcr"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("Cannot run program"), std::string::npos) << r.err;
+  EXPECT_NE(Log().find("E 1 VOS2D 2 50"), std::string::npos) << Log();
+  // x from 1 to 4 fills the square; vertex 1 and 4 share y (1 mod 5 = 16 mod 5).
+  const std::string laid = ReadFile(TempPath("laid.net"));
+  EXPECT_NE(laid.find("0.0250"), std::string::npos) << laid;
+  EXPECT_NE(laid.find("0.9750"), std::string::npos) << laid;
+}
+
 }  // namespace
 }  // namespace omrex::test
