@@ -24,6 +24,7 @@
 #include "model/session/shell.h"
 #include "qt/main_look.h"
 #include "qt/object_form.h"
+#include "qt/window_place.h"
 
 namespace omrex {
 namespace {
@@ -52,7 +53,8 @@ QGroupBox* Radio(const char* title, const char* a, const char* b, QButtonGroup*&
 
 }  // namespace
 
-BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent) : QWidget(parent), two_(twoMode) {
+BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::function<const QWidget*()> owner)
+    : QWidget(parent), two_(twoMode) {
   setObjectName(twoMode ? "form2m" : "Form1m");
   setWindowTitle(twoMode ? "2-Mode BlockModeling" : "1-Mode BlockModeling");
   setAcceptDrops(true);
@@ -184,7 +186,7 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent) : QWidget(
       Sync();
     };
   };
-  connect(combo_, &QComboBox::activated, this, [this, two, after](int i) { after([two, i] { BlockmodelChoiceChange(two, i); })(); });
+  connect(combo_, &QComboBox::activated, this, [two, after](int i) { after([two, i] { BlockmodelChoiceChange(two, i); })(); });
   connect(repetitions_, &QPushButton::clicked, this, after([two] { BlockmodelRepetitionsClick(two); }));
   connect(clusters_, &QPushButton::clicked, this, after([two] { BlockmodelClustersClick(two); }));
   connect(colClusters_, &QPushButton::clicked, this, after([two] { BlockmodelColClustersClick(two); }));
@@ -199,13 +201,13 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent) : QWidget(
   connect(trace_, &QCheckBox::toggled, this, [this, two](bool on) {
     if (!syncing_) BlockmodelWindow(two).trace = on;
   });
-  connect(errorGroup_, &QButtonGroup::idClicked, this, [this, two, after](int id) {
+  connect(errorGroup_, &QButtonGroup::idClicked, this, [two, after](int id) {
     after([two, id] { BlockmodelErrorTypeClick(two, id); })();
   });
-  connect(valuesGroup_, &QButtonGroup::idClicked, this, [this, two, after](int id) {
+  connect(valuesGroup_, &QButtonGroup::idClicked, this, [two, after](int id) {
     after([two, id] { BlockmodelValuesClick(two, id); })();
   });
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this, two, after](int row, int col, int, int) {
+  connect(grid_, &QTableWidget::currentCellChanged, this, [two, after](int row, int col, int, int) {
     if (row >= 0 && col >= 0) after([two, row, col] { BlockmodelSelectCell(two, row + 1, col + 1); })();
   });
   connect(types_, &QListWidget::itemClicked, this, [this, two, after](QListWidgetItem*) {
@@ -222,11 +224,11 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent) : QWidget(
     const int t = priorities_->row(item);
     after([two, t] { BlockmodelPriorityDblClick(two, t); })();
   });
-  connect(available_, &QListWidget::itemDoubleClicked, this, [this, two, after](QListWidgetItem* item) {
+  connect(available_, &QListWidget::itemDoubleClicked, this, [two, after](QListWidgetItem* item) {
     BlockmodelWindow(two).availableText = item->text().toStdString();
     after([two] { BlockmodelAddConstraint(two); })();
   });
-  connect(inModel_, &QListWidget::itemDoubleClicked, this, [this, two, after](QListWidgetItem* item) {
+  connect(inModel_, &QListWidget::itemDoubleClicked, this, [two, after](QListWidgetItem* item) {
     BlockmodelWindow(two).inModelText = item->text().toStdString();
     after([two] { BlockmodelRemoveConstraint(two); })();
   });
@@ -239,6 +241,9 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent) : QWidget(
   resize(storedWidth > 0 ? storedWidth : need.width(), storedHeight > 0 ? storedHeight : need.height());
   Fit();
   ApplyLook();
+  if (owner) PlaceWhenFirstShown(*this, "", std::move(owner));
+  made_ = true;
+  setVisible(w.visible);
 }
 
 void BlockmodelQtWindow::Fit() {
@@ -315,7 +320,7 @@ void BlockmodelQtWindow::Sync() {
   }
   FillList(inModel_, w.inModel);
   if (available_->count() == 0) FillList(available_, AvailableItems(w));
-  setVisible(w.visible);
+  if (made_) setVisible(w.visible);
   // A set-up that shows other controls (or another grid) grows the window to them; other
   // changes leave the size the user gave it.
   const std::array<int, 8> shown = {w.gridVisible, w.editorVisible, w.constraintsVisible, w.countsVisible,
@@ -338,11 +343,15 @@ void BlockmodelQtWindow::dropEvent(QDropEvent* e) {
   Sync();
 }
 
-void InstallBlockmodelWindows(QObject* owner) {
+void InstallBlockmodelWindows(QWidget* owner) {
   static QPointer<BlockmodelQtWindow> windows[2];
+  static QPointer<QWidget> mainWindow;
+  mainWindow = owner;
   Shell().showBlockmodelWindow = [](bool twoMode) {
     for (int m = 0; m < 2; ++m) {
-      if (!windows[m]) windows[m] = new BlockmodelQtWindow(m == 1);
+      // No place of their own is kept: each first opens beside the main window.
+      if (!windows[m])
+        windows[m] = new BlockmodelQtWindow(m == 1, nullptr, [] { return mainWindow.data(); });
       windows[m]->Sync();
     }
     windows[twoMode ? 1 : 0]->raise();

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <array>
 
 class QButtonGroup;
@@ -21,7 +23,9 @@ namespace omrex {
 class BlockmodelQtWindow : public QWidget {
   Q_OBJECT
  public:
-  BlockmodelQtWindow(bool twoMode, QWidget* parent = nullptr);
+  // Made hidden and sized, the window is then shown when its state says so; owner names the
+  // window it first opens beside (none: where the toolkit puts it).
+  BlockmodelQtWindow(bool twoMode, QWidget* parent = nullptr, std::function<const QWidget*()> owner = {});
   void Sync();
 
   QComboBox* ModelBox() const { return combo_; }
@@ -53,6 +57,7 @@ class BlockmodelQtWindow : public QWidget {
 
   bool two_;
   bool syncing_ = false;
+  bool made_ = false;  // the constructor has sized the window: Sync may show it
   std::array<int, 8> shown_{-1};  // the controls shown at the last Sync
   QComboBox* combo_;
   QPushButton *repetitions_, *clusters_, *colClusters_, *run_, *fast_, *save_, *penalty_, *minSize_;
@@ -66,7 +71,7 @@ class BlockmodelQtWindow : public QWidget {
 };
 
 // Makes the menu items show the windows (Shell().showBlockmodelWindow), made at the first
-// show and deleted with owner.
-void InstallBlockmodelWindows(QObject* owner);
+// show, opened beside owner (the main window) and deleted with it.
+void InstallBlockmodelWindows(QWidget* owner);
 
 }  // namespace omrex

@@ -20,6 +20,9 @@
 #include "model/core/reldecl.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
+#include "qt/main_look.h"
+#include "qt/object_form.h"
+#include "qt/window_place.h"
 
 namespace omrex {
 namespace {
@@ -52,12 +55,25 @@ ColourPickerWindow::ColourPickerWindow(QWidget* parent) : QWidget(parent, Qt::Wi
     if (ApplyPickerName(tag_, list_->row(item))) emit Applied();
   });
   resize(180, 420);
+  PlaceWhenFirstShown(*this, "", [this] { return parentWidget(); });
 }
 
 void ColourPickerWindow::ShowFor(int tag, const std::string& name) {
   tag_ = tag;
   list_->setCurrentRow(SelectPickerItem(name));
+  // The list looks as the main window's lists: their background, the selectors' text
+  // colour and the list font's style.
+  const MainWindowLook look = CurrentMainLook();
+  SetViewColours(list_, look.listBackground, look.selectorText);
+  QFont font = list_->font();
+  font.setBold(look.listBold);
+  font.setItalic(look.listItalic);
+  list_->setFont(font);
   show();
+  // Wide enough for the longest name in that font.
+  list_->ensurePolished();
+  const int need = list_->sizeHintForColumn(0) + width() - list_->viewport()->width();
+  if (need > width()) resize(need, height());
   raise();
 }
 
@@ -212,6 +228,7 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
     raise();
   });
   Sync();
+  PlaceWhenFirstShown(*this, "Form10", [this] { return owner ? owner() : nullptr; });
 }
 
 ExportDefaultsWindow::~ExportDefaultsWindow() { InstallExportDefaultsWindow(nullptr); }

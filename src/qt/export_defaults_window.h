@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -19,8 +20,10 @@ namespace omrex {
 class ColourPickerWindow : public QWidget {
   Q_OBJECT
  public:
+  // A window of its own that first opens beside parent.
   explicit ColourPickerWindow(QWidget* parent = nullptr);
-  // Shows the picker for the colour field of tag with its current name selected.
+  // Shows the picker for the colour field of tag with its current name selected, its list
+  // in the colours and font style of the main window's lists.
   void ShowFor(int tag, const std::string& name);
   int Tag() const { return tag_; }
   QListWidget* List() const { return list_; }
@@ -36,9 +39,14 @@ class ColourPickerWindow : public QWidget {
 class ExportDefaultsWindow : public QWidget {
   Q_OBJECT
  public:
-  // Installs itself as the window that Export > Options shows.
+  // Installs itself as the window that Export > Options shows. It first opens at the place
+  // the settings keep for it (Form10), else beside the window that owner names; its picker
+  // opens beside it.
   explicit ExportDefaultsWindow(QWidget* parent = nullptr);
   ~ExportDefaultsWindow() override;
+
+  // The window Export > Options was chosen in; none: the window opens centred.
+  std::function<const QWidget*()> owner;
 
   void Sync();
   QLineEdit* Field(const std::string& component) const;

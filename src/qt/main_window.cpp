@@ -1,6 +1,7 @@
 #include "qt/main_window.h"
 
 #include <QAbstractItemView>
+#include <QScreen>
 
 #include <algorithm>
 #include <QCheckBox>
@@ -75,6 +76,18 @@ SelectorCombo::SelectorCombo(SelectorModel* model, QWidget* parent) : QComboBox(
 void SelectorCombo::showPopup() {
   emit popupAboutToShow();
   QComboBox::showPopup();
+  // The list as wide as its longest label, so that labels which differ only in the
+  // parameters at their end can be told apart; never wider than the selector's screen.
+  QWidget* popup = view()->window();
+  if (popup == nullptr || popup == window()) return;
+  // The widest row as the list draws it, and the popup's frames and scroll bar around it.
+  const int want = view()->sizeHintForColumn(0) + popup->width() - view()->viewport()->width();
+  if (want <= popup->width()) return;
+  const QScreen* screen = this->screen();
+  const QRect room = screen != nullptr ? screen->availableGeometry() : popup->geometry();
+  const int width = std::min(want, room.width());
+  const int left = std::clamp(popup->x(), room.left(), std::max(room.left(), room.right() + 1 - width));
+  popup->setGeometry(left, popup->y(), width, popup->height());
 }
 
 bool SelectorCombo::eventFilter(QObject* watched, QEvent* e) {

@@ -98,6 +98,12 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
                   frontend_->Report()->LoadIni(SettingsFilePath());
   options_ = std::make_unique<OptionsWindow>(frontend_.get());
   exportDefaults_ = std::make_unique<ExportDefaultsWindow>();
+  // Export > Options is a command of the Draw window; replayed or with that window closed
+  // the main window stands for it.
+  exportDefaults_->owner = [this]() -> const QWidget* {
+    if (draw_ != nullptr && draw_->isVisible()) return draw_.get();
+    return main_.get();
+  };
   InstallAboutWindow(main_.get());
   InstallBlockmodelWindows(main_.get());
   main_->SetObjectWindows(objects_.get());

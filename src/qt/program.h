@@ -46,6 +46,7 @@ class QtProgram {
   OptionsWindow* Options() const { return options_.get(); }
   LineEditorWindow* LineEditorView() const { return lineEditor_.get(); }
   DrawWindow* Draw() const { return draw_.get(); }
+  ExportDefaultsWindow* ExportDefaults() const { return exportDefaults_.get(); }
 
  private:
   std::unique_ptr<QtFrontend> frontend_;

@@ -31,6 +31,12 @@ WindowGeometry DefaultGeometry(std::string_view form) {
   return WindowGeometry{100, 100, 400, 500, 361, 484};
 }
 
+bool HasOwnPlace(std::string_view form) {
+  const WindowGeometry start = DefaultGeometry(form);
+  const WindowGeometry& g = Geometry(form);
+  return g.Left != start.Left || g.Top != start.Top;
+}
+
 WindowGeometry& Geometry(std::string_view form) {
   auto& all = Geometries();
   auto it = all.find(form);

@@ -26,6 +26,9 @@ struct WindowGeometry {
 WindowGeometry& Geometry(std::string_view form);
 // The placement a window has before any settings file is read.
 WindowGeometry DefaultGeometry(std::string_view form);
+// True when the place of form is one of its own (read from a settings file or kept from
+// where the window stood), not the one it starts with.
+bool HasOwnPlace(std::string_view form);
 
 // The recent-files list of the File menu: ten entries, entry 1 the most recent. An entry
 // keeps the file's full name; the menu shows its caption.

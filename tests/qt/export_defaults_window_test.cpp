@@ -10,9 +10,14 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <cstdlib>
+
 #include "draw/draw_commands.h"
 #include "export/export_commands.h"
 #include "model/session/export_defaults.h"
+#include "qt/main_look.h"
+#include "qt/qt_frontend.h"
+#include "qt_support.h"
 #include "support/fixture.h"
 
 namespace omrex::test {
@@ -56,12 +61,46 @@ TEST_F(ExportDefaultsQtTest, FieldsPickerAndOptionsItem) {
   EXPECT_TRUE(ExportDefaults().StraightLinesOnly1);
   EXPECT_FALSE(window.Field("a1")->isVisible());
   window.grab().save(QString::fromStdString(TempPath("export_defaults.png")), "PNG");
+  if (const char* keep = std::getenv("OMREX_KEEP_PNG")) window.grab().save(QString(keep) + "/export_defaults.png", "PNG");
   window.hide();
 
   // Export > Options shows the window.
   EXPECT_FALSE(window.isVisible());
   ASSERT_TRUE(RunDrawWindowCommand("Options3"));
   EXPECT_TRUE(window.isVisible());
+}
+
+class ExportDefaultsLookTest : public QtFrontendTest {
+ protected:
+  void TearDown() override {
+    ResetExportDefaults();
+    QtFrontendTest::TearDown();
+  }
+};
+
+// The picker's list takes the main window's list colours and font style: the list box's
+// background, the selectors' text colour, the list font's bold and italic.
+TEST_F(ExportDefaultsLookTest, PickerTakesTheMainWindowsListColours) {
+  MainWindowLook look;
+  look.selectorText = QColor(128, 0, 0);
+  look.listBackground = QColor(230, 240, 255);
+  look.listBold = false;
+  look.listItalic = true;
+  qt->SetLook(look);
+  ExportDefaultsWindow window;
+  window.show();
+  QTest::mouseClick(window.Field("bc"), Qt::LeftButton);
+  QListWidget* list = window.Picker()->List();
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_EQ(list->palette().color(QPalette::Base), look.listBackground);
+  EXPECT_EQ(list->palette().color(QPalette::Text), look.selectorText);
+  EXPECT_FALSE(list->font().bold());
+  EXPECT_TRUE(list->font().italic());
+  // Every name shows whole.
+  EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+  window.Picker()->grab().save(QString::fromStdString(TempPath("colour_picker.png")), "PNG");
+  if (const char* keep = std::getenv("OMREX_KEEP_PNG"))
+    window.Picker()->grab().save(QString(keep) + "/colour_picker.png", "PNG");
 }
 
 }  // namespace

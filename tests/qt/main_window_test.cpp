@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
@@ -269,6 +271,38 @@ TEST_F(MainWindowTest, SelectorsChooseByLabelAndFurtherSelectorsShowOnDemand) {
   emit drugipart->activated(1);
   EXPECT_EQ(CurrentSecondPartition, second);
   EXPECT_EQ(SecondPartitionObject(), second);
+}
+
+// A selector's list opens as wide as its longest label, so labels that differ only in the
+// parameters at their end show whole; it stays within the screen.
+TEST_F(MainWindowTest, SelectorListsGrowToTheirLongestLabel) {
+  DialogDriver driver;
+  for (const char* value : {"1", "2"}) {
+    driver.Fill({"4", value});
+    Action("CreateNullPartition1")->trigger();
+  }
+  ASSERT_TRUE(driver.Done());
+  const std::string label = ". Strong Components of N1 [>=2] (4, comp.=3) with a long description ";
+  PartitionList->vsebina = "1" + label + "[1]";
+  PartitionList->nasl->vsebina = "2" + label + "[2]";
+  RefreshAllSelectors();
+  Main().show();
+  auto* clustering = static_cast<SelectorCombo*>(Main().Selector("Clustering"));
+  const QFontMetrics metrics(clustering->view()->font());
+  ASSERT_GT(metrics.horizontalAdvance(Qs(PartitionList->vsebina)), clustering->width());
+  clustering->showPopup();
+  QApplication::processEvents();
+  QAbstractItemView* list = clustering->view();
+  EXPECT_GE(list->viewport()->width(), list->sizeHintForColumn(0));
+  EXPECT_GE(list->viewport()->width(), metrics.horizontalAdvance(Qs(PartitionList->vsebina)));
+  const QRect popup = list->window()->geometry();
+  const QRect screen = clustering->screen()->availableGeometry();
+  EXPECT_GE(popup.left(), screen.left());
+  EXPECT_LE(popup.right(), screen.right());
+  list->window()->grab().save(Qs(TempPath("selector_list.png")), "PNG");
+  if (const char* keep = std::getenv("OMREX_KEEP_SCREENSHOTS"))
+    list->window()->grab().save(QString(keep) + "/selector_list.png");
+  clustering->hidePopup();
 }
 
 TEST_F(MainWindowTest, DoubleClickShowsTheObjectInItsWindow) {

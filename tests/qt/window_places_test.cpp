@@ -1,22 +1,30 @@
 // Where the windows of the program stand: on a first run (no settings file) the Report
 // window and the object windows open beside the main window instead of over it; the
 // places of the main and Report windows are kept in the settings file and come back at
-// the next start;
-// input dialogs stand centred on the window that asked.
+// the next start; the blockmodeling windows, the export defaults window and its colour
+// picker open beside the window they belong to; input dialogs stand centred on the window
+// that asked.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QTest>
 
 #include <filesystem>
 
 #include "model/core/reldecl.h"
 #include "program_fixture.h"
+#include "model/core/network.h"
+#include "model/session/selectors.h"
+#include "qt/export_defaults_window.h"
 #include "qt/object_windows.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "qt/window_place.h"
+#include "qt/wrapping_menu_bar.h"
+#include "ui/draw_window_menu.h"
 
 namespace omrex::test {
 namespace {
@@ -138,6 +146,79 @@ TEST_F(WindowPlacesTest, InputDialogsStandCentredOnTheWindowThatAsked) {
   const QPoint centre = Main().frameGeometry().center();
   EXPECT_LE(std::abs(dialogFrame.center().x() - centre.x()), 4) << dialogFrame.x();
   EXPECT_LE(std::abs(dialogFrame.center().y() - centre.y()), 4) << dialogFrame.y();
+}
+
+// The blockmodeling windows, the export defaults window and its colour picker open beside
+// the window they belong to, on that window's screen, never at the screen's corner over the
+// main window's menu bar. The export defaults window's place is kept in the settings file
+// and it opens there at the next start; the blockmodeling windows and the picker keep none.
+TEST_F(WindowPlacesTest, SideWindowsOpenBesideTheirWindowOrWhereTheyWereKept) {
+  ASSERT_TRUE(ShowProgramWindows());
+  Main().move(10, 30);
+  QApplication::processEvents();
+  const ScreenRect main = FrameRect(Main());
+  const std::vector<ScreenRect> screens = AvailableScreens();
+  // The title of the Network menu on the screen.
+  QAction* networkMenu = Action("Network1");
+  MenuBarRow* row = Main().MenuRows()->RowOf(networkMenu);
+  ASSERT_NE(row, nullptr);
+  const QRect title = row->actionGeometry(networkMenu);
+  const QPoint titleAt = row->mapToGlobal(title.topLeft());
+  const ScreenRect networkTitle{titleAt.x(), titleAt.y(), title.width(), title.height()};
+  // Beside owner as the screen allows; clear of it when the screen has the room.
+  const auto expectBeside = [&screens](const QWidget& window, const ScreenRect& owner) {
+    SCOPED_TRACE(Ss(window.objectName()));
+    ASSERT_TRUE(window.isVisible());
+    const ScreenRect frame = FrameRect(window);
+    const ScreenRect want = PlaceBeside(owner, frame.width, frame.height, 0, screens);
+    EXPECT_EQ(frame.left, want.left);
+    if (RoomRightOf(owner, frame.width, screens)) {
+      EXPECT_EQ(frame.top, want.top);
+      EXPECT_FALSE(Intersect(frame, owner));
+    } else {
+      EXPECT_GE(frame.top, want.top);  // below the owner's menus when it must overlap
+    }
+  };
+
+  CreateNetwork(6, 0);
+  RefreshAllSelectors();
+  Action("Random3")->trigger();
+  QApplication::processEvents();
+  QWidget* blockmodel = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "Form1m") blockmodel = w;
+  ASSERT_NE(blockmodel, nullptr);
+  expectBeside(*blockmodel, main);
+  // A click on the Network menu reaches the menu, not the blockmodeling window.
+  EXPECT_FALSE(Intersect(FrameRect(*blockmodel), networkTitle));
+  blockmodel->grab().save(Qs(TempPath("blockmodel_placed.png")), "PNG");
+  blockmodel->hide();
+
+  ExportDefaultsWindow& defaults = *program->ExportDefaults();
+  ASSERT_FALSE(defaults.isVisible());
+  ASSERT_TRUE(RunDrawMenuItem("Options3"));
+  QApplication::processEvents();
+  expectBeside(defaults, main);
+  EXPECT_FALSE(Intersect(FrameRect(defaults), networkTitle));
+  QTest::mouseClick(defaults.Field("ic"), Qt::LeftButton);
+  QApplication::processEvents();
+  expectBeside(*defaults.Picker(), FrameRect(defaults));
+
+  // Moved by the user, the window is found there at the next start.
+  defaults.move(defaults.x() + 17, defaults.y() + 9);
+  QApplication::processEvents();
+  const QPoint kept = defaults.pos();
+  DialogDriver driver;
+  driver.Press(QMessageBox::Ok);  // the exit question: a network exists
+  ASSERT_TRUE(Main().close());
+  EXPECT_NE(ReadFile(TempPath("omrex.ini")).find("\nForm10.Left " + std::to_string(kept.x()) + "\n"),
+            std::string::npos);
+  Stop();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(ShowProgramWindows());
+  ASSERT_TRUE(RunDrawMenuItem("Options3"));
+  QApplication::processEvents();
+  EXPECT_EQ(program->ExportDefaults()->pos(), kept);
 }
 
 }  // namespace
