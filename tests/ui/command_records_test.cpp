@@ -53,8 +53,10 @@ class EnterFrontend : public HeadlessFrontend {
                   std::vector<std::string>& values) override {
     if (!script.empty()) return HeadlessFrontend::InputQuery(caption, prompts, values);
     questions.push_back(caption);
-    return true;
+    // A dialog that refuses the value it shows asks again: after so many, Cancel.
+    return questions.size() <= questionLimit;
   }
+  size_t questionLimit = SIZE_MAX;
 };
 
 // What a menu run of an item needs beyond the standard objects: other input files (all
@@ -970,6 +972,35 @@ TEST_P(MenuRunTest, MenuRunReplaysToTheSameResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRecord, MenuRunTest, ::testing::ValuesIn(WalkedRecords()), WalkedRecordName);
+
+// The commands that log nothing (Info reports, the options' commands, the program shell's
+// own) run from their menus on the standard objects: every object one of them makes current
+// is named by its selector too. The items that leave the program or wait for another one
+// are left out.
+TEST_F(CommandRecordsTest, ItemsThatLogNothingNameTheObjectsTheyMake) {
+  static const std::set<std::string_view> kLeftOut = {"Exit1", "Form8.Exit1"};
+  enter.questionLimit = 20;
+  size_t walked = 0;
+  for (const MenuTable* menu : {&MainMenu(), &DrawWindowMenu()}) {
+    for (const MenuItem& item : menu->Items()) {
+      if (item.kind != MenuKind::Command || !item.handler || !item.handler->keyword.empty()) continue;
+      const std::string name = std::string(menu->Window()) + item.name;
+      if (kLeftOut.count(name)) continue;
+      SCOPED_TRACE(name);
+      ResetGlobals();
+      ResetShellState();
+      ShowFurtherSelectors();
+      LocatePrograms();
+      enter.Clear();
+      StartLog("nothing.log");
+      ReadInputs(InputsOf(name));
+      const Currents before;
+      if (menu == &MainMenu() ? RunMenuItem(item.name) : RunDrawMenuItem(item.name)) ++walked;
+      ExpectSelectorsShowTheNewCurrents(before);
+    }
+  }
+  EXPECT_GT(walked, 60u);
+}
 
 TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
   std::set<std::pair<char, std::string_view>> covered;
