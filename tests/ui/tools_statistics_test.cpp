@@ -164,7 +164,7 @@ TEST_F(ToolsStatisticsTest, RFilesStartAndLog) {
   EXPECT_EQ(Lines(ReadFile(SessionLogFileName)).back(), "N 1 WRITER /opt/R dir/bin/R");
   EXPECT_TRUE(Contains(ui.reportLines, " Source R code file " + In("OmrexR.r") + " generated."));
 
-  const auto writerLines = [this] {
+  const auto writerLines = [] {
     int count = 0;
     for (const std::string& line : Lines(ReadFile(SessionLogFileName)))
       count += line.find(" WRITER ") != std::string::npos;
