@@ -688,9 +688,11 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   params.random = &ProgramRandom();
   if (a.trace) params.events.trace = [](const std::string& line) { ReportLine(line); };
   RepetitionWatch watch(repetitions);
-  int32_t done = 0;
+  int32_t done = 0, current = 0;
+  params.events.goOn = [&] { return watch.Within(current, [] { return std::string("the search goes on"); }); };
   for (int32_t rep = 1; rep <= repetitions; ++rep) {
     if (!fromPartition && !watch.Before(rep)) break;
+    current = rep;
     BlockPartition p = fromPartition ? given : BlockmodelRandomStart(m, kR, kC, rep, ProgramRandom());
     if (fromPartition || two) {
       std::vector<int32_t> order, colOrder;
@@ -745,6 +747,7 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
       }
       f.Line(IntStrW(rep, 6) + ":" + SlotSets(res.best, two));
     }
+    if (res.stopped) break;
   }
   if (watch.Stopped()) ReportLine(watch.StoppedLine(done));
   ReportLine(" ");

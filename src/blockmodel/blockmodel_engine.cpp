@@ -694,6 +694,13 @@ BlockmodelRepetition BlockmodelOptimize(const BlockmodelMatrix& m, const Blockmo
   E.Set(start);
   const bool twoMode = m.twoMode;
   const auto& trace = params.events.trace;
+  // Every few thousand tries the caller may end the repetition.
+  bool stopped = false;
+  int64_t tries = 0;
+  auto halt = [&] {
+    if (++tries % 4096 == 0 && params.events.goOn && !params.events.goOn()) stopped = true;
+    return stopped;
+  };
   // The move phase of one mode: first improvement, until n x k tries in a row fail.
   std::vector<int32_t> perms[2];
   auto movePhase = [&](bool column) {
@@ -705,7 +712,7 @@ BlockmodelRepetition BlockmodelOptimize(const BlockmodelMatrix& m, const Blockmo
     if (n < 1) return;
     int64_t fruitless = 0;
     int32_t pos = 0;
-    while (fruitless < static_cast<int64_t>(n) * k) {
+    while (fruitless < static_cast<int64_t>(n) * k && !stopped) {
       pos = pos % n + 1;
       const int32_t v = standard ? pos : vperm[static_cast<size_t>(pos)];
       for (int32_t t = 1; t <= k; ++t) {
@@ -713,6 +720,7 @@ BlockmodelRepetition BlockmodelOptimize(const BlockmodelMatrix& m, const Blockmo
         const BlockPartition& p = E.Partition();
         const int32_t o = column ? p.colCl[static_cast<size_t>(v)] : p.rowCl[static_cast<size_t>(v)];
         if (c == o || (column ? E.ColSize(o) : E.RowSize(o)) <= 1) continue;
+        if (halt()) return;
         if (!E.TryMove(column, v, c)) continue;
         fruitless = -c;
         if (trace)
@@ -733,7 +741,9 @@ BlockmodelRepetition BlockmodelOptimize(const BlockmodelMatrix& m, const Blockmo
         const BlockPartition& p = E.Partition();
         const auto& cl = column ? p.colCl : p.rowCl;
         const int32_t cv = cl[static_cast<size_t>(v)], cw = cl[static_cast<size_t>(w)];
-        if (cv == cw || !E.TrySwap(column, v, w)) continue;
+        if (cv == cw) continue;
+        if (halt()) return false;
+        if (!E.TrySwap(column, v, w)) continue;
         if (trace)
           trace(std::string(!twoMode ? " Transpose units " : column ? " Transpose cols " : " Transpose rows ") +
                 std::to_string(v) + "/" + std::to_string(cv) + " and " + std::to_string(w) + "/" +
@@ -745,7 +755,8 @@ BlockmodelRepetition BlockmodelOptimize(const BlockmodelMatrix& m, const Blockmo
   for (;;) {
     // In a Fast run the exchanges visit the units in the order of the pass's permutation.
     movePhase(false);
-    if (twoMode) movePhase(true);
+    if (twoMode && !stopped) movePhase(true);
+    if (stopped) break;
     const int32_t r = random.Int(100);
     bool unfinished = false;
     if (r > params.searchReduction) {
@@ -755,6 +766,7 @@ BlockmodelRepetition BlockmodelOptimize(const BlockmodelMatrix& m, const Blockmo
     if (!unfinished) break;
   }
   BlockmodelRepetition result;
+  result.stopped = stopped;
   result.best = E.Partition();
   std::vector<BlockCellResult> cells;
   result.error = E.FinalEvaluation(cells);

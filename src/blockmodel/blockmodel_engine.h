@@ -211,6 +211,9 @@ class BlockmodelEvaluator {
 struct BlockmodelSearchEvents {
   // " Move unit ..." / " Transpose units ..." trace lines; empty: no trace.
   std::function<void(const std::string&)> trace;
+  // Asked every few thousand tries of a repetition: false ends the repetition with the
+  // partition reached.
+  std::function<bool()> goOn;
 };
 
 struct BlockmodelSearchParams {
@@ -229,6 +232,7 @@ BlockPartition BlockmodelRandomStart(const BlockmodelMatrix& m, int32_t kR, int3
 struct BlockmodelRepetition {
   BlockPartition best;
   double error = 0.0;
+  bool stopped = false;  // goOn ended the repetition
 };
 BlockmodelRepetition BlockmodelOptimize(const BlockmodelMatrix& m, const BlockmodelModel& model,
                                         const BlockPartition& start,

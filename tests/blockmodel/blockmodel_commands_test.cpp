@@ -398,6 +398,33 @@ TEST_F(BlockmodelCommandsTest, LongRunsReportProgressAndStopWhenAsked) {
   EXPECT_TRUE(LogBody("long.log").back().starts_with("C 1 BLOCKMODEL1M 1 (6) [7 2 2 -1 ")) << LogBody("long.log").back();
 }
 
+// A single long repetition reports and asks within itself; No ends it with the partition
+// it reached.
+TEST_F(BlockmodelCommandsTest, LongRepetitionStopsWhenAsked) {
+  std::string net = "*Vertices 200\n*Arcs\n";
+  for (int v = 1; v <= 200; ++v)
+    for (int d : {1, 7, 30}) net += std::to_string(v) + " " + std::to_string((v + d - 1) % 200 + 1) + " 1\n";
+  WriteTemp("ring.net", net);
+  // Forty seconds a step: the first look within the repetition comes after more than a
+  // minute.
+  static double now = 0;
+  now = 0;
+  RepetitionWatch::SetClock([] { return now += 40; });
+  StartLog("ring.log");
+  ReadInputs("ring.net");
+  BlockmodelModel model(false);
+  model.FillImage(kRegularSet, 1);
+  const bool ok = RunBlockmodel(Args(6, 1), model);
+  RepetitionWatch::SetClock(nullptr);
+  ASSERT_TRUE(ok) << ::testing::PrintToString(ui.warnings);
+  ASSERT_EQ(ui.questions.size(), 1u) << ::testing::PrintToString(ui.questions);
+  EXPECT_EQ(ui.questions[0], "Repetition 1 of 1: the search goes on. Still want to continue?");
+  EXPECT_TRUE(ReportHas(" Stopped after 1 of 1 repetitions."));
+  ASSERT_NE(CurrentPartition, nullptr);
+  for (int32_t v = 1; v <= 200; ++v) EXPECT_TRUE(CurrentPartition->p[v] >= 1 && CurrentPartition->p[v] <= 6);
+  EXPECT_TRUE(LogBody("ring.log").back().starts_with("C 1 BLOCKMODEL1M 1 (200) [1 6 6 -1 ")) << LogBody("ring.log").back();
+}
+
 // "RUN - Fast" refuses a partition of another size before it asks for the search reduction.
 TEST_F(BlockmodelCommandsTest, FastRunChecksThePartitionBeforeAsking) {
   ReadInputs("groups.net groups.clu");
