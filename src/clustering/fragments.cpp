@@ -242,6 +242,18 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
         const AdjacencyEntry& e = A->entry(p++);
         if (++done.candidates >= nextCheck && check) {
           nextCheck = done.candidates + kFragmentCheckEvery;
+          // The part of this start done: the candidates tried in the runs of its first
+          // lines, each run a share of one candidate of the line before.
+          done.within = 0.0;
+          double share = 1.0;
+          for (int32_t j = 0; j <= std::min(i, 2); ++j) {
+            const int32_t xj = M[At(fl[At(j)].anchor)];
+            const auto length = static_cast<double>(A->end(xj) - A->begin(xj));
+            if (length <= 0) break;
+            const auto tried = static_cast<double>(position[At(j)] - A->begin(xj) - (j < i ? 1 : 0));
+            done.within += share * std::clamp(tried / length, 0.0, 1.0);
+            share /= length;
+          }
           if (!check(done)) return false;
         }
         const int32_t z = e.other();
@@ -297,8 +309,9 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
   }
   done.starts = in.starts ? static_cast<int64_t>(starts.size()) : n;
   for (int64_t k = 0; k < done.starts; ++k) {
+    done.within = 0.0;
     if (!tryStart(in.starts ? starts[static_cast<size_t>(k)] : static_cast<int32_t>(k + 1)) ||
-        (++done.startsDone, check && !check(done))) {
+        (++done.startsDone, done.within = 0.0, check && !check(done))) {
       r.stopped = true;
       break;
     }

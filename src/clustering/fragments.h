@@ -103,12 +103,14 @@ struct FragmentSearchResult {
   int64_t starts = 0;        // the start vertices the search tries
 };
 
-// How far a search is: the start vertices finished of all it tries, and the candidate lines
-// examined so far.
+// How far a search is: the start vertices finished of all it tries, about how much of the
+// next one is done (from the candidates of its first lines already tried), and the
+// candidate lines examined so far.
 struct FragmentSearchProgress {
   int64_t startsDone = 0;
   int64_t starts = 0;
   int64_t candidates = 0;
+  double within = 0.0;
 };
 // A check is called after every start vertex and after every kFragmentCheckEvery candidate
 // lines inside one; it returns false to stop the search, which keeps what it found.

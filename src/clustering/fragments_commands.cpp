@@ -95,11 +95,10 @@ FragmentSearchCheck FragmentProgress() {
     const double elapsed = NowSeconds() - start;
     if (elapsed > 5.0 && ProgressDue(5.0)) {
       std::string line = " " + Int64Str(p.startsDone) + " of " + Int64Str(p.starts) + " starts done";
-      if (p.startsDone > 0 && p.startsDone < p.starts)
+      const double part = static_cast<double>(p.startsDone) + p.within;
+      if (part > 0 && p.startsDone < p.starts)
         line += ", about " +
-                ElapsedTimeText(elapsed * static_cast<double>(p.starts - p.startsDone) /
-                                static_cast<double>(p.startsDone))
-                    .substr(0, 50) +
+                ElapsedTimeText(elapsed * (static_cast<double>(p.starts) - part) / part).substr(0, 50) +
                 " left";
       ReportLine(line + ".");
     }

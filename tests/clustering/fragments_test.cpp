@@ -128,6 +128,8 @@ TEST_F(FragmentsTest, LongSearchAsksAndStopsKeepingWhatItFound) {
       {.fragment = F, .searched = S}, {}, [&](const FragmentSearchProgress& p) {
         ++calls;
         EXPECT_EQ(p.starts, 12);
+        EXPECT_GE(p.within, 0.0);
+        EXPECT_LT(p.within, 1.0);
         return p.startsDone < 1;
       });
   EXPECT_TRUE(r.stopped);
