@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "draw/layout_energy.h"
+#include "model/core/clock.h"
 
 namespace omrex::layout {
 
@@ -29,7 +30,7 @@ int Threads(int requested);
 void ParallelTasks(int64_t count, int threads, const std::function<void(int64_t)>& task);
 
 inline double Seconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+  return std::chrono::duration<double>(SteadyNow().time_since_epoch())
       .count();
 }
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "model/core/clock.h"
 #include "model/core/random.h"
 
 namespace omrex {
@@ -66,13 +67,12 @@ class Grower {
     Event("*Vertices " + std::to_string(n_));
     Event("TI 1");
     for (int32_t i = 1; i <= nv_; ++i) Event("AV " + std::to_string(i) + " v" + std::to_string(i));
-    using Clock = std::chrono::steady_clock;
-    auto lastProgress = Clock::now();
+    auto lastProgress = SteadyNow();
     int64_t c = 1;
     while (nv_ < n_ && !result_.stopped) {
-      if (Clock::now() - lastProgress > std::chrono::duration<double>(p_.stepSeconds)) {
+      if (SteadyNow() - lastProgress > std::chrono::duration<double>(p_.stepSeconds)) {
         if (progress_) progress_(nv_);
-        lastProgress = Clock::now();
+        lastProgress = SteadyNow();
       }
       const double r = random_.Real();
       ++c;
@@ -167,12 +167,12 @@ class Grower {
   // A step that cannot make its arcs in time stops the run.
   class StepClock {
    public:
-    explicit StepClock(const GrowthParams& p) : p_(p), start_(std::chrono::steady_clock::now()) {}
+    explicit StepClock(const GrowthParams& p) : p_(p), start_(SteadyNow()) {}
     bool Expired() {
       ++draws_;
       if (p_.stepDraws > 0) return draws_ > p_.stepDraws;
       if (draws_ % 256 != 0) return false;
-      return std::chrono::steady_clock::now() - start_ >
+      return SteadyNow() - start_ >
              std::chrono::duration<double>(p_.stepSeconds);
     }
 

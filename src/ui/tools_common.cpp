@@ -1,7 +1,9 @@
 #include "ui/tools_common.h"
 
+#include <chrono>
 #include <ctime>
 
+#include "model/core/clock.h"
 #include "model/core/intervals.h"
 #include "model/core/stacks.h"
 #include "model/session/dialogs.h"
@@ -54,7 +56,7 @@ bool ConfirmDenseMatrix(const net1& N, const NetworkMatrixShape& shape) {
 }
 
 std::string BannerDate() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = std::chrono::system_clock::to_time_t(WallNow());
   std::tm local{};
   localtime_r(&now, &local);
   char text[16];

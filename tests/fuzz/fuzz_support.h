@@ -6,18 +6,27 @@
 // was given absolute (corpus folders, seed and artifact paths; without -artifact_prefix the
 // artifacts go to the starting folder), so that nothing libFuzzer reads or writes depends
 // on the folder an input happens to run in, also when an input crashes half-way. It
-// creates the scratch folder (in /dev/shm when there is one) by its absolute path, and
+// creates the scratch folder (in /dev/shm when there is one, named after the target) by its absolute path, and
 // starts a small cleaner process that removes the folder when the target ends in any way:
 // a normal exit, a crash, a timeout, an interrupt or a kill.
+//
+// A target runs the same way every time it is given the same arguments: the program's
+// clocks step by a millisecond at every reading instead of following the real time (the
+// event pump, progress reports, seeds from the clock and time limits then fall on the same
+// inputs and statements in every run), and every pass runs on one thread. libFuzzer then
+// sees the same coverage for the same input, and a fixed seed gives a fixed sequence of
+// inputs.
 #pragma once
 
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +36,18 @@
 #include <system_error>
 #include <vector>
 
+#include "model/core/clock.h"
+#include "model/core/parallel.h"
+
 namespace omrex_fuzz {
+
+// Removes everything in a folder (not the folder itself).
+inline void EmptyFolder(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    std::filesystem::remove_all(entry.path(), ec);
+}
+
 
 namespace detail {
 
@@ -110,10 +130,30 @@ inline void RemoveScratch() {
   if (!S().scratch.empty()) std::filesystem::remove_all(S().scratch, ec);
 }
 
+// A folder of a fixed name is held by the target that has its lock file (the folder's name
+// with ".lock", beside it) locked; the lock goes when that target ends, however it ends.
+inline std::string LockName(const std::string& folder) { return folder + ".lock"; }
+
+// Takes the lock of a folder, waiting up to `patience` for it (the cleaner of the target
+// that ran before holds it a moment); the descriptor that holds it, or -1.
+inline int TakeLock(const std::string& folder,
+                    std::chrono::milliseconds patience = std::chrono::milliseconds(0)) {
+  const int fd = ::open(LockName(folder).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  for (auto waited = std::chrono::milliseconds(0);; waited += std::chrono::milliseconds(10)) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if (waited >= patience) break;
+    ::usleep(10000);
+  }
+  ::close(fd);
+  return -1;
+}
+
 // The cleaner: a child that waits until the write end of a pipe, held only by the target,
 // is closed (the target has ended, however), then removes the folder. It leaves the
-// terminal's process group, so that an interrupt reaches the target alone.
-inline void StartCleaner(const std::string& folder) {
+// terminal's process group, so that an interrupt reaches the target alone. A folder of a
+// fixed name is removed only when no other target has taken it since.
+inline void StartCleaner(const std::string& folder, bool fixedName) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return;
   const pid_t pid = ::fork();
@@ -136,24 +176,53 @@ inline void StartCleaner(const std::string& folder) {
     char c;
     while (::read(fds[0], &c, 1) != 0 && errno == EINTR) {
     }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    if (!fixedName || TakeLock(folder) >= 0) {
+      std::error_code ec;
+      std::filesystem::remove_all(folder, ec);
+    }
     ::_exit(0);
   }
   ::close(fds[0]);  // the write end stays open, unseen, for the life of the target
 }
 
-inline std::string MakeScratch() {
+// The scratch folder: "omrex_fuzz_" and the target's name, in /dev/shm when it can be
+// written, else in TMPDIR or /tmp. The name is the same in every run, so that nothing the
+// code under test does with a path (search it for a character, say) depends on a random
+// name. When another running target holds that folder, this one takes a fresh folder of a
+// random name. Sets fixedName to whether the fixed name was taken.
+inline std::string MakeScratch(const std::string& target, bool& fixedName) {
   std::vector<std::string> bases = {"/dev/shm"};
   if (const char* tmp = std::getenv("TMPDIR")) bases.push_back(tmp);
   bases.push_back("/tmp");
+  std::vector<std::string> writable;
   for (std::string base : bases) {
     if (base.empty()) continue;
     std::error_code ec;
     base = std::filesystem::absolute(base, ec).string();
-    if (ec || ::access(base.c_str(), W_OK) != 0) continue;
+    if (!ec && ::access(base.c_str(), W_OK) == 0) writable.push_back(base);
+  }
+  for (const std::string& base : writable) {
+    const std::string dir = base + "/omrex_fuzz_" + target;
+    const int lock = TakeLock(dir, std::chrono::seconds(3));
+    if (lock < 0) {
+      std::fprintf(stderr, "fuzz: %s is held by another target\n", dir.c_str());
+      continue;
+    }
+    struct stat st;
+    if (::mkdir(dir.c_str(), 0700) == 0 ||
+        (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())) {
+      EmptyFolder(dir);  // what a target that was killed with its cleaner left
+      fixedName = true;
+      return dir;  // the lock stays held for the life of the target
+    }
+    ::close(lock);
+  }
+  for (const std::string& base : writable) {
     std::string dir = base + "/omrex_fuzz_XXXXXX";
-    if (::mkdtemp(dir.data())) return dir;
+    if (::mkdtemp(dir.data())) {
+      fixedName = false;
+      return dir;
+    }
   }
   std::fprintf(stderr, "fuzz: cannot create a scratch folder\n");
   std::abort();
@@ -168,21 +237,18 @@ inline void StartFuzzTarget(int* argc, char*** argv) {
   s.startFolder = std::filesystem::current_path(ec).string();
   s.startFd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   detail::AnchorArguments(argc, argv);
-  s.scratch = detail::MakeScratch();
-  detail::StartCleaner(s.scratch);
+  bool fixedName = false;
+  s.scratch = detail::MakeScratch(
+      std::filesystem::path((*argv)[0]).filename().string(), fixedName);
+  detail::StartCleaner(s.scratch, fixedName);
   std::atexit(detail::RemoveScratch);
+  omrex::UseSteppingClocks(std::chrono::milliseconds(1));
+  omrex::LimitUsableCpus(1);
 }
 
 // The absolute path of the scratch folder, or of a file name in it.
 inline const std::string& ScratchFolder() { return detail::S().scratch; }
 inline std::string ScratchPath(const std::string& name) { return ScratchFolder() + "/" + name; }
-
-// Removes everything in a folder (not the folder itself).
-inline void EmptyFolder(const std::string& folder) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    std::filesystem::remove_all(entry.path(), ec);
-}
 
 // Runs the scope inside a folder (for code that reads and writes files by relative names)
 // and comes back to the starting folder at its end, before libFuzzer does anything.

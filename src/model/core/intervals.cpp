@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "model/commands/command_record.h"
+#include "model/core/clock.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
@@ -106,7 +107,7 @@ bool IsDirectoryWriteProtected(const std::string& directory) {
   // the open fail on an existing file, so nothing of the user's is ever touched.
   static unsigned counter = 0;
   const auto stamp = static_cast<unsigned>(
-      std::chrono::steady_clock::now().time_since_epoch().count() & 0xFFFF);
+      SteadyNow().time_since_epoch().count() & 0xFFFF);
   for (int attempt = 0; attempt < 100; ++attempt) {
     char name[32];
     std::snprintf(name, sizeof name, "rwro%04X.tmp", (stamp + counter++) & 0xFFFF);

@@ -3,13 +3,18 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include <thread>
 
 namespace omrex {
 
-int UsableCpus() {
+namespace {
+
+std::atomic<int> cpuCap{0};
+
+int AffinityCpus() {
   // The mask is read at its default size first; a machine with more CPUs than that size
   // holds gets a larger one.
   for (int cpus = CPU_SETSIZE; cpus <= (1 << 16); cpus *= 2) {
@@ -28,5 +33,15 @@ int UsableCpus() {
   }
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
+
+}  // namespace
+
+int UsableCpus() {
+  const int cpus = AffinityCpus();
+  const int cap = cpuCap.load(std::memory_order_relaxed);
+  return cap > 0 ? std::min(cpus, cap) : cpus;
+}
+
+void LimitUsableCpus(int most) { cpuCap.store(std::max(most, 0), std::memory_order_relaxed); }
 
 }  // namespace omrex

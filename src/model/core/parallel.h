@@ -18,6 +18,10 @@ namespace omrex {
 // Every parallel pass takes its thread count from here.
 int UsableCpus();
 
+// Caps UsableCpus at `most` from now on (0 lifts the cap): a harness that must run the same
+// way twice (the fuzz targets) runs every pass on one thread.
+void LimitUsableCpus(int most);
+
 // Threads worth using for a pass: the usable CPUs, at most `most`.
 inline int WorkerThreads(int most) { return std::clamp(UsableCpus(), 1, std::max(most, 1)); }
 

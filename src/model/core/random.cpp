@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "model/core/clock.h"
+
 namespace omrex {
 
 namespace {
@@ -31,7 +33,7 @@ void Randomize() {
     if (t.next < t.seeds.size()) ProgramRandom().SetSeed(t.seeds[t.next++]);
     return;
   }
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  const auto ticks = SteadyNow().time_since_epoch().count();
   ProgramRandom().SetSeed(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
 }
 

@@ -1,7 +1,10 @@
 #include "model/session/export_defaults.h"
 
 #include <cstdio>
+#include <chrono>
 #include <ctime>
+
+#include "model/core/clock.h"
 
 namespace omrex {
 
@@ -13,7 +16,7 @@ ExportDefaultsModel& ExportDefaults() {
 void ResetExportDefaults() { ExportDefaults().Reset(); }
 
 std::string CreationDateText() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = std::chrono::system_clock::to_time_t(WallNow());
   std::tm t{};
   localtime_r(&now, &t);
   char text[40];

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "model/session/frontend.h"
+#include "model/core/clock.h"
 #include "model/session/options.h"
 #include "model/core/reldecl.h"
 #include "model/text/text_routines.h"
@@ -24,7 +25,7 @@ const char* const kScratchFile = "x.tmp";
 std::chrono::steady_clock::time_point lastPump{};
 
 void PumpEvents() {
-  const auto now = std::chrono::steady_clock::now();
+  const auto now = SteadyNow();
   if (now - lastPump >= std::chrono::milliseconds(50)) {
     lastPump = now;
     UI().ProcessEvents();
@@ -216,7 +217,7 @@ bool WriteSessionLog(const std::string& line) {
 
 double NowSeconds() {
   using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
+  return duration<double>(WallNow().time_since_epoch()).count();
 }
 
 std::string ElapsedTimeText(double seconds) {

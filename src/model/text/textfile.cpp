@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -447,7 +448,9 @@ bool TextFileWriter::openReplace(const std::string& name) {
   const bool shortName = target_.size() - folder.size() + 32 > NAME_MAX;
   int error = 0;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    const std::string tag = std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    // Of a fixed width, so that every run builds names of the same length.
+    char tag[32];
+    std::snprintf(tag, sizeof tag, "%08x-%u", static_cast<unsigned>(::getpid()), counter++);
     tempName_ = shortName ? folder + ".omrex" + tag + ".tmp" : target_ + ".tmp" + tag;
     fd_ = ::open(tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     error = errno;

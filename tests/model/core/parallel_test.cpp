@@ -26,6 +26,17 @@ TEST(UsableCpus, FollowTheAffinityMask) {
   EXPECT_LE(all, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 }
 
+TEST(UsableCpus, ACapHoldsUntilLifted) {
+  const int all = UsableCpus();
+  LimitUsableCpus(1);
+  EXPECT_EQ(UsableCpus(), 1);
+  EXPECT_EQ(WorkerThreads(8), 1);
+  LimitUsableCpus(all + 5);
+  EXPECT_EQ(UsableCpus(), all) << "a cap above the CPUs there are changes nothing";
+  LimitUsableCpus(0);
+  EXPECT_EQ(UsableCpus(), all);
+}
+
 TEST(OnChunks, RunsOnAtMostTheThreadsGivenAndCoversEveryItem) {
   for (int threads : {1, 3}) {
     SCOPED_TRACE(threads);
