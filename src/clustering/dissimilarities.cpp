@@ -10,7 +10,7 @@
 namespace omrex {
 
 DissimilarityComparer::DissimilarityComparer(const net1& N, const NeighbourDissimilarity& params)
-    : N_(N), A_(Adjacency(N)), params_(params) {
+    : A_(Adjacency(N)), params_(params) {
   const size_t size = static_cast<size_t>(N.dimen) + 1;
   if (params_.measure >= 5) {
     aU_.assign(size, 0.0);
@@ -27,17 +27,12 @@ DissimilarityComparer::DissimilarityComparer(const net1& N, const NeighbourDissi
     usedOut_.assign(size, 0);
   }
   if (params_.measure == 1) {
-    // In mode 2 a vertex's neighbourhood holds its in-lines and its out-lines, an edge in
-    // both: its degree counts them so, which keeps d1 within [0, 1].
+    // The divisor takes the degrees in the mode, a line counting once at each end (an edge
+    // once in All as well), while the neighbourhood in All holds an edge both as an in-line
+    // and as an out-line: so in All d1 may exceed 1 (an edge u-w against nothing at v gives
+    // 2 / (D1 + D2)). The value is kept as the formula gives it.
     std::vector<int32_t> degrees(size, 0);
-    if (countOut_.empty()) {
-      DegreesInt(N, degrees, params_.mode);
-    } else {
-      std::vector<int32_t> out(size, 0);
-      DegreesInt(N, degrees, ModeIn);
-      DegreesInt(N, out, ModeOut);
-      for (size_t v = 0; v < size; ++v) degrees[v] += out[v];
-    }
+    DegreesInt(N, degrees, params_.mode);
     int32_t d1 = 0, d2 = 0;
     for (int32_t v = 1; v <= N.dimen; ++v) {
       const int32_t d = degrees[static_cast<size_t>(v)];

@@ -6,12 +6,13 @@
 // to v and a loop at v for a line to u, so that two adjacent vertices with no other
 // neighbours count as equal. Lines are matched as multisets: each line of v takes at most
 // one line of u to the same end not taken yet, so that common never exceeds either side
-// and every value lies in [0, 1] with multiple lines too. With `include`, u and v belong to
+// and d2 to d4 lie in [0, 1] with multiple lines too. With `include`, u and v belong to
 // their own neighbourhoods, and these two members are paired from the start (one pair per
 // direction in mode 2).
 //   common = the pairs, union = |N(u)| + the lines of v left unpaired
-//   d1 = (union - common) / (D1 + D2)       D1 >= D2 the two largest degrees in the mode
-//                                           (mode 2: in-degree plus out-degree)
+//   d1 = (union - common) / (D1 + D2)       D1 >= D2 the two largest degrees in the mode,
+//                                           a line counted once at each end (in mode 2
+//                                           d1 may exceed 1: N holds an edge twice)
 //   d2 = 1 - common / union
 //   d3 = (union - common) / (union + common)
 //   d4 = max(|N(u)| - common, |N(v)| - common) / max(|N(u)|, |N(v)|)
@@ -59,7 +60,6 @@ class DissimilarityComparer {
   double CompareCounts(int32_t v);
   double CompareProfiles(int32_t v);
 
-  const net1& N_;
   std::shared_ptr<const AdjacencyIndex> A_;
   NeighbourDissimilarity params_;
   int32_t u_ = 0;

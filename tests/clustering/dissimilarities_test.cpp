@@ -50,9 +50,17 @@ TEST_F(DissimilaritiesTest, NeighbourhoodMeasuresOnSmallCases) {
        {{1, 3, 1, true}, {1, 4, 1, true}, {1, 5, 1, true}, {2, 3, 1, true}, {2, 6, 1, true},
         {2, 5, 1, true}},
        6, {.measure = 1, .mode = 1}, 1, 2, 2.0 / 6},
-      // All: an edge is an in-line and an out-line, in N(u) and in the degrees alike.
-      {"d1 All by in- and out-degrees", {{1, 3, 1, true}, {2, 4, 1, true}}, 4,
-       {.measure = 1, .mode = 2}, 1, 2, 1},
+      // All: an edge is an in-line and an out-line of N(u), but counts once in the degree:
+      // N(1) = {3 in, 3 out}, N(2) = {4 in, 4 out}, D1 = D2 = 1, so d1 = 4 / 2.
+      {"d1 All, an edge once in the degrees", {{1, 3, 1, true}, {2, 4, 1, true}}, 4,
+       {.measure = 1, .mode = 2}, 1, 2, 2},
+      // Arcs 1->3, 4->1, 2->5, edges 1-2, 2-3, 3-4: the degrees in All are 3, 3, 3, 2, 1,
+      // and of the six lines of N(1) and N(2) three stay unpaired: 3 / (3 + 3).
+      {"d1 All divides by the degrees of lines", {{1, 3}, {4, 1}, {2, 5}, {1, 2, 1, true},
+        {2, 3, 1, true}, {3, 4, 1, true}}, 5, {.measure = 1, .mode = 2}, 1, 2, 0.5},
+      {"d1 All with include grows each degree by 2", {{1, 3}, {4, 1}, {2, 5}, {1, 2, 1, true},
+        {2, 3, 1, true}, {3, 4, 1, true}}, 5, {.measure = 1, .mode = 2, .include = true}, 1, 2,
+       3.0 / 10},
       // In: N(1) = {3}, N(2) = {3, 4}: d3 = 1 / 3, d4 = 1 / 2.
       {"in-neighbours d3", {{3, 1}, {3, 2}, {4, 2}, {1, 4}}, 4, {.measure = 3, .mode = 0}, 1, 2, 1.0 / 3},
       {"in-neighbours d4", {{3, 1}, {3, 2}, {4, 2}, {1, 4}}, 4, {.measure = 4, .mode = 0}, 1, 2, 0.5},
@@ -86,7 +94,7 @@ TEST_F(DissimilaritiesTest, NeighbourhoodMeasuresOnSmallCases) {
 
 // d2 and d3 are the Jaccard and Dice dissimilarities of the neighbour sets after the
 // exchange of u and v (scipy's jaccard and dice on the indicator vectors); with multiple
-// lines every measure stays within [0, 1].
+// lines every measure stays within [0, 1], but d1 in All within [0, 2].
 TEST_F(DissimilaritiesTest, MatchJaccardAndDiceOnRandomGraphs) {
   const int32_t n = 30;
   kaz N = Build(n);
@@ -125,7 +133,8 @@ TEST_F(DissimilaritiesTest, MatchJaccardAndDiceOnRandomGraphs) {
         for (int32_t v = 1; v <= n; ++v) {
           const double d = Measure(*N, {.measure = measure, .mode = mode, .include = u % 2 == 0}, u, v);
           ASSERT_GE(d, 0) << measure << " " << u << " " << v;
-          ASSERT_LE(d, 1) << measure << " " << u << " " << v;
+          // In All the neighbourhood holds an edge twice and the degrees once.
+          ASSERT_LE(d, measure == 1 && mode == 2 ? 2 : 1) << measure << " " << u << " " << v;
         }
 }
 
@@ -158,6 +167,21 @@ TEST_F(DissimilaritiesTest, ClusterMatrixReportAndReplay) {
   CurrentNetwork = N;
   ASSERT_TRUE(Replay(DissimilarityCommands(), log));
   EXPECT_EQ(Lines(CurrentNetwork), lines);
+}
+
+// The direction of a replayed line stays the direction of later commands, as the menu's
+// submenu leaves it.
+TEST_F(DissimilaritiesTest, ReplaySetsTheLineDirection) {
+  kaz N = BuildWith(4, {{1, 3, 1, true}, {2, 3, 1, true}, {2, 4, 1, true}});
+  Cluster({3, 1, 2});
+  LineDirection = 2;
+  ASSERT_TRUE(Replay(DissimilarityCommands(), "N 2 DISS 1 1 [2 0 TRUE FALSE FALSE FALSE 1] (4)"));
+  EXPECT_EQ(LineDirection, 0);
+  EXPECT_EQ(CurrentNetwork->vsebina,
+            "2. Dissimilarity d2 [Input] among vertices in Cluster1 according to N1 (3)");
+  CurrentNetwork = N;
+  ASSERT_TRUE(Replay(DissimilarityCommands(), "N 3 DISSIMLINE 1 [3 1 FALSE FALSE 1 1] (4)"));
+  EXPECT_EQ(LineDirection, 1);
 }
 
 TEST_F(DissimilaritiesTest, ClusterMemberOutsideTheNetworkIsRefused) {
