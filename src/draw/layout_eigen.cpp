@@ -3,10 +3,13 @@
 #include "draw/layout_eigen.h"
 
 #include <Eigen/Dense>
+#include <Eigen/OrderingMethods>
+#include <Eigen/SparseCholesky>
 #include <Spectra/SymEigsSolver.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include "model/core/adjacency_index.h"
@@ -17,6 +20,27 @@ namespace {
 
 // The size of the Krylov basis of the iterative solver, for few eigenpairs.
 constexpr int64_t kKrylovSize = 20;
+
+// Leaves an iterative solver from inside its operator: the caller stopped it, or the steps
+// ran out.
+struct StopSolving {
+  bool stopped = false;
+};
+
+// Counts the steps of the iterative solvers of one computation and tells the caller.
+class StepCounter {
+ public:
+  explicit StepCounter(const std::function<bool(int64_t)>& progress) : progress_(progress) {}
+  void Step() const {
+    ++steps_;
+    if (steps_ > kEigenMaxProducts) throw StopSolving{false};
+    if (progress_ && !progress_(steps_)) throw StopSolving{true};
+  }
+
+ private:
+  const std::function<bool(int64_t)>& progress_;
+  mutable int64_t steps_ = 0;
+};
 
 // The weighted adjacency of the network in compressed rows, loops left out (they cancel in
 // the Laplacian), with the weighted degrees of L and m.
@@ -131,11 +155,13 @@ Eigen::VectorXd NullVector(const Components& c, int64_t j) {
 class DeflatedLaplacian {
  public:
   using Scalar = double;
-  DeflatedLaplacian(const Weighted& g, const Components& c, const Eigen::MatrixXd& found, double s)
-      : g_(g), c_(c), found_(found), s_(s), mean_(c.size.size()) {}
+  DeflatedLaplacian(const Weighted& g, const Components& c, const Eigen::MatrixXd& found, double s,
+                    const StepCounter& counter)
+      : g_(g), c_(c), found_(found), s_(s), counter_(counter), mean_(c.size.size()) {}
   Eigen::Index rows() const { return g_.n; }
   Eigen::Index cols() const { return g_.n; }
   void perform_op(const double* x, double* y) const {
+    counter_.Step();
     const bool one = mean_.size() == 1;
     std::fill(mean_.begin(), mean_.end(), 0.0);
     for (int64_t v = 0; v < g_.n; ++v)
@@ -174,7 +200,126 @@ class DeflatedLaplacian {
   const Components& c_;
   const Eigen::MatrixXd& found_;
   double s_;
+  const StepCounter& counter_;
   mutable std::vector<double> mean_;  // per component
+};
+
+using SparseMatrix = Eigen::SparseMatrix<double>;
+
+// An LDL' factor whose fill is counted before it is made, and refused above a budget.
+class BoundedLDLT
+    : public Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::AMDOrdering<int>> {
+ public:
+  bool Compute(const SparseMatrix& a, int64_t budget) {
+    CholMatrixType permuted(a.rows(), a.cols());
+    ConstCholMatrixPtr p = nullptr;
+    this->ordering(a, p, permuted);
+    if (!FillWithin(*p, budget)) return false;
+    this->analyzePattern_preordered(*p, true);
+    this->template factorize_preordered<true>(*p);
+    return this->info() == Eigen::Success;
+  }
+
+ private:
+  // The entries of the factor below the diagonal, counted along the elimination tree as
+  // the symbolic analysis counts them, but only up to the budget.
+  static bool FillWithin(const CholMatrixType& a, int64_t budget) {
+    const Eigen::Index n = a.rows();
+    std::vector<Eigen::Index> parent(static_cast<size_t>(n), -1), tag(static_cast<size_t>(n), 0);
+    int64_t fill = 0;
+    for (Eigen::Index k = 0; k < n; ++k) {
+      tag[static_cast<size_t>(k)] = k;
+      for (CholMatrixType::InnerIterator it(a, k); it; ++it)
+        for (Eigen::Index i = it.index(); i < k && tag[static_cast<size_t>(i)] != k;
+             i = parent[static_cast<size_t>(i)]) {
+          if (parent[static_cast<size_t>(i)] == -1) parent[static_cast<size_t>(i)] = k;
+          tag[static_cast<size_t>(i)] = k;
+          if (++fill > budget) return false;
+        }
+    }
+    return true;
+  }
+};
+
+// The pseudo-inverse of L on the vectors off the components' null vectors, from the factor
+// of L with the first vertex of each component grounded (its row and column replaced by
+// the identity): for b off the null vectors the grounded solution z solves L z = b (the
+// grounded row's equation follows from the others), and z less its component means is
+// L+ b. Positive definite when every weight is positive.
+struct GroundedLaplacian {
+  BoundedLDLT factor;
+  std::vector<char> grounded;
+
+  // False when a weight is not positive or the factor would fill more than the budget.
+  bool Make(const Weighted& g, const Components& c, int64_t budget) {
+    for (double w : g.weight)
+      if (!(w > 0)) return false;
+    grounded.assign(static_cast<size_t>(g.n), 0);
+    std::vector<char> seen(c.size.size(), 0);
+    for (int64_t v = 0; v < g.n; ++v) {
+      const auto k = static_cast<size_t>(c.of[static_cast<size_t>(v)]);
+      if (!seen[k]) seen[k] = grounded[static_cast<size_t>(v)] = 1;
+    }
+    std::vector<Eigen::Triplet<double>> entries;
+    entries.reserve(static_cast<size_t>(g.n) + g.column.size() / 2);
+    for (int64_t v = 0; v < g.n; ++v) {
+      if (grounded[static_cast<size_t>(v)]) {
+        entries.emplace_back(v, v, 1.0);
+        continue;
+      }
+      entries.emplace_back(v, v, g.degree[static_cast<size_t>(v)]);
+      for (int64_t k = g.start[static_cast<size_t>(v)]; k < g.start[static_cast<size_t>(v) + 1]; ++k) {
+        const int32_t u = g.column[static_cast<size_t>(k)];
+        if (u > v && !grounded[static_cast<size_t>(u)]) entries.emplace_back(u, v, -Weight(g, k));
+      }
+    }
+    SparseMatrix L(g.n, g.n);
+    L.setFromTriplets(entries.begin(), entries.end());
+    return factor.Compute(L, budget);
+  }
+};
+
+// The operator of the factored solver: B = Q' P' L+ P' Q', P' and Q' the projections off
+// the components' null vectors and off the vectors found before. Its values are 1 / u for
+// the Laplacian values u not found yet and 0 on the null and the found vectors: the
+// largest belong to the smallest u, and neighbouring small values lie far apart.
+class DeflatedInverse {
+ public:
+  using Scalar = double;
+  DeflatedInverse(const GroundedLaplacian& L, const Components& c, const Eigen::MatrixXd& found,
+                  const StepCounter& counter)
+      : L_(L), c_(c), found_(found), counter_(counter), mean_(c.size.size()) {}
+  Eigen::Index rows() const { return static_cast<Eigen::Index>(c_.of.size()); }
+  Eigen::Index cols() const { return rows(); }
+  void perform_op(const double* x, double* y) const {
+    counter_.Step();
+    b_ = Eigen::Map<const Eigen::VectorXd>(x, rows());
+    Off(b_);
+    for (Eigen::Index v = 0; v < rows(); ++v)
+      if (L_.grounded[static_cast<size_t>(v)]) b_[v] = 0;
+    Eigen::Map<Eigen::VectorXd> out(y, rows());
+    out = L_.factor.solve(b_);
+    Eigen::VectorXd z = out;
+    Off(z);
+    out = z;
+  }
+
+ private:
+  // v less its component means and its parts along the vectors found.
+  void Off(Eigen::VectorXd& v) const {
+    std::fill(mean_.begin(), mean_.end(), 0.0);
+    for (Eigen::Index k = 0; k < v.size(); ++k) mean_[static_cast<size_t>(c_.of[static_cast<size_t>(k)])] += v[k];
+    for (size_t k = 0; k < mean_.size(); ++k) mean_[k] /= static_cast<double>(c_.size[k]);
+    for (Eigen::Index k = 0; k < v.size(); ++k) v[k] -= mean_[static_cast<size_t>(c_.of[static_cast<size_t>(k)])];
+    if (found_.cols() > 0) v.noalias() -= found_ * (found_.transpose() * v);
+  }
+
+  const GroundedLaplacian& L_;
+  const Components& c_;
+  const Eigen::MatrixXd& found_;
+  const StepCounter& counter_;
+  mutable std::vector<double> mean_;
+  mutable Eigen::VectorXd b_;
 };
 
 // Eigenpairs of L off the constant vector, values ascending: pair k's vector is the column
@@ -221,28 +366,48 @@ Spectrum DenseSpectrum(const Weighted& g) {
   return s;
 }
 
-// The count smallest eigenpairs of L off its components' null vectors and the vectors
-// found before (which s holds), iteratively, added to s; false when the solver did not
-// converge. It stops when the residual of each pair is at most 1e-12 times its value of B
-// (which is at most twice the bound): far below what the values and the vectors need.
-bool AddIterativePairs(const Weighted& g, const Components& c, int64_t count, Spectrum& s) {
-  const double shift = std::max(g.bound, 1e-300);
-  DeflatedLaplacian op(g, c, s.vectors, shift);
-  const int64_t ncv = std::min<int64_t>(g.n, std::max<int64_t>(2 * count + 1, kKrylovSize));
-  Spectra::SymEigsSolver<DeflatedLaplacian> eigs(op, count, ncv);
-  // A start of its own for each run: a run after another one started alike would miss
-  // the further vectors of a value found, the start having none of them.
-  std::mt19937_64 random(static_cast<uint64_t>(s.vectors.cols()) + 1);
-  Eigen::VectorXd start(g.n);
-  for (Eigen::Index v = 0; v < g.n; ++v)
-    start[v] = static_cast<double>(random() >> 11) * 0x1p-53 - 0.5;
+// The count largest eigenpairs of op, from a start of its own for each run (a run after
+// another one started alike would miss the further vectors of a value found, the start
+// having none of them). The solver stops when the residual of each pair is at most 1e-12
+// times its value: far below what the values and the vectors need.
+template <class Op>
+bool LargestPairs(Op& op, int64_t n, int64_t count, int64_t found, Eigen::VectorXd& values,
+                  Eigen::MatrixXd& vectors) {
+  const int64_t ncv = std::min<int64_t>(n, std::max<int64_t>(2 * count + 1, kKrylovSize));
+  Spectra::SymEigsSolver<Op> eigs(op, count, ncv);
+  std::mt19937_64 random(static_cast<uint64_t>(found) + 1);
+  Eigen::VectorXd start(n);
+  for (Eigen::Index v = 0; v < n; ++v) start[v] = static_cast<double>(random() >> 11) * 0x1p-53 - 0.5;
   eigs.init(start.data());
   eigs.compute(Spectra::SortRule::LargestAlge, 100000, 1e-12, Spectra::SortRule::LargestAlge);
   if (eigs.info() != Spectra::CompInfo::Successful) return false;
-  const Eigen::VectorXd values = eigs.eigenvalues();
+  values = eigs.eigenvalues();
+  vectors = eigs.eigenvectors();
+  return true;
+}
+
+// The count smallest eigenpairs of L off its components' null vectors and the vectors
+// found before (which s holds), iteratively, added to s: on the inverse when L is
+// factored, else on the shifted Laplacian. False when the solver did not converge.
+bool AddIterativePairs(const Weighted& g, const Components& c, const GroundedLaplacian* factored,
+                       int64_t count, const StepCounter& counter, Spectrum& s) {
+  Eigen::VectorXd values;
+  Eigen::MatrixXd vectors;
   std::vector<double> u;
-  for (Eigen::Index k = 0; k < values.size(); ++k) u.push_back(shift - values[k]);
-  s.Add(u, eigs.eigenvectors());
+  if (factored) {
+    DeflatedInverse op(*factored, c, s.vectors, counter);
+    if (!LargestPairs(op, g.n, count, s.vectors.cols(), values, vectors)) return false;
+    for (Eigen::Index k = 0; k < values.size(); ++k) {
+      if (!(values[k] > 0)) return false;
+      u.push_back(1.0 / values[k]);
+    }
+  } else {
+    const double shift = std::max(g.bound, 1e-300);
+    DeflatedLaplacian op(g, c, s.vectors, shift, counter);
+    if (!LargestPairs(op, g.n, count, s.vectors.cols(), values, vectors)) return false;
+    for (Eigen::Index k = 0; k < values.size(); ++k) u.push_back(shift - values[k]);
+  }
+  s.Add(u, vectors);
   return true;
 }
 
@@ -342,6 +507,15 @@ EigenLayoutResult ComputeEigenLayout(const net1& N, const EigenLayoutParams& par
     // each time off those found before: so a value found once whose vectors are asked
     // for again is looked for again.
     const Components components = FindComponents(g);
+    // The factor's fill may be a few times the lines: beyond that the steps over the lines
+    // cost less than the factor.
+    std::unique_ptr<GroundedLaplacian> factored;
+    if (params.factor) {
+      factored = std::make_unique<GroundedLaplacian>();
+      const int64_t budget = 4 * (n + static_cast<int64_t>(g.column.size())) + (int64_t{1} << 16);
+      if (!factored->Make(g, components, budget)) factored.reset();
+    }
+    const StepCounter counter(params.progress);
     Spectrum s;
     s.components = &components;
     for (int64_t j = 0; j + 1 < static_cast<int64_t>(components.size.size()); ++j) {
@@ -367,7 +541,14 @@ EigenLayoutResult ComputeEigenLayout(const net1& N, const EigenLayoutParams& par
         return r;
       }
       Spectrum more = s;
-      if (!AddIterativePairs(g, components, lacking.pairs, more)) {
+      bool converged = false;
+      try {
+        converged = AddIterativePairs(g, components, factored.get(), lacking.pairs, counter, more);
+      } catch (const StopSolving& stop) {
+        r.message = stop.stopped ? kEigenStopped : kEigenNotConverged;
+        return r;
+      }
+      if (!converged) {
         lacking.pairs = 2 * lacking.pairs;  // not converged: more pairs, a larger basis
         continue;
       }

@@ -10,14 +10,22 @@
 // multiple eigenvalue.
 //
 // The eigenpairs are computed to full precision: small networks by a dense symmetric
-// eigensolver, large ones by implicitly restarted Lanczos (with full reorthogonalisation),
-// matrix-free over the lines, on the shifted Laplacian with the known null vectors (those
-// of the components) and the vectors found before deflated, for as few pairs as the
-// selection can be taken from. Both are deterministic, so a run repeated gives the same
-// layout; each vector's sign is fixed by making its largest component positive.
+// eigensolver, large ones by implicitly restarted Lanczos (with full reorthogonalisation)
+// for as few pairs as the selection can be taken from, with the known null vectors (those
+// of the components) and the vectors found before deflated. Lanczos runs on the inverse
+// of the Laplacian (a sparse LDL' factor with a vertex of each component grounded) when
+// every weight is positive and the factor's fill stays within a budget: the smallest
+// Laplacian values, which crowd together on long paths and meshes, are then far apart.
+// Otherwise it runs matrix-free over the lines on the shifted Laplacian. Both are
+// deterministic, so a run repeated gives the same layout; each vector's sign is fixed by
+// making its largest component positive.
+//
+// Cost: dense O(n^3); factored O(fill) per step; matrix-free O(lines) per step. The
+// iterative solvers take at most kEigenMaxProducts steps in all.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +39,16 @@ struct EigenLayoutParams {
   // Networks of at most this many vertices are solved densely (tests lower it to run the
   // iterative solver on small networks).
   int32_t denseLimit = 1000;
+  // Whether the iterative solver may factor the Laplacian (tests turn it off to run it
+  // matrix-free on networks it could factor).
+  bool factor = true;
+  // Called after each step of an iterative solver with the steps done so far; false stops
+  // the computation (the result then says kEigenStopped).
+  std::function<bool(int64_t steps)> progress;
 };
+
+// The bound on the steps (products with the operator) of the iterative solvers.
+inline constexpr int64_t kEigenMaxProducts = 100000;
 
 // The messages of a run that gives no layout.
 inline constexpr const char* kEigenZeroDissimilarity =
@@ -39,6 +56,9 @@ inline constexpr const char* kEigenZeroDissimilarity =
 inline constexpr const char* kEigenNoSuchValue = "Selected eigenvalue does not exist!";
 inline constexpr const char* kEigenTooFewVectors =
     "Not enough eigenvectors for specified (multiple?) eigenvalue";
+inline constexpr const char* kEigenStopped = "Computing eigenvalues stopped.";
+inline constexpr const char* kEigenNotConverged =
+    "Eigenvalues not found within the limit of steps.";
 
 struct EigenLayoutResult {
   bool ok = false;

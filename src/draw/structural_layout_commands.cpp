@@ -166,27 +166,52 @@ bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char 
   int32_t e[3] = {e1, e2, e3};
   std::sort(e, e + 3);
   BeginReport("Computing eigenvalues");
-  const EigenLayoutResult r =
-      ComputeEigenLayout(*N, {.e1 = e[0], .e2 = e[1], .e3 = e[2], .mode = mode});
-  if (!r.ok) {
-    ReportLine(r.message);
-  } else {
-    for (int j = e[0] > 0 ? 0 : 1; j < 3; ++j)
-      ReportLine("  " + IntStr(e[j]) + ". Eigenvalue    " + RealStr(r.values[j], 30, 20));
-    LayoutCoords c = ReadLayout(*N);
-    for (int32_t v = 1; v <= N->dimen; ++v) {
-      LayoutPoint& p = c[static_cast<size_t>(v)];
-      if (e[0] > 0)
-        p = {r.x[static_cast<size_t>(v)], r.y[static_cast<size_t>(v)], r.z[static_cast<size_t>(v)]};
-      else
-        p = {r.y[static_cast<size_t>(v)], r.z[static_cast<size_t>(v)], 0.5};
+  // A long iterative computation says how far it is every few seconds and, as the other
+  // layouts, asks whether to go on after each interrupt period (the window off, or "Stop
+  // after First Interrupt", stops it without asking); a batch run that answers No, or
+  // reaches the bound of the steps, ends it with a message.
+  const double start = NowSeconds();
+  double asked = start;
+  EigenLayoutParams params{.e1 = e[0], .e2 = e[1], .e3 = e[2], .mode = mode};
+  params.progress = [&](int64_t done) {
+    if (ProgressDue(5)) {
+      const double spent = NowSeconds() - start;
+      ReportLine(" " + Int64Str(done) + " of at most " + Int64Str(kEigenMaxProducts) +
+                 " steps done, at most about " +
+                 ElapsedTimeText(spent * static_cast<double>(kEigenMaxProducts - done) /
+                                 static_cast<double>(done))
+                     .substr(0, 50) +
+                 " left.");
     }
-    WriteLayout(*N, c);
+    if (!Opt().Stopevery30sek1 || NowSeconds() - asked <= St().InterruptPeriod) return true;
+    if (Opt().Stopafterfirstinterrupt1 || DrawWindowOff || !AskYesNo("Still want to continue?"))
+      return false;
+    asked = NowSeconds();
+    return true;
+  };
+  const EigenLayoutResult r = ComputeEigenLayout(*N, params);
+  if (!r.ok) {
+    // No layout: the report and a warning say why, and nothing is logged.
+    ReportLine(r.message);
+    EndReport();
+    ShowWarning(r.message);
+    return false;
   }
+  for (int j = e[0] > 0 ? 0 : 1; j < 3; ++j)
+    ReportLine("  " + IntStr(e[j]) + ". Eigenvalue    " + RealStr(r.values[j], 30, 20));
+  LayoutCoords c = ReadLayout(*N);
+  for (int32_t v = 1; v <= N->dimen; ++v) {
+    LayoutPoint& p = c[static_cast<size_t>(v)];
+    if (e[0] > 0)
+      p = {r.x[static_cast<size_t>(v)], r.y[static_cast<size_t>(v)], r.z[static_cast<size_t>(v)]};
+    else
+      p = {r.y[static_cast<size_t>(v)], r.z[static_cast<size_t>(v)], 0.5};
+  }
+  WriteLayout(*N, c);
   EndReport();
   WriteSessionLog(EigenLog{N->oznaka_tabele, e[0], e[1], e[2], std::string(1, mode), 0}.Format());
   (void)steps;
-  return r.ok;
+  return true;
 }
 
 // ---------------------------------------------------------------- layers

@@ -33,9 +33,9 @@ class EigenLayoutTest : public DrawTest {
     Edge(n, 1);
   }
   static EigenLayoutResult Run(int32_t e1, int32_t e2, int32_t e3, char mode = 'n',
-                               int32_t denseLimit = 1000) {
-    return ComputeEigenLayout(*CurrentNetwork,
-                              {.e1 = e1, .e2 = e2, .e3 = e3, .mode = mode, .denseLimit = denseLimit});
+                               int32_t denseLimit = 1000, bool factor = true) {
+    return ComputeEigenLayout(*CurrentNetwork, {.e1 = e1, .e2 = e2, .e3 = e3, .mode = mode,
+                                                .denseLimit = denseLimit, .factor = factor});
   }
 };
 
@@ -152,7 +152,9 @@ TEST_F(EigenLayoutTest, IterativeSolverAgreesWithTheDenseOneAcrossComponents) {
     for (const Line& l : lines) Edge(l.a, l.b, l.value);
     Arc(3, 3, 5);  // counts in m only
     const EigenLayoutResult dense = Run(k.e1, k.e2, k.e3, k.mode);
-    const EigenLayoutResult iterative = Run(k.e1, k.e2, k.e3, k.mode, 0);
+    for (const bool factor : {true, false}) {
+    SCOPED_TRACE(factor ? "factored" : "over the lines");
+    const EigenLayoutResult iterative = Run(k.e1, k.e2, k.e3, k.mode, 0, factor);
     if (k.message) {
       EXPECT_FALSE(dense.ok);
       EXPECT_EQ(dense.message, k.message);
@@ -192,7 +194,45 @@ TEST_F(EigenLayoutTest, IterativeSolverAgreesWithTheDenseOneAcrossComponents) {
         EXPECT_NEAR(dot, 0, 1e-8) << i << " " << j;
       }
     }
+    }
   }
+}
+
+// A long path: its smallest Laplacian values 2 - 2 cos(pi k / n) crowd together, which the
+// steps over the lines separate only after very many steps; on the factored Laplacian the
+// values are found within the 500 steps of a plain Lanczos run. With positive and with
+// negative weights (no factor then: the steps over the lines) the result is the same.
+TEST_F(EigenLayoutTest, LongPathIsSolvedInFewSteps) {
+  const int32_t n = 3000;
+  Path(n);
+  int64_t steps = 0;
+  const EigenLayoutResult r = ComputeEigenLayout(
+      *CurrentNetwork, {.e1 = 0, .e2 = 1, .e3 = 2, .progress = [&](int64_t done) {
+                          steps = done;
+                          return true;
+                        }});
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LT(steps, 500);
+  for (int j = 1; j < 3; ++j)
+    EXPECT_NEAR(r.values[j], 2 - (2 - 2 * std::cos(std::numbers::pi * j / n)), 1e-12) << j;
+  // The Fiedler vector runs monotonically along the path.
+  const double sign = r.y[1] > 0 ? 1 : -1;
+  for (int32_t v = 2; v <= n; ++v) EXPECT_LT(sign * r.y[v], sign * r.y[v - 1]) << v;
+}
+
+// The caller's progress sees every step and may stop the computation: no layout, and the
+// message says so.
+TEST_F(EigenLayoutTest, ProgressMayStopTheIterativeSolver) {
+  Path(1500);
+  int64_t calls = 0;
+  const EigenLayoutResult r = ComputeEigenLayout(
+      *CurrentNetwork, {.e1 = 0, .e2 = 1, .e3 = 2, .progress = [&](int64_t done) {
+                          EXPECT_EQ(done, ++calls);
+                          return done < 7;
+                        }});
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, kEigenStopped);
+  EXPECT_EQ(calls, 7);
 }
 
 // Selections without a layout: the messages, and nothing else.
@@ -226,8 +266,9 @@ TEST_F(EigenLayoutTest, SelectionsWithoutALayoutSayWhy) {
   }
 }
 
-// The command: the report's values, the log line written also when there is no layout, and
-// a replayed line that gives the same coordinates.
+// The command: the report's values, the log line, and a replayed line that gives the same
+// coordinates; a selection without a layout says why in the report and in a warning, and
+// logs nothing.
 TEST_F(EigenLayoutTest, CommandReportsLogsAndRepeatsItsLayout) {
   DrawWindowOff = true;
   Network(10, {{0.1, 0.1}, {0.2, 0.2}, {0.3, 0.3}, {0.4, 0.4}, {0.5, 0.5},
@@ -252,14 +293,32 @@ TEST_F(EigenLayoutTest, CommandReportsLogsAndRepeatsItsLayout) {
   const LayoutCoords unchanged = ReadLayout(*CurrentNetwork);
   for (int32_t v = 1; v <= 10; ++v) EXPECT_EQ(unchanged[v].x, first[v].x);
   const std::vector<std::string> written = LogSince(logged, 'E');
-  ASSERT_EQ(written.size(), 7u);
+  ASSERT_EQ(written.size(), 6u);
   const std::string net = std::to_string(CurrentNetwork->oznaka_tabele);
   EXPECT_EQ(written[0], "E " + net + " EIGEN 1 2 3 n 0");
-  EXPECT_EQ(written[6], "E " + net + " EIGEN 1 2 10 n 0");
+  EXPECT_EQ(written[5], "E " + net + " EIGEN 1 2 3 n 0");
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Selected eigenvalue does not exist!"});
   std::string shown;
   for (const std::string& line : ui.reportLines) shown += line + "\n";
   EXPECT_NE(shown.find("Selected eigenvalue does not exist!"), std::string::npos) << shown;
   EXPECT_NE(shown.find("  1. Eigenvalue    "), std::string::npos) << shown;
+}
+
+// A long computation asks after each interrupt period, as the other layouts do; a No (a
+// batch run's answer) ends it with a message, the layout unchanged and nothing logged.
+TEST_F(EigenLayoutTest, CommandAsksToGoOnAndStopsOnNo) {
+  DrawWindowOff = false;
+  Path(1500);
+  const LayoutCoords before = ReadLayout(*CurrentNetwork);
+  const size_t logged = LogLines().size();
+  Drawing().InterruptPeriod = 0;
+  DrawWindowOptions().Stopevery30sek1 = true;
+  EXPECT_FALSE(EigenLayoutCommand(0, 1, 2, 0, 'n'));
+  EXPECT_EQ(ui.questions, std::vector<std::string>{"Still want to continue?"});
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string(kEigenStopped)});
+  EXPECT_TRUE(LogSince(logged, 'E').empty());
+  const LayoutCoords after = ReadLayout(*CurrentNetwork);
+  for (int32_t v = 1; v <= 1500; ++v) EXPECT_EQ(after[v].x, before[v].x);
 }
 
 }  // namespace
