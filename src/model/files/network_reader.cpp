@@ -464,6 +464,15 @@ bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkIn
     UpdateRecentFiles(st.OpenName);
   }
   ReportLine(Int64StrW(st.LineCount, 15) + " lines read.");
+  // Lines the Options' threshold left out are counted; when it left out every line, a
+  // warning says so too.
+  const std::string threshold = RealStr(Options().ReadLinesThreshold, 0, 4);
+  if (st.BelowThreshold > 0)
+    ReportLine(Int64StrW(st.BelowThreshold, 15) +
+               " lines left out: absolute value not above the threshold " + threshold + ".");
+  if (st.BelowThreshold > 0 && st.Network && CountLines(st.Network) == 0)
+    ShowWarning("All lines left out: absolute value not above the threshold " + threshold +
+                " (Options).");
   if (!PlayingMacro) EndReport();
   if (st.WithinModeLines) ShowWarning("There are lines within a mode of 2-mode network.");
   return true;

@@ -78,6 +78,7 @@ struct NetworkReadState {
   std::string MatrixTag;          // bracketed token of the last "*Matrix" header
   std::string PreviousDescription;  // description of the previous vertex line
   int64_t LineCount = 1;          // lines counted for the report; the header is line 1
+  int64_t BelowThreshold = 0;     // lines left out: |value| not above ReadLinesThreshold
   double StartTime = 0.0;         // NowSeconds() when the read began
   int32_t MoleculeIndex = 1;      // molecule being read in a molecule list
   bool WithinModeLines = false;   // a line joined two vertices of one mode of a 2-mode network

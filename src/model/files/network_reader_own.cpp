@@ -630,7 +630,10 @@ bool ReadPlainArcLine(NetworkReadState& st, std::string_view line) {
     if (!PlainValue(line, k, value)) return false;
     while (k < n && IsBlankOrTab(line[k])) ++k;
     if (k < n) return false;  // a description follows
-    if (!(std::fabs(value) > Options().ReadLinesThreshold)) return true;
+    if (!(std::fabs(value) > Options().ReadLinesThreshold)) {
+      ++st.BelowThreshold;
+      return true;
+    }
   }
   QueueLine(st, PendingLine{.from = i, .to = j, .relation = st.SectionRelation, .value = value});
   return true;
@@ -653,7 +656,10 @@ void ReadArcOrEdgeLine(NetworkReadState& st, std::string_view line) {
   std::string label;
   if (!token.empty()) {
     value = ValDouble(token);
-    if (!(std::fabs(value) > Options().ReadLinesThreshold)) return;
+    if (!(std::fabs(value) > Options().ReadLinesThreshold)) {
+      ++st.BelowThreshold;
+      return;
+    }
     const std::string_view rest = line.substr(std::min(pos - 1, line.size()));
     if (!OnlyBlanks(rest)) label = FileText(st, rest);
   }
@@ -716,6 +722,7 @@ void ReadMatrixRows(NetworkReadState& st, int32_t relation, std::string_view des
         FailNetworkLine(st, {"Error in matrix definition!"}, line);
         break;
       }
+      if (value != 0 && !(std::fabs(value) > threshold)) ++st.BelowThreshold;
       if (std::fabs(value) > threshold)
         AddLine(st.Network, LineSpec{.from = r,
                                      .to = c + m,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <random>
 #include <optional>
@@ -385,6 +386,33 @@ TEST_F(NetworkReaderTest, ThresholdDropsSmallValuesOfLinesAndMatrices) {
   Options().ReadLinesThreshold = -1;
   ASSERT_TRUE(Read("*Vertices 2\n*Edges\n1 2 0\n"));
   EXPECT_EQ(Lines(CurrentNetwork), std::vector<LineView>{Edge(1, 2, 0)});
+}
+
+// What the threshold left out is counted in the report; a file of which it left out every
+// line (a threshold above every value, as a settings file may set it) warns too.
+TEST_F(NetworkReaderTest, ThresholdSaysWhatItLeftOut) {
+  auto reported = [&](const std::string& start) {
+    return std::count_if(ui.reportLines.begin(), ui.reportLines.end(),
+                         [&](const std::string& l) { return l.find(start) != std::string::npos; });
+  };
+  Options().ReadLinesThreshold = 2;
+  ASSERT_TRUE(Read("*Vertices 3\n*Arcs\n1 2 2\n1 2 2.5\n2 1 -2\n*Matrix\n0 2 3\n0 0 0\n2 0 0\n"));
+  EXPECT_EQ(reported("              4 lines left out: absolute value not above the threshold "
+                     "2.0000."),
+            1);
+  EXPECT_TRUE(ui.warnings.empty());
+  Options().ReadLinesThreshold = 2147483648.0;
+  ASSERT_TRUE(Read("*Vertices 3\n*Edges\n1 2 5\n2 3 1e9\n"));
+  EXPECT_EQ(CountLines(CurrentNetwork), 0);
+  EXPECT_EQ(reported("              2 lines left out"), 1);
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"All lines left out: absolute value not above "
+                                                  "the threshold 2147483648.0000 (Options)."});
+  ui.warnings.clear();
+  ui.reportLines.clear();
+  Options().ReadLinesThreshold = 0;
+  ASSERT_TRUE(Read("*Vertices 3\n*Edges\n1 2 5\n"));
+  EXPECT_EQ(reported("lines left out"), 0);
+  EXPECT_TRUE(ui.warnings.empty());
 }
 
 TEST_F(NetworkReaderTest, TwoModeHeaderAndLinesWithinAMode) {
