@@ -293,6 +293,33 @@ TEST_F(BlockmodelCommandsTest, ReplayReproducesTheRecordedRun) {
   }
 }
 
+// A replayed run from a partition that cannot start it names what is wrong with the
+// partition, as the menu does, not only its size.
+TEST_F(BlockmodelCommandsTest, ReplayFromAnUnfitPartitionSaysWhy) {
+  WriteTemp("huge.clu", "*Vertices 6\n1\n2\n34000000\n2\n1\n2\n");
+  StartLog("from.log");
+  ReadInputs("groups.net groups.clu");
+  BlockmodelModel model(false);
+  model.FillImage(kStructuralSet, 1);
+  ASSERT_TRUE(RunBlockmodel(Args(0), model));
+  const std::string line = LogBody("from.log").back();
+  ASSERT_NE(line.find(" BLOCKMODEL1M 1 (6) ["), std::string::npos) << line;
+  for (const char* partition : {"huge.clu", "zero.clu", "short.clu"}) {
+    ResetGlobals();
+    ui.Clear();
+    StartLog("again.log");
+    ReadInputs(std::string("groups.net ") + partition);
+    std::ofstream(TempPath("again.log"), std::ios::app) << line << "\n";
+    BlockmodelModel none(false);
+    EXPECT_FALSE(RunBlockmodel(Args(0), none)) << partition;
+    const std::vector<std::string> menu = ui.warnings;
+    ResetGlobals();
+    ui.Clear();
+    EXPECT_TRUE(PlayMacroFile(TempPath("again.log"), false)) << partition;
+    EXPECT_EQ(ui.warnings, menu) << partition;
+  }
+}
+
 // A line as the base format writes it (network only) replays with the window's model.
 TEST_F(BlockmodelCommandsTest, ShortLogLineRunsTheWindowModel) {
   StartLog("short.log");
