@@ -59,8 +59,7 @@ bool AskBicomponents(CommandRun& run) {
 }
 
 bool RunBicomponents(const BicomponentsLog& a) {
-  return BiconnectedComponents(a.keyword == BicomponentsLog::kKeywords[0], true, true, a.minSize,
-                               a.result != a.network);
+  return GoOnAfter([&] { return BiconnectedComponents(a.keyword == BicomponentsLog::kKeywords[0], true, true, a.minSize, a.result != a.network); });
 }
 
 constexpr std::string_view kItems[] = {"Bicomponents2"};

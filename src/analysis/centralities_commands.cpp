@@ -232,7 +232,9 @@ bool RunCloseness(const MeasureLog& a) {
   ClosenessCentrality(Direction(a.Arg(0)));
   return true;
 }
-bool RunProximity(const MeasureLog& a) { return ProximityPrestige(Direction(a.Arg(1)), a.Arg(0)); }
+bool RunProximity(const MeasureLog& a) {
+  return GoOnAfter([&] { return ProximityPrestige(Direction(a.Arg(1)), a.Arg(0)); });
+}
 bool RunLaplace(const MeasureLog& a) {
   const uint8_t direction = Direction(a.Arg(0));
   LineDirection = direction;

@@ -291,7 +291,7 @@ bool AskMatch(CommandRun&) {
 bool RunInternalExternal(const InternalExternalLog& a) { return InternalExternalCluster(a.useMin); }
 
 bool RunEIIndex(const EIIndexLog& a) {
-  return a.isSigned ? SignedEIIndex(a.unweighted) : EIIndex(a.unweighted);
+  return GoOnAfter([&] { return a.isSigned ? SignedEIIndex(a.unweighted) : EIIndex(a.unweighted); });
 }
 
 constexpr CommandReplay ReplayInternalExternal =

@@ -266,7 +266,9 @@ bool RunShrink(const ShrinkVectorLog& a) {
 
 bool RunExtract(const ExtractSubVectorLog& a) { return ExtractSubVector(a.list); }
 
-bool RunCount(const CountByClusterLog&) { return CountMinMaxByPartition(); }
+bool RunCount(const CountByClusterLog&) {
+  return GoOnAfter([&] { return CountMinMaxByPartition(); });
+}
 
 template <class A>
 constexpr CommandLogCheck kCheck = LogArgsCheck<A>;

@@ -315,9 +315,13 @@ bool AskStep(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
-bool RunThresholds(const VectorThresholdsLog& a) { return VectorToPartitionByThresholds(a.list); }
+bool RunThresholds(const VectorThresholdsLog& a) {
+  return GoOnAfter([&] { return VectorToPartitionByThresholds(a.list); });
+}
 
-bool RunStep(const VectorStepLog& a) { return VectorToPartitionByStep(a.first, a.step); }
+bool RunStep(const VectorStepLog& a) {
+  return GoOnAfter([&] { return VectorToPartitionByStep(a.first, a.step); });
+}
 
 template <class A>
 constexpr CommandLogCheck kCheck = LogArgsCheck<A>;
@@ -336,7 +340,7 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kPermutationItems,
      .ask = AskNothing<VectorToPermutation>,
-     .replay = ReplayLog<FromObjectLog, VectorToPermutation, kFromObjectObjects<'V'>>,
+     .replay = ReplayLog<FromObjectLog, GoOn<VectorToPermutation>, kFromObjectObjects<'V'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = VectorThresholdsLog::kKeyword,
      .letter = 'C',
@@ -354,31 +358,31 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kTruncateItems,
      .ask = AskNothing<VectorToPartitionTruncate>,
-     .replay = ReplayLog<FromObjectLog, VectorToPartitionTruncate, kFromObjectObjects<'V'>>,
+     .replay = ReplayLog<FromObjectLog, GoOn<VectorToPartitionTruncate>, kFromObjectObjects<'V'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = kPartitionVectorKeyword,
      .letter = 'V',
      .items = kPartitionVectorItems,
      .ask = AskNothing<PartitionToVector>,
-     .replay = ReplayLog<FromObjectLog, PartitionToVector, kFromObjectObjects<'C'>>,
+     .replay = ReplayLog<FromObjectLog, GoOn<PartitionToVector>, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = kPermutationVectorKeyword,
      .letter = 'V',
      .items = kPermutationVectorItems,
      .ask = AskNothing<PermutationToVector>,
-     .replay = ReplayLog<FromObjectLog, PermutationToVector, kFromObjectObjects<'P'>>,
+     .replay = ReplayLog<FromObjectLog, GoOn<PermutationToVector>, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = kPartitionCompositionKeyword,
      .letter = 'V',
      .items = kComposePartitionItems,
      .ask = AskNothing<ComposePartitionVector>,
-     .replay = ReplayLog<TwoObjectLog, ComposePartitionVector, kTwoObjects<'C', 'V'>>,
+     .replay = ReplayLog<TwoObjectLog, GoOn<ComposePartitionVector>, kTwoObjects<'C', 'V'>>,
      .logCheck = kCheck<TwoObjectLog>},
     {.keyword = kPermutationCompositionKeyword,
      .letter = 'V',
      .items = kComposePermutationItems,
      .ask = AskNothing<ComposePermutationVector>,
-     .replay = ReplayLog<TwoObjectLog, ComposePermutationVector, kTwoObjects<'P', 'V'>>,
+     .replay = ReplayLog<TwoObjectLog, GoOn<ComposePermutationVector>, kTwoObjects<'P', 'V'>>,
      .logCheck = kCheck<TwoObjectLog>},
 };
 

@@ -83,8 +83,7 @@ bool AskFlow(CommandRun& run) {
 }
 
 bool RunFlow(const FlowLog& a) {
-  if (ProbabilisticFlow(a.copy == 1)) return true;
-  return FailLine(kNotAcyclic);
+  return GoOnAfter([&] { return ProbabilisticFlow(a.copy == 1) || FailLine(kNotAcyclic); });
 }
 
 // The first vector is the current one; the second the one the second selector shows, or
@@ -100,7 +99,7 @@ bool AskAssortativity(CommandRun&) {
 
 bool RunAssortativity() {
   if (CurrentVector->dimen != CurrentSecondVector->dimen) return false;
-  return Assortativity(CurrentVector, CurrentSecondVector);
+  return GoOnAfter([&] { return Assortativity(CurrentVector, CurrentSecondVector); });
 }
 
 constexpr std::string_view kFlowItems[] = {"ProbabilisticFlow1"};

@@ -165,8 +165,8 @@ bool AskClusterFlow(CommandRun&) {
 
 bool RunClusterFlow(const ClusterFlowLog& a) {
   if (!UsableNetwork(CurrentNetwork) || !CurrentCluster)
-    return FailLine("Network and Cluster needed.");
-  return MaximumFlowInCluster(CurrentCluster, a.identify, a.linesMode);
+    return WarnAndGoOn("Network and Cluster needed.");
+  return GoOnAfter([&] { return MaximumFlowInCluster(CurrentCluster, a.identify, a.linesMode); });
 }
 
 constexpr std::string_view kPairItems[] = {"SelectedPair1"};

@@ -87,7 +87,9 @@ bool DepthValues(std::vector<int32_t>& values, int32_t& depth) {
 // Genealogical: the depth partition with the option GEDCOM - Pgraph, the breadth-first
 // layers without it.
 bool RunGenealogical() {
-  return Options().GedcomPgraph ? GenealogicalDepthPartition() : GenealogyLayers();
+  // The depth partition's result ends a run; the layers go on whatever they give.
+  if (Options().GedcomPgraph) return GenealogicalDepthPartition();
+  return GoOnAfter([&] { return GenealogyLayers(); });
 }
 
 template <bool (*Command)()>
@@ -106,7 +108,7 @@ bool RefineMade() {
 bool AskRefine(CommandRun&) { return RefineMade(); }
 
 bool RunRefine() {
-  return RefineMade();
+  return GoOnAfter([&] { return RefineMade(); });
 }
 
 // Extract > to GEDCOM: the file the network was read from (as an Ore graph: it has the

@@ -74,7 +74,7 @@ namespace {
 bool AskLeader(CommandRun&) { return LeaderPartition(); }
 
 bool RunLeader() {
-  return LeaderPartition();
+  return GoOnAfter([&] { return LeaderPartition(); });
 }
 
 constexpr std::string_view kItems[] = {"Median1"};

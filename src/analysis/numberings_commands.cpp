@@ -153,8 +153,7 @@ bool AskSearch(CommandRun& run) {
 }
 
 bool RunSearch(const NumbLog& a) {
-  return SearchNumbering(a.kind == 1 ? SearchKind::DepthFirst : SearchKind::BreadthFirst,
-                         a.mode == 1 ? ModeOut : ModeAll);
+  return GoOnAfter([&] { return SearchNumbering(a.kind == 1 ? SearchKind::DepthFirst : SearchKind::BreadthFirst, a.mode == 1 ? ModeOut : ModeAll); });
 }
 
 bool AskRcm(CommandRun&) {
@@ -165,7 +164,15 @@ bool AskRcm(CommandRun&) {
   return ReverseCuthillMcKee(start);
 }
 
-bool RunRcm(const RcmLog& a) { return ReverseCuthillMcKee(a.start); }
+// The numbering by cores and degrees takes all lines, as its menu item sets them.
+bool RunCoreDegree() {
+  LineDirection = 2;
+  return GoOnAfter([&] { return CoreDegreeNumbering(); });
+}
+
+bool RunRcm(const RcmLog& a) {
+  return GoOnAfter([&] { return ReverseCuthillMcKee(a.start); });
+}
 
 template <bool (*Command)()>
 bool AskNothing(CommandRun&) {
@@ -177,9 +184,9 @@ bool ReplayColoring(MacroLine& line, const MacroSlotOffsets& o) {
   ColoringLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('P', a.permutation, o.permutation))
     return false;
-  if (a.keyword == ColoringLog::kNewKeyword) return ColorNetworkByPermutation();
+  if (a.keyword == ColoringLog::kNewKeyword) return GoOnAfter(ColorNetworkByPermutation);
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
-  return CompleteColoring();
+  return GoOnAfter(CompleteColoring);
 }
 
 constexpr std::string_view kSearchItems[] = {"Strong4", "Weak4", "Strong5", "Weak5"};
@@ -206,13 +213,13 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kCoreDegreeItems,
      .ask = AskNothing<CoreDegreeNumbering>,
-     .replay = ReplayLog<FromNetworkLog, CoreDegreeNumbering, kFromNetworkObjects>,
+     .replay = ReplayLog<FromNetworkLog, RunCoreDegree, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = kBeckerKeyword,
      .letter = 'P',
      .items = kBeckerItems,
      .ask = AskNothing<BeckerNumbering>,
-     .replay = ReplayLog<FromNetworkLog, BeckerNumbering, kFromNetworkObjects>,
+     .replay = ReplayLog<FromNetworkLog, GoOn<BeckerNumbering>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = ColoringLog::kNewKeyword,
      .letter = 'C',

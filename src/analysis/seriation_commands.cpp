@@ -198,7 +198,8 @@ bool RunSeriationLine(const SeriationLog& a) {
   const bool twoMode = a.keyword.ends_with("2M");
   const Outcome outcome =
       a.Seriation() ? RunSeriation(twoMode, a.repetitions) : RunClumping(twoMode);
-  return outcome == Outcome::Made;
+  // Only the 2-mode commands end a run when they make nothing.
+  return !twoMode || outcome == Outcome::Made;
 }
 
 constexpr std::string_view kSeriation1Items[] = {"Mode1"};

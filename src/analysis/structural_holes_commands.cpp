@@ -74,7 +74,7 @@ const CommandRecord kRecords[] = {
      .letter = 'V',
      .items = kItems,
      .ask = AskStructuralHoles,
-     .replay = ReplayLog<MeasureLog, StructuralHoles>,
+     .replay = ReplayLog<MeasureLog, GoOn<StructuralHoles>>,
      .logCheck = LogArgsCheck<MeasureLog>},
 };
 

@@ -226,10 +226,12 @@ bool AskValued(CommandRun& run) {
 }
 
 bool RunTwoModeCore(const TwoModeCoreLog& a) {
-  if (a.keyword == TwoModeCoreLog::kValuedKeyword) return ValuedCore2Mode(a.k1, a.k2);
-  const auto k1 = static_cast<int32_t>(a.k1), k2 = static_cast<int32_t>(a.k2);
-  if (a.keyword == TwoModeCoreLog::kReviewKeyword) return Core2ModeReview(k1, k2);
-  return Core2Mode(k1, k2);
+  return GoOnAfter([&] {
+    if (a.keyword == TwoModeCoreLog::kValuedKeyword) return ValuedCore2Mode(a.k1, a.k2);
+    const auto k1 = static_cast<int32_t>(a.k1), k2 = static_cast<int32_t>(a.k2);
+    if (a.keyword == TwoModeCoreLog::kReviewKeyword) return Core2ModeReview(k1, k2);
+    return Core2Mode(k1, k2);
+  });
 }
 
 constexpr std::string_view kCoreItems[] = {"N2Mode6"};
@@ -264,7 +266,7 @@ const CommandRecord kRecords[] = {
      .letter = 'V',
      .items = kBorderItems,
      .ask = AskBorder,
-     .replay = ReplayLog<BorderLog, Core2ModeBorder>,
+     .replay = ReplayLog<BorderLog, GoOn<Core2ModeBorder>>,
      .logCheck = LogArgsCheck<BorderLog>},
 };
 

@@ -24,6 +24,12 @@ constexpr std::string_view kVectorNetworkKeyword = "VECNET";
 constexpr std::string_view kTwoModeNetworkKeyword = "VEC2MNET";
 constexpr std::string_view kLowerKeyword = "REMLINCLUVLOWER";
 constexpr std::string_view kHigherKeyword = "REMLINCLUVHIGHER";
+// A replayed keyword that begins PUTLOOPS or REMLINCLUV is taken whatever follows: its 9th
+// character "E" means edges (else arcs), its 11th "L" lower (else higher).
+constexpr std::string_view kPutLoopsPrefix = "PUTLOOPS";
+constexpr std::string_view kThresholdPrefix = "REMLINCLUV";
+bool EdgesByKeyword(std::string_view keyword) { return keyword.size() > 8 && keyword[8] == 'E'; }
+bool LowerByKeyword(std::string_view keyword) { return keyword.size() > 10 && keyword[10] == 'L'; }
 constexpr std::string_view kRowKeyword = "VEC2MROW";
 constexpr std::string_view kColumnKeyword = "VEC2MCOL";
 
@@ -272,9 +278,8 @@ bool AskThresholds(CommandRun& run) {
 }
 
 bool RunThresholds(const ThresholdLog& a) {
-  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return FailLine(why);
-  return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector,
-                                           a.keyword == kLowerKeyword, a.copy == 1);
+  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return WarnAndGoOn(why);
+  return GoOnAfter([&] { return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector, LowerByKeyword(a.keyword), a.copy == 1); });
 }
 
 bool AskVectorNetwork(CommandRun& run) {
@@ -285,14 +290,14 @@ bool RunVectorNetwork(const VectorNetworkLog& a) {
   const bool output = a.keyword.ends_with('1');
   const bool twoMode = a.keyword.starts_with("VEC2M");
   if (twoMode != (CurrentNetwork->dimen2 > 0) || !FitsVectorNetwork(CurrentVector, output))
-    return FailLine(kCompatible);
-  return VectorTimesNetwork(CurrentVector, output);
+    return WarnAndGoOn(kCompatible);
+  return GoOnAfter([&] { return VectorTimesNetwork(CurrentVector, output); });
 }
 
 bool AskGetLoops(CommandRun&) { return GetLoops(); }
 
 bool RunGetLoops() {
-  return GetLoops();
+  return GoOnAfter([&] { return GetLoops(); });
 }
 
 bool AskPutLoops(CommandRun& run) {
@@ -304,8 +309,8 @@ bool AskPutLoops(CommandRun& run) {
 }
 
 bool RunPutLoops(const PutLoopsLog& a) {
-  if (!Covers(CurrentVector, CurrentNetwork)) return FailLine(kEqualSize);
-  return PutLoops(CurrentVector, a.keyword == kPutEdgesKeyword, a.copy == 1);
+  if (!Covers(CurrentVector, CurrentNetwork)) return WarnAndGoOn(kEqualSize);
+  return GoOnAfter([&] { return PutLoops(CurrentVector, EdgesByKeyword(a.keyword), a.copy == 1); });
 }
 
 struct KindItem {
@@ -337,37 +342,33 @@ bool AskEndValues(CommandRun& run) {
 }
 
 bool RunEndValues(const EndValuesLog& a) {
-  if (a.kind < 1 || a.kind > 8) return FailLine("Cannot execute operation.");
+  if (a.kind < 1 || a.kind > 8) return WarnAndGoOn("Cannot execute operation.");
   if (!Covers(CurrentVector, CurrentNetwork) || !Covers(CurrentSecondVector, CurrentNetwork))
-    return FailLine(kTwoEqualSize);
-  return LineValuesFromVectors(CurrentVector, CurrentSecondVector,
-                               static_cast<EndValueKind>(a.kind), a.copy == 1);
+    return WarnAndGoOn(kTwoEqualSize);
+  return GoOnAfter([&] { return LineValuesFromVectors(CurrentVector, CurrentSecondVector, static_cast<EndValueKind>(a.kind), a.copy == 1); });
 }
 
 bool AskTwoMode(CommandRun& run) { return VectorTo2ModeNetwork(CurrentVector, run.item == "Row1"); }
 
 bool RunTwoMode(const TwoModeLog& a) {
-  return VectorTo2ModeNetwork(CurrentVector, a.keyword == kRowKeyword);
+  return GoOnAfter([&] { return VectorTo2ModeNetwork(CurrentVector, a.keyword == kRowKeyword); });
 }
 
 constexpr std::string_view kGetLoopsItems[] = {"Getdiagonal1"};
-constexpr std::string_view kPutArcsItems[] = {"asArcs1"};
-constexpr std::string_view kPutEdgesItems[] = {"asEdges1"};
+constexpr std::string_view kPutLoopsItems[] = {"asArcs1", "asEdges1"};
 constexpr std::string_view kEndValueItems[] = {"Add4", "Subtract2", "Multiply1", "Divide1",
                                                "Min12", "Max12", "Initial1", "erminal1"};
 constexpr std::string_view kVectorNetworkItems[] = {"Input21", "Output22"};
-constexpr std::string_view kLowerItems[] = {"lowerthanVector1"};
-constexpr std::string_view kHigherItems[] = {"higherthanVector1"};
+constexpr std::string_view kThresholdItems[] = {"lowerthanVector1", "higherthanVector1"};
 constexpr std::string_view kRowItems[] = {"Row1"};
 constexpr std::string_view kColItems[] = {"col1"};
 
 const CommandRecord kRecords[] = {
     {.keyword = GetLoopsLog::kKeyword, .letter = 'V', .items = kGetLoopsItems, .ask = AskGetLoops,
      .replay = ReplayLog<GetLoopsLog, RunGetLoops>, .logCheck = LogArgsCheck<GetLoopsLog>},
-    {.keyword = kPutArcsKeyword, .letter = 'N', .items = kPutArcsItems, .ask = AskPutLoops,
-     .replay = ReplayLog<PutLoopsLog, RunPutLoops>, .logCheck = LogArgsCheck<PutLoopsLog>},
-    {.keyword = kPutEdgesKeyword, .letter = 'N', .items = kPutEdgesItems, .ask = AskPutLoops,
-     .replay = ReplayLog<PutLoopsLog, RunPutLoops>, .logCheck = LogArgsCheck<PutLoopsLog>},
+    {.keyword = kPutLoopsPrefix, .letter = 'N', .prefix = true, .items = kPutLoopsItems,
+     .ask = AskPutLoops, .replay = ReplayLog<PutLoopsLog, RunPutLoops>,
+     .logCheck = LogArgsCheck<PutLoopsLog>},
     {.keyword = EndValuesLog::kKeyword, .letter = 'N', .items = kEndValueItems, .ask = AskEndValues,
      .replay = ReplayLog<EndValuesLog, RunEndValues>, .logCheck = LogArgsCheck<EndValuesLog>},
     // VECNET0 / VECNET1 and VEC2MNET0 / VEC2MNET1: the digit is the output flag.
@@ -377,10 +378,9 @@ const CommandRecord kRecords[] = {
     {.keyword = kTwoModeNetworkKeyword, .letter = 'N', .prefix = true,
      .replay = ReplayLog<VectorNetworkLog, RunVectorNetwork>,
      .logCheck = LogArgsCheck<VectorNetworkLog>},
-    {.keyword = kLowerKeyword, .letter = 'N', .items = kLowerItems, .ask = AskThresholds,
-     .replay = ReplayLog<ThresholdLog, RunThresholds>, .logCheck = LogArgsCheck<ThresholdLog>},
-    {.keyword = kHigherKeyword, .letter = 'N', .items = kHigherItems, .ask = AskThresholds,
-     .replay = ReplayLog<ThresholdLog, RunThresholds>, .logCheck = LogArgsCheck<ThresholdLog>},
+    {.keyword = kThresholdPrefix, .letter = 'N', .prefix = true, .items = kThresholdItems,
+     .ask = AskThresholds, .replay = ReplayLog<ThresholdLog, RunThresholds>,
+     .logCheck = LogArgsCheck<ThresholdLog>},
     {.keyword = kRowKeyword, .letter = 'N', .items = kRowItems, .ask = AskTwoMode,
      .replay = ReplayLog<TwoModeLog, RunTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
     {.keyword = kColumnKeyword, .letter = 'N', .items = kColItems, .ask = AskTwoMode,

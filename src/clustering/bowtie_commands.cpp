@@ -65,7 +65,7 @@ struct PCliquesLog {
     out.result = line.RecordedNumber();
     out.network = line.Int();
     out.strong = line.Int() == 1;
-    out.p = line.Real();
+    out.p = line.RealKeepMinus();
     out.dimension = line.Int();
     return true;
   }
@@ -171,9 +171,27 @@ bool AskPCliques(CommandRun& run) {
   return PCliques(p, strong);
 }
 
-bool ReplayBowTie() { return BowTie(); }
-bool ReplayRefine(const RefineLog& a) { return Refine(a.strong); }
-bool ReplayPCliques(const PCliquesLog& a) { return PCliques(a.p, a.strong); }
+// A refusal of these workers does not end a replayed run.
+bool ReplayBowTie() {
+  return GoOnAfter([&] { return BowTie(); });
+}
+// The variant's direction stays set, as the menu leaves it.
+bool ReplayRefine(const RefineLog& a) {
+  LineDirection = a.strong ? 1 : 2;
+  return GoOnAfter([&] { return Refine(a.strong); });
+}
+// The direction of the variant stays set; a played macro asks the proportion again. A
+// proportion outside [0, 1] is refused as the menu's dialog refuses it; the run goes on.
+bool ReplayPCliques(PCliquesLog& a) {
+  LineDirection = a.strong ? 1 : 2;
+  if (!AskRealIfPlaying("Negopy", "Proportion of linkage with members of group", a.p, 6))
+    return false;
+  if (!(a.p >= 0 && a.p <= 1)) {
+    ShowWarning("Proportion of linkage with members of group");
+    return true;
+  }
+  return GoOnAfter([&] { return PCliques(a.p, a.strong); });
+}
 
 constexpr std::string_view kBowTieItems[] = {"BowTie11"};
 constexpr std::string_view kRefineItems[] = {"Strong3", "Weak3"};

@@ -225,12 +225,16 @@ bool ReplayFromCluster(const FromClusterLog& a) {
   int32_t n = a.dimension;
   if (PlayingMacro && !InputInteger("Dimension of Partition", "Input dimension of Partition", n))
     return false;
-  return PartitionFromCluster(n);
+  return GoOnAfter([&] { return PartitionFromCluster(n); });  // a refusal does not end the run
 }
 
 bool AskBinarize(CommandRun&) { return BinarizePartitionByCluster(); }
 bool AskRepresentatives(CommandRun&) { return ClusterRepresentatives(); }
-bool ReplayAdjust(const AdjustLog& a) { return AdjustClusterToPartition(a.list); }
+// A played macro asks a list that holds "?" ("Select clusters"), as MCLS does.
+bool ReplayAdjust(AdjustLog& a) {
+  if (!AskClusterListIfPlaying(a.list)) return false;
+  return GoOnAfter([&] { return AdjustClusterToPartition(a.list); });
+}
 
 constexpr std::string_view kFromClusterItems[] = {"MakePartition1"};
 constexpr std::string_view kBinarizeItems[] = {"BinarizePartition1"};

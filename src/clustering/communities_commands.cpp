@@ -2,6 +2,7 @@
 // single or multi-level refinement), the Louvain items of Network > Signed Network, and
 // the Info commands Modularity, Signed Modularity and VOS Quality.
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "clustering/communities.h"
@@ -36,6 +37,15 @@ constexpr bool IsLouvain(CommunityKind kind) {
   return kind == CommunityKind::Louvain || kind == CommunityKind::LouvainML;
 }
 
+// A real parameter of a replayed line with its sign; a token that is no number reads as NaN,
+// so that the range checks refuse it as the dialogs do (a missing one reads as 0).
+double LoggedParameter(MacroLine& line) {
+  const std::string token = line.TokenKeepMinus();
+  double x = 0;
+  if (token.empty() || TryValDouble(token, x)) return x;
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
 // "C r KEY N levels repetitions restarts [iterations] resolution [alpha] (n)": iterations
 // for the multi-level methods, alpha for Louvain (also on plain networks).
 template <CommunityKind kKind>
@@ -62,8 +72,8 @@ struct CommunityLog {
     out.run.maxRepetitions = line.Int();
     out.run.restarts = line.Int();
     if (MultiLevel(kKind)) out.run.maxIterations = line.Int();
-    out.run.resolution = line.Real();
-    if (IsLouvain(kKind)) out.run.alpha = line.Real();
+    out.run.resolution = LoggedParameter(line);
+    if (IsLouvain(kKind)) out.run.alpha = LoggedParameter(line);
     out.dimension = line.Int();
     return true;
   }
@@ -103,8 +113,8 @@ struct InfoQualityLog {
   static bool Parse(MacroLine& line, InfoQualityLog& out) {
     out.network = line.Int();
     out.partition = line.Int();
-    out.resolution = line.Real();
-    if (!kVOS) out.alpha = line.Real();
+    out.resolution = LoggedParameter(line);
+    if (!kVOS) out.alpha = LoggedParameter(line);
     out.dimension = line.Int();
     return true;
   }
@@ -436,9 +446,11 @@ bool AskCommunities(CommandRun& menu) {
   return RunCommunities<kKind>(run);
 }
 
+// A refused line (a parameter outside the dialog's range, an empty network) warns as the
+// menu does and the run goes on.
 template <CommunityKind kKind>
 bool ReplayCommunities(const CommunityLog<kKind>& a) {
-  return RunCommunities<kKind>(a.run);
+  return GoOnAfter([&] { return RunCommunities<kKind>(a.run); });
 }
 
 // Info > Modularity and Info > VOS Quality: the resolution, remembered with 10 decimals.
@@ -490,9 +502,21 @@ bool AskInfoVOSQuality(CommandRun&) {
 }
 
 bool ReplayInfoModularity(const InfoQualityLog<false>& a) {
-  return InfoModularity(a.resolution, a.alpha) >= 0;
+  if (!(a.resolution >= 0 && a.resolution <= kMaxResolution))
+    ShowWarning(kResolutionRange);
+  else if (!(a.alpha >= 0 && a.alpha <= 1))
+    ShowWarning(kAlphaRange);
+  else
+    InfoModularity(a.resolution, a.alpha);
+  return true;
 }
-bool ReplayInfoVOSQuality(const InfoQualityLog<true>& a) { return InfoVOSQuality(a.resolution) >= 0; }
+bool ReplayInfoVOSQuality(const InfoQualityLog<true>& a) {
+  if (!(a.resolution >= 0 && a.resolution <= kMaxResolution))
+    ShowWarning(kResolutionRange);
+  else
+    InfoVOSQuality(a.resolution);
+  return true;
+}
 
 constexpr std::string_view kLouvainItems[] = {"LouvainCommunityDetectionAllPasses1",
                                               "MultiLevelCoarseningSingleRefinement2"};

@@ -146,12 +146,15 @@ struct TwoModeLog {
                                                       {'N', &TwoModeLog::previous, ObjectRole::CurrentIfAny}};
 };
 
-bool NetworkAndPartition(const char* message) {
+bool NetworkAndPartitionEqual() {
   const net1* N = CurrentNetwork;
   const clu1* C = CurrentPartition;
-  if (N && N->dimen >= 1 && C && C->dimen == N->dimen &&
-      C->p.size() >= static_cast<size_t>(N->dimen) + 1)
-    return true;
+  return N && N->dimen >= 1 && C && C->dimen == N->dimen &&
+         C->p.size() >= static_cast<size_t>(N->dimen) + 1;
+}
+
+bool NetworkAndPartition(const char* message) {
+  if (NetworkAndPartitionEqual()) return true;
   ShowWarning(message);
   return false;
 }
@@ -328,18 +331,28 @@ bool AskOrient(CommandRun& run) {
 
 bool AskTwoMode(CommandRun& run) { return PartitionTo2ModeNetwork(run.item == "ExixtedClassesOnly1"); }
 
-bool ReplayIdent(const IdentLog&) { return IdentifyVertices(); }
+bool ReplayIdent(const IdentLog&) {
+  if (IdentifyVertices()) return true;
+  if (NetworkAndPartitionEqual()) ShowWarning("Cannot identify - number 0 in partition!");
+  return false;
+}
+// A refusal of these workers does not end a replayed run.
 bool ReplayRemoval(const RemovalLog& a) {
   const bool copy = a.result != a.network;
-  if (a.keyword.starts_with(RemovalLog::kOrientKeyword)) return OrientEdgesByPartition(a.keyword == RemovalLog::kIncreasingKeyword, a.deleteInside, copy);
+  if (a.keyword.starts_with(RemovalLog::kOrientKeyword))
+    return GoOnAfter([&] {
+      return OrientEdgesByPartition(a.keyword == RemovalLog::kIncreasingKeyword, a.deleteInside, copy);
+    });
   PartitionLineRemovalParams p{.list = a.list, .a = a.a, .b = a.b};
   p.kind = a.keyword == RemovalLog::kInsideKeyword    ? PartitionLineRemoval::InsideListed
            : a.keyword == RemovalLog::kBetweenKeyword ? PartitionLineRemoval::Between
            : a.keyword == RemovalLog::kBetweenTwoEdgesKeyword ? PartitionLineRemoval::EdgesAB
                                         : PartitionLineRemoval::ArcsAToB;
-  return RemoveLinesByClasses(p, copy);
+  return GoOnAfter([&] { return RemoveLinesByClasses(p, copy); });
 }
-bool ReplayTwoMode(const TwoModeLog& a) { return PartitionTo2ModeNetwork(a.existingOnly); }
+bool ReplayTwoMode(const TwoModeLog& a) {
+  return GoOnAfter([&] { return PartitionTo2ModeNetwork(a.existingOnly); });
+}
 
 constexpr std::string_view kIdentItems[] = {"Identify1"};
 constexpr std::string_view kInsideItems[] = {kInsideItem};

@@ -149,7 +149,8 @@ bool PetriExecution() {
   ReportLine("");
   const int32_t part = C->oznaka_tabele;
   clu1* R = NewPartition(PartitionList, CurrentPartition, m, true);
-  // In replay nobody answers: the execution ends at the first question.
+  // A played macro ends the execution at the first question; a batch run takes the answer
+  // the box offers, Yes, so that a net that never stops ends after 200 firings too.
   const bool unattended = PlayingMacro || DrawWindowOff;
   PetriObserver observer{
       .fired = [&](int32_t t, int64_t firings, std::span<const int32_t> now) {
@@ -157,7 +158,7 @@ bool PetriExecution() {
         ReportLine(IntStrW(static_cast<int32_t>(firings), 7) + " Firing of " + (d ? d->id : "") +
                    " -> " + MarkingText(now));
       },
-      .stop = [&](int64_t) { return unattended || AskYesNo("Exit execution?"); }};
+      .stop = [&](int64_t) { return unattended || AskYesNo("Exit execution?", true); }};
   const PetriEnd end = ExecutePetriNet(*N, marking, m, ProgramRandom(), observer);
   R->p = marking;
   ReportLine(end == PetriEnd::Interrupted ? " Interrupted!!!" : " No more firings possible!");
@@ -185,7 +186,7 @@ bool AskPetriTree(CommandRun&) {
 
 bool ReplayPetriTree(PetriTreeLog& a) {
   if (PlayingMacro && !InputInteger("Maximum depth", "Input maximum depth (0-no limit)", a.maxDepth)) {
-    ShowWarning("Network and appropriate partition (marking of places) needed!");
+    ShowWarning(kNeeded);
     return false;
   }
   return PetriExecutionHierarchy(a.maxDepth);

@@ -329,13 +329,29 @@ bool AskREnumeration(CommandRun&) {
   return REnumeration(steps, AskYesNo("Use weighted average?"));
 }
 
-bool ReplayLabels() { return PartitionOfLabels(); }
-bool ReplayShapes() { return PartitionOfShapes(); }
-bool ReplayTwoModes() { return PartitionOfTwoModes(); }
-bool ReplayRegExp(const RegExpLog& a) { return PartitionOfRegExp(a.pattern); }
-bool ReplayGreedy(const ExpandLog<true>& a) { return ExpandGreedy(a.depth, static_cast<uint8_t>(a.direction)); }
-bool ReplayInfluence(const ExpandLog<false>& a) { return ExpandInfluence(static_cast<uint8_t>(a.direction)); }
-bool ReplayREnum(const REnumLog& a) { return REnumeration(a.steps, a.weighted); }
+// A refusal of these workers does not end a replayed run.
+bool ReplayLabels() { return GoOnAfter(PartitionOfLabels); }
+bool ReplayShapes() { return GoOnAfter(PartitionOfShapes); }
+bool ReplayTwoModes() { return GoOnAfter(PartitionOfTwoModes); }
+bool ReplayRegExp(const RegExpLog& a) {
+  return GoOnAfter([&] { return PartitionOfRegExp(a.pattern); });
+}
+// The line's direction stays set for later commands; a played macro asks the depth of
+// GREEDY again.
+uint8_t LoggedDirection(int32_t d) { return static_cast<uint8_t>(d < 0 || d > 2 ? 2 : d); }
+bool ReplayGreedy(ExpandLog<true>& a) {
+  LineDirection = LoggedDirection(a.direction);
+  if (!AskIntegerIfPlaying("Greedy", "Depth to go", a.depth)) return false;
+  return GoOnAfter([&] { return ExpandGreedy(a.depth, LineDirection); });
+}
+bool ReplayInfluence(const ExpandLog<false>& a) {
+  LineDirection = LoggedDirection(a.direction);
+  return GoOnAfter([&] { return ExpandInfluence(LineDirection); });
+}
+bool ReplayREnum(const REnumLog& a) {
+  LineDirection = 2;
+  return GoOnAfter([&] { return REnumeration(a.steps, a.weighted); });
+}
 
 constexpr std::string_view kLabelItems[] = {"VertexLabels1"};
 constexpr std::string_view kShapeItems[] = {"VertexShapes1"};

@@ -281,10 +281,27 @@ bool AskPreprint(CommandRun&) {
   return k > 0;
 }
 
-bool ReplaySubdivisions() { return ReduceSubdivisions(); }
-bool ReplayMcCabe() { return ReduceMcCabe(); }
-bool ReplayDegree(const DegreeLog& a) { return DegreeReduction(a.run); }
-bool ReplayPreprint() { return PreprintTransformation() > 0; }
+// A refusal of these reductions does not end a replayed run.
+bool ReplaySubdivisions() {
+  return GoOnAfter([&] { return ReduceSubdivisions(); });
+}
+bool ReplayMcCabe() {
+  return GoOnAfter([&] { return ReduceMcCabe(); });
+}
+// The line's direction stays the direction of later commands; a played macro asks the
+// minimum degree again. A reduction that refuses its input does not end the run.
+bool ReplayDegree(DegreeLog& a) {
+  LineDirection = a.run.mode > 2 ? 2 : a.run.mode;
+  if (!AskIntegerIfPlaying("Minimum degree of each vertex", "Input min. degree", a.run.k))
+    return false;
+  return GoOnAfter([&] { return DegreeReduction(a.run); });
+}
+// An acyclic network has nothing to transform: the run ends, and says why.
+bool ReplayPreprint() {
+  const int32_t k = PreprintTransformation();
+  if (k == 0 && CurrentNetwork) ShowWarning("Network is already acyclic.");
+  return k > 0;
+}
 
 constexpr std::string_view kSubdivisionItems[] = {"Betweenness1"};
 constexpr std::string_view kMcCabeItems[] = {"McCabe1"};

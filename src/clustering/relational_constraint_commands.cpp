@@ -279,8 +279,12 @@ bool ExtractClusteringSubtree(int32_t node) {
   return true;
 }
 
+constexpr const char* kNonEmptyNetwork = "Non-empty Network needed.";
+
 bool RunRelationalConstraintPanel() {
-  if (!CurrentNetwork || !CurrentNetwork->l) return false;
+  if (!CurrentNetwork) return false;
+  // Without lines nothing can be joined, and the kind check would refuse silently.
+  if (!CurrentNetwork->l) return FailLine(kNonEmptyNetwork);
   const int kind = SimpleNetworkKind();
   if (kind == 0) return false;
   const OptionsModel& o = Options();
@@ -351,6 +355,7 @@ bool AskSubtree(CommandRun&) {
 }
 
 bool ReplayRelConstraint(const RelConstraintLog& a) {
+  if (!CurrentNetwork->l) return FailLine(kNonEmptyNetwork);
   const int kind = SimpleNetworkKind();
   if (kind == 0) return false;
   RelationalConstraintClustering(kind == 1, static_cast<ConstraintLinkage>(a.linkage),

@@ -903,15 +903,20 @@ bool RunErdosRenyi(ErdosRenyiLog& a) {
 bool RunRegular(const RegularLog& a) {
   const int32_t n = LoggedCount(a.dimension, a.byWord);
   const bool interactive = PlayingMacro && !a.byWord;
-  if (a.keyword == RegularLog::kEmptyKeyword)
-    return interactive ? AskEmptyNetwork(n) : GenerateEmptyNetwork(n);
+  const bool empty = a.keyword == RegularLog::kEmptyKeyword;
   const bool directed = a.keyword == RegularLog::kDirectedKeyword;
-  return interactive ? AskCompleteNetwork(n, directed) : GenerateCompleteNetwork(n, directed);
+  // Asked again, the dialog's result decides; replayed as logged, the run goes on.
+  if (interactive) return empty ? AskEmptyNetwork(n) : AskCompleteNetwork(n, directed);
+  return GoOnAfter([&] {
+    return empty ? GenerateEmptyNetwork(n) : GenerateCompleteNetwork(n, directed);
+  });
 }
 
 bool RunGrowth(const GrowthLog& a) { return GenerateExtendedRandomNetwork(a.p); }
 
-bool RunSmallWorld(const SmallWorldLog& a) { return GenerateSmallWorldNetwork(a.n, a.k, a.p); }
+bool RunSmallWorld(const SmallWorldLog& a) {
+  return GoOnAfter([&] { return GenerateSmallWorldNetwork(a.n, a.k, a.p); });
+}
 
 bool RunScaleFree(const ScaleFreeLog& a) { return RunScaleFreeGenerator(a.p); }
 

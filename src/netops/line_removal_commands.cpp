@@ -247,9 +247,11 @@ bool AskInterval(CommandRun& run) {
 
 bool RunValues(const ValueLog& a) {
   const bool copy = a.result != a.source;
-  if (a.keyword == kIntervalKeyword) return RemoveLinesInInterval(copy, {a.values[0], a.values[1]});
-  if (a.keyword == kBelowKeyword) return RemoveLinesBelowValue(copy, a.values[0]);
-  return RemoveLinesAboveValue(copy, a.values[0]);
+  return GoOnAfter([&] {
+    if (a.keyword == kIntervalKeyword) return RemoveLinesInInterval(copy, {a.values[0], a.values[1]});
+    if (a.keyword == kBelowKeyword) return RemoveLinesBelowValue(copy, a.values[0]);
+    return RemoveLinesAboveValue(copy, a.values[0]);
+  });
 }
 
 // "N r REMLINVALVERT s k order ties (n)".

@@ -310,8 +310,9 @@ bool AskScalar(CommandRun& run) {
 
 template <LineValueOp op>
 bool RunScalar(const ScalarLineValueLog& a) {
-  // A vector that is no scalar is refused with its warning, and the line fails.
-  return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, a.copy == 1);
+  // A vector that is no scalar is refused with its warning; the run goes on.
+  return GoOnAfter(
+      [&] { return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, a.copy == 1); });
 }
 
 // ---------------------------------------------------------------- records

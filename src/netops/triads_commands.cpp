@@ -210,9 +210,7 @@ bool AskBrokerage(CommandRun&) {
   return BrokerageRoles();
 }
 
-bool RunBrokerage() {
-  return BrokerageRoles();
-}
+bool RunBrokerage() { return GoOnAfter(BrokerageRoles); }
 
 const CommandRecord kRecords[] = {
     {.keyword = kTriadsKeyword,

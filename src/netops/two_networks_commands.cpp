@@ -179,17 +179,17 @@ bool ReplayTwo(MacroLine& line, const MacroSlotOffsets& o) {
   NetworkPair nets;
   if (!MapPair(a, o, nets)) return false;
   const std::string_view key = a.keyword;
-  if (key == kFuse) return UnionOfLines(nets);
-  if (key == kAddNet) return UnionOfVertices(nets);
-  if (key == kIntersect) return IntersectNetworks(nets, true, a.arg);
-  if (key == kDifference) return IntersectNetworks(nets, false, 0);
-  if (key == kCrossIntersect) return CrossIntersectNetworks(nets, true, a.arg);
-  if (key == kCrossDifference) return CrossIntersectNetworks(nets, false, 0);
-  if (key == kAddExp) {
-    if (!MapObject('C', a.arg, o.firstPartition)) return false;
-    return ExpandShrunkNetwork(nets);
-  }
-  return false;
+  if (key == kAddExp && !MapObject('C', a.arg, o.firstPartition)) return false;
+  // A refusal of the worker does not end the run.
+  return GoOnAfter([&] {
+    if (key == kFuse) return UnionOfLines(nets);
+    if (key == kAddNet) return UnionOfVertices(nets);
+    if (key == kIntersect) return IntersectNetworks(nets, true, a.arg);
+    if (key == kDifference) return IntersectNetworks(nets, false, 0);
+    if (key == kCrossIntersect) return CrossIntersectNetworks(nets, true, a.arg);
+    if (key == kCrossDifference) return CrossIntersectNetworks(nets, false, 0);
+    return key == kAddExp && ExpandShrunkNetwork(nets);
+  });
 }
 
 const CommandRecord kRecords[] = {

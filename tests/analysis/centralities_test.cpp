@@ -368,7 +368,8 @@ TEST_F(CentralitiesTest, ProximityPrestige) {
   const int32_t vectors = ListLength(VectorList);
   EXPECT_FALSE(ProximityPrestige(ModeAll, 0));
   EXPECT_EQ(ListLength(VectorList), vectors);
-  EXPECT_FALSE(Replay("V 9 INFLDOM 2 [0,2] (1)"));
+  EXPECT_TRUE(Replay("V 9 INFLDOM 2 [0,2] (1)"));  // nothing made, the run goes on
+  EXPECT_EQ(ListLength(VectorList), vectors);
 }
 
 TEST_F(CentralitiesTest, Laplacian) {

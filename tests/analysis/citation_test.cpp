@@ -259,7 +259,7 @@ TEST_F(CitationTest, NotAcyclicMakesNothing) {
     EXPECT_EQ(N->vsebina.find("Citation"), std::string::npos);
     EXPECT_EQ(ReportedConstants[1], -999999999);
     EXPECT_TRUE(LogLines().empty());
-    EXPECT_FALSE(Replay("V 3 CITSPNP 1 0 1 (3)"));
+    EXPECT_TRUE(Replay("V 3 CITSPNP 1 0 1 (3)"));  // warned, the run goes on
     EXPECT_EQ(VectorList, nullptr);
     ASSERT_FALSE(ui.warnings.empty());
     EXPECT_EQ(ui.warnings.back(), "Network is not acyclic.");

@@ -129,7 +129,7 @@ TEST_F(ConversionsTest, StepLogsExactlyAndRefusesStepsNotAboveZero) {
     EXPECT_EQ(ui.warnings.back(), "Input Step (>0).");
     EXPECT_EQ(PartitionList, nullptr);
   }
-  EXPECT_FALSE(Replay(ConversionCommands(), "C 1 MAKEVECPARSTEP 1 [0.0000, 0.0000] (2)"));
+  EXPECT_TRUE(Replay(ConversionCommands(), "C 1 MAKEVECPARSTEP 1 [0.0000, 0.0000] (2)"));
   EXPECT_EQ(PartitionList, nullptr);
 }
 

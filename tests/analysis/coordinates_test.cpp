@@ -77,7 +77,7 @@ TEST_F(CoordinatesTest, RadiusModes) {
   CurrentNetwork = N;
   EXPECT_FALSE(PutCoordinates(Vector({1, -1, 0}), 5, true));
   EXPECT_EQ(ui.warnings.back(), "All values in vector must be positive.");
-  EXPECT_FALSE(Replay("N 9 PUTCOORD 4 1 [4,1] (3)"));
+  EXPECT_TRUE(Replay("N 9 PUTCOORD 4 1 [4,1] (3)"));  // warned, the run goes on
   ExpectAt(N, 1, 0.9, 0.5);
 }
 

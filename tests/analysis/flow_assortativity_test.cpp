@@ -93,7 +93,7 @@ TEST_F(FlowAssortativityTest, ProbabilisticFlowRefusesCycles) {
   EXPECT_EQ(ListLength(NetworkList), 1);
   EXPECT_EQ(VectorList, nullptr);
   EXPECT_EQ(Values(N), (std::vector<double>{1, 1}));
-  EXPECT_FALSE(Replay("V 1 PROBFLOW 1 0 (3)"));
+  EXPECT_TRUE(Replay("V 1 PROBFLOW 1 0 (3)"));  // the run goes on after the warning
   EXPECT_EQ(ui.warnings.back(), "Network is not acyclic.");
 }
 

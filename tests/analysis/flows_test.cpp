@@ -322,7 +322,8 @@ TEST_F(FlowsTest, BadInputIsRefusedAndLeavesNothing) {
   for (const auto& f : fewer) {
     ui.Clear();
     const skupina* K = Cluster(f.members);
-    EXPECT_FALSE(
+    // The refusal does not end the run.
+    EXPECT_TRUE(
         Replay(FlowCommands(), "N 6 MAFL1N 1 " + std::to_string(K->oznaka_tabele) + "  (2)"));
     EXPECT_EQ(ui.messages, f.message ? std::vector<std::string>{f.message}
                                      : std::vector<std::string>{});

@@ -178,8 +178,8 @@ TEST_F(HitsTest, NetworksWhoseWeightsVanishAreRefused) {
   EXPECT_DOUBLE_EQ(CurrentVector->p[2], 1 / std::sqrt(3.0));
   // Decimals outside 1..10 would never end or say nothing: refused as the dialog does.
   const int32_t vectors = ListLength(VectorList);
-  EXPECT_FALSE(Replay("C 5 HUBSAUTH 1 [1,1,0,0] (3)"));
-  EXPECT_FALSE(Replay("C 5 HUBSAUTH 1 [1,1,40,0] (3)"));
+  EXPECT_TRUE(Replay("C 5 HUBSAUTH 1 [1,1,0,0] (3)"));  // warned, the run goes on
+  EXPECT_TRUE(Replay("C 5 HUBSAUTH 1 [1,1,40,0] (3)"));
   EXPECT_EQ(ui.warnings.back(), "Input number of valid decimal places needed [1..10].");
   EXPECT_EQ(ListLength(VectorList), vectors);
 }
@@ -264,7 +264,7 @@ TEST_F(HitsTest, ImportantVertices) {
   }
   CreateNetwork(4, 2);
   Edge(1, 2);  // inside the first mode
-  EXPECT_FALSE(Replay("C 9 IMPVERT " + IntStr(CurrentNetwork->oznaka_tabele) + " [1,1,6] (4)"));
+  EXPECT_TRUE(Replay("C 9 IMPVERT " + IntStr(CurrentNetwork->oznaka_tabele) + " [1,1,6] (4)"));
   EXPECT_EQ(ui.warnings.back(),
             "Important vertices cannot be computed since all weights of a mode are 0 or too large!");
 }

@@ -384,7 +384,8 @@ TEST_F(LayersTest, RefineRefusesACycleInALayer) {
   EXPECT_FALSE(RefineLayers());
   EXPECT_EQ(ui.warnings.back(), "Layer contains a cycle.");
   EXPECT_EQ(ListLength(PartitionList), 1);
-  EXPECT_FALSE(Replay("C 2 REFLAY 1 1 (4)"));
+  EXPECT_TRUE(Replay("C 2 REFLAY 1 1 (4)"));  // warned, the run goes on
+  EXPECT_EQ(ListLength(PartitionList), 1);
   Partition({1, 2, 3, 3});
   EXPECT_TRUE(RefineLayers() || true);
   EXPECT_EQ(ListLength(PartitionList), 3);

@@ -172,7 +172,7 @@ TEST_F(LeaderPartitionTest, RefusalsAndReplay) {
   Partition({1, 2, 3});
   EXPECT_FALSE(LeaderPartition());
   EXPECT_EQ(ui.warnings.back(), "Network and Partition of equal size needed.");
-  EXPECT_FALSE(Replay("C 2 LEADERC 1 1 (4)"));
+  EXPECT_TRUE(Replay("C 2 LEADERC 1 1 (4)"));  // warned, the run goes on
   EXPECT_EQ(ui.warnings.size(), 2u);
   EXPECT_EQ(ListLength(PartitionList), 1);
   EXPECT_TRUE(LogLines().empty());

@@ -69,7 +69,7 @@ TEST_F(NetworkVectorsTest, NetworkTimesVectorRepeats) {
   Vector({1, 2});
   EXPECT_FALSE(NetworkTimesVector(1));
   EXPECT_EQ(ui.warnings.back(), "Network and compatible Vector needed.");
-  EXPECT_FALSE(Replay("V 9 NETVEC 1 8 [1] (3)"));
+  EXPECT_TRUE(Replay("V 9 NETVEC 1 8 [1] (3)"));  // warned, the run goes on
 }
 
 // A 2-mode network gives a vector over the rows from the column values, one step only; a
@@ -86,7 +86,7 @@ TEST_F(NetworkVectorsTest, TwoModeNetworkTimesVector) {
   EXPECT_EQ(CurrentVector->vsebina, "2. Multiplying N1 by V1 [1*] (2)");
   EXPECT_TRUE(Reported(" Lines inside one mode skipped: 1"));
   Vector({1, 2, 3, 4});
-  EXPECT_FALSE(Replay("V 4 NETVEC 1 3 [1] (2)"));
+  EXPECT_TRUE(Replay("V 4 NETVEC 1 3 [1] (2)"));  // warned, the run goes on
 }
 
 // A star's centre collects every weight; a vertex without lines keeps its 1.
@@ -158,7 +158,7 @@ TEST_F(NetworkVectorsTest, DiffusionPartitionSteps) {
   Cluster({2, 9});
   EXPECT_FALSE(DiffusionPartition());
   EXPECT_EQ(ui.messages.back(), "Value in Cluster: 9 larger than dimension of Network.");
-  EXPECT_FALSE(Replay("C 3 DIFFUS 1 2 2 (5)"));
+  EXPECT_TRUE(Replay("C 3 DIFFUS 1 2 2 (5)"));  // warned, the run goes on
   Vector({1, 2});
   EXPECT_FALSE(DiffusionPartition());
   EXPECT_EQ(ui.warnings.back(), "Network, Vector (of equal size) and nonempty Cluster needed.");
@@ -249,7 +249,7 @@ TEST_F(NetworkVectorsTest, HarmonicFunctionOnAPath) {
   CurrentVector = VectorList;
   EXPECT_FALSE(HarmonicFunction(2, true, true));
   EXPECT_EQ(ui.warnings.back(), "This is not a valid Permutation.");
-  EXPECT_FALSE(Replay("V 4 HARMFUNC 1 1 1 1 [0] TRUE TRUE (5)"));
+  EXPECT_TRUE(Replay("V 4 HARMFUNC 1 1 1 1 [0] TRUE TRUE (5)"));  // warned, the run goes on
 }
 
 }  // namespace

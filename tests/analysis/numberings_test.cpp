@@ -265,7 +265,7 @@ TEST_F(NumberingsTest, ReverseCuthillMcKeeCommandChecksTheStart) {
   EXPECT_EQ(CurrentPermutation->vsebina, "1. RCM numbering of N1 [2] (3)");
   EXPECT_EQ(Values(CurrentPermutation), (std::vector<int32_t>{2, 1, 3}));
   EXPECT_EQ(LastLogLine(), "P 1 RCM 1 2 (3)");
-  EXPECT_FALSE(Replay(NumberingCommands(), "P 2 RCM 1 4 (3)"));
+  EXPECT_TRUE(Replay(NumberingCommands(), "P 2 RCM 1 4 (3)"));  // warned, the run goes on
   ASSERT_FALSE(ui.warnings.empty());
   EXPECT_EQ(ui.warnings.back(), "Starting vertex must be between 0 and 3.");
   EXPECT_EQ(ListLength(PermutationList), 1);

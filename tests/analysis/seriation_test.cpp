@@ -475,10 +475,11 @@ TEST_F(SeriationTest, CommandsRefuseWhatDoesNotFit) {
     Permutation({1, 1, 3, 4, 5});
     EXPECT_FALSE(RunMenu(items[k]));
     EXPECT_TRUE(ui.questions.empty());
-    EXPECT_FALSE(Replay(SeriationCommands(), line(k, 1)));
+    // Only the 2-mode commands end a replayed run when they make nothing.
+    EXPECT_EQ(Replay(SeriationCommands(), line(k, 1)), !two);
     // Of another size.
     Permutation({1, 2, 3, 4});
-    EXPECT_FALSE(Replay(SeriationCommands(), line(k, 2)));
+    EXPECT_EQ(Replay(SeriationCommands(), line(k, 2)), !two);
     EXPECT_EQ(ui.warnings, (std::vector<std::string>{"This is not a valid Permutation.",
                                                      "This is not a valid Permutation.",
                                                      needed}));
@@ -491,7 +492,7 @@ TEST_F(SeriationTest, CommandsRefuseWhatDoesNotFit) {
   Fresh();
   BuildWith(2, {{1, 2}});
   Permutation({1, 2});
-  EXPECT_FALSE(Replay(SeriationCommands(), "P 2 SERIAT1M 1 1 [0] (2)"));
+  EXPECT_TRUE(Replay(SeriationCommands(), "P 2 SERIAT1M 1 1 [0] (2)"));
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Maximum number of repetitions must be at least 1."});
   EXPECT_EQ(ListLength(PermutationList), 1);
 }

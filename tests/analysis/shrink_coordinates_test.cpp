@@ -208,7 +208,7 @@ TEST_F(ShrinkCoordinatesTest, LogLineReplays) {
   EXPECT_EQ(Places(CurrentNetwork), first);
   EXPECT_EQ(LastLogLine(), "N 4 SHRCOORC 2 1 1 2 (5)");
   // The networks exchanged: the partition does not fit the second one.
-  EXPECT_FALSE(Replay("N 5 SHRCOORC 1 2 1 2 (4)"));
+  EXPECT_TRUE(Replay("N 5 SHRCOORC 1 2 1 2 (4)"));  // warned, the run goes on
   EXPECT_EQ(ui.warnings.back(),
             "Select shrunken Network, original Network and corresponding Partition first.\n"
             "Dimension of Partition must match dimension of second Network.");

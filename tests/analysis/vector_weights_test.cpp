@@ -68,8 +68,44 @@ TEST_F(VectorWeightsTest, PutLoopsSkipsZeroValues) {
   Vector({1, 2});
   EXPECT_FALSE(PutLoops(CurrentVector, false, false));
   EXPECT_EQ(ui.warnings.back(), "Network and Vector of equal size needed.");
-  EXPECT_FALSE(Replay("N 1 PUTLOOPSA 2 1 0 (2)"));
+  EXPECT_TRUE(Replay("N 1 PUTLOOPSA 2 1 0 (2)"));  // warned, the run goes on
   EXPECT_EQ(Lines(N).size(), 3u);
+}
+
+// A replayed keyword is taken by its first characters: PUTLOOPS then "E" for edges and any
+// other letter (or none) for arcs; REMLINCLUV then "L" for lower and anything else higher.
+TEST_F(VectorWeightsTest, ReplayTakesEveryKeywordBeginningWithThePrefix) {
+  struct Case {
+    std::string line;
+    bool edges;
+  };
+  for (const Case& c : std::vector<Case>{{"N 2 PUTLOOPS 1 1 1 (3)", false},
+                                         {"N 2 PUTLOOPSX 1 1 1 (3)", false},
+                                         {"N 2 PUTLOOPSEDGES 1 1 1 (3)", true}}) {
+    Fresh();
+    BuildWith(3, {});
+    Vector({5, 0, -2});
+    ASSERT_TRUE(Replay(c.line)) << c.line;
+    EXPECT_EQ(Lines(CurrentNetwork), (std::vector<Seen>{{1, 1, c.edges, 5, 1, ""},
+                                                        {3, 3, c.edges, -2, 1, ""}}))
+        << c.line;
+    EXPECT_EQ(LastLogLine(), std::string("N 2 ") + (c.edges ? "PUTLOOPSE" : "PUTLOOPSA") +
+                                 " 1 1 1 (3)");
+  }
+  struct Threshold {
+    std::string line;
+    std::vector<double> values;
+  };
+  for (const Threshold& c : std::vector<Threshold>{{"N 1 REMLINCLUV 1 1 1 [0] (2)", {1}},
+                                                   {"N 1 REMLINCLUVL 1 1 1 [0] (2)", {3}}}) {
+    Fresh();
+    BuildWith(2, {{.from = 1, .to = 2, .value = 1}, {.from = 2, .to = 1, .value = 3}});
+    clu1* C = NewPartition(PartitionList, CurrentPartition, 2, true);
+    C->p = {0, 1, 1};
+    Vector({2});
+    ASSERT_TRUE(Replay(c.line)) << c.line;
+    EXPECT_EQ(Values(CurrentNetwork), c.values) << c.line;
+  }
 }
 
 // Every kind on an arc 1->2 and an edge 2-3 (tail 2, head 3), with A = 4 1 0 and B = 2 0 3.
@@ -126,8 +162,8 @@ TEST_F(VectorWeightsTest, LineValuesFromTheValuesAtTheEnds) {
   EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{5, -5}));
   EXPECT_TRUE(Reported(" Only one vector used."));
   Vector({1, 2, 3});
-  EXPECT_FALSE(Replay("N 1 NETVECT 1 1 2 1 0 (2)"));
-  EXPECT_FALSE(Replay("N 1 NETVECT 1 1 1 9 0 (2)"));
+  EXPECT_TRUE(Replay("N 1 NETVECT 1 1 2 1 0 (2)"));  // warned, the run goes on
+  EXPECT_TRUE(Replay("N 1 NETVECT 1 1 1 9 0 (2)"));  // warned, the run goes on
   EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{5, -5}));
 }
 
@@ -178,7 +214,7 @@ TEST_F(VectorWeightsTest, VectorTimesNetworkRowsAndColumns) {
                                {2, 3, false, 3000, 1, ""}}));
   EXPECT_EQ(CurrentNetwork->vsebina, "3. Columns of N1 \"multiplied\" by V1 (3)");
   // A 2-mode line is not read as 1-mode, nor a vector of the wrong size used.
-  EXPECT_FALSE(Replay("N 4 VEC2MNET0 1 1 (3)"));
+  EXPECT_TRUE(Replay("N 4 VEC2MNET0 1 1 (3)"));  // warned, the run goes on
   Vector({1, 2});
   EXPECT_FALSE(VectorTimesNetwork(CurrentVector, true));
   EXPECT_EQ(ui.warnings.back(), "Network and Vector of compatible sizes needed.");
@@ -206,7 +242,7 @@ TEST_F(VectorWeightsTest, VectorTimesTwoModeNetwork) {
   EXPECT_EQ(Values(N), (std::vector<double>{1, 2, 5}));
   CurrentNetwork = N;
   Vector({1, 2, 3});
-  EXPECT_FALSE(Replay("N 4 VEC2MNET1 3 1 (4)"));
+  EXPECT_TRUE(Replay("N 4 VEC2MNET1 3 1 (4)"));  // warned, the run goes on
 }
 
 // S holds one threshold per cluster; lines between clusters, in cluster 0 and in missing
@@ -244,7 +280,7 @@ TEST_F(VectorWeightsTest, RemoveLinesInsideClustersByThreshold) {
   EXPECT_FALSE(RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector, true, false));
   EXPECT_EQ(ui.warnings.back(),
             "Dimension of Vector must be equal to the highest cluster number in Partition.");
-  EXPECT_FALSE(Replay("N 1 REMLINCLUVLOWER 1 1 2 [0] (4)"));
+  EXPECT_TRUE(Replay("N 1 REMLINCLUVLOWER 1 1 2 [0] (4)"));  // warned, the run goes on
   EXPECT_EQ(Values(N).size(), 6u);
   CurrentPartition->p = {0, 1, 1, 999999998, 999999999};
   Vector({2.5});

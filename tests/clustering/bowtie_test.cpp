@@ -212,5 +212,38 @@ TEST_F(BowTieTest, PCliquesKeepRelationNumbersAndReplay) {
   EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{7, 7, 7, 2}));
 }
 
+// A refused refinement does not end a replayed run; the variant's direction stays set.
+TEST_F(BowTieTest, RefineReplayGoesOnAfterARefusal) {
+  BuildWith(3, {{1, 2}});
+  Partition({1, 2});
+  LineDirection = 1;
+  EXPECT_TRUE(Replay(BowTieCommands(), "C 2 REFINE 1 1 [2] (3)"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot Refine Partition."});
+  EXPECT_EQ(LineDirection, 2);
+  EXPECT_EQ(ListLength(PartitionList), 1);
+}
+
+// A played macro asks the proportion again; its variant's direction stays set. A
+// proportion outside [0, 1] is refused with the dialog's warning, sign included.
+TEST_F(BowTieTest, PCliquesReplayAsksTheProportionAndRefusesItsRange) {
+  BuildWith(4, {{1, 2, 1, true}, {2, 3, 1, true}, {3, 1, 1, true}, {1, 4, 1, true}});
+  LineDirection = 2;
+  PlayingMacro = true;
+  ui.Answer("0.25");
+  const bool answered = Replay(BowTieCommands(), "C 1 PCLIQUES 1  [1, 0.50] (4)");
+  const bool cancelled = Replay(BowTieCommands(), "C 2 PCLIQUES 1  [2, 0.50] (4)");
+  PlayingMacro = false;
+  ASSERT_TRUE(answered);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(ui.questions.at(0), "Negopy | Proportion of linkage with members of group");
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"C 1 PCLIQUES 1  [1, 0.25] (4)"});
+  for (const char* line : {"C 2 PCLIQUES 1  [1,-0.50] (4)", "C 2 PCLIQUES 1  [1, 1.5] (4)"}) {
+    ui.warnings.clear();
+    EXPECT_TRUE(Replay(BowTieCommands(), line)) << line;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Proportion of linkage with members of group"});
+    EXPECT_EQ(ListLength(PartitionList), 1) << line;
+  }
+}
+
 }  // namespace
 }  // namespace omrex

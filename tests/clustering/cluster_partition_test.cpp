@@ -43,6 +43,24 @@ TEST_F(ClusterPartitionTest, PartitionsFromClusters) {
   EXPECT_EQ(LastLogLine(), "C 2 BINCLS 1 1 (6)");
 }
 
+// A played macro asks a list that holds "?", as MCLS does; a cancel ends the run. An exact
+// replay passes the list as written.
+TEST_F(ClusterPartitionTest, AdjustReplayAsksAQuestionMarkList) {
+  Cluster({7, 3, 9});
+  Partition({1, 2, 1});
+  PlayingMacro = true;
+  ui.Answer("1");
+  const bool answered = Replay(ClusterPartitionCommands(), "S 2 CLSADJ 1 1 [?] (2)");
+  CurrentCluster = ClusterList;
+  const bool cancelled = Replay(ClusterPartitionCommands(), "S 3 CLSADJ 1 1 [?] (2)");
+  PlayingMacro = false;
+  ASSERT_TRUE(answered);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(ui.questions.at(0), "Select clusters | Example: 1-3,6,10-15");
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"S 2 CLSADJ 1 1 [1] (2)"});
+  EXPECT_EQ(ListLength(ClusterList), 2);
+}
+
 TEST_F(ClusterPartitionTest, AdjustingAClusterToAPartitionOfItsMembers) {
   Cluster({7, 3, 9});
   Partition({1, 2, 1});

@@ -365,6 +365,46 @@ TEST_F(CommunityCommandsTest, InfoCommandsReportAndLog) {
   EXPECT_EQ(ui.warnings.back(), "Network and Partition of equal size needed.");
 }
 
+// A replayed line is held to the dialog's ranges: a sign is read, not dropped, and a value
+// that is no number is no 0. The refusal warns as the dialog does, creates nothing, and
+// the run goes on (the lines return true); a value in range runs and logs what it read.
+TEST_F(CommunityCommandsTest, ReplayRefusesWhatTheDialogRefuses) {
+  const std::string resolution = "Input Resolution Parameter [0.00..1000000000.00]";
+  const std::string alpha = "Input Importance of Neg/Pos Modularity (Alpha) [0.00..1.00]";
+  struct Case {
+    std::string line;
+    std::string warning;  // empty: runs
+  };
+  const Case cases[] = {
+      {"C 1 MODULARITY 1 20 50 1 -1 0.5 (4)", resolution},
+      {"C 1 MODULARITY 1 20 50 1 NaN 0.5 (4)", resolution},
+      {"C 1 MODULARITY 1 20 50 1 1e308 0.5 (4)", resolution},
+      {"C 1 MODULARITY 1 20 50 1 1 -0.5 (4)", alpha},
+      {"C 1 MODULARITYML 1 20 50 1 20 -2 0.5 (4)", resolution},
+      {"C 1 VOSSINGLE 1 20 50 1 -1 (4)", resolution},
+      {"C 1 VOSML 1 20 50 1 20 inf (4)", resolution},
+      {"N 1 INFOMODULARITY 1 1 -1 0.5 (4)", resolution},
+      {"N 1 INFOMODULARITY 1 1 1 nan (4)", alpha},
+      {"N 1 INFOVOSQUALITY 1 1 -0.5 (4)", resolution},
+      {"C 1 VOSSINGLE 1 20 50 1 2.5 (4)", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fresh();
+    BuildWith(4, {{1, 2, 2, true}, {3, 4, 1, true}});
+    Partition({1, 1, 2, 2});
+    EXPECT_TRUE(Replay(CommunityCommands(), c.line));
+    if (c.warning.empty()) {
+      EXPECT_TRUE(ui.warnings.empty());
+      EXPECT_EQ(LastLogLine(), "C 2 VOSSINGLE 1 20 50 1 2.5000000000 (4)");
+      continue;
+    }
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning});
+    EXPECT_EQ(ListLength(PartitionList), 1);
+    EXPECT_TRUE(LogLines().empty());
+  }
+}
+
 // The menu items run through their records' handlers, answered from a script.
 class CommunityDialogsTest : public CommunityCommandsTest {
  protected:

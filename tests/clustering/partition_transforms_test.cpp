@@ -44,6 +44,35 @@ TEST_F(PartitionTransformsTest, IdentifyByClasses) {
   EXPECT_EQ(ListLength(NetworkList), before);
 }
 
+// Replayed on a partition with class 0 the line says why it ends the run, in the replay's
+// words; a partition of another size keeps the size warning alone.
+TEST_F(PartitionTransformsTest, IdentifyReplayNamesTheClassZero) {
+  BuildWith(3, {{1, 2}});
+  Partition({1, 0, 2});
+  EXPECT_FALSE(Replay(PartitionTransformCommands(), "N 2 IDENT 1 1 (2)"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot identify - number 0 in partition!"});
+  EXPECT_EQ(ListLength(NetworkList), 1);
+  ui.warnings.clear();
+  Partition({1, 2});
+  EXPECT_FALSE(Replay(PartitionTransformCommands(), "N 2 IDENT 1 2 (2)"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Dimensions of Network and Partition do not match."});
+}
+
+// A worker that refuses its partition does not end a replayed run: these keywords go on
+// after the warning, and nothing is made.
+TEST_F(PartitionTransformsTest, RefusalsInReplayGoOn) {
+  BuildWith(3, {{1, 2}});
+  Partition({1, 2});
+  for (const char* line : {"N 2 REMLINCLU 1 1 [1-2] 1 (3)", "N 2 REMBETWCLU 1 1 1 (3)",
+                           "N 2 REMBTW2CLUE 1 1  [1,2,1] (3)", "N 2 ETOAINC 1 1 1 (3)"}) {
+    ui.warnings.clear();
+    EXPECT_TRUE(Replay(PartitionTransformCommands(), line)) << line;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Network and Partition of equal size needed."})
+        << line;
+    EXPECT_EQ(ListLength(NetworkList), 1) << line;
+  }
+}
+
 TEST_F(PartitionTransformsTest, LineRemovalsByClasses) {
   // Classes 1, 1, 2, 2.
   auto build = [&] {

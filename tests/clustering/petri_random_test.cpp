@@ -1,5 +1,6 @@
 #include "clustering/petri_random.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,33 @@ TEST_F(PetriRandomTest, RefusalsAndLiveNets) {
   Partition({3, 4});
   ASSERT_TRUE(PetriExecution());
   EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{3, 4}));
+}
+
+// A batch run replaying a log: nobody answers "Exit execution?", so the box's Yes ends a
+// net that never stops after the first 200 firings, as a played macro does.
+TEST_F(PetriRandomTest, BatchReplayOfALiveNetStopsAtTheFirstQuestion) {
+  BuildWith(2, {{2, 1}});
+  Partition({0});
+  ui.SetBatchMode(true);
+  ui.echoToStderr = false;
+  ASSERT_TRUE(Replay(PetriRandomCommands(), "C 2 PETRI 1 1 (1)"));
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{200}));
+  EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(), " Interrupted!!!"),
+            ui.reportLines.end());
+  EXPECT_EQ(ui.questions, (std::vector<std::string>{"Exit execution?"}));
+  EXPECT_EQ(LastLogLine(), "C 2 PETRI 1 1 (1)");
+}
+
+// The replays warn in the menu's words: a cancelled depth question of a played macro.
+TEST_F(PetriRandomTest, ReplayWarningsTakeTheMenusWords) {
+  BuildWith(3, {{1, 3}, {3, 2}});
+  Partition({1, 0});
+  PlayingMacro = true;
+  EXPECT_FALSE(Replay(PetriRandomCommands(), "H 1 PETRIH 1 1 [0] (1)"));
+  PlayingMacro = false;
+  EXPECT_EQ(ui.warnings, (std::vector<std::string>{
+                             "Network and appropriate partition (marking of places) needed."}));
+  EXPECT_EQ(HierarchyList, nullptr);
 }
 
 TEST_F(PetriRandomTest, CompleteExecutionTree) {

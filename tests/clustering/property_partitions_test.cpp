@@ -102,6 +102,28 @@ TEST_F(PropertyPartitionsTest, GreedyAndInfluenceOnAPath) {
   EXPECT_EQ(CurrentPartition->vsebina, "4. Input  Influence partition of N1 according to C1 (4)");
 }
 
+// A played macro asks the depth of GREEDY again; the line's direction stays set, for
+// INFLUENCE too.
+TEST_F(PropertyPartitionsTest, GreedyReplayAsksTheDepthAndKeepsTheDirection) {
+  BuildWith(4, {{1, 2, 1, true}, {2, 3, 1, true}, {3, 4, 1, true}});
+  Partition({1, 0, 0, 2});
+  LineDirection = 2;
+  PlayingMacro = true;
+  ui.Answer("1");
+  const bool answered = Replay(PropertyPartitionCommands(), "C 2 GREEDY 1 1 [0,2] (4)");
+  CurrentPartition = PartitionList;
+  const bool cancelled = Replay(PropertyPartitionCommands(), "C 3 GREEDY 1 1 [2,2] (4)");
+  PlayingMacro = false;
+  ASSERT_TRUE(answered);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(ui.questions.at(0), "Greedy | Depth to go");
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"C 2 GREEDY 1 1 [0,1] (4)"});
+  EXPECT_EQ(LineDirection, 2);
+  CurrentPartition = PartitionList;
+  ASSERT_TRUE(Replay(PropertyPartitionCommands(), "C 3 INFLUENCE 1 1 [1] (4)"));
+  EXPECT_EQ(LineDirection, 1);
+}
+
 // Each step renumbers by the neighbourhood averages; the run stops after the first step
 // that does not lower the value (keeping that step's numbering).
 TEST_F(PropertyPartitionsTest, REnumerationSteps) {

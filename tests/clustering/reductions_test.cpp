@@ -123,6 +123,40 @@ TEST_F(ReductionsTest, DegreeReductionCommand) {
   EXPECT_EQ(LastLogLine(), "N 2 DEGRED 1 [0,1,0,1] (0)");
 }
 
+// A played macro asks the minimum degree again, in the replay's own words; a cancel ends
+// the run. The line's direction stays the direction of later commands.
+TEST_F(ReductionsTest, DegreeReductionReplayAsksAndKeepsTheDirection) {
+  BuildWith(3, {{1, 2}, {2, 3}});
+  LineDirection = 2;
+  PlayingMacro = true;
+  ui.Answer("2");
+  const bool answered = Replay(ReductionCommands(), "N 2 DEGRED 1 [0,1,1,1] (2)");
+  ui.questions.clear();
+  const bool cancelled = Replay(ReductionCommands(), "N 3 DEGRED 1 [1,1,1,1] (2)");
+  PlayingMacro = false;
+  ASSERT_TRUE(answered);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(ui.questions, std::vector<std::string>{"Minimum degree of each vertex | Input min. degree"});
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"N 2 DEGRED 1 [0,2,1,1] (0)"});
+  EXPECT_EQ(LineDirection, 1);
+  EXPECT_EQ(ListLength(NetworkList), 2);
+  // An exact replay asks nothing and sets the direction too.
+  ui.questions.clear();
+  CurrentNetwork = NetworkList;
+  ASSERT_TRUE(Replay(ReductionCommands(), "N 3 DEGRED 1 [2,1,1,1] (3)"));
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_EQ(LineDirection, 2);
+}
+
+// Replayed on an acyclic network the transformation has nothing to do: the run ends, and the
+// warning says why.
+TEST_F(ReductionsTest, PreprintReplayOnAnAcyclicNetworkSaysWhy) {
+  BuildWith(3, {{1, 2}, {2, 3}});
+  EXPECT_FALSE(Replay(ReductionCommands(), "N 2 PREPRINT 1 (5)"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Network is already acyclic."});
+  EXPECT_EQ(ListLength(NetworkList), 1);
+}
+
 TEST_F(ReductionsTest, PreprintTransformation) {
   kaz N = BuildWith(3, {{1, 2}, {2, 1}, {2, 3}});
   N->vd[1]->id = "a";

@@ -142,6 +142,14 @@ TEST_F(RelationalConstraintTest, CommandObjectsLabelsLogAndReplay) {
   EXPECT_EQ(PartitionList, nullptr);
 }
 
+// A network without lines has nothing to join: the replay ends the run and says why.
+TEST_F(RelationalConstraintTest, NetworkWithoutLinesIsRefusedWithAWord) {
+  Build(3);
+  EXPECT_FALSE(Replay(RelationalConstraintCommands(), "C 1 RELCONSTRAINT 1 [3 2] (3)"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Non-empty Network needed."});
+  EXPECT_EQ(PartitionList, nullptr);
+}
+
 TEST_F(RelationalConstraintTest, CutsOfTheTree) {
   Line4();
   ASSERT_TRUE(RelationalConstraintClustering(true, ConstraintLinkage::Maximum, ConstraintStrategy::Tolerant));

@@ -366,10 +366,10 @@ TEST_F(LineValuesTest, ScalarReplayCopiesByTheDigitAndDividesByZeroAsNothing) {
   EXPECT_EQ(CurrentNetwork->oznaka_tabele, 3);
   EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{-4, 16}));
 
-  // A vector that is no scalar: the line fails with the warning, and nothing changes.
+  // A vector that is no scalar: the warning, nothing changes, and the run goes on.
   NewVector(VectorList, CurrentVector, 2);
   ui.Clear();
-  EXPECT_FALSE(Replay("N 2 MULMATRIXSCALAR 2 2 0 (3)"));
+  EXPECT_TRUE(Replay("N 2 MULMATRIXSCALAR 2 2 0 (3)"));
   EXPECT_FALSE(ui.warnings.empty());
   EXPECT_EQ(Values(N), (std::vector<double>{-1, 4}));
 }

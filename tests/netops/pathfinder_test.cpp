@@ -131,9 +131,9 @@ TEST_F(PathfinderTest, CommandCopiesSurvivorsLabelsAndLogs) {
 
 TEST_F(PathfinderTest, RefusalsMakeNothing) {
   BuildWith(3, {{1, 2, -1}, {2, 3, 1}});
-  EXPECT_FALSE(Replay(PathfinderCommands(), "N 2 PATHFINDER 1 3.00000 (3)"));
+  EXPECT_TRUE(Replay(PathfinderCommands(), "N 2 PATHFINDER 1 3.00000 (3)"));  // the run goes on
   EXPECT_EQ(ui.warnings.back(), "Negative line values can be combined only with r=1, r=2 or r=Infinity!");
-  EXPECT_FALSE(Replay(PathfinderCommands(), "N 2 PATHFINDER 1 -2 (3)"));
+  EXPECT_TRUE(Replay(PathfinderCommands(), "N 2 PATHFINDER 1 -2 (3)"));
   EXPECT_EQ(ui.warnings.back(), "Input r>0, or r=0 for Infinity");
   EXPECT_EQ(ListLength(NetworkList), 1);
   EXPECT_TRUE(LogLines().empty());

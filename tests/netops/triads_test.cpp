@@ -327,11 +327,12 @@ TEST_F(TriadsTest, BrokerageRolesOfAPath) {
   EXPECT_EQ(middle, (std::vector<double>{0, 0, 1, 1, 0}));
 }
 
-// Replay checks the partition against the network and makes nothing when they differ.
+// Replay checks the partition against the network and makes nothing when they differ; the
+// run goes on.
 TEST_F(TriadsTest, BrokerageRefusesAPartitionOfAnotherSize) {
   BuildWith(3, {{1, 2}, {2, 3}});
   NewPartition(PartitionList, CurrentPartition, 4, true);
-  EXPECT_FALSE(Replay(TriadCommands(), "V 1 BROKERAGE 1 1 (3)"));
+  EXPECT_TRUE(Replay(TriadCommands(), "V 1 BROKERAGE 1 1 (3)"));
   EXPECT_EQ(ListLength(VectorList), 0);
   ASSERT_FALSE(ui.warnings.empty());
   EXPECT_EQ(ui.warnings.back(), "Network and Partition of equal size needed.");

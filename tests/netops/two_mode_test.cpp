@@ -161,10 +161,10 @@ TEST_F(TwoModeTest, LoggedLinesReplayToTheSameNetworks) {
   N->dimen2 = 3;
   ASSERT_TRUE(Replay(TwoModeCommands(), "N 2 2MODE1MODE 1 (3)"));
   EXPECT_EQ(LastLogLine(), "N 2 2MODE1MODE 1 (3)");
-  // A replayed line on a network of the wrong kind fails with the message.
+  // A replayed line on a network of the wrong kind warns, makes nothing, and the run goes on.
   Fresh();
   BuildWith(5, {{1, 3}});
-  EXPECT_FALSE(Replay(TwoModeCommands(), "N 2 TRAN2M 1 (5)"));
+  EXPECT_TRUE(Replay(TwoModeCommands(), "N 2 TRAN2M 1 (5)"));
   EXPECT_EQ(ListLength(NetworkList), 1);
 }
 

@@ -217,7 +217,8 @@ TEST_F(TwoNetworksTest, ReplayRechecksItsArguments) {
   for (const Case& r : refused) {
     SCOPED_TRACE(r.line);
     ui.warnings.clear();
-    EXPECT_FALSE(replay(r.line));
+    // A worker's refusal does not end the run; a network that maps to nothing does.
+    EXPECT_EQ(replay(r.line), r.warning != nullptr);
     if (r.warning) {
       EXPECT_EQ(ui.warnings, std::vector<std::string>{r.warning});
     }

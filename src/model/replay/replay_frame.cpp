@@ -261,6 +261,11 @@ bool FailLine(const std::string& warning) {
   return false;
 }
 
+bool WarnAndGoOn(const std::string& warning) {
+  ShowWarning(warning);
+  return true;
+}
+
 void RelogLine(const MacroLine& line) { WriteSessionLog(line.Text()); }
 
 void RenameFromLine(char kind, MacroLine& line) {

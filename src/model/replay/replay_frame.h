@@ -114,6 +114,8 @@ bool AskRealIfPlaying(const std::string& caption, const std::string& prompt, dou
 bool UnknownCommand(const MacroLine& line);
 // The warning and false.
 bool FailLine(const std::string& warning);
+// The warning and true: a refusal after which the run goes on.
+bool WarnAndGoOn(const std::string& warning);
 
 // Renames the current object of a kind from the rest of the line (decoded) and logs the
 // letter, its number, the keyword and the raw rest of the line.

@@ -85,6 +85,16 @@ bool GoOn() {
   return true;
 }
 
+// Runs a worker (a callable returning its Boolean result) whose failure does not end a
+// replayed run: what it made before it failed is disposed, as the command frame disposes
+// what a failed command made, and the result is true.
+template <class Worker>
+bool GoOnAfter(Worker&& worker) {
+  const CommandFrame frame;
+  if (!worker()) frame.Undo();
+  return true;
+}
+
 // The objects of the common log lines (their structs live with the command record).
 inline constexpr LogObject<FromNetworkLog> kFromNetworkObjects[] = {
     {'N', &FromNetworkLog::network}};
