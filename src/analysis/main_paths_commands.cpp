@@ -385,17 +385,25 @@ bool RunMainPath(const MainPathLog& a, MacroLine& line) {
     ShowMessage("Network is not acyclic!");
     return false;
   }
+  // The local, cluster and key-route paths warn when they cannot be found, and the run
+  // goes on.
   if (k == MainPathLog::kLocalForwardKeyword || k == MainPathLog::kLocalBackwardKeyword)
-    return LocalMainPath(k == MainPathLog::kLocalForwardKeyword, a.mark, a.tolerance) ||
-           FailNotAcyclic();
+    return GoOnAfter([&] {
+      return LocalMainPath(k == MainPathLog::kLocalForwardKeyword, a.mark, a.tolerance) ||
+             FailNotAcyclic();
+    });
   if (k == MainPathLog::kLocalClusterKeyword)
-    return LocalMainPathThroughCluster(a.mark, a.tolerance) || FailNotAcyclic();
+    return GoOnAfter(
+        [&] { return LocalMainPathThroughCluster(a.mark, a.tolerance) || FailNotAcyclic(); });
   if (k == MainPathLog::kGlobalClusterKeyword)
-    return GlobalMainPathThroughCluster(a.mark) || FailNotAcyclic();
+    return GoOnAfter([&] { return GlobalMainPathThroughCluster(a.mark) || FailNotAcyclic(); });
   if (k == MainPathLog::kLocalKeyRouteKeyword)
-    return KeyRouteResult(KeyRouteLocalMainPath(a.list, a.mark, a.tolerance), a.list);
+    return GoOnAfter([&] {
+      return KeyRouteResult(KeyRouteLocalMainPath(a.list, a.mark, a.tolerance), a.list);
+    });
   if (k == MainPathLog::kGlobalKeyRouteKeyword)
-    return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list);
+    return GoOnAfter(
+        [&] { return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list); });
   return UnknownCommand(line);
 }
 

@@ -387,7 +387,7 @@ TEST_F(MainPathsTest, NotAcyclicLeavesNothing) {
   EXPECT_EQ(ui.messages.back(), "Network is not acyclic!");
   EXPECT_FALSE(Replay("N 2 CPM 1 L D (4)"));
   EXPECT_EQ(ui.messages.back(), "Cannot execute CPM!");
-  EXPECT_FALSE(Replay("N 2 LOCALKEYROUTE 1 [1] 0.00000 1 (4)"));
+  EXPECT_TRUE(Replay("N 2 LOCALKEYROUTE 1 [1] 0.00000 1 (4)"));  // warned, the run goes on
   EXPECT_EQ(ui.warnings.back(), "Network is not acyclic.");
   EXPECT_EQ(ListLength(NetworkList), 1);
 }
