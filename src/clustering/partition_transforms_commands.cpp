@@ -288,7 +288,6 @@ bool PartitionTo2ModeNetwork(bool existingOnly) {
 namespace {
 
 constexpr const char* kInsideItem = "RemoveLinesInsideClusters1";
-constexpr const char* kFirstClusterItem = "BetweenTwoClusters1";
 
 bool AskIdentify(CommandRun&) {
   if (!NetworkAndPartition("Dimensions of Network and Partition do not match.")) return false;

@@ -87,7 +87,7 @@ LineEditorWindow::LineEditorWindow(QtFrontend* frontend, QWidget* parent)
   LineEditor().changed = [this] { Sync(); };
   if (frontend != nullptr) {
     frontend->RegisterWindow(this);
-    connect(frontend, &QtFrontend::selectorRefreshed, this, [this](ObjectKind kind) {
+    connect(frontend, &QtFrontend::selectorRefreshed, this, [](ObjectKind kind) {
       if (kind == ObjectKind::Network && LineEditor().visible) LineEditorActivate();
     });
   }

@@ -193,7 +193,7 @@ TEST_F(DrawingPassTest, ZoomHistoryEndsAtTheWholeSquare) {
 }
 
 TEST(ViewMappingTest, PixelsAndLayoutBothWays) {
-  const ViewMapping m{0.25, 0.0, 0.75, 0.5, 400, 300};
+  const ViewMapping m{{0.25, 0.0, 0.75, 0.5}, 400, 300};
   EXPECT_EQ(m.ScreenX(0.5), 200);
   EXPECT_EQ(m.ScreenY(0.25), 150);
   EXPECT_EQ(m.ScreenX(0.25 + 0.5 * 2.5 / 400), 2);  // 2.5 to even
@@ -201,7 +201,7 @@ TEST(ViewMappingTest, PixelsAndLayoutBothWays) {
   EXPECT_DOUBLE_EQ(m.WorldX(100), 0.375);
   EXPECT_DOUBLE_EQ(m.WorldY(300), 0.5);
   // A degenerate view box maps to 0 rather than to infinity.
-  const ViewMapping flat{0.5, 0.5, 0.5, 0.5, 400, 300};
+  const ViewMapping flat{{0.5, 0.5, 0.5, 0.5}, 400, 300};
   EXPECT_EQ(flat.ScreenX(0.7), 0);
   EXPECT_EQ(RoundPixel(1e300), 1 << 30);
 }

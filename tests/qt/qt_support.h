@@ -48,7 +48,6 @@ class DialogDriver {
   void Record(QWidget* dialog);
 
   std::deque<Action> actions_;
-  bool stopped_ = false;
   std::shared_ptr<bool> alive_;
 };
 

@@ -109,7 +109,7 @@ class NetworkRoundTripTest
     kaz N = CurrentNetwork;
     N->vsebina = "1. One mode (7)";
     const char* labels[] = {"a \"quoted\" one", "\xC5\xBDiga", "it's", "", "x y",
-                            "\xE2\x82\xAC" "uro", "last"};
+                            ("\xE2\x82\xAC" "uro"), "last"};
     for (int v = 1; v <= 7; ++v) N->vd[v]->id = labels[v - 1];
     datav* d = N->vd[1];
     d->x = -12345.6789;
