@@ -95,18 +95,4 @@ bool IsAllowedLink(std::string_view link) {
   return link.rfind("//", 0) != 0;
 }
 
-std::string InCodePageOrQuestionMark(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t start = i;
-    const char32_t c = DecodeUtf8At(text, i);
-    const std::string_view one = text.substr(start, i - start);
-    if (c < 0x80 || Utf8ToCp1252(one).size() == 1) out += one;
-    else out += '?';
-  }
-  return out;
-}
-
 }  // namespace omrex

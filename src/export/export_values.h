@@ -48,9 +48,4 @@ bool IsFontFamily(std::string_view family);
 // backslashes or angle brackets.
 bool IsAllowedLink(std::string_view link);
 
-// text with every character that Windows-1252 does not hold (emoji, direction marks, most
-// scripts) replaced by "?", whole characters only: for files whose readers know no other
-// characters and no character references.
-std::string InCodePageOrQuestionMark(std::string_view text);
-
 }  // namespace omrex

@@ -901,6 +901,20 @@ void AppendUtf8AsCp1252(std::string& out, std::string_view s) {
   }
 }
 
+std::string InCodePageOrQuestionMark(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t start = i;
+    const char32_t c = DecodeUtf8At(text, i);
+    const std::string_view one = text.substr(start, i - start);
+    if (c < 0x80 || Utf8ToCp1252(one).size() == 1) out += one;
+    else out += '?';
+  }
+  return out;
+}
+
 std::string Utf8ToCp1252(std::string_view s) {
   std::string out;
   out.reserve(s.size());

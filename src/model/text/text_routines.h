@@ -241,6 +241,10 @@ void AppendCp1252AsUtf8(std::string& out, std::string_view s);
 // UTF-8 text to Windows-1252; a character outside the code page becomes "&#" + code + ";".
 std::string Utf8ToCp1252(std::string_view s);
 void AppendUtf8AsCp1252(std::string& out, std::string_view s);
+// text with every character that Windows-1252 does not hold (emoji, direction marks, most
+// scripts) replaced by "?", whole characters only: for files whose readers know no other
+// characters and no character references (PostScript strings, Kinemage labels).
+std::string InCodePageOrQuestionMark(std::string_view text);
 
 // Labels counted in characters: these count code points, not bytes.
 size_t CodePointCount(std::string_view s);

@@ -137,6 +137,31 @@ TEST_F(DendrogramTest, NumbersDistanceLimitsAndSmallRows) {
   EXPECT_NE(big.find("% step = 8\n% h = 7\n"), std::string::npos);
 }
 
+// The file is written in the code page: a character of a label that it lacks (an emoji,
+// U+202E) is one "?", the cut to the label length falls between characters, and no byte of
+// a UTF-8 sequence reaches the file, not even from the title.
+TEST_F(DendrogramTest, LabelsBeyondTheCodePageAreCutBetweenCharactersAndShownAsQuestionMarks) {
+  ThreeVertices();
+  const std::string emoji = "\xF0\x9F\x98\x80", rightToLeft = "\xE2\x80\xAE";
+  CurrentHierarchy->vsebina = "1. " + emoji + " Clustering " + rightToLeft + "(3)";
+  CurrentNetwork->vd[1]->id = "abcdefgh" + emoji + rightToLeft + "z";  // 9th and 10th
+  CurrentNetwork->vd[2]->id = "abcdefghi" + rightToLeft + emoji;       // 10th and 11th
+  CurrentNetwork->vd[3]->id = "\xC3\xBC" "abcdefghi" + emoji;           // the 11th is cut
+  const std::string name = TempPath("cut.eps");
+  ASSERT_TRUE(ExportDendrogramEps(name, 1));
+  const std::string text = ReadFile(name);
+  EXPECT_NE(text.find("    0 381 moveto  ( abcdefgh?\?) show \n"), std::string::npos);
+  EXPECT_NE(text.find("    0 198 moveto  ( abcdefghi?) show \n"), std::string::npos);
+  EXPECT_NE(text.find("    0 15 moveto  ( \xFC" "abcdefghi) show \n"), std::string::npos);
+  // The one byte above ASCII is the code page's u-umlaut.
+  std::string high;
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) high += c;
+  EXPECT_EQ(high, "\xFC");
+  EXPECT_EQ(text.substr(0, text.find("%%Creator")),
+            "%!PS-Adobe-3.0 EPSF-3.0\n%%Title: 1. &#128512; Clustering &#8238;(3)\n");
+}
+
 TEST_F(DendrogramTest, TreesThatCannotBeDrawnAreRefusedBeforeAnyFile) {
   struct Case {
     std::string what;

@@ -522,6 +522,23 @@ TEST_F(TextRoutines, Cp1252Conversions) {
   EXPECT_EQ(Utf8ToCp1252(utf8), all);
 }
 
+// Files whose readers know neither UTF-8 nor character references get "?" for every
+// character the code page lacks, one per character, never a part of its bytes.
+TEST_F(TextRoutines, CharactersOutsideTheCodePageBecomeOneQuestionMarkEach) {
+  struct Case {
+    std::string text, expected;
+  };
+  const std::vector<Case> cases = {
+      {"plain (a)\\", "plain (a)\\"},
+      {"Z\xC3\xBCrich \xE2\x82\xAC", "Z\xC3\xBCrich \xE2\x82\xAC"},  // in the code page: kept
+      {"a\xF0\x9F\x98\x80" "b", "a?b"},                                  // emoji (4 bytes)
+      {"\xE2\x80\xAEx\xE2\x80\xAE", "?x?"},                           // U+202E (3 bytes)
+      {"\xE4\xB8\xAD\xF0\x9F\x98\x80\xE2\x80\xAE", "???"},
+      {"\xC2\x80", "?"},  // a C1 control the code page lacks (0x80 is the euro)
+  };
+  for (const Case& c : cases) EXPECT_EQ(InCodePageOrQuestionMark(c.text), c.expected) << c.text;
+}
+
 TEST_F(TextRoutines, CodePointCounting) {
   EXPECT_EQ(CodePointCount("Z\xC3\xBCrich"), 6u);
   EXPECT_EQ(CodePointCount("\xF0\x9F\x98\x80"), 1u);
