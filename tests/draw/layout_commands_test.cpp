@@ -176,6 +176,18 @@ TEST_F(LayoutCommandsTest, EnergyLayoutsNeedANetworkWithLines) {
   EXPECT_EQ(LogLines().size(), logged);
 }
 
+// A batch run answers the vertex question with the empty text it shows: no vertex, so the
+// question ends as Cancel and the layout with it; nothing moves and nothing is logged.
+TEST_F(LayoutCommandsTest, BatchRunCancelsTheMiddleVertexItCannotTake) {
+  ui.acceptShownValues = true;
+  const size_t logged = LogLines().size();
+  ASSERT_FALSE(RunEnergyLayout(EnergyLayout::FixOneInTheMiddle));
+  EXPECT_EQ(ui.questions.size(), 2u);
+  EXPECT_EQ(ui.unexpected, 1);
+  EXPECT_EQ(CurrentNetwork->vd[3]->x, kPlaces[2].first);
+  EXPECT_EQ(LogLines().size(), logged);
+}
+
 TEST_F(LayoutCommandsTest, FixedKinds) {
   // Fix First and Last: vertex 1 and vertex n start at their corners and stay apart in that order.
   ASSERT_TRUE(RunEnergyLayout(EnergyLayout::FixFirstAndLast));

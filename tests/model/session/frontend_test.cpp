@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,56 @@ TEST_F(BatchFrontendTest, ADialogThatRefusesItsOwnValuesIsCancelledNotAskedForev
   WriteSessionLog("N 3 NCOPY 2 7 (3)");
   EXPECT_TRUE(InputInteger("Add Vertices", "Number of additional vertices", n));
   EXPECT_EQ(n, 7);
+}
+
+// Every ask-again loop of the dialogs ends in a batch run: the values shown are refused,
+// the dialog's warning is shown once, and the question ends as Cancel. Vertex questions
+// with an empty default (nothing resolves) or a number outside the network among them.
+TEST_F(BatchFrontendTest, EveryAskAgainLoopEndsAsCancelWithItsWarningOnce) {
+  batch.acceptShownValues = true;
+  CreateNetwork(3, 0);
+  struct Case {
+    const char* what;
+    std::function<bool()> ask;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {"vertex with an empty default",
+       [] {
+         std::string prompt = "Number between 1 and 3 or vertex label:";
+         int32_t v = MissingValue;
+         return InputVertex("Select vertex", prompt, v);
+       },
+       {}},
+      {"vertex outside the network", [] {
+         int32_t v = 0;
+         return InputVertexOfNetwork(v, "Select vertex");
+       },
+       {}},
+      {"equal path ends",
+       [] {
+         PathEndpoints ends{2, 2};
+         return InputPathEndpoints(1, ends);
+       },
+       {"Terminal Vertex:\nInput Vertex Number or (part of) Vertex Label.\nInitial and Terminal "
+        "Vertices must be different."}},
+      {"checked fields",
+       [] {
+         std::vector<std::string> values{"x"};
+         return AskCheckedFields("Fields", {"Field"}, values,
+                                 [](const std::vector<std::string>&) { return std::string("Bad."); });
+       },
+       {"Bad."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    batch.Clear();
+    batch.acceptShownValues = true;
+    EXPECT_FALSE(c.ask());
+    EXPECT_EQ(batch.warnings, c.warnings);
+    EXPECT_EQ(batch.questions.size(), 2u);  // shown, then cancelled
+    EXPECT_EQ(batch.unexpected, 1);
+  }
 }
 
 }  // namespace
