@@ -72,9 +72,10 @@ bool AskGeodesics(CommandRun&) {
   return ComputeGeodesicMatrices();
 }
 
-// "N r GEODES N (n)": r the counts network. The limits of the menu hold.
+// "N r GEODES N (n)": r the counts network. The limits of the menu hold; a network they
+// refuse is warned about and the run goes on.
 bool RunGeodesics() {
-  return ComputeGeodesicMatrices();
+  return GoOnAfter(ComputeGeodesicMatrices);
 }
 
 const CommandRecord kRecords[] = {

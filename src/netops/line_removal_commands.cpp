@@ -321,12 +321,12 @@ bool AskKeep(CommandRun& run) {
 }
 
 // The arguments of a replayed arc command are checked as its dialogs check them; a network
-// with an edge fails the line with the menu's warning.
+// with an edge is refused with the menu's warning. The run goes on after either refusal.
 bool ReplayKeep(MacroLine& line, const MacroSlotOffsets& o) {
   KeepLog a;
   KeepLog::Parse(line, a);
   if (a.k < 0 || (a.order != 1 && a.order != 2))
-    return FailLine("Error in line: " + EchoedLine(line.Text()));
+    return WarnAndGoOn("Error in line: " + EchoedLine(line.Text()));
   bool copy = false;
   if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
   if (KeepExtremeArcsAroundVertices({.copy = copy,
@@ -334,7 +334,7 @@ bool ReplayKeep(MacroLine& line, const MacroSlotOffsets& o) {
                                      .order = static_cast<RingOrder>(a.order),
                                      .ties = a.ties != 0}))
     return true;
-  return FailLine(std::string(kDirected));
+  return WarnAndGoOn(std::string(kDirected));
 }
 
 template <RingOrder order>
@@ -347,11 +347,12 @@ bool AskRank(CommandRun& run) {
 bool ReplayRank(MacroLine& line, const MacroSlotOffsets& o) {
   RankLog a;
   RankLog::Parse(line, a);
-  if (a.order != 1 && a.order != 2) return FailLine("Error in line: " + EchoedLine(line.Text()));
+  if (a.order != 1 && a.order != 2)
+    return WarnAndGoOn("Error in line: " + EchoedLine(line.Text()));
   bool copy = false;
   if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
   if (RankArcsAroundVertices(copy, static_cast<RingOrder>(a.order))) return true;
-  return FailLine(std::string(kDirected));
+  return WarnAndGoOn(std::string(kDirected));
 }
 
 constexpr std::string_view kEdgesItems[] = {"Edges1"};

@@ -121,13 +121,15 @@ bool AskRings(CommandRun& run) {
   return four ? Count4Rings(CurrentNetwork, p) : Count3Rings(CurrentNetwork, p);
 }
 
-// The kind and the new-network flag from the line; a kind outside the table is not a
-// command. The replay goes on when the network has no lines or lines of the other kind.
+// The kind and the new-network flag from the line; a kind outside the table refuses the
+// line. The replay goes on after a refusal, and when the network has no lines or lines of
+// the other kind.
 template <bool four>
 bool ReplayRings(MacroLine& line, const MacroSlotOffsets& o) {
   RingsLog a;
   RingsLog::Parse(line, a);
-  if ((four ? Ring4Text(a.kind) : Ring3Text(a.kind)).empty()) return UnknownCommand(line);
+  if ((four ? Ring4Text(a.kind) : Ring3Text(a.kind)).empty())
+    return WarnAndGoOn("Error in line: " + EchoedLine(line.Text()));
   if (!MapObject('N', a.source, o.firstNetwork)) return false;
   const RingCountParams p{.kind = a.kind, .copy = a.copy != 0};
   if (four)

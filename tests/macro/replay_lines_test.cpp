@@ -306,5 +306,52 @@ TEST_F(ReplayLinesTest, BadLinesFailWithAMessage) {
   EXPECT_EQ(ListLength(NetworkList), 1);
 }
 
+// What a refused line does to the run is its keyword's: most warn and the run goes on to
+// the next line; a line the frame cannot carry out (an unknown keyword, an object that does
+// not exist) ends it with "Abnormal termination", and so a batch run with status 1.
+TEST_F(ReplayLinesTest, RefusedLinesEndTheRunOnlyWhereTheirKeywordSays) {
+  WriteTemp("big.net", "*Vertices 5001\n");
+  struct Case {
+    const char* input;
+    const char* line;
+    bool goesOn;
+    const char* shown;  // the warning or message of the refusal
+  };
+  const Case cases[] = {
+      {"big.net", "N 2 GEODES 1 (5001)", true,
+       "Option can be used for networks with less than 5000 vertices only."},
+      {"acyclic.net", "N 2 RINGS3 1 [9,1] (6)", true, "Error in line: N 2 RINGS3 1 [9,1] (6)"},
+      {"acyclic.net", "N 2 RINGS4 1 [7,1] (6)", true,
+       "There are (some) arcs in the network. Transform them to edges first!"},
+      {"acyclic.net", "N 1 REMLINVALVERT 1 -1 1 0 (6)", true,
+       "Error in line: N 1 REMLINVALVERT 1 -1 1 0 (6)"},
+      {"acyclic.net", "N 1 RANKARCS 1 7 (6)", true, "Error in line: N 1 RANKARCS 1 7 (6)"},
+      {"cycles.net", "N 2 RANKARCS 1 1 (6)", true, "Network must be directed."},
+      {"cycles.net", "N 2 REMLINVALVERT 1 2 1 0 (6)", true, "Network must be directed."},
+      {"acyclic.net", "H 1 HIERCL 1 9 1 tree (6)", true, "Error in line: HIERCL method 9"},
+      {"acyclic.net", "N 1 NOSUCHKEY 1 (6)", false, "Unknown command: N 1 NOSUCHKEY 1 (6)"},
+      {"acyclic.net", "N 2 GEODES 7 (6)", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetGlobals();
+    ui.Clear();
+    ASSERT_TRUE(ReadNet(c.input));
+    WriteTemp("run.mcr", std::string(c.line) + "\nC 1 IDPART (4)\n");
+    EXPECT_EQ(RunMacroFile(TempPath("run.mcr"), {}), c.goesOn);
+    std::vector<std::string> shown = ui.warnings;
+    shown.insert(shown.end(), ui.messages.begin(), ui.messages.end());
+    const auto has = [&](const std::string& text) {
+      return std::find(shown.begin(), shown.end(), text) != shown.end();
+    };
+    if (c.shown) EXPECT_TRUE(has(c.shown));
+    EXPECT_EQ(has("Abnormal termination of running macro file!"), !c.goesOn);
+    // The line after a refusal ran only when the run went on.
+    EXPECT_EQ(ListLength(PartitionList), c.goesOn ? 1 : 0);
+    EXPECT_EQ(ListLength(NetworkList), 1);
+    EXPECT_EQ(CurrentHierarchy, nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace omrex::test

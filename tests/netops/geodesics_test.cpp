@@ -163,10 +163,11 @@ TEST_F(GeodesicsTest, CommandMakesTwoNetworksAndReplays) {
   EXPECT_EQ(LastLogLine(), "N 5 GEODES 1 (3)");
 }
 
-// More than 5000 vertices: refused, from the menu's worker and in replay, nothing made.
+// More than 5000 vertices: refused, from the menu's worker and in replay, nothing made; the
+// replayed run goes on.
 TEST_F(GeodesicsTest, LargeNetworksAreRefused) {
   Build(kMaxGeodesicVertices + 1);
-  EXPECT_FALSE(Replay(GeodesicCommands(), "N 3 GEODES 1 (5001)"));
+  EXPECT_TRUE(Replay(GeodesicCommands(), "N 3 GEODES 1 (5001)"));
   EXPECT_EQ(ListLength(NetworkList), 1);
   ASSERT_FALSE(ui.warnings.empty());
   EXPECT_EQ(ui.warnings.back(), "Option can be used for networks with less than 5000 vertices only.");

@@ -288,10 +288,11 @@ TEST_F(LineRemovalTest, ArcCommandsRefuseEdgesAndSkipEmptyNetworks) {
   EXPECT_EQ(ListLength(NetworkList), 1);
   EXPECT_EQ(Report().Lines().size(), reportLines);
   EXPECT_EQ(Lines(CurrentNetwork), (std::vector<Seen>{{1, 2, false, 5}, {3, 3, true, 1}}));
-  // Replayed, the refusal fails the line with the menu's warning.
-  EXPECT_FALSE(Replay("N 2 RANKARCS 1 1 (3)"));
+  // Replayed, the refusal warns with the menu's words and the run goes on.
+  EXPECT_TRUE(Replay("N 2 RANKARCS 1 1 (3)"));
   EXPECT_EQ(ui.warnings.back(), "Network must be directed.");
-  EXPECT_FALSE(Replay("N 2 REMLINVALVERT 1 3 2 0 (3)"));
+  EXPECT_TRUE(Replay("N 2 REMLINVALVERT 1 3 2 0 (3)"));
+  EXPECT_EQ(ListLength(NetworkList), 1);
 
   ResetGlobals();
   Build(3);
@@ -309,7 +310,7 @@ TEST_F(LineRemovalTest, ReplayChecksTheArgumentsOfTheArcCommands) {
     ResetGlobals();
     BuildFourArcs();
     ui.warnings.clear();
-    EXPECT_FALSE(Replay(line));
+    EXPECT_TRUE(Replay(line));  // refused; the run goes on
     ASSERT_EQ(ui.warnings.size(), 1u);
     EXPECT_EQ(ui.warnings[0], std::string("Error in line: ") + line);
     EXPECT_EQ(CountLines(CurrentNetwork), 6);

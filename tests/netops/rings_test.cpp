@@ -246,9 +246,11 @@ TEST_F(RingsTest, LineKindsMustFit) {
   EXPECT_FALSE(Count4Rings(CurrentNetwork, {.kind = 7, .copy = true}));
   EXPECT_EQ(ListLength(NetworkList), 1);
   EXPECT_TRUE(LogLines().empty());
-  // Replay goes on; a kind outside the table is no command.
+  // Replay goes on, also after a kind outside the table, which is refused.
   EXPECT_TRUE(Replay(RingCommands(), "N 2 RINGS4 1 [2,1] (3)"));
-  EXPECT_FALSE(Replay(RingCommands(), "N 2 RINGS4 1 [8,1] (3)"));
+  ui.warnings.clear();
+  EXPECT_TRUE(Replay(RingCommands(), "N 2 RINGS4 1 [8,1] (3)"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: N 2 RINGS4 1 [8,1] (3)"});
   EXPECT_EQ(ListLength(NetworkList), 1);
 }
 
