@@ -96,9 +96,24 @@ struct ResizeClusterLog {
   bool operator==(const ResizeClusterLog&) const = default;
 };
 
+// The largest factor of Resize and shift of Translate, either way: a million times the
+// drawing's square. Beyond it coordinates grow towards overflow, where some vertices would
+// move and others not.
+constexpr double kLayoutTransformLimit = 1e6;
+
+// The warnings of the fields of the Resize and Translate dialogs, x, y and z.
+constexpr const char* kResizeWarnings[3] = {"Input factor x.", "Input factor y.", "Input factor z."};
+constexpr const char* kTranslateWarnings[3] = {"Input x.", "Input y.", "Input z."};
+
+// A value the dialogs of Resize and Translate take: a number within the limit.
+bool TransformValueFits(double v) { return std::fabs(v) <= kLayoutTransformLimit; }
+
 // "E n RESIZELAYOUT x y z", "E n TRANSLATELAYOUT x y z", "E n ROTATELAYOUT a": reals with 3
 // decimals, or as many as their values need. The resize factors are read as signed
-// tokens, the shifts and the angle as fields, as the replay has always read them.
+// tokens, the shifts and the angle as fields, as the replay has always read them; a missing
+// value reads as 0. A value that is no number (or too large for one), or a factor or shift
+// the dialogs refuse, stops the reading: values then holds the ones before it and Parse
+// gives false.
 struct LayoutRealsLog {
   std::string keyword;
   int32_t network = 0;
@@ -113,9 +128,15 @@ struct LayoutRealsLog {
     out.keyword = line.Keyword();
     out.network = line.RecordedNumber();
     const bool resize = out.keyword == kResizeLayout;
-    const int count = out.keyword == kRotateLayout ? 1 : 3;
+    const bool rotate = out.keyword == kRotateLayout;
     out.values.clear();
-    for (int k = 0; k < count; ++k) out.values.push_back(resize ? line.RealKeepMinus() : line.FieldReal());
+    for (int k = 0; k < (rotate ? 1 : 3); ++k) {
+      const std::string text = resize ? line.TokenKeepMinus() : line.Field();
+      double v = 0;
+      if (!text.empty() && !TryValDouble(text, v)) return false;
+      if (!rotate && !TransformValueFits(v)) return false;
+      out.values.push_back(v);
+    }
     return true;
   }
   static std::vector<LayoutRealsLog> Samples() {
@@ -502,8 +523,8 @@ bool ResizeClusterArea(double f) {
 
 namespace {
 
-// The three-field dialogs of Resize and Translate: every field a real, else the field's
-// warning and the dialog again with the answers as typed.
+// The three-field dialogs of Resize and Translate: every field a real within the limit,
+// else the field's warning and the dialog again with the answers as typed.
 bool AskThree(const std::string& caption, double start, const char* const warnings[3],
               Factors3& out) {
   std::vector<std::string> values(3, RealStr(start, 0, 6));
@@ -512,7 +533,8 @@ bool AskThree(const std::string& caption, double start, const char* const warnin
       caption, {"in x-direction", "in y-direction", "in z-direction"}, values,
       [&](const std::vector<std::string>& answers) -> std::string {
         for (int k = 0; k < 3; ++k)
-          if (!TryValDouble(answers[static_cast<size_t>(k)], v[k])) return warnings[k];
+          if (!TryValDouble(answers[static_cast<size_t>(k)], v[k]) || !TransformValueFits(v[k]))
+            return warnings[k];
         return {};
       });
   if (ok) out = {v[0], v[1], v[2]};
@@ -522,16 +544,14 @@ bool AskThree(const std::string& caption, double start, const char* const warnin
 }  // namespace
 
 bool AskResizeLayout() {
-  static const char* const warnings[3] = {"Input factor x.", "Input factor y.", "Input factor z."};
   Factors3 f;
-  if (!LaidOutNetwork() || !AskThree("Resize", 1, warnings, f)) return false;
+  if (!LaidOutNetwork() || !AskThree("Resize", 1, kResizeWarnings, f)) return false;
   return ResizeLayout(f);
 }
 
 bool AskTranslateLayout() {
-  static const char* const warnings[3] = {"Input x.", "Input y.", "Input z."};
   Factors3 f;
-  if (!LaidOutNetwork() || !AskThree("Translate", 0, warnings, f)) return false;
+  if (!LaidOutNetwork() || !AskThree("Translate", 0, kTranslateWarnings, f)) return false;
   return TranslateLayout(f);
 }
 
@@ -656,11 +676,21 @@ bool ReplayResizeCluster(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
+// A line whose value the reading refuses: the warning of the dialog's field, where it has
+// one, and the line. Nothing moves, and the run goes on.
+bool RefuseLayoutValue(const MacroLine& line, const LayoutRealsLog& a) {
+  std::string why;
+  const size_t field = a.values.size();
+  if (a.keyword == kResizeLayout) why = std::string(kResizeWarnings[field]) + "\n";
+  if (a.keyword == kTranslateLayout) why = std::string(kTranslateWarnings[field]) + "\n";
+  return WarnAndGoOn(why + "Error in line: " + EchoedLine(line.Text()));
+}
+
 // The lines with reals: the three factors or shifts, or the angle.
 template <bool (*Command)(Factors3)>
 bool ReplayThreeReals(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutRealsLog a;
-  LayoutRealsLog::Parse(line, a);
+  if (!LayoutRealsLog::Parse(line, a)) return RefuseLayoutValue(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   Command({a.values[0], a.values[1], a.values[2]});
   R();
@@ -685,7 +715,7 @@ bool ReplayFisheye(MacroLine& line, const MacroSlotOffsets& o) {
 
 bool ReplayRotate(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutRealsLog a;
-  LayoutRealsLog::Parse(line, a);
+  if (!LayoutRealsLog::Parse(line, a)) return RefuseLayoutValue(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   RotateLayout2D(a.values[0]);
   R();

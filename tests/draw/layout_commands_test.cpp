@@ -151,6 +151,55 @@ TEST_F(LayoutCommandsTest, LinesOfAnotherNetworkOrObjectFail) {
   EXPECT_EQ(ui.warnings[0], "Network and Partition of equal size needed.");
 }
 
+// Values of a transform that are no number, or factors and shifts the dialogs refuse, are
+// refused when the line is read, in the dialog's words and naming the line: nothing moves,
+// nothing is logged and the run goes on. Values the dialogs take move the vertices.
+TEST_F(LayoutCommandsTest, TransformLinesRefuseValuesTheDialogsRefuse) {
+  struct Case {
+    const char* line;
+    const char* refusal;  // the warning; nullptr: the line moves the vertices
+  };
+  const Case cases[] = {
+      {"E 1 RESIZELAYOUT x 1 1", "Input factor x.\nError in line: E 1 RESIZELAYOUT x 1 1"},
+      {"E 1 RESIZELAYOUT 1 1e400 1", "Input factor y.\nError in line: E 1 RESIZELAYOUT 1 1e400 1"},
+      {"E 1 RESIZELAYOUT 1 1 -2e6", "Input factor z.\nError in line: E 1 RESIZELAYOUT 1 1 -2e6"},
+      {"E 1 RESIZELAYOUT 1 nan 1", "Input factor y.\nError in line: E 1 RESIZELAYOUT 1 nan 1"},
+      {"E 1 TRANSLATELAYOUT 1e7 0 0", "Input x.\nError in line: E 1 TRANSLATELAYOUT 1e7 0 0"},
+      {"E 1 TRANSLATELAYOUT 0 0 inf", "Input z.\nError in line: E 1 TRANSLATELAYOUT 0 0 inf"},
+      {"E 1 ROTATELAYOUT 1e999", "Error in line: E 1 ROTATELAYOUT 1e999"},
+      {"E 1 ROTATELAYOUT ninety", "Error in line: E 1 ROTATELAYOUT ninety"},
+      {"E 1 RESIZELAYOUT -1e6 1 1e-300", nullptr},
+      {"E 1 TRANSLATELAYOUT -0.5 1e6 0", nullptr},
+      {"E 1 ROTATELAYOUT 1e7", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    PlaceAll();
+    const LayoutCoords start = Coords();
+    const size_t logged = LogLines().size();
+    ui.warnings.clear();
+    EXPECT_TRUE(Replay(c.line));
+    const LayoutCoords after = Coords();
+    ExpectFinite(after);
+    bool moved = false;
+    for (int v = 1; v <= 8; ++v) moved |= after[v].x != start[v].x || after[v].y != start[v].y;
+    EXPECT_EQ(moved, c.refusal == nullptr);
+    if (c.refusal) {
+      EXPECT_EQ(ui.warnings, std::vector<std::string>{c.refusal});
+      EXPECT_EQ(LogLines().size(), logged);
+    } else {
+      EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+    }
+  }
+  // The dialog refuses a factor beyond the limit as it refuses one that is no number.
+  PlaceAll();
+  for (const char* answer : {"2e6\n1\n1", "1\n1\n1"}) ui.Answer(answer);
+  ui.warnings.clear();
+  ASSERT_TRUE(RunDrawWindowCommand("Resize1"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Input factor x."});
+  EXPECT_EQ(LogLines().back(), "E 1 RESIZELAYOUT 1.000 1.000 1.000");
+}
+
 // ---------------------------------------------------------------- the driver
 
 TEST_F(LayoutCommandsTest, EnergyLayoutsNeedANetworkWithLines) {
