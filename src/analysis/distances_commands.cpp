@@ -11,6 +11,7 @@
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
+#include "model/session/long_runs.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
@@ -378,13 +379,7 @@ namespace {
 // How far a search from many starts is: the starts done of all of them, and the time left
 // at the pace so far (a batch run goes on however long that is).
 std::string StartsDoneLine(int64_t done, int64_t total, double elapsed) {
-  std::string line = " " + Int64Str(done) + " of " + Int64Str(total) + " starts done";
-  if (done > 0 && done < total)
-    line += ", about " +
-            ElapsedTimeText(elapsed * static_cast<double>(total - done) / static_cast<double>(done))
-                .substr(0, 50) +
-            " left";
-  return line + ".";
+  return StepsDoneLine(done, total, "starts done", elapsed);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "model/core/objects.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
+#include "model/session/long_runs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 
@@ -37,9 +38,7 @@ std::function<void(int64_t)> IterationProgress() {
 }
 
 // The question every kHitsAskEvery iterations (answered No in a batch run).
-bool GoOnIterating(int64_t iterations) {
-  return AskYesNo(Int64Str(iterations) + " iterations done. Still want to continue?");
-}
+bool GoOnIterating(int64_t iterations) { return AskGoOnAfter(iterations, "iterations done"); }
 
 void IterationsLine(const HitsResult& r, int32_t decimals) {
   const std::string count =

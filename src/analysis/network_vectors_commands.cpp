@@ -10,6 +10,7 @@
 #include "model/core/sorting.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
+#include "model/session/long_runs.h"
 #include "model/session/report.h"
 #include "model/session/result_warnings.h"
 #include "model/text/text_routines.h"
@@ -388,10 +389,7 @@ bool HarmonicFunction(int32_t direction, bool once, bool atEnd) {
       .once = once,
       .atEnd = atEnd,
       .report = [](int64_t it) { ReportLine(std::to_string(it) + " iterations done."); },
-      .keepGoing =
-          [](int64_t it) {
-            return AskYesNo(std::to_string(it) + " iterations done. Still want to continue?");
-          }};
+      .keepGoing = [](int64_t it) { return AskGoOnAfter(it, "iterations done"); }};
   R->p = HarmonicValues(*N, S->p, C->p, P->p, params, passes);
   ReportLine(std::to_string(passes) + " iterations done.");
   static constexpr const char* kWords[] = {" in", " out", " all"};

@@ -2,6 +2,7 @@
 // and the replay of its log line.
 #include "export/export_commands.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <new>
@@ -23,6 +24,7 @@
 #include "model/session/export_defaults.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
+#include "model/session/long_runs.h"
 #include "model/session/report.h"
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
@@ -313,13 +315,38 @@ ExportRequest DrawWindowSvgRequest(const std::string& fileName, uint8_t kind, ui
 
 bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option) {
   const LimitedNumbersWarning numbers;  // one warning for the whole series
+  constexpr int32_t kMostPictures = 9998;
+  // The pictures to come: this one and one for each step the objects can take.
+  const int64_t total = std::min<int64_t>(kMostPictures, int64_t{1} + AvailableDrawSteps(true));
+  // A long series reports every few seconds in a block of its own, opened with the first
+  // line, and asks whether to go on once it has run a minute (then two, four, ... since the
+  // last answer) with more than that left; No (a batch run's answer) ends it with the
+  // pictures written.
+  const double start = NowSeconds();
+  double askFrom = start, askAfter = 60;
+  bool reporting = false;
   bool ok = true;
-  for (int32_t i = 1; i <= 9998; ++i) {
+  for (int32_t i = 1; i <= kMostPictures; ++i) {
     const ExportRequest r = DrawWindowSvgRequest(SeriesPictureName(fileName, i), kind, option);
     ok = ExportEpsSvg(r) && ok;
     // The series goes on while the objects of the next step exist and fit the class partition.
-    if (i == 9998 || !CheckDrawSelection(r.classPartition) || !StepDrawObjectsNext()) break;
+    if (i == kMostPictures || !CheckDrawSelection(r.classPartition)) break;
+    const double now = NowSeconds();
+    const int64_t pictures = std::max<int64_t>(total, i + 1);
+    const double left = (now - start) * static_cast<double>(pictures - i) / i;
+    if (ProgressDue()) {
+      if (!reporting) BeginReport("Exporting SVG pictures");
+      reporting = true;
+      ReportLine(StepsDoneLine(i, pictures, "pictures written", now - start));
+    }
+    if (now - askFrom >= askAfter && left > askAfter) {
+      if (!AskGoOnAfter(i, "pictures written")) break;
+      askFrom = NowSeconds();
+      askAfter *= 2;
+    }
+    if (!StepDrawObjectsNext()) break;
   }
+  if (reporting) EndReport();
   return ok;
 }
 

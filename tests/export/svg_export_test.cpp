@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "export/export_commands.h"
 #include "export/export_values.h"
 #include "export/svg_writer.h"
+#include "model/core/clock.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/export_defaults.h"
@@ -125,6 +127,39 @@ TEST_F(SvgExportTest, ASeriesWritesTheCurrentAndEveryFollowingNetwork) {
   EXPECT_NE(ReadFile(TempPath("ser0001.htm")).find("ser0002.htm"), std::string::npos);
   EXPECT_EQ(ReadFile(TempPath("ser0002.htm")).find("ser0003.htm"), std::string::npos);
   EXPECT_EQ(CurrentNetwork, NetworkList->nasl->nasl);
+}
+
+// A long series reports how many pictures it has written and the time left, and asks
+// whether to go on once it has run a minute with more than a minute left: No (a batch run's
+// answer) ends it with the pictures written, the drawing at the last of them; Yes goes on.
+TEST_F(SvgExportTest, ALongSeriesReportsAndStopsWhenAsked) {
+  constexpr int kNetworks = 40;
+  for (int k = 0; k < kNetworks; ++k) Square();
+  const std::regex asked(R"((\d+) pictures written\. Still want to continue\?)");
+  const std::regex progress(R"( (\d+) of 40 pictures written, about \d+:\d\d:\d\d left\.)");
+  for (const bool goOn : {false, true}) {
+    SCOPED_TRACE(goOn ? "Yes" : "No");
+    ui.Clear();
+    for (int k = 0; goOn && k < 10; ++k) ui.Answer("yes");
+    CurrentNetwork = NetworkList;
+    const std::string name = TempPath(goOn ? "on.svg" : "off.svg");
+    UseSteppingClocks(std::chrono::seconds(5));  // every reading of the clock 5 s later
+    ASSERT_TRUE(ExportSvgSeries(name, kSvgGeneral, 0));
+    UseSteppingClocks(std::chrono::nanoseconds(0));
+    ASSERT_FALSE(ui.questions.empty());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(ui.questions[0], m, asked)) << ui.questions[0];
+    const int written = goOn ? kNetworks : std::stoi(m[1]);
+    EXPECT_LT(std::stoi(m[1]), kNetworks);
+    EXPECT_TRUE(std::any_of(ui.reportLines.begin(), ui.reportLines.end(),
+                            [&](const std::string& l) { return std::regex_match(l, progress); }))
+        << ::testing::PrintToString(ui.reportLines);
+    EXPECT_TRUE(std::filesystem::exists(SeriesPictureName(name, written)));
+    EXPECT_FALSE(std::filesystem::exists(SeriesPictureName(name, written + 1)));
+    const net1* last = NetworkList;
+    for (int k = 1; k < written; ++k) last = last->nasl;
+    EXPECT_EQ(CurrentNetwork, last);
+  }
 }
 
 // A single picture whose name ends in a number is taken for a picture of a series: its page
