@@ -1,16 +1,15 @@
 #include "clustering/hierarchical.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
+#include "model/core/parallel.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -43,6 +42,25 @@ std::string HierarchicalMethodName(HierarchicalMethod method, const LanceWilliam
   return "";
 }
 
+namespace {
+
+// Writing fresh pages is bound by how fast the kernel gives them, which several threads
+// asking at once make faster.
+constexpr int kMostTouchThreads = 8;
+
+// Zeros d[from, to) on several threads, a share each.
+void ZeroOnThreads(double* d, size_t from, size_t to) {
+  const size_t count = to - from;
+  const int threads = count < (size_t{1} << 20) ? 1 : WorkerThreads(kMostTouchThreads);
+  OnThreads(threads, [&](int t) {
+    const size_t a = from + count * static_cast<size_t>(t) / static_cast<size_t>(threads),
+                 b = from + count * static_cast<size_t>(t + 1) / static_cast<size_t>(threads);
+    if (b > a) std::memset(d + a, 0, (b - a) * sizeof(double));
+  });
+}
+
+}  // namespace
+
 DissimilarityTriangle::DissimilarityTriangle(int32_t n) : n_(n) {
   const size_t entries = static_cast<size_t>(Bytes(n) / static_cast<int64_t>(sizeof(double)));
   // Room for the full matrix that the clustering unpacks the triangle into, when the
@@ -58,14 +76,10 @@ DissimilarityTriangle::DissimilarityTriangle(int32_t n) : n_(n) {
     }
   }
   if (d_.capacity() < entries) d_.reserve(entries);
-#ifdef __linux__
   // Large pages: far fewer faults while the matrix is first written.
-  const auto begin = reinterpret_cast<uintptr_t>(d_.data());
-  const uintptr_t page = uintptr_t{1} << 21, from = (begin + page - 1) & ~(page - 1),
-                  to = (begin + d_.capacity() * sizeof(double)) & ~(page - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#endif
-  d_.assign(entries, 0.0);
+  AskHugePages(d_.data(), d_.capacity() * sizeof(double));
+  d_.resize(entries);
+  ZeroOnThreads(d_.data(), 0, entries);
 }
 
 void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
@@ -88,9 +102,10 @@ bool DistinctLineValues(const net1& N) {
 namespace {
 
 // The triangle's values moved in place into a full n x n matrix, row i at (i - 1) * n.
-void UnpackToSquare(std::vector<double>& d, int32_t n) {
-  const size_t un = static_cast<size_t>(n);
+void UnpackToSquare(DissimilarityTriangle::Values& d, int32_t n) {
+  const size_t un = static_cast<size_t>(n), triangle = d.size();
   d.resize(un * un);
+  ZeroOnThreads(d.data(), triangle, un * un);  // the pages beyond the triangle are new
   // Row i of the triangle, (i, i) .. (i, n), starts at (i - 1)(2n - i + 2) / 2; its place in
   // the square is at or after it, and the rows move from the last, so none is overwritten
   // before it has moved.
@@ -136,8 +151,18 @@ struct TriangleMatrix {
   void prefetch(int32_t i, int32_t j) const { __builtin_prefetch(&at(i, j), 1); }
 };
 
+// Where row i of the triangle of n items would start if it held (i, 1) .. (i, n): (i, j)
+// for i <= j is at start[i] + j.
+std::vector<int64_t> RowStarts(int32_t n) {
+  std::vector<int64_t> start(static_cast<size_t>(n) + 1, 0);
+  for (int64_t i = 1; i <= n; ++i)
+    start[static_cast<size_t>(i)] = (i - 1) * (2 * int64_t{n} - i + 2) / 2 - i;
+  return start;
+}
+
 constexpr double kFar = 1e30;
 constexpr size_t kAhead = 16;
+constexpr size_t kColumnAhead = 64;
 
 // The nearest of the candidates taken (the first in list order on ties: the smaller place)
 // and the smallest dissimilarity to the others; 1e30 and above, and values that are not
@@ -287,14 +312,14 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
 
 }  // namespace
 
-std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
+std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
-                                                     LanceWilliams c, bool) {
+                                                     LanceWilliams c) {
   const int32_t n = D.size();
   std::vector<HierarchicalMerge> merges(static_cast<size_t>(std::max(n, 1)));
   if (n < 2) return merges;
   c = StartCoefficients(method, c);
-  std::vector<double>& data = D.data();
+  DissimilarityTriangle::Values& data = D.data();
   if (method == HierarchicalMethod::WardSquared)
     for (double& d : data) d *= d;
   const size_t triangle = data.size(), un = static_cast<size_t>(n);
@@ -306,12 +331,119 @@ std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
     Agglomerate(SquareMatrix{data.data(), un}, n, method, c, merges);
     data.resize(triangle);
   } else {
-    std::vector<int64_t> start(un + 1, 0);
-    for (int64_t i = 1; i <= n; ++i)
-      start[static_cast<size_t>(i)] = (i - 1) * (2 * int64_t{n} - i + 2) / 2 - i;
+    const std::vector<int64_t> start = RowStarts(n);
     Agglomerate(TriangleMatrix{data.data(), start.data()}, n, method, c, merges);
   }
   return merges;
+}
+
+bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges) {
+  const int32_t n = D.size();
+  if (n < 2) return false;
+  const size_t slots = static_cast<size_t>(n) + 1;
+  const double* const base = D.data().data();
+  const std::vector<int64_t> start = RowStarts(n);
+  const auto at = [&](int32_t i, int32_t j) { return base + start[static_cast<size_t>(i)] + j; };
+
+  // Prim's tree from vertex 1: key(w) is the shortest line from the tree to w, from(w) its
+  // end in the tree. Each step reads the dissimilarities of the vertex just taken to those
+  // still outside, once for each pair: the part below it in its column of the triangle
+  // (asked for some places ahead), the part above in its row.
+  std::vector<double> key(slots, std::numeric_limits<double>::infinity());
+  std::vector<int32_t> from(slots, 0), outside(static_cast<size_t>(n - 1));
+  for (int32_t w = 2; w <= n; ++w) outside[static_cast<size_t>(w - 2)] = w;
+  // Every value read is checked for the exactness of the update (see the header): its
+  // biased exponent, the exponent of its lowest bit, and what rules it out.
+  uint64_t highest = 0, lowest = 4096, unfit = 0;
+  const auto check = [&](double d) {
+    const uint64_t bits = std::bit_cast<uint64_t>(d);
+    if ((bits << 1) == 0) {
+      unfit |= bits;  // -0 rules out, +0 lies on every grid
+      return;
+    }
+    const uint64_t exponent = (bits >> 52) & 0x7ff;
+    // Finite, 2^-1021 and more, below 2^99 (so below 1e30) in size.
+    unfit |= static_cast<uint64_t>(exponent < 2 || exponent >= 1023 + 99);
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    highest = std::max(highest, exponent);
+    lowest = std::min(lowest, exponent + static_cast<uint64_t>(std::countr_zero(mantissa)));
+  };
+  int32_t v = 1;
+  for (int32_t step = 1; step < n; ++step) {
+    const size_t count = outside.size();
+    const size_t below = static_cast<size_t>(std::lower_bound(outside.begin(), outside.end(), v) - outside.begin());
+    size_t best = 0;
+    double bestKey = std::numeric_limits<double>::infinity();
+    const auto take = [&](size_t ix, double d) {
+      const size_t w = static_cast<size_t>(outside[ix]);
+      check(d);
+      if (d < key[w]) {
+        key[w] = d;
+        from[w] = v;
+      }
+      if (key[w] < bestKey) {
+        bestKey = key[w];
+        best = ix;
+      }
+    };
+    for (size_t ix = 0; ix < below; ++ix) {
+      if (ix + kColumnAhead < below) __builtin_prefetch(at(outside[ix + kColumnAhead], v));
+      take(ix, *at(outside[ix], v));
+    }
+    const int64_t row = start[static_cast<size_t>(v)];
+    for (size_t ix = below; ix < count; ++ix) take(ix, base[row + outside[ix]]);
+    v = outside[best];
+    outside.erase(outside.begin() + static_cast<std::ptrdiff_t>(best));
+  }
+  if (unfit != 0 || highest + 2 > lowest) return false;
+
+  // The tree's lines by length; two of one length leave the order of the merges to the
+  // search's ties.
+  std::vector<int32_t> order(static_cast<size_t>(n - 1));
+  for (int32_t w = 2; w <= n; ++w) order[static_cast<size_t>(w - 2)] = w;
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return key[static_cast<size_t>(a)] < key[static_cast<size_t>(b)]; });
+  for (size_t k = 1; k < order.size(); ++k)
+    if (!(key[static_cast<size_t>(order[k - 1])] < key[static_cast<size_t>(order[k])])) return false;
+
+  // The clusters as sets of a union-find forest; a root holds its cluster's place in the
+  // list order (merge k at -k, a single vertex at its number), size and name.
+  std::vector<int32_t> parent(slots), place(slots), size(slots, 1), id(slots);
+  for (int32_t i = 1; i <= n; ++i) parent[static_cast<size_t>(i)] = place[static_cast<size_t>(i)] = id[static_cast<size_t>(i)] = i;
+  const auto root = [&](int32_t x) {
+    int32_t r = x;
+    while (parent[static_cast<size_t>(r)] != r) r = parent[static_cast<size_t>(r)];
+    while (parent[static_cast<size_t>(x)] != r) x = std::exchange(parent[static_cast<size_t>(x)], r);
+    return r;
+  };
+  for (int32_t k = 1; k < n; ++k) {
+    const int32_t w = order[static_cast<size_t>(k - 1)];
+    int32_t p = root(w), q = root(from[static_cast<size_t>(w)]);
+    if (place[static_cast<size_t>(q)] < place[static_cast<size_t>(p)]) std::swap(p, q);
+    const size_t ps = static_cast<size_t>(p), qs = static_cast<size_t>(q);
+    HierarchicalMerge& m = merges[static_cast<size_t>(k)];
+    m.height = key[static_cast<size_t>(w)];
+    const bool pLarger = size[ps] >= size[qs];
+    m.left = pLarger ? id[ps] : id[qs];
+    m.right = pLarger ? id[qs] : id[ps];
+    parent[qs] = p;
+    size[ps] += size[qs];
+    place[ps] = -k;
+    id[ps] = kMergedClusterBase + k;
+  }
+  return true;
+}
+
+std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
+                                                     HierarchicalMethod method,
+                                                     LanceWilliams c, bool) {
+  if (method == HierarchicalMethod::Minimum) {
+    const LanceWilliams s = StartCoefficients(method, c);
+    std::vector<HierarchicalMerge> merges(static_cast<size_t>(std::max(D.size(), 1)));
+    if (s.alpha1 == 0.5 && s.alpha2 == 0.5 && s.beta == 0.0 && s.gamma == -0.5 &&
+        SingleLinkageBySpanningTree(D, merges))
+      return merges;
+  }
+  return ClusterByClosestPairs(D, method, c);
 }
 
 }  // namespace omrex

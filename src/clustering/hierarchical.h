@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "model/core/reldecl.h"
@@ -34,19 +37,44 @@ bool IsNonmonotonic(const LanceWilliams& c);
 // "General a1 a2 b g" (two decimals each), "Minimum", "Maximum", "Average", "Ward", "Ward^2".
 std::string HierarchicalMethodName(HierarchicalMethod method, const LanceWilliams& c);
 
+// An allocator whose elements made without a value are left as the memory holds them, so
+// that growing a vector of numbers writes nothing until they are given values.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+  using value_type = T;
+  template <class U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <class U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 // The upper triangle of an n x n symmetric matrix with its diagonal, packed row by row:
 // row i holds (i, i) .. (i, n). Positions are 64-bit, so n may exceed 46000. When the
 // memory available holds the full n x n matrix, room for it is reserved (not touched), so
-// that the clustering can unpack the triangle in place.
+// that the clustering can unpack the triangle in place. The triangle starts as zeros,
+// written on several threads (its pages are new, and the kernel gives them faster so).
 class DissimilarityTriangle {
  public:
+  using Values = std::vector<double, UninitializedAllocator<double>>;
   // Bytes the triangle of n items takes.
   static int64_t Bytes(int64_t n) { return n * (n + 1) / 2 * static_cast<int64_t>(sizeof(double)); }
   explicit DissimilarityTriangle(int32_t n);
   int32_t size() const { return n_; }
   double& at(int32_t i, int32_t j) { return d_[Position(i, j)]; }
   double at(int32_t i, int32_t j) const { return d_[Position(i, j)]; }
-  std::vector<double>& data() { return d_; }
+  Values& data() { return d_; }
+  const Values& data() const { return d_; }
 
  private:
   size_t Position(int32_t i, int32_t j) const {
@@ -55,7 +83,7 @@ class DissimilarityTriangle {
     return static_cast<size_t>(b - a + (2 * static_cast<int64_t>(n_) - a + 2) * (a - 1) / 2);
   }
   int32_t n_;
-  std::vector<double> d_;
+  Values d_;
 };
 
 // D from the lines of N: every line writes its value into the entry of its two ends, in
@@ -73,7 +101,7 @@ struct HierarchicalMerge {
   int32_t right = 0;
 };
 
-// Clusters the n items of D (which it overwrites) with the method and coefficients as
+// Clusters the n items of D (which it may overwrite) with the method and coefficients as
 // StartCoefficients gives them, by the search of the closest pair among the nearest
 // neighbours of the active clusters, with its ties: the first in the list order of the
 // active clusters (merged clusters, the newest first, then single vertices by number).
@@ -81,10 +109,30 @@ struct HierarchicalMerge {
 // clusters plus O(n) for each cluster whose nearest neighbour was merged and that may have
 // a nearer one than the new cluster; the full matrix the triangle unpacks into, when the
 // triangle was made with room for it, makes those searches read rows in memory order.
+// Single linkage takes a minimum spanning tree instead (one pass over the triangle, O(n^2))
+// where that gives the same merges and heights: see SingleLinkageBySpanningTree.
 // distinct is ignored (kept for callers that pass it).
 std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
                                                      LanceWilliams coefficients,
                                                      bool distinct = false);
+
+// The search of the closest pair alone, for every method (ClusterHierarchically without
+// the spanning tree).
+std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
+                                                     HierarchicalMethod method,
+                                                     LanceWilliams coefficients);
+
+// Single linkage of the n items of D (left as it is) from a minimum spanning tree, its
+// edges joined by increasing length, when that gives the very merges, heights and left
+// and right children of the search of the closest pair; false (merges untouched)
+// otherwise. It does when the Lance-Williams update of single linkage, 0.5 a + 0.5 b -
+// 0.5 |a - b|, is exactly the smaller of a and b for every two values (they are finite,
+// below 1e30, none is -0, and all are multiples of one power of two 2^s smaller than
+// 2^(51+s) in size, such as integers below 2^51: then every sum, difference and half in it
+// is exact), and the tree's lengths are all different (then each merge joins the only two
+// clusters at its height, the one first in list order as the left child on equal sizes).
+// Cost O(n^2), reading each pair of D once.
+bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
 
 }  // namespace omrex

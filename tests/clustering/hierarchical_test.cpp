@@ -1,5 +1,6 @@
 #include "clustering/hierarchical.h"
 
+#include <bit>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,30 +96,59 @@ TEST_F(HierarchicalTest, MissingLinesAreZeroAndTiesGoToTheFirstCluster) {
   EXPECT_EQ(m[2].right, 3);
 }
 
-TEST_F(HierarchicalTest, SingleLinkageOnDistinctValuesSkipsSearchesWithTheSameMerges) {
-  // 40 items with distinct random values, and the same with many equal values.
-  for (const int32_t range : {1000000, 7}) {
-    Fresh();
-    kaz N = Build(40);
+TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise) {
+  // 40 items; the spanning tree is taken only where the search would give the same: the
+  // update an exact minimum (values on one grid of powers of two, finite, below 1e30, no
+  // -0) and the tree's lengths all different. Where taken, every merge and height must be
+  // the search's, bit for bit.
+  struct Case {
+    const char* what;
+    double (*value)(uint32_t random, int32_t i, int32_t j);
+    bool taken;
+  };
+  const Case cases[] = {
+      {"distinct integers", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 1000000; }, true},
+      {"negative quarters", [](uint32_t r, int32_t, int32_t) { return (r % 1000000) * 0.25 - 5000; }, true},
+      {"one missing line", [](uint32_t r, int32_t i, int32_t j) { return i == 3 && j == 9 ? 0.0 : 1.0 + r % 1000000; }, true},
+      {"seven values", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 7; }, false},
+      {"sevenths", [](uint32_t r, int32_t, int32_t) { return (1.0 + r % 1000000) / 7; }, false},
+      {"integers beside 2^-60", [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? 0x1p-60 : 1.0 + r % 1000000; }, false},
+      {"a -0", [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? -0.0 : 1.0 + r % 1000000; }, false},
+      {"a 1e30", [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? 1e30 : 1.0 + r % 1000000; }, false},
+  };
+  for (const Case& c : cases) {
+    DissimilarityTriangle A(40), B(40);
     uint32_t seed = 12345;
     for (int32_t i = 1; i <= 40; ++i)
       for (int32_t j = i + 1; j <= 40; ++j) {
         seed = seed * 1103515245u + 12345u;
-        Add(N, {i, j, 1.0 + static_cast<double>((seed >> 8) % static_cast<uint32_t>(range)), true});
+        A.at(i, j) = B.at(i, j) = c.value(seed >> 8, i, j);
       }
-    const bool distinct = DistinctLineValues(*N);
-    EXPECT_EQ(distinct, range > 7);
-    DissimilarityTriangle A(40), B(40);
-    FillDissimilarities(*N, A);
-    FillDissimilarities(*N, B);
-    const auto fast = ClusterHierarchically(A, HierarchicalMethod::Minimum, {}, distinct);
-    const auto plain = ClusterHierarchically(B, HierarchicalMethod::Minimum, {}, false);
+    std::vector<HierarchicalMerge> tree(40);
+    EXPECT_EQ(SingleLinkageBySpanningTree(A, tree), c.taken) << c.what;
+    const auto fast = ClusterHierarchically(A, HierarchicalMethod::Minimum, {});
+    const auto plain = ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {});
     for (size_t k = 1; k < plain.size(); ++k) {
-      EXPECT_EQ(fast[k].height, plain[k].height) << k;
-      EXPECT_EQ(fast[k].left, plain[k].left) << k;
-      EXPECT_EQ(fast[k].right, plain[k].right) << k;
+      EXPECT_EQ(std::bit_cast<uint64_t>(fast[k].height), std::bit_cast<uint64_t>(plain[k].height)) << c.what << " " << k;
+      EXPECT_EQ(fast[k].left, plain[k].left) << c.what << " " << k;
+      EXPECT_EQ(fast[k].right, plain[k].right) << c.what << " " << k;
+      if (c.taken) EXPECT_EQ(tree[k].left, plain[k].left) << c.what << " " << k;
     }
   }
+  // Equal values off the tree leave it to be taken: 1-2 at 1, then 3 at 2 from either.
+  DissimilarityTriangle T(3);
+  T.at(1, 2) = 1;
+  T.at(1, 3) = T.at(2, 3) = 2;
+  std::vector<HierarchicalMerge> m(3);
+  ASSERT_TRUE(SingleLinkageBySpanningTree(T, m));
+  EXPECT_EQ(m[1].left, 1);
+  EXPECT_EQ(m[1].right, 2);
+  EXPECT_EQ(m[2].left, kMergedClusterBase + 1);
+  EXPECT_EQ(m[2].right, 3);
+  EXPECT_EQ(m[2].height, 2.0);
+  // The distinct-values check still tells equal line values.
+  kaz N = BuildWith(3, {{1, 2, 1, true}, {1, 3, 2, true}, {2, 3, 1, true}});
+  EXPECT_FALSE(DistinctLineValues(*N));
 }
 
 TEST_F(HierarchicalTest, TiedDissimilaritiesKeepTheirMerges) {
