@@ -162,7 +162,6 @@ std::vector<int64_t> RowStarts(int32_t n) {
 
 constexpr double kFar = 1e30;
 constexpr size_t kAhead = 16;
-constexpr size_t kColumnAhead = 64;
 
 // The nearest of the candidates taken (the first in list order on ties: the smaller place)
 // and the smallest dissimilarity to the others; 1e30 and above, and values that are not
@@ -337,25 +336,26 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
   return merges;
 }
 
-bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges) {
-  const int32_t n = D.size();
-  if (n < 2) return false;
-  const size_t slots = static_cast<size_t>(n) + 1;
-  const double* const base = D.data().data();
-  const std::vector<int64_t> start = RowStarts(n);
-  const auto at = [&](int32_t i, int32_t j) { return base + start[static_cast<size_t>(i)] + j; };
+namespace {
 
-  // Prim's tree from vertex 1: key(w) is the shortest line from the tree to w, from(w) its
-  // end in the tree. Each step reads the dissimilarities of the vertex just taken to those
-  // still outside, once for each pair: the part below it in its column of the triangle
-  // (asked for some places ahead), the part above in its row.
-  std::vector<double> key(slots, std::numeric_limits<double>::infinity());
-  std::vector<int32_t> from(slots, 0), outside(static_cast<size_t>(n - 1));
-  for (int32_t w = 2; w <= n; ++w) outside[static_cast<size_t>(w - 2)] = w;
-  // Every value read is checked for the exactness of the update (see the header): its
-  // biased exponent, the exponent of its lowest bit, and what rules it out.
+// A line of the spanning tree, or the shortest found so far from a cluster: its length and
+// ends (i < j). Lines are ordered by length, then by ends, so that no two are equal and
+// each cluster's shortest is one line whatever the order of reading.
+struct TreeLine {
+  double d = std::numeric_limits<double>::infinity();
+  int32_t i = 0, j = 0;
+  bool Before(double e, int32_t a, int32_t b) const {
+    return e < d || (e == d && (a < i || (a == i && b < j)));
+  }
+};
+
+// What the values read say of the exactness of the single-linkage update (see
+// SingleLinkageBySpanningTree): the largest biased exponent, the smallest exponent of a
+// lowest set bit (biased the same way, so that a value is a multiple of 2^(lowest - 1075)),
+// and whether one rules it out.
+struct ExactnessCheck {
   uint64_t highest = 0, lowest = 4096, unfit = 0;
-  const auto check = [&](double d) {
+  void Read(double d) {
     const uint64_t bits = std::bit_cast<uint64_t>(d);
     if ((bits << 1) == 0) {
       unfit |= bits;  // -0 rules out, +0 lies on every grid
@@ -367,61 +367,120 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<Hie
     const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
     highest = std::max(highest, exponent);
     lowest = std::min(lowest, exponent + static_cast<uint64_t>(std::countr_zero(mantissa)));
-  };
-  int32_t v = 1;
-  for (int32_t step = 1; step < n; ++step) {
-    const size_t count = outside.size();
-    const size_t below = static_cast<size_t>(std::lower_bound(outside.begin(), outside.end(), v) - outside.begin());
-    size_t best = 0;
-    double bestKey = std::numeric_limits<double>::infinity();
-    const auto take = [&](size_t ix, double d) {
-      const size_t w = static_cast<size_t>(outside[ix]);
-      check(d);
-      if (d < key[w]) {
-        key[w] = d;
-        from[w] = v;
-      }
-      if (key[w] < bestKey) {
-        bestKey = key[w];
-        best = ix;
-      }
-    };
-    for (size_t ix = 0; ix < below; ++ix) {
-      if (ix + kColumnAhead < below) __builtin_prefetch(at(outside[ix + kColumnAhead], v));
-      take(ix, *at(outside[ix], v));
-    }
-    const int64_t row = start[static_cast<size_t>(v)];
-    for (size_t ix = below; ix < count; ++ix) take(ix, base[row + outside[ix]]);
-    v = outside[best];
-    outside.erase(outside.begin() + static_cast<std::ptrdiff_t>(best));
   }
-  if (unfit != 0 || highest + 2 > lowest) return false;
+  void Add(const ExactnessCheck& o) {
+    highest = std::max(highest, o.highest);
+    lowest = std::min(lowest, o.lowest);
+    unfit |= o.unfit;
+  }
+  // Every value a multiple of 2^s and below 2^(51+s) in size, and none ruled out.
+  bool Exact() const { return unfit == 0 && highest + 2 <= lowest; }
+};
 
-  // The tree's lines by length; two of one length leave the order of the merges to the
-  // search's ties.
-  std::vector<int32_t> order(static_cast<size_t>(n - 1));
-  for (int32_t w = 2; w <= n; ++w) order[static_cast<size_t>(w - 2)] = w;
-  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return key[static_cast<size_t>(a)] < key[static_cast<size_t>(b)]; });
-  for (size_t k = 1; k < order.size(); ++k)
-    if (!(key[static_cast<size_t>(order[k - 1])] < key[static_cast<size_t>(order[k])])) return false;
+// Rows of the triangle in chunks of about this many values, taken by the threads in turn.
+constexpr int64_t kRowChunkValues = int64_t{1} << 20;
+constexpr int kMostSpanningThreads = 8;
 
-  // The clusters as sets of a union-find forest; a root holds its cluster's place in the
-  // list order (merge k at -k, a single vertex at its number), size and name.
-  std::vector<int32_t> parent(slots), place(slots), size(slots, 1), id(slots);
-  for (int32_t i = 1; i <= n; ++i) parent[static_cast<size_t>(i)] = place[static_cast<size_t>(i)] = id[static_cast<size_t>(i)] = i;
+}  // namespace
+
+bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges) {
+  const int32_t n = D.size();
+  if (n < 2) return false;
+  const size_t slots = static_cast<size_t>(n) + 1;
+  const double* const base = D.data().data();
+  const std::vector<int64_t> start = RowStarts(n);
+
+  // Rows cut into chunks of about the same number of values.
+  std::vector<int32_t> chunkFrom{1};
+  for (int32_t i = 1, values = 0; i <= n; ++i) {
+    values += n - i;
+    if (values >= kRowChunkValues && i < n) {
+      chunkFrom.push_back(i + 1);
+      values = 0;
+    }
+  }
+  chunkFrom.push_back(n + 1);
+  const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
+  const int threads = static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
+
+  // Boruvka's rounds: each pass over the triangle finds every cluster's shortest line to
+  // another cluster (each thread for the rows it takes; the shortest of the threads'
+  // after), and the lines found join the clusters. The first pass reads every value and
+  // checks them; each round at least halves the clusters.
+  std::vector<int32_t> cluster(slots), parent(slots);
+  for (int32_t i = 1; i <= n; ++i) cluster[static_cast<size_t>(i)] = parent[static_cast<size_t>(i)] = i;
   const auto root = [&](int32_t x) {
     int32_t r = x;
     while (parent[static_cast<size_t>(r)] != r) r = parent[static_cast<size_t>(r)];
     while (parent[static_cast<size_t>(x)] != r) x = std::exchange(parent[static_cast<size_t>(x)], r);
     return r;
   };
+  std::vector<std::vector<TreeLine>> shortest(static_cast<size_t>(threads), std::vector<TreeLine>(slots));
+  std::vector<ExactnessCheck> checks(static_cast<size_t>(threads));
+  std::vector<TreeLine> tree;
+  tree.reserve(static_cast<size_t>(n - 1));
+  for (bool first = true; static_cast<int32_t>(tree.size()) < n - 1; first = false) {
+    for (auto& s : shortest) std::fill(s.begin(), s.end(), TreeLine{});
+    OnChunks(chunks, 1, threads, [&](int64_t worker, int64_t c, int64_t, int64_t) {
+      std::vector<TreeLine>& mine = shortest[static_cast<size_t>(worker)];
+      ExactnessCheck& check = checks[static_cast<size_t>(worker)];
+      const int32_t* const of = cluster.data();
+      for (int32_t i = chunkFrom[static_cast<size_t>(c)]; i < chunkFrom[static_cast<size_t>(c + 1)]; ++i) {
+        const double* const row = base + start[static_cast<size_t>(i)];
+        const int32_t ci = of[i];
+        TreeLine own = mine[static_cast<size_t>(ci)];
+        for (int32_t j = i + 1; j <= n; ++j) {
+          const int32_t cj = of[j];
+          if (cj == ci) continue;
+          const double d = row[j];
+          if (first) check.Read(d);
+          if (own.Before(d, i, j)) own = {d, i, j};
+          TreeLine& other = mine[static_cast<size_t>(cj)];
+          if (other.Before(d, i, j)) other = {d, i, j};
+        }
+        mine[static_cast<size_t>(ci)] = own;
+      }
+    }, [](int64_t) {});
+    if (first) {
+      for (size_t t = 1; t < checks.size(); ++t) checks[0].Add(checks[t]);
+      if (!checks[0].Exact()) return false;
+    }
+    const size_t before = tree.size();
+    for (int32_t c = 1; c <= n; ++c) {
+      if (cluster[static_cast<size_t>(c)] != c) continue;  // not a cluster's name
+      TreeLine best = shortest[0][static_cast<size_t>(c)];
+      for (size_t t = 1; t < shortest.size(); ++t) {
+        const TreeLine& l = shortest[t][static_cast<size_t>(c)];
+        if (best.Before(l.d, l.i, l.j)) best = l;
+      }
+      if (best.i == 0) continue;
+      const int32_t a = root(best.i), b = root(best.j);
+      if (a == b) continue;  // found from both of its clusters
+      parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+      tree.push_back(best);
+    }
+    if (tree.size() == before) return false;  // nothing comparable left to join
+    // A cluster is named by its smallest vertex.
+    for (int32_t i = 1; i <= n; ++i) cluster[static_cast<size_t>(i)] = root(i);
+  }
+
+  // The tree's lines by length; two of one length leave the order of the merges to the
+  // search's ties.
+  std::sort(tree.begin(), tree.end(), [](const TreeLine& a, const TreeLine& b) { return a.d < b.d; });
+  for (size_t k = 1; k < tree.size(); ++k)
+    if (!(tree[k - 1].d < tree[k].d)) return false;
+
+  // The clusters as sets of a union-find forest; a root holds its cluster's place in the
+  // list order (merge k at -k, a single vertex at its number), size and name.
+  std::vector<int32_t> place(slots), size(slots, 1), id(slots);
+  for (int32_t i = 1; i <= n; ++i) parent[static_cast<size_t>(i)] = place[static_cast<size_t>(i)] = id[static_cast<size_t>(i)] = i;
   for (int32_t k = 1; k < n; ++k) {
-    const int32_t w = order[static_cast<size_t>(k - 1)];
-    int32_t p = root(w), q = root(from[static_cast<size_t>(w)]);
+    const TreeLine& l = tree[static_cast<size_t>(k - 1)];
+    int32_t p = root(l.i), q = root(l.j);
     if (place[static_cast<size_t>(q)] < place[static_cast<size_t>(p)]) std::swap(p, q);
     const size_t ps = static_cast<size_t>(p), qs = static_cast<size_t>(q);
     HierarchicalMerge& m = merges[static_cast<size_t>(k)];
-    m.height = key[static_cast<size_t>(w)];
+    m.height = l.d;
     const bool pLarger = size[ps] >= size[qs];
     m.left = pLarger ? id[ps] : id[qs];
     m.right = pLarger ? id[qs] : id[ps];
