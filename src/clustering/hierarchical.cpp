@@ -1,6 +1,7 @@
 #include "clustering/hierarchical.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -421,26 +422,29 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<Hie
   tree.reserve(static_cast<size_t>(n - 1));
   for (bool first = true; static_cast<int32_t>(tree.size()) < n - 1; first = false) {
     for (auto& s : shortest) std::fill(s.begin(), s.end(), TreeLine{});
-    OnChunks(chunks, 1, threads, [&](int64_t worker, int64_t c, int64_t, int64_t) {
+    std::atomic<int64_t> next{0};
+    OnThreads(threads, [&](int worker) {
       std::vector<TreeLine>& mine = shortest[static_cast<size_t>(worker)];
       ExactnessCheck& check = checks[static_cast<size_t>(worker)];
       const int32_t* const of = cluster.data();
-      for (int32_t i = chunkFrom[static_cast<size_t>(c)]; i < chunkFrom[static_cast<size_t>(c + 1)]; ++i) {
-        const double* const row = base + start[static_cast<size_t>(i)];
-        const int32_t ci = of[i];
-        TreeLine own = mine[static_cast<size_t>(ci)];
-        for (int32_t j = i + 1; j <= n; ++j) {
-          const int32_t cj = of[j];
-          if (cj == ci) continue;
-          const double d = row[j];
-          if (first) check.Read(d);
-          if (own.Before(d, i, j)) own = {d, i, j};
-          TreeLine& other = mine[static_cast<size_t>(cj)];
-          if (other.Before(d, i, j)) other = {d, i, j};
+      for (int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+        for (int32_t i = chunkFrom[static_cast<size_t>(c)]; i < chunkFrom[static_cast<size_t>(c + 1)]; ++i) {
+          const double* const row = base + (start[static_cast<size_t>(i)] + i);  // (i, i) onwards
+          const int32_t ci = of[i];
+          TreeLine own = mine[static_cast<size_t>(ci)];
+          for (int32_t j = i + 1; j <= n; ++j) {
+            const int32_t cj = of[j];
+            if (cj == ci) continue;
+            const double d = row[j - i];
+            if (first) check.Read(d);
+            if (own.Before(d, i, j)) own = {d, i, j};
+            TreeLine& other = mine[static_cast<size_t>(cj)];
+            if (other.Before(d, i, j)) other = {d, i, j};
+          }
+          mine[static_cast<size_t>(ci)] = own;
         }
-        mine[static_cast<size_t>(ci)] = own;
       }
-    }, [](int64_t) {});
+    });
     if (first) {
       for (size_t t = 1; t < checks.size(); ++t) checks[0].Add(checks[t]);
       if (!checks[0].Exact()) return false;
