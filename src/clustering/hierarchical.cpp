@@ -134,7 +134,10 @@ struct SquareMatrix {
     base[static_cast<size_t>(i - 1) * n + static_cast<size_t>(j - 1)] = v;
     base[static_cast<size_t>(j - 1) * n + static_cast<size_t>(i - 1)] = v;
   }
-  // Asks for the places of D(i, j) to be brought into the cache.
+  // Rows are read in memory order, which the hardware foresees.
+  static constexpr bool kRowsInOrder = true;
+  // Asks for the place of D(i, j) in row j, the one a row read does not bring, to be
+  // brought into the cache.
   void prefetch(int32_t i, int32_t j) const {
     __builtin_prefetch(base + static_cast<size_t>(j - 1) * n + static_cast<size_t>(i - 1), 1);
   }
@@ -147,6 +150,7 @@ struct TriangleMatrix {
   double& at(int32_t i, int32_t j) const {
     return i <= j ? base[start[i] + j] : base[start[j] + i];
   }
+  static constexpr bool kRowsInOrder = false;
   double get(int32_t i, int32_t j) const { return at(i, j); }
   void set(int32_t i, int32_t j, double v) const { at(i, j) = v; }
   void prefetch(int32_t i, int32_t j) const { __builtin_prefetch(&at(i, j), 1); }
@@ -259,8 +263,14 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     for (size_t ia = 0; ia < count; ++ia) {
       const int32_t a = active[ia];
       if (ia + kAhead < count) {
-        D.prefetch(p, active[ia + kAhead]);
-        D.prefetch(q, active[ia + kAhead]);
+        // The full matrix reads rows p and q in order and writes D(a, u) across the rows;
+        // the triangle reads and writes across rows.
+        if constexpr (Matrix::kRowsInOrder) {
+          D.prefetch(u, active[ia + kAhead]);
+        } else {
+          D.prefetch(p, active[ia + kAhead]);
+          D.prefetch(q, active[ia + kAhead]);
+        }
       }
       if (a == u) continue;
       const size_t as = static_cast<size_t>(a);
@@ -284,7 +294,8 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
         Nearest r;
         for (size_t ix = 0; ix < count; ++ix) {
           const int32_t x = active[ix];
-          if (ix + kAhead < count) D.prefetch(a, active[ix + kAhead]);
+          if constexpr (!Matrix::kRowsInOrder)
+            if (ix + kAhead < count) D.prefetch(a, active[ix + kAhead]);
           if (x != a && x != u) r.Take(D.get(a, x), x, at);
         }
         keep(a, r);
