@@ -1,0 +1,50 @@
+#include "model/commands/log_fields.h"
+
+#include "model/replay/replay_frame.h"
+#include "model/text/text_routines.h"
+
+namespace omrex {
+
+void LogLineWriter::Value(std::string_view value) {
+  if (!opened_) text_ += separator_;
+  text_ += value;
+  opened_ = false;
+}
+
+void LogLineWriter::Open(char open, std::string_view separator) {
+  if (!opened_) text_ += ' ';
+  text_ += open;
+  separator_ = separator;
+  opened_ = true;
+}
+
+void LogLineWriter::Close(char close) {
+  text_ += close;
+  separator_ = " ";
+  opened_ = false;
+}
+
+namespace fields_detail {
+std::string Int(int32_t value) { return IntStr(value); }
+std::string Real(double value, int decimals) { return LogReal(value, decimals); }
+int32_t ReadInt(MacroLine& line) { return line.Int(); }
+int32_t ReadSignedInt(MacroLine& line) { return ValInt(line.TokenKeepMinus()); }
+double ReadReal(MacroLine& line) { return line.RealKeepMinus(); }
+double ReadUnsignedReal(MacroLine& line) { return line.Real(); }
+bool ReadBool(MacroLine& line) { return line.Token() == "TRUE"; }
+std::string ReadList(MacroLine& line) { return line.List(); }
+std::string ReadField(MacroLine& line) { return line.Field(); }
+std::string ReadFileField(MacroLine& line) { return line.FileField(); }
+void ReadIntsAndDim(MacroLine& line, std::vector<int32_t>& ints, int32_t& dimension) {
+  ints.clear();
+  for (std::string token = line.TokenKeepMinus(); !token.empty(); token = line.TokenKeepMinus())
+    ints.push_back(ValInt(token));
+  dimension = ints.empty() ? 0 : ints.back();
+  if (!ints.empty()) ints.pop_back();
+}
+int32_t RecordedNumber(const MacroLine& line) { return line.RecordedNumber(); }
+const std::string& Keyword(const MacroLine& line) { return line.Keyword(); }
+char Letter(const MacroLine& line) { return line.Letter().empty() ? '\0' : line.Letter()[0]; }
+}  // namespace fields_detail
+
+}  // namespace omrex

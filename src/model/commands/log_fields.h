@@ -1,0 +1,326 @@
+// A log line declared as data: the list of its fields in the order the line holds them, from
+// which one generic Format and one generic Parse are made.
+//
+//   struct SizeCutLog {
+//     static constexpr std::string_view kKeyword = "CRCNUM";
+//     int32_t result = 0, tree = 0, size = 2, dimension = 0;
+//     static constexpr auto kFields =
+//         LogFields(fields::Start('C', &SizeCutLog::result), fields::Int(&SizeCutLog::tree),
+//                   fields::Int(&SizeCutLog::size), fields::Dim(&SizeCutLog::dimension));
+//     OMREX_LOG_FIELDS(SizeCutLog);
+//     static std::vector<SizeCutLog> Samples() { ... }
+//   };
+//
+// writes "C 2 CRCNUM 1 2 (6)". Values are separated by one blank; a group opened with Open
+// holds its values without a blank after the opening character and before the closing one,
+// separated by the group's own separator (" [2 3]", " [1,4]", " [2, 0.5]"). Parse reads
+// the values in their order with the readers of MacroLine, whose tokens are delimited by the
+// punctuation, so the brackets and separators are not read and a value missing from the end
+// of the line reads as 0. A generic Parse accepts every line; a line whose grammar a field
+// list cannot say keeps its own Format and Parse.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "model/replay/replay_record.h"
+
+namespace omrex {
+
+// The text of a log line as the generic Format writes it: the separator rules of the field
+// lists.
+class LogLineWriter {
+ public:
+  explicit LogLineWriter(std::string start) : text_(std::move(start)) {}
+  // A value, after the separator of the group it is in.
+  void Value(std::string_view value);
+  // A group: its opening character after a blank, its values separated by separator.
+  void Open(char open, std::string_view separator);
+  void Close(char close);
+  std::string Take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+  std::string_view separator_ = " ";
+  bool opened_ = false;  // nothing written since the group opened
+};
+
+// The readers and number texts the fields use, kept out of this header.
+namespace fields_detail {
+std::string Int(int32_t value);
+std::string Real(double value, int decimals);
+int32_t ReadInt(MacroLine& line);
+int32_t ReadSignedInt(MacroLine& line);
+double ReadReal(MacroLine& line);
+double ReadUnsignedReal(MacroLine& line);
+bool ReadBool(MacroLine& line);
+std::string ReadList(MacroLine& line);
+std::string ReadField(MacroLine& line);
+std::string ReadFileField(MacroLine& line);
+void ReadIntsAndDim(MacroLine& line, std::vector<int32_t>& ints, int32_t& dimension);
+int32_t RecordedNumber(const MacroLine& line);
+const std::string& Keyword(const MacroLine& line);
+char Letter(const MacroLine& line);  // '\0' for a line without one
+}  // namespace fields_detail
+
+// The fields a list is made of. Each writes itself with LogLineWriter and reads itself from
+// the line; L is the log struct.
+namespace fields {
+
+// "<letter> <number> <keyword>", the keyword L::kKeyword unless named: the number is the
+// recorded one (token 2).
+template <class L>
+struct Start {
+  char letter;
+  int32_t L::*number;
+  std::string_view keyword;
+  constexpr Start(char l, int32_t L::*n) : letter(l), number(n), keyword(L::kKeyword) {}
+  constexpr Start(char l, int32_t L::*n, std::string_view k) : letter(l), number(n), keyword(k) {}
+  std::string Begin(const L& a) const { return LogLineStart(letter, a.*number, keyword); }
+  void Read(MacroLine& line, L& out) const { out.*number = fields_detail::RecordedNumber(line); }
+};
+// The same with the keyword held in a field, for a struct that serves several keywords.
+template <class L>
+struct StartKeyword {
+  char letter;
+  int32_t L::*number;
+  std::string L::*keyword;
+  constexpr StartKeyword(char l, int32_t L::*n, std::string L::*k)
+      : letter(l), number(n), keyword(k) {}
+  std::string Begin(const L& a) const { return LogLineStart(letter, a.*number, a.*keyword); }
+  void Read(MacroLine& line, L& out) const {
+    out.*keyword = fields_detail::Keyword(line);
+    out.*number = fields_detail::RecordedNumber(line);
+  }
+};
+
+// The same with one of two keywords, as a Boolean field says: whenTrue is read as true,
+// any other keyword as false.
+template <class L>
+struct StartEither {
+  char letter;
+  int32_t L::*number;
+  bool L::*flag;
+  std::string_view whenTrue, whenFalse;
+  constexpr StartEither(char l, int32_t L::*n, bool L::*f, std::string_view t, std::string_view e)
+      : letter(l), number(n), flag(f), whenTrue(t), whenFalse(e) {}
+  std::string Begin(const L& a) const {
+    return LogLineStart(letter, a.*number, a.*flag ? whenTrue : whenFalse);
+  }
+  void Read(MacroLine& line, L& out) const {
+    out.*flag = fields_detail::Keyword(line) == whenTrue;
+    out.*number = fields_detail::RecordedNumber(line);
+  }
+};
+// The same with the letter held in a field too.
+template <class L>
+struct Head {
+  char L::*letter;
+  int32_t L::*number;
+  std::string L::*keyword;
+  constexpr Head(char L::*l, int32_t L::*n, std::string L::*k) : letter(l), number(n), keyword(k) {}
+  std::string Begin(const L& a) const { return LogLineStart(a.*letter, a.*number, a.*keyword); }
+  void Read(MacroLine& line, L& out) const {
+    out.*letter = fields_detail::Letter(line);
+    out.*keyword = fields_detail::Keyword(line);
+    out.*number = fields_detail::RecordedNumber(line);
+  }
+};
+
+// An integer: "-" delimits tokens, so a negative integer reads as its magnitude.
+template <class L>
+struct Int {
+  int32_t L::*member;
+  constexpr Int(int32_t L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value(fields_detail::Int(a.*member)); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadInt(line); }
+};
+// An integer read with its sign.
+template <class L>
+struct SignedInt {
+  int32_t L::*member;
+  constexpr SignedInt(int32_t L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value(fields_detail::Int(a.*member)); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadSignedInt(line); }
+};
+// A real with at least the given decimals and as many more as its value needs to read back
+// (LogReal), read with its sign.
+template <class L>
+struct Real {
+  double L::*member;
+  int decimals;
+  constexpr Real(double L::*m, int d) : member(m), decimals(d) {}
+  void Write(const L& a, LogLineWriter& w) const {
+    w.Value(fields_detail::Real(a.*member, decimals));
+  }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadReal(line); }
+};
+// The same read without its sign ("-" delimits): a value that is never negative.
+template <class L>
+struct UnsignedReal {
+  double L::*member;
+  int decimals;
+  constexpr UnsignedReal(double L::*m, int d) : member(m), decimals(d) {}
+  void Write(const L& a, LogLineWriter& w) const {
+    w.Value(fields_detail::Real(a.*member, decimals));
+  }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadUnsignedReal(line); }
+};
+// "TRUE" or "FALSE"; anything but "TRUE" reads as false.
+template <class L>
+struct Bool {
+  bool L::*member;
+  constexpr Bool(bool L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value(a.*member ? "TRUE" : "FALSE"); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadBool(line); }
+};
+// A Boolean written as the integer on (1) or off (0); any integer but on reads as false.
+template <class L>
+struct Flag {
+  bool L::*member;
+  int32_t on = 1, off = 0;
+  constexpr Flag(bool L::*m, int32_t t = 1, int32_t f = 0) : member(m), on(t), off(f) {}
+  void Write(const L& a, LogLineWriter& w) const {
+    w.Value(fields_detail::Int(a.*member ? on : off));
+  }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadInt(line) == on; }
+};
+// A bracketed list kept as its text, brackets included ("[1-3,6]"); it runs to the first "]".
+template <class L>
+struct List {
+  std::string L::*member;
+  constexpr List(std::string L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value(a.*member); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadList(line); }
+};
+// A text in double quotes, read as a field (a word or the quoted text).
+template <class L>
+struct Quoted {
+  std::string L::*member;
+  constexpr Quoted(std::string L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value("\"" + a.*member + "\""); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadField(line); }
+};
+// A file name in double quotes, read as a file field ("?" is a word).
+template <class L>
+struct File {
+  std::string L::*member;
+  constexpr File(std::string L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value("\"" + a.*member + "\""); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadFileField(line); }
+};
+// A constant the line holds and replay skips, e.g. a setting that is always 0.
+struct Skip {
+  std::string_view text;
+  constexpr Skip(std::string_view t) : text(t) {}
+  template <class L>
+  void Write(const L&, LogLineWriter& w) const {
+    w.Value(text);
+  }
+  template <class L>
+  void Read(MacroLine& line, L&) const {
+    fields_detail::ReadInt(line);
+  }
+};
+// A group: Open('[') ... Close(']'), its values separated by separator.
+struct Open {
+  char open;
+  std::string_view separator = " ";
+  constexpr Open(char o, std::string_view s = " ") : open(o), separator(s) {}
+  template <class L>
+  void Write(const L&, LogLineWriter& w) const {
+    w.Open(open, separator);
+  }
+  template <class L>
+  void Read(MacroLine&, L&) const {}
+};
+struct Close {
+  char close;
+  constexpr Close(char c) : close(c) {}
+  template <class L>
+  void Write(const L&, LogLineWriter& w) const {
+    w.Close(close);
+  }
+  template <class L>
+  void Read(MacroLine&, L&) const {}
+};
+// The size of the result, " (n)", that ends most lines.
+template <class L>
+struct Dim {
+  int32_t L::*member;
+  constexpr Dim(int32_t L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const {
+    w.Open('(', " ");
+    w.Value(fields_detail::Int(a.*member));
+    w.Close(')');
+  }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadInt(line); }
+};
+
+// A number of integers that varies from line to line, then the size " (n)" that ends the
+// line: written one after another (" 5 -3 (n)"), or as a group (" [5,-3] (n)", nothing
+// before the size when there are none). Every signed number to the end of the line is
+// read, the last of them the size.
+template <class L>
+struct IntsAndDim {
+  std::vector<int32_t> L::*ints;
+  int32_t L::*dimension;
+  bool grouped = false;
+  constexpr IntsAndDim(std::vector<int32_t> L::*i, int32_t L::*d, bool g = false)
+      : ints(i), dimension(d), grouped(g) {}
+  void Write(const L& a, LogLineWriter& w) const {
+    if (grouped && !(a.*ints).empty()) w.Open('[', ",");
+    for (int32_t x : a.*ints) w.Value(fields_detail::Int(x));
+    if (grouped && !(a.*ints).empty()) w.Close(']');
+    w.Open('(', " ");
+    w.Value(fields_detail::Int(a.*dimension));
+    w.Close(')');
+  }
+  void Read(MacroLine& line, L& out) const {
+    fields_detail::ReadIntsAndDim(line, out.*ints, out.*dimension);
+  }
+};
+
+}  // namespace fields
+
+// The field list of a line: its start and its fields in order.
+template <class Begin, class... Items>
+struct LogFieldList {
+  Begin start;
+  std::tuple<Items...> items;
+};
+
+template <class Begin, class... Items>
+constexpr LogFieldList<Begin, Items...> LogFields(Begin start, Items... items) {
+  return {start, {items...}};
+}
+
+// The generic Format and Parse of a field list.
+template <class L, class Begin, class... Items>
+std::string FormatLogFields(const L& a, const LogFieldList<Begin, Items...>& list) {
+  LogLineWriter w(list.start.Begin(a));
+  std::apply([&](const auto&... item) { (item.Write(a, w), ...); }, list.items);
+  return w.Take();
+}
+
+template <class L, class Begin, class... Items>
+bool ParseLogFields(MacroLine& line, L& out, const LogFieldList<Begin, Items...>& list) {
+  list.start.Read(line, out);
+  std::apply([&](const auto&... item) { (item.Read(line, out), ...); }, list.items);
+  return true;
+}
+
+// The members of a log struct declared by its kFields: Format and Parse made from the list,
+// and ==. Samples stay the struct's own (they are values, not grammar).
+#define OMREX_LOG_FIELDS(Type)                                                 \
+  std::string Format() const { return FormatLogFields(*this, Type::kFields); } \
+  static bool Parse(MacroLine& line, Type& out) {                              \
+    return ParseLogFields(line, out, Type::kFields);                           \
+  }                                                                            \
+  bool operator==(const Type&) const = default
+
+}  // namespace omrex

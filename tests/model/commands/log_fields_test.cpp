@@ -1,0 +1,119 @@
+// The generic Format and Parse of a log line declared as a field list: the blanks and
+// separators of groups, the readers of signed and unsigned values, and lines that lack
+// fields or hold more.
+#include "model/commands/log_fields.h"
+
+#include <gtest/gtest.h>
+
+#include "model/commands/command_record.h"
+#include "model/replay/replay_frame.h"
+
+namespace omrex::test {
+namespace {
+
+struct GroupsLog {
+  static constexpr std::string_view kKeyword = "GROUPS";
+  int32_t result = 0, network = 0, a = 0, b = 0, c = 0;
+  double x = 0.0;
+  int32_t dimension = 0;
+  static constexpr auto kFields = LogFields(
+      fields::Start('C', &GroupsLog::result), fields::Int(&GroupsLog::network), fields::Open('['),
+      fields::Int(&GroupsLog::a), fields::Int(&GroupsLog::b), fields::Close(']'),
+      fields::Open('[', ","), fields::Int(&GroupsLog::c), fields::Real(&GroupsLog::x, 3),
+      fields::Close(']'), fields::Dim(&GroupsLog::dimension));
+  OMREX_LOG_FIELDS(GroupsLog);
+};
+
+struct WordsLog {
+  int32_t result = 0;
+  std::string keyword;
+  bool truth = false, flag = false;
+  std::string list;
+  int32_t k = 0;
+  double p = 0.0, q = 0.0;
+  int32_t dimension = 0;
+  static constexpr auto kFields = LogFields(
+      fields::StartKeyword('N', &WordsLog::result, &WordsLog::keyword),
+      fields::Bool(&WordsLog::truth), fields::Flag(&WordsLog::flag), fields::List(&WordsLog::list),
+      fields::Skip("0"), fields::SignedInt(&WordsLog::k), fields::Open('[', ", "),
+      fields::Real(&WordsLog::p, 2), fields::UnsignedReal(&WordsLog::q, 2), fields::Close(']'),
+      fields::Dim(&WordsLog::dimension));
+  OMREX_LOG_FIELDS(WordsLog);
+};
+
+struct VaryingLog {
+  char letter = 'V';
+  std::string keyword;
+  int32_t result = 0, network = 0;
+  std::vector<int32_t> args;
+  int32_t dimension = 0;
+  static constexpr auto kFields =
+      LogFields(fields::Head(&VaryingLog::letter, &VaryingLog::result, &VaryingLog::keyword),
+                fields::Int(&VaryingLog::network),
+                fields::IntsAndDim(&VaryingLog::args, &VaryingLog::dimension, true));
+  OMREX_LOG_FIELDS(VaryingLog);
+};
+
+template <class L>
+L Parsed(std::string_view text) {
+  MacroLine line(text);
+  L out{};
+  EXPECT_TRUE(L::Parse(line, out));
+  return out;
+}
+
+TEST(LogFieldsTest, GroupsHoldTheirValuesWithoutBlanksInsideAndTheirOwnSeparator) {
+  const GroupsLog a{3, 1, 2, 4, 7, 0.25, 12};
+  EXPECT_EQ(a.Format(), "C 3 GROUPS 1 [2 4] [7,0.250] (12)");
+  EXPECT_EQ(Parsed<GroupsLog>(a.Format()), a);
+}
+
+TEST(LogFieldsTest, RealsKeepTheDigitsTheirValueNeeds) {
+  const GroupsLog a{1, 1, 0, 0, 0, 0.123456789, 2};
+  EXPECT_EQ(a.Format(), "C 1 GROUPS 1 [0 0] [0,0.123456789] (2)");
+  EXPECT_EQ(Parsed<GroupsLog>(a.Format()).x, 0.123456789);
+}
+
+TEST(LogFieldsTest, WordsFlagsListsAndSkippedConstants) {
+  const WordsLog a{5, "WORDSX", true, true, "[1-3,6]", -4, -0.5, 1.5, 9};
+  EXPECT_EQ(a.Format(), "N 5 WORDSX TRUE 1 [1-3,6] 0 -4 [-0.50, 1.50] (9)");
+  EXPECT_EQ(Parsed<WordsLog>(a.Format()), a);
+  const WordsLog b{2, "WORDS", false, false, "[2]", 0, 0.0, 0.0, 1};
+  EXPECT_EQ(b.Format(), "N 2 WORDS FALSE 0 [2] 0 0 [0.00, 0.00] (1)");
+  EXPECT_EQ(Parsed<WordsLog>(b.Format()), b);
+}
+
+TEST(LogFieldsTest, SignsAreReadOnlyWhereTheFieldKeepsThem) {
+  // "-" delimits the tokens of plain integers and unsigned reals.
+  const GroupsLog g = Parsed<GroupsLog>("C 3 GROUPS 1 [-2 4] [7,-0.5] (12)");
+  EXPECT_EQ(g.a, 2);
+  EXPECT_EQ(g.x, -0.5);
+  const WordsLog w = Parsed<WordsLog>("N 5 WORDS yes 2 [1] 0 -4 [-1, -2] (9)");
+  EXPECT_FALSE(w.truth);  // only TRUE is true
+  EXPECT_FALSE(w.flag);   // only 1 is set
+  EXPECT_EQ(w.k, -4);
+  EXPECT_EQ(w.p, -1.0);
+  EXPECT_EQ(w.q, 2.0);
+}
+
+TEST(LogFieldsTest, AShortLineReadsItsMissingFieldsAsZeroAndMoreIsIgnored) {
+  const GroupsLog s = Parsed<GroupsLog>("C 3 GROUPS 1 [2");
+  EXPECT_EQ(s, (GroupsLog{3, 1, 2, 0, 0, 0.0, 0}));
+  const GroupsLog l = Parsed<GroupsLog>("C 3 GROUPS 1 [2 4] [7,0.25] (12) [more 5]");
+  EXPECT_EQ(l, (GroupsLog{3, 1, 2, 4, 7, 0.25, 12}));
+}
+
+TEST(LogFieldsTest, AVaryingNumberOfIntegersIsGroupedOnlyWhenThereAreAny) {
+  const VaryingLog none{'C', "HUBS", 2, 5, {}, 9};
+  EXPECT_EQ(none.Format(), "C 2 HUBS 5 (9)");
+  EXPECT_EQ(Parsed<VaryingLog>(none.Format()), none);
+  const VaryingLog some{'V', "INFLDOM", 7, 1, {-1, 2}, 40};
+  EXPECT_EQ(some.Format(), "V 7 INFLDOM 1 [-1,2] (40)");
+  EXPECT_EQ(Parsed<VaryingLog>(some.Format()), some);
+  // Without the size the last number read is taken for it.
+  EXPECT_EQ(Parsed<VaryingLog>("V 7 INFLDOM 1 [3,4]"), (VaryingLog{'V', "INFLDOM", 7, 1, {3}, 4}));
+  EXPECT_EQ(Parsed<VaryingLog>("V 7 INFLDOM 1"), (VaryingLog{'V', "INFLDOM", 7, 1, {}, 0}));
+}
+
+}  // namespace
+}  // namespace omrex::test
