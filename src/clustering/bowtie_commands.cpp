@@ -6,6 +6,7 @@
 #include "clustering/bowtie.h"
 #include "clustering/bowtie_commands.h"
 #include "clustering/network_partition_log.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -29,20 +30,12 @@ struct RefineLog {
   int32_t network = 0;
   bool strong = true;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(partition) + " " + IntStr(network) +
-           " [" + (strong ? "1" : "2") + "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, RefineLog& out) {
-    out.result = line.RecordedNumber();
-    out.partition = line.Int();
-    out.network = line.Int();
-    out.strong = line.Int() == 1;
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('C', &RefineLog::result), fields::Int(&RefineLog::partition),
+      fields::Int(&RefineLog::network), fields::Open('['), fields::Flag(&RefineLog::strong, 1, 2),
+      fields::Close(']'), fields::Dim(&RefineLog::dimension));
+  OMREX_LOG_FIELDS(RefineLog);
   static std::vector<RefineLog> Samples() { return {{3, 1, 1, true, 6}, {4, 2, 3, false, 9}}; }
-  bool operator==(const RefineLog&) const = default;
   static constexpr LogObject<RefineLog> kObjects[] = {{'N', &RefineLog::network},
                                                       {'C', &RefineLog::partition}};
 };

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/commands/log_fields.h"
 #include "model/core/intervals.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
@@ -31,17 +32,11 @@ struct FromClusterLog {
   int32_t result = 0;
   int32_t cluster = 0;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(cluster) + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, FromClusterLog& out) {
-    out.result = line.RecordedNumber();
-    out.cluster = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &FromClusterLog::result), fields::Int(&FromClusterLog::cluster),
+                fields::Dim(&FromClusterLog::dimension));
+  OMREX_LOG_FIELDS(FromClusterLog);
   static std::vector<FromClusterLog> Samples() { return {{2, 1, 6}, {1, 3, 12}}; }
-  bool operator==(const FromClusterLog&) const = default;
   static constexpr LogObject<FromClusterLog> kObjects[] = {{'S', &FromClusterLog::cluster}};
 };
 
@@ -52,19 +47,11 @@ struct BinarizeLog {
   int32_t partition = 0;
   int32_t cluster = 0;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(partition) + " " + IntStr(cluster) +
-           " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, BinarizeLog& out) {
-    out.result = line.RecordedNumber();
-    out.partition = line.Int();
-    out.cluster = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &BinarizeLog::result), fields::Int(&BinarizeLog::partition),
+                fields::Int(&BinarizeLog::cluster), fields::Dim(&BinarizeLog::dimension));
+  OMREX_LOG_FIELDS(BinarizeLog);
   static std::vector<BinarizeLog> Samples() { return {{2, 1, 1, 6}, {4, 3, 2, 9}}; }
-  bool operator==(const BinarizeLog&) const = default;
   static constexpr LogObject<BinarizeLog> kObjects[] = {{'C', &BinarizeLog::partition},
                                                         {'S', &BinarizeLog::cluster}};
 };
@@ -77,20 +64,12 @@ struct AdjustLog {
   int32_t partition = 0;
   std::string list;
   int32_t size = 0;
-  std::string Format() const {
-    return LogLineStart('S', result, kKeyword) + " " + IntStr(cluster) + " " + IntStr(partition) +
-           " " + list + " (" + IntStr(size) + ")";
-  }
-  static bool Parse(MacroLine& line, AdjustLog& out) {
-    out.result = line.RecordedNumber();
-    out.cluster = line.Int();
-    out.partition = line.Int();
-    out.list = line.List();
-    out.size = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('S', &AdjustLog::result), fields::Int(&AdjustLog::cluster),
+                fields::Int(&AdjustLog::partition), fields::List(&AdjustLog::list),
+                fields::Dim(&AdjustLog::size));
+  OMREX_LOG_FIELDS(AdjustLog);
   static std::vector<AdjustLog> Samples() { return {{2, 1, 1, "[1]", 2}, {3, 2, 4, "[1-3,6,10-*]", 0}}; }
-  bool operator==(const AdjustLog&) const = default;
   static constexpr LogObject<AdjustLog> kObjects[] = {{'S', &AdjustLog::cluster},
                                                       {'C', &AdjustLog::partition}};
 };
@@ -101,17 +80,11 @@ struct RepresentativesLog {
   int32_t result = 0;
   int32_t partition = 0;
   int32_t size = 0;
-  std::string Format() const {
-    return LogLineStart('S', result, kKeyword) + " " + IntStr(partition) + " (" + IntStr(size) + ")";
-  }
-  static bool Parse(MacroLine& line, RepresentativesLog& out) {
-    out.result = line.RecordedNumber();
-    out.partition = line.Int();
-    out.size = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(fields::Start('S', &RepresentativesLog::result),
+                                            fields::Int(&RepresentativesLog::partition),
+                                            fields::Dim(&RepresentativesLog::size));
+  OMREX_LOG_FIELDS(RepresentativesLog);
   static std::vector<RepresentativesLog> Samples() { return {{1, 1, 3}, {2, 4, 0}}; }
-  bool operator==(const RepresentativesLog&) const = default;
   static constexpr LogObject<RepresentativesLog> kObjects[] = {{'C', &RepresentativesLog::partition}};
 };
 

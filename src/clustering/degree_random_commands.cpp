@@ -6,6 +6,7 @@
 
 #include "clustering/degree_random.h"
 #include "clustering/degree_random_commands.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/random.h"
@@ -26,20 +27,12 @@ struct ArcsLog {
   bool output = true;
   bool simple = true;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('N', result, kKeyword) + " " + IntStr(partition) + " " + (output ? "1" : "0") +
-           " " + (simple ? "TRUE" : "FALSE") + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, ArcsLog& out) {
-    out.result = line.RecordedNumber();
-    out.partition = line.Int();
-    out.output = line.Int() == 1;
-    out.simple = line.Token() == "TRUE";
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &ArcsLog::result), fields::Int(&ArcsLog::partition),
+                fields::Flag(&ArcsLog::output), fields::Bool(&ArcsLog::simple),
+                fields::Dim(&ArcsLog::dimension));
+  OMREX_LOG_FIELDS(ArcsLog);
   static std::vector<ArcsLog> Samples() { return {{1, 1, true, true, 4}, {3, 2, false, false, 10}}; }
-  bool operator==(const ArcsLog&) const = default;
   static constexpr LogObject<ArcsLog> kObjects[] = {{'C', &ArcsLog::partition}};
 };
 

@@ -10,6 +10,7 @@
 #include "analysis/subnetworks.h"
 #include "clustering/hierarchy_transforms.h"
 #include "model/commands/hierarchy.h"
+#include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
@@ -41,17 +42,11 @@ struct ReduceLog {
   int32_t result = 0;
   int32_t network = 0;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, ReduceLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &ReduceLog::result), fields::Int(&ReduceLog::network),
+                fields::Dim(&ReduceLog::dimension));
+  OMREX_LOG_FIELDS(ReduceLog);
   static std::vector<ReduceLog> Samples() { return {{2, 1, 4}, {3, 2, 0}}; }
-  bool operator==(const ReduceLog&) const = default;
   static constexpr LogObject<ReduceLog> kObjects[] = {{'N', &ReduceLog::network}};
 };
 
@@ -62,6 +57,7 @@ struct ExpandLog {
   int32_t network = 0;
   int32_t hierarchy = 0;
   int32_t dimension = 0;
+  // Written out: the line has two blanks before its size, which a field list does not say.
   std::string Format() const {
     return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + " " + IntStr(hierarchy) +
            "  (" + IntStr(dimension) + ")";
@@ -114,17 +110,11 @@ struct DecompositionLog {
   int32_t result = 0;
   int32_t network = 0;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('H', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, DecompositionLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('H', &DecompositionLog::result),
+                fields::Int(&DecompositionLog::network), fields::Dim(&DecompositionLog::dimension));
+  OMREX_LOG_FIELDS(DecompositionLog);
   static std::vector<DecompositionLog> Samples() { return {{1, 1, 6}, {2, 3, 12}}; }
-  bool operator==(const DecompositionLog&) const = default;
   static constexpr LogObject<DecompositionLog> kObjects[] = {{'N', &DecompositionLog::network}};
 };
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/commands/log_fields.h"
 #include "model/replay/replay_record.h"
 #include "model/text/text_routines.h"
 
@@ -19,17 +20,11 @@ struct NetworkPartitionLog {
   int32_t network = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, NetworkPartitionLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(fields::Start('C', &NetworkPartitionLog::result),
+                                            fields::Int(&NetworkPartitionLog::network),
+                                            fields::Dim(&NetworkPartitionLog::dimension));
+  OMREX_LOG_FIELDS(NetworkPartitionLog);
   static std::vector<NetworkPartitionLog> Samples() { return {{2, 1, 6}, {5, 3, 100}}; }
-  bool operator==(const NetworkPartitionLog&) const = default;
   static constexpr LogObject<NetworkPartitionLog> kObjects[] = {{'N', &NetworkPartitionLog::network}};
 };
 

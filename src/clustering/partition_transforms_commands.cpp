@@ -9,6 +9,7 @@
 
 #include "clustering/partition_transforms.h"
 #include "clustering/partition_transforms_commands.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
@@ -30,18 +31,11 @@ struct IdentLog {
   int32_t network = 0;
   int32_t partition = 0;
   int32_t dimension = 0;
-  std::string Format() const {
-    return NetworkLogLine(result, kKeyword, network, " " + IntStr(partition), dimension);
-  }
-  static bool Parse(MacroLine& line, IdentLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.partition = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &IdentLog::result), fields::Int(&IdentLog::network),
+                fields::Int(&IdentLog::partition), fields::Dim(&IdentLog::dimension));
+  OMREX_LOG_FIELDS(IdentLog);
   static std::vector<IdentLog> Samples() { return {{2, 1, 1, 3}, {7, 4, 2, 10}}; }
-  bool operator==(const IdentLog&) const = default;
   static constexpr LogObject<IdentLog> kObjects[] = {{'N', &IdentLog::network},
                                                     {'C', &IdentLog::partition}};
 };

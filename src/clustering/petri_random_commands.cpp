@@ -5,6 +5,7 @@
 
 #include "clustering/petri_random.h"
 #include "clustering/petri_random_commands.h"
+#include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/commands/hierarchy.h"
@@ -24,19 +25,11 @@ struct PetriLog {
   int32_t network = 0;
   int32_t partition = 0;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
-           " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, PetriLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.partition = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &PetriLog::result), fields::Int(&PetriLog::network),
+                fields::Int(&PetriLog::partition), fields::Dim(&PetriLog::dimension));
+  OMREX_LOG_FIELDS(PetriLog);
   static std::vector<PetriLog> Samples() { return {{2, 1, 1, 2}, {5, 3, 4, 10}}; }
-  bool operator==(const PetriLog&) const = default;
   static constexpr LogObject<PetriLog> kObjects[] = {{'N', &PetriLog::network}, {'C', &PetriLog::partition}};
 };
 
@@ -56,20 +49,12 @@ struct PetriTreeLog {
   int32_t partition = 0;
   int32_t maxDepth = 0;
   int32_t leaves = 0;
-  std::string Format() const {
-    return LogLineStart('H', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
-           " [" + IntStr(maxDepth) + "] (" + IntStr(leaves) + ")";
-  }
-  static bool Parse(MacroLine& line, PetriTreeLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.partition = line.Int();
-    out.maxDepth = line.Int();
-    out.leaves = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('H', &PetriTreeLog::result), fields::Int(&PetriTreeLog::network),
+      fields::Int(&PetriTreeLog::partition), fields::Open('['),
+      fields::Int(&PetriTreeLog::maxDepth), fields::Close(']'), fields::Dim(&PetriTreeLog::leaves));
+  OMREX_LOG_FIELDS(PetriTreeLog);
   static std::vector<PetriTreeLog> Samples() { return {{1, 1, 1, 0, 4}, {2, 3, 2, 5, 17}}; }
-  bool operator==(const PetriTreeLog&) const = default;
   static constexpr LogObject<PetriTreeLog> kObjects[] = {{'N', &PetriTreeLog::network},
                                                          {'C', &PetriTreeLog::partition}};
 };

@@ -7,6 +7,7 @@
 #include "clustering/network_partition_log.h"
 #include "clustering/property_partitions.h"
 #include "clustering/property_partitions_commands.h"
+#include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
@@ -102,22 +103,12 @@ struct REnumLog {
   int32_t steps = 50;
   bool weighted = false;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('P', result, weighted ? kWeightedKeyword : kKeyword) + " " +
-           IntStr(network) + " " + IntStr(permutation) + " [" + IntStr(steps) + "] (" +
-           IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, REnumLog& out) {
-    out.weighted = line.Keyword() == kWeightedKeyword;
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.permutation = line.Int();
-    out.steps = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::StartEither('P', &REnumLog::result, &REnumLog::weighted, kWeightedKeyword, kKeyword),
+      fields::Int(&REnumLog::network), fields::Int(&REnumLog::permutation), fields::Open('['),
+      fields::Int(&REnumLog::steps), fields::Close(']'), fields::Dim(&REnumLog::dimension));
+  OMREX_LOG_FIELDS(REnumLog);
   static std::vector<REnumLog> Samples() { return {{2, 1, 1, 50, false, 6}, {3, 2, 1, 7, true, 9}}; }
-  bool operator==(const REnumLog&) const = default;
   static constexpr LogObject<REnumLog> kObjects[] = {{'N', &REnumLog::network},
                                                     {'P', &REnumLog::permutation}};
 };

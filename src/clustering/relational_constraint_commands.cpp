@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/commands/hierarchy.h"
+#include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"
@@ -34,20 +35,13 @@ struct RelConstraintLog {
   int32_t linkage = 2;
   int32_t strategy = 3;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('C', tree, kKeyword) + " " + IntStr(network) + " [" + IntStr(linkage) + " " +
-           IntStr(strategy) + "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, RelConstraintLog& out) {
-    out.tree = line.RecordedNumber();
-    out.network = line.Int();
-    out.linkage = line.Int();
-    out.strategy = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &RelConstraintLog::tree),
+                fields::Int(&RelConstraintLog::network), fields::Open('['),
+                fields::Int(&RelConstraintLog::linkage), fields::Int(&RelConstraintLog::strategy),
+                fields::Close(']'), fields::Dim(&RelConstraintLog::dimension));
+  OMREX_LOG_FIELDS(RelConstraintLog);
   static std::vector<RelConstraintLog> Samples() { return {{1, 1, 2, 3, 6}, {4, 2, 3, 1, 9}}; }
-  bool operator==(const RelConstraintLog&) const = default;
   static constexpr LogObject<RelConstraintLog> kObjects[] = {{'N', &RelConstraintLog::network}};
 };
 
@@ -59,22 +53,14 @@ struct ThresholdCutLog {
   int32_t heights = 0;
   double threshold = 0.0;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(tree) + " " + IntStr(heights) + " " +
-           LogReal(threshold, 4) + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, ThresholdCutLog& out) {
-    out.result = line.RecordedNumber();
-    out.tree = line.Int();
-    out.heights = line.Int();
-    out.threshold = line.RealKeepMinus();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('C', &ThresholdCutLog::result), fields::Int(&ThresholdCutLog::tree),
+      fields::Int(&ThresholdCutLog::heights), fields::Real(&ThresholdCutLog::threshold, 4),
+      fields::Dim(&ThresholdCutLog::dimension));
+  OMREX_LOG_FIELDS(ThresholdCutLog);
   static std::vector<ThresholdCutLog> Samples() {
     return {{2, 1, 1, 2.5, 6}, {3, 1, 2, 0.123456789, 4}, {4, 2, 1, -1.0, 3}};
   }
-  bool operator==(const ThresholdCutLog&) const = default;
   static constexpr LogObject<ThresholdCutLog> kObjects[] = {{'C', &ThresholdCutLog::tree},
                                                             {'V', &ThresholdCutLog::heights}};
 };
@@ -86,19 +72,11 @@ struct SizeCutLog {
   int32_t tree = 0;
   int32_t size = 2;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(tree) + " " + IntStr(size) + " (" +
-           IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, SizeCutLog& out) {
-    out.result = line.RecordedNumber();
-    out.tree = line.Int();
-    out.size = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &SizeCutLog::result), fields::Int(&SizeCutLog::tree),
+                fields::Int(&SizeCutLog::size), fields::Dim(&SizeCutLog::dimension));
+  OMREX_LOG_FIELDS(SizeCutLog);
   static std::vector<SizeCutLog> Samples() { return {{2, 1, 2, 6}, {5, 3, 4, 10}}; }
-  bool operator==(const SizeCutLog&) const = default;
   static constexpr LogObject<SizeCutLog> kObjects[] = {{'C', &SizeCutLog::tree}};
 };
 
@@ -110,20 +88,12 @@ struct SubtreeLog {
   int32_t heights = 0;
   int32_t node = 0;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('H', result, kKeyword) + " " + IntStr(tree) + " " + IntStr(heights) + " " +
-           IntStr(node) + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, SubtreeLog& out) {
-    out.result = line.RecordedNumber();
-    out.tree = line.Int();
-    out.heights = line.Int();
-    out.node = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('H', &SubtreeLog::result), fields::Int(&SubtreeLog::tree),
+                fields::Int(&SubtreeLog::heights), fields::Int(&SubtreeLog::node),
+                fields::Dim(&SubtreeLog::dimension));
+  OMREX_LOG_FIELDS(SubtreeLog);
   static std::vector<SubtreeLog> Samples() { return {{1, 1, 1, 11, 6}, {2, 3, 2, 7, 4}}; }
-  bool operator==(const SubtreeLog&) const = default;
   static constexpr LogObject<SubtreeLog> kObjects[] = {{'C', &SubtreeLog::tree},
                                                        {'V', &SubtreeLog::heights}};
 };
