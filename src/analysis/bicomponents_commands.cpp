@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/bicomponents.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -26,22 +27,15 @@ struct BicomponentsLog {
   int32_t minSize = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return "N " + IntStr(result) + " " + keyword + " " + IntStr(network) + " [" +
-           IntStr(minSize) + "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, BicomponentsLog& out) {
-    out.keyword = line.Keyword();
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.minSize = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('N', &BicomponentsLog::result, &BicomponentsLog::keyword),
+                fields::Int(&BicomponentsLog::network), fields::Open('['),
+                fields::Int(&BicomponentsLog::minSize), fields::Close(']'),
+                fields::Dim(&BicomponentsLog::dimension));
+  OMREX_LOG_FIELDS(BicomponentsLog);
   static std::vector<BicomponentsLog> Samples() {
     return {{"BIC", 2, 1, 3, 34}, {"BIC1", 1, 1, 2, 2000000}};
   }
-  bool operator==(const BicomponentsLog&) const = default;
   static constexpr LogObject<BicomponentsLog> kObjects[] = {{'N', &BicomponentsLog::network}};
 };
 

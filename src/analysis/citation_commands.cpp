@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/citation.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -56,23 +57,13 @@ struct CitationLog {
   int32_t copy = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(CitationLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('V', &CitationLog::result, &CitationLog::keyword),
+                fields::Int(&CitationLog::network), fields::Int(&CitationLog::code),
+                fields::Int(&CitationLog::copy), fields::Dim(&CitationLog::dimension));
+  OMREX_LOG_FIELDS(CitationLog);
+  static std::vector<CitationLog> Samples();
 };
-
-std::string CitationLog::Format() const {
-  return "V " + IntStr(result) + " " + keyword + " " + IntStr(network) + " " + IntStr(code) + " " +
-         IntStr(copy) + " (" + IntStr(dimension) + ")";
-}
-
-bool CitationLog::Parse(MacroLine& line, CitationLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.code = line.Int();
-  out.copy = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<CitationLog> CitationLog::Samples() {
   return {{"CITSPC", 3, 1, 0, 1, 120}, {"CITSPLC", 9, 2, 1, 0, 6}, {"CITSPNP", 4, 7, 3, 1, 2}};

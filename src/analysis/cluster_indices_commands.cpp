@@ -5,6 +5,7 @@
 
 #include "analysis/cluster_indices.h"
 #include "model/commands/command_record.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/vector_common.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/memory_status.h"
@@ -98,19 +99,11 @@ struct MatchLabelsLog {
   int32_t second = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(first) + " " + IntStr(second) +
-           " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, MatchLabelsLog& out) {
-    out.result = line.RecordedNumber();
-    out.first = line.Int();
-    out.second = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &MatchLabelsLog::result), fields::Int(&MatchLabelsLog::first),
+                fields::Int(&MatchLabelsLog::second), fields::Dim(&MatchLabelsLog::dimension));
+  OMREX_LOG_FIELDS(MatchLabelsLog);
   static std::vector<MatchLabelsLog> Samples() { return {{1, 1, 2, 5}, {3, 2, 1, 700}}; }
-  bool operator==(const MatchLabelsLog&) const = default;
 };
 
 bool UsablePartition(const clu1* C) {

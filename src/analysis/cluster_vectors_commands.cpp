@@ -5,6 +5,7 @@
 
 #include "analysis/cluster_vectors.h"
 #include "model/commands/command_record.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_common.h"
 #include "model/core/intervals.h"
@@ -32,23 +33,15 @@ struct ShrinkVectorLog {
   int32_t kind = 1;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(partition) +
-           " [" + IntStr(keep) + "," + IntStr(kind) + "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, ShrinkVectorLog& out) {
-    out.result = line.RecordedNumber();
-    out.vector = line.Int();
-    out.partition = line.Int();
-    out.keep = ValInt(line.TokenKeepMinus());
-    out.kind = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &ShrinkVectorLog::result), fields::Int(&ShrinkVectorLog::vector),
+                fields::Int(&ShrinkVectorLog::partition), fields::Open('[', ","),
+                fields::SignedInt(&ShrinkVectorLog::keep), fields::Int(&ShrinkVectorLog::kind),
+                fields::Close(']'), fields::Dim(&ShrinkVectorLog::dimension));
+  OMREX_LOG_FIELDS(ShrinkVectorLog);
   static std::vector<ShrinkVectorLog> Samples() {
     return {{4, 1, 2, 0, 2, 5}, {1, 3, 1, -2, 5, 12}, {2, 1, 1, 7, 1, 3}};
   }
-  bool operator==(const ShrinkVectorLog&) const = default;
   static constexpr LogObject<ShrinkVectorLog> kObjects[] = {
       {'V', &ShrinkVectorLog::vector}, {'C', &ShrinkVectorLog::partition}};
 };
@@ -62,22 +55,14 @@ struct ExtractSubVectorLog {
   std::string list;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(partition) +
-           " " + list + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, ExtractSubVectorLog& out) {
-    out.result = line.RecordedNumber();
-    out.vector = line.Int();
-    out.partition = line.Int();
-    out.list = line.List();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('V', &ExtractSubVectorLog::result), fields::Int(&ExtractSubVectorLog::vector),
+      fields::Int(&ExtractSubVectorLog::partition), fields::List(&ExtractSubVectorLog::list),
+      fields::Dim(&ExtractSubVectorLog::dimension));
+  OMREX_LOG_FIELDS(ExtractSubVectorLog);
   static std::vector<ExtractSubVectorLog> Samples() {
     return {{3, 1, 1, "[1-3,6]", 12}, {2, 4, 2, "[0,10-*]", 0}};
   }
-  bool operator==(const ExtractSubVectorLog&) const = default;
   static constexpr LogObject<ExtractSubVectorLog> kObjects[] = {
       {'V', &ExtractSubVectorLog::vector}, {'C', &ExtractSubVectorLog::partition}};
 };

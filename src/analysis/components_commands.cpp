@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "analysis/analysis_commands.h"
+#include "model/commands/log_fields.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
 #include "model/replay/replay_record.h"
@@ -20,20 +21,13 @@ struct ComponentsLog {
   int32_t minSize = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(kind) +
-           "] [" + IntStr(minSize) + "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, ComponentsLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.kind = line.Int();
-    out.minSize = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &ComponentsLog::result), fields::Int(&ComponentsLog::network),
+                fields::Open('['), fields::Int(&ComponentsLog::kind), fields::Close(']'),
+                fields::Open('['), fields::Int(&ComponentsLog::minSize), fields::Close(']'),
+                fields::Dim(&ComponentsLog::dimension));
+  OMREX_LOG_FIELDS(ComponentsLog);
   static std::vector<ComponentsLog> Samples() { return {{1, 1, 1, 1, 34}, {7, 2, 2, 250, 9}}; }
-  bool operator==(const ComponentsLog&) const = default;
   static constexpr LogObject<ComponentsLog> kObjects[] = {{'N', &ComponentsLog::network}};
 };
 
@@ -45,19 +39,12 @@ struct PeriodicLog {
   int32_t minSize = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(minSize) +
-           "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, PeriodicLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.minSize = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &PeriodicLog::result), fields::Int(&PeriodicLog::network),
+                fields::Open('['), fields::Int(&PeriodicLog::minSize), fields::Close(']'),
+                fields::Dim(&PeriodicLog::dimension));
+  OMREX_LOG_FIELDS(PeriodicLog);
   static std::vector<PeriodicLog> Samples() { return {{1, 1, 1, 12}, {3, 4, 20, 700}}; }
-  bool operator==(const PeriodicLog&) const = default;
   static constexpr LogObject<PeriodicLog> kObjects[] = {{'N', &PeriodicLog::network}};
 };
 

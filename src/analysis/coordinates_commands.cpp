@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/coordinates.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -24,22 +25,14 @@ struct GetCoordLog {
   int32_t which = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(GetCoordLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &GetCoordLog::result), fields::Int(&GetCoordLog::network),
+                fields::Open('['), fields::Int(&GetCoordLog::which), fields::Close(']'),
+                fields::Dim(&GetCoordLog::dimension));
+  OMREX_LOG_FIELDS(GetCoordLog);
+  static std::vector<GetCoordLog> Samples();
   static constexpr LogObject<GetCoordLog> kObjects[] = {{'N', &GetCoordLog::network}};
 };
-
-std::string GetCoordLog::Format() const {
-  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(which) +
-         "] (" + IntStr(dimension) + ")";
-}
-
-bool GetCoordLog::Parse(MacroLine& line, GetCoordLog& out) {
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.which = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<GetCoordLog> GetCoordLog::Samples() { return {{3, 1, 2, 10}, {1, 2, 3, 4}}; }
 
@@ -50,21 +43,13 @@ struct AllCoordLog {
   int32_t network = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(AllCoordLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &AllCoordLog::result), fields::Int(&AllCoordLog::network),
+                fields::Dim(&AllCoordLog::dimension));
+  OMREX_LOG_FIELDS(AllCoordLog);
+  static std::vector<AllCoordLog> Samples();
   static constexpr LogObject<AllCoordLog> kObjects[] = {{'N', &AllCoordLog::network}};
 };
-
-std::string AllCoordLog::Format() const {
-  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(dimension) +
-         ")";
-}
-
-bool AllCoordLog::Parse(MacroLine& line, AllCoordLog& out) {
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<AllCoordLog> AllCoordLog::Samples() { return {{3, 1, 10}, {1, 2, 4}}; }
 
@@ -78,25 +63,15 @@ struct PutCoordLog {
   int32_t copy = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(PutCoordLog);
+  static constexpr auto kFields = LogFields(
+      fields::Start('N', &PutCoordLog::result), fields::Int(&PutCoordLog::vector),
+      fields::Int(&PutCoordLog::source), fields::Open('[', ","), fields::Int(&PutCoordLog::mode),
+      fields::Int(&PutCoordLog::copy), fields::Close(']'), fields::Dim(&PutCoordLog::dimension));
+  OMREX_LOG_FIELDS(PutCoordLog);
+  static std::vector<PutCoordLog> Samples();
   static constexpr LogObject<PutCoordLog> kObjects[] = {
       {'V', &PutCoordLog::vector}, {'N', &PutCoordLog::source}};
 };
-
-std::string PutCoordLog::Format() const {
-  return LogLineStart('N', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(source) + " [" +
-         IntStr(mode) + "," + IntStr(copy) + "] (" + IntStr(dimension) + ")";
-}
-
-bool PutCoordLog::Parse(MacroLine& line, PutCoordLog& out) {
-  out.result = line.RecordedNumber();
-  out.vector = line.Int();
-  out.source = line.Int();
-  out.mode = line.Int();
-  out.copy = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<PutCoordLog> PutCoordLog::Samples() {
   return {{2, 1, 1, 4, 1, 10}, {1, 2, 1, 7, 0, 5}};

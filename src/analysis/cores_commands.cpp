@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "analysis/cores.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"
@@ -57,19 +58,11 @@ constexpr const char* kFunctionNames[] = {"",
 struct GeneralizedCoreLog {
   static constexpr std::string_view kKeyword = "PCORE";
   int32_t result = 0, network = 0, code = 3, dimension = 0;
-  std::string Format() const {
-    return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(code) +
-           " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, GeneralizedCoreLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.code = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('V', &GeneralizedCoreLog::result), fields::Int(&GeneralizedCoreLog::network),
+      fields::Int(&GeneralizedCoreLog::code), fields::Dim(&GeneralizedCoreLog::dimension));
+  OMREX_LOG_FIELDS(GeneralizedCoreLog);
   static std::vector<GeneralizedCoreLog> Samples() { return {{1, 1, 3, 34}, {5, 2, 12, 100}}; }
-  bool operator==(const GeneralizedCoreLog&) const = default;
   static constexpr LogObject<GeneralizedCoreLog> kObjects[] = {{'N', &GeneralizedCoreLog::network}};
 };
 
@@ -77,19 +70,11 @@ struct GeneralizedCoreLog {
 struct CoreLog {
   static constexpr std::string_view kKeyword = "CORE";
   int32_t result = 0, network = 0, mode = 2, dimension = 0;
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(mode) +
-           "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, CoreLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.mode = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('C', &CoreLog::result), fields::Int(&CoreLog::network), fields::Open('['),
+      fields::Int(&CoreLog::mode), fields::Close(']'), fields::Dim(&CoreLog::dimension));
+  OMREX_LOG_FIELDS(CoreLog);
   static std::vector<CoreLog> Samples() { return {{1, 1, 2, 34}, {4, 2, 0, 7}}; }
-  bool operator==(const CoreLog&) const = default;
   static constexpr LogObject<CoreLog> kObjects[] = {{'N', &CoreLog::network}};
 };
 

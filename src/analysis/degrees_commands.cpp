@@ -1,6 +1,7 @@
 // The commands Degree (partitions and vectors of Input, Output and All degrees) and Count
 // Neighbour Clusters.
 #include "analysis/degrees.h"
+#include "model/commands/log_fields.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -23,23 +24,14 @@ struct DegreeLog {
   int32_t mode = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart(letter, result, keyword) + " " + IntStr(network) + " [" + IntStr(mode) +
-           "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, DegreeLog& out) {
-    out.letter = line.Letter().empty() ? '\0' : line.Letter()[0];
-    out.keyword = line.Keyword();
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.mode = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Head(&DegreeLog::letter, &DegreeLog::result, &DegreeLog::keyword),
+                fields::Int(&DegreeLog::network), fields::Open('['), fields::Int(&DegreeLog::mode),
+                fields::Close(']'), fields::Dim(&DegreeLog::dimension));
+  OMREX_LOG_FIELDS(DegreeLog);
   static std::vector<DegreeLog> Samples() {
     return {{'V', "DEGV", 3, 1, 2, 34}, {'C', "DEGC", 2, 1, 0, 7}, {'V', "DEGV", 9, 4, 1, 0}};
   }
-  bool operator==(const DegreeLog&) const = default;
   static constexpr LogObject<DegreeLog> kObjects[] = {{'N', &DegreeLog::network}};
 };
 
@@ -53,23 +45,15 @@ struct NeighbourClusterLog {
   int32_t direction = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
-           " " + IntStr(cluster) + " [" + IntStr(direction) + "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, NeighbourClusterLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.partition = line.Int();
-    out.cluster = line.Int();
-    out.direction = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('V', &NeighbourClusterLog::result), fields::Int(&NeighbourClusterLog::network),
+      fields::Int(&NeighbourClusterLog::partition), fields::Int(&NeighbourClusterLog::cluster),
+      fields::Open('['), fields::Int(&NeighbourClusterLog::direction), fields::Close(']'),
+      fields::Dim(&NeighbourClusterLog::dimension));
+  OMREX_LOG_FIELDS(NeighbourClusterLog);
   static std::vector<NeighbourClusterLog> Samples() {
     return {{4, 1, 2, 1, 2, 34}, {12, 3, 1, 2, 0, 6}};
   }
-  bool operator==(const NeighbourClusterLog&) const = default;
   static constexpr LogObject<NeighbourClusterLog> kObjects[] = {
       {'N', &NeighbourClusterLog::network},
       {'C', &NeighbourClusterLog::partition},

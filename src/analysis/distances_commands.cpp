@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "analysis/distances.h"
+#include "model/commands/log_fields.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
@@ -31,21 +32,13 @@ struct NeighboursLog {
   int32_t direction = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(vertex) +
-           "," + IntStr(limit) + "," + IntStr(direction) + "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, NeighboursLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.vertex = line.Int();
-    out.limit = line.Int();
-    out.direction = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &NeighboursLog::result), fields::Int(&NeighboursLog::network),
+                fields::Open('[', ","), fields::Int(&NeighboursLog::vertex),
+                fields::Int(&NeighboursLog::limit), fields::Int(&NeighboursLog::direction),
+                fields::Close(']'), fields::Dim(&NeighboursLog::dimension));
+  OMREX_LOG_FIELDS(NeighboursLog);
   static std::vector<NeighboursLog> Samples() { return {{2, 1, 1, 1, 1, 3}, {9, 4, 17, 0, 2, 34}}; }
-  bool operator==(const NeighboursLog&) const = default;
 };
 
 // "<C or V> r NEIS N S [limit,direction] (n)".
@@ -89,19 +82,12 @@ struct ClusterDistributionLog {
   int32_t cluster = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(cluster) +
-           " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, ClusterDistributionLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.cluster = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(fields::Start('V', &ClusterDistributionLog::result),
+                                            fields::Int(&ClusterDistributionLog::network),
+                                            fields::Int(&ClusterDistributionLog::cluster),
+                                            fields::Dim(&ClusterDistributionLog::dimension));
+  OMREX_LOG_FIELDS(ClusterDistributionLog);
   static std::vector<ClusterDistributionLog> Samples() { return {{3, 1, 1, 3}, {8, 2, 5, 40}}; }
-  bool operator==(const ClusterDistributionLog&) const = default;
   static constexpr LogObject<ClusterDistributionLog> kObjects[] = {
       {'N', &ClusterDistributionLog::network}, {'S', &ClusterDistributionLog::cluster}};
 };

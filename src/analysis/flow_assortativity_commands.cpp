@@ -4,6 +4,7 @@
 
 #include "analysis/flow_assortativity.h"
 #include "model/commands/command_asks.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -27,22 +28,13 @@ struct FlowLog {
   int32_t copy = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(FlowLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &FlowLog::result), fields::Int(&FlowLog::network),
+                fields::Int(&FlowLog::copy), fields::Dim(&FlowLog::dimension));
+  OMREX_LOG_FIELDS(FlowLog);
+  static std::vector<FlowLog> Samples();
   static constexpr LogObject<FlowLog> kObjects[] = {{'N', &FlowLog::network}};
 };
-
-std::string FlowLog::Format() const {
-  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(copy) + " (" +
-         IntStr(dimension) + ")";
-}
-
-bool FlowLog::Parse(MacroLine& line, FlowLog& out) {
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.copy = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<FlowLog> FlowLog::Samples() { return {{2, 1, 1, 6}, {7, 3, 0, 120}}; }
 
@@ -54,25 +46,17 @@ struct AssortativityLog {
   int32_t second = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(AssortativityLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &AssortativityLog::first),
+                fields::Int(&AssortativityLog::network), fields::Int(&AssortativityLog::first),
+                fields::Int(&AssortativityLog::second), fields::Dim(&AssortativityLog::dimension));
+  OMREX_LOG_FIELDS(AssortativityLog);
+  static std::vector<AssortativityLog> Samples();
   static constexpr LogObject<AssortativityLog> kObjects[] = {
       {'N', &AssortativityLog::network},
       {'V', &AssortativityLog::first},
       {'V', &AssortativityLog::second, ObjectRole::Second}};
 };
-
-std::string AssortativityLog::Format() const {
-  return LogLineStart('V', first, kKeyword) + " " + IntStr(network) + " " + IntStr(first) + " " +
-         IntStr(second) + " (" + IntStr(dimension) + ")";
-}
-
-bool AssortativityLog::Parse(MacroLine& line, AssortativityLog& out) {
-  out.network = line.Int();
-  out.first = line.Int();
-  out.second = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<AssortativityLog> AssortativityLog::Samples() { return {{2, 1, 1, 6}, {3, 2, 5, 40}}; }
 

@@ -19,6 +19,7 @@ struct FlowReductionLog {
   int32_t network = 0;
   int32_t dimension = 0;
 
+  // Written out: the line has two blanks before its size, which a field list does not say.
   std::string Format() const {
     return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + "  (" + IntStr(dimension) +
            ")";

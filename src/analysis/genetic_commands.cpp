@@ -3,6 +3,7 @@
 
 #include "analysis/acyclic.h"
 #include "analysis/genetic.h"
+#include "model/commands/log_fields.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"
@@ -24,23 +25,14 @@ struct GeneticLog {
   int32_t partition = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(GeneticLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &GeneticLog::result), fields::Int(&GeneticLog::network),
+                fields::Int(&GeneticLog::partition), fields::Dim(&GeneticLog::dimension));
+  OMREX_LOG_FIELDS(GeneticLog);
+  static std::vector<GeneticLog> Samples();
   static constexpr LogObject<GeneticLog> kObjects[] = {
       {'N', &GeneticLog::network}, {'C', &GeneticLog::partition}};
 };
-
-std::string GeneticLog::Format() const {
-  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
-         " (" + IntStr(dimension) + ")";
-}
-
-bool GeneticLog::Parse(MacroLine& line, GeneticLog& out) {
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.partition = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<GeneticLog> GeneticLog::Samples() { return {{5, 1, 1, 30}, {9, 3, 2, 6}}; }
 

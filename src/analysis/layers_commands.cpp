@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/layers.h"
+#include "model/commands/log_fields.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -33,23 +34,14 @@ struct RefineLog {
   int32_t network = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(RefineLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &RefineLog::result), fields::Int(&RefineLog::partition),
+                fields::Int(&RefineLog::network), fields::Dim(&RefineLog::dimension));
+  OMREX_LOG_FIELDS(RefineLog);
+  static std::vector<RefineLog> Samples();
   static constexpr LogObject<RefineLog> kObjects[] = {
       {'C', &RefineLog::partition}, {'N', &RefineLog::network}};
 };
-
-std::string RefineLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + " " + IntStr(partition) + " " + IntStr(network) +
-         " (" + IntStr(dimension) + ")";
-}
-
-bool RefineLog::Parse(MacroLine& line, RefineLog& out) {
-  out.result = line.RecordedNumber();
-  out.partition = line.Int();
-  out.network = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<RefineLog> RefineLog::Samples() { return {{2, 1, 1, 6}, {9, 4, 2, 300}}; }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "analysis/leader_partition.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/partition_command.h"
 #include "model/core/random.h"
 #include "model/replay/replay_record.h"
@@ -20,23 +21,14 @@ struct LeaderLog {
   int32_t network = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(LeaderLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &LeaderLog::result), fields::Int(&LeaderLog::partition),
+                fields::Int(&LeaderLog::network), fields::Dim(&LeaderLog::dimension));
+  OMREX_LOG_FIELDS(LeaderLog);
+  static std::vector<LeaderLog> Samples();
   static constexpr LogObject<LeaderLog> kObjects[] = {
       {'C', &LeaderLog::partition}, {'N', &LeaderLog::network}};
 };
-
-std::string LeaderLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + " " + IntStr(partition) + " " + IntStr(network) +
-         " (" + IntStr(dimension) + ")";
-}
-
-bool LeaderLog::Parse(MacroLine& line, LeaderLog& out) {
-  out.result = line.RecordedNumber();
-  out.partition = line.Int();
-  out.network = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<LeaderLog> LeaderLog::Samples() { return {{2, 1, 1, 6}, {12, 4, 3, 1000}}; }
 

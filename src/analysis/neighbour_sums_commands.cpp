@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/neighbour_sums.h"
+#include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr const char* kEqualSize = "Network and Vector of equal size needed.";
 constexpr const char* kNetworkNeeded = "Network needed.";
-
-std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
 
 constexpr std::string_view kVectorSumKeyword = "VECSUM";
 constexpr std::string_view kVectorMinKeyword = "VECMIN";
@@ -45,26 +44,16 @@ struct VectorLog {
   bool includeVertex = false;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(VectorLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('V', &VectorLog::result, &VectorLog::keyword),
+                fields::Int(&VectorLog::network), fields::Int(&VectorLog::vector),
+                fields::Open('['), fields::Int(&VectorLog::direction), fields::Close(']'),
+                fields::Bool(&VectorLog::includeVertex), fields::Dim(&VectorLog::dimension));
+  OMREX_LOG_FIELDS(VectorLog);
+  static std::vector<VectorLog> Samples();
   static constexpr LogObject<VectorLog> kObjects[] = {
       {'N', &VectorLog::network}, {'V', &VectorLog::vector}};
 };
-
-std::string VectorLog::Format() const {
-  return "V " + IntStr(result) + " " + keyword + " " + IntStr(network) + " " + IntStr(vector) +
-         " [" + IntStr(direction) + "] " + Bool(includeVertex) + " (" + IntStr(dimension) + ")";
-}
-
-bool VectorLog::Parse(MacroLine& line, VectorLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.vector = line.Int();
-  out.direction = line.Int();
-  out.includeVertex = line.Token() == "TRUE";
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<VectorLog> VectorLog::Samples() {
   return {{"VECSUM", 4, 2, 1, 0, true, 10}, {"VECMAX", 3, 1, 2, 2, false, 7}};
@@ -78,23 +67,14 @@ struct LineLog {
   int32_t direction = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(LineLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('V', &LineLog::result, &LineLog::keyword),
+                fields::Int(&LineLog::network), fields::Open('['), fields::Int(&LineLog::direction),
+                fields::Close(']'), fields::Dim(&LineLog::dimension));
+  OMREX_LOG_FIELDS(LineLog);
+  static std::vector<LineLog> Samples();
   static constexpr LogObject<LineLog> kObjects[] = {{'N', &LineLog::network}};
 };
-
-std::string LineLog::Format() const {
-  return "V " + IntStr(result) + " " + keyword + " " + IntStr(network) + " [" +
-         IntStr(direction) + "] (" + IntStr(dimension) + ")";
-}
-
-bool LineLog::Parse(MacroLine& line, LineLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.direction = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<LineLog> LineLog::Samples() {
   return {{"LINESUM", 4, 2, 0, 10}, {"LINEMAX", 4, 2, 1, 10}};

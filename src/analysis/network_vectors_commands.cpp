@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/network_vectors.h"
+#include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
@@ -29,24 +30,15 @@ struct NetVecLog {
   int32_t repetitions = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(NetVecLog);
+  static constexpr auto kFields = LogFields(
+      fields::Start('V', &NetVecLog::result), fields::Int(&NetVecLog::network),
+      fields::Int(&NetVecLog::vector), fields::Open('['), fields::Int(&NetVecLog::repetitions),
+      fields::Close(']'), fields::Dim(&NetVecLog::dimension));
+  OMREX_LOG_FIELDS(NetVecLog);
+  static std::vector<NetVecLog> Samples();
   static constexpr LogObject<NetVecLog> kObjects[] = {
       {'N', &NetVecLog::network}, {'V', &NetVecLog::vector}};
 };
-
-std::string NetVecLog::Format() const {
-  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(vector) + " [" +
-         IntStr(repetitions) + "] (" + IntStr(dimension) + ")";
-}
-
-bool NetVecLog::Parse(MacroLine& line, NetVecLog& out) {
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.vector = line.Int();
-  out.repetitions = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<NetVecLog> NetVecLog::Samples() { return {{5, 1, 2, 3, 10}, {2, 3, 1, 0, 4}}; }
 
@@ -85,24 +77,15 @@ struct DiffusionLog {
   int32_t cluster = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(DiffusionLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &DiffusionLog::result), fields::Int(&DiffusionLog::network),
+                fields::Int(&DiffusionLog::vector), fields::Int(&DiffusionLog::cluster),
+                fields::Dim(&DiffusionLog::dimension));
+  OMREX_LOG_FIELDS(DiffusionLog);
+  static std::vector<DiffusionLog> Samples();
   static constexpr LogObject<DiffusionLog> kObjects[] = {
       {'N', &DiffusionLog::network}, {'V', &DiffusionLog::vector}, {'S', &DiffusionLog::cluster}};
 };
-
-std::string DiffusionLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + IntStr(vector) + " " +
-         IntStr(cluster) + " (" + IntStr(dimension) + ")";
-}
-
-bool DiffusionLog::Parse(MacroLine& line, DiffusionLog& out) {
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.vector = line.Int();
-  out.cluster = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<DiffusionLog> DiffusionLog::Samples() { return {{4, 1, 2, 1, 10}, {1, 2, 1, 3, 6}}; }
 
@@ -160,33 +143,19 @@ struct HarmonicLog {
   bool atEnd = false;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(HarmonicLog);
+  static constexpr auto kFields = LogFields(
+      fields::Start('V', &HarmonicLog::result), fields::Int(&HarmonicLog::network),
+      fields::Int(&HarmonicLog::vector), fields::Int(&HarmonicLog::permutation),
+      fields::Int(&HarmonicLog::partition), fields::Open('['), fields::Int(&HarmonicLog::direction),
+      fields::Close(']'), fields::Bool(&HarmonicLog::once), fields::Bool(&HarmonicLog::atEnd),
+      fields::Dim(&HarmonicLog::dimension));
+  OMREX_LOG_FIELDS(HarmonicLog);
+  static std::vector<HarmonicLog> Samples();
   static constexpr LogObject<HarmonicLog> kObjects[] = {{'N', &HarmonicLog::network},
                                                         {'V', &HarmonicLog::vector},
                                                         {'P', &HarmonicLog::permutation},
                                                         {'C', &HarmonicLog::partition}};
 };
-
-std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
-
-std::string HarmonicLog::Format() const {
-  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(vector) + " " +
-         IntStr(permutation) + " " + IntStr(partition) + " [" + IntStr(direction) + "] " +
-         Bool(once) + " " + Bool(atEnd) + " (" + IntStr(dimension) + ")";
-}
-
-bool HarmonicLog::Parse(MacroLine& line, HarmonicLog& out) {
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.vector = line.Int();
-  out.permutation = line.Int();
-  out.partition = line.Int();
-  out.direction = line.Int();
-  out.once = line.Token() == "TRUE";
-  out.atEnd = line.Token() == "TRUE";
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<HarmonicLog> HarmonicLog::Samples() {
   return {{6, 1, 1, 1, 1, 2, false, true, 10}, {2, 3, 2, 1, 4, 0, true, false, 5}};

@@ -6,6 +6,7 @@
 
 #include "analysis/numberings.h"
 #include "model/commands/command_asks.h"
+#include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
@@ -48,20 +49,12 @@ struct NumbLog {
   int32_t mode = 1;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('P', result, kKeyword) + " " + IntStr(network) + " [" + IntStr(kind) +
-           " " + IntStr(mode) + "]" + Dimension(dimension);
-  }
-  static bool Parse(MacroLine& line, NumbLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.kind = line.Int();
-    out.mode = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('P', &NumbLog::result), fields::Int(&NumbLog::network),
+                fields::Open('['), fields::Int(&NumbLog::kind), fields::Int(&NumbLog::mode),
+                fields::Close(']'), fields::Dim(&NumbLog::dimension));
+  OMREX_LOG_FIELDS(NumbLog);
   static std::vector<NumbLog> Samples() { return {{1, 1, 1, 1, 6}, {4, 2, 2, 2, 1000}}; }
-  bool operator==(const NumbLog&) const = default;
   static constexpr LogObject<NumbLog> kObjects[] = {{'N', &NumbLog::network}};
 };
 
@@ -73,19 +66,11 @@ struct RcmLog {
   int32_t start = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('P', result, kKeyword) + " " + IntStr(network) + " " + IntStr(start) +
-           Dimension(dimension);
-  }
-  static bool Parse(MacroLine& line, RcmLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.start = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('P', &RcmLog::result), fields::Int(&RcmLog::network),
+                fields::Int(&RcmLog::start), fields::Dim(&RcmLog::dimension));
+  OMREX_LOG_FIELDS(RcmLog);
   static std::vector<RcmLog> Samples() { return {{1, 1, 0, 6}, {3, 2, 17, 40}}; }
-  bool operator==(const RcmLog&) const = default;
   static constexpr LogObject<RcmLog> kObjects[] = {{'N', &RcmLog::network}};
 };
 

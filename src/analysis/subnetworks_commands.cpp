@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/subnetworks.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/intervals.h"
 #include "model/core/memory_status.h"
@@ -72,20 +73,12 @@ struct ExtractAllLog {
   std::string list;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return NetworkLogLine(result, kExtractAllKeyword, source, " " + IntStr(partition) + " " + list,
-                          dimension);
-  }
-  static bool Parse(MacroLine& line, ExtractAllLog& out) {
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.partition = line.Int();
-    out.list = line.List();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &ExtractAllLog::result, kExtractAllKeyword),
+                fields::Int(&ExtractAllLog::source), fields::Int(&ExtractAllLog::partition),
+                fields::List(&ExtractAllLog::list), fields::Dim(&ExtractAllLog::dimension));
+  OMREX_LOG_FIELDS(ExtractAllLog);
   static std::vector<ExtractAllLog> Samples() { return {{4, 1, 1, "[1,3]", 12}, {1, 1, 3, "[2-*]", 6}}; }
-  bool operator==(const ExtractAllLog&) const = default;
   static constexpr LogObject<ExtractAllLog> kObjects[] = {
       {'N', &ExtractAllLog::source}, {'C', &ExtractAllLog::partition}};
 };
@@ -131,20 +124,12 @@ struct RemoveLog {
   int32_t newNetwork = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return NetworkLogLine(result, kRemoveVerticesKeyword, source,
-                          " " + list + " " + IntStr(newNetwork), dimension);
-  }
-  static bool Parse(MacroLine& line, RemoveLog& out) {
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.list = line.List();
-    out.newNetwork = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &RemoveLog::result, kRemoveVerticesKeyword),
+                fields::Int(&RemoveLog::source), fields::List(&RemoveLog::list),
+                fields::Int(&RemoveLog::newNetwork), fields::Dim(&RemoveLog::dimension));
+  OMREX_LOG_FIELDS(RemoveLog);
   static std::vector<RemoveLog> Samples() { return {{2, 1, "[1-3,6,10-15]", 1, 20}, {1, 1, "[]", 0, 6}}; }
-  bool operator==(const RemoveLog&) const = default;
   static constexpr LogObject<RemoveLog> kObjects[] = {{'N', &RemoveLog::source}};
 };
 

@@ -7,6 +7,7 @@
 
 #include "analysis/two_mode_cores.h"
 #include "model/commands/command_asks.h"
+#include "model/commands/log_fields.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
@@ -57,17 +58,11 @@ struct TwoModeCoreLog {
 struct BorderLog {
   static constexpr std::string_view kKeyword = "CORE2MBORDER";
   int32_t result = 0, network = 0, rows = 0;
-  std::string Format() const {
-    return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(rows) + ")";
-  }
-  static bool Parse(MacroLine& line, BorderLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.rows = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &BorderLog::result), fields::Int(&BorderLog::network),
+                fields::Dim(&BorderLog::rows));
+  OMREX_LOG_FIELDS(BorderLog);
   static std::vector<BorderLog> Samples() { return {{4, 1, 5}, {12, 3, 0}}; }
-  bool operator==(const BorderLog&) const = default;
   static constexpr LogObject<BorderLog> kObjects[] = {{'N', &BorderLog::network}};
 };
 

@@ -6,6 +6,7 @@
 
 #include "analysis/vector_weights.h"
 #include "model/commands/command_asks.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -49,21 +50,13 @@ struct GetLoopsLog {
   int32_t network = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(GetLoopsLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &GetLoopsLog::result), fields::Int(&GetLoopsLog::network),
+                fields::Dim(&GetLoopsLog::dimension));
+  OMREX_LOG_FIELDS(GetLoopsLog);
+  static std::vector<GetLoopsLog> Samples();
   static constexpr LogObject<GetLoopsLog> kObjects[] = {{'N', &GetLoopsLog::network}};
 };
-
-std::string GetLoopsLog::Format() const {
-  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " (" + IntStr(dimension) +
-         ")";
-}
-
-bool GetLoopsLog::Parse(MacroLine& line, GetLoopsLog& out) {
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<GetLoopsLog> GetLoopsLog::Samples() { return {{2, 1, 10}, {5, 3, 1}}; }
 
@@ -76,25 +69,15 @@ struct PutLoopsLog {
   int32_t copy = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(PutLoopsLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('N', &PutLoopsLog::result, &PutLoopsLog::keyword),
+                fields::Int(&PutLoopsLog::vector), fields::Int(&PutLoopsLog::source),
+                fields::Int(&PutLoopsLog::copy), fields::Dim(&PutLoopsLog::dimension));
+  OMREX_LOG_FIELDS(PutLoopsLog);
+  static std::vector<PutLoopsLog> Samples();
   static constexpr LogObject<PutLoopsLog> kObjects[] = {
       {'N', &PutLoopsLog::source}, {'V', &PutLoopsLog::vector}};
 };
-
-std::string PutLoopsLog::Format() const {
-  return "N " + IntStr(result) + " " + keyword + " " + IntStr(vector) + " " + IntStr(source) +
-         " " + IntStr(copy) + " (" + IntStr(dimension) + ")";
-}
-
-bool PutLoopsLog::Parse(MacroLine& line, PutLoopsLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.vector = line.Int();
-  out.source = line.Int();
-  out.copy = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<PutLoopsLog> PutLoopsLog::Samples() {
   return {{"PUTLOOPSA", 2, 1, 1, 1, 10}, {"PUTLOOPSE", 3, 2, 3, 0, 4}};
@@ -111,29 +94,18 @@ struct EndValuesLog {
   int32_t copy = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(EndValuesLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &EndValuesLog::result), fields::Int(&EndValuesLog::source),
+                fields::Int(&EndValuesLog::first), fields::Int(&EndValuesLog::second),
+                fields::Int(&EndValuesLog::kind), fields::Int(&EndValuesLog::copy),
+                fields::Dim(&EndValuesLog::dimension));
+  OMREX_LOG_FIELDS(EndValuesLog);
+  static std::vector<EndValuesLog> Samples();
   static constexpr LogObject<EndValuesLog> kObjects[] = {
       {'N', &EndValuesLog::source},
       {'V', &EndValuesLog::first},
       {'V', &EndValuesLog::second, ObjectRole::Second}};
 };
-
-std::string EndValuesLog::Format() const {
-  return LogLineStart('N', result, kKeyword) + " " + IntStr(source) + " " + IntStr(first) + " " +
-         IntStr(second) + " " + IntStr(kind) + " " + IntStr(copy) + " (" + IntStr(dimension) +
-         ")";
-}
-
-bool EndValuesLog::Parse(MacroLine& line, EndValuesLog& out) {
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.first = line.Int();
-  out.second = line.Int();
-  out.kind = line.Int();
-  out.copy = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<EndValuesLog> EndValuesLog::Samples() {
   return {{2, 1, 1, 2, 4, 1, 10}, {1, 1, 3, 3, 8, 0, 7}};
@@ -146,22 +118,13 @@ struct TwoModeLog {
   int32_t vector = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(TwoModeLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('N', &TwoModeLog::result, &TwoModeLog::keyword),
+                fields::Int(&TwoModeLog::vector), fields::Dim(&TwoModeLog::dimension));
+  OMREX_LOG_FIELDS(TwoModeLog);
+  static std::vector<TwoModeLog> Samples();
   static constexpr LogObject<TwoModeLog> kObjects[] = {{'V', &TwoModeLog::vector}};
 };
-
-std::string TwoModeLog::Format() const {
-  return "N " + IntStr(result) + " " + keyword + " " + IntStr(vector) + " (" +
-         IntStr(dimension) + ")";
-}
-
-bool TwoModeLog::Parse(MacroLine& line, TwoModeLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.vector = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<TwoModeLog> TwoModeLog::Samples() {
   return {{"VEC2MROW", 2, 1, 11}, {"VEC2MCOL", 3, 2, 5}};
@@ -175,24 +138,15 @@ struct VectorNetworkLog {
   int32_t source = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(VectorNetworkLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('N', &VectorNetworkLog::result, &VectorNetworkLog::keyword),
+                fields::Int(&VectorNetworkLog::vector), fields::Int(&VectorNetworkLog::source),
+                fields::Dim(&VectorNetworkLog::dimension));
+  OMREX_LOG_FIELDS(VectorNetworkLog);
+  static std::vector<VectorNetworkLog> Samples();
   static constexpr LogObject<VectorNetworkLog> kObjects[] = {
       {'N', &VectorNetworkLog::source}, {'V', &VectorNetworkLog::vector}};
 };
-
-std::string VectorNetworkLog::Format() const {
-  return "N " + IntStr(result) + " " + keyword + " " + IntStr(vector) + " " + IntStr(source) +
-         " (" + IntStr(dimension) + ")";
-}
-
-bool VectorNetworkLog::Parse(MacroLine& line, VectorNetworkLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.vector = line.Int();
-  out.source = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<VectorNetworkLog> VectorNetworkLog::Samples() {
   return {{"VECNET1", 3, 1, 2, 10}, {"VEC2MNET0", 4, 2, 1, 7}};
@@ -222,26 +176,16 @@ struct ThresholdLog {
   int32_t copy = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(ThresholdLog);
+  static constexpr auto kFields = LogFields(
+      fields::StartKeyword('N', &ThresholdLog::result, &ThresholdLog::keyword),
+      fields::Int(&ThresholdLog::source), fields::Int(&ThresholdLog::partition),
+      fields::Int(&ThresholdLog::vector), fields::Open('['), fields::Int(&ThresholdLog::copy),
+      fields::Close(']'), fields::Dim(&ThresholdLog::dimension));
+  OMREX_LOG_FIELDS(ThresholdLog);
+  static std::vector<ThresholdLog> Samples();
   static constexpr LogObject<ThresholdLog> kObjects[] = {
       {'N', &ThresholdLog::source}, {'C', &ThresholdLog::partition}, {'V', &ThresholdLog::vector}};
 };
-
-std::string ThresholdLog::Format() const {
-  return "N " + IntStr(result) + " " + keyword + " " + IntStr(source) + " " + IntStr(partition) +
-         " " + IntStr(vector) + " [" + IntStr(copy) + "] (" + IntStr(dimension) + ")";
-}
-
-bool ThresholdLog::Parse(MacroLine& line, ThresholdLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.partition = line.Int();
-  out.vector = line.Int();
-  out.copy = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<ThresholdLog> ThresholdLog::Samples() {
   return {{"REMLINCLUVLOWER", 2, 1, 1, 1, 1, 10}, {"REMLINCLUVHIGHER", 3, 3, 2, 4, 0, 6}};
