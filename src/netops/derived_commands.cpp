@@ -3,6 +3,7 @@
 // Partition.
 #include <cmath>
 
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -94,21 +95,16 @@ struct NormalizeNetworkLog {
   int32_t type = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(NormalizeNetworkLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &NormalizeNetworkLog::result, kNormalizeKeyword),
+                fields::Int(&NormalizeNetworkLog::source), fields::Int(&NormalizeNetworkLog::type),
+                fields::Dim(&NormalizeNetworkLog::dimension));
+  OMREX_LOG_FIELDS(NormalizeNetworkLog);
+  static std::vector<NormalizeNetworkLog> Samples();
   static constexpr LogObject<NormalizeNetworkLog> kObjects[] = {
       {'N', &NormalizeNetworkLog::source}};
 };
 
-std::string NormalizeNetworkLog::Format() const {
-  return NetworkLogLine(result, kNormalizeKeyword, source, " " + IntStr(type), dimension);
-}
-bool NormalizeNetworkLog::Parse(MacroLine& line, NormalizeNetworkLog& out) {
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.type = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<NormalizeNetworkLog> NormalizeNetworkLog::Samples() {
   return {{2, 1, 1, 6}, {9, 4, 7, 120}};
 }

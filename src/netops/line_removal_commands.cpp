@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
@@ -263,23 +264,14 @@ struct KeepLog {
   int32_t ties = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return NetworkLogLine(result, kKeepKeyword, source,
-                          " " + IntStr(k) + " " + IntStr(order) + " " + IntStr(ties), dimension);
-  }
-  static bool Parse(MacroLine& line, KeepLog& out) {
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.k = ValInt(line.TokenKeepMinus());
-    out.order = ValInt(line.TokenKeepMinus());
-    out.ties = ValInt(line.TokenKeepMinus());
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &KeepLog::result, kKeepKeyword), fields::Int(&KeepLog::source),
+                fields::SignedInt(&KeepLog::k), fields::SignedInt(&KeepLog::order),
+                fields::SignedInt(&KeepLog::ties), fields::Dim(&KeepLog::dimension));
+  OMREX_LOG_FIELDS(KeepLog);
   static std::vector<KeepLog> Samples() {
     return {{2, 1, 0, 1, 0, 6}, {3, 3, 5, 2, 1, 1000000}, {4, 1, MissingValue, 1, 1, 9}};
   }
-  bool operator==(const KeepLog&) const = default;
 };
 
 // "N r RANKARCS s order (n)".
@@ -289,18 +281,11 @@ struct RankLog {
   int32_t order = 1;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return NetworkLogLine(result, kRankKeyword, source, " " + IntStr(order), dimension);
-  }
-  static bool Parse(MacroLine& line, RankLog& out) {
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.order = ValInt(line.TokenKeepMinus());
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &RankLog::result, kRankKeyword), fields::Int(&RankLog::source),
+                fields::SignedInt(&RankLog::order), fields::Dim(&RankLog::dimension));
+  OMREX_LOG_FIELDS(RankLog);
   static std::vector<RankLog> Samples() { return {{2, 1, 1, 6}, {5, 5, 2, 40}}; }
-  bool operator==(const RankLog&) const = default;
 };
 
 template <RingOrder order>

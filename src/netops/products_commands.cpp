@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/commands/log_fields.h"
 #include "model/session/command_memory.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
@@ -56,7 +57,12 @@ struct MultiplyLog {
   int32_t code = 1;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(MultiplyLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &MultiplyLog::result), fields::Int(&MultiplyLog::first),
+                fields::Int(&MultiplyLog::second), fields::Int(&MultiplyLog::code),
+                fields::Dim(&MultiplyLog::dimension));
+  OMREX_LOG_FIELDS(MultiplyLog);
+  static std::vector<MultiplyLog> Samples();
 };
 
 // "V r MULTIPLYNETDIAG first second (n)".
@@ -67,7 +73,11 @@ struct MultiplyLoopsLog {
   int32_t second = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(MultiplyLoopsLog);
+  static constexpr auto kFields = LogFields(
+      fields::Start('V', &MultiplyLoopsLog::result), fields::Int(&MultiplyLoopsLog::first),
+      fields::Int(&MultiplyLoopsLog::second), fields::Dim(&MultiplyLoopsLog::dimension));
+  OMREX_LOG_FIELDS(MultiplyLoopsLog);
+  static std::vector<MultiplyLoopsLog> Samples();
 };
 
 // "N r AFFILMULT s b1 b2 (n)", "N r AFFIL s b1 b2 b3 (n)", "N r AFFILMRN s C b1 b2 b3 (n)":
@@ -489,30 +499,8 @@ bool AskAffiliation(CommandRun& run) {
   return AffiliationToOneMode(CurrentNetwork, rows, loops, true, relations);
 }
 
-std::string MultiplyLog::Format() const {
-  return NetworkLogLine(result, kKeyword, first, " " + IntStr(second) + " " + IntStr(code), dimension);
-}
-bool MultiplyLog::Parse(MacroLine& line, MultiplyLog& out) {
-  out.result = line.RecordedNumber();
-  out.first = line.Int();
-  out.second = line.Int();
-  out.code = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<MultiplyLog> MultiplyLog::Samples() { return {{3, 1, 2, 1, 10}, {5, 2, 2, 22, 9}, {4, 1, 3, 21, 3}}; }
 
-std::string MultiplyLoopsLog::Format() const {
-  return LogLineStart('V', result, kKeyword) + " " + IntStr(first) + " " + IntStr(second) + " (" +
-         IntStr(dimension) + ")";
-}
-bool MultiplyLoopsLog::Parse(MacroLine& line, MultiplyLoopsLog& out) {
-  out.result = line.RecordedNumber();
-  out.first = line.Int();
-  out.second = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<MultiplyLoopsLog> MultiplyLoopsLog::Samples() { return {{1, 1, 2, 10}, {4, 3, 3, 7}}; }
 
 std::string AffiliationLog::Format() const {

@@ -2,6 +2,7 @@
 // Partition > Make Multiple Relations Network.
 #include <cmath>
 
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -48,21 +49,15 @@ struct RelationListLog {
   std::string list;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(RelationListLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('N', &RelationListLog::result, &RelationListLog::keyword),
+                fields::Int(&RelationListLog::source), fields::List(&RelationListLog::list),
+                fields::Dim(&RelationListLog::dimension));
+  OMREX_LOG_FIELDS(RelationListLog);
+  static std::vector<RelationListLog> Samples();
   static constexpr LogObject<RelationListLog> kObjects[] = {{'N', &RelationListLog::source}};
 };
 
-std::string RelationListLog::Format() const {
-  return NetworkLogLine(result, keyword, source, " " + list, dimension);
-}
-bool RelationListLog::Parse(MacroLine& line, RelationListLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.list = line.List();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<RelationListLog> RelationListLog::Samples() {
   return {{"MULTEXTR", 4, 1, "[1-3,6,10-*]", 9},
           {"MULTSELR", 4, 4, "[?]", 9},
@@ -172,22 +167,15 @@ struct ChangeRelationLog {
   int32_t number = 0;
   std::string label;  // as written: character references, no double quote
 
-  OMREX_LOG_ARGS(ChangeRelationLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &ChangeRelationLog::result),
+                fields::Int(&ChangeRelationLog::source), fields::List(&ChangeRelationLog::list),
+                fields::Int(&ChangeRelationLog::number), fields::Quoted(&ChangeRelationLog::label));
+  OMREX_LOG_FIELDS(ChangeRelationLog);
+  static std::vector<ChangeRelationLog> Samples();
   static constexpr LogObject<ChangeRelationLog> kObjects[] = {{'N', &ChangeRelationLog::source}};
 };
 
-std::string ChangeRelationLog::Format() const {
-  return LogLineStart('N', result, kKeyword) + " " + IntStr(source) + " " + list + " " +
-         IntStr(number) + " \"" + label + "\"";
-}
-bool ChangeRelationLog::Parse(MacroLine& line, ChangeRelationLog& out) {
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.list = line.List();
-  out.number = line.Int();
-  out.label = line.Field();
-  return true;
-}
 std::vector<ChangeRelationLog> ChangeRelationLog::Samples() {
   return {{2, 1, "[1,2]", 5, "x"},
           {3, 3, "[1-3,6]", 2147483646, "two words &#38; more &#34;q&#34; &#269;"},
@@ -262,22 +250,16 @@ struct PartitionRelationLog {
   int32_t partition = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(PartitionRelationLog);
+  static constexpr auto kFields = LogFields(
+      fields::StartKeyword('N', &PartitionRelationLog::result, &PartitionRelationLog::keyword),
+      fields::Int(&PartitionRelationLog::source), fields::Int(&PartitionRelationLog::partition),
+      fields::Dim(&PartitionRelationLog::dimension));
+  OMREX_LOG_FIELDS(PartitionRelationLog);
+  static std::vector<PartitionRelationLog> Samples();
   static constexpr LogObject<PartitionRelationLog> kObjects[] = {
       {'N', &PartitionRelationLog::source}, {'C', &PartitionRelationLog::partition}};
 };
 
-std::string PartitionRelationLog::Format() const {
-  return NetworkLogLine(result, keyword, source, " " + IntStr(partition), dimension);
-}
-bool PartitionRelationLog::Parse(MacroLine& line, PartitionRelationLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.partition = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<PartitionRelationLog> PartitionRelationLog::Samples() {
   return {{"PARTTOMRN", 5, 3, 1, 12}, {"PARTTOMRNIN", 3, 3, 2, 12}, {"PARTTOMRNTE", 9, 1, 4, 6}};
 }

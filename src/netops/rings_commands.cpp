@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/replay/replay_record.h"
@@ -81,22 +82,14 @@ struct RingsLog {
   int32_t copy = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return NetworkLogLine(result, keyword, source, " [" + IntStr(kind) + "," + IntStr(copy) + "]", dimension);
-  }
-  static bool Parse(MacroLine& line, RingsLog& out) {
-    out.keyword = line.Keyword();
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.kind = line.Int();
-    out.copy = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::StartKeyword('N', &RingsLog::result, &RingsLog::keyword),
+      fields::Int(&RingsLog::source), fields::Open('[', ","), fields::Int(&RingsLog::kind),
+      fields::Int(&RingsLog::copy), fields::Close(']'), fields::Dim(&RingsLog::dimension));
+  OMREX_LOG_FIELDS(RingsLog);
   static std::vector<RingsLog> Samples() {
     return {{"RINGS3", 2, 1, 5, 1, 30}, {"RINGS4", 1, 1, 7, 0, 200000}, {"RINGS3", 4, 2, 1, 1, 6}};
   }
-  bool operator==(const RingsLog&) const = default;
 };
 
 struct ItemKind {

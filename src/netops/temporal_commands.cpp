@@ -30,20 +30,12 @@ struct AddTimeLog {
   static constexpr std::string_view kKeyword = "ADDTIMEINT";
   int32_t result = 0, network = 0, first = 0, second = 0, dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + " " + IntStr(first) +
-           " " + IntStr(second) + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, AddTimeLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.first = line.Int();
-    out.second = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &AddTimeLog::result), fields::Int(&AddTimeLog::network),
+                fields::Int(&AddTimeLog::first), fields::Int(&AddTimeLog::second),
+                fields::Dim(&AddTimeLog::dimension));
+  OMREX_LOG_FIELDS(AddTimeLog);
   static std::vector<AddTimeLog> Samples() { return {{1, 1, 1, 2, 6}, {3, 3, 4, 1, 120}}; }
-  bool operator==(const AddTimeLog&) const = default;
   static constexpr LogObject<AddTimeLog> kObjects[] = {
       {'N', &AddTimeLog::network},
       {'C', &AddTimeLog::first},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/commands/log_fields.h"
 #include "model/replay/replay_record.h"
 #include "model/text/text_routines.h"
 #include "netops/temporal.h"
@@ -22,22 +23,15 @@ struct TimeFileLog {
   std::string file;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('N', network, keyword) + " \"" + file + "\" (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, TimeFileLog& out) {
-    out.keyword = line.Keyword();
-    out.network = line.RecordedNumber();
-    out.file = line.FileField();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('N', &TimeFileLog::network, &TimeFileLog::keyword),
+                fields::File(&TimeFileLog::file), fields::Dim(&TimeFileLog::dimension));
+  OMREX_LOG_FIELDS(TimeFileLog);
   static std::vector<TimeFileLog> Samples() {
     return {{std::string(kReadKeyword), 1, "a.tim", 4},
             {std::string(kReadKeyword), 2, "?", 9},
             {std::string(kWriteKeyword), 3, "/tmp/a b/c-d.tim", 12}};
   }
-  bool operator==(const TimeFileLog&) const = default;
 };
 
 // True when every vertex description and line label of the current network holds "[" and

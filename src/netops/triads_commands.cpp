@@ -2,6 +2,7 @@
 #include <iterator>
 #include <string>
 
+#include "model/commands/log_fields.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
@@ -103,19 +104,11 @@ struct BrokerageLog {
   int32_t partition = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
-           " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, BrokerageLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.partition = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &BrokerageLog::result), fields::Int(&BrokerageLog::network),
+                fields::Int(&BrokerageLog::partition), fields::Dim(&BrokerageLog::dimension));
+  OMREX_LOG_FIELDS(BrokerageLog);
   static std::vector<BrokerageLog> Samples() { return {{1, 1, 1, 6}, {12, 3, 7, 1000000}}; }
-  bool operator==(const BrokerageLog&) const = default;
   static constexpr LogObject<BrokerageLog> kObjects[] = {
       {'N', &BrokerageLog::network}, {'C', &BrokerageLog::partition}};
 };
