@@ -80,20 +80,14 @@ struct ResizeClusterLog {
   int32_t partition = 0;
   double factor = 0;
 
-  std::string Format() const {
-    return LogLineStart('E', network, kResizeCluster) + " " + IntStr(partition) + " " +
-           LogReal(factor, 5);
-  }
-  static bool Parse(MacroLine& line, ResizeClusterLog& out) {
-    out.network = line.RecordedNumber();
-    out.partition = line.Int();
-    out.factor = line.Real();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('E', &ResizeClusterLog::network, kResizeCluster),
+                fields::Int(&ResizeClusterLog::partition),
+                fields::UnsignedReal(&ResizeClusterLog::factor, 5));
+  OMREX_LOG_FIELDS(ResizeClusterLog);
   static std::vector<ResizeClusterLog> Samples() {
     return {{1, 2, 0.5}, {3, 1, 1.0 / 3}, {2, 4, 1000}};
   }
-  bool operator==(const ResizeClusterLog&) const = default;
 };
 
 // The largest factor of Resize and shift of Translate, either way: a million times the
@@ -871,17 +865,6 @@ clu1* EqualPartition(const net1& N) {
   if (P && P->dimen == N.dimen && P->p.size() > static_cast<size_t>(N.dimen)) return P;
   ShowWarning("Network and Partition of equal size needed.");
   return nullptr;
-}
-
-std::string LayoutObjectLog::Format() const {
-  return LogLineStart('E', network, keyword) + " " + IntStr(object);
-}
-
-bool LayoutObjectLog::Parse(MacroLine& line, LayoutObjectLog& out) {
-  out.keyword = line.Keyword();
-  out.network = line.RecordedNumber();
-  out.object = line.Int();
-  return true;
 }
 
 std::vector<LayoutObjectLog> LayoutObjectLog::Samples() {

@@ -15,6 +15,7 @@
 #include "draw/layout_energy.h"
 #include "draw/layout_transforms.h"
 #include "model/commands/command_record.h"
+#include "model/commands/log_fields.h"
 
 namespace omrex {
 
@@ -36,7 +37,11 @@ struct LayoutObjectLog {
   int32_t network = 0;
   int32_t object = 0;
 
-  OMREX_LOG_ARGS(LayoutObjectLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('E', &LayoutObjectLog::network, &LayoutObjectLog::keyword),
+                fields::Int(&LayoutObjectLog::object));
+  OMREX_LOG_FIELDS(LayoutObjectLog);
+  static std::vector<LayoutObjectLog> Samples();
 };
 
 // The record of the E line keyword; items: the Draw window's items that write it (none
