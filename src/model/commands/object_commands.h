@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/commands/log_fields.h"
 #include "model/core/reldecl.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/replay_record.h"
@@ -40,8 +41,14 @@ struct ObjectFileLog {
   std::string file;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(ObjectFileLog);
+  static constexpr auto kFields = LogFields(
+      fields::Head(&ObjectFileLog::letter, &ObjectFileLog::object, &ObjectFileLog::keyword),
+      fields::File(&ObjectFileLog::file), fields::Dim(&ObjectFileLog::dimension));
+  OMREX_LOG_FIELDS(ObjectFileLog);
+  static std::vector<ObjectFileLog> Samples();
 };
+// The file name a read's line logs: "?" while a macro is recorded, so that the macro asks.
+std::string LogFileName(const std::string& name);
 
 // "X n DP  (n)", DS, DH, or DP1, DS1, DH1 when the number was given back.
 struct ObjectDisposeLog {
@@ -129,7 +136,13 @@ struct SelectedClassesLog {
   std::string list;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(SelectedClassesLog);
+  static constexpr auto kFields = LogFields(
+      fields::Head(&SelectedClassesLog::letter, &SelectedClassesLog::result,
+                   &SelectedClassesLog::keyword),
+      fields::Int(&SelectedClassesLog::partition), fields::List(&SelectedClassesLog::list),
+      fields::Dim(&SelectedClassesLog::dimension));
+  OMREX_LOG_FIELDS(SelectedClassesLog);
+  static std::vector<SelectedClassesLog> Samples();
   static constexpr LogObject<SelectedClassesLog> kObjects[] = {
       {'C', &SelectedClassesLog::partition}};
 };
@@ -144,7 +157,12 @@ struct SubVertexIdsLog {
   std::string list;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(SubVertexIdsLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('P', &SubVertexIdsLog::result), fields::Int(&SubVertexIdsLog::ids),
+                fields::Int(&SubVertexIdsLog::partition), fields::List(&SubVertexIdsLog::list),
+                fields::Dim(&SubVertexIdsLog::dimension));
+  OMREX_LOG_FIELDS(SubVertexIdsLog);
+  static std::vector<SubVertexIdsLog> Samples();
   static constexpr LogObject<SubVertexIdsLog> kObjects[] = {
       {'P', &SubVertexIdsLog::ids}, {'C', &SubVertexIdsLog::partition}};
 };
@@ -196,7 +214,11 @@ struct ClusterMemberLog {
   int32_t vertex = 0;
 
   bool Adds() const { return keyword.starts_with(kAddKeyword); }
-  OMREX_LOG_ARGS(ClusterMemberLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('S', &ClusterMemberLog::cluster, &ClusterMemberLog::keyword),
+                fields::Int(&ClusterMemberLog::vertex));
+  OMREX_LOG_FIELDS(ClusterMemberLog);
+  static std::vector<ClusterMemberLog> Samples();
 };
 
 // ---------------------------------------------------------------- hierarchies
@@ -242,7 +264,12 @@ struct DendrogramLog {
   int32_t mode = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(DendrogramLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('H', &DendrogramLog::hierarchy), fields::Int(&DendrogramLog::network),
+                fields::File(&DendrogramLog::file), fields::Int(&DendrogramLog::mode),
+                fields::Dim(&DendrogramLog::dimension));
+  OMREX_LOG_FIELDS(DendrogramLog);
+  static std::vector<DendrogramLog> Samples();
   static constexpr LogObject<DendrogramLog> kObjects[] = {
       {'H', &DendrogramLog::hierarchy}, {'N', &DendrogramLog::network}};
 };

@@ -1,5 +1,6 @@
 // The log lines of the permutation, cluster and hierarchy commands: Format writes them,
 // Parse reads the tokens after the keyword back as replay always has.
+#include "model/commands/log_fields.h"
 #include "model/commands/object_commands.h"
 #include "model/replay/replay_frame.h"
 #include "model/text/text_routines.h"
@@ -29,18 +30,7 @@ int32_t TrailingNumber(const std::string& text, size_t from) {
 
 // ---------------------------------------------------------------- files and editing
 
-std::string ObjectFileLog::Format() const {
-  return Head(letter, object, keyword) + " \"" + file + "\"" + Dim(dimension);
-}
-
-bool ObjectFileLog::Parse(MacroLine& line, ObjectFileLog& out) {
-  out.letter = LetterOf(line);
-  out.keyword = line.Keyword();
-  out.object = line.RecordedNumber();
-  out.file = line.FileField();
-  out.dimension = line.Int();
-  return true;
-}
+std::string LogFileName(const std::string& name) { return MacroRecording ? "?" : name; }
 
 std::vector<ObjectFileLog> ObjectFileLog::Samples() {
   return {{'P', "RDP", 1, "p1.per", 6},
@@ -147,36 +137,8 @@ std::vector<RandomTwoModePermutationLog> RandomTwoModePermutationLog::Samples() 
   return {{1, "4", "10"}, {2, "N", "N"}};
 }
 
-std::string SelectedClassesLog::Format() const {
-  return Head(letter, result, keyword) + Number(partition) + " " + list + Dim(dimension);
-}
-
-bool SelectedClassesLog::Parse(MacroLine& line, SelectedClassesLog& out) {
-  out.letter = LetterOf(line);
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.partition = line.Int();
-  out.list = line.List();
-  out.dimension = line.Int();
-  return true;
-}
-
 std::vector<SelectedClassesLog> SelectedClassesLog::Samples() {
   return {{'S', "MCLS", 1, 2, "[1-3,6]", 4}, {'P', "MKPERQVL", 3, 1, "[?]", 0}};
-}
-
-std::string SubVertexIdsLog::Format() const {
-  return Head('P', result, std::string(kKeyword)) + Number(ids) + Number(partition) + " " + list +
-         Dim(dimension);
-}
-
-bool SubVertexIdsLog::Parse(MacroLine& line, SubVertexIdsLog& out) {
-  out.result = line.RecordedNumber();
-  out.ids = line.Int();
-  out.partition = line.Int();
-  out.list = line.List();
-  out.dimension = line.Int();
-  return true;
 }
 
 std::vector<SubVertexIdsLog> SubVertexIdsLog::Samples() { return {{3, 1, 2, "[1,3-4]", 5}}; }
@@ -234,15 +196,6 @@ std::vector<HierarchyClusterLog> HierarchyClusterLog::Samples() {
   return {{1, 1, "3", 4}, {2, 1, "a [b] (c), d", 0}};
 }
 
-std::string ClusterMemberLog::Format() const { return Head('S', cluster, keyword) + Number(vertex); }
-
-bool ClusterMemberLog::Parse(MacroLine& line, ClusterMemberLog& out) {
-  out.keyword = line.Keyword();
-  out.cluster = line.RecordedNumber();
-  out.vertex = line.Int();
-  return true;
-}
-
 std::vector<ClusterMemberLog> ClusterMemberLog::Samples() {
   return {{"ADDCLS", 1, 7}, {"DELCLS", 2, 3}};
 }
@@ -289,20 +242,6 @@ bool NodeEditLog::Parse(MacroLine& line, NodeEditLog& out) {
 
 std::vector<NodeEditLog> NodeEditLog::Samples() {
   return {{"CHTYPE", 1, "a&#44;b", "2", 6}, {"CHNAME", 2, "x y", "z &#93; w", 10}};
-}
-
-std::string DendrogramLog::Format() const {
-  return Head('H', hierarchy, std::string(kKeyword)) + Number(network) + " \"" + file + "\"" +
-         Number(mode) + Dim(dimension);
-}
-
-bool DendrogramLog::Parse(MacroLine& line, DendrogramLog& out) {
-  out.hierarchy = line.RecordedNumber();
-  out.network = line.Int();
-  out.file = line.FileField();
-  out.mode = line.Int();
-  out.dimension = line.Int();
-  return true;
 }
 
 std::vector<DendrogramLog> DendrogramLog::Samples() {

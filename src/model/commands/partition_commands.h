@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/partition_compare.h"
 #include "model/replay/replay_record.h"
 
@@ -50,7 +51,11 @@ struct BinarizeLog {
   std::string list;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(BinarizeLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &BinarizeLog::result), fields::Int(&BinarizeLog::partition),
+                fields::List(&BinarizeLog::list), fields::Dim(&BinarizeLog::dimension));
+  OMREX_LOG_FIELDS(BinarizeLog);
+  static std::vector<BinarizeLog> Samples();
   static constexpr LogObject<BinarizeLog> kObjects[] = {{'C', &BinarizeLog::partition}};
 };
 
@@ -114,7 +119,13 @@ struct PermutationBlocksLog {
   int32_t classes = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(PermutationBlocksLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &PermutationBlocksLog::result),
+                fields::Int(&PermutationBlocksLog::permutation), fields::Open('['),
+                fields::Int(&PermutationBlocksLog::classes), fields::Close(']'),
+                fields::Dim(&PermutationBlocksLog::dimension));
+  OMREX_LOG_FIELDS(PermutationBlocksLog);
+  static std::vector<PermutationBlocksLog> Samples();
   static constexpr LogObject<PermutationBlocksLog> kObjects[] = {
       {'P', &PermutationBlocksLog::permutation}};
 };
@@ -163,7 +174,11 @@ struct RandomPartitionLog {
   int32_t classes = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(RandomPartitionLog);
+  static constexpr auto kFields = LogFields(fields::Start('C', &RandomPartitionLog::result),
+                                            fields::Int(&RandomPartitionLog::classes),
+                                            fields::Dim(&RandomPartitionLog::dimension));
+  OMREX_LOG_FIELDS(RandomPartitionLog);
+  static std::vector<RandomPartitionLog> Samples();
 };
 
 // "C r RANDOMC2M rows columns rowClasses columnClasses (n)".
@@ -201,7 +216,12 @@ struct TwoObjectLog {
   int32_t second = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(TwoObjectLog);
+  static constexpr auto kFields =
+      LogFields(fields::Head(&TwoObjectLog::letter, &TwoObjectLog::result, &TwoObjectLog::keyword),
+                fields::Int(&TwoObjectLog::first), fields::Int(&TwoObjectLog::second),
+                fields::Dim(&TwoObjectLog::dimension));
+  OMREX_LOG_FIELDS(TwoObjectLog);
+  static std::vector<TwoObjectLog> Samples();
 };
 // The objects of a TwoObjectLog: the first current, the second in its role.
 template <char First, char Second, ObjectRole SecondRole = ObjectRole::Current>
@@ -234,7 +254,12 @@ struct ExtractLog {
   std::string list;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(ExtractLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &ExtractLog::result), fields::Int(&ExtractLog::first),
+                fields::Int(&ExtractLog::second), fields::List(&ExtractLog::list),
+                fields::Dim(&ExtractLog::dimension));
+  OMREX_LOG_FIELDS(ExtractLog);
+  static std::vector<ExtractLog> Samples();
   static constexpr LogObject<ExtractLog> kObjects[] = {
       {'C', &ExtractLog::first}, {'C', &ExtractLog::second, ObjectRole::Second}};
 };
@@ -248,7 +273,12 @@ struct MergeLog {
   int32_t selector = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(MergeLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &MergeLog::result), fields::Int(&MergeLog::first),
+                fields::Int(&MergeLog::second), fields::Int(&MergeLog::selector),
+                fields::Dim(&MergeLog::dimension));
+  OMREX_LOG_FIELDS(MergeLog);
+  static std::vector<MergeLog> Samples();
   static constexpr LogObject<MergeLog> kObjects[] = {{'C', &MergeLog::first},
                                                      {'C', &MergeLog::second, ObjectRole::Second},
                                                      {'C', &MergeLog::selector, ObjectRole::Third}};
@@ -265,7 +295,12 @@ struct InsertLog {
   std::string list;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(InsertLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &InsertLog::result), fields::Int(&InsertLog::into),
+                fields::Int(&InsertLog::by), fields::Int(&InsertLog::inserted),
+                fields::List(&InsertLog::list), fields::Dim(&InsertLog::dimension));
+  OMREX_LOG_FIELDS(InsertLog);
+  static std::vector<InsertLog> Samples();
   static constexpr LogObject<InsertLog> kObjects[] = {
       {'C', &InsertLog::into},
       {'C', &InsertLog::by, ObjectRole::Second},

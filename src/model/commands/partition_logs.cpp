@@ -1,5 +1,6 @@
 // The log lines of the partition commands: Format writes them, Parse reads the tokens after
 // the keyword back as replay always has.
+#include "model/commands/log_fields.h"
 #include "model/commands/partition_commands.h"
 #include "model/replay/replay_frame.h"
 #include "model/text/text_routines.h"
@@ -32,18 +33,6 @@ bool PartitionPutLog::Parse(MacroLine& line, PartitionPutLog& out) {
 std::vector<PartitionPutLog> PartitionPutLog::Samples() { return {{1, 2, -7}, {4, 100, 12}}; }
 
 // ---------------------------------------------------------------- one partition
-
-std::string BinarizeLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + Number(partition) + " " + list + Dim(dimension);
-}
-
-bool BinarizeLog::Parse(MacroLine& line, BinarizeLog& out) {
-  out.result = line.RecordedNumber();
-  out.partition = line.Int();
-  out.list = line.List();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<BinarizeLog> BinarizeLog::Samples() {
   return {{2, 1, "[1-2]", 6}, {9, 4, "[1-3,6,10-*]", 250}, {3, 1, "[?]", 4}};
@@ -100,19 +89,6 @@ std::vector<FromObjectLog> FromObjectLog::Samples() {
   return {{'C', "CANDECR", 2, 1, 6}, {'C', "ORBITS", 1, 3, 6}, {'C', "HIEPAR", 4, 2, 120}};
 }
 
-std::string PermutationBlocksLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + Number(permutation) + " [" + IntStr(classes) +
-         "]" + Dim(dimension);
-}
-
-bool PermutationBlocksLog::Parse(MacroLine& line, PermutationBlocksLog& out) {
-  out.result = line.RecordedNumber();
-  out.permutation = line.Int();
-  out.classes = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
-
 std::vector<PermutationBlocksLog> PermutationBlocksLog::Samples() {
   return {{1, 1, 4, 6}, {8, 2, 1, 1}};
 }
@@ -164,17 +140,6 @@ bool IdentityPartitionLog::Parse(MacroLine& line, IdentityPartitionLog& out) {
 
 std::vector<IdentityPartitionLog> IdentityPartitionLog::Samples() { return {{1, "5"}, {4, "C"}}; }
 
-std::string RandomPartitionLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + Number(classes) + Dim(dimension);
-}
-
-bool RandomPartitionLog::Parse(MacroLine& line, RandomPartitionLog& out) {
-  out.result = line.RecordedNumber();
-  out.classes = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
-
 std::vector<RandomPartitionLog> RandomPartitionLog::Samples() { return {{1, 3, 9}, {5, 2, 100}}; }
 
 std::string RandomTwoModeLog::Format() const {
@@ -196,20 +161,6 @@ std::vector<RandomTwoModeLog> RandomTwoModeLog::Samples() {
 }
 
 // ---------------------------------------------------------------- two and three objects
-
-std::string TwoObjectLog::Format() const {
-  return LogLineStart(letter, result, keyword) + Number(first) + Number(second) + Dim(dimension);
-}
-
-bool TwoObjectLog::Parse(MacroLine& line, TwoObjectLog& out) {
-  out.letter = LetterOf(line);
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.first = line.Int();
-  out.second = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<TwoObjectLog> TwoObjectLog::Samples() {
   return {{'C', "ADDP", 3, 1, 2, 6},
@@ -236,54 +187,11 @@ std::vector<PairAndClusterLog> PairAndClusterLog::Samples() {
   return {{"COVERWITHP", 3, 1, 2, 5, 6}, {"EXPP", 3, 1, 2, -2, 6}, {"COVERWITHP", 4, 2, 3, 0, 6}};
 }
 
-std::string ExtractLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + Number(first) + Number(second) + " " + list +
-         Dim(dimension);
-}
-
-bool ExtractLog::Parse(MacroLine& line, ExtractLog& out) {
-  out.result = line.RecordedNumber();
-  out.first = line.Int();
-  out.second = line.Int();
-  out.list = line.List();
-  out.dimension = line.Int();
-  return true;
-}
-
 std::vector<ExtractLog> ExtractLog::Samples() {
   return {{3, 1, 2, "[1-2]", 4}, {4, 2, 1, "[0,3-*]", 0}};
 }
 
-std::string MergeLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + Number(first) + Number(second) + Number(selector) +
-         Dim(dimension);
-}
-
-bool MergeLog::Parse(MacroLine& line, MergeLog& out) {
-  out.result = line.RecordedNumber();
-  out.first = line.Int();
-  out.second = line.Int();
-  out.selector = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
-
 std::vector<MergeLog> MergeLog::Samples() { return {{4, 1, 2, 3, 6}}; }
-
-std::string InsertLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + Number(into) + Number(by) + Number(inserted) + " " +
-         list + Dim(dimension);
-}
-
-bool InsertLog::Parse(MacroLine& line, InsertLog& out) {
-  out.result = line.RecordedNumber();
-  out.into = line.Int();
-  out.by = line.Int();
-  out.inserted = line.Int();
-  out.list = line.List();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<InsertLog> InsertLog::Samples() { return {{4, 2, 3, 1, "[1]", 6}}; }
 

@@ -39,17 +39,6 @@ std::string LoggedConstant(double x) { return LogRealText(FormatReal(0, 4, 14, x
 
 }  // namespace
 
-std::string VectorWriteLog::Format() const {
-  return LogLineStart('V', vector, kVectorKeywords.write) + " \"" + file + "\" " + IntStr(rows) +
-         Dim(dimension);
-}
-bool VectorWriteLog::Parse(MacroLine& line, VectorWriteLog& out) {
-  out.vector = line.RecordedNumber();
-  out.file = line.FileField();
-  out.rows = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<VectorWriteLog> VectorWriteLog::Samples() {
   return {{1, "out.vec", 0, 6}, {4, "?", 6, 6}, {2, "two words.vec", 3, 3}};
 }
@@ -67,16 +56,6 @@ std::vector<VectorPutLog> VectorPutLog::Samples() {
   return {{1, 3, "-0.125"}, {2, 6, "0.1234567890123"}, {1, 1, "999999998"}};
 }
 
-std::string OneVectorLog::Format() const {
-  return LogLineStart('V', result, keyword) + " " + IntStr(vector) + Dim(dimension);
-}
-bool OneVectorLog::Parse(MacroLine& line, OneVectorLog& out) {
-  out.result = line.RecordedNumber();
-  out.keyword = line.Keyword();
-  out.vector = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<OneVectorLog> OneVectorLog::Samples() {
   return {{"ABS1VEC", 2, 1, 6}, {"NORSUM1VEC", 9, 4, 1}, {"MEDIANSCALAR", 3, 2, 1}};
 }
@@ -135,17 +114,6 @@ std::vector<ConstantVectorLog> ConstantVectorLog::Samples() {
           {true, 4, 1.0, "7"},    {true, 1, 1.0, "V"}};
 }
 
-std::string ReorderVectorLog::Format() const {
-  return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(permutation) +
-         Dim(dimension);
-}
-bool ReorderVectorLog::Parse(MacroLine& line, ReorderVectorLog& out) {
-  out.result = line.RecordedNumber();
-  out.vector = line.Int();
-  out.permutation = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<ReorderVectorLog> ReorderVectorLog::Samples() { return {{3, 1, 2, 6}, {10, 9, 1, 40}}; }
 
 std::string InfoVectorLog::Format() const {
@@ -185,18 +153,6 @@ std::vector<VectorClusterLog> VectorClusterLog::Samples() {
   return {{true, 1, 1, "0.5000", 1}, {false, 3, 1, "0.20000001", 2}, {false, 2, 4, "-0.5000", 0}};
 }
 
-std::string VectorPairLog::Format() const {
-  return LogLineStart('V', result, keyword) + " " + IntStr(first) + " " + IntStr(second) +
-         Dim(dimension);
-}
-bool VectorPairLog::Parse(MacroLine& line, VectorPairLog& out) {
-  out.result = line.RecordedNumber();
-  out.keyword = line.Keyword();
-  out.first = line.Int();
-  out.second = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<VectorPairLog> VectorPairLog::Samples() {
   return {{"ADDV", 3, 1, 2, 6}, {"FUSEV", 4, 1, 2, 7}, {"CARTPOLN", 4, 1, 2, 6},
           {"INFO2VEC", 1, 1, 2, 6}};

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/commands/log_fields.h"
+#include "model/replay/object_keywords.h"
 #include "model/replay/replay_record.h"
 
 namespace omrex {
@@ -37,7 +39,12 @@ struct VectorWriteLog {
   int32_t rows = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(VectorWriteLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &VectorWriteLog::vector, kVectorKeywords.write),
+                fields::File(&VectorWriteLog::file), fields::Int(&VectorWriteLog::rows),
+                fields::Dim(&VectorWriteLog::dimension));
+  OMREX_LOG_FIELDS(VectorWriteLog);
+  static std::vector<VectorWriteLog> Samples();
   static constexpr LogObject<VectorWriteLog> kObjects[] = {{'V', &VectorWriteLog::vector}};
 };
 
@@ -76,7 +83,11 @@ struct OneVectorLog {
   int32_t vector = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(OneVectorLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('V', &OneVectorLog::result, &OneVectorLog::keyword),
+                fields::Int(&OneVectorLog::vector), fields::Dim(&OneVectorLog::dimension));
+  OMREX_LOG_FIELDS(OneVectorLog);
+  static std::vector<OneVectorLog> Samples();
   static constexpr LogObject<OneVectorLog> kObjects[] = {{'V', &OneVectorLog::vector}};
 };
 
@@ -130,7 +141,11 @@ struct ReorderVectorLog {
   int32_t permutation = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(ReorderVectorLog);
+  static constexpr auto kFields = LogFields(
+      fields::Start('V', &ReorderVectorLog::result), fields::Int(&ReorderVectorLog::vector),
+      fields::Int(&ReorderVectorLog::permutation), fields::Dim(&ReorderVectorLog::dimension));
+  OMREX_LOG_FIELDS(ReorderVectorLog);
+  static std::vector<ReorderVectorLog> Samples();
   static constexpr LogObject<ReorderVectorLog> kObjects[] = {
       {'V', &ReorderVectorLog::vector}, {'P', &ReorderVectorLog::permutation}};
 };
@@ -186,7 +201,12 @@ struct VectorPairLog {
   int32_t second = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(VectorPairLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('V', &VectorPairLog::result, &VectorPairLog::keyword),
+                fields::Int(&VectorPairLog::first), fields::Int(&VectorPairLog::second),
+                fields::Dim(&VectorPairLog::dimension));
+  OMREX_LOG_FIELDS(VectorPairLog);
+  static std::vector<VectorPairLog> Samples();
   static constexpr LogObject<VectorPairLog> kObjects[] = {
       {'V', &VectorPairLog::first}, {'V', &VectorPairLog::second, ObjectRole::Second}};
 };

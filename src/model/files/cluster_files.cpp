@@ -92,7 +92,7 @@ void WriteMembers(TextFileWriter& out, const skupina* c) {
 }  // namespace
 
 bool ReadClusterFile(kazsku& head, const std::string& fileName, kazsku& current) {
-  return ReadObjectStandalone(kReadTitle, fileName, ".cls", "S", kClusterKeywords.read, current,
+  return ReadObjectStandalone(kReadTitle, fileName, ".cls", 'S', kClusterKeywords.read, current,
                               [&](TextFileReader& in) {
                                 return ReadClusterBody(head, in, fileName, current, true);
                               });
@@ -105,7 +105,7 @@ bool ReadClusterFile(kazsku& head, TextFileReader& in, const std::string& title,
 
 bool WriteClusterFile(kazsku cluster, const std::string& fileName) {
   if (!cluster) return false;
-  return WriteObjectStandalone(kWriteTitle, fileName, ".cls", "S", kClusterKeywords.write, cluster,
+  return WriteObjectStandalone(kWriteTitle, fileName, ".cls", 'S', kClusterKeywords.write, cluster,
                                [&](TextFileWriter& out) { WriteMembers(out, cluster); });
 }
 

@@ -150,7 +150,7 @@ bool ReadHierarchyBody(kazhi& head, TextFileReader& in, const std::string& label
 }  // namespace
 
 bool ReadHierarchyFile(kazhi& head, const std::string& fileName, kazhi& current) {
-  return ReadObjectStandalone(kReadTitle, fileName, ".hie", "H", kHierarchyKeywords.read, current,
+  return ReadObjectStandalone(kReadTitle, fileName, ".hie", 'H', kHierarchyKeywords.read, current,
                               [&](TextFileReader& in) {
                                 return ReadHierarchyBody(head, in, fileName, current, true);
                               });
@@ -256,7 +256,7 @@ void WriteHierarchyNodes(TextFileWriter& out, kaza root) {
 
 bool WriteHierarchyFile(kazhi H, const std::string& fileName) {
   if (!H || !ConfirmFileSize(*H, ChosenWriteEncoding() == WriteEncoding::CodePage)) return false;
-  return WriteObjectStandalone(kWriteTitle, fileName, ".hie", "H", kHierarchyKeywords.write, H,
+  return WriteObjectStandalone(kWriteTitle, fileName, ".hie", 'H', kHierarchyKeywords.write, H,
                                [&](TextFileWriter& out) { WriteHierarchyNodes(out, H->k); });
 }
 

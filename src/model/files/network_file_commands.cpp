@@ -20,35 +20,14 @@ namespace omrex {
 
 namespace {
 
-std::string Dim(int32_t n) { return " (" + IntStr(n) + ")"; }
 std::string Quoted(const std::string& file) { return " \"" + file + "\""; }
 
 }  // namespace
 
-std::string NetworkReadLog::Format() const {
-  return LogLineStart('N', network, kNetworkKeywords.read) + Quoted(file) + Dim(dimension);
-}
-bool NetworkReadLog::Parse(MacroLine& line, NetworkReadLog& out) {
-  out.network = line.RecordedNumber();
-  out.file = line.FileField();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<NetworkReadLog> NetworkReadLog::Samples() {
   return {{1, "acyclic.net", 6}, {4, "?", 1}, {2, "/tmp/a dir/b-c.net", 1000000}};
 }
 
-std::string NetworkWriteLog::Format() const {
-  return LogLineStart('N', network, kNetworkKeywords.write) + Quoted(file) + " " + IntStr(code) +
-         Dim(dimension);
-}
-bool NetworkWriteLog::Parse(MacroLine& line, NetworkWriteLog& out) {
-  out.network = line.RecordedNumber();
-  out.file = line.FileField();
-  out.code = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<NetworkWriteLog> NetworkWriteLog::Samples() {
   return {{1, "out.net", 0, 6},
           {3, "?", NetworkSaveFormatCount - 1, 12},
@@ -65,25 +44,8 @@ std::vector<ProjectFileLog> ProjectFileLog::Samples() {
   return {{"RDOMX", "a.omx"}, {"WROMX", "?"}, {"WROMX", "/tmp/a dir/b-c.omx"}};
 }
 
-std::string NetworkWarnLog::Format() const {
-  return LogLineStart('N', network, kKeyword) + " " + IntStr(limit);
-}
-bool NetworkWarnLog::Parse(MacroLine& line, NetworkWarnLog& out) {
-  out.network = line.RecordedNumber();
-  out.limit = line.Int();
-  return true;
-}
 std::vector<NetworkWarnLog> NetworkWarnLog::Samples() { return {{1, 6}, {5, 100000}}; }
 
-std::string TwoModeLog::Format() const {
-  return LogLineStart('N', recorded, kKeyword) + " " + IntStr(network) + " " + IntStr(partition);
-}
-bool TwoModeLog::Parse(MacroLine& line, TwoModeLog& out) {
-  out.recorded = line.RecordedNumber();
-  out.network = line.Int();
-  out.partition = line.Int();
-  return true;
-}
 std::vector<TwoModeLog> TwoModeLog::Samples() { return {{1, 1, 3}, {2, 4, 1}}; }
 
 // ---------------------------------------------------------------- replay

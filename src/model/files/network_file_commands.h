@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/commands/log_fields.h"
+#include "model/replay/object_keywords.h"
 #include "model/replay/replay_record.h"
 
 namespace omrex {
@@ -28,7 +30,11 @@ struct NetworkReadLog {
   std::string file;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(NetworkReadLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &NetworkReadLog::network, kNetworkKeywords.read),
+                fields::File(&NetworkReadLog::file), fields::Dim(&NetworkReadLog::dimension));
+  OMREX_LOG_FIELDS(NetworkReadLog);
+  static std::vector<NetworkReadLog> Samples();
 };
 
 // "N n WN "file" code (dim)": code is the NetworkSaveFormat written; a line may hold a
@@ -39,7 +45,12 @@ struct NetworkWriteLog {
   int32_t code = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(NetworkWriteLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &NetworkWriteLog::network, kNetworkKeywords.write),
+                fields::File(&NetworkWriteLog::file), fields::Int(&NetworkWriteLog::code),
+                fields::Dim(&NetworkWriteLog::dimension));
+  OMREX_LOG_FIELDS(NetworkWriteLog);
+  static std::vector<NetworkWriteLog> Samples();
   static constexpr LogObject<NetworkWriteLog> kObjects[] = {{'N', &NetworkWriteLog::network}};
 };
 
@@ -59,7 +70,10 @@ struct NetworkWarnLog {
   int32_t network = 0;
   int32_t limit = 0;
 
-  OMREX_LOG_ARGS(NetworkWarnLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &NetworkWarnLog::network), fields::Int(&NetworkWarnLog::limit));
+  OMREX_LOG_FIELDS(NetworkWarnLog);
+  static std::vector<NetworkWarnLog> Samples();
   static constexpr LogObject<NetworkWarnLog> kObjects[] = {{'N', &NetworkWarnLog::network}};
 };
 
@@ -71,7 +85,11 @@ struct TwoModeLog {
   int32_t network = 0;
   int32_t partition = 0;
 
-  OMREX_LOG_ARGS(TwoModeLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &TwoModeLog::recorded), fields::Int(&TwoModeLog::network),
+                fields::Int(&TwoModeLog::partition));
+  OMREX_LOG_FIELDS(TwoModeLog);
+  static std::vector<TwoModeLog> Samples();
   static constexpr LogObject<TwoModeLog> kObjects[] = {
       {'N', &TwoModeLog::network}, {'C', &TwoModeLog::partition}};
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/commands/object_commands.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/shell.h"
@@ -29,7 +30,7 @@ void OpenReadBlock(const std::string& title);
 // macro is recorded), records the file as recent and closes the report block.
 template <class Pointer, class Body>
 bool ReadObjectStandalone(const std::string& readTitle, const std::string& fileName,
-                          const char* extension, const char* letter, std::string_view keyword,
+                          const char* extension, char letter, std::string_view keyword,
                           Pointer& current, Body&& body) {
   OpenReadBlock(readTitle + fileName);
   const std::string name = WithDefaultExtension(fileName, extension, ExtensionRule::FourthLastNotDot);
@@ -42,9 +43,9 @@ bool ReadObjectStandalone(const std::string& readTitle, const std::string& fileN
   UnicodeFile = in.hasBom();
   if (!body(in)) return false;
   in.close();
-  WriteSessionLog(std::string(letter) + " " + IntStr(current->oznaka_tabele) + " " +
-                  std::string(keyword) + " \"" + (MacroRecording ? std::string("?") : name) +
-                  "\" (" + IntStr(current->dimen) + ")");
+  WriteSessionLog(ObjectFileLog{letter, std::string(keyword), current->oznaka_tabele,
+                                LogFileName(name), current->dimen}
+                      .Format());
   UpdateRecentFiles(name);
   EndReport();
   return true;
@@ -66,7 +67,7 @@ bool ReadObjectSection(const std::string& readTitle, const std::string& title, B
 // and gives false.
 template <class Pointer, class Body>
 bool WriteObjectStandalone(const std::string& writeTitle, const std::string& fileName,
-                           const char* extension, const char* letter, std::string_view keyword,
+                           const char* extension, char letter, std::string_view keyword,
                            const Pointer& X, Body&& body) {
   const std::string name = WithDefaultExtension(fileName, extension, ExtensionRule::FourthLastNotDot);
   const WriteEncoding encoding = ChosenWriteEncoding();
@@ -84,8 +85,8 @@ bool WriteObjectStandalone(const std::string& writeTitle, const std::string& fil
     EndReport();
     return false;
   }
-  WriteSessionLog(std::string(letter) + " " + IntStr(X->oznaka_tabele) + " " +
-                  std::string(keyword) + " \"" + name + "\" (" + IntStr(X->dimen) + ")");
+  WriteSessionLog(
+      ObjectFileLog{letter, std::string(keyword), X->oznaka_tabele, name, X->dimen}.Format());
   EndReport();
   return true;
 }

@@ -73,8 +73,6 @@ inline int32_t StoredValue(int64_t v) {
 std::string KindWord(bool partition) { return partition ? "Partition" : "Permutation"; }
 std::string KindDisposal(bool partition) { return partition ? "partition " : "permutation "; }
 
-std::string LogFileName(const std::string& name) { return MacroRecording ? "?" : name; }
-
 std::string ObjectFileName(const std::string& fileName, bool partition) {
   return WithDefaultExtension(fileName, partition ? ".clu" : ".per",
                               ExtensionRule::FourthLastNotDot);

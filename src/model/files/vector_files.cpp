@@ -56,9 +56,6 @@ bool ParseValue(std::string_view field, double& x) {
   return false;
 }
 
-// The file name of a log line: "?" while a macro is recorded.
-std::string LogFileName(const std::string& name) { return MacroRecording ? "?" : name; }
-
 // The most values a header may ask for: as many as the file has bytes, or the network
 // reader's free dimension, whichever is larger; so a few bytes cannot claim gigabytes.
 int64_t FileCanBack(const TextFileReader& in) {
