@@ -18,6 +18,7 @@
 #include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 #ifndef OMREX_ALGORITHM
+#include "model/commands/log_fields.h"
 #include "model/replay/replay_record.h"
 #endif
 
@@ -73,7 +74,12 @@ struct MeasureLog {
   std::vector<int32_t> args;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(MeasureLog);
+  static constexpr auto kFields = LogFields(
+      fields::Head(&MeasureLog::letter, &MeasureLog::result, &MeasureLog::keyword),
+      fields::Int(&MeasureLog::network),
+      fields::IntsAndDim(&MeasureLog::args, &MeasureLog::dimension, true));
+  OMREX_LOG_FIELDS(MeasureLog);
+  static std::vector<MeasureLog> Samples();
   // The parameter k (0 when the line has fewer).
   int32_t Arg(size_t k) const { return k < args.size() ? args[k] : 0; }
   static constexpr LogObject<MeasureLog> kObjects[] = {{'N', &MeasureLog::network}};

@@ -16,30 +16,6 @@ namespace omrex {
 
 // ---------------------------------------------------------------- the log line
 
-std::string MeasureLog::Format() const {
-  std::string text = LogLineStart(letter, result, keyword) + " " + IntStr(network);
-  if (!args.empty()) {
-    text += " [";
-    for (size_t k = 0; k < args.size(); ++k) text += (k ? "," : "") + IntStr(args[k]);
-    text += "]";
-  }
-  return text + " (" + IntStr(dimension) + ")";
-}
-
-bool MeasureLog::Parse(MacroLine& line, MeasureLog& out) {
-  out.letter = line.Letter().empty() ? '\0' : line.Letter()[0];
-  out.result = line.RecordedNumber();
-  out.keyword = line.Keyword();
-  out.network = line.Int();
-  out.args.clear();
-  // The signed numbers up to and including the closing "(dimension)".
-  for (std::string token = line.TokenKeepMinus(); !token.empty(); token = line.TokenKeepMinus())
-    out.args.push_back(ValInt(token));
-  out.dimension = out.args.empty() ? 0 : out.args.back();
-  if (!out.args.empty()) out.args.pop_back();
-  return true;
-}
-
 std::vector<MeasureLog> MeasureLog::Samples() {
   return {{'V', "BETWEEN", 3, 1, {}, 34},
           {'V', "CLOSE", 12, 2, {0}, 1000000},

@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/reldecl.h"
@@ -53,23 +54,17 @@ std::vector<FromNetworkLog> FromNetworkLog::Samples() {
   return {{'C', "DEP", 1, 1, 5}, {'P', "TOPSORT", 12, 3, 1000000}};
 }
 
-std::string NetworkInfoLog::Format() const {
-  std::string text = LogLineStart('N', result, keyword) + " " + IntStr(network);
-  for (int32_t a : args) text += " " + IntStr(a);
-  return text + " (" + IntStr(dimension) + ")";
-}
+namespace {
+constexpr auto kNetworkInfoFields =
+    LogFields(fields::StartKeyword('N', &NetworkInfoLog::result, &NetworkInfoLog::keyword),
+              fields::Int(&NetworkInfoLog::network),
+              fields::IntsAndDim(&NetworkInfoLog::args, &NetworkInfoLog::dimension));
+}  // namespace
+
+std::string NetworkInfoLog::Format() const { return FormatLogFields(*this, kNetworkInfoFields); }
 
 bool NetworkInfoLog::Parse(MacroLine& line, NetworkInfoLog& out) {
-  out.result = line.RecordedNumber();
-  out.keyword = line.Keyword();
-  out.network = line.Int();
-  out.args.clear();
-  // The signed numbers up to and including the closing "(dimension)".
-  for (std::string token = line.TokenKeepMinus(); !token.empty(); token = line.TokenKeepMinus())
-    out.args.push_back(ValInt(token));
-  out.dimension = out.args.empty() ? 0 : out.args.back();
-  if (!out.args.empty()) out.args.pop_back();
-  return true;
+  return ParseLogFields(line, out, kNetworkInfoFields);
 }
 
 std::vector<NetworkInfoLog> NetworkInfoLog::Samples() {
