@@ -2,9 +2,11 @@
 #include "netops/geodesics.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "model/core/network.h"
+#include "model/core/parallel.h"
 
 namespace omrex {
 namespace {
@@ -74,51 +76,74 @@ inline uint64_t SaturatedSum(uint64_t a, uint64_t b) {
   return __builtin_add_overflow(a, b, &s) ? std::numeric_limits<uint64_t>::max() : s;
 }
 
+// The row of source i into length and count (n + 1 entries each), with queue as room for
+// the search.
+void SearchFrom(const LinkedPairs& L, int32_t i, std::span<int32_t> length, std::span<uint64_t> count,
+                std::vector<int32_t>& queue) {
+  std::fill(length.begin(), length.end(), MissingValue);
+  std::fill(count.begin(), count.end(), 0);
+  // Shortest closed walk through i: the first arc back into i met by the search.
+  int32_t closed = MissingValue;
+  uint64_t closedCount = 0;
+  queue.clear();
+  queue.push_back(i);
+  length[static_cast<size_t>(i)] = 0;
+  count[static_cast<size_t>(i)] = 1;
+  for (size_t q = 0; q < queue.size(); ++q) {
+    const int32_t u = queue[q];
+    const int32_t next = length[static_cast<size_t>(u)] + 1;
+    const uint64_t paths = count[static_cast<size_t>(u)];
+    for (int64_t k = L.start[static_cast<size_t>(u)]; k < L.start[static_cast<size_t>(u) + 1]; ++k) {
+      const int32_t w = L.head[static_cast<size_t>(k)];
+      if (w == i) {
+        if (closed == MissingValue) closed = next;
+        if (next == closed) closedCount = SaturatedSum(closedCount, paths);
+        continue;
+      }
+      int32_t& lw = length[static_cast<size_t>(w)];
+      if (lw == MissingValue) {
+        lw = next;
+        count[static_cast<size_t>(w)] = paths;
+        queue.push_back(w);
+      } else if (lw == next) {
+        count[static_cast<size_t>(w)] = SaturatedSum(count[static_cast<size_t>(w)], paths);
+      }
+    }
+  }
+  length[static_cast<size_t>(i)] = closed;
+  count[static_cast<size_t>(i)] = closedCount;
+}
+
 }  // namespace
 
 void ForEachGeodesicRow(const net1& N, const std::function<void(const GeodesicRow&)>& row) {
   const int32_t n = N.dimen;
   if (n <= 0) return;
-  const auto un = static_cast<size_t>(n);
+  const auto width = static_cast<size_t>(n) + 1;
   const LinkedPairs L = Linked(N);
-  std::vector<int32_t> length(un + 1, MissingValue);
-  std::vector<uint64_t> count(un + 1, 0);
-  std::vector<int32_t> queue;
-  queue.reserve(un);
-  for (int32_t i = 1; i <= n; ++i) {
-    std::fill(length.begin(), length.end(), MissingValue);
-    std::fill(count.begin(), count.end(), 0);
-    // Shortest closed walk through i: the first arc back into i met by the search.
-    int32_t closed = MissingValue;
-    uint64_t closedCount = 0;
-    queue.clear();
-    queue.push_back(i);
-    length[static_cast<size_t>(i)] = 0;
-    count[static_cast<size_t>(i)] = 1;
-    for (size_t q = 0; q < queue.size(); ++q) {
-      const int32_t u = queue[q];
-      const int32_t next = length[static_cast<size_t>(u)] + 1;
-      const uint64_t paths = count[static_cast<size_t>(u)];
-      for (int64_t k = L.start[static_cast<size_t>(u)]; k < L.start[static_cast<size_t>(u) + 1]; ++k) {
-        const int32_t w = L.head[static_cast<size_t>(k)];
-        if (w == i) {
-          if (closed == MissingValue) closed = next;
-          if (next == closed) closedCount = SaturatedSum(closedCount, paths);
-          continue;
-        }
-        int32_t& lw = length[static_cast<size_t>(w)];
-        if (lw == MissingValue) {
-          lw = next;
-          count[static_cast<size_t>(w)] = paths;
-          queue.push_back(w);
-        } else if (lw == next) {
-          count[static_cast<size_t>(w)] = SaturatedSum(count[static_cast<size_t>(w)], paths);
-        }
+  // The searches of a batch of sources run on every core, each into its own rows of the
+  // batch; the rows are then handed on in the order of their sources.
+  const int threads = WorkerThreads(64);
+  const auto batch = static_cast<int32_t>(std::min<int64_t>(n, int64_t{8} * threads));
+  std::vector<int32_t> length(static_cast<size_t>(batch) * width);
+  std::vector<uint64_t> count(static_cast<size_t>(batch) * width);
+  std::vector<std::vector<int32_t>> queues(static_cast<size_t>(threads));
+  for (int32_t first = 1; first <= n; first += batch) {
+    const int32_t rows = std::min(batch, n - first + 1);
+    std::atomic<int32_t> next{0};
+    OnThreads(std::min(threads, rows), [&](int t) {
+      std::vector<int32_t>& queue = queues[static_cast<size_t>(t)];
+      if (queue.capacity() < static_cast<size_t>(n)) queue.reserve(static_cast<size_t>(n));
+      for (int32_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < rows;) {
+        const size_t at = static_cast<size_t>(k) * width;
+        SearchFrom(L, first + k, std::span(length).subspan(at, width), std::span(count).subspan(at, width), queue);
       }
+    });
+    for (int32_t k = 0; k < rows; ++k) {
+      const size_t at = static_cast<size_t>(k) * width;
+      row({first + k, std::span<const int32_t>(length).subspan(at, width),
+           std::span<const uint64_t>(count).subspan(at, width)});
     }
-    length[static_cast<size_t>(i)] = closed;
-    count[static_cast<size_t>(i)] = closedCount;
-    row({i, length, count});
   }
 }
 

@@ -29,8 +29,9 @@ struct GeodesicRow {
 // The rows of N for i = 1..n in order, each handed to row before the next is computed.
 // Vertex x is linked to y when the values of the lines from x to y (arcs from x to y,
 // edges between them; an edge loop twice) sum to something other than 0, added in
-// network-ring order. A breadth-first search from every vertex: O(n (n + m)) time and
-// O(n + m) memory, where m counts the linked pairs.
+// network-ring order. A breadth-first search from every vertex, the searches of a batch of
+// sources on every core: O(n (n + m)) time and O(n (c + 1) + m) memory, where m counts the
+// linked pairs and c the cores used. The rows do not depend on the number of cores.
 void ForEachGeodesicRow(const net1& N, const std::function<void(const GeodesicRow&)>& row);
 
 // ---------------------------------------------------------------- command

@@ -38,7 +38,11 @@ bool ComputeGeodesicMatrices() {
   ExtendNetwork(lengths, 0, false);
   kaz counts = source;
   ExtendNetwork(counts, 0, false);
-  lengths->pool.reserve(static_cast<size_t>(n) * static_cast<size_t>(n));
+  // Both pools get their room at once, prepared ahead of the lines: the first use of
+  // gigabytes of fresh memory costs more than the searches.
+  const size_t cells = static_cast<size_t>(n) * static_cast<size_t>(n);
+  lengths->pool.reserve(cells);
+  counts->pool.reserve(cells);
   ForEachGeodesicRow(*source, [&](const GeodesicRow& r) {
     for (int32_t j = 1; j <= n; ++j) {
       AddLine(lengths, LineSpec{.from = r.source, .to = j, .value = static_cast<double>(r.length[j])});
@@ -49,6 +53,7 @@ bool ComputeGeodesicMatrices() {
       ReportProgress(static_cast<double>(r.source) / n * 100, 5, "% finished. Time spent: ", start);
   });
   lengths->pool.trim();
+  counts->pool.trim();
   lengths->vsebina = NetworkLabel(lengths->oznaka_tabele, "Shortest Path Length Matrix of N",
                                   source->oznaka_tabele, "", n);
   counts->vsebina = NetworkLabel(counts->oznaka_tabele, "Geodesics Count Matrix of N",

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/parallel.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex {
@@ -84,6 +85,26 @@ TEST_F(GeodesicsTest, RowsEqualTheMatricesOfTheDefinition) {
       if (rng() % 6 == 0) Add(N, {x, y, -value});  // cancels the line
     }
     const Matrices floyd = Floyd(N), rows = Rows(N);
+    EXPECT_EQ(rows.d, floyd.d);
+    EXPECT_EQ(rows.c, floyd.c);
+  }
+}
+
+// Sources searched in batches on one core, on three (the last batch short) and on all.
+TEST_F(GeodesicsTest, RowsDoNotDependOnTheCores) {
+  std::mt19937 rng(7);
+  const int32_t n = 150;
+  kaz N = Build(n);
+  auto vertex = [&] { return 1 + static_cast<int32_t>(rng() % n); };
+  for (int k = 0; k < 400; ++k) Add(N, {vertex(), vertex(), 1, rng() % 5 == 0});
+  const Matrices floyd = Floyd(N);
+  struct Cores {
+    ~Cores() { LimitUsableCpus(0); }
+  } restore;
+  for (const int cores : {1, 3, 0}) {
+    SCOPED_TRACE(cores);
+    LimitUsableCpus(cores);
+    const Matrices rows = Rows(N);
     EXPECT_EQ(rows.d, floyd.d);
     EXPECT_EQ(rows.c, floyd.c);
   }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "model/core/network.h"
 #include "model/core/reldecl.h"
 
 #ifndef MADV_POPULATE_WRITE
@@ -37,9 +38,9 @@ uintptr_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 // Faults in the pages of one segment a fixed distance ahead of the slot being filled, so
 // that the kernel's zeroing of fresh pages overlaps the work of the thread that fills them.
 // The pages are populated by the kernel (MADV_POPULATE_WRITE), which leaves their contents
-// alone: pages already in use are never written. They are small pages: fresh huge pages
-// are slow to come by and vary much from run to run. It ends when the segment is prepared, when
-// it is stopped, or when the filling has paused for a while.
+// alone: pages already in use are never written. The pages of a segment made by growth are
+// small pages; those of a reserved segment are huge pages (LinePool::grow). It ends when the
+// segment is prepared, when it is stopped, or when the filling has paused for a while.
 class LinePool::Helper {
  public:
   Helper(char* from, char* to, const std::atomic<lines*>& filled)
@@ -126,6 +127,10 @@ void LinePool::grow(size_t count) {
   void* map = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
                      -1, 0);
   if (map == MAP_FAILED) throw std::bad_alloc();
+  // A segment reserved for lines known to come is filled from end to end: its pages are
+  // asked to be huge pages, so that the first use of its memory costs a fault per 2 MB
+  // instead of one per 4 KB (several times the work of the filling in a virtual machine).
+  if (count > 0) AskHugePages(map, bytes);
   auto* base = static_cast<lines*>(map);
   segments_.push_back(Segment{.base = base,
                               .firstId = static_cast<uint32_t>(firstId),
