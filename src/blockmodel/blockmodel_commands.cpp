@@ -501,20 +501,16 @@ bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, i
 
 // ---------------------------------------------------------------- long runs
 namespace {
-double (*gWatchClock)() = nullptr;
 constexpr double kReportEvery = 10.0;
 }  // namespace
 
-void RepetitionWatch::SetClock(double (*clock)()) { gWatchClock = clock; }
-double RepetitionWatch::Now() const { return gWatchClock ? gWatchClock() : NowSeconds(); }
-
 RepetitionWatch::RepetitionWatch(int64_t total) : total_(std::max<int64_t>(total, 1)) {
-  start_ = lastReport_ = askFrom_ = Now();
+  start_ = lastReport_ = askFrom_ = NowSeconds();
 }
 
 bool RepetitionWatch::Ask(const std::string& where) {
   if (AskYesNo(where + " Still want to continue?")) {
-    askFrom_ = Now();
+    askFrom_ = NowSeconds();
     askAfter_ *= 2;
     return true;
   }
@@ -523,7 +519,7 @@ bool RepetitionWatch::Ask(const std::string& where) {
 }
 
 bool RepetitionWatch::Before(int64_t rep) {
-  const double now = Now();
+  const double now = NowSeconds();
   const int64_t done = rep - 1;
   const double elapsed = now - start_;
   const double left = done > 0 ? elapsed * static_cast<double>(total_ - done) / static_cast<double>(done) : -1;
@@ -541,7 +537,7 @@ bool RepetitionWatch::Before(int64_t rep) {
 }
 
 bool RepetitionWatch::Within(int64_t rep, const std::function<std::string()>& state) {
-  const double now = Now();
+  const double now = NowSeconds();
   const bool report = now - lastReport_ > kReportEvery;
   const bool ask = now - askFrom_ >= askAfter_;
   if (!report && !ask) return true;

@@ -137,11 +137,8 @@ class RepetitionWatch {
   bool Stopped() const { return stopped_; }
   // The report line of a stop: " Stopped after k of n repetitions."
   std::string StoppedLine(int64_t done) const;
-  // Tests: the clock in seconds (nullptr: the wall clock).
-  static void SetClock(double (*clock)());
 
  private:
-  double Now() const;
   bool Ask(const std::string& where);
   int64_t total_;
   double start_, lastReport_, askFrom_;

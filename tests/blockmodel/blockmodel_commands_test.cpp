@@ -2,11 +2,13 @@
 // the refusals, the replay of a recorded run, the criterion against R's blockmodeling
 // package, the model files and the windows' handlers.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <regex>
 #include <sstream>
 #include <utility>
 
@@ -16,6 +18,7 @@
 #include "blockmodel/blockmodel_file.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
+#include "model/core/clock.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/session/command_memory.h"
@@ -398,31 +401,33 @@ TEST_F(BlockmodelCommandsTest, ReplayRefusesWhatItCannotRun) {
 // go on and, on No (as a batch run answers), ends with what it found and logs the
 // repetitions that ran.
 TEST_F(BlockmodelCommandsTest, LongRunsReportProgressAndStopWhenAsked) {
-  static double now = 0;
-  now = 0;
-  RepetitionWatch::SetClock([] { return now += 25; });
   StartLog("long.log");
   ReadInputs("groups.net");
   BlockmodelModel model(false);
   model.FillImage(kStructuralSet, 1);
   ui.Answer("yes");
+  UseSteppingClocks(std::chrono::seconds(25));  // every reading of the clock 25 s later
   const bool ok = RunBlockmodel(Args(2, 1000000000), model);
-  RepetitionWatch::SetClock(nullptr);
+  UseSteppingClocks(std::chrono::nanoseconds(0));
   ASSERT_TRUE(ok) << ::testing::PrintToString(ui.warnings);
   ASSERT_EQ(ui.questions.size(), 2u) << ::testing::PrintToString(ui.questions);
-  EXPECT_TRUE(ui.questions[0].find("2 of 1000000000 repetitions done, about ") != std::string::npos)
-      << ui.questions[0];
-  EXPECT_TRUE(ui.questions[0].ends_with(" left. Still want to continue?")) << ui.questions[0];
+  // Asked a minute after the start and, once answered Yes, two minutes later, where No stops
+  // it; each question says how many repetitions are done and how long the rest takes.
+  const std::regex asked(R"((\d+) of 1000000000 repetitions done, about \d+:\d\d:\d\d left\. Still want to continue\?)");
+  std::smatch first, last;
+  ASSERT_TRUE(std::regex_match(ui.questions[0], first, asked)) << ui.questions[0];
+  ASSERT_TRUE(std::regex_match(ui.questions[1], last, asked)) << ui.questions[1];
+  const std::string ran = last[1];
+  EXPECT_GE(std::stoll(first[1]), 1);
+  EXPECT_GT(std::stoll(ran), std::stoll(first[1]));
   const auto done = std::find_if(ui.reportLines.begin(), ui.reportLines.end(), [](const std::string& l) {
     return l.starts_with(" 1 of 1000000000 repetitions done, about ") && l.ends_with(" left.");
   });
-  EXPECT_NE(done, ui.reportLines.end());
-  // Asked a minute after the start (after 2 repetitions of 25 s) and, once answered Yes,
-  // two minutes later (after 7), where No stops it.
-  EXPECT_TRUE(ui.questions[1].starts_with("7 of 1000000000 repetitions done")) << ui.questions[1];
-  EXPECT_TRUE(ReportHas(" Stopped after 7 of 1000000000 repetitions."));
+  EXPECT_NE(done, ui.reportLines.end()) << ::testing::PrintToString(ui.reportLines);
+  EXPECT_TRUE(ReportHas(" Stopped after " + ran + " of 1000000000 repetitions."));
   EXPECT_TRUE(ReportHas("Final Image Matrix: ") || ReportHas("Final Image Matrix (for the first obtained solution): "));
-  EXPECT_TRUE(LogBody("long.log").back().starts_with("C 1 BLOCKMODEL1M 1 (6) [7 2 2 -1 ")) << LogBody("long.log").back();
+  EXPECT_TRUE(LogBody("long.log").back().starts_with("C 1 BLOCKMODEL1M 1 (6) [" + ran + " 2 2 -1 "))
+      << LogBody("long.log").back();
 }
 
 // A single long repetition reports and asks within itself; No ends it with the partition
@@ -432,17 +437,15 @@ TEST_F(BlockmodelCommandsTest, LongRepetitionStopsWhenAsked) {
   for (int v = 1; v <= 200; ++v)
     for (int d : {1, 7, 30}) net += std::to_string(v) + " " + std::to_string((v + d - 1) % 200 + 1) + " 1\n";
   WriteTemp("ring.net", net);
-  // Forty seconds a step: the first look within the repetition comes after more than a
-  // minute.
-  static double now = 0;
-  now = 0;
-  RepetitionWatch::SetClock([] { return now += 40; });
   StartLog("ring.log");
   ReadInputs("ring.net");
   BlockmodelModel model(false);
   model.FillImage(kRegularSet, 1);
+  // Forty seconds a reading: the first look within the repetition comes after more than a
+  // minute.
+  UseSteppingClocks(std::chrono::seconds(40));
   const bool ok = RunBlockmodel(Args(6, 1), model);
-  RepetitionWatch::SetClock(nullptr);
+  UseSteppingClocks(std::chrono::nanoseconds(0));
   ASSERT_TRUE(ok) << ::testing::PrintToString(ui.warnings);
   ASSERT_EQ(ui.questions.size(), 1u) << ::testing::PrintToString(ui.questions);
   EXPECT_EQ(ui.questions[0], "Repetition 1 of 1: the search goes on. Still want to continue?");

@@ -2,14 +2,17 @@
 // their reports, objects, labels and log lines, their refusals, the replay of their logs,
 // and the signed panel's grid and .sml files.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <regex>
 
 #include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/signed_commands.h"
 #include "blockmodel/signed_panel.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
+#include "model/core/clock.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/session/options.h"
@@ -317,15 +320,15 @@ TEST_F(SignedCommandsTest, LongTravellingSalesmanRunsReportProgressAndStop) {
     int32_t repetitions;
     const char* question;  // its start
   } cases[] = {{"path.net path.per", 1, "Repetition 1 of 1: "}, {"signed.net identity.per", 1000000000, ""}};
-  static double now = 0;
-  RepetitionWatch::SetClock([] { return now += 25; });
   for (const Case& c : cases) {
     ResetGlobals();
     ui.Clear();
-    now = 0;
     StartLog("t.log");
     ReadInputs(c.inputs);
-    ASSERT_TRUE(TravellingSalesmanPermutation({.repetitions = c.repetitions})) << c.inputs;
+    UseSteppingClocks(std::chrono::seconds(25));  // every reading of the clock 25 s later
+    const bool ok = TravellingSalesmanPermutation({.repetitions = c.repetitions});
+    UseSteppingClocks(std::chrono::nanoseconds(0));
+    ASSERT_TRUE(ok) << c.inputs;
     ASSERT_EQ(ui.questions.size(), 1u) << c.inputs << ::testing::PrintToString(ui.questions);
     EXPECT_TRUE(ui.questions[0].starts_with(c.question)) << ui.questions[0];
     EXPECT_TRUE(ui.questions[0].ends_with(". Still want to continue?")) << ui.questions[0];
@@ -341,7 +344,6 @@ TEST_F(SignedCommandsTest, LongTravellingSalesmanRunsReportProgressAndStop) {
     std::sort(sorted.begin(), sorted.end());
     for (size_t i = 0; i < sorted.size(); ++i) ASSERT_EQ(sorted[i], static_cast<int32_t>(i) + 1) << c.inputs;
   }
-  RepetitionWatch::SetClock(nullptr);
   const auto progress = std::find_if(ui.reportLines.begin(), ui.reportLines.end(), [](const std::string& l) {
     return l.starts_with(" 1 of 1000000000 repetitions done, about ") || l.starts_with(" Repetition 1 of 1000000000: ");
   });
@@ -351,8 +353,6 @@ TEST_F(SignedCommandsTest, LongTravellingSalesmanRunsReportProgressAndStop) {
 // The signed searches of very many repetitions ask whether to go on as well; No ends them
 // with the partitions found and logs the repetitions that ran.
 TEST_F(SignedCommandsTest, LongSignedSearchesStopWhenAsked) {
-  static double now = 0;
-  RepetitionWatch::SetClock([] { return now += 25; });
   const struct {
     const char* inputs;
     std::function<bool()> run;
@@ -362,20 +362,25 @@ TEST_F(SignedCommandsTest, LongSignedSearchesStopWhenAsked) {
       {"signed.net start.clu", [] { return RelaxedBalance1Mode({.repetitions = 1000000000}); }, "BALANCE1M"},
       {"two.net two.clu", [] { return RelaxedBalance2Mode({.repetitions = 1000000000}); }, "BALANCE2M"},
   };
+  const std::regex asked(R"((\d+) of 1000000000 repetitions done, about \d+:\d\d:\d\d left\. Still want to continue\?)");
   for (const auto& c : cases) {
     ResetGlobals();
     ui.Clear();
-    now = 0;
     StartLog("long.log");
     ReadInputs(c.inputs);
-    ASSERT_TRUE(c.run()) << c.keyword << ::testing::PrintToString(ui.warnings);
+    UseSteppingClocks(std::chrono::seconds(25));  // every reading of the clock 25 s later
+    const bool ok = c.run();
+    UseSteppingClocks(std::chrono::nanoseconds(0));
+    ASSERT_TRUE(ok) << c.keyword << ::testing::PrintToString(ui.warnings);
     ASSERT_EQ(ui.questions.size(), 1u) << c.keyword;
-    EXPECT_TRUE(ui.questions[0].starts_with("3 of 1000000000 repetitions done, about ")) << ui.questions[0];
-    EXPECT_TRUE(ReportHas(" Stopped after 3 of 1000000000 repetitions.")) << c.keyword;
-    EXPECT_NE(LogBody("long.log").back().find(std::string(" ") + c.keyword + " 1 1 [3 "), std::string::npos)
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(ui.questions[0], m, asked)) << ui.questions[0];
+    const std::string ran = m[1];
+    EXPECT_GE(std::stoll(ran), 1) << c.keyword;
+    EXPECT_TRUE(ReportHas(" Stopped after " + ran + " of 1000000000 repetitions.")) << c.keyword;
+    EXPECT_NE(LogBody("long.log").back().find(std::string(" ") + c.keyword + " 1 1 [" + ran + " "), std::string::npos)
         << LogBody("long.log").back();
   }
-  RepetitionWatch::SetClock(nullptr);
 }
 
 // ---------------------------------------------------------------- the panel

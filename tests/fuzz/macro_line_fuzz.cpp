@@ -9,14 +9,16 @@
 // into "|", which the command tokenizer also takes as a delimiter), so readers and writers
 // only touch scratch files. The memory the commands take as available is a few megabytes,
 // so that numbers of any size meet the checks made before anything of their size is built,
-// and the clock of runs of many repetitions runs fast, so that they are asked to stop at once.
+// and the clock runs fast (half a minute a reading), so that runs of many repetitions are
+// asked to stop at once.
+#include <chrono>
 #include <cstdint>
 #include <string>
 
-#include "blockmodel/blockmodel_commands.h"
 #include "fuzz_objects.h"
 #include "fuzz_support.h"
 #include "macro/macro_run.h"
+#include "model/core/clock.h"
 #include "model/session/frontend.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
@@ -43,13 +45,10 @@ const std::string& WorkFolder() {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   omrex_fuzz::StartFuzzTarget(argc, argv);
   SetAvailableMemoryForTests(omrex_fuzz::kAvailableMemory);
-  // Runs of repetitions see half a minute pass at every step, so that a line asking for
-  // very many (or very long) repetitions meets the question to stop at once, which the
-  // headless replay answers No.
-  RepetitionWatch::SetClock([] {
-    static double now = 0;
-    return now += 30;
-  });
+  // Half a minute passes at every reading of the clock, so that a line asking for very many
+  // (or very long) repetitions meets the question to stop at once, which the headless
+  // replay answers No.
+  omrex::UseSteppingClocks(std::chrono::seconds(30));
   return 0;
 }
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
+#include "model/core/clock.h"
 #include "model/session/session.h"
 #include "support/fixture.h"
 
@@ -29,6 +31,7 @@ void OmrexTest::SetUp() {
 }
 
 void OmrexTest::TearDown() {
+  UseSteppingClocks(std::chrono::nanoseconds(0));  // the real clocks again after a test that stepped them
   InstallFrontend(nullptr);
   ResetSession();
   std::error_code ec;
