@@ -14,7 +14,6 @@
 #include "blockmodel/blockmodel_file.h"
 #include "fuzz_objects.h"
 #include "fuzz_support.h"
-#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
@@ -61,8 +60,7 @@ void MakeNetwork(bool twoMode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  omrex_fuzz::StartFuzzTarget(argc, argv);
-  SetAvailableMemoryForTests(omrex_fuzz::kAvailableMemory);
+  omrex_fuzz::StartFuzzTarget(argc, argv, omrex_fuzz::kAvailableMemory);
   return 0;
 }
 

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "model/core/clock.h"
+#include "model/core/memory_status.h"
 #include "model/core/parallel.h"
 
 namespace omrex_fuzz {
@@ -244,6 +245,14 @@ inline void StartFuzzTarget(int* argc, char*** argv) {
   std::atexit(detail::RemoveScratch);
   omrex::UseSteppingClocks(std::chrono::milliseconds(1));
   omrex::LimitUsableCpus(1);
+}
+
+// The same for a target whose commands and readers take availableMemory bytes as what the
+// machine has left, so that the sizes an input asks for meet the checks made before
+// anything of their size is built.
+inline void StartFuzzTarget(int* argc, char*** argv, int64_t availableMemory) {
+  StartFuzzTarget(argc, argv);
+  omrex::SetAvailableMemoryForTests(availableMemory);
 }
 
 // The absolute path of the scratch folder, or of a file name in it.

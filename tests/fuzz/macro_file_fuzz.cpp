@@ -21,10 +21,11 @@
 #include "fuzz_objects.h"
 #include "fuzz_support.h"
 #include "macro/macro_run.h"
-#include "model/core/memory_status.h"
 #include "model/core/reldecl.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"
+#include "model/session/shell.h"
+#include "ui/memory_report.h"
 #include "ui/macro_wiring.h"
 #include "ui/shell_state.h"
 
@@ -71,10 +72,21 @@ const std::string& WorkFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  omrex_fuzz::StartFuzzTarget(argc, argv);
-  SetAvailableMemoryForTests(omrex_fuzz::kAvailableMemory);
+  omrex_fuzz::StartFuzzTarget(argc, argv, omrex_fuzz::kAvailableMemory);
   InstallShellHooks();
   InstallMacroWiring();
+  // MEMORYSTATUS reports the machine's memory, which moves with everything else the machine
+  // runs, and its notes take other branches as it moves: the target reports figures that
+  // change by fixed steps, so that a run takes the same branches every time.
+  Shell().reportMemoryStatus = [] {
+    static int64_t call = 0;
+    MemoryFigures f;
+    f.totalPhysical = f.totalPaging = f.totalVirtual = int64_t{1} << 24;
+    f.freePhysical = f.freePaging = (int64_t{1} << 23) - 4096 * (call % 3);
+    f.freeVirtual = (int64_t{1} << 23) + 4096 * (call++ % 2);
+    f.memoryLoad = 50;
+    ReportMemoryFigures(f);
+  };
   return 0;
 }
 

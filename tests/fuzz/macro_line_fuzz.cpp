@@ -20,7 +20,6 @@
 #include "macro/macro_run.h"
 #include "model/core/clock.h"
 #include "model/session/frontend.h"
-#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/reldecl.h"
@@ -43,8 +42,7 @@ const std::string& WorkFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  omrex_fuzz::StartFuzzTarget(argc, argv);
-  SetAvailableMemoryForTests(omrex_fuzz::kAvailableMemory);
+  omrex_fuzz::StartFuzzTarget(argc, argv, omrex_fuzz::kAvailableMemory);
   // Half a minute passes at every reading of the clock, so that a line asking for very many
   // (or very long) repetitions meets the question to stop at once, which the headless
   // replay answers No.

@@ -20,7 +20,6 @@
 
 #include "fuzz_objects.h"
 #include "fuzz_support.h"
-#include "model/core/memory_status.h"
 #include "model/core/objects.h"
 #include "model/core/reldecl.h"
 #include "model/files/cluster_files.h"
@@ -206,8 +205,7 @@ void ReadHierarchy(const std::string& name, const std::string& copy, const std::
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  omrex_fuzz::StartFuzzTarget(argc, argv);
-  SetAvailableMemoryForTests(omrex_fuzz::kAvailableMemory);
+  omrex_fuzz::StartFuzzTarget(argc, argv, omrex_fuzz::kAvailableMemory);
   return 0;
 }
 

@@ -12,7 +12,6 @@
 
 #include "fuzz_objects.h"
 #include "fuzz_support.h"
-#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/files/network_reader.h"
@@ -88,8 +87,7 @@ void CheckSame(const Objects& a, const Objects& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  omrex_fuzz::StartFuzzTarget(argc, argv);
-  SetAvailableMemoryForTests(omrex_fuzz::kAvailableMemory);
+  omrex_fuzz::StartFuzzTarget(argc, argv, omrex_fuzz::kAvailableMemory);
   return 0;
 }
 
