@@ -48,11 +48,10 @@ bool SelectEnds(bool sources) {
 
 // ---------------------------------------------------------------- menu and replay
 
-// Runs command on the line's network; the run goes on whatever it gives.
+// Runs command on the line's network.
 template <bool (*Command)()>
 bool RunOnNetwork(const FromNetworkLog&) {
-  Command();
-  return true;
+  return Command();
 }
 
 bool RunDepth(const FromNetworkLog&) {
@@ -89,6 +88,7 @@ const CommandRecord kRecords[] = {
      .items = kDepthItems,
      .ask = AskAcyclic<DepthPartition>,
      .replay = ReplayLog<FromNetworkLog, RunDepth, kFromNetworkObjects>,
+     .onFailure = ReplayFailure::Ends,
      .constants = kDepthConstants,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = kTopSortKeyword,

@@ -53,7 +53,7 @@ bool AskBicomponents(CommandRun& run) {
 }
 
 bool RunBicomponents(const BicomponentsLog& a) {
-  return GoOnAfter([&] { return BiconnectedComponents(a.keyword == BicomponentsLog::kKeywords[0], true, true, a.minSize, a.result != a.network); });
+  return BiconnectedComponents(a.keyword == BicomponentsLog::kKeywords[0], true, true, a.minSize, a.result != a.network);
 }
 
 constexpr std::string_view kItems[] = {"Bicomponents2"};

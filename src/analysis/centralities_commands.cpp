@@ -205,17 +205,15 @@ bool AskLaplace(CommandRun& run) {
 }
 
 bool RunCloseness(const MeasureLog& a) {
-  ClosenessCentrality(Direction(a.Arg(0)));
-  return true;
+  return ClosenessCentrality(Direction(a.Arg(0)));
 }
 bool RunProximity(const MeasureLog& a) {
-  return GoOnAfter([&] { return ProximityPrestige(Direction(a.Arg(1)), a.Arg(0)); });
+  return ProximityPrestige(Direction(a.Arg(1)), a.Arg(0));
 }
 bool RunLaplace(const MeasureLog& a) {
   const uint8_t direction = Direction(a.Arg(0));
   LineDirection = direction;
-  LaplacianCentrality(direction);
-  return true;
+  return LaplacianCentrality(direction);
 }
 
 constexpr std::string_view kBetweennessItems[] = {"Betweenness2"};
@@ -230,7 +228,7 @@ const CommandRecord kRecords[] = {
      .letter = 'V',
      .items = kBetweennessItems,
      .ask = AskBetweenness,
-     .replay = ReplayLog<MeasureLog, GoOn<BetweennessCentrality>>,
+     .replay = ReplayLog<MeasureLog, RunWorker<BetweennessCentrality>>,
      .constants = kBetweennessConstants,
      .logCheck = LogArgsCheck<MeasureLog>},
     {.keyword = kCloseKeyword,

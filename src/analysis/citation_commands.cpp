@@ -103,10 +103,8 @@ bool ReplayCitation(MacroLine& line, const MacroSlotOffsets& o) {
     return UnknownCommand(line);
   if (!ValidNormalization(a.code)) return UnknownCommand(line);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  return GoOnAfter([&] {
-    return CitationWeights(method, static_cast<WeightNormalization>(a.code), a.copy == 1) ||
+  return CitationWeights(method, static_cast<WeightNormalization>(a.code), a.copy == 1) ||
            FailLine(kNotAcyclic);
-  });
 }
 
 constexpr std::string_view kSpcItems[] = {"PathsCountMethod1"};

@@ -284,7 +284,7 @@ bool AskMatch(CommandRun&) {
 bool RunInternalExternal(const InternalExternalLog& a) { return InternalExternalCluster(a.useMin); }
 
 bool RunEIIndex(const EIIndexLog& a) {
-  return GoOnAfter([&] { return a.isSigned ? SignedEIIndex(a.unweighted) : EIIndex(a.unweighted); });
+  return a.isSigned ? SignedEIIndex(a.unweighted) : EIIndex(a.unweighted);
 }
 
 constexpr CommandReplay ReplayInternalExternal =
@@ -323,12 +323,14 @@ const CommandRecord kRecords[] = {
      .items = kInternalMinItems,
      .ask = AskInternalExternal,
      .replay = ReplayInternalExternal,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = kCheck<InternalExternalLog>},
     {.keyword = InternalExternalLog::kKeywords[1],
      .letter = 'V',
      .items = kInternalMaxItems,
      .ask = AskInternalExternal,
      .replay = ReplayInternalExternal,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = kCheck<InternalExternalLog>},
     {.keyword = EIIndexLog::kKeywords[0],
      .letter = 'N',
@@ -371,6 +373,7 @@ const CommandRecord kRecords[] = {
      .items = kMatchItems,
      .ask = AskMatch,
      .replay = ReplayMatch,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = kCheck<MatchLabelsLog>},
 };
 

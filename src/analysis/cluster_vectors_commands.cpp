@@ -244,15 +244,16 @@ bool AskCount(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
+// Their one refusal, a partition and a vector of different dimensions, ends the run.
 bool RunShrink(const ShrinkVectorLog& a) {
-  if (a.kind < 1 || a.kind > 5) return false;
-  return ShrinkVector(a.keep, static_cast<ShrinkKind>(a.kind));
+  if (a.kind < 1 || a.kind > 5) return EndLine();
+  return ShrinkVector(a.keep, static_cast<ShrinkKind>(a.kind)) || EndLine();
 }
 
-bool RunExtract(const ExtractSubVectorLog& a) { return ExtractSubVector(a.list); }
+bool RunExtract(const ExtractSubVectorLog& a) { return ExtractSubVector(a.list) || EndLine(); }
 
 bool RunCount(const CountByClusterLog&) {
-  return GoOnAfter([&] { return CountMinMaxByPartition(); });
+  return CountMinMaxByPartition();
 }
 
 template <class A>

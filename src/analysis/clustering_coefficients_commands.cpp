@@ -151,6 +151,7 @@ const CommandRecord kRecords[] = {
      .items = kCC1Items,
      .ask = AskCC1,
      .replay = ReplayLog<MeasureLog, RunClustering>,
+     .onFailure = ReplayFailure::Ends,
      .constants = kConstants,
      .logCheck = LogArgsCheck<MeasureLog>},
     {.keyword = kCC2Keyword,
@@ -158,6 +159,7 @@ const CommandRecord kRecords[] = {
      .items = kCC2Items,
      .ask = AskCC2,
      .replay = ReplayLog<MeasureLog, RunClustering>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<MeasureLog>},
 };
 

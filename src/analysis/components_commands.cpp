@@ -83,8 +83,7 @@ bool AskComponents(CommandRun& run) {
 }
 
 bool RunComponents(const ComponentsLog& a) {
-  Components(a.kind == 1 ? ComponentKind::Strong : ComponentKind::Weak, a.minSize);
-  return true;
+  return Components(a.kind == 1 ? ComponentKind::Strong : ComponentKind::Weak, a.minSize);
 }
 
 constexpr std::string_view kPeriodicItems[] = {"StrongPeriodic1"};
@@ -99,8 +98,7 @@ bool AskPeriodic(CommandRun& run) {
 }
 
 bool RunPeriodic(const PeriodicLog& a) {
-  PeriodicStrongComponents(a.minSize);
-  return true;
+  return PeriodicStrongComponents(a.minSize);
 }
 
 const CommandRecord kRecords[] = {

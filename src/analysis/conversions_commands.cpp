@@ -316,11 +316,11 @@ bool AskStep(CommandRun&) {
 // ---------------------------------------------------------------- replay
 
 bool RunThresholds(const VectorThresholdsLog& a) {
-  return GoOnAfter([&] { return VectorToPartitionByThresholds(a.list); });
+  return VectorToPartitionByThresholds(a.list);
 }
 
 bool RunStep(const VectorStepLog& a) {
-  return GoOnAfter([&] { return VectorToPartitionByStep(a.first, a.step); });
+  return VectorToPartitionByStep(a.first, a.step);
 }
 
 template <class A>
@@ -340,7 +340,7 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kPermutationItems,
      .ask = AskNothing<VectorToPermutation>,
-     .replay = ReplayLog<FromObjectLog, GoOn<VectorToPermutation>, kFromObjectObjects<'V'>>,
+     .replay = ReplayLog<FromObjectLog, RunWorker<VectorToPermutation>, kFromObjectObjects<'V'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = VectorThresholdsLog::kKeyword,
      .letter = 'C',
@@ -358,31 +358,31 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kTruncateItems,
      .ask = AskNothing<VectorToPartitionTruncate>,
-     .replay = ReplayLog<FromObjectLog, GoOn<VectorToPartitionTruncate>, kFromObjectObjects<'V'>>,
+     .replay = ReplayLog<FromObjectLog, RunWorker<VectorToPartitionTruncate>, kFromObjectObjects<'V'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = kPartitionVectorKeyword,
      .letter = 'V',
      .items = kPartitionVectorItems,
      .ask = AskNothing<PartitionToVector>,
-     .replay = ReplayLog<FromObjectLog, GoOn<PartitionToVector>, kFromObjectObjects<'C'>>,
+     .replay = ReplayLog<FromObjectLog, RunWorker<PartitionToVector>, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = kPermutationVectorKeyword,
      .letter = 'V',
      .items = kPermutationVectorItems,
      .ask = AskNothing<PermutationToVector>,
-     .replay = ReplayLog<FromObjectLog, GoOn<PermutationToVector>, kFromObjectObjects<'P'>>,
+     .replay = ReplayLog<FromObjectLog, RunWorker<PermutationToVector>, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = kPartitionCompositionKeyword,
      .letter = 'V',
      .items = kComposePartitionItems,
      .ask = AskNothing<ComposePartitionVector>,
-     .replay = ReplayLog<TwoObjectLog, GoOn<ComposePartitionVector>, kTwoObjects<'C', 'V'>>,
+     .replay = ReplayLog<TwoObjectLog, RunWorker<ComposePartitionVector>, kTwoObjects<'C', 'V'>>,
      .logCheck = kCheck<TwoObjectLog>},
     {.keyword = kPermutationCompositionKeyword,
      .letter = 'V',
      .items = kComposePermutationItems,
      .ask = AskNothing<ComposePermutationVector>,
-     .replay = ReplayLog<TwoObjectLog, GoOn<ComposePermutationVector>, kTwoObjects<'P', 'V'>>,
+     .replay = ReplayLog<TwoObjectLog, RunWorker<ComposePermutationVector>, kTwoObjects<'P', 'V'>>,
      .logCheck = kCheck<TwoObjectLog>},
 };
 

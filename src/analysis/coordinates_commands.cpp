@@ -107,12 +107,12 @@ bool AskGet(CommandRun& run) {
 }
 
 bool RunGet(const GetCoordLog& a) {
-  if (a.which < 1 || a.which > 3) return WarnAndGoOn("Cannot execute operation.");
-  return GoOnAfter([&] { return GetCoordinate(a.which); });
+  if (a.which < 1 || a.which > 3) return FailLine("Cannot execute operation.");
+  return GetCoordinate(a.which);
 }
 
 bool RunGetAll() {
-  return GoOnAfter([&] { return GetAllCoordinates(); });
+  return GetAllCoordinates();
 }
 
 bool AskPut(CommandRun& run) {
@@ -131,8 +131,8 @@ bool AskPut(CommandRun& run) {
 }
 
 bool RunPut(const PutCoordLog& a) {
-  if (const char* why = PutRefusal(CurrentVector, a.mode)) return WarnAndGoOn(why);
-  return GoOnAfter([&] { return PutCoordinates(CurrentVector, a.mode, a.copy == 1); });
+  if (const char* why = PutRefusal(CurrentVector, a.mode)) return FailLine(why);
+  return PutCoordinates(CurrentVector, a.mode, a.copy == 1);
 }
 
 constexpr std::string_view kGetItems[] = {"x1", "y1", "z1"};

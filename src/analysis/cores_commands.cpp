@@ -273,14 +273,13 @@ bool AskGeneralizedCore(CommandRun& run) {
 }
 
 bool RunGeneralizedCore(const GeneralizedCoreLog& a) {
-  return GoOnAfter([&] { return GeneralizedCore(a.code); });
+  return GeneralizedCore(a.code);
 }
 
 bool RunCore(const CoreLog& a) {
   const auto mode = static_cast<uint8_t>(a.mode);
   LineDirection = mode;
-  CorePartition(mode);
-  return true;
+  return CorePartition(mode);
 }
 
 bool ReplayValuedCore(MacroLine& line, const MacroSlotOffsets& o) {
@@ -290,7 +289,7 @@ bool ReplayValuedCore(MacroLine& line, const MacroSlotOffsets& o) {
   if (a.fromVector && !MapObject('V', a.vector, o.firstVector)) return false;
   const auto mode = static_cast<uint8_t>(a.mode);
   LineDirection = mode;
-  return GoOnAfter([&] { return ValuedCorePartition({.fromVector = a.fromVector, .useMax = a.useMax, .first = a.first, .step = a.step, .mode = mode}); });
+  return ValuedCorePartition({.fromVector = a.fromVector, .useMax = a.useMax, .first = a.first, .step = a.step, .mode = mode});
 }
 
 constexpr std::string_view kCoreItems[] = {"Input1", "Output2", "All2"};

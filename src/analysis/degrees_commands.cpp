@@ -114,8 +114,7 @@ bool RunDegrees(const DegreeLog& a) {
 bool RunNeighbourClusters(const NeighbourClusterLog& a) {
   const auto direction = static_cast<uint8_t>(a.direction);
   LineDirection = direction;
-  NeighbourClusterCount(direction);
-  return true;
+  return NeighbourClusterCount(direction);
 }
 
 constexpr std::string_view kPartitionItems[] = {"Inout1", "Output1", "All1"};

@@ -199,20 +199,18 @@ bool ReplayNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
   NeighboursLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   LineDirection = static_cast<uint8_t>(a.direction);
-  if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return false;
+  if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return EndLine();
   // The line names one vertex; 0 (the cluster form's) is not one.
   if (a.vertex < 1) {
     ShowWarning(kBadVertex);
     return true;
   }
-  KNeighbours(a.vertex, a.limit, false, static_cast<uint8_t>(a.direction));
-  return true;
+  return KNeighbours(a.vertex, a.limit, false, static_cast<uint8_t>(a.direction));
 }
 
 bool RunClusterNeighbours(const ClusterNeighboursLog& a) {
   LineDirection = static_cast<uint8_t>(a.direction);
-  KNeighbours(0, a.limit, a.letter == 'V', static_cast<uint8_t>(a.direction));
-  return true;
+  return KNeighbours(0, a.limit, a.letter == 'V', static_cast<uint8_t>(a.direction));
 }
 
 bool AskDiameter(CommandRun&) { return Diameter(); }
@@ -224,8 +222,7 @@ bool AskDistribution(CommandRun&) {
 
 template <bool fromCluster>
 bool RunDistribution() {
-  DistanceDistribution(fromCluster);
-  return true;
+  return DistanceDistribution(fromCluster);
 }
 
 bool CheckInfoLog(std::string& failure) {
@@ -271,7 +268,7 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kDiameterItems,
      .ask = AskDiameter,
-     .replay = ReplayLog<FromNetworkLog, GoOn<Diameter>, kFromNetworkObjects>,
+     .replay = ReplayLog<FromNetworkLog, RunWorker<Diameter>, kFromNetworkObjects>,
      .constants = kDiameterConstants,
      .logCheck = CheckInfoLog},
     {.keyword = kDistributionKeyword,

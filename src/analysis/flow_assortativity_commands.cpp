@@ -67,7 +67,7 @@ bool AskFlow(CommandRun& run) {
 }
 
 bool RunFlow(const FlowLog& a) {
-  return GoOnAfter([&] { return ProbabilisticFlow(a.copy == 1) || FailLine(kNotAcyclic); });
+  return ProbabilisticFlow(a.copy == 1) || FailLine(kNotAcyclic);
 }
 
 // The first vector is the current one; the second the one the second selector shows, or
@@ -82,8 +82,8 @@ bool AskAssortativity(CommandRun&) {
 }
 
 bool RunAssortativity() {
-  if (CurrentVector->dimen != CurrentSecondVector->dimen) return false;
-  return GoOnAfter([&] { return Assortativity(CurrentVector, CurrentSecondVector); });
+  if (CurrentVector->dimen != CurrentSecondVector->dimen) return EndLine();
+  return Assortativity(CurrentVector, CurrentSecondVector);
 }
 
 constexpr std::string_view kFlowItems[] = {"ProbabilisticFlow1"};

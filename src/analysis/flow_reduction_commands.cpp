@@ -54,6 +54,7 @@ const CommandRecord kRecords[] = {
      .items = kItems,
      .ask = AskFlowReduction,
      .replay = ReplayLog<FlowReductionLog, RunFlowReduction>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<FlowReductionLog>},
 };
 

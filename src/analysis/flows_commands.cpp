@@ -136,7 +136,7 @@ bool ReplayPairFlow(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (PlayingMacro) {
     PathEndpoints ends{a.from, a.to};
-    if (!InputPathEndpoints(3, ends)) return false;
+    if (!InputPathEndpoints(3, ends)) return EndLine();
     a.from = ends.from;
     a.to = ends.to;
   }
@@ -165,8 +165,8 @@ bool AskClusterFlow(CommandRun&) {
 
 bool RunClusterFlow(const ClusterFlowLog& a) {
   if (!UsableNetwork(CurrentNetwork) || !CurrentCluster)
-    return WarnAndGoOn("Network and Cluster needed.");
-  return GoOnAfter([&] { return MaximumFlowInCluster(CurrentCluster, a.identify, a.linesMode); });
+    return FailLine("Network and Cluster needed.");
+  return MaximumFlowInCluster(CurrentCluster, a.identify, a.linesMode);
 }
 
 constexpr std::string_view kPairItems[] = {"SelectedPair1"};

@@ -56,6 +56,7 @@ const CommandRecord kRecords[] = {
      .items = kItems,
      .ask = AskGenetic,
      .replay = ReplayLog<GeneticLog, RunGenetic>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<GeneticLog>},
 };
 

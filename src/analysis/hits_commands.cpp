@@ -220,11 +220,11 @@ bool AskImportantVertices(CommandRun&) {
 }
 
 bool RunHubsAuthorities(const MeasureLog& a) {
-  return GoOnAfter([&] { return HubsAuthorities(a.Arg(0), a.Arg(1), a.Arg(2), a.Arg(3)); });
+  return HubsAuthorities(a.Arg(0), a.Arg(1), a.Arg(2), a.Arg(3));
 }
 
 bool RunImportantVertices(const MeasureLog& a) {
-  return GoOnAfter([&] { return ImportantVertices2Mode(a.Arg(0), a.Arg(1), a.Arg(2)); });
+  return ImportantVertices2Mode(a.Arg(0), a.Arg(1), a.Arg(2));
 }
 
 constexpr std::string_view kHubsItems[] = {"HubsAuyhorities1"};

@@ -261,8 +261,7 @@ constexpr std::string_view kGeneralConstants[] = {
 bool AskGeneral(CommandRun&) { return InfoNetwork(0, AskHighLow); }
 
 bool RunGeneral(const NetworkInfoLog& a) {
-  InfoNetwork(Arg(a, 0), Arg(a, 1));
-  return true;
+  return InfoNetwork(Arg(a, 0), Arg(a, 1));
 }
 
 // ---------------------------------------------------------------- Line Rank
@@ -279,8 +278,7 @@ bool AskLineRank(CommandRun& run) {
 }
 
 bool RunLineRank(const NetworkInfoLog& a) {
-  InfoLineRank({.from = Arg(a, 0), .to = Arg(a, 1)});
-  return true;
+  return InfoLineRank({.from = Arg(a, 0), .to = Arg(a, 1)});
 }
 
 // ---------------------------------------------------------------- indices
@@ -303,8 +301,7 @@ constexpr std::string_view kRelationsConstants[] = {"Number of Relations"};
 bool AskRelations(CommandRun&) { return MultipleRelationsInfo(-1); }
 
 bool RunRelations(const NetworkInfoLog& a) {
-  MultipleRelationsInfo(Arg(a, 0));
-  return true;
+  return MultipleRelationsInfo(Arg(a, 0));
 }
 
 // ---------------------------------------------------------------- vertex label
@@ -353,14 +350,14 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kRelinkingItems,
      .ask = AskReport<InfoAcyclicNetwork>,
-     .replay = ReplayLog<NetworkInfoLog, GoOn<InfoAcyclicNetwork>, kNetworkInfoObjects>,
+     .replay = ReplayLog<NetworkInfoLog, RunWorker<InfoAcyclicNetwork>, kNetworkInfoObjects>,
      .constants = kRelinkingConstants,
      .logCheck = LogArgsCheck<NetworkInfoLog>},
     {.keyword = kIndicesKeyword,
      .letter = 'N',
      .items = kIndicesItems,
      .ask = AskReport<InfoNetworkIndices>,
-     .replay = ReplayLog<NetworkInfoLog, GoOn<InfoNetworkIndices>, kNetworkInfoObjects>,
+     .replay = ReplayLog<NetworkInfoLog, RunWorker<InfoNetworkIndices>, kNetworkInfoObjects>,
      .logCheck = LogArgsCheck<NetworkInfoLog>},
     {.items = kVertexLabelItems, .ask = AskVertexLabel},
 };

@@ -144,7 +144,7 @@ bool AskLineIslands(CommandRun& run) {
 }
 
 bool RunLineIslands(const LineIslandsLog& a) {
-  return GoOnAfter([&] { return IslandsLineWeights(a.minSize, a.maxSize, a.simple, a.mode); });
+  return IslandsLineWeights(a.minSize, a.maxSize, a.simple, a.mode);
 }
 
 bool AskVertexIslands(CommandRun& run) {
@@ -154,7 +154,7 @@ bool AskVertexIslands(CommandRun& run) {
 }
 
 bool RunVertexIslands(const VertexIslandsLog& a) {
-  return GoOnAfter([&] { return IslandsVertexWeights(a.minSize, a.maxSize, a.simple); });
+  return IslandsVertexWeights(a.minSize, a.maxSize, a.simple);
 }
 
 constexpr std::string_view kLineItems[] = {"LineWeights1", "LineWeightsSimple1"};

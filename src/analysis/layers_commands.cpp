@@ -79,10 +79,12 @@ bool DepthValues(std::vector<int32_t>& values, int32_t& depth) {
 // Genealogical: the depth partition with the option GEDCOM - Pgraph, the breadth-first
 // layers without it.
 bool RunGenealogical() {
-  // The depth partition's result ends a run; the layers go on whatever they give.
   if (Options().GedcomPgraph) return GenealogicalDepthPartition();
-  return GoOnAfter([&] { return GenealogyLayers(); });
+  return GenealogyLayers();
 }
+
+// Replayed, a refused depth partition ends the run; refused layers let it go on.
+bool ReplayGenealogical() { return RunGenealogical() || (Options().GedcomPgraph && EndLine()); }
 
 template <bool (*Command)()>
 bool AskRun(CommandRun&) {
@@ -100,7 +102,7 @@ bool RefineMade() {
 bool AskRefine(CommandRun&) { return RefineMade(); }
 
 bool RunRefine() {
-  return GoOnAfter([&] { return RefineMade(); });
+  return RefineMade();
 }
 
 // Extract > to GEDCOM: the file the network was read from (as an Ore graph: it has the
@@ -146,13 +148,14 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kGenealogicalItems,
      .ask = AskRun<RunGenealogical>,
-     .replay = ReplayLog<FromNetworkLog, RunGenealogical, kFromNetworkObjects>,
+     .replay = ReplayLog<FromNetworkLog, ReplayGenealogical, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = kGenerationKeyword,
      .letter = 'C',
      .items = kGenerationalItems,
      .ask = AskRun<GenerationalDepthPartition>,
      .replay = ReplayLog<FromNetworkLog, GenerationalDepthPartition, kFromNetworkObjects>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = RefineLog::kKeyword,
      .letter = 'C',

@@ -66,7 +66,7 @@ namespace {
 bool AskLeader(CommandRun&) { return LeaderPartition(); }
 
 bool RunLeader() {
-  return GoOnAfter([&] { return LeaderPartition(); });
+  return LeaderPartition();
 }
 
 constexpr std::string_view kItems[] = {"Median1"};

@@ -388,22 +388,16 @@ bool RunMainPath(const MainPathLog& a, MacroLine& line) {
   // The local, cluster and key-route paths warn when they cannot be found, and the run
   // goes on.
   if (k == MainPathLog::kLocalForwardKeyword || k == MainPathLog::kLocalBackwardKeyword)
-    return GoOnAfter([&] {
-      return LocalMainPath(k == MainPathLog::kLocalForwardKeyword, a.mark, a.tolerance) ||
+    return LocalMainPath(k == MainPathLog::kLocalForwardKeyword, a.mark, a.tolerance) ||
              FailNotAcyclic();
-    });
   if (k == MainPathLog::kLocalClusterKeyword)
-    return GoOnAfter(
-        [&] { return LocalMainPathThroughCluster(a.mark, a.tolerance) || FailNotAcyclic(); });
+    return LocalMainPathThroughCluster(a.mark, a.tolerance) || FailNotAcyclic();
   if (k == MainPathLog::kGlobalClusterKeyword)
-    return GoOnAfter([&] { return GlobalMainPathThroughCluster(a.mark) || FailNotAcyclic(); });
+    return GlobalMainPathThroughCluster(a.mark) || FailNotAcyclic();
   if (k == MainPathLog::kLocalKeyRouteKeyword)
-    return GoOnAfter([&] {
-      return KeyRouteResult(KeyRouteLocalMainPath(a.list, a.mark, a.tolerance), a.list);
-    });
+    return KeyRouteResult(KeyRouteLocalMainPath(a.list, a.mark, a.tolerance), a.list);
   if (k == MainPathLog::kGlobalKeyRouteKeyword)
-    return GoOnAfter(
-        [&] { return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list); });
+    return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list);
   return UnknownCommand(line);
 }
 
@@ -429,6 +423,9 @@ constexpr CommandRecord MainPathRecord(std::string_view keyword, std::span<const
           .replay = MainPathLog::KeywordHasCluster(keyword)
                         ? ReplayLog<MainPathLog, RunMainPath, kMainPathClusterObjects>
                         : ReplayLog<MainPathLog, RunMainPath, kMainPathObjects>,
+          // The global main path ends a run on a cyclic network; the others go on.
+          .onFailure = keyword == MainPathLog::kGlobalKeyword ? ReplayFailure::Ends
+                                                              : ReplayFailure::GoesOn,
           .memory = memory,
           .logCheck = LogArgsCheck<MainPathLog>};
 }
@@ -439,6 +436,7 @@ const CommandRecord kRecords[] = {
      .items = kCpmItems,
      .ask = AskCpm,
      .replay = ReplayLog<CpmLog, RunCpm>,
+     .onFailure = ReplayFailure::Ends,
      .constants = kCpmConstants,
      .logCheck = LogArgsCheck<CpmLog>},
     MainPathRecord(MainPathLog::kGlobalKeyword, kStandardItems, AskStandard),

@@ -184,12 +184,12 @@ NeighbourFold FoldOf(std::string_view keyword) {
 }
 
 bool RunVector(const VectorLog& a) {
-  if (const char* why = Refusal(true, kEqualSize)) return WarnAndGoOn(why);
-  return GoOnAfter([&] { return Run(FoldOf(a.keyword), true, a.includeVertex, a.direction); });
+  if (const char* why = Refusal(true, kEqualSize)) return FailLine(why);
+  return Run(FoldOf(a.keyword), true, a.includeVertex, a.direction);
 }
 
 bool RunLine(const LineLog& a) {
-  return GoOnAfter([&] { return Run(FoldOf(a.keyword), false, false, a.direction); });
+  return Run(FoldOf(a.keyword), false, false, a.direction);
 }
 
 constexpr std::string_view kSumItems[] = {"Input6", "Output7", "All8"};

@@ -126,8 +126,8 @@ bool AskDiffusion(CommandRun&) { return DiffusionPartition(); }
 bool RunDiffusion() {
   bool plain = false;
   const std::string why = DiffusionRefusal(plain);
-  if (!why.empty()) return WarnAndGoOn(why);
-  return GoOnAfter([&] { return DiffusionPartition(); });
+  if (!why.empty()) return FailLine(why);
+  return DiffusionPartition();
 }
 
 // "V R HARMFUNC N S P C [direction] once atEnd (n)".
@@ -190,8 +190,8 @@ bool AskHarmonic(CommandRun& run) {
 }
 
 bool RunHarmonic(const HarmonicLog& a) {
-  if (const char* why = HarmonicRefusal()) return WarnAndGoOn(why);
-  return GoOnAfter([&] { return HarmonicFunction(a.direction, a.once, a.atEnd); });
+  if (const char* why = HarmonicRefusal()) return FailLine(why);
+  return HarmonicFunction(a.direction, a.once, a.atEnd);
 }
 
 // The vector fits: n values for a 1-mode network, one per second-mode vertex for 2-mode.
@@ -216,8 +216,8 @@ bool AskNetVec(CommandRun&) {
 }
 
 bool RunNetVec(const NetVecLog& a) {
-  if (!VectorFits()) return WarnAndGoOn(kCompatible);
-  return GoOnAfter([&] { return NetworkTimesVector(a.repetitions); });
+  if (!VectorFits()) return FailLine(kCompatible);
+  return NetworkTimesVector(a.repetitions);
 }
 
 bool AskCenters(CommandRun&) {
@@ -231,7 +231,7 @@ bool AskCenters(CommandRun&) {
 }
 
 bool RunCenters(const CentersLog& a) {
-  return GoOnAfter([&] { return FindCenters(a.start == "w" ? 'w' : 'u', a.pass == "w" ? 'w' : 'u'); });
+  return FindCenters(a.start == "w" ? 'w' : 'u', a.pass == "w" ? 'w' : 'u');
 }
 
 constexpr std::string_view kNetVecItems[] = {"NetworkVector1"};

@@ -138,7 +138,7 @@ bool AskSearch(CommandRun& run) {
 }
 
 bool RunSearch(const NumbLog& a) {
-  return GoOnAfter([&] { return SearchNumbering(a.kind == 1 ? SearchKind::DepthFirst : SearchKind::BreadthFirst, a.mode == 1 ? ModeOut : ModeAll); });
+  return SearchNumbering(a.kind == 1 ? SearchKind::DepthFirst : SearchKind::BreadthFirst, a.mode == 1 ? ModeOut : ModeAll);
 }
 
 bool AskRcm(CommandRun&) {
@@ -152,11 +152,11 @@ bool AskRcm(CommandRun&) {
 // The numbering by cores and degrees takes all lines, as its menu item sets them.
 bool RunCoreDegree() {
   LineDirection = 2;
-  return GoOnAfter([&] { return CoreDegreeNumbering(); });
+  return CoreDegreeNumbering();
 }
 
 bool RunRcm(const RcmLog& a) {
-  return GoOnAfter([&] { return ReverseCuthillMcKee(a.start); });
+  return ReverseCuthillMcKee(a.start);
 }
 
 template <bool (*Command)()>
@@ -169,9 +169,9 @@ bool ReplayColoring(MacroLine& line, const MacroSlotOffsets& o) {
   ColoringLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork) || !MapObject('P', a.permutation, o.permutation))
     return false;
-  if (a.keyword == ColoringLog::kNewKeyword) return GoOnAfter(ColorNetworkByPermutation);
+  if (a.keyword == ColoringLog::kNewKeyword) return ColorNetworkByPermutation();
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
-  return GoOnAfter(CompleteColoring);
+  return CompleteColoring();
 }
 
 constexpr std::string_view kSearchItems[] = {"Strong4", "Weak4", "Strong5", "Weak5"};
@@ -204,7 +204,7 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kBeckerItems,
      .ask = AskNothing<BeckerNumbering>,
-     .replay = ReplayLog<FromNetworkLog, GoOn<BeckerNumbering>, kFromNetworkObjects>,
+     .replay = ReplayLog<FromNetworkLog, RunWorker<BeckerNumbering>, kFromNetworkObjects>,
      .logCheck = LogArgsCheck<FromNetworkLog>},
     {.keyword = ColoringLog::kNewKeyword,
      .letter = 'C',

@@ -219,7 +219,7 @@ bool ReplayPaths(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (PlayingMacro) {
     PathEndpoints ends{a.from, a.to};
-    if (!InputPathEndpoints(a.all ? 2 : 1, ends)) return false;
+    if (!InputPathEndpoints(a.all ? 2 : 1, ends)) return EndLine();
     a.from = ends.from;
     a.to = ends.to;
   }
@@ -247,6 +247,7 @@ const CommandRecord kRecords[] = {
      .items = kOneItems,
      .ask = AskShortestPaths,
      .replay = ReplayPaths,
+     .onFailure = ReplayFailure::Ends,
      .memory = kPathMemory,
      .constants = kPathConstants,
      .logCheck = CheckPathLog},
@@ -256,6 +257,7 @@ const CommandRecord kRecords[] = {
      .items = kAllItems,
      .ask = AskShortestPaths,
      .replay = ReplayPaths,
+     .onFailure = ReplayFailure::Ends,
      .constants = kPathConstants,
      .logCheck = CheckPathLog},
 };

@@ -193,13 +193,11 @@ bool AskClumping(CommandRun& run) {
   return outcome == Outcome::Made;
 }
 
-// Every line returns the command's result, so a refusal ends the run.
 bool RunSeriationLine(const SeriationLog& a) {
   const bool twoMode = a.keyword.ends_with("2M");
   const Outcome outcome =
       a.Seriation() ? RunSeriation(twoMode, a.repetitions) : RunClumping(twoMode);
-  // Only the 2-mode commands end a run when they make nothing.
-  return !twoMode || outcome == Outcome::Made;
+  return outcome == Outcome::Made;
 }
 
 constexpr std::string_view kSeriation1Items[] = {"Mode1"};
@@ -219,6 +217,7 @@ const CommandRecord kRecords[] = {
      .items = kSeriation2Items,
      .ask = AskSeriation,
      .replay = ReplayLog<SeriationLog, RunSeriationLine>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<SeriationLog>},
     {.keyword = SeriationLog::kClumpingKeyword,
      .letter = 'P',
@@ -231,6 +230,7 @@ const CommandRecord kRecords[] = {
      .items = kClumping2Items,
      .ask = AskClumping,
      .replay = ReplayLog<SeriationLog, RunSeriationLine>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<SeriationLog>},
 };
 

@@ -173,7 +173,7 @@ bool ReplayShrinkCoordinates(MacroLine& line, const MacroSlotOffsets& o) {
     if (!MapObject('C', l.object, o.firstPartition)) return false;
     a.partition = CurrentPartition;
   }
-  return GoOnAfter([&] { return ShrinkCoordinates(a); });
+  return ShrinkCoordinates(a);
 }
 
 constexpr std::string_view kPartitionItems[] = {"Partition4"};

@@ -74,7 +74,7 @@ const CommandRecord kRecords[] = {
      .letter = 'V',
      .items = kItems,
      .ask = AskStructuralHoles,
-     .replay = ReplayLog<MeasureLog, GoOn<StructuralHoles>>,
+     .replay = ReplayLog<MeasureLog, RunWorker<StructuralHoles>>,
      .logCheck = LogArgsCheck<MeasureLog>},
 };
 

@@ -237,14 +237,12 @@ bool AskExtractSubnetwork(CommandRun& run) {
 
 bool RunExtract(ExtractLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
-  ExtractSubnetworkByPartition(CurrentNetwork, CurrentPartition, a.list, a.newNetwork == 1);
-  return true;
+  return ExtractSubnetworkByPartition(CurrentNetwork, CurrentPartition, a.list, a.newNetwork == 1);
 }
 
 bool RunExtractAll(ExtractAllLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
-  ExtractInducedSubnetworks(CurrentNetwork, CurrentPartition, a.list);
-  return true;
+  return ExtractInducedSubnetworks(CurrentNetwork, CurrentPartition, a.list);
 }
 
 bool AskExtractByCluster(CommandRun& run) {
@@ -267,8 +265,7 @@ bool AskRemoveVertices(CommandRun& run) {
 }
 
 bool RunRemoveVertices(const RemoveLog& a) {
-  RemoveVertices(a.list, a.newNetwork == 1);
-  return true;
+  return RemoveVertices(a.list, a.newNetwork == 1);
 }
 
 constexpr std::string_view kRowsItem = "asTwo1";
@@ -289,15 +286,13 @@ bool AskExtract2Mode(CommandRun&) {
 }
 
 bool RunExtract2Mode(const TwoModeLog& a) {
-  Extract2ModeByPartition(a.rows, a.cols);
-  return true;
+  return Extract2ModeByPartition(a.rows, a.cols);
 }
 
 bool AskReorder(CommandRun&) { return ReorderNetwork(CurrentNetwork); }
 
 bool RunReorder() {
-  ReorderNetwork(CurrentNetwork);
-  return true;
+  return ReorderNetwork(CurrentNetwork);
 }
 
 template <bool fromVertex>
@@ -308,9 +303,8 @@ bool AskArcs(CommandRun&) {
 }
 
 bool RunArcs(ArcsLog& a) {
-  if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return false;
-  AddArcsVertexCluster(a.vertex, a.keyword == kVertexClusterKeyword);
-  return true;
+  if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return EndLine();
+  return AddArcsVertexCluster(a.vertex, a.keyword == kVertexClusterKeyword);
 }
 
 constexpr std::string_view kExtractItems[] = {"Partition2"};
@@ -359,6 +353,7 @@ const CommandRecord kRecords[] = {
      .items = kClusterItems,
      .ask = AskExtractByCluster,
      .replay = ReplayLog<ObjectLog, RunExtractByCluster, ObjectLog::kObjects<'S'>>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = CheckObjectLog},
     {.keyword = kReorderKeyword,
      .letter = 'N',

@@ -221,12 +221,10 @@ bool AskValued(CommandRun& run) {
 }
 
 bool RunTwoModeCore(const TwoModeCoreLog& a) {
-  return GoOnAfter([&] {
-    if (a.keyword == TwoModeCoreLog::kValuedKeyword) return ValuedCore2Mode(a.k1, a.k2);
-    const auto k1 = static_cast<int32_t>(a.k1), k2 = static_cast<int32_t>(a.k2);
-    if (a.keyword == TwoModeCoreLog::kReviewKeyword) return Core2ModeReview(k1, k2);
-    return Core2Mode(k1, k2);
-  });
+  if (a.keyword == TwoModeCoreLog::kValuedKeyword) return ValuedCore2Mode(a.k1, a.k2);
+  const auto k1 = static_cast<int32_t>(a.k1), k2 = static_cast<int32_t>(a.k2);
+  if (a.keyword == TwoModeCoreLog::kReviewKeyword) return Core2ModeReview(k1, k2);
+  return Core2Mode(k1, k2);
 }
 
 constexpr std::string_view kCoreItems[] = {"N2Mode6"};
@@ -261,7 +259,7 @@ const CommandRecord kRecords[] = {
      .letter = 'V',
      .items = kBorderItems,
      .ask = AskBorder,
-     .replay = ReplayLog<BorderLog, GoOn<Core2ModeBorder>>,
+     .replay = ReplayLog<BorderLog, RunWorker<Core2ModeBorder>>,
      .logCheck = LogArgsCheck<BorderLog>},
 };
 

@@ -222,8 +222,8 @@ bool AskThresholds(CommandRun& run) {
 }
 
 bool RunThresholds(const ThresholdLog& a) {
-  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return WarnAndGoOn(why);
-  return GoOnAfter([&] { return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector, LowerByKeyword(a.keyword), a.copy == 1); });
+  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return FailLine(why);
+  return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector, LowerByKeyword(a.keyword), a.copy == 1);
 }
 
 bool AskVectorNetwork(CommandRun& run) {
@@ -234,14 +234,14 @@ bool RunVectorNetwork(const VectorNetworkLog& a) {
   const bool output = a.keyword.ends_with('1');
   const bool twoMode = a.keyword.starts_with("VEC2M");
   if (twoMode != (CurrentNetwork->dimen2 > 0) || !FitsVectorNetwork(CurrentVector, output))
-    return WarnAndGoOn(kCompatible);
-  return GoOnAfter([&] { return VectorTimesNetwork(CurrentVector, output); });
+    return FailLine(kCompatible);
+  return VectorTimesNetwork(CurrentVector, output);
 }
 
 bool AskGetLoops(CommandRun&) { return GetLoops(); }
 
 bool RunGetLoops() {
-  return GoOnAfter([&] { return GetLoops(); });
+  return GetLoops();
 }
 
 bool AskPutLoops(CommandRun& run) {
@@ -253,8 +253,8 @@ bool AskPutLoops(CommandRun& run) {
 }
 
 bool RunPutLoops(const PutLoopsLog& a) {
-  if (!Covers(CurrentVector, CurrentNetwork)) return WarnAndGoOn(kEqualSize);
-  return GoOnAfter([&] { return PutLoops(CurrentVector, EdgesByKeyword(a.keyword), a.copy == 1); });
+  if (!Covers(CurrentVector, CurrentNetwork)) return FailLine(kEqualSize);
+  return PutLoops(CurrentVector, EdgesByKeyword(a.keyword), a.copy == 1);
 }
 
 struct KindItem {
@@ -286,16 +286,16 @@ bool AskEndValues(CommandRun& run) {
 }
 
 bool RunEndValues(const EndValuesLog& a) {
-  if (a.kind < 1 || a.kind > 8) return WarnAndGoOn("Cannot execute operation.");
+  if (a.kind < 1 || a.kind > 8) return FailLine("Cannot execute operation.");
   if (!Covers(CurrentVector, CurrentNetwork) || !Covers(CurrentSecondVector, CurrentNetwork))
-    return WarnAndGoOn(kTwoEqualSize);
-  return GoOnAfter([&] { return LineValuesFromVectors(CurrentVector, CurrentSecondVector, static_cast<EndValueKind>(a.kind), a.copy == 1); });
+    return FailLine(kTwoEqualSize);
+  return LineValuesFromVectors(CurrentVector, CurrentSecondVector, static_cast<EndValueKind>(a.kind), a.copy == 1);
 }
 
 bool AskTwoMode(CommandRun& run) { return VectorTo2ModeNetwork(CurrentVector, run.item == "Row1"); }
 
 bool RunTwoMode(const TwoModeLog& a) {
-  return GoOnAfter([&] { return VectorTo2ModeNetwork(CurrentVector, a.keyword == kRowKeyword); });
+  return VectorTo2ModeNetwork(CurrentVector, a.keyword == kRowKeyword);
 }
 
 constexpr std::string_view kGetLoopsItems[] = {"Getdiagonal1"};

@@ -887,8 +887,7 @@ bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l) {
     ShowWarning(refusal);
     return true;
   }
-  RunBlockmodel(a, model);
-  return true;
+  return RunBlockmodel(a, model);
 }
 
 // Network > Create Partition > Blockmodeling*: the window of the current network's mode.

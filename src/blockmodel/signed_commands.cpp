@@ -586,26 +586,23 @@ bool AskSignedPanel(CommandRun&) {
 }
 
 bool RunBalance(const BalanceLog& a) {
-  StructuralBalancePartition(a.repetitions, a.minSize, a.alpha);
-  return true;
+  return StructuralBalancePartition(a.repetitions, a.minSize, a.alpha);
 }
 
 template <bool Diagonal>
 bool RunRelaxed1(const Relaxed1Log<Diagonal>& a) {
-  RelaxedBalance1Mode({a.repetitions, a.nullBlocks, a.minSize, Diagonal, a.location, a.penalty,
+  return RelaxedBalance1Mode({a.repetitions, a.nullBlocks, a.minSize, Diagonal, a.location, a.penalty,
                        a.alpha});
-  return true;
 }
 
 bool RunRelaxed2(const Relaxed2Log& a) {
-  RelaxedBalance2Mode({a.repetitions, a.nullBlocks, a.minRowSize, a.minColSize, a.penalty, a.alpha});
-  return true;
+  return RelaxedBalance2Mode({a.repetitions, a.nullBlocks, a.minRowSize, a.minColSize, a.penalty, a.alpha});
 }
 
 template <bool TwoMode>
 bool ReplayPrespecified(MacroLine& line, const MacroSlotOffsets& offsets) {
   PrespecifiedLog<TwoMode> a{};
-  if (!PrespecifiedLog<TwoMode>::Parse(line, a)) return false;
+  if (!PrespecifiedLog<TwoMode>::Parse(line, a)) return EndLine();
   if (!MapLoggedObject('N', a.network, ObjectRole::Current, offsets)) return false;
   if (!MapLoggedObject('C', a.start, ObjectRole::Current, offsets)) return false;
   const PrespecifiedBalanceArgs args{a.repetitions, a.minSize, a.minColSize, a.penalty, a.alpha};
@@ -630,8 +627,7 @@ bool ReplayPrespecified(MacroLine& line, const MacroSlotOffsets& offsets) {
   m.use3rdP = a.third != 0;
   m.use1stV = a.vector1 != 0;
   m.use2ndV = a.vector2 != 0;
-  PrespecifiedBalance(TwoMode, args, m);
-  return true;
+  return PrespecifiedBalance(TwoMode, args, m);
 }
 
 const CommandRecord kRecords[] = {

@@ -72,9 +72,8 @@ bool AskTsp(CommandRun&) {
 }
 
 bool RunTsp(const TspLog& a) {
-  TravellingSalesmanPermutation(
+  return TravellingSalesmanPermutation(
       {a.repetitions, a.diagonal, a.additional, a.additionalValue, a.zeroValue});
-  return true;
 }
 
 const CommandRecord kRecords[] = {

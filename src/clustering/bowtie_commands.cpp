@@ -164,14 +164,13 @@ bool AskPCliques(CommandRun& run) {
   return PCliques(p, strong);
 }
 
-// A refusal of these workers does not end a replayed run.
 bool ReplayBowTie() {
-  return GoOnAfter([&] { return BowTie(); });
+  return BowTie();
 }
 // The variant's direction stays set, as the menu leaves it.
 bool ReplayRefine(const RefineLog& a) {
   LineDirection = a.strong ? 1 : 2;
-  return GoOnAfter([&] { return Refine(a.strong); });
+  return Refine(a.strong);
 }
 // The direction of the variant stays set; a played macro asks the proportion again. A
 // proportion outside [0, 1] is refused as the menu's dialog refuses it; the run goes on.
@@ -183,7 +182,7 @@ bool ReplayPCliques(PCliquesLog& a) {
     ShowWarning("Proportion of linkage with members of group");
     return true;
   }
-  return GoOnAfter([&] { return PCliques(a.p, a.strong); });
+  return PCliques(a.p, a.strong);
 }
 
 constexpr std::string_view kBowTieItems[] = {"BowTie11"};

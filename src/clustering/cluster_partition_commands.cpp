@@ -197,8 +197,8 @@ bool AskFromCluster(CommandRun&) {
 bool ReplayFromCluster(const FromClusterLog& a) {
   int32_t n = a.dimension;
   if (PlayingMacro && !InputInteger("Dimension of Partition", "Input dimension of Partition", n))
-    return false;
-  return GoOnAfter([&] { return PartitionFromCluster(n); });  // a refusal does not end the run
+    return EndLine();
+  return PartitionFromCluster(n);
 }
 
 bool AskBinarize(CommandRun&) { return BinarizePartitionByCluster(); }
@@ -206,7 +206,7 @@ bool AskRepresentatives(CommandRun&) { return ClusterRepresentatives(); }
 // A played macro asks a list that holds "?" ("Select clusters"), as MCLS does.
 bool ReplayAdjust(AdjustLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
-  return GoOnAfter([&] { return AdjustClusterToPartition(a.list); });
+  return AdjustClusterToPartition(a.list);
 }
 
 constexpr std::string_view kFromClusterItems[] = {"MakePartition1"};
@@ -224,7 +224,7 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kBinarizeItems,
      .ask = AskBinarize,
-     .replay = ReplayLog<BinarizeLog, GoOn<BinarizePartitionByCluster>>,
+     .replay = ReplayLog<BinarizeLog, RunWorker<BinarizePartitionByCluster>>,
      .logCheck = LogArgsCheck<BinarizeLog>},
     {.keyword = AdjustLog::kKeyword,
      .letter = 'S',
@@ -234,7 +234,7 @@ const CommandRecord kRecords[] = {
      .letter = 'S',
      .items = kRepresentativeItems,
      .ask = AskRepresentatives,
-     .replay = ReplayLog<RepresentativesLog, GoOn<ClusterRepresentatives>>,
+     .replay = ReplayLog<RepresentativesLog, RunWorker<ClusterRepresentatives>>,
      .logCheck = LogArgsCheck<RepresentativesLog>},
 };
 

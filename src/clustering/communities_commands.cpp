@@ -450,7 +450,7 @@ bool AskCommunities(CommandRun& menu) {
 // menu does and the run goes on.
 template <CommunityKind kKind>
 bool ReplayCommunities(const CommunityLog<kKind>& a) {
-  return GoOnAfter([&] { return RunCommunities<kKind>(a.run); });
+  return RunCommunities<kKind>(a.run);
 }
 
 // Info > Modularity and Info > VOS Quality: the resolution, remembered with 10 decimals.

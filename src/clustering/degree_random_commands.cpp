@@ -168,13 +168,15 @@ constexpr std::string_view kInOutItems[] = {"MakeRandomNetwork2"};
 
 const CommandRecord kRecords[] = {
     {.keyword = ArcsLog::kKeyword, .letter = 'N', .items = kArcItems, .ask = AskArcs,
-     .replay = ReplayLog<ArcsLog, ReplayArcs>, .logCheck = LogArgsCheck<ArcsLog>},
+     .replay = ReplayLog<ArcsLog, ReplayArcs>, .onFailure = ReplayFailure::Ends, .logCheck = LogArgsCheck<ArcsLog>},
     {.keyword = ConfigurationLog<false>::kKeyword, .letter = 'N', .items = kUndirectedItems,
      .ask = AskUndirected,
      .replay = ReplayLog<ConfigurationLog<false>, ReplayUndirected, ConfigurationLog<false>::kObjectsOne>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<ConfigurationLog<false>>},
     {.keyword = ConfigurationLog<true>::kKeyword, .letter = 'N', .items = kInOutItems, .ask = AskInOut,
      .replay = ReplayLog<ConfigurationLog<true>, ReplayInOut, ConfigurationLog<true>::kObjectsTwo>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<ConfigurationLog<true>>},
 };
 

@@ -415,17 +415,17 @@ bool AskDissimilarities(CommandRun& run) {
 }
 
 // The line's direction stays the direction of later commands, as the menu's submenu sets
-// it. A refused cluster does not end the run.
+// it.
 bool ReplayDiss(DissLog& a) {
   LineDirection = a.run.params.mode = DirectionDigit(a.run.params.mode);
-  return GoOnAfter([&] { return ClusterDissimilarities(a.run); });
+  return ClusterDissimilarities(a.run);
 }
 bool ReplayDissLine(DissLineLog& a) {
   LineDirection = a.params.mode = DirectionDigit(a.params.mode);
-  return GoOnAfter([&] { return NetworkDissimilarities(a.params, a.result != a.network); });
+  return NetworkDissimilarities(a.params, a.result != a.network);
 }
 bool ReplayDissVec(const DissVecLog& a) {
-  return GoOnAfter([&] { return VectorDissimilarities(a.measure, a.result != a.network); });
+  return VectorDissimilarities(a.measure, a.result != a.network);
 }
 
 const CommandRecord kRecords[] = {

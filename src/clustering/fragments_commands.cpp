@@ -289,8 +289,7 @@ bool ReplayFragments(MacroLine& line, const MacroSlotOffsets& offsets) {
     if (!MapObject('C', a.first, offsets.firstPartition)) return false;
     first = CurrentPartition;
   }
-  FindFragments(a.run, searched, first, second);
-  return true;
+  return FindFragments(a.run, searched, first, second);
 }
 
 constexpr std::string_view kFragmentConstants[] = {"Number of Fragments"};
@@ -300,6 +299,7 @@ const CommandRecord kRecords[] = {
     // Run by the Find button of the Options window's fragment group (its menu item shows
     // the group).
     {.keyword = FragmentLog::kKeyword, .letter = 'C', .prefix = true, .replay = ReplayFragments,
+     .onFailure = ReplayFailure::Ends,
      .constants = kFragmentConstants, .logCheck = CheckFragmentLog},
 };
 

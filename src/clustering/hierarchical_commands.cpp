@@ -205,12 +205,11 @@ bool AskCoefficients(LanceWilliams& c) {
 }
 
 bool RunHierCluster(HierClusterLog& a) {
-  // An unknown method is refused and the run goes on: only a cancelled question ends it.
-  if (a.method < 1 || a.method > 6) return WarnAndGoOn("Error in line: HIERCL method " + IntStr(a.method));
-  if (a.file == "?" && !AskDendrogramFile(a.file, a.labelMode)) return false;
-  if (a.method == 1 && PlayingMacro && !AskCoefficients(a.c)) return false;
-  HierarchicalClustering({static_cast<HierarchicalMethod>(a.method), a.file, a.labelMode, a.c});
-  return true;
+  // An unknown method is refused: only a cancelled question ends the run.
+  if (a.method < 1 || a.method > 6) return FailLine("Error in line: HIERCL method " + IntStr(a.method));
+  if (a.file == "?" && !AskDendrogramFile(a.file, a.labelMode)) return EndLine();
+  if (a.method == 1 && PlayingMacro && !AskCoefficients(a.c)) return EndLine();
+  return HierarchicalClustering({static_cast<HierarchicalMethod>(a.method), a.file, a.labelMode, a.c});
 }
 
 }  // namespace

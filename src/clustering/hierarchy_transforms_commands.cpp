@@ -451,8 +451,7 @@ bool AskDecomposition(CommandRun&) {
 }
 
 bool RunHierNet(const HierNetLog& a) {
-  HierarchyToNetwork(a.withUnits, a.network ? CurrentNetwork : nullptr);
-  return true;
+  return HierarchyToNetwork(a.withUnits, a.network ? CurrentNetwork : nullptr);
 }
 
 // The samples of one of the two keywords.
@@ -474,13 +473,13 @@ const CommandRecord kRecords[] = {
      .letter = 'N',
      .items = kReduceItems,
      .ask = AskReduce,
-     .replay = ReplayLog<ReduceLog, GoOn<ReduceHierarchy>>,
+     .replay = ReplayLog<ReduceLog, RunWorker<ReduceHierarchy>>,
      .logCheck = LogArgsCheck<ReduceLog>},
     {.keyword = ExpandLog::kKeyword,
      .letter = 'N',
      .items = kExpandItems,
      .ask = AskExpand,
-     .replay = ReplayLog<ExpandLog, GoOn<ExpandReduction>>,
+     .replay = ReplayLog<ExpandLog, RunWorker<ExpandReduction>>,
      .logCheck = LogArgsCheck<ExpandLog>},
     {.keyword = HierNetLog::kKeyword,
      .letter = 'N',
@@ -496,7 +495,7 @@ const CommandRecord kRecords[] = {
      .letter = 'H',
      .items = kDecompositionItems,
      .ask = AskDecomposition,
-     .replay = ReplayLog<DecompositionLog, GoOn<SymmetricAcyclicDecomposition>>,
+     .replay = ReplayLog<DecompositionLog, RunWorker<SymmetricAcyclicDecomposition>>,
      .logCheck = LogArgsCheck<DecompositionLog>},
 };
 

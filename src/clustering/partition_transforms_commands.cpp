@@ -329,22 +329,19 @@ bool ReplayIdent(const IdentLog&) {
   if (NetworkAndPartitionEqual()) ShowWarning("Cannot identify - number 0 in partition!");
   return false;
 }
-// A refusal of these workers does not end a replayed run.
 bool ReplayRemoval(const RemovalLog& a) {
   const bool copy = a.result != a.network;
   if (a.keyword.starts_with(RemovalLog::kOrientKeyword))
-    return GoOnAfter([&] {
-      return OrientEdgesByPartition(a.keyword == RemovalLog::kIncreasingKeyword, a.deleteInside, copy);
-    });
+    return OrientEdgesByPartition(a.keyword == RemovalLog::kIncreasingKeyword, a.deleteInside, copy);
   PartitionLineRemovalParams p{.list = a.list, .a = a.a, .b = a.b};
   p.kind = a.keyword == RemovalLog::kInsideKeyword    ? PartitionLineRemoval::InsideListed
            : a.keyword == RemovalLog::kBetweenKeyword ? PartitionLineRemoval::Between
            : a.keyword == RemovalLog::kBetweenTwoEdgesKeyword ? PartitionLineRemoval::EdgesAB
                                         : PartitionLineRemoval::ArcsAToB;
-  return GoOnAfter([&] { return RemoveLinesByClasses(p, copy); });
+  return RemoveLinesByClasses(p, copy);
 }
 bool ReplayTwoMode(const TwoModeLog& a) {
-  return GoOnAfter([&] { return PartitionTo2ModeNetwork(a.existingOnly); });
+  return PartitionTo2ModeNetwork(a.existingOnly);
 }
 
 constexpr std::string_view kIdentItems[] = {"Identify1"};
@@ -364,7 +361,7 @@ constexpr CommandRecord RemovalRecord(std::string_view keyword, bool prefix,
 
 const CommandRecord kRecords[] = {
     {.keyword = IdentLog::kKeyword, .letter = 'N', .items = kIdentItems, .ask = AskIdentify,
-     .replay = ReplayLog<IdentLog, ReplayIdent>, .logCheck = LogArgsCheck<IdentLog>},
+     .replay = ReplayLog<IdentLog, ReplayIdent>, .onFailure = ReplayFailure::Ends, .logCheck = LogArgsCheck<IdentLog>},
     RemovalRecord<AskInside>(RemovalLog::kInsideKeyword, false, kInsideItems),
     RemovalRecord<AskBetween>(RemovalLog::kBetweenKeyword, false, kBetweenItems),
     RemovalRecord<AskBetweenTwo>(RemovalLog::kBetweenTwoKeyword, true, kBetweenTwoItems),

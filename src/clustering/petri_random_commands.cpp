@@ -182,9 +182,9 @@ constexpr std::string_view kPetriTreeItems[] = {"Complete1"};
 
 const CommandRecord kRecords[] = {
     {.keyword = PetriLog::kKeyword, .letter = 'C', .items = kPetriItems, .ask = AskPetri,
-     .replay = ReplayLog<PetriLog, ReplayPetri>, .logCheck = LogArgsCheck<PetriLog>},
+     .replay = ReplayLog<PetriLog, ReplayPetri>, .onFailure = ReplayFailure::Ends, .logCheck = LogArgsCheck<PetriLog>},
     {.keyword = PetriTreeLog::kKeyword, .letter = 'H', .items = kPetriTreeItems, .ask = AskPetriTree,
-     .replay = ReplayLog<PetriTreeLog, ReplayPetriTree>, .logCheck = LogArgsCheck<PetriTreeLog>},
+     .replay = ReplayLog<PetriTreeLog, ReplayPetriTree>, .onFailure = ReplayFailure::Ends, .logCheck = LogArgsCheck<PetriTreeLog>},
 };
 
 }  // namespace

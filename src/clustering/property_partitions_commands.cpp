@@ -320,12 +320,11 @@ bool AskREnumeration(CommandRun&) {
   return REnumeration(steps, AskYesNo("Use weighted average?"));
 }
 
-// A refusal of these workers does not end a replayed run.
-bool ReplayLabels() { return GoOnAfter(PartitionOfLabels); }
-bool ReplayShapes() { return GoOnAfter(PartitionOfShapes); }
-bool ReplayTwoModes() { return GoOnAfter(PartitionOfTwoModes); }
+bool ReplayLabels() { return PartitionOfLabels(); }
+bool ReplayShapes() { return PartitionOfShapes(); }
+bool ReplayTwoModes() { return PartitionOfTwoModes(); }
 bool ReplayRegExp(const RegExpLog& a) {
-  return GoOnAfter([&] { return PartitionOfRegExp(a.pattern); });
+  return PartitionOfRegExp(a.pattern);
 }
 // The line's direction stays set for later commands; a played macro asks the depth of
 // GREEDY again.
@@ -333,15 +332,15 @@ uint8_t LoggedDirection(int32_t d) { return static_cast<uint8_t>(d < 0 || d > 2 
 bool ReplayGreedy(ExpandLog<true>& a) {
   LineDirection = LoggedDirection(a.direction);
   if (!AskIntegerIfPlaying("Greedy", "Depth to go", a.depth)) return false;
-  return GoOnAfter([&] { return ExpandGreedy(a.depth, LineDirection); });
+  return ExpandGreedy(a.depth, LineDirection);
 }
 bool ReplayInfluence(const ExpandLog<false>& a) {
   LineDirection = LoggedDirection(a.direction);
-  return GoOnAfter([&] { return ExpandInfluence(LineDirection); });
+  return ExpandInfluence(LineDirection);
 }
 bool ReplayREnum(const REnumLog& a) {
   LineDirection = 2;
-  return GoOnAfter([&] { return REnumeration(a.steps, a.weighted); });
+  return REnumeration(a.steps, a.weighted);
 }
 
 constexpr std::string_view kLabelItems[] = {"VertexLabels1"};

@@ -281,20 +281,19 @@ bool AskPreprint(CommandRun&) {
   return k > 0;
 }
 
-// A refusal of these reductions does not end a replayed run.
 bool ReplaySubdivisions() {
-  return GoOnAfter([&] { return ReduceSubdivisions(); });
+  return ReduceSubdivisions();
 }
 bool ReplayMcCabe() {
-  return GoOnAfter([&] { return ReduceMcCabe(); });
+  return ReduceMcCabe();
 }
 // The line's direction stays the direction of later commands; a played macro asks the
-// minimum degree again. A reduction that refuses its input does not end the run.
+// minimum degree again.
 bool ReplayDegree(DegreeLog& a) {
   LineDirection = a.run.mode > 2 ? 2 : a.run.mode;
   if (!AskIntegerIfPlaying("Minimum degree of each vertex", "Input min. degree", a.run.k))
     return false;
-  return GoOnAfter([&] { return DegreeReduction(a.run); });
+  return DegreeReduction(a.run);
 }
 // An acyclic network has nothing to transform: the run ends, and says why.
 bool ReplayPreprint() {
@@ -322,6 +321,7 @@ const CommandRecord kRecords[] = {
      .logCheck = LogArgsCheck<DegreeLog>},
     {.keyword = ReductionLog<2>::kKeyword, .letter = 'N', .items = kPreprintItems, .ask = AskPreprint,
      .replay = ReplayLog<ReductionLog<2>, ReplayPreprint, ReductionLog<2>::kObjectsPlain>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<ReductionLog<2>>},
 };
 

@@ -325,24 +325,20 @@ bool AskSubtree(CommandRun&) {
 }
 
 bool ReplayRelConstraint(const RelConstraintLog& a) {
-  if (!CurrentNetwork->l) return FailLine(kNonEmptyNetwork);
+  if (!CurrentNetwork->l) return EndLine(kNonEmptyNetwork);
   const int kind = SimpleNetworkKind();
-  if (kind == 0) return false;
-  RelationalConstraintClustering(kind == 1, static_cast<ConstraintLinkage>(a.linkage),
+  if (kind == 0) return EndLine();
+  return RelationalConstraintClustering(kind == 1, static_cast<ConstraintLinkage>(a.linkage),
                                  static_cast<ConstraintStrategy>(a.strategy));
-  return true;
 }
 bool ReplayThreshold(const ThresholdCutLog& a) {
-  PartitionFromClusteringByThreshold(a.threshold);
-  return true;
+  return PartitionFromClusteringByThreshold(a.threshold);
 }
 bool ReplaySize(const SizeCutLog& a) {
-  PartitionFromClusteringBySize(a.size);
-  return true;
+  return PartitionFromClusteringBySize(a.size);
 }
 bool ReplaySubtree(const SubtreeLog& a) {
-  ExtractClusteringSubtree(a.node);
-  return true;
+  return ExtractClusteringSubtree(a.node);
 }
 
 constexpr std::string_view kPanelItems[] = {"Run4"};

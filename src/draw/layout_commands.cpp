@@ -615,8 +615,7 @@ bool ReplayEnergy(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutLineLog a;
   LayoutLineLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  RunEnergyLayout(Layout);
-  return true;
+  return RunEnergyLayout(Layout);
 }
 
 bool ReplayKamadaInside(MacroLine& line, const MacroSlotOffsets& o) {
@@ -624,8 +623,7 @@ bool ReplayKamadaInside(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutObjectLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (!MapObject('C', a.object, o.firstPartition)) return false;
-  RunEnergyLayout(EnergyLayout::InsideClusters);
-  return true;
+  return RunEnergyLayout(EnergyLayout::InsideClusters);
 }
 
 // A line without arguments: the command, then the redraw step.
@@ -677,7 +675,7 @@ bool RefuseLayoutValue(const MacroLine& line, const LayoutRealsLog& a) {
   const size_t field = a.values.size();
   if (a.keyword == kResizeLayout) why = std::string(kResizeWarnings[field]) + "\n";
   if (a.keyword == kTranslateLayout) why = std::string(kTranslateWarnings[field]) + "\n";
-  return WarnAndGoOn(why + "Error in line: " + EchoedLine(line.Text()));
+  return FailLine(why + "Error in line: " + EchoedLine(line.Text()));
 }
 
 // The lines with reals: the three factors or shifts, or the angle.
@@ -699,7 +697,7 @@ bool ReplayFisheye(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   double distortion = 0;
   if (!TryValDouble(a.distortion, distortion) || !std::isfinite(distortion))
-    return FailLine("Input distortion factor.");
+    return EndLine("Input distortion factor.");
   ApplyFisheye(*CurrentNetwork, a.cartesian, distortion, a.x, a.y);
   R();
   a.network = CurrentNetwork->oznaka_tabele;

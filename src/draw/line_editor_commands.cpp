@@ -132,12 +132,13 @@ bool EndsInNetwork(LineEditEnds ends) {
   return false;
 }
 
+// A vertex outside the network ends the run: the line cannot be the one recorded.
 bool RunAdd(const AddLineLog& a) {
-  return AddLineLogged({a.tail, a.head}, a.edge);
+  return AddLineLogged({a.tail, a.head}, a.edge) || EndLine();
 }
 
 bool RunDelete(const DeleteLineLog& a) {
-  return DeleteLineLogged({a.tail, a.head}, a.edge, a.relation, a.value);
+  return DeleteLineLogged({a.tail, a.head}, a.edge, a.relation, a.value) || EndLine();
 }
 
 std::string ValueText(double x);
@@ -146,12 +147,12 @@ bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
   ChangeLineLog a;
   ChangeLineLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  if (!EndsInNetwork({a.tail, a.head})) return false;
+  if (!EndsInNetwork({a.tail, a.head})) return EndLine();
   double second = 0.0;
   if (!TryValDouble(a.second, second) || !std::isfinite(second)) {
     ShowWarning(a.value ? "Input Line Value."
                         : "Input Relation Number [1.." + IntStr(MaxRelationNumber) + "].");
-    return false;
+    return EndLine();
   }
   // A line that matches nothing changes nothing, and the line is logged all the same.
   const auto logUnmatched = [&](std::string newText) {
@@ -168,7 +169,7 @@ bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
   const double rounded = std::round(second);
   if (rounded < 1 || rounded > MaxRelationNumber) {
     ShowWarning("Input Relation Number [1.." + IntStr(MaxRelationNumber) + "].");
-    return false;
+    return EndLine();
   }
   const auto relation = static_cast<int32_t>(rounded);
   if (!ChangeLineRelationLogged({a.tail, a.head}, a.edge, a.relation, a.first, relation))

@@ -107,8 +107,8 @@ bool ReplayRot3D(MacroLine& line, const MacroSlotOffsets& o) {
   Rot3DLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-  if (!(length > 0) || !std::isfinite(length)) return FailLine("Rotation axis 0 0 0 has no direction.");
-  if (!(a.step > 0)) return FailLine("Step in degrees must be larger than 0.");
+  if (!(length > 0) || !std::isfinite(length)) return EndLine("Rotation axis 0 0 0 has no direction.");
+  if (!(a.step > 0)) return EndLine("Step in degrees must be larger than 0.");
   const double by = std::fabs(length - 1) < 1e-12 ? 1.0 : length;
   DrawState& s = St();
   s.RotationAxisX = a.x / by;

@@ -541,8 +541,7 @@ bool ReplayCorrelation(MacroLine& line, const MacroSlotOffsets& o) {
   FromNetworkLog a;
   FromNetworkLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  LayoutCorrelation();
-  return true;
+  return LayoutCorrelation();
 }
 
 // Layout > EigenValues: two or three indices (and "s" with a count of steps) typed, the

@@ -174,8 +174,7 @@ bool ReplayVosMapping(MacroLine& line, const MacroSlotOffsets& o) {
   VosMappingLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (!DrawWindowOff) Redraw(true);
-  RunVosMapping(a.dimension, a.restarts, a.iterations, true);
-  return true;
+  return RunVosMapping(a.dimension, a.restarts, a.iterations, true);
 }
 
 OMREX_DRAW_ITEM(N2D7);

@@ -107,11 +107,9 @@ bool ReplayEps(MacroLine& line, const MacroSlotOffsets& o) {
   ReplayDrawnObjects(a.shown, o);
   LineBuffer.clear();  // dividing values are asked for this line, as the menu asks them
   if (a.svg)
-    ExportEpsSvg(DrawWindowSvgRequest(a.fileName, static_cast<uint8_t>(a.kind),
-                                      static_cast<uint8_t>(a.option)));
-  else
-    ExportEpsSvg(DrawWindowEpsRequest(a.fileName, ReplayEpsMode(a.fileName, Options().EpsFilter)));
-  return true;
+    return ExportEpsSvg(DrawWindowSvgRequest(a.fileName, static_cast<uint8_t>(a.kind),
+                                             static_cast<uint8_t>(a.option)));
+  return ExportEpsSvg(DrawWindowEpsRequest(a.fileName, ReplayEpsMode(a.fileName, Options().EpsFilter)));
 }
 
 // The SVG kinds of the Export > 2D > SVG items, in kind order.

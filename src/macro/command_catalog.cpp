@@ -57,6 +57,7 @@
 #include "draw/stepping.h"
 #include "draw/vos_programs.h"
 #include "model/commands/object_commands.h"
+#include "model/replay/replay_record.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/files/network_file_commands.h"
@@ -255,7 +256,7 @@ std::vector<std::string> CommandCatalogProblems() {
 bool ReplayWithRecord(const CommandRecord& record, const std::string& text,
                       const MacroSlotOffsets& offsets) {
   MacroLine line(text);
-  return RunCommandFrame([&] { return record.replay(line, offsets); }, "Not enough memory.");
+  return ReplayLineOfRecord(record, line, offsets);
 }
 
 void AddCommandMemoryStarts() {

@@ -28,8 +28,7 @@ const CommandRecord* FindReplayRecord(char letter, std::string_view keyword);
 // a keyword without a replay, an item without a handler. Empty when the catalog is sound.
 std::vector<std::string> CommandCatalogProblems();
 
-// Replays a command line through its record inside the command frame; false when the
-// record's replay fails (the run then ends).
+// Replays a command line through its record (ReplayLineOfRecord); false when the run ends.
 bool ReplayWithRecord(const CommandRecord& record, const std::string& text,
                       const MacroSlotOffsets& offsets);
 

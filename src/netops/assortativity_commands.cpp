@@ -50,9 +50,8 @@ bool AskAssortativity(CommandRun& run) {
 
 // "N r ASSORTDEG N a b (n)": a and b 1 for the out-degree, 0 for the in-degree.
 bool RunAssortativity(const NetworkInfoLog& a) {
-  DegreeAssortativity({.tailOut = a.args.size() > 0 && a.args[0] == 1,
+  return DegreeAssortativity({.tailOut = a.args.size() > 0 && a.args[0] == 1,
                        .headOut = a.args.size() > 1 && a.args[1] == 1});
-  return true;
 }
 
 const CommandRecord kRecords[] = {

@@ -52,7 +52,7 @@ bool AskCopy(CommandRun&) {
 bool RunCopy(CopyLog& a) {
   if (!AskIntegerIfPlaying(std::string(kCopyCaption), std::string(kCopyPrompt), a.added))
     return false;
-  return GoOnAfter([&] { return CopyNetworkEnlarged(CurrentNetwork, a.added); });
+  return CopyNetworkEnlarged(CurrentNetwork, a.added);
 }
 
 // Arcs->Edges > All, then "Remove multiple lines?": an answer 1 to 5 simplifies the result

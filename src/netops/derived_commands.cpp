@@ -79,8 +79,7 @@ bool AskSiblings(CommandRun& run) {
 }
 
 bool RunSiblings(const FromNetworkLog& a) {
-  AddSiblingEdges(CurrentNetwork, a.keyword.size() > 7 && a.keyword[7] == '1');
-  return true;
+  return AddSiblingEdges(CurrentNetwork, a.keyword.size() > 7 && a.keyword[7] == '1');
 }
 
 // ---------------------------------------------------------------- normalisation
@@ -122,8 +121,7 @@ bool AskNormalize(CommandRun& run) {
 }
 
 bool RunNormalize(const NormalizeNetworkLog& a) {
-  NormalizeNetwork(CurrentNetwork, a.type);
-  return true;
+  return NormalizeNetwork(CurrentNetwork, a.type);
 }
 
 // ---------------------------------------------------------------- default labels
@@ -182,6 +180,7 @@ const CommandRecord kRecords[] = {
      .items = kSourceSinkItems,
      .ask = AskSourceSink,
      .replay = ReplayLog<SourceSinkLog, RunSourceSink>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<SourceSinkLog>},
     {.keyword = kSiblingsKeyword,
      .letter = 'N',
@@ -207,6 +206,7 @@ const CommandRecord kRecords[] = {
      .items = kDefaultPartitionItems,
      .ask = AskDefaultPartition,
      .replay = ReplayDefaultPartition,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<DefaultPartitionLog>},
 };
 

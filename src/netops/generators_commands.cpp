@@ -905,17 +905,15 @@ bool RunRegular(const RegularLog& a) {
   const bool interactive = PlayingMacro && !a.byWord;
   const bool empty = a.keyword == RegularLog::kEmptyKeyword;
   const bool directed = a.keyword == RegularLog::kDirectedKeyword;
-  // Asked again, the dialog's result decides; replayed as logged, the run goes on.
-  if (interactive) return empty ? AskEmptyNetwork(n) : AskCompleteNetwork(n, directed);
-  return GoOnAfter([&] {
-    return empty ? GenerateEmptyNetwork(n) : GenerateCompleteNetwork(n, directed);
-  });
+  // Asked again, the dialog's result decides; replayed as logged, the record does.
+  if (interactive) return (empty ? AskEmptyNetwork(n) : AskCompleteNetwork(n, directed)) || EndLine();
+  return empty ? GenerateEmptyNetwork(n) : GenerateCompleteNetwork(n, directed);
 }
 
 bool RunGrowth(const GrowthLog& a) { return GenerateExtendedRandomNetwork(a.p); }
 
 bool RunSmallWorld(const SmallWorldLog& a) {
-  return GoOnAfter([&] { return GenerateSmallWorldNetwork(a.n, a.k, a.p); });
+  return GenerateSmallWorldNetwork(a.n, a.k, a.p);
 }
 
 bool RunScaleFree(const ScaleFreeLog& a) { return RunScaleFreeGenerator(a.p); }
@@ -955,28 +953,33 @@ const CommandRecord kRecords[] = {
      .items = kOutDegreeItems,
      .ask = AskOutDegree,
      .replay = (ReplayUnmapped<OutDegreeLog, RunOutDegree>),
+     .onFailure = ReplayFailure::Ends,
      .memory = kOutDegreeMemory,
      .logCheck = LogArgsCheck<OutDegreeLog>},
     {.keyword = OutDegreeLog::kMultipleKeyword,
      .letter = 'N',
      .replay = (ReplayUnmapped<OutDegreeLog, RunOutDegree>),
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<OutDegreeLog>},
     {.keyword = ErdosRenyiLog::kSimpleKeyword,
      .letter = 'N',
      .items = kTotalArcsItems,
      .ask = AskTotalArcs,
      .replay = (ReplayUnmapped<ErdosRenyiLog, RunErdosRenyi>),
+     .onFailure = ReplayFailure::Ends,
      .memory = kTotalArcsMemory,
      .logCheck = LogArgsCheck<ErdosRenyiLog>},
     {.keyword = ErdosRenyiLog::kMultipleKeyword,
      .letter = 'N',
      .replay = (ReplayUnmapped<ErdosRenyiLog, RunErdosRenyi>),
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<ErdosRenyiLog>},
     {.keyword = BernoulliLog::kKeyword,
      .letter = 'N',
      .items = kBernoulliItems,
      .ask = AskBernoulli,
      .replay = (ReplayUnmapped<BernoulliLog, RunBernoulli>),
+     .onFailure = ReplayFailure::Ends,
      .memory = kBernoulliMemory,
      .logCheck = LogArgsCheck<BernoulliLog>},
     {.keyword = SmallWorldLog::kKeyword,
@@ -991,6 +994,7 @@ const CommandRecord kRecords[] = {
      .items = kScaleFreeItems,
      .ask = AskScaleFree,
      .replay = (ReplayUnmapped<ScaleFreeLog, RunScaleFree>),
+     .onFailure = ReplayFailure::Ends,
      .memory = kScaleFreeMemory,
      .logCheck = LogArgsCheck<ScaleFreeLog>},
     {.keyword = GrowthLog::kSimpleKeyword,
@@ -998,9 +1002,10 @@ const CommandRecord kRecords[] = {
      .items = kGrowthItems,
      .ask = AskGrowth,
      .replay = (ReplayUnmapped<GrowthLog, RunGrowth>),
+     .onFailure = ReplayFailure::Ends,
      .memory = kGrowthMemory,
      .logCheck = LogArgsCheck<GrowthLog>},
-    {.keyword = GrowthLog::kMultipleKeyword, .letter = 'N', .replay = (ReplayUnmapped<GrowthLog, RunGrowth>), .logCheck = LogArgsCheck<GrowthLog>},
+    {.keyword = GrowthLog::kMultipleKeyword, .letter = 'N', .replay = (ReplayUnmapped<GrowthLog, RunGrowth>), .onFailure = ReplayFailure::Ends, .logCheck = LogArgsCheck<GrowthLog>},
     {.keyword = RegularLog::kEmptyKeyword,
      .letter = 'N',
      .items = kEmptyItems,

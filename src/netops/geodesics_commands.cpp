@@ -80,7 +80,7 @@ bool AskGeodesics(CommandRun&) {
 // "N r GEODES N (n)": r the counts network. The limits of the menu hold; a network they
 // refuse is warned about and the run goes on.
 bool RunGeodesics() {
-  return GoOnAfter(ComputeGeodesicMatrices);
+  return ComputeGeodesicMatrices();
 }
 
 const CommandRecord kRecords[] = {

@@ -29,7 +29,7 @@ bool AskSort(CommandRun& run) {
 template <SortWorker worker>
 bool RunSort(const FromNetworkLog& a) {
   const bool copy = a.result != a.network;
-  return GoOnAfter([&] { return worker(copy); });
+  return worker(copy);
 }
 
 constexpr std::string_view kKeywords[] = {"SORTLINE", "SORTLINEASC", "SORTLINEDESC",

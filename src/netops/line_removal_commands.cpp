@@ -169,8 +169,7 @@ bool AskEdgesOrArcs(CommandRun& run) {
 }
 template <bool edges>
 bool RunEdgesOrArcs(const FromNetworkLog& a) {
-  RemoveEdgesOrArcs(CurrentNetwork, {.copy = a.result != a.network, .edges = edges});
-  return true;
+  return RemoveEdgesOrArcs(CurrentNetwork, {.copy = a.result != a.network, .edges = edges});
 }
 
 template <Triangle which>
@@ -179,8 +178,7 @@ bool AskTriangle(CommandRun& run) {
 }
 template <Triangle which>
 bool RunTriangle(const FromNetworkLog& a) {
-  RemoveTriangle(CurrentNetwork, a.result != a.network, which);
-  return true;
+  return RemoveTriangle(CurrentNetwork, a.result != a.network, which);
 }
 
 // "N r REMLINL s x (n)", REMLINH and "N r REMLININT s x y (n)". The values are read with the
@@ -248,11 +246,9 @@ bool AskInterval(CommandRun& run) {
 
 bool RunValues(const ValueLog& a) {
   const bool copy = a.result != a.source;
-  return GoOnAfter([&] {
-    if (a.keyword == kIntervalKeyword) return RemoveLinesInInterval(copy, {a.values[0], a.values[1]});
-    if (a.keyword == kBelowKeyword) return RemoveLinesBelowValue(copy, a.values[0]);
-    return RemoveLinesAboveValue(copy, a.values[0]);
-  });
+  if (a.keyword == kIntervalKeyword) return RemoveLinesInInterval(copy, {a.values[0], a.values[1]});
+  if (a.keyword == kBelowKeyword) return RemoveLinesBelowValue(copy, a.values[0]);
+  return RemoveLinesAboveValue(copy, a.values[0]);
 }
 
 // "N r REMLINVALVERT s k order ties (n)".
@@ -311,7 +307,7 @@ bool ReplayKeep(MacroLine& line, const MacroSlotOffsets& o) {
   KeepLog a;
   KeepLog::Parse(line, a);
   if (a.k < 0 || (a.order != 1 && a.order != 2))
-    return WarnAndGoOn("Error in line: " + EchoedLine(line.Text()));
+    return FailLine("Error in line: " + EchoedLine(line.Text()));
   bool copy = false;
   if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
   if (KeepExtremeArcsAroundVertices({.copy = copy,
@@ -319,7 +315,7 @@ bool ReplayKeep(MacroLine& line, const MacroSlotOffsets& o) {
                                      .order = static_cast<RingOrder>(a.order),
                                      .ties = a.ties != 0}))
     return true;
-  return WarnAndGoOn(std::string(kDirected));
+  return FailLine(std::string(kDirected));
 }
 
 template <RingOrder order>
@@ -332,12 +328,11 @@ bool AskRank(CommandRun& run) {
 bool ReplayRank(MacroLine& line, const MacroSlotOffsets& o) {
   RankLog a;
   RankLog::Parse(line, a);
-  if (a.order != 1 && a.order != 2)
-    return WarnAndGoOn("Error in line: " + EchoedLine(line.Text()));
+  if (a.order != 1 && a.order != 2) return FailLine("Error in line: " + EchoedLine(line.Text()));
   bool copy = false;
   if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
   if (RankArcsAroundVertices(copy, static_cast<RingOrder>(a.order))) return true;
-  return WarnAndGoOn(std::string(kDirected));
+  return FailLine(std::string(kDirected));
 }
 
 constexpr std::string_view kEdgesItems[] = {"Edges1"};

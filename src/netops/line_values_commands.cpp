@@ -17,10 +17,6 @@ namespace {
 
 // ---------------------------------------------------------------- the transforms
 
-// What the worker returns to replay: true always, the worker's own result, or true
-// whatever the worker returned.
-enum class ReplayResult : uint8_t { Always, Worker };
-
 struct Transform {
   LineValueOp op;
   std::string_view keyword;
@@ -30,34 +26,28 @@ struct Transform {
   const char* caption;   // of the constant's dialog
   const char* prompt;
   double start;          // the constant the menu offers
-  ReplayResult result;
 };
 
 constexpr Transform kTransforms[] = {
     {LineValueOp::Multiply, "MULLINVAL", "Multiplying", "by ", true, "Multiply by",
-     "Multiply line values by", 1.0, ReplayResult::Always},
+     "Multiply line values by", 1.0},
     {LineValueOp::Add, "ADDLINVAL", "Adding Constant to Line Values", "", true, "Add Constant",
-     "Constant to add to line values", 0.0, ReplayResult::Always},
+     "Constant to add to line values", 0.0},
     {LineValueOp::Min, "MINCONSTLINVAL", "Minimum of Line Values and Constant", "", true,
-     "Input Constant", "Minimum of Line Value and Constant", 0.0, ReplayResult::Always},
+     "Input Constant", "Minimum of Line Value and Constant", 0.0},
     {LineValueOp::Max, "MAXCONSTLINVAL", "Maximum of Line Values and Constant", "", true,
-     "Input Constant", "Maximum of Line Value and Constant", 0.0, ReplayResult::Always},
-    {LineValueOp::Abs, "ABSLINVAL", "Absolute Line Values", "", false, "", "", 0.0,
-     ReplayResult::Always},
-    {LineValueOp::One, "SETLINEVAL1", "Setting all Line Values to 1", "", false, "", "", 0.0,
-     ReplayResult::Always},
+     "Input Constant", "Maximum of Line Value and Constant", 0.0},
+    {LineValueOp::Abs, "ABSLINVAL", "Absolute Line Values", "", false, "", "", 0.0},
+    {LineValueOp::One, "SETLINEVAL1", "Setting all Line Values to 1", "", false, "", "", 0.0},
     {LineValueOp::Sign, "SETLINEVALSIGNED1", "Set All Positive Line Values to 1, Negative to -1",
-     "", false, "", "", 0.0, ReplayResult::Always},
+     "", false, "", "", 0.0},
     {LineValueOp::AbsSqrt, "ABSSQRTLINVAL", "Absolute + Sqrt of Line Values", "", false, "", "",
-     0.0, ReplayResult::Always},
-    {LineValueOp::Truncate, "TRUNCLINVAL", "Truncating Line Values", "", false, "", "", 0.0,
-     ReplayResult::Always},
-    {LineValueOp::Exp, "EXPLINVAL", "Exp of Line Values", "", false, "", "", 0.0,
-     ReplayResult::Worker},
-    {LineValueOp::Ln, "LNLINVAL", "Ln of Line Values", "", false, "", "", 0.0,
-     ReplayResult::Worker},
+     0.0},
+    {LineValueOp::Truncate, "TRUNCLINVAL", "Truncating Line Values", "", false, "", "", 0.0},
+    {LineValueOp::Exp, "EXPLINVAL", "Exp of Line Values", "", false, "", "", 0.0},
+    {LineValueOp::Ln, "LNLINVAL", "Ln of Line Values", "", false, "", "", 0.0},
     {LineValueOp::Power, "POWERLINVAL", "Powering Line Values", "to ", true, "Power", "Exponent",
-     1.0, ReplayResult::Always},
+     1.0},
 };
 
 constexpr const Transform& TransformOf(LineValueOp op) {
@@ -200,8 +190,7 @@ bool ReplayTransform(MacroLine& line, const MacroSlotOffsets& o) {
   LineValueLog::Parse(line, a);
   if (!MapObject('N', a.source, o.firstNetwork)) return false;
   if (t.constant && !AskRealIfPlaying(t.caption, t.prompt, a.x, 6)) return false;
-  const bool ok = RunTransform(CurrentNetwork, op, a.copy, a.x);
-  return t.result == ReplayResult::Worker ? ok : true;
+  return RunTransform(CurrentNetwork, op, a.copy, a.x);
 }
 
 // ---------------------------------------------------------------- normalisation
@@ -217,8 +206,7 @@ bool AskNormalize(CommandRun& run) {
 
 template <NormalizeKind kind>
 bool RunNormalize(const LineValueLog& a) {
-  NormalizeLineValues(CurrentNetwork, kind, a.copy);
-  return true;
+  return NormalizeLineValues(CurrentNetwork, kind, a.copy);
 }
 
 // ---------------------------------------------------------------- line values as labels
@@ -229,8 +217,7 @@ bool AskValuesToLabels(CommandRun&) { return LineValuesToLabels(CurrentNetwork);
 constexpr std::string_view kValuesToLabelsKeyword = "VALTOLAB";
 
 bool RunValuesToLabels() {
-  LineValuesToLabels(CurrentNetwork);
-  return true;
+  return LineValuesToLabels(CurrentNetwork);
 }
 
 // ---------------------------------------------------------------- the scalar of a vector
@@ -311,8 +298,7 @@ bool AskScalar(CommandRun& run) {
 template <LineValueOp op>
 bool RunScalar(const ScalarLineValueLog& a) {
   // A vector that is no scalar is refused with its warning; the run goes on.
-  return GoOnAfter(
-      [&] { return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, a.copy == 1); });
+  return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, a.copy == 1);
 }
 
 // ---------------------------------------------------------------- records
@@ -346,6 +332,9 @@ constexpr CommandRecord TransformRecord(std::span<const std::string_view> items)
           .items = items,
           .ask = AskTransform<op>,
           .replay = ReplayTransform<op>,
+          // Exp and Ln end a run when they refuse a value (0 or below for Ln).
+          .onFailure = op == LineValueOp::Exp || op == LineValueOp::Ln ? ReplayFailure::Ends
+                                                                       : ReplayFailure::GoesOn,
           .logCheck = LogArgsCheck<LineValueLog>};
 }
 

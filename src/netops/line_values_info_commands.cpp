@@ -115,8 +115,7 @@ bool AskInfoLines(CommandRun&) {
 bool RunInfoLines(const InfoLinesLog& a) {
   LineBuffer = a.intervals;
   int32_t copy = 1;
-  LineValuesInfo(0, copy);
-  return true;
+  return LineValuesInfo(0, copy);
 }
 
 bool AskRecode(CommandRun& run) {
@@ -147,6 +146,7 @@ const CommandRecord kRecords[] = {
      .items = kRecodeItems,
      .ask = AskRecode,
      .replay = ReplayLog<RecodeLog, RunRecode>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<RecodeLog>},
 };
 

@@ -100,7 +100,7 @@ bool AskPathfinder(CommandRun& run) {
 // A network without lines does nothing and the replay goes on; a refusal ends it.
 bool RunPathfinder(const PathfinderLog& a) {
   if (!CurrentNetwork->l) return true;
-  return GoOnAfter([&] { return Pathfinder(a.r); });
+  return Pathfinder(a.r);
 }
 
 const CommandRecord kRecords[] = {

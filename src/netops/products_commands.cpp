@@ -535,7 +535,7 @@ bool ReplayMultiply(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('N', a.first, o.firstNetwork)) return false;
   kaz first = CurrentNetwork;
   if (!MapObject('N', a.second, o.secondNetwork)) return false;
-  return GoOnAfter([&] { return MultiplyNetworks(first, CurrentNetwork, a.code); });
+  return MultiplyNetworks(first, CurrentNetwork, a.code);
 }
 
 bool ReplayMultiplyLoops(MacroLine& line, const MacroSlotOffsets& o) {
@@ -547,7 +547,7 @@ bool ReplayMultiplyLoops(MacroLine& line, const MacroSlotOffsets& o) {
   kaz second = CurrentNetwork;
   CurrentNetwork = first;
   const bool square = first->dimen == second->dimen && first->dimen2 == 0 && second->dimen2 == 0;
-  return GoOnAfter([&] { return MultiplyNetworksLoopsOnly(first, second, square ? 1 : 21); });
+  return MultiplyNetworksLoopsOnly(first, second, square ? 1 : 21);
 }
 
 bool ReplayAffiliation(MacroLine& line, const MacroSlotOffsets& o) {
@@ -555,16 +555,13 @@ bool ReplayAffiliation(MacroLine& line, const MacroSlotOffsets& o) {
   AffiliationLog::Parse(line, a);
   if (!MapObject('N', a.source, o.firstNetwork)) return false;
   if (a.keyword == AffiliationLog::kProductKeyword)
-    return GoOnAfter([&] { return AffiliationProductNetwork(CurrentNetwork, a.rows, a.loops); });
+    return AffiliationProductNetwork(CurrentNetwork, a.rows, a.loops);
   if (a.keyword == AffiliationLog::kOneModeKeyword)
-    return GoOnAfter(
-        [&] { return AffiliationToOneMode(CurrentNetwork, a.rows, a.loops, a.multiple, nullptr); });
+    return AffiliationToOneMode(CurrentNetwork, a.rows, a.loops, a.multiple, nullptr);
   kaz N = CurrentNetwork;
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
   CurrentNetwork = N;
-  return GoOnAfter([&] {
-    return AffiliationToOneMode(CurrentNetwork, a.rows, a.loops, a.multiple, CurrentPartition);
-  });
+  return AffiliationToOneMode(CurrentNetwork, a.rows, a.loops, a.multiple, CurrentPartition);
 }
 
 constexpr std::string_view kMultiplyItems[] = {"MultiplyFirstSecond1"};

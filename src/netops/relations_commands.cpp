@@ -34,7 +34,7 @@ std::string Bracketed(const std::string& list) { return "[" + list + "]"; }
 bool AskRelationListIfPlaying(const char* caption, std::string& list) {
   if (!PlayingMacro || list.find('?') == std::string::npos) return true;
   std::string inner = list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string();
-  if (!AskClusterList(caption, kListExample, inner)) return false;
+  if (!AskClusterList(caption, kListExample, inner)) return EndLine();
   list = Bracketed(inner);
   return true;
 }
@@ -83,8 +83,7 @@ bool AskExtract(CommandRun&) {
 
 bool RunExtract(RelationListLog& a) {
   if (!AskRelationListIfPlaying(kExtractCaption, a.list)) return false;
-  ExtractRelations(CurrentNetwork, a.list);
-  return true;
+  return ExtractRelations(CurrentNetwork, a.list);
 }
 
 bool AskSelect(CommandRun& run) {
@@ -96,8 +95,7 @@ bool AskSelect(CommandRun& run) {
 bool RunSelect(RelationListLog& a) {
   const bool copy = a.result != a.source;
   if (!AskRelationListIfPlaying(kKeepCaption, a.list)) return false;
-  SelectRelations(CurrentNetwork, a.list, copy);
-  return true;
+  return SelectRelations(CurrentNetwork, a.list, copy);
 }
 
 // ---------------------------------------------------------------- canonical numbering
@@ -133,8 +131,7 @@ bool AskCanonical(CommandRun& run) {
 
 bool RunCanonical(const CanonicalLog& a) {
   const bool copy = a.result != a.source;
-  CanonicalRelationNumbering(CurrentNetwork, copy, a.includeZero);
-  return true;
+  return CanonicalRelationNumbering(CurrentNetwork, copy, a.includeZero);
 }
 
 // ---------------------------------------------------------------- values and relations
@@ -220,8 +217,7 @@ bool AskChange(CommandRun& run) {
 
 bool RunChange(const ChangeRelationLog& a) {
   const bool copy = a.result != a.source;
-  ChangeRelationNumberLabel(CurrentNetwork, a.number, a.list, a.label, copy);
-  return true;
+  return ChangeRelationNumberLabel(CurrentNetwork, a.number, a.list, a.label, copy);
 }
 
 // ---------------------------------------------------------------- relations from a partition
@@ -273,8 +269,7 @@ bool AskPartitionRelation(CommandRun& run) {
 template <BetweenClusters between>
 bool RunPartitionRelation(const PartitionRelationLog& a) {
   const bool copy = a.result != a.source;
-  PartitionToMultiRelationNetwork(CurrentNetwork, CurrentPartition, between, copy);
-  return true;
+  return PartitionToMultiRelationNetwork(CurrentNetwork, CurrentPartition, between, copy);
 }
 
 // ---------------------------------------------------------------- 3-mode network
@@ -282,8 +277,7 @@ bool RunPartitionRelation(const PartitionRelationLog& a) {
 bool AskThreeMode(CommandRun&) { return MultiRelationTo3ModeNetwork(CurrentNetwork); }
 
 bool RunThreeMode() {
-  MultiRelationTo3ModeNetwork(CurrentNetwork);
-  return true;
+  return MultiRelationTo3ModeNetwork(CurrentNetwork);
 }
 
 // ---------------------------------------------------------------- records

@@ -470,19 +470,18 @@ bool ReplayShrink(MacroLine& line, const MacroSlotOffsets& o) {
                               .makePartition = a.kind == 1};
   if (!a.byPermutation) {
     if (!MapObject('C', a.partition, o.firstPartition)) return false;
-    return GoOnAfter([&] { return ShrinkNetwork(CurrentNetwork, CurrentPartition, options); });
+    return ShrinkNetwork(CurrentNetwork, CurrentPartition, options);
   }
   // The classes of the current permutation stand in for the partition's; the current
   // partition is current again afterwards.
   kazclu saved = CurrentPartition;
-  GoOnAfter([&] { return ShrinkNetwork(CurrentNetwork, CurrentPermutation, options, true); });
+  ShrinkNetwork(CurrentNetwork, CurrentPermutation, options, true);
   CurrentPartition = saved;
   return true;
 }
 
 bool RunShrinkHierarchy(const ShrinkHierarchyLog& a) {
-  return GoOnAfter(
-      [&] { return ShrinkByHierarchy(CurrentNetwork, CurrentHierarchy, a.mode, a.density); });
+  return ShrinkByHierarchy(CurrentNetwork, CurrentHierarchy, a.mode, a.density);
 }
 
 constexpr std::string_view kPartitionItems[] = {"Partition1"};

@@ -142,15 +142,15 @@ bool AskSimplify(CommandRun& run) {
   return false;
 }
 
-// "N r KEY s (n)"; a copy exactly when r and s differ. Nothing removed fails the line only
-// when it asked for a copy.
+// "N r KEY s (n)"; a copy exactly when r and s differ. Nothing removed ends the run only when
+// the line asked for a copy; in place the refusal is silent and the run goes on.
 template <bool loops, MergeRule mode>
 bool RunSimplify(const FromNetworkLog& a) {
   const bool copy = a.result != a.network;
-  if (SimplifyNetwork(CurrentNetwork, {.copy = copy, .loops = loops, .mode = mode}) || !copy)
-    return true;
+  if (SimplifyNetwork(CurrentNetwork, {.copy = copy, .loops = loops, .mode = mode})) return true;
+  if (!copy) return false;
   ShowMessage(std::string(loops ? kNoLoops : kNoMultipleLines));
-  return false;
+  return EndLine();
 }
 
 // The value rule of a Bidirected only item.
@@ -181,8 +181,7 @@ bool ReplayBidirectedToEdges(MacroLine& line, const MacroSlotOffsets& o) {
   FromNetworkLog::Parse(line, a);
   bool copy = false;
   if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
-  BidirectedArcsToEdges(CurrentNetwork, {.copy = copy, .mode = mode});
-  return true;
+  return BidirectedArcsToEdges(CurrentNetwork, {.copy = copy, .mode = mode});
 }
 
 bool AskBidirectedToArc(CommandRun& run) {
@@ -246,6 +245,7 @@ const CommandRecord kRecords[] = {
      .items = kToArcItems,
      .ask = AskBidirectedToArc,
      .replay = ReplayBidirectedToArc,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<FromNetworkLog>},
 };
 

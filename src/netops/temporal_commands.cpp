@@ -448,16 +448,14 @@ bool ReplayWriteTime(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (a.file == "?") {
     a.file = UI().ChooseSaveFile("", kTimeFilter, NetDir, "");
-    if (a.file.empty()) return false;
+    if (a.file.empty()) return EndLine();
   }
-  if (a.file.empty()) return FailLine("Cannot write file ");
-  WriteTimeEventsFile(a.file);
-  return true;
+  if (a.file.empty()) return EndLine("Cannot write file ");
+  return WriteTimeEventsFile(a.file);
 }
 
 bool RunAddTime() {
-  AddTimeIntervalsByPartitions(CurrentSecondPartition);
-  return true;
+  return AddTimeIntervalsByPartitions(CurrentSecondPartition);
 }
 
 bool ReplayTimeSlices(MacroLine& line, const MacroSlotOffsets& o) {
@@ -466,13 +464,11 @@ bool ReplayTimeSlices(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (a.p.withPartition && !MapObject('C', a.partition, o.firstPartition)) return false;
   if (a.p.withVector && !MapObject('V', a.vector, o.firstVector)) return false;
-  GenerateNetworksInTime(a.p);
-  return true;
+  return GenerateNetworksInTime(a.p);
 }
 
 bool RunTemporalInfo(const NetworkInfoLog& a) {
-  InfoTemporalNetwork(a.args.empty() ? 0 : a.args[0]);
-  return true;
+  return InfoTemporalNetwork(a.args.empty() ? 0 : a.args[0]);
 }
 
 bool CheckTemporalInfoLog(std::string& failure) {
@@ -493,6 +489,7 @@ const CommandRecord kRecords[] = {
      .items = kReadItems,
      .ask = AskReadTimeEvents,
      .replay = ReplayReadTime,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<TimeFileLog>},
     {.keyword = TimeFileLog::kWriteKeyword,
      .letter = 'N',

@@ -188,8 +188,7 @@ bool AskCensus(CommandRun&) { return TriadicCensus(true, true); }
 
 // "N r TRIADS N i (n)": i 1 with models, 2 without; any keyword beginning with TRIADS.
 bool RunCensus(const NetworkInfoLog& a) {
-  TriadicCensus(false, !a.args.empty() && a.args[0] == 1);
-  return true;
+  return TriadicCensus(false, !a.args.empty() && a.args[0] == 1);
 }
 
 constexpr std::string_view kBrokerageItems[] = {"BrokerageRoles1"};
@@ -203,7 +202,7 @@ bool AskBrokerage(CommandRun&) {
   return BrokerageRoles();
 }
 
-bool RunBrokerage() { return GoOnAfter(BrokerageRoles); }
+bool RunBrokerage() { return BrokerageRoles(); }
 
 const CommandRecord kRecords[] = {
     {.keyword = kTriadsKeyword,

@@ -153,7 +153,7 @@ bool AskConversion(CommandRun&) {
 
 template <Conversion worker>
 bool RunConversion() {
-  return GoOnAfter([] { return worker(CurrentNetwork); });
+  return worker(CurrentNetwork);
 }
 
 bool AskColsZero(CommandRun& run) {
@@ -161,7 +161,7 @@ bool AskColsZero(CommandRun& run) {
 }
 
 bool RunColsZero(const ColsZeroLog& a) {
-  return GoOnAfter([&] { return TwoModeToOneModeSimple(CurrentNetwork, a.copy == 1); });
+  return TwoModeToOneModeSimple(CurrentNetwork, a.copy == 1);
 }
 
 constexpr std::string_view kTransposeItems[] = {"N2Mode4"};

@@ -180,16 +180,13 @@ bool ReplayTwo(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapPair(a, o, nets)) return false;
   const std::string_view key = a.keyword;
   if (key == kAddExp && !MapObject('C', a.arg, o.firstPartition)) return false;
-  // A refusal of the worker does not end the run.
-  return GoOnAfter([&] {
-    if (key == kFuse) return UnionOfLines(nets);
-    if (key == kAddNet) return UnionOfVertices(nets);
-    if (key == kIntersect) return IntersectNetworks(nets, true, a.arg);
-    if (key == kDifference) return IntersectNetworks(nets, false, 0);
-    if (key == kCrossIntersect) return CrossIntersectNetworks(nets, true, a.arg);
-    if (key == kCrossDifference) return CrossIntersectNetworks(nets, false, 0);
-    return key == kAddExp && ExpandShrunkNetwork(nets);
-  });
+  if (key == kFuse) return UnionOfLines(nets);
+  if (key == kAddNet) return UnionOfVertices(nets);
+  if (key == kIntersect) return IntersectNetworks(nets, true, a.arg);
+  if (key == kDifference) return IntersectNetworks(nets, false, 0);
+  if (key == kCrossIntersect) return CrossIntersectNetworks(nets, true, a.arg);
+  if (key == kCrossDifference) return CrossIntersectNetworks(nets, false, 0);
+  return key == kAddExp && ExpandShrunkNetwork(nets);
 }
 
 const CommandRecord kRecords[] = {

@@ -60,8 +60,7 @@ bool AskSendToR(CommandRun& run) {
 // The replay hands the current objects to the located program, never to the one the line
 // names.
 bool RunWriter() {
-  SendToR(CurrentNetwork, CurrentVector, ToolsSelection::All, LocatedR());
-  return true;
+  return SendToR(CurrentNetwork, CurrentVector, ToolsSelection::All, LocatedR());
 }
 
 // ---------------------------------------------------------------- SPSS
@@ -72,8 +71,7 @@ bool AskSpssNetwork(CommandRun&) {
 }
 
 bool RunSpssNetwork() {
-  SendToSpss(CurrentNetwork, nullptr, nullptr, LocatedSpss(), ToolsSelection::Given);
-  return true;
+  return SendToSpss(CurrentNetwork, nullptr, nullptr, LocatedSpss(), ToolsSelection::Given);
 }
 
 struct SpssItem {
@@ -102,8 +100,7 @@ bool AskSpssData(CommandRun& run) {
 }
 
 bool RunSpssData() {
-  SendToSpss(nullptr, CurrentPartition, CurrentVector, LocatedSpss(), ToolsSelection::All);
-  return true;
+  return SendToSpss(nullptr, CurrentPartition, CurrentVector, LocatedSpss(), ToolsSelection::All);
 }
 
 // ---------------------------------------------------------------- delimited files
@@ -209,9 +206,8 @@ bool ReplayTableObjects(MacroLine& line, const MacroSlotOffsets& o) {
   TableObjectsLog::Parse(line, a);
   if (!MapObject(a.letter, a.object, a.letter == 'V' ? o.firstVector : o.firstPartition))
     return false;
-  if (TableFileOfLine(a.file, &a.style))
-    ExportPartitionsVectorsTab({a.file, a.selection, a.kind, a.bom != 0, a.code, a.style});
-  return true;
+  if (!TableFileOfLine(a.file, &a.style)) return true;
+  return ExportPartitionsVectorsTab({a.file, a.selection, a.kind, a.bom != 0, a.code, a.style});
 }
 
 // ---------------------------------------------------------------- menu-only items

@@ -9,6 +9,7 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/replay/replay_record.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/options.h"
 #include "support/fixture.h"
@@ -46,7 +47,7 @@ class CentralitiesTest : public test::OmrexTest {
     MacroLine line(text);
     for (const CommandRecord& r : CentralityCommands())
       if (r.keyword == line.Keyword())
-        return RunCommandFrame([&] { return r.replay(line, MacroSlotOffsets{}); }, "Not enough memory!");
+        return ReplayLineOfRecord(r, line, MacroSlotOffsets{});
     return false;
   }
 };

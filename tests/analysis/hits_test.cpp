@@ -10,6 +10,7 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/replay/replay_record.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/command_memory.h"
 #include "model/session/report.h"
@@ -48,7 +49,7 @@ class HitsTest : public test::OmrexTest {
     MacroLine line(text);
     for (const CommandRecord& r : HitsCommands())
       if (r.keyword == line.Keyword())
-        return RunCommandFrame([&] { return r.replay(line, MacroSlotOffsets{}); }, "Not enough memory!");
+        return ReplayLineOfRecord(r, line, MacroSlotOffsets{});
     return false;
   }
 };

@@ -269,6 +269,57 @@ TEST_F(ReplayLinesTest, SignedClusterNumbersReplayWithTheirSign) {
 
 // Lines that must fail with a message and change nothing they should not: unknown or
 // unbuilt keywords, objects that do not exist, numbers that do not fit.
+// Whether a failed line ends the run is its keyword's: a refusal of a command whose row
+// returns true warns and the run goes on, with nothing of the command left behind; a
+// refusal of one whose row returns the worker's result ends it. A line that cannot be read,
+// maps no object or has its question cancelled ends the run whatever the keyword.
+TEST_F(ReplayLinesTest, AFailedLineEndsTheRunAsItsKeywordSays) {
+  WriteTemp("one.net", "*Vertices 1\n1 \"a\"\n");
+  ASSERT_TRUE(ReadNet("acyclic.net") && ReadNet("tri.net") && ReadNet("one.net") &&
+              ReadClu("c1.clu"));
+  struct Case {
+    const char* line;
+    bool goesOn;
+    const char* warning;
+  };
+  const Case cases[] = {
+      // Refusals of commands that return true.
+      {"N 4 EMPTYNET (0)", true, nullptr},
+      {"N 4 REMLINVALVERT 2 1 1 0 (3)", true, "Network must be directed."},
+      {"N 4 SIMPLS 2 (3)", false, nullptr},  // a new network that simplifies nothing
+      {"N 2 SIMPLS 2 (3)", true, nullptr},   // in place
+      // A refusal of a command that returns the worker's result.
+      {"C 1 FRAGSNL 3 1 FALSE FALSE FALSE FALSE FALSE FALSE 0 FALSE FALSE FALSE (6)", false,
+       "Fragment must contain at least 2 vertices!"},
+      // Lines that end the run whatever their keyword.
+      {"N 4 REMLINVALVERT 9 1 1 0 (3)", false, nullptr},  // no network 9
+      {"C 1 PUT 99 5", false, nullptr},                   // no vertex 99
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ui.Clear();
+    const int32_t networks = ListLength(NetworkList);
+    EXPECT_EQ(Run(c.line), c.goesOn);
+    if (c.warning) {
+      ASSERT_FALSE(ui.warnings.empty());
+      EXPECT_EQ(ui.warnings.front(), c.warning);
+    }
+    EXPECT_EQ(ListLength(NetworkList), networks) << "a failed command leaves nothing";
+  }
+}
+
+TEST_F(ReplayLinesTest, ACancelledQuestionEndsTheRunOfACommandThatGoesOn) {
+  ASSERT_TRUE(ReadNet("acyclic.net"));
+  PlayingMacro = true;
+  ui.Answer("<cancel>");
+  EXPECT_FALSE(Run("N 2 NCOPY 1 [5] (6)"));
+  ui.Answer("3");
+  EXPECT_TRUE(Run("N 2 NCOPY 1 [5] (6)"));
+  PlayingMacro = false;
+  EXPECT_EQ(ListLength(NetworkList), 2);
+  EXPECT_EQ(CurrentNetwork->dimen, 9);
+}
+
 TEST_F(ReplayLinesTest, BadLinesFailWithAMessage) {
   ASSERT_TRUE(ReadNet("acyclic.net") && ReadClu("c1.clu") && ReadPer("p1.per") && ReadVec("v1.vec") &&
               ReadCls("s1.cls") && ReadHie("h1.hie"));

@@ -6,6 +6,7 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/replay/replay_record.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/command_memory.h"
 #include "model/session/options.h"
@@ -70,7 +71,7 @@ class LineRemovalTest : public test::OmrexTest {
   static bool Replay(std::string_view text) {
     MacroLine line(text);
     for (const CommandRecord& r : LineRemovalCommands())
-      if (line.Keyword() == r.keyword) return r.replay(line, MacroSlotOffsets{});
+      if (line.Keyword() == r.keyword) return ReplayLineOfRecord(r, line, MacroSlotOffsets{});
     return false;
   }
   static const CommandRecord& RecordServing(std::string_view item) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/replay/replay_record.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_frame.h"
@@ -113,13 +114,13 @@ class NetworkCommandTest : public OmrexTest {
   }
 
   // Replays one command line through the record of its keyword among records, inside the
-  // command frame, with every recorded number mapped to itself.
+  // command frame, with every recorded number mapped to itself; true when the run goes on.
   static bool Replay(std::span<const CommandRecord> records, const std::string& text) {
     MacroLine line(text);
     for (const CommandRecord& r : records) {
       if (r.letter != line.Letter()[0]) continue;
       if (r.keyword == line.Keyword() || (r.prefix && line.Keyword().starts_with(r.keyword)))
-        return RunCommandFrame([&] { return r.replay(line, MacroSlotOffsets{}); }, "Not enough memory!");
+        return ReplayLineOfRecord(r, line, MacroSlotOffsets{});
     }
     ADD_FAILURE() << "no record replays " << text;
     return false;

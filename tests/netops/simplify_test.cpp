@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/commands/network_command.h"
+#include "model/replay/replay_record.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_frame.h"
@@ -510,7 +511,7 @@ bool Replay(std::string_view text) {
   for (const CommandRecord& r : SimplifyCommands())
     if (line.Keyword() == r.keyword || (r.prefix && line.Keyword().starts_with(r.keyword)))
       record = &r;
-  return record && record->replay(line, MacroSlotOffsets{});
+  return record && ReplayLineOfRecord(*record, line, MacroSlotOffsets{});
 }
 
 TEST_F(SimplifyTest, ReplayFailsOnlyACopyThatRemovedNothing) {

@@ -7,6 +7,7 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/replay/replay_record.h"
 #include "model/replay/replay_frame.h"
 #include "netops/two_networks.h"
 #include "support/fixture.h"
@@ -199,7 +200,7 @@ TEST_F(TwoNetworksTest, ReplayRechecksItsArguments) {
   auto replay = [](const std::string& text) {
     MacroLine line(text);
     for (const CommandRecord& r : TwoNetworkCommands())
-      if (r.keyword == line.Keyword()) return r.replay(line, MacroSlotOffsets{});
+      if (r.keyword == line.Keyword()) return ReplayLineOfRecord(r, line, MacroSlotOffsets{});
     ADD_FAILURE() << "no record replays " << text;
     return false;
   };

@@ -41,22 +41,17 @@ namespace omrex::test {
 namespace {
 
 // Answers every input dialog with the values it shows and every yes/no question Yes, as
-// a user pressing Enter would; file choosers are cancelled. Scripted answers come first.
+// a user pressing Enter would; file choosers are cancelled. Scripted answers come first. A
+// dialog that refuses the values it shows is cancelled as in a batch run.
 class EnterFrontend : public HeadlessFrontend {
  public:
+  EnterFrontend() { acceptShownValues = true; }
   bool AskYesNo(const std::string& text) override {
     if (!script.empty()) return HeadlessFrontend::AskYesNo(text);
     questions.push_back(text);
     return true;
   }
-  bool InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
-                  std::vector<std::string>& values) override {
-    if (!script.empty()) return HeadlessFrontend::InputQuery(caption, prompts, values);
-    questions.push_back(caption);
-    // A dialog that refuses the value it shows asks again: after so many, Cancel.
-    return questions.size() <= questionLimit;
-  }
-  size_t questionLimit = SIZE_MAX;
+  bool AskYesNoShown(const std::string& text, bool) override { return AskYesNo(text); }
 };
 
 // What a menu run of an item needs beyond the standard objects: other input files (all
@@ -736,6 +731,121 @@ TEST_F(CommandRecordsTest, EveryRecordIsBoundDispatchedAndParsesWhatItFormats) {
   }
 }
 
+// What a failed command of each keyword does to a replayed run, from the result column of
+// the replay's keyword tables: a row that gives the worker's (or its dialog's) result ends
+// the run, a row that returns true lets it go on. The exceptions within a row are the
+// replay's own (EndLine): SIMPLS and its kin end the run when a new network fails, GENLAYER
+// when the GEDCOM depth fails, WARN on Yes. A prefix row names the prefix.
+struct FailureRow {
+  char letter;
+  std::string_view keywords;  // separated by blanks
+  ReplayFailure onFailure;
+};
+
+constexpr ReplayFailure kEnds = ReplayFailure::Ends;
+constexpr ReplayFailure kGoesOn = ReplayFailure::GoesOn;
+
+constexpr FailureRow kFailureRows[] = {
+    {'N',
+     "RDN RDOMX RDTIM EXTRNDS EXTRND RNDNS RNDNF RNDNFS RNDNFF RNDNP RNDNPUN RNDNPINOUT ERDREN "
+     "SCALEF ADDLABNET ADDLABNET2 ADDLABDESCNET ADDLABDESCNET2 PREPRINT BATOA ADDSS EXPLINVAL "
+     "LNLINVAL RECODEN EXTS FLOWRED IDENT SHP1N SHP1C SHPLC SHPLN SHPA1N SHPA1C SHPALN SHPALC CPM "
+     "GLOBALMAINPATH",
+     kEnds},
+    {'N',
+     "EMPTYNET COMPLETEDIRNET COMPLETEUNDIRNET PART2MODE PART2MODENET SMALLWORLD WN WNAPPEND "
+     "WROMX WTIM WARN DN DN1 WRITER WRITESPSSNET NETNAME 2MODE WTABNET TRAN DEFAULTLAB TRAN2M "
+     "INCIDENCE2MODE 1MODE2MODE 2MODE1MODE 2MODE1MODESIMPLE VALTOLAB SIMPLS SIMPLD SIMPLMIN "
+     "SIMPLMAX SIMPLSINGLE DLOOPS ETOA ATOE BATOE NCOPY REMEDG REMARC REMUPPER REMLOWER REMLINL "
+     "REMLINH REMLININT PATHFINDER ADDSIBL SORTLINE SORTLINEASC SORTLINEDESC SORTLINEVALVERTEXASC "
+     "SORTLINEVALVERTEXDESC REMLINVALVERT RANKARCS NORM12 MULMATRIXSCALAR ADDMATRIXSCALAR "
+     "SUBTRACTMATRIXSCALAR DIVIDEMATRIXSCALAR MINMATRIXSCALAR MAXMATRIXSCALAR MULLINVAL ADDLINVAL "
+     "MINCONSTLINVAL MAXCONSTLINVAL ABSLINVAL SETLINEVAL1 SETLINEVALSIGNED1 ABSSQRTLINVAL "
+     "TRUNCLINVAL POWERLINVAL NORSUMLINVAL NORMAXLINVAL INFOLINES MULTEXTR MULTSELR CANONREL "
+     "LINVALTORELNUM RELNUMTOLINVAL CHRELNUMLAB PARTTOMRN PARTTOMRNIN PARTTOMRNTE MRNTO3MODE "
+     "INFOMULNET SHR SHRID SHRH EXT EXTNETALL EXT2M REMVERT REOR RED INVRED REDB MCCABE DEGRED "
+     "DEGREDCLS FUSE INTERSECT CROSSINTERSECT DIFFERENCE CROSSDIFFERENCE ADDNET MULTIPLYNET "
+     "HIERNET HIERNETUL SHRCOORC SHRCOORH ADDEXP REMLINCLU REMBETWCLU REMBTW2CLUE REMBTW2CLUA "
+     "ETOAINC ETOADEC VERTCLUST CLUSTVERT PUTCOORD PUTLOOPS PUTLOOPSA VECNET VEC2MNET VEC2MROW "
+     "VEC2MCOL NETVECT REMLINCLUV TIME ADDTIMEINT INFOTEMPNET AFFIL AFFILMRN AFFILMULT "
+     "LOCALMAINPATHF LOCALMAINPATHB LOCALPATHCLUSTER GLOBALPATHCLUSTER LOCALKEYROUTE "
+     "GLOBALKEYROUTE MAXFLC MAXFLN MAXF1C MAXF1N MAFL BIC BIC1 DISS DISSIMLINE DISSVEC GEODES "
+     "LAYOUTCORR RINGS3 RINGS4 INFONET INFOLINERANK ASSORTDEG TRIADS NETINDICES NETINDICES1 "
+     "DIAMETER CORE2MOVER INFOMODULARITY INFOVOSQUALITY INFOEIINDEX SIGNEDINFOEIINDEX",
+     kGoesOn},
+    {'C', "RDC DEFAULTVERTPART DEP GENERATION MATCHVERTEXLABELS EXPPEXT PETRI FRAGSL FRAGNSL "
+          "FRAGSNL FRAGNSNL",
+     kEnds},
+    {'C',
+     "WC DC DC1 PUT CLUNAME WTABCLUVEC DEGC NAMEC SHAPEC REGEXPC TWOMODEC COMP COMPPER CORE "
+     "VALCORET VALCORES CORE2M CORE2MS SELSOURCES SELSINKS GENLAYER NEIG NEIS PCLIQUES MODULARITY "
+     "MODULARITYML VOSSINGLE VOSML HUBSAUTH IMPVERT ISLANDSLW1 ISLANDSLW2 ISLANDSVW1 ISLANDSVW2 "
+     "BOWTIE RELCONSTRAINT BLOCKMODEL1M BLOCKMODEL2M DIFFUS COLORN COLORE BIN FUSECL BINCLS EXTP "
+     "ADDP MINP MAXP INTERSECTP COVERWITHP MERGEP FUSEP EXPP CAN CANDECR REFINE REFLAY LEADERC "
+     "GREEDY INFLUENCE INFPAR INFPARVEC INFOCLU1 INFOCLU2 INFO2CLU1 INFO2CLU2 CRCTHRES CRCNUM "
+     "NULLC CONSTANTC IDPART RANDOMC RANDOMC2M EXPANDID2PART MPAR MAKEIDPAR REORPART HIEPAR "
+     "MAKEVECPAR MAKEVECPARSTEP MAKETRUNCPAR MAKEPERMPAR ORBITS FUNCCOMPPARTPERM FUNCCOMPPERMPART "
+     "FUNCCOMPPARTPART FUNCCOMPPERMPERM BALANCE BALANCE1P BALANCE1M BALANCE2M BALANCE1M_PRE "
+     "BALANCE2M_PRE",
+     kGoesOn},
+    {'P', "RDP SERIAT2M CLUMPING2M MVERTID", kEnds},
+    {'P',
+     "WP DP DP1 PUT PERNAME SELECT SELECT2 INFOPERM INFOVERTEXID MPER IDPERM RNDP RNDP2M INVPERM "
+     "MIRRORPERM FUSEPERM FUNCCOMPPERMPERM HIEPERM MAKEVECPERM RENUM RENUMW NUMB NUMBCD BECKER "
+     "TOPSORT RCM SERIAT1M CLUMPING1M TSP MKPERQVL PERADJQVL WDEFLPQVL",
+     kGoesOn},
+    {'V', "RDV CLUSTCOEFF CLUSTC2 GENETIC INTEXTMIN INTEXTMAX POWER1VEC EXP1VEC LN1VEC LINREG",
+     kEnds},
+    {'V',
+     "WV DV DV1 PUT VECNAME WTABCLUVEC WRITESPSSVECPAR DEGV INFLDOM VECSUM VECMIN VECMAX LINESUM "
+     "LINEMIN LINEMAX BETWEEN CLOSE LAPLACE GETLOOPS GETCOORD GETALLCOORD CENTERS NETVEC HARMFUNC "
+     "NEIS DISTRDISTCLS DISTRDISTALL STRHOLES PCORE DEGCOL CORE2MBORDER MULTIPLYNETDIAG BROKERAGE "
+     "CITSPC CITSPLC CITSPNP PROBFLOW ASSORTVEC MUL1VEC ADDCONSTVEC ABS1VEC CUMULVEC INV1VEC "
+     "SQRT1VEC TRUNC1VEC NORSUM1VEC NORMAX1VEC STAND1VEC MINSCALAR MAXSCALAR NUMBERSCALAR "
+     "SUMSCALAR AVERAGESCALAR MEDIANSCALAR STDEVSCALAR ITHSCALAR INFOVEC1 INFOVEC2 ADDV SUBV MULV "
+     "DIVV MINV MAXV FUSEV CARTPOL CARTPOLN POLCART POLCARTN INFO2VEC REORVECT EXTV SHRV MVEC "
+     "MAKEPERMVEC FUNCCOMPPARTVECT FUNCCOMPPERMVECT IDVEC CONSTANTVEC",
+     kGoesOn},
+    {'S', "RDS HIECLS", kEnds},
+    {'S',
+     "WS DS DS1 INFOCLS MCLS VECCLSLOWER VECCLSHIGHER CLSADJ EMPTYCLS DELCLS ADDCLS COMCLS "
+     "CLSNAME CLREPR RANDOMCLS",
+     kGoesOn},
+    {'H', "RDH PETRIH", kEnds},
+    {'H',
+     "MHIE MHIEUP MHIEDN WH DH DH1 CHTYPE CHNAME HIERCL HIERDENDRO INFOHIE HIENAME CRCHIER "
+     "SYMACIKL",
+     kGoesOn},
+    {'E',
+     "ADDE ADDA DELE DELA CHVALA CHVALE CHRNUMA CHRNUME FRUCHT FRUCHT3D KAMADA KAMADACOMP "
+     "KAMADAINSIDE MDS2DC MDS3DC MDS2D MDS3D VOS2D VOS3D RESIZECLUSTER EPS SVG BITMAP JPEG VRML "
+     "X3D MDLMOL MAGE DRAW LAYERS CIRCULAR RANDOMCIRCULAR PERMUTCIRCULAR PARTCIRCULAR NORMLAYOUT2 "
+     "NORMLAYOUT2D NORMLAYOUT1 EIGEN RESIZELAYOUT TRANSLATELAYOUT REFLECTYAXIS SETZTO05 "
+     "ROTATELAYOUT ROT3D TILE FISHEYECART FISHEYEPOLAR",
+     kGoesOn},
+    // Lines the writers log beyond the rows: the E-I index members of their prefix rows, and
+    // the inner normalisation that the layouts log, replayed as NORMLAYOUT1 is.
+    {'N', "INFOEIINDEXU INFOEIINDEXW SIGNEDINFOEIINDEXU SIGNEDINFOEIINDEXW", kGoesOn},
+    {'E', "NORMLAYOUT1a", kGoesOn},
+};
+
+TEST_F(CommandRecordsTest, EveryKeywordFailsAsItsRowSays) {
+  std::set<const CommandRecord*> named;
+  for (const FailureRow& row : kFailureRows) {
+    std::istringstream words{std::string(row.keywords)};
+    for (std::string keyword; words >> keyword;) {
+      const CommandRecord* r = FindReplayRecord(row.letter, keyword);
+      ASSERT_NE(r, nullptr) << row.letter << " " << keyword;
+      EXPECT_EQ(r->onFailure, row.onFailure) << row.letter << " " << keyword;
+      named.insert(r);
+    }
+  }
+  for (const CommandRecord* r : CommandRecords())
+    if (!r->keyword.empty() && r->replay && !named.contains(r))
+      ADD_FAILURE() << "no row says what a failure of " << r->letter << " " << r->keyword
+                    << " does";
+}
+
 // Every item of the Draw window that runs a command is bound through its record, qualified
 // by the window; the main menu's items of the same names keep their own.
 TEST_F(CommandRecordsTest, EveryDrawWindowCommandIsARecord) {
@@ -979,7 +1089,6 @@ INSTANTIATE_TEST_SUITE_P(EveryRecord, MenuRunTest, ::testing::ValuesIn(WalkedRec
 // are left out.
 TEST_F(CommandRecordsTest, ItemsThatLogNothingNameTheObjectsTheyMake) {
   static const std::set<std::string_view> kLeftOut = {"Exit1", "Form8.Exit1"};
-  enter.questionLimit = 20;
   size_t walked = 0;
   for (const MenuTable* menu : {&MainMenu(), &DrawWindowMenu()}) {
     for (const MenuItem& item : menu->Items()) {

@@ -82,8 +82,7 @@ bool ReplayComplete(MacroLine& line, const MacroSlotOffsets&) {
   int32_t n = 0;
   if (!DimensionFromToken(a.size, "NCV", "Create Complete Cluster", "Dimension of Cluster", n))
     return false;
-  CompleteCluster(n);
-  return true;
+  return CompleteCluster(n);
 }
 
 bool AskRandom(CommandRun& run) {
@@ -119,8 +118,7 @@ bool ReplayRandom(MacroLine& line, const MacroSlotOffsets&) {
     return false;
   if (!AskIntegerIfPlaying("Creating Random Cluster", "Number of Random Vertices", size.count))
     return false;
-  RandomCluster(size);
-  return true;
+  return RandomCluster(size);
 }
 
 bool AskInfo(CommandRun&) { return InfoCluster(CurrentCluster); }
@@ -129,8 +127,7 @@ bool AskInfo(CommandRun&) { return InfoCluster(CurrentCluster); }
 constexpr LogObject<FromObjectLog> kInfoObjects[] = {{'S', &FromObjectLog::result}};
 
 bool RunInfo() {
-  InfoCluster(CurrentCluster);
-  return true;
+  return InfoCluster(CurrentCluster);
 }
 
 // ---------------------------------------------------------------- from partitions and
@@ -142,8 +139,7 @@ bool AskFromPartition(CommandRun&) {
 
 bool RunFromPartition(SelectedClassesLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
-  ClusterFromPartition(CurrentCluster, CurrentPartition, a.list);
-  return true;
+  return ClusterFromPartition(CurrentCluster, CurrentPartition, a.list);
 }
 
 bool AskFromHierarchy(CommandRun&) {
@@ -156,7 +152,7 @@ bool ReplayFromHierarchy(MacroLine& line, const MacroSlotOffsets& o) {
   HierarchyClusterLog a;
   const bool read = HierarchyClusterLog::Parse(line, a);
   if (!MapObject('H', a.hierarchy, o.hierarchy)) return false;
-  if (!read) return FailLine("Error in line: " + EchoedLine(line.Text()));
+  if (!read) return EndLine("Error in line: " + EchoedLine(line.Text()));
   if (PlayingMacro && !InputQuery1Single("Extracting Cluster", "Select Cluster", a.name))
     return false;
   return ClusterFromHierarchy(a.name);
@@ -185,7 +181,7 @@ constexpr std::string_view kFileRenameItems[] = {"ChangeName4"};
 
 const CommandRecord kRecords[] = {
     // ---- lines that other places write: files, disposal, the cluster window, names
-    {.keyword = kClusterKeywords.read, .letter = 'S', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = kClusterKeywords.read, .letter = 'S', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .onFailure = ReplayFailure::Ends, .logCheck = kCheck<ObjectFileLog>},
     {.keyword = kClusterKeywords.write, .letter = 'S', .items = kFileSaveItems, .ask = AskFileItem, .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
     {.keyword = kClusterKeywords.dispose, .letter = 'S', .items = kFileDisposeItems, .ask = AskFileItem, .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
     {.keyword = kClusterKeywords.disposeGiveBack,
@@ -242,6 +238,7 @@ const CommandRecord kRecords[] = {
      .items = kFromHierarchyItems,
      .ask = AskFromHierarchy,
      .replay = ReplayFromHierarchy,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = kCheck<HierarchyClusterLog>},
 };
 

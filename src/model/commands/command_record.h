@@ -86,6 +86,13 @@ constexpr std::string_view ItemComponent(std::string_view item) {
   return item.substr(ItemWindow(item).size());
 }
 
+// What a replayed line does to the run when its command fails (its replay returns false),
+// as the result column of the keyword's row says: GoesOn (the row's "true": what the
+// command made is disposed and the next line runs) or Ends (the row's "result": "Abnormal
+// termination of running macro file!", status 1 in a batch run). A line that cannot be
+// read, maps no object or has a question cancelled ends the run either way (EndLine).
+enum class ReplayFailure : uint8_t { GoesOn, Ends };
+
 struct CommandRecord {
   std::string_view keyword;   // of its log line; empty for a command that logs nothing
   char letter = '\0';         // the object letter its log line begins with
@@ -93,6 +100,7 @@ struct CommandRecord {
   std::span<const std::string_view> items;  // the menu items it serves, window-qualified
   CommandAsk ask = nullptr;                  // their handler
   CommandReplay replay = nullptr;            // the replay of its log line
+  ReplayFailure onFailure = ReplayFailure::GoesOn;  // when the replayed command fails
   std::span<const MenuItemStart> memory;     // start values of its remembered parameters
   std::span<const std::string_view> constants;  // names of ReportedConstants[1..]
   CommandLogCheck logCheck = nullptr;

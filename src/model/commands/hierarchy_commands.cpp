@@ -40,18 +40,16 @@ bool ReplayChangeTypeLine(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('H', a.hierarchy, o.hierarchy)) return false;
   int32_t type = 0;
   if (!read || !TryValInt(a.second, type) || type < 0 || type > 255)
-    return FailLine("Error in line: " + EchoedLine(line.Text()));
-  ReplayChangeType(CurrentHierarchy, a.first, static_cast<uint8_t>(type));
-  return true;
+    return EndLine("Error in line: " + EchoedLine(line.Text()));
+  return ReplayChangeType(CurrentHierarchy, a.first, static_cast<uint8_t>(type));
 }
 
 bool ReplayChangeNameLine(MacroLine& line, const MacroSlotOffsets& o) {
   NodeEditLog a;
   const bool read = NodeEditLog::Parse(line, a);
   if (!MapObject('H', a.hierarchy, o.hierarchy)) return false;
-  if (!read) return FailLine("Error in line: " + EchoedLine(line.Text()));
-  ReplayChangeName(CurrentHierarchy, a.first, a.second);
-  return true;
+  if (!read) return EndLine("Error in line: " + EchoedLine(line.Text()));
+  return ReplayChangeName(CurrentHierarchy, a.first, a.second);
 }
 
 constexpr const char* kDendrogramFilter =
@@ -62,9 +60,9 @@ constexpr const char* kDendrogramFilter =
 bool RunDendrogram(DendrogramLog& a) {
   if (a.file == "?") {
     a.file = UI().ChooseSaveFile("", kDendrogramFilter, ExportDir, "");
-    if (a.file.empty()) return false;
+    if (a.file.empty()) return EndLine();
   }
-  if (a.file.empty()) return FailLine("It is not possible to write to file ");
+  if (a.file.empty()) return EndLine("It is not possible to write to file ");
   return ExportDendrogramEps(a.file, a.mode);
 }
 
@@ -104,15 +102,13 @@ bool RunFromPartition(const HierarchyFromPartitionLog& a) {
   options.nested = a.keyword != HierarchyFromPartitionLog::kKeyword;
   options.higherInLower = a.keyword == HierarchyFromPartitionLog::kUpKeyword;
   options.singleVertices = a.singleVertices;
-  HierarchyFromPartition(CurrentHierarchy, options);
-  return true;
+  return HierarchyFromPartition(CurrentHierarchy, options);
 }
 
 bool AskInfo(CommandRun&) { return InfoHierarchy(-1); }
 
 bool RunInfo(const InfoHierarchyLog& a) {
-  InfoHierarchy(a.minFrequency);
-  return true;
+  return InfoHierarchy(a.minFrequency);
 }
 
 bool AskPermutation(CommandRun&) { return PermutationFromHierarchy(); }
@@ -137,7 +133,7 @@ constexpr std::string_view kFileRenameItems[] = {"ChangeName5"};
 const CommandRecord kRecords[] = {
     // ---- lines that other places write: files, disposal, the hierarchy window, names,
     // the dendrogram picture
-    {.keyword = kHierarchyKeywords.read, .letter = 'H', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = kHierarchyKeywords.read, .letter = 'H', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .onFailure = ReplayFailure::Ends, .logCheck = kCheck<ObjectFileLog>},
     {.keyword = kHierarchyKeywords.write, .letter = 'H', .items = kFileSaveItems, .ask = AskFileItem, .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
     {.keyword = kHierarchyKeywords.dispose, .letter = 'H', .items = kFileDisposeItems, .ask = AskFileItem, .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
     {.keyword = kHierarchyKeywords.disposeGiveBack,
@@ -189,7 +185,7 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kPermutationItems,
      .ask = AskPermutation,
-     .replay = ReplayLog<FromObjectLog, GoOn<PermutationFromHierarchy>, kFromObjectObjects<'H'>>,
+     .replay = ReplayLog<FromObjectLog, RunWorker<PermutationFromHierarchy>, kFromObjectObjects<'H'>>,
      .logCheck = kCheck<FromObjectLog>},
 };
 

@@ -72,7 +72,7 @@ bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   const bool read = PartitionPutLog::Parse(line, a);
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
   if (!read || !PutPartitionValue(CurrentPartition, a.vertex, a.value))
-    return FailLine("Error in line: " + EchoedLine(line.Text()));
+    return EndLine("Error in line: " + EchoedLine(line.Text()));
   RelogLine(line);
   return true;
 }
@@ -105,8 +105,7 @@ bool RunConstant(const ConstantPartitionLog& a) {
                           a.null ? "Create Null Partition" : "Create Constant Partition",
                           "Dimension of Partition", n))
     return false;
-  ConstantPartition({n, a.value});
-  return true;
+  return ConstantPartition({n, a.value});
 }
 
 bool AskIdentity(CommandRun&) {
@@ -121,8 +120,7 @@ bool RunIdentity(const IdentityPartitionLog& a) {
   if (!DimensionFromToken(a.dimension, "NCV", "Create Identity Partition", "Dimension of Partition",
                           n))
     return false;
-  IdentityPartition(n);
-  return true;
+  return IdentityPartition(n);
 }
 
 bool AskRandom(CommandRun& run) {
@@ -150,8 +148,7 @@ bool RunRandom(RandomPartitionLog& a) {
                            a.dimension) ||
       !AskIntegerIfPlaying("Number of clusters", "between 1 and " + IntStr(a.dimension), a.classes))
     return false;
-  RandomPartition({a.dimension, a.classes});
-  return true;
+  return RandomPartition({a.dimension, a.classes});
 }
 
 bool AskRandomTwoMode(CommandRun& run) {
@@ -201,16 +198,14 @@ bool RunRandomTwoMode(const RandomTwoModeLog& a) {
       !AskIntegerIfPlaying("Number of Col clusters", "between 1 and " + IntStr(s.columns),
                            s.columnClasses))
     return false;
-  RandomPartition2Mode(s);
-  return true;
+  return RandomPartition2Mode(s);
 }
 
 bool AskBinarize(CommandRun&) { return AskBinarizePartition(CurrentPartition); }
 
 bool RunBinarize(BinarizeLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
-  BinarizePartition(CurrentPartition, a.list);
-  return true;
+  return BinarizePartition(CurrentPartition, a.list);
 }
 
 bool AskFuse(CommandRun&) { return AskFuseClusters(CurrentPartition); }
@@ -218,17 +213,15 @@ bool AskFuse(CommandRun&) { return AskFuseClusters(CurrentPartition); }
 bool RunFuseClusters(FuseClustersLog& a) {
   if (PlayingMacro && a.list.find('?') != std::string::npos) {
     if (!AskClusterListIfPlaying(a.list)) return false;
-    if (!InputInteger("New cluster number", "Select new cluster number", a.cluster)) return false;
+    if (!InputInteger("New cluster number", "Select new cluster number", a.cluster)) return EndLine();
   }
-  FuseClusters(CurrentPartition, a.list, a.cluster);
-  return true;
+  return FuseClusters(CurrentPartition, a.list, a.cluster);
 }
 
 bool AskCanonical(CommandRun&) { return CanonicalPartition(AskYesNo("0 legal cluster number?")); }
 
 bool RunCanonical(const CanonicalLog& a) {
-  CanonicalPartition(a.zeroIsClass);
-  return true;
+  return CanonicalPartition(a.zeroIsClass);
 }
 
 bool AskCanonicalByFrequency(CommandRun&) { return CanonicalPartitionByFrequency(); }
@@ -242,10 +235,9 @@ bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
   if (a.withNetwork && !MapObject('N', a.network, o.firstNetwork)) {
     ShowMessage("Network of same dimension as partition must be selected!");
-    return false;
+    return EndLine();
   }
-  InfoPartition({.k = a.k, .start = a.start, .minFrequency = a.minFrequency});
-  return true;
+  return InfoPartition({.k = a.k, .start = a.start, .minFrequency = a.minFrequency});
 }
 
 // ---------------------------------------------------------------- Partitions
@@ -256,9 +248,8 @@ bool AskExtract(CommandRun&) {
 }
 
 bool RunExtract(const ExtractLog& a) {
-  if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return FailLine(kSameDimensions);
-  ExtractSubPartition(FirstAndSecond(), a.list);
-  return true;
+  if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return EndLine(kSameDimensions);
+  return ExtractSubPartition(FirstAndSecond(), a.list);
 }
 
 template <PartitionArithmetic Operation>
@@ -272,7 +263,7 @@ constexpr const auto& kTwoPartitions = kTwoObjects<'C', 'C', ObjectRole::Second>
 // Runs "C r KEY a b (n)" of two partitions of one dimension.
 template <bool (*Command)(const PartitionPair&)>
 bool RunPairOfEqualSize() {
-  if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return FailLine(kSameDimensions);
+  if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return EndLine(kSameDimensions);
   Command(FirstAndSecond());
   return true;
 }
@@ -282,8 +273,7 @@ bool AskFusePartitionsItem(CommandRun&) {
 }
 
 bool RunFusePartitions() {
-  FusePartitions(FirstAndSecond());
-  return true;
+  return FusePartitions(FirstAndSecond());
 }
 
 bool AskExpand(CommandRun&) {
@@ -292,9 +282,8 @@ bool AskExpand(CommandRun&) {
 
 bool RunExpand(const PairAndClusterLog& a) {
   if (CurrentSecondPartition->dimen < CurrentPartition->dimen)
-    return FailLine("First partition must be of lower (or equal) dimension!");
-  ExpandPartition(FirstAndSecond(), a.cluster);
-  return true;
+    return EndLine("First partition must be of lower (or equal) dimension!");
+  return ExpandPartition(FirstAndSecond(), a.cluster);
 }
 
 bool AskInsert(CommandRun&) {
@@ -308,7 +297,7 @@ bool RunInsert(const InsertLog& a) {
   const clu1* into = CurrentPartition;
   const clu1* by = CurrentSecondPartition;
   if (!EqualDimensions(into, by))
-    return FailLine("Select two partitions of equal dimension first!");
+    return EndLine("Select two partitions of equal dimension first!");
   return InsertPartition({CurrentThirdPartition, into, by}, a.list);
 }
 
@@ -319,10 +308,9 @@ bool AskIntersect(CommandRun&) {
 bool AskCover(CommandRun&) { return AskCoverPartition(SecondPartitionText(), PartitionSelector()); }
 
 bool RunCover(PairAndClusterLog& a) {
-  if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return FailLine(kSameDimensions);
+  if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return EndLine(kSameDimensions);
   if (!AskIntegerIfPlaying("Cluster number", "Input cluster number", a.cluster)) return false;
-  CoverPartition(FirstAndSecond(), a.cluster);
-  return true;
+  return CoverPartition(FirstAndSecond(), a.cluster);
 }
 
 bool AskMerge(CommandRun&) {
@@ -333,9 +321,8 @@ bool RunMerge() {
   const clu1* third = CurrentThirdPartition;
   if (!EqualDimensions(CurrentPartition, CurrentSecondPartition) ||
       !EqualDimensions(CurrentPartition, third))
-    return FailLine("All three partitions must be of same dimensions!");
-  MergePartitions({CurrentPartition, CurrentSecondPartition, third});
-  return true;
+    return EndLine("All three partitions must be of same dimensions!");
+  return MergePartitions({CurrentPartition, CurrentSecondPartition, third});
 }
 
 bool AskComposePartitions(CommandRun&) {
@@ -348,8 +335,7 @@ bool ReplayComposePartitions(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('C', a.first, o.firstPartition)) return false;
   const clu1* first = CurrentPartition;
   if (!MapObject('C', a.second, o.firstPartition)) return false;
-  ComposePartitions({first, CurrentPartition});
-  return true;
+  return ComposePartitions({first, CurrentPartition});
 }
 
 template <PartitionComparison Comparison>
@@ -361,9 +347,8 @@ bool AskCompare(CommandRun&) {
 bool RunCompare(const PartitionsInfoLog& a) {
   if (CurrentPartition == CurrentSecondPartition ||
       !EqualDimensions(CurrentPartition, CurrentSecondPartition))
-    return FailLine(kSameDimensions);
-  PartitionsInfo(FirstAndSecond(), a.comparison);
-  return true;
+    return EndLine(kSameDimensions);
+  return PartitionsInfo(FirstAndSecond(), a.comparison);
 }
 
 // ---------------------------------------------------------------- with permutations,
@@ -373,9 +358,8 @@ bool AskReorder(CommandRun&) { return ReorderPartition(); }
 
 bool RunReorder() {
   if (CurrentPartition->dimen != CurrentPermutation->dimen)
-    return FailLine("Cannot reorder partition!");
-  ReorderPartition();
-  return true;
+    return EndLine("Cannot reorder partition!");
+  return ReorderPartition();
 }
 
 bool AskComposeWithPermutation(CommandRun&) { return ComposePartitionPermutation(); }
@@ -387,8 +371,7 @@ bool ReplayComposePermutations(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('P', a.first, o.permutation)) return false;
   const clu1* first = CurrentPermutation;
   if (!MapObject('P', a.second, o.permutation)) return false;
-  ComposePermutations({first, CurrentPermutation});
-  return true;
+  return ComposePermutations({first, CurrentPermutation});
 }
 
 bool AskBlocks(CommandRun&) {
@@ -403,8 +386,7 @@ bool RunBlocks(PermutationBlocksLog& a) {
   if (!AskIntegerIfPlaying("Number of clusters",
                            "between 1 and " + IntStr(CurrentPermutation->dimen), a.classes))
     return false;
-  PartitionFromPermutation(a.classes);
-  return true;
+  return PartitionFromPermutation(a.classes);
 }
 
 bool AskOrbits(CommandRun&) { return PermutationOrbits(); }
@@ -417,13 +399,12 @@ bool MakeVertexIDsPartition() {
 bool RunExpandIds(const ExpandIdsLog& a) {
   int32_t m = 0;
   if (a.size == "?") {
-    if (!InputInteger("Dimension of Partition", "", m)) return false;
+    if (!InputInteger("Dimension of Partition", "", m)) return EndLine();
   } else if (!DimensionFromToken(a.size, "NCV", "Expand VertexIDs to Partition",
                                  "Dimension of Partition", m)) {
-    return false;
+    return EndLine();
   }
-  ExpandVertexIDsToPartition(m);
-  return true;
+  return ExpandVertexIDsToPartition(m);
 }
 
 bool AskFromHierarchy(CommandRun&) { return PartitionFromHierarchy(); }
@@ -479,7 +460,7 @@ constexpr std::string_view kFileRenameItems[] = {"ChangeName2"};
 
 const CommandRecord kRecords[] = {
     // ---- lines that other places write: files, disposal, the partition window, names
-    {.keyword = kPartitionKeywords.read, .letter = 'C', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = kPartitionKeywords.read, .letter = 'C', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .onFailure = ReplayFailure::Ends, .logCheck = kCheck<ObjectFileLog>},
     {.keyword = kPartitionKeywords.write, .letter = 'C', .items = kFileSaveItems, .ask = AskFileItem, .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
     {.keyword = kPartitionKeywords.dispose,
      .letter = 'C', .items = kFileDisposeItems, .ask = AskFileItem,
@@ -547,7 +528,7 @@ const CommandRecord kRecords[] = {
      .items = kByFrequencyItems,
      .ask = AskCanonicalByFrequency,
      .replay =
-         ReplayLog<FromObjectLog, GoOn<CanonicalPartitionByFrequency>, kFromObjectObjects<'C'>>,
+         ReplayLog<FromObjectLog, RunWorker<CanonicalPartitionByFrequency>, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = InfoPartitionLog::kKeyword,
      .letter = 'C',
@@ -600,6 +581,7 @@ const CommandRecord kRecords[] = {
      .items = kInsertItems,
      .ask = AskInsert,
      .replay = ReplayLog<InsertLog, RunInsert>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = kCheck<InsertLog>},
     {.keyword = TwoObjectLog::kIntersectKeyword,
      .letter = 'C',
@@ -653,11 +635,11 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kComposeWithPermutationItems,
      .ask = AskComposeWithPermutation,
-     .replay = ReplayLog<TwoObjectLog, GoOn<ComposePartitionPermutation>, kTwoObjects<'C', 'P'>>,
+     .replay = ReplayLog<TwoObjectLog, RunWorker<ComposePartitionPermutation>, kTwoObjects<'C', 'P'>>,
      .logCheck = kCheck<TwoObjectLog>},
     {.keyword = TwoObjectLog::kPermutationPartitionKeyword,
      .letter = 'C',
-     .replay = ReplayLog<TwoObjectLog, GoOn<ComposePermutationPartition>, kTwoObjects<'P', 'C'>>,
+     .replay = ReplayLog<TwoObjectLog, RunWorker<ComposePermutationPartition>, kTwoObjects<'P', 'C'>>,
      .logCheck = kCheck<TwoObjectLog>},
     // The menu item (Permutations > Functional Composition) goes with the permutation line.
     {.keyword = TwoObjectLog::kPermutationPermutationKeyword,
@@ -676,12 +658,12 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kOrbitsItems,
      .ask = AskOrbits,
-     .replay = ReplayLog<FromObjectLog, GoOn<PermutationOrbits>, kFromObjectObjects<'P'>>,
+     .replay = ReplayLog<FromObjectLog, RunWorker<PermutationOrbits>, kFromObjectObjects<'P'>>,
      .constants = kOrbitsConstants,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = FromObjectLog::kVertexIdPartitionKeyword,
      .letter = 'C',
-     .replay = ReplayLog<FromObjectLog, GoOn<MakeVertexIDsPartition>, kFromObjectObjects<'P'>>,
+     .replay = ReplayLog<FromObjectLog, RunWorker<MakeVertexIDsPartition>, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = ExpandIdsLog::kKeyword,
      .letter = 'C',
@@ -691,7 +673,7 @@ const CommandRecord kRecords[] = {
      .letter = 'C',
      .items = kFromHierarchyItems,
      .ask = AskFromHierarchy,
-     .replay = ReplayLog<FromObjectLog, GoOn<PartitionFromHierarchy>, kFromObjectObjects<'H'>>,
+     .replay = ReplayLog<FromObjectLog, RunWorker<PartitionFromHierarchy>, kFromObjectObjects<'H'>>,
      .logCheck = kCheck<FromObjectLog>},
 };
 

@@ -48,7 +48,7 @@ bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   const bool read = PermutationPutLog::Parse(line, a);
   if (!MapObject('P', a.permutation, o.permutation)) return false;
   if (!read || !PutPartitionValue(CurrentPermutation, a.vertex, a.value))
-    return FailLine("Error in line: " + EchoedLine(line.Text()));
+    return EndLine("Error in line: " + EchoedLine(line.Text()));
   RelogLine(line);
   return true;
 }
@@ -71,8 +71,7 @@ bool RunIdentity(const IdentityPermutationLog& a) {
   if (!DimensionFromToken(a.dimension, "NCV", "Create Identity Permutation",
                           "Dimension of Permutation", n))
     return false;
-  IdentityPermutation({n, a.first});
-  return true;
+  return IdentityPermutation({n, a.first});
 }
 
 bool AskRandom(CommandRun&) {
@@ -88,8 +87,7 @@ bool RunRandom(const RandomPermutationLog& a) {
   if (!DimensionFromToken(a.dimension, "NCV", "Creating Random 1-Mode Permutation",
                           "Dimension of Permutation", n))
     return false;
-  CreateRandomPermutation(n);
-  return true;
+  return CreateRandomPermutation(n);
 }
 
 bool AskRandomTwoMode(CommandRun&) {
@@ -128,10 +126,9 @@ bool RunRandomTwoMode(const RandomTwoModePermutationLog& a) {
     if (!InputInteger("Creating Random 2-Mode Permutation", "Dimension of Permutation", n) ||
         !InputInteger("Creating Random 2-Mode Permutation",
                       "Number of vertices in the first subset", rows))
-      return false;
+      return EndLine();
   }
-  CreateRandomPermutation2Mode({n, rows});
-  return true;
+  return CreateRandomPermutation2Mode({n, rows});
 }
 
 bool AskInverse(CommandRun&) { return CreateInversePermutation(); }
@@ -168,8 +165,7 @@ bool ReplayFuse(MacroLine& line, const MacroSlotOffsets& o) {
   TwoObjectLog::Parse(line, a);
   PartitionPair p;
   if (!MapTwo(a, o, p)) return false;
-  FusePermutations(p);
-  return true;
+  return FusePermutations(p);
 }
 
 // P * P2: a permutation when the dimensions agree, otherwise a partition; the result is
@@ -201,8 +197,7 @@ bool ReplayCompose(MacroLine& line, const MacroSlotOffsets& o) {
   TwoObjectLog::Parse(line, a);
   PartitionPair p;
   if (!MapTwo(a, o, p)) return false;
-  ComposePermutations(p);
-  return true;
+  return ComposePermutations(p);
 }
 
 // ---------------------------------------------------------------- from partitions and
@@ -220,16 +215,13 @@ bool RunVertexIds(SelectedClassesLog& a) {
 
 bool RunSubVertexIds(SubVertexIdsLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
-  ExtractSubVertexIDs(CurrentPartition, a.list, CurrentPermutation);
-  return true;
+  return ExtractSubVertexIDs(CurrentPartition, a.list, CurrentPermutation);
 }
 
-// MVERTID: a partition holding 0 ends the run.
 
 bool RunWriteIds(ObjectFileLog& a) {
   if (!WriterFileName('N', a.file)) return false;
-  WriteVertexIDsAsNetwork(a.file);
-  return true;
+  return WriteVertexIDsAsNetwork(a.file);
 }
 
 // ---------------------------------------------------------------- the records
@@ -256,7 +248,7 @@ constexpr std::string_view kFileRenameItems[] = {"ChangeName3"};
 
 const CommandRecord kRecords[] = {
     // ---- lines that other places write: files, disposal, the permutation window, names
-    {.keyword = kPermutationKeywords.read, .letter = 'P', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .logCheck = kCheck<ObjectFileLog>},
+    {.keyword = kPermutationKeywords.read, .letter = 'P', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .onFailure = ReplayFailure::Ends, .logCheck = kCheck<ObjectFileLog>},
     {.keyword = kPermutationKeywords.write, .letter = 'P', .items = kFileSaveItems, .ask = AskFileItem, .replay = ReplayWrite, .logCheck = kCheck<ObjectFileLog>},
     {.keyword = kPermutationKeywords.dispose, .letter = 'P', .items = kFileDisposeItems, .ask = AskFileItem, .replay = ReplayDispose, .logCheck = kCheck<ObjectDisposeLog>},
     {.keyword = kPermutationKeywords.disposeGiveBack,
@@ -297,13 +289,13 @@ const CommandRecord kRecords[] = {
      .letter = 'P',
      .items = kInverseItems,
      .ask = AskInverse,
-     .replay = ReplayLog<FromObjectLog, GoOn<CreateInversePermutation>, kFromObjectObjects<'P'>>,
+     .replay = ReplayLog<FromObjectLog, RunWorker<CreateInversePermutation>, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = FromObjectLog::kMirrorKeyword,
      .letter = 'P',
      .items = kMirrorItems,
      .ask = AskMirror,
-     .replay = ReplayLog<FromObjectLog, GoOn<CreateMirrorPermutation>, kFromObjectObjects<'P'>>,
+     .replay = ReplayLog<FromObjectLog, RunWorker<CreateMirrorPermutation>, kFromObjectObjects<'P'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = FromObjectLog::kPermutationInfoKeyword,
      .letter = 'P',
@@ -337,7 +329,7 @@ const CommandRecord kRecords[] = {
      .items = kFromPartitionItems,
      .ask = AskFromPartition,
      .replay =
-         ReplayLog<FromObjectLog, GoOn<MakePermutationFromPartition>, kFromObjectObjects<'C'>>,
+         ReplayLog<FromObjectLog, RunWorker<MakePermutationFromPartition>, kFromObjectObjects<'C'>>,
      .logCheck = kCheck<FromObjectLog>},
     {.keyword = SelectedClassesLog::kVertexIdKeyword,
      .letter = 'P',
@@ -354,6 +346,7 @@ const CommandRecord kRecords[] = {
     {.keyword = FromObjectLog::kVertexIdKeyword,
      .letter = 'P',
      .replay = ReplayLog<FromObjectLog, PartitionToVertexIDs, kFromObjectObjects<'C'>>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = kCheck<FromObjectLog>},
 };
 

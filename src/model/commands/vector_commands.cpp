@@ -184,8 +184,7 @@ constexpr CommandReplay ReplayName = ReplayObjectName<'V'>;
 
 bool RunWrite(VectorWriteLog& a) {
   if (!WriterFileName('V', a.file)) return false;
-  WriteVectorFile(CurrentVector, a.file, a.rows);
-  return true;
+  return WriteVectorFile(CurrentVector, a.file, a.rows);
 }
 constexpr CommandReplay ReplayWrite = ReplayLog<VectorWriteLog, RunWrite>;
 
@@ -195,7 +194,7 @@ bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   VectorPutLog::Parse(line, a);
   if (!MapObject('V', a.vector, o.firstVector)) return false;
   if (!ApplyVectorPut(CurrentVector, line.Text(), values))
-    return FailLine("Error in line: " + EchoedLine(line.Text()));
+    return EndLine("Error in line: " + EchoedLine(line.Text()));
   RelogLine(line);
   return true;
 }
@@ -237,8 +236,7 @@ bool ReplayConstantVector(MacroLine& line, const MacroSlotOffsets&) {
                           a.identity ? "Create Identity Vector" : "Create Constant Vector",
                           "Dimension of Vector", n))
     return false;
-  ConstantVector(n, a.constant);
-  return true;
+  return ConstantVector(n, a.constant);
 }
 
 // ---- commands on the current vector alone
@@ -248,15 +246,9 @@ bool AskNothing(CommandRun&) {
   return Worker();
 }
 
-// "V r KEY v (n)": the worker on vector v; with workerDecides a refusal ends the run.
-template <bool (*Worker)(), bool WorkerDecides = false>
-bool RunOneVector() {
-  const bool ok = Worker();
-  return WorkerDecides ? ok : true;
-}
-template <bool (*Worker)(), bool WorkerDecides = false>
-constexpr CommandReplay ReplayOneVector =
-    ReplayLog<OneVectorLog, RunOneVector<Worker, WorkerDecides>>;
+// "V r KEY v (n)": the worker on vector v.
+template <bool (*Worker)()>
+constexpr CommandReplay ReplayOneVector = ReplayLog<OneVectorLog, RunWorker<Worker>>;
 
 bool NormalizeBySum() { return NormalizeVector(NormalizeKind::Sum); }
 bool NormalizeByMax() { return NormalizeVector(NormalizeKind::Max); }
@@ -287,15 +279,14 @@ struct ConstantTransform {
   const char* replayPrompt;
   double start;
   bool (*worker)(double);
-  bool workerDecides;
 };
 
 constexpr ConstantTransform kMultiply{"Multiply by", "Multiply vector by", "Multiply vector by",
-                                      1.0, MultiplyVector, false};
+                                      1.0, MultiplyVector};
 constexpr ConstantTransform kAddConstant{"Add Constant", "Constant to add to vector values",
                                          "Constant to add to vector values", 0.0,
-                                         AddConstantToVector, false};
-constexpr ConstantTransform kPower{"Power", "Exponent ", "Exponent", 1.0, PowerVector, true};
+                                         AddConstantToVector};
+constexpr ConstantTransform kPower{"Power", "Exponent ", "Exponent", 1.0, PowerVector};
 
 template <const ConstantTransform& T>
 bool AskConstantTransform(CommandRun&) {
@@ -307,8 +298,7 @@ bool AskConstantTransform(CommandRun&) {
 template <const ConstantTransform& T>
 bool RunConstantTransform(VectorConstantLog& a) {
   if (!AskRealIfPlaying(T.caption, T.replayPrompt, a.x, 6)) return false;
-  const bool ok = T.worker(a.x);
-  return T.workerDecides ? ok : true;
+  return T.worker(a.x);
 }
 template <const ConstantTransform& T>
 constexpr CommandReplay ReplayConstantTransform =
@@ -331,8 +321,7 @@ bool AskCell(CommandRun& run) {
 }
 
 bool RunCell(const VectorCellLog& a) {
-  CellScalar(a.cell);
-  return true;
+  return CellScalar(a.cell);
 }
 
 // ---- Make Cluster: lower than / higher than; the parent item's Hint holds the threshold
@@ -355,8 +344,7 @@ bool AskClusterFromVector(CommandRun&) {
 }
 
 bool RunClusterFromVector(const VectorClusterLog& a) {
-  ClusterFromVector(a.lower ? VectorSide::Lower : VectorSide::Higher, ValDouble(a.threshold));
-  return true;
+  return ClusterFromVector(a.lower ? VectorSide::Lower : VectorSide::Higher, ValDouble(a.threshold));
 }
 
 // ---- Info
@@ -378,11 +366,10 @@ bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
   const std::string& keyword = line.Keyword();
   if (keyword.size() > 7 && keyword[7] == '1' && !MapObject('N', a.network, o.firstNetwork)) {
     ShowMessage("Network of same dimension as vector must be selected!");
-    return false;
+    return EndLine();
   }
   LineBuffer = a.boundaries.empty() ? std::string("#1") : a.boundaries;
-  InfoVector({.k = a.k, .start = a.start});
-  return true;
+  return InfoVector({.k = a.k, .start = a.start});
 }
 
 // ---- two vectors
@@ -432,20 +419,18 @@ bool DrawSquareFlag(const std::string& keyword) { return keyword.size() > 7 && k
 enum class DimensionTest { ScalarAllowed, None, Equal };
 
 // "V r KEY a b (n)": maps a (current) and b (the second vector), tests their dimensions
-// and runs the worker; with WorkerDecides a refusal ends the run.
-template <DimensionTest Test, bool WorkerDecides, bool (*Worker)(const VectorPairLog&, VectorPair)>
+// and runs the worker.
+template <DimensionTest Test, bool (*Worker)(const VectorPairLog&, VectorPair)>
 bool RunTwoVectors(const VectorPairLog& a) {
   const VectorPair v{CurrentVector, CurrentSecondVector};
   const int32_t d1 = v.first->dimen, d2 = v.second->dimen;
   if (Test == DimensionTest::ScalarAllowed && d1 != d2 && d1 != 1 && d2 != 1)
-    return FailLine("Vectors must be of same dimensions\n(or one Vector and one Scalar).");
-  if (Test == DimensionTest::Equal && d1 != d2) return FailLine("Vectors must be of same dimensions!");
-  const bool ok = Worker(a, v);
-  return WorkerDecides ? ok : true;
+    return EndLine("Vectors must be of same dimensions\n(or one Vector and one Scalar).");
+  if (Test == DimensionTest::Equal && d1 != d2) return EndLine("Vectors must be of same dimensions!");
+  return Worker(a, v);
 }
-template <DimensionTest Test, bool WorkerDecides, bool (*Worker)(const VectorPairLog&, VectorPair)>
-constexpr CommandReplay ReplayTwoVectors =
-    ReplayLog<VectorPairLog, RunTwoVectors<Test, WorkerDecides, Worker>>;
+template <DimensionTest Test, bool (*Worker)(const VectorPairLog&, VectorPair)>
+constexpr CommandReplay ReplayTwoVectors = ReplayLog<VectorPairLog, RunTwoVectors<Test, Worker>>;
 
 // The workers of the two-vector lines, by their arguments.
 template <bool (*Worker)(VectorPair)>
@@ -462,9 +447,8 @@ bool PolarLine(const VectorPairLog& a, VectorPair v) {
 // ---- Operations > Vector + Permutation > Reorder Vector
 
 bool RunReorder() {
-  if (CurrentVector->dimen != CurrentPermutation->dimen) return FailLine("Cannot reorder vector!");
-  ReorderVector();
-  return true;
+  if (CurrentVector->dimen != CurrentPermutation->dimen) return EndLine("Cannot reorder vector!");
+  return ReorderVector();
 }
 
 using T = DimensionTest;
@@ -477,7 +461,7 @@ constexpr std::string_view kFileRenameItems[] = {"ChangeName6"};
 
 const CommandRecord kRecords[] = {
     // ---- lines of files and editing
-    {.keyword = kVectorKeywords.read, .letter = 'V', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .logCheck = LogArgsCheck<ObjectFileLog>},
+    {.keyword = kVectorKeywords.read, .letter = 'V', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead, .onFailure = ReplayFailure::Ends, .logCheck = LogArgsCheck<ObjectFileLog>},
     {.keyword = kVectorKeywords.write, .letter = 'V', .items = kFileSaveItems, .ask = AskFileItem, .replay = ReplayWrite, .logCheck = LogArgsCheck<VectorWriteLog>},
     {.keyword = kVectorKeywords.dispose, .letter = 'V', .items = kFileDisposeItems, .ask = AskFileItem, .replay = ReplayDispose,
      .logCheck = LogArgsCheck<ObjectDisposeLog>},
@@ -533,11 +517,12 @@ const CommandRecord kRecords[] = {
      .ask = AskNothing<TruncateVector>, .replay = ReplayOneVector<TruncateVector>,
      .logCheck = LogArgsCheck<OneVectorLog>},
     {.keyword = OneVectorLog::kExpKeyword, .letter = 'V', .items = kExpItems, .ask = AskNothing<ExpVector>,
-     .replay = ReplayOneVector<ExpVector, true>, .logCheck = LogArgsCheck<OneVectorLog>},
+     .replay = ReplayOneVector<ExpVector>, .onFailure = ReplayFailure::Ends, .logCheck = LogArgsCheck<OneVectorLog>},
     {.keyword = OneVectorLog::kLnKeyword, .letter = 'V', .items = kLnItems, .ask = AskNothing<LnVector>,
-     .replay = ReplayOneVector<LnVector, true>, .logCheck = LogArgsCheck<OneVectorLog>},
+     .replay = ReplayOneVector<LnVector>, .onFailure = ReplayFailure::Ends, .logCheck = LogArgsCheck<OneVectorLog>},
     {.keyword = VectorConstantLog::kPowerKeyword, .letter = 'V', .items = kPowerItems,
      .ask = AskConstantTransform<kPower>, .replay = ReplayConstantTransform<kPower>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<VectorConstantLog>},
     {.keyword = OneVectorLog::kNormSumKeyword, .letter = 'V', .items = kNormSumItems,
      .ask = AskNothing<NormalizeBySum>, .replay = ReplayOneVector<NormalizeBySum>,
@@ -558,43 +543,44 @@ const CommandRecord kRecords[] = {
     // ---- Vectors
     {.keyword = VectorPairLog::kAddKeyword, .letter = 'V', .items = kAddItems,
      .ask = AskArithmetic<VectorArithmetic::Add>,
-     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<AddVectors>>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, OnPair<AddVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
     {.keyword = VectorPairLog::kSubtractKeyword, .letter = 'V', .items = kSubtractItems,
      .ask = AskArithmetic<VectorArithmetic::Subtract>,
-     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<SubtractVectors>>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, OnPair<SubtractVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
     {.keyword = VectorPairLog::kMultiplyKeyword, .letter = 'V', .items = kMultiplyVectorsItems,
      .ask = AskArithmetic<VectorArithmetic::Multiply>,
-     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<MultiplyVectors>>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, OnPair<MultiplyVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
     {.keyword = VectorPairLog::kDivideKeyword, .letter = 'V', .items = kDivideItems,
      .ask = AskArithmetic<VectorArithmetic::Divide>,
-     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<DivideVectors>>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, OnPair<DivideVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
     {.keyword = VectorPairLog::kMinKeyword, .letter = 'V', .items = kMinVectorsItems,
      .ask = AskArithmetic<VectorArithmetic::Min>,
-     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<MinOfVectors>>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, OnPair<MinOfVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
     {.keyword = VectorPairLog::kMaxKeyword, .letter = 'V', .items = kMaxVectorsItems,
      .ask = AskArithmetic<VectorArithmetic::Max>,
-     .replay = ReplayTwoVectors<T::ScalarAllowed, false, OnPair<MaxOfVectors>>,
+     .replay = ReplayTwoVectors<T::ScalarAllowed, OnPair<MaxOfVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
     {.keyword = VectorPairLog::kFuseKeyword, .letter = 'V', .items = kFuseItems,
      .ask = AskArithmetic<VectorArithmetic::Fuse>,
-     .replay = ReplayTwoVectors<T::None, false, OnPair<FuseVectors>>,
+     .replay = ReplayTwoVectors<T::None, OnPair<FuseVectors>>,
      .logCheck = LogArgsCheck<VectorPairLog>},
     {.keyword = VectorPairLog::kRegressionKeyword, .letter = 'V', .items = kRegressionItems, .ask = AskRegression,
-     .replay = ReplayTwoVectors<T::Equal, true, OnPair<LinearRegression>>,
+     .replay = ReplayTwoVectors<T::Equal, OnPair<LinearRegression>>,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<VectorPairLog>},
     {.keyword = VectorPairLog::kCartesianKeyword, .letter = 'V', .prefix = true, .items = kCartesianItems,
-     .ask = AskCartesianToPolar, .replay = ReplayTwoVectors<T::Equal, false, CartesianLine>,
+     .ask = AskCartesianToPolar, .replay = ReplayTwoVectors<T::Equal, CartesianLine>,
      .logCheck = LogArgsCheck<VectorPairLog>},
     {.keyword = VectorPairLog::kPolarKeyword, .letter = 'V', .prefix = true, .items = kPolarItems,
-     .ask = AskPolarToCartesian, .replay = ReplayTwoVectors<T::Equal, false, PolarLine>,
+     .ask = AskPolarToCartesian, .replay = ReplayTwoVectors<T::Equal, PolarLine>,
      .logCheck = LogArgsCheck<VectorPairLog>},
     {.keyword = VectorPairLog::kCorrelationKeyword, .letter = 'V', .items = kCorrelationItems, .ask = AskCorrelation,
-     .replay = ReplayTwoVectors<T::Equal, false, OnPair<PearsonCorrelation>>,
+     .replay = ReplayTwoVectors<T::Equal, OnPair<PearsonCorrelation>>,
      .constants = kCorrelationConstants, .logCheck = LogArgsCheck<VectorPairLog>},
     // ---- Operations > Vector + Permutation
     {.keyword = ReorderVectorLog::kKeyword, .letter = 'V', .items = kReorderItems,

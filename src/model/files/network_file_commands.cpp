@@ -60,10 +60,9 @@ bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
 
 bool RunWrite(NetworkWriteLog& a) {
   if (a.code < 0 || a.code >= NetworkSaveFormatCount)
-    return FailLine("I do not understand that format!");
+    return EndLine("I do not understand that format!");
   if (!WriterFileName('N', a.file)) return false;
-  SaveNetwork(CurrentNetwork, a.file, static_cast<NetworkSaveFormat>(a.code), true);
-  return true;
+  return SaveNetwork(CurrentNetwork, a.file, static_cast<NetworkSaveFormat>(a.code), true);
 }
 
 // The project files are read and written by the shell; without its entries the line is an
@@ -89,7 +88,7 @@ bool ReplayProjectWrite(MacroLine& line, const MacroSlotOffsets&) {
 bool RunWarn(const NetworkWarnLog& a) {
   const int32_t n = CurrentNetwork->dimen;
   if (n <= a.limit) return true;
-  return !AskYesNo("Network has " + IntStr(n) + " vertices. Stop macro execution?");
+  return !AskYesNo("Network has " + IntStr(n) + " vertices. Stop macro execution?") || EndLine();
 }
 
 void DisposeCurrent(GiveBack giveBack) {
@@ -120,8 +119,10 @@ constexpr std::string_view kFileSaveProjectItems[] = {"Save9"};
 
 const CommandRecord kRecords[] = {
     {.keyword = kNetworkKeywords.read, .letter = 'N', .items = kFileReadItems, .ask = AskFileItem, .replay = ReplayRead,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<NetworkReadLog>},
     {.keyword = ProjectFileLog::kReadKeyword, .letter = 'N', .items = kFileReadProjectItems, .ask = AskFileItem, .replay = ReplayProjectRead,
+     .onFailure = ReplayFailure::Ends,
      .logCheck = LogArgsCheck<ProjectFileLog>},
     {.keyword = kNetworkKeywords.write, .letter = 'N', .items = kFileSaveItems, .ask = AskFileItem, .replay = ReplayLog<NetworkWriteLog, RunWrite>,
      .logCheck = LogArgsCheck<NetworkWriteLog>},

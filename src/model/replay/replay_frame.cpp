@@ -1,5 +1,9 @@
 #include "model/replay/replay_frame.h"
 
+#include <optional>
+
+#include "model/commands/command_record.h"
+
 #include "model/files/cluster_files.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
@@ -91,10 +95,44 @@ std::string MacroLine::RawRest(size_t maxChars) {
   return CodePointPrefix(std::string_view(text_).substr(i), maxChars);
 }
 
+// ---------------------------------------------------------------- how the line ends
+
+namespace {
+bool gLineEnds = false;
+// The objects and current objects once the line's objects were mapped, before its command
+// ran; none while the line has mapped nothing.
+std::optional<CommandFrame> gMapped;
+
+bool Mapped() {
+  gMapped.emplace();
+  return true;
+}
+}  // namespace
+
+void BeginReplayLine() {
+  gLineEnds = false;
+  gMapped.reset();
+}
+bool ReplayLineEnds() { return gLineEnds; }
+
+void KeepMappedObjectsCurrent() {
+  if (gMapped) gMapped->Undo();
+}
+
+bool EndLine() {
+  gLineEnds = true;
+  return false;
+}
+
+bool EndLine(const std::string& warning) {
+  ShowWarning(warning);
+  return EndLine();
+}
+
 // ---------------------------------------------------------------- objects
 
 bool MapObject(char kind, int32_t recorded, int32_t offset) {
-  return ResolveMacroObject(kind, recorded, offset) != 0;
+  return ResolveMacroObject(kind, recorded, offset) != 0 ? Mapped() : EndLine();
 }
 
 bool MapNext(MacroLine& line, char kind, int32_t offset) {
@@ -116,7 +154,7 @@ bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool opti
     if (recorded == 0 && optional) {
       CurrentSecondVector = nullptr;
       boxes.Drugivekt.text.clear();
-      return true;
+      return Mapped();
     }
     if (!MapObject('V', recorded, offset)) {
       CurrentVector = first;
@@ -125,7 +163,7 @@ bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool opti
     CurrentSecondVector = CurrentVector;
     CurrentVector = first;
     boxes.Drugivekt.text = CurrentSecondVector->vsebina;
-    return true;
+    return Mapped();
   }
   const bool second = which == FurtherObject::SecondPartition;
   kazclu& global = second ? CurrentSecondPartition : CurrentThirdPartition;
@@ -134,7 +172,7 @@ bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool opti
   if (recorded == 0 && optional) {
     global = nullptr;
     box.text.clear();
-    return true;
+    return Mapped();
   }
   if (!MapObject('C', recorded, offset)) {
     CurrentPartition = first;
@@ -143,7 +181,7 @@ bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool opti
   global = CurrentPartition;
   CurrentPartition = first;
   box.text = global->vsebina;
-  return true;
+  return Mapped();
 }
 
 // ---------------------------------------------------------------- arguments
@@ -162,7 +200,8 @@ bool DimensionFromToken(const std::string& token, const std::string& letters,
     return true;
   }
   n = ValInt(token);
-  if (PlayingMacro || (token == "?" && askOnQuestion)) return InputInteger(caption, prompt, n);
+  if (PlayingMacro || (token == "?" && askOnQuestion))
+    return InputInteger(caption, prompt, n) || EndLine();
   return true;
 }
 
@@ -179,7 +218,7 @@ bool ReadClusterListArgument(MacroLine& line, std::string& list, bool mayAsk) {
 bool AskClusterListIfPlaying(std::string& list) {
   if (!PlayingMacro || list.find('?') == std::string::npos) return true;
   std::string inner = list.size() >= 2 ? list.substr(1, list.size() - 2) : std::string();
-  if (!AskClusterList("Select clusters", "Example: 1-3,6,10-15", inner)) return false;
+  if (!AskClusterList("Select clusters", "Example: 1-3,6,10-15", inner)) return EndLine();
   list = "[" + inner + "]";
   return true;
 }
@@ -223,7 +262,7 @@ bool OpenObjectDialog(char kind) {
 }
 
 bool WriterFileName(char kind, std::string& name) {
-  if (name.empty()) return FailLine("It is not possible to write to file ");
+  if (name.empty()) return EndLine("It is not possible to write to file ");
   if (name != "?") return true;
   const char* filter = "";
   switch (kind) {
@@ -237,33 +276,28 @@ bool WriterFileName(char kind, std::string& name) {
     default: break;
   }
   name = UI().ChooseSaveFile("", filter, NetDir, "");
-  return !name.empty();
+  return !name.empty() || EndLine();
 }
 
 bool AskIntegerIfPlaying(const std::string& caption, const std::string& prompt, int32_t& value) {
-  return !PlayingMacro || InputInteger(caption, prompt, value);
+  return !PlayingMacro || InputInteger(caption, prompt, value) || EndLine();
 }
 
 bool AskRealIfPlaying(const std::string& caption, const std::string& prompt, double& value,
                       int decimals) {
-  return !PlayingMacro || InputReal(caption, prompt, value, decimals);
+  return !PlayingMacro || InputReal(caption, prompt, value, decimals) || EndLine();
 }
 
 // ---------------------------------------------------------------- results and logging
 
 bool UnknownCommand(const MacroLine& line) {
   ShowMessage("Unknown command: " + EchoedLine(line.Text()));
-  return false;
+  return EndLine();
 }
 
 bool FailLine(const std::string& warning) {
   ShowWarning(warning);
   return false;
-}
-
-bool WarnAndGoOn(const std::string& warning) {
-  ShowWarning(warning);
-  return true;
 }
 
 void RelogLine(const MacroLine& line) { WriteSessionLog(line.Text()); }

@@ -62,7 +62,24 @@ class MacroLine {
   size_t pos_ = 1;
 };
 
-// Maps a recorded number in a slot (ResolveMacroObject); false when it maps to nothing.
+// A replayed line whose command fails (its replay returns false) ends the run or lets it
+// go on, as its record's ReplayFailure says. Some failures end the run whatever the record
+// says: a line that cannot be read, an object number that maps to nothing, a question of
+// the interactive replay or a file dialog cancelled, a check of the replay's own (the
+// dimension warnings). The helpers of this file mark them; a replay that fails for such a
+// reason of its own returns EndLine. The dispatcher clears the mark before each line.
+void BeginReplayLine();
+bool ReplayLineEnds();
+// After a failed command whose run goes on: the objects its line mapped are current again
+// where they still exist, as a refused command leaves them (what it made is disposed).
+void KeepMappedObjectsCurrent();
+// Marks the line being replayed as one that ends the run; false.
+bool EndLine();
+// The warning, then EndLine.
+bool EndLine(const std::string& warning);
+
+// Maps a recorded number in a slot (ResolveMacroObject); false when it maps to nothing
+// (the line then ends the run).
 bool MapObject(char kind, int32_t recorded, int32_t offset);
 // Maps the next token of the line.
 bool MapNext(MacroLine& line, char kind, int32_t offset);
@@ -82,7 +99,7 @@ bool MapFurther(int32_t recorded, FurtherObject which, int32_t offset, bool opti
 // the dimension of CurrentPartition, "V" of CurrentVector, "P" of CurrentPermutation (each
 // only when listed in letters); any other token its integer value. In interactive replay
 // (PlayingMacro) a number is asked again with caption and prompt, pre-filled with it; "?"
-// asks in both modes when askOnQuestion. False on Cancel.
+// asks in both modes when askOnQuestion. False on Cancel, which ends the line.
 bool DimensionFromToken(const std::string& token, const std::string& letters,
                         const std::string& caption, const std::string& prompt, int32_t& n,
                         bool askOnQuestion = false);
@@ -90,7 +107,8 @@ bool ReadDimension(MacroLine& line, const std::string& letters, const std::strin
                    const std::string& prompt, int32_t& n, bool askOnQuestion = false);
 
 // A cluster list argument; in interactive replay a list holding "?" is asked ("Select
-// clusters", "Example: 1-3,6,10-15") and wrapped in brackets again. False on Cancel.
+// clusters", "Example: 1-3,6,10-15") and wrapped in brackets again. False on Cancel,
+// which ends the line.
 bool ReadClusterListArgument(MacroLine& line, std::string& list, bool mayAsk = true);
 // The asking part of it for a list read already.
 bool AskClusterListIfPlaying(std::string& list);
@@ -101,21 +119,19 @@ bool ReadObjectFile(char kind, const std::string& name);
 // The menu's open dialog of a kind; its result.
 bool OpenObjectDialog(char kind);
 // A writer's file field: "?" asks with the kind's save dialog (filter as the menu's); an
-// empty answer (Cancel) gives false, and so does an empty field (with the writers' warning).
+// empty answer (Cancel) ends the line, and so does an empty field (with the writers' warning).
 bool WriterFileName(char kind, std::string& name);
 
 // In interactive replay asks an integer or a real again, pre-filled with the line's value.
-// True when not interactive or on OK.
+// True when not interactive or on OK; a Cancel ends the line.
 bool AskIntegerIfPlaying(const std::string& caption, const std::string& prompt, int32_t& value);
 bool AskRealIfPlaying(const std::string& caption, const std::string& prompt, double& value,
                       int decimals);
 
-// "Unknown command: " + the line in a plain message box; false.
+// "Unknown command: " + the line in a plain message box; the line ends the run.
 bool UnknownCommand(const MacroLine& line);
-// The warning and false.
+// The warning and false: the command refuses (its record says whether the run goes on).
 bool FailLine(const std::string& warning);
-// The warning and true: a refusal after which the run goes on.
-bool WarnAndGoOn(const std::string& warning);
 
 // Renames the current object of a kind from the rest of the line (decoded) and logs the
 // letter, its number, the keyword and the raw rest of the line.

@@ -4,6 +4,23 @@
 
 namespace omrex {
 
+bool ReplayLineOfRecord(const CommandRecord& record, MacroLine& line,
+                        const MacroSlotOffsets& offsets) {
+  BeginReplayLine();
+  const auto replay = [&] {
+    try {
+      return record.replay(line, offsets);
+    } catch (...) {
+      EndLine();
+      throw;
+    }
+  };
+  if (RunCommandFrame(replay, "Not enough memory.")) return true;
+  if (record.onFailure == ReplayFailure::Ends || ReplayLineEnds()) return false;
+  KeepMappedObjectsCurrent();
+  return true;
+}
+
 std::string LogLineStart(char letter, int32_t number, std::string_view keyword) {
   return std::string(1, letter) + " " + IntStr(number) + " " + std::string(keyword);
 }

@@ -5,10 +5,11 @@
 // A log struct names the objects its line records in kObjects: the kind letter, the field
 // that holds the recorded number and the role in which the object is used (a struct whose
 // objects depend on the command gets them as a template argument). ReplayLog reads the line
-// with the struct's Parse, maps the objects in their order (the first that maps to nothing
-// ends the replay with false) and returns what Run returns. Run takes the struct (and, when
-// it needs it, the line, e.g. for UnknownCommand), or nothing, and says whether the run goes
-// on. A replay that does something else between reading and mapping stays written out.
+// with the struct's Parse, maps the objects in their order (a line that does not parse, or
+// an object that maps to nothing, ends the run) and returns what Run returns. Run takes the
+// struct (and, when it needs it, the line, e.g. for UnknownCommand), or nothing, and returns
+// the command's result; the record says whether the run goes on after a failure. A replay
+// that does something else between reading and mapping stays written out.
 #pragma once
 
 #include <array>
@@ -60,11 +61,11 @@ template <class Log>
 constexpr std::array<LogObject<Log>, 0> kNoObjects{};
 
 // The replay of a line with the arguments Log: Parse, map Objects, Run. A line that does not
-// parse ends the replay with false.
+// parse ends the run.
 template <class Log, auto Run, const auto& Objects = Log::kObjects>
 bool ReplayLog(MacroLine& line, const MacroSlotOffsets& offsets) {
   Log a{};
-  if (!Log::Parse(line, a)) return false;
+  if (!Log::Parse(line, a)) return EndLine();
   if (!MapLogObjects<Log, Objects>(a, offsets)) return false;
   if constexpr (std::is_invocable_v<decltype(Run), Log&, MacroLine&>)
     return Run(a, line);
@@ -78,22 +79,24 @@ bool ReplayLog(MacroLine& line, const MacroSlotOffsets& offsets) {
 template <class Log, auto Run>
 constexpr CommandReplay ReplayUnmapped = ReplayLog<Log, Run, kNoObjects<Log>>;
 
-// A Run for a worker whose result does not end the run: the run goes on whatever it gives.
+// A Run that calls a worker of no arguments: its Boolean result, or true for a worker that
+// returns something else (a count, a new object) or nothing.
 template <auto Worker>
-bool GoOn() {
-  Worker();
-  return true;
+bool RunWorker() {
+  if constexpr (std::is_same_v<decltype(Worker()), bool>)
+    return Worker();
+  else {
+    Worker();
+    return true;
+  }
 }
 
-// Runs a worker (a callable returning its Boolean result) whose failure does not end a
-// replayed run: what it made before it failed is disposed, as the command frame disposes
-// what a failed command made, and the result is true.
-template <class Worker>
-bool GoOnAfter(Worker&& worker) {
-  const CommandFrame frame;
-  if (!worker()) frame.Undo();
-  return true;
-}
+// Replays a line through its record inside the command frame; false when the run ends: the
+// line ended it (EndLine, or it ran out of memory), or its command failed and the record's
+// onFailure is Ends. What a failed command made is disposed either way; after a failure
+// that lets the run go on, the objects the line mapped stay current.
+bool ReplayLineOfRecord(const CommandRecord& record, MacroLine& line,
+                        const MacroSlotOffsets& offsets);
 
 // The objects of the common log lines (their structs live with the command record).
 inline constexpr LogObject<FromNetworkLog> kFromNetworkObjects[] = {
