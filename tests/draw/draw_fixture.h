@@ -26,6 +26,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "support/fixture.h"
 
 namespace omrex::test {
@@ -121,14 +122,14 @@ class DrawTest : public OmrexTest {
       EXPECT_TRUE(std::isfinite(c[v].x) && std::isfinite(c[v].y) && std::isfinite(c[v].z)) << v;
   }
   // Replays one logged line of the Draw window's layouts through the record of its keyword
-  // (objects numbered as they are).
+  // (objects numbered as they are); true when the run goes on.
   static bool Replay(const std::string& text) {
     const MacroLine probe(text);
     for (auto table : {LayoutCommands, SpinFisheyeCommands, StructuralLayoutCommands})
       for (const CommandRecord& r : table())
         if (r.keyword == probe.Keyword() || (r.prefix && probe.Keyword().rfind(r.keyword, 0) == 0)) {
           MacroLine line(text);
-          return r.replay(line, MacroSlotOffsets{});
+          return ReplayLineOfRecord(r, line, MacroSlotOffsets{});
         }
     ADD_FAILURE() << "no record for " << text;
     return false;

@@ -105,12 +105,12 @@ TEST_F(SpinFisheyeTest, SpinRefusesAStepThatNeverEnds) {
 }
 
 // A step so small that the spin would draw for days is refused with a warning, from a
-// replayed line and from the menu; 10000 steps are still drawn.
+// replayed line (the run goes on) and from the menu; 10000 steps are still drawn.
 TEST_F(SpinFisheyeTest, SpinRefusesMoreStepsThanAPictureSeriesCanShow) {
   const size_t logged = LogLines().size();
   const LayoutCoords start = Coords();
   ui.warnings.clear();
-  EXPECT_FALSE(Replay("E 1 ROT3D 0 0 1 360 0.000000001"));
+  EXPECT_TRUE(Replay("E 1 ROT3D 0 0 1 360 0.000000001"));
   ASSERT_EQ(ui.warnings.size(), 1u);
   EXPECT_EQ(ui.warnings[0], "A spin of 360 degrees in steps of 0.000 degrees needs more than 10000 steps.");
   DrawWindowOptions().SpinStep = 0.001;
