@@ -304,10 +304,11 @@ TEST_F(FlowsTest, BadInputIsRefusedAndLeavesNothing) {
     EXPECT_TRUE(LogLines().empty());
     EXPECT_EQ(CurrentNetwork, N);
   }
-  // A replayed line with equal end vertices, and cluster members outside the network.
+  // A replayed line with equal end vertices is refused and the run goes on, as MAXF's row
+  // says; cluster members outside the network.
   Fresh();
   BuildWith(3, {{1, 2}, {2, 3}});
-  EXPECT_FALSE(Replay(FlowCommands(), "N 2 MAXF1N 1 [2,2] (2)"));
+  EXPECT_TRUE(Replay(FlowCommands(), "N 2 MAXF1N 1 [2,2] (2)"));
   EXPECT_EQ(ListLength(NetworkList), 1);
   // Fewer than two members left: the replayed line says why, as the menu does.
   const struct {
