@@ -915,6 +915,9 @@ WriteEncoding AppendEncoding(const std::string& fileName) {
 
 bool ExportFileWriteTest(const std::string& file) { return WriteTest(file); }
 void NoteExportDirectory(const std::string& file) { NoteExportDir(file); }
+
+// ---------------------------------------------------------------- the main window's DRAW line
+
 bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& o) {
   DrawLog a;
   DrawLog::Parse(line, a);

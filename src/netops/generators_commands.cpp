@@ -1,5 +1,6 @@
-// The commands that make a network from nothing: Total No. of Arcs, Vertices Output Degree,
-// Bernoulli/Poisson, Empty Network and Complete Network.
+// The commands that make a network from nothing: the random networks (Total No. of Arcs,
+// Vertices Output Degree, Bernoulli/Poisson, Scale Free, Small World and Extended Model) and
+// the new ones (Empty Network and Complete Network).
 #include <algorithm>
 #include <array>
 #include <cmath>

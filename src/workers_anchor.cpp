@@ -1,1 +1,0 @@
-// Keeps the workers library non-empty while its folders hold no code yet.
