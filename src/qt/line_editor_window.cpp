@@ -20,7 +20,7 @@
 #include "qt/qpainter_canvas.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
-#include "qt/report_commands.h"
+#include "ui/report_commands.h"
 
 namespace omrex {
 

@@ -32,7 +32,7 @@
 #include "qt/report_window.h"
 #include "qt/qt_text.h"
 #include "qt/selector_binding.h"
-#include "qt/window_geometry.h"
+#include "ui/window_geometry.h"
 #include "qt/window_place.h"
 #include "qt/wrapping_menu_bar.h"
 #include "ui/main_panels.h"

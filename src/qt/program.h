@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "qt/window_geometry.h"
+#include "ui/window_geometry.h"
 #include "ui/startup.h"
 
 class QWidget;

@@ -22,7 +22,7 @@
 #include "model/core/reldecl.h"
 #include "model/session/report.h"
 #include "qt/qt_text.h"
-#include "qt/report_commands.h"
+#include "ui/report_commands.h"
 #include "qt/window_place.h"
 #include "ui/shell_state.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "qt/main_look.h"
-#include "qt/window_geometry.h"
+#include "ui/window_geometry.h"
 
 class QAction;
 class QMenu;

@@ -8,7 +8,7 @@
 
 #include "model/session/options.h"
 #include "qt/qt_text.h"
-#include "qt/report_commands.h"
+#include "ui/report_commands.h"
 
 namespace omrex {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "qt/window_geometry.h"
+#include "ui/window_geometry.h"
 
 class QWidget;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "qt/qt_frontend.h"
-#include "qt/window_geometry.h"
+#include "ui/window_geometry.h"
 
 namespace omrex {
 namespace {

@@ -18,6 +18,7 @@
 #include "model/core/random.h"
 #include "model/core/stacks.h"
 #include "model/text/text_routines.h"
+#include "model/core/state_resets.h"
 
 namespace omrex {
 
@@ -188,6 +189,9 @@ ClusterWindowModel& ClusterWindow() {
 }
 
 void ResetClusterWindow() { ClusterWindow() = ClusterWindowModel(); }
+namespace {
+const StateReset kClusterWindowReset(ResetClusterWindow);
+}  // namespace
 
 void ListClusterVertices(const stacktype* members, const std::string& title) {
   ClusterWindowModel& w = ClusterWindow();

@@ -15,6 +15,7 @@
 #include "model/session/report.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
+#include "model/core/state_resets.h"
 
 namespace omrex {
 
@@ -205,6 +206,9 @@ HierarchyWindowModel& HierarchyWindow() {
 }
 
 void ResetHierarchyWindow() { HierarchyWindow() = HierarchyWindowModel(); }
+namespace {
+const StateReset kHierarchyWindowReset(ResetHierarchyWindow);
+}  // namespace
 
 bool HierarchyRowsValid() {
   const HierarchyWindowModel& w = HierarchyWindow();

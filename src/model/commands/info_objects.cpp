@@ -3,18 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <span>
 #include <vector>
 
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/session/dialogs.h"
+#include "model/session/frontend.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 #include "model/commands/vector_commands.h"
+#include "model/core/intervals.h"
 
 namespace omrex {
 
@@ -539,6 +542,94 @@ bool InfoVector(InfoVectorRanks ranks) {
   WriteSessionLog(InfoVectorLog{V->oznaka_tabele, network, k, start, LineBuffer}.Format());
   EndInfoReport();
   return true;
+}
+
+// ---------------------------------------------------------------- Info > Multiple Relations
+
+namespace {
+
+struct RelationCounts {
+  int64_t arcs = 0;
+  int64_t edges = 0;
+};
+
+}  // namespace
+
+bool MultipleRelationsInfo(int32_t minimum) {
+  kaz N = CurrentNetwork;
+  if (!N) return false;
+  if (minimum < 0) {
+    int32_t answer = 1;
+    if (!InputInteger("Info Multiple Relations Network: Minimum number of lines",
+                      "Select minimum total number of lines in Relation to display", answer))
+      return false;
+    minimum = answer;
+  }
+
+  // Counted per relation number in an ordered map: relation numbers reach 2147483646.
+  std::map<int32_t, RelationCounts> counts;
+  if (N->l) {
+    linesp last = N->l;
+    linesp p = last;
+    do {
+      p = p->nextl;
+      RelationCounts& c = counts[p->nnum];
+      if (p->edge)
+        ++c.edges;
+      else
+        ++c.arcs;
+    } while (p != last);
+  }
+  const RelationLabelMap& labels = N->mulnet;
+
+  BeginInfoReport("Info on Multiple Relations Network " + N->vsebina);
+  ReportLine(" Relation No.         Arcs        Edges          Total   Label");
+  ReportLine(Dashes(63));
+
+  bool result = true;
+  int64_t rows = 0;
+  auto row = [&](int32_t r, const RelationCounts& c) -> bool {
+    const int64_t total = c.arcs + c.edges;
+    if (total < minimum) return true;
+    auto label = labels.find(r);
+    ReportLine(IntStrW(r, 13) + Int64StrW(c.arcs, 13) + Int64StrW(c.edges, 13) +
+               Int64StrW(total, 15) + "   " + (label == labels.end() ? "" : label->second));
+    ++rows;
+    if (rows == 100 || rows == 1000 || rows == 10000) {
+      if (!UI().AskYesNo("Still want to continue?")) return false;
+    }
+    return true;
+  };
+  if (!counts.empty()) {
+    if (minimum > 0) {
+      // Numbers without lines have total 0 and no row.
+      for (const auto& [r, c] : counts)
+        if (!row(r, c)) {
+          result = false;
+          break;
+        }
+    } else {
+      const int64_t first = counts.begin()->first, lastNumber = counts.rbegin()->first;
+      auto it = counts.begin();
+      const RelationCounts none;
+      for (int64_t r = first; r <= lastNumber; ++r) {
+        const bool used = it != counts.end() && it->first == r;
+        if (!row(static_cast<int32_t>(r), used ? it->second : none)) {
+          result = false;
+          break;
+        }
+        if (used) ++it;
+      }
+    }
+  }
+  ReportLine(Dashes(63));
+  ReportedConstants[1] = static_cast<double>(rows);
+  if (result)
+    WriteSessionLog(NetworkInfoLog{std::string(kMultipleRelationsInfoKeyword), N->oznaka_tabele, N->oznaka_tabele, {minimum},
+                                   N->dimen}
+                        .Format());
+  EndInfoReport();
+  return result;
 }
 
 }  // namespace omrex

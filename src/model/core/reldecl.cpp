@@ -3,17 +3,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "model/core/objects.h"
-#include "model/commands/cluster_ops.h"
-#include "model/commands/hierarchy.h"
-#include "model/session/export_defaults.h"
 #include "model/core/intervals.h"
-#include "model/session/options.h"
-#include "model/windows/partition_window.h"
+#include "model/core/objects.h"
 #include "model/core/random.h"
-#include "model/session/report.h"
-#include "model/session/selectors.h"
-#include "model/windows/vector_window.h"
+#include "model/core/state_resets.h"
 
 namespace omrex {
 
@@ -134,17 +127,10 @@ void ResetGlobals() {
   ReportedConstants.fill(0.0);
   for (auto& q : QueryValues) q.clear();
   LineBuffer.clear();
-  Options().Reset();
-  ResetReport();
-  ResetSelectors();
   ClearTestSeeds();
-  ResetObjectOutput();
-  ResetClusterWindow();
-  ResetHierarchyWindow();
-  ResetPartitionWindow();
-  ResetPermutationWindow();
-  ResetVectorWindow();
-  ResetExportDefaults();
+  // The options, the report, the selectors, the object output file, the object windows and
+  // the export defaults: each part added its reset beside its state.
+  RunStateResets(ResetTier::Model);
 }
 
 }  // namespace omrex

@@ -10,6 +10,7 @@
 #include "model/session/options.h"
 #include "model/core/reldecl.h"
 #include "model/text/text_routines.h"
+#include "model/core/intervals.h"
 
 namespace omrex {
 
@@ -505,6 +506,20 @@ std::string PSTextLine(int32_t y, const std::string& label, int labelLength) {
   const size_t L = static_cast<size_t>(std::max(labelLength, 0));
   const std::string shown = PadLeft(CodePointPrefix(label, L), L + 1);
   return "    0 " + IntStr(y) + " moveto  (" + PostScriptString(shown) + ") show ";
+}
+
+// The list and renaming questions of the interval lists and object labels.
+
+bool AskClusterList(const std::string& caption, const std::string& prompt, std::string& text) {
+  const bool ok = InputQuery1Single(caption, prompt, text);
+  SpacesToCommas(text);
+  return ok;
+}
+
+void AskNewName(const std::string& label, std::string& title) {
+  const std::string old = ListEntryTitle(label);
+  std::string answer = old;
+  title = InputQuery1Single("Change name", "Enter new name", answer) ? answer : old;
 }
 
 }  // namespace omrex

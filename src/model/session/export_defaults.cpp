@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "model/core/clock.h"
+#include "model/core/state_resets.h"
 
 namespace omrex {
 
@@ -14,6 +15,9 @@ ExportDefaultsModel& ExportDefaults() {
 }
 
 void ResetExportDefaults() { ExportDefaults().Reset(); }
+namespace {
+const StateReset kExportDefaultsReset(ResetExportDefaults);
+}  // namespace
 
 std::string CreationDateText() {
   const std::time_t now = std::chrono::system_clock::to_time_t(WallNow());

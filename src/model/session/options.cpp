@@ -1,4 +1,6 @@
 #include "model/session/options.h"
+#include "model/core/state_resets.h"
+#include "model/core/intervals.h"
 
 #include <utility>
 
@@ -61,9 +63,19 @@ void OptionsModel::SetDefaultColours() {
   ListBox1Color = DefaultListColour;
 }
 
+namespace {
+void ResetOptions() { Options().Reset(); }
+const StateReset kOptionsReset(ResetOptions);
+}  // namespace
+
 OptionsModel& Options() {
   static OptionsModel model;
   return model;
+}
+
+void InitShapeSymbols() {
+  Options().PartitionSymbols =
+      "\u25A0\u25CF\u25C6\u2605\u273E\u263A\u2749\u263C\u2640\u2642";
 }
 
 }  // namespace omrex

@@ -11,6 +11,7 @@
 #include "model/core/reldecl.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
+#include "model/core/state_resets.h"
 
 namespace omrex {
 
@@ -120,6 +121,10 @@ void ResetReport() {
   Report().Reset();
   lastPump = {};
 }
+
+namespace {
+const StateReset kReportReset(ResetReport);
+}  // namespace
 
 bool InRepeatMode() { return Report().repeatTag != 0; }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/session/shell.h"
+#include "model/core/state_resets.h"
 
 namespace omrex {
 
@@ -48,6 +49,9 @@ kaz SecondNetwork() {
 }
 
 void ResetSelectors() { MainSelectors() = MainSelectorSet(); }
+namespace {
+const StateReset kSelectorsReset(ResetSelectors);
+}  // namespace
 
 int RefreshNetworkList(kaz& N, SelectorModel& box) { return RefreshList(NetworkList, N, box); }
 

@@ -1,23 +1,13 @@
 #include "model/session/session.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "model/core/intervals.h"
 #include "model/core/reldecl.h"
+#include "model/core/state_resets.h"
 #include "model/replay/macro_objects.h"
 #include "model/session/command_memory.h"
 #include "model/session/shell.h"
 
 namespace omrex {
-namespace {
-
-std::vector<void (*)()>& UpperResets() {
-  static std::vector<void (*)()> resets;
-  return resets;
-}
-
-}  // namespace
 
 void ResetSession() {
   ResetGlobals();
@@ -31,12 +21,9 @@ void ResetSession() {
   SessionLogFileName.clear();
   UnicodeFile = false;
   ResetShell();
-  for (void (*reset)() : UpperResets()) reset();
+  RunStateResets(ResetTier::Session);
 }
 
-void AddSessionReset(void (*reset)()) {
-  std::vector<void (*)()>& resets = UpperResets();
-  if (std::find(resets.begin(), resets.end(), reset) == resets.end()) resets.push_back(reset);
-}
+void AddSessionReset(void (*reset)()) { AddStateReset(reset, ResetTier::Session); }
 
 }  // namespace omrex

@@ -13,6 +13,7 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"
+#include "model/core/state_resets.h"
 
 namespace omrex {
 
@@ -90,6 +91,9 @@ PartitionWindowModel& PartitionWindow() {
 }
 
 void ResetPartitionWindow() { PartitionWindow() = PartitionWindowModel(); }
+namespace {
+const StateReset kPartitionWindowReset(ResetPartitionWindow);
+}  // namespace
 
 void ViewPartition(kazclu partition) {
   PartitionWindowModel& w = PartitionWindow();
@@ -180,6 +184,9 @@ PermutationWindowModel& PermutationWindow() {
 }
 
 void ResetPermutationWindow() { PermutationWindow() = PermutationWindowModel(); }
+namespace {
+const StateReset kPermutationWindowReset(ResetPermutationWindow);
+}  // namespace
 
 void ViewPermutation(kazclu permutation) {
   PermutationWindowModel& w = PermutationWindow();

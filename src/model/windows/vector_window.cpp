@@ -12,6 +12,7 @@
 
 #include "model/session/shell.h"
 #include "model/replay/object_keywords.h"
+#include "model/core/state_resets.h"
 
 namespace omrex {
 
@@ -35,6 +36,9 @@ VectorWindowModel& VectorWindow() {
 }
 
 void ResetVectorWindow() { VectorWindow() = VectorWindowModel(); }
+namespace {
+const StateReset kVectorWindowReset(ResetVectorWindow);
+}  // namespace
 
 int VectorValueWidth(const vec& V) {
   if (Options().ScientificFormat) return 29;

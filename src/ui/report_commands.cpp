@@ -1,4 +1,4 @@
-#include "qt/report_commands.h"
+#include "ui/report_commands.h"
 
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"

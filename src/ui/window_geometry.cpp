@@ -1,4 +1,4 @@
-#include "qt/window_geometry.h"
+#include "ui/window_geometry.h"
 
 #include <algorithm>
 

@@ -1,0 +1,42 @@
+// The one object output file that the object writers share, and the byte-order-mark test
+// of the object readers (declared with the interval lists, model/core/intervals.h).
+#include <fstream>
+#include <string_view>
+
+#include "model/core/intervals.h"
+#include "model/core/state_resets.h"
+#include "model/text/textfile.h"
+
+namespace omrex {
+
+bool UnicodeFile = false;
+
+TextFileWriter& OutputWriter() {
+  static TextFileWriter file;
+  return file;
+}
+
+void ResetObjectOutput() {
+  TextFileWriter& f = OutputWriter();
+  if (f.isOpen()) f.close();
+  UnicodeFile = false;
+}
+
+namespace {
+const StateReset kObjectOutputReset(ResetObjectOutput);
+}  // namespace
+
+void WriteOutputLine(std::string_view text) { OutputWriter().writeLine(text); }
+
+void WriteOutputText(std::string_view text) { OutputWriter().write(text); }
+
+bool FileHasUTF8BOM(const std::string& fileName) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in.is_open()) return false;
+  char b[3] = {0, 0, 0};
+  in.read(b, 3);
+  return in.gcount() == 3 && static_cast<unsigned char>(b[0]) == 0xEF &&
+         static_cast<unsigned char>(b[1]) == 0xBB && static_cast<unsigned char>(b[2]) == 0xBF;
+}
+
+}  // namespace omrex
