@@ -30,7 +30,7 @@
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
 #include "ui/colour_panels.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 #include "ui/shell_services.h"
 #include "ui/shell_state.h"
 

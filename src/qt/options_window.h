@@ -1,7 +1,7 @@
 // The Options window (Form9): ten panels of option controls, one shown at a time under a
 // caption of its own (Shell().showOptionsPanel). Every control shows a field of
 // OptionsModel and hands the user's change to the toolkit-free handlers of
-// options_handlers.h; the widgets keep no state of their own, so Sync shows the model
+// options_window_handlers.h; the widgets keep no state of their own, so Sync shows the model
 // again after anything changed it (a settings file, a macro, a test).
 #pragma once
 

@@ -25,7 +25,7 @@
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "qt/window_place.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 #include "ui/program_services.h"
 #include "ui/settings.h"
 #include "ui/shell_services.h"

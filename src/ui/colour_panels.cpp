@@ -2,7 +2,7 @@
 
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 
 namespace omrex {
 namespace {

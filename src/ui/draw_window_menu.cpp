@@ -18,7 +18,7 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "ui/colour_panels.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 
 namespace omrex {
 namespace {

@@ -7,7 +7,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
-#include "ui/draw_routines.h"
+#include "ui/handlers_draw.h"
 #include "ui/menu_table.h"
 #include "ui/shell_commands.h"
 

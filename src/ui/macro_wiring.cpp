@@ -16,7 +16,7 @@
 #include "ui/file_menu.h"
 #include "ui/memory_report.h"
 #include "ui/menu_table.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 #include "ui/project_file.h"
 #include "ui/repeat_command.h"
 #include "ui/settings.h"

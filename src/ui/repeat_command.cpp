@@ -19,7 +19,7 @@
 #include "model/text/textfile.h"
 #include "model/session/command_memory.h"
 #include "ui/menu_table.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 #include "ui/shell_services.h"
 
 namespace omrex {

@@ -1,9 +1,9 @@
 #include "ui/shell_commands.h"
 
 #include "macro/command_catalog.h"
-#include "ui/draw_routines.h"
+#include "ui/handlers_draw.h"
 #include "ui/draw_window_menu.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 #include "ui/repeat_command.h"
 #include "ui/tools_commands.h"
 

@@ -23,7 +23,7 @@
 #include "model/session/selectors.h"
 #include "model/session/command_memory.h"
 #include "ui/menu_table.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 #include "ui/settings.h"
 #include "ui/colour_panels.h"
 

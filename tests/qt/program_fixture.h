@@ -16,7 +16,7 @@
 #include "qt/program.h"
 #include "qt_support.h"
 #include "support/fixture.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 #include "ui/shell_services.h"
 #include "ui/shell_state.h"
 #include "ui/startup.h"

@@ -8,7 +8,7 @@
 #include "model/core/objects.h"
 #include "model/session/options.h"
 #include "model/session/selectors.h"
-#include "ui/draw_routines.h"
+#include "ui/handlers_draw.h"
 #include "ui/menu_table.h"
 #include "ui/shell_fixture.h"
 

@@ -19,7 +19,7 @@
 #include "ui/draw_window_menu.h"
 #include "ui/macro_wiring.h"
 #include "ui/open_files.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 #include "ui/shell_fixture.h"
 
 namespace omrex::test {

@@ -12,7 +12,7 @@
 #include "ui/macro_wiring.h"
 #include "ui/menu_table.h"
 #include "ui/open_files.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 
 namespace omrex::test {
 namespace {

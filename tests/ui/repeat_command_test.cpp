@@ -16,7 +16,7 @@
 #include "ui/macro_wiring.h"
 #include "ui/menu_table.h"
 #include "ui/open_files.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 #include "ui/repeat_command.h"
 
 namespace omrex::test {

@@ -7,7 +7,7 @@
 #include "model/session/options.h"
 #include "shell_fixture.h"
 #include "ui/menu_table.h"
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 
 namespace omrex::test {
 namespace {

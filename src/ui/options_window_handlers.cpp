@@ -1,4 +1,4 @@
-#include "ui/options_handlers.h"
+#include "ui/options_window_handlers.h"
 
 #include <array>
 #include <map>
