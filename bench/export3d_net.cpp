@@ -13,6 +13,7 @@
 
 #include "bench_support.h"
 #include "export/export3d.h"
+#include "export/export3d_commands.h"
 #include "export/kinemage_writer.h"
 #include "export/matrix_picture.h"
 #include "export/vrml_writer.h"

@@ -225,8 +225,7 @@ bool RunHierarchicalClustering() {
   bool ok = false;
   if (args.method != HierarchicalMethod::General || AskCoefficients(args.coefficients))
     ok = HierarchicalClustering(args);
-  const std::string folder = DirectoryOf(args.fileName);
-  if (!folder.empty()) ExportDir = folder;
+  NoteExportDirectory(args.fileName);
   return ok;
 }
 

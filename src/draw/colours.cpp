@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "draw/draw_state.h"
+#include "model/session/options.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "model/core/reldecl.h"
-#include "model/session/options.h"
+#include "model/session/options_model.h"
 
 namespace omrex {
 

@@ -15,8 +15,6 @@
 #include "draw/layout_commands.h"
 #include "draw/structural_layout_commands.h"
 #include "draw/picture_output.h"
-#include "export/export_commands.h"
-#include "export/export3d_log.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/files/network_writer.h"
@@ -275,36 +273,16 @@ std::string WithExtension(const std::string& name, const std::string& ext) {
   return name + ext;
 }
 
-void NoteExportDir(const std::string& file) {
-  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-  if (!folder.empty()) ExportDir = folder.string();
-}
-
-// True when the file can be made (tried up to 1000 times); a file made only for the test
-// is removed again, so that a picture that is not written leaves nothing behind.
-bool WriteTest(const std::string& file) {
-  std::error_code ec;
-  const bool existed = std::filesystem::exists(file, ec);
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    if (std::FILE* f = std::fopen(file.c_str(), "ab")) {
-      std::fclose(f);
-      if (!existed) std::filesystem::remove(file, ec);
-      return true;
-    }
-  }
-  return false;
-}
-
 // Export > JPEG > Run and Export > Bitmap: the picture of the drawing in a file.
 void PictureItem(bool jpeg) {
   const std::string chosen = UI().ChooseSaveFile(
       "Save", jpeg ? "JPG/JPEG files (*.jpg)|*.jpg" : "Windows bitmap (*.bmp)|*.bmp", ExportDir,
       jpeg ? "jpg" : "bmp");
   if (chosen.empty()) return;
-  NoteExportDir(chosen);
+  NoteExportDirectory(chosen);
   DrawState& s = St();
   s.PictureFileName = WithExtension(chosen, jpeg ? ".jpg" : ".bmp");
-  if (!WriteTest(s.PictureFileName)) {
+  if (!FileWriteTest(s.PictureFileName)) {
     bool ok = true;
     FailWithWarning("It is not possible to write to file " + s.PictureFileName, ok);
     s.PictureFileName.clear();
@@ -628,7 +606,7 @@ bool SelectProjectFileItem(CommandRun&) {
       UI().ChooseSaveFile("Select File", "Omrex Project Files (*.omx)|*.omx", ExportDir, "omx");
   if (chosen.empty()) return true;
   Opt().AppendtoProjectFile1Hint = WithExtension(chosen, ".omx");
-  NoteExportDir(chosen);
+  NoteExportDirectory(chosen);
   return true;
 }
 
@@ -911,11 +889,6 @@ WriteEncoding AppendEncoding(const std::string& fileName) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- for the exports
-
-bool ExportFileWriteTest(const std::string& file) { return WriteTest(file); }
-void NoteExportDirectory(const std::string& file) { NoteExportDir(file); }
-
 // ---------------------------------------------------------------- the main window's DRAW line
 
 bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& o) {
@@ -930,22 +903,6 @@ bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& o) {
 }
 
 // ---------------------------------------------------------------- option commands
-
-bool RunDrawWindowCommand(std::string_view item) {
-  const CommandRecord* record = FindDrawWindowRecord(item);
-  if (!record) return false;
-  CommandRun run(item, NewNetworkMode::None);
-  return record->ask(run);
-}
-
-const CommandRecord* FindDrawWindowRecord(std::string_view item) {
-  for (auto table : {DrawCommands, LayoutCommands, StructuralLayoutCommands, ExportCommands,
-                     Export3dCommands, SteppingCommands, SpinFisheyeCommands, VosCommands})
-    for (const CommandRecord& r : table())
-      for (std::string_view name : r.items)
-        if (ItemWindow(name) == kDrawWindowItem && ItemComponent(name) == item) return &r;
-  return nullptr;
-}
 
 std::vector<std::string_view> DrawWindowItems(std::span<const CommandRecord> records) {
   std::vector<std::string_view> names;

@@ -23,17 +23,11 @@
 namespace omrex {
 
 // ---------------------------------------------------------------- the items' commands
-// Every command of the Draw window is a command record (DrawCommands, LayoutCommands and the
-// window's own in src/ui) whose items are qualified by the window ("Form8.Labels2"), so that
-// they never bind an item of the main menu of the same name.
+// Every command of the Draw window is a command record (DrawCommands, LayoutCommands, the
+// exports' and the window's own in src/ui) whose items are qualified by the window
+// ("Form8.Labels2"), so that they never bind an item of the main menu of the same name.
+// The catalog finds and runs them by item (FindDrawWindowRecord, RunDrawWindowCommand).
 
-// The record of the Draw window's item of that component name ("Labels2") among the records
-// of this folder; nullptr when none serves it.
-const CommandRecord* FindDrawWindowRecord(std::string_view item);
-// Runs the command of the Draw window's item as its click does, without the window's menu
-// (tests, the Qt window's keys): false for an item no record of this folder serves, or when
-// its command did not run. An option item always counts as run.
-bool RunDrawWindowCommand(std::string_view item);
 // The component names of the Draw window's items the records serve, in record order.
 std::vector<std::string_view> DrawWindowItems(std::span<const CommandRecord> records);
 // The items of DrawCommands: the option toggles, radio items, label modes and the items
@@ -66,12 +60,8 @@ void LogDrawCommand();
 // logged. Its record is the main window's Draw items' (the program shell's).
 bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& offsets);
 
-// For the picture exports of the Draw window: the file test of a picture (the file can be
-// made, tried up to 1000 times; a file made only for the test is removed), the export
-// folder remembered from a chosen file, and the replay of the objects a logged picture
-// showed (its partition, vectors and second and third partitions).
-bool ExportFileWriteTest(const std::string& file);
-void NoteExportDirectory(const std::string& file);
+// The replay of the objects a logged picture showed (its partition, vectors and second and
+// third partitions), for the picture exports of the Draw window.
 void ReplayDrawnObjects(const ShownObjects& shown, const MacroSlotOffsets& offsets);
 
 // Appends the current network with its layout to a project file ("*Network" block and an

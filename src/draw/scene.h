@@ -20,7 +20,7 @@
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "model/core/reldecl.h"
-#include "model/session/options.h"
+#include "model/session/options_model.h"
 
 namespace omrex {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "export/export_commands.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/session/dialogs.h"
@@ -279,12 +280,13 @@ bool ExportBlockDensityEps(const BlockDensityParams& p) {
   h.rowLabelLength = h.columnLabelLength = p.filterIndex == 2 ? 4 : 10;
   ExportFile f(ExportFileName(p.fileName, ".eps", ExportExtension::FourthLastNotDot), WriteEncoding::CodePage, false);
   if (!f.Open()) {
+    FailNotWritable(f.Name());
     EndReport();
     return false;
   }
   WriteMatrixEpsHeader(f, h);
   D.Picture(f, h.layout);
-  const bool written = f.Close();
+  const bool written = f.Close() || FailNotWritable(f.Name());
   EndReport();
   return written;
 }

@@ -20,7 +20,6 @@ namespace omrex {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr const char* kSignatureDirMarker = "OMREX.XE8";
 
 std::string F(double x) { return RealStr(WrittenNumber(x), 8, 2); }  // the 8:2 format
 // A font size as the 8:2 format writes it, never 0.00: a font scaled by 0 stops the
@@ -769,12 +768,6 @@ std::vector<std::string> ProcedureLines(bool signature) {
 
 }  // namespace
 
-bool EpsSignatureOn() {
-  std::string dir = WorkDir;
-  for (char& c : dir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return dir.find(kSignatureDirMarker) == std::string::npos;
-}
-
 std::vector<std::string> EpsPrologueLines(bool rgb, bool signature) {
   std::vector<std::string> out = {"%!PS",
                                   "% Color Dictionary / adapted from color.pro",
@@ -852,7 +845,7 @@ bool WriteEps(ExportJob& job) {
                   Int64StrW(static_cast<long long>(std::ceil(e.yMax + pad)), 5));
   }
   out.writeLine("%");
-  const bool signature = EpsSignatureOn();
+  const bool signature = job.signature;
   if (job.withPrologue)
     for (const std::string& line : EpsPrologueLines(w.rgb, signature)) out.writeLine(line);
 

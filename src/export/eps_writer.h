@@ -20,7 +20,4 @@ bool WriteEps(ExportJob& job);
 // signature procedure.
 std::vector<std::string> EpsPrologueLines(bool rgb, bool signature);
 
-// Whether the signature stamp is written: the working directory does not name the marker.
-bool EpsSignatureOn();
-
 }  // namespace omrex

@@ -6,13 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "draw/draw_commands.h"
-#include "draw/draw_window_controller.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
-#include "model/session/dialogs.h"
-#include "model/session/frontend.h"
-#include "model/session/shell.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -39,26 +33,14 @@ std::string ExportFileName(std::string_view name, std::string_view ext, ExportEx
   return out;
 }
 
-bool ExportFile::Open() {
-  if (!ExportFileWriteTest(name_) || !out_.open(name_, encoding_)) {
-    bool ok = true;
-    FailWithWarning("It is not possible to write to file " + name_, ok);
-    return false;
-  }
-  return true;
-}
+bool ExportFile::Open() { return FileWriteTest(name_) && out_.open(name_, encoding_); }
 
 void ExportFile::Line(std::string_view text) {
   out_.write(text);
   out_.write(crlf_ ? "\r\n" : "\n");
 }
 
-bool ExportFile::Close() {
-  if (out_.close()) return true;
-  bool ok = true;
-  FailWithWarning("It is not possible to write to file " + name_, ok);
-  return false;
-}
+bool ExportFile::Close() { return out_.close(); }
 
 // ---------------------------------------------------------------- scene and numbers
 
@@ -142,20 +124,6 @@ std::optional<std::string> VertexOptionWord(const net1& N, int32_t v, std::strin
   return word;
 }
 
-std::string ChooseExportFileAndFilter(const std::string& filter, const std::string& extension, int& filterIndex) {
-  FileDialogRequest request;
-  request.save = true;
-  request.caption = "Save";
-  request.filter = filter;
-  request.directory = ExportDir;
-  const std::string file = Shell().chooseFileWithFilter
-                               ? Shell().chooseFileWithFilter(request)
-                               : UI().ChooseSaveFile(request.caption, request.filter, request.directory, extension);
-  filterIndex = request.filterIndex;
-  if (!file.empty()) NoteExportDirectory(file);
-  return file;
-}
-
 std::string_view VertexDescription(const net1& N, int32_t v) {
   if (v < 1 || v > N.dimen) return {};
   const datav* d = N.vd[static_cast<size_t>(v)];
@@ -188,7 +156,7 @@ std::string VertexMarkPrefix(const DrawScene& s, int32_t v, const MarkPrefixStyl
   if (o.VectorValues1 && s.labelVector) {
     const int dp = s.settings->DecimalPlaces;
     prefix = "[" + RealStr(s.labelVector->p[vi], 0, dp);
-    if (CurrentSecondVector && s.labelSecondVector)
+    if (s.labelSecondVector)
       prefix += "," + RealStr(s.labelSecondVector->p[vi], 0, dp);
     prefix += "]";
     prefix += style.vectorEnd;
@@ -218,16 +186,6 @@ std::string VertexLabelRange(const DrawScene& s, int32_t v) {
     if (k >= start) out.append(d->id, from, i - from);
   }
   return out;
-}
-
-DrawScene Export3dScene(bool withPartition, bool withVector) {
-  DrawScene s = CurrentScene();
-  if (!s.network) return s;
-  const int32_t n = s.network->dimen;
-  s.partition = withPartition && CurrentPartition && CurrentPartition->dimen == n ? CurrentPartition : nullptr;
-  s.vector = withVector && CurrentVector && CurrentVector->dimen == n ? CurrentVector : nullptr;
-  s.secondVector = s.vector && CurrentSecondVector && CurrentSecondVector->dimen == n ? CurrentSecondVector : nullptr;
-  return s;
 }
 
 bool RelationDrawn(const DrawScene& s, const lines& l) {

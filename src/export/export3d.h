@@ -1,7 +1,8 @@
-// What the three-dimensional exports of the Draw window share (VRML, X3D, MDL molfile,
+// What the three-dimensional writers of the Draw window share (VRML, X3D, MDL molfile,
 // Kinemage): the output file with its name rule, write test and safe replacement, the
 // scene coordinates of a vertex, the placement of a line body, the keyword search in
-// descriptions, colour texts and the mark texts of vertices.
+// descriptions, colour texts and the mark texts of vertices. The writers write what they
+// are given; their commands (export3d_commands.h) read the current objects, warn and log.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "draw/colours.h"
 #include "draw/scene.h"
 #include "export/export_values.h"
+#include "model/session/export_defaults_model.h"
 #include "model/text/textfile.h"
 
 namespace omrex {
@@ -28,6 +30,8 @@ struct Export3dParams {
   std::string backgroundColor = "No";
   uint8_t markMode = 1;  // MarkVerticesUsing
   bool drawArcs = true, drawEdges = true;
+  // The shape of vertices, the arrow size and the background gradient (X3D).
+  const ExportDefaultsModel* defaults = nullptr;
 
   double VertexSize() const { return 0.15 * ExportNumber(vertexFactor); }
   double LineSize() const { return 0.04 * ExportNumber(lineFactor); }
@@ -43,11 +47,10 @@ enum class ExportExtension : uint8_t {
 };
 std::string ExportFileName(std::string_view name, std::string_view ext, ExportExtension rule);
 
-// One export file. Open makes the write test (up to 1000 attempts); when it fails it shows
-// "It is not possible to write to file " + name and returns false, and nothing is written.
-// The text goes to a temporary file beside the file, which replaces it at Close; Close
-// shows the same warning when any write failed, and then no temporary is left and an
-// older file of that name stays as it was.
+// One export file. Open makes the write test (up to 1000 attempts); false when it fails,
+// and nothing is written. The text goes to a temporary file beside the file, which
+// replaces it at Close; Close is false when any write failed, and then no temporary is
+// left and an older file of that name stays as it was. The command warns of either.
 class ExportFile {
  public:
   ExportFile(std::string name, WriteEncoding encoding, bool crlf)
@@ -105,10 +108,6 @@ std::optional<std::string> WordAfter(std::string_view text, std::string_view key
 // The word after the token that holds keyword in vertex v's description (FindVertexOption);
 // nullopt when the description does not hold keyword.
 std::optional<std::string> VertexOptionWord(const net1& N, int32_t v, std::string_view keyword);
-// The save dialog of an export with several filters: the file chosen (empty after Cancel),
-// and the filter index chosen (1 when the dialog cannot tell). A confirmed dialog moves the
-// export folder.
-std::string ChooseExportFileAndFilter(const std::string& filter, const std::string& extension, int& filterIndex);
 // The description of vertex v ("" without one) and the label of a line ("" without one).
 std::string_view VertexDescription(const net1& N, int32_t v);
 std::string_view LineLabel(const lines& l);
@@ -127,9 +126,6 @@ std::string VertexLabelRange(const DrawScene& scene, int32_t v);
 // The class symbol of class c: character (c mod count) + 1 of the partition symbols.
 std::string ClassSymbol(const DrawScene& scene, int32_t c);
 
-// The scene of the current drawing for an export that shows the current partition and the
-// current vector as asked (each only when it has the network's dimension).
-DrawScene Export3dScene(bool withPartition, bool withVector);
 // The largest absolute value of the lines the export draws (edges and arcs as asked, the
 // relations drawn), at least 1e-7: the scale of the grey levels.
 double DrawnLineValueMax(const DrawScene& scene, bool drawArcs, bool drawEdges);

@@ -1,10 +1,15 @@
-// Export > 3D of the Draw window: the items, their log lines and the replay of the lines.
-#include "export/export3d_log.h"
+// Export > 3D of the Draw window: the items, the exports of the current drawing through the
+// writers, their log lines and the replay of the lines.
+#include "export/export3d_commands.h"
 #include "export/export_values.h"
 
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
+#include "draw/draw_window_controller.h"
+#include "draw/stepping.h"
+#include "export/draw_selection.h"
+#include "export/export_commands.h"
 #include "export/kinemage_writer.h"
 #include "export/molfile_writer.h"
 #include "export/vrml_writer.h"
@@ -16,6 +21,8 @@
 #include "model/session/export_defaults.h"
 #include "model/session/frontend.h"
 #include "model/session/shell.h"
+#include "model/session/options.h"
+#include "model/session/report.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -24,6 +31,143 @@ namespace {
 std::string ObjectsText(int32_t p, int32_t v, int32_t v2) {
   return " " + IntStr(p) + " " + IntStr(v) + " " + IntStr(v2);
 }
+
+// The scene of the current drawing for an export that shows the current partition and the
+// current vector as asked (each only when it has the network's dimension).
+DrawScene Export3dScene(bool withPartition, bool withVector) {
+  DrawScene s = CurrentScene();
+  if (!s.network) return s;
+  const int32_t n = s.network->dimen;
+  s.partition = withPartition && CurrentPartition && CurrentPartition->dimen == n ? CurrentPartition : nullptr;
+  s.vector = withVector && CurrentVector && CurrentVector->dimen == n ? CurrentVector : nullptr;
+  s.secondVector = s.vector && CurrentSecondVector && CurrentSecondVector->dimen == n ? CurrentSecondVector : nullptr;
+  return s;
+}
+
+}  // namespace
+
+bool ExportVrml(const Export3dParams& given) {
+  if (!CurrentNetwork) return false;
+  const LimitedNumbersWarning numbers;
+  ExportFile f(ExportFileName(given.fileName, ".wrl", ExportExtension::NoShortExtension),
+               WriteEncoding::CodePage, true);
+  if (!f.Open()) return FailNotWritable(f.Name());
+  Export3dParams p = given;
+  p.defaults = &ExportDefaults();
+  WriteVrml(f, Export3dScene(p.withPartition, p.withVector), p);
+  if (!f.Close()) return FailNotWritable(f.Name());
+  Scene3dLog log;
+  log.shown = Shown3dObjects(p.withPartition, p.withVector);
+  log.fileName = f.Name();
+  log.vertexFactor = p.vertexFactor;
+  log.lineFactor = p.lineFactor;
+  WriteSessionLog(log.Format());
+  return true;
+}
+
+bool ExportX3d(const Export3dParams& given) {
+  if (!CurrentNetwork) return false;
+  const LimitedNumbersWarning numbers;
+  ExportFile f(ExportFileName(given.fileName, ".x3d", ExportExtension::NoShortExtension), WriteEncoding::Utf8,
+               true);
+  if (!f.Open()) return FailNotWritable(f.Name());
+  Export3dParams p = given;
+  p.defaults = &ExportDefaults();
+  const DrawScene s = Export3dScene(p.withPartition, p.withVector);
+  WriteX3d(f, s, p);
+  if (!f.Close()) return FailNotWritable(f.Name());
+
+  const DrawOptions& o = *s.options;
+  Scene3dLog log;
+  log.x3d = true;
+  log.shown = Shown3dObjects(p.withPartition, p.withVector);
+  if ((o.PartitionClasses1 || o.ShapesBelongingtoPartitionClusters1 || o.SecondPartitionforFont1) &&
+      s.secondPartition)
+    log.shown.secondPartition = s.secondPartition->oznaka_tabele;
+  if ((o.UseThirdPartitionforFontSize1 || o.UseThirdPartitionforColorofSymbols1) && s.thirdPartition)
+    log.shown.thirdPartition = s.thirdPartition->oznaka_tabele;
+  log.fileName = f.Name();
+  log.vertexFactor = p.vertexFactor;
+  log.lineFactor = p.lineFactor;
+  WriteSessionLog(log.Format());
+  return true;
+}
+
+bool ExportMolfile(const MolfileParams& p) {
+  const net1* N = CurrentNetwork;
+  if (!N) return false;
+  std::vector<std::pair<int32_t, int32_t>> bonds;
+  if (!MolfileBonds(*N, p.drawArcs, p.drawEdges, bonds)) {
+    bool ok = true;
+    FailWithWarning(kMolfileTooLarge, ok);
+    return false;
+  }
+  ExportFile f(ExportFileName(p.fileName, ".mol", ExportExtension::LastFourNoDot), WriteEncoding::CodePage,
+               false);
+  if (!f.Open()) return FailNotWritable(f.Name());
+  const clu1* C = p.withPartition && CurrentPartition && CurrentPartition->dimen == N->dimen ? CurrentPartition : nullptr;
+  WriteMolfile(f, *N, bonds, C, Options().PartitionColors, p.resizeFactor);
+  if (!f.Close()) return FailNotWritable(f.Name());
+  MolfileLog log;
+  SetShown(log, Shown3dObjects(p.withPartition, Drawing().DrawWithVector));
+  log.fileName = f.Name();
+  log.factor = p.resizeFactor;
+  WriteSessionLog(log.Format());
+  return true;
+}
+
+bool ExportKinemage(const KinemageParams& given) {
+  if (!CurrentNetwork) return false;
+  const LimitedNumbersWarning numbers;
+  KinemageParams p = given;
+  const ShownObjects started = Shown3dObjects(p.withPartition, p.withVector);
+  KinemageWriter w(p, ExportNumber(ValDouble(ExportDefaults().ars)));
+  // The objects of the current step; false (with the warning) when its groups are too many.
+  auto take = [&]() {
+    const DrawScene s = Export3dScene(p.withPartition, p.withVector);
+    const int32_t n = s.network->dimen;
+    if (!p.withPartition || !p.colorPartition || p.colorPartition->dimen != n) p.colorPartition = nullptr;
+    if (!p.withPartition || !p.classPartition || p.classPartition->dimen != n) p.classPartition = nullptr;
+    const KinemageGroups& groups = w.Take(s);
+    if (p.kinemageMode == 2 || !p.classPartition) return true;
+    if (groups.count <= kKinemageMaxGroups && groups.items <= kKinemageMaxItems) return true;
+    bool ok = true;
+    FailWithWarning("Too many groups of neighbour clusters: " + Int64Str(groups.count) + " groups with " +
+                        Int64Str(groups.items) + " points and line ends.",
+                    ok);
+    return false;
+  };
+  if (!take()) return false;
+  ExportFile f(ExportFileName(p.fileName, ".kin", ExportExtension::LastFourNoDot), WriteEncoding::CodePage, true);
+  if (!f.Open()) return FailNotWritable(f.Name());
+  w.Begin(f, CurrentNetwork->vsebina);
+  if (p.kinemageMode == 2) {
+    w.Relations();
+  } else if (p.kinemageMode == 0) {
+    w.Network(1);
+  } else {
+    for (int32_t k = 1; k <= 998; ++k) {
+      w.Network(k);
+      if (k == 998 || !CheckDrawSelection(p.classPartition)) break;
+      const bool same = p.classPartition == p.colorPartition;
+      if (!StepDrawObjectsNext()) break;
+      if (same) p.classPartition = p.colorPartition = CurrentPartition;
+      if (!take()) break;
+    }
+  }
+  if (!f.Close()) return FailNotWritable(f.Name());
+  KinemageLog log;
+  SetShown(log, started);
+  log.fileName = given.fileName;
+  log.listType = p.listType;
+  log.factor = p.resizeFactor;
+  log.neighbourClusters = p.neighbourClusters;
+  log.mode = p.kinemageMode;
+  WriteSessionLog(log.Format());
+  return true;
+}
+
+namespace {
 
 // The parameters of a VRML or X3D export of the current drawing into fileName with the
 // sizes a (vertices) and b (lines).

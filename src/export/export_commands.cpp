@@ -378,7 +378,7 @@ bool ExportEpsSvg(const ExportRequest& request) {
   // The shapes file first: a file of someone else's that it names refuses the export.
   std::string shapesWarning;
   if (!EnsureShapesFile(ShapesFilePath(ExportDefaults()), &shapesWarning)) return Fail(shapesWarning);
-  if (!ExportFileWriteTest(name)) return Fail(kNotWritable + name);
+  if (!FileWriteTest(name)) return Fail(kNotWritable + name);
 
   EpsSvgLog log;
   log.svg = svg;
@@ -408,6 +408,22 @@ bool ExportEpsSvg(const ExportRequest& request) {
   if (!written) return Fail(kNotWritable + name);
   return true;
 }
+
+std::string ChooseExportFileAndFilter(const std::string& filter, const std::string& extension, int& filterIndex) {
+  FileDialogRequest request;
+  request.save = true;
+  request.caption = "Save";
+  request.filter = filter;
+  request.directory = ExportDir;
+  const std::string file = Shell().chooseFileWithFilter
+                               ? Shell().chooseFileWithFilter(request)
+                               : UI().ChooseSaveFile(request.caption, request.filter, request.directory, extension);
+  filterIndex = request.filterIndex;
+  if (!file.empty()) NoteExportDirectory(file);
+  return file;
+}
+
+bool FailNotWritable(const std::string& name) { return Fail(kNotWritable + name); }
 
 void InstallExportDefaultsWindow(std::function<void()> show) { ShowDefaults() = std::move(show); }
 

@@ -2,6 +2,7 @@
 #include "export/export_values.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,7 @@
 #include "draw/description_keywords.h"
 #include "draw/draw_window_controller.h"
 #include "model/core/reldecl.h"
+#include "model/session/export_defaults.h"
 #include "model/session/options.h"
 #include "model/core/network.h"
 #include "model/session/dialogs.h"
@@ -123,6 +125,13 @@ std::string ShapesFilePath(const ExportDefaultsModel& d) {
   return d.Edit1;
 }
 
+bool ExportSignatureOn() {
+  constexpr const char* kSignatureDirMarker = "OMREX.XE8";
+  std::string dir = WorkDir;
+  for (char& c : dir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return dir.find(kSignatureDirMarker) == std::string::npos;
+}
+
 void SetUpExportJob(ExportJob& job) {
   const ExportDefaultsModel& d = ExportDefaults();
   job.defaults = &d;
@@ -142,6 +151,7 @@ void SetUpExportJob(ExportJob& job) {
   job.scene = CurrentScene(job.req.pageWidth, job.req.pageHeight);
   job.currentPartition = CurrentPartition;
   job.lineValueMax = LineValueMaxOf(job);
+  job.signature = ExportSignatureOn();
   LineDefaultNumbers& n = job.lineDefaults;
   n.ap = FieldValue(d.ap);
   n.lp = FieldValue(d.lp);

@@ -15,7 +15,7 @@
 #include "draw/scene.h"
 #include "export/line_geometry.h"
 #include "export/shapes.h"
-#include "model/session/export_defaults.h"
+#include "model/session/export_defaults_model.h"
 
 namespace omrex {
 
@@ -93,6 +93,7 @@ struct ExportJob {
   std::string backgroundColor = "No", borderColor = "No";
   int borderWidth = 1, borderRadius = 0;
   float vertexScale = 1.0f;
+  bool signature = true;  // the signature stamp is written (see ExportSignatureOn)
   // The defaults' shapes file; a name without a folder lies in the working directory.
   std::string shapesFileName;
   std::unique_ptr<ShapeList> shapes;
@@ -115,9 +116,13 @@ double FieldValue(const std::string& text);
 // The shapes file the defaults name; a relative name lies in the working directory.
 std::string ShapesFilePath(const ExportDefaultsModel& d);
 
+// Whether the pictures carry the signature stamp: the working directory does not name the
+// marker.
+bool ExportSignatureOn();
+
 // Reads the export defaults into the job (margins, background and border, vertex scale),
 // sets the page and the bounding-box mode of the EPS mode (Clip and NoClip: 500 x 500),
-// and takes the scene of the current objects and the largest line value.
+// and takes the scene of the current objects, the largest line value and the signature.
 void SetUpExportJob(ExportJob& job);
 // The job's shapes (the shapes file must exist) and every vertex's parameters.
 void BuildShapesAndVertices(ExportJob& job);

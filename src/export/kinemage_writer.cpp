@@ -8,17 +8,8 @@
 #include <vector>
 
 #include "draw/colours.h"
-#include "draw/stepping.h"
-#include "export/draw_selection.h"
-#include "export/export3d.h"
-#include "export/export3d_log.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
-#include "model/session/dialogs.h"
-#include "model/session/export_defaults.h"
-#include "model/session/options.h"
-#include "model/session/report.h"
-#include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -44,8 +35,10 @@ std::string ColourWord(std::string_view keyword, std::string_view text, std::str
 // Where line list headers are written: their separators differ.
 enum class Place { Complete, ClassGroup, Relations };
 
-struct KinemageWriter {
-  KinemageParams& p;
+}  // namespace
+
+struct KinemageWriter::Pass {
+  const KinemageParams& p;
   ExportFile* out = nullptr;
   DrawScene s;
   double G = 10.0;
@@ -183,12 +176,7 @@ struct KinemageWriter {
       out->Line(line);
   }
 
-  // The neighbour-cluster groups: their number and the points and line ends they hold.
-  struct Groups {
-    int32_t n = 0;                  // |neighbourClusters|
-    int64_t first = 0, count = 0;   // group values first .. first + count - 1
-    int64_t items = 0;
-  };
+  using Groups = KinemageGroups;
   Groups GroupsOf(const clu1* C) const {
     Groups g;
     g.n = static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{p.neighbourClusters}), INT32_MAX));
@@ -282,67 +270,36 @@ struct KinemageWriter {
   }
 };
 
-}  // namespace
+KinemageWriter::KinemageWriter(const KinemageParams& params, double arrowSize)
+    : pass_(std::make_unique<Pass>(Pass{params})) {
+  pass_->G = 10.0 * params.resizeFactor;
+  pass_->arrowRadius = " radius= " + F(arrowSize / 5, 3);
+}
 
-bool ExportKinemage(const KinemageParams& given) {
-  if (!CurrentNetwork) return false;
-  const LimitedNumbersWarning numbers;
-  KinemageParams p = given;
-  const ShownObjects started = Shown3dObjects(p.withPartition, p.withVector);
-  KinemageWriter w{p};
-  w.G = 10.0 * p.resizeFactor;
-  w.arrowRadius = " radius= " + F(ExportNumber(ValDouble(ExportDefaults().ars)) / 5, 3);
-  KinemageWriter::Groups groups;
-  // The objects of the current step; false (with the warning) when its groups are too many.
-  auto take = [&]() {
-    w.s = Export3dScene(p.withPartition, p.withVector);
-    const int32_t n = w.s.network->dimen;
-    if (!p.withPartition || !p.colorPartition || p.colorPartition->dimen != n) p.colorPartition = nullptr;
-    if (!p.withPartition || !p.classPartition || p.classPartition->dimen != n) p.classPartition = nullptr;
-    w.Prepare(p.kinemageMode != 2);
-    if (p.kinemageMode == 2 || !p.classPartition) return true;
-    groups = w.GroupsOf(p.classPartition);
-    if (groups.count <= kKinemageMaxGroups && groups.items <= kKinemageMaxItems) return true;
-    bool ok = true;
-    FailWithWarning("Too many groups of neighbour clusters: " + Int64Str(groups.count) + " groups with " +
-                        Int64Str(groups.items) + " points and line ends.",
-                    ok);
-    return false;
-  };
-  if (!take()) return false;
-  ExportFile f(ExportFileName(p.fileName, ".kin", ExportExtension::LastFourNoDot), WriteEncoding::CodePage, true);
-  if (!f.Open()) return false;
-  w.out = &f;
+KinemageWriter::~KinemageWriter() = default;
+
+const KinemageGroups& KinemageWriter::Take(const DrawScene& scene) {
+  Pass& w = *pass_;
+  const KinemageParams& p = w.p;
+  w.s = scene;
+  w.Prepare(p.kinemageMode != 2);
+  groups_ = {};
+  if (p.kinemageMode != 2 && p.classPartition) groups_ = w.GroupsOf(p.classPartition);
+  return groups_;
+}
+
+void KinemageWriter::Begin(ExportFile& f, std::string_view firstNetwork) {
+  pass_->out = &f;
   f.Line("@text");
   f.Line(f.Name());
-  f.Line("First network: " + CurrentNetwork->vsebina);
+  f.Line("First network: " + std::string(firstNetwork));
   f.Line("Scene obtained using Omrex " + VersionLabel);
   f.Line(ProductWebAddress);
   f.Line("University of Drevinska, Marvonia");
-  if (p.kinemageMode == 2) {
-    w.Relations();
-  } else if (p.kinemageMode == 0) {
-    w.Network(1, groups);
-  } else {
-    for (int32_t k = 1; k <= 998; ++k) {
-      w.Network(k, groups);
-      if (k == 998 || !CheckDrawSelection(p.classPartition)) break;
-      const bool same = p.classPartition == p.colorPartition;
-      if (!StepDrawObjectsNext()) break;
-      if (same) p.classPartition = p.colorPartition = CurrentPartition;
-      if (!take()) break;
-    }
-  }
-  if (!f.Close()) return false;
-  KinemageLog log;
-  SetShown(log, started);
-  log.fileName = given.fileName;
-  log.listType = p.listType;
-  log.factor = p.resizeFactor;
-  log.neighbourClusters = p.neighbourClusters;
-  log.mode = p.kinemageMode;
-  WriteSessionLog(log.Format());
-  return true;
 }
+
+void KinemageWriter::Network(int32_t k) { pass_->Network(k, groups_); }
+
+void KinemageWriter::Relations() { pass_->Relations(); }
 
 }  // namespace omrex

@@ -7,8 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "draw/scene.h"
+#include "export/export3d.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -28,14 +32,46 @@ struct KinemageParams {
 };
 
 // The most groups of neighbour clusters, and the most points and line ends they may hold in
-// all, that one kinemage is written with; a larger one is refused before anything is
+// all, that one kinemage is written with; the command refuses a larger one before it is
 // written.
 inline constexpr int64_t kKinemageMaxGroups = 100000;
 inline constexpr int64_t kKinemageMaxItems = 20000000;
 
-// Writes the kinemage(s) and logs "E n MAGE ...". A name without a "." among its last four
-// characters gets ".kin". The series runs while the objects can step (at most 998
-// kinemages) and logs the objects it started from. False when nothing was written.
-bool ExportKinemage(const KinemageParams& params);
+// The neighbour-cluster groups of a kinemage: their number and the points and line ends
+// they hold.
+struct KinemageGroups {
+  int32_t n = 0;                 // |neighbourClusters|
+  int64_t first = 0, count = 0;  // group values first .. first + count - 1
+  int64_t items = 0;
+};
+
+// Writes kinemages of the scenes it is given into one file: Begin once, then for each
+// kinemage Take its scene and write it with Network (or Relations for mode 2). The writer
+// reads the parameters it was made with as they are at each call, so the caller may move
+// their partitions on between the kinemages of a series.
+class KinemageWriter {
+ public:
+  // arrowSize: the export defaults' arrow size.
+  KinemageWriter(const KinemageParams& params, double arrowSize);
+  ~KinemageWriter();
+  KinemageWriter(const KinemageWriter&) = delete;
+  KinemageWriter& operator=(const KinemageWriter&) = delete;
+
+  // Takes the scene of the next kinemage (partitions of another dimension must be null in
+  // the parameters): the lines it draws and, with a class partition, its groups of
+  // neighbour clusters, which the caller checks against the limits before writing.
+  const KinemageGroups& Take(const DrawScene& scene);
+  // The file's text block: its name, the first network's name and the program.
+  void Begin(ExportFile& f, std::string_view firstNetwork);
+  // Kinemage k of the scene taken: the complete network, then the class groups.
+  void Network(int32_t k);
+  // The kinemage of the relations: the complete network, then one group per relation.
+  void Relations();
+
+ private:
+  struct Pass;
+  std::unique_ptr<Pass> pass_;
+  KinemageGroups groups_;
+};
 
 }  // namespace omrex

@@ -1,6 +1,7 @@
 // File > Network > Export as Matrix to EPS: the items that write matrix and block-density
 // pictures. Nothing is logged.
 #include "export/block_density.h"
+#include "export/export_commands.h"
 #include "export/matrix_picture.h"
 #include "model/core/reldecl.h"
 #include "model/session/command_memory.h"

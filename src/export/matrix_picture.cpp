@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw/colours.h"
+#include "export/export_commands.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/core/sorting.h"
@@ -315,7 +316,7 @@ bool ExportMatrixEps(const MatrixPictureParams& p) {
     h.columnLabelLength = LongestLabel(*N, order, q > 0 ? q + 1 : 1, n);
   }
   ExportFile f(ExportFileName(p.fileName, ".eps", ExportExtension::FourthLastNotDot), WriteEncoding::CodePage, false);
-  if (!f.Open()) return false;
+  if (!f.Open()) return FailNotWritable(f.Name());
   WriteMatrixEpsHeader(f, h);
   MatrixWriter w{p, *N, f, h.layout, order, pos};
   w.q = q;
@@ -329,7 +330,7 @@ bool ExportMatrixEps(const MatrixPictureParams& p) {
   f.Line("Black setcmykcolor");
   w.Boundaries();
   f.Line(" showpage");
-  return f.Close();
+  return f.Close() || FailNotWritable(f.Name());
 }
 
 }  // namespace omrex

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/session/export_defaults.h"
+#include "model/session/export_defaults_model.h"
 
 namespace omrex {
 

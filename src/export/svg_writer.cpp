@@ -11,8 +11,7 @@
 #include "export/export_values.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
-#include "model/session/dialogs.h"
-#include "model/session/options.h"
+#include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 
@@ -21,7 +20,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr TColor kWhite = 0xFFFFFF, kBlack = 0;
-constexpr const char* kSignatureDirMarker = "OMREX.XE8";
 constexpr const char* kPluginsPage = "https://www.w3.org/Graphics/SVG/";
 
 bool XmlAllows(char32_t c) {
@@ -202,9 +200,9 @@ class SvgWriter {
     effect3d_ = d_.effect3d || d_.effect3dlin;
     vertexOpacity_ = FieldValue(d_.Edit13);
     lineOpacity_ = FieldValue(d_.Edit10);
-    font_ = Options().FontName.substr(0, 30);
+    font_ = job.scene.settings->FontName.substr(0, 30);
     if (!IsFontFamily(font_)) font_ = "Helvetica";  // a style takes a family name, nothing else
-    bold_ = Options().ListBox1FontBold ? ";font-weight: bold" : "";
+    bold_ = job.scene.settings->ListBox1FontBold ? ";font-weight: bold" : "";
     labelsShown_ = job.req.markMode == MarkLabels || job.req.markMode == MarkNumbers ||
                    o_.VectorValues1 || o_.PartitionClasses1 || o_.ShapesBelongingtoPartitionClusters1;
     plain_ = job.scene;
@@ -283,9 +281,7 @@ class SvgWriter {
     Out("<title>" + SvgText(label) + "</title>");
     Background(W, H);
     VertexGradients();
-    std::string dir = WorkDir;
-    for (char& c : dir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (dir.find(kSignatureDirMarker) == std::string::npos) {
+    if (job_.signature) {
       Out("<g inkscape:groupmode=\"layer\" id=\"OmrexSig\" inkscape:label=\"OmrexSignature\">");
       Out("<text x=\"" + IntStr(job_.req.pageWidth - 4) + "\" y=\"" + IntStr(job_.req.pageHeight - 4) +
           "\" style=\"font-family:Helvetica;font-size:8px;fill:rgb(160,160,160);"

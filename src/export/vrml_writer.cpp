@@ -3,12 +3,8 @@
 
 #include <cmath>
 
-#include "export/export3d_log.h"
 #include "export/export_values.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
-#include "model/session/export_defaults.h"
-#include "model/session/report.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -122,7 +118,7 @@ struct VrmlWriter {
   void Vertices() {
     const net1& N = *s.network;
     const DrawState& st = *s.state;
-    const bool secondVector = CurrentSecondVector != nullptr;
+    const bool secondVector = s.secondVectorChosen;
     double xFactor = 1.0, yFactor = 1.0;
     for (int32_t v = 1; v <= N.dimen; ++v) {
       const datav* d = N.vd[static_cast<size_t>(v)];
@@ -173,7 +169,7 @@ struct VrmlWriter {
       if (!(P.x == 0.0 && P.y == 0.0 && P.z == 0.0))
         f.Line("    Translation { translation " + F(P.x, 5) + " " + F(P.y, 5) + " " + F(P.z, 5) + " }");
       const bool box = desc.find("box") != std::string_view::npos ||
-                       (desc.find("ellipse") == std::string_view::npos && ExportDefaults().Shape == 1);
+                       (desc.find("ellipse") == std::string_view::npos && p.defaults->Shape == 1);
       if (box)
         f.Line("    Cube { width " + FW(2 * sx, 7, 4) + " depth " + FW(2 * sx, 7, 4) + " height " +
                FW(2 * sy, 7, 4) + "}");
@@ -192,26 +188,12 @@ struct VrmlWriter {
 
 }  // namespace
 
-bool ExportVrml(const Export3dParams& p) {
-  if (!CurrentNetwork) return false;
-  const LimitedNumbersWarning numbers;
-  ExportFile f(ExportFileName(p.fileName, ".wrl", ExportExtension::NoShortExtension),
-               WriteEncoding::CodePage, true);
-  if (!f.Open()) return false;
-  const DrawScene s = Export3dScene(p.withPartition, p.withVector);
+void WriteVrml(ExportFile& f, const DrawScene& s, const Export3dParams& p) {
   VrmlWriter w{p, s, f, p.VertexSize(), p.LineSize()};
   w.Header();
   if (p.drawArcs) w.LinePass(true);
   if (p.drawEdges) w.LinePass(false);
   w.Vertices();
-  if (!f.Close()) return false;
-  Scene3dLog log;
-  log.shown = Shown3dObjects(p.withPartition, p.withVector);
-  log.fileName = f.Name();
-  log.vertexFactor = p.vertexFactor;
-  log.lineFactor = p.lineFactor;
-  WriteSessionLog(log.Format());
-  return true;
 }
 
 }  // namespace omrex

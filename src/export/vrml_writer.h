@@ -7,9 +7,7 @@
 
 namespace omrex {
 
-// Writes the current network as a VRML scene and logs "E n VRML ...". The name gets ".wrl"
-// when it has no short extension. False only when the file could not be written (the
-// warning is shown). Nothing of the network changes.
-bool ExportVrml(const Export3dParams& params);
+// Writes the scene's network as a VRML scene (the vertex shape of params.defaults).
+void WriteVrml(ExportFile& f, const DrawScene& scene, const Export3dParams& params);
 
 }  // namespace omrex

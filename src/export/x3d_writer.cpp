@@ -6,13 +6,9 @@
 #include <initializer_list>
 #include <optional>
 
-#include "export/export3d_log.h"
 #include "export/export_values.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
 #include "model/formats/graphml_writer.h"
-#include "model/session/export_defaults.h"
-#include "model/session/report.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -84,7 +80,7 @@ struct X3dWriter {
     f.Line("");
     f.Line("<Scene>");
     f.Line("");
-    const ExportDefaultsModel& d = ExportDefaults();
+    const ExportDefaultsModel& d = *p.defaults;
     const std::string back = ColourText(NamedColourOrWhite(p.backgroundColor));
     if (d.Gradients != 0)
       f.Line("  <Background skyAngle='0.786, 1.571' skyColor='" + ColourText(NamedColourOrWhite(d.bck_col2)) +
@@ -120,7 +116,7 @@ struct X3dWriter {
     const DrawOptions& o = *s.options;
     const DrawState& st = *s.state;
     const double valueMax = DrawnLineValueMax(s, p.drawArcs, p.drawEdges);
-    const double ars = ExportNumber(ValDouble(ExportDefaults().ars));
+    const double ars = ExportNumber(ValDouble(p.defaults->ars));
     ForEachLine(&N, [&](const lines* l) {
       if (l->edge == arcs || !RelationDrawn(s, *l)) return;
       const datav* di = N.vd[static_cast<size_t>(l->i)];
@@ -213,8 +209,8 @@ struct X3dWriter {
     const net1& N = *s.network;
     const DrawOptions& o = *s.options;
     const DrawState& st = *s.state;
-    const bool secondVector = CurrentSecondVector != nullptr;
-    const int defaultShape = ExportDefaults().Shape;
+    const bool secondVector = s.secondVectorChosen;
+    const int defaultShape = p.defaults->Shape;
     const bool anyMark = p.markMode == 1 || p.markMode == 2 || p.markMode == 3 || o.PartitionClasses1 ||
                          o.ShapesBelongingtoPartitionClusters1 || o.VectorValues1;
     for (int32_t v = 1; v <= N.dimen; ++v) {
@@ -313,13 +309,7 @@ struct X3dWriter {
 
 }  // namespace
 
-bool ExportX3d(const Export3dParams& p) {
-  if (!CurrentNetwork) return false;
-  const LimitedNumbersWarning numbers;
-  ExportFile f(ExportFileName(p.fileName, ".x3d", ExportExtension::NoShortExtension), WriteEncoding::Utf8,
-               true);
-  if (!f.Open()) return false;
-  const DrawScene s = Export3dScene(p.withPartition, p.withVector);
+void WriteX3d(ExportFile& f, const DrawScene& s, const Export3dParams& p) {
   X3dWriter w{p, s, f, p.VertexSize(), p.LineSize()};
   w.Head();
   if (p.drawArcs) w.LinePass(true);
@@ -327,22 +317,6 @@ bool ExportX3d(const Export3dParams& p) {
   w.Vertices();
   f.Line("</Scene>");
   f.Line("</X3D>");
-  if (!f.Close()) return false;
-
-  const DrawOptions& o = *s.options;
-  Scene3dLog log;
-  log.x3d = true;
-  log.shown = Shown3dObjects(p.withPartition, p.withVector);
-  if ((o.PartitionClasses1 || o.ShapesBelongingtoPartitionClusters1 || o.SecondPartitionforFont1) &&
-      s.secondPartition)
-    log.shown.secondPartition = s.secondPartition->oznaka_tabele;
-  if ((o.UseThirdPartitionforFontSize1 || o.UseThirdPartitionforColorofSymbols1) && s.thirdPartition)
-    log.shown.thirdPartition = s.thirdPartition->oznaka_tabele;
-  log.fileName = f.Name();
-  log.vertexFactor = p.vertexFactor;
-  log.lineFactor = p.lineFactor;
-  WriteSessionLog(log.Format());
-  return true;
 }
 
 }  // namespace omrex

@@ -7,9 +7,8 @@
 
 namespace omrex {
 
-// Writes the current network as an X3D scene and logs "E n X3D ...". The name gets ".x3d"
-// when it has no short extension. False when the file could not be written (the warning
-// is shown). Texts are escaped for XML; nothing of the network changes.
-bool ExportX3d(const Export3dParams& params);
+// Writes the scene's network as an X3D scene (the vertex shape, arrow size and background
+// gradient of params.defaults). Texts are escaped for XML.
+void WriteX3d(ExportFile& f, const DrawScene& scene, const Export3dParams& params);
 
 }  // namespace omrex

@@ -76,7 +76,7 @@
 #include "netops/shrink.h"
 #include "netops/simplify.h"
 #include "export/export_commands.h"
-#include "export/export3d_log.h"
+#include "export/export3d_commands.h"
 #include "export/matrix_picture.h"
 #include "netops/triads.h"
 #include "netops/two_mode_commands.h"
@@ -229,6 +229,20 @@ const CommandRecord* FindReplayRecord(char letter, std::string_view keyword) {
       best = r;
   }
   return best;
+}
+
+const CommandRecord* FindDrawWindowRecord(std::string_view item) {
+  for (const CommandRecord* r : CommandRecords())
+    for (std::string_view name : r->items)
+      if (ItemWindow(name) == kDrawWindowItem && ItemComponent(name) == item) return r;
+  return nullptr;
+}
+
+bool RunDrawWindowCommand(std::string_view item) {
+  const CommandRecord* record = FindDrawWindowRecord(item);
+  if (!record) return false;
+  CommandRun run(item, NewNetworkMode::None);
+  return record->ask(run);
 }
 
 std::vector<std::string> CommandCatalogProblems() {

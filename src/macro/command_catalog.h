@@ -24,6 +24,14 @@ void AddShellCommandTable(std::span<const CommandRecord> (*table)());
 // none does.
 const CommandRecord* FindReplayRecord(char letter, std::string_view keyword);
 
+// The record of the Draw window's item of that component name ("Labels2"); nullptr when
+// none serves it.
+const CommandRecord* FindDrawWindowRecord(std::string_view item);
+// Runs the command of the Draw window's item as its click does, without the window's menu
+// (tests, the Qt window's keys): false for an item no record serves, or when its command
+// did not run. An option item always counts as run.
+bool RunDrawWindowCommand(std::string_view item);
+
 // Contradictions among the records: a keyword of one letter or a menu item served twice,
 // a keyword without a replay, an item without a handler. Empty when the catalog is sound.
 std::vector<std::string> CommandCatalogProblems();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw_fixture.h"
+#include "macro/command_catalog.h"
 #include "model/core/random.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/options.h"

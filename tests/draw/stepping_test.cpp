@@ -7,6 +7,7 @@
 
 #include "draw/draw_commands.h"
 #include "draw_fixture.h"
+#include "macro/command_catalog.h"
 #include "model/session/selectors.h"
 
 namespace omrex::test {

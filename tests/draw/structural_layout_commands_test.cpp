@@ -14,6 +14,7 @@
 #include "draw/draw_commands.h"
 #include "draw/draw_fixture.h"
 #include "draw/layout_transforms.h"
+#include "macro/command_catalog.h"
 #include "model/core/random.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"

@@ -13,6 +13,7 @@
 #include "draw/draw_commands.h"
 #include "draw/layout_transforms.h"
 #include "draw_fixture.h"
+#include "macro/command_catalog.h"
 #include "model/core/memory_status.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/report.h"

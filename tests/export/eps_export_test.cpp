@@ -13,6 +13,7 @@
 #include "export/export_values.h"
 #include "export/svg_writer.h"
 #include "export/export_commands.h"
+#include "macro/command_catalog.h"
 #include "model/session/export_defaults.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

@@ -11,7 +11,9 @@
 
 #include "draw/draw_commands.h"
 #include "export/export3d_fixture.h"
+#include "export/export3d_commands.h"
 #include "export/kinemage_writer.h"
+#include "macro/command_catalog.h"
 #include "model/replay/replay_frame.h"
 
 namespace omrex::test {

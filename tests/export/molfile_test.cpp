@@ -8,7 +8,9 @@
 
 #include "draw/draw_commands.h"
 #include "export/export3d_fixture.h"
+#include "export/export3d_commands.h"
 #include "export/molfile_writer.h"
+#include "macro/command_catalog.h"
 #include "model/replay/replay_frame.h"
 
 namespace omrex::test {

@@ -1,6 +1,7 @@
 // The vertex shapes of the exports: the built-in shapes and their hooks, the default
 // shapes file and the reading of SHAPE blocks.
 #include "export/shapes.h"
+#include "model/session/export_defaults.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,7 @@
 #include "export/export_commands.h"
 #include "export/export_values.h"
 #include "export/svg_writer.h"
+#include "macro/command_catalog.h"
 #include "model/core/clock.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/replay_frame.h"

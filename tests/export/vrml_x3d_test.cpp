@@ -10,14 +10,17 @@
 #include <unistd.h>
 
 #include "draw/draw_commands.h"
+#include "draw/draw_window_controller.h"
 #include "export/export3d.h"
-#include "export/export3d_log.h"
+#include "export/export3d_commands.h"
 #include "export/export_values.h"
 #include "export/vrml_writer.h"
 #include "export/x3d_writer.h"
 #include "export/export3d_fixture.h"
+#include "macro/command_catalog.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/replay_frame.h"
+#include "model/session/export_defaults.h"
 #include "model/session/options.h"
 
 namespace omrex::test {
@@ -48,6 +51,32 @@ class VrmlX3dTest : public Export3dTest {
     return n;
   }
 };
+
+// The writers draw the scene they are given: written after another network has become the
+// current one, the scene of the first is, byte for byte, what its command wrote.
+TEST_F(VrmlX3dTest, WritersDrawTheSceneTheyAreGivenWhateverIsCurrent) {
+  Square();
+  Describe(2, "box x_fact 2 ic Red");
+  const DrawScene scene = CurrentScene();
+  for (const bool x3d : {false, true})
+    ASSERT_TRUE(x3d ? ExportX3d(Params("command.x3d")) : ExportVrml(Params("command.wrl")));
+  Network(2, {{0.5, 0.5}, {0.1, 0.1}});
+  Edge(1, 2);
+  for (const bool x3d : {false, true}) {
+    Export3dParams p = Params(x3d ? "writer.x3d" : "writer.wrl");
+    p.defaults = &ExportDefaults();
+    ExportFile f(p.fileName, x3d ? WriteEncoding::Utf8 : WriteEncoding::CodePage, true);
+    ASSERT_TRUE(f.Open());
+    if (x3d)
+      WriteX3d(f, scene, p);
+    else
+      WriteVrml(f, scene, p);
+    ASSERT_TRUE(f.Close());
+    const std::string command = ReadFile(TempPath(x3d ? "command.x3d" : "command.wrl"));
+    EXPECT_EQ(Count(command, x3d ? "<!-- Vertex " : "# Vertex "), 4u);
+    EXPECT_EQ(ReadFile(p.fileName), command) << (x3d ? "X3D" : "VRML");
+  }
+}
 
 TEST_F(VrmlX3dTest, VrmlSceneOfLinesAndVertices) {
   Square();

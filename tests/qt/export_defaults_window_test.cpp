@@ -14,6 +14,7 @@
 
 #include "draw/draw_commands.h"
 #include "export/export_commands.h"
+#include "macro/command_catalog.h"
 #include "model/session/export_defaults.h"
 #include "qt/main_look.h"
 #include "qt/qt_frontend.h"

@@ -81,8 +81,7 @@ bool AskDendrogram(CommandRun&) {
   request.directory = ExportDir;
   const std::string file = ChooseFileWithFilter(request);
   if (file.empty()) return false;
-  const std::string folder = DirectoryOf(file);
-  if (!folder.empty()) ExportDir = folder;
+  NoteExportDirectory(file);
   return ExportDendrogramEps(file, request.filterIndex == 2 ? 2 : 1);
 }
 

@@ -7,6 +7,7 @@
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/state_resets.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 
@@ -34,6 +35,11 @@ std::array<double, 17> ReportedConstants{};
 std::array<std::string, 8> QueryValues{};
 std::string LineBuffer;
 std::string WorkDir, NetDir, ExportDir, MacroDir, ModelDir;
+
+void NoteExportDirectory(const std::string& file) {
+  const std::string folder = DirectoryOf(file);
+  if (!folder.empty()) ExportDir = folder;
+}
 std::string SessionLogFileName;
 
 // Line labels are interned program-wide; the pool is freed only by a reset.

@@ -319,6 +319,9 @@ extern std::array<double, 17> ReportedConstants;  // [1..16]
 extern std::array<std::string, 8> QueryValues;    // [1..7]
 extern std::string LineBuffer;
 extern std::string WorkDir, NetDir, ExportDir, MacroDir, ModelDir;
+// ExportDir moved to the folder of a file chosen for an export (a name without a folder
+// leaves it).
+void NoteExportDirectory(const std::string& file);
 extern std::string SessionLogFileName;             // the session log (log<N>.log)
 
 // Resets every list, counter and run-time value to its start state (also the options

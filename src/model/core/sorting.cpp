@@ -739,4 +739,11 @@ bool RandomBalancedPartition2Mode(const TwoModeClassSizes& s, std::vector<int32_
   return true;
 }
 
+int32_t FindClassIndex(const std::vector<double>& b, int32_t m, double x) {
+  const int32_t last = std::min<int32_t>(m, static_cast<int32_t>(b.size()) - 1);
+  int32_t c = 0;
+  while (c < last && x > b[static_cast<size_t>(c) + 1]) ++c;
+  return c;
+}
+
 }  // namespace omrex

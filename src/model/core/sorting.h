@@ -114,6 +114,10 @@ std::vector<uint32_t> ValueHeapOrder(std::span<const double> values, int64_t cou
 // MissingValue - 1. Linear time on average.
 double SelectKthValue(std::span<const double> values, int32_t k, double limit);
 
+// The class of x among the boundaries b[1..m]: the smallest c with x <= b[c+1], m when x
+// exceeds every boundary.
+int32_t FindClassIndex(const std::vector<double>& b, int32_t m, double x);
+
 // ---------------------------------------------------------------- random orders
 // a[i] := i, then ShuffleInts.
 void RandomPermutation(std::vector<int32_t>& a, int32_t n, RandomGenerator& random);

@@ -479,13 +479,6 @@ bool MakeClassBoundaries(ClassBoundaries& cb, bool vector) {
   return true;
 }
 
-int32_t FindClassIndex(const std::vector<double>& b, int32_t m, double x) {
-  const int32_t last = std::min<int32_t>(m, static_cast<int32_t>(b.size()) - 1);
-  int32_t c = 0;
-  while (c < last && x > b[static_cast<size_t>(c) + 1]) ++c;
-  return c;
-}
-
 double IntegerArrayMean(std::span<const int32_t> values) {
   if (values.empty()) return 0.0;
   double sum = 0.0;

@@ -188,8 +188,6 @@ struct ClassBoundaries {
 // numbers. False when asking fails, no boundary results, or k is below 2 or above
 // MaxClassCount; each of the last three warns why.
 bool MakeClassBoundaries(ClassBoundaries& cb, bool vector);
-// The class of x: the smallest c with x <= b[c+1], m when x exceeds every boundary.
-int32_t FindClassIndex(const std::vector<double>& b, int32_t m, double x);
 
 // The mean of the values (0 for none).
 double IntegerArrayMean(std::span<const int32_t> values);

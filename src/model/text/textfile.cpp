@@ -595,4 +595,17 @@ std::string DirectoryOf(const std::string& fileName) {
   return std::filesystem::path(fileName).parent_path().string();
 }
 
+bool FileWriteTest(const std::string& file) {
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(file, ec);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    if (std::FILE* f = std::fopen(file.c_str(), "ab")) {
+      std::fclose(f);
+      if (!existed) std::filesystem::remove(file, ec);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace omrex

@@ -182,4 +182,8 @@ std::string WithDefaultExtension(std::string_view name, std::string_view ext, Ex
 // The directory part of a file name (empty when it has none).
 std::string DirectoryOf(const std::string& fileName);
 
+// True when the file can be made (tried up to 1000 times); a file made only for the test
+// is removed again, so that a picture that is not written leaves nothing behind.
+bool FileWriteTest(const std::string& file);
+
 }  // namespace omrex

@@ -1,4 +1,5 @@
-// The log lines of the three-dimensional exports and their replay records.
+// The three-dimensional exports of the current drawing (VRML, X3D, MDL molfile, Kinemage):
+// the commands that run the writers, their log lines and their replay records.
 //   "E n VRML p v v2 "file" a b"          "E n X3D p v v2 p2 p3 "file" a b"
 //   "E n MDLMOL p v v2 "file" f"          "E n MAGE p v v2 "file" t f k m"
 // n the network, p the partition and v, v2 the vectors shown (0 for none), p2 and p3 the
@@ -13,6 +14,9 @@
 #include <string_view>
 
 #include "draw/shown_objects.h"
+#include "export/export3d.h"
+#include "export/kinemage_writer.h"
+#include "export/molfile_writer.h"
 #include "model/commands/command_record.h"
 
 namespace omrex {
@@ -50,6 +54,26 @@ struct KinemageLog {
 
   OMREX_LOG_ARGS(KinemageLog);
 };
+
+// The exports of the current network as the Draw window shows it. Each warns "It is not
+// possible to write to file " + name when its file cannot be written, and then logs
+// nothing; false when nothing was written.
+// A VRML scene ("E n VRML ..."; the name gets ".wrl" when it has no short extension) and an
+// X3D scene ("E n X3D ..."; ".x3d"), with the vertex shape, arrow size and background of
+// the export defaults. Nothing of the network changes.
+bool ExportVrml(const Export3dParams& params);
+bool ExportX3d(const Export3dParams& params);
+// A molfile ("E n MDLMOL ..."; a name without a "." among its last four characters gets
+// ".mol"), the elements by the classes of the current partition when it is asked and has
+// the network's dimension. More than 999 atoms or bonds are refused with kMolfileTooLarge
+// before anything is written.
+bool ExportMolfile(const MolfileParams& params);
+// The kinemage(s) ("E n MAGE ..."; a name without a "." among its last four characters gets
+// ".kin"). The series runs while the objects can step (at most 998 kinemages) and logs the
+// objects it started from. A kinemage of more neighbour-cluster groups or items than
+// kKinemageMaxGroups and kKinemageMaxItems is refused with a warning (in a series: the
+// kinemages before it are kept).
+bool ExportKinemage(const KinemageParams& params);
 
 // The numbers of the objects a 3D export shows, for its log line: the current network, and
 // the partition and vectors when the export shows them.
