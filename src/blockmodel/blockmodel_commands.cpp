@@ -592,6 +592,253 @@ std::string RunRefusal(const BlockmodelRunArgs& a, BlockPartition& given) {
   return {};
 }
 
+// The sizes of a run: rows and columns of the matrix (both n in 1-mode) and the clusters
+// of each, from the arguments or, in a run from the current partition, from it.
+struct RunShape {
+  bool two = false;
+  bool fromPartition = false;
+  int32_t n = 0, R = 0, C = 0, kR = 0, kC = 0;
+};
+
+RunShape ShapeOf(const BlockmodelRunArgs& a, const net1& N, const BlockPartition& given) {
+  RunShape s;
+  s.two = a.twoMode;
+  s.n = N.dimen;
+  s.R = s.two ? N.dimen2 : s.n;
+  s.C = s.two ? s.n - s.R : s.n;
+  s.fromPartition = a.kR == 0;
+  s.kR = s.fromPartition ? given.kR : a.kR;
+  s.kC = s.fromPartition ? given.kC : s.two ? a.kC : a.kR;
+  return s;
+}
+
+// The matrix: every line with a value other than 0. In 2-mode every line joins a row with
+// a column whatever its direction; a line inside one mode (met at both of its ends, a loop
+// at its one end) is counted in inside once and left out.
+BlockmodelMatrix RunMatrix(const net1& N, const RunShape& s, int64_t& inside) {
+  std::vector<std::pair<int32_t, int32_t>> cells;
+  inside = 0;
+  const auto A = Adjacency(N);
+  for (int32_t v = 1; v <= s.n; ++v)
+    for (const AdjacencyEntry& e : A->at(v)) {
+      if (A->line(e.id()).val == 0) continue;
+      const int32_t u = e.other();
+      if (!s.two) {
+        if (e.out()) cells.emplace_back(v, u);
+      } else if ((v <= s.R) != (u <= s.R)) {
+        if (v <= s.R) cells.emplace_back(v, u - s.R);
+      } else if (v <= u) {
+        ++inside;
+      }
+    }
+  return MakeBlockmodelMatrix(s.two, s.R, s.C, std::move(cells));
+}
+
+// The head of the run file: the model's name, the matrix (in the long report) and the
+// model with the constraints it uses.
+void WriteRunHead(RunContext& ctx, const std::string& modelName, const RunShape& s, bool restricted,
+                  const std::vector<std::string>& constraintTexts) {
+  RunFile& f = ctx.file;
+  f.Line("Model2 description: " + modelName);
+  f.Line(kLine78);
+  std::vector<int32_t> rowsIdentity, colsIdentity;
+  for (int32_t i = 1; i <= s.R; ++i) rowsIdentity.push_back(i);
+  for (int32_t j = 1; j <= s.C; ++j) colsIdentity.push_back(j);
+  if (!ctx.shortReport) WriteMatrix(ctx, rowsIdentity, colsIdentity, "Matrix:");
+  WriteModel(ctx, s.kR, s.kC, restricted, constraintTexts);
+}
+
+std::string RunTitle(const BlockmodelRunArgs& a) {
+  const std::string version = a.searchReduction < 0
+                                  ? "Standard Version"
+                                  : "Fast Version. Search Reduction=" + IntStr(a.searchReduction);
+  return (a.twoMode ? "2-Mode Blockmodeling - " : "Blockmodeling - ") + version;
+}
+
+// The starting partition of a repetition in the long report: in 1-mode its clusters with
+// their members and the matrix in their order, in 2-mode the members of the row and column
+// clusters (and the matrix in their order, from a given partition).
+void WriteInitialPartition(RunContext& ctx, const BlockPartition& p, int32_t rep, const RunShape& s) {
+  RunFile& f = ctx.file;
+  std::vector<int32_t> order, colOrder;
+  if (!s.two) {
+    f.Line("Initial Partition:");
+    f.Line();
+    for (int32_t c = 1; c <= s.kR; ++c) {
+      std::vector<int32_t> members;
+      for (int32_t v = 1; v <= s.n; ++v)
+        if (p.rowCl[static_cast<size_t>(v)] == c) members.push_back(v);
+      f.Line("Cluster " + IntStr(c) + " / " + IntStr(static_cast<int32_t>(members.size())));
+      std::string line;
+      for (size_t q = 0; q < members.size(); ++q) {
+        order.push_back(members[q]);
+        line += IntStrW(members[q], 5) + " " + VertexLabel10(members[q]);
+        if ((q + 1) % 5 == 0) {
+          f.Line(line);
+          line.clear();
+        }
+      }
+      if (members.size() % 5 != 0) f.Line(line);
+    }
+    WriteMatrix(ctx, order, order, "Matrix reordered according to initial partition:");
+    return;
+  }
+  f.Line("Initial partition: " + IntStr(rep));
+  WriteMembers(f, p.rowCl, p.kR, "ROW-Cluster ", true, order, true);
+  WriteMembers(f, p.colCl, p.kC, "COL-Cluster ", true, colOrder, true);
+  if (s.fromPartition) WriteMatrix(ctx, order, colOrder, "Matrix reordered according to initial partition:");
+}
+
+// The image and the error of the given partition, before a run from it optimizes it.
+void WriteInitialEvaluation(RunContext& ctx, const BlockmodelMatrix& m, const BlockmodelModel& used,
+                            const BlockPartition& p, const RunShape& s) {
+  BlockmodelEvaluator E(m, used);
+  E.Set(p);
+  std::vector<BlockCellResult> cellResults;
+  const double initial = E.FinalEvaluation(cellResults);
+  WriteCells(ctx, cellResults, s.kR, s.kC, "Initial Image Matrix: ", 0);
+  WriteCells(ctx, cellResults, s.kR, s.kC, "Initial Error Matrix: ", 1);
+  ctx.file.Line("Initial error = " + RealStr(initial, 0, 3));
+  ctx.file.Line();
+}
+
+// The restarts: the repetitions from random starts (one from the given partition), each
+// optimized, its error reported when it is among the best so far and its solution offered
+// to the top ten; a solution without error is listed among the equivalences. The watch may
+// stop the run between and within repetitions. The number of repetitions done.
+int32_t RunRepetitions(RunContext& ctx, const BlockmodelRunArgs& a, const RunShape& s, const BlockmodelMatrix& m,
+                       const BlockmodelModel& used, const BlockPartition& given, BlockmodelTopTen& top) {
+  RunFile& f = ctx.file;
+  const int32_t repetitions = s.fromPartition ? 1 : std::max(1, a.repetitions);
+  bool equivalences = false;
+  BlockmodelSearchParams params;
+  params.searchReduction = a.searchReduction;
+  params.random = &ProgramRandom();
+  if (a.trace) params.events.trace = [](const std::string& line) { ReportLine(line); };
+  RepetitionWatch watch(repetitions);
+  int32_t done = 0, current = 0;
+  params.events.goOn = [&] { return watch.Within(current, [] { return std::string("the search goes on"); }); };
+  for (int32_t rep = 1; rep <= repetitions; ++rep) {
+    if (!s.fromPartition && !watch.Before(rep)) break;
+    current = rep;
+    BlockPartition p = s.fromPartition ? given : BlockmodelRandomStart(m, s.kR, s.kC, rep, ProgramRandom());
+    if ((s.fromPartition || s.two) && !ctx.shortReport) WriteInitialPartition(ctx, p, rep, s);
+    if (s.fromPartition) WriteInitialEvaluation(ctx, m, used, p, s);
+    const BlockmodelRepetition res = BlockmodelOptimize(m, used, p, params);
+    if (top.Empty() || res.error <= top.BestError())
+      ReportLine("   Repetition: " + IntStrW(rep, 5) + ",        Error=" + RealStr(res.error, 10, 3));
+    top.Offer(rep, res.error, res.best);
+    done = rep;
+    if (res.error < 1e-6) {
+      if (!equivalences) {
+        f.Line();
+        f.Line(" Equivalences");
+        f.Line();
+        equivalences = true;
+      }
+      f.Line(IntStrW(rep, 6) + ":" + SlotSets(res.best, s.two));
+    }
+    if (res.stopped) break;
+  }
+  if (watch.Stopped()) ReportLine(watch.StoppedLine(done));
+  return done;
+}
+
+// The top ten (in the long report), the members of the best solution's clusters, the
+// matrix in their order and the final image and error. The best solutions that differ
+// after renumbering, which become the new partitions.
+std::vector<const TopTenSlot*> WriteFinalReport(RunContext& ctx, const BlockmodelTopTen& top, const RunShape& s,
+                                                const BlockmodelMatrix& m, const BlockmodelModel& used) {
+  RunFile& f = ctx.file;
+  if (!ctx.shortReport) {
+    f.Line();
+    f.Line(" Top Ten");
+    f.Line();
+  }
+  std::vector<std::vector<int32_t>> made;
+  std::vector<const TopTenSlot*> madeSlots;
+  const double best = top.BestError();
+  for (const TopTenSlot& slot : top.Slots()) {
+    if (!ctx.shortReport)
+      f.Line(IntStrW(slot.repetition, 6) + ":" + SlotSets(slot.partition, s.two) + "Error = " +
+             RealStr(slot.error, 10, 3));
+    if (slot.error != best) continue;
+    std::vector<int32_t> canon = CanonicalBlockPartition(slot.partition, s.two);
+    if (std::find(made.begin(), made.end(), canon) != made.end()) continue;
+    made.push_back(std::move(canon));
+    madeSlots.push_back(&slot);
+  }
+  if (!ctx.shortReport) f.Line();
+  const BlockPartition& final = top.Slots().front().partition;
+  std::vector<int32_t> rowOrder, colOrder;
+  WriteMembers(f, final.rowCl, final.kR, s.two ? "ROW-Cluster " : "Cluster ", !ctx.shortReport, rowOrder, false);
+  if (s.two) WriteMembers(f, final.colCl, final.kC, "COL-Cluster ", !ctx.shortReport, colOrder, false);
+  if (!ctx.shortReport) WriteMatrix(ctx, rowOrder, s.two ? colOrder : rowOrder, "Reordered Matrix:");
+  BlockmodelEvaluator E(m, used);
+  E.Set(final);
+  std::vector<BlockCellResult> cellResults;
+  const double finalError = E.FinalEvaluation(cellResults);
+  const bool several = madeSlots.size() > 1;
+  WriteCells(ctx, cellResults, s.kR, s.kC,
+             several ? "Final Image Matrix (for the first obtained solution): " : "Final Image Matrix: ", 0);
+  WriteCells(ctx, cellResults, s.kR, s.kC,
+             several ? "Final Error Matrix (for the first obtained solution): " : "Final Error Matrix: ", 1);
+  if (used.ValuesMode == 1) WriteCells(ctx, cellResults, s.kR, s.kC, "", 2);
+  f.Line("Final error = " + RealStr(finalError, 0, 3) +
+         (several ? " (" + IntStr(static_cast<int32_t>(madeSlots.size())) + " solutions)" : ""));
+  if (s.two && used.IgnoreDiagonal) f.Line("Diagonal ignored.");
+  return madeSlots;
+}
+
+// The new partitions of the solutions, in the order of the top ten; in 2-mode the column
+// clusters follow the row clusters.
+std::vector<clu1*> MakeRunPartitions(const std::vector<const TopTenSlot*>& slots, const RunShape& s,
+                                     const net1& N, const std::string& modelName, const clu1* startPartition) {
+  std::vector<clu1*> madeObjects;
+  for (const TopTenSlot* slot : slots) {
+    clu1* P = NewPartition(PartitionList, CurrentPartition, s.n, true);
+    for (int32_t v = 1; v <= s.R; ++v) P->p[static_cast<size_t>(v)] = slot->partition.rowCl[static_cast<size_t>(v)];
+    if (s.two)
+      for (int32_t j = 1; j <= s.C; ++j)
+        P->p[static_cast<size_t>(s.R + j)] = slot->partition.colCl[static_cast<size_t>(j)] + slot->partition.kR;
+    const std::string ordinal = IntStr(static_cast<int32_t>(madeObjects.size()) + 1);
+    const std::string kind = s.two ? "2-Mode BlockModel [" : "BlockModel [";
+    P->vsebina = IntStr(P->oznaka_tabele) + (s.fromPartition ? ". Optimized " : ". ") + kind + modelName +
+                 "] of N" + IntStr(N.oznaka_tabele) +
+                 (s.fromPartition && startPartition ? " using C" + IntStr(startPartition->oznaka_tabele) : "") +
+                 " [" + ordinal + "] (" + IntStr(s.n) + ")";
+    madeObjects.push_back(P);
+  }
+  return madeObjects;
+}
+
+// The log line of the run, which replays to the same result: the repetitions that ran
+// (fewer than asked when the run was stopped) and the seed.
+void LogRun(const BlockmodelRunArgs& a, const BlockmodelModel& model, const RunShape& s, const net1& N,
+            const clu1* result, int32_t done, uint32_t seed) {
+  auto fill = [&](auto& log) {
+    log.result = result->oznaka_tabele;
+    log.network = N.oznaka_tabele;
+    log.dimension = s.n;
+    log.full = true;
+    log.repetitions = s.fromPartition ? 0 : done;
+    log.kR = s.fromPartition ? 0 : s.kR;
+    log.kC = s.fromPartition ? 0 : s.kC;
+    log.searchReduction = a.searchReduction;
+    log.seed = seed;
+    log.model = BlockmodelModelText(model, s.kR, s.kC);
+    log.modelName = a.modelName;
+    WriteSessionLog(log.Format());
+  };
+  if (s.two) {
+    BlockmodelLog<true> log;
+    fill(log);
+  } else {
+    BlockmodelLog<false> log;
+    fill(log);
+  }
+}
+
 }  // namespace
 
 bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
@@ -601,14 +848,8 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
     return false;
   }
   const net1* N = CurrentNetwork;
-  const bool two = a.twoMode;
-  const int32_t n = N->dimen;
-  const int32_t R = two ? N->dimen2 : n;
-  const int32_t C = two ? n - R : n;
-  const bool fromPartition = a.kR == 0;
+  const RunShape s = ShapeOf(a, *N, given);
   const clu1* startPartition = CurrentPartition;
-  const int32_t kR = fromPartition ? given.kR : a.kR;
-  const int32_t kC = fromPartition ? given.kC : two ? a.kC : a.kR;
   const std::string path = ScratchPath();
   {
     std::ofstream probe(path, std::ios::binary | std::ios::trunc);
@@ -625,217 +866,40 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   }
   const uint32_t seed = RandomSeed();
 
-  // The matrix: every line with a value other than 0. In 2-mode every line joins a row
-  // with a column whatever its direction; a line inside one mode (met at both of its ends,
-  // a loop at its one end) is counted once and left out.
-  std::vector<std::pair<int32_t, int32_t>> cells;
   int64_t inside = 0;
-  const auto A = Adjacency(*N);
-  for (int32_t v = 1; v <= n; ++v)
-    for (const AdjacencyEntry& e : A->at(v)) {
-      if (A->line(e.id()).val == 0) continue;
-      const int32_t u = e.other();
-      if (!two) {
-        if (e.out()) cells.emplace_back(v, u);
-      } else if ((v <= R) != (u <= R)) {
-        if (v <= R) cells.emplace_back(v, u - R);
-      } else if (v <= u) {
-        ++inside;
-      }
-    }
-  const BlockmodelMatrix m = MakeBlockmodelMatrix(two, R, C, std::move(cells));
-
+  const BlockmodelMatrix m = RunMatrix(*N, s, inside);
   RunContext ctx;
   ctx.N = N;
   ctx.m = &m;
-  ctx.model = &model;
-  ctx.twoMode = two;
+  ctx.twoMode = s.two;
   ctx.shortReport = CommandMemory().Checked("ShortReport1");
-  const bool restricted = CommandMemory().Checked("Simple1");
-  RunFile& f = ctx.file;
-  f.Line("Model2 description: " + a.modelName);
-  f.Line(kLine78);
-  std::vector<int32_t> rowsIdentity, colsIdentity;
-  for (int32_t i = 1; i <= R; ++i) rowsIdentity.push_back(i);
-  for (int32_t j = 1; j <= C; ++j) colsIdentity.push_back(j);
-  if (!ctx.shortReport) WriteMatrix(ctx, rowsIdentity, colsIdentity, "Matrix:");
   std::vector<std::string> constraintTexts, skipped;
   BlockmodelModel used = model;
-  used.twoMode = two;
-  used.constraints = UsableConstraints(model, two, n, R, kR, kC, constraintTexts, skipped);
+  used.twoMode = s.two;
+  used.constraints = UsableConstraints(model, s.two, s.n, s.R, s.kR, s.kC, constraintTexts, skipped);
   ctx.model = &used;
-  WriteModel(ctx, kR, kC, restricted, constraintTexts);
+  WriteRunHead(ctx, a.modelName, s, CommandMemory().Checked("Simple1"), constraintTexts);
 
-  BeginReport(two ? (a.searchReduction < 0 ? "2-Mode Blockmodeling - Standard Version"
-                                           : "2-Mode Blockmodeling - Fast Version. Search Reduction=" +
-                                                 IntStr(a.searchReduction))
-                  : (a.searchReduction < 0 ? "Blockmodeling - Standard Version"
-                                           : "Blockmodeling - Fast Version. Search Reduction=" +
-                                                 IntStr(a.searchReduction)));
-  if (inside > 0)
-    ReportLine(" " + Int64StrW(inside, 0) + " lines inside one mode not used.");
-  for (const std::string& s : skipped) ReportLine(" Constraint skipped:" + s);
-
-  const int32_t repetitions = fromPartition ? 1 : std::max(1, a.repetitions);
+  BeginReport(RunTitle(a));
+  if (inside > 0) ReportLine(" " + Int64StrW(inside, 0) + " lines inside one mode not used.");
+  for (const std::string& text : skipped) ReportLine(" Constraint skipped:" + text);
   BlockmodelTopTen top;
-  bool equivalences = false;
-  BlockmodelSearchParams params;
-  params.searchReduction = a.searchReduction;
-  params.random = &ProgramRandom();
-  if (a.trace) params.events.trace = [](const std::string& line) { ReportLine(line); };
-  RepetitionWatch watch(repetitions);
-  int32_t done = 0, current = 0;
-  params.events.goOn = [&] { return watch.Within(current, [] { return std::string("the search goes on"); }); };
-  for (int32_t rep = 1; rep <= repetitions; ++rep) {
-    if (!fromPartition && !watch.Before(rep)) break;
-    current = rep;
-    BlockPartition p = fromPartition ? given : BlockmodelRandomStart(m, kR, kC, rep, ProgramRandom());
-    if (fromPartition || two) {
-      std::vector<int32_t> order, colOrder;
-      if (!ctx.shortReport && !two) {
-        f.Line("Initial Partition:");
-        f.Line();
-        for (int32_t c = 1; c <= kR; ++c) {
-          std::vector<int32_t> members;
-          for (int32_t v = 1; v <= n; ++v)
-            if (p.rowCl[static_cast<size_t>(v)] == c) members.push_back(v);
-          f.Line("Cluster " + IntStr(c) + " / " + IntStr(static_cast<int32_t>(members.size())));
-          std::string line;
-          for (size_t q = 0; q < members.size(); ++q) {
-            order.push_back(members[q]);
-            line += IntStrW(members[q], 5) + " " + VertexLabel10(members[q]);
-            if ((q + 1) % 5 == 0) {
-              f.Line(line);
-              line.clear();
-            }
-          }
-          if (members.size() % 5 != 0) f.Line(line);
-        }
-        WriteMatrix(ctx, order, order, "Matrix reordered according to initial partition:");
-      } else if (!ctx.shortReport) {
-        f.Line("Initial partition: " + IntStr(rep));
-        WriteMembers(f, p.rowCl, p.kR, "ROW-Cluster ", true, order, true);
-        WriteMembers(f, p.colCl, p.kC, "COL-Cluster ", true, colOrder, true);
-        if (fromPartition) WriteMatrix(ctx, order, colOrder, "Matrix reordered according to initial partition:");
-      }
-    }
-    if (fromPartition) {
-      BlockmodelEvaluator E(m, used);
-      E.Set(p);
-      std::vector<BlockCellResult> cellResults;
-      const double initial = E.FinalEvaluation(cellResults);
-      WriteCells(ctx, cellResults, kR, kC, "Initial Image Matrix: ", 0);
-      WriteCells(ctx, cellResults, kR, kC, "Initial Error Matrix: ", 1);
-      f.Line("Initial error = " + RealStr(initial, 0, 3));
-      f.Line();
-    }
-    const BlockmodelRepetition res = BlockmodelOptimize(m, used, p, params);
-    if (top.Empty() || res.error <= top.BestError())
-      ReportLine("   Repetition: " + IntStrW(rep, 5) + ",        Error=" + RealStr(res.error, 10, 3));
-    top.Offer(rep, res.error, res.best);
-    done = rep;
-    if (res.error < 1e-6) {
-      if (!equivalences) {
-        f.Line();
-        f.Line(" Equivalences");
-        f.Line();
-        equivalences = true;
-      }
-      f.Line(IntStrW(rep, 6) + ":" + SlotSets(res.best, two));
-    }
-    if (res.stopped) break;
-  }
-  if (watch.Stopped()) ReportLine(watch.StoppedLine(done));
+  const int32_t done = RunRepetitions(ctx, a, s, m, used, given, top);
   ReportLine(" ");
   EndReport();
 
-  // The final report and the new partitions.
-  if (!ctx.shortReport) {
-    f.Line();
-    f.Line(" Top Ten");
-    f.Line();
-  }
-  // The best solutions that differ after renumbering become the new partitions, once the
-  // report has been written.
-  std::vector<std::vector<int32_t>> made;
-  std::vector<const TopTenSlot*> madeSlots;
-  const double best = top.BestError();
-  for (const TopTenSlot& s : top.Slots()) {
-    if (!ctx.shortReport)
-      f.Line(IntStrW(s.repetition, 6) + ":" + SlotSets(s.partition, two) + "Error = " + RealStr(s.error, 10, 3));
-    if (s.error != best) continue;
-    std::vector<int32_t> canon = CanonicalBlockPartition(s.partition, two);
-    if (std::find(made.begin(), made.end(), canon) != made.end()) continue;
-    made.push_back(std::move(canon));
-    madeSlots.push_back(&s);
-  }
-  if (!ctx.shortReport) f.Line();
-  const BlockPartition& final = top.Slots().front().partition;
-  std::vector<int32_t> rowOrder, colOrder;
-  WriteMembers(f, final.rowCl, final.kR, two ? "ROW-Cluster " : "Cluster ", !ctx.shortReport, rowOrder, false);
-  if (two) WriteMembers(f, final.colCl, final.kC, "COL-Cluster ", !ctx.shortReport, colOrder, false);
-  if (!ctx.shortReport) WriteMatrix(ctx, rowOrder, two ? colOrder : rowOrder, "Reordered Matrix:");
-  BlockmodelEvaluator E(m, used);
-  E.Set(final);
-  std::vector<BlockCellResult> cellResults;
-  const double finalError = E.FinalEvaluation(cellResults);
-  const bool several = madeSlots.size() > 1;
-  WriteCells(ctx, cellResults, kR, kC,
-             several ? "Final Image Matrix (for the first obtained solution): " : "Final Image Matrix: ", 0);
-  WriteCells(ctx, cellResults, kR, kC,
-             several ? "Final Error Matrix (for the first obtained solution): " : "Final Error Matrix: ", 1);
-  if (used.ValuesMode == 1) WriteCells(ctx, cellResults, kR, kC, "", 2);
-  f.Line("Final error = " + RealStr(finalError, 0, 3) +
-         (several ? " (" + IntStr(static_cast<int32_t>(madeSlots.size())) + " solutions)" : ""));
-  if (two && used.IgnoreDiagonal) f.Line("Diagonal ignored.");
-  if (!WriteRunFile(f.lines, path)) {
+  // The new partitions are made once the report has been written.
+  const std::vector<const TopTenSlot*> madeSlots = WriteFinalReport(ctx, top, s, m, used);
+  if (!WriteRunFile(ctx.file.lines, path)) {
     ShowWarning("It is not possible to write to file " + path);
     return false;
   }
-
-  std::vector<clu1*> madeObjects;
-  for (const TopTenSlot* s : madeSlots) {
-    clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
-    for (int32_t v = 1; v <= R; ++v) P->p[static_cast<size_t>(v)] = s->partition.rowCl[static_cast<size_t>(v)];
-    if (two)
-      for (int32_t j = 1; j <= C; ++j)
-        P->p[static_cast<size_t>(R + j)] = s->partition.colCl[static_cast<size_t>(j)] + s->partition.kR;
-    const std::string ordinal = IntStr(static_cast<int32_t>(madeObjects.size()) + 1);
-    const std::string kind = two ? "2-Mode BlockModel [" : "BlockModel [";
-    P->vsebina = IntStr(P->oznaka_tabele) + (fromPartition ? ". Optimized " : ". ") + kind + a.modelName +
-                 "] of N" + IntStr(N->oznaka_tabele) +
-                 (fromPartition && startPartition ? " using C" + IntStr(startPartition->oznaka_tabele) : "") +
-                 " [" + ordinal + "] (" + IntStr(n) + ")";
-    madeObjects.push_back(P);
-  }
+  const std::vector<clu1*> madeObjects = MakeRunPartitions(madeSlots, s, *N, a.modelName, startPartition);
   CurrentPartition = madeObjects.front();
   RefreshAllSelectors();
-  AppendTempFileToReport(std::string(two ? "2-mode Blockmodeling using network: " : "Blockmodeling using network: ") +
+  AppendTempFileToReport(std::string(s.two ? "2-mode Blockmodeling using network: " : "Blockmodeling using network: ") +
                          N->vsebina);
-  BlockmodelLog<true> log2;
-  BlockmodelLog<false> log1;
-  auto fill = [&](auto& log) {
-    log.result = madeObjects.front()->oznaka_tabele;
-    log.network = N->oznaka_tabele;
-    log.dimension = n;
-    log.full = true;
-    // The repetitions that ran (fewer than asked when the run was stopped), so that the
-    // line replays to the same result.
-    log.repetitions = fromPartition ? 0 : done;
-    log.kR = fromPartition ? 0 : kR;
-    log.kC = fromPartition ? 0 : kC;
-    log.searchReduction = a.searchReduction;
-    log.seed = seed;
-    log.model = BlockmodelModelText(model, kR, kC);
-    log.modelName = a.modelName;
-  };
-  if (two) {
-    fill(log2);
-    WriteSessionLog(log2.Format());
-  } else {
-    fill(log1);
-    WriteSessionLog(log1.Format());
-  }
+  LogRun(a, model, s, *N, madeObjects.front(), done, seed);
   return true;
 }
 
