@@ -401,109 +401,119 @@ bool FamilyIdentifierIsNoInteger(std::string_view id) {
   return k == id.size() || id[k] != '@';
 }
 
-void ReadGedcomPgraph(NetworkReadState& st) {
-  if (!NeedsStandaloneFile(st)) return;
-  const int32_t detected = st.Dimension;
-
-  // Pass 1: unmarried individuals (no FAMS line) and families, in file order.
+// Pass 1 of a p-graph: the unmarried individuals (no FAMS line) and the families, in file
+// order, and the counts the reader reports.
+struct PgraphCensus {
   IdMap families;
   std::vector<int64_t> familyNumbers{0};  // digits of each family's identifier, by family
   std::vector<int32_t> unmarried;         // record numbers of unmarried individuals
   int32_t records = 0;
   int64_t couples = 0, multiple = 0;
-  {
-    enum class Mode { None, Individual, Family } mode = Mode::None;
-    bool married = false, husband = false, wife = false;
-    st.LineCount = 0;
-    GedcomLines in(st, true);
-    std::string_view line;
-    auto endRecord = [&] {
-      if (mode == Mode::Individual && !married) unmarried.push_back(records);
-    };
-    while (in.next(line)) {
-      const GedcomLine g = SplitGedcomLine(line);
-      if (g.record) {
-        endRecord();
-        if (g.value == "INDI") {
-          mode = Mode::Individual;
-          married = false;
-          ++records;
-        } else if (g.value == "FAM") {
-          mode = Mode::Family;
-          husband = wife = false;
-          if (FamilyIdentifierIsNoInteger(g.second)) {
-            FailNetworkRead(
-                st, "Family identifiers must be single integers! Genealogy could be wrong!");
-            return;
-          }
-          familyNumbers.push_back(GedcomNumber(g.second, 0));
-          families.insert_or_assign(std::string(g.second),
-                                    static_cast<int32_t>(familyNumbers.size() - 1));
-        } else {
-          mode = Mode::None;
-        }
-        continue;
-      }
-      if (mode == Mode::Individual && g.second == "FAMS") {
-        if (married) ++multiple;
-        married = true;
-      } else if (mode == Mode::Family && (g.second == "HUSB" || g.second == "WIFE")) {
-        const bool before = husband && wife;
-        (g.second == "HUSB" ? husband : wife) = true;
-        if (!before && husband && wife) ++couples;
-      }
-    }
-    endRecord();
-  }
-  ReportLine(Int64StrW(detected - 2 * couples + multiple, 10) + " individuals.");
-  ReportLine(Int64StrW(couples, 10) + " families.");
-  ReportLine(Int64StrW(multiple, 10) + " multiple marriages.");
+};
 
-  const int64_t unmarriedCount = static_cast<int64_t>(unmarried.size());
-  const int64_t familyCount = static_cast<int64_t>(familyNumbers.size()) - 1;
-  if (unmarriedCount + familyCount < 1 || unmarriedCount + familyCount > MissingValue - 2) {
-    FailNetworkRead(st, "Error: Dimension does not match!");
-    return;
-  }
-  const int32_t U = static_cast<int32_t>(unmarriedCount);
-  const int32_t n = static_cast<int32_t>(unmarriedCount + familyCount);
-  CreateNetwork(n, 0);
-  kaz N = CurrentNetwork;
-  st.Network = N;
-  N->mulnet = {{1, "Son"}, {2, "Daughter"}};
-  std::vector<int32_t> unmarriedVertex(static_cast<size_t>(records) + 1, 0);
-  for (int32_t k = 0; k < U; ++k) unmarriedVertex[unmarried[k]] = k + 1;
-  std::vector<bool> named(static_cast<size_t>(n) + 1, false);
-
-  enum Slot {
-    BirthMen,
-    BirthWomen,
-    Marriage,
-    DeathMen,
-    DeathWomen,
-    IndiMen,
-    IndiWomen,
-    FamcMen,
-    FamcWomen,
-    Fams,
-    SlotCount
+// False (the read failed with its message) when a family's identifier is no integer.
+bool TakePgraphCensus(NetworkReadState& st, PgraphCensus& c) {
+  enum class Mode { None, Individual, Family } mode = Mode::None;
+  bool married = false, husband = false, wife = false;
+  st.LineCount = 0;
+  GedcomLines in(st, true);
+  std::string_view line;
+  auto endRecord = [&] {
+    if (mode == Mode::Individual && !married) c.unmarried.push_back(c.records);
   };
-  std::vector<MadeVector> vectors(SlotCount);
-  static const char* const kTitles[SlotCount] = {
+  while (in.next(line)) {
+    const GedcomLine g = SplitGedcomLine(line);
+    if (g.record) {
+      endRecord();
+      if (g.value == "INDI") {
+        mode = Mode::Individual;
+        married = false;
+        ++c.records;
+      } else if (g.value == "FAM") {
+        mode = Mode::Family;
+        husband = wife = false;
+        if (FamilyIdentifierIsNoInteger(g.second)) {
+          FailNetworkRead(st, "Family identifiers must be single integers! Genealogy could be wrong!");
+          return false;
+        }
+        c.familyNumbers.push_back(GedcomNumber(g.second, 0));
+        c.families.insert_or_assign(std::string(g.second), static_cast<int32_t>(c.familyNumbers.size() - 1));
+      } else {
+        mode = Mode::None;
+      }
+      continue;
+    }
+    if (mode == Mode::Individual && g.second == "FAMS") {
+      if (married) ++c.multiple;
+      married = true;
+    } else if (mode == Mode::Family && (g.second == "HUSB" || g.second == "WIFE")) {
+      const bool before = husband && wife;
+      (g.second == "HUSB" ? husband : wife) = true;
+      if (!before && husband && wife) ++c.couples;
+    }
+  }
+  endRecord();
+  return true;
+}
+
+// The vectors of a p-graph, each a missing value at every vertex until its records fill it.
+enum PgraphSlot {
+  BirthMen,
+  BirthWomen,
+  Marriage,
+  DeathMen,
+  DeathWomen,
+  IndiMen,
+  IndiWomen,
+  FamcMen,
+  FamcWomen,
+  Fams,
+  PgraphSlotCount
+};
+
+std::vector<MadeVector> PgraphVectors(int32_t n) {
+  static const char* const kTitles[PgraphSlotCount] = {
       "Year of Birth of Men in N", "Year of Birth of Women in N", "Year of Marriage in N",
       "Year of Death of Men in N", "Year of Death of Women in N", "INDI Number of Men in N",
       "INDI Number of Women in N", "FAMC Number of Men in N",     "FAMC Number of Women in N",
       "FAMS Number in N"};
-  for (int s = 0; s < SlotCount; ++s) {
+  std::vector<MadeVector> vectors(PgraphSlotCount);
+  for (int s = 0; s < PgraphSlotCount; ++s) {
     vectors[s].values = MissingValues(n);
     vectors[s].title = kTitles[s];
   }
-  auto put = [&](Slot slot, int32_t v, int64_t x) {
-    vectors[slot].values[static_cast<size_t>(v)] = static_cast<double>(x);
-  };
+  return vectors;
+}
 
-  // Pass 2: the content of each individual record goes to its vertex, or to the vertices of
-  // its families when it is married.
+// Pass 2 of a p-graph: the content of each individual record goes to its vertex, or to
+// the vertices of its families when it is married; the vertices of families take the
+// names of the spouses and the year of marriage; an arc runs from each of a person's
+// vertices to the family of the parents.
+class PgraphRecords {
+ public:
+  PgraphRecords(NetworkReadState& st, kaz N, const PgraphCensus& c, std::vector<MadeVector>& vectors)
+      : st_(st), N_(N), c_(c), vectors_(vectors), U_(static_cast<int32_t>(c.unmarried.size())), n_(N->dimen),
+        unmarriedVertex_(static_cast<size_t>(c.records) + 1, 0), named_(static_cast<size_t>(n_) + 1, false),
+        in_(st, true) {
+    for (int32_t k = 0; k < U_; ++k) unmarriedVertex_[c.unmarried[k]] = k + 1;
+  }
+
+  void Read() {
+    st_.File->rewind();
+    std::string_view line;
+    while (in_.next(line)) {
+      const GedcomLine g = SplitGedcomLine(line);
+      if (g.record)
+        BeginRecord(g);
+      else if (mode_ == Mode::Individual && !person_.ignoreRest)
+        IndividualLine(g);
+      else if (mode_ == Mode::Family && g.second == "MARR")
+        MarriageLine();
+    }
+    Complete();
+  }
+
+ private:
   struct Person {
     bool active = false;
     int32_t record = 0;
@@ -513,95 +523,133 @@ void ReadGedcomPgraph(NetworkReadState& st) {
     int64_t birth = kNoYear, death = kNoYear;
     int64_t famc = MissingValue, number = MissingValue;
     std::vector<int32_t> spouseFamilies, parentFamilies;  // vertices
-  } person;
-  auto complete = [&] {
-    if (!person.active) return;
+  };
+  enum class Mode { None, Individual, Family };
+
+  void Put(PgraphSlot slot, int32_t v, int64_t x) {
+    vectors_[slot].values[static_cast<size_t>(v)] = static_cast<double>(x);
+  }
+
+  // The person read ends: its values go to its vertices, its arcs to its parents' family.
+  void Complete() {
+    if (!person_.active) return;
     std::vector<int32_t> targets;
-    if (const int32_t v = unmarriedVertex[person.record])
+    if (const int32_t v = unmarriedVertex_[person_.record])
       targets.push_back(v);
     else
-      targets = person.spouseFamilies;
-    const bool f = person.female;
+      targets = person_.spouseFamilies;
+    const bool f = person_.female;
     for (int32_t t : targets) {
-      if (IsYear(person.birth)) put(f ? BirthWomen : BirthMen, t, person.birth);
-      if (IsYear(person.death)) put(f ? DeathWomen : DeathMen, t, person.death);
-      put(f ? FamcWomen : FamcMen, t, person.famc);
-      put(f ? IndiWomen : IndiMen, t, person.number);
-      if (t > U) {
-        const int64_t number = familyNumbers[static_cast<size_t>(t - U)];
-        put(Fams, t, number ? number : n);
+      if (IsYear(person_.birth)) Put(f ? BirthWomen : BirthMen, t, person_.birth);
+      if (IsYear(person_.death)) Put(f ? DeathWomen : DeathMen, t, person_.death);
+      Put(f ? FamcWomen : FamcMen, t, person_.famc);
+      Put(f ? IndiWomen : IndiMen, t, person_.number);
+      if (t > U_) {
+        const int64_t number = c_.familyNumbers[static_cast<size_t>(t - U_)];
+        Put(Fams, t, number ? number : n_);
       }
     }
-    for (int32_t family : person.parentFamilies)
-      for (int32_t t : targets) PersonArc(N, t, family, f, person.name);
-    person = Person();
-  };
+    for (int32_t family : person_.parentFamilies)
+      for (int32_t t : targets) PersonArc(N_, t, family, f, person_.name);
+    person_ = Person();
+  }
 
-  st.File->rewind();
-  enum class Mode { None, Individual, Family } mode = Mode::None;
-  int32_t record = 0, familyVertex = 0, familyIndex = 0;
-  GedcomLines in(st, true);
-  std::string_view line;
-  auto familyOf = [&](const GedcomLine& g, const char* use) -> int32_t {
-    const int32_t k = Lookup(families, g.value);
-    if (k) return U + k;
-    ReportLine("Family with ID " + Int64Str(GedcomNumber(g.rest, n)) + use +
-               Int64StrW(in.lineNumber(), 10) + ".");
-    person.ignoreRest = true;
-    return 0;
-  };
-  while (in.next(line)) {
-    const GedcomLine g = SplitGedcomLine(line);
-    if (g.record) {
-      complete();
-      if (g.value == "INDI") {
-        mode = Mode::Individual;
-        person.active = true;
-        person.record = ++record;
-        person.number = GedcomNumber(g.afterLevel, n);
-      } else if (g.value == "FAM") {
-        mode = Mode::Family;
-        familyVertex = U + ++familyIndex;
-      } else {
-        mode = Mode::None;
-      }
-      continue;
-    }
-    if (mode == Mode::Individual && !person.ignoreRest) {
-      if (g.second == "NAME") {
-        person.name = PersonName(st, g.rest);
-        if (const int32_t v = unmarriedVertex[person.record]) N->vd[v]->id = person.name;
-      } else if (g.second == "SEX") {
-        person.female = g.value == "F";
-      } else if (g.second == "FAMS") {
-        const int32_t f = familyOf(g, " not defined. Used as FAMS in GEDCOM file, line ");
-        if (!f) continue;
-        std::string& label = N->vd[f]->id;
-        if (!named[f])
-          label = person.name;
-        else if (person.female)
-          label += " & " + person.name;
-        else
-          label = person.name + " & " + label;
-        named[f] = true;
-        person.spouseFamilies.push_back(f);
-      } else if (g.second == "FAMC") {
-        const int32_t f = familyOf(g, " not defined. Used as FAMC in GEDCOM file, line ");
-        if (!f) continue;
-        person.parentFamilies.push_back(f);
-        person.famc = GedcomNumber(g.rest, n);
-      } else if (g.second == "BIRT") {
-        person.birth = in.yearOnNextLine();
-      } else if (g.second == "DEAT") {
-        person.death = in.yearOnNextLine();
-      }
-    } else if (mode == Mode::Family && g.second == "MARR") {
-      const int64_t year = in.yearOnNextLine();
-      if (IsYear(year) && familyVertex <= n) put(Marriage, familyVertex, year);
+  void BeginRecord(const GedcomLine& g) {
+    Complete();
+    if (g.value == "INDI") {
+      mode_ = Mode::Individual;
+      person_.active = true;
+      person_.record = ++record_;
+      person_.number = GedcomNumber(g.afterLevel, n_);
+    } else if (g.value == "FAM") {
+      mode_ = Mode::Family;
+      familyVertex_ = U_ + ++familyIndex_;
+    } else {
+      mode_ = Mode::None;
     }
   }
-  complete();
 
+  // The vertex of the family a line names; 0 (with a report line, and the rest of the
+  // person ignored) when no family has that identifier.
+  int32_t FamilyOf(const GedcomLine& g, const char* use) {
+    const int32_t k = Lookup(c_.families, g.value);
+    if (k) return U_ + k;
+    ReportLine("Family with ID " + Int64Str(GedcomNumber(g.rest, n_)) + use + Int64StrW(in_.lineNumber(), 10) +
+               ".");
+    person_.ignoreRest = true;
+    return 0;
+  }
+
+  void IndividualLine(const GedcomLine& g) {
+    if (g.second == "NAME") {
+      person_.name = PersonName(st_, g.rest);
+      if (const int32_t v = unmarriedVertex_[person_.record]) N_->vd[v]->id = person_.name;
+    } else if (g.second == "SEX") {
+      person_.female = g.value == "F";
+    } else if (g.second == "FAMS") {
+      const int32_t f = FamilyOf(g, " not defined. Used as FAMS in GEDCOM file, line ");
+      if (!f) return;
+      std::string& label = N_->vd[f]->id;
+      if (!named_[f])
+        label = person_.name;
+      else if (person_.female)
+        label += " & " + person_.name;
+      else
+        label = person_.name + " & " + label;
+      named_[f] = true;
+      person_.spouseFamilies.push_back(f);
+    } else if (g.second == "FAMC") {
+      const int32_t f = FamilyOf(g, " not defined. Used as FAMC in GEDCOM file, line ");
+      if (!f) return;
+      person_.parentFamilies.push_back(f);
+      person_.famc = GedcomNumber(g.rest, n_);
+    } else if (g.second == "BIRT") {
+      person_.birth = in_.yearOnNextLine();
+    } else if (g.second == "DEAT") {
+      person_.death = in_.yearOnNextLine();
+    }
+  }
+
+  void MarriageLine() {
+    const int64_t year = in_.yearOnNextLine();
+    if (IsYear(year) && familyVertex_ <= n_) Put(Marriage, familyVertex_, year);
+  }
+
+  NetworkReadState& st_;
+  kaz N_;
+  const PgraphCensus& c_;
+  std::vector<MadeVector>& vectors_;
+  const int32_t U_, n_;  // unmarried individuals (the first vertices), all vertices
+  std::vector<int32_t> unmarriedVertex_;  // [record]: the vertex of an unmarried individual
+  std::vector<bool> named_;               // [vertex]: a family vertex that has a spouse's name
+  GedcomLines in_;
+  Mode mode_ = Mode::None;
+  int32_t record_ = 0, familyVertex_ = 0, familyIndex_ = 0;
+  Person person_;
+};
+
+void ReadGedcomPgraph(NetworkReadState& st) {
+  if (!NeedsStandaloneFile(st)) return;
+  const int32_t detected = st.Dimension;
+  PgraphCensus census;
+  if (!TakePgraphCensus(st, census)) return;
+  ReportLine(Int64StrW(detected - 2 * census.couples + census.multiple, 10) + " individuals.");
+  ReportLine(Int64StrW(census.couples, 10) + " families.");
+  ReportLine(Int64StrW(census.multiple, 10) + " multiple marriages.");
+
+  const int64_t unmarriedCount = static_cast<int64_t>(census.unmarried.size());
+  const int64_t familyCount = static_cast<int64_t>(census.familyNumbers.size()) - 1;
+  if (unmarriedCount + familyCount < 1 || unmarriedCount + familyCount > MissingValue - 2) {
+    FailNetworkRead(st, "Error: Dimension does not match!");
+    return;
+  }
+  const int32_t n = static_cast<int32_t>(unmarriedCount + familyCount);
+  CreateNetwork(n, 0);
+  kaz N = CurrentNetwork;
+  st.Network = N;
+  N->mulnet = {{1, "Son"}, {2, "Daughter"}};
+  std::vector<MadeVector> vectors = PgraphVectors(n);
+  PgraphRecords(st, N, census, vectors).Read();
   std::vector<MadePartition> none;
   MakeObjects(N, vectors, none);
   st.EndOfNetwork = true;
