@@ -230,7 +230,20 @@ QAbstractButton* OptionsWindow::AddButton(QWidget* panel, const char* name, cons
 }
 
 void OptionsWindow::BuildPanels(QVBoxLayout* outer) {
-  // Type of Connection
+  BuildConnectionPanel(outer);
+  BuildReadSavePanel(outer);
+  BuildFragmentPanel(outer);
+  BuildColourTablePanel(outer);
+  BuildHierarchicalPanel(outer);
+  BuildRepeatPanel(outer);
+  BuildRunCommandPanel(outer);
+  BuildConstraintPanel(outer);
+  BuildSignedPanel(outer);
+  BuildMatrixPanel(outer);
+}
+
+// Type of Connection
+void OptionsWindow::BuildConnectionPanel(QVBoxLayout* outer) {
   QWidget* p = AddPanel(outer, "RadioGroup1Panel", nullptr);
   panels_.erase("RadioGroup1Panel");
   panels_["RadioGroup1"] = p;
@@ -238,9 +251,11 @@ void OptionsWindow::BuildPanels(QVBoxLayout* outer) {
            {"  0..Min Number of Links", "  1..Null", "  2..Complete", "  3..Row-Dominant",
             "  4..Col-Dominant", "  5..Row-Regular", "  6..Col-Regular", "  7..Regular",
             "  8..Row-Functional", "  9..Col-Functional", "10..Degree Density"});
+}
 
-  // Read / Save Options
-  p = AddPanel(outer, "GroupBox1", "Read / Save Options");
+// Read / Save Options
+void OptionsWindow::BuildReadSavePanel(QVBoxLayout* outer) {
+  QWidget* p = AddPanel(outer, "GroupBox1", "Read / Save Options");
   AddField(p, nullptr, "Threshold", "MaskEdit2");
   AddField(p, "Label20", "Large Network (Vertices)", "MaskEdit3");
   AddField(p, nullptr, "x / 0 =", "Edit1");
@@ -264,9 +279,11 @@ void OptionsWindow::BuildPanels(QVBoxLayout* outer) {
   AddCheck(p, "withBom", "With BOM");
   AddCheck(p, "IgnoreMissing", "Ignore Missing Values in menu Vector and Vectors");
   AddCheck(p, "ScientificFormat", "Use Scientific format for small/large real numbers");
+}
 
-  // Type of Fragment
-  p = AddPanel(outer, "GroupBox2", "Type of Fragment");
+// Type of Fragment
+void OptionsWindow::BuildFragmentPanel(QVBoxLayout* outer) {
+  QWidget* p = AddPanel(outer, "GroupBox2", "Type of Fragment");
   AddCheck(p, "CheckBox4", "Labeled");
   AddCheck(p, "CheckBox5", "Induced");
   AddCheck(p, "CheckBox20", "     Negative lines inside fragment not allowed");
@@ -280,32 +297,34 @@ void OptionsWindow::BuildPanels(QVBoxLayout* outer) {
   AddCheck(p, "CheckBox15", "Repeating vertices in fragment allowed");
   static_cast<QGridLayout*>(p->layout())
       ->addWidget(AddButton(p, "Button7", "Find", "Start Fragment Search"), NextRow(p), 0, 1, 2);
+}
 
-  // The colour panels of one colour table
-  p = AddPanel(outer, "GroupBox3", nullptr);
-  {
-    auto* grid = static_cast<QGridLayout*>(p->layout());
-    for (int k = 0; k < 40; ++k) {
-      auto* cell = new ColourPanelButton(QString::number(k), p);
-      cell->setObjectName(QString("Panel%1").arg(k));
-      cell->setFixedSize(34, 24);
-      const std::string name = "Panel" + std::to_string(k);
-      connect(cell, &QPushButton::clicked, this, [this, name] {
-        OptionsButtonClick(name);
-        Sync();
-      });
-      buttons_[name] = cell;
-      grid->addWidget(cell, k / 8, k % 8);
-    }
-    const int row = grid->rowCount();
-    grid->addWidget(AddButton(p, "Button1", "Default Partition Colors"), row, 0, 1, 4);
-    grid->addWidget(AddButton(p, "Button2", "Default GreyScale 1"), row, 4, 1, 4);
-    grid->addWidget(AddButton(p, "Button3", "Default GreyScale 2"), row + 1, 0, 1, 4);
-    grid->addWidget(AddButton(p, "Button5", "Partition Colors <- Relation Colors"), row + 1, 4, 1, 4);
+// The colour panels of one colour table
+void OptionsWindow::BuildColourTablePanel(QVBoxLayout* outer) {
+  QWidget* p = AddPanel(outer, "GroupBox3", nullptr);
+  auto* grid = static_cast<QGridLayout*>(p->layout());
+  for (int k = 0; k < 40; ++k) {
+    auto* cell = new ColourPanelButton(QString::number(k), p);
+    cell->setObjectName(QString("Panel%1").arg(k));
+    cell->setFixedSize(34, 24);
+    const std::string name = "Panel" + std::to_string(k);
+    connect(cell, &QPushButton::clicked, this, [this, name] {
+      OptionsButtonClick(name);
+      Sync();
+    });
+    buttons_[name] = cell;
+    grid->addWidget(cell, k / 8, k % 8);
   }
+  const int row = grid->rowCount();
+  grid->addWidget(AddButton(p, "Button1", "Default Partition Colors"), row, 0, 1, 4);
+  grid->addWidget(AddButton(p, "Button2", "Default GreyScale 1"), row, 4, 1, 4);
+  grid->addWidget(AddButton(p, "Button3", "Default GreyScale 2"), row + 1, 0, 1, 4);
+  grid->addWidget(AddButton(p, "Button5", "Partition Colors <- Relation Colors"), row + 1, 4, 1, 4);
+}
 
-  // Hierarchical clustering
-  p = AddPanel(outer, "Panel32a", nullptr);
+// Hierarchical clustering
+void OptionsWindow::BuildHierarchicalPanel(QVBoxLayout* outer) {
+  QWidget* p = AddPanel(outer, "Panel32a", nullptr);
   auto* title = new QLabel("Hierarchical Clustering", p);
   static_cast<QGridLayout*>(p->layout())->addWidget(title, NextRow(p), 0, 1, 2);
   AddRadio(p, "RadioGroup3", "Clustering Method",
@@ -320,9 +339,11 @@ void OptionsWindow::BuildPanels(QVBoxLayout* outer) {
   AddField(p, nullptr, "Label length", "Edit15");
   static_cast<QGridLayout*>(p->layout())
       ->addWidget(AddButton(p, "Button8", "RUN", "Start Hierarchical Clustering"), NextRow(p), 0, 1, 2);
+}
 
-  // Repeat Last Command
-  p = AddPanel(outer, "Panel40", nullptr);
+// Repeat Last Command
+void OptionsWindow::BuildRepeatPanel(QVBoxLayout* outer) {
+  QWidget* p = AddPanel(outer, "Panel40", nullptr);
   checkList_ = new QListWidget(p);
   checkList_->setObjectName("CheckListBox1");
   for (int k = 0; k < 10; ++k) {
@@ -339,36 +360,38 @@ void OptionsWindow::BuildPanels(QVBoxLayout* outer) {
   static_cast<QGridLayout*>(p->layout())->addWidget(checkList_, NextRow(p), 0, 1, 2);
   static_cast<QGridLayout*>(p->layout())->addWidget(AddButton(p, "Button4", "Repeat Last Command"),
                                                     NextRow(p), 0, 1, 2);
+}
 
-  // Run Command
-  p = AddPanel(outer, "Panel41", nullptr);
-  {
-    auto* grid = static_cast<QGridLayout*>(p->layout());
-    const char* captions[3][2] = {
-        {"Panel42", "1. Select one already executed command from the list of commands"},
-        {"Panel43", "2. Edit input parameters of the command"},
-        {"Panel44", "3. Run command with updated input parameters"}};
-    auto caption = [&](int k) {
-      auto* label = new QLabel(captions[k][1], p);
-      label->setObjectName(captions[k][0]);
-      label->setAutoFillBackground(true);
-      labels_[captions[k][0]] = label;
-      grid->addWidget(label, grid->rowCount(), 0, 1, 2);
-    };
-    caption(0);
-    lastCommands_ = new QComboBox(p);
-    lastCommands_->setObjectName("LastCommands");
-    lastCommands_->setEditable(true);
-    lastCommands_->setMinimumWidth(420);
-    grid->addWidget(lastCommands_, grid->rowCount(), 0, 1, 2);
-    grid->addWidget(AddButton(p, "Button11", "Refresh List of Commands"), grid->rowCount(), 0, 1, 2);
-    caption(1);
-    caption(2);
-    grid->addWidget(AddButton(p, "Button10", "RUN Command"), grid->rowCount(), 0, 1, 2);
-  }
+// Run Command
+void OptionsWindow::BuildRunCommandPanel(QVBoxLayout* outer) {
+  QWidget* p = AddPanel(outer, "Panel41", nullptr);
+  auto* grid = static_cast<QGridLayout*>(p->layout());
+  const char* captions[3][2] = {
+      {"Panel42", "1. Select one already executed command from the list of commands"},
+      {"Panel43", "2. Edit input parameters of the command"},
+      {"Panel44", "3. Run command with updated input parameters"}};
+  auto caption = [&](int k) {
+    auto* label = new QLabel(captions[k][1], p);
+    label->setObjectName(captions[k][0]);
+    label->setAutoFillBackground(true);
+    labels_[captions[k][0]] = label;
+    grid->addWidget(label, grid->rowCount(), 0, 1, 2);
+  };
+  caption(0);
+  lastCommands_ = new QComboBox(p);
+  lastCommands_->setObjectName("LastCommands");
+  lastCommands_->setEditable(true);
+  lastCommands_->setMinimumWidth(420);
+  grid->addWidget(lastCommands_, grid->rowCount(), 0, 1, 2);
+  grid->addWidget(AddButton(p, "Button11", "Refresh List of Commands"), grid->rowCount(), 0, 1, 2);
+  caption(1);
+  caption(2);
+  grid->addWidget(AddButton(p, "Button10", "RUN Command"), grid->rowCount(), 0, 1, 2);
+}
 
-  // Clustering with relational constraint
-  p = AddPanel(outer, "relconst", nullptr);
+// Clustering with relational constraint
+void OptionsWindow::BuildConstraintPanel(QVBoxLayout* outer) {
+  QWidget* p = AddPanel(outer, "relconst", nullptr);
   auto* constraintTitle = new QLabel("Clustering with Constraint", p);
   static_cast<QGridLayout*>(p->layout())->addWidget(constraintTitle, NextRow(p), 0, 1, 2);
   AddRadio(p, "method", "Method", {"Minimum", "Maximum", "Average"});
@@ -376,9 +399,11 @@ void OptionsWindow::BuildPanels(QVBoxLayout* outer) {
   static_cast<QGridLayout*>(p->layout())
       ->addWidget(AddButton(p, "Button9", "RUN", "Start Clustering with Relational Constraint"),
                   NextRow(p), 0, 1, 2);
+}
 
-  // Partitioning signed networks
-  p = AddPanel(outer, "SignedOptions", "Partitioning Signed Networks");
+// Partitioning signed networks
+void OptionsWindow::BuildSignedPanel(QVBoxLayout* outer) {
+  QWidget* p = AddPanel(outer, "SignedOptions", "Partitioning Signed Networks");
   AddField(p, nullptr, "Importance of Neg/Pos errors (alpha)", "alpha");
   AddField(p, nullptr, "Number of repetitions", "Edit10");
   AddField(p, "Label16", "Min number of vertices in (Row) Clusters", "Edit11");
@@ -389,64 +414,76 @@ void OptionsWindow::BuildPanels(QVBoxLayout* outer) {
   AddCheck(p, "CheckBox18", "Diagonal blocks could only be Positive or Null");
   AddRadio(p, "RadioGroup2", "Location of Null blocks", {"anywhere", "on diagonal", "off diagonal"});
   AddCheck(p, "RelPrespec", "Prespecification");
-  {
-    auto* grid = static_cast<QGridLayout*>(p->layout());
-    constraints_ = new QGroupBox("Constraints", p);
-    constraints_->setObjectName("GroupBox5");
-    auto* c = new QVBoxLayout(constraints_);
-    for (auto [name, caption] :
-         {std::pair{"Use2ndP", "2nd Partition: Vertex belongs to selected cluster"},
-          std::pair{"Use3rdP", "3rd Partition: Vertex does not belong to sel. cluster"},
-          std::pair{"Use1stV", "1st Vector: Minimum size of selected cluster"},
-          std::pair{"Use2ndV", "2nd Vector: Maximum size of selected cluster"}}) {
-      auto* check = new QCheckBox(caption, constraints_);
-      check->setObjectName(name);
-      const std::string box = name;
-      connect(check, &QCheckBox::clicked, this, [this, box](bool on) {
-        if (syncing_) return;
-        OptionsCheckBoxClick(box, on);
-        Sync();
-      });
-      checks_[name] = check;
-      c->addWidget(check);
-    }
-    grid->addWidget(constraints_, grid->rowCount(), 0, 1, 2);
-    auto* gridRow = new QHBoxLayout;
-    grid_ = new QTableView(p);
-    grid_->setObjectName("StringGrid1");
-    grid_->setModel(new PrespecificationModel(grid_));
-    grid_->horizontalHeader()->setDefaultSectionSize(28);
-    grid_->verticalHeader()->setDefaultSectionSize(22);
-    grid_->setMinimumSize(360, 220);
-    gridRow->addWidget(grid_, 1);
-    auto* gridButtons = new QVBoxLayout;
-    const std::pair<const char*, const char*> speed[3] = {
-        {"SpeedButton1", "Fill with P, N, 0, or Space"},
-        {"SpeedButton2", "Load Model with Prespecifications"},
-        {"SpeedButton3", "Save Model with Prespecifications"}};
-    const QStyle::StandardPixmap icons[3] = {QStyle::SP_TrashIcon, QStyle::SP_DialogOpenButton,
-                                             QStyle::SP_DialogSaveButton};
-    for (int k = 0; k < 3; ++k) {
-      auto* b = new QToolButton(p);
-      b->setObjectName(speed[k].first);
-      b->setToolTip(speed[k].second);
-      b->setIcon(style()->standardIcon(icons[k]));
-      const std::string name = speed[k].first;
-      connect(b, &QToolButton::clicked, this, [this, name] {
-        OptionsButtonClick(name);
-        Sync();
-      });
-      buttons_[name] = b;
-      gridButtons->addWidget(b);
-    }
-    gridButtons->addStretch(1);
-    gridRow->addLayout(gridButtons);
-    grid->addLayout(gridRow, grid->rowCount(), 0, 1, 2);
-    grid->addWidget(AddButton(p, "Button6", "RUN"), grid->rowCount(), 0, 1, 2);
-  }
+  AddSignedConstraints(p);
+  AddPrespecificationGrid(p);
+}
 
-  // Export as Matrix to EPS
-  p = AddPanel(outer, "GroupBox4", "Export as Matrix to EPS");
+// The constraints of the partitioning: which of the second and third partitions and the
+// vectors bound the clusters.
+void OptionsWindow::AddSignedConstraints(QWidget* p) {
+  auto* grid = static_cast<QGridLayout*>(p->layout());
+  constraints_ = new QGroupBox("Constraints", p);
+  constraints_->setObjectName("GroupBox5");
+  auto* c = new QVBoxLayout(constraints_);
+  for (auto [name, caption] :
+       {std::pair{"Use2ndP", "2nd Partition: Vertex belongs to selected cluster"},
+        std::pair{"Use3rdP", "3rd Partition: Vertex does not belong to sel. cluster"},
+        std::pair{"Use1stV", "1st Vector: Minimum size of selected cluster"},
+        std::pair{"Use2ndV", "2nd Vector: Maximum size of selected cluster"}}) {
+    auto* check = new QCheckBox(caption, constraints_);
+    check->setObjectName(name);
+    const std::string box = name;
+    connect(check, &QCheckBox::clicked, this, [this, box](bool on) {
+      if (syncing_) return;
+      OptionsCheckBoxClick(box, on);
+      Sync();
+    });
+    checks_[name] = check;
+    c->addWidget(check);
+  }
+  grid->addWidget(constraints_, grid->rowCount(), 0, 1, 2);
+}
+
+// The prespecification grid with its fill, load and save buttons, then RUN.
+void OptionsWindow::AddPrespecificationGrid(QWidget* p) {
+  auto* grid = static_cast<QGridLayout*>(p->layout());
+  auto* gridRow = new QHBoxLayout;
+  grid_ = new QTableView(p);
+  grid_->setObjectName("StringGrid1");
+  grid_->setModel(new PrespecificationModel(grid_));
+  grid_->horizontalHeader()->setDefaultSectionSize(28);
+  grid_->verticalHeader()->setDefaultSectionSize(22);
+  grid_->setMinimumSize(360, 220);
+  gridRow->addWidget(grid_, 1);
+  auto* gridButtons = new QVBoxLayout;
+  const std::pair<const char*, const char*> speed[3] = {
+      {"SpeedButton1", "Fill with P, N, 0, or Space"},
+      {"SpeedButton2", "Load Model with Prespecifications"},
+      {"SpeedButton3", "Save Model with Prespecifications"}};
+  const QStyle::StandardPixmap icons[3] = {QStyle::SP_TrashIcon, QStyle::SP_DialogOpenButton,
+                                           QStyle::SP_DialogSaveButton};
+  for (int k = 0; k < 3; ++k) {
+    auto* b = new QToolButton(p);
+    b->setObjectName(speed[k].first);
+    b->setToolTip(speed[k].second);
+    b->setIcon(style()->standardIcon(icons[k]));
+    const std::string name = speed[k].first;
+    connect(b, &QToolButton::clicked, this, [this, name] {
+      OptionsButtonClick(name);
+      Sync();
+    });
+    buttons_[name] = b;
+    gridButtons->addWidget(b);
+  }
+  gridButtons->addStretch(1);
+  gridRow->addLayout(gridButtons);
+  grid->addLayout(gridRow, grid->rowCount(), 0, 1, 2);
+  grid->addWidget(AddButton(p, "Button6", "RUN"), grid->rowCount(), 0, 1, 2);
+}
+
+// Export as Matrix to EPS
+void OptionsWindow::BuildMatrixPanel(QVBoxLayout* outer) {
+  QWidget* p = AddPanel(outer, "GroupBox4", "Export as Matrix to EPS");
   AddCheck(p, "DiamondsinGrayScale1", "Diamonds, Circles and Lines in GreyScale");
   AddCheck(p, "DifferentShapeforNegativeValues1", "Diamonds for Negative Values, Circles for 0");
   AddCheck(p, "LongLabelsonTopRight1", "Labels on Top/Right");

@@ -67,7 +67,20 @@ class OptionsWindow : public QWidget {
                       const std::vector<const char*>& items);
   QAbstractButton* AddButton(QWidget* panel, const char* name, const char* caption,
                              const char* hint = nullptr);
+  // Every panel of the window, in the order they are stacked; one builder per panel.
   void BuildPanels(QVBoxLayout* outer);
+  void BuildConnectionPanel(QVBoxLayout* outer);
+  void BuildReadSavePanel(QVBoxLayout* outer);
+  void BuildFragmentPanel(QVBoxLayout* outer);
+  void BuildColourTablePanel(QVBoxLayout* outer);
+  void BuildHierarchicalPanel(QVBoxLayout* outer);
+  void BuildRepeatPanel(QVBoxLayout* outer);
+  void BuildRunCommandPanel(QVBoxLayout* outer);
+  void BuildConstraintPanel(QVBoxLayout* outer);
+  void BuildSignedPanel(QVBoxLayout* outer);
+  void BuildMatrixPanel(QVBoxLayout* outer);
+  void AddSignedConstraints(QWidget* panel);
+  void AddPrespecificationGrid(QWidget* panel);
   void ApplyLook();
   void SyncColourPanels();
 
