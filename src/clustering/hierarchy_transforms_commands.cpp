@@ -364,11 +364,52 @@ hier* BuildDecompositionHierarchy(const net1* N0, const std::vector<Decompositio
   return H;
 }
 
-// The current partition's classes renumbered with zeros split, and their number.
-void TakeClasses(DecompositionShrink& s) {
+// A level of the decomposition that shrinks source by the current partition's classes,
+// renumbered with zeros split.
+DecompositionShrink LevelOf(kaz source) {
   const clu1* P = CurrentPartition;
+  DecompositionShrink s{.source = source};
   s.classes.assign(static_cast<size_t>(P->dimen) + 1, 0);
   s.count = RenumberSplitZeros(P->p, s.classes, P->dimen).total;
+  return s;
+}
+
+// The symmetric part of the current network: its copy M with the bidirected arcs as edges
+// (the smaller value) and without loops, then the network of M's edges, which becomes
+// current. False when the copy failed; edges tells whether M has any.
+bool SymmetricPart(kaz& M, bool& edges) {
+  M = CurrentNetwork;
+  if (!BidirectedArcsToEdges(M, {.copy = true, .mode = PairValue::Min, .log = false})) return false;
+  CurrentNetwork = M;
+  RemoveLoopLines(*M);
+  NetworkChanged(M);
+  kaz E = M;
+  ExtendNetwork(E, 0, false);
+  edges = false;
+  ForEachLine(M, [&](const lines* l) {
+    if (!l->edge) return;
+    edges = true;
+    AddLine(E, LineSpec{.from = l->i, .to = l->j, .mark = l->k, .relation = l->nnum, .value = l->val,
+                        .edge = true, .labelRecord = l->opis});
+  });
+  E->vsebina = IntStr(E->oznaka_tabele) + ". Edges of N" + IntStr(M->oznaka_tabele) + " (" +
+               IntStr(E->dimen) + ")";
+  CurrentNetwork = E;
+  return true;
+}
+
+// Shrinks the level's source by the current partition (reported, not logged); the shrunk
+// network becomes current and the level joins the others.
+bool ShrinkLevel(kaz source, DecompositionShrink level, std::vector<DecompositionShrink>& levels) {
+  const ShrinkOptions shrink{.mode = 1, .kept = 0, .density = 0.5, .report = true, .log = false,
+                             .makePartition = false};
+  CurrentNetwork = source;
+  kaz shrunk = source;
+  if (!ShrinkNetwork(shrunk, CurrentPartition, shrink)) return false;
+  level.result = shrunk;
+  levels.push_back(std::move(level));
+  CurrentNetwork = shrunk;
+  return true;
 }
 
 }  // namespace
@@ -378,50 +419,20 @@ bool SymmetricAcyclicDecomposition() {
   if (!N0) return false;
   std::vector<DecompositionShrink> shrinks;
   kaz S = N0, M = nullptr;
-  const ShrinkOptions shrink{.mode = 1, .kept = 0, .density = 0.5, .report = true, .log = false,
-                             .makePartition = false};
+  // The weak components of the symmetric part shrink the network until it has no
+  // symmetric ties left; then its strong components shrink it once more.
   while (true) {
-    M = CurrentNetwork;
-    if (!BidirectedArcsToEdges(M, {.copy = true, .mode = PairValue::Min, .log = false})) return false;
-    CurrentNetwork = M;
-    RemoveLoopLines(*M);
-    NetworkChanged(M);
-    kaz E = M;
-    ExtendNetwork(E, 0, false);
     bool edges = false;
-    ForEachLine(M, [&](const lines* l) {
-      if (!l->edge) return;
-      edges = true;
-      AddLine(E, LineSpec{.from = l->i, .to = l->j, .mark = l->k, .relation = l->nnum, .value = l->val,
-                          .edge = true, .labelRecord = l->opis});
-    });
-    E->vsebina = IntStr(E->oznaka_tabele) + ". Edges of N" + IntStr(M->oznaka_tabele) + " (" +
-                 IntStr(E->dimen) + ")";
-    CurrentNetwork = E;
+    if (!SymmetricPart(M, edges)) return false;
     if (!edges) break;
     if (!Components(ComponentKind::Weak, 1, false)) return false;
-    DecompositionShrink step{.source = M};
-    TakeClasses(step);
-    CurrentNetwork = M;
-    kaz shrunk = M;
-    if (!ShrinkNetwork(shrunk, CurrentPartition, shrink)) return false;
-    step.result = shrunk;
-    shrinks.push_back(std::move(step));
-    S = shrunk;
-    CurrentNetwork = S;
+    if (!ShrinkLevel(M, LevelOf(M), shrinks)) return false;
+    S = CurrentNetwork;
   }
   CurrentNetwork = M;
   if (!Components(ComponentKind::Strong, 1, false)) return false;
-  DecompositionShrink step{.source = S};
-  TakeClasses(step);
-  if (step.count < M->dimen) {
-    CurrentNetwork = S;
-    kaz shrunk = S;
-    if (!ShrinkNetwork(shrunk, CurrentPartition, shrink)) return false;
-    step.result = shrunk;
-    shrinks.push_back(std::move(step));
-    CurrentNetwork = shrunk;
-  }
+  DecompositionShrink last = LevelOf(S);
+  if (last.count < M->dimen && !ShrinkLevel(S, std::move(last), shrinks)) return false;
   if (shrinks.empty()) return false;
   hier* H = BuildDecompositionHierarchy(N0, shrinks);
   H->vsebina = IntStr(H->oznaka_tabele) + ". Symmetric-Acyclic Decomposition of N" +
