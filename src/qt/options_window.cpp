@@ -153,10 +153,10 @@ namespace {
 int NextRow(QWidget* panel) { return static_cast<QGridLayout*>(panel->layout())->rowCount(); }
 }  // namespace
 
-QCheckBox* OptionsWindow::AddCheck(QWidget* panel, const char* name, const char* caption) {
-  auto* check = new QCheckBox(caption, panel);
+// A check box whose click goes to the options model; the caller places it.
+QCheckBox* OptionsWindow::MakeCheck(QWidget* parent, const char* name, const char* caption) {
+  auto* check = new QCheckBox(caption, parent);
   check->setObjectName(name);
-  static_cast<QGridLayout*>(panel->layout())->addWidget(check, NextRow(panel), 0, 1, 2);
   const std::string box = name;
   connect(check, &QCheckBox::clicked, this, [this, box](bool on) {
     if (syncing_) return;
@@ -164,6 +164,12 @@ QCheckBox* OptionsWindow::AddCheck(QWidget* panel, const char* name, const char*
     Sync();
   });
   checks_[name] = check;
+  return check;
+}
+
+QCheckBox* OptionsWindow::AddCheck(QWidget* panel, const char* name, const char* caption) {
+  QCheckBox* check = MakeCheck(panel, name, caption);
+  static_cast<QGridLayout*>(panel->layout())->addWidget(check, NextRow(panel), 0, 1, 2);
   return check;
 }
 
@@ -430,16 +436,7 @@ void OptionsWindow::AddSignedConstraints(QWidget* p) {
         std::pair{"Use3rdP", "3rd Partition: Vertex does not belong to sel. cluster"},
         std::pair{"Use1stV", "1st Vector: Minimum size of selected cluster"},
         std::pair{"Use2ndV", "2nd Vector: Maximum size of selected cluster"}}) {
-    auto* check = new QCheckBox(caption, constraints_);
-    check->setObjectName(name);
-    const std::string box = name;
-    connect(check, &QCheckBox::clicked, this, [this, box](bool on) {
-      if (syncing_) return;
-      OptionsCheckBoxClick(box, on);
-      Sync();
-    });
-    checks_[name] = check;
-    c->addWidget(check);
+    c->addWidget(MakeCheck(constraints_, name, caption));
   }
   grid->addWidget(constraints_, grid->rowCount(), 0, 1, 2);
 }

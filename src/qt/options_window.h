@@ -61,6 +61,7 @@ class OptionsWindow : public QWidget {
 
  private:
   QWidget* AddPanel(QVBoxLayout* outer, const char* name, const char* title);
+  QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption);
   QCheckBox* AddCheck(QWidget* panel, const char* name, const char* caption);
   QLineEdit* AddField(QWidget* panel, const char* labelName, const char* caption, const char* name);
   QGroupBox* AddRadio(QWidget* panel, const char* name, const char* title,
