@@ -505,13 +505,13 @@ constexpr double kReportEvery = 10.0;
 }  // namespace
 
 RepetitionWatch::RepetitionWatch(int64_t total) : total_(std::max<int64_t>(total, 1)) {
-  start_ = lastReport_ = askFrom_ = NowSeconds();
+  start_ = lastReport_ = NowSeconds();
+  question_ = GoOnSchedule(start_);
 }
 
 bool RepetitionWatch::Ask(const std::string& where) {
-  if (AskYesNo(where + " Still want to continue?")) {
-    askFrom_ = NowSeconds();
-    askAfter_ *= 2;
+  if (AskGoOn(where)) {
+    question_.Answered(NowSeconds());
     return true;
   }
   stopped_ = true;
@@ -531,7 +531,7 @@ bool RepetitionWatch::Before(int64_t rep) {
                    .substr(0, 80));
     ReportLine(doneText + (left >= 0 ? ", about " + ElapsedTimeText(left).substr(0, 50) + " left." : "."));
   }
-  if (done > 0 && now - askFrom_ >= askAfter_ && left > askAfter_)
+  if (done > 0 && question_.Due(now, left))
     return Ask(doneText.substr(1) + ", about " + ElapsedTimeText(left).substr(0, 50) + " left.");
   return true;
 }
@@ -539,7 +539,7 @@ bool RepetitionWatch::Before(int64_t rep) {
 bool RepetitionWatch::Within(int64_t rep, const std::function<std::string()>& state) {
   const double now = NowSeconds();
   const bool report = now - lastReport_ > kReportEvery;
-  const bool ask = now - askFrom_ >= askAfter_;
+  const bool ask = question_.Due(now);
   if (!report && !ask) return true;
   std::string where = "Repetition " + Int64Str(rep) + " of " + Int64Str(total_) + ": " + state() + ".";
   if (rep > 1) {

@@ -12,6 +12,7 @@
 
 #include "blockmodel/blockmodel_engine.h"
 #include "model/commands/command_record.h"
+#include "model/session/long_runs.h"
 
 namespace omrex {
 
@@ -141,8 +142,8 @@ class RepetitionWatch {
  private:
   bool Ask(const std::string& where);
   int64_t total_;
-  double start_, lastReport_, askFrom_;
-  double askAfter_ = 60.0;
+  double start_, lastReport_;
+  GoOnSchedule question_{0.0};
   bool stopped_ = false;
 };
 

@@ -321,7 +321,7 @@ bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option) 
   // last answer) with more than that left; No (a batch run's answer) ends it with the
   // pictures written.
   const double start = NowSeconds();
-  double askFrom = start, askAfter = 60;
+  GoOnSchedule question(start);
   bool reporting = false;
   bool ok = true;
   for (int32_t i = 1; i <= kMostPictures; ++i) {
@@ -337,10 +337,9 @@ bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option) 
       reporting = true;
       ReportLine(StepsDoneLine(i, pictures, "pictures written", now - start));
     }
-    if (now - askFrom >= askAfter && left > askAfter) {
+    if (question.Due(now, left)) {
       if (!AskGoOnAfter(i, "pictures written")) break;
-      askFrom = NowSeconds();
-      askAfter *= 2;
+      question.Answered(NowSeconds());
     }
     if (!StepDrawObjectsNext()) break;
   }

@@ -16,8 +16,10 @@ std::string StepsDoneLine(int64_t done, int64_t total, const std::string& what, 
   return line + ".";
 }
 
+bool AskGoOn(const std::string& where) { return AskYesNo(where + " Still want to continue?"); }
+
 bool AskGoOnAfter(int64_t count, const std::string& done) {
-  return AskYesNo(Int64Str(count) + " " + done + ". Still want to continue?");
+  return AskGoOn(Int64Str(count) + " " + done + ".");
 }
 
 }  // namespace omrex

@@ -16,8 +16,31 @@ namespace omrex {
 // steps done); without the time before the first step and after the last.
 std::string StepsDoneLine(int64_t done, int64_t total, const std::string& what, double elapsed);
 
-// The question whether to go on after count steps, named by done: "10000 iterations done.
-// Still want to continue?"; true on Yes (a batch run answers No).
+// The question whether to go on, after the words of where the run is: where + " Still want
+// to continue?"; true on Yes (a batch run answers No).
+bool AskGoOn(const std::string& where);
+
+// The question after count steps, named by done: "10000 iterations done. Still want to
+// continue?".
 bool AskGoOnAfter(int64_t count, const std::string& done);
+
+// When a long run asks whether to go on: once it has run a minute since it began, then two,
+// four, ... minutes since the last Yes.
+class GoOnSchedule {
+ public:
+  explicit GoOnSchedule(double start) : askFrom_(start) {}
+  bool Due(double now) const { return now - askFrom_ >= askAfter_; }
+  // Due, with more than the wait still to go.
+  bool Due(double now, double left) const { return Due(now) && left > askAfter_; }
+  // A Yes at now: the next question after twice the wait.
+  void Answered(double now) {
+    askFrom_ = now;
+    askAfter_ *= 2;
+  }
+
+ private:
+  double askFrom_;
+  double askAfter_ = 60.0;
+};
 
 }  // namespace omrex
