@@ -48,10 +48,7 @@ std::vector<SpssDataLog> SpssDataLog::Samples() {
   return {{"/usr/bin/pspp"}, {"/opt/stats dir/run x"}};
 }
 
-std::string TableNetworkLog::Format() const {
-  return LogLineStart('N', network, kKeyword) + " " + Quoted(file) + " " + IntStr(code) + " " +
-         IntStr(bom) + " (" + IntStr(dimension) + ")";
-}
+std::string TableNetworkLog::Format() const { return FormatLogFields(*this, kFields); }
 bool TableNetworkLog::Parse(MacroLine& line, TableNetworkLog& out) {
   out.network = line.RecordedNumber();
   out.file = line.FileField();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/commands/command_record.h"
+#include "model/commands/log_fields.h"
 #include "model/replay/replay_record.h"
 
 namespace omrex {
@@ -16,6 +17,8 @@ struct WriterLog {
   static constexpr std::string_view kKeyword = "WRITER";
   std::string program;
 
+  // Written out: the path runs to the end of the line with its blanks, after one blank, and
+  // the line's number is always 1.
   OMREX_LOG_ARGS(WriterLog);
 };
 
@@ -25,6 +28,7 @@ struct SpssNetworkLog {
   int32_t network = 0;
   std::string program;
 
+  // Written out as WriterLog.
   OMREX_LOG_ARGS(SpssNetworkLog);
   static constexpr LogObject<SpssNetworkLog> kObjects[] = {{'N', &SpssNetworkLog::network}};
 };
@@ -34,6 +38,7 @@ struct SpssDataLog {
   static constexpr std::string_view kKeyword = "WRITESPSSVECPAR";
   std::string program;
 
+  // Written out as WriterLog.
   OMREX_LOG_ARGS(SpssDataLog);
 };
 
@@ -46,6 +51,11 @@ struct TableNetworkLog {
   int32_t bom = 0;
   int32_t dimension = 0;
 
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &TableNetworkLog::network), fields::File(&TableNetworkLog::file),
+                fields::Int(&TableNetworkLog::code), fields::Int(&TableNetworkLog::bom),
+                fields::Dim(&TableNetworkLog::dimension));
+  // Parse written out: the code and the mark are read as file fields, in which "?" is a word.
   OMREX_LOG_ARGS(TableNetworkLog);
   static constexpr LogObject<TableNetworkLog> kObjects[] = {{'N', &TableNetworkLog::network}};
 };
@@ -63,6 +73,8 @@ struct TableObjectsLog {
   int32_t code = 0;
   int32_t bom = 0;
 
+  // Written out: the letter is C or V before a fixed keyword, a line without one reads as C,
+  // and the numbers are read as file fields, in which "?" is a word.
   OMREX_LOG_ARGS(TableObjectsLog);
 };
 

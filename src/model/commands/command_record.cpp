@@ -36,18 +36,16 @@ bool CommandRun::AskNewNetwork() {
 
 // ---------------------------------------------------------------- common log lines
 
-std::string FromNetworkLog::Format() const {
-  return LogLineStart(letter, result, keyword) + " " + IntStr(network) + " (" + IntStr(dimension) +
-         ")";
-}
+namespace {
+constexpr auto kFromNetworkFields = LogFields(
+    fields::Head(&FromNetworkLog::letter, &FromNetworkLog::result, &FromNetworkLog::keyword),
+    fields::Int(&FromNetworkLog::network), fields::Dim(&FromNetworkLog::dimension));
+}  // namespace
+
+std::string FromNetworkLog::Format() const { return FormatLogFields(*this, kFromNetworkFields); }
 
 bool FromNetworkLog::Parse(MacroLine& line, FromNetworkLog& out) {
-  out.letter = line.Letter().empty() ? '\0' : line.Letter()[0];
-  out.result = line.RecordedNumber();
-  out.keyword = line.Keyword();
-  out.network = line.Int();
-  out.dimension = line.Int();
-  return true;
+  return ParseLogFields(line, out, kFromNetworkFields);
 }
 
 std::vector<FromNetworkLog> FromNetworkLog::Samples() {

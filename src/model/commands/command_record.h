@@ -133,6 +133,7 @@ struct FromNetworkLog {
   int32_t network = 0;
   int32_t dimension = 0;
 
+  // Its field list is in command_record.cpp, since this header comes before log_fields.h.
   OMREX_LOG_ARGS(FromNetworkLog);
 };
 
@@ -145,6 +146,7 @@ struct NetworkInfoLog {
   std::vector<int32_t> args;
   int32_t dimension = 0;
 
+  // Its field list is in command_record.cpp, as FromNetworkLog's.
   OMREX_LOG_ARGS(NetworkInfoLog);
 };
 

@@ -29,9 +29,12 @@ std::string Int(int32_t value) { return IntStr(value); }
 std::string Real(double value, int decimals) { return LogReal(value, decimals); }
 int32_t ReadInt(MacroLine& line) { return line.Int(); }
 int32_t ReadSignedInt(MacroLine& line) { return ValInt(line.TokenKeepMinus()); }
+int32_t ReadFieldInt(MacroLine& line) { return line.FieldInt(); }
 double ReadReal(MacroLine& line) { return line.RealKeepMinus(); }
 double ReadUnsignedReal(MacroLine& line) { return line.Real(); }
-bool ReadBool(MacroLine& line) { return line.Token() == "TRUE"; }
+std::string ReadWord(MacroLine& line) { return line.Token(); }
+std::string ReadSignedWord(MacroLine& line) { return line.TokenKeepMinus(); }
+std::string ReadRest(MacroLine& line) { return line.Rest(300); }
 std::string ReadList(MacroLine& line) { return line.List(); }
 std::string ReadField(MacroLine& line) { return line.Field(); }
 std::string ReadFileField(MacroLine& line) { return line.FileField(); }

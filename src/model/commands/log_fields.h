@@ -55,9 +55,12 @@ std::string Int(int32_t value);
 std::string Real(double value, int decimals);
 int32_t ReadInt(MacroLine& line);
 int32_t ReadSignedInt(MacroLine& line);
+int32_t ReadFieldInt(MacroLine& line);
 double ReadReal(MacroLine& line);
 double ReadUnsignedReal(MacroLine& line);
-bool ReadBool(MacroLine& line);
+std::string ReadWord(MacroLine& line);
+std::string ReadSignedWord(MacroLine& line);
+std::string ReadRest(MacroLine& line);
 std::string ReadList(MacroLine& line);
 std::string ReadField(MacroLine& line);
 std::string ReadFileField(MacroLine& line);
@@ -147,6 +150,14 @@ struct SignedInt {
   void Write(const L& a, LogLineWriter& w) const { w.Value(fields_detail::Int(a.*member)); }
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadSignedInt(line); }
 };
+// An integer read as a field: with its sign, up to the next blank (so "3," reads as 0).
+template <class L>
+struct FieldInt {
+  int32_t L::*member;
+  constexpr FieldInt(int32_t L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value(fields_detail::Int(a.*member)); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadFieldInt(line); }
+};
 // A real with at least the given decimals and as many more as its value needs to read back
 // (LogReal), read with its sign.
 template <class L>
@@ -170,13 +181,17 @@ struct UnsignedReal {
   }
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadUnsignedReal(line); }
 };
-// "TRUE" or "FALSE"; anything but "TRUE" reads as false.
+// "TRUE" or "FALSE", or the two words given; anything but the first reads as false.
 template <class L>
 struct Bool {
   bool L::*member;
-  constexpr Bool(bool L::*m) : member(m) {}
-  void Write(const L& a, LogLineWriter& w) const { w.Value(a.*member ? "TRUE" : "FALSE"); }
-  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadBool(line); }
+  std::string_view whenTrue = "TRUE", whenFalse = "FALSE";
+  constexpr Bool(bool L::*m, std::string_view t = "TRUE", std::string_view f = "FALSE")
+      : member(m), whenTrue(t), whenFalse(f) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value(a.*member ? whenTrue : whenFalse); }
+  void Read(MacroLine& line, L& out) const {
+    out.*member = fields_detail::ReadWord(line) == whenTrue;
+  }
 };
 // A Boolean written as the integer on (1) or off (0); any integer but on reads as false.
 template <class L>
@@ -196,6 +211,30 @@ struct List {
   constexpr List(std::string L::*m) : member(m) {}
   void Write(const L& a, LogLineWriter& w) const { w.Value(a.*member); }
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadList(line); }
+};
+// A word kept as its text, e.g. a size that may be a number, "N" or "?": "-" delimits it.
+template <class L>
+struct Word {
+  std::string L::*member;
+  constexpr Word(std::string L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value(a.*member); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadWord(line); }
+};
+// The same read with its sign, e.g. a number kept as it was shown.
+template <class L>
+struct SignedWord {
+  std::string L::*member;
+  constexpr SignedWord(std::string L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value(a.*member); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadSignedWord(line); }
+};
+// The text that ends the line, read from its first non-blank character (at most 300).
+template <class L>
+struct Rest {
+  std::string L::*member;
+  constexpr Rest(std::string L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value(a.*member); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadRest(line); }
 };
 // A text in double quotes, read as a field (a word or the quoted text).
 template <class L>
@@ -225,6 +264,15 @@ struct Skip {
   void Read(MacroLine& line, L&) const {
     fields_detail::ReadInt(line);
   }
+};
+// One blank more before what follows, as in "RNDP  (6)"; replay reads nothing.
+struct Blank {
+  template <class L>
+  void Write(const L&, LogLineWriter& w) const {
+    w.Value("");
+  }
+  template <class L>
+  void Read(MacroLine&, L&) const {}
 };
 // A group: Open('[') ... Close(']'), its values separated by separator.
 struct Open {

@@ -18,6 +18,7 @@
 #include "model/commands/log_fields.h"
 #include "model/core/reldecl.h"
 #include "model/replay/macro_objects.h"
+#include "model/replay/object_keywords.h"
 #include "model/replay/replay_record.h"
 
 namespace omrex {
@@ -58,6 +59,8 @@ struct ObjectDisposeLog {
   int32_t dimension = 0;
 
   bool GiveBack() const { return !keyword.empty() && keyword.back() == '1'; }
+  // Written out: a cluster's line has one blank before its size, the others two, which a
+  // field list does not say.
   OMREX_LOG_ARGS(ObjectDisposeLog);
 };
 
@@ -69,7 +72,11 @@ struct ObjectNameLog {
   int32_t object = 0;
   std::string name;
 
-  OMREX_LOG_ARGS(ObjectNameLog);
+  static constexpr auto kFields = LogFields(
+      fields::Head(&ObjectNameLog::letter, &ObjectNameLog::object, &ObjectNameLog::keyword),
+      fields::Rest(&ObjectNameLog::name));
+  OMREX_LOG_FIELDS(ObjectNameLog);
+  static std::vector<ObjectNameLog> Samples();
 };
 
 // "P p PUT v x": the value x typed for vertex v in the permutation window. Parse is false
@@ -79,6 +86,10 @@ struct PermutationPutLog {
   int32_t vertex = 0;
   int32_t value = 0;
 
+  static constexpr auto kFields = LogFields(
+      fields::Start('P', &PermutationPutLog::permutation, kPutKeyword),
+      fields::SignedInt(&PermutationPutLog::vertex), fields::SignedInt(&PermutationPutLog::value));
+  // Parse written out: a line whose vertex or value is not an integer is refused.
   OMREX_LOG_ARGS(PermutationPutLog);
 };
 
@@ -89,7 +100,10 @@ struct PermutationSelectLog {
   std::string keyword = std::string(kKeyword);
   int32_t permutation = 0;
 
-  OMREX_LOG_ARGS(PermutationSelectLog);
+  static constexpr auto kFields = LogFields(fields::StartKeyword(
+      'P', &PermutationSelectLog::permutation, &PermutationSelectLog::keyword));
+  OMREX_LOG_FIELDS(PermutationSelectLog);
+  static std::vector<PermutationSelectLog> Samples();
 };
 
 // ---------------------------------------------------------------- permutations
@@ -101,7 +115,12 @@ struct IdentityPermutationLog {
   int32_t first = 1;
   std::string dimension;
 
-  OMREX_LOG_ARGS(IdentityPermutationLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('P', &IdentityPermutationLog::result),
+                fields::Int(&IdentityPermutationLog::first), fields::Open('('),
+                fields::Word(&IdentityPermutationLog::dimension), fields::Close(')'));
+  OMREX_LOG_FIELDS(IdentityPermutationLog);
+  static std::vector<IdentityPermutationLog> Samples();
 };
 
 // "P r RNDP  (n)", the dimension a token as above.
@@ -110,7 +129,11 @@ struct RandomPermutationLog {
   int32_t result = 0;
   std::string dimension;
 
-  OMREX_LOG_ARGS(RandomPermutationLog);
+  static constexpr auto kFields = LogFields(
+      fields::Start('P', &RandomPermutationLog::result), fields::Blank(), fields::Open('('),
+      fields::Word(&RandomPermutationLog::dimension), fields::Close(')'));
+  OMREX_LOG_FIELDS(RandomPermutationLog);
+  static std::vector<RandomPermutationLog> Samples();
 };
 
 // "P r RNDP2M [rows] (n)": rows "N" is the first-mode size of the current network, "C" the
@@ -121,7 +144,12 @@ struct RandomTwoModePermutationLog {
   std::string rows;
   std::string dimension;
 
-  OMREX_LOG_ARGS(RandomTwoModePermutationLog);
+  static constexpr auto kFields = LogFields(
+      fields::Start('P', &RandomTwoModePermutationLog::result), fields::Open('['),
+      fields::Word(&RandomTwoModePermutationLog::rows), fields::Close(']'), fields::Open('('),
+      fields::Word(&RandomTwoModePermutationLog::dimension), fields::Close(')'));
+  OMREX_LOG_FIELDS(RandomTwoModePermutationLog);
+  static std::vector<RandomTwoModePermutationLog> Samples();
 };
 
 // "X r KEY s [list] (n)": result r made from the vertices of partition s whose class lies
@@ -177,7 +205,11 @@ struct ClusterOfSizeLog {
   int32_t result = 0;
   std::string size;
 
-  OMREX_LOG_ARGS(ClusterOfSizeLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('S', &ClusterOfSizeLog::result, &ClusterOfSizeLog::keyword),
+                fields::Open('('), fields::Word(&ClusterOfSizeLog::size), fields::Close(')'));
+  OMREX_LOG_FIELDS(ClusterOfSizeLog);
+  static std::vector<ClusterOfSizeLog> Samples();
 };
 
 // "S r RANDOMCLS maximum (k)": k random vertices of 1..maximum; maximum a token as above.
@@ -187,7 +219,11 @@ struct RandomClusterLog {
   std::string maximum;
   int32_t count = 0;
 
-  OMREX_LOG_ARGS(RandomClusterLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('S', &RandomClusterLog::result),
+                fields::Word(&RandomClusterLog::maximum), fields::Dim(&RandomClusterLog::count));
+  OMREX_LOG_FIELDS(RandomClusterLog);
+  static std::vector<RandomClusterLog> Samples();
 };
 
 // "S r HIECLS h [name] (size)": the name is the text between the "[" and the last "]"
@@ -200,6 +236,8 @@ struct HierarchyClusterLog {
   std::string name;
   int32_t size = 0;
 
+  // Written out: the name runs from the "[" to the last "]" before the size, which no field
+  // reads.
   OMREX_LOG_ARGS(HierarchyClusterLog);
 };
 
@@ -234,7 +272,14 @@ struct HierarchyFromPartitionLog {
   bool singleVertices = false;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(HierarchyFromPartitionLog);
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('H', &HierarchyFromPartitionLog::result,
+                                     &HierarchyFromPartitionLog::keyword),
+                fields::Int(&HierarchyFromPartitionLog::partition),
+                fields::Bool(&HierarchyFromPartitionLog::singleVertices, "1", "2"),
+                fields::Dim(&HierarchyFromPartitionLog::dimension));
+  OMREX_LOG_FIELDS(HierarchyFromPartitionLog);
+  static std::vector<HierarchyFromPartitionLog> Samples();
   static constexpr LogObject<HierarchyFromPartitionLog> kObjects[] = {
       {'C', &HierarchyFromPartitionLog::partition}};
 };
@@ -251,6 +296,8 @@ struct NodeEditLog {
   std::string second;
   int32_t dimension = 0;
 
+  // Written out: the names are split at the first comma and the "]" after it, which no field
+  // reads.
   OMREX_LOG_ARGS(NodeEditLog);
 };
 
@@ -282,7 +329,11 @@ struct InfoHierarchyLog {
   int32_t minFrequency = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(InfoHierarchyLog);
+  static constexpr auto kFields = LogFields(
+      fields::Start('H', &InfoHierarchyLog::result), fields::Int(&InfoHierarchyLog::hierarchy),
+      fields::FieldInt(&InfoHierarchyLog::minFrequency), fields::Dim(&InfoHierarchyLog::dimension));
+  OMREX_LOG_FIELDS(InfoHierarchyLog);
+  static std::vector<InfoHierarchyLog> Samples();
   static constexpr LogObject<InfoHierarchyLog> kObjects[] = {{'H', &InfoHierarchyLog::hierarchy}};
 };
 

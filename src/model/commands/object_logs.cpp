@@ -56,23 +56,11 @@ std::vector<ObjectDisposeLog> ObjectDisposeLog::Samples() {
   return {{'P', "DP", 1, 6}, {'S', "DS1", 12, 1000000}, {'H', "DH", 2, 0}};
 }
 
-std::string ObjectNameLog::Format() const { return Head(letter, object, keyword) + " " + name; }
-
-bool ObjectNameLog::Parse(MacroLine& line, ObjectNameLog& out) {
-  out.letter = LetterOf(line);
-  out.keyword = line.Keyword();
-  out.object = line.RecordedNumber();
-  out.name = line.Rest(300);
-  return true;
-}
-
 std::vector<ObjectNameLog> ObjectNameLog::Samples() {
   return {{'P', "PERNAME", 1, "Order"}, {'H', "HIENAME", 7, "Tree, B] &#269; (2)"}};
 }
 
-std::string PermutationPutLog::Format() const {
-  return Head('P', permutation, std::string(kPutKeyword)) + Number(vertex) + Number(value);
-}
+std::string PermutationPutLog::Format() const { return FormatLogFields(*this, kFields); }
 
 bool PermutationPutLog::Parse(MacroLine& line, PermutationPutLog& out) {
   out.permutation = line.RecordedNumber();
@@ -81,57 +69,17 @@ bool PermutationPutLog::Parse(MacroLine& line, PermutationPutLog& out) {
 
 std::vector<PermutationPutLog> PermutationPutLog::Samples() { return {{1, 2, 5}, {4, 100, -12}}; }
 
-std::string PermutationSelectLog::Format() const { return Head('P', permutation, keyword); }
-
-bool PermutationSelectLog::Parse(MacroLine& line, PermutationSelectLog& out) {
-  out.keyword = line.Keyword();
-  out.permutation = line.RecordedNumber();
-  return true;
-}
-
 std::vector<PermutationSelectLog> PermutationSelectLog::Samples() {
   return {{"SELECT", 1}, {"SELECT2", 3}};
 }
 
 // ---------------------------------------------------------------- permutations
 
-std::string IdentityPermutationLog::Format() const {
-  return Head('P', result, std::string(kKeyword)) + Number(first) + " (" + dimension + ")";
-}
-
-bool IdentityPermutationLog::Parse(MacroLine& line, IdentityPermutationLog& out) {
-  out.result = line.RecordedNumber();
-  out.first = line.Int();
-  out.dimension = line.Token();
-  return true;
-}
-
 std::vector<IdentityPermutationLog> IdentityPermutationLog::Samples() {
   return {{1, 1, "6"}, {2, 5, "N"}};
 }
 
-std::string RandomPermutationLog::Format() const {
-  return Head('P', result, std::string(kKeyword)) + "  (" + dimension + ")";
-}
-
-bool RandomPermutationLog::Parse(MacroLine& line, RandomPermutationLog& out) {
-  out.result = line.RecordedNumber();
-  out.dimension = line.Token();
-  return true;
-}
-
 std::vector<RandomPermutationLog> RandomPermutationLog::Samples() { return {{1, "6"}, {3, "C"}}; }
-
-std::string RandomTwoModePermutationLog::Format() const {
-  return Head('P', result, std::string(kKeyword)) + " [" + rows + "] (" + dimension + ")";
-}
-
-bool RandomTwoModePermutationLog::Parse(MacroLine& line, RandomTwoModePermutationLog& out) {
-  out.result = line.RecordedNumber();
-  out.rows = line.Token();
-  out.dimension = line.Token();
-  return true;
-}
 
 std::vector<RandomTwoModePermutationLog> RandomTwoModePermutationLog::Samples() {
   return {{1, "4", "10"}, {2, "N", "N"}};
@@ -145,30 +93,8 @@ std::vector<SubVertexIdsLog> SubVertexIdsLog::Samples() { return {{3, 1, 2, "[1,
 
 // ---------------------------------------------------------------- clusters
 
-std::string ClusterOfSizeLog::Format() const {
-  return Head('S', result, keyword) + " (" + size + ")";
-}
-
-bool ClusterOfSizeLog::Parse(MacroLine& line, ClusterOfSizeLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.size = line.Token();
-  return true;
-}
-
 std::vector<ClusterOfSizeLog> ClusterOfSizeLog::Samples() {
   return {{"EMPTYCLS", 1, "0"}, {"COMCLS", 2, "6"}, {"COMCLS", 3, "N"}};
-}
-
-std::string RandomClusterLog::Format() const {
-  return Head('S', result, std::string(kKeyword)) + " " + maximum + Dim(count);
-}
-
-bool RandomClusterLog::Parse(MacroLine& line, RandomClusterLog& out) {
-  out.result = line.RecordedNumber();
-  out.maximum = line.Token();
-  out.count = line.Int();
-  return true;
 }
 
 std::vector<RandomClusterLog> RandomClusterLog::Samples() { return {{1, "100", 10}, {2, "N", 3}}; }
@@ -202,20 +128,6 @@ std::vector<ClusterMemberLog> ClusterMemberLog::Samples() {
 
 // ---------------------------------------------------------------- hierarchies
 
-std::string HierarchyFromPartitionLog::Format() const {
-  return Head('H', result, keyword) + Number(partition) + (singleVertices ? " 1" : " 2") +
-         Dim(dimension);
-}
-
-bool HierarchyFromPartitionLog::Parse(MacroLine& line, HierarchyFromPartitionLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.partition = line.Int();
-  out.singleVertices = line.Token() == "1";
-  out.dimension = line.Int();
-  return true;
-}
-
 std::vector<HierarchyFromPartitionLog> HierarchyFromPartitionLog::Samples() {
   return {{"MHIE", 1, 2, true, 6}, {"MHIEUP", 2, 1, false, 6}, {"MHIEDN", 3, 1, true, 1}};
 }
@@ -246,19 +158,6 @@ std::vector<NodeEditLog> NodeEditLog::Samples() {
 
 std::vector<DendrogramLog> DendrogramLog::Samples() {
   return {{1, 1, "tree.eps", 1, 6}, {2, 3, "?", 2, 10}};
-}
-
-std::string InfoHierarchyLog::Format() const {
-  return Head('H', result, std::string(kKeyword)) + Number(hierarchy) + Number(minFrequency) +
-         Dim(dimension);
-}
-
-bool InfoHierarchyLog::Parse(MacroLine& line, InfoHierarchyLog& out) {
-  out.result = line.RecordedNumber();
-  out.hierarchy = line.Int();
-  out.minFrequency = line.FieldInt();
-  out.dimension = line.Int();
-  return true;
 }
 
 std::vector<InfoHierarchyLog> InfoHierarchyLog::Samples() { return {{1, 1, 2, 6}, {3, 3, 0, 10}}; }

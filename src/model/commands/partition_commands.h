@@ -19,6 +19,7 @@
 #include "model/commands/command_record.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/partition_compare.h"
+#include "model/replay/object_keywords.h"
 #include "model/replay/replay_record.h"
 
 namespace omrex {
@@ -39,6 +40,10 @@ struct PartitionPutLog {
   int32_t vertex = 0;
   int32_t value = 0;
 
+  static constexpr auto kFields = LogFields(
+      fields::Start('C', &PartitionPutLog::partition, kPutKeyword),
+      fields::SignedInt(&PartitionPutLog::vertex), fields::SignedInt(&PartitionPutLog::value));
+  // Parse written out: a line whose vertex or value is not an integer is refused.
   OMREX_LOG_ARGS(PartitionPutLog);
 };
 
@@ -68,7 +73,12 @@ struct FuseClustersLog {
   std::string list;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(FuseClustersLog);
+  static constexpr auto kFields = LogFields(
+      fields::Start('C', &FuseClustersLog::result), fields::Int(&FuseClustersLog::partition),
+      fields::SignedInt(&FuseClustersLog::cluster), fields::List(&FuseClustersLog::list),
+      fields::Dim(&FuseClustersLog::dimension));
+  OMREX_LOG_FIELDS(FuseClustersLog);
+  static std::vector<FuseClustersLog> Samples();
   static constexpr LogObject<FuseClustersLog> kObjects[] = {{'C', &FuseClustersLog::partition}};
 };
 
@@ -80,7 +90,12 @@ struct CanonicalLog {
   bool zeroIsClass = false;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(CanonicalLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &CanonicalLog::result), fields::Int(&CanonicalLog::partition),
+                fields::Open('['), fields::Flag(&CanonicalLog::zeroIsClass, 0, 1),
+                fields::Close(']'), fields::Dim(&CanonicalLog::dimension));
+  OMREX_LOG_FIELDS(CanonicalLog);
+  static std::vector<CanonicalLog> Samples();
   static constexpr LogObject<CanonicalLog> kObjects[] = {{'C', &CanonicalLog::partition}};
 };
 
@@ -105,7 +120,11 @@ struct FromObjectLog {
   int32_t source = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(FromObjectLog);
+  static constexpr auto kFields = LogFields(
+      fields::Head(&FromObjectLog::letter, &FromObjectLog::result, &FromObjectLog::keyword),
+      fields::Int(&FromObjectLog::source), fields::Dim(&FromObjectLog::dimension));
+  OMREX_LOG_FIELDS(FromObjectLog);
+  static std::vector<FromObjectLog> Samples();
 };
 // The object of a FromObjectLog, of the command's kind.
 template <char Kind>
@@ -139,7 +158,11 @@ struct ExpandIdsLog {
   std::string size;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(ExpandIdsLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &ExpandIdsLog::result), fields::Int(&ExpandIdsLog::ids),
+                fields::Word(&ExpandIdsLog::size), fields::Dim(&ExpandIdsLog::dimension));
+  OMREX_LOG_FIELDS(ExpandIdsLog);
+  static std::vector<ExpandIdsLog> Samples();
   static constexpr LogObject<ExpandIdsLog> kObjects[] = {{'P', &ExpandIdsLog::ids}};
 };
 
@@ -155,6 +178,7 @@ struct ConstantPartitionLog {
   int32_t value = 0;
   std::string dimension;
 
+  // Written out: the NULLC line has no value, which a field list does not say.
   OMREX_LOG_ARGS(ConstantPartitionLog);
 };
 
@@ -164,7 +188,11 @@ struct IdentityPartitionLog {
   int32_t result = 0;
   std::string dimension;
 
-  OMREX_LOG_ARGS(IdentityPartitionLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &IdentityPartitionLog::result), fields::Open('('),
+                fields::Word(&IdentityPartitionLog::dimension), fields::Close(')'));
+  OMREX_LOG_FIELDS(IdentityPartitionLog);
+  static std::vector<IdentityPartitionLog> Samples();
 };
 
 // "C r RANDOMC k (n)".
@@ -190,6 +218,8 @@ struct RandomTwoModeLog {
   int32_t rowClasses = 0;
   int32_t columnClasses = 0;
 
+  // Written out: the size it ends with is rows + columns, no value of its own, and replay
+  // does not read it.
   OMREX_LOG_ARGS(RandomTwoModeLog);
 };
 
@@ -240,7 +270,12 @@ struct PairAndClusterLog {
   int32_t cluster = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(PairAndClusterLog);
+  static constexpr auto kFields = LogFields(
+      fields::StartKeyword('C', &PairAndClusterLog::result, &PairAndClusterLog::keyword),
+      fields::Int(&PairAndClusterLog::first), fields::Int(&PairAndClusterLog::second),
+      fields::SignedInt(&PairAndClusterLog::cluster), fields::Dim(&PairAndClusterLog::dimension));
+  OMREX_LOG_FIELDS(PairAndClusterLog);
+  static std::vector<PairAndClusterLog> Samples();
   static constexpr LogObject<PairAndClusterLog> kObjects[] = {
       {'C', &PairAndClusterLog::first}, {'C', &PairAndClusterLog::second, ObjectRole::Second}};
 };
@@ -320,6 +355,8 @@ struct InfoPartitionLog {
   int32_t minFrequency = 0;
   int32_t dimension = 0;
 
+  // Written out: the digit after the keyword says whether the network is there, and the
+  // partition is written twice.
   OMREX_LOG_ARGS(InfoPartitionLog);
 };
 
@@ -333,6 +370,8 @@ struct PartitionsInfoLog {
   int32_t second = 0;
   int32_t dimension = 0;
 
+  // Written out: the comparison is the digit that ends the keyword, and the first partition
+  // is written twice.
   OMREX_LOG_ARGS(PartitionsInfoLog);
   static constexpr LogObject<PartitionsInfoLog> kObjects[] = {
       {'C', &PartitionsInfoLog::first}, {'C', &PartitionsInfoLog::second, ObjectRole::Second}};

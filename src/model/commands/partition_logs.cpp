@@ -21,9 +21,7 @@ char LetterOf(const MacroLine& line) { return line.Letter().empty() ? '\0' : lin
 
 // ---------------------------------------------------------------- files and editing
 
-std::string PartitionPutLog::Format() const {
-  return LogLineStart('C', partition, kPutKeyword) + Number(vertex) + Number(value);
-}
+std::string PartitionPutLog::Format() const { return FormatLogFields(*this, kFields); }
 
 bool PartitionPutLog::Parse(MacroLine& line, PartitionPutLog& out) {
   out.partition = line.RecordedNumber();
@@ -38,52 +36,11 @@ std::vector<BinarizeLog> BinarizeLog::Samples() {
   return {{2, 1, "[1-2]", 6}, {9, 4, "[1-3,6,10-*]", 250}, {3, 1, "[?]", 4}};
 }
 
-std::string FuseClustersLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + Number(partition) + Number(cluster) + " " + list +
-         Dim(dimension);
-}
-
-bool FuseClustersLog::Parse(MacroLine& line, FuseClustersLog& out) {
-  out.result = line.RecordedNumber();
-  out.partition = line.Int();
-  out.cluster = SignedInt(line);
-  out.list = line.List();
-  out.dimension = line.Int();
-  return true;
-}
-
 std::vector<FuseClustersLog> FuseClustersLog::Samples() {
   return {{2, 1, 9, "[1,3]", 6}, {5, 2, -4, "[2-*]", 30}};
 }
 
-std::string CanonicalLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + Number(partition) + (zeroIsClass ? " [0]" : " [1]") +
-         Dim(dimension);
-}
-
-bool CanonicalLog::Parse(MacroLine& line, CanonicalLog& out) {
-  out.result = line.RecordedNumber();
-  out.partition = line.Int();
-  out.zeroIsClass = line.Int() == 0;
-  out.dimension = line.Int();
-  return true;
-}
-
 std::vector<CanonicalLog> CanonicalLog::Samples() { return {{2, 1, true, 6}, {3, 2, false, 6}}; }
-
-std::string FromObjectLog::Format() const {
-  return std::string(1, letter) + " " + IntStr(result) + " " + keyword + Number(source) +
-         Dim(dimension);
-}
-
-bool FromObjectLog::Parse(MacroLine& line, FromObjectLog& out) {
-  out.letter = LetterOf(line);
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<FromObjectLog> FromObjectLog::Samples() {
   return {{'C', "CANDECR", 2, 1, 6}, {'C', "ORBITS", 1, 3, 6}, {'C', "HIEPAR", 4, 2, 120}};
@@ -91,18 +48,6 @@ std::vector<FromObjectLog> FromObjectLog::Samples() {
 
 std::vector<PermutationBlocksLog> PermutationBlocksLog::Samples() {
   return {{1, 1, 4, 6}, {8, 2, 1, 1}};
-}
-
-std::string ExpandIdsLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + Number(ids) + " " + size + Dim(dimension);
-}
-
-bool ExpandIdsLog::Parse(MacroLine& line, ExpandIdsLog& out) {
-  out.result = line.RecordedNumber();
-  out.ids = line.Int();
-  out.size = line.Token();
-  out.dimension = line.Int();
-  return true;
 }
 
 std::vector<ExpandIdsLog> ExpandIdsLog::Samples() {
@@ -126,16 +71,6 @@ bool ConstantPartitionLog::Parse(MacroLine& line, ConstantPartitionLog& out) {
 
 std::vector<ConstantPartitionLog> ConstantPartitionLog::Samples() {
   return {{false, 1, 4, "6"}, {false, 2, -3, "N"}, {true, 3, 0, "12"}, {true, 1, 0, "V"}};
-}
-
-std::string IdentityPartitionLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + " (" + dimension + ")";
-}
-
-bool IdentityPartitionLog::Parse(MacroLine& line, IdentityPartitionLog& out) {
-  out.result = line.RecordedNumber();
-  out.dimension = line.Token();
-  return true;
 }
 
 std::vector<IdentityPartitionLog> IdentityPartitionLog::Samples() { return {{1, "5"}, {4, "C"}}; }
@@ -166,21 +101,6 @@ std::vector<TwoObjectLog> TwoObjectLog::Samples() {
   return {{'C', "ADDP", 3, 1, 2, 6},
           {'C', "FUNCCOMPPERMPART", 2, 1, 1, 6},
           {'P', "FUNCCOMPPERMPERM", 3, 1, 2, 6}};
-}
-
-std::string PairAndClusterLog::Format() const {
-  return LogLineStart('C', result, keyword) + Number(first) + Number(second) + Number(cluster) +
-         Dim(dimension);
-}
-
-bool PairAndClusterLog::Parse(MacroLine& line, PairAndClusterLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.first = line.Int();
-  out.second = line.Int();
-  out.cluster = SignedInt(line);
-  out.dimension = line.Int();
-  return true;
 }
 
 std::vector<PairAndClusterLog> PairAndClusterLog::Samples() {

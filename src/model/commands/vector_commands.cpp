@@ -48,7 +48,7 @@ std::string VectorPutLog::Format() const {
 }
 bool VectorPutLog::Parse(MacroLine& line, VectorPutLog& out) {
   out.vector = line.RecordedNumber();
-  out.row = ValInt(line.Field());
+  out.row = line.FieldInt();
   out.value = line.Field();
   return true;
 }
@@ -84,17 +84,6 @@ std::vector<VectorConstantLog> VectorConstantLog::Samples() {
           {"POWER1VEC", 2, 1, -0.3333333333333333, 6}};
 }
 
-std::string VectorCellLog::Format() const {
-  return LogLineStart('V', result, kKeyword) + " " + IntStr(vector) + " " + IntStr(cell) +
-         Dim(dimension);
-}
-bool VectorCellLog::Parse(MacroLine& line, VectorCellLog& out) {
-  out.result = line.RecordedNumber();
-  out.vector = line.Int();
-  out.cell = line.FieldInt();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<VectorCellLog> VectorCellLog::Samples() { return {{2, 1, 4, 1}, {8, 3, 1000000, 1}}; }
 
 std::string ConstantVectorLog::Format() const {
@@ -137,18 +126,6 @@ std::vector<InfoVectorLog> InfoVectorLog::Samples() {
   return {{1, 1, 2, 1, "#3"}, {3, 0, -3, 2, "1.5 2.5"}, {2, 0, 0, 1, ""}, {4, 2, 0, 1000000000, "#1"}};
 }
 
-std::string VectorClusterLog::Format() const {
-  return LogLineStart('S', result, lower ? kLowerKeyword : kHigherKeyword) + " " + IntStr(vector) +
-         " " + threshold + Dim(size);
-}
-bool VectorClusterLog::Parse(MacroLine& line, VectorClusterLog& out) {
-  out.result = line.RecordedNumber();
-  out.lower = line.Keyword() == kLowerKeyword;
-  out.vector = line.Int();
-  out.threshold = line.TokenKeepMinus();
-  out.size = line.Int();
-  return true;
-}
 std::vector<VectorClusterLog> VectorClusterLog::Samples() {
   return {{true, 1, 1, "0.5000", 1}, {false, 3, 1, "0.20000001", 2}, {false, 2, 4, "-0.5000", 0}};
 }

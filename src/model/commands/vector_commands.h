@@ -54,6 +54,8 @@ struct VectorPutLog {
   int32_t row = 0;
   std::string value;
 
+  // Written out: the value is written as the window shows it and read as a field, which no
+  // field kind does.
   OMREX_LOG_ARGS(VectorPutLog);
 };
 
@@ -104,6 +106,7 @@ struct VectorConstantLog {
   double x = 0.0;
   int32_t dimension = 0;
 
+  // Written out: the word before the constant, and the constant's own digits.
   OMREX_LOG_ARGS(VectorConstantLog);
   static constexpr LogObject<VectorConstantLog> kObjects[] = {{'V', &VectorConstantLog::vector}};
 };
@@ -116,7 +119,11 @@ struct VectorCellLog {
   int32_t cell = 0;
   int32_t dimension = 1;
 
-  OMREX_LOG_ARGS(VectorCellLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &VectorCellLog::result), fields::Int(&VectorCellLog::vector),
+                fields::FieldInt(&VectorCellLog::cell), fields::Dim(&VectorCellLog::dimension));
+  OMREX_LOG_FIELDS(VectorCellLog);
+  static std::vector<VectorCellLog> Samples();
   static constexpr LogObject<VectorCellLog> kObjects[] = {{'V', &VectorCellLog::vector}};
 };
 
@@ -130,6 +137,8 @@ struct ConstantVectorLog {
   double constant = 0.0;
   std::string dimension;
 
+  // Written out: the constant has the digits its label shows, and the IDVEC line has none,
+  // which reads as 1.
   OMREX_LOG_ARGS(ConstantVectorLog);
 };
 
@@ -161,6 +170,8 @@ struct InfoVectorLog {
   int32_t start = 0;
   std::string boundaries;
 
+  // Written out: the digit after the keyword says whether the network is there (then with
+  // two blanks after it), and the vector is written twice.
   OMREX_LOG_ARGS(InfoVectorLog);
 };
 
@@ -175,7 +186,13 @@ struct VectorClusterLog {
   std::string threshold;
   int32_t size = 0;
 
-  OMREX_LOG_ARGS(VectorClusterLog);
+  static constexpr auto kFields = LogFields(
+      fields::StartEither('S', &VectorClusterLog::result, &VectorClusterLog::lower, kLowerKeyword,
+                          kHigherKeyword),
+      fields::Int(&VectorClusterLog::vector), fields::SignedWord(&VectorClusterLog::threshold),
+      fields::Dim(&VectorClusterLog::size));
+  OMREX_LOG_FIELDS(VectorClusterLog);
+  static std::vector<VectorClusterLog> Samples();
   static constexpr LogObject<VectorClusterLog> kObjects[] = {{'V', &VectorClusterLog::vector}};
 };
 

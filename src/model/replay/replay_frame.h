@@ -34,13 +34,16 @@ class MacroLine {
   std::string Token();
   // Next token with "-" kept (signed reals).
   std::string TokenKeepMinus();
-  // Next token delimited by blanks and tabs only.
+  // Next token delimited by blanks and tabs only: unlike Token it keeps the punctuation
+  // ("1.5," whole), and unlike Field it never quotes ("+2" and ".5" are tokens).
   std::string PlainToken();
   // Next field: a plain word (letters, digits, "-") or quoted text.
   std::string Field();
   // Next file-name field: as Field, and "?" is a word.
   std::string FileField();
-  // Numbers of the next token or field; an empty or invalid text reads as 0.
+  // Numbers of the next token or field; an empty or invalid text reads as 0. Int reads a
+  // Token, so it stops at punctuation and loses a sign; FieldInt reads a Field, so it keeps
+  // the sign and takes everything to the next blank ("3," reads as 0).
   int32_t Int();
   int32_t FieldInt();
   double Real();
@@ -53,7 +56,8 @@ class MacroLine {
   // The rest of the line after blanks, at most maxChars characters; the position moves
   // to the end of the line.
   std::string Rest(size_t maxChars = 300);
-  // The rest of the line from the position, not skipping blanks (at most maxChars).
+  // The rest of the line from the position, not skipping blanks (at most maxChars): Rest
+  // without its skip, for a text whose leading blanks count.
   std::string RawRest(size_t maxChars);
 
  private:

@@ -22,6 +22,7 @@ struct SaveReportLog {
   static constexpr std::string_view kKeyword = "SAVEREPORT";
   std::string file;
 
+  // Written out: the line begins with its keyword, not an object's letter and number.
   std::string Format() const;
   // Reads the name at its fixed position (FixedPositionFileName), so that an unquoted name
   // is read as well.
@@ -34,6 +35,7 @@ struct SaveReportLog {
 struct EmptyReportLog {
   static constexpr std::string_view kKeyword = "EMPTYREPORT";
 
+  // Written out: the line is its keyword alone.
   std::string Format() const { return std::string(kKeyword); }
   static bool Parse(const std::string&, EmptyReportLog&) { return true; }
   static std::vector<EmptyReportLog> Samples() { return {{}}; }
@@ -47,6 +49,7 @@ struct SettingsFileLog {
   bool save = false;
   std::string file;
 
+  // Written out as SaveReportLog.
   std::string Format() const;
   // Reads the name at its fixed position, as SaveReportLog does.
   static bool Parse(const std::string& line, SettingsFileLog& out);

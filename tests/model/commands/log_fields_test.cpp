@@ -54,6 +54,21 @@ struct VaryingLog {
   OMREX_LOG_FIELDS(VaryingLog);
 };
 
+struct TextsLog {
+  static constexpr std::string_view kKeyword = "TEXTS";
+  int32_t result = 0;
+  std::string size, shown;
+  bool single = false;
+  int32_t k = 0;
+  std::string rest;
+  static constexpr auto kFields =
+      LogFields(fields::Start('S', &TextsLog::result), fields::Blank(), fields::Open('('),
+                fields::Word(&TextsLog::size), fields::Close(')'),
+                fields::SignedWord(&TextsLog::shown), fields::Bool(&TextsLog::single, "1", "2"),
+                fields::FieldInt(&TextsLog::k), fields::Rest(&TextsLog::rest));
+  OMREX_LOG_FIELDS(TextsLog);
+};
+
 template <class L>
 L Parsed(std::string_view text) {
   MacroLine line(text);
@@ -101,6 +116,31 @@ TEST(LogFieldsTest, AShortLineReadsItsMissingFieldsAsZeroAndMoreIsIgnored) {
   EXPECT_EQ(s, (GroupsLog{3, 1, 2, 0, 0, 0.0, 0}));
   const GroupsLog l = Parsed<GroupsLog>("C 3 GROUPS 1 [2 4] [7,0.25] (12) [more 5]");
   EXPECT_EQ(l, (GroupsLog{3, 1, 2, 4, 7, 0.25, 12}));
+}
+
+TEST(LogFieldsTest, WordsKeepTheirTextAndTheRestOfTheLineIsOneText) {
+  const TextsLog a{4, "N", "-0.50", true, -3, "two words, [x] (2)"};
+  EXPECT_EQ(a.Format(), "S 4 TEXTS  (N) -0.50 1 -3 two words, [x] (2)");
+  EXPECT_EQ(Parsed<TextsLog>(a.Format()), a);
+  const TextsLog b{1, "?", "0.2", false, 0, ""};
+  EXPECT_EQ(b.Format(), "S 1 TEXTS  (?) 0.2 2 0 ");
+  EXPECT_EQ(Parsed<TextsLog>(b.Format()), b);
+}
+
+TEST(LogFieldsTest, WordsAndFieldIntegersReadWhatTheirTokensHold) {
+  struct Case {
+    std::string_view line;
+    TextsLog read;
+  };
+  const Case cases[] = {
+      // A plain word loses its sign, a signed one keeps it.
+      {"S 2 TEXTS (-5) -1.5 1 7 x", {2, "5", "-1.5", true, 7, "x"}},
+      // Only the first word is true; a field integer runs to the next blank.
+      {"S 2 TEXTS (5) 1.5 01 3, x", {2, "5", "1.5", false, 0, "x"}},
+      {"S 2 TEXTS (5) 1.5 1 -3   x  y ", {2, "5", "1.5", true, -3, "x  y "}},
+      {"S 2 TEXTS (5)", {2, "5", "", false, 0, ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parsed<TextsLog>(c.line), c.read) << c.line;
 }
 
 TEST(LogFieldsTest, AVaryingNumberOfIntegersIsGroupedOnlyWhenThereAreAny) {
