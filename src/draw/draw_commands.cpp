@@ -17,6 +17,7 @@
 #include "draw/picture_output.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
+#include "model/commands/log_fields.h"
 #include "model/files/network_writer.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
@@ -666,21 +667,14 @@ struct AppendLog {
   std::string fileName;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('N', network, kKeyword) + " \"" + fileName + "\" 0 (" + IntStr(dimension) +
-           ")";
-  }
-  static bool Parse(MacroLine& line, AppendLog& out) {
-    out.network = line.RecordedNumber();
-    out.fileName = line.FileField();
-    line.Int();  // the save format, always 0
-    out.dimension = line.Int();
-    return true;
-  }
+  // Between the file and the size: the save format, always 0.
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &AppendLog::network), fields::File(&AppendLog::fileName),
+                fields::Skip("0"), fields::Dim(&AppendLog::dimension));
+  OMREX_LOG_FIELDS(AppendLog);
   static std::vector<AppendLog> Samples() {
     return {{1, "project.omx", 34}, {4, "/tmp/a b/two.omx", 7}};
   }
-  bool operator==(const AppendLog&) const = default;
   static constexpr LogObject<AppendLog> kObjects[] = {{'N', &AppendLog::network}};
 };
 

@@ -50,6 +50,7 @@ struct DrawLog {
   static constexpr std::string_view kKeyword = "DRAW";
   ShownObjects shown;
 
+  // Written out: its objects are a ShownObjects, which LogText and Read write and read.
   OMREX_LOG_ARGS(DrawLog);
 };
 // The DRAW line of what the drawing of the current network shows.

@@ -62,16 +62,12 @@ struct LayoutLineLog {
   std::string keyword;
   int32_t network = 0;
 
-  std::string Format() const { return LogLineStart('E', network, keyword); }
-  static bool Parse(MacroLine& line, LayoutLineLog& out) {
-    out.keyword = line.Keyword();
-    out.network = line.RecordedNumber();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('E', &LayoutLineLog::network, &LayoutLineLog::keyword));
+  OMREX_LOG_FIELDS(LayoutLineLog);
   static std::vector<LayoutLineLog> Samples() {
     return {{"KAMADA", 1}, {"FRUCHT3D", 12}, {"TILE", 3}, {"NORMLAYOUT2D", 2}};
   }
-  bool operator==(const LayoutLineLog&) const = default;
 };
 
 // "E n RESIZECLUSTER k f": f with 5 decimals, or as many as its value needs.
@@ -113,6 +109,8 @@ struct LayoutRealsLog {
   int32_t network = 0;
   std::vector<double> values;
 
+  // Written out: how the values are read, and how many, depends on the keyword, and a value
+  // the dialogs refuse refuses the line.
   std::string Format() const {
     std::string s = LogLineStart('E', network, keyword);
     for (double v : values) s += " " + LogReal(v, 3);

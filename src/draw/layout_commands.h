@@ -136,6 +136,8 @@ struct FisheyeLog {
   std::string distortion;
   double x = 0, y = 0;
 
+  // Written out: the distortion is read to the next blank, and the focus has the shortest
+  // digits that read back when its 5 decimals do not.
   OMREX_LOG_ARGS(FisheyeLog);
 };
 // The Draw window's items LayoutCommands serves: Layout > Energy (Kamada-Kawai and

@@ -6,6 +6,7 @@
 #include "draw/line_edits.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
+#include "model/commands/log_fields.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -31,21 +32,12 @@ struct AddLineLog {
   int32_t tail = 0, head = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return Head(edge ? kEdgeKeyword : kArcKeyword, network) + IntStr(tail) + "," + IntStr(head) + Tail(dimension);
-  }
-  static bool Parse(MacroLine& line, AddLineLog& out) {
-    out.network = line.RecordedNumber();
-    out.edge = EdgeKeyword(line);
-    out.tail = line.Int();
-    out.head = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
-  static std::vector<AddLineLog> Samples() {
-    return {{1, true, 3, 7, 12}, {2, false, 5, 3, 9}};
-  }
-  bool operator==(const AddLineLog&) const = default;
+  static constexpr auto kFields = LogFields(
+      fields::StartEither('E', &AddLineLog::network, &AddLineLog::edge, kEdgeKeyword, kArcKeyword),
+      fields::Open('[', ","), fields::Int(&AddLineLog::tail), fields::Int(&AddLineLog::head),
+      fields::Close(']'), fields::Dim(&AddLineLog::dimension));
+  OMREX_LOG_FIELDS(AddLineLog);
+  static std::vector<AddLineLog> Samples() { return {{1, true, 3, 7, 12}, {2, false, 5, 3, 9}}; }
   static constexpr LogObject<AddLineLog> kObjects[] = {{'N', &AddLineLog::network}};
 };
 
@@ -59,24 +51,16 @@ struct DeleteLineLog {
   std::string value;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return Head(edge ? kEdgeKeyword : kArcKeyword, network) + IntStr(tail) + "," + IntStr(head) + "," +
-           IntStr(relation) + "," + value + Tail(dimension);
-  }
-  static bool Parse(MacroLine& line, DeleteLineLog& out) {
-    out.network = line.RecordedNumber();
-    out.edge = EdgeKeyword(line);
-    out.tail = line.Int();
-    out.head = line.Int();
-    out.relation = line.Int();
-    out.value = line.TokenKeepMinus();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::StartEither('E', &DeleteLineLog::network, &DeleteLineLog::edge, kEdgeKeyword,
+                          kArcKeyword),
+      fields::Open('[', ","), fields::Int(&DeleteLineLog::tail), fields::Int(&DeleteLineLog::head),
+      fields::Int(&DeleteLineLog::relation), fields::SignedWord(&DeleteLineLog::value),
+      fields::Close(']'), fields::Dim(&DeleteLineLog::dimension));
+  OMREX_LOG_FIELDS(DeleteLineLog);
   static std::vector<DeleteLineLog> Samples() {
     return {{3, true, 1, 2, 1, "-2.50000", 10}, {1, false, 7, 4, 3, "1.00000", 9}};
   }
-  bool operator==(const DeleteLineLog&) const = default;
   static constexpr LogObject<DeleteLineLog> kObjects[] = {{'N', &DeleteLineLog::network}};
 };
 
@@ -94,6 +78,9 @@ struct ChangeLineLog {
   std::string first;   // old value, or the value
   std::string second;  // new value, or the new relation number
   int32_t dimension = 0;
+
+  // Written out: the keyword is one of four, and the group has "," before the relation and
+  // ", " before the values.
 
   std::string Format() const {
     const std::string_view keyword = value ? (edge ? kValueEdgeKeyword : kValueArcKeyword)

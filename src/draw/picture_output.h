@@ -37,6 +37,8 @@ struct PictureLog {
   int32_t quality = 100;
   int32_t grey = 0;
 
+  // Written out: its objects are a ShownObjects, which LogText and Read write and read, and
+  // only JPEG has the quality and grey flag.
   OMREX_LOG_ARGS(PictureLog);
 };
 

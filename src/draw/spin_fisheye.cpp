@@ -318,21 +318,6 @@ bool AskFisheyeFactor() {
 
 // ---------------------------------------------------------------- log line
 
-std::string Rot3DLog::Format() const {
-  return LogLineStart('E', network, kKeyword) + " " + LogReal(x, 3) + " " + LogReal(y, 3) + " " +
-         LogReal(z, 3) + " " + IntStr(angle) + " " + LogReal(step, 3);
-}
-
-bool Rot3DLog::Parse(MacroLine& line, Rot3DLog& out) {
-  out.network = line.RecordedNumber();
-  out.x = line.FieldReal();
-  out.y = line.FieldReal();
-  out.z = line.FieldReal();
-  out.angle = line.FieldInt();
-  out.step = line.FieldReal();
-  return true;
-}
-
 std::vector<Rot3DLog> Rot3DLog::Samples() {
   return {{1, 0.5773502691896258, 0.5773502691896258, 0.5773502691896258, 360, 2},
           {3, -1, 0, 0, -45, 2.5},

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/commands/command_record.h"
+#include "model/commands/log_fields.h"
 
 namespace omrex {
 
@@ -64,7 +65,12 @@ struct Rot3DLog {
   int32_t angle = 0;
   double step = 0;
 
-  OMREX_LOG_ARGS(Rot3DLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('E', &Rot3DLog::network), fields::FieldReal(&Rot3DLog::x, 3),
+                fields::FieldReal(&Rot3DLog::y, 3), fields::FieldReal(&Rot3DLog::z, 3),
+                fields::FieldInt(&Rot3DLog::angle), fields::FieldReal(&Rot3DLog::step, 3));
+  OMREX_LOG_FIELDS(Rot3DLog);
+  static std::vector<Rot3DLog> Samples();
 };
 
 // The records of the Spin items, ROT3D and the FishEye menu's items.

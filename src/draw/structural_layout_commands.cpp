@@ -47,6 +47,8 @@ struct EigenLog {
   std::string mode;  // one letter; empty in a line that has none
   int32_t steps = 0;
 
+  // Written out: the mode is the first letter of the word read to the next blank.
+
   std::string Format() const {
     return LogLineStart('E', network, kEigen) + " " + IntStr(e1) + " " + IntStr(e2) + " " +
            IntStr(e3) + " " + mode + " " + IntStr(steps);

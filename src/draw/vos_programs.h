@@ -71,6 +71,7 @@ struct VosMappingLog {
   int32_t network = 0;
   int32_t restarts = 1, iterations = 1000;
 
+  // Written out: the keyword says the dimension, 3 for VOS3D and 2 for any other.
   OMREX_LOG_ARGS(VosMappingLog);
 };
 

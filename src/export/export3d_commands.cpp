@@ -425,42 +425,8 @@ std::vector<Scene3dLog> Scene3dLog::Samples() {
           {true, {1, 2, 3, 4, 5, 6}, "net.x3d", 1.5, -2.0}};
 }
 
-std::string MolfileLog::Format() const {
-  return LogLineStart('E', network, kKeyword) + ObjectsText(partition, vector, secondVector) + " \"" +
-         fileName + "\" " + LogReal(factor, 3);
-}
-
-bool MolfileLog::Parse(MacroLine& line, MolfileLog& out) {
-  out.network = line.RecordedNumber();
-  out.partition = line.Int();
-  out.vector = line.Int();
-  out.secondVector = line.Int();
-  out.fileName = line.FileField();
-  out.factor = line.RealKeepMinus();
-  return true;
-}
-
 std::vector<MolfileLog> MolfileLog::Samples() {
   return {{1, 0, 0, 0, "m.mol", 1.0}, {2, 1, 2, 3, "/tmp/a b/m.mol", 0.123456}};
-}
-
-std::string KinemageLog::Format() const {
-  return LogLineStart('E', network, kKeyword) + ObjectsText(partition, vector, secondVector) + " \"" +
-         fileName + "\" " + IntStr(listType) + " " + LogReal(factor, 3) + " " + IntStr(neighbourClusters) + " " +
-         IntStr(mode);
-}
-
-bool KinemageLog::Parse(MacroLine& line, KinemageLog& out) {
-  out.network = line.RecordedNumber();
-  out.partition = line.Int();
-  out.vector = line.Int();
-  out.secondVector = line.Int();
-  out.fileName = line.FileField();
-  out.listType = line.Int();
-  out.factor = line.RealKeepMinus();
-  out.neighbourClusters = line.FieldInt();
-  out.mode = line.Int();
-  return true;
 }
 
 std::vector<KinemageLog> KinemageLog::Samples() {

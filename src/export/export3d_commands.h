@@ -18,6 +18,7 @@
 #include "export/kinemage_writer.h"
 #include "export/molfile_writer.h"
 #include "model/commands/command_record.h"
+#include "model/commands/log_fields.h"
 
 namespace omrex {
 
@@ -29,6 +30,8 @@ struct Scene3dLog {
   std::string fileName;
   double vertexFactor = 1.0, lineFactor = 1.0;
 
+  // Written out: its objects are a ShownObjects, whose LogText and Read write and read them
+  // for X3D, and VRML names three of them.
   OMREX_LOG_ARGS(Scene3dLog);
 };
 
@@ -39,7 +42,12 @@ struct MolfileLog {
   std::string fileName;
   double factor = 1.0;
 
-  OMREX_LOG_ARGS(MolfileLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('E', &MolfileLog::network), fields::Int(&MolfileLog::partition),
+                fields::Int(&MolfileLog::vector), fields::Int(&MolfileLog::secondVector),
+                fields::File(&MolfileLog::fileName), fields::Real(&MolfileLog::factor, 3));
+  OMREX_LOG_FIELDS(MolfileLog);
+  static std::vector<MolfileLog> Samples();
 };
 
 struct KinemageLog {
@@ -52,7 +60,14 @@ struct KinemageLog {
   int32_t neighbourClusters = 1;
   int32_t mode = 0;
 
-  OMREX_LOG_ARGS(KinemageLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('E', &KinemageLog::network), fields::Int(&KinemageLog::partition),
+                fields::Int(&KinemageLog::vector), fields::Int(&KinemageLog::secondVector),
+                fields::File(&KinemageLog::fileName), fields::Int(&KinemageLog::listType),
+                fields::Real(&KinemageLog::factor, 3),
+                fields::FieldInt(&KinemageLog::neighbourClusters), fields::Int(&KinemageLog::mode));
+  OMREX_LOG_FIELDS(KinemageLog);
+  static std::vector<KinemageLog> Samples();
 };
 
 // The exports of the current network as the Draw window shows it. Each warns "It is not

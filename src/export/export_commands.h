@@ -26,6 +26,8 @@ struct EpsSvgLog {
   std::string fileName;
   int32_t kind = 0, option = 0;
 
+  // Written out: its objects are a ShownObjects, which LogText and Read write and read, and
+  // only SVG has the kind and option.
   OMREX_LOG_ARGS(EpsSvgLog);
 };
 

@@ -56,6 +56,7 @@ std::string Real(double value, int decimals);
 int32_t ReadInt(MacroLine& line);
 int32_t ReadSignedInt(MacroLine& line);
 int32_t ReadFieldInt(MacroLine& line);
+double ReadFieldReal(MacroLine& line);
 double ReadReal(MacroLine& line);
 double ReadUnsignedReal(MacroLine& line);
 std::string ReadWord(MacroLine& line);
@@ -180,6 +181,17 @@ struct UnsignedReal {
     w.Value(fields_detail::Real(a.*member, decimals));
   }
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadUnsignedReal(line); }
+};
+// A real read as a field, as FieldInt reads.
+template <class L>
+struct FieldReal {
+  double L::*member;
+  int decimals;
+  constexpr FieldReal(double L::*m, int d) : member(m), decimals(d) {}
+  void Write(const L& a, LogLineWriter& w) const {
+    w.Value(fields_detail::Real(a.*member, decimals));
+  }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadFieldReal(line); }
 };
 // "TRUE" or "FALSE", or the two words given; anything but the first reads as false.
 template <class L>

@@ -60,12 +60,13 @@ struct TextsLog {
   std::string size, shown;
   bool single = false;
   int32_t k = 0;
+  double x = 0.0;
   std::string rest;
-  static constexpr auto kFields =
-      LogFields(fields::Start('S', &TextsLog::result), fields::Blank(), fields::Open('('),
-                fields::Word(&TextsLog::size), fields::Close(')'),
-                fields::SignedWord(&TextsLog::shown), fields::Bool(&TextsLog::single, "1", "2"),
-                fields::FieldInt(&TextsLog::k), fields::Rest(&TextsLog::rest));
+  static constexpr auto kFields = LogFields(
+      fields::Start('S', &TextsLog::result), fields::Blank(), fields::Open('('),
+      fields::Word(&TextsLog::size), fields::Close(')'), fields::SignedWord(&TextsLog::shown),
+      fields::Bool(&TextsLog::single, "1", "2"), fields::FieldInt(&TextsLog::k),
+      fields::FieldReal(&TextsLog::x, 1), fields::Rest(&TextsLog::rest));
   OMREX_LOG_FIELDS(TextsLog);
 };
 
@@ -119,11 +120,11 @@ TEST(LogFieldsTest, AShortLineReadsItsMissingFieldsAsZeroAndMoreIsIgnored) {
 }
 
 TEST(LogFieldsTest, WordsKeepTheirTextAndTheRestOfTheLineIsOneText) {
-  const TextsLog a{4, "N", "-0.50", true, -3, "two words, [x] (2)"};
-  EXPECT_EQ(a.Format(), "S 4 TEXTS  (N) -0.50 1 -3 two words, [x] (2)");
+  const TextsLog a{4, "N", "-0.50", true, -3, -0.25, "two words, [x] (2)"};
+  EXPECT_EQ(a.Format(), "S 4 TEXTS  (N) -0.50 1 -3 -0.25 two words, [x] (2)");
   EXPECT_EQ(Parsed<TextsLog>(a.Format()), a);
-  const TextsLog b{1, "?", "0.2", false, 0, ""};
-  EXPECT_EQ(b.Format(), "S 1 TEXTS  (?) 0.2 2 0 ");
+  const TextsLog b{1, "?", "0.2", false, 0, 2.0, ""};
+  EXPECT_EQ(b.Format(), "S 1 TEXTS  (?) 0.2 2 0 2.0 ");
   EXPECT_EQ(Parsed<TextsLog>(b.Format()), b);
 }
 
@@ -134,11 +135,11 @@ TEST(LogFieldsTest, WordsAndFieldIntegersReadWhatTheirTokensHold) {
   };
   const Case cases[] = {
       // A plain word loses its sign, a signed one keeps it.
-      {"S 2 TEXTS (-5) -1.5 1 7 x", {2, "5", "-1.5", true, 7, "x"}},
-      // Only the first word is true; a field integer runs to the next blank.
-      {"S 2 TEXTS (5) 1.5 01 3, x", {2, "5", "1.5", false, 0, "x"}},
-      {"S 2 TEXTS (5) 1.5 1 -3   x  y ", {2, "5", "1.5", true, -3, "x  y "}},
-      {"S 2 TEXTS (5)", {2, "5", "", false, 0, ""}},
+      {"S 2 TEXTS (-5) -1.5 1 7 -2 x", {2, "5", "-1.5", true, 7, -2.0, "x"}},
+      // Only the first word is true; field numbers run to the next blank.
+      {"S 2 TEXTS (5) 1.5 01 3, 0.5, x", {2, "5", "1.5", false, 0, 0.0, "x"}},
+      {"S 2 TEXTS (5) 1.5 1 -3 1e-3   x  y ", {2, "5", "1.5", true, -3, 0.001, "x  y "}},
+      {"S 2 TEXTS (5)", {2, "5", "", false, 0, 0.0, ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(Parsed<TextsLog>(c.line), c.read) << c.line;
 }
