@@ -1,5 +1,6 @@
 // The commands Add > Vertices, Transpose 1-Mode, Edges->Arcs and Arcs->Edges > All: the
 // model of every single-network command.
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -25,18 +26,12 @@ struct CopyLog {
   int32_t dimension = 0;
 
   static std::string Params(int32_t k) { return " [" + IntStr(k) + "] "; }
-  std::string Format() const {
-    return NetworkLogLine(result, kCopyKeyword, source, Params(added), dimension);
-  }
-  static bool Parse(MacroLine& line, CopyLog& out) {
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.added = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &CopyLog::result, kCopyKeyword), fields::Int(&CopyLog::source),
+                fields::Open('['), fields::Int(&CopyLog::added), fields::Close(']'),
+                fields::Blank(), fields::Dim(&CopyLog::dimension));
+  OMREX_LOG_FIELDS(CopyLog);
   static std::vector<CopyLog> Samples() { return {{2, 1, 0, 34}, {9, 4, 3, 13}}; }
-  bool operator==(const CopyLog&) const = default;
   static constexpr LogObject<CopyLog> kObjects[] = {{'N', &CopyLog::source}};
 };
 

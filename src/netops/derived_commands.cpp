@@ -33,6 +33,7 @@ struct SourceSinkLog {
   int32_t dimension = 0;
 
   static std::string Params(const std::string& value) { return " [" + value + "] "; }
+  // Written out: the value is read as the whole text between the brackets.
   OMREX_LOG_ARGS(SourceSinkLog);
   static constexpr LogObject<SourceSinkLog> kObjects[] = {{'N', &SourceSinkLog::source}};
 };
@@ -133,19 +134,14 @@ struct DefaultPartitionLog {
   int32_t network = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(DefaultPartitionLog);
+  static constexpr auto kFields = LogFields(fields::Start('C', &DefaultPartitionLog::result),
+                                            fields::Int(&DefaultPartitionLog::network),
+                                            fields::Int(&DefaultPartitionLog::dimension),
+                                            fields::DimAgain(&DefaultPartitionLog::dimension));
+  OMREX_LOG_FIELDS(DefaultPartitionLog);
+  static std::vector<DefaultPartitionLog> Samples();
 };
 
-std::string DefaultPartitionLog::Format() const {
-  return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + IntStr(dimension) +
-         " (" + IntStr(dimension) + ")";
-}
-bool DefaultPartitionLog::Parse(MacroLine& line, DefaultPartitionLog& out) {
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<DefaultPartitionLog> DefaultPartitionLog::Samples() { return {{1, 1, 5}, {4, 2, 34}}; }
 
 constexpr const char* kPartitionCaption = "Default Labels Partition";

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "model/commands/command_asks.h"
+#include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
@@ -76,23 +77,17 @@ struct OutDegreeLog {
   int32_t min = 0, max = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('N', result, simple ? kSimpleKeyword : kMultipleKeyword) +
-           (simple ? "  [" : " [") + IntStr(min) + "," + IntStr(max) + "] (" + IntStr(dimension) +
-           ")";
-  }
-  static bool Parse(MacroLine& line, OutDegreeLog& out) {
-    out.simple = line.Keyword() == kSimpleKeyword;
-    out.result = line.RecordedNumber();
-    out.min = line.Int();
-    out.max = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static bool Simple(const OutDegreeLog& a) { return a.simple; }
+  static constexpr auto kFields =
+      LogFields(fields::StartEither('N', &OutDegreeLog::result, &OutDegreeLog::simple,
+                                    kSimpleKeyword, kMultipleKeyword),
+                fields::When(&OutDegreeLog::Simple, fields::Blank()), fields::Open('[', ","),
+                fields::Int(&OutDegreeLog::min), fields::Int(&OutDegreeLog::max),
+                fields::Close(']'), fields::Dim(&OutDegreeLog::dimension));
+  OMREX_LOG_FIELDS(OutDegreeLog);
   static std::vector<OutDegreeLog> Samples() {
     return {{true, 1, 1, 2, 1000}, {false, 4, 0, 7, 30}};
   }
-  bool operator==(const OutDegreeLog&) const = default;
 };
 
 // "N k RNDNFS [m] (n)" or RNDNFF.
@@ -105,6 +100,7 @@ struct ErdosRenyiLog {
   int32_t dimension = 0;
   bool byWord = false;  // the dimension is "N", the current network's
 
+  // Written out: the size may be the word N, which a field list does not say.
   std::string Format() const {
     return LogLineStart('N', result, simple ? kSimpleKeyword : kMultipleKeyword) + " [" +
            IntStr(arcs) + "] (" + CountText(dimension, byWord) + ")";
@@ -132,6 +128,7 @@ struct RegularLog {
   int32_t dimension = 0;
   bool byWord = false;  // the dimension is "N", the current network's
 
+  // Written out: the size may be the word N, which a field list does not say.
   std::string Format() const {
     return LogLineStart('N', result, keyword) + " (" + CountText(dimension, byWord) + ")";
   }
@@ -156,17 +153,15 @@ struct BernoulliLog {
   int32_t result = 0;
   BernoulliParams p;
 
-  std::string Format() const {
-    return LogLineStart('N', result, kKeyword) + "  [" + IntStr(p.n) + ", " + LogReal(p.average, 3) +
-           ", " + IntStr(p.code) + ", " + IntStr(p.firstMode) + "] (" + IntStr(p.n) + ")";
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('N', &BernoulliLog::result), fields::Blank(), fields::Open('[', ", "),
+      fields::Nested(&BernoulliLog::p, fields::Int(&BernoulliParams::n),
+                     fields::UnsignedReal(&BernoulliParams::average, 3),
+                     fields::Int(&BernoulliParams::code), fields::Int(&BernoulliParams::firstMode)),
+      fields::Close(']'), fields::Nested(&BernoulliLog::p, fields::DimAgain(&BernoulliParams::n)));
+  std::string Format() const { return FormatLogFields(*this, kFields); }
   static bool Parse(MacroLine& line, BernoulliLog& out) {
-    out.result = line.RecordedNumber();
-    out.p.n = line.Int();
-    out.p.average = line.Real();
-    out.p.code = line.Int();
-    out.p.firstMode = line.Int();
-    return true;
+    return ParseLogFields(line, out, kFields);
   }
   static std::vector<BernoulliLog> Samples() {
     return {{1, {.code = 1, .n = 1000, .firstMode = 0, .average = 1.0}},
@@ -186,19 +181,13 @@ struct SmallWorldLog {
   int32_t n = 0, k = 0;
   double p = 0;
 
-  std::string Format() const {
-    return LogLineStart('N', result, kKeyword) + " [" + IntStr(n) + ", " + IntStr(k) + ", " +
-           LogReal(p, 3) + "] (" + IntStr(n) + ")";
-  }
-  static bool Parse(MacroLine& line, SmallWorldLog& out) {
-    out.result = line.RecordedNumber();
-    out.n = line.Int();
-    out.k = line.Int();
-    out.p = line.Real();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &SmallWorldLog::result), fields::Open('[', ", "),
+                fields::Int(&SmallWorldLog::n), fields::Int(&SmallWorldLog::k),
+                fields::UnsignedReal(&SmallWorldLog::p, 3), fields::Close(']'),
+                fields::DimAgain(&SmallWorldLog::n));
+  OMREX_LOG_FIELDS(SmallWorldLog);
   static std::vector<SmallWorldLog> Samples() { return {{1, 1000, 2, 0.5}, {4, 30, 3, 0.0001}}; }
-  bool operator==(const SmallWorldLog&) const = default;
 };
 
 // "N k SCALEF  [type adding maxV maxL n0 avg p0 alpha beta] (H)".
@@ -208,25 +197,20 @@ struct ScaleFreeLog {
   ScaleFreeParams p;
   int32_t vertices = 0;
 
-  std::string Format() const {
-    return LogLineStart('N', result, kKeyword) + "  [" + IntStr(p.type) + " " + IntStr(p.adding) + " " +
-           IntStr(p.maxVertices) + " " + IntStr(p.maxLines) + " " + IntStr(p.initialVertices) +
-           " " + LogReal(p.average, 5) + " " + LogReal(p.initialProbability, 5) + " " +
-           LogReal(p.alpha, 5) + " " + LogReal(p.beta, 5) + "] (" + IntStr(vertices) + ")";
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('N', &ScaleFreeLog::result), fields::Blank(), fields::Open('['),
+      fields::Nested(
+          &ScaleFreeLog::p, fields::Int(&ScaleFreeParams::type),
+          fields::Int(&ScaleFreeParams::adding), fields::Int(&ScaleFreeParams::maxVertices),
+          fields::Int(&ScaleFreeParams::maxLines), fields::Int(&ScaleFreeParams::initialVertices),
+          fields::UnsignedReal(&ScaleFreeParams::average, 5),
+          fields::UnsignedReal(&ScaleFreeParams::initialProbability, 5),
+          fields::UnsignedReal(&ScaleFreeParams::alpha, 5),
+          fields::UnsignedReal(&ScaleFreeParams::beta, 5)),
+      fields::Close(']'), fields::Dim(&ScaleFreeLog::vertices));
+  std::string Format() const { return FormatLogFields(*this, kFields); }
   static bool Parse(MacroLine& line, ScaleFreeLog& out) {
-    out.result = line.RecordedNumber();
-    out.p.type = line.Int();
-    out.p.adding = line.Int();
-    out.p.maxVertices = line.Int();
-    out.p.maxLines = line.Int();
-    out.p.initialVertices = line.Int();
-    out.p.average = line.Real();
-    out.p.initialProbability = line.Real();
-    out.p.alpha = line.Real();
-    out.p.beta = line.Real();
-    out.vertices = line.Int();
-    return true;
+    return ParseLogFields(line, out, kFields);
   }
   static std::vector<ScaleFreeLog> Samples() {
     return {{1, {1, 1, 1000, MissingValue, 10, 2.0, 0.2, 0.25, 0.0}, 1000},
@@ -248,6 +232,8 @@ struct GrowthLog {
   int32_t result = 0;
   GrowthParams p;
 
+  // Written out: the keyword says whether the network is simple, a value of the parameters,
+  // which the start of a field list does not reach.
   std::string Format() const {
     return LogLineStart('N', result, p.simple ? kSimpleKeyword : kMultipleKeyword) + "  [" +
            IntStr(p.start) +

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/replay/replay_record.h"
 #include "model/core/network.h"
@@ -71,25 +72,16 @@ struct LabelsLog {
   int32_t dimension = 0;
 
   bool TwoFiles() const { return keyword.ends_with('2'); }
-  OMREX_LOG_ARGS(LabelsLog);
+  static bool WithSecond(const LabelsLog& a) { return a.TwoFiles(); }
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('N', &LabelsLog::result, &LabelsLog::keyword),
+                fields::Int(&LabelsLog::source), fields::File(&LabelsLog::file),
+                fields::When(&LabelsLog::WithSecond, fields::File(&LabelsLog::second)),
+                fields::Int(&LabelsLog::copy), fields::Dim(&LabelsLog::dimension));
+  OMREX_LOG_FIELDS(LabelsLog);
+  static std::vector<LabelsLog> Samples();
   static constexpr LogObject<LabelsLog> kObjects[] = {{'N', &LabelsLog::source}};
 };
-std::string LabelsLog::Format() const {
-  std::string params = " \"" + file + "\"";
-  if (TwoFiles()) params += " \"" + second + "\"";
-  params += " " + IntStr(copy);
-  return NetworkLogLine(result, keyword, source, params, dimension);
-}
-bool LabelsLog::Parse(MacroLine& line, LabelsLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.file = line.FileField();
-  out.second = out.TwoFiles() ? line.FileField() : std::string();
-  out.copy = line.Int();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<LabelsLog> LabelsLog::Samples() {
   return {{std::string(kLabelsKeyword), 2, 1, "/data/labels.net", "", 1, 34},
           {std::string(kLabels2Keyword), 1, 1, "rows.net", "columns net.net", 0, 12},

@@ -190,6 +190,7 @@ struct ValueLog {
   std::vector<double> values;
   int32_t dimension = 0;
 
+  // Written out: the keyword says how many values, which are read to the next blank.
   std::string Format() const {
     std::string params;
     for (double x : values) params += " " + LogValue(x);

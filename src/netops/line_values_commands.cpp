@@ -1,6 +1,7 @@
 // Network > Create New Network > Transform > Line Values, Add > Line Labels as Line Values,
 // Signed Network > Set All Positive Line Values to 1, Negative to -1, and Operations >
 // Network + Scalar > Line Values.
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
@@ -83,6 +84,7 @@ struct LineValueLog {
   int32_t copy = 0;
   int32_t dimension = 0;
 
+  // Written out: the constant and its word are there only for some keywords, read in their own way.
   OMREX_LOG_ARGS(LineValueLog);
   static constexpr LogObject<LineValueLog> kObjects[] = {{'N', &LineValueLog::source}};
 };
@@ -262,24 +264,16 @@ struct ScalarLineValueLog {
   int32_t copy = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(ScalarLineValueLog);
+  static constexpr auto kFields = LogFields(
+      fields::StartKeyword('N', &ScalarLineValueLog::result, &ScalarLineValueLog::keyword),
+      fields::Int(&ScalarLineValueLog::source), fields::Int(&ScalarLineValueLog::vector),
+      fields::FieldInt(&ScalarLineValueLog::copy), fields::Dim(&ScalarLineValueLog::dimension));
+  OMREX_LOG_FIELDS(ScalarLineValueLog);
+  static std::vector<ScalarLineValueLog> Samples();
   static constexpr LogObject<ScalarLineValueLog> kObjects[] = {
       {'N', &ScalarLineValueLog::source}, {'V', &ScalarLineValueLog::vector}};
 };
 
-std::string ScalarLineValueLog::Format() const {
-  return NetworkLogLine(result, keyword, source, " " + IntStr(vector) + " " + CopyDigit(copy),
-                        dimension);
-}
-bool ScalarLineValueLog::Parse(MacroLine& line, ScalarLineValueLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.vector = line.Int();
-  out.copy = line.FieldInt();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<ScalarLineValueLog> ScalarLineValueLog::Samples() {
   return {{"MULMATRIXSCALAR", 4, 2, 3, 1, 25}, {"DIVIDEMATRIXSCALAR", 2, 2, 1, 0, 10},
           {"MAXMATRIXSCALAR", 7, 1, 12, 1, 1}};

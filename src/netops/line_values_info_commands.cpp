@@ -23,6 +23,7 @@ struct InfoLinesLog {
   int32_t network = 0;
   std::string intervals;
 
+  // Written out: the classes are the rest of the line, as typed.
   OMREX_LOG_ARGS(InfoLinesLog);
   static constexpr LogObject<InfoLinesLog> kObjects[] = {{'N', &InfoLinesLog::network}};
 };
@@ -48,6 +49,7 @@ struct RecodeLog {
   std::string intervals;
   int32_t dimension = 0;
 
+  // Written out: any copy flag but 1 is written 0.
   OMREX_LOG_ARGS(RecodeLog);
   static constexpr LogObject<RecodeLog> kObjects[] = {{'N', &RecodeLog::source}};
 };

@@ -24,6 +24,7 @@ struct PathfinderLog {
   double r = 0;
   int32_t dimension = 0;
 
+  // Written out: the value is read to the next blank, which a field list does not say.
   std::string Format() const {
     return NetworkLogLine(result, kPathfinderKeyword, source, " " + LogReal(r, 5), dimension);
   }

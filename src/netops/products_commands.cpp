@@ -44,8 +44,6 @@ bool LinesFit(int64_t lines) {
   return false;
 }
 
-std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
-
 // ---------------------------------------------------------------- log lines
 
 // "N r MULTIPLYNET first second code (n)".
@@ -95,7 +93,17 @@ struct AffiliationLog {
   bool multiple = true;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(AffiliationLog);
+  static bool WithPartition(const AffiliationLog& a) { return a.keyword == kRelationsKeyword; }
+  static bool WithMultiple(const AffiliationLog& a) { return a.keyword != kProductKeyword; }
+  static constexpr auto kFields = LogFields(
+      fields::StartKeyword('N', &AffiliationLog::result, &AffiliationLog::keyword),
+      fields::Int(&AffiliationLog::source),
+      fields::When(&AffiliationLog::WithPartition, fields::Int(&AffiliationLog::partition)),
+      fields::Bool(&AffiliationLog::rows), fields::Bool(&AffiliationLog::loops),
+      fields::When(&AffiliationLog::WithMultiple, fields::Bool(&AffiliationLog::multiple)),
+      fields::Dim(&AffiliationLog::dimension));
+  OMREX_LOG_FIELDS(AffiliationLog);
+  static std::vector<AffiliationLog> Samples();
 };
 
 // The matrices of a code: A's rows and columns, B's rows and columns, as vertex ranges.
@@ -503,23 +511,6 @@ std::vector<MultiplyLog> MultiplyLog::Samples() { return {{3, 1, 2, 1, 10}, {5, 
 
 std::vector<MultiplyLoopsLog> MultiplyLoopsLog::Samples() { return {{1, 1, 2, 10}, {4, 3, 3, 7}}; }
 
-std::string AffiliationLog::Format() const {
-  std::string params = keyword == kRelationsKeyword ? " " + IntStr(partition) : std::string();
-  params += " " + Bool(rows) + " " + Bool(loops);
-  if (keyword != kProductKeyword) params += " " + Bool(multiple);
-  return NetworkLogLine(result, keyword, source, params, dimension);
-}
-bool AffiliationLog::Parse(MacroLine& line, AffiliationLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.partition = out.keyword == kRelationsKeyword ? line.Int() : 0;
-  out.rows = line.Token() == "TRUE";
-  out.loops = line.Token() == "TRUE";
-  out.multiple = out.keyword == kProductKeyword ? true : line.Token() == "TRUE";
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<AffiliationLog> AffiliationLog::Samples() {
   const std::string product(kProductKeyword), oneMode(kOneModeKeyword), relations(kRelationsKeyword);
   return {{product, 2, 1, 0, true, false, true, 3},

@@ -107,20 +107,15 @@ struct CanonicalLog {
   bool includeZero = false;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(CanonicalLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &CanonicalLog::result, kCanonicalKeyword),
+                fields::Int(&CanonicalLog::source), fields::Flag(&CanonicalLog::includeZero, 0, 1),
+                fields::Dim(&CanonicalLog::dimension));
+  OMREX_LOG_FIELDS(CanonicalLog);
+  static std::vector<CanonicalLog> Samples();
   static constexpr LogObject<CanonicalLog> kObjects[] = {{'N', &CanonicalLog::source}};
 };
 
-std::string CanonicalLog::Format() const {
-  return NetworkLogLine(result, kCanonicalKeyword, source, includeZero ? " 0" : " 1", dimension);
-}
-bool CanonicalLog::Parse(MacroLine& line, CanonicalLog& out) {
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.includeZero = line.Int() == 0;
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<CanonicalLog> CanonicalLog::Samples() { return {{2, 1, true, 6}, {3, 3, false, 7}}; }
 
 bool AskCanonical(CommandRun& run) {

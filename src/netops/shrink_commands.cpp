@@ -60,6 +60,7 @@ struct ShrinkLog {
   int32_t kind = 2;
   int32_t dimension = 0;
 
+  // Written out: the mode's sign is any "-" on the line, and only one mode has a density.
   OMREX_LOG_ARGS(ShrinkLog);
 };
 
@@ -99,6 +100,7 @@ struct ShrinkHierarchyLog {
   double density = 0.0;
   int32_t dimension = 0;
 
+  // Written out: the mode's sign is any "-" on the line, and only one mode has a density.
   OMREX_LOG_ARGS(ShrinkHierarchyLog);
   static constexpr LogObject<ShrinkHierarchyLog> kObjects[] = {
       {'N', &ShrinkHierarchyLog::source}, {'H', &ShrinkHierarchyLog::hierarchy}};

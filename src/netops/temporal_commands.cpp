@@ -51,6 +51,7 @@ struct TimeSliceLog {
   NetworksInTimeParams p;
   int32_t dimension = 0;
 
+  // Written out: the keyword is made of three words that say which values the line holds.
   std::string Format() const {
     std::string keyword(kKeyword);
     keyword += p.interval ? "INT" : p.onlyDifferent ? "DIF" : "ALL";

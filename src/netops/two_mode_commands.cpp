@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/replay/replay_record.h"
@@ -22,20 +23,14 @@ struct ColsZeroLog {
   int32_t copy = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(ColsZeroLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &ColsZeroLog::result), fields::Int(&ColsZeroLog::source),
+                fields::FieldInt(&ColsZeroLog::copy), fields::Dim(&ColsZeroLog::dimension));
+  OMREX_LOG_FIELDS(ColsZeroLog);
+  static std::vector<ColsZeroLog> Samples();
   static constexpr LogObject<ColsZeroLog> kObjects[] = {{'N', &ColsZeroLog::source}};
 };
 
-std::string ColsZeroLog::Format() const {
-  return NetworkLogLine(result, kKeyword, source, " " + IntStr(copy), dimension);
-}
-bool ColsZeroLog::Parse(MacroLine& line, ColsZeroLog& out) {
-  out.result = line.RecordedNumber();
-  out.source = line.Int();
-  out.copy = line.FieldInt();
-  out.dimension = line.Int();
-  return true;
-}
 std::vector<ColsZeroLog> ColsZeroLog::Samples() { return {{2, 1, 1, 7}, {3, 3, 0, 12}}; }
 
 // "N r KEY s (n)": the conversions whose result is always a new network made from s.

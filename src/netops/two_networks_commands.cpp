@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -44,21 +45,13 @@ struct TwoNetworkLog {
   static bool HasArg(std::string_view keyword) {
     return keyword == kIntersect || keyword == kCrossIntersect || keyword == kAddExp;
   }
-  std::string Params() const {
-    std::string s = " " + IntStr(second);
-    if (HasArg(keyword)) s += " " + IntStr(arg);
-    return s;
-  }
-  std::string Format() const { return NetworkLogLine(result, keyword, first, Params(), dimension); }
-  static bool Parse(MacroLine& line, TwoNetworkLog& out) {
-    out.keyword = line.Keyword();
-    out.result = line.RecordedNumber();
-    out.first = line.Int();
-    out.second = line.Int();
-    out.arg = HasArg(out.keyword) ? line.Int() : 0;
-    out.dimension = line.Int();
-    return true;
-  }
+  static bool WithArg(const TwoNetworkLog& a) { return HasArg(a.keyword); }
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('N', &TwoNetworkLog::result, &TwoNetworkLog::keyword),
+                fields::Int(&TwoNetworkLog::first), fields::Int(&TwoNetworkLog::second),
+                fields::When(&TwoNetworkLog::WithArg, fields::Int(&TwoNetworkLog::arg)),
+                fields::Dim(&TwoNetworkLog::dimension));
+  OMREX_LOG_FIELDS(TwoNetworkLog);
   static std::vector<TwoNetworkLog> Samples() {
     return {{std::string(kFuse), 3, 1, 2, 0, 10},
             {std::string(kAddNet), 9, 4, 4, 0, 14},
@@ -68,7 +61,6 @@ struct TwoNetworkLog {
             {std::string(kCrossDifference), 6, 1, 2, 0, 6},
             {std::string(kAddExp), 4, 1, 2, 3, 9}};
   }
-  bool operator==(const TwoNetworkLog&) const = default;
 };
 
 // The label and log line of a result: "<num>. <text><first><label params> (<n>)" and
@@ -76,8 +68,9 @@ struct TwoNetworkLog {
 bool FinishTwo(NetworkCommand& c, std::string_view text, const std::string& labelParams,
                std::string_view keyword, int32_t second, int32_t arg = 0) {
   c.Label(text, labelParams);
-  TwoNetworkLog log{std::string(keyword), c.Result(), c.Source(), second, arg, c.Net()->dimen};
-  c.Log(keyword, log.Params());
+  WriteSessionLog(
+      TwoNetworkLog{std::string(keyword), c.Result(), c.Source(), second, arg, c.Net()->dimen}
+          .Format());
   return c.End();
 }
 
@@ -372,8 +365,9 @@ bool ExpandShrunkNetwork(NetworkPair nets) {
   for (int32_t k = 1; k <= t; ++k) expanded->p[static_cast<size_t>(s + k)] = t + k;
   expanded->vsebina = NetworkLabel(expanded->oznaka_tabele, "Adding/expanding N", c.Source(), params,
                                    s + t);
-  TwoNetworkLog log{std::string(kAddExp), c.Result(), c.Source(), secondNumber, partition, result.dimen};
-  c.Log(kAddExp, log.Params());
+  WriteSessionLog(TwoNetworkLog{std::string(kAddExp), c.Result(), c.Source(), secondNumber,
+                                partition, c.Net()->dimen}
+                      .Format());
   return c.End();
 }
 

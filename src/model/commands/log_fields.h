@@ -135,13 +135,18 @@ struct Head {
   }
 };
 
-// An integer: "-" delimits tokens, so a negative integer reads as its magnitude.
-template <class L>
+// An integer: "-" delimits tokens, so a negative integer reads as its magnitude. The member
+// may be a narrower integer (a mode held in a byte).
+template <class L, class T = int32_t>
 struct Int {
-  int32_t L::*member;
-  constexpr Int(int32_t L::*m) : member(m) {}
-  void Write(const L& a, LogLineWriter& w) const { w.Value(fields_detail::Int(a.*member)); }
-  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadInt(line); }
+  T L::*member;
+  constexpr Int(T L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const {
+    w.Value(fields_detail::Int(static_cast<int32_t>(a.*member)));
+  }
+  void Read(MacroLine& line, L& out) const {
+    out.*member = static_cast<T>(fields_detail::ReadInt(line));
+  }
 };
 // An integer read with its sign.
 template <class L>
@@ -319,6 +324,46 @@ struct Dim {
     w.Close(')');
   }
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadInt(line); }
+};
+// The same size written from a value the line holds before it (a generator's vertices):
+// replay keeps that value and does not read it again.
+template <class L>
+struct DimAgain {
+  int32_t L::*member;
+  constexpr DimAgain(int32_t L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { Dim<L>(member).Write(a, w); }
+  void Read(MacroLine&, L&) const {}
+};
+
+// Fields that a line holds only when its values say so (its keyword, a flag read before
+// them): written and read when present(values) holds; otherwise the line leaves them out and
+// replay leaves them at their defaults.
+template <class L, class... Items>
+struct When {
+  bool (*present)(const L&);
+  std::tuple<Items...> items;
+  constexpr When(bool (*p)(const L&), Items... i) : present(p), items(i...) {}
+  void Write(const L& a, LogLineWriter& w) const {
+    if (present(a)) std::apply([&](const auto&... item) { (item.Write(a, w), ...); }, items);
+  }
+  void Read(MacroLine& line, L& out) const {
+    if (present(out)) std::apply([&](const auto&... item) { (item.Read(line, out), ...); }, items);
+  }
+};
+
+// Fields of a struct that the line's struct holds (the parameters of a run), declared over
+// that struct's members.
+template <class L, class M, class... Items>
+struct Nested {
+  M L::*member;
+  std::tuple<Items...> items;
+  constexpr Nested(M L::*m, Items... i) : member(m), items(i...) {}
+  void Write(const L& a, LogLineWriter& w) const {
+    std::apply([&](const auto&... item) { (item.Write(a.*member, w), ...); }, items);
+  }
+  void Read(MacroLine& line, L& out) const {
+    std::apply([&](const auto&... item) { (item.Read(line, out.*member), ...); }, items);
+  }
 };
 
 // A number of integers that varies from line to line, then the size " (n)" that ends the

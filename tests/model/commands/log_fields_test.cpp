@@ -70,6 +70,30 @@ struct TextsLog {
   OMREX_LOG_FIELDS(TextsLog);
 };
 
+// A run's parameters held in a struct of their own, one of them in a byte.
+struct RunParams {
+  int32_t n = 0;
+  uint8_t mode = 0;
+  double p = 0.0;
+  bool operator==(const RunParams&) const = default;
+};
+
+struct NestedLog {
+  std::string keyword;
+  int32_t result = 0, network = 0, extra = -1;
+  RunParams run;
+  static bool HasExtra(const NestedLog& a) { return a.keyword == "NESTEDX"; }
+  static constexpr auto kFields = LogFields(
+      fields::StartKeyword('N', &NestedLog::result, &NestedLog::keyword),
+      fields::Int(&NestedLog::network),
+      fields::When(&NestedLog::HasExtra, fields::Int(&NestedLog::extra)), fields::Blank(),
+      fields::Open('[', ","),
+      fields::Nested(&NestedLog::run, fields::Int(&RunParams::n), fields::Int(&RunParams::mode),
+                     fields::Real(&RunParams::p, 2)),
+      fields::Close(']'), fields::Nested(&NestedLog::run, fields::DimAgain(&RunParams::n)));
+  OMREX_LOG_FIELDS(NestedLog);
+};
+
 template <class L>
 L Parsed(std::string_view text) {
   MacroLine line(text);
@@ -154,6 +178,21 @@ TEST(LogFieldsTest, AVaryingNumberOfIntegersIsGroupedOnlyWhenThereAreAny) {
   // Without the size the last number read is taken for it.
   EXPECT_EQ(Parsed<VaryingLog>("V 7 INFLDOM 1 [3,4]"), (VaryingLog{'V', "INFLDOM", 7, 1, {3}, 4}));
   EXPECT_EQ(Parsed<VaryingLog>("V 7 INFLDOM 1"), (VaryingLog{'V', "INFLDOM", 7, 1, {}, 0}));
+}
+
+TEST(LogFieldsTest, OptionalFieldsNestedValuesAndTheRepeatedSize) {
+  const NestedLog with{"NESTEDX", 3, 1, 7, {5, 2, 0.5}};
+  EXPECT_EQ(with.Format(), "N 3 NESTEDX 1 7  [5,2,0.50] (5)");
+  EXPECT_EQ(Parsed<NestedLog>(with.Format()), with);
+  // Without its keyword the optional field is neither written nor read: it keeps its default.
+  const NestedLog without{"NESTED", 3, 1, -1, {40, 0, 1.25}};
+  EXPECT_EQ(without.Format(), "N 3 NESTED 1  [40,0,1.25] (40)");
+  EXPECT_EQ(Parsed<NestedLog>(without.Format()), without);
+  EXPECT_EQ(Parsed<NestedLog>("N 3 NESTED 1 9 [2,0.5]"),
+            (NestedLog{"NESTED", 3, 1, -1, {9, 2, 0.5}}));
+  // The repeated size is not read again: the value before it stands, on a short line too.
+  EXPECT_EQ(Parsed<NestedLog>("N 3 NESTEDX 1 7  [5,2,0.5] (8)").run.n, 5);
+  EXPECT_EQ(Parsed<NestedLog>("N 3 NESTEDX 1 7  [5"), (NestedLog{"NESTEDX", 3, 1, 7, {5, 0, 0.0}}));
 }
 
 }  // namespace
