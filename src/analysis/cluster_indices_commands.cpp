@@ -30,22 +30,15 @@ struct InternalExternalLog {
   int32_t partition = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('V', result, kKeywords[useMin ? 0 : 1]) + " " + IntStr(network) + " " +
-           IntStr(partition) + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, InternalExternalLog& out) {
-    out.useMin = line.Keyword() == kKeywords[0];
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.partition = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::StartEither('V', &InternalExternalLog::result, &InternalExternalLog::useMin,
+                          kKeywords[0], kKeywords[1]),
+      fields::Int(&InternalExternalLog::network), fields::Int(&InternalExternalLog::partition),
+      fields::Dim(&InternalExternalLog::dimension));
+  OMREX_LOG_FIELDS(InternalExternalLog);
   static std::vector<InternalExternalLog> Samples() {
     return {{true, 1, 1, 1, 3}, {false, 4, 2, 3, 12}};
   }
-  bool operator==(const InternalExternalLog&) const = default;
   static constexpr LogObject<InternalExternalLog> kObjects[] = {
       {'N', &InternalExternalLog::network}, {'C', &InternalExternalLog::partition}};
 };
@@ -65,6 +58,7 @@ struct EIIndexLog {
   int32_t partition = 0;
   int32_t dimension = 0;
 
+  // Written out: the keyword is made of two words, and the line's number is the network's.
   std::string Format() const {
     const std::string_view keyword =
         isSigned ? (unweighted ? kSignedUnweightedKeyword : kSignedWeightedKeyword)

@@ -76,6 +76,7 @@ struct CountByClusterLog {
   int32_t vector = 0;  // 0: INFPAR
   int32_t dimension = 0;
 
+  // Written out: the keyword says whether there is a vector, which its number decides.
   std::string Format() const {
     return LogLineStart('C', result, kKeywords[vector ? 0 : 1]) + " " + IntStr(partition) +
            (vector ? " " + IntStr(vector) : "") + " (" + IntStr(dimension) + ")";

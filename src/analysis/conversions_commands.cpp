@@ -37,6 +37,7 @@ struct VectorThresholdsLog {
   std::string list;
   int32_t dimension = 0;
 
+  // Written out: the list is kept without its brackets, and a line without them is refused.
   std::string Format() const {
     return LogLineStart('C', result, kKeyword) + " " + IntStr(vector) + " [" + list + "] (" +
            IntStr(dimension) + ")";
@@ -69,6 +70,7 @@ struct VectorStepLog {
   double step = 1.0;
   int32_t dimension = 0;
 
+  // Written out: the reals are written in a width of 14, or with the digits that read back.
   std::string Format() const {
     return LogLineStart('C', result, kKeyword) + " " + IntStr(vector) + " [" +
            LogRealText(FormatReal(0, 4, 14, first, 0.0001), first) + ", " +

@@ -87,6 +87,7 @@ struct ValuedCoreLog {
   double first = 0, step = 1;
   bool useMax = false;
   int32_t mode = 2, dimension = 0;
+  // Written out: the reals are 14 wide and read as extended values; sum or max in any case.
   std::string Format() const {
     std::string s = LogLineStart('C', result, fromVector ? kVectorKeyword : kStepKeyword) + " " +
                     IntStr(network) + " ";

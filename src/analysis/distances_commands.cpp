@@ -51,25 +51,19 @@ struct ClusterNeighboursLog {
   int32_t limit = 0;
   int32_t direction = 0;
   int32_t dimension = 0;
+  std::string keyword = std::string(kKeyword);
 
-  std::string Format() const {
-    return LogLineStart(letter, result, kKeyword) + " " + IntStr(network) + " " + IntStr(cluster) +
-           " [" + IntStr(limit) + "," + IntStr(direction) + "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, ClusterNeighboursLog& out) {
-    out.letter = line.Letter().empty() ? '\0' : line.Letter()[0];
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.cluster = line.Int();
-    out.limit = line.Int();
-    out.direction = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Head(&ClusterNeighboursLog::letter, &ClusterNeighboursLog::result,
+                   &ClusterNeighboursLog::keyword),
+      fields::Int(&ClusterNeighboursLog::network), fields::Int(&ClusterNeighboursLog::cluster),
+      fields::Open('[', ","), fields::Int(&ClusterNeighboursLog::limit),
+      fields::Int(&ClusterNeighboursLog::direction), fields::Close(']'),
+      fields::Dim(&ClusterNeighboursLog::dimension));
+  OMREX_LOG_FIELDS(ClusterNeighboursLog);
   static std::vector<ClusterNeighboursLog> Samples() {
     return {{'C', 4, 1, 1, 0, 1, 6}, {'V', 12, 2, 3, 5, 2, 100}};
   }
-  bool operator==(const ClusterNeighboursLog&) const = default;
   static constexpr LogObject<ClusterNeighboursLog> kObjects[] = {
       {'N', &ClusterNeighboursLog::network}, {'S', &ClusterNeighboursLog::cluster}};
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/flow_reduction.h"
+#include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
@@ -19,19 +20,11 @@ struct FlowReductionLog {
   int32_t network = 0;
   int32_t dimension = 0;
 
-  // Written out: the line has two blanks before its size, which a field list does not say.
-  std::string Format() const {
-    return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + "  (" + IntStr(dimension) +
-           ")";
-  }
-  static bool Parse(MacroLine& line, FlowReductionLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('N', &FlowReductionLog::result), fields::Int(&FlowReductionLog::network),
+      fields::Blank(), fields::Dim(&FlowReductionLog::dimension));
+  OMREX_LOG_FIELDS(FlowReductionLog);
   static std::vector<FlowReductionLog> Samples() { return {{2, 1, 2}, {7, 3, 15}}; }
-  bool operator==(const FlowReductionLog&) const = default;
   static constexpr LogObject<FlowReductionLog> kObjects[] = {{'N', &FlowReductionLog::network}};
 };
 

@@ -44,6 +44,7 @@ struct PairFlowLog {
   int32_t to = 0;
   int32_t dimension = 0;
 
+  // Written out: two letters of the keyword are values, and other letters are refused.
   std::string Format() const {
     return LogLineStart('N', result, kKeyword) + Letters(linesMode, identify) + " " +
            IntStr(network) + " [" + IntStr(from) + "," + IntStr(to) + "] (" + IntStr(dimension) +
@@ -78,6 +79,7 @@ struct ClusterFlowLog {
   int32_t cluster = 0;
   int32_t dimension = 0;
 
+  // Written out: two letters of the keyword are values.
   std::string Format() const {
     return LogLineStart('N', result, kKeyword) + Letters(linesMode, identify) + " " +
            IntStr(network) + " " + IntStr(cluster) + "  (" + IntStr(dimension) + ")";

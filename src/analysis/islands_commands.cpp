@@ -49,6 +49,7 @@ struct LineIslandsLog {
   int32_t mode = 2;
   int32_t dimension = 0;
 
+  // Written out: the keyword ends in a digit, read whatever follows it.
   std::string Format() const {
     return LogLineStart('C', result, kKeyword) + (simple ? "1" : "2") + " " + IntStr(network) +
            " [" + IntStr(minSize) + "," + IntStr(maxSize) + "," + IntStr(mode) + "] (" +
@@ -82,6 +83,7 @@ struct VertexIslandsLog {
   int32_t maxSize = 0;
   int32_t dimension = 0;
 
+  // Written out: the keyword ends in a digit, read whatever follows it.
   std::string Format() const {
     return LogLineStart('C', result, kKeyword) + (simple ? "1" : "2") + " " + IntStr(network) +
            " " + IntStr(vector) + " [" + IntStr(minSize) + "," + IntStr(maxSize) + "] (" +

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/main_paths.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
@@ -39,8 +40,6 @@ std::vector<int32_t> ClusterMembers(const skupina* S) {
   return members;
 }
 
-std::string MarkDigit(bool mark) { return mark ? " 1" : " 0"; }
-
 // ---------------------------------------------------------------- log lines
 
 // "N P CPM N u s (m)": u "L" (line values) or "1", s "S" (critical path only) or "D".
@@ -52,6 +51,7 @@ struct CpmLog {
   bool criticalOnly = false;
   int32_t dimension = 0;
 
+  // Written out: the size may stand where the second word is missing.
   OMREX_LOG_ARGS(CpmLog);
   static constexpr LogObject<CpmLog> kObjects[] = {{'N', &CpmLog::network}};
 };
@@ -106,30 +106,20 @@ struct MainPathLog {
     return keyword == kLocalKeyRouteKeyword || keyword == kGlobalKeyRouteKeyword;
   }
   bool HasTolerance() const { return keyword.starts_with("LOCAL"); }
+  static bool WithCluster(const MainPathLog& a) { return a.HasCluster(); }
+  static bool WithList(const MainPathLog& a) { return a.HasList(); }
+  static bool WithTolerance(const MainPathLog& a) { return a.HasTolerance(); }
 
-  OMREX_LOG_ARGS(MainPathLog);
+  static constexpr auto kFields = LogFields(
+      fields::StartKeyword('N', &MainPathLog::result, &MainPathLog::keyword),
+      fields::Int(&MainPathLog::network),
+      fields::When(&MainPathLog::WithCluster, fields::Int(&MainPathLog::cluster)),
+      fields::When(&MainPathLog::WithList, fields::List(&MainPathLog::list)),
+      fields::When(&MainPathLog::WithTolerance, fields::UnsignedReal(&MainPathLog::tolerance, 5)),
+      fields::Flag(&MainPathLog::mark), fields::Dim(&MainPathLog::dimension));
+  OMREX_LOG_FIELDS(MainPathLog);
+  static std::vector<MainPathLog> Samples();
 };
-
-std::string MainPathLog::Format() const {
-  std::string params;
-  if (HasCluster()) params += " " + IntStr(cluster);
-  if (HasList()) params += " " + list;
-  if (HasTolerance()) params += " " + LogReal(tolerance, 5);
-  params += MarkDigit(mark);
-  return NetworkLogLine(result, keyword, network, params, dimension);
-}
-
-bool MainPathLog::Parse(MacroLine& line, MainPathLog& out) {
-  out.keyword = line.Keyword();
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  if (out.HasCluster()) out.cluster = line.Int();
-  if (out.HasList()) out.list = line.List();
-  if (out.HasTolerance()) out.tolerance = line.Real();
-  out.mark = line.Int() == 1;
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<MainPathLog> MainPathLog::Samples() {
   return {{"LOCALMAINPATHF", 7, 3, 0, "", 0.1, false, 12},

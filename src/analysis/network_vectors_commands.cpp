@@ -50,6 +50,7 @@ struct CentersLog {
   std::string start;
   std::string pass;
 
+  // Written out: the start and the pass are words, written as they are.
   OMREX_LOG_ARGS(CentersLog);
   static constexpr LogObject<CentersLog> kObjects[] = {{'N', &CentersLog::network}};
 };

@@ -85,25 +85,16 @@ struct ColoringLog {
   int32_t partition = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    std::string text =
-        LogLineStart('C', result, keyword) + " " + IntStr(network) + " " + IntStr(permutation);
-    if (keyword == kCompleteKeyword) text += " " + IntStr(partition);
-    return text + Dimension(dimension);
-  }
-  static bool Parse(MacroLine& line, ColoringLog& out) {
-    out.keyword = line.Keyword();
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.permutation = line.Int();
-    if (out.keyword == kCompleteKeyword) out.partition = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static bool WithPartition(const ColoringLog& a) { return a.keyword == kCompleteKeyword; }
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('C', &ColoringLog::result, &ColoringLog::keyword),
+                fields::Int(&ColoringLog::network), fields::Int(&ColoringLog::permutation),
+                fields::When(&ColoringLog::WithPartition, fields::Int(&ColoringLog::partition)),
+                fields::Dim(&ColoringLog::dimension));
+  OMREX_LOG_FIELDS(ColoringLog);
   static std::vector<ColoringLog> Samples() {
     return {{std::string(kNewKeyword), 2, 1, 1, 0, 6}, {std::string(kCompleteKeyword), 5, 2, 3, 4, 12}};
   }
-  bool operator==(const ColoringLog&) const = default;
 };
 
 // "P r NUMBCD N (n)" and "P r BECKER N (n)".

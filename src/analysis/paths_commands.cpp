@@ -36,6 +36,7 @@ struct PathLog {
     return std::string(all ? kAllKeyword : kKeyword) + (values ? "L" : "1") +
            (identify ? "C" : "N");
   }
+  // Written out: two letters of the keyword are values, and other letters are refused.
   std::string Format() const {
     std::string s = LogLineStart('N', result, Keyword()) + " " + IntStr(network) + " [" +
                     IntStr(from) + "," + IntStr(to);

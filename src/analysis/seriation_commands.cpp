@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/seriation.h"
+#include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
@@ -51,28 +52,20 @@ struct SeriationLog {
   int32_t dimension = 0;
 
   bool Seriation() const { return keyword.starts_with("SERIAT"); }
-  std::string Format() const {
-    std::string text = "P " + IntStr(result) + " " + keyword + " " + IntStr(network) + " " +
-                       IntStr(permutation);
-    if (Seriation()) text += " [" + IntStr(repetitions) + "]";
-    return text + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, SeriationLog& out) {
-    out.keyword = line.Keyword();
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.permutation = line.Int();
-    out.repetitions = out.Seriation() ? line.Int() : 0;
-    out.dimension = line.Int();
-    return true;
-  }
+  static bool WithRepetitions(const SeriationLog& a) { return a.Seriation(); }
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('P', &SeriationLog::result, &SeriationLog::keyword),
+                fields::Int(&SeriationLog::network), fields::Int(&SeriationLog::permutation),
+                fields::When(&SeriationLog::WithRepetitions, fields::Open('['),
+                             fields::Int(&SeriationLog::repetitions), fields::Close(']')),
+                fields::Dim(&SeriationLog::dimension));
+  OMREX_LOG_FIELDS(SeriationLog);
   static std::vector<SeriationLog> Samples() {
     return {{"SERIAT1M", 2, 1, 1, 10000, 6},
             {"SERIAT2M", 7, 3, 4, 1, 1200},
             {"CLUMPING1M", 3, 1, 2, 0, 6},
             {"CLUMPING2M", 12, 2, 11, 0, 5}};
   }
-  bool operator==(const SeriationLog&) const = default;
   static constexpr LogObject<SeriationLog> kObjects[] = {
       {'N', &SeriationLog::network}, {'P', &SeriationLog::permutation}};
 };

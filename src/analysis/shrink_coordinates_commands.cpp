@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/shrink_coordinates.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/commands/partition_command.h"
 #include "model/core/network.h"
@@ -39,26 +40,18 @@ struct ShrinkCoordinatesLog {
   int32_t unshrunk = 0;
   int32_t dimension = 0;
 
-  OMREX_LOG_ARGS(ShrinkCoordinatesLog);
+  static bool WithUnshrunk(const ShrinkCoordinatesLog& a) { return !a.byHierarchy; }
+  static constexpr auto kFields = LogFields(
+      fields::StartEither('N', &ShrinkCoordinatesLog::result, &ShrinkCoordinatesLog::byHierarchy,
+                          kByHierarchyKeyword, kByPartitionKeyword),
+      fields::Int(&ShrinkCoordinatesLog::shrunk), fields::Int(&ShrinkCoordinatesLog::original),
+      fields::Int(&ShrinkCoordinatesLog::object),
+      fields::When(&ShrinkCoordinatesLog::WithUnshrunk,
+                   fields::SignedInt(&ShrinkCoordinatesLog::unshrunk)),
+      fields::Dim(&ShrinkCoordinatesLog::dimension));
+  OMREX_LOG_FIELDS(ShrinkCoordinatesLog);
+  static std::vector<ShrinkCoordinatesLog> Samples();
 };
-
-std::string ShrinkCoordinatesLog::Format() const {
-  std::string params = " " + IntStr(original) + " " + IntStr(object);
-  if (!byHierarchy) params += " " + IntStr(unshrunk);
-  return NetworkLogLine(result, byHierarchy ? kByHierarchyKeyword : kByPartitionKeyword, shrunk,
-                        params, dimension);
-}
-
-bool ShrinkCoordinatesLog::Parse(MacroLine& line, ShrinkCoordinatesLog& out) {
-  out.byHierarchy = line.Keyword() == kByHierarchyKeyword;
-  out.result = line.RecordedNumber();
-  out.shrunk = line.Int();
-  out.original = line.Int();
-  out.object = line.Int();
-  out.unshrunk = out.byHierarchy ? 0 : ValInt(line.TokenKeepMinus());
-  out.dimension = line.Int();
-  return true;
-}
 
 std::vector<ShrinkCoordinatesLog> ShrinkCoordinatesLog::Samples() {
   return {{false, 3, 2, 1, 1, 0, 5},

@@ -41,26 +41,14 @@ struct ExtractLog {
   int32_t newNetwork = 0;
   int32_t dimension = 0;
 
-  static std::string Params(int32_t partition, const std::string& list, int32_t newNetwork) {
-    return " " + IntStr(partition) + " " + list + " " + IntStr(newNetwork);
-  }
-  std::string Format() const {
-    return NetworkLogLine(result, kExtractKeyword, source, Params(partition, list, newNetwork),
-                          dimension);
-  }
-  static bool Parse(MacroLine& line, ExtractLog& out) {
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.partition = line.Int();
-    out.list = line.List();
-    out.newNetwork = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('N', &ExtractLog::result, kExtractKeyword), fields::Int(&ExtractLog::source),
+      fields::Int(&ExtractLog::partition), fields::List(&ExtractLog::list),
+      fields::Int(&ExtractLog::newNetwork), fields::Dim(&ExtractLog::dimension));
+  OMREX_LOG_FIELDS(ExtractLog);
   static std::vector<ExtractLog> Samples() {
     return {{2, 1, 1, "[1-3,6]", 1, 40}, {1, 1, 2, "[1-*]", 0, 0}};
   }
-  bool operator==(const ExtractLog&) const = default;
   static constexpr LogObject<ExtractLog> kObjects[] = {
       {'N', &ExtractLog::source}, {'C', &ExtractLog::partition}};
 };
@@ -93,23 +81,16 @@ struct ObjectLog {
   int32_t newNetwork = -1;  // EXTS only
   int32_t dimension = 0;
 
-  std::string Params() const {
-    return " " + IntStr(object) + (newNetwork >= 0 ? " " + IntStr(newNetwork) : std::string());
-  }
-  std::string Format() const { return NetworkLogLine(result, keyword, source, Params(), dimension); }
-  static bool Parse(MacroLine& line, ObjectLog& out) {
-    out.keyword = line.Keyword();
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.object = line.Int();
-    out.newNetwork = out.keyword == kExtractClusterKeyword ? line.Int() : -1;
-    out.dimension = line.Int();
-    return true;
-  }
+  static bool WithNewNetwork(const ObjectLog& a) { return a.keyword == kExtractClusterKeyword; }
+  static constexpr auto kFields =
+      LogFields(fields::StartKeyword('N', &ObjectLog::result, &ObjectLog::keyword),
+                fields::Int(&ObjectLog::source), fields::Int(&ObjectLog::object),
+                fields::When(&ObjectLog::WithNewNetwork, fields::Int(&ObjectLog::newNetwork)),
+                fields::Dim(&ObjectLog::dimension));
+  OMREX_LOG_FIELDS(ObjectLog);
   static std::vector<ObjectLog> Samples() {
     return {{"EXTS", 2, 1, 1, 1, 3}, {"EXTS", 1, 1, 2, 0, 5}, {"REOR", 3, 1, 2, -1, 6}};
   }
-  bool operator==(const ObjectLog&) const = default;
   // The source network and the object of the command's kind.
   template <char Kind>
   static constexpr LogObject<ObjectLog> kObjects[] = {{'N', &ObjectLog::source},
@@ -141,21 +122,15 @@ struct TwoModeLog {
   std::string rows, cols;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return NetworkLogLine(result, kExtractTwoModeKeyword, source,
-                          " " + IntStr(partition) + " " + rows + " " + cols, dimension);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &TwoModeLog::result, kExtractTwoModeKeyword),
+                fields::Int(&TwoModeLog::source), fields::Int(&TwoModeLog::partition),
+                fields::List(&TwoModeLog::rows), fields::List(&TwoModeLog::cols),
+                fields::Dim(&TwoModeLog::dimension));
+  OMREX_LOG_FIELDS(TwoModeLog);
+  static std::vector<TwoModeLog> Samples() {
+    return {{2, 1, 1, "[1]", "[2-3]", 7}, {5, 2, 3, "[1,4]", "[1]", 12}};
   }
-  static bool Parse(MacroLine& line, TwoModeLog& out) {
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.partition = line.Int();
-    out.rows = line.List();
-    out.cols = line.List();
-    out.dimension = line.Int();
-    return true;
-  }
-  static std::vector<TwoModeLog> Samples() { return {{2, 1, 1, "[1]", "[2-3]", 7}, {5, 2, 3, "[1,4]", "[1]", 12}}; }
-  bool operator==(const TwoModeLog&) const = default;
   static constexpr LogObject<TwoModeLog> kObjects[] = {
       {'N', &TwoModeLog::source}, {'C', &TwoModeLog::partition}};
 };
@@ -169,25 +144,14 @@ struct ArcsLog {
   int32_t vertex = 0;
   int32_t dimension = 0;
 
-  static std::string Params(int32_t cluster, int32_t vertex) {
-    return " " + IntStr(cluster) + " [" + IntStr(vertex) + "]";
-  }
-  std::string Format() const {
-    return NetworkLogLine(result, keyword, source, Params(cluster, vertex), dimension);
-  }
-  static bool Parse(MacroLine& line, ArcsLog& out) {
-    out.keyword = line.Keyword();
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.cluster = line.Int();
-    out.vertex = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::StartKeyword('N', &ArcsLog::result, &ArcsLog::keyword), fields::Int(&ArcsLog::source),
+      fields::Int(&ArcsLog::cluster), fields::Open('['), fields::Int(&ArcsLog::vertex),
+      fields::Close(']'), fields::Dim(&ArcsLog::dimension));
+  OMREX_LOG_FIELDS(ArcsLog);
   static std::vector<ArcsLog> Samples() {
     return {{"VERTCLUST", 2, 1, 1, 4, 10}, {"CLUSTVERT", 3, 2, 1, 1, 5}};
   }
-  bool operator==(const ArcsLog&) const = default;
   static constexpr LogObject<ArcsLog> kObjects[] = {
       {'N', &ArcsLog::source}, {'S', &ArcsLog::cluster}};
 };
@@ -676,8 +640,9 @@ bool AddArcsVertexCluster(int32_t v, bool fromVertex) {
   const std::string text = fromVertex ? "Arcs from Vertex " + IntStr(v) + " to Cluster S" + cluster + " added"
                                       : "Arcs from Cluster S" + cluster + " to Vertex " + IntStr(v) + " added";
   c.Label(text + " in N");
-  c.Log(fromVertex ? kVertexClusterKeyword : kClusterVertexKeyword,
-        ArcsLog::Params(S->oznaka_tabele, v));
+  WriteSessionLog(ArcsLog{std::string(fromVertex ? kVertexClusterKeyword : kClusterVertexKeyword),
+                          c.Result(), c.Source(), S->oznaka_tabele, v, c.Net()->dimen}
+                      .Format());
   return c.End();
 }
 
