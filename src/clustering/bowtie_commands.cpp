@@ -49,6 +49,7 @@ struct PCliquesLog {
   bool strong = true;
   double p = 0.5;
   int32_t dimension = 0;
+  // Written out: the proportion is 5 wide with 2 decimals, or the digits that read back.
   std::string Format() const {
     return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + "  [" +
            (strong ? "1" : "2") + "," + LogRealText(RealStr(p, 5, 2), p) + "] (" +

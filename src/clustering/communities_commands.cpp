@@ -56,6 +56,7 @@ struct CommunityLog {
   CommunityRun run;
   int32_t dimension = 0;
 
+  // Written out: a real that is not a number reads as NaN, not 0.
   std::string Format() const {
     std::string line = LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " +
                        IntStr(run.maxLevels) + " " + IntStr(run.maxRepetitions) + " " +
@@ -105,6 +106,7 @@ struct InfoQualityLog {
   double alpha = 0.5;
   int32_t dimension = 0;
 
+  // Written out: a real that is not a number reads as NaN, not 0.
   std::string Format() const {
     return LogLineStart('N', network, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
            " " + LogReal(resolution, 10) + (kVOS ? "" : " " + LogReal(alpha, 6)) + " (" +

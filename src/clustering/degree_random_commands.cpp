@@ -44,21 +44,15 @@ struct ConfigurationLog {
   int32_t partition = 0;  // the in-degrees of RNDNPINOUT
   int32_t second = 0;     // its out-degrees
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('N', result, kKeyword) + " " + IntStr(partition) +
-           (kInOut ? " " + IntStr(second) : "") + " (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, ConfigurationLog& out) {
-    out.result = line.RecordedNumber();
-    out.partition = line.Int();
-    if (kInOut) out.second = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static bool WithSecond(const ConfigurationLog&) { return kInOut; }
+  static constexpr auto kFields = LogFields(
+      fields::Start('N', &ConfigurationLog::result), fields::Int(&ConfigurationLog::partition),
+      fields::When(&ConfigurationLog::WithSecond, fields::Int(&ConfigurationLog::second)),
+      fields::Dim(&ConfigurationLog::dimension));
+  OMREX_LOG_FIELDS(ConfigurationLog);
   static std::vector<ConfigurationLog> Samples() {
     return {{1, 1, kInOut ? 2 : 0, 4}, {4, 3, kInOut ? 1 : 0, 10}};
   }
-  bool operator==(const ConfigurationLog&) const = default;
   static constexpr LogObject<ConfigurationLog> kObjectsOne[] = {{'C', &ConfigurationLog::partition}};
   static constexpr LogObject<ConfigurationLog> kObjectsTwo[] = {
       {'C', &ConfigurationLog::partition}, {'C', &ConfigurationLog::second, ObjectRole::Second}};

@@ -10,6 +10,7 @@
 #include "clustering/dissimilarities.h"
 #include "clustering/dissimilarities_commands.h"
 #include "clustering/hierarchical_commands.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
@@ -38,27 +39,21 @@ struct DissLog {
   ClusterDissimilarityRun run;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + " " + IntStr(cluster) +
-           " [" + IntStr(run.params.measure) + " " + IntStr(run.params.mode) + " " +
-           Bool(run.undirected) + " " + Bool(run.params.include) + " " + Bool(run.reportMatrix) +
-           " " + Bool(run.params.normalize) + " " + IntStr(run.params.p) + "] (" +
-           IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, DissLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.cluster = line.Int();
-    out.run.params.measure = line.Int();
-    out.run.params.mode = static_cast<uint8_t>(line.Int());
-    out.run.undirected = ReadBool(line);
-    out.run.params.include = ReadBool(line);
-    out.run.reportMatrix = ReadBool(line);
-    out.run.params.normalize = ReadBool(line);
-    out.run.params.p = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  using Run = ClusterDissimilarityRun;
+  using Params = NeighbourDissimilarity;
+  static constexpr auto kFields = LogFields(
+      fields::Start('N', &DissLog::result), fields::Int(&DissLog::network),
+      fields::Int(&DissLog::cluster), fields::Open('['),
+      fields::Nested(
+          &DissLog::run,
+          fields::Nested(&Run::params, fields::Int(&Params::measure), fields::Int(&Params::mode)),
+          fields::Bool(&Run::undirected),
+          fields::Nested(&Run::params, fields::Bool(&Params::include)),
+          fields::Bool(&Run::reportMatrix),
+          fields::Nested(&Run::params, fields::Bool(&Params::normalize), fields::Int(&Params::p))),
+      fields::Close(']'), fields::Dim(&DissLog::dimension));
+  std::string Format() const { return FormatLogFields(*this, kFields); }
+  static bool Parse(MacroLine& line, DissLog& out) { return ParseLogFields(line, out, kFields); }
   static std::vector<DissLog> Samples() {
     DissLog a{.result = 3, .network = 1, .cluster = 1, .dimension = 6};
     DissLog b{.result = 7, .network = 2, .cluster = 4, .dimension = 30};
@@ -85,6 +80,7 @@ struct DissLineLog {
   std::string Format() const {
     return NetworkLogLine(result, kKeyword, network, Params(), dimension);
   }
+  // Written out: the new-network digit is read as set for any number but 0.
   std::string Params() const {
     return " [" + IntStr(params.measure) + " " + IntStr(params.mode) + " " + Bool(params.include) +
            " " + Bool(params.normalize) + " " + IntStr(params.p) + " " + (newNetwork ? "1" : "0") +
@@ -123,6 +119,7 @@ struct DissVecLog {
   int32_t dimension = 0;
 
   std::string Format() const { return NetworkLogLine(result, kKeyword, network, Params(), dimension); }
+  // Written out: the new-network digit is read as set for any number but 0.
   std::string Params() const {
     return " " + IntStr(cluster) + " [" + IntStr(measure) + "," + (newNetwork ? "1" : "0") + "]";
   }

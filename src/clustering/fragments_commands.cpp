@@ -39,6 +39,7 @@ struct FragmentLog {
     return std::string(kKeyword) + (run.options.induced ? "NS" : "S") +
            (run.options.labeled ? "L" : "NL");
   }
+  // Written out: the keyword ends in two values, one saying whether the labels are there.
   std::string Format() const {
     const FragmentOptions& o = run.options;
     std::string line = LogLineStart('C', result, Keyword()) + " " + IntStr(fragment) + " " + IntStr(searched);

@@ -40,6 +40,7 @@ struct HierClusterLog {
   std::string file;
   int32_t dimension = 0;
 
+  // Written out: the file name runs to the last " (", blanks and all.
   std::string Format() const {
     std::string s = LogLineStart('H', hierarchy, kKeyword) + " " + IntStr(network) + " " +
                     IntStr(method) + " ";

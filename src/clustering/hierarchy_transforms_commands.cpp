@@ -57,20 +57,11 @@ struct ExpandLog {
   int32_t network = 0;
   int32_t hierarchy = 0;
   int32_t dimension = 0;
-  // Written out: the line has two blanks before its size, which a field list does not say.
-  std::string Format() const {
-    return LogLineStart('N', result, kKeyword) + " " + IntStr(network) + " " + IntStr(hierarchy) +
-           "  (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, ExpandLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.hierarchy = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('N', &ExpandLog::result), fields::Int(&ExpandLog::network),
+      fields::Int(&ExpandLog::hierarchy), fields::Blank(), fields::Dim(&ExpandLog::dimension));
+  OMREX_LOG_FIELDS(ExpandLog);
   static std::vector<ExpandLog> Samples() { return {{3, 2, 1, 6}, {4, 1, 2, 9}}; }
-  bool operator==(const ExpandLog&) const = default;
   static constexpr LogObject<ExpandLog> kObjects[] = {{'N', &ExpandLog::network},
                                                       {'H', &ExpandLog::hierarchy}};
 };
@@ -84,6 +75,7 @@ struct HierNetLog {
   int32_t network = 0;  // the network of the labels; 0 for HIERNET
   bool withUnits = false;
   int32_t dimension = 0;
+  // Written out: the keyword says whether there is a network, which its number decides.
   std::string Format() const {
     std::string s = LogLineStart('N', result, network ? kLabelsKeyword : kKeyword) + " " + IntStr(hierarchy);
     if (network) s += " " + IntStr(network);

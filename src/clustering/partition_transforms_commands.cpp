@@ -62,7 +62,7 @@ struct RemovalLog {
   int32_t dimension = 0;
 
   bool TwoClusters() const { return keyword.starts_with(RemovalLog::kBetweenTwoKeyword); }
-  // What follows the network's number.
+  // What follows the network's number. Written out: each keyword has its own grammar.
   std::string Params() const {
     std::string p = " " + IntStr(partition);
     if (keyword == RemovalLog::kInsideKeyword) return p + " " + list + " " + Flag(newNetwork);
@@ -120,6 +120,7 @@ struct TwoModeLog {
   int32_t previous = 0;  // 0: PART2MODE
   bool existingOnly = true;
   int32_t dimension = 0;
+  // Written out: the keyword says whether there is a network, which its number decides.
   std::string Format() const {
     return LogLineStart('N', result, previous ? kWithNetworkKeyword : kKeyword) + " " +
            IntStr(partition) + (previous ? " " + IntStr(previous) : "") + " " +

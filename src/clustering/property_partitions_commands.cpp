@@ -35,6 +35,7 @@ struct RegExpLog {
   int32_t network = 0;
   std::string pattern;
   int32_t dimension = 0;
+  // Written out: the pattern runs to the last " (", blanks and all.
   std::string Format() const {
     return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + pattern + " (" +
            IntStr(dimension) + ")";
@@ -73,22 +74,17 @@ struct ExpandLog {
   int32_t direction = 2;
   int32_t depth = 1;
   int32_t dimension = 0;
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + IntStr(partition) +
-           " [" + IntStr(direction) + (kGreedy ? "," + IntStr(depth) : "") + "] (" +
-           IntStr(dimension) + ")";
+  static bool WithDepth(const ExpandLog&) { return kGreedy; }
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &ExpandLog::result), fields::Int(&ExpandLog::network),
+                fields::Int(&ExpandLog::partition), fields::Open('[', ","),
+                fields::Int(&ExpandLog::direction),
+                fields::When(&ExpandLog::WithDepth, fields::Int(&ExpandLog::depth)),
+                fields::Close(']'), fields::Dim(&ExpandLog::dimension));
+  OMREX_LOG_FIELDS(ExpandLog);
+  static std::vector<ExpandLog> Samples() {
+    return {{2, 1, 1, 0, 1, 6}, {5, 2, 3, 2, kGreedy ? 7 : 1, 9}};
   }
-  static bool Parse(MacroLine& line, ExpandLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.partition = line.Int();
-    out.direction = line.Int();
-    if (kGreedy) out.depth = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
-  static std::vector<ExpandLog> Samples() { return {{2, 1, 1, 0, 1, 6}, {5, 2, 3, 2, kGreedy ? 7 : 1, 9}}; }
-  bool operator==(const ExpandLog&) const = default;
   static constexpr LogObject<ExpandLog> kObjects[] = {{'N', &ExpandLog::network},
                                                      {'C', &ExpandLog::partition}};
 };

@@ -8,6 +8,7 @@
 #include "analysis/subnetworks.h"
 #include "clustering/reductions.h"
 #include "clustering/reductions_commands.h"
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
@@ -30,21 +31,17 @@ struct ReductionLog {
   int32_t network = 0;
   int32_t partition = 0;  // MCCABE
   int32_t dimension = 0;
-  std::string Format() const {
-    const std::string params = kKind == 0 ? " " : kKind == 1 ? " " + IntStr(partition) : "";
-    return NetworkLogLine(result, kKeyword, network, params, dimension);
-  }
-  static bool Parse(MacroLine& line, ReductionLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    if (kKind == 1) out.partition = line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static bool TwoBlanks(const ReductionLog&) { return kKind == 0; }
+  static bool WithPartition(const ReductionLog&) { return kKind == 1; }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &ReductionLog::result), fields::Int(&ReductionLog::network),
+                fields::When(&ReductionLog::TwoBlanks, fields::Blank()),
+                fields::When(&ReductionLog::WithPartition, fields::Int(&ReductionLog::partition)),
+                fields::Dim(&ReductionLog::dimension));
+  OMREX_LOG_FIELDS(ReductionLog);
   static std::vector<ReductionLog> Samples() {
     return {{2, 1, kKind == 1 ? 1 : 0, 4}, {5, 3, kKind == 1 ? 2 : 0, 40}};
   }
-  bool operator==(const ReductionLog&) const = default;
   static constexpr LogObject<ReductionLog> kObjectsPlain[] = {{'N', &ReductionLog::network}};
   static constexpr LogObject<ReductionLog> kObjectsWithPartition[] = {
       {'N', &ReductionLog::network}, {'C', &ReductionLog::partition}};
@@ -59,6 +56,7 @@ struct DegreeLog {
   int32_t cluster = 0;  // DEGREDCLS
   DegreeReductionRun run;
   int32_t dimension = 0;
+  // Written out: the keyword says whether there is a cluster, which its number decides.
   std::string Format() const {
     const std::string args = " [" + IntStr(run.mode > 2 ? 2 : run.mode) + "," + IntStr(run.k) + "," +
                              (run.recursive ? "0" : "1") + "," + (run.newNetwork ? "1" : "0") + "]";
