@@ -54,6 +54,7 @@ struct BlockmodelLog {
   std::string model, modelName;
   bool readable = true;  // false: a number of the brackets is not a whole number of its range
 
+  // Written out: the settings and the model follow the size, and are read as a whole or not.
   std::string Format() const {
     std::string s = LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " (" +
                     IntStr(dimension) + ")";

@@ -9,6 +9,7 @@
 #include "blockmodel/relaxed_balance.h"
 #include "blockmodel/signed_balance.h"
 #include "blockmodel/signed_panel.h"
+#include "model/commands/log_fields.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
@@ -34,56 +35,30 @@ struct BalanceLog {
   double alpha = 0.5;
   int32_t minSize = 1, dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " + IntStr(start) +
-           " [" + IntStr(repetitions) + " " + LogReal(alpha, 3) + " 0 " + IntStr(minSize) +
-           " 0 0] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, BalanceLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.start = line.Int();
-    out.repetitions = line.Int();
-    out.alpha = line.Real();
-    line.Int();
-    out.minSize = line.Int();
-    line.Int();
-    line.Int();
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('C', &BalanceLog::result), fields::Int(&BalanceLog::network),
+                fields::Int(&BalanceLog::start), fields::Open('['),
+                fields::Int(&BalanceLog::repetitions), fields::UnsignedReal(&BalanceLog::alpha, 3),
+                fields::Skip("0"), fields::Int(&BalanceLog::minSize), fields::Skip("0"),
+                fields::Skip("0"), fields::Close(']'), fields::Dim(&BalanceLog::dimension));
+  OMREX_LOG_FIELDS(BalanceLog);
   static std::vector<BalanceLog> Samples() {
     return {{2, 1, 1, 1000, 0.5, 1, 12}, {1, 1, 1, 0, 0.125, 1, 8}, {4, 2, 3, 20, 0.3333, 0, 50}};
   }
-  bool operator==(const BalanceLog&) const = default;
   static constexpr LogObject<BalanceLog> kObjects[] = {{'N', &BalanceLog::network},
                                                        {'C', &BalanceLog::start}};
 };
 
 // The log line of a relaxed-balance run, "C r KEYWORD N C [R alpha z s1 s2 penalty] (n)",
 // with the run's two integer fields s1 and s2.
-template <class Log, int32_t Log::*First, int32_t Log::*Second>
-struct RelaxedLogFields {
-  static std::string Format(const Log& l) {
-    return LogLineStart('C', l.result, Log::kKeyword) + " " + IntStr(l.network) + " " + IntStr(l.start) +
-           " [" + IntStr(l.repetitions) + " " + LogReal(l.alpha, 3) + " " + IntStr(l.nullBlocks) + " " +
-           IntStr(l.*First) + " " + IntStr(l.*Second) + " " + LogReal(l.penalty, 5) + "] (" +
-           IntStr(l.dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, Log& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.start = line.Int();
-    out.repetitions = line.Int();
-    out.alpha = line.Real();
-    out.nullBlocks = line.Int();
-    out.*First = line.Int();
-    out.*Second = line.Int();
-    out.penalty = line.Real();
-    out.dimension = line.Int();
-    return true;
-  }
-};
+template <class Log>
+constexpr auto RelaxedLogFields(int32_t Log::*first, int32_t Log::*second) {
+  return LogFields(fields::Start('C', &Log::result), fields::Int(&Log::network),
+                   fields::Int(&Log::start), fields::Open('['), fields::Int(&Log::repetitions),
+                   fields::UnsignedReal(&Log::alpha, 3), fields::Int(&Log::nullBlocks),
+                   fields::Int(first), fields::Int(second), fields::UnsignedReal(&Log::penalty, 5),
+                   fields::Close(']'), fields::Dim(&Log::dimension));
+}
 
 // "C r BALANCE1P N C [R alpha z minimum location penalty] (n)"; BALANCE1M without the
 // positive diagonal.
@@ -96,13 +71,12 @@ struct Relaxed1Log {
   double penalty = 0.01;
   int32_t dimension = 0;
 
-  using Fields = RelaxedLogFields<Relaxed1Log, &Relaxed1Log::minSize, &Relaxed1Log::location>;
-  std::string Format() const { return Fields::Format(*this); }
-  static bool Parse(MacroLine& line, Relaxed1Log& out) { return Fields::Parse(line, out); }
+  static constexpr auto kFields =
+      RelaxedLogFields<Relaxed1Log>(&Relaxed1Log::minSize, &Relaxed1Log::location);
+  OMREX_LOG_FIELDS(Relaxed1Log);
   static std::vector<Relaxed1Log> Samples() {
     return {{3, 1, 1, 1000, 0.5, 0, 1, 0, 0.01, 12}, {5, 2, 4, 10, 0.25, 3, 0, 2, 0.123456, 40}};
   }
-  bool operator==(const Relaxed1Log&) const = default;
   static constexpr LogObject<Relaxed1Log> kObjects[] = {{'N', &Relaxed1Log::network},
                                                         {'C', &Relaxed1Log::start}};
 };
@@ -116,13 +90,12 @@ struct Relaxed2Log {
   double penalty = 0.01;
   int32_t dimension = 0;
 
-  using Fields = RelaxedLogFields<Relaxed2Log, &Relaxed2Log::minRowSize, &Relaxed2Log::minColSize>;
-  std::string Format() const { return Fields::Format(*this); }
-  static bool Parse(MacroLine& line, Relaxed2Log& out) { return Fields::Parse(line, out); }
+  static constexpr auto kFields =
+      RelaxedLogFields<Relaxed2Log>(&Relaxed2Log::minRowSize, &Relaxed2Log::minColSize);
+  OMREX_LOG_FIELDS(Relaxed2Log);
   static std::vector<Relaxed2Log> Samples() {
     return {{3, 1, 1, 1000, 0.5, 0, 1, 1, 0.01, 12}, {5, 2, 4, 10, 0.75, 2, 2, 0, 1.5, 40}};
   }
-  bool operator==(const Relaxed2Log&) const = default;
   static constexpr LogObject<Relaxed2Log> kObjects[] = {{'N', &Relaxed2Log::network},
                                                         {'C', &Relaxed2Log::start}};
 };
@@ -143,6 +116,8 @@ struct PrespecifiedLog {
   std::string grid;  // empty: the line holds no model
   int32_t second = 0, third = 0, vector1 = 0, vector2 = 0;
 
+  // Written out: the 1-mode and 2-mode lines place the minimums apart, and the model follows
+  // the size when there is one.
   std::string Format() const {
     std::string s = LogLineStart('C', result, kKeyword) + " " + IntStr(network) + " " +
                     IntStr(start) + " [" + IntStr(repetitions) + " " + LogReal(alpha, 3) + " ";

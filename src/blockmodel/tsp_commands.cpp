@@ -4,6 +4,7 @@
 #include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/signed_commands.h"
 #include "blockmodel/tsp_order.h"
+#include "model/commands/log_fields.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
@@ -16,8 +17,6 @@
 namespace omrex {
 namespace {
 
-int32_t SignedToken(MacroLine& line) { return ValInt(line.TokenKeepMinus()); }
-
 // "P r TSP N P [R,d,a,w,z] (n)": repetitions, diagonal value, additional vertices, value of
 // additional lines, value for zero entries.
 struct TspLog {
@@ -27,27 +26,16 @@ struct TspLog {
           zeroValue = 0;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return LogLineStart('P', result, kKeyword) + " " + IntStr(network) + " " + IntStr(start) +
-           " [" + IntStr(repetitions) + "," + IntStr(diagonal) + "," + IntStr(additional) + "," +
-           IntStr(additionalValue) + "," + IntStr(zeroValue) + "] (" + IntStr(dimension) + ")";
-  }
-  static bool Parse(MacroLine& line, TspLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.start = line.Int();
-    out.repetitions = SignedToken(line);
-    out.diagonal = SignedToken(line);
-    out.additional = SignedToken(line);
-    out.additionalValue = SignedToken(line);
-    out.zeroValue = SignedToken(line);
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('P', &TspLog::result), fields::Int(&TspLog::network),
+      fields::Int(&TspLog::start), fields::Open('[', ","), fields::SignedInt(&TspLog::repetitions),
+      fields::SignedInt(&TspLog::diagonal), fields::SignedInt(&TspLog::additional),
+      fields::SignedInt(&TspLog::additionalValue), fields::SignedInt(&TspLog::zeroValue),
+      fields::Close(']'), fields::Dim(&TspLog::dimension));
+  OMREX_LOG_FIELDS(TspLog);
   static std::vector<TspLog> Samples() {
     return {{2, 1, 1, 1, 10000, 0, 10000, 0, 10}, {5, 2, 3, 20, -7, 2, 500, -3, 34}};
   }
-  bool operator==(const TspLog&) const = default;
   static constexpr LogObject<TspLog> kObjects[] = {{'N', &TspLog::network},
                                                    {'P', &TspLog::start}};
 };
