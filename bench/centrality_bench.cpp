@@ -17,6 +17,7 @@
 #include <string>
 
 #include "analysis/centralities.h"
+#include "analysis/centralities_commands.h"
 #include "analysis/clustering_coefficients_commands.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"

@@ -24,7 +24,8 @@
 #include "model/files/network_reader.h"
 #include "model/session/frontend.h"
 #include "netops/products.h"
-#include "netops/shrink.h"
+#include "netops/products_commands.h"
+#include "netops/shrink_commands.h"
 
 namespace {
 

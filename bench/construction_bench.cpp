@@ -26,11 +26,12 @@
 #include "model/core/reldecl.h"
 #include "model/files/network_reader.h"
 #include "model/session/frontend.h"
-#include "netops/line_order.h"
-#include "netops/netops_commands.h"
-#include "netops/two_networks.h"
 #if __has_include("netops/simplify.h")
+#include "netops/copies_commands.h"
+#include "netops/line_order_commands.h"
 #include "netops/simplify.h"
+#include "netops/simplify_commands.h"
+#include "netops/two_networks_commands.h"
 #define OMREX_BENCH_SIMPLS 1
 #endif
 

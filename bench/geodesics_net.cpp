@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "bench_support.h"
-#include "netops/geodesics.h"
+#include "netops/geodesics_commands.h"
 
 int main(int argc, char** argv) {
   using namespace omrex;

@@ -24,10 +24,12 @@
 #include <vector>
 
 #include "analysis/citation.h"
-#include "analysis/flow_assortativity.h"
-#include "analysis/genetic.h"
-#include "analysis/layers.h"
+#include "analysis/citation_commands.h"
+#include "analysis/flow_assortativity_commands.h"
+#include "analysis/genetic_commands.h"
+#include "analysis/layers_commands.h"
 #include "analysis/main_paths.h"
+#include "analysis/main_paths_commands.h"
 #include "model/commands/command_record.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"

@@ -21,9 +21,12 @@
 #include <string>
 
 #include "analysis/degrees.h"
+#include "analysis/degrees_commands.h"
 #include "analysis/distances.h"
+#include "analysis/distances_commands.h"
 #include "analysis/paths.h"
-#include "analysis/subnetworks.h"
+#include "analysis/paths_commands.h"
+#include "analysis/subnetworks_commands.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

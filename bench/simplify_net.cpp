@@ -20,6 +20,7 @@
 #include "model/files/network_reader.h"
 #include "model/session/frontend.h"
 #include "netops/simplify.h"
+#include "netops/simplify_commands.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "analysis/acyclic.h"
-#include "analysis/analysis_commands.h"
+#include "analysis/acyclic_commands.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/bicomponents.h"
+#include "analysis/bicomponents_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "analysis/centralities.h"
+#include "analysis/centralities_commands.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/objects.h"
 #include "model/session/dialogs.h"

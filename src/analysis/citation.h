@@ -11,10 +11,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -65,16 +63,5 @@ struct CitationResult {
 //   None          in(u) x out(w)                  in(v) x out(v)
 //   Max           in(u) x out(w) / the maximum over arcs, the same for vertices
 bool ComputeCitationWeights(const net1& N, const CitationParams& p, CitationResult& r);
-
-// ---------------------------------------------------------------- the command
-// Traversal Weights of CurrentNetwork ("Citation Weights: Search Path Count (SPC)" and so
-// on): with newNetwork a copy (made current) gets the arc weights as line values, else the
-// network itself; three new vectors, the last current: the incoming counts, the outgoing
-// counts and the vertex weights. Reports "Flow = " (also ReportedConstants[1]) and the
-// divisor of the normalisation; logs CITSPC, CITSPLC or CITSPNP. False, making nothing,
-// when the network is not acyclic (ReportedConstants[1] is then -999999999).
-bool CitationWeights(CitationMethod method, WeightNormalization code, bool newNetwork);
-
-std::span<const CommandRecord> CitationCommands();
 
 }  // namespace omrex

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/citation.h"
+#include "analysis/citation_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"

@@ -9,15 +9,12 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "model/core/reldecl.h"
 
 namespace omrex {
-
-struct CommandRecord;
 
 // Internal (both ends in cluster c) and external (ends in different clusters; both
 // clusters take the value) extremes per cluster 1..k, indices 0 unused. Clusters without
@@ -60,13 +57,5 @@ struct LabelMatches {
   bool sortedB = false;
 };
 LabelMatches MatchLabels(const net1& A, const net1& B);
-
-// ---------------------------------------------------------------- commands
-bool InternalExternalCluster(bool useMin);  // INTEXTMIN, INTEXTMAX
-bool EIIndex(bool unweighted);              // INFOEIINDEXU, INFOEIINDEXW
-bool SignedEIIndex(bool unweighted);        // SIGNEDINFOEIINDEXU, SIGNEDINFOEIINDEXW
-bool MatchVertexLabels(kaz A, kaz B);       // MATCHVERTEXLABELS
-
-std::span<const CommandRecord> ClusterIndexCommands();
 
 }  // namespace omrex

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "analysis/cluster_indices.h"
+#include "analysis/cluster_indices_commands.h"
 #include "model/commands/command_record.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/vector_common.h"

@@ -10,15 +10,11 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string>
 #include <vector>
 
 #include "model/core/reldecl.h"
 
 namespace omrex {
-
-struct CommandRecord;
 
 enum class ShrinkKind : int32_t { Sum = 1, Mean = 2, Min = 3, Max = 4, Median = 5 };
 
@@ -56,14 +52,5 @@ struct ClusterCounts {
 int32_t HighestCluster(const std::vector<int32_t>& classes, int32_t n);
 ClusterCounts CountByCluster(const std::vector<int32_t>& classes, int32_t n,
                              const std::vector<double>* values);
-
-// ---------------------------------------------------------------- commands
-// Each reads CurrentVector and CurrentPartition, leaves them unchanged and makes its
-// results current; false, nothing made, when it refuses.
-bool ShrinkVector(int32_t keep, ShrinkKind kind);  // SHRV
-bool ExtractSubVector(const std::string& list);    // EXTV, the list in brackets
-bool CountMinMaxByPartition();                     // INFPARVEC, INFPAR
-
-std::span<const CommandRecord> ClusterVectorCommands();
 
 }  // namespace omrex

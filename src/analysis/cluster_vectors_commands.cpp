@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "analysis/cluster_vectors.h"
+#include "analysis/cluster_vectors_commands.h"
 #include "model/commands/command_record.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/partition_commands.h"

@@ -7,8 +7,8 @@
 #include <limits>
 #include <memory>
 
+#include "analysis/centralities_commands.h"
 #include "analysis/clustering_coefficients.h"
-#include "analysis/centralities.h"
 #include "analysis/centralities_parallel.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/memory_status.h"

@@ -1,7 +1,7 @@
 // The commands Strong Components, Weak Components and Strong-Periodic Components.
 #include <algorithm>
 
-#include "analysis/analysis_commands.h"
+#include "analysis/components_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"

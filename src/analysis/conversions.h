@@ -9,15 +9,12 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "model/core/reldecl.h"
 
 namespace omrex {
-
-struct CommandRecord;
 
 // Largest number of classes "#k" may ask for.
 inline constexpr int32_t MaxVectorClassCount = 100000;
@@ -41,19 +38,5 @@ int32_t TruncatedClass(double x);
 // v = 1..n, index 0 unused in both.
 std::vector<double> ComposeIndexVector(const std::vector<int32_t>& index, int32_t n,
                                        const std::vector<double>& values, int32_t valuesDimension);
-
-// ---------------------------------------------------------------- commands
-// Each reads the current objects, makes one new object (current) and leaves its sources
-// unchanged; false, nothing made, when it refuses.
-bool VectorToPermutation();                                  // MAKEVECPERM
-bool VectorToPartitionByThresholds(const std::string& list);  // MAKEVECPAR
-bool VectorToPartitionByStep(double first, double step);      // MAKEVECPARSTEP
-bool VectorToPartitionTruncate();                            // MAKETRUNCPAR
-bool PartitionToVector();                                    // MVEC
-bool PermutationToVector();                                  // MAKEPERMVEC
-bool ComposePartitionVector();                               // FUNCCOMPPARTVECT
-bool ComposePermutationVector();                             // FUNCCOMPPERMVECT
-
-std::span<const CommandRecord> ConversionCommands();
 
 }  // namespace omrex

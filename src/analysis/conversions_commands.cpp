@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "analysis/conversions.h"
+#include "analysis/conversions_commands.h"
 #include "model/commands/command_record.h"
 #include "model/commands/partition_command.h"
 #include "model/commands/partition_commands.h"

@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -25,13 +24,5 @@ struct VertexPlaces {
   std::vector<double> x, y, z;
 };
 VertexPlaces PlacesFromVector(const net1& N, std::span<const double> S, int32_t mode);
-
-bool GetCoordinate(int32_t which);
-bool GetAllCoordinates();
-// False, with the menu's warning, when S does not fit N (or, for the radius, has a negative
-// value).
-bool PutCoordinates(const vec* S, int32_t mode, bool copy);
-
-std::span<const CommandRecord> CoordinateCommands();
 
 }  // namespace omrex

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/coordinates.h"
+#include "analysis/coordinates_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"

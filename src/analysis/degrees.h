@@ -1,5 +1,6 @@
-// Degrees of the vertices of a network, as functions of the network, and the commands that
-// make degree vectors and partitions and the counts of lines to the classes of a partition.
+// Degrees of the vertices of a network and the counts of lines to the classes of a
+// partition, as functions of the network (the commands that make degree vectors and
+// partitions are in degrees_commands.h).
 //
 // Every count follows one rule per line, in direction mode 0 (in), 1 (out) or 2 (all); any
 // other mode counts nothing:
@@ -19,7 +20,6 @@
 #include <cstdint>
 #include <span>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -50,18 +50,5 @@ struct DegreeCentralization {
 };
 DegreeCentralization ComputeDegreeCentralization(const net1& N, std::span<const double> degrees,
                                                  uint8_t mode, bool hasArcs);
-
-// Degree of the current network in mode as a new current vector, with the centralization
-// in the report and in ReportedConstants[1] (-999999999 when not computed); DEGV log line.
-bool DegreeVector(uint8_t mode);
-// The same counts as a new current partition; DEGC log line.
-bool DegreePartition(uint8_t mode);
-// For every class number listed in the current cluster (first to last) a new vector of
-// the lines at each vertex to neighbours of that class in the current partition, by
-// direction; one DEGCOL log line naming the last vector. Refused with the handler's
-// message when the partition and the network differ in size.
-bool NeighbourClusterCount(uint8_t direction);
-
-std::span<const CommandRecord> DegreeCommands();
 
 }  // namespace omrex

@@ -1,6 +1,7 @@
 // The commands Degree (partitions and vectors of Input, Output and All degrees) and Count
 // Neighbour Clusters.
 #include "analysis/degrees.h"
+#include "analysis/degrees_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"

@@ -1,7 +1,7 @@
-// Breadth-first distances, as functions of the network, and the commands built on them:
-// k-Neighbours (distances from one vertex, or from each vertex of a cluster), Info on
-// Diameter (the longest of all shortest paths) and the Distribution of Distances (how many
-// ordered pairs lie at each distance).
+// Breadth-first distances, as functions of the network: from one vertex or from each vertex
+// of a cluster (k-Neighbours), the longest of all shortest paths (Info on Diameter) and how
+// many ordered pairs lie at each distance (Distribution of Distances). The commands built on
+// them are in distances_commands.h.
 //
 // Every search walks the network's adjacency index (adjacency_index.h) in ring order with a
 // first-in first-out queue held in an array: no recursion, and nothing allocated per step.
@@ -16,7 +16,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -68,24 +67,5 @@ class EccentricitySearch {
   int32_t to_ = 0;
   std::vector<uint64_t> counts_;
 };
-
-// ---------------------------------------------------------------- commands
-// k-Neighbours of the current network in direction mode: v >= 1 a new current partition of
-// the distances from v (NEIG); v < 1 one partition, or vector when asVectors, per vertex of
-// the current cluster (members outside 1..n passed over) and one NEIS line naming the last.
-// maxDistance <= 0 is no limit. A vertex outside the network is refused with the dialog's
-// message.
-bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors, uint8_t mode);
-// Info on Diameter of the current network: the longest shortest path along out-lines, in
-// the report and in ReportedConstants[1]; DIAMETER log line. Above LargeNetworkLimit
-// vertices it asks whether to cancel first (Yes: nothing is reported or logged, false).
-bool Diameter();
-// Distribution of Distances from every vertex (fromCluster false) or from the vertices of
-// the current cluster: a new current vector of the counts by distance, the unreachable
-// pairs, the average distance and the most distant pair; DISTRDISTALL / DISTRDISTCLS.
-// More than LargeNetworkLimit starts ask whether to cancel first, as the diameter does.
-bool DistanceDistribution(bool fromCluster);
-
-std::span<const CommandRecord> DistanceCommands();
 
 }  // namespace omrex

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "analysis/distances.h"
+#include "analysis/distances_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/memory_status.h"

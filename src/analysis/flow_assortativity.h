@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -27,16 +26,5 @@ bool ComputeProbabilisticFlow(const net1& N, ProbabilisticFlowResult& r);
 // ignoreMissing. False when there is no pair or no spread on either side.
 bool VectorAssortativity(const net1& N, std::span<const double> A, std::span<const double> B,
                          bool ignoreMissing, double& r);
-
-// Probabilistic Flow of CurrentNetwork: the visits as a new current vector, the line uses as
-// the line values of a copy (copy, made current) or of the network itself. False, making
-// nothing, when the network is not acyclic.
-bool ProbabilisticFlow(bool copy);
-// Info > Assortativity of CurrentNetwork by A (initial vertices) and B (terminal vertices;
-// the same vector for one): the report and ReportedConstants[1] (999999999 when it cannot be
-// computed). False, with the menu's warning, when a vector's dimension is not the network's.
-bool Assortativity(const vec* A, const vec* B);
-
-std::span<const CommandRecord> FlowAssortativityCommands();
 
 }  // namespace omrex

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/flow_assortativity.h"
+#include "analysis/flow_assortativity_commands.h"
 #include "model/commands/command_asks.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"

@@ -9,10 +9,8 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -40,11 +38,5 @@ struct FlowReduction {
 // there are at most as many rule applications as vertices, each after a scan of the
 // vertices and their lines.
 FlowReduction ReduceFlowGraphLines(const net1& N);
-
-// The command: false (nothing made, no report) when the current network is no flow graph;
-// otherwise the reduced network, new and current, and the FLOWRED log line.
-bool ReduceFlowGraph();
-
-std::span<const CommandRecord> FlowReductionCommands();
 
 }  // namespace omrex

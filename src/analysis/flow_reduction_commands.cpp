@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/flow_reduction.h"
+#include "analysis/flow_reduction_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/replay/replay_record.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/flows.h"
+#include "analysis/flows_commands.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

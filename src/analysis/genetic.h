@@ -7,7 +7,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -32,14 +31,5 @@ int32_t CountGenes(const net1& N, std::span<const int32_t> classes);
 // The genetic structure of N with the partition values classes[1..n]. False when N is not
 // acyclic. Cost: genes x (vertices + lines).
 bool ComputeGeneticStructure(const net1& N, std::span<const int32_t> classes, GeneticResult& r);
-
-// Create Vectors with Genetic Structure on CurrentNetwork and CurrentPartition: 0 done (a
-// vector per gene, the dominant-gene partition and vector, the last two current); 1 the
-// network is not acyclic (nothing done, no report); 2 no first vertex has a positive class
-// (warned, nothing made); 3 a partition of another dimension or too many genes for the
-// memory (warned, nothing made).
-int32_t GeneticStructure();
-
-std::span<const CommandRecord> GeneticCommands();
 
 }  // namespace omrex

@@ -3,6 +3,7 @@
 
 #include "analysis/acyclic.h"
 #include "analysis/genetic.h"
+#include "analysis/genetic_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"

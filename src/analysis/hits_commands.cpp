@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "analysis/centralities_commands.h"
 #include "analysis/hits.h"
-#include "analysis/centralities.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/objects.h"
 #include "model/session/command_memory.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "analysis/analysis_commands.h"
+#include "analysis/components_commands.h"
 #include "analysis/info_network.h"
 #include "model/commands/info_objects.h"
 #include "model/commands/command_asks.h"

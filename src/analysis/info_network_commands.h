@@ -5,8 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
-#include "analysis/info_network.h"
+#include "model/commands/command_record.h"
 #include "model/commands/info_objects.h"  // AskHighLow
 
 namespace omrex {
@@ -34,5 +35,7 @@ bool InfoNetworkIndices();
 // the relinking index of an acyclic network. On a network with a cycle (any edge or loop
 // is one) the warning "Network is not acyclic." and no report; the result is then false.
 bool InfoAcyclicNetwork();
+
+std::span<const CommandRecord> NetworkInfoCommands();
 
 }  // namespace omrex

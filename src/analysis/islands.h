@@ -11,11 +11,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "analysis/components.h"
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -45,17 +43,5 @@ struct VertexIslandResult {
 // Vertex islands of N by the weights[1..n] of its vertices.
 VertexIslandResult ComputeVertexIslands(const net1& N, const std::vector<double>& weights,
                                         const IslandParams& params);
-
-// Network > Create Partition > Islands > Line Weights: a new partition of islands and a
-// vector of their heights; networkMode 0 keeps only the lines inside islands (not below the
-// island's height) in the current network itself, 1 in a copy, 2 leaves the network alone;
-// the ISLANDSLW log line.
-bool IslandsLineWeights(int32_t minSize, int32_t maxSize, bool simple, int32_t networkMode);
-// Operations > Network + Vector > Islands > Vertex Weights: a new partition of islands by the
-// current vector; the ISLANDSVW log line. False with a warning when the vector does not fit
-// the network.
-bool IslandsVertexWeights(int32_t minSize, int32_t maxSize, bool simple);
-
-std::span<const CommandRecord> IslandCommands();
 
 }  // namespace omrex

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/islands.h"
+#include "analysis/islands_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -43,28 +42,5 @@ int32_t GenerationalAdjustment(const net1& N, std::vector<int32_t>& values, int3
 enum class RefineOutcome : uint8_t { Unchanged, Moved, Cycle, TooLarge };
 RefineOutcome RefineLayerValues(const net1& N, std::span<const int32_t> layers,
                                 std::vector<int32_t>& refined);
-
-// ---------------------------------------------------------------- the commands
-// Depth Partition > Genealogical without the option GEDCOM - Pgraph: a new current
-// partition of the breadth-first layers; GENLAYER.
-bool GenealogyLayers();
-// Depth Partition > Genealogical with the option: the depth partition; GENLAYER. False
-// (with "Network is not acyclic!", nothing made) when the network is not acyclic.
-bool GenealogicalDepthPartition();
-// Depth Partition > Generational: the depth partition adjusted; GENERATION.
-bool GenerationalDepthPartition();
-// Refine Partition > Layers: a new current partition refining CurrentPartition by
-// CurrentNetwork; REFLAY. True when some vertex moved; false also after a refusal (a layer
-// holding a cycle, sizes that differ), when nothing is made.
-bool RefineLayers();
-
-// Extract > to GEDCOM: copies the GEDCOM file source to target, keeping the individuals
-// whose class in CurrentPartition lies in the bracketed cluster list, the families they
-// name and every other record. False (with a message) when a file cannot be read or
-// written, the source does not begin with "0 HEAD" or a family number is too big.
-bool ExtractGedcomByPartition(const std::string& source, const std::string& target,
-                              const std::string& list);
-
-std::span<const CommandRecord> LayerCommands();
 
 }  // namespace omrex

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/layers.h"
+#include "analysis/layers_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"

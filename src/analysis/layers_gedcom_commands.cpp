@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/layers.h"
+#include "analysis/layers_commands.h"
 #include "model/core/intervals.h"
 #include "model/formats/format_gedcom.h"
 #include "model/session/dialogs.h"

@@ -7,7 +7,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/random.h"
 #include "model/core/reldecl.h"
 
@@ -31,15 +30,5 @@ struct LeaderOutcome {
 // or after maxPasses. Walks the adjacency index: O(passes * (n + m)).
 LeaderOutcome LeaderValues(const net1& N, std::span<const int32_t> start, RandomGenerator& random,
                            int32_t maxPasses = 500);
-
-// Operations > Network + Partition > Leader Partition: a new current partition from
-// CurrentPartition by CurrentNetwork, with the number of clusters and of repetitions in the
-// report; the x coordinates of the network's vertex records are set from the last pass that
-// spread the values. Reseeds the generator. False, with "Network and Partition of equal
-// size needed." and nothing made, unless the partition has the network's dimension and the
-// network has vertices with records.
-bool LeaderPartition();
-
-std::span<const CommandRecord> LeaderPartitionCommands();
 
 }  // namespace omrex

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "analysis/leader_partition.h"
+#include "analysis/leader_partition_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/partition_command.h"
 #include "model/core/random.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/main_paths.h"
+#include "analysis/main_paths_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/intervals.h"

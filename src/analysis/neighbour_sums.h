@@ -6,7 +6,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -32,15 +31,5 @@ struct NeighbourParams {
 // (8 bytes a line slot, freed on return).
 std::vector<double> NeighbourValues(const net1& N, std::span<const double> S,
                                     const NeighbourParams& params);
-
-// Operations > Network + Vector > Neighbours > Sum / Min / Max and Network > Create Vector >
-// Centrality > Weighted Degree / Line Values > Min / Max on CurrentNetwork (and
-// CurrentVector for the neighbour forms) in direction 0 in, 1 out, 2 all: a new current
-// vector. False, with the menu's warning, when the objects are missing or of unequal size.
-bool NeighbourSumOrExtreme(NeighbourFold fold, bool neighbours, bool includeVertex,
-                           int32_t direction, const char* sizeWarning =
-                               "Network and Vector of equal size needed.");
-
-std::span<const CommandRecord> NeighbourSumCommands();
 
 }  // namespace omrex

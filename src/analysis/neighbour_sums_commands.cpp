@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/neighbour_sums.h"
+#include "analysis/neighbour_sums_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

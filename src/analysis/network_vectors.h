@@ -7,7 +7,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -52,23 +51,5 @@ struct HarmonicParams {
 std::vector<double> HarmonicValues(const net1& N, std::span<const double> S,
                                    std::span<const int32_t> C, std::span<const int32_t> P,
                                    const HarmonicParams& params, int64_t& passes);
-
-// Network * Vector: CurrentNetwork's value matrix k times by CurrentVector as a new current
-// vector (k is 1 for a 2-mode network). False, with the menu's warning, when the sizes do
-// not fit.
-bool NetworkTimesVector(int32_t k);
-// Centrality > Centers of CurrentNetwork: a new current vector. start and pass are 'w' or 'u'.
-bool FindCenters(char start, char pass);
-
-// + Cluster > Diffusion Partition from CurrentCluster with the thresholds of CurrentVector:
-// a new current partition. False, with the menu's message, when the objects do not fit.
-bool DiffusionPartition();
-
-// Harmonic Function of CurrentVector on CurrentNetwork in direction 0 in, 1 out, 2 all, with
-// CurrentPartition and CurrentPermutation: a new current vector. False, with the menu's
-// warning, when the objects do not fit.
-bool HarmonicFunction(int32_t direction, bool once, bool atEnd);
-
-std::span<const CommandRecord> NetworkVectorCommands();
 
 }  // namespace omrex

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/network_vectors.h"
+#include "analysis/network_vectors_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

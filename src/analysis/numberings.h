@@ -3,8 +3,8 @@
 // for the linear ordering problem and first-fit colourings.
 //
 // The algorithms are functions of the network (walked on its adjacency index) and their
-// parameters; the commands below them make the permutations and partitions, report, label
-// and log.
+// parameters; the commands (numberings_commands.h) make the permutations and partitions,
+// report, label and log.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/random.h"
 #include "model/core/reldecl.h"
 
@@ -66,29 +65,5 @@ struct BeckerResult {
   int32_t iterations = 0;
 };
 BeckerResult BeckerOrder(const net1& N, const std::function<void(double)>& progress = {});
-
-// ---------------------------------------------------------------- commands
-// Network > Create Permutation > Depth first / Breadth first > Strong / Weak: a new current
-// permutation of search numbers (the value at v is v's rank), the NUMB log line.
-bool SearchNumbering(SearchKind kind, uint8_t mode);
-// Network > Create Permutation > Reverse Cuthill-McKee: a new current permutation listing
-// the vertices in numbering order, the RCM log line. False (with a warning) for a start
-// outside 0..n.
-bool ReverseCuthillMcKee(int32_t start);
-// Coloring > Create New: a new current partition colouring the current network first-fit in
-// the order of the current permutation, the COLORN log line.
-bool ColorNetworkByPermutation();
-// Coloring > Complete Old: checks that the current partition colours the current network
-// properly (values below 1 are uncoloured) and completes it in a new current partition;
-// false with a message when two neighbours share a colour or nothing is left to colour.
-bool CompleteColoring();
-// Create Permutation > Core + Degree: LineDirection := 2, a new current permutation, the
-// NUMBCD log line.
-bool CoreDegreeNumbering();
-// Acyclic Network > Create Permutation > Becker's Heuristic: false with "Network must be
-// directed." when the network has an edge; a new current permutation, the BECKER log line.
-bool BeckerNumbering();
-
-std::span<const CommandRecord> NumberingCommands();
 
 }  // namespace omrex

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/numberings.h"
+#include "analysis/numberings_commands.h"
 #include "model/commands/command_asks.h"
 #include "model/commands/log_fields.h"
 #include "model/core/network.h"

@@ -1,6 +1,7 @@
-// Shortest paths between two vertices, as functions of the network, and the commands that
-// extract them: One Shortest Path, All Shortest Paths and Walks with Limited Length (SHP,
-// SHPA), and the vertices that lie on some walk between two vertices (VerticesBetween).
+// Shortest paths between two vertices, as functions of the network, and the vertices that
+// lie on some walk between two vertices (VerticesBetween). The commands that extract them,
+// One Shortest Path, All Shortest Paths and Walks with Limited Length (SHP, SHPA), are in
+// paths_commands.h.
 //
 // Searches follow out-lines (arcs from tail to head, edges both ways) of the network's
 // adjacency index in ring order; the backward search of all shortest paths follows
@@ -16,7 +17,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -64,23 +64,5 @@ AllPathsResult FindAllShortestPaths(const net1& N, const PathEnds& ends, double 
 // from from; true when to is among them, and then only the vertices of both searches keep
 // their mark.
 bool VerticesBetween(const net1& N, std::span<int32_t> marks, int32_t from, int32_t to);
-
-// ---------------------------------------------------------------- commands
-struct PathQuery {
-  int32_t from = 0;
-  int32_t to = 0;
-  double maxLength = 0.0;  // AllShortestPaths: 0 all shortest paths, > 0 walks up to it
-  bool identify = false;   // also a partition of the source's vertices on the result
-  bool useValues = false;
-};
-// One Shortest Path: a new network of the path (a chain from from to to sharing the
-// source's vertex data) that becomes current, with the SHP log line; false with "Cannot
-// reach ..." in the report when there is no path (nothing made).
-bool ShortestPath(kaz& N, const PathQuery& q);
-// All Shortest Paths and Walks with Limited Length: a new network of the kept vertices and
-// lines, with the SHPA log line; false with "Cannot reach ..." when to is out of reach.
-bool AllShortestPaths(kaz& N, const PathQuery& q);
-
-std::span<const CommandRecord> PathCommands();
 
 }  // namespace omrex

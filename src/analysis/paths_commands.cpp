@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/paths.h"
+#include "analysis/paths_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"

@@ -9,7 +9,8 @@
 //
 // Orders are 1-based arrays by position: order[i] is the vertex at position i (order[0]
 // is unused). The algorithms walk the network's adjacency index and give the orders the
-// rings give; the commands below them make the permutations, report, label and log.
+// rings give; the commands (seriation_commands.h) make the permutations, report, label and
+// log.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -85,23 +85,5 @@ std::vector<int32_t> ClumpingOneMode(const net1& N, std::span<const int32_t> sta
 // The lines must all join a row to a column. Costs as ClumpingOneMode.
 std::vector<int32_t> ClumpingTwoMode(const net1& N, std::span<const int32_t> start,
                                      const ClumpingProgress& progress = {});
-
-// ---------------------------------------------------------------- commands
-// Network + Permutation > Numbering > Seriation > 1-Mode: a new current permutation from
-// the current network and permutation, the report "Number of repetitions: ", the SERIAT1M
-// log line. False with a warning when the network and permutation do not fit, the
-// permutation is not one or maxRepetitions is below 1.
-bool Seriation1Mode(int32_t maxRepetitions);
-// Seriation > 2-Mode: as Seriation1Mode; false, with nothing made, when the network is not
-// 2-mode. SERIAT2M.
-bool Seriation2Mode(int32_t maxRepetitions);
-// Clumping > 1-Mode: a new current permutation, the CLUMPING1M log line. False with a
-// warning when the network and permutation do not fit or the permutation is not one.
-bool Clumping1Mode();
-// Clumping > 2-Mode: as Clumping1Mode; false, with nothing made, when the network is not
-// 2-mode. CLUMPING2M.
-bool Clumping2Mode();
-
-std::span<const CommandRecord> SeriationCommands();
 
 }  // namespace omrex

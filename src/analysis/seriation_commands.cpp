@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/seriation.h"
+#include "analysis/seriation_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

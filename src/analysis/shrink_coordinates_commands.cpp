@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/shrink_coordinates.h"
+#include "analysis/shrink_coordinates_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/commands/partition_command.h"

@@ -5,47 +5,8 @@
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/text/text_routines.h"
-#include "netops/simplify.h"
 
 namespace omrex {
-
-void PrepareTieStrengths(kaz& W) {
-  // Edges give half their value to each direction; every line is one relation, so that
-  // lines of different relations between the same vertices are merged too.
-  ForEachLine(W, [](lines* l) {
-    if (l->edge) l->val /= 2;
-    l->nnum = 1;
-  });
-  NetworkChanged(W);
-  SplitEdgesIntoArcs(W, false);
-  // Every arc i -> j without an arc j -> i gets one of value 0, in the order of the arcs.
-  {
-    const auto index = Adjacency(*W);
-    const int32_t n = W->dimen;
-    std::vector<int32_t> stamp(static_cast<size_t>(n) + 1, 0);
-    std::vector<char> alone(W->pool.slotLimit(), 0);
-    for (int32_t j = 1; j <= n; ++j) {
-      for (const AdjacencyEntry& e : index->at(j))
-        if (e.out()) stamp[static_cast<size_t>(e.other())] = j;
-      for (const AdjacencyEntry& e : index->at(j))
-        if (e.in() && stamp[static_cast<size_t>(e.other())] != j) alone[e.id()] = 1;
-    }
-    std::vector<std::pair<int32_t, int32_t>> added;
-    ForEachLine(W, [&](lines* l) {
-      if (alone[W->pool.idOf(l)]) {
-        int32_t tail = 0, head = 0;
-        ArcEnds(l, tail, head);
-        added.emplace_back(head, tail);
-      }
-    });
-    // Two parallel arcs without an opposite add two arcs of value 0, which the merge below
-    // makes one, as it would have been.
-    for (const auto& [from, to] : added)
-      AddLine(W, LineSpec{.from = from, .to = to, .mark = 1, .relation = 1, .value = 0});
-  }
-  RemoveLoopsAndMultipleLines(W, false, MergeRule::Sum);
-  RemoveLoopsAndMultipleLines(W, true, MergeRule::Sum);
-}
 
 ConstraintResult ComputeConstraint(const net1& W, const std::function<void(double)>& progress) {
   const int32_t n = std::max(W.dimen, 0);

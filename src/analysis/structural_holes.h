@@ -22,11 +22,6 @@
 
 namespace omrex {
 
-// Makes W (a copy of a network) the network of tie strengths described above: edges
-// halved and split into arcs, opposite arcs of value 0 added, every relation number 1,
-// multiple arcs summed (in their own report block), loops removed (in theirs).
-void PrepareTieStrengths(kaz& W);
-
 struct ConstraintResult {
   // By line id of the prepared network (entries of ids without a live line unused): p and c
   // of every arc.

@@ -1,13 +1,18 @@
 // The commands of structural holes (structural_holes.h has the algorithms).
 #pragma once
 
-#include <cstdint>
 #include <span>
 
-#include "analysis/structural_holes.h"
 #include "model/commands/command_record.h"
+#include "model/core/reldecl.h"
 
 namespace omrex {
+
+// Makes W (a copy of a network) the network of tie strengths described in
+// structural_holes.h: edges halved and split into arcs, opposite arcs of value 0 added, every
+// relation number 1, multiple arcs summed (in their own report block), loops removed (in
+// theirs).
+void PrepareTieStrengths(kaz& W);
 
 // Structural Holes of the current network: the proportional strength network, the dyadic
 // constraint network (current) and the aggregate constraint vector (current; 1 for a vertex

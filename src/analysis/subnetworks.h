@@ -1,8 +1,8 @@
-// Induced subnetworks, as builders other analyses share, and the commands that cut a
-// network down or rebuild it: Extract by the clusters of a partition (EXT, EXTNETALL) or by
-// a cluster (EXTS), Remove Selected Vertices (REMVERT), Extract 2-Mode Network (EXT2M),
-// Reorder Network (REOR) and Add Arcs between a vertex and a cluster (VERTCLUST,
-// CLUSTVERT).
+// Induced subnetworks, as builders other analyses share. The commands that cut a network
+// down or rebuild it are in subnetworks_commands.h: Extract by the clusters of a partition
+// (EXT, EXTNETALL) or by a cluster (EXTS), Remove Selected Vertices (REMVERT), Extract
+// 2-Mode Network (EXT2M), Reorder Network (REOR) and Add Arcs between a vertex and a cluster
+// (VERTCLUST, CLUSTVERT).
 //
 // An induced subnetwork keeps chosen vertices, numbered 1..m in their old order, and every
 // line whose two ends are kept: newNumber[1..n] holds 0 for a dropped vertex and its new
@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -53,29 +52,5 @@ void ExtractInPlaceByClusterList(kaz N, std::span<const int32_t> values, const s
 bool SubnetworkOfCluster(const net1& source, const skupina& S, kaz& result, bool withLines);
 // Its in-place twin (always with lines); the same false result.
 bool KeepClusterInPlace(kaz N, const skupina& S);
-
-// ---------------------------------------------------------------- commands
-// Extract > SubNetwork Induced by Union of Selected Clusters (EXT): N' and the partition of
-// its vertices' classes become current. A partition of another size is refused.
-bool ExtractSubnetworkByPartition(kaz& N, const clu1* C, const std::string& list, bool newNetwork);
-// Extract > SubNetworks Induced by Each Selected Cluster Separately (EXTNETALL): a network
-// and a partition per selected class number from the smallest to the largest value; more
-// objects than the partition has vertices are asked about first.
-bool ExtractInducedSubnetworks(kaz& N, const clu1* C, const std::string& list);
-// Network + Cluster > Extract SubNetwork (EXTS); "Vertex number in Cluster too big." and
-// false when a member lies outside the network.
-bool ExtractSubnetworkByCluster(kaz& N, const skupina* S, bool newNetwork);
-// Remove > Selected Vertices (REMVERT) of the current network; the partition of the kept
-// vertices (1) becomes current.
-bool RemoveVertices(const std::string& list, bool newNetwork);
-// Extract > 2-Mode Network (EXT2M) of the current network and partition.
-bool Extract2ModeByPartition(const std::string& rows, const std::string& cols);
-// Reorder Network (REOR) by the current permutation: new vertex i is old vertex P(i).
-bool ReorderNetwork(kaz& N);
-// Add Arcs from Vertex to Cluster (fromVertex) or from Cluster to Vertex, on a copy of the
-// current network, for every member of the current cluster inside the network.
-bool AddArcsVertexCluster(int32_t v, bool fromVertex);
-
-std::span<const CommandRecord> SubnetworkCommands();
 
 }  // namespace omrex

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "analysis/subnetworks.h"
+#include "analysis/subnetworks_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/intervals.h"

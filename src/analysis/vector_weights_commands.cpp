@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/vector_weights.h"
+#include "analysis/vector_weights_commands.h"
 #include "model/commands/command_asks.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"

@@ -1,7 +1,7 @@
 // The commands that partition signed networks (structural and relaxed balance, free and
-// prespecified), the travelling-salesman order, and the signed panel's run. Each works on
-// the current network and partition (permutation), makes its objects, report block and
-// log line, and refuses what it cannot index with a warning and no new object.
+// prespecified) and the signed panel's run. Each works on the current network and
+// partition, makes its objects, report block and log line, and refuses what it cannot
+// index with a warning and no new object.
 #pragma once
 
 #include <cstdint>
@@ -64,17 +64,6 @@ bool PrespecifiedBalance(bool twoMode, const PrespecifiedBalanceArgs& a, const S
 // its fields choose; refreshes the selectors.
 bool RunSignedPartitioning();
 
-// Travelling-salesman order (TSP).
-struct TspArgs {
-  int32_t repetitions = 1;
-  int32_t diagonal = 10000;
-  int32_t additionalVertices = 0;
-  int32_t additionalValue = 10000;
-  int32_t zeroValue = 0;
-};
-bool TravellingSalesmanPermutation(const TspArgs& a);
-
 std::span<const CommandRecord> SignedCommands();
-std::span<const CommandRecord> TspCommands();
 
 }  // namespace omrex

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "blockmodel/blockmodel_commands.h"
-#include "blockmodel/signed_commands.h"
+#include "blockmodel/tsp_commands.h"
 #include "blockmodel/tsp_order.h"
 #include "model/commands/log_fields.h"
 #include "model/core/objects.h"

@@ -33,7 +33,6 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/random.h"
 #include "model/core/reldecl.h"
 
@@ -120,35 +119,5 @@ PartitionQuality ComputeSignedModularity(const net1& N, std::span<const int32_t>
 // have one value of p as it stands. False (quality 0) when m or T is 0.
 bool ComputeVOSQuality(const net1& N, std::span<const int32_t> p, double resolution,
                        PartitionQuality& out);
-
-// ---------------------------------------------------------------- commands
-// Network > Create Partition > Communities (and Network > Signed Network > Create
-// Partition > Louvain method): a new current partition of the current network's
-// communities with its label, report and MODULARITY / MODULARITYML / VOSSINGLE / VOSML log
-// line; ReportedConstants[1] := the best quality. The signed formulas of the Louvain
-// method apply when some line is negative. False (no object made) without a network with
-// lines, on a network without a defined quality (a warning), or with parameters out of
-// range.
-struct CommunityRun {
-  int32_t maxLevels = 20;
-  int32_t maxRepetitions = 50;
-  int32_t restarts = 1;
-  int32_t maxIterations = 20;  // multi-level
-  double resolution = 1.0;
-  double alpha = 0.5;          // Louvain
-};
-bool LouvainCommunities(const CommunityRun& run);
-bool LouvainMultiLevelCommunities(const CommunityRun& run);
-bool VOSClustering(const CommunityRun& run);
-bool VOSClusteringMultiLevel(const CommunityRun& run);
-
-// The Info commands on the current network and partition: the report, the INFOMODULARITY
-// / INFOVOSQUALITY log line, ReportedConstants[1] := the quality; the number of clusters,
-// or -1 (nothing reported) when the network and partition do not fit or the quality is
-// not defined (a warning).
-int32_t InfoModularity(double resolution, double alpha);
-int32_t InfoVOSQuality(double resolution);
-
-std::span<const CommandRecord> CommunityCommands();
 
 }  // namespace omrex

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "clustering/communities.h"
+#include "clustering/communities_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis_commands.h"
 #include "analysis/components.h"
+#include "analysis/components_commands.h"
 #include "analysis/subnetworks.h"
 #include "clustering/hierarchy_transforms.h"
 #include "model/commands/hierarchy.h"
@@ -20,8 +20,9 @@
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
-#include "netops/shrink.h"
+#include "netops/shrink_commands.h"
 #include "netops/simplify.h"
+#include "netops/simplify_commands.h"
 
 namespace omrex {
 namespace {

@@ -19,6 +19,7 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "netops/simplify.h"
+#include "netops/simplify_commands.h"
 
 namespace omrex {
 namespace {

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string_view>
 
-#include "draw/line_edits.h"
+#include "draw/line_editor_commands.h"
 #include "model/core/network.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
-#include "netops/netops_commands.h"
+#include "netops/copies_commands.h"
 
 namespace omrex {
 namespace {

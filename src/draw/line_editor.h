@@ -11,11 +11,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -93,8 +91,5 @@ std::vector<std::string> LineEditorLines();
 // vertex number or vertex label:") until it lies in 1..n or the user cancels, then opens
 // the editor for it (not from the Draw window). Writes no log line.
 bool SelectVertexToEdit();
-
-// The records of the line edits: ADDE, ADDA, DELE, DELA, CHVALE, CHVALA, CHRNUME, CHRNUMA.
-std::span<const CommandRecord> LineEditorCommands();
 
 }  // namespace omrex

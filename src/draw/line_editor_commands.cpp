@@ -1,9 +1,10 @@
 // The "E" lines of the line editor: ADDE, ADDA, DELE, DELA, CHVALE, CHVALA, CHRNUME and
-// CHRNUMA, written by the edits of line_edits.h and replayed through them.
+// CHRNUMA, written by the edits of line_editor_commands.h and replayed through them.
+#include "draw/line_editor_commands.h"
+
 #include <cmath>
 
 #include "draw/line_editor.h"
-#include "draw/line_edits.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/commands/log_fields.h"

@@ -53,94 +53,6 @@ void FocusOf(const LayoutCoords& c, int32_t v, double& fx, double& fy) {
   }
 }
 
-// ---------------------------------------------------------------- the items
-
-bool SpinItem(CommandRun&) {
-  if (!LaidOutNetwork()) return false;
-  int32_t angle = 360;
-  if (!InputIntegerAlt("Spin", "Angle in degrees", angle)) return false;
-  return Spin3DLayout(angle, Opt().SpinStep);
-}
-
-// The axis as the user sees it: y grows upward on the screen.
-bool NormalItem(CommandRun&) {
-  DrawState& s = St();
-  SpinNormal n{s.RotationAxisX, -s.RotationAxisY, s.RotationAxisZ};
-  if (!InputSpinNormal(n)) return false;
-  s.RotationAxisX = n.x;
-  s.RotationAxisY = n.y;
-  s.RotationAxisZ = n.z;
-  return true;
-}
-
-// A step of 0 or less would never end a spin: asked again.
-bool StepItem(CommandRun&) {
-  double step = Opt().SpinStep;
-  do {
-    if (!InputReal("Step", "Step in Degrees", step, 3)) return false;
-  } while (!(step > 0));
-  Opt().SpinStep = step;
-  Notify();
-  return true;
-}
-
-template <bool Cartesian>
-bool FisheyeModeItem(CommandRun&) {
-  if (!LaidOutNetwork()) return false;
-  StartFisheyeMode(Cartesian);
-  return true;
-}
-
-bool ExitFisheyeItem(CommandRun&) {
-  EndFisheyeMode();
-  return true;
-}
-
-bool FactorItem(CommandRun&) { return AskFisheyeFactor(); }
-
-// ---------------------------------------------------------------- replay
-
-// The axis of the line divided by its length (an axis of unit length as it is, so that the
-// line logged again is the line read); a zero axis or a step of 0 or less fails the line.
-bool ReplayRot3D(MacroLine& line, const MacroSlotOffsets& o) {
-  Rot3DLog a;
-  Rot3DLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-  if (!(length > 0) || !std::isfinite(length)) return EndLine("Rotation axis 0 0 0 has no direction.");
-  if (!(a.step > 0)) return EndLine("Step in degrees must be larger than 0.");
-  const double by = std::fabs(length - 1) < 1e-12 ? 1.0 : length;
-  DrawState& s = St();
-  s.RotationAxisX = a.x / by;
-  s.RotationAxisY = a.y / by;
-  s.RotationAxisZ = a.z / by;
-  Redraw(true);
-  return Spin3DLayout(a.angle, a.step);
-}
-
-OMREX_DRAW_ITEM(N3DSpin1);
-OMREX_DRAW_ITEM(Normal1);
-OMREX_DRAW_ITEM(Stepindegrees21);
-OMREX_DRAW_ITEM(Cartesian2);
-OMREX_DRAW_ITEM(Polar2);
-OMREX_DRAW_ITEM(Factor2);
-OMREX_DRAW_ITEM(Exit1);
-
-const CommandRecord kRecords[] = {
-    {.keyword = Rot3DLog::kKeyword,
-     .letter = 'E',
-     .items = kN3DSpin1,
-     .ask = SpinItem,
-     .replay = ReplayRot3D,
-     .logCheck = LogArgsCheck<Rot3DLog>},
-    {.items = kNormal1, .ask = NormalItem},
-    {.items = kStepindegrees21, .ask = StepItem},
-    {.items = kCartesian2, .ask = FisheyeModeItem<true>},
-    {.items = kPolar2, .ask = FisheyeModeItem<false>},
-    {.items = kFactor2, .ask = FactorItem},
-    {.items = kExit1, .ask = ExitFisheyeItem},
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- spin
@@ -323,7 +235,5 @@ std::vector<Rot3DLog> Rot3DLog::Samples() {
           {3, -1, 0, 0, -45, 2.5},
           {2, 0, 0.6, -0.8, 0, 0.125}};
 }
-
-std::span<const CommandRecord> SpinFisheyeCommands() { return kRecords; }
 
 }  // namespace omrex

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -72,8 +71,5 @@ struct Rot3DLog {
   OMREX_LOG_FIELDS(Rot3DLog);
   static std::vector<Rot3DLog> Samples();
 };
-
-// The records of the Spin items, ROT3D and the FishEye menu's items.
-std::span<const CommandRecord> SpinFisheyeCommands();
 
 }  // namespace omrex

@@ -7,10 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
-
-#include "model/commands/command_record.h"
 
 namespace omrex {
 
@@ -55,8 +52,5 @@ bool AskStepSecondsToWait();
 // The countdown of the steps still to come while a run of several steps lasts (the menu bar
 // item Wait2 shows it); empty otherwise.
 const std::string& StepCountdown();
-
-// The records of Previous, Next and their option items.
-std::span<const CommandRecord> SteppingCommands();
 
 }  // namespace omrex

@@ -140,67 +140,6 @@ bool AskRestartsAndIterations(int dimension, int32_t& restarts, int32_t& iterati
       });
 }
 
-// ---------------------------------------------------------------- the items
-
-template <int Dimension>
-bool VosMappingItem(CommandRun&) {
-  return VosMappingCommand(Dimension);
-}
-
-// Asks a program file starting at the stored one; the file chosen becomes the stored path.
-bool LocateProgram(std::string& stored, const std::string& filter) {
-  const fs::path now(stored);
-  const std::string chosen = UI().ChooseOpenFile("Open", filter, now.parent_path().string());
-  if (chosen.empty()) return false;
-  stored = chosen;
-  return true;
-}
-
-bool LocateVosMappingItem(CommandRun&) {
-  return LocateProgram(Opt().LocateVOSMAPEXE1Hint, "vosmapexe.exe | *.exe");
-}
-
-bool LocateVosviewerItem(CommandRun&) {
-  return LocateProgram(Opt().LocateVosviewer1Hint, "VOSviewer.exe|*.exe|*.*|*.*");
-}
-
-bool SendToVosviewerItem(CommandRun&) {
-  ExportToVosviewer(Opt().LocateVosviewer1Hint);
-  return true;
-}
-
-bool ReplayVosMapping(MacroLine& line, const MacroSlotOffsets& o) {
-  VosMappingLog a;
-  VosMappingLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  if (!DrawWindowOff) Redraw(true);
-  return RunVosMapping(a.dimension, a.restarts, a.iterations, true);
-}
-
-OMREX_DRAW_ITEM(N2D7);
-OMREX_DRAW_ITEM(N3D6);
-OMREX_DRAW_ITEM(LocateVOSMAPEXE1);
-OMREX_DRAW_ITEM(SendtoVosviewer1);
-OMREX_DRAW_ITEM(LocateVosviewer1);
-
-const CommandRecord kRecords[] = {
-    {.keyword = VosMappingLog::kKeyword2D,
-     .letter = 'E',
-     .items = kN2D7,
-     .ask = VosMappingItem<2>,
-     .replay = ReplayVosMapping,
-     .logCheck = LogArgsCheck<VosMappingLog>},
-    {.keyword = VosMappingLog::kKeyword3D,
-     .letter = 'E',
-     .items = kN3D6,
-     .ask = VosMappingItem<3>,
-     .replay = ReplayVosMapping,
-     .logCheck = LogArgsCheck<VosMappingLog>},
-    {.items = kLocateVOSMAPEXE1, .ask = LocateVosMappingItem},
-    {.items = kSendtoVosviewer1, .ask = SendToVosviewerItem},
-    {.items = kLocateVosviewer1, .ask = LocateVosviewerItem},
-};
-
 }  // namespace
 
 OutsidePrograms& DrawOutsidePrograms() {
@@ -373,7 +312,5 @@ bool VosMappingLog::Parse(MacroLine& line, VosMappingLog& out) {
 }
 
 std::vector<VosMappingLog> VosMappingLog::Samples() { return {{2, 3, 1, 1000}, {3, 1, 100, 10000}}; }
-
-std::span<const CommandRecord> VosCommands() { return kRecords; }
 
 }  // namespace omrex

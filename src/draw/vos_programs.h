@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,8 +73,5 @@ struct VosMappingLog {
   // Written out: the keyword says the dimension, 3 for VOS3D and 2 for any other.
   OMREX_LOG_ARGS(VosMappingLog);
 };
-
-// The records of Layout > VOS Mapping and Export > 2D > VOSviewer.
-std::span<const CommandRecord> VosCommands();
 
 }  // namespace omrex

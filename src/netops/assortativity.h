@@ -3,9 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -30,13 +28,5 @@ struct DegreeAssortativityResult {
 // without variance is told exactly. Linear.
 DegreeAssortativityResult ComputeDegreeAssortativity(const net1& N,
                                                      const DegreeAssortativityParams& p);
-
-// ---------------------------------------------------------------- command
-// Network > Info > Degree Assortativity (ASSORTDEG) of the current network: the report and
-// ReportedConstants[1] (MissingValue when it cannot be computed). False without a network.
-bool DegreeAssortativity(const DegreeAssortativityParams& p);
-
-// The records of the command.
-std::span<const CommandRecord> AssortativityCommands();
 
 }  // namespace omrex

@@ -5,6 +5,7 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "netops/assortativity.h"
+#include "netops/assortativity_commands.h"
 
 namespace omrex {
 

@@ -7,8 +7,9 @@
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
-#include "netops/netops_commands.h"
+#include "netops/copies_commands.h"
 #include "netops/simplify.h"
+#include "netops/simplify_commands.h"
 
 namespace omrex {
 namespace {

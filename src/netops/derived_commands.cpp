@@ -13,6 +13,7 @@
 #include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"
 #include "netops/derived.h"
+#include "netops/derived_commands.h"
 #include "netops/generators.h"
 
 namespace omrex {

@@ -18,8 +18,8 @@
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 #include "netops/generators.h"
+#include "netops/generators_commands.h"
 #include "netops/growth.h"
-#include "netops/netops_commands.h"
 
 namespace omrex {
 namespace {

@@ -7,7 +7,6 @@
 #include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -33,16 +32,5 @@ struct GeodesicRow {
 // sources on every core: O(n (n + m)) time and O(n (c + 1) + m) memory, where m counts the
 // linked pairs and c the cores used. The rows do not depend on the number of cores.
 void ForEachGeodesicRow(const net1& N, const std::function<void(const GeodesicRow&)>& row);
-
-// ---------------------------------------------------------------- command
-// Network > Create New Network > SubNetwork with Paths > Geodesics Matrices (GEODES) of the
-// current network: the lengths network (a line for every ordered pair, 999999999 where
-// there is no path) and the counts network (a line where there are paths), the counts
-// network current. More than kMaxGeodesicVertices vertices, or lines beyond the memory
-// still available, are refused with a warning before anything is made.
-bool ComputeGeodesicMatrices();
-
-// The records of the command.
-std::span<const CommandRecord> GeodesicCommands();
 
 }  // namespace omrex

@@ -9,6 +9,7 @@
 #include "model/text/text_routines.h"
 #include "netops/generators.h"
 #include "netops/geodesics.h"
+#include "netops/geodesics_commands.h"
 
 namespace omrex {
 

@@ -9,6 +9,7 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "netops/line_order.h"
+#include "netops/line_order_commands.h"
 
 namespace omrex {
 namespace {

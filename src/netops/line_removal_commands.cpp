@@ -12,6 +12,7 @@
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
 #include "netops/line_removal.h"
+#include "netops/line_removal_commands.h"
 
 namespace omrex {
 namespace {

@@ -2,18 +2,16 @@
 // scalar of a vector, or a function alone), the line values written into the line labels,
 // and the recoding of line values by classes.
 //
-// The algorithms are the functions of the first section; the commands of the second work
-// in the network command frame (network_command.h) on the network they are given (the menu
-// and replay pass CurrentNetwork): they change it or a copy of it, label and log the result.
+// The commands (line_values_commands.h) work in the network command frame
+// (network_command.h) on the network they are given (the menu and replay pass
+// CurrentNetwork): they change it or a copy of it, label and log the result.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/normalize_kind.h"
 #include "model/core/reldecl.h"
 
@@ -87,57 +85,5 @@ class LineValueClasses {
 std::vector<int64_t> LineValueFrequencies(const net1& N, const std::vector<double>& b, int32_t m);
 // The value of every line of N becomes the number of its class, from 1.
 void RecodeLineValues(kaz N, const std::vector<double>& b, int32_t m);
-
-#ifndef OMREX_ALGORITHM
-// ---------------------------------------------------------------- commands
-// The copy flag of these commands is a byte written into their log line: exactly 1 makes
-// a copy (which becomes N), anything else changes N itself and is logged as 0.
-
-// Multiply by (MULLINVAL), Add Constant (ADDLINVAL), Constant > Min (MINCONSTLINVAL) and
-// Max (MAXCONSTLINVAL).
-bool MultiplyLineValues(kaz& N, int32_t copy, double x);
-bool AddToLineValues(kaz& N, int32_t copy, double x);
-bool MinLineValuesConstant(kaz& N, int32_t copy, double x);
-bool MaxLineValuesConstant(kaz& N, int32_t copy, double x);
-// Absolute (ABSLINVAL), Set All Line Values to 1 (SETLINEVAL1) or to their sign
-// (SETLINEVALSIGNED1), Absolute + Sqrt (ABSSQRTLINVAL), Truncate (TRUNCLINVAL).
-bool AbsLineValues(kaz& N, int32_t copy);
-bool SetLineValuesToOne(kaz& N, int32_t copy, bool signedValues);
-bool AbsSqrtLineValues(kaz& N, int32_t copy);
-bool TruncateLineValues(kaz& N, int32_t copy);
-// Exp (EXPLINVAL), Ln (LNLINVAL) and Power (POWERLINVAL): a refused network shows the
-// warning and stays as it was (no copy, report or log line); false.
-bool ExpLineValues(kaz& N, int32_t copy);
-bool LnLineValues(kaz& N, int32_t copy);
-bool PowerLineValues(kaz& N, int32_t copy, double p);
-// Normalize > Sum (NORSUMLINVAL) and Max (NORMAXLINVAL); a divisor 0 warns "Sum of line
-// values is 0!" or "Max line value is 0!" and the command goes on.
-bool NormalizeLineValues(kaz& N, NormalizeKind kind, int32_t copy);
-
-// Line Labels as Line Values (VALTOLAB): a new network with the lines of N, each labelled
-// with its value (Options().DecimalPlaces decimals).
-bool LineValuesToLabels(kaz& N);
-
-// Network + Scalar > Line Values: the line values combined with the only value of the
-// vector S (MULMATRIXSCALAR, ADDMATRIXSCALAR, SUBTRACTMATRIXSCALAR, DIVIDEMATRIXSCALAR,
-// MINMATRIXSCALAR, MAXMATRIXSCALAR). op is Multiply, Add, Subtract, Divide, Min or Max. A
-// missing network, or S missing or not of dimension 1, warns "Network and Scalar (Vector
-// with dimension 1) needed." and changes nothing.
-bool LineValuesWithScalar(kaz& N, const vec* S, LineValueOp op, bool copy);
-
-// Info > Line Values (mode 0, INFOLINES) and Line Values > Recode (mode 1, RECODEN): the
-// frequency table of the line values of CurrentNetwork over the classes that LineBuffer
-// or the dialog "Dividing values or #Clusters" gives. Mode 1 asks "Generate new network
-// with line values recoded in this way?" and, above LargeNetworkLimit vertices, whether to
-// recode in a new network (copy receives the answer); mode 2 (replay) recodes without
-// asking, on a copy when copy is 1. Recoding gives every line the number of its class,
-// from 1. True when the values were recoded (mode 0: when the table was made).
-bool LineValuesInfo(uint8_t mode, int32_t& copy);
-
-// The records of these commands: the transforms, labels and scalars; Info > Line Values
-// and Recode.
-std::span<const CommandRecord> LineValueCommands();
-std::span<const CommandRecord> LineValueInfoCommands();
-#endif  // OMREX_ALGORITHM
 
 }  // namespace omrex

@@ -12,6 +12,7 @@
 #include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"
 #include "netops/line_values.h"
+#include "netops/line_values_commands.h"
 
 namespace omrex {
 namespace {

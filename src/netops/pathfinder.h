@@ -4,11 +4,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -42,14 +40,5 @@ std::string PathfinderRefusalText(PathfinderRefusal why, int32_t n);
 // only) the matrix stays symmetric. Values are compared exactly, without tolerance.
 // O(n^3) time and n * n Doubles; the caller checks CheckPathfinder first.
 std::vector<uint8_t> PathfinderSurvivors(const net1& N, const PathfinderParams& p);
-
-// ---------------------------------------------------------------- command
-// Network > Create New Network > Transform > Reduction > Pathfinder (PATHFINDER): a new
-// current network on the vertices of the current one with its surviving lines unchanged.
-// Nothing is done on a network without lines; a refusal warns and makes nothing.
-bool Pathfinder(double r);
-
-// The records of the command.
-std::span<const CommandRecord> PathfinderCommands();
 
 }  // namespace omrex

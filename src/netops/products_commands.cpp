@@ -20,7 +20,9 @@
 #include "model/text/text_routines.h"
 #include "netops/generators.h"
 #include "netops/line_order.h"
+#include "netops/line_order_commands.h"
 #include "netops/products.h"
+#include "netops/products_commands.h"
 
 namespace omrex {
 namespace {

@@ -13,6 +13,7 @@
 #include "model/text/text_routines.h"
 #include "netops/generators.h"
 #include "netops/relations.h"
+#include "netops/relations_commands.h"
 
 namespace omrex {
 namespace {

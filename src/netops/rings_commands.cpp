@@ -9,8 +9,9 @@
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
-#include "netops/line_order.h"
+#include "netops/line_order_commands.h"
 #include "netops/rings.h"
+#include "netops/rings_commands.h"
 
 namespace omrex {
 namespace {

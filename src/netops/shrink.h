@@ -5,18 +5,16 @@
 // Options' "Type of Connection" (null, complete, dominant, regular, functional, density):
 // every pair of clusters whose block passes gets one arc of value 1.
 //
-// The algorithms are the functions of the first section: they read a network and the
-// cluster of every vertex and return the numbering of the new vertices and the new lines.
-// The commands of the second section make the shrunk network, its vertex data, its label,
-// its log line and (on request) the partition of the new vertices.
+// The algorithms read a network and the cluster of every vertex and return the numbering of
+// the new vertices and the new lines. The commands (shrink_commands.h) make the shrunk
+// network, its vertex data, its label, its log line and (on request) the partition of the
+// new vertices.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -77,32 +75,5 @@ std::vector<ShrunkLine> BlockTypeShrunkLines(const net1& N, const ShrinkClusters
 // The most lines BlockTypeShrunkLines can give: the lines between unshrunk vertices, two
 // arcs for each unshrunk vertex and cluster, and an arc for each pair of clusters.
 int64_t BlockTypeLineBound(const net1& N, const ShrinkClusters& c, const ShrinkNumbering& s);
-
-// ---------------------------------------------------------------- commands
-// The parameters of ShrinkNetwork. mode >= 1 is the minimum number of lines between
-// clusters (aggregation); a negative mode -t is the block type t in 1..10.
-struct ShrinkOptions {
-  int32_t mode = 1;
-  int32_t kept = 0;       // the cluster that is not shrunk (q)
-  double density = 0.5;   // the minimum density of type 10
-  bool report = true;     // the "Shrinking" report block with its progress lines
-  bool log = true;        // the SHR line
-  bool makePartition = false;  // the partition of the new vertices
-};
-
-// Shrinks N by partition C (of N's dimension) into a new network that becomes N (and
-// CurrentNetwork): the clusters of C become vertices, cluster kept stays unshrunk and the
-// vertices of cluster 0 are shrunk together in its place. Labelled "Shrinking N<src>
-// according to C<p> [...]" (" according to ID" when byPermutation) and, with log, logged
-// SHR (SHRID when byPermutation). False, with a warning and nothing made, when C does not
-// fit N, holds a negative value or a missing code, or a parameter is out of range.
-bool ShrinkNetwork(kaz& N, const clu1* C, const ShrinkOptions& o, bool byPermutation = false);
-// Shrinks N by hierarchy H: a Close node becomes one vertex named after it, a Cut node one
-// empty vertex, the vertices of a Border node stay but are drawn empty. Logged SHRH. A
-// hierarchy naming a vertex above N's dimension: "Number in hierarchy to big!", nothing made.
-bool ShrinkByHierarchy(kaz& N, const hier* H, int32_t mode, double density);
-
-// The records of these commands.
-std::span<const CommandRecord> ShrinkCommands();
 
 }  // namespace omrex

@@ -17,7 +17,9 @@
 #include "netops/generators.h"
 #include "netops/products.h"
 #include "netops/shrink.h"
+#include "netops/shrink_commands.h"
 #include "netops/simplify.h"
+#include "netops/simplify_commands.h"
 
 namespace omrex {
 namespace {

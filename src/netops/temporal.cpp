@@ -29,7 +29,7 @@ std::unique_ptr<IntervalList> ParsedRecord(const std::string& text) {
 
 const std::string& LineLabelText(const lines* l) { return l->opis ? l->opis->op : kNoText; }
 
-const std::string& VertexDescription(const net1& N, int32_t v) {
+const std::string& VertexDescriptionText(const net1& N, int32_t v) {
   const datav* d = static_cast<size_t>(v) < N.vd.size() ? N.vd[v] : nullptr;
   return d && d->opis ? *d->opis : kNoText;
 }
@@ -45,7 +45,7 @@ std::string TextBeforeTimeRecord(std::string_view text) {
 TimeIntervalLists VertexTimeIntervalLists(const net1& N) {
   TimeIntervalLists lists(static_cast<size_t>(N.dimen) + 1);
   lists[0] = std::make_unique<IntervalList>();
-  for (int32_t v = 1; v <= N.dimen; ++v) lists[v] = ParsedRecord(VertexDescription(N, v));
+  for (int32_t v = 1; v <= N.dimen; ++v) lists[v] = ParsedRecord(VertexDescriptionText(N, v));
   return lists;
 }
 
@@ -94,7 +94,7 @@ TimeRecordFault FindMissingTimeRecord(const net1& N) {
     return text.find('[') != std::string::npos && text.find(']') != std::string::npos;
   };
   for (int32_t v = 1; v <= N.dimen; ++v) {
-    if (!valid(VertexDescription(N, v))) {
+    if (!valid(VertexDescriptionText(N, v))) {
       f.vertex = v;
       return f;
     }
@@ -116,7 +116,7 @@ void AddTimeIntervals(kaz N, std::span<const int32_t> first, std::span<const int
     if (v % 10000 == 0) progress(100.0 * v / (2.0 * n));
     datav* d = N->vd[v];
     if (!d) continue;
-    std::string text = VertexDescription(*N, v) + " [" + IntStr(first[v]) + "-" +
+    std::string text = VertexDescriptionText(*N, v) + " [" + IntStr(first[v]) + "-" +
                        IntStr(second[v]) + "]";
     if (share.vertices) {
       auto [it, fresh] = firstWith.emplace(text, v);

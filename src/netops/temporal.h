@@ -28,7 +28,7 @@ TimeIntervalLists LineTimeIntervalLists(const net1& N);
 // The text of a line's label (empty without one).
 const std::string& LineLabelText(const lines* l);
 // The description of vertex v (empty without vertex data).
-const std::string& VertexDescription(const net1& N, int32_t v);
+const std::string& VertexDescriptionText(const net1& N, int32_t v);
 // Everything before the blank that precedes the first "[" (the whole text without "[").
 std::string TextBeforeTimeRecord(std::string_view text);
 

@@ -16,7 +16,6 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
-#include "netops/netops_commands.h"
 #include "netops/temporal.h"
 #include "netops/time_events_commands.h"
 
@@ -409,7 +408,7 @@ bool AskAddTime(CommandRun&) {
   kazclu second = SelectedSecondPartition();
   const net1* N = CurrentNetwork;
   const bool vertexData = N && N->dimen >= 1 && N->vd.size() > 1 && N->vd[1];
-  if (vertexData && VertexDescription(*N, 1).find('[') != std::string::npos)
+  if (vertexData && VertexDescriptionText(*N, 1).find('[') != std::string::npos)
     return FailLine("There are already time records in the network.");
   if (!vertexData || !CurrentPartition || !second || second->dimen != CurrentPartition->dimen ||
       N->dimen != CurrentPartition->dimen)

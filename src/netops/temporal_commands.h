@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,6 @@
 #include "model/commands/log_fields.h"
 #include "model/replay/replay_record.h"
 #include "model/text/text_routines.h"
-#include "netops/temporal.h"
 
 namespace omrex {
 
@@ -61,5 +61,7 @@ bool AskGenerateNetworksInTime(NetworksInTimeParams p);
 // Network > Temporal Network > Info: per time point the active vertices, arcs and edges;
 // rows with fewer than minimum vertices are left out; minimum < 0 asks the parameters.
 bool InfoTemporalNetwork(int32_t minimum);
+
+std::span<const CommandRecord> TemporalCommands();
 
 }  // namespace omrex

@@ -573,7 +573,7 @@ void WriteTimeEvents(const net1& N, bool escape, const std::function<void(const 
       } else if (!e.first) {
         line("SV " + IntStr(v));
       } else {
-        std::string description = TextBeforeTimeRecord(VertexDescription(N, v));
+        std::string description = TextBeforeTimeRecord(VertexDescriptionText(N, v));
         if (!description.empty() && description[0] != ' ') description.insert(description.begin(), ' ');
         line("AV " + IntStr(v) + " \"" + text(d->id) + "\" " + Field(d->x) + Field(d->y) +
                       Field(d->z) + description);

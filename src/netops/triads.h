@@ -5,18 +5,13 @@
 // vertices falls into one of the 16 triad types, numbered 1..16 in the order 003, 012, 102,
 // 021D, 021U, 021C, 111D, 111U, 030T, 030C, 201, 120D, 120U, 120C, 210, 300. The empty
 // triads (003) are never visited: they are what is left of all triples.
-//
-// The algorithms are the functions of the first section; the commands of the second make
-// the vectors, the report and the log line.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -65,18 +60,5 @@ TriadCensusResult ComputeTriadicCensus(const net1& N, const TriadCensusParams& p
 // (0 below two vertices): [t] for t = 1..16, [1] the rest of all triples (0 above
 // kMaxCensusVertices vertices).
 std::array<long double, kTriadTypes + 1> ExpectedTriadCounts(int32_t n, int64_t arcs);
-
-// ---------------------------------------------------------------- commands
-// Network > Info > Triadic Census (TRIADS): the census of the current network, its report
-// (with the models' grouping when models) and two vectors of 16 counts, observed and
-// expected; interactive asks "Report with models?", whose answer replaces models.
-bool TriadicCensus(bool interactive, bool models);
-// Operations > Network + Partition > Brokerage Roles (BROKERAGE): five vectors of the
-// roles of the vertices of the current network by the current partition. Without both,
-// or with dimensions that differ, "Network and Partition of equal size needed." and false.
-bool BrokerageRoles();
-
-// The records of these commands.
-std::span<const CommandRecord> TriadCommands();
 
 }  // namespace omrex

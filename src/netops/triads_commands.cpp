@@ -10,6 +10,7 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "netops/triads.h"
+#include "netops/triads_commands.h"
 
 namespace omrex {
 namespace {

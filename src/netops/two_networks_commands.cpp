@@ -14,7 +14,9 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "netops/line_order.h"
+#include "netops/line_order_commands.h"
 #include "netops/two_networks.h"
+#include "netops/two_networks_commands.h"
 
 namespace omrex {
 namespace {

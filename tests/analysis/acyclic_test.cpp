@@ -1,5 +1,4 @@
 #include "analysis/acyclic.h"
-#include "analysis/analysis_commands.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "analysis/acyclic_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "support/fixture.h"

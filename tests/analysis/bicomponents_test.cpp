@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/bicomponents_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "netops/netops_test_support.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/centralities_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "analysis/citation_commands.h"
 #include "model/session/command_memory.h"
 #include "model/text/text_routines.h"
 #include "netops/netops_test_support.h"

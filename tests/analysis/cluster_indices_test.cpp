@@ -1,10 +1,10 @@
-#include "analysis/cluster_indices.h"
 
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "analysis/cluster_indices_commands.h"
 #include "model/core/objects.h"
 #include "model/text/text_routines.h"
 #include "netops/netops_test_support.h"

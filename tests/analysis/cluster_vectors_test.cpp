@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/cluster_vectors_commands.h"
 #include "model/core/objects.h"
 #include "model/text/text_routines.h"
 #include "netops/netops_test_support.h"

@@ -1,5 +1,4 @@
 #include "analysis/components.h"
-#include "analysis/analysis_commands.h"
 
 #include <algorithm>
 #include <functional>
@@ -9,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "analysis/components_commands.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

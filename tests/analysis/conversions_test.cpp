@@ -1,4 +1,3 @@
-#include "analysis/conversions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/conversions_commands.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
 #include "model/session/options.h"

@@ -1,8 +1,8 @@
-#include "analysis/coordinates.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/coordinates_commands.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex::test {

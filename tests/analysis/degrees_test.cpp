@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "analysis/degrees.h"
+#include "analysis/degrees_commands.h"
 #include "model/core/adjacency_index.h"
 #include "netops/netops_test_support.h"
 

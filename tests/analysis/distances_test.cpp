@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/distances.h"
+#include "analysis/distances_commands.h"
 #include "model/core/adjacency_index.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"

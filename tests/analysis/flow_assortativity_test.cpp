@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "analysis/flow_assortativity_commands.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/flow_reduction_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "netops/netops_test_support.h"

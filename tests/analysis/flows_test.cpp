@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/flows_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "netops/netops_test_support.h"

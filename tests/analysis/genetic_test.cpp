@@ -1,5 +1,5 @@
-#include "analysis/genetic.h"
 
+#include "analysis/genetic_commands.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex::test {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/islands_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "netops/netops_test_support.h"

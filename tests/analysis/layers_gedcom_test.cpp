@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "analysis/layers.h"
+#include "analysis/layers_commands.h"
 #include "model/files/network_reader.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "analysis/acyclic.h"
+#include "analysis/layers_commands.h"
 #include "model/core/adjacency_index.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"

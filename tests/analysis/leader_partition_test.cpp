@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 
+#include "analysis/leader_partition_commands.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
 #include "netops/netops_test_support.h"

@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "analysis/main_paths_commands.h"
 #include "model/session/command_memory.h"
 #include "netops/netops_test_support.h"
 

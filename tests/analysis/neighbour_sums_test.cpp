@@ -8,6 +8,7 @@
 
 #include "model/core/adjacency_index.h"
 
+#include "analysis/neighbour_sums_commands.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex::test {

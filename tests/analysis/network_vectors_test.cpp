@@ -5,6 +5,7 @@
 #include <numeric>
 #include <random>
 
+#include "analysis/network_vectors_commands.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex::test {

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "analysis/citation.h"
+#include "analysis/citation_commands.h"
 #include "analysis/neighbour_sums.h"
-#include "analysis/network_vectors.h"
+#include "analysis/neighbour_sums_commands.h"
+#include "analysis/network_vectors_commands.h"
 #include "analysis/structural_holes_commands.h"
 #include "model/session/result_warnings.h"
 #include "netops/netops_test_support.h"

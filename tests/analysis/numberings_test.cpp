@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/numberings_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "analysis/paths.h"
+#include "analysis/paths_commands.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/seriation_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/shrink_coordinates_commands.h"
 #include "model/core/random.h"
 #include "model/session/selectors.h"
 #include "netops/netops_test_support.h"
-#include "netops/shrink.h"
+#include "netops/shrink_commands.h"
 
 namespace omrex::test {
 namespace {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "analysis/subnetworks.h"
+#include "analysis/subnetworks_commands.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"
 #include "support/alloc_limit.h"

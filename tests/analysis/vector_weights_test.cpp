@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/vector_weights_commands.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"
 

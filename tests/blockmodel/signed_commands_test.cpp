@@ -10,6 +10,7 @@
 #include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/signed_commands.h"
 #include "blockmodel/signed_panel.h"
+#include "blockmodel/tsp_commands.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/core/clock.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clustering/communities_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"

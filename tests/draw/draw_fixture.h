@@ -21,7 +21,7 @@
 #include "draw/layout_transforms.h"
 #include "draw/recording_canvas.h"
 #include "draw/scene_painter.h"
-#include "draw/spin_fisheye.h"
+#include "draw/spin_fisheye_commands.h"
 #include "draw/structural_layout_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "draw/line_editor.h"
-#include "draw/line_edits.h"
+#include "draw/line_editor_commands.h"
 #include "model/core/network.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/replay_frame.h"

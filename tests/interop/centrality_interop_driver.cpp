@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/centralities.h"
+#include "analysis/centralities_commands.h"
 #include "analysis/clustering_coefficients_commands.h"
 #include "analysis/hits_commands.h"
 #include "analysis/structural_holes_commands.h"

@@ -17,7 +17,7 @@
 #include "model/core/reldecl.h"
 #include "model/session/frontend.h"
 #include "netops/generators.h"
-#include "netops/netops_commands.h"
+#include "netops/generators_commands.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/session/frontend.h"
-#include "netops/products.h"
+#include "netops/products_commands.h"
 
 namespace {
 

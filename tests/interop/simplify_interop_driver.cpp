@@ -17,9 +17,11 @@
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/session/frontend.h"
+#include "netops/copies_commands.h"
 #include "netops/line_removal.h"
-#include "netops/netops_commands.h"
+#include "netops/line_removal_commands.h"
 #include "netops/simplify.h"
+#include "netops/simplify_commands.h"
 
 namespace {
 

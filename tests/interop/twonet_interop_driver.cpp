@@ -22,8 +22,8 @@
 #include "interop_json.h"
 #include "model/core/network.h"
 #include "model/session/frontend.h"
-#include "netops/netops_commands.h"
-#include "netops/two_networks.h"
+#include "netops/copies_commands.h"
+#include "netops/two_networks_commands.h"
 
 namespace {
 

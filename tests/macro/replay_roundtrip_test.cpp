@@ -4,10 +4,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "analysis/analysis_commands.h"
+#include "analysis/components_commands.h"
 #include "analysis/info_network_commands.h"
 #include "draw/line_editor.h"
-#include "netops/netops_commands.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/files/cluster_files.h"
@@ -32,6 +31,7 @@
 #include "model/commands/vector_pair_ops.h"
 #include "model/windows/vector_window.h"
 #include "model/commands/vertexid_ops.h"
+#include "netops/copies_commands.h"
 
 namespace omrex::test {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "netops/assortativity_commands.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex {

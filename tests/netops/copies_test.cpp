@@ -6,7 +6,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "netops/netops_commands.h"
+#include "netops/copies_commands.h"
 #include "support/fixture.h"
 
 namespace omrex {

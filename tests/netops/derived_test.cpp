@@ -2,6 +2,7 @@
 
 #include "model/text/text_routines.h"
 #include "netops/derived.h"
+#include "netops/derived_commands.h"
 #include "netops_test_support.h"
 
 namespace omrex::test {

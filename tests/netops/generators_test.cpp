@@ -12,8 +12,8 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
+#include "netops/generators_commands.h"
 #include "netops/growth.h"
-#include "netops/netops_commands.h"
 #include "support/fixture.h"
 
 namespace omrex {

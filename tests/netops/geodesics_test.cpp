@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/core/parallel.h"
+#include "netops/geodesics_commands.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex {

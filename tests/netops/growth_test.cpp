@@ -10,7 +10,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
-#include "netops/netops_commands.h"
+#include "netops/generators_commands.h"
 #include "netops/temporal.h"
 #include "netops/time_events_commands.h"
 #include "support/fixture.h"

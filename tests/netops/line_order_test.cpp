@@ -7,6 +7,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "netops/line_order.h"
+#include "netops/line_order_commands.h"
 #include "support/fixture.h"
 
 namespace omrex {

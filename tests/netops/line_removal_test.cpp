@@ -11,6 +11,7 @@
 #include "model/session/command_memory.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
+#include "netops/line_removal_commands.h"
 #include "support/fixture.h"
 
 namespace omrex {

@@ -5,6 +5,8 @@
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
 #include "netops/line_values.h"
+#include "netops/line_values_commands.h"
+#include "netops/line_values_info_commands.h"
 #include "netops_test_support.h"
 
 namespace omrex::test {

@@ -7,6 +7,7 @@
 
 #include "model/session/command_memory.h"
 #include "netops/netops_test_support.h"
+#include "netops/pathfinder_commands.h"
 
 namespace omrex {
 namespace {

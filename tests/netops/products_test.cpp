@@ -9,6 +9,7 @@
 #include "model/core/objects.h"
 #include "netops/netops_test_support.h"
 #include "netops/products.h"
+#include "netops/products_commands.h"
 
 namespace omrex {
 namespace {

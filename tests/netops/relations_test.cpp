@@ -1,5 +1,6 @@
 #include "model/text/text_routines.h"
 #include "netops/relations.h"
+#include "netops/relations_commands.h"
 #include "netops_test_support.h"
 
 namespace omrex::test {

@@ -8,6 +8,7 @@
 
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"
+#include "netops/rings_commands.h"
 
 namespace omrex {
 namespace {

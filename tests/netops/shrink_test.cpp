@@ -8,7 +8,7 @@
 #include "model/session/command_memory.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"
-#include "netops/shrink.h"
+#include "netops/shrink_commands.h"
 
 namespace omrex {
 namespace {

@@ -13,7 +13,8 @@
 #include "model/core/objects.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/report.h"
-#include "netops/netops_commands.h"
+#include "netops/copies_commands.h"
+#include "netops/simplify_commands.h"
 #include "support/fixture.h"
 
 namespace omrex {

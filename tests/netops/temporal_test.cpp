@@ -37,7 +37,7 @@ class TemporalTest : public test::OmrexTest {
   bool ReadEvents(const std::string& text) {
     return ReadTimeEventsFile(WriteTemp("events.tim", text));
   }
-  std::string Description(int32_t v) const { return VertexDescription(*CurrentNetwork, v); }
+  std::string Description(int32_t v) const { return VertexDescriptionText(*CurrentNetwork, v); }
   std::vector<std::string> Labels() const {
     std::vector<std::string> out;
     ForEachLine(CurrentNetwork, [&](linesp l) { out.push_back(LineLabelText(l)); });

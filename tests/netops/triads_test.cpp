@@ -9,6 +9,7 @@
 
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"
+#include "netops/triads_commands.h"
 
 namespace omrex {
 namespace {

@@ -9,7 +9,7 @@
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"
 #include "model/replay/replay_frame.h"
-#include "netops/two_networks.h"
+#include "netops/two_networks_commands.h"
 #include "support/fixture.h"
 
 namespace omrex {

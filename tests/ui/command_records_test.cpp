@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/analysis_commands.h"
+#include "analysis/components_commands.h"
 #include "draw/canvas.h"
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"

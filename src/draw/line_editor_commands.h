@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -33,5 +35,8 @@ bool ChangeLineValueLogged(LineEditEnds ends, bool edge, int32_t relation,
 // CHRNUME / CHRNUMA: the matching line takes newRelation; logged only when a line matched.
 bool ChangeLineRelationLogged(LineEditEnds ends, bool edge, int32_t relation,
                               const std::string& valueText, int32_t newRelation);
+
+// The records of the line edits: ADDE, ADDA, DELE, DELA, CHVALE, CHVALA, CHRNUME, CHRNUMA.
+std::span<const CommandRecord> LineEditorCommands();
 
 }  // namespace omrex

@@ -1,6 +1,5 @@
-// The commands of network construction and transformation as the menu, replay and Repeat
-// Last Command run them. Each works in the network command frame (network_command.h): it
-// is given the current network, changes it or a copy of it, labels and logs the result.
+// The network generators as the menu, replay and Repeat Last Command run them
+// (generators.h and growth.h have the algorithms).
 #pragma once
 
 #include <cstdint>
@@ -8,24 +7,14 @@
 #include <span>
 
 #include "model/commands/command_record.h"
-#include "model/core/reldecl.h"
+#include "netops/generators.h"
+#include "netops/growth.h"
 
 namespace omrex {
-
-// Add > Vertices: a deep copy of N with k more vertices, always a new network (NCOPY).
-// k < 0 is refused with a warning and nothing is made.
-bool CopyNetworkEnlarged(kaz& N, int32_t k);
-// Transpose 1-Mode: every arc turns round; edges stay (TRAN).
-bool TransposeNetwork(kaz& N, bool copy);
-// Edges->Arcs: every edge becomes two opposite arcs, an edge loop two loop arcs (ETOA).
-bool EdgesToArcs(kaz& N, bool copy);
-// Arcs->Edges > All: every arc becomes an edge; nothing is merged (ATOE).
-bool ArcsToEdges(kaz& N, bool copy);
 
 // Generators: a new current network made from nothing, labelled and logged; false (nothing
 // made) when a parameter is refused, with its message. The random ones reseed the
 // program-wide generator from the clock first.
-struct BernoulliParams;
 bool GenerateRandomOutDegreeNetwork(int32_t n, int32_t min, bool simple, int32_t max);
 bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple);
 bool GenerateEmptyNetwork(int32_t n);
@@ -33,10 +22,8 @@ bool GenerateCompleteNetwork(int32_t n, bool directed);
 bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p);
 bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p);
 // Up to 100 tries of the scale-free growth; "Generation not successful!" after the last.
-struct ScaleFreeParams;
 bool RunScaleFreeGenerator(const ScaleFreeParams& p);
 // Extended Model: grows the network and writes its development to NetDir/random.tim.
-struct GrowthParams;
 bool GenerateExtendedRandomNetwork(const GrowthParams& p);
 // Their dialogs, pre-filled with the current objects' dimension (else defaultN) and the
 // remembered values, which accepted answers replace. A replayed line passes its simple
@@ -55,9 +42,6 @@ bool AskExtendedRandomNetwork();
 bool AskEmptyNetwork(int32_t defaultN);
 bool AskCompleteNetwork(int32_t defaultN, bool directed);
 
-// The records of these commands.
-std::span<const CommandRecord> CopyCommands();
 std::span<const CommandRecord> GeneratorCommands();
-std::span<const CommandRecord> TemporalCommands();
 
 }  // namespace omrex
