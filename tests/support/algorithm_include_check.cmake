@@ -1,0 +1,21 @@
+# An algorithm file and the header of its name include no command header (*_commands.h):
+# the commands are built on the algorithms, never the other way round. Run with
+# -DFILES=<algorithm files, separated by |>; fails naming every such include.
+string(REPLACE "|" ";" files "${FILES}")
+set(found "")
+foreach(f ${files})
+  string(REGEX REPLACE "\\.cpp$" ".h" header "${f}")
+  foreach(g ${f} ${header})
+    if(EXISTS ${g})
+      file(STRINGS ${g} includes REGEX "^#include \"[^\"]*_commands\\.h\"")
+      foreach(line ${includes})
+        list(APPEND found "${g}: ${line}")
+      endforeach()
+    endif()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES found)
+if(found)
+  list(JOIN found "\n" text)
+  message(FATAL_ERROR "an algorithm includes a command header:\n${text}")
+endif()
