@@ -15,7 +15,7 @@
 #include "export/export3d.h"
 #include "export/export3d_commands.h"
 #include "export/kinemage_writer.h"
-#include "export/matrix_picture.h"
+#include "export/matrix_picture_commands.h"
 #include "export/vrml_writer.h"
 #include "export/x3d_writer.h"
 #include "model/core/random.h"

@@ -347,6 +347,28 @@ bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option) 
   return ok;
 }
 
+void SetUpExportJob(ExportJob& job) {
+  SetExportPage(job);
+  ExportJobSources sources;
+  sources.defaults = &ExportDefaults();
+  sources.scene = CurrentScene(job.req.pageWidth, job.req.pageHeight);
+  sources.currentPartition = CurrentPartition;
+  sources.workDir = WorkDir;
+  SetUpExportJob(job, std::move(sources));
+}
+
+void BuildShapesAndVertices(ExportJob& job) {
+  ResolveShapesAndVertices(job);
+  if (job.manWomanAveraged)
+    ShowWarning(
+        "Cannot resize 'man' and 'woman' shapes for different amounts in x and y directions "
+        "when exporting to EPS.\n"
+        "Instead an average magnification in x and y direction was taken for both "
+        "directions.\n"
+        "Use export to SVG if you need different magnifications in x and y directions for "
+        "'man' and 'woman' shapes.");
+}
+
 bool ExportEpsSvg(const ExportRequest& request) {
   const net1* N = CurrentNetwork;
   if (!N || N->dimen < 1 || request.exportType > kSvgRelations) return false;
@@ -376,7 +398,8 @@ bool ExportEpsSvg(const ExportRequest& request) {
   const std::string& name = job.req.fileName;
   // The shapes file first: a file of someone else's that it names refuses the export.
   std::string shapesWarning;
-  if (!EnsureShapesFile(ShapesFilePath(ExportDefaults()), &shapesWarning)) return Fail(shapesWarning);
+  if (!EnsureShapesFile(ShapesFilePath(ExportDefaults(), WorkDir), &shapesWarning))
+    return Fail(shapesWarning);
   if (!FileWriteTest(name)) return Fail(kNotWritable + name);
 
   EpsSvgLog log;

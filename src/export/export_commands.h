@@ -41,6 +41,13 @@ struct EpsSvgLog {
 // the picture written. False when nothing or not all was written.
 bool ExportEpsSvg(const ExportRequest& request);
 
+// Sets the job's page by its request and takes the export defaults, the scene of the
+// current objects on that page, the current partition and the working directory into it.
+void SetUpExportJob(ExportJob& job);
+// The job's shapes (the shapes file must exist) and every vertex's parameters; warns once
+// when EPS draws a man or woman shape with its average size.
+void BuildShapesAndVertices(ExportJob& job);
+
 // The request of the Draw window's EPS/PS export of the current drawing into fileName with
 // the filter index epsMode (1..6): the window's partition, vector, marks, line options and
 // client size, the vertex size factor DrawVertexSize / 8, the current partition for both

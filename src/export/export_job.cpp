@@ -11,12 +11,7 @@
 
 #include "draw/colours.h"
 #include "draw/description_keywords.h"
-#include "draw/draw_window_controller.h"
-#include "model/core/reldecl.h"
-#include "model/session/export_defaults.h"
-#include "model/session/options.h"
 #include "model/core/network.h"
-#include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -77,18 +72,6 @@ double AngleBetween(double a, double b) {
   return std::min(d, 2 * kPi - d);
 }
 
-// The request's page, bounding box and prologue by the EPS mode.
-void SetPage(ExportJob& job) {
-  const int mode = job.req.epsMode;
-  if (job.req.exportType != 0) {
-    job.fixedPageBox = job.withPrologue = true;
-    return;
-  }
-  if (mode == 2 || mode == 3 || mode == 5 || mode == 6) job.req.pageWidth = job.req.pageHeight = 500;
-  job.fixedPageBox = mode >= 1 && mode <= 6 && mode != 2 && mode != 5;
-  job.withPrologue = mode >= 1 && mode <= 3;
-}
-
 }  // namespace
 
 // The hook whose direction is nearest to direction (ties: the lower number), 0 for none:
@@ -119,21 +102,35 @@ size_t NearestHook(const HookOffsets& h, double direction) {
   return chosen;
 }
 
-std::string ShapesFilePath(const ExportDefaultsModel& d) {
-  if (!WorkDir.empty() && !d.Edit1.empty() && std::filesystem::path(d.Edit1).is_relative())
-    return (std::filesystem::path(WorkDir) / d.Edit1).string();
+std::string ShapesFilePath(const ExportDefaultsModel& d, const std::string& workDir) {
+  if (!workDir.empty() && !d.Edit1.empty() && std::filesystem::path(d.Edit1).is_relative())
+    return (std::filesystem::path(workDir) / d.Edit1).string();
   return d.Edit1;
 }
 
-bool ExportSignatureOn() {
+bool ExportSignatureOn(const std::string& workDir) {
   constexpr const char* kSignatureDirMarker = "OMREX.XE8";
-  std::string dir = WorkDir;
+  std::string dir = workDir;
   for (char& c : dir) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return dir.find(kSignatureDirMarker) == std::string::npos;
 }
 
-void SetUpExportJob(ExportJob& job) {
-  const ExportDefaultsModel& d = ExportDefaults();
+void SetExportPage(ExportJob& job) {
+  const int mode = job.req.epsMode;
+  if (job.req.exportType != 0) {
+    job.fixedPageBox = job.withPrologue = true;
+  } else {
+    if (mode == 2 || mode == 3 || mode == 5 || mode == 6)
+      job.req.pageWidth = job.req.pageHeight = 500;
+    job.fixedPageBox = mode >= 1 && mode <= 6 && mode != 2 && mode != 5;
+    job.withPrologue = mode >= 1 && mode <= 3;
+  }
+  if (job.req.pageWidth < 1) job.req.pageWidth = 1;
+  if (job.req.pageHeight < 1) job.req.pageHeight = 1;
+}
+
+void SetUpExportJob(ExportJob& job, ExportJobSources sources) {
+  const ExportDefaultsModel& d = *sources.defaults;
   job.defaults = &d;
   job.marginRight = ValInt(d.Edit2);
   job.marginLeft = ValInt(d.Edit3);
@@ -144,14 +141,11 @@ void SetUpExportJob(ExportJob& job) {
   job.borderRadius = ValInt(d.Edit8);
   job.borderWidth = ValInt(d.Edit9);
   job.vertexScale = static_cast<float>(FieldValue(d.Edit11) * job.req.sizeFactor);
-  job.shapesFileName = ShapesFilePath(d);
-  SetPage(job);
-  if (job.req.pageWidth < 1) job.req.pageWidth = 1;
-  if (job.req.pageHeight < 1) job.req.pageHeight = 1;
-  job.scene = CurrentScene(job.req.pageWidth, job.req.pageHeight);
-  job.currentPartition = CurrentPartition;
+  job.shapesFileName = ShapesFilePath(d, sources.workDir);
+  job.scene = std::move(sources.scene);
+  job.currentPartition = sources.currentPartition;
   job.lineValueMax = LineValueMaxOf(job);
-  job.signature = ExportSignatureOn();
+  job.signature = ExportSignatureOn(sources.workDir);
   LineDefaultNumbers& n = job.lineDefaults;
   n.ap = FieldValue(d.ap);
   n.lp = FieldValue(d.lp);
@@ -168,14 +162,14 @@ void SetUpExportJob(ExportJob& job) {
   n.lfos = FieldValue(d.lfos);
 }
 
-void BuildShapesAndVertices(ExportJob& job) {
+void ResolveShapesAndVertices(ExportJob& job) {
   ShapeInputs in;
   in.defaults = job.defaults;
   in.E = FieldValue(job.defaults->Edit11);
   in.F = job.req.sizeFactor;
   in.vertexScale = job.vertexScale;
   in.eps = job.Eps();
-  in.svgFont = Options().FontName;
+  in.svgFont = job.scene.settings->FontName;
   job.shapes = std::make_unique<ShapeList>(in, job.shapesFileName);
   PrepareVertexParams(job);
 }
@@ -268,16 +262,7 @@ void ResolveVertexDrawParams(ExportJob& job, int32_t v) {
   if (job.Eps() && (s->name == "man" || s->name == "woman")) {
     const bool differ = p.xsize != p.ysize;
     p.xsize = p.ysize = (p.xsize + p.ysize) / 2;
-    if (differ && !job.manWomanWarned) {
-      job.manWomanWarned = true;
-      ShowWarning(
-          "Cannot resize 'man' and 'woman' shapes for different amounts in x and y directions "
-          "when exporting to EPS.\n"
-          "Instead an average magnification in x and y direction was taken for both "
-          "directions.\n"
-          "Use export to SVG if you need different magnifications in x and y directions for "
-          "'man' and 'woman' shapes.");
-    }
+    if (differ) job.manWomanAveraged = true;
   }
 }
 

@@ -1,7 +1,9 @@
 // One EPS/PS or SVG export of the Draw window's picture: what it was asked (the request),
 // the shapes it built, every vertex's resolved drawing parameters in page coordinates, and
 // the parameters of the line being written, resolved from the export defaults and the
-// vertex and line descriptions. The writers draw from these records only.
+// vertex and line descriptions. The writers draw from these records only; the command
+// (export_commands.h) takes the current objects and the export defaults into the job and
+// warns.
 #pragma once
 
 #include <cstdint>
@@ -98,7 +100,9 @@ struct ExportJob {
   std::string shapesFileName;
   std::unique_ptr<ShapeList> shapes;
   std::vector<VertexDrawParams> vertexParams;  // [1..n]
-  bool manWomanWarned = false;
+  // A man or woman shape of different x and y sizes was drawn with their average (EPS):
+  // the command warns once.
+  bool manWomanAveraged = false;
   // The largest absolute value of the lines drawn (grey levels), at least 1e-7.
   double lineValueMax = 1e-7;
   LineDefaultNumbers lineDefaults;
@@ -113,23 +117,33 @@ struct ExportJob {
 // The export defaults' number field as a number (0 for a text that is not one).
 double FieldValue(const std::string& text);
 
-// The shapes file the defaults name; a relative name lies in the working directory.
-std::string ShapesFilePath(const ExportDefaultsModel& d);
+// The shapes file the defaults name; a relative name lies in the working directory workDir.
+std::string ShapesFilePath(const ExportDefaultsModel& d, const std::string& workDir);
 
 // Whether the pictures carry the signature stamp: the working directory does not name the
 // marker.
-bool ExportSignatureOn();
+bool ExportSignatureOn(const std::string& workDir);
 
-// Reads the export defaults into the job (margins, background and border, vertex scale),
-// sets the page and the bounding-box mode of the EPS mode (Clip and NoClip: 500 x 500),
-// and takes the scene of the current objects, the largest line value and the signature.
-void SetUpExportJob(ExportJob& job);
+// Sets the page and the bounding-box mode of the request's EPS mode (Clip and NoClip:
+// 500 x 500); the page is at least 1 x 1.
+void SetExportPage(ExportJob& job);
+
+// What a job draws from besides its request.
+struct ExportJobSources {
+  const ExportDefaultsModel* defaults = nullptr;
+  DrawScene scene;                         // made for the job's page
+  const clu1* currentPartition = nullptr;  // CurrentPartition
+  std::string workDir;                     // the shapes file and the signature
+};
+// Reads the export defaults into the job (margins, background and border, vertex scale,
+// line defaults, shapes file) and takes the scene, the partition, the largest line value
+// and the signature. The page is set (SetExportPage).
+void SetUpExportJob(ExportJob& job, ExportJobSources sources);
 // The job's shapes (the shapes file must exist) and every vertex's parameters.
-void BuildShapesAndVertices(ExportJob& job);
+void ResolveShapesAndVertices(ExportJob& job);
 
 // Sets up the shapes (the shapes file must exist) and every vertex's parameters: page
-// position from the layout and ResolveVertexDrawParams. Shows the man/woman warning once
-// in EPS.
+// position from the layout and ResolveVertexDrawParams.
 void PrepareVertexParams(ExportJob& job);
 // The parameters of vertex v from its description, shape, partition colour and vector sizes.
 void ResolveVertexDrawParams(ExportJob& job, int32_t v);

@@ -6,14 +6,10 @@
 #include <vector>
 
 #include "draw/colours.h"
-#include "export/export_commands.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/core/sorting.h"
 #include "model/formats/postscript_text.h"
-#include "model/session/dialogs.h"
-#include "model/session/export_defaults.h"
-#include "model/session/options.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -25,19 +21,6 @@ std::string I(int64_t x) { return Int64Str(x); }
 int64_t RoundHalfEven(double x) { return static_cast<int64_t>(std::nearbyint(x)); }
 
 }  // namespace
-
-MatrixPictureOptions MatrixOptionsOfSettings() {
-  const OptionsModel& o = Options();
-  MatrixPictureOptions m;
-  m.onlyBlackBorders = o.OnlyBlackBorders1;
-  m.shapesBySign = o.DifferentShapeforNegativeValues1;
-  m.labelsTopRight = o.LongLabelsonTopRight1;
-  m.greyScale = o.DiamondsinGrayScale1;
-  m.thickBoundary = o.WidthofBoundaryLine1;
-  m.largeShapes = o.LargeSquaresDiamonds1;
-  m.partitionColours = o.UsePartitionColorsforVertexLabels1;
-  return m;
-}
 
 MatrixLayout MatrixLayoutOf(int32_t rows, int32_t columns) {
   MatrixLayout L;
@@ -63,7 +46,7 @@ void WriteMatrixEpsHeader(ExportFile& f, const MatrixHeader& h) {
   const MatrixLayout& L = h.layout;
   const int64_t c = L.c, fs = L.f, m = L.m, W = L.W, H = L.H;
   f.Line("%!PS-Adobe-3.0 EPSF-3.0");
-  f.Line("%%Title: " + MatrixLabelText(CurrentNetwork ? CurrentNetwork->vsebina : ""));
+  f.Line("%%Title: " + MatrixLabelText(h.title));
   f.Line(std::string("%%Creator: Omrex: ") + ProductWebAddress);
   f.Line("%%CreationDate: " + CreationDateText());
   if (!h.labelsTopRight) {
@@ -135,14 +118,14 @@ void WriteMatrixEpsHeader(ExportFile& f, const MatrixHeader& h) {
 namespace {
 
 // The colour line of a vertex label in the colour of class k.
-std::string ClassColourLine(int32_t k) {
-  std::string rgb = ColorToRgbFractions(ClassColour(k, Options().PartitionColors));
+std::string ClassColourLine(int32_t k, const ColourOrder& colours) {
+  std::string rgb = ColorToRgbFractions(ClassColour(k, colours));
   std::replace(rgb.begin(), rgb.end(), ' ', ',');
   return ColorSpecToRgbOrCmyk("RGB(" + rgb + ")", false) + " setcmykcolor";
 }
 
 struct MatrixWriter {
-  const MatrixPictureParams& p;
+  const MatrixPicture& p;
   const net1& N;
   ExportFile& f;
   MatrixLayout L;
@@ -164,7 +147,8 @@ struct MatrixWriter {
   void LabelColour(int32_t k, int32_t first, bool& toggle) {
     if (!C) return;
     if (p.options.partitionColours) {
-      if (k == first || ClassAt(k) != ClassAt(k - 1)) f.Line(ClassColourLine(ClassAt(k)));
+      if (k == first || ClassAt(k) != ClassAt(k - 1))
+        f.Line(ClassColourLine(ClassAt(k), *p.partitionColours));
     } else if (k != first && ClassAt(k) != ClassAt(k - 1)) {
       toggle = !toggle;
       f.Line(toggle ? "Gray setcmykcolor" : "Black setcmykcolor");
@@ -275,36 +259,31 @@ int32_t LongestLabel(const net1& N, const std::vector<int32_t>& order, int32_t f
 
 }  // namespace
 
-bool ExportMatrixEps(const MatrixPictureParams& p) {
-  const net1* N = CurrentNetwork;
-  if (!N || N->dimen < 1) return false;
-  const int32_t n = N->dimen;
+bool WriteMatrixEps(ExportFile& f, const net1& N, const MatrixPicture& p) {
+  const int32_t n = N.dimen;
+  if (n < 1) return false;
   std::vector<int32_t> order(static_cast<size_t>(n) + 1), pos(static_cast<size_t>(n) + 1);
   for (int32_t k = 1; k <= n; ++k) order[static_cast<size_t>(k)] = k;
-  bool ok = true;
-  if (p.usePermutation) {
-    if (!CurrentPermutation || CurrentPermutation->dimen != n) {
-      FailWithWarning("Network and Permutation of equal size needed.", ok);
-      return false;
-    }
-    if (!IsPermutation(CurrentPermutation->p, n)) {
-      FailWithWarning("This is not a valid Permutation.", ok);
-      return false;
-    }
-    order = CurrentPermutation->p;
+  if (p.order) {
+    if (!IsPermutation(*p.order, n)) return false;
+    order = *p.order;
   }
+  const clu1* C = p.partition;
+  if (C && (C->dimen != n || C->p.size() <= static_cast<size_t>(n))) return false;
+  if (C && p.options.partitionColours && !p.partitionColours) return false;
   for (int32_t k = 1; k <= n; ++k) pos[static_cast<size_t>(order[static_cast<size_t>(k)])] = k;
-  const int32_t q = N->dimen2 > 0 && N->dimen2 < n ? N->dimen2 : 0;
-  const int32_t R = q > 0 ? q : n, C = q > 0 ? n - q : n;
+  const int32_t q = N.dimen2 > 0 && N.dimen2 < n ? N.dimen2 : 0;
+  const int32_t R = q > 0 ? q : n, Cs = q > 0 ? n - q : n;
   double vmax = -RealInfinity, vmin = RealInfinity;
-  ForEachLine(N, [&](const lines* l) {
+  ForEachLine(&N, [&](const lines* l) {
     vmax = std::max(vmax, l->val);
     vmin = std::min(vmin, l->val);
   });
   vmin = std::min(vmin, 0.0);
 
   MatrixHeader h;
-  h.layout = MatrixLayoutOf(R, C);
+  h.layout = MatrixLayoutOf(R, Cs);
+  h.title = N.vsebina;
   h.vmin = vmin;
   h.vmax = vmax;
   h.shapesBySign = p.options.shapesBySign;
@@ -312,15 +291,13 @@ bool ExportMatrixEps(const MatrixPictureParams& p) {
   h.greyScale = p.options.greyScale;
   h.largeShapes = p.options.largeShapes;
   if (p.filterIndex != 2) {
-    h.rowLabelLength = LongestLabel(*N, order, 1, R);
-    h.columnLabelLength = LongestLabel(*N, order, q > 0 ? q + 1 : 1, n);
+    h.rowLabelLength = LongestLabel(N, order, 1, R);
+    h.columnLabelLength = LongestLabel(N, order, q > 0 ? q + 1 : 1, n);
   }
-  ExportFile f(ExportFileName(p.fileName, ".eps", ExportExtension::FourthLastNotDot), WriteEncoding::CodePage, false);
-  if (!f.Open()) return FailNotWritable(f.Name());
   WriteMatrixEpsHeader(f, h);
-  MatrixWriter w{p, *N, f, h.layout, order, pos};
+  MatrixWriter w{p, N, f, h.layout, order, pos};
   w.q = q;
-  if (p.usePermutation && p.usePartition && CurrentPartition && CurrentPartition->dimen == n) w.C = CurrentPartition;
+  w.C = C;
   w.Labels();
   f.Line("Black setcmykcolor");
   f.Line("newpath");
@@ -330,7 +307,7 @@ bool ExportMatrixEps(const MatrixPictureParams& p) {
   f.Line("Black setcmykcolor");
   w.Boundaries();
   f.Line(" showpage");
-  return f.Close() || FailNotWritable(f.Name());
+  return true;
 }
 
 }  // namespace omrex

@@ -1,16 +1,18 @@
-// Matrix pictures in EPS (File > Network > Export as Matrix to EPS): the current network as
-// its adjacency matrix, one row and one column per vertex (for a 2-mode network rows for
+// Matrix pictures in EPS (File > Network > Export as Matrix to EPS): a network as its
+// adjacency matrix, one row and one column per vertex (for a 2-mode network rows for
 // the first mode, columns for the second), a grey grid, one square, circle or diamond per
 // line shaded by its value, labels or numbers along two sides and, with a partition, the
 // cluster boundaries. Also the header and cell procedures the block-density pictures share.
+// The writers write what they are given; their commands (matrix_picture_commands.h) read
+// the current objects and the options, warn and open the file.
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
+#include <vector>
 
+#include "draw/colours.h"
 #include "export/export3d.h"
-#include "model/commands/command_record.h"
 
 namespace omrex {
 
@@ -24,14 +26,16 @@ struct MatrixPictureOptions {
   bool largeShapes = false;        // "Large Squares/Diamonds/Circles"
   bool partitionColours = false;   // "Use Partition Colors for Vertex Labels"
 };
-// Their states in the Options model.
-MatrixPictureOptions MatrixOptionsOfSettings();
 
-struct MatrixPictureParams {
-  std::string fileName;
+// What a matrix picture shows of its network.
+struct MatrixPicture {
   int filterIndex = 1;  // 1 labels, 2 numbers
-  bool usePermutation = false;
-  bool usePartition = false;
+  // [1..n]: the vertex at each position, a permutation of the network's vertices; vertex
+  // order when null.
+  const std::vector<int32_t>* order = nullptr;
+  // The partition (of the network's size) whose clusters are marked; none when null.
+  const clu1* partition = nullptr;
+  const ColourOrder* partitionColours = nullptr;  // the label colours by class
   MatrixPictureOptions options;
 };
 
@@ -47,6 +51,7 @@ MatrixLayout MatrixLayoutOf(int32_t rows, int32_t columns);
 // label allowances of rows and columns (characters).
 struct MatrixHeader {
   MatrixLayout layout;
+  std::string title;  // the network's name
   double vmin = 0.0, vmax = 0.0;
   bool shapesBySign = false, labelsTopRight = false, greyScale = false, largeShapes = false;
   int32_t rowLabelLength = 4, columnLabelLength = 4;
@@ -57,13 +62,9 @@ void WriteMatrixEpsHeader(ExportFile& f, const MatrixHeader& h);
 // the code page lacks "?".
 std::string MatrixLabelText(std::string_view label);
 
-// Writes the picture; nothing is logged. The name gets ".eps" unless its 4th-last character
-// is ".". With usePermutation the current permutation orders rows and columns (it must be a
-// permutation of the network's vertices: "This is not a valid Permutation."), with
-// usePartition the current partition's clusters are marked. False when nothing was written.
-bool ExportMatrixEps(const MatrixPictureParams& params);
-
-// The records of the File > Network > Export as Matrix to EPS items.
-std::span<const CommandRecord> MatrixPictureCommands();
+// Writes the picture of network N (at least one vertex) into the open file. False, with
+// nothing written, when the order is not a permutation of the vertices or the partition is
+// not of the network's size.
+bool WriteMatrixEps(ExportFile& f, const net1& N, const MatrixPicture& picture);
 
 }  // namespace omrex

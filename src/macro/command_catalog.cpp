@@ -61,7 +61,7 @@
 #include "draw/vos_programs_commands.h"
 #include "export/export3d_commands.h"
 #include "export/export_commands.h"
-#include "export/matrix_picture.h"
+#include "export/matrix_picture_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"

@@ -87,7 +87,7 @@ TEST_F(ExportJobTest, VertexKeywordsOverTheShapesDefaults) {
   EXPECT_EQ(V(5).bw, 0.5);
   // EPS draws man and woman with the average size and warns once.
   EXPECT_NEAR(V(6).xsize, V(6).ysize, 1e-12);
-  EXPECT_TRUE(j.manWomanWarned);
+  EXPECT_TRUE(j.manWomanAveraged);
   EXPECT_EQ(ui.warnings.size(), 1u);
   Job(false);
   EXPECT_NE(V(6).xsize, V(6).ysize);

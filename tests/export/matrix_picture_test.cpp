@@ -13,6 +13,7 @@
 #include "export/block_density.h"
 #include "export/export3d_fixture.h"
 #include "export/matrix_picture.h"
+#include "export/matrix_picture_commands.h"
 #include "model/session/report.h"
 
 namespace omrex::test {
