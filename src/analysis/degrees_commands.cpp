@@ -108,8 +108,7 @@ template <bool (*Command)(uint8_t)>
 bool RunDegrees(const DegreeLog& a) {
   const auto mode = static_cast<uint8_t>(a.mode);
   LineDirection = mode;
-  Command(mode);
-  return true;
+  return Command(mode);
 }
 
 bool RunNeighbourClusters(const NeighbourClusterLog& a) {

@@ -505,20 +505,21 @@ bool AskInfoVOSQuality(CommandRun&) {
 }
 
 bool ReplayInfoModularity(const InfoQualityLog<false>& a) {
-  if (!(a.resolution >= 0 && a.resolution <= kMaxResolution))
-    ShowWarning(kResolutionRange);
-  else if (!(a.alpha >= 0 && a.alpha <= 1))
-    ShowWarning(kAlphaRange);
-  else
-    InfoModularity(a.resolution, a.alpha);
-  return true;
+  const char* refused = !(a.resolution >= 0 && a.resolution <= kMaxResolution) ? kResolutionRange
+                        : !(a.alpha >= 0 && a.alpha <= 1)                      ? kAlphaRange
+                                                                               : nullptr;
+  if (refused) {
+    ShowWarning(refused);
+    return false;
+  }
+  return InfoModularity(a.resolution, a.alpha) >= 0;
 }
 bool ReplayInfoVOSQuality(const InfoQualityLog<true>& a) {
-  if (!(a.resolution >= 0 && a.resolution <= kMaxResolution))
+  if (!(a.resolution >= 0 && a.resolution <= kMaxResolution)) {
     ShowWarning(kResolutionRange);
-  else
-    InfoVOSQuality(a.resolution);
-  return true;
+    return false;
+  }
+  return InfoVOSQuality(a.resolution) >= 0;
 }
 
 constexpr std::string_view kLouvainItems[] = {"LouvainCommunityDetectionAllPasses1",

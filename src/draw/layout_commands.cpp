@@ -624,15 +624,16 @@ bool ReplayKamadaInside(MacroLine& line, const MacroSlotOffsets& o) {
   return RunEnergyLayout(EnergyLayout::InsideClusters);
 }
 
-// A line without arguments: the command, then the redraw step.
+// A line without arguments: the command, then the redraw step (which runs whatever the
+// command gave).
 template <bool (*Command)()>
 bool ReplayPlain(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutLineLog a;
   LayoutLineLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  Command();
+  const bool done = Command();
   R();
-  return true;
+  return done;
 }
 
 bool FitAreaUniform2D() { return NormalizeLayoutUniform(true, false); }
@@ -651,9 +652,9 @@ bool ReplayCircularWith(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutObjectLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (!MapObject(Kind, a.object, Kind == 'P' ? o.permutation : o.firstPartition)) return false;
-  Command();
+  const bool done = Command();
   R();
-  return true;
+  return done;
 }
 
 bool ReplayResizeCluster(MacroLine& line, const MacroSlotOffsets& o) {
@@ -661,9 +662,9 @@ bool ReplayResizeCluster(MacroLine& line, const MacroSlotOffsets& o) {
   ResizeClusterLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
-  ResizeClusterArea(a.factor);
+  const bool done = ResizeClusterArea(a.factor);
   R();
-  return true;
+  return done;
 }
 
 // A line whose value the reading refuses: the warning of the dialog's field, where it has
@@ -682,9 +683,9 @@ bool ReplayThreeReals(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutRealsLog a;
   if (!LayoutRealsLog::Parse(line, a)) return RefuseLayoutValue(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  Command({a.values[0], a.values[1], a.values[2]});
+  const bool done = Command({a.values[0], a.values[1], a.values[2]});
   R();
-  return true;
+  return done;
 }
 
 // The distortion as the line has it (a line whose distortion is no number changes nothing),
@@ -707,9 +708,9 @@ bool ReplayRotate(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutRealsLog a;
   if (!LayoutRealsLog::Parse(line, a)) return RefuseLayoutValue(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  RotateLayout2D(a.values[0]);
+  const bool done = RotateLayout2D(a.values[0]);
   R();
-  return true;
+  return done;
 }
 
 // ---------------------------------------------------------------- the records

@@ -142,8 +142,7 @@ bool AskCopyWorker(CommandRun& run) {
 template <CopyWorker worker>
 bool RunCopyWorker(const FromNetworkLog& a) {
   const bool copy = a.result != a.network;
-  worker(CurrentNetwork, copy);
-  return true;
+  return worker(CurrentNetwork, copy);
 }
 
 // ---------------------------------------------------------------- change number and label

@@ -264,8 +264,7 @@ constexpr const auto& kTwoPartitions = kTwoObjects<'C', 'C', ObjectRole::Second>
 template <bool (*Command)(const PartitionPair&)>
 bool RunPairOfEqualSize() {
   if (!EqualDimensions(CurrentPartition, CurrentSecondPartition)) return EndLine(kSameDimensions);
-  Command(FirstAndSecond());
-  return true;
+  return Command(FirstAndSecond());
 }
 
 bool AskFusePartitionsItem(CommandRun&) {

@@ -141,8 +141,7 @@ constexpr LogObject<FromObjectLog> kInfoObjects[] = {{'P', &FromObjectLog::resul
 
 template <bool (*Info)(const clu1*)>
 bool RunInfo() {
-  Info(CurrentPermutation);
-  return true;
+  return Info(CurrentPermutation);
 }
 
 // ---------------------------------------------------------------- Permutations
