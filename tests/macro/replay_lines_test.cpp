@@ -363,7 +363,7 @@ TEST_F(ReplayLinesTest, BadLinesFailWithAMessage) {
 TEST_F(ReplayLinesTest, RefusedLinesEndTheRunOnlyWhereTheirKeywordSays) {
   WriteTemp("big.net", "*Vertices 5001\n");
   struct Case {
-    const char* input;
+    const char* inputs;  // read first, blank-separated
     const char* line;
     bool goesOn;
     const char* shown;  // the warning or message of the refusal
@@ -380,6 +380,15 @@ TEST_F(ReplayLinesTest, RefusedLinesEndTheRunOnlyWhereTheirKeywordSays) {
       {"cycles.net", "N 2 RANKARCS 1 1 (6)", true, "Network must be directed."},
       {"cycles.net", "N 2 REMLINVALVERT 1 2 1 0 (6)", true, "Network must be directed."},
       {"acyclic.net", "H 1 HIERCL 1 9 1 tree (6)", true, "Error in line: HIERCL method 9"},
+      {"acyclic.net h1.hie", "H 1 HIERDENDRO 1 \"tree.eps\" 1 (6)", true,
+       "Dissimilarities must be stored in nodes of Hierarchy between [ and ]."},
+      {"acyclic.net", "N 2 SMALLWORLD [20, 12, 0.5] (20)", true,
+       "Input Number of Linked Neighbors [1..9]."},
+      {"acyclic.net", "N 2 SMALLWORLD [20, 3, 1] (20)", true,
+       "Input Replacement Probability (0..1)."},
+      {"acyclic.net", "N 1 WNAPPEND \"no/such/folder/x.omx\" 0 (6)", true,
+       "It is not possible to write to file no/such/folder/x.omx"},
+      {"acyclic.net", "N 1 WNAPPEND \"\" 0 (6)", true, "Select Omrex project file first."},
       {"acyclic.net", "N 1 NOSUCHKEY 1 (6)", false, "Unknown command: N 1 NOSUCHKEY 1 (6)"},
       {"acyclic.net", "N 2 GEODES 7 (6)", false, nullptr},
   };
@@ -387,7 +396,8 @@ TEST_F(ReplayLinesTest, RefusedLinesEndTheRunOnlyWhereTheirKeywordSays) {
     SCOPED_TRACE(c.line);
     ResetGlobals();
     ui.Clear();
-    ASSERT_TRUE(ReadNet(c.input));
+    ReadInputs(c.inputs);
+    const int32_t hierarchies = ListLength(HierarchyList);
     WriteTemp("run.mcr", std::string(c.line) + "\nC 1 IDPART (4)\n");
     EXPECT_EQ(RunMacroFile(TempPath("run.mcr"), {}), c.goesOn);
     std::vector<std::string> shown = ui.warnings;
@@ -400,7 +410,7 @@ TEST_F(ReplayLinesTest, RefusedLinesEndTheRunOnlyWhereTheirKeywordSays) {
     // The line after a refusal ran only when the run went on.
     EXPECT_EQ(ListLength(PartitionList), c.goesOn ? 1 : 0);
     EXPECT_EQ(ListLength(NetworkList), 1);
-    EXPECT_EQ(CurrentHierarchy, nullptr);
+    EXPECT_EQ(ListLength(HierarchyList), hierarchies);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "analysis/components_commands.h"
 #include "analysis/info_network_commands.h"
+#include "draw/draw_commands.h"
 #include "draw/line_editor.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
@@ -32,6 +33,7 @@
 #include "model/windows/vector_window.h"
 #include "model/commands/vertexid_ops.h"
 #include "netops/copies_commands.h"
+#include "netops/generators_commands.h"
 
 namespace omrex::test {
 namespace {
@@ -146,6 +148,9 @@ const RoundTripCase kCases[] = {
     {"INFOMULNET", "cycles.net", [](T&) { MultipleRelationsInfo(0); }},
     {"NETINDICES", "acyclic.net", [](T&) { InfoAcyclicNetwork(); }},
     {"NETINDICES1", "cycles.net", [](T&) { InfoNetworkIndices(); }},
+    {"SMALLWORLD", "", [](T&) { GenerateSmallWorldNetwork(12, 2, 0.25); }},
+    {"WNAPPEND", "acyclic.net cycles.net",
+     [](T& t) { AppendNetworkToProjectFile(t.Path("out.omx"), false); }, "", "out.omx"},
     // ---- partitions: files, values, networks
     {"RDC", "c1.clu", [](T&) {}},
     {"RDC", "", [](T& t) { ReadPartitionFile(PartitionList, t.Path("c1"), CurrentPartition, true); }},
