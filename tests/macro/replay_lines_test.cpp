@@ -191,6 +191,27 @@ TEST_F(ReplayLinesTest, BatchReplayOfAMacroTakesTheRecordedSimpleAnswer) {
   PlayingMacro = false;
 }
 
+// A batch run answers a dialog with the values it shows; the same dialog shown again with
+// the same values within one command means its answer was refused, and is cancelled. The
+// next command that asks the same is a new question, also when the command before it was
+// refused after its dialog and logged nothing.
+TEST_F(ReplayLinesTest, BatchReplayAnswersTheSameDialogAgainInTheNextCommand) {
+  WriteTemp("signed.net", "*Vertices 3\n*Arcs\n1 2 -1\n2 3 4\n");
+  const std::string signedNet = TempPath("signed.net"), acyclicNet = TempPath("acyclic.net");
+  WriteTemp("run.mcr", "N 1 RDN \"" + signedNet + "\" (3)\nN 2 RDN \"" + acyclicNet + "\" (6)\n" +
+                           "N 1 POWERLINVAL 1 to 0.5 0 (3)\nN 2 POWERLINVAL 2 to 0.5 0 (6)\n");
+  ui.acceptShownValues = true;
+  EXPECT_TRUE(PlayMacroFile(TempPath("run.mcr"), true)) << testing::PrintToString(ui.warnings);
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Line values must be positive!"});
+  EXPECT_EQ(ui.questions, std::vector<std::string>(2, "Power | Exponent"));
+  EXPECT_EQ(ui.unexpected, 0);
+  const std::vector<std::string> log = Log();
+  const auto powered = [](const std::string& line) {
+    return line.rfind("N 2 POWERLINVAL 2 ", 0) == 0;
+  };
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), powered), 1);
+}
+
 // A line that the generator refuses fails before its dialog would ask for the values.
 TEST_F(ReplayLinesTest, InteractiveReplayRefusesAnUnknownRandomNetworkTypeWithoutAsking) {
   PlayingMacro = true;

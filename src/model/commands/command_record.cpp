@@ -11,6 +11,7 @@
 #include "model/core/reldecl.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
+#include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -217,6 +218,10 @@ void WarnQuietly(const std::string& text) noexcept {
 }  // namespace
 
 bool RunCommandFrame(const std::function<bool()>& body, const std::string& outOfMemory) {
+  // However the command ends, its questions end with it: the next command may ask the same.
+  struct Done {
+    ~Done() { UI().CommandDone(); }
+  } const done;
   const CommandFrame frame;
   try {
     if (body()) return true;

@@ -62,10 +62,10 @@ bool HeadlessFrontend::InputQuery(const std::string& caption, const std::vector<
   std::string q = caption;
   for (const auto& p : prompts) q += " | " + p;
   if (script.empty() && acceptShownValues) {
-    // Enter on the dialog as shown. The same dialog with the same values again, with no
-    // command logged in between, means that its answer was refused (the dialog asks
-    // again, or the candidate box of a vertex search was cancelled), and a second Enter
-    // would not change that.
+    // Enter on the dialog as shown. The same dialog with the same values again within one
+    // command, with no command line logged in between, means that its answer was refused
+    // (the dialog asks again, or the candidate box of a vertex search was cancelled), and
+    // a second Enter would not change that.
     questions.push_back(q);
     std::string shown = q;
     for (size_t k = 0; k < prompts.size(); ++k)

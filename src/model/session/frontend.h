@@ -74,9 +74,9 @@ class Frontend {
   // requests.
   virtual void RefreshSelector(ObjectKind kind) {}
   virtual void RequestRedraw() {}
-  // A command line went to the session log: the command that asked the last questions is
-  // done.
-  virtual void SessionLogWritten() {}
+  // The command that asked the last questions is done: its line went to the session log,
+  // or its frame ended (whatever its result).
+  virtual void CommandDone() {}
 };
 
 // The installed frontend (a HeadlessFrontend until another is installed).
@@ -102,8 +102,9 @@ class HeadlessFrontend : public Frontend {
   bool echoToStderr = false;       // batch runs print warnings, messages and questions
   bool echoReport = false;         // print every report line to standard output
   // An input dialog without a scripted answer takes the values it shows (OK) instead of
-  // Cancel, and a yes/no question that offers a recorded answer takes it. The same dialog asked again with the same values before any command line was
-  // logged (its answer was refused) is cancelled, so that no dialog asks forever.
+  // Cancel, and a yes/no question that offers a recorded answer takes it. The same dialog
+  // asked again with the same values within one command, before its line was logged (its
+  // answer was refused), is cancelled, so that no dialog asks forever.
   bool acceptShownValues = false;
 
   std::vector<std::string> warnings;
@@ -142,7 +143,7 @@ class HeadlessFrontend : public Frontend {
   void SetReportCaption(const std::string& caption) override { reportCaption = caption; }
   void SetCommandRunning(bool running) override { commandRunning = running; }
   void RefreshSelector(ObjectKind kind) override { refreshed.push_back(kind); }
-  void SessionLogWritten() override { lastShownAnswer_.clear(); }
+  void CommandDone() override { lastShownAnswer_.clear(); }
   void Beep() override { ++beeps; }
 
   void Clear();
@@ -150,7 +151,7 @@ class HeadlessFrontend : public Frontend {
  private:
   bool Next(const std::string& question, std::string& answer);
   // The last input dialog answered with the values it showed (caption, prompts and
-  // values); cleared when a command line is logged.
+  // values); cleared when the command that asked it is done.
   std::string lastShownAnswer_;
 };
 

@@ -200,7 +200,7 @@ void SetSessionLogObserver(SessionLogObserver observer) { gSessionLogObserver = 
 
 bool WriteSessionLog(const std::string& line) {
   if (gSessionLogObserver) gSessionLogObserver(line);
-  UI().SessionLogWritten();
+  UI().CommandDone();
   if (InRepeatMode() || SessionLogFileName.empty()) return true;
   // Appended whole or not at all: a failed write cuts the log back to its earlier lines.
   TextFileWriter log;
