@@ -72,8 +72,7 @@ bool AskNothing(CommandRun&) {
 template <bool (*Command)()>
 bool AskAcyclic(CommandRun&) {
   if (Command()) return true;
-  ShowWarning(kNotAcyclic);
-  return false;
+  return WarnAndFail(kNotAcyclic);
 }
 
 constexpr std::string_view kDepthItems[] = {"Acyclic1"};

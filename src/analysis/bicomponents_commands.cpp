@@ -132,20 +132,19 @@ bool BiconnectedComponents(bool makeHierarchy, bool writeLog, bool makePartition
         CountUpToRoot(node);
       }
     }
-    H->vsebina = IntStr(H->oznaka_tabele) + ". Biconnected Components of N" + IntStr(source) +
-                 components;
+    H->vsebina =
+        ObjectLabel(H->oznaka_tabele, "Biconnected Components of N" + IntStr(source) + components);
   }
   if (makePartitionAndVector) {
     for (int32_t v = 1; v <= n; ++v) {
       V->p[v] = r.count[v];
       C->p[v] = r.count[v] > 1 ? MissingValue - 1 : r.last[v];
     }
-    C->vsebina = IntStr(C->oznaka_tabele) + ". Vertices belonging to exactly one bicomponent of N" +
-                 IntStr(source) + " (" + IntStr(n) + ")";
-    V->vsebina = IntStr(V->oznaka_tabele) + ". Articulation points in N" + IntStr(source) + " (" +
-                 IntStr(n) + ")";
-    N->vsebina = IntStr(N->oznaka_tabele) + ". Biconnected Components of N" + IntStr(source) +
-                 components;
+    C->vsebina = ObjectLabel(
+        C->oznaka_tabele, "Vertices belonging to exactly one bicomponent of N" + IntStr(source), n);
+    V->vsebina = ObjectLabel(V->oznaka_tabele, "Articulation points in N" + IntStr(source), n);
+    N->vsebina =
+        ObjectLabel(N->oznaka_tabele, "Biconnected Components of N" + IntStr(source) + components);
   }
   if (writeLog)
     WriteSessionLog(BicomponentsLog{std::string(BicomponentsLog::kKeywords[makeHierarchy ? 0 : 1]),

@@ -79,7 +79,8 @@ bool BetweennessCentrality() {
   }
   V->p = std::move(value);
   EndReport();
-  V->vsebina = IntStr(V->oznaka_tabele) + ". Betweenness centrality in N" + IntStr(N->oznaka_tabele) + Dim(n);
+  V->vsebina = ObjectLabel(V->oznaka_tabele,
+                           "Betweenness centrality in N" + IntStr(N->oznaka_tabele) + Dim(n));
   WriteSessionLog(MeasureLog{'V', std::string(kBetweenKeyword), V->oznaka_tabele, N->oznaka_tabele, {}, n}.Format());
   return true;
 }
@@ -119,8 +120,8 @@ bool ClosenessCentrality(uint8_t direction) {
     }
   }
   EndReport();
-  V->vsebina = IntStr(V->oznaka_tabele) + ". " + word + " closeness centrality in N" +
-               IntStr(N->oznaka_tabele) + Dim(n);
+  V->vsebina = ObjectLabel(V->oznaka_tabele,
+                           word + " closeness centrality in N" + IntStr(N->oznaka_tabele) + Dim(n));
   WriteSessionLog(MeasureLog{'V', std::string(kCloseKeyword), V->oznaka_tabele, N->oznaka_tabele, {d}, n}.Format());
   return true;
 }
@@ -130,7 +131,7 @@ bool ProximityPrestige(uint8_t direction, int32_t maxDistance) {
   if (!N) return false;
   const int32_t n = N->dimen;
   // The normalised domain divides by n - 1.
-  if (n < 2) return FailLine("Network with more than one vertex needed.");
+  if (n < 2) return WarnAndFail("Network with more than one vertex needed.");
   const uint8_t d = Direction(direction);
   const std::string text =
       std::string(DirectionWord(d)) + (maxDistance > 0 ? " [" + IntStr(maxDistance) + "]" : "");
@@ -156,11 +157,11 @@ bool ProximityPrestige(uint8_t direction, int32_t maxDistance) {
   }
   EndReport();
   const std::string in = " Domain in N" + IntStr(N->oznaka_tabele) + Dim(n);
-  P->vsebina = IntStr(P->oznaka_tabele) + ". Size of " + text + in;
-  A->vsebina = IntStr(A->oznaka_tabele) + ". Normalized Size of " + text + in;
-  B->vsebina = IntStr(B->oznaka_tabele) + ". Average Distance from " + text + in;
-  C->vsebina = IntStr(C->oznaka_tabele) + ". " + text + " Proximity Prestige of N" +
-               IntStr(N->oznaka_tabele) + Dim(n);
+  P->vsebina = ObjectLabel(P->oznaka_tabele, "Size of " + text + in);
+  A->vsebina = ObjectLabel(A->oznaka_tabele, "Normalized Size of " + text + in);
+  B->vsebina = ObjectLabel(B->oznaka_tabele, "Average Distance from " + text + in);
+  C->vsebina = ObjectLabel(C->oznaka_tabele,
+                           text + " Proximity Prestige of N" + IntStr(N->oznaka_tabele) + Dim(n));
   WriteSessionLog(
       MeasureLog{'V', std::string(kProximityKeyword), C->oznaka_tabele, N->oznaka_tabele, {maxDistance, d}, n}.Format());
   return true;

@@ -84,8 +84,7 @@ bool AskCitation(CommandRun& run) {
   const WeightNormalization code = CheckedNormalization();
   const bool copy = run.AskNewNetwork();
   if (CitationWeights(method, code, copy)) return true;
-  ShowWarning(kNotAcyclic);
-  return false;
+  return WarnAndFail(kNotAcyclic);
 }
 
 // CITSPC, CITSPLC and CITSPNP: the method is the keyword's (whatever number other logs give
@@ -105,7 +104,7 @@ bool ReplayCitation(MacroLine& line, const MacroSlotOffsets& o) {
   if (!ValidNormalization(a.code)) return UnknownCommand(line);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   return CitationWeights(method, static_cast<WeightNormalization>(a.code), a.copy == 1) ||
-           FailLine(kNotAcyclic);
+         WarnAndFail(kNotAcyclic);
 }
 
 constexpr std::string_view kSpcItems[] = {"PathsCountMethod1"};
@@ -194,10 +193,10 @@ bool CitationWeights(CitationMethod method, WeightNormalization code, bool newNe
                               static_cast<int32_t>(code), newNetwork ? 1 : 0, n}
                       .Format());
   const std::string of = std::string("] in N") + IntStr(source) + " (" + IntStr(n) + ")";
-  incoming->vsebina = IntStr(incoming->oznaka_tabele) + ". Number of Different Incoming Paths [" +
-                      text.name + of;
-  outgoing->vsebina = IntStr(outgoing->oznaka_tabele) + ". Number of Different Outgoing Paths [" +
-                      text.name + of;
+  incoming->vsebina = ObjectLabel(incoming->oznaka_tabele, "Number of Different Incoming Paths [" +
+                                                               std::string(text.name) + of);
+  outgoing->vsebina = ObjectLabel(outgoing->oznaka_tabele, "Number of Different Outgoing Paths [" +
+                                                               std::string(text.name) + of);
   const std::string weightsText = std::string(". Citation weights ") + text.name +
                                   SuffixOf(code) + " of N" + IntStr(source) + " (" + IntStr(n) +
                                   ")";

@@ -110,8 +110,7 @@ bool NetworkAndPartition() {
   if (CurrentNetwork && UsablePartition(CurrentPartition) &&
       CurrentNetwork->dimen == CurrentPartition->dimen)
     return true;
-  ShowWarning(kEqualSize);
-  return false;
+  return WarnAndFail(kEqualSize);
 }
 
 std::string ModeText(bool unweighted) { return unweighted ? "Unweighted " : "Weighted "; }
@@ -126,21 +125,18 @@ bool InternalExternalCluster(bool useMin) {
   const auto [lo, hi] = std::minmax_element(C.p.begin() + 1, C.p.begin() + n + 1);
   // The vectors are indexed by cluster number: 0, negative and missing numbers have no place.
   if (*lo < 1) {
-    ShowWarning("In this operation: Value " + IntStr(*lo) + " in Partition not allowed.");
-    return false;
+    return WarnAndFail("In this operation: Value " + IntStr(*lo) + " in Partition not allowed.");
   }
   if (*hi >= MissingValue - 1) {
-    ShowWarning("In this operation: Value larger than " + IntStr(MissingValue - 2) +
-                " in Partition not allowed.");
-    return false;
+    return WarnAndFail("In this operation: Value larger than " + IntStr(MissingValue - 2) +
+                       " in Partition not allowed.");
   }
   const int32_t k = *hi;
   // Two vectors sized by the largest cluster number: check the size before allocating.
   const int64_t bytes = (static_cast<int64_t>(k) + 1) * 32;
   const int64_t available = AvailableMemory();
   if (available >= 0 && bytes > available / 2) {
-    ShowWarning("Not enough memory for " + IntStr(k) + " clusters.");
-    return false;
+    return WarnAndFail("Not enough memory for " + IntStr(k) + " clusters.");
   }
   if (k > 1000000 && k / 10 > n &&
       !AskYesNo("Highest cluster number (" + IntStr(k) + ") is much larger than dimension (" +
@@ -155,8 +151,8 @@ bool InternalExternalCluster(bool useMin) {
   const std::string word = useMin ? "Min" : "Max";
   const std::string tail = " in N" + IntStr(N.oznaka_tabele) + " according to C" +
                            IntStr(C.oznaka_tabele) + " (" + IntStr(k) + ")";
-  internal.vsebina = IntStr(internal.oznaka_tabele) + ". Internal Cluster " + word + tail;
-  external.vsebina = IntStr(external.oznaka_tabele) + ". External Cluster " + word + tail;
+  internal.vsebina = ObjectLabel(internal.oznaka_tabele, "Internal Cluster " + word + tail);
+  external.vsebina = ObjectLabel(external.oznaka_tabele, "External Cluster " + word + tail);
   WriteSessionLog(
       InternalExternalLog{useMin, internal.oznaka_tabele, N.oznaka_tabele, C.oznaka_tabele, k}
           .Format());
@@ -198,10 +194,7 @@ bool SignedEIIndex(bool unweighted) {
 }
 
 bool MatchVertexLabels(kaz A, kaz B) {
-  if (!A || !B) {
-    ShowWarning("Select two Networks first.");
-    return false;
-  }
+  if (!A || !B) return WarnAndFail("Select two Networks first.");
   const double start = NowSeconds();
   BeginReport("Matching Vertex Labels in two Networks");
   const LabelMatches m = MatchLabels(*A, *B);
@@ -229,10 +222,10 @@ bool MatchVertexLabels(kaz A, kaz B) {
   ReportLine(" " + Int64Str(m.matches) + " matches found.");
   EndReport();
   const std::string a = IntStr(A->oznaka_tabele), b = IntStr(B->oznaka_tabele);
-  inB.vsebina = IntStr(inB.oznaka_tabele) + ". Positions of Vertex Labels of N" + a + " in N" + b +
-                " (" + IntStr(A->dimen) + ")";
-  inA.vsebina = IntStr(inA.oznaka_tabele) + ". Positions of Vertex Labels of N" + b + " in N" + a +
-                " (" + IntStr(B->dimen) + ")";
+  inB.vsebina =
+      ObjectLabel(inB.oznaka_tabele, "Positions of Vertex Labels of N" + a + " in N" + b, A->dimen);
+  inA.vsebina =
+      ObjectLabel(inA.oznaka_tabele, "Positions of Vertex Labels of N" + b + " in N" + a, B->dimen);
   WriteSessionLog(
       MatchLabelsLog{inB.oznaka_tabele, A->oznaka_tabele, B->oznaka_tabele, A->dimen}.Format());
   return true;
@@ -257,8 +250,8 @@ bool AskEIIndex(CommandRun&) {
     for (const AdjacencyEntry& e : index->at(v))
       if (index->line(e.id()).val < 0) negative = true;
   if (negative) {
-    ShowWarning("There are some negative lines in a network.\nUse Info available for Signed networks.");
-    return false;
+    return WarnAndFail(
+        "There are some negative lines in a network.\nUse Info available for Signed networks.");
   }
   return EIIndex(AskYesNo("Forget values on lines?"));
 }

@@ -103,8 +103,7 @@ bool UsablePartition(const clu1* C) {
 // V and C current, usable and of one dimension; else the warning and false.
 bool SameDimensions(const vec* V, const clu1* C) {
   if (vecops::IsUsable(V) && UsablePartition(C) && V->dimen == C->dimen) return true;
-  ShowWarning(kSameDimensions);
-  return false;
+  return WarnAndFail(kSameDimensions);
 }
 
 const char* KindWord(ShrinkKind kind) {
@@ -170,10 +169,7 @@ bool ExtractSubVector(const std::string& list) {
 
 bool CountMinMaxByPartition() {
   const clu1* K = CurrentPartition;
-  if (!UsablePartition(K)) {
-    ShowWarning("Partition (and Vector of equal size) needed.");
-    return false;
-  }
+  if (!UsablePartition(K)) return WarnAndFail("Partition (and Vector of equal size) needed.");
   const vec* V = CurrentVector;
   const int32_t n = K->dimen;
   const bool withVector = vecops::IsUsable(V) && V->dimen == n;
@@ -183,8 +179,7 @@ bool CountMinMaxByPartition() {
   const int64_t bytes = (static_cast<int64_t>(a) + 1) * (withVector ? 20 : 4);
   const int64_t available = AvailableMemory();
   if (available >= 0 && bytes > available / 2) {
-    ShowWarning("Not enough memory for " + IntStr(a) + " clusters.");
-    return false;
+    return WarnAndFail("Not enough memory for " + IntStr(a) + " clusters.");
   }
   if (a > 1000000 && a / 10 > n &&
       !AskYesNo("Highest cluster number (" + IntStr(a) + ") is much larger than dimension (" +
@@ -195,8 +190,7 @@ bool CountMinMaxByPartition() {
   clu1& Q = *NewPartition(PartitionList, CurrentPartition, a, true);
   std::copy(counts.count.begin() + 1, counts.count.end(), Q.p.begin() + 1);
   const std::string k = IntStr(K->oznaka_tabele);
-  Q.vsebina = IntStr(Q.oznaka_tabele) + ". Number of vertices in clusters of C" + k + " (" +
-              IntStr(a) + ")";
+  Q.vsebina = ObjectLabel(Q.oznaka_tabele, "Number of vertices in clusters of C" + k, a);
   if (withVector) {
     const std::string v = IntStr(V->oznaka_tabele);
     const int32_t vector = V->oznaka_tabele;

@@ -104,10 +104,12 @@ bool ClusteringCoefficients(bool second) {
   }
   const std::string kind = second ? "CC2" : "CC1";
   const std::string in = " in N" + IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
-  CC->vsebina = IntStr(CC->oznaka_tabele) + ". Clustering Coefficients " + kind + in;
-  CCp->vsebina = IntStr(CCp->oznaka_tabele) + ". Clustering Coefficients " + kind + "'" + in;
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Number of lines among vertices in " + (second ? "2" : "1") +
-               "-neighbourhood of N" + IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
+  CC->vsebina = ObjectLabel(CC->oznaka_tabele, "Clustering Coefficients " + kind + in);
+  CCp->vsebina = ObjectLabel(CCp->oznaka_tabele, "Clustering Coefficients " + kind + "'" + in);
+  C->vsebina = ObjectLabel(C->oznaka_tabele,
+                           "Number of lines among vertices in " + std::string(second ? "2" : "1") +
+                               "-neighbourhood of N" + IntStr(N->oznaka_tabele),
+                           n);
   WriteSessionLog(MeasureLog{'V', std::string(second ? kCC2Keyword : kCC1Keyword), CCp->oznaka_tabele,
                              N->oznaka_tabele, {}, CCp->dimen}
                       .Format());

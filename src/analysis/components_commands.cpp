@@ -142,10 +142,10 @@ bool Components(ComponentKind kind, int32_t minSize, bool log) {
   ReportLine(" Number of components: " + IntStr(r.count));
   ReportLine(" Size of the largest component: " + IntStr(r.largest) + " vertices (" +
              RealStr(ReportedConstants[3] * 100, 0, 3) + "%).");
-  P->vsebina = IntStr(P->oznaka_tabele) +
-               (strong ? ". Strong Components of N" : ". Weak Components of N") +
-               IntStr(N->oznaka_tabele) + " [>=" + IntStr(minSize) + "] (" + IntStr(n) +
-               ", comp.=" + IntStr(r.count) + ")";
+  P->vsebina = ObjectLabel(P->oznaka_tabele,
+                           std::string(strong ? "Strong Components of N" : "Weak Components of N") +
+                               IntStr(N->oznaka_tabele) + " [>=" + IntStr(minSize) + "] (" +
+                               IntStr(n) + ", comp.=" + IntStr(r.count) + ")");
   if (log)
     WriteSessionLog(ComponentsLog{P->oznaka_tabele, N->oznaka_tabele, static_cast<int32_t>(kind),
                                   minSize, n}
@@ -164,9 +164,10 @@ bool PeriodicStrongComponents(int32_t minSize) {
   clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
   P->p = std::move(r.classes);
   ReportedConstants[1] = r.count;
-  P->vsebina = IntStr(P->oznaka_tabele) + ". Periodic Strong Components of N" +
-               IntStr(N->oznaka_tabele) + " [>=" + IntStr(minSize) + "] (" + IntStr(n) +
-               ", comp.=" + IntStr(r.count) + ")";
+  P->vsebina =
+      ObjectLabel(P->oznaka_tabele, "Periodic Strong Components of N" + IntStr(N->oznaka_tabele) +
+                                        " [>=" + IntStr(minSize) + "] (" + IntStr(n) +
+                                        ", comp.=" + IntStr(r.count) + ")");
   WriteSessionLog(PeriodicLog{P->oznaka_tabele, N->oznaka_tabele, minSize, n}.Format());
   EndReport();
   return true;

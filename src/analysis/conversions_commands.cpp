@@ -156,14 +156,10 @@ bool VectorToPartitionByThresholds(const std::string& list) {
     std::string token;
     NextToken(list, pos, token);
     int32_t k = 0;
-    if (!TryValInt(token, k)) {
-      ShowWarning("Input number of clusters after #.");
-      return false;
-    }
+    if (!TryValInt(token, k)) return WarnAndFail("Input number of clusters after #.");
     // The thresholds are a text of about 24 characters each: a sane bound first.
     if (k > MaxVectorClassCount) {
-      ShowWarning("Input Number of clusters [1.." + IntStr(MaxVectorClassCount) + "].");
-      return false;
+      return WarnAndFail("Input Number of clusters [1.." + IntStr(MaxVectorClassCount) + "].");
     }
     thresholds = ClassCountThresholds(V->p, n, k, Options().IgnoreMissing);
     reportLine = " Selected number of clusters: " + list.substr(1, 100);
@@ -181,8 +177,7 @@ bool VectorToPartitionByStep(double first, double step) {
   if (!UsableVector(V)) return false;
   // A step of 0 or below (or not a number) divides by nothing sensible.
   if (!(step > 0) || !std::isfinite(step) || !std::isfinite(first)) {
-    ShowWarning("Input Step (>0).");
-    return false;
+    return WarnAndFail("Input Step (>0).");
   }
   const int32_t n = V->dimen;
   return PartitionFromVector(
@@ -227,10 +222,7 @@ bool PartitionToVector() {
 bool PermutationToVector() {
   const clu1* P = CurrentPermutation;
   if (!UsablePartition(P)) return false;
-  if (!IsPermutation(P->p, P->dimen)) {
-    ShowWarning(kInvalidPermutation);
-    return false;
-  }
+  if (!IsPermutation(P->p, P->dimen)) return WarnAndFail(kInvalidPermutation);
   const int32_t n = P->dimen;
   std::vector<double> values(P->p.begin(), P->p.begin() + n + 1);
   BeginReport("Copying Permutation to Vector");
@@ -245,10 +237,7 @@ bool PermutationToVector() {
 bool ComposePartitionVector() {
   const clu1* C = CurrentPartition;
   const vec* V = CurrentVector;
-  if (!UsablePartition(C) || !UsableVector(V)) {
-    ShowWarning("Partition and Vector needed.");
-    return false;
-  }
+  if (!UsablePartition(C) || !UsableVector(V)) return WarnAndFail("Partition and Vector needed.");
   const int32_t n = C->dimen;
   BeginReport("Functional Composition Partition * Vector");
   VectorResult(
@@ -267,14 +256,8 @@ bool ComposePartitionVector() {
 bool ComposePermutationVector() {
   const clu1* P = CurrentPermutation;
   const vec* V = CurrentVector;
-  if (!UsablePartition(P) || !UsableVector(V)) {
-    ShowWarning("Permutation and Vector needed.");
-    return false;
-  }
-  if (!IsPermutation(P->p, P->dimen)) {
-    ShowWarning(kInvalidPermutation);
-    return false;
-  }
+  if (!UsablePartition(P) || !UsableVector(V)) return WarnAndFail("Permutation and Vector needed.");
+  if (!IsPermutation(P->p, P->dimen)) return WarnAndFail(kInvalidPermutation);
   const int32_t n = P->dimen;
   // No report block: this composition leaves no trace in the Report window.
   VectorResult(

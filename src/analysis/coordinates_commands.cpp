@@ -98,8 +98,8 @@ const char* PutRefusal(const vec* S, int32_t mode) {
 }
 
 void LabelCoordinateVector(vec* R, const net1& N, int32_t c) {
-  R->vsebina = IntStr(R->oznaka_tabele) + ". " + IntStr(c) + ". coordinate of N" +
-               IntStr(N.oznaka_tabele) + " (" + IntStr(R->dimen) + ")";
+  R->vsebina = ObjectLabel(R->oznaka_tabele,
+                           IntStr(c) + ". coordinate of N" + IntStr(N.oznaka_tabele), R->dimen);
 }
 
 bool AskGet(CommandRun& run) {
@@ -108,7 +108,7 @@ bool AskGet(CommandRun& run) {
 }
 
 bool RunGet(const GetCoordLog& a) {
-  if (a.which < 1 || a.which > 3) return FailLine("Cannot execute operation.");
+  if (a.which < 1 || a.which > 3) return WarnAndFail("Cannot execute operation.");
   return GetCoordinate(a.which);
 }
 
@@ -123,16 +123,13 @@ bool AskPut(CommandRun& run) {
                  : run.item == "Radius2"      ? 4
                  : run.item == "HigherLower2" ? 5
                                               : 6;
-  if (const char* why = PutRefusal(CurrentVector, mode)) {
-    ShowWarning(why);
-    return false;
-  }
+  if (const char* why = PutRefusal(CurrentVector, mode)) return WarnAndFail(why);
   if (mode == 6 && AskYesNo("Resize vector values to fit [0-360] interval?")) mode = 7;
   return PutCoordinates(CurrentVector, mode, run.AskNewNetwork());
 }
 
 bool RunPut(const PutCoordLog& a) {
-  if (const char* why = PutRefusal(CurrentVector, a.mode)) return FailLine(why);
+  if (const char* why = PutRefusal(CurrentVector, a.mode)) return WarnAndFail(why);
   return PutCoordinates(CurrentVector, a.mode, a.copy == 1);
 }
 
@@ -153,16 +150,14 @@ const CommandRecord kRecords[] = {
 
 bool GetCoordinate(int32_t which) {
   const net1* N = CurrentNetwork;
-  if (!HasVertexData(N)) {
-    ShowWarning("Network needed.");
-    return false;
-  }
+  if (!HasVertexData(N)) return WarnAndFail("Network needed.");
   BeginReport("Getting One Coordinate");
   vec* R = NewVector(VectorList, CurrentVector, N->dimen);
   R->p = CoordinateValues(*N, which);
   static constexpr const char* kNames[] = {"x", "y", "z"};
-  R->vsebina = IntStr(R->oznaka_tabele) + ". " + kNames[which - 1] + "-coordinate of N" +
-               IntStr(N->oznaka_tabele) + " (" + IntStr(R->dimen) + ")";
+  R->vsebina = ObjectLabel(
+      R->oznaka_tabele,
+      std::string(kNames[which - 1]) + "-coordinate of N" + IntStr(N->oznaka_tabele), R->dimen);
   WriteSessionLog(GetCoordLog{R->oznaka_tabele, N->oznaka_tabele, which, R->dimen}.Format());
   EndReport();
   return true;
@@ -170,10 +165,7 @@ bool GetCoordinate(int32_t which) {
 
 bool GetAllCoordinates() {
   const net1* N = CurrentNetwork;
-  if (!HasVertexData(N)) {
-    ShowWarning("Network needed.");
-    return false;
-  }
+  if (!HasVertexData(N)) return WarnAndFail("Network needed.");
   BeginReport("Getting Coordinates");
   const int32_t count = 3 + FurtherCoordinateCount(*N);
   int32_t first = 0;
@@ -189,10 +181,7 @@ bool GetAllCoordinates() {
 }
 
 bool PutCoordinates(const vec* S, int32_t mode, bool copy) {
-  if (const char* why = PutRefusal(S, mode)) {
-    ShowWarning(why);
-    return false;
-  }
+  if (const char* why = PutRefusal(S, mode)) return WarnAndFail(why);
   NetworkCommand c(CurrentNetwork, "Putting Coordinate(s)", false);
   if (copy) c.Deep(0);
   kaz N = c.Net();

@@ -132,8 +132,9 @@ bool CorePartition(uint8_t mode) {
   C->p = std::move(r.core);
   ReportedConstants[1] = r.largest;
   EndReport();
-  C->vsebina = IntStr(C->oznaka_tabele) + ". " + DirectionWord(mode) + "core partition of N" +
-               IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ", core=" + IntStr(r.largest) + ")";
+  C->vsebina = ObjectLabel(C->oznaka_tabele, DirectionWord(mode) + "core partition of N" +
+                                                 IntStr(N->oznaka_tabele) + " (" + IntStr(n) +
+                                                 ", core=" + IntStr(r.largest) + ")");
   WriteSessionLog(CoreLog{C->oznaka_tabele, N->oznaka_tabele, mode, n}.Format());
   return true;
 }
@@ -143,8 +144,8 @@ bool ValuedCorePartition(const ValuedCoreParams& p) {
   if (!N) return false;
   const vec* V = p.fromVector ? CurrentVector : nullptr;
   if (p.fromVector && !IncreasingThresholds(V))
-    return FailLine("Thresholds in vector must be increasing numbers.");
-  if (!p.fromVector && !(p.step > 0)) return FailLine("Input Step (>0).");
+    return WarnAndFail("Thresholds in vector must be increasing numbers.");
+  if (!p.fromVector && !(p.step > 0)) return WarnAndFail("Input Step (>0).");
   const int32_t n = N->dimen;
   const uint8_t mode = p.mode;
   BeginReport("Valued Core Partition");
@@ -174,7 +175,7 @@ bool ValuedCorePartition(const ValuedCoreParams& p) {
   }
   if (r.stepLost) {
     EndReport();
-    return FailLine("Step too small for threshold " + RealStr(r.lostAt, 0, 3) + ".");
+    return WarnAndFail("Step too small for threshold " + RealStr(r.lostAt, 0, 3) + ".");
   }
   if (r.above > 0)
     ReportLine("    " + IntStrW(V->dimen, 9) + "   " + IntStrW(r.above, 9) + "     more than " +
@@ -187,16 +188,19 @@ bool ValuedCorePartition(const ValuedCoreParams& p) {
   C->p = std::move(r.level);
   const std::string kind = p.useMax ? "max" : "sum";
   const std::string w = DirectionWord(mode) + kind + " ";
-  const std::string num = IntStr(C->oznaka_tabele), net = IntStr(N->oznaka_tabele);
+  const std::string net = IntStr(N->oznaka_tabele);
   ValuedCoreLog log{.fromVector = p.fromVector, .result = C->oznaka_tabele,
                     .network = N->oznaka_tabele, .useMax = p.useMax, .mode = mode, .dimension = n};
   if (p.fromVector) {
-    C->vsebina = num + ". " + w + "valued core partition of N" + net + " according to V" +
-                 IntStr(V->oznaka_tabele) + " (" + IntStr(n) + ")";
+    C->vsebina = ObjectLabel(
+        C->oznaka_tabele,
+        w + "valued core partition of N" + net + " according to V" + IntStr(V->oznaka_tabele), n);
     log.vector = V->oznaka_tabele;
   } else {
-    C->vsebina = num + ". " + w + "valued core partition of N" + net + " [" + ShownReal(p.first) +
-                 "," + ShownReal(p.step) + "] (" + IntStr(n) + ")";
+    C->vsebina = ObjectLabel(C->oznaka_tabele,
+                             w + "valued core partition of N" + net + " [" + ShownReal(p.first) +
+                                 "," + ShownReal(p.step) + "]",
+                             n);
     log.first = p.first;
     log.step = p.step;
   }
@@ -208,15 +212,16 @@ bool ValuedCorePartition(const ValuedCoreParams& p) {
 bool GeneralizedCore(int32_t code) {
   const net1* N = CurrentNetwork;
   if (!N) return false;
-  if (code < 1 || code > 12) return FailLine("Unknown vertex function " + IntStr(code) + ".");
+  if (code < 1 || code > 12) return WarnAndFail("Unknown vertex function " + IntStr(code) + ".");
   const int32_t n = N->dimen;
   BeginReport("Generalized Core");
   std::vector<double> p = GeneralizedCoreNumbers(*N, code, ProgressLines());
   if (n > 1000000) ReportLine(RealStr(100, 7, 2) + "% finished.");
   vec* V = NewVector(VectorList, CurrentVector, n);
   V->p = std::move(p);
-  V->vsebina = IntStr(V->oznaka_tabele) + ". " + kFunctionNames[code] + " Pcore of N" +
-               IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
+  V->vsebina =
+      ObjectLabel(V->oznaka_tabele,
+                  std::string(kFunctionNames[code]) + " Pcore of N" + IntStr(N->oznaka_tabele), n);
   WriteSessionLog(GeneralizedCoreLog{V->oznaka_tabele, N->oznaka_tabele, code, n}.Format());
   EndReport();
   return true;
@@ -251,7 +256,7 @@ bool AskValuedCoreStep(CommandRun& run) {
 
 bool AskValuedCoreVector(CommandRun& run) {
   if (!IncreasingThresholds(CurrentVector))
-    return FailLine("Thresholds in vector must be increasing numbers.");
+    return WarnAndFail("Thresholds in vector must be increasing numbers.");
   const uint8_t mode = ModeOfItem(run.item);
   LineDirection = mode;
   return ValuedCorePartition(

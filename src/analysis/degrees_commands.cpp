@@ -156,8 +156,7 @@ bool DegreeVector(uint8_t mode) {
   BeginReport(DegreeTitle(mode, *N));
   const bool hasArcs = DegreesReal(*N, V->p, mode);
   WriteSessionLog(DegreeLog{'V', std::string(DegreeLog::kVectorKeyword), V->oznaka_tabele, N->oznaka_tabele, mode, n}.Format());
-  V->vsebina = IntStr(V->oznaka_tabele) + ". " + w + "Degree of N" + IntStr(N->oznaka_tabele) +
-               " (" + IntStr(n) + ")";
+  V->vsebina = ObjectLabel(V->oznaka_tabele, w + "Degree of N" + IntStr(N->oznaka_tabele), n);
   const DegreeCentralization c = ComputeDegreeCentralization(*N, V->p, mode, hasArcs);
   std::string text;
   switch (c.outcome) {
@@ -191,8 +190,9 @@ bool DegreePartition(uint8_t mode) {
   BeginReport(DegreeTitle(mode, *N));
   DegreesInt(*N, P->p, mode);
   WriteSessionLog(DegreeLog{'C', std::string(DegreeLog::kPartitionKeyword), P->oznaka_tabele, N->oznaka_tabele, mode, n}.Format());
-  P->vsebina = IntStr(P->oznaka_tabele) + ". " + DirectionWord(mode) + "Degree Partition of N" +
-               IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
+  P->vsebina =
+      ObjectLabel(P->oznaka_tabele,
+                  DirectionWord(mode) + "Degree Partition of N" + IntStr(N->oznaka_tabele), n);
   EndReport();
   return true;
 }
@@ -201,13 +201,9 @@ bool NeighbourClusterCount(uint8_t direction) {
   const net1* N = CurrentNetwork;
   const clu1* C = CurrentPartition;
   const skupina* S = CurrentCluster;
-  if (!UsableNetwork(N) || !C || !S) {
-    ShowWarning("Network, Partition and Cluster needed.");
-    return false;
-  }
+  if (!UsableNetwork(N) || !C || !S) return WarnAndFail("Network, Partition and Cluster needed.");
   if (C->dimen != N->dimen || C->p.size() < static_cast<size_t>(N->dimen) + 1) {
-    ShowWarning("Network and Partition must be of equal size.");
-    return false;
+    return WarnAndFail("Network and Partition must be of equal size.");
   }
   if (!S->k) return false;
   const int32_t n = N->dimen;
@@ -216,8 +212,7 @@ bool NeighbourClusterCount(uint8_t direction) {
   const int64_t available = AvailableMemory();
   if (available >= 0 && static_cast<long double>(members) * (n + 1.0L) * sizeof(double) >
                             static_cast<long double>(available)) {
-    ShowWarning("Not enough memory!");
-    return false;
+    return WarnAndFail("Not enough memory!");
   }
   BeginReport("Counting Neighbour Clusters");
   const std::string w = DirectionWord(direction);
@@ -225,9 +220,11 @@ bool NeighbourClusterCount(uint8_t direction) {
   ForEachMember(S->k, [&](int32_t k) {
     vec* V = NewVector(VectorList, CurrentVector, n);
     CountNeighboursInCluster(*N, V->p, C->p, direction, k);
-    V->vsebina = IntStr(V->oznaka_tabele) + ". " + w + "Neighbours Clusters Count in N" +
-                 IntStr(N->oznaka_tabele) + " according to C" + IntStr(C->oznaka_tabele) +
-                 " [Cluster=" + IntStr(k) + "] (" + IntStr(n) + ")";
+    V->vsebina = ObjectLabel(V->oznaka_tabele,
+                             w + "Neighbours Clusters Count in N" + IntStr(N->oznaka_tabele) +
+                                 " according to C" + IntStr(C->oznaka_tabele) +
+                                 " [Cluster=" + IntStr(k) + "]",
+                             n);
     last = V;
   });
   WriteSessionLog(NeighbourClusterLog{last->oznaka_tabele, N->oznaka_tabele, C->oznaka_tabele,

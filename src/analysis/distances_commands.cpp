@@ -105,8 +105,7 @@ std::string VertexLabelOf(const net1& N, int32_t v) {
 bool FitsInMemory(long double count, long double bytes) {
   const int64_t available = AvailableMemory();
   if (available < 0 || count * bytes <= static_cast<long double>(available)) return true;
-  ShowWarning("Not enough memory!");
-  return false;
+  return WarnAndFail("Not enough memory!");
 }
 
 // The question before searches from every one of many vertices: true to go on.
@@ -289,16 +288,10 @@ bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors, uint8_t mode) {
   if (!UsableNetwork(N)) return false;
   const int32_t n = N->dimen;
   if (maxDistance < 0) maxDistance = 0;  // no limit, as 0 says it
-  if (v >= 1 && v > n) {
-    ShowWarning(kBadVertex);
-    return false;
-  }
+  if (v >= 1 && v > n) return WarnAndFail(kBadVertex);
   const skupina* S = CurrentCluster;
   if (v < 1) {
-    if (!S || !S->k) {
-      ShowWarning("Network and nonempty Cluster needed.");
-      return false;
-    }
+    if (!S || !S->k) return WarnAndFail("Network and nonempty Cluster needed.");
     int64_t starts = 0;
     ForEachMember(S->k, [&](int32_t u) { starts += u >= 1 && u <= n; });
     if (starts == 0) return false;
@@ -408,10 +401,7 @@ bool DistanceDistribution(bool fromCluster) {
   if (!UsableNetwork(N)) return false;
   const int32_t n = N->dimen;
   const skupina* S = CurrentCluster;
-  if (fromCluster && (!S || !S->k)) {
-    ShowWarning("Network and nonempty Cluster needed.");
-    return false;
-  }
+  if (fromCluster && (!S || !S->k)) return WarnAndFail("Network and nonempty Cluster needed.");
   // The starts with their place in the cluster (members outside 1..n passed over).
   std::vector<int32_t> starts, place;
   if (fromCluster) {
@@ -477,13 +467,14 @@ bool DistanceDistribution(bool fromCluster) {
   }
   if (fromCluster) {
     WriteSessionLog(ClusterDistributionLog{V->oznaka_tabele, N->oznaka_tabele, S->oznaka_tabele, n}.Format());
-    V->vsebina = IntStr(V->oznaka_tabele) + ". Distribution of Distances in N" +
-                 IntStr(N->oznaka_tabele) + " for vertices in Cluster" + IntStr(S->oznaka_tabele) +
-                 " (" + IntStr(D) + ")";
+    V->vsebina = ObjectLabel(V->oznaka_tabele,
+                             "Distribution of Distances in N" + IntStr(N->oznaka_tabele) +
+                                 " for vertices in Cluster" + IntStr(S->oznaka_tabele),
+                             D);
   } else {
     WriteSessionLog(FromNetworkLog{'V', std::string(kDistributionKeyword), V->oznaka_tabele, N->oznaka_tabele, n}.Format());
-    V->vsebina = IntStr(V->oznaka_tabele) + ". Distribution of Distances in N" +
-                 IntStr(N->oznaka_tabele) + " (" + IntStr(D) + ")";
+    V->vsebina = ObjectLabel(V->oznaka_tabele,
+                             "Distribution of Distances in N" + IntStr(N->oznaka_tabele), D);
   }
   EndReport();
   return true;

@@ -63,12 +63,11 @@ std::vector<AssortativityLog> AssortativityLog::Samples() { return {{2, 1, 1, 6}
 
 bool AskFlow(CommandRun& run) {
   if (ProbabilisticFlow(run.AskNewNetwork())) return true;
-  ShowWarning(kNotAcyclic);
-  return false;
+  return WarnAndFail(kNotAcyclic);
 }
 
 bool RunFlow(const FlowLog& a) {
-  return ProbabilisticFlow(a.copy == 1) || FailLine(kNotAcyclic);
+  return ProbabilisticFlow(a.copy == 1) || WarnAndFail(kNotAcyclic);
 }
 
 // The first vector is the current one; the second the one the second selector shows, or
@@ -137,8 +136,7 @@ bool ProbabilisticFlow(bool copy) {
 bool Assortativity(const vec* A, const vec* B) {
   const net1* N = CurrentNetwork;
   if (!N || !A || !B || A->dimen != N->dimen || B->dimen != N->dimen) {
-    ShowWarning(kVectorsNeeded);
-    return false;
+    return WarnAndFail(kVectorsNeeded);
   }
   BeginReport("Assortativity of Network according to Vector(s)");
   if (A == B) {

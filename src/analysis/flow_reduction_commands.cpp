@@ -6,6 +6,7 @@
 #include "analysis/flow_reduction_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/core/network.h"
+#include "model/core/object_label.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -31,13 +32,12 @@ struct FlowReductionLog {
 
 bool AskFlowReduction(CommandRun&) {
   if (ReduceFlowGraph()) return true;
-  ShowWarning("Network does not represent data flow.");
-  return false;
+  return WarnAndFail("Network does not represent data flow.");
 }
 
 bool RunFlowReduction() {
   if (ReduceFlowGraph()) return true;
-  return FailLine("Network does not represent data flow!");
+  return WarnAndFail("Network does not represent data flow!");
 }
 
 constexpr std::string_view kItems[] = {"Structuralflowgraph1"};
@@ -98,8 +98,7 @@ bool ReduceFlowGraph() {
                         .labelRecord = s->opis});
   }
   R->mulnet = N->mulnet;
-  R->vsebina = IntStr(R->oznaka_tabele) + ". Reduction (flow) of N" + IntStr(N->oznaka_tabele) +
-               " (" + IntStr(m) + ")";
+  R->vsebina = ObjectLabel(R->oznaka_tabele, "Reduction (flow) of N" + IntStr(N->oznaka_tabele), m);
   WriteSessionLog(FlowReductionLog{R->oznaka_tabele, N->oznaka_tabele, m}.Format());
   CurrentNetwork = R;
   EndReport();

@@ -168,7 +168,7 @@ bool AskClusterFlow(CommandRun&) {
 
 bool RunClusterFlow(const ClusterFlowLog& a) {
   if (!UsableNetwork(CurrentNetwork) || !CurrentCluster)
-    return FailLine("Network and Cluster needed.");
+    return WarnAndFail("Network and Cluster needed.");
   return MaximumFlowInCluster(CurrentCluster, a.identify, a.linesMode);
 }
 
@@ -202,17 +202,10 @@ bool MaximumFlowBetween(int32_t source, int32_t sink, bool identify, bool linesM
   if (!UsableNetwork(CurrentNetwork)) return false;
   const net1* N = CurrentNetwork;
   const int32_t n = N->dimen;
-  if (source < 1 || source > n) {
-    ShowWarning(kInitialVertex);
-    return false;
-  }
-  if (sink < 1 || sink > n || sink == source) {
-    ShowWarning(kTerminalVertex);
-    return false;
-  }
+  if (source < 1 || source > n) return WarnAndFail(kInitialVertex);
+  if (sink < 1 || sink > n || sink == source) return WarnAndFail(kTerminalVertex);
   if (const std::string warning = CapacityWarning(*N, linesMode); !warning.empty()) {
-    ShowWarning(warning);
-    return false;
+    return WarnAndFail(warning);
   }
   BeginReport("Searching maximum flow");
   PairFlowResult r = ComputeMaximumFlow(*N, source, sink, linesMode);
@@ -250,8 +243,8 @@ bool MaximumFlowBetween(int32_t source, int32_t sink, bool identify, bool linesM
                            IntStr(N->oznaka_tabele) + " from " + IntStr(source) + " to " +
                            IntStr(sink);
   const std::string flow = ", Flow=" + RealStr(r.flow, 0, 4) + ")";
-  R->vsebina = IntStr(R->oznaka_tabele) + ". " + text + " (" + IntStr(m) + flow;
-  if (C) C->vsebina = IntStr(C->oznaka_tabele) + ". " + text + " (" + IntStr(n) + flow;
+  R->vsebina = ObjectLabel(R->oznaka_tabele, text + " (" + IntStr(m) + flow);
+  if (C) C->vsebina = ObjectLabel(C->oznaka_tabele, text + " (" + IntStr(n) + flow);
   WriteSessionLog(
       PairFlowLog{linesMode, identify, R->oznaka_tabele, N->oznaka_tabele, source, sink, m}.Format());
   CurrentNetwork = R;
@@ -267,11 +260,10 @@ bool MaximumFlowInCluster(const skupina* cluster, bool identify, bool linesMode)
   if (members.size() < 2) {
     // Said as the menu says it (a replayed line reaches here without the menu's checks).
     if (!MembersInNetwork(cluster, n)) return false;
-    return FailLine("Cluster with at least two vertices needed.");
+    return WarnAndFail("Cluster with at least two vertices needed.");
   }
   if (const std::string warning = CapacityWarning(*N, linesMode); !warning.empty()) {
-    ShowWarning(warning);
-    return false;
+    return WarnAndFail(warning);
   }
   BeginReport("Searching maximum flow");
   const double start = NowSeconds();
@@ -303,9 +295,11 @@ bool MaximumFlowInCluster(const skupina* cluster, bool identify, bool linesMode)
                         .to = number[members[f.to]],
                         .value = f.flow,
                         .edge = onlyEdges});
-  R->vsebina = IntStr(R->oznaka_tabele) + ". Maximum flow (" + ModeText(linesMode) + ") in N" +
-               IntStr(N->oznaka_tabele) + " among vertices in Cluster" +
-               IntStr(cluster->oznaka_tabele) + " (" + IntStr(m) + ")";
+  R->vsebina = ObjectLabel(R->oznaka_tabele,
+                           "Maximum flow (" + std::string(ModeText(linesMode)) + ") in N" +
+                               IntStr(N->oznaka_tabele) + " among vertices in Cluster" +
+                               IntStr(cluster->oznaka_tabele),
+                           m);
   WriteSessionLog(ClusterFlowLog{linesMode, identify, R->oznaka_tabele, N->oznaka_tabele,
                                  cluster->oznaka_tabele, m}
                       .Format());

@@ -94,18 +94,19 @@ int32_t GeneticStructure() {
   for (size_t g = 0; g < r.classes.size(); ++g) {
     vec* G = NewVector(VectorList, CurrentVector, n);
     G->p = std::move(r.shares[g]);
-    G->vsebina = IntStr(G->oznaka_tabele) + ". Gene Influence of Cluster [" + IntStr(r.classes[g]) +
-                 "] in C" + IntStr(C->oznaka_tabele) + of;
+    G->vsebina =
+        ObjectLabel(G->oznaka_tabele, "Gene Influence of Cluster [" + IntStr(r.classes[g]) +
+                                          "] in C" + IntStr(C->oznaka_tabele) + of);
   }
   const std::string in = " in N" + IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
   clu1* D = NewPartition(PartitionList, CurrentPartition, n, true);
   D->p = std::move(r.dominant);
-  D->vsebina = IntStr(D->oznaka_tabele) + ". Dominant Gene Partition according to C" +
-               IntStr(C->oznaka_tabele) + in;
+  D->vsebina = ObjectLabel(
+      D->oznaka_tabele, "Dominant Gene Partition according to C" + IntStr(C->oznaka_tabele) + in);
   vec* M = NewVector(VectorList, CurrentVector, n);
   M->p = std::move(r.dominantShare);
-  M->vsebina = IntStr(M->oznaka_tabele) + ". Dominant Gene Vector according to C" +
-               IntStr(D->oznaka_tabele) + in;
+  M->vsebina = ObjectLabel(M->oznaka_tabele,
+                           "Dominant Gene Vector according to C" + IntStr(D->oznaka_tabele) + in);
   WriteSessionLog(GeneticLog{M->oznaka_tabele, N->oznaka_tabele, C->oznaka_tabele, n}.Format());
   EndReport();
   return 0;

@@ -55,7 +55,7 @@ void IterationsLine(const HitsResult& r, int32_t decimals) {
 bool HubsAuthorities(int32_t hubs, int32_t authorities, int32_t decimals, int32_t loops) {
   const net1* N = CurrentNetwork;
   if (!N) return false;
-  if (decimals < 1 || decimals > 10) return FailLine(kDecimalsWarning);
+  if (decimals < 1 || decimals > 10) return WarnAndFail(kDecimalsWarning);
   const int32_t n = N->dimen;
   const double eps = std::pow(10.0, -decimals);
   BeginReport("Hubs & Authorities");
@@ -63,7 +63,8 @@ bool HubsAuthorities(int32_t hubs, int32_t authorities, int32_t decimals, int32_
                                         GoOnIterating);
   if (!r.ok) {
     EndReport();
-    return FailLine("Hubs and authorities cannot be computed since all weights are 0 or too large!");
+    return WarnAndFail(
+        "Hubs and authorities cannot be computed since all weights are 0 or too large!");
   }
   IterationsLine(r, decimals);
   const std::string net = IntStr(N->oznaka_tabele);
@@ -73,13 +74,13 @@ bool HubsAuthorities(int32_t hubs, int32_t authorities, int32_t decimals, int32_
     const double x = r.hub[static_cast<size_t>(v)];
     H->p[static_cast<size_t>(v)] = std::fabs(x) > eps ? x : 0.0;
   }
-  H->vsebina = IntStr(H->oznaka_tabele) + ". Hub Weights of N" + net + tail;
+  H->vsebina = ObjectLabel(H->oznaka_tabele, "Hub Weights of N" + net + tail);
   vec* A = NewVector(VectorList, CurrentVector, n);
   for (int32_t v = 1; v <= n; ++v) {
     const double x = r.authority[static_cast<size_t>(v)];
     A->p[static_cast<size_t>(v)] = std::fabs(x) > eps ? x : 0.0;
   }
-  A->vsebina = IntStr(A->oznaka_tabele) + ". Authority Weights of N" + net + tail;
+  A->vsebina = ObjectLabel(A->oznaka_tabele, "Authority Weights of N" + net + tail);
   // The eigenvector centralization of a network of edges of value 1 (its denominator is 0
   // below three vertices).
   ReportedConstants[1] = -MissingValue;
@@ -111,8 +112,10 @@ bool HubsAuthorities(int32_t hubs, int32_t authorities, int32_t decimals, int32_
     x += 2 * marks[static_cast<size_t>(v)];
     if (x == 2 || x == 3) x = 5 - x;
   }
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Hubs and Authorities of N" + net + " [hubs=" +
-               IntStr(hubs) + ", auth=" + IntStr(authorities) + "] (" + IntStr(n) + ")";
+  C->vsebina = ObjectLabel(C->oznaka_tabele,
+                           "Hubs and Authorities of N" + net + " [hubs=" + IntStr(hubs) +
+                               ", auth=" + IntStr(authorities) + "]",
+                           n);
   WriteSessionLog(MeasureLog{'C', std::string(kHubsKeyword), C->oznaka_tabele, N->oznaka_tabele,
                              {hubs, authorities, decimals, loops}, n}
                       .Format());
@@ -124,27 +127,29 @@ bool ImportantVertices2Mode(int32_t first, int32_t second, int32_t decimals) {
   const net1* N = CurrentNetwork;
   if (!N) return false;
   const int32_t n = N->dimen, m = N->dimen2;
-  if (m <= 0 || m >= n) return FailLine("Not a 2-Mode network!");
-  if (decimals < 1 || decimals > 10) return FailLine(kDecimalsWarning);
+  if (m <= 0 || m >= n) return WarnAndFail("Not a 2-Mode network!");
+  if (decimals < 1 || decimals > 10) return WarnAndFail(kDecimalsWarning);
   BeginReport("Important vertices");
   HitsResult r = ComputeImportantVertices(*N, decimals, IterationProgress(), GoOnIterating);
   if (!r.ok) {
     EndReport();
-    return FailLine("Important vertices cannot be computed since all weights of a mode are 0 or too large!");
+    return WarnAndFail(
+        "Important vertices cannot be computed since all weights of a mode are 0 or too large!");
   }
   IterationsLine(r, decimals);
   const std::string net = IntStr(N->oznaka_tabele);
   vec* W = NewVector(VectorList, CurrentVector, n);
   W->p = r.hub;
-  W->vsebina = IntStr(W->oznaka_tabele) + ". Weights of N" + net + " (" + IntStr(n) + ")";
+  W->vsebina = ObjectLabel(W->oznaka_tabele, "Weights of N" + net, n);
   clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
   std::vector<char> marks(static_cast<size_t>(n) + 1, 0);
   MarkLargestWeights(r.hub, 1, m, marks, first);
   MarkLargestWeights(r.hub, m + 1, n, marks, second);
   for (int32_t v = 1; v <= n; ++v)
     if (marks[static_cast<size_t>(v)]) C->p[static_cast<size_t>(v)] = v <= m ? 1 : 2;
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Important vertices of N" + net + " (" + IntStr(n) +
-               ", R=" + IntStr(first) + ", C=" + IntStr(second) + ")";
+  C->vsebina =
+      ObjectLabel(C->oznaka_tabele, "Important vertices of N" + net + " (" + IntStr(n) +
+                                        ", R=" + IntStr(first) + ", C=" + IntStr(second) + ")");
   WriteSessionLog(
       MeasureLog{'C', std::string(kImportantKeyword), C->oznaka_tabele, N->oznaka_tabele, {first, second, decimals}, n}.Format());
   EndReport();

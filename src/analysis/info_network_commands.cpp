@@ -220,10 +220,7 @@ bool InfoAcyclicNetwork() {
   const int32_t n = N->dimen;
   ReportedConstants[1] = -MissingValue;
   const AcyclicInfo a = ComputeAcyclicInfo(*N);
-  if (!a.acyclic) {
-    ShowWarning("Network is not acyclic.");
-    return false;
-  }
+  if (!a.acyclic) return WarnAndFail("Network is not acyclic.");
   BeginInfoReport("Info of Acyclic Network " + N->vsebina);
   const int32_t sources = a.sources, sinks = a.sinks, maxIn = a.maxIn, maxOut = a.maxOut,
                 c = a.components, largest = a.largest;

@@ -217,10 +217,10 @@ bool IslandsLineWeights(int32_t minSize, int32_t maxSize, bool simple, int32_t n
       if (!inside) l->k = 0;
     });
     PurgeMarkedLines(N, 1);
-    N->vsebina = IntStr(N->oznaka_tabele) + ". Islands [Line Weights" + tail;
+    N->vsebina = ObjectLabel(N->oznaka_tabele, "Islands [Line Weights" + tail);
   }
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Islands [Line Weights" + tail;
-  H->vsebina = IntStr(H->oznaka_tabele) + ". Height of Islands [Line Weights" + tail;
+  C->vsebina = ObjectLabel(C->oznaka_tabele, "Islands [Line Weights" + tail);
+  H->vsebina = ObjectLabel(H->oznaka_tabele, "Height of Islands [Line Weights" + tail);
   WriteSessionLog(
       LineIslandsLog{simple, C->oznaka_tabele, source, minSize, maxSize, networkMode, n}.Format());
   EndReport();
@@ -232,8 +232,7 @@ bool IslandsVertexWeights(int32_t minSize, int32_t maxSize, bool simple) {
   const vec* V = CurrentVector;
   if (!UsableNetwork(N)) return false;
   if (!V || V->dimen != N->dimen || V->p.size() < static_cast<size_t>(N->dimen) + 1) {
-    ShowWarning(kVectorSize);
-    return false;
+    return WarnAndFail(kVectorSize);
   }
   const int32_t n = N->dimen;
   BeginReport("Computing islands [Vertex Weights]");
@@ -245,9 +244,10 @@ bool IslandsVertexWeights(int32_t minSize, int32_t maxSize, bool simple) {
   clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
   C->p = std::move(r.island);
   ReportedConstants[1] = r.count;
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Islands [Vertex Weights" + Simple(simple) + "] in N" +
-               IntStr(N->oznaka_tabele) + " according to V" + IntStr(V->oznaka_tabele) +
-               Range(minSize, maxSize) + Counted(n, r.count);
+  C->vsebina = ObjectLabel(C->oznaka_tabele, "Islands [Vertex Weights" + Simple(simple) + "] in N" +
+                                                 IntStr(N->oznaka_tabele) + " according to V" +
+                                                 IntStr(V->oznaka_tabele) +
+                                                 Range(minSize, maxSize) + Counted(n, r.count));
   WriteSessionLog(VertexIslandsLog{simple, C->oznaka_tabele, N->oznaka_tabele, V->oznaka_tabele,
                                    minSize, maxSize, n}
                       .Format());

@@ -111,19 +111,16 @@ bool RunRefine() {
 bool AskGedcom(CommandRun&) {
   const net1* N = CurrentNetwork;
   if (!N || !CurrentPartition || CurrentPartition->dimen != N->dimen) {
-    ShowWarning("Cannot Extract.");
-    return false;
+    return WarnAndFail("Cannot Extract.");
   }
   std::error_code error;
   if (N->sourceFile.empty() || !std::filesystem::is_regular_file(N->sourceFile, error)) {
-    ShowWarning("You can extract to GEDCOM only using original GEDCOM file.");
-    return false;
+    return WarnAndFail("You can extract to GEDCOM only using original GEDCOM file.");
   }
   bool edge = false;
   ForEachLine(N, [&](const lines* l) { edge = edge || l->edge; });
   if (!edge) {
-    ShowWarning("GEDCOM must be read as ordinary (Ore) graph to execute this operation.");
-    return false;
+    return WarnAndFail("GEDCOM must be read as ordinary (Ore) graph to execute this operation.");
   }
   std::string target = UI().ChooseSaveFile("", "GEDCOM files (*.ged)|*.ged", NetDir, "");
   if (target.empty()) return false;
@@ -131,8 +128,7 @@ bool AskGedcom(CommandRun&) {
   if (const std::string dir = DirectoryOf(target); !dir.empty()) NetDir = dir;
   if (std::filesystem::exists(target, error) &&
       std::filesystem::equivalent(target, N->sourceFile, error)) {
-    ShowWarning("Cannot Extract.");
-    return false;
+    return WarnAndFail("Cannot Extract.");
   }
   std::string clusters;
   if (!AskClusterList("Select clusters", "Example: 1-3,6,9-15", clusters)) return false;
@@ -215,8 +211,7 @@ bool RefineLayers() {
   clu1* old = CurrentPartition;
   if (!UsableNetwork(N) || !old || old->dimen != N->dimen ||
       old->p.size() < static_cast<size_t>(N->dimen) + 1) {
-    ShowWarning(kCannotRefine);
-    return false;
+    return WarnAndFail(kCannotRefine);
   }
   BeginReport("Refining Layers");
   std::vector<int32_t> refined;
@@ -232,8 +227,10 @@ bool RefineLayers() {
   P->p = std::move(refined);
   if (!moved) ReportLine(" No change.");
   EndReport();
-  P->vsebina = IntStr(P->oznaka_tabele) + ". Layers refinement of C" + IntStr(old->oznaka_tabele) +
-               " according to N" + IntStr(N->oznaka_tabele) + " (" + IntStr(N->dimen) + ")";
+  P->vsebina = ObjectLabel(P->oznaka_tabele,
+                           "Layers refinement of C" + IntStr(old->oznaka_tabele) +
+                               " according to N" + IntStr(N->oznaka_tabele),
+                           N->dimen);
   WriteSessionLog(RefineLog{P->oznaka_tabele, old->oznaka_tabele, N->oznaka_tabele, N->dimen}.Format());
   return moved;
 }

@@ -40,8 +40,7 @@ bool LeaderPartition() {
   const clu1* C = CurrentPartition;
   if (!N || !C || N->dimen < 1 || C->dimen != N->dimen || Entries(*C) != N->dimen ||
       N->vd.size() <= static_cast<size_t>(N->dimen) || !N->vd[1]) {
-    ShowWarning(kEqualSize);
-    return false;
+    return WarnAndFail(kEqualSize);
   }
   const int32_t n = N->dimen, source = C->oznaka_tabele, network = N->oznaka_tabele;
   MakePartitionResult(

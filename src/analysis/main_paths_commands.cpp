@@ -204,8 +204,7 @@ bool FinishMainPath(kaz N, const MainPathResult& r, const FinishTexts& t, MainPa
   log.network = N->oznaka_tabele;
   log.dimension = R->dimen;
   WriteSessionLog(log.Format());
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Vertices on " + t.text + IntStr(N->oznaka_tabele) +
-               " (" + IntStr(n) + ")";
+  C->vsebina = ObjectLabel(C->oznaka_tabele, "Vertices on " + t.text + IntStr(N->oznaka_tabele), n);
   R->vsebina = NetworkLabel(R->oznaka_tabele, t.text, N->oznaka_tabele, "", R->dimen);
   CurrentNetwork = R;
   EndReport();
@@ -264,10 +263,7 @@ bool AskTolerance(const std::string& caption, double& x) {
   return true;
 }
 
-bool FailNotAcyclic() {
-  ShowWarning(kNotAcyclic);
-  return false;
-}
+bool FailNotAcyclic() { return WarnAndFail(kNotAcyclic); }
 
 bool AskCpm(CommandRun&) {
   if (!CurrentNetwork) return false;
@@ -470,9 +466,11 @@ bool CriticalPathMethod(const CriticalPathParams& p) {
   ClearNetworkArrays(P);
   P->mulnet = F->mulnet;
   clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
-  C->vsebina = IntStr(C->oznaka_tabele) +
-               (p.cpmMode ? ". Vertices on Critical Path in N" : ". Vertices on Standard Global Main Path of N") +
-               IntStr(orig) + " (" + IntStr(n) + ")";
+  C->vsebina = ObjectLabel(C->oznaka_tabele,
+                           std::string(p.cpmMode ? "Vertices on Critical Path in N"
+                                                 : "Vertices on Standard Global Main Path of N") +
+                               IntStr(orig),
+                           n);
 
   // Free delays into F and the relation of the critical arcs, T and F side by side.
   std::vector<linesp> tLines, fLines;
@@ -523,10 +521,10 @@ bool CriticalPathMethod(const CriticalPathParams& p) {
   NetworkChanged(F);
 
   if (!p.criticalOnly) {
-    F->vsebina = IntStr(F->oznaka_tabele) + ". Free delay times of activities in N" + IntStr(orig) +
-                 " (" + IntStr(n) + ")";
-    T->vsebina = IntStr(T->oznaka_tabele) + ". Total delay times of activities in N" +
-                 IntStr(orig) + " (" + IntStr(n) + ")";
+    F->vsebina =
+        ObjectLabel(F->oznaka_tabele, "Free delay times of activities in N" + IntStr(orig), n);
+    T->vsebina =
+        ObjectLabel(T->oznaka_tabele, "Total delay times of activities in N" + IntStr(orig), n);
     ReportedConstants[1] = -MissingValue;
     const std::vector<double>& E = a.times.earliest;
     const std::vector<double>& L = a.times.latest;
@@ -534,17 +532,17 @@ bool CriticalPathMethod(const CriticalPathParams& p) {
     if (p.useValues) {
       vec* e = NewVector(VectorList, CurrentVector, n);
       std::copy(E.begin() + 1, E.end(), e->p.begin() + 1);
-      e->vsebina = IntStr(e->oznaka_tabele) + ". The earliest possible times (lengths)" + of;
+      e->vsebina = ObjectLabel(e->oznaka_tabele, "The earliest possible times (lengths)" + of);
       vec* l = NewVector(VectorList, CurrentVector, n);
       std::copy(L.begin() + 1, L.end(), l->p.begin() + 1);
-      l->vsebina = IntStr(l->oznaka_tabele) + ". The latest feasible times (lengths)" + of;
+      l->vsebina = ObjectLabel(l->oznaka_tabele, "The latest feasible times (lengths)" + of);
     } else {
       clu1* e = NewPartition(PartitionList, CurrentPartition, n, true);
       for (int32_t v = 1; v <= n; ++v) e->p[v] = static_cast<int32_t>(std::llround(E[v]));
-      e->vsebina = IntStr(e->oznaka_tabele) + ". The earliest possible times (1)" + of;
+      e->vsebina = ObjectLabel(e->oznaka_tabele, "The earliest possible times (1)" + of);
       clu1* l = NewPartition(PartitionList, CurrentPartition, n, true);
       for (int32_t v = 1; v <= n; ++v) l->p[v] = static_cast<int32_t>(std::llround(L[v]));
-      l->vsebina = IntStr(l->oznaka_tabele) + ". The latest feasible times (1)" + of;
+      l->vsebina = ObjectLabel(l->oznaka_tabele, "The latest feasible times (1)" + of);
     }
     for (int32_t v = 1; v <= n; ++v)
       if (L[v] > ReportedConstants[1]) ReportedConstants[1] = L[v];

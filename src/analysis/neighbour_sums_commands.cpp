@@ -185,7 +185,7 @@ NeighbourFold FoldOf(std::string_view keyword) {
 }
 
 bool RunVector(const VectorLog& a) {
-  if (const char* why = Refusal(true, kEqualSize)) return FailLine(why);
+  if (const char* why = Refusal(true, kEqualSize)) return WarnAndFail(why);
   return Run(FoldOf(a.keyword), true, a.includeVertex, a.direction);
 }
 
@@ -219,10 +219,7 @@ const CommandRecord kRecords[] = {
 
 bool NeighbourSumOrExtreme(NeighbourFold fold, bool neighbours, bool includeVertex,
                            int32_t direction, const char* sizeWarning) {
-  if (const char* why = Refusal(neighbours, sizeWarning)) {
-    ShowWarning(why);
-    return false;
-  }
+  if (const char* why = Refusal(neighbours, sizeWarning)) return WarnAndFail(why);
   return Run(fold, neighbours, includeVertex, direction);
 }
 

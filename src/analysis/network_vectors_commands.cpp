@@ -128,7 +128,7 @@ bool AskDiffusion(CommandRun&) { return DiffusionPartition(); }
 bool RunDiffusion() {
   bool plain = false;
   const std::string why = DiffusionRefusal(plain);
-  if (!why.empty()) return FailLine(why);
+  if (!why.empty()) return WarnAndFail(why);
   return DiffusionPartition();
 }
 
@@ -182,17 +182,14 @@ const char* HarmonicRefusal() {
 
 bool AskHarmonic(CommandRun& run) {
   const int32_t direction = run.item == "Input5" ? 0 : run.item == "Output6" ? 1 : 2;
-  if (const char* why = HarmonicRefusal()) {
-    ShowWarning(why);
-    return false;
-  }
+  if (const char* why = HarmonicRefusal()) return WarnAndFail(why);
   const bool once = AskYesNo("Execute iteration only once?");
   const bool atEnd = AskYesNo("Modify new vector completely at the end of each iteration?");
   return HarmonicFunction(direction, once, atEnd);
 }
 
 bool RunHarmonic(const HarmonicLog& a) {
-  if (const char* why = HarmonicRefusal()) return FailLine(why);
+  if (const char* why = HarmonicRefusal()) return WarnAndFail(why);
   return HarmonicFunction(a.direction, a.once, a.atEnd);
 }
 
@@ -206,10 +203,7 @@ bool VectorFits() {
 }
 
 bool AskNetVec(CommandRun&) {
-  if (!VectorFits()) {
-    ShowWarning(kCompatible);
-    return false;
-  }
+  if (!VectorFits()) return WarnAndFail(kCompatible);
   int32_t k = 1;
   if (CurrentNetwork->dimen2 <= 0 &&
       !InputInteger("Network * Vector", "Number of repetitions", k))
@@ -218,15 +212,12 @@ bool AskNetVec(CommandRun&) {
 }
 
 bool RunNetVec(const NetVecLog& a) {
-  if (!VectorFits()) return FailLine(kCompatible);
+  if (!VectorFits()) return WarnAndFail(kCompatible);
   return NetworkTimesVector(a.repetitions);
 }
 
 bool AskCenters(CommandRun&) {
-  if (!CurrentNetwork) {
-    ShowWarning("Network needed.");
-    return false;
-  }
+  if (!CurrentNetwork) return WarnAndFail("Network needed.");
   const char start = AskYesNo("Start with weighted values (degrees of vertices)?") ? 'w' : 'u';
   const char pass = AskYesNo("Use weighted algorithm?") ? 'w' : 'u';
   return FindCenters(start, pass);
@@ -271,10 +262,7 @@ const CommandRecord kRecords[] = {
 }  // namespace
 
 bool NetworkTimesVector(int32_t k) {
-  if (!VectorFits()) {
-    ShowWarning(kCompatible);
-    return false;
-  }
+  if (!VectorFits()) return WarnAndFail(kCompatible);
   const net1* N = CurrentNetwork;
   const vec* S = CurrentVector;
   if (N->dimen2 > 0) k = std::min(k, 1);
@@ -287,8 +275,10 @@ bool NetworkTimesVector(int32_t k) {
   const int32_t m = N->dimen2 > 0 ? N->dimen2 : N->dimen;
   vec* R = NewVector(VectorList, CurrentVector, m);
   R->p = std::move(values);
-  R->vsebina = IntStr(R->oznaka_tabele) + ". Multiplying N" + IntStr(N->oznaka_tabele) + " by V" +
-               IntStr(S->oznaka_tabele) + " [" + IntStr(k) + "*] (" + IntStr(m) + ")";
+  R->vsebina = ObjectLabel(R->oznaka_tabele,
+                           "Multiplying N" + IntStr(N->oznaka_tabele) + " by V" +
+                               IntStr(S->oznaka_tabele) + " [" + IntStr(k) + "*]",
+                           m);
   ReportIfNotFinite({R->p});
   WriteSessionLog(NetVecLog{R->oznaka_tabele, N->oznaka_tabele, S->oznaka_tabele, k, m}.Format());
   EndReport();
@@ -297,17 +287,16 @@ bool NetworkTimesVector(int32_t k) {
 
 bool FindCenters(char start, char pass) {
   const net1* N = CurrentNetwork;
-  if (!N) {
-    ShowWarning("Network needed.");
-    return false;
-  }
+  if (!N) return WarnAndFail("Network needed.");
   BeginReport("Searching for Centers");
   std::vector<double> values = Centres(*N, start == 'w', pass == 'w');
   ReportLine(RealStr(100, 7, 2) + "% finished.");
   vec* R = NewVector(VectorList, CurrentVector, N->dimen);
   R->p = std::move(values);
-  R->vsebina = IntStr(R->oznaka_tabele) + ". Centers in N" + IntStr(N->oznaka_tabele) + " [" +
-               std::string(1, start) + "," + std::string(1, pass) + "] (" + IntStr(N->dimen) + ")";
+  R->vsebina = ObjectLabel(R->oznaka_tabele,
+                           "Centers in N" + IntStr(N->oznaka_tabele) + " [" +
+                               std::string(1, start) + "," + std::string(1, pass) + "]",
+                           N->dimen);
   WriteSessionLog(CentersLog{R->oznaka_tabele, N->oznaka_tabele, std::string(1, start),
                              std::string(1, pass)}
                       .Format());
@@ -332,9 +321,11 @@ bool DiffusionPartition() {
   std::vector<int32_t> steps = DiffusionSteps(*N, S->p, ClusterMembers(K));
   clu1* D = NewPartition(PartitionList, CurrentPartition, N->dimen, true);
   D->p = std::move(steps);
-  D->vsebina = IntStr(D->oznaka_tabele) + ". Diffusion partition of N" +
-               IntStr(N->oznaka_tabele) + " according to V" + IntStr(S->oznaka_tabele) +
-               " and Cluster" + IntStr(K->oznaka_tabele) + " (" + IntStr(N->dimen) + ")";
+  D->vsebina =
+      ObjectLabel(D->oznaka_tabele,
+                  "Diffusion partition of N" + IntStr(N->oznaka_tabele) + " according to V" +
+                      IntStr(S->oznaka_tabele) + " and Cluster" + IntStr(K->oznaka_tabele),
+                  N->dimen);
   WriteSessionLog(DiffusionLog{D->oznaka_tabele, N->oznaka_tabele, S->oznaka_tabele,
                                K->oznaka_tabele, N->dimen}
                       .Format());
@@ -343,10 +334,7 @@ bool DiffusionPartition() {
 }
 
 bool HarmonicFunction(int32_t direction, bool once, bool atEnd) {
-  if (const char* why = HarmonicRefusal()) {
-    ShowWarning(why);
-    return false;
-  }
+  if (const char* why = HarmonicRefusal()) return WarnAndFail(why);
   const net1* N = CurrentNetwork;
   const vec* S = CurrentVector;
   const clu1* C = CurrentPartition;
@@ -364,11 +352,13 @@ bool HarmonicFunction(int32_t direction, bool once, bool atEnd) {
   R->p = HarmonicValues(*N, S->p, C->p, P->p, params, passes);
   ReportLine(std::to_string(passes) + " iterations done.");
   static constexpr const char* kWords[] = {" in", " out", " all"};
-  R->vsebina = IntStr(R->oznaka_tabele) + ". Harmonic of V" + IntStr(S->oznaka_tabele) +
-               " acc. to " + (once ? " (1," : " (it.,") + (atEnd ? " old)" : " new)") +
-               kWords[dir] + " neighbours in N" + IntStr(N->oznaka_tabele) + ", using P" +
-               IntStr(P->oznaka_tabele) + " and C" + IntStr(C->oznaka_tabele) + " (" +
-               IntStr(N->dimen) + ")";
+  R->vsebina =
+      ObjectLabel(R->oznaka_tabele,
+                  "Harmonic of V" + IntStr(S->oznaka_tabele) + " acc. to " +
+                      (once ? " (1," : " (it.,") + (atEnd ? " old)" : " new)") + kWords[dir] +
+                      " neighbours in N" + IntStr(N->oznaka_tabele) + ", using P" +
+                      IntStr(P->oznaka_tabele) + " and C" + IntStr(C->oznaka_tabele),
+                  N->dimen);
   WriteSessionLog(HarmonicLog{R->oznaka_tabele, N->oznaka_tabele, S->oznaka_tabele,
                               P->oznaka_tabele, C->oznaka_tabele, dir, once, atEnd, N->dimen}
                       .Format());

@@ -107,14 +107,8 @@ constexpr std::string_view kBeckerKeyword = "BECKER";
 // The current permutation fits the current network: a warning otherwise.
 bool PermutationFits(const net1* N) {
   const clu1* P = CurrentPermutation;
-  if (!UsableNetwork(N) || !P || P->dimen != N->dimen) {
-    ShowWarning(kPermutationSize);
-    return false;
-  }
-  if (!IsPermutation(P->p, P->dimen)) {
-    ShowWarning(kNotPermutation);
-    return false;
-  }
+  if (!UsableNetwork(N) || !P || P->dimen != N->dimen) return WarnAndFail(kPermutationSize);
+  if (!IsPermutation(P->p, P->dimen)) return WarnAndFail(kNotPermutation);
   return true;
 }
 
@@ -223,9 +217,10 @@ bool SearchNumbering(SearchKind kind, uint8_t mode) {
   BeginReport("Numbering");
   clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
   P->p = SearchNumbers(*N, kind, strong ? ModeOut : ModeAll);
-  P->vsebina = IntStr(P->oznaka_tabele) + ". " + (strong ? "Strong " : "Weak ") +
-               (depth ? "depth " : "breadth ") + "first numbering of N" +
-               IntStr(N->oznaka_tabele) + Dimension(n);
+  P->vsebina =
+      ObjectLabel(P->oznaka_tabele, std::string(strong ? "Strong " : "Weak ") +
+                                        (depth ? "depth " : "breadth ") + "first numbering of N" +
+                                        IntStr(N->oznaka_tabele) + Dimension(n));
   WriteSessionLog(NumbLog{P->oznaka_tabele, N->oznaka_tabele, depth ? 1 : 2, strong ? 1 : 2, n}
                       .Format());
   EndReport();
@@ -237,16 +232,15 @@ bool ReverseCuthillMcKee(int32_t start) {
   if (!UsableNetwork(N)) return false;
   const int32_t n = N->dimen;
   if (start < 0 || start > n) {
-    ShowWarning("Starting vertex must be between 0 and " + IntStr(n) + ".");
-    return false;
+    return WarnAndFail("Starting vertex must be between 0 and " + IntStr(n) + ".");
   }
   BeginReport("Reverse Cuthill-McKee Numbering");
   Randomize();
   std::vector<int32_t> order = CuthillMcKeeOrder(*N, start, ProgramRandom());
   clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
   P->p = std::move(order);
-  P->vsebina = IntStr(P->oznaka_tabele) + ". RCM numbering of N" + IntStr(N->oznaka_tabele) +
-               " [" + IntStr(start) + "]" + Dimension(n);
+  P->vsebina = ObjectLabel(P->oznaka_tabele, "RCM numbering of N" + IntStr(N->oznaka_tabele) +
+                                                 " [" + IntStr(start) + "]" + Dimension(n));
   WriteSessionLog(RcmLog{P->oznaka_tabele, N->oznaka_tabele, start, n}.Format());
   EndReport();
   return true;
@@ -260,9 +254,9 @@ bool ColorNetworkByPermutation() {
   BeginReport("Coloring network");
   clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
   const int32_t k = GreedyColoring(*N, order->p, C->p);
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Coloring of N" + IntStr(N->oznaka_tabele) +
-               " according to P" + IntStr(order->oznaka_tabele) + " (" + IntStr(n) +
-               ", col.=" + IntStr(k) + ")";
+  C->vsebina = ObjectLabel(C->oznaka_tabele, "Coloring of N" + IntStr(N->oznaka_tabele) +
+                                                 " according to P" + IntStr(order->oznaka_tabele) +
+                                                 " (" + IntStr(n) + ", col.=" + IntStr(k) + ")");
   WriteSessionLog(
       ColoringLog{std::string(ColoringLog::kNewKeyword), C->oznaka_tabele, N->oznaka_tabele, order->oznaka_tabele, 0, n}
           .Format());
@@ -275,13 +269,9 @@ bool CompleteColoring() {
   const clu1* old = CurrentPartition;
   if (!UsableNetwork(N) || !CurrentPermutation || !old || old->dimen != N->dimen ||
       CurrentPermutation->dimen != N->dimen) {
-    ShowWarning(kThreeSizes);
-    return false;
+    return WarnAndFail(kThreeSizes);
   }
-  if (!IsPermutation(CurrentPermutation->p, N->dimen)) {
-    ShowWarning(kNotPermutation);
-    return false;
-  }
+  if (!IsPermutation(CurrentPermutation->p, N->dimen)) return WarnAndFail(kNotPermutation);
   const clu1* order = CurrentPermutation;
   const int32_t n = N->dimen;
   BeginReport("Completing coloring using existing Partition");
@@ -302,9 +292,10 @@ bool CompleteColoring() {
   clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
   C->p = old->p;
   const int32_t k = GreedyColoring(*N, order->p, C->p);
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Completed coloring C" + IntStr(old->oznaka_tabele) +
-               " of N" + IntStr(N->oznaka_tabele) + " according to P" +
-               IntStr(order->oznaka_tabele) + " (" + IntStr(n) + ", col.=" + IntStr(k) + ")";
+  C->vsebina = ObjectLabel(C->oznaka_tabele, "Completed coloring C" + IntStr(old->oznaka_tabele) +
+                                                 " of N" + IntStr(N->oznaka_tabele) +
+                                                 " according to P" + IntStr(order->oznaka_tabele) +
+                                                 " (" + IntStr(n) + ", col.=" + IntStr(k) + ")");
   WriteSessionLog(ColoringLog{std::string(ColoringLog::kCompleteKeyword), C->oznaka_tabele, N->oznaka_tabele, order->oznaka_tabele,
                               old->oznaka_tabele, n}
                       .Format());
@@ -322,8 +313,8 @@ bool CoreDegreeNumbering() {
   if (n > 1000000) ReportLine(RealStr(100, 7, 2) + "% finished.");
   clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
   P->p = std::move(order);
-  P->vsebina = IntStr(P->oznaka_tabele) + ".  Core + Degree Numbering of N" +
-               IntStr(N->oznaka_tabele) + Dimension(n);
+  P->vsebina = ObjectLabel(
+      P->oznaka_tabele, " Core + Degree Numbering of N" + IntStr(N->oznaka_tabele) + Dimension(n));
   WriteSessionLog(FromNetworkLog{'P', std::string(kCoreDegreeKeyword), P->oznaka_tabele, N->oznaka_tabele, n}.Format());
   EndReport();
   return true;
@@ -334,10 +325,7 @@ bool BeckerNumbering() {
   if (!UsableNetwork(N)) return false;
   bool edge = false;
   N->pool.forEachSlot([&](uint32_t, const lines* l) { edge = edge || (l->i != 0 && l->edge); });
-  if (edge) {
-    ShowWarning(kNotDirected);
-    return false;
-  }
+  if (edge) return WarnAndFail(kNotDirected);
   const int32_t n = N->dimen;
   BeginReport("Becker's heuristic for the linear ordering problem");
   BeckerResult r = BeckerOrder(*N, ProgressLines());
@@ -346,8 +334,8 @@ bool BeckerNumbering() {
   ReportLine(RealStr(100, 7, 2) + "% finished.");
   ReportLine(" " + IntStr(r.iterations) + " iterations needed.");
   EndReport();
-  P->vsebina = IntStr(P->oznaka_tabele) + ". Becker's Numbering of N" + IntStr(N->oznaka_tabele) +
-               Dimension(n);
+  P->vsebina = ObjectLabel(P->oznaka_tabele,
+                           "Becker's Numbering of N" + IntStr(N->oznaka_tabele) + Dimension(n));
   WriteSessionLog(FromNetworkLog{'P', std::string(kBeckerKeyword), P->oznaka_tabele, N->oznaka_tabele, n}.Format());
   return true;
 }

@@ -122,7 +122,7 @@ PathOutcome RunShortestPath(kaz& N, const PathQuery& q) {
   if (q.identify) {
     clu1* P = NewPartition(PartitionList, CurrentPartition, source.dimen, true);
     for (int32_t v : r.vertices) P->p[static_cast<size_t>(v)] = 1;
-    P->vsebina = IntStr(P->oznaka_tabele) + ". " + text + " (" + IntStr(source.dimen) + ")";
+    P->vsebina = ObjectLabel(P->oznaka_tabele, text, source.dimen);
   }
   std::vector<int32_t> numbered{0};
   numbered.insert(numbered.end(), r.vertices.begin(), r.vertices.end());
@@ -130,7 +130,7 @@ PathOutcome RunShortestPath(kaz& N, const PathQuery& q) {
   const auto k = static_cast<int32_t>(r.vertices.size());
   // The path from its end back: line i - 1 joins new vertices i - 1 and i.
   for (int32_t i = k; i >= 2; --i) CopyLine(R, r.path[static_cast<size_t>(i - 2)], i - 1, i);
-  R->vsebina = IntStr(R->oznaka_tabele) + ". " + text + " (" + IntStr(k) + ")";
+  R->vsebina = ObjectLabel(R->oznaka_tabele, text, k);
   WriteSessionLog(PathLog{false, q.useValues, q.identify, R->oznaka_tabele, source.oznaka_tabele,
                           q.from, q.to, 0.0, k}
                       .Format());
@@ -168,7 +168,7 @@ PathOutcome RunAllShortestPaths(kaz& N, const PathQuery& q) {
   if (q.identify) {
     clu1* P = NewPartition(PartitionList, CurrentPartition, source.dimen, true);
     for (int32_t i = 1; i <= m; ++i) P->p[static_cast<size_t>(r.vertices[static_cast<size_t>(i)])] = 1;
-    P->vsebina = IntStr(P->oznaka_tabele) + ". " + text + " (" + IntStr(source.dimen) + ")";
+    P->vsebina = ObjectLabel(P->oznaka_tabele, text, source.dimen);
   }
   kaz R = NetworkOfVertices(source, r.vertices);
   for (const lines* l : r.kept) {
@@ -176,7 +176,7 @@ PathOutcome RunAllShortestPaths(kaz& N, const PathQuery& q) {
     ArcEnds(l, tail, head);
     CopyLine(R, l, r.newNumber[static_cast<size_t>(tail)], r.newNumber[static_cast<size_t>(head)]);
   }
-  R->vsebina = IntStr(R->oznaka_tabele) + ". " + text + " (" + IntStr(m) + ")";
+  R->vsebina = ObjectLabel(R->oznaka_tabele, text, m);
   WriteSessionLog(PathLog{true, q.useValues, q.identify, R->oznaka_tabele, source.oznaka_tabele,
                           q.from, q.to, r.maxLength, m}
                       .Format());

@@ -77,13 +77,9 @@ bool Fits(bool twoMode) {
   const net1* N = CurrentNetwork;
   const clu1* P = CurrentPermutation;
   if (!UsableNetwork(N) || !P || P->dimen != N->dimen) {
-    ShowWarning(twoMode ? kTwoModeNeeded : kOneModeNeeded);
-    return false;
+    return WarnAndFail(twoMode ? kTwoModeNeeded : kOneModeNeeded);
   }
-  if (!IsPermutation(P->p, P->dimen)) {
-    ShowWarning(kNotPermutation);
-    return false;
-  }
+  if (!IsPermutation(P->p, P->dimen)) return WarnAndFail(kNotPermutation);
   return true;
 }
 
@@ -101,8 +97,10 @@ void MakePermutation(std::vector<int32_t> order, const net1* N, const clu1* P,
   const int32_t n = N->dimen;
   clu1* Q = NewPartition(PermutationList, CurrentPermutation, n, false);
   Q->p = std::move(order);
-  Q->vsebina = IntStr(Q->oznaka_tabele) + ". " + title + " of N" + IntStr(N->oznaka_tabele) +
-               " starting with P" + IntStr(P->oznaka_tabele) + " (" + IntStr(n) + ")";
+  Q->vsebina = ObjectLabel(
+      Q->oznaka_tabele,
+      title + " of N" + IntStr(N->oznaka_tabele) + " starting with P" + IntStr(P->oznaka_tabele),
+      n);
   WriteSessionLog(SeriationLog{std::string(keyword), Q->oznaka_tabele, N->oznaka_tabele,
                                P->oznaka_tabele, repetitions, n}
                       .Format());

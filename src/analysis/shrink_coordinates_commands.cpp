@@ -72,32 +72,22 @@ bool ShrinkCoordinates(const ShrinkCoordinatesArgs& a) {
   const clu1* C = a.partition;
   if (a.byHierarchy ? (!S || !O || !a.hierarchy)
                     : (!S || !O || !C || C->dimen != O->dimen || Entries(*C) != O->dimen)) {
-    ShowWarning(a.byHierarchy ? kHierarchyNeeded : kPartitionNeeded);
-    return false;
+    return WarnAndFail(a.byHierarchy ? kHierarchyNeeded : kPartitionNeeded);
   }
   kaz net = a.original;
   NetworkCommand cmd(net, "Shrinking Coordinates", false);
   const int32_t m = O->dimen, n = S->dimen;
-  if (m < n) {
-    ShowWarning(kLowerDimension);
-    return false;
-  }
+  if (m < n) return WarnAndFail(kLowerDimension);
   ShrinkRepresentatives r;
   if (a.byHierarchy) {
-    if (!RepresentativesByHierarchy(*a.hierarchy, m, r)) {
-      ShowWarning(kHierarchyError);
-      return false;
-    }
+    if (!RepresentativesByHierarchy(*a.hierarchy, m, r)) return WarnAndFail(kHierarchyError);
   } else {
     r = RepresentativesByPartition(C->p, m, a.unshrunkCluster);
   }
   // A missing code keeps its value through the numbering and stands for no vertex.
   const bool fits = std::all_of(r.rep.begin() + 1, r.rep.end(),
                                 [n](int32_t w) { return w >= 1 && w <= n; });
-  if (r.total != n || !fits) {
-    ShowWarning(kNoMatch);
-    return false;
-  }
+  if (r.total != n || !fits) return WarnAndFail(kNoMatch);
   cmd.Deep(0);
   CurrentNetwork = net;
   static const datav kDefault;
@@ -139,8 +129,7 @@ bool AskShrinkCoordinates(bool byHierarchy) {
                           .hierarchy = CurrentHierarchy};
   if (!byHierarchy) {
     if (!a.shrunk || !a.original || !a.partition || a.partition->dimen != a.original->dimen) {
-      ShowWarning(kPartitionNeeded);
-      return false;
+      return WarnAndFail(kPartitionNeeded);
     }
     // Cancel keeps cluster 0 and goes on.
     InputInteger("Do no shrink selected cluster", "Select cluster which was not shrunk",

@@ -91,9 +91,9 @@ bool StructuralHoles() {
     if (!source->vl[static_cast<size_t>(v)]) r.aggregate[static_cast<size_t>(v)] = 1;
   V->p = std::move(r.aggregate);
   const std::string tail = IntStr(source->oznaka_tabele) + " (" + IntStr(n) + ")";
-  W->vsebina = IntStr(W->oznaka_tabele) + ". Proportional strength network of N" + tail;
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Dyadic constraint in N" + tail;
-  V->vsebina = IntStr(V->oznaka_tabele) + ". Aggregate constraint in N" + tail;
+  W->vsebina = ObjectLabel(W->oznaka_tabele, "Proportional strength network of N" + tail);
+  C->vsebina = ObjectLabel(C->oznaka_tabele, "Dyadic constraint in N" + tail);
+  V->vsebina = ObjectLabel(V->oznaka_tabele, "Aggregate constraint in N" + tail);
   ReportIfNotFinite({V->p}, {W, C});
   WriteSessionLog(MeasureLog{'V', std::string(kKeyword), V->oznaka_tabele, source->oznaka_tabele, {}, n}.Format());
   EndReport();

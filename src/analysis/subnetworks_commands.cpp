@@ -343,10 +343,7 @@ const CommandRecord kRecords[] = {
 }  // namespace
 
 bool ExtractSubnetworkByPartition(kaz& N, const clu1* C, const std::string& list, bool newNetwork) {
-  if (!SameSize(N, C)) {
-    ShowWarning(kEqualSize);
-    return false;
-  }
+  if (!SameSize(N, C)) return WarnAndFail(kEqualSize);
   const int32_t source = N->oznaka_tabele;
   BeginReport("Extracting Subnetwork according to Partition");
   const KeptVertices kept = VerticesInClusterList(*N, C->p, list);
@@ -366,17 +363,16 @@ bool ExtractSubnetworkByPartition(kaz& N, const clu1* C, const std::string& list
   clu1* P = NewPartition(PartitionList, CurrentPartition, kept.m, true);
   for (size_t v = 1; v < kept.newNumber.size(); ++v)
     if (const int32_t w = kept.newNumber[v]) P->p[static_cast<size_t>(w)] = C->p[v];
-  P->vsebina = IntStr(P->oznaka_tabele) + ". Extracting from C" + partition +
-               " vertices determined by C" + partition + " " + list + " (" + IntStr(kept.m) + ")";
+  P->vsebina = ObjectLabel(
+      P->oznaka_tabele,
+      "Extracting from C" + partition + " vertices determined by C" + partition + " " + list,
+      kept.m);
   EndReport();
   return true;
 }
 
 bool ExtractInducedSubnetworks(kaz& N, const clu1* C, const std::string& list) {
-  if (!SameSize(N, C)) {
-    ShowWarning(kEqualSize);
-    return false;
-  }
+  if (!SameSize(N, C)) return WarnAndFail(kEqualSize);
   const net1& source = *N;
   const int32_t n = source.dimen;
   const int32_t partition = C->oznaka_tabele;
@@ -397,8 +393,7 @@ bool ExtractInducedSubnetworks(kaz& N, const clu1* C, const std::string& list) {
     return false;
   const int64_t available = AvailableMemory();
   if (available >= 0 && static_cast<long double>(count) * 1024 > static_cast<long double>(available)) {
-    ShowWarning("Not enough memory!");
-    return false;
+    return WarnAndFail("Not enough memory!");
   }
   BeginReport("Extracting Subnetworks induced by each selected Cluster");
   if (count == 0) {
@@ -440,7 +435,7 @@ bool ExtractInducedSubnetworks(kaz& N, const clu1* C, const std::string& list) {
       networks.push_back(R);
       clu1* P = NewPartition(PartitionList, CurrentPartition, m, true);
       std::fill(P->p.begin() + 1, P->p.end(), value);
-      P->vsebina = IntStr(P->oznaka_tabele) + ". Cluster=" + IntStr(value) + " (" + IntStr(m) + ")";
+      P->vsebina = ObjectLabel(P->oznaka_tabele, "Cluster=" + IntStr(value), m);
     }
   }
   ForEachLine(&source, [&](const lines* l) {
@@ -462,10 +457,7 @@ bool ExtractInducedSubnetworks(kaz& N, const clu1* C, const std::string& list) {
 }
 
 bool ExtractSubnetworkByCluster(kaz& N, const skupina* S, bool newNetwork) {
-  if (!UsableNetwork(N) || !S) {
-    ShowWarning("Network and Cluster needed.");
-    return false;
-  }
+  if (!UsableNetwork(N) || !S) return WarnAndFail("Network and Cluster needed.");
   const int32_t source = N->oznaka_tabele;
   BeginReport("Extracting Subnetwork according to Cluster");
   kaz R = N;
@@ -503,7 +495,7 @@ bool RemoveVertices(const std::string& list, bool newNetwork) {
   for (int32_t v = 1; v <= n; ++v) P->p[static_cast<size_t>(v)] = kept.newNumber[static_cast<size_t>(v)] > 0;
   const std::string text = "Removing vertices " + list + " from N";
   R->vsebina = NetworkLabel(R->oznaka_tabele, text, source, "", kept.m);
-  P->vsebina = IntStr(P->oznaka_tabele) + ". " + text + IntStr(source) + " (" + IntStr(n) + ")";
+  P->vsebina = ObjectLabel(P->oznaka_tabele, text + IntStr(source), n);
   WriteSessionLog(RemoveLog{R->oznaka_tabele, source, list, newNetwork ? 1 : 0, kept.m}.Format());
   N = R;
   EndReport();
@@ -513,10 +505,7 @@ bool RemoveVertices(const std::string& list, bool newNetwork) {
 bool Extract2ModeByPartition(const std::string& rows, const std::string& cols) {
   const net1* N = CurrentNetwork;
   const clu1* C = CurrentPartition;
-  if (!SameSize(N, C)) {
-    ShowWarning(kEqualSize);
-    return false;
-  }
+  if (!SameSize(N, C)) return WarnAndFail(kEqualSize);
   const int32_t n = N->dimen;
   BeginReport("Extracting 2-Mode Network according to Partition");
   const IntervalList rowList(rows), colList(cols);
@@ -570,10 +559,14 @@ bool Extract2ModeByPartition(const std::string& rows, const std::string& cols) {
   }
   const std::string partition = IntStr(C->oznaka_tabele);
   WriteSessionLog(TwoModeLog{X->oznaka_tabele, N->oznaka_tabele, C->oznaka_tabele, rows, cols, r + c}.Format());
-  X->vsebina = IntStr(X->oznaka_tabele) + ". 2-Mode Network obtained from N" + IntStr(N->oznaka_tabele) +
-               " according to C" + partition + " " + rows + " " + cols + " (" + IntStr(r + c) + ")";
-  P->vsebina = IntStr(P->oznaka_tabele) + ". Extracting from C" + partition + " vertices determined by C" +
-               partition + " " + rows + " " + cols + " (" + IntStr(r + c) + ")";
+  X->vsebina = ObjectLabel(X->oznaka_tabele,
+                           "2-Mode Network obtained from N" + IntStr(N->oznaka_tabele) +
+                               " according to C" + partition + " " + rows + " " + cols,
+                           r + c);
+  P->vsebina = ObjectLabel(P->oznaka_tabele,
+                           "Extracting from C" + partition + " vertices determined by C" +
+                               partition + " " + rows + " " + cols,
+                           r + c);
   CurrentNetwork = X;
   EndReport();
   return true;
@@ -581,14 +574,10 @@ bool Extract2ModeByPartition(const std::string& rows, const std::string& cols) {
 
 bool ReorderNetwork(kaz& N) {
   const clu1* P = CurrentPermutation;
-  if (!UsableNetwork(N) || !P || P->dimen != N->dimen) {
-    ShowWarning("Cannot Reorder.");
-    return false;
-  }
+  if (!UsableNetwork(N) || !P || P->dimen != N->dimen) return WarnAndFail("Cannot Reorder.");
   const int32_t n = N->dimen;
   if (P->p.size() < static_cast<size_t>(n) + 1 || !IsPermutation(P->p, n)) {
-    ShowWarning("This is not a valid Permutation.");
-    return false;
+    return WarnAndFail("This is not a valid Permutation.");
   }
   const net1& old = *N;
   BeginReport("Reordering");
@@ -622,15 +611,9 @@ bool ReorderNetwork(kaz& N) {
 bool AddArcsVertexCluster(int32_t v, bool fromVertex) {
   kaz& N = CurrentNetwork;
   const skupina* S = CurrentCluster;
-  if (!UsableNetwork(N) || !S || !S->k) {
-    ShowWarning("Network and Cluster needed.");
-    return false;
-  }
+  if (!UsableNetwork(N) || !S || !S->k) return WarnAndFail("Network and Cluster needed.");
   const int32_t n = N->dimen;
-  if (v < 1 || v > n) {
-    ShowWarning(kBadVertex);
-    return false;
-  }
+  if (v < 1 || v > n) return WarnAndFail(kBadVertex);
   NetworkCommand c(N, fromVertex ? "Adding Arcs from Vertex to Cluster" : "Adding Arcs from Cluster to Vertex",
                    true);
   ForEachMember(S->k, [&](int32_t u) {

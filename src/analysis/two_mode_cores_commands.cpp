@@ -20,7 +20,7 @@ namespace {
 
 bool TwoModeNetwork() {
   if (CurrentNetwork && CurrentNetwork->dimen2 > 0) return true;
-  return FailLine("Selected network is not a 2-Mode network.");
+  return WarnAndFail("Selected network is not a 2-Mode network.");
 }
 
 // "C c CORE2M N k1 k2 (n)", "C c CORE2MS N x1 x2 (n)" and "N k CORE2MOVER N k1 k2 (n)".
@@ -143,8 +143,9 @@ bool Core2ModeBorder() {
   for (int c = 0; c < 4; ++c) {
     V = NewVector(VectorList, CurrentVector, m);
     for (int32_t r = 0; r < m; ++r) V->p[r + 1] = table[r][c];
-    V->vsebina = IntStr(V->oznaka_tabele) + ". 2-Mode Core Border [" + kColumns[c] + "] of N" +
-                 IntStr(N.oznaka_tabele) + " (" + IntStr(m) + ")";
+    V->vsebina = ObjectLabel(
+        V->oznaka_tabele,
+        "2-Mode Core Border [" + std::string(kColumns[c]) + "] of N" + IntStr(N.oznaka_tabele), m);
   }
   ReportLine(" ...and table sorted on k1       ");
   ReportLine(rule);

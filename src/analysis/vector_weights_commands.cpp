@@ -214,16 +214,13 @@ const char* ThresholdRefusal(const clu1* C, const vec* S) {
 // ---------------------------------------------------------------- menu and replay
 
 bool AskThresholds(CommandRun& run) {
-  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) {
-    ShowWarning(why);
-    return false;
-  }
+  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return WarnAndFail(why);
   return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector,
                                            run.item == "lowerthanVector1", run.AskNewNetwork());
 }
 
 bool RunThresholds(const ThresholdLog& a) {
-  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return FailLine(why);
+  if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return WarnAndFail(why);
   return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector, LowerByKeyword(a.keyword), a.copy == 1);
 }
 
@@ -235,7 +232,7 @@ bool RunVectorNetwork(const VectorNetworkLog& a) {
   const bool output = a.keyword.ends_with('1');
   const bool twoMode = a.keyword.starts_with("VEC2M");
   if (twoMode != (CurrentNetwork->dimen2 > 0) || !FitsVectorNetwork(CurrentVector, output))
-    return FailLine(kCompatible);
+    return WarnAndFail(kCompatible);
   return VectorTimesNetwork(CurrentVector, output);
 }
 
@@ -246,15 +243,12 @@ bool RunGetLoops() {
 }
 
 bool AskPutLoops(CommandRun& run) {
-  if (!Covers(CurrentVector, CurrentNetwork)) {
-    ShowWarning(kEqualSize);
-    return false;
-  }
+  if (!Covers(CurrentVector, CurrentNetwork)) return WarnAndFail(kEqualSize);
   return PutLoops(CurrentVector, run.item == "asEdges1", run.AskNewNetwork());
 }
 
 bool RunPutLoops(const PutLoopsLog& a) {
-  if (!Covers(CurrentVector, CurrentNetwork)) return FailLine(kEqualSize);
+  if (!Covers(CurrentVector, CurrentNetwork)) return WarnAndFail(kEqualSize);
   return PutLoops(CurrentVector, EdgesByKeyword(a.keyword), a.copy == 1);
 }
 
@@ -278,18 +272,15 @@ bool AskEndValues(CommandRun& run) {
   if (!B || !A || B->dimen != A->dimen || kind == EndValueKind::Initial ||
       kind == EndValueKind::Terminal)
     B = A;
-  if (!Covers(A, CurrentNetwork)) {
-    ShowWarning(kTwoEqualSize);
-    return false;
-  }
+  if (!Covers(A, CurrentNetwork)) return WarnAndFail(kTwoEqualSize);
   CurrentSecondVector = B;
   return LineValuesFromVectors(A, B, kind, run.AskNewNetwork());
 }
 
 bool RunEndValues(const EndValuesLog& a) {
-  if (a.kind < 1 || a.kind > 8) return FailLine("Cannot execute operation.");
+  if (a.kind < 1 || a.kind > 8) return WarnAndFail("Cannot execute operation.");
   if (!Covers(CurrentVector, CurrentNetwork) || !Covers(CurrentSecondVector, CurrentNetwork))
-    return FailLine(kTwoEqualSize);
+    return WarnAndFail(kTwoEqualSize);
   return LineValuesFromVectors(CurrentVector, CurrentSecondVector, static_cast<EndValueKind>(a.kind), a.copy == 1);
 }
 
@@ -350,26 +341,19 @@ const char* KindWord(EndValueKind kind) {
 
 bool GetLoops() {
   const net1* N = CurrentNetwork;
-  if (!N) {
-    ShowWarning(kNetworkNeeded);
-    return false;
-  }
+  if (!N) return WarnAndFail(kNetworkNeeded);
   BeginReport("Getting Loops");
   std::vector<double> values = LoopSums(*N);
   vec* R = NewVector(VectorList, CurrentVector, N->dimen);
   R->p = std::move(values);
-  R->vsebina = IntStr(R->oznaka_tabele) + ". Loops from N" + IntStr(N->oznaka_tabele) + " (" +
-               IntStr(N->dimen) + ")";
+  R->vsebina = ObjectLabel(R->oznaka_tabele, "Loops from N" + IntStr(N->oznaka_tabele), N->dimen);
   WriteSessionLog(GetLoopsLog{R->oznaka_tabele, N->oznaka_tabele, N->dimen}.Format());
   EndReport();
   return true;
 }
 
 bool PutLoops(const vec* S, bool edges, bool copy) {
-  if (!Covers(S, CurrentNetwork)) {
-    ShowWarning(kEqualSize);
-    return false;
-  }
+  if (!Covers(S, CurrentNetwork)) return WarnAndFail(kEqualSize);
   NetworkCommand c(CurrentNetwork, "Putting Loops", copy);
   kaz N = c.Net();
   for (int32_t v = 1; v <= S->dimen; ++v) {
@@ -387,10 +371,7 @@ bool PutLoops(const vec* S, bool edges, bool copy) {
 }
 
 bool LineValuesFromVectors(const vec* A, const vec* B, EndValueKind kind, bool copy) {
-  if (!Covers(A, CurrentNetwork) || !Covers(B, CurrentNetwork)) {
-    ShowWarning(kTwoEqualSize);
-    return false;
-  }
+  if (!Covers(A, CurrentNetwork) || !Covers(B, CurrentNetwork)) return WarnAndFail(kTwoEqualSize);
   NetworkCommand c(CurrentNetwork, "Changing line values accroding to values in vector(s)", copy);
   ReportLine(A == B ? " Only one vector used."
                     : " Different vectors for initial and terminal vertices used.");
@@ -417,10 +398,7 @@ bool LineValuesFromVectors(const vec* A, const vec* B, EndValueKind kind, bool c
 }
 
 bool VectorTimesNetwork(const vec* S, bool output) {
-  if (!FitsVectorNetwork(S, output)) {
-    ShowWarning(kCompatible);
-    return false;
-  }
+  if (!FitsVectorNetwork(S, output)) return WarnAndFail(kCompatible);
   const bool twoMode = CurrentNetwork->dimen2 > 0;
   NetworkCommand c(CurrentNetwork, "Vector # Network", false);
   c.Deep(0);
@@ -452,10 +430,7 @@ bool VectorTimesNetwork(const vec* S, bool output) {
 }
 
 bool RemoveLinesInsideClustersByVector(const clu1* C, const vec* S, bool lower, bool copy) {
-  if (const char* why = ThresholdRefusal(C, S)) {
-    ShowWarning(why);
-    return false;
-  }
+  if (const char* why = ThresholdRefusal(C, S)) return WarnAndFail(why);
   NetworkCommand c(CurrentNetwork, "Removing Lines Inside Clusters", copy);
   kaz N = c.Net();
   const std::vector<char> remove = LinesBeyondClusterThresholds(*N, C->p, S->p, lower);
@@ -474,10 +449,7 @@ bool RemoveLinesInsideClustersByVector(const clu1* C, const vec* S, bool lower, 
 }
 
 bool VectorTo2ModeNetwork(const vec* S, bool row) {
-  if (!S) {
-    ShowWarning(kVectorNeeded);
-    return false;
-  }
+  if (!S) return WarnAndFail(kVectorNeeded);
   const int32_t d = S->dimen;
   BeginReport(row ? "Transforming Vector to 2-Mode Network (Row)"
                   : "Transforming Vector to 2-Mode Network (Col)");
@@ -493,10 +465,11 @@ bool VectorTo2ModeNetwork(const vec* S, bool row) {
                           .value = x,
                           .edge = true});
   }
-  N->vsebina = IntStr(N->oznaka_tabele) +
-               (row ? ". 2-Mode Network (Row) obtained from V"
-                    : ". 2-Mode Network (Col) obtained from V") +
-               IntStr(S->oznaka_tabele) + " (" + IntStr(d + 1) + ")";
+  N->vsebina = ObjectLabel(N->oznaka_tabele,
+                           std::string(row ? "2-Mode Network (Row) obtained from V"
+                                           : "2-Mode Network (Col) obtained from V") +
+                               IntStr(S->oznaka_tabele),
+                           d + 1);
   WriteSessionLog(TwoModeLog{std::string(row ? kRowKeyword : kColumnKeyword), N->oznaka_tabele,
                              S->oznaka_tabele, d + 1}
                       .Format());

@@ -845,8 +845,7 @@ void LogRun(const BlockmodelRunArgs& a, const BlockmodelModel& model, const RunS
 bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   BlockPartition given;
   if (const std::string refusal = RunRefusal(a, given); !refusal.empty()) {
-    ShowWarning(refusal);
-    return false;
+    return WarnAndFail(refusal);
   }
   const net1* N = CurrentNetwork;
   const RunShape s = ShapeOf(a, *N, given);
@@ -854,10 +853,7 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   const std::string path = ScratchPath();
   {
     std::ofstream probe(path, std::ios::binary | std::ios::trunc);
-    if (!probe) {
-      ShowWarning("Cannot open file " + path);
-      return false;
-    }
+    if (!probe) return WarnAndFail("Cannot open file " + path);
   }
   // The seed of the run: drawn from the clock, or the recorded one in replay.
   if (a.seeded) {
@@ -892,8 +888,7 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   // The new partitions are made once the report has been written.
   const std::vector<const TopTenSlot*> madeSlots = WriteFinalReport(ctx, top, s, m, used);
   if (!WriteRunFile(ctx.file.lines, path)) {
-    ShowWarning("It is not possible to write to file " + path);
-    return false;
+    return WarnAndFail("It is not possible to write to file " + path);
   }
   const std::vector<clu1*> madeObjects = MakeRunPartitions(madeSlots, s, *N, a.modelName, startPartition);
   CurrentPartition = madeObjects.front();
@@ -962,20 +957,17 @@ bool OpenFromMenu(CommandRun& run) {
   if (N == nullptr) return false;
   const bool two = N->dimen2 > 0 && N->dimen2 < N->dimen;
   if (two ? (N->dimen2 > 1000 || N->dimen - N->dimen2 > 1000) : N->dimen > 1000) {
-    ShowWarning(two ? "Number of vertices in both modes must be lower than 1000."
-                    : "Number of vertices must be lower than 1000.");
-    return false;
+    return WarnAndFail(two ? "Number of vertices in both modes must be lower than 1000."
+                           : "Number of vertices must be lower than 1000.");
   }
   if (!random) {
     const clu1* C = CurrentPartition;
     if (C == nullptr || C->dimen != N->dimen) {
-      ShowWarning("Network and Partition of equal size needed.");
-      return false;
+      return WarnAndFail("Network and Partition of equal size needed.");
     }
     for (int32_t v = 1; v <= N->dimen; ++v)
       if (C->p[static_cast<size_t>(v)] == 0) {
-        ShowWarning("Value 0 in partition not allowed.");
-        return false;
+        return WarnAndFail("Value 0 in partition not allowed.");
       }
   }
   BlockmodelWindow(!two).visible = false;

@@ -122,10 +122,7 @@ bool ChooseModelFile(BlockmodelWindowState& w, std::string& text) {
   if (name.empty()) return false;
   w.ModelName = name;
   ModelDir = Directory(name);
-  if (!ReadWhole(name, text)) {
-    ShowWarning("Cannot open the file");
-    return false;
-  }
+  if (!ReadWhole(name, text)) return WarnAndFail("Cannot open the file");
   return true;
 }
 
@@ -134,7 +131,8 @@ void Rerun(bool twoMode) {
 }
 
 bool RunInFrame(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
-  return RunCommandFrame([&] { return RunBlockmodel(a, model); }, "Not enough memory for blockmodeling.");
+  return InCommandFrame([&] { return RunBlockmodel(a, model); },
+                        "Not enough memory for blockmodeling.");
 }
 
 BlockmodelRunArgs ArgsOf(const BlockmodelWindowState& w) {
@@ -334,8 +332,8 @@ bool BlockmodelDropFile(bool twoMode, const std::string& fileName) {
   std::string upper = fileName.size() >= 3 ? fileName.substr(fileName.size() - 3) : fileName;
   for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   if (upper != "MDL") {
-    ShowWarning(fileName + " not accepted.\nFile extension not recognized as blockmodeling MDL file.");
-    return false;
+    return WarnAndFail(fileName +
+                       " not accepted.\nFile extension not recognized as blockmodeling MDL file.");
   }
   ModelDir = Directory(fileName);
   std::string text;
@@ -475,8 +473,7 @@ bool BlockmodelRunFast(bool twoMode) {
   // A run from the given partition needs one of the network's size before anything is asked.
   if (!w.randomStart && (CurrentNetwork == nullptr || CurrentPartition == nullptr ||
                          CurrentPartition->dimen != CurrentNetwork->dimen)) {
-    ShowWarning("Network and Partition of equal size needed!");
-    return false;
+    return WarnAndFail("Network and Partition of equal size needed!");
   }
   int32_t reduction = w.fastTag;
   if (!InputIntegerInRange("Input Search Reduction Factor",
@@ -499,16 +496,10 @@ bool SaveBlockmodelFile(bool twoMode, const std::string& chosen) {
   const int32_t kR = w.gridRows > 0 ? std::min(w.gridRows, kImageCapacity) : 2;
   const int32_t kC = twoMode ? (w.gridCols > 0 ? std::min(w.gridCols, kImageCapacity) : 2) : kR;
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    ShowWarning("File not written!");
-    return false;
-  }
+  if (!out) return WarnAndFail("File not written!");
   out << BlockmodelFileText(w.model, kR, kC);
   out.close();
-  if (!out) {
-    ShowWarning("File not written!");
-    return false;
-  }
+  if (!out) return WarnAndFail("File not written!");
   return true;
 }
 
@@ -537,8 +528,7 @@ bool BlockmodelAddConstraint(bool twoMode) {
     return false;
   }
   if (w.model.constraints.size() >= static_cast<size_t>(kMaxBlockConstraints)) {
-    ShowWarning("No more than 1000 constraints.");
-    return false;
+    return WarnAndFail("No more than 1000 constraints.");
   }
   const int item = static_cast<int>(at - items.begin());
   const std::vector<std::string> one = {"Vertex", "Cluster", "Penalty"};

@@ -195,8 +195,7 @@ int32_t CheckSignedInputs() {
 
 bool CheckAlpha(double alpha) {
   if (alpha >= 0.0 && alpha <= 1.0) return true;
-  ShowWarning("Alpha must be between 0 and 1.");
-  return false;
+  return WarnAndFail("Alpha must be between 0 and 1.");
 }
 
 // The inputs of a relaxed search: k, or 0 after a warning.
@@ -217,8 +216,7 @@ int32_t CheckRelaxedInputs(int32_t repetitions, double penalty, double alpha) {
 // The k1 x k2 block matrices must fit in memory.
 bool CheckBlockCount(const BlockShape& s) {
   if (static_cast<int64_t>(s.k1) * s.k2 <= int64_t{20} * 1000 * 1000) return true;
-  ShowWarning("Too many clusters: " + IntStr(s.k1) + " x " + IntStr(s.k2) + " blocks.");
-  return false;
+  return WarnAndFail("Too many clusters: " + IntStr(s.k1) + " x " + IntStr(s.k2) + " blocks.");
 }
 
 void PartitionReport(const SignedLines& L, const std::string& title,
@@ -641,10 +639,7 @@ const CommandRecord kRecords[] = {
 bool StructuralBalancePartition(int32_t repetitions, int32_t minSize, double alpha) {
   const int32_t k = CheckSignedInputs();
   if (k < 1 || !CheckAlpha(alpha)) return false;
-  if (repetitions < 0) {
-    ShowWarning("Number of repetitions must not be negative.");
-    return false;
-  }
+  if (repetitions < 0) return WarnAndFail("Number of repetitions must not be negative.");
   const net1* N = CurrentNetwork;
   clu1* given = CurrentPartition;
   const int32_t n = N->dimen;
@@ -688,10 +683,12 @@ bool StructuralBalancePartition(int32_t repetitions, int32_t minSize, double alp
     clu1* P = AppendPartition(solution, n);
     if (r.best > 0 && n <= 50)
       PartitionReport(L, "   Final partition  " + IntStr(s), solution, r.best);
-    P->vsebina = IntStr(P->oznaka_tabele) + ". Balancing (diagonal/off-diagonal blocks) N" +
-                 IntStr(N->oznaka_tabele) + " starting with C" + IntStr(startNumber) +
-                 " [alpha=" + RealStr(alpha, 0, 2) + ", err=" + RealStr(r.best, 0, 2) + " /" +
-                 IntStr(s) + "] (" + IntStr(n) + ")";
+    P->vsebina = ObjectLabel(P->oznaka_tabele,
+                             "Balancing (diagonal/off-diagonal blocks) N" +
+                                 IntStr(N->oznaka_tabele) + " starting with C" +
+                                 IntStr(startNumber) + " [alpha=" + RealStr(alpha, 0, 2) +
+                                 ", err=" + RealStr(r.best, 0, 2) + " /" + IntStr(s) + "]",
+                             n);
   }
   if (r.notKept > 0)
     ReportLine(" " + Int64StrW(r.notKept, 0) +
@@ -712,8 +709,7 @@ bool RelaxedBalance1Mode(const RelaxedBalance1ModeArgs& a) {
   BlockShape shape;
   if (const std::string refusal = CheckRelaxedPartition(L, CurrentPartition->p, 0, shape);
       !refusal.empty()) {
-    ShowWarning(refusal);
-    return false;
+    return WarnAndFail(refusal);
   }
   if (!CheckBlockCount(shape)) return false;
   BeginReport("Partitioning Signed Networks according to Relaxed Balance");
@@ -757,15 +753,13 @@ bool RelaxedBalance2Mode(const RelaxedBalance2ModeArgs& a) {
   if (k < 1) return false;
   const net1* N = CurrentNetwork;
   if (N->dimen2 <= 0 || N->dimen2 >= N->dimen) {
-    ShowWarning("2-Mode Network and Partition of equal size needed.");
-    return false;
+    return WarnAndFail("2-Mode Network and Partition of equal size needed.");
   }
   const SignedLines L = BuildSignedLines(*N);
   BlockShape shape;
   if (const std::string refusal = CheckRelaxedPartition(L, CurrentPartition->p, N->dimen2, shape);
       !refusal.empty()) {
-    ShowWarning(refusal);
-    return false;
+    return WarnAndFail(refusal);
   }
   if (!CheckBlockCount(shape)) return false;
   BeginReport("Partitioning Signed 2-Mode Networks");
@@ -819,16 +813,14 @@ bool PrespecifiedBalance(bool twoMode, const PrespecifiedBalanceArgs& a, const S
   const net1* N = CurrentNetwork;
   const int32_t n = N->dimen;
   if (twoMode && (N->dimen2 <= 0 || N->dimen2 >= n)) {
-    ShowWarning("2-Mode Network and Partition of equal size needed.");
-    return false;
+    return WarnAndFail("2-Mode Network and Partition of equal size needed.");
   }
   const SignedLines L = BuildSignedLines(*N);
   BlockShape shape;
   if (const std::string refusal =
           CheckRelaxedPartition(L, CurrentPartition->p, twoMode ? N->dimen2 : 0, shape);
       !refusal.empty()) {
-    ShowWarning(refusal);
-    return false;
+    return WarnAndFail(refusal);
   }
   if (!CheckBlockCount(shape)) return false;
   // A model without rows is the panel's, for the clusters of this partition.
@@ -917,8 +909,7 @@ bool RunSignedPartitioning() {
   const net1* N = CurrentNetwork;
   const clu1* C = CurrentPartition;
   if (!UsableNetwork(N) || C == nullptr || C->dimen != N->dimen) {
-    ShowWarning("Network and Partition of equal size needed.");
-    return false;
+    return WarnAndFail("Network and Partition of equal size needed.");
   }
   const OptionsModel& o = Options();
   const int32_t repetitions = ValInt(o.Edit10);
@@ -934,17 +925,15 @@ bool RunSignedPartitioning() {
       colMin = std::min(colMin, C->p[static_cast<size_t>(v)]);
     for (int32_t v = 1; v <= N->dimen; ++v)
       if (C->p[static_cast<size_t>(v)] == 0) {
-        ShowWarning("Value 0 in Partition not allowed.");
-        return false;
+        return WarnAndFail("Value 0 in Partition not allowed.");
       }
     if (colMin <= rowMax) {
-      ShowWarning("Partition is not compatible with selected 2-mode network.");
-      return false;
+      return WarnAndFail("Partition is not compatible with selected 2-mode network.");
     }
   }
   bool ok;
   auto frame = [&](const std::function<bool()>& body) {
-    return RunCommandFrame(body, "Not enough memory to partition the signed network.");
+    return InCommandFrame(body, "Not enough memory to partition the signed network.");
   };
   if (o.RelPrespec && (twoMode || o.RelaxedBalance)) {
     const PrespecifiedBalanceArgs args{repetitions, minRow, minCol, penalty, alpha};

@@ -92,11 +92,7 @@ std::string SignedModelFileName(const std::string& name) {
 bool LoadSignedModel(const std::string& given) {
   const std::string name = SignedModelFileName(given);
   TextFileReader in;
-  if (!in.open(name)) {
-    bool ok = true;
-    FailWithWarning("Cannot open file " + name, ok);
-    return false;
-  }
+  if (!in.open(name)) return FailWithWarning("Cannot open file " + name);
   // Every character of a line is a block the grid can hold ("P", "N", "0") or "." for a
   // free one; a file holding anything else is refused at its first such line, the grid
   // unchanged.
@@ -105,16 +101,13 @@ bool LoadSignedModel(const std::string& given) {
   try {
     while (static_cast<int32_t>(lines.size()) < kGridCells && in.getLine(line)) {
       if (line.find_first_not_of("PN0.") != std::string::npos) {
-        ShowWarning("Error in line " + IntStr(static_cast<int32_t>(lines.size()) + 1) + " of " + name + ": " +
-                    EchoedLine(line));
-        return false;
+        return WarnAndFail("Error in line " + IntStr(static_cast<int32_t>(lines.size()) + 1) +
+                           " of " + name + ": " + EchoedLine(line));
       }
       lines.push_back(line.substr(0, static_cast<size_t>(kGridCells)));
     }
   } catch (const std::bad_alloc&) {
-    bool ok = true;
-    FailWithWarning("Cannot open file " + name, ok);
-    return false;
+    return FailWithWarning("Cannot open file " + name);
   }
   // Only the grid's shown rows and columns are filled; the rest of the file is not used.
   const int32_t rows = Shape().rows, columns = Shape().columns;
@@ -135,8 +128,7 @@ bool SaveSignedModel(const std::string& given) {
   const std::string name = SignedModelFileName(given);
   TextFileWriter out;
   if (!out.open(name, WriteEncoding::CodePage)) {
-    ShowWarning("It is not possible to write to file " + name);
-    return false;
+    return WarnAndFail("It is not possible to write to file " + name);
   }
   const SignedGridShape& s = Shape();
   for (int32_t row = 1; row <= s.rows; ++row) {
@@ -147,10 +139,7 @@ bool SaveSignedModel(const std::string& given) {
     }
     out.writeLine(text);
   }
-  if (!out.close()) {
-    ShowWarning("It is not possible to write to file " + name);
-    return false;
-  }
+  if (!out.close()) return WarnAndFail("It is not possible to write to file " + name);
   return true;
 }
 

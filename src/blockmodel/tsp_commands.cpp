@@ -79,31 +79,22 @@ bool TravellingSalesmanPermutation(const TspArgs& a) {
   const net1* N = CurrentNetwork;
   const clu1* S = CurrentPermutation;
   if (N == nullptr || S == nullptr || N->dimen < 1 || S->dimen != N->dimen) {
-    ShowWarning("Network and Permutation of equal size needed.");
-    return false;
+    return WarnAndFail("Network and Permutation of equal size needed.");
   }
   const int32_t n = N->dimen;
-  if (!IsPermutation(S->p, n)) {
-    ShowWarning("This is not a valid Permutation.");
-    return false;
-  }
+  if (!IsPermutation(S->p, n)) return WarnAndFail("This is not a valid Permutation.");
   if (a.additionalVertices < 0) {
-    ShowWarning("Number of additional vertices must not be negative.");
-    return false;
+    return WarnAndFail("Number of additional vertices must not be negative.");
   }
   const int64_t m64 = static_cast<int64_t>(n) + a.additionalVertices;
   if (m64 * m64 > kTspMaxMatrixEntries) {
-    ShowWarning("Network too large: the travelling salesman needs a matrix of " +
-                Int64StrW(m64, 0) + " x " + Int64StrW(m64, 0) + " values.");
-    return false;
+    return WarnAndFail("Network too large: the travelling salesman needs a matrix of " +
+                       Int64StrW(m64, 0) + " x " + Int64StrW(m64, 0) + " values.");
   }
   const int32_t m = static_cast<int32_t>(m64);
   std::vector<double> M = TspMatrix(*N, {a.diagonal, a.additionalVertices, a.additionalValue,
                                          a.zeroValue});
-  if (M.empty()) {
-    ShowWarning("Not enough memory for the travelling salesman matrix.");
-    return false;
-  }
+  if (M.empty()) return WarnAndFail("Not enough memory for the travelling salesman matrix.");
   Randomize();
   const std::string dashes(33, '-');
   BeginReport("Travelling Salesman Problem");
@@ -139,9 +130,10 @@ bool TravellingSalesmanPermutation(const TspArgs& a) {
     const int32_t v = r.tour[static_cast<size_t>(i)];
     if (v <= n) P->p[static_cast<size_t>(++place)] = v;
   }
-  P->vsebina = IntStr(P->oznaka_tabele) + ". Travelling Salesman Problem of N" +
-               IntStr(N->oznaka_tabele) + " starting with P" + IntStr(startNumber) + " (" +
-               IntStr(n) + ")";
+  P->vsebina = ObjectLabel(P->oznaka_tabele,
+                           "Travelling Salesman Problem of N" + IntStr(N->oznaka_tabele) +
+                               " starting with P" + IntStr(startNumber),
+                           n);
   // A stopped run logs the repetitions it ran.
   WriteSessionLog(TspLog{P->oznaka_tabele, N->oznaka_tabele, startNumber, r.stopped ? r.repetitions : a.repetitions,
                          a.diagonal, a.additionalVertices, a.additionalValue, a.zeroValue, n}

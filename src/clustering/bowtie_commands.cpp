@@ -93,8 +93,8 @@ bool BowTie() {
     ReportLine(line);
   ReportLine(std::string(49, '-'));
   clu1* C = NewResultPartition(BowTiePartition(*N), n);
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Bow-tie partition of N" + IntStr(N->oznaka_tabele) +
-               " (" + IntStr(n) + ")";
+  C->vsebina =
+      ObjectLabel(C->oznaka_tabele, "Bow-tie partition of N" + IntStr(N->oznaka_tabele), n);
   WriteSessionLog(BowTieLog{C->oznaka_tabele, N->oznaka_tabele, n}.Format());
   EndReport();
   return true;
@@ -105,17 +105,17 @@ bool Refine(bool strong) {
   const clu1* old = CurrentPartition;
   if (!UsableNetwork(N) || !old || old->dimen != N->dimen ||
       old->p.size() < static_cast<size_t>(N->dimen) + 1) {
-    ShowWarning("Cannot Refine Partition.");
-    return false;
+    return WarnAndFail("Cannot Refine Partition.");
   }
   const int32_t n = N->dimen;
   BeginReport(Variant(strong) + "Refinement");
   const Refinement r = RefinePartition(*N, old->p, strong);
   const int32_t oldNumber = old->oznaka_tabele;
   clu1* C = NewResultPartition(r.partition, n);
-  C->vsebina = IntStr(C->oznaka_tabele) + ". " + Variant(strong) + " refinement of C" +
-               IntStr(oldNumber) + " according to N" + IntStr(N->oznaka_tabele) + " (" +
-               IntStr(n) + ", comp=" + IntStr(r.classes) + ")";
+  C->vsebina =
+      ObjectLabel(C->oznaka_tabele, Variant(strong) + " refinement of C" + IntStr(oldNumber) +
+                                        " according to N" + IntStr(N->oznaka_tabele) + " (" +
+                                        IntStr(n) + ", comp=" + IntStr(r.classes) + ")");
   WriteSessionLog(RefineLog{C->oznaka_tabele, oldNumber, N->oznaka_tabele, strong, n}.Format());
   EndReport();
   return true;
@@ -132,8 +132,10 @@ bool PCliques(double p, bool strong) {
   std::vector<int32_t> classes = PCliquesPartition(*N, p, strong);
   EndReport();
   clu1* C = NewResultPartition(std::move(classes), n);
-  C->vsebina = IntStr(C->oznaka_tabele) + ". " + Variant(strong) + " P-Cliques partition of N" +
-               IntStr(N->oznaka_tabele) + " [" + RealStr(p, 5, 2) + "] (" + IntStr(n) + ")";
+  C->vsebina = ObjectLabel(C->oznaka_tabele,
+                           Variant(strong) + " P-Cliques partition of N" +
+                               IntStr(N->oznaka_tabele) + " [" + RealStr(p, 5, 2) + "]",
+                           n);
   WriteSessionLog(PCliquesLog{C->oznaka_tabele, N->oznaka_tabele, strong, p, n}.Format());
   EndInfoReport();
   return true;
@@ -157,10 +159,7 @@ bool AskPCliques(CommandRun& run) {
   double p = 0.5;
   if (!TryValDouble(CommandMemory().Hint(kProportionItem), p)) p = 0.5;
   if (!InputReal("Negopy", "Proportion of linkage with members of group", p, 6)) return false;
-  if (!(p >= 0 && p <= 1)) {
-    ShowWarning("Proportion of linkage with members of group");
-    return false;
-  }
+  if (!(p >= 0 && p <= 1)) return WarnAndFail("Proportion of linkage with members of group");
   CommandMemory().SetHint(kProportionItem, LogRealText(RealStr(p, 0, 6), p));
   return PCliques(p, strong);
 }

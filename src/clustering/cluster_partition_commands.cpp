@@ -93,14 +93,10 @@ struct RepresentativesLog {
 bool PartitionFromCluster(int32_t n) {
   const skupina* S = CurrentCluster;
   if (!S) return false;
-  if (!ValidDimension(n)) {
-    ShowWarning("Dimension of partition must be at least 1.");
-    return false;
-  }
+  if (!ValidDimension(n)) return WarnAndFail("Dimension of partition must be at least 1.");
   const int64_t fits = CountThatFits(AvailableMemory(), static_cast<int64_t>(sizeof(int32_t)));
   if (fits >= 0 && n > fits) {
-    ShowWarning("Not enough memory for a partition of " + IntStr(n) + " vertices.");
-    return false;
+    return WarnAndFail("Not enough memory for a partition of " + IntStr(n) + " vertices.");
   }
   BeginReport("Making Partition from Cluster");
   const int32_t cluster = S->oznaka_tabele;
@@ -108,7 +104,7 @@ bool PartitionFromCluster(int32_t n) {
   clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
   for (int32_t v : members)
     if (v >= 1 && v <= n) C->p[static_cast<size_t>(v)] = 1;
-  C->vsebina = IntStr(C->oznaka_tabele) + ". From cluster " + IntStr(cluster) + " (" + IntStr(n) + ")";
+  C->vsebina = ObjectLabel(C->oznaka_tabele, "From cluster " + IntStr(cluster), n);
   WriteSessionLog(FromClusterLog{C->oznaka_tabele, cluster, n}.Format());
   EndReport();
   return true;
@@ -117,10 +113,7 @@ bool PartitionFromCluster(int32_t n) {
 bool BinarizePartitionByCluster() {
   const skupina* S = CurrentCluster;
   const clu1* P = CurrentPartition;
-  if (!S || !P) {
-    ShowWarning("Cluster and Partition needed.");
-    return false;
-  }
+  if (!S || !P) return WarnAndFail("Cluster and Partition needed.");
   BeginReport("Binarizing Partition");
   const std::vector<int32_t> members = Members(S);
   const std::unordered_set<int32_t> classes(members.begin(), members.end());
@@ -128,8 +121,9 @@ bool BinarizePartitionByCluster() {
   clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
   for (int32_t i = 1; i <= n; ++i)
     if (classes.count(P->p[static_cast<size_t>(i)])) C->p[static_cast<size_t>(i)] = 1;
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Binarized C" + IntStr(part) + " according to Cluster" +
-               IntStr(cluster) + " (" + IntStr(n) + ")";
+  C->vsebina =
+      ObjectLabel(C->oznaka_tabele,
+                  "Binarized C" + IntStr(part) + " according to Cluster" + IntStr(cluster), n);
   WriteSessionLog(BinarizeLog{C->oznaka_tabele, part, cluster, n}.Format());
   EndReport();
   return true;
@@ -140,8 +134,7 @@ bool AdjustClusterToPartition(const std::string& list) {
   const clu1* P = CurrentPartition;
   const std::vector<int32_t> members = Members(old);
   if (!old || !P || members.empty() || static_cast<size_t>(P->dimen) != members.size()) {
-    ShowWarning("Nonempty Cluster and Partition of its members needed.");
-    return false;
+    return WarnAndFail("Nonempty Cluster and Partition of its members needed.");
   }
   const IntervalList intervals(list);
   const int32_t oldNumber = old->oznaka_tabele;
@@ -151,8 +144,10 @@ bool AdjustClusterToPartition(const std::string& list) {
       AppendMember(S->k, members[k]);
       ++S->dimen;
     }
-  S->vsebina = IntStr(S->oznaka_tabele) + ". Cluster S" + IntStr(oldNumber) + " adjusted to Partition C" +
-               IntStr(P->oznaka_tabele) + " " + list + " (" + IntStr(S->dimen) + ")";
+  S->vsebina = ObjectLabel(S->oznaka_tabele,
+                           "Cluster S" + IntStr(oldNumber) + " adjusted to Partition C" +
+                               IntStr(P->oznaka_tabele) + " " + list,
+                           S->dimen);
   WriteSessionLog(AdjustLog{S->oznaka_tabele, oldNumber, P->oznaka_tabele, list, S->dimen}.Format());
   return true;
 }
@@ -176,8 +171,9 @@ bool ClusterRepresentatives() {
   skupina* S = NewCluster(ClusterList, CurrentCluster);
   for (int32_t v : chosen) AppendMember(S->k, v);
   S->dimen = static_cast<int32_t>(chosen.size());
-  S->vsebina = IntStr(S->oznaka_tabele) + ". Cluster Representatives from Partition C" +
-               IntStr(P->oznaka_tabele) + " (" + IntStr(S->dimen) + ")";
+  S->vsebina =
+      ObjectLabel(S->oznaka_tabele,
+                  "Cluster Representatives from Partition C" + IntStr(P->oznaka_tabele), S->dimen);
   WriteSessionLog(RepresentativesLog{S->oznaka_tabele, P->oznaka_tabele, S->dimen}.Format());
   EndReport();
   return true;

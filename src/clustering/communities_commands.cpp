@@ -274,22 +274,17 @@ std::string LabelText(CommunityKind kind) {
 template <CommunityKind kKind>
 bool RunCommunities(const CommunityRun& run) {
   const net1* N = CurrentNetwork;
-  if (!UsableNetwork(N) || CountLines(N) == 0) {
-    ShowWarning(kNonEmpty);
-    return false;
-  }
+  if (!UsableNetwork(N) || CountLines(N) == 0) return WarnAndFail(kNonEmpty);
   const bool louvain = IsLouvain(kKind);
   if (const std::string problem = RangeProblem(run, MultiLevel(kKind), louvain); !problem.empty()) {
-    ShowWarning(problem);
-    return false;
+    return WarnAndFail(problem);
   }
   const bool isSigned = louvain && HasNegativeLine(*N);
   const CommunityMethod method = !louvain  ? CommunityMethod::VOS
                                  : isSigned ? CommunityMethod::SignedModularity
                                             : CommunityMethod::Modularity;
   if (const std::string refusal = CommunityRunRefusal(*N, method); !refusal.empty()) {
-    ShowWarning(refusal);
-    return false;
+    return WarnAndFail(refusal);
   }
   const int32_t n = N->dimen;
   WriteHeader(kKind, isSigned, *N, run);
@@ -341,8 +336,7 @@ bool NetworkAndPartition() {
   const clu1* C = CurrentPartition;
   if (!UsableNetwork(N) || !C || C->dimen != N->dimen ||
       C->p.size() < static_cast<size_t>(N->dimen) + 1) {
-    ShowWarning(kEqualSize);
-    return false;
+    return WarnAndFail(kEqualSize);
   }
   return true;
 }
@@ -384,8 +378,7 @@ template <CommunityKind kKind>
 bool AskCommunityDetection(bool isSigned, CommunityRun& run) {
   constexpr bool multiLevel = MultiLevel(kKind);
   if (!UsableNetwork(CurrentNetwork) || CountLines(CurrentNetwork) == 0) {
-    ShowWarning(kNonEmpty);
-    return false;
+    return WarnAndFail(kNonEmpty);
   }
   if (IsLouvain(kKind) && !isSigned && NegativeLineWarned(kNegativeLouvain)) return false;
   static constexpr const char* kTitles[] = {"Louvain method: Coarsening + Single Refinement",
@@ -496,8 +489,7 @@ bool AskInfoVOSQuality(CommandRun&) {
   if (!NetworkAndPartition()) return false;
   PartitionQuality q;
   if (!ComputeVOSQuality(*CurrentNetwork, CurrentPartition->p, 1, q)) {
-    ShowWarning(kVOSUndefined);
-    return false;
+    return WarnAndFail(kVOSUndefined);
   }
   double resolution = 1;
   if (!AskResolution(resolution)) return false;

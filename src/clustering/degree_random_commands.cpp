@@ -9,6 +9,7 @@
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
+#include "model/core/object_label.h"
 #include "model/core/random.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
@@ -74,7 +75,7 @@ bool MakeNetwork(const std::string& title, int32_t m, bool circle, const std::ve
       R.vd[static_cast<size_t>(v)]->y = RampSin(v, m);
     }
   for (const RandomArc& a : lines) AddLine(&R, {.from = a.first, .to = a.second, .edge = edges});
-  R.vsebina = IntStr(R.oznaka_tabele) + ". " + label + " (" + IntStr(m) + ")";
+  R.vsebina = ObjectLabel(R.oznaka_tabele, label, m);
   WriteSessionLog(log(R.oznaka_tabele));
   return c.End();
 }

@@ -221,8 +221,7 @@ bool ClusterDissimilarities(const ClusterDissimilarityRun& run) {
   const std::vector<int32_t> members = Members(*S);
   const int32_t n = source->dimen;
   if (std::any_of(members.begin(), members.end(), [n](int32_t v) { return v < 1 || v > n; })) {
-    ShowWarning(kTooLarge);
-    return false;
+    return WarnAndFail(kTooLarge);
   }
   // Every pair of members may get a line: refused before anything is made when the memory
   // or the line numbers cannot hold them.
@@ -230,9 +229,9 @@ bool ClusterDissimilarities(const ClusterDissimilarityRun& run) {
   const int64_t most = run.undirected ? k * (k + 1) / 2 : k * k;
   const int64_t fits = CountThatFits(AvailableMemory(), 2 * static_cast<int64_t>(sizeof(lines)));
   if (most >= LinePool::kMaxSlots || (fits >= 0 && most > fits)) {
-    ShowWarning("Dissimilarities among " + std::to_string(k) + " vertices would need up to " +
-                std::to_string(most) + " lines, more than the memory can hold.");
-    return false;
+    return WarnAndFail("Dissimilarities among " + std::to_string(k) +
+                       " vertices would need up to " + std::to_string(most) +
+                       " lines, more than the memory can hold.");
   }
   kaz result = nullptr;
   if (!SubnetworkOfCluster(*source, *S, result, false)) return false;
@@ -278,10 +277,11 @@ bool ClusterDissimilarities(const ClusterDissimilarityRun& run) {
     else
       progress(100.0 * static_cast<double>(r + 1) / static_cast<double>(members.size()));
   }
-  result->vsebina = IntStr(result->oznaka_tabele) + ". Dissimilarity d" + IntStr(p.measure) +
-                    MeasureTag(p) + "among vertices in Cluster" + IntStr(S->oznaka_tabele) +
-                    " according to N" + IntStr(source->oznaka_tabele) + " (" +
-                    IntStr(result->dimen) + ")";
+  result->vsebina = ObjectLabel(result->oznaka_tabele,
+                                "Dissimilarity d" + IntStr(p.measure) + MeasureTag(p) +
+                                    "among vertices in Cluster" + IntStr(S->oznaka_tabele) +
+                                    " according to N" + IntStr(source->oznaka_tabele),
+                                result->dimen);
   WriteSessionLog(DissLog{result->oznaka_tabele, source->oznaka_tabele, S->oznaka_tabele, run,
                           n}.Format());
   CurrentNetwork = result;
@@ -318,14 +318,12 @@ bool VectorDissimilarities(int32_t measure, bool newNetwork) {
     const auto k = static_cast<size_t>(x->oznaka_tabele);
     if (k >= chosen.size() || !chosen[k]) continue;
     if (x->dimen != n || x->p.size() < static_cast<size_t>(n) + 1) {
-      ShowWarning(kSameDimension);
-      return false;
+      return WarnAndFail(kSameDimension);
     }
     vectors.emplace_back(x->p);
   }
   if (vectors.empty()) {
-    ShowWarning("Network, Vector(s), and Cluster with Vector numbers needed.");
-    return false;
+    return WarnAndFail("Network, Vector(s), and Cluster with Vector numbers needed.");
   }
   const double start = NowSeconds();
   const std::string name = kVectorNames[measure - 7];
@@ -377,8 +375,7 @@ bool AskDissimilarities(CommandRun& run) {
   const bool hasCluster = CurrentCluster && CurrentCluster->k;
   if (it->measure >= 7) {
     if (!CurrentNetwork || !hasCluster || !VectorList) {
-      ShowWarning("Network, Vector(s), and Cluster with Vector numbers needed.");
-      return false;
+      return WarnAndFail("Network, Vector(s), and Cluster with Vector numbers needed.");
     }
     run.newNetwork = AskYesNo(kNewNetworkQuestion);
     return VectorDissimilarities(it->measure, run.newNetwork);
@@ -397,8 +394,7 @@ bool AskDissimilarities(CommandRun& run) {
     return NetworkDissimilarities(p, run.newNetwork);
   }
   if (!CurrentNetwork || CurrentNetwork->dimen < 1 || !hasCluster) {
-    ShowWarning("Network and Cluster with Vertices numbers needed.");
-    return false;
+    return WarnAndFail("Network and Cluster with Vertices numbers needed.");
   }
   run.newNetwork = true;
   if (!ClusterDissimilarities({.params = p,

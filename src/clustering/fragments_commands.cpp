@@ -121,39 +121,27 @@ bool FindFragments(const FragmentRun& run, const net1* searched, const clu1* fir
   if (!F) return false;
   const FragmentOptions& o = run.options;
   if (o.sameVerticesOnce && !run.hierarchy) {
-    ShowWarning("Checking that \"Same vertices determine one fragment at most\"\n"
-                "cannot be performed without creating Hieararchy as a result.");
-    return false;
+    return WarnAndFail(
+        "Checking that \"Same vertices determine one fragment at most\"\n"
+        "cannot be performed without creating Hieararchy as a result.");
   }
-  if (!searched) {
-    ShowWarning("Select first and second network!");
-    return false;
-  }
-  if (F->dimen < 2) {
-    ShowWarning("Fragment must contain at least 2 vertices!");
-    return false;
-  }
-  if (CountLines(F) == 0) {
-    ShowWarning("Fragment must contain at least 1 line!");
-    return false;
-  }
+  if (!searched) return WarnAndFail("Select first and second network!");
+  if (F->dimen < 2) return WarnAndFail("Fragment must contain at least 2 vertices!");
+  if (CountLines(F) == 0) return WarnAndFail("Fragment must contain at least 1 line!");
   if (o.labeled) {
     if (!first || !second) {
-      ShowWarning("Select first and second partition in partitions menu to determine labels (colors)!");
-      return false;
+      return WarnAndFail(
+          "Select first and second partition in partitions menu to determine labels (colors)!");
     }
     if (!FitsNetwork(first, F)) {
-      ShowWarning("First network and first partition must be of the same dimension!");
-      return false;
+      return WarnAndFail("First network and first partition must be of the same dimension!");
     }
     if (!FitsNetwork(second, searched)) {
-      ShowWarning("Second network and second partition must be of the same dimension!");
-      return false;
+      return WarnAndFail("Second network and second partition must be of the same dimension!");
     }
   }
   if (run.clusterOnly && (!CurrentCluster || !CurrentCluster->k)) {
-    ShowWarning("Select Cluster first.");
-    return false;
+    return WarnAndFail("Select Cluster first.");
   }
   bool loop = false;
   ForEachLine(searched, [&](linesp l) { loop = loop || l->i == l->j; });
@@ -210,7 +198,7 @@ bool FindFragments(const FragmentRun& run, const net1* searched, const clu1* fir
   if (run.hierarchy) {
     hier* H = NewHierarchy(HierarchyList, CurrentHierarchy);
     H->dimen = N;
-    H->vsebina = IntStr(H->oznaka_tabele) + ". " + like + " (" + IntStr(N) + ")";
+    H->vsebina = ObjectLabel(H->oznaka_tabele, like, N);
     int64_t k = 0;
     for (int64_t j = 0; j < r.vertexSets.size(); ++j) {
       const std::span<const int32_t> V = r.vertexSets[j];
@@ -223,11 +211,11 @@ bool FindFragments(const FragmentRun& run, const net1* searched, const clu1* fir
   if (markVertex) {
     vec* V = NewVector(VectorList, CurrentVector, N);
     for (int32_t v = 1; v <= N; ++v) V->p[static_cast<size_t>(v)] = r.marking[static_cast<size_t>(v)];
-    V->vsebina = IntStr(V->oznaka_tabele) + ". " + like + " [Marking] (" + IntStr(N) + ")";
+    V->vsebina = ObjectLabel(V->oznaka_tabele, like + " [Marking]", N);
   }
   clu1* C = NewPartition(PartitionList, CurrentPartition, N, true);
   C->p = r.occurrences;
-  C->vsebina = IntStr(C->oznaka_tabele) + ". " + like + " (" + IntStr(N) + ")";
+  C->vsebina = ObjectLabel(C->oznaka_tabele, like, N);
   ReportLine(std::to_string(r.count) + " fragments found.");
   ReportedConstants[1] = static_cast<double>(r.count);
   if (run.extract) {
@@ -240,7 +228,7 @@ bool FindFragments(const FragmentRun& run, const net1* searched, const clu1* fir
     ExtractByClusterList(*S, R, r.occurrences, true, run.retainAll ? "[0-*]" : "[1-*]");
     ResetLineMarks(S);
     PurgeMarkedLines(R, MaxLineCount);
-    R->vsebina = IntStr(R->oznaka_tabele) + ". Subnetwork induced by " + like + " (" + IntStr(R->dimen) + ")";
+    R->vsebina = ObjectLabel(R->oznaka_tabele, "Subnetwork induced by " + like, R->dimen);
     CurrentNetwork = R;
   }
   FragmentLog log{.result = C->oznaka_tabele, .fragment = fragmentNumber,
@@ -267,8 +255,7 @@ FragmentRun FragmentRunFromOptions() {
 bool SearchFragments() {
   const FragmentRun run = FragmentRunFromOptions();
   if (run.clusterOnly && (!CurrentCluster || !CurrentCluster->k)) {
-    ShowWarning("Select Cluster first.");
-    return false;
+    return WarnAndFail("Select Cluster first.");
   }
   if (!CurrentNetwork) return false;
   return FindFragments(run, SecondNetwork(), CurrentPartition, SelectedSecondPartition());

@@ -125,20 +125,15 @@ void BuildMergeHierarchy(hier* H, const std::vector<HierarchicalMerge>& merges) 
 
 bool HierarchicalClustering(const HierarchicalClusteringArgs& args) {
   const net1* N = CurrentNetwork;
-  if (!N || N->dimen < 2) {
-    ShowWarning(kNeedDissimilarities);
-    return false;
-  }
+  if (!N || N->dimen < 2) return WarnAndFail(kNeedDissimilarities);
   const int32_t n = N->dimen;
   if (n >= kMergedClusterBase) {
-    ShowWarning("Hierarchical clustering works only for networks with less than " +
-                IntStr(kMergedClusterBase) + " vertices.");
-    return false;
+    return WarnAndFail("Hierarchical clustering works only for networks with less than " +
+                       IntStr(kMergedClusterBase) + " vertices.");
   }
   const int64_t available = AvailableMemory();
   if (available >= 0 && DissimilarityTriangle::Bytes(n) > available) {
-    ShowWarning("Not enough memory for the dissimilarities of " + IntStr(n) + " vertices.");
-    return false;
+    return WarnAndFail("Not enough memory for the dissimilarities of " + IntStr(n) + " vertices.");
   }
   const int method = static_cast<int>(args.method);
   if (method < 1 || method > 6) return false;
@@ -160,7 +155,8 @@ bool HierarchicalClustering(const HierarchicalClusteringArgs& args) {
   const std::vector<int32_t> order = DendrogramLeafOrder(tree);
   clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
   for (int32_t r = 1; r <= n; ++r) P->p[static_cast<size_t>(r)] = order[static_cast<size_t>(r - 1)];
-  P->vsebina = IntStr(P->oznaka_tabele) + ". Hierarchical Clustering Permutation [" + methodName + of;
+  P->vsebina =
+      ObjectLabel(P->oznaka_tabele, "Hierarchical Clustering Permutation [" + methodName + of);
 
   const std::string name =
       WithDefaultExtension(args.fileName, ".eps", ExtensionRule::FourthLastNotDot);
@@ -170,7 +166,7 @@ bool HierarchicalClustering(const HierarchicalClusteringArgs& args) {
   hier* H = NewHierarchy(HierarchyList, CurrentHierarchy);
   H->dimen = n;
   BuildMergeHierarchy(H, merges);
-  H->vsebina = IntStr(H->oznaka_tabele) + ". Hierarchical Clustering [" + methodName + of;
+  H->vsebina = ObjectLabel(H->oznaka_tabele, "Hierarchical Clustering [" + methodName + of);
   WriteSessionLog(HierClusterLog{H->oznaka_tabele, N->oznaka_tabele, method, c, args.labelMode,
                                  args.fileName, n}
                       .Format());
@@ -207,7 +203,8 @@ bool AskCoefficients(LanceWilliams& c) {
 
 bool RunHierCluster(HierClusterLog& a) {
   // An unknown method is refused: only a cancelled question ends the run.
-  if (a.method < 1 || a.method > 6) return FailLine("Error in line: HIERCL method " + IntStr(a.method));
+  if (a.method < 1 || a.method > 6)
+    return WarnAndFail("Error in line: HIERCL method " + IntStr(a.method));
   if (a.file == "?" && !AskDendrogramFile(a.file, a.labelMode)) return EndLine();
   if (a.method == 1 && PlayingMacro && !AskCoefficients(a.c)) return EndLine();
   return HierarchicalClustering({static_cast<HierarchicalMethod>(a.method), a.file, a.labelMode, a.c});
@@ -216,10 +213,7 @@ bool RunHierCluster(HierClusterLog& a) {
 }  // namespace
 
 bool RunHierarchicalClustering() {
-  if (!CurrentNetwork || CurrentNetwork->dimen < 1) {
-    ShowWarning(kNeedDissimilarities);
-    return false;
-  }
+  if (!CurrentNetwork || CurrentNetwork->dimen < 1) return WarnAndFail(kNeedDissimilarities);
   HierarchicalClusteringArgs args;
   if (!AskDendrogramFile(args.fileName, args.labelMode)) return false;
   args.method = static_cast<HierarchicalMethod>(std::clamp(Options().RadioGroup3, 0, 5) + 1);

@@ -146,11 +146,11 @@ bool ReduceHierarchy() {
   AddSubtreeVertexCounts(H->k);
   kaz R = nullptr;
   BuildInducedSubnetwork(*N, R, NumberKeptVertices(*N, r.core), false);
-  R->vsebina = IntStr(R->oznaka_tabele) + ". Reduction (hierarchy) of N" + IntStr(N->oznaka_tabele) +
-               " (" + IntStr(R->dimen) + ")";
+  R->vsebina = ObjectLabel(R->oznaka_tabele,
+                           "Reduction (hierarchy) of N" + IntStr(N->oznaka_tabele), R->dimen);
   WriteSessionLog(ReduceLog{R->oznaka_tabele, N->oznaka_tabele, R->dimen}.Format());
   CurrentNetwork = R;
-  H->vsebina = IntStr(H->oznaka_tabele) + ". Tree in N" + IntStr(R->oznaka_tabele) + " (" + IntStr(n) + ")";
+  H->vsebina = ObjectLabel(H->oznaka_tabele, "Tree in N" + IntStr(R->oznaka_tabele), n);
   EndReport();
   return true;
 }
@@ -173,9 +173,8 @@ bool ExpandReduction() {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     if (!TryValInt(text, p) || p == 0) p = i;
     if (p < 1 || p > dim) {
-      ShowWarning("Vertex " + IntStr(i) + " would go to " + IntStr(p) + ", outside the hierarchy's " +
-                  IntStr(dim) + " vertices.");
-      return false;
+      return WarnAndFail("Vertex " + IntStr(i) + " would go to " + IntStr(p) +
+                         ", outside the hierarchy's " + IntStr(dim) + " vertices.");
     }
     pos[static_cast<size_t>(i)] = p;
   }
@@ -184,9 +183,8 @@ bool ExpandReduction() {
     WalkHierarchy(top, [&](kaza x, int32_t) { fits = fits && x->id >= 1 && x->id <= dim; return true; },
                   [](kaza, int32_t) {});
   if (!fits) {
-    ShowWarning("Hierarchy must be built by the reduction: a node names no vertex of its " +
-                IntStr(dim) + ".");
-    return false;
+    return WarnAndFail("Hierarchy must be built by the reduction: a node names no vertex of its " +
+                       IntStr(dim) + ".");
   }
   BeginReport("Expanding Reduction");
   kaz R = nullptr;
@@ -235,8 +233,10 @@ bool ExpandReduction() {
       d->opis = std::make_shared<std::string>(" ");
       SetVertexData(R, v, d);
     }
-  R->vsebina = IntStr(R->oznaka_tabele) + ". Expand Reduction of N" + IntStr(N->oznaka_tabele) + " [" +
-               IntStr(H->oznaka_tabele) + "] (" + IntStr(dim) + ")";
+  R->vsebina = ObjectLabel(
+      R->oznaka_tabele,
+      "Expand Reduction of N" + IntStr(N->oznaka_tabele) + " [" + IntStr(H->oznaka_tabele) + "]",
+      dim);
   WriteSessionLog(ExpandLog{R->oznaka_tabele, N->oznaka_tabele, H->oznaka_tabele, dim}.Format());
   CurrentNetwork = R;
   EndReport();
@@ -284,8 +284,7 @@ bool HierarchyToNetwork(bool withUnits, const net1* labelNetwork) {
         return opened(x);
       },
       [](kaza, int32_t) {});
-  R->vsebina = IntStr(R->oznaka_tabele) + ". From Hierarchy H" + IntStr(H->oznaka_tabele) + " (" +
-               IntStr(count) + ")";
+  R->vsebina = ObjectLabel(R->oznaka_tabele, "From Hierarchy H" + IntStr(H->oznaka_tabele), count);
   WriteSessionLog(HierNetLog{R->oznaka_tabele, H->oznaka_tabele, labelNetwork ? labelNetwork->oznaka_tabele : 0,
                              withUnits, count}
                       .Format());
@@ -385,8 +384,7 @@ bool SymmetricPart(kaz& M, bool& edges) {
     AddLine(E, LineSpec{.from = l->i, .to = l->j, .mark = l->k, .relation = l->nnum, .value = l->val,
                         .edge = true, .labelRecord = l->opis});
   });
-  E->vsebina = IntStr(E->oznaka_tabele) + ". Edges of N" + IntStr(M->oznaka_tabele) + " (" +
-               IntStr(E->dimen) + ")";
+  E->vsebina = ObjectLabel(E->oznaka_tabele, "Edges of N" + IntStr(M->oznaka_tabele), E->dimen);
   CurrentNetwork = E;
   return true;
 }
@@ -428,8 +426,9 @@ bool SymmetricAcyclicDecomposition() {
   if (last.count < M->dimen && !ShrinkLevel(S, std::move(last), shrinks)) return false;
   if (shrinks.empty()) return false;
   hier* H = BuildDecompositionHierarchy(N0, shrinks);
-  H->vsebina = IntStr(H->oznaka_tabele) + ". Symmetric-Acyclic Decomposition of N" +
-               IntStr(N0->oznaka_tabele) + " (" + IntStr(N0->dimen) + ")";
+  H->vsebina =
+      ObjectLabel(H->oznaka_tabele,
+                  "Symmetric-Acyclic Decomposition of N" + IntStr(N0->oznaka_tabele), N0->dimen);
   WriteSessionLog(DecompositionLog{H->oznaka_tabele, N0->oznaka_tabele, N0->dimen}.Format());
   return true;
 }

@@ -13,6 +13,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
+#include "model/core/object_label.h"
 #include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
@@ -150,8 +151,7 @@ bool NetworkAndPartitionEqual() {
 
 bool NetworkAndPartition(const char* message) {
   if (NetworkAndPartitionEqual()) return true;
-  ShowWarning(message);
-  return false;
+  return WarnAndFail(message);
 }
 
 constexpr const char* kEqualSize = "Network and Partition of equal size needed.";
@@ -233,14 +233,14 @@ bool OrientEdgesByPartition(bool lowerToHigher, bool deleteInside, bool newNetwo
 bool PartitionTo2ModeNetwork(bool existingOnly) {
   const clu1* C = CurrentPartition;
   if (!C || C->dimen < 1 || C->p.size() < static_cast<size_t>(C->dimen) + 1) {
-    ShowWarning("Partition must be selected first.");
-    return false;
+    return WarnAndFail("Partition must be selected first.");
   }
   const int32_t m = C->dimen;
   const ClassVertices classes = PartitionClassVertices(C->p, m, existingOnly);
   if (classes.refused) {
-    ShowWarning("Partition cannot be represented as 2-Mode network: classes must be 0 or more and not too large.");
-    return false;
+    return WarnAndFail(
+        "Partition cannot be represented as 2-Mode network: classes must be 0 or more and not too "
+        "large.");
   }
   const net1* previous = CurrentNetwork;
   const bool share = previous && previous->dimen == m && previous->vd.size() > static_cast<size_t>(m) &&
@@ -271,10 +271,12 @@ bool PartitionTo2ModeNetwork(bool existingOnly) {
                                      C->p[static_cast<size_t>(j)]);
     AddLine(&R, {.from = j, .to = m + 1 + static_cast<int32_t>(it - classes.values.begin())});
   }
-  R.vsebina = IntStr(R.oznaka_tabele) +
-              (existingOnly ? ". 2-Mode network [Existing Clusters only] obtained from C"
-                            : ". 2-Mode network [All Clusters] obtained from C") +
-              IntStr(C->oznaka_tabele) + " (" + IntStr(total) + ")";
+  R.vsebina = ObjectLabel(
+      R.oznaka_tabele,
+      std::string(existingOnly ? "2-Mode network [Existing Clusters only] obtained from C"
+                               : "2-Mode network [All Clusters] obtained from C") +
+          IntStr(C->oznaka_tabele),
+      total);
   WriteSessionLog(TwoModeLog{R.oznaka_tabele, C->oznaka_tabele, share ? previous->oznaka_tabele : 0,
                              existingOnly, total}.Format());
   return c.End();
@@ -287,8 +289,7 @@ constexpr const char* kInsideItem = "RemoveLinesInsideClusters1";
 bool AskIdentify(CommandRun&) {
   if (!NetworkAndPartition("Dimensions of Network and Partition do not match.")) return false;
   if (IdentifyVertices()) return true;
-  ShowWarning("Error - Number 0 in Partition.");
-  return false;
+  return WarnAndFail("Error - Number 0 in Partition.");
 }
 
 bool AskInside(CommandRun& run) {

@@ -72,12 +72,11 @@ bool PetriInputs(const net1*& N, const clu1*& C) {
   C = CurrentPartition;
   if (!N || !C || C->dimen < 1 || C->dimen > N->dimen ||
       C->p.size() < static_cast<size_t>(C->dimen) + 1) {
-    ShowWarning(kNeeded);
-    return false;
+    return WarnAndFail(kNeeded);
   }
   if (const PetriMismatch bad = FindPetriMismatch(*N, C->dimen); bad.i) {
-    ShowWarning("Network and partition do not match! Error at arc " + IntStr(bad.i) + "." + IntStr(bad.j));
-    return false;
+    return WarnAndFail("Network and partition do not match! Error at arc " + IntStr(bad.i) + "." +
+                       IntStr(bad.j));
   }
   return true;
 }
@@ -114,9 +113,10 @@ bool PetriExecutionHierarchy(int32_t maxDepth) {
     node[static_cast<size_t>(tree[x].parent)]->num += add;
   }
   H->dimen = leaves;
-  H->vsebina = IntStr(H->oznaka_tabele) + ". Petri Execution of N" + IntStr(N->oznaka_tabele) +
-               " according to C" + IntStr(C->oznaka_tabele) + " [" + IntStr(maxDepth) + "] (" +
-               IntStr(leaves) + ")";
+  H->vsebina = ObjectLabel(H->oznaka_tabele,
+                           "Petri Execution of N" + IntStr(N->oznaka_tabele) + " according to C" +
+                               IntStr(C->oznaka_tabele) + " [" + IntStr(maxDepth) + "]",
+                           leaves);
   WriteSessionLog(PetriTreeLog{H->oznaka_tabele, N->oznaka_tabele, C->oznaka_tabele, maxDepth, leaves}.Format());
   EndReport();
   return true;
@@ -147,8 +147,9 @@ bool PetriExecution() {
   const PetriEnd end = ExecutePetriNet(*N, marking, m, ProgramRandom(), observer);
   R->p = marking;
   ReportLine(end == PetriEnd::Interrupted ? " Interrupted!!!" : " No more firings possible!");
-  R->vsebina = IntStr(R->oznaka_tabele) + ". Petri Execution of N" + IntStr(N->oznaka_tabele) +
-               " according to C" + IntStr(part) + " (" + IntStr(m) + ")";
+  R->vsebina = ObjectLabel(
+      R->oznaka_tabele,
+      "Petri Execution of N" + IntStr(N->oznaka_tabele) + " according to C" + IntStr(part), m);
   WriteSessionLog(PetriLog{R->oznaka_tabele, N->oznaka_tabele, part, m}.Format());
   EndReport();
   return true;
@@ -160,10 +161,7 @@ bool AskPetri(CommandRun&) { return PetriExecution(); }
 bool ReplayPetri() { return PetriExecution(); }
 
 bool AskPetriTree(CommandRun&) {
-  if (!CurrentNetwork || !CurrentPartition) {
-    ShowWarning(kNeeded);
-    return false;
-  }
+  if (!CurrentNetwork || !CurrentPartition) return WarnAndFail(kNeeded);
   int32_t depth = 0;
   if (!InputInteger("Maximum depth", "Input maximum depth (0-no limit)", depth)) return false;
   return PetriExecutionHierarchy(depth);
@@ -171,8 +169,7 @@ bool AskPetriTree(CommandRun&) {
 
 bool ReplayPetriTree(PetriTreeLog& a) {
   if (PlayingMacro && !InputInteger("Maximum depth", "Input maximum depth (0-no limit)", a.maxDepth)) {
-    ShowWarning(kNeeded);
-    return false;
+    return WarnAndFail(kNeeded);
   }
   return PetriExecutionHierarchy(a.maxDepth);
 }

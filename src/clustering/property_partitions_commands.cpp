@@ -124,7 +124,7 @@ clu1* NewLabelledPartition(std::vector<int32_t> values, const std::string& text)
   const int32_t n = static_cast<int32_t>(values.size()) - 1;
   clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
   C->p = std::move(values);
-  C->vsebina = IntStr(C->oznaka_tabele) + ". " + text + " (" + IntStr(n) + ")";
+  C->vsebina = ObjectLabel(C->oznaka_tabele, text, n);
   return C;
 }
 
@@ -157,10 +157,7 @@ bool PartitionOfShapes() {
 }
 bool PartitionOfTwoModes() {
   const net1* N = CurrentNetwork;
-  if (N && N->dimen2 <= 0) {
-    ShowWarning(kNotTwoMode);
-    return false;
-  }
+  if (N && N->dimen2 <= 0) return WarnAndFail(kNotTwoMode);
   return FromVertices<TwoModeLog>("Partition into Two Modes", PartitionTwoModes,
                                   "2-Mode partition of N");
 }
@@ -169,8 +166,7 @@ bool PartitionOfRegExp(const std::string& pattern) {
   const net1* N = CurrentNetwork;
   if (!UsableNetwork(N)) return false;
   if (const std::string error = RegexCompileError(pattern); !error.empty()) {
-    ShowWarning("Enter a valid regular expression.\n" + error);
-    return false;
+    return WarnAndFail("Enter a valid regular expression.\n" + error);
   }
   BeginReport("Partition according to Regular Expression " + pattern);
   clu1* C = NewLabelledPartition(PartitionByRegExp(*N, pattern),
@@ -184,10 +180,7 @@ bool PartitionOfRegExp(const std::string& pattern) {
 bool ExpandGreedy(int32_t depth, uint8_t mode) {
   const net1* N = CurrentNetwork;
   const clu1* old = CurrentPartition;
-  if (!SameSize(N, old)) {
-    ShowWarning(kEqualSize);
-    return false;
-  }
+  if (!SameSize(N, old)) return WarnAndFail(kEqualSize);
   if (depth < 0) depth = 0;
   BeginReport("Greedy");
   const int32_t oldNumber = old->oznaka_tabele;
@@ -204,10 +197,7 @@ bool ExpandGreedy(int32_t depth, uint8_t mode) {
 bool ExpandInfluence(uint8_t mode) {
   const net1* N = CurrentNetwork;
   const clu1* old = CurrentPartition;
-  if (!SameSize(N, old)) {
-    ShowWarning(kEqualSize);
-    return false;
-  }
+  if (!SameSize(N, old)) return WarnAndFail(kEqualSize);
   BeginReport("Influence");
   const int32_t oldNumber = old->oznaka_tabele;
   clu1* C = NewLabelledPartition(InfluencePartition(*N, old->p, mode),
@@ -222,14 +212,8 @@ bool ExpandInfluence(uint8_t mode) {
 bool REnumeration(int32_t steps, bool weighted) {
   const net1* N = CurrentNetwork;
   const clu1* old = CurrentPermutation;
-  if (!SameSize(N, old)) {
-    ShowWarning(kPermutationSize);
-    return false;
-  }
-  if (!IsPermutation(old->p, N->dimen)) {
-    ShowWarning(kNotPermutation);
-    return false;
-  }
+  if (!SameSize(N, old)) return WarnAndFail(kPermutationSize);
+  if (!IsPermutation(old->p, N->dimen)) return WarnAndFail(kNotPermutation);
   BeginReport("R-Enumeration");
   auto stepLine = [](const REnumerationStep& s) {
     return "Step: " + IntStrW(s.step, 7) + "  " + RealStr(s.value, 20, 0);
@@ -242,9 +226,12 @@ bool REnumeration(int32_t steps, bool weighted) {
   const int32_t oldNumber = old->oznaka_tabele;
   clu1* P = NewPartition(PermutationList, CurrentPermutation, N->dimen, false);
   P->p = r.permutation;
-  P->vsebina = IntStr(P->oznaka_tabele) + (weighted ? ". R-Enum (weighted) of N" : ". R-Enum (unweighted) of N") +
-               IntStr(N->oznaka_tabele) + " according to P" + IntStr(oldNumber) + " [" +
-               IntStr(steps) + "] (" + IntStr(N->dimen) + ")";
+  P->vsebina =
+      ObjectLabel(P->oznaka_tabele,
+                  std::string(weighted ? "R-Enum (weighted) of N" : "R-Enum (unweighted) of N") +
+                      IntStr(N->oznaka_tabele) + " according to P" + IntStr(oldNumber) + " [" +
+                      IntStr(steps) + "]",
+                  N->dimen);
   WriteSessionLog(REnumLog{P->oznaka_tabele, N->oznaka_tabele, oldNumber, steps, weighted, N->dimen}.Format());
   EndReport();
   return true;
@@ -283,10 +270,7 @@ uint8_t ModeOfItem(std::string_view item, std::string_view in, std::string_view 
 bool AskGreedy(CommandRun& run) {
   const uint8_t mode = ModeOfItem(run.item, "In1", "Out1");
   LineDirection = mode;
-  if (!SameSize(CurrentNetwork, CurrentPartition)) {
-    ShowWarning(kEqualSize);
-    return false;
-  }
+  if (!SameSize(CurrentNetwork, CurrentPartition)) return WarnAndFail(kEqualSize);
   int32_t depth = CommandMemory().Tag(kGreedyItem);
   if (depth < 1) depth = 1;
   if (!InputInteger("Greedy", "Depth to go", depth)) return false;
@@ -301,13 +285,9 @@ bool AskInfluence(CommandRun& run) {
 }
 
 bool AskREnumeration(CommandRun&) {
-  if (!SameSize(CurrentNetwork, CurrentPermutation)) {
-    ShowWarning(kPermutationSize);
-    return false;
-  }
+  if (!SameSize(CurrentNetwork, CurrentPermutation)) return WarnAndFail(kPermutationSize);
   if (!IsPermutation(CurrentPermutation->p, CurrentNetwork->dimen)) {
-    ShowWarning(kNotPermutation);
-    return false;
+    return WarnAndFail(kNotPermutation);
   }
   int32_t steps = CommandMemory().Tag(kREnumItem);
   if (!InputInteger("R-Enumeration", "Maximum number of steps", steps)) return false;

@@ -117,8 +117,7 @@ bool ReduceMcCabe() {
   const clu1* C = CurrentPartition;
   if (!N || N->dimen < 1 || !C || C->dimen != N->dimen ||
       C->p.size() < static_cast<size_t>(N->dimen) + 1) {
-    ShowWarning("Natwork and Partition of equal size needed.");
-    return false;
+    return WarnAndFail("Natwork and Partition of equal size needed.");
   }
   const std::vector<int32_t> classes = C->p;
   const int32_t orig = N->oznaka_tabele;
@@ -139,10 +138,7 @@ bool DegreeReduction(const DegreeReductionRun& run) {
   kaz N = CurrentNetwork;
   if (!N || N->dimen < 1) return false;
   const skupina* S = run.clusterOnly ? CurrentCluster : nullptr;
-  if (run.clusterOnly && (!S || !S->k)) {
-    ShowWarning("Network and Cluster needed.");
-    return false;
-  }
+  if (run.clusterOnly && (!S || !S->k)) return WarnAndFail("Network and Cluster needed.");
   std::vector<int32_t> members;
   if (S) ForEachMember(S->k, [&](int32_t v) { members.push_back(v); });
   const int32_t n = N->dimen;
@@ -262,8 +258,7 @@ bool AskDegree(CommandRun& run) {
   CommandMemoryModel& memory = CommandMemory();
   const bool clusterOnly = memory.Checked(kClusterOnlyItem);
   if (clusterOnly && (!CurrentCluster || !CurrentCluster->k)) {
-    ShowWarning("Network and Cluster needed.");
-    return false;
+    return WarnAndFail("Network and Cluster needed.");
   }
   int32_t k = memory.Tag(kMinimumDegreeItem);
   if (!InputInteger("Minimum degree of vertices", "Input min. degree", k)) return false;

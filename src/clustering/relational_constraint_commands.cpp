@@ -110,10 +110,7 @@ bool CurrentTree(bool withHeights, int32_t& m) {
   const bool ok = C && IsClusteringTree(C->p, C->dimen) &&
                   (!withHeights || (V && V->dimen == C->dimen &&
                                     V->p.size() >= static_cast<size_t>(C->dimen) + 1));
-  if (!ok) {
-    ShowWarning(withHeights ? kNeedTreeAndVector : kNeedTree);
-    return false;
-  }
+  if (!ok) return WarnAndFail(withHeights ? kNeedTreeAndVector : kNeedTree);
   m = C->dimen;
   return true;
 }
@@ -125,7 +122,7 @@ void FinishCut(std::vector<int32_t> values, int32_t clusters, const std::string&
   clu1* R = NewPartition(PartitionList, CurrentPartition, n, true);
   R->p = std::move(values);
   ReportLine(" Number of clusters: " + IntStr(clusters));
-  R->vsebina = IntStr(R->oznaka_tabele) + ". Partition from C" + labelTail + " (" + IntStr(n) + ")";
+  R->vsebina = ObjectLabel(R->oznaka_tabele, "Partition from C" + labelTail, n);
   log.result = R->oznaka_tabele;
   log.dimension = n;
   WriteSessionLog(log.Format());
@@ -164,13 +161,17 @@ bool RelationalConstraintClustering(bool undirected, ConstraintLinkage linkage,
   H->p.resize(static_cast<size_t>(dim) + 1);
   clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
   P->p = std::move(t.order);
-  T->vsebina = IntStr(T->oznaka_tabele) + ". Clustering with relational constraint (tree) " + text + Of(N, m);
-  P->vsebina = IntStr(P->oznaka_tabele) + ". Clustering with relational constraint " + text + Of(N, n);
-  H->vsebina = IntStr(H->oznaka_tabele) + ". Clustering with relational constraint (heights) " + text + Of(N, m);
+  T->vsebina = ObjectLabel(T->oznaka_tabele,
+                           "Clustering with relational constraint (tree) " + text + Of(N, m));
+  P->vsebina =
+      ObjectLabel(P->oznaka_tabele, "Clustering with relational constraint " + text + Of(N, n));
+  H->vsebina = ObjectLabel(H->oznaka_tabele,
+                           "Clustering with relational constraint (heights) " + text + Of(N, m));
   vec* S = NewVector(VectorList, CurrentVector, dim);
   S->p = std::move(t.size);
   S->p.resize(static_cast<size_t>(dim) + 1);
-  S->vsebina = IntStr(S->oznaka_tabele) + ". Clustering with relational constraint (size) " + text + Of(N, m);
+  S->vsebina = ObjectLabel(S->oznaka_tabele,
+                           "Clustering with relational constraint (size) " + text + Of(N, m));
   WriteSessionLog(RelConstraintLog{T->oznaka_tabele, N->oznaka_tabele, l, s, n}.Format());
   EndReport();
   return true;
@@ -208,8 +209,7 @@ bool ExtractClusteringSubtree(int32_t node) {
   int32_t m = 0;
   if (!CurrentTree(true, m)) return false;
   if (node < 1 || node > m) {
-    ShowWarning("Node " + IntStr(node) + " is not in the clustering tree.");
-    return false;
+    return WarnAndFail("Node " + IntStr(node) + " is not in the clustering tree.");
   }
   const clu1* C = CurrentPartition;
   const vec* V = CurrentVector;
@@ -242,8 +242,10 @@ bool ExtractClusteringSubtree(int32_t node) {
     stack.insert(stack.end(), below.rbegin(), below.rend());
   }
   AddSubtreeVertexCounts(H->k);
-  H->vsebina = IntStr(H->oznaka_tabele) + ". Hierarchy from C" + IntStr(C->oznaka_tabele) + " and V" +
-               IntStr(V->oznaka_tabele) + " [" + IntStr(node) + "] (" + IntStr(n) + ")";
+  H->vsebina = ObjectLabel(H->oznaka_tabele,
+                           "Hierarchy from C" + IntStr(C->oznaka_tabele) + " and V" +
+                               IntStr(V->oznaka_tabele) + " [" + IntStr(node) + "]",
+                           n);
   WriteSessionLog(SubtreeLog{H->oznaka_tabele, C->oznaka_tabele, V->oznaka_tabele, node, n}.Format());
   EndReport();
   return true;
@@ -254,7 +256,7 @@ constexpr const char* kNonEmptyNetwork = "Non-empty Network needed.";
 bool RunRelationalConstraintPanel() {
   if (!CurrentNetwork) return false;
   // Without lines nothing can be joined, and the kind check would refuse silently.
-  if (!CurrentNetwork->l) return FailLine(kNonEmptyNetwork);
+  if (!CurrentNetwork->l) return WarnAndFail(kNonEmptyNetwork);
   const int kind = SimpleNetworkKind();
   if (kind == 0) return false;
   const OptionsModel& o = Options();

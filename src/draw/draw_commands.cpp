@@ -284,8 +284,7 @@ void PictureItem(bool jpeg) {
   DrawState& s = St();
   s.PictureFileName = WithExtension(chosen, jpeg ? ".jpg" : ".bmp");
   if (!FileWriteTest(s.PictureFileName)) {
-    bool ok = true;
-    FailWithWarning("It is not possible to write to file " + s.PictureFileName, ok);
+    FailWithWarning("It is not possible to write to file " + s.PictureFileName);
     s.PictureFileName.clear();
   }
   DrawNetwork(s.MarkVerticesUsing, false);
@@ -1016,10 +1015,7 @@ void LogDrawCommand() {
 }
 
 bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser) {
-  if (fileName.empty()) {
-    ShowWarning("Select Omrex project file first.");
-    return false;
-  }
+  if (fileName.empty()) return WarnAndFail("Select Omrex project file first.");
   const net1* N = CurrentNetwork;
   if (!N) return false;
   bool existed = false;
@@ -1041,10 +1037,7 @@ bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser) {
       out.discard();
     UnicodeFile = false;
   }
-  if (!ok) {
-    ShowWarning("It is not possible to write to file " + fileName);
-    return false;
-  }
+  if (!ok) return WarnAndFail("It is not possible to write to file " + fileName);
   if (tellUser)
     ShowMessage((existed ? std::string() : fileName + " generated.\n") + "Network appended to " +
                 fileName + ".");

@@ -424,10 +424,7 @@ bool CircularLayoutByPermutation() {
   const net1* N = LaidOutNetwork();
   const clu1* P = CurrentPermutation;
   if (!N || !P || P->dimen != N->dimen) return false;
-  if (!IsPermutation(P->p, P->dimen)) {
-    ShowWarning("This is not a valid Permutation.");
-    return false;
-  }
+  if (!IsPermutation(P->p, P->dimen)) return WarnAndFail("This is not a valid Permutation.");
   Transform([P](LayoutCoords& c) { CircularLayout(c, &P->p); });
   WriteSessionLog(LayoutObjectLog{std::string(kPermutCircular), N->oznaka_tabele, P->oznaka_tabele}.Format());
   return true;
@@ -674,7 +671,7 @@ bool RefuseLayoutValue(const MacroLine& line, const LayoutRealsLog& a) {
   const size_t field = a.values.size();
   if (a.keyword == kResizeLayout) why = std::string(kResizeWarnings[field]) + "\n";
   if (a.keyword == kTranslateLayout) why = std::string(kTranslateWarnings[field]) + "\n";
-  return FailLine(why + "Error in line: " + EchoedLine(line.Text()));
+  return WarnAndFail(why + "Error in line: " + EchoedLine(line.Text()));
 }
 
 // The lines with reals: the three factors or shifts, or the angle.

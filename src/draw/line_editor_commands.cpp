@@ -116,8 +116,7 @@ bool EndsInNetwork(LineEditEnds ends) {
   if (!N) return false;
   const auto inside = [N](int32_t v) { return v >= 1 && v <= N->dimen; };
   if (inside(ends.tail) && inside(ends.head)) return true;
-  ShowWarning("Vertex numbers of a line must lie between 1 and " + IntStr(N->dimen) + ".");
-  return false;
+  return WarnAndFail("Vertex numbers of a line must lie between 1 and " + IntStr(N->dimen) + ".");
 }
 
 // A vertex outside the network ends the run: the line cannot be the one recorded.

@@ -64,9 +64,9 @@ bool Spin3DLayout(int32_t angle, double step) {
   const double turns = std::fabs(static_cast<double>(angle)) / step;
   // Each step draws a picture: a tiny step over a wide angle would draw for days.
   if (turns > kMostSpinSteps) {
-    ShowWarning("A spin of " + IntStr(angle) + " degrees in steps of " + FormatReal(0, 3, 3, step, 0.001) +
-                " degrees needs more than " + IntStr(kMostSpinSteps) + " steps.");
-    return false;
+    return WarnAndFail("A spin of " + IntStr(angle) + " degrees in steps of " +
+                       FormatReal(0, 3, 3, step, 0.001) + " degrees needs more than " +
+                       IntStr(kMostSpinSteps) + " steps.");
   }
   const int64_t count = static_cast<int64_t>(turns);
   const double sign = angle < 0 ? -1.0 : 1.0;

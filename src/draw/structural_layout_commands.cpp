@@ -196,8 +196,7 @@ bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char 
     // No layout: the report and a warning say why, and nothing is logged.
     ReportLine(r.message);
     EndReport();
-    ShowWarning(r.message);
-    return false;
+    return WarnAndFail(r.message);
   }
   for (int j = e[0] > 0 ? 0 : 1; j < 3; ++j)
     ReportLine("  " + IntStr(e[j]) + ". Eigenvalue    " + RealStr(r.values[j], 30, 20));
@@ -511,8 +510,8 @@ bool LayoutInfoItem(CommandRun&) {
                IntStr(r.nearJ) + ". Distance: " + real(r.nearDistance));
   clu1* P = NewPartition(PartitionList, CurrentPartition, N->dimen, true);
   P->p = r.classes;
-  P->vsebina = IntStr(P->oznaka_tabele) + ". Layout info of N" + IntStr(N->oznaka_tabele) + " (" +
-               IntStr(N->dimen) + ")";
+  P->vsebina =
+      ObjectLabel(P->oznaka_tabele, "Layout info of N" + IntStr(N->oznaka_tabele), N->dimen);
   if (N->dimen > Options().MaxVerticesToDraw) {
     ShowWarning("If you want to draw networks of such size\nenlarge max. number of vertices to draw in "
                 "Options/ReadWrite.\nCurrent max. number of vertices is " +
@@ -528,13 +527,10 @@ bool LayoutInfoItem(CommandRun&) {
 bool CorrelationItem(CommandRun&) {
   const net1* N = LaidOutNetwork();
   if (!N) return false;
-  if (N->dimen < 4) {
-    ShowWarning("Option can be used for networks with at least 4 vertices.");
-    return false;
-  }
+  if (N->dimen < 4) return WarnAndFail("Option can be used for networks with at least 4 vertices.");
   if (N->dimen >= 20000) {
-    ShowWarning("Correlation in Omrex32 can be applied only to networks with less than 20000 vertices.");
-    return false;
+    return WarnAndFail(
+        "Correlation in Omrex32 can be applied only to networks with less than 20000 vertices.");
   }
   return LayoutCorrelation();
 }
@@ -563,10 +559,7 @@ bool EigenValuesItem(CommandRun&) {
   for (int k = 0; k < 2; ++k) ok = ok && TryValInt(f[k], e[k]) && e[k] > 0;
   const bool third = !f[2].empty() && f[2][0] != 's' && f[2][0] != 'S';
   if (third) ok = ok && TryValInt(f[2], e[2]) && e[2] > 0;
-  if (!ok) {
-    ShowWarning("You must select 2 or 3 eigenvectors!");
-    return false;
-  }
+  if (!ok) return WarnAndFail("You must select 2 or 3 eigenvectors!");
   Opt().N1231Caption = third || !f[2].empty() ? answer : f[0] + " " + f[1];
   int32_t steps = 0;
   if (const size_t at = answer.find_first_of("sS"); at != std::string::npos) {
@@ -597,10 +590,7 @@ bool RandomPivotsItem(CommandRun&) {
   if (!N) return false;
   const int32_t least = Is3D ? 4 : 3;
   const int32_t m = std::min(N->dimen, 10000);
-  if (m < least) {
-    ShowWarning(Is3D ? kPivotMdsFew3D : kPivotMdsFew2D);
-    return false;
-  }
+  if (m < least) return WarnAndFail(Is3D ? kPivotMdsFew3D : kPivotMdsFew2D);
   int32_t count = std::clamp(Opt().RandomPivots1Tag, least, m);
   if (!InputIntegerInRange("Pivots",
                            "Input number of pivots in range [" + IntStr(least) + ".." + IntStr(m) + "]",
@@ -615,9 +605,8 @@ template <bool Is3D>
 bool ClusterPivotsItem(CommandRun&) {
   const int32_t least = Is3D ? 4 : 3;
   if (!LaidOutNetwork() || !CurrentCluster || CurrentCluster->dimen < least) {
-    ShowWarning(Is3D ? "Network and Cluster with at least 4 pivots needed!"
-                     : "Network and Cluster with at least 3 pivots needed!");
-    return false;
+    return WarnAndFail(Is3D ? "Network and Cluster with at least 4 pivots needed!"
+                            : "Network and Cluster with at least 3 pivots needed!");
   }
   return PivotMdsCommand(0, Is3D);
 }

@@ -61,13 +61,12 @@ bool CheckProgramFiles(const VosPaths& p) {
   }
   std::error_code ec;
   if (!fs::is_regular_file(p.program, ec)) {
-    ShowWarning(p.program + "\ndoes not exist. Locate it first.");
-    return false;
+    return WarnAndFail(p.program + "\ndoes not exist. Locate it first.");
   }
   for (const char* library : kLibraries)
     if (!fs::exists(InFolder(p.folder, library), ec)) {
-      ShowWarning("Omrex not correctly installed:\n" + InFolder(p.folder, library) + "\ndoes not exist.");
-      return false;
+      return WarnAndFail("Omrex not correctly installed:\n" + InFolder(p.folder, library) +
+                         "\ndoes not exist.");
     }
   return true;
 }
@@ -179,18 +178,14 @@ bool VosMappingCommand(int dimension) {
   if (!CheckProgramFiles(p)) return false;
   // The network is checked before anything is computed on it.
   net1* N = LaidOutNetwork();
-  if (!N || !N->l) {
-    ShowWarning("Non-empty Network needed.");
-    return false;
-  }
+  if (!N || !N->l) return WarnAndFail("Non-empty Network needed.");
   const int32_t n = N->dimen;
   if (ComputeComponents(*N, ComponentParams{}).largest < n) {
-    ShowWarning("VOS Mapping cannot be applied to disconnected networks.");
-    return false;
+    return WarnAndFail("VOS Mapping cannot be applied to disconnected networks.");
   }
   if (n >= kMaxVosVertices) {
-    ShowWarning("VOS Mapping in Omrex32 can be applied only to networks with less than 15800 vertices.");
-    return false;
+    return WarnAndFail(
+        "VOS Mapping in Omrex32 can be applied only to networks with less than 15800 vertices.");
   }
   if (!SizeAccepted(n)) return false;
   int32_t restarts = 1, iterations = 1000;
@@ -262,11 +257,7 @@ std::vector<std::string> VosviewerArguments(const std::string& folder, bool part
 
 bool ExportToVosviewer(const std::string& programPath) {
   const std::string folder = IsDirectoryWriteProtected(NetDir) ? WorkDir : NetDir;
-  if (!CanWriteTestFile(InFolder(folder, "vos.net"))) {
-    bool ok = true;
-    FailWithWarning(CannotWrite(folder), ok);
-    return false;
-  }
+  if (!CanWriteTestFile(InFolder(folder, "vos.net"))) return FailWithWarning(CannotWrite(folder));
   if (programPath.empty()) {
     ShowMessage("Locate VOSviewer first.");
     return false;

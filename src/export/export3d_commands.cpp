@@ -97,11 +97,7 @@ bool ExportMolfile(const MolfileParams& p) {
   const net1* N = CurrentNetwork;
   if (!N) return false;
   std::vector<std::pair<int32_t, int32_t>> bonds;
-  if (!MolfileBonds(*N, p.drawArcs, p.drawEdges, bonds)) {
-    bool ok = true;
-    FailWithWarning(kMolfileTooLarge, ok);
-    return false;
-  }
+  if (!MolfileBonds(*N, p.drawArcs, p.drawEdges, bonds)) return FailWithWarning(kMolfileTooLarge);
   ExportFile f(ExportFileName(p.fileName, ".mol", ExportExtension::LastFourNoDot), WriteEncoding::CodePage,
                false);
   if (!f.Open()) return FailNotWritable(f.Name());
@@ -131,11 +127,8 @@ bool ExportKinemage(const KinemageParams& given) {
     const KinemageGroups& groups = w.Take(s);
     if (p.kinemageMode == 2 || !p.classPartition) return true;
     if (groups.count <= kKinemageMaxGroups && groups.items <= kKinemageMaxItems) return true;
-    bool ok = true;
-    FailWithWarning("Too many groups of neighbour clusters: " + Int64Str(groups.count) + " groups with " +
-                        Int64Str(groups.items) + " points and line ends.",
-                    ok);
-    return false;
+    return FailWithWarning("Too many groups of neighbour clusters: " + Int64Str(groups.count) +
+                           " groups with " + Int64Str(groups.items) + " points and line ends.");
   };
   if (!take()) return false;
   ExportFile f(ExportFileName(p.fileName, ".kin", ExportExtension::LastFourNoDot), WriteEncoding::CodePage, true);

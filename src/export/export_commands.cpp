@@ -45,12 +45,6 @@ std::function<void()>& ShowDefaults() {
 
 const std::string kNotWritable = "It is not possible to write to file ";
 
-bool Fail(const std::string& text) {
-  bool ok = true;
-  FailWithWarning(text, ok);
-  return false;
-}
-
 // The EPS/PS item: the save dialog with the remembered filter index, then the export.
 bool EpsItem(CommandRun&) {
   FileDialogRequest request;
@@ -381,8 +375,7 @@ bool ExportEpsSvg(const ExportRequest& request) {
     const uint8_t kind = request.exportType;
     if (kind >= kSvgClasses && kind <= kSvgSemiLines &&
         !(request.classPartition && request.classPartition->dimen == N->dimen)) {
-      ShowWarning("Network and Partition of equal size needed.");
-      return false;
+      return WarnAndFail("Network and Partition of equal size needed.");
     }
     // The line classes are asked before anything is written: a cancel leaves no file.
     if (kind == kSvgLineValuesNested || kind == kSvgLineValues) {
@@ -399,8 +392,8 @@ bool ExportEpsSvg(const ExportRequest& request) {
   // The shapes file first: a file of someone else's that it names refuses the export.
   std::string shapesWarning;
   if (!EnsureShapesFile(ShapesFilePath(ExportDefaults(), WorkDir), &shapesWarning))
-    return Fail(shapesWarning);
-  if (!FileWriteTest(name)) return Fail(kNotWritable + name);
+    return FailWithWarning(shapesWarning);
+  if (!FileWriteTest(name)) return FailWithWarning(kNotWritable + name);
 
   EpsSvgLog log;
   log.svg = svg;
@@ -427,7 +420,7 @@ bool ExportEpsSvg(const ExportRequest& request) {
   SetUpExportJob(job);
   BuildShapesAndVertices(job);
   const bool written = svg ? WriteSvg(job, classes.m > 0 ? &classes : nullptr) : WriteEps(job);
-  if (!written) return Fail(kNotWritable + name);
+  if (!written) return FailWithWarning(kNotWritable + name);
   return true;
 }
 
@@ -445,7 +438,7 @@ std::string ChooseExportFileAndFilter(const std::string& filter, const std::stri
   return file;
 }
 
-bool FailNotWritable(const std::string& name) { return Fail(kNotWritable + name); }
+bool FailNotWritable(const std::string& name) { return FailWithWarning(kNotWritable + name); }
 
 void InstallExportDefaultsWindow(std::function<void()> show) { ShowDefaults() = std::move(show); }
 

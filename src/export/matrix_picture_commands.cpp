@@ -108,15 +108,12 @@ bool ExportMatrixEps(const MatrixPictureParams& p) {
   picture.filterIndex = p.filterIndex;
   picture.options = p.options;
   picture.partitionColours = &Options().PartitionColors;
-  bool ok = true;
   if (p.usePermutation) {
     if (!CurrentPermutation || CurrentPermutation->dimen != n) {
-      FailWithWarning("Network and Permutation of equal size needed.", ok);
-      return false;
+      return FailWithWarning("Network and Permutation of equal size needed.");
     }
     if (!IsPermutation(CurrentPermutation->p, n)) {
-      FailWithWarning("This is not a valid Permutation.", ok);
-      return false;
+      return FailWithWarning("This is not a valid Permutation.");
     }
     picture.order = &CurrentPermutation->p;
   }
@@ -132,20 +129,16 @@ bool ExportMatrixEps(const MatrixPictureParams& p) {
 bool ExportBlockDensityEps(const BlockDensityParams& p) {
   const net1* N = CurrentNetwork;
   const clu1* C = CurrentPartition;
-  bool ok = true;
   if (!N || N->dimen < 1 || !C || C->dimen != N->dimen) {
-    FailWithWarning("Network and Partition of equal size needed.", ok);
-    return false;
+    return FailWithWarning("Network and Partition of equal size needed.");
   }
   BlockDensities D(*N, *C, p);
   const int64_t cells = int64_t{D.rows.B} * D.cols.B;
   if (cells > kMaxDensityCells) {
-    FailWithWarning("Too many blocks: " + IntStr(D.rows.B) + " x " + IntStr(D.cols.B) + ".", ok);
-    return false;
+    return FailWithWarning("Too many blocks: " + IntStr(D.rows.B) + " x " + IntStr(D.cols.B) + ".");
   }
   if (D.Rows() < 1 || D.Cols() < 1) {
-    FailWithWarning("Network and Partition of equal size needed.", ok);
-    return false;
+    return FailWithWarning("Network and Partition of equal size needed.");
   }
   D.Compute();
 

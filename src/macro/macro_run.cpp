@@ -252,8 +252,8 @@ const ControlLine* FindControlLine(const std::string& token1) {
 
 // Carries out one line of the run: a command line through its record (a keyword without
 // one is unknown), a control line itself; any other line is skipped.
-LineOutcome RunLine(const std::string& line, const MacroSlotOffsets& offsets,
-                    Counters& counters) {
+LineOutcome DispatchLine(const std::string& line, const MacroSlotOffsets& offsets,
+                         Counters& counters) {
   size_t pos = 1;
   std::string token1, token2;
   NextTokenPunct(line, pos, token1);
@@ -338,10 +338,7 @@ bool RunMacroFile(const std::string& fileName, const MacroSlotOffsets& offsets,
     } catch (const std::bad_alloc&) {
       ShowWarning(kNoMemory);
     }
-    if (!opened) {
-      ShowWarning("Cannot open macro file!");
-      return false;
-    }
+    if (!opened) return WarnAndFail("Cannot open macro file!");
   }
   Counters counters = {1, 1, 1, 1};
   std::string line;
@@ -355,7 +352,7 @@ bool RunMacroFile(const std::string& fileName, const MacroSlotOffsets& offsets,
       } else if (!fileName.empty()) {
         if (!file.getLine(line)) break;
       }
-      outcome = RunLine(fileName.empty() ? commandLine : line, offsets, counters);
+      outcome = DispatchLine(fileName.empty() ? commandLine : line, offsets, counters);
     } catch (const std::bad_alloc&) {
       outcome = OutOfMemory();
     } catch (const std::length_error&) {

@@ -104,10 +104,7 @@ const CommandRecord kRecords[] = {
 
 bool CopyNetworkEnlarged(kaz& N, int32_t k) {
   if (!N) return false;
-  if (k < 0) {
-    ShowWarning("Number of additional vertices must be 0 or more!");
-    return false;
-  }
+  if (k < 0) return WarnAndFail("Number of additional vertices must be 0 or more!");
   NetworkCommand c(N, "Copying Network", false);
   c.Deep(k);
   c.Label("Copy of N", CopyLog::Params(k));

@@ -64,8 +64,7 @@ bool AskSourceSink(CommandRun&) {
   double value = 1.0;
   if (!InputReal(kSourceSinkCaption, kSourceSinkPrompt, value, 6)) return false;
   if (AddSourceAndSink(CurrentNetwork, value)) return true;
-  ShowWarning("Network is not acyclic.");
-  return false;
+  return WarnAndFail("Network is not acyclic.");
 }
 
 bool RunSourceSink(const SourceSinkLog& a) {
@@ -248,8 +247,7 @@ bool AddSiblingEdges(kaz& N, bool input) {
   // The pairs grow with the squares of the degrees: too many lines are refused at once.
   const int64_t total = CountLines(N) + SiblingPairCount(*N, input);
   if (total > LinePool::kMaxSlots || !LinesFitInMemory(static_cast<long double>(total))) {
-    ShowWarning("Not enough memory for " + Int64Str(total) + " lines!");
-    return false;
+    return WarnAndFail("Not enough memory for " + Int64Str(total) + " lines!");
   }
   NetworkCommand c(N, "Adding Sibling Edges", true);
   ForEachSiblingPair(*c.SourceNetwork(), input, [&](int32_t r, int32_t s) {
@@ -333,8 +331,7 @@ bool DefaultLabelsPartition(int32_t k) {
   kaz N = CurrentNetwork;
   if (!N) return false;
   if (k < 1 || k > MissingValue - 2) {
-    ShowWarning("Input Dimension of Partition [1.." + MaxDimensionText() + "].");
-    return false;
+    return WarnAndFail("Input Dimension of Partition [1.." + MaxDimensionText() + "].");
   }
   std::vector<int32_t> named(static_cast<size_t>(N->dimen) + 1, 0);
   for (int32_t i = 1; i <= N->dimen; ++i) {
@@ -343,13 +340,11 @@ bool DefaultLabelsPartition(int32_t k) {
     const int32_t m = label.starts_with('v') ? ValInt(std::string_view(label).substr(1)) : 0;
     // "v" with 0, a negative number or no number names no position.
     if (m < 1) {
-      ShowWarning("Label of vertex " + IntStr(i) + " (" + label + ") is not of the form v?");
-      return false;
+      return WarnAndFail("Label of vertex " + IntStr(i) + " (" + label + ") is not of the form v?");
     }
     if (m > k) {
-      ShowWarning("Label of vertex " + IntStr(i) + " (" + label +
-                  ") contains vertex number larger than " + IntStr(k) + ".");
-      return false;
+      return WarnAndFail("Label of vertex " + IntStr(i) + " (" + label +
+                         ") contains vertex number larger than " + IntStr(k) + ".");
     }
     named[static_cast<size_t>(i)] = m;
   }
@@ -357,8 +352,8 @@ bool DefaultLabelsPartition(int32_t k) {
   kazclu C = NewPartition(PartitionList, CurrentPartition, k, true);
   for (int32_t i = 1; i <= N->dimen; ++i) C->p[static_cast<size_t>(named[static_cast<size_t>(i)])] = 1;
   WriteSessionLog(DefaultPartitionLog{C->oznaka_tabele, N->oznaka_tabele, k}.Format());
-  C->vsebina = IntStr(C->oznaka_tabele) + ". Default Labels Partition of N" + IntStr(N->oznaka_tabele) +
-               " (" + IntStr(k) + ")";
+  C->vsebina =
+      ObjectLabel(C->oznaka_tabele, "Default Labels Partition of N" + IntStr(N->oznaka_tabele), k);
   EndReport();
   return true;
 }

@@ -37,8 +37,8 @@ std::string VerticesWarning() { return "Input Number of Vertices [1.." + MaxDime
 
 bool RefuseLines(long double lines) {
   if (LinesFitInMemory(lines)) return true;
-  ShowWarning("Not enough memory for " + RealStr(static_cast<double>(lines), 0, 0) + " lines!");
-  return false;
+  return WarnAndFail("Not enough memory for " + RealStr(static_cast<double>(lines), 0, 0) +
+                     " lines!");
 }
 
 // The vertices and lines a generator is about to make, checked against memory before
@@ -268,9 +268,9 @@ struct GrowthLog {
 // ---------------------------------------------------------------- generators
 
 bool GenerateRandomOutDegreeNetwork(int32_t n, int32_t min, bool simple, int32_t max) {
-  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
   if (min < 0 || max < min)
-    return FailLine("Max Number of Arcs must be Larger or Equal to Min Number of Arcs.");
+    return WarnAndFail("Max Number of Arcs must be Larger or Equal to Min Number of Arcs.");
   if (simple && (min > n - 1 || max > n - 1)) {
     ShowMessage("Each vertex in a simple network can have at most " + IntStr(n - 1) + " arcs!");
     return false;
@@ -282,15 +282,17 @@ bool GenerateRandomOutDegreeNetwork(int32_t n, int32_t min, bool simple, int32_t
   CircleVertexData(N);
   GenerateOutDegreeLines(N, min, max, simple, ProgramRandom(), Progress);
   EndReport();
-  N->vsebina = IntStr(N->oznaka_tabele) + ". " + (simple ? "Simple " : "") + "Random network " +
-               " [" + IntStr(min) + "," + IntStr(max) + "] (" + IntStr(n) + ")";
+  N->vsebina = ObjectLabel(N->oznaka_tabele,
+                           std::string(simple ? "Simple " : "") + "Random network " + " [" +
+                               IntStr(min) + "," + IntStr(max) + "]",
+                           n);
   WriteSessionLog(OutDegreeLog{simple, N->oznaka_tabele, min, max, n}.Format());
   return true;
 }
 
 bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple) {
-  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
-  if (m < 0) return FailLine("Input Number of Arcs (>=0).");
+  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
+  if (m < 0) return WarnAndFail("Input Number of Arcs (>=0).");
   const double limit = static_cast<double>(n) * (n - 1);
   if (simple && static_cast<double>(m) > limit) {
     ShowMessage("Simple network on " + IntStr(n) + " vertices can have at most " +
@@ -304,26 +306,27 @@ bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple) {
   CircleVertexData(N);
   GenerateErdosRenyiLines(N, m, simple, ProgramRandom(), Progress);
   EndReport();
-  N->vsebina = IntStr(N->oznaka_tabele) + ". " + (simple ? "Simple " : "") +
-               "Erdos-Renyi random network [" + IntStr(m) + "] (" + IntStr(n) + ")";
+  N->vsebina = ObjectLabel(
+      N->oznaka_tabele,
+      std::string(simple ? "Simple " : "") + "Erdos-Renyi random network [" + IntStr(m) + "]", n);
   WriteSessionLog(ErdosRenyiLog{simple, N->oznaka_tabele, m, n}.Format());
   return true;
 }
 
 bool GenerateEmptyNetwork(int32_t n) {
-  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
   if (!RefuseSize(n, 0)) return false;
   BeginReport("Generating Empty Network...");
   kaz N = NewGeneratedNetwork(n);
   InitVertexData(N, "");
   EndReport();
-  N->vsebina = IntStr(N->oznaka_tabele) + ". Empty Network (" + IntStr(n) + ")";
+  N->vsebina = ObjectLabel(N->oznaka_tabele, "Empty Network", n);
   WriteSessionLog(RegularLog{std::string(RegularLog::kEmptyKeyword), N->oznaka_tabele, n}.Format());
   return true;
 }
 
 bool GenerateCompleteNetwork(int32_t n, bool directed) {
-  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
   const long double lines = static_cast<long double>(n) * (n - 1) / (directed ? 1 : 2);
   if (!RefuseSize(n, lines)) return false;
   BeginReport("Generating Complete Network...");
@@ -331,9 +334,8 @@ bool GenerateCompleteNetwork(int32_t n, bool directed) {
   InitVertexData(N, "");
   GenerateCompleteLines(N, directed, Progress);
   EndReport();
-  N->vsebina = IntStr(N->oznaka_tabele) +
-               (directed ? ". Complete Directed Network (" : ". Complete Undirected Network (") +
-               IntStr(n) + ")";
+  N->vsebina = ObjectLabel(
+      N->oznaka_tabele, directed ? "Complete Directed Network" : "Complete Undirected Network", n);
   WriteSessionLog(
       RegularLog{std::string(directed ? RegularLog::kDirectedKeyword : RegularLog::kUndirectedKeyword),
                  N->oznaka_tabele, n}
@@ -365,12 +367,12 @@ std::string BoundText(long double bound) {
 bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
   const int32_t n = p.n;
   if (!KnownBernoulliCode(p.code))
-    return FailLine("Unknown type of random network: " + IntStr(p.code));
-  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+    return WarnAndFail("Unknown type of random network: " + IntStr(p.code));
+  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
   const bool twoSets = p.code > 3;
   if (twoSets && (p.firstMode <= 0 || p.firstMode >= n))
-    return FailLine("Input Number of Vertices in the First Mode [1.." + IntStr(n - 1) + "].");
-  if (!(p.average > 0)) return FailLine("Input Average Degree (0.." + IntStr(n - 1) + "].");
+    return WarnAndFail("Input Number of Vertices in the First Mode [1.." + IntStr(n - 1) + "].");
+  if (!(p.average > 0)) return WarnAndFail("Input Average Degree (0.." + IntStr(n - 1) + "].");
   // The largest average degree: below a complete candidate set, and q <= 1 in the acyclic
   // variants, whose probability is doubled.
   const long double n1 = p.firstMode, n2 = static_cast<long double>(n) - p.firstMode;
@@ -394,25 +396,26 @@ bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
   EndReport();
   if (p.code == 7) N->dimen2 = p.firstMode;
   const std::string avg = RealStr(p.average, 0, 3);
-  N->vsebina = IntStr(N->oznaka_tabele) + ". " + kBernoulliNames[p.code] +
-               " Erdos-Renyi random network [" + avg +
-               (twoSets ? "," + IntStr(p.firstMode) : std::string()) + "]" +
-               (p.code == 7 ? " [2-Mode]" : "") + " (" + IntStr(n) + ")";
+  N->vsebina = ObjectLabel(N->oznaka_tabele,
+                           std::string(kBernoulliNames[p.code]) + " Erdos-Renyi random network [" +
+                               avg + (twoSets ? "," + IntStr(p.firstMode) : std::string()) + "]" +
+                               (p.code == 7 ? " [2-Mode]" : ""),
+                           n);
   if (twoSets) {
     clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
     for (int32_t v = 1; v <= n; ++v) C->p[v] = v <= p.firstMode ? 1 : 2;
-    C->vsebina = IntStr(C->oznaka_tabele) + ". Partition into two subsets in N" +
-                 IntStr(N->oznaka_tabele) + " (" + IntStr(n) + ")";
+    C->vsebina = ObjectLabel(C->oznaka_tabele,
+                             "Partition into two subsets in N" + IntStr(N->oznaka_tabele), n);
   }
   WriteSessionLog(BernoulliLog{N->oznaka_tabele, p}.Format());
   return true;
 }
 
 bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p) {
-  if (n < 1 || n > MissingValue - 1) return FailLine(VerticesWarning());
+  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
   if (k < 1 || k > (n - 1) / 2)
-    return FailLine("Input Number of Linked Neighbors [1.." + IntStr((n - 1) / 2) + "].");
-  if (!(p > 0 && p < 1)) return FailLine("Input Replacement Probability (0..1).");
+    return WarnAndFail("Input Number of Linked Neighbors [1.." + IntStr((n - 1) / 2) + "].");
+  if (!(p > 0 && p < 1)) return WarnAndFail("Input Replacement Probability (0..1).");
   if (!RefuseSize(n, static_cast<long double>(n) * k)) return false;
   BeginReport("Small World random network generator");
   Randomize();
@@ -421,8 +424,10 @@ bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p) {
   if (!GenerateSmallWorldLines(N, k, p, ProgramRandom(), Progress))
     ShowMessage("Number of linked neighbors too large. Some lines are missing.");
   EndReport();
-  N->vsebina = IntStr(N->oznaka_tabele) + ". Small World random network [" + IntStr(n) + "," +
-               IntStr(k) + "," + RealStr(p, 0, 3) + "] (" + IntStr(n) + ")";
+  N->vsebina = ObjectLabel(
+      N->oznaka_tabele,
+      "Small World random network [" + IntStr(n) + "," + IntStr(k) + "," + RealStr(p, 0, 3) + "]",
+      n);
   WriteSessionLog(SmallWorldLog{N->oznaka_tabele, n, k, p}.Format());
   return true;
 }
@@ -474,18 +479,18 @@ bool GenerateScaleFreeNetwork(const ScaleFreeParams& p) {
 
 bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
   if (p.type < 1 || p.type > 3 || p.adding < 1 || p.adding > 2)
-    return FailLine("Unknown type of scale free network!");
+    return WarnAndFail("Unknown type of scale free network!");
   if (p.maxVertices == MissingValue && p.maxLines == MissingValue)
-    return FailLine("Constraint must be set to Number of Vertices or/and Number of Lines.");
+    return WarnAndFail("Constraint must be set to Number of Vertices or/and Number of Lines.");
   if (p.maxVertices < 1 || p.maxLines < 0 || p.initialVertices < 1 ||
       p.initialVertices > p.maxVertices)
-    return FailLine("Input Number of Vertices in Initial Erdos-Renyi Network [1.." +
-                    IntStr(p.maxVertices) + "].");
-  if (!(p.average > 0)) return FailLine("Input Average Degree of Vertices (0..].");
+    return WarnAndFail("Input Number of Vertices in Initial Erdos-Renyi Network [1.." +
+                       IntStr(p.maxVertices) + "].");
+  if (!(p.average > 0)) return WarnAndFail("Input Average Degree of Vertices (0..].");
   if (!(p.initialProbability >= 0 && p.initialProbability <= 1))
-    return FailLine("Input Initial Probability of Lines (0..1).");
+    return WarnAndFail("Input Initial Probability of Lines (0..1).");
   if (!(p.alpha >= 0 && p.alpha <= 1 && p.beta >= 0 && p.beta <= 1))
-    return FailLine("Input Alpha [0..1].");
+    return WarnAndFail("Input Alpha [0..1].");
   // The whole capacity: the lines of a try are kept apart (a pair of numbers each) before
   // they become the network's.
   const int64_t capacity = ScaleFreeCapacity(p);
@@ -503,25 +508,26 @@ bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
 }
 
 bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
-  if (p.vertices < 1 || p.vertices > MissingValue - 1) return FailLine(VerticesWarning());
+  if (p.vertices < 1 || p.vertices > MissingValue - 1) return WarnAndFail(VerticesWarning());
   if (p.start < 1 || p.start > p.vertices)
-    return FailLine("Input Number of Isolated Vertices to Start (0.." + IntStr(p.vertices) + "].");
+    return WarnAndFail("Input Number of Isolated Vertices to Start (0.." + IntStr(p.vertices) +
+                       "].");
   if (p.lines < 1 || p.lines > p.start)
-    return FailLine("Input Number of Lines to Add in each Step [1.." + IntStr(p.start) + "].");
+    return WarnAndFail("Input Number of Lines to Add in each Step [1.." + IntStr(p.start) + "].");
   if (!(p.addProbability >= 0 && p.addProbability <= 1))
-    return FailLine("Input Probability to Add new Lines [0..1].");
+    return WarnAndFail("Input Probability to Add new Lines [0..1].");
   if (!(p.rewireProbability >= 0 && p.rewireProbability <= 1 - p.addProbability))
-    return FailLine("Input Probability to Rewire Lines [0.." + RealStr(1 - p.addProbability, 0, 6) +
-                    "].");
+    return WarnAndFail("Input Probability to Rewire Lines [0.." +
+                       RealStr(1 - p.addProbability, 0, 6) + "].");
   // Without vertex steps the growth would never end.
   if (p.vertices > p.start && p.addProbability + p.rewireProbability >= 1)
-    return FailLine("Probabilities to add and to rewire lines must leave room for new vertices.");
+    return WarnAndFail(
+        "Probabilities to add and to rewire lines must leave room for new vertices.");
   if (!RefuseSize(p.vertices, static_cast<long double>(p.vertices) * p.lines * 2)) return false;
   const std::string name = (std::filesystem::path(NetDir) / "random.tim").string();
   TextFileWriter out;
   if (!out.open(name, WriteEncoding::CodePage)) {
-    ShowWarning("It is not possible to write to file " + name);
-    return false;
+    return WarnAndFail("It is not possible to write to file " + name);
   }
   kaz N = NewGeneratedNetwork(p.vertices);
   CircleVertexData(N);
@@ -550,10 +556,12 @@ bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
              " lines attached to it.");
   EndReport();
   if (!out.close()) ShowWarning("It is not possible to write to file " + name);
-  N->vsebina = IntStr(N->oznaka_tabele) + ". " + (grown.stopped ? "ERROR: " : "") +
-               (p.simple ? "Simple " : "") + "Extended Random Network [" + IntStr(p.start) + ", " +
-               m + ", " + RealStr(p.addProbability, 0, 3) + ", " +
-               RealStr(p.rewireProbability, 0, 3) + "] (" + IntStr(p.vertices) + ")";
+  N->vsebina = ObjectLabel(N->oznaka_tabele,
+                           std::string(grown.stopped ? "ERROR: " : "") +
+                               (p.simple ? "Simple " : "") + "Extended Random Network [" +
+                               IntStr(p.start) + ", " + m + ", " + RealStr(p.addProbability, 0, 3) +
+                               ", " + RealStr(p.rewireProbability, 0, 3) + "]",
+                           p.vertices);
   WriteSessionLog(GrowthLog{N->oznaka_tabele, p}.Format());
   return true;
 }

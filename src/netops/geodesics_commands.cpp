@@ -23,15 +23,11 @@ bool ComputeGeodesicMatrices() {
   const kaz source = CurrentNetwork;
   if (!source) return false;
   const int32_t n = source->dimen;
-  if (n > kMaxGeodesicVertices) {
-    ShowWarning(kTooLarge);
-    return false;
-  }
+  if (n > kMaxGeodesicVertices) return WarnAndFail(kTooLarge);
   // The lengths network holds n * n lines, the counts network at most as many.
   const int64_t most = 2 * static_cast<int64_t>(n) * n;
   if (!LinesFitInMemory(static_cast<long double>(most))) {
-    ShowWarning("Not enough memory for " + Int64Str(most) + " lines!");
-    return false;
+    return WarnAndFail("Not enough memory for " + Int64Str(most) + " lines!");
   }
   BeginReport("Computing geodesics");
   const double start = NowSeconds();
@@ -71,10 +67,7 @@ namespace {
 constexpr std::string_view kItems[] = {"GeodesicsMatrix1"};
 
 bool AskGeodesics(CommandRun&) {
-  if (CurrentNetwork && CurrentNetwork->dimen > kMaxGeodesicVertices) {
-    ShowWarning(kTooLarge);
-    return false;
-  }
+  if (CurrentNetwork && CurrentNetwork->dimen > kMaxGeodesicVertices) return WarnAndFail(kTooLarge);
   return ComputeGeodesicMatrices();
 }
 

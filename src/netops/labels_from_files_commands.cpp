@@ -97,16 +97,11 @@ bool AddFromFiles(kaz& N, const std::string& file, const std::string& secondFile
   // The label numbers, checked before anything is opened.
   std::vector<int64_t> labelNumber;
   if (const int32_t v = VertexLabelNumbers(*N, labelNumber); v > 0) {
-    ShowWarning("Label of vertex " + IntStr(v) + " is not of form v?");
-    return false;
+    return WarnAndFail("Label of vertex " + IntStr(v) + " is not of form v?");
   }
   const std::string first = CompleteNetFileName(file);
   VertexSection section;
-  if (!section.Load(first)) {
-    bool ok = true;
-    FailWithWarning("Cannot open file " + first, ok);
-    return false;
-  }
+  if (!section.Load(first)) return FailWithWarning("Cannot open file " + first);
   const std::string second = secondFile.empty() ? std::string() : CompleteNetFileName(secondFile);
   const bool labels = take == Take::Labels;
   BeginReport((labels ? "Adding Labels from File(s): " : "Adding Labels and other Vertex Descriptions from File(s): ") +

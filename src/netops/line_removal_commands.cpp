@@ -299,8 +299,7 @@ bool AskKeep(CommandRun& run) {
   if (KeepExtremeArcsAroundVertices(
           {.copy = run.AskNewNetwork(), .k = k, .order = order, .ties = ties}))
     return true;
-  ShowWarning(std::string(kDirected));
-  return false;
+  return WarnAndFail(std::string(kDirected));
 }
 
 // The arguments of a replayed arc command are checked as its dialogs check them; a network
@@ -309,7 +308,7 @@ bool ReplayKeep(MacroLine& line, const MacroSlotOffsets& o) {
   KeepLog a;
   KeepLog::Parse(line, a);
   if (a.k < 0 || (a.order != 1 && a.order != 2))
-    return FailLine("Error in line: " + EchoedLine(line.Text()));
+    return WarnAndFail("Error in line: " + EchoedLine(line.Text()));
   bool copy = false;
   if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
   if (KeepExtremeArcsAroundVertices({.copy = copy,
@@ -317,24 +316,23 @@ bool ReplayKeep(MacroLine& line, const MacroSlotOffsets& o) {
                                      .order = static_cast<RingOrder>(a.order),
                                      .ties = a.ties != 0}))
     return true;
-  return FailLine(std::string(kDirected));
+  return WarnAndFail(std::string(kDirected));
 }
 
 template <RingOrder order>
 bool AskRank(CommandRun& run) {
   if (RankArcsAroundVertices(run.AskNewNetwork(), order)) return true;
-  ShowWarning(std::string(kDirected));
-  return false;
+  return WarnAndFail(std::string(kDirected));
 }
 
 bool ReplayRank(MacroLine& line, const MacroSlotOffsets& o) {
   RankLog a;
   RankLog::Parse(line, a);
-  if (a.order != 1 && a.order != 2) return FailLine("Error in line: " + EchoedLine(line.Text()));
+  if (a.order != 1 && a.order != 2) return WarnAndFail("Error in line: " + EchoedLine(line.Text()));
   bool copy = false;
   if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
   if (RankArcsAroundVertices(copy, static_cast<RingOrder>(a.order))) return true;
-  return FailLine(std::string(kDirected));
+  return WarnAndFail(std::string(kDirected));
 }
 
 constexpr std::string_view kEdgesItems[] = {"Edges1"};

@@ -165,8 +165,7 @@ bool RunTransform(kaz& N, LineValueOp op, int32_t copy, double x) {
   if (!N) return false;
   const Transform& t = TransformOf(op);
   if (const LineValueRefusal r = CheckLineValues(*N, op, x); r != LineValueRefusal::None) {
-    ShowWarning(RefusalText(r));
-    return false;
+    return WarnAndFail(RefusalText(r));
   }
   NetworkCommand c(N, t.title, copy == 1);
   ApplyToLineValues(N, op, x);
@@ -284,8 +283,7 @@ template <LineValueOp op>
 bool AskScalar(CommandRun& run) {
   if (op == LineValueOp::Divide && CurrentVector && CurrentVector->dimen == 1 &&
       CurrentVector->p.size() > 1 && CurrentVector->p[1] == 0) {
-    ShowWarning("Scalar should not be 0.");
-    return false;
+    return WarnAndFail("Scalar should not be 0.");
   }
   return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, run.AskNewNetwork());
 }
@@ -456,10 +454,7 @@ bool LineValuesToLabels(kaz& N) {
 }
 
 bool LineValuesWithScalar(kaz& N, const vec* S, LineValueOp op, bool copy) {
-  if (!N || !S || S->dimen != 1 || S->p.size() < 2) {
-    ShowWarning(std::string(kScalarNeeded));
-    return false;
-  }
+  if (!N || !S || S->dimen != 1 || S->p.size() < 2) return WarnAndFail(std::string(kScalarNeeded));
   const ScalarCommand& s = ScalarCommandOf(op);
   NetworkCommand c(N, s.title, copy);
   ApplyToLineValues(N, op, S->p[1]);

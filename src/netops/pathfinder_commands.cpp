@@ -52,10 +52,7 @@ bool Pathfinder(double r) {
   if (!source || !source->l) return false;
   const int32_t n = source->dimen;
   const PathfinderRefusal why = CheckPathfinder(*source, r);
-  if (why != PathfinderRefusal::None) {
-    ShowWarning(PathfinderRefusalText(why, n));
-    return false;
-  }
+  if (why != PathfinderRefusal::None) return WarnAndFail(PathfinderRefusalText(why, n));
   BeginReport("Pathfinder [r=" + RText(r) + "]");
   const double start = NowSeconds();
   const std::vector<uint8_t> keep = PathfinderSurvivors(

@@ -221,10 +221,7 @@ void AppendRows(net1& N, const WeightedGraph& C, int32_t columnBase, bool edges)
 bool MultiplyNetworks(kaz first, kaz second, int32_t code) {
   if (!first || !second) return false;
   ProductShape shape;
-  if (!ShapeOf(*first, *second, code, shape)) {
-    ShowWarning(kCannotMultiply);
-    return false;
-  }
+  if (!ShapeOf(*first, *second, code, shape)) return WarnAndFail(kCannotMultiply);
   const double start = NowSeconds();
   // The bound that refuses a product too large is found on this thread while the sorts
   // bucket the lines, which changes nothing until the bound lets them go on; then the
@@ -291,8 +288,7 @@ bool MultiplyNetworksLoopsOnly(kaz first, kaz second, int32_t code) {
   if (!ShapeOf(*first, *second, code, shape)) {
     ProductShape square;
     const bool twoMode = ShapeOf(*first, *second, 22, square);
-    ShowWarning(code == 21 && twoMode ? kNotSquare : kCannotMultiply);
-    return false;
+    return WarnAndFail(code == 21 && twoMode ? kNotSquare : kCannotMultiply);
   }
   BeginReport("Multiplying networks - loops only");
   const double start = NowSeconds();
@@ -311,7 +307,7 @@ bool MultiplyNetworksLoopsOnly(kaz first, kaz second, int32_t code) {
   kazvec V = NewVector(VectorList, CurrentVector, n);
   for (int32_t r = 1; r <= n; ++r) V->p[static_cast<size_t>(r)] = d[static_cast<size_t>(r)];
   const std::string numbers = IntStr(first->oznaka_tabele) + " * N" + IntStr(second->oznaka_tabele);
-  V->vsebina = IntStr(V->oznaka_tabele) + ". Loops of Multiplication N" + numbers + " (" + IntStr(n) + ")";
+  V->vsebina = ObjectLabel(V->oznaka_tabele, "Loops of Multiplication N" + numbers, n);
   WriteSessionLog(
       MultiplyLoopsLog{V->oznaka_tabele, first->oznaka_tabele, second->oznaka_tabele, n}.Format());
   EndReport();
@@ -342,10 +338,7 @@ std::string ModeWord(bool rows) { return rows ? "ROWS" : "COLS"; }
 
 bool AffiliationProductNetwork(kaz& N, bool rows, bool loops) {
   if (!N) return false;
-  if (!TwoModeLines(*N)) {
-    ShowWarning(kProductNotTwoMode);
-    return false;
-  }
+  if (!TwoModeLines(*N)) return WarnAndFail(kProductNotTwoMode);
   const int32_t size = rows ? N->dimen2 : N->dimen - N->dimen2;
   const int64_t cells = int64_t{size} * (size + 1) / 2;
   if (!LinesFit(std::min(AffiliationPairCount(*N, rows, loops), cells))) return false;
@@ -383,13 +376,9 @@ bool AffiliationProductNetwork(kaz& N, bool rows, bool loops) {
 
 bool AffiliationToOneMode(kaz& N, bool rows, bool loops, bool multiple, const clu1* relations) {
   if (!N) return false;
-  if (!TwoModeLines(*N)) {
-    ShowWarning(kAffiliationNotTwoMode);
-    return false;
-  }
+  if (!TwoModeLines(*N)) return WarnAndFail(kAffiliationNotTwoMode);
   if (relations && (relations->dimen != N->dimen || relations->p.size() <= static_cast<size_t>(N->dimen))) {
-    ShowWarning("Network and Partition of equal size needed.");
-    return false;
+    return WarnAndFail("Network and Partition of equal size needed.");
   }
   const int32_t size = rows ? N->dimen2 : N->dimen - N->dimen2;
   const int64_t pairs = AffiliationPairCount(*N, rows, loops);
@@ -459,10 +448,7 @@ namespace {
 
 bool AskMultiply(CommandRun&) {
   kaz first = CurrentNetwork, second = SecondNetwork();
-  if (!first || !second) {
-    ShowWarning("Select two Networks first.");
-    return false;
-  }
+  if (!first || !second) return WarnAndFail("Select two Networks first.");
   const int32_t n = first->dimen, m = second->dimen, r = first->dimen2, s = second->dimen2;
   const bool crosswise = n == m && n - r == s;
   bool oneMode = false;
@@ -474,28 +460,20 @@ bool AskMultiply(CommandRun&) {
     code = oneMode ? 21 : 22;
   else if (r > 0 && s > 0 && n - r == s)
     code = 22;
-  if (code == 0) {
-    ShowWarning(kCannotMultiply);
-    return false;
-  }
+  if (code == 0) return WarnAndFail(kCannotMultiply);
   return MultiplyNetworks(first, second, code);
 }
 
 bool AskMultiplyLoops(CommandRun&) {
   kaz first = CurrentNetwork, second = SecondNetwork();
-  if (!first || !second) {
-    ShowWarning("Select two Networks first.");
-    return false;
-  }
+  if (!first || !second) return WarnAndFail("Select two Networks first.");
   const int32_t n = first->dimen, m = second->dimen, r = first->dimen2, s = second->dimen2;
   if (r == 0 && s == 0 && n == m) return MultiplyNetworksLoopsOnly(first, second, 1);
   if (r > 0 && s > 0 && n - r == s) {
     if (n == m) return MultiplyNetworksLoopsOnly(first, second, 21);
-    ShowWarning(kNotSquare);
-    return false;
+    return WarnAndFail(kNotSquare);
   }
-  ShowWarning(kCannotMultiply);
-  return false;
+  return WarnAndFail(kCannotMultiply);
 }
 
 bool AskAffiliation(CommandRun& run) {

@@ -437,8 +437,7 @@ bool CanonicalRelationNumbering(kaz& N, bool copy, bool includeZero) {
   if (!N) return false;
   const std::vector<int32_t> used = UsedRelations(*N);
   if (!used.empty() && used.front() < 0) {
-    ShowWarning("Relation numbers of lines must not be negative!");
-    return false;
+    return WarnAndFail("Relation numbers of lines must not be negative!");
   }
   NetworkCommand c(N, "Canonical numbering of relations", copy);
   if (N->l) {
@@ -467,9 +466,8 @@ bool LineValuesToRelationNumbers(kaz& N, bool copy) {
     if (!(std::fabs(std::trunc(l->val)) <= MaxRelationNumber)) fits = false;
   });
   if (!fits) {
-    ShowWarning("Line values must be smaller than " + IntStr(MaxRelationNumber + 1) +
-                " in absolute value!");
-    return false;
+    return WarnAndFail("Line values must be smaller than " + IntStr(MaxRelationNumber + 1) +
+                       " in absolute value!");
   }
   NetworkCommand c(N, "Storing line values as relation numbers", copy);
   N->mulnet.clear();
@@ -488,10 +486,7 @@ bool RelationNumbersToLineValues(kaz& N, bool copy) {
 bool ChangeRelationNumberLabel(kaz& N, int32_t a, const std::string& list,
                                const std::string& label, bool copy) {
   if (!N) return false;
-  if (a < 1 || a > MaxRelationNumber) {
-    ShowWarning(NewNumberWarning());
-    return false;
-  }
+  if (a < 1 || a > MaxRelationNumber) return WarnAndFail(NewNumberWarning());
   NetworkCommand c(N, "Changing relation numbers and labels", copy);
   const IntervalList relations(list);
   int64_t changed = 0;
@@ -514,8 +509,7 @@ bool ChangeRelationNumberLabel(kaz& N, int32_t a, const std::string& list,
 
 bool PartitionToMultiRelationNetwork(kaz& N, const clu1* C, BetweenClusters between, bool copy) {
   if (!N || !C || C->dimen != N->dimen || static_cast<int64_t>(C->p.size()) <= N->dimen) {
-    ShowWarning("Network and Partition of equal size needed.");
-    return false;
+    return WarnAndFail("Network and Partition of equal size needed.");
   }
   const PartitionRelation& kind = PartitionRelationOf(between);
   NetworkCommand c(N, "Transforming network to a multiple relation network according to partition",
@@ -541,24 +535,19 @@ bool PartitionToMultiRelationNetwork(kaz& N, const clu1* C, BetweenClusters betw
 bool MultiRelationTo3ModeNetwork(kaz& N) {
   if (!N || !N->l) return false;
   const std::vector<int32_t> used = UsedRelations(*N);
-  if (used.front() < 1) {
-    ShowWarning("Relation numbers of lines must be positive!");
-    return false;
-  }
+  if (used.front() < 1) return WarnAndFail("Relation numbers of lines must be positive!");
   const kaz source = N;
   const int32_t n = source->dimen;
   const bool twoMode = source->dimen2 > 0;
   const int64_t R = used.back();
   const int64_t size = (twoMode ? n : 2 * static_cast<int64_t>(n)) + R;
   if (size > MissingValue - 2) {
-    ShowWarning("Largest relation number " + IntStr(static_cast<int32_t>(R)) +
-                " too large for a 3-Mode Network! Use Canonical Numbering first.");
-    return false;
+    return WarnAndFail("Largest relation number " + IntStr(static_cast<int32_t>(R)) +
+                       " too large for a 3-Mode Network! Use Canonical Numbering first.");
   }
   const int64_t lineCount = 3 * CountLines(source);
   if (lineCount > LinePool::kMaxSlots || !LinesFitInMemory(static_cast<long double>(lineCount))) {
-    ShowWarning("Not enough memory for " + Int64Str(lineCount) + " lines!");
-    return false;
+    return WarnAndFail("Not enough memory for " + Int64Str(lineCount) + " lines!");
   }
   NetworkCommand c(N, "Transforming multirelational network to 3-Mode network", false);
   const int32_t base = twoMode ? n : 2 * n;  // relation r is vertex base + r
@@ -607,8 +596,8 @@ bool MultiRelationTo3ModeNetwork(kaz& N) {
   });
 
   c.Label("3-Mode Network obtained from Multiple relations network N");
-  C->vsebina = IntStr(C->oznaka_tabele) + ". 3-Mode Partition of N" + IntStr(N->oznaka_tabele) +
-               " (" + IntStr(static_cast<int32_t>(size)) + ")";
+  C->vsebina = ObjectLabel(C->oznaka_tabele, "3-Mode Partition of N" + IntStr(N->oznaka_tabele),
+                           static_cast<int32_t>(size));
   c.Log(kThreeModeKeyword);
   return c.End();
 }

@@ -123,7 +123,7 @@ bool ReplayRings(MacroLine& line, const MacroSlotOffsets& o) {
   RingsLog a;
   RingsLog::Parse(line, a);
   if ((four ? Ring4Text(a.kind) : Ring3Text(a.kind)).empty())
-    return FailLine("Error in line: " + EchoedLine(line.Text()));
+    return WarnAndFail("Error in line: " + EchoedLine(line.Text()));
   if (!MapObject('N', a.source, o.firstNetwork)) return false;
   const RingCountParams p{.kind = a.kind, .copy = a.copy != 0};
   return four ? Count4Rings(CurrentNetwork, p) : Count3Rings(CurrentNetwork, p);

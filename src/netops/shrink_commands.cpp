@@ -251,8 +251,7 @@ bool ShrinkByClusterNumbers(kaz& N, const ShrinkClusters& c, int32_t mode, doubl
     // The block rules join clusters pairwise: too many clusters are refused before anything.
     const int64_t bound = BlockTypeLineBound(source, c, s);
     if (bound > LinePool::kMaxSlots || !LinesFitInMemory(static_cast<long double>(bound))) {
-      ShowWarning("Not enough memory for " + Int64Str(bound) + " lines!");
-      return false;
+      return WarnAndFail("Not enough memory for " + Int64Str(bound) + " lines!");
     }
   }
   if (report) BeginReport("Shrinking");
@@ -295,30 +294,17 @@ bool ShrinkByClusterNumbers(kaz& N, const ShrinkClusters& c, int32_t mode, doubl
 bool ShrinkNetwork(kaz& N, const clu1* C, const ShrinkOptions& o, bool byPermutation) {
   if (!N) return false;
   if (!C || C->dimen != N->dimen || C->p.size() <= static_cast<size_t>(N->dimen)) {
-    ShowWarning(kCannotShrink);
-    return false;
+    return WarnAndFail(kCannotShrink);
   }
-  if (!ValidMode(o.mode)) {
-    ShowWarning(MinimumWarning());
-    return false;
-  }
-  if (o.kept < 0) {
-    ShowWarning(kSelectKept);
-    return false;
-  }
-  if (o.mode == -10 && !(o.density >= 0 && o.density <= 1)) {
-    ShowWarning(kDensityRange);
-    return false;
-  }
+  if (!ValidMode(o.mode)) return WarnAndFail(MinimumWarning());
+  if (o.kept < 0) return WarnAndFail(kSelectKept);
+  if (o.mode == -10 && !(o.density >= 0 && o.density <= 1)) return WarnAndFail(kDensityRange);
   const int32_t n = N->dimen;
   ShrinkClusters c;
   c.value.assign(static_cast<size_t>(n) + 1, 0);
   for (int32_t v = 1; v <= n; ++v) {
     const int32_t x = C->p[static_cast<size_t>(v)];
-    if (x < 0 || x >= MissingValue - 1) {
-      ShowWarning(kBadClusterValue);
-      return false;
-    }
+    if (x < 0 || x >= MissingValue - 1) return WarnAndFail(kBadClusterValue);
     // The kept cluster and cluster 0 exchange their values.
     c.value[static_cast<size_t>(v)] = x == o.kept ? 0 : x == 0 ? o.kept : x;
   }
@@ -340,37 +326,25 @@ bool ShrinkNetwork(kaz& N, const clu1* C, const ShrinkOptions& o, bool byPermuta
   if (o.makePartition) {
     kazclu P = NewPartition(PartitionList, CurrentPartition, n2, true);
     for (int32_t w = 1; w <= n2; ++w) P->p[static_cast<size_t>(w)] = newValues[static_cast<size_t>(w)];
-    P->vsebina = IntStr(P->oznaka_tabele) + ". Shrinking C" + IntStr(partition) + " [" +
-                 IntStr(o.kept) + "] (" + IntStr(n2) + ")";
+    P->vsebina = ObjectLabel(P->oznaka_tabele,
+                             "Shrinking C" + IntStr(partition) + " [" + IntStr(o.kept) + "]", n2);
   }
   return true;
 }
 
 bool ShrinkByHierarchy(kaz& N, const hier* H, int32_t mode, double density) {
   if (!N || !H) return false;
-  if (!ValidMode(mode)) {
-    ShowWarning(MinimumWarning());
-    return false;
-  }
-  if (mode == -10 && !(density >= 0 && density <= 1)) {
-    ShowWarning(kDensityRange);
-    return false;
-  }
+  if (!ValidMode(mode)) return WarnAndFail(MinimumWarning());
+  if (mode == -10 && !(density >= 0 && density <= 1)) return WarnAndFail(kDensityRange);
   const int32_t n = N->dimen;
   std::vector<int32_t> numbers(static_cast<size_t>(n) + 1, 0), marks(static_cast<size_t>(n) + 1, 0);
-  if (!NumberVerticesByHierarchy(H, numbers, marks, n)) {
-    ShowWarning(kHierarchyTooBig);
-    return false;
-  }
+  if (!NumberVerticesByHierarchy(H, numbers, marks, n)) return WarnAndFail(kHierarchyTooBig);
   ShrinkClusters c;
   c.value = std::move(numbers);
   c.border.assign(static_cast<size_t>(n) + 1, 0);
   for (int32_t v = 1; v <= n; ++v) {
     const int32_t x = c.value[static_cast<size_t>(v)];
-    if (x < 0 || x >= MissingValue - 1) {
-      ShowWarning(kBadClusterValue);
-      return false;
-    }
+    if (x < 0 || x >= MissingValue - 1) return WarnAndFail(kBadClusterValue);
     c.border[static_cast<size_t>(v)] = marks[static_cast<size_t>(v)] == 1;
   }
   const int32_t src = N->oznaka_tabele, h = H->oznaka_tabele;

@@ -105,13 +105,11 @@ bool CheckTimeRecords() {
   if (!N || N->dimen < 1 || N->vd.size() <= 1 || !N->vd[1]) return false;
   const TimeRecordFault f = FindMissingTimeRecord(*N);
   if (f.vertex > 0) {
-    ShowWarning("Vertex " + IntStr(f.vertex) + " does not have valid time record!");
-    return false;
+    return WarnAndFail("Vertex " + IntStr(f.vertex) + " does not have valid time record!");
   }
   if (f.line) {
-    ShowWarning("Line connecting vertices " + IntStr(f.line->i) + " and " + IntStr(f.line->j) +
-                " does not have valid time record!");
-    return false;
+    return WarnAndFail("Line connecting vertices " + IntStr(f.line->i) + " and " +
+                       IntStr(f.line->j) + " does not have valid time record!");
   }
   return true;
 }
@@ -121,8 +119,7 @@ bool AddTimeIntervalsByPartitions(kazclu second) {
   const clu1* first = CurrentPartition;
   if (!N || !first || !second || first->dimen != N->dimen || second->dimen != N->dimen ||
       N->vd.size() <= static_cast<size_t>(N->dimen)) {
-    ShowWarning("Select Network and two Partitions of same dimensions first.");
-    return false;
+    return WarnAndFail("Select Network and two Partitions of same dimensions first.");
   }
   const int32_t n = N->dimen;
   BeginReport("Adding time intervals determined by the two Partitions");
@@ -136,9 +133,10 @@ bool AddTimeIntervalsByPartitions(kazclu second) {
                     .lines = Options().EqualLineLabelsCheck},
                    progress);
   const std::string num = IntStr(N->oznaka_tabele);
-  N->vsebina = num + ". Time intervals determined by C" + IntStr(first->oznaka_tabele) +
-               " and C" + IntStr(second->oznaka_tabele) + " added to N" + num + " (" + IntStr(n) +
-               ")";
+  N->vsebina = ObjectLabel(N->oznaka_tabele,
+                           "Time intervals determined by C" + IntStr(first->oznaka_tabele) +
+                               " and C" + IntStr(second->oznaka_tabele) + " added to N" + num,
+                           n);
   WriteSessionLog(
       AddTimeLog{N->oznaka_tabele, N->oznaka_tabele, first->oznaka_tabele, second->oznaka_tabele, n}
           .Format());
@@ -207,13 +205,15 @@ class TimeSlicer {
     R->mulnet = N_->mulnet;
     for (int32_t v = 1; v <= N_->dimen; ++v)
       if (number_[v] > 0) SetVertexData(R, number_[v], N_->vd[v]);
-    const std::string num = IntStr(R->oznaka_tabele);
     const std::string src = IntStr(N_->oznaka_tabele);
     if (p_.interval)
-      R->vsebina = num + ". Network N" + src + " in time interval [" + IntStr(p_.first) + "-" +
-                   IntStr(p_.last) + "] (" + IntStr(count_) + ")";
+      R->vsebina = ObjectLabel(R->oznaka_tabele,
+                               "Network N" + src + " in time interval [" + IntStr(p_.first) + "-" +
+                                   IntStr(p_.last) + "]",
+                               count_);
     else
-      R->vsebina = num + ". Network N" + src + " in time " + IntStr(t) + " (" + IntStr(count_) + ")";
+      R->vsebina =
+          ObjectLabel(R->oznaka_tabele, "Network N" + src + " in time " + IntStr(t), count_);
     size_t k = 0;
     ForEachLine(N_, [&](linesp l) {
       const IntervalList& list = *lineLists_[k++];
@@ -234,15 +234,17 @@ class TimeSlicer {
       clu1* C = NewPartition(PartitionList, CurrentPartition, count_, true);
       for (int32_t v = 1; v <= N_->dimen; ++v)
         if (number_[v] > 0) C->p[number_[v]] = partition_->p[v];
-      C->vsebina = IntStr(C->oznaka_tabele) + ". Partition C" + IntStr(partition_->oznaka_tabele) +
-                   " in time " + IntStr(t) + " (" + IntStr(count_) + ")";
+      C->vsebina = ObjectLabel(
+          C->oznaka_tabele,
+          "Partition C" + IntStr(partition_->oznaka_tabele) + " in time " + IntStr(t), count_);
     }
     if (vector_) {
       vec* V = NewVector(VectorList, CurrentVector, count_);
       for (int32_t v = 1; v <= N_->dimen; ++v)
         if (number_[v] > 0) V->p[number_[v]] = vector_->p[v];
-      V->vsebina = IntStr(V->oznaka_tabele) + ". Vector V" + IntStr(vector_->oznaka_tabele) +
-                   " in time " + IntStr(t) + " (" + IntStr(count_) + ")";
+      V->vsebina = ObjectLabel(
+          V->oznaka_tabele, "Vector V" + IntStr(vector_->oznaka_tabele) + " in time " + IntStr(t),
+          count_);
     }
     return R;
   }
@@ -287,13 +289,9 @@ bool GenerateNetworksInTime(const NetworksInTimeParams& p) {
   kazvec vector = p.withVector ? CurrentVector : nullptr;
   if ((p.withPartition && (!partition || partition->dimen != N->dimen)) ||
       (p.withVector && (!vector || vector->dimen != N->dimen))) {
-    ShowWarning("Network, Partition and Vector must be of the same dimension.");
-    return false;
+    return WarnAndFail("Network, Partition and Vector must be of the same dimension.");
   }
-  if (p.step <= 0 && !p.interval) {
-    ShowWarning("Input Step (integer larger than 0).");
-    return false;
-  }
+  if (p.step <= 0 && !p.interval) return WarnAndFail("Input Step (integer larger than 0).");
   if (!NetworksInTimeFit(p)) return false;
   BeginReport(p.interval ? "Generating networks in time interval"
                          : "Generating networks in time points");
@@ -409,10 +407,10 @@ bool AskAddTime(CommandRun&) {
   const net1* N = CurrentNetwork;
   const bool vertexData = N && N->dimen >= 1 && N->vd.size() > 1 && N->vd[1];
   if (vertexData && VertexDescriptionText(*N, 1).find('[') != std::string::npos)
-    return FailLine("There are already time records in the network.");
+    return WarnAndFail("There are already time records in the network.");
   if (!vertexData || !CurrentPartition || !second || second->dimen != CurrentPartition->dimen ||
       N->dimen != CurrentPartition->dimen)
-    return FailLine("Select Network and two Partitions of same dimensions first.");
+    return WarnAndFail("Select Network and two Partitions of same dimensions first.");
   return AddTimeIntervalsByPartitions(second);
 }
 
@@ -438,7 +436,7 @@ bool ReplayReadTime(MacroLine& line, const MacroSlotOffsets&) {
   TimeFileLog a;
   TimeFileLog::Parse(line, a);
   if (a.file == "?") return OpenTimeEventsDialog();
-  if (a.file.empty()) return FailLine("Cannot open file ");
+  if (a.file.empty()) return WarnAndFail("Cannot open file ");
   return ReadTimeEventsFile(a.file);
 }
 

@@ -45,8 +45,7 @@ bool ReadTimeEventsFile(const std::string& passed) {
   const double start = NowSeconds();
   TextFileReader in;
   if (!in.open(name)) {
-    bool ok = true;
-    FailWithWarning("Cannot open file " + name, ok);
+    FailWithWarning("Cannot open file " + name);
     EndReport();
     return false;
   }
@@ -54,8 +53,7 @@ bool ReadTimeEventsFile(const std::string& passed) {
   const int32_t files = header.files;
   const int64_t versions = header.versions;
   auto fail = [&](const std::string& warning) {
-    bool ok = true;
-    FailWithWarning(warning, ok);
+    FailWithWarning(warning);
     EndReport();
     return false;
   };
@@ -93,7 +91,7 @@ bool ReadTimeEventsFile(const std::string& passed) {
     EndReport();
     return false;
   }
-  N->vsebina = IntStr(N->oznaka_tabele) + ". " + passed + " (" + IntStr(N->dimen) + ")";
+  N->vsebina = ObjectLabel(N->oznaka_tabele, passed, N->dimen);
   const std::string logged = MacroRecording ? std::string("?") : passed;
   WriteSessionLog(TimeFileLog{std::string(TimeFileLog::kReadKeyword), N->oznaka_tabele, logged, N->dimen}.Format());
   UpdateRecentFiles(logged);
@@ -134,15 +132,13 @@ bool WriteTimeEventsFile(const std::string& passed) {
   const bool escape = encoding == WriteEncoding::CodePage;
   TextFileWriter out;
   if (!out.open(name, encoding)) {
-    bool ok = true;
-    FailWithWarning("It is not possible to write to file " + name, ok);
+    FailWithWarning("It is not possible to write to file " + name);
     EndReport();
     return false;
   }
   WriteTimeEvents(*N, escape, [&](const std::string& line) { out.writeLine(line); });
   if (!out.close()) {
-    bool ok = true;
-    FailWithWarning("It is not possible to write to file " + name, ok);
+    FailWithWarning("It is not possible to write to file " + name);
     EndReport();
     return false;
   }

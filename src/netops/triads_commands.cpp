@@ -152,8 +152,7 @@ bool BrokerageRoles() {
   const kaz N = CurrentNetwork;
   const clu1* C = CurrentPartition;
   if (!N || !C || C->dimen != N->dimen || C->p.size() <= static_cast<size_t>(N->dimen)) {
-    ShowWarning(kEqualSize);
-    return false;
+    return WarnAndFail(kEqualSize);
   }
   const int32_t n = N->dimen;
   BeginReport("Brokerage Roles");

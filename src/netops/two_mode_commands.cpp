@@ -46,8 +46,7 @@ namespace {
 // Too many vertices for one network: refused before anything is made.
 bool VerticesFit(int64_t n) {
   if (ValidDimension(n)) return true;
-  ShowWarning("Not enough memory for " + Int64Str(n) + " vertices.");
-  return false;
+  return WarnAndFail("Not enough memory for " + Int64Str(n) + " vertices.");
 }
 
 }  // namespace
@@ -55,10 +54,7 @@ bool VerticesFit(int64_t n) {
 bool TransposeTwoModeNetwork(kaz& N) {
   if (!N) return false;
   const int32_t n = N->dimen, r = N->dimen2;
-  if (r <= 0 || r > n) {
-    ShowWarning(kNotTwoModeNetwork);
-    return false;
-  }
+  if (r <= 0 || r > n) return WarnAndFail(kNotTwoModeNetwork);
   const int32_t c = n - r;
   NetworkCommand cmd(N, "2-Mode Network Transpose", false);
   const net1& source = *cmd.SourceNetwork();
@@ -103,10 +99,7 @@ bool OneModeToTwoMode(kaz& N) {
 bool TwoModeToOneMode(kaz& N) {
   if (!N) return false;
   const int32_t n = N->dimen, h = N->dimen2;
-  if (h <= 0 || int64_t{n} != 2 * int64_t{h}) {
-    ShowWarning(kEqualModesNeeded);
-    return false;
-  }
+  if (h <= 0 || int64_t{n} != 2 * int64_t{h}) return WarnAndFail(kEqualModesNeeded);
   const net1& source = *N;
   const int32_t src = source.oznaka_tabele;
   kaz result = nullptr;
@@ -124,10 +117,7 @@ bool TwoModeToOneMode(kaz& N) {
 
 bool TwoModeToOneModeSimple(kaz& N, bool copy) {
   if (!N) return false;
-  if (N->dimen2 <= 0) {
-    ShowWarning(kTwoModeNeeded);
-    return false;
-  }
+  if (N->dimen2 <= 0) return WarnAndFail(kTwoModeNeeded);
   const int32_t src = N->oznaka_tabele;
   if (copy) ExtendNetwork(N, 0, true);
   N->dimen2 = 0;

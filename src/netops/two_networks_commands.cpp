@@ -94,14 +94,8 @@ void JoinNetworksDisjoint(kaz& N, kaz second) {
 // with progress lines), then the result, with the first's vertices and no lines, gets the
 // merged lines.
 bool MergeNetworks(NetworkPair nets, bool byRelation, bool intersect, int32_t op) {
-  if (!nets.first || !nets.second) {
-    ShowWarning(kSelectTwo);
-    return false;
-  }
-  if (intersect && LineValueOpName(op).empty()) {
-    ShowWarning(kBadOperation);
-    return false;
-  }
+  if (!nets.first || !nets.second) return WarnAndFail(kSelectTwo);
+  if (intersect && LineValueOpName(op).empty()) return WarnAndFail(kBadOperation);
   const char* title = byRelation ? (intersect ? "Intersection of Networks" : "Difference of Networks")
                                  : (intersect ? "Cross-Intersection of Networks"
                                               : "Cross-Difference of Networks");
@@ -231,10 +225,7 @@ const CommandRecord kRecords[] = {
 }  // namespace
 
 bool UnionOfVertices(NetworkPair nets) {
-  if (!nets.first || !nets.second) {
-    ShowWarning(kSelectTwo);
-    return false;
-  }
+  if (!nets.first || !nets.second) return WarnAndFail(kSelectTwo);
   CurrentNetwork = nets.first;
   NetworkCommand c(CurrentNetwork, "Networks - Union of Vertices", false);
   JoinNetworksDisjoint(CurrentNetwork, nets.second);
@@ -243,10 +234,7 @@ bool UnionOfVertices(NetworkPair nets) {
 }
 
 bool UnionOfLines(NetworkPair nets) {
-  if (!nets.first || !nets.second) {
-    ShowWarning(kSelectTwo);
-    return false;
-  }
+  if (!nets.first || !nets.second) return WarnAndFail(kSelectTwo);
   const bool firstLarger = nets.first->dimen >= nets.second->dimen;
   const net1* other = firstLarger ? nets.second : nets.first;
   CurrentNetwork = nets.first;
@@ -280,20 +268,11 @@ bool CrossIntersectNetworks(NetworkPair nets, bool intersect, int32_t op) {
 }
 
 bool ExpandShrunkNetwork(NetworkPair nets) {
-  if (!nets.first || !nets.second) {
-    ShowWarning(kSelectTwo);
-    return false;
-  }
+  if (!nets.first || !nets.second) return WarnAndFail(kSelectTwo);
   const kazclu C = CurrentPartition;
   const int32_t s = nets.first->dimen, t = nets.second->dimen;
-  if (t >= s) {
-    ShowWarning(kOriginalShrunk);
-    return false;
-  }
-  if (!C || C->dimen != s) {
-    ShowWarning(kMatchPartition);
-    return false;
-  }
+  if (t >= s) return WarnAndFail(kOriginalShrunk);
+  if (!C || C->dimen != s) return WarnAndFail(kMatchPartition);
   // The clusters in the order of their first vertex: the k-th stands for vertex s + k.
   std::unordered_map<int32_t, int32_t> clusterOf;
   std::vector<int32_t> firstVertex;
@@ -304,10 +283,7 @@ bool ExpandShrunkNetwork(NetworkPair nets) {
     if (added) firstVertex.push_back(v);
     cluster[static_cast<size_t>(v)] = it->second;
   }
-  if (static_cast<int32_t>(firstVertex.size()) < t) {
-    ShowWarning(kOriginalShrunk);
-    return false;
-  }
+  if (static_cast<int32_t>(firstVertex.size()) < t) return WarnAndFail(kOriginalShrunk);
   clusterOf.clear();
   const int32_t partition = C->oznaka_tabele;
   const int32_t secondNumber = nets.second->oznaka_tabele;

@@ -10,7 +10,7 @@
 #include "model/session/options.h"
 #include "qt/qt_text.h"
 #include "ui/about_content.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 
 namespace omrex {
 namespace {

@@ -60,7 +60,7 @@ class LineRowsModel : public QAbstractListModel {
 namespace {
 
 // Runs an edit as one command: an exception or lack of memory leaves no half-made network.
-void RunEdit(const std::function<bool()>& edit) { RunCommandFrame(edit, "Not enough memory!"); }
+void RunEdit(const std::function<bool()>& edit) { InCommandFrame(edit, "Not enough memory!"); }
 
 }  // namespace
 

@@ -38,7 +38,7 @@
 #include "ui/main_panels.h"
 #include "ui/menu_table.h"
 #include "ui/open_files.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 #include "ui/shell_state.h"
 #include "ui/startup.h"
 

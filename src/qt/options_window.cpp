@@ -31,7 +31,7 @@
 #include "qt/qt_text.h"
 #include "ui/colour_panels.h"
 #include "ui/options_window_handlers.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 #include "ui/shell_state.h"
 
 namespace omrex {

@@ -28,7 +28,7 @@
 #include "ui/options_window_handlers.h"
 #include "ui/program_services.h"
 #include "ui/settings.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 
 namespace omrex {
 

@@ -27,7 +27,7 @@
 #include "ui/open_files.h"
 #include "ui/project_file.h"
 #include "ui/settings.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 #include "ui/startup.h"
 #include "model/replay/object_keywords.h"
 
@@ -88,11 +88,6 @@ void RemoveLabel(SelectorModel& box, const std::string& label, const T* head) {
   box.text = head ? head->vsebina : std::string();
   box.itemIndex = head ? 0 : -1;
   UI().RefreshSelector(box.kind);
-}
-
-// number ". " title " (" dimension ")".
-std::string ObjectLabel(int32_t number, const std::string& title, int32_t dimension) {
-  return IntStr(number) + ". " + title + " (" + IntStr(dimension) + ")";
 }
 
 // Asks the new title of a label (Cancel keeps the old one).
@@ -233,8 +228,8 @@ bool RelabelCurrentVector(const std::string& text) {
   if (!V) return false;
   if (V->dimen < 2) {
     const double value = V->dimen >= 1 && V->p.size() > 1 ? V->p[1] : 0.0;
-    V->vsebina = IntStr(V->oznaka_tabele) + ". " + text + " (Scalar, " +
-                 FormatReal(0, 6, 8, value, 0.000001) + ")";
+    V->vsebina = ObjectLabel(V->oznaka_tabele,
+                             text + " (Scalar, " + FormatReal(0, 6, 8, value, 0.000001) + ")");
   } else {
     V->vsebina = ObjectLabel(V->oznaka_tabele, text, V->dimen);
   }

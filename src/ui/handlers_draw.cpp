@@ -25,8 +25,7 @@ bool HasVertexData(const net1* N) {
 
 bool WithinDrawLimit(const net1* N) {
   if (N->dimen <= Options().MaxVerticesToDraw) return true;
-  ShowWarning(DrawSizeMessage());
-  return false;
+  return WarnAndFail(DrawSizeMessage());
 }
 
 // Warns once when the vector holds a negative value; the drawing takes absolute values.
@@ -123,10 +122,7 @@ std::string DrawSizeMessage() {
 bool ShowNetworkDrawing() {
   Drawing().DrawTag = 0;
   const net1* N = CurrentNetwork;
-  if (!N) {
-    ShowWarning("Network needed.");
-    return false;
-  }
+  if (!N) return WarnAndFail("Network needed.");
   if (N->dimen < 1 || !HasVertexData(N) || !WithinDrawLimit(N)) return false;
   return DrawSteps(Shown::Network);
 }
@@ -135,8 +131,7 @@ bool ShowPartitionDrawing() {
   Drawing().DrawTag = 0;
   const net1* N = CurrentNetwork;
   if (!N || !CurrentPartition || !EqualSizes(N, CurrentPartition, nullptr)) {
-    ShowWarning("Network and Partition of equal size needed.");
-    return false;
+    return WarnAndFail("Network and Partition of equal size needed.");
   }
   if (!HasVertexData(N) || !WithinDrawLimit(N)) return false;
   return DrawSteps(Shown::Partition);
@@ -145,8 +140,7 @@ bool ShowPartitionDrawing() {
 bool ShowVectorDrawing() {
   const net1* N = CurrentNetwork;
   if (!N || !CurrentVector || !EqualSizes(N, nullptr, CurrentVector)) {
-    ShowWarning("Network and Vector of equal size needed.");
-    return false;
+    return WarnAndFail("Network and Vector of equal size needed.");
   }
   if (!HasVertexData(N)) return false;
   NoteNegativeValues(CurrentVector);
@@ -158,8 +152,7 @@ bool ShowPartitionVectorDrawing() {
   const net1* N = CurrentNetwork;
   if (!N || !CurrentPartition || !CurrentVector ||
       !EqualSizes(N, CurrentPartition, CurrentVector)) {
-    ShowWarning("Network, Partition, and Vector of equal size needed.");
-    return false;
+    return WarnAndFail("Network, Partition, and Vector of equal size needed.");
   }
   if (!HasVertexData(N)) return false;
   NoteNegativeValues(CurrentVector);

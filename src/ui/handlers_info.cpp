@@ -2,7 +2,7 @@
 #include "model/session/frontend.h"
 #include "ui/memory_report.h"
 #include "ui/shell_commands.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 
 namespace omrex {
 namespace {

@@ -12,7 +12,6 @@
 #include "model/text/textfile.h"
 #include "model/session/command_memory.h"
 #include "ui/shell_commands.h"
-#include "ui/shell_services.h"
 
 namespace omrex {
 namespace {

@@ -20,7 +20,6 @@
 #include "ui/project_file.h"
 #include "ui/repeat_command.h"
 #include "ui/settings.h"
-#include "ui/shell_services.h"
 #include "ui/tools_commands.h"
 
 namespace omrex {
@@ -54,20 +53,20 @@ void InstallMacroWiring() {
   // The Find button of the "Type of Fragment" group runs the fragment search inside the
   // command frame; the search puts its results in the selectors.
   OptionsButtonHandler("Button7") = [] {
-    const bool ok = RunCommandFrame([] { return SearchFragments(); },
-                                    "Not enough memory to search for fragments.");
+    const bool ok = InCommandFrame([] { return SearchFragments(); },
+                                   "Not enough memory to search for fragments.");
     RefreshObjectSelectorsNow();
     return ok;
   };
   // The RUN button of the hierarchical clustering panel, inside the command frame.
   OptionsButtonHandler("Button8") = [] {
-    const bool ok = RunCommandFrame(RunHierarchicalClustering, "Not enough memory!");
+    const bool ok = InCommandFrame(RunHierarchicalClustering, "Not enough memory!");
     RefreshObjectSelectorsNow();
     return ok;
   };
   // The RUN button of the constrained clustering panel.
   OptionsButtonHandler("Button9") = [] {
-    const bool ok = RunCommandFrame(RunRelationalConstraintPanel, "Not enough memory!");
+    const bool ok = InCommandFrame(RunRelationalConstraintPanel, "Not enough memory!");
     RefreshObjectSelectorsNow();
     return ok;
   };

@@ -12,7 +12,6 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"
-#include "ui/shell_services.h"
 
 namespace omrex {
 namespace {

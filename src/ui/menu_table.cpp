@@ -566,7 +566,7 @@ bool RunCommandItem(const MenuItem& item) {
   if (!item.handler || !CheckMenuObjects(item.checks)) return false;
   const CurrentSnapshot before;
   MenuRun run(item);
-  const bool ok = RunCommandFrame([&] { return item.handler->ask(run); }, "Not enough memory!");
+  const bool ok = InCommandFrame([&] { return item.handler->ask(run); }, "Not enough memory!");
   if (ok) ShowResults(item, run, before);
   return ok;
 }

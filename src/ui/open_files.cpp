@@ -14,7 +14,7 @@
 #include "netops/time_events_commands.h"
 #include "ui/project_file.h"
 #include "ui/settings.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 #include "ui/shell_state.h"
 
 namespace omrex {
@@ -26,10 +26,7 @@ std::string LastThreeUpper(std::string_view name) {
 
 // Replays a log or macro file with PlayingMacro set as its kind asks.
 bool Replay(const std::string& fileName, bool macro) {
-  if (!Shell().runMacroFile) {
-    ShowWarning("Cannot open file " + fileName);
-    return false;
-  }
+  if (!Shell().runMacroFile) return WarnAndFail("Cannot open file " + fileName);
   PlayingMacro = macro;
   const bool ok = Shell().runMacroFile(fileName);
   DrawWindowOff = false;

@@ -9,7 +9,7 @@
 #include "model/core/reldecl.h"
 #include "model/text/text_routines.h"
 #include "ui/menu_table.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 
 namespace omrex {
 namespace {
@@ -123,28 +123,6 @@ bool RealOption(double& field, const char* caption, const char* prompt, int deci
   double x = field;
   if (!InputReal(caption, prompt, x, decimals)) return false;
   field = x;
-  return true;
-}
-
-// The colour dialog on one colour of the options; false on Cancel.
-bool ChooseColour(int32_t& colour) {
-  int32_t c = colour;
-  if (!AppearanceDialogs().chooseColour || !AppearanceDialogs().chooseColour(c)) return false;
-  colour = c;
-  if (AppearanceDialogs().appearanceChanged) AppearanceDialogs().appearanceChanged();
-  return true;
-}
-
-bool ChooseFont(std::string& name) {
-  OptionsModel& o = Options();
-  FontChoice font{name, o.FontSize, o.ListBox1FontBold, o.ListBox1FontItalic, o.ListBox1FontColor};
-  if (!AppearanceDialogs().chooseFont || !AppearanceDialogs().chooseFont(font)) return false;
-  name = font.name;
-  if (font.size > 0) o.FontSize = font.size;
-  o.ListBox1FontBold = font.bold;
-  o.ListBox1FontItalic = font.italic;
-  if (IsColourValue(font.colour)) o.ListBox1FontColor = font.colour;
-  if (AppearanceDialogs().appearanceChanged) AppearanceDialogs().appearanceChanged();
   return true;
 }
 
@@ -346,10 +324,9 @@ bool OptionsButtonClick(std::string_view button) {
 bool OptionsFilesDropped(const std::vector<std::string>& files, bool gridShown) {
   if (files.empty()) return false;
   if (!gridShown) {
-    ShowWarning(
+    return WarnAndFail(
         "Files can be dropped to this window only when partitioning signed networks using "
         "prespecifications is active.");
-    return false;
   }
   bool ok = true;
   for (const std::string& file : files) {
@@ -370,76 +347,5 @@ AppearanceDialogSet& AppearanceDialogs() {
   static AppearanceDialogSet dialogs;
   return dialogs;
 }
-
-namespace {
-
-bool ReadWritePanel(CommandRun&) { return ShowOptionsPanel("GroupBox1", "Options"); }
-bool BlockmodelPanel(CommandRun&) { return ShowOptionsPanel("RadioGroup1", "Blockmodel"); }
-// Networks > Fragment (First in Second): the fragment group alone; its Find button searches.
-bool FragmentGroup(CommandRun&) { return ShowOptionsPanel("GroupBox2", "Searching for Fragments"); }
-bool DisplayingColour(CommandRun&) { return ChooseColour(Options().DropDownColors1); }
-bool EditingColour(CommandRun&) { return ChooseColour(Options().ListBox1Color); }
-bool PanelColour(CommandRun&) { return ChooseColour(Options().PanelColors1); }
-
-bool DefaultColours(CommandRun&) {
-  Options().SetDefaultColours();
-  if (AppearanceDialogs().appearanceChanged) AppearanceDialogs().appearanceChanged();
-  return true;
-}
-
-bool ProportionalFont(CommandRun&) { return ChooseFont(Options().FontName); }
-bool MonospacedFont(CommandRun&) { return ChooseFont(Options().FontMonospacedName); }
-
-bool DefaultFonts(CommandRun&) {
-  OptionsModel& o = Options();
-  o.FontName = "Arial Unicode MS";
-  o.FontMonospacedName = "Courier New";
-  o.FontSize = 12;
-  o.ListBox1FontColor = 128;
-  o.ListBox1FontBold = true;
-  o.ListBox1FontItalic = false;
-  if (AppearanceDialogs().appearanceChanged) AppearanceDialogs().appearanceChanged();
-  ShowMessage(
-      "Proportional font set to Arial Unicode MS (Bold, Maroon).\nMonospaced font set to "
-      "Courier New (Bold, Maroon).");
-  return true;
-}
-
-bool RefreshObjects(CommandRun&) {
-  RefreshObjectSelectorsNow();
-  return true;
-}
-
-// Read - Write, and the Missing Values items of the Vector and Vectors menus.
-constexpr std::string_view kReadWriteItems[] = {"ReadOptions1", "MissingValues1",
-                                                "MissingValues2"};
-constexpr std::string_view kBlockmodelItems[] = {"Blockmodel1"};
-constexpr std::string_view kFragmentItems[] = {"Labeledfragment1"};
-constexpr std::string_view kDisplayingItems[] = {"DropDownMenus1"};
-constexpr std::string_view kEditingItems[] = {"BackGroundEdit1"};
-constexpr std::string_view kPanelItems[] = {"Panels1"};
-constexpr std::string_view kDefaultColourItems[] = {"DefaultColors1"};
-constexpr std::string_view kProportionalFontItems[] = {"Selectfont1"};
-constexpr std::string_view kMonospacedFontItems[] = {"SelectMonospacedFont1"};
-constexpr std::string_view kDefaultFontItems[] = {"UseDefaultFonts1"};
-constexpr std::string_view kRefreshItems[] = {"RefreshObjects1"};
-
-const CommandRecord kRecords[] = {
-    {.items = kReadWriteItems, .ask = ReadWritePanel},
-    {.items = kBlockmodelItems, .ask = BlockmodelPanel},
-    {.items = kFragmentItems, .ask = FragmentGroup},
-    {.items = kDisplayingItems, .ask = DisplayingColour},
-    {.items = kEditingItems, .ask = EditingColour},
-    {.items = kPanelItems, .ask = PanelColour},
-    {.items = kDefaultColourItems, .ask = DefaultColours},
-    {.items = kProportionalFontItems, .ask = ProportionalFont},
-    {.items = kMonospacedFontItems, .ask = MonospacedFont},
-    {.items = kDefaultFontItems, .ask = DefaultFonts},
-    {.items = kRefreshItems, .ask = RefreshObjects},
-};
-
-}  // namespace
-
-std::span<const CommandRecord> OptionsMenuCommands() { return kRecords; }
 
 }  // namespace omrex

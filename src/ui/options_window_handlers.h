@@ -1,8 +1,9 @@
-// The Options window's handlers and the Options menu without the toolkit. The window's
-// controls show OptionsModel fields; a click on a value field asks its new value with the
-// dialogs of the Frontend, a click on a check box goes through OptionsCheckBoxClick, which
-// keeps the boxes that depend on each other consistent. The Options menu's colour and font
-// dialogs are hooks the Qt side installs (not installed: Cancel).
+// The Options window's handlers without the toolkit. The window's controls show
+// OptionsModel fields; a click on a value field asks its new value with the dialogs of the
+// Frontend, a click on a check box goes through OptionsCheckBoxClick, which keeps the boxes
+// that depend on each other consistent. The colour and font dialogs that the Options menu
+// (handlers_options.cpp) and the Draw window open are hooks the Qt side installs (not
+// installed: Cancel).
 #pragma once
 
 #include <cstdint>
@@ -70,7 +71,7 @@ bool OptionsButtonClick(std::string_view button);
 // dropped to this window.". True when every file was loaded.
 bool OptionsFilesDropped(const std::vector<std::string>& files, bool gridShown);
 
-// ---------------------------------------------------------------- the Options menu
+// ---------------------------------------------------------------- colour and font dialogs
 // A font chosen in the font dialog.
 struct FontChoice {
   std::string name;
@@ -89,11 +90,5 @@ struct AppearanceDialogSet {
   std::function<void()> appearanceChanged;
 };
 AppearanceDialogSet& AppearanceDialogs();
-
-// The records of the Options menu: Read - Write and Blockmodel - Shrink open their panels;
-// the colours of Displaying, Editing and Object Panels; Default Background Colors; the two
-// fonts and Default Fonts; Refresh Objects. Also the Missing Values items of the Vector and
-// Vectors menus (the panel "Read / Save Options").
-std::span<const CommandRecord> OptionsMenuCommands();
 
 }  // namespace omrex

@@ -18,7 +18,6 @@
 #include "model/text/textfile.h"
 #include "model/files/vector_files.h"
 #include "ui/open_files.h"
-#include "ui/shell_services.h"
 
 namespace omrex {
 namespace {
@@ -99,11 +98,7 @@ std::string ProjectSectionName(std::string_view headerLine, bool unicodeFile) {
 
 bool ReadProjectFile(const std::string& fileName) {
   TextFileReader in;
-  if (!in.open(fileName)) {
-    bool ok = true;
-    FailWithWarning("Cannot open file " + fileName, ok);
-    return false;
-  }
+  if (!in.open(fileName)) return FailWithWarning("Cannot open file " + fileName);
   const bool unicodeFile = in.hasBom();
   UnicodeFile = unicodeFile;
   if (PlayingMacro) {
@@ -170,10 +165,7 @@ bool WriteProjectFile(const std::string& fileName) {
     ok = ok && out.close();
     UnicodeFile = false;
   }
-  if (!ok) {
-    ShowWarning("It is not possible to write to file " + fileName);
-    return false;
-  }
+  if (!ok) return WarnAndFail("It is not possible to write to file " + fileName);
   WriteSessionLog(
       ProjectFileLog{std::string(ProjectFileLog::kWriteKeyword), LoggedName(fileName)}.Format());
   return true;

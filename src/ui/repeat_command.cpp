@@ -20,7 +20,7 @@
 #include "model/session/command_memory.h"
 #include "ui/menu_table.h"
 #include "ui/options_window_handlers.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 
 namespace omrex {
 namespace {
@@ -77,8 +77,7 @@ struct LogContents {
 bool ReadSessionLog(LogContents& log) {
   TextFileReader file;
   if (SessionLogFileName.empty() || !file.open(SessionLogFileName)) {
-    ShowWarning("Cannot open file " + SessionLogFileName);
-    return false;
+    return WarnAndFail("Cannot open file " + SessionLogFileName);
   }
   std::string line;
   while (file.getLine(line)) {
@@ -108,26 +107,20 @@ void StoreConstantsAsVectors(const std::vector<std::string>& names, const std::s
     if (!table) {
       const double x = ReportedConstants[k + 1];
       v->p[1] = x;
-      v->vsebina = IntStr(v->oznaka_tabele) + ". " + names[k] + " [" + tag + "] (Scalar, " +
-                   ScalarValueText(x) + ")";
+      v->vsebina = ObjectLabel(v->oznaka_tabele,
+                               names[k] + " [" + tag + "] (Scalar, " + ScalarValueText(x) + ")");
     } else {
       for (int32_t j = 0; j < m; ++j) v->p[static_cast<size_t>(j) + 1] = (*table)[k][static_cast<size_t>(j)];
-      v->vsebina = IntStr(v->oznaka_tabele) + ". " + names[k] + " (" + IntStr(m) + ")";
+      v->vsebina = ObjectLabel(v->oznaka_tabele, names[k], m);
     }
   }
 }
 
 bool StoreScalars(const LogContents& log) {
   const std::string warning = "No constants reported in the last executed command.\n\n";
-  if (!IsCommandLine(log.lastLine)) {
-    ShowWarning(warning + EchoedLine(log.lastLine));
-    return false;
-  }
+  if (!IsCommandLine(log.lastLine)) return WarnAndFail(warning + EchoedLine(log.lastLine));
   const std::vector<std::string> names = ReportedConstantNames(log.lastLine);
-  if (names.empty()) {
-    ShowWarning(warning + EchoedLine(log.lastLine));
-    return false;
-  }
+  if (names.empty()) return WarnAndFail(warning + EchoedLine(log.lastLine));
   BeginReport("Storing constant(s) reported by Last Command to Scalar(s)");
   StoreConstantsAsVectors(names, ConstantTag(log.lastLine), nullptr, 1);
   RefreshObjectSelectorsNow();
@@ -208,16 +201,10 @@ bool RepeatLastCommand(RepeatMode mode) {
   } else {
     if (!ReadSessionLog(log)) return false;
     if (mode == RepeatMode::StoreScalars) return StoreScalars(log);
-    if (log.commands.empty()) {
-      ShowWarning("There is no command to repeat.");
-      return false;
-    }
+    if (log.commands.empty()) return WarnAndFail("There is no command to repeat.");
     command = log.commands.back();
   }
-  if (runEdited && command.empty()) {
-    ShowWarning("There is no command to run.");
-    return false;
-  }
+  if (runEdited && command.empty()) return WarnAndFail("There is no command to run.");
 
   int32_t n = 1;
   if (!runEdited) {
@@ -308,7 +295,7 @@ bool RepeatCountItem(CommandRun&) {
   return true;
 }
 
-bool RunCommandItem(CommandRun&) { return ShowRunCommandPanel(); }
+bool CommandPanelItem(CommandRun&) { return ShowRunCommandPanel(); }
 
 bool StoreScalarsItem(CommandRun&) { return RepeatLastCommand(RepeatMode::StoreScalars); }
 
@@ -318,7 +305,7 @@ constexpr std::string_view kStoreScalarsItems[] = {"SaveScalarsobtainedbylastcom
 
 const CommandRecord kRecords[] = {
     {.items = kCountItems, .ask = RepeatCountItem},
-    {.items = kRunCommandItems, .ask = RunCommandItem},
+    {.items = kRunCommandItems, .ask = CommandPanelItem},
     {.items = kStoreScalarsItems, .ask = StoreScalarsItem},
 };
 

@@ -12,7 +12,6 @@
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 #include "ui/settings_keys.h"
-#include "ui/shell_services.h"
 
 namespace omrex {
 namespace {
@@ -208,10 +207,7 @@ bool ReadAllSettings(const std::string& fileName) {
 
 bool LoadIniFile(const std::string& fileName, bool withReport) {
   std::vector<std::string> lines;
-  if (!LoadLines(fileName, lines)) {
-    ShowWarning("Cannot open file " + fileName);
-    return false;
-  }
+  if (!LoadLines(fileName, lines)) return WarnAndFail("Cannot open file " + fileName);
   if (withReport) BeginReport("Loading INI File");
   if (Shell().closeOptionsWindow) Shell().closeOptionsWindow();
   for (const std::string& window : ReaderWindowsInOrder()) ApplyReader(window, lines);

@@ -31,6 +31,11 @@ std::span<const CommandRecord> FileMenuCommands();
 std::span<const CommandRecord> InfoMenuCommands();
 // Macro: Record, Add Message, Play, Repeat Session (the repeat items: repeat_command.h).
 std::span<const CommandRecord> MacroMenuCommands();
+// The Options menu: Read - Write and Blockmodel - Shrink open their panels; the colours of
+// Displaying, Editing and Object Panels; Default Background Colors; the two fonts and
+// Default Fonts; Refresh Objects. Also the Missing Values items of the Vector and Vectors
+// menus (the panel "Read / Save Options").
+std::span<const CommandRecord> OptionsMenuCommands();
 // The option items whose click does more than flip their check mark, and the values kept
 // in captions (the travelling-salesman options).
 std::span<const CommandRecord> OptionItemCommands();

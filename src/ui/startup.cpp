@@ -16,7 +16,7 @@
 #include "ui/macro_wiring.h"
 #include "ui/open_files.h"
 #include "ui/settings.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 #include "ui/shell_state.h"
 
 namespace omrex {

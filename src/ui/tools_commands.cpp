@@ -11,7 +11,6 @@
 #include "ui/open_files.h"
 #include "ui/settings.h"
 #include "ui/shell_commands.h"
-#include "ui/shell_services.h"
 #include "ui/shell_state.h"
 #include "ui/tools_logs.h"
 #include "ui/tools_programs.h"

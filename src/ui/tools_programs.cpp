@@ -69,8 +69,7 @@ bool AddProgram() {
   for (int i = 1; i <= UserProgramSlotCount && s == 0; ++i)
     if (!slots[static_cast<size_t>(i - 1)].visible) s = i;
   if (s == 0) {
-    ShowWarning("Maximum " + CommandMemory().Hint("Tools1") + " programs can be added");
-    return false;
+    return WarnAndFail("Maximum " + CommandMemory().Hint("Tools1") + " programs can be added");
   }
   const std::string chosen = UI().ChooseOpenFile("Add Program", kAllFiles, StartOf(""));
   if (chosen.empty()) return false;
@@ -97,8 +96,7 @@ bool RunUserProgram(int slot) {
   ProgramStart start{p.path, {}, NetDir, {}};
   if (!p.parameters.empty() && p.parameters != " ") start.arguments.push_back(p.parameters);
   if (Programs().Start(start)) return true;
-  ShowWarning("Cannot run the program.");
-  return false;
+  return WarnAndFail("Cannot run the program.");
 }
 
 ProgramListModel& ProgramList() {

@@ -61,8 +61,7 @@ std::string SpssVertexLabel(int32_t n, int32_t i) {
 // when it cannot be created.
 bool OpenToolsFile(TextFileWriter& out, const std::string& name) {
   if (out.open(name, WriteEncoding::Utf8)) return true;
-  ShowWarning("Cannot write to file " + name);
-  return false;
+  return WarnAndFail("Cannot write to file " + name);
 }
 
 }  // namespace
@@ -178,10 +177,7 @@ bool SendToR(const net1* network, const vec* vector, ToolsSelection mode,
     if (!OpenToolsFile(out, source)) return false;
     out.writeLine("source(\"" + RStringText(JoinPath(ReplaceChar(dir, '\\', '/'), kRScriptFile)) +
                   "\")");
-    if (!out.close()) {
-      ShowWarning("Cannot write to file " + source);
-      return false;
-    }
+    if (!out.close()) return WarnAndFail("Cannot write to file " + source);
   }
   TextFileWriter out;
   if (!OpenToolsFile(out, script)) return false;
@@ -191,11 +187,7 @@ bool SendToR(const net1* network, const vec* vector, ToolsSelection mode,
   if (network) WriteNetworksForR(out, networks);
   if (vector) WriteVectorsForR(out, vector, RVectorMode(mode));
   for (const std::string& line : RHelperLines()) out.writeLine(line);
-  bool ok = true;
-  if (!out.close()) {
-    FailWithWarning("Cannot write to file " + script, ok);
-    return false;
-  }
+  if (!out.close()) return FailWithWarning("Cannot write to file " + script);
 
   bool started = false;
   if (!programPath.empty())
@@ -227,10 +219,10 @@ bool WriteSpssPartitionsVectors(TextFileWriter& out, const clu1* partition, cons
     same = same && v->dimen == n;
   }
   if (!same) {
-    ShowWarning(partition && vector ? "All exported partitions and vectors must be of the same dimension!"
-                : partition         ? "All exported partitions must be of the same dimension!"
-                                    : "All exported vectors must be of the same dimension!");
-    return false;
+    return WarnAndFail(partition && vector
+                           ? "All exported partitions and vectors must be of the same dimension!"
+                       : partition ? "All exported partitions must be of the same dimension!"
+                                   : "All exported vectors must be of the same dimension!");
   }
   if (n < 0) return true;
 
@@ -278,11 +270,7 @@ bool SendToSpss(const net1* network, const clu1* partition, const vec* vector,
   if (network) WriteNetworkForSpss(out, *network);
   bool data = true;
   if (partition || vector) data = WriteSpssPartitionsVectors(out, partition, vector, mode);
-  bool ok = true;
-  if (!out.close()) {
-    FailWithWarning("Cannot write to file " + file, ok);
-    return false;
-  }
+  if (!out.close()) return FailWithWarning("Cannot write to file " + file);
 
   bool started = false;
   if (data) {

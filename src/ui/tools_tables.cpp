@@ -55,16 +55,13 @@ bool OpenTable(TextFileWriter& out, const std::string& name, int32_t code, bool 
                                                  : WriteEncoding::Utf8;
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt)
     if (out.open(name, encoding)) return true;
-  ShowWarning("It is not possible to write to file " + name);
-  return false;
+  return WarnAndFail("It is not possible to write to file " + name);
 }
 
 // Closes the table file; a failed write or close shows the warning and closes the report.
 bool CloseTable(TextFileWriter& out, const std::string& name) {
   if (out.close()) return true;
-  bool ok = true;
-  FailWithWarning("It is not possible to write to file " + name, ok);
-  return false;
+  return FailWithWarning("It is not possible to write to file " + name);
 }
 
 // True when a file of that name can be made (an existing one may be overwritten). A file

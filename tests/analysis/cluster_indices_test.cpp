@@ -27,7 +27,7 @@ class ClusterIndicesTest : public test::NetworkCommandTest {
   static void Labels(kaz N, std::vector<std::string> labels) {
     for (size_t v = 1; v <= labels.size(); ++v) N->vd[v]->id = labels[v - 1];
   }
-  bool Run(const std::function<bool()>& body) { return RunCommandFrame(body, "Not enough memory!"); }
+  bool Run(const std::function<bool()>& body) { return InCommandFrame(body, "Not enough memory!"); }
 };
 
 TEST_F(ClusterIndicesTest, InternalExternalExtremesWithLabelsAndLog) {

@@ -37,7 +37,7 @@ class ClusterVectorsTest : public test::NetworkCommandTest {
         ShrinkVectorEntries(classes, static_cast<int32_t>(classes.size()) - 1, keep);
     return Values(e.entry);
   }
-  bool Run(const std::function<bool()>& body) { return RunCommandFrame(body, "Not enough memory!"); }
+  bool Run(const std::function<bool()>& body) { return InCommandFrame(body, "Not enough memory!"); }
 };
 
 TEST_F(ClusterVectorsTest, ShrinkEntries) {

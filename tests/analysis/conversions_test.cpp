@@ -44,7 +44,7 @@ class ConversionsTest : public test::NetworkCommandTest {
     return k;
   }
   bool Run(const std::function<bool()>& body) {
-    return RunCommandFrame(body, "Not enough memory!");
+    return InCommandFrame(body, "Not enough memory!");
   }
 };
 

@@ -49,7 +49,7 @@ class SeriationTest : public test::NetworkCommandTest {
   }
   bool RunMenu(std::string_view item) {
     CommandRun run(item, NewNetworkMode::None);
-    return RunCommandFrame([&] { return RecordOf(item).ask(run); }, "Not enough memory!");
+    return InCommandFrame([&] { return RecordOf(item).ask(run); }, "Not enough memory!");
   }
   bool Reported(const std::string& line) const {
     return std::find(ui.reportLines.begin(), ui.reportLines.end(), line) != ui.reportLines.end();

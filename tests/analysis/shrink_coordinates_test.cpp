@@ -173,7 +173,7 @@ TEST_F(ShrinkCoordinatesTest, RefusalsChangeNothing) {
     }
     net1* S = Build(c.shrunkVertices);
     const int32_t next = NextNetworkNumber;
-    const bool ok = RunCommandFrame(
+    const bool ok = InCommandFrame(
         [&] {
           return ShrinkCoordinates({.shrunk = S, .original = O, .byHierarchy = c.kind != Kind::Partition,
                                     .partition = C, .hierarchy = H});

@@ -345,7 +345,7 @@ TEST_F(SubnetworksTest, MemoryRunningOutOnAThreadLeavesNothing) {
   {
     // Each of the threads keeps some 150000 lines, 4 bytes each: more than this limit.
     test::AllocationLimit limit(size_t{1} << 19);
-    ASSERT_FALSE(RunCommandFrame(
+    ASSERT_FALSE(InCommandFrame(
         [&] { return ExtractSubnetworkByPartition(CurrentNetwork, C, "[1]", true); }, "Not enough memory!"));
   }
   EXPECT_EQ(NextNetworkNumber, next);

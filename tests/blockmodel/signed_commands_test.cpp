@@ -165,7 +165,7 @@ TEST_F(SignedCommandsTest, BadInputsAreRefusedWithTheirMessagesAndLeaveNothing) 
     ReadInputs(c.inputs);
     const int partitions = Count(PartitionList), permutations = Count(PermutationList);
     const size_t logged = Commands(LogBody("bad.log"));
-    EXPECT_FALSE(RunCommandFrame(c.run, "memory")) << c.inputs << " " << c.warning;
+    EXPECT_FALSE(InCommandFrame(c.run, "memory")) << c.inputs << " " << c.warning;
     EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning}) << c.inputs;
     EXPECT_EQ(Count(PartitionList), partitions) << c.warning;
     EXPECT_EQ(Count(PermutationList), permutations) << c.warning;

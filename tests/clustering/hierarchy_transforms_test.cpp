@@ -1,6 +1,8 @@
 #include "clustering/hierarchy_transforms.h"
 
 #include <algorithm>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <utility>
@@ -168,6 +170,169 @@ TEST_F(HierarchyTransformsTest, SymmetricAcyclicDecomposition) {
   EXPECT_EQ(HierarchyList, nullptr);
   EXPECT_EQ(ListLength(NetworkList), 3);
   EXPECT_NE(CurrentPartition, nullptr);
+}
+
+// Everything the decomposition leaves behind on a network with a bidirected pair, an edge
+// inside a cycle, a loop and a vertex after the cycle: every network, partition and
+// hierarchy with its label and contents, the current objects, the reported constants, the
+// report and the session log. The intermediate copies, edge networks, component partitions
+// and shrunk networks are part of what the user sees, so each one is compared.
+TEST_F(HierarchyTransformsTest, SymmetricAcyclicDecompositionLeavesTheSameObjects) {
+  kaz N = BuildWith(6, {{1, 2, 2},
+                        {2, 1, 5},
+                        {2, 3, 1, true},
+                        {3, 4, 1},
+                        {4, 2, 3},
+                        {4, 4, 7},
+                        {4, 5, 2},
+                        {5, 6, 1},
+                        {6, 5, 4, false, 2}});
+  for (int32_t v = 1; v <= 6; ++v) N->vd[static_cast<size_t>(v)]->id = "v" + IntStr(v);
+  ui.reportLines.clear();
+  ASSERT_TRUE(SymmetricAcyclicDecomposition());
+  std::vector<std::string> seen;
+  for (const net1* M = NetworkList; M; M = M->nasl) {
+    std::string s = "N " + M->vsebina + " /" + IntStr(M->dimen2) + ":";
+    for (int32_t v = 1; v <= M->dimen; ++v) s += " " + M->vd[static_cast<size_t>(v)]->id;
+    seen.push_back(s);
+    for (const Seen& l : Lines(M)) {
+      std::ostringstream line;
+      line << "  " << l;
+      seen.push_back(line.str());
+    }
+  }
+  for (const clu1* C = PartitionList; C; C = C->nasl) {
+    std::string s = "C " + C->vsebina + ":";
+    for (int32_t v : Classes(C)) s += " " + IntStr(v);
+    seen.push_back(s);
+  }
+  for (const hier* H = HierarchyList; H; H = H->nasl) {
+    seen.push_back("H " + H->vsebina);
+    for (const std::string& node : Nodes(H)) seen.push_back("  " + node);
+  }
+  seen.push_back("current N" + IntStr(CurrentNetwork->oznaka_tabele) + " C" +
+                 IntStr(CurrentPartition->oznaka_tabele) + " H" +
+                 IntStr(CurrentHierarchy->oznaka_tabele));
+  seen.push_back("constants " + RealStr(ReportedConstants[1], 0, 3) + " " +
+                 RealStr(ReportedConstants[2], 0, 3) + " " + RealStr(ReportedConstants[3], 0, 3));
+  // The elapsed times of the report blocks are masked.
+  for (const std::string& line : ui.reportLines)
+    seen.push_back("R " + std::regex_replace(line, std::regex("\\d+:\\d\\d:\\d\\d"), "h:mm:ss"));
+  for (const std::string& line : LogLines()) seen.push_back("L " + line);
+  for (const std::string& w : ui.warnings) seen.push_back("W " + w);
+  const std::vector<std::string> expected = {
+      "N              /0: v1 v2 v3 v4 v5 v6",
+      "  1>2 2 r1 []",
+      "  2>1 5 r1 []",
+      "  2-3 1 r1 []",
+      "  3>4 1 r1 []",
+      "  4>2 3 r1 []",
+      "  4>4 7 r1 []",
+      "  4>5 2 r1 []",
+      "  5>6 1 r1 []",
+      "  6>5 4 r2 []",
+      "N 2. Bidirected Arcs to Edges (MIN) of N1 (6) /0: v1 v2 v3 v4 v5 v6",
+      "  1-2 2 r1 []",
+      "  2-3 1 r1 []",
+      "  3>4 1 r1 []",
+      "  4>2 3 r1 []",
+      "  4>5 2 r1 []",
+      "  5-6 1 r2 []",
+      "N 3. Edges of N2 (6) /0: v1 v2 v3 v4 v5 v6",
+      "  1-2 2 r1 []",
+      "  2-3 1 r1 []",
+      "  5-6 1 r2 []",
+      "N 4. Shrinking N2 according to C1 [1,0] (3) /0: #v1 v4 #v5",
+      "  1-1 3 r1 []",
+      "  1>2 1 r1 []",
+      "  2>1 3 r1 []",
+      "  2>3 2 r1 []",
+      "  3-3 1 r2 []",
+      "N 5. Bidirected Arcs to Edges (MIN) of N4 (3) /0: #v1 v4 #v5",
+      "  1-2 1 r1 []",
+      "  2>3 2 r1 []",
+      "N 6. Edges of N5 (3) /0: #v1 v4 #v5",
+      "  1-2 1 r1 []",
+      "N 7. Shrinking N5 according to C2 [1,0] (2) /0: ##v1 #v5",
+      "  1-1 1 r1 []",
+      "  1>2 2 r1 []",
+      "N 8. Bidirected Arcs to Edges (MIN) of N7 (2) /0: ##v1 #v5",
+      "  1>2 2 r1 []",
+      "N 9. Edges of N8 (2) /0: ##v1 #v5",
+      "C 1. Weak Components of N3 [>=1] (6, comp.=3): 1 1 1 2 3 3",
+      "C 2. Weak Components of N6 [>=1] (3, comp.=2): 1 1 2",
+      "C 3. Strong Components of N8 [>=1] (2, comp.=2): 1 2",
+      "H 1. Symmetric-Acyclic Decomposition of N1 (6)",
+      "  Root/6",
+      "  .##v1/4 4",
+      "  ..#v1/3 1 2 3",
+      "  .#v5/2 5 6",
+      "current N8 C3 H1",
+      "constants 2.000 1.000 0.500",
+      "R ",
+      "R ==============================================================================",
+      "R Converting bidirectional Arcs to Edges",
+      "R ==============================================================================",
+      "R  Working...",
+      "R  100.00% finished.",
+      "R  Time spent:  h:mm:ss",
+      "R ",
+      "R ==============================================================================",
+      "R Weak Components",
+      "R ==============================================================================",
+      "R  Working...",
+      "R  Number of components: 3",
+      "R  Size of the largest component: 3 vertices (50.000%).",
+      "R  Time spent:  h:mm:ss",
+      "R ",
+      "R ==============================================================================",
+      "R Shrinking",
+      "R ==============================================================================",
+      "R  Working...",
+      "R  100.00% shrinking lines finished.    Time spent: h:mm:ss",
+      "R  100.00% shrinking vertices finished. Time spent: h:mm:ss",
+      "R  Time spent:  h:mm:ss",
+      "R ",
+      "R ==============================================================================",
+      "R Converting bidirectional Arcs to Edges",
+      "R ==============================================================================",
+      "R  Working...",
+      "R  100.00% finished.",
+      "R  Time spent:  h:mm:ss",
+      "R ",
+      "R ==============================================================================",
+      "R Weak Components",
+      "R ==============================================================================",
+      "R  Working...",
+      "R  Number of components: 2",
+      "R  Size of the largest component: 2 vertices (66.667%).",
+      "R  Time spent:  h:mm:ss",
+      "R ",
+      "R ==============================================================================",
+      "R Shrinking",
+      "R ==============================================================================",
+      "R  Working...",
+      "R  100.00% shrinking lines finished.    Time spent: h:mm:ss",
+      "R  100.00% shrinking vertices finished. Time spent: h:mm:ss",
+      "R  Time spent:  h:mm:ss",
+      "R ",
+      "R ==============================================================================",
+      "R Converting bidirectional Arcs to Edges",
+      "R ==============================================================================",
+      "R  Working...",
+      "R  100.00% finished.",
+      "R  Time spent:  h:mm:ss",
+      "R ",
+      "R ==============================================================================",
+      "R Strong Components",
+      "R ==============================================================================",
+      "R  Working...",
+      "R  Number of components: 2",
+      "R  Size of the largest component: 1 vertices (50.000%).",
+      "R  Time spent:  h:mm:ss",
+      "L H 1 SYMACIKL 1 (6)",
+  };
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace

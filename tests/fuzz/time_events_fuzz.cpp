@@ -27,7 +27,7 @@ using namespace omrex;
 constexpr int64_t kAvailable = int64_t{8} << 20;
 
 bool Run(const std::function<bool()>& command) {
-  return RunCommandFrame(command, "Not enough memory.");
+  return InCommandFrame(command, "Not enough memory.");
 }
 
 void CheckRecords(const net1* N) {

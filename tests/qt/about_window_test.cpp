@@ -11,7 +11,7 @@
 #include "model/core/reldecl.h"
 #include "qt_support.h"
 #include "ui/menu_table.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 #include "ui/shell_state.h"
 
 namespace omrex::test {

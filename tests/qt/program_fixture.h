@@ -17,7 +17,6 @@
 #include "qt_support.h"
 #include "support/fixture.h"
 #include "ui/options_window_handlers.h"
-#include "ui/shell_services.h"
 #include "ui/shell_state.h"
 #include "ui/startup.h"
 

@@ -29,7 +29,6 @@
 #include "model/session/shell.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
-#include "ui/shell_services.h"
 #include "ui/draw_window_menu.h"
 #include "ui/menu_table.h"
 #include "ui/project_file.h"
@@ -1166,7 +1165,7 @@ TEST_F(CommandRecordsTest, FailedCommandLeavesNoObject) {
   ReadInputs("cycles.net c1.clu");
   const int32_t next = NextPartitionNumber;
   const clu1* current = CurrentPartition;
-  EXPECT_FALSE(RunCommandFrame(
+  EXPECT_FALSE(InCommandFrame(
       [] {
         Components(ComponentKind::Strong, 1);
         throw std::bad_alloc();
@@ -1196,7 +1195,7 @@ TEST_F(CommandRecordsTest, FailedClusterAndHierarchyCommandsLeaveNoObject) {
       [] { return HierarchyFromPartition(CurrentHierarchy, {true, true, true}); },
   };
   for (const auto& command : commands) {
-    EXPECT_FALSE(RunCommandFrame(
+    EXPECT_FALSE(InCommandFrame(
         [&] {
           EXPECT_TRUE(command());
           throw std::bad_alloc();

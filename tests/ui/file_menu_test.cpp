@@ -13,7 +13,7 @@
 #include "shell_fixture.h"
 #include "ui/file_menu.h"
 #include "ui/menu_table.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 
 namespace omrex::test {
 namespace {

@@ -12,7 +12,6 @@
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"
 #include "ui/menu_table.h"
-#include "ui/shell_services.h"
 #include "ui/shell_fixture.h"
 
 namespace omrex::test {

@@ -8,7 +8,7 @@
 #include "model/session/selectors.h"
 #include "shell_fixture.h"
 #include "ui/open_files.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 #include "ui/shell_state.h"
 
 namespace omrex::test {

@@ -4,7 +4,6 @@
 
 #include "model/session/shell.h"
 #include "support/fixture.h"
-#include "ui/shell_services.h"
 #include "ui/shell_state.h"
 
 namespace omrex::test {

@@ -12,7 +12,7 @@
 #include "shell_fixture.h"
 #include "model/session/command_memory.h"
 #include "ui/settings.h"
-#include "ui/shell_services.h"
+#include "model/session/shell.h"
 #include "ui/shell_state.h"
 #include "ui/startup.h"
 

@@ -56,7 +56,7 @@ std::string EditorItem(int32_t i, int32_t v) {
 void EmptyCluster() {
   BeginReport("Creating Empty Cluster");
   skupina* s = NewCluster(ClusterList, CurrentCluster);
-  s->vsebina = IntStr(s->oznaka_tabele) + ". Empty Cluster (0)";
+  s->vsebina = ObjectLabel(s->oznaka_tabele, "Empty Cluster", 0);
   WriteSessionLog(
       ClusterOfSizeLog{std::string(ClusterOfSizeLog::kEmptyKeyword), s->oznaka_tabele, "0"}
           .Format());
@@ -64,15 +64,12 @@ void EmptyCluster() {
 }
 
 bool CompleteCluster(int32_t n) {
-  if (n < 0 || n > MissingValue - 2) {
-    ShowWarning("Wrong dimension of cluster: " + IntStr(n));
-    return false;
-  }
+  if (n < 0 || n > MissingValue - 2) return WarnAndFail("Wrong dimension of cluster: " + IntStr(n));
   BeginReport("Creating Complete Cluster");
   skupina* s = NewCluster(ClusterList, CurrentCluster);
   for (int32_t v = 1; v <= n; ++v) AppendMember(s->k, v);
   s->dimen = n;
-  s->vsebina = IntStr(s->oznaka_tabele) + ". Complete Cluster (" + IntStr(n) + ")";
+  s->vsebina = ObjectLabel(s->oznaka_tabele, "Complete Cluster", n);
   WriteSessionLog(
       ClusterOfSizeLog{std::string(ClusterOfSizeLog::kCompleteKeyword), s->oznaka_tabele, IntStr(n)}
           .Format());
@@ -83,8 +80,7 @@ bool CompleteCluster(int32_t n) {
 bool RandomCluster(RandomClusterSize size) {
   const int32_t n = size.maximum, k = size.count;
   if (n > MissingValue - 2 || k < 1 || k > n) {
-    ShowWarning("Number of random vertices must be between 1 and " + IntStr(n) + "!");
-    return false;
+    return WarnAndFail("Number of random vertices must be between 1 and " + IntStr(n) + "!");
   }
   BeginReport("Creating Random Cluster");
   skupina* s = NewCluster(ClusterList, CurrentCluster);
@@ -94,7 +90,7 @@ bool RandomCluster(RandomClusterSize size) {
   std::sort(order.begin() + 1, order.begin() + 1 + k);
   for (int32_t i = 1; i <= k; ++i) AppendMember(s->k, order[i]);
   s->dimen = k;
-  s->vsebina = IntStr(s->oznaka_tabele) + ". Random Cluster [" + IntStr(n) + "] (" + IntStr(k) + ")";
+  s->vsebina = ObjectLabel(s->oznaka_tabele, "Random Cluster [" + IntStr(n) + "]", k);
   WriteSessionLog(RandomClusterLog{s->oznaka_tabele, IntStr(n), k}.Format());
   EndReport();
   return true;
@@ -112,8 +108,8 @@ bool ClusterFromPartition(kazsku& current, kazclu C, const std::string& listText
       ++size;
     }
   s->dimen = size;
-  s->vsebina = IntStr(s->oznaka_tabele) + ". From Partition C" + IntStr(C->oznaka_tabele) + " " +
-               listText + " (" + IntStr(size) + ")";
+  s->vsebina = ObjectLabel(s->oznaka_tabele,
+                           "From Partition C" + IntStr(C->oznaka_tabele) + " " + listText, size);
   WriteSessionLog(SelectedClassesLog{'S', std::string(SelectedClassesLog::kClusterKeyword),
                                      s->oznaka_tabele, C->oznaka_tabele, listText, size}
                       .Format());
@@ -131,10 +127,7 @@ bool ClusterFromHierarchy(const std::string& name) {
   hier* H = CurrentHierarchy;
   kaza start = nullptr;
   if (H) FindHierNodeByName(H->k, start, name);
-  if (!start) {
-    ShowWarning("Cluster " + name + " not found!");
-    return false;
-  }
+  if (!start) return WarnAndFail("Cluster " + name + " not found!");
   BeginReport("Extracting Cluster from Hierarchy");
   skupina* s = NewCluster(ClusterList, CurrentCluster);
   int32_t size = 0;
@@ -152,8 +145,8 @@ bool ClusterFromHierarchy(const std::string& name) {
       },
       [](kaza, int32_t) {});
   s->dimen = size;
-  s->vsebina = IntStr(s->oznaka_tabele) + ". From hierarchy " + IntStr(H->oznaka_tabele) + " [" +
-               name + "] (" + IntStr(size) + ")";
+  s->vsebina = ObjectLabel(s->oznaka_tabele,
+                           "From hierarchy " + IntStr(H->oznaka_tabele) + " [" + name + "]", size);
   WriteSessionLog(HierarchyClusterLog{s->oznaka_tabele, H->oznaka_tabele, name, size}.Format());
   EndReport();
   return true;
@@ -172,9 +165,10 @@ bool ClusterFromVector(VectorSide side, double x) {
       ++size;
     }
   s->dimen = size;
-  s->vsebina = IntStr(s->oznaka_tabele) + ". From Vector V" + IntStr(V->oznaka_tabele) + " [" +
-               (lower ? "<" : ">") + FormatReal(0, 4, 8, x, EpsilonE4) + "] (" + IntStr(size) +
-               ")";
+  s->vsebina = ObjectLabel(s->oznaka_tabele,
+                           "From Vector V" + IntStr(V->oznaka_tabele) + " [" + (lower ? "<" : ">") +
+                               FormatReal(0, 4, 8, x, EpsilonE4) + "]",
+                           size);
   WriteSessionLog(
       VectorClusterLog{lower, s->oznaka_tabele, V->oznaka_tabele, LogReal(x), size}.Format());
   EndReport();

@@ -217,7 +217,7 @@ void WarnQuietly(const std::string& text) noexcept {
 
 }  // namespace
 
-bool RunCommandFrame(const std::function<bool()>& body, const std::string& outOfMemory) {
+bool InCommandFrame(const std::function<bool()>& body, const std::string& outOfMemory) {
   // However the command ends, its questions end with it: the next command may ask the same.
   struct Done {
     ~Done() { UI().CommandDone(); }

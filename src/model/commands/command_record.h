@@ -14,7 +14,7 @@
 // is written once: the command logs with Format and replay reads with Parse. LogArgsCheck
 // lets the record walk test prove Parse(Format(a)) == a on the struct's samples.
 //
-// Every command runs inside RunCommandFrame, from the menu, from replay or from Repeat: a
+// Every command runs inside InCommandFrame, from the menu, from replay or from Repeat: a
 // command that fails leaves no object behind.
 #pragma once
 
@@ -170,7 +170,7 @@ class CommandFrame {
 // Runs body as one command. When body returns false or throws (std::bad_alloc,
 // std::length_error: the warning outOfMemory; any other exception: its text), the frame
 // undoes what the command made. Returns body's result, false after an exception.
-bool RunCommandFrame(const std::function<bool()>& body, const std::string& outOfMemory);
+bool InCommandFrame(const std::function<bool()>& body, const std::string& outOfMemory);
 
 // ---------------------------------------------------------------- remembered parameters
 // Integer dialogs pre-filled with the item's Tag; an accepted answer goes back into it.

@@ -160,10 +160,7 @@ bool ReplayChangeType(kazhi H, const std::string& name, uint8_t type) {
   const std::string decoded = EntityUnescape(name);
   kaza x = nullptr;
   FindHierNodeByName(H->k, x, decoded);
-  if (!x) {
-    ShowWarning("Node " + decoded + " not found!");
-    return false;
-  }
+  if (!x) return WarnAndFail("Node " + decoded + " not found!");
   x->tip = type;
   WriteSessionLog(NodeEditLog{"CHTYPE", H->oznaka_tabele, LogNodeName(decoded), IntStr(type), H->dimen}.Format());
   return true;
@@ -175,10 +172,7 @@ bool ReplayChangeName(kazhi H, const std::string& oldName, const std::string& ne
   const std::string newDecoded = EntityUnescape(newName);
   kaza x = nullptr;
   FindHierNodeByName(H->k, x, oldDecoded);
-  if (!x) {
-    ShowWarning("Node " + oldDecoded + " not found!");
-    return false;
-  }
+  if (!x) return WarnAndFail("Node " + oldDecoded + " not found!");
   x->ime = newDecoded;
   WriteSessionLog(NodeEditLog{std::string(NodeEditLog::kNameKeyword), H->oznaka_tabele,
                               LogNodeName(oldDecoded), LogNodeName(newDecoded), H->dimen}
@@ -386,11 +380,11 @@ bool HierarchyFromPartition(kazhi& current, const HierarchyFromPartitionOptions&
   }
   AddSubtreeVertexCounts(H->k);
   const std::string number = IntStr(C->oznaka_tabele);
-  const std::string dim = " (" + IntStr(n) + ")";
   const bool up = options.higherInLower;
   const std::string updown = up ? "UP" : "DN";
-  H->vsebina = IntStr(H->oznaka_tabele) + ". From partition C" + number +
-               (options.nested ? " (" + updown + ")" : "") + dim;
+  H->vsebina =
+      ObjectLabel(H->oznaka_tabele,
+                  "From partition C" + number + (options.nested ? " (" + updown + ")" : ""), n);
   WriteSessionLog(
       HierarchyFromPartitionLog{std::string(!options.nested ? HierarchyFromPartitionLog::kKeyword
                                             : up            ? HierarchyFromPartitionLog::kUpKeyword
@@ -466,8 +460,7 @@ bool PartitionFromHierarchy() {
   if (ok) {
     clu1* C = NewPartition(PartitionList, CurrentPartition, n, true);
     CanonicalRenumber(numbers, C->p, n, false);
-    C->vsebina = IntStr(C->oznaka_tabele) + ". From Hierarchy " + IntStr(H->oznaka_tabele) +
-                 " (" + IntStr(n) + ")";
+    C->vsebina = ObjectLabel(C->oznaka_tabele, "From Hierarchy " + IntStr(H->oznaka_tabele), n);
     WriteSessionLog(FromObjectLog{'C', std::string(FromObjectLog::kHierarchyPartitionKeyword),
                                   C->oznaka_tabele, H->oznaka_tabele, n}
                         .Format());
@@ -495,15 +488,11 @@ bool PermutationFromHierarchy() {
         });
     defines = count == n && IsPermutation(items, n);
   }
-  if (!defines) {
-    ShowWarning("Hierarchy does not define permutation!");
-    return false;
-  }
+  if (!defines) return WarnAndFail("Hierarchy does not define permutation!");
   BeginReport("Creating Permutation from Hierarchy");
   clu1* P = NewPartition(PermutationList, CurrentPermutation, n, false);
   P->p = std::move(items);
-  const std::string tail = IntStr(H->oznaka_tabele) + " (" + IntStr(n) + ")";
-  P->vsebina = IntStr(P->oznaka_tabele) + ". From Hierarchy " + tail;
+  P->vsebina = ObjectLabel(P->oznaka_tabele, "From Hierarchy " + IntStr(H->oznaka_tabele), n);
   WriteSessionLog(FromObjectLog{'P', std::string(FromObjectLog::kHierarchyPermutationKeyword),
                                 P->oznaka_tabele, H->oznaka_tabele, n}
                       .Format());

@@ -72,8 +72,7 @@ bool RunDendrogram(DendrogramLog& a) {
 bool AskDendrogram(CommandRun&) {
   if (!CurrentHierarchy || !CurrentHierarchy->k ||
       CurrentHierarchy->k->ime.find('[') == std::string::npos) {
-    ShowWarning("Dissimilarities must be stored in nodes of Hierarchy between [ and ].");
-    return false;
+    return WarnAndFail("Dissimilarities must be stored in nodes of Hierarchy between [ and ].");
   }
   FileDialogRequest request;
   request.save = true;

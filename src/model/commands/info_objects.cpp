@@ -293,8 +293,7 @@ bool InfoHierarchy(int32_t minFrequency) {
   for (const vozel* node = H->k ? H->k->naprej : nullptr; node; node = node->desno) {
     int32_t name = 0;
     if (!TryValInt(node->ime, name) || name == 0) {
-      ShowWarning("Node labels in hierarchy must be integer numbers to get Info!");
-      return false;
+      return WarnAndFail("Node labels in hierarchy must be integer numbers to get Info!");
     }
     values.push_back(node->num);
   }

@@ -86,15 +86,10 @@ bool NetworkCommand::Abandon() {
 
 std::string NetworkLabel(int32_t result, std::string_view text, int32_t source,
                          std::string_view params, int32_t n) {
-  std::string s = IntStr(result);
-  s += ". ";
-  s += text;
-  s += IntStr(source);
-  s += params;
-  s += " (";
-  s += IntStr(n);
-  s += ")";
-  return s;
+  std::string description(text);
+  description += IntStr(source);
+  description += params;
+  return ObjectLabel(result, description, n);
 }
 
 std::string NetworkLogLine(int32_t result, std::string_view keyword, int32_t source,

@@ -47,7 +47,7 @@ struct PartitionCommand {
 // lets fill set the values (fill may write report lines), labels it number + labelText +
 // " (" + dimension + ")", writes logLine(number) to the session log, calls after (lines
 // that follow the log line) and closes the block. When memory runs out on the way, the
-// command frame (RunCommandFrame) disposes the half-made result and closes the block.
+// command frame (InCommandFrame) disposes the half-made result and closes the block.
 template <class Fill, class Log, class After>
 clu1& MakePartitionResult(const PartitionCommand& cmd, kazclu& current, Fill&& fill,
                           const std::string& labelText, Log&& logLine, After&& after) {

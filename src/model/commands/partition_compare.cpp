@@ -249,8 +249,7 @@ bool Comparable(const clu1* C1, const clu1* C2) {
 
 bool AskPartitionsInfo(const clu1* second, PartitionComparison comparison) {
   if (!Comparable(CurrentPartition, second)) {
-    ShowWarning("Select two different partitions of same dimensions first!");
-    return false;
+    return WarnAndFail("Select two different partitions of same dimensions first!");
   }
   return PartitionsInfo({CurrentPartition, second}, comparison);
 }
@@ -258,10 +257,7 @@ bool AskPartitionsInfo(const clu1* second, PartitionComparison comparison) {
 bool PartitionsInfo(const PartitionPair& c, PartitionComparison comparison) {
   const clu1* C1 = c.first;
   const clu1* C2 = c.second;
-  if (!Comparable(C1, C2)) {
-    ShowWarning("Partitions must be of same dimensions!");
-    return false;
-  }
+  if (!Comparable(C1, C2)) return WarnAndFail("Partitions must be of same dimensions!");
   for (int i = 1; i <= 5; ++i) ReportedConstants[i] = -MissingValue;
   bool ok = true;
   if (comparison == PartitionComparison::Crosstab) {

@@ -27,21 +27,18 @@ std::string DimensionMessage(bool partition) {
 // False, with the dimension warning, unless n is a valid dimension.
 bool CheckDimension(int64_t n, bool partition) {
   if (ValidDimension(n)) return true;
-  ShowWarning(DimensionMessage(partition));
-  return false;
+  return WarnAndFail(DimensionMessage(partition));
 }
 
 bool CheckClassCount(int32_t k, int32_t n) {
   if (k >= 1 && k <= n) return true;
-  ShowWarning("Input Number of clusters [1.." + IntStr(n) + "].");
-  return false;
+  return WarnAndFail("Input Number of clusters [1.." + IntStr(n) + "].");
 }
 
 // A valid permutation, else the warning (text) and false.
 bool CheckPermutation(const clu1& P, const std::string& text) {
   if (IsPermutation(P.p, P.dimen)) return true;
-  ShowWarning(text);
-  return false;
+  return WarnAndFail(text);
 }
 
 }  // namespace
@@ -122,8 +119,7 @@ bool CreateRandomPermutation2Mode(const TwoModePermutationArgs& args) {
   const int32_t rows = args.rows;
   if (!CheckDimension(n, false)) return false;
   if (rows < 1 || rows > n - 1) {
-    ShowWarning("Input Number of Vertices in the First Mode [1.." + IntStr(n - 1) + "].");
-    return false;
+    return WarnAndFail("Input Number of Vertices in the First Mode [1.." + IntStr(n - 1) + "].");
   }
   const std::string r = IntStr(rows);
   MakePartitionResult(
@@ -159,8 +155,7 @@ bool IdentityPermutation(const IdentityPermutationArgs& args) {
   const int32_t n = args.dimension;
   if (!CheckDimension(n, false)) return false;
   if (static_cast<int64_t>(args.first) + n - 1 > INT32_MAX) {
-    ShowWarning(DimensionMessage(false));
-    return false;
+    return WarnAndFail(DimensionMessage(false));
   }
   MakePartitionResult(
       {"Creating Identity Permutation", false, n}, CurrentPermutation,
@@ -227,10 +222,7 @@ bool CanonicalPartitionByFrequency() {
   const clu1& C = *CurrentPartition;
   const int32_t n = Entries(C);
   std::vector<int32_t> ranked;
-  if (!CanonicalBySize(C.p, ranked, n)) {
-    ShowWarning("Cluster numbers are too large.");
-    return false;
-  }
+  if (!CanonicalBySize(C.p, ranked, n)) return WarnAndFail("Cluster numbers are too large.");
   MakePartitionResult(
       {"Canonical Partition - with Decreasing Frequencies", true, n}, CurrentPartition,
       [&](clu1& r) { CopyInts(ranked, r.p, n); },
@@ -261,21 +253,17 @@ bool RandomPartition(const RandomPartitionArgs& args) {
 bool RandomPartition2Mode(const TwoModeClassSizes& s) {
   const int32_t limit = MissingValue - 2;
   if (s.rows < 1 || s.rows > limit) {
-    ShowWarning("Input Number of Vertices in the First Mode [1.." + kMaxDimension + "].");
-    return false;
+    return WarnAndFail("Input Number of Vertices in the First Mode [1.." + kMaxDimension + "].");
   }
   if (s.rowClasses < 1 || s.rowClasses > s.rows) {
-    ShowWarning("Input Number of Row Clusters [1.." + IntStr(s.rows) + "].");
-    return false;
+    return WarnAndFail("Input Number of Row Clusters [1.." + IntStr(s.rows) + "].");
   }
   if (s.columns < 1 || s.columns > limit - s.rows) {
-    ShowWarning("Input Number of Vertices in the Second Mode [1.." + IntStr(limit - s.rows) +
-                "].");
-    return false;
+    return WarnAndFail("Input Number of Vertices in the Second Mode [1.." + IntStr(limit - s.rows) +
+                       "].");
   }
   if (s.columnClasses < 1 || s.columnClasses > s.columns) {
-    ShowWarning("Input Number of Col Clusters [1.." + IntStr(s.columns) + "].");
-    return false;
+    return WarnAndFail("Input Number of Col Clusters [1.." + IntStr(s.columns) + "].");
   }
   const int32_t n = s.rows + s.columns;
   const std::string r = IntStr(s.rows), c = IntStr(s.columns), kr = IntStr(s.rowClasses),

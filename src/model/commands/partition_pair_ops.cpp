@@ -31,20 +31,13 @@ bool Valid(const clu1* p) { return IsPermutation(p->p, p->dimen); }
 bool SameDimensions(const clu1* a, const clu1* b) {
   if (!a || !b) return false;
   if (a->dimen == b->dimen) return true;
-  ShowWarning(kTwoSame);
-  return false;
+  return WarnAndFail(kTwoSame);
 }
 
 // Both permutations valid, else the warning naming the first invalid one.
 bool BothValid(const PartitionPair& p) {
-  if (!Valid(p.first)) {
-    ShowWarning(kFirstInvalid);
-    return false;
-  }
-  if (!Valid(p.second)) {
-    ShowWarning(kSecondInvalid);
-    return false;
-  }
+  if (!Valid(p.first)) return WarnAndFail(kFirstInvalid);
+  if (!Valid(p.second)) return WarnAndFail(kSecondInvalid);
   return true;
 }
 
@@ -133,8 +126,7 @@ const clu1* FindPartition(const std::string& label) { return FindByLabel(Partiti
 bool TwoOfSameDimension(const std::string& text, PartitionPair& c) {
   c = {CurrentPartition, FindPartition(text)};
   if (c.first && c.second && c.first->dimen == c.second->dimen) return true;
-  ShowWarning(kTwoSame);
-  return false;
+  return WarnAndFail(kTwoSame);
 }
 
 }  // namespace
@@ -165,8 +157,7 @@ bool ExtractSubPartition(const PartitionPair& c, const std::string& listText) {
 bool MergePartitions(const PartitionTriple& c) {
   if (!c.first || !c.second || !c.third) return false;
   if (c.first->dimen != c.second->dimen || c.first->dimen != c.third->dimen) {
-    ShowWarning(kThreeSame);
-    return false;
+    return WarnAndFail(kThreeSame);
   }
   const clu1 &a = *c.first, &b = *c.second, &s = *c.third;
   const int32_t n = std::min({Entries(a), Entries(b), Entries(s)});
@@ -233,8 +224,7 @@ bool FusePartitions(const PartitionPair& c) {
   const clu1& b = *c.second;
   const int32_t na = Entries(a), nb = Entries(b);
   if (static_cast<int64_t>(na) + nb > MissingValue - 2) {
-    ShowWarning("Input Dimension of Partition [1.." + IntStr(MissingValue - 2) + "].");
-    return false;
+    return WarnAndFail("Input Dimension of Partition [1.." + IntStr(MissingValue - 2) + "].");
   }
   const int32_t n = na + nb;
   // h: the largest class of the first, l: the smallest of the second; missing codes count
@@ -269,8 +259,7 @@ bool FusePermutations(const PartitionPair& p) {
   const clu1& b = *p.second;
   const int32_t na = a.dimen, nb = b.dimen;
   if (static_cast<int64_t>(na) + nb > MissingValue - 2) {
-    ShowWarning("Input Dimension of Permutation [1.." + IntStr(MissingValue - 2) + "].");
-    return false;
+    return WarnAndFail("Input Dimension of Permutation [1.." + IntStr(MissingValue - 2) + "].");
   }
   const int32_t n = na + nb;
   MakePartitionResult(
@@ -297,10 +286,9 @@ bool ExpandPartition(const PartitionPair& c, int32_t k) {
   const clu1& shrunk = *c.first;
   const clu1& by = *c.second;
   if (by.dimen < shrunk.dimen) {
-    ShowWarning(
+    return WarnAndFail(
         "Select two partitions first - dimension of first must be lower or equal as dimension "
         "of second!");
-    return false;
   }
   const int32_t n = Entries(by);
   const int32_t m = Entries(shrunk);
@@ -314,10 +302,7 @@ bool ExpandPartition(const PartitionPair& c, int32_t k) {
   }
   RenumberSplitZeros(swapped, t, n);
   for (int32_t v = 1; v <= n; ++v)
-    if (t[v] < 1 || t[v] > m) {
-      ShowWarning("Number in second partition too big!");
-      return false;
-    }
+    if (t[v] < 1 || t[v] > m) return WarnAndFail("Number in second partition too big!");
   MakePartitionResult(
       {"Expanding Partition", true, n}, CurrentPartition,
       [&](clu1& r) {
@@ -342,8 +327,8 @@ bool InsertPartition(const PartitionTriple& c, const std::string& listText) {
   const clu1& into = *c.second;
   const clu1& by = *c.third;
   if (into.dimen != by.dimen) {
-    ShowWarning("Select three Partitions first. Second and Third must be of the same dimension.");
-    return false;
+    return WarnAndFail(
+        "Select three Partitions first. Second and Third must be of the same dimension.");
   }
   const int32_t n = std::min(Entries(into), Entries(by));
   const IntervalList list(listText);
@@ -410,14 +395,8 @@ bool ReorderPartition() {
   const clu1* C = CurrentPartition;
   const clu1* P = CurrentPermutation;
   if (!C || !P) return false;
-  if (C->dimen != P->dimen) {
-    ShowWarning("Cannot Reorder.");
-    return false;
-  }
-  if (!Valid(P)) {
-    ShowWarning(kInvalidPermutation);
-    return false;
-  }
+  if (C->dimen != P->dimen) return WarnAndFail("Cannot Reorder.");
+  if (!Valid(P)) return WarnAndFail(kInvalidPermutation);
   const int32_t n = P->dimen;
   MakePartitionResult(
       {"Reordering partition", true, n}, CurrentPartition,
@@ -451,10 +430,7 @@ bool ComposePartitionPermutation() {
   const clu1* C = CurrentPartition;
   const clu1* P = CurrentPermutation;
   if (!C || !P) return false;
-  if (!Valid(P)) {
-    ShowWarning(kInvalidPermutation);
-    return false;
-  }
+  if (!Valid(P)) return WarnAndFail(kInvalidPermutation);
   const int32_t n = Entries(*C);
   MakePartitionResult(
       {"Functional Composition Partition * Permutation", true, n}, CurrentPartition,
@@ -476,10 +452,7 @@ bool ComposePermutationPartition() {
   const clu1* C = CurrentPartition;
   const clu1* P = CurrentPermutation;
   if (!C || !P) return false;
-  if (!Valid(P)) {
-    ShowWarning(kInvalidPermutation);
-    return false;
-  }
+  if (!Valid(P)) return WarnAndFail(kInvalidPermutation);
   const int32_t n = P->dimen;
   MakePartitionResult(
       {"Functional Composition Permutation * Partition", true, n}, CurrentPartition,
@@ -555,8 +528,7 @@ bool AskMergePartitions(const SelectorTexts& texts, SelectorModel& selector) {
                           FindPartition(texts.third)};
   if (!c.first || !c.second || !c.third || c.first->dimen != c.second->dimen ||
       c.first->dimen != c.third->dimen) {
-    ShowWarning(kThreeSame);
-    return false;
+    return WarnAndFail(kThreeSame);
   }
   return AndShow(selector, true, [&] { return MergePartitions(c); });
 }
@@ -588,19 +560,13 @@ bool AskPartitionArithmetic(const std::string& secondText, SelectorModel& select
 
 bool AskFusePartitions(const std::string& secondText, SelectorModel& selector) {
   const PartitionPair c{CurrentPartition, FindPartition(secondText)};
-  if (!c.first || !c.second) {
-    ShowWarning("Select two partitions first!");
-    return false;
-  }
+  if (!c.first || !c.second) return WarnAndFail("Select two partitions first!");
   return AndShow(selector, true, [&] { return FusePartitions(c); });
 }
 
 bool AskFusePermutations(const std::string& secondText, SelectorModel& selector) {
   const PartitionPair p{CurrentPermutation, FindByLabel(PermutationList, secondText)};
-  if (!p.first || !p.second) {
-    ShowWarning("Select two permutations first!");
-    return false;
-  }
+  if (!p.first || !p.second) return WarnAndFail("Select two permutations first!");
   if (!BothValid(p)) return false;
   return AndShow(selector, false, [&] { return FusePermutations(p); });
 }
@@ -608,10 +574,9 @@ bool AskFusePermutations(const std::string& secondText, SelectorModel& selector)
 bool AskExpandPartition(const std::string& secondText, SelectorModel& selector) {
   const PartitionPair c{CurrentPartition, FindPartition(secondText)};
   if (!c.first || !c.second || c.second->dimen < c.first->dimen) {
-    ShowWarning(
+    return WarnAndFail(
         "Select two partitions first - dimension of first must be lower or equal as dimension "
         "of second!");
-    return false;
   }
   int32_t k = 0;
   if (!InputInteger("Do no shrink selected cluster", "Select cluster which was not shrunk", k))
@@ -625,8 +590,8 @@ bool AskInsertPartition(const SelectorTexts& texts, SelectorModel& selector,
                           FindPartition(texts.third)};
   if (!c.first) return false;
   if (!c.second || !c.third || c.second->dimen != c.third->dimen) {
-    ShowWarning("Select three Partitions first. Second and Third must be of the same dimension.");
-    return false;
+    return WarnAndFail(
+        "Select three Partitions first. Second and Third must be of the same dimension.");
   }
   if (!AskClusterList("Select clusters", "Example: 1-3,6,10-15", defaultList)) return false;
   return AndShow(selector, true, [&] { return InsertPartition(c, "[" + defaultList + "]"); });

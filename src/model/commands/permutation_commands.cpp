@@ -172,12 +172,10 @@ bool ReplayFuse(MacroLine& line, const MacroSlotOffsets& o) {
 bool AskCompose(CommandRun&) {
   const kazclu second = SecondPermutation();
   if (!CurrentPermutation || !IsPermutation(CurrentPermutation->p, CurrentPermutation->dimen)) {
-    ShowWarning("First Permutation is not a valid Permutation.");
-    return false;
+    return WarnAndFail("First Permutation is not a valid Permutation.");
   }
   if (!second || !IsPermutation(second->p, second->dimen)) {
-    ShowWarning("Second Permutation is not a valid Permutation.");
-    return false;
+    return WarnAndFail("Second Permutation is not a valid Permutation.");
   }
   const kazclu permutation = CurrentPermutation;
   const kazclu partition = CurrentPartition;

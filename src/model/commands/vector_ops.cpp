@@ -327,19 +327,16 @@ bool ReorderVector() {
   const clu1* P = CurrentPermutation;
   if (!IsUsable(V) || !P) return false;
   if (P->dimen != V->dimen || static_cast<int64_t>(P->p.size()) <= P->dimen) {
-    ShowWarning("Cannot Reorder.");
-    return false;
+    return WarnAndFail("Cannot Reorder.");
   }
-  if (!IsPermutation(P->p, P->dimen)) {
-    ShowWarning("This is not a valid Permutation.");
-    return false;
-  }
+  if (!IsPermutation(P->p, P->dimen)) return WarnAndFail("This is not a valid Permutation.");
   BeginReport("Reordering Vector");
   vec& w = NewResult(P->dimen);
   for (int32_t i = 1; i <= P->dimen; ++i)
     w.p[static_cast<size_t>(i)] = V->p[static_cast<size_t>(P->p[static_cast<size_t>(i)])];
-  w.vsebina = IntStr(w.oznaka_tabele) + ". Reordering of " + VN(V) + " according to P" +
-              IntStr(P->oznaka_tabele) + " (" + IntStr(w.dimen) + ")";
+  w.vsebina =
+      ObjectLabel(w.oznaka_tabele,
+                  "Reordering of " + VN(V) + " according to P" + IntStr(P->oznaka_tabele), w.dimen);
   WriteSessionLog(
       ReorderVectorLog{w.oznaka_tabele, V->oznaka_tabele, P->oznaka_tabele, w.dimen}.Format());
   EndReport();
@@ -397,13 +394,13 @@ bool PowerVector(double x) {
 
 bool ConstantVector(int32_t n, double c) {
   if (!ValidDimension(n)) {
-    ShowWarning("Input Dimension of Partition [1.." + IntStr(MissingValue - 2) + "].");
-    return false;
+    return WarnAndFail("Input Dimension of Partition [1.." + IntStr(MissingValue - 2) + "].");
   }
   BeginReport("Constant Vector");
   vec& w = NewResult(n);
   std::fill(w.p.begin() + 1, w.p.end(), c);
-  const std::string head = IntStr(w.oznaka_tabele) + ". Constant [" + LabelConstant(c) + "] vector";
+  const std::string head =
+      ObjectLabel(w.oznaka_tabele, "Constant [" + LabelConstant(c) + "] vector");
   w.vsebina = n == 1 ? head + " (Scalar, " + OptionForm(c) + ")" : head + " (" + IntStr(n) + ")";
   WriteSessionLog(ConstantVectorLog{false, w.oznaka_tabele, c, IntStr(n)}.Format());
   EndReport();
@@ -498,10 +495,7 @@ bool StdDevScalar() {
 bool CellScalar(int32_t i) {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
-  if (i < 1 || i > V->dimen) {
-    ShowWarning("Cell Number [1.." + IntStr(V->dimen) + "]");
-    return false;
-  }
+  if (i < 1 || i > V->dimen) return WarnAndFail("Cell Number [1.." + IntStr(V->dimen) + "]");
   BeginReport("Scalar - i-th Cell from Vector");
   const double x = V->p[static_cast<size_t>(i)];
   vec& w = NewResult(1);
@@ -557,10 +551,7 @@ bool ClassifyVectorByStep(const vec& V, clu1& C, int32_t n, Thresholds t) {
   if (n < 0 || n > V.dimen || n > C.dimen || static_cast<int64_t>(V.p.size()) <= n ||
       static_cast<int64_t>(C.p.size()) <= n)
     return false;
-  if (!(t.step > 0)) {
-    ShowWarning("Input Step (>0).");
-    return false;
-  }
+  if (!(t.step > 0)) return WarnAndFail("Input Step (>0).");
   const bool ignore = Options().IgnoreMissing;
   for (int32_t i = 1; i <= n; ++i) {
     const double v = V.p[static_cast<size_t>(i)];

@@ -8,7 +8,7 @@
 // line "V " + number + keyword + arguments + " (" + dimension + ")" (the log-argument
 // structs of vector_commands.h). Each runs in a report block with its title and returns
 // false, creating nothing, when it refuses; running out of memory throws, and the command
-// frame (RunCommandFrame) disposes what the command made.
+// frame (InCommandFrame) disposes what the command made.
 //
 // A component is missing when it is at least MissingValue - 1; missing components are
 // copied unchanged unless Options().IgnoreMissing makes them ordinary numbers. Divisions

@@ -51,10 +51,7 @@ bool Componentwise(VectorPair v, const std::string& title, const std::string& de
                    std::string_view keyword, Op&& op) {
   if (!BothUsable(v)) return false;
   const int32_t d1 = v.first->dimen, d2 = v.second->dimen;
-  if (!(d1 == d2 || d1 == 1 || d2 == 1)) {
-    ShowWarning(kSameDimensionsOrScalar);
-    return false;
-  }
+  if (!(d1 == d2 || d1 == 1 || d2 == 1)) return WarnAndFail(kSameDimensionsOrScalar);
   BeginReport(title);
   const int32_t n = std::max(d1, d2);
   vec& w = NewResult(n);
@@ -127,8 +124,7 @@ CrossSums Deviations(const vec& A, const vec& B, const PairStats& s, bool ignore
 
 bool SameDimensions(VectorPair v, const char* message) {
   if (BothUsable(v) && v.first->dimen == v.second->dimen) return true;
-  ShowWarning(message);
-  return false;
+  return WarnAndFail(message);
 }
 
 double Degrees(double radians) { return static_cast<double>(radians * 180.0L / kPi); }
@@ -142,8 +138,7 @@ bool AskVectorArithmetic(const std::string& secondText, SelectorModel& firstSele
   const bool fuse = op == VectorArithmetic::Fuse;
   if (!BothUsable(v) || !(fuse || v.first->dimen == v.second->dimen || v.first->dimen == 1 ||
                           v.second->dimen == 1)) {
-    ShowWarning(fuse ? "Select two Vectors first." : kSameDimensionsOrScalar);
-    return false;
+    return WarnAndFail(fuse ? "Select two Vectors first." : kSameDimensionsOrScalar);
   }
   bool ok = false;
   switch (op) {
@@ -214,22 +209,16 @@ bool MinMaxVectors(VectorPair v, MinMaxKind kind) {
 }
 
 bool FuseVectors(VectorPair v) {
-  if (!BothUsable(v)) {
-    ShowWarning("Select two Vectors first.");
-    return false;
-  }
+  if (!BothUsable(v)) return WarnAndFail("Select two Vectors first.");
   const int64_t n = int64_t(v.first->dimen) + v.second->dimen;
-  if (!ValidDimension(n)) {
-    ShowWarning("Not enough memory for " + Int64Str(n) + " vertices.");
-    return false;
-  }
+  if (!ValidDimension(n)) return WarnAndFail("Not enough memory for " + Int64Str(n) + " vertices.");
   BeginReport("Fusing Vectors");
   vec& w = NewResult(static_cast<int32_t>(n));
   std::copy(v.first->p.begin() + 1, v.first->p.begin() + 1 + v.first->dimen, w.p.begin() + 1);
   std::copy(v.second->p.begin() + 1, v.second->p.begin() + 1 + v.second->dimen,
             w.p.begin() + 1 + v.first->dimen);
-  w.vsebina = IntStr(w.oznaka_tabele) + ". Fusion of V" + Num(v.first) + " and V" +
-              Num(v.second) + " (" + IntStr(w.dimen) + ")";
+  w.vsebina = ObjectLabel(w.oznaka_tabele, "Fusion of V" + Num(v.first) + " and V" + Num(v.second),
+                          w.dimen);
   WriteSessionLog(PairLog(Pair::kFuseKeyword, w, v.first, v.second));
   EndReport();
   return true;
@@ -302,8 +291,8 @@ bool LinearRegression(VectorPair v) {
     }
   }
   const std::string of = " of V" + Num(&Y) + " by V" + Num(&X) + " (" + IntStr(n) + ")";
-  E.vsebina = IntStr(E.oznaka_tabele) + ". Linear Regression Estimates" + of;
-  R.vsebina = IntStr(R.oznaka_tabele) + ". Linear Regression Errors" + of;
+  E.vsebina = ObjectLabel(E.oznaka_tabele, "Linear Regression Estimates" + of);
+  R.vsebina = ObjectLabel(R.oznaka_tabele, "Linear Regression Errors" + of);
   ReportLine("First vector: " + X.vsebina);
   ReportLine("Second vector: " + Y.vsebina);
   ReportLine("Linear Regression: V" + Num(&Y) + "=" + RealStr(static_cast<double>(intercept), 0, 5) +
@@ -338,8 +327,8 @@ bool CartesianToPolar(CartesianVectors v, bool denormalize) {
   }
   const std::string prefix = denormalize ? "Denormalized " : "";
   const std::string of = " of V" + Num(v.x) + " (x) and V" + Num(v.y) + " (y) (" + IntStr(n) + ")";
-  Rad.vsebina = IntStr(Rad.oznaka_tabele) + ". " + prefix + "Polar radius" + of;
-  Ang.vsebina = IntStr(Ang.oznaka_tabele) + ". " + prefix + "Polar angle in degrees" + of;
+  Rad.vsebina = ObjectLabel(Rad.oznaka_tabele, prefix + "Polar radius" + of);
+  Ang.vsebina = ObjectLabel(Ang.oznaka_tabele, prefix + "Polar angle in degrees" + of);
   WriteSessionLog(
       PairLog(std::string(Pair::kCartesianKeyword) + (denormalize ? "N" : ""), Ang, v.x, v.y));
   EndReport();
@@ -383,8 +372,8 @@ bool PolarToCartesian(PolarVectors v, bool normalize) {
   const std::string prefix = normalize ? "Normalized " : "";
   const std::string of = "-coordinate of V" + Num(v.radius) + " (radius) and V" + Num(v.angle) +
                          " (angle in degrees) (" + IntStr(n) + ")";
-  X.vsebina = IntStr(X.oznaka_tabele) + ". " + prefix + "x" + of;
-  Y.vsebina = IntStr(Y.oznaka_tabele) + ". " + prefix + "y" + of;
+  X.vsebina = ObjectLabel(X.oznaka_tabele, prefix + "x" + of);
+  Y.vsebina = ObjectLabel(Y.oznaka_tabele, prefix + "y" + of);
   WriteSessionLog(
       PairLog(std::string(Pair::kPolarKeyword) + (normalize ? "N" : ""), Y, v.radius, v.angle));
   EndReport();

@@ -34,9 +34,8 @@ void VertexIDFromPartition(const clu1* C, const std::string& list) {
   const auto m = static_cast<int32_t>(selected.size());
   clu1* P = NewPartition(PermutationList, CurrentPermutation, m, false);
   for (int32_t j = 1; j <= m; ++j) P->p[j] = selected[j - 1];
-  const std::string number = IntStr(P->oznaka_tabele);
-  P->vsebina = number + ". VertexID from Partition C" + IntStr(C->oznaka_tabele) + " " + list +
-               " (" + IntStr(m) + ")";
+  P->vsebina = ObjectLabel(P->oznaka_tabele,
+                           "VertexID from Partition C" + IntStr(C->oznaka_tabele) + " " + list, m);
   WriteSessionLog(SelectedClassesLog{'P', std::string(SelectedClassesLog::kVertexIdKeyword),
                                      P->oznaka_tabele, C->oznaka_tabele, list, m}
                       .Format());
@@ -46,8 +45,7 @@ bool ExtractSubVertexIDs(const clu1* C, const std::string& list, kazclu& P) {
   const clu1* old = P;
   if (!C || !old) return false;
   if (Entries(*old) < C->dimen || Entries(*C) < C->dimen) {
-    ShowWarning("Partition and VertexID must be of same dimensions!");
-    return false;
+    return WarnAndFail("Partition and VertexID must be of same dimensions!");
   }
   const std::vector<int32_t> selected = SelectedVertices(*C, list);
   const auto m = static_cast<int32_t>(selected.size());
@@ -82,10 +80,7 @@ bool WriteVertexIDsAsNetwork(const std::string& fileName) {
     out.writeLine("");
     ok = out.close();
   }
-  if (!ok) {
-    ShowWarning("It is not possible to write to file " + name);
-    return false;
-  }
+  if (!ok) return WarnAndFail("It is not possible to write to file " + name);
   WriteSessionLog(ObjectFileLog{'P', std::string(ObjectFileLog::kVertexIdLabelsKeyword),
                                 P->oznaka_tabele, name, n}
                       .Format());
@@ -115,10 +110,7 @@ bool PartitionToVertexIDs() {
   if (!C) return false;
   const int32_t n = Entries(*C);
   for (int32_t i = 1; i <= n; ++i)
-    if (C->p[i] == 0) {
-      ShowWarning("Error - Number 0 in Partition!");
-      return false;
-    }
+    if (C->p[i] == 0) return WarnAndFail("Error - Number 0 in Partition!");
   MakePartitionResult(
       {.title = "Copy to VertexID", .partition = false, .dimension = n}, CurrentPermutation,
       [&](clu1& c) {
@@ -137,8 +129,7 @@ bool ExpandVertexIDsToPartition(int32_t m) {
   const clu1* P = CurrentPermutation;
   if (!P) return false;
   if (!ValidDimension(m)) {
-    ShowWarning("Dimension must be between 1 and " + IntStr(MissingValue - 2) + ".");
-    return false;
+    return WarnAndFail("Dimension must be between 1 and " + IntStr(MissingValue - 2) + ".");
   }
   const int32_t n = Entries(*P);
   const int32_t source = P->oznaka_tabele;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "model/core/object_label.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {

@@ -214,7 +214,12 @@ struct net1 {
   std::vector<datav*> vd;   // vd[1..dimen]
   std::vector<lines*> vl;   // vl[v] = newest line at v
   lines* l = nullptr;       // newest line of the network ring
+  // The object's number in its kind's list, given from the kind's counter when it is made
+  // and given back when it is disposed: logs and reports name the object by it ("N 3",
+  // "C 2"), other objects' labels too ("Edges of N3").
   int32_t oznaka_tabele = 0;
+  // The label shown in the kind's selector: the number, a period and what the object holds,
+  // mostly with its dimension in brackets ("2. Empty Network (10)", ObjectLabel).
   std::string vsebina;
   int32_t dimen = 0;
   int32_t dimen2 = 0;
@@ -232,8 +237,8 @@ struct net1 {
 // A partition or a permutation (same record, two lists).
 struct clu1 {
   std::vector<int32_t> p;   // p[1..dimen]
-  int32_t oznaka_tabele = 0;
-  std::string vsebina;
+  int32_t oznaka_tabele = 0;  // number in its list, as in net1
+  std::string vsebina;        // selector label, as in net1
   int32_t dimen = 0;
   clu1* nasl = nullptr;
   clu1* listTail = nullptr;  // on the first object of a list: its last object
@@ -241,8 +246,8 @@ struct clu1 {
 
 struct vec {
   std::vector<double> p;    // p[1..dimen]
-  int32_t oznaka_tabele = 0;
-  std::string vsebina;
+  int32_t oznaka_tabele = 0;  // number in its list, as in net1
+  std::string vsebina;        // selector label, as in net1
   int32_t dimen = 0;
   vec* nasl = nullptr;
   vec* listTail = nullptr;  // on the first object of a list: its last object
@@ -255,8 +260,8 @@ struct stacktype {
 
 struct skupina {
   stacktype* k = nullptr;   // LAST node of a circular list; k->nasl is the first
-  int32_t oznaka_tabele = 0;
-  std::string vsebina;
+  int32_t oznaka_tabele = 0;  // number in its list, as in net1
+  std::string vsebina;        // selector label, as in net1
   int32_t dimen = 0;
   skupina* nasl = nullptr;
   skupina* listTail = nullptr;  // on the first object of a list: its last object
@@ -280,8 +285,8 @@ struct vozel {
 
 struct hier {
   vozel* k = nullptr;       // root node
-  int32_t oznaka_tabele = 0;
-  std::string vsebina;
+  int32_t oznaka_tabele = 0;  // number in its list, as in net1
+  std::string vsebina;        // selector label, as in net1
   int32_t dimen = 0;
   hier* nasl = nullptr;
   hier* listTail = nullptr;  // on the first object of a list: its last object

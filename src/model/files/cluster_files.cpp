@@ -81,7 +81,7 @@ bool ReadClusterBody(kazsku& head, TextFileReader& in, const std::string& labelN
     DiscardCluster(head, current, s, previous);
     return false;
   }
-  s->vsebina = IntStr(s->oznaka_tabele) + ". " + labelName + " (" + IntStr(s->dimen) + ")";
+  s->vsebina = ObjectLabel(s->oznaka_tabele, labelName, s->dimen);
   return true;
 }
 

@@ -143,7 +143,7 @@ bool ReadHierarchyBody(kazhi& head, TextFileReader& in, const std::string& label
     return false;
   }
   H->fromFile = true;
-  H->vsebina = IntStr(H->oznaka_tabele) + ". " + labelName + " (" + IntStr(H->dimen) + ")";
+  H->vsebina = ObjectLabel(H->oznaka_tabele, labelName, H->dimen);
   return true;
 }
 
@@ -201,8 +201,7 @@ bool ConfirmFileSize(const hier& H, bool escape) {
   if (AskYesNo("The hierarchy file will take about " + size +
                ", since every node is indented by its depth. Write it?"))
     return true;
-  ShowWarning("Hierarchy " + H.vsebina + " was not written (about " + size + ").");
-  return false;
+  return WarnAndFail("Hierarchy " + H.vsebina + " was not written (about " + size + ").");
 }
 
 }  // namespace

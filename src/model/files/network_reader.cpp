@@ -14,6 +14,7 @@
 #include "model/session/shell.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
+#include "model/core/object_label.h"
 #include "model/files/network_file_commands.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -177,7 +178,7 @@ bool HeaderIsSound(NetworkReadState& st) {
 // network (unless the name says so already), and the dimension in parentheses.
 void SetStandardLabel(NetworkReadState& st) {
   kaz N = st.Network;
-  std::string label = IntStr(N->oznaka_tabele) + ". " + st.FileName;
+  std::string label = ObjectLabel(N->oznaka_tabele, st.FileName);
   label += (st.FirstModeSize == 0 || st.FileName.find("[2-Mode]") != std::string::npos)
                ? " ("
                : " [2-Mode] (";
@@ -327,8 +328,7 @@ std::string VerticesBeyondMemoryWarning(int64_t limit) {
 bool CheckVerticesFitInMemory(int64_t n) {
   int64_t limit = 0;
   if (VerticesFitInMemory(n, limit)) return true;
-  ShowWarning(VerticesBeyondMemoryWarning(limit));
-  return false;
+  return WarnAndFail(VerticesBeyondMemoryWarning(limit));
 }
 
 bool ReadNetworkLine(NetworkReadState& st) {

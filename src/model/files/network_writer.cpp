@@ -561,8 +561,7 @@ bool SaveNetwork(const net1* Network, const std::string& FileName, NetworkSaveFo
   if (!Network) return false;
   const size_t slot = static_cast<size_t>(Code);
   if (slot >= Writers().size() || (!IsOwnFormat(Code) && !Writers()[slot])) {
-    ShowWarning("I do not understand that format!");
-    return false;
+    return WarnAndFail("I do not understand that format!");
   }
   const net1& N = *Network;
   const int32_t firstMode = SavedFirstModeSize(Network);
@@ -581,10 +580,7 @@ bool SaveNetwork(const net1* Network, const std::string& FileName, NetworkSaveFo
     bool opened = false;
     for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
       opened = standaloneFile.open(name, encoding);
-    if (!opened) {
-      FailWithWarning("It is not possible to write to file " + name, ok);
-      return false;
-    }
+    if (!opened) return FailWithWarning("It is not possible to write to file " + name);
     BeginReport("Saving network to file   ---    " + name);
     out = &standaloneFile;
   } else {
@@ -634,10 +630,7 @@ bool SaveNetwork(const net1* Network, const std::string& FileName, NetworkSaveFo
     return false;
   }
   const bool closed = standaloneFile.close();
-  if (!closed) {
-    FailWithWarning("It is not possible to write to file " + name, ok);
-    return false;
-  }
+  if (!closed) return FailWithWarning("It is not possible to write to file " + name);
   WriteSessionLog(
       NetworkWriteLog{N.oznaka_tabele, name, static_cast<int32_t>(Code), N.dimen}.Format());
   EndReport();

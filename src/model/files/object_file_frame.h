@@ -33,13 +33,10 @@ bool ReadObjectStandalone(const std::string& readTitle, const std::string& fileN
                           const char* extension, char letter, std::string_view keyword,
                           Pointer& current, Body&& body) {
   OpenReadBlock(readTitle + fileName);
-  const std::string name = WithDefaultExtension(fileName, extension, ExtensionRule::FourthLastNotDot);
-  bool ok = true;
+  const std::string name =
+      WithDefaultExtension(fileName, extension, ExtensionRule::FourthLastNotDot);
   TextFileReader in;
-  if (!in.open(name)) {
-    FailWithWarning("Cannot open file " + name, ok);
-    return false;
-  }
+  if (!in.open(name)) return FailWithWarning("Cannot open file " + name);
   UnicodeFile = in.hasBom();
   if (!body(in)) return false;
   in.close();
@@ -72,11 +69,9 @@ bool WriteObjectStandalone(const std::string& writeTitle, const std::string& fil
   const std::string name = WithDefaultExtension(fileName, extension, ExtensionRule::FourthLastNotDot);
   const WriteEncoding encoding = ChosenWriteEncoding();
   UnicodeFile = encoding != WriteEncoding::CodePage;
-  bool ok = true;
   TextFileWriter out;
   if (!out.open(name, encoding)) {
-    FailWithWarning("It is not possible to write to file " + name, ok);
-    return false;
+    return FailWithWarning("It is not possible to write to file " + name);
   }
   BeginReport(writeTitle + name);
   body(out);

@@ -120,10 +120,7 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
   bool ok = true;
   TextFileReader& in = src.in;
   if (!src.section) {
-    if (!in.open(src.openName)) {
-      FailWithWarning("Cannot open file " + src.openName, ok);
-      return false;
-    }
+    if (!in.open(src.openName)) return FailWithWarning("Cannot open file " + src.openName);
     UnicodeFile = in.hasBom();
   }
 
@@ -186,7 +183,7 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
   // reader.
   LineBuffer.assign(line);
 
-  c->vsebina = IntStr(c->oznaka_tabele) + ". " + src.name + " (" + IntStr(n) + ")";
+  c->vsebina = ObjectLabel(c->oznaka_tabele, src.name, n);
   if (!src.section) {
     in.close();
     if (!partition && !IsPermutation(c->p, n)) ReportLine(" Note: This is not a valid permutation.");
@@ -315,18 +312,11 @@ bool WritePartitionFile(const clu1* object, const std::string& fileName, bool pa
   bool opened = false;
   for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
     opened = out.open(name, encoding);
-  bool ok = true;
-  if (!opened) {
-    FailWithWarning("It is not possible to write to file " + name, ok);
-    return false;
-  }
+  if (!opened) return FailWithWarning("It is not possible to write to file " + name);
   BeginReport(std::string(partition ? "Saving partition" : "Saving permutation") +
               " to file   ---    " + name);
   WriteValues(*object, out);
-  if (!out.close()) {
-    FailWithWarning("It is not possible to write to file " + name, ok);
-    return false;
-  }
+  if (!out.close()) return FailWithWarning("It is not possible to write to file " + name);
   WriteSessionLog(
       ObjectFileLog{partition ? 'C' : 'P',
                     std::string(partition ? kPartitionKeywords.write : kPermutationKeywords.write),

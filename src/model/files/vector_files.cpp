@@ -211,8 +211,8 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   }
   for (int64_t t = 0; t < k; ++t) {
     vec* v = made[static_cast<size_t>(t)];
-    v->vsebina = IntStr(v->oznaka_tabele) + ". " + src.name +
-                 (k == 1 ? std::string() : " : " + Int64Str(t + 1)) + " (" + IntStr(n) + ")";
+    v->vsebina = ObjectLabel(v->oznaka_tabele,
+                             src.name + (k == 1 ? std::string() : " : " + Int64Str(t + 1)), n);
   }
 
   // Rows: the t-th value of row s is component s of the t-th vector. Values beyond the
@@ -302,14 +302,10 @@ bool SelectForWriting(const vec* current, int32_t rows, std::vector<const vec*>&
   which = VectorsOfCluster();
   // No vector of that dimension selected (a replayed line without its cluster) writes
   // nothing rather than empty lines.
-  if (which.empty()) {
-    ShowWarning("Vectors must be of the same dimension.");
-    return false;
-  }
+  if (which.empty()) return WarnAndFail("Vectors must be of the same dimension.");
   for (const vec* v : which)
     if (v->dimen != rows || static_cast<int64_t>(v->p.size()) <= rows) {
-      ShowWarning("Vectors must be of the same dimension.");
-      return false;
+      return WarnAndFail("Vectors must be of the same dimension.");
     }
   return true;
 }
@@ -394,17 +390,10 @@ bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows)
   bool opened = false;
   for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
     opened = out.open(name, encoding);
-  if (!opened) {
-    ShowWarning("It is not possible to write to file " + name);
-    return false;
-  }
+  if (!opened) return WarnAndFail("It is not possible to write to file " + name);
   BeginReport("Saving vector to file   ---    " + name);
   WriteBody(which, rows, out);
-  bool ok = true;
-  if (!out.close()) {
-    FailWithWarning("It is not possible to write to file " + name, ok);
-    return false;
-  }
+  if (!out.close()) return FailWithWarning("It is not possible to write to file " + name);
   WriteSessionLog(
       VectorWriteLog{current->oznaka_tabele, LogFileName(name), rows, current->dimen}.Format());
   EndReport();

@@ -51,10 +51,7 @@ bool BuildDendrogram(kaza root, int32_t n, Dendrogram& t) {
   while (!stack.empty()) {
     kaza x = stack.back();
     stack.pop_back();
-    if (x->desno && x->desno->desno) {
-      ShowWarning(kNotBinary);
-      return false;
-    }
+    if (x->desno && x->desno->desno) return WarnAndFail(kNotBinary);
     order.push_back(x);
     if (x->naprej) stack.push_back(x->naprej);
     if (x->desno) stack.push_back(x->desno);
@@ -63,8 +60,8 @@ bool BuildDendrogram(kaza root, int32_t n, Dendrogram& t) {
     if (x->cluster) {
       r = DendrogramChild{false, x->cluster->id};
       if (r.value < 1 || r.value > n) {
-        ShowWarning("Vertex " + IntStr(r.value) + " of the hierarchy is not in the network!");
-        return false;
+        return WarnAndFail("Vertex " + IntStr(r.value) +
+                           " of the hierarchy is not in the network!");
       }
       return true;
     }
@@ -73,10 +70,7 @@ bool BuildDendrogram(kaza root, int32_t n, Dendrogram& t) {
   };
   for (kaza x : order) {
     if (x->cluster) continue;
-    if (!x->naprej || !x->naprej->desno) {
-      ShowWarning(kNotBinary);
-      return false;
-    }
+    if (!x->naprej || !x->naprej->desno) return WarnAndFail(kNotBinary);
     t.tree.joins.push_back(DendrogramJoin{.d = Dissimilarity(x->ime), .first = {}, .second = {}});
     t.nodes.push_back(x);
   }
@@ -184,10 +178,7 @@ bool WriteDendrogramEps(const std::string& name, const DendrogramTree& tree,
   bool opened = false;
   for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
     opened = out.open(name, WriteEncoding::CodePage);
-  if (!opened) {
-    ShowWarning("It is not possible to write to file " + name);
-    return false;
-  }
+  if (!opened) return WarnAndFail("It is not possible to write to file " + name);
   const int64_t step = layout.step, h = layout.fontSize, y0 = layout.start, width = layout.width;
   const int64_t lw = layout.lineWidth, height = layout.height;
   const double dmin = layout.dmin, dmax = layout.dmax;
@@ -250,23 +241,16 @@ bool WriteDendrogramEps(const std::string& name, const DendrogramTree& tree,
                 Int64StrW(width, 3) + " " + Int64StrW(root.y, 3) + " lineto stroke ");
   out.writeLine(" showpage");
   out.writeLine("% end end");
-  if (!out.close()) {
-    ShowWarning("It is not possible to write to file " + name);
-    return false;
-  }
+  if (!out.close()) return WarnAndFail("It is not possible to write to file " + name);
   return true;
 }
 
 bool ExportDendrogramEps(const std::string& fileName, int32_t mode) {
   kazhi H = CurrentHierarchy;
   kaz N = CurrentNetwork;
-  if (!H || !H->k || !N || H->dimen < 1 || N->dimen != H->dimen) {
-    ShowWarning(kNeedNetwork);
-    return false;
-  }
+  if (!H || !H->k || !N || H->dimen < 1 || N->dimen != H->dimen) return WarnAndFail(kNeedNetwork);
   if (H->k->ime.find('[') == std::string::npos) {
-    ShowWarning("Dissimilarities must be stored in nodes of Hierarchy between [ and ].");
-    return false;
+    return WarnAndFail("Dissimilarities must be stored in nodes of Hierarchy between [ and ].");
   }
   const int64_t n = H->dimen;
   Dendrogram tree;
@@ -274,8 +258,7 @@ bool ExportDendrogramEps(const std::string& fileName, int32_t mode) {
   const DendrogramLayout layout =
       DendrogramLayoutFromOptions(n, tree.tree.joins.size() > 1 ? tree.tree.joins[1].d : 0.0);
   if (layout.dmax == layout.dmin) {
-    ShowWarning("Minimum and maximum distance of the dendrogram must differ!");
-    return false;
+    return WarnAndFail("Minimum and maximum distance of the dendrogram must differ!");
   }
   const std::string name = WithDefaultExtension(fileName, ".eps", ExtensionRule::FourthLastNotDot);
   BeginReport("Exporting dendrogram to EPS");

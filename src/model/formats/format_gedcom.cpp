@@ -145,10 +145,6 @@ struct MadePartition {
   std::string title;
 };
 
-std::string ObjectLabel(int32_t number, const std::string& title, const net1* N) {
-  return IntStr(number) + ". " + title + IntStr(N->oznaka_tabele) + " (" + IntStr(N->dimen) + ")";
-}
-
 // Appends the vectors and then the partitions (each list in order), labelled; on running
 // out of memory the objects made so far are disposed again.
 void MakeObjects(const net1* N, std::vector<MadeVector>& vectors,
@@ -160,13 +156,13 @@ void MakeObjects(const net1* N, std::vector<MadeVector>& vectors,
       kazvec v = NewVector(VectorList, CurrentVector, N->dimen);
       madeVectors.push_back(v);
       v->p.swap(m.values);
-      v->vsebina = ObjectLabel(v->oznaka_tabele, m.title, N);
+      v->vsebina = ObjectLabel(v->oznaka_tabele, m.title + IntStr(N->oznaka_tabele), N->dimen);
     }
     for (MadePartition& m : partitions) {
       kazclu c = NewPartition(PartitionList, CurrentPartition, N->dimen, true);
       madePartitions.push_back(c);
       c->p.swap(m.values);
-      c->vsebina = ObjectLabel(c->oznaka_tabele, m.title, N);
+      c->vsebina = ObjectLabel(c->oznaka_tabele, m.title + IntStr(N->oznaka_tabele), N->dimen);
     }
   } catch (...) {
     for (auto it = madePartitions.rbegin(); it != madePartitions.rend(); ++it) {

@@ -4,6 +4,7 @@
 
 #include "model/core/intervals.h"
 #include "model/core/network.h"
+#include "model/core/object_label.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
@@ -73,8 +74,7 @@ void ScanDl(NetworkReadState& st) {
 void ReadUcinetDl(NetworkReadState& st) {
   kaz N = st.Network;
   const int32_t n = st.Dimension, m = st.FirstModeSize;
-  N->vsebina = IntStr(N->oznaka_tabele) + ". " + st.FileName + (m > 0 ? " [2-Mode]" : "") + " (" +
-               IntStr(N->dimen) + ")";
+  N->vsebina = ObjectLabel(N->oznaka_tabele, st.FileName + (m > 0 ? " [2-Mode]" : ""), N->dimen);
   ++st.LineCount;  // line 2
   const int32_t relations = ParseDlHeader(st.HeaderLine).relations;
   while (st.Ok && ReadNetworkLine(st)) {

@@ -9,6 +9,7 @@
 #include "model/session/frontend.h"
 #include "model/files/hierarchy_files.h"
 #include "model/core/intervals.h"
+#include "model/core/object_label.h"
 #include "model/files/network_reader.h"
 #include "model/files/partition_files.h"
 #include "model/session/report.h"
@@ -225,7 +226,7 @@ bool AskClusterListIfPlaying(std::string& list) {
 
 bool ReadObjectFile(char kind, const std::string& name) {
   if (name == "?") return OpenObjectDialog(kind);
-  if (name.empty()) return FailLine("Cannot open file ");
+  if (name.empty()) return WarnAndFail("Cannot open file ");
   switch (kind) {
     case 'N': {
       NetworkInputKind format = NetworkInputKind::None;
@@ -295,11 +296,6 @@ bool UnknownCommand(const MacroLine& line) {
   return EndLine();
 }
 
-bool FailLine(const std::string& warning) {
-  ShowWarning(warning);
-  return false;
-}
-
 void RelogLine(const MacroLine& line) { WriteSessionLog(line.Text()); }
 
 void RenameFromLine(char kind, MacroLine& line) {
@@ -309,7 +305,7 @@ void RenameFromLine(char kind, MacroLine& line) {
   int32_t number = 0;
   auto label = [&](auto* object, const std::string& tail) {
     number = object->oznaka_tabele;
-    object->vsebina = IntStr(number) + ". " + name + tail;
+    object->vsebina = ObjectLabel(number, name + tail);
   };
   auto dim = [](int32_t d) { return " (" + IntStr(d) + ")"; };
   switch (kind) {

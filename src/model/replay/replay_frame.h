@@ -134,8 +134,6 @@ bool AskRealIfPlaying(const std::string& caption, const std::string& prompt, dou
 
 // "Unknown command: " + the line in a plain message box; the line ends the run.
 bool UnknownCommand(const MacroLine& line);
-// The warning and false: the command refuses (its record says whether the run goes on).
-bool FailLine(const std::string& warning);
 
 // Renames the current object of a kind from the rest of the line (decoded) and logs the
 // letter, its number, the keyword and the raw rest of the line.

@@ -15,7 +15,7 @@ bool ReplayLineOfRecord(const CommandRecord& record, MacroLine& line,
       throw;
     }
   };
-  if (RunCommandFrame(replay, "Not enough memory.")) return true;
+  if (InCommandFrame(replay, "Not enough memory.")) return true;
   if (record.onFailure == ReplayFailure::Ends || ReplayLineEnds()) return false;
   KeepMappedObjectsCurrent();
   return true;

@@ -80,10 +80,21 @@ void ShowMessage(const std::string& text) { UI().ShowMessage(text); }
 bool AskYesNo(const std::string& text) { return UI().AskYesNo(text); }
 bool AskYesNo(const std::string& text, bool shown) { return UI().AskYesNoShown(text, shown); }
 
+bool WarnAndFail(const std::string& text) {
+  ShowWarning(text);
+  return false;
+}
+
 void FailWithWarning(const std::string& text, bool& ok) {
   ShowWarning(text);
   ok = false;
   EndInfoReport();
+}
+
+bool FailWithWarning(const std::string& text) {
+  bool ok = true;
+  FailWithWarning(text, ok);
+  return ok;
 }
 
 void FailReadWithWarning(const std::string& text, bool& ok, std::FILE*& file) {
@@ -99,13 +110,9 @@ void FailReadWithWarning(const std::string& text, bool& ok, std::FILE*& file) {
 bool InputQuery1(const std::string& caption, const std::vector<std::string>& prompts,
                  std::vector<std::string>& values) {
   if (values.size() < prompts.size()) {
-    ShowWarning("Length of value array must be >= length of prompt array");
-    return false;
+    return WarnAndFail("Length of value array must be >= length of prompt array");
   }
-  if (prompts.empty()) {
-    ShowWarning("Prompt array must not be empty");
-    return false;
-  }
+  if (prompts.empty()) return WarnAndFail("Prompt array must not be empty");
   std::vector<std::string> answers(values.begin(),
                                    values.begin() + static_cast<std::ptrdiff_t>(prompts.size()));
   if (!UI().InputQuery(caption, prompts, answers)) return false;
@@ -118,8 +125,7 @@ bool InputQuery1(const std::string& caption, const std::vector<std::string>& pro
 bool InputQuery1(const std::string& caption, const std::vector<std::string>& prompts) {
   const size_t slots = QueryValues.size() - 1;
   if (prompts.size() > slots) {
-    ShowWarning("Length of value array must be >= length of prompt array");
-    return false;
+    return WarnAndFail("Length of value array must be >= length of prompt array");
   }
   std::vector<std::string> values(QueryValues.begin() + 1, QueryValues.end());
   if (!InputQuery1(caption, prompts, values)) return false;
@@ -446,13 +452,9 @@ bool MakeClassBoundaries(ClassBoundaries& cb, bool vector) {
     std::string token;
     NextToken(answer, pos, token);
     int32_t k = 0;
-    if (!TryValInt(token, k) || k < 2) {
-      ShowWarning("Number of classes must be at least 2.");
-      return false;
-    }
+    if (!TryValInt(token, k) || k < 2) return WarnAndFail("Number of classes must be at least 2.");
     if (k > MaxClassCount) {  // a text of some 24 characters per class
-      ShowWarning("Number of classes must not exceed " + IntStr(MaxClassCount) + ".");
-      return false;
+      return WarnAndFail("Number of classes must not exceed " + IntStr(MaxClassCount) + ".");
     }
     const int32_t m = k - 1;
     text.clear();
@@ -470,10 +472,7 @@ bool MakeClassBoundaries(ClassBoundaries& cb, bool vector) {
     if (!TryValDouble(field, x)) break;
     b.push_back(x);
   }
-  if (b.size() < 2) {
-    ShowWarning("Input dividing values or #Clusters.");
-    return false;
-  }
+  if (b.size() < 2) return WarnAndFail("Input dividing values or #Clusters.");
   cb.m = static_cast<int32_t>(b.size() - 1);
   cb.b = std::move(b);
   return true;

@@ -30,9 +30,15 @@ bool AskYesNo(const std::string& text);     // true on Yes
 // recorded in the line, the default of the box (a batch run takes it).
 bool AskYesNo(const std::string& text, bool shown);
 
+// How a command refuses or fails, from its menu item or a replayed line: the warning, and
+// false for the caller to return (the command's record says whether a replayed run goes on).
+bool WarnAndFail(const std::string& text);
+
 // The standard failure ending of readers and writers: the warning, ok := false, and the
 // open report block closed (EndInfoReport).
 void FailWithWarning(const std::string& text, bool& ok);
+// The same ending for a caller that keeps no flag: false for it to return.
+bool FailWithWarning(const std::string& text);
 // The same, closing the caller's file between the warning and the end of the block.
 // File is any stream with close() (std::ifstream, std::ofstream, ...).
 template <class File>

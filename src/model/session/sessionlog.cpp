@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/core/reldecl.h"
 #include "model/text/text_routines.h"
@@ -27,9 +28,8 @@ bool WriteAndClose(std::FILE* f, const std::string& text) {
   return ok;
 }
 
-bool Fail(const std::string& name) {
-  UI().ShowWarning("It is not possible to write to file " + name);
-  return false;
+bool FailToWrite(const std::string& name) {
+  return WarnAndFail("It is not possible to write to file " + name);
 }
 
 }  // namespace
@@ -60,9 +60,9 @@ std::string LogHeaderText() {
 
 bool WriteLogHeader(const std::string& logFileName) {
   TextFileWriter out;
-  if (!out.open(logFileName, WriteEncoding::Utf8)) return Fail(logFileName);
+  if (!out.open(logFileName, WriteEncoding::Utf8)) return FailToWrite(logFileName);
   out.write(LogHeaderText());
-  if (!out.close()) return Fail(logFileName);
+  if (!out.close()) return FailToWrite(logFileName);
   return true;
 }
 
@@ -76,19 +76,19 @@ bool StartNewSessionLog(std::string& logFileName) {
     std::FILE* f = std::fopen(name.c_str(), "wbx");
     if (!f) {
       if (errno == EEXIST) continue;  // created meanwhile by another program
-      return Fail(name);
+      return FailToWrite(name);
     }
     logFileName = name;
-    if (!WriteAndClose(f, LogHeaderText())) return Fail(name);
+    if (!WriteAndClose(f, LogHeaderText())) return FailToWrite(name);
     return true;
   }
-  return Fail((dir / "log.log").string());
+  return FailToWrite((dir / "log.log").string());
 }
 
 bool CreateSessionReportFile() {
   const std::string name = (WorkingDirectory() / "rep1.rep").string();
   TextFileWriter out;
-  if (!out.open(name, WriteEncoding::Utf8) || !out.close()) return Fail(name);
+  if (!out.open(name, WriteEncoding::Utf8) || !out.close()) return FailToWrite(name);
   ReportFileName = name;
   return true;
 }

@@ -27,8 +27,7 @@ bool FillListing(std::vector<std::string>& memo, int32_t n,
     }
   } catch (const std::bad_alloc&) {
     memo.clear();
-    ShowWarning("Not enough memory!");
-    return false;
+    return WarnAndFail("Not enough memory!");
   }
   return true;
 }

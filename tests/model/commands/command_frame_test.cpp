@@ -90,7 +90,7 @@ TEST_F(CommandFrameTest, CommandOutOfMemoryLeavesNothingAndNothingEscapes) {
   std::optional<AllocationFailure> failure;
   bool result = true;
   BeginReport("Working...");
-  EXPECT_NO_THROW(result = RunCommandFrame(
+  EXPECT_NO_THROW(result = InCommandFrame(
                       [&] {
                         MakeOneOfEach();
                         MakeOneOfEach();
@@ -104,7 +104,7 @@ TEST_F(CommandFrameTest, CommandOutOfMemoryLeavesNothingAndNothingEscapes) {
   EXPECT_FALSE(Report().commandRunning);
   ExpectOnlyTheFirstObjects();
   // With memory back, the next failure is shown.
-  EXPECT_FALSE(RunCommandFrame([] { throw std::bad_alloc(); return true; }, "Not enough memory."));
+  EXPECT_FALSE(InCommandFrame([] { throw std::bad_alloc(); return true; }, "Not enough memory."));
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Not enough memory."});
 }
 

@@ -462,7 +462,7 @@ TEST_F(PartitionOpsTest, ResultHalfMadeWhenMemoryRunsOutIsDisposed) {
     const int32_t next = partition ? NextPartitionNumber : NextPermutationNumber;
     const size_t logged = Commands().size();
     ui.warnings.clear();
-    EXPECT_FALSE(RunCommandFrame(
+    EXPECT_FALSE(InCommandFrame(
         [&] {
           MakePartitionResult(
               {"Filling", partition, 3}, current, [](clu1&) { throw std::bad_alloc(); },

@@ -297,7 +297,7 @@ TEST_F(VectorPairOpsTest, FrameUndoesEveryResultOfAFailedCommand) {
     CurrentSecondVector = y;
     const int32_t next = NextVectorNumber;
     bool ran = false;
-    EXPECT_FALSE(RunCommandFrame(
+    EXPECT_FALSE(InCommandFrame(
         [&] {
           ran = c.command({x, y});
           EXPECT_GT(NextVectorNumber, next);
