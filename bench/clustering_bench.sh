@@ -9,6 +9,7 @@
 # VOS against our Louvain.
 #
 # usage: bench/clustering_bench.sh [BUILD_DIR] [GROUPS] [GROUP_SIZE] [DEGREE] [RUNS]
+# SECTIONS (default "louvain partition hierarchical transforms") names the parts to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/bench_common.sh
@@ -18,6 +19,10 @@ GROUPS_=${2:-100}
 SIZE=${3:-1000}
 DEGREE=${4:-20}
 RUNS=${5:-5}
+SECTIONS=${SECTIONS:-louvain partition hierarchical transforms}
+want() { [[ " $SECTIONS " == *" $1 "* ]]; }
+
+if want louvain; then
 PROGRAM="$BUILD/bench/clustering_net"
 bench_require "$PROGRAM" "$BUILD" clustering_net
 
@@ -92,7 +97,10 @@ awk -v l="$(med louvain)" -v l10="$(med louvain10)" -v v="$(med vos)" -v i="$(me
   printf "modularity: omrex %.6f, igraph %.6f (difference %.6f, wanted >= -0.005)\n", ql, qi, ql - qi
 }'
 
+fi
+
 # ---------------------------------------------------------------- partition-based commands
+if want partition; then
 # (the fragment search, reductions and transformations by a partition)
 # A random simple graph of N3 vertices and M3 edges (default 10^5 and 10^6), generated once;
 # the induced triangles and 4-cycles counted by our fragment search and by igraph's
@@ -210,7 +218,10 @@ for key in degree_seconds degree_kept remove_between_seconds lines_left identify
   printf "  %-24s %s\n" "$key" "$(bench_field $key)"
 done
 
+fi
+
 # ---------------------------------------------------------------- hierarchical clustering
+if want hierarchical; then
 # A complete dissimilarity network of NH items (default 5000: 12.5 million lines, distinct
 # random values, pairs i < j row by row), generated once. Each side reads the file and
 # clusters it in one timed process, and times the clustering alone too: ours with
@@ -310,7 +321,10 @@ for method in $HMETHODS; do
   }'
 done
 
+fi
+
 # ---------------------------------------------------------------- network and hierarchy transforms
+if want transforms; then
 # A random recursive forest of NT vertices (default 10^6; vertex v > 1 hangs on a random
 # earlier vertex, except every 1000th, which starts a tree) with a cycle through the first
 # 100 vertices, generated once: the tree reduction (RED), its expansion (INVRED) and the
@@ -363,3 +377,4 @@ printf "  %-16s %s (core %s)\n" "networkx k_core" "$(bench_field seconds)" "$(be
 awk -v r="$RED_SECONDS" -v k="$(bench_field seconds)" 'BEGIN {
   printf "reduction speed ratio (networkx k_core time / omrex RED time): %.2f\n", (r > 0 ? k / r : 0)
 }'
+fi
