@@ -15,8 +15,6 @@ std::string Number(int32_t x) { return " " + IntStr(x); }
 // An integer argument with its sign.
 int32_t SignedInt(MacroLine& line) { return ValInt(line.TokenKeepMinus()); }
 
-char LetterOf(const MacroLine& line) { return line.Letter().empty() ? '\0' : line.Letter()[0]; }
-
 }  // namespace
 
 // ---------------------------------------------------------------- files and editing
