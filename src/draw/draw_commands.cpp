@@ -36,10 +36,6 @@ DrawOptions& Opt() { return DrawWindowOptions(); }
 
 void R() { Redraw(true); }
 
-void Notify() {
-  if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
-}
-
 // The partition named by the main window's second (third) partition selector.
 kazclu SelectorPartition(const SelectorModel& box) {
   return box.visible ? FindByLabel(PartitionList, box.text) : nullptr;
@@ -49,7 +45,7 @@ void SetLabelMode(std::string_view item, uint8_t mode) {
   St().MarkVerticesUsing = mode;
   R();
   Opt().LabelModeItem = std::string(item);
-  Notify();
+  NotifyMenusChanged();
 }
 
 // A size asked with 6 decimals; true when confirmed.
@@ -70,7 +66,7 @@ void SecondPartitionMarks() {
     o.UseThirdPartitionforFontSize1Visible = true;
     o.UseThirdPartitionforColorofSymbols1Visible = false;
   }
-  Notify();
+  NotifyMenusChanged();
   R();
 }
 
@@ -78,7 +74,7 @@ void ThirdPartitionToggle(bool& clicked, bool& other) {
   clicked = !clicked;
   CurrentThirdPartition = clicked ? SelectorPartition(MainSelectors().TretjiPart) : nullptr;
   other = clicked;
-  Notify();
+  NotifyMenusChanged();
   R();
 }
 
@@ -88,7 +84,7 @@ void EdgeColourMode(int32_t tag) {
   o.Select2 = tag == 1;
   o.DefinedonInputFile3 = tag == 2;
   o.RelationNumber1 = tag == 3;
-  Notify();
+  NotifyMenusChanged();
   R();
 }
 
@@ -98,7 +94,7 @@ void ArcColourMode(int32_t tag) {
   o.Select3 = tag == 1;
   o.DefinedonInputFile2 = tag == 2;
   o.RelationNumber2 = tag == 3;
-  Notify();
+  NotifyMenusChanged();
   R();
 }
 
@@ -119,7 +115,7 @@ void ApplyColourSet(const ColourSet& c) {
   o.DefinedonInputFile1 = o.AsDefinedonInputFile1 = o.DefinedonInputFile3 = false;
   o.DefinedonInputFile2 = o.RelationNumber1 = o.RelationNumber2 = false;
   o.Edges1Tag = o.Lines1Tag = 1;
-  Notify();
+  NotifyMenusChanged();
   R();
 }
 
@@ -200,7 +196,7 @@ void InterruptPeriodItem() {
   if (InputInteger("Interrupt period", "Interruput period in seconds", period))
     St().InterruptPeriod = period;
   o.Stopevery30sek1Caption = "Every " + IntStr(St().InterruptPeriod) + " seconds";
-  Notify();
+  NotifyMenusChanged();
 }
 
 void FactorItem() {
@@ -209,7 +205,7 @@ void FactorItem() {
   bool ok = InputReal("Factor", "Optimal distance among vertices", factor, 2);
   while (ok && factor < 0) ok = InputReal("Factor", "Optimal distance among vertices", factor, 2);
   St().FruchtFaktor = factor > 0 ? factor : previous;
-  Notify();
+  NotifyMenusChanged();
 }
 
 void RefreshPeriodItem() {
@@ -218,7 +214,7 @@ void RefreshPeriodItem() {
   if (InputReal("Rendering Refresh Period", "Refresh Period in Seconds (0: without Refreshes)",
                 period, 2))
     o.RenderingRefreshPeriodHint = RealStr(period, 0, 2);
-  Notify();
+  NotifyMenusChanged();
 }
 
 void DecimalPlacesItem() {
@@ -317,7 +313,7 @@ bool GraphOnlyItem(CommandRun&) {
     if (DrawWindowHost* host = DrawHost()) host->ApplyClientSize();
   }
   o.VectorValues1 = o.PartitionClasses1 = o.ShapesBelongingtoPartitionClusters1 = false;
-  Notify();
+  NotifyMenusChanged();
   R();
   return true;
 }
@@ -329,7 +325,7 @@ bool MarkLinesItem(CommandRun&) {
   o.No3 = Which == 0;
   o.withLabels1 = Which == 1;
   o.withValues1 = Which == 2;
-  Notify();
+  NotifyMenusChanged();
   R();
   return true;
 }
@@ -338,7 +334,7 @@ bool MarkLinesItem(CommandRun&) {
 template <bool DrawOptions::*Field, bool Redraw>
 bool ToggleItem(CommandRun&) {
   Opt().*Field = !(Opt().*Field);
-  Notify();
+  NotifyMenusChanged();
   if (Redraw) R();
   return true;
 }
@@ -348,7 +344,7 @@ bool VertexSizeItem(CommandRun&) {
   if (!AskSize("Input", "Size of Vertex (0=AutoSize)", size)) return true;
   St().DrawVertexSize = size;
   Opt().ofVertices1 = size == 0.0;
-  Notify();
+  NotifyMenusChanged();
   R();
   return true;
 }
@@ -376,7 +372,7 @@ bool FontSizeItem(CommandRun&) {
     o.UseThirdPartitionforFontSize1 = false;
     o.UseThirdPartitionforColorofSymbols1 = false;
   }
-  Notify();
+  NotifyMenusChanged();
   R();
   return true;
 }
@@ -401,7 +397,7 @@ bool DefaultSizesItem(CommandRun&) {
   s.DrawSymbolSize = DrawDefaults::SymbolSize;
   Opt().BoldFace1 = true;
   Opt().BoldFace2 = false;
-  Notify();
+  NotifyMenusChanged();
   R();
   return true;
 }
@@ -427,7 +423,7 @@ bool SecondPartitionForFontItem(CommandRun&) {
     o.PartitionClasses1 = o.ShapesBelongingtoPartitionClusters1 = false;
     CurrentSecondPartition = nullptr;
   }
-  Notify();
+  NotifyMenusChanged();
   R();
   return true;
 }
@@ -436,7 +432,7 @@ bool SecondPartitionForFontItem(CommandRun&) {
 bool VertexColoursFromFileItem(CommandRun&) {
   Opt().DefinedonInputFile1 = true;
   Opt().Select1 = false;
-  Notify();
+  NotifyMenusChanged();
   R();
   return true;
 }
@@ -444,7 +440,7 @@ bool VertexColoursFromFileItem(CommandRun&) {
 bool BorderColoursFromFileItem(CommandRun&) {
   Opt().AsDefinedonInputFile1 = true;
   Opt().Select4 = false;
-  Notify();
+  NotifyMenusChanged();
   R();
   return true;
 }
@@ -505,7 +501,7 @@ bool StartPositionsItem(CommandRun&) {
   o.Random1 = Mode == 'r';
   o.Circular1 = Mode == 'c';
   o.Given1 = Mode == 'g';
-  Notify();
+  NotifyMenusChanged();
   return true;
 }
 
@@ -516,14 +512,14 @@ bool LineValuesItem(CommandRun&) {
   o.Forget2 = Mode == 'n';
   o.Similarities2 = Mode == 's';
   o.Dissimilarities1 = Mode == 'd';
-  Notify();
+  NotifyMenusChanged();
   return true;
 }
 
 bool NoInterruptsItem(CommandRun&) {
   Opt().Donotstop1 = true;
   Opt().Stopevery30sek1 = false;
-  Notify();
+  NotifyMenusChanged();
   return true;
 }
 
@@ -540,7 +536,7 @@ bool FactorCommand(CommandRun&) {
 bool TooltipsItem(CommandRun&) {
   Opt().LabelsasTooltips1 = !Opt().LabelsasTooltips1;
   if (DrawWindowHost* host = DrawHost()) host->LookChanged();
-  Notify();
+  NotifyMenusChanged();
   R();
   return true;
 }
@@ -552,7 +548,7 @@ bool DifferentWidthsItem(CommandRun&) {
     St().DrawLineSize = DrawDefaults::LineSize;
     St().DrawArrowSize = DrawDefaults::ArrowSize;
   }
-  Notify();
+  NotifyMenusChanged();
   R();
   return true;
 }
@@ -957,7 +953,7 @@ bool DrawColourChosen(std::string_view item, TColor colour) {
   } else if (item == "Lines2") {
     s.DrawFontLinesColor = colour;
   }
-  Notify();
+  NotifyMenusChanged();
   R();
   return true;
 }

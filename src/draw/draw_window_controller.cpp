@@ -90,6 +90,11 @@ DrawScene CurrentScene(int width, int height) {
 
 void InstallDrawWindowHost(DrawWindowHost* host) { gHost = host; }
 DrawWindowHost* DrawHost() { return gHost; }
+
+void NotifyMenusChanged() {
+  if (gHost) gHost->MenusChanged();
+}
+
 const DrawMenuStates& DrawMenus() { return gMenus; }
 
 std::string DrawWindowCaption(const DrawScene& s) {

@@ -39,6 +39,8 @@ class DrawWindowHost {
 };
 void InstallDrawWindowHost(DrawWindowHost* host);
 DrawWindowHost* DrawHost();
+// Tells the window, when there is one, that what its menus show changed.
+void NotifyMenusChanged();
 
 // The menu states the drawing decides (read by the window after MenusChanged).
 struct DrawMenuStates {

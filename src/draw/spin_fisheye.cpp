@@ -23,10 +23,6 @@ namespace {
 DrawState& St() { return Drawing(); }
 DrawOptions& Opt() { return DrawWindowOptions(); }
 
-void Notify() {
-  if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
-}
-
 Factors3 SpinAxis() { return {St().RotationAxisX, St().RotationAxisY, St().RotationAxisZ}; }
 
 void Rotate(net1& N, Factors3 axis, double angle) {
@@ -200,7 +196,7 @@ void StartFisheyeMode(bool cartesian) {
     o.Polar2Tag = N->oznaka_tabele;
   }
   o.Fisheye2Tag = cartesian ? -1 : -2;
-  Notify();
+  NotifyMenusChanged();
 }
 
 void ForgetFisheyeView() {
@@ -212,7 +208,7 @@ void ForgetFisheyeView() {
 
 void EndFisheyeMode() {
   ForgetFisheyeView();
-  Notify();
+  NotifyMenusChanged();
   Redraw(true);
 }
 
@@ -224,7 +220,7 @@ bool AskFisheyeFactor() {
     d = 3;
   }
   Opt().Fisheye2Hint = RealStr(d, 0, 2);
-  Notify();
+  NotifyMenusChanged();
   return true;
 }
 

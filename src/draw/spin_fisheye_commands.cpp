@@ -19,10 +19,6 @@ DrawState& St() { return Drawing(); }
 
 DrawOptions& Opt() { return DrawWindowOptions(); }
 
-void Notify() {
-  if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
-}
-
 // ---------------------------------------------------------------- the items
 
 bool SpinItem(CommandRun&) {
@@ -50,7 +46,7 @@ bool StepItem(CommandRun&) {
     if (!InputReal("Step", "Step in Degrees", step, 3)) return false;
   } while (!(step > 0));
   Opt().SpinStep = step;
-  Notify();
+  NotifyMenusChanged();
   return true;
 }
 

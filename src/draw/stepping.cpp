@@ -25,10 +25,6 @@ DrawOptions& Opt() { return DrawWindowOptions(); }
 
 std::string gCountdown;
 
-void Notify() {
-  if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
-}
-
 bool MovesNetwork(StepTargets t) {
   return t == StepTargets::Network || t == StepTargets::NetworkPartition ||
          t == StepTargets::NetworkVector || t == StepTargets::NetworkPartitionVector;
@@ -70,7 +66,7 @@ void ShowVector() { ShowCurrent(MainSelectors().Vector, VectorList, CurrentVecto
 void DrawStep() {
   FitDrawWindowProportions();
   Redraw(true);
-  Notify();
+  NotifyMenusChanged();
 }
 
 // A partition or vector drawn with a network it no longer fits stops being drawn.
@@ -252,7 +248,7 @@ int32_t StepDrawObjects(bool forward) {
   for (int32_t i = 1; i <= k; ++i) {
     if (k > 1) {
       gCountdown = IntStr(k - i + 1);
-      Notify();
+      NotifyMenusChanged();
     }
     if (forward ? StepDrawObjectsNext() : StepDrawObjectsPrevious()) ++taken;
     Pause(seconds / 2);
@@ -261,7 +257,7 @@ int32_t StepDrawObjects(bool forward) {
   }
   if (!gCountdown.empty()) {
     gCountdown.clear();
-    Notify();
+    NotifyMenusChanged();
   }
   return taken;
 }
@@ -279,7 +275,7 @@ bool AskStepMaxNumber() {
                            k, {1, MissingValue}))
     return false;
   Opt().MaxNumber = k;
-  Notify();
+  NotifyMenusChanged();
   return true;
 }
 
@@ -290,7 +286,7 @@ bool AskStepSecondsToWait() {
     if (!InputReal("Seconds to wait among layouts", "Input number of seconds", s, 2)) return false;
   } while (s < 0);
   Opt().Wait1Caption = "Seconds to wait: " + RealStr(s, 0, 2);
-  Notify();
+  NotifyMenusChanged();
   return true;
 }
 

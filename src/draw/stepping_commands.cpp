@@ -12,10 +12,6 @@ namespace {
 
 DrawOptions& Opt() { return DrawWindowOptions(); }
 
-void Notify() {
-  if (DrawWindowHost* host = DrawHost()) host->MenusChanged();
-}
-
 // ---------------------------------------------------------------- the items
 
 bool NextItem(CommandRun&) {
@@ -41,7 +37,7 @@ bool ApplyToItem(CommandRun&) {
   o.NetworkVector1 = T == StepTargets::NetworkVector;
   o.PartitionVector1 = T == StepTargets::PartitionVector;
   o.NetworkPartitionVector1 = T == StepTargets::NetworkPartitionVector;
-  Notify();
+  NotifyMenusChanged();
   return true;
 }
 
@@ -53,7 +49,7 @@ bool OptimizeItem(CommandRun&) {
   o.FruchtRein2D1 = L == '2';
   o.FruchtRein3D1 = L == '3';
   o.No2 = L == 'n';
-  Notify();
+  NotifyMenusChanged();
   return true;
 }
 
