@@ -122,14 +122,12 @@ const CommandRecord kRecords[] = {
 
 }  // namespace
 
-bool Components(ComponentKind kind, int32_t minSize, bool log) {
-  const net1* N = CurrentNetwork;
-  if (!UsableNetwork(N)) return false;
-  const int32_t n = N->dimen;
+clu1* ComponentsPartition(const net1& N, ComponentKind kind, int32_t minSize) {
+  const int32_t n = N.dimen;
   const bool strong = kind == ComponentKind::Strong;
   BeginReport(strong ? "Strong Components" : "Weak Components");
-  ComponentResult r = ComputeComponents(*N, {.kind = kind, .minSize = minSize,
-                                             .progress = ProgressLines()});
+  ComponentResult r = ComputeComponents(N, {.kind = kind, .minSize = minSize,
+                                            .progress = ProgressLines()});
   FinalProgressLine(n);
   clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
   // Numbers in order of the first vertex; weak components complete at their smallest vertex
@@ -144,12 +142,18 @@ bool Components(ComponentKind kind, int32_t minSize, bool log) {
              RealStr(ReportedConstants[3] * 100, 0, 3) + "%).");
   P->vsebina = ObjectLabel(P->oznaka_tabele,
                            std::string(strong ? "Strong Components of N" : "Weak Components of N") +
-                               IntStr(N->oznaka_tabele) + " [>=" + IntStr(minSize) + "] (" +
+                               IntStr(N.oznaka_tabele) + " [>=" + IntStr(minSize) + "] (" +
                                IntStr(n) + ", comp.=" + IntStr(r.count) + ")");
-  if (log)
-    WriteSessionLog(ComponentsLog{P->oznaka_tabele, N->oznaka_tabele, static_cast<int32_t>(kind),
-                                  minSize, n}
-                        .Format());
+  return P;
+}
+
+bool Components(ComponentKind kind, int32_t minSize) {
+  const net1* N = CurrentNetwork;
+  if (!UsableNetwork(N)) return false;
+  const clu1* P = ComponentsPartition(*N, kind, minSize);
+  WriteSessionLog(ComponentsLog{P->oznaka_tabele, N->oznaka_tabele, static_cast<int32_t>(kind),
+                                minSize, N->dimen}
+                      .Format());
   EndReport();
   return true;
 }

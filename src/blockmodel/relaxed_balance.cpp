@@ -302,7 +302,7 @@ class Blocks {
 class RelaxedSearch {
  public:
   RelaxedSearch(const SignedLines& L, const BlockShape& shape, const RelaxedBalanceParams& p)
-      : L_(L), s_(shape), p_(p), random_(*p.random), n_(L.n), rows_(shape.twoMode ? p.rows : 0),
+      : s_(shape), p_(p), random_(*p.random), n_(L.n), rows_(shape.twoMode ? p.rows : 0),
         blocks_(L, shape, p) {}
 
   RelaxedBalanceResult Run(const std::vector<int32_t>& given) {
@@ -465,7 +465,6 @@ class RelaxedSearch {
     }
   }
 
-  const SignedLines& L_;
   BlockShape s_;
   const RelaxedBalanceParams& p_;
   RandomGenerator& random_;

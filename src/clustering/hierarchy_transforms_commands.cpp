@@ -356,10 +356,9 @@ hier* BuildDecompositionHierarchy(const net1* N0, const std::vector<Decompositio
   return H;
 }
 
-// A level of the decomposition that shrinks source by the current partition's classes,
+// A level of the decomposition that shrinks source by the classes of partition P,
 // renumbered with zeros split.
-DecompositionShrink LevelOf(kaz source) {
-  const clu1* P = CurrentPartition;
+DecompositionShrink LevelOf(kaz source, const clu1* P) {
   DecompositionShrink s{.source = source};
   s.classes.assign(static_cast<size_t>(P->dimen) + 1, 0);
   s.count = RenumberSplitZeros(P->p, s.classes, P->dimen).total;
@@ -367,15 +366,15 @@ DecompositionShrink LevelOf(kaz source) {
 }
 
 // The symmetric part of the current network: its copy M with the bidirected arcs as edges
-// (the smaller value) and without loops, then the network of M's edges, which becomes
+// (the smaller value) and without loops, then the network E of M's edges, which becomes
 // current. False when the copy failed; edges tells whether M has any.
-bool SymmetricPart(kaz& M, bool& edges) {
+bool SymmetricPart(kaz& M, kaz& E, bool& edges) {
   M = CurrentNetwork;
   if (!BidirectedArcsToEdges(M, {.copy = true, .mode = PairValue::Min, .log = false})) return false;
   CurrentNetwork = M;
   RemoveLoopLines(*M);
   NetworkChanged(M);
-  kaz E = M;
+  E = M;
   ExtendNetwork(E, 0, false);
   edges = false;
   ForEachLine(M, [&](const lines* l) {
@@ -389,14 +388,15 @@ bool SymmetricPart(kaz& M, bool& edges) {
   return true;
 }
 
-// Shrinks the level's source by the current partition (reported, not logged); the shrunk
-// network becomes current and the level joins the others.
-bool ShrinkLevel(kaz source, DecompositionShrink level, std::vector<DecompositionShrink>& levels) {
+// Shrinks the level's source by partition P (reported, not logged); the shrunk network
+// becomes current and the level joins the others.
+bool ShrinkLevel(kaz source, const clu1* P, DecompositionShrink level,
+                 std::vector<DecompositionShrink>& levels) {
   const ShrinkOptions shrink{.mode = 1, .kept = 0, .density = 0.5, .report = true, .log = false,
                              .makePartition = false};
   CurrentNetwork = source;
   kaz shrunk = source;
-  if (!ShrinkNetwork(shrunk, CurrentPartition, shrink)) return false;
+  if (!ShrinkNetwork(shrunk, P, shrink)) return false;
   level.result = shrunk;
   levels.push_back(std::move(level));
   CurrentNetwork = shrunk;
@@ -409,21 +409,23 @@ bool SymmetricAcyclicDecomposition() {
   kaz N0 = CurrentNetwork;
   if (!N0) return false;
   std::vector<DecompositionShrink> shrinks;
-  kaz S = N0, M = nullptr;
+  kaz S = N0, M = nullptr, E = nullptr;
   // The weak components of the symmetric part shrink the network until it has no
   // symmetric ties left; then its strong components shrink it once more.
   while (true) {
     bool edges = false;
-    if (!SymmetricPart(M, edges)) return false;
+    if (!SymmetricPart(M, E, edges)) return false;
     if (!edges) break;
-    if (!Components(ComponentKind::Weak, 1, false)) return false;
-    if (!ShrinkLevel(M, LevelOf(M), shrinks)) return false;
+    const clu1* weak = ComponentsPartition(*E, ComponentKind::Weak, 1);
+    EndReport();
+    if (!ShrinkLevel(M, weak, LevelOf(M, weak), shrinks)) return false;
     S = CurrentNetwork;
   }
   CurrentNetwork = M;
-  if (!Components(ComponentKind::Strong, 1, false)) return false;
-  DecompositionShrink last = LevelOf(S);
-  if (last.count < M->dimen && !ShrinkLevel(S, std::move(last), shrinks)) return false;
+  const clu1* strong = ComponentsPartition(*M, ComponentKind::Strong, 1);
+  EndReport();
+  DecompositionShrink last = LevelOf(S, strong);
+  if (last.count < M->dimen && !ShrinkLevel(S, strong, std::move(last), shrinks)) return false;
   if (shrinks.empty()) return false;
   hier* H = BuildDecompositionHierarchy(N0, shrinks);
   H->vsebina =
