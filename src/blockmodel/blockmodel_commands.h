@@ -121,32 +121,6 @@ std::string BlockmodelModelText(const BlockmodelModel& model, int32_t kR, int32_
 bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, int32_t kR, int32_t kC,
                               std::string* refusal = nullptr);
 
-// The progress and the question to stop of a run of many repetitions (blockmodeling, the
-// partitioning of signed networks, the travelling salesman). Every 10 seconds it reports the Part's line " p% finished. Time
-// spent: ..." and " k of n repetitions done, about H:MM:SS left."; once the run has gone on
-// for a minute (then two, four, ... since the last answer) with more than that left, or
-// a single repetition has, it asks "... Still want to continue?" (a batch run answers No).
-// After a No the run ends with what its finished work found and says so.
-class RepetitionWatch {
- public:
-  explicit RepetitionWatch(int64_t total);
-  // Before repetition rep (from 1): false when the run is to stop now.
-  bool Before(int64_t rep);
-  // Inside repetition rep, with the words of its state ("scan 12, tour length 3.5000"):
-  // false when the run is to stop now.
-  bool Within(int64_t rep, const std::function<std::string()>& state);
-  bool Stopped() const { return stopped_; }
-  // The report line of a stop: " Stopped after k of n repetitions."
-  std::string StoppedLine(int64_t done) const;
-
- private:
-  bool Ask(const std::string& where);
-  int64_t total_;
-  double start_, lastReport_;
-  GoOnSchedule question_{0.0};
-  bool stopped_ = false;
-};
-
 std::span<const CommandRecord> BlockmodelCommands();
 
 }  // namespace omrex

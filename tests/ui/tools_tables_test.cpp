@@ -152,7 +152,7 @@ if rows != expected:
   }
 }
 
-// The Part's cases, byte by byte: ragged columns end in the delimiter, short headers, a label
+// The documented cases, byte by byte: ragged columns end in the delimiter, short headers, a label
 // of two words in quotes and one of one word without, ".txt" added to a name without an
 // extension; the current partition's export logs, a selection by cluster does not.
 TEST_F(ToolsTablesTest, PartitionTablesAndTheirLogLines) {
