@@ -12,7 +12,6 @@
 #include "analysis/info_network.h"
 #include "model/commands/info_objects.h"
 #include "model/commands/command_asks.h"
-#include "model/core/intervals.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"

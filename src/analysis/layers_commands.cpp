@@ -7,7 +7,6 @@
 #include "analysis/layers.h"
 #include "analysis/layers_commands.h"
 #include "model/commands/log_fields.h"
-#include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"

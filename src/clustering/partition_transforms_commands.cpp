@@ -11,7 +11,6 @@
 #include "clustering/partition_transforms_commands.h"
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
-#include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/core/object_label.h"
 #include "model/replay/replay_record.h"

@@ -10,6 +10,7 @@
 
 #include "model/commands/hierarchy.h"
 #include "model/commands/log_fields.h"
+#include "model/commands/network_reports.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"

@@ -19,6 +19,7 @@
 #include "model/core/objects.h"
 #include "model/commands/log_fields.h"
 #include "model/files/network_writer.h"
+#include "model/files/object_output.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"

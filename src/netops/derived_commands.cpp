@@ -5,6 +5,7 @@
 
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
+#include "model/commands/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"

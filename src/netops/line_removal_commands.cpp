@@ -5,6 +5,7 @@
 
 #include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
+#include "model/commands/network_reports.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/replay/replay_record.h"

@@ -20,6 +20,7 @@
 #include "model/core/reldecl.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
+#include "model/text/textfile.h"
 #include "qt/main_look.h"
 #include "qt/object_form.h"
 #include "qt/window_place.h"

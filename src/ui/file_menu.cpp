@@ -4,12 +4,12 @@
 #include <array>
 
 #include "model/commands/object_commands.h"
+#include "model/commands/object_disposal.h"
 #include "model/files/cluster_files.h"
 #include "model/commands/cluster_ops.h"
 #include "model/session/dialogs.h"
 #include "model/commands/hierarchy.h"
 #include "model/files/hierarchy_files.h"
-#include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "model/core/intervals.h"
 #include "model/session/options.h"
 #include "model/core/reldecl.h"
 #include "model/session/selectors.h"

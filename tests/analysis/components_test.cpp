@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/components_commands.h"
+#include "model/commands/network_reports.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "model/commands/network_reports.h"
 #include "model/core/adjacency_index.h"
 
 #include "analysis/neighbour_sums_commands.h"

@@ -11,6 +11,7 @@
 
 #include "analysis/acyclic.h"
 #include "analysis/components.h"
+#include "model/commands/network_reports.h"
 #include "model/core/network.h"
 #include "model/core/sorting.h"
 #include "support/fixture.h"

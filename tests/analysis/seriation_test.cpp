@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/seriation_commands.h"
+#include "model/commands/network_reports.h"
+#include "model/commands/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"

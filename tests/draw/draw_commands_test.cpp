@@ -6,7 +6,6 @@
 #include "draw/colours.h"
 #include "draw_fixture.h"
 #include "macro/command_catalog.h"
-#include "model/core/intervals.h"
 #include "model/session/options.h"
 #include "model/session/selectors.h"
 

@@ -7,6 +7,7 @@
 
 #include "draw/line_editor.h"
 #include "draw/line_editor_commands.h"
+#include "model/commands/object_disposal.h"
 #include "model/core/network.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/replay_frame.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/network_reports.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "netops/line_order.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/commands/network_command.h"
+#include "model/commands/network_reports.h"
 #include "model/replay/replay_record.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

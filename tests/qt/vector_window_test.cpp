@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "model/commands/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/text/text_routines.h"

@@ -4,6 +4,7 @@
 #include "model/commands/command_asks.h"
 #include "model/commands/info_objects.h"
 #include "model/commands/object_commands.h"
+#include "model/commands/object_disposal.h"
 #include "model/commands/partition_commands.h"
 #include "model/core/objects.h"
 #include "model/core/stacks.h"

@@ -17,7 +17,6 @@
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 #include "model/commands/vector_commands.h"
-#include "model/core/intervals.h"
 
 namespace omrex {
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/core/reldecl.h"
 
@@ -72,5 +73,12 @@ struct InfoVectorRanks {
 // log line (empty when no table was made). False without a vector, on Cancel, for constant
 // values or when every value is missing.
 bool InfoVector(InfoVectorRanks ranks);
+
+// The Info report on the relations of CurrentNetwork: arcs, edges and their total per
+// relation number from the smallest to the largest, rows with a total of at least minimum.
+// minimum < 0 asks for it first. False on Cancel, when the listing is stopped, or without
+// a current network. Logs "N n INFOMULNET n minimum (dim)" when the listing was complete.
+bool MultipleRelationsInfo(int32_t minimum);
+inline constexpr std::string_view kMultipleRelationsInfoKeyword = "INFOMULNET";
 
 }  // namespace omrex

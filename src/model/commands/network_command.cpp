@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "model/commands/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/parallel.h"

@@ -1,5 +1,5 @@
-// The network routines that report progress or warn (declared with the network
-// primitives, model/core/network.h).
+#include "model/commands/network_reports.h"
+
 #include <algorithm>
 #include <vector>
 

@@ -1,6 +1,5 @@
-// The disposal of objects with its report block and log line, and the questions before it
-// (declared with the objects, model/core/objects.h and network.h): the object lists and
-// numbers are the bottom layer's, the report and the session log are not.
+#include "model/commands/object_disposal.h"
+
 #include <initializer_list>
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "model/commands/command_asks.h"
 #include "model/commands/info_objects.h"
 #include "model/commands/object_commands.h"
+#include "model/commands/object_disposal.h"
 #include "model/commands/partition_command.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/partition_ops.h"

@@ -179,9 +179,6 @@ void SplitEdgesIntoArcs(kaz N, bool twoArcsForLoops);
 // Lines of CurrentNetwork in network-ring order (mode 0), by value descending (1 gives
 // ascending by reversing the descending order).
 void CollectLines(uint8_t mode, int64_t& count, std::vector<linesp>& out);
-// Relinks every vertex ring of CurrentNetwork sorted by value: order 1 ascending, 2 descending;
-// equal values keep the later line first. O(m log m).
-void SortVertexRingsByValue(int64_t lineCount, uint8_t order);
 
 // ---------------------------------------------------------------- small queries
 inline int32_t OtherEnd(const lines* l, int32_t v) { return v == l->i ? l->j : l->i; }
@@ -203,7 +200,6 @@ int32_t ParallelLinePosition(int32_t u, int32_t v, linesp line, int32_t& positio
 int32_t CurrentVertexByLabel(const std::string& text);
 int32_t VertexIndexByLabel(const net1* N, const std::string& text);
 bool IsTwoModeLines(const net1* N);
-int SimpleNetworkKind();
 // The lines of N (constant time: the records in use in its pool).
 int64_t CountLines(const net1* N);
 
@@ -223,12 +219,5 @@ kaza AddHierNode(kaza parent, const HierNodeSpec& s);
 void FindHierNodeByName(kaza node, kaza& found, const std::string& name);
 void FindHierNodeById(kaza node, kaza& found, int32_t id);
 void CountUpToRoot(kaza node);
-
-// ---------------------------------------------------------------- disposal
-// Removes N from NetworkList and frees it; N becomes the head of the list. withReport writes
-// the report block and the log line "N n DN (dim)" ("DN1" when the number is given back).
-void DisposeNetwork(kaz& N, bool withReport, bool releaseNumber);
-// Asks "Dispose network <label> ?"; on Yes disposes with report.
-bool ConfirmDisposeNetwork(kaz& N);
 
 }  // namespace omrex

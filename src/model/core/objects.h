@@ -1,6 +1,7 @@
-// Constructors and disposers of partitions, permutations, vectors, clusters and
-// hierarchies. Every constructor appends at the tail of its list, numbers the object from
-// its kind's counter, labels it with twelve blanks and makes it the given current object.
+// Constructors of partitions, permutations, vectors, clusters and hierarchies. Every
+// constructor appends at the tail of its list, numbers the object from its kind's counter,
+// labels it with twelve blanks and makes it the given current object. Their disposal, which
+// reports and logs, is a command's (object_disposal.h).
 #pragma once
 
 #include <string>
@@ -13,11 +14,8 @@ namespace omrex {
 // A partition (partition = true: numbered from NextPartitionNumber) or a permutation.
 // Values are zero.
 kazclu NewPartition(kazclu& head, kazclu& current, int32_t n, bool partition);
-bool AskDisposePartition(kazclu& head, kazclu& obj, const std::string& kind);
 
 kazvec NewVector(kazvec& head, kazvec& current, int32_t n);
-void DisposeVector(kazvec& head, kazvec& current, DisposeReport report, GiveBack giveBack);
-bool AskDisposeVector(kazvec& head, kazvec& current);
 // Disposes first and every vector after it in the list (the vectors a failed read made),
 // newest first, without report or log; the numbers go back when giveBack says so, and
 // CurrentVector and CurrentSecondVector when they were among them move to the list head.
@@ -25,13 +23,9 @@ bool AskDisposeVector(kazvec& head, kazvec& current);
 void DisposeVectorsFrom(kazvec& head, kazvec first, GiveBack giveBack);
 
 kazsku NewCluster(kazsku& head, kazsku& current);
-void DisposeCluster(kazsku& head, kazsku& current, DisposeReport report, GiveBack giveBack);
-bool AskDisposeCluster(kazsku& head, kazsku& current);
 
 // A hierarchy with its root node "Root" (id 1).
 kazhi NewHierarchy(kazhi& head, kazhi& current);
-void DisposeHierarchy(kazhi& head, kazhi& current, DisposeReport report, GiveBack giveBack);
-bool AskDisposeHierarchy(kazhi& head, kazhi& current);
 // Frees a node tree without recursion (each node's vertex list with it).
 void FreeHierarchyNodes(kaza root);
 

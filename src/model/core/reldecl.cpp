@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/state_resets.h"

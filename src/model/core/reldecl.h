@@ -403,14 +403,8 @@ inline void GiveNumberBack(int32_t& counter, int32_t number) {
 }
 
 // ---------------------------------------------------------------- disposal and lookups
-enum class DisposeReport : bool { No = false, Yes = true };
+// Whether a disposal gives the object's number back (GiveNumberBack).
 enum class GiveBack : bool { No = false, Yes = true };
-
-// Disposes a partition (kind "partition ") or permutation (any other kind) from the list
-// whose head is given; obj is left at the list head. Writes "C n DC (dim)" / "P n DP (dim)"
-// to the log when reporting, with "1" appended to the keyword when the number is given back.
-void DisposePartition(kazclu& head, kazclu& obj, const std::string& kind, DisposeReport report,
-                      GiveBack giveBack);
 
 // Frees a whole list of each kind (no report, no log); used by ResetGlobals and tests.
 void FreeAllObjects();

@@ -3,10 +3,10 @@
 #include <new>
 #include <string_view>
 
+#include "model/commands/object_disposal.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/shell.h"
-#include "model/core/intervals.h"
 #include "model/files/object_file_frame.h"
 #include "model/core/objects.h"
 #include "model/session/report.h"

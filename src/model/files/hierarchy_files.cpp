@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/commands/object_disposal.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/commands/hierarchy.h"
 #include "model/session/shell.h"
-#include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/files/object_file_frame.h"
 #include "model/core/objects.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/commands/object_commands.h"
+#include "model/commands/object_disposal.h"
 #include "model/core/network.h"
 #include "model/files/network_writer.h"
 #include "model/replay/replay_record.h"

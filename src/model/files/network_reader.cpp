@@ -9,6 +9,8 @@
 #include <fstream>
 #include <new>
 
+#include "model/commands/object_disposal.h"
+#include "model/files/object_output.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/shell.h"

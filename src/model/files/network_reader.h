@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/core/reldecl.h"
+#include "model/files/object_output.h"
 
 namespace omrex {
 

@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "model/core/reldecl.h"
+#include "model/files/object_output.h"
 
 namespace omrex {
 

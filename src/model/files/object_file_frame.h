@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "model/commands/object_commands.h"
+#include "model/files/object_output.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/shell.h"
-#include "model/core/intervals.h"
 #include "model/core/reldecl.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"

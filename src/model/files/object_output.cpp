@@ -1,9 +1,8 @@
-// The one object output file that the object writers share, and the byte-order-mark test
-// of the object readers (declared with the interval lists, model/core/intervals.h).
+#include "model/files/object_output.h"
+
 #include <fstream>
 #include <string_view>
 
-#include "model/core/intervals.h"
 #include "model/core/state_resets.h"
 #include "model/text/textfile.h"
 

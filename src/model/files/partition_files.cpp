@@ -8,10 +8,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "model/commands/object_disposal.h"
+#include "model/files/object_output.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/shell.h"
-#include "model/core/intervals.h"
 #include "model/core/objects.h"
 #include "model/files/network_reader.h"
 #include "model/commands/object_commands.h"

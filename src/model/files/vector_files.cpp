@@ -9,10 +9,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/files/object_output.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/shell.h"
-#include "model/core/intervals.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
 #include "model/files/network_reader.h"

@@ -8,7 +8,6 @@
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/files/hierarchy_files.h"
-#include "model/core/intervals.h"
 #include "model/core/object_label.h"
 #include "model/files/network_reader.h"
 #include "model/files/partition_files.h"

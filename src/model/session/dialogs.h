@@ -87,6 +87,13 @@ bool InputSingle(const std::string& caption, const std::string& prompt, float& v
 bool InputReal(const std::string& caption, const std::string& prompt, double& value,
                int decimals);
 
+// Asks for a list (one-field input dialog pre-filled with text); on OK the answer with
+// blanks turned into commas is in text. True on OK.
+bool AskClusterList(const std::string& caption, const std::string& prompt, std::string& text);
+// Asks "Change name" / "Enter new name", pre-filled with the title of the label
+// (ListEntryTitle). title := the answer on OK, the old title on Cancel.
+void AskNewName(const std::string& label, std::string& title);
+
 // ---------------------------------------------------------------- vertices
 // Resolves text to a vertex of CurrentNetwork. A number resolves to itself (label := empty,
 // range left to the caller). Otherwise the first vertex whose label equals the text exactly

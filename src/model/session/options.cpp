@@ -1,6 +1,5 @@
 #include "model/session/options.h"
 #include "model/core/state_resets.h"
-#include "model/core/intervals.h"
 
 #include <utility>
 

@@ -13,4 +13,7 @@ namespace omrex {
 // The program-wide options; ResetGlobals puts them back to their start values.
 OptionsModel& Options();
 
+// Options().PartitionSymbols := the ten vertex-shape symbols of classes 0 to 9.
+void InitShapeSymbols();
+
 }  // namespace omrex

@@ -1,6 +1,5 @@
 #include "model/session/session.h"
 
-#include "model/core/intervals.h"
 #include "model/core/reldecl.h"
 #include "model/core/state_resets.h"
 #include "model/replay/macro_objects.h"
@@ -19,7 +18,6 @@ void ResetSession() {
   MacroDir.clear();
   ModelDir.clear();
   SessionLogFileName.clear();
-  UnicodeFile = false;
   ResetShell();
   RunStateResets(ResetTier::Session);
 }

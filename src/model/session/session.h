@@ -2,10 +2,10 @@
 //
 // The state keeps the names its readers know: the object lists, current objects, counters
 // and run-time values of reldecl.h, the options model (Options()), the command memory
-// (CommandMemory()), the macro run (MacroRun()), the folders, the readers' UnicodeFile and
-// the shell's entries (Shell()). ResetSession puts every part back to its start, so a test
-// or a new session begins from the same state whatever ran before. Layers above the model
-// add the reset of their own state with AddSessionReset.
+// (CommandMemory()), the macro run (MacroRun()), the folders and the shell's entries
+// (Shell()). ResetSession puts every part back to its start, so a test or a new session
+// begins from the same state whatever ran before. Layers above the model add the reset of
+// their own state with AddSessionReset.
 #pragma once
 
 #ifdef OMREX_ALGORITHM
@@ -15,9 +15,9 @@
 namespace omrex {
 
 // Every part of the session back to its start: ResetGlobals (objects, counters, run-time
-// values, options, report, selectors, windows' models), the command memory, the macro run,
-// the folders and the session log name, UnicodeFile, the shell's entries, then the resets
-// the upper layers added, in the order they were added.
+// values, options, report, selectors, windows' models, the object output file and
+// UnicodeFile), the command memory, the macro run, the folders and the session log name,
+// the shell's entries, then the resets the upper layers added, in the order they were added.
 void ResetSession();
 
 // Adds the reset of an upper layer's state to ResetSession (once per function).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/network_reports.h"
 #include "model/core/network.h"
 #include "support/fixture.h"
 

@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "model/commands/info_objects.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
+#include "model/files/object_output.h"
+#include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "support/fixture.h"

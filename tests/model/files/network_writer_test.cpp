@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "model/core/intervals.h"
+#include "model/commands/network_reports.h"
 #include "model/core/network.h"
 #include "model/files/network_reader.h"
+#include "model/files/object_output.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "model/core/intervals.h"
 #include "model/core/objects.h"
+#include "model/files/object_output.h"
 #include "model/replay/macro_objects.h"
 #include "model/session/command_memory.h"
 #include "model/session/options.h"
