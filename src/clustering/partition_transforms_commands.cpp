@@ -82,8 +82,8 @@ struct RemovalLog {
       out.list = line.List();
       out.newNetwork = line.Int() != 0;
     } else if (out.TwoClusters()) {
-      out.a = ValInt(line.TokenKeepMinus());
-      out.b = ValInt(line.TokenKeepMinus());
+      out.a = line.IntKeepMinus();
+      out.b = line.IntKeepMinus();
       out.newNetwork = line.Int() != 0;
     } else {
       out.newNetwork = line.Int() != 0;

@@ -71,7 +71,7 @@ struct DegreeLog {
     out.network = line.Int();
     out.cluster = withCluster ? line.Int() : 0;
     out.run.mode = static_cast<uint8_t>(line.Int());
-    out.run.k = ValInt(line.TokenKeepMinus());
+    out.run.k = line.IntKeepMinus();
     out.run.recursive = line.Int() == 0;
     out.run.newNetwork = line.Int() == 1;
     out.run.clusterOnly = withCluster;

@@ -28,7 +28,7 @@ namespace fields_detail {
 std::string Int(int32_t value) { return IntStr(value); }
 std::string Real(double value, int decimals) { return LogReal(value, decimals); }
 int32_t ReadInt(MacroLine& line) { return line.Int(); }
-int32_t ReadSignedInt(MacroLine& line) { return ValInt(line.TokenKeepMinus()); }
+int32_t ReadSignedInt(MacroLine& line) { return line.IntKeepMinus(); }
 int32_t ReadFieldInt(MacroLine& line) { return line.FieldInt(); }
 double ReadFieldReal(MacroLine& line) { return line.FieldReal(); }
 double ReadReal(MacroLine& line) { return line.RealKeepMinus(); }

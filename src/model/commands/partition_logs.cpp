@@ -12,9 +12,6 @@ namespace {
 std::string Dim(int32_t n) { return " (" + IntStr(n) + ")"; }
 std::string Number(int32_t x) { return " " + IntStr(x); }
 
-// An integer argument with its sign.
-int32_t SignedInt(MacroLine& line) { return ValInt(line.TokenKeepMinus()); }
-
 }  // namespace
 
 // ---------------------------------------------------------------- files and editing
@@ -62,7 +59,7 @@ std::string ConstantPartitionLog::Format() const {
 bool ConstantPartitionLog::Parse(MacroLine& line, ConstantPartitionLog& out) {
   out.null = line.Keyword() == kNullKeyword;
   out.result = line.RecordedNumber();
-  out.value = out.null ? 0 : SignedInt(line);
+  out.value = out.null ? 0 : line.IntKeepMinus();
   out.dimension = line.Token();
   return true;
 }

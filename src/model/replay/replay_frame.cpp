@@ -63,6 +63,7 @@ std::string MacroLine::FileField() {
 }
 
 int32_t MacroLine::Int() { return ValInt(Token()); }
+int32_t MacroLine::IntKeepMinus() { return ValInt(TokenKeepMinus()); }
 int32_t MacroLine::FieldInt() { return ValInt(Field()); }
 double MacroLine::Real() { return ValDouble(Token()); }
 double MacroLine::RealKeepMinus() { return ValDouble(TokenKeepMinus()); }

@@ -42,9 +42,11 @@ class MacroLine {
   // Next file-name field: as Field, and "?" is a word.
   std::string FileField();
   // Numbers of the next token or field; an empty or invalid text reads as 0. Int reads a
-  // Token, so it stops at punctuation and loses a sign; FieldInt reads a Field, so it keeps
-  // the sign and takes everything to the next blank ("3," reads as 0).
+  // Token, so it stops at punctuation and loses a sign; IntKeepMinus reads a TokenKeepMinus,
+  // so it stops at punctuation and keeps the sign; FieldInt reads a Field, so it keeps the
+  // sign and takes everything to the next blank ("3," reads as 0).
   int32_t Int();
+  int32_t IntKeepMinus();
   int32_t FieldInt();
   double Real();
   double RealKeepMinus();
