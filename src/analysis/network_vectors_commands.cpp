@@ -51,22 +51,13 @@ struct CentersLog {
   std::string start;
   std::string pass;
 
-  // Written out: the start and the pass are words, written as they are.
-  OMREX_LOG_ARGS(CentersLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('V', &CentersLog::result), fields::Int(&CentersLog::network),
+                fields::Word(&CentersLog::start), fields::Word(&CentersLog::pass));
+  OMREX_LOG_FIELDS(CentersLog);
+  static std::vector<CentersLog> Samples();
   static constexpr LogObject<CentersLog> kObjects[] = {{'N', &CentersLog::network}};
 };
-
-std::string CentersLog::Format() const {
-  return LogLineStart('V', result, kKeyword) + " " + IntStr(network) + " " + start + " " + pass;
-}
-
-bool CentersLog::Parse(MacroLine& line, CentersLog& out) {
-  out.result = line.RecordedNumber();
-  out.network = line.Int();
-  out.start = line.Token();
-  out.pass = line.Token();
-  return true;
-}
 
 std::vector<CentersLog> CentersLog::Samples() { return {{3, 1, "w", "u"}, {4, 2, "u", "w"}}; }
 

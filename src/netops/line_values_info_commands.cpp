@@ -3,6 +3,7 @@
 // line value by the number of its class.
 #include <vector>
 
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -18,25 +19,21 @@
 namespace omrex {
 namespace {
 
-// "N n INFOLINES n intervals": the network's number twice, then the classes as answered.
+// "N n INFOLINES n intervals": the network's number twice, then the classes as answered,
+// to the end of the line. Replay reads the second number.
 struct InfoLinesLog {
   static constexpr std::string_view kKeyword = "INFOLINES";
   int32_t network = 0;
   std::string intervals;
 
-  // Written out: the classes are the rest of the line, as typed.
-  OMREX_LOG_ARGS(InfoLinesLog);
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &InfoLinesLog::network), fields::Int(&InfoLinesLog::network),
+                fields::Rest(&InfoLinesLog::intervals));
+  OMREX_LOG_FIELDS(InfoLinesLog);
+  static std::vector<InfoLinesLog> Samples();
   static constexpr LogObject<InfoLinesLog> kObjects[] = {{'N', &InfoLinesLog::network}};
 };
 
-std::string InfoLinesLog::Format() const {
-  return LogLineStart('N', network, kKeyword) + " " + IntStr(network) + " " + intervals;
-}
-bool InfoLinesLog::Parse(MacroLine& line, InfoLinesLog& out) {
-  out.network = line.Int();
-  out.intervals = line.Rest(300);
-  return true;
-}
 std::vector<InfoLinesLog> InfoLinesLog::Samples() {
   return {{1, "#4"}, {3, "2 5"}, {12, "-1.5 0 2.25 1000"}};
 }
