@@ -24,9 +24,6 @@
 namespace omrex {
 namespace {
 
-std::string Bool(bool b) { return b ? "TRUE" : "FALSE"; }
-bool ReadBool(MacroLine& line) { return line.Token() == "TRUE"; }
-
 constexpr const char* kDirectionWords[] = {"Input", "Output", "All"};
 uint8_t DirectionDigit(uint8_t mode) { return mode > 2 ? 2 : mode; }
 
@@ -77,26 +74,18 @@ struct DissLineLog {
   bool newNetwork = true;
   int32_t dimension = 0;
 
-  std::string Format() const {
-    return NetworkLogLine(result, kKeyword, network, Params(), dimension);
-  }
-  // Written out: the new-network digit is read as set for any number but 0.
-  std::string Params() const {
-    return " [" + IntStr(params.measure) + " " + IntStr(params.mode) + " " + Bool(params.include) +
-           " " + Bool(params.normalize) + " " + IntStr(params.p) + " " + (newNetwork ? "1" : "0") +
-           "]";
-  }
+  using Params = NeighbourDissimilarity;
+  static constexpr auto kFields = LogFields(
+      fields::Start('N', &DissLineLog::result), fields::Int(&DissLineLog::network),
+      fields::Open('['),
+      fields::Nested(&DissLineLog::params, fields::Int(&Params::measure),
+                     fields::Int(&Params::mode), fields::Bool(&Params::include),
+                     fields::Bool(&Params::normalize), fields::Int(&Params::p)),
+      fields::NotZero(&DissLineLog::newNetwork), fields::Close(']'),
+      fields::Dim(&DissLineLog::dimension));
+  std::string Format() const { return FormatLogFields(*this, kFields); }
   static bool Parse(MacroLine& line, DissLineLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.params.measure = line.Int();
-    out.params.mode = static_cast<uint8_t>(line.Int());
-    out.params.include = ReadBool(line);
-    out.params.normalize = ReadBool(line);
-    out.params.p = line.Int();
-    out.newNetwork = line.Int() != 0;
-    out.dimension = line.Int();
-    return true;
+    return ParseLogFields(line, out, kFields);
   }
   static std::vector<DissLineLog> Samples() {
     return {{.result = 2, .network = 1, .params = {.measure = 2, .mode = 0}, .dimension = 6},
@@ -118,24 +107,15 @@ struct DissVecLog {
   bool newNetwork = true;
   int32_t dimension = 0;
 
-  std::string Format() const { return NetworkLogLine(result, kKeyword, network, Params(), dimension); }
-  // Written out: the new-network digit is read as set for any number but 0.
-  std::string Params() const {
-    return " " + IntStr(cluster) + " [" + IntStr(measure) + "," + (newNetwork ? "1" : "0") + "]";
-  }
-  static bool Parse(MacroLine& line, DissVecLog& out) {
-    out.result = line.RecordedNumber();
-    out.network = line.Int();
-    out.cluster = line.Int();
-    out.measure = line.Int();
-    out.newNetwork = line.Int() != 0;
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields = LogFields(
+      fields::Start('N', &DissVecLog::result), fields::Int(&DissVecLog::network),
+      fields::Int(&DissVecLog::cluster), fields::Open('[', ","), fields::Int(&DissVecLog::measure),
+      fields::NotZero(&DissVecLog::newNetwork), fields::Close(']'),
+      fields::Dim(&DissVecLog::dimension));
+  OMREX_LOG_FIELDS(DissVecLog);
   static std::vector<DissVecLog> Samples() {
     return {{2, 1, 1, 7, true, 6}, {1, 1, 3, 10, false, 12}};
   }
-  bool operator==(const DissVecLog&) const = default;
   static constexpr LogObject<DissVecLog> kObjects[] = {{'N', &DissVecLog::network},
                                                        {'S', &DissVecLog::cluster}};
 };
@@ -296,9 +276,8 @@ bool NetworkDissimilarities(const NeighbourDissimilarity& p, bool newNetwork) {
   ReportHeader(p);
   const net1& source = *c.SourceNetwork();
   SetLineValuesById(*c.Net(), LineDissimilarities(source, p, ProgressLines(start)));
-  const DissLineLog log{.params = p, .newNetwork = newNetwork};
   c.Label("Dissimilarity d" + IntStr(p.measure) + MeasureTag(p) + " in N");
-  c.Log(DissLineLog::kKeyword, log.Params());
+  WriteSessionLog(DissLineLog{c.Result(), c.Source(), p, newNetwork, c.Net()->dimen}.Format());
   return c.End();
 }
 
@@ -332,8 +311,8 @@ bool VectorDissimilarities(int32_t measure, bool newNetwork) {
                                                         ProgressLines(start)));
   c.Label(name + " dissimilarity among Vectors determined by Cluster" + IntStr(S->oznaka_tabele) +
           " in N");
-  c.Log(DissVecLog::kKeyword, DissVecLog{.cluster = S->oznaka_tabele, .measure = measure,
-                                         .newNetwork = newNetwork}.Params());
+  WriteSessionLog(DissVecLog{c.Result(), c.Source(), S->oznaka_tabele, measure, newNetwork,
+                             c.Net()->dimen}.Format());
   return c.End();
 }
 

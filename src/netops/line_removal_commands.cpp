@@ -11,6 +11,7 @@
 #include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
+#include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"
 #include "netops/line_removal.h"
 #include "netops/line_removal_commands.h"
@@ -38,12 +39,51 @@ std::string LogValue(double x) { return LogRealText(FormatReal(0, 4, 14, x, Epsi
 // The frame around a removal: copy or in place, the edit, label and log line.
 template <class Edit>
 bool RemoveInFrame(kaz& N, std::string_view title, bool copy, Edit&& edit, std::string_view text,
-                   std::string_view keyword, std::string_view labelParams = {},
-                   std::string_view logParams = {}) {
+                   std::string_view keyword) {
   NetworkCommand c(N, title, copy);
   edit(*N);
-  c.Label(text, labelParams);
-  c.Log(keyword, logParams);
+  c.Label(text);
+  c.Log(keyword);
+  return c.End();
+}
+
+// "N r REMLINL s x (n)", REMLINH and "N r REMLININT s x y (n)". The values are read to the
+// next blank, so signs and exponents are kept.
+struct ValueLog {
+  std::string keyword;
+  int32_t result = 0;
+  int32_t source = 0;
+  double x = 0;
+  double y = 0;  // REMLININT's upper limit
+  int32_t dimension = 0;
+
+  static bool Interval(const ValueLog& a) { return a.keyword == kIntervalKeyword; }
+  static constexpr auto kFields = LogFields(
+      fields::StartKeyword('N', &ValueLog::result, &ValueLog::keyword),
+      fields::Int(&ValueLog::source), fields::PlainReal(&ValueLog::x, &LogValue),
+      fields::When(&ValueLog::Interval, fields::PlainReal(&ValueLog::y, &LogValue)),
+      fields::Dim(&ValueLog::dimension));
+  OMREX_LOG_FIELDS(ValueLog);
+  static std::vector<ValueLog> Samples() {
+    return {{"REMLINL", 3, 2, -0.5, 0, 20},
+            {"REMLINH", 2, 2, 1234567.25, 0, 8},
+            {"REMLINH", 4, 1, 0.1 + 0.2, 0, 8},
+            {"REMLINL", 5, 1, 1e-9, 0, 3},
+            {"REMLININT", 6, 1, -3.0, 2.5, 10}};
+  }
+  static constexpr LogObject<ValueLog> kObjects[] = {{'N', &ValueLog::source}};
+};
+
+// The frame of a removal by value: the lines s chooses go, and the line logs the values.
+bool RemoveByValue(bool copy, const ValueSelection& s, std::string_view title,
+                   std::string_view text, ValueLog log) {
+  NetworkCommand c(CurrentNetwork, title, copy);
+  RemoveLinesByValue(*c.Net(), s);
+  c.Label(text);
+  log.result = c.Result();
+  log.source = c.Source();
+  log.dimension = c.Net()->dimen;
+  WriteSessionLog(log.Format());
   return c.End();
 }
 
@@ -79,32 +119,27 @@ bool RemoveLinesInInterval(bool copy, ValueInterval limits) {
   const ValueSelection s{.kind = ValueSelection::Kind::Interval,
                          .lower = limits.lower,
                          .upper = limits.upper};
-  return RemoveInFrame(
-      CurrentNetwork, "Removing lines within interval", copy,
-      [&](net1& M) { RemoveLinesByValue(M, s); },
-      "Removed lines with values within interval [" + LabelValue(limits.lower) + ", " +
-          LabelValue(limits.upper) + "] in N",
-      kIntervalKeyword, {}, " " + LogValue(limits.lower) + " " + LogValue(limits.upper));
+  return RemoveByValue(copy, s, "Removing lines within interval",
+                       "Removed lines with values within interval [" + LabelValue(limits.lower) +
+                           ", " + LabelValue(limits.upper) + "] in N",
+                       {.keyword = std::string(kIntervalKeyword), .x = limits.lower,
+                        .y = limits.upper});
 }
 
 bool RemoveLinesBelowValue(bool copy, double x) {
   if (!CurrentNetwork) return false;
   const ValueSelection s{.kind = ValueSelection::Kind::Below, .threshold = x};
-  return RemoveInFrame(
-      CurrentNetwork, "Removing lines with low values", copy,
-      [&](net1& M) { RemoveLinesByValue(M, s); },
-      "Removed lines with values lower than " + LabelValue(x) + " in N", kBelowKeyword, {},
-      " " + LogValue(x));
+  return RemoveByValue(copy, s, "Removing lines with low values",
+                       "Removed lines with values lower than " + LabelValue(x) + " in N",
+                       {.keyword = std::string(kBelowKeyword), .x = x});
 }
 
 bool RemoveLinesAboveValue(bool copy, double x) {
   if (!CurrentNetwork) return false;
   const ValueSelection s{.kind = ValueSelection::Kind::Above, .threshold = x};
-  return RemoveInFrame(
-      CurrentNetwork, "Removing lines with high values", copy,
-      [&](net1& M) { RemoveLinesByValue(M, s); },
-      "Removed lines with values higher than " + LabelValue(x) + " in N", kAboveKeyword, {},
-      " " + LogValue(x));
+  return RemoveByValue(copy, s, "Removing lines with high values",
+                       "Removed lines with values higher than " + LabelValue(x) + " in N",
+                       {.keyword = std::string(kAboveKeyword), .x = x});
 }
 
 namespace {
@@ -183,42 +218,6 @@ bool RunTriangle(const FromNetworkLog& a) {
   return RemoveTriangle(CurrentNetwork, a.result != a.network, which);
 }
 
-// "N r REMLINL s x (n)", REMLINH and "N r REMLININT s x y (n)". The values are read with the
-// blank-delimited tokenizer, so signs and exponents are kept.
-struct ValueLog {
-  std::string keyword;
-  int32_t result = 0;
-  int32_t source = 0;
-  std::vector<double> values;
-  int32_t dimension = 0;
-
-  // Written out: the keyword says how many values, which are read to the next blank.
-  std::string Format() const {
-    std::string params;
-    for (double x : values) params += " " + LogValue(x);
-    return NetworkLogLine(result, keyword, source, params, dimension);
-  }
-  static bool Parse(MacroLine& line, ValueLog& out) {
-    out.keyword = line.Keyword();
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.values.clear();
-    const size_t count = out.keyword == kIntervalKeyword ? 2 : 1;
-    for (size_t k = 0; k < count; ++k) out.values.push_back(ValDouble(line.PlainToken()));
-    out.dimension = line.Int();
-    return true;
-  }
-  static std::vector<ValueLog> Samples() {
-    return {{"REMLINL", 3, 2, {-0.5}, 20},
-            {"REMLINH", 2, 2, {1234567.25}, 8},
-            {"REMLINH", 4, 1, {0.1 + 0.2}, 8},
-            {"REMLINL", 5, 1, {1e-9}, 3},
-            {"REMLININT", 6, 1, {-3.0, 2.5}, 10}};
-  }
-  bool operator==(const ValueLog&) const = default;
-  static constexpr LogObject<ValueLog> kObjects[] = {{'N', &ValueLog::source}};
-};
-
 // The threshold of lower than / higher than, pre-filled from the Lines with Value item and
 // written back there with FormatReal after each use.
 template <bool below>
@@ -249,9 +248,9 @@ bool AskInterval(CommandRun& run) {
 
 bool RunValues(const ValueLog& a) {
   const bool copy = a.result != a.source;
-  if (a.keyword == kIntervalKeyword) return RemoveLinesInInterval(copy, {a.values[0], a.values[1]});
-  if (a.keyword == kBelowKeyword) return RemoveLinesBelowValue(copy, a.values[0]);
-  return RemoveLinesAboveValue(copy, a.values[0]);
+  if (a.keyword == kIntervalKeyword) return RemoveLinesInInterval(copy, {a.x, a.y});
+  if (a.keyword == kBelowKeyword) return RemoveLinesBelowValue(copy, a.x);
+  return RemoveLinesAboveValue(copy, a.x);
 }
 
 // "N r REMLINVALVERT s k order ties (n)".

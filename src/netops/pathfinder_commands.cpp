@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/replay/replay_record.h"
@@ -18,28 +19,21 @@ namespace {
 constexpr std::string_view kPathfinderKeyword = "PATHFINDER";
 
 // "N r PATHFINDER s x (n)": x with 5 decimals (0.00000 for infinity), or as many digits as
-// give the value back; read with the blank-delimited tokenizer, so a sign is kept.
+// give the value back; read to the next blank, so a sign is kept.
 struct PathfinderLog {
+  static constexpr std::string_view kKeyword = kPathfinderKeyword;
   int32_t result = 0;
   int32_t source = 0;
   double r = 0;
   int32_t dimension = 0;
 
-  // Written out: the value is read to the next blank, which a field list does not say.
-  std::string Format() const {
-    return NetworkLogLine(result, kPathfinderKeyword, source, " " + LogReal(r, 5), dimension);
-  }
-  static bool Parse(MacroLine& line, PathfinderLog& out) {
-    out.result = line.RecordedNumber();
-    out.source = line.Int();
-    out.r = ValDouble(line.PlainToken());
-    out.dimension = line.Int();
-    return true;
-  }
+  static constexpr auto kFields =
+      LogFields(fields::Start('N', &PathfinderLog::result), fields::Int(&PathfinderLog::source),
+                fields::PlainReal(&PathfinderLog::r, 5), fields::Dim(&PathfinderLog::dimension));
+  OMREX_LOG_FIELDS(PathfinderLog);
   static std::vector<PathfinderLog> Samples() {
     return {{2, 1, 0, 6}, {3, 1, 1, 6}, {4, 2, 2.5, 100}, {5, 1, 0.000001, 7}, {6, 1, 1.0 / 3, 9}};
   }
-  bool operator==(const PathfinderLog&) const = default;
   static constexpr LogObject<PathfinderLog> kObjects[] = {{'N', &PathfinderLog::source}};
 };
 

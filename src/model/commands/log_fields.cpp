@@ -33,6 +33,7 @@ int32_t ReadFieldInt(MacroLine& line) { return line.FieldInt(); }
 double ReadFieldReal(MacroLine& line) { return line.FieldReal(); }
 double ReadReal(MacroLine& line) { return line.RealKeepMinus(); }
 double ReadUnsignedReal(MacroLine& line) { return line.Real(); }
+double ReadPlainReal(MacroLine& line) { return ValDouble(line.PlainToken()); }
 std::string ReadWord(MacroLine& line) { return line.Token(); }
 std::string ReadSignedWord(MacroLine& line) { return line.TokenKeepMinus(); }
 std::string ReadRest(MacroLine& line) { return line.Rest(300); }

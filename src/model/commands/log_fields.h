@@ -59,6 +59,7 @@ int32_t ReadFieldInt(MacroLine& line);
 double ReadFieldReal(MacroLine& line);
 double ReadReal(MacroLine& line);
 double ReadUnsignedReal(MacroLine& line);
+double ReadPlainReal(MacroLine& line);
 std::string ReadWord(MacroLine& line);
 std::string ReadSignedWord(MacroLine& line);
 std::string ReadRest(MacroLine& line);
@@ -198,6 +199,21 @@ struct FieldReal {
   }
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadFieldReal(line); }
 };
+// A real read to the next blank, with its sign, its exponent and any punctuation that
+// follows it ("1.5," reads as 0). Written with at least the given decimals as Real writes
+// it, or as the given function writes it (a number format of the Options).
+template <class L>
+struct PlainReal {
+  double L::*member;
+  int decimals = 0;
+  std::string (*text)(double) = nullptr;
+  constexpr PlainReal(double L::*m, int d) : member(m), decimals(d) {}
+  constexpr PlainReal(double L::*m, std::string (*t)(double)) : member(m), text(t) {}
+  void Write(const L& a, LogLineWriter& w) const {
+    w.Value(text ? text(a.*member) : fields_detail::Real(a.*member, decimals));
+  }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadPlainReal(line); }
+};
 // "TRUE" or "FALSE", or the two words given; anything but the first reads as false.
 template <class L>
 struct Bool {
@@ -220,6 +236,14 @@ struct Flag {
     w.Value(fields_detail::Int(a.*member ? on : off));
   }
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadInt(line) == on; }
+};
+// A Boolean written as 1 or 0; any integer but 0 reads as true (a sign is not read).
+template <class L>
+struct NotZero {
+  bool L::*member;
+  constexpr NotZero(bool L::*m) : member(m) {}
+  void Write(const L& a, LogLineWriter& w) const { w.Value(a.*member ? "1" : "0"); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadInt(line) != 0; }
 };
 // A bracketed list kept as its text, brackets included ("[1-3,6]"); it runs to the first "]".
 template <class L>

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 #include "model/commands/command_record.h"
 #include "model/replay/replay_frame.h"
+#include "model/text/text_routines.h"
 
 namespace omrex::test {
 namespace {
@@ -94,6 +97,27 @@ struct NestedLog {
   OMREX_LOG_FIELDS(NestedLog);
 };
 
+// Reals read to the next blank, one written with its decimals and one by a function of its
+// own, and a flag in a group.
+std::string Scientific(double x) {
+  char text[32];
+  const auto r = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific);
+  return std::string(text, r.ptr);
+}
+
+struct PlainLog {
+  static constexpr std::string_view kKeyword = "PLAIN";
+  int32_t result = 0;
+  double r = 0.0, s = 0.0;
+  bool copy = false;
+  int32_t dimension = 0;
+  static constexpr auto kFields = LogFields(
+      fields::Start('N', &PlainLog::result), fields::PlainReal(&PlainLog::r, 2),
+      fields::PlainReal(&PlainLog::s, &Scientific), fields::Open('['),
+      fields::NotZero(&PlainLog::copy), fields::Close(']'), fields::Dim(&PlainLog::dimension));
+  OMREX_LOG_FIELDS(PlainLog);
+};
+
 template <class L>
 L Parsed(std::string_view text) {
   MacroLine line(text);
@@ -166,6 +190,29 @@ TEST(LogFieldsTest, WordsAndFieldIntegersReadWhatTheirTokensHold) {
       {"S 2 TEXTS (5)", {2, "5", "", false, 0, 0.0, ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(Parsed<TextsLog>(c.line), c.read) << c.line;
+}
+
+TEST(LogFieldsTest, PlainRealsRunToTheNextBlankAndAFlagIsSetByAnyNumberButZero) {
+  const PlainLog a{3, -1.5, 0.25, true, 6};
+  EXPECT_EQ(a.Format(), "N 3 PLAIN -1.50 2.5e-01 [1] (6)");
+  EXPECT_EQ(Parsed<PlainLog>(a.Format()), a);
+  const PlainLog b{1, 1.0 / 3, -1e-300, false, 2};
+  EXPECT_EQ(b.Format(), "N 1 PLAIN " + LogReal(1.0 / 3, 2) + " -1e-300 [0] (2)");
+  EXPECT_EQ(Parsed<PlainLog>(b.Format()), b);
+  struct Case {
+    std::string_view line;
+    PlainLog read;
+  };
+  const Case cases[] = {
+      // Signs and exponents stay whole; only 0 clears the flag.
+      {"N 3 PLAIN -2 1E-3 [2] (6)", {3, -2.0, 0.001, true, 6}},
+      {"N 3 PLAIN +.5 -0 [-1] (6)", {3, 0.5, 0.0, true, 6}},
+      {"N 3 PLAIN 2 3 [0] (6)", {3, 2.0, 3.0, false, 6}},
+      // Punctuation glued to a real makes it no number.
+      {"N 3 PLAIN 1.5, (4) [1] (6)", {3, 0.0, 0.0, true, 6}},
+      {"N 3 PLAIN 2", {3, 2.0, 0.0, false, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Parsed<PlainLog>(c.line), c.read) << c.line;
 }
 
 TEST(LogFieldsTest, AVaryingNumberOfIntegersIsGroupedOnlyWhenThereAreAny) {
