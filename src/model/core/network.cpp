@@ -510,24 +510,25 @@ linesp NextLineAt(linesp start, linesp current, int32_t v, uint8_t mode) {
   return nullptr;
 }
 
-linesp FirstLineAtInOrder(linesp start, int32_t v, uint8_t mode) {
-  if (!start) return nullptr;
-  linesp p = LinkAt(start, v);
+namespace {
+// The first line from p on in v's ring that fits mode, up to start (included).
+linesp FirstFitUpToStart(linesp start, linesp p, int32_t v, uint8_t mode) {
   while (true) {
     if (LineFitsMode(p, v, mode)) return p;
     if (p == start) return nullptr;
     p = LinkAt(p, v);
   }
 }
+}  // namespace
+
+linesp FirstLineAtInOrder(linesp start, int32_t v, uint8_t mode) {
+  if (!start) return nullptr;
+  return FirstFitUpToStart(start, LinkAt(start, v), v, mode);
+}
 
 linesp NextLineAtInOrder(linesp start, linesp current, int32_t v, uint8_t mode) {
   if (!start || current == start) return nullptr;
-  linesp p = LinkAt(current, v);
-  while (true) {
-    if (LineFitsMode(p, v, mode)) return p;
-    if (p == start) return nullptr;
-    p = LinkAt(p, v);
-  }
+  return FirstFitUpToStart(start, LinkAt(current, v), v, mode);
 }
 
 namespace {
