@@ -167,37 +167,38 @@ bool IdentityPermutation(const IdentityPermutationArgs& args) {
   return true;
 }
 
-bool CreateInversePermutation() {
+namespace {
+
+// A permutation made from the current one, named by what (its title "Creating <what>
+// Permutation" and its label "<what> permutation of P") and logged with keyword: the checks
+// of the current permutation, then fill(P, result, n) makes the result.
+template <class Fill>
+bool PermutationOfCurrent(const std::string& what, std::string_view keyword, Fill&& fill) {
   if (!CurrentPermutation) return false;
   const clu1& P = *CurrentPermutation;
   if (!CheckPermutation(P, kInvalidPermutation)) return false;
   const int32_t n = P.dimen;
-  const std::string p = IntStr(P.oznaka_tabele);
   MakePartitionResult(
-      {"Creating Inverse Permutation", false, n}, CurrentPermutation,
-      [&](clu1& r) { InversePermutation(P.p, r.p, n); }, ". Inverse permutation of P" + p,
+      {"Creating " + what + " Permutation", false, n}, CurrentPermutation,
+      [&](clu1& r) { fill(P, r, n); }, ". " + what + " permutation of P" + IntStr(P.oznaka_tabele),
       [&](int32_t r) {
-        return FromObjectLog{'P', std::string(FromObjectLog::kInverseKeyword), r, P.oznaka_tabele,
-                             n}
-            .Format();
+        return FromObjectLog{'P', std::string(keyword), r, P.oznaka_tabele, n}.Format();
       });
   return true;
 }
 
+}  // namespace
+
+bool CreateInversePermutation() {
+  return PermutationOfCurrent("Inverse", FromObjectLog::kInverseKeyword,
+                              [](const clu1& P, clu1& r, int32_t n) {
+                                InversePermutation(P.p, r.p, n);
+                              });
+}
+
 bool CreateMirrorPermutation() {
-  if (!CurrentPermutation) return false;
-  const clu1& P = *CurrentPermutation;
-  if (!CheckPermutation(P, kInvalidPermutation)) return false;
-  const int32_t n = P.dimen;
-  const std::string p = IntStr(P.oznaka_tabele);
-  MakePartitionResult(
-      {"Creating Mirror Permutation", false, n}, CurrentPermutation,
-      [&](clu1& r) { ReverseInts(P.p, r, n); }, ". Mirror permutation of P" + p,
-      [&](int32_t r) {
-        return FromObjectLog{'P', std::string(FromObjectLog::kMirrorKeyword), r, P.oznaka_tabele, n}
-            .Format();
-      });
-  return true;
+  return PermutationOfCurrent("Mirror", FromObjectLog::kMirrorKeyword,
+                              [](const clu1& P, clu1& r, int32_t n) { ReverseInts(P.p, r, n); });
 }
 
 bool CanonicalPartition(bool zeroIsClass) {
