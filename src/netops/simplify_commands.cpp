@@ -178,10 +178,8 @@ bool ReplayBidirectedToEdges(MacroLine& line, const MacroSlotOffsets& o) {
     mode = PairValue::Max;
   else
     return UnknownCommand(line);
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
   bool copy = false;
-  if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
+  if (!MapPlainNetworkLine(line, o, copy)) return false;
   return BidirectedArcsToEdges(CurrentNetwork, {.copy = copy, .mode = mode});
 }
 
@@ -200,10 +198,8 @@ bool ReplayBidirectedToArc(MacroLine& line, const MacroSlotOffsets& o) {
     mode = KeepArc::Min;
   else
     return UnknownCommand(line);
-  FromNetworkLog a;
-  FromNetworkLog::Parse(line, a);
   bool copy = false;
-  if (!MapNetworkSource(a.result, a.network, o.firstNetwork, copy)) return false;
+  if (!MapPlainNetworkLine(line, o, copy)) return false;
   return BidirectedArcsToSingleArc(CurrentNetwork, copy, mode);
 }
 
