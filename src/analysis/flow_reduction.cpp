@@ -138,20 +138,30 @@ class Reducer {
     return any;
   }
 
+  // The step v -> a -> b from v's first out-line through a vertex a of one predecessor and
+  // one successor, with its two lines; false when there is no such step.
+  struct Step {
+    int32_t va = -1, a = 0, ab = -1, b = 0;
+  };
+  bool StepThroughOne(int32_t v, Step& s) const {
+    s.va = w_.First(v, ModeOut);
+    if (s.va < 0) return false;
+    s.a = w_.Other(s.va, v);
+    if (cls_[s.a] != kOne) return false;
+    s.ab = w_.First(s.a, ModeOut);
+    if (s.ab < 0) return false;
+    s.b = w_.Other(s.ab, s.a);
+    return true;
+  }
+
   // v -> a -> b with a of one predecessor and one successor: v -> b.
   bool Sequence(int32_t v) {
-    if (cls_[v] != kOne) return false;
-    const int32_t va = w_.First(v, ModeOut);
-    if (va < 0) return false;
-    const int32_t a = w_.Other(va, v);
-    if (cls_[a] != kOne) return false;
-    const int32_t ab = w_.First(a, ModeOut);
-    if (ab < 0) return false;
-    const int32_t b = w_.Other(ab, a);
-    w_.Remove(va);
-    w_.Remove(ab);
-    w_.Arc(v, b);
-    cls_[a] = kRemoved;
+    Step s;
+    if (cls_[v] != kOne || !StepThroughOne(v, s)) return false;
+    w_.Remove(s.va);
+    w_.Remove(s.ab);
+    w_.Arc(v, s.b);
+    cls_[s.a] = kRemoved;
     return true;
   }
 
@@ -283,19 +293,12 @@ class Reducer {
 
   // entry v -> a -> b (exit), a of one successor: v -> b.
   bool EntryToExit(int32_t v) {
-    if (cls_[v] != kEntry) return false;
-    const int32_t va = w_.First(v, ModeOut);
-    if (va < 0) return false;
-    const int32_t a = w_.Other(va, v);
-    if (cls_[a] != kOne) return false;
-    const int32_t ab = w_.First(a, ModeOut);
-    if (ab < 0) return false;
-    const int32_t b = w_.Other(ab, a);
-    if (cls_[b] != kExit) return false;
-    w_.Arc(v, b);
-    w_.Remove(va);
-    w_.Remove(ab);
-    cls_[a] = kRemoved;
+    Step s;
+    if (cls_[v] != kEntry || !StepThroughOne(v, s) || cls_[s.b] != kExit) return false;
+    w_.Arc(v, s.b);
+    w_.Remove(s.va);
+    w_.Remove(s.ab);
+    cls_[s.a] = kRemoved;
     return true;
   }
 
