@@ -29,11 +29,7 @@ bool ReadMembers(TextFileReader& in, skupina* s) {
   int32_t count = 0;
   std::string_view line;
   while (in.getLine(line)) {
-    if (!line.empty() && line[0] == '%') {
-      const std::string_view rest = line.substr(1);
-      ReportLine("  " + (decode ? EntityUnescape(rest) : std::string(rest)));
-      continue;
-    }
+    if (ReportFileComment(line, decode)) continue;
     if (IsBlockEnd(line)) {
       LineBuffer.assign(line);
       return true;

@@ -53,11 +53,7 @@ ReadResult ReadNodes(TextFileReader& in, hier* H, std::string& badLine) {
   std::string name, description;
   std::string_view token;
   while (in.getLine(line)) {
-    if (!line.empty() && line[0] == '%') {
-      const std::string_view rest = line.substr(1);
-      ReportLine("  " + (decode ? EntityUnescape(rest) : std::string(rest)));
-      continue;
-    }
+    if (ReportFileComment(line, decode)) continue;
     if (IsBlockEnd(line)) {
       LineBuffer.assign(line);
       break;

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "model/core/state_resets.h"
+#include "model/session/report.h"
+#include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 
 namespace omrex {
@@ -36,6 +38,15 @@ bool FileHasUTF8BOM(const std::string& fileName) {
   in.read(b, 3);
   return in.gcount() == 3 && static_cast<unsigned char>(b[0]) == 0xEF &&
          static_cast<unsigned char>(b[1]) == 0xBB && static_cast<unsigned char>(b[2]) == 0xBF;
+}
+
+bool ReportFileComment(std::string_view line, bool decode, size_t maxCodePoints) {
+  if (line.empty() || line[0] != '%') return false;
+  const std::string rest = maxCodePoints == std::string::npos
+                               ? std::string(line.substr(1))
+                               : CodePointPrefix(line.substr(1), maxCodePoints);
+  ReportLine("  " + (decode ? EntityUnescape(rest) : rest));
+  return true;
 }
 
 }  // namespace omrex

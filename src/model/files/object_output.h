@@ -1,5 +1,5 @@
-// The one object output file that the object writers share, and the byte-order-mark test
-// of the object readers.
+// The one object output file that the object writers share, and what the object readers
+// share: the byte-order-mark test and the comment lines.
 #pragma once
 
 #include <string>
@@ -28,5 +28,11 @@ void WriteOutputText(std::string_view text);
 
 // True exactly when the file opens and its first three bytes are EF BB BF.
 bool FileHasUTF8BOM(const std::string& fileName);
+
+// A comment line of an object file being read ("%" first) goes to the report: its text after
+// the "%", cut to maxCodePoints code points, with its character references decoded when
+// decode (a file without the byte-order mark), after two blanks. False for any other line.
+bool ReportFileComment(std::string_view line, bool decode,
+                       size_t maxCodePoints = std::string::npos);
 
 }  // namespace omrex

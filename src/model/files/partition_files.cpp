@@ -260,10 +260,7 @@ PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok) 
   std::string_view line;
   while (in.getLine(line)) {
     if (!line.empty()) ++count;
-    if (!line.empty() && line[0] == '%') {
-      std::string rest = CodePointPrefix(line.substr(1), kCommentLength);
-      ReportLine("  " + (unescape ? EntityUnescape(rest) : rest));
-    }
+    ReportFileComment(line, unescape, kCommentLength);
     if (StartsWithUpper(line, kHeaderKeyword)) {
       LineBuffer.assign(line);
       scan.noHeader = false;

@@ -138,10 +138,7 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   std::string_view line;
   while (in.getLine(line)) {
     if (!line.empty()) ++count;
-    if (!line.empty() && line[0] == '%') {
-      std::string rest = CodePointPrefix(line.substr(1), kCommentLength);
-      ReportLine("  " + (unescape ? EntityUnescape(rest) : rest));
-    }
+    ReportFileComment(line, unescape, kCommentLength);
     if (StartsWithUpper(line, kHeaderKeyword)) {
       noHeader = false;
       size_t pos = 10;

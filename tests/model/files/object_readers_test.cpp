@@ -1,4 +1,5 @@
 // What every object-file reader does with lines too long to echo or to hold in memory.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -82,6 +83,41 @@ TEST_F(ObjectReadersTest, ErrorMessagesEchoAtMostThreeHundredCharactersOfTheLine
   EXPECT_FALSE(ReadPartitionFile(PartitionList, WriteTemp("short.clu", FileWith("clu", "x")),
                                  CurrentPartition, true));
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Error in line: x"});
+}
+
+TEST_F(ObjectReadersTest, CommentLinesGoToTheReportCutAndDecodedAsTheirKindSays) {
+  // "%&#38;" and 250 two-byte characters: partition and permutation files show 200 code
+  // points of it, vector files 199, clusters and hierarchies all of it, each with the
+  // reference decoded in a file without the byte-order mark and kept in one with it.
+  std::string e250;
+  for (int k = 0; k < 250; ++k) e250 += "\xC3\xA9";
+  const std::string comment = "%&#38;" + e250;
+  struct Case {
+    const char* kind;
+    size_t shown;  // characters after "&#38;"
+  };
+  const Case cases[] = {{"clu", 195}, {"per", 195}, {"vec", 194}, {"hie", 250}, {"cls", 250}};
+  for (const bool bom : {false, true}) {
+    for (const Kind& k : Kinds()) {
+      const std::string name = k.name;
+      if (name == "net") continue;
+      const Case* c = nullptr;
+      for (const Case& x : cases)
+        if (name == x.kind) c = &x;
+      ASSERT_NE(c, nullptr) << name;
+      std::string text = name == "hie" ? FileWith("hie", comment + "\n" + GoodLine("hie"))
+                         : name == "cls" ? comment + "\n1\n"
+                                         : comment + "\n*Vertices 2\n1\n2\n";
+      if (bom) text = "\xEF\xBB\xBF" + text;
+      ui.reportLines.clear();
+      EXPECT_TRUE(k.read(WriteTemp("comment." + name, text))) << name;
+      const std::string shown =
+          "  " + std::string(bom ? "&#38;" : "&") + e250.substr(0, 2 * c->shown);
+      EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(), shown),
+                ui.reportLines.end())
+          << name << (bom ? " with the mark" : "");
+    }
+  }
 }
 
 TEST_F(ObjectReadersTest, ALineTooLongForMemoryFailsTheReadAndNothingElse) {
