@@ -152,13 +152,13 @@ bool ExportBlockDensityEps(const BlockDensityParams& p) {
 
   ExportFile f(ExportFileName(p.fileName, ".eps", ExportExtension::FourthLastNotDot),
                WriteEncoding::CodePage, false);
-  if (!f.Open()) {
-    FailNotWritable(f.Name());
-    EndReport();
-    return false;
+  bool written = f.Open();
+  if (written) {
+    D.WritePicture(f);
+    written = f.Close();
   }
-  D.WritePicture(f);
-  const bool written = f.Close() || FailNotWritable(f.Name());
+  // The warning goes inside the report block, which ends once.
+  if (!written) ShowWarning("It is not possible to write to file " + f.Name());
   EndReport();
   return written;
 }

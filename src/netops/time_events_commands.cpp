@@ -46,7 +46,7 @@ bool ReadTimeEventsFile(const std::string& passed) {
   const double start = NowSeconds();
   TextFileReader in;
   if (!in.open(name)) {
-    FailWithWarning("Cannot open file " + name);
+    ShowWarning("Cannot open file " + name);
     EndReport();
     return false;
   }
@@ -54,7 +54,7 @@ bool ReadTimeEventsFile(const std::string& passed) {
   const int32_t files = header.files;
   const int64_t versions = header.versions;
   auto fail = [&](const std::string& warning) {
-    FailWithWarning(warning);
+    ShowWarning(warning);
     EndReport();
     return false;
   };
@@ -133,13 +133,13 @@ bool WriteTimeEventsFile(const std::string& passed) {
   const bool escape = encoding == WriteEncoding::CodePage;
   TextFileWriter out;
   if (!out.open(name, encoding)) {
-    FailWithWarning("It is not possible to write to file " + name);
+    ShowWarning("It is not possible to write to file " + name);
     EndReport();
     return false;
   }
   WriteTimeEvents(*N, escape, [&](const std::string& line) { out.writeLine(line); });
   if (!out.close()) {
-    FailWithWarning("It is not possible to write to file " + name);
+    ShowWarning("It is not possible to write to file " + name);
     EndReport();
     return false;
   }
