@@ -75,16 +75,6 @@ bool UsableNetwork(const net1* N) {
   return N && N->dimen >= 0 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1;
 }
 
-void CopyLine(kaz R, const lines* l, int32_t from, int32_t to) {
-  AddLine(R, LineSpec{.from = from,
-                      .to = to,
-                      .mark = l->k,
-                      .relation = l->nnum,
-                      .value = l->val,
-                      .edge = l->edge,
-                      .labelRecord = l->opis});
-}
-
 // A new network of the given source vertices (in new-number order, [0] unused), sharing
 // their vertex data and the source's relation labels.
 kaz NetworkOfVertices(const net1& source, const std::vector<int32_t>& vertices) {
@@ -129,7 +119,8 @@ PathOutcome RunShortestPath(kaz& N, const PathQuery& q) {
   kaz R = NetworkOfVertices(source, numbered);
   const auto k = static_cast<int32_t>(r.vertices.size());
   // The path from its end back: line i - 1 joins new vertices i - 1 and i.
-  for (int32_t i = k; i >= 2; --i) CopyLine(R, r.path[static_cast<size_t>(i - 2)], i - 1, i);
+  for (int32_t i = k; i >= 2; --i)
+    AddLine(R, LineLike(r.path[static_cast<size_t>(i - 2)], i - 1, i));
   R->vsebina = ObjectLabel(R->oznaka_tabele, text, k);
   WriteSessionLog(PathLog{false, q.useValues, q.identify, R->oznaka_tabele, source.oznaka_tabele,
                           q.from, q.to, 0.0, k}
@@ -174,7 +165,8 @@ PathOutcome RunAllShortestPaths(kaz& N, const PathQuery& q) {
   for (const lines* l : r.kept) {
     int32_t tail = 0, head = 0;
     ArcEnds(l, tail, head);
-    CopyLine(R, l, r.newNumber[static_cast<size_t>(tail)], r.newNumber[static_cast<size_t>(head)]);
+    AddLine(R, LineLike(l, r.newNumber[static_cast<size_t>(tail)],
+                        r.newNumber[static_cast<size_t>(head)]));
   }
   R->vsebina = ObjectLabel(R->oznaka_tabele, text, m);
   WriteSessionLog(PathLog{true, q.useValues, q.identify, R->oznaka_tabele, source.oznaka_tabele,

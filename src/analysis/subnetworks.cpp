@@ -20,16 +20,6 @@ int32_t Covered(const net1& source, size_t entries) {
   return std::max(0, std::min(source.dimen, static_cast<int32_t>(std::max<size_t>(entries, 1) - 1)));
 }
 
-void CopyLineTo(kaz R, const lines* l, int32_t from, int32_t to) {
-  AddLine(R, LineSpec{.from = from,
-                      .to = to,
-                      .mark = l->k,
-                      .relation = l->nnum,
-                      .value = l->val,
-                      .edge = l->edge,
-                      .labelRecord = l->opis});
-}
-
 // A new network of the kept vertices with no lines yet.
 kaz NewSubnetwork(const net1& source, const KeptVertices& kept) {
   kaz R = nullptr;
@@ -170,7 +160,7 @@ void AddKeptLines(kaz R, const net1& source, KeptLists&& lists, const std::vecto
           }
       }
       ends(kept[k], from, to);
-      CopyLineTo(R, source.pool.at(kept[k]), from, to);
+      AddLine(R, LineLike(source.pool.at(kept[k]), from, to));
     }
     // The list is spent: its memory goes back while the new lines take theirs.
     std::vector<uint32_t>().swap(kept);

@@ -445,9 +445,7 @@ bool ExtractInducedSubnetworks(kaz& N, const clu1* C, const std::string& list) {
     int32_t tail = 0, head = 0;
     ArcEnds(l, tail, head);
     AddLine(networks[static_cast<size_t>(k)],
-            LineSpec{.from = number[static_cast<size_t>(tail)], .to = number[static_cast<size_t>(head)],
-                     .mark = l->k, .relation = l->nnum, .value = l->val, .edge = l->edge,
-                     .labelRecord = l->opis});
+            LineLike(l, number[static_cast<size_t>(tail)], number[static_cast<size_t>(head)]));
   });
   const kaz last = networks.back();
   WriteSessionLog(ExtractAllLog{last->oznaka_tabele, source.oznaka_tabele, partition, list, last->dimen}.Format());
@@ -540,8 +538,7 @@ bool Extract2ModeByPartition(const std::string& rows, const std::string& cols) {
     } else {
       return;
     }
-    AddLine(X, LineSpec{.from = from, .to = to, .mark = l->k, .relation = l->nnum, .value = l->val,
-                        .edge = l->edge, .labelRecord = l->opis});
+    AddLine(X, LineLike(l, from, to));
   });
   for (int32_t v = 1; v <= n; ++v) {
     const auto u = static_cast<size_t>(v);
@@ -594,9 +591,7 @@ bool ReorderNetwork(kaz& N) {
   ForEachLine(&old, [&](const lines* l) {
     int32_t tail = 0, head = 0;
     ArcEnds(l, tail, head);
-    AddLine(R, LineSpec{.from = inv[static_cast<size_t>(tail)], .to = inv[static_cast<size_t>(head)],
-                        .mark = l->k, .relation = l->nnum, .value = l->val, .edge = l->edge,
-                        .labelRecord = l->opis});
+    AddLine(R, LineLike(l, inv[static_cast<size_t>(tail)], inv[static_cast<size_t>(head)]));
   });
   R->vsebina = NetworkLabel(R->oznaka_tabele, "Reordering of N", old.oznaka_tabele,
                             " according to P" + IntStr(P->oznaka_tabele), n);

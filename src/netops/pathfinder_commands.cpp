@@ -61,13 +61,7 @@ bool Pathfinder(double r) {
     if (!keep[at++]) return;
     int32_t t = 0, h = 0;
     ArcEnds(l, t, h);
-    AddLine(result, LineSpec{.from = t,
-                             .to = h,
-                             .mark = l->k,
-                             .relation = l->nnum,
-                             .value = l->val,
-                             .edge = l->edge,
-                             .labelRecord = l->opis});
+    AddLine(result, LineLike(l, t, h));
   });
   CurrentNetwork = result;
   result->vsebina = NetworkLabel(result->oznaka_tabele, "Pathfinder of N", source->oznaka_tabele,

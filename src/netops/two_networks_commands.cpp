@@ -247,13 +247,7 @@ bool UnionOfLines(NetworkPair nets) {
     ForEachLine(other, [&](linesp p) {
       int32_t tail = 0, head = 0;
       ArcEnds(p, tail, head);
-      AddLine(&result, LineSpec{.from = tail,
-                                .to = head,
-                                .mark = p->k,
-                                .relation = p->nnum,
-                                .value = p->val,
-                                .edge = p->edge,
-                                .labelRecord = p->opis});
+      AddLine(&result, LineLike(p, tail, head));
     });
   }
   return FinishTwo(c, "Fusion of N", AndN(nets.second), kFuse, nets.second->oznaka_tabele);

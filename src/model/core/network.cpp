@@ -198,6 +198,16 @@ void CreateNetwork(int32_t n, int32_t dimen2) {
   InitVertexData(CurrentNetwork, "");
 }
 
+LineSpec LineLike(const lines* l, int32_t from, int32_t to) {
+  return LineSpec{.from = from,
+                  .to = to,
+                  .mark = l->k,
+                  .relation = l->nnum,
+                  .value = l->val,
+                  .edge = l->edge,
+                  .labelRecord = l->opis};
+}
+
 linesp AddLine(kaz N, const LineSpec& s) {
   lines* l = NewUnlinkedLine(N, s);
   InsertIntoRing(N, l, s.from);
@@ -466,13 +476,7 @@ void CopyLinesShifted(kaz source, kaz target, int32_t shift, bool copyLines) {
     ForEachLine(source, [&](linesp p) {
       int32_t tail, head;
       ArcEnds(p, tail, head);
-      AddLine(target, LineSpec{.from = shift + tail,
-                               .to = shift + head,
-                               .mark = p->k,
-                               .relation = p->nnum,
-                               .value = p->val,
-                               .edge = p->edge,
-                               .labelRecord = p->opis});
+      AddLine(target, LineLike(p, shift + tail, shift + head));
     });
   }
   target->mulnet = source->mulnet;

@@ -68,6 +68,10 @@ struct LineSpec {
   linelab* labelRecord = nullptr;
 };
 
+// The line l between from and to: its mark, relation, value, kind and label record, as a
+// command that copies lines into a network of other vertex numbers adds them.
+LineSpec LineLike(const lines* l, int32_t from, int32_t to);
+
 // Adds a line; constant time (label interning through a hash map).
 linesp AddLine(kaz N, const LineSpec& s);
 // The record of a line as AddLine makes it, in the network ring but in no vertex ring yet:
