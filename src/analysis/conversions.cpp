@@ -17,7 +17,7 @@ std::vector<int32_t> VectorOrder(const std::vector<double>& values, int32_t n) {
 }
 
 std::string ClassCountThresholds(const std::vector<double>& values, int32_t n, int32_t k,
-                                 bool ignoreMissing) {
+                                 bool ignoreMissing, RealForm form) {
   if (k <= 1) return {};
   double lo = RealInfinity, hi = -RealInfinity;
   for (int32_t v = 1; v <= n; ++v) {
@@ -30,7 +30,7 @@ std::string ClassCountThresholds(const std::vector<double>& values, int32_t n, i
   std::string text;
   text.reserve(static_cast<size_t>(k - 1) * 24);
   for (int32_t b = 0; b < k - 1; ++b) {
-    text += FormatReal(23, 5, 14, lo + b * (hi - lo) / (k - 1), 0.00001);
+    text += FormatReal(form, 23, 5, 14, lo + b * (hi - lo) / (k - 1), 0.00001);
     text += ' ';
   }
   return text;

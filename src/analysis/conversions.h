@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/core/reldecl.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 
@@ -24,11 +25,11 @@ inline constexpr int32_t MaxVectorClassCount = 100000;
 std::vector<int32_t> VectorOrder(const std::vector<double>& values, int32_t n);
 
 // The thresholds text of "#k": lo + b (hi - lo) / (k - 1) for b = 0..k-2, each written
-// with FormatReal(23, 5, 14, x, 0.00001) and one blank; lo and hi the smallest and largest
-// value of values[1..n] that counts (every value with ignoreMissing, else those below
-// MissingValue - 1). Empty for k <= 1 or when no value counts.
+// with FormatReal(form, 23, 5, 14, x, 0.00001) and one blank; lo and hi the smallest and
+// largest value of values[1..n] that counts (every value with ignoreMissing, else those
+// below MissingValue - 1). Empty for k <= 1 or when no value counts.
 std::string ClassCountThresholds(const std::vector<double>& values, int32_t n, int32_t k,
-                                 bool ignoreMissing);
+                                 bool ignoreMissing, RealForm form);
 
 // The class of a value truncated: |integer part| (towards zero); MissingValue - 1 for a
 // value whose integer part lies outside the Integer range, or that is not a number.

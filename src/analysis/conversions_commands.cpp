@@ -12,7 +12,7 @@
 #include "model/commands/vector_ops.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -161,7 +161,7 @@ bool VectorToPartitionByThresholds(const std::string& list) {
     if (k > MaxVectorClassCount) {
       return WarnAndFail("Input Number of clusters [1.." + IntStr(MaxVectorClassCount) + "].");
     }
-    thresholds = ClassCountThresholds(V->p, n, k, Options().IgnoreMissing);
+    thresholds = ClassCountThresholds(V->p, n, k, Options().IgnoreMissing, ChosenRealForm());
     reportLine = " Selected number of clusters: " + list.substr(1, 100);
   }
   return PartitionFromVector(

@@ -9,9 +9,10 @@
 #include "model/commands/log_fields.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
+#include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 

@@ -7,7 +7,7 @@
 #include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/object_label.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

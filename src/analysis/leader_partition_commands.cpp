@@ -6,7 +6,7 @@
 #include "model/commands/log_fields.h"
 #include "model/commands/partition_command.h"
 #include "model/core/random.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 
 namespace omrex {

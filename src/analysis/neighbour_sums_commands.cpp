@@ -7,7 +7,7 @@
 #include "model/commands/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/result_warnings.h"

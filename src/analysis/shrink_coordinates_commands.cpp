@@ -9,7 +9,7 @@
 #include "model/commands/partition_command.h"
 #include "model/core/network.h"
 #include "model/core/random.h"
-#include "model/replay/replay_frame.h"
+#include "model/commands/replay_frame.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"

@@ -8,7 +8,7 @@
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"

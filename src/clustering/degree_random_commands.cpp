@@ -11,7 +11,7 @@
 #include "model/core/network.h"
 #include "model/core/object_label.h"
 #include "model/core/random.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -13,7 +13,7 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/object_label.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"

@@ -10,7 +10,7 @@
 #include "model/core/objects.h"
 #include "model/commands/hierarchy.h"
 #include "model/core/random.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -11,7 +11,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"

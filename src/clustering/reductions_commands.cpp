@@ -13,7 +13,7 @@
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"

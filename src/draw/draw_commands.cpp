@@ -20,7 +20,7 @@
 #include "model/commands/log_fields.h"
 #include "model/files/network_writer.h"
 #include "model/files/object_output.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"

@@ -272,7 +272,7 @@ bool LineslistSubdivide(int row) {
   mid->y = head->y;
   mid->z = (tail->z + head->z) / 2;
   mid->opis = std::make_shared<std::string>(" empty ");
-  if (old) DeleteLine(N, LineMatch{r.tail, r.head, r.edge, r.relation, r.value});
+  if (old) DeleteLine(N, LineMatch{r.tail, r.head, r.edge, r.relation, r.value, ChosenRealForm()});
   AddLine(N, LineSpec{.from = r.tail, .to = w, .mark = 1, .relation = r.relation, .value = 1.0,
                       .edge = true, .labelRecord = label});
   AddLine(N, LineSpec{.from = w, .to = r.head, .mark = 1, .relation = r.relation, .value = 1.0,

@@ -8,8 +8,9 @@
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/commands/log_fields.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
+#include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 
@@ -227,7 +228,8 @@ bool DeleteLineLogged(LineEditEnds ends, bool edge, int32_t relation,
                       const std::string& valueText) {
   if (!EndsInNetwork(ends)) return false;
   kaz N = CurrentNetwork;
-  DeleteLine(N, LineMatch{ends.tail, ends.head, edge, relation, ValDouble(valueText)});
+  DeleteLine(N, LineMatch{ends.tail, ends.head, edge, relation, ValDouble(valueText),
+                          ChosenRealForm()});
   WriteSessionLog(
       DeleteLineLog{N->oznaka_tabele, edge, ends.tail, ends.head, relation, valueText, N->dimen}
           .Format());
@@ -237,7 +239,8 @@ bool DeleteLineLogged(LineEditEnds ends, bool edge, int32_t relation,
 bool ChangeLineValueLogged(LineEditEnds ends, bool edge, int32_t relation,
                            const std::string& oldValueText, double newValue) {
   if (!EndsInNetwork(ends)) return false;
-  const LineMatch m{ends.tail, ends.head, edge, relation, ValDouble(oldValueText)};
+  const LineMatch m{ends.tail, ends.head, edge, relation, ValDouble(oldValueText),
+                    ChosenRealForm()};
   if (!ChangeLineValue(m, newValue)) return false;
   const net1* N = CurrentNetwork;
   WriteSessionLog(ChangeLineLog{true, N->oznaka_tabele, edge, ends.tail, ends.head, relation,
@@ -250,7 +253,8 @@ bool ChangeLineValueLogged(LineEditEnds ends, bool edge, int32_t relation,
 bool ChangeLineRelationLogged(LineEditEnds ends, bool edge, int32_t relation,
                               const std::string& valueText, int32_t newRelation) {
   if (!EndsInNetwork(ends)) return false;
-  const LineMatch m{ends.tail, ends.head, edge, relation, ValDouble(valueText)};
+  const LineMatch m{ends.tail, ends.head, edge, relation, ValDouble(valueText),
+                    ChosenRealForm()};
   if (!ChangeLineRelation(m, newRelation)) return false;
   const net1* N = CurrentNetwork;
   WriteSessionLog(ChangeLineLog{false, N->oznaka_tabele, edge, ends.tail, ends.head, relation,

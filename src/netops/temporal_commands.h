@@ -9,7 +9,7 @@
 
 #include "model/commands/command_record.h"
 #include "model/commands/log_fields.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

@@ -4,11 +4,12 @@
 
 #include "model/files/cluster_files.h"
 #include "model/files/object_output.h"
+#include "model/session/options.h"
 #include "model/session/selectors.h"
 #include "model/session/dialogs.h"
 #include "model/files/hierarchy_files.h"
 #include "model/session/shell.h"
-#include "model/files/network_file_commands.h"
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 #include "model/files/partition_files.h"

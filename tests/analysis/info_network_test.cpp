@@ -11,6 +11,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
+#include "model/session/options.h"
 #include "model/text/text_routines.h"
 #include "support/fixture.h"
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "model/commands/partition_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/text/text_routines.h"

@@ -13,8 +13,10 @@
 #include <fstream>
 
 #include "model/commands/object_disposal.h"
+#include "model/commands/vector_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/session/options.h"
 #include "model/text/text_routines.h"
 #include "qt/object_windows.h"
 #include "qt/qt_text.h"

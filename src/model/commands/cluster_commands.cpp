@@ -9,7 +9,7 @@
 #include "model/core/objects.h"
 #include "model/core/stacks.h"
 #include "model/files/cluster_files.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"

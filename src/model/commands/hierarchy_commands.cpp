@@ -8,7 +8,7 @@
 #include "model/core/objects.h"
 #include "model/files/hierarchy_files.h"
 #include "model/formats/dendrogram_eps.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"

@@ -6,7 +6,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/parallel.h"
-#include "model/replay/replay_frame.h"
+#include "model/commands/replay_frame.h"
 #include "model/session/report.h"
 #include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"

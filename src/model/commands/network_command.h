@@ -24,7 +24,7 @@
 
 #include "model/commands/command_record.h"
 #include "model/core/reldecl.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 
 namespace omrex {
 

@@ -19,7 +19,7 @@
 #include "model/core/reldecl.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/object_keywords.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 
 namespace omrex {
 

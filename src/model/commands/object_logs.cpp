@@ -2,7 +2,7 @@
 // Parse reads the tokens after the keyword back as replay always has.
 #include "model/commands/log_fields.h"
 #include "model/commands/object_commands.h"
-#include "model/replay/replay_frame.h"
+#include "model/commands/replay_frame.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"
 

@@ -13,11 +13,10 @@
 #include "model/commands/vertexid_ops.h"
 #include "model/core/objects.h"
 #include "model/files/partition_files.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
-#include "model/windows/partition_window.h"
 #include "model/replay/object_keywords.h"
 #include "model/commands/file_items.h"
 
@@ -679,5 +678,34 @@ const CommandRecord kRecords[] = {
 }  // namespace
 
 std::span<const CommandRecord> PartitionCommands() { return kRecords; }
+
+// ---------------------------------------------------------------- replay of PUT lines
+
+bool PutPartitionValue(clu1* C, int32_t vertex, int32_t value) {
+  if (!C || !WindowObjectUsable(C, C->oznaka_tabele)) return false;
+  if (vertex < 1 || vertex > C->dimen) return false;
+  C->p[vertex] = value;
+  return true;
+}
+
+bool ApplyPartitionPut(clu1* C, std::string_view line, size_t pos) {
+  if (!C || !WindowObjectUsable(C, C->oznaka_tabele)) return false;
+  std::string_view vertexText, valueText;
+  NextFieldNum(line, pos, vertexText);
+  NextFieldNum(line, pos, valueText);
+  int32_t vertex = 0, value = 0;
+  if (!TryValInt(vertexText, vertex) || !TryValInt(valueText, value)) return false;
+  return PutPartitionValue(C, vertex, value);
+}
+
+bool ApplyPartitionPutLine(clu1* C, std::string_view line) {
+  size_t pos = 1;
+  std::string_view kind, number, keyword;
+  NextToken(line, pos, kind);
+  NextToken(line, pos, number);
+  NextToken(line, pos, keyword);
+  if ((kind != "C" && kind != "P") || keyword != kPutKeyword) return false;
+  return ApplyPartitionPut(C, line, pos);
+}
 
 }  // namespace omrex

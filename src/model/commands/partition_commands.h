@@ -20,7 +20,7 @@
 #include "model/commands/log_fields.h"
 #include "model/commands/partition_compare.h"
 #include "model/replay/object_keywords.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 
 namespace omrex {
 
@@ -376,5 +376,19 @@ struct PartitionsInfoLog {
   static constexpr LogObject<PartitionsInfoLog> kObjects[] = {
       {'C', &PartitionsInfoLog::first}, {'C', &PartitionsInfoLog::second, ObjectRole::Second}};
 };
+
+// ---------------------------------------------------------------- replay of PUT lines
+// Stores the value of a PUT line in C (a partition or a permutation, which the replay has
+// resolved from the line's object number). pos is the position just after the keyword:
+// the vertex number follows, then the value with its sign. False, C unchanged, when the
+// vertex lies outside 1..dimension or either number is not an integer. Does not log: the
+// replay logs the line as read.
+bool ApplyPartitionPut(clu1* C, std::string_view line, size_t pos);
+// The value of a PUT line read already: false, C unchanged, when C is not usable or the
+// vertex lies outside 1..dimension.
+bool PutPartitionValue(clu1* C, int32_t vertex, int32_t value);
+// The same for a whole line "C k PUT r v" (or "P ..."); false unless its third token is
+// PUT.
+bool ApplyPartitionPutLine(clu1* C, std::string_view line);
 
 }  // namespace omrex

@@ -12,11 +12,10 @@
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
 #include "model/files/partition_files.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
-#include "model/windows/partition_window.h"
 #include "model/replay/object_keywords.h"
 #include "model/commands/file_items.h"
 

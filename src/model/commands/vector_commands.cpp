@@ -9,11 +9,11 @@
 #include "model/commands/vector_pair_ops.h"
 #include "model/core/objects.h"
 #include "model/files/vector_files.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
+#include "model/session/options.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
-#include "model/windows/vector_window.h"
 #include "model/replay/object_keywords.h"
 #include "model/commands/file_items.h"
 
@@ -569,5 +569,30 @@ const CommandRecord kRecords[] = {
 }  // namespace
 
 std::span<const CommandRecord> VectorCommands() { return kRecords; }
+
+// ---------------------------------------------------------------- replay of PUT lines
+
+bool ApplyVectorPut(vec* V, std::string_view line, size_t pos) {
+  if (!V || !WindowObjectUsable(V, V->oznaka_tabele)) return false;
+  std::string_view vertexText, valueText;
+  NextFieldNum(line, pos, vertexText);
+  NextFieldNum(line, pos, valueText);
+  int32_t vertex = 0;
+  double value = 0;
+  if (!TryValInt(vertexText, vertex) || !TryValDouble(valueText, value)) return false;
+  if (vertex < 1 || vertex > V->dimen) return false;
+  V->p[vertex] = value;
+  return true;
+}
+
+bool ApplyVectorPutLine(vec* V, std::string_view line) {
+  size_t pos = 1;
+  std::string_view kind, number, keyword;
+  NextToken(line, pos, kind);
+  NextToken(line, pos, number);
+  NextToken(line, pos, keyword);
+  if (kind != "V" || keyword != kPutKeyword) return false;
+  return ApplyVectorPut(V, line, pos);
+}
 
 }  // namespace omrex

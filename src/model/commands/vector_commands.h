@@ -17,7 +17,7 @@
 #include "model/commands/command_record.h"
 #include "model/commands/log_fields.h"
 #include "model/replay/object_keywords.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 
 namespace omrex {
 
@@ -227,5 +227,14 @@ struct VectorPairLog {
   static constexpr LogObject<VectorPairLog> kObjects[] = {
       {'V', &VectorPairLog::first}, {'V', &VectorPairLog::second, ObjectRole::Second}};
 };
+
+// ---------------------------------------------------------------- replay of PUT lines
+// Stores the value of a PUT line in V (resolved by the replay from the line's object
+// number). pos is just after the keyword: the vertex number, then the value as a field
+// (sign kept). False, V unchanged, when the vertex lies outside 1..dimension or the value is
+// not a number. Does not log.
+bool ApplyVectorPut(vec* V, std::string_view line, size_t pos);
+// The same for a whole line "V k PUT r x"; false unless its third token is PUT.
+bool ApplyVectorPutLine(vec* V, std::string_view line);
 
 }  // namespace omrex

@@ -84,7 +84,7 @@ void UnlinkFromNetworkRing(net1* N, lines* l) {
 }
 
 // Values are compared as written with 5 decimals, as a file would hold them.
-std::string ValueKey(double x) { return FormatReal(0, 5, 8, x, 0.00001); }
+std::string ValueKey(double x, RealForm form) { return FormatReal(form, 0, 5, 8, x, 0.00001); }
 
 bool EndsFit(const lines* l, const LineKey& k) {
   if (l->edge != k.edge) return false;
@@ -587,13 +587,13 @@ linesp FindLineByRelationPlain(kaz N, const LineKey& key, int32_t relation) {
 
 void DeleteLine(kaz N, const LineMatch& m) {
   if (!N || m.u < 1 || m.u > N->dimen || !N->vl[m.u]) return;
-  const std::string want = ValueKey(m.value);
+  const std::string want = ValueKey(m.value, m.written);
   LineKey key{m.u, m.v, true, m.edge};
   lines* newest = N->vl[m.u];
   lines* p = LinkAt(newest, m.u);  // oldest first
   lines* found = nullptr;
   while (true) {
-    if (EndsFit(p, key) && p->nnum == m.relation && ValueKey(p->val) == want) {
+    if (EndsFit(p, key) && p->nnum == m.relation && ValueKey(p->val, m.written) == want) {
       found = p;
       break;
     }
@@ -612,9 +612,9 @@ namespace {
 linesp FindForChange(const LineMatch& m) {
   kaz N = CurrentNetwork;
   if (!N) return nullptr;
-  const std::string want = ValueKey(m.value);
+  const std::string want = ValueKey(m.value, m.written);
   return FindLineWhere(N, LineKey{m.u, m.v, true, m.edge}, [&](const lines* l) {
-    return l->nnum == m.relation && ValueKey(l->val) == want;
+    return l->nnum == m.relation && ValueKey(l->val, m.written) == want;
   });
 }
 }  // namespace

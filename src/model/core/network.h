@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/core/reldecl.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 
@@ -159,13 +160,14 @@ linesp FindLineByRelation(kaz N, const LineKey& key, int32_t relation);
 linesp FindLineByRelationPlain(kaz N, const LineKey& key, int32_t relation);
 
 // A line named by its ends, kind, relation and value (values compared as written with
-// 5 decimals, so values read from a file match).
+// 5 decimals in the form the value was written in, so values read from a file match).
 struct LineMatch {
   int32_t u = 0;
   int32_t v = 0;
   bool edge = false;
   int32_t relation = 1;
   double value = 0.0;
+  RealForm written = RealForm::Fixed;
 };
 void DeleteLine(kaz N, const LineMatch& m);
 // On CurrentNetwork: the value of the first fitting line becomes newValue.

@@ -375,6 +375,14 @@ bool UnlinkFromList(T*& head, T* obj) {
   return false;
 }
 
+// True when the partition, permutation or vector X is numbered number and holds values
+// 1..dimen (the windows and the PUT lines check it before they touch a value).
+template <class Object>
+bool WindowObjectUsable(const Object* X, int32_t number) {
+  return X && X->oznaka_tabele == number && X->dimen >= 0 &&
+         X->p.size() > static_cast<size_t>(X->dimen);
+}
+
 template <class T>
 bool ListContains(const T* head, const T* obj) {
   for (const T* t = head; t; t = t->nasl)

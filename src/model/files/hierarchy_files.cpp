@@ -9,6 +9,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/commands/hierarchy.h"
+#include "model/session/options.h"
 #include "model/session/shell.h"
 #include "model/core/network.h"
 #include "model/files/object_file_frame.h"

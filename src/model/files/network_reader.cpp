@@ -17,7 +17,7 @@
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/object_label.h"
-#include "model/files/network_file_commands.h"
+#include "model/commands/network_file_commands.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -12,7 +12,7 @@
 #include "model/session/dialogs.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
-#include "model/files/network_file_commands.h"
+#include "model/commands/network_file_commands.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

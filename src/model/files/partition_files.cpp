@@ -12,6 +12,7 @@
 #include "model/files/object_output.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
+#include "model/session/options.h"
 #include "model/session/shell.h"
 #include "model/core/objects.h"
 #include "model/files/network_reader.h"

@@ -1,5 +1,7 @@
 #include "model/formats/postscript_text.h"
 
+#include <algorithm>
+
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -36,6 +38,12 @@ std::vector<std::string> Cp1252HelveticaLines(std::string_view indent) {
   std::vector<std::string> out;
   for (const char* line : kLines) out.push_back(std::string(indent) + line);
   return out;
+}
+
+std::string PSTextLine(int32_t y, const std::string& label, int labelLength) {
+  const size_t L = static_cast<size_t>(std::max(labelLength, 0));
+  const std::string shown = PadLeft(CodePointPrefix(label, L), L + 1);
+  return "    0 " + IntStr(y) + " moveto  (" + PostScriptString(shown) + ") show ";
 }
 
 }  // namespace omrex

@@ -2,6 +2,7 @@
 // the Draw window's EPS pictures).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,5 +19,10 @@ std::string PostScriptString(std::string_view text);
 // letters of labels beyond ASCII ("\xFC", curly quotes, the euro) show as themselves; every
 // line starts with indent. Write them before the font is selected.
 std::vector<std::string> Cp1252HelveticaLines(std::string_view indent);
+
+// One PostScript text line: "    0 " + y + " moveto  (" + the label cut to labelLength
+// characters and right-aligned in labelLength + 1, as a PostScript string (PostScriptString:
+// "(" and ")" as "{" and "}", "\" as "\\") + ") show ".
+std::string PSTextLine(int32_t y, const std::string& label, int labelLength);
 
 }  // namespace omrex

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "model/session/dialogs.h"
 #include "model/core/reldecl.h"
+#include "model/core/state_resets.h"
+#include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 
@@ -90,6 +91,11 @@ MacroRunState& MacroRun() {
   static MacroRunState state;
   return state;
 }
+
+namespace {
+void ClearMacroRun() { MacroRun().Clear(); }
+const StateReset kMacroRunReset(ClearMacroRun, ResetTier::Session);
+}  // namespace
 
 int MacroKindIndex(char kind) {
   switch (kind) {

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "model/formats/postscript_text.h"
 #include "model/session/frontend.h"
 #include "model/core/network.h"
 #include "model/session/options.h"
@@ -493,12 +492,6 @@ std::string VertexLabelPadded(int32_t v, int width) {
 }
 
 std::string VertexLabel10(int32_t v) { return VertexLabelPadded(v, 10); }
-
-std::string PSTextLine(int32_t y, const std::string& label, int labelLength) {
-  const size_t L = static_cast<size_t>(std::max(labelLength, 0));
-  const std::string shown = PadLeft(CodePointPrefix(label, L), L + 1);
-  return "    0 " + IntStr(y) + " moveto  (" + PostScriptString(shown) + ") show ";
-}
 
 // The list and renaming questions of the interval lists and object labels.
 

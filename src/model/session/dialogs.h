@@ -210,9 +210,4 @@ double IntegerArrayMean(std::span<const int32_t> values);
 std::string VertexLabel10(int32_t v);
 std::string VertexLabelPadded(int32_t v, int width);
 
-// One PostScript text line: "    0 " + y + " moveto  (" + the label cut to labelLength
-// characters and right-aligned in labelLength + 1, as a PostScript string (PostScriptString:
-// "(" and ")" as "{" and "}", "\" as "\\") + ") show ".
-std::string PSTextLine(int32_t y, const std::string& label, int labelLength);
-
 }  // namespace omrex

@@ -72,6 +72,19 @@ OptionsModel& Options() {
   return model;
 }
 
+WriteEncoding ChosenWriteEncoding() {
+  int e = Options().WriteEncoding;
+  return e >= 0 && e <= 2 ? static_cast<WriteEncoding>(e) : WriteEncoding::Utf8WithBom;
+}
+
+RealForm ChosenRealForm() {
+  return Options().ScientificFormat ? RealForm::Scientific : RealForm::Fixed;
+}
+
+std::string FormatReal(int width, int decimals, int precision, double x, double threshold) {
+  return FormatReal(ChosenRealForm(), width, decimals, precision, x, threshold);
+}
+
 void InitShapeSymbols() {
   Options().PartitionSymbols =
       "\u25A0\u25CF\u25C6\u2605\u273E\u263A\u2749\u263C\u2640\u2642";

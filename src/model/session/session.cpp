@@ -2,7 +2,6 @@
 
 #include "model/core/reldecl.h"
 #include "model/core/state_resets.h"
-#include "model/replay/macro_objects.h"
 #include "model/session/command_memory.h"
 #include "model/session/shell.h"
 
@@ -11,7 +10,6 @@ namespace omrex {
 void ResetSession() {
   ResetGlobals();
   CommandMemory().Reset();
-  MacroRun().Clear();
   WorkDir.clear();
   NetDir.clear();
   ExportDir.clear();

@@ -11,7 +11,6 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include "model/session/options.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
@@ -383,9 +382,10 @@ std::string ExponentTextExt(long double x, int digits, int minExponentDigits) {
   return ExponentTextT(x, digits, minExponentDigits);
 }
 
-std::string FormatReal(int width, int decimals, int precision, double x, double threshold) {
+std::string FormatReal(RealForm form, int width, int decimals, int precision, double x,
+                       double threshold) {
   const double a = std::fabs(x);
-  if (!Options().ScientificFormat || !std::isfinite(x) || a == 0 ||
+  if (form == RealForm::Fixed || !std::isfinite(x) || a == 0 ||
       (threshold <= a && a < 1e12)) {
     std::string s = RealStr(x, width, decimals);
     if (width >= 1) s.insert(0, 1, ' ');

@@ -47,15 +47,20 @@ std::string LogReal(double x, int decimals);
 std::string ExponentText(double x, int digits, int minExponentDigits);
 std::string ExponentTextExt(long double x, int digits, int minExponentDigits);
 
-// A real for report columns and labels. With Options().ScientificFormat off:
-// RealStr(x, width, decimals), preceded by one blank when width >= 1. With it on, the same
-// when x = 0 or threshold <= |x| < 1e12; otherwise the exponent form with precision
-// significant digits (at least three exponent digits when width >= 1, as few as needed
-// otherwise), a blank before a positive number when width >= 1, and width - precision - 6
-// more blanks in front when width >= precision + 7.
-std::string FormatReal(int width, int decimals, int precision, double x, double threshold);
-// The value comes fourth: a call with the value first does not compile.
-std::string FormatReal(double, int, int, int, double) = delete;
+// How FormatReal writes a real: always in fixed point, or in the exponent form outside the
+// fixed range (the Options' ScientificFormat, which the session's FormatReal reads).
+enum class RealForm : bool { Fixed = false, Scientific = true };
+
+// A real for report columns and labels. In form Fixed: RealStr(x, width, decimals), preceded
+// by one blank when width >= 1. In form Scientific, the same when x = 0 or threshold <= |x|
+// < 1e12; otherwise the exponent form with precision significant digits (at least three
+// exponent digits when width >= 1, as few as needed otherwise), a blank before a positive
+// number when width >= 1, and width - precision - 6 more blanks in front when width >=
+// precision + 7.
+std::string FormatReal(RealForm form, int width, int decimals, int precision, double x,
+                       double threshold);
+// The value comes fifth: a call with the value first does not compile.
+std::string FormatReal(RealForm, double, int, int, int, double) = delete;
 
 // Number texts for data handed to other programs (decimal point "."):
 // 0 < |x| < 0.001 or |x| > 1e15: exponent form with 8 significant digits;

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "model/session/options.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -395,11 +394,6 @@ bool TextFileReader::getLine(std::string& line) {
 }
 
 // ---------------------------------------------------------------- writer
-WriteEncoding ChosenWriteEncoding() {
-  int e = Options().WriteEncoding;
-  return e >= 0 && e <= 2 ? static_cast<WriteEncoding>(e) : WriteEncoding::Utf8WithBom;
-}
-
 namespace {
 
 // Bytes the writers may still write before the simulated full disk (negative: no limit).

@@ -104,9 +104,6 @@ class TextFileReader {
 // The Options' "Save Files as Unicode UTF8" and "With BOM" choices (OptionsModel::WriteEncoding).
 enum class WriteEncoding : int { Utf8WithBom = 0, Utf8 = 1, CodePage = 2 };
 
-// The encoding chosen in the Options (an out-of-range value counts as UTF-8 with the mark).
-WriteEncoding ChosenWriteEncoding();
-
 // Writes a text file through a 1 MiB buffer. A failed write, flush or close makes close()
 // return false; the caller then shows "It is not possible to write to file " + name.
 //

@@ -17,13 +17,6 @@
 
 namespace omrex {
 
-// True when X is numbered number and holds values 1..dimen.
-template <class Object>
-bool WindowObjectUsable(const Object* X, int32_t number) {
-  return X && X->oznaka_tabele == number && X->dimen >= 0 &&
-         X->p.size() > static_cast<size_t>(X->dimen);
-}
-
 // The question before lines 1001 and 10001 of a listing; false ends it.
 bool ListingGoesOn(int64_t line);
 

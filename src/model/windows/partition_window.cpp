@@ -282,33 +282,4 @@ bool PermutationWindowSaveAs(const std::string& fileName) {
   return SaveStringsOrToReport({PermutationWindowName, w.caption}, w.memo, fileName);
 }
 
-// ---------------------------------------------------------------- replay of PUT lines
-
-bool PutPartitionValue(clu1* C, int32_t vertex, int32_t value) {
-  if (!C || !ObjectUsable(C, C->oznaka_tabele)) return false;
-  if (vertex < 1 || vertex > C->dimen) return false;
-  C->p[vertex] = value;
-  return true;
-}
-
-bool ApplyPartitionPut(clu1* C, std::string_view line, size_t pos) {
-  if (!C || !ObjectUsable(C, C->oznaka_tabele)) return false;
-  std::string_view vertexText, valueText;
-  NextFieldNum(line, pos, vertexText);
-  NextFieldNum(line, pos, valueText);
-  int32_t vertex = 0, value = 0;
-  if (!TryValInt(vertexText, vertex) || !TryValInt(valueText, value)) return false;
-  return PutPartitionValue(C, vertex, value);
-}
-
-bool ApplyPartitionPutLine(clu1* C, std::string_view line) {
-  size_t pos = 1;
-  std::string_view kind, number, keyword;
-  NextToken(line, pos, kind);
-  NextToken(line, pos, number);
-  NextToken(line, pos, keyword);
-  if ((kind != "C" && kind != "P") || keyword != kPutKeyword) return false;
-  return ApplyPartitionPut(C, line, pos);
-}
-
 }  // namespace omrex

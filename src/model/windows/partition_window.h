@@ -2,7 +2,8 @@
 // read-only listing (Memo1) or an editor, the grid of vertex, class and vertex label for a
 // partition (StringGrid1) or the list of positions and values for a permutation
 // (ListBox1). The editors change CurrentPartition and CurrentPermutation in place and log
-// every change as "C k PUT r v" or "P k PUT r v", which ApplyPartitionPut replays.
+// every change as "C k PUT r v" or "P k PUT r v", which ApplyPartitionPut
+// (partition_commands.h) replays.
 //
 // The grid keeps no text per row: a view asks PartitionGridCell for the rows it draws, so
 // a partition of a million vertices opens in one pass over its values.
@@ -127,19 +128,5 @@ void PermutationEditorDoubleClick(int index);
 void PermutationWindowActivate();
 bool PermutationWindowToReport();
 bool PermutationWindowSaveAs(const std::string& fileName);
-
-// ---------------------------------------------------------------- replay of PUT lines
-// Stores the value of a PUT line in C (a partition or a permutation, which the replay has
-// resolved from the line's object number). pos is the position just after the keyword:
-// the vertex number follows, then the value with its sign. False, C unchanged, when the
-// vertex lies outside 1..dimension or either number is not an integer. Does not log: the
-// replay logs the line as read.
-bool ApplyPartitionPut(clu1* C, std::string_view line, size_t pos);
-// The value of a PUT line read already: false, C unchanged, when C is not usable or the
-// vertex lies outside 1..dimension.
-bool PutPartitionValue(clu1* C, int32_t vertex, int32_t value);
-// The same for a whole line "C k PUT r v" (or "P ..."); false unless its third token is
-// PUT.
-bool ApplyPartitionPutLine(clu1* C, std::string_view line);
 
 }  // namespace omrex

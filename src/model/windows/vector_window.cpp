@@ -141,27 +141,4 @@ bool VectorWindowSaveAs(const std::string& fileName) {
   return SaveStringsOrToReport({VectorWindowName, w.caption}, w.memo, fileName);
 }
 
-bool ApplyVectorPut(vec* V, std::string_view line, size_t pos) {
-  if (!V || !VectorUsable(V, V->oznaka_tabele)) return false;
-  std::string_view vertexText, valueText;
-  NextFieldNum(line, pos, vertexText);
-  NextFieldNum(line, pos, valueText);
-  int32_t vertex = 0;
-  double value = 0;
-  if (!TryValInt(vertexText, vertex) || !TryValDouble(valueText, value)) return false;
-  if (vertex < 1 || vertex > V->dimen) return false;
-  V->p[vertex] = value;
-  return true;
-}
-
-bool ApplyVectorPutLine(vec* V, std::string_view line) {
-  size_t pos = 1;
-  std::string_view kind, number, keyword;
-  NextToken(line, pos, kind);
-  NextToken(line, pos, number);
-  NextToken(line, pos, keyword);
-  if (kind != "V" || keyword != kPutKeyword) return false;
-  return ApplyVectorPut(V, line, pos);
-}
-
 }  // namespace omrex

@@ -1,7 +1,7 @@
 // The vector window Form12 as a toolkit-free model: a read-only listing (Memo1) or an
 // editing grid of vertex, value and vertex label (StringGrid1). The grid changes
 // CurrentVector in place and logs every change as "V k PUT r x" with x in enough digits to
-// be read back exactly; ApplyVectorPut replays such a line.
+// be read back exactly; ApplyVectorPut (vector_commands.h) replays such a line.
 //
 // The grid keeps no text per row: a view asks VectorGridCell for the rows it draws.
 #pragma once
@@ -73,12 +73,5 @@ bool VectorWindowSaveAs(const std::string& fileName);
 // The value text of a vector PUT line: the grid's format when it reads back to x, else the
 // shortest text that does.
 std::string VectorPutValueText(double x, int width);
-// Stores the value of a PUT line in V (resolved by the replay from the line's object
-// number). pos is just after the keyword: the vertex number, then the value as a field
-// (sign kept). False, V unchanged, when the vertex lies outside 1..dimension or the value is
-// not a number. Does not log.
-bool ApplyVectorPut(vec* V, std::string_view line, size_t pos);
-// The same for a whole line "V k PUT r x"; false unless its third token is PUT.
-bool ApplyVectorPutLine(vec* V, std::string_view line);
 
 }  // namespace omrex

@@ -8,7 +8,7 @@
 #include <charconv>
 
 #include "model/commands/command_record.h"
-#include "model/replay/replay_frame.h"
+#include "model/commands/replay_frame.h"
 #include "model/text/text_routines.h"
 
 namespace omrex::test {

@@ -429,6 +429,27 @@ TEST_F(NetworkTest, DeleteAndChangeCompareValuesAsWritten) {
   EXPECT_EQ(N->vl[2], nullptr);
 }
 
+// Values below the fixed range compare in the form they were written in: in fixed point
+// 1e-7 and 2e-7 both read 0.00000, in the exponent form they differ.
+TEST_F(NetworkTest, ValuesCompareInTheFormTheyWereWrittenIn) {
+  struct Case {
+    RealForm written;
+    int64_t linesLeft;
+  } cases[] = {{RealForm::Fixed, 1}, {RealForm::Scientific, 2}};
+  for (const Case& c : cases) {
+    CreateNetwork(2, 0);
+    kaz N = CurrentNetwork;
+    Arc(N, 1, 2, 1e-7);
+    Arc(N, 1, 2, 3e-7, 2);
+    DeleteLine(N, LineMatch{.u = 1, .v = 2, .value = 2e-7, .written = c.written});
+    EXPECT_EQ(CountLines(N), c.linesLeft) << static_cast<int>(c.written);
+    EXPECT_EQ(ChangeLineValue(LineMatch{.u = 1, .v = 2, .relation = 2, .value = 2e-7,
+                                        .written = c.written}, 5),
+              c.written == RealForm::Fixed)
+        << static_cast<int>(c.written);
+  }
+}
+
 TEST_F(NetworkTest, SplitEdgesAndReverse) {
   CreateNetwork(3, 0);
   kaz N = CurrentNetwork;

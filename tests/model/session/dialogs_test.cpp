@@ -11,6 +11,7 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/formats/postscript_text.h"
 #include "model/session/options.h"
 #include "model/core/reldecl.h"
 #include "model/session/report.h"

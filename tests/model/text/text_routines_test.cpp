@@ -122,6 +122,21 @@ template <class T>
 concept ValueFirstFormatCompiles = requires(T x) { FormatReal(x, 10, 4, 8, 0.001); };
 static_assert(!ValueFirstFormatCompiles<double>);
 
+// The text layer's formatter writes in the form it is given whatever the option says; the
+// session's FormatReal passes the form the option chooses.
+TEST_F(TextRoutines, FormatRealInAGivenFormLeavesTheOptionAlone) {
+  for (const bool scientific : {false, true}) {
+    Options().ScientificFormat = scientific;
+    EXPECT_EQ(FormatReal(RealForm::Scientific, 0, 5, 8, 1e-6, 0.00001), "1.0000000E-6");
+    EXPECT_EQ(FormatReal(RealForm::Fixed, 0, 5, 8, 1e-6, 0.00001), "0.00000");
+    EXPECT_EQ(ChosenRealForm(), scientific ? RealForm::Scientific : RealForm::Fixed);
+  }
+}
+
+template <class T>
+concept ValueFirstFormedCompiles = requires(T x) { FormatReal(RealForm::Fixed, x, 10, 4, 8, 0.001); };
+static_assert(!ValueFirstFormedCompiles<double>);
+
 TEST_F(TextRoutines, NumberTextsForExports) {
   struct Case {
     double x;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/commands/object_disposal.h"
+#include "model/commands/partition_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/vector_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"

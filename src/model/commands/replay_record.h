@@ -19,7 +19,7 @@
 #include <type_traits>
 
 #include "model/commands/command_record.h"
-#include "model/replay/replay_frame.h"
+#include "model/commands/replay_frame.h"
 
 namespace omrex {
 

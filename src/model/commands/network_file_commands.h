@@ -15,7 +15,7 @@
 #include "model/commands/command_record.h"
 #include "model/commands/log_fields.h"
 #include "model/replay/object_keywords.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 
 namespace omrex {
 

@@ -1,4 +1,4 @@
-#include "model/replay/replay_frame.h"
+#include "model/commands/replay_frame.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 // The records of the network file lines: reading and writing networks and project files,
 // disposing and renaming networks, the first-mode size and the size check WARN.
-#include "model/files/network_file_commands.h"
+#include "model/commands/network_file_commands.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "model/commands/object_disposal.h"
 #include "model/core/network.h"
 #include "model/files/network_writer.h"
-#include "model/replay/replay_record.h"
+#include "model/commands/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
