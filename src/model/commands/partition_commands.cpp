@@ -689,7 +689,6 @@ bool PutPartitionValue(clu1* C, int32_t vertex, int32_t value) {
 }
 
 bool ApplyPartitionPut(clu1* C, std::string_view line, size_t pos) {
-  if (!C || !WindowObjectUsable(C, C->oznaka_tabele)) return false;
   std::string_view vertexText, valueText;
   NextFieldNum(line, pos, vertexText);
   NextFieldNum(line, pos, valueText);
