@@ -30,7 +30,7 @@
 #include "analysis/layers_commands.h"
 #include "analysis/main_paths.h"
 #include "analysis/main_paths_commands.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

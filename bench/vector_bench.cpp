@@ -12,7 +12,7 @@
 #include "model/core/reldecl.h"
 #include "model/session/report.h"
 #include "model/files/vector_files.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/commands/vector_ops.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "analysis/acyclic.h"
 #include "analysis/acyclic_commands.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "analysis/components_commands.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 

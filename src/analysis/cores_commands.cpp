@@ -6,10 +6,10 @@
 #include <cctype>
 
 #include "analysis/cores.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"

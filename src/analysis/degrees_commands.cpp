@@ -2,11 +2,11 @@
 // Neighbour Clusters.
 #include "analysis/degrees.h"
 #include "analysis/degrees_commands.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -12,7 +12,7 @@
 #include "analysis/info_network.h"
 #include "model/commands/info_objects.h"
 #include "model/commands/command_asks.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

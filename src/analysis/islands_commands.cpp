@@ -6,7 +6,7 @@
 #include "analysis/islands_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"

@@ -3,10 +3,10 @@
 
 #include "analysis/leader_partition.h"
 #include "analysis/leader_partition_commands.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/commands/partition_command.h"
 #include "model/core/random.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 
 namespace omrex {

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 namespace omrex {
 

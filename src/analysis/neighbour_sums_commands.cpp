@@ -4,10 +4,10 @@
 
 #include "analysis/neighbour_sums.h"
 #include "analysis/neighbour_sums_commands.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/result_warnings.h"

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "analysis/neighbour_sums.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 namespace omrex {
 

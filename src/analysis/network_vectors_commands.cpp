@@ -6,11 +6,11 @@
 
 #include "analysis/network_vectors.h"
 #include "analysis/network_vectors_commands.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/long_runs.h"
 #include "model/session/report.h"

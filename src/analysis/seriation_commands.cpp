@@ -10,11 +10,11 @@
 
 #include "analysis/seriation.h"
 #include "analysis/seriation_commands.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {

@@ -7,9 +7,9 @@
 
 #include "analysis/two_mode_cores.h"
 #include "model/commands/command_asks.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"

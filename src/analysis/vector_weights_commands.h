@@ -5,7 +5,7 @@
 #include <span>
 
 #include "analysis/vector_weights.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 namespace omrex {
 

@@ -15,7 +15,7 @@
 #include "model/core/adjacency_index.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "blockmodel/blockmodel_engine.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "model/session/long_runs.h"
 
 namespace omrex {

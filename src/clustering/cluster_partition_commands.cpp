@@ -6,13 +6,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/core/intervals.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -10,7 +10,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"

@@ -11,7 +11,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/macro_objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

@@ -10,7 +10,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/formats/dendrogram_eps.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

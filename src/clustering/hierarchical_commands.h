@@ -7,7 +7,7 @@
 #include <string>
 
 #include "clustering/hierarchical.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 namespace omrex {
 

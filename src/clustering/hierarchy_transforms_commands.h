@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/commands/log_fields.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/log_fields.h"
+#include "model/replay/replay_record.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "model/commands/hierarchy.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/commands/network_reports.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"

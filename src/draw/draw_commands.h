@@ -14,7 +14,7 @@
 
 #include "draw/colours.h"
 #include "draw/shown_objects.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 // The items of a record: the Draw window's component name, qualified by the window
 // (OMREX_DRAW_ITEM(Labels2) declares kLabels2 = {"Form8.Labels2"}).

@@ -17,7 +17,7 @@
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"

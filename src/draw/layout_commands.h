@@ -14,8 +14,8 @@
 
 #include "draw/layout_energy.h"
 #include "draw/layout_transforms.h"
-#include "model/commands/command_record.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/command_record.h"
+#include "model/replay/log_fields.h"
 
 namespace omrex {
 

@@ -9,7 +9,7 @@
 
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -8,7 +8,7 @@
 
 #include "draw/canvas.h"
 #include "draw/shown_objects.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 namespace omrex {
 

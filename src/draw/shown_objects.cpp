@@ -1,7 +1,7 @@
 #include "draw/shown_objects.h"
 
-#include "model/commands/replay_frame.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

@@ -11,7 +11,7 @@
 #include "draw/layout_commands.h"
 #include "draw/layout_transforms.h"
 #include "model/core/network.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"

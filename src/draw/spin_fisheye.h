@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/commands/command_record.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/command_record.h"
+#include "model/replay/log_fields.h"
 
 namespace omrex {
 

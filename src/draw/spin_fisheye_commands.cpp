@@ -9,7 +9,7 @@
 #include "draw/draw_window_controller.h"
 #include "draw/layout_commands.h"
 #include "draw/spin_fisheye.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 
 namespace omrex {

@@ -9,7 +9,7 @@
 #include "draw/draw_window_controller.h"
 #include "draw/vos_programs.h"
 #include "model/core/reldecl.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/frontend.h"
 
 namespace omrex {

@@ -17,8 +17,8 @@
 #include "export/export3d.h"
 #include "export/kinemage_writer.h"
 #include "export/molfile_writer.h"
-#include "model/commands/command_record.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/command_record.h"
+#include "model/replay/log_fields.h"
 
 namespace omrex {
 

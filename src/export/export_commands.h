@@ -12,7 +12,7 @@
 
 #include "draw/shown_objects.h"
 #include "export/export_job.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 namespace omrex {
 

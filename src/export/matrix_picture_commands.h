@@ -7,7 +7,7 @@
 
 #include "export/block_density.h"
 #include "export/matrix_picture.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 namespace omrex {
 

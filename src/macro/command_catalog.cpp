@@ -66,7 +66,7 @@
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/commands/network_file_commands.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "netops/assortativity_commands.h"
 #include "netops/copies_commands.h"
 #include "netops/derived_commands.h"

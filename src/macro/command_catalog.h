@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 namespace omrex {
 

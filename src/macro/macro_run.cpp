@@ -8,7 +8,7 @@
 #include "macro/command_catalog.h"
 
 #include "model/session/shell.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/replay/report_log.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"

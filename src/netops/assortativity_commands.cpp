@@ -1,7 +1,7 @@
 // Network > Info > Degree Assortativity.
 #include <string>
 
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "netops/assortativity.h"

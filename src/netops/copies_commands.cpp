@@ -1,10 +1,10 @@
 // The commands Add > Vertices, Transpose 1-Mode, Edges->Arcs and Arcs->Edges > All: the
 // model of every single-network command.
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
 #include "netops/copies_commands.h"

@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "model/commands/command_asks.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/files/network_reader.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "netops/generators.h"
 #include "netops/growth.h"
 

@@ -3,7 +3,7 @@
 
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "netops/labels_from_files.h"
 
 namespace omrex {

@@ -6,7 +6,7 @@
 #include "model/commands/network_command.h"
 #include "model/commands/network_reports.h"
 #include "model/core/network.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "netops/line_order.h"

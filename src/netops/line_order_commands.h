@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "netops/line_order.h"
 
 namespace omrex {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/commands/network_reports.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"

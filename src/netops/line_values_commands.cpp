@@ -1,12 +1,12 @@
 // Network > Create New Network > Transform > Line Values, Add > Line Labels as Line Values,
 // Signed Network > Set All Positive Line Values to 1, Negative to -1, and Operations >
 // Network + Scalar > Line Values.
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/sessionlog.h"

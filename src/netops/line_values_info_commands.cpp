@@ -3,11 +3,11 @@
 // line value by the number of its class.
 #include <vector>
 
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

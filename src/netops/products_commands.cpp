@@ -6,14 +6,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/session/command_memory.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
 #include "model/core/parallel.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"

@@ -2,11 +2,11 @@
 // Partition > Make Multiple Relations Network.
 #include <cmath>
 
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/sessionlog.h"

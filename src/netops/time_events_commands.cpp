@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/files/network_reader.h"

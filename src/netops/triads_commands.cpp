@@ -2,9 +2,9 @@
 #include <iterator>
 #include <string>
 
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "netops/two_mode.h"
 
 namespace omrex {

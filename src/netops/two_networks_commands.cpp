@@ -5,11 +5,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "netops/two_networks.h"
 
 namespace omrex {

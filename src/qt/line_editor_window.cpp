@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "draw/line_editor.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "qt/qpainter_canvas.h"

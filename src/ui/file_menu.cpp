@@ -4,7 +4,7 @@
 #include <array>
 
 #include "model/commands/object_commands.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/files/cluster_files.h"
 #include "model/commands/cluster_ops.h"
 #include "model/session/dialogs.h"

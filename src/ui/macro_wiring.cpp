@@ -8,7 +8,7 @@
 #include "clustering/relational_constraint_commands.h"
 #include "clustering/fragments_commands.h"
 #include "draw/draw_options.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "model/session/selectors.h"
 #include "model/session/shell.h"
 #include "macro/macro_run.h"

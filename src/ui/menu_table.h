@@ -40,7 +40,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "model/session/dialogs.h"
 #include "model/core/reldecl.h"
 

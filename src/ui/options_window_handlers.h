@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 namespace omrex {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/shell.h"

@@ -10,8 +10,8 @@
 #include "analysis/centralities_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_record.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/options.h"
 #include "support/fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "support/fixture.h"

@@ -9,7 +9,7 @@
 
 #include "analysis/seriation_commands.h"
 #include "model/commands/network_reports.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"

@@ -9,7 +9,7 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "support/fixture.h"
 
 namespace omrex {

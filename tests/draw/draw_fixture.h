@@ -25,8 +25,8 @@
 #include "draw/structural_layout_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_frame.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "support/fixture.h"
 
 namespace omrex::test {

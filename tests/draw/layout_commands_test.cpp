@@ -12,7 +12,7 @@
 #include "draw_fixture.h"
 #include "macro/command_catalog.h"
 #include "model/core/random.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/options.h"
 
 namespace omrex::test {

@@ -7,10 +7,10 @@
 
 #include "draw/line_editor.h"
 #include "draw/line_editor_commands.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/replay/macro_objects.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "support/fixture.h"

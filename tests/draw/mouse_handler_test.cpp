@@ -16,7 +16,7 @@
 #include "draw/recording_canvas.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/command_memory.h"
 #include "model/session/report.h"
 #include "support/fixture.h"

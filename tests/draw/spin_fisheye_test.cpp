@@ -12,7 +12,7 @@
 #include "draw/layout_transforms.h"
 #include "draw_fixture.h"
 #include "macro/command_catalog.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 
 namespace omrex::test {
 namespace {

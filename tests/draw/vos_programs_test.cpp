@@ -15,7 +15,7 @@
 #include "draw_fixture.h"
 #include "macro/command_catalog.h"
 #include "model/core/memory_status.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/report.h"
 
 namespace omrex::test {

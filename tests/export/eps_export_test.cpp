@@ -19,7 +19,7 @@
 #include "model/session/report.h"
 #include "draw/draw_commands.h"
 #include "model/replay/macro_objects.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 
 namespace omrex::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "export/export3d_commands.h"
 #include "export/kinemage_writer.h"
 #include "macro/command_catalog.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 
 namespace omrex::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "export/export3d_commands.h"
 #include "export/molfile_writer.h"
 #include "macro/command_catalog.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 
 namespace omrex::test {
 namespace {

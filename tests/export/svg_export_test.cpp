@@ -19,7 +19,7 @@
 #include "macro/command_catalog.h"
 #include "model/core/clock.h"
 #include "model/replay/macro_objects.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/export_defaults.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"

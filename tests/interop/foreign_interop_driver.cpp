@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/object_commands.h"
 #include "model/formats/dendrogram_eps.h"
 #include "model/session/frontend.h"
 #include "model/core/network.h"

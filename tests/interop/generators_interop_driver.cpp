@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"

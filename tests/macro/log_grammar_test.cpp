@@ -5,7 +5,7 @@
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/commands/vector_ops.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/replay/report_log.h"
 #include "model/text/text_routines.h"
 

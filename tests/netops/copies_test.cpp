@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/commands/network_command.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "netops/copies_commands.h"

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

@@ -6,8 +6,8 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_record.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/command_memory.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

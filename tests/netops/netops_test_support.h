@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/command_record.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/command_record.h"
+#include "model/replay/replay_record.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/report.h"
 #include "model/session/session.h"
 #include "support/fixture.h"

@@ -9,10 +9,10 @@
 
 #include "model/commands/network_command.h"
 #include "model/commands/network_reports.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/report.h"
 #include "netops/copies_commands.h"
 #include "netops/simplify_commands.h"

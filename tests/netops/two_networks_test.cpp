@@ -7,8 +7,8 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/commands/replay_record.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_record.h"
+#include "model/replay/replay_frame.h"
 #include "netops/two_networks_commands.h"
 #include "support/fixture.h"
 

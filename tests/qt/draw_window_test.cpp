@@ -23,7 +23,7 @@
 #include "draw/mouse_handler.h"
 #include "draw/spin_fisheye.h"
 #include "draw_test_support.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/session/options.h"
 #include "model/session/selectors.h"

@@ -10,7 +10,7 @@
 
 #include "draw/line_editor.h"
 #include "draw_test_support.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/session/selectors.h"
 #include "program_fixture.h"

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/commands/vector_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

@@ -5,28 +5,6 @@
 # model/>; fails naming every include that climbs.
 set(order "core|text" session replay files formats commands windows)
 
-# The includes that still climb, each with the folder it reaches: the readers and writers of
-# the object files write their log lines with the structs of the commands and dispose a
-# half-read object through the commands' disposal, the network reader's table installs the
-# foreign formats, and the dendrogram and GEDCOM formats do the same. Nothing may be added
-# here; an entry goes when its include does.
-set(known
-  "files/cluster_files.cpp: model/commands/object_disposal.h"
-  "files/hierarchy_files.cpp: model/commands/hierarchy.h"
-  "files/hierarchy_files.cpp: model/commands/object_disposal.h"
-  "files/network_reader.cpp: model/commands/network_file_commands.h"
-  "files/network_reader.cpp: model/commands/object_disposal.h"
-  "files/network_reader_formats.cpp: model/formats/foreign_formats.h"
-  "files/network_writer.cpp: model/commands/network_file_commands.h"
-  "files/object_file_frame.h: model/commands/object_commands.h"
-  "files/partition_files.cpp: model/commands/object_commands.h"
-  "files/partition_files.cpp: model/commands/object_disposal.h"
-  "files/partition_files.cpp: model/commands/partition_command.h"
-  "files/vector_files.cpp: model/commands/object_commands.h"
-  "files/vector_files.cpp: model/commands/vector_commands.h"
-  "formats/dendrogram_eps.cpp: model/commands/object_commands.h"
-  "formats/format_gedcom.cpp: model/commands/object_disposal.h")
-
 function(layer_rank folder out)
   set(rank 0)
   foreach(layer ${order})
@@ -56,10 +34,7 @@ foreach(f ${files})
     list(GET parts 1 target)
     layer_rank("${target}" rank)
     if(rank LESS 0 OR rank GREATER own)
-      list(FIND known "${f}: ${header}" listed)
-      if(listed LESS 0)
-        list(APPEND climbing "${f}: ${line}")
-      endif()
+      list(APPEND climbing "${f}: ${line}")
     endif()
   endforeach()
 endforeach()

@@ -9,7 +9,7 @@
 
 #include "macro/command_catalog.h"
 #include "macro/macro_run.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/report.h"
 
 namespace omrex::test {

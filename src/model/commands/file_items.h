@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 namespace omrex {
 

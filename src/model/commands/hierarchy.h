@@ -1,55 +1,18 @@
-// Hierarchies: walks over the node tree, the node operations (rename, retype, reorder),
-// the hierarchy window as a toolkit-free tree model, and the conversions between
-// hierarchies and partitions or permutations.
-//
-// A node's children are the chain naprej, desno, desno, ... with levo pointing back and
-// nazaj to the parent. Every walk here follows those links without recursion, so trees of
-// any depth and any number of siblings are walked in linear time.
+// Hierarchies: the texts of nodes, the node operations (rename, retype, reorder), the
+// hierarchy window as a toolkit-free tree model, and the conversions between hierarchies and
+// partitions or permutations. The walks over the node tree are in model/core/hierarchy_walks.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "model/core/hierarchy_walks.h"
 #include "model/core/reldecl.h"
 
 namespace omrex {
 
-// ---------------------------------------------------------------- walks
-// Walks the subtree of top depth first, top at depth 1 (top's siblings are not visited):
-// enter(x, depth) before x's children, leave(x, depth) after them. When enter returns
-// false the walk does not go below x (leave is still called for x).
-template <class Enter, class Leave>
-void WalkHierarchy(kaza top, Enter&& enter, Leave&& leave) {
-  if (!top) return;
-  kaza x = top;
-  int32_t depth = 1;
-  while (true) {
-    if (enter(x, depth) && x->naprej) {
-      x = x->naprej;
-      ++depth;
-      continue;
-    }
-    while (true) {
-      leave(x, depth);
-      if (x == top) return;
-      if (x->desno) {
-        x = x->desno;
-        break;
-      }
-      x = x->nazaj;
-      --depth;
-    }
-  }
-}
-
-// Number of nodes of the subtree of top.
-int64_t CountHierNodes(kaza top);
-// Adds to every node's num the number of vertex entries in its subtree (its own and its
-// descendants'); with all counts 0 before, num becomes the subtree's vertex count. This is
-// what CountUpToRoot once per vertex entry gives, in one pass.
-void AddSubtreeVertexCounts(kaza top);
-
+// ---------------------------------------------------------------- node texts
 // A node's text in the window: description + " " + name + " (" + num + ")" followed by
 // " (Close)", " (Cut)" or " (Border)" for the types 1 to 3; a type outside 0..3 shows num
 // alone.

@@ -3,15 +3,16 @@
 #include "model/commands/hierarchy.h"
 #include "model/commands/info_objects.h"
 #include "model/commands/object_commands.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/commands/partition_commands.h"
 #include "model/core/objects.h"
 #include "model/files/hierarchy_files.h"
 #include "model/formats/dendrogram_eps.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
+#include "model/session/report.h"
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
@@ -19,6 +20,40 @@
 #include "model/commands/file_items.h"
 
 namespace omrex {
+
+bool ExportDendrogramEps(const std::string& fileName, int32_t mode) {
+  kazhi H = CurrentHierarchy;
+  kaz N = CurrentNetwork;
+  if (!H || !H->k || !N || H->dimen < 1 || N->dimen != H->dimen) {
+    return WarnAndFail("Hierarchy and corresponding Network needed.");
+  }
+  if (H->k->ime.find('[') == std::string::npos) {
+    return WarnAndFail("Dissimilarities must be stored in nodes of Hierarchy between [ and ].");
+  }
+  const int64_t n = H->dimen;
+  HierarchyDendrogram tree;
+  if (!BuildDendrogram(H->k, N->dimen, tree)) return false;
+  const DendrogramLayout layout =
+      DendrogramLayoutFromOptions(n, tree.tree.joins.size() > 1 ? tree.tree.joins[1].d : 0.0);
+  if (layout.dmax == layout.dmin) {
+    return WarnAndFail("Minimum and maximum distance of the dendrogram must differ!");
+  }
+  const std::string name = WithDefaultExtension(fileName, ".eps", ExtensionRule::FourthLastNotDot);
+  BeginReport("Exporting dendrogram to EPS");
+  for (size_t k = 1; k < tree.nodes.size(); ++k) tree.nodes[k]->id = 
+        kDendrogramInnerIdBase + static_cast<int32_t>(k);
+  if (!WriteDendrogramEps(name, tree.tree, layout, DendrogramPage{H->vsebina, " ", mode})) {
+    EndInfoReport();
+    return false;
+  }
+  WriteSessionLog(DendrogramLog{H->oznaka_tabele, N->oznaka_tabele,
+                                MacroRecording ? std::string("?") : name, mode, H->dimen}
+                      .Format());
+  EndReport();
+  return true;
+}
+
+
 namespace {
 
 // ---------------------------------------------------------------- files and editing

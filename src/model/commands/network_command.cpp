@@ -2,11 +2,11 @@
 
 #include <atomic>
 
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/parallel.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/session/report.h"
 #include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"

@@ -22,9 +22,9 @@
 #include <string>
 #include <string_view>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "model/core/reldecl.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 
 namespace omrex {
 

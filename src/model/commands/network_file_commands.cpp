@@ -5,15 +5,16 @@
 #include <algorithm>
 
 #include "model/commands/object_commands.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/files/network_writer.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"
 #include "model/commands/file_items.h"
+#include "model/commands/object_replay.h"
 
 namespace omrex {
 
@@ -24,16 +25,6 @@ namespace {
 std::string Quoted(const std::string& file) { return " \"" + file + "\""; }
 
 }  // namespace
-
-std::vector<NetworkReadLog> NetworkReadLog::Samples() {
-  return {{1, "acyclic.net", 6}, {4, "?", 1}, {2, "/tmp/a dir/b-c.net", 1000000}};
-}
-
-std::vector<NetworkWriteLog> NetworkWriteLog::Samples() {
-  return {{1, "out.net", 0, 6},
-          {3, "?", NetworkSaveFormatCount - 1, 12},
-          {2, "/tmp/x y.net", 2, 1}};
-}
 
 std::string ProjectFileLog::Format() const { return "N 9999 " + keyword + Quoted(file); }
 bool ProjectFileLog::Parse(MacroLine& line, ProjectFileLog& out) {

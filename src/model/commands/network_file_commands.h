@@ -1,6 +1,7 @@
 // The network lines of the session log that the network reader and writer, the disposal of
 // networks, the renaming of a network and the project files write, as command records:
-// they are replayed only (their menu items stay in the File menu and the selectors).
+// they are replayed only (their menu items stay in the File menu and the selectors). The
+// lines of reading and writing are the object files' (model/files/object_file_logs.h).
 //
 // Each line's arguments are one struct below: the writer of the line formats it with
 // Format, replay reads it back with Parse (the tokens after the keyword).
@@ -12,10 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/commands/command_record.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/command_record.h"
+#include "model/replay/log_fields.h"
 #include "model/replay/object_keywords.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
+#include "model/files/object_file_logs.h"
 
 namespace omrex {
 
@@ -23,36 +25,6 @@ class MacroLine;
 
 // The records of the network file lines.
 std::span<const CommandRecord> NetworkFileCommands();
-
-// "N n RDN "file" (dim)": the file name as read ("?" while a macro is recorded).
-struct NetworkReadLog {
-  int32_t network = 0;
-  std::string file;
-  int32_t dimension = 0;
-
-  static constexpr auto kFields =
-      LogFields(fields::Start('N', &NetworkReadLog::network, kNetworkKeywords.read),
-                fields::File(&NetworkReadLog::file), fields::Dim(&NetworkReadLog::dimension));
-  OMREX_LOG_FIELDS(NetworkReadLog);
-  static std::vector<NetworkReadLog> Samples();
-};
-
-// "N n WN "file" code (dim)": code is the NetworkSaveFormat written; a line may hold a
-// code of no format, which replay refuses.
-struct NetworkWriteLog {
-  int32_t network = 0;
-  std::string file;
-  int32_t code = 0;
-  int32_t dimension = 0;
-
-  static constexpr auto kFields =
-      LogFields(fields::Start('N', &NetworkWriteLog::network, kNetworkKeywords.write),
-                fields::File(&NetworkWriteLog::file), fields::Int(&NetworkWriteLog::code),
-                fields::Dim(&NetworkWriteLog::dimension));
-  OMREX_LOG_FIELDS(NetworkWriteLog);
-  static std::vector<NetworkWriteLog> Samples();
-  static constexpr LogObject<NetworkWriteLog> kObjects[] = {{'N', &NetworkWriteLog::network}};
-};
 
 // "N 9999 RDOMX "file"" and "N 9999 WROMX "file"": a project file read or written.
 struct ProjectFileLog {

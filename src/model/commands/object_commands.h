@@ -1,8 +1,9 @@
 // The permutation, cluster and hierarchy commands as command records: everything the
 // Permutation, Permutations, Cluster and Hierarchy menus reach, the VertexID commands, the
 // clusters, permutations and hierarchies made from partitions, and the lines of these
-// objects that other places write (reading, writing, disposal, edited values, names, the
-// node edits of the hierarchy window).
+// objects that other places write (edited values, names, the node edits of the hierarchy
+// window). The lines of reading, writing and disposal are the object files'
+// (model/files/object_file_logs.h); their replays are here.
 //
 // Each log line's arguments are one struct below: the command writes its line with Format,
 // replay reads it back with Parse (the tokens after the keyword).
@@ -14,12 +15,14 @@
 #include <string_view>
 #include <vector>
 
-#include "model/commands/command_record.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/command_record.h"
+#include "model/replay/log_fields.h"
 #include "model/core/reldecl.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/object_keywords.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
+#include "model/commands/object_replay.h"
+#include "model/files/object_file_logs.h"
 
 namespace omrex {
 
@@ -31,39 +34,6 @@ std::span<const CommandRecord> ClusterCommands();
 std::span<const CommandRecord> HierarchyCommands();
 
 // ---------------------------------------------------------------- files and editing
-// "X n KEY "file" (n)": RDP, WP, WDEFLPQVL, RDS, WS, RDH and WH, the file name as logged
-// ("?" while a macro is recorded).
-struct ObjectFileLog {
-  // The VertexID labels written as a network.
-  static constexpr std::string_view kVertexIdLabelsKeyword = "WDEFLPQVL";
-  char letter = 'P';
-  std::string keyword;
-  int32_t object = 0;
-  std::string file;
-  int32_t dimension = 0;
-
-  static constexpr auto kFields = LogFields(
-      fields::Head(&ObjectFileLog::letter, &ObjectFileLog::object, &ObjectFileLog::keyword),
-      fields::File(&ObjectFileLog::file), fields::Dim(&ObjectFileLog::dimension));
-  OMREX_LOG_FIELDS(ObjectFileLog);
-  static std::vector<ObjectFileLog> Samples();
-};
-// The file name a read's line logs: "?" while a macro is recorded, so that the macro asks.
-std::string LogFileName(const std::string& name);
-
-// "X n DP  (n)", DS, DH, or DP1, DS1, DH1 when the number was given back.
-struct ObjectDisposeLog {
-  char letter = 'P';
-  std::string keyword;
-  int32_t object = 0;
-  int32_t dimension = 0;
-
-  bool GiveBack() const { return !keyword.empty() && keyword.back() == '1'; }
-  // Written out: a cluster's line has one blank before its size, the others two, which a
-  // field list does not say.
-  OMREX_LOG_ARGS(ObjectDisposeLog);
-};
-
 // "X n KEY name": PERNAME, CLSNAME and HIENAME, the name as written (character references
 // undecoded).
 struct ObjectNameLog {
@@ -320,6 +290,20 @@ struct DendrogramLog {
   static constexpr LogObject<DendrogramLog> kObjects[] = {
       {'H', &DendrogramLog::hierarchy}, {'N', &DendrogramLog::network}};
 };
+
+// File > Hierarchy > Export as Dendrogram to EPS: writes CurrentHierarchy as a dendrogram: one row per leaf with the label (mode 1) or the
+// number (other modes) of its vertex in CurrentNetwork, brackets at horizontal positions
+// proportional to the dissimilarities. The drawing parameters come from the Options
+// (Edit3 vertical step, Edit4 font size, Edit6 start, Edit7 total width, Edit8 line width,
+// Edit5 and Edit9 minimum and maximum distance, Edit15 label length; 0 or a text that is no
+// number gives the default). ".eps" is appended when the name's 4th-last character is not
+// ".". The inner nodes get the identifiers 10000000 + k (the root k = 1) and keep them.
+// Refused with a warning, before any file is made: no hierarchy with a network of its
+// dimension, a root name without "[", a node with more than two children, an inner node
+// with fewer than two, a leaf whose vertex is not in the network, and a minimum distance
+// equal to the maximum. Logs "H h HIERDENDRO n "file" mode (dim)". False when refused or
+// when the file could not be written.
+bool ExportDendrogramEps(const std::string& fileName, int32_t mode);
 
 // "H h INFOHIE h minimum (n)".
 struct InfoHierarchyLog {

@@ -1,8 +1,8 @@
 // The log lines of the permutation, cluster and hierarchy commands: Format writes them,
 // Parse reads the tokens after the keyword back as replay always has.
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/commands/object_commands.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"
 
@@ -14,8 +14,6 @@ std::string Number(int32_t x) { return " " + IntStr(x); }
 std::string Head(char letter, int32_t number, const std::string& keyword) {
   return std::string(1, letter) + " " + IntStr(number) + " " + keyword;
 }
-
-char LetterOf(const MacroLine& line) { return line.Letter().empty() ? '\0' : line.Letter()[0]; }
 
 // The number in the last "(...)" of text at or after from; 0 when there is none.
 int32_t TrailingNumber(const std::string& text, size_t from) {
@@ -29,32 +27,6 @@ int32_t TrailingNumber(const std::string& text, size_t from) {
 }  // namespace
 
 // ---------------------------------------------------------------- files and editing
-
-std::string LogFileName(const std::string& name) { return MacroRecording ? "?" : name; }
-
-std::vector<ObjectFileLog> ObjectFileLog::Samples() {
-  return {{'P', "RDP", 1, "p1.per", 6},
-          {'S', "WS", 3, "?", 10},
-          {'H', "RDH", 2, "/tmp/a dir/b-c.hie", 1},
-          {'P', "WDEFLPQVL", 4, "ids.net", 12}};
-}
-
-std::string ObjectDisposeLog::Format() const {
-  // A cluster's line has one blank before its dimension, the others two.
-  return Head(letter, object, keyword) + (letter == 'S' ? "" : " ") + Dim(dimension);
-}
-
-bool ObjectDisposeLog::Parse(MacroLine& line, ObjectDisposeLog& out) {
-  out.letter = LetterOf(line);
-  out.keyword = line.Keyword();
-  out.object = line.RecordedNumber();
-  out.dimension = line.Int();
-  return true;
-}
-
-std::vector<ObjectDisposeLog> ObjectDisposeLog::Samples() {
-  return {{'P', "DP", 1, 6}, {'S', "DS1", 12, 1000000}, {'H', "DH", 2, 0}};
-}
 
 std::vector<ObjectNameLog> ObjectNameLog::Samples() {
   return {{'P', "PERNAME", 1, "Order"}, {'H', "HIENAME", 7, "Tree, B] &#269; (2)"}};

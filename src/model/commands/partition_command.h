@@ -15,9 +15,6 @@
 namespace omrex {
 
 
-// The warning when a result of n entries does not fit in memory.
-void ShowWarningOutOfMemory(int64_t n);
-
 // A class value that counts as missing.
 inline bool IsMissingClass(int64_t v) { return v >= MissingValue - 1; }
 

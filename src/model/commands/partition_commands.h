@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/command_record.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/command_record.h"
+#include "model/replay/log_fields.h"
 #include "model/commands/partition_compare.h"
 #include "model/replay/object_keywords.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 
 namespace omrex {
 

@@ -43,10 +43,6 @@ bool CheckPermutation(const clu1& P, const std::string& text) {
 
 }  // namespace
 
-void ShowWarningOutOfMemory(int64_t n) {
-  ShowWarning("Not enough memory for " + Int64Str(n) + " vertices.");
-}
-
 bool BinarizePartition(kazclu& current, const std::string& listText) {
   if (!current) return false;
   const clu1& C = *current;

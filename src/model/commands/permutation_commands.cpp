@@ -3,7 +3,7 @@
 #include "model/commands/command_asks.h"
 #include "model/commands/info_objects.h"
 #include "model/commands/object_commands.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/commands/partition_command.h"
 #include "model/commands/partition_commands.h"
 #include "model/commands/partition_ops.h"
@@ -12,12 +12,13 @@
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
 #include "model/files/partition_files.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"
 #include "model/commands/file_items.h"
+#include "model/commands/object_replay.h"
 
 namespace omrex {
 namespace {

@@ -4,18 +4,19 @@
 
 #include "model/commands/cluster_ops.h"
 #include "model/commands/info_objects.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/commands/vector_ops.h"
 #include "model/commands/vector_pair_ops.h"
 #include "model/core/objects.h"
 #include "model/files/vector_files.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"
 #include "model/commands/file_items.h"
+#include "model/commands/object_replay.h"
 
 namespace omrex {
 
@@ -39,10 +40,6 @@ double RealAfterWord(MacroLine& line) {
 std::string LoggedConstant(double x) { return LogRealText(FormatReal(0, 4, 14, x, 0.0001), x); }
 
 }  // namespace
-
-std::vector<VectorWriteLog> VectorWriteLog::Samples() {
-  return {{1, "out.vec", 0, 6}, {4, "?", 6, 6}, {2, "two words.vec", 3, 3}};
-}
 
 std::string VectorPutLog::Format() const {
   return LogLineStart('V', vector, kPutKeyword) + " " + IntStr(row) + " " + value;

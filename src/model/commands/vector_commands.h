@@ -14,10 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "model/commands/command_record.h"
-#include "model/commands/log_fields.h"
+#include "model/replay/command_record.h"
+#include "model/replay/log_fields.h"
 #include "model/replay/object_keywords.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
+#include "model/files/object_file_logs.h"
 
 namespace omrex {
 
@@ -28,25 +29,9 @@ class MacroLine;
 std::span<const CommandRecord> VectorCommands();
 
 // ---------------------------------------------------------------- files and editing
-// Reading, disposal and names use the shared ObjectFileLog, ObjectDisposeLog and
+// Reading, writing and disposal use the lines of the object files (ObjectFileLog,
+// VectorWriteLog, ObjectDisposeLog: model/files/object_file_logs.h), names the shared
 // ObjectNameLog (object_commands.h).
-
-// "V v WV "file" rows (n)": rows 0 writes the vector alone, rows > 0 the vectors of the
-// current cluster side by side.
-struct VectorWriteLog {
-  int32_t vector = 0;
-  std::string file;
-  int32_t rows = 0;
-  int32_t dimension = 0;
-
-  static constexpr auto kFields =
-      LogFields(fields::Start('V', &VectorWriteLog::vector, kVectorKeywords.write),
-                fields::File(&VectorWriteLog::file), fields::Int(&VectorWriteLog::rows),
-                fields::Dim(&VectorWriteLog::dimension));
-  OMREX_LOG_FIELDS(VectorWriteLog);
-  static std::vector<VectorWriteLog> Samples();
-  static constexpr LogObject<VectorWriteLog> kObjects[] = {{'V', &VectorWriteLog::vector}};
-};
 
 // "V v PUT row value": one value typed into the vector window (value as the window logs it).
 struct VectorPutLog {

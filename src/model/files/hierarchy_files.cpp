@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
-#include "model/commands/hierarchy.h"
+#include "model/core/hierarchy_walks.h"
 #include "model/session/options.h"
 #include "model/session/shell.h"
 #include "model/core/network.h"

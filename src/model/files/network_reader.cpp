@@ -9,7 +9,7 @@
 #include <fstream>
 #include <new>
 
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/files/object_output.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
@@ -17,11 +17,11 @@
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/object_label.h"
-#include "model/commands/network_file_commands.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
+#include "model/files/object_file_logs.h"
 
 namespace omrex {
 

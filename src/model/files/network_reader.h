@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/core/reldecl.h"
@@ -170,6 +171,16 @@ void RegisterNetworkFormat(NetworkInputKind kind, NetworkFormatReader reader);
 const NetworkFormatReader* FindNetworkFormat(NetworkInputKind kind);
 // Removes the reader of a kind (tests).
 void UnregisterNetworkFormat(NetworkInputKind kind);
+
+// The foreign formats built into the program, which the table takes in before its first
+// use. They are defined with the formats (model/formats/foreign_formats.cpp), which are
+// built on this reader and the writer; the table reaches them through these declarations.
+// The readers of Vega files, molecule lists, ball-and-stick files, GEDCOM, UCINET DL and
+// MDL molfiles:
+std::vector<std::pair<NetworkInputKind, NetworkFormatReader>> ForeignNetworkReaders();
+// Registers the writers of save codes 2 (Vega), 6 (ball-and-stick), 7 (the DL header),
+// 8 and 9 (GraphML) and 10 (GEDCOM); running it again puts them back.
+void InstallForeignNetworkWriters();
 
 // ---------------------------------------------------------------- shared read helpers
 // Reads the next line into st.Line and counts it; false at the end of the file.

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <optional>
 
-#include "model/formats/foreign_formats.h"
 #include "model/files/network_reader.h"
 
 namespace omrex {
@@ -19,7 +18,7 @@ Registry& Table() {
 
 size_t Slot(NetworkInputKind kind) { return static_cast<size_t>(kind); }
 
-// The foreign-format readers and writers built into the program (foreign_formats.h). The
+// The foreign-format readers and writers built into the program (network_reader.h). The
 // readers are assigned directly: RegisterNetworkFormat would enter this installation again.
 void InstallNetworkFormats() {
   for (auto& [kind, reader] : ForeignNetworkReaders()) Table()[Slot(kind)] = std::move(reader);

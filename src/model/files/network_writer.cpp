@@ -12,11 +12,11 @@
 #include "model/session/dialogs.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
-#include "model/commands/network_file_commands.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
+#include "model/files/object_file_logs.h"
 
 namespace omrex {
 

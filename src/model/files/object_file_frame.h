@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/commands/object_commands.h"
 #include "model/files/object_output.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
@@ -19,6 +18,7 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
+#include "model/files/object_file_logs.h"
 
 namespace omrex {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/files/object_output.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
@@ -16,14 +16,13 @@
 #include "model/session/shell.h"
 #include "model/core/objects.h"
 #include "model/files/network_reader.h"
-#include "model/commands/object_commands.h"
-#include "model/commands/partition_command.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 #include "model/replay/object_keywords.h"
+#include "model/files/object_file_logs.h"
 
 namespace omrex {
 
@@ -154,7 +153,7 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
     c = made = NewPartition(head, current, n, partition);
   } catch (const std::bad_alloc&) {
     current = previous;
-    ShowWarningOutOfMemory(n);
+    ShowWarning("Not enough memory for " + Int64Str(n) + " vertices.");
     CloseSource(src);
     EndInfoReport();
     return false;

@@ -21,9 +21,8 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
-#include "model/commands/object_commands.h"
-#include "model/commands/vector_commands.h"
 #include "model/replay/object_keywords.h"
+#include "model/files/object_file_logs.h"
 
 namespace omrex {
 

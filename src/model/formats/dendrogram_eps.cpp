@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "model/commands/object_commands.h"
 #include "model/formats/postscript_text.h"
 #include "model/session/dialogs.h"
 #include "model/session/export_defaults.h"
@@ -20,16 +19,7 @@ namespace omrex {
 namespace {
 
 constexpr int kOpenAttempts = 1000;
-constexpr int32_t kInnerIdBase = 10000000;
-
-const char* const kNeedNetwork = "Hierarchy and corresponding Network needed.";
 const char* const kNotBinary = "Exporting dendrograms to EPS works only for binary hierarchies!";
-
-// The tree of a hierarchy: the drawing's tree and the node of each join.
-struct Dendrogram {
-  DendrogramTree tree;
-  std::vector<kaza> nodes{nullptr};
-};
 
 // The dissimilarity in a node name: the token after its "[", 0 when it is no number.
 double Dissimilarity(const std::string& name) {
@@ -43,9 +33,51 @@ double Dissimilarity(const std::string& name) {
   return d;
 }
 
-// Numbers the inner nodes (a node, then the nodes through its next sibling, then those
-// below its first child) and checks that the tree can be drawn; false after the warning.
-bool BuildDendrogram(kaza root, int32_t n, Dendrogram& t) {
+struct Point {
+  int64_t x = 0;
+  int64_t y = 0;
+};
+
+// Walks the tree depth first from the root, the first child before the second, without
+// recursion: leaf(v) gives the point of a leaf, join(k, first, second) the point of join k
+// from its children's points; returns the root's point.
+template <class Leaf, class Join>
+Point WalkDendrogram(const DendrogramTree& tree, Leaf&& leaf, Join&& join) {
+  struct Frame {
+    int32_t k = 0;
+    int stage = 0;
+    Point first;
+  };
+  std::vector<Frame> stack;
+  Point last;
+  auto visit = [&](const DendrogramChild& r) {
+    if (r.inner)
+      stack.push_back(Frame{r.value, 0, {}});
+    else
+      last = leaf(r.value);
+  };
+  visit(tree.root);
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    const DendrogramJoin& in = tree.joins[static_cast<size_t>(top.k)];
+    if (top.stage == 0) {
+      top.stage = 1;
+      visit(in.first);
+    } else if (top.stage == 1) {
+      top.first = last;
+      top.stage = 2;
+      visit(in.second);
+    } else {
+      last = join(top.k, top.first, last);
+      stack.pop_back();
+    }
+  }
+  return last;
+}
+
+}  // namespace
+
+bool BuildDendrogram(kaza root, int32_t n, HierarchyDendrogram& t) {
   std::vector<kaza> order;
   std::vector<kaza> stack{root};
   while (!stack.empty()) {
@@ -96,49 +128,6 @@ bool BuildDendrogram(kaza root, int32_t n, Dendrogram& t) {
   return true;
 }
 
-struct Point {
-  int64_t x = 0;
-  int64_t y = 0;
-};
-
-// Walks the tree depth first from the root, the first child before the second, without
-// recursion: leaf(v) gives the point of a leaf, join(k, first, second) the point of join k
-// from its children's points; returns the root's point.
-template <class Leaf, class Join>
-Point WalkDendrogram(const DendrogramTree& tree, Leaf&& leaf, Join&& join) {
-  struct Frame {
-    int32_t k = 0;
-    int stage = 0;
-    Point first;
-  };
-  std::vector<Frame> stack;
-  Point last;
-  auto visit = [&](const DendrogramChild& r) {
-    if (r.inner)
-      stack.push_back(Frame{r.value, 0, {}});
-    else
-      last = leaf(r.value);
-  };
-  visit(tree.root);
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    const DendrogramJoin& in = tree.joins[static_cast<size_t>(top.k)];
-    if (top.stage == 0) {
-      top.stage = 1;
-      visit(in.first);
-    } else if (top.stage == 1) {
-      top.first = last;
-      top.stage = 2;
-      visit(in.second);
-    } else {
-      last = join(top.k, top.first, last);
-      stack.pop_back();
-    }
-  }
-  return last;
-}
-
-}  // namespace
 
 std::vector<int32_t> DendrogramLeafOrder(const DendrogramTree& tree) {
   std::vector<int32_t> order;
@@ -242,35 +231,6 @@ bool WriteDendrogramEps(const std::string& name, const DendrogramTree& tree,
   out.writeLine(" showpage");
   out.writeLine("% end end");
   if (!out.close()) return WarnAndFail("It is not possible to write to file " + name);
-  return true;
-}
-
-bool ExportDendrogramEps(const std::string& fileName, int32_t mode) {
-  kazhi H = CurrentHierarchy;
-  kaz N = CurrentNetwork;
-  if (!H || !H->k || !N || H->dimen < 1 || N->dimen != H->dimen) return WarnAndFail(kNeedNetwork);
-  if (H->k->ime.find('[') == std::string::npos) {
-    return WarnAndFail("Dissimilarities must be stored in nodes of Hierarchy between [ and ].");
-  }
-  const int64_t n = H->dimen;
-  Dendrogram tree;
-  if (!BuildDendrogram(H->k, N->dimen, tree)) return false;
-  const DendrogramLayout layout =
-      DendrogramLayoutFromOptions(n, tree.tree.joins.size() > 1 ? tree.tree.joins[1].d : 0.0);
-  if (layout.dmax == layout.dmin) {
-    return WarnAndFail("Minimum and maximum distance of the dendrogram must differ!");
-  }
-  const std::string name = WithDefaultExtension(fileName, ".eps", ExtensionRule::FourthLastNotDot);
-  BeginReport("Exporting dendrogram to EPS");
-  for (size_t k = 1; k < tree.nodes.size(); ++k) tree.nodes[k]->id = kInnerIdBase + static_cast<int32_t>(k);
-  if (!WriteDendrogramEps(name, tree.tree, layout, DendrogramPage{H->vsebina, " ", mode})) {
-    EndInfoReport();
-    return false;
-  }
-  WriteSessionLog(DendrogramLog{H->oznaka_tabele, N->oznaka_tabele,
-                                MacroRecording ? std::string("?") : name, mode, H->dimen}
-                      .Format());
-  EndReport();
   return true;
 }
 

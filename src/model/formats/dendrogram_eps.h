@@ -1,11 +1,14 @@
-// File > Hierarchy > Export as Dendrogram to EPS (log word HIERDENDRO): the current
-// hierarchy, a binary tree whose inner nodes carry the dissimilarity of their join in their
-// names ("12 [0.483]"), drawn as a dendrogram in an Encapsulated PostScript file.
+// Dendrograms in Encapsulated PostScript: a binary tree whose joins carry their
+// dissimilarity, as the hierarchical clustering makes it or as a hierarchy holds it in the
+// names of its inner nodes ("12 [0.483]"). The export of the current hierarchy is a
+// hierarchy command (ExportDendrogramEps, model/commands/object_commands.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "model/core/reldecl.h"
 
 namespace omrex {
 
@@ -55,18 +58,18 @@ struct DendrogramPage {
 bool WriteDendrogramEps(const std::string& name, const DendrogramTree& tree,
                         const DendrogramLayout& layout, const DendrogramPage& page);
 
-// Writes CurrentHierarchy as a dendrogram: one row per leaf with the label (mode 1) or the
-// number (other modes) of its vertex in CurrentNetwork, brackets at horizontal positions
-// proportional to the dissimilarities. The drawing parameters come from the Options
-// (Edit3 vertical step, Edit4 font size, Edit6 start, Edit7 total width, Edit8 line width,
-// Edit5 and Edit9 minimum and maximum distance, Edit15 label length; 0 or a text that is no
-// number gives the default). ".eps" is appended when the name's 4th-last character is not
-// ".". The inner nodes get the identifiers 10000000 + k (the root k = 1) and keep them.
-// Refused with a warning, before any file is made: no hierarchy with a network of its
-// dimension, a root name without "[", a node with more than two children, an inner node
-// with fewer than two, a leaf whose vertex is not in the network, and a minimum distance
-// equal to the maximum. Logs "H h HIERDENDRO n "file" mode (dim)". False when refused or
-// when the file could not be written.
-bool ExportDendrogramEps(const std::string& fileName, int32_t mode);
+// A hierarchy's binary tree as a dendrogram draws it, and the node of each join (nodes[k]
+// for joins[k]).
+struct HierarchyDendrogram {
+  DendrogramTree tree;
+  std::vector<kaza> nodes{nullptr};
+};
+// Numbers the inner nodes under root (a node, then the nodes through its next sibling, then
+// those below its first child) and checks that the tree can be drawn with the vertices 1..n:
+// false, after the warning, when a node has more than two children, an inner node fewer
+// than two, or a leaf's vertex is not in the network.
+bool BuildDendrogram(kaza root, int32_t n, HierarchyDendrogram& t);
+// The identifier an exported hierarchy's inner node of join k keeps: 10000000 + k.
+inline constexpr int32_t kDendrogramInnerIdBase = 10000000;
 
 }  // namespace omrex

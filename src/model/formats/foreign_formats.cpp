@@ -1,4 +1,6 @@
-#include "model/formats/foreign_formats.h"
+// The foreign network formats built into the program: their readers (by NetworkInputKind)
+// and writers (by NetworkSaveFormat code), which the reader's table installs.
+#include "model/files/network_reader.h"
 
 #include "model/formats/format_gedcom.h"
 #include "model/formats/format_molecule.h"

@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"

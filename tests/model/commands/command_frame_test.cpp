@@ -1,6 +1,6 @@
 // The command frame when memory has run out: its undo allocates nothing, a failing
 // warning does not escape, and the selectors refilled afterwards survive the failure.
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/files/hierarchy_files.h"
 #include "model/session/shell.h"
 #include "model/core/network.h"

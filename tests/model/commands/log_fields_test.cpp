@@ -1,14 +1,14 @@
 // The generic Format and Parse of a log line declared as a field list: the blanks and
 // separators of groups, the readers of signed and unsigned values, and lines that lack
 // fields or hold more.
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 
 #include <gtest/gtest.h>
 
 #include <charconv>
 
-#include "model/commands/command_record.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/command_record.h"
+#include "model/replay/replay_frame.h"
 #include "model/text/text_routines.h"
 
 namespace omrex::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "model/commands/partition_command.h"
 #include "model/core/objects.h"
 #include "model/commands/partition_ops.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 #include "model/core/objects.h"
 #include "model/session/report.h"
 #include "model/session/options.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/commands/network_reports.h"
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "support/alloc_limit.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "support/fixture.h"

@@ -25,6 +25,7 @@
 #include "model/files/network_writer.h"
 #include "model/files/partition_files.h"
 #include "model/files/vector_files.h"
+#include "model/commands/object_commands.h"
 #include "model/formats/dendrogram_eps.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

@@ -1,4 +1,4 @@
-#include "model/formats/foreign_formats.h"
+#include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 
 #include <gtest/gtest.h>

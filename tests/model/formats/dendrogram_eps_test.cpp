@@ -11,6 +11,7 @@
 #include "model/core/objects.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
+#include "model/commands/object_commands.h"
 #include "support/fixture.h"
 
 namespace omrex {

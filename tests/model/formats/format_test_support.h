@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/session/export_defaults.h"
-#include "model/formats/foreign_formats.h"
+#include "model/files/network_reader.h"
 #include "model/core/network.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"

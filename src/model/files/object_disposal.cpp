@@ -1,9 +1,9 @@
-#include "model/commands/object_disposal.h"
+#include "model/files/object_disposal.h"
 
 #include <initializer_list>
 #include <string>
 
-#include "model/commands/object_commands.h"
+#include "model/files/object_file_logs.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/object_keywords.h"

@@ -119,15 +119,6 @@ bool ReadClusterListArgument(MacroLine& line, std::string& list, bool mayAsk = t
 // The asking part of it for a list read already.
 bool AskClusterListIfPlaying(std::string& list);
 
-// A reader's file field: "?" opens the menu's open dialog of the kind, an empty field fails
-// with "Cannot open file ", any other name is read; the result of the dialog or reader.
-bool ReadObjectFile(char kind, const std::string& name);
-// The menu's open dialog of a kind; its result.
-bool OpenObjectDialog(char kind);
-// A writer's file field: "?" asks with the kind's save dialog (filter as the menu's); an
-// empty answer (Cancel) ends the line, and so does an empty field (with the writers' warning).
-bool WriterFileName(char kind, std::string& name);
-
 // In interactive replay asks an integer or a real again, pre-filled with the line's value.
 // True when not interactive or on OK; a Cancel ends the line.
 bool AskIntegerIfPlaying(const std::string& caption, const std::string& prompt, int32_t& value);
@@ -136,10 +127,6 @@ bool AskRealIfPlaying(const std::string& caption, const std::string& prompt, dou
 
 // "Unknown command: " + the line in a plain message box; the line ends the run.
 bool UnknownCommand(const MacroLine& line);
-
-// Renames the current object of a kind from the rest of the line (decoded) and logs the
-// letter, its number, the keyword and the raw rest of the line.
-void RenameFromLine(char kind, MacroLine& line);
 
 // Appends the line, as read, to the session log.
 void RelogLine(const MacroLine& line);

@@ -1,6 +1,6 @@
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

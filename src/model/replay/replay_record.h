@@ -18,8 +18,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "model/commands/command_record.h"
-#include "model/commands/replay_frame.h"
+#include "model/replay/command_record.h"
+#include "model/replay/replay_frame.h"
 
 namespace omrex {
 

@@ -1,4 +1,4 @@
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 
 #include "model/text/text_routines.h"
 

@@ -186,7 +186,7 @@ bool AskHintReal(std::string_view item, const std::string& caption, const std::s
 
 }  // namespace omrex
 
-#include "model/commands/replay_frame.h"
+#include "model/replay/replay_frame.h"
 
 namespace omrex {
 

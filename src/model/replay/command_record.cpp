@@ -1,15 +1,15 @@
-#include "model/commands/command_record.h"
+#include "model/replay/command_record.h"
 
 #include <algorithm>
 #include <exception>
 #include <new>
 #include <stdexcept>
 
-#include "model/commands/log_fields.h"
+#include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/reldecl.h"
-#include "model/commands/replay_record.h"
+#include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
