@@ -170,13 +170,13 @@ TEST_F(SvgExportTest, ANumberedPictureLinksItsNeighbours) {
   CurrentNetwork = NetworkList;
   const std::string name = TempPath("map2024.svg");
   ASSERT_TRUE(ExportEpsSvg(DrawWindowSvgRequest(name, kSvgGeneral, 0)));
-  std::string page = ReadFile(SvgPageName(name));
+  std::string page = Masked(ReadFile(SvgPageName(name)));
   EXPECT_NE(page.find("<a href=\"map2023.htm\">Previous</a>"), std::string::npos) << page;
   EXPECT_NE(page.find("<a href=\"map2025.htm\">Next</a>"), std::string::npos) << page;
   std::filesystem::remove(SvgPageName(name));
   MacroLine macro("E 1 SVG 0 0 0 0 0 \"" + name + "\" 1 0");
   ASSERT_TRUE(FindDrawWindowRecord("General1")->replay(macro, MacroSlotOffsets{}));
-  EXPECT_EQ(ReadFile(SvgPageName(name)), page);
+  EXPECT_EQ(Masked(ReadFile(SvgPageName(name))), page);
   // The last network: nothing to step to.
   CurrentNetwork = NetworkList->nasl;
   ASSERT_TRUE(ExportEpsSvg(DrawWindowSvgRequest(name, kSvgGeneral, 0)));
@@ -212,14 +212,14 @@ TEST_F(SvgExportTest, NestedKindsReplayAsTheMenuWroteThem) {
   ASSERT_TRUE(RunDrawWindowCommand("NestedClasses1"));
   EXPECT_EQ(DrawWindowOptions().SVG1Tag, 2);
   const std::string name = TempPath("nest.svg");
-  const std::string svg = Masked(ReadFile(name)), page = ReadFile(SvgPageName(name));
+  const std::string svg = Masked(ReadFile(name)), page = Masked(ReadFile(SvgPageName(name)));
   EXPECT_NE(page.find("hilite_elem(this,0)"), std::string::npos) << page;
   std::filesystem::remove(name);
   std::filesystem::remove(SvgPageName(name));
   MacroLine macro("E 1 SVG 1 0 0 0 0 \"" + name + "\" 4 0");
   ASSERT_TRUE(FindDrawWindowRecord("NestedClasses1")->replay(macro, MacroSlotOffsets{}));
   EXPECT_EQ(Masked(ReadFile(name)), svg);
-  EXPECT_EQ(ReadFile(SvgPageName(name)), page);
+  EXPECT_EQ(Masked(ReadFile(SvgPageName(name))), page);
 }
 
 // Each line-value item asks its dividing values: the answer given to one is not taken
@@ -680,7 +680,7 @@ TEST_F(SvgExportTest, TheLogLineReplaysToTheSameFiles) {
   Drawing().DrawWithPartition = true;
   const std::string name = TempPath("logged.svg");
   ASSERT_TRUE(ExportEpsSvg(DrawWindowSvgRequest(name, kSvgClasses, 0)));
-  const std::string svg = Masked(ReadFile(name)), page = ReadFile(SvgPageName(name));
+  const std::string svg = Masked(ReadFile(name)), page = Masked(ReadFile(SvgPageName(name)));
   const std::string line = "E 1 SVG 1 0 0 0 0 \"" + name + "\" 3 0";
   ASSERT_NE(ReadFile(SessionLogFileName).find(line + "\n"), std::string::npos) << ReadFile(SessionLogFileName);
   std::filesystem::remove(name);
@@ -690,7 +690,7 @@ TEST_F(SvgExportTest, TheLogLineReplaysToTheSameFiles) {
   ASSERT_NE(record, nullptr);
   ASSERT_TRUE(record->replay(macro, MacroSlotOffsets{}));
   EXPECT_EQ(Masked(ReadFile(name)), svg);
-  EXPECT_EQ(ReadFile(SvgPageName(name)), page);
+  EXPECT_EQ(Masked(ReadFile(SvgPageName(name))), page);
 }
 
 // The menu item: the dialog's name gets ".svg" in place of ".htm", the second partition
