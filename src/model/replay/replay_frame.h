@@ -1,6 +1,7 @@
 // What the replays of the command records share: reading the tokens, fields, lists and
 // texts of a command line, mapping its object numbers, the second and third objects of a
-// kind, file fields, interactive questions and the common failures.
+// kind, interactive questions and the common failures. The file fields, which reach the
+// object files, are the commands' (model/commands/object_replay.h).
 #pragma once
 
 #ifdef OMREX_ALGORITHM
