@@ -13,6 +13,7 @@
 
 #include "model/core/reldecl.h"
 #include "model/core/weighted_graph.h"
+#include "netops/new_line.h"
 
 namespace omrex {
 
@@ -94,16 +95,6 @@ void ForEachAffiliationPair(const net1& N, bool rows, bool loops,
                             const std::function<void(int32_t j, int32_t g, int32_t h,
                                                      const lines* q, const lines* r)>& f);
 
-// A line to add: from, to, value, relation number, mark, kind and label record.
-struct NewLine {
-  int32_t from = 0;
-  int32_t to = 0;
-  double value = 1.0;
-  int32_t relation = 1;
-  int16_t mark = 1;
-  bool edge = false;
-  linelab* label = nullptr;
-};
 // line(k, out) describes the k-th line to add (k = 0, 1, ...); it is called on every core.
 using NewLineSource = std::function<void(int64_t k, NewLine& out)>;
 // Adds count lines to N exactly as AddLine called for each in turn would: the same records

@@ -100,7 +100,7 @@ class PairHeads {
 };
 
 struct Group {
-  ShrunkLine line;
+  NewLine line;
   int64_t count = 0;
   int32_t next = -1;
   bool copy = false;  // a line between two unshrunk vertices: always kept
@@ -108,9 +108,9 @@ struct Group {
 
 }  // namespace
 
-std::vector<ShrunkLine> AggregateShrunkLines(const net1& N, const ShrinkClusters& c,
-                                             const ShrinkNumbering& s, int32_t minLines,
-                                             const ShrinkProgress& progress) {
+std::vector<NewLine> AggregateShrunkLines(const net1& N, const ShrinkClusters& c,
+                                          const ShrinkNumbering& s, int32_t minLines,
+                                          const ShrinkProgress& progress) {
   const int32_t* value = c.value.data();
   const int32_t* newOf = s.newOf.data();
   const bool hierarchy = !c.border.empty();
@@ -150,7 +150,7 @@ std::vector<ShrunkLine> AggregateShrunkLines(const net1& N, const ShrinkClusters
     heads.Set(x, y, static_cast<int32_t>(groups.size()));
     groups.push_back(g);
   });
-  std::vector<ShrunkLine> out;
+  std::vector<NewLine> out;
   out.reserve(groups.size());
   for (const Group& g : groups)
     if (g.copy || g.count >= minLines) out.push_back(g.line);
@@ -228,12 +228,12 @@ int64_t BlockTypeLineBound(const net1& N, const ShrinkClusters& c, const ShrinkN
   return CountLines(&N) + 2 * unshrunk * s.clusters + int64_t{s.clusters} * s.clusters;
 }
 
-std::vector<ShrunkLine> BlockTypeShrunkLines(const net1& N, const ShrinkClusters& c,
-                                             const ShrinkNumbering& s, int32_t type,
-                                             double density) {
+std::vector<NewLine> BlockTypeShrunkLines(const net1& N, const ShrinkClusters& c,
+                                          const ShrinkNumbering& s, int32_t type,
+                                          double density) {
   const int32_t K = s.clusters;
   const bool byNew = type == 10;
-  std::vector<ShrunkLine> out;
+  std::vector<NewLine> out;
   auto valueOf = [&](int32_t v) { return c.value[static_cast<size_t>(v)]; };
 
   // Lines between unshrunk vertices, with value 1 and their own mark (hierarchies: not

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/core/reldecl.h"
+#include "netops/new_line.h"
 
 namespace omrex {
 
@@ -39,16 +40,7 @@ struct ShrinkNumbering {
 // Values must lie in 0..MissingValue - 2. Linear.
 ShrinkNumbering NumberShrunkVertices(const ShrinkClusters& c, int32_t n);
 
-// A line of the shrunk network, in the order the lines are added.
-struct ShrunkLine {
-  int32_t from = 0;
-  int32_t to = 0;
-  double value = 1.0;
-  int32_t relation = 1;
-  int16_t mark = 1;
-  bool edge = false;
-  linelab* label = nullptr;
-};
+// Both algorithms give the lines of the shrunk network in the order they are added.
 
 // Called now and then with the lines walked so far and the lines of the network.
 using ShrinkProgress = std::function<void(int64_t done, int64_t total)>;
@@ -60,18 +52,18 @@ using ShrinkProgress = std::function<void(int64_t done, int64_t total)>;
 // group has at least minLines lines. A line between two unshrunk vertices is copied with its
 // value, label and relation, except (hierarchies) one between two border vertices. Linear
 // in the lines; a table of K x K group heads when that is small, a hash table otherwise.
-std::vector<ShrunkLine> AggregateShrunkLines(const net1& N, const ShrinkClusters& c,
-                                             const ShrinkNumbering& s, int32_t minLines,
-                                             const ShrinkProgress& progress = {});
+std::vector<NewLine> AggregateShrunkLines(const net1& N, const ShrinkClusters& c,
+                                          const ShrinkNumbering& s, int32_t minLines,
+                                          const ShrinkProgress& progress = {});
 
 // Block type t in 1..10 (density used by type 10): the lines between unshrunk vertices
 // (value 1), the arcs between unshrunk vertices and clusters that the rules of the type
 // add, and then an arc from a to b for every pair of clusters whose block passes. The
 // counts of lines from each row to each cluster are kept per row, not in an n x K matrix;
 // the pairs of clusters take K x K bytes.
-std::vector<ShrunkLine> BlockTypeShrunkLines(const net1& N, const ShrinkClusters& c,
-                                             const ShrinkNumbering& s, int32_t type,
-                                             double density);
+std::vector<NewLine> BlockTypeShrunkLines(const net1& N, const ShrinkClusters& c,
+                                          const ShrinkNumbering& s, int32_t type,
+                                          double density);
 // The most lines BlockTypeShrunkLines can give: the lines between unshrunk vertices, two
 // arcs for each unshrunk vertex and cluster, and an arc for each pair of clusters.
 int64_t BlockTypeLineBound(const net1& N, const ShrinkClusters& c, const ShrinkNumbering& s);

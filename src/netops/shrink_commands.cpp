@@ -256,7 +256,7 @@ bool ShrinkByClusterNumbers(kaz& N, const ShrinkClusters& c, int32_t mode, doubl
   }
   if (report) BeginReport("Shrinking");
   const double start = NowSeconds();
-  std::vector<ShrunkLine> lines;
+  std::vector<NewLine> lines;
   if (mode >= 1) {
     ShrinkProgress progress;
     if (report)
@@ -275,10 +275,8 @@ bool ShrinkByClusterNumbers(kaz& N, const ShrinkClusters& c, int32_t mode, doubl
   ClearNetworkArrays(result);
   result->mulnet = source.mulnet;
   BuildVertexData(source, *result, c, s, H, report, start);
-  AppendLinesInOrder(*result, static_cast<int64_t>(lines.size()), [&](int64_t k, NewLine& out) {
-    const ShrunkLine& l = lines[static_cast<size_t>(k)];
-    out = {l.from, l.to, l.value, l.relation, l.mark, l.edge, l.label};
-  });
+  AppendLinesInOrder(*result, static_cast<int64_t>(lines.size()),
+                     [&](int64_t k, NewLine& out) { out = lines[static_cast<size_t>(k)]; });
   if (newValues && restored) {
     newValues->assign(static_cast<size_t>(s.vertices) + 1, 0);
     for (int32_t v = source.dimen; v >= 1; --v)
