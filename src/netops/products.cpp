@@ -298,25 +298,16 @@ void AppendLinesInOrder(net1& N, int64_t count, const NewLineSource& line, std::
           line(k, s);
           if (byRows) otherEnd[static_cast<size_t>(k)] = s.to == r ? 0 : s.to;
           lines* l = run ? new (run + k) lines() : added[static_cast<size_t>(k)];
-          l->i = std::min(s.from, s.to);
-          l->j = std::max(s.from, s.to);
-          l->k = static_cast<int16_t>(s.mark < 0 ? -s.mark : s.mark);
-          l->nnum = s.relation;
-          l->val = s.value;
-          l->edge = s.edge;
-          l->smer = s.edge || s.from <= s.to;
+          SetLineData(l, s.from, s.to, s.mark, s.relation, s.value, s.edge);
+          // The label is the record given: NewUnlinkedLine's interning of a text goes
+          // through one table and does not run on several cores.
           l->opis = s.label;
           l->nextl = k + 1 < count ? record(k + 1) : nullptr;
         }
       },
       [](int64_t) {});
-  // The network ring: the new lines after the newest one, the last of them before the oldest.
-  lines* const firstAdded = record(0);
-  lines* const lastAdded = record(count - 1);
-  lines* oldest = N.l ? N.l->nextl : firstAdded;
-  if (N.l) N.l->nextl = firstAdded;
-  lastAdded->nextl = oldest;
-  N.l = lastAdded;
+  // The network ring: the new lines, chained above, after the newest one.
+  AppendToNetworkRing(&N, record(0), record(count - 1));
   // Each ring: its newest line, the new lines at the vertex in the order they are added, then
   // its oldest line. A line with two ends is linked by each end in its own field.
   if (byRows) {

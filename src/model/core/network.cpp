@@ -218,25 +218,20 @@ linesp AddLine(kaz N, const LineSpec& s) {
 linesp NewUnlinkedLine(kaz N, const LineSpec& s) {
   NetworkChanged(N);
   lines* l = N->pool.alloc();
-  l->i = std::min(s.from, s.to);
-  l->j = std::max(s.from, s.to);
-  l->k = static_cast<int16_t>(s.mark < 0 ? -s.mark : s.mark);
-  l->nnum = s.relation;
-  l->val = s.value;
-  l->edge = s.edge;
-  l->smer = s.edge || s.from <= s.to;
-  if (!N->l) {
-    l->nextl = l;
-  } else {
-    l->nextl = N->l->nextl;
-    N->l->nextl = l;
-  }
-  N->l = l;
+  SetLineData(l, s.from, s.to, s.mark, s.relation, s.value, s.edge);
+  AppendToNetworkRing(N, l, l);
   if (s.labelText.empty())
     l->opis = s.labelRecord;
   else
     l->opis = InternLineLabel(s.labelText, s.mark > 0);
   return l;
+}
+
+void AppendToNetworkRing(kaz N, lines* first, lines* last) {
+  lines* const oldest = N->l ? N->l->nextl : first;
+  if (N->l) N->l->nextl = first;
+  last->nextl = oldest;
+  N->l = last;
 }
 
 uint32_t LineSlotPasses::chunkSlots = uint32_t{1} << 15;

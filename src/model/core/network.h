@@ -6,6 +6,7 @@
 // and l->nextl the oldest. A loop occurs once in its vertex's ring.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -78,6 +79,27 @@ linesp AddLine(kaz N, const LineSpec& s);
 // The record of a line as AddLine makes it, in the network ring but in no vertex ring yet:
 // the caller links it at its ends (SetLinkAt), as when lines are added on several threads.
 linesp NewUnlinkedLine(kaz N, const LineSpec& s);
+
+// The parts of NewUnlinkedLine that the addition of many lines at once (AppendLinesInOrder)
+// shares. That one takes its records from one run of pool slots, constructs and fills them
+// on every core and sets label records only (interning a text is not for several cores);
+// these two are the same for both.
+//
+// The ends, mark, relation, value and kind of a record: i the smaller end, j the larger,
+// k = |mark|, smer whether the line runs from i to j. Its links and label are left alone.
+inline void SetLineData(lines* l, int32_t from, int32_t to, int32_t mark, int32_t relation, double value,
+                        bool edge) {
+  l->i = std::min(from, to);
+  l->j = std::max(from, to);
+  l->k = static_cast<int16_t>(mark < 0 ? -mark : mark);
+  l->nnum = relation;
+  l->val = value;
+  l->edge = edge;
+  l->smer = edge || from <= to;
+}
+// Puts the lines first .. last, chained by nextl in that order, into the network ring after
+// its newest line; last becomes the newest. One line is first == last.
+void AppendToNetworkRing(kaz N, lines* first, lines* last);
 
 // Interns a label text: with search, the newest pool entry of that text is reused.
 linelab* InternLineLabel(std::string_view text, bool search);
