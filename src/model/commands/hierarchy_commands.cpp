@@ -40,15 +40,14 @@ bool ExportDendrogramEps(const std::string& fileName, int32_t mode) {
   }
   const std::string name = WithDefaultExtension(fileName, ".eps", ExtensionRule::FourthLastNotDot);
   BeginReport("Exporting dendrogram to EPS");
-  for (size_t k = 1; k < tree.nodes.size(); ++k) tree.nodes[k]->id = 
-        kDendrogramInnerIdBase + static_cast<int32_t>(k);
+  for (size_t k = 1; k < tree.nodes.size(); ++k)
+    tree.nodes[k]->id = kDendrogramInnerIdBase + static_cast<int32_t>(k);
   if (!WriteDendrogramEps(name, tree.tree, layout, DendrogramPage{H->vsebina, " ", mode})) {
     EndInfoReport();
     return false;
   }
-  WriteSessionLog(DendrogramLog{H->oznaka_tabele, N->oznaka_tabele,
-                                MacroRecording ? std::string("?") : name, mode, H->dimen}
-                      .Format());
+  WriteSessionLog(
+      DendrogramLog{H->oznaka_tabele, N->oznaka_tabele, LogFileName(name), mode, H->dimen}.Format());
   EndReport();
   return true;
 }
