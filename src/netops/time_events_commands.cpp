@@ -18,6 +18,7 @@
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
+#include "model/files/object_file_logs.h"
 #include "netops/generators.h"
 #include "netops/temporal_commands.h"
 #include "netops/time_events.h"
@@ -93,7 +94,7 @@ bool ReadTimeEventsFile(const std::string& passed) {
     return false;
   }
   N->vsebina = ObjectLabel(N->oznaka_tabele, passed, N->dimen);
-  const std::string logged = MacroRecording ? std::string("?") : passed;
+  const std::string logged = LogFileName(passed);
   WriteSessionLog(TimeFileLog{std::string(TimeFileLog::kReadKeyword), N->oznaka_tabele, logged, N->dimen}.Format());
   UpdateRecentFiles(logged);
   if (read.skipped > 0)

@@ -18,6 +18,7 @@
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 #include "model/files/vector_files.h"
+#include "model/files/object_file_logs.h"
 #include "ui/open_files.h"
 
 namespace omrex {
@@ -83,10 +84,6 @@ bool WriteSections(T* head, T*& current, TextFileWriter& out, Write write) {
   return ok;
 }
 
-std::string LoggedName(const std::string& fileName) {
-  return MacroRecording ? std::string("?") : fileName;
-}
-
 }  // namespace
 
 std::string ProjectSectionName(std::string_view headerLine, bool unicodeFile) {
@@ -133,7 +130,7 @@ bool ReadProjectFile(const std::string& fileName) {
   in.close();
   UnicodeFile = false;
   WriteSessionLog(
-      ProjectFileLog{std::string(ProjectFileLog::kReadKeyword), LoggedName(fileName)}.Format());
+      ProjectFileLog{std::string(ProjectFileLog::kReadKeyword), LogFileName(fileName)}.Format());
   UpdateRecentFiles(fileName);
   return ok;
 }
@@ -168,7 +165,7 @@ bool WriteProjectFile(const std::string& fileName) {
   }
   if (!ok) return WarnAndFail("It is not possible to write to file " + fileName);
   WriteSessionLog(
-      ProjectFileLog{std::string(ProjectFileLog::kWriteKeyword), LoggedName(fileName)}.Format());
+      ProjectFileLog{std::string(ProjectFileLog::kWriteKeyword), LogFileName(fileName)}.Format());
   return true;
 }
 

@@ -447,8 +447,7 @@ bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkIn
   auto logRead = [&] {
     const kaz N = CurrentNetwork;
     if (!N) return;
-    const std::string name = MacroRecording ? std::string("?") : FileName;
-    WriteSessionLog(NetworkReadLog{N->oznaka_tabele, name, N->dimen}.Format());
+    WriteSessionLog(NetworkReadLog{N->oznaka_tabele, LogFileName(FileName), N->dimen}.Format());
   };
   if (!st.Ok) {
     DiscardNetwork(st, previous);

@@ -34,7 +34,8 @@ struct ObjectFileLog {
   OMREX_LOG_FIELDS(ObjectFileLog);
   static std::vector<ObjectFileLog> Samples();
 };
-// The file name a read's line logs: "?" while a macro is recorded, so that the macro asks.
+// The file name a line of a read or write logs: "?" while a macro is recorded, so that the
+// macro asks.
 std::string LogFileName(const std::string& name);
 
 // "X n DP  (n)", DS, DH, or DP1, DS1, DH1 when the number was given back.
