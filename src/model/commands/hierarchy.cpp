@@ -23,8 +23,6 @@ namespace {
 
 const char* const kNoMemory = "Not enough memory!";
 
-auto NoLeave = [](kaza, int32_t) {};
-
 void EnsureLength(std::vector<int32_t>& a, int32_t n) {
   if (a.size() < static_cast<size_t>(n) + 1) a.resize(static_cast<size_t>(n) + 1, 0);
 }
@@ -102,7 +100,7 @@ void BuildRows(HierarchyWindowModel& w, hier* H) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- walks
+// ---------------------------------------------------------------- node texts
 
 std::string HierNodeText(const vozel* x) {
   static const char* const kTypeText[] = {"", " (Close)", " (Cut)", " (Border)"};

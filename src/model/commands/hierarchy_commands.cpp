@@ -47,11 +47,11 @@ bool ExportDendrogramEps(const std::string& fileName, int32_t mode) {
     return false;
   }
   WriteSessionLog(
-      DendrogramLog{H->oznaka_tabele, N->oznaka_tabele, LogFileName(name), mode, H->dimen}.Format());
+      DendrogramLog{H->oznaka_tabele, N->oznaka_tabele, LogFileName(name), mode, H->dimen}
+          .Format());
   EndReport();
   return true;
 }
-
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"
+#include "model/replay/replay_frame.h"
 #include "model/commands/file_items.h"
 
 namespace omrex {
@@ -698,13 +699,8 @@ bool ApplyPartitionPut(clu1* C, std::string_view line, size_t pos) {
 }
 
 bool ApplyPartitionPutLine(clu1* C, std::string_view line) {
-  size_t pos = 1;
-  std::string_view kind, number, keyword;
-  NextToken(line, pos, kind);
-  NextToken(line, pos, number);
-  NextToken(line, pos, keyword);
-  if ((kind != "C" && kind != "P") || keyword != kPutKeyword) return false;
-  return ApplyPartitionPut(C, line, pos);
+  const size_t pos = PutLineArguments(line, "CP");
+  return pos != std::string_view::npos && ApplyPartitionPut(C, line, pos);
 }
 
 }  // namespace omrex

@@ -15,6 +15,7 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"
+#include "model/replay/replay_frame.h"
 #include "model/commands/file_items.h"
 #include "model/commands/object_replay.h"
 
@@ -583,13 +584,8 @@ bool ApplyVectorPut(vec* V, std::string_view line, size_t pos) {
 }
 
 bool ApplyVectorPutLine(vec* V, std::string_view line) {
-  size_t pos = 1;
-  std::string_view kind, number, keyword;
-  NextToken(line, pos, kind);
-  NextToken(line, pos, number);
-  NextToken(line, pos, keyword);
-  if (kind != "V" || keyword != kPutKeyword) return false;
-  return ApplyVectorPut(V, line, pos);
+  const size_t pos = PutLineArguments(line, "V");
+  return pos != std::string_view::npos && ApplyVectorPut(V, line, pos);
 }
 
 }  // namespace omrex

@@ -6,12 +6,6 @@
 
 namespace omrex {
 
-namespace {
-
-auto NoLeave = [](kaza, int32_t) {};
-
-}  // namespace
-
 int64_t CountHierNodes(kaza top) {
   int64_t count = 0;
   WalkHierarchy(

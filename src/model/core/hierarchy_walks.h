@@ -38,6 +38,9 @@ void WalkHierarchy(kaza top, Enter&& enter, Leave&& leave) {
   }
 }
 
+// A leave step that does nothing, for a walk that only enters.
+inline constexpr auto NoLeave = [](kaza, int32_t) {};
+
 // Number of nodes of the subtree of top.
 int64_t CountHierNodes(kaza top);
 // Adds to every node's num the number of vertex entries in its subtree (its own and its

@@ -87,8 +87,8 @@ linesp NewUnlinkedLine(kaz N, const LineSpec& s);
 //
 // The ends, mark, relation, value and kind of a record: i the smaller end, j the larger,
 // k = |mark|, smer whether the line runs from i to j. Its links and label are left alone.
-inline void SetLineData(lines* l, int32_t from, int32_t to, int32_t mark, int32_t relation, double value,
-                        bool edge) {
+inline void SetLineData(lines* l, int32_t from, int32_t to, int32_t mark, int32_t relation,
+                        double value, bool edge) {
   l->i = std::min(from, to);
   l->j = std::max(from, to);
   l->k = static_cast<int16_t>(mark < 0 ? -mark : mark);

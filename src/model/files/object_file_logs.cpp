@@ -24,7 +24,7 @@ std::string ObjectDisposeLog::Format() const {
 }
 
 bool ObjectDisposeLog::Parse(MacroLine& line, ObjectDisposeLog& out) {
-  out.letter = line.Letter().empty() ? '\0' : line.Letter()[0];
+  out.letter = line.LetterChar();
   out.keyword = line.Keyword();
   out.object = line.RecordedNumber();
   out.dimension = line.Int();

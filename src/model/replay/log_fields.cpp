@@ -49,7 +49,7 @@ void ReadIntsAndDim(MacroLine& line, std::vector<int32_t>& ints, int32_t& dimens
 }
 int32_t RecordedNumber(const MacroLine& line) { return line.RecordedNumber(); }
 const std::string& Keyword(const MacroLine& line) { return line.Keyword(); }
-char Letter(const MacroLine& line) { return line.Letter().empty() ? '\0' : line.Letter()[0]; }
+char Letter(const MacroLine& line) { return line.LetterChar(); }
 }  // namespace fields_detail
 
 }  // namespace omrex

@@ -235,4 +235,15 @@ bool UnknownCommand(const MacroLine& line) {
 
 void RelogLine(const MacroLine& line) { WriteSessionLog(line.Text()); }
 
+size_t PutLineArguments(std::string_view line, std::string_view letters) {
+  size_t pos = 1;
+  std::string_view kind, number, keyword;
+  NextToken(line, pos, kind);
+  NextToken(line, pos, number);
+  NextToken(line, pos, keyword);
+  const bool fits = kind.size() == 1 && letters.find(kind[0]) != std::string_view::npos &&
+                    keyword == kPutKeyword;
+  return fits ? pos : std::string_view::npos;
+}
+
 }  // namespace omrex

@@ -26,6 +26,8 @@ class MacroLine {
 
   const std::string& Text() const { return text_; }
   const std::string& Letter() const { return letter_; }
+  // The first character of the letter; '\0' for a line without one.
+  char LetterChar() const { return letter_.empty() ? '\0' : letter_[0]; }
   const std::string& Recorded() const { return recorded_; }
   int32_t RecordedNumber() const;
   const std::string& Keyword() const { return keyword_; }
@@ -128,6 +130,10 @@ bool AskRealIfPlaying(const std::string& caption, const std::string& prompt, dou
 
 // "Unknown command: " + the line in a plain message box; the line ends the run.
 bool UnknownCommand(const MacroLine& line);
+
+// The position just after the keyword of an object window's value line "X k PUT ..." whose
+// letter X is one of letters; npos for any other line.
+size_t PutLineArguments(std::string_view line, std::string_view letters);
 
 // Appends the line, as read, to the session log.
 void RelogLine(const MacroLine& line);
