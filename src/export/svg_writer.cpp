@@ -1200,10 +1200,11 @@ class SvgWriter {
     out.writeLine(" <HEAD>");
     out.writeLine("  <TITLE>" + HtmlText(job_.scene.network->vsebina) + "</TITLE>");
     const bool form = kind_ != kSvgGeneral;
-    // The page's own check boxes switch the groups of the picture: the picture is then
-    // written into the page itself, since a browser keeps a page opened from disk out of
-    // the document of an embedded file. The SVG file stays beside the page.
-    const bool inline_ = form && !controls_;
+    // The page's check boxes switch the groups of the picture, in either legend form: the
+    // picture is then written into the page itself, since a browser keeps a page opened
+    // from disk out of the document of an embedded file. The SVG file stays beside the
+    // page, and its own legend marks work inline as well. A page without check boxes
+    // embeds the file.
     if (form) {
       for (const char* line :
            {"<SCRIPT LANGUAGE=\"JavaScript1.2\"><!--", "/*",
@@ -1213,7 +1214,7 @@ class SvgWriter {
             "*   element_name - SVG element name that should be made visible/",
             "*                  invisible.", "*/", "function hilite_elem (checkbox, element_name)", "{",
             "   var svgobj;", "   var svgstyle;",
-            inline_ ? "   var svgdoc = document;" : "   var svgdoc = document.network.getSVGDocument();",
+            "   var svgdoc = document;",
             "  // For selected element, get the elements style object, then set",
             "  // its visibility according to the state of the checkbox.",
             "   svgobj = svgdoc.getElementById(element_name);", "   if (!checkbox.checked)",
@@ -1238,7 +1239,7 @@ class SvgWriter {
     out.writeLine("<BODY bgcolor=\"#fffff4\" text=\"black\" link=\"brown\" vlink=\"mahogany\" alink=\"blue\">");
     out.writeLine(" <center>");
     out.writeLine(" <table><tr><td>");
-    if (inline_) {
+    if (form) {
       if (!CopyPictureInto(out)) return false;
     } else {
       out.writeLine("  <EMBED SRC=\"" + HtmlText(BaseName(job_.req.fileName)) + "\" NAME=\"network\"");

@@ -1,4 +1,4 @@
-// The SVG picture of an export and the HTML page that embeds it: a layered SVG file (an
+// The SVG picture of an export and the HTML page that shows it: a layered SVG file (an
 // optional background, 3D-effect gradients, the signature and the network layer) whose
 // network layer holds the lines and vertices of one of eight kinds, grouped by what the
 // reader may switch off (arcs, edges and labels, partition classes, line-value classes or
@@ -34,7 +34,9 @@ enum SvgKind : uint8_t {
 };
 
 // Writes the SVG of the job (vertex parameters prepared) to job.req.fileName and its HTML
-// page beside it (the name up to its last full stop, then "htm"). Kinds 3 to 5 take the
+// page beside it (the name up to its last full stop, then "htm"): a page with check boxes
+// holds a copy of the picture, which its script reaches from disk too; kind 1 embeds the
+// file. Kinds 3 to 5 take the
 // classes of job.req.classPartition, which must have the network's dimension; kinds 6 and
 // 7 the line classes given. Nothing in the network changes. False when a file could not be
 // written (an old file of that name stays).

@@ -279,7 +279,7 @@ TEST_F(SvgExportTest, GoldenPictureAndPage) {
   DrawWindowOptions().No3 = false;
   DrawWindowOptions().withLabels1 = true;
   const std::string svg = Masked(Export("export_small.svg", 3));
-  const std::string page = Page("export_small.svg");
+  const std::string page = Masked(Page("export_small.svg"));
   if (std::getenv("OMREX_WRITE_GOLDEN")) {
     std::ofstream(DataPath("export_small.svg"), std::ios::binary) << svg;
     std::ofstream(DataPath("export_small.htm"), std::ios::binary) << page;
