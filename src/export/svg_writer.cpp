@@ -1173,9 +1173,24 @@ class SvgWriter {
   }
 
   // ---------------------------------------------------------------- the HTML page
+  // A line of the SVG file for the page: every character outside ASCII as a character
+  // reference, as the page's own texts are, so the picture reads the same whatever code
+  // page a browser takes the page in (the file declares UTF-8; the page declares none).
+  static std::string AsciiMarkup(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    for (size_t i = 0; i < line.size();) {
+      if (static_cast<unsigned char>(line[i]) < 0x80) {
+        out += line[i++];
+        continue;
+      }
+      out += "&#" + std::to_string(static_cast<uint32_t>(DecodeUtf8At(line, i))) + ";";
+    }
+    return out;
+  }
+
   // The SVG file as written, without its XML declaration, into the page; the picture gets
-  // the size the embedding would give it. The page's code page takes every character (as a
-  // reference where it must).
+  // the size the embedding would give it.
   bool CopyPictureInto(TextFileWriter& out) {
     TextFileReader svg;
     if (!svg.open(job_.req.fileName)) return false;
@@ -1187,7 +1202,7 @@ class SvgWriter {
         root = true;
         line.insert(4, " width=\"" + N2(job_.req.pageWidth) + "\" height=\"" + N2(job_.req.pageHeight) + "\"");
       }
-      out.writeLine(line);
+      out.writeLine(AsciiMarkup(line));
     }
     return true;
   }

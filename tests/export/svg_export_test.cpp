@@ -428,6 +428,44 @@ TEST_F(SvgExportTest, ThePagesCheckBoxesWorkFromDisk) {
   EXPECT_NE(dom.find("<title>group none</title>"), std::string::npos) << dom.substr(0, 400);
 }
 
+// A page with check boxes holds its picture, in either legend form, and reads the same in
+// any code page: the picture's characters outside ASCII are character references there,
+// while the SVG file beside it keeps them in UTF-8.
+TEST_F(SvgExportTest, APageHoldsItsPictureInAnyCodePage) {
+  Square();
+  Label(4, "f\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD");
+  Arc(1, 3, 4.0, "", 2);  // a second line value and a second relation
+  Partition({1, 1, 2, 2});
+  struct Case {
+    uint8_t kind;
+    int32_t tag;
+  };
+  for (const Case c : {Case{kSvgLabelsArcsEdges, 1}, Case{kSvgClasses, 1}, Case{kSvgNestedClasses, 1},
+                       Case{kSvgSemiLines, 1}, Case{kSvgLineValuesNested, 1}, Case{kSvgLineValues, 1},
+                       Case{kSvgRelations, 1}, Case{kSvgLabelsArcsEdges, 2}, Case{kSvgClasses, 2},
+                       Case{kSvgSemiLines, 2}, Case{kSvgLineValues, 2}, Case{kSvgRelations, 2}}) {
+    DrawWindowOptions().SVG1Tag = c.tag;
+    if (c.kind == kSvgLineValuesNested || c.kind == kSvgLineValues) ui.Answer("#2");
+    const std::string name = "k" + std::to_string(c.kind) + "t" + std::to_string(c.tag) + ".svg";
+    const std::string svg = Export(name, c.kind, c.kind >= kSvgLineValuesNested ? 1 : 0);
+    const std::string page = Page(name);
+    const std::string where = name + "\n" + page.substr(0, 300);
+    EXPECT_NE(svg.find(">f\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD<"), std::string::npos) << name;
+    EXPECT_NE(page.find(">f&#252;&#8364;&#20013;<"), std::string::npos) << where;
+    EXPECT_TRUE(std::all_of(page.begin(), page.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; }))
+        << where;
+    // The picture in the page, its script on the page's own document, no embedded file.
+    EXPECT_NE(page.find("\n<svg width=\"600.00\" height=\"600.00\" xml:space"), std::string::npos) << where;
+    EXPECT_NE(page.find("   var svgdoc = document;\n"), std::string::npos) << where;
+    EXPECT_EQ(page.find("<EMBED"), std::string::npos) << where;
+    EXPECT_EQ(page.find("<?xml"), std::string::npos) << where;
+  }
+  // Kind 1 has no check boxes and embeds its file.
+  Export("g.svg", kSvgGeneral);
+  EXPECT_NE(Page("g.svg").find("  <EMBED SRC=\"g.svg\" NAME=\"network\""), std::string::npos);
+  EXPECT_EQ(Page("g.svg").find("<svg"), std::string::npos);
+}
+
 // ---------------------------------------------------------------- the kinds
 
 TEST_F(SvgExportTest, PartitionClassesAndTheirLegend) {

@@ -14,6 +14,8 @@ local files, and clicks with the mouse:
               shown with their boxes checked
   legend      in the pages with the picture's own controls, the filled legend mark of the
               second group hides the group and the hollow one shows it again
+  texts       the picture in the page shows the label of vertex 4, whose characters lie
+              outside ASCII, as it stands
   errors      no script error on the page
 Box K switches the group "K" ("HTML with SVG") or "cK" ("SVG with Controls"), wherever the
 page holds the picture: in its own document or in the document of an embedded file.
@@ -33,6 +35,9 @@ if not CHROMIUM:
     sys.exit(77)
 
 failures = []
+# The label of vertex 4, with characters of two bytes, three bytes (in the code page and
+# beyond it) in UTF-8.
+LABEL = "f\u00fc\u20ac\u4e2d"
 
 
 def check(condition, message):
@@ -139,19 +144,27 @@ class Browser:
             self.process.wait()
 
 
-# Helpers in the page: the picture's group of an id, in the page or in the document of an
-# embedded file; an element's centre on the screen after scrolling it into view; the state
+# Helpers in the page: the documents that may hold the picture (the page's and that of an
+# embedded file); the picture's group of an id, and its texts; an element's centre on the screen after scrolling it into view; the state
 # of every box and group; two animation frames (the picture's own controls take effect on
 # the next frame).
 HELPERS = r"""
-window.__group = function (id) {
+window.__docs = function () {
   const docs = [document];
   for (const e of document.querySelectorAll('embed, object, iframe')) {
     try { const d = e.getSVGDocument ? e.getSVGDocument() : e.contentDocument; if (d) docs.push(d); }
     catch (x) {}
   }
-  for (const d of docs) { const g = d.getElementById(String(id)); if (g) return g; }
+  return docs;
+};
+window.__group = function (id) {
+  for (const d of __docs()) { const g = d.getElementById(String(id)); if (g) return g; }
   return null;
+};
+window.__texts = function () {
+  const out = [];
+  for (const d of __docs()) for (const t of d.querySelectorAll('text')) out.push(t.textContent.trim());
+  return out;
 };
 window.__centre = function (e) {
   e.scrollIntoView({block: 'center', inline: 'center'});
@@ -197,6 +210,8 @@ def check_page(browser, page):
     prefix = "c" if page["controls"] else ""
     browser.navigate("file://" + page["page"])
     browser.evaluate(HELPERS)
+    texts = browser.evaluate("__texts()")
+    check(LABEL in texts, f"{name}: the label {LABEL!r} is not among the picture's texts {texts}")
     before = state(browser, prefix)
     if not check(len(before) >= 2, f"{name}: {len(before)} check boxes"):
         return

@@ -1,8 +1,8 @@
 // Writes, for svg_pages_interop_check.py, the SVG pictures with their HTML pages of every
 // SVG kind whose page holds check boxes, in both legend forms ("HTML with SVG" and "SVG
 // with Controls", the latter for the kinds that offer it), as the Draw window's SVG export
-// writes them: a small network of arcs and edges with labels, two relations, line values
-// in three classes and a partition of two classes.
+// writes them: a small network of arcs and edges with labels (one of them outside ASCII),
+// two relations, line values in three classes and a partition of two classes.
 //
 // usage: svg_pages_interop_driver DIRECTORY   (writes DIRECTORY/pages.json, *.svg, *.htm)
 #include <fstream>
@@ -30,11 +30,11 @@ void Place(int32_t v, double x, double y) {
   d->z = 0.5;
 }
 
-// Four labelled vertices in two classes; labelled arcs and edges of two relations whose
-// values differ.
+// Four labelled vertices in two classes, the last label outside ASCII; labelled arcs and
+// edges of two relations whose values differ.
 void Network() {
   CreateNetwork(4, 0);
-  const char* labels[] = {"one", "two", "three", "four"};
+  const char* labels[] = {"one", "two", "three", "f\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD"};
   const double places[][2] = {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}};
   for (int32_t v = 1; v <= 4; ++v) {
     Place(v, places[v - 1][0], places[v - 1][1]);
