@@ -250,7 +250,8 @@ def check_page(browser, page):
 
 
 def main():
-    with tempfile.TemporaryDirectory() as work:
+    # A browser process that lingers a moment in its profile must not fail the check.
+    with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as work:
         run = subprocess.run([sys.argv[1], work], capture_output=True, text=True)
         if not check(run.returncode == 0, f"driver failed ({run.returncode}): {run.stderr[-2000:]}"):
             return
