@@ -469,11 +469,13 @@ bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, i
           uint32_t set = 0;
           const auto [end, ec] = std::from_chars(setText.data(), setText.data() + setText.size(), set, 16);
           int32_t pen = 0, count = 0;
-          // Penalties as a model file may hold them; runs of at least one cell.
+          // Runs of at least one cell, each with a penalty the Penalty question accepts.
           if (setText.empty() || ec != std::errc() || end != setText.data() + setText.size() || set > 0xffffu ||
-              !whole(runText.substr(colon + 1, star - colon - 1), std::numeric_limits<int32_t>::min(), kAny, pen) ||
+              !TryValInt(runText.substr(colon + 1, star - colon - 1), pen) ||
               !whole(runText.substr(star + 1), 1, kAny, count) || count > cells - cell)
             return refuse("");
+          if (pen < kLeastCellPenalty || pen > kMostCellPenalty)
+            return refuse("Penalty: Number between 1 and 1000000");
           for (int32_t q = 0; q < count; ++q, ++cell) {
             const int32_t r = static_cast<int32_t>(cell / kC) + 1, c = static_cast<int32_t>(cell % kC) + 1;
             model.ImageAllowed[BlockmodelModel::Cell(r, c)] = static_cast<uint16_t>(set);
@@ -487,7 +489,7 @@ bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, i
         const auto k = split(v, ':');
         BlockConstraint c;
         constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
-        if (k.size() != 4 || !whole(k[0], kLeast, kAny, c.Kind) || !whole(k[1], kLeast, kAny, c.Penalty) ||
+        if (k.size() != 4 || !whole(k[0], kLeast, kAny, c.Kind) || !whole(k[1], 0, kAny, c.Penalty) ||
             !whole(k[2], kLeast, kAny, c.First) || !whole(k[3], kLeast, kAny, c.Second) ||
             model.constraints.size() >= static_cast<size_t>(kMaxBlockConstraints))
           return refuse("");
@@ -526,8 +528,11 @@ std::string RunRefusal(const BlockmodelRunArgs& a, BlockPartition& given) {
                  : "Number of clusters must not exceed the number of vertices.";
   } else if (a.kR < 1 || a.kR > std::min(R, kImageCapacity) ||
              (two && (a.kC < 1 || a.kC > std::min(C, kImageCapacity)))) {
-    return two ? "Number of ROW and COL clusters must be between 1 and the number of vertices in that mode."
-               : "Number of clusters must be between 1 and the number of vertices.";
+    // The image holds at most kImageCapacity clusters of each mode.
+    const std::string rows = IntStr(std::min(R, kImageCapacity));
+    return two ? "Number of ROW clusters must be between 1 and " + rows +
+                     ", of COL clusters between 1 and " + IntStr(std::min(C, kImageCapacity)) + "."
+               : "Number of clusters must be between 1 and " + rows + ".";
   }
   return {};
 }

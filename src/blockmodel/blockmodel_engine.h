@@ -28,6 +28,10 @@ namespace omrex {
 inline constexpr int32_t kBlockTypeCount = 13;  // 0..12; 2-mode uses 0..11
 inline constexpr int32_t kImageCapacity = 100;  // clusters per mode
 inline constexpr int32_t kMaxBlockConstraints = 1000;
+// The penalties of an image cell that the Penalty question accepts (a constraint's penalty
+// is any number from 0).
+inline constexpr int32_t kLeastCellPenalty = 1;
+inline constexpr int32_t kMostCellPenalty = 1000000;
 inline constexpr double kNoTypeError = 999998.0;  // a cell without an admissible type
 
 enum BlockType : int32_t {

@@ -39,14 +39,18 @@ class ModelText {
     if (b != e && *b == '+') ++b;
     const auto [p, ec] = std::from_chars(b, e, value);
     if (start != pos_ && ec == std::errc() && p == e) return true;
-    size_t ls = start;
-    while (ls > 0 && t_[ls - 1] != '\n' && t_[ls - 1] != '\r') --ls;
-    size_t le = start;
-    while (le < t_.size() && t_[le] != '\n' && t_[le] != '\r') ++le;
-    badLine = std::string(t_.substr(ls, le - ls));
+    badLine = LineOf(start);
     return false;
   }
   size_t Pos() const { return pos_; }
+  // The whole line that holds position at.
+  std::string LineOf(size_t at) const {
+    size_t ls = std::min(at, t_.size());
+    while (ls > 0 && t_[ls - 1] != '\n' && t_[ls - 1] != '\r') --ls;
+    size_t le = ls;
+    while (le < t_.size() && t_[le] != '\n' && t_[le] != '\r') ++le;
+    return std::string(t_.substr(ls, le - ls));
+  }
   // The number of the line that holds position at.
   int32_t LineAt(size_t at) const {
     int32_t n = 1;
@@ -109,6 +113,11 @@ BlockmodelFileRead ReadBlockmodelFile(std::string_view text, bool twoMode, Block
     const size_t at = f.Pos();
     int32_t row = 0, col = 0, penalty = 0;
     if (!f.Int(row, r.errorLine) || !f.Int(col, r.errorLine) || !f.Int(penalty, r.errorLine)) return r;
+    // A penalty the Penalty question refuses stops the reading at its line.
+    if (penalty < kLeastCellPenalty || penalty > kMostCellPenalty) {
+      r.errorLine = f.LineOf(at);
+      return r;
+    }
     uint16_t set = 0;
     while (!f.AtLineEnd()) {
       int32_t t = 0;
@@ -158,9 +167,14 @@ BlockmodelFileRead ReadBlockmodelFile(std::string_view text, bool twoMode, Block
       break;
     }
     BlockConstraint k;
+    const size_t at = f.Pos();
     if (!f.Int(k.Kind, r.errorLine) || !f.Int(k.Penalty, r.errorLine) || !f.Int(k.First, r.errorLine) ||
         !f.Int(k.Second, r.errorLine))
       return r;
+    if (k.Penalty < 0) {
+      r.errorLine = f.LineOf(at);
+      return r;
+    }
     f.SkipLine();
     r.constraints.push_back(k);
   }

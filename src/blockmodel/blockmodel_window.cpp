@@ -374,7 +374,8 @@ bool BlockmodelPenaltyClick(bool twoMode) {
   BlockmodelWindowState& w = BlockmodelWindow(twoMode);
   if (w.selRow < 1 || w.selCol < 1) return false;
   int32_t p = w.model.Penalty(w.selRow, w.selCol);
-  if (!InputIntegerInRange("Input Penalty", "Number between 1 and 1000000", p, {1, 1000000})) return false;
+  if (!InputIntegerInRange("Input Penalty", "Number between 1 and 1000000", p,
+                           {kLeastCellPenalty, kMostCellPenalty})) return false;
   w.model.ImagePenalty[BlockmodelModel::Cell(w.selRow, w.selCol)] = p;
   return true;
 }

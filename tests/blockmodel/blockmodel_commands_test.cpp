@@ -48,6 +48,8 @@ class BlockmodelCommandsTest : public MacroTest {
     WriteTemp("two.net", "*Vertices 8 4\n*Edges\n1 5 1\n1 6 1\n2 5 1\n2 6 1\n3 7 1\n3 8 1\n4 7 1\n4 8 1\n");
     WriteTemp("two.clu", "*Vertices 8\n1\n2\n1\n2\n3\n4\n3\n4\n");
     WriteTemp("twobad.clu", "*Vertices 8\n1\n2\n1\n2\n1\n4\n3\n4\n");
+    WriteTemp("wide.net", "*Vertices 250\n*Arcs\n1 2 1\n");
+    WriteTemp("wide2.net", "*Vertices 400 200\n*Edges\n1 201 1\n");
     SetTestSeeds({11, 22, 33, 44, 55, 66, 77, 88, 99});
   }
   void TearDown() override {
@@ -127,7 +129,11 @@ TEST_F(BlockmodelCommandsTest, BadInputsAreRefused) {
       {"groups.net big.clu", Args(0), "Partition values must be between 1 and 100."},
       {"groups.net seven.clu", Args(0), "Number of clusters must not exceed the number of vertices."},
       {"groups.net short.clu", Args(0), "Network and Partition of equal size needed!"},
-      {"groups.net", Args(7), "Number of clusters must be between 1 and the number of vertices."},
+      {"groups.net", Args(7), "Number of clusters must be between 1 and 6."},
+      // The image holds at most 100 clusters, whatever the number of vertices.
+      {"wide.net", Args(150), "Number of clusters must be between 1 and 100."},
+      {"wide2.net", Args(150, 20, true),
+       "Number of ROW clusters must be between 1 and 100, of COL clusters between 1 and 100."},
       {"two.net twobad.clu", Args(0, 1, true), "Partition is not compatible with selected 2-mode network."},
       {"groups.net", Args(2, 5, true), "2-Mode network needed."},
   };
@@ -341,7 +347,7 @@ TEST_F(BlockmodelCommandsTest, ShortLogLineRunsTheWindowModel) {
 // their message, and nothing is made or logged. The line's result stays true (a refusal of
 // the worker does not end the run), so the next line runs.
 TEST_F(BlockmodelCommandsTest, ReplayRefusesWhatItCannotRun) {
-  const std::string kClusters = "Number of clusters must be between 1 and the number of vertices.";
+  const std::string kClusters = "Number of clusters must be between 1 and 6.";
   const std::string kReduction = "Input Search Reduction Factor: Input integer in range [0..100]";
   const std::string kUnreadable = "The model of the log line cannot be read.";
   struct Case {
@@ -352,7 +358,7 @@ TEST_F(BlockmodelCommandsTest, ReplayRefusesWhatItCannotRun) {
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 200 1 -1 5] {E1 V0 S0:1*200} x", kClusters},
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 100 200 -1 5] {E1 V0 S0:1*20000} x", kClusters},
       {"two.net", "C 2 BLOCKMODEL2M 1 (8) [1 2 200 -1 5] {E1 V0 S0:1*400} x",
-       "Number of ROW and COL clusters must be between 1 and the number of vertices in that mode."},
+       "Number of ROW clusters must be between 1 and 4, of COL clusters between 1 and 4."},
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -2147483648 5] {E1 V0 S3:1*4} x", kReduction},
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 101 5] {E1 V0 S3:1*4} x", kReduction},
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [2147483648 2 2 -1 5] {E1 V0 S3:1*4} x", kUnreadable},
@@ -367,6 +373,11 @@ TEST_F(BlockmodelCommandsTest, ReplayRefusesWhatItCannotRun) {
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 P14/2/3/4/5/6/7/8/9/10/11/12/13 S3:1*4} x",
        "Priority: Number between 1 and 13"},
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 S3:1*3} x", kUnreadable},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 S3:1*3,3:0*1} x",
+       "Penalty: Number between 1 and 1000000"},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 S3:1000001*4} x",
+       "Penalty: Number between 1 and 1000000"},
+      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 S3:1*4 K1:-1:1:1} x", kUnreadable},
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 S3:1*2147483647} x", kUnreadable},
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E1 S3:x*4} x", kUnreadable},
       {"groups.net zero.clu", "C 2 BLOCKMODEL1M 1 (6) [0 0 0 -1 5] {E1 S3:1*4} x",
@@ -672,22 +683,27 @@ TEST_F(BlockmodelCommandsTest, ModelFilesRoundTripAndRefuseBadTokens) {
   EXPECT_TRUE(cut.constraintsCut);
 }
 
-// A saved model reads back whatever the width of its numbers. A file read only in part, or
+// A saved model reads back whatever the width of its numbers, and a penalty the Penalty
+// question refuses (below 1 or above 1000000) is not read. A file read only in part, or
 // one that is no model at all, shows the line it stopped at and never says it was loaded.
 TEST_F(BlockmodelCommandsTest, ModelFilesSayLoadedOnlyWhenEveryLineWas) {
   BlockmodelModel m(false);
   m.FillImage(kStructuralSet, 1);
+  m.ImagePenalty[BlockmodelModel::Cell(1, 1)] = 1000000;
+  m.ImagePenalty[BlockmodelModel::Cell(1, 2)] = 999999;
+  m.ImagePenalty[BlockmodelModel::Cell(2, 1)] = 1;
+  const std::string full = BlockmodelFileText(m, 2, 2);
+  BlockmodelModel back(false);
+  const BlockmodelFileRead r = ReadBlockmodelFile(full, false, back);
+  EXPECT_TRUE(r.errorLine.empty()) << r.errorLine;
+  for (int32_t a = 1; a <= 2; ++a)
+    for (int32_t b = 1; b <= 2; ++b) EXPECT_EQ(back.Penalty(a, b), m.Penalty(a, b)) << a << " " << b;
   m.ImagePenalty[BlockmodelModel::Cell(1, 1)] = 1000000000;
   m.ImagePenalty[BlockmodelModel::Cell(1, 2)] = -100000000;
   m.ImagePenalty[BlockmodelModel::Cell(2, 1)] = std::numeric_limits<int32_t>::min();
   const std::string wide = BlockmodelFileText(m, 2, 2);
   EXPECT_NE(wide.find("  1  1 1000000000 0 1\r\n"), std::string::npos) << wide;
   EXPECT_NE(wide.find("  2  2         1 0 1\r\n"), std::string::npos) << wide;
-  BlockmodelModel back(false);
-  const BlockmodelFileRead r = ReadBlockmodelFile(wide, false, back);
-  EXPECT_TRUE(r.errorLine.empty()) << r.errorLine;
-  for (int32_t a = 1; a <= 2; ++a)
-    for (int32_t b = 1; b <= 2; ++b) EXPECT_EQ(back.Penalty(a, b), m.Penalty(a, b)) << a << " " << b;
 
   struct Case {
     const char* name;
@@ -695,7 +711,14 @@ TEST_F(BlockmodelCommandsTest, ModelFilesSayLoadedOnlyWhenEveryLineWas) {
     std::string warning;  // empty: loaded
     int32_t penalty12;    // cell (1, 2) afterwards
   } cases[] = {
-      {"wide.mdl", wide, "", -100000000},
+      {"full.mdl", full, "", 999999},
+      {"wide.mdl", wide, "Error in line:   1  1 1000000000 0 1", 1},
+      {"zero.mdl", "*MODEL\n 2\n  1  2 0 4\n*EOM\n", "Error in line:   1  2 0 4", 1},
+      {"negative.mdl", "*MODEL\n 2\n  2  1 3 4\n  1  2 -2147483648 4\n*EOM\n",
+       "Error in line:   1  2 -2147483648 4", 1},
+      {"million.mdl", "*MODEL\n 2\n  1  2 1000001 4\n*EOM\n", "Error in line:   1  2 1000001 4", 1},
+      {"constraint.mdl", "*MODEL\n 2\n  1  2 8 4\n*CONSTRAINTS\n 1 -1 1 1 \n*EOM\n",
+       "Error in line:  1 -1 1 1 ", 8},
       {"partial.mdl", "*MODEL\n 2\n  1  2 5 4\n  2  1 x 1\n*EOM\n", "Error in line:   2  1 x 1", 5},
       {"trailing.mdl", "*MODEL\n 2\n  1  2 6 4\nxyz\n", "Error in line: xyz", 6},
       {"after.mdl", "*MODEL\n 2\n  1  2 7 4\n*CONSTRAINTS\n 1 1 1 1 \nzz\n*EOM\n", "Error in line: zz", 7},
