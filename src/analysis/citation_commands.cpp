@@ -88,7 +88,8 @@ bool AskCitation(CommandRun& run) {
 }
 
 // CITSPC, CITSPLC and CITSPNP: the method is the keyword's (whatever number other logs give
-// it), the normalisation and the copy are read from the line.
+// it), the normalisation and the copy are read from the line. A normalisation that no item
+// offers refuses the line, and the run goes on.
 bool ReplayCitation(MacroLine& line, const MacroSlotOffsets& o) {
   CitationLog a;
   CitationLog::Parse(line, a);
@@ -101,7 +102,7 @@ bool ReplayCitation(MacroLine& line, const MacroSlotOffsets& o) {
     method = CitationMethod::SPNP;
   else
     return UnknownCommand(line);
-  if (!ValidNormalization(a.code)) return UnknownCommand(line);
+  if (!ValidNormalization(a.code)) return RefuseLineValue(line);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   return CitationWeights(method, static_cast<WeightNormalization>(a.code), a.copy == 1) ||
          WarnAndFail(kNotAcyclic);

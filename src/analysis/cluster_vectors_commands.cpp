@@ -240,9 +240,10 @@ bool AskCount(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
-// Their one refusal, a partition and a vector of different dimensions, ends the run.
-bool RunShrink(const ShrinkVectorLog& a) {
-  if (a.kind < 1 || a.kind > 5) return EndLine();
+// Their refusal of a partition and a vector of different dimensions ends the run; a
+// method that no item offers refuses the line, and the run goes on.
+bool RunShrink(const ShrinkVectorLog& a, MacroLine& line) {
+  if (a.kind < 1 || a.kind > 5) return RefuseLineValue(line);
   return ShrinkVector(a.keep, static_cast<ShrinkKind>(a.kind)) || EndLine();
 }
 

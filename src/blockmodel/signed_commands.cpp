@@ -167,6 +167,17 @@ struct PrespecifiedLog {
 };
 
 // ---------------------------------------------------------------- checks and helpers
+// What the signed panel's fields and the alpha question accept.
+constexpr RealRange kAlphaRange{0.0, 1.0};
+constexpr RealRange kPenaltyRange{0.0, 1000000.0};
+
+// The reals of a replayed line within the ranges of the fields that would have asked for
+// them; otherwise the line is refused (the run goes on, as a refused search does).
+bool LineReals(const MacroLine& line, double alpha, double penalty) {
+  return LineValuesWithin(line, {alpha}, kAlphaRange) &&
+         LineValuesWithin(line, {penalty}, kPenaltyRange);
+}
+
 bool UsableNetwork(const net1* N) {
   return N != nullptr && N->dimen >= 1 && N->vl.size() >= static_cast<size_t>(N->dimen) + 1;
 }
@@ -544,7 +555,7 @@ constexpr std::string_view kPanelItems[] = {"BalancePartitioningmethod1"};
 bool AskStructuralInconsistency(CommandRun&) {
   double alpha = ValDouble(Options().alpha);
   if (!(alpha >= 0.0 && alpha <= 1.0)) alpha = 0.5;
-  if (!InputRealBetween("Importance of Neg/Pos Error (Alpha) [0.00..1.00]", alpha, {0.0, 1.0}))
+  if (!InputRealBetween("Importance of Neg/Pos Error (Alpha) [0.00..1.00]", alpha, kAlphaRange))
     return false;
   const bool ok = StructuralBalancePartition(0, 1, alpha);
   Options().alpha = RealStr(alpha, 0, 2);
@@ -558,17 +569,20 @@ bool AskSignedPanel(CommandRun&) {
   return true;
 }
 
-bool RunBalance(const BalanceLog& a) {
+bool RunBalance(const BalanceLog& a, MacroLine& line) {
+  if (!LineValuesWithin(line, {a.alpha}, kAlphaRange)) return false;
   return StructuralBalancePartition(a.repetitions, a.minSize, a.alpha);
 }
 
 template <bool Diagonal>
-bool RunRelaxed1(const Relaxed1Log<Diagonal>& a) {
+bool RunRelaxed1(const Relaxed1Log<Diagonal>& a, MacroLine& line) {
+  if (!LineReals(line, a.alpha, a.penalty)) return false;
   return RelaxedBalance1Mode({a.repetitions, a.nullBlocks, a.minSize, Diagonal, a.location, a.penalty,
                        a.alpha});
 }
 
-bool RunRelaxed2(const Relaxed2Log& a) {
+bool RunRelaxed2(const Relaxed2Log& a, MacroLine& line) {
+  if (!LineReals(line, a.alpha, a.penalty)) return false;
   return RelaxedBalance2Mode({a.repetitions, a.nullBlocks, a.minRowSize, a.minColSize, a.penalty, a.alpha});
 }
 
@@ -576,6 +590,7 @@ template <bool TwoMode>
 bool ReplayPrespecified(MacroLine& line, const MacroSlotOffsets& offsets) {
   PrespecifiedLog<TwoMode> a{};
   if (!PrespecifiedLog<TwoMode>::Parse(line, a)) return EndLine();
+  if (!LineReals(line, a.alpha, a.penalty)) return false;
   if (!MapLoggedObject('N', a.network, ObjectRole::Current, offsets)) return false;
   if (!MapLoggedObject('C', a.start, ObjectRole::Current, offsets)) return false;
   const PrespecifiedBalanceArgs args{a.repetitions, a.minSize, a.minColSize, a.penalty, a.alpha};
@@ -604,8 +619,11 @@ bool ReplayPrespecified(MacroLine& line, const MacroSlotOffsets& offsets) {
 }
 
 const CommandRecord kRecords[] = {
+    // Any keyword that begins with BALANCE and is none of the others is the plain
+    // structural balance.
     {.keyword = BalanceLog::kKeyword,
      .letter = 'C',
+     .prefix = true,
      .items = kStr1Items,
      .ask = AskStructuralInconsistency,
      .replay = ReplayLog<BalanceLog, RunBalance>,

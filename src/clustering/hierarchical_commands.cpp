@@ -27,6 +27,8 @@ constexpr const char* kDendrogramFilter =
     "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps";
 constexpr const char* kCoefficientCaptions[] = {"Coefficient alpha1", "Coefficient alpha2",
                                                 "Coefficient beta", "Coefficient gamma"};
+// What the questions of the General coefficients accept.
+constexpr RealRange kCoefficientRange{0.0, 1.0};
 
 // "H h HIERCL N method [a1 a2 b g ]mode file (n)": the coefficients only for the General
 // method; the file name as given, up to the final " (".
@@ -195,16 +197,31 @@ bool AskCoefficients(LanceWilliams& c) {
   double* values[] = {&c.alpha1, &c.alpha2, &c.beta, &c.gamma};
   for (int k = 0; k < 4; ++k) {
     double& x = *values[k];
-    if (!InputRealBetween(kCoefficientCaptions[k], x, {std::min(0.0, x), std::max(1.0, x)}))
+    if (!InputRealBetween(kCoefficientCaptions[k], x,
+                          {std::min(kCoefficientRange.lo, x), std::max(kCoefficientRange.hi, x)}))
       return false;
   }
   return true;
 }
 
-bool RunHierCluster(HierClusterLog& a) {
-  // An unknown method is refused: only a cancelled question ends the run.
+// The General coefficients a line may hold: each within the questions' range, or the start
+// values that the command gives in place of four zeros and logs.
+bool CoefficientsOfDialog(const LanceWilliams& c) {
+  const LanceWilliams start = StartCoefficients(HierarchicalMethod::General, {});
+  if (c.alpha1 == start.alpha1 && c.alpha2 == start.alpha2 && c.beta == start.beta &&
+      c.gamma == start.gamma)
+    return true;
+  for (double x : {c.alpha1, c.alpha2, c.beta, c.gamma})
+    if (!(x >= kCoefficientRange.lo && x <= kCoefficientRange.hi)) return false;
+  return true;
+}
+
+bool RunHierCluster(HierClusterLog& a, MacroLine& line) {
+  // An unknown method or a coefficient the questions refuse is refused: only a cancelled
+  // question ends the run.
   if (a.method < 1 || a.method > 6)
     return WarnAndFail("Error in line: HIERCL method " + IntStr(a.method));
+  if (a.method == 1 && !CoefficientsOfDialog(a.c)) return RefuseLineValue(line);
   if (a.file == "?" && !AskDendrogramFile(a.file, a.labelMode)) return EndLine();
   if (a.method == 1 && PlayingMacro && !AskCoefficients(a.c)) return EndLine();
   return HierarchicalClustering({static_cast<HierarchicalMethod>(a.method), a.file, a.labelMode, a.c});

@@ -95,6 +95,9 @@ constexpr double kLayoutTransformLimit = 1e6;
 constexpr const char* kResizeWarnings[3] = {"Input factor x.", "Input factor y.", "Input factor z."};
 constexpr const char* kTranslateWarnings[3] = {"Input x.", "Input y.", "Input z."};
 
+// The factors the Resize Clusters dialog takes.
+constexpr RealRange kClusterAreaFactors{0, 1000};
+
 // A value the dialogs of Resize and Translate take: a number within the limit.
 bool TransformValueFits(double v) { return std::fabs(v) <= kLayoutTransformLimit; }
 
@@ -563,7 +566,7 @@ bool AskResizeClusters() {
   const net1* N = LaidOutNetwork();
   if (!N || !EqualPartition(*N)) return false;
   double f = Opt().ResizeClusters1Tag / 1000000.0;
-  if (!InputRealBetween("Resize Cluster Area Factor", f, {0, 1000})) return false;
+  if (!InputRealBetween("Resize Cluster Area Factor", f, kClusterAreaFactors)) return false;
   Opt().ResizeClusters1Tag = static_cast<int32_t>(std::lround(f * 1000000));
   return ResizeClusterArea(f);
 }
@@ -657,6 +660,7 @@ bool ReplayCircularWith(MacroLine& line, const MacroSlotOffsets& o) {
 bool ReplayResizeCluster(MacroLine& line, const MacroSlotOffsets& o) {
   ResizeClusterLog a;
   ResizeClusterLog::Parse(line, a);
+  if (!LineValuesWithin(line, {a.factor}, kClusterAreaFactors)) return false;
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
   const bool done = ResizeClusterArea(a.factor);
@@ -667,11 +671,10 @@ bool ReplayResizeCluster(MacroLine& line, const MacroSlotOffsets& o) {
 // A line whose value the reading refuses: the warning of the dialog's field, where it has
 // one, and the line. Nothing moves, and the run goes on.
 bool RefuseLayoutValue(const MacroLine& line, const LayoutRealsLog& a) {
-  std::string why;
   const size_t field = a.values.size();
-  if (a.keyword == kResizeLayout) why = std::string(kResizeWarnings[field]) + "\n";
-  if (a.keyword == kTranslateLayout) why = std::string(kTranslateWarnings[field]) + "\n";
-  return WarnAndFail(why + "Error in line: " + EchoedLine(line.Text()));
+  if (a.keyword == kResizeLayout) return RefuseLineValue(line, kResizeWarnings[field]);
+  if (a.keyword == kTranslateLayout) return RefuseLineValue(line, kTranslateWarnings[field]);
+  return RefuseLineValue(line);
 }
 
 // The lines with reals: the three factors or shifts, or the angle.
@@ -685,15 +688,15 @@ bool ReplayThreeReals(MacroLine& line, const MacroSlotOffsets& o) {
   return done;
 }
 
-// The distortion as the line has it (a line whose distortion is no number changes nothing),
-// the transformation, the redraw and the line logged again.
+// The distortion as the line has it, the transformation, the redraw and the line logged
+// again. A distortion the dialog refuses (no number, or not above 0) moves nothing.
 bool ReplayFisheye(MacroLine& line, const MacroSlotOffsets& o) {
   FisheyeLog a;
   FisheyeLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
   double distortion = 0;
-  if (!TryValDouble(a.distortion, distortion) || !std::isfinite(distortion))
-    return EndLine("Input distortion factor.");
+  if (!TryValDouble(a.distortion, distortion) || !(distortion > 0) || !std::isfinite(distortion))
+    return RefuseLineValue(line, kFisheyeAmountWarning);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
   ApplyFisheye(*CurrentNetwork, a.cartesian, distortion, a.x, a.y);
   R();
   a.network = CurrentNetwork->oznaka_tabele;

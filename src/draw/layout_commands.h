@@ -125,6 +125,9 @@ void ApplyFisheye(LayoutCoords& c, bool cartesian, double distortion, double fx,
 // the current network's coordinates: each axis on its own (cartesian) or along the ray.
 void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy);
 
+// What the fish-eye dialogs say of a distortion that is not above 0.
+inline constexpr std::string_view kFisheyeAmountWarning = "Amount of movement must be larger than 0.";
+
 // "E n FISHEYECART d x y" and "E n FISHEYEPOLAR d x y": the fish-eye transformation kept,
 // with the distortion d as the user typed it and the focus (x, y) with 5 decimals, or as
 // many as their values need. Its replay applies the transformation to the network again.

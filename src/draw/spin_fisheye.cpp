@@ -158,7 +158,7 @@ bool FisheyeCommand(bool cartesian) {
         caption, {"Focal Vertex Number, or 0 for current window center", "Amount of movement"},
         values, [&](const std::vector<std::string>& a) -> std::string {
           if (!IntegerBetween(a[0], 0, n, v)) return "Input Vertex Number, or 0 for current window center.";
-          if (!TryValDouble(a[1], d) || !(d > 0)) return "Amount of movement must be larger than 0.";
+          if (!TryValDouble(a[1], d) || !(d > 0)) return std::string(kFisheyeAmountWarning);
           return {};
         });
     if (!ok) return false;
@@ -217,7 +217,7 @@ bool AskFisheyeFactor() {
   double d = FisheyeAmount();
   if (!InputReal("FishEye", "Amount of movement", d, 2)) return false;
   if (!(d > 0)) {
-    ShowWarning("Amount of movement must be larger than 0.\nDefault value 3 will be used.");
+    ShowWarning(std::string(kFisheyeAmountWarning) + "\nDefault value 3 will be used.");
     d = 3;
   }
   Opt().Fisheye2Hint = RealStr(d, 0, 2);

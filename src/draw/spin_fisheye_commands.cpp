@@ -67,14 +67,17 @@ bool FactorItem(CommandRun&) { return AskFisheyeFactor(); }
 // ---------------------------------------------------------------- replay
 
 // The axis of the line divided by its length (an axis of unit length as it is, so that the
-// line logged again is the line read); a zero axis or a step of 0 or less fails the line.
+// line logged again is the line read). An axis without a direction, or a step the Step
+// dialog refuses (0 or less), refuses the line: nothing turns, and the run goes on.
 bool ReplayRot3D(MacroLine& line, const MacroSlotOffsets& o) {
   Rot3DLog a;
   Rot3DLog::Parse(line, a);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
   const double length = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
-  if (!(length > 0) || !std::isfinite(length)) return EndLine("Rotation axis 0 0 0 has no direction.");
-  if (!(a.step > 0)) return EndLine("Step in degrees must be larger than 0.");
+  if (length == 0) return RefuseLineValue(line, "Rotation axis 0 0 0 has no direction.");
+  if (!std::isfinite(length)) return RefuseLineValue(line);
+  if (!(a.step > 0) || !std::isfinite(a.step))
+    return RefuseLineValue(line, "Step in degrees must be larger than 0.");
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
   const double by = std::fabs(length - 1) < 1e-12 ? 1.0 : length;
   DrawState& s = St();
   s.RotationAxisX = a.x / by;

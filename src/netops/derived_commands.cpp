@@ -113,17 +113,25 @@ std::vector<NormalizeNetworkLog> NormalizeNetworkLog::Samples() {
 constexpr std::string_view kNormalizeItems[] = {"Geo1", "Input20", "Output21", "Min2",
                                                 "Max3", "MinDir1", "MaxDir1"};
 
-bool AskNormalize(CommandRun& run) {
-  int32_t type = 1;
-  for (size_t k = 0; k < std::size(kNormalizeItems); ++k)
-    if (run.item == kNormalizeItems[k]) type = static_cast<int32_t>(k) + 1;
+// The menu's and the replay's run of a type: a refusal says why.
+bool NormalizeCurrentNetwork(int32_t type) {
   if (NormalizeNetwork(CurrentNetwork, type)) return true;
   ShowMessage("Diagonal elements should not be 0.");
   return false;
 }
 
-bool RunNormalize(const NormalizeNetworkLog& a) {
-  return NormalizeNetwork(CurrentNetwork, a.type);
+bool AskNormalize(CommandRun& run) {
+  int32_t type = 1;
+  for (size_t k = 0; k < std::size(kNormalizeItems); ++k)
+    if (run.item == kNormalizeItems[k]) type = static_cast<int32_t>(k) + 1;
+  return NormalizeCurrentNetwork(type);
+}
+
+// A type that no item offers refuses the line; the run goes on either way.
+bool RunNormalize(const NormalizeNetworkLog& a, MacroLine& line) {
+  if (a.type < 1 || a.type > static_cast<int32_t>(std::size(kNormalizeItems)))
+    return RefuseLineValue(line);
+  return NormalizeCurrentNetwork(a.type);
 }
 
 // ---------------------------------------------------------------- default labels

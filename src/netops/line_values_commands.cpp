@@ -98,13 +98,15 @@ std::string LineValueLog::Format() const {
   return NetworkLogLine(result, keyword, source, params, dimension);
 }
 
-// A constant that may follow a word ("by", "to"): the field itself when it is a number,
-// otherwise the field after it, so that lines with and without the word read alike.
-double ConstantAfterWord(MacroLine& line) {
-  const std::string field = line.Field();
-  double x = 0.0;
-  if (TryValDouble(field, x)) return x;
-  return line.FieldReal();
+// The constant of t, after its word ("by", "to") where t has one: the word may be left out,
+// so that lines with and without it read alike. Only the word itself is skipped: a constant
+// that is no number ("nan", "x", one too large for a real) reads as 0, as the numbers of
+// replayed lines do, and the fields after it keep their places.
+double ConstantAfterWord(MacroLine& line, const Transform& t) {
+  std::string field = line.Field();
+  const std::string_view word = std::string_view(t.word).substr(0, std::string_view(t.word).find(' '));
+  if (!word.empty() && field == word) field = line.Field();
+  return ValDouble(field);
 }
 
 bool LineValueLog::Parse(MacroLine& line, LineValueLog& out) {
@@ -112,7 +114,7 @@ bool LineValueLog::Parse(MacroLine& line, LineValueLog& out) {
   out.result = line.RecordedNumber();
   out.source = line.Int();
   const Transform* t = TransformOf(out.keyword);
-  out.x = t && t->constant ? ConstantAfterWord(line) : 0.0;
+  out.x = t && t->constant ? ConstantAfterWord(line, *t) : 0.0;
   out.copy = line.FieldInt();
   out.dimension = line.Int();
   return true;

@@ -166,7 +166,8 @@ bool AskBidirectedToEdges(CommandRun& run) {
       CurrentNetwork, {.copy = run.AskNewNetwork(), .mode = PairValueOfItem(run.item)});
 }
 
-// BATOESUM, BATOEMIN, BATOEMAX: the rule is read from characters 6 to 8 of the keyword.
+// BATOESUM, BATOEMIN, BATOEMAX: the rule is read from characters 6 to 8 of the keyword. Any
+// other ending names no rule for the edge's value: the line is refused, and the run goes on.
 bool ReplayBidirectedToEdges(MacroLine& line, const MacroSlotOffsets& o) {
   const std::string rule = line.Keyword().substr(std::min<size_t>(5, line.Keyword().size()), 3);
   PairValue mode;
@@ -177,7 +178,7 @@ bool ReplayBidirectedToEdges(MacroLine& line, const MacroSlotOffsets& o) {
   else if (rule == "MAX")
     mode = PairValue::Max;
   else
-    return UnknownCommand(line);
+    return RefuseLineValue(line);
   bool copy = false;
   if (!MapPlainNetworkLine(line, o, copy)) return false;
   return BidirectedArcsToEdges(CurrentNetwork, {.copy = copy, .mode = mode});
@@ -188,16 +189,12 @@ bool AskBidirectedToArc(CommandRun& run) {
   return BidirectedArcsToSingleArc(CurrentNetwork, run.AskNewNetwork(), mode);
 }
 
-// BATOAMAX and BATOAMIN; BATOA45MAX, as older logs spell the first, keeps the larger arc too.
+// BATOAMAX, and BATOA45MAX as older logs spell it, keep the larger arc; any other ending
+// (BATOAMIN among them) the smaller, as the rule of every ending but "MAX" is.
 bool ReplayBidirectedToArc(MacroLine& line, const MacroSlotOffsets& o) {
   const std::string& keyword = line.Keyword();
-  KeepArc mode;
-  if (keyword == kToArcMaxKeyword || keyword == "BATOA45MAX")
-    mode = KeepArc::Max;
-  else if (keyword == kToArcMinKeyword)
-    mode = KeepArc::Min;
-  else
-    return UnknownCommand(line);
+  const KeepArc mode =
+      keyword == kToArcMaxKeyword || keyword == "BATOA45MAX" ? KeepArc::Max : KeepArc::Min;
   bool copy = false;
   if (!MapPlainNetworkLine(line, o, copy)) return false;
   return BidirectedArcsToSingleArc(CurrentNetwork, copy, mode);

@@ -294,7 +294,12 @@ TEST_F(CitationTest, ReplayTakesTheMethodFromTheKeyword) {
   ASSERT_TRUE(Replay("V 6 CITSPNP 1 3 0 (4)"));
   EXPECT_EQ(static_cast<double>(ReportedConstants[1]), 11);
   EXPECT_EQ(Network(1)->vsebina, "1. Citation weights SPNP [max] of N1 (4)");
-  EXPECT_FALSE(Replay("V 6 CITSPNP 1 7 0 (4)"));
+  // A normalisation that no item offers is refused with the line; the run goes on.
+  const double flow = static_cast<double>(ReportedConstants[1]);
+  ui.warnings.clear();
+  EXPECT_TRUE(Replay("V 6 CITSPNP 1 7 0 (4)"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: V 6 CITSPNP 1 7 0 (4)"});
+  EXPECT_EQ(static_cast<double>(ReportedConstants[1]), flow);
 }
 
 }  // namespace

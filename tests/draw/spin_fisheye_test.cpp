@@ -92,13 +92,15 @@ TEST_F(SpinFisheyeTest, SpinRefusesAStepThatNeverEnds) {
   ASSERT_TRUE(RunDrawWindowCommand("Stepindegrees21"));
   EXPECT_DOUBLE_EQ(DrawWindowOptions().SpinStep, 7.5);
   EXPECT_EQ(DrawWindowOptions().Stepindegrees21Caption(), "Step in Degrees: 7.500");
-  // Replayed lines with a zero axis or a step of 0 fail and change nothing.
+  // Replayed lines with a zero axis or a step of 0 are refused with their line, change
+  // nothing, and the run goes on.
   for (const char* line : {"E 1 ROT3D 0 0 0 90 2.000", "E 1 ROT3D 1 0 0 90 0.000",
                            "E 1 ROT3D 1 0 0 90 -2.000"}) {
     SCOPED_TRACE(line);
     ui.warnings.clear();
-    EXPECT_FALSE(Replay(line));
-    EXPECT_EQ(ui.warnings.size(), 1u);
+    EXPECT_TRUE(Replay(line));
+    ASSERT_EQ(ui.warnings.size(), 1u);
+    EXPECT_TRUE(ui.warnings[0].ends_with(std::string("\nError in line: ") + line));
   }
   ExpectNear(Coords(), start, 0);
   EXPECT_EQ(LogLines().size(), logged);
@@ -298,8 +300,10 @@ TEST_F(SpinFisheyeTest, AbsurdFisheyeLinesMakeNoNaN) {
     EXPECT_TRUE(Replay(line));
     ExpectFinite(Coords());
   }
-  EXPECT_FALSE(Replay("E 1 FISHEYEPOLAR inf 0.5 0.5"));
-  ExpectFinite(Coords());
+  // A distortion the dialog refuses moves nothing; the run goes on.
+  const LayoutCoords before = Coords();
+  EXPECT_TRUE(Replay("E 1 FISHEYEPOLAR inf 0.5 0.5"));
+  ExpectNear(Coords(), before, 0);
 }
 
 // Transforms by absurd factors overflow; what overflows is not written into the network.

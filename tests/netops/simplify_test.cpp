@@ -544,8 +544,12 @@ TEST_F(SimplifyTest, ReplayReadsTheRuleFromTheKeyword) {
       {"N 1 BATOAMIN 1 (2)", true, {{1, 2, false, 3}}},
       {"N 1 BATOAMAX 1 (2)", true, {{2, 1, false, 5}}},
       {"N 1 BATOA45MAX 1 (2)", true, {{2, 1, false, 5}}},
-      {"N 1 BATOEXYZ 1 (2)", false, {{1, 2, false, 3}, {2, 1, false, 5}}},
-      {"N 1 BATOA 1 (2)", false, {{1, 2, false, 3}, {2, 1, false, 5}}},
+      // An ending that names no value rule is refused, changes nothing, and the run goes on;
+      // an ending of BATOA other than MAX keeps the smaller arc.
+      {"N 1 BATOEXYZ 1 (2)", true, {{1, 2, false, 3}, {2, 1, false, 5}}},
+      {"N 1 BATOE 1 (2)", true, {{1, 2, false, 3}, {2, 1, false, 5}}},
+      {"N 1 BATOA 1 (2)", true, {{1, 2, false, 3}}},
+      {"N 1 BATOAXYZ 1 (2)", true, {{1, 2, false, 3}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -123,6 +123,18 @@ bool EndLine(const std::string& warning) {
   return EndLine();
 }
 
+bool RefuseLineValue(const MacroLine& line, std::string_view why) {
+  std::string text = why.empty() ? std::string() : std::string(why) + "\n";
+  return WarnAndFail(text + "Error in line: " + EchoedLine(line.Text()));
+}
+
+bool LineValuesWithin(const MacroLine& line, std::initializer_list<double> values,
+                      RealRange range, std::string_view why) {
+  for (double x : values)
+    if (!(x >= range.lo && x <= range.hi)) return RefuseLineValue(line, why);
+  return true;
+}
+
 // ---------------------------------------------------------------- objects
 
 bool MapObject(char kind, int32_t recorded, int32_t offset) {

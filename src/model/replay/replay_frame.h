@@ -15,6 +15,7 @@
 
 #include "model/replay/macro_objects.h"
 #include "model/core/reldecl.h"
+#include "model/session/dialogs.h"
 
 namespace omrex {
 
@@ -86,6 +87,16 @@ void KeepMappedObjectsCurrent();
 bool EndLine();
 // The warning, then EndLine.
 bool EndLine(const std::string& warning);
+
+// A value of the line that the dialog asking for it would refuse, or a choice that no menu
+// item offers: the warning (why, when given, above "Error in line: " and the line) and
+// false. Unlike EndLine it leaves the run to the line's record, which goes on or ends as
+// its onFailure says; nothing has run.
+bool RefuseLineValue(const MacroLine& line, std::string_view why = {});
+// True when every value is a number within range, ends included; otherwise RefuseLineValue
+// (a value that is no number, infinite or NaN, is outside every range).
+bool LineValuesWithin(const MacroLine& line, std::initializer_list<double> values,
+                      RealRange range, std::string_view why = {});
 
 // Maps a recorded number in a slot (ResolveMacroObject); false when it maps to nothing
 // (the line then ends the run).

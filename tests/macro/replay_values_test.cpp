@@ -1,0 +1,152 @@
+// Values of replayed lines that the dialogs asking for them would refuse: the line is
+// refused with "Error in line: " (after the dialog's own warning, where it has one), the
+// objects it names stay as they were, and the run goes on or ends as the keyword's row says.
+#include "macro/macro_run.h"
+#include "macro/macro_support.h"
+#include "model/core/network.h"
+#include "model/session/sessionlog.h"
+#include "model/text/text_routines.h"
+
+namespace omrex::test {
+namespace {
+
+class ReplayValuesTest : public MacroTest {
+ protected:
+  // The networks (their lines, values and coordinates), partitions and vectors numbered
+  // below the given counters: what a refused line must leave as it was.
+  static std::string SourcesText(int32_t networks, int32_t partitions, int32_t vectors) {
+    std::ostringstream out;
+    out.precision(17);
+    for (const net1* N = NetworkList; N; N = N->nasl) {
+      if (N->oznaka_tabele >= networks) continue;
+      out << "N " << N->oznaka_tabele << ":";
+      ForEachLine(N, [&](const lines* l) { out << " " << l->i << "-" << l->j << "=" << l->val; });
+      for (int32_t v = 1; v <= N->dimen; ++v)
+        if (N->vd[v]) out << " (" << N->vd[v]->x << "," << N->vd[v]->y << "," << N->vd[v]->z << ")";
+      out << "\n";
+    }
+    for (const clu1* C = PartitionList; C; C = C->nasl) {
+      if (C->oznaka_tabele >= partitions) continue;
+      out << "C " << C->oznaka_tabele << ":";
+      for (int32_t v = 1; v <= C->dimen; ++v) out << " " << C->p[v];
+      out << "\n";
+    }
+    for (const vec* V = VectorList; V; V = V->nasl) {
+      if (V->oznaka_tabele >= vectors) continue;
+      out << "V " << V->oznaka_tabele << ":";
+      for (int32_t v = 1; v <= V->dimen; ++v) out << " " << V->p[v];
+      out << "\n";
+    }
+    return out.str();
+  }
+};
+
+// A constant that is no number reads as 0, and the fields after it keep their places: the
+// line asks for a new network, so the source keeps its values whatever the constant.
+TEST_F(ReplayValuesTest, AConstantThatIsNoNumberReadsAsZeroAndTheCopyDigitStays) {
+  const struct {
+    const char* line;
+    const char* logged;  // as the command logs it again
+  } cases[] = {
+      {"N 2 MINCONSTLINVAL 1 nan 1 (6)", "N 2 MINCONSTLINVAL 1 0.0000 1 (6)"},
+      {"N 2 MAXCONSTLINVAL 1 x 1 (6)", "N 2 MAXCONSTLINVAL 1 0.0000 1 (6)"},
+      {"N 2 ADDLINVAL 1 1e400 1 (6)", "N 2 ADDLINVAL 1 0.0000 1 (6)"},
+      {"N 2 MULLINVAL 1 nan 1 (6)", "N 2 MULLINVAL 1 by 0.0000 1 (6)"},
+      {"N 2 MULLINVAL 1 by x 1 (6)", "N 2 MULLINVAL 1 by 0.0000 1 (6)"},
+      {"N 2 POWERLINVAL 1 1e400 1 (6)", "N 2 POWERLINVAL 1 to 0.0000 1 (6)"},
+      {"N 2 POWERLINVAL 1 to nan 1 (6)", "N 2 POWERLINVAL 1 to 0.0000 1 (6)"},
+      // Numbers read as they did, with the word and without it.
+      {"N 2 MULLINVAL 1 by 2 1 (6)", "N 2 MULLINVAL 1 by 2.0000 1 (6)"},
+      {"N 2 MINCONSTLINVAL 1 -1.5 1 (6)", "N 2 MINCONSTLINVAL 1 -1.5000 1 (6)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetGlobals();
+    ui.Clear();
+    StartLog("values.log");
+    ReadInputs("acyclic.net");
+    const std::string sources = SourcesText(2, 1, 1);
+    WriteTemp("run.mcr", std::string(c.line) + "\n");
+    EXPECT_TRUE(RunMacroFile(TempPath("run.mcr"), {}));
+    EXPECT_EQ(SourcesText(2, 1, 1), sources);
+    EXPECT_EQ(ListLength(NetworkList), 2);
+    const std::vector<std::string> log = LogBody("values.log");
+    EXPECT_NE(std::find(log.begin(), log.end(), c.logged), log.end())
+        << ::testing::PrintToString(log);
+  }
+}
+
+// Values out of the dialogs' ranges, choices that no item offers, and refusals that the
+// menu explains: each says why, changes nothing, and the run goes on to the next line as
+// the keyword's row says (none of them is an unknown command).
+TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
+  const std::string dendrogram = TempPath("d.eps");
+  struct Case {
+    const char* inputs;  // read first, blank-separated
+    std::string line;
+    const char* why;       // the dialog's warning above "Error in line: ", or nullptr
+    const char* message;   // a refusal in the menu's words in place of "Error in line: "
+  };
+  const Case cases[] = {
+      // Hierarchical clustering: the General coefficients lie in [0, 1].
+      {"acyclic.net", "H 1 HIERCL 1 1 5 -5 nan 1e308 1 " + dendrogram + " (6)", nullptr, nullptr},
+      {"acyclic.net", "H 1 HIERCL 1 1 0.5 0.5 0.5 1.01 1 " + dendrogram + " (6)", nullptr, nullptr},
+      // Signed partitions: alpha in [0, 1], the penalty in [0, 1000000].
+      {"acyclic.net nozero.clu", "C 2 BALANCE1M_PRE 1 1 [5 nan 1 0 0 1e308] (6)", nullptr, nullptr},
+      {"acyclic.net nozero.clu", "C 2 BALANCE1M 1 1 [5 0.5 0 1 0 1000001] (6)", nullptr, nullptr},
+      {"acyclic.net nozero.clu", "C 2 BALANCE2M 1 1 [5 0.5 0 1 1 2e6] (6)", nullptr, nullptr},
+      {"acyclic.net nozero.clu", "C 2 BALANCE 1 1 [5 1.5 0 1 0 0] (6)", nullptr, nullptr},
+      {"acyclic.net nozero.clu", "C 2 BALANCEX 1 1 [5 2 0 1 0 0] (6)", nullptr, nullptr},
+      // Layouts: a fish-eye above 0, a spin about an axis with a step above 0, a cluster
+      // area factor in [0, 1000].
+      {"acyclic.net", "E 1 FISHEYEPOLAR -3 0.5 0.5", "Amount of movement must be larger than 0.",
+       nullptr},
+      {"acyclic.net", "E 1 FISHEYECART nan 0.5 0.5", "Amount of movement must be larger than 0.",
+       nullptr},
+      {"acyclic.net", "E 1 ROT3D 0 0 0 10 1", "Rotation axis 0 0 0 has no direction.", nullptr},
+      {"acyclic.net", "E 1 ROT3D 1 0 0 10 -1", "Step in degrees must be larger than 0.", nullptr},
+      {"acyclic.net c1.clu", "E 1 RESIZECLUSTER 1 2000", nullptr, nullptr},
+      // Choices that no menu item offers.
+      {"acyclic.net", "V 2 CITSPC 1 9 1 (6)", nullptr, nullptr},
+      {"acyclic.net", "N 2 BATOE 1 (6)", nullptr, nullptr},
+      {"acyclic.net", "N 2 BATOEXYZ 1 (6)", nullptr, nullptr},
+      {"acyclic.net c1.clu v1.vec", "V 2 SHRV 1 1 [0,6] (6)", nullptr, nullptr},
+      {"acyclic.net", "N 2 NORM12 1 9 (6)", nullptr, nullptr},
+      // A network without loops cannot be normalised by them: said as the menu says it.
+      {"acyclic.net", "N 2 NORM12 1 1 (6)", nullptr, "Diagonal elements should not be 0."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetGlobals();
+    ui.Clear();
+    ReadInputs(c.inputs);
+    const int32_t networks = ListLength(NetworkList), partitions = ListLength(PartitionList),
+                  vectors = ListLength(VectorList), hierarchies = ListLength(HierarchyList);
+    const int32_t nextN = NextNetworkNumber, nextC = NextPartitionNumber, nextV = NextVectorNumber;
+    const std::string sources = SourcesText(nextN, nextC, nextV);
+    WriteTemp("run.mcr", c.line + "\nC 1 IDPART (4)\n");
+    EXPECT_TRUE(RunMacroFile(TempPath("run.mcr"), {}));
+
+    std::vector<std::string> shown = ui.warnings;
+    shown.insert(shown.end(), ui.messages.begin(), ui.messages.end());
+    const std::string refusal =
+        c.message ? std::string(c.message)
+                  : (c.why ? std::string(c.why) + "\n" : std::string()) + "Error in line: " + EchoedLine(c.line);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), refusal), shown.end())
+        << ::testing::PrintToString(shown);
+    for (const std::string& s : shown) {
+      EXPECT_FALSE(s.starts_with("Unknown command")) << s;
+      EXPECT_FALSE(s.starts_with("Abnormal termination")) << s;
+    }
+    // Nothing of the refused line is left; the line after it ran.
+    EXPECT_EQ(SourcesText(nextN, nextC, nextV), sources);
+    EXPECT_EQ(ListLength(NetworkList), networks);
+    EXPECT_EQ(ListLength(PartitionList), partitions + 1);
+    EXPECT_EQ(ListLength(VectorList), vectors);
+    EXPECT_EQ(ListLength(HierarchyList), hierarchies);
+    EXPECT_FALSE(std::filesystem::exists(dendrogram));
+  }
+}
+
+}  // namespace
+}  // namespace omrex::test
