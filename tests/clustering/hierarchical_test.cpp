@@ -1,6 +1,7 @@
 #include "clustering/hierarchical.h"
 
 #include <bit>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -209,6 +210,191 @@ TEST_F(HierarchicalTest, TiedDissimilaritiesKeepTheirMerges) {
     }
   }
   SetAvailableMemoryForTests(std::nullopt);
+}
+
+// The search of the closest pair as the clustering defines it, step by step, written
+// plainly: D the full matrix, the active clusters a singly linked list that starts 1, 2,
+// .., n, the merged cluster kept under p's number and put at the head of the list. Where
+// no nearest dissimilarity lies below 1e30 (values of 1e30 and above, or not numbers), the
+// first two clusters of the list are joined.
+std::vector<HierarchicalMerge> SearchAsDefined(std::vector<double> D, int32_t n,
+                                               HierarchicalMethod method, LanceWilliams c) {
+  std::vector<HierarchicalMerge> merges(static_cast<size_t>(std::max(n, 1)));
+  if (n < 2) return merges;
+  c = StartCoefficients(method, c);
+  const auto at = [&](int32_t i, int32_t j) -> double& {
+    return D[static_cast<size_t>(i - 1) * static_cast<size_t>(n) + static_cast<size_t>(j - 1)];
+  };
+  if (method == HierarchicalMethod::WardSquared)
+    for (double& v : D) v *= v;
+  const size_t slots = static_cast<size_t>(n) + 1;
+  std::vector<int32_t> next(slots, 0), nn(slots, 0), size(slots, 1), id(slots, 0);
+  std::vector<double> nnd(slots, 1e30);
+  int32_t head = 1;
+  for (int32_t i = 1; i <= n; ++i) {
+    next[i] = i < n ? i + 1 : 0;
+    id[i] = i;
+    for (int32_t j = 1; j <= n; ++j)
+      if (j != i && at(i, j) < nnd[i]) {
+        nnd[i] = at(i, j);
+        nn[i] = j;
+      }
+  }
+  const auto unlink = [&](int32_t x) {
+    if (head == x) {
+      head = next[x];
+      return;
+    }
+    for (int32_t y = head; y != 0; y = next[y])
+      if (next[y] == x) {
+        next[y] = next[x];
+        return;
+      }
+  };
+  for (int32_t k = 1; k < n; ++k) {
+    int32_t p = 0;
+    double d = 1e30;
+    for (int32_t x = head; x != 0; x = next[x])
+      if (nnd[x] < d) {
+        d = nnd[x];
+        p = x;
+      }
+    if (p == 0) {
+      p = head;
+      d = nnd[p];
+    }
+    int32_t q = nn[p];
+    if (q == 0 || q == p) q = p == head ? next[head] : head;
+    unlink(p);
+    unlink(q);
+    const double sp = size[p], sq = size[q];
+    if (method == HierarchicalMethod::Average) {
+      c.alpha1 = sp / (sp + sq);
+      c.alpha2 = sq / (sp + sq);
+    }
+    double best = 1e30;
+    int32_t bestAt = 0;
+    for (int32_t a = head; a != 0; a = next[a]) {
+      if (method == HierarchicalMethod::Ward || method == HierarchicalMethod::WardSquared) {
+        const double sa = size[a], M = sp + sq + sa;
+        c.alpha1 = (sp + sa) / M;
+        c.alpha2 = (sq + sa) / M;
+        c.beta = -sa / M;
+      }
+      const double dpa = at(p, a), dqa = at(q, a);
+      const double v = c.alpha1 * dpa + c.alpha2 * dqa + c.beta * d + c.gamma * std::fabs(dpa - dqa);
+      at(p, a) = at(a, p) = v;
+      if (v < best) {
+        best = v;
+        bestAt = a;
+      }
+      if (nn[a] == p || nn[a] == q) {
+        nnd[a] = 1e30;
+        nn[a] = 0;
+        for (int32_t x = head; x != 0; x = next[x])
+          if (x != a && at(a, x) < nnd[a]) {
+            nnd[a] = at(a, x);
+            nn[a] = x;
+          }
+      }
+      if (v < nnd[a]) {
+        nnd[a] = v;
+        nn[a] = p;
+      }
+    }
+    next[p] = head;
+    head = p;
+    nnd[p] = best;
+    nn[p] = bestAt;
+    HierarchicalMerge& m = merges[static_cast<size_t>(k)];
+    m.height = d;
+    m.left = size[p] >= size[q] ? id[p] : id[q];
+    m.right = size[p] >= size[q] ? id[q] : id[p];
+    id[p] = kMergedClusterBase + k;
+    size[p] += size[q];
+  }
+  return merges;
+}
+
+TEST_F(HierarchicalTest, EveryMethodMergesAsTheSearchDefinesThem) {
+  // Random dissimilarities of a few kinds, heavy ties among them, clustered by every method
+  // with the full matrix and with the triangle alone: every merge, its children and its
+  // height must be the plain search's, bit for bit.
+  struct Kind {
+    const char* what;
+    double (*value)(uint32_t random);  // none: a random order of 1 .. n(n-1)/2
+    double divisor = 1;                // of that order
+  };
+  const Kind kinds[] = {
+      {"distinct integers", nullptr},
+      {"distinct decimals", nullptr, 1000},
+      {"100 decimal levels", [](uint32_t r) { return (1 + r % 100) / 100.0; }},
+      {"integers 1..20", [](uint32_t r) { return 1.0 + r % 20; }},
+      {"three levels and zeros", [](uint32_t r) { return r % 5 == 0 ? 0.0 : static_cast<double>(r % 3); }},
+      {"two decimal levels", [](uint32_t r) { return r % 2 ? 0.1 : 0.3; }},
+      {"far and not numbers", [](uint32_t r) {
+         return r % 11 == 0 ? 1e30 : r % 13 == 0 ? std::nan("") : r % 17 == 0 ? 3e30 : 1.0 + r % 4; }},
+  };
+  struct Method {
+    HierarchicalMethod method;
+    LanceWilliams c;
+  };
+  const Method methods[] = {
+      {HierarchicalMethod::Minimum, {}},
+      {HierarchicalMethod::Minimum, {0, 0, 0.125, 0}},
+      {HierarchicalMethod::Maximum, {}},
+      {HierarchicalMethod::Average, {}},
+      {HierarchicalMethod::Ward, {}},
+      {HierarchicalMethod::WardSquared, {}},
+      {HierarchicalMethod::General, {}},
+      {HierarchicalMethod::General, {0.3, 0.3, 0.1, 0}},
+      {HierarchicalMethod::General, {0.5, 0.5, 0, -0.5}},
+      {HierarchicalMethod::General, {0.25, 0.5, -0.1, 0.3}},
+  };
+  constexpr int kSeeds = 12;
+  uint32_t seed = 20261214;
+  const auto random = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (const Kind& kind : kinds)
+    for (int s = 0; s < kSeeds; ++s) {
+      // Mostly small, now and then large enough for many clusters to share a nearest one.
+      const int32_t n = s % 4 == 3 ? 90 + static_cast<int32_t>(random() % 40) : 2 + static_cast<int32_t>(random() % 25);
+      const int32_t pairs = n * (n - 1) / 2;
+      std::vector<double> order(static_cast<size_t>(pairs));
+      for (int32_t k = 0; k < pairs; ++k) order[static_cast<size_t>(k)] = k + 1;
+      for (int32_t k = pairs - 1; k > 0; --k) std::swap(order[static_cast<size_t>(k)], order[random() % (k + 1)]);
+      std::vector<double> full(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+      int32_t k = 0;
+      for (int32_t i = 1; i <= n; ++i)
+        for (int32_t j = i + 1; j <= n; ++j, ++k) {
+          const double v = kind.value ? kind.value(random())
+                           : order[static_cast<size_t>(k)] / kind.divisor;
+          full[static_cast<size_t>(i - 1) * n + (j - 1)] = full[static_cast<size_t>(j - 1) * n + (i - 1)] = v;
+        }
+      for (const Method& m : methods) {
+        const auto expected = SearchAsDefined(full, n, m.method, m.c);
+        for (const std::optional<int64_t> memory : {std::optional<int64_t>{}, std::optional<int64_t>{0}}) {
+          SetAvailableMemoryForTests(memory);
+          DissimilarityTriangle D(n);
+          for (int32_t i = 1; i <= n; ++i)
+            for (int32_t j = i + 1; j <= n; ++j) D.at(i, j) = full[static_cast<size_t>(i - 1) * n + (j - 1)];
+          const auto got = ClusterHierarchically(D, m.method, m.c);
+          SetAvailableMemoryForTests(std::nullopt);
+          ASSERT_EQ(got.size(), expected.size());
+          for (size_t q = 1; q < got.size(); ++q) {
+            const std::string where = std::string(kind.what) + " seed " + std::to_string(s) + " n " + std::to_string(n) +
+                                      " method " + std::to_string(static_cast<int>(m.method)) + " " +
+                                      std::to_string(m.c.gamma) + (memory ? " triangle" : " square") +
+                                      " merge " + std::to_string(q);
+            ASSERT_EQ(got[q].left, expected[q].left) << where;
+            ASSERT_EQ(got[q].right, expected[q].right) << where;
+            ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height)) << where;
+          }
+        }
+      }
+    }
 }
 
 TEST_F(HierarchicalTest, TriangleIndexesBeyondThirtyTwoBits) {
