@@ -201,11 +201,45 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
   // merge k at -k, so that the newest comes first, and a single vertex v at v, after every
   // merged cluster.
   std::vector<int32_t> active(static_cast<size_t>(n)), place(slots, 0);
+  // The same clusters in list order, linked both ways, as nodes that are never used again
+  // once their cluster is merged (vertex v is node v, the cluster of merge k node n + k): a
+  // node taken out keeps its link to the one after it, through which the nodes still in
+  // the list after it are found.
+  const size_t nodes = 2 * static_cast<size_t>(n);
+  std::vector<int32_t> before(nodes, 0), after(nodes, 0), slotOf(nodes, 0), born(nodes, 0), nodeOf(slots, 0);
+  std::vector<uint8_t> out(nodes, 0);
+  int32_t first = 1;
   for (int32_t i = 1; i <= n; ++i) {
-    id[static_cast<size_t>(i)] = i;
-    place[static_cast<size_t>(i)] = i;
-    active[static_cast<size_t>(i - 1)] = i;
+    const size_t is = static_cast<size_t>(i);
+    id[is] = place[is] = slotOf[is] = nodeOf[is] = i;
+    active[is - 1] = i;
+    before[is] = i - 1;
+    after[is] = i < n ? i + 1 : 0;
   }
+  const auto unlink = [&](int32_t x) {
+    const size_t xs = static_cast<size_t>(x);
+    const int32_t b = before[xs], f = after[xs];
+    if (b != 0) after[static_cast<size_t>(b)] = f; else first = f;
+    if (f != 0) before[static_cast<size_t>(f)] = b;
+    out[xs] = 1;
+  };
+  // The first node still in the list at or after x.
+  const auto still = [&](int32_t x) {
+    int32_t y = x;
+    while (y != 0 && out[static_cast<size_t>(y)]) y = after[static_cast<size_t>(y)];
+    while (x != y) x = std::exchange(after[static_cast<size_t>(x)], y);
+    return y;
+  };
+  // Where a's last search of its nearest cluster ended: at node `node`, as near as `low`,
+  // in merge `since`; every cluster before it in list order then was farther than low. Its
+  // clusters keep their dissimilarities to a, and later clusters join the list at its
+  // head, so a search for one as near as low again looks at the clusters made since then
+  // and goes on from there.
+  struct Mark {
+    int32_t node = 0, since = 0;
+    double low = 0;
+  };
+  std::vector<Mark> mark(slots);
   const int32_t* const at = place.data();
   const auto keep = [&](int32_t a, const Nearest& r) {
     nnd[static_cast<size_t>(a)] = r.best;
@@ -222,8 +256,8 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
   const bool ward = method == HierarchicalMethod::Ward || method == HierarchicalMethod::WardSquared;
   for (int32_t k = 1; k < n; ++k) {
     // The closest pair: the active cluster with the smallest nnd, first in list order on
-    // ties; and the first two in list order.
-    int32_t p = 0, head = 0, second = 0;
+    // ties.
+    int32_t p = 0;
     double dmin = kFar;
     for (const int32_t x : active) {
       const double dx = nnd[static_cast<size_t>(x)];
@@ -231,13 +265,9 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
         dmin = dx;
         p = x;
       }
-      if (head == 0 || at[x] < at[head]) {
-        second = head;
-        head = x;
-      } else if (second == 0 || at[x] < at[second]) {
-        second = x;
-      }
     }
+    const int32_t head = slotOf[static_cast<size_t>(first)],
+                  second = slotOf[static_cast<size_t>(after[static_cast<size_t>(first)])];
     if (p == 0) {  // values of 1e30 and above, or not numbers: take the first two
       p = head;
       dmin = nnd[static_cast<size_t>(p)];
@@ -250,12 +280,47 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     // triangle's rows.
     const int32_t u = std::min(p, q);
     active.erase(std::lower_bound(active.begin(), active.end(), std::max(p, q)));
+    unlink(nodeOf[static_cast<size_t>(p)]);
+    unlink(nodeOf[static_cast<size_t>(q)]);
     const double sp = size[static_cast<size_t>(p)], sq = size[static_cast<size_t>(q)];
     if (method == HierarchicalMethod::Average) {
       c.alpha1 = sp / (sp + sq);
       c.alpha2 = sq / (sp + sq);
     }
     Nearest mine;
+    // a's nearest among the active clusters other than the new one (which is not in the
+    // list yet). None is nearer than beyond(a), so the first one in list order that near
+    // is the nearest, the first of equals: looked for from where the last search ended
+    // when that was as near, else all are read in memory order.
+    const auto search = [&](int32_t a) {
+      const size_t as = static_cast<size_t>(a);
+      const double low = beyond[as];
+      Mark& m = mark[as];
+      if (low < kFar && m.node != 0 && m.low == low) {
+        int32_t x = first;
+        for (; x != 0 && born[static_cast<size_t>(x)] >= m.since; x = after[static_cast<size_t>(x)])
+          if (slotOf[static_cast<size_t>(x)] != a && D.get(a, slotOf[static_cast<size_t>(x)]) == low) break;
+        if (x == 0 || born[static_cast<size_t>(x)] < m.since)
+          for (x = still(m.node); x != 0; x = after[static_cast<size_t>(x)])
+            if (slotOf[static_cast<size_t>(x)] != a && D.get(a, slotOf[static_cast<size_t>(x)]) == low) break;
+        if (x != 0) {
+          nnd[as] = low;
+          nn[as] = slotOf[static_cast<size_t>(x)];
+          m = {x, k, low};
+          return;
+        }
+      }
+      Nearest r;
+      const size_t count = active.size();
+      for (size_t ix = 0; ix < count; ++ix) {
+        const int32_t x = active[ix];
+        if constexpr (!Matrix::kRowsInOrder)
+          if (ix + kAhead < count) D.prefetch(a, active[ix + kAhead]);
+        if (x != a && x != u) r.Take(D.get(a, x), x, at);
+      }
+      keep(a, r);
+      m = {r.at != 0 ? nodeOf[static_cast<size_t>(r.at)] : 0, k, r.best};
+    };
     // Every other active cluster a: its dissimilarity to the new cluster, and its nearest
     // cluster anew when that was p or q. The places read a few clusters ahead are asked
     // for early: in the triangle they lie in rows far apart.
@@ -290,15 +355,7 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
           nn[as] = u;
           continue;
         }
-        // a's nearest among the active clusters other than the new one.
-        Nearest r;
-        for (size_t ix = 0; ix < count; ++ix) {
-          const int32_t x = active[ix];
-          if constexpr (!Matrix::kRowsInOrder)
-            if (ix + kAhead < count) D.prefetch(a, active[ix + kAhead]);
-          if (x != a && x != u) r.Take(D.get(a, x), x, at);
-        }
-        keep(a, r);
+        search(a);
       }
       if (dua < nnd[as]) {
         beyond[as] = std::min(beyond[as], nnd[as]);
@@ -318,6 +375,16 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     size[static_cast<size_t>(u)] = size[static_cast<size_t>(p)] + size[static_cast<size_t>(q)];
     place[static_cast<size_t>(u)] = -k;
     keep(u, mine);
+    // The new cluster at the head of the list, as a new node.
+    const int32_t node = n + k;
+    const size_t ns = static_cast<size_t>(node);
+    slotOf[ns] = u;
+    nodeOf[static_cast<size_t>(u)] = node;
+    born[ns] = k;
+    after[ns] = first;
+    if (first != 0) before[static_cast<size_t>(first)] = node;
+    first = node;
+    mark[static_cast<size_t>(u)] = {};
   }
 }
 
