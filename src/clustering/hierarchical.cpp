@@ -114,12 +114,20 @@ void UnpackToSquare(DissimilarityTriangle::Values& d, int32_t n) {
     const size_t from = (i - 1) * (2 * un - i + 2) / 2, to = (i - 1) * un + (i - 1);
     std::memmove(d.data() + to, d.data() + from, (un - i + 1) * sizeof(double));
   }
-  // The lower half mirrors the upper one, a tile at a time.
+  // The lower half mirrors the upper one, a tile at a time; the threads take the bands of
+  // tile rows in turn (each writes only its own rows' lower parts).
   constexpr size_t kTile = 64;
-  for (size_t bi = 0; bi < un; bi += kTile)
-    for (size_t bj = 0; bj <= bi; bj += kTile)
-      for (size_t i = bi; i < std::min(bi + kTile, un); ++i)
-        for (size_t j = bj; j < std::min(bj + kTile, i); ++j) d[i * un + j] = d[j * un + i];
+  const size_t bands = (un + kTile - 1) / kTile;
+  std::atomic<size_t> next{0};
+  double* const base = d.data();
+  OnThreads(un < 2048 ? 1 : WorkerThreads(kMostTouchThreads), [&](int) {
+    for (size_t band; (band = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
+      const size_t bi = band * kTile;
+      for (size_t bj = 0; bj <= bi; bj += kTile)
+        for (size_t i = bi; i < std::min(bi + kTile, un); ++i)
+          for (size_t j = bj; j < std::min(bj + kTile, i); ++j) base[i * un + j] = base[j * un + i];
+    }
+  });
 }
 
 // D in the full matrix: every cluster's dissimilarities are one row, read in memory order;
@@ -347,7 +355,11 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
       }
       const double dpa = D.get(p, a), dqa = D.get(q, a);
       const double dua = c.alpha1 * dpa + c.alpha2 * dqa + c.beta * d + c.gamma * std::fabs(dpa - dqa);
-      D.set(u, a, dua);
+      // The place of the new cluster holds what its number held before (D(p, a) or
+      // D(q, a)); when the value is that very one, writing it again would only bring its
+      // place across the rows into the cache (single and complete linkage keep one of the
+      // two most of the time).
+      if (std::bit_cast<uint64_t>(dua) != std::bit_cast<uint64_t>(u == p ? dpa : dqa)) D.set(u, a, dua);
       mine.Take(dua, a, at);
       if (nn[as] == p || nn[as] == q) {
         if (dua < beyond[as]) {

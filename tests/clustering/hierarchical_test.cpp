@@ -397,6 +397,31 @@ TEST_F(HierarchicalTest, EveryMethodMergesAsTheSearchDefinesThem) {
     }
 }
 
+TEST_F(HierarchicalTest, FullMatrixOfManyItemsMergesAsTheTriangle) {
+  // Enough items for the full matrix to be unpacked on several threads: the same merges as
+  // the triangle alone gives, with values that tie everywhere.
+  constexpr int32_t n = 2100;
+  std::vector<HierarchicalMerge> merges[2];
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1) SetAvailableMemoryForTests(0);
+    DissimilarityTriangle D(n);
+    uint32_t seed = 99;
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t j = i + 1; j <= n; ++j) {
+        seed = seed * 1103515245u + 12345u;
+        D.at(i, j) = 1.0 + (seed >> 8) % 20;
+      }
+    merges[run] = ClusterHierarchically(D, HierarchicalMethod::Maximum, {});
+    SetAvailableMemoryForTests(std::nullopt);
+  }
+  ASSERT_EQ(merges[0].size(), merges[1].size());
+  for (size_t k = 1; k < merges[0].size(); ++k) {
+    ASSERT_EQ(merges[0][k].left, merges[1][k].left) << k;
+    ASSERT_EQ(merges[0][k].right, merges[1][k].right) << k;
+    ASSERT_EQ(merges[0][k].height, merges[1][k].height) << k;
+  }
+}
+
 TEST_F(HierarchicalTest, TriangleIndexesBeyondThirtyTwoBits) {
   // Row 46341 of a 50000-item triangle lies beyond 2^31 entries.
   const int64_t n = 50000;
