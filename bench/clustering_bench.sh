@@ -222,103 +222,217 @@ fi
 
 # ---------------------------------------------------------------- hierarchical clustering
 if want hierarchical; then
-# A complete dissimilarity network of NH items (default 5000: 12.5 million lines, distinct
-# random values, pairs i < j row by row), generated once. Each side reads the file and
-# clusters it in one timed process, and times the clustering alone too: ours with
-# hierarchical_net (the clustering alone makes and fills the matrix from the lines and
-# merges), scipy's linkage after numpy parsed the file (the values in the pair order are
-# scipy's condensed matrix), R's hclust after scan read it (the same order is R's dist).
-# Like with like: single, complete and average against scipy; our Ward (Lance-Williams Ward
-# on the dissimilarities themselves) against R's ward.D; our Ward^2 (Ward on the squares)
-# against scipy's ward (R's ward.D2: the same tree, heights the square roots of ours).
-NH=${NH:-5000}
+# Complete dissimilarity networks (pairs i < j row by row) of each size in HSIZES (default
+# 3000 and 10000 items: 4.5 and 50 million lines) and each kind of values in HKINDS, generated
+# once: "integers" a random order of 1, 2, ... (all distinct), "decimals" the same divided by
+# 1000 (k/1000, distinct, written with three decimals), "levels" 100 decimal levels 0.01 ..
+# 1.00 (many ties), "ties" the integers 1 .. 20 (counts, path lengths: ties everywhere). Each
+# side reads the file and clusters it in one timed process (the whole job), and times the
+# clustering alone too: ours with hierarchical_net (the clustering alone makes and fills
+# the matrix from the lines and merges), scipy's linkage after numpy's loadtxt read the file
+# (the values in the pair order are scipy's condensed matrix), R's hclust after scan read it
+# (the same order is R's dist). Like with like: single, complete and average against scipy;
+# our Ward (Lance-Williams Ward on the dissimilarities themselves) against R's ward.D; our
+# Ward^2 (Ward on the squares) against scipy's ward (R's ward.D2: the same tree, heights the
+# square roots of ours). Both sides run pinned to the same CPUs (HCORES, default the first
+# four), alternately (ours first in odd runs); ours may use every one of them, the peers run
+# single-threaded C and Fortran, their BLAS given as many threads. Memory: the input (what
+# the values read from the file hold: for us the network of n(n-1)/2 lines, for the peers
+# the vector of values) and the clustering's own (the peak beyond it). The merges of the
+# two sides are compared (see HCOMPARE).
+HSIZES=${HSIZES:-3000 10000}
+HKINDS=${HKINDS:-integers decimals levels ties}
 HRUNS=${HRUNS:-3}
+HCORES=${HCORES:-0-$(($(nproc) < 4 ? $(nproc) - 1 : 3))}
+HTHREADS=$(taskset -c "$HCORES" nproc)
 PROGRAMH="$BUILD/bench/hierarchical_net"
 bench_require "$PROGRAMH" "$BUILD" hierarchical_net
-FILEH="$BUILD/bench-data/dissimilarities_${NH}.net"
-if [ ! -s "$FILEH" ]; then
-  echo "generating $FILEH ..." >&2
-  "$PY" - "$FILEH" "$NH" <<'PYEOF'
+mkdir -p "$BUILD/bench-data"
+hfile() { echo "$BUILD/bench-data/dissimilarities_$1_$2.net"; }
+for nh in $HSIZES; do
+  for kind in $HKINDS; do
+    FILEH=$(hfile "$kind" "$nh")
+    [ -s "$FILEH" ] && continue
+    echo "generating $FILEH ..." >&2
+    "$PY" - "$FILEH" "$nh" "$kind" <<'PYEOF'
 import os, sys
 import numpy as np
-path, n = sys.argv[1], int(sys.argv[2])
+path, n, kind = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 rng = np.random.default_rng(20261213)
-i, j = np.triu_indices(n, 1)
-d = rng.permutation(len(i)) + 1
+m = n * (n - 1) // 2
+if kind in ("integers", "decimals"):
+    v = rng.permutation(m) + 1
+else:
+    v = 1 + rng.integers(0, 100 if kind == "levels" else 20, m)
+if kind == "decimals":
+    text = lambda a, b, x: "%d %d %d.%03d" % (a, b, x // 1000, x % 1000)
+elif kind == "levels":
+    text = lambda a, b, x: "%d %d %d.%02d" % (a, b, x // 100, x % 100)
+else:
+    text = lambda a, b, x: "%d %d %d" % (a, b, x)
 with open(path + ".part", "w") as f:
     f.write("*Vertices %d\n*Edges\n" % n)
-    np.savetxt(f, np.column_stack((i + 1, j + 1, d)), fmt="%d")
+    k = 0
+    for i in range(1, n):
+        row = v[k:k + n - i].tolist()
+        f.write("\n".join(text(i, j, x) for j, x in zip(range(i + 1, n + 1), row)))
+        f.write("\n")
+        k += n - i
 os.replace(path + ".part", path)
 PYEOF
-fi
-cat "$FILEH" >/dev/null
+  done
+done
 SCIPY='
 import sys, time
 t0 = time.perf_counter()
 import numpy as np
 from scipy.cluster.hierarchy import linkage
-with open(sys.argv[1], "rb") as f:
-    f.readline()
-    f.readline()
-    values = np.fromstring(f.read(), sep=" ")[2::3]
+def megabytes(key):
+    for line in open("/proc/self/status"):
+        if line.startswith(key + ":"):
+            return int(line.split()[1]) / 1024
+values = np.loadtxt(sys.argv[1], skiprows=2, usecols=2, dtype=np.float64)
+inputmb = megabytes("VmRSS")
 t1 = time.perf_counter()
 z = linkage(values, method=sys.argv[2])
 t2 = time.perf_counter()
 print("seconds: %.3f" % (t2 - t0))
 print("cluster_seconds: %.3f" % (t2 - t1))
 print("last_height: %.6f" % z[-1, 2])
+print("input_mb: %.1f" % inputmb)
+n = len(z) + 1
+least = [0] * len(z)
+with open(sys.argv[3], "w") as f:
+    for k, (a, b, h, _) in enumerate(z):
+        a = int(a) + 1 if a < n else least[int(a) - n]
+        b = int(b) + 1 if b < n else least[int(b) - n]
+        least[k] = min(a, b)
+        f.write("%.17g %d %d\n" % (h, min(a, b), max(a, b)))
 '
 RHCLUST='
 args <- commandArgs(trailingOnly = TRUE)
 t0 <- proc.time()[["elapsed"]]
+megabytes <- function(key) {
+  s <- grep(paste0("^", key, ":"), readLines("/proc/self/status"), value = TRUE)
+  as.numeric(strsplit(s, " +")[[1]][2]) / 1024
+}
 n <- as.integer(strsplit(readLines(args[1], n = 1), " +")[[1]][2])
 x <- scan(args[1], what = list(0L, 0L, 0), skip = 2, quiet = TRUE)
 d <- structure(x[[3]], Size = n, Diag = FALSE, Upper = FALSE, method = "given", class = "dist")
+rm(x)
+inputmb <- megabytes("VmRSS")
 t1 <- proc.time()[["elapsed"]]
 h <- hclust(d, method = args[2])
 t2 <- proc.time()[["elapsed"]]
-cat(sprintf("seconds: %.3f\ncluster_seconds: %.3f\nlast_height: %.6f\n", t2 - t0, t2 - t1, max(h$height)))
+cat(sprintf("seconds: %.3f\ncluster_seconds: %.3f\nlast_height: %.6f\ninput_mb: %.1f\n", t2 - t0, t2 - t1, max(h$height), inputmb))
+m <- h$merge
+least <- integer(nrow(m))
+lines <- character(nrow(m))
+for (k in seq_len(nrow(m))) {
+  a <- if (m[k, 1] < 0) -m[k, 1] else least[m[k, 1]]
+  b <- if (m[k, 2] < 0) -m[k, 2] else least[m[k, 2]]
+  least[k] <- min(a, b)
+  lines[k] <- sprintf("%.17g %d %d", h$height[k], min(a, b), max(a, b))
+}
+writeLines(lines, args[3])
+'
+# Compares the merges of two files of "height a b" lines (heights to a relative 1e-9; with
+# "square", ours against the squares of the peer's). "merges" (distinct values): the same
+# merges and heights. "heights" (single linkage with ties): the same heights, which ties do
+# not change. "ties" (the other methods with ties, where which of equal pairs joins first
+# changes the later heights): the same heights, or says that they differ.
+HCOMPARE='
+import sys
+ours, peer, square, mode = sys.argv[1], sys.argv[2], sys.argv[3] == "square", sys.argv[4]
+def read(path, sq):
+    rows = []
+    for line in open(path):
+        h, a, b = line.split()
+        h = float(h)
+        rows.append((h * h if sq else h, int(a), int(b)))
+    return rows
+o, p = read(ours, False), read(peer, square)
+close = lambda x, y: abs(x - y) <= 1e-9 * max(1.0, abs(x), abs(y))
+same = len(o) == len(p) and all(close(x, y) for x, y in zip(sorted(r[0] for r in o), sorted(r[0] for r in p)))
+if len(o) != len(p):
+    print("DIFFERENT: %d merges against %d" % (len(o), len(p)))
+elif mode == "ties":
+    print("same heights" if same else "other heights (equal values joined in another order)")
+elif not same:
+    print("DIFFERENT heights")
+elif mode == "heights":
+    print("same heights")
+elif sorted(r[1:] for r in o) == sorted(r[1:] for r in p):
+    print("same merges and heights")
+else:
+    print("DIFFERENT merges, same heights")
 '
 HAVE_R=1
 command -v Rscript >/dev/null || HAVE_R=0
-declare -A hsecs hcsecs hkb hlast hpeer
+HMETHODS="single complete average ward2"
+((HAVE_R)) && HMETHODS="$HMETHODS ward"
+PEERENV=(env "OPENBLAS_NUM_THREADS=$HTHREADS" "OMP_NUM_THREADS=$HTHREADS" "MKL_NUM_THREADS=$HTHREADS")
+declare -A hsecs hcsecs hkb hin hpeer hsame
 hrun() {  # name, command...
   local name=$1
   shift
-  bench_run "$@"
+  bench_run taskset -c "$HCORES" "$@"
   hsecs[$name]+="$(bench_field seconds) " hcsecs[$name]+="$(bench_field cluster_seconds) "
-  hkb[$name]+="$RUN_KB " hlast[$name]=$(bench_field last_height)
+  hkb[$name]+="$RUN_KB " hin[$name]+="$(bench_field input_mb) "
 }
-HMETHODS="single complete average ward2"
-((HAVE_R)) && HMETHODS="$HMETHODS ward"
-for ((r = 1; r <= HRUNS; r++)); do
-  for method in $HMETHODS; do
-    ours=(hrun "omrex_$method" "$PROGRAMH" "$FILEH" "$method")
-    case $method in
-      ward) hpeer[$method]="R_ward.D"; peer=(hrun "peer_$method" Rscript -e "$RHCLUST" "$FILEH" ward.D) ;;
-      ward2) hpeer[$method]="scipy_ward"; peer=(hrun "peer_$method" "$PY" -c "$SCIPY" "$FILEH" ward) ;;
-      *) hpeer[$method]="scipy_$method"; peer=(hrun "peer_$method" "$PY" -c "$SCIPY" "$FILEH" "$method") ;;
-    esac
-    if ((r % 2)); then "${ours[@]}"; "${peer[@]}"; else "${peer[@]}"; "${ours[@]}"; fi
+MERGESO=$(mktemp)
+MERGESP=$(mktemp)
+for nh in $HSIZES; do
+  for kind in $HKINDS; do
+    FILEH=$(hfile "$kind" "$nh")
+    cat "$FILEH" >/dev/null
+    for ((r = 1; r <= HRUNS; r++)); do
+      for method in $HMETHODS; do
+        row="${nh}_${kind}_$method"
+        ours=(hrun "omrex_$row" "$PROGRAMH" "$FILEH" "$method" "$MERGESO")
+        square=plain
+        case $method in
+          ward) hpeer[$row]="R_ward.D"; peer=(hrun "peer_$row" "${PEERENV[@]}" Rscript -e "$RHCLUST" "$FILEH" ward.D "$MERGESP") ;;
+          ward2) hpeer[$row]="scipy_ward"; square=square; peer=(hrun "peer_$row" "${PEERENV[@]}" "$PY" -c "$SCIPY" "$FILEH" ward "$MERGESP") ;;
+          *) hpeer[$row]="scipy_$method"; peer=(hrun "peer_$row" "${PEERENV[@]}" "$PY" -c "$SCIPY" "$FILEH" "$method" "$MERGESP") ;;
+        esac
+        if ((r % 2)); then "${ours[@]}"; "${peer[@]}"; else "${peer[@]}"; "${ours[@]}"; fi
+        if ((r == 1)); then
+          mode=ties
+          [[ $method == single ]] && mode=heights
+          [[ $kind == integers || $kind == decimals ]] && mode=merges
+          hsame[$row]=$("$PY" -c "$HCOMPARE" "$MERGESO" "$MERGESP" "$square" "$mode")
+        fi
+      done
+    done
   done
 done
-echo "hierarchical clustering of $NH items read from a file, median [least .. most] of $HRUNS alternated runs:"
-echo "  whole job (read + clustering) seconds; the clustering alone seconds; peak memory; last height"
-for method in $HMETHODS; do
-  for side in omrex peer; do
-    name="${side}_$method"
-    label=$([ $side = omrex ] && echo "omrex_$method" || echo "${hpeer[$method]}")
-    printf "  %-16s %s  alone %s  %.1f MB  last height %s\n" "$label" "$(bench_stats ${hsecs[$name]})" \
-      "$(bench_stats ${hcsecs[$name]})" \
-      "$(awk -v k="$(bench_median ${hkb[$name]})" 'BEGIN {print k / 1024}')" "${hlast[$name]}"
+rm -f "$MERGESO" "$MERGESP"
+echo "hierarchical clustering read from a file, on CPUs $HCORES ($HTHREADS): omrex with $HTHREADS threads,"
+echo "scipy and R single-threaded (BLAS threads $HTHREADS); median [least .. most] of $HRUNS alternated runs:"
+echo "  whole job (read + clustering) seconds; the clustering alone seconds; peak memory = input + the job's own"
+for nh in $HSIZES; do
+  for kind in $HKINDS; do
+    for method in $HMETHODS; do
+      row="${nh}_${kind}_$method"
+      echo " $nh items, $kind, $method:"
+      for side in omrex peer; do
+        name="${side}_$row"
+        label=$([ $side = omrex ] && echo "omrex_$method" || echo "${hpeer[$row]}")
+        printf "  %-16s %s  alone %s  %s\n" "$label" "$(bench_stats ${hsecs[$name]})" \
+          "$(bench_stats ${hcsecs[$name]})" \
+          "$(awk -v k="$(bench_median ${hkb[$name]})" -v i="$(bench_median ${hin[$name]})" \
+             'BEGIN {printf "%.0f MB = input %.0f MB + own %.0f MB", k / 1024, i, k / 1024 - i}')"
+      done
+      awk -v o="$(bench_median ${hsecs[omrex_$row]})" -v s="$(bench_median ${hsecs[peer_$row]})" \
+          -v oc="$(bench_median ${hcsecs[omrex_$row]})" -v sc="$(bench_median ${hcsecs[peer_$row]})" \
+          -v om="$(bench_median ${hkb[omrex_$row]})" -v sm="$(bench_median ${hkb[peer_$row]})" \
+          -v p="${hpeer[$row]}" -v same="${hsame[$row]}" 'BEGIN {
+        printf "  against %s: speed ratio (peer time / omrex time) whole job %.2f, clustering alone %.2f (wanted >= 1), memory ratio (omrex / peer) %.2f; %s\n",
+          p, (o > 0 ? s / o : 0), (oc > 0 ? sc / oc : 0), (sm > 0 ? om / sm : 0), same
+      }'
+    done
   done
-  awk -v o="$(bench_median ${hsecs[omrex_$method]})" -v s="$(bench_median ${hsecs[peer_$method]})" \
-      -v oc="$(bench_median ${hcsecs[omrex_$method]})" -v sc="$(bench_median ${hcsecs[peer_$method]})" \
-      -v om="$(bench_median ${hkb[omrex_$method]})" -v sm="$(bench_median ${hkb[peer_$method]})" \
-      -v m="$method" -v p="${hpeer[$method]}" 'BEGIN {
-    printf "%s against %s: speed ratio (peer time / omrex time) whole job %.2f, clustering alone %.2f (wanted >= 1), memory ratio (omrex / peer) %.2f\n",
-      m, p, (o > 0 ? s / o : 0), (oc > 0 ? sc / oc : 0), (sm > 0 ? om / sm : 0)
-  }'
 done
 
 fi

@@ -1,21 +1,46 @@
 // Reads a dissimilarity network and clusters its vertices hierarchically, timing the read and
 // the clustering together (as the peer's read is timed too); prints the seconds, the
 // seconds of the clustering alone (the matrix made and filled from the lines, and the
-// merges) and of its parts, and the last merge height ("key: value" lines). Used by
-// bench/clustering_bench.sh. ward is Ward on the dissimilarities (R's ward.D), ward2 Ward on
-// their squares (R's ward.D2 and scipy's ward, whose heights are the square roots of ours).
+// merges) and of its parts, the last merge height, the threads it may use (every CPU of its
+// affinity mask), and the memory the network read from the file holds (input_mb: the
+// resident set once it is read) against the peak of the whole job ("key: value" lines).
+// Used by bench/clustering_bench.sh. ward is Ward on the dissimilarities (R's ward.D), ward2
+// Ward on their squares (R's ward.D2 and scipy's ward, whose heights are the square roots
+// of ours).
 //
-// usage: hierarchical_net FILE single|complete|average|ward|ward2
+// With MERGES, writes every merge to that file as a line "height a b", a < b the smallest
+// vertex number of each of the two clusters joined, for comparison with the peer's.
+//
+// usage: hierarchical_net FILE single|complete|average|ward|ward2 [MERGES]
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "clustering/hierarchical.h"
+#include "model/core/parallel.h"
+
+namespace {
+
+// A line of /proc/self/status ("VmRSS", "VmHWM") in megabytes; 0 when it cannot be read.
+double StatusMegabytes(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const size_t k = std::strlen(key);
+  while (std::getline(in, line))
+    if (line.compare(0, k, key) == 0 && line.size() > k && line[k] == ':')
+      return std::strtod(line.c_str() + k + 1, nullptr) / 1024;
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace omrex;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: hierarchical_net FILE single|complete|average|ward|ward2\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: hierarchical_net FILE single|complete|average|ward|ward2 [MERGES]\n");
     return 2;
   }
   HierarchicalMethod method = HierarchicalMethod::Ward;
@@ -27,6 +52,7 @@ int main(int argc, char** argv) {
   HeadlessFrontend ui;
   if (!bench::ReadBenchNetwork("hierarchical_net", argv[1], ui)) return 1;
   const net1& N = *CurrentNetwork;
+  const double inputMegabytes = StatusMegabytes("VmRSS");
   const auto t1 = std::chrono::steady_clock::now();
   DissimilarityTriangle D(N.dimen);
   const auto t2 = std::chrono::steady_clock::now();
@@ -37,5 +63,25 @@ int main(int argc, char** argv) {
   std::printf("seconds: %.3f\ncluster_seconds: %.3f\nmatrix_seconds: %.3f\nfill_seconds: %.3f\nmerge_seconds: %.3f\nlast_height: %.6f\n",
               bench::Since(t0), bench::Since(t1), std::chrono::duration<double>(t2 - t1).count(),
               std::chrono::duration<double>(t3 - t2).count(), merging, merges.back().height);
+  std::printf("threads: %d\ninput_mb: %.1f\npeak_mb: %.1f\n", UsableCpus(), inputMegabytes,
+              StatusMegabytes("VmHWM"));
+  if (argc == 4) {
+    // The smallest vertex of each merged cluster, merge by merge.
+    std::vector<int32_t> smallest(merges.size(), 0);
+    const auto least = [&](int32_t id) {
+      return id >= kMergedClusterBase ? smallest[static_cast<size_t>(id - kMergedClusterBase)] : id;
+    };
+    std::FILE* out = std::fopen(argv[3], "w");
+    if (!out) {
+      std::fprintf(stderr, "hierarchical_net: cannot write %s\n", argv[3]);
+      return 1;
+    }
+    for (size_t k = 1; k < merges.size(); ++k) {
+      const int32_t a = least(merges[k].left), b = least(merges[k].right);
+      smallest[k] = std::min(a, b);
+      std::fprintf(out, "%.17g %d %d\n", merges[k].height, std::min(a, b), std::max(a, b));
+    }
+    std::fclose(out);
+  }
   return 0;
 }
