@@ -12,6 +12,7 @@
 #include "model/formats/dendrogram_eps.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
+#include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -185,7 +186,7 @@ bool AskDendrogramFile(std::string& file, int32_t& labelMode) {
   request.filter = kDendrogramFilter;
   request.directory = ExportDir;
   request.filterIndex = 1;
-  file = ChooseFileWithFilter(request);
+  file = UI().ChooseFile(request);
   if (file.empty()) return false;
   labelMode = request.filterIndex == 2 ? 2 : 1;
   return true;

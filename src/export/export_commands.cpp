@@ -26,7 +26,6 @@
 #include "model/session/options.h"
 #include "model/session/long_runs.h"
 #include "model/session/report.h"
-#include "model/session/shell.h"
 #include "model/text/text_routines.h"
 #include "model/core/network.h"
 #include "model/text/textfile.h"
@@ -53,10 +52,7 @@ bool EpsItem(CommandRun&) {
   request.filter = kEpsFilter;
   request.directory = ExportDir;
   request.filterIndex = Options().EpsFilter >= 1 && Options().EpsFilter <= 6 ? Options().EpsFilter : 1;
-  const std::string chosen = Shell().chooseFileWithFilter
-                                 ? Shell().chooseFileWithFilter(request)
-                                 : UI().ChooseSaveFile(request.caption, request.filter,
-                                                       request.directory, "");
+  const std::string chosen = UI().ChooseFile(request);
   if (chosen.empty()) return true;
   Options().EpsFilter = static_cast<uint8_t>(request.filterIndex >= 1 && request.filterIndex <= 6
                                                  ? request.filterIndex
@@ -163,10 +159,7 @@ bool SvgItem(CommandRun& run) {
                             : "HTML with SVG (*.htm)|*.htm|SVG with Controls (*.svg)|*.svg";
   request.directory = ExportDir;
   request.filterIndex = htmlOnly ? 1 : (o.SVG1Tag == 2 ? 2 : 1);
-  const std::string chosen = Shell().chooseFileWithFilter
-                                 ? Shell().chooseFileWithFilter(request)
-                                 : UI().ChooseSaveFile(request.caption, request.filter,
-                                                       request.directory, "");
+  const std::string chosen = UI().ChooseFile(request);
   if (chosen.empty()) return true;
   const int32_t oldTag = o.SVG1Tag;
   o.SVG1Tag = htmlOnly ? 1 : (request.filterIndex == 2 ? 2 : 1);
@@ -430,9 +423,9 @@ std::string ChooseExportFileAndFilter(const std::string& filter, const std::stri
   request.caption = "Save";
   request.filter = filter;
   request.directory = ExportDir;
-  const std::string file = Shell().chooseFileWithFilter
-                               ? Shell().chooseFileWithFilter(request)
-                               : UI().ChooseSaveFile(request.caption, request.filter, request.directory, extension);
+  request.filterIndex = filterIndex;
+  request.defaultExt = extension;
+  const std::string file = UI().ChooseFile(request);
   filterIndex = request.filterIndex;
   if (!file.empty()) NoteExportDirectory(file);
   return file;

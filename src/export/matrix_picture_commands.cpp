@@ -11,7 +11,6 @@
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
-#include "model/session/shell.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

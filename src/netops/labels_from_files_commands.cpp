@@ -12,7 +12,6 @@
 #include "model/session/report.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
-#include "model/session/shell.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 #include "netops/labels_from_files_commands.h"
@@ -32,8 +31,7 @@ std::string ExecuteNetFileOpenDialog(const std::string& title) {
   request.filter = "Omrex networks (*.net)|*.net|All files (*.*)|*.*";
   request.directory = NetDir;
   request.filterIndex = Options().NetReadFilter;
-  if (Shell().chooseFileWithFilter) return Shell().chooseFileWithFilter(request);
-  return UI().ChooseOpenFile(request.caption, request.filter, request.directory);
+  return UI().ChooseFile(request);
 }
 
 using Worker = bool (*)(kaz&, const std::string&, const std::string&, bool);

@@ -84,21 +84,9 @@ std::string FirstSelected(QFileDialog& dlg) {
 
 std::string QtNameFilters(const std::string& filter) {
   if (filter.find('|') == std::string::npos) return filter;
-  std::vector<std::string> fields;
-  size_t start = 0;
-  while (true) {
-    const size_t bar = filter.find('|', start);
-    fields.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-    if (bar == std::string::npos) break;
-    start = bar + 1;
-  }
   std::string out;
-  for (size_t k = 0; k < fields.size(); k += 2) {
-    const std::string entry =
-        k + 1 < fields.size() ? NameFilter(fields[k], fields[k + 1]) : fields[k];
-    if (entry.empty()) continue;
-    out += (out.empty() ? "" : ";;") + entry;
-  }
+  for (const FileFilterEntry& e : FileFilterEntries(filter))
+    out += (out.empty() ? "" : ";;") + NameFilter(e.text, e.patterns);
   return out;
 }
 
@@ -229,24 +217,31 @@ int QtFrontend::ChooseItem(const std::string& caption, const std::vector<std::st
   return list->currentRow();
 }
 
-std::string QtFrontend::ChooseOpenFile(const std::string& caption, const std::string& filter,
-                                       const std::string& directory) {
-  QFileDialog dlg(nullptr, Qs(caption), Qs(directory), Qs(QtNameFilters(filter)));
+// The file dialog: the request's file types (the type at filterIndex shown first) in the
+// start directory; after OK the type chosen goes back into the request. A save dialog with
+// a default extension adds the chosen type's extension to a name typed without one.
+std::string QtFrontend::ChooseFile(FileDialogRequest& request) {
+  const QStringList types = Qs(QtNameFilters(request.filter)).split(";;", Qt::SkipEmptyParts);
+  QFileDialog dlg(nullptr, Qs(request.caption), Qs(request.directory));
   dlg.setOptions(DialogOptions());
-  dlg.setAcceptMode(QFileDialog::AcceptOpen);
-  dlg.setFileMode(QFileDialog::ExistingFile);
-  return FirstSelected(dlg);
-}
-
-std::string QtFrontend::ChooseSaveFile(const std::string& caption, const std::string& filter,
-                                       const std::string& directory,
-                                       const std::string& defaultExt) {
-  QFileDialog dlg(nullptr, Qs(caption), Qs(directory), Qs(QtNameFilters(filter)));
-  dlg.setOptions(DialogOptions());
-  dlg.setAcceptMode(QFileDialog::AcceptSave);
-  dlg.setFileMode(QFileDialog::AnyFile);
-  if (!defaultExt.empty()) dlg.setDefaultSuffix(Qs(defaultExt));
-  return FirstSelected(dlg);
+  dlg.setNameFilters(types);
+  dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  FileDialogRequest shown = request;
+  if (shown.filterIndex < 1 || shown.filterIndex > types.size()) shown.filterIndex = 1;
+  if (!types.isEmpty()) dlg.selectNameFilter(types[shown.filterIndex - 1]);
+  const auto useType = [&](const QString& type) {
+    const qsizetype k = types.indexOf(type);
+    if (k >= 0) shown.filterIndex = static_cast<int>(k) + 1;
+    dlg.setDefaultSuffix(Qs(DialogDefaultSuffix(shown)));
+  };
+  useType(dlg.selectedNameFilter());
+  QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, useType);
+  const std::string chosen = FirstSelected(dlg);
+  if (chosen.empty()) return chosen;
+  useType(dlg.selectedNameFilter());
+  request.filterIndex = shown.filterIndex;
+  return chosen;
 }
 
 // ---------------------------------------------------------------- report window

@@ -62,10 +62,7 @@ class QtFrontend : public QObject, public Frontend {
   CandidateAnswer AskCandidate(const std::string& text) override;
   int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
                  int preselected) override;
-  std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
-                             const std::string& directory) override;
-  std::string ChooseSaveFile(const std::string& caption, const std::string& filter,
-                             const std::string& directory, const std::string& defaultExt) override;
+  std::string ChooseFile(FileDialogRequest& request) override;
   void ShowReportWindow() override;
   void ReportAppended(const std::string& line) override;
   void ReportLastLineReplaced(const std::string& line) override;

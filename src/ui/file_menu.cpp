@@ -8,6 +8,7 @@
 #include "model/files/cluster_files.h"
 #include "model/commands/cluster_ops.h"
 #include "model/session/dialogs.h"
+#include "model/session/frontend.h"
 #include "model/commands/hierarchy.h"
 #include "model/files/hierarchy_files.h"
 #include "model/core/network.h"
@@ -127,7 +128,7 @@ bool OpenNetworkFileDialog() {
   request.filter = kNetworkOpenFilter;
   request.directory = NetDir;
   request.filterIndex = Options().NetReadFilter;
-  const std::string name = ChooseFileWithFilter(request);
+  const std::string name = UI().ChooseFile(request);
   if (name.empty()) return false;
   const int before = ListLength(NetworkList);
   NetworkInputKind kind = NetworkInputKind::None;
@@ -158,7 +159,7 @@ bool Save2Click() {
   request.filter = kNetworkSaveFilter;
   request.directory = NetDir;
   request.filterIndex = Options().NetWriteFilter;
-  const std::string name = ChooseFileWithFilter(request);
+  const std::string name = UI().ChooseFile(request);
   if (name.empty()) return false;
   const int index = std::clamp(request.filterIndex, 1, NetworkSaveFormatCount);
   Options().NetWriteFilter = static_cast<uint8_t>(index);

@@ -5,6 +5,7 @@
 #include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
+#include "model/session/frontend.h"
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
 #include "ui/menu_table.h"
@@ -116,7 +117,7 @@ std::string AskTableFile(const char* filter, int32_t* style) {
   request.filter = filter;
   request.directory = NetDir;
   request.filterIndex = 1;
-  const std::string name = ChooseFileWithFilter(request);
+  const std::string name = UI().ChooseFile(request);
   if (name.empty()) return name;
   if (style) *style = request.filterIndex == 2 ? 1 : 2;
   const std::string folder = DirectoryOf(name);

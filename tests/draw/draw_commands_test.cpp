@@ -329,9 +329,8 @@ namespace {
 // The save dialog answers with a name of the scratch folder.
 class ChoosingFrontend : public HeadlessFrontend {
  public:
-  std::string ChooseSaveFile(const std::string&, const std::string& filter, const std::string&,
-                             const std::string&) override {
-    filters.push_back(filter);
+  std::string ChooseFile(FileDialogRequest& request) override {
+    filters.push_back(request.filter);
     return chosen;
   }
   std::string chosen;

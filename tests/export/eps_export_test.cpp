@@ -300,6 +300,52 @@ TEST_F(EpsExportTest, TheLogLineReplaysToTheSameFile) {
   EXPECT_EQ(Masked(ReadFile(name)), first);
 }
 
+// The EPS/PS item's save dialog shows the type chosen last and passes the type chosen in it
+// on: the extension added to a bare name, the page box and the prologue follow it, and it
+// is remembered for the next dialog.
+TEST_F(EpsExportTest, TheTypeChosenInTheDialogIsWrittenAndRemembered) {
+  Triangle();
+  Drawing().ClientWidth = 300;
+  Drawing().ClientHeight = 200;
+  Options().EpsFilter = 3;
+  struct Case {
+    int type;
+    std::string written;
+    std::string box;  // the start of the bounding box line
+    bool prologue;
+  };
+  const Case cases[] = {
+      {1, "t1.eps", "%%BoundingBox: 0 0 300 200\n", true},
+      {2, "t2.eps", "%%BoundingBox:   ", true},
+      {3, "t3.eps", "%%BoundingBox: 0 0 500 500\n", true},
+      {4, "t4.ps", "%%BoundingBox: 0 0 300 200\n", false},
+      {5, "t5.ps", "%%BoundingBox:   ", false},
+      {6, "t6.ps", "%%BoundingBox: 0 0 500 500\n", false},
+  };
+  int shown = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    ui.AnswerFile(TempPath("t" + std::to_string(c.type)), c.type);
+    ASSERT_TRUE(RunDrawWindowCommand("EPSPS1"));
+    EXPECT_EQ(ui.fileDialogs.back().filterIndex, shown);
+    EXPECT_EQ(Options().EpsFilter, c.type);
+    shown = c.type;
+    const std::string eps = ReadFile(TempPath(c.written));
+    EXPECT_TRUE(eps.starts_with("%!PS-Adobe-3.0 EPSF-3.0\n")) << eps.substr(0, 40);
+    EXPECT_NE(eps.find("\n" + c.box), std::string::npos) << eps.substr(0, 300);
+    EXPECT_EQ(eps.find("/ColorDict 150 dict def") != std::string::npos, c.prologue);
+    EXPECT_NE(ReadFile(SessionLogFileName).find(" \"" + TempPath(c.written) + "\"\n"),
+              std::string::npos);
+  }
+  // Cancel keeps the type.
+  ui.Answer("");
+  ASSERT_TRUE(RunDrawWindowCommand("EPSPS1"));
+  EXPECT_EQ(Options().EpsFilter, 6);
+  EXPECT_EQ(ui.fileDialogs.back().filter,
+            "EPS - WYSIWYG (*.eps)|*.eps|EPS - Clip (*.eps)|*.eps|EPS - NoClip (*.eps)|*.eps|"
+            "PS - WYSIWYG (*.ps)|*.ps|PS - Clip (*.ps)|*.ps|PS - NoClip (*.ps)|*.ps");
+}
+
 TEST_F(EpsExportTest, AFolderThatCannotBeWrittenGetsNothing) {
   Triangle();
   const std::string name = TempPath("no/such/folder/x.eps");

@@ -13,7 +13,7 @@
 #include "shell_fixture.h"
 #include "ui/file_menu.h"
 #include "ui/menu_table.h"
-#include "model/session/shell.h"
+#include "model/session/frontend.h"
 
 namespace omrex::test {
 namespace {
@@ -97,21 +97,23 @@ TEST_F(FileMenuTest, IniFilesGetTheirExtensionAndMoveExportDir) {
 
 TEST_F(FileMenuTest, NetworkSaveRemembersTheFormatChosen) {
   NewPartition(PartitionList, CurrentPartition, 2, true);
-  FileDialogRequest seen;
-  Shell().chooseFileWithFilter = [&](FileDialogRequest& r) {
-    seen = r;
-    r.filterIndex = 5;
-    return TempPath("m");
-  };
   EXPECT_FALSE(Save2Click());  // no network: no dialog
-  EXPECT_FALSE(seen.save);
+  EXPECT_TRUE(ui.fileDialogs.empty());
   CreateNetwork(3, 0);
   Options().NetWriteFilter = 2;
+  ui.AnswerFile(TempPath("m"), 5);
   ASSERT_TRUE(Save2Click());
-  EXPECT_TRUE(seen.save);
-  EXPECT_EQ(seen.filterIndex, 2);
+  ASSERT_EQ(ui.fileDialogs.size(), 1u);
+  EXPECT_TRUE(ui.fileDialogs[0].save);
+  EXPECT_EQ(ui.fileDialogs[0].filterIndex, 2);
   EXPECT_EQ(Options().NetWriteFilter, 5);
   EXPECT_FALSE(ReadFile(TempPath("m.mat")).empty());
+  // OK without choosing a type saves in the type shown.
+  ui.Answer(TempPath("again"));
+  ASSERT_TRUE(Save2Click());
+  EXPECT_EQ(ui.fileDialogs[1].filterIndex, 5);
+  EXPECT_EQ(Options().NetWriteFilter, 5);
+  EXPECT_FALSE(ReadFile(TempPath("again.mat")).empty());
 }
 
 TEST_F(FileMenuTest, DendrogramItemChecksTheTreeAsksTheFileAndTakesLabelsOrNumbers) {
@@ -122,27 +124,24 @@ TEST_F(FileMenuTest, DendrogramItemChecksTheTreeAsksTheFileAndTakesLabelsOrNumbe
   H->k->ime = "Root";
   kaza pair = AddHierNode(H->k, HierNodeSpec{.name = "j [0.4]"});
   for (int32_t v : {1, 2, 3}) AppendMember(AddHierNode(v < 3 ? pair : H->k, HierNodeSpec{.name = std::to_string(v)})->cluster, v);
-  int dialogs = 0;
-  Shell().chooseFileWithFilter = [&](FileDialogRequest& r) {
-    ++dialogs;
-    EXPECT_EQ(r.filter, "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps");
-    r.filterIndex = 2;
-    return TempPath("tree.eps");
-  };
   // A root without its dissimilarity is refused before the file is asked.
   EXPECT_FALSE(RunMenuItem("Drawdendrogram1"));
-  EXPECT_EQ(dialogs, 0);
+  EXPECT_TRUE(ui.fileDialogs.empty());
   EXPECT_EQ(ui.warnings.back(), "Dissimilarities must be stored in nodes of Hierarchy between [ and ].");
   H->k->ime = "Root [0.9]";
   ExportDir = "/";
+  ui.AnswerFile(TempPath("tree.eps"), 2);
   ASSERT_TRUE(RunMenuItem("Drawdendrogram1"));
-  EXPECT_EQ(dialogs, 1);
+  ASSERT_EQ(ui.fileDialogs.size(), 1u);
+  EXPECT_EQ(ui.fileDialogs[0].filter,
+            "Dendrogram with Labels (*.eps)|*.eps|Dendrogram with Numbers (*.eps)|*.eps");
   EXPECT_EQ(ExportDir, dir_.string());
   EXPECT_EQ(LastLog(), "H 1 HIERDENDRO 1 \"" + TempPath("tree.eps") + "\" 2 (3)");
   EXPECT_NE(ReadFile(TempPath("tree.eps")).find("(          1) show \n"), std::string::npos);
   // Cancel writes nothing and logs nothing.
-  Shell().chooseFileWithFilter = [](FileDialogRequest&) { return std::string(); };
+  ui.Answer("");
   EXPECT_FALSE(RunMenuItem("Drawdendrogram1"));
+  EXPECT_EQ(ui.fileDialogs.size(), 2u);
   EXPECT_EQ(LastLog(), "H 1 HIERDENDRO 1 \"" + TempPath("tree.eps") + "\" 2 (3)");
 }
 

@@ -179,10 +179,9 @@ TEST_F(ToolsProgramsTest, LocatePrograms) {
 // extension by which a filter could pick it.
 TEST_F(ToolsProgramsTest, LocateItemsOfferAllFiles) {
   struct FilterRecorder : HeadlessFrontend {
-    std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
-                               const std::string& directory) override {
-      asked.push_back(caption + " | " + filter);
-      return HeadlessFrontend::ChooseOpenFile(caption, filter, directory);
+    std::string ChooseFile(FileDialogRequest& request) override {
+      asked.push_back(request.caption + " | " + request.filter);
+      return HeadlessFrontend::ChooseFile(request);
     }
     std::vector<std::string> asked;
   } recorder;

@@ -13,7 +13,6 @@
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
-#include "model/session/shell.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 #include "model/replay/object_keywords.h"
@@ -113,7 +112,7 @@ bool AskDendrogram(CommandRun&) {
   request.save = true;
   request.filter = kDendrogramFilter;
   request.directory = ExportDir;
-  const std::string file = ChooseFileWithFilter(request);
+  const std::string file = UI().ChooseFile(request);
   if (file.empty()) return false;
   NoteExportDirectory(file);
   return ExportDendrogramEps(file, request.filterIndex == 2 ? 2 : 1);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "model/text/text_routines.h"
 
@@ -17,6 +18,62 @@ Frontend* installed = nullptr;
 
 Frontend& UI() { return installed ? *installed : BuiltIn(); }
 void InstallFrontend(Frontend* f) { installed = f; }
+
+// ---------------------------------------------------------------- file dialogs
+
+std::vector<FileFilterEntry> FileFilterEntries(const std::string& filter) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  while (true) {
+    const size_t bar = filter.find('|', start);
+    fields.push_back(
+        filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  std::vector<FileFilterEntry> entries;
+  for (size_t k = 0; k < fields.size(); k += 2) {
+    FileFilterEntry e{fields[k], k + 1 < fields.size() ? fields[k + 1] : std::string()};
+    if (e.text.empty() && e.patterns.empty()) continue;
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+std::string DialogDefaultSuffix(const FileDialogRequest& request) {
+  if (request.defaultExt.empty()) return {};
+  const std::vector<FileFilterEntry> entries = FileFilterEntries(request.filter);
+  if (request.filterIndex >= 1 && request.filterIndex <= static_cast<int>(entries.size())) {
+    const std::string& p = entries[request.filterIndex - 1].patterns;
+    if (p.size() > 2 && p.starts_with("*.") && p.find_first_of("*?;. []", 2) == std::string::npos)
+      return p.substr(2);
+  }
+  return request.defaultExt;
+}
+
+std::string WithDialogSuffix(const std::string& name, const std::string& suffix) {
+  if (suffix.empty() || name.empty()) return name;
+  const size_t slash = name.find_last_of('/');
+  const size_t dot = name.find('.', slash == std::string::npos ? 0 : slash + 1);
+  if (dot != std::string::npos || name.back() == '/') return name;
+  return name + "." + suffix;
+}
+
+std::string Frontend::ChooseOpenFile(const std::string& caption, const std::string& filter,
+                                     const std::string& directory) {
+  FileDialogRequest request{.caption = caption, .filter = filter, .directory = directory};
+  return ChooseFile(request);
+}
+
+std::string Frontend::ChooseSaveFile(const std::string& caption, const std::string& filter,
+                                     const std::string& directory, const std::string& defaultExt) {
+  FileDialogRequest request{.save = true,
+                            .caption = caption,
+                            .filter = filter,
+                            .directory = directory,
+                            .defaultExt = defaultExt};
+  return ChooseFile(request);
+}
 
 bool HeadlessFrontend::Next(const std::string& question, std::string& answer) {
   questions.push_back(question);
@@ -131,19 +188,34 @@ int HeadlessFrontend::ChooseItem(const std::string& caption, const std::vector<s
   return static_cast<int>(v);
 }
 
-std::string HeadlessFrontend::ChooseOpenFile(const std::string& caption, const std::string& filter,
-                                             const std::string& directory) {
-  std::string a;
-  if (!Next(caption, a)) return {};
-  return a;
+namespace {
+// The script entry of a file dialog answer that chooses a file type: the marker, the
+// type's number, ">" and the name.
+constexpr std::string_view kFileTypeMarker = "<filter ";
+}  // namespace
+
+void HeadlessFrontend::AnswerFile(const std::string& name, int filterIndex) {
+  script.push_back(std::string(kFileTypeMarker) + std::to_string(filterIndex) + ">" + name);
 }
 
-std::string HeadlessFrontend::ChooseSaveFile(const std::string& caption, const std::string& filter,
-                                             const std::string& directory,
-                                             const std::string& defaultExt) {
+std::string HeadlessFrontend::ChooseFile(FileDialogRequest& request) {
+  fileDialogs.push_back(request);
   std::string a;
-  if (!Next(caption, a)) return {};
-  return a;
+  if (!Next(request.caption, a)) return {};
+  int chosen = request.filterIndex;
+  if (a.starts_with(kFileTypeMarker)) {
+    const size_t close = a.find('>');
+    const std::string number = a.substr(kFileTypeMarker.size(), close - kFileTypeMarker.size());
+    char* end = nullptr;
+    const long k = std::strtol(number.c_str(), &end, 10);
+    if (close != std::string::npos && end != number.c_str() && *end == '\0' && k >= 1 &&
+        k <= static_cast<long>(FileFilterEntries(request.filter).size()))
+      chosen = static_cast<int>(k);
+    a = close == std::string::npos ? std::string() : a.substr(close + 1);
+  }
+  if (a.empty()) return {};
+  request.filterIndex = chosen;
+  return WithDialogSuffix(a, DialogDefaultSuffix(request));
 }
 
 void HeadlessFrontend::Clear() {

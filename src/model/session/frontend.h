@@ -22,6 +22,36 @@ enum class ObjectKind { Network, Partition, Permutation, Vector, Cluster, Hierar
 // Answer of the candidate box shown while searching a vertex by label.
 enum class CandidateAnswer { Ok, Cancel, Retry, All };
 
+// An open or save file dialog. filter lists its file types as "Text|patterns|Text|
+// patterns..." (patterns separated by ";"); filterIndex (from 1) is the type shown first
+// and, after OK, the type chosen. With a default extension (without its "."), a name typed
+// without an extension gets the extension of the chosen type, or the default one when that
+// type names none (as "*.*" does).
+struct FileDialogRequest {
+  bool save = false;
+  std::string caption;
+  std::string filter;
+  std::string directory;
+  int filterIndex = 1;
+  std::string defaultExt;
+};
+
+// One file type of a dialog's filter: its text and its patterns ("*.net", "*.log;*.mcr").
+struct FileFilterEntry {
+  std::string text;
+  std::string patterns;
+};
+// The file types of a filter "Text|patterns|...", in order; a trailing text without
+// patterns is a type of its own.
+std::vector<FileFilterEntry> FileFilterEntries(const std::string& filter);
+// The extension (without ".") that the dialog adds to a name typed without one: empty
+// without a default extension; else the chosen type's, when its patterns are one "*.ext"
+// without wildcards in ext, or the default extension.
+std::string DialogDefaultSuffix(const FileDialogRequest& request);
+// name with "." + suffix appended when suffix is not empty and the name's last path
+// component has no "." (so "out" becomes "out.kin", while "out.x" and "out." stay).
+std::string WithDialogSuffix(const std::string& name, const std::string& suffix);
+
 class Frontend {
  public:
   virtual ~Frontend() = default;
@@ -50,12 +80,15 @@ class Frontend {
   virtual int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
                          int preselected) = 0;
 
-  // File choosers: an empty result means Cancel.
-  virtual std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
-                                     const std::string& directory) = 0;
-  virtual std::string ChooseSaveFile(const std::string& caption, const std::string& filter,
-                                     const std::string& directory,
-                                     const std::string& defaultExt) = 0;
+  // The open or save file dialog of the request: the name chosen, with the extension the
+  // request adds (DialogDefaultSuffix); empty on Cancel. On OK request.filterIndex holds the
+  // file type chosen; on Cancel it is left as it was.
+  virtual std::string ChooseFile(FileDialogRequest& request) = 0;
+  // The same dialog where the chosen file type does not matter.
+  std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
+                             const std::string& directory);
+  std::string ChooseSaveFile(const std::string& caption, const std::string& filter,
+                             const std::string& directory, const std::string& defaultExt);
 
   // Report window. The text itself lives in the ReportModel (report.h); these calls tell
   // the window what changed.
@@ -96,7 +129,8 @@ class HeadlessFrontend : public Frontend {
   // Script: one entry per question, consumed in order. For InputQuery an entry holds the
   // field texts separated by '\n' (or the word "<cancel>"); for yes/no questions "yes" or
   // "no"; for the candidate box "ok", "cancel", "retry" or "all"; for ChooseItem the index;
-  // for file choosers the file name (empty = Cancel).
+  // for file dialogs the file name (empty = Cancel), which takes the file type shown, or
+  // an entry of AnswerFile, which chooses a type.
   std::deque<std::string> script;
   bool failOnUnexpected = false;   // a question with an empty script fails the test
   bool echoToStderr = false;       // batch runs print warnings, messages and questions
@@ -112,6 +146,7 @@ class HeadlessFrontend : public Frontend {
   std::vector<std::string> questions;   // every question asked, with its caption/prompt
   std::vector<std::string> reportLines; // every report line appended
   std::vector<ObjectKind> refreshed;
+  std::vector<FileDialogRequest> fileDialogs;  // every file dialog as it was shown
   int unexpected = 0;
   int reportShown = 0;             // ShowReportWindow calls
   int beeps = 0;                   // Beep calls
@@ -119,6 +154,9 @@ class HeadlessFrontend : public Frontend {
   bool commandRunning = false;     // the other windows are disabled
 
   void Answer(const std::string& a) { script.push_back(a); }
+  // The answer of a file dialog: file type filterIndex (from 1) chosen and the name typed.
+  // A type the dialog does not list leaves the type shown.
+  void AnswerFile(const std::string& name, int filterIndex);
   // Batch mode: warnings, messages and unanswered questions are printed to standard error,
   // and input dialogs without a scripted answer take the values they show.
   void SetBatchMode(bool on) { echoToStderr = acceptShownValues = on; }
@@ -132,10 +170,7 @@ class HeadlessFrontend : public Frontend {
   CandidateAnswer AskCandidate(const std::string& text) override;
   int ChooseItem(const std::string& caption, const std::vector<std::string>& items,
                  int preselected) override;
-  std::string ChooseOpenFile(const std::string& caption, const std::string& filter,
-                             const std::string& directory) override;
-  std::string ChooseSaveFile(const std::string& caption, const std::string& filter,
-                             const std::string& directory, const std::string& defaultExt) override;
+  std::string ChooseFile(FileDialogRequest& request) override;
   void ShowReportWindow() override { ++reportShown; }
   void ReportAppended(const std::string& line) override;
   void ReportLastLineReplaced(const std::string& line) override;

@@ -1,7 +1,5 @@
 #include "model/session/shell.h"
 
-#include "model/session/frontend.h"
-
 namespace omrex {
 
 ShellInterface& Shell() {
@@ -13,13 +11,6 @@ void ResetShell() { Shell() = ShellInterface{}; }
 
 void UpdateRecentFiles(const std::string& path) {
   if (Shell().updateRecentFiles) Shell().updateRecentFiles(path);
-}
-
-std::string ChooseFileWithFilter(FileDialogRequest& request) {
-  if (Shell().chooseFileWithFilter) return Shell().chooseFileWithFilter(request);
-  return request.save
-             ? UI().ChooseSaveFile(request.caption, request.filter, request.directory, "")
-             : UI().ChooseOpenFile(request.caption, request.filter, request.directory);
 }
 
 }  // namespace omrex

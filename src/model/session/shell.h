@@ -13,16 +13,6 @@
 
 namespace omrex {
 
-// A file dialog whose chosen filter entry matters (the network formats): filterIndex
-// (from 1) is the entry shown first and, after OK, the entry chosen.
-struct FileDialogRequest {
-  bool save = false;
-  std::string caption;
-  std::string filter;     // "Text|pattern|Text|pattern..."
-  std::string directory;
-  int filterIndex = 1;
-};
-
 struct ShellInterface {
   // ---------------------------------------------------------------- files and windows
   // A file was read or written successfully: put it on the recent-files list. Empty:
@@ -36,9 +26,6 @@ struct ShellInterface {
   // The memory report (ReportMemoryStatus, which logs "MEMORYSTATUS"); the first call
   // takes the baseline. Empty: no report.
   std::function<void()> reportMemoryStatus;
-  // Runs a file dialog with a filter list; an empty result means Cancel. Empty: the
-  // Frontend's file choosers, the filter index left as it was.
-  std::function<std::string(FileDialogRequest&)> chooseFileWithFilter;
   // Asks for a directory, starting in the given one, creation of a new directory allowed;
   // an empty result means Cancel. Empty: Cancel.
   std::function<std::string(const std::string& startDirectory)> chooseDirectory;
@@ -99,9 +86,6 @@ struct ShellInterface {
 ShellInterface& Shell();
 // Empties every entry.
 void ResetShell();
-
-// The file dialog of a request through the installed service, or the Frontend's.
-std::string ChooseFileWithFilter(FileDialogRequest& request);
 
 // Puts a file on the recent-files list (through the installed entry).
 void UpdateRecentFiles(const std::string& path);

@@ -142,3 +142,61 @@ TEST_F(BatchFrontendTest, EveryAskAgainLoopEndsAsCancelWithItsWarningOnce) {
 
 }  // namespace
 }  // namespace omrex
+
+namespace omrex {
+namespace {
+
+// A scripted file dialog answers as the Qt dialog does: the type chosen (or the one shown)
+// comes back in the request, and with a default extension a name typed without one gets
+// the chosen type's extension, or the default one when the type names none.
+TEST(ScriptedFileDialogTest, TheTypeChosenAndTheExtensionItAdds) {
+  const std::string kinds =
+      "Kinemages with spheres (*.kin)|*.kin|Kinemages with labels (*.kin)|*.kin";
+  const std::string reports = "Text files (*.txt)|*.txt|All files (*.*)|*.*|Logs|*.log;*.mcr";
+  struct Case {
+    std::string filter;
+    int shown;
+    std::string defaultExt;
+    int pick;  // 0: OK on the type shown
+    std::string typed;
+    std::string name;  // "" for Cancel
+    int type;          // the type in the request afterwards
+  };
+  const Case cases[] = {
+      {kinds, 1, "kin", 2, "/d/mage", "/d/mage.kin", 2},
+      {kinds, 2, "kin", 0, "/d/mage", "/d/mage.kin", 2},
+      {kinds, 1, "", 2, "/d/mage", "/d/mage", 2},  // no default: nothing added
+      {reports, 1, "txt", 1, "/d/out", "/d/out.txt", 1},
+      {reports, 1, "txt", 2, "/d/out", "/d/out.txt", 2},  // "*.*" names no extension
+      {reports, 1, "txt", 3, "/d/out", "/d/out.txt", 3},  // nor do two patterns
+      {reports, 1, "rep", 1, "/d.x/out.rep", "/d.x/out.rep", 1},
+      {reports, 1, "txt", 1, "/d.x/out", "/d.x/out.txt", 1},  // a "." of a folder is none
+      {reports, 1, "txt", 1, "/d/out.", "/d/out.", 1},
+      {reports, 2, "txt", 4, "/d/out.x", "/d/out.x", 2},  // a type not listed: the shown
+      {reports, 2, "txt", 3, "", "", 2},                  // Cancel keeps the type
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter + " " + std::to_string(c.pick) + " " + c.typed);
+    HeadlessFrontend ui;
+    if (c.pick == 0) {
+      ui.Answer(c.typed);
+    } else {
+      ui.AnswerFile(c.typed, c.pick);
+    }
+    FileDialogRequest request{.save = true,
+                              .caption = "Save",
+                              .filter = c.filter,
+                              .filterIndex = c.shown,
+                              .defaultExt = c.defaultExt};
+    EXPECT_EQ(ui.ChooseFile(request), c.name);
+    EXPECT_EQ(request.filterIndex, c.type);
+    ASSERT_EQ(ui.fileDialogs.size(), 1u);
+    EXPECT_EQ(ui.fileDialogs[0].filterIndex, c.shown);
+    EXPECT_EQ(ui.unexpected, 0);
+  }
+  EXPECT_EQ(FileFilterEntries(reports).size(), 3u);
+  EXPECT_EQ(FileFilterEntries(reports)[2].patterns, "*.log;*.mcr");
+}
+
+}  // namespace
+}  // namespace omrex
