@@ -21,6 +21,7 @@
 #include "qt/menu_builder.h"
 #include "qt/options_window.h"
 #include "qt/draw_window.h"
+#include "qt/line_editor_window.h"
 #include "qt/qt_text.h"
 
 namespace omrex::test {
@@ -103,8 +104,9 @@ void KeepType(Kept k, int type) {
 }
 
 // Where the item that opens a dialog is: a menu item of the main window or of the Draw
-// window, or a button of the Options window (after the menu item that shows its panel).
-enum class Where { Main, Draw, Options };
+// window, a button of the Options window (after the menu item that shows its panel), or a
+// menu item of the line editor (opened at vertex 1 by File > Network > View/Edit).
+enum class Where { Main, Draw, Options, LineEditor };
 
 // One dialog: the item that opens it, the type it remembers and shows first, and how many
 // it lists.
@@ -153,6 +155,10 @@ TEST_F(FileTypeDialogsTest, EachDialogWritesTheTypeChosenInIt) {
       {{Where::Main, "Save2", Kept::NetWriteFilter, 10, 11},
        {8, "UCINET DL files (*.dat)", "ucinet"},
        {"ucinet.dat", "DL", "", "*Vertices", "N 1 WN \"%/ucinet.dat\" 7 (3)"}},
+      // "All files" names no extension: the dialog's default one is added.
+      {{Where::LineEditor, "SaveAs1", Kept::Nothing, 1, 2},
+       {2, "All files (*.*)", "lines"},
+       {"lines.txt", "", "alpha", "", ""}},
       {{Where::Draw, "EPSPS1", Kept::EpsFilter, 1, 6},
        {5, "PS - Clip (*.ps)", "picture"},
        {"picture.ps", "%!PS-Adobe-3.0 EPSF-3.0", "", "/ColorDict 150 dict def",
@@ -191,6 +197,12 @@ TEST_F(FileTypeDialogsTest, EachDialogWritesTheTypeChosenInIt) {
     SCOPED_TRACE(shown.item + ", " + chosen.typeText);
     NetDir = ExportDir = dir;
     KeepType(shown.kept, shown.type);
+    if (shown.where == Where::LineEditor) {
+      DialogDriver vertex;
+      vertex.Fill({"1"});
+      Action("Edit1")->trigger();
+      ASSERT_TRUE(vertex.Done());
+    }
     DialogDriver driver;
     driver.Then(Choose(shown.type, shown.count, chosen.type, chosen.typeText, chosen.typed));
     for (const auto& fields : chosen.after) driver.Fill(fields);
@@ -202,6 +214,10 @@ TEST_F(FileTypeDialogsTest, EachDialogWritesTheTypeChosenInIt) {
       QAbstractButton* button = program->Options()->Button(shown.item.substr(bar + 1));
       ASSERT_NE(button, nullptr);
       QTest::mouseClick(button, Qt::LeftButton);
+    } else if (shown.where == Where::LineEditor) {
+      QAction* action = program->LineEditorView()->findChild<QAction*>(Qs(shown.item));
+      ASSERT_NE(action, nullptr);
+      action->trigger();
     } else {
       QAction* action = shown.where == Where::Draw ? program->Draw()->Menus()->Action(shown.item)
                                                    : Action(shown.item);
