@@ -222,13 +222,14 @@ int QtFrontend::ChooseItem(const std::string& caption, const std::vector<std::st
 // a default extension adds the chosen type's extension to a name typed without one.
 std::string QtFrontend::ChooseFile(FileDialogRequest& request) {
   const QStringList types = Qs(QtNameFilters(request.filter)).split(";;", Qt::SkipEmptyParts);
+  // The request as the dialog shows it: the type shown, which follows the user's choice.
+  FileDialogRequest shown = request;
+  if (shown.filterIndex < 1 || shown.filterIndex > types.size()) shown.filterIndex = 1;
   QFileDialog dlg(nullptr, Qs(request.caption), Qs(request.directory));
   dlg.setOptions(DialogOptions());
   dlg.setNameFilters(types);
   dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  FileDialogRequest shown = request;
-  if (shown.filterIndex < 1 || shown.filterIndex > types.size()) shown.filterIndex = 1;
   if (!types.isEmpty()) dlg.selectNameFilter(types[shown.filterIndex - 1]);
   const auto useType = [&](const QString& type) {
     const qsizetype k = types.indexOf(type);
