@@ -93,32 +93,32 @@ bool LoadSignedModel(const std::string& given) {
   const std::string name = SignedModelFileName(given);
   TextFileReader in;
   if (!in.open(name)) return FailWithWarning("Cannot open file " + name);
-  // Every character of a line is a block the grid can hold ("P", "N", "0") or "." for a
-  // free one; a file holding anything else is refused at its first such line, the grid
-  // unchanged.
+  // Line r fills grid row r and its character c cell (r, c): "." empties the cell, any other
+  // character goes into it as it stands ("P", "N" and "0" prescribe a block, anything else,
+  // a lower-case "p" included, leaves the block free). Only the grid's shown rows and
+  // columns are filled; the rest of a longer or wider file is not used. The lines are read
+  // before the grid is touched, so a file that cannot be read leaves the grid as it was.
+  const int32_t rows = Shape().rows, columns = Shape().columns;
   std::vector<std::string> lines;
   std::string line;
   try {
-    while (static_cast<int32_t>(lines.size()) < kGridCells && in.getLine(line)) {
-      if (line.find_first_not_of("PN0.") != std::string::npos) {
-        return WarnAndFail("Error in line " + IntStr(static_cast<int32_t>(lines.size()) + 1) +
-                           " of " + name + ": " + EchoedLine(line));
-      }
-      lines.push_back(line.substr(0, static_cast<size_t>(kGridCells)));
-    }
+    while (static_cast<int32_t>(lines.size()) < rows && in.getLine(line))
+      lines.push_back(CodePointPrefix(line, static_cast<size_t>(columns)));
   } catch (const std::bad_alloc&) {
     return FailWithWarning("Cannot open file " + name);
   }
-  // Only the grid's shown rows and columns are filled; the rest of the file is not used.
-  const int32_t rows = Shape().rows, columns = Shape().columns;
   for (int32_t row = 1; row <= kGridCells; ++row)
     for (int32_t col = 1; col <= kGridCells; ++col) CellAt(col, row).clear();
-  for (size_t r = 0; r < lines.size() && static_cast<int32_t>(r) < rows; ++r) {
+  for (size_t r = 0; r < lines.size(); ++r) {
     const std::string& text = lines[r];
-    const int32_t upto = std::min(columns, static_cast<int32_t>(text.size()));
-    for (int32_t col = 1; col <= upto; ++col) {
-      const char c = text[static_cast<size_t>(col) - 1];
-      CellAt(col, static_cast<int32_t>(r) + 1) = c == '.' ? std::string() : std::string(1, c);
+    int32_t col = 0;
+    for (size_t at = 0; at < text.size();) {
+      size_t next = at + 1;  // the bytes of one character
+      while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+      ++col;
+      if (text.compare(at, next - at, ".") != 0)
+        CellAt(col, static_cast<int32_t>(r) + 1) = text.substr(at, next - at);
+      at = next;
     }
   }
   return true;
@@ -127,7 +127,9 @@ bool LoadSignedModel(const std::string& given) {
 bool SaveSignedModel(const std::string& given) {
   const std::string name = SignedModelFileName(given);
   TextFileWriter out;
-  if (!out.open(name, WriteEncoding::CodePage)) {
+  // UTF-8, so that every character a loaded file put into a cell is written back as one
+  // character (in the code page some would become several).
+  if (!out.open(name, WriteEncoding::Utf8)) {
     return WarnAndFail("It is not possible to write to file " + name);
   }
   const SignedGridShape& s = Shape();

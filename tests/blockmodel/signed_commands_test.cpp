@@ -454,31 +454,75 @@ TEST_F(SignedCommandsTest, SignedModelFilesSaveAndLoadBack) {
   EXPECT_EQ(ui.warnings.back(), "It is not possible to write to file " + TempPath("no/such/dir/x.sml"));
 }
 
-// A file holding a character the grid cannot hold (a lower-case letter, any other sign,
-// binary) is refused at its line and the grid stays as it was.
-TEST_F(SignedCommandsTest, SignedModelFilesRefuseWhatTheGridCannotHold) {
+// A loaded file puts each character into its cell as it stands: a lower-case letter, a sign,
+// a blank, a control character, a character of the code page or beyond it; "." empties
+// the cell. Saved and loaded again, the grid is the same.
+TEST_F(SignedCommandsTest, SignedModelFilesLoadEveryCharacterAsItStands) {
   ReadInputs("signed.net start.clu");
+  CurrentPartition->p = {0, 1, 2, 3, 1, 2, 3};
   LayoutSignedGrid();
-  ui.Answer("P");
-  ASSERT_TRUE(FillSignedGrid());
   const struct {
     const char* name;
     std::string text;
-    const char* line;
-  } cases[] = {{"lower.sml", "P.\npN\n", "2: pN"},
-               {"sign.sml", "P<\n", "1: P<"},
-               {"blank.sml", "P N\n", "1: P N"},
-               {"binary.sml", std::string("PN\n.\x01\0N\n", 7), "2: .\x01"}};
+    std::vector<std::string> cells;  // rows 1 to 3, columns 1 to 3
+  } cases[] = {
+      {"lower.sml", "P.n\npN\n", {"P", "", "n", "p", "N", "", "", "", ""}},
+      {"signs.sml", "P<\nP N\n", {"P", "<", "", "P", " ", "N", "", "", ""}},
+      {"binary.sml",
+       std::string("PN\n.\x01\0N\n", 8),
+       {"P", "N", "", "", "\x01", std::string(1, '\0'), "", "", ""}},
+      {"cp1252.sml", "\xE9P\r\nN\xE9\r\n", {"\xC3\xA9", "P", "", "N", "\xC3\xA9", "", "", "", ""}},
+      {"utf8.sml",
+       "\xEF\xBB\xBF\xE4\xB8\xADP.\xE2\x82\xAC\n",
+       {"\xE4\xB8\xAD", "P", "", "", "", "", "", "", ""}},
+      {"wide.sml", "PNPN\n0000\nNNNN\nPPPP\n", {"P", "N", "P", "0", "0", "0", "N", "N", "N"}},
+  };
+  const auto grid = [] {
+    std::vector<std::string> cells;
+    for (int32_t row = 1; row <= 3; ++row)
+      for (int32_t col = 1; col <= 3; ++col) cells.push_back(*Options().StringGrid1.Cell(col, row));
+    return cells;
+  };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ui.Clear();
+    ui.Answer("P");
+    ASSERT_TRUE(FillSignedGrid());
     WriteTemp(c.name, c.text);
-    EXPECT_FALSE(LoadSignedModel(TempPath(c.name))) << c.name;
-    ASSERT_EQ(ui.warnings.size(), 1u) << c.name;
-    EXPECT_TRUE(ui.warnings[0].starts_with("Error in line " + std::string(c.line, 1) + " of " + TempPath(c.name) + ": "))
-        << ui.warnings[0];
-    EXPECT_EQ(*Options().StringGrid1.Cell(1, 1), "P") << c.name;
-    EXPECT_EQ(*Options().StringGrid1.Cell(2, 2), "P") << c.name;
+    ASSERT_TRUE(LoadSignedModel(TempPath(c.name)));
+    EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+    EXPECT_EQ(grid(), c.cells);
+    EXPECT_EQ(*Options().StringGrid1.Cell(4, 1), "");
+    ASSERT_TRUE(SaveSignedModel(TempPath("copy.sml")));
+    ui.Answer("0");
+    ASSERT_TRUE(FillSignedGrid());
+    ASSERT_TRUE(LoadSignedModel(TempPath("copy.sml")));
+    EXPECT_EQ(grid(), c.cells);
   }
+  EXPECT_EQ(ReadFile(TempPath("copy.sml")), "PNP\n000\nNNN\n");
+  ASSERT_TRUE(LoadSignedModel(TempPath("lower.sml")));
+  ASSERT_TRUE(SaveSignedModel(TempPath("copy.sml")));
+  EXPECT_EQ(ReadFile(TempPath("copy.sml")), "P.n\npN.\n...\n");
+}
+
+// A loaded "p" is shown as it stands and is a free block: the run reports it by the sign
+// that fits it best, never as a prescribed "[P]", and logs it as free.
+TEST_F(SignedCommandsTest, ALoadedLowerCaseBlockIsFree) {
+  StartLog("lower.log");
+  ReadInputs("signed.net start.clu");
+  ASSERT_EQ(LayoutSignedGrid().rows, 2);
+  WriteTemp("lower.sml", "pN\nNP\n");
+  ASSERT_TRUE(LoadSignedModel(TempPath("lower.sml")));
+  EXPECT_EQ(*Options().StringGrid1.Cell(1, 1), "p");
+  ASSERT_TRUE(PrespecifiedBalance(false, {.repetitions = 4, .alpha = 0.5}, SignedModel{}))
+      << ::testing::PrintToString(ui.warnings);
+  const std::regex free(R"(   1   [PN]  \[N\])");
+  EXPECT_TRUE(std::any_of(ui.reportLines.begin(), ui.reportLines.end(), [&](const std::string& l) {
+    return std::regex_match(l, free);
+  })) << ::testing::PrintToString(ui.reportLines);
+  EXPECT_TRUE(ReportHas("   2  [N] [P]")) << ::testing::PrintToString(ui.reportLines);
+  EXPECT_NE(LogBody("lower.log").back().find("[.N/NP]"), std::string::npos)
+      << LogBody("lower.log").back();
 }
 
 // Loading and filling touch the grid's shown rows and columns only: a file of five lines

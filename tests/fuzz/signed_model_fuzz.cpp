@@ -1,10 +1,10 @@
 // libFuzzer target: every input is loaded, headlessly, as a signed model file (.sml) into
 // the prespecification grid of a 3 x 3 partition, and the prespecified partitioning runs
 // with it. No load or run may crash, hang or leak.
-// - A load is refused (the grid as it was) exactly when a line of the file holds a
-//   character other than "P", "N", "0" and "."; a refusal names the line.
-// - A load fills the grid's shown cells only, each with "P", "N", "0" or nothing, and the
-//   grid saved and loaded again is the same grid.
+// - A load never refuses a file it can read: it fills the grid's shown cells only, each with
+//   one character as it stands or nothing for "."; a file of ASCII only fills exactly the
+//   characters of its lines.
+// - The grid saved and loaded again is the same grid.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -35,20 +35,33 @@ std::vector<std::string> Grid() {
   return cells;
 }
 
-// Whether every line of the file (up to the grid's 99) holds only grid characters; lines end
-// in LF, CR LF or CR, and a byte-order mark before the first is no part of it.
-bool GridText(std::string text) {
+// The 3 x 3 cells an input of ASCII only gives (lines end in LF, CR LF or CR, a byte-order
+// mark before the first is no part of it); false for an input with other bytes.
+bool AsciiGrid(std::string text, std::vector<std::string>& cells) {
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-  int lines = 0;
+  for (char ch : text)
+    if (static_cast<unsigned char>(ch) > 127) return false;
+  cells.assign(25, std::string());
   size_t start = 0;
-  while (start < text.size() && lines < PrespecificationGrid::Size - 1) {
+  for (int row = 1; row <= 3 && start < text.size(); ++row) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    if (text.substr(start, end - start).find_first_not_of("PN0.") != std::string::npos) return false;
-    ++lines;
+    for (size_t col = 1; col <= 3 && start + col - 1 < end; ++col) {
+      const char ch = text[start + col - 1];
+      if (ch != '.') cells[static_cast<size_t>(row - 1) * 5 + col - 1] = std::string(1, ch);
+    }
     start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return true;
+}
+
+// Whether a cell holds one character (UTF-8) or nothing.
+bool OneCharacterOrNone(const std::string& cell) {
+  if (cell.empty()) return true;
+  size_t lead = 0;
+  for (char ch : cell)
+    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++lead;
+  return lead == 1 && (static_cast<unsigned char>(cell[0]) & 0xC0) != 0x80;
 }
 
 }  // namespace
@@ -77,22 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const SignedGridShape shape = LayoutSignedGrid();
   Check(shape.rows == 3 && shape.columns == 3);
   *Options().StringGrid1.Cell(1, 1) = "N";
-  const std::vector<std::string> before = Grid();
 
-  const bool valid = GridText(std::string(reinterpret_cast<const char*>(data), size));
-  const bool loaded = LoadSignedModel(name);
-  Check(loaded == valid);
-  if (!loaded) {
-    Check(Grid() == before && ui.warnings.size() == 1 && ui.warnings[0].starts_with("Error in line "));
-  } else {
-    for (int row = 1; row < PrespecificationGrid::Size; ++row)
-      for (int col = 1; col < PrespecificationGrid::Size; ++col) {
-        const std::string& cell = *std::as_const(Options()).StringGrid1.Cell(col, row);
-        Check(cell.empty() || ((row <= 3 && col <= 3) && (cell == "P" || cell == "N" || cell == "0")));
-      }
-    const std::vector<std::string> grid = Grid();
-    Check(SaveSignedModel(copy) && LoadSignedModel(copy) && Grid() == grid);
-  }
+  Check(LoadSignedModel(name) && ui.warnings.empty());
+  for (int row = 1; row < PrespecificationGrid::Size; ++row)
+    for (int col = 1; col < PrespecificationGrid::Size; ++col) {
+      const std::string& cell = *std::as_const(Options()).StringGrid1.Cell(col, row);
+      Check(OneCharacterOrNone(cell) && (cell.empty() || (row <= 3 && col <= 3)) && cell != ".");
+    }
+  const std::vector<std::string> grid = Grid();
+  std::vector<std::string> ascii;
+  if (AsciiGrid(std::string(reinterpret_cast<const char*>(data), size), ascii))
+    Check(grid == ascii);
+  Check(SaveSignedModel(copy) && LoadSignedModel(copy) && Grid() == grid);
   PrespecifiedBalance(false, {.repetitions = 2}, SignedModel{});
   omrex_fuzz::CheckObjects();
   InstallFrontend(nullptr);

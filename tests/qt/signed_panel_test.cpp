@@ -5,12 +5,16 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QTableView>
+#include <QUrl>
 
 #include <set>
 
@@ -96,6 +100,35 @@ TEST_F(SignedPanelTest, GridFollowsTheModesAndTheRunMakesPartitions) {
   EXPECT_EQ(Header(Qt::Horizontal, 2), "5");
   EXPECT_TRUE(Window().Field("Edit12")->isVisible());
   Picture("signed_2mode.png");
+}
+
+// A model dropped on the panel fills the grid with its characters as they stand: a
+// lower-case "p" shows as "p" (a free block), "." leaves the cell empty.
+TEST_F(SignedPanelTest, ADroppedModelShowsItsCharactersAsTheyStand) {
+  WriteTemp("signed.net", "*Vertices 4\n*Edges\n1 2 1\n3 4 1\n1 3 -1\n");
+  WriteTemp("two.clu", "*Vertices 4\n1\n1\n2\n2\n");
+  WriteTemp("lower.sml", "pN\n.P\n");
+  Read("signed.net", "two.clu");
+  Options().RelaxedBalance = Options().RelPrespec = true;
+  Action("BalancePartitioningmethod1")->trigger();
+  QTableView* grid = Window().Grid();
+  ASSERT_TRUE(grid->isVisible());
+  DialogDriver boxes;  // closes a box that no one should see
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Qs(TempPath("lower.sml")))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&Window(), &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&Window(), &drop);
+  EXPECT_EQ(boxes.unexpected, 0);
+  EXPECT_TRUE(boxes.warnings.empty()) << ::testing::PrintToString(boxes.warnings);
+  const auto shown = [&](int row, int col) {
+    return Ss(grid->model()->data(grid->model()->index(row, col), Qt::DisplayRole).toString());
+  };
+  EXPECT_EQ(shown(0, 0), "p");
+  EXPECT_EQ(shown(0, 1), "N");
+  EXPECT_EQ(shown(1, 0), "");
+  EXPECT_EQ(shown(1, 1), "P");
 }
 
 }  // namespace
