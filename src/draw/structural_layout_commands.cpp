@@ -170,8 +170,8 @@ bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char 
   BeginReport("Computing eigenvalues");
   // A long iterative computation says how far it is every few seconds and, as the other
   // layouts, asks whether to go on after each interrupt period (the window off, or "Stop
-  // after First Interrupt", stops it without asking); a batch run that answers No, or
-  // reaches the bound of the steps, ends it with a message.
+  // after First Interrupt", stops it without asking); a No (a batch run's answer), or the
+  // bound of the steps, ends it with a message in the report.
   const double start = NowSeconds();
   double asked = start;
   EigenLayoutParams params{.e1 = e[0], .e2 = e[1], .e3 = e[2], .mode = mode};
@@ -192,11 +192,14 @@ bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char 
     return true;
   };
   const EigenLayoutResult r = ComputeEigenLayout(*N, params);
+  const std::string logLine =
+      EigenLog{N->oznaka_tabele, e[0], e[1], e[2], std::string(1, mode), 0}.Format();
   if (!r.ok) {
-    // No layout: the report and a warning say why, and nothing is logged.
+    // No layout: the report says why (no box), and the line is logged all the same.
     ReportLine(r.message);
     EndReport();
-    return WarnAndFail(r.message);
+    WriteSessionLog(logLine);
+    return false;
   }
   for (int j = e[0] > 0 ? 0 : 1; j < 3; ++j)
     ReportLine("  " + IntStr(e[j]) + ". Eigenvalue    " + RealStr(r.values[j], 30, 20));
@@ -210,7 +213,7 @@ bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char 
   }
   WriteLayout(*N, c);
   EndReport();
-  WriteSessionLog(EigenLog{N->oznaka_tabele, e[0], e[1], e[2], std::string(1, mode), 0}.Format());
+  WriteSessionLog(logLine);
   (void)steps;
   return true;
 }

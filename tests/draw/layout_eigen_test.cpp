@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -267,8 +268,9 @@ TEST_F(EigenLayoutTest, SelectionsWithoutALayoutSayWhy) {
 }
 
 // The command: the report's values, the log line, and a replayed line that gives the same
-// coordinates; a selection without a layout says why in the report and in a warning, and
-// logs nothing.
+// coordinates. A selection without a layout says why in the report, with no box, leaves the
+// layout as it was and is logged all the same; its replayed line does the same and the run
+// goes on.
 TEST_F(EigenLayoutTest, CommandReportsLogsAndRepeatsItsLayout) {
   DrawWindowOff = true;
   Network(10, {{0.1, 0.1}, {0.2, 0.2}, {0.3, 0.3}, {0.4, 0.4}, {0.5, 0.5},
@@ -289,23 +291,51 @@ TEST_F(EigenLayoutTest, CommandReportsLogsAndRepeatsItsLayout) {
       EXPECT_EQ(again[v].z, first[v].z);
     }
   }
-  EXPECT_FALSE(EigenLayoutCommand(1, 2, 10, 0, 'n'));
-  const LayoutCoords unchanged = ReadLayout(*CurrentNetwork);
-  for (int32_t v = 1; v <= 10; ++v) EXPECT_EQ(unchanged[v].x, first[v].x);
   const std::vector<std::string> written = LogSince(logged, 'E');
   ASSERT_EQ(written.size(), 6u);
   const std::string net = std::to_string(CurrentNetwork->oznaka_tabele);
   EXPECT_EQ(written[0], "E " + net + " EIGEN 1 2 3 n 0");
   EXPECT_EQ(written[5], "E " + net + " EIGEN 1 2 3 n 0");
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Selected eigenvalue does not exist!"});
   std::string shown;
   for (const std::string& line : ui.reportLines) shown += line + "\n";
-  EXPECT_NE(shown.find("Selected eigenvalue does not exist!"), std::string::npos) << shown;
   EXPECT_NE(shown.find("  1. Eigenvalue    "), std::string::npos) << shown;
+
+  const struct {
+    const char* what;
+    int32_t e1, e2, e3;
+    char mode;
+    const char* message;
+    const char* line;
+  } failures[] = {
+      {"an index of n", 1, 2, 10, 'n', kEigenNoSuchValue, " EIGEN 1 2 10 n 0"},
+      {"two indices beyond n", 0, 12, 11, 'n', kEigenNoSuchValue, " EIGEN 0 11 12 n 0"},
+      {"a dissimilarity of 0", 1, 2, 3, 'd', kEigenZeroDissimilarity, " EIGEN 1 2 3 d 0"},
+  };
+  Edge(2, 7, 0.0);  // a line of value 0: no layout by dissimilarities
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.what);
+    for (const bool replayed : {false, true}) {
+      SCOPED_TRACE(replayed ? "replayed" : "run");
+      ui.Clear();
+      const size_t before = LogLines().size();
+      if (replayed)
+        EXPECT_TRUE(Replay("E " + net + f.line));
+      else
+        EXPECT_FALSE(EigenLayoutCommand(f.e1, f.e2, f.e3, 0, f.mode));
+      EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+      EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(), f.message),
+                ui.reportLines.end())
+          << ::testing::PrintToString(ui.reportLines);
+      EXPECT_EQ(LogSince(before, 'E'), std::vector<std::string>{"E " + net + f.line});
+      const LayoutCoords unchanged = ReadLayout(*CurrentNetwork);
+      for (int32_t v = 1; v <= 10; ++v) EXPECT_EQ(unchanged[v].x, first[v].x);
+    }
+  }
 }
 
 // A long computation asks after each interrupt period, as the other layouts do; a No (a
-// batch run's answer) ends it with a message, the layout unchanged and nothing logged.
+// batch run's answer) ends it with a message in the report, the layout unchanged and the
+// line logged.
 TEST_F(EigenLayoutTest, CommandAsksToGoOnAndStopsOnNo) {
   DrawWindowOff = false;
   Path(1500);
@@ -315,8 +345,12 @@ TEST_F(EigenLayoutTest, CommandAsksToGoOnAndStopsOnNo) {
   DrawWindowOptions().Stopevery30sek1 = true;
   EXPECT_FALSE(EigenLayoutCommand(0, 1, 2, 0, 'n'));
   EXPECT_EQ(ui.questions, std::vector<std::string>{"Still want to continue?"});
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string(kEigenStopped)});
-  EXPECT_TRUE(LogSince(logged, 'E').empty());
+  EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+  EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(), kEigenStopped),
+            ui.reportLines.end());
+  EXPECT_EQ(LogSince(logged, 'E'),
+            std::vector<std::string>{"E " + std::to_string(CurrentNetwork->oznaka_tabele) +
+                                     " EIGEN 0 1 2 n 0"});
   const LayoutCoords after = ReadLayout(*CurrentNetwork);
   for (int32_t v = 1; v <= 1500; ++v) EXPECT_EQ(after[v].x, before[v].x);
 }
