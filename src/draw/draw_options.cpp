@@ -27,9 +27,9 @@ std::string DrawOptions::Factor1Caption(double fruchtFaktor) const {
   return "Factor: " + RealStr(fruchtFaktor, 0, 2);
 }
 
-// The caption the window starts with until another step is set.
+// The caption the window starts with until a step is chosen.
 std::string DrawOptions::Stepindegrees21Caption() const {
-  if (SpinStep == 2.0) return "Step in degrees: 2";
+  if (!SpinStepChosen && SpinStep == 2.0) return "Step in degrees: 2";
   return "Step in Degrees: " + RealStr(SpinStep, 0, 3);
 }
 

@@ -60,9 +60,10 @@ struct DrawOptions {
   bool Redrawduringmoving1 = false, aftermoving1 = true, onpaint1 = true, onResized1 = true;
   std::string RenderingRefreshPeriodHint = "0";  // seconds between intermediate pictures
 
-  // ---- spin: the step of a rotation in degrees ("Step in degrees: 2" at start, then
-  // "Step in Degrees: 7.500")
+  // ---- spin: the step of a rotation in degrees. The item shows "Step in degrees: 2" until
+  // a step is chosen, then "Step in Degrees: 7.500" (three decimals, 2 included).
   double SpinStep = 2.0;
+  bool SpinStepChosen = false;
   std::string Stepindegrees21Caption() const;
 
   // ---- pictures

@@ -46,6 +46,7 @@ bool StepItem(CommandRun&) {
     if (!InputReal("Step", "Step in Degrees", step, 3)) return false;
   } while (!(step > 0));
   Opt().SpinStep = step;
+  Opt().SpinStepChosen = true;
   NotifyMenusChanged();
   return true;
 }

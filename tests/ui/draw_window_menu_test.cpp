@@ -94,6 +94,33 @@ TEST_F(DrawWindowMenuTest, ItemsShowTheOptionsAndTheDrawingState) {
     }
 }
 
+// The line-value pictures of SVG take their colours and widths from a level of their own,
+// Line Values > Options, beside the two kinds of picture; the colours exclude each other.
+TEST_F(DrawWindowMenuTest, LineValuePictureOptionsHaveTheirOwnLevel) {
+  MenuTable& menu = DrawWindowMenu();
+  const struct {
+    const char* caption;
+    const char* name;
+  } options[] = {{"Different Colors", "UseColors1"},
+                 {"GreyScale", "UseGrayScale1"},
+                 {"Different Widths", "DifferentWidths1"}};
+  for (const auto& o : options) {
+    SCOPED_TRACE(o.caption);
+    ASSERT_NE(menu.Find(o.name), nullptr);
+    EXPECT_EQ(
+        menu.FindByPath(std::string("Export > 2D > SVG > Line Values > Options > ") + o.caption),
+        menu.Find(o.name));
+    EXPECT_EQ(menu.FindByPath(std::string("Export > 2D > SVG > Line Values > ") + o.caption),
+              nullptr);
+  }
+  EXPECT_NE(menu.FindByPath("Export > 2D > SVG > Line Values > Classes"), nullptr);
+  EXPECT_NE(menu.FindByPath("Export > 2D > SVG > Line Values > Nested Classes"), nullptr);
+  ASSERT_TRUE(RunDrawMenuItem("UseGrayScale1"));
+  ASSERT_TRUE(RunDrawMenuItem("UseColors1"));
+  EXPECT_TRUE(DrawMenuChecked(*menu.Find("UseColors1")));
+  EXPECT_FALSE(DrawMenuChecked(*menu.Find("UseGrayScale1")));
+}
+
 TEST_F(DrawWindowMenuTest, GridAndCirclesSetTheSnappingSteps) {
   DrawState& st = Drawing();
   ui.Answer("9\n0");
@@ -208,7 +235,8 @@ TEST_F(DrawWindowMenuTest, EveryItemRunsACommandAndGivenZIsAnOption) {
 }
 
 // The hand-over to VOSviewer is an export of the picture; the spin step shows as the window
-// starts with it until another step is set.
+// starts with it until a step is chosen, and then with three decimals, whatever the step
+// (2 included).
 TEST_F(DrawWindowMenuTest, VosviewerIsAnExportAndTheSpinStepStartsWholeDegrees) {
   MenuTable& menu = DrawWindowMenu();
   EXPECT_EQ(menu.FindByPath("Export > 2D > VOSviewer > Send to VOSviewer"), menu.Find("SendtoVosviewer1"));
@@ -216,9 +244,21 @@ TEST_F(DrawWindowMenuTest, VosviewerIsAnExportAndTheSpinStepStartsWholeDegrees) 
   EXPECT_EQ(menu.FindByPath("Layout > VOSviewer"), nullptr);
   const MenuItem& step = *menu.Find("Stepindegrees21");
   EXPECT_EQ(DrawMenuCaption(step), "Step in degrees: 2");
-  ui.Answer("7.5");
-  ASSERT_TRUE(RunDrawMenuItem("Stepindegrees21"));
-  EXPECT_EQ(DrawMenuCaption(step), "Step in Degrees: 7.500");
+  const struct {
+    const char* answer;
+    const char* caption;
+  } steps[] = {{"2", "Step in Degrees: 2.000"},
+               {"7.5", "Step in Degrees: 7.500"},
+               {"0.25", "Step in Degrees: 0.250"},
+               {"2", "Step in Degrees: 2.000"}};
+  for (const auto& c : steps) {
+    ui.Answer(c.answer);
+    ASSERT_TRUE(RunDrawMenuItem("Stepindegrees21")) << c.answer;
+    EXPECT_EQ(DrawMenuCaption(step), c.caption) << c.answer;
+  }
+  // Cancel keeps the step and its caption.
+  ASSERT_FALSE(RunDrawMenuItem("Stepindegrees21"));
+  EXPECT_EQ(DrawMenuCaption(step), "Step in Degrees: 2.000");
 }
 
 // Each Info item makes the partition of the vertices it marks current and draws it; the
