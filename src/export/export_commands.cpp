@@ -305,8 +305,8 @@ bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option) 
   const int64_t total = std::min<int64_t>(kMostPictures, int64_t{1} + AvailableDrawSteps(true));
   // A long series reports every few seconds in a block of its own, opened with the first
   // line, and asks whether to go on once it has run a minute (then two, four, ... since the
-  // last answer) with more than that left; No (a batch run's answer) ends it with the
-  // pictures written.
+  // last answer) with more than that left; No ends it with the pictures written. A batch
+  // run writes the whole series.
   const double start = NowSeconds();
   GoOnSchedule question(start);
   bool reporting = false;
@@ -322,7 +322,7 @@ bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option) 
     if (ProgressDue()) {
       if (!reporting) BeginReport("Exporting SVG pictures");
       reporting = true;
-      ReportLine(StepsDoneLine(i, pictures, "pictures written", now - start));
+      LongRunProgressLine(StepsDoneLine(i, pictures, "pictures written", now - start));
     }
     if (question.Due(now, left)) {
       if (!AskGoOnAfter(i, "pictures written")) break;

@@ -66,8 +66,8 @@ const clu1* SvgClassPartition(uint8_t kind);
 // characters, the picture number in four digits and ".svg", one export each, stepping the
 // Draw window's objects (Next) until it cannot step further or 9998 pictures. A long
 // series reports how many pictures are written and the time left every few seconds, and
-// asks whether to go on after a minute with more than a minute left; No (a batch run's
-// answer) ends it with the pictures written.
+// asks whether to go on after a minute with more than a minute left; No ends it with the
+// pictures written. A batch run writes the whole series, its progress on standard error.
 bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option);
 
 // The EPS filter index a replayed line uses: WYSIWYG, Clip or NoClip from the last chosen

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/session/dialogs.h"
+#include "model/session/long_runs.h"
 #include "model/core/network.h"
 #include "model/commands/partition_ops.h"
 #include "model/core/reldecl.h"
@@ -138,6 +139,24 @@ TEST_F(FrontendEquivalenceTest, CancelInTheQtDialogLeavesTheValue) {
   InstallFrontend(&ui);
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(driver.unexpected, 0);
+}
+
+// The windows keep the question of a long run that has gone on for a minute; its answer
+// is the user's.
+TEST_F(FrontendEquivalenceTest, TheWindowsAskALongRunWhetherToGoOn) {
+  QtFrontend qt;
+  InstallFrontend(&qt);
+  EXPECT_TRUE(qt.AsksToGoOn());
+  EXPECT_TRUE(GoOnSchedule(0.0).Due(60.0, 61.0));
+  DialogDriver driver;
+  driver.Press(QMessageBox::Yes);
+  driver.Press(QMessageBox::No);
+  EXPECT_TRUE(AskGoOnAfter(3, "pictures written"));
+  EXPECT_FALSE(AskGoOnAfter(5, "pictures written"));
+  InstallFrontend(&ui);
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(driver.questions, (std::vector<std::string>{"3 pictures written. Still want to continue?",
+                                                        "5 pictures written. Still want to continue?"}));
 }
 
 }  // namespace

@@ -75,14 +75,14 @@ std::string Frontend::ChooseSaveFile(const std::string& caption, const std::stri
   return ChooseFile(request);
 }
 
-bool HeadlessFrontend::Next(const std::string& question, std::string& answer) {
+bool HeadlessFrontend::Next(const std::string& question, std::string& answer, const char* refusal) {
   questions.push_back(question);
   if (script.empty()) {
     ++unexpected;
     if (failOnUnexpected) {
       std::fprintf(stderr, "HeadlessFrontend: unexpected question: %s\n", question.c_str());
     } else if (echoToStderr) {
-      std::fprintf(stderr, "Question (answered Cancel): %s\n", question.c_str());
+      std::fprintf(stderr, "Question (answered %s): %s\n", refusal, question.c_str());
     }
     return false;
   }
@@ -103,8 +103,18 @@ void HeadlessFrontend::ShowMessage(const std::string& text) {
 
 bool HeadlessFrontend::AskYesNo(const std::string& text) {
   std::string a;
+  if (!Next(text, a, "No")) return false;
+  return a == "yes" || a == "y" || a == "Yes";
+}
+
+bool HeadlessFrontend::AskOkCancel(const std::string& text) {
+  std::string a;
   if (!Next(text, a)) return false;
   return a == "yes" || a == "y" || a == "Yes";
+}
+
+void HeadlessFrontend::ShowProgress(const std::string& line) {
+  if (unattended) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 bool HeadlessFrontend::AskYesNoShown(const std::string& text, bool shown) {

@@ -103,6 +103,14 @@ class Frontend {
   // The system's beep (a command that has nothing to do).
   virtual void Beep() {}
 
+  // Long runs (repetitions, series of pictures): whether one asks, once it has run a
+  // minute, whether to go on. The windows ask; a batch run has no one to answer and does
+  // all the work it was asked for, so that its result never depends on the machine's speed.
+  virtual bool AsksToGoOn() const { return true; }
+  // A progress line of a long run, also written to the report: a batch run, whose report
+  // no window shows, prints it on standard error.
+  virtual void ShowProgress(const std::string& line) {}
+
   // Selector refresh (the SelectorModels of that kind changed, selectors.h) and redraw
   // requests.
   virtual void RefreshSelector(ObjectKind kind) {}
@@ -123,7 +131,8 @@ void InstallFrontend(Frontend* f);  // nullptr restores the built-in headless on
 // scripted answer is then answered with the values it shows, as a user pressing Enter
 // would (so a macro whose commands ask their parameters again replays with the recorded
 // values); a yes/no question takes the recorded answer it offers, and any other is
-// answered No; file choosers are cancelled.
+// answered No; file choosers are cancelled; a long run does all its work without asking
+// to go on and prints its progress lines on standard error.
 class HeadlessFrontend : public Frontend {
  public:
   // Script: one entry per question, consumed in order. For InputQuery an entry holds the
@@ -140,6 +149,9 @@ class HeadlessFrontend : public Frontend {
   // asked again with the same values within one command, before its line was logged (its
   // answer was refused), is cancelled, so that no dialog asks forever.
   bool acceptShownValues = false;
+  // No one is there: a long run never asks whether to go on, and its progress lines go to
+  // standard error.
+  bool unattended = false;
 
   std::vector<std::string> warnings;
   std::vector<std::string> messages;
@@ -157,14 +169,16 @@ class HeadlessFrontend : public Frontend {
   // The answer of a file dialog: file type filterIndex (from 1) chosen and the name typed.
   // A type the dialog does not list leaves the type shown.
   void AnswerFile(const std::string& name, int filterIndex);
-  // Batch mode: warnings, messages and unanswered questions are printed to standard error,
-  // and input dialogs without a scripted answer take the values they show.
-  void SetBatchMode(bool on) { echoToStderr = acceptShownValues = on; }
+  // Batch mode: warnings, messages, unanswered questions and the progress of long runs are
+  // printed to standard error, input dialogs without a scripted answer take the values they
+  // show, and long runs do all their work.
+  void SetBatchMode(bool on) { echoToStderr = acceptShownValues = unattended = on; }
 
   void ShowWarning(const std::string& text) override;
   void ShowMessage(const std::string& text) override;
   bool AskYesNo(const std::string& text) override;
   bool AskYesNoShown(const std::string& text, bool shown) override;
+  bool AskOkCancel(const std::string& text) override;
   bool InputQuery(const std::string& caption, const std::vector<std::string>& prompts,
                   std::vector<std::string>& values) override;
   CandidateAnswer AskCandidate(const std::string& text) override;
@@ -180,11 +194,15 @@ class HeadlessFrontend : public Frontend {
   void RefreshSelector(ObjectKind kind) override { refreshed.push_back(kind); }
   void CommandDone() override { lastShownAnswer_.clear(); }
   void Beep() override { ++beeps; }
+  bool AsksToGoOn() const override { return !unattended; }
+  void ShowProgress(const std::string& line) override;
 
   void Clear();
 
  private:
-  bool Next(const std::string& question, std::string& answer);
+  // The next scripted answer; false when there is none, the question then being refused
+  // with the button named by refusal ("Cancel", or "No" for a yes/no question).
+  bool Next(const std::string& question, std::string& answer, const char* refusal = "Cancel");
   // The last input dialog answered with the values it showed (caption, prompts and
   // values); cleared when the command that asked it is done.
   std::string lastShownAnswer_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/session/dialogs.h"
+#include "model/session/frontend.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 
@@ -17,6 +18,15 @@ std::string StepsDoneLine(int64_t done, int64_t total, const std::string& what, 
                 .substr(0, 50) +
             " left";
   return line + ".";
+}
+
+void LongRunProgressLine(const std::string& line) {
+  ReportLine(line);
+  UI().ShowProgress(line);
+}
+
+bool GoOnSchedule::Due(double now) const {
+  return UI().AsksToGoOn() && now - askFrom_ >= askAfter_;
 }
 
 bool AskGoOn(const std::string& where) { return AskYesNo(where + " Still want to continue?"); }
@@ -51,10 +61,13 @@ bool RepetitionWatch::Before(int64_t rep) {
   const std::string doneText = " " + Int64Str(done) + " of " + Int64Str(total_) + " repetitions done";
   if (now - lastReport_ > kReportEvery) {
     lastReport_ = LastProgressTime = now;
-    ReportLine((" " + IntStr(static_cast<int32_t>(std::lround(100.0 * static_cast<double>(done) / total_))) +
-                "% finished. Time spent: " + ElapsedTimeText(elapsed))
-                   .substr(0, 80));
-    ReportLine(doneText + (left >= 0 ? ", about " + ElapsedTimeText(left).substr(0, 50) + " left." : "."));
+    LongRunProgressLine(
+        (" " +
+         IntStr(static_cast<int32_t>(std::lround(100.0 * static_cast<double>(done) / total_))) +
+         "% finished. Time spent: " + ElapsedTimeText(elapsed))
+            .substr(0, 80));
+    LongRunProgressLine(
+        doneText + (left >= 0 ? ", about " + ElapsedTimeText(left).substr(0, 50) + " left." : "."));
   }
   if (done > 0 && question_.Due(now, left))
     return Ask(doneText.substr(1) + ", about " + ElapsedTimeText(left).substr(0, 50) + " left.");
@@ -76,7 +89,8 @@ bool RepetitionWatch::Within(int64_t rep, const std::function<std::string()>& st
   }
   if (report) {
     lastReport_ = LastProgressTime = now;
-    ReportLine(" " + where + " Time spent: " + ElapsedTimeText(now - start_).substr(0, 50));
+    LongRunProgressLine(" " + where +
+                        " Time spent: " + ElapsedTimeText(now - start_).substr(0, 50));
   }
   return !ask || Ask(where);
 }

@@ -25,12 +25,17 @@ bool AskGoOn(const std::string& where);
 // continue?".
 bool AskGoOnAfter(int64_t count, const std::string& done);
 
+// A progress line of a long run: written to the report and shown by the frontend (a batch
+// run prints it on standard error).
+void LongRunProgressLine(const std::string& line);
+
 // When a long run asks whether to go on: once it has run a minute since it began, then two,
-// four, ... minutes since the last Yes.
+// four, ... minutes since the last Yes. Never when the frontend asks no one (a batch run,
+// which does all the work it was asked for).
 class GoOnSchedule {
  public:
   explicit GoOnSchedule(double start) : askFrom_(start) {}
-  bool Due(double now) const { return now - askFrom_ >= askAfter_; }
+  bool Due(double now) const;
   // Due, with more than the wait still to go.
   bool Due(double now, double left) const { return Due(now) && left > askAfter_; }
   // A Yes at now: the next question after twice the wait.
@@ -49,8 +54,9 @@ class GoOnSchedule {
 // " p% finished. Time spent: ..." and " k of n repetitions done, about H:MM:SS left."; once
 // the run has gone on
 // for a minute (then two, four, ... since the last answer) with more than that left, or
-// a single repetition has, it asks "... Still want to continue?" (a batch run answers No).
-// After a No the run ends with what its finished work found and says so.
+// a single repetition has, it asks "... Still want to continue?" (a batch run never asks,
+// and prints the progress lines on standard error). After a No the run ends with what its
+// finished work found and says so.
 class RepetitionWatch {
  public:
   explicit RepetitionWatch(int64_t total);

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "model/core/network.h"
 #include "model/session/dialogs.h"
+#include "model/session/long_runs.h"
 #include "model/session/report.h"
 #include "support/fixture.h"
 
@@ -137,6 +139,77 @@ TEST_F(BatchFrontendTest, EveryAskAgainLoopEndsAsCancelWithItsWarningOnce) {
     EXPECT_EQ(batch.warnings, c.warnings);
     EXPECT_EQ(batch.questions.size(), 2u);  // shown, then cancelled
     EXPECT_EQ(batch.unexpected, 1);
+  }
+}
+
+// Standard error names the button that answered a question no one was there for: No for a
+// yes/no question, Cancel for every other dialog.
+TEST_F(BatchFrontendTest, StandardErrorNamesTheButtonThatAnsweredAQuestion) {
+  batch.SetBatchMode(true);
+  const struct {
+    const char* what;
+    std::function<void()> ask;
+    const char* line;
+  } cases[] = {
+      {"yes/no", [] { EXPECT_FALSE(AskYesNo("Are you sure?")); },
+       "Question (answered No): Are you sure?\n"},
+      {"yes/no with the warning icon",
+       [] { EXPECT_FALSE(UI().AskYesNoWarning("Dispose all networks?")); },
+       "Question (answered No): Dispose all networks?\n"},
+      {"OK/Cancel", [] { EXPECT_FALSE(UI().AskOkCancel("Overwrite the file?")); },
+       "Question (answered Cancel): Overwrite the file?\n"},
+      {"candidate box", [] { EXPECT_EQ(UI().AskCandidate("ab (1)"), CandidateAnswer::Cancel); },
+       "Question (answered Cancel): ab (1)\n"},
+      {"list",
+       [] {
+         EXPECT_EQ(UI().ChooseItem("Choose", {"a", "b"}, 1), -1);
+       },
+       "Question (answered Cancel): Choose\n"},
+      {"file chooser", [] { EXPECT_EQ(UI().ChooseOpenFile("Open", "*.net", ""), ""); },
+       "Question (answered Cancel): Open\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::internal::CaptureStderr();
+    c.ask();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+  }
+}
+
+// A long run asks whether to go on once it has run a minute (then two, four, ... minutes
+// after each Yes) with more than that left, where someone can answer: the windows, and a
+// test's scripted frontend. A batch run never asks, so it does all the work it was asked
+// for whatever the machine's speed, and its progress lines go to standard error as well as
+// to the report.
+TEST_F(BatchFrontendTest, ABatchRunNeverAsksToGoOnAndShowsItsProgress) {
+  const struct {
+    double now, left;
+    bool dueAfterStart;   // asked when the run began at 0
+    bool dueAfterAnswer;  // asked after a Yes at 100
+  } times[] = {{59.0, 1000.0, false, false}, {60.0, 1000.0, true, false},
+               {60.0, 59.0, false, false},   {219.0, 1000.0, true, false},
+               {220.0, 1000.0, true, true},  {220.0, 119.0, true, false}};
+  for (const bool unattended : {false, true}) {
+    SCOPED_TRACE(unattended ? "batch" : "answered");
+    batch.Clear();
+    batch.SetBatchMode(unattended);
+    EXPECT_EQ(UI().AsksToGoOn(), !unattended);
+    GoOnSchedule fresh(0.0), answered(0.0);
+    answered.Answered(100.0);
+    for (const auto& t : times) {
+      SCOPED_TRACE(t.now);
+      EXPECT_EQ(fresh.Due(t.now, t.left), t.dueAfterStart && !unattended);
+      EXPECT_EQ(answered.Due(t.now, t.left), t.dueAfterAnswer && !unattended);
+    }
+    BeginReport("Long run");
+    testing::internal::CaptureStderr();
+    LongRunProgressLine(" 3 of 40 pictures written, about 0:00:37 left.");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              unattended ? " 3 of 40 pictures written, about 0:00:37 left.\n" : "");
+    EndReport();
+    EXPECT_EQ(std::count(batch.reportLines.begin(), batch.reportLines.end(),
+                         " 3 of 40 pictures written, about 0:00:37 left."),
+              1);
   }
 }
 
