@@ -1,6 +1,8 @@
 #include "blockmodel/signed_panel.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "model/core/reldecl.h"
 #include "model/session/dialogs.h"
@@ -126,21 +128,26 @@ bool LoadSignedModel(const std::string& given) {
 
 bool SaveSignedModel(const std::string& given) {
   const std::string name = SignedModelFileName(given);
-  TextFileWriter out;
-  // UTF-8, so that every character a loaded file put into a cell is written back as one
-  // character (in the code page some would become several).
-  if (!out.open(name, WriteEncoding::Utf8)) {
-    return WarnAndFail("It is not possible to write to file " + name);
-  }
   const SignedGridShape& s = Shape();
+  std::vector<std::string> lines;
+  bool ascii = true;
   for (int32_t row = 1; row <= s.rows; ++row) {
     std::string text;
     for (int32_t col = 1; col <= s.columns; ++col) {
       const std::string& cell = CellAt(col, row);
       text += cell.empty() ? std::string(".") : cell;
     }
-    out.writeLine(text);
+    for (char ch : text) ascii = ascii && static_cast<unsigned char>(ch) < 128;
+    lines.push_back(std::move(text));
   }
+  // A grid of ASCII is written as it is; one holding other characters (a loaded file may
+  // put any into a cell) is written in UTF-8 with the mark, so that each comes back as the
+  // one character it was, a leading U+FEFF included.
+  TextFileWriter out;
+  if (!out.open(name, ascii ? WriteEncoding::Utf8 : WriteEncoding::Utf8WithBom)) {
+    return WarnAndFail("It is not possible to write to file " + name);
+  }
+  for (const std::string& line : lines) out.writeLine(line);
   if (!out.close()) return WarnAndFail("It is not possible to write to file " + name);
   return true;
 }

@@ -32,7 +32,7 @@ bool FillSignedGrid();
 // The .sml file: one line per grid row of one character per column ("." for an empty
 // cell). A name whose fourth character from the end is not "." gets ".sml". Loading puts
 // each character into its cell as it stands (a "p" stays "p", a free block); saving writes
-// UTF-8 without the mark.
+// a grid of ASCII as it is and any other in UTF-8 with the mark.
 std::string SignedModelFileName(const std::string& name);
 bool LoadSignedModel(const std::string& name);
 bool SaveSignedModel(const std::string& name);

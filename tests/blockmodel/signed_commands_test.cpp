@@ -475,6 +475,9 @@ TEST_F(SignedCommandsTest, SignedModelFilesLoadEveryCharacterAsItStands) {
       {"utf8.sml",
        "\xEF\xBB\xBF\xE4\xB8\xADP.\xE2\x82\xAC\n",
        {"\xE4\xB8\xAD", "P", "", "", "", "", "", "", ""}},
+      {"mark.sml",
+       "\xEF\xBB\xBF\xEF\xBB\xBFP\n",
+       {"\xEF\xBB\xBF", "P", "", "", "", "", "", "", ""}},
       {"wide.sml", "PNPN\n0000\nNNNN\nPPPP\n", {"P", "N", "P", "0", "0", "0", "N", "N", "N"}},
   };
   const auto grid = [] {

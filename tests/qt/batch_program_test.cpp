@@ -168,7 +168,7 @@ TEST_F(BatchProgramTest, AMacroRecordedInTheProgramReplaysWithItsRecordedValues)
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find("Abnormal termination"), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find("answered Cancel"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Question (answered"), std::string::npos) << r.err;
   // The replay ran the same commands with the same values.
   EXPECT_EQ(Body(ReadFile(NewestLog())), recorded) << ReadFile(NewestLog());
 }

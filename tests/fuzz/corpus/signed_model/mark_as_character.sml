@@ -1,0 +1,3 @@
+﻿﻿P0
+P﻿PP�pP﻿PP0PPP
+P�P-
