@@ -2,8 +2,9 @@
 // the command line are opened by their extension. Without one the program runs on Qt's
 // offscreen platform as a batch program: no window, no question waits for an answer (an
 // input dialog takes the values it shows, as Enter would, so a recorded macro replays with
-// its recorded values; a yes/no question is answered No and a file chooser cancelled;
-// warnings and messages go to standard error), and once the files are opened or replayed
+// its recorded values; a yes/no question is answered No and a file chooser cancelled; a
+// long run does all its work without asking whether to go on; warnings, messages and the
+// progress of long runs go to standard error), and once the files are opened or replayed
 // it ends by itself with exit code 0 when all of them succeeded and 1 otherwise. Qt's
 // notices about the environment are kept off standard error (qt_messages.h).
 #include <QApplication>
