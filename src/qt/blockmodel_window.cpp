@@ -190,8 +190,19 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
   connect(repetitions_, &QPushButton::clicked, this, after([two] { BlockmodelRepetitionsClick(two); }));
   connect(clusters_, &QPushButton::clicked, this, after([two] { BlockmodelClustersClick(two); }));
   connect(colClusters_, &QPushButton::clicked, this, after([two] { BlockmodelColClustersClick(two); }));
-  connect(run_, &QPushButton::clicked, this, after([two] { BlockmodelRunStandard(two); }));
-  connect(fast_, &QPushButton::clicked, this, after([two] { BlockmodelRunFast(two); }));
+  // A run shows its report in the Report window, which comes to the front; this window,
+  // where the run was started, comes back in front of it.
+  const auto toFront = [this](auto&& f) {
+    return [this, f] {
+      f();
+      if (isVisible()) {
+        raise();
+        activateWindow();
+      }
+    };
+  };
+  connect(run_, &QPushButton::clicked, this, toFront(after([two] { BlockmodelRunStandard(two); })));
+  connect(fast_, &QPushButton::clicked, this, toFront(after([two] { BlockmodelRunFast(two); })));
   connect(save_, &QPushButton::clicked, this, after([two] { BlockmodelSaveModel(two); }));
   connect(penalty_, &QPushButton::clicked, this, after([two] { BlockmodelPenaltyClick(two); }));
   connect(minSize_, &QPushButton::clicked, this, after([two] { BlockmodelMinSizeClick(two); }));

@@ -30,6 +30,7 @@
 #include "qt/qpainter_canvas.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
+#include "qt/window_place.h"
 #include "qt/wrapping_menu_bar.h"
 #include "ui/draw_window_menu.h"
 #include "ui/open_files.h"
@@ -154,7 +155,7 @@ DrawWindow::DrawWindow(QtFrontend* frontend, QWidget* parent)
     view_->resize(st.ClientWidth, st.ClientHeight);
     resize(st.ClientWidth, st.ClientHeight + menuRows_->sizeHint().height());
     const WindowGeometry& g = Geometry("Form8");
-    move(g.Left, g.Top);
+    PlaceStored(*this, g.Left, g.Top);
   }
   InstallDrawWindowHost(this);
   LineEditor().redrawDrawWindow = [] { Redraw(true); };

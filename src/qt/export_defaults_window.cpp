@@ -11,7 +11,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -70,11 +73,18 @@ void ColourPickerWindow::ShowFor(int tag, const std::string& name) {
   font.setBold(look.listBold);
   font.setItalic(look.listItalic);
   list_->setFont(font);
-  show();
-  // Wide enough for the longest name in that font.
+  // Wide enough for the longest name in that font, before it is placed, so that it is
+  // placed at the width it shows.
   list_->ensurePolished();
-  const int need = list_->sizeHintForColumn(0) + width() - list_->viewport()->width();
+  const QMargins margins = layout()->contentsMargins();
+  const int need = list_->sizeHintForColumn(0) + 2 * list_->frameWidth() +
+                   list_->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right();
   if (need > width()) resize(need, height());
+  show();
+  // Shown, the list tells its room exactly.
+  const int more = list_->sizeHintForColumn(0) - list_->viewport()->width();
+  if (more > 0) resize(width() + more, height());
+  KeepInsideScreen(*this);
   raise();
 }
 
@@ -132,7 +142,18 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
     return std::pair{box, column};
   };
 
-  auto* grid = new QGridLayout(this);
+  // The groups stand on a page that scrolls, so that the window may be smaller than they
+  // are (a small screen, or the size Export > Options gives it).
+  page_ = new QWidget;
+  page_->setObjectName("Form10Page");
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName("Form10Scroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
+  auto* grid = new QGridLayout(page_);
   auto [vertexBox, vertexLayout] =
       fieldBox("EPS/SVG Vertex Default", "EPS_Default",
                {Row{"ic", "Interior Color"}, Row{"bc", "Border Color"}, Row{"lc", "Label Color"},
@@ -196,6 +217,8 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
                        Row{"Edit8", "Border Radius"}, Row{"Edit9", "Border Width"}})
     field(borderForm, r);
   grid->addWidget(borderBox, 0, 3, 2, 1);
+  scroll->setWidget(page_);
+  scroll_ = scroll;
 
   using M = ExportDefaultsModel;
   for (auto [box, member] : {std::pair{"OverwriteShapes", &M::OverwriteShapes},
@@ -225,14 +248,31 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
 
   InstallExportDefaultsWindow([this] {
     Sync();
+    SizeToFirstGroups();
     show();
+    KeepInsideScreen(*this);
     raise();
   });
   Sync();
-  PlaceWhenFirstShown(*this, "Form10", [this] { return owner ? owner() : nullptr; });
+  // Export > Options gives it its size each time; the settings keep its place.
+  PlaceWhenFirstShown(*this, "Form10", [this] { return owner ? owner() : nullptr; }, false);
 }
 
 ExportDefaultsWindow::~ExportDefaultsWindow() { InstallExportDefaultsWindow(nullptr); }
+
+void ExportDefaultsWindow::SizeToFirstGroups() {
+  // The page's groups where the scroll area puts them: a page wider than the window stands
+  // at its least size.
+  page_->resize(page_->minimumSizeHint());
+  page_->layout()->activate();
+  const QWidget* lines = page_->findChild<QWidget*>("GroupBox3");
+  const QWidget* sizes = page_->findChild<QWidget*>("GroupBox2");
+  const int width = std::min(sizes->geometry().right() + 1 + 10, page_->width());
+  int height = std::min(lines->geometry().bottom() + 1 + 10, page_->height());
+  // The groups cut off at the right are reached by a scroll bar, below the groups shown.
+  if (width < page_->width()) height += scroll_->horizontalScrollBar()->sizeHint().height();
+  resize(width, height);
+}
 
 QLineEdit* ExportDefaultsWindow::Field(const std::string& component) const {
   auto it = fields_.find(component);

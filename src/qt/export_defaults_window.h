@@ -14,6 +14,7 @@ class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QScrollArea;
 
 namespace omrex {
 
@@ -63,7 +64,13 @@ class ExportDefaultsWindow : public QWidget {
   std::map<std::string, QCheckBox*> checks_;
   std::map<std::string, QButtonGroup*> radios_;
   std::map<std::string, QWidget*> bezier_;
+  // The client size Export > Options gives the window: to the right edge of the sizes
+  // group and the bottom of the line group, 10 pixels beyond each.
+  void SizeToFirstGroups();
+
   ColourPickerWindow* picker_ = nullptr;
+  QWidget* page_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
 };
 
 }  // namespace omrex

@@ -461,17 +461,17 @@ void MainWindow::ApplyGeometry() {
   const WindowGeometry& g = Geometry("Form1");
   const int width = g.ClientWidth > 0 ? g.ClientWidth : g.Width;
   const int height = g.ClientHeight > 0 ? g.ClientHeight : g.Height;
-  const ScreenRect placed = KeepOnVisibleScreen(ScreenRect{g.Left, g.Top, width, height}, AvailableScreens());
-  move(placed.left, placed.top);
-  if (placed.width > 0 && placed.height > 0) resize(placed.width, placed.height);
+  if (width > 0 && height > 0) resize(width, height);
+  PlaceStored(*this, g.Left, g.Top);
 }
 
 void MainWindow::StoreGeometry() {
   WindowGeometry& g = Geometry("Form1");
-  g.Left = x();
-  g.Top = y();
-  g.Width = frameGeometry().width();
-  g.Height = frameGeometry().height();
+  const ScreenRect frame = KnownFrameRect(*this);
+  g.Left = frame.left;
+  g.Top = frame.top;
+  g.Width = frame.width;
+  g.Height = frame.height;
   g.ClientWidth = width();
   g.ClientHeight = height();
 }

@@ -29,6 +29,7 @@
 #include "model/core/reldecl.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
+#include "qt/window_place.h"
 #include "ui/colour_panels.h"
 #include "ui/options_window_handlers.h"
 #include "model/session/shell.h"
@@ -524,6 +525,7 @@ void OptionsWindow::ShowPanel(const std::string& panel, const std::string& capti
   Sync();
   adjustSize();
   show();
+  KeepInsideScreen(*this);  // the panel shown may be larger than the last one
   raise();
   activateWindow();
 }
@@ -617,7 +619,7 @@ void OptionsWindow::ApplyLook() {
 
 void OptionsWindow::ApplyGeometry() {
   const WindowGeometry& g = Geometry("Form9");
-  move(g.Left, g.Top);
+  PlaceStored(*this, g.Left, g.Top);
 }
 
 void OptionsWindow::StoreGeometry() {

@@ -86,6 +86,8 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
 
   main_ = std::make_unique<MainWindow>(frontend_.get());
   lineEditor_ = std::make_unique<LineEditorWindow>(frontend_.get());
+  // No place of its own is kept: it first opens beside the main window, clear of its menus.
+  PlaceWhenFirstShown(*lineEditor_, "", [this] { return static_cast<const QWidget*>(main_.get()); });
   InstallQtProgramRunner();
   InstallQtOutsidePrograms();
   BindProgramList(main_->ListBox(), [this] { main_->Menus()->Refresh(); });
@@ -114,9 +116,18 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
 
 void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool placeReport,
                         ObjectWindows* objects, const std::vector<ScreenRect>& screens) {
+  // Each clear of the title and menu bars of the windows shown and of the Report window's,
+  // which shows with the first report.
+  const ScreenRect* screen = ScreenOf(mainFrame, screens);
+  const auto clear = [screen](QWidget& window, const ScreenRect& want, std::vector<ScreenRect> bars) {
+    if (screen == nullptr) return want;
+    const int32_t least = window.minimumSizeHint().height() + FrameRect(window).height - window.height();
+    return PlaceClear(want, *screen, bars, least);
+  };
   if (report != nullptr && placeReport) {
     const ScreenRect frame = FrameRect(*report);
-    PlaceFrame(*report, PlaceBeside(mainFrame, frame.width, frame.height, 0, screens));
+    PlaceFrame(*report, clear(*report, PlaceBeside(mainFrame, frame.width, frame.height, 0, screens),
+                              MenuStrips(report)));
   }
   if (objects == nullptr) return;
   const ScreenRect r = report != nullptr ? FrameRect(*report) : ScreenRect{};
@@ -128,8 +139,12 @@ void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool place
     const ScreenRect frame = FrameRect(*window);
     // Right of the Report window when that stands right of the main window and leaves room.
     const ScreenRect& anchor = reportRight && RoomRightOf(r, frame.width, screens) ? r : mainFrame;
-    PlaceFrame(*window, PlaceBeside(anchor, frame.width, frame.height, down, screens));
-    down += kStep;
+    std::vector<ScreenRect> bars = MenuStrips(window);
+    if (report != nullptr && !report->isVisible()) bars.push_back(TopStrip(*report));
+    const ScreenRect placed = clear(*window, PlaceBeside(anchor, frame.width, frame.height, down, screens), bars);
+    PlaceFrame(*window, placed);
+    // The next one a step below this one, wherever keeping clear of the bars put it.
+    down = std::max(down, placed.top - anchor.top) + kStep;
   }
 }
 

@@ -84,6 +84,9 @@ ReportWindow::ReportWindow(QWidget* parent) : QMainWindow(parent) {
   ApplyTextLook();
   SetCommandRunning(Report().commandRunning);
 
+  // Made at once with its frame at the screen's corner, until the settings file or the
+  // first showing of the main window place it, so that a frame written is one read back.
+  PlaceStored(*this, 0, 0);
   const std::filesystem::path ini = std::filesystem::path(WorkDir) / "omrex.ini";
   std::error_code ec;
   if (!WorkDir.empty() && std::filesystem::is_regular_file(ini, ec)) LoadIni(ini.string());
@@ -222,36 +225,35 @@ bool ReportWindow::LoadIni(const std::string& fileName) {
 
 void ReportWindow::StoreGeometry() const {
   WindowGeometry& g = Geometry(ReportWindowName);
-  g.Left = x();
-  g.Top = y();
-  g.Width = frameGeometry().width();
-  g.Height = frameGeometry().height();
+  const ScreenRect frame = KnownFrameRect(*this);
+  g.Left = frame.left;
+  g.Top = frame.top;
+  g.Width = frame.width;
+  g.Height = frame.height;
   g.ClientWidth = width();
   g.ClientHeight = std::max(1, height() - menuBar()->sizeHint().height());
 }
 
 void ReportWindow::ApplyGeometry(const std::vector<GeometryAssignment>& assignments) {
   if (assignments.empty()) return;
-  const QSize frameExtra = frameGeometry().size() - geometry().size();
+  // The frame's corner and the client size, as the keys give them in the file's order.
+  const ScreenRect frame = KnownFrameRect(*this);
+  const int frameWidth = frame.width - width(), frameHeight = frame.height - height();
   const int menuHeight = menuBar()->sizeHint().height();
+  int left = frame.left, top = frame.top, clientWidth = width(), clientHeight = height();
   for (const GeometryAssignment& a : assignments) {
     const int v = a.value;
     switch (a.key) {
-      case GeometryKey::Left: move(v, pos().y()); break;
-      case GeometryKey::Top: move(pos().x(), v); break;
-      case GeometryKey::Height: resize(width(), std::max(1, v - frameExtra.height())); break;
-      case GeometryKey::Width: resize(std::max(1, v - frameExtra.width()), height()); break;
-      case GeometryKey::ClientHeight: resize(width(), std::max(1, v + menuHeight)); break;
-      case GeometryKey::ClientWidth: resize(std::max(1, v), height()); break;
+      case GeometryKey::Left: left = v; break;
+      case GeometryKey::Top: top = v; break;
+      case GeometryKey::Height: clientHeight = std::max(1, v - frameHeight); break;
+      case GeometryKey::Width: clientWidth = std::max(1, v - frameWidth); break;
+      case GeometryKey::ClientHeight: clientHeight = std::max(1, v + menuHeight); break;
+      case GeometryKey::ClientWidth: clientWidth = std::max(1, v); break;
     }
   }
-  const QRect frame(pos(), size() + frameExtra);
-  const ScreenRect kept =
-      KeepOnVisibleScreen({frame.x(), frame.y(), frame.width(), frame.height()}, AvailableScreens());
-  if (kept.left != frame.x() || kept.top != frame.y()) move(kept.left, kept.top);
-  if (kept.width != frame.width() || kept.height != frame.height()) {
-    resize(std::max(1, kept.width - frameExtra.width()), std::max(1, kept.height - frameExtra.height()));
-  }
+  resize(clientWidth, clientHeight);
+  PlaceStored(*this, left, top);
 }
 
 // ---------------------------------------------------------------- events

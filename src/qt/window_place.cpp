@@ -1,9 +1,13 @@
 #include "qt/window_place.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMargins>
+#include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -15,24 +19,122 @@ namespace omrex {
 
 namespace {
 
-bool Overlap(const ScreenRect& a, const ScreenRect& b) {
-  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-         b.top < a.top + a.height;
+bool Framed(const QWidget& w) {
+  return w.isWindow() && !(w.windowFlags() & Qt::FramelessWindowHint) && w.windowType() != Qt::Popup &&
+         w.windowType() != Qt::ToolTip && w.windowType() != Qt::SplashScreen;
 }
 
-// The height of a window's title bar and, for a main window, its menu bar.
-int32_t TopStrip(const QWidget& window) {
-  int32_t strip = window.geometry().top() - window.frameGeometry().top();
-  if (const auto* main = qobject_cast<const QMainWindow*>(&window); main != nullptr && main->menuWidget() != nullptr)
-    strip += main->menuWidget()->height();
-  return strip;
+// The frame margins the window system told for the window, shown or not; none while it
+// has not.
+QMargins KnownMargins(const QWidget& w) {
+  if (!Framed(w) || !w.testAttribute(Qt::WA_WState_Created) || w.windowHandle() == nullptr) return {};
+  return w.windowHandle()->frameMargins();
+}
+
+// The window's frame margins, else those of another shown window of the program.
+QMargins FrameMargins(const QWidget& window) {
+  if (!Framed(window)) return {};
+  const QMargins own = KnownMargins(window);
+  if (!own.isNull()) return own;
+  for (const QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == &window || !w->isVisible() || !Framed(*w)) continue;
+    const QMargins m = KnownMargins(*w);
+    if (!m.isNull()) return m;
+  }
+  return {};
+}
+
+// Moves the window's client area by (dx, dy), whatever the widget takes its position for.
+void MoveClientBy(QWidget& window, int dx, int dy) {
+  if (dx != 0 || dy != 0) window.move(window.x() + dx, window.y() + dy);
+}
+
+// Takes a frame's place once more when the window system tells the window's frame: a
+// window placed before it was framed may have been placed by its client area.
+class FrameSettler : public QObject {
+ public:
+  static void Watch(QWidget& window, const ScreenRect& rect) {
+    FrameSettler* settler = Of(window);
+    if (settler == nullptr) settler = new FrameSettler(window);
+    settler->rect_ = rect;
+    settler->client_ = window.geometry().topLeft();
+    settler->pending_ = true;
+  }
+  static void Forget(QWidget& window) {
+    if (FrameSettler* settler = Of(window)) settler->pending_ = false;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != &window_ || !pending_) return false;
+    const QEvent::Type t = e->type();
+    if (t != QEvent::Move && t != QEvent::Resize && t != QEvent::Show && t != QEvent::WindowActivate)
+      return false;
+    // Moved since by someone else: that place holds.
+    if (window_.geometry().topLeft() != client_) {
+      pending_ = false;
+      return false;
+    }
+    if (!window_.isVisible() || KnownMargins(window_).isNull()) return false;
+    pending_ = false;
+    // The place meant; the client keeps its size unless the frame now runs off the screen.
+    const ScreenRect frame = KnownFrameRect(window_);
+    if (frame.left != rect_.left || frame.top != rect_.top)
+      MoveClientBy(window_, rect_.left - frame.left, rect_.top - frame.top);
+    KeepInsideScreen(window_);
+    return false;
+  }
+
+ private:
+  static FrameSettler* Of(QWidget& window) {
+    for (QObject* child : window.children())
+      if (auto* settler = dynamic_cast<FrameSettler*>(child)) return settler;
+    return nullptr;
+  }
+  explicit FrameSettler(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+  QWidget& window_;
+  ScreenRect rect_;
+  QPoint client_;  // where the client area was put
+  bool pending_ = false;
+};
+
+int64_t OverlapArea(const ScreenRect& a, const ScreenRect& b) {
+  const int64_t w = std::min<int64_t>(int64_t{a.left} + a.width, int64_t{b.left} + b.width) -
+                    std::max<int64_t>(a.left, b.left);
+  const int64_t h = std::min<int64_t>(int64_t{a.top} + a.height, int64_t{b.top} + b.height) -
+                    std::max<int64_t>(a.top, b.top);
+  return w > 0 && h > 0 ? w * h : 0;
+}
+
+bool HasMenuBar(const QWidget& window);
+
+}  // namespace
+
+ScreenRect TopStrip(const QWidget& window) {
+  const ScreenRect frame = FrameRect(window);
+  int32_t bottom = window.geometry().top();
+  const QWidget* menu = nullptr;
+  if (const auto* main = qobject_cast<const QMainWindow*>(&window)) menu = main->menuWidget();
+  if (menu == nullptr) menu = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (menu != nullptr && !menu->isHidden()) bottom = menu->mapToGlobal(QPoint(0, menu->height())).y();
+  return ScreenRect{frame.left, frame.top, frame.width, std::max(0, bottom - frame.top)};
+}
+
+namespace {
+
+bool HasMenuBar(const QWidget& window) {
+  const QWidget* menu = nullptr;
+  if (const auto* main = qobject_cast<const QMainWindow*>(&window)) menu = main->menuWidget();
+  if (menu == nullptr) menu = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  return menu != nullptr && !menu->isHidden();
 }
 
 // Places its window before the first show event and then keeps the window's place.
 class FirstShowPlacer : public QObject {
  public:
-  FirstShowPlacer(QWidget& window, std::string form, std::function<const QWidget*()> owner)
-      : QObject(&window), window_(window), form_(std::move(form)), owner_(std::move(owner)) {
+  FirstShowPlacer(QWidget& window, std::string form, std::function<const QWidget*()> owner, bool keptSize)
+      : QObject(&window), window_(window), form_(std::move(form)), owner_(std::move(owner)), keptSize_(keptSize) {
     window.installEventFilter(this);
   }
 
@@ -57,9 +159,10 @@ class FirstShowPlacer : public QObject {
       const ScreenRect frame = FrameRect(window_);
       // The size kept, as far as the window's controls leave room.
       const QSize need = window_.minimumSizeHint();
-      const QSize extra = window_.frameGeometry().size() - window_.geometry().size();
-      const int32_t width = g.ClientWidth > 0 ? std::max(g.ClientWidth, need.width()) + extra.width() : frame.width;
-      const int32_t height = g.ClientHeight > 0 ? std::max(g.ClientHeight, need.height()) + extra.height() : frame.height;
+      const QSize extra = QSize(frame.width, frame.height) - window_.geometry().size();
+      const bool sized = keptSize_ && g.ClientWidth > 0 && g.ClientHeight > 0;
+      const int32_t width = sized ? std::max(g.ClientWidth, need.width()) + extra.width() : frame.width;
+      const int32_t height = sized ? std::max(g.ClientHeight, need.height()) + extra.height() : frame.height;
       const ScreenRect stored{g.Left, g.Top, width, height};
       PlaceWindow(window_, owner, &stored);
     } else {
@@ -70,11 +173,11 @@ class FirstShowPlacer : public QObject {
 
   void Keep() {
     WindowGeometry& g = Geometry(form_);
-    const QRect frame = window_.frameGeometry();
-    g.Left = frame.x();
-    g.Top = frame.y();
-    g.Width = frame.width();
-    g.Height = frame.height();
+    const ScreenRect frame = KnownFrameRect(window_);
+    g.Left = frame.left;
+    g.Top = frame.top;
+    g.Width = frame.width;
+    g.Height = frame.height;
     g.ClientWidth = window_.width();
     g.ClientHeight = window_.height();
   }
@@ -82,6 +185,7 @@ class FirstShowPlacer : public QObject {
   QWidget& window_;
   std::string form_;
   std::function<const QWidget*()> owner_;
+  bool keptSize_ = true;
   bool shown_ = false;
 };
 
@@ -100,15 +204,75 @@ std::vector<ScreenRect> AvailableScreens() {
   return screens;
 }
 
+void MakeWindow(QWidget& window) {
+  if (Framed(window) && !window.testAttribute(Qt::WA_WState_Created)) (void)window.winId();
+}
+
+ScreenRect AvailableScreenOf(const ScreenRect& rect) {
+  const std::vector<ScreenRect> screens = AvailableScreens();
+  if (screens.empty()) return rect;
+  const int64_t x = int64_t{rect.left} + rect.width / 2, y = int64_t{rect.top} + rect.height / 2;
+  for (const ScreenRect& s : screens)
+    if (x >= s.left && x < int64_t{s.left} + s.width && y >= s.top && y < int64_t{s.top} + s.height) return s;
+  const ScreenRect* best = &screens.front();
+  for (const ScreenRect& s : screens)
+    if (OverlapArea(rect, s) > OverlapArea(rect, *best)) best = &s;
+  return *best;
+}
+
+ScreenRect KnownFrameRect(const QWidget& window) {
+  const QRect r = window.geometry().marginsAdded(KnownMargins(window));
+  return ScreenRect{r.x(), r.y(), r.width(), r.height()};
+}
+
 ScreenRect FrameRect(const QWidget& window) {
-  const QRect r = window.frameGeometry();
+  const QRect r = window.geometry().marginsAdded(FrameMargins(window));
   return ScreenRect{r.x(), r.y(), r.width(), r.height()};
 }
 
 void PlaceFrame(QWidget& window, const ScreenRect& rect) {
-  const QSize frameExtra = window.frameGeometry().size() - window.geometry().size();
-  window.move(rect.left, rect.top);
-  window.resize(std::max(1, rect.width - frameExtra.width()), std::max(1, rect.height - frameExtra.height()));
+  MakeWindow(window);
+  const QMargins m = FrameMargins(window);
+  // Sized only when the size changes, so that a frame foreseen a little wrong never
+  // changes a window's size by itself.
+  const ScreenRect now = FrameRect(window);
+  if (now.width != rect.width || now.height != rect.height)
+    window.resize(std::max(1, rect.width - m.left() - m.right()), std::max(1, rect.height - m.top() - m.bottom()));
+  if (!Framed(window) || !KnownMargins(window).isNull()) {
+    // The client area inside the frame: a move takes the position as the frame's only
+    // while the widget knows its frame.
+    FrameSettler::Forget(window);
+    const ScreenRect frame = KnownFrameRect(window);
+    MoveClientBy(window, rect.left - frame.left, rect.top - frame.top);
+    return;
+  }
+  // Not framed yet: the client area where it will stand in the frame, as far as the frame
+  // is foreseen; the place is taken again once the frame is known.
+  MoveClientBy(window, rect.left + m.left() - window.geometry().x(), rect.top + m.top() - window.geometry().y());
+  FrameSettler::Watch(window, rect);
+}
+
+std::vector<ScreenRect> MenuStrips(const QWidget* except) {
+  std::vector<ScreenRect> strips;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w != except && w->isVisible() && Framed(*w) && HasMenuBar(*w)) strips.push_back(TopStrip(*w));
+  return strips;
+}
+
+void PlaceStored(QWidget& window, int32_t left, int32_t top) {
+  MakeWindow(window);
+  const ScreenRect frame = FrameRect(window);
+  const ScreenRect stored{left, top, frame.width, frame.height};
+  PlaceFrame(window, FitInside(stored, AvailableScreenOf(stored)));
+}
+
+void KeepInsideScreen(QWidget& window) {
+  MakeWindow(window);
+  const ScreenRect frame = FrameRect(window);
+  const ScreenRect inside = FitInside(frame, AvailableScreenOf(frame));
+  if (inside.left != frame.left || inside.top != frame.top || inside.width != frame.width ||
+      inside.height != frame.height)
+    PlaceFrame(window, inside);
 }
 
 void CentreOn(QWidget& dialog, const QWidget* owner) {
@@ -127,28 +291,37 @@ void CentreOn(QWidget& dialog, const QWidget* owner) {
 }
 
 void PlaceWindow(QWidget& window, const QWidget* owner, const ScreenRect* stored) {
-  const std::vector<ScreenRect> screens = AvailableScreens();
+  MakeWindow(window);
   const ScreenRect frame = FrameRect(window);
   if (stored != nullptr) {
-    PlaceFrame(window, KeepOnVisibleScreen(*stored, screens));
+    PlaceFrame(window, FitInside(*stored, AvailableScreenOf(*stored)));
     return;
   }
+  // The smallest frame the window's controls leave room for.
+  const QMargins m = FrameMargins(window);
+  const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(m);
+  std::vector<ScreenRect> keepClear = MenuStrips(&window);
+  ScreenRect want, screen;
   if (owner != nullptr && owner->isVisible()) {
     const ScreenRect anchor = FrameRect(*owner);
-    ScreenRect r = PlaceBeside(anchor, frame.width, frame.height, 0, screens);
-    // A screen too small to keep both apart: the window starts below the owner's title and
-    // menu bar, so that a click on a menu still reaches the menu.
-    if (Overlap(r, anchor)) r = PlaceBeside(anchor, frame.width, frame.height, TopStrip(*owner), screens);
-    PlaceFrame(window, r);
-    return;
+    screen = AvailableScreenOf(anchor);
+    want = PlaceBeside(anchor, frame.width, frame.height, 0, {screen});
+    // Clear of the owner's title bar too, menu bar or not.
+    if (!HasMenuBar(*owner)) keepClear.push_back(TopStrip(*owner));
+  } else {
+    const std::vector<ScreenRect> screens = AvailableScreens();
+    if (screens.empty()) return;
+    screen = screens.front();
+    want = ScreenRect{screen.left + std::max(0, (screen.width - frame.width) / 2),
+                      screen.top + std::max(0, (screen.height - frame.height) / 2), frame.width, frame.height};
   }
-  if (screens.empty()) return;
-  const ScreenRect& s = screens.front();
-  window.move(s.left + std::max(0, (s.width - frame.width) / 2), s.top + std::max(0, (s.height - frame.height) / 2));
+  want.width = std::max(want.width, least.width());
+  PlaceFrame(window, PlaceClear(want, screen, keepClear, least.height()));
 }
 
-void PlaceWhenFirstShown(QWidget& window, std::string form, std::function<const QWidget*()> owner) {
-  new FirstShowPlacer(window, std::move(form), std::move(owner));
+void PlaceWhenFirstShown(QWidget& window, std::string form, std::function<const QWidget*()> owner,
+                         bool keptSize) {
+  new FirstShowPlacer(window, std::move(form), std::move(owner), keptSize);
 }
 
 }  // namespace omrex

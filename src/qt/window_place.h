@@ -15,25 +15,57 @@ namespace omrex {
 
 // The available area of every screen (without panels and docks), the primary one first.
 std::vector<ScreenRect> AvailableScreens();
-// The window's frame on the screen; its geometry while the frame is not known yet.
+// The available area of the screen that holds the middle of rect (else the nearest one,
+// else the primary one).
+ScreenRect AvailableScreenOf(const ScreenRect& rect);
+// Makes the window in the window system: from then on its position is its client area's,
+// as for every window made (one not made yet takes a move as its frame's, a frame it does
+// not know), and its frame is known as far as the window system tells it before it shows.
+void MakeWindow(QWidget& window);
+// The window's frame on the screen. While the window system has not told the frame yet,
+// its geometry grown by the frame of another shown window of the program (a window
+// manager frames them alike).
 ScreenRect FrameRect(const QWidget& window);
-// Moves and sizes window so that its frame takes rect, as far as its frame is known.
+// The window's frame as far as the window system told it: its geometry while it has not.
+// The settings keep this one, so that they do not depend on the other windows shown.
+ScreenRect KnownFrameRect(const QWidget& window);
+// Moves and sizes window so that its frame takes rect. When the frame is not known yet,
+// the place is taken again once the window system tells it, so that a title bar added
+// around the window lands where the frame was meant to be.
 void PlaceFrame(QWidget& window, const ScreenRect& rect);
+// The strip of window's frame from its top down to the bottom of its menu bar, or of its
+// title bar when it has none.
+ScreenRect TopStrip(const QWidget& window);
+// The title and menu bars of the program's other shown windows that have a menu bar:
+// for each, the strip of its frame from the top down to its menu bar's bottom.
+std::vector<ScreenRect> MenuStrips(const QWidget* except);
+// Puts the top left corner of window's frame at (left, top), a place kept in the settings,
+// at the window's size; moved and shrunk as far as needed to lie wholly inside the screen
+// that holds it.
+void PlaceStored(QWidget& window, int32_t left, int32_t top);
+// Moves (and, when larger than the screen, shrinks) window so that its frame lies wholly
+// inside the available area of the screen that holds it.
+void KeepInsideScreen(QWidget& window);
 // Centres dialog, at the size it asks for, on owner (on the screen when owner is nullptr or
 // hidden), kept on owner's screen.
 void CentreOn(QWidget& dialog, const QWidget* owner);
 
-// Where a window opens: at stored (its frame's top left corner and size, kept on a visible
-// screen) when given; else beside owner on the screen that holds owner (PlaceBeside), at the
-// window's own size, and below owner's title and menu bar when the screen leaves no room
-// beside it; else, without an owner in sight, centred on the first screen.
+// Where a window opens: at stored (its frame's top left corner and size) when given, moved
+// and shrunk as far as needed to lie wholly inside the screen that holds it; else beside
+// owner on the screen that holds owner (PlaceBeside), at the window's own size, clear of
+// the other windows' title and menu bars (PlaceClear); else, without an owner in sight,
+// centred on the first screen, clear of those bars. A window larger than the screen is
+// shrunk to it: a window whose controls may be larger shows them in a scroll area.
 void PlaceWindow(QWidget& window, const QWidget* owner, const ScreenRect* stored);
 
 // Places window just before it is first shown: at the place the settings keep under form
 // when that place is its own (HasOwnPlace), else beside the window that owner names then.
 // From its first showing on, its moves and sizes are kept under form, so the settings file
 // writes where it stood. With an empty form the window keeps no place and always starts
-// beside its owner; after that first showing it stays where the user leaves it.
-void PlaceWhenFirstShown(QWidget& window, std::string form, std::function<const QWidget*()> owner);
+// beside its owner; after that first showing it stays where the user leaves it. A window
+// whose size is set each time it is shown takes only the place kept, not the size
+// (keptSize false).
+void PlaceWhenFirstShown(QWidget& window, std::string form, std::function<const QWidget*()> owner,
+                         bool keptSize = true);
 
 }  // namespace omrex

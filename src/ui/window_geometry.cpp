@@ -1,6 +1,8 @@
 #include "ui/window_geometry.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
@@ -125,6 +127,72 @@ ScreenRect PlaceBeside(const ScreenRect& anchor, int32_t width, int32_t height, 
                                           int64_t{s->top} + s->height - h);
   return ScreenRect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(w),
                     static_cast<int32_t>(h)};
+}
+
+ScreenRect FitInside(const ScreenRect& rect, const ScreenRect& screen) {
+  ScreenRect r = rect;
+  r.width = std::clamp(r.width, 1, std::max(screen.width, 1));
+  r.height = std::clamp(r.height, 1, std::max(screen.height, 1));
+  r.left = static_cast<int32_t>(
+      std::clamp<int64_t>(r.left, screen.left, int64_t{screen.left} + screen.width - r.width));
+  r.top = static_cast<int32_t>(
+      std::clamp<int64_t>(r.top, screen.top, int64_t{screen.top} + screen.height - r.height));
+  return r;
+}
+
+namespace {
+
+bool Meets(const ScreenRect& a, const ScreenRect& b) {
+  return int64_t{a.left} < int64_t{b.left} + b.width && int64_t{b.left} < int64_t{a.left} + a.width &&
+         int64_t{a.top} < int64_t{b.top} + b.height && int64_t{b.top} < int64_t{a.top} + a.height;
+}
+
+bool MeetsAny(const ScreenRect& r, const std::vector<ScreenRect>& rects) {
+  return std::any_of(rects.begin(), rects.end(), [&r](const ScreenRect& k) { return Meets(r, k); });
+}
+
+}  // namespace
+
+ScreenRect PlaceClear(const ScreenRect& want, const ScreenRect& screen,
+                      const std::vector<ScreenRect>& keepClear, int32_t minHeight) {
+  const ScreenRect fitted = FitInside(want, screen);
+  if (!MeetsAny(fitted, keepClear)) return fitted;
+  const int64_t screenRight = int64_t{screen.left} + screen.width;
+  const int64_t screenBottom = int64_t{screen.top} + screen.height;
+  // The lefts and tops worth trying: where the window stands, the screen's edges, and
+  // just past each side of every rectangle to keep clear.
+  std::vector<int64_t> lefts{fitted.left, screen.left, screenRight - fitted.width};
+  std::vector<int64_t> tops{fitted.top, screen.top, screenBottom - fitted.height};
+  for (const ScreenRect& k : keepClear) {
+    lefts.push_back(int64_t{k.left} + k.width);
+    lefts.push_back(int64_t{k.left} - fitted.width);
+    tops.push_back(int64_t{k.top} + k.height);
+    tops.push_back(int64_t{k.top} - fitted.height);
+  }
+  const auto distance = [&fitted](const ScreenRect& r) {
+    return std::abs(int64_t{r.left} - fitted.left) + std::abs(int64_t{r.top} - fitted.top);
+  };
+  std::optional<ScreenRect> best;
+  // A window of height h at one of the tops, clear of every rectangle, nearest to want.
+  const auto tryHeight = [&](int64_t top, int64_t h) {
+    if (top < screen.top || top + h > screenBottom || h < 1) return;
+    for (const int64_t left : lefts) {
+      if (left < screen.left || left + fitted.width > screenRight) continue;
+      const ScreenRect r{static_cast<int32_t>(left), static_cast<int32_t>(top), fitted.width,
+                         static_cast<int32_t>(h)};
+      if (!MeetsAny(r, keepClear) && (!best || distance(r) < distance(*best))) best = r;
+    }
+  };
+  for (const int64_t top : tops) tryHeight(top, fitted.height);
+  if (best) return *best;
+  // No place of the full height: shorter, starting below one of the rectangles.
+  const int64_t shortest = std::min<int64_t>(std::max(minHeight, 1), fitted.height);
+  for (const ScreenRect& k : keepClear) {
+    const int64_t top = int64_t{k.top} + k.height;
+    const int64_t room = screenBottom - top;
+    if (room >= shortest) tryHeight(top, std::min<int64_t>(room, fitted.height));
+  }
+  return best ? *best : fitted;
 }
 
 }  // namespace omrex

@@ -60,4 +60,19 @@ bool RoomRightOf(const ScreenRect& anchor, int32_t width, const std::vector<Scre
 ScreenRect PlaceBeside(const ScreenRect& anchor, int32_t width, int32_t height, int32_t down,
                        const std::vector<ScreenRect>& screens);
 
+// rect moved (and, when larger, shrunk) to lie wholly inside screen; rect itself when it
+// does.
+ScreenRect FitInside(const ScreenRect& rect, const ScreenRect& screen);
+
+// Where a window goes when it should stand at want but clear of every rectangle of
+// keepClear (the title and menu bars of the other windows), wholly inside screen. want is
+// first fitted inside the screen; when it then meets one of keepClear, the nearest place
+// that meets none is taken, trying the screen's edges and the edges of each rectangle to
+// keep clear (a window may move past a rectangle, above or below it, or to either side);
+// when no place of the full height is clear, the window may lose height down to
+// minHeight, starting just below one of the rectangles. When nothing is clear, want fitted
+// inside the screen. Cost: O(k^2) places tried for k rectangles, each checked against all.
+ScreenRect PlaceClear(const ScreenRect& want, const ScreenRect& screen,
+                      const std::vector<ScreenRect>& keepClear, int32_t minHeight);
+
 }  // namespace omrex

@@ -183,7 +183,8 @@ TEST_F(ReportWindowTest, PlacedFromTheSettingsFileWithSignedPositions) {
                                     "Form4.Top 12\n"
                                     "Form4.ClientWidth 500\n");
   ReportWindow w;  // reads omrex.ini of WorkDir at creation
-  EXPECT_EQ(w.pos(), QPoint(-8, 12));
+  // Its frame 8 pixels left of the only screen: moved onto it, the top kept.
+  EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(0, 12));
   EXPECT_EQ(w.width(), 500);
 
   // A window placed far off every screen comes back onto one.

@@ -98,6 +98,48 @@ TEST(WindowGeometry, WindowsGoBesideTheOneTheyBelongTo) {
   EXPECT_EQ(ScreenOf(main, {}), nullptr);
 }
 
+// A window goes where it is wanted when that is on the screen and clear of the bars to keep
+// clear, else to the nearest place that is; it loses height only when no place of its full
+// height is clear, and it always ends wholly on the screen.
+TEST(WindowGeometry, WindowsStayOnTheScreenAndOffTheOtherWindowsBars) {
+  const ScreenRect screen{0, 0, 1024, 768};
+  const ScreenRect mainBars{8, 8, 560, 50};     // the main window's title and menu bars
+  const ScreenRect reportBars{580, 8, 440, 30};  // the Report window's, beside it
+  struct Case {
+    const char* what;
+    ScreenRect want;
+    std::vector<ScreenRect> bars;
+    int32_t minHeight;
+    ScreenRect expect;
+  };
+  const Case cases[] = {
+      {"clear already", {580, 60, 400, 300}, {mainBars, reportBars}, 100, {580, 60, 400, 300}},
+      {"past the right edge: moved in", {900, 100, 400, 300}, {}, 100, {624, 100, 400, 300}},
+      {"below the screen: moved up", {100, 600, 400, 300}, {}, 100, {100, 468, 400, 300}},
+      {"larger than the screen: shrunk", {-50, -50, 2000, 1000}, {}, 100, {0, 0, 1024, 768}},
+      {"over the Report's menus: just below them", {580, 8, 300, 200}, {mainBars, reportBars}, 100,
+       {580, 38, 300, 200}},
+      {"over both bars: below the nearer", {500, 8, 300, 200}, {mainBars, reportBars}, 100,
+       {500, 58, 300, 200}},
+      {"no room below: beside the bars", {0, 0, 400, 740}, {{0, 0, 500, 40}}, 700, {500, 0, 400, 740}},
+      {"no full height anywhere: shorter, below the bars", {0, 0, 1024, 768}, {{0, 0, 1024, 40}}, 300,
+       {0, 40, 1024, 728}},
+      {"nothing clear: fitted on the screen", {0, 0, 1024, 768}, {{0, 0, 1024, 700}}, 300, {0, 0, 1024, 768}},
+  };
+  for (const Case& c : cases) {
+    const ScreenRect r = PlaceClear(c.want, screen, c.bars, c.minHeight);
+    EXPECT_EQ(r.left, c.expect.left) << c.what;
+    EXPECT_EQ(r.top, c.expect.top) << c.what;
+    EXPECT_EQ(r.width, c.expect.width) << c.what;
+    EXPECT_EQ(r.height, c.expect.height) << c.what;
+  }
+  // On a screen left of the primary one, at negative coordinates.
+  const ScreenRect left{-1280, 0, 1280, 1024};
+  const ScreenRect r = FitInside({-1400, 900, 600, 400}, left);
+  EXPECT_EQ(r.left, -1280);
+  EXPECT_EQ(r.top, 624);
+}
+
 TEST(FileFilters, PairsBecomeQtNameFilters) {
   const std::pair<const char*, const char*> cases[] = {
       {"Omrex cluster (*.cls)|*.cls", "Omrex cluster (*.cls)"},

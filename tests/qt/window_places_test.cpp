@@ -51,21 +51,24 @@ TEST_F(WindowPlacesTest, AFirstRunPutsTheWindowsBesideTheMainWindow) {
   const std::vector<ScreenRect> screens = AvailableScreens();
 
   // The Report window beside the main window as the screen allows (this screen may be too
-  // small to leave the main window free), at the program's default size as far as it fits.
+  // small to leave the main window free), at the program's default size as far as it fits;
+  // where it must overlap the main window, below its title and menu bars.
   const ScreenRect want = PlaceBeside(main, reportBefore.width, reportBefore.height, 0, screens);
   const ScreenRect report = FrameRect(Report());
-  EXPECT_EQ(report.left, want.left);
-  EXPECT_EQ(report.top, want.top);
-  EXPECT_EQ(report.width, want.width);
   EXPECT_GT(report.left, main.left + main.width / 2) << "the Report window covers the main window";
   if (RoomRightOf(main, reportBefore.width, screens)) {
+    EXPECT_EQ(report.left, want.left);
+    EXPECT_EQ(report.top, want.top);
+    EXPECT_EQ(report.width, want.width);
     EXPECT_FALSE(Intersect(report, main));
+  } else {
+    EXPECT_FALSE(Intersect(report, TopStrip(Main())));
   }
 
   // Shown, it stays there.
   UI().ShowReportWindow();
   QApplication::processEvents();
-  EXPECT_EQ(Report().x(), report.left);
+  EXPECT_EQ(FrameRect(Report()).left, report.left);
 
   // The object windows each in a place of its own, none at the screen's corner.
   std::vector<QWidget*> windows = program->Objects()->Windows();
@@ -109,12 +112,13 @@ TEST_F(WindowPlacesTest, MainAndReportWindowPlacesAreKeptInTheSettingsFile) {
   Report().move(Report().x() - 5, Report().y() + 7);
   Report().resize(Report().width() - 20, Report().height() - 30);
   const QRect placed = Report().geometry();
+  const QRect placedFrame = Report().frameGeometry();
   Main().move(Main().x() + 11, Main().y() + 13);
   Main().resize(Main().width() + 40, Main().height() + 20);
   const QRect mainPlaced = Main().geometry();
   ASSERT_TRUE(Main().close());  // no object: no question
   const std::string ini = ReadFile(TempPath("omrex.ini"));
-  EXPECT_NE(ini.find("\nForm4.Left " + std::to_string(placed.x()) + "\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\nForm4.Left " + std::to_string(placedFrame.x()) + "\n"), std::string::npos) << ini;
 
   // The next start puts it back where it was, at the same size, not beside the main window.
   Stop();
@@ -156,7 +160,6 @@ TEST_F(WindowPlacesTest, SideWindowsOpenBesideTheirWindowOrWhereTheyWereKept) {
   ASSERT_TRUE(ShowProgramWindows());
   Main().move(10, 30);
   QApplication::processEvents();
-  const ScreenRect main = FrameRect(Main());
   const std::vector<ScreenRect> screens = AvailableScreens();
   // The title of the Network menu on the screen.
   QAction* networkMenu = Action("Network1");
@@ -165,18 +168,20 @@ TEST_F(WindowPlacesTest, SideWindowsOpenBesideTheirWindowOrWhereTheyWereKept) {
   const QRect title = row->actionGeometry(networkMenu);
   const QPoint titleAt = row->mapToGlobal(title.topLeft());
   const ScreenRect networkTitle{titleAt.x(), titleAt.y(), title.width(), title.height()};
-  // Beside owner as the screen allows; clear of it when the screen has the room.
-  const auto expectBeside = [&screens](const QWidget& window, const ScreenRect& owner) {
+  // Beside owner as the screen allows; clear of it when the screen has the room, else clear
+  // of its title and menu bars.
+  const auto expectBeside = [&screens](const QWidget& window, const QWidget& ownerWindow) {
     SCOPED_TRACE(Ss(window.objectName()));
     ASSERT_TRUE(window.isVisible());
+    const ScreenRect owner = FrameRect(ownerWindow);
     const ScreenRect frame = FrameRect(window);
     const ScreenRect want = PlaceBeside(owner, frame.width, frame.height, 0, screens);
-    EXPECT_EQ(frame.left, want.left);
     if (RoomRightOf(owner, frame.width, screens)) {
+      EXPECT_EQ(frame.left, want.left);
       EXPECT_EQ(frame.top, want.top);
       EXPECT_FALSE(Intersect(frame, owner));
     } else {
-      EXPECT_GE(frame.top, want.top);  // below the owner's menus when it must overlap
+      EXPECT_FALSE(Intersect(frame, TopStrip(ownerWindow)));
     }
   };
 
@@ -188,7 +193,7 @@ TEST_F(WindowPlacesTest, SideWindowsOpenBesideTheirWindowOrWhereTheyWereKept) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == "Form1m") blockmodel = w;
   ASSERT_NE(blockmodel, nullptr);
-  expectBeside(*blockmodel, main);
+  expectBeside(*blockmodel, Main());
   // A click on the Network menu reaches the menu, not the blockmodeling window.
   EXPECT_FALSE(Intersect(FrameRect(*blockmodel), networkTitle));
   blockmodel->grab().save(Qs(TempPath("blockmodel_placed.png")), "PNG");
@@ -198,11 +203,11 @@ TEST_F(WindowPlacesTest, SideWindowsOpenBesideTheirWindowOrWhereTheyWereKept) {
   ASSERT_FALSE(defaults.isVisible());
   ASSERT_TRUE(RunDrawMenuItem("Options3"));
   QApplication::processEvents();
-  expectBeside(defaults, main);
+  expectBeside(defaults, Main());
   EXPECT_FALSE(Intersect(FrameRect(defaults), networkTitle));
   QTest::mouseClick(defaults.Field("ic"), Qt::LeftButton);
   QApplication::processEvents();
-  expectBeside(*defaults.Picker(), FrameRect(defaults));
+  expectBeside(*defaults.Picker(), defaults);
 
   // Moved by the user, the window is found there at the next start.
   defaults.move(defaults.x() + 17, defaults.y() + 9);
@@ -218,7 +223,10 @@ TEST_F(WindowPlacesTest, SideWindowsOpenBesideTheirWindowOrWhereTheyWereKept) {
   ASSERT_TRUE(ShowProgramWindows());
   ASSERT_TRUE(RunDrawMenuItem("Options3"));
   QApplication::processEvents();
-  EXPECT_EQ(program->ExportDefaults()->pos(), kept);
+  // There as far as the window, at the size Export > Options gives it, fits on the screen.
+  const ScreenRect back = FrameRect(*program->ExportDefaults());
+  const ScreenRect fitted = FitInside({kept.x(), kept.y(), back.width, back.height}, screens.front());
+  EXPECT_EQ(program->ExportDefaults()->pos(), QPoint(fitted.left, fitted.top));
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// Every window of the program opens wholly inside the available area of the screen that
+// holds the window it belongs to, never over the title and menu bars of the program's other
+// windows, and a place kept in the settings file is taken as it is when it lies on the
+// screen and moved onto it when it does not. The test program runs these tests on the
+// offscreen platform's own screen and again on screens of other sizes (tests/qt/screens);
+// OMREX_TEST_SCREEN then names the size the run must see, so a configuration that was not
+// taken cannot pass unnoticed.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdlib>
+#include <functional>
+
+#include "model/core/network.h"
+#include "model/core/reldecl.h"
+#include "model/session/selectors.h"
+#include "program_fixture.h"
+#include "qt/export_defaults_window.h"
+#include "qt/qt_text.h"
+#include "qt/report_window.h"
+#include "ui/draw_window_menu.h"
+
+namespace omrex::test {
+namespace {
+
+std::string Show(const QRect& r) {
+  return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+         std::to_string(r.height());
+}
+
+QWidget* TopLevel(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == name) return w;
+  return nullptr;
+}
+
+// The available area of the screen that holds the middle of frame.
+QRect AvailableAt(const QRect& frame) {
+  const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  return screen->availableGeometry();
+}
+
+// The title and menu bars of the shown windows other than except that have a menu bar.
+std::vector<std::pair<std::string, QRect>> MenuBars(const QWidget* except) {
+  std::vector<std::pair<std::string, QRect>> bars;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == except || !w->isVisible()) continue;
+    QWidget* menu = nullptr;
+    if (auto* main = qobject_cast<QMainWindow*>(w)) menu = main->menuWidget();
+    if (menu == nullptr) menu = w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (menu == nullptr || !menu->isVisible()) continue;
+    const QRect frame = w->frameGeometry();
+    const int bottom = menu->mapToGlobal(QPoint(0, menu->height())).y();
+    bars.emplace_back(Ss(w->objectName()), QRect(frame.left(), frame.top(), frame.width(), bottom - frame.top()));
+  }
+  return bars;
+}
+
+void ExpectPlaced(const QWidget& window) {
+  SCOPED_TRACE(Ss(window.objectName()));
+  ASSERT_TRUE(window.isVisible());
+  const QRect frame = window.frameGeometry();
+  ASSERT_NE(frame, window.geometry()) << "the window has no frame yet";
+  EXPECT_TRUE(AvailableAt(frame).contains(frame)) << Show(frame) << " on " << Show(AvailableAt(frame));
+  for (const auto& [name, bar] : MenuBars(&window))
+    EXPECT_FALSE(frame.intersects(bar)) << Show(frame) << " over the bars of " << name << " " << Show(bar);
+}
+
+// The client width Export > Options gives the export defaults window: to the sizes
+// group's right edge and 10 pixels beyond.
+int PartWidth(const QWidget& defaults) {
+  const QWidget* sizes = defaults.findChild<QWidget*>("GroupBox2");
+  return sizes == nullptr ? 0 : sizes->mapTo(&defaults, QPoint(sizes->width(), 0)).x() + 10;
+}
+
+class WindowScreensTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    // The screen this run was given.
+    if (const char* want = std::getenv("OMREX_TEST_SCREEN")) {
+      const QRect s = QGuiApplication::primaryScreen()->geometry();
+      ASSERT_EQ(std::to_string(s.width()) + "x" + std::to_string(s.height()), want);
+    }
+  }
+  bool ShowProgramWindows() { return program->Show({}, dir_.string()); }
+  ReportWindow& Report() { return *program->Frontend()->Report(); }
+};
+
+// The windows in the order a user may open them, each checked as it opens against the
+// menus of those open then.
+TEST_F(WindowScreensTest, EveryWindowOpensOnTheScreenOffTheOtherWindowsMenus) {
+  ASSERT_TRUE(ShowProgramWindows());
+  CreateNetwork(6, 0);
+  RefreshAllSelectors();
+  QApplication::processEvents();
+  struct Step {
+    const char* window;
+    std::function<void()> open;
+  };
+  const auto trigger = [this](const char* item) { return [this, item] { Action(item)->trigger(); }; };
+  const Step steps[] = {
+      {"Form1", [] {}},
+      {"Form4", [] { UI().ShowReportWindow(); }},
+      {"Form1m", trigger("Random3")},
+      {"form2m",
+       [trigger] {
+         CurrentNetwork->dimen2 = 3;  // the same six vertices as two modes of three
+         trigger("Random3")();
+       }},
+      {"LineEditor",
+       [trigger] {
+         DialogDriver driver;
+         driver.Fill({"1"});  // the vertex whose lines it lists
+         trigger("Edit1")();
+       }},
+      {"Form8", trigger("Draw1")},
+      {"Form10", [] { RunDrawMenuItem("Options3"); }},
+      {"Form13",
+       [this] { QTest::mouseClick(program->ExportDefaults()->Field("ic"), Qt::LeftButton); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.window);
+    step.open();
+    QApplication::processEvents();
+    QWidget* window = TopLevel(step.window);
+    ASSERT_NE(window, nullptr);
+    ExpectPlaced(*window);
+  }
+  // The export defaults window shows its first groups at the size Export > Options gives
+  // it, and reaches the others by scrolling.
+  ExportDefaultsWindow& defaults = *program->ExportDefaults();
+  const QWidget* sizes = defaults.findChild<QWidget*>("GroupBox2");
+  const QWidget* border = defaults.findChild<QWidget*>("GroupBox1");
+  ASSERT_NE(sizes, nullptr);
+  ASSERT_NE(border, nullptr);
+  EXPECT_LE(defaults.width(), PartWidth(defaults));
+  EXPECT_GT(border->mapTo(&defaults, QPoint(0, 0)).x(), defaults.width()) << "the border group is cut off";
+}
+
+// Places read from the settings file: on the screen they are taken as they are; partly or
+// wholly off it, the window is moved (and, larger than the screen, shrunk) onto it.
+TEST_F(WindowScreensTest, KeptPlacesAreTakenOnTheScreenAndMovedOntoItOtherwise) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* what;
+    const char* form;
+    int left, top;
+  };
+  const Case cases[] = {
+      {"main window on the screen", "Form1", 40, 30},
+      {"main window above the screen", "Form1", 8, -30},
+      {"Report window right of the screen", "Form4", screen.right() - 100, 20},
+      {"Report window at the top left", "Form4", 0, 0},
+      {"Draw window below the screen", "Form8", 20, screen.bottom() - 50},
+      {"Draw window on the screen", "Form8", 30, 40},
+      {"export defaults low on the screen", "Form10", 300, screen.bottom() - 300},
+      {"export defaults at the top left", "Form10", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stop();
+    WriteTemp("omrex.ini", std::string(c.form) + ".Left " + std::to_string(c.left) + "\n" + c.form + ".Top " +
+                               std::to_string(c.top) + "\n");
+    ResetShellState();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(ShowProgramWindows());
+    CreateNetwork(6, 0);
+    RefreshAllSelectors();
+    const std::string form = c.form;
+    if (form == "Form4") UI().ShowReportWindow();
+    if (form == "Form8") Action("Draw1")->trigger();
+    if (form == "Form10") RunDrawMenuItem("Options3");
+    QApplication::processEvents();
+    QWidget* window = TopLevel(c.form);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(AvailableAt(frame).contains(frame)) << Show(frame);
+    // The export defaults window at its place kept is as wide as Export > Options makes
+    // it, as far as the screen has room.
+    if (form == "Form10")
+      EXPECT_EQ(frame.width(), std::min(PartWidth(*window) + frame.width() - window->width(), screen.width()));
+    // Taken as it is when the window fits there, else moved or shrunk.
+    const QRect kept(QPoint(c.left, c.top), frame.size());
+    if (AvailableAt(kept).contains(kept)) {
+      EXPECT_EQ(frame.topLeft(), kept.topLeft()) << Show(frame);
+    } else {
+      EXPECT_NE(frame, kept) << Show(frame);
+    }
+    DialogDriver driver;
+    driver.Press(QMessageBox::Ok);  // the exit question: a network exists
+    Main().close();
+  }
+}
+
+}  // namespace
+}  // namespace omrex::test
