@@ -254,11 +254,22 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     nn[static_cast<size_t>(a)] = r.at;
     beyond[static_cast<size_t>(a)] = r.second;
   };
-  for (int32_t i = 1; i <= n; ++i) {
-    Nearest r;
-    for (int32_t j = 1; j <= n; ++j)
-      if (j != i) r.Take(D.get(i, j), j, at);
-    keep(i, r);
+  // Every pair read once, in memory order (the upper triangle row by row), for both of its
+  // clusters: what a cluster's nearest is does not depend on the order of reading.
+  {
+    std::vector<Nearest> start(slots);
+    for (int32_t i = 1; i <= n; ++i) {
+      Nearest r = start[static_cast<size_t>(i)];
+      for (int32_t j = i + 1; j <= n; ++j) {
+        const double v = D.get(i, j);
+        r.Take(v, j, at);
+        start[static_cast<size_t>(j)].Take(v, i, at);
+      }
+      keep(i, r);
+      // The list holds the single vertices in their order, so the nearest is where a
+      // search for one as near would have ended; the merged clusters will be new to it.
+      if (r.at != 0) mark[static_cast<size_t>(i)] = {r.at, 1, r.best};
+    }
   }
 
   const bool ward = method == HierarchicalMethod::Ward || method == HierarchicalMethod::WardSquared;
@@ -554,6 +565,11 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<Hie
       tree.push_back(best);
     }
     if (tree.size() == before) return false;  // nothing comparable left to join
+    // Every line joined stays in the tree, so two of one length already rule it out (with
+    // few different values, after the first pass).
+    std::sort(tree.begin(), tree.end(), [](const TreeLine& a, const TreeLine& b) { return a.d < b.d; });
+    for (size_t k = 1; k < tree.size(); ++k)
+      if (!(tree[k - 1].d < tree[k].d)) return false;
     // A cluster is named by its smallest vertex.
     for (int32_t i = 1; i <= n; ++i) cluster[static_cast<size_t>(i)] = root(i);
   }
