@@ -1,7 +1,9 @@
 #include "qt/selector_binding.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include "qt/qt_text.h"
 
@@ -28,6 +30,7 @@ void SelectorBinding::Refresh() {
   if (box_->isEditable()) {
     box_->setCurrentIndex(row);
     box_->setEditText(text);
+    ShowStart();
   } else {
     if (row < 0 || box_->itemText(row) != text) {
       const int found = box_->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -42,7 +45,15 @@ void SelectorBinding::UserPicked(int row) {
   if (row < 0 || row >= static_cast<int>(model_->items.size())) return;
   model_->itemIndex = row;
   model_->text = model_->items[static_cast<size_t>(row)];
+  ShowStart();
+  // Once more after the list has closed, which may leave the text selected to its end.
+  QTimer::singleShot(0, box_, [this] { ShowStart(); });
   if (onUserChoice) onUserChoice(row);
+}
+
+void SelectorBinding::ShowStart() {
+  // A label longer than the field shows its start, where the object's number stands.
+  if (box_->isEditable() && box_->lineEdit() != nullptr) box_->lineEdit()->setCursorPosition(0);
 }
 
 }  // namespace omrex

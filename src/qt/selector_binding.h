@@ -24,7 +24,8 @@ class SelectorBinding : public QObject {
   SelectorModel* Model() const { return model_; }
 
   // Shows the model in the box: its items (rebuilt only when they changed), its text, its
-  // row, its visibility. An editable box shows the text as it is; a list-only box selects
+  // row, its visibility. An editable box shows the text as it is, from its start when it
+  // is longer than the field; a list-only box selects
   // the model's row when that row holds the text, else the first row holding the text,
   // else the model's row.
   void Refresh();
@@ -34,6 +35,7 @@ class SelectorBinding : public QObject {
 
  private:
   void UserPicked(int row);
+  void ShowStart();
 
   QComboBox* box_;
   SelectorModel* model_;

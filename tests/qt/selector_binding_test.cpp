@@ -2,7 +2,9 @@
 // and a row the user picks reaches the model.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -91,6 +93,42 @@ TEST_F(SelectorBindingTest, TextThatIsNotTheSelectedRow) {
   SelectorBinding editBinding(editable, &model);
   EXPECT_EQ(Ss(editable->currentText()), "3. relabelled (4)");
   EXPECT_EQ(editable->count(), 2);
+}
+
+// A label longer than the field shows from its start, where the object's number stands,
+// whether the user picked it (the box has the focus) or the model changed.
+TEST_F(SelectorBindingTest, ALongLabelShowsItsStart) {
+  auto* box = new QComboBox(&window);
+  box->setEditable(true);
+  box->setFixedWidth(120);
+  SelectorModel model(ObjectKind::Network, "Relations", true);
+  const std::string tail(200, 'x');
+  model.items = {"1. first " + tail, "2. second " + tail, "3. third " + tail};
+  model.itemIndex = 2;
+  model.text = model.items[2];
+  SelectorBinding binding(box, &model);
+  window.show();
+  box->setFocus();
+  QApplication::processEvents();
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+  };
+  const Step steps[] = {
+      {"picked by the user", [box] { QTest::keyClick(box, Qt::Key_Up); }},
+      {"refreshed from the model",
+       [&] {
+         model.itemIndex = 0;
+         model.text = model.items[0];
+         binding.Refresh();
+       }},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    QApplication::processEvents();
+    EXPECT_EQ(box->lineEdit()->cursorPosition(), 0) << step.what;
+    EXPECT_EQ(Ss(box->currentText()), model.text) << step.what;
+  }
 }
 
 }  // namespace
