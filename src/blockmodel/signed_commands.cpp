@@ -167,14 +167,21 @@ struct PrespecifiedLog {
 };
 
 // ---------------------------------------------------------------- checks and helpers
-// What the signed panel's fields and the alpha question accept.
+// What the signed panel's fields and the alpha question accept: the repetitions (0, which
+// the menu's structural balance logs, reports the inconsistency only), the null blocks and
+// the minimum cluster sizes, alpha and the penalty.
+constexpr IntRange kRepetitionRange{0, 10000000};
+constexpr IntRange kCountRange{0, 100000};
 constexpr RealRange kAlphaRange{0.0, 1.0};
 constexpr RealRange kPenaltyRange{0.0, 1000000.0};
 
-// The reals of a replayed line within the ranges of the fields that would have asked for
+// The values of a replayed line within the ranges of the fields that would have asked for
 // them; otherwise the line is refused (the run goes on, as a refused search does).
-bool LineReals(const MacroLine& line, double alpha, double penalty) {
-  return LineValuesWithin(line, {alpha}, kAlphaRange) &&
+bool PanelValues(const MacroLine& line, int32_t repetitions, std::initializer_list<int32_t> counts,
+                 double alpha, double penalty = 0.0) {
+  return LineValuesWithin(line, {repetitions}, kRepetitionRange) &&
+         LineValuesWithin(line, counts, kCountRange) &&
+         LineValuesWithin(line, {alpha}, kAlphaRange) &&
          LineValuesWithin(line, {penalty}, kPenaltyRange);
 }
 
@@ -570,19 +577,21 @@ bool AskSignedPanel(CommandRun&) {
 }
 
 bool RunBalance(const BalanceLog& a, MacroLine& line) {
-  if (!LineValuesWithin(line, {a.alpha}, kAlphaRange)) return false;
+  if (!PanelValues(line, a.repetitions, {a.minSize}, a.alpha)) return false;
   return StructuralBalancePartition(a.repetitions, a.minSize, a.alpha);
 }
 
 template <bool Diagonal>
 bool RunRelaxed1(const Relaxed1Log<Diagonal>& a, MacroLine& line) {
-  if (!LineReals(line, a.alpha, a.penalty)) return false;
+  if (!PanelValues(line, a.repetitions, {a.nullBlocks, a.minSize}, a.alpha, a.penalty)) return false;
   return RelaxedBalance1Mode({a.repetitions, a.nullBlocks, a.minSize, Diagonal, a.location, a.penalty,
                        a.alpha});
 }
 
 bool RunRelaxed2(const Relaxed2Log& a, MacroLine& line) {
-  if (!LineReals(line, a.alpha, a.penalty)) return false;
+  if (!PanelValues(line, a.repetitions, {a.nullBlocks, a.minRowSize, a.minColSize}, a.alpha,
+                   a.penalty))
+    return false;
   return RelaxedBalance2Mode({a.repetitions, a.nullBlocks, a.minRowSize, a.minColSize, a.penalty, a.alpha});
 }
 
@@ -590,7 +599,7 @@ template <bool TwoMode>
 bool ReplayPrespecified(MacroLine& line, const MacroSlotOffsets& offsets) {
   PrespecifiedLog<TwoMode> a{};
   if (!PrespecifiedLog<TwoMode>::Parse(line, a)) return EndLine();
-  if (!LineReals(line, a.alpha, a.penalty)) return false;
+  if (!PanelValues(line, a.repetitions, {a.minSize, a.minColSize}, a.alpha, a.penalty)) return false;
   if (!MapLoggedObject('N', a.network, ObjectRole::Current, offsets)) return false;
   if (!MapLoggedObject('C', a.start, ObjectRole::Current, offsets)) return false;
   const PrespecifiedBalanceArgs args{a.repetitions, a.minSize, a.minColSize, a.penalty, a.alpha};

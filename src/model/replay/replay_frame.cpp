@@ -135,6 +135,13 @@ bool LineValuesWithin(const MacroLine& line, std::initializer_list<double> value
   return true;
 }
 
+bool LineValuesWithin(const MacroLine& line, std::initializer_list<int32_t> values,
+                      IntRange range, std::string_view why) {
+  for (int32_t x : values)
+    if (x < range.min || x > range.max) return RefuseLineValue(line, why);
+  return true;
+}
+
 // ---------------------------------------------------------------- objects
 
 bool MapObject(char kind, int32_t recorded, int32_t offset) {

@@ -97,6 +97,8 @@ bool RefuseLineValue(const MacroLine& line, std::string_view why = {});
 // (a value that is no number, infinite or NaN, is outside every range).
 bool LineValuesWithin(const MacroLine& line, std::initializer_list<double> values,
                       RealRange range, std::string_view why = {});
+bool LineValuesWithin(const MacroLine& line, std::initializer_list<int32_t> values,
+                      IntRange range, std::string_view why = {});
 
 // Maps a recorded number in a slot (ResolveMacroObject); false when it maps to nothing
 // (the line then ends the run).
