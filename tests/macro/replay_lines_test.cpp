@@ -1,8 +1,11 @@
 // Single command lines: the behaviour of the dispatchers beyond the workers (names, values,
 // first-mode sizes, size checks, dimension tests, file fields, interactive questions) and
 // lines that must fail with a message.
+#include <algorithm>
+
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/commands/partition_ops.h"
 #include "model/session/report.h"
@@ -263,6 +266,51 @@ TEST_F(ReplayLinesTest, NullPartitionIsTheConstantZero) {
   EXPECT_EQ(CurrentPartition->p, (std::vector<int32_t>{0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(CurrentPartition->vsebina, "1. Constant [0] partition (6)");
   EXPECT_EQ(Log().back(), "C 1 CONSTANTC 0 (6)");
+}
+
+// Objects made from nothing check their size against the memory before they allocate, by
+// the rule the network reader uses (8 bytes an entry of a partition or permutation while it
+// is made, 8 of a vector, 4 of a random cluster's order): a size beyond it is refused with
+// what was asked and what the memory holds, and nothing is made.
+TEST_F(ReplayLinesTest, ObjectsMadeFromNothingAreBoundByTheMemory) {
+  const auto beyond = [](int64_t limit, int64_t asked) {
+    return "Warning: Expected maximum number of vertices that fits into available memory is "
+           "only " +
+           std::to_string(limit) + " (asked for " + std::to_string(asked) +
+           ", available memory 1.0 MB).";
+  };
+  const struct {
+    std::string line;
+    std::string warning;  // empty: made
+  } cases[] = {
+      {"C 1 NULLC (200000)", beyond(131072, 200000)},
+      {"C 1 CONSTANTC 3 (200000)", beyond(131072, 200000)},
+      {"C 1 IDPART (200000)", beyond(131072, 200000)},
+      {"C 1 RANDOMC 2 (200000)", beyond(131072, 200000)},
+      {"C 1 RANDOMC2M 150000 50000 2 2 (200000)", beyond(131072, 200000)},
+      {"P 1 RNDP (200000)", beyond(131072, 200000)},
+      {"P 1 IDPERM 1 (99999999)", beyond(131072, 99999999)},
+      {"V 1 IDVEC (200000)", beyond(131072, 200000)},
+      {"V 1 CONSTANTVEC 2.5 (200000)", beyond(131072, 200000)},
+      {"S 1 RANDOMCLS 999999997 (5)", beyond(262144, 999999997)},
+      {"S 1 RANDOMCLS 1000 (1000)", ""},
+      {"C 1 IDPART (131072)", ""},
+      {"V 1 CONSTANTVEC 2.5 (131072)", ""},
+  };
+  SetAvailableMemoryForTests(int64_t{1} << 20);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetGlobals();
+    ui.warnings.clear();
+    Run(c.line);
+    const bool made = PartitionList || PermutationList || VectorList || ClusterList;
+    EXPECT_EQ(made, c.warning.empty());
+    if (!c.warning.empty()) {
+      ASSERT_FALSE(ui.warnings.empty());
+      EXPECT_EQ(ui.warnings.front(), c.warning);
+    }
+  }
+  SetAvailableMemoryForTests(std::nullopt);
 }
 
 // Cluster numbers and constants keep their sign through the log: the menu lets a user give

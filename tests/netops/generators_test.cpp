@@ -317,28 +317,30 @@ TEST_F(GeneratorsTest, SmallWorldNetworks) {
 // network reader's warning for vertices.
 TEST_F(GeneratorsTest, CountsBeyondMemoryAreRefusedBeforeBuilding) {
   SetAvailableMemoryForTests(int64_t{144} * 1000);  // a thousand vertices of 144 bytes
-  const std::string vertices =
-      "Warning: Expected maximum number of vertices that fits into available memory is only "
-      "1000.";
+  const auto vertices = [](int64_t asked) {
+    return "Warning: Expected maximum number of vertices that fits into available memory is "
+           "only 1000 (asked for " +
+           std::to_string(asked) + ", available memory 140.6 KB).";
+  };
   const int32_t huge = MissingValue - 1;
   const struct {
     std::function<bool()> generate;
     std::string warning;
   } refused[] = {
-      {[] { return GenerateEmptyNetwork(1001); }, vertices},
-      {[&] { return GenerateEmptyNetwork(huge); }, vertices},
-      {[&] { return GenerateRandomOutDegreeNetwork(huge, 0, false, 0); }, vertices},
-      {[&] { return GenerateErdosRenyiNetwork(huge, 0, false); }, vertices},
-      {[&] { return GenerateCompleteNetwork(huge, true); }, vertices},
+      {[] { return GenerateEmptyNetwork(1001); }, vertices(1001)},
+      {[&] { return GenerateEmptyNetwork(huge); }, vertices(huge)},
+      {[&] { return GenerateRandomOutDegreeNetwork(huge, 0, false, 0); }, vertices(huge)},
+      {[&] { return GenerateErdosRenyiNetwork(huge, 0, false); }, vertices(huge)},
+      {[&] { return GenerateCompleteNetwork(huge, true); }, vertices(huge)},
       {[&] { return GenerateBernoulliPoissonNetwork({.code = 1, .n = huge, .average = 1}); },
-       vertices},
-      {[&] { return GenerateSmallWorldNetwork(huge, 1, 0.5); }, vertices},
-      {[&] { return GenerateExtendedRandomNetwork({.vertices = huge, .lines = 1}); }, vertices},
+       vertices(huge)},
+      {[&] { return GenerateSmallWorldNetwork(huge, 1, 0.5); }, vertices(huge)},
+      {[&] { return GenerateExtendedRandomNetwork({.vertices = huge, .lines = 1}); }, vertices(huge)},
       {[] {
          return RunScaleFreeGenerator({.type = 1, .adding = 1, .maxVertices = MissingValue,
                                        .maxLines = 1000000000, .initialVertices = 1});
        },
-       vertices},
+       vertices(MissingValue + 2)},
       // The whole capacity of the lines counts, not a part of it: about 4300 lines.
       {[] {
          return RunScaleFreeGenerator({.type = 1, .adding = 1, .maxVertices = 900,

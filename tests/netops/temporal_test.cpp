@@ -204,7 +204,7 @@ TEST_F(TemporalTest, FilesBeyondTheLimitsAreRefused) {
        {}},
       {"*Vertices 641\nAV 1 a\n",
        {"Warning: Expected maximum number of vertices that fits into available memory is "
-        "only 640."},
+        "only 640 (asked for 641, available memory 1.9 KB)."},
        {}},
       {copies, {"Not enough memory for 12 lines!"}, {}},
   };

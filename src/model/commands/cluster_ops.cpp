@@ -11,6 +11,8 @@
 #include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/files/network_reader.h"
+#include "model/session/fill_progress.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -82,11 +84,15 @@ bool RandomCluster(RandomClusterSize size) {
   if (n > MissingValue - 2 || k < 1 || k > n) {
     return WarnAndFail("Number of random vertices must be between 1 and " + IntStr(n) + "!");
   }
+  // The random order of all n vertices, and a member record of each of the k drawn.
+  if (!CheckVerticesFitInMemory(n, sizeof(int32_t)) ||
+      !CheckVerticesFitInMemory(k, sizeof(int32_t) + sizeof(stacktype) * 2))
+    return false;
   BeginReport("Creating Random Cluster");
   skupina* s = NewCluster(ClusterList, CurrentCluster);
   std::vector<int32_t> order;
   Randomize();
-  RandomPermutation(order, n);
+  RandomPermutation(order, n, FillProgressLines());
   std::sort(order.begin() + 1, order.begin() + 1 + k);
   for (int32_t i = 1; i <= k; ++i) AppendMember(s->k, order[i]);
   s->dimen = k;

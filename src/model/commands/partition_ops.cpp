@@ -9,6 +9,8 @@
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
 #include "model/core/random.h"
+#include "model/files/network_reader.h"
+#include "model/session/fill_progress.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {
@@ -24,10 +26,15 @@ std::string DimensionMessage(bool partition) {
          kMaxDimension + "].";
 }
 
-// False, with the dimension warning, unless n is a valid dimension.
+// Bytes an entry of a partition or permutation made from nothing takes while it is made:
+// its value, and an entry of the random order it is drawn from.
+constexpr int64_t kBytesPerEntry = 2 * sizeof(int32_t);
+
+// False, with the dimension warning, unless n is a valid dimension; false, with the memory
+// warning, unless n entries fit into the memory available.
 bool CheckDimension(int64_t n, bool partition) {
-  if (ValidDimension(n)) return true;
-  return WarnAndFail(DimensionMessage(partition));
+  if (!ValidDimension(n)) return WarnAndFail(DimensionMessage(partition));
+  return CheckVerticesFitInMemory(n, kBytesPerEntry);
 }
 
 bool CheckClassCount(int32_t k, int32_t n) {
@@ -92,7 +99,11 @@ bool ConstantPartition(const ConstantPartitionArgs& args) {
   if (!CheckDimension(n, true)) return false;
   MakePartitionResult(
       {"Constant Partition", true, n}, CurrentPartition,
-      [&](clu1& r) { std::fill(r.p.begin() + 1, r.p.end(), args.value); },
+      [&](clu1& r) {
+        FillWithProgress(n, [&](int64_t first, int64_t last) {
+          std::fill(r.p.begin() + first, r.p.begin() + last + 1, args.value);
+        });
+      },
       ". Constant [" + IntStr(args.value) + "] partition",
       [&](int32_t r) { return ConstantPartitionLog{false, r, args.value, IntStr(n)}.Format(); });
   return true;
@@ -104,7 +115,7 @@ bool CreateRandomPermutation(int32_t n) {
       {"Creating Random Permutation", false, n}, CurrentPermutation,
       [&](clu1& r) {
         Randomize();
-        RandomPermutation(r.p, n);
+        RandomPermutation(r.p, n, FillProgressLines());
       },
       ". Random permutation", [&](int32_t r) { return RandomPermutationLog{r, IntStr(n)}.Format(); });
   return true;
@@ -122,7 +133,7 @@ bool CreateRandomPermutation2Mode(const TwoModePermutationArgs& args) {
       {"Creating Random 2-Mode Permutation", false, n}, CurrentPermutation,
       [&](clu1& p) {
         Randomize();
-        RandomPermutation(p.p, n - rows);
+        RandomPermutation(p.p, n - rows, FillProgressLines());
         // The second mode moves behind the first, from the last place down so that no
         // value is overwritten before it moved.
         for (int32_t i = n; i > rows; --i) p.p[i] = p.p[i - rows] + rows;
@@ -138,7 +149,9 @@ bool IdentityPartition(int32_t n) {
   MakePartitionResult(
       {"Creating Identity Partition", true, n}, CurrentPartition,
       [&](clu1& r) {
-        for (int32_t v = 1; v <= n; ++v) r.p[v] = v;
+        FillWithProgress(n, [&](int64_t first, int64_t last) {
+          for (int64_t v = first; v <= last; ++v) r.p[v] = static_cast<int32_t>(v);
+        });
       },
       ". Identity partition",
       [&](int32_t r) {
@@ -156,7 +169,9 @@ bool IdentityPermutation(const IdentityPermutationArgs& args) {
   MakePartitionResult(
       {"Creating Identity Permutation", false, n}, CurrentPermutation,
       [&](clu1& r) {
-        for (int32_t v = 1; v <= n; ++v) r.p[v] = args.first + v - 1;
+        FillWithProgress(n, [&](int64_t first, int64_t last) {
+          for (int64_t v = first; v <= last; ++v) r.p[v] = static_cast<int32_t>(args.first + v - 1);
+        });
       },
       ". Identity permutation",
       [&](int32_t r) { return IdentityPermutationLog{r, args.first, IntStr(n)}.Format(); });
@@ -240,7 +255,7 @@ bool RandomPartition(const RandomPartitionArgs& args) {
       {"Random Partition", true, n}, CurrentPartition,
       [&](clu1& r) {
         std::vector<int32_t> classes;
-        RandomBalancedPartition(r.p, classes, n, k);
+        RandomBalancedPartition(r.p, classes, n, k, FillProgressLines());
       },
       ". Random partition into " + IntStr(k) + " clusters",
       [&](int32_t r) { return RandomPartitionLog{r, k, n}.Format(); });
@@ -263,11 +278,12 @@ bool RandomPartition2Mode(const TwoModeClassSizes& s) {
     return WarnAndFail("Input Number of Col Clusters [1.." + IntStr(s.columns) + "].");
   }
   const int32_t n = s.rows + s.columns;
+  if (!CheckVerticesFitInMemory(n, kBytesPerEntry)) return false;
   const std::string r = IntStr(s.rows), c = IntStr(s.columns), kr = IntStr(s.rowClasses),
                     kc = IntStr(s.columnClasses);
   MakePartitionResult(
       {"2-Mode Random Partition", true, n}, CurrentPartition,
-      [&](clu1& p) { RandomBalancedPartition2Mode(s, p.p); },
+      [&](clu1& p) { RandomBalancedPartition2Mode(s, p.p, FillProgressLines()); },
       ". Random 2-Mode partition [" + r + "-" + kr + "," + c + "-" + kc + "]",
       [&](int32_t p) {
         return RandomTwoModeLog{p, s.rows, s.columns, s.rowClasses, s.columnClasses}.Format();

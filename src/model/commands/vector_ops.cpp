@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "model/core/objects.h"
+#include "model/files/network_reader.h"
+#include "model/session/fill_progress.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
@@ -396,9 +398,12 @@ bool ConstantVector(int32_t n, double c) {
   if (!ValidDimension(n)) {
     return WarnAndFail("Input Dimension of Partition [1.." + IntStr(MissingValue - 2) + "].");
   }
+  if (!CheckVerticesFitInMemory(n, sizeof(double))) return false;
   BeginReport("Constant Vector");
   vec& w = NewResult(n);
-  std::fill(w.p.begin() + 1, w.p.end(), c);
+  FillWithProgress(n, [&](int64_t first, int64_t last) {
+    std::fill(w.p.begin() + first, w.p.begin() + last + 1, c);
+  });
   const std::string head =
       ObjectLabel(w.oznaka_tabele, "Constant [" + LabelConstant(c) + "] vector");
   w.vsebina = n == 1 ? head + " (Scalar, " + OptionForm(c) + ")" : head + " (" + IntStr(n) + ")";

@@ -693,48 +693,65 @@ double SelectKthValue(std::span<const double> values, int32_t k, double limit) {
 
 // ---------------------------------------------------------------- random orders
 
-void ShuffleInts(std::vector<int32_t>& a, int32_t n, RandomGenerator& random) {
+namespace {
+
+// ShuffleInts that tells progress, counting its steps after `before` of total.
+void ShuffleWithProgress(std::vector<int32_t>& a, int32_t n, RandomGenerator& random,
+                         const StepProgress& progress, int64_t before, int64_t total) {
   n = Fit(a, n);
   for (int32_t c = n; c >= 2; --c) {
     int32_t t = static_cast<int32_t>(random.Real() * c);
     if (t > c - 1) t = c - 1;
     std::swap(a[c], a[t + 1]);
+    if (progress && (c & (kProgressSteps - 1)) == 0) progress(before + n - c, total);
   }
 }
 
-void RandomPermutation(std::vector<int32_t>& a, int32_t n, RandomGenerator& random) {
+}  // namespace
+
+void ShuffleInts(std::vector<int32_t>& a, int32_t n, RandomGenerator& random) {
+  ShuffleWithProgress(a, n, random, {}, 0, 0);
+}
+
+void RandomPermutation(std::vector<int32_t>& a, int32_t n, RandomGenerator& random,
+                       const StepProgress& progress) {
   if (n < 1) return;
   EnsureSize(a, n);
-  for (int32_t i = 1; i <= n; ++i) a[i] = i;
-  ShuffleInts(a, n, random);
+  const int64_t total = 2 * static_cast<int64_t>(n);
+  for (int32_t i = 1; i <= n; ++i) {
+    a[i] = i;
+    if (progress && (i & (kProgressSteps - 1)) == 0) progress(i, total);
+  }
+  ShuffleWithProgress(a, n, random, progress, n, total);
 }
 
 void ShuffleInts(std::vector<int32_t>& a, int32_t n) { ShuffleInts(a, n, ProgramRandom()); }
 
-void RandomPermutation(std::vector<int32_t>& a, int32_t n) {
-  RandomPermutation(a, n, ProgramRandom());
+void RandomPermutation(std::vector<int32_t>& a, int32_t n, const StepProgress& progress) {
+  RandomPermutation(a, n, ProgramRandom(), progress);
 }
 
 bool RandomBalancedPartition(std::vector<int32_t>& a, std::vector<int32_t>& classes, int32_t n,
-                             int32_t k) {
+                             int32_t k, const StepProgress& progress) {
   if (n < 1 || k < 1) return false;
   Randomize();
-  RandomPermutation(a, n);
+  RandomPermutation(a, n, progress);
   RandomPermutation(classes, k);
   for (int32_t i = 1; i <= n; ++i) a[i] = classes[((a[i] - 1) % k) + 1];
   return true;
 }
 
-bool RandomBalancedPartition2Mode(const TwoModeClassSizes& s, std::vector<int32_t>& out) {
+bool RandomBalancedPartition2Mode(const TwoModeClassSizes& s, std::vector<int32_t>& out,
+                                  const StepProgress& progress) {
   if (s.rows < 1 || s.columns < 1 || s.rowClasses < 1 || s.columnClasses < 1) return false;
   const int64_t total = static_cast<int64_t>(s.rows) + s.columns;
   if (total > MissingValue - 2) return false;
   if (static_cast<int64_t>(s.rowClasses) + s.columnClasses > MissingValue - 2) return false;
   std::vector<int32_t> part, scratch;
-  RandomBalancedPartition(part, scratch, s.rows, s.rowClasses);
+  RandomBalancedPartition(part, scratch, s.rows, s.rowClasses, progress);
   EnsureSize(out, total);
   for (int32_t i = 1; i <= s.rows; ++i) out[i] = part[i];
-  RandomBalancedPartition(part, scratch, s.columns, s.columnClasses);
+  RandomBalancedPartition(part, scratch, s.columns, s.columnClasses, progress);
   for (int32_t i = 1; i <= s.columns; ++i) out[s.rows + i] = part[i] + s.rowClasses;
   return true;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -119,18 +120,23 @@ double SelectKthValue(std::span<const double> values, int32_t k, double limit);
 int32_t FindClassIndex(const std::vector<double>& b, int32_t m, double x);
 
 // ---------------------------------------------------------------- random orders
+// Told how far a long fill has come: done of total steps. The random orders below call it
+// every kProgressSteps steps (a permutation of n takes 2n: n to fill, n to shuffle).
+using StepProgress = std::function<void(int64_t done, int64_t total)>;
+inline constexpr int64_t kProgressSteps = int64_t{1} << 20;
 // a[i] := i, then ShuffleInts.
-void RandomPermutation(std::vector<int32_t>& a, int32_t n, RandomGenerator& random);
+void RandomPermutation(std::vector<int32_t>& a, int32_t n, RandomGenerator& random,
+                       const StepProgress& progress = {});
 // For c = n down to 2: t := trunc(real draw * c); exchange a[c] and a[t+1].
 void ShuffleInts(std::vector<int32_t>& a, int32_t n, RandomGenerator& random);
 #ifndef OMREX_ALGORITHM
 // The same with the program-wide generator.
-void RandomPermutation(std::vector<int32_t>& a, int32_t n);
+void RandomPermutation(std::vector<int32_t>& a, int32_t n, const StepProgress& progress = {});
 void ShuffleInts(std::vector<int32_t>& a, int32_t n);
 // Reseeds the program-wide generator, then a[1..n] := a random partition into k classes of n div k or n div k + 1
 // vertices; classes[1..k] is scratch. False (nothing drawn) unless n >= 1 and k >= 1.
 bool RandomBalancedPartition(std::vector<int32_t>& a, std::vector<int32_t>& classes, int32_t n,
-                             int32_t k);
+                             int32_t k, const StepProgress& progress = {});
 #endif
 
 struct TwoModeClassSizes {
@@ -144,7 +150,8 @@ struct TwoModeClassSizes {
 // from rowClasses + 1. Each part reseeds. False (out untouched) on sizes below 1 or a
 // total beyond MissingValue - 2.
 #ifndef OMREX_ALGORITHM
-bool RandomBalancedPartition2Mode(const TwoModeClassSizes& sizes, std::vector<int32_t>& out);
+bool RandomBalancedPartition2Mode(const TwoModeClassSizes& sizes, std::vector<int32_t>& out,
+                                  const StepProgress& progress = {});
 #endif
 
 }  // namespace omrex

@@ -2,8 +2,6 @@
 // end of a network and of the read, and the read helpers shared with the foreign readers.
 #include "model/files/network_reader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -60,12 +58,6 @@ bool IsVerticesHeader(std::string_view line, size_t& from) {
 bool DetectionStops(std::string_view line, const std::string& ending) {
   size_t from = 0;
   return IsVerticesHeader(line, from) || line.substr(0, 6) == "0 HEAD" || EndsUpper(line, ending);
-}
-
-int64_t FileBytes(const std::string& name) {
-  struct stat sb;
-  if (::stat(name.c_str(), &sb) != 0) return 0;
-  return static_cast<int64_t>(sb.st_size);
 }
 
 // Detection: examines lines until one names the kind; sets Kind,
@@ -157,22 +149,21 @@ bool KindIsReadable(NetworkReadState& st) {
   return false;
 }
 
-// Refuses a header whose sizes the network cannot have or the file cannot back, before
-// anything of that size is allocated.
+// Refuses a header whose sizes the network cannot have or the memory cannot hold, before
+// anything of that size is allocated, saying which.
 bool HeaderIsSound(NetworkReadState& st) {
   const int64_t n = st.Dimension, m = st.FirstModeSize;
-  if (n < 1 || m < 0 || m >= n || !ValidDimension(n) ||
-      n > std::max(ReadLimits().freeDimension, FileBytes(st.OpenName))) {
+  const auto refuse = [&](const std::string& warning) {
     if (st.HeaderLine.empty())
-      FailNetworkRead(st, kDimensionMismatch);
+      FailNetworkRead(st, warning);
     else
-      FailNetworkLine(st, {kDimensionMismatch}, st.HeaderLine);
+      FailNetworkLine(st, {warning}, st.HeaderLine);
     return false;
-  }
-  if (int64_t limit = 0; !VerticesFitInMemory(n, limit)) {
-    FailNetworkLine(st, {VerticesBeyondMemoryWarning(limit)}, st.HeaderLine);
-    return false;
-  }
+  };
+  if (n < 1 || m < 0 || m >= n) return refuse(kDimensionMismatch);
+  if (!ValidDimension(n)) return refuse(TooManyVerticesWarning());
+  if (int64_t limit = 0; !VerticesFitInMemory(n, limit))
+    return refuse(VerticesBeyondMemoryWarning(n, limit));
   return true;
 }
 
@@ -317,20 +308,52 @@ NetworkReadLimits& ReadLimits() {
   return limits;
 }
 
-bool VerticesFitInMemory(int64_t n, int64_t& limit) {
-  limit = CountThatFits(AvailableMemory(), ReadLimits().bytesPerVertex);
+bool VerticesFitInMemory(int64_t n, int64_t& limit, int64_t bytesEach) {
+  limit = CountThatFits(AvailableMemory(), bytesEach);
   return limit < 0 || n <= limit;
 }
 
-std::string VerticesBeyondMemoryWarning(int64_t limit) {
-  return "Warning: Expected maximum number of vertices that fits into available memory is only " +
-         Int64Str(limit) + ".";
+bool VerticesFitInMemory(int64_t n, int64_t& limit) {
+  return VerticesFitInMemory(n, limit, ReadLimits().bytesPerVertex);
+}
+
+namespace {
+
+// A number of bytes in the unit that reads best: bytes below a kilobyte, then KB, MB, GB.
+std::string MemoryText(int64_t bytes) {
+  static const char* const units[] = {" bytes", " KB", " MB", " GB"};
+  int unit = 0;
+  double value = static_cast<double>(bytes);
+  while (unit < 3 && value >= 1024) {
+    value /= 1024;
+    ++unit;
+  }
+  return unit == 0 ? Int64Str(bytes) + units[0] : RealStr(value, 0, 1) + units[unit];
+}
+
+}  // namespace
+
+std::string VerticesBeyondMemoryWarning(int64_t n, int64_t limit) {
+  std::string text =
+      "Warning: Expected maximum number of vertices that fits into available memory is only " +
+      Int64Str(limit) + " (asked for " + Int64Str(n);
+  if (const int64_t available = AvailableMemory(); available >= 0)
+    text += ", available memory " + MemoryText(available);
+  return text + ").";
+}
+
+bool CheckVerticesFitInMemory(int64_t n, int64_t bytesEach) {
+  int64_t limit = 0;
+  if (VerticesFitInMemory(n, limit, bytesEach)) return true;
+  return WarnAndFail(VerticesBeyondMemoryWarning(n, limit));
 }
 
 bool CheckVerticesFitInMemory(int64_t n) {
-  int64_t limit = 0;
-  if (VerticesFitInMemory(n, limit)) return true;
-  return WarnAndFail(VerticesBeyondMemoryWarning(limit));
+  return CheckVerticesFitInMemory(n, ReadLimits().bytesPerVertex);
+}
+
+std::string TooManyVerticesWarning() {
+  return "Error: Number of vertices must be between 1 and " + IntStr(MissingValue - 2) + "!";
 }
 
 bool ReadNetworkLine(NetworkReadState& st) {

@@ -115,9 +115,10 @@ struct NetworkReadState {
 bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkInputKind& Kind,
                  int32_t& FirstModeSize, bool Standalone, TextFileReader* sectionFile = nullptr);
 
-// Limits against headers that announce more vertices than the file can back. A header of
-// n vertices is accepted when n <= max(freeDimension, size of the file in bytes), and when
-// the vertex records of n vertices fit into the memory available.
+// Limits of the sizes a read may build. A network header of n vertices is accepted when
+// the vertex records of n vertices fit into the memory available, however small the file
+// (a sparse network lists few of its vertices); a partition or vector header when n <=
+// max(freeDimension, size of the file in bytes), since those files list every entry.
 struct NetworkReadLimits {
   int64_t freeDimension = 10000000;
   // Bytes one vertex costs at least (vertex record and arrays), for the memory test.
@@ -131,14 +132,21 @@ struct NetworkReadLimits {
 };
 NetworkReadLimits& ReadLimits();
 
-// The one rule for a number of vertices about to be built (a header, a generator, a
-// time-events file): true when n vertex records of ReadLimits().bytesPerVertex bytes fit into
-// AvailableMemory(); otherwise false with limit the most that fit.
+// The one rule for a number of entries about to be built (the vertices of a header, a
+// generator or a time-events file; the entries of a partition, permutation, vector or
+// cluster made from nothing): true when n entries of bytesEach bytes (by default the
+// vertex records of ReadLimits().bytesPerVertex bytes) fit into AvailableMemory();
+// otherwise false with limit the most that fit.
 bool VerticesFitInMemory(int64_t n, int64_t& limit);
-// The warning for a count beyond that limit.
-std::string VerticesBeyondMemoryWarning(int64_t limit);
-// Shows that warning and returns false when n vertices do not fit; true when they do.
+bool VerticesFitInMemory(int64_t n, int64_t& limit, int64_t bytesEach);
+// The warning for n asked beyond that limit: the most that fit, what was asked and the
+// memory available.
+std::string VerticesBeyondMemoryWarning(int64_t n, int64_t limit);
+// Shows that warning and returns false when n entries do not fit; true when they do.
 bool CheckVerticesFitInMemory(int64_t n);
+bool CheckVerticesFitInMemory(int64_t n, int64_t bytesEach);
+// The largest number of vertices a network may have, with its warning.
+std::string TooManyVerticesWarning();
 
 // ---------------------------------------------------------------- foreign formats
 // A reader of one NetworkInputKind, called by ReadNetwork in this order:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/session/shell.h"
+#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/files/network_writer.h"
 #include "model/session/options.h"
@@ -553,10 +554,16 @@ TEST_F(NetworkReaderTest, BadInputFailsAndLeavesNoNetwork) {
       {"*Vertices 2\n*Matrix\n0 1\n", {"Error in matrix definition!"}, "Error in line: "},
       {"*Vertices 2 2\n", {"Error: Dimension does not match!"}, "Error in line: *Vertices 2 2"},
       {"*Vertices 2 5\n", {"Error: Dimension does not match!"}, "Error in line: *Vertices 2 5"},
-      {"*Vertices 2000000000\n", {"Error: Dimension does not match!"}, "Error in line: *Vertices 2000000000"},
-      // A header that the file cannot back is refused before anything is allocated.
-      {"*Vertices 900000000\n", {"Error: Dimension does not match!"}, "Error in line: *Vertices 900000000"},
+      // Headers beyond the largest dimension or the memory are refused before anything is
+      // allocated, each saying why (the memory is fixed below to 1 GB).
+      {"*Vertices 2000000000\n", {"Error: Number of vertices must be between 1 and 999999997!"},
+       "Error in line: *Vertices 2000000000"},
+      {"*Vertices 900000000\n",
+       {"Warning: Expected maximum number of vertices that fits into available memory is only "
+        "7456540 (asked for 900000000, available memory 1.0 GB)."},
+       "Error in line: *Vertices 900000000"},
   };
+  SetAvailableMemoryForTests(int64_t{1} << 30);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     ui.warnings.clear();
@@ -569,6 +576,7 @@ TEST_F(NetworkReaderTest, BadInputFailsAndLeavesNoNetwork) {
     EXPECT_EQ(CurrentNetwork, first);
     EXPECT_EQ(NextNetworkNumber, 2);
   }
+  SetAvailableMemoryForTests(std::nullopt);
   // The number given back is taken by the next network read.
   ASSERT_TRUE(Read("*Vertices 1\n"));
   EXPECT_EQ(CurrentNetwork->oznaka_tabele, 2);
@@ -583,20 +591,44 @@ TEST_F(NetworkReaderTest, FailedReadWritesNoLogLineAndNoLinesReadLine) {
   EXPECT_EQ(NextNetworkNumber, 1);
 }
 
-TEST_F(NetworkReaderTest, DimensionBeyondFreeLimitNeedsAFileThatBacksIt) {
+// A sparse network lists few of its vertices: its header is accepted however small the
+// file, as long as the vertices fit into the memory available; beyond that the refusal
+// says what was asked and what the memory holds.
+TEST_F(NetworkReaderTest, SparseHeaderIsBoundByMemoryNotByTheFileSize) {
   const NetworkReadLimits saved = ReadLimits();
   ReadLimits().freeDimension = 100;
-  const bool small = Read("*Vertices 100\n");
-  const bool tooLarge = Read("*Vertices 101\n");
-  // 200 vertex lines make the file long enough for 200 vertices.
-  std::string backed = "*Vertices 200\n";
-  for (int v = 1; v <= 200; ++v) backed += std::to_string(v) + "\n";
-  const bool backedOk = Read(backed);
+  SetAvailableMemoryForTests(144 * 1000);  // a thousand vertices of 144 bytes
+  const struct {
+    std::string file;
+    int32_t dimension;     // 0: refused
+    std::string warning;   // when refused
+  } cases[] = {
+      {"*Vertices 1000\n*Edges\n1 1000\n", 1000, ""},
+      {"*Vertices 1000 400\n*Edges\n1 999\n", 1000, ""},
+      {"*Vertices 1001\n*Edges\n1 2\n", 0,
+       "Warning: Expected maximum number of vertices that fits into available memory is only "
+       "1000 (asked for 1001, available memory 140.6 KB)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ResetGlobals();
+    ui.warnings.clear();
+    ui.messages.clear();
+    const bool ok = Read(c.file);
+    EXPECT_EQ(ok, c.dimension > 0);
+    if (ok) {
+      ASSERT_NE(CurrentNetwork, nullptr);
+      EXPECT_EQ(CurrentNetwork->dimen, c.dimension);
+      EXPECT_TRUE(ui.warnings.empty());
+      continue;
+    }
+    EXPECT_EQ(NetworkList, nullptr);
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning});
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"Error in line: " + c.file.substr(0, c.file.find('\n'))});
+  }
+  SetAvailableMemoryForTests(std::nullopt);
   ReadLimits() = saved;
-  EXPECT_TRUE(small);
-  EXPECT_FALSE(tooLarge);
-  EXPECT_TRUE(backedOk);
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error: Dimension does not match!"});
 }
 
 TEST_F(NetworkReaderTest, DimensionThatMemoryCannotHoldIsRefused) {
@@ -605,8 +637,11 @@ TEST_F(NetworkReaderTest, DimensionThatMemoryCannotHoldIsRefused) {
   const bool ok = Read("*Vertices 5\n");
   ReadLimits() = saved;
   EXPECT_FALSE(ok);
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Warning: Expected maximum number of vertices "
-                                                  "that fits into available memory is only 0."});
+  ASSERT_EQ(ui.warnings.size(), 1u);
+  EXPECT_EQ(ui.warnings[0].rfind("Warning: Expected maximum number of vertices that fits into "
+                                 "available memory is only 0 (asked for 5",
+                                 0),
+            0u);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Error in line: *Vertices 5"});
   EXPECT_EQ(NetworkList, nullptr);
 }

@@ -192,8 +192,11 @@ TEST_F(ObjectReadersTest, CountsWhoseVerticesDoNotFitIntoMemoryAreRefused) {
   // As for networks: n vertices of 144 bytes must fit into the memory available, here 50
   // of them. A header within the file's backing is refused all the same, with the
   // network reader's warning and the header; k vectors need k * (n + 1) values as well.
-  const std::string beyond =
-      "Warning: Expected maximum number of vertices that fits into available memory is only 50.";
+  const auto beyond = [](int64_t asked) {
+    return "Warning: Expected maximum number of vertices that fits into available memory is "
+           "only 50 (asked for " +
+           std::to_string(asked) + ", available memory 7.0 KB).";
+  };
   std::string lines51, columns80 = "1", columns100 = "1";
   for (int i = 0; i < 51; ++i) lines51 += "1\n";
   for (int i = 1; i < 80; ++i) columns80 += " 1";
@@ -205,17 +208,17 @@ TEST_F(ObjectReadersTest, CountsWhoseVerticesDoNotFitIntoMemoryAreRefused) {
     std::string warning;  // when refused
     std::string echo;     // the line shown when refused with a header ("": no message)
   } cases[] = {
-      {"clu", "*Vertices 9999998\n1\n", 0, beyond, "*Vertices 9999998"},
-      {"per", "*Vertices 9999998\n1\n", 0, beyond, "*Vertices 9999998"},
-      {"vec", "*Vertices 9999998\n1\n", 0, beyond, "*Vertices 9999998"},
-      {"clu", "*Vertices 51\n1\n", 0, beyond, "*Vertices 51"},
-      {"vec", "*Vertices 51\n1\n", 0, beyond, "*Vertices 51"},
+      {"clu", "*Vertices 9999998\n1\n", 0, beyond(9999998), "*Vertices 9999998"},
+      {"per", "*Vertices 9999998\n1\n", 0, beyond(9999998), "*Vertices 9999998"},
+      {"vec", "*Vertices 9999998\n1\n", 0, beyond(9999998), "*Vertices 9999998"},
+      {"clu", "*Vertices 51\n1\n", 0, beyond(51), "*Vertices 51"},
+      {"vec", "*Vertices 51\n1\n", 0, beyond(51), "*Vertices 51"},
       {"clu", "*Vertices 50\n1\n", 1, "", ""},
       {"per", "*Vertices 50\n1\n", 1, "", ""},
       {"vec", "*Vertices 50\n1\n", 1, "", ""},
       // Without a header the dimension is the count of lines.
-      {"clu", lines51, 0, beyond, ""},
-      {"vec", lines51, 0, beyond, ""},
+      {"clu", lines51, 0, beyond(51), ""},
+      {"vec", lines51, 0, beyond(51), ""},
       // 80 vectors of 10 values take 80 * 11 * 8 = 7040 bytes of the 7200; 100 do not.
       {"vec", "*Vertices 10\n" + columns80 + "\n", 80, "", ""},
       {"vec", "*Vertices 10\n" + columns100 + "\n", 0, "Not enough memory for 10 vertices.", ""},
