@@ -1,8 +1,10 @@
 #include "macro/macro_run.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "macro/command_catalog.h"
@@ -12,6 +14,7 @@
 #include "model/replay/report_log.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
+#include "model/session/long_runs.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
@@ -35,6 +38,13 @@ bool Repeating(const Counters& c) {
   for (int32_t v : c)
     if (v > 1) return true;
   return false;
+}
+
+// The repetitions a line runs: the largest counter.
+int64_t Repetitions(const Counters& c) {
+  int64_t most = 1;
+  for (int32_t v : c) most = std::max<int64_t>(most, v);
+  return most;
 }
 
 // Rebuilds the current line for the next repetition: for each counter k above 1, the k-th
@@ -342,17 +352,47 @@ bool RunMacroFile(const std::string& fileName, const MacroSlotOffsets& offsets,
   }
   Counters counters = {1, 1, 1, 1};
   std::string line;
+  // A line repeated by OBJECTSk: its progress and the question whether to go on, as in
+  // every long run, and the count of the repetitions run.
+  std::optional<RepetitionWatch> watch;
+  int64_t repetition = 0;
   while (result) {
     LineOutcome outcome = LineOutcome::Next;
     // A line too large for memory fails like any failing line: the run ends.
     try {
       const bool repeat = !fileName.empty() && Repeating(counters) && !IsObjectsLine(line);
       if (repeat) {
+        if (!watch) {
+          watch.emplace(Repetitions(counters));
+          repetition = 1;
+        }
+        if (!watch->Before(++repetition)) {
+          // No: the repetition ends with the lines it has run, and the run goes on.
+          ReportLine(watch->StoppedLine(repetition - 1));
+          counters = {1, 1, 1, 1};
+          watch.reset();
+          continue;
+        }
         line = NextRepetition(line, counters);
       } else if (!fileName.empty()) {
         if (!file.getLine(line)) break;
+        watch.reset();
+        if (Repeating(counters) && !IsObjectsLine(line)) {
+          watch.emplace(Repetitions(counters));
+          repetition = 1;
+        }
       }
+      const int64_t logFailures = SessionLogFailures();
       outcome = DispatchLine(fileName.empty() ? commandLine : line, offsets, counters);
+      // A log that cannot keep the repeated lines (a full disk) ends the repetition and
+      // the run, rather than repeat the line unrecorded.
+      if (watch && outcome == LineOutcome::Next && SessionLogFailures() != logFailures) {
+        ReportLine(watch->StoppedLine(repetition));
+        ShowWarning("Repetition stopped after " + Int64Str(repetition) + " of " +
+                    Int64Str(watch->Total()) + " repetitions: it is not possible to write to file " +
+                    SessionLogFileName);
+        outcome = LineOutcome::Fail;
+      }
     } catch (const std::bad_alloc&) {
       outcome = OutOfMemory();
     } catch (const std::length_error&) {

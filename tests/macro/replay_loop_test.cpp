@@ -1,4 +1,7 @@
 // The replay loop: files, control keywords, repetitions and the ending of a run.
+#include <algorithm>
+#include <filesystem>
+
 #include "model/session/shell.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
@@ -128,6 +131,25 @@ TEST_F(ReplayLoopTest, ObjectsKeepsTheWholeTailOfALongLine) {
   EXPECT_EQ(log[log.size() - 2], "C 1 PUT 1" + tail);
   EXPECT_EQ(log.back(), "C 1 PUT 2" + tail);
   EXPECT_EQ(PartitionList->p[2], 7);
+}
+
+// A full disk: the log cannot keep the repeated lines, so the repetition ends at the first
+// line it could not record and says so, and the run ends, rather than repeat the line
+// unrecorded as often as it was asked.
+TEST_F(ReplayLoopTest, ARepetitionEndsWhenTheSessionLogCannotBeWritten) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  SessionLogFileName = "/dev/full";
+  EXPECT_FALSE(Play("OBJECTS1 1000\nC 1 CONSTANTC 4 (5)\nC 1 IDPART (2)\n"));
+  EXPECT_EQ(ListLength(PartitionList), 1);
+  EXPECT_EQ(ui.warnings,
+            (std::vector<std::string>{
+                "It is not possible to write to file /dev/full",
+                "Repetition stopped after 1 of 1000 repetitions: it is not possible to write to "
+                "file /dev/full",
+                "Abnormal termination of running macro file!"}));
+  const std::vector<std::string>& report = Report().Lines();
+  EXPECT_NE(std::find(report.begin(), report.end(), " Stopped after 1 of 1000 repetitions."),
+            report.end());
 }
 
 TEST_F(ReplayLoopTest, ObjectsCountsThatAreNotAboveOneRunOnce) {

@@ -66,6 +66,7 @@ class RepetitionWatch {
   // false when the run is to stop now.
   bool Within(int64_t rep, const std::function<std::string()>& state);
   bool Stopped() const { return stopped_; }
+  int64_t Total() const { return total_; }
   // The report line of a stop: " Stopped after k of n repetitions."
   std::string StoppedLine(int64_t done) const;
 

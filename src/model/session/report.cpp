@@ -194,7 +194,10 @@ SessionLogObserver gSessionLogObserver = nullptr;
 // The log file whose failed write was shown: until a write to it succeeds again, further
 // failures stay silent (a macro of many lines would show a warning for every line).
 std::string gLogFailureShown;
+int64_t gLogFailures = 0;
 }  // namespace
+
+int64_t SessionLogFailures() { return gLogFailures; }
 
 void SetSessionLogObserver(SessionLogObserver observer) { gSessionLogObserver = observer; }
 
@@ -209,6 +212,7 @@ bool WriteSessionLog(const std::string& line) {
     log.writeLine(line);
     ok = log.close();
   }
+  if (!ok) ++gLogFailures;
   if (ok) {
     gLogFailureShown.clear();
   } else if (gLogFailureShown != SessionLogFileName) {

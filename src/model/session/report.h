@@ -66,6 +66,9 @@ bool InRepeatMode();
 // earlier lines and no part of this one. The warning comes once: later lines keep trying
 // silently until one is written again.
 bool WriteSessionLog(const std::string& line);
+// How many writes of the session log have failed since the program started: a run that
+// repeats lines compares it before and after a line to see that the log could not keep it.
+int64_t SessionLogFailures();
 // An observer of the session log for tests: called with every line WriteSessionLog is
 // given, before the checks that may keep it from the file (repeat mode, no log file).
 // nullptr removes it.
