@@ -372,13 +372,14 @@ command -v Rscript >/dev/null || HAVE_R=0
 HMETHODS="single complete average ward2"
 ((HAVE_R)) && HMETHODS="$HMETHODS ward"
 PEERENV=(env "OPENBLAS_NUM_THREADS=$HTHREADS" "OMP_NUM_THREADS=$HTHREADS" "MKL_NUM_THREADS=$HTHREADS")
-declare -A hsecs hcsecs hkb hin hpeer hsame
+declare -A hsecs hcsecs hmsecs hkb hin hpeer hsame
 hrun() {  # name, command...
   local name=$1
   shift
   bench_run taskset -c "$HCORES" "$@"
   hsecs[$name]+="$(bench_field seconds) " hcsecs[$name]+="$(bench_field cluster_seconds) "
   hkb[$name]+="$RUN_KB " hin[$name]+="$(bench_field input_mb) "
+  hmsecs[$name]+="$(bench_field merge_seconds) "
 }
 MERGESO=$(mktemp)
 MERGESP=$(mktemp)
@@ -410,7 +411,8 @@ done
 rm -f "$MERGESO" "$MERGESP"
 echo "hierarchical clustering read from a file, on CPUs $HCORES ($HTHREADS): omrex with $HTHREADS threads,"
 echo "scipy and R single-threaded (BLAS threads $HTHREADS); median [least .. most] of $HRUNS alternated runs:"
-echo "  whole job (read + clustering) seconds; the clustering alone seconds; peak memory = input + the job's own"
+echo "  whole job (read + clustering) seconds; the clustering alone seconds (ours: the matrix made and filled"
+echo "  from the lines, and the merges, which are also given alone); peak memory = input + the job's own"
 for nh in $HSIZES; do
   for kind in $HKINDS; do
     for method in $HMETHODS; do
@@ -419,8 +421,10 @@ for nh in $HSIZES; do
       for side in omrex peer; do
         name="${side}_$row"
         label=$([ $side = omrex ] && echo "omrex_$method" || echo "${hpeer[$row]}")
-        printf "  %-16s %s  alone %s  %s\n" "$label" "$(bench_stats ${hsecs[$name]})" \
-          "$(bench_stats ${hcsecs[$name]})" \
+        merges=""
+        [ $side = omrex ] && merges="  (merges $(bench_median ${hmsecs[$name]}))"
+        printf "  %-16s %s  alone %s%s  %s\n" "$label" "$(bench_stats ${hsecs[$name]})" \
+          "$(bench_stats ${hcsecs[$name]})" "$merges" \
           "$(awk -v k="$(bench_median ${hkb[$name]})" -v i="$(bench_median ${hin[$name]})" \
              'BEGIN {printf "%.0f MB = input %.0f MB + own %.0f MB", k / 1024, i, k / 1024 - i}')"
       done
