@@ -10,6 +10,7 @@
 #include "qt/qt_frontend.h"
 #include "qt/text_viewer.h"
 #include "qt/vector_window.h"
+#include "qt/window_place.h"
 
 namespace omrex {
 
@@ -33,6 +34,9 @@ ObjectWindows::ObjectWindows(QtFrontend* frontend, QObject* parent)
        {static_cast<ObjectForm*>(partition_.get()), static_cast<ObjectForm*>(permutation_.get()),
         static_cast<ObjectForm*>(vector_.get()), static_cast<ObjectForm*>(cluster_.get())})
     connect(form, &ObjectForm::modelsChanged, this, &ObjectWindows::SyncAll);
+  // Placed when the program shows, beside the windows shown then; the windows shown since
+  // may stand there.
+  for (QWidget* window : Windows()) KeepClearWhenShown(*window);
   connect(hierarchy_.get(), &HierarchyForm::verticesListed, this, [this] {
     cluster_->Sync(true);
     SyncAll();

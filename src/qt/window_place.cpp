@@ -189,7 +189,41 @@ class FirstShowPlacer : public QObject {
   bool shown_ = false;
 };
 
+// Moves its window clear of the other windows' title and menu bars each time it shows.
+class ClearWhenShown : public QObject {
+ public:
+  ClearWhenShown(QWidget& window, std::function<bool()> when)
+      : QObject(&window), window_(window), when_(std::move(when)) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == &window_ && e->type() == QEvent::Show && (!when_ || when_())) KeepClear(window_);
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  std::function<bool()> when_;
+};
+
 }  // namespace
+
+void KeepClear(QWidget& window) {
+  MakeWindow(window);
+  const ScreenRect frame = FrameRect(window);
+  const ScreenRect screen = AvailableScreenOf(frame);
+  const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(FrameMargins(window));
+  const ScreenRect clear = PlaceClear(frame, screen, MenuStrips(&window), least.height());
+  if (clear.left != frame.left || clear.top != frame.top || clear.width != frame.width ||
+      clear.height != frame.height)
+    PlaceFrame(window, clear);
+}
+
+void KeepClearWhenShown(QWidget& window, std::function<bool()> when) {
+  new ClearWhenShown(window, std::move(when));
+}
 
 std::vector<ScreenRect> AvailableScreens() {
   std::vector<ScreenRect> screens;

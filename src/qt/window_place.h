@@ -50,6 +50,13 @@ void KeepInsideScreen(QWidget& window);
 // hidden), kept on owner's screen.
 void CentreOn(QWidget& dialog, const QWidget* owner);
 
+// Moves window (and shortens it where it must) to the nearest place wholly on its screen
+// and clear of the other windows' title and menu bars (PlaceClear).
+void KeepClear(QWidget& window);
+// Keeps window clear each time it shows (KeepClear), while when says so (always without
+// when): for a window placed before the windows it may meet were shown.
+void KeepClearWhenShown(QWidget& window, std::function<bool()> when = {});
+
 // Where a window opens: at stored (its frame's top left corner and size) when given, moved
 // and shrunk as far as needed to lie wholly inside the screen that holds it; else beside
 // owner on the screen that holds owner (PlaceBeside), at the window's own size, clear of

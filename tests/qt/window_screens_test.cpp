@@ -122,6 +122,14 @@ TEST_F(WindowScreensTest, EveryWindowOpensOnTheScreenOffTheOtherWindowsMenus) {
          driver.Fill({"1"});  // the vertex whose lines it lists
          trigger("Edit1")();
        }},
+      {"Form9", trigger("ReadOptions1")},
+      {"Form3",
+       [trigger] {
+         DialogDriver driver;
+         driver.Fill({"6", "0"});  // a partition of six vertices, all in class 0
+         trigger("CreateNullPartition1")();
+         trigger("Edit2")();
+       }},
       {"Form8", trigger("Draw1")},
       {"Form10", [] { RunDrawMenuItem("Options3"); }},
       {"Form13",
