@@ -312,16 +312,12 @@ void KeepInsideScreen(QWidget& window) {
 void CentreOn(QWidget& dialog, const QWidget* owner) {
   dialog.adjustSize();
   if (owner == nullptr || !owner->isVisible()) return;  // Qt centres it on the screen
-  const QRect ownerFrame = owner->frameGeometry();
-  QRect frame(QPoint(0, 0), dialog.frameGeometry().size());
-  frame.moveCenter(ownerFrame.center());
-  int x = frame.x(), y = frame.y();
-  const std::vector<ScreenRect> screens = AvailableScreens();
-  if (const ScreenRect* s = ScreenOf({ownerFrame.center().x(), ownerFrame.center().y(), 1, 1}, screens)) {
-    x = std::clamp(x, s->left, std::max(s->left, s->left + s->width - frame.width()));
-    y = std::clamp(y, s->top, std::max(s->top, s->top + s->height - frame.height()));
-  }
-  dialog.move(x, y);
+  // By the frames, the dialog's foreseen from the owner's before it shows.
+  MakeWindow(dialog);
+  const ScreenRect o = FrameRect(*owner);
+  const ScreenRect f = FrameRect(dialog);
+  const ScreenRect centred{o.left + (o.width - f.width) / 2, o.top + (o.height - f.height) / 2, f.width, f.height};
+  PlaceFrame(dialog, FitInside(centred, AvailableScreenOf(o)));
 }
 
 void PlaceWindow(QWidget& window, const QWidget* owner, const ScreenRect* stored) {
