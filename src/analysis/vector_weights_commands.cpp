@@ -228,9 +228,15 @@ bool AskVectorNetwork(CommandRun& run) {
   return VectorTimesNetwork(CurrentVector, run.item == "Output22");
 }
 
-bool RunVectorNetwork(const VectorNetworkLog& a) {
-  const bool output = a.keyword.ends_with('1');
-  const bool twoMode = a.keyword.starts_with("VEC2M");
+// The digit after VECNET or VEC2MNET says which side is multiplied: 0 the columns, 1 the
+// rows. A keyword with any other character there names no product: the line is refused,
+// and the run goes on.
+bool RunVectorNetwork(const VectorNetworkLog& a, MacroLine& line) {
+  const bool twoMode = a.keyword.starts_with(kTwoModeNetworkKeyword);
+  const size_t at = (twoMode ? kTwoModeNetworkKeyword : kVectorNetworkKeyword).size();
+  const char digit = a.keyword.size() > at ? a.keyword[at] : '\0';
+  if (digit != '0' && digit != '1') return RefuseLineValue(line);
+  const bool output = digit == '1';
   if (twoMode != (CurrentNetwork->dimen2 > 0) || !FitsVectorNetwork(CurrentVector, output))
     return WarnAndFail(kCompatible);
   return VectorTimesNetwork(CurrentVector, output);

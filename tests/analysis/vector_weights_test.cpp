@@ -214,6 +214,9 @@ TEST_F(VectorWeightsTest, VectorTimesNetworkRowsAndColumns) {
             (std::vector<Seen>{{1, 2, false, 200, 1, ""}, {2, 1, false, 20, 1, ""},
                                {2, 3, false, 3000, 1, ""}}));
   EXPECT_EQ(CurrentNetwork->vsebina, "3. Columns of N1 \"multiplied\" by V1 (3)");
+  // The side is the digit that follows the keyword's name, whatever comes after it.
+  ASSERT_TRUE(Replay("N 4 VECNET10 1 1 (3)"));
+  EXPECT_EQ(CurrentNetwork->vsebina, "4. Rows of N1 \"multiplied\" by V1 (3)");
   // A 2-mode line is not read as 1-mode, nor a vector of the wrong size used.
   EXPECT_TRUE(Replay("N 4 VEC2MNET0 1 1 (3)"));  // warned, the run goes on
   Vector({1, 2});

@@ -115,6 +115,10 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
       {"acyclic.net", "V 2 CITSPC 1 9 1 (6)", nullptr, nullptr},
       {"acyclic.net", "N 2 BATOE 1 (6)", nullptr, nullptr},
       {"acyclic.net", "N 2 BATOEXYZ 1 (6)", nullptr, nullptr},
+      // Vector # Network multiplies the columns (0) or the rows (1), and nothing else.
+      {"acyclic.net v1.vec", "N 2 VECNET7 1 1 (6)", nullptr, nullptr},
+      {"acyclic.net v1.vec", "N 2 VECNET 1 1 (6)", nullptr, nullptr},
+      {"acyclic.net v1.vec", "N 2 VEC2MNETX 1 1 (6)", nullptr, nullptr},
       {"acyclic.net c1.clu v1.vec", "V 2 SHRV 1 1 [0,6] (6)", nullptr, nullptr},
       {"acyclic.net", "N 2 NORM12 1 9 (6)", nullptr, nullptr},
       // A network without loops cannot be normalised by them: said as the menu says it.
