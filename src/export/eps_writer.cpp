@@ -116,7 +116,11 @@ class Body {
   }
   bool ok() const { return file_ && ok_; }
   void Line(const std::string& text) {
-    buffer_ += text;
+    // A label may hold a NUL byte, which PostScript readers do not take.
+    if (text.find('\0') == std::string::npos)
+      buffer_ += text;
+    else
+      buffer_ += WithoutNul(text);
     buffer_ += '\n';
     if (buffer_.size() >= (1u << 20)) Flush();
   }
@@ -222,7 +226,7 @@ struct Writer {
     double size = p.fos;
     const clu1* third = Sized(job.scene.thirdPartition, n);
     if (O().UseThirdPartitionforFontSize1Visible && O().UseThirdPartitionforFontSize1 && third)
-      size = FieldValue(job.defaults->fos) + third->p[static_cast<size_t>(v)];
+      size = FontSizeInRange(FieldValue(job.defaults->fos) + third->p[static_cast<size_t>(v)]);
     if (size != curFos) FontSizeLines(size);
     if (p.font != curFont && PostScriptFontName(p.font)) {
       curFont = p.font;

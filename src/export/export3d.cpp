@@ -36,8 +36,16 @@ std::string ExportFileName(std::string_view name, std::string_view ext, ExportEx
 bool ExportFile::Open() { return FileWriteTest(name_) && out_.open(name_, encoding_); }
 
 void ExportFile::Line(std::string_view text) {
-  out_.write(text);
+  Put(text);
   out_.write(crlf_ ? "\r\n" : "\n");
+}
+
+void ExportFile::Put(std::string_view text) {
+  // A label may hold a NUL byte, which no reader of these files takes.
+  if (text.find('\0') == std::string_view::npos)
+    out_.write(text);
+  else
+    out_.write(WithoutNul(text));
 }
 
 bool ExportFile::Close() { return out_.close(); }

@@ -58,8 +58,8 @@ class ExportFile {
   bool Open();
   // A line (the line end is added).
   void Line(std::string_view text);
-  // Text without a line end.
-  void Put(std::string_view text) { out_.write(text); }
+  // Text without a line end. NUL bytes (of labels) are left out, in lines too.
+  void Put(std::string_view text);
   bool Close();
   const std::string& Name() const { return name_; }
 

@@ -237,6 +237,7 @@ void ResolveVertexDrawParams(ExportJob& job, int32_t v) {
     else if (key == "FOS") p.fos = Num(value);
     else if (key == "FONT") p.font = Cut30(value);
   }
+  p.fos = FontSizeInRange(p.fos);
   if (job.req.withPartition) {
     const clu1* P = o.SecondPartitionforFont1 || o.UseThirdPartitionforFontSize1
                         ? job.currentPartition
@@ -448,6 +449,7 @@ void ResolveLineDrawParams(const ExportJob& job, const lines& l, ParallelLines& 
       case LineKeyword::None: break;
     }
   }
+  p.lfos = FontSizeInRange(p.lfos);
   if (!job.Eps()) {
     g.a1 = -g.a1;
     g.a2 = -g.a2;

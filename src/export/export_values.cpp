@@ -41,6 +41,11 @@ LimitedNumbersWarning::~LimitedNumbersWarning() {
   LimitedNumbers() = 0;
 }
 
+double FontSizeInRange(double size) {
+  if (!(size > 0)) return 0.0;
+  return size > kLargestFontSize ? kLargestFontSize : size;
+}
+
 double WrittenNumber(double x) {
   if (std::isnan(x)) return 0.0;
   if (x > kWrittenNumberLimit) return kWrittenNumberLimit;

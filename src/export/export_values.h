@@ -38,6 +38,13 @@ class LimitedNumbersWarning {
 // x as a file may write it: within +-kWrittenNumberLimit, 0 for what is not a number.
 double WrittenNumber(double x);
 
+// The largest font size a picture writes: every reader of SVG and PostScript renders text of
+// sizes 0 to kLargestFontSize, where larger fonts fail in the font engines.
+inline constexpr double kLargestFontSize = 1000;
+// A font size of a label or symbol as a picture writes it: within 0..kLargestFontSize (a
+// negative size or what is not a number is 0).
+double FontSizeInRange(double size);
+
 // A font family as a style may name it: a name of letters, digits, blanks and hyphens (and
 // characters beyond ASCII), or a name in single or double quotes holding no quote,
 // backslash or control character.

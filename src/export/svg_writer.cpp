@@ -473,7 +473,7 @@ class SvgWriter {
       s.lphi = alpha;
     }
     if (o_.UseThirdPartitionforFontSize1Visible && o_.UseThirdPartitionforFontSize1 && third_)
-      s.fos = FieldValue(d_.fos) + third_->p[static_cast<size_t>(v)];
+      s.fos = FontSizeInRange(FieldValue(d_.fos) + third_->p[static_cast<size_t>(v)]);
     return s;
   }
 
@@ -692,8 +692,8 @@ class SvgWriter {
                           : s.proc == "house" || s.proc == "diamond" ? 0.6
                                                                      : 1.0;
     const double symbolSize = FieldValue(d_.SymbolSize);
-    const double size =
-        symbolSize < 0 ? -symbolSize : std::min(p.xsize, p.ysize) * factor * 2 * symbolSize;
+    const double size = FontSizeInRange(
+        symbolSize < 0 ? -symbolSize : std::min(p.xsize, p.ysize) * factor * 2 * symbolSize);
     if (text.empty() || !(size > 0)) return;
     double tx = s.X, ty = s.Y;
     const bool rotated = std::fabs(p.phi) > 0.0001;

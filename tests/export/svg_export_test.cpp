@@ -328,6 +328,49 @@ TEST_F(SvgExportTest, EveryKindIsWellFormed) {
       << ReadFile(out);
 }
 
+// Font sizes and label places from descriptions lie within what every reader renders: no
+// negative font size, none so large that the font engines fail; the SVG picture passes
+// xmllint and rsvg-convert, the EPS picture of the same drawing Ghostscript.
+TEST_F(SvgExportTest, LabelFontSizesLieWithinWhatReadersRender) {
+  const struct {
+    const char* description;
+    const char* svgSize;  // the label's font size as the SVG writes it
+    const char* epsSize;  // the same in the EPS file
+  } cases[] = {
+      {"ellipse fos 1e308 lr 1e308 la 1e308", "font-size:1000px", "/fos   1000.00  def"},
+      {"ellipse fos 5000 lr 40 la 725", "font-size:1000px", "/fos   1000.00  def"},
+      {"ellipse fos -5", "font-size:0px", "/fos      0.01  def"},
+      {"ellipse fos nan lr -1e308", "font-size:0px", "/fos      0.01  def"},
+      {"ellipse fos 12", "font-size:12px", "/fos     12.00  def"},
+  };
+  const bool render = Have("rsvg-convert") && Have("xmllint");
+  const bool ghostscript = Have("gs");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.description);
+    ui.warnings.clear();
+    Network(2, {{0.3, 0.3}, {0.7, 0.6}});
+    Label(1, "big");
+    Label(2, "small");
+    Describe(1, c.description);
+    DrawWindowOptions().withLabels1 = true;
+    const std::string svg = Export("fonts.svg", kSvgGeneral);
+    EXPECT_EQ(Count(svg, c.svgSize), 1u) << svg;
+    EXPECT_EQ(Count(svg, "font-size:-"), 0u);
+    ExportRequest eps = DrawWindowEpsRequest(TempPath("fonts.eps"), 1);
+    ASSERT_TRUE(ExportEpsSvg(eps));
+    const std::string epsText = ReadFile(TempPath("fonts.eps"));
+    EXPECT_NE(epsText.find(c.epsSize), std::string::npos) << epsText;
+    if (render) {
+      EXPECT_EQ(RunTool("xmllint --noout '" + TempPath("fonts.svg") + "'"), 0);
+      EXPECT_EQ(RunTool("rsvg-convert -o '" + TempPath("fonts.png") + "' '" + TempPath("fonts.svg") + "'"), 0);
+    }
+    if (ghostscript)
+      EXPECT_EQ(RunTool("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage -sOutputFile=/dev/null '" +
+                        TempPath("fonts.eps") + "'"),
+                0);
+  }
+}
+
 // rsvg-convert renders the picture with the vertices where the layout puts them, and the
 // labels read back as they were written.
 TEST_F(SvgExportTest, RendersWithTheVerticesInPlace) {

@@ -466,7 +466,8 @@ void ReadSectionHeader(NetworkReadState& st, std::string_view line) {
   if (colon != std::string_view::npos) {
     size_t pos = colon + 2;
     std::string_view field;
-    NextField(line, pos, field);
+    // A number field, so that a negative relation number is read as one.
+    NextFieldNum(line, pos, field);
     int32_t k = 0;
     if (TryValInt(field, k)) {
       st.SectionRelation = k;

@@ -249,12 +249,11 @@ std::string NetworkFileWriter::SectionHeader(std::string_view keyword, int32_t k
   s += " :";
   s += IntStr(k);
   s += ' ';
-  if (!label.empty()) {
-    // RelationLabel gives the label between double quotes.
-    std::string_view text(label);
-    if (text.size() >= 2) text = text.substr(1, text.size() - 2);
-    s += QuotedField(FileText(text));
-  }
+  // RelationLabel gives the label between double quotes; a relation without one gets the
+  // empty label, which the reader reads back as it reads any header's label.
+  std::string_view text(label);
+  if (text.size() >= 2) text = text.substr(1, text.size() - 2);
+  s += QuotedField(FileText(text));
   return s;
 }
 

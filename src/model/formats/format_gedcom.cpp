@@ -846,7 +846,7 @@ bool WriteGedcom(const NetworkWriteContext& c) {
   for (int32_t v = 1; v <= n && out.ok(); ++v) {
     const datav* d = N.vd[static_cast<size_t>(v)];
     out.writeLine("0 " + IndividualId(v) + " INDI");
-    out.writeLine(" 1 NAME " + EntityEscape(d ? d->id : "v" + IntStr(v)));
+    out.writeLine(" 1 NAME " + WithoutNul(EntityEscape(d ? d->id : "v" + IntStr(v))));
     const char* sex = d && Contains(d->opis, "ellipse")    ? " 1 SEX F"
                       : d && Contains(d->opis, "triangle") ? " 1 SEX M"
                                                            : " 1 SEX X";

@@ -101,7 +101,7 @@ void ReadUcinetDl(NetworkReadState& st) {
 
 std::string QuotedLabel(const NetworkWriteContext& c, std::string_view text) {
   const bool escape = c.Out->encoding() == WriteEncoding::CodePage;
-  return "\"" + (escape ? EntityEscape(text) : std::string(text)) + "\"";
+  return "\"" + WithoutNul(escape ? EntityEscape(text) : text) + "\"";
 }
 
 }  // namespace

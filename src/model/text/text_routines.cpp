@@ -630,6 +630,12 @@ std::string NulEscaped(std::string_view s) {
   return out;
 }
 
+std::string WithoutNul(std::string_view s) {
+  std::string out(s);
+  std::erase(out, '\0');
+  return out;
+}
+
 std::string RTitleText(std::string_view s) {
   std::string out;
   out.reserve(s.size());

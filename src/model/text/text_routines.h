@@ -177,6 +177,9 @@ std::string ListEntryTitle(std::string_view label);
 std::string EntityEscape(std::string_view s);
 // Only the NUL replacement: for texts written as they are into files of outside programs.
 std::string NulEscaped(std::string_view s);
+// The text without its NUL bytes: for files of outside programs that cannot hold one (the
+// pictures, DL and GEDCOM files).
+std::string WithoutNul(std::string_view s);
 // The contents of an R string literal holding a title: "\" written as "/", '"' escaped,
 // a NUL as "&#0;".
 std::string RTitleText(std::string_view s);

@@ -262,6 +262,8 @@ TEST_F(NetworkReaderTest, LineSectionsTable) {
   const std::vector<LinesCase> cases = {
       {"*Arcs :2 \"Likes\"\n1 2\n", {Arc(1, 2, 1, 2)}, {{2, "Likes"}}},
       {"*Arcs :x\n1 2\n", {Arc(1, 2, 1)}, {}},
+      // A negative relation number is a number, and its label is kept.
+      {"*Arcs :-5 \"neg\"\n1 2\n", {Arc(1, 2, 1, -5)}, {{-5, "neg"}}},
       {"*Arcs\n3: 1 2 5\n", {Arc(1, 2, 5, 3)}, {}},
       {"*Arcs\n1 2 0\n1 2\n", {Arc(1, 2, 1)}, {}},
       {"*arcs\n 4\t3  -2.5   \n", {Arc(4, 3, -2.5)}, {}},

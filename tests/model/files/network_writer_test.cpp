@@ -312,11 +312,27 @@ TEST_F(NetworkWriterTest, MatricesCoverTheWholeRelationRange) {
   Options().CheckBox12 = false;
   const std::string text = Save(NetworkSaveFormat::BinaryMatrix);
   EXPECT_EQ(text.substr(text.find("*Matrix")),
-            "*Matrix\n0 1 \n0 0 \n*Matrix :2 \n0 0 \n0 0 \n*Matrix :3 \"Three\"\n0 0 \n1 0 \n");
+            "*Matrix\n0 1 \n0 0 \n*Matrix :2 \"\"\n0 0 \n0 0 \n*Matrix :3 \"Three\"\n0 0 \n1 0 \n");
   // Lists and arcs write used relations only.
   const std::string lists = Save(NetworkSaveFormat::ListsMinimal);
   EXPECT_EQ(lists.substr(lists.find("*Arcslist")),
             "*Arcslist\n1 2\n*Arcslist :3 \"Three\"\n2 1\n");
+}
+
+// Every relation header after the first relation's carries its label between quotes, the
+// empty one too, and a negative relation number and its label come back as written.
+TEST_F(NetworkWriterTest, RelationHeadersReadBackAsWritten) {
+  kaz N = Make(2);
+  N->mulnet = {{-5, "neg"}};
+  Arc(1, 2, 1, -5);
+  Arc(2, 1, 1, 3);
+  const std::string text = Save(NetworkSaveFormat::ArcsEdges);
+  EXPECT_EQ(text.substr(text.find("*Arcs")), "*Arcs :-5 \"neg\"\n 1  2 1\n*Arcs :3 \"\"\n 2  1 1\n");
+  NetworkInputKind kind = NetworkInputKind::None;
+  int32_t firstMode = 0;
+  ASSERT_TRUE(ReadNetwork(NetworkList, saved, CurrentNetwork, kind, firstMode, true));
+  EXPECT_EQ(CurrentNetwork->mulnet, (RelationLabelMap{{-5, "neg"}, {3, ""}}));
+  EXPECT_EQ(Save(NetworkSaveFormat::ArcsEdges, "again"), text);
 }
 
 TEST_F(NetworkWriterTest, LargeMatricesAreConfirmedFirst) {
