@@ -6,18 +6,22 @@
 #include <cstdint>
 
 #include "model/core/sorting.h"
+#include "model/session/long_runs.h"
 #include "model/session/report.h"
+#include "model/text/text_routines.h"
 
 namespace omrex {
 
-// A StepProgress that writes "<percent>% finished. Time spent: <time>" to the report when a
-// progress line is due (ProgressDue).
+// A StepProgress that writes "<percent>% finished. Time spent: <time>" as a long run's
+// progress line (the report, and standard error in a batch run) when one is due
+// (ProgressDue).
 inline StepProgress FillProgressLines() {
   const double start = NowSeconds();
   return [start](int64_t done, int64_t total) {
     if (total > 0 && ProgressDue())
-      ReportProgress(100.0 * static_cast<double>(done) / static_cast<double>(total), 7,
-                     "% finished. Time spent: ", start);
+      LongRunProgressLine(
+          RealStr(100.0 * static_cast<double>(done) / static_cast<double>(total), 7, 2) +
+          "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
   };
 }
 
