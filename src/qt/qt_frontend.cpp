@@ -180,9 +180,12 @@ CandidateAnswer QtFrontend::AskCandidate(const std::string& text) {
   box.button(QMessageBox::YesToAll)->setText("All");
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Cancel);
-  // At the screen's top left corner.
+  // At the top left corner of the screen's free area, by its frame, so that a title bar
+  // added around it stays on the screen.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    box.move(screen->availableGeometry().topLeft());
+    const QRect area = screen->availableGeometry();
+    box.adjustSize();
+    PlaceStored(box, area.left(), area.top());
   }
   switch (box.exec()) {
     case QMessageBox::Ok:

@@ -42,10 +42,6 @@ void ParseLine(std::string_view line, std::string_view windowName,
   }
 }
 
-int64_t Overlap(int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
-  return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
-}
-
 }  // namespace
 
 std::vector<GeometryAssignment> ParseWindowGeometry(const std::vector<std::string>& lines,
@@ -64,28 +60,6 @@ std::vector<GeometryAssignment> ReadWindowGeometry(const std::string& fileName,
   while (in.getLine(line)) ParseLine(line, windowName, out);
   in.close();
   return out;
-}
-
-ScreenRect KeepOnVisibleScreen(const ScreenRect& window, const std::vector<ScreenRect>& screens) {
-  if (screens.empty()) return window;
-  const int64_t stripHeight = std::min<int64_t>(30, std::max(window.height, 1));
-  const int64_t needWidth = std::min<int64_t>(60, std::max(window.width, 1));
-  for (const ScreenRect& s : screens) {
-    const int64_t w = Overlap(window.left, int64_t{window.left} + window.width, s.left,
-                              int64_t{s.left} + s.width);
-    const int64_t h = Overlap(window.top, window.top + stripHeight, s.top,
-                              int64_t{s.top} + s.height);
-    if (w >= needWidth && h >= std::min<int64_t>(10, stripHeight)) return window;
-  }
-  const ScreenRect& s = screens.front();
-  ScreenRect r = window;
-  r.width = std::clamp(r.width, 1, std::max(s.width, 1));
-  r.height = std::clamp(r.height, 1, std::max(s.height, 1));
-  r.left = static_cast<int32_t>(
-      std::clamp<int64_t>(r.left, s.left, int64_t{s.left} + s.width - r.width));
-  r.top = static_cast<int32_t>(
-      std::clamp<int64_t>(r.top, s.top, int64_t{s.top} + s.height - r.height));
-  return r;
 }
 
 const ScreenRect* ScreenOf(const ScreenRect& rect, const std::vector<ScreenRect>& screens) {

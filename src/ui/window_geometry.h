@@ -38,11 +38,6 @@ struct ScreenRect {
   int32_t height = 0;
 };
 
-// window itself when at least 10 rows of its title strip (its top 30 pixels) over at least
-// 60 pixels of its width lie on one of the screens; otherwise the window moved into the first screen, shrunk to
-// fit it. Without screens window is returned unchanged.
-ScreenRect KeepOnVisibleScreen(const ScreenRect& window, const std::vector<ScreenRect>& screens);
-
 // The gap between a window and the one it is placed beside.
 inline constexpr int32_t PlacementGap = 12;
 

@@ -26,31 +26,6 @@ TEST(WindowGeometry, KeysOfTheWindowInFileOrderWithSigns) {
   EXPECT_TRUE(ReadWindowGeometry("/nonexistent/omrex.ini", "Form4").empty());
 }
 
-TEST(WindowGeometry, WindowsComeBackOntoAScreen) {
-  const std::vector<ScreenRect> screens{{0, 0, 1920, 1080}, {-1280, 0, 1280, 1024}};
-  struct Case {
-    ScreenRect window, want;
-  };
-  const Case cases[] = {
-      {{100, 100, 640, 480}, {100, 100, 640, 480}},       // on the first screen
-      {{-8, -8, 640, 480}, {-8, -8, 640, 480}},           // a maximised frame's edge
-      {{-1000, 50, 640, 480}, {-1000, 50, 640, 480}},     // on the screen to the left
-      {{5000, 100, 640, 480}, {1280, 100, 640, 480}},     // right of every screen
-      {{100, -600, 640, 480}, {100, 0, 640, 480}},        // above: title bar unreachable
-      {{1900, 100, 640, 480}, {1280, 100, 640, 480}},     // only 20 pixels showing
-      {{0, 2000, 3000, 3000}, {0, 0, 1920, 1080}},        // too large: shrunk to fit
-  };
-  for (const Case& c : cases) {
-    const ScreenRect r = KeepOnVisibleScreen(c.window, screens);
-    EXPECT_EQ(r.left, c.want.left) << c.window.left << "," << c.window.top;
-    EXPECT_EQ(r.top, c.want.top) << c.window.left << "," << c.window.top;
-    EXPECT_EQ(r.width, c.want.width);
-    EXPECT_EQ(r.height, c.want.height);
-  }
-  const ScreenRect far{90000, 90000, 10, 10};
-  EXPECT_EQ(KeepOnVisibleScreen(far, {}).left, 90000);
-}
-
 bool Intersect(const ScreenRect& a, const ScreenRect& b) {
   return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
          b.top < a.top + a.height;
