@@ -59,7 +59,11 @@ struct X3dWriter {
     line += "'>";
     f.Line(line);
   }
+  // A font's size is above 0 in X3D: a size that is not is the window's font size, and a
+  // size beyond what the font engines draw is the largest they do.
   std::string FontStyle(double size, std::string_view style = {}) {
+    if (!(size > 0)) size = s.state->DrawFontSize;
+    size = FontSizeInRange(size);
     return "> <FontStyle family=" + Q(XmlEscape(s.fontName)) + " size=" + Q(F(size / 40, 4)) +
            std::string(style) + "/> </Text>";
   }

@@ -270,6 +270,28 @@ TEST_F(VrmlX3dTest, AbsurdNumbersAndLinksNeverReachTheFile) {
   }
 }
 
+// Font sizes in X3D are above 0 and within what the font engines draw, whatever "fos" says.
+TEST_F(VrmlX3dTest, X3dFontSizesAreAboveZeroAndBounded) {
+  Square();
+  Describe(1, "fos -5");
+  Describe(2, "fos 1e308");
+  Describe(3, "fos nan");
+  Edge(1, 3, 2.5, "x l \"neg\" fos -7");
+  DrawWindowOptions().No3 = false;
+  DrawWindowOptions().withLabels1 = true;
+  ASSERT_TRUE(ExportX3d(Params("fonts")));
+  const std::string text = ReadFile(TempPath("fonts.x3d"));
+  const std::regex size("<FontStyle [^>]*size='([^']*)'");
+  size_t sizes = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), size); it != std::sregex_iterator(); ++it) {
+    const double s = std::stod((*it)[1].str());
+    EXPECT_GT(s, 0.0) << (*it)[0].str();
+    EXPECT_LE(s, kLargestFontSize / 40) << (*it)[0].str();
+    ++sizes;
+  }
+  EXPECT_EQ(sizes, 5u) << text;
+}
+
 // Labels with every character the formats give a meaning to.
 const std::string kHardLabel = "a<b>&c\"d'e{f}g\\h \xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD";
 
