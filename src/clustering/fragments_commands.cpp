@@ -35,6 +35,8 @@ struct FragmentLog {
   int32_t dimension = 0;
 
   static constexpr std::string_view kKeyword = "FRAG";  // and NS or S, and L or NL
+  // The four that the search logs, named in full.
+  static constexpr std::string_view kKeywords[] = {"FRAGSL", "FRAGNSL", "FRAGSNL", "FRAGNSNL"};
   std::string Keyword() const {
     return std::string(kKeyword) + (run.options.induced ? "NS" : "S") +
            (run.options.labeled ? "L" : "NL");
@@ -286,7 +288,8 @@ bool CheckFragmentLog(std::string& failure) { return LogArgsCheck<FragmentLog>(f
 const CommandRecord kRecords[] = {
     // Run by the Find button of the Options window's fragment group (its menu item shows
     // the group).
-    {.keyword = FragmentLog::kKeyword, .letter = 'C', .prefix = true, .replay = ReplayFragments,
+    {.keyword = FragmentLog::kKeywords[0], .letter = 'C',
+     .also = std::span(FragmentLog::kKeywords).subspan(1), .replay = ReplayFragments,
      .onFailure = ReplayFailure::Ends,
      .constants = kFragmentConstants, .logCheck = CheckFragmentLog},
 };

@@ -352,23 +352,27 @@ constexpr std::string_view kBetweenTwoItems[] = {"Arcs2", "Edges2"};
 constexpr std::string_view kIncreasingItems[] = {"EarlierLater1"};
 constexpr std::string_view kDecreasingItems[] = {"HigherLower1"};
 constexpr std::string_view kTwoModeItems[] = {"ExixtedClassesOnly1", "All33"};
+// The keywords that a record replays beside its own.
+constexpr std::string_view kBetweenTwoArcsKeyword[] = {RemovalLog::kBetweenTwoArcsKeyword};
+constexpr std::string_view kTwoModeWithNetworkKeyword[] = {TwoModeLog::kWithNetworkKeyword};
 
 template <CommandAsk Ask>
-constexpr CommandRecord RemovalRecord(std::string_view keyword, bool prefix,
-                                      std::span<const std::string_view> items) {
-  return {.keyword = keyword, .letter = 'N', .prefix = prefix, .items = items, .ask = Ask,
+constexpr CommandRecord RemovalRecord(std::string_view keyword, std::span<const std::string_view> items,
+                                      std::span<const std::string_view> also = {}) {
+  return {.keyword = keyword, .letter = 'N', .also = also, .items = items, .ask = Ask,
           .replay = ReplayLog<RemovalLog, ReplayRemoval>, .logCheck = LogArgsCheck<RemovalLog>};
 }
 
 const CommandRecord kRecords[] = {
     {.keyword = IdentLog::kKeyword, .letter = 'N', .items = kIdentItems, .ask = AskIdentify,
      .replay = ReplayLog<IdentLog, ReplayIdent>, .onFailure = ReplayFailure::Ends, .logCheck = LogArgsCheck<IdentLog>},
-    RemovalRecord<AskInside>(RemovalLog::kInsideKeyword, false, kInsideItems),
-    RemovalRecord<AskBetween>(RemovalLog::kBetweenKeyword, false, kBetweenItems),
-    RemovalRecord<AskBetweenTwo>(RemovalLog::kBetweenTwoKeyword, true, kBetweenTwoItems),
-    RemovalRecord<AskOrient>(RemovalLog::kIncreasingKeyword, false, kIncreasingItems),
-    RemovalRecord<AskOrient>(RemovalLog::kDecreasingKeyword, false, kDecreasingItems),
-    {.keyword = TwoModeLog::kKeyword, .letter = 'N', .prefix = true, .items = kTwoModeItems, .ask = AskTwoMode,
+    RemovalRecord<AskInside>(RemovalLog::kInsideKeyword, kInsideItems),
+    RemovalRecord<AskBetween>(RemovalLog::kBetweenKeyword, kBetweenItems),
+    RemovalRecord<AskBetweenTwo>(RemovalLog::kBetweenTwoEdgesKeyword, kBetweenTwoItems,
+                                 kBetweenTwoArcsKeyword),
+    RemovalRecord<AskOrient>(RemovalLog::kIncreasingKeyword, kIncreasingItems),
+    RemovalRecord<AskOrient>(RemovalLog::kDecreasingKeyword, kDecreasingItems),
+    {.keyword = TwoModeLog::kKeyword, .letter = 'N', .also = kTwoModeWithNetworkKeyword, .items = kTwoModeItems, .ask = AskTwoMode,
      .replay = ReplayLog<TwoModeLog, ReplayTwoMode>, .logCheck = LogArgsCheck<TwoModeLog>},
 };
 

@@ -326,6 +326,7 @@ constexpr std::string_view kRegExpItems[] = {kRegExpItem};
 constexpr std::string_view kGreedyItems[] = {"In1", "Out1", "All4"};
 constexpr std::string_view kInfluenceItems[] = {"Input16", "Output17", "All20"};
 constexpr std::string_view kREnumItems[] = {kREnumItem};
+constexpr std::string_view kREnumWeightedKeyword[] = {REnumLog::kWeightedKeyword};
 constexpr MenuItemStart kGreedyMemory[] = {{.name = kGreedyItem, .Tag = 1}};
 constexpr MenuItemStart kREnumMemory[] = {{.name = kREnumItem, .Tag = 50}};
 
@@ -344,7 +345,7 @@ const CommandRecord kRecords[] = {
     {.keyword = ExpandLog<false>::kKeyword, .letter = 'C', .items = kInfluenceItems,
      .ask = AskInfluence, .replay = ReplayLog<ExpandLog<false>, ReplayInfluence>,
      .logCheck = LogArgsCheck<ExpandLog<false>>},
-    {.keyword = REnumLog::kKeyword, .letter = 'P', .prefix = true, .items = kREnumItems, .ask = AskREnumeration,
+    {.keyword = REnumLog::kKeyword, .letter = 'P', .also = kREnumWeightedKeyword, .items = kREnumItems, .ask = AskREnumeration,
      .replay = ReplayLog<REnumLog, ReplayREnum>, .memory = kREnumMemory,
      .logCheck = LogArgsCheck<REnumLog>},
 };

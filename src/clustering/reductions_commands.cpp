@@ -299,6 +299,7 @@ bool ReplayPreprint() {
 constexpr std::string_view kSubdivisionItems[] = {"Betweenness1"};
 constexpr std::string_view kMcCabeItems[] = {"McCabe1"};
 constexpr std::string_view kDegreeItems[] = {"Input3", "Output4", "All5"};
+constexpr std::string_view kDegreeClusterKeyword[] = {DegreeLog::kClusterKeyword};
 constexpr std::string_view kPreprintItems[] = {"PreprintTransformation1"};
 constexpr MenuItemStart kDegreeMemory[] = {{.name = kMinimumDegreeItem, .Tag = 1}};
 
@@ -310,7 +311,7 @@ const CommandRecord kRecords[] = {
     {.keyword = ReductionLog<1>::kKeyword, .letter = 'N', .items = kMcCabeItems, .ask = AskMcCabe,
      .replay = ReplayLog<ReductionLog<1>, ReplayMcCabe, ReductionLog<1>::kObjectsWithPartition>,
      .logCheck = LogArgsCheck<ReductionLog<1>>},
-    {.keyword = DegreeLog::kKeyword, .letter = 'N', .prefix = true, .items = kDegreeItems, .ask = AskDegree,
+    {.keyword = DegreeLog::kKeyword, .letter = 'N', .also = kDegreeClusterKeyword, .items = kDegreeItems, .ask = AskDegree,
      .replay = ReplayLog<DegreeLog, ReplayDegree>, .memory = kDegreeMemory,
      .logCheck = LogArgsCheck<DegreeLog>},
     {.keyword = ReductionLog<2>::kKeyword, .letter = 'N', .items = kPreprintItems, .ask = AskPreprint,

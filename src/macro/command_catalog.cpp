@@ -228,11 +228,10 @@ void AddShellCommandTable(RecordTable table) {
 const CommandRecord* FindReplayRecord(char letter, std::string_view keyword) {
   const CommandRecord* best = nullptr;
   for (const CommandRecord* r : CommandRecords()) {
-    if (r->letter != letter || r->keyword.empty() || !r->replay) continue;
-    if (r->keyword == keyword) return r;
-    if (r->prefix && keyword.starts_with(r->keyword) &&
-        (!best || r->keyword.size() > best->keyword.size()))
-      best = r;
+    if (r->letter != letter || !r->replay || !ReplaysKeyword(*r, keyword)) continue;
+    // A keyword matched in full wins over the longest prefix that matches it.
+    if (!r->prefix || keyword == r->keyword || !keyword.starts_with(r->keyword)) return r;
+    if (!best || r->keyword.size() > best->keyword.size()) best = r;
   }
   return best;
 }
@@ -257,6 +256,10 @@ std::vector<std::string> CommandCatalogProblems() {
   std::set<std::string_view> items;
   for (const CommandRecord* r : CommandRecords()) {
     if (!r->keyword.empty()) {
+      for (std::string_view keyword : r->also)
+        if (!keywords.insert({r->letter, keyword}).second)
+          problems.push_back(std::string(1, r->letter) + " " + std::string(keyword) +
+                             ": keyword of two records");
       if (!keywords.insert({r->letter, r->keyword}).second)
         problems.push_back(std::string(1, r->letter) + " " + std::string(r->keyword) +
                            ": keyword of two records");

@@ -78,7 +78,9 @@ TEST_F(ReplayValuesTest, AConstantThatIsNoNumberReadsAsZeroAndTheCopyDigitStays)
 
 // Values out of the dialogs' ranges, choices that no item offers, and refusals that the
 // menu explains: each says why, changes nothing, and the run goes on to the next line as
-// the keyword's row says (none of them is an unknown command).
+// the keyword's row says (none of them is an unknown command). A keyword of a family whose
+// members are named in full is no prefix: any other spelling is an unknown command, which
+// ends the run.
 TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
   const std::string dendrogram = TempPath("d.eps");
   struct Case {
@@ -86,6 +88,7 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
     std::string line;
     const char* why;       // the dialog's warning above "Error in line: ", or nullptr
     const char* message;   // a refusal in the menu's words in place of "Error in line: "
+    bool unknown = false;  // "Unknown command: " and the line, and the run ends
   };
   const Case cases[] = {
       // Hierarchical clustering: the General coefficients lie in [0, 1].
@@ -123,6 +126,13 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
       {"acyclic.net", "N 2 NORM12 1 9 (6)", nullptr, nullptr},
       // A network without loops cannot be normalised by them: said as the menu says it.
       {"acyclic.net", "N 2 NORM12 1 1 (6)", nullptr, "Diagonal elements should not be 0."},
+      // Families named in full: their own lines without the ending, or with another one.
+      {"acyclic.net s1.cls", "N 2 DEGREDCLSX 1 1 [2,2,0,1] (6)", nullptr, nullptr, true},
+      {"acyclic.net c1.clu", "N 2 PART2MODENETX 1 1 1 (6)", nullptr, nullptr, true},
+      {"acyclic.net c1.clu", "N 2 REMBTW2CLU 1 1  [1,2,1] (6)", nullptr, nullptr, true},
+      {"acyclic.net p1.per", "P 2 RENUMX 1 1 [5] (6)", nullptr, nullptr, true},
+      {"acyclic.net", "C 1 FRAG 1 1 FALSE FALSE FALSE TRUE FALSE FALSE 1 FALSE TRUE FALSE (6)",
+       nullptr, nullptr, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -134,23 +144,29 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
     const int32_t nextN = NextNetworkNumber, nextC = NextPartitionNumber, nextV = NextVectorNumber;
     const std::string sources = SourcesText(nextN, nextC, nextV);
     WriteTemp("run.mcr", c.line + "\nC 1 IDPART (4)\n");
-    EXPECT_TRUE(RunMacroFile(TempPath("run.mcr"), {}));
+    EXPECT_EQ(RunMacroFile(TempPath("run.mcr"), {}), !c.unknown);
 
     std::vector<std::string> shown = ui.warnings;
     shown.insert(shown.end(), ui.messages.begin(), ui.messages.end());
     const std::string refusal =
-        c.message ? std::string(c.message)
-                  : (c.why ? std::string(c.why) + "\n" : std::string()) + "Error in line: " + EchoedLine(c.line);
+        c.unknown ? "Unknown command: " + EchoedLine(c.line)
+        : c.message
+            ? std::string(c.message)
+            : (c.why ? std::string(c.why) + "\n" : std::string()) + "Error in line: " + EchoedLine(c.line);
     EXPECT_NE(std::find(shown.begin(), shown.end(), refusal), shown.end())
         << ::testing::PrintToString(shown);
+    if (c.unknown)
+      EXPECT_NE(std::find(shown.begin(), shown.end(), "Abnormal termination of running macro file!"),
+                shown.end());
     for (const std::string& s : shown) {
+      if (c.unknown) continue;
       EXPECT_FALSE(s.starts_with("Unknown command")) << s;
       EXPECT_FALSE(s.starts_with("Abnormal termination")) << s;
     }
-    // Nothing of the refused line is left; the line after it ran.
+    // Nothing of the refused line is left; the line after it ran, unless the run ended.
     EXPECT_EQ(SourcesText(nextN, nextC, nextV), sources);
     EXPECT_EQ(ListLength(NetworkList), networks);
-    EXPECT_EQ(ListLength(PartitionList), partitions + 1);
+    EXPECT_EQ(ListLength(PartitionList), partitions + (c.unknown ? 0 : 1));
     EXPECT_EQ(ListLength(VectorList), vectors);
     EXPECT_EQ(ListLength(HierarchyList), hierarchies);
     EXPECT_FALSE(std::filesystem::exists(dendrogram));

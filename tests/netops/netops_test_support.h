@@ -119,7 +119,7 @@ class NetworkCommandTest : public OmrexTest {
     MacroLine line(text);
     for (const CommandRecord& r : records) {
       if (r.letter != line.Letter()[0]) continue;
-      if (r.keyword == line.Keyword() || (r.prefix && line.Keyword().starts_with(r.keyword)))
+      if (ReplaysKeyword(r, line.Keyword()))
         return ReplayLineOfRecord(r, line, MacroSlotOffsets{});
     }
     ADD_FAILURE() << "no record replays " << text;

@@ -465,7 +465,7 @@ struct ReplayScenario {
 
 const ReplayScenario kReplayScenarios[] = {
     // An edge as the fragment, searched in the second network (the Options window's Find).
-    {'C', "FRAG", "edge.net rings.net",
+    {'C', "FRAGSL", "edge.net rings.net",
      "C 1 FRAGSNL 1 2 FALSE FALSE FALSE TRUE FALSE FALSE 1 FALSE TRUE FALSE (5)"},
     // Dissimilarities on the lines ("Among all linked Vertices only" checked).
     {'N', "DISSIMLINE", "acyclic.net", "N 2 DISSIMLINE 1 [2 1 FALSE FALSE 1 1] (6)"},
@@ -723,6 +723,7 @@ TEST_F(CommandRecordsTest, EveryRecordIsBoundDispatchedAndParsesWhatItFormats) {
     }
     if (r->keyword.empty()) continue;
     EXPECT_EQ(FindReplayRecord(r->letter, r->keyword), r);
+    for (std::string_view keyword : r->also) EXPECT_EQ(FindReplayRecord(r->letter, keyword), r);
     ASSERT_NE(r->logCheck, nullptr);
     std::string failure;
     EXPECT_TRUE(r->logCheck(failure)) << failure;
@@ -1039,8 +1040,11 @@ class MenuRunTest : public CommandRecordsTest, public ::testing::WithParamInterf
     const std::vector<std::string> recordedReport = MaskedReport();
     const std::vector<std::string> recordedLog = LogBody("recorded.log");
     bool logged = false;
-    for (const std::string& line : recordedLog)
+    for (const std::string& line : recordedLog) {
       if (line.find(" " + std::string(r->keyword)) != std::string::npos) logged = true;
+      for (std::string_view keyword : r->also)
+        if (line.find(" " + std::string(keyword) + " ") != std::string::npos) logged = true;
+    }
     ASSERT_TRUE(logged) << "the menu run did not log " << r->keyword;
 
     ResetGlobals();

@@ -20,6 +20,12 @@ namespace omrex {
 
 MenuItemMemory& CommandRun::Memory() const { return CommandMemory().Item(item); }
 
+bool ReplaysKeyword(const CommandRecord& record, std::string_view keyword) {
+  if (record.keyword.empty()) return false;
+  return keyword == record.keyword || std::ranges::find(record.also, keyword) != record.also.end() ||
+         (record.prefix && keyword.starts_with(record.keyword));
+}
+
 bool CommandRun::AskNewNetwork() {
   newNetworkAsked = false;
   newNetwork = true;

@@ -97,6 +97,9 @@ struct CommandRecord {
   std::string_view keyword;   // of its log line; empty for a command that logs nothing
   char letter = '\0';         // the object letter its log line begins with
   bool prefix = false;        // the keyword also stands for every keyword beginning with it
+  // Further keywords of the same line that the record replays, each as written (a family
+  // whose members are named in full: any other spelling is an unknown command).
+  std::span<const std::string_view> also;
   std::span<const std::string_view> items;  // the menu items it serves, window-qualified
   CommandAsk ask = nullptr;                  // their handler
   CommandReplay replay = nullptr;            // the replay of its log line
@@ -105,6 +108,10 @@ struct CommandRecord {
   std::span<const std::string_view> constants;  // names of ReportedConstants[1..]
   CommandLogCheck logCheck = nullptr;
 };
+
+// True when the record replays a line of this keyword: its own, one of its others, or one
+// that begins with it when it is a prefix.
+bool ReplaysKeyword(const CommandRecord& record, std::string_view keyword);
 
 // The round trip of a log-argument struct A: A::Samples(), a.Format() (the whole line) and
 // A::Parse(MacroLine& line, A& out) reading the tokens after the keyword.
