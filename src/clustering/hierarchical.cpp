@@ -482,12 +482,27 @@ struct ExactnessCheck {
 // Rows of the triangle in chunks of about this many values, taken by the threads in turn.
 constexpr int64_t kRowChunkValues = int64_t{1} << 20;
 constexpr int kMostSpanningThreads = 8;
+// Below this many items the first row says too little of the others' values to give up on.
+constexpr int32_t kFewestForRowCheck = 64;
 
 }  // namespace
 
 bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges) {
   const int32_t n = D.size();
   if (n < 2) return false;
+  // The first row, read before the whole triangle: a value there that rules the update's
+  // exactness out rules it out for all of them, and a row with many equal values comes from
+  // values that repeat, whose tree then has equal lines too (the search serves them the
+  // same merges either way).
+  {
+    std::vector<double> row(static_cast<size_t>(n - 1));
+    ExactnessCheck check;
+    for (int32_t j = 2; j <= n; ++j) check.Read(row[static_cast<size_t>(j - 2)] = D.at(1, j));
+    if (!check.Exact()) return false;
+    std::sort(row.begin(), row.end());
+    const size_t different = static_cast<size_t>(std::unique(row.begin(), row.end()) - row.begin());
+    if (n >= kFewestForRowCheck && different < row.size() / 2) return false;
+  }
   const size_t slots = static_cast<size_t>(n) + 1;
   const double* const base = D.data().data();
   const std::vector<int64_t> start = RowStarts(n);

@@ -135,7 +135,9 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
 // 2^(51+s) in size, such as integers below 2^51: then every sum, difference and half in it
 // is exact), and the tree's lengths are all different (then each merge joins the only two
 // clusters at its height, the one first in list order as the left child on equal sizes).
-// Cost O(n^2), reading each pair of D once.
+// It gives up before reading the rest when the first row rules the exactness out or, from
+// 64 items on, holds fewer different values than half its length (values that repeat so
+// much leave equal lines in the tree). Cost O(n^2), reading each pair of D once.
 bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
 
 }  // namespace omrex

@@ -98,42 +98,59 @@ TEST_F(HierarchicalTest, MissingLinesAreZeroAndTiesGoToTheFirstCluster) {
 }
 
 TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise) {
-  // 40 items; the spanning tree is taken only where the search would give the same: the
-  // update an exact minimum (values on one grid of powers of two, finite, below 1e30, no
-  // -0) and the tree's lengths all different. Where taken, every merge and height must be
-  // the search's, bit for bit.
+  // 40 and 200 items; the spanning tree is taken only where the search would give the
+  // same: the update an exact minimum (values on one grid of powers of two, finite, below
+  // 1e30, no -0) and the tree's lengths all different; from 200 items a first row of many
+  // equal values leaves it to the search. Where taken, every merge and height must be the
+  // search's, bit for bit, and ClusterHierarchically gives the search's merges always.
   struct Case {
     const char* what;
     double (*value)(uint32_t random, int32_t i, int32_t j);
     bool taken;
+    bool repeatingFirstRow = false;
   };
   const Case cases[] = {
-      {"distinct integers", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 1000000; }, true},
-      {"negative quarters", [](uint32_t r, int32_t, int32_t) { return (r % 1000000) * 0.25 - 5000; }, true},
-      {"one missing line", [](uint32_t r, int32_t i, int32_t j) { return i == 3 && j == 9 ? 0.0 : 1.0 + r % 1000000; }, true},
+      {"distinct integers", [](uint32_t r, int32_t, int32_t) { return 1.0 + r; }, true},
+      {"negative quarters", [](uint32_t r, int32_t, int32_t) { return r * 0.25 - 5000; }, true},
+      {"one missing line",
+       [](uint32_t r, int32_t i, int32_t j) { return i == 3 && j == 9 ? 0.0 : 1.0 + r; }, true},
       {"seven values", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 7; }, false},
-      {"sevenths", [](uint32_t r, int32_t, int32_t) { return (1.0 + r % 1000000) / 7; }, false},
-      {"integers beside 2^-60", [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? 0x1p-60 : 1.0 + r % 1000000; }, false},
-      {"a -0", [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? -0.0 : 1.0 + r % 1000000; }, false},
-      {"a 1e30", [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? 1e30 : 1.0 + r % 1000000; }, false},
+      {"sevenths", [](uint32_t r, int32_t, int32_t) { return (1.0 + r) / 7; }, false},
+      {"integers beside 2^-60",
+       [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? 0x1p-60 : 1.0 + r; },
+       false},
+      {"a -0", [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? -0.0 : 1.0 + r; },
+       false},
+      {"a 1e30", [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? 1e30 : 1.0 + r; },
+       false},
+      {"a far sevenths",
+       [](uint32_t r, int32_t i, int32_t) { return i == 30 ? (1.0 + r) / 7 : 1.0 + r; }, false},
+      {"first row of one value",
+       [](uint32_t r, int32_t i, int32_t) { return i == 1 ? 2e7 : 1.0 + r; }, true, true},
+      {"first row of three values",
+       [](uint32_t r, int32_t i, int32_t) { return i == 1 ? 2e7 + r % 3 : 1.0 + r; }, true, true},
   };
-  for (const Case& c : cases) {
-    DissimilarityTriangle A(40), B(40);
-    uint32_t seed = 12345;
-    for (int32_t i = 1; i <= 40; ++i)
-      for (int32_t j = i + 1; j <= 40; ++j) {
-        seed = seed * 1103515245u + 12345u;
-        A.at(i, j) = B.at(i, j) = c.value(seed >> 8, i, j);
+  for (const int32_t n : {40, 200}) {
+    for (const Case& c : cases) {
+      DissimilarityTriangle A(n), B(n);
+      uint32_t seed = 12345;
+      for (int32_t i = 1; i <= n; ++i)
+        for (int32_t j = i + 1; j <= n; ++j) {
+          seed = seed * 1103515245u + 12345u;
+          A.at(i, j) = B.at(i, j) = c.value(seed >> 8, i, j);
+        }
+      std::vector<HierarchicalMerge> tree(static_cast<size_t>(n));
+      const bool taken = c.taken && !(n == 200 && c.repeatingFirstRow);
+      EXPECT_EQ(SingleLinkageBySpanningTree(A, tree), taken) << c.what << " " << n;
+      const auto fast = ClusterHierarchically(A, HierarchicalMethod::Minimum, {});
+      const auto plain = ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {});
+      for (size_t k = 1; k < plain.size(); ++k) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(fast[k].height), std::bit_cast<uint64_t>(plain[k].height))
+            << c.what << " " << n << " " << k;
+        EXPECT_EQ(fast[k].left, plain[k].left) << c.what << " " << n << " " << k;
+        EXPECT_EQ(fast[k].right, plain[k].right) << c.what << " " << n << " " << k;
+        if (taken) EXPECT_EQ(tree[k].left, plain[k].left) << c.what << " " << n << " " << k;
       }
-    std::vector<HierarchicalMerge> tree(40);
-    EXPECT_EQ(SingleLinkageBySpanningTree(A, tree), c.taken) << c.what;
-    const auto fast = ClusterHierarchically(A, HierarchicalMethod::Minimum, {});
-    const auto plain = ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {});
-    for (size_t k = 1; k < plain.size(); ++k) {
-      EXPECT_EQ(std::bit_cast<uint64_t>(fast[k].height), std::bit_cast<uint64_t>(plain[k].height)) << c.what << " " << k;
-      EXPECT_EQ(fast[k].left, plain[k].left) << c.what << " " << k;
-      EXPECT_EQ(fast[k].right, plain[k].right) << c.what << " " << k;
-      if (c.taken) EXPECT_EQ(tree[k].left, plain[k].left) << c.what << " " << k;
     }
   }
   // Equal values off the tree leave it to be taken: 1-2 at 1, then 3 at 2 from either.
