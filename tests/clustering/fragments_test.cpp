@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clustering/fragments_commands.h"
+#include "model/files/hierarchy_files.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "netops/netops_test_support.h"
@@ -176,6 +177,98 @@ TEST_F(FragmentsTest, CommandObjectsAndReplay) {
   EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{1, 2, 1}));
   // Every line of the searched network keeps its mark.
   ForEachLine(S, [](linesp l) { EXPECT_EQ(l->k, 1); });
+}
+
+// What the command reports and the hierarchy file it saves, pinned on small fixtures: an
+// edge (its vertex 2 labelled 7) in a triangle with a tail, each vertex set once and every
+// mapping, and a triangle in K10, whose 120 occurrences pass the progress line at 100.
+TEST_F(FragmentsTest, ReportAndSavedHierarchy) {
+  struct Case {
+    const char* name;
+    FragmentRun run;
+    std::vector<std::string> report;
+    const char* hie;  // the whole file, or null: only its lines are counted
+    size_t hieLines;
+  };
+  // The report block: its title between two rules, then the lines given (the time spent
+  // left out).
+  auto Report = [](std::initializer_list<std::string> lines) {
+    std::vector<std::string> r{"", std::string(78, '='), "Searching for fragments", std::string(78, '='),
+                               " Working..."};
+    r.insert(r.end(), lines);
+    return r;
+  };
+  const Case cases[] = {
+      {"edge", {},
+       Report({"4 fragments found."}),
+       " +\"Root\" 0 0.000 8 \"\"\n"
+       "   +\"1\" 0 1.000 2 \"\"\n"
+       "     *         1\n"
+       "     *         2\n"
+       "   +\"2\" 0 1.000 2 \"\"\n"
+       "     *         2\n"
+       "     *         4\n"
+       "   +\"3\" 0 1.000 2 \"\"\n"
+       "     *         2\n"
+       "     *         3\n"
+       "   +\"4\" 0 1.000 2 \"\"\n"
+       "     *         3\n"
+       "     *         4\n",
+       0},
+      {"edge, every mapping", {.options = {.sameVerticesOnce = false}, .hierarchy = true},
+       Report({"8 fragments found."}),
+       " +\"Root\" 0 0.000 16 \"\"\n"
+       "   +\"1\" 0 1.000 2 \"\"\n"
+       "     *         1\n"
+       "     *         2\n"
+       "   +\"2\" 0 1.000 2 \"\"\n"
+       "     *         2\n"
+       "     *         4\n"
+       "   +\"3\" 0 1.000 2 \"\"\n"
+       "     *         1\n"
+       "     *         2\n"
+       "   +\"4\" 0 1.000 2 \"\"\n"
+       "     *         2\n"
+       "     *         3\n"
+       "   +\"5\" 0 1.000 2 \"\"\n"
+       "     *         3\n"
+       "     *         4\n"
+       "   +\"6\" 0 1.000 2 \"\"\n"
+       "     *         2\n"
+       "     *         3\n"
+       "   +\"7\" 0 1.000 2 \"\"\n"
+       "     *         2\n"
+       "     *         4\n"
+       "   +\"8\" 0 1.000 2 \"\"\n"
+       "     *         3\n"
+       "     *         4\n",
+       0},
+      {"triangle in K10", {}, Report({" 100 fragments found.", "120 fragments found."}),
+       nullptr, 1 + 120 * 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    const bool triangle = std::string(c.name).starts_with("triangle");
+    kaz F = triangle ? Clique(3, 1) : BuildWith(2, {{1, 2, 1, true}});
+    if (!triangle) F->vd[2]->id = "7";
+    kaz S = triangle ? Clique(10, 2)
+                     : BuildWith(4, {{1, 2, 1, true}, {2, 3, 1, true}, {3, 4, 1, true}, {4, 2, 1, true}}, 2);
+    CurrentNetwork = F;
+    ASSERT_TRUE(FindFragments(c.run, S, nullptr, nullptr));
+    // Every line but the time spent.
+    std::vector<std::string> report = ui.reportLines;
+    std::erase_if(report, [](const std::string& l) { return l.starts_with(" Time spent:"); });
+    EXPECT_EQ(report, c.report);
+    const std::string name = TempPath("occurrences.hie");
+    ASSERT_TRUE(WriteHierarchyFile(CurrentHierarchy, name));
+    const std::string hie = ReadFile(name);
+    if (c.hie) {
+      EXPECT_EQ(hie, c.hie);
+    } else {
+      EXPECT_EQ(static_cast<size_t>(std::count(hie.begin(), hie.end(), '\n')), c.hieLines);
+    }
+  }
 }
 
 TEST_F(FragmentsTest, RefusalsLeaveNoObject) {
