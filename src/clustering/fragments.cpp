@@ -1,7 +1,9 @@
 #include "clustering/fragments.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
+#include <stdexcept>
 
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
@@ -19,10 +21,10 @@ uint64_t SetHash(std::span<const int32_t> s) {
 }
 
 // The vertex sets recorded so far, as the numbers of their occurrences in an open-addressed
-// table (0 for an empty slot): eight bytes a slot, at most 70% of them taken.
+// table (0 for an empty slot): four bytes a slot, at most 70% of them taken.
 class SeenSets {
  public:
-  explicit SeenSets(const FragmentOccurrenceSets& sets) : sets_(sets) {}
+  explicit SeenSets(const VertexSetList& sets) : sets_(sets) {}
   bool contains(std::span<const int32_t> set) const {
     if (slots_.empty()) return false;
     for (size_t i = SetHash(set) & mask_;; i = (i + 1) & mask_) {
@@ -33,6 +35,8 @@ class SeenSets {
   }
   // Adds occurrence k (already among the sets).
   void insert(int64_t k) {
+    // Four thousand million sets would take 64 GB and more of vertices first.
+    if (k + 1 > int64_t{UINT32_MAX}) throw std::length_error("too many fragment occurrences");
     if (10 * (taken_ + 1) > 7 * static_cast<int64_t>(slots_.size())) grow();
     place(k);
     ++taken_;
@@ -42,18 +46,18 @@ class SeenSets {
   void place(int64_t k) {
     size_t i = SetHash(sets_[k]) & mask_;
     while (slots_[i] != 0) i = (i + 1) & mask_;
-    slots_[i] = k + 1;
+    slots_[i] = static_cast<uint32_t>(k + 1);
   }
   void grow() {
-    std::vector<int64_t> old;
+    std::vector<uint32_t> old;
     old.swap(slots_);
     slots_.assign(std::max<size_t>(64, 2 * old.size()), 0);
     mask_ = slots_.size() - 1;
-    for (int64_t x : old)
-      if (x != 0) place(x - 1);
+    for (uint32_t x : old)
+      if (x != 0) place(int64_t{x} - 1);
   }
-  const FragmentOccurrenceSets& sets_;
-  std::vector<int64_t> slots_;
+  const VertexSetList& sets_;
+  std::vector<uint32_t> slots_;
   size_t mask_ = 0;
   int64_t taken_ = 0;
 };
@@ -105,7 +109,7 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
   const auto A = Adjacency(S);
 
   FragmentSearchResult r;
-  r.vertexSets = FragmentOccurrenceSets(o.repeatingAllowed ? 0 : f);
+  r.vertexSets = VertexSetList(o.repeatingAllowed ? 0 : f);
   r.occurrences.assign(At(n) + 1, 0);
   if (in.markVertex) r.marking.assign(At(n) + 1, 0);
   r.matchedLines.assign(S.pool.slotLimit(), 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/core/reldecl.h"
+#include "model/core/vertex_sets.h"
 
 namespace omrex {
 
@@ -52,51 +53,11 @@ struct FragmentSearchInput {
   int32_t markVertex = 0;  // a fragment vertex whose images are counted, 0 for none
 };
 
-// The vertex sets of the occurrences, in the order found. Every set holds `width` vertices
-// (the fragment's) and the sets lie one after another in blocks of a fixed size, so that
-// growing never copies them; when two fragment vertices may land on one vertex (width 0),
-// the sets lie in one array, set k from start[k] to start[k + 1].
-class FragmentOccurrenceSets {
- public:
-  explicit FragmentOccurrenceSets(int32_t width = 0)
-      : width_(width), perBlock_(width > 0 ? std::max<int64_t>(1, kBlockVertices / width) : 0) {}
-  int64_t size() const { return count_; }
-  std::span<const int32_t> operator[](int64_t k) const {
-    if (width_ > 0)
-      return {blocks_[static_cast<size_t>(k / perBlock_)].data() + static_cast<size_t>(k % perBlock_ * width_),
-              static_cast<size_t>(width_)};
-    const auto from = static_cast<size_t>(start_[static_cast<size_t>(k)]);
-    return {vertices_.data() + from, static_cast<size_t>(start_[static_cast<size_t>(k) + 1]) - from};
-  }
-  void push_back(std::span<const int32_t> set) {
-    if (width_ > 0) {
-      if (count_ % perBlock_ == 0) {
-        blocks_.emplace_back();
-        blocks_.back().reserve(static_cast<size_t>(perBlock_ * width_));
-      }
-      blocks_.back().insert(blocks_.back().end(), set.begin(), set.end());
-    } else {
-      vertices_.insert(vertices_.end(), set.begin(), set.end());
-      start_.push_back(static_cast<int64_t>(vertices_.size()));
-    }
-    ++count_;
-  }
-
- private:
-  static constexpr int64_t kBlockVertices = int64_t{1} << 20;
-  int32_t width_;
-  int64_t perBlock_;
-  int64_t count_ = 0;
-  std::vector<std::vector<int32_t>> blocks_;
-  std::vector<int32_t> vertices_;
-  std::vector<int64_t> start_{0};
-};
-
 struct FragmentSearchResult {
   int64_t count = 0;
   std::vector<int32_t> occurrences;  // per searched vertex (1-based)
   std::vector<int32_t> marking;      // per searched vertex, with a mark vertex
-  FragmentOccurrenceSets vertexSets;  // each occurrence's vertices, ascending
+  VertexSetList vertexSets;  // each occurrence's vertices, ascending, in the order found
   std::vector<uint8_t> matchedLines;  // by line id of the searched network
   bool stopped = false;      // the check asked to stop: the starts after startsDone were not tried
   int64_t startsDone = 0;

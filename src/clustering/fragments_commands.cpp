@@ -1,6 +1,8 @@
 // Networks > Fragment (First in Second) and the Find button of the Options window's
 // "Type of Fragment" group: the fragment search (FRAGSL, FRAGSNL, FRAGNSL, FRAGNSNL)
 // around fragments.h.
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -173,7 +175,7 @@ bool FindFragments(const FragmentRun& run, const net1* searched, const clu1* fir
   std::vector<int32_t> starts;
   if (run.clusterOnly) ForEachMember(CurrentCluster->k, [&](int32_t v) { starts.push_back(v); });
   const int32_t N = searched->dimen;
-  const FragmentSearchResult r = SearchFragmentOccurrences(
+  FragmentSearchResult r = SearchFragmentOccurrences(
       {.fragment = F, .searched = searched,
        .fragmentClasses = o.labeled ? std::span<const int32_t>(first->p) : std::span<const int32_t>(),
        .searchedClasses = o.labeled ? std::span<const int32_t>(second->p) : std::span<const int32_t>(),
@@ -198,17 +200,15 @@ bool FindFragments(const FragmentRun& run, const net1* searched, const clu1* fir
   const int32_t fragmentNumber = F->oznaka_tabele;
   const int32_t firstNumber = first ? first->oznaka_tabele : 0, secondNumber = second ? second->oznaka_tabele : 0;
   if (run.hierarchy) {
+    // One child of the root per occurrence; the children become nodes only when the tree
+    // is read (a million occurrences would take hundreds of megabytes as nodes), and are
+    // written to files as they are.
     hier* H = NewHierarchy(HierarchyList, CurrentHierarchy);
     H->dimen = N;
     H->vsebina = ObjectLabel(H->oznaka_tabele, like, N);
-    int64_t k = 0;
-    for (int64_t j = 0; j < r.vertexSets.size(); ++j) {
-      const std::span<const int32_t> V = r.vertexSets[j];
-      kaza node = AddHierNode(H->k, {.name = std::to_string(++k), .id = static_cast<int32_t>(k) + 1, .level = 1});
-      for (int32_t v : V) AppendMember(node->cluster, v);
-      node->num = F->dimen;
-      H->k->num += F->dimen;
-    }
+    H->k->num = static_cast<int32_t>(
+        std::min<int64_t>(r.vertexSets.size() * F->dimen, std::numeric_limits<int32_t>::max()));
+    H->k.Defer({.sets = std::move(r.vertexSets), .level = 1, .count = F->dimen});
   }
   if (markVertex) {
     vec* V = NewVector(VectorList, CurrentVector, N);

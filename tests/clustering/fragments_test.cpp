@@ -260,14 +260,36 @@ TEST_F(FragmentsTest, ReportAndSavedHierarchy) {
     std::vector<std::string> report = ui.reportLines;
     std::erase_if(report, [](const std::string& l) { return l.starts_with(" Time spent:"); });
     EXPECT_EQ(report, c.report);
+    hier* H = CurrentHierarchy;
     const std::string name = TempPath("occurrences.hie");
-    ASSERT_TRUE(WriteHierarchyFile(CurrentHierarchy, name));
+    ASSERT_TRUE(WriteHierarchyFile(H, name));
     const std::string hie = ReadFile(name);
     if (c.hie) {
       EXPECT_EQ(hie, c.hie);
     } else {
       EXPECT_EQ(static_cast<size_t>(std::count(hie.begin(), hie.end(), '\n')), c.hieLines);
     }
+    EXPECT_EQ(HierarchyFileBytes(H->k, false), static_cast<int64_t>(hie.size()));
+    // Walking the tree finds a node per occurrence, numbered in the order found, each with
+    // its vertex set; the tree written again is the same file.
+    const int64_t found = static_cast<int64_t>(ReportedConstants[1]);
+    int64_t k = 0;
+    for (kaza x = H->k->naprej; x; x = x->desno) {
+      ++k;
+      EXPECT_EQ(x->ime, std::to_string(k));
+      EXPECT_EQ(x->id, k + 1);
+      EXPECT_EQ(x->nazaj, H->k.get());
+      EXPECT_EQ(x->num, F->dimen);
+      int32_t members = 0;
+      ForEachMember(x->cluster, [&](int32_t) { ++members; });
+      EXPECT_EQ(members, F->dimen);
+    }
+    EXPECT_EQ(k, found);
+    EXPECT_EQ(H->k->num, found * F->dimen);
+    const std::string again = TempPath("again.hie");
+    ASSERT_TRUE(WriteHierarchyFile(H, again));
+    EXPECT_EQ(ReadFile(again), hie);
+    EXPECT_EQ(HierarchyFileBytes(H->k, false), static_cast<int64_t>(hie.size()));
   }
 }
 

@@ -1,7 +1,9 @@
 #include "model/core/objects.h"
 
+#include <string>
 #include <vector>
 
+#include "model/core/network.h"
 
 namespace omrex {
 
@@ -93,6 +95,30 @@ void FreeHierarchyNodes(kaza root) {
     }
     FreeCircularList(n->cluster);
     delete n;
+  }
+}
+
+void FreeHierarchyNodes(HierarchyRoot& root) {
+  root.DropPending();
+  FreeHierarchyNodes(root.bare());
+  root = nullptr;
+}
+
+void DescribePendingChild(const PendingChildren& pending, int64_t k, vozel& node) {
+  node.ime = std::to_string(k + 1);
+  node.id = static_cast<int32_t>(k + 2);
+  node.nivo = pending.level;
+  node.num = pending.count;
+}
+
+void HierarchyRoot::MakePendingNodes() const {
+  const std::unique_ptr<PendingChildren> pending = std::move(pending_);
+  vozel node;
+  for (int64_t k = 0; k < pending->sets.size(); ++k) {
+    DescribePendingChild(*pending, k, node);
+    kaza child = AddHierNode(root_, {.name = node.ime, .id = node.id, .level = node.nivo});
+    child->num = node.num;
+    for (int32_t v : pending->sets[k]) AppendMember(child->cluster, v);
   }
 }
 

@@ -28,6 +28,8 @@ kazsku NewCluster(kazsku& head, kazsku& current);
 kazhi NewHierarchy(kazhi& head, kazhi& current);
 // Frees a node tree without recursion (each node's vertex list with it).
 void FreeHierarchyNodes(kaza root);
+// The same for a hierarchy's root, whose pending children go unmade; the root is left null.
+void FreeHierarchyNodes(HierarchyRoot& root);
 
 // Members of a circular list (last node given), first to last.
 template <class F>

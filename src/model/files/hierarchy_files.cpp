@@ -208,45 +208,68 @@ int64_t& HierarchyFileAskBytes() {
   return limit;
 }
 
-int64_t HierarchyFileBytes(kaza root, bool escape) {
+namespace {
+
+// The lines of the file in order: node(x, depth) for each node line, vertex(v, depth) for
+// each vertex line. The root's pending children come after its other children, before its
+// own vertices, as they will once they are nodes.
+template <class Node, class Vertex>
+void VisitFileLines(const HierarchyRoot& root, Node&& node, Vertex&& vertex) {
+  const kaza top = root.bare();
+  const PendingChildren* pending = root.pending();
+  vozel child;
+  WalkHierarchy(
+      top,
+      [&](kaza x, int32_t depth) {
+        node(x, depth);
+        return true;
+      },
+      [&](kaza x, int32_t depth) {
+        if (x == top && pending) {
+          for (int64_t k = 0; k < pending->sets.size(); ++k) {
+            DescribePendingChild(*pending, k, child);
+            node(&child, depth + 1);
+            for (int32_t v : pending->sets[k]) vertex(v, depth + 1);
+          }
+        }
+        ForEachMember(x->cluster, [&](int32_t v) { vertex(v, depth); });
+      });
+}
+
+}  // namespace
+
+int64_t HierarchyFileBytes(const HierarchyRoot& root, bool escape) {
   int64_t bytes = 0;
   std::string line;
   HeightText height;
-  WalkHierarchy(
+  VisitFileLines(
       root,
       [&](kaza x, int32_t depth) {
         NodeLine(line, x, depth, escape, height);
         bytes += static_cast<int64_t>(line.size()) + 1;
-        return true;
       },
-      [&](kaza x, int32_t depth) {
-        ForEachMember(x->cluster, [&](int32_t v) {
-          const auto number = static_cast<int64_t>(IntStr(v).size());
-          bytes += 2 * int64_t{depth} + 3 + std::max<int64_t>(number, NumberWidth);
-        });
+      [&](int32_t v, int32_t depth) {
+        const auto number = static_cast<int64_t>(IntStr(v).size());
+        bytes += 2 * int64_t{depth} + 3 + std::max<int64_t>(number, NumberWidth);
       });
   return bytes;
 }
 
-void WriteHierarchyNodes(TextFileWriter& out, kaza root) {
+void WriteHierarchyNodes(TextFileWriter& out, const HierarchyRoot& root) {
   const bool escape = out.encoding() == WriteEncoding::CodePage;
   std::string line;
   HeightText height;
-  WalkHierarchy(
+  VisitFileLines(
       root,
       [&](kaza x, int32_t depth) {
         NodeLine(line, x, depth, escape, height);
         out.writeLine(line);
-        return true;
       },
-      [&](kaza x, int32_t depth) {
-        const std::string indent(static_cast<size_t>(2 * depth + 1), ' ');
-        ForEachMember(x->cluster, [&](int32_t v) {
-          line.assign(indent);
-          line += '*';
-          line += IntStrW(v, NumberWidth);
-          out.writeLine(line);
-        });
+      [&](int32_t v, int32_t depth) {
+        line.assign(static_cast<size_t>(2 * depth + 1), ' ');
+        line += '*';
+        line += IntStrW(v, NumberWidth);
+        out.writeLine(line);
       });
 }
 

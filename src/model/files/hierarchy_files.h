@@ -40,14 +40,15 @@ bool WriteHierarchyFile(kazhi H, const std::string& fileName);
 bool WriteHierarchyFile(kazhi H, TextFileWriter& out);
 // Bytes of the node and vertex lines of the tree from root as WriteHierarchyNodes writes
 // them (names escaped when escape is set). Indentation grows with depth, so a chain of d
-// nodes takes about d * d bytes. One pass over the tree, nothing written.
-int64_t HierarchyFileBytes(kaza root, bool escape);
+// nodes takes about d * d bytes. One pass over the tree, nothing written; pending
+// children are counted as they are, not made.
+int64_t HierarchyFileBytes(const HierarchyRoot& root, bool escape);
 // The size above which writing a hierarchy asks first (10^9 bytes).
 int64_t& HierarchyFileAskBytes();
 // The node and vertex lines of the tree from root. Names pass through EntityEscape when the
 // output is in the code page. A name or description is quoted with a character it does not
-// contain ('"' unless it contains one).
-void WriteHierarchyNodes(TextFileWriter& out, kaza root);
+// contain ('"' unless it contains one). Pending children are written as they are, not made.
+void WriteHierarchyNodes(TextFileWriter& out, const HierarchyRoot& root);
 
 // File > Hierarchy > Read: asks for a file in NetDir, reads it and, on success, adds the
 // new hierarchy's label to the selector box and shows it; NetDir becomes the file's folder.
