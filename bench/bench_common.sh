@@ -91,8 +91,22 @@ bench_spread() {
   }'
 }
 
-# The machine's load average (1, 5 and 15 minutes) with the number of processors: other
-# work running meanwhile slows both sides and widens the spread.
+# The processors this script may run on: its affinity mask (taskset -c LIST bench/x.sh pins
+# the script and so both sides, which inherit the mask), not the machine's count. Read from
+# the mask itself, since nproc would give OMP_NUM_THREADS when that is set.
+bench_cpus() {
+  "$PY" -c 'import os; print(len(os.sched_getaffinity(0)))'
+}
+BENCH_CPUS=$(bench_cpus)
+BENCH_CPU_LIST=$(awk -F':[ \t]*' '$1 == "Cpus_allowed_list" {print $2}' /proc/self/status)
+
+# The peers get as many threads as ours where they can use more than one: OpenMP (igraph's
+# parallel parts) and the BLAS behind numpy and scipy.
+export OMP_NUM_THREADS=$BENCH_CPUS OPENBLAS_NUM_THREADS=$BENCH_CPUS MKL_NUM_THREADS=$BENCH_CPUS
+echo "threads: omrex up to $BENCH_CPUS (every processor of the affinity mask, $BENCH_CPU_LIST), the peers up to $BENCH_CPUS where they can use more than one (OpenMP, BLAS: OMP_NUM_THREADS, OPENBLAS_NUM_THREADS), else 1"
+
+# The machine's load average (1, 5 and 15 minutes) with the processors of the affinity
+# mask: other work running meanwhile slows both sides and widens the spread.
 bench_load() {
-  awk -v when="$1" -v cpus="$(nproc)" '{printf "load average %s: %s %s %s (%d processors)\n", when, $1, $2, $3, cpus}' /proc/loadavg
+  awk -v when="$1" -v cpus="$BENCH_CPUS" -v all="$(nproc --all)" '{printf "load average %s: %s %s %s (%d of the %d processors in the affinity mask)\n", when, $1, $2, $3, cpus, all}' /proc/loadavg
 }

@@ -129,7 +129,7 @@ for measure in betweenness closeness clustering; do
   echo "    (omrex's adjacency index of the network, built before: $(bench_stats "${index[@]}"))"
 done
 
-echo "cores: $(nproc), load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "cores: $BENCH_CPUS (the affinity mask), load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 for measure in betweenness closeness clustering; do
   awk -v m="$measure" -v o="${ours_t[$measure]}" -v i="${igraph_t[$measure]}" -v x="${index_t[$measure]}" 'BEGIN {
     printf "%-12s speed ratio (igraph time / omrex time): %6.2f   with the index built: %6.2f\n", m,

@@ -103,7 +103,7 @@ fi
 if want partition; then
 # (the fragment search, reductions and transformations by a partition)
 # A random simple graph of N3 vertices and M3 edges (default 10^5 and 10^6), generated once;
-# the induced triangles and 4-cycles counted by our fragment search and by igraph's
+# the induced triangles and 4-cycles found by our fragment search and counted by igraph's
 # motifs_randesu (which counts induced connected subgraphs by isomorphism class) in the
 # same run, and the degree reduction, line removal and identification by a partition of
 # 1000 classes timed on it.
@@ -111,6 +111,7 @@ N3=${N3:-100000}
 M3=${M3:-1000000}
 PROGRAM3="$BUILD/bench/clustering3_net"
 bench_require "$PROGRAM3" "$BUILD" clustering3_net
+bench_require "$BUILD/omrex" "$BUILD" omrex
 # A simple graph of N vertices and M edges, generated once into FILE: uniformly random
 # pairs, or with a GROUP size, 90% of the edges inside groups of that many consecutive
 # vertices.
@@ -141,6 +142,14 @@ PYEOF
 }
 FILE3="$BUILD/bench-data/random_${N3}_${M3}.net"
 simple_graph "$FILE3" "$N3" "$M3" 0
+
+# Each side as a user runs it, in a process of its own, timed whole (wall) with its peak
+# memory: ours, the program replaying a macro that reads the fragment (a cycle of edges)
+# and the network and runs the command (induced, each vertex set once, the hierarchy of
+# the occurrences and the partition of counts made, no subnetwork extracted), its count
+# read from the report it saves; igraph's, python reading the network and counting the
+# motifs. Each side also times its search alone: ours with clustering3_net (after its own
+# read), igraph's around motifs_randesu.
 MOTIFS='
 import sys, time
 import igraph
@@ -152,36 +161,80 @@ counts = g.motifs_randesu(size=size)
 print("seconds: %.3f" % (time.perf_counter() - t0))
 print("count: %d" % counts[target])
 '
-declare -A fsecs fcount
+FRAGDIR=$(mktemp -d)
+trap 'rm -rf "$FRAGDIR"' EXIT
+for size in 3 4; do
+  { echo "*Vertices $size"; echo "*Edges"; for ((v = 1; v <= size; v++)); do echo "$v $((v % size + 1))"; done; } \
+    >"$FRAGDIR/cycle_$size.net"
+done
+# The macro of the command on a network file for a cycle of size vertices; prints its path.
+fragment_macro() {  # network file, size
+  local file dim mcr
+  file=$(realpath "$1")
+  dim=$(awk 'NR == 1 {print $2; exit}' "$file")
+  mcr="$FRAGDIR/$(basename "$file" .net)_$2.mcr"
+  printf '%s\n' "NETBEGIN 1" "CLUBEGIN 1" "PERBEGIN 1" "CLSBEGIN 1" "HIEBEGIN 1" "VECBEGIN 1" \
+    "N 1 RDN \"$FRAGDIR/cycle_$2.net\" ($2)" "N 2 RDN \"$file\" ($dim)" \
+    "C 1 FRAGNSNL 1 2 FALSE FALSE FALSE TRUE FALSE FALSE 1 FALSE TRUE FALSE ($dim)" \
+    "SAVEREPORT \"$FRAGDIR/fragments.rep\"" >"$mcr"
+  echo "$mcr"
+}
+declare -A fsecs falone fkb fcount
 frun() {  # name, command...
   local name=$1
   shift
   bench_run "$@"
-  fsecs[$name]+="$(bench_field seconds) " fcount[$name]=$(bench_field count)
+  fsecs[$name]+="$RUN_SECONDS " falone[$name]+="$(bench_field seconds) " fkb[$name]+="$RUN_KB "
+  fcount[$name]=$(bench_field count)
 }
-for ((r = 1; r <= RUNS; r++)); do
-  frun triangles "$PROGRAM3" "$FILE3" triangles
-  frun igraph3 "$PY" -c "$MOTIFS" "$FILE3" 3
-  frun squares "$PROGRAM3" "$FILE3" squares
-  frun igraph4 "$PY" -c "$MOTIFS" "$FILE3" 4
-done
-echo "fragment search, seconds, median [least .. most] of $RUNS runs (count):"
-for name in triangles igraph3 squares igraph4; do
-  printf "  %-10s %s  count=%s\n" "$name" "$(bench_stats ${fsecs[$name]})" "${fcount[$name]}"
-done
-awk -v t="$(bench_median ${fsecs[triangles]})" -v i3="$(bench_median ${fsecs[igraph3]})" \
-    -v s="$(bench_median ${fsecs[squares]})" -v i4="$(bench_median ${fsecs[igraph4]})" 'BEGIN {
-  printf "triangles speed ratio (igraph time / omrex time): %.2f (wanted >= 2)\n", (t > 0 ? i3 / t : 0)
-  printf "4-cycles speed ratio (igraph time / omrex time): %.2f (wanted >= 2)\n", (s > 0 ? i4 / s : 0)
-}'
+fours() {  # name, file, size: the command, then the search alone
+  rm -f "$FRAGDIR/fragments.rep"
+  bench_run env -C "$FRAGDIR" "$BUILD/omrex" "$(fragment_macro "$2" "$3")"
+  fsecs[$1]+="$RUN_SECONDS " fkb[$1]+="$RUN_KB "
+  fcount[$1]=$(awk '/ fragments found\.$/ && !/^ / {c = $1} END {print c}' "$FRAGDIR/fragments.rep")
+  bench_run "$PROGRAM3" "$2" "$([ "$3" = 3 ] && echo triangles || echo squares)"
+  falone[$1]+="$(bench_field seconds) "
+}
+# runs, name, file, size: both sides, ours first in odd runs, igraph's first in even runs.
+fcompare() {
+  local r runs=$1 name=$2 file=$3 size=$4
+  local peer=(frun "${name}_igraph" "$PY" -c "$MOTIFS" "$file" "$size")
+  for ((r = 1; r <= runs; r++)); do
+    if ((r % 2)); then fours "${name}_omrex" "$file" "$size"; "${peer[@]}"
+    else "${peer[@]}"; fours "${name}_omrex" "$file" "$size"; fi
+  done
+}
+mb() { awk -v k="$(bench_median $1)" 'BEGIN {printf "%.1f", k / 1024}'; }
+freport() {  # name, caption, runs
+  local name=$1 o="${1}_omrex" i="${1}_igraph"
+  echo "$2, median [least .. most] of $3 alternated runs: whole job (read + search) seconds; the search alone; peak memory; count"
+  printf "  %-14s %s  alone %s  %8s MB  count %s\n" "omrex command" "$(bench_stats ${fsecs[$o]})" \
+    "$(bench_stats ${falone[$o]})" "$(mb "${fkb[$o]}")" "${fcount[$o]}"
+  printf "  %-14s %s  alone %s  %8s MB  count %s\n" "igraph motifs" "$(bench_stats ${fsecs[$i]})" \
+    "$(bench_stats ${falone[$i]})" "$(mb "${fkb[$i]}")" "${fcount[$i]}"
+  awk -v o="$(bench_median ${fsecs[$o]})" -v i="$(bench_median ${fsecs[$i]})" \
+      -v oa="$(bench_median ${falone[$o]})" -v ia="$(bench_median ${falone[$i]})" \
+      -v om="$(bench_median ${fkb[$o]})" -v im="$(bench_median ${fkb[$i]})" \
+      -v co="${fcount[$o]}" -v ci="${fcount[$i]}" -v name="$2" 'BEGIN {
+    printf "%s: speed ratio (igraph time / omrex time) whole job %.2f, search alone %.2f (wanted >= 2); memory ratio (omrex / igraph) %.2f (wanted <= 1); counts %s\n",
+      name, (o > 0 ? i / o : 0), (oa > 0 ? ia / oa : 0), (im > 0 ? om / im : 0), (co == ci ? "equal" : "DIFFER")
+    printf "%s: %.0f occurrences per second of the search alone\n", name, (oa > 0 ? co / oa : 0)
+  }'
+}
+bench_load before
+fcompare "$RUNS" triangles "$FILE3" 3
+fcompare "$RUNS" squares "$FILE3" 4
+bench_load after
+freport triangles "induced triangles in the random network ($N3 vertices, $M3 edges)" "$RUNS"
+freport squares "induced 4-cycles in the random network" "$RUNS"
 
 # The same-vertices test at scale: a clustered simple graph of NC vertices and MC edges
 # (default 10^5 and 10^6) in groups of GC vertices (default 1000), 90% of the edges inside a
 # group, generated once. Its induced triangles (about 10^5) are each reached by 6 mappings
 # and its induced 4-cycles (about 1.3 million) by 8, so all but one mapping of each vertex
-# set is dropped by the same-vertices test. Counted by our fragment search and igraph's
-# motifs_randesu in the same run, alternately (ours first in odd runs): triangles RUNS times,
-# 4-cycles C4RUNS times (default 1: igraph takes about two minutes).
+# set is dropped by the same-vertices test, and the command's hierarchy has one child per
+# vertex set. Triangles RUNS times, 4-cycles C4RUNS times (default 1: igraph takes about
+# two minutes).
 NC=${NC:-100000}
 MC=${MC:-1000000}
 GC=${GC:-1000}
@@ -189,29 +242,12 @@ C4RUNS=${C4RUNS:-1}
 FILEC="$BUILD/bench-data/clustered_${NC}_${MC}_${GC}.net"
 simple_graph "$FILEC" "$NC" "$MC" "$GC"
 cat "$FILEC" >/dev/null
-crun() {  # runs, fragment, size
-  local r ours=(frun "c_$2" "$PROGRAM3" "$FILEC" "$2") peer=(frun "c_igraph$3" "$PY" -c "$MOTIFS" "$FILEC" "$3")
-  for ((r = 1; r <= $1; r++)); do
-    if ((r % 2)); then "${ours[@]}"; "${peer[@]}"; else "${peer[@]}"; "${ours[@]}"; fi
-  done
-}
 bench_load before
-crun "$RUNS" triangles 3
-crun "$C4RUNS" squares 4
+fcompare "$RUNS" c_triangles "$FILEC" 3
+fcompare "$C4RUNS" c_squares "$FILEC" 4
 bench_load after
-echo "fragment search on the clustered network ($NC vertices, $MC edges), seconds, median [least .. most] (count):"
-for name in c_triangles c_igraph3 c_squares c_igraph4; do
-  printf "  %-12s %s  count=%s\n" "$name" "$(bench_stats ${fsecs[$name]})" "${fcount[$name]}"
-done
-for fragment in triangles:3 squares:4; do
-  name=${fragment%:*} size=${fragment#*:}
-  awk -v o="$(bench_median ${fsecs[c_$name]})" -v i="$(bench_median ${fsecs[c_igraph$size]})" \
-      -v co="${fcount[c_$name]}" -v ci="${fcount[c_igraph$size]}" -v name="$name" 'BEGIN {
-    printf "clustered %s: speed ratio (igraph time / omrex time) %.2f (wanted >= 2), counts %s\n",
-      name, (o > 0 ? i / o : 0), (co == ci ? "equal" : "DIFFER")
-    printf "clustered %s: %.0f occurrences per second (wanted >= 100000)\n", name, (o > 0 ? co / o : 0)
-  }'
-done
+freport c_triangles "clustered triangles ($NC vertices, $MC edges)" "$RUNS"
+freport c_squares "clustered 4-cycles" "$C4RUNS"
 
 bench_run "$PROGRAM3" "$FILE3" reductions
 for key in degree_seconds degree_kept remove_between_seconds lines_left identify_seconds identified_lines; do
