@@ -48,12 +48,17 @@ EOF
 }
 
 # Runs a command under /usr/bin/time; sets RUN_SECONDS (wall), RUN_KB (peak resident set)
-# and RUN_OUTPUT (its standard output). Its standard error goes to ours.
+# and RUN_OUTPUT (its standard output). Its standard error goes to ours. The peers get as
+# many threads as ours where they can use more than one: OpenMP (igraph's parallel parts)
+# and the BLAS behind numpy and scipy, as many as the script's affinity mask holds (a
+# command pinned to fewer processors sets its own counts inside). Not exported to the
+# script, where nproc would read OMP_NUM_THREADS.
 bench_run() {
   local log out
   log=$(mktemp)
   out=$(mktemp)
-  if ! /usr/bin/time -v "$@" >"$out" 2>"$log"; then
+  if ! /usr/bin/time -v env "OMP_NUM_THREADS=$BENCH_CPUS" "OPENBLAS_NUM_THREADS=$BENCH_CPUS" \
+      "MKL_NUM_THREADS=$BENCH_CPUS" "$@" >"$out" 2>"$log"; then
     cat "$log" >&2
     echo "failed: $*" >&2
     exit 1
@@ -100,9 +105,6 @@ bench_cpus() {
 BENCH_CPUS=$(bench_cpus)
 BENCH_CPU_LIST=$(awk -F':[ \t]*' '$1 == "Cpus_allowed_list" {print $2}' /proc/self/status)
 
-# The peers get as many threads as ours where they can use more than one: OpenMP (igraph's
-# parallel parts) and the BLAS behind numpy and scipy.
-export OMP_NUM_THREADS=$BENCH_CPUS OPENBLAS_NUM_THREADS=$BENCH_CPUS MKL_NUM_THREADS=$BENCH_CPUS
 echo "threads: omrex up to $BENCH_CPUS (every processor of the affinity mask, $BENCH_CPU_LIST), the peers up to $BENCH_CPUS where they can use more than one (OpenMP, BLAS: OMP_NUM_THREADS, OPENBLAS_NUM_THREADS), else 1"
 
 # The machine's load average (1, 5 and 15 minutes) with the processors of the affinity
