@@ -112,6 +112,7 @@ M3=${M3:-1000000}
 PROGRAM3="$BUILD/bench/clustering3_net"
 bench_require "$PROGRAM3" "$BUILD" clustering3_net
 bench_require "$BUILD/omrex" "$BUILD" omrex
+OMREX=$(realpath "$BUILD/omrex")
 # A simple graph of N vertices and M edges, generated once into FILE: uniformly random
 # pairs, or with a GROUP size, 90% of the edges inside groups of that many consecutive
 # vertices.
@@ -189,7 +190,7 @@ frun() {  # name, command...
 }
 fours() {  # name, file, size: the command, then the search alone
   rm -f "$FRAGDIR/fragments.rep"
-  bench_run env -C "$FRAGDIR" "$BUILD/omrex" "$(fragment_macro "$2" "$3")"
+  bench_run env -C "$FRAGDIR" "$OMREX" "$(fragment_macro "$2" "$3")"
   fsecs[$1]+="$RUN_SECONDS " fkb[$1]+="$RUN_KB "
   fcount[$1]=$(awk '/ fragments found\.$/ && !/^ / {c = $1} END {print c}' "$FRAGDIR/fragments.rep")
   bench_run "$PROGRAM3" "$2" "$([ "$3" = 3 ] && echo triangles || echo squares)"
