@@ -8,7 +8,6 @@
 #include "model/core/sorting.h"
 #include "model/session/long_runs.h"
 #include "model/session/report.h"
-#include "model/text/text_routines.h"
 
 namespace omrex {
 
@@ -19,9 +18,8 @@ inline StepProgress FillProgressLines() {
   const double start = NowSeconds();
   return [start](int64_t done, int64_t total) {
     if (total > 0 && ProgressDue())
-      LongRunProgressLine(
-          RealStr(100.0 * static_cast<double>(done) / static_cast<double>(total), 7, 2) +
-          "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+      LongRunProgressLine(ProgressText(100.0 * static_cast<double>(done) / static_cast<double>(total),
+                                       7, "% finished. Time spent: ", start));
   };
 }
 

@@ -249,9 +249,12 @@ bool ProgressDue(double intervalSeconds) {
   return true;
 }
 
+std::string ProgressText(double percent, int width, const std::string& words, double startTime) {
+  return RealStr(percent, width, 2) + words + ElapsedTimeText(NowSeconds() - startTime).substr(0, 50);
+}
+
 void ReportProgress(double percent, int width, const std::string& words, double startTime) {
-  ReportLine(RealStr(percent, width, 2) + words +
-             ElapsedTimeText(NowSeconds() - startTime).substr(0, 50));
+  ReportLine(ProgressText(percent, width, words, startTime));
 }
 
 // ---------------------------------------------------------------- saving

@@ -88,9 +88,10 @@ std::string TimeSpentLine(double seconds);
 // Progress of long computations: true when more than intervalSeconds have passed since
 // LastProgressTime, which is then set to now.
 bool ProgressDue(double intervalSeconds = 10.0);
-// Writes the progress line: percent (2 decimals, right-aligned in width), the worker's
-// words, and the time elapsed since startTime; for example
+// The progress line: percent (2 decimals, right-aligned in width), the worker's words, and
+// the time elapsed since startTime; ReportProgress writes it to the report, for example
 // ReportProgress(45.5, 6, "% lines sorted. Time spent: ", start).
+std::string ProgressText(double percent, int width, const std::string& words, double startTime);
 void ReportProgress(double percent, int width, const std::string& words, double startTime);
 
 // ---------------------------------------------------------------- saving lists and reports
