@@ -326,7 +326,7 @@ int64_t ScaleFreeCapacity(const ScaleFreeParams& p) {
 }
 
 ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, RandomGenerator& random,
-                             const GeneratorProgress& progress) {
+                             const GeneratorProgress& progress, const GeneratorGoOn& goOn) {
   ScaleFreeLines out;
   const int64_t cap = ScaleFreeCapacity(p);
   auto& ls = out.lines;
@@ -340,9 +340,21 @@ ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, RandomGenerator& random,
 
   int32_t H = p.initialVertices;
   const double f = acyclic ? 2 : 1;
+  // The initial graph draws once for every pair of its vertices, which for many vertices
+  // takes long even when few lines come of it.
+  constexpr uint32_t kDrawsBetweenAsking = uint32_t{1} << 20;
+  uint32_t draws = 0;
   for (int32_t a = 1; a <= p.initialVertices - 1; ++a) {
     for (int32_t b = directed ? 1 : a + 1; b <= p.initialVertices; ++b) {
       if (b == a) continue;
+      if (++draws == kDrawsBetweenAsking) {
+        draws = 0;
+        if (goOn && !goOn("initial Erdos-Renyi graph, vertex " + IntStr(a) + " of " +
+                          IntStr(p.initialVertices))) {
+          out.stopped = true;
+          return out;
+        }
+      }
       if (random.Real() < p.initialProbability * f) {
         if (static_cast<int64_t>(ls.size()) >= cap) {
           say(" Number of lines exceeded " + Int64Str(cap) +
@@ -370,7 +382,13 @@ ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, RandomGenerator& random,
   bool lastAdded = false;
   while (static_cast<int64_t>(ls.size()) < p.maxLines && H <= p.maxVertices) {
     const auto i = static_cast<int64_t>(ls.size());
-    if (i % 500000 == 0) say(Int64StrW(i, 10) + " lines generated.");
+    if (i % 500000 == 0) {
+      say(Int64StrW(i, 10) + " lines generated.");
+      if (i > 0 && goOn && !goOn(Int64Str(i) + " lines generated")) {
+        out.stopped = true;
+        return out;
+      }
+    }
     if (i >= cap) {
       say(" Number of lines exceeded " + Int64Str(cap) + ". Next try!");
       return out;

@@ -20,6 +20,9 @@ namespace omrex {
 
 // A report line of a long generation (progress every so many vertices or lines).
 using GeneratorProgress = std::function<void(const std::string&)>;
+// Asked now and then in a long generation with the words of where it is ("initial graph,
+// vertex 12 of 8831"): false when the generation is to stop.
+using GeneratorGoOn = std::function<bool(const std::string&)>;
 
 // Vertex data of generated networks: "v1".."vn" on the circle of centre (0.5, 0.5) and
 // radius 0.4 (RampCos, RampSin), z = 0.5, one empty description shared by all.
@@ -86,16 +89,19 @@ struct ScaleFreeParams {
 };
 // The lines of one try, as (tail, head) pairs in the order made, and the final number of
 // vertices. ok is false when the lines outgrew their reserved capacity (the report line
-// saying so has been given to progress).
+// saying so has been given to progress) or when goOn said to stop (stopped).
 struct ScaleFreeLines {
   bool ok = false;
+  bool stopped = false;
   int32_t vertices = 0;
   std::vector<std::pair<int32_t, int32_t>> lines;
 };
 // The capacity reserved for the lines of a try.
 int64_t ScaleFreeCapacity(const ScaleFreeParams& p);
+// The draws of the initial graph (one a pair of its vertices, whatever the probability)
+// ask goOn every 2^20 draws, the growth every 500000 lines; an empty goOn never stops.
 ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, RandomGenerator& random,
-                             const GeneratorProgress& progress);
+                             const GeneratorProgress& progress, const GeneratorGoOn& goOn = {});
 
 // Bytes a line costs: its record with its share of the rings' heads and the label pool.
 inline constexpr int64_t kBytesPerLine = 64;

@@ -12,8 +12,10 @@
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/files/network_reader.h"
+#include "model/replay/replay_frame.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
+#include "model/session/long_runs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
@@ -434,9 +436,12 @@ bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p) {
 
 namespace {
 
-// One try of the scale-free generator: false when the lines outgrew their capacity (the
-// try's report block stays open, and the next try opens its own).
-bool GenerateScaleFreeNetwork(const ScaleFreeParams& p) {
+enum class ScaleFreeTry { Made, Failed, Stopped };
+
+// One try of the scale-free generator: Failed when the lines outgrew their capacity (the
+// try's report block stays open, and the next try opens its own), Stopped when a question
+// of watch was answered No.
+ScaleFreeTry GenerateScaleFreeNetwork(const ScaleFreeParams& p, RepetitionWatch& watch, int32_t attempt) {
   static constexpr const char* kTitles[] = {"", " Directed scale free random network generator",
                                             " Undirected scale free random network generator",
                                             " Acyclic scale free random network generator"};
@@ -450,8 +455,12 @@ bool GenerateScaleFreeNetwork(const ScaleFreeParams& p) {
              RealStr(p.initialProbability, 0, 7));
   ReportLine(" Alpha: " + RealStr(p.alpha, 0, 7));
   ReportLine(" Beta: " + RealStr(p.beta, 0, 7));
-  ScaleFreeLines grown = GrowScaleFree(p, ProgramRandom(), Progress);
-  if (!grown.ok) return false;
+  ScaleFreeLines grown =
+      GrowScaleFree(p, ProgramRandom(), Progress, [&](const std::string& where) {
+        return watch.Within(attempt, [&] { return where; });
+      });
+  if (grown.stopped) return ScaleFreeTry::Stopped;
+  if (!grown.ok) return ScaleFreeTry::Failed;
   const int32_t H = grown.vertices;
   const auto lines = static_cast<int64_t>(grown.lines.size());
   const double w = p.type == 2 ? 2 : 1;
@@ -472,7 +481,7 @@ bool GenerateScaleFreeNetwork(const ScaleFreeParams& p) {
   N->vsebina = IntStr(N->oznaka_tabele) + kLabels[p.type] + IntStr(H) + ")";
   WriteSessionLog(ScaleFreeLog{N->oznaka_tabele, p, H}.Format());
   EndReport();
-  return true;
+  return ScaleFreeTry::Made;
 }
 
 }  // namespace
@@ -500,8 +509,20 @@ bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
                                 (1 + static_cast<long double>(sizeof(std::pair<int32_t, int32_t>)) /
                                          kBytesPerLine)))
     return false;
-  for (int attempt = 0; attempt < 100; ++attempt)
-    if (GenerateScaleFreeNetwork(p)) return true;
+  // The tries are watched as the repetitions of a long run: a try of a large initial graph
+  // draws for every pair of its vertices, and a hundred of them can take very long.
+  constexpr int32_t kTries = 100;
+  RepetitionWatch watch(kTries);
+  for (int32_t attempt = 1; attempt <= kTries; ++attempt) {
+    const ScaleFreeTry result =
+        watch.Before(attempt) ? GenerateScaleFreeNetwork(p, watch, attempt) : ScaleFreeTry::Stopped;
+    if (result == ScaleFreeTry::Made) return true;
+    if (result == ScaleFreeTry::Stopped) {
+      ReportLine(watch.StoppedLine(attempt - 1));
+      EndReport();
+      return false;
+    }
+  }
   ShowWarning("Generation not successful!");
   EndReport();
   return false;
@@ -911,7 +932,18 @@ bool RunSmallWorld(const SmallWorldLog& a) {
   return GenerateSmallWorldNetwork(a.n, a.k, a.p);
 }
 
-bool RunScaleFree(const ScaleFreeLog& a) { return RunScaleFreeGenerator(a.p); }
+bool RunScaleFree(const ScaleFreeLog& a, MacroLine& line) {
+  // The two reals that the dialog bounds from below (written with five decimals, so that
+  // the largest probability it takes is written 1); bounds the generator refuses itself
+  // are its to word.
+  if (a.p.maxVertices < 1 || a.p.maxLines < 0) return RunScaleFreeGenerator(a.p);
+  const double most = std::min(static_cast<double>(a.p.maxVertices) - 1, static_cast<double>(a.p.maxLines));
+  return LineValuesWithin(line, {a.p.initialProbability}, RealRange{0.00001, 1.0},
+                          "Input Initial Probability of Lines (0..1).") &&
+         LineValuesWithin(line, {a.p.average}, RealRange{0.00001, most},
+                          "Input Average Degree of Vertices (0.." + RealStr(most, 0, 0) + "].") &&
+         RunScaleFreeGenerator(a.p);
+}
 
 bool RunBernoulli(BernoulliLog& a) {
   // The generator refuses an unknown type before any dialog would ask for its values.

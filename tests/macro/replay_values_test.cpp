@@ -173,5 +173,42 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
   }
 }
 
+// The scale-free generator takes a probability of lines and an average degree of at least
+// 0.00001 (the degree at most the vertices less one) from its line as from its dialog: a
+// line outside says why and makes nothing, and the run ends, as a failed generation's does.
+TEST_F(ReplayValuesTest, ScaleFreeLinesOutsideTheDialogsRangesAreRefused) {
+  const struct {
+    const char* line;
+    const char* why;
+  } cases[] = {
+      {"N 1 SCALEF  [1 1 9999 99999 8831 0.00900 0.00000 0.00000 0.00000] (9999)",
+       "Input Initial Probability of Lines (0..1)."},
+      {"N 1 SCALEF  [1 1 9999 99999 8831 0.00900 1.00001 0.00000 0.00000] (9999)",
+       "Input Initial Probability of Lines (0..1)."},
+      {"N 1 SCALEF  [2 1 100 99999 10 0.00000 0.20000 0.25000 0.25000] (100)",
+       "Input Average Degree of Vertices (0..99]."},
+      {"N 1 SCALEF  [2 1 100 99999 10 150.00000 0.20000 0.25000 0.25000] (100)",
+       "Input Average Degree of Vertices (0..99]."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetGlobals();
+    ui.Clear();
+    WriteTemp("run.mcr", std::string(c.line) + "\n");
+    EXPECT_FALSE(RunMacroFile(TempPath("run.mcr"), {}));
+    EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(),
+                        std::string(c.why) + "\nError in line: " + EchoedLine(c.line)),
+              ui.warnings.end())
+        << ::testing::PrintToString(ui.warnings);
+    EXPECT_EQ(ListLength(NetworkList), 0);
+  }
+  // The largest probability the dialog takes is written 1 and replays.
+  ResetGlobals();
+  ui.Clear();
+  WriteTemp("run.mcr", "N 1 SCALEF  [1 1 30 99999 3 2.00000 1.00000 0.25000 0.00000] (30)\n");
+  EXPECT_TRUE(RunMacroFile(TempPath("run.mcr"), {}));
+  EXPECT_EQ(ListLength(NetworkList), 1);
+}
+
 }  // namespace
 }  // namespace omrex::test

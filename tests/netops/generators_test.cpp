@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "model/files/object_disposal.h"
 #include "model/core/memory_status.h"
+#include "model/core/clock.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
@@ -425,6 +427,34 @@ TEST_F(GeneratorsTest, ScaleFreeNetworks) {
   EXPECT_FALSE(RunScaleFreeGenerator(p));
   EXPECT_EQ(ui.warnings.back(), "Generation not successful!");
   EXPECT_EQ(NextNetworkNumber, next);
+}
+
+// A large initial graph draws for every pair of its vertices in every try: the tries are
+// watched as a long run's repetitions, with the question once a minute has gone by. No
+// stops the generation without a network; Yes goes on to it.
+TEST_F(GeneratorsTest, ALargeInitialGraphAsksWhetherToGoOn) {
+  const ScaleFreeParams p{.type = 1, .adding = 1, .maxVertices = MissingValue, .maxLines = 200,
+                          .initialVertices = 2000, .average = 2, .initialProbability = 0.00001,
+                          .alpha = 0.25, .beta = 0};
+  const std::regex asked(R"(Repetition 1 of 100: initial Erdos-Renyi graph, vertex \d+ of 2000\. Still want to continue\?)");
+  for (const bool goOn : {false, true}) {
+    SCOPED_TRACE(goOn ? "Yes" : "No");
+    ui.Clear();
+    for (int k = 0; goOn && k < 10; ++k) ui.Answer("yes");
+    const int32_t next = NextNetworkNumber;
+    UseSteppingClocks(std::chrono::seconds(20));  // every reading of the clock 20 s later
+    const bool made = RunScaleFreeGenerator(p);
+    UseSteppingClocks(std::chrono::nanoseconds(0));
+    EXPECT_EQ(made, goOn);
+    ASSERT_FALSE(ui.questions.empty());
+    EXPECT_TRUE(std::regex_match(ui.questions[0], asked)) << ui.questions[0];
+    EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+    const bool stopped = std::find(ui.reportLines.begin(), ui.reportLines.end(),
+                                   " Stopped after 0 of 100 repetitions.") != ui.reportLines.end();
+    EXPECT_EQ(stopped, !goOn) << ::testing::PrintToString(ui.reportLines);
+    EXPECT_EQ(NextNetworkNumber, goOn ? next + 1 : next);
+    if (goOn) EXPECT_EQ(CountLines(CurrentNetwork), 200);
+  }
 }
 
 }  // namespace
