@@ -2,9 +2,12 @@
 // first-mode sizes, size checks, dimension tests, file fields, interactive questions) and
 // lines that must fail with a message.
 #include <algorithm>
+#include <chrono>
+#include <regex>
 
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
+#include "model/core/clock.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/commands/partition_ops.h"
@@ -311,6 +314,26 @@ TEST_F(ReplayLinesTest, ObjectsMadeFromNothingAreBoundByTheMemory) {
     }
   }
   SetAvailableMemoryForTests(std::nullopt);
+}
+
+// A long fill of an object made from nothing says how far it is, as every long run does.
+TEST_F(ReplayLinesTest, LongFillsWriteProgressLines) {
+  const std::regex progress(R"( *\d+\.\d\d% finished\. Time spent: .*)");
+  for (const char* line : {"C 1 CONSTANTC 3 (3000000)", "C 1 IDPART (3000000)", "C 1 RANDOMC 2 (3000000)",
+                           "P 1 RNDP (3000000)", "P 1 IDPERM 1 (3000000)", "V 1 CONSTANTVEC 2.5 (3000000)",
+                           "V 1 IDVEC (3000000)"}) {
+    SCOPED_TRACE(line);
+    ResetGlobals();
+    Report().Clear();
+    UseSteppingClocks(std::chrono::seconds(5));  // every reading of the clock 5 s later
+    const bool made = Run(line);
+    UseSteppingClocks(std::chrono::nanoseconds(0));
+    EXPECT_TRUE(made);
+    const std::vector<std::string>& report = Report().Lines();
+    EXPECT_TRUE(std::any_of(report.begin(), report.end(),
+                            [&](const std::string& l) { return std::regex_match(l, progress); }))
+        << ::testing::PrintToString(report);
+  }
 }
 
 // Cluster numbers and constants keep their sign through the log: the menu lets a user give

@@ -1,7 +1,10 @@
 // The replay loop: files, control keywords, repetitions and the ending of a run.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <regex>
 
+#include "model/core/clock.h"
 #include "model/session/shell.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
@@ -150,6 +153,34 @@ TEST_F(ReplayLoopTest, ARepetitionEndsWhenTheSessionLogCannotBeWritten) {
   const std::vector<std::string>& report = Report().Lines();
   EXPECT_NE(std::find(report.begin(), report.end(), " Stopped after 1 of 1000 repetitions."),
             report.end());
+}
+
+// A repetition of very many lines is a long run: it reports how far it is and, once it has
+// run a minute with more than that left, asks whether to go on. No ends the repetition with
+// the lines it has run, and the run goes on with the next line.
+TEST_F(ReplayLoopTest, AVeryLongRepetitionReportsAndStopsWhenAsked) {
+  UseSteppingClocks(std::chrono::seconds(5));  // every reading of the clock 5 s later
+  const bool played = Play("OBJECTS1 2147483647\nC 1 CONSTANTC 4 (5)\nC 1 IDPART (2)\n");
+  UseSteppingClocks(std::chrono::nanoseconds(0));
+  EXPECT_TRUE(played);
+  ASSERT_EQ(ui.questions.size(), 1u);
+  std::smatch m;
+  const std::string question = ui.questions[0];
+  ASSERT_TRUE(std::regex_match(
+      question, m,
+      std::regex(R"((\d+) of 2147483647 repetitions done, about \d+:\d\d:\d\d left\. Still want to continue\?)")))
+      << question;
+  const int done = std::stoi(m[1]);
+  EXPECT_GT(done, 0);
+  EXPECT_EQ(ListLength(PartitionList), done + 1);
+  const std::vector<std::string>& report = Report().Lines();
+  EXPECT_NE(std::find(report.begin(), report.end(),
+                      " Stopped after " + std::to_string(done) + " of 2147483647 repetitions."),
+            report.end());
+  const std::regex progress(R"( \d+ of 2147483647 repetitions done, about \d+:\d\d:\d\d left\.)");
+  EXPECT_TRUE(std::any_of(report.begin(), report.end(),
+                          [&](const std::string& l) { return std::regex_match(l, progress); }))
+      << ::testing::PrintToString(report);
 }
 
 TEST_F(ReplayLoopTest, ObjectsCountsThatAreNotAboveOneRunOnce) {
