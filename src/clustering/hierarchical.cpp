@@ -175,46 +175,74 @@ std::vector<int64_t> RowStarts(int32_t n) {
 
 constexpr double kFar = 1e30;
 constexpr size_t kAhead = 16;
+// Rows of the first pass taken by the threads in turn, this many at a time.
+constexpr int32_t kFirstPassRows = 32;
 
-// The nearest of the candidates taken (the first in list order on ties: the smaller place)
-// and the smallest dissimilarity to the others; 1e30 and above, and values that are not
-// numbers, are never taken.
-struct Nearest {
-  double best = kFar, second = kFar;
-  int32_t at = 0;
-  void Take(double d, int32_t x, const int32_t* place) {
-    if (d < best || (d == best && at != 0 && place[x] < place[at])) {
-      second = best;
-      best = d;
-      at = x;
-    } else if (d < second) {
-      second = d;
+// The nearest few of a cluster: the candidates taken that come first in the order of
+// (dissimilarity, list place), at most kNearest of them, in that order, as nodes (a node
+// stands for one cluster only, so one merged since reads as gone). Unless `all`, every
+// other candidate comes after the last one kept in that order. Dissimilarities of 1e30 and
+// above, and values that are not numbers, are never taken.
+constexpr int kNearest = 8;
+struct NearestFew {
+  struct Entry {
+    double d;
+    int32_t place, node;
+  };
+  Entry e[kNearest];
+  int32_t count = 0;
+  bool all = true;
+  // Whether a candidate not kept may be as near as the last one kept.
+  bool more = false;
+  void Take(double d, int32_t place, int32_t node) {
+    int k = count;
+    if (count == kNearest) {
+      const Entry& last = e[kNearest - 1];
+      if (!(d < last.d || (d == last.d && place < last.place))) {
+        if (d < kFar) {
+          all = false;
+          more |= d == last.d;
+        }
+        return;
+      }
+      all = false;
+      // The last one let go: the others not kept are no nearer than it.
+      more = last.d == e[kNearest - 2].d || d == last.d;
+      --k;
+    } else {
+      if (!(d < kFar)) return;
+      ++count;
     }
+    for (; k > 0 && (d < e[k - 1].d || (d == e[k - 1].d && place < e[k - 1].place)); --k) e[k] = e[k - 1];
+    e[k] = {d, place, node};
   }
 };
 
+// The search of the closest pair, each cluster looking only at the clusters after it in list
+// order. The list holds the merged clusters, the newest first, then the single vertices by
+// number, and a new cluster goes to its head; so the clusters after a cluster are never
+// joined by another, only taken away. For each active cluster a, nnd(a) is its smallest
+// dissimilarity to a cluster after it and nn(a) the first of those in list order that has
+// it. The closest pair of all is then the first cluster p in list order whose nnd is the
+// smallest, with nn(p), as the search over all the active clusters finds it: a cluster
+// before p as near to p (or nearer) would itself be an end of a pair as close, before p;
+// and so p's nearest among all the clusters, the first of equals, lies after it.
 template <class Matrix>
 void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWilliams c,
                  std::vector<HierarchicalMerge>& merges) {
   const size_t slots = static_cast<size_t>(n) + 1;
   std::vector<int32_t> nn(slots, 0), size(slots, 1), id(slots, 0);
-  // nnd(a) is the smallest dissimilarity of a to an active cluster (below 1e30) and nn(a)
-  // one that has it; beyond(a) is at most the smallest one to every active cluster other
-  // than nn(a) (1e30 when there is none). When nn(a) is merged and the new cluster comes
-  // nearer than beyond(a), a search of a's nearest cluster among the others could find
-  // nothing that near, so the new cluster is a's nearest without it.
-  std::vector<double> nnd(slots, kFar), beyond(slots, kFar);
+  std::vector<double> nnd(slots, kFar);
   // The active clusters by their numbers, ascending, so that rows are read in memory order.
-  // Their list order (the first of equals wins) is that of their places: the cluster of
-  // merge k at -k, so that the newest comes first, and a single vertex v at v, after every
-  // merged cluster.
+  // Their list order is that of their places: the cluster of merge k at -k, so that the
+  // newest comes first, and a single vertex v at v, after every merged cluster.
   std::vector<int32_t> active(static_cast<size_t>(n)), place(slots, 0);
   // The same clusters in list order, linked both ways, as nodes that are never used again
   // once their cluster is merged (vertex v is node v, the cluster of merge k node n + k): a
   // node taken out keeps its link to the one after it, through which the nodes still in
   // the list after it are found.
   const size_t nodes = 2 * static_cast<size_t>(n);
-  std::vector<int32_t> before(nodes, 0), after(nodes, 0), slotOf(nodes, 0), born(nodes, 0), nodeOf(slots, 0);
+  std::vector<int32_t> before(nodes, 0), after(nodes, 0), slotOf(nodes, 0), nodeOf(slots, 0);
   std::vector<uint8_t> out(nodes, 0);
   int32_t first = 1;
   for (int32_t i = 1; i <= n; ++i) {
@@ -238,38 +266,28 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     while (x != y) x = std::exchange(after[static_cast<size_t>(x)], y);
     return y;
   };
-  // Where a's last search of its nearest cluster ended: at node `node`, as near as `low`,
-  // in merge `since`; every cluster before it in list order then was farther than low. Its
-  // clusters keep their dissimilarities to a, and later clusters join the list at its
-  // head, so a search for one as near as low again looks at the clusters made since then
-  // and goes on from there.
-  struct Mark {
-    int32_t node = 0, since = 0;
-    double low = 0;
-  };
-  std::vector<Mark> mark(slots);
+  // Each active cluster's nearest few among those after it, which keep their
+  // dissimilarities to it while they are active: the first of them still active, when
+  // there is one, is its nearest.
+  std::vector<NearestFew> few(slots);
   const int32_t* const at = place.data();
-  const auto keep = [&](int32_t a, const Nearest& r) {
-    nnd[static_cast<size_t>(a)] = r.best;
-    nn[static_cast<size_t>(a)] = r.at;
-    beyond[static_cast<size_t>(a)] = r.second;
+  const auto keep = [&](int32_t a, const NearestFew& f) {
+    nnd[static_cast<size_t>(a)] = f.count > 0 ? f.e[0].d : kFar;
+    nn[static_cast<size_t>(a)] = f.count > 0 ? slotOf[static_cast<size_t>(f.e[0].node)] : 0;
   };
-  // Every pair read once, in memory order (the upper triangle row by row), for both of its
-  // clusters: what a cluster's nearest is does not depend on the order of reading.
+  // The first nearest few: vertex i's among the vertices after it, the rest of its row of
+  // the upper triangle, read in memory order; rows on several threads.
   {
-    std::vector<Nearest> start(slots);
-    for (int32_t i = 1; i <= n; ++i) {
-      Nearest r = start[static_cast<size_t>(i)];
-      for (int32_t j = i + 1; j <= n; ++j) {
-        const double v = D.get(i, j);
-        r.Take(v, j, at);
-        start[static_cast<size_t>(j)].Take(v, i, at);
-      }
-      keep(i, r);
-      // The list holds the single vertices in their order, so the nearest is where a
-      // search for one as near would have ended; the merged clusters will be new to it.
-      if (r.at != 0) mark[static_cast<size_t>(i)] = {r.at, 1, r.best};
-    }
+    std::atomic<int32_t> next{1};
+    OnThreads(n < 2048 ? 1 : WorkerThreads(kMostTouchThreads), [&](int) {
+      for (int32_t from; (from = next.fetch_add(kFirstPassRows, std::memory_order_relaxed)) <= n;)
+        for (int32_t i = from; i < std::min(from + kFirstPassRows, n + 1); ++i) {
+          NearestFew& f = few[static_cast<size_t>(i)];
+          for (int32_t j = i + 1; j <= n; ++j) f.Take(D.get(i, j), j, j);
+          nnd[static_cast<size_t>(i)] = f.count > 0 ? f.e[0].d : kFar;
+          nn[static_cast<size_t>(i)] = f.count > 0 ? f.e[0].node : 0;
+        }
+    });
   }
 
   const bool ward = method == HierarchicalMethod::Ward || method == HierarchicalMethod::WardSquared;
@@ -295,8 +313,7 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     if (q == 0 || q == p) q = p == head ? second : head;
     const double d = dmin;
     // The new cluster goes by the smaller of the two numbers: its number is seen nowhere
-    // (its place, size and id go with it), and low numbers hold the long parts of the
-    // triangle's rows.
+    // (its place, size and id go with it).
     const int32_t u = std::min(p, q);
     active.erase(std::lower_bound(active.begin(), active.end(), std::max(p, q)));
     unlink(nodeOf[static_cast<size_t>(p)]);
@@ -306,39 +323,54 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
       c.alpha1 = sp / (sp + sq);
       c.alpha2 = sq / (sp + sq);
     }
-    Nearest mine;
-    // a's nearest among the active clusters other than the new one (which is not in the
-    // list yet). None is nearer than beyond(a), so the first one in list order that near
-    // is the nearest, the first of equals: looked for from where the last search ended
-    // when that was as near, else all are read in memory order.
+    NearestFew mine;
+    // a's nearest among the active clusters after it (the new one is not among them): the
+    // first of its nearest few still active; when none is, one as near as the last of them
+    // and after it in list order, looked for from there when there may be one; else all
+    // are read in memory order.
     const auto search = [&](int32_t a) {
       const size_t as = static_cast<size_t>(a);
-      const double low = beyond[as];
-      Mark& m = mark[as];
-      if (low < kFar && m.node != 0 && m.low == low) {
-        int32_t x = first;
-        for (; x != 0 && born[static_cast<size_t>(x)] >= m.since; x = after[static_cast<size_t>(x)])
-          if (slotOf[static_cast<size_t>(x)] != a && D.get(a, slotOf[static_cast<size_t>(x)]) == low) break;
-        if (x == 0 || born[static_cast<size_t>(x)] < m.since)
-          for (x = still(m.node); x != 0; x = after[static_cast<size_t>(x)])
-            if (slotOf[static_cast<size_t>(x)] != a && D.get(a, slotOf[static_cast<size_t>(x)]) == low) break;
+      NearestFew& f = few[as];
+      for (int32_t i = 0; i < f.count; ++i)
+        if (!out[static_cast<size_t>(f.e[i].node)]) {
+          nnd[as] = f.e[i].d;
+          nn[as] = slotOf[static_cast<size_t>(f.e[i].node)];
+          return;
+        }
+      if (f.all) {  // no other candidate
+        nnd[as] = kFar;
+        nn[as] = 0;
+        return;
+      }
+      if (f.more) {
+        const NearestFew::Entry last = f.e[f.count - 1];
+        int32_t x = still(last.node);
+        for (; x != 0; x = after[static_cast<size_t>(x)])
+          if (D.get(a, slotOf[static_cast<size_t>(x)]) == last.d) break;
         if (x != 0) {
-          nnd[as] = low;
-          nn[as] = slotOf[static_cast<size_t>(x)];
-          m = {x, k, low};
+          const int32_t s = slotOf[static_cast<size_t>(x)];
+          f.count = 1;
+          f.e[0] = {last.d, at[s], x};
+          nnd[as] = last.d;
+          nn[as] = s;
           return;
         }
       }
-      Nearest r;
+      f = NearestFew{};
+      const int32_t own = at[as];
+      // A single vertex comes before the vertices of higher numbers alone, which keep their
+      // numbers.
+      size_t ix = own > 0 ? static_cast<size_t>(std::upper_bound(active.begin(), active.end(), a) - active.begin()) : 0;
       const size_t count = active.size();
-      for (size_t ix = 0; ix < count; ++ix) {
+      constexpr double kNone = std::numeric_limits<double>::infinity();
+      for (; ix < count; ++ix) {
         const int32_t x = active[ix];
         if constexpr (!Matrix::kRowsInOrder)
           if (ix + kAhead < count) D.prefetch(a, active[ix + kAhead]);
-        if (x != a && x != u) r.Take(D.get(a, x), x, at);
+        const double v = D.get(a, x);
+        f.Take(at[x] > own && x != u ? v : kNone, at[x], nodeOf[static_cast<size_t>(x)]);
       }
-      keep(a, r);
-      m = {r.at != 0 ? nodeOf[static_cast<size_t>(r.at)] : 0, k, r.best};
+      keep(a, f);
     };
     // Every other active cluster a: its dissimilarity to the new cluster, and its nearest
     // cluster anew when that was p or q. The places read a few clusters ahead are asked
@@ -371,22 +403,8 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
       // place across the rows into the cache (single and complete linkage keep one of the
       // two most of the time).
       if (std::bit_cast<uint64_t>(dua) != std::bit_cast<uint64_t>(u == p ? dpa : dqa)) D.set(u, a, dua);
-      mine.Take(dua, a, at);
-      if (nn[as] == p || nn[as] == q) {
-        if (dua < beyond[as]) {
-          nnd[as] = dua;
-          nn[as] = u;
-          continue;
-        }
-        search(a);
-      }
-      if (dua < nnd[as]) {
-        beyond[as] = std::min(beyond[as], nnd[as]);
-        nnd[as] = dua;
-        nn[as] = u;
-      } else {
-        beyond[as] = std::min(beyond[as], dua);
-      }
+      mine.Take(dua, at[as], nodeOf[as]);
+      if (nn[as] == p || nn[as] == q) search(a);
     }
 
     HierarchicalMerge& m = merges[static_cast<size_t>(k)];
@@ -397,17 +415,16 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     id[static_cast<size_t>(u)] = kMergedClusterBase + k;
     size[static_cast<size_t>(u)] = size[static_cast<size_t>(p)] + size[static_cast<size_t>(q)];
     place[static_cast<size_t>(u)] = -k;
+    few[static_cast<size_t>(u)] = mine;
     keep(u, mine);
     // The new cluster at the head of the list, as a new node.
     const int32_t node = n + k;
     const size_t ns = static_cast<size_t>(node);
     slotOf[ns] = u;
     nodeOf[static_cast<size_t>(u)] = node;
-    born[ns] = k;
     after[ns] = first;
     if (first != 0) before[static_cast<size_t>(first)] = node;
     first = node;
-    mark[static_cast<size_t>(u)] = {};
   }
 }
 
@@ -424,9 +441,9 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
   if (method == HierarchicalMethod::WardSquared)
     for (double& d : data) d *= d;
   const size_t triangle = data.size(), un = static_cast<size_t>(n);
-  // Single linkage seldom looks for a new nearest cluster (see beyond in Agglomerate), and
-  // the triangle serves it without more memory; the other methods search rows often and
-  // read them whole from the full matrix when there was room for it.
+  // Single linkage seldom looks for a new nearest cluster, and the triangle serves it
+  // without more memory; the other methods search rows often and read them whole from the
+  // full matrix when there was room for it.
   if (method != HierarchicalMethod::Minimum && data.capacity() >= un * un) {
     UnpackToSquare(data, n);
     Agglomerate(SquareMatrix{data.data(), un}, n, method, c, merges);

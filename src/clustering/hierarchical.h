@@ -105,13 +105,14 @@ struct HierarchicalMerge {
 // StartCoefficients gives them, by the search of the closest pair among the nearest
 // neighbours of the active clusters, with its ties: the first in the list order of the
 // active clusters (merged clusters, the newest first, then single vertices by number).
-// Returns merges[1..n-1] (merges[0] unused). Cost O(n^2) for the passes over the active
-// clusters plus a search for each cluster whose nearest neighbour was merged and that may
-// have a nearer one than the new cluster: one that equals the bound known below its other
-// dissimilarities goes on in list order from where its last search ended (so that many
-// equal values cost little), else it reads the cluster's row, O(n); the full matrix the
-// triangle unpacks into, when the triangle was made with room for it, makes those reads
-// go in memory order.
+// Returns merges[1..n-1] (merges[0] unused). Each cluster keeps its nearest few among the
+// clusters after it in list order (new clusters go to the head, so none ever joins those);
+// the closest pair is the first cluster in list order with the smallest such distance and
+// its nearest. Cost O(n^2) for the passes over the active clusters plus, for a cluster
+// whose nearest few were all merged, a search for one as near as the last of them from
+// where it stood in list order (so that many equal values cost little), else a read of
+// the cluster's row, O(n); the full matrix the triangle unpacks into, when the triangle
+// was made with room for it, makes those reads go in memory order.
 // Single linkage takes a minimum spanning tree instead (one pass over the triangle, O(n^2))
 // where that gives the same merges and heights: see SingleLinkageBySpanningTree.
 // distinct is ignored (kept for callers that pass it).
