@@ -127,18 +127,19 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
                                                      LanceWilliams coefficients);
 
-// Single linkage of the n items of D (left as it is) from a minimum spanning tree, its
-// edges joined by increasing length, when that gives the very merges, heights and left
-// and right children of the search of the closest pair; false (merges untouched)
-// otherwise. It does when the Lance-Williams update of single linkage, 0.5 a + 0.5 b -
-// 0.5 |a - b|, is exactly the smaller of a and b for every two values (they are finite,
-// below 1e30, none is -0, and all are multiples of one power of two 2^s smaller than
-// 2^(51+s) in size, such as integers below 2^51: then every sum, difference and half in it
-// is exact), and the tree's lengths are all different (then each merge joins the only two
-// clusters at its height, the one first in list order as the left child on equal sizes).
-// It gives up before reading the rest when the first row rules the exactness out or, from
-// 64 items on, holds fewer different values than half its length (values that repeat so
-// much leave equal lines in the tree). Cost O(n^2), reading each pair of D once.
+// Single linkage of the n items of D (left as it is) from a minimum spanning tree, when that
+// gives the very merges, heights and left and right children of the search of the closest
+// pair; false (merges untouched) otherwise. It does when the Lance-Williams update of single
+// linkage, 0.5 a + 0.5 b - 0.5 |a - b|, is exactly the smaller of a and b for every two
+// values (they are finite, below 1e30, none is -0, and all are multiples of one power of two
+// 2^s smaller than 2^(51+s) in size, such as integers below 2^51: then every sum, difference
+// and half in it is exact). Equal values keep the search's order: at each length of the
+// tree's lines, the clusters as near as that to one another are merged group by group, a
+// group's first cluster in list order with its nearest neighbour as the search holds it,
+// then the new cluster each time with the first cluster in list order as near to it. It
+// gives up before reading the rest when the first row rules the exactness out. Cost O(n^2)
+// for the tree, reading each pair of D once a round, plus one pass over the rows of the
+// clusters that a length joins three or more of.
 bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
 
 }  // namespace omrex

@@ -100,21 +100,19 @@ TEST_F(HierarchicalTest, MissingLinesAreZeroAndTiesGoToTheFirstCluster) {
 TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise) {
   // 40 and 200 items; the spanning tree is taken only where the search would give the
   // same: the update an exact minimum (values on one grid of powers of two, finite, below
-  // 1e30, no -0) and the tree's lengths all different; from 200 items a first row of many
-  // equal values leaves it to the search. Where taken, every merge and height must be the
+  // 1e30, no -0), equal values included. Where taken, every merge and height must be the
   // search's, bit for bit, and ClusterHierarchically gives the search's merges always.
   struct Case {
     const char* what;
     double (*value)(uint32_t random, int32_t i, int32_t j);
     bool taken;
-    bool repeatingFirstRow = false;
   };
   const Case cases[] = {
       {"distinct integers", [](uint32_t r, int32_t, int32_t) { return 1.0 + r; }, true},
       {"negative quarters", [](uint32_t r, int32_t, int32_t) { return r * 0.25 - 5000; }, true},
       {"one missing line",
        [](uint32_t r, int32_t i, int32_t j) { return i == 3 && j == 9 ? 0.0 : 1.0 + r; }, true},
-      {"seven values", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 7; }, false},
+      {"seven values", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 7; }, true},
       {"sevenths", [](uint32_t r, int32_t, int32_t) { return (1.0 + r) / 7; }, false},
       {"integers beside 2^-60",
        [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? 0x1p-60 : 1.0 + r; },
@@ -126,9 +124,9 @@ TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise
       {"a far sevenths",
        [](uint32_t r, int32_t i, int32_t) { return i == 30 ? (1.0 + r) / 7 : 1.0 + r; }, false},
       {"first row of one value",
-       [](uint32_t r, int32_t i, int32_t) { return i == 1 ? 2e7 : 1.0 + r; }, true, true},
+       [](uint32_t r, int32_t i, int32_t) { return i == 1 ? 2e7 : 1.0 + r; }, true},
       {"first row of three values",
-       [](uint32_t r, int32_t i, int32_t) { return i == 1 ? 2e7 + r % 3 : 1.0 + r; }, true, true},
+       [](uint32_t r, int32_t i, int32_t) { return i == 1 ? 2e7 + r % 3 : 1.0 + r; }, true},
   };
   for (const int32_t n : {40, 200}) {
     for (const Case& c : cases) {
@@ -140,7 +138,7 @@ TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise
           A.at(i, j) = B.at(i, j) = c.value(seed >> 8, i, j);
         }
       std::vector<HierarchicalMerge> tree(static_cast<size_t>(n));
-      const bool taken = c.taken && !(n == 200 && c.repeatingFirstRow);
+      const bool taken = c.taken;
       EXPECT_EQ(SingleLinkageBySpanningTree(A, tree), taken) << c.what << " " << n;
       const auto fast = ClusterHierarchically(A, HierarchicalMethod::Minimum, {});
       const auto plain = ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {});
@@ -410,6 +408,52 @@ TEST_F(HierarchicalTest, EveryMethodMergesAsTheSearchDefinesThem) {
             ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height)) << where;
           }
         }
+      }
+    }
+}
+
+TEST_F(HierarchicalTest, SingleLinkageOfEqualValuesTakesTheTreeWithTheSearchsMerges) {
+  // Exact values that repeat, from two levels to twenty, alone or in blocks (near within,
+  // far across, so that clusters made at one length meet at the next ones): the spanning
+  // tree serves them, with the plain search's merges, children and heights, bit for bit.
+  struct Kind {
+    const char* what;
+    double (*value)(uint32_t random, int32_t i, int32_t j);
+  };
+  const Kind kinds[] = {
+      {"two levels", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 2; }},
+      {"integers 1..20", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 20; }},
+      {"quarters and zeros", [](uint32_t r, int32_t, int32_t) { return r % 9 == 0 ? 0.0 : 0.25 * (r % 5); }},
+      {"sparse smallest", [](uint32_t r, int32_t, int32_t) { return r % 50 == 0 ? 1.0 : 2.0 + r % 4; }},
+      {"blocks of five",
+       [](uint32_t r, int32_t i, int32_t j) { return (i - 1) / 5 == (j - 1) / 5 ? 1.0 + r % 3 : 3.0 + r % 4; }},
+      {"nested blocks",
+       [](uint32_t r, int32_t i, int32_t j) {
+         return (i - 1) / 4 == (j - 1) / 4 ? 1.0 + r % 2 : (i - 1) / 16 == (j - 1) / 16 ? 2.0 + r % 3 : 4.0 + r % 3; }},
+  };
+  uint32_t seed = 61;
+  const auto random = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (const Kind& kind : kinds)
+    for (int s = 0; s < 16; ++s) {
+      const int32_t n = s % 4 == 3 ? 150 : 3 + static_cast<int32_t>(random() % 60);
+      std::vector<double> full(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+      DissimilarityTriangle D(n);
+      for (int32_t i = 1; i <= n; ++i)
+        for (int32_t j = i + 1; j <= n; ++j)
+          full[static_cast<size_t>(i - 1) * n + (j - 1)] = full[static_cast<size_t>(j - 1) * n + (i - 1)] =
+              D.at(i, j) = kind.value(random(), i, j);
+      const auto expected = SearchAsDefined(full, n, HierarchicalMethod::Minimum, {});
+      std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
+      const std::string where = std::string(kind.what) + " seed " + std::to_string(s) + " n " + std::to_string(n);
+      ASSERT_TRUE(SingleLinkageBySpanningTree(D, got)) << where;
+      for (size_t q = 1; q < got.size(); ++q) {
+        ASSERT_EQ(got[q].left, expected[q].left) << where << " merge " << q;
+        ASSERT_EQ(got[q].right, expected[q].right) << where << " merge " << q;
+        ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height))
+            << where << " merge " << q;
       }
     }
 }

@@ -1,0 +1,460 @@
+// Single linkage from a minimum spanning tree, with the merges, heights and children of the
+// search of the closest pair (see SingleLinkageBySpanningTree in hierarchical.h).
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <queue>
+#include <utility>
+#include <vector>
+
+#include "clustering/hierarchical.h"
+#include "model/core/parallel.h"
+
+namespace omrex {
+
+namespace {
+
+// A line of the spanning tree, or the shortest found so far from a cluster: its length and
+// ends (i < j). Lines are ordered by length, then by ends, so that no two are equal and
+// each cluster's shortest is one line whatever the order of reading.
+struct TreeLine {
+  double d = std::numeric_limits<double>::infinity();
+  int32_t i = 0, j = 0;
+  bool Before(double e, int32_t a, int32_t b) const {
+    return e < d || (e == d && (a < i || (a == i && b < j)));
+  }
+};
+
+// What the values read say of the exactness of the single-linkage update (see
+// SingleLinkageBySpanningTree): the largest biased exponent, the smallest exponent of a
+// lowest set bit (biased the same way, so that a value is a multiple of 2^(lowest - 1075)),
+// and whether one rules it out.
+struct ExactnessCheck {
+  uint64_t highest = 0, lowest = 4096, unfit = 0;
+  void Read(double d) {
+    const uint64_t bits = std::bit_cast<uint64_t>(d);
+    if ((bits << 1) == 0) {
+      unfit |= bits;  // -0 rules out, +0 lies on every grid
+      return;
+    }
+    const uint64_t exponent = (bits >> 52) & 0x7ff;
+    // Finite, 2^-1021 and more, below 2^99 (so below 1e30) in size.
+    unfit |= static_cast<uint64_t>(exponent < 2 || exponent >= 1023 + 99);
+    const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    highest = std::max(highest, exponent);
+    lowest = std::min(lowest, exponent + static_cast<uint64_t>(std::countr_zero(mantissa)));
+  }
+  void Add(const ExactnessCheck& o) {
+    highest = std::max(highest, o.highest);
+    lowest = std::min(lowest, o.lowest);
+    unfit |= o.unfit;
+  }
+  // Every value a multiple of 2^s and below 2^(51+s) in size, and none ruled out.
+  bool Exact() const { return unfit == 0 && highest + 2 <= lowest; }
+};
+
+// Rows of the triangle in chunks of about this many values, taken by the threads in turn.
+constexpr int64_t kRowChunkValues = int64_t{1} << 20;
+constexpr int kMostSpanningThreads = 8;
+
+// Where row i of the triangle of n items would start if it held (i, 1) .. (i, n): (i, j)
+// for i <= j is at start[i] + j.
+std::vector<int64_t> TriangleRowStarts(int32_t n) {
+  std::vector<int64_t> start(static_cast<size_t>(n) + 1, 0);
+  for (int64_t i = 1; i <= n; ++i)
+    start[static_cast<size_t>(i)] = (i - 1) * (2 * int64_t{n} - i + 2) / 2 - i;
+  return start;
+}
+
+// Rows cut into chunks of about the same number of values, from row 1 to n + 1.
+std::vector<int32_t> RowChunks(int32_t n) {
+  std::vector<int32_t> chunkFrom{1};
+  for (int32_t i = 1, values = 0; i <= n; ++i) {
+    values += n - i;
+    if (values >= kRowChunkValues && i < n) {
+      chunkFrom.push_back(i + 1);
+      values = 0;
+    }
+  }
+  chunkFrom.push_back(n + 1);
+  return chunkFrom;
+}
+
+// A minimum spanning tree of the items of D by Boruvka's rounds, its lines by length (then
+// by ends); empty when a value rules the exact update out or the items cannot all be joined.
+std::vector<TreeLine> SpanningTree(const DissimilarityTriangle& D,
+                                   const std::vector<int64_t>& start) {
+  const int32_t n = D.size();
+  const size_t slots = static_cast<size_t>(n) + 1;
+  const double* const base = D.data().data();
+  const std::vector<int32_t> chunkFrom = RowChunks(n);
+  const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
+  const int threads =
+      static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
+
+  // Each pass over the triangle finds every cluster's shortest line to another cluster
+  // (each thread for the rows it takes; the shortest of the threads' after), and the lines
+  // found join the clusters. The first pass reads every value and checks them; each round
+  // at least halves the clusters.
+  std::vector<int32_t> cluster(slots), parent(slots);
+  for (int32_t i = 1; i <= n; ++i)
+    cluster[static_cast<size_t>(i)] = parent[static_cast<size_t>(i)] = i;
+  const auto root = [&](int32_t x) {
+    int32_t r = x;
+    while (parent[static_cast<size_t>(r)] != r) r = parent[static_cast<size_t>(r)];
+    while (parent[static_cast<size_t>(x)] != r)
+      x = std::exchange(parent[static_cast<size_t>(x)], r);
+    return r;
+  };
+  std::vector<std::vector<TreeLine>> shortest(static_cast<size_t>(threads),
+                                              std::vector<TreeLine>(slots));
+  std::vector<ExactnessCheck> checks(static_cast<size_t>(threads));
+  std::vector<TreeLine> tree;
+  tree.reserve(static_cast<size_t>(n - 1));
+  for (bool first = true; static_cast<int32_t>(tree.size()) < n - 1; first = false) {
+    for (auto& s : shortest) std::fill(s.begin(), s.end(), TreeLine{});
+    std::atomic<int64_t> next{0};
+    OnThreads(threads, [&](int worker) {
+      std::vector<TreeLine>& mine = shortest[static_cast<size_t>(worker)];
+      ExactnessCheck& check = checks[static_cast<size_t>(worker)];
+      const int32_t* const of = cluster.data();
+      for (int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+        for (int32_t i = chunkFrom[static_cast<size_t>(c)];
+             i < chunkFrom[static_cast<size_t>(c + 1)]; ++i) {
+          const double* const row = base + (start[static_cast<size_t>(i)] + i);  // (i, i) onwards
+          const int32_t ci = of[i];
+          TreeLine own = mine[static_cast<size_t>(ci)];
+          for (int32_t j = i + 1; j <= n; ++j) {
+            const int32_t cj = of[j];
+            if (cj == ci) continue;
+            const double d = row[j - i];
+            if (first) check.Read(d);
+            if (own.Before(d, i, j)) own = {d, i, j};
+            TreeLine& other = mine[static_cast<size_t>(cj)];
+            if (other.Before(d, i, j)) other = {d, i, j};
+          }
+          mine[static_cast<size_t>(ci)] = own;
+        }
+      }
+    });
+    if (first) {
+      for (size_t t = 1; t < checks.size(); ++t) checks[0].Add(checks[t]);
+      if (!checks[0].Exact()) return {};
+    }
+    const size_t before = tree.size();
+    for (int32_t c = 1; c <= n; ++c) {
+      if (cluster[static_cast<size_t>(c)] != c) continue;  // not a cluster's name
+      TreeLine best = shortest[0][static_cast<size_t>(c)];
+      for (size_t t = 1; t < shortest.size(); ++t) {
+        const TreeLine& l = shortest[t][static_cast<size_t>(c)];
+        if (best.Before(l.d, l.i, l.j)) best = l;
+      }
+      if (best.i == 0) continue;
+      const int32_t a = root(best.i), b = root(best.j);
+      if (a == b) continue;  // found from both of its clusters
+      parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+      tree.push_back(best);
+    }
+    if (tree.size() == before) return {};  // nothing comparable left to join
+    // A cluster is named by its smallest vertex.
+    for (int32_t i = 1; i <= n; ++i) cluster[static_cast<size_t>(i)] = root(i);
+  }
+  std::sort(tree.begin(), tree.end(),
+            [](const TreeLine& a, const TreeLine& b) { return b.Before(a.d, a.i, a.j); });
+  return tree;
+}
+
+// The merges of the search from the tree's lines, one length (a level) at a time. With the
+// update an exact minimum, a cluster's smallest dissimilarity to the others is the shortest
+// tree line leaving it, and does not change while it lasts; at a level d every cluster as
+// near as d to another is merged, each connected group of the clusters made before the
+// level (joined by lines of length d) in turn, the group first in list order first:
+// the new cluster comes first in the list, and is the one merged next until its group is
+// whole. The group's first cluster p0 is joined with its nearest neighbour as the search
+// kept it (see NearestAtLevel); every later merge joins the new cluster with the first, in
+// list order, of the group's clusters as near as d to it.
+class LevelMerger {
+ public:
+  LevelMerger(const DissimilarityTriangle& D, const std::vector<int64_t>& start,
+              std::vector<HierarchicalMerge>& merges)
+      : D_(D), start_(start), merges_(merges), n_(D.size()) {
+    const size_t slots = static_cast<size_t>(n_) + 1;
+    parent_.resize(slots);
+    place_.resize(slots);
+    size_.assign(slots, 1);
+    id_.resize(slots);
+    nextMember_.assign(slots, 0);
+    lastMember_.resize(slots);
+    group_.assign(slots, 0);
+    seen_.assign(slots, 0);
+    for (int32_t i = 1; i <= n_; ++i) {
+      const size_t is = static_cast<size_t>(i);
+      parent_[is] = place_[is] = id_[is] = lastMember_[is] = i;
+    }
+  }
+
+  bool Run(const std::vector<TreeLine>& tree) {
+    for (size_t a = 0; a < tree.size();) {
+      size_t b = a + 1;
+      while (b < tree.size() && tree[b].d == tree[a].d) ++b;
+      if (!Level(tree, a, b)) return false;
+      a = b;
+    }
+    return k_ == n_ - 1;
+  }
+
+ private:
+  int32_t Root(int32_t x) {
+    int32_t r = x;
+    while (parent_[static_cast<size_t>(r)] != r) r = parent_[static_cast<size_t>(r)];
+    while (parent_[static_cast<size_t>(x)] != r)
+      x = std::exchange(parent_[static_cast<size_t>(x)], r);
+    return r;
+  }
+  // Merge k + 1 of the clusters with roots p and q, p the first in list order; p stays the
+  // root.
+  void Join(int32_t p, int32_t q, double d) {
+    const size_t ps = static_cast<size_t>(p), qs = static_cast<size_t>(q);
+    ++k_;
+    HierarchicalMerge& m = merges_[static_cast<size_t>(k_)];
+    m.height = d;
+    const bool pLarger = size_[ps] >= size_[qs];
+    m.left = pLarger ? id_[ps] : id_[qs];
+    m.right = pLarger ? id_[qs] : id_[ps];
+    parent_[qs] = p;
+    size_[ps] += size_[qs];
+    place_[ps] = -k_;
+    id_[ps] = kMergedClusterBase + k_;
+    nextMember_[static_cast<size_t>(lastMember_[ps])] = q;
+    lastMember_[ps] = lastMember_[qs];
+  }
+
+  // The lines of length d between the vertices marked in relevant, as lists of neighbours;
+  // false when there are too many of them (the search serves those merges). One pass over
+  // their rows, on several threads.
+  bool Neighbours(double d, const std::vector<uint8_t>& relevant) {
+    const double* const base = D_.data().data();
+    const size_t most =
+        std::max<size_t>(size_t{1} << 22, static_cast<size_t>(n_) * static_cast<size_t>(n_) / 16);
+    const std::vector<int32_t> chunkFrom = RowChunks(n_);
+    const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
+    const int threads =
+        static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> found(static_cast<size_t>(threads));
+    std::atomic<int64_t> next{0};
+    std::atomic<size_t> total{0};
+    OnThreads(threads, [&](int worker) {
+      std::vector<std::pair<int32_t, int32_t>>& mine = found[static_cast<size_t>(worker)];
+      for (int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+        for (int32_t i = chunkFrom[static_cast<size_t>(c)];
+             i < chunkFrom[static_cast<size_t>(c + 1)]; ++i) {
+          if (!relevant[static_cast<size_t>(i)]) continue;
+          const double* const row = base + start_[static_cast<size_t>(i)];  // (i, j) at row[j]
+          const size_t had = mine.size();
+          for (int32_t j = i + 1; j <= n_; ++j)
+            if (row[j] == d && relevant[static_cast<size_t>(j)]) mine.push_back({i, j});
+          if (total.fetch_add(mine.size() - had, std::memory_order_relaxed) + (mine.size() - had) >
+              most) {
+            next.store(chunks, std::memory_order_relaxed);
+            return;
+          }
+        }
+      }
+    });
+    if (total.load() > most) return false;
+    std::vector<int64_t> count(static_cast<size_t>(n_) + 2, 0);
+    for (const auto& pairs : found)
+      for (const auto& [i, j] : pairs) {
+        ++count[static_cast<size_t>(i)];
+        ++count[static_cast<size_t>(j)];
+      }
+    adjacentFrom_.assign(static_cast<size_t>(n_) + 2, 0);
+    for (int32_t v = 1; v <= n_ + 1; ++v)
+      adjacentFrom_[static_cast<size_t>(v)] =
+          adjacentFrom_[static_cast<size_t>(v - 1)] + count[static_cast<size_t>(v - 1)];
+    adjacent_.resize(static_cast<size_t>(adjacentFrom_[static_cast<size_t>(n_) + 1]));
+    std::vector<int64_t> at(adjacentFrom_.begin(), adjacentFrom_.end());
+    for (const auto& pairs : found)
+      for (const auto& [i, j] : pairs) {
+        adjacent_[static_cast<size_t>(at[static_cast<size_t>(i)]++)] = j;
+        adjacent_[static_cast<size_t>(at[static_cast<size_t>(j)]++)] = i;
+      }
+    return true;
+  }
+  template <class F>
+  void ForNeighbours(int32_t v, F&& f) const {
+    for (int64_t x = adjacentFrom_[static_cast<size_t>(v)];
+         x < adjacentFrom_[static_cast<size_t>(v) + 1]; ++x)
+      f(adjacent_[static_cast<size_t>(x)]);
+  }
+  template <class F>
+  void ForMembers(int32_t r, F&& f) const {
+    for (int32_t v = r, c = size_[static_cast<size_t>(r)]; c > 0;
+         --c, v = nextMember_[static_cast<size_t>(v)])
+      f(v);
+  }
+
+  // The nearest neighbour that the search holds for p0, the first in list order of its
+  // group, at the start of the level: as near as d, p0's smallest dissimilarity since it was
+  // made (or since the start, for a vertex). It was the first in list order of the clusters
+  // that near when p0 was made, and changes only when merged; but those clusters are of
+  // p0's group, which holds none newer than p0 (the newest merged cluster comes first in
+  // list order), so none of them was merged since: it is still the first of them.
+  int32_t NearestAtLevel(int32_t p0) {
+    ++stamp_;
+    int32_t best = 0;
+    ForMembers(p0, [&](int32_t v) {
+      ForNeighbours(v, [&](int32_t w) {
+        const int32_t r = Root(w);
+        if (r == p0 || seen_[static_cast<size_t>(r)] == stamp_) return;  // within p0, or seen
+        seen_[static_cast<size_t>(r)] = stamp_;
+        if (best == 0 || place_[static_cast<size_t>(r)] < place_[static_cast<size_t>(best)])
+          best = r;
+      });
+    });
+    return best;
+  }
+
+  bool Level(const std::vector<TreeLine>& tree, size_t a, size_t b) {
+    const double d = tree[a].d;
+    if (b - a == 1) {  // two clusters alone
+      int32_t p = Root(tree[a].i), q = Root(tree[a].j);
+      if (place_[static_cast<size_t>(q)] < place_[static_cast<size_t>(p)]) std::swap(p, q);
+      Join(p, q, d);
+      return true;
+    }
+    // The groups of the clusters made before the level that its lines join, each named by
+    // a cluster of it (group_ links a cluster to another of its group).
+    std::vector<int32_t> touched;
+    const auto groupRoot = [&](int32_t x) {
+      while (group_[static_cast<size_t>(x)] != x)
+        x = group_[static_cast<size_t>(x)] =
+            group_[static_cast<size_t>(group_[static_cast<size_t>(x)])];
+      return x;
+    };
+    for (size_t t = a; t < b; ++t) {
+      const int32_t x = Root(tree[t].i), y = Root(tree[t].j);
+      for (const int32_t z : {x, y})
+        if (group_[static_cast<size_t>(z)] == 0) {
+          group_[static_cast<size_t>(z)] = z;
+          touched.push_back(z);
+        }
+      const int32_t gx = groupRoot(x), gy = groupRoot(y);
+      if (gx != gy) group_[static_cast<size_t>(std::max(gx, gy))] = std::min(gx, gy);
+    }
+    // Each group's clusters, the groups by the list order of their first.
+    std::vector<std::pair<int32_t, int32_t>> byGroup;  // (group, cluster)
+    byGroup.reserve(touched.size());
+    for (const int32_t z : touched) byGroup.push_back({groupRoot(z), z});
+    for (const int32_t z : touched) group_[static_cast<size_t>(z)] = 0;
+    std::sort(byGroup.begin(), byGroup.end());
+    struct Group {
+      size_t from, to;
+      int32_t first;
+    };
+    std::vector<Group> groups;
+    bool anyLarge = false;
+    std::vector<uint8_t> relevant;
+    for (size_t x = 0; x < byGroup.size();) {
+      size_t y = x;
+      int32_t first = byGroup[x].second;
+      for (; y < byGroup.size() && byGroup[y].first == byGroup[x].first; ++y)
+        if (place_[static_cast<size_t>(byGroup[y].second)] < place_[static_cast<size_t>(first)])
+          first = byGroup[y].second;
+      groups.push_back({x, y, first});
+      if (y - x > 2) {
+        if (!anyLarge) relevant.assign(static_cast<size_t>(n_) + 1, 0);
+        anyLarge = true;
+        for (size_t z = x; z < y; ++z)
+          ForMembers(byGroup[z].second, [&](int32_t v) { relevant[static_cast<size_t>(v)] = 1; });
+      }
+      x = y;
+    }
+    std::sort(groups.begin(), groups.end(), [&](const Group& g, const Group& h) {
+      return place_[static_cast<size_t>(g.first)] < place_[static_cast<size_t>(h.first)];
+    });
+    if (anyLarge && !Neighbours(d, relevant)) return false;
+    for (const Group& g : groups) {
+      if (g.to - g.from == 2) {
+        const int32_t p = g.first, q = byGroup[g.from].second == p ? byGroup[g.from + 1].second
+                                                                   : byGroup[g.from].second;
+        Join(p, q, d);
+        continue;
+      }
+      const int32_t p0 = g.first, q0 = NearestAtLevel(p0);
+      if (q0 == 0 || Root(q0) != q0 || q0 == p0) return false;
+      // The group's clusters as near as d to the new cluster, taken by list order.
+      std::priority_queue<std::pair<int32_t, int32_t>, std::vector<std::pair<int32_t, int32_t>>,
+                          std::greater<>>
+          next;
+      ++stamp_;
+      const auto offer = [&](int32_t r) {
+        ForMembers(r, [&](int32_t v) {
+          ForNeighbours(v, [&](int32_t w) {
+            const int32_t c = Root(w);
+            if (c == p0 || seen_[static_cast<size_t>(c)] == stamp_) return;
+            seen_[static_cast<size_t>(c)] = stamp_;
+            next.push({place_[static_cast<size_t>(c)], c});
+          });
+        });
+      };
+      seen_[static_cast<size_t>(q0)] = stamp_;
+      offer(p0);
+      offer(q0);
+      Join(p0, q0, d);
+      size_t joined = 2;
+      while (!next.empty()) {
+        const int32_t c = next.top().second;
+        next.pop();
+        offer(c);
+        Join(p0, c, d);
+        ++joined;
+      }
+      if (joined != g.to - g.from) return false;
+    }
+    return true;
+  }
+
+  const DissimilarityTriangle& D_;
+  const std::vector<int64_t>& start_;
+  std::vector<HierarchicalMerge>& merges_;
+  const int32_t n_;
+  int32_t k_ = 0;
+  // Union-find of the clusters; a root holds its place in list order (merge k at -k, a
+  // single vertex at its number), size, name and vertices (a list from the root on through
+  // nextMember_, lastMember_ its end).
+  std::vector<int32_t> parent_, place_, size_, id_, nextMember_, lastMember_;
+  std::vector<int32_t> group_;
+  std::vector<uint32_t> seen_;
+  uint32_t stamp_ = 0;
+  std::vector<int64_t> adjacentFrom_;
+  std::vector<int32_t> adjacent_;
+};
+
+}  // namespace
+
+bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D,
+                                 std::vector<HierarchicalMerge>& merges) {
+  const int32_t n = D.size();
+  if (n < 2) return false;
+  // The first row, read before the whole triangle: a value there that rules the update's
+  // exactness out rules it out for all of them.
+  {
+    ExactnessCheck check;
+    for (int32_t j = 2; j <= n; ++j) check.Read(D.at(1, j));
+    if (!check.Exact()) return false;
+  }
+  const std::vector<int64_t> start = TriangleRowStarts(n);
+  const std::vector<TreeLine> tree = SpanningTree(D, start);
+  if (tree.empty()) return false;
+  std::vector<HierarchicalMerge> mine(merges.size());
+  LevelMerger merger(D, start, mine);
+  if (!merger.Run(tree)) return false;
+  merges = std::move(mine);
+  return true;
+}
+
+}  // namespace omrex
