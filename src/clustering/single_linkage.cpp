@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -54,6 +55,28 @@ struct ExactnessCheck {
   }
   // Every value a multiple of 2^s and below 2^(51+s) in size, and none ruled out.
   bool Exact() const { return unfit == 0 && highest + 2 <= lowest; }
+};
+
+// The same check for values on a grid known beforehand, 2^s (from the first row), made
+// fast: x 2^-s is an integer below 2^51 in size (so x is finite and, with s at most 47,
+// below 1e30) and x is not -0. Values that fail it may still pass the full check.
+struct GridCheck {
+  double scale = 0;  // 2^-s; 0 when there is no grid to check against
+  static GridCheck Of(const ExactnessCheck& row) {
+    GridCheck g;
+    const int64_t s = static_cast<int64_t>(row.lowest) - 1075;
+    if (row.lowest != 4096 && s >= -1000 && s <= 47)
+      g.scale = std::ldexp(1.0, static_cast<int>(-s));
+    return g;
+  }
+  // 1 when x fails (without branches, so that a block of values is checked at once).
+  uint64_t Fails(double x) const {
+    const double y = x * scale;
+    constexpr double kRound = 0x1.8p52, kBelow = 0x1p51;
+    return static_cast<uint64_t>((y + kRound) - kRound != y) |
+           static_cast<uint64_t>(!(std::fabs(y) < kBelow)) |
+           static_cast<uint64_t>(std::bit_cast<uint64_t>(x) == (uint64_t{1} << 63));
+  }
 };
 
 // Rows of the triangle in chunks of about this many values, taken by the threads in turn.
@@ -196,6 +219,14 @@ class LevelMerger {
     }
   }
 
+  // The lines of length d between all the vertices, found beforehand: the neighbours at
+  // that level.
+  void Prepare(double d, const std::vector<std::vector<std::pair<int32_t, int32_t>>>& found) {
+    Adjacency(found);
+    prepared_ = true;
+    preparedLength_ = d;
+  }
+
   bool Run(const std::vector<TreeLine>& tree) {
     for (size_t a = 0; a < tree.size();) {
       size_t b = a + 1;
@@ -265,6 +296,11 @@ class LevelMerger {
       }
     });
     if (total.load() > most) return false;
+    Adjacency(found);
+    return true;
+  }
+  // The neighbours of every vertex by the lines found.
+  void Adjacency(const std::vector<std::vector<std::pair<int32_t, int32_t>>>& found) {
     std::vector<int64_t> count(static_cast<size_t>(n_) + 2, 0);
     for (const auto& pairs : found)
       for (const auto& [i, j] : pairs) {
@@ -282,7 +318,6 @@ class LevelMerger {
         adjacent_[static_cast<size_t>(at[static_cast<size_t>(i)]++)] = j;
         adjacent_[static_cast<size_t>(at[static_cast<size_t>(j)]++)] = i;
       }
-    return true;
   }
   template <class F>
   void ForNeighbours(int32_t v, F&& f) const {
@@ -376,7 +411,7 @@ class LevelMerger {
     std::sort(groups.begin(), groups.end(), [&](const Group& g, const Group& h) {
       return place_[static_cast<size_t>(g.first)] < place_[static_cast<size_t>(h.first)];
     });
-    if (anyLarge && !Neighbours(d, relevant)) return false;
+    if (anyLarge && !(prepared_ && d == preparedLength_) && !Neighbours(d, relevant)) return false;
     for (const Group& g : groups) {
       if (g.to - g.from == 2) {
         const int32_t p = g.first, q = byGroup[g.from].second == p ? byGroup[g.from + 1].second
@@ -432,7 +467,115 @@ class LevelMerger {
   uint32_t stamp_ = 0;
   std::vector<int64_t> adjacentFrom_;
   std::vector<int32_t> adjacent_;
+  bool prepared_ = false;
+  double preparedLength_ = 0;
 };
+
+// The shortest lines of D when they alone join all its items: one pass over the triangle
+// (on several threads) checks every value on the grid for the exact update and keeps the
+// lines of the smallest value so far, up to `most` of them.
+struct ShortestLines {
+  double d = std::numeric_limits<double>::infinity();
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> found;  // of each thread, those of d
+  std::vector<TreeLine> tree;  // a spanning tree of them; empty when they do not join all
+  bool onGrid = false;         // every value passed the grid check
+};
+ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vector<int64_t>& start,
+                                const GridCheck& grid) {
+  const int32_t n = D.size();
+  const double* const base = D.data().data();
+  const std::vector<int32_t> chunkFrom = RowChunks(n);
+  const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
+  const int threads =
+      static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
+  const size_t most =
+      std::max<size_t>(size_t{1} << 22, static_cast<size_t>(n) * static_cast<size_t>(n) / 16);
+  ShortestLines r;
+  r.found.resize(static_cast<size_t>(threads));
+  std::vector<double> low(static_cast<size_t>(threads), std::numeric_limits<double>::infinity());
+  std::vector<uint8_t> overflow(static_cast<size_t>(threads), 0);
+  std::vector<uint8_t> failed(static_cast<size_t>(threads), 0);
+  std::atomic<int64_t> next{0};
+  OnThreads(threads, [&](int worker) {
+    const size_t w = static_cast<size_t>(worker);
+    std::vector<std::pair<int32_t, int32_t>>& mine = r.found[w];
+    uint64_t fails = 0;
+    const GridCheck check = grid;
+    double lowest = low[w];
+    bool over = false;
+    const auto take = [&](int32_t i, int32_t j, double x) {
+      if (x < lowest) {
+        lowest = x;
+        mine.clear();
+        over = false;
+      }
+      if (mine.size() < most)
+        mine.push_back({i, j});
+      else
+        over = true;
+    };
+    for (int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+      for (int32_t i = chunkFrom[static_cast<size_t>(c)]; i < chunkFrom[static_cast<size_t>(c + 1)];
+           ++i) {
+        const double* const row = base + start[static_cast<size_t>(i)];  // (i, j) at row[j]
+        int32_t j = i + 1;
+        // Blocks of values checked together, then read one by one only when one of them is
+        // as small as the smallest so far.
+        constexpr int32_t kBlock = 16;
+        for (; j + kBlock - 1 <= n; j += kBlock) {
+          uint64_t low = 0, bad = 0;
+          const double least = lowest;
+          const double* const x = row + j;
+          for (int32_t t = 0; t < kBlock; ++t) {
+            bad |= check.Fails(x[t]);
+            low |= static_cast<uint64_t>(x[t] <= least);
+          }
+          fails |= bad;
+          if (low)
+            for (int32_t t = 0; t < kBlock; ++t)
+              if (row[j + t] <= lowest) take(i, j + t, row[j + t]);
+        }
+        for (; j <= n; ++j) {
+          fails |= grid.Fails(row[j]);
+          if (row[j] <= lowest) take(i, j, row[j]);
+        }
+      }
+    }
+    low[w] = lowest;
+    overflow[w] = over;
+    failed[w] = fails != 0;
+  });
+  for (const uint8_t f : failed)
+    if (f) return r;
+  r.onGrid = true;
+  r.d = *std::min_element(low.begin(), low.end());
+  size_t total = 0;
+  for (size_t t = 0; t < r.found.size(); ++t) {
+    if (low[t] != r.d) r.found[t].clear();
+    if (overflow[t] && low[t] == r.d) return r;
+    total += r.found[t].size();
+  }
+  if (total > most) return r;
+  std::vector<int32_t> parent(static_cast<size_t>(n) + 1);
+  for (int32_t i = 1; i <= n; ++i) parent[static_cast<size_t>(i)] = i;
+  const auto root = [&](int32_t x) {
+    while (parent[static_cast<size_t>(x)] != x)
+      x = parent[static_cast<size_t>(x)] =
+          parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
+    return x;
+  };
+  std::vector<TreeLine> tree;
+  tree.reserve(static_cast<size_t>(n - 1));
+  for (const auto& pairs : r.found)
+    for (const auto& [i, j] : pairs) {
+      const int32_t a = root(i), b = root(j);
+      if (a == b) continue;
+      parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+      tree.push_back({r.d, i, j});
+    }
+  if (static_cast<int32_t>(tree.size()) == n - 1) r.tree = std::move(tree);
+  return r;
+}
 
 }  // namespace
 
@@ -442,16 +585,33 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D,
   if (n < 2) return false;
   // The first row, read before the whole triangle: a value there that rules the update's
   // exactness out rules it out for all of them.
+  // Its smallest value more than once there hints at values that repeat, whose smallest
+  // may join all the items alone.
+  bool repeats = false;
+  ExactnessCheck check;
   {
-    ExactnessCheck check;
-    for (int32_t j = 2; j <= n; ++j) check.Read(D.at(1, j));
+    double lowest = std::numeric_limits<double>::infinity();
+    for (int32_t j = 2; j <= n; ++j) {
+      const double x = D.at(1, j);
+      check.Read(x);
+      repeats = x == lowest || (x > lowest && repeats);
+      lowest = std::min(lowest, x);
+    }
     if (!check.Exact()) return false;
   }
   const std::vector<int64_t> start = TriangleRowStarts(n);
-  const std::vector<TreeLine> tree = SpanningTree(D, start);
-  if (tree.empty()) return false;
   std::vector<HierarchicalMerge> mine(merges.size());
   LevelMerger merger(D, start, mine);
+  std::vector<TreeLine> tree;
+  if (const GridCheck grid = GridCheck::Of(check); repeats && grid.scale != 0) {
+    ShortestLines shortest = FindShortestLines(D, start, grid);
+    if (shortest.onGrid && !shortest.tree.empty()) {
+      merger.Prepare(shortest.d, shortest.found);
+      tree = std::move(shortest.tree);
+    }
+  }
+  if (tree.empty()) tree = SpanningTree(D, start);
+  if (tree.empty()) return false;
   if (!merger.Run(tree)) return false;
   merges = std::move(mine);
   return true;

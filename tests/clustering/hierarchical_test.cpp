@@ -422,6 +422,8 @@ TEST_F(HierarchicalTest, SingleLinkageOfEqualValuesTakesTheTreeWithTheSearchsMer
   };
   const Kind kinds[] = {
       {"two levels", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 2; }},
+      {"first row on a coarser grid",
+       [](uint32_t r, int32_t i, int32_t) { return i == 1 ? 4.0 * (1 + r % 2) : 1.0 + r % 3; }},
       {"integers 1..20", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 20; }},
       {"quarters and zeros", [](uint32_t r, int32_t, int32_t) { return r % 9 == 0 ? 0.0 : 0.25 * (r % 5); }},
       {"sparse smallest", [](uint32_t r, int32_t, int32_t) { return r % 50 == 0 ? 1.0 : 2.0 + r % 4; }},
