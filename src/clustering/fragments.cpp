@@ -21,7 +21,11 @@ uint64_t SetHash(std::span<const int32_t> s) {
 }
 
 // The vertex sets recorded so far, as the numbers of their occurrences in an open-addressed
-// table (0 for an empty slot): four bytes a slot, at most 70% of them taken.
+// table (0 for an empty slot): four bytes a slot, at most 70% of them taken. A vertex set is
+// met only from a start vertex inside it; while the starts ascend, a set whose vertices all
+// lie below the current start is met no more, and the table keeps only the others: each
+// time it fills up it is made again from the sets that can still be met, at a size where
+// they take at most 35% of it.
 class SeenSets {
  public:
   explicit SeenSets(const VertexSetList& sets) : sets_(sets) {}
@@ -29,37 +33,44 @@ class SeenSets {
     if (slots_.empty()) return false;
     for (size_t i = SetHash(set) & mask_;; i = (i + 1) & mask_) {
       if (slots_[i] == 0) return false;
-      const std::span<const int32_t> other = sets_[slots_[i] - 1];
-      if (std::equal(set.begin(), set.end(), other.begin(), other.end())) return true;
+      if (sets_.equals(slots_[i] - 1, set)) return true;
     }
   }
   // Adds occurrence k (already among the sets).
   void insert(int64_t k) {
-    // Four thousand million sets would take 64 GB and more of vertices first.
+    // Four thousand million sets would take tens of gigabytes of vertices first.
     if (k + 1 > int64_t{UINT32_MAX}) throw std::length_error("too many fragment occurrences");
-    if (10 * (taken_ + 1) > 7 * static_cast<int64_t>(slots_.size())) grow();
+    if (10 * (taken_ + 1) > 7 * static_cast<int64_t>(slots_.size())) rebuild();
     place(k);
     ++taken_;
   }
+  // The start vertex now tried, when the starts ascend: sets below it may be left out.
+  void startFrom(int32_t a) { below_ = a; }
 
  private:
+  size_t Hash(int64_t k) const { return SetHash(sets_.get(k, buffer_)); }
   void place(int64_t k) {
-    size_t i = SetHash(sets_[k]) & mask_;
+    size_t i = Hash(k) & mask_;
     while (slots_[i] != 0) i = (i + 1) & mask_;
     slots_[i] = static_cast<uint32_t>(k + 1);
   }
-  void grow() {
+  void rebuild() {
     std::vector<uint32_t> old;
     old.swap(slots_);
-    slots_.assign(std::max<size_t>(64, 2 * old.size()), 0);
-    mask_ = slots_.size() - 1;
-    for (uint32_t x : old)
-      if (x != 0) place(int64_t{x} - 1);
+    std::erase_if(old, [&](uint32_t x) { return x == 0 || (below_ > 0 && sets_.last(int64_t{x} - 1) < below_); });
+    size_t size = 64;
+    while (20 * (old.size() + 1) > 7 * size) size *= 2;
+    slots_.assign(size, 0);
+    mask_ = size - 1;
+    for (uint32_t x : old) place(int64_t{x} - 1);
+    taken_ = static_cast<int64_t>(old.size());
   }
   const VertexSetList& sets_;
   std::vector<uint32_t> slots_;
   size_t mask_ = 0;
   int64_t taken_ = 0;
+  int32_t below_ = 0;  // 0: every set stays
+  mutable std::vector<int32_t> buffer_;
 };
 
 }  // namespace
@@ -312,9 +323,12 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
       if (a >= 1 && a <= n) starts.push_back(a);
   }
   done.starts = in.starts ? static_cast<int64_t>(starts.size()) : n;
+  const bool ascending = !in.starts || std::is_sorted(starts.begin(), starts.end());
   for (int64_t k = 0; k < done.starts; ++k) {
     done.within = 0.0;
-    if (!tryStart(in.starts ? starts[static_cast<size_t>(k)] : static_cast<int32_t>(k + 1)) ||
+    const int32_t a = in.starts ? starts[static_cast<size_t>(k)] : static_cast<int32_t>(k + 1);
+    if (ascending) seenSets.startFrom(a);
+    if (!tryStart(a) ||
         (++done.startsDone, done.within = 0.0, check && !check(done))) {
       r.stopped = true;
       break;

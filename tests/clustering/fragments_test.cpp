@@ -1,6 +1,7 @@
 #include "clustering/fragments.h"
 
 #include <algorithm>
+#include <random>
 #include <set>
 #include <span>
 #include <string>
@@ -69,8 +70,11 @@ TEST_F(FragmentsTest, OccurrenceSetsInTheOrderFound) {
   kaz triangle = Clique(3, 2);
   auto sets = [](const FragmentSearchResult& r) {
     std::vector<std::vector<int32_t>> out;
-    for (int64_t k = 0; k < r.vertexSets.size(); ++k)
-      out.emplace_back(r.vertexSets[k].begin(), r.vertexSets[k].end());
+    std::vector<int32_t> buffer;
+    for (int64_t k = 0; k < r.vertexSets.size(); ++k) {
+      const std::span<const int32_t> V = r.vertexSets.get(k, buffer);
+      out.emplace_back(V.begin(), V.end());
+    }
     return out;
   };
   using Sets = std::vector<std::vector<int32_t>>;
@@ -93,13 +97,89 @@ TEST_F(FragmentsTest, OccurrenceSetsInTheOrderFound) {
   const FragmentSearchResult big = Search(*triangle, *k75, {.sameVerticesOnce = false});
   ASSERT_EQ(big.vertexSets.size(), 405150);
   std::vector<int32_t> recount(76, 0);
+  std::vector<int32_t> buffer;
   for (int64_t k = 0; k < big.vertexSets.size(); ++k) {
-    const std::span<const int32_t> V = big.vertexSets[k];
+    const std::span<const int32_t> V = big.vertexSets.get(k, buffer);
     ASSERT_EQ(V.size(), 3u);
     ASSERT_TRUE(V[0] < V[1] && V[1] < V[2]) << k;
     for (int32_t v : V) ++recount[static_cast<size_t>(v)];
   }
   EXPECT_EQ(recount, big.occurrences);
+}
+
+// With the same-vertices option a vertex set is kept at the first of its mappings, as
+// if every mapping were found and those on a set met before then dropped: the sets and
+// the counts equal those of every mapping with the repeated sets taken out, on a band of
+// vertices (each set near its start vertices, so the sets met no more leave the table of
+// those seen while the search goes on) and on a random network (sets spread wide), from
+// every vertex, from some in ascending order and from every vertex and then three again.
+TEST_F(FragmentsTest, SameVerticesKeepTheFirstMappingOfEachSet) {
+  constexpr int32_t kBand = 1000, kRandom = 300;
+  kaz band = Build(kBand, 1);
+  for (int32_t a = 1; a <= kBand; ++a)
+    for (int32_t d = 1; d <= 3 && a + d <= kBand; ++d) Add(band, {a, a + d, 1, true});
+  kaz random = Build(kRandom, 2);
+  {
+    std::mt19937 generator(20261214);
+    std::uniform_int_distribution<int32_t> vertex(1, kRandom);
+    std::set<std::pair<int32_t, int32_t>> pairs;
+    while (pairs.size() < 2000) {
+      const int32_t a = vertex(generator), b = vertex(generator);
+      if (a != b) pairs.insert({std::min(a, b), std::max(a, b)});
+    }
+    for (const auto& [a, b] : pairs) Add(random, {a, b, 1, true});
+  }
+  kaz triangle = Clique(3, 3);
+  kaz square = BuildWith(4, {{1, 2, 1, true}, {2, 3, 1, true}, {3, 4, 1, true}, {4, 1, 1, true}}, 4);
+  std::vector<int32_t> ascending, unordered;
+  for (int32_t a = 1; a <= kBand; a += 3) ascending.push_back(a);
+  for (int32_t a = 1; a <= kBand; ++a) unordered.push_back(a);
+  for (int32_t a : {500, 2, 999}) unordered.push_back(a);
+  struct Case {
+    const char* name;
+    kaz fragment;
+    kaz searched;
+    bool induced;
+    const std::vector<int32_t>* starts;
+  };
+  const Case cases[] = {
+      {"triangles in the band", triangle, band, true, nullptr},
+      {"4-cycles in the band", square, band, false, nullptr},
+      {"4-cycles in the band, ascending starts", square, band, false, &ascending},
+      {"4-cycles in the band, three starts again", square, band, false, &unordered},
+      {"triangles in the random network", triangle, random, true, nullptr},
+      {"induced 4-cycles in the random network", square, random, true, nullptr},
+  };
+  using Sets = std::vector<std::vector<int32_t>>;
+  auto sets = [](const FragmentSearchResult& r) {
+    Sets out;
+    std::vector<int32_t> buffer;
+    for (int64_t k = 0; k < r.vertexSets.size(); ++k) {
+      const std::span<const int32_t> V = r.vertexSets.get(k, buffer);
+      out.emplace_back(V.begin(), V.end());
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FragmentSearchInput in{.fragment = c.fragment, .searched = c.searched, .starts = c.starts,
+                           .options = {.induced = c.induced, .sameVerticesOnce = false}};
+    const Sets every = sets(SearchFragmentOccurrences(in));
+    Sets firsts;
+    std::set<std::vector<int32_t>> seen;
+    std::vector<int32_t> occurrences(static_cast<size_t>(c.searched->dimen) + 1, 0);
+    for (const std::vector<int32_t>& V : every) {
+      if (!seen.insert(V).second) continue;
+      firsts.push_back(V);
+      for (int32_t v : V) ++occurrences[static_cast<size_t>(v)];
+    }
+    ASSERT_GT(every.size(), 2 * firsts.size());
+    in.options.sameVerticesOnce = true;
+    const FragmentSearchResult once = SearchFragmentOccurrences(in);
+    EXPECT_EQ(once.count, static_cast<int64_t>(firsts.size()));
+    EXPECT_EQ(sets(once), firsts);
+    EXPECT_EQ(once.occurrences, occurrences);
+  }
 }
 
 TEST_F(FragmentsTest, LongSearchAsksAndStopsKeepingWhatItFound) {

@@ -118,7 +118,7 @@ void HierarchyRoot::MakePendingNodes() const {
     DescribePendingChild(*pending, k, node);
     kaza child = AddHierNode(root_, {.name = node.ime, .id = node.id, .level = node.nivo});
     child->num = node.num;
-    for (int32_t v : pending->sets[k]) AppendMember(child->cluster, v);
+    pending->sets.forEach(k, [&](int32_t v) { AppendMember(child->cluster, v); });
   }
 }
 

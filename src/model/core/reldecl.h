@@ -286,9 +286,10 @@ struct vozel {
 };
 
 // Children of a hierarchy's root that are not nodes yet: child k (from 0) is the node named
-// k + 1 in decimal, with id k + 2, height `level`, count `count` and the vertices sets[k],
-// coming after the root's other children. A search that finds a million occurrences
-// keeps them so, at four bytes a vertex, until the tree is read.
+// k + 1 in decimal, with id k + 2, height `level`, count `count` and the vertices of set k
+// of `sets`, coming after the root's other children. A search that finds a million
+// occurrences keeps them so, packed (two or three bytes a vertex in most searches), until
+// the tree is read.
 struct PendingChildren {
   VertexSetList sets;
   double level = 1.0;

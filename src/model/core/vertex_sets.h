@@ -8,41 +8,129 @@
 
 namespace omrex {
 
-// Every set holds `width` vertices and the sets lie one after another in blocks of a fixed
-// size, so that growing never copies them; with width 0 (sets of any size) they lie in one
-// array, set k from start[k] to start[k + 1].
+// With width 0 (sets of any size) the sets lie in one array, set k from start[k] to
+// start[k + 1], four bytes a vertex. With a width, every set holds `width` vertices and the
+// sets lie in blocks of kSetsPerBlock, packed: a set is its first vertex and then the
+// differences between neighbouring vertices, each in as few bytes as the largest first
+// vertex and the largest difference of its block take. The sets of a search are ascending
+// and found near one another, so that a vertex takes two or three bytes in place of four;
+// a block is packed again, wider, when a set needs more bytes than it gives. Any values
+// are kept exactly (a difference is taken modulo 2^32), in any order.
 class VertexSetList {
  public:
-  explicit VertexSetList(int32_t width = 0)
-      : width_(width), perBlock_(width > 0 ? std::max<int64_t>(1, kBlockVertices / width) : 0) {}
+  explicit VertexSetList(int32_t width = 0) : width_(std::max(width, 0)) {}
   int64_t size() const { return count_; }
-  std::span<const int32_t> operator[](int64_t k) const {
-    if (width_ > 0)
-      return {blocks_[static_cast<size_t>(k / perBlock_)].data() + static_cast<size_t>(k % perBlock_ * width_),
-              static_cast<size_t>(width_)};
-    const auto from = static_cast<size_t>(start_[static_cast<size_t>(k)]);
-    return {vertices_.data() + from, static_cast<size_t>(start_[static_cast<size_t>(k) + 1]) - from};
+
+  // Calls f(v) for every vertex of set k, in the order it was added.
+  template <class F>
+  void forEach(int64_t k, F&& f) const {
+    if (width_ == 0) {
+      for (int32_t v : variable(k)) f(v);
+      return;
+    }
+    const Block& b = blocks_[static_cast<size_t>(k / kSetsPerBlock)];
+    const uint8_t* p = b.bytes.data() + static_cast<size_t>(k % kSetsPerBlock) * b.setBytes(width_);
+    uint32_t v = Read(p, b.first);
+    p += b.first;
+    f(static_cast<int32_t>(v));
+    for (int32_t j = 1; j < width_; ++j, p += b.gap) {
+      v += Read(p, b.gap);
+      f(static_cast<int32_t>(v));
+    }
   }
+  // Set k, read into buffer (a width-0 set is given where it lies).
+  std::span<const int32_t> get(int64_t k, std::vector<int32_t>& buffer) const {
+    if (width_ == 0) return variable(k);
+    buffer.clear();
+    forEach(k, [&](int32_t v) { buffer.push_back(v); });
+    return buffer;
+  }
+  // Whether set k holds the vertices of set, in that order.
+  bool equals(int64_t k, std::span<const int32_t> set) const {
+    if (width_ == 0) {
+      const std::span<const int32_t> s = variable(k);
+      return std::equal(s.begin(), s.end(), set.begin(), set.end());
+    }
+    if (set.size() != static_cast<size_t>(width_)) return false;
+    size_t j = 0;
+    bool same = true;
+    forEach(k, [&](int32_t v) { same = same && v == set[j++]; });
+    return same;
+  }
+  // The last vertex of set k (with ascending sets its largest).
+  int32_t last(int64_t k) const {
+    int32_t x = 0;
+    forEach(k, [&](int32_t v) { x = v; });
+    return x;
+  }
+
   void push_back(std::span<const int32_t> set) {
-    if (width_ > 0) {
-      if (count_ % perBlock_ == 0) {
-        blocks_.emplace_back();
-        blocks_.back().reserve(static_cast<size_t>(perBlock_ * width_));
-      }
-      blocks_.back().insert(blocks_.back().end(), set.begin(), set.end());
-    } else {
+    if (width_ == 0) {
       vertices_.insert(vertices_.end(), set.begin(), set.end());
       start_.push_back(static_cast<int64_t>(vertices_.size()));
+      ++count_;
+      return;
     }
+    uint8_t first = Bytes(static_cast<uint32_t>(set[0])), gap = 1;
+    for (size_t j = 1; j < set.size(); ++j)
+      gap = std::max(gap, Bytes(static_cast<uint32_t>(set[j]) - static_cast<uint32_t>(set[j - 1])));
+    if (count_ % kSetsPerBlock == 0) {
+      blocks_.push_back({.first = first, .gap = gap, .bytes = {}});
+      blocks_.back().bytes.reserve(static_cast<size_t>(kSetsPerBlock) * blocks_.back().setBytes(width_));
+    } else if (first > blocks_.back().first || gap > blocks_.back().gap) {
+      repack(std::max(first, blocks_.back().first), std::max(gap, blocks_.back().gap));
+    }
+    Block& b = blocks_.back();
+    Write(b.bytes, static_cast<uint32_t>(set[0]), b.first);
+    for (size_t j = 1; j < set.size(); ++j)
+      Write(b.bytes, static_cast<uint32_t>(set[j]) - static_cast<uint32_t>(set[j - 1]), b.gap);
     ++count_;
   }
 
  private:
-  static constexpr int64_t kBlockVertices = int64_t{1} << 20;
+  static constexpr int64_t kSetsPerBlock = 256;
+  struct Block {
+    uint8_t first;  // bytes of a set's first vertex
+    uint8_t gap;    // bytes of each difference after it
+    std::vector<uint8_t> bytes;
+    size_t setBytes(int32_t width) const { return first + static_cast<size_t>(width - 1) * gap; }
+  };
+
+  static uint8_t Bytes(uint32_t x) { return x < (1u << 8) ? 1 : x < (1u << 16) ? 2 : x < (1u << 24) ? 3 : 4; }
+  static uint32_t Read(const uint8_t* p, uint8_t bytes) {
+    uint32_t x = 0;
+    for (uint8_t i = 0; i < bytes; ++i) x |= uint32_t{p[i]} << (8 * i);
+    return x;
+  }
+  static void Write(std::vector<uint8_t>& out, uint32_t x, uint8_t bytes) {
+    for (uint8_t i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(x >> (8 * i)));
+  }
+  std::span<const int32_t> variable(int64_t k) const {
+    const auto from = static_cast<size_t>(start_[static_cast<size_t>(k)]);
+    return {vertices_.data() + from, static_cast<size_t>(start_[static_cast<size_t>(k) + 1]) - from};
+  }
+  // The last block's sets packed again with the wider sizes given.
+  void repack(uint8_t first, uint8_t gap) {
+    Block& b = blocks_.back();
+    const int64_t from = count_ - count_ % kSetsPerBlock;
+    Block wider{.first = first, .gap = gap, .bytes = {}};
+    wider.bytes.reserve(static_cast<size_t>(kSetsPerBlock) * wider.setBytes(width_));
+    for (int64_t k = from; k < count_; ++k) {
+      int32_t previous = 0;
+      bool head = true;
+      forEach(k, [&](int32_t v) {
+        Write(wider.bytes, head ? static_cast<uint32_t>(v) : static_cast<uint32_t>(v) - static_cast<uint32_t>(previous),
+              head ? first : gap);
+        previous = v;
+        head = false;
+      });
+    }
+    b = std::move(wider);
+  }
+
   int32_t width_;
-  int64_t perBlock_;
   int64_t count_ = 0;
-  std::vector<std::vector<int32_t>> blocks_;
+  std::vector<Block> blocks_;
   std::vector<int32_t> vertices_;
   std::vector<int64_t> start_{0};
 };

@@ -229,7 +229,7 @@ void VisitFileLines(const HierarchyRoot& root, Node&& node, Vertex&& vertex) {
           for (int64_t k = 0; k < pending->sets.size(); ++k) {
             DescribePendingChild(*pending, k, child);
             node(&child, depth + 1);
-            for (int32_t v : pending->sets[k]) vertex(v, depth + 1);
+            pending->sets.forEach(k, [&](int32_t v) { vertex(v, depth + 1); });
           }
         }
         ForEachMember(x->cluster, [&](int32_t v) { vertex(v, depth); });
