@@ -579,6 +579,94 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
 
 }  // namespace
 
+// A minimum spanning tree of D from its lines shorter than `below` alone, when they join
+// every item (Kruskal's algorithm, which never needs the longer lines then): one pass over
+// the triangle (on several threads) checks every value on the grid for the exact update and
+// keeps those lines, up to `most` of them. Empty otherwise.
+std::vector<TreeLine> TreeOfLinesBelow(const DissimilarityTriangle& D,
+                                       const std::vector<int64_t>& start, const GridCheck& grid,
+                                       double below) {
+  const int32_t n = D.size();
+  const double* const base = D.data().data();
+  const std::vector<int32_t> chunkFrom = RowChunks(n);
+  const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
+  const int threads =
+      static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
+  const size_t most =
+      std::max<size_t>(size_t{1} << 22, static_cast<size_t>(n) * static_cast<size_t>(n) / 16);
+  std::vector<std::vector<TreeLine>> found(static_cast<size_t>(threads));
+  std::vector<uint8_t> failed(static_cast<size_t>(threads), 0);
+  std::atomic<int64_t> next{0};
+  std::atomic<size_t> total{0};
+  OnThreads(threads, [&](int worker) {
+    const size_t w = static_cast<size_t>(worker);
+    std::vector<TreeLine>& mine = found[w];
+    const GridCheck check = grid;
+    uint64_t fails = 0;
+    for (int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+      const size_t had = mine.size();
+      for (int32_t i = chunkFrom[static_cast<size_t>(c)]; i < chunkFrom[static_cast<size_t>(c + 1)];
+           ++i) {
+        const double* const row = base + start[static_cast<size_t>(i)];  // (i, j) at row[j]
+        int32_t j = i + 1;
+        constexpr int32_t kBlock = 16;
+        for (; j + kBlock - 1 <= n; j += kBlock) {
+          uint64_t low = 0, bad = 0;
+          const double* const x = row + j;
+          for (int32_t t = 0; t < kBlock; ++t) {
+            bad |= check.Fails(x[t]);
+            low |= static_cast<uint64_t>(x[t] < below);
+          }
+          fails |= bad;
+          if (low)
+            for (int32_t t = 0; t < kBlock; ++t)
+              if (x[t] < below) mine.push_back({x[t], i, j + t});
+        }
+        for (; j <= n; ++j) {
+          fails |= check.Fails(row[j]);
+          if (row[j] < below) mine.push_back({row[j], i, j});
+        }
+      }
+      if (fails != 0 ||
+          total.fetch_add(mine.size() - had, std::memory_order_relaxed) + (mine.size() - had) >
+              most) {
+        failed[w] = 1;
+        next.store(chunks, std::memory_order_relaxed);
+        return;
+      }
+    }
+  });
+  for (const uint8_t f : failed)
+    if (f) return {};
+  std::vector<TreeLine> lines;
+  lines.reserve(total.load());
+  for (const auto& f : found) lines.insert(lines.end(), f.begin(), f.end());
+  std::sort(lines.begin(), lines.end(),
+            [](const TreeLine& a, const TreeLine& b) { return b.Before(a.d, a.i, a.j); });
+  std::vector<int32_t> parent(static_cast<size_t>(n) + 1);
+  for (int32_t i = 1; i <= n; ++i) parent[static_cast<size_t>(i)] = i;
+  const auto root = [&](int32_t x) {
+    while (parent[static_cast<size_t>(x)] != x)
+      x = parent[static_cast<size_t>(x)] =
+          parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
+    return x;
+  };
+  std::vector<TreeLine> tree;
+  tree.reserve(static_cast<size_t>(n - 1));
+  for (const TreeLine& l : lines) {
+    const int32_t a = root(l.i), b = root(l.j);
+    if (a == b) continue;
+    parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+    tree.push_back(l);
+  }
+  if (static_cast<int32_t>(tree.size()) != n - 1) return {};
+  return tree;
+}
+
+// Lines shorter than this many of the first row's values are taken for the tree of the
+// short lines: about that many for every item, which join random values with room to spare.
+constexpr size_t kShortPerItem = 32;
+
 bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D,
                                  std::vector<HierarchicalMerge>& merges) {
   const int32_t n = D.size();
@@ -587,12 +675,14 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D,
   // exactness out rules it out for all of them.
   // Its smallest value more than once there hints at values that repeat, whose smallest
   // may join all the items alone.
+  // Otherwise lines shorter than the first row's few shortest may join them all.
   bool repeats = false;
   ExactnessCheck check;
+  std::vector<double> first(static_cast<size_t>(n - 1));
   {
     double lowest = std::numeric_limits<double>::infinity();
     for (int32_t j = 2; j <= n; ++j) {
-      const double x = D.at(1, j);
+      const double x = first[static_cast<size_t>(j - 2)] = D.at(1, j);
       check.Read(x);
       repeats = x == lowest || (x > lowest && repeats);
       lowest = std::min(lowest, x);
@@ -609,6 +699,11 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D,
       merger.Prepare(shortest.d, shortest.found);
       tree = std::move(shortest.tree);
     }
+  }
+  if (const GridCheck grid = GridCheck::Of(check);
+      tree.empty() && !repeats && grid.scale != 0 && first.size() > kShortPerItem) {
+    std::nth_element(first.begin(), first.begin() + kShortPerItem, first.end());
+    tree = TreeOfLinesBelow(D, start, grid, first[kShortPerItem]);
   }
   if (tree.empty()) tree = SpanningTree(D, start);
   if (tree.empty()) return false;

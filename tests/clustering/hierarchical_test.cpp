@@ -414,14 +414,17 @@ TEST_F(HierarchicalTest, EveryMethodMergesAsTheSearchDefinesThem) {
 
 TEST_F(HierarchicalTest, SingleLinkageOfEqualValuesTakesTheTreeWithTheSearchsMerges) {
   // Exact values that repeat, from two levels to twenty, alone or in blocks (near within,
-  // far across, so that clusters made at one length meet at the next ones): the spanning
-  // tree serves them, with the plain search's merges, children and heights, bit for bit.
+  // far across, so that clusters made at one length meet at the next ones), or mostly
+  // different in blocks: the spanning tree serves them, with the plain search's merges,
+  // children and heights, bit for bit.
   struct Kind {
     const char* what;
     double (*value)(uint32_t random, int32_t i, int32_t j);
   };
   const Kind kinds[] = {
       {"two levels", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 2; }},
+      {"integers in far blocks",
+       [](uint32_t r, int32_t i, int32_t j) { return (i - 1) / 8 == (j - 1) / 8 ? 1.0 + r % 1000 : 1e6 + r % 5000; }},
       {"first row on a coarser grid",
        [](uint32_t r, int32_t i, int32_t) { return i == 1 ? 4.0 * (1 + r % 2) : 1.0 + r % 3; }},
       {"integers 1..20", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 20; }},
