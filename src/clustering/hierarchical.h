@@ -142,4 +142,15 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
 // clusters that a length joins three or more of.
 bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
 
+// Single linkage of the n items of D (which it may overwrite) in the merges of a minimum
+// spanning tree, by increasing length, when the search of the closest pair makes the same
+// (false and merges untouched otherwise): when the values are finite, below 1e30, none is
+// -0, none repeats in the first row, and the tree's lengths lie apart from each other and
+// from every other value by more than the rounding of the update could ever move a
+// dissimilarity (n 2^-49 times the largest value). Its heights are the search's, the
+// dissimilarities that the update makes, rounding included: each merge updates the new
+// cluster's dissimilarities to the others (O(n)). Cost O(n^2): a pass over the triangle for
+// its short lines and the updates.
+bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
+
 }  // namespace omrex

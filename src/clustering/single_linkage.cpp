@@ -712,4 +712,188 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D,
   return true;
 }
 
+namespace {
+
+// Single linkage's update of a cluster's dissimilarity from its two parts' at height d, as
+// the search computes it.
+inline double SingleLinkageUpdate(double a, double b, double d) {
+  constexpr double kHalf = 0.5, kZero = 0.0, kMinusHalf = -0.5;
+  return kHalf * a + kHalf * b + kZero * d + kMinusHalf * std::fabs(a - b);
+}
+
+// The lines shorter than `below`, of every thread, when every value is finite, below 1e30 in
+// size and not -0; the largest size of a value; false when a value fails or there are more
+// than `most` of them.
+bool LinesBelow(const DissimilarityTriangle& D, const std::vector<int64_t>& start, double below,
+                std::vector<TreeLine>& lines, double& largest) {
+  const int32_t n = D.size();
+  const double* const base = D.data().data();
+  const std::vector<int32_t> chunkFrom = RowChunks(n);
+  const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
+  const int threads =
+      static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
+  const size_t most =
+      std::max<size_t>(size_t{1} << 22, static_cast<size_t>(n) * static_cast<size_t>(n) / 16);
+  std::vector<std::vector<TreeLine>> found(static_cast<size_t>(threads));
+  std::vector<double> large(static_cast<size_t>(threads), 0);
+  std::vector<uint8_t> failed(static_cast<size_t>(threads), 0);
+  std::atomic<int64_t> next{0};
+  std::atomic<size_t> total{0};
+  OnThreads(threads, [&](int worker) {
+    const size_t w = static_cast<size_t>(worker);
+    std::vector<TreeLine>& mine = found[w];
+    uint64_t bad = 0;
+    double size = 0;
+    for (int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+      const size_t had = mine.size();
+      for (int32_t i = chunkFrom[static_cast<size_t>(c)]; i < chunkFrom[static_cast<size_t>(c + 1)];
+           ++i) {
+        const double* const row = base + start[static_cast<size_t>(i)];  // (i, j) at row[j]
+        int32_t j = i + 1;
+        constexpr int32_t kBlock = 16;
+        const auto fails = [](double x) {
+          return static_cast<uint64_t>(!(std::fabs(x) < 1e30)) |
+                 static_cast<uint64_t>(std::bit_cast<uint64_t>(x) == (uint64_t{1} << 63));
+        };
+        for (; j + kBlock - 1 <= n; j += kBlock) {
+          uint64_t low = 0;
+          const double* const x = row + j;
+          for (int32_t t = 0; t < kBlock; ++t) {
+            bad |= fails(x[t]);
+            size = std::max(size, std::fabs(x[t]));
+            low |= static_cast<uint64_t>(x[t] < below);
+          }
+          if (low)
+            for (int32_t t = 0; t < kBlock; ++t)
+              if (x[t] < below) mine.push_back({x[t], i, j + t});
+        }
+        for (; j <= n; ++j) {
+          bad |= fails(row[j]);
+          size = std::max(size, std::fabs(row[j]));
+          if (row[j] < below) mine.push_back({row[j], i, j});
+        }
+      }
+      if (bad != 0 ||
+          total.fetch_add(mine.size() - had, std::memory_order_relaxed) + (mine.size() - had) >
+              most) {
+        failed[w] = 1;
+        next.store(chunks, std::memory_order_relaxed);
+        return;
+      }
+    }
+    large[w] = size;
+  });
+  for (const uint8_t f : failed)
+    if (f) return false;
+  largest = *std::max_element(large.begin(), large.end());
+  lines.clear();
+  lines.reserve(total.load());
+  for (const auto& f : found) lines.insert(lines.end(), f.begin(), f.end());
+  return true;
+}
+
+}  // namespace
+
+bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
+                                    std::vector<HierarchicalMerge>& merges) {
+  const int32_t n = D.size();
+  if (n < 2 || static_cast<size_t>(n - 1) <= kShortPerItem) return false;
+  // The first row: values that repeat there leave it to the search.
+  std::vector<double> first(static_cast<size_t>(n - 1));
+  for (int32_t j = 2; j <= n; ++j) first[static_cast<size_t>(j - 2)] = D.at(1, j);
+  std::sort(first.begin(), first.end());
+  if (std::adjacent_find(first.begin(), first.end()) != first.end()) return false;
+  const std::vector<int64_t> start = TriangleRowStarts(n);
+  std::vector<TreeLine> lines;
+  double largest = 0;
+  const double below = first[kShortPerItem];
+  if (!LinesBelow(D, start, below, lines, largest)) return false;
+  std::sort(lines.begin(), lines.end(),
+            [](const TreeLine& a, const TreeLine& b) { return b.Before(a.d, a.i, a.j); });
+  // Kruskal's algorithm on the short lines.
+  std::vector<int32_t> parent(static_cast<size_t>(n) + 1);
+  for (int32_t i = 1; i <= n; ++i) parent[static_cast<size_t>(i)] = i;
+  const auto root = [&](int32_t x) {
+    while (parent[static_cast<size_t>(x)] != x)
+      x = parent[static_cast<size_t>(x)] =
+          parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
+    return x;
+  };
+  std::vector<TreeLine> tree;
+  tree.reserve(static_cast<size_t>(n - 1));
+  for (const TreeLine& l : lines) {
+    const int32_t a = root(l.i), b = root(l.j);
+    if (a == b) continue;
+    parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+    tree.push_back(l);
+  }
+  if (static_cast<int32_t>(tree.size()) != n - 1) return false;
+  // Each update is within 2^-50 times the largest value of the smaller of its two values,
+  // so every dissimilarity the search holds within n times that of the smallest value
+  // between its clusters. That smallest value is the length of a tree line for every
+  // cluster's nearest, so when the tree's lengths lie farther than twice that from each
+  // other and from every other value, every comparison the search makes of a nearest
+  // comes out as with exact minima: its merges are the tree's, by increasing length.
+  const double drift = static_cast<double>(n) * largest * 0x1p-50, apart = 2 * drift;
+  if (!(tree.back().d + apart < below)) return false;  // values not read may come near
+  std::vector<double> lengths(tree.size());
+  for (size_t k = 0; k < tree.size(); ++k) lengths[k] = tree[k].d;
+  for (size_t k = 1; k < lengths.size(); ++k)
+    if (!(lengths[k] - lengths[k - 1] > apart)) return false;
+  size_t near = 0;  // values near a length, the tree's own lines included
+  for (const TreeLine& l : lines) {
+    const auto at = std::lower_bound(lengths.begin(), lengths.end(), l.d - apart);
+    near += at != lengths.end() && !(*at - l.d > apart);
+  }
+  if (near != tree.size()) return false;
+
+  // The merges in the tree's order; the dissimilarities of each new cluster to the others
+  // by the update, as the search makes them (its heights are those, not the tree's
+  // lengths). A cluster is kept in the triangle under its smallest vertex.
+  std::vector<int32_t> place(static_cast<size_t>(n) + 1), size(static_cast<size_t>(n) + 1, 1),
+      id(static_cast<size_t>(n) + 1), active(static_cast<size_t>(n));
+  for (int32_t i = 1; i <= n; ++i) {
+    parent[static_cast<size_t>(i)] = place[static_cast<size_t>(i)] = id[static_cast<size_t>(i)] = i;
+    active[static_cast<size_t>(i - 1)] = i;
+  }
+  double* const base = D.data().data();
+  const int64_t* const rows = start.data();
+  const auto at = [&](int32_t i, int32_t j) -> double& {
+    return i <= j ? base[rows[i] + j] : base[rows[j] + i];
+  };
+  constexpr size_t kAhead = 16;
+  std::vector<HierarchicalMerge> mine(merges.size());
+  for (int32_t k = 1; k < n; ++k) {
+    const TreeLine& l = tree[static_cast<size_t>(k - 1)];
+    int32_t p = root(l.i), q = root(l.j);
+    if (place[static_cast<size_t>(q)] < place[static_cast<size_t>(p)]) std::swap(p, q);
+    const size_t ps = static_cast<size_t>(p), qs = static_cast<size_t>(q);
+    const double height = at(p, q);
+    const int32_t u = std::min(p, q), gone = std::max(p, q);
+    active.erase(std::lower_bound(active.begin(), active.end(), gone));
+    const size_t count = active.size();
+    for (size_t x = 0; x < count; ++x) {
+      const int32_t a = active[x];
+      if (x + kAhead < count) {
+        __builtin_prefetch(&at(p, active[x + kAhead]));
+        __builtin_prefetch(&at(q, active[x + kAhead]));
+      }
+      if (a == u) continue;
+      at(u, a) = SingleLinkageUpdate(at(p, a), at(q, a), height);
+    }
+    HierarchicalMerge& m = mine[static_cast<size_t>(k)];
+    m.height = height;
+    const bool pLarger = size[ps] >= size[qs];
+    m.left = pLarger ? id[ps] : id[qs];
+    m.right = pLarger ? id[qs] : id[ps];
+    const size_t us = static_cast<size_t>(u);
+    parent[static_cast<size_t>(gone)] = u;
+    size[us] = size[ps] + size[qs];
+    place[us] = -k;
+    id[us] = kMergedClusterBase + k;
+  }
+  merges = std::move(mine);
+  return true;
+}
+
 }  // namespace omrex

@@ -463,6 +463,65 @@ TEST_F(HierarchicalTest, SingleLinkageOfEqualValuesTakesTheTreeWithTheSearchsMer
     }
 }
 
+TEST_F(HierarchicalTest, SingleLinkageOfSeparatedValuesKeepsTheSearchsRounding) {
+  // Values that do not repeat, whose update rounds (decimals): the merges are the tree's,
+  // and the heights the search's own, rounding included, bit for bit. Values too near to
+  // tell apart after rounding, values that repeat or that the search never takes leave it
+  // to the search. ClusterHierarchically gives the search's merges in every case.
+  struct Case {
+    const char* what;
+    double (*value)(double order, int32_t i, int32_t j);  // order: 1 .. n(n-1)/2, shuffled
+    bool taken;
+  };
+  const Case cases[] = {
+      {"distinct decimals", [](double k, int32_t, int32_t) { return k / 1000; }, true},
+      {"distinct sevenths below zero", [](double k, int32_t, int32_t) { return -50 + k / 7; }, true},
+      {"distinct and one zero",
+       [](double k, int32_t i, int32_t j) { return i == 2 && j == 5 ? 0.0 : 1 + k / 100; }, true},
+      {"too near to tell", [](double k, int32_t, int32_t) { return 1 + k * 0x1p-50; }, false},
+      {"repeating decimals", [](double k, int32_t, int32_t) { return 0.01 * (1 + static_cast<int>(k) % 7); }, false},
+      {"a value not taken",
+       [](double k, int32_t i, int32_t j) { return i == 4 && j == 6 ? 1e30 : k / 1000; }, false},
+      {"a -0", [](double k, int32_t i, int32_t j) { return i == 3 && j == 4 ? -0.0 : k / 1000; }, false},
+  };
+  uint32_t seed = 7;
+  const auto random = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (const int32_t n : {40, 90, 200})
+    for (const Case& c : cases) {
+      const int32_t pairs = n * (n - 1) / 2;
+      std::vector<double> order(static_cast<size_t>(pairs));
+      for (int32_t k = 0; k < pairs; ++k) order[static_cast<size_t>(k)] = k + 1;
+      for (int32_t k = pairs - 1; k > 0; --k) std::swap(order[static_cast<size_t>(k)], order[random() % (k + 1)]);
+      std::vector<double> full(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+      DissimilarityTriangle A(n), B(n);
+      int32_t k = 0;
+      for (int32_t i = 1; i <= n; ++i)
+        for (int32_t j = i + 1; j <= n; ++j, ++k)
+          full[static_cast<size_t>(i - 1) * n + (j - 1)] = full[static_cast<size_t>(j - 1) * n + (i - 1)] =
+              A.at(i, j) = B.at(i, j) = c.value(order[static_cast<size_t>(k)], i, j);
+      const auto expected = SearchAsDefined(full, n, HierarchicalMethod::Minimum, {});
+      std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
+      const std::string where = std::string(c.what) + " n " + std::to_string(n);
+      ASSERT_EQ(SingleLinkageOfSeparatedValues(A, got), c.taken) << where;
+      const auto plain = ClusterHierarchically(B, HierarchicalMethod::Minimum, {});
+      for (size_t q = 1; q < expected.size(); ++q) {
+        if (c.taken) {
+          ASSERT_EQ(got[q].left, expected[q].left) << where << " merge " << q;
+          ASSERT_EQ(got[q].right, expected[q].right) << where << " merge " << q;
+          ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height))
+              << where << " merge " << q;
+        }
+        ASSERT_EQ(plain[q].left, expected[q].left) << where << " merge " << q;
+        ASSERT_EQ(plain[q].right, expected[q].right) << where << " merge " << q;
+        ASSERT_EQ(std::bit_cast<uint64_t>(plain[q].height), std::bit_cast<uint64_t>(expected[q].height))
+            << where << " merge " << q;
+      }
+    }
+}
+
 TEST_F(HierarchicalTest, FullMatrixOfManyItemsMergesAsTheTriangle) {
   // Enough items for the full matrix to be unpacked on several threads: the same merges as
   // the triangle alone gives, with values that tie everywhere.
