@@ -113,8 +113,9 @@ struct HierarchicalMerge {
 // where it stood in list order (so that many equal values cost little), else a read of
 // the cluster's row, O(n); the full matrix the triangle unpacks into, when the triangle
 // was made with room for it, makes those reads go in memory order.
-// Single linkage takes a minimum spanning tree instead (one pass over the triangle, O(n^2))
-// where that gives the same merges and heights: see SingleLinkageBySpanningTree.
+// Single linkage takes a minimum spanning tree instead where that gives the same merges and
+// heights: see SingleLinkageBySpanningTree (values the update keeps exact, equal ones
+// included) and SingleLinkageOfSeparatedValues (values it rounds, far enough apart).
 // distinct is ignored (kept for callers that pass it).
 std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
@@ -149,8 +150,8 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<Hie
 // from every other value by more than the rounding of the update could ever move a
 // dissimilarity (n 2^-49 times the largest value). Its heights are the search's, the
 // dissimilarities that the update makes, rounding included: each merge updates the new
-// cluster's dissimilarities to the others (O(n)). Cost O(n^2): a pass over the triangle for
-// its short lines and the updates.
+// cluster's dissimilarities to the others (O(n), shared among threads when there are many).
+// Cost O(n^2): a pass over the triangle for its short lines and the updates.
 bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
 
 }  // namespace omrex

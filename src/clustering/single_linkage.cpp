@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <queue>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -794,6 +795,87 @@ bool LinesBelow(const DissimilarityTriangle& D, const std::vector<int64_t>& star
 
 }  // namespace
 
+namespace {
+
+// One merge's updates: the new cluster u's dissimilarities from those of p and q, at the
+// places of the active clusters.
+struct Sweep {
+  const int32_t* active;
+  size_t count;
+  int32_t p, q, u;
+  double height;
+};
+
+// Merges with at least this many active clusters share their updates among threads, in
+// parts of this many.
+constexpr size_t kSharedSweep = 2048, kSweepPart = 512;
+
+// Threads that take parts of the updates of one merge after another: the merging thread
+// hands each merge out with Run and takes parts itself until none is left, so that it
+// needs no helper; the helpers wait (Help) until Stop. A part is taken only while its merge
+// is the one handed out: the merge's number, its count of parts and the next part stand
+// in one word, which a part is taken from.
+class SweepCrew {
+ public:
+  template <class Update>
+  void Run(const Sweep& w, const Update& update) {
+    sweep_ = w;
+    const uint64_t parts = (w.count + kSweepPart - 1) / kSweepPart;
+    done_.store(0, std::memory_order_relaxed);
+    const uint64_t merge = (ticket_.load(std::memory_order_relaxed) >> 32) + 1;
+    ticket_.store(merge << 32 | parts << 16, std::memory_order_release);
+    Work(merge, update);
+    for (unsigned idle = 0; done_.load(std::memory_order_acquire) < parts;)
+      if (++idle > 1024)
+        std::this_thread::yield();
+      else
+        Pause();
+  }
+  template <class Update>
+  void Help(const Update& update) {
+    uint64_t seen = 0;
+    for (unsigned idle = 0; !stop_.load(std::memory_order_acquire);) {
+      const uint64_t merge = ticket_.load(std::memory_order_acquire) >> 32;
+      if (merge == seen) {
+        if (++idle > 1024) std::this_thread::yield();
+        Pause();
+        continue;
+      }
+      idle = 0;
+      seen = merge;
+      Work(merge, update);
+    }
+  }
+  void Stop() { stop_.store(true, std::memory_order_release); }
+
+ private:
+  static void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
+  // Takes parts of the merge `merge` while it is the one handed out and parts are left.
+  template <class Update>
+  void Work(uint64_t merge, const Update& update) {
+    for (uint64_t t = ticket_.load(std::memory_order_acquire);;) {
+      const uint64_t part = t & 0xffff, parts = (t >> 16) & 0xffff;
+      if ((t >> 32) != merge || part >= parts) return;
+      if (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel)) continue;
+      // The merge waits for this part, so its sweep stays as it is meanwhile.
+      update(sweep_, static_cast<size_t>(part) * kSweepPart,
+             std::min(sweep_.count, static_cast<size_t>(part + 1) * kSweepPart));
+      done_.fetch_add(1, std::memory_order_acq_rel);
+      t = ticket_.load(std::memory_order_acquire);
+    }
+  }
+  Sweep sweep_{};
+  std::atomic<uint64_t> ticket_{0};
+  std::atomic<uint64_t> done_{0};
+  std::atomic<bool> stop_{false};
+};
+
+}  // namespace
+
 bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
                                     std::vector<HierarchicalMerge>& merges) {
   const int32_t n = D.size();
@@ -862,36 +944,55 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
     return i <= j ? base[rows[i] + j] : base[rows[j] + i];
   };
   constexpr size_t kAhead = 16;
-  std::vector<HierarchicalMerge> mine(merges.size());
-  for (int32_t k = 1; k < n; ++k) {
-    const TreeLine& l = tree[static_cast<size_t>(k - 1)];
-    int32_t p = root(l.i), q = root(l.j);
-    if (place[static_cast<size_t>(q)] < place[static_cast<size_t>(p)]) std::swap(p, q);
-    const size_t ps = static_cast<size_t>(p), qs = static_cast<size_t>(q);
-    const double height = at(p, q);
-    const int32_t u = std::min(p, q), gone = std::max(p, q);
-    active.erase(std::lower_bound(active.begin(), active.end(), gone));
-    const size_t count = active.size();
-    for (size_t x = 0; x < count; ++x) {
-      const int32_t a = active[x];
-      if (x + kAhead < count) {
-        __builtin_prefetch(&at(p, active[x + kAhead]));
-        __builtin_prefetch(&at(q, active[x + kAhead]));
+  // The updates of a merge, at places [from, to) of active.
+  const auto update = [&](const Sweep& w, size_t from, size_t to) {
+    for (size_t x = from; x < to; ++x) {
+      const int32_t a = w.active[x];
+      if (x + kAhead < to) {
+        __builtin_prefetch(&at(w.p, w.active[x + kAhead]));
+        __builtin_prefetch(&at(w.q, w.active[x + kAhead]));
       }
-      if (a == u) continue;
-      at(u, a) = SingleLinkageUpdate(at(p, a), at(q, a), height);
+      if (a == w.u) continue;
+      at(w.u, a) = SingleLinkageUpdate(at(w.p, a), at(w.q, a), w.height);
     }
-    HierarchicalMerge& m = mine[static_cast<size_t>(k)];
-    m.height = height;
-    const bool pLarger = size[ps] >= size[qs];
-    m.left = pLarger ? id[ps] : id[qs];
-    m.right = pLarger ? id[qs] : id[ps];
-    const size_t us = static_cast<size_t>(u);
-    parent[static_cast<size_t>(gone)] = u;
-    size[us] = size[ps] + size[qs];
-    place[us] = -k;
-    id[us] = kMergedClusterBase + k;
-  }
+  };
+  std::vector<HierarchicalMerge> mine(merges.size());
+  SweepCrew crew;
+  OnThreads(WorkerThreads(kMostSpanningThreads), [&](int worker) {
+    if (worker != 0) {
+      crew.Help(update);
+      return;
+    }
+    struct Done {  // the helpers go home however the merges end
+      SweepCrew& crew;
+      ~Done() { crew.Stop(); }
+    } done{crew};
+    for (int32_t k = 1; k < n; ++k) {
+      const TreeLine& l = tree[static_cast<size_t>(k - 1)];
+      int32_t p = root(l.i), q = root(l.j);
+      if (place[static_cast<size_t>(q)] < place[static_cast<size_t>(p)]) std::swap(p, q);
+      const size_t ps = static_cast<size_t>(p), qs = static_cast<size_t>(q);
+      const double height = at(p, q);
+      const int32_t u = std::min(p, q), gone = std::max(p, q);
+      active.erase(std::lower_bound(active.begin(), active.end(), gone));
+      const size_t count = active.size();
+      const Sweep sweep{active.data(), count, p, q, u, height};
+      if (count < kSharedSweep)
+        update(sweep, 0, count);
+      else
+        crew.Run(sweep, update);
+      HierarchicalMerge& m = mine[static_cast<size_t>(k)];
+      m.height = height;
+      const bool pLarger = size[ps] >= size[qs];
+      m.left = pLarger ? id[ps] : id[qs];
+      m.right = pLarger ? id[qs] : id[ps];
+      const size_t us = static_cast<size_t>(u);
+      parent[static_cast<size_t>(gone)] = u;
+      size[us] = size[ps] + size[qs];
+      place[us] = -k;
+      id[us] = kMergedClusterBase + k;
+    }
+  });
   merges = std::move(mine);
   return true;
 }

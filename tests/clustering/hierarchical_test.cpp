@@ -522,6 +522,32 @@ TEST_F(HierarchicalTest, SingleLinkageOfSeparatedValuesKeepsTheSearchsRounding) 
     }
 }
 
+TEST_F(HierarchicalTest, SingleLinkageOfManySeparatedValuesSharesItsUpdatesAmongThreads) {
+  // Enough items for the updates of the early merges to be shared among threads: the same
+  // merges and heights, bit for bit, as the search.
+  constexpr int32_t n = 2600;
+  const int32_t pairs = n * (n - 1) / 2;
+  std::vector<double> order(static_cast<size_t>(pairs));
+  for (int32_t k = 0; k < pairs; ++k) order[static_cast<size_t>(k)] = k + 1;
+  uint32_t seed = 2026;
+  for (int32_t k = pairs - 1; k > 0; --k) {
+    seed = seed * 1103515245u + 12345u;
+    std::swap(order[static_cast<size_t>(k)], order[(seed >> 8) % static_cast<uint32_t>(k + 1)]);
+  }
+  DissimilarityTriangle A(n), B(n);
+  int32_t k = 0;
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t j = i + 1; j <= n; ++j, ++k) A.at(i, j) = B.at(i, j) = order[static_cast<size_t>(k)] / 1000;
+  std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
+  ASSERT_TRUE(SingleLinkageOfSeparatedValues(A, got));
+  const auto expected = ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {});
+  for (size_t q = 1; q < expected.size(); ++q) {
+    ASSERT_EQ(got[q].left, expected[q].left) << q;
+    ASSERT_EQ(got[q].right, expected[q].right) << q;
+    ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height)) << q;
+  }
+}
+
 TEST_F(HierarchicalTest, FullMatrixOfManyItemsMergesAsTheTriangle) {
   // Enough items for the full matrix to be unpacked on several threads: the same merges as
   // the triangle alone gives, with values that tie everywhere.
