@@ -958,7 +958,9 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
   };
   std::vector<HierarchicalMerge> mine(merges.size());
   SweepCrew crew;
-  OnThreads(WorkerThreads(kMostSpanningThreads), [&](int worker) {
+  const int threads =
+      static_cast<size_t>(n) > kSharedSweep ? WorkerThreads(kMostSpanningThreads) : 1;
+  OnThreads(threads, [&](int worker) {
     if (worker != 0) {
       crew.Help(update);
       return;
@@ -977,10 +979,12 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
       active.erase(std::lower_bound(active.begin(), active.end(), gone));
       const size_t count = active.size();
       const Sweep sweep{active.data(), count, p, q, u, height};
-      if (count < kSharedSweep)
-        update(sweep, 0, count);
-      else
+      if (count >= kSharedSweep) {
         crew.Run(sweep, update);
+      } else {
+        crew.Stop();  // the active clusters only become fewer
+        update(sweep, 0, count);
+      }
       HierarchicalMerge& m = mine[static_cast<size_t>(k)];
       m.height = height;
       const bool pLarger = size[ps] >= size[qs];
