@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "clustering/hierarchical.h"
+#include "model/core/memory_status.h"
 #include "model/core/parallel.h"
 
 namespace omrex {
@@ -83,6 +84,17 @@ struct GridCheck {
 // Rows of the triangle in chunks of about this many values, taken by the threads in turn.
 constexpr int64_t kRowChunkValues = int64_t{1} << 20;
 constexpr int kMostSpanningThreads = 8;
+
+// The most lines of n items that a pass keeps aside: a sixteenth of the pairs (a quarter
+// of the triangle's memory, with their lists of neighbours), and no more than the memory
+// still available holds; those that would keep more leave the merges to the search.
+size_t MostLines(int32_t n) {
+  size_t most =
+      std::max<size_t>(size_t{1} << 16, static_cast<size_t>(n) * static_cast<size_t>(n) / 16);
+  if (const int64_t available = AvailableMemory(); available >= 0)
+    most = std::min(most, static_cast<size_t>(available) / 64);
+  return most;
+}
 
 // Where row i of the triangle of n items would start if it held (i, 1) .. (i, n): (i, j)
 // for i <= j is at start[i] + j.
@@ -269,8 +281,7 @@ class LevelMerger {
   // their rows, on several threads.
   bool Neighbours(double d, const std::vector<uint8_t>& relevant) {
     const double* const base = D_.data().data();
-    const size_t most =
-        std::max<size_t>(size_t{1} << 22, static_cast<size_t>(n_) * static_cast<size_t>(n_) / 16);
+    const size_t most = MostLines(n_);
     const std::vector<int32_t> chunkFrom = RowChunks(n_);
     const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
     const int threads =
@@ -489,8 +500,7 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
   const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
   const int threads =
       static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
-  const size_t most =
-      std::max<size_t>(size_t{1} << 22, static_cast<size_t>(n) * static_cast<size_t>(n) / 16);
+  const size_t most = MostLines(n);
   ShortestLines r;
   r.found.resize(static_cast<size_t>(threads));
   std::vector<double> low(static_cast<size_t>(threads), std::numeric_limits<double>::infinity());
@@ -593,8 +603,7 @@ std::vector<TreeLine> TreeOfLinesBelow(const DissimilarityTriangle& D,
   const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
   const int threads =
       static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
-  const size_t most =
-      std::max<size_t>(size_t{1} << 22, static_cast<size_t>(n) * static_cast<size_t>(n) / 16);
+  const size_t most = MostLines(n);
   std::vector<std::vector<TreeLine>> found(static_cast<size_t>(threads));
   std::vector<uint8_t> failed(static_cast<size_t>(threads), 0);
   std::atomic<int64_t> next{0};
@@ -733,8 +742,7 @@ bool LinesBelow(const DissimilarityTriangle& D, const std::vector<int64_t>& star
   const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
   const int threads =
       static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
-  const size_t most =
-      std::max<size_t>(size_t{1} << 22, static_cast<size_t>(n) * static_cast<size_t>(n) / 16);
+  const size_t most = MostLines(n);
   std::vector<std::vector<TreeLine>> found(static_cast<size_t>(threads));
   std::vector<double> large(static_cast<size_t>(threads), 0);
   std::vector<uint8_t> failed(static_cast<size_t>(threads), 0);
