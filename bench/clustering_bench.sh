@@ -106,9 +106,14 @@ if want partition; then
 # the induced triangles and 4-cycles found by our fragment search and counted by igraph's
 # motifs_randesu (which counts induced connected subgraphs by isomorphism class) in the
 # same run, and the degree reduction, line removal and identification by a partition of
-# 1000 classes timed on it.
+# 1000 classes timed on it. Both sides run pinned to the same CPUs (FCORES, default the
+# first four): ours reads the network and indexes its lines with threads and searches on
+# one, igraph counts on one (its OpenMP given as many threads as the CPUs).
 N3=${N3:-100000}
 M3=${M3:-1000000}
+FCORES=${FCORES:-0-$(($(nproc) < 4 ? $(nproc) - 1 : 3))}
+FTHREADS=$(taskset -c "$FCORES" nproc)
+FPIN=(taskset -c "$FCORES" env "OMP_NUM_THREADS=$FTHREADS" "OPENBLAS_NUM_THREADS=$FTHREADS")
 PROGRAM3="$BUILD/bench/clustering3_net"
 bench_require "$PROGRAM3" "$BUILD" clustering3_net
 bench_require "$BUILD/omrex" "$BUILD" omrex
@@ -184,16 +189,16 @@ declare -A fsecs falone fkb fcount
 frun() {  # name, command...
   local name=$1
   shift
-  bench_run "$@"
+  bench_run "${FPIN[@]}" "$@"
   fsecs[$name]+="$RUN_SECONDS " falone[$name]+="$(bench_field seconds) " fkb[$name]+="$RUN_KB "
   fcount[$name]=$(bench_field count)
 }
 fours() {  # name, file, size: the command, then the search alone
   rm -f "$FRAGDIR/fragments.rep"
-  bench_run env -C "$FRAGDIR" "$OMREX" "$(fragment_macro "$2" "$3")"
+  bench_run "${FPIN[@]}" env -C "$FRAGDIR" "$OMREX" "$(fragment_macro "$2" "$3")"
   fsecs[$1]+="$RUN_SECONDS " fkb[$1]+="$RUN_KB "
   fcount[$1]=$(awk '/ fragments found\.$/ && !/^ / {c = $1} END {print c}' "$FRAGDIR/fragments.rep")
-  bench_run "$PROGRAM3" "$2" "$([ "$3" = 3 ] && echo triangles || echo squares)"
+  bench_run "${FPIN[@]}" "$PROGRAM3" "$2" "$([ "$3" = 3 ] && echo triangles || echo squares)"
   falone[$1]+="$(bench_field seconds) "
 }
 # runs, name, file, size: both sides, ours first in odd runs, igraph's first in even runs.
@@ -222,6 +227,7 @@ freport() {  # name, caption, runs
     printf "%s: %.0f occurrences per second of the search alone\n", name, (oa > 0 ? co / oa : 0)
   }'
 }
+echo "fragment search on CPUs $FCORES ($FTHREADS): omrex up to $FTHREADS threads (the read and the index of its lines; the search on one), igraph single-threaded (OpenMP $FTHREADS)"
 bench_load before
 fcompare "$RUNS" triangles "$FILE3" 3
 fcompare "$RUNS" squares "$FILE3" 4
