@@ -49,14 +49,18 @@ namespace {
 // asking at once make faster.
 constexpr int kMostTouchThreads = 8;
 
-// Zeros d[from, to) on several threads, a share each.
+// Zeros d[from, to) on several threads, which take pieces of it in turn (so that one that
+// runs late leaves its pieces to the others).
 void ZeroOnThreads(double* d, size_t from, size_t to) {
-  const size_t count = to - from;
+  constexpr size_t kPiece = size_t{1} << 18;  // 2 MB, a large page
+  const size_t count = to - from, pieces = (count + kPiece - 1) / kPiece;
   const int threads = count < (size_t{1} << 20) ? 1 : WorkerThreads(kMostTouchThreads);
-  OnThreads(threads, [&](int t) {
-    const size_t a = from + count * static_cast<size_t>(t) / static_cast<size_t>(threads),
-                 b = from + count * static_cast<size_t>(t + 1) / static_cast<size_t>(threads);
-    if (b > a) std::memset(d + a, 0, (b - a) * sizeof(double));
+  std::atomic<size_t> next{0};
+  OnThreads(threads, [&](int) {
+    for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+      const size_t a = from + k * kPiece, b = std::min(a + kPiece, to);
+      std::memset(d + a, 0, (b - a) * sizeof(double));
+    }
   });
 }
 
