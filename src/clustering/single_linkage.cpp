@@ -491,6 +491,7 @@ struct ShortestLines {
   std::vector<std::vector<std::pair<int32_t, int32_t>>> found;  // of each thread, those of d
   std::vector<TreeLine> tree;  // a spanning tree of them; empty when they do not join all
   bool onGrid = false;         // every value passed the grid check
+  bool whole = false;          // found holds every line of length d
 };
 ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vector<int64_t>& start,
                                 const GridCheck& grid) {
@@ -567,6 +568,7 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
     total += r.found[t].size();
   }
   if (total > most) return r;
+  r.whole = true;
   std::vector<int32_t> parent(static_cast<size_t>(n) + 1);
   for (int32_t i = 1; i <= n; ++i) parent[static_cast<size_t>(i)] = i;
   const auto root = [&](int32_t x) {
@@ -703,17 +705,27 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D,
   std::vector<HierarchicalMerge> mine(merges.size());
   LevelMerger merger(D, start, mine);
   std::vector<TreeLine> tree;
-  if (const GridCheck grid = GridCheck::Of(check); repeats && grid.scale != 0) {
+  const GridCheck grid = GridCheck::Of(check);
+  bool onGrid = grid.scale != 0;
+  if (repeats && onGrid) {
     ShortestLines shortest = FindShortestLines(D, start, grid);
-    if (shortest.onGrid && !shortest.tree.empty()) {
-      merger.Prepare(shortest.d, shortest.found);
-      tree = std::move(shortest.tree);
-    }
+    onGrid = shortest.onGrid;
+    if (shortest.whole) merger.Prepare(shortest.d, shortest.found);
+    tree = std::move(shortest.tree);
   }
-  if (const GridCheck grid = GridCheck::Of(check);
-      tree.empty() && !repeats && grid.scale != 0 && first.size() > kShortPerItem) {
+  if (tree.empty() && onGrid && first.size() > kShortPerItem) {
+    // The lines shorter than a value above the first row's 33rd shortest (those of the
+    // smallest value alone did not join all when it repeats).
     std::nth_element(first.begin(), first.begin() + kShortPerItem, first.end());
-    tree = TreeOfLinesBelow(D, start, grid, first[kShortPerItem]);
+    double below = first[kShortPerItem];
+    if (repeats) {
+      double above = std::numeric_limits<double>::infinity();
+      for (const double x : first)
+        if (x > below) above = std::min(above, x);
+      below = above;
+    }
+    if (below < std::numeric_limits<double>::infinity())
+      tree = TreeOfLinesBelow(D, start, grid, below);
   }
   if (tree.empty()) tree = SpanningTree(D, start);
   if (tree.empty()) return false;
