@@ -31,6 +31,43 @@ struct TreeLine {
   }
 };
 
+// The items 1..n joined into trees by lines: each tree named by its smallest item.
+class JoinedItems {
+ public:
+  explicit JoinedItems(int32_t n) : parent_(static_cast<size_t>(n) + 1) {
+    for (int32_t i = 1; i <= n; ++i) parent_[static_cast<size_t>(i)] = i;
+  }
+  int32_t Root(int32_t x) {
+    while (parent_[static_cast<size_t>(x)] != x)
+      x = parent_[static_cast<size_t>(x)] = parent_[static_cast<size_t>(parent_[static_cast<size_t>(x)])];
+    return x;
+  }
+  // Joins the trees of i and j; false when they are one already.
+  bool Join(int32_t i, int32_t j) {
+    const int32_t a = Root(i), b = Root(j);
+    if (a == b) return false;
+    parent_[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+    return true;
+  }
+
+ private:
+  std::vector<int32_t> parent_;
+};
+
+// Kruskal's algorithm: the lines sorted by length (then by ends), and those that join two
+// trees; empty when they do not join all n items.
+std::vector<TreeLine> KruskalTree(std::vector<TreeLine>& lines, int32_t n) {
+  std::sort(lines.begin(), lines.end(),
+            [](const TreeLine& a, const TreeLine& b) { return b.Before(a.d, a.i, a.j); });
+  JoinedItems joined(n);
+  std::vector<TreeLine> tree;
+  tree.reserve(static_cast<size_t>(n - 1));
+  for (const TreeLine& l : lines)
+    if (joined.Join(l.i, l.j)) tree.push_back(l);
+  if (static_cast<int32_t>(tree.size()) != n - 1) return {};
+  return tree;
+}
+
 // What the values read say of the exactness of the single-linkage update (see
 // SingleLinkageBySpanningTree): the largest biased exponent, the smallest exponent of a
 // lowest set bit (biased the same way, so that a value is a multiple of 2^(lowest - 1075)),
@@ -135,16 +172,9 @@ std::vector<TreeLine> SpanningTree(const DissimilarityTriangle& D,
   // (each thread for the rows it takes; the shortest of the threads' after), and the lines
   // found join the clusters. The first pass reads every value and checks them; each round
   // at least halves the clusters.
-  std::vector<int32_t> cluster(slots), parent(slots);
-  for (int32_t i = 1; i <= n; ++i)
-    cluster[static_cast<size_t>(i)] = parent[static_cast<size_t>(i)] = i;
-  const auto root = [&](int32_t x) {
-    int32_t r = x;
-    while (parent[static_cast<size_t>(r)] != r) r = parent[static_cast<size_t>(r)];
-    while (parent[static_cast<size_t>(x)] != r)
-      x = std::exchange(parent[static_cast<size_t>(x)], r);
-    return r;
-  };
+  std::vector<int32_t> cluster(slots);
+  for (int32_t i = 1; i <= n; ++i) cluster[static_cast<size_t>(i)] = i;
+  JoinedItems joined(n);
   std::vector<std::vector<TreeLine>> shortest(static_cast<size_t>(threads),
                                               std::vector<TreeLine>(slots));
   std::vector<ExactnessCheck> checks(static_cast<size_t>(threads));
@@ -189,14 +219,11 @@ std::vector<TreeLine> SpanningTree(const DissimilarityTriangle& D,
         if (best.Before(l.d, l.i, l.j)) best = l;
       }
       if (best.i == 0) continue;
-      const int32_t a = root(best.i), b = root(best.j);
-      if (a == b) continue;  // found from both of its clusters
-      parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
-      tree.push_back(best);
+      if (joined.Join(best.i, best.j)) tree.push_back(best);  // else found from both of its clusters
     }
     if (tree.size() == before) return {};  // nothing comparable left to join
     // A cluster is named by its smallest vertex.
-    for (int32_t i = 1; i <= n; ++i) cluster[static_cast<size_t>(i)] = root(i);
+    for (int32_t i = 1; i <= n; ++i) cluster[static_cast<size_t>(i)] = joined.Root(i);
   }
   std::sort(tree.begin(), tree.end(),
             [](const TreeLine& a, const TreeLine& b) { return b.Before(a.d, a.i, a.j); });
@@ -569,23 +596,12 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
   }
   if (total > most) return r;
   r.whole = true;
-  std::vector<int32_t> parent(static_cast<size_t>(n) + 1);
-  for (int32_t i = 1; i <= n; ++i) parent[static_cast<size_t>(i)] = i;
-  const auto root = [&](int32_t x) {
-    while (parent[static_cast<size_t>(x)] != x)
-      x = parent[static_cast<size_t>(x)] =
-          parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
-    return x;
-  };
+  JoinedItems joined(n);
   std::vector<TreeLine> tree;
   tree.reserve(static_cast<size_t>(n - 1));
   for (const auto& pairs : r.found)
-    for (const auto& [i, j] : pairs) {
-      const int32_t a = root(i), b = root(j);
-      if (a == b) continue;
-      parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
-      tree.push_back({r.d, i, j});
-    }
+    for (const auto& [i, j] : pairs)
+      if (joined.Join(i, j)) tree.push_back({r.d, i, j});
   if (static_cast<int32_t>(tree.size()) == n - 1) r.tree = std::move(tree);
   return r;
 }
@@ -653,26 +669,7 @@ std::vector<TreeLine> TreeOfLinesBelow(const DissimilarityTriangle& D,
   std::vector<TreeLine> lines;
   lines.reserve(total.load());
   for (const auto& f : found) lines.insert(lines.end(), f.begin(), f.end());
-  std::sort(lines.begin(), lines.end(),
-            [](const TreeLine& a, const TreeLine& b) { return b.Before(a.d, a.i, a.j); });
-  std::vector<int32_t> parent(static_cast<size_t>(n) + 1);
-  for (int32_t i = 1; i <= n; ++i) parent[static_cast<size_t>(i)] = i;
-  const auto root = [&](int32_t x) {
-    while (parent[static_cast<size_t>(x)] != x)
-      x = parent[static_cast<size_t>(x)] =
-          parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
-    return x;
-  };
-  std::vector<TreeLine> tree;
-  tree.reserve(static_cast<size_t>(n - 1));
-  for (const TreeLine& l : lines) {
-    const int32_t a = root(l.i), b = root(l.j);
-    if (a == b) continue;
-    parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
-    tree.push_back(l);
-  }
-  if (static_cast<int32_t>(tree.size()) != n - 1) return {};
-  return tree;
+  return KruskalTree(lines, n);
 }
 
 // Lines shorter than this many of the first row's values are taken for the tree of the
@@ -910,26 +907,8 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
   double largest = 0;
   const double below = first[kShortPerItem];
   if (!LinesBelow(D, start, below, lines, largest)) return false;
-  std::sort(lines.begin(), lines.end(),
-            [](const TreeLine& a, const TreeLine& b) { return b.Before(a.d, a.i, a.j); });
-  // Kruskal's algorithm on the short lines.
-  std::vector<int32_t> parent(static_cast<size_t>(n) + 1);
-  for (int32_t i = 1; i <= n; ++i) parent[static_cast<size_t>(i)] = i;
-  const auto root = [&](int32_t x) {
-    while (parent[static_cast<size_t>(x)] != x)
-      x = parent[static_cast<size_t>(x)] =
-          parent[static_cast<size_t>(parent[static_cast<size_t>(x)])];
-    return x;
-  };
-  std::vector<TreeLine> tree;
-  tree.reserve(static_cast<size_t>(n - 1));
-  for (const TreeLine& l : lines) {
-    const int32_t a = root(l.i), b = root(l.j);
-    if (a == b) continue;
-    parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
-    tree.push_back(l);
-  }
-  if (static_cast<int32_t>(tree.size()) != n - 1) return false;
+  const std::vector<TreeLine> tree = KruskalTree(lines, n);
+  if (tree.empty()) return false;
   // Each update is within 2^-50 times the largest value of the smaller of its two values,
   // so every dissimilarity the search holds within n times that of the smallest value
   // between its clusters. That smallest value is the length of a tree line for every
@@ -955,9 +934,10 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
   std::vector<int32_t> place(static_cast<size_t>(n) + 1), size(static_cast<size_t>(n) + 1, 1),
       id(static_cast<size_t>(n) + 1), active(static_cast<size_t>(n));
   for (int32_t i = 1; i <= n; ++i) {
-    parent[static_cast<size_t>(i)] = place[static_cast<size_t>(i)] = id[static_cast<size_t>(i)] = i;
+    place[static_cast<size_t>(i)] = id[static_cast<size_t>(i)] = i;
     active[static_cast<size_t>(i - 1)] = i;
   }
+  JoinedItems joined(n);
   double* const base = D.data().data();
   const int64_t* const rows = start.data();
   const auto at = [&](int32_t i, int32_t j) -> double& {
@@ -991,7 +971,7 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
     } done{crew};
     for (int32_t k = 1; k < n; ++k) {
       const TreeLine& l = tree[static_cast<size_t>(k - 1)];
-      int32_t p = root(l.i), q = root(l.j);
+      int32_t p = joined.Root(l.i), q = joined.Root(l.j);
       if (place[static_cast<size_t>(q)] < place[static_cast<size_t>(p)]) std::swap(p, q);
       const size_t ps = static_cast<size_t>(p), qs = static_cast<size_t>(q);
       const double height = at(p, q);
@@ -1011,7 +991,7 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
       m.left = pLarger ? id[ps] : id[qs];
       m.right = pLarger ? id[qs] : id[ps];
       const size_t us = static_cast<size_t>(u);
-      parent[static_cast<size_t>(gone)] = u;
+      joined.Join(p, q);  // under u, the smaller
       size[us] = size[ps] + size[qs];
       place[us] = -k;
       id[us] = kMergedClusterBase + k;
