@@ -156,6 +156,34 @@ std::vector<int32_t> RowChunks(int32_t n) {
   return chunkFrom;
 }
 
+// One pass over the rows of the triangle of n items on several threads: each thread takes
+// the chunks of RowChunks in turn (Take) until there are none left or one of them stops the
+// pass (Stop, after which no thread takes another chunk). Restart begins another pass.
+class RowPass {
+ public:
+  explicit RowPass(int32_t n)
+      : from_(RowChunks(n)),
+        chunks_(static_cast<int64_t>(from_.size()) - 1),
+        threads_(static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks_))) {}
+  int Threads() const { return threads_; }
+  // The rows [first, end) of the next chunk; false when the pass is over.
+  bool Take(int32_t& first, int32_t& end) {
+    const int64_t c = next_.fetch_add(1, std::memory_order_relaxed);
+    if (c >= chunks_) return false;
+    first = from_[static_cast<size_t>(c)];
+    end = from_[static_cast<size_t>(c + 1)];
+    return true;
+  }
+  void Stop() { next_.store(chunks_, std::memory_order_relaxed); }
+  void Restart() { next_.store(0, std::memory_order_relaxed); }
+
+ private:
+  std::vector<int32_t> from_;
+  int64_t chunks_;
+  int threads_;
+  std::atomic<int64_t> next_{0};
+};
+
 // A minimum spanning tree of the items of D by Boruvka's rounds, its lines by length (then
 // by ends); empty when a value rules the exact update out or the items cannot all be joined.
 std::vector<TreeLine> SpanningTree(const DissimilarityTriangle& D,
@@ -163,10 +191,8 @@ std::vector<TreeLine> SpanningTree(const DissimilarityTriangle& D,
   const int32_t n = D.size();
   const size_t slots = static_cast<size_t>(n) + 1;
   const double* const base = D.data().data();
-  const std::vector<int32_t> chunkFrom = RowChunks(n);
-  const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
-  const int threads =
-      static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
+  RowPass pass(n);
+  const int threads = pass.Threads();
 
   // Each pass over the triangle finds every cluster's shortest line to another cluster
   // (each thread for the rows it takes; the shortest of the threads' after), and the lines
@@ -182,14 +208,13 @@ std::vector<TreeLine> SpanningTree(const DissimilarityTriangle& D,
   tree.reserve(static_cast<size_t>(n - 1));
   for (bool first = true; static_cast<int32_t>(tree.size()) < n - 1; first = false) {
     for (auto& s : shortest) std::fill(s.begin(), s.end(), TreeLine{});
-    std::atomic<int64_t> next{0};
+    pass.Restart();
     OnThreads(threads, [&](int worker) {
       std::vector<TreeLine>& mine = shortest[static_cast<size_t>(worker)];
       ExactnessCheck& check = checks[static_cast<size_t>(worker)];
       const int32_t* const of = cluster.data();
-      for (int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-        for (int32_t i = chunkFrom[static_cast<size_t>(c)];
-             i < chunkFrom[static_cast<size_t>(c + 1)]; ++i) {
+      for (int32_t from, end; pass.Take(from, end);) {
+        for (int32_t i = from; i < end; ++i) {
           const double* const row = base + (start[static_cast<size_t>(i)] + i);  // (i, i) onwards
           const int32_t ci = of[i];
           TreeLine own = mine[static_cast<size_t>(ci)];
@@ -309,18 +334,13 @@ class LevelMerger {
   bool Neighbours(double d, const std::vector<uint8_t>& relevant) {
     const double* const base = D_.data().data();
     const size_t most = MostLines(n_);
-    const std::vector<int32_t> chunkFrom = RowChunks(n_);
-    const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
-    const int threads =
-        static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
-    std::vector<std::vector<std::pair<int32_t, int32_t>>> found(static_cast<size_t>(threads));
-    std::atomic<int64_t> next{0};
+    RowPass pass(n_);
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> found(static_cast<size_t>(pass.Threads()));
     std::atomic<size_t> total{0};
-    OnThreads(threads, [&](int worker) {
+    OnThreads(pass.Threads(), [&](int worker) {
       std::vector<std::pair<int32_t, int32_t>>& mine = found[static_cast<size_t>(worker)];
-      for (int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-        for (int32_t i = chunkFrom[static_cast<size_t>(c)];
-             i < chunkFrom[static_cast<size_t>(c + 1)]; ++i) {
+      for (int32_t from, end; pass.Take(from, end);) {
+        for (int32_t i = from; i < end; ++i) {
           if (!relevant[static_cast<size_t>(i)]) continue;
           const double* const row = base + start_[static_cast<size_t>(i)];  // (i, j) at row[j]
           const size_t had = mine.size();
@@ -328,7 +348,7 @@ class LevelMerger {
             if (row[j] == d && relevant[static_cast<size_t>(j)]) mine.push_back({i, j});
           if (total.fetch_add(mine.size() - had, std::memory_order_relaxed) + (mine.size() - had) >
               most) {
-            next.store(chunks, std::memory_order_relaxed);
+            pass.Stop();
             return;
           }
         }
@@ -524,17 +544,14 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
                                 const GridCheck& grid) {
   const int32_t n = D.size();
   const double* const base = D.data().data();
-  const std::vector<int32_t> chunkFrom = RowChunks(n);
-  const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
-  const int threads =
-      static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
+  RowPass pass(n);
+  const int threads = pass.Threads();
   const size_t most = MostLines(n);
   ShortestLines r;
   r.found.resize(static_cast<size_t>(threads));
   std::vector<double> low(static_cast<size_t>(threads), std::numeric_limits<double>::infinity());
   std::vector<uint8_t> overflow(static_cast<size_t>(threads), 0);
   std::vector<uint8_t> failed(static_cast<size_t>(threads), 0);
-  std::atomic<int64_t> next{0};
   OnThreads(threads, [&](int worker) {
     const size_t w = static_cast<size_t>(worker);
     std::vector<std::pair<int32_t, int32_t>>& mine = r.found[w];
@@ -553,9 +570,8 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
       else
         over = true;
     };
-    for (int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-      for (int32_t i = chunkFrom[static_cast<size_t>(c)]; i < chunkFrom[static_cast<size_t>(c + 1)];
-           ++i) {
+    for (int32_t from, end; pass.Take(from, end);) {
+      for (int32_t i = from; i < end; ++i) {
         const double* const row = base + start[static_cast<size_t>(i)];  // (i, j) at row[j]
         int32_t j = i + 1;
         // Blocks of values checked together, then read one by one only when one of them is
@@ -606,71 +622,86 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
   return r;
 }
 
-}  // namespace
-
-// A minimum spanning tree of D from its lines shorter than `below` alone, when they join
-// every item (Kruskal's algorithm, which never needs the longer lines then): one pass over
-// the triangle (on several threads) checks every value on the grid for the exact update and
-// keeps those lines, up to `most` of them. Empty otherwise.
-std::vector<TreeLine> TreeOfLinesBelow(const DissimilarityTriangle& D,
-                                       const std::vector<int64_t>& start, const GridCheck& grid,
-                                       double below) {
+// The lines shorter than `below`, when fails(x) is 0 for every value x; the largest size of a
+// value; false when a value fails or there are more than MostLines of them. One pass over
+// the triangle on several threads.
+template <class Fails>
+bool LinesBelow(const DissimilarityTriangle& D, const std::vector<int64_t>& start, double below,
+                const Fails& fails, std::vector<TreeLine>& lines, double& largest) {
   const int32_t n = D.size();
   const double* const base = D.data().data();
-  const std::vector<int32_t> chunkFrom = RowChunks(n);
-  const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
-  const int threads =
-      static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
+  RowPass pass(n);
+  const int threads = pass.Threads();
   const size_t most = MostLines(n);
   std::vector<std::vector<TreeLine>> found(static_cast<size_t>(threads));
+  std::vector<double> large(static_cast<size_t>(threads), 0);
   std::vector<uint8_t> failed(static_cast<size_t>(threads), 0);
-  std::atomic<int64_t> next{0};
   std::atomic<size_t> total{0};
   OnThreads(threads, [&](int worker) {
     const size_t w = static_cast<size_t>(worker);
     std::vector<TreeLine>& mine = found[w];
-    const GridCheck check = grid;
-    uint64_t fails = 0;
-    for (int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
+    const Fails check = fails;
+    uint64_t bad = 0;
+    double size = 0;
+    for (int32_t from, end; pass.Take(from, end);) {
       const size_t had = mine.size();
-      for (int32_t i = chunkFrom[static_cast<size_t>(c)]; i < chunkFrom[static_cast<size_t>(c + 1)];
-           ++i) {
+      for (int32_t i = from; i < end; ++i) {
         const double* const row = base + start[static_cast<size_t>(i)];  // (i, j) at row[j]
         int32_t j = i + 1;
+        // Blocks of values checked together, then read one by one only when one of them is
+        // shorter than below.
         constexpr int32_t kBlock = 16;
         for (; j + kBlock - 1 <= n; j += kBlock) {
-          uint64_t low = 0, bad = 0;
+          uint64_t low = 0;
           const double* const x = row + j;
           for (int32_t t = 0; t < kBlock; ++t) {
-            bad |= check.Fails(x[t]);
+            bad |= check(x[t]);
+            size = std::max(size, std::fabs(x[t]));
             low |= static_cast<uint64_t>(x[t] < below);
           }
-          fails |= bad;
           if (low)
             for (int32_t t = 0; t < kBlock; ++t)
               if (x[t] < below) mine.push_back({x[t], i, j + t});
         }
         for (; j <= n; ++j) {
-          fails |= check.Fails(row[j]);
+          bad |= check(row[j]);
+          size = std::max(size, std::fabs(row[j]));
           if (row[j] < below) mine.push_back({row[j], i, j});
         }
       }
-      if (fails != 0 ||
+      if (bad != 0 ||
           total.fetch_add(mine.size() - had, std::memory_order_relaxed) + (mine.size() - had) >
               most) {
         failed[w] = 1;
-        next.store(chunks, std::memory_order_relaxed);
+        pass.Stop();
         return;
       }
     }
+    large[w] = size;
   });
   for (const uint8_t f : failed)
-    if (f) return {};
-  std::vector<TreeLine> lines;
+    if (f) return false;
+  largest = *std::max_element(large.begin(), large.end());
+  lines.clear();
   lines.reserve(total.load());
   for (const auto& f : found) lines.insert(lines.end(), f.begin(), f.end());
-  return KruskalTree(lines, n);
+  return true;
 }
+
+// A minimum spanning tree of D from its lines shorter than `below` alone, when they join
+// every item (Kruskal's algorithm, which never needs the longer lines then) and every value
+// is on the grid for the exact update. Empty otherwise.
+std::vector<TreeLine> TreeOfLinesBelow(const DissimilarityTriangle& D,
+                                       const std::vector<int64_t>& start, const GridCheck& grid,
+                                       double below) {
+  std::vector<TreeLine> lines;
+  double largest = 0;
+  if (!LinesBelow(D, start, below, [grid](double x) { return grid.Fails(x); }, lines, largest))
+    return {};
+  return KruskalTree(lines, D.size());
+}
+
+}  // namespace
 
 // Lines shorter than this many of the first row's values are taken for the tree of the
 // short lines: about that many for every item, which join random values with room to spare.
@@ -739,80 +770,6 @@ inline double SingleLinkageUpdate(double a, double b, double d) {
   constexpr double kHalf = 0.5, kZero = 0.0, kMinusHalf = -0.5;
   return kHalf * a + kHalf * b + kZero * d + kMinusHalf * std::fabs(a - b);
 }
-
-// The lines shorter than `below`, of every thread, when every value is finite, below 1e30 in
-// size and not -0; the largest size of a value; false when a value fails or there are more
-// than `most` of them.
-bool LinesBelow(const DissimilarityTriangle& D, const std::vector<int64_t>& start, double below,
-                std::vector<TreeLine>& lines, double& largest) {
-  const int32_t n = D.size();
-  const double* const base = D.data().data();
-  const std::vector<int32_t> chunkFrom = RowChunks(n);
-  const int64_t chunks = static_cast<int64_t>(chunkFrom.size()) - 1;
-  const int threads =
-      static_cast<int>(std::min<int64_t>(WorkerThreads(kMostSpanningThreads), chunks));
-  const size_t most = MostLines(n);
-  std::vector<std::vector<TreeLine>> found(static_cast<size_t>(threads));
-  std::vector<double> large(static_cast<size_t>(threads), 0);
-  std::vector<uint8_t> failed(static_cast<size_t>(threads), 0);
-  std::atomic<int64_t> next{0};
-  std::atomic<size_t> total{0};
-  OnThreads(threads, [&](int worker) {
-    const size_t w = static_cast<size_t>(worker);
-    std::vector<TreeLine>& mine = found[w];
-    uint64_t bad = 0;
-    double size = 0;
-    for (int64_t c; (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks;) {
-      const size_t had = mine.size();
-      for (int32_t i = chunkFrom[static_cast<size_t>(c)]; i < chunkFrom[static_cast<size_t>(c + 1)];
-           ++i) {
-        const double* const row = base + start[static_cast<size_t>(i)];  // (i, j) at row[j]
-        int32_t j = i + 1;
-        constexpr int32_t kBlock = 16;
-        const auto fails = [](double x) {
-          return static_cast<uint64_t>(!(std::fabs(x) < 1e30)) |
-                 static_cast<uint64_t>(std::bit_cast<uint64_t>(x) == (uint64_t{1} << 63));
-        };
-        for (; j + kBlock - 1 <= n; j += kBlock) {
-          uint64_t low = 0;
-          const double* const x = row + j;
-          for (int32_t t = 0; t < kBlock; ++t) {
-            bad |= fails(x[t]);
-            size = std::max(size, std::fabs(x[t]));
-            low |= static_cast<uint64_t>(x[t] < below);
-          }
-          if (low)
-            for (int32_t t = 0; t < kBlock; ++t)
-              if (x[t] < below) mine.push_back({x[t], i, j + t});
-        }
-        for (; j <= n; ++j) {
-          bad |= fails(row[j]);
-          size = std::max(size, std::fabs(row[j]));
-          if (row[j] < below) mine.push_back({row[j], i, j});
-        }
-      }
-      if (bad != 0 ||
-          total.fetch_add(mine.size() - had, std::memory_order_relaxed) + (mine.size() - had) >
-              most) {
-        failed[w] = 1;
-        next.store(chunks, std::memory_order_relaxed);
-        return;
-      }
-    }
-    large[w] = size;
-  });
-  for (const uint8_t f : failed)
-    if (f) return false;
-  largest = *std::max_element(large.begin(), large.end());
-  lines.clear();
-  lines.reserve(total.load());
-  for (const auto& f : found) lines.insert(lines.end(), f.begin(), f.end());
-  return true;
-}
-
-}  // namespace
-
-namespace {
 
 // One merge's updates: the new cluster u's dissimilarities from those of p and q, at the
 // places of the active clusters.
@@ -906,7 +863,12 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
   std::vector<TreeLine> lines;
   double largest = 0;
   const double below = first[kShortPerItem];
-  if (!LinesBelow(D, start, below, lines, largest)) return false;
+  // Values finite, below 1e30 in size and not -0.
+  const auto fails = [](double x) {
+    return static_cast<uint64_t>(!(std::fabs(x) < 1e30)) |
+           static_cast<uint64_t>(std::bit_cast<uint64_t>(x) == (uint64_t{1} << 63));
+  };
+  if (!LinesBelow(D, start, below, fails, lines, largest)) return false;
   const std::vector<TreeLine> tree = KruskalTree(lines, n);
   if (tree.empty()) return false;
   // Each update is within 2^-50 times the largest value of the smaller of its two values,
