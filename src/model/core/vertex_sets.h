@@ -80,10 +80,7 @@ class VertexSetList {
     } else if (first > blocks_.back().first || gap > blocks_.back().gap) {
       repack(std::max(first, blocks_.back().first), std::max(gap, blocks_.back().gap));
     }
-    Block& b = blocks_.back();
-    Write(b.bytes, static_cast<uint32_t>(set[0]), b.first);
-    for (size_t j = 1; j < set.size(); ++j)
-      Write(b.bytes, static_cast<uint32_t>(set[j]) - static_cast<uint32_t>(set[j - 1]), b.gap);
+    Append(blocks_.back(), set);
     ++count_;
   }
 
@@ -105,6 +102,12 @@ class VertexSetList {
   static void Write(std::vector<uint8_t>& out, uint32_t x, uint8_t bytes) {
     for (uint8_t i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(x >> (8 * i)));
   }
+  // A set at the end of block b: its first vertex, then the differences.
+  static void Append(Block& b, std::span<const int32_t> set) {
+    Write(b.bytes, static_cast<uint32_t>(set[0]), b.first);
+    for (size_t j = 1; j < set.size(); ++j)
+      Write(b.bytes, static_cast<uint32_t>(set[j]) - static_cast<uint32_t>(set[j - 1]), b.gap);
+  }
   std::span<const int32_t> variable(int64_t k) const {
     const auto from = static_cast<size_t>(start_[static_cast<size_t>(k)]);
     return {vertices_.data() + from, static_cast<size_t>(start_[static_cast<size_t>(k) + 1]) - from};
@@ -115,16 +118,8 @@ class VertexSetList {
     const int64_t from = count_ - count_ % kSetsPerBlock;
     Block wider{.first = first, .gap = gap, .bytes = {}};
     wider.bytes.reserve(static_cast<size_t>(kSetsPerBlock) * wider.setBytes(width_));
-    for (int64_t k = from; k < count_; ++k) {
-      int32_t previous = 0;
-      bool head = true;
-      forEach(k, [&](int32_t v) {
-        Write(wider.bytes, head ? static_cast<uint32_t>(v) : static_cast<uint32_t>(v) - static_cast<uint32_t>(previous),
-              head ? first : gap);
-        previous = v;
-        head = false;
-      });
-    }
+    std::vector<int32_t> set;
+    for (int64_t k = from; k < count_; ++k) Append(wider, get(k, set));
     b = std::move(wider);
   }
 
