@@ -20,8 +20,8 @@ namespace omrex {
 
 // A report line of a long generation (progress every so many vertices or lines).
 using GeneratorProgress = std::function<void(const std::string&)>;
-// Asked now and then in a long generation with the words of where it is ("initial graph,
-// vertex 12 of 8831"): false when the generation is to stop.
+// Asked now and then in a long generation with the words of where it is ("initial
+// Erdos-Renyi graph, vertex 12 of 8831"): false when the generation is to stop.
 using GeneratorGoOn = std::function<bool(const std::string&)>;
 
 // Vertex data of generated networks: "v1".."vn" on the circle of centre (0.5, 0.5) and
