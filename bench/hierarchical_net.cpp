@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   const net1& N = *CurrentNetwork;
   const double inputMegabytes = StatusMegabytes("VmRSS");
   const auto t1 = std::chrono::steady_clock::now();
-  DissimilarityTriangle D(N.dimen);
+  DissimilarityTriangle D(N.dimen, method);
   const auto t2 = std::chrono::steady_clock::now();
   FillDissimilarities(N, D);
   const auto t3 = std::chrono::steady_clock::now();

@@ -4,9 +4,12 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
+
+#include <sys/mman.h>
 
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
@@ -64,7 +67,58 @@ void ZeroOnThreads(double* d, size_t from, size_t to) {
   });
 }
 
+// Where row i of the triangle of n items would start if it held (i, 1) .. (i, n): (i, j)
+// for i <= j is at start[i] + j.
+std::vector<int64_t> RowStarts(int32_t n) {
+  std::vector<int64_t> start(static_cast<size_t>(n) + 1, 0);
+  for (int64_t i = 1; i <= n; ++i)
+    start[static_cast<size_t>(i)] = (i - 1) * (2 * int64_t{n} - i + 2) / 2 - i;
+  return start;
+}
+
+// The lower half of the n x n matrix at base mirrors the upper one, a tile at a time; the
+// threads take the bands of tile rows in turn (each writes only its own rows' lower parts).
+void MirrorUpperHalf(double* base, size_t un) {
+  constexpr size_t kTile = 64;
+  const size_t bands = (un + kTile - 1) / kTile;
+  std::atomic<size_t> next{0};
+  OnThreads(un < 2048 ? 1 : WorkerThreads(kMostTouchThreads), [&](int) {
+    for (size_t band; (band = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
+      const size_t bi = band * kTile;
+      for (size_t bj = 0; bj <= bi; bj += kTile)
+        for (size_t i = bi; i < std::min(bi + kTile, un); ++i)
+          for (size_t j = bj; j < std::min(bj + kTile, i); ++j) base[i * un + j] = base[j * un + i];
+    }
+  });
+}
+
+// Blocks from this size on are mapped apart.
+constexpr size_t kMapFrom = size_t{1} << 20;
+
 }  // namespace
+
+void* ZeroPagesAllocate(size_t bytes) {
+  // Small blocks from the heap, zeroed there; large ones mapped, whose pages the kernel
+  // gives zeroed when they are first written.
+  if (bytes < kMapFrom) {
+    void* p = std::calloc(std::max<size_t>(bytes, 1), 1);
+    if (!p) throw std::bad_alloc();
+    return p;
+  }
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  // Large pages: far fewer faults while the matrix is first written.
+  AskHugePages(p, bytes);
+  return p;
+}
+
+void ZeroPagesFree(void* p, size_t bytes) noexcept {
+  if (!p) return;
+  if (bytes < kMapFrom)
+    std::free(p);
+  else
+    ::munmap(p, bytes);
+}
 
 DissimilarityTriangle::DissimilarityTriangle(int32_t n) : n_(n) {
   const size_t entries = static_cast<size_t>(Bytes(n) / static_cast<int64_t>(sizeof(double)));
@@ -81,17 +135,100 @@ DissimilarityTriangle::DissimilarityTriangle(int32_t n) : n_(n) {
     }
   }
   if (d_.capacity() < entries) d_.reserve(entries);
-  // Large pages: far fewer faults while the matrix is first written.
-  AskHugePages(d_.data(), d_.capacity() * sizeof(double));
   d_.resize(entries);
-  ZeroOnThreads(d_.data(), 0, entries);
+}
+
+DissimilarityTriangle::DissimilarityTriangle(int32_t n, HierarchicalMethod method) : n_(n) {
+  const int64_t square = static_cast<int64_t>(n) * n * static_cast<int64_t>(sizeof(double));
+  const int64_t available = AvailableMemory();
+  if (method != HierarchicalMethod::Minimum && n >= 2 && available >= 0 && square <= available) {
+    try {
+      d_.resize(static_cast<size_t>(n) * static_cast<size_t>(n));
+      full_ = true;
+      return;
+    } catch (const std::bad_alloc&) {
+      d_ = Values();
+    }
+  }
+  d_.resize(static_cast<size_t>(Bytes(n) / static_cast<int64_t>(sizeof(double))));
 }
 
 void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
   const int32_t n = D.size();
-  ForEachLine(&N, [&](const lines* l) {
-    if (l->i >= 1 && l->i <= n && l->j >= 1 && l->j <= n) D.at(l->i, l->j) = l->val;
+  if (n < 1) return;
+  double* const base = D.data().data();
+  const size_t un = static_cast<size_t>(n);
+  const std::vector<int64_t> start = D.full() ? std::vector<int64_t>() : RowStarts(n);
+  // The lines in the order of their slots, a chunk at a time on several threads. When the
+  // pairs they write ascend, by row or by column, strictly from slot to slot, no pair has
+  // two lines, and the order in which they are written does not matter.
+  struct Chunk {
+    const lines* records;
+    uint32_t count;
+  };
+  std::vector<Chunk> chunks;
+  const uint32_t chunkSlots = std::max<uint32_t>(LineSlotPasses::chunkSlots, 1);
+  int64_t slots = 0;
+  N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
+    slots += count;
+    for (uint32_t k = 0; k < count; k += chunkSlots)
+      chunks.push_back(Chunk{records + k, std::min(chunkSlots, count - k)});
   });
+  // The pairs of a chunk's lines, as (smaller end, larger end) and the other way round.
+  struct Order {
+    uint64_t firstByRow = 0, lastByRow = 0, firstByColumn = 0, lastByColumn = 0;
+    bool any = false, byRow = true, byColumn = true;
+  };
+  std::vector<Order> orders(chunks.size());
+  const int threads = slots < LineSlotPasses::threadedFrom ? 1 : WorkerThreads(kMostTouchThreads);
+  // place(a, b): where (a, b), a < b, goes.
+  const auto fill = [&](auto place) {
+    OnThreadsTaking(chunks.size(), threads, [&](size_t c) {
+      Order o;
+      const lines* const records = chunks[c].records;
+      for (uint32_t k = 0, count = chunks[c].count; k < count; ++k) {
+        const lines& l = records[k];
+        const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
+        if (a < 1 || b > n || a == b) continue;  // a freed slot, a loop or beyond the items
+        // A pair that has two lines may be written by two threads at once; the walk in
+        // ring order below then writes it again.
+        std::atomic_ref<double>(base[place(a, b)]).store(l.val, std::memory_order_relaxed);
+        const uint64_t byRow = uint64_t{static_cast<uint32_t>(a)} << 32 | static_cast<uint32_t>(b);
+        const uint64_t byColumn = uint64_t{static_cast<uint32_t>(b)} << 32 | static_cast<uint32_t>(a);
+        if (o.any) {
+          o.byRow = o.byRow && byRow > o.lastByRow;
+          o.byColumn = o.byColumn && byColumn > o.lastByColumn;
+        } else {
+          o.firstByRow = byRow;
+          o.firstByColumn = byColumn;
+          o.any = true;
+        }
+        o.lastByRow = byRow;
+        o.lastByColumn = byColumn;
+      }
+      orders[c] = o;
+    });
+    bool byRow = true, byColumn = true;
+    const Order* last = nullptr;
+    for (const Order& o : orders) {
+      if (!o.any) continue;
+      byRow = byRow && o.byRow && (!last || o.firstByRow > last->lastByRow);
+      byColumn = byColumn && o.byColumn && (!last || o.firstByColumn > last->lastByColumn);
+      last = &o;
+    }
+    if (byRow || byColumn) return;
+    // Some pair may have several lines: the last in network-ring order wins.
+    ForEachLine(&N, [&](const lines* l) {
+      const int32_t a = std::min(l->i, l->j), b = std::max(l->i, l->j);
+      if (a >= 1 && b <= n && a != b) base[place(a, b)] = l->val;
+    });
+  };
+  if (D.full()) {
+    fill([un](int32_t a, int32_t b) { return static_cast<size_t>(a - 1) * un + static_cast<size_t>(b - 1); });
+    MirrorUpperHalf(base, un);
+  } else {
+    fill([rows = start.data()](int32_t a, int32_t b) { return static_cast<size_t>(rows[a] + b); });
+  }
 }
 
 bool DistinctLineValues(const net1& N) {
@@ -118,20 +255,7 @@ void UnpackToSquare(DissimilarityTriangle::Values& d, int32_t n) {
     const size_t from = (i - 1) * (2 * un - i + 2) / 2, to = (i - 1) * un + (i - 1);
     std::memmove(d.data() + to, d.data() + from, (un - i + 1) * sizeof(double));
   }
-  // The lower half mirrors the upper one, a tile at a time; the threads take the bands of
-  // tile rows in turn (each writes only its own rows' lower parts).
-  constexpr size_t kTile = 64;
-  const size_t bands = (un + kTile - 1) / kTile;
-  std::atomic<size_t> next{0};
-  double* const base = d.data();
-  OnThreads(un < 2048 ? 1 : WorkerThreads(kMostTouchThreads), [&](int) {
-    for (size_t band; (band = next.fetch_add(1, std::memory_order_relaxed)) < bands;) {
-      const size_t bi = band * kTile;
-      for (size_t bj = 0; bj <= bi; bj += kTile)
-        for (size_t i = bi; i < std::min(bi + kTile, un); ++i)
-          for (size_t j = bj; j < std::min(bj + kTile, i); ++j) base[i * un + j] = base[j * un + i];
-    }
-  });
+  MirrorUpperHalf(d.data(), un);
 }
 
 // D in the full matrix: every cluster's dissimilarities are one row, read in memory order;
@@ -167,15 +291,6 @@ struct TriangleMatrix {
   void set(int32_t i, int32_t j, double v) const { at(i, j) = v; }
   void prefetch(int32_t i, int32_t j) const { __builtin_prefetch(&at(i, j), 1); }
 };
-
-// Where row i of the triangle of n items would start if it held (i, 1) .. (i, n): (i, j)
-// for i <= j is at start[i] + j.
-std::vector<int64_t> RowStarts(int32_t n) {
-  std::vector<int64_t> start(static_cast<size_t>(n) + 1, 0);
-  for (int64_t i = 1; i <= n; ++i)
-    start[static_cast<size_t>(i)] = (i - 1) * (2 * int64_t{n} - i + 2) / 2 - i;
-  return start;
-}
 
 constexpr double kFar = 1e30;
 constexpr size_t kAhead = 16;
@@ -442,9 +557,19 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
   if (n < 2) return merges;
   c = StartCoefficients(method, c);
   DissimilarityTriangle::Values& data = D.data();
-  if (method == HierarchicalMethod::WardSquared)
-    for (double& d : data) d *= d;
+  if (method == HierarchicalMethod::WardSquared) {
+    constexpr size_t kPiece = size_t{1} << 18;
+    const size_t count = data.size(), pieces = (count + kPiece - 1) / kPiece;
+    double* const base = data.data();
+    OnThreadsTaking(pieces, count < (size_t{1} << 20) ? 1 : WorkerThreads(kMostTouchThreads), [&](size_t k) {
+      for (size_t x = k * kPiece; x < std::min(count, (k + 1) * kPiece); ++x) base[x] *= base[x];
+    });
+  }
   const size_t triangle = data.size(), un = static_cast<size_t>(n);
+  if (D.full()) {
+    Agglomerate(SquareMatrix{data.data(), un}, n, method, c, merges);
+    return merges;
+  }
   // Single linkage seldom looks for a new nearest cluster, and the triangle serves it
   // without more memory; the other methods search rows often and read them whole from the
   // full matrix when there was room for it.
@@ -462,7 +587,7 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
 std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
                                                      LanceWilliams c, bool) {
-  if (method == HierarchicalMethod::Minimum) {
+  if (method == HierarchicalMethod::Minimum && !D.full()) {
     const LanceWilliams s = StartCoefficients(method, c);
     std::vector<HierarchicalMerge> merges(static_cast<size_t>(std::max(D.size(), 1)));
     if (s.alpha1 == 0.5 && s.alpha2 == 0.5 && s.beta == 0.0 && s.gamma == -0.5 &&

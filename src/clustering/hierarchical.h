@@ -37,18 +37,22 @@ bool IsNonmonotonic(const LanceWilliams& c);
 // "General a1 a2 b g" (two decimals each), "Minimum", "Maximum", "Average", "Ward", "Ward^2".
 std::string HierarchicalMethodName(HierarchicalMethod method, const LanceWilliams& c);
 
-// An allocator whose elements made without a value are left as the memory holds them, so
-// that growing a vector of numbers writes nothing until they are given values.
+// Memory straight from the kernel, whose pages read as zeros until they are first written
+// (and are only then faulted in, by the thread that writes them); large blocks are asked to
+// be huge pages. ZeroPagesFree gives back what ZeroPagesAllocate gave.
+void* ZeroPagesAllocate(size_t bytes);
+void ZeroPagesFree(void* p, size_t bytes) noexcept;
+
+// An allocator of zeroed memory whose elements made without a value are left as the memory
+// holds them: a vector of numbers grown without values reads as zeros and writes nothing.
 template <class T>
-struct UninitializedAllocator : std::allocator<T> {
+struct ZeroPagesAllocator {
   using value_type = T;
+  ZeroPagesAllocator() = default;
   template <class U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  UninitializedAllocator() = default;
-  template <class U>
-  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  ZeroPagesAllocator(const ZeroPagesAllocator<U>&) noexcept {}
+  T* allocate(size_t count) { return static_cast<T*>(ZeroPagesAllocate(count * sizeof(T))); }
+  void deallocate(T* p, size_t count) noexcept { ZeroPagesFree(p, count * sizeof(T)); }
   template <class U>
   void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
     ::new (static_cast<void*>(p)) U;
@@ -57,38 +61,57 @@ struct UninitializedAllocator : std::allocator<T> {
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
+  template <class U>
+  bool operator==(const ZeroPagesAllocator<U>&) const noexcept { return true; }
 };
 
-// The upper triangle of an n x n symmetric matrix with its diagonal, packed row by row:
-// row i holds (i, i) .. (i, n). Positions are 64-bit, so n may exceed 46000. When the
-// memory available holds the full n x n matrix, room for it is reserved (not touched), so
-// that the clustering can unpack the triangle in place. The triangle starts as zeros,
-// written on several threads (its pages are new, and the kernel gives them faster so).
+// The dissimilarities of n items, made as zeros (fresh pages, nothing written). By default
+// the upper triangle of the symmetric matrix with its diagonal, packed row by row: row i
+// holds (i, i) .. (i, n). Positions are 64-bit, so n may exceed 46000. When the memory
+// available holds the full n x n matrix, room for it is reserved (not touched), so that the
+// clustering can unpack the triangle in place.
+// Made for a method of clustering, it is what that method works on: the full n x n matrix,
+// row i at (i - 1) n, both halves, for every method but single linkage when the memory
+// available holds it (full()); the triangle otherwise.
 class DissimilarityTriangle {
  public:
-  using Values = std::vector<double, UninitializedAllocator<double>>;
+  using Values = std::vector<double, ZeroPagesAllocator<double>>;
   // Bytes the triangle of n items takes.
   static int64_t Bytes(int64_t n) { return n * (n + 1) / 2 * static_cast<int64_t>(sizeof(double)); }
   explicit DissimilarityTriangle(int32_t n);
+  DissimilarityTriangle(int32_t n, HierarchicalMethod method);
   int32_t size() const { return n_; }
+  // Whether it holds the full matrix.
+  bool full() const { return full_; }
+  // The place of (i, j): in the triangle that of (j, i) too, in the full matrix the one in
+  // row i (set writes both halves).
   double& at(int32_t i, int32_t j) { return d_[Position(i, j)]; }
   double at(int32_t i, int32_t j) const { return d_[Position(i, j)]; }
+  // Gives (i, j) and (j, i) the value v.
+  void set(int32_t i, int32_t j, double v) {
+    at(i, j) = v;
+    if (full_) at(j, i) = v;
+  }
   Values& data() { return d_; }
   const Values& data() const { return d_; }
 
  private:
   size_t Position(int32_t i, int32_t j) const {
+    if (full_) return static_cast<size_t>(i - 1) * static_cast<size_t>(n_) + static_cast<size_t>(j - 1);
     if (i > j) std::swap(i, j);
     const int64_t a = i, b = j;
     return static_cast<size_t>(b - a + (2 * static_cast<int64_t>(n_) - a + 2) * (a - 1) / 2);
   }
   int32_t n_;
+  bool full_ = false;
   Values d_;
 };
 
 // D from the lines of N: every line writes its value into the entry of its two ends, in
 // network-ring order (a later line between the same pair wins, directions are ignored);
-// pairs without a line are 0.
+// pairs without a line are 0, loops and lines of vertices beyond D's items are left out.
+// The lines are read in the order of their slots on several threads when that gives the
+// same (no pair has two lines), else in network-ring order on one.
 void FillDissimilarities(const net1& N, DissimilarityTriangle& D);
 
 // True when the values of N's lines between two different vertices are all different.
@@ -111,11 +134,12 @@ struct HierarchicalMerge {
 // its nearest. Cost O(n^2) for the passes over the active clusters plus, for a cluster
 // whose nearest few were all merged, a search for one as near as the last of them from
 // where it stood in list order (so that many equal values cost little), else a read of
-// the cluster's row, O(n); the full matrix the triangle unpacks into, when the triangle
-// was made with room for it, makes those reads go in memory order.
+// the cluster's row, O(n); the full matrix, made so or unpacked from the triangle when
+// that was made with room for it, makes those reads go in memory order.
 // Single linkage takes a minimum spanning tree instead where that gives the same merges and
 // heights: see SingleLinkageBySpanningTree (values the update keeps exact, equal ones
-// included) and SingleLinkageOfSeparatedValues (values it rounds, far enough apart).
+// included) and SingleLinkageOfSeparatedValues (values it rounds, far enough apart); both
+// read the triangle, so a full matrix leaves single linkage to the search.
 // distinct is ignored (kept for callers that pass it).
 std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,

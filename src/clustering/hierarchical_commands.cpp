@@ -146,7 +146,7 @@ bool HierarchicalClustering(const HierarchicalClusteringArgs& args) {
   BeginReport("Hierarchical Clustering");
   std::vector<HierarchicalMerge> merges;
   {
-    DissimilarityTriangle D(n);
+    DissimilarityTriangle D(n, args.method);
     FillDissimilarities(*N, D);
     merges = ClusterHierarchically(D, args.method, c);
   }

@@ -1,6 +1,7 @@
 #include "clustering/hierarchical.h"
 
 #include <bit>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/parallel.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
 #include "netops/netops_test_support.h"
@@ -390,18 +392,21 @@ TEST_F(HierarchicalTest, EveryMethodMergesAsTheSearchDefinesThem) {
         }
       for (const Method& m : methods) {
         const auto expected = SearchAsDefined(full, n, m.method, m.c);
-        for (const std::optional<int64_t> memory : {std::optional<int64_t>{}, std::optional<int64_t>{0}}) {
+        // The triangle with room to unpack, the triangle alone, and the matrix made for the
+        // method (the full one but for single linkage).
+        for (int layout = 0; layout < 3; ++layout) {
+          const std::optional<int64_t> memory = layout == 1 ? std::optional<int64_t>{0} : std::nullopt;
           SetAvailableMemoryForTests(memory);
-          DissimilarityTriangle D(n);
+          DissimilarityTriangle D = layout == 2 ? DissimilarityTriangle(n, m.method) : DissimilarityTriangle(n);
           for (int32_t i = 1; i <= n; ++i)
-            for (int32_t j = i + 1; j <= n; ++j) D.at(i, j) = full[static_cast<size_t>(i - 1) * n + (j - 1)];
+            for (int32_t j = i + 1; j <= n; ++j) D.set(i, j, full[static_cast<size_t>(i - 1) * n + (j - 1)]);
           const auto got = ClusterHierarchically(D, m.method, m.c);
           SetAvailableMemoryForTests(std::nullopt);
           ASSERT_EQ(got.size(), expected.size());
           for (size_t q = 1; q < got.size(); ++q) {
             const std::string where = std::string(kind.what) + " seed " + std::to_string(s) + " n " + std::to_string(n) +
                                       " method " + std::to_string(static_cast<int>(m.method)) + " " +
-                                      std::to_string(m.c.gamma) + (memory ? " triangle" : " square") +
+                                      std::to_string(m.c.gamma) + (layout == 2 ? " made for it" : memory ? " triangle" : " square") +
                                       " merge " + std::to_string(q);
             ASSERT_EQ(got[q].left, expected[q].left) << where;
             ASSERT_EQ(got[q].right, expected[q].right) << where;
@@ -570,6 +575,144 @@ TEST_F(HierarchicalTest, FullMatrixOfManyItemsMergesAsTheTriangle) {
     ASSERT_EQ(merges[0][k].left, merges[1][k].left) << k;
     ASSERT_EQ(merges[0][k].right, merges[1][k].right) << k;
     ASSERT_EQ(merges[0][k].height, merges[1][k].height) << k;
+  }
+}
+
+TEST_F(HierarchicalTest, FillKeepsTheLastLineOfEachPairInEveryLayout) {
+  // The matrix from a network's lines, checked entry by entry (bits) against the lines in the
+  // order they were added: the last live line of a pair gives its value whatever its
+  // direction, pairs without a line, loops and vertices beyond the items give nothing. Each
+  // network is filled as a triangle and as the full matrix, on one thread and in many small
+  // chunks of slots on 1, 2 and 8 CPUs.
+  struct Op {
+    int32_t from, to;
+    double value;
+    bool remove = false;  // takes away the earliest live line of that from, to and value
+  };
+  struct Case {
+    const char* what;
+    int32_t n, items;
+    std::vector<Op> ops;
+  };
+  constexpr int32_t kN = 23;
+  const auto byRows = [](int32_t n, auto value, int32_t skip = 0) {
+    std::vector<Op> ops;
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t j = i + 1; j <= n; ++j)
+        if (skip == 0 || (i * 7 + j) % skip != 0) ops.push_back({i, j, value(i, j)});
+    return ops;
+  };
+  const auto distinct = [](int32_t i, int32_t j) { return i * 100.0 + j; };
+  std::vector<Case> cases;
+  cases.push_back({"every pair by rows", kN, kN, byRows(kN, distinct)});
+  {
+    std::vector<Op> ops;  // the lower triangle row by row: (j, i) ascends by column
+    for (int32_t j = 2; j <= kN; ++j)
+      for (int32_t i = 1; i < j; ++i) ops.push_back({j, i, distinct(i, j)});
+    cases.push_back({"every pair by columns", kN, kN, ops});
+  }
+  cases.push_back({"missing pairs and minus zero", kN, kN,
+                   byRows(kN, [](int32_t i, int32_t j) { return (i + j) % 4 == 0 ? -0.0 : i - j / 8.0; }, 3)});
+  {
+    std::vector<Op> ops = byRows(kN, distinct);
+    ops.push_back({2, 1, -5});  // again, late and the other way round
+    ops.push_back({kN - 1, kN, 0});
+    ops.push_back({3, 9, 7.5});
+    ops.push_back({9, 3, 8.5});
+    cases.push_back({"pairs again after the rest", kN, kN, ops});
+  }
+  {
+    std::vector<Op> ops;  // a full matrix of arcs row by row: every pair twice
+    for (int32_t i = 1; i <= kN; ++i)
+      for (int32_t j = 1; j <= kN; ++j)
+        if (i != j) ops.push_back({i, j, i * 1000.0 + j});
+    cases.push_back({"arcs both ways", kN, kN, ops});
+  }
+  {
+    std::vector<Op> ops = byRows(kN, distinct);
+    std::reverse(ops.begin(), ops.end());
+    cases.push_back({"every pair once, rows descending", kN, kN, ops});
+  }
+  {
+    std::vector<Op> ops;
+    for (int32_t i = 1; i <= kN; ++i) {
+      ops.push_back({i, i, 50.0 + i});  // loops
+      for (int32_t j = i + 1; j <= kN; ++j) ops.push_back({i, j, distinct(i, j)});
+    }
+    cases.push_back({"loops and vertices beyond the items", kN, kN - 4, ops});
+  }
+  {
+    // Lines taken away and added again: new lines take the freed slots, so the order of the
+    // slots is no longer that of the ring; (1, 3) has a second line in the slot of (1, 2),
+    // before its first.
+    std::vector<Op> ops = byRows(kN, distinct);
+    ops.push_back({1, 2, distinct(1, 2), true});
+    ops.push_back({1, 3, -1});
+    ops.push_back({4, 9, distinct(4, 9), true});
+    ops.push_back({9, 4, -2});
+    ops.push_back({5, 6, distinct(5, 6), true});
+    cases.push_back({"slots taken again", kN, kN, ops});
+  }
+  struct Run {
+    const char* what;
+    uint32_t chunkSlots;  // 0: as the program has them
+    int cpus;
+  };
+  const Run runs[] = {{"one thread", 0, 0}, {"chunks on 1 CPU", 5, 1}, {"chunks on 2 CPUs", 5, 2},
+                      {"a line a chunk on 8 CPUs", 1, 8}};
+  struct Restore {
+    uint32_t chunkSlots = LineSlotPasses::chunkSlots;
+    int64_t threadedFrom = LineSlotPasses::threadedFrom;
+    ~Restore() {
+      LineSlotPasses::chunkSlots = chunkSlots;
+      LineSlotPasses::threadedFrom = threadedFrom;
+      LimitUsableCpus(0);
+    }
+  } restore;
+  for (const Case& c : cases) {
+    kaz N = Build(c.n);
+    struct Live {
+      int32_t from, to;
+      double value;
+      bool alive;
+    };
+    std::vector<Live> added;
+    for (const Op& op : c.ops) {
+      if (!op.remove) {
+        Add(N, {op.from, op.to, op.value});
+        added.push_back({op.from, op.to, op.value, true});
+        continue;
+      }
+      DeleteLine(N, LineMatch{.u = op.from, .v = op.to, .value = op.value});
+      for (Live& l : added)
+        if (l.alive && l.from == op.from && l.to == op.to && l.value == op.value) {
+          l.alive = false;
+          break;
+        }
+    }
+    const size_t items = static_cast<size_t>(c.items);
+    std::vector<double> expected(items * items, 0.0);
+    for (const Live& l : added)
+      if (l.alive && l.from != l.to && std::max(l.from, l.to) <= c.items)
+        expected[static_cast<size_t>(l.from - 1) * items + static_cast<size_t>(l.to - 1)] =
+            expected[static_cast<size_t>(l.to - 1) * items + static_cast<size_t>(l.from - 1)] = l.value;
+    for (const Run& run : runs) {
+      LineSlotPasses::chunkSlots = run.chunkSlots ? run.chunkSlots : restore.chunkSlots;
+      LineSlotPasses::threadedFrom = run.chunkSlots ? 0 : restore.threadedFrom;
+      LimitUsableCpus(run.cpus);
+      for (const bool full : {false, true}) {
+        DissimilarityTriangle D = full ? DissimilarityTriangle(c.items, HierarchicalMethod::Maximum)
+                                       : DissimilarityTriangle(c.items);
+        ASSERT_EQ(D.full(), full);
+        FillDissimilarities(*N, D);
+        for (int32_t i = 1; i <= c.items; ++i)
+          for (int32_t j = full ? 1 : i; j <= c.items; ++j) {
+            const double e = expected[static_cast<size_t>(i - 1) * items + static_cast<size_t>(j - 1)];
+            ASSERT_EQ(std::bit_cast<uint64_t>(D.at(i, j)), std::bit_cast<uint64_t>(e))
+                << c.what << ", " << run.what << (full ? ", full" : ", triangle") << " at " << i << " " << j;
+          }
+      }
+    }
   }
 }
 

@@ -132,9 +132,9 @@ int main(int argc, char** argv) {
     kaz N = Complete(n, rng, condensed);
     json << (c ? ",\n" : "\n") << "{\"n\": " << n << ", \"d\": " << List(condensed);
     for (int m = 1; m <= 6; ++m) {
-      DissimilarityTriangle D(n);
-      FillDissimilarities(*N, D);
       const auto method = static_cast<HierarchicalMethod>(m);
+      DissimilarityTriangle D(n, method);
+      FillDissimilarities(*N, D);
       const bool distinct = method == HierarchicalMethod::Minimum && DistinctLineValues(*N);
       const auto merges = ClusterHierarchically(D, method, {}, distinct);
       std::vector<double> h;
