@@ -159,65 +159,129 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
   double* const base = D.data().data();
   const size_t un = static_cast<size_t>(n);
   const std::vector<int64_t> start = D.full() ? std::vector<int64_t>() : RowStarts(n);
-  // The lines in the order of their slots, a chunk at a time on several threads. When the
-  // pairs they write ascend, by row or by column, strictly from slot to slot, no pair has
-  // two lines, and the order in which they are written does not matter.
+  // The lines in the order of their slots, a chunk at a time on several threads; next is
+  // the record in the slot after the chunk's last (the first slot's after the last chunk).
   struct Chunk {
     const lines* records;
     uint32_t count;
+    const lines* next;
   };
   std::vector<Chunk> chunks;
   const uint32_t chunkSlots = std::max<uint32_t>(LineSlotPasses::chunkSlots, 1);
   int64_t slots = 0;
   N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
     slots += count;
-    for (uint32_t k = 0; k < count; k += chunkSlots)
-      chunks.push_back(Chunk{records + k, std::min(chunkSlots, count - k)});
+    for (uint32_t k = 0; k < count; k += chunkSlots) {
+      if (!chunks.empty()) chunks.back().next = records + k;
+      chunks.push_back(Chunk{records + k, std::min(chunkSlots, count - k), nullptr});
+    }
   });
-  // The pairs of a chunk's lines, as (smaller end, larger end) and the other way round.
+  if (chunks.empty()) return;
+  chunks.back().next = chunks.front().records;
+  // The pairs of the lines as they follow one another in the slots, by four keys: (smaller
+  // end, larger end), the other way round, (tail, head) and (head, tail). When the first or
+  // the second ascends strictly, no pair has two lines, and the order in which they are
+  // written does not matter. When the third does, a pair has at most two lines, one each
+  // way, and the one from the larger end comes later; when the fourth does, the one from
+  // the smaller end comes later.
+  constexpr int kKeys = 4;
   struct Order {
-    uint64_t firstByRow = 0, lastByRow = 0, firstByColumn = 0, lastByColumn = 0;
-    bool any = false, byRow = true, byColumn = true;
+    uint64_t first[kKeys] = {}, last[kKeys] = {};
+    bool ascends[kKeys] = {true, true, true, true};
+    bool any = false;
+    // Every slot holds a line whose ring link leads to the line in the next slot.
+    bool ringInSlots = true;
+    bool done = false;
   };
   std::vector<Order> orders(chunks.size());
   const int threads = slots < LineSlotPasses::threadedFrom ? 1 : WorkerThreads(kMostTouchThreads);
+  const auto key = [](int32_t x, int32_t y) { return uint64_t{static_cast<uint32_t>(x)} << 32 | static_cast<uint32_t>(y); };
+  // Set once a chunk shows that no order serves: the chunks not yet taken are left to the
+  // walk in ring order.
+  std::atomic<bool> inRingOrder{false};
   // place(a, b): where (a, b), a < b, goes.
   const auto fill = [&](auto place) {
     OnThreadsTaking(chunks.size(), threads, [&](size_t c) {
+      if (inRingOrder.load(std::memory_order_relaxed)) return;
       Order o;
-      const lines* const records = chunks[c].records;
-      for (uint32_t k = 0, count = chunks[c].count; k < count; ++k) {
-        const lines& l = records[k];
+      const Chunk chunk = chunks[c];
+      for (uint32_t k = 0; k < chunk.count; ++k) {
+        const lines& l = chunk.records[k];
+        o.ringInSlots = o.ringInSlots && l.i != 0 &&
+                        l.nextl == (k + 1 < chunk.count ? &chunk.records[k + 1] : chunk.next);
         const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
         if (a < 1 || b > n || a == b) continue;  // a freed slot, a loop or beyond the items
-        // A pair that has two lines may be written by two threads at once; the walk in
-        // ring order below then writes it again.
+        // A pair that has two lines may be written by two threads at once; it is written
+        // again below.
         std::atomic_ref<double>(base[place(a, b)]).store(l.val, std::memory_order_relaxed);
-        const uint64_t byRow = uint64_t{static_cast<uint32_t>(a)} << 32 | static_cast<uint32_t>(b);
-        const uint64_t byColumn = uint64_t{static_cast<uint32_t>(b)} << 32 | static_cast<uint32_t>(a);
-        if (o.any) {
-          o.byRow = o.byRow && byRow > o.lastByRow;
-          o.byColumn = o.byColumn && byColumn > o.lastByColumn;
-        } else {
-          o.firstByRow = byRow;
-          o.firstByColumn = byColumn;
-          o.any = true;
+        int32_t tail, head;
+        ArcEnds(&l, tail, head);
+        const uint64_t keys[kKeys] = {key(a, b), key(b, a), key(tail, head), key(head, tail)};
+        for (int x = 0; x < kKeys; ++x) {
+          if (o.any)
+            o.ascends[x] = o.ascends[x] && keys[x] > o.last[x];
+          else
+            o.first[x] = keys[x];
+          o.last[x] = keys[x];
         }
-        o.lastByRow = byRow;
-        o.lastByColumn = byColumn;
+        o.any = true;
       }
+      o.done = true;
       orders[c] = o;
+      if (!(o.ascends[0] || o.ascends[1] || (o.ringInSlots && (o.ascends[2] || o.ascends[3]))))
+        inRingOrder.store(true, std::memory_order_relaxed);
     });
-    bool byRow = true, byColumn = true;
+    // Whether the pairs ascend by each key over all the slots, and the first chunks over
+    // which they ascend by row or by column, in ring order.
+    bool ascends[kKeys] = {true, true, true, true};
+    bool ringInSlots = N.l == &chunks.back().records[chunks.back().count - 1];
+    size_t leading = 0;
+    bool leads[2] = {true, true};
     const Order* last = nullptr;
-    for (const Order& o : orders) {
-      if (!o.any) continue;
-      byRow = byRow && o.byRow && (!last || o.firstByRow > last->lastByRow);
-      byColumn = byColumn && o.byColumn && (!last || o.firstByColumn > last->lastByColumn);
-      last = &o;
+    for (size_t c = 0; c < orders.size(); ++c) {
+      const Order& o = orders[c];
+      ringInSlots = ringInSlots && o.ringInSlots;
+      if (o.any) {
+        for (int x = 0; x < kKeys; ++x)
+          ascends[x] = ascends[x] && o.ascends[x] && (!last || o.first[x] > last->last[x]);
+        last = &o;
+      }
+      leads[0] = leads[0] && o.done && o.ringInSlots && ascends[0];
+      leads[1] = leads[1] && o.done && o.ringInSlots && ascends[1];
+      if (leads[0] || leads[1]) leading = c + 1;
     }
-    if (byRow || byColumn) return;
-    // Some pair may have several lines: the last in network-ring order wins.
+    if (!inRingOrder && (ascends[0] || ascends[1])) return;
+    if (!inRingOrder && ringInSlots && (ascends[2] || ascends[3])) {
+      // The slots in ring order, and at most two lines a pair: the later ones written again
+      // (each pair by one line at most).
+      const bool fromLarger = ascends[2];
+      OnThreadsTaking(chunks.size(), threads, [&](size_t c) {
+        const Chunk chunk = chunks[c];
+        for (uint32_t k = 0; k < chunk.count; ++k) {
+          const lines& l = chunk.records[k];
+          int32_t tail, head;
+          ArcEnds(&l, tail, head);
+          const int32_t a = std::min(tail, head), b = std::max(tail, head);
+          if (a < 1 || b > n || a == b || (tail > head) != fromLarger) continue;
+          base[place(a, b)] = l.val;
+        }
+      });
+      return;
+    }
+    if (leading > 0 && leading < chunks.size() && N.l->nextl == chunks.front().records) {
+      // The lines of the first chunks come first in the ring, in their slots, and no pair
+      // has two of them: the rest written again in ring order after them.
+      for (const lines* l = chunks[leading].records;; l = l->nextl) {
+        const int32_t a = std::min(l->i, l->j), b = std::max(l->i, l->j);
+        if (a >= 1 && b <= n && a != b) base[place(a, b)] = l->val;
+        if (l == N.l) break;
+      }
+      return;
+    }
+    // Some pair may have several lines: the last in network-ring order wins. When chunks
+    // were left, the pages they would have written first are written on several threads
+    // (zeros everywhere: the walk writes every line again).
+    if (inRingOrder) ZeroOnThreads(base, 0, D.data().size());
     ForEachLine(&N, [&](const lines* l) {
       const int32_t a = std::min(l->i, l->j), b = std::max(l->i, l->j);
       if (a >= 1 && b <= n && a != b) base[place(a, b)] = l->val;

@@ -111,7 +111,8 @@ class DissimilarityTriangle {
 // network-ring order (a later line between the same pair wins, directions are ignored);
 // pairs without a line are 0, loops and lines of vertices beyond D's items are left out.
 // The lines are read in the order of their slots on several threads when that gives the
-// same (no pair has two lines), else in network-ring order on one.
+// same (no pair has two lines, or at most one each way and the slots follow the ring, as in
+// a full matrix of arcs), else in network-ring order on one.
 void FillDissimilarities(const net1& N, DissimilarityTriangle& D);
 
 // True when the values of N's lines between two different vertices are all different.

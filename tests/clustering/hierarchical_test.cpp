@@ -620,6 +620,12 @@ TEST_F(HierarchicalTest, FillKeepsTheLastLineOfEachPairInEveryLayout) {
     ops.push_back({3, 9, 7.5});
     ops.push_back({9, 3, 8.5});
     cases.push_back({"pairs again after the rest", kN, kN, ops});
+    // Then a line in the slot before one of its pair's, but after it in the ring.
+    ops.push_back({5, 7, 11});
+    ops.push_back({1, 2, 12});
+    ops.push_back({5, 7, 11, true});
+    ops.push_back({2, 1, 13});
+    cases.push_back({"pairs again after the rest, a slot taken again", kN, kN, ops});
   }
   {
     std::vector<Op> ops;  // a full matrix of arcs row by row: every pair twice
@@ -627,6 +633,22 @@ TEST_F(HierarchicalTest, FillKeepsTheLastLineOfEachPairInEveryLayout) {
       for (int32_t j = 1; j <= kN; ++j)
         if (i != j) ops.push_back({i, j, i * 1000.0 + j});
     cases.push_back({"arcs both ways", kN, kN, ops});
+    // Some only one way; then a line taken away and added again, in its old slot but last
+    // in the ring.
+    std::vector<Op> some;
+    for (const Op& op : ops)
+      if ((op.from * 3 + op.to) % 5 != 0) some.push_back(op);
+    cases.push_back({"arcs both ways and one way", kN, kN, some});
+    some.push_back({2, 5, 2005, true});
+    some.push_back({2, 5, -7});
+    cases.push_back({"arcs both ways and one way, a slot taken again", kN, kN, some});
+  }
+  {
+    std::vector<Op> ops;  // the same by columns: the arc from the smaller end comes later
+    for (int32_t j = 1; j <= kN; ++j)
+      for (int32_t i = 1; i <= kN; ++i)
+        if (i != j && (i + j) % 7 != 0) ops.push_back({i, j, j * 1000.0 + i});
+    cases.push_back({"arcs both ways by columns", kN, kN, ops});
   }
   {
     std::vector<Op> ops = byRows(kN, distinct);
