@@ -582,10 +582,15 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
       const double dpa = D.get(p, a), dqa = D.get(q, a);
       const double dua = c.alpha1 * dpa + c.alpha2 * dqa + c.beta * d + c.gamma * std::fabs(dpa - dqa);
       // The place of the new cluster holds what its number held before (D(p, a) or
-      // D(q, a)); when the value is that very one, writing it again would only bring its
-      // place across the rows into the cache (single and complete linkage keep one of the
-      // two most of the time).
-      if (std::bit_cast<uint64_t>(dua) != std::bit_cast<uint64_t>(u == p ? dpa : dqa)) D.set(u, a, dua);
+      // D(q, a)). In the triangle, a value that is that very one is not written again (single
+      // and complete linkage keep one of the two most of the time). The full matrix writes
+      // every value: whether one changed is a coin toss on complete linkage, and a wrong
+      // guess costs more than the write, which the place asked for ahead makes cheap.
+      if constexpr (Matrix::kRowsInOrder) {
+        D.set(u, a, dua);
+      } else if (std::bit_cast<uint64_t>(dua) != std::bit_cast<uint64_t>(u == p ? dpa : dqa)) {
+        D.set(u, a, dua);
+      }
       mine.Take(dua, at[as], nodeOf[as]);
       if (nn[as] == p || nn[as] == q) search(a);
     }
