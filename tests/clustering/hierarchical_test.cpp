@@ -392,12 +392,14 @@ TEST_F(HierarchicalTest, EveryMethodMergesAsTheSearchDefinesThem) {
         }
       for (const Method& m : methods) {
         const auto expected = SearchAsDefined(full, n, m.method, m.c);
-        // The triangle with room to unpack, the triangle alone, and the matrix made for the
-        // method (the full one but for single linkage).
+        // The triangle with room to unpack, the triangle alone, and the full matrix (as made
+        // for every method but single linkage, which then takes the search too).
         for (int layout = 0; layout < 3; ++layout) {
           const std::optional<int64_t> memory = layout == 1 ? std::optional<int64_t>{0} : std::nullopt;
           SetAvailableMemoryForTests(memory);
-          DissimilarityTriangle D = layout == 2 ? DissimilarityTriangle(n, m.method) : DissimilarityTriangle(n);
+          DissimilarityTriangle D = layout == 2 ? DissimilarityTriangle(n, HierarchicalMethod::Maximum)
+                                                : DissimilarityTriangle(n);
+          ASSERT_EQ(D.full(), layout == 2);
           for (int32_t i = 1; i <= n; ++i)
             for (int32_t j = i + 1; j <= n; ++j) D.set(i, j, full[static_cast<size_t>(i - 1) * n + (j - 1)]);
           const auto got = ClusterHierarchically(D, m.method, m.c);
@@ -406,7 +408,7 @@ TEST_F(HierarchicalTest, EveryMethodMergesAsTheSearchDefinesThem) {
           for (size_t q = 1; q < got.size(); ++q) {
             const std::string where = std::string(kind.what) + " seed " + std::to_string(s) + " n " + std::to_string(n) +
                                       " method " + std::to_string(static_cast<int>(m.method)) + " " +
-                                      std::to_string(m.c.gamma) + (layout == 2 ? " made for it" : memory ? " triangle" : " square") +
+                                      std::to_string(m.c.gamma) + (layout == 2 ? " full" : memory ? " triangle" : " square to unpack") +
                                       " merge " + std::to_string(q);
             ASSERT_EQ(got[q].left, expected[q].left) << where;
             ASSERT_EQ(got[q].right, expected[q].right) << where;
