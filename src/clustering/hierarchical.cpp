@@ -660,7 +660,8 @@ std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
     const LanceWilliams s = StartCoefficients(method, c);
     std::vector<HierarchicalMerge> merges(static_cast<size_t>(std::max(D.size(), 1)));
     if (s.alpha1 == 0.5 && s.alpha2 == 0.5 && s.beta == 0.0 && s.gamma == -0.5 &&
-        (SingleLinkageBySpanningTree(D, merges) || SingleLinkageOfSeparatedValues(D, merges)))
+        (SingleLinkageBySpanningTree(D, merges) || SingleLinkageOfSeparatedValues(D, merges) ||
+         SingleLinkageOfNearValues(D, merges)))
       return merges;
   }
   return ClusterByClosestPairs(D, method, c);

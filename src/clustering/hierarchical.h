@@ -139,8 +139,10 @@ struct HierarchicalMerge {
 // that was made with room for it, makes those reads go in memory order.
 // Single linkage takes a minimum spanning tree instead where that gives the same merges and
 // heights: see SingleLinkageBySpanningTree (values the update keeps exact, equal ones
-// included) and SingleLinkageOfSeparatedValues (values it rounds, far enough apart); both
-// read the triangle, so a full matrix leaves single linkage to the search.
+// included) and SingleLinkageOfSeparatedValues (values it rounds, far enough apart), and
+// other finite values go to SingleLinkageOfNearValues, the same search with more
+// candidates kept; all three read the triangle, so a full matrix leaves single linkage to
+// the search.
 // distinct is ignored (kept for callers that pass it).
 std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
@@ -178,5 +180,19 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<Hie
 // cluster's dissimilarities to the others (O(n), shared among threads when there are many).
 // Cost O(n^2): a pass over the triangle for its short lines and the updates.
 bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
+
+// Single linkage of the n items of D (which it may overwrite) by the search of the closest
+// pair itself, with its merges, heights and children bit for bit, for any values (those the
+// update rounds, repeating ones included) in the triangle; false (D and merges untouched)
+// for the full matrix, or when a value is not finite or is 1e29 or more in size. The updates are the search's, each merge's shared
+// among threads when many clusters are active. Each cluster keeps as candidates for its
+// nearest some of the clusters after it in list order, in a heap by dissimilarity then list
+// order: a vertex at least its 8 nearest and those that rounding could have made as near
+// as its nearest (at most 64), a merged cluster its 8 nearest; only when all of them were
+// merged does it read its row again. The clusters whose nearest was merged are known
+// from it, and the next merge's first cluster is the top of a heap of the clusters by
+// nnd, so a merge reads no more than the two rows it updates. Cost O(n^2) for the
+// updates, plus O(n) for each row read again.
+bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
 
 }  // namespace omrex

@@ -963,4 +963,389 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
   return true;
 }
 
+namespace {
+
+// A cluster after another in list order, as a candidate for that one's nearest: their
+// dissimilarity, and its place in list order (merge k at -k, vertex v at v, which names it
+// while it is active) and slot.
+struct Near {
+  double d;
+  int32_t place, slot;
+};
+// Nearer, or as near and first in list order: the search's order of candidates.
+inline bool Nearer(const Near& a, const Near& b) {
+  return a.d < b.d || (a.d == b.d && a.place < b.place);
+}
+struct Farther {
+  bool operator()(const Near& a, const Near& b) const { return Nearer(b, a); }
+};
+
+// The most candidates a cluster keeps, and the fewest when they are not all as near as
+// its nearest.
+constexpr size_t kMostNear = 64;
+constexpr int kFewestNear = 8;
+
+// Gathers a cluster's candidates from the clusters offered to it, in parts that are
+// joined after (see Join): those that rounding could have made as near as the nearest,
+// and the kFewestNear nearest in any case.
+class NearGatherer {
+ public:
+  void SetDrift(double drift) { drift_ = drift; }
+  // Whether those as near as the nearest are kept beyond the kFewestNear nearest.
+  void KeepNear(bool band) { band_ = band; }
+  void Reset() {
+    kept_.clear();
+    pruned_ = false;
+    count_ = 0;
+    offered_ = 0;
+    low_ = within_ = std::numeric_limits<double>::infinity();
+    gate_ = {std::numeric_limits<double>::infinity(), kAfterAll, 0};
+  }
+  // What the lowest of the values to be offered is, when known beforehand.
+  void Expect(double low) {
+    low_ = low;
+    within_ = Within(low);
+  }
+  void Offer(double v, int32_t place, int32_t slot) {
+    ++offered_;
+    // Nearer than the gate, without a branch for each part of the test: seldom true.
+    if (static_cast<int>(v < gate_.d) | (static_cast<int>(v == gate_.d) & static_cast<int>(place < gate_.place)))
+      Take(v, place, slot);  // else neither kept nor among the fewest
+  }
+  // The values as near as x but for rounding: within x's own, and within what the updates
+  // may have moved any value by.
+  double Within(double x) const { return x + (std::fabs(x) * 0x1p-30 + drift_); }
+
+  // The candidates offered to parts[0 .. count) together, as a heap with the nearest at
+  // its top: every cluster offered and left out comes after every one kept in the
+  // search's order, so the first kept that is still active is the nearest of all offered.
+  // whole: none was left out.
+  static void Join(const NearGatherer* const* parts, size_t count, std::vector<Near>& out,
+                   bool& whole) {
+    out.clear();
+    double low = std::numeric_limits<double>::infinity();
+    size_t offered = 0;
+    Near fewest[kFewestNear];
+    int few = 0;
+    for (size_t t = 0; t < count; ++t) {
+      const NearGatherer& g = *parts[t];
+      low = std::min(low, g.low_);
+      offered += g.offered_;
+      for (int k = 0; k < g.count_; ++k) {
+        const Near& e = g.fewest_[k];
+        if (few < kFewestNear || Nearer(e, fewest[kFewestNear - 1])) {
+          int x = few < kFewestNear ? few++ : kFewestNear - 1;
+          for (; x > 0 && Nearer(e, fewest[x - 1]); --x) fewest[x] = fewest[x - 1];
+          fewest[x] = e;
+        }
+      }
+    }
+    // Each part kept every value within its own lowest's reach, which reaches at least as
+    // far as the lowest of all's, and when it had to let some go, those before its bound.
+    const double within = count > 0 ? parts[0]->Within(low) : low;
+    bool pruned = false;
+    Near bound{};
+    for (size_t t = 0; t < count; ++t)
+      if (parts[t]->pruned_ && (!pruned || Nearer(parts[t]->bound_, bound))) {
+        pruned = true;
+        bound = parts[t]->bound_;
+      }
+    const bool band = count > 0 && parts[0]->band_;
+    const auto taken = [&](const Near& e) {
+      return band && e.d <= within && (!pruned || !Nearer(bound, e));
+    };
+    for (size_t t = 0; t < count; ++t)
+      for (const Near& e : parts[t]->kept_)
+        if (taken(e)) out.push_back(e);
+    for (int k = 0; k < few; ++k)
+      if (!taken(fewest[k])) out.push_back(fewest[k]);
+    whole = out.size() == offered;
+    if (out.size() > kMostNear) {
+      std::nth_element(out.begin(), out.begin() + kMostNear, out.end(), Nearer);
+      out.resize(kMostNear);
+      whole = false;
+    }
+    std::make_heap(out.begin(), out.end(), Farther{});
+  }
+
+ private:
+  void Take(double v, int32_t place, int32_t slot) {
+    if (v < low_) {
+      low_ = v;
+      within_ = Within(v);
+    }
+    const Near e{v, place, slot};
+    if (band_ && v <= within_ && (!pruned_ || Nearer(e, bound_))) {
+      kept_.push_back(e);
+      if (kept_.size() >= 2 * kMostNear) Prune();
+    }
+    if (count_ < kFewestNear || Nearer(e, fewest_[kFewestNear - 1])) {
+      int k = count_ < kFewestNear ? count_++ : kFewestNear - 1;
+      for (; k > 0 && Nearer(e, fewest_[k - 1]); --k) fewest_[k] = fewest_[k - 1];
+      fewest_[k] = e;
+    }
+    // A candidate after both bounds is neither kept nor among the fewest.
+    if (count_ < kFewestNear) return;
+    Near keep{band_ ? within_ : -std::numeric_limits<double>::infinity(), kAfterAll, 0};
+    if (pruned_ && Nearer(bound_, keep)) keep = bound_;
+    gate_ = Nearer(keep, fewest_[kFewestNear - 1]) ? fewest_[kFewestNear - 1] : keep;
+  }
+  static constexpr int32_t kAfterAll = std::numeric_limits<int32_t>::max();
+  // Keeps the kMostNear first kept in the search's order, and from now on only those
+  // before the last of them.
+  void Prune() {
+    std::nth_element(kept_.begin(), kept_.begin() + (kMostNear - 1), kept_.end(), Nearer);
+    kept_.resize(kMostNear);
+    bound_ = kept_.back();
+    pruned_ = true;
+  }
+  double drift_ = 0;
+  std::vector<Near> kept_;
+  bool pruned_ = false;
+  Near bound_{};
+  Near fewest_[kFewestNear];
+  int count_ = 0;
+  size_t offered_ = 0;
+  bool band_ = true;
+  double low_ = std::numeric_limits<double>::infinity(),
+         within_ = std::numeric_limits<double>::infinity();
+  Near gate_{std::numeric_limits<double>::infinity(), kAfterAll, 0};
+};
+
+}  // namespace
+
+bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges) {
+  const int32_t n = D.size();
+  if (n < 2 || D.full()) return false;
+  const size_t slots = static_cast<size_t>(n) + 1;
+  const std::vector<int64_t> start = TriangleRowStarts(n);
+  double* const base = D.data().data();
+  const int64_t* const rows = start.data();
+  const auto at = [&](int32_t i, int32_t j) -> double& {
+    return i <= j ? base[rows[i] + j] : base[rows[j] + i];
+  };
+  // Each active cluster's candidates among the clusters after it in list order (whose
+  // dissimilarities to it stay as they are while both are active), as a heap; whole when
+  // they were all of them; its nearest, the first of them still active (place 0: none).
+  std::vector<std::vector<Near>> near(slots);
+  std::vector<uint8_t> whole(slots, 0);
+  constexpr Near kNone{std::numeric_limits<double>::infinity(), 0, 0};
+  std::vector<Near> nearest(slots, kNone);
+  // Whether the cluster of a place is active, at place + n (place 0 always).
+  std::vector<uint8_t> alive(2 * slots, 1);
+
+  // The vertices' first candidates from their rows of the triangle, which are checked:
+  // values finite and below 1e29 in size, so that no update reaches 1e30.
+  double largest = 0;
+  {
+    RowPass pass(n);
+    std::vector<NearGatherer> gather(static_cast<size_t>(pass.Threads()));
+    std::vector<double> large(gather.size(), 0);
+    std::atomic<bool> failed{false};
+    OnThreads(pass.Threads(), [&](int worker) {
+      NearGatherer& g = gather[static_cast<size_t>(worker)];
+      const NearGatherer* const parts[] = {&g};
+      double size = 0;
+      for (int32_t from, end; pass.Take(from, end);) {
+        for (int32_t i = from; i < end; ++i) {
+          const double* const row = base + rows[i];  // (i, j) at row[j]
+          g.Reset();
+          uint64_t bad = 0;
+          double low = std::numeric_limits<double>::infinity();
+          for (int32_t j = i + 1; j <= n; ++j) {
+            const double x = row[j];
+            bad |= static_cast<uint64_t>(!(std::fabs(x) < 1e29));
+            size = std::max(size, std::fabs(x));
+            low = std::min(low, x);
+          }
+          if (!bad) {
+            g.Expect(low);
+            for (int32_t j = i + 1; j <= n; ++j) g.Offer(row[j], j, j);
+          }
+          if (bad) {
+            failed.store(true, std::memory_order_relaxed);
+            pass.Stop();
+            return;
+          }
+          bool all = false;
+          NearGatherer::Join(parts, 1, near[static_cast<size_t>(i)], all);
+          whole[static_cast<size_t>(i)] = all;
+          if (!near[static_cast<size_t>(i)].empty()) nearest[static_cast<size_t>(i)] = near[static_cast<size_t>(i)].front();
+        }
+      }
+      large[static_cast<size_t>(worker)] = size;
+    });
+    if (failed.load()) return false;
+    largest = *std::max_element(large.begin(), large.end());
+  }
+  // Each update rounds by at most 2^-50 times the largest value, and a dissimilarity
+  // goes through fewer than n of them.
+  const double drift = static_cast<double>(n) * largest * 0x1p-50;
+
+  std::vector<int32_t> place(slots), size(slots, 1), id(slots), active(static_cast<size_t>(n));
+  for (int32_t i = 1; i <= n; ++i) {
+    const size_t is = static_cast<size_t>(i);
+    place[is] = id[is] = active[is - 1] = i;
+  }
+  // The clusters by their nnd, then list order, as a heap whose entries are let go at its
+  // top once they are out of date (their cluster merged, or its nnd grown: an active
+  // cluster's nnd never shrinks). Its first entry that is up to date is the cluster the
+  // next merge takes.
+  std::vector<Near> order;
+  order.reserve(2 * slots);
+  const auto enter = [&](int32_t a) {
+    const Near& e = nearest[static_cast<size_t>(a)];
+    if (e.place == 0) return;  // no cluster after it
+    order.push_back({e.d, place[static_cast<size_t>(a)], a});
+    std::push_heap(order.begin(), order.end(), Farther{});
+  };
+  const auto upToDate = [&](const Near& e) {
+    const size_t as = static_cast<size_t>(e.slot);
+    return alive[static_cast<size_t>(e.place + n)] && place[as] == e.place && nearest[as].d == e.d;
+  };
+  // The clusters whose nearest each cluster is (or was: checked when it is merged).
+  std::vector<std::vector<int32_t>> watching(slots);
+  for (int32_t i = 1; i <= n; ++i) {
+    enter(i);
+    if (nearest[static_cast<size_t>(i)].place != 0)
+      watching[static_cast<size_t>(nearest[static_cast<size_t>(i)].slot)].push_back(i);
+  }
+
+  // The parts of a merge's sweep: the new cluster's candidates among those of the part.
+  const size_t mostParts = static_cast<size_t>(n) / kSweepPart + 1;
+  std::vector<NearGatherer> forNew(mostParts);
+  for (NearGatherer& g : forNew) g.KeepNear(false);
+  std::vector<const NearGatherer*> joined(mostParts);
+  for (size_t t = 0; t < mostParts; ++t) joined[t] = &forNew[t];
+  NearGatherer again;
+  again.SetDrift(drift);
+
+  // a's nearest anew when it was merged: the first of its candidates still active, else
+  // its candidates anew among the active clusters after it (u, the new one, is not).
+  const auto refresh = [&](int32_t a, int32_t u) {
+    const size_t as = static_cast<size_t>(a);
+    std::vector<Near>& h = near[as];
+    while (!h.empty() && !alive[static_cast<size_t>(h.front().place + n)]) {
+      std::pop_heap(h.begin(), h.end(), Farther{});
+      h.pop_back();
+    }
+    if (!h.empty() || whole[as]) {
+      nearest[as] = h.empty() ? kNone : h.front();
+      return;
+    }
+    again.Reset();
+    const int32_t own = place[as];
+    // A single vertex comes before the vertices of higher numbers alone.
+    size_t ix = own > 0 ? static_cast<size_t>(std::upper_bound(active.begin(), active.end(), a) - active.begin()) : 0;
+    for (; ix < active.size(); ++ix) {
+      const int32_t x = active[ix];
+      if (x == u || place[static_cast<size_t>(x)] <= own) continue;
+      again.Offer(at(a, x), place[static_cast<size_t>(x)], x);
+    }
+    const NearGatherer* const parts[] = {&again};
+    bool all = false;
+    NearGatherer::Join(parts, 1, h, all);
+    whole[as] = all;
+    nearest[as] = h.empty() ? kNone : h.front();
+  };
+  constexpr size_t kAhead = 16;
+  // A merge's sweep over active[from, to): the new cluster's dissimilarities by the
+  // update as the search makes them, and its candidates.
+  const auto update = [&](const Sweep& w, size_t from, size_t to) {
+    NearGatherer& g = forNew[from / kSweepPart];
+    g.Reset();
+    const int32_t* const of = place.data();
+    for (size_t x = from; x < to; ++x) {
+      const int32_t a = w.active[x];
+      if (x + kAhead < to) {
+        __builtin_prefetch(&at(w.p, w.active[x + kAhead]));
+        __builtin_prefetch(&at(w.q, w.active[x + kAhead]));
+      }
+      if (a == w.u) continue;
+      const double dpa = at(w.p, a), dqa = at(w.q, a);
+      const double v = SingleLinkageUpdate(dpa, dqa, w.height);
+      // The new cluster's place held D(p, a) or D(q, a): written only when it changes.
+      if (std::bit_cast<uint64_t>(v) != std::bit_cast<uint64_t>(w.u == w.p ? dpa : dqa)) at(w.u, a) = v;
+      g.Offer(v, of[a], a);
+    }
+  };
+
+  std::vector<HierarchicalMerge> mine(merges.size());
+  SweepCrew crew;
+  const int threads =
+      static_cast<size_t>(n) > kSharedSweep ? WorkerThreads(kMostSpanningThreads) : 1;
+  OnThreads(threads, [&](int worker) {
+    if (worker != 0) {
+      crew.Help(update);
+      return;
+    }
+    struct Done {  // the helpers go home however the merges end
+      SweepCrew& crew;
+      ~Done() { crew.Stop(); }
+    } done{crew};
+    std::vector<int32_t> orphans;
+    for (int32_t k = 1; k < n; ++k) {
+      // The first cluster in list order with the smallest nnd, and its nearest.
+      while (!upToDate(order.front())) {
+        std::pop_heap(order.begin(), order.end(), Farther{});
+        order.pop_back();
+      }
+      const int32_t p = order.front().slot, q = nearest[static_cast<size_t>(p)].slot;
+      const size_t ps = static_cast<size_t>(p), qs = static_cast<size_t>(q);
+      const double height = nearest[ps].d;
+      const int32_t u = std::min(p, q), gone = std::max(p, q);
+      const int32_t placeP = place[ps], placeQ = place[qs];
+      alive[static_cast<size_t>(placeP + n)] = alive[static_cast<size_t>(placeQ + n)] = 0;
+      active.erase(std::lower_bound(active.begin(), active.end(), gone));
+      // Those whose nearest was p or q: their nearest anew once the sweep is done.
+      orphans.clear();
+      for (const size_t x : {ps, qs}) {
+        for (const int32_t a : watching[x]) {
+          const size_t as = static_cast<size_t>(a);
+          if (a != u && alive[static_cast<size_t>(place[as] + n)] &&
+              (nearest[as].place == placeP || nearest[as].place == placeQ))
+            orphans.push_back(a);
+        }
+        std::vector<int32_t>().swap(watching[x]);
+      }
+      const size_t count = active.size();
+      const Sweep sweep{active.data(), count, p, q, u, height};
+      size_t parts = 1;
+      if (count >= kSharedSweep) {
+        parts = (count + kSweepPart - 1) / kSweepPart;
+        crew.Run(sweep, update);
+      } else {
+        crew.Stop();  // the active clusters only become fewer
+        update(sweep, 0, count);
+      }
+      for (const int32_t a : orphans) {
+        const size_t as = static_cast<size_t>(a);
+        if (nearest[as].place != placeP && nearest[as].place != placeQ) continue;  // seen twice
+        refresh(a, u);
+        enter(a);
+        if (nearest[as].place != 0) watching[static_cast<size_t>(nearest[as].slot)].push_back(a);
+      }
+      const size_t us = static_cast<size_t>(u);
+      HierarchicalMerge& m = mine[static_cast<size_t>(k)];
+      m.height = height;
+      const bool pLarger = size[ps] >= size[qs];
+      m.left = pLarger ? id[ps] : id[qs];
+      m.right = pLarger ? id[qs] : id[ps];
+      size[us] = size[ps] + size[qs];
+      place[us] = -k;
+      id[us] = kMergedClusterBase + k;
+      alive[static_cast<size_t>(n - k)] = 1;
+      bool all = false;
+      NearGatherer::Join(joined.data(), parts, near[us], all);
+      whole[us] = all;
+      nearest[us] = near[us].empty() ? kNone : near[us].front();
+      std::vector<Near>().swap(near[static_cast<size_t>(gone)]);
+      enter(u);
+      if (nearest[us].place != 0) watching[static_cast<size_t>(nearest[us].slot)].push_back(u);
+    }
+  });
+  merges = std::move(mine);
+  return true;
+}
+
 }  // namespace omrex

@@ -3,6 +3,7 @@
 #include <bit>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -552,6 +553,115 @@ TEST_F(HierarchicalTest, SingleLinkageOfManySeparatedValuesSharesItsUpdatesAmong
     ASSERT_EQ(got[q].left, expected[q].left) << q;
     ASSERT_EQ(got[q].right, expected[q].right) << q;
     ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height)) << q;
+  }
+}
+
+TEST_F(HierarchicalTest, SingleLinkageOfRoundedValuesKeepsTheSearchsMergesBitwise) {
+  // Values that the update rounds and that repeat, so that equal values drift apart by a
+  // few units in the last place in the order of the updates: single linkage must still
+  // take the plain search's pair at every merge, with its children and heights bit for
+  // bit.
+  struct Kind {
+    const char* what;
+    double (*value)(uint32_t random, int32_t i, int32_t j);
+  };
+  const Kind kinds[] = {
+      {"100 decimal levels", [](uint32_t r, int32_t, int32_t) { return (1 + r % 100) / 100.0; }},
+      {"two decimal levels", [](uint32_t r, int32_t, int32_t) { return r % 2 ? 0.1 : 0.3; }},
+      {"thirds around zero", [](uint32_t r, int32_t, int32_t) { return (static_cast<int>(r % 9) - 4) / 3.0; }},
+      {"tenths, zeros and -0",
+       [](uint32_t r, int32_t, int32_t) { return r % 7 == 0 ? -0.0 : r % 5 == 0 ? 0.0 : 0.1 * (r % 4); }},
+      {"decimal levels in far blocks",
+       [](uint32_t r, int32_t i, int32_t j) {
+         return (i - 1) / 6 == (j - 1) / 6 ? 0.1 * (1 + r % 3) : 0.7 + 0.01 * (r % 5); }},
+      {"hundredths beside millions",
+       [](uint32_t r, int32_t, int32_t) { return r % 3 == 0 ? 1e6 + 0.1 * (r % 7) : 0.01 * (1 + r % 4); }},
+      {"levels a few units apart", [](uint32_t r, int32_t, int32_t) { return 0.1 + (r % 5) * 0x1p-55; }},
+  };
+  uint32_t seed = 4242;
+  const auto random = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (const Kind& kind : kinds)
+    for (const int32_t n : {3, 37, 180}) {
+      std::vector<double> full(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+      for (int32_t i = 1; i <= n; ++i)
+        for (int32_t j = i + 1; j <= n; ++j)
+          full[static_cast<size_t>(i - 1) * n + (j - 1)] = full[static_cast<size_t>(j - 1) * n + (i - 1)] =
+              kind.value(random(), i, j);
+      const auto expected = SearchAsDefined(full, n, HierarchicalMethod::Minimum, {});
+      DissimilarityTriangle D(n, HierarchicalMethod::Minimum);
+      for (int32_t i = 1; i <= n; ++i)
+        for (int32_t j = i + 1; j <= n; ++j) D.at(i, j) = full[static_cast<size_t>(i - 1) * n + (j - 1)];
+      std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
+      const std::string where = std::string(kind.what) + " n " + std::to_string(n);
+      ASSERT_TRUE(SingleLinkageOfNearValues(D, got)) << where;
+      for (size_t q = 1; q < got.size(); ++q) {
+        ASSERT_EQ(got[q].left, expected[q].left) << where << " merge " << q;
+        ASSERT_EQ(got[q].right, expected[q].right) << where << " merge " << q;
+        ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height))
+            << where << " merge " << q;
+      }
+    }
+}
+
+TEST_F(HierarchicalTest, SingleLinkageOfManyRoundedValuesSharesItsUpdatesAmongThreads) {
+  // 100 decimal levels on enough items for the updates of a merge to be shared among
+  // threads: the search's merges.
+  constexpr int32_t n = 2600;
+  std::vector<double> values;
+  uint32_t seed = 100;
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t j = i + 1; j <= n; ++j) {
+      seed = seed * 1103515245u + 12345u;
+      values.push_back((1 + (seed >> 8) % 100) / 100.0);
+    }
+  const auto fill = [&](DissimilarityTriangle& D) {
+    size_t k = 0;
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t j = i + 1; j <= n; ++j) D.at(i, j) = values[k++];
+  };
+  DissimilarityTriangle A(n, HierarchicalMethod::Minimum), B(n, HierarchicalMethod::Minimum);
+  fill(A);
+  fill(B);
+  const auto expected = ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {});
+  const auto got = ClusterHierarchically(A, HierarchicalMethod::Minimum, {});
+  for (size_t q = 1; q < expected.size(); ++q) {
+    ASSERT_EQ(got[q].left, expected[q].left) << q;
+    ASSERT_EQ(got[q].right, expected[q].right) << q;
+    ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height)) << q;
+  }
+}
+
+TEST_F(HierarchicalTest, SingleLinkageOfNearValuesLeavesWhatItCannotTakeUntouched) {
+  // A value that is not finite, or so large that an update could reach 1e30, or the full
+  // matrix (as made for the other methods): the search serves those, and D and the merges
+  // are left as they were.
+  struct Case {
+    double odd;
+    HierarchicalMethod madeFor;
+  };
+  const Case cases[] = {
+      {std::numeric_limits<double>::infinity(), HierarchicalMethod::Minimum},
+      {std::nan(""), HierarchicalMethod::Minimum},
+      {1e29, HierarchicalMethod::Minimum},
+      {-2e29, HierarchicalMethod::Minimum},
+      {0.25, HierarchicalMethod::Maximum},
+  };
+  for (const Case& c : cases) {
+    constexpr int32_t n = 40;
+    DissimilarityTriangle D(n, c.madeFor);
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t j = i + 1; j <= n; ++j) D.set(i, j, i == 17 && j == 31 ? c.odd : 0.01 * ((i * j) % 7));
+    const DissimilarityTriangle::Values before = D.data();
+    std::vector<HierarchicalMerge> merges(static_cast<size_t>(n));
+    merges[1].left = 77;
+    EXPECT_FALSE(SingleLinkageOfNearValues(D, merges)) << c.odd;
+    EXPECT_EQ(merges[1].left, 77) << c.odd;
+    ASSERT_EQ(D.data().size(), before.size()) << c.odd;
+    for (size_t k = 0; k < before.size(); ++k)
+      ASSERT_EQ(std::bit_cast<uint64_t>(D.data()[k]), std::bit_cast<uint64_t>(before[k])) << c.odd << " " << k;
   }
 }
 
