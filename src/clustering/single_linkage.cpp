@@ -783,6 +783,8 @@ struct Sweep {
 // Merges with at least this many active clusters share their updates among threads, in
 // parts of this many.
 constexpr size_t kSharedSweep = 2048, kSweepPart = 512;
+// The same for the search of single linkage, whose merges each do less besides.
+constexpr size_t kNearShared = 1024;
 
 // Threads that take parts of the updates of one merge after another: the merging thread
 // hands each merge out with Run and takes parts itself until none is left, so that it
@@ -1006,6 +1008,10 @@ class NearGatherer {
     low_ = low;
     within_ = Within(low);
   }
+  // No value offered beyond this is kept.
+  double Gate() const { return gate_.d; }
+  // Counts `count` offers whose values all lie beyond the gate.
+  void Pass(size_t count) { offered_ += count; }
   void Offer(double v, int32_t place, int32_t slot) {
     ++offered_;
     // Nearer than the gate, without a branch for each part of the test: seldom true.
@@ -1150,17 +1156,38 @@ bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<Hierarchica
         for (int32_t i = from; i < end; ++i) {
           const double* const row = base + rows[i];  // (i, j) at row[j]
           g.Reset();
-          uint64_t bad = 0;
-          double low = std::numeric_limits<double>::infinity();
-          for (int32_t j = i + 1; j <= n; ++j) {
-            const double x = row[j];
-            bad |= static_cast<uint64_t>(!(std::fabs(x) < 1e29));
-            size = std::max(size, std::fabs(x));
-            low = std::min(low, x);
-          }
+          // Four of each, so that the values are read four at a time.
+          uint64_t bads[4] = {0, 0, 0, 0};
+          double lows[4], sizes[4] = {size, 0, 0, 0};
+          std::fill(lows, lows + 4, std::numeric_limits<double>::infinity());
+          int32_t j = i + 1;
+          const auto read = [&](int t, double x) {
+            const double a = std::fabs(x);
+            bads[t] |= static_cast<uint64_t>(!(a < 1e29));
+            sizes[t] = a > sizes[t] ? a : sizes[t];
+            lows[t] = x < lows[t] ? x : lows[t];
+          };
+          for (; j + 3 <= n; j += 4)
+            for (int t = 0; t < 4; ++t) read(t, row[j + t]);
+          for (; j <= n; ++j) read(0, row[j]);
+          const uint64_t bad = bads[0] | bads[1] | bads[2] | bads[3];
+          size = std::max(std::max(sizes[0], sizes[1]), std::max(sizes[2], sizes[3]));
+          const double low = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
           if (!bad) {
+            // Blocks of values that are all beyond the gate are passed over at once.
             g.Expect(low);
-            for (int32_t j = i + 1; j <= n; ++j) g.Offer(row[j], j, j);
+            constexpr int32_t kBlock = 16;
+            j = i + 1;
+            for (; j + kBlock - 1 <= n; j += kBlock) {
+              const double gate = g.Gate();
+              int any = 0;
+              for (int32_t t = 0; t < kBlock; ++t) any |= static_cast<int>(row[j + t] <= gate);
+              if (any)
+                for (int32_t t = 0; t < kBlock; ++t) g.Offer(row[j + t], j + t, j + t);
+              else
+                g.Pass(kBlock);
+            }
+            for (; j <= n; ++j) g.Offer(row[j], j, j);
           }
           if (bad) {
             failed.store(true, std::memory_order_relaxed);
@@ -1273,7 +1300,7 @@ bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<Hierarchica
   std::vector<HierarchicalMerge> mine(merges.size());
   SweepCrew crew;
   const int threads =
-      static_cast<size_t>(n) > kSharedSweep ? WorkerThreads(kMostSpanningThreads) : 1;
+      static_cast<size_t>(n) > kNearShared ? WorkerThreads(kMostSpanningThreads) : 1;
   OnThreads(threads, [&](int worker) {
     if (worker != 0) {
       crew.Help(update);
@@ -1311,7 +1338,7 @@ bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<Hierarchica
       const size_t count = active.size();
       const Sweep sweep{active.data(), count, p, q, u, height};
       size_t parts = 1;
-      if (count >= kSharedSweep) {
+      if (count >= kNearShared) {
         parts = (count + kSweepPart - 1) / kSweepPart;
         crew.Run(sweep, update);
       } else {
