@@ -323,7 +323,7 @@ void UnpackToSquare(DissimilarityTriangle::Values& d, int32_t n) {
 }
 
 // D in the full matrix: every cluster's dissimilarities are one row, read in memory order;
-// a new value is written to both of its places.
+// a new value is written to both of its places, or to the new cluster's row alone (setOwn).
 struct SquareMatrix {
   double* base;
   size_t n;
@@ -340,6 +340,14 @@ struct SquareMatrix {
   // brought into the cache.
   void prefetch(int32_t i, int32_t j) const {
     __builtin_prefetch(base + static_cast<size_t>(j - 1) * n + static_cast<size_t>(i - 1), 1);
+  }
+  // Asks for the place of D(i, j) in row i, to be read.
+  void prefetchRead(int32_t i, int32_t j) const {
+    __builtin_prefetch(base + static_cast<size_t>(i - 1) * n + static_cast<size_t>(j - 1), 0);
+  }
+  // D(i, j) written in row i alone.
+  void setOwn(int32_t i, int32_t j, double v) const {
+    base[static_cast<size_t>(i - 1) * n + static_cast<size_t>(j - 1)] = v;
   }
 };
 
@@ -410,7 +418,15 @@ struct NearestFew {
 // smallest, with nn(p), as the search over all the active clusters finds it: a cluster
 // before p as near to p (or nearer) would itself be an end of a pair as close, before p;
 // and so p's nearest among all the clusters, the first of equals, lies after it.
-template <class Matrix>
+//
+// With kOwnRows (the full matrix only), a merged cluster's dissimilarities to the clusters
+// active when it was made are written in its own row alone, not across the rows of the
+// others: the rows of single vertices keep their first values, and D(a, b) of two active
+// clusters is in the row of the newer merged one of the two (in either row when both are
+// single vertices). A cluster's search reads only the clusters after it, older than it, so
+// its own row serves it; only a merge reads across the rows, D(a, p) and D(a, q) of the
+// merged clusters a newer than p or q.
+template <class Matrix, bool kOwnRows = false>
 void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWilliams c,
                  std::vector<HierarchicalMerge>& merges) {
   const size_t slots = static_cast<size_t>(n) + 1;
@@ -559,16 +575,22 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     // cluster anew when that was p or q. The places read a few clusters ahead are asked
     // for early: in the triangle they lie in rows far apart.
     const size_t count = active.size();
+    const int32_t newerThanP = std::min(at[p], 0), newerThanQ = std::min(at[q], 0);
     for (size_t ia = 0; ia < count; ++ia) {
       const int32_t a = active[ia];
       if (ia + kAhead < count) {
-        // The full matrix reads rows p and q in order and writes D(a, u) across the rows;
-        // the triangle reads and writes across rows.
-        if constexpr (Matrix::kRowsInOrder) {
-          D.prefetch(u, active[ia + kAhead]);
+        const int32_t b = active[ia + kAhead];
+        // The full matrix reads rows p and q in order and writes D(a, u) across the rows,
+        // or, when clusters keep their values in their own rows, reads those of clusters
+        // newer than p or q across the rows; the triangle reads and writes across rows.
+        if constexpr (kOwnRows) {
+          if (at[b] < newerThanP) D.prefetchRead(b, p);
+          if (at[b] < newerThanQ) D.prefetchRead(b, q);
+        } else if constexpr (Matrix::kRowsInOrder) {
+          D.prefetch(u, b);
         } else {
-          D.prefetch(p, active[ia + kAhead]);
-          D.prefetch(q, active[ia + kAhead]);
+          D.prefetch(p, b);
+          D.prefetch(q, b);
         }
       }
       if (a == u) continue;
@@ -579,14 +601,23 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
         c.alpha2 = (sq + sa) / M;
         c.beta = -sa / M;
       }
-      const double dpa = D.get(p, a), dqa = D.get(q, a);
+      double dpa, dqa;
+      if constexpr (kOwnRows) {
+        dpa = at[a] < newerThanP ? D.get(a, p) : D.get(p, a);
+        dqa = at[a] < newerThanQ ? D.get(a, q) : D.get(q, a);
+      } else {
+        dpa = D.get(p, a);
+        dqa = D.get(q, a);
+      }
       const double dua = c.alpha1 * dpa + c.alpha2 * dqa + c.beta * d + c.gamma * std::fabs(dpa - dqa);
       // The place of the new cluster holds what its number held before (D(p, a) or
       // D(q, a)). In the triangle, a value that is that very one is not written again (single
       // and complete linkage keep one of the two most of the time). The full matrix writes
       // every value: whether one changed is a coin toss on complete linkage, and a wrong
       // guess costs more than the write, which the place asked for ahead makes cheap.
-      if constexpr (Matrix::kRowsInOrder) {
+      if constexpr (kOwnRows) {
+        D.setOwn(u, a, dua);
+      } else if constexpr (Matrix::kRowsInOrder) {
         D.set(u, a, dua);
       } else if (std::bit_cast<uint64_t>(dua) != std::bit_cast<uint64_t>(u == p ? dpa : dqa)) {
         D.set(u, a, dua);
@@ -616,6 +647,23 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
   }
 }
 
+// From this many items on, the clusters keep their dissimilarities in their own rows. The
+// full matrix is then far larger than the processor's caches, and the writes across its
+// rows, one a cluster every merge, each go to memory; the reads across the rows of the few
+// merged clusters newer than the two merged cost less. In a matrix that stays mostly in the
+// caches, those scattered reads cost more than the writes (measured at 3000 items, 10-15%
+// slower on values that do not repeat).
+constexpr int32_t kOwnRowsItems = 4096;
+
+void AgglomerateSquare(double* base, int32_t n, HierarchicalMethod method, LanceWilliams c,
+                       std::vector<HierarchicalMerge>& merges) {
+  const SquareMatrix D{base, static_cast<size_t>(n)};
+  if (n >= kOwnRowsItems)
+    Agglomerate<SquareMatrix, true>(D, n, method, c, merges);
+  else
+    Agglomerate<SquareMatrix, false>(D, n, method, c, merges);
+}
+
 }  // namespace
 
 std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
@@ -636,7 +684,7 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
   }
   const size_t triangle = data.size(), un = static_cast<size_t>(n);
   if (D.full()) {
-    Agglomerate(SquareMatrix{data.data(), un}, n, method, c, merges);
+    AgglomerateSquare(data.data(), n, method, c, merges);
     return merges;
   }
   // Single linkage seldom looks for a new nearest cluster, and the triangle serves it
@@ -644,7 +692,7 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
   // full matrix when there was room for it.
   if (method != HierarchicalMethod::Minimum && data.capacity() >= un * un) {
     UnpackToSquare(data, n);
-    Agglomerate(SquareMatrix{data.data(), un}, n, method, c, merges);
+    AgglomerateSquare(data.data(), n, method, c, merges);
     data.resize(triangle);
   } else {
     const std::vector<int64_t> start = RowStarts(n);
