@@ -10,6 +10,7 @@
 #include <new>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
@@ -52,17 +53,29 @@ namespace {
 // asking at once make faster.
 constexpr int kMostTouchThreads = 8;
 
-// Zeros d[from, to) on several threads, which take pieces of it in turn (so that one that
-// runs late leaves its pieces to the others).
-void ZeroOnThreads(double* d, size_t from, size_t to) {
+// Blocks from this size on are mapped apart.
+constexpr size_t kMapFrom = size_t{1} << 20;
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+// Has the kernel give the pages of d[0, count) before they are written (new pages come
+// zeroed), on several threads, which take pieces in turn: taken while the lines are read,
+// the faults cost more (the clearing of each page competes with the reads). A kernel
+// without the call leaves the pages to be given as they are written.
+void PreparePages(double* d, size_t count) {
+  if (count * sizeof(double) < kMapFrom) return;  // a few pages, maybe of the heap
+  static const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
   constexpr size_t kPiece = size_t{1} << 18;  // 2 MB, a large page
-  const size_t count = to - from, pieces = (count + kPiece - 1) / kPiece;
+  const size_t pieces = (count + kPiece - 1) / kPiece;
   const int threads = count < (size_t{1} << 20) ? 1 : WorkerThreads(kMostTouchThreads);
   std::atomic<size_t> next{0};
   OnThreads(threads, [&](int) {
     for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
-      const size_t a = from + k * kPiece, b = std::min(a + kPiece, to);
-      std::memset(d + a, 0, (b - a) * sizeof(double));
+      const uintptr_t from = reinterpret_cast<uintptr_t>(d + k * kPiece) & ~(page - 1);
+      const uintptr_t to = reinterpret_cast<uintptr_t>(d + std::min(count, (k + 1) * kPiece));
+      ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
     }
   });
 }
@@ -91,9 +104,6 @@ void MirrorUpperHalf(double* base, size_t un) {
     }
   });
 }
-
-// Blocks from this size on are mapped apart.
-constexpr size_t kMapFrom = size_t{1} << 20;
 
 }  // namespace
 
@@ -178,6 +188,7 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
   });
   if (chunks.empty()) return;
   chunks.back().next = chunks.front().records;
+  PreparePages(base, D.data().size());
   // The pairs of the lines as they follow one another in the slots, by four keys: (smaller
   // end, larger end), the other way round, (tail, head) and (head, tail). When the first or
   // the second ascends strictly, no pair has two lines, and the order in which they are
@@ -278,10 +289,7 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
       }
       return;
     }
-    // Some pair may have several lines: the last in network-ring order wins. When chunks
-    // were left, the pages they would have written first are written on several threads
-    // (zeros everywhere: the walk writes every line again).
-    if (inRingOrder) ZeroOnThreads(base, 0, D.data().size());
+    // Some pair may have several lines: the last in network-ring order wins.
     ForEachLine(&N, [&](const lines* l) {
       const int32_t a = std::min(l->i, l->j), b = std::max(l->i, l->j);
       if (a >= 1 && b <= n && a != b) base[place(a, b)] = l->val;
@@ -311,7 +319,7 @@ namespace {
 void UnpackToSquare(DissimilarityTriangle::Values& d, int32_t n) {
   const size_t un = static_cast<size_t>(n), triangle = d.size();
   d.resize(un * un);
-  ZeroOnThreads(d.data(), triangle, un * un);  // the pages beyond the triangle are new
+  PreparePages(d.data() + triangle, un * un - triangle);  // every place is written below
   // Row i of the triangle, (i, i) .. (i, n), starts at (i - 1)(2n - i + 2) / 2; its place in
   // the square is at or after it, and the rows move from the last, so none is overwritten
   // before it has moved.

@@ -112,7 +112,8 @@ class DissimilarityTriangle {
 // pairs without a line are 0, loops and lines of vertices beyond D's items are left out.
 // The lines are read in the order of their slots on several threads when that gives the
 // same (no pair has two lines, or at most one each way and the slots follow the ring, as in
-// a full matrix of arcs), else in network-ring order on one.
+// a full matrix of arcs); else those from where a pair is met again, or all, are written
+// again in network-ring order on one.
 void FillDissimilarities(const net1& N, DissimilarityTriangle& D);
 
 // True when the values of N's lines between two different vertices are all different.
