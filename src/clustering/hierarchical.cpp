@@ -497,19 +497,90 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     });
   }
 
+  // a's nearest among the active clusters after it: the first of its nearest few still active; when none is, one as near as the last of them
+  // and after it in list order, looked for from there when there may be one; else all
+  // are read in memory order.
+  const auto search = [&](int32_t a) {
+    const size_t as = static_cast<size_t>(a);
+    NearestFew& f = few[as];
+    for (int32_t i = 0; i < f.count; ++i)
+      if (!out[static_cast<size_t>(f.e[i].node)]) {
+        nnd[as] = f.e[i].d;
+        nn[as] = slotOf[static_cast<size_t>(f.e[i].node)];
+        return;
+      }
+    if (f.all) {  // no other candidate
+      nnd[as] = kFar;
+      nn[as] = 0;
+      return;
+    }
+    if (f.more) {
+      const NearestFew::Entry last = f.e[f.count - 1];
+      int32_t x = still(last.node);
+      for (; x != 0; x = after[static_cast<size_t>(x)])
+        if (D.get(a, slotOf[static_cast<size_t>(x)]) == last.d) break;
+      if (x != 0) {
+        const int32_t s = slotOf[static_cast<size_t>(x)];
+        f.count = 1;
+        f.e[0] = {last.d, at[s], x};
+        nnd[as] = last.d;
+        nn[as] = s;
+        return;
+      }
+    }
+    f = NearestFew{};
+    const int32_t own = at[as];
+    // A single vertex comes before the vertices of higher numbers alone, which keep their
+    // numbers.
+    size_t ix = own > 0 ? static_cast<size_t>(std::upper_bound(active.begin(), active.end(), a) - active.begin()) : 0;
+    const size_t count = active.size();
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    for (; ix < count; ++ix) {
+      const int32_t x = active[ix];
+      if constexpr (!Matrix::kRowsInOrder)
+        if (ix + kAhead < count) D.prefetch(a, active[ix + kAhead]);
+      const double v = D.get(a, x);
+      f.Take(at[x] > own ? v : kNone, at[x], nodeOf[static_cast<size_t>(x)]);
+    }
+    keep(a, f);
+  };
+
+  // The active clusters in a tournament by (nnd, place): the root is the first of them in
+  // that order. A cluster whose nearest was merged keeps its nnd until it wins, as a bound
+  // below its new one (the clusters after it are only ever taken away), and looks for its
+  // nearest only then: one merged before that looks for nothing.
+  std::vector<uint8_t> stale(slots, 0);
+  size_t leaves = 1;
+  while (leaves < slots) leaves <<= 1;
+  std::vector<int32_t> winner(2 * leaves, 0);
+  const auto ahead = [&](int32_t x, int32_t y) {
+    if (x == 0 || y == 0) return y == 0 && x != 0;
+    const double dx = nnd[static_cast<size_t>(x)], dy = nnd[static_cast<size_t>(y)];
+    return dx < dy || (dx == dy && at[x] < at[y]);
+  };
+  const auto play = [&](size_t i) {
+    const int32_t l = winner[2 * i], r = winner[2 * i + 1];
+    winner[i] = ahead(r, l) ? r : l;
+  };
+  const auto replay = [&](int32_t x) {
+    for (size_t i = (leaves + static_cast<size_t>(x)) >> 1; i >= 1; i >>= 1) play(i);
+  };
+  for (int32_t i = 1; i <= n; ++i) winner[leaves + static_cast<size_t>(i)] = i;
+  for (size_t i = leaves - 1; i >= 1; --i) play(i);
+
   const bool ward = method == HierarchicalMethod::Ward || method == HierarchicalMethod::WardSquared;
   for (int32_t k = 1; k < n; ++k) {
     // The closest pair: the active cluster with the smallest nnd, first in list order on
-    // ties.
-    int32_t p = 0;
-    double dmin = kFar;
-    for (const int32_t x : active) {
-      const double dx = nnd[static_cast<size_t>(x)];
-      if (dx < dmin || (dx == dmin && p != 0 && at[x] < at[p])) {
-        dmin = dx;
-        p = x;
-      }
+    // ties; one whose nnd is only a bound looks for its nearest first.
+    int32_t p = winner[1];
+    while (p != 0 && stale[static_cast<size_t>(p)]) {
+      stale[static_cast<size_t>(p)] = 0;
+      search(p);
+      replay(p);
+      p = winner[1];
     }
+    double dmin = kFar;
+    if (p != 0 && nnd[static_cast<size_t>(p)] < kFar) dmin = nnd[static_cast<size_t>(p)]; else p = 0;
     const int32_t head = slotOf[static_cast<size_t>(first)],
                   second = slotOf[static_cast<size_t>(after[static_cast<size_t>(first)])];
     if (p == 0) {  // values of 1e30 and above, or not numbers: take the first two
@@ -531,56 +602,8 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
       c.alpha2 = sq / (sp + sq);
     }
     NearestFew mine;
-    // a's nearest among the active clusters after it (the new one is not among them): the
-    // first of its nearest few still active; when none is, one as near as the last of them
-    // and after it in list order, looked for from there when there may be one; else all
-    // are read in memory order.
-    const auto search = [&](int32_t a) {
-      const size_t as = static_cast<size_t>(a);
-      NearestFew& f = few[as];
-      for (int32_t i = 0; i < f.count; ++i)
-        if (!out[static_cast<size_t>(f.e[i].node)]) {
-          nnd[as] = f.e[i].d;
-          nn[as] = slotOf[static_cast<size_t>(f.e[i].node)];
-          return;
-        }
-      if (f.all) {  // no other candidate
-        nnd[as] = kFar;
-        nn[as] = 0;
-        return;
-      }
-      if (f.more) {
-        const NearestFew::Entry last = f.e[f.count - 1];
-        int32_t x = still(last.node);
-        for (; x != 0; x = after[static_cast<size_t>(x)])
-          if (D.get(a, slotOf[static_cast<size_t>(x)]) == last.d) break;
-        if (x != 0) {
-          const int32_t s = slotOf[static_cast<size_t>(x)];
-          f.count = 1;
-          f.e[0] = {last.d, at[s], x};
-          nnd[as] = last.d;
-          nn[as] = s;
-          return;
-        }
-      }
-      f = NearestFew{};
-      const int32_t own = at[as];
-      // A single vertex comes before the vertices of higher numbers alone, which keep their
-      // numbers.
-      size_t ix = own > 0 ? static_cast<size_t>(std::upper_bound(active.begin(), active.end(), a) - active.begin()) : 0;
-      const size_t count = active.size();
-      constexpr double kNone = std::numeric_limits<double>::infinity();
-      for (; ix < count; ++ix) {
-        const int32_t x = active[ix];
-        if constexpr (!Matrix::kRowsInOrder)
-          if (ix + kAhead < count) D.prefetch(a, active[ix + kAhead]);
-        const double v = D.get(a, x);
-        f.Take(at[x] > own && x != u ? v : kNone, at[x], nodeOf[static_cast<size_t>(x)]);
-      }
-      keep(a, f);
-    };
-    // Every other active cluster a: its dissimilarity to the new cluster, and its nearest
-    // cluster anew when that was p or q. The places read a few clusters ahead are asked
+    // Every other active cluster a: its dissimilarity to the new cluster, and whether its
+    // nearest cluster was p or q. The places read a few clusters ahead are asked
     // for early: in the triangle they lie in rows far apart.
     const size_t count = active.size();
     const int32_t newerThanP = std::min(at[p], 0), newerThanQ = std::min(at[q], 0);
@@ -631,7 +654,7 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
         D.set(u, a, dua);
       }
       mine.Take(dua, at[as], nodeOf[as]);
-      if (nn[as] == p || nn[as] == q) search(a);
+      if (nn[as] == p || nn[as] == q) stale[as] = 1;
     }
 
     HierarchicalMerge& m = merges[static_cast<size_t>(k)];
@@ -644,6 +667,10 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     place[static_cast<size_t>(u)] = -k;
     few[static_cast<size_t>(u)] = mine;
     keep(u, mine);
+    stale[static_cast<size_t>(u)] = 0;
+    winner[leaves + static_cast<size_t>(std::max(p, q))] = 0;
+    replay(std::max(p, q));
+    replay(u);
     // The new cluster at the head of the list, as a new node.
     const int32_t node = n + k;
     const size_t ns = static_cast<size_t>(node);
