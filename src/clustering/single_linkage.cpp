@@ -782,9 +782,7 @@ struct Sweep {
 
 // Merges with at least this many active clusters share their updates among threads, in
 // parts of this many.
-constexpr size_t kSharedSweep = 2048, kSweepPart = 512;
-// The same for the search of single linkage, whose merges each do less besides.
-constexpr size_t kNearShared = 1024;
+constexpr size_t kSharedSweep = 1024, kSweepPart = 512;
 
 // Threads that take parts of the updates of one merge after another: the merging thread
 // hands each merge out with Run and takes parts itself until none is left, so that it
@@ -1300,7 +1298,7 @@ bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<Hierarchica
   std::vector<HierarchicalMerge> mine(merges.size());
   SweepCrew crew;
   const int threads =
-      static_cast<size_t>(n) > kNearShared ? WorkerThreads(kMostSpanningThreads) : 1;
+      static_cast<size_t>(n) > kSharedSweep ? WorkerThreads(kMostSpanningThreads) : 1;
   OnThreads(threads, [&](int worker) {
     if (worker != 0) {
       crew.Help(update);
@@ -1338,7 +1336,7 @@ bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<Hierarchica
       const size_t count = active.size();
       const Sweep sweep{active.data(), count, p, q, u, height};
       size_t parts = 1;
-      if (count >= kNearShared) {
+      if (count >= kSharedSweep) {
         parts = (count + kSweepPart - 1) / kSweepPart;
         crew.Run(sweep, update);
       } else {
