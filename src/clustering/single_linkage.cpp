@@ -784,6 +784,45 @@ struct Sweep {
 // parts of this many.
 constexpr size_t kSharedSweep = 1024, kSweepPart = 512;
 
+// Calls f(a, D(p, a), D(q, a)), the two as places in the triangle (that of D(u, a) is one
+// of them, u being p or q), for the clusters a of w.active[from, to) but u, in three runs
+// without a test of which way each place lies: the clusters before both p and q (both
+// places across the rows, asked for early), those between them (the first's in its row,
+// the second's across) and those after both (in their rows, in memory order).
+template <class F>
+inline void ForSweepPlaces(const Sweep& w, size_t from, size_t to, double* base,
+                           const int64_t* rows, const F& f) {
+  constexpr size_t kAhead = 16;
+  const int32_t* const act = w.active;
+  const auto run = [&](size_t x0, size_t x1, const auto& placeP, const auto& placeQ, int ahead) {
+    for (size_t x = x0; x < x1; ++x) {
+      const int32_t a = act[x];
+      if (x + kAhead < x1) {
+        if (ahead & 1) __builtin_prefetch(&placeP(act[x + kAhead]));
+        if (ahead & 2) __builtin_prefetch(&placeQ(act[x + kAhead]));
+      }
+      f(a, placeP(a), placeQ(a));
+    }
+  };
+  const int32_t lo = w.u, hi = w.p == lo ? w.q : w.p;
+  const size_t at1 = static_cast<size_t>(std::lower_bound(act + from, act + to, lo) - act);
+  const size_t at2 = static_cast<size_t>(std::lower_bound(act + at1, act + to, hi) - act);
+  const auto column = [base, rows](int32_t c) {
+    return [base, rows, c](int32_t a) -> double& { return base[rows[a] + c]; };
+  };
+  const auto row = [base, rows](int32_t r) {
+    double* const line = base + rows[r];
+    return [line](int32_t a) -> double& { return line[a]; };
+  };
+  run(from, at1, column(w.p), column(w.q), 3);
+  const size_t mid = at1 < to && act[at1] == lo ? at1 + 1 : at1;  // past the new cluster
+  if (w.p == lo)
+    run(mid, at2, row(w.p), column(w.q), 2);
+  else
+    run(mid, at2, column(w.p), row(w.q), 1);
+  run(at2, to, row(w.p), row(w.q), 0);
+}
+
 // Threads that take parts of the updates of one merge after another: the merging thread
 // hands each merge out with Run and takes parts itself until none is left, so that it
 // needs no helper; the helpers wait (Help) until Stop. A part is taken only while its merge
@@ -905,18 +944,13 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
   const auto at = [&](int32_t i, int32_t j) -> double& {
     return i <= j ? base[rows[i] + j] : base[rows[j] + i];
   };
-  constexpr size_t kAhead = 16;
   // The updates of a merge, at places [from, to) of active.
   const auto update = [&](const Sweep& w, size_t from, size_t to) {
-    for (size_t x = from; x < to; ++x) {
-      const int32_t a = w.active[x];
-      if (x + kAhead < to) {
-        __builtin_prefetch(&at(w.p, w.active[x + kAhead]));
-        __builtin_prefetch(&at(w.q, w.active[x + kAhead]));
-      }
-      if (a == w.u) continue;
-      at(w.u, a) = SingleLinkageUpdate(at(w.p, a), at(w.q, a), w.height);
-    }
+    const bool uIsP = w.u == w.p;
+    const double height = w.height;
+    ForSweepPlaces(w, from, to, base, rows, [&](int32_t, double& dpa, double& dqa) {
+      (uIsP ? dpa : dqa) = SingleLinkageUpdate(dpa, dqa, height);
+    });
   };
   std::vector<HierarchicalMerge> mine(merges.size());
   SweepCrew crew;
@@ -1273,26 +1307,21 @@ bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<Hierarchica
     whole[as] = all;
     nearest[as] = h.empty() ? kNone : h.front();
   };
-  constexpr size_t kAhead = 16;
   // A merge's sweep over active[from, to): the new cluster's dissimilarities by the
   // update as the search makes them, and its candidates.
   const auto update = [&](const Sweep& w, size_t from, size_t to) {
     NearGatherer& g = forNew[from / kSweepPart];
     g.Reset();
     const int32_t* const of = place.data();
-    for (size_t x = from; x < to; ++x) {
-      const int32_t a = w.active[x];
-      if (x + kAhead < to) {
-        __builtin_prefetch(&at(w.p, w.active[x + kAhead]));
-        __builtin_prefetch(&at(w.q, w.active[x + kAhead]));
-      }
-      if (a == w.u) continue;
-      const double dpa = at(w.p, a), dqa = at(w.q, a);
-      const double v = SingleLinkageUpdate(dpa, dqa, w.height);
+    const bool uIsP = w.u == w.p;
+    const double height = w.height;
+    ForSweepPlaces(w, from, to, base, rows, [&](int32_t a, double& dpa, double& dqa) {
+      const double v = SingleLinkageUpdate(dpa, dqa, height);
       // The new cluster's place held D(p, a) or D(q, a): written only when it changes.
-      if (std::bit_cast<uint64_t>(v) != std::bit_cast<uint64_t>(w.u == w.p ? dpa : dqa)) at(w.u, a) = v;
+      double& dua = uIsP ? dpa : dqa;
+      if (std::bit_cast<uint64_t>(v) != std::bit_cast<uint64_t>(dua)) dua = v;
       g.Offer(v, of[a], a);
-    }
+    });
   };
 
   std::vector<HierarchicalMerge> mine(merges.size());
