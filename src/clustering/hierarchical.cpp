@@ -203,44 +203,93 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
     // Every slot holds a line whose ring link leads to the line in the next slot.
     bool ringInSlots = true;
     bool done = false;
+    // By every key; else by row alone (and they ascend so).
+    bool tracked = false;
   };
   std::vector<Order> orders(chunks.size());
   const int threads = slots < LineSlotPasses::threadedFrom ? 1 : WorkerThreads(kMostTouchThreads);
   const auto key = [](int32_t x, int32_t y) { return uint64_t{static_cast<uint32_t>(x)} << 32 | static_cast<uint32_t>(y); };
+  // The order of a chunk's lines by every key.
+  const auto track = [&](size_t c) {
+    Order o;
+    const Chunk chunk = chunks[c];
+    for (uint32_t k = 0; k < chunk.count; ++k) {
+      const lines& l = chunk.records[k];
+      o.ringInSlots = o.ringInSlots && l.i != 0 &&
+                      l.nextl == (k + 1 < chunk.count ? &chunk.records[k + 1] : chunk.next);
+      const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
+      if (a < 1 || b > n || a == b) continue;
+      int32_t tail, head;
+      ArcEnds(&l, tail, head);
+      const uint64_t keys[kKeys] = {key(a, b), key(b, a), key(tail, head), key(head, tail)};
+      for (int x = 0; x < kKeys; ++x) {
+        if (o.any)
+          o.ascends[x] = o.ascends[x] && keys[x] > o.last[x];
+        else
+          o.first[x] = keys[x];
+        o.last[x] = keys[x];
+      }
+      o.any = true;
+    }
+    o.done = o.tracked = true;
+    orders[c] = o;
+  };
   // Set once a chunk shows that no order serves: the chunks not yet taken are left to the
   // walk in ring order.
   std::atomic<bool> inRingOrder{false};
   // place(a, b): where (a, b), a < b, goes.
   const auto fill = [&](auto place) {
+    // Each chunk's lines written, and their order by row followed while it ascends (as in
+    // a matrix written row by row); a chunk where it does not is followed by every key.
     OnThreadsTaking(chunks.size(), threads, [&](size_t c) {
       if (inRingOrder.load(std::memory_order_relaxed)) return;
-      Order o;
       const Chunk chunk = chunks[c];
-      for (uint32_t k = 0; k < chunk.count; ++k) {
+      uint64_t first = 0, last = 0;  // keys are above 0 (vertex numbers from 1)
+      uint32_t k = 0;
+      for (; k < chunk.count; ++k) {
         const lines& l = chunk.records[k];
-        o.ringInSlots = o.ringInSlots && l.i != 0 &&
-                        l.nextl == (k + 1 < chunk.count ? &chunk.records[k + 1] : chunk.next);
         const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
         if (a < 1 || b > n || a == b) continue;  // a freed slot, a loop or beyond the items
         // A pair that has two lines may be written by two threads at once; it is written
         // again below.
         std::atomic_ref<double>(base[place(a, b)]).store(l.val, std::memory_order_relaxed);
-        int32_t tail, head;
-        ArcEnds(&l, tail, head);
-        const uint64_t keys[kKeys] = {key(a, b), key(b, a), key(tail, head), key(head, tail)};
-        for (int x = 0; x < kKeys; ++x) {
-          if (o.any)
-            o.ascends[x] = o.ascends[x] && keys[x] > o.last[x];
-          else
-            o.first[x] = keys[x];
-          o.last[x] = keys[x];
-        }
-        o.any = true;
+        const uint64_t byRow = key(a, b);
+        if (byRow <= last) break;
+        if (last == 0) first = byRow;
+        last = byRow;
       }
-      o.done = true;
-      orders[c] = o;
+      if (k == chunk.count) {
+        Order& o = orders[c];
+        o.first[0] = first;
+        o.last[0] = last;
+        o.any = last != 0;
+        o.done = true;
+        return;
+      }
+      for (; k < chunk.count; ++k) {
+        const lines& l = chunk.records[k];
+        const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
+        if (a < 1 || b > n || a == b) continue;
+        std::atomic_ref<double>(base[place(a, b)]).store(l.val, std::memory_order_relaxed);
+      }
+      track(c);
+      const Order& o = orders[c];
       if (!(o.ascends[0] || o.ascends[1] || (o.ringInSlots && (o.ascends[2] || o.ascends[3]))))
         inRingOrder.store(true, std::memory_order_relaxed);
+    });
+    if (!inRingOrder) {
+      bool byRow = true;
+      const Order* before = nullptr;
+      for (const Order& o : orders) {
+        if (!o.any) continue;
+        byRow = byRow && o.ascends[0] && (!before || o.first[0] > before->last[0]);
+        before = &o;
+      }
+      if (byRow) return;
+    }
+    // The other chunks followed by every key too.
+    OnThreadsTaking(chunks.size(), threads, [&](size_t c) {
+      if (orders[c].done && !orders[c].tracked) track(c);
     });
     // Whether the pairs ascend by each key over all the slots, and the first chunks over
     // which they ascend by row or by column, in ring order.
