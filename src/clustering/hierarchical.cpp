@@ -546,9 +546,9 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     });
   }
 
-  // a's nearest among the active clusters after it: the first of its nearest few still active; when none is, one as near as the last of them
-  // and after it in list order, looked for from there when there may be one; else all
-  // are read in memory order.
+  // a's nearest among the active clusters after it: the first of its nearest few still
+  // active; when none is, one as near as the last of them and after it in list order,
+  // looked for from there when there may be one; else all are read in memory order.
   const auto search = [&](int32_t a) {
     const size_t as = static_cast<size_t>(a);
     NearestFew& f = few[as];
@@ -581,7 +581,9 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     const int32_t own = at[as];
     // A single vertex comes before the vertices of higher numbers alone, which keep their
     // numbers.
-    size_t ix = own > 0 ? static_cast<size_t>(std::upper_bound(active.begin(), active.end(), a) - active.begin()) : 0;
+    size_t ix = own > 0 ? static_cast<size_t>(std::upper_bound(active.begin(), active.end(), a) -
+                                              active.begin())
+                        : 0;
     const size_t count = active.size();
     constexpr double kNone = std::numeric_limits<double>::infinity();
     for (; ix < count; ++ix) {
@@ -629,7 +631,10 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
       p = winner[1];
     }
     double dmin = kFar;
-    if (p != 0 && nnd[static_cast<size_t>(p)] < kFar) dmin = nnd[static_cast<size_t>(p)]; else p = 0;
+    if (p != 0 && nnd[static_cast<size_t>(p)] < kFar)
+      dmin = nnd[static_cast<size_t>(p)];
+    else
+      p = 0;
     const int32_t head = slotOf[static_cast<size_t>(first)],
                   second = slotOf[static_cast<size_t>(after[static_cast<size_t>(first)])];
     if (p == 0) {  // values of 1e30 and above, or not numbers: take the first two

@@ -693,31 +693,30 @@ TEST_F(HierarchicalTest, FullMatrixOfManyItemsMergesAsTheTriangle) {
 TEST_F(HierarchicalTest, ManyItemsKeepingTheirValuesInTheirOwnRowsMergeAsTheTriangle) {
   // Enough items for the merged clusters to keep their dissimilarities in their own rows of
   // the full matrix: every merge reads those of the newer clusters from their rows, and
-  // average linkage and Ward change every value they merge, so that one stale value would
-  // part the merges from the triangle's. Values that tie everywhere, and some far ones.
+  // average linkage changes every value it merges, so that one stale value would part the
+  // merges from the triangle's. Values that tie everywhere, and some far ones.
   constexpr int32_t n = 4096;
-  for (const HierarchicalMethod method : {HierarchicalMethod::Average}) {
-    std::vector<HierarchicalMerge> merges[2];
-    for (int run = 0; run < 2; ++run) {
-      if (run == 1) SetAvailableMemoryForTests(0);
-      DissimilarityTriangle D(n);
-      uint32_t seed = 2024;
-      for (int32_t i = 1; i <= n; ++i)
-        for (int32_t j = i + 1; j <= n; ++j) {
-          seed = seed * 1103515245u + 12345u;
-          const uint32_t r = seed >> 8;
-          D.at(i, j) = r % 97 == 0 ? 1e6 : 1.0 + r % 20;
-        }
-      merges[run] = ClusterHierarchically(D, method, {});
-      SetAvailableMemoryForTests(std::nullopt);
-    }
-    ASSERT_EQ(merges[0].size(), merges[1].size());
-    for (size_t k = 1; k < merges[0].size(); ++k) {
-      ASSERT_EQ(merges[0][k].left, merges[1][k].left) << static_cast<int>(method) << " merge " << k;
-      ASSERT_EQ(merges[0][k].right, merges[1][k].right) << static_cast<int>(method) << " merge " << k;
-      ASSERT_EQ(std::bit_cast<uint64_t>(merges[0][k].height), std::bit_cast<uint64_t>(merges[1][k].height))
-          << static_cast<int>(method) << " merge " << k;
-    }
+  std::vector<HierarchicalMerge> merges[2];
+  for (int run = 0; run < 2; ++run) {
+    if (run == 1) SetAvailableMemoryForTests(0);
+    DissimilarityTriangle D(n);
+    uint32_t seed = 2024;
+    for (int32_t i = 1; i <= n; ++i)
+      for (int32_t j = i + 1; j <= n; ++j) {
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t r = seed >> 8;
+        D.at(i, j) = r % 97 == 0 ? 1e6 : 1.0 + r % 20;
+      }
+    merges[run] = ClusterHierarchically(D, HierarchicalMethod::Average, {});
+    SetAvailableMemoryForTests(std::nullopt);
+  }
+  ASSERT_EQ(merges[0].size(), merges[1].size());
+  for (size_t k = 1; k < merges[0].size(); ++k) {
+    ASSERT_EQ(merges[0][k].left, merges[1][k].left) << k;
+    ASSERT_EQ(merges[0][k].right, merges[1][k].right) << k;
+    ASSERT_EQ(std::bit_cast<uint64_t>(merges[0][k].height),
+              std::bit_cast<uint64_t>(merges[1][k].height))
+        << k;
   }
 }
 
