@@ -560,7 +560,7 @@ TEST_F(HierarchicalTest, SingleLinkageOfRoundedValuesKeepsTheSearchsMergesBitwis
   // Values that the update rounds and that repeat, so that equal values drift apart by a
   // few units in the last place in the order of the updates: single linkage must still
   // take the plain search's pair at every merge, with its children and heights bit for
-  // bit.
+  // bit; at 300 items rows hold more values as near as their nearest than a cluster keeps.
   struct Kind {
     const char* what;
     double (*value)(uint32_t random, int32_t i, int32_t j);
@@ -584,7 +584,7 @@ TEST_F(HierarchicalTest, SingleLinkageOfRoundedValuesKeepsTheSearchsMergesBitwis
     return seed >> 8;
   };
   for (const Kind& kind : kinds)
-    for (const int32_t n : {3, 37, 180}) {
+    for (const int32_t n : {3, 37, 300}) {
       std::vector<double> full(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
       for (int32_t i = 1; i <= n; ++i)
         for (int32_t j = i + 1; j <= n; ++j)
