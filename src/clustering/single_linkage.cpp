@@ -861,6 +861,38 @@ class SweepCrew {
   }
   void Stop() { stop_.store(true, std::memory_order_release); }
 
+  // Runs merges() on this thread while the others that n items call for (none below
+  // kSharedSweep) help with its sweeps, and sends them home however it ends.
+  template <class Update, class Merges>
+  void Lead(int32_t n, const Update& update, const Merges& merges) {
+    const int threads =
+        static_cast<size_t>(n) > kSharedSweep ? WorkerThreads(kMostSpanningThreads) : 1;
+    OnThreads(threads, [&](int worker) {
+      if (worker != 0) {
+        Help(update);
+        return;
+      }
+      struct Done {
+        SweepCrew& crew;
+        ~Done() { crew.Stop(); }
+      } done{*this};
+      merges();
+    });
+  }
+  // A merge's sweep, shared with the helpers when it is long enough, else done here alone
+  // (the active clusters only become fewer, so the helpers are sent home); the number of
+  // parts it was cut into.
+  template <class Update>
+  size_t Share(const Sweep& w, const Update& update) {
+    if (w.count >= kSharedSweep) {
+      Run(w, update);
+      return (w.count + kSweepPart - 1) / kSweepPart;
+    }
+    Stop();
+    update(w, 0, w.count);
+    return 1;
+  }
+
  private:
   static void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -954,17 +986,7 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
   };
   std::vector<HierarchicalMerge> mine(merges.size());
   SweepCrew crew;
-  const int threads =
-      static_cast<size_t>(n) > kSharedSweep ? WorkerThreads(kMostSpanningThreads) : 1;
-  OnThreads(threads, [&](int worker) {
-    if (worker != 0) {
-      crew.Help(update);
-      return;
-    }
-    struct Done {  // the helpers go home however the merges end
-      SweepCrew& crew;
-      ~Done() { crew.Stop(); }
-    } done{crew};
+  crew.Lead(n, update, [&] {
     for (int32_t k = 1; k < n; ++k) {
       const TreeLine& l = tree[static_cast<size_t>(k - 1)];
       int32_t p = joined.Root(l.i), q = joined.Root(l.j);
@@ -975,12 +997,7 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
       active.erase(std::lower_bound(active.begin(), active.end(), gone));
       const size_t count = active.size();
       const Sweep sweep{active.data(), count, p, q, u, height};
-      if (count >= kSharedSweep) {
-        crew.Run(sweep, update);
-      } else {
-        crew.Stop();  // the active clusters only become fewer
-        update(sweep, 0, count);
-      }
+      crew.Share(sweep, update);
       HierarchicalMerge& m = mine[static_cast<size_t>(k)];
       m.height = height;
       const bool pLarger = size[ps] >= size[qs];
@@ -1326,17 +1343,7 @@ bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<Hierarchica
 
   std::vector<HierarchicalMerge> mine(merges.size());
   SweepCrew crew;
-  const int threads =
-      static_cast<size_t>(n) > kSharedSweep ? WorkerThreads(kMostSpanningThreads) : 1;
-  OnThreads(threads, [&](int worker) {
-    if (worker != 0) {
-      crew.Help(update);
-      return;
-    }
-    struct Done {  // the helpers go home however the merges end
-      SweepCrew& crew;
-      ~Done() { crew.Stop(); }
-    } done{crew};
+  crew.Lead(n, update, [&] {
     std::vector<int32_t> orphans;
     for (int32_t k = 1; k < n; ++k) {
       // The first cluster in list order with the smallest nnd, and its nearest.
@@ -1364,14 +1371,7 @@ bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<Hierarchica
       }
       const size_t count = active.size();
       const Sweep sweep{active.data(), count, p, q, u, height};
-      size_t parts = 1;
-      if (count >= kSharedSweep) {
-        parts = (count + kSweepPart - 1) / kSweepPart;
-        crew.Run(sweep, update);
-      } else {
-        crew.Stop();  // the active clusters only become fewer
-        update(sweep, 0, count);
-      }
+      const size_t parts = crew.Share(sweep, update);
       for (const int32_t a : orphans) {
         const size_t as = static_cast<size_t>(a);
         if (nearest[as].place != placeP && nearest[as].place != placeQ) continue;  // seen twice
