@@ -150,7 +150,9 @@ TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise
             << c.what << " " << n << " " << k;
         EXPECT_EQ(fast[k].left, plain[k].left) << c.what << " " << n << " " << k;
         EXPECT_EQ(fast[k].right, plain[k].right) << c.what << " " << n << " " << k;
-        if (taken) EXPECT_EQ(tree[k].left, plain[k].left) << c.what << " " << n << " " << k;
+        if (taken) {
+          EXPECT_EQ(tree[k].left, plain[k].left) << c.what << " " << n << " " << k;
+        }
       }
     }
   }
