@@ -17,6 +17,7 @@
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
 #include "netops/netops_test_support.h"
+#include "support/line_slot_passes_guard.h"
 
 namespace omrex {
 namespace {
@@ -826,15 +827,10 @@ TEST_F(HierarchicalTest, FillKeepsTheLastLineOfEachPairInEveryLayout) {
   };
   const Run runs[] = {{"one thread", 0, 0}, {"chunks on 1 CPU", 5, 1}, {"chunks on 2 CPUs", 5, 2},
                       {"a line a chunk on 8 CPUs", 1, 8}};
-  struct Restore {
-    uint32_t chunkSlots = LineSlotPasses::chunkSlots;
-    int64_t threadedFrom = LineSlotPasses::threadedFrom;
-    ~Restore() {
-      LineSlotPasses::chunkSlots = chunkSlots;
-      LineSlotPasses::threadedFrom = threadedFrom;
-      LimitUsableCpus(0);
-    }
-  } restore;
+  const test::LineSlotPassesGuard restore;
+  struct AllCpusAgain {
+    ~AllCpusAgain() { LimitUsableCpus(0); }
+  } allCpusAgain;
   for (const Case& c : cases) {
     kaz N = Build(c.n);
     struct Live {

@@ -9,6 +9,7 @@
 #include "model/core/objects.h"
 #include "support/alloc_limit.h"
 #include "support/fixture.h"
+#include "support/line_slot_passes_guard.h"
 
 namespace omrex {
 namespace {
@@ -314,14 +315,7 @@ TEST_F(NetworkCopyTest, CopiesKeepEveryRingOfTheSource) {
   };
   constexpr uint32_t kChunkSlots = 128;
   constexpr int64_t kThreadedFrom = 64;
-  struct Restore {
-    uint32_t chunkSlots = LineSlotPasses::chunkSlots;
-    int64_t threadedFrom = LineSlotPasses::threadedFrom;
-    ~Restore() {
-      LineSlotPasses::chunkSlots = chunkSlots;
-      LineSlotPasses::threadedFrom = threadedFrom;
-    }
-  } restore;
+  const test::LineSlotPassesGuard restore;
   uint32_t seed = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
