@@ -131,21 +131,7 @@ void ZeroPagesFree(void* p, size_t bytes) noexcept {
 }
 
 DissimilarityTriangle::DissimilarityTriangle(int32_t n) : n_(n) {
-  const size_t entries = static_cast<size_t>(Bytes(n) / static_cast<int64_t>(sizeof(double)));
-  // Room for the full matrix that the clustering unpacks the triangle into, when the
-  // memory still available holds it (the part beyond the triangle stays untouched until
-  // then); otherwise the clustering works on the triangle itself.
-  const int64_t square = static_cast<int64_t>(n) * n * static_cast<int64_t>(sizeof(double));
-  const int64_t available = AvailableMemory();
-  if (n >= 2 && available >= 0 && square <= available) {
-    try {
-      d_.reserve(static_cast<size_t>(n) * static_cast<size_t>(n));
-    } catch (const std::bad_alloc&) {
-      d_.shrink_to_fit();
-    }
-  }
-  if (d_.capacity() < entries) d_.reserve(entries);
-  d_.resize(entries);
+  d_.resize(static_cast<size_t>(Bytes(n) / static_cast<int64_t>(sizeof(double))));
 }
 
 DissimilarityTriangle::DissimilarityTriangle(int32_t n, HierarchicalMethod method) : n_(n) {
@@ -363,21 +349,6 @@ bool DistinctLineValues(const net1& N) {
 }
 
 namespace {
-
-// The triangle's values moved in place into a full n x n matrix, row i at (i - 1) * n.
-void UnpackToSquare(DissimilarityTriangle::Values& d, int32_t n) {
-  const size_t un = static_cast<size_t>(n), triangle = d.size();
-  d.resize(un * un);
-  PreparePages(d.data() + triangle, un * un - triangle);  // every place is written below
-  // Row i of the triangle, (i, i) .. (i, n), starts at (i - 1)(2n - i + 2) / 2; its place in
-  // the square is at or after it, and the rows move from the last, so none is overwritten
-  // before it has moved.
-  for (size_t i = un; i >= 1; --i) {
-    const size_t from = (i - 1) * (2 * un - i + 2) / 2, to = (i - 1) * un + (i - 1);
-    std::memmove(d.data() + to, d.data() + from, (un - i + 1) * sizeof(double));
-  }
-  MirrorUpperHalf(d.data(), un);
-}
 
 // D in the full matrix: every cluster's dissimilarities are one row, read in memory order;
 // a new value is written to both of its places, or to the new cluster's row alone (setOwn).
@@ -771,18 +742,8 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
       for (size_t x = k * kPiece; x < std::min(count, (k + 1) * kPiece); ++x) base[x] *= base[x];
     });
   }
-  const size_t triangle = data.size(), un = static_cast<size_t>(n);
   if (D.full()) {
     AgglomerateSquare(data.data(), n, method, c, merges);
-    return merges;
-  }
-  // Single linkage seldom looks for a new nearest cluster, and the triangle serves it
-  // without more memory; the other methods search rows often and read them whole from the
-  // full matrix when there was room for it.
-  if (method != HierarchicalMethod::Minimum && data.capacity() >= un * un) {
-    UnpackToSquare(data, n);
-    AgglomerateSquare(data.data(), n, method, c, merges);
-    data.resize(triangle);
   } else {
     const std::vector<int64_t> start = RowStarts(n);
     Agglomerate(TriangleMatrix{data.data(), start.data()}, n, method, c, merges);

@@ -67,9 +67,7 @@ struct ZeroPagesAllocator {
 
 // The dissimilarities of n items, made as zeros (fresh pages, nothing written). By default
 // the upper triangle of the symmetric matrix with its diagonal, packed row by row: row i
-// holds (i, i) .. (i, n). Positions are 64-bit, so n may exceed 46000. When the memory
-// available holds the full n x n matrix, room for it is reserved (not touched), so that the
-// clustering can unpack the triangle in place.
+// holds (i, i) .. (i, n). Positions are 64-bit, so n may exceed 46000.
 // Made for a method of clustering, it is what that method works on: the full n x n matrix,
 // row i at (i - 1) n, both halves, for every method but single linkage when the memory
 // available holds it (full()); the triangle otherwise.
@@ -136,8 +134,8 @@ struct HierarchicalMerge {
 // its nearest. Cost O(n^2) for the passes over the active clusters plus, for a cluster
 // whose nearest few were all merged, a search for one as near as the last of them from
 // where it stood in list order (so that many equal values cost little), else a read of
-// the cluster's row, O(n); the full matrix, made so or unpacked from the triangle when
-// that was made with room for it, makes those reads go in memory order.
+// the cluster's row, O(n); the full matrix (DissimilarityTriangle(n, method)) makes those
+// reads go in memory order.
 // Single linkage takes a minimum spanning tree instead where that gives the same merges and
 // heights: see SingleLinkageBySpanningTree (values the update keeps exact, equal ones
 // included) and SingleLinkageOfSeparatedValues (values it rounds, far enough apart), and

@@ -396,8 +396,8 @@ TEST_F(HierarchicalTest, EveryMethodMergesAsTheSearchDefinesThem) {
         }
       for (const Method& m : methods) {
         const auto expected = SearchAsDefined(full, n, m.method, m.c);
-        // The triangle with room to unpack, the triangle alone, and the full matrix (as made
-        // for every method but single linkage, which then takes the search too).
+        // The triangle with the memory as it is, the triangle with none to spare, and the full
+        // matrix (as made for every method but single linkage, which then takes the search too).
         for (int layout = 0; layout < 3; ++layout) {
           const std::optional<int64_t> memory = layout == 1 ? std::optional<int64_t>{0} : std::nullopt;
           SetAvailableMemoryForTests(memory);
@@ -412,7 +412,7 @@ TEST_F(HierarchicalTest, EveryMethodMergesAsTheSearchDefinesThem) {
           for (size_t q = 1; q < got.size(); ++q) {
             const std::string where = std::string(kind.what) + " seed " + std::to_string(s) + " n " + std::to_string(n) +
                                       " method " + std::to_string(static_cast<int>(m.method)) + " " +
-                                      std::to_string(m.c.gamma) + (layout == 2 ? " full" : memory ? " triangle" : " square to unpack") +
+                                      std::to_string(m.c.gamma) + (layout == 2 ? " full" : memory ? " triangle" : " triangle, memory as it is") +
                                       " merge " + std::to_string(q);
             ASSERT_EQ(got[q].left, expected[q].left) << where;
             ASSERT_EQ(got[q].right, expected[q].right) << where;
@@ -669,18 +669,19 @@ TEST_F(HierarchicalTest, SingleLinkageOfNearValuesLeavesWhatItCannotTakeUntouche
 }
 
 TEST_F(HierarchicalTest, FullMatrixOfManyItemsMergesAsTheTriangle) {
-  // Enough items for the full matrix to be unpacked on several threads: the same merges as
-  // the triangle alone gives, with values that tie everywhere.
+  // Enough items for the first pass over the full matrix to run on several threads: the
+  // same merges as the triangle alone gives, with values that tie everywhere.
   constexpr int32_t n = 2100;
   std::vector<HierarchicalMerge> merges[2];
   for (int run = 0; run < 2; ++run) {
     if (run == 1) SetAvailableMemoryForTests(0);
-    DissimilarityTriangle D(n);
+    DissimilarityTriangle D = run == 0 ? DissimilarityTriangle(n, HierarchicalMethod::Maximum)
+                                       : DissimilarityTriangle(n);
     uint32_t seed = 99;
     for (int32_t i = 1; i <= n; ++i)
       for (int32_t j = i + 1; j <= n; ++j) {
         seed = seed * 1103515245u + 12345u;
-        D.at(i, j) = 1.0 + (seed >> 8) % 20;
+        D.set(i, j, 1.0 + (seed >> 8) % 20);
       }
     merges[run] = ClusterHierarchically(D, HierarchicalMethod::Maximum, {});
     SetAvailableMemoryForTests(std::nullopt);
