@@ -273,7 +273,8 @@ if want hierarchical; then
 # side reads the file and clusters it in one timed process (the whole job), and times the
 # clustering alone too: ours with hierarchical_net (the clustering alone makes and fills
 # the matrix from the lines and merges), scipy's linkage after numpy's loadtxt read the file
-# (the values in the pair order are scipy's condensed matrix), R's hclust after scan read it
+# (the values in the pair order are scipy's condensed matrix, copied into an array of its
+# own so that linkage does not copy it again), R's hclust after scan read it
 # (the same order is R's dist). Like with like: single, complete and average against scipy;
 # our Ward (Lance-Williams Ward on the dissimilarities themselves) against R's ward.D; our
 # Ward^2 (Ward on the squares) against scipy's ward (R's ward.D2: the same tree, heights the
@@ -335,6 +336,10 @@ def megabytes(key):
         if line.startswith(key + ":"):
             return int(line.split()[1]) / 1024
 values = np.loadtxt(sys.argv[1], skiprows=2, usecols=2, dtype=np.float64)
+# loadtxt gives a view of its own buffer, which linkage would copy inside the timed call
+# (400 MB of fresh pages at 10^4 items); an array that owns its memory, as pdist gives, is
+# the peer's fast path.
+values = values.copy()
 inputmb = megabytes("VmRSS")
 t1 = time.perf_counter()
 z = linkage(values, method=sys.argv[2])

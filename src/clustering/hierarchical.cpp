@@ -67,7 +67,7 @@ constexpr size_t kMapFrom = size_t{1} << 20;
 void PreparePages(double* d, size_t count) {
   if (count * sizeof(double) < kMapFrom) return;  // a few pages, maybe of the heap
   static const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  constexpr size_t kPiece = size_t{1} << 18;  // 2 MB, a large page
+  constexpr size_t kPiece = size_t{1} << 18;  // 2 MB
   const size_t pieces = (count + kPiece - 1) / kPiece;
   const int threads = count < (size_t{1} << 20) ? 1 : WorkerThreads(kMostTouchThreads);
   std::atomic<size_t> next{0};
@@ -117,8 +117,9 @@ void* ZeroPagesAllocate(size_t bytes) {
   }
   void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
-  // Large pages: far fewer faults while the matrix is first written.
-  AskHugePages(p, bytes);
+  // Not asked to be large pages: with the network's lines holding most of the free large
+  // blocks, the kernel would compact memory to make more while the matrix is first
+  // written, which at 10^4 items took ten times as long as the faults of small pages.
   return p;
 }
 

@@ -38,8 +38,8 @@ bool IsNonmonotonic(const LanceWilliams& c);
 std::string HierarchicalMethodName(HierarchicalMethod method, const LanceWilliams& c);
 
 // Memory straight from the kernel, whose pages read as zeros until they are first written
-// (and are only then faulted in, by the thread that writes them); large blocks are asked to
-// be huge pages. ZeroPagesFree gives back what ZeroPagesAllocate gave.
+// (and are only then faulted in, by the thread that writes them). ZeroPagesFree gives back
+// what ZeroPagesAllocate gave.
 void* ZeroPagesAllocate(size_t bytes);
 void ZeroPagesFree(void* p, size_t bytes) noexcept;
 
