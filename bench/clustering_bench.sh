@@ -338,7 +338,7 @@ def megabytes(key):
 values = np.loadtxt(sys.argv[1], skiprows=2, usecols=2, dtype=np.float64)
 # loadtxt gives a view of its own buffer, which linkage would copy inside the timed call
 # (400 MB of fresh pages at 10^4 items); an array that owns its memory, as pdist gives, is
-# the peer's fast path.
+# the fast path of the peer.
 values = values.copy()
 inputmb = megabytes("VmRSS")
 t1 = time.perf_counter()
