@@ -274,7 +274,8 @@ if want hierarchical; then
 # clustering alone too: ours with hierarchical_net (the clustering alone makes and fills
 # the matrix from the lines and merges), scipy's linkage after numpy's loadtxt read the file
 # (the values in the pair order are scipy's condensed matrix, copied into an array of its
-# own so that linkage does not copy it again), R's hclust after scan read it
+# own so that linkage does not copy it again: the peak memory of the peer holds that copy,
+# as it would hold the one linkage makes), R's hclust after scan read it
 # (the same order is R's dist). Like with like: single, complete and average against scipy;
 # our Ward (Lance-Williams Ward on the dissimilarities themselves) against R's ward.D; our
 # Ward^2 (Ward on the squares) against scipy's ward (R's ward.D2: the same tree, heights the

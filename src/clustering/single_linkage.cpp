@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <queue>
@@ -68,6 +69,34 @@ std::vector<TreeLine> KruskalTree(std::vector<TreeLine>& lines, int32_t n) {
   return tree;
 }
 
+// Two values at a time, as a vector register holds them (what every processor this is built
+// for has), for the passes that check every value of the triangle; comparisons give masks
+// of all ones or zeros.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = int64_t __attribute__((vector_size(16)));
+inline Pair LoadPair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline Pair Abs(Pair v) { return reinterpret_cast<Pair>(reinterpret_cast<PairMask>(v) & std::numeric_limits<int64_t>::max()); }
+// a where m is set, else b.
+inline Pair Select(PairMask m, Pair a, Pair b) {
+  return reinterpret_cast<Pair>((reinterpret_cast<PairMask>(a) & m) | (reinterpret_cast<PairMask>(b) & ~m));
+}
+inline bool Any(PairMask m) { return (m[0] | m[1]) != 0; }
+inline PairMask IsMinusZero(Pair x) { return reinterpret_cast<PairMask>(x) == std::numeric_limits<int64_t>::min(); }
+
+// Moves `from` into `to` when it ends: a thread grows its own vector through a pass, and
+// hands it over however the pass ends (the threads' vectors side by side would share
+// cache lines, which every growth writes).
+template <class T>
+struct HandOver {
+  T& from;
+  T& to;
+  ~HandOver() { to = std::move(from); }
+};
+
 // What the values read say of the exactness of the single-linkage update (see
 // SingleLinkageBySpanningTree): the largest biased exponent, the smallest exponent of a
 // lowest set bit (biased the same way, so that a value is a multiple of 2^(lowest - 1075)),
@@ -115,6 +144,12 @@ struct GridCheck {
     return static_cast<uint64_t>((y + kRound) - kRound != y) |
            static_cast<uint64_t>(!(std::fabs(y) < kBelow)) |
            static_cast<uint64_t>(std::bit_cast<uint64_t>(x) == (uint64_t{1} << 63));
+  }
+  // The same of two values: all ones where one fails.
+  PairMask Fails(Pair x) const {
+    const Pair y = x * scale;
+    constexpr double kRound = 0x1.8p52, kBelow = 0x1p51;
+    return ((y + kRound) - kRound != y) | ~(Abs(y) < kBelow) | IsMinusZero(x);
   }
 };
 
@@ -211,7 +246,8 @@ std::vector<TreeLine> SpanningTree(const DissimilarityTriangle& D,
     pass.Restart();
     OnThreads(threads, [&](int worker) {
       std::vector<TreeLine>& mine = shortest[static_cast<size_t>(worker)];
-      ExactnessCheck& check = checks[static_cast<size_t>(worker)];
+      // Kept here while the pass lasts (the threads' checks share cache lines).
+      ExactnessCheck check = checks[static_cast<size_t>(worker)];
       const int32_t* const of = cluster.data();
       for (int32_t from, end; pass.Take(from, end);) {
         for (int32_t i = from; i < end; ++i) {
@@ -230,6 +266,7 @@ std::vector<TreeLine> SpanningTree(const DissimilarityTriangle& D,
           mine[static_cast<size_t>(ci)] = own;
         }
       }
+      checks[static_cast<size_t>(worker)] = check;
     });
     if (first) {
       for (size_t t = 1; t < checks.size(); ++t) checks[0].Add(checks[t]);
@@ -338,7 +375,8 @@ class LevelMerger {
     std::vector<std::vector<std::pair<int32_t, int32_t>>> found(static_cast<size_t>(pass.Threads()));
     std::atomic<size_t> total{0};
     OnThreads(pass.Threads(), [&](int worker) {
-      std::vector<std::pair<int32_t, int32_t>>& mine = found[static_cast<size_t>(worker)];
+      std::vector<std::pair<int32_t, int32_t>> mine;
+      const HandOver<std::vector<std::pair<int32_t, int32_t>>> handOver{mine, found[static_cast<size_t>(worker)]};
       for (int32_t from, end; pass.Take(from, end);) {
         for (int32_t i = from; i < end; ++i) {
           if (!relevant[static_cast<size_t>(i)]) continue;
@@ -554,7 +592,8 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
   std::vector<uint8_t> failed(static_cast<size_t>(threads), 0);
   OnThreads(threads, [&](int worker) {
     const size_t w = static_cast<size_t>(worker);
-    std::vector<std::pair<int32_t, int32_t>>& mine = r.found[w];
+    std::vector<std::pair<int32_t, int32_t>> mine;
+    const HandOver<std::vector<std::pair<int32_t, int32_t>>> handOver{mine, r.found[w]};
     uint64_t fails = 0;
     const GridCheck check = grid;
     double lowest = low[w];
@@ -578,15 +617,16 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
         // as small as the smallest so far.
         constexpr int32_t kBlock = 16;
         for (; j + kBlock - 1 <= n; j += kBlock) {
-          uint64_t low = 0, bad = 0;
+          PairMask low = {0, 0}, bad = {0, 0};
           const double least = lowest;
           const double* const x = row + j;
-          for (int32_t t = 0; t < kBlock; ++t) {
-            bad |= check.Fails(x[t]);
-            low |= static_cast<uint64_t>(x[t] <= least);
+          for (int32_t t = 0; t < kBlock; t += 2) {
+            const Pair v = LoadPair(x + t);
+            bad |= check.Fails(v);
+            low |= v <= least;
           }
-          fails |= bad;
-          if (low)
+          fails |= static_cast<uint64_t>(Any(bad));
+          if (Any(low))
             for (int32_t t = 0; t < kBlock; ++t)
               if (row[j + t] <= lowest) take(i, j + t, row[j + t]);
         }
@@ -622,7 +662,8 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
   return r;
 }
 
-// The lines shorter than `below`, when fails(x) is 0 for every value x; the largest size of a
+// The lines shorter than `below`, when fails(x) is 0 for every value x (fails also takes a
+// Pair, and sets the mask of each that fails); the largest size of a
 // value; false when a value fails or there are more than MostLines of them. One pass over
 // the triangle on several threads.
 template <class Fails>
@@ -639,7 +680,8 @@ bool LinesBelow(const DissimilarityTriangle& D, const std::vector<int64_t>& star
   std::atomic<size_t> total{0};
   OnThreads(threads, [&](int worker) {
     const size_t w = static_cast<size_t>(worker);
-    std::vector<TreeLine>& mine = found[w];
+    std::vector<TreeLine> mine;
+    const HandOver<std::vector<TreeLine>> handOver{mine, found[w]};
     const Fails check = fails;
     uint64_t bad = 0;
     double size = 0;
@@ -652,14 +694,18 @@ bool LinesBelow(const DissimilarityTriangle& D, const std::vector<int64_t>& star
         // shorter than below.
         constexpr int32_t kBlock = 16;
         for (; j + kBlock - 1 <= n; j += kBlock) {
-          uint64_t low = 0;
+          PairMask low = {0, 0}, fail = {0, 0};
+          Pair big = {size, size};
           const double* const x = row + j;
-          for (int32_t t = 0; t < kBlock; ++t) {
-            bad |= check(x[t]);
-            size = std::max(size, std::fabs(x[t]));
-            low |= static_cast<uint64_t>(x[t] < below);
+          for (int32_t t = 0; t < kBlock; t += 2) {
+            const Pair v = LoadPair(x + t), a = Abs(v);
+            fail |= check(v);
+            big = Select(big < a, a, big);
+            low |= v < below;
           }
-          if (low)
+          bad |= static_cast<uint64_t>(Any(fail));
+          size = std::max(big[0], big[1]);
+          if (Any(low))
             for (int32_t t = 0; t < kBlock; ++t)
               if (x[t] < below) mine.push_back({x[t], i, j + t});
         }
@@ -696,7 +742,7 @@ std::vector<TreeLine> TreeOfLinesBelow(const DissimilarityTriangle& D,
                                        double below) {
   std::vector<TreeLine> lines;
   double largest = 0;
-  if (!LinesBelow(D, start, below, [grid](double x) { return grid.Fails(x); }, lines, largest))
+  if (!LinesBelow(D, start, below, [grid](auto x) { return grid.Fails(x); }, lines, largest))
     return {};
   return KruskalTree(lines, D.size());
 }
@@ -935,10 +981,13 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D,
   double largest = 0;
   const double below = first[kShortPerItem];
   // Values finite, below 1e30 in size and not -0.
-  const auto fails = [](double x) {
-    return static_cast<uint64_t>(!(std::fabs(x) < 1e30)) |
-           static_cast<uint64_t>(std::bit_cast<uint64_t>(x) == (uint64_t{1} << 63));
-  };
+  struct {
+    uint64_t operator()(double x) const {
+      return static_cast<uint64_t>(!(std::fabs(x) < 1e30)) |
+             static_cast<uint64_t>(std::bit_cast<uint64_t>(x) == (uint64_t{1} << 63));
+    }
+    PairMask operator()(Pair x) const { return ~(Abs(x) < 1e30) | IsMinusZero(x); }
+  } fails;
   if (!LinesBelow(D, start, below, fails, lines, largest)) return false;
   const std::vector<TreeLine> tree = KruskalTree(lines, n);
   if (tree.empty()) return false;
@@ -1194,11 +1243,10 @@ bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<Hierarchica
   double largest = 0;
   {
     RowPass pass(n);
-    std::vector<NearGatherer> gather(static_cast<size_t>(pass.Threads()));
-    std::vector<double> large(gather.size(), 0);
+    std::vector<double> large(static_cast<size_t>(pass.Threads()), 0);
     std::atomic<bool> failed{false};
     OnThreads(pass.Threads(), [&](int worker) {
-      NearGatherer& g = gather[static_cast<size_t>(worker)];
+      NearGatherer g;  // one of each thread's own (those of the threads would share cache lines)
       const NearGatherer* const parts[] = {&g};
       double size = 0;
       for (int32_t from, end; pass.Take(from, end);) {
