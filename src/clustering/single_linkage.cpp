@@ -63,8 +63,10 @@ std::vector<TreeLine> KruskalTree(std::vector<TreeLine>& lines, int32_t n) {
   JoinedItems joined(n);
   std::vector<TreeLine> tree;
   tree.reserve(static_cast<size_t>(n - 1));
-  for (const TreeLine& l : lines)
+  for (const TreeLine& l : lines) {
     if (joined.Join(l.i, l.j)) tree.push_back(l);
+    if (static_cast<int32_t>(tree.size()) == n - 1) break;  // all joined
+  }
   if (static_cast<int32_t>(tree.size()) != n - 1) return {};
   return tree;
 }
@@ -85,6 +87,10 @@ inline Pair Select(PairMask m, Pair a, Pair b) {
   return reinterpret_cast<Pair>((reinterpret_cast<PairMask>(a) & m) | (reinterpret_cast<PairMask>(b) & ~m));
 }
 inline bool Any(PairMask m) { return (m[0] | m[1]) != 0; }
+// The mask's two lanes as bits t and t + 1.
+inline uint32_t Bits(PairMask m, int t) {
+  return (static_cast<uint32_t>(m[0] & 1) | static_cast<uint32_t>(m[1] & 2)) << t;
+}
 inline PairMask IsMinusZero(Pair x) { return reinterpret_cast<PairMask>(x) == std::numeric_limits<int64_t>::min(); }
 
 // Moves `from` into `to` when it ends: a thread grows its own vector through a pass, and
@@ -613,22 +619,24 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
       for (int32_t i = from; i < end; ++i) {
         const double* const row = base + start[static_cast<size_t>(i)];  // (i, j) at row[j]
         int32_t j = i + 1;
-        // Blocks of values checked together, then read one by one only when one of them is
-        // as small as the smallest so far.
+        // Blocks of values checked together, then read one by one only where one is as
+        // small as the smallest before the block (and still as small as the smallest then).
         constexpr int32_t kBlock = 16;
         for (; j + kBlock - 1 <= n; j += kBlock) {
-          PairMask low = {0, 0}, bad = {0, 0};
+          PairMask bad = {0, 0};
+          uint32_t low = 0;
           const double least = lowest;
           const double* const x = row + j;
           for (int32_t t = 0; t < kBlock; t += 2) {
             const Pair v = LoadPair(x + t);
             bad |= check.Fails(v);
-            low |= v <= least;
+            low |= Bits(v <= least, t);
           }
           fails |= static_cast<uint64_t>(Any(bad));
-          if (Any(low))
-            for (int32_t t = 0; t < kBlock; ++t)
-              if (row[j + t] <= lowest) take(i, j + t, row[j + t]);
+          for (; low != 0; low &= low - 1) {
+            const int32_t t = std::countr_zero(low);
+            if (x[t] <= lowest) take(i, j + t, x[t]);
+          }
         }
         for (; j <= n; ++j) {
           fails |= grid.Fails(row[j]);
@@ -655,10 +663,14 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
   JoinedItems joined(n);
   std::vector<TreeLine> tree;
   tree.reserve(static_cast<size_t>(n - 1));
-  for (const auto& pairs : r.found)
-    for (const auto& [i, j] : pairs)
+  // Once the tree joins all the items, no other line joins two trees.
+  const size_t whole = static_cast<size_t>(n - 1);
+  for (size_t t = 0; t < r.found.size() && tree.size() < whole; ++t)
+    for (const auto& [i, j] : r.found[t]) {
       if (joined.Join(i, j)) tree.push_back({r.d, i, j});
-  if (static_cast<int32_t>(tree.size()) == n - 1) r.tree = std::move(tree);
+      if (tree.size() == whole) break;
+    }
+  if (tree.size() == whole) r.tree = std::move(tree);
   return r;
 }
 
@@ -690,24 +702,25 @@ bool LinesBelow(const DissimilarityTriangle& D, const std::vector<int64_t>& star
       for (int32_t i = from; i < end; ++i) {
         const double* const row = base + start[static_cast<size_t>(i)];  // (i, j) at row[j]
         int32_t j = i + 1;
-        // Blocks of values checked together, then read one by one only when one of them is
-        // shorter than below.
+        // Blocks of values checked together; those shorter than below taken after.
         constexpr int32_t kBlock = 16;
         for (; j + kBlock - 1 <= n; j += kBlock) {
-          PairMask low = {0, 0}, fail = {0, 0};
+          PairMask fail = {0, 0};
+          uint32_t low = 0;
           Pair big = {size, size};
           const double* const x = row + j;
           for (int32_t t = 0; t < kBlock; t += 2) {
             const Pair v = LoadPair(x + t), a = Abs(v);
             fail |= check(v);
             big = Select(big < a, a, big);
-            low |= v < below;
+            low |= Bits(v < below, t);
           }
           bad |= static_cast<uint64_t>(Any(fail));
           size = std::max(big[0], big[1]);
-          if (Any(low))
-            for (int32_t t = 0; t < kBlock; ++t)
-              if (x[t] < below) mine.push_back({x[t], i, j + t});
+          for (; low != 0; low &= low - 1) {
+            const int32_t t = std::countr_zero(low);
+            mine.push_back({x[t], i, j + t});
+          }
         }
         for (; j <= n; ++j) {
           bad |= check(row[j]);
