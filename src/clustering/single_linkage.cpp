@@ -403,24 +403,42 @@ class LevelMerger {
     return true;
   }
   // The neighbours of every vertex by the lines found.
+  // Each vertex's neighbours come in the order of the lists, and of the lines in each; the
+  // lists are counted and written on several threads when there are many lines, each into
+  // its own places.
   void Adjacency(const std::vector<std::vector<std::pair<int32_t, int32_t>>>& found) {
-    std::vector<int64_t> count(static_cast<size_t>(n_) + 2, 0);
-    for (const auto& pairs : found)
-      for (const auto& [i, j] : pairs) {
-        ++count[static_cast<size_t>(i)];
-        ++count[static_cast<size_t>(j)];
+    const size_t lists = found.size(), slots = static_cast<size_t>(n_) + 2;
+    size_t lines = 0;
+    for (const auto& pairs : found) lines += pairs.size();
+    const int threads = lines < (size_t{1} << 16) ? 1 : WorkerThreads(kMostSpanningThreads);
+    // at[t slots + v]: list t's count of v's neighbours, then where it writes the first.
+    std::vector<int64_t> at(lists * slots, 0);
+    OnThreadsTaking(lists, threads, [&](size_t t) {
+      int64_t* const mine = at.data() + t * slots;
+      for (const auto& [i, j] : found[t]) {
+        ++mine[i];
+        ++mine[j];
       }
-    adjacentFrom_.assign(static_cast<size_t>(n_) + 2, 0);
-    for (int32_t v = 1; v <= n_ + 1; ++v)
-      adjacentFrom_[static_cast<size_t>(v)] =
-          adjacentFrom_[static_cast<size_t>(v - 1)] + count[static_cast<size_t>(v - 1)];
-    adjacent_.resize(static_cast<size_t>(adjacentFrom_[static_cast<size_t>(n_) + 1]));
-    std::vector<int64_t> at(adjacentFrom_.begin(), adjacentFrom_.end());
-    for (const auto& pairs : found)
-      for (const auto& [i, j] : pairs) {
-        adjacent_[static_cast<size_t>(at[static_cast<size_t>(i)]++)] = j;
-        adjacent_[static_cast<size_t>(at[static_cast<size_t>(j)]++)] = i;
+    });
+    adjacentFrom_.assign(slots, 0);
+    int64_t place = 0;
+    for (size_t v = 0; v < slots; ++v) {
+      adjacentFrom_[v] = place;
+      for (size_t t = 0; t < lists; ++t) {
+        const int64_t count = at[t * slots + v];
+        at[t * slots + v] = place;
+        place += count;
       }
+    }
+    adjacent_.resize(static_cast<size_t>(place));
+    OnThreadsTaking(lists, threads, [&](size_t t) {
+      int64_t* const mine = at.data() + t * slots;
+      int32_t* const to = adjacent_.data();
+      for (const auto& [i, j] : found[t]) {
+        to[mine[i]++] = j;
+        to[mine[j]++] = i;
+      }
+    });
   }
   template <class F>
   void ForNeighbours(int32_t v, F&& f) const {

@@ -486,6 +486,29 @@ TEST_F(HierarchicalTest, SingleLinkageOfEqualValuesTakesTheTreeWithTheSearchsMer
     }
 }
 
+TEST_F(HierarchicalTest, SingleLinkageOfManyEqualValuesSharesItsPassesAmongThreads) {
+  // Enough items for the passes over the triangle to be shared among threads, and enough
+  // lines of the smallest value for their lists of neighbours to be made on several: the
+  // spanning tree still gives the search's merges, bit for bit.
+  constexpr int32_t n = 2000;
+  DissimilarityTriangle A(n), B(n);
+  uint32_t seed = 2026;
+  for (int32_t i = 1; i <= n; ++i)
+    for (int32_t j = i + 1; j <= n; ++j) {
+      seed = seed * 1103515245u + 12345u;
+      A.at(i, j) = B.at(i, j) = 1.0 + (seed >> 8) % 20;
+    }
+  std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
+  ASSERT_TRUE(SingleLinkageBySpanningTree(A, got));
+  const auto expected = ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {});
+  for (size_t q = 1; q < expected.size(); ++q) {
+    ASSERT_EQ(got[q].left, expected[q].left) << "merge " << q;
+    ASSERT_EQ(got[q].right, expected[q].right) << "merge " << q;
+    ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height))
+        << "merge " << q;
+  }
+}
+
 TEST_F(HierarchicalTest, SingleLinkageOfSeparatedValuesKeepsTheSearchsRounding) {
   // Values that do not repeat, whose update rounds (decimals): the merges are the tree's,
   // and the heights the search's own, rounding included, bit for bit. Values too near to
