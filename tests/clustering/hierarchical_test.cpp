@@ -29,6 +29,20 @@ class HierarchicalTest : public test::NetworkCommandTest {
     return BuildWith(4, {{1, 2, 1, true}, {1, 3, 3, true}, {1, 4, 7, true},
                          {2, 3, 2, true}, {2, 4, 6, true}, {3, 4, 4, true}});
   }
+  // Merges 1 .. expected.size() - 1 the same: children, and heights bit for bit.
+  static testing::AssertionResult SameMerges(const std::vector<HierarchicalMerge>& got,
+                                             const std::vector<HierarchicalMerge>& expected) {
+    if (got.size() < expected.size())
+      return testing::AssertionFailure() << got.size() << " merges, not " << expected.size();
+    for (size_t q = 1; q < expected.size(); ++q)
+      if (got[q].left != expected[q].left || got[q].right != expected[q].right ||
+          std::bit_cast<uint64_t>(got[q].height) != std::bit_cast<uint64_t>(expected[q].height))
+        return testing::AssertionFailure()
+               << "merge " << q << ": " << got[q].left << " " << got[q].right << " at "
+               << got[q].height << ", not " << expected[q].left << " " << expected[q].right
+               << " at " << expected[q].height;
+    return testing::AssertionSuccess();
+  }
   static std::vector<double> Heights(const std::vector<HierarchicalMerge>& m) {
     std::vector<double> h;
     for (size_t k = 1; k < m.size(); ++k) h.push_back(m[k].height);
@@ -421,15 +435,10 @@ TEST_F(HierarchicalTest, EveryMethodMergesAsTheSearchDefinesThem) {
           const auto got = ClusterHierarchically(D, m.method, m.c);
           SetAvailableMemoryForTests(std::nullopt);
           ASSERT_EQ(got.size(), expected.size());
-          for (size_t q = 1; q < got.size(); ++q) {
-            const std::string where = std::string(kind.what) + " seed " + std::to_string(s) + " n " + std::to_string(n) +
-                                      " method " + std::to_string(static_cast<int>(m.method)) + " " +
-                                      std::to_string(m.c.gamma) + (layout == 2 ? " full" : memory ? " triangle" : " triangle, memory as it is") +
-                                      " merge " + std::to_string(q);
-            ASSERT_EQ(got[q].left, expected[q].left) << where;
-            ASSERT_EQ(got[q].right, expected[q].right) << where;
-            ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height)) << where;
-          }
+          ASSERT_TRUE(SameMerges(got, expected))
+              << kind.what << " seed " << s << " n " << n << " method "
+              << static_cast<int>(m.method) << " " << m.c.gamma
+              << (layout == 2 ? " full" : memory ? " triangle" : " triangle, memory as it is");
         }
       }
     }
@@ -477,12 +486,7 @@ TEST_F(HierarchicalTest, SingleLinkageOfEqualValuesTakesTheTreeWithTheSearchsMer
       std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
       const std::string where = std::string(kind.what) + " seed " + std::to_string(s) + " n " + std::to_string(n);
       ASSERT_TRUE(SingleLinkageBySpanningTree(D, got)) << where;
-      for (size_t q = 1; q < got.size(); ++q) {
-        ASSERT_EQ(got[q].left, expected[q].left) << where << " merge " << q;
-        ASSERT_EQ(got[q].right, expected[q].right) << where << " merge " << q;
-        ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height))
-            << where << " merge " << q;
-      }
+      ASSERT_TRUE(SameMerges(got, expected)) << where;
     }
 }
 
@@ -500,13 +504,7 @@ TEST_F(HierarchicalTest, SingleLinkageOfManyEqualValuesSharesItsPassesAmongThrea
     }
   std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
   ASSERT_TRUE(SingleLinkageBySpanningTree(A, got));
-  const auto expected = ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {});
-  for (size_t q = 1; q < expected.size(); ++q) {
-    ASSERT_EQ(got[q].left, expected[q].left) << "merge " << q;
-    ASSERT_EQ(got[q].right, expected[q].right) << "merge " << q;
-    ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height))
-        << "merge " << q;
-  }
+  EXPECT_TRUE(SameMerges(got, ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {})));
 }
 
 TEST_F(HierarchicalTest, SingleLinkageOfSeparatedValuesKeepsTheSearchsRounding) {
@@ -553,18 +551,10 @@ TEST_F(HierarchicalTest, SingleLinkageOfSeparatedValuesKeepsTheSearchsRounding) 
       const std::string where = std::string(c.what) + " n " + std::to_string(n);
       ASSERT_EQ(SingleLinkageOfSeparatedValues(A, got), c.taken) << where;
       const auto plain = ClusterHierarchically(B, HierarchicalMethod::Minimum, {});
-      for (size_t q = 1; q < expected.size(); ++q) {
-        if (c.taken) {
-          ASSERT_EQ(got[q].left, expected[q].left) << where << " merge " << q;
-          ASSERT_EQ(got[q].right, expected[q].right) << where << " merge " << q;
-          ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height))
-              << where << " merge " << q;
-        }
-        ASSERT_EQ(plain[q].left, expected[q].left) << where << " merge " << q;
-        ASSERT_EQ(plain[q].right, expected[q].right) << where << " merge " << q;
-        ASSERT_EQ(std::bit_cast<uint64_t>(plain[q].height), std::bit_cast<uint64_t>(expected[q].height))
-            << where << " merge " << q;
+      if (c.taken) {
+        ASSERT_TRUE(SameMerges(got, expected)) << where;
       }
+      ASSERT_TRUE(SameMerges(plain, expected)) << where;
     }
 }
 
@@ -586,12 +576,7 @@ TEST_F(HierarchicalTest, SingleLinkageOfManySeparatedValuesSharesItsUpdatesAmong
     for (int32_t j = i + 1; j <= n; ++j, ++k) A.at(i, j) = B.at(i, j) = order[static_cast<size_t>(k)] / 1000;
   std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
   ASSERT_TRUE(SingleLinkageOfSeparatedValues(A, got));
-  const auto expected = ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {});
-  for (size_t q = 1; q < expected.size(); ++q) {
-    ASSERT_EQ(got[q].left, expected[q].left) << q;
-    ASSERT_EQ(got[q].right, expected[q].right) << q;
-    ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height)) << q;
-  }
+  EXPECT_TRUE(SameMerges(got, ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {})));
 }
 
 TEST_F(HierarchicalTest, SingleLinkageOfRoundedValuesKeepsTheSearchsMergesBitwise) {
@@ -635,12 +620,7 @@ TEST_F(HierarchicalTest, SingleLinkageOfRoundedValuesKeepsTheSearchsMergesBitwis
       std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
       const std::string where = std::string(kind.what) + " n " + std::to_string(n);
       ASSERT_TRUE(SingleLinkageOfNearValues(D, got)) << where;
-      for (size_t q = 1; q < got.size(); ++q) {
-        ASSERT_EQ(got[q].left, expected[q].left) << where << " merge " << q;
-        ASSERT_EQ(got[q].right, expected[q].right) << where << " merge " << q;
-        ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height))
-            << where << " merge " << q;
-      }
+      ASSERT_TRUE(SameMerges(got, expected)) << where;
     }
 }
 
@@ -664,12 +644,7 @@ TEST_F(HierarchicalTest, SingleLinkageOfManyRoundedValuesSharesItsUpdatesAmongTh
   fill(A);
   fill(B);
   const auto expected = ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {});
-  const auto got = ClusterHierarchically(A, HierarchicalMethod::Minimum, {});
-  for (size_t q = 1; q < expected.size(); ++q) {
-    ASSERT_EQ(got[q].left, expected[q].left) << q;
-    ASSERT_EQ(got[q].right, expected[q].right) << q;
-    ASSERT_EQ(std::bit_cast<uint64_t>(got[q].height), std::bit_cast<uint64_t>(expected[q].height)) << q;
-  }
+  EXPECT_TRUE(SameMerges(ClusterHierarchically(A, HierarchicalMethod::Minimum, {}), expected));
 }
 
 TEST_F(HierarchicalTest, SingleLinkageOfNearValuesLeavesWhatItCannotTakeUntouched) {
@@ -750,13 +725,7 @@ TEST_F(HierarchicalTest, ManyItemsKeepingTheirValuesInTheirOwnRowsMergeAsTheTria
     SetAvailableMemoryForTests(std::nullopt);
   }
   ASSERT_EQ(merges[0].size(), merges[1].size());
-  for (size_t k = 1; k < merges[0].size(); ++k) {
-    ASSERT_EQ(merges[0][k].left, merges[1][k].left) << k;
-    ASSERT_EQ(merges[0][k].right, merges[1][k].right) << k;
-    ASSERT_EQ(std::bit_cast<uint64_t>(merges[0][k].height),
-              std::bit_cast<uint64_t>(merges[1][k].height))
-        << k;
-  }
+  EXPECT_TRUE(SameMerges(merges[0], merges[1]));
 }
 
 TEST_F(HierarchicalTest, FillKeepsTheLastLineOfEachPairInEveryLayout) {
