@@ -81,17 +81,23 @@ inline Pair LoadPair(const double* p) {
   std::memcpy(&v, p, sizeof v);
   return v;
 }
-inline Pair Abs(Pair v) { return reinterpret_cast<Pair>(reinterpret_cast<PairMask>(v) & std::numeric_limits<int64_t>::max()); }
+inline Pair Abs(Pair v) {
+  return reinterpret_cast<Pair>(reinterpret_cast<PairMask>(v) &
+                                std::numeric_limits<int64_t>::max());
+}
 // a where m is set, else b.
 inline Pair Select(PairMask m, Pair a, Pair b) {
-  return reinterpret_cast<Pair>((reinterpret_cast<PairMask>(a) & m) | (reinterpret_cast<PairMask>(b) & ~m));
+  return reinterpret_cast<Pair>((reinterpret_cast<PairMask>(a) & m) |
+                                (reinterpret_cast<PairMask>(b) & ~m));
 }
 inline bool Any(PairMask m) { return (m[0] | m[1]) != 0; }
 // The mask's two lanes as bits t and t + 1.
 inline uint32_t Bits(PairMask m, int t) {
   return (static_cast<uint32_t>(m[0] & 1) | static_cast<uint32_t>(m[1] & 2)) << t;
 }
-inline PairMask IsMinusZero(Pair x) { return reinterpret_cast<PairMask>(x) == std::numeric_limits<int64_t>::min(); }
+inline PairMask IsMinusZero(Pair x) {
+  return reinterpret_cast<PairMask>(x) == std::numeric_limits<int64_t>::min();
+}
 
 // Moves `from` into `to` when it ends: a thread grows its own vector through a pass, and
 // hands it over however the pass ends (the threads' vectors side by side would share
@@ -382,7 +388,8 @@ class LevelMerger {
     std::atomic<size_t> total{0};
     OnThreads(pass.Threads(), [&](int worker) {
       std::vector<std::pair<int32_t, int32_t>> mine;
-      const HandOver<std::vector<std::pair<int32_t, int32_t>>> handOver{mine, found[static_cast<size_t>(worker)]};
+      const HandOver<std::vector<std::pair<int32_t, int32_t>>> handOver{
+          mine, found[static_cast<size_t>(worker)]};
       for (int32_t from, end; pass.Take(from, end);) {
         for (int32_t i = from; i < end; ++i) {
           if (!relevant[static_cast<size_t>(i)]) continue;
@@ -773,7 +780,8 @@ std::vector<TreeLine> TreeOfLinesBelow(const DissimilarityTriangle& D,
                                        double below) {
   std::vector<TreeLine> lines;
   double largest = 0;
-  if (!LinesBelow(D, start, below, [grid](auto x) { return grid.Fails(x); }, lines, largest))
+  if (!LinesBelow(
+          D, start, below, [grid](auto x) { return grid.Fails(x); }, lines, largest))
     return {};
   return KruskalTree(lines, D.size());
 }
@@ -1325,7 +1333,8 @@ bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<Hierarchica
           bool all = false;
           NearGatherer::Join(parts, 1, near[static_cast<size_t>(i)], all);
           whole[static_cast<size_t>(i)] = all;
-          if (!near[static_cast<size_t>(i)].empty()) nearest[static_cast<size_t>(i)] = near[static_cast<size_t>(i)].front();
+          if (!near[static_cast<size_t>(i)].empty())
+            nearest[static_cast<size_t>(i)] = near[static_cast<size_t>(i)].front();
         }
       }
       large[static_cast<size_t>(worker)] = size;
