@@ -183,10 +183,10 @@ bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D, std::vector<Hierar
 // Single linkage of the n items of D (which it may overwrite) by the search of the closest
 // pair itself, with its merges, heights and children bit for bit, for any values (those the
 // update rounds, repeating ones included) in the triangle; false (D and merges untouched)
-// for the full matrix, or when a value is not finite or is 1e29 or more in size. The updates are the search's, each merge's shared
-// among threads when many clusters are active. Each cluster keeps as candidates for its
-// nearest some of the clusters after it in list order, in a heap by dissimilarity then list
-// order: a vertex at least its 8 nearest and those that rounding could have made as near
+// for the full matrix, or when a value is not finite or is 1e29 or more in size. The
+// updates are the search's, each merge's shared among threads when many clusters are
+// active. Each cluster keeps as candidates for its nearest some of the clusters after it in
+// list order, in a heap by dissimilarity then list order: a vertex at least its 8 nearest and those that rounding could have made as near
 // as its nearest (at most 64), a merged cluster its 8 nearest; only when all of them were
 // merged does it read its row again. The clusters whose nearest was merged are known
 // from it, and the next merge's first cluster is the top of a heap of the clusters by
