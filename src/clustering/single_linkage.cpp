@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -55,19 +56,28 @@ class JoinedItems {
   std::vector<int32_t> parent_;
 };
 
-// Kruskal's algorithm: the lines sorted by length (then by ends), and those that join two
-// trees; empty when they do not join all n items.
+// Kruskal's algorithm: the lines by length (then by ends), and those that join two trees;
+// empty when they do not join all n items. The lines (reordered) are sorted a part at a
+// time, the shortest first, until the tree joins all: random lengths join n items with the
+// shortest n ln n / 2 or so.
 std::vector<TreeLine> KruskalTree(std::vector<TreeLine>& lines, int32_t n) {
-  std::sort(lines.begin(), lines.end(),
-            [](const TreeLine& a, const TreeLine& b) { return b.Before(a.d, a.i, a.j); });
+  const auto shorter = [](const TreeLine& a, const TreeLine& b) { return b.Before(a.d, a.i, a.j); };
   JoinedItems joined(n);
   std::vector<TreeLine> tree;
   tree.reserve(static_cast<size_t>(n - 1));
-  for (const TreeLine& l : lines) {
-    if (joined.Join(l.i, l.j)) tree.push_back(l);
-    if (static_cast<int32_t>(tree.size()) == n - 1) break;  // all joined
+  const size_t whole = static_cast<size_t>(n - 1);
+  for (size_t from = 0, part = 8 * static_cast<size_t>(n);
+       from < lines.size() && tree.size() < whole; part *= 2) {
+    const auto first = lines.begin() + static_cast<std::ptrdiff_t>(from);
+    const size_t to = std::min(lines.size(), from + part);
+    const auto end = lines.begin() + static_cast<std::ptrdiff_t>(to);
+    if (end != lines.end()) std::nth_element(first, end, lines.end(), shorter);
+    std::sort(first, end, shorter);
+    for (; from < to && tree.size() < whole; ++from)
+      if (joined.Join(lines[from].i, lines[from].j)) tree.push_back(lines[from]);
+    from = to;
   }
-  if (static_cast<int32_t>(tree.size()) != n - 1) return {};
+  if (tree.size() != whole) return {};
   return tree;
 }
 

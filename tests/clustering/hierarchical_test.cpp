@@ -157,6 +157,15 @@ TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise
        [](uint32_t r, int32_t i, int32_t) { return i == 1 ? 2e7 : 1.0 + r; }, true},
       {"first row of three values",
        [](uint32_t r, int32_t i, int32_t) { return i == 1 ? 2e7 + r % 3 : 1.0 + r; }, true},
+      // Groups far apart, the first small: the lines shorter than the first row's 33rd are
+      // those within the groups, many more than the shortest few the tree is first looked
+      // for in, and some between them.
+      {"groups far apart",
+       [](uint32_t r, int32_t i, int32_t j) {
+         const auto group = [](int32_t x) { return x <= 10 ? 0 : 1 + (x - 11) / 38; };
+         return group(i) == group(j) ? 1.0 + r % (1 << 20) : 0x1p21 + r;
+       },
+       true},
   };
   for (const int32_t n : {40, 200}) {
     for (const Case& c : cases) {
