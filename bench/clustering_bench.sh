@@ -284,7 +284,7 @@ if want hierarchical; then
 # single-threaded C and Fortran, their BLAS given as many threads. Memory: the input (what
 # the values read from the file hold: for us the network of n(n-1)/2 lines, for the peers
 # the vector of values) and the clustering's own (the peak beyond it). The merges of the
-# two sides are compared (see HCOMPARE).
+# two sides are compared (see HCOMPARE). HMETHODS chooses among the methods (default all).
 HSIZES=${HSIZES:-3000 10000}
 HKINDS=${HKINDS:-integers decimals levels ties}
 HRUNS=${HRUNS:-3}
@@ -418,8 +418,10 @@ else:
 '
 HAVE_R=1
 command -v Rscript >/dev/null || HAVE_R=0
-HMETHODS="single complete average ward2"
-((HAVE_R)) && HMETHODS="$HMETHODS ward"
+if [ -z "${HMETHODS:-}" ]; then
+  HMETHODS="single complete average ward2"
+  ((HAVE_R)) && HMETHODS="$HMETHODS ward"
+fi
 PEERENV=(env "OPENBLAS_NUM_THREADS=$HTHREADS" "OMP_NUM_THREADS=$HTHREADS" "MKL_NUM_THREADS=$HTHREADS")
 declare -A hsecs hcsecs hmsecs hkb hin hpeer hsame
 hrun() {  # name, command...
