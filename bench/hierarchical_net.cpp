@@ -55,16 +55,29 @@ int main(int argc, char** argv) {
   if (!bench::ReadBenchNetwork("hierarchical_net", argv[1], ui)) return 1;
   const net1& N = *CurrentNetwork;
   const double inputMegabytes = StatusMegabytes("VmRSS");
+  // As the command clusters: single linkage from the lines alone where it can (timed as
+  // merges, with no matrix made or filled), else the matrix made and filled, and the merges.
   const auto t1 = std::chrono::steady_clock::now();
-  DissimilarityTriangle D(N.dimen, method);
-  const auto t2 = std::chrono::steady_clock::now();
-  FillDissimilarities(N, D);
-  const auto t3 = std::chrono::steady_clock::now();
-  const std::vector<HierarchicalMerge> merges = ClusterHierarchically(D, method, {});
-  const double merging = bench::Since(t3);
-  std::printf("seconds: %.3f\ncluster_seconds: %.3f\nmatrix_seconds: %.3f\nfill_seconds: %.3f\nmerge_seconds: %.3f\nlast_height: %.6f\n",
-              bench::Since(t0), bench::Since(t1), std::chrono::duration<double>(t2 - t1).count(),
-              std::chrono::duration<double>(t3 - t2).count(), merging, merges.back().height);
+  std::vector<HierarchicalMerge> merges(static_cast<size_t>(N.dimen));
+  double matrixSeconds = 0, fillSeconds = 0, merging = 0;
+  if (IsSingleLinkageUpdate(method, {}) && SingleLinkageOfShortestLines(N, N.dimen, merges)) {
+    merging = bench::Since(t1);
+  } else {
+    const auto t2 = std::chrono::steady_clock::now();
+    DissimilarityTriangle D(N.dimen, method);
+    const auto t3 = std::chrono::steady_clock::now();
+    FillDissimilarities(N, D);
+    const auto t4 = std::chrono::steady_clock::now();
+    merges = ClusterHierarchically(D, method, {});
+    merging = std::chrono::duration<double>(t2 - t1).count() + bench::Since(t4);
+    matrixSeconds = std::chrono::duration<double>(t3 - t2).count();
+    fillSeconds = std::chrono::duration<double>(t4 - t3).count();
+  }
+  std::printf(
+      "seconds: %.3f\ncluster_seconds: %.3f\nmatrix_seconds: %.3f\n"
+      "fill_seconds: %.3f\nmerge_seconds: %.3f\nlast_height: %.6f\n",
+      bench::Since(t0), bench::Since(t1), matrixSeconds, fillSeconds, merging,
+      merges.back().height);
   std::printf("threads: %d\ninput_mb: %.1f\npeak_mb: %.1f\n", UsableCpus(), inputMegabytes,
               StatusMegabytes("VmHWM"));
   if (argc == 4) {

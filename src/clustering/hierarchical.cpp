@@ -33,6 +33,12 @@ LanceWilliams StartCoefficients(HierarchicalMethod method, const LanceWilliams& 
 
 bool IsNonmonotonic(const LanceWilliams& c) { return c.alpha1 + c.alpha2 + c.beta < 1.0; }
 
+bool IsSingleLinkageUpdate(HierarchicalMethod method, const LanceWilliams& c) {
+  const LanceWilliams s = StartCoefficients(method, c);
+  return method == HierarchicalMethod::Minimum && s.alpha1 == 0.5 && s.alpha2 == 0.5 &&
+         s.beta == 0.0 && s.gamma == -0.5;
+}
+
 std::string HierarchicalMethodName(HierarchicalMethod method, const LanceWilliams& c) {
   switch (method) {
     case HierarchicalMethod::General:
@@ -150,31 +156,32 @@ DissimilarityTriangle::DissimilarityTriangle(int32_t n, HierarchicalMethod metho
   d_.resize(static_cast<size_t>(Bytes(n) / static_cast<int64_t>(sizeof(double))));
 }
 
+std::vector<LineChunk> LineSlotChunks(const net1& N, int64_t& slots) {
+  std::vector<LineChunk> chunks;
+  const uint32_t chunkSlots = std::max<uint32_t>(LineSlotPasses::chunkSlots, 1);
+  slots = 0;
+  N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
+    slots += count;
+    for (uint32_t k = 0; k < count; k += chunkSlots) {
+      if (!chunks.empty()) chunks.back().next = records + k;
+      chunks.push_back(LineChunk{records + k, std::min(chunkSlots, count - k), nullptr});
+    }
+  });
+  if (!chunks.empty()) chunks.back().next = chunks.front().records;
+  return chunks;
+}
+
 void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
   const int32_t n = D.size();
   if (n < 1) return;
   double* const base = D.data().data();
   const size_t un = static_cast<size_t>(n);
   const std::vector<int64_t> start = D.full() ? std::vector<int64_t>() : RowStarts(n);
-  // The lines in the order of their slots, a chunk at a time on several threads; next is
-  // the record in the slot after the chunk's last (the first slot's after the last chunk).
-  struct Chunk {
-    const lines* records;
-    uint32_t count;
-    const lines* next;
-  };
-  std::vector<Chunk> chunks;
-  const uint32_t chunkSlots = std::max<uint32_t>(LineSlotPasses::chunkSlots, 1);
+  // The lines in the order of their slots, a chunk at a time on several threads.
+  using Chunk = LineChunk;
   int64_t slots = 0;
-  N.pool.forEachSegment([&](uint32_t, const lines* records, uint32_t count) {
-    slots += count;
-    for (uint32_t k = 0; k < count; k += chunkSlots) {
-      if (!chunks.empty()) chunks.back().next = records + k;
-      chunks.push_back(Chunk{records + k, std::min(chunkSlots, count - k), nullptr});
-    }
-  });
+  const std::vector<Chunk> chunks = LineSlotChunks(N, slots);
   if (chunks.empty()) return;
-  chunks.back().next = chunks.front().records;
   PreparePages(base, D.data().size());
   // The pairs of the lines as they follow one another in the slots, by four keys: (smaller
   // end, larger end), the other way round, (tail, head) and (head, tail). When the first or
@@ -755,12 +762,10 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
 std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
                                                      LanceWilliams c, bool) {
-  if (method == HierarchicalMethod::Minimum && !D.full()) {
-    const LanceWilliams s = StartCoefficients(method, c);
+  if (IsSingleLinkageUpdate(method, c) && !D.full()) {
     std::vector<HierarchicalMerge> merges(static_cast<size_t>(std::max(D.size(), 1)));
-    if (s.alpha1 == 0.5 && s.alpha2 == 0.5 && s.beta == 0.0 && s.gamma == -0.5 &&
-        (SingleLinkageBySpanningTree(D, merges) || SingleLinkageOfSeparatedValues(D, merges) ||
-         SingleLinkageOfNearValues(D, merges)))
+    if (SingleLinkageBySpanningTree(D, merges) || SingleLinkageOfSeparatedValues(D, merges) ||
+        SingleLinkageOfNearValues(D, merges))
       return merges;
   }
   return ClusterByClosestPairs(D, method, c);

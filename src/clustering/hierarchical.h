@@ -105,6 +105,20 @@ class DissimilarityTriangle {
   Values d_;
 };
 
+// The lines of N in the order of their slots, in chunks of LineSlotPasses::chunkSlots for
+// the passes that share them among threads; next is the record in the slot after the
+// chunk's last (the first slot's after the last chunk). slots: how many there are.
+struct LineChunk {
+  const lines* records;
+  uint32_t count;
+  const lines* next;
+};
+std::vector<LineChunk> LineSlotChunks(const net1& N, int64_t& slots);
+
+// Whether the method with these coefficients (as StartCoefficients gives them) updates by
+// single linkage's 0.5 a + 0.5 b - 0.5 |a - b|, with beta 0.
+bool IsSingleLinkageUpdate(HierarchicalMethod method, const LanceWilliams& c);
+
 // D from the lines of N: every line writes its value into the entry of its two ends, in
 // network-ring order (a later line between the same pair wins, directions are ignored);
 // pairs without a line are 0, loops and lines of vertices beyond D's items are left out.
@@ -168,6 +182,17 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
 // for the tree, reading each pair of D once a round, plus one pass over the rows of the
 // clusters that a length joins three or more of.
 bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
+
+// Single linkage of the first n vertices of N straight from its lines, without the matrix,
+// when that gives the merges, heights and children of ClusterHierarchically on the
+// dissimilarities that FillDissimilarities makes: every pair of them has one line, the lines
+// of the pairs in the order of their slots ascend as a matrix's row by row, the update is
+// exact for the values (see SingleLinkageBySpanningTree), and the lines of the smallest
+// value join all of the n; their merges are the search's as SingleLinkageBySpanningTree
+// makes them, in merges[1..n-1] (merges holds n). False otherwise (merges untouched), after the
+// first chunk of lines alone when a value there rules it out, or its smallest value is too rare
+// there for its lines to join all. Cost: one pass over the lines, on several threads.
+bool SingleLinkageOfShortestLines(const net1& N, int32_t n, std::vector<HierarchicalMerge>& merges);
 
 // Single linkage of the n items of D (which it may overwrite) in the merges of a minimum
 // spanning tree, by increasing length, when the search of the closest pair makes the same

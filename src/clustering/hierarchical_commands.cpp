@@ -144,8 +144,9 @@ bool HierarchicalClustering(const HierarchicalClusteringArgs& args) {
   if (args.method == HierarchicalMethod::General && IsNonmonotonic(c))
     ShowMessage("Nonmonotonic method!");
   BeginReport("Hierarchical Clustering");
-  std::vector<HierarchicalMerge> merges;
-  {
+  // Single linkage may be read from the lines alone, without the matrix.
+  std::vector<HierarchicalMerge> merges(static_cast<size_t>(n));
+  if (!IsSingleLinkageUpdate(args.method, c) || !SingleLinkageOfShortestLines(*N, n, merges)) {
     DissimilarityTriangle D(n, args.method);
     FillDissimilarities(*N, D);
     merges = ClusterHierarchically(D, args.method, c);

@@ -16,6 +16,7 @@
 
 #include "clustering/hierarchical.h"
 #include "model/core/memory_status.h"
+#include "model/core/network.h"
 #include "model/core/parallel.h"
 
 namespace omrex {
@@ -325,9 +326,11 @@ std::vector<TreeLine> SpanningTree(const DissimilarityTriangle& D,
 // list order, of the group's clusters as near as d to it.
 class LevelMerger {
  public:
-  LevelMerger(const DissimilarityTriangle& D, const std::vector<int64_t>& start,
+  // D (with the row starts of its triangle) serves the levels that were not prepared;
+  // without it, they fail.
+  LevelMerger(const DissimilarityTriangle* D, const std::vector<int64_t>& start, int32_t n,
               std::vector<HierarchicalMerge>& merges)
-      : D_(D), start_(start), merges_(merges), n_(D.size()) {
+      : D_(D), start_(start), merges_(merges), n_(n) {
     const size_t slots = static_cast<size_t>(n_) + 1;
     parent_.resize(slots);
     place_.resize(slots);
@@ -388,10 +391,11 @@ class LevelMerger {
   }
 
   // The lines of length d between the vertices marked in relevant, as lists of neighbours;
-  // false when there are too many of them (the search serves those merges). One pass over
-  // their rows, on several threads.
+  // false when there are too many of them (the search serves those merges), or no D. One
+  // pass over their rows, on several threads.
   bool Neighbours(double d, const std::vector<uint8_t>& relevant) {
-    const double* const base = D_.data().data();
+    if (!D_) return false;
+    const double* const base = D_->data().data();
     const size_t most = MostLines(n_);
     RowPass pass(n_);
     std::vector<std::vector<std::pair<int32_t, int32_t>>> found(static_cast<size_t>(pass.Threads()));
@@ -591,7 +595,7 @@ class LevelMerger {
     return true;
   }
 
-  const DissimilarityTriangle& D_;
+  const DissimilarityTriangle* D_;
   const std::vector<int64_t>& start_;
   std::vector<HierarchicalMerge>& merges_;
   const int32_t n_;
@@ -608,6 +612,24 @@ class LevelMerger {
   bool prepared_ = false;
   double preparedLength_ = 0;
 };
+
+// A spanning tree of n items from lines of length d (lists of their ends); empty when they
+// do not join all.
+std::vector<TreeLine> TreeOfLinesOfOneLength(
+    const std::vector<std::vector<std::pair<int32_t, int32_t>>>& found, double d, int32_t n) {
+  JoinedItems joined(n);
+  std::vector<TreeLine> tree;
+  tree.reserve(static_cast<size_t>(n - 1));
+  // Once the tree joins all the items, no other line joins two trees.
+  const size_t whole = static_cast<size_t>(n - 1);
+  for (size_t t = 0; t < found.size() && tree.size() < whole; ++t)
+    for (const auto& [i, j] : found[t]) {
+      if (joined.Join(i, j)) tree.push_back({d, i, j});
+      if (tree.size() == whole) break;
+    }
+  if (tree.size() != whole) return {};
+  return tree;
+}
 
 // The shortest lines of D when they alone join all its items: one pass over the triangle
 // (on several threads) checks every value on the grid for the exact update and keeps the
@@ -695,17 +717,7 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
   }
   if (total > most) return r;
   r.whole = true;
-  JoinedItems joined(n);
-  std::vector<TreeLine> tree;
-  tree.reserve(static_cast<size_t>(n - 1));
-  // Once the tree joins all the items, no other line joins two trees.
-  const size_t whole = static_cast<size_t>(n - 1);
-  for (size_t t = 0; t < r.found.size() && tree.size() < whole; ++t)
-    for (const auto& [i, j] : r.found[t]) {
-      if (joined.Join(i, j)) tree.push_back({r.d, i, j});
-      if (tree.size() == whole) break;
-    }
-  if (tree.size() == whole) r.tree = std::move(tree);
+  r.tree = TreeOfLinesOfOneLength(r.found, r.d, n);
   return r;
 }
 
@@ -826,7 +838,7 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D,
   }
   const std::vector<int64_t> start = TriangleRowStarts(n);
   std::vector<HierarchicalMerge> mine(merges.size());
-  LevelMerger merger(D, start, mine);
+  LevelMerger merger(&D, start, n, mine);
   std::vector<TreeLine> tree;
   const GridCheck grid = GridCheck::Of(check);
   bool onGrid = grid.scale != 0;
@@ -852,6 +864,145 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D,
   }
   if (tree.empty()) tree = SpanningTree(D, start);
   if (tree.empty()) return false;
+  if (!merger.Run(tree)) return false;
+  merges = std::move(mine);
+  return true;
+}
+
+bool SingleLinkageOfShortestLines(const net1& N, int32_t n,
+                                  std::vector<HierarchicalMerge>& merges) {
+  if (n < 2) return false;
+  int64_t slots = 0;
+  const std::vector<LineChunk> chunks = LineSlotChunks(N, slots);
+  if (chunks.empty()) return false;
+  const int64_t pairs = int64_t{n} * (n - 1) / 2;
+  const size_t most = MostLines(n);
+  const int threads =
+      slots < LineSlotPasses::threadedFrom ? 1 : WorkerThreads(kMostSpanningThreads);
+  // What the lines of each chunk show: their pairs (ascending while `ascends`) and the check
+  // of their values (`failed` when it rules the exactness out).
+  struct Seen {
+    uint64_t first = 0, last = 0;
+    int64_t count = 0;
+    bool ascends = true, failed = false;
+    ExactnessCheck check;
+  };
+  std::vector<Seen> seen(chunks.size());
+  std::atomic<bool> stop{false};
+  // Each thread keeps the lines of the smallest value it read so far, up to `most`.
+  struct Shortest {
+    double d = std::numeric_limits<double>::infinity();
+    std::vector<std::pair<int32_t, int32_t>> at;
+    bool over = false;
+  };
+  const auto read = [&](size_t c, Shortest& shortest) {
+    const LineChunk chunk = chunks[c];
+    Seen mine;
+    // The values are checked on the grid of the lowest bit read so far (fast), and one off
+    // it gets the full check, which makes the grid finer: so every value gets the full
+    // check, and the largest size is kept apart.
+    ExactnessCheck grid;
+    double scale = std::numeric_limits<double>::quiet_NaN();  // 2^-s; none before a value
+    uint64_t largest = 0;
+    double lowest = shortest.d;
+    constexpr uint64_t kSign = uint64_t{1} << 63;
+    for (uint32_t k = 0; k < chunk.count; ++k) {
+      const lines& l = chunk.records[k];
+      const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
+      if (a < 1 || b > n || a == b) continue;  // a freed slot, a loop or beyond the items
+      const uint64_t byRow = uint64_t{static_cast<uint32_t>(a)} << 32 | static_cast<uint32_t>(b);
+      if (byRow <= mine.last) {
+        mine.ascends = false;
+        break;
+      }
+      if (mine.last == 0) mine.first = byRow;
+      mine.last = byRow;
+      ++mine.count;
+      const double x = l.val;
+      const uint64_t bits = std::bit_cast<uint64_t>(x);
+      const double y = x * scale;
+      constexpr double kRound = 0x1.8p52;
+      if (((y + kRound) - kRound != y) | (bits == kSign)) [[unlikely]] {
+        if (bits != 0) {  // +0 lies on every grid
+          grid.Read(x);
+          scale = grid.unfit != 0 ? 0 : GridCheck::Of(grid).scale;
+          const uint64_t high = (std::max(largest, bits & ~kSign) >> 52) & 0x7ff;
+          if (scale == 0 || high + 2 > grid.lowest) {
+            mine.failed = true;
+            break;
+          }
+        }
+      }
+      largest = std::max(largest, bits & ~kSign);
+      if (x <= lowest) [[unlikely]] {
+        if (x < lowest) {
+          lowest = x;
+          shortest.at.clear();
+          shortest.over = false;
+        }
+        if (shortest.at.size() < most)
+          shortest.at.push_back({a, b});
+        else
+          shortest.over = true;
+      }
+    }
+    shortest.d = lowest;
+    mine.check.highest = (largest >> 52) & 0x7ff;
+    mine.check.lowest = grid.lowest;
+    mine.check.unfit = grid.unfit | static_cast<uint64_t>(mine.check.highest >= 1023 + 99);
+    if (!mine.ascends || mine.failed || !mine.check.Exact())
+      stop.store(true, std::memory_order_relaxed);
+    seen[c] = mine;
+  };
+  // The first chunk alone first: when its smallest value is too rare there for its lines
+  // to join all the items, the rest is not read.
+  std::vector<Shortest> shortest(static_cast<size_t>(threads));
+  read(0, shortest[0]);
+  if (stop.load() || (seen[0].count > 0 && static_cast<double>(shortest[0].at.size()) *
+                                                   static_cast<double>(pairs) /
+                                                   static_cast<double>(seen[0].count) <
+                                               static_cast<double>(n - 1)))
+    return false;
+  std::atomic<size_t> next{1};
+  OnThreads(threads, [&](int worker) {
+    // Kept here while the pass lasts (the threads' vectors side by side share cache lines).
+    Shortest mine = std::move(shortest[static_cast<size_t>(worker)]);
+    const HandOver<Shortest> handOver{mine, shortest[static_cast<size_t>(worker)]};
+    for (size_t c; !stop.load(std::memory_order_relaxed) &&
+                   (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks.size();)
+      read(c, mine);
+  });
+  if (stop.load()) return false;
+  // Every pair once, in the order of the chunks, and every value exact for the update.
+  ExactnessCheck all;
+  int64_t count = 0;
+  uint64_t last = 0;
+  for (const Seen& s : seen) {
+    if (s.count > 0) {
+      if (s.first <= last) return false;
+      last = s.last;
+    }
+    count += s.count;
+    all.Add(s.check);
+  }
+  if (count != pairs || !all.Exact()) return false;
+  double smallest = std::numeric_limits<double>::infinity();
+  for (const Shortest& t : shortest) smallest = std::min(smallest, t.d);
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> found;
+  size_t total = 0;
+  for (Shortest& t : shortest) {
+    if (t.d != smallest) continue;
+    if (t.over) return false;
+    total += t.at.size();
+    found.push_back(std::move(t.at));
+  }
+  if (total > most) return false;
+  const std::vector<TreeLine> tree = TreeOfLinesOfOneLength(found, smallest, n);
+  if (tree.empty()) return false;
+  std::vector<HierarchicalMerge> mine(merges.size());
+  const std::vector<int64_t> none;
+  LevelMerger merger(nullptr, none, n, mine);
+  merger.Prepare(smallest, found);
   if (!merger.Run(tree)) return false;
   merges = std::move(mine);
   return true;

@@ -208,6 +208,117 @@ TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise
   EXPECT_FALSE(DistinctLineValues(*N));
 }
 
+TEST_F(HierarchicalTest, SingleLinkageFromTheLinesAloneGivesTheMatrixsMerges) {
+  // Single linkage straight from the lines is taken only where every pair of the items has
+  // one line, the pairs ascend in the slots as a matrix's row by row, the update is exact
+  // for the values and the lines of the smallest value join all the items; where taken,
+  // every merge, child and height is the one the matrix gives, bit for bit. Each network is
+  // read in one chunk and in many small chunks on 1, 3 and 8 CPUs.
+  constexpr int32_t kN = 120;
+  struct Line {
+    int32_t from, to;
+    double value;
+  };
+  const auto byRows = [](double (*value)(uint32_t, int32_t, int32_t)) {
+    std::vector<Line> lines;
+    uint32_t seed = 777;
+    for (int32_t i = 1; i <= kN; ++i)
+      for (int32_t j = i + 1; j <= kN; ++j) {
+        seed = seed * 1103515245u + 12345u;
+        lines.push_back({i, j, value(seed >> 8, i, j)});
+      }
+    return lines;
+  };
+  const auto ties = [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 9; };
+  struct Case {
+    const char* what;
+    std::vector<Line> lines;
+    bool taken;
+    int32_t vertices = kN;  // of the network; the items are the first kN
+  };
+  std::vector<Case> cases = {
+      {"ties", byRows(ties), true},
+      {"ties from 0", byRows([](uint32_t r, int32_t, int32_t) { return 0.0 + r % 9; }), true},
+      {"negative quarters",
+       byRows([](uint32_t r, int32_t, int32_t) { return -2 + 0.25 * (r % 6); }), true},
+      {"distinct integers", byRows([](uint32_t r, int32_t, int32_t) { return 1.0 + r; }), false},
+      {"sevenths", byRows([](uint32_t r, int32_t, int32_t) { return (1.0 + r % 9) / 7; }), false},
+      {"negative quarters and a -0", byRows([](uint32_t r, int32_t i, int32_t j) {
+         return i == 70 && j == 71 ? -0.0 : -2 + 0.25 * (r % 6);
+       }),
+       false},
+      {"ties and a 1e30", byRows([](uint32_t r, int32_t i, int32_t j) {
+         return i == 70 && j == 71 ? 1e30 : 1.0 + r % 9;
+       }),
+       false},
+      {"ties and a half far on", byRows([](uint32_t r, int32_t i, int32_t j) {
+         return i == 70 && j == 71 ? 4.5 : 1.0 + r % 9;
+       }),
+       true},
+      // The smallest value only within each half: its lines do not join them.
+      {"the smallest within halves", byRows([](uint32_t r, int32_t i, int32_t j) {
+         return (i <= kN / 2) == (j <= kN / 2) && r % 4 == 0 ? 1.0 : 2.0 + r % 9;
+       }),
+       false},
+  };
+  {
+    Case c{"ties, a pair missing", byRows(ties), false};
+    c.lines.erase(c.lines.begin() + 500);
+    cases.push_back(c);
+    c = {"ties, a pair twice", byRows(ties), false};
+    c.lines.push_back({7, 3, 1});
+    cases.push_back(c);
+    c = {"ties, rows descending", byRows(ties), false};
+    std::reverse(c.lines.begin(), c.lines.end());
+    cases.push_back(c);
+    c = {"ties, loops and vertices beyond the items", byRows(ties), true, kN + 3};
+    for (int32_t i = 1; i <= kN + 3; i += 9) c.lines.push_back({i, i, 0.5});
+    c.lines.push_back({2, kN + 2, 0.5});
+    cases.push_back(c);
+  }
+  struct Run {
+    const char* what;
+    uint32_t chunkSlots;  // 0: as the program has them
+    int cpus;
+  };
+  const Run runs[] = {{"one chunk", 0, 0},
+                      {"chunks on 1 CPU", 97, 1},
+                      {"chunks on 3 CPUs", 97, 3},
+                      {"a line a chunk on 8 CPUs", 1, 8}};
+  const test::LineSlotPassesGuard restore;
+  struct AllCpusAgain {
+    ~AllCpusAgain() { LimitUsableCpus(0); }
+  } allCpusAgain;
+  for (const Case& c : cases) {
+    kaz N = Build(c.vertices);
+    for (const Line& l : c.lines) Add(N, {l.from, l.to, l.value, true});
+    DissimilarityTriangle D(kN);
+    FillDissimilarities(*N, D);
+    const auto expected = ClusterHierarchically(D, HierarchicalMethod::Minimum, {});
+    for (const Run& run : runs) {
+      LineSlotPasses::chunkSlots = run.chunkSlots ? run.chunkSlots : restore.chunkSlots;
+      LineSlotPasses::threadedFrom = run.chunkSlots ? 0 : restore.threadedFrom;
+      LimitUsableCpus(run.cpus);
+      std::vector<HierarchicalMerge> merges(static_cast<size_t>(kN));
+      ASSERT_EQ(SingleLinkageOfShortestLines(*N, kN, merges), c.taken)
+          << c.what << ", " << run.what;
+      if (c.taken)
+        EXPECT_TRUE(SameMerges(merges, expected)) << c.what << ", " << run.what;
+      else
+        EXPECT_EQ(merges[1].left, 0) << c.what << ", " << run.what;  // untouched
+    }
+  }
+  // More lines of the smallest value than the memory left holds aside: left to the matrix.
+  LimitUsableCpus(0);
+  kaz N = Build(kN);
+  for (const Line& l : byRows(ties)) Add(N, {l.from, l.to, l.value, true});
+  std::vector<HierarchicalMerge> merges(static_cast<size_t>(kN));
+  ASSERT_TRUE(SingleLinkageOfShortestLines(*N, kN, merges));
+  SetAvailableMemoryForTests(64 * 100);
+  EXPECT_FALSE(SingleLinkageOfShortestLines(*N, kN, merges));
+  SetAvailableMemoryForTests(std::nullopt);
+}
+
 TEST_F(HierarchicalTest, TiedDissimilaritiesKeepTheirMerges) {
   // Seven items with many equal dissimilarities (the upper triangle row by row): which
   // pair merges, which cluster is the left child and every height, for every method, as
