@@ -29,6 +29,28 @@ class HierarchicalTest : public test::NetworkCommandTest {
     return BuildWith(4, {{1, 2, 1, true}, {1, 3, 3, true}, {1, 4, 7, true},
                          {2, 3, 2, true}, {2, 4, 6, true}, {3, 4, 4, true}});
   }
+  // A way of reading a network's lines: the passes over the slots in chunks of chunkSlots
+  // (0: as the program has them) on so many CPUs (0: all).
+  struct SlotRun {
+    const char* what;
+    uint32_t chunkSlots;
+    int cpus;
+  };
+  // Calls f(run) with the passes over the line slots as each run has them, and sets them
+  // back after.
+  template <class F>
+  static void ForSlotRuns(std::initializer_list<SlotRun> runs, F&& f) {
+    const test::LineSlotPassesGuard restore;
+    struct AllCpusAgain {
+      ~AllCpusAgain() { LimitUsableCpus(0); }
+    } allCpusAgain;
+    for (const SlotRun& run : runs) {
+      LineSlotPasses::chunkSlots = run.chunkSlots ? run.chunkSlots : restore.chunkSlots;
+      LineSlotPasses::threadedFrom = run.chunkSlots ? 0 : restore.threadedFrom;
+      LimitUsableCpus(run.cpus);
+      f(run);
+    }
+  }
   // Merges 1 .. expected.size() - 1 the same: children, and heights bit for bit.
   static testing::AssertionResult SameMerges(const std::vector<HierarchicalMerge>& got,
                                              const std::vector<HierarchicalMerge>& expected) {
@@ -276,40 +298,27 @@ TEST_F(HierarchicalTest, SingleLinkageFromTheLinesAloneGivesTheMatrixsMerges) {
     c.lines.push_back({2, kN + 2, 0.5});
     cases.push_back(c);
   }
-  struct Run {
-    const char* what;
-    uint32_t chunkSlots;  // 0: as the program has them
-    int cpus;
-  };
-  const Run runs[] = {{"one chunk", 0, 0},
-                      {"chunks on 1 CPU", 97, 1},
-                      {"chunks on 3 CPUs", 97, 3},
-                      {"a line a chunk on 8 CPUs", 1, 8}};
-  const test::LineSlotPassesGuard restore;
-  struct AllCpusAgain {
-    ~AllCpusAgain() { LimitUsableCpus(0); }
-  } allCpusAgain;
   for (const Case& c : cases) {
     kaz N = Build(c.vertices);
     for (const Line& l : c.lines) Add(N, {l.from, l.to, l.value, true});
     DissimilarityTriangle D(kN);
     FillDissimilarities(*N, D);
     const auto expected = ClusterHierarchically(D, HierarchicalMethod::Minimum, {});
-    for (const Run& run : runs) {
-      LineSlotPasses::chunkSlots = run.chunkSlots ? run.chunkSlots : restore.chunkSlots;
-      LineSlotPasses::threadedFrom = run.chunkSlots ? 0 : restore.threadedFrom;
-      LimitUsableCpus(run.cpus);
-      std::vector<HierarchicalMerge> merges(static_cast<size_t>(kN));
-      ASSERT_EQ(SingleLinkageOfShortestLines(*N, kN, merges), c.taken)
-          << c.what << ", " << run.what;
-      if (c.taken)
-        EXPECT_TRUE(SameMerges(merges, expected)) << c.what << ", " << run.what;
-      else
-        EXPECT_EQ(merges[1].left, 0) << c.what << ", " << run.what;  // untouched
-    }
+    ForSlotRuns({{"one chunk", 0, 0},
+                 {"chunks on 1 CPU", 97, 1},
+                 {"chunks on 3 CPUs", 97, 3},
+                 {"a line a chunk on 8 CPUs", 1, 8}},
+                [&](const SlotRun& run) {
+                  std::vector<HierarchicalMerge> merges(static_cast<size_t>(kN));
+                  EXPECT_EQ(SingleLinkageOfShortestLines(*N, kN, merges), c.taken)
+                      << c.what << ", " << run.what;
+                  if (c.taken)
+                    EXPECT_TRUE(SameMerges(merges, expected)) << c.what << ", " << run.what;
+                  else
+                    EXPECT_EQ(merges[1].left, 0) << c.what << ", " << run.what;  // untouched
+                });
   }
   // More lines of the smallest value than the memory left holds aside: left to the matrix.
-  LimitUsableCpus(0);
   kaz N = Build(kN);
   for (const Line& l : byRows(ties)) Add(N, {l.from, l.to, l.value, true});
   std::vector<HierarchicalMerge> merges(static_cast<size_t>(kN));
@@ -945,17 +954,6 @@ TEST_F(HierarchicalTest, FillKeepsTheLastLineOfEachPairInEveryLayout) {
     ops.push_back({5, 6, distinct(5, 6), true});
     cases.push_back({"slots taken again", kN, kN, ops});
   }
-  struct Run {
-    const char* what;
-    uint32_t chunkSlots;  // 0: as the program has them
-    int cpus;
-  };
-  const Run runs[] = {{"one thread", 0, 0}, {"chunks on 1 CPU", 5, 1}, {"chunks on 2 CPUs", 5, 2},
-                      {"a line a chunk on 8 CPUs", 1, 8}};
-  const test::LineSlotPassesGuard restore;
-  struct AllCpusAgain {
-    ~AllCpusAgain() { LimitUsableCpus(0); }
-  } allCpusAgain;
   for (const Case& c : cases) {
     kaz N = Build(c.n);
     struct Live {
@@ -983,23 +981,28 @@ TEST_F(HierarchicalTest, FillKeepsTheLastLineOfEachPairInEveryLayout) {
       if (l.alive && l.from != l.to && std::max(l.from, l.to) <= c.items)
         expected[static_cast<size_t>(l.from - 1) * items + static_cast<size_t>(l.to - 1)] =
             expected[static_cast<size_t>(l.to - 1) * items + static_cast<size_t>(l.from - 1)] = l.value;
-    for (const Run& run : runs) {
-      LineSlotPasses::chunkSlots = run.chunkSlots ? run.chunkSlots : restore.chunkSlots;
-      LineSlotPasses::threadedFrom = run.chunkSlots ? 0 : restore.threadedFrom;
-      LimitUsableCpus(run.cpus);
-      for (const bool full : {false, true}) {
-        DissimilarityTriangle D = full ? DissimilarityTriangle(c.items, HierarchicalMethod::Maximum)
-                                       : DissimilarityTriangle(c.items);
-        ASSERT_EQ(D.full(), full);
-        FillDissimilarities(*N, D);
-        for (int32_t i = 1; i <= c.items; ++i)
-          for (int32_t j = full ? 1 : i; j <= c.items; ++j) {
-            const double e = expected[static_cast<size_t>(i - 1) * items + static_cast<size_t>(j - 1)];
-            ASSERT_EQ(std::bit_cast<uint64_t>(D.at(i, j)), std::bit_cast<uint64_t>(e))
-                << c.what << ", " << run.what << (full ? ", full" : ", triangle") << " at " << i << " " << j;
+    ForSlotRuns(
+        {{"one thread", 0, 0},
+         {"chunks on 1 CPU", 5, 1},
+         {"chunks on 2 CPUs", 5, 2},
+         {"a line a chunk on 8 CPUs", 1, 8}},
+        [&](const SlotRun& run) {
+          for (const bool full : {false, true}) {
+            DissimilarityTriangle D =
+                full ? DissimilarityTriangle(c.items, HierarchicalMethod::Maximum)
+                     : DissimilarityTriangle(c.items);
+            ASSERT_EQ(D.full(), full);
+            FillDissimilarities(*N, D);
+            for (int32_t i = 1; i <= c.items; ++i)
+              for (int32_t j = full ? 1 : i; j <= c.items; ++j) {
+                const double e =
+                    expected[static_cast<size_t>(i - 1) * items + static_cast<size_t>(j - 1)];
+                ASSERT_EQ(std::bit_cast<uint64_t>(D.at(i, j)), std::bit_cast<uint64_t>(e))
+                    << c.what << ", " << run.what << (full ? ", full" : ", triangle") << " at " << i
+                    << " " << j;
+              }
           }
-      }
-    }
+        });
   }
 }
 
