@@ -178,9 +178,8 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
   const size_t un = static_cast<size_t>(n);
   const std::vector<int64_t> start = D.full() ? std::vector<int64_t>() : RowStarts(n);
   // The lines in the order of their slots, a chunk at a time on several threads.
-  using Chunk = LineChunk;
   int64_t slots = 0;
-  const std::vector<Chunk> chunks = LineSlotChunks(N, slots);
+  const std::vector<LineChunk> chunks = LineSlotChunks(N, slots);
   if (chunks.empty()) return;
   PreparePages(base, D.data().size());
   // The pairs of the lines as they follow one another in the slots, by four keys: (smaller
@@ -206,7 +205,7 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
   // The order of a chunk's lines by every key.
   const auto track = [&](size_t c) {
     Order o;
-    const Chunk chunk = chunks[c];
+    const LineChunk chunk = chunks[c];
     for (uint32_t k = 0; k < chunk.count; ++k) {
       const lines& l = chunk.records[k];
       o.ringInSlots = o.ringInSlots && l.i != 0 &&
@@ -237,7 +236,7 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
     // a matrix written row by row); a chunk where it does not is followed by every key.
     OnThreadsTaking(chunks.size(), threads, [&](size_t c) {
       if (inRingOrder.load(std::memory_order_relaxed)) return;
-      const Chunk chunk = chunks[c];
+      const LineChunk chunk = chunks[c];
       uint64_t first = 0, last = 0;  // keys are above 0 (vertex numbers from 1)
       uint32_t k = 0;
       for (; k < chunk.count; ++k) {
@@ -310,7 +309,7 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
       // (each pair by one line at most).
       const bool fromLarger = ascends[2];
       OnThreadsTaking(chunks.size(), threads, [&](size_t c) {
-        const Chunk chunk = chunks[c];
+        const LineChunk chunk = chunks[c];
         for (uint32_t k = 0; k < chunk.count; ++k) {
           const lines& l = chunk.records[k];
           int32_t tail, head;

@@ -189,9 +189,10 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<Hie
 // of the pairs in the order of their slots ascend as a matrix's row by row, the update is
 // exact for the values (see SingleLinkageBySpanningTree), and the lines of the smallest
 // value join all of the n; their merges are the search's as SingleLinkageBySpanningTree
-// makes them, in merges[1..n-1] (merges holds n). False otherwise (merges untouched), after the
-// first chunk of lines alone when a value there rules it out, or its smallest value is too rare
-// there for its lines to join all. Cost: one pass over the lines, on several threads.
+// makes them, in merges[1..n-1] (merges holds n). False otherwise (merges untouched),
+// after the first chunk of lines alone when a value there rules it out, or its smallest
+// value is too rare there for its lines to join all. Cost: one pass over the lines, on
+// several threads.
 bool SingleLinkageOfShortestLines(const net1& N, int32_t n, std::vector<HierarchicalMerge>& merges);
 
 // Single linkage of the n items of D (which it may overwrite) in the merges of a minimum
