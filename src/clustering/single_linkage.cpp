@@ -631,12 +631,48 @@ std::vector<TreeLine> TreeOfLinesOfOneLength(
   return tree;
 }
 
+// The lines of the smallest value read so far, up to `most` of them (over: more were read),
+// as a thread keeps them through a pass.
+struct SmallestLines {
+  double d = std::numeric_limits<double>::infinity();
+  std::vector<std::pair<int32_t, int32_t>> at;
+  bool over = false;
+  // (i, j) of value x, as small as d.
+  void Take(int32_t i, int32_t j, double x, size_t most) {
+    if (x < d) {
+      d = x;
+      at.clear();
+      over = false;
+    }
+    if (at.size() < most)
+      at.push_back({i, j});
+    else
+      over = true;
+  }
+};
+
+// The lines of the smallest value d of the threads' together, moved into found: false when
+// some were not kept, or there are more than `most` of them.
+bool GatherSmallest(std::vector<SmallestLines>& threads, size_t most, double& d,
+                    std::vector<std::vector<std::pair<int32_t, int32_t>>>& found) {
+  d = std::numeric_limits<double>::infinity();
+  for (const SmallestLines& t : threads) d = std::min(d, t.d);
+  size_t total = 0;
+  for (SmallestLines& t : threads) {
+    if (t.d != d) continue;
+    if (t.over) return false;
+    total += t.at.size();
+    found.push_back(std::move(t.at));
+  }
+  return total <= most;
+}
+
 // The shortest lines of D when they alone join all its items: one pass over the triangle
 // (on several threads) checks every value on the grid for the exact update and keeps the
 // lines of the smallest value so far, up to `most` of them.
 struct ShortestLines {
   double d = std::numeric_limits<double>::infinity();
-  std::vector<std::vector<std::pair<int32_t, int32_t>>> found;  // of each thread, those of d
+  std::vector<std::vector<std::pair<int32_t, int32_t>>> found;  // those of d, in lists
   std::vector<TreeLine> tree;  // a spanning tree of them; empty when they do not join all
   bool onGrid = false;         // every value passed the grid check
   bool whole = false;          // found holds every line of length d
@@ -649,28 +685,18 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
   const int threads = pass.Threads();
   const size_t most = MostLines(n);
   ShortestLines r;
-  r.found.resize(static_cast<size_t>(threads));
-  std::vector<double> low(static_cast<size_t>(threads), std::numeric_limits<double>::infinity());
-  std::vector<uint8_t> overflow(static_cast<size_t>(threads), 0);
+  std::vector<SmallestLines> smallest(static_cast<size_t>(threads));
   std::vector<uint8_t> failed(static_cast<size_t>(threads), 0);
   OnThreads(threads, [&](int worker) {
     const size_t w = static_cast<size_t>(worker);
-    std::vector<std::pair<int32_t, int32_t>> mine;
-    const HandOver<std::vector<std::pair<int32_t, int32_t>>> handOver{mine, r.found[w]};
+    SmallestLines mine;
+    const HandOver<SmallestLines> handOver{mine, smallest[w]};
     uint64_t fails = 0;
     const GridCheck check = grid;
-    double lowest = low[w];
-    bool over = false;
+    double lowest = mine.d;
     const auto take = [&](int32_t i, int32_t j, double x) {
-      if (x < lowest) {
-        lowest = x;
-        mine.clear();
-        over = false;
-      }
-      if (mine.size() < most)
-        mine.push_back({i, j});
-      else
-        over = true;
+      mine.Take(i, j, x, most);
+      lowest = mine.d;
     };
     for (int32_t from, end; pass.Take(from, end);) {
       for (int32_t i = from; i < end; ++i) {
@@ -701,30 +727,21 @@ ShortestLines FindShortestLines(const DissimilarityTriangle& D, const std::vecto
         }
       }
     }
-    low[w] = lowest;
-    overflow[w] = over;
     failed[w] = fails != 0;
   });
   for (const uint8_t f : failed)
     if (f) return r;
   r.onGrid = true;
-  r.d = *std::min_element(low.begin(), low.end());
-  size_t total = 0;
-  for (size_t t = 0; t < r.found.size(); ++t) {
-    if (low[t] != r.d) r.found[t].clear();
-    if (overflow[t] && low[t] == r.d) return r;
-    total += r.found[t].size();
-  }
-  if (total > most) return r;
+  if (!GatherSmallest(smallest, most, r.d, r.found)) return r;
   r.whole = true;
   r.tree = TreeOfLinesOfOneLength(r.found, r.d, n);
   return r;
 }
 
 // The lines shorter than `below`, when fails(x) is 0 for every value x (fails also takes a
-// Pair, and sets the mask of each that fails); the largest size of a
-// value; false when a value fails or there are more than MostLines of them. One pass over
-// the triangle on several threads.
+// Pair, and sets the mask of each that fails); the largest size of a value; false when a
+// value fails or there are more than MostLines of them. One pass over the triangle on
+// several threads.
 template <class Fails>
 bool LinesBelow(const DissimilarityTriangle& D, const std::vector<int64_t>& start, double below,
                 const Fails& fails, std::vector<TreeLine>& lines, double& largest) {
@@ -889,13 +906,8 @@ bool SingleLinkageOfShortestLines(const net1& N, int32_t n,
   };
   std::vector<Seen> seen(chunks.size());
   std::atomic<bool> stop{false};
-  // Each thread keeps the lines of the smallest value it read so far, up to `most`.
-  struct Shortest {
-    double d = std::numeric_limits<double>::infinity();
-    std::vector<std::pair<int32_t, int32_t>> at;
-    bool over = false;
-  };
-  const auto read = [&](size_t c, Shortest& shortest) {
+  // Each thread keeps the lines of the smallest value it read so far.
+  const auto read = [&](size_t c, SmallestLines& shortest) {
     const LineChunk chunk = chunks[c];
     Seen mine;
     // The values are checked on the grid of the lowest bit read so far (fast), and one off
@@ -935,18 +947,10 @@ bool SingleLinkageOfShortestLines(const net1& N, int32_t n,
       }
       largest = std::max(largest, bits & ~kSign);
       if (x <= lowest) [[unlikely]] {
-        if (x < lowest) {
-          lowest = x;
-          shortest.at.clear();
-          shortest.over = false;
-        }
-        if (shortest.at.size() < most)
-          shortest.at.push_back({a, b});
-        else
-          shortest.over = true;
+        shortest.Take(a, b, x, most);
+        lowest = shortest.d;
       }
     }
-    shortest.d = lowest;
     mine.check.highest = (largest >> 52) & 0x7ff;
     mine.check.lowest = grid.lowest;
     mine.check.unfit = grid.unfit | static_cast<uint64_t>(mine.check.highest >= 1023 + 99);
@@ -956,7 +960,7 @@ bool SingleLinkageOfShortestLines(const net1& N, int32_t n,
   };
   // The first chunk alone first: when its smallest value is too rare there for its lines
   // to join all the items, the rest is not read.
-  std::vector<Shortest> shortest(static_cast<size_t>(threads));
+  std::vector<SmallestLines> shortest(static_cast<size_t>(threads));
   read(0, shortest[0]);
   if (stop.load() || (seen[0].count > 0 && static_cast<double>(shortest[0].at.size()) *
                                                    static_cast<double>(pairs) /
@@ -966,8 +970,8 @@ bool SingleLinkageOfShortestLines(const net1& N, int32_t n,
   std::atomic<size_t> next{1};
   OnThreads(threads, [&](int worker) {
     // Kept here while the pass lasts (the threads' vectors side by side share cache lines).
-    Shortest mine = std::move(shortest[static_cast<size_t>(worker)]);
-    const HandOver<Shortest> handOver{mine, shortest[static_cast<size_t>(worker)]};
+    SmallestLines mine = std::move(shortest[static_cast<size_t>(worker)]);
+    const HandOver<SmallestLines> handOver{mine, shortest[static_cast<size_t>(worker)]};
     for (size_t c; !stop.load(std::memory_order_relaxed) &&
                    (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks.size();)
       read(c, mine);
@@ -986,17 +990,9 @@ bool SingleLinkageOfShortestLines(const net1& N, int32_t n,
     all.Add(s.check);
   }
   if (count != pairs || !all.Exact()) return false;
-  double smallest = std::numeric_limits<double>::infinity();
-  for (const Shortest& t : shortest) smallest = std::min(smallest, t.d);
+  double smallest = 0;
   std::vector<std::vector<std::pair<int32_t, int32_t>>> found;
-  size_t total = 0;
-  for (Shortest& t : shortest) {
-    if (t.d != smallest) continue;
-    if (t.over) return false;
-    total += t.at.size();
-    found.push_back(std::move(t.at));
-  }
-  if (total > most) return false;
+  if (!GatherSmallest(shortest, most, smallest, found)) return false;
   const std::vector<TreeLine> tree = TreeOfLinesOfOneLength(found, smallest, n);
   if (tree.empty()) return false;
   std::vector<HierarchicalMerge> mine(merges.size());
