@@ -18,11 +18,12 @@ bench_require() {
   fi
 }
 
-# The benchmark network of N labelled vertices and M valued arcs, generated once
-# (deterministically) into DIR; prints its path.
+# The benchmark network of N labelled vertices and M valued arcs between random vertices
+# (loops and multiple arcs included), generated once (deterministically) into DIR; prints its
+# path. The file is named by what it holds, apart from the simple graphs other benches make.
 bench_network() {
   local dir=$1 n=$2 m=$3
-  local file="$dir/random_${n}_${m}.net"
+  local file="$dir/valued_arcs_with_loops_${n}_${m}.net"
   mkdir -p "$dir"
   if [ ! -s "$file" ]; then
     echo "generating $file ..." >&2

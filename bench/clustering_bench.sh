@@ -146,7 +146,7 @@ with open(path + ".part", "w") as f:
 os.replace(path + ".part", path)
 PYEOF
 }
-FILE3="$BUILD/bench-data/random_${N3}_${M3}.net"
+FILE3="$BUILD/bench-data/simple_graph_${N3}_${M3}.net"
 simple_graph "$FILE3" "$N3" "$M3" 0
 
 # Each side as a user runs it, in a process of its own, timed whole (wall) with its peak
