@@ -598,6 +598,9 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
   for (size_t i = leaves - 1; i >= 1; --i) play(i);
 
   const bool ward = method == HierarchicalMethod::Ward || method == HierarchicalMethod::WardSquared;
+  // Single and complete linkage update by the exact minimum or maximum.
+  const bool linkage = method == HierarchicalMethod::Minimum || method == HierarchicalMethod::Maximum;
+  const bool smaller = method == HierarchicalMethod::Minimum;
   for (int32_t k = 1; k < n; ++k) {
     // The closest pair: the active cluster with the smallest nnd, first in list order on
     // ties; one whose nnd is only a bound looks for its nearest first.
@@ -672,7 +675,13 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
         dpa = D.get(p, a);
         dqa = D.get(q, a);
       }
-      const double dua = c.alpha1 * dpa + c.alpha2 * dqa + c.beta * d + c.gamma * std::fabs(dpa - dqa);
+      double dua;
+      if (linkage) {
+        dua = smaller ? SmallerDissimilarity(dpa, dqa) : LargerDissimilarity(dpa, dqa);
+        if (c.beta != 0) dua += c.beta * d;
+      } else {
+        dua = c.alpha1 * dpa + c.alpha2 * dqa + c.beta * d + c.gamma * std::fabs(dpa - dqa);
+      }
       // The place of the new cluster holds what its number held before (D(p, a) or
       // D(q, a)). In the triangle, a value that is that very one is not written again (single
       // and complete linkage keep one of the two most of the time). The full matrix writes
@@ -690,7 +699,7 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
     }
 
     HierarchicalMerge& m = merges[static_cast<size_t>(k)];
-    m.height = d;
+    m.height = linkage ? LinkageHeight(d) : d;
     const bool pLarger = size[static_cast<size_t>(p)] >= size[static_cast<size_t>(q)];
     m.left = pLarger ? id[static_cast<size_t>(p)] : id[static_cast<size_t>(q)];
     m.right = pLarger ? id[static_cast<size_t>(q)] : id[static_cast<size_t>(p)];
@@ -763,9 +772,7 @@ std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
                                                      LanceWilliams c, bool) {
   if (IsSingleLinkageUpdate(method, c) && !D.full()) {
     std::vector<HierarchicalMerge> merges(static_cast<size_t>(std::max(D.size(), 1)));
-    if (SingleLinkageBySpanningTree(D, merges) || SingleLinkageOfSeparatedValues(D, merges) ||
-        SingleLinkageOfNearValues(D, merges))
-      return merges;
+    if (SingleLinkageBySpanningTree(D, merges)) return merges;
   }
   return ClusterByClosestPairs(D, method, c);
 }

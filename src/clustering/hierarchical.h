@@ -115,8 +115,8 @@ struct LineChunk {
 };
 std::vector<LineChunk> LineSlotChunks(const net1& N, int64_t& slots);
 
-// Whether the method with these coefficients (as StartCoefficients gives them) updates by
-// single linkage's 0.5 a + 0.5 b - 0.5 |a - b|, with beta 0.
+// Whether the method with these coefficients (as StartCoefficients gives them) is single
+// linkage: Minimum with beta 0, whose update is the smaller dissimilarity.
 bool IsSingleLinkageUpdate(HierarchicalMethod method, const LanceWilliams& c);
 
 // D from the lines of N: every line writes its value into the entry of its two ends, in
@@ -132,6 +132,15 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D);
 // Takes a sorted copy of the values.
 bool DistinctLineValues(const net1& N);
 
+// The update of single and complete linkage: the smaller or the larger of the two
+// dissimilarities, exactly (as the formula with gamma -0.5 or +0.5 means it, without its
+// rounding, which would part equal values); not a number when either is not one.
+inline double SmallerDissimilarity(double a, double b) { return b < a ? b : a <= b ? a : a + b; }
+inline double LargerDissimilarity(double a, double b) { return b > a ? b : a >= b ? a : a + b; }
+// The height of a merge of single or complete linkage at dissimilarity d: d, a zero of
+// either sign as +0 (0 and -0 are one value, and either may be the one kept).
+inline double LinkageHeight(double d) { return d == 0 ? 0.0 : d; }
+
 struct HierarchicalMerge {
   double height = 0.0;
   int32_t left = 0;   // the larger cluster (the surviving one when the sizes are equal)
@@ -139,7 +148,9 @@ struct HierarchicalMerge {
 };
 
 // Clusters the n items of D (which it may overwrite) with the method and coefficients as
-// StartCoefficients gives them, by the search of the closest pair among the nearest
+// StartCoefficients gives them (Minimum and Maximum update by SmallerDissimilarity and
+// LargerDissimilarity, plus beta times the height when beta is not 0, and their heights
+// are LinkageHeight's), by the search of the closest pair among the nearest
 // neighbours of the active clusters, with its ties: the first in the list order of the
 // active clusters (merged clusters, the newest first, then single vertices by number).
 // Returns merges[1..n-1] (merges[0] unused). Each cluster keeps its nearest few among the
@@ -150,12 +161,8 @@ struct HierarchicalMerge {
 // where it stood in list order (so that many equal values cost little), else a read of
 // the cluster's row, O(n); the full matrix (DissimilarityTriangle(n, method)) makes those
 // reads go in memory order.
-// Single linkage takes a minimum spanning tree instead where that gives the same merges and
-// heights: see SingleLinkageBySpanningTree (values the update keeps exact, equal ones
-// included) and SingleLinkageOfSeparatedValues (values it rounds, far enough apart), and
-// other finite values go to SingleLinkageOfNearValues, the same search with more
-// candidates kept; all three read the triangle, so a full matrix leaves single linkage to
-// the search.
+// Single linkage takes a minimum spanning tree instead (SingleLinkageBySpanningTree), which
+// reads the triangle, so a full matrix leaves single linkage to the search.
 // distinct is ignored (kept for callers that pass it).
 std::vector<HierarchicalMerge> ClusterHierarchically(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
@@ -194,30 +201,5 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<Hie
 // value is too rare there for its lines to join all. Cost: one pass over the lines, on
 // several threads.
 bool SingleLinkageOfShortestLines(const net1& N, int32_t n, std::vector<HierarchicalMerge>& merges);
-
-// Single linkage of the n items of D (which it may overwrite) in the merges of a minimum
-// spanning tree, by increasing length, when the search of the closest pair makes the same
-// (false and merges untouched otherwise): when the values are finite, below 1e30, none is
-// -0, none repeats in the first row, and the tree's lengths lie apart from each other and
-// from every other value by more than the rounding of the update could ever move a
-// dissimilarity (n 2^-49 times the largest value). Its heights are the search's, the
-// dissimilarities that the update makes, rounding included: each merge updates the new
-// cluster's dissimilarities to the others (O(n), shared among threads when there are many).
-// Cost O(n^2): a pass over the triangle for its short lines and the updates.
-bool SingleLinkageOfSeparatedValues(DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
-
-// Single linkage of the n items of D (which it may overwrite) by the search of the closest
-// pair itself, with its merges, heights and children bit for bit, for any values (those the
-// update rounds, repeating ones included) in the triangle; false (D and merges untouched)
-// for the full matrix, or when a value is not finite or is 1e29 or more in size. The
-// updates are the search's, each merge's shared among threads when many clusters are
-// active. Each cluster keeps as candidates for its nearest some of the clusters after it in
-// list order, in a heap by dissimilarity then list order: a vertex at least its 8 nearest and those that rounding could have made as near
-// as its nearest (at most 64), a merged cluster its 8 nearest; only when all of them were
-// merged does it read its row again. The clusters whose nearest was merged are known
-// from it, and the next merge's first cluster is the top of a heap of the clusters by
-// nnd, so a merge reads no more than the two rows it updates. Cost O(n^2) for the
-// updates, plus O(n) for each row read again.
-bool SingleLinkageOfNearValues(DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
 
 }  // namespace omrex

@@ -392,7 +392,9 @@ TEST_F(HierarchicalTest, TiedDissimilaritiesKeepTheirMerges) {
 // plainly: D the full matrix, the active clusters a singly linked list that starts 1, 2,
 // .., n, the merged cluster kept under p's number and put at the head of the list. Where
 // no nearest dissimilarity lies below 1e30 (values of 1e30 and above, or not numbers), the
-// first two clusters of the list are joined.
+// first two clusters of the list are joined. Minimum and Maximum update by the smaller or
+// the larger of the two dissimilarities, exactly (not a number when either is not one),
+// and their heights of zero are +0.
 std::vector<HierarchicalMerge> SearchAsDefined(std::vector<double> D, int32_t n,
                                                HierarchicalMethod method, LanceWilliams c) {
   std::vector<HierarchicalMerge> merges(static_cast<size_t>(std::max(n, 1)));
@@ -403,6 +405,7 @@ std::vector<HierarchicalMerge> SearchAsDefined(std::vector<double> D, int32_t n,
   };
   if (method == HierarchicalMethod::WardSquared)
     for (double& v : D) v *= v;
+  const bool linkage = method == HierarchicalMethod::Minimum || method == HierarchicalMethod::Maximum;
   const size_t slots = static_cast<size_t>(n) + 1;
   std::vector<int32_t> next(slots, 0), nn(slots, 0), size(slots, 1), id(slots, 0);
   std::vector<double> nnd(slots, 1e30);
@@ -458,7 +461,13 @@ std::vector<HierarchicalMerge> SearchAsDefined(std::vector<double> D, int32_t n,
         c.beta = -sa / M;
       }
       const double dpa = at(p, a), dqa = at(q, a);
-      const double v = c.alpha1 * dpa + c.alpha2 * dqa + c.beta * d + c.gamma * std::fabs(dpa - dqa);
+      double v = c.alpha1 * dpa + c.alpha2 * dqa + c.beta * d + c.gamma * std::fabs(dpa - dqa);
+      if (linkage) {
+        v = std::isnan(dpa) || std::isnan(dqa) ? std::nan("")
+            : method == HierarchicalMethod::Minimum ? std::min(dpa, dqa)
+                                                    : std::max(dpa, dqa);
+        if (c.beta != 0) v += c.beta * d;
+      }
       at(p, a) = at(a, p) = v;
       if (v < best) {
         best = v;
@@ -483,7 +492,7 @@ std::vector<HierarchicalMerge> SearchAsDefined(std::vector<double> D, int32_t n,
     nnd[p] = best;
     nn[p] = bestAt;
     HierarchicalMerge& m = merges[static_cast<size_t>(k)];
-    m.height = d;
+    m.height = linkage && d == 0 ? 0.0 : d;
     m.left = size[p] >= size[q] ? id[p] : id[q];
     m.right = size[p] >= size[q] ? id[q] : id[p];
     id[p] = kMergedClusterBase + k;
@@ -573,6 +582,56 @@ TEST_F(HierarchicalTest, EveryMethodMergesAsTheSearchDefinesThem) {
     }
 }
 
+TEST_F(HierarchicalTest, SingleAndCompleteLinkageOfDecimalLevelsMergeByTheListOrder) {
+  // Random networks whose values lie on a few decimal levels, zeros of both signs among
+  // them: single and complete linkage must merge as the plain search with the exact
+  // minimum and maximum does, equal values by list order, and every height must be one of
+  // the values, a zero as +0 (the formula's rounding gives heights such as
+  // 0.009999999999999998 and merges in the order of its errors).
+  struct Kind {
+    const char* what;
+    std::vector<double> levels;
+    int runs, least, most;  // networks of least .. most items
+  };
+  const Kind kinds[] = {
+      {"six levels", {0.01, 0.02, 0.03, 0.04, 0.05, 0.06}, 300, 12, 12},
+      {"three levels", {0.1, 0.2, 0.3}, 40, 5, 60},
+      {"ten levels", {0.07, 0.14, 0.21, 0.28, 0.35, 0.42, 0.49, 0.56, 0.63, 0.7}, 40, 20, 90},
+      {"zeros of both signs", {-0.0, 0.0, 0.1, 0.2}, 40, 3, 40},
+  };
+  uint32_t seed = 69;
+  const auto random = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (const Kind& kind : kinds)
+    for (int run = 0; run < kind.runs; ++run) {
+      const int32_t n = kind.least + static_cast<int32_t>(random() % static_cast<uint32_t>(kind.most - kind.least + 1));
+      std::vector<double> full(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
+      for (int32_t i = 1; i <= n; ++i)
+        for (int32_t j = i + 1; j <= n; ++j)
+          full[static_cast<size_t>(i - 1) * n + (j - 1)] = full[static_cast<size_t>(j - 1) * n + (i - 1)] =
+              kind.levels[random() % kind.levels.size()];
+      for (const HierarchicalMethod method : {HierarchicalMethod::Minimum, HierarchicalMethod::Maximum}) {
+        const std::string where = std::string(kind.what) + " run " + std::to_string(run) + " n " +
+                                  std::to_string(n) + " method " + std::to_string(static_cast<int>(method));
+        const auto expected = SearchAsDefined(full, n, method, {});
+        for (const bool whole : {false, true}) {
+          DissimilarityTriangle D = whole ? DissimilarityTriangle(n, HierarchicalMethod::Maximum)
+                                          : DissimilarityTriangle(n);
+          for (int32_t i = 1; i <= n; ++i)
+            for (int32_t j = i + 1; j <= n; ++j) D.set(i, j, full[static_cast<size_t>(i - 1) * n + (j - 1)]);
+          const auto got = ClusterHierarchically(D, method, {});
+          ASSERT_TRUE(SameMerges(got, expected)) << where << (whole ? ", full" : ", triangle");
+        }
+        for (const double h : Heights(expected)) {
+          ASSERT_NE(std::find(kind.levels.begin(), kind.levels.end(), h), kind.levels.end()) << where << " " << h;
+          if (h == 0) ASSERT_FALSE(std::signbit(h)) << where;
+        }
+      }
+    }
+}
+
 TEST_F(HierarchicalTest, SingleLinkageOfEqualValuesTakesTheTreeWithTheSearchsMerges) {
   // Exact values that repeat, from two levels to twenty, alone or in blocks (near within,
   // far across, so that clusters made at one length meet at the next ones), or mostly
@@ -636,26 +695,24 @@ TEST_F(HierarchicalTest, SingleLinkageOfManyEqualValuesSharesItsPassesAmongThrea
   EXPECT_TRUE(SameMerges(got, ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {})));
 }
 
-TEST_F(HierarchicalTest, SingleLinkageOfSeparatedValuesKeepsTheSearchsRounding) {
-  // Values that do not repeat, whose update rounds (decimals): the merges are the tree's,
-  // and the heights the search's own, rounding included, bit for bit. Values too near to
-  // tell apart after rounding, values that repeat or that the search never takes leave it
-  // to the search. ClusterHierarchically gives the search's merges in every case.
+TEST_F(HierarchicalTest, SingleLinkageOfDistinctValuesGivesTheSearchsMerges) {
+  // Values that do not repeat, decimals among them, a zero, values too near for the
+  // formula's rounding to keep apart, and values the search never takes: single linkage
+  // gives the plain search's merges, children and heights, bit for bit.
   struct Case {
     const char* what;
     double (*value)(double order, int32_t i, int32_t j);  // order: 1 .. n(n-1)/2, shuffled
-    bool taken;
   };
   const Case cases[] = {
-      {"distinct decimals", [](double k, int32_t, int32_t) { return k / 1000; }, true},
-      {"distinct sevenths below zero", [](double k, int32_t, int32_t) { return -50 + k / 7; }, true},
+      {"distinct decimals", [](double k, int32_t, int32_t) { return k / 1000; }},
+      {"distinct sevenths below zero", [](double k, int32_t, int32_t) { return -50 + k / 7; }},
       {"distinct and one zero",
-       [](double k, int32_t i, int32_t j) { return i == 2 && j == 5 ? 0.0 : 1 + k / 100; }, true},
-      {"too near to tell", [](double k, int32_t, int32_t) { return 1 + k * 0x1p-50; }, false},
-      {"repeating decimals", [](double k, int32_t, int32_t) { return 0.01 * (1 + static_cast<int>(k) % 7); }, false},
+       [](double k, int32_t i, int32_t j) { return i == 2 && j == 5 ? 0.0 : 1 + k / 100; }},
+      {"a few units in the last place apart", [](double k, int32_t, int32_t) { return 1 + k * 0x1p-50; }},
+      {"repeating decimals", [](double k, int32_t, int32_t) { return 0.01 * (1 + static_cast<int>(k) % 7); }},
       {"a value not taken",
-       [](double k, int32_t i, int32_t j) { return i == 4 && j == 6 ? 1e30 : k / 1000; }, false},
-      {"a -0", [](double k, int32_t i, int32_t j) { return i == 3 && j == 4 ? -0.0 : k / 1000; }, false},
+       [](double k, int32_t i, int32_t j) { return i == 4 && j == 6 ? 1e30 : k / 1000; }},
+      {"a -0", [](double k, int32_t i, int32_t j) { return i == 3 && j == 4 ? -0.0 : k / 1000; }},
   };
   uint32_t seed = 7;
   const auto random = [&] {
@@ -669,26 +726,20 @@ TEST_F(HierarchicalTest, SingleLinkageOfSeparatedValuesKeepsTheSearchsRounding) 
       for (int32_t k = 0; k < pairs; ++k) order[static_cast<size_t>(k)] = k + 1;
       for (int32_t k = pairs - 1; k > 0; --k) std::swap(order[static_cast<size_t>(k)], order[random() % (k + 1)]);
       std::vector<double> full(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
-      DissimilarityTriangle A(n), B(n);
+      DissimilarityTriangle D(n);
       int32_t k = 0;
       for (int32_t i = 1; i <= n; ++i)
         for (int32_t j = i + 1; j <= n; ++j, ++k)
           full[static_cast<size_t>(i - 1) * n + (j - 1)] = full[static_cast<size_t>(j - 1) * n + (i - 1)] =
-              A.at(i, j) = B.at(i, j) = c.value(order[static_cast<size_t>(k)], i, j);
+              D.at(i, j) = c.value(order[static_cast<size_t>(k)], i, j);
       const auto expected = SearchAsDefined(full, n, HierarchicalMethod::Minimum, {});
-      std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
       const std::string where = std::string(c.what) + " n " + std::to_string(n);
-      ASSERT_EQ(SingleLinkageOfSeparatedValues(A, got), c.taken) << where;
-      const auto plain = ClusterHierarchically(B, HierarchicalMethod::Minimum, {});
-      if (c.taken) {
-        ASSERT_TRUE(SameMerges(got, expected)) << where;
-      }
-      ASSERT_TRUE(SameMerges(plain, expected)) << where;
+      ASSERT_TRUE(SameMerges(ClusterHierarchically(D, HierarchicalMethod::Minimum, {}), expected)) << where;
     }
 }
 
-TEST_F(HierarchicalTest, SingleLinkageOfManySeparatedValuesSharesItsUpdatesAmongThreads) {
-  // Enough items for the updates of the early merges to be shared among threads: the same
+TEST_F(HierarchicalTest, SingleLinkageOfManyDistinctDecimalsGivesTheSearchsMerges) {
+  // Enough items for the passes over the triangle to be shared among threads: the same
   // merges and heights, bit for bit, as the search.
   constexpr int32_t n = 2600;
   const int32_t pairs = n * (n - 1) / 2;
@@ -703,16 +754,15 @@ TEST_F(HierarchicalTest, SingleLinkageOfManySeparatedValuesSharesItsUpdatesAmong
   int32_t k = 0;
   for (int32_t i = 1; i <= n; ++i)
     for (int32_t j = i + 1; j <= n; ++j, ++k) A.at(i, j) = B.at(i, j) = order[static_cast<size_t>(k)] / 1000;
-  std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
-  ASSERT_TRUE(SingleLinkageOfSeparatedValues(A, got));
-  EXPECT_TRUE(SameMerges(got, ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {})));
+  EXPECT_TRUE(SameMerges(ClusterHierarchically(A, HierarchicalMethod::Minimum, {}),
+                         ClusterByClosestPairs(B, HierarchicalMethod::Minimum, {})));
 }
 
-TEST_F(HierarchicalTest, SingleLinkageOfRoundedValuesKeepsTheSearchsMergesBitwise) {
-  // Values that the update rounds and that repeat, so that equal values drift apart by a
-  // few units in the last place in the order of the updates: single linkage must still
-  // take the plain search's pair at every merge, with its children and heights bit for
-  // bit; at 300 items rows hold more values as near as their nearest than a cluster keeps.
+TEST_F(HierarchicalTest, SingleLinkageOfRepeatingDecimalsGivesTheSearchsMergesBitwise) {
+  // Decimal values that repeat, which the formula's rounding would make unequal: single
+  // linkage takes the plain search's pair at every merge, ties by list order, with its
+  // children and heights bit for bit; at 300 items rows hold more values as near as their
+  // nearest than a cluster keeps.
   struct Kind {
     const char* what;
     double (*value)(uint32_t random, int32_t i, int32_t j);
@@ -746,16 +796,14 @@ TEST_F(HierarchicalTest, SingleLinkageOfRoundedValuesKeepsTheSearchsMergesBitwis
       DissimilarityTriangle D(n, HierarchicalMethod::Minimum);
       for (int32_t i = 1; i <= n; ++i)
         for (int32_t j = i + 1; j <= n; ++j) D.at(i, j) = full[static_cast<size_t>(i - 1) * n + (j - 1)];
-      std::vector<HierarchicalMerge> got(static_cast<size_t>(n));
       const std::string where = std::string(kind.what) + " n " + std::to_string(n);
-      ASSERT_TRUE(SingleLinkageOfNearValues(D, got)) << where;
-      ASSERT_TRUE(SameMerges(got, expected)) << where;
+      ASSERT_TRUE(SameMerges(ClusterHierarchically(D, HierarchicalMethod::Minimum, {}), expected)) << where;
     }
 }
 
-TEST_F(HierarchicalTest, SingleLinkageOfManyRoundedValuesSharesItsUpdatesAmongThreads) {
-  // 100 decimal levels on enough items for the updates of a merge to be shared among
-  // threads: the search's merges.
+TEST_F(HierarchicalTest, SingleLinkageOfManyRepeatingDecimalsGivesTheSearchsMerges) {
+  // 100 decimal levels on enough items for the passes to be shared among threads: the
+  // search's merges.
   constexpr int32_t n = 2600;
   std::vector<double> values;
   uint32_t seed = 100;
@@ -776,17 +824,18 @@ TEST_F(HierarchicalTest, SingleLinkageOfManyRoundedValuesSharesItsUpdatesAmongTh
   EXPECT_TRUE(SameMerges(ClusterHierarchically(A, HierarchicalMethod::Minimum, {}), expected));
 }
 
-TEST_F(HierarchicalTest, SingleLinkageOfNearValuesLeavesWhatItCannotTakeUntouched) {
-  // A value that is not finite, or so large that an update could reach 1e30, or the full
-  // matrix (as made for the other methods): the search serves those, and D and the merges
-  // are left as they were.
+TEST_F(HierarchicalTest, SingleLinkageOfValuesTheSearchNeverTakesLeavesThemToIt) {
+  // A value that is not finite, 1e30 or more, or a large one, and the full matrix (as made
+  // for the other methods): single linkage gives the search's merges.
   struct Case {
     double odd;
     HierarchicalMethod madeFor;
   };
   const Case cases[] = {
       {std::numeric_limits<double>::infinity(), HierarchicalMethod::Minimum},
+      {-std::numeric_limits<double>::infinity(), HierarchicalMethod::Minimum},
       {std::nan(""), HierarchicalMethod::Minimum},
+      {1e30, HierarchicalMethod::Minimum},
       {1e29, HierarchicalMethod::Minimum},
       {-2e29, HierarchicalMethod::Minimum},
       {0.25, HierarchicalMethod::Maximum},
@@ -794,16 +843,16 @@ TEST_F(HierarchicalTest, SingleLinkageOfNearValuesLeavesWhatItCannotTakeUntouche
   for (const Case& c : cases) {
     constexpr int32_t n = 40;
     DissimilarityTriangle D(n, c.madeFor);
+    std::vector<double> full(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0);
     for (int32_t i = 1; i <= n; ++i)
-      for (int32_t j = i + 1; j <= n; ++j) D.set(i, j, i == 17 && j == 31 ? c.odd : 0.01 * ((i * j) % 7));
-    const DissimilarityTriangle::Values before = D.data();
-    std::vector<HierarchicalMerge> merges(static_cast<size_t>(n));
-    merges[1].left = 77;
-    EXPECT_FALSE(SingleLinkageOfNearValues(D, merges)) << c.odd;
-    EXPECT_EQ(merges[1].left, 77) << c.odd;
-    ASSERT_EQ(D.data().size(), before.size()) << c.odd;
-    for (size_t k = 0; k < before.size(); ++k)
-      ASSERT_EQ(std::bit_cast<uint64_t>(D.data()[k]), std::bit_cast<uint64_t>(before[k])) << c.odd << " " << k;
+      for (int32_t j = i + 1; j <= n; ++j) {
+        const double v = i == 17 && j == 31 ? c.odd : 0.01 * ((i * j) % 7);
+        D.set(i, j, v);
+        full[static_cast<size_t>(i - 1) * n + (j - 1)] = full[static_cast<size_t>(j - 1) * n + (i - 1)] = v;
+      }
+    EXPECT_TRUE(SameMerges(ClusterHierarchically(D, HierarchicalMethod::Minimum, {}),
+                           SearchAsDefined(full, n, HierarchicalMethod::Minimum, {})))
+        << c.odd;
   }
 }
 
@@ -1038,6 +1087,52 @@ TEST_F(HierarchicalTest, CommandMakesPermutationHierarchyPictureAndLog) {
   EXPECT_NE(eps.find("445 "), std::string::npos);
   // The dendrogram writer of hierarchies draws the same tree the same way.
   EXPECT_NE(eps.find("%%Title: " + N->vsebina), std::string::npos);
+}
+
+TEST_F(HierarchicalTest, TiedDecimalsJoinTheMergedClusterFirst) {
+  // Four vertices whose dissimilarities are all 0.01 but one. Once 1 and 2 merge, every
+  // candidate is 0.01 and the merged cluster is first in the list, so it takes 3 first,
+  // in single linkage as in complete; the formula's rounding made D({1,2}, 4)
+  // 0.009999999999999998 and joined 4 first. In complete linkage 1 and 4 merge first, and
+  // then {1,4} and 2-3 are both 0.04 apart: {1,4} comes first and takes 3.
+  struct Case {
+    HierarchicalMethod method;
+    std::vector<L> lines;
+    std::vector<int32_t> permutation;
+    std::vector<std::string> names;
+    std::vector<double> heights;
+  };
+  const Case cases[] = {
+      {HierarchicalMethod::Minimum,
+       {{1, 2, 0.01, true}, {1, 3, 0.01, true}, {1, 4, 0.01, true},
+        {2, 3, 0.01, true}, {2, 4, 0.02, true}, {3, 4, 0.01, true}},
+       {1, 2, 3, 4},
+       {"Root [0.01]/4", "100002 [0.01]/3", "100001 [0.01]/2", "v1/1", "v2/1", "v3/1", "v4/1"},
+       {0.01, 0.01, 0.01}},
+      {HierarchicalMethod::Maximum,
+       {{1, 2, 0.01, true}, {1, 3, 0.01, true}, {1, 4, 0.01, true},
+        {2, 3, 0.01, true}, {2, 4, 0.02, true}, {3, 4, 0.01, true}},
+       {1, 2, 3, 4},
+       {"Root [0.02]/4", "100002 [0.01]/3", "100001 [0.01]/2", "v1/1", "v2/1", "v3/1", "v4/1"},
+       {0.01, 0.01, 0.02}},
+      {HierarchicalMethod::Maximum,
+       {{1, 2, 0.05, true}, {1, 3, 0.04, true}, {1, 4, 0.02, true},
+        {2, 3, 0.04, true}, {2, 4, 0.07, true}, {3, 4, 0.03, true}},
+       {1, 4, 3, 2},
+       {"Root [0.07]/4", "100002 [0.04]/3", "100001 [0.02]/2", "v1/1", "v4/1", "v3/1", "v2/1"},
+       {0.02, 0.04, 0.07}},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    kaz N = Build(4);
+    for (const L& l : c.lines) Add(N, l);
+    const std::string what = HierarchicalMethodName(c.method, {});
+    ASSERT_TRUE(HierarchicalClustering({c.method, TempPath("ties"), 2, {}})) << what;
+    EXPECT_EQ(Classes(CurrentPermutation), c.permutation) << what;
+    EXPECT_EQ(Names(CurrentHierarchy), c.names) << what;
+    // The heights are the values themselves, bit for bit.
+    EXPECT_EQ(Heights(Cluster(*N, c.method)), c.heights) << what;
+  }
 }
 
 TEST_F(HierarchicalTest, GeneralCoefficientsWarningsAndReplay) {
