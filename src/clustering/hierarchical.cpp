@@ -86,15 +86,6 @@ void PreparePages(double* d, size_t count) {
   });
 }
 
-// Where row i of the triangle of n items would start if it held (i, 1) .. (i, n): (i, j)
-// for i <= j is at start[i] + j.
-std::vector<int64_t> RowStarts(int32_t n) {
-  std::vector<int64_t> start(static_cast<size_t>(n) + 1, 0);
-  for (int64_t i = 1; i <= n; ++i)
-    start[static_cast<size_t>(i)] = (i - 1) * (2 * int64_t{n} - i + 2) / 2 - i;
-  return start;
-}
-
 // The lower half of the n x n matrix at base mirrors the upper one, a tile at a time; the
 // threads take the bands of tile rows in turn (each writes only its own rows' lower parts).
 void MirrorUpperHalf(double* base, size_t un) {
@@ -112,6 +103,13 @@ void MirrorUpperHalf(double* base, size_t un) {
 }
 
 }  // namespace
+
+std::vector<int64_t> TriangleRowStarts(int32_t n) {
+  std::vector<int64_t> start(static_cast<size_t>(n) + 1, 0);
+  for (int64_t i = 1; i <= n; ++i)
+    start[static_cast<size_t>(i)] = (i - 1) * (2 * int64_t{n} - i + 2) / 2 - i;
+  return start;
+}
 
 void* ZeroPagesAllocate(size_t bytes) {
   // Small blocks from the heap, zeroed there; large ones mapped, whose pages the kernel
@@ -176,7 +174,7 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
   if (n < 1) return;
   double* const base = D.data().data();
   const size_t un = static_cast<size_t>(n);
-  const std::vector<int64_t> start = D.full() ? std::vector<int64_t>() : RowStarts(n);
+  const std::vector<int64_t> start = D.full() ? std::vector<int64_t>() : TriangleRowStarts(n);
   // The lines in the order of their slots, a chunk at a time on several threads.
   int64_t slots = 0;
   const std::vector<LineChunk> chunks = LineSlotChunks(N, slots);
@@ -761,7 +759,7 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
   if (D.full()) {
     AgglomerateSquare(data.data(), n, method, c, merges);
   } else {
-    const std::vector<int64_t> start = RowStarts(n);
+    const std::vector<int64_t> start = TriangleRowStarts(n);
     Agglomerate(TriangleMatrix{data.data(), start.data()}, n, method, c, merges);
   }
   return merges;

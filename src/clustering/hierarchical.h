@@ -105,6 +105,10 @@ class DissimilarityTriangle {
   Values d_;
 };
 
+// Where row i of the triangle of n items would start if it held (i, 1) .. (i, n): (i, j)
+// for i <= j is at start[i] + j.
+std::vector<int64_t> TriangleRowStarts(int32_t n);
+
 // The lines of N in the order of their slots, in chunks of LineSlotPasses::chunkSlots for
 // the passes that share them among threads; next is the record in the slot after the
 // chunk's last (the first slot's after the last chunk). slots: how many there are.
@@ -175,31 +179,26 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
                                                      HierarchicalMethod method,
                                                      LanceWilliams coefficients);
 
-// Single linkage of the n items of D (left as it is) from a minimum spanning tree, when that
-// gives the very merges, heights and left and right children of the search of the closest
-// pair; false (merges untouched) otherwise. It does when the Lance-Williams update of single
-// linkage, 0.5 a + 0.5 b - 0.5 |a - b|, is exactly the smaller of a and b for every two
-// values (they are finite, below 1e30, none is -0, and all are multiples of one power of two
-// 2^s smaller than 2^(51+s) in size, such as integers below 2^51: then every sum, difference
-// and half in it is exact). Equal values keep the search's order: at each length of the
-// tree's lines, the clusters as near as that to one another are merged group by group, a
-// group's first cluster in list order with its nearest neighbour as the search holds it,
-// then the new cluster each time with the first cluster in list order as near to it. It
-// gives up before reading the rest when the first row rules the exactness out. Cost O(n^2)
-// for the tree, reading each pair of D once a round, plus one pass over the rows of the
-// clusters that a length joins three or more of.
+// Single linkage of the n items of D (left as it is) from a minimum spanning tree, with the
+// merges, heights and left and right children of the search of the closest pair, when every
+// value is below 1e30 (and a number) and D is the triangle; false (merges untouched)
+// otherwise. With the exact minimum as the update, the merges follow the tree's lines by
+// length, and equal values keep the search's order (see MergeByLevels). The tree comes
+// from the lines of the smallest value when the first row hints that values repeat and
+// they join all the items, else from the lines shorter than the first row's few shortest
+// when they do, else from Boruvka's rounds. Cost O(n^2): a pass over the triangle for the
+// tree (a pass a round for Boruvka's), plus one over the rows of the clusters that a length
+// joins three or more of, unless that length's lines were all kept.
 bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<HierarchicalMerge>& merges);
 
 // Single linkage of the first n vertices of N straight from its lines, without the matrix,
-// when that gives the merges, heights and children of ClusterHierarchically on the
-// dissimilarities that FillDissimilarities makes: every pair of them has one line, the lines
-// of the pairs in the order of their slots ascend as a matrix's row by row, the update is
-// exact for the values (see SingleLinkageBySpanningTree), and the lines of the smallest
-// value join all of the n; their merges are the search's as SingleLinkageBySpanningTree
-// makes them, in merges[1..n-1] (merges holds n). False otherwise (merges untouched),
-// after the first chunk of lines alone when a value there rules it out, or its smallest
-// value is too rare there for its lines to join all. Cost: one pass over the lines, on
-// several threads.
+// with the merges, heights and children that ClusterHierarchically gives on the
+// dissimilarities that FillDissimilarities makes, when every pair of them has one line, the
+// lines of the pairs in the order of their slots ascend as a matrix's row by row, every
+// value is below 1e30, and the lines of the smallest value join all of the n; merges in
+// merges[1..n-1] (merges holds n). False otherwise (merges untouched), after the first
+// chunk of lines alone when one there rules it out or its smallest value is too rare there
+// for its lines to join all. Cost: one pass over the lines, on several threads.
 bool SingleLinkageOfShortestLines(const net1& N, int32_t n, std::vector<HierarchicalMerge>& merges);
 
 }  // namespace omrex

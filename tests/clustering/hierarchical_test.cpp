@@ -138,10 +138,9 @@ TEST_F(HierarchicalTest, MissingLinesAreZeroAndTiesGoToTheFirstCluster) {
 }
 
 TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise) {
-  // 40 and 200 items; the spanning tree is taken only where the search would give the
-  // same: the update an exact minimum (values on one grid of powers of two, finite, below
-  // 1e30, no -0), equal values included. Where taken, every merge and height must be the
-  // search's, bit for bit, and ClusterHierarchically gives the search's merges always.
+  // 40 and 200 items; the spanning tree is taken for every value the search may merge by
+  // (below 1e30, and numbers), equal values included: every merge, child and height must be
+  // the search's, bit for bit, and ClusterHierarchically gives the search's merges always.
   struct Case {
     const char* what;
     double (*value)(uint32_t random, int32_t i, int32_t j);
@@ -153,22 +152,29 @@ TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise
       {"one missing line",
        [](uint32_t r, int32_t i, int32_t j) { return i == 3 && j == 9 ? 0.0 : 1.0 + r; }, true},
       {"seven values", [](uint32_t r, int32_t, int32_t) { return 1.0 + r % 7; }, true},
-      {"sevenths", [](uint32_t r, int32_t, int32_t) { return (1.0 + r) / 7; }, false},
+      {"sevenths", [](uint32_t r, int32_t, int32_t) { return (1.0 + r) / 7; }, true},
       {"integers beside 2^-60",
-       [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? 0x1p-60 : 1.0 + r; },
-       false},
+       [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? 0x1p-60 : 1.0 + r; }, true},
       {"a -0", [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? -0.0 : 1.0 + r; },
-       false},
+       true},
       {"a 1e30", [](uint32_t r, int32_t i, int32_t j) { return i == 1 && j == 2 ? 1e30 : 1.0 + r; },
        false},
+      {"a not-a-number far on",
+       [](uint32_t r, int32_t i, int32_t j) { return i == 30 && j == 37 ? std::nan("") : 1.0 + r; },
+       false},
+      {"decimal levels and zeros of both signs",
+       [](uint32_t r, int32_t, int32_t) {
+         return r % 11 == 0 ? -0.0 : r % 13 == 0 ? 0.0 : 0.01 * (r % 5);
+       },
+       true},
       {"a far sevenths",
-       [](uint32_t r, int32_t i, int32_t) { return i == 30 ? (1.0 + r) / 7 : 1.0 + r; }, false},
-      // One value off the grid deep in the triangle, among values read two at a time.
+       [](uint32_t r, int32_t i, int32_t) { return i == 30 ? (1.0 + r) / 7 : 1.0 + r; }, true},
+      // One value deep in the triangle, among values read two at a time.
       {"integers and a far -0",
-       [](uint32_t r, int32_t i, int32_t j) { return i == 30 && j == 37 ? -0.0 : 1.0 + r; }, false},
+       [](uint32_t r, int32_t i, int32_t j) { return i == 30 && j == 37 ? -0.0 : 1.0 + r; }, true},
       {"seven values and a far -0",
        [](uint32_t r, int32_t i, int32_t j) { return i == 30 && j == 37 ? -0.0 : 1.0 + r % 7; },
-       false},
+       true},
       {"seven values and a far 1e30",
        [](uint32_t r, int32_t i, int32_t j) { return i == 30 && j == 37 ? 1e30 : 1.0 + r % 7; },
        false},
@@ -208,9 +214,11 @@ TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise
             << c.what << " " << n << " " << k;
         EXPECT_EQ(fast[k].left, plain[k].left) << c.what << " " << n << " " << k;
         EXPECT_EQ(fast[k].right, plain[k].right) << c.what << " " << n << " " << k;
-        if (taken) {
-          EXPECT_EQ(tree[k].left, plain[k].left) << c.what << " " << n << " " << k;
-        }
+      }
+      if (taken) {
+        EXPECT_TRUE(SameMerges(tree, plain)) << c.what << " " << n;
+      } else {
+        EXPECT_EQ(tree[1].left, 0) << c.what << " " << n;  // untouched
       }
     }
   }
@@ -232,8 +240,8 @@ TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise
 
 TEST_F(HierarchicalTest, SingleLinkageFromTheLinesAloneGivesTheMatrixsMerges) {
   // Single linkage straight from the lines is taken only where every pair of the items has
-  // one line, the pairs ascend in the slots as a matrix's row by row, the update is exact
-  // for the values and the lines of the smallest value join all the items; where taken,
+  // one line, the pairs ascend in the slots as a matrix's row by row, every value is below
+  // 1e30 and the lines of the smallest value join all the items; where taken,
   // every merge, child and height is the one the matrix gives, bit for bit. Each network is
   // read in one chunk and in many small chunks on 1, 3 and 8 CPUs.
   constexpr int32_t kN = 120;
@@ -264,9 +272,19 @@ TEST_F(HierarchicalTest, SingleLinkageFromTheLinesAloneGivesTheMatrixsMerges) {
       {"negative quarters",
        byRows([](uint32_t r, int32_t, int32_t) { return -2 + 0.25 * (r % 6); }), true},
       {"distinct integers", byRows([](uint32_t r, int32_t, int32_t) { return 1.0 + r; }), false},
-      {"sevenths", byRows([](uint32_t r, int32_t, int32_t) { return (1.0 + r % 9) / 7; }), false},
+      {"sevenths", byRows([](uint32_t r, int32_t, int32_t) { return (1.0 + r % 9) / 7; }), true},
+      {"decimal levels", byRows([](uint32_t r, int32_t, int32_t) { return (1 + r % 5) / 100.0; }),
+       true},
       {"negative quarters and a -0", byRows([](uint32_t r, int32_t i, int32_t j) {
          return i == 70 && j == 71 ? -0.0 : -2 + 0.25 * (r % 6);
+       }),
+       true},
+      {"zeros of both signs", byRows([](uint32_t r, int32_t, int32_t) {
+         return r % 3 == 0 ? -0.0 : r % 3 == 1 ? 0.0 : 0.5;
+       }),
+       true},
+      {"ties and a not-a-number", byRows([](uint32_t r, int32_t i, int32_t j) {
+         return i == 70 && j == 71 ? std::nan("") : 1.0 + r % 9;
        }),
        false},
       {"ties and a 1e30", byRows([](uint32_t r, int32_t i, int32_t j) {
@@ -621,6 +639,11 @@ TEST_F(HierarchicalTest, SingleAndCompleteLinkageOfDecimalLevelsMergeByTheListOr
                                           : DissimilarityTriangle(n);
           for (int32_t i = 1; i <= n; ++i)
             for (int32_t j = i + 1; j <= n; ++j) D.set(i, j, full[static_cast<size_t>(i - 1) * n + (j - 1)]);
+          if (method == HierarchicalMethod::Minimum && !whole) {
+            std::vector<HierarchicalMerge> tree(static_cast<size_t>(n));
+            ASSERT_TRUE(SingleLinkageBySpanningTree(D, tree)) << where;
+            ASSERT_TRUE(SameMerges(tree, expected)) << where;
+          }
           const auto got = ClusterHierarchically(D, method, {});
           ASSERT_TRUE(SameMerges(got, expected)) << where << (whole ? ", full" : ", triangle");
         }
@@ -702,16 +725,19 @@ TEST_F(HierarchicalTest, SingleLinkageOfDistinctValuesGivesTheSearchsMerges) {
   struct Case {
     const char* what;
     double (*value)(double order, int32_t i, int32_t j);  // order: 1 .. n(n-1)/2, shuffled
+    bool taken = true;                                    // by the spanning tree
   };
   const Case cases[] = {
       {"distinct decimals", [](double k, int32_t, int32_t) { return k / 1000; }},
       {"distinct sevenths below zero", [](double k, int32_t, int32_t) { return -50 + k / 7; }},
       {"distinct and one zero",
        [](double k, int32_t i, int32_t j) { return i == 2 && j == 5 ? 0.0 : 1 + k / 100; }},
-      {"a few units in the last place apart", [](double k, int32_t, int32_t) { return 1 + k * 0x1p-50; }},
-      {"repeating decimals", [](double k, int32_t, int32_t) { return 0.01 * (1 + static_cast<int>(k) % 7); }},
+      {"a few units in the last place apart",
+       [](double k, int32_t, int32_t) { return 1 + k * 0x1p-50; }},
+      {"repeating decimals",
+       [](double k, int32_t, int32_t) { return 0.01 * (1 + static_cast<int>(k) % 7); }},
       {"a value not taken",
-       [](double k, int32_t i, int32_t j) { return i == 4 && j == 6 ? 1e30 : k / 1000; }},
+       [](double k, int32_t i, int32_t j) { return i == 4 && j == 6 ? 1e30 : k / 1000; }, false},
       {"a -0", [](double k, int32_t i, int32_t j) { return i == 3 && j == 4 ? -0.0 : k / 1000; }},
   };
   uint32_t seed = 7;
@@ -734,6 +760,9 @@ TEST_F(HierarchicalTest, SingleLinkageOfDistinctValuesGivesTheSearchsMerges) {
               D.at(i, j) = c.value(order[static_cast<size_t>(k)], i, j);
       const auto expected = SearchAsDefined(full, n, HierarchicalMethod::Minimum, {});
       const std::string where = std::string(c.what) + " n " + std::to_string(n);
+      std::vector<HierarchicalMerge> tree(static_cast<size_t>(n));
+      ASSERT_EQ(SingleLinkageBySpanningTree(D, tree), c.taken) << where;
+      if (c.taken) ASSERT_TRUE(SameMerges(tree, expected)) << where;
       ASSERT_TRUE(SameMerges(ClusterHierarchically(D, HierarchicalMethod::Minimum, {}), expected)) << where;
     }
 }
@@ -797,7 +826,9 @@ TEST_F(HierarchicalTest, SingleLinkageOfRepeatingDecimalsGivesTheSearchsMergesBi
       for (int32_t i = 1; i <= n; ++i)
         for (int32_t j = i + 1; j <= n; ++j) D.at(i, j) = full[static_cast<size_t>(i - 1) * n + (j - 1)];
       const std::string where = std::string(kind.what) + " n " + std::to_string(n);
-      ASSERT_TRUE(SameMerges(ClusterHierarchically(D, HierarchicalMethod::Minimum, {}), expected)) << where;
+      std::vector<HierarchicalMerge> tree(static_cast<size_t>(n));
+      ASSERT_TRUE(SingleLinkageBySpanningTree(D, tree)) << where;
+      ASSERT_TRUE(SameMerges(tree, expected)) << where;
     }
 }
 
@@ -825,20 +856,23 @@ TEST_F(HierarchicalTest, SingleLinkageOfManyRepeatingDecimalsGivesTheSearchsMerg
 }
 
 TEST_F(HierarchicalTest, SingleLinkageOfValuesTheSearchNeverTakesLeavesThemToIt) {
-  // A value that is not finite, 1e30 or more, or a large one, and the full matrix (as made
-  // for the other methods): single linkage gives the search's merges.
+  // A value of 1e30 or more or not a number, which the search never merges by, or the full
+  // matrix (as made for the other methods): the spanning tree is not taken and leaves the
+  // merges untouched; large values and -infinity it takes. Single linkage gives the
+  // search's merges in every case.
   struct Case {
     double odd;
     HierarchicalMethod madeFor;
+    bool taken;
   };
   const Case cases[] = {
-      {std::numeric_limits<double>::infinity(), HierarchicalMethod::Minimum},
-      {-std::numeric_limits<double>::infinity(), HierarchicalMethod::Minimum},
-      {std::nan(""), HierarchicalMethod::Minimum},
-      {1e30, HierarchicalMethod::Minimum},
-      {1e29, HierarchicalMethod::Minimum},
-      {-2e29, HierarchicalMethod::Minimum},
-      {0.25, HierarchicalMethod::Maximum},
+      {std::numeric_limits<double>::infinity(), HierarchicalMethod::Minimum, false},
+      {-std::numeric_limits<double>::infinity(), HierarchicalMethod::Minimum, true},
+      {std::nan(""), HierarchicalMethod::Minimum, false},
+      {1e30, HierarchicalMethod::Minimum, false},
+      {1e29, HierarchicalMethod::Minimum, true},
+      {-2e29, HierarchicalMethod::Minimum, true},
+      {0.25, HierarchicalMethod::Maximum, false},
   };
   for (const Case& c : cases) {
     constexpr int32_t n = 40;
@@ -850,8 +884,12 @@ TEST_F(HierarchicalTest, SingleLinkageOfValuesTheSearchNeverTakesLeavesThemToIt)
         D.set(i, j, v);
         full[static_cast<size_t>(i - 1) * n + (j - 1)] = full[static_cast<size_t>(j - 1) * n + (i - 1)] = v;
       }
-    EXPECT_TRUE(SameMerges(ClusterHierarchically(D, HierarchicalMethod::Minimum, {}),
-                           SearchAsDefined(full, n, HierarchicalMethod::Minimum, {})))
+    const auto expected = SearchAsDefined(full, n, HierarchicalMethod::Minimum, {});
+    std::vector<HierarchicalMerge> tree(static_cast<size_t>(n));
+    EXPECT_EQ(SingleLinkageBySpanningTree(D, tree), c.taken) << c.odd;
+    EXPECT_TRUE(c.taken ? SameMerges(tree, expected) : testing::AssertionResult(tree[1].left == 0))
+        << c.odd;
+    EXPECT_TRUE(SameMerges(ClusterHierarchically(D, HierarchicalMethod::Minimum, {}), expected))
         << c.odd;
   }
 }
