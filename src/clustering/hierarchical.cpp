@@ -169,50 +169,50 @@ std::vector<LineChunk> LineSlotChunks(const net1& N, int64_t& slots) {
   return chunks;
 }
 
-void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
-  const int32_t n = D.size();
-  if (n < 1) return;
-  double* const base = D.data().data();
-  const size_t un = static_cast<size_t>(n);
-  const std::vector<int64_t> start = D.full() ? std::vector<int64_t>() : TriangleRowStarts(n);
-  // The lines in the order of their slots, a chunk at a time on several threads.
-  int64_t slots = 0;
-  const std::vector<LineChunk> chunks = LineSlotChunks(N, slots);
-  if (chunks.empty()) return;
-  PreparePages(base, D.data().size());
-  // The pairs of the lines as they follow one another in the slots, by four keys: (smaller
-  // end, larger end), the other way round, (tail, head) and (head, tail). When the first or
-  // the second ascends strictly, no pair has two lines, and the order in which they are
-  // written does not matter. When the third does, a pair has at most two lines, one each
-  // way, and the one from the larger end comes later; when the fourth does, the one from
-  // the smaller end comes later.
-  constexpr int kKeys = 4;
-  struct Order {
-    uint64_t first[kKeys] = {}, last[kKeys] = {};
-    bool ascends[kKeys] = {true, true, true, true};
-    bool any = false;
-    // Every slot holds a line whose ring link leads to the line in the next slot.
-    bool ringInSlots = true;
-    bool done = false;
-    // By every key; else by row alone (and they ascend so).
-    bool tracked = false;
-  };
-  std::vector<Order> orders(chunks.size());
-  const int threads = slots < LineSlotPasses::threadedFrom ? 1 : WorkerThreads(kMostTouchThreads);
-  const auto key = [](int32_t x, int32_t y) { return uint64_t{static_cast<uint32_t>(x)} << 32 | static_cast<uint32_t>(y); };
+namespace {
+
+// The pairs of the lines as they follow one another in the slots, by four keys: (smaller
+// end, larger end), the other way round, (tail, head) and (head, tail). When the first or
+// the second ascends strictly, no pair has two lines, and the order in which they are
+// written does not matter. When the third does, a pair has at most two lines, one each
+// way, and the one from the larger end comes later; when the fourth does, the one from
+// the smaller end comes later.
+constexpr int kKeys = 4;
+inline uint64_t PairKey(int32_t x, int32_t y) {
+  return uint64_t{static_cast<uint32_t>(x)} << 32 | static_cast<uint32_t>(y);
+}
+// The ends of line l as items of D of n items, a < b; false for a freed slot, a loop or an
+// end beyond the items.
+inline bool ItemEnds(const lines& l, int32_t n, int32_t& a, int32_t& b) {
+  a = std::min(l.i, l.j);
+  b = std::max(l.i, l.j);
+  return a >= 1 && b <= n && a != b;
+}
+
+// How the lines of a chunk of slots follow one another.
+struct SlotOrder {
+  uint64_t first[kKeys] = {}, last[kKeys] = {};
+  bool ascends[kKeys] = {true, true, true, true};
+  bool any = false;
+  // Every slot holds a line whose ring link leads to the line in the next slot.
+  bool ringInSlots = true;
+  bool done = false;
+  // By every key; else by row alone (and they ascend so).
+  bool tracked = false;
+
   // The order of a chunk's lines by every key.
-  const auto track = [&](size_t c) {
-    Order o;
-    const LineChunk chunk = chunks[c];
+  static SlotOrder Of(const LineChunk& chunk, int32_t n) {
+    SlotOrder o;
     for (uint32_t k = 0; k < chunk.count; ++k) {
       const lines& l = chunk.records[k];
       o.ringInSlots = o.ringInSlots && l.i != 0 &&
                       l.nextl == (k + 1 < chunk.count ? &chunk.records[k + 1] : chunk.next);
-      const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
-      if (a < 1 || b > n || a == b) continue;
+      int32_t a, b;
+      if (!ItemEnds(l, n, a, b)) continue;
       int32_t tail, head;
       ArcEnds(&l, tail, head);
-      const uint64_t keys[kKeys] = {key(a, b), key(b, a), key(tail, head), key(head, tail)};
+      const uint64_t keys[kKeys] = {PairKey(a, b), PairKey(b, a), PairKey(tail, head),
+                                    PairKey(head, tail)};
       for (int x = 0; x < kKeys; ++x) {
         if (o.any)
           o.ascends[x] = o.ascends[x] && keys[x] > o.last[x];
@@ -223,34 +223,62 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
       o.any = true;
     }
     o.done = o.tracked = true;
-    orders[c] = o;
-  };
-  // Set once a chunk shows that no order serves: the chunks not yet taken are left to the
-  // walk in ring order.
-  std::atomic<bool> inRingOrder{false};
-  // place(a, b): where (a, b), a < b, goes.
-  const auto fill = [&](auto place) {
-    // Each chunk's lines written, and their order by row followed while it ascends (as in
-    // a matrix written row by row); a chunk where it does not is followed by every key.
-    OnThreadsTaking(chunks.size(), threads, [&](size_t c) {
-      if (inRingOrder.load(std::memory_order_relaxed)) return;
-      const LineChunk chunk = chunks[c];
+    return o;
+  }
+  // Whether the chunk's lines may be written in slot order: no pair has two lines by row
+  // or by column, or at most one each way with the ring in the slots.
+  bool Serves() const {
+    return ascends[0] || ascends[1] || (ringInSlots && (ascends[2] || ascends[3]));
+  }
+};
+
+// The lines of N written into D (place(a, b): where (a, b), a < b, goes) in the order of
+// their slots, a chunk at a time on several threads, and again in an order that gives each
+// pair its last line in the ring where that order was not already one.
+template <class Place>
+class LineFill {
+ public:
+  LineFill(const net1& N, int32_t n, double* base, Place place,
+           const std::vector<LineChunk>& chunks, int threads)
+      : N_(N), n_(n), base_(base), place_(place), chunks_(chunks), threads_(threads) {
+    orders_.resize(chunks_.size());
+  }
+
+  void Run() {
+    if (WriteInSlotOrder()) return;
+    // The other chunks followed by every key too.
+    OnThreadsTaking(chunks_.size(), threads_, [&](size_t c) {
+      if (orders_[c].done && !orders_[c].tracked) orders_[c] = SlotOrder::Of(chunks_[c], n_);
+    });
+    WriteAgain();
+  }
+
+ private:
+  void Write(const lines& l, int32_t a, int32_t b) { base_[place_(a, b)] = l.val; }
+
+  // Writes every chunk's lines, following their order by row while it ascends (as in a
+  // matrix written row by row); a chunk where it does not is followed by every key. True
+  // when the rows ascend over all of them, and nothing is to be written again.
+  bool WriteInSlotOrder() {
+    OnThreadsTaking(chunks_.size(), threads_, [&](size_t c) {
+      if (inRingOrder_.load(std::memory_order_relaxed)) return;
+      const LineChunk chunk = chunks_[c];
       uint64_t first = 0, last = 0;  // keys are above 0 (vertex numbers from 1)
       uint32_t k = 0;
       for (; k < chunk.count; ++k) {
         const lines& l = chunk.records[k];
-        const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
-        if (a < 1 || b > n || a == b) continue;  // a freed slot, a loop or beyond the items
+        int32_t a, b;
+        if (!ItemEnds(l, n_, a, b)) continue;
         // A pair that has two lines may be written by two threads at once; it is written
-        // again below.
-        std::atomic_ref<double>(base[place(a, b)]).store(l.val, std::memory_order_relaxed);
-        const uint64_t byRow = key(a, b);
+        // again after.
+        std::atomic_ref<double>(base_[place_(a, b)]).store(l.val, std::memory_order_relaxed);
+        const uint64_t byRow = PairKey(a, b);
         if (byRow <= last) break;
         if (last == 0) first = byRow;
         last = byRow;
       }
       if (k == chunk.count) {
-        Order& o = orders[c];
+        SlotOrder& o = orders_[c];
         o.first[0] = first;
         o.last[0] = last;
         o.any = last != 0;
@@ -259,38 +287,38 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
       }
       for (; k < chunk.count; ++k) {
         const lines& l = chunk.records[k];
-        const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
-        if (a < 1 || b > n || a == b) continue;
-        std::atomic_ref<double>(base[place(a, b)]).store(l.val, std::memory_order_relaxed);
+        int32_t a, b;
+        if (ItemEnds(l, n_, a, b))
+          std::atomic_ref<double>(base_[place_(a, b)]).store(l.val, std::memory_order_relaxed);
       }
-      track(c);
-      const Order& o = orders[c];
-      if (!(o.ascends[0] || o.ascends[1] || (o.ringInSlots && (o.ascends[2] || o.ascends[3]))))
-        inRingOrder.store(true, std::memory_order_relaxed);
+      orders_[c] = SlotOrder::Of(chunk, n_);
+      // Set once a chunk shows that no order serves: the chunks not yet taken are left to
+      // the walk in ring order.
+      if (!orders_[c].Serves()) inRingOrder_.store(true, std::memory_order_relaxed);
     });
-    if (!inRingOrder) {
-      bool byRow = true;
-      const Order* before = nullptr;
-      for (const Order& o : orders) {
-        if (!o.any) continue;
-        byRow = byRow && o.ascends[0] && (!before || o.first[0] > before->last[0]);
-        before = &o;
-      }
-      if (byRow) return;
+    if (inRingOrder_) return false;
+    const SlotOrder* before = nullptr;
+    for (const SlotOrder& o : orders_) {
+      if (!o.any) continue;
+      if (!o.ascends[0] || (before && o.first[0] <= before->last[0])) return false;
+      before = &o;
     }
-    // The other chunks followed by every key too.
-    OnThreadsTaking(chunks.size(), threads, [&](size_t c) {
-      if (orders[c].done && !orders[c].tracked) track(c);
-    });
-    // Whether the pairs ascend by each key over all the slots, and the first chunks over
-    // which they ascend by row or by column, in ring order.
+    return true;
+  }
+
+  // Whether the pairs ascend by each key over all the slots, and the first chunks over
+  // which they ascend by row or by column in ring order decide what is written again: none
+  // when by row or column; the later line of each pair when the slots are in ring order and
+  // a pair has at most one line each way; the rest in ring order after leading chunks in
+  // ring order; else every line in ring order, the last of a pair winning.
+  void WriteAgain() {
     bool ascends[kKeys] = {true, true, true, true};
-    bool ringInSlots = N.l == &chunks.back().records[chunks.back().count - 1];
+    bool ringInSlots = N_.l == &chunks_.back().records[chunks_.back().count - 1];
     size_t leading = 0;
     bool leads[2] = {true, true};
-    const Order* last = nullptr;
-    for (size_t c = 0; c < orders.size(); ++c) {
-      const Order& o = orders[c];
+    const SlotOrder* last = nullptr;
+    for (size_t c = 0; c < orders_.size(); ++c) {
+      const SlotOrder& o = orders_[c];
       ringInSlots = ringInSlots && o.ringInSlots;
       if (o.any) {
         for (int x = 0; x < kKeys; ++x)
@@ -301,45 +329,78 @@ void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
       leads[1] = leads[1] && o.done && o.ringInSlots && ascends[1];
       if (leads[0] || leads[1]) leading = c + 1;
     }
+    const bool inRingOrder = inRingOrder_;
     if (!inRingOrder && (ascends[0] || ascends[1])) return;
     if (!inRingOrder && ringInSlots && (ascends[2] || ascends[3])) {
-      // The slots in ring order, and at most two lines a pair: the later ones written again
-      // (each pair by one line at most).
-      const bool fromLarger = ascends[2];
-      OnThreadsTaking(chunks.size(), threads, [&](size_t c) {
-        const LineChunk chunk = chunks[c];
-        for (uint32_t k = 0; k < chunk.count; ++k) {
-          const lines& l = chunk.records[k];
-          int32_t tail, head;
-          ArcEnds(&l, tail, head);
-          const int32_t a = std::min(tail, head), b = std::max(tail, head);
-          if (a < 1 || b > n || a == b || (tail > head) != fromLarger) continue;
-          base[place(a, b)] = l.val;
-        }
-      });
+      WriteLaterOfEachWay(ascends[2]);
       return;
     }
-    if (leading > 0 && leading < chunks.size() && N.l->nextl == chunks.front().records) {
+    if (leading > 0 && leading < chunks_.size() && N_.l->nextl == chunks_.front().records) {
       // The lines of the first chunks come first in the ring, in their slots, and no pair
       // has two of them: the rest written again in ring order after them.
-      for (const lines* l = chunks[leading].records;; l = l->nextl) {
-        const int32_t a = std::min(l->i, l->j), b = std::max(l->i, l->j);
-        if (a >= 1 && b <= n && a != b) base[place(a, b)] = l->val;
-        if (l == N.l) break;
+      for (const lines* l = chunks_[leading].records;; l = l->nextl) {
+        int32_t a, b;
+        if (ItemEnds(*l, n_, a, b)) Write(*l, a, b);
+        if (l == N_.l) break;
       }
       return;
     }
     // Some pair may have several lines: the last in network-ring order wins.
-    ForEachLine(&N, [&](const lines* l) {
-      const int32_t a = std::min(l->i, l->j), b = std::max(l->i, l->j);
-      if (a >= 1 && b <= n && a != b) base[place(a, b)] = l->val;
+    ForEachLine(&N_, [&](const lines* l) {
+      int32_t a, b;
+      if (ItemEnds(*l, n_, a, b)) Write(*l, a, b);
     });
-  };
+  }
+
+  // The slots in ring order, and at most two lines a pair, one each way: the later ones
+  // (from the larger end when fromLarger) written again, each pair by one line at most.
+  void WriteLaterOfEachWay(bool fromLarger) {
+    OnThreadsTaking(chunks_.size(), threads_, [&](size_t c) {
+      const LineChunk chunk = chunks_[c];
+      for (uint32_t k = 0; k < chunk.count; ++k) {
+        const lines& l = chunk.records[k];
+        int32_t a, b, tail, head;
+        if (!ItemEnds(l, n_, a, b)) continue;
+        ArcEnds(&l, tail, head);
+        if ((tail > head) == fromLarger) Write(l, a, b);
+      }
+    });
+  }
+
+  const net1& N_;
+  const int32_t n_;
+  double* const base_;
+  const Place place_;
+  const std::vector<LineChunk>& chunks_;
+  const int threads_;
+  std::vector<SlotOrder> orders_;
+  std::atomic<bool> inRingOrder_{false};
+};
+
+}  // namespace
+
+void FillDissimilarities(const net1& N, DissimilarityTriangle& D) {
+  const int32_t n = D.size();
+  if (n < 1) return;
+  double* const base = D.data().data();
+  int64_t slots = 0;
+  const std::vector<LineChunk> chunks = LineSlotChunks(N, slots);
+  if (chunks.empty()) return;
+  PreparePages(base, D.data().size());
+  const int threads = slots < LineSlotPasses::threadedFrom ? 1 : WorkerThreads(kMostTouchThreads);
+  const size_t un = static_cast<size_t>(n);
   if (D.full()) {
-    fill([un](int32_t a, int32_t b) { return static_cast<size_t>(a - 1) * un + static_cast<size_t>(b - 1); });
+    const auto place = [un](int32_t a, int32_t b) {
+      return static_cast<size_t>(a - 1) * un + static_cast<size_t>(b - 1);
+    };
+    LineFill<decltype(place)>(N, n, base, place, chunks, threads).Run();
     MirrorUpperHalf(base, un);
   } else {
-    fill([rows = start.data()](int32_t a, int32_t b) { return static_cast<size_t>(rows[a] + b); });
+    const std::vector<int64_t> start = TriangleRowStarts(n);
+    const auto place = [rows = start.data()](int32_t a, int32_t b) {
+      return static_cast<size_t>(rows[a] + b);
+    };
+    LineFill<decltype(place)>(N, n, base, place, chunks, threads).Run();
   }
 }
 
@@ -460,64 +521,98 @@ struct NearestFew {
 // its own row serves it; only a merge reads across the rows, D(a, p) and D(a, q) of the
 // merged clusters a newer than p or q.
 template <class Matrix, bool kOwnRows = false>
-void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWilliams c,
-                 std::vector<HierarchicalMerge>& merges) {
-  const size_t slots = static_cast<size_t>(n) + 1;
-  std::vector<int32_t> nn(slots, 0), size(slots, 1), id(slots, 0);
-  std::vector<double> nnd(slots, kFar);
-  // The active clusters by their numbers, ascending, so that rows are read in memory order.
-  // Their list order is that of their places: the cluster of merge k at -k, so that the
-  // newest comes first, and a single vertex v at v, after every merged cluster.
-  std::vector<int32_t> active(static_cast<size_t>(n)), place(slots, 0);
-  // The same clusters in list order, linked both ways, as nodes that are never used again
-  // once their cluster is merged (vertex v is node v, the cluster of merge k node n + k): a
-  // node taken out keeps its link to the one after it, through which the nodes still in
-  // the list after it are found.
-  const size_t nodes = 2 * static_cast<size_t>(n);
-  std::vector<int32_t> before(nodes, 0), after(nodes, 0), slotOf(nodes, 0), nodeOf(slots, 0);
-  std::vector<uint8_t> out(nodes, 0);
-  int32_t first = 1;
-  for (int32_t i = 1; i <= n; ++i) {
-    const size_t is = static_cast<size_t>(i);
-    id[is] = place[is] = slotOf[is] = nodeOf[is] = i;
-    active[is - 1] = i;
-    before[is] = i - 1;
-    after[is] = i < n ? i + 1 : 0;
+class ClosestPairSearch {
+ public:
+  ClosestPairSearch(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWilliams c)
+      : D_(D),
+        n_(n),
+        method_(method),
+        c_(c),
+        ward_(method == HierarchicalMethod::Ward || method == HierarchicalMethod::WardSquared),
+        linkage_(method == HierarchicalMethod::Minimum || method == HierarchicalMethod::Maximum) {
+    const size_t slots = static_cast<size_t>(n) + 1, nodes = 2 * static_cast<size_t>(n);
+    nn_.assign(slots, 0);
+    size_.assign(slots, 1);
+    id_.assign(slots, 0);
+    nnd_.assign(slots, kFar);
+    active_.resize(static_cast<size_t>(n));
+    place_.assign(slots, 0);
+    before_.assign(nodes, 0);
+    after_.assign(nodes, 0);
+    slotOf_.assign(nodes, 0);
+    nodeOf_.assign(slots, 0);
+    out_.assign(nodes, 0);
+    few_.resize(slots);
+    stale_.assign(slots, 0);
+    for (int32_t i = 1; i <= n; ++i) {
+      const size_t is = static_cast<size_t>(i);
+      id_[is] = place_[is] = slotOf_[is] = nodeOf_[is] = i;
+      active_[is - 1] = i;
+      before_[is] = i - 1;
+      after_[is] = i < n ? i + 1 : 0;
+    }
+    FirstNearest();
+    leaves_ = 1;
+    while (leaves_ < slots) leaves_ <<= 1;
+    winner_.assign(2 * leaves_, 0);
+    for (int32_t i = 1; i <= n; ++i) winner_[leaves_ + static_cast<size_t>(i)] = i;
+    for (size_t i = leaves_ - 1; i >= 1; --i) Play(i);
   }
-  const auto unlink = [&](int32_t x) {
+
+  void Run(std::vector<HierarchicalMerge>& merges) {
+    for (int32_t k = 1; k < n_; ++k) {
+      int32_t p = 0, q = 0;
+      double d = kFar;
+      ClosestPair(p, q, d);
+      // The new cluster goes by the smaller of the two numbers: its number is seen nowhere
+      // (its place, size and id go with it).
+      const int32_t u = std::min(p, q);
+      active_.erase(std::lower_bound(active_.begin(), active_.end(), std::max(p, q)));
+      Unlink(nodeOf_[static_cast<size_t>(p)]);
+      Unlink(nodeOf_[static_cast<size_t>(q)]);
+      const NearestFew mine = Update(p, q, u, d);
+      Merge(k, p, q, u, d, mine, merges[static_cast<size_t>(k)]);
+    }
+  }
+
+ private:
+  // The active clusters in list order are linked both ways, as nodes that are never used
+  // again once their cluster is merged (vertex v is node v, the cluster of merge k node
+  // n + k): a node taken out keeps its link to the one after it, through which the nodes
+  // still in the list after it are found.
+  void Unlink(int32_t x) {
     const size_t xs = static_cast<size_t>(x);
-    const int32_t b = before[xs], f = after[xs];
-    if (b != 0) after[static_cast<size_t>(b)] = f; else first = f;
-    if (f != 0) before[static_cast<size_t>(f)] = b;
-    out[xs] = 1;
-  };
+    const int32_t b = before_[xs], f = after_[xs];
+    if (b != 0)
+      after_[static_cast<size_t>(b)] = f;
+    else
+      first_ = f;
+    if (f != 0) before_[static_cast<size_t>(f)] = b;
+    out_[xs] = 1;
+  }
   // The first node still in the list at or after x.
-  const auto still = [&](int32_t x) {
+  int32_t Still(int32_t x) {
     int32_t y = x;
-    while (y != 0 && out[static_cast<size_t>(y)]) y = after[static_cast<size_t>(y)];
-    while (x != y) x = std::exchange(after[static_cast<size_t>(x)], y);
+    while (y != 0 && out_[static_cast<size_t>(y)]) y = after_[static_cast<size_t>(y)];
+    while (x != y) x = std::exchange(after_[static_cast<size_t>(x)], y);
     return y;
-  };
-  // Each active cluster's nearest few among those after it, which keep their
-  // dissimilarities to it while they are active: the first of them still active, when
-  // there is one, is its nearest.
-  std::vector<NearestFew> few(slots);
-  const int32_t* const at = place.data();
-  const auto keep = [&](int32_t a, const NearestFew& f) {
-    nnd[static_cast<size_t>(a)] = f.count > 0 ? f.e[0].d : kFar;
-    nn[static_cast<size_t>(a)] = f.count > 0 ? slotOf[static_cast<size_t>(f.e[0].node)] : 0;
-  };
+  }
+  void Keep(int32_t a, const NearestFew& f) {
+    nnd_[static_cast<size_t>(a)] = f.count > 0 ? f.e[0].d : kFar;
+    nn_[static_cast<size_t>(a)] = f.count > 0 ? slotOf_[static_cast<size_t>(f.e[0].node)] : 0;
+  }
+
   // The first nearest few: vertex i's among the vertices after it, the rest of its row of
   // the upper triangle, read in memory order; rows on several threads.
-  {
+  void FirstNearest() {
     std::atomic<int32_t> next{1};
-    OnThreads(n < 2048 ? 1 : WorkerThreads(kMostTouchThreads), [&](int) {
-      for (int32_t from; (from = next.fetch_add(kFirstPassRows, std::memory_order_relaxed)) <= n;)
-        for (int32_t i = from; i < std::min(from + kFirstPassRows, n + 1); ++i) {
-          NearestFew& f = few[static_cast<size_t>(i)];
-          for (int32_t j = i + 1; j <= n; ++j) f.Take(D.get(i, j), j, j);
-          nnd[static_cast<size_t>(i)] = f.count > 0 ? f.e[0].d : kFar;
-          nn[static_cast<size_t>(i)] = f.count > 0 ? f.e[0].node : 0;
+    OnThreads(n_ < 2048 ? 1 : WorkerThreads(kMostTouchThreads), [&](int) {
+      for (int32_t from; (from = next.fetch_add(kFirstPassRows, std::memory_order_relaxed)) <= n_;)
+        for (int32_t i = from; i < std::min(from + kFirstPassRows, n_ + 1); ++i) {
+          NearestFew& f = few_[static_cast<size_t>(i)];
+          for (int32_t j = i + 1; j <= n_; ++j) f.Take(D_.get(i, j), j, j);
+          nnd_[static_cast<size_t>(i)] = f.count > 0 ? f.e[0].d : kFar;
+          nn_[static_cast<size_t>(i)] = f.count > 0 ? f.e[0].node : 0;
         }
     });
   }
@@ -525,201 +620,227 @@ void Agglomerate(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWil
   // a's nearest among the active clusters after it: the first of its nearest few still
   // active; when none is, one as near as the last of them and after it in list order,
   // looked for from there when there may be one; else all are read in memory order.
-  const auto search = [&](int32_t a) {
+  void Search(int32_t a) {
     const size_t as = static_cast<size_t>(a);
-    NearestFew& f = few[as];
+    NearestFew& f = few_[as];
     for (int32_t i = 0; i < f.count; ++i)
-      if (!out[static_cast<size_t>(f.e[i].node)]) {
-        nnd[as] = f.e[i].d;
-        nn[as] = slotOf[static_cast<size_t>(f.e[i].node)];
+      if (!out_[static_cast<size_t>(f.e[i].node)]) {
+        nnd_[as] = f.e[i].d;
+        nn_[as] = slotOf_[static_cast<size_t>(f.e[i].node)];
         return;
       }
     if (f.all) {  // no other candidate
-      nnd[as] = kFar;
-      nn[as] = 0;
+      nnd_[as] = kFar;
+      nn_[as] = 0;
       return;
     }
-    if (f.more) {
-      const NearestFew::Entry last = f.e[f.count - 1];
-      int32_t x = still(last.node);
-      for (; x != 0; x = after[static_cast<size_t>(x)])
-        if (D.get(a, slotOf[static_cast<size_t>(x)]) == last.d) break;
-      if (x != 0) {
-        const int32_t s = slotOf[static_cast<size_t>(x)];
-        f.count = 1;
-        f.e[0] = {last.d, at[s], x};
-        nnd[as] = last.d;
-        nn[as] = s;
-        return;
-      }
-    }
-    f = NearestFew{};
+    if (f.more && SearchAsNearAsTheLast(a, f)) return;
+    ReadNearest(a);
+  }
+  // One as near as the last of a's nearest few (none of which is active), after it in list
+  // order; false when there is none.
+  bool SearchAsNearAsTheLast(int32_t a, NearestFew& f) {
+    const NearestFew::Entry last = f.e[f.count - 1];
+    int32_t x = Still(last.node);
+    for (; x != 0; x = after_[static_cast<size_t>(x)])
+      if (D_.get(a, slotOf_[static_cast<size_t>(x)]) == last.d) break;
+    if (x == 0) return false;
+    const int32_t s = slotOf_[static_cast<size_t>(x)];
+    f.count = 1;
+    f.e[0] = {last.d, place_[static_cast<size_t>(s)], x};
+    nnd_[static_cast<size_t>(a)] = last.d;
+    nn_[static_cast<size_t>(a)] = s;
+    return true;
+  }
+  // a's nearest few read anew from all the active clusters after it, in memory order.
+  void ReadNearest(int32_t a) {
+    const size_t as = static_cast<size_t>(a);
+    NearestFew& f = few_[as] = NearestFew{};
+    const int32_t* const at = place_.data();
     const int32_t own = at[as];
     // A single vertex comes before the vertices of higher numbers alone, which keep their
     // numbers.
-    size_t ix = own > 0 ? static_cast<size_t>(std::upper_bound(active.begin(), active.end(), a) -
-                                              active.begin())
+    size_t ix = own > 0 ? static_cast<size_t>(std::upper_bound(active_.begin(), active_.end(), a) -
+                                              active_.begin())
                         : 0;
-    const size_t count = active.size();
+    const size_t count = active_.size();
     constexpr double kNone = std::numeric_limits<double>::infinity();
     for (; ix < count; ++ix) {
-      const int32_t x = active[ix];
+      const int32_t x = active_[ix];
       if constexpr (!Matrix::kRowsInOrder)
-        if (ix + kAhead < count) D.prefetch(a, active[ix + kAhead]);
-      const double v = D.get(a, x);
-      f.Take(at[x] > own ? v : kNone, at[x], nodeOf[static_cast<size_t>(x)]);
+        if (ix + kAhead < count) D_.prefetch(a, active_[ix + kAhead]);
+      const double v = D_.get(a, x);
+      f.Take(at[x] > own ? v : kNone, at[x], nodeOf_[static_cast<size_t>(x)]);
     }
-    keep(a, f);
-  };
+    Keep(a, f);
+  }
 
-  // The active clusters in a tournament by (nnd, place): the root is the first of them in
-  // that order. A cluster whose nearest was merged keeps its nnd until it wins, as a bound
-  // below its new one (the clusters after it are only ever taken away), and looks for its
-  // nearest only then: one merged before that looks for nothing.
-  std::vector<uint8_t> stale(slots, 0);
-  size_t leaves = 1;
-  while (leaves < slots) leaves <<= 1;
-  std::vector<int32_t> winner(2 * leaves, 0);
-  const auto ahead = [&](int32_t x, int32_t y) {
+  // The active clusters stand in a tournament by (nnd, place): the root is the first of
+  // them in that order. A cluster whose nearest was merged keeps its nnd until it wins, as
+  // a bound below its new one (the clusters after it are only ever taken away), and looks
+  // for its nearest only then: one merged before that looks for nothing.
+  bool Ahead(int32_t x, int32_t y) const {
     if (x == 0 || y == 0) return y == 0 && x != 0;
-    const double dx = nnd[static_cast<size_t>(x)], dy = nnd[static_cast<size_t>(y)];
-    return dx < dy || (dx == dy && at[x] < at[y]);
-  };
-  const auto play = [&](size_t i) {
-    const int32_t l = winner[2 * i], r = winner[2 * i + 1];
-    winner[i] = ahead(r, l) ? r : l;
-  };
-  const auto replay = [&](int32_t x) {
-    for (size_t i = (leaves + static_cast<size_t>(x)) >> 1; i >= 1; i >>= 1) play(i);
-  };
-  for (int32_t i = 1; i <= n; ++i) winner[leaves + static_cast<size_t>(i)] = i;
-  for (size_t i = leaves - 1; i >= 1; --i) play(i);
+    const double dx = nnd_[static_cast<size_t>(x)], dy = nnd_[static_cast<size_t>(y)];
+    return dx < dy || (dx == dy && place_[static_cast<size_t>(x)] < place_[static_cast<size_t>(y)]);
+  }
+  void Play(size_t i) {
+    const int32_t l = winner_[2 * i], r = winner_[2 * i + 1];
+    winner_[i] = Ahead(r, l) ? r : l;
+  }
+  void Replay(int32_t x) {
+    for (size_t i = (leaves_ + static_cast<size_t>(x)) >> 1; i >= 1; i >>= 1) Play(i);
+  }
 
-  const bool ward = method == HierarchicalMethod::Ward || method == HierarchicalMethod::WardSquared;
-  // Single and complete linkage update by the exact minimum or maximum.
-  const bool linkage = method == HierarchicalMethod::Minimum || method == HierarchicalMethod::Maximum;
-  const bool smaller = method == HierarchicalMethod::Minimum;
-  for (int32_t k = 1; k < n; ++k) {
-    // The closest pair: the active cluster with the smallest nnd, first in list order on
-    // ties; one whose nnd is only a bound looks for its nearest first.
-    int32_t p = winner[1];
-    while (p != 0 && stale[static_cast<size_t>(p)]) {
-      stale[static_cast<size_t>(p)] = 0;
-      search(p);
-      replay(p);
-      p = winner[1];
+  // The closest pair p, q at d: the active cluster with the smallest nnd, first in list
+  // order on ties (one whose nnd is only a bound looks for its nearest first), and its
+  // nearest; when none is below 1e30 (values of 1e30 and above, or not numbers), the first
+  // two in the list.
+  void ClosestPair(int32_t& p, int32_t& q, double& d) {
+    p = winner_[1];
+    while (p != 0 && stale_[static_cast<size_t>(p)]) {
+      stale_[static_cast<size_t>(p)] = 0;
+      Search(p);
+      Replay(p);
+      p = winner_[1];
     }
-    double dmin = kFar;
-    if (p != 0 && nnd[static_cast<size_t>(p)] < kFar)
-      dmin = nnd[static_cast<size_t>(p)];
-    else
-      p = 0;
-    const int32_t head = slotOf[static_cast<size_t>(first)],
-                  second = slotOf[static_cast<size_t>(after[static_cast<size_t>(first)])];
-    if (p == 0) {  // values of 1e30 and above, or not numbers: take the first two
-      p = head;
-      dmin = nnd[static_cast<size_t>(p)];
-    }
-    int32_t q = nn[static_cast<size_t>(p)];
+    const int32_t head = slotOf_[static_cast<size_t>(first_)],
+                  second = slotOf_[static_cast<size_t>(after_[static_cast<size_t>(first_)])];
+    if (p == 0 || !(nnd_[static_cast<size_t>(p)] < kFar)) p = head;
+    d = nnd_[static_cast<size_t>(p)];
+    q = nn_[static_cast<size_t>(p)];
     if (q == 0 || q == p) q = p == head ? second : head;
-    const double d = dmin;
-    // The new cluster goes by the smaller of the two numbers: its number is seen nowhere
-    // (its place, size and id go with it).
-    const int32_t u = std::min(p, q);
-    active.erase(std::lower_bound(active.begin(), active.end(), std::max(p, q)));
-    unlink(nodeOf[static_cast<size_t>(p)]);
-    unlink(nodeOf[static_cast<size_t>(q)]);
-    const double sp = size[static_cast<size_t>(p)], sq = size[static_cast<size_t>(q)];
-    if (method == HierarchicalMethod::Average) {
-      c.alpha1 = sp / (sp + sq);
-      c.alpha2 = sq / (sp + sq);
+  }
+
+  // The dissimilarity of the merged cluster to another from those of its parts at d.
+  double Updated(double dpa, double dqa, double d) const {
+    if (linkage_) {
+      double v = method_ == HierarchicalMethod::Minimum ? SmallerDissimilarity(dpa, dqa)
+                                                        : LargerDissimilarity(dpa, dqa);
+      if (c_.beta != 0) v += c_.beta * d;
+      return v;
+    }
+    return c_.alpha1 * dpa + c_.alpha2 * dqa + c_.beta * d + c_.gamma * std::fabs(dpa - dqa);
+  }
+
+  // The dissimilarities of the new cluster u (p and q merged at d) to every other active
+  // cluster, written into u's places, and its nearest few among them; the clusters whose
+  // nearest was p or q marked. The places read a few clusters ahead are asked for early: in
+  // the triangle they lie in rows far apart.
+  NearestFew Update(int32_t p, int32_t q, int32_t u, double d) {
+    const double sp = size_[static_cast<size_t>(p)], sq = size_[static_cast<size_t>(q)];
+    if (method_ == HierarchicalMethod::Average) {
+      c_.alpha1 = sp / (sp + sq);
+      c_.alpha2 = sq / (sp + sq);
     }
     NearestFew mine;
-    // Every other active cluster a: its dissimilarity to the new cluster, and whether its
-    // nearest cluster was p or q. The places read a few clusters ahead are asked
-    // for early: in the triangle they lie in rows far apart.
-    const size_t count = active.size();
+    const int32_t* const at = place_.data();
+    const size_t count = active_.size();
     const int32_t newerThanP = std::min(at[p], 0), newerThanQ = std::min(at[q], 0);
     for (size_t ia = 0; ia < count; ++ia) {
-      const int32_t a = active[ia];
+      const int32_t a = active_[ia];
       if (ia + kAhead < count) {
-        const int32_t b = active[ia + kAhead];
+        const int32_t b = active_[ia + kAhead];
         // The full matrix reads rows p and q in order and writes D(a, u) across the rows,
         // or, when clusters keep their values in their own rows, reads those of clusters
         // newer than p or q across the rows; the triangle reads and writes across rows.
         if constexpr (kOwnRows) {
-          if (at[b] < newerThanP) D.prefetchRead(b, p);
-          if (at[b] < newerThanQ) D.prefetchRead(b, q);
+          if (at[b] < newerThanP) D_.prefetchRead(b, p);
+          if (at[b] < newerThanQ) D_.prefetchRead(b, q);
         } else if constexpr (Matrix::kRowsInOrder) {
-          D.prefetch(u, b);
+          D_.prefetch(u, b);
         } else {
-          D.prefetch(p, b);
-          D.prefetch(q, b);
+          D_.prefetch(p, b);
+          D_.prefetch(q, b);
         }
       }
       if (a == u) continue;
       const size_t as = static_cast<size_t>(a);
-      if (ward) {
-        const double sa = size[as], M = sp + sq + sa;
-        c.alpha1 = (sp + sa) / M;
-        c.alpha2 = (sq + sa) / M;
-        c.beta = -sa / M;
+      if (ward_) {
+        const double sa = size_[as], M = sp + sq + sa;
+        c_.alpha1 = (sp + sa) / M;
+        c_.alpha2 = (sq + sa) / M;
+        c_.beta = -sa / M;
       }
       double dpa, dqa;
       if constexpr (kOwnRows) {
-        dpa = at[a] < newerThanP ? D.get(a, p) : D.get(p, a);
-        dqa = at[a] < newerThanQ ? D.get(a, q) : D.get(q, a);
+        dpa = at[a] < newerThanP ? D_.get(a, p) : D_.get(p, a);
+        dqa = at[a] < newerThanQ ? D_.get(a, q) : D_.get(q, a);
       } else {
-        dpa = D.get(p, a);
-        dqa = D.get(q, a);
+        dpa = D_.get(p, a);
+        dqa = D_.get(q, a);
       }
-      double dua;
-      if (linkage) {
-        dua = smaller ? SmallerDissimilarity(dpa, dqa) : LargerDissimilarity(dpa, dqa);
-        if (c.beta != 0) dua += c.beta * d;
-      } else {
-        dua = c.alpha1 * dpa + c.alpha2 * dqa + c.beta * d + c.gamma * std::fabs(dpa - dqa);
-      }
+      const double dua = Updated(dpa, dqa, d);
       // The place of the new cluster holds what its number held before (D(p, a) or
       // D(q, a)). In the triangle, a value that is that very one is not written again (single
       // and complete linkage keep one of the two most of the time). The full matrix writes
       // every value: whether one changed is a coin toss on complete linkage, and a wrong
       // guess costs more than the write, which the place asked for ahead makes cheap.
       if constexpr (kOwnRows) {
-        D.setOwn(u, a, dua);
+        D_.setOwn(u, a, dua);
       } else if constexpr (Matrix::kRowsInOrder) {
-        D.set(u, a, dua);
+        D_.set(u, a, dua);
       } else if (std::bit_cast<uint64_t>(dua) != std::bit_cast<uint64_t>(u == p ? dpa : dqa)) {
-        D.set(u, a, dua);
+        D_.set(u, a, dua);
       }
-      mine.Take(dua, at[as], nodeOf[as]);
-      if (nn[as] == p || nn[as] == q) stale[as] = 1;
+      mine.Take(dua, at[as], nodeOf_[as]);
+      if (nn_[as] == p || nn_[as] == q) stale_[as] = 1;
     }
-
-    HierarchicalMerge& m = merges[static_cast<size_t>(k)];
-    m.height = linkage ? LinkageHeight(d) : d;
-    const bool pLarger = size[static_cast<size_t>(p)] >= size[static_cast<size_t>(q)];
-    m.left = pLarger ? id[static_cast<size_t>(p)] : id[static_cast<size_t>(q)];
-    m.right = pLarger ? id[static_cast<size_t>(q)] : id[static_cast<size_t>(p)];
-    id[static_cast<size_t>(u)] = kMergedClusterBase + k;
-    size[static_cast<size_t>(u)] = size[static_cast<size_t>(p)] + size[static_cast<size_t>(q)];
-    place[static_cast<size_t>(u)] = -k;
-    few[static_cast<size_t>(u)] = mine;
-    keep(u, mine);
-    stale[static_cast<size_t>(u)] = 0;
-    winner[leaves + static_cast<size_t>(std::max(p, q))] = 0;
-    replay(std::max(p, q));
-    replay(u);
-    // The new cluster at the head of the list, as a new node.
-    const int32_t node = n + k;
-    const size_t ns = static_cast<size_t>(node);
-    slotOf[ns] = u;
-    nodeOf[static_cast<size_t>(u)] = node;
-    after[ns] = first;
-    if (first != 0) before[static_cast<size_t>(first)] = node;
-    first = node;
+    return mine;
   }
-}
+
+  // Merge k of p and q at d into u: its height and children, u's name, size, place and
+  // nearest few, and u at the head of the list as a new node.
+  void Merge(int32_t k, int32_t p, int32_t q, int32_t u, double d, const NearestFew& mine,
+             HierarchicalMerge& m) {
+    const size_t ps = static_cast<size_t>(p), qs = static_cast<size_t>(q),
+                 us = static_cast<size_t>(u);
+    m.height = linkage_ ? LinkageHeight(d) : d;
+    const bool pLarger = size_[ps] >= size_[qs];
+    m.left = pLarger ? id_[ps] : id_[qs];
+    m.right = pLarger ? id_[qs] : id_[ps];
+    id_[us] = kMergedClusterBase + k;
+    size_[us] = size_[ps] + size_[qs];
+    place_[us] = -k;
+    few_[us] = mine;
+    Keep(u, mine);
+    stale_[us] = 0;
+    winner_[leaves_ + static_cast<size_t>(std::max(p, q))] = 0;
+    Replay(std::max(p, q));
+    Replay(u);
+    const int32_t node = n_ + k;
+    const size_t ns = static_cast<size_t>(node);
+    slotOf_[ns] = u;
+    nodeOf_[us] = node;
+    after_[ns] = first_;
+    if (first_ != 0) before_[static_cast<size_t>(first_)] = node;
+    first_ = node;
+  }
+
+  const Matrix D_;
+  const int32_t n_;
+  const HierarchicalMethod method_;
+  LanceWilliams c_;
+  const bool ward_, linkage_;
+  // Per cluster by its number: its nearest after it in list order and how near, size and id.
+  std::vector<int32_t> nn_, size_, id_;
+  std::vector<double> nnd_;
+  // The active clusters by their numbers, ascending, so that rows are read in memory order.
+  // Their list order is that of their places: the cluster of merge k at -k, so that the
+  // newest comes first, and a single vertex v at v, after every merged cluster.
+  std::vector<int32_t> active_, place_;
+  // The list as nodes (see Unlink), first_ its head.
+  std::vector<int32_t> before_, after_, slotOf_, nodeOf_;
+  std::vector<uint8_t> out_;
+  int32_t first_ = 1;
+  // Each active cluster's nearest few among those after it, which keep their
+  // dissimilarities to it while they are active: the first of them still active, when
+  // there is one, is its nearest.
+  std::vector<NearestFew> few_;
+  std::vector<uint8_t> stale_;
+  size_t leaves_ = 1;
+  std::vector<int32_t> winner_;
+};
 
 // From this many items on, the clusters keep their dissimilarities in their own rows. The
 // full matrix is then far larger than the processor's caches, and the writes across its
@@ -733,9 +854,9 @@ void AgglomerateSquare(double* base, int32_t n, HierarchicalMethod method, Lance
                        std::vector<HierarchicalMerge>& merges) {
   const SquareMatrix D{base, static_cast<size_t>(n)};
   if (n >= kOwnRowsItems)
-    Agglomerate<SquareMatrix, true>(D, n, method, c, merges);
+    ClosestPairSearch<SquareMatrix, true>(D, n, method, c).Run(merges);
   else
-    Agglomerate<SquareMatrix, false>(D, n, method, c, merges);
+    ClosestPairSearch<SquareMatrix, false>(D, n, method, c).Run(merges);
 }
 
 }  // namespace
@@ -760,7 +881,8 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
     AgglomerateSquare(data.data(), n, method, c, merges);
   } else {
     const std::vector<int64_t> start = TriangleRowStarts(n);
-    Agglomerate(TriangleMatrix{data.data(), start.data()}, n, method, c, merges);
+    const TriangleMatrix matrix{data.data(), start.data()};
+    ClosestPairSearch<TriangleMatrix>(matrix, n, method, c).Run(merges);
   }
   return merges;
 }
