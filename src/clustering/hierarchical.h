@@ -195,10 +195,11 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D, std::vector<Hie
 // with the merges, heights and children that ClusterHierarchically gives on the
 // dissimilarities that FillDissimilarities makes, when every pair of them has one line, the
 // lines of the pairs in the order of their slots ascend as a matrix's row by row, every
-// value is below 1e30, and the lines of the smallest value join all of the n; merges in
-// merges[1..n-1] (merges holds n). False otherwise (merges untouched), after the first
-// chunk of lines alone when one there rules it out or its smallest value is too rare there
-// for its lines to join all. Cost: one pass over the lines, on several threads.
+// value is below 1e30, and the lines it keeps join all of the n: those up to a bound from
+// the first chunk of lines, its smallest value when that is frequent enough for its lines
+// to join all, else the value below which lie about 32 lines an item. Merges in
+// merges[1..n-1] (merges holds n); false otherwise (merges untouched). Cost: one pass over
+// the lines, on several threads, stopped at the first chunk that rules it out.
 bool SingleLinkageOfShortestLines(const net1& N, int32_t n, std::vector<HierarchicalMerge>& merges);
 
 }  // namespace omrex

@@ -480,12 +480,102 @@ bool SingleLinkageBySpanningTree(const DissimilarityTriangle& D,
   return true;
 }
 
-bool SingleLinkageOfShortestLines(const net1& N, int32_t n,
+namespace {
+
+// Lines of the network, read from its slots: the line of items a < b of value x in chunk c.
+template <class F>
+bool ForItemLines(const LineChunk& chunk, int32_t n, F&& f) {
+  for (uint32_t k = 0; k < chunk.count; ++k) {
+    const lines& l = chunk.records[k];
+    const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
+    if (a < 1 || b > n || a == b) continue;  // a freed slot, a loop or beyond the items
+    if (!f(a, b, l.val)) return false;
+  }
+  return true;
+}
+
+// The value up to which the lines are kept, from those of the first chunks, at least
+// kSampleLines of them (a sample of all the pairs'): its smallest, when that many lines of
+// it would likely join all the n items (a random graph needs about n ln n / 2 lines, 4 n to
+// 5 n here), else the value below which about kShortPerItem lines an item lie.
+constexpr size_t kSampleLines = size_t{1} << 14;
+double KeptBound(const std::vector<LineChunk>& chunks, int32_t n, int64_t pairs, bool& smallest) {
+  smallest = false;
+  std::vector<double> values;
+  for (size_t c = 0; c < chunks.size() && values.size() < kSampleLines; ++c)
+    ForItemLines(chunks[c], n, [&](int32_t, int32_t, double x) {
+      values.push_back(x);
+      return true;
+    });
+  if (values.empty()) return kNone;
+  const double share = static_cast<double>(pairs) / static_cast<double>(values.size());
+  const double lowest = *std::min_element(values.begin(), values.end());
+  const auto atLowest = std::count(values.begin(), values.end(), lowest);
+  smallest = static_cast<double>(atLowest) * share >= 5.0 * n;
+  if (smallest) return lowest;
+  const size_t k = std::min(values.size() - 1,
+                            static_cast<size_t>(kShortPerItem * static_cast<double>(n) / share));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k), values.end());
+  return values[k];
+}
+
+// The merges from the lines kept (every line of value up to the bound of a network whose
+// pairs all have one line), when they join all n items.
+bool MergeKeptLines(std::vector<std::vector<TreeLine>>& kept, int32_t n,
+                    std::vector<HierarchicalMerge>& merges) {
+  double lowest = kNone, highest = -kNone;
+  size_t total = 0;
+  for (const auto& lines : kept)
+    for (const TreeLine& l : lines) {
+      lowest = std::min(lowest, l.d);
+      highest = std::max(highest, l.d);
+      ++total;
+    }
+  std::vector<TreeLine> all;
+  std::vector<ItemPairs> ofLowest;  // every line of one length, when all have one
+  std::vector<TreeLine> tree;
+  if (lowest == highest) {
+    for (const auto& lines : kept) {
+      ItemPairs& pairs = ofLowest.emplace_back();
+      pairs.reserve(lines.size());
+      for (const TreeLine& l : lines) pairs.push_back({l.i, l.j});
+    }
+    tree = TreeOfLinesOfOneLength(ofLowest, lowest, n);
+  } else {
+    all.reserve(total);
+    for (const auto& lines : kept) all.insert(all.end(), lines.begin(), lines.end());
+    tree = KruskalTree(all, n);
+  }
+  kept.clear();
+  if (tree.empty()) return false;
+  // The lines of a level are all kept (its length is no more than the bound); levels that
+  // need them are few unless many values repeat, which a bound on the lines read serves.
+  size_t read = 0;
+  const LinesOfLength linesOfLength = [&](double d, const std::vector<uint8_t>&,
+                                          std::vector<ItemPairs>& found) {
+    if (!ofLowest.empty()) {
+      found = std::move(ofLowest);
+      return true;
+    }
+    read += all.size();
+    if (read > 16 * all.size() + static_cast<size_t>(n) * 64) return false;
+    ItemPairs& pairs = found.emplace_back();
+    for (const TreeLine& l : all)
+      if (l.d == d) pairs.push_back({l.i, l.j});
+    return true;
+  };
+  std::vector<HierarchicalMerge> mine(merges.size());
+  if (!MergeByLevels(tree, n, linesOfLength, mine)) return false;
+  merges = std::move(mine);
+  return true;
+}
+
+// Single linkage from the lines of the smallest value, kept as they are read (those of a
+// smaller value read later replace them), when they join all the items: the values that
+// repeat much. The first chunk is read alone first, and when its smallest value is too rare
+// there for its lines to join all the items, the rest is not read.
+bool MergeLinesOfTheSmallestValue(const std::vector<LineChunk>& chunks, int64_t slots, int32_t n,
                                   std::vector<HierarchicalMerge>& merges) {
-  if (n < 2) return false;
-  int64_t slots = 0;
-  const std::vector<LineChunk> chunks = LineSlotChunks(N, slots);
-  if (chunks.empty()) return false;
   const int64_t pairs = int64_t{n} * (n - 1) / 2;
   const size_t most = MostLines(n);
   const int threads = slots < LineSlotPasses::threadedFrom ? 1 : WorkerThreads(kMostThreads);
@@ -567,6 +657,88 @@ bool SingleLinkageOfShortestLines(const net1& N, int32_t n,
   if (!MergeByLevels(found.tree, n, linesOfLength, mine)) return false;
   merges = std::move(mine);
   return true;
+}
+
+// Single linkage from the lines up to a bound, kept as they are read, when they join all
+// the items: values that repeat little.
+bool MergeLinesUpTo(double bound, const std::vector<LineChunk>& chunks, int64_t slots, int32_t n,
+                    std::vector<HierarchicalMerge>& merges) {
+  const int64_t pairs = int64_t{n} * (n - 1) / 2;
+  const size_t most = MostLines(n);
+  const int threads = slots < LineSlotPasses::threadedFrom ? 1 : WorkerThreads(kMostThreads);
+  // What the lines of each chunk show: their pairs, and whether one does not ascend as in a
+  // matrix read row by row or has a value not below kFar (fails).
+  struct Seen {
+    uint64_t first = 0, last = 0;
+    int64_t count = 0;
+    bool fails = false;
+  };
+  std::vector<Seen> seen(chunks.size());
+  std::vector<std::vector<TreeLine>> kept(static_cast<size_t>(threads));
+  std::atomic<size_t> total{0};
+  std::atomic<bool> stop{false};
+  std::atomic<size_t> next{0};
+  OnThreads(threads, [&](int worker) {
+    // Kept here while the pass lasts (the threads' vectors side by side share cache lines).
+    std::vector<TreeLine> mine;
+    const HandOver<std::vector<TreeLine>> handOver{mine, kept[static_cast<size_t>(worker)]};
+    for (size_t c; !stop.load(std::memory_order_relaxed) &&
+                   (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks.size();) {
+      Seen s;
+      const size_t had = mine.size();
+      const LineChunk chunk = chunks[c];
+      const double upTo = bound;  // in a register through the loop
+      const int32_t items = n;
+      uint64_t last = 0;
+      int64_t count = 0;
+      for (uint32_t k = 0; k < chunk.count; ++k) {
+        const lines& l = chunk.records[k];
+        const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
+        if (a < 1 || b > items || a == b) continue;  // a freed slot, a loop or beyond the items
+        const uint64_t byRow = uint64_t{static_cast<uint32_t>(a)} << 32 | static_cast<uint32_t>(b);
+        const double x = l.val;
+        if (byRow <= last || !(x < kFar)) [[unlikely]] {
+          s.fails = true;
+          break;
+        }
+        if (count++ == 0) s.first = byRow;
+        last = byRow;
+        if (x <= upTo) [[unlikely]]
+          mine.push_back({x, a, b});
+      }
+      s.last = last;
+      s.count = count;
+      if (s.fails || total.fetch_add(mine.size() - had) + (mine.size() - had) > most)
+        stop.store(true, std::memory_order_relaxed);
+      seen[c] = s;
+    }
+  });
+  if (stop.load()) return false;
+  // Every pair once, in the order of the chunks.
+  int64_t count = 0;
+  uint64_t last = 0;
+  for (const Seen& s : seen) {
+    if (s.count > 0) {
+      if (s.first <= last) return false;
+      last = s.last;
+    }
+    count += s.count;
+  }
+  return count == pairs && MergeKeptLines(kept, n, merges);
+}
+
+}  // namespace
+
+bool SingleLinkageOfShortestLines(const net1& N, int32_t n,
+                                  std::vector<HierarchicalMerge>& merges) {
+  if (n < 2) return false;
+  int64_t slots = 0;
+  const std::vector<LineChunk> chunks = LineSlotChunks(N, slots);
+  if (chunks.empty()) return false;
+  bool smallest = false;
+  const double bound = KeptBound(chunks, n, int64_t{n} * (n - 1) / 2, smallest);
+  return smallest ? MergeLinesOfTheSmallestValue(chunks, slots, n, merges)
+                  : MergeLinesUpTo(bound, chunks, slots, n, merges);
 }
 
 }  // namespace omrex

@@ -241,7 +241,8 @@ TEST_F(HierarchicalTest, SingleLinkageBySpanningTreeGivesTheSearchsMergesBitwise
 TEST_F(HierarchicalTest, SingleLinkageFromTheLinesAloneGivesTheMatrixsMerges) {
   // Single linkage straight from the lines is taken only where every pair of the items has
   // one line, the pairs ascend in the slots as a matrix's row by row, every value is below
-  // 1e30 and the lines of the smallest value join all the items; where taken,
+  // 1e30 and the lines it keeps (those of the smallest value when they are many, else the
+  // shortest few an item) join all the items; where taken,
   // every merge, child and height is the one the matrix gives, bit for bit. Each network is
   // read in one chunk and in many small chunks on 1, 3 and 8 CPUs.
   constexpr int32_t kN = 120;
@@ -271,7 +272,11 @@ TEST_F(HierarchicalTest, SingleLinkageFromTheLinesAloneGivesTheMatrixsMerges) {
       {"ties from 0", byRows([](uint32_t r, int32_t, int32_t) { return 0.0 + r % 9; }), true},
       {"negative quarters",
        byRows([](uint32_t r, int32_t, int32_t) { return -2 + 0.25 * (r % 6); }), true},
-      {"distinct integers", byRows([](uint32_t r, int32_t, int32_t) { return 1.0 + r; }), false},
+      {"distinct integers", byRows([](uint32_t r, int32_t, int32_t) { return 1.0 + r; }), true},
+      {"distinct decimals", byRows([](uint32_t r, int32_t, int32_t) { return (1.0 + r) / 1000; }), true},
+      {"repeating decimals, the smallest rare",
+       byRows([](uint32_t r, int32_t, int32_t) { return r % 500 == 0 ? 0.005 : 0.01 * (1 + r % 7); }), true},
+
       {"sevenths", byRows([](uint32_t r, int32_t, int32_t) { return (1.0 + r % 9) / 7; }), true},
       {"decimal levels", byRows([](uint32_t r, int32_t, int32_t) { return (1 + r % 5) / 100.0; }),
        true},
