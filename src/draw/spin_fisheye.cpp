@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"

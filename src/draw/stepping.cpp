@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"

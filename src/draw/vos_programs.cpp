@@ -8,10 +8,8 @@
 #include <sstream>
 
 #include "analysis/components.h"
-#include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
-#include "draw/draw_window_controller.h"
 #include "draw/layout_commands.h"
 #include "draw/layout_transforms.h"
 #include "model/core/intervals.h"
