@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "draw/command_support.h"
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
@@ -607,32 +608,7 @@ bool AppendItem(CommandRun&) {
   return true;
 }
 
-
 // ---------------------------------------------------------------- replay
-
-}  // namespace
-
-// The partition, the vector, the second vector and the second and third partitions of a
-// picture or DRAW line drawn again.
-void ReplayDrawnObjects(const ShownObjects& shown, const MacroSlotOffsets& o) {
-  DrawState& s = St();
-  s.DrawWithPartition = shown.partition > 0 && MapObject('C', shown.partition, o.firstPartition);
-  s.DrawWithVector = shown.vector > 0 && MapObject('V', shown.vector, o.firstVector);
-  if (s.DrawWithVector && shown.secondVector > 0) {
-    if (MapFurther(shown.secondVector, FurtherObject::SecondVector, o.firstVector, true))
-      MainSelectors().Drugivekt.visible = true;
-    else
-      CurrentSecondVector = nullptr;
-  } else {
-    CurrentSecondVector = nullptr;
-  }
-  if (!MapFurther(shown.secondPartition, FurtherObject::SecondPartition, o.firstPartition, true))
-    CurrentSecondPartition = nullptr;
-  if (!MapFurther(shown.thirdPartition, FurtherObject::ThirdPartition, o.firstPartition, true))
-    CurrentThirdPartition = nullptr;
-}
-
-namespace {
 
 bool ReplayPicture(MacroLine& line, const MacroSlotOffsets& o) {
   PictureLog a;
@@ -889,14 +865,6 @@ bool ReplayDraw(MacroLine& line, const MacroSlotOffsets& o) {
 
 // ---------------------------------------------------------------- option commands
 
-std::vector<std::string_view> DrawWindowItems(std::span<const CommandRecord> records) {
-  std::vector<std::string_view> names;
-  for (const CommandRecord& r : records)
-    for (std::string_view name : r.items)
-      if (ItemWindow(name) == kDrawWindowItem) names.push_back(ItemComponent(name));
-  return names;
-}
-
 std::span<const std::string_view> DrawOptionItems() {
   static const std::vector<std::string_view> names = DrawWindowItems(DrawCommands());
   return names;
@@ -967,44 +935,7 @@ void ReportClusterSymbols(const std::string& title) {
   EndInfoReport();
 }
 
-// ---------------------------------------------------------------- log lines
-
-std::string DrawLog::Format() const { return shown.LogText('E', kKeyword); }
-
-bool DrawLog::Parse(MacroLine& line, DrawLog& out) {
-  out.shown = ShownObjects::Read(line);
-  return true;
-}
-
-std::vector<DrawLog> DrawLog::Samples() { return {{{2, 1, 0, 0, 0, 0}}, {{1, 3, 2, 5, 4, 6}}}; }
-
-DrawLog CurrentDrawLog() {
-  DrawLog draw;
-  ShownObjects& log = draw.shown;
-  const net1* N = CurrentNetwork;
-  if (!N) return draw;
-  const int32_t n = N->dimen;
-  const DrawState& s = St();
-  const DrawOptions& o = Opt();
-  log.network = N->oznaka_tabele;
-  if (s.DrawWithPartition && CurrentPartition) log.partition = CurrentPartition->oznaka_tabele;
-  if (s.DrawWithVector && CurrentVector) {
-    log.vector = CurrentVector->oznaka_tabele;
-    if (CurrentSecondVector) log.secondVector = CurrentSecondVector->oznaka_tabele;
-  }
-  if ((o.PartitionClasses1 || o.ShapesBelongingtoPartitionClusters1 || o.SecondPartitionforFont1) &&
-      CurrentSecondPartition && CurrentSecondPartition->dimen == n)
-    log.secondPartition = CurrentSecondPartition->oznaka_tabele;
-  if ((o.UseThirdPartitionforFontSize1 || o.UseThirdPartitionforColorofSymbols1) &&
-      CurrentThirdPartition && CurrentThirdPartition->dimen == n)
-    log.thirdPartition = CurrentThirdPartition->oznaka_tabele;
-  return draw;
-}
-
-void LogDrawCommand() {
-  if (!CurrentNetwork) return;
-  WriteSessionLog(CurrentDrawLog().Format());
-}
+// ---------------------------------------------------------------- the project file
 
 bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser) {
   if (fileName.empty()) return WarnAndFail("Select Omrex project file first.");

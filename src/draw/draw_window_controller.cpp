@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "draw/command_support.h"
 #include "draw/picture_output.h"
 #include "draw/scene_painter.h"
-#include "draw/spin_fisheye.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -301,6 +301,10 @@ void Redraw(bool show) {
   st.MarkVerticesUsing = MarkSuspended;
   DrawNetwork(mode, show);
   st.MarkVerticesUsing = mode;
+}
+
+void DrawLaidOut(bool show) {
+  if (!DrawWindowOff) DrawNetwork(Drawing().MarkVerticesUsing, show);
 }
 
 }  // namespace omrex

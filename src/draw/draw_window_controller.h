@@ -78,6 +78,10 @@ void DrawWindowDestroyed();
 // box's proportions, and the window is told of the new size.
 void FitDrawWindowProportions();
 
+// The current network drawn as it now lies (DrawNetwork with the label mode in force; show:
+// the window brought up); nothing while the window is off.
+void DrawLaidOut(bool show);
+
 // The redraw step of option commands and replayed lines: when DrawWindowOff is not set,
 // DrawNetwork(MarkVerticesUsing, show) with MarkVerticesUsing held at 10 meanwhile.
 void Redraw(bool show = true);

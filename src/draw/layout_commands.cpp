@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <functional>
 
-#include "draw/draw_commands.h"
+#include "draw/command_support.h"
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
 #include "draw/layout_circular.h"
 #include "draw/spin_fisheye.h"
-#include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
@@ -147,13 +146,6 @@ struct LayoutRealsLog {
 
 void LogLine(std::string_view keyword) {
   WriteSessionLog(LayoutLineLog{std::string(keyword), CurrentNetwork->oznaka_tabele}.Format());
-}
-
-// The fish-eye transformation of the network's layout about (fx, fy).
-void ApplyFisheye(net1& N, bool cartesian, double distortion, double fx, double fy) {
-  LayoutCoords c = ReadLayout(N);
-  ApplyFisheye(c, cartesian, distortion, fx, fy);
-  WriteLayout(N, c);
 }
 
 // ---------------------------------------------------------------- the network
@@ -688,22 +680,6 @@ bool ReplayThreeReals(MacroLine& line, const MacroSlotOffsets& o) {
   return done;
 }
 
-// The distortion as the line has it, the transformation, the redraw and the line logged
-// again. A distortion the dialog refuses (no number, or not above 0) moves nothing.
-bool ReplayFisheye(MacroLine& line, const MacroSlotOffsets& o) {
-  FisheyeLog a;
-  FisheyeLog::Parse(line, a);
-  double distortion = 0;
-  if (!TryValDouble(a.distortion, distortion) || !(distortion > 0) || !std::isfinite(distortion))
-    return RefuseLineValue(line, kFisheyeAmountWarning);
-  if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  ApplyFisheye(*CurrentNetwork, a.cartesian, distortion, a.x, a.y);
-  R();
-  a.network = CurrentNetwork->oznaka_tabele;
-  WriteSessionLog(a.Format());
-  return true;
-}
-
 bool ReplayRotate(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutRealsLog a;
   if (!LayoutRealsLog::Parse(line, a)) return RefuseLayoutValue(line, a);
@@ -800,74 +776,6 @@ const CommandRecord kRecords[] = {
 };
 
 }  // namespace
-
-void ApplyFisheye(LayoutCoords& c, bool cartesian, double distortion, double fx, double fy) {
-  if (!std::isfinite(distortion)) return;
-  const LayoutView view = CurrentView();
-  // The focus is a point of the view: one outside it (a hand-written line) is taken at the
-  // nearest point of its border, one that is no number at its centre.
-  const auto inside = [](double a, double lo, double hi) {
-    return std::isnan(a) ? (lo + hi) / 2 : std::clamp(a, std::min(lo, hi), std::max(lo, hi));
-  };
-  const Fisheye f{.distortion = distortion,
-                  .focusX = inside(fx, view.minX, view.maxX),
-                  .focusY = inside(fy, view.minY, view.maxY)};
-  if (cartesian)
-    FisheyeCartesian(c, view, f);
-  else
-    FisheyePolar(c, view, f);
-}
-
-void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy) {
-  kaz N = CurrentNetwork;
-  if (!N) return;
-  double distortion = 0;
-  if (!TryValDouble(DrawWindowOptions().Fisheye2Hint, distortion)) return;
-  ApplyFisheye(*N, cartesian, distortion, fx, fy);
-}
-
-std::string FisheyeLog::Format() const {
-  return LogLineStart('E', network, cartesian ? kCartesianKeyword : kPolarKeyword) + " " + distortion + " " +
-         LogRealText(RealStr(x, 0, 5), x) + " " + LogRealText(RealStr(y, 0, 5), y);
-}
-
-bool FisheyeLog::Parse(MacroLine& line, FisheyeLog& out) {
-  out.cartesian = line.Keyword() == kCartesianKeyword;
-  out.network = line.RecordedNumber();
-  out.distortion = line.PlainToken();
-  out.x = line.RealKeepMinus();
-  out.y = line.RealKeepMinus();
-  return true;
-}
-
-std::vector<FisheyeLog> FisheyeLog::Samples() {
-  return {{true, 1, "2", 0.5, 0.25}, {false, 3, "1.5", 1.0 / 3, -0.125}, {true, 2, "0.75", 0.123456789, 1e-7}};
-}
-
-net1* LaidOutNetwork(bool drawn) {
-  net1* N = CurrentNetwork;
-  if (!N || N->dimen < 1 || N->vd.size() < static_cast<size_t>(N->dimen) + 1) return nullptr;
-  if (drawn && N->dimen > Options().MaxVerticesToDraw) return nullptr;
-  for (int32_t v = 1; v <= N->dimen; ++v)
-    if (!N->vd[static_cast<size_t>(v)]) return nullptr;
-  return N;
-}
-
-void DrawLaidOut(bool show) {
-  if (!DrawWindowOff) DrawNetwork(Drawing().MarkVerticesUsing, show);
-}
-
-clu1* EqualPartition(const net1& N) {
-  clu1* P = CurrentPartition;
-  if (P && P->dimen == N.dimen && P->p.size() > static_cast<size_t>(N.dimen)) return P;
-  ShowWarning("Network and Partition of equal size needed.");
-  return nullptr;
-}
-
-std::vector<LayoutObjectLog> LayoutObjectLog::Samples() {
-  return {{"KAMADAINSIDE", 1, 2}, {"PERMUTCIRCULAR", 3, 1}, {"PARTCIRCULAR", 2, 17},
-          {"MDS2D", 1, 20},       {"MDS3DC", 1, 1},         {"LAYERSRZ", 4, 1}};
-}
 
 std::span<const std::string_view> DrawLayoutItems() {
   static const std::vector<std::string_view> names = DrawWindowItems(LayoutCommands());

@@ -15,48 +15,8 @@
 #include "draw/layout_energy.h"
 #include "draw/layout_transforms.h"
 #include "model/replay/command_record.h"
-#include "model/replay/log_fields.h"
 
 namespace omrex {
-
-// ---------------------------------------------------------------- shared by the commands
-// The current network when its layout can be read and changed: at least one vertex, each
-// with its record, and with drawn set at most MaxVerticesToDraw of them; null otherwise.
-net1* LaidOutNetwork(bool drawn = false);
-// The current network drawn as it now lies (DrawNetwork with the label mode in force; show:
-// the window brought up); nothing while the window is off.
-void DrawLaidOut(bool show);
-// The current partition when it has N's size; otherwise the warning "Network and Partition
-// of equal size needed." and null.
-clu1* EqualPartition(const net1& N);
-
-// "E n KEY k": a command of the network with one number: the partition, permutation or
-// cluster it used, or a count.
-struct LayoutObjectLog {
-  std::string keyword;
-  int32_t network = 0;
-  int32_t object = 0;
-
-  static constexpr auto kFields =
-      LogFields(fields::StartKeyword('E', &LayoutObjectLog::network, &LayoutObjectLog::keyword),
-                fields::Int(&LayoutObjectLog::object));
-  OMREX_LOG_FIELDS(LayoutObjectLog);
-  static std::vector<LayoutObjectLog> Samples();
-};
-
-// The record of the E line keyword; items: the Draw window's items that write it (none
-// when empty).
-template <class Log>
-constexpr CommandRecord DrawLineRecord(std::string_view keyword,
-                                       std::span<const std::string_view> items, CommandAsk ask,
-                                       CommandReplay replay) {
-  return {.keyword = keyword,
-          .letter = 'E',
-          .items = items,
-          .ask = ask,
-          .replay = replay,
-          .logCheck = LogArgsCheck<Log>};
-}
 
 // ---------------------------------------------------------------- energy layouts
 // The energy layouts of Layout > Energy.
@@ -117,32 +77,6 @@ bool AskResizeLayout();
 bool AskTranslateLayout();
 bool AskRotateLayout();
 
-// ---------------------------------------------------------------- the menu items
-// The fish-eye transformation of the coordinates c in the current view, by distortion about
-// the focus (fx, fy): each axis on its own (cartesian) or along the ray from the focus.
-void ApplyFisheye(LayoutCoords& c, bool cartesian, double distortion, double fx, double fy);
-// The fish-eye of the Draw window's factor (Fisheye2Hint) about the focus (fx, fy) applied to
-// the current network's coordinates: each axis on its own (cartesian) or along the ray.
-void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy);
-
-// What the fish-eye dialogs say of a distortion that is not above 0.
-inline constexpr std::string_view kFisheyeAmountWarning = "Amount of movement must be larger than 0.";
-
-// "E n FISHEYECART d x y" and "E n FISHEYEPOLAR d x y": the fish-eye transformation kept,
-// with the distortion d as the user typed it and the focus (x, y) with 5 decimals, or as
-// many as their values need. Its replay applies the transformation to the network again.
-struct FisheyeLog {
-  static constexpr std::string_view kCartesianKeyword = "FISHEYECART";
-  static constexpr std::string_view kPolarKeyword = "FISHEYEPOLAR";
-  bool cartesian = true;
-  int32_t network = 0;
-  std::string distortion;
-  double x = 0, y = 0;
-
-  // Written out: the distortion is read to the next blank, and the focus has the shortest
-  // digits that read back when its 5 decimals do not.
-  OMREX_LOG_ARGS(FisheyeLog);
-};
 // The Draw window's items LayoutCommands serves: Layout > Energy (Kamada-Kawai and
 // Fruchterman-Reingold), Layout > Circular, Layout > Tile Components and Options > Transform.
 std::span<const std::string_view> DrawLayoutItems();

@@ -8,9 +8,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "draw/command_support.h"
 #include "draw/description_keywords.h"
 #include "draw/draw_window_controller.h"
-#include "draw/layout_commands.h"
 #include "draw/line_editor.h"
 #include "draw/scene_painter.h"
 #include "draw/spin_fisheye.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "draw/draw_commands.h"
+#include "draw/command_support.h"
 #include "draw/draw_options.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"

@@ -7,8 +7,9 @@
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"
-#include "draw/layout_commands.h"
+#include "draw/command_support.h"
 #include "draw/layout_transforms.h"
+#include "model/commands/vector_ops.h"
 #include "model/core/network.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
@@ -47,6 +48,13 @@ void FocusOf(const LayoutCoords& c, int32_t v, double& fx, double& fy) {
     fx = (s.ViewMinX + s.ViewMaxX) / 2;
     fy = (s.ViewMinY + s.ViewMaxY) / 2;
   }
+}
+
+// The fish-eye transformation of the network's layout about (fx, fy).
+void ApplyFisheye(net1& N, bool cartesian, double distortion, double fx, double fy) {
+  LayoutCoords c = ReadLayout(N);
+  ApplyFisheye(c, cartesian, distortion, fx, fy);
+  WriteLayout(N, c);
 }
 
 }  // namespace
@@ -137,6 +145,46 @@ int ScrollBarScrolled(bool horizontal, ScrollAction action, int position, int ma
 
 // ---------------------------------------------------------------- fish-eye
 
+void ApplyFisheye(LayoutCoords& c, bool cartesian, double distortion, double fx, double fy) {
+  if (!std::isfinite(distortion)) return;
+  const LayoutView view = CurrentView();
+  // The focus is a point of the view: one outside it (a hand-written line) is taken at the
+  // nearest point of its border, one that is no number at its centre.
+  const auto inside = [](double a, double lo, double hi) {
+    return std::isnan(a) ? (lo + hi) / 2 : std::clamp(a, std::min(lo, hi), std::max(lo, hi));
+  };
+  const Fisheye f{.distortion = distortion,
+                  .focusX = inside(fx, view.minX, view.maxX),
+                  .focusY = inside(fy, view.minY, view.maxY)};
+  if (cartesian)
+    FisheyeCartesian(c, view, f);
+  else
+    FisheyePolar(c, view, f);
+}
+
+void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy) {
+  kaz N = CurrentNetwork;
+  if (!N) return;
+  double distortion = 0;
+  if (!TryValDouble(DrawWindowOptions().Fisheye2Hint, distortion)) return;
+  ApplyFisheye(*N, cartesian, distortion, fx, fy);
+}
+
+// A distortion the dialog refuses (no number, or not above 0) moves nothing.
+bool ReplayFisheye(MacroLine& line, const MacroSlotOffsets& o) {
+  FisheyeLog a;
+  FisheyeLog::Parse(line, a);
+  double distortion = 0;
+  if (!TryValDouble(a.distortion, distortion) || !(distortion > 0) || !std::isfinite(distortion))
+    return RefuseLineValue(line, kFisheyeAmountWarning);
+  if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  ApplyFisheye(*CurrentNetwork, a.cartesian, distortion, a.x, a.y);
+  Redraw(true);
+  a.network = CurrentNetwork->oznaka_tabele;
+  WriteSessionLog(a.Format());
+  return true;
+}
+
 double FisheyeAmount() {
   double d = 0;
   return TryValDouble(Opt().Fisheye2Hint, d) && d > 0 ? d : 3.0;
@@ -199,13 +247,6 @@ void StartFisheyeMode(bool cartesian) {
   NotifyMenusChanged();
 }
 
-void ForgetFisheyeView() {
-  DrawState& s = St();
-  s.FisheyeX.clear();
-  s.FisheyeY.clear();
-  Opt().Fisheye2Tag = 0;
-}
-
 void EndFisheyeMode() {
   ForgetFisheyeView();
   NotifyMenusChanged();
@@ -224,7 +265,25 @@ bool AskFisheyeFactor() {
   return true;
 }
 
-// ---------------------------------------------------------------- log line
+// ---------------------------------------------------------------- log lines
+
+std::string FisheyeLog::Format() const {
+  return LogLineStart('E', network, cartesian ? kCartesianKeyword : kPolarKeyword) + " " + distortion + " " +
+         LogRealText(RealStr(x, 0, 5), x) + " " + LogRealText(RealStr(y, 0, 5), y);
+}
+
+bool FisheyeLog::Parse(MacroLine& line, FisheyeLog& out) {
+  out.cartesian = line.Keyword() == kCartesianKeyword;
+  out.network = line.RecordedNumber();
+  out.distortion = line.PlainToken();
+  out.x = line.RealKeepMinus();
+  out.y = line.RealKeepMinus();
+  return true;
+}
+
+std::vector<FisheyeLog> FisheyeLog::Samples() {
+  return {{true, 1, "2", 0.5, 0.25}, {false, 3, "1.5", 1.0 / 3, -0.125}, {true, 2, "0.75", 0.123456789, 1e-7}};
+}
 
 std::vector<Rot3DLog> Rot3DLog::Samples() {
   return {{1, 0.5773502691896258, 0.5773502691896258, 0.5773502691896258, 360, 2},

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "draw/layout_transforms.h"
 #include "model/replay/command_record.h"
 #include "model/replay/log_fields.h"
 
@@ -47,9 +48,36 @@ bool FisheyeCommand(bool cartesian);
 // position; EndFisheyeMode leaves it, the coordinates as the last transform left them.
 void StartFisheyeMode(bool cartesian);
 void EndFisheyeMode();
-// The view's state dropped (the saved coordinates freed, Fisheye2's Tag 0), without a
-// drawing: EndFisheyeMode, the mouse and a drawing of another network leave it so.
-void ForgetFisheyeView();
+// The fish-eye transformation of the coordinates c in the current view, by distortion about
+// the focus (fx, fy): each axis on its own (cartesian) or along the ray from the focus.
+void ApplyFisheye(LayoutCoords& c, bool cartesian, double distortion, double fx, double fy);
+// The fish-eye of the Draw window's factor (Fisheye2Hint) about the focus (fx, fy) applied to
+// the current network's coordinates: each axis on its own (cartesian) or along the ray.
+void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy);
+
+// What the fish-eye dialogs say of a distortion that is not above 0.
+inline constexpr std::string_view kFisheyeAmountWarning = "Amount of movement must be larger than 0.";
+
+// "E n FISHEYECART d x y" and "E n FISHEYEPOLAR d x y": the fish-eye transformation kept,
+// with the distortion d as the user typed it and the focus (x, y) with 5 decimals, or as
+// many as their values need. Its replay applies the transformation to the network again.
+struct FisheyeLog {
+  static constexpr std::string_view kCartesianKeyword = "FISHEYECART";
+  static constexpr std::string_view kPolarKeyword = "FISHEYEPOLAR";
+  bool cartesian = true;
+  int32_t network = 0;
+  std::string distortion;
+  double x = 0, y = 0;
+
+  // Written out: the distortion is read to the next blank, and the focus has the shortest
+  // digits that read back when its 5 decimals do not.
+  OMREX_LOG_ARGS(FisheyeLog);
+};
+
+// The replay of the FISHEYECART and FISHEYEPOLAR lines: the distortion as the line has it,
+// the transformation, the redraw and the line logged again.
+bool ReplayFisheye(MacroLine& line, const MacroSlotOffsets& offsets);
+
 // FishEye > Factor: the amount of movement (2 decimals); 0 or less gives 3 with a warning.
 bool AskFisheyeFactor();
 // The amount of movement the items use (the stored text, 3 when it is no number above 0).

@@ -3,11 +3,10 @@
 
 #include <cmath>
 
-#include "draw/draw_commands.h"
+#include "draw/command_support.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"
-#include "draw/layout_commands.h"
 #include "draw/spin_fisheye.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"

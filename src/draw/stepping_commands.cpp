@@ -1,7 +1,7 @@
 // The records of the Draw window's Previous and Next and their option items.
 #include "draw/stepping_commands.h"
 
-#include "draw/draw_commands.h"
+#include "draw/command_support.h"
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"
 #include "draw/stepping.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "draw/colours.h"
-#include "draw/draw_commands.h"
+#include "draw/command_support.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"

@@ -10,6 +10,8 @@
 #include "analysis/components.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
+#include "draw/command_support.h"
+#include "draw/draw_window_controller.h"
 #include "draw/layout_commands.h"
 #include "draw/layout_transforms.h"
 #include "model/core/intervals.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "draw/draw_commands.h"
+#include "draw/command_support.h"
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"
 #include "draw/vos_programs.h"

@@ -3,7 +3,7 @@
 #include "export/export3d_commands.h"
 #include "export/export_values.h"
 
-#include "draw/draw_commands.h"
+#include "draw/command_support.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "draw/draw_window_controller.h"

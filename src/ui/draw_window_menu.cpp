@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "draw/command_support.h"
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"

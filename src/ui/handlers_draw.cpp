@@ -1,4 +1,5 @@
 // The main window's Draw menu: its routines and their records.
+#include "draw/command_support.h"
 #include "draw/draw_commands.h"
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"

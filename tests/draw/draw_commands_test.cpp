@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "draw/colours.h"
+#include "draw/command_support.h"
 #include "draw_fixture.h"
 #include "macro/command_catalog.h"
 #include "model/session/options.h"
