@@ -1,0 +1,10 @@
+// A Qt file that includes every folder below it: the layer check accepts it.
+#include "analysis/components.h"
+#include "blockmodel/blockmodel.h"
+#include "clustering/louvain.h"
+#include "draw/scene.h"
+#include "export/svg_writer.h"
+#include "macro/command_catalog.h"
+#include "model/core/reldecl.h"
+#include "netops/copies_commands.h"
+#include "ui/shell_commands.h"
