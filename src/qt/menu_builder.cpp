@@ -8,6 +8,7 @@
 
 #include "model/text/text_routines.h"
 #include "qt/qt_text.h"
+#include "ui/menu_accelerators.h"
 #include "ui/menu_table.h"
 #include "ui/shell_state.h"
 
@@ -24,17 +25,23 @@ int RecentEntry(const std::string& name) {
   return n;
 }
 
-}  // namespace
+// The caption as the menu shows it, without a mark.
+QString Unmarked(const std::string& caption) { return Qs(MarkAccelerator(caption, std::string::npos)); }
 
-QString MenuCaption(const std::string& caption) {
-  QString text = Qs(caption);
-  text.replace('&', "&&");
-  return text;
-}
+}  // namespace
 
 MenuBuilder::MenuBuilder(MenuTable& table, QWidget* bar, QObject* parent)
     : QObject(parent), table_(table) {
+  auto markSet = [](const std::vector<const MenuItem*>& items) {
+    std::vector<const MenuItem*> set;
+    for (const MenuItem* item : items)
+      if (item->kind != MenuKind::Separator) set.push_back(item);
+    return set;
+  };
+  markSets_.push_back(markSet(table_.TopMenus()));
   for (const MenuItem* top : table_.TopMenus()) Add(*top, nullptr, bar);
+  for (const MenuItem& item : table_.Items())
+    if (item.kind == MenuKind::Submenu) markSets_.push_back(markSet(table_.Children(item)));
   Refresh();
 }
 
@@ -50,7 +57,7 @@ QMenu* MenuBuilder::Menu(const std::string& name) const {
 
 void MenuBuilder::Add(const MenuItem& item, QMenu* parent, QWidget* bar) {
   if (item.kind == MenuKind::Submenu) {
-    auto* menu = new QMenu(MenuCaption(item.caption), parent != nullptr ? parent : bar);
+    auto* menu = new QMenu(Unmarked(item.caption), parent != nullptr ? parent : bar);
     menu->setObjectName(Qs(item.name));
     menu->menuAction()->setObjectName(Qs(item.name));
     if (parent != nullptr)
@@ -79,7 +86,7 @@ void MenuBuilder::Add(const MenuItem& item, QMenu* parent, QWidget* bar) {
   } else {
     // An item of the bar itself (the Draw window's Redraw, Next, ...) or of a submenu.
     QObject* owner = parent != nullptr ? static_cast<QObject*>(parent) : bar;
-    action = new QAction(MenuCaption(item.caption), owner);
+    action = new QAction(Unmarked(item.caption), owner);
     if (parent != nullptr)
       parent->addAction(action);
     else
@@ -97,15 +104,8 @@ void MenuBuilder::RefreshItem(const MenuItem& item, QAction* action) {
   const bool visible = states.visible ? states.visible(item) : table_.Visible(item);
   if (action->isVisible() != visible) action->setVisible(visible);
   if (item.kind == MenuKind::Separator) return;
-  if (const int n = RecentEntry(item.name)) {
-    // The caption doubles "&" already; the file name itself rides in the data.
-    action->setText(Qs(table_.ShownCaption(item)));
-    action->setData(Qs(RecentFiles().Entry(n)));
-  } else {
-    const QString text =
-        MenuCaption(states.caption ? states.caption(item) : table_.ShownCaption(item));
-    if (action->text() != text) action->setText(text);
-  }
+  // The file name rides in the data, whatever the caption shows.
+  if (const int n = RecentEntry(item.name)) action->setData(Qs(RecentFiles().Entry(n)));
   if (item.kind != MenuKind::Submenu)
     action->setEnabled(states.enabled ? states.enabled(item) : item.Enabled());
   if (states.shortcut && item.kind != MenuKind::Submenu) {
@@ -129,11 +129,37 @@ void MenuBuilder::RefreshItem(const MenuItem& item, QAction* action) {
   }
 }
 
+std::string MenuBuilder::Caption(const MenuItem& item) const {
+  return states.caption ? states.caption(item) : table_.ShownCaption(item);
+}
+
+void MenuBuilder::MarkAccelerators(const std::vector<const MenuItem*>& menu) {
+  // Hidden items keep their text unmarked and take no key from the shown ones.
+  std::vector<std::pair<QAction*, std::string>> shown;
+  for (const MenuItem* item : menu) {
+    QAction* action = Action(item->name);
+    if (action == nullptr) continue;
+    if (action->isVisible())
+      shown.emplace_back(action, Caption(*item));
+    else if (const QString text = Unmarked(Caption(*item)); action->text() != text)
+      action->setText(text);
+  }
+  std::vector<std::string> captions;
+  captions.reserve(shown.size());
+  for (const auto& [action, caption] : shown) captions.push_back(caption);
+  const std::vector<size_t> marks = ChooseAccelerators(captions);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const QString text = Qs(MarkAccelerator(captions[i], marks[i]));
+    if (shown[i].first->text() != text) shown[i].first->setText(text);
+  }
+}
+
 void MenuBuilder::Refresh() {
   for (const MenuItem& item : table_.Items()) {
     const auto it = actions_.find(item.name);
     if (it != actions_.end()) RefreshItem(item, it->second);
   }
+  for (const std::vector<const MenuItem*>& menu : markSets_) MarkAccelerators(menu);
 }
 
 void MenuBuilder::Triggered(const std::string& name) {

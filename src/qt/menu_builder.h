@@ -4,6 +4,10 @@
 // and enabled state of its row. A triggered action runs its item through the handler
 // (RunMenuItem by default); Refresh then shows the table's state again (checked states,
 // captions of items that hold a value, recent files, user programs, hidden items).
+// Every caption shown carries an accelerator mark, unique among the shown items of its
+// menu (the items of the bar count as one menu, whatever rows they stand in), chosen
+// again whenever the captions or the shown items of the menu change; the captions the
+// table keeps never carry one.
 #pragma once
 
 #include <QObject>
@@ -11,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -20,9 +25,6 @@ namespace omrex {
 
 class MenuTable;
 struct MenuItem;
-
-// "&" in a caption written "&&", so the menu shows it instead of making an accelerator.
-QString MenuCaption(const std::string& caption);
 
 class MenuBuilder : public QObject {
   Q_OBJECT
@@ -36,9 +38,9 @@ class MenuBuilder : public QObject {
   QMenu* Menu(const std::string& name) const;
   size_t ActionCount() const { return actions_.size(); }
 
-  // Shows the table's state in every action: caption, checked, visible, enabled, shortcut
-  // (where the states give one), and for
-  // the recent-files items the file name in the action's data.
+  // Shows the table's state in every action: caption with its accelerator mark, checked,
+  // visible, enabled, shortcut (where the states give one), and for the recent-files items
+  // the file name in the action's data.
   void Refresh();
 
   // Runs a triggered item (its component name); RunMenuItem when not set.
@@ -55,11 +57,18 @@ class MenuBuilder : public QObject {
  private:
   void Add(const MenuItem& item, QMenu* parent, QWidget* bar);
   void RefreshItem(const MenuItem& item, QAction* action);
+  // The caption an item shows, without its mark.
+  std::string Caption(const MenuItem& item) const;
+  // Marks the shown items of one menu.
+  void MarkAccelerators(const std::vector<const MenuItem*>& menu);
   void Triggered(const std::string& name);
 
   MenuTable& table_;
   std::unordered_map<std::string, QAction*> actions_;
   std::unordered_map<std::string, QMenu*> menus_;
+  // The items of the bar, then those of each submenu, separators left out: the sets
+  // within which accelerators are unique.
+  std::vector<std::vector<const MenuItem*>> markSets_;
 };
 
 }  // namespace omrex

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QResizeEvent>
@@ -40,6 +42,23 @@ class BoldItemStyle : public QProxyStyle {
   }
 };
 
+// An item the keyboard can stop at, as a menu bar's or a menu's arrows step.
+bool Navigable(const QAction* a) { return a->isVisible() && a->isEnabled() && !a->isSeparator(); }
+
+// The first (forward) or last item of items the keyboard can stop at; nullptr for none.
+QAction* EndItem(const QList<QAction*>& items, bool forward) {
+  for (qsizetype k = 0; k < items.size(); ++k) {
+    QAction* a = items[forward ? k : items.size() - 1 - k];
+    if (Navigable(a)) return a;
+  }
+  return nullptr;
+}
+
+void SendKey(QWidget* to, Qt::Key key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(to, &press);
+}
+
 }  // namespace
 
 MenuBarRow::MenuBarRow(QWidget* parent) : QMenuBar(parent) {
@@ -53,6 +72,22 @@ MenuBarRow::MenuBarRow(QWidget* parent) : QMenuBar(parent) {
 void MenuBarRow::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
   QMenuBar::initStyleOption(option, action);
   if (action->font().bold()) option->font = action->font();
+}
+
+void MenuBarRow::keyPressEvent(QKeyEvent* e) {
+  // Left and Right reach this row from its open menu or while its caption is highlighted.
+  QAction* current = activeAction();
+  if (current != nullptr && stepOut && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+    const bool forward = (e->key() == Qt::Key_Right) == isLeftToRight();
+    const QList<QAction*> items = actions();
+    const qsizetype at = items.indexOf(current);
+    const QList<QAction*> beyond = forward ? items.mid(at + 1) : items.mid(0, std::max<qsizetype>(at, 0));
+    if (at >= 0 && EndItem(beyond, forward) == nullptr && stepOut(this, forward)) {
+      e->accept();
+      return;
+    }
+  }
+  QMenuBar::keyPressEvent(e);
 }
 
 int MenuBarRow::ItemWidth(QAction* action) const {
@@ -87,6 +122,7 @@ WrappingMenuBar::WrappingMenuBar(QWidget* parent) : QWidget(parent) {
 MenuBarRow* WrappingMenuBar::NewRow() {
   auto* row = new MenuBarRow(this);
   row->setObjectName(QString("MainMenuRow%1").arg(rows_.size() + 1));
+  row->stepOut = [this](MenuBarRow* from, bool forward) { return StepOut(from, forward); };
   rows_.push_back(row);
   return row;
 }
@@ -185,6 +221,54 @@ void WrappingMenuBar::Relayout() {
   shown_ = wanted;
   PlaceRows();
   if (rowCountChanged) updateGeometry();
+}
+
+bool WrappingMenuBar::StepOut(MenuBarRow* row, bool forward) {
+  const size_t count = shown_.size();
+  const size_t from = static_cast<size_t>(std::find(rows_.begin(), rows_.end(), row) - rows_.begin());
+  if (count < 2 || from >= count) return false;
+  MenuBarRow* to = nullptr;
+  QAction* target = nullptr;
+  for (size_t step = 1; step < count && target == nullptr; ++step) {
+    const size_t r = (from + (forward ? step : count - step)) % count;
+    to = rows_[r];
+    target = EndItem(to->actions(), forward);
+  }
+  if (target == nullptr) return false;
+
+  QAction* current = row->activeAction();
+  QMenu* open = current != nullptr ? current->menu() : nullptr;
+  if (open != nullptr && open->isVisible()) {
+    // The open menu closes, the next one opens with its first item selected (by Down, which
+    // leaves the item's submenu closed).
+    open->hide();
+    to->setActiveAction(target);
+    if (QMenu* menu = target->menu(); menu != nullptr && menu->isVisible() && menu->activeAction() == nullptr)
+      SendKey(menu, Qt::Key_Down);
+    return true;
+  }
+  // Only the caption is highlighted: this row leaves its keyboard mode, and the next row
+  // takes it on target. A bar enters that mode when a menu opened from it is closed by
+  // Escape, so the step opens a menu of that row and closes it so, then walks to target.
+  QAction* entry = target;
+  if (entry->menu() == nullptr) {
+    entry = nullptr;
+    for (QAction* a : to->actions())
+      if (Navigable(a) && a->menu() != nullptr) {
+        entry = a;
+        break;
+      }
+    if (entry == nullptr) return false;
+  }
+  SendKey(row, Qt::Key_Escape);
+  to->setActiveAction(entry);
+  SendKey(entry->menu(), Qt::Key_Escape);
+  const QList<QAction*> items = to->actions();
+  const Qt::Key toward = (items.indexOf(target) > items.indexOf(entry)) == to->isLeftToRight()
+                             ? Qt::Key_Right
+                             : Qt::Key_Left;
+  for (qsizetype k = 0; k < items.size() && to->activeAction() != target; ++k) SendKey(to, toward);
+  return true;
 }
 
 void WrappingMenuBar::PlaceRows() {

@@ -5,11 +5,17 @@
 //
 // The menus are the widget's own actions (addAction(menu->menuAction())), in order; a
 // change of a caption or of a menu's visibility lays the rows out again.
+//
+// From the keyboard the rows are one bar: Alt and a menu's accelerator opens it whatever
+// its row, and Left and Right step from the end of one row to the next (from the last to
+// the first), with the menu open or with only its caption highlighted, as they step
+// within a row.
 #pragma once
 
 #include <QMenuBar>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QAction;
@@ -26,7 +32,12 @@ class MenuBarRow : public QMenuBar {
   // The width a row of these items needs, its margins and spacing included.
   int RowWidth(const std::vector<QAction*>& items) const;
 
+  // Asked when Left or Right (forward: in reading order) would leave the row's end; true
+  // when another row took the step.
+  std::function<bool(MenuBarRow* row, bool forward)> stepOut;
+
  protected:
+  void keyPressEvent(QKeyEvent* e) override;
   // A menu that is its window's default item carries its bold font into the option.
   void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 };
@@ -55,6 +66,9 @@ class WrappingMenuBar : public QWidget {
 
  private:
   MenuBarRow* NewRow();
+  // Moves the keyboard's place from row's active menu to the first (forward) or last menu
+  // of the next row in use that has one; false when there is no other row.
+  bool StepOut(MenuBarRow* row, bool forward);
   int RowHeight(int width) const;
   // Puts the menus into the rows that the current width asks for.
   void Relayout();

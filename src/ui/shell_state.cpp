@@ -68,12 +68,7 @@ void RecentFileList::Set(int n, std::string name) {
 
 std::string RecentFileList::Caption(int n) const {
   const std::string& name = Entry(n);
-  std::string caption = n == Size ? "0 " : std::to_string(n) + " ";
-  for (char c : name) {
-    caption += c;
-    if (c == '&') caption += '&';
-  }
-  return caption;
+  return (n == Size ? "0 " : std::to_string(n) + " ") + name;
 }
 
 RecentFileList& RecentFiles() {

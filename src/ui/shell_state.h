@@ -45,8 +45,8 @@ class RecentFileList {
   const std::string& Entry(int n) const;
   void Set(int n, std::string name);
   bool Shown(int n) const { return !Entry(n).empty(); }
-  // The item's caption: "N " (for the tenth "0 ") and the name, with every "&" written
-  // "&&" so that the menu shows it and makes no accelerator of it.
+  // The item's caption: "N " (for the tenth "0 ") and the name as it is; the menu shows an
+  // "&" of the name as itself.
   std::string Caption(int n) const;
   void Clear() { entries_.fill(std::string()); }
 

@@ -508,7 +508,7 @@ TEST_F(DrawWindowTest, MenusOfLayoutExportSpinAndInfo) {
   ASSERT_NE(twoD, nullptr);
   EXPECT_TRUE(twoD->actions().contains(menus.Menu("Vosviewer1")->menuAction()));
   EXPECT_FALSE(menus.Menu("Layout1")->actions().contains(menus.Menu("Vosviewer1")->menuAction()));
-  EXPECT_EQ(Ss(menus.Action("Stepindegrees21")->text()), "Step in degrees: 2");
+  EXPECT_EQ(UnmarkedText(menus.Action("Stepindegrees21")), "Step in degrees: 2");
   for (const char* name : {"StartingPositions1", "N2D3", "Spin1"}) {
     QMenu* menu = menus.Menu(name);
     menu->adjustSize();
@@ -520,6 +520,67 @@ TEST_F(DrawWindowTest, MenusOfLayoutExportSpinAndInfo) {
   ASSERT_NE(CurrentPartition, nullptr);
   EXPECT_EQ(Ss(partitions->currentText()), CurrentPartition->vsebina);
   EXPECT_EQ(partitions->count(), 1);
+}
+
+// The window as the user's hands find it.
+void ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+}
+
+// From the keyboard: the main window's Ctrl+G draws; in the Draw window every menu and
+// item of the bar has an accelerator of its own and shows its caption, Alt and a menu's
+// key opens it (Alt+S the Spin menu, not a turn of the picture), Alt and Next's key steps
+// as F3 does, F2 steps back, Ctrl+E redraws the whole layout.
+TEST_F(DrawWindowTest, MenusFromTheKeyboardAndTheNamedShortcuts) {
+  Open("one.net", std::string(kLine) + "*Edges\n1 2\n2 3\n");
+  Open("two.net", std::string(kLine) + "*Edges\n4 5\n5 6\n");
+  ShowActive(Main());
+  QTest::keyClick(Main().Selector("Relations"), Qt::Key_Up);
+  ASSERT_EQ(CurrentNetwork, NetworkList);
+  PressKey(Qt::Key_G, Qt::ControlModifier);  // Draw > Network
+  ASSERT_TRUE(Win().isVisible());
+  kaz first = CurrentNetwork;
+  ShowActive(Win());
+
+  MenuBuilder& menus = *Win().Menus();
+  const MenuTable& table = DrawWindowMenu();
+  const QList<QAction*> bar = Win().menuWidget()->actions();
+  for (const std::string& item :
+       CheckAccelerators(bar, [&](const std::string& name) { return DrawMenuCaption(*table.Find(name)); }))
+    ADD_FAILURE() << item << " has no accelerator";
+
+  const double x1 = CurrentNetwork->vd[1]->x, y1 = CurrentNetwork->vd[1]->y;
+  for (QAction* top : bar) {
+    if (!top->isVisible() || top->menu() == nullptr) continue;
+    const QKeySequence key = AcceleratorOf(top);
+    ASSERT_FALSE(key.isEmpty()) << Ss(top->text());
+    PressKey(key[0].key(), Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), top->menu()) << Ss(key.toString());
+    PressKey(Qt::Key_Escape);
+    PressKey(Qt::Key_Escape);
+    ShowActive(Win());
+  }
+  EXPECT_EQ(AcceleratorOf(menus.Action("Spin1")), QKeySequence("Alt+S"));
+  EXPECT_EQ(CurrentNetwork->vd[1]->x, x1);
+  EXPECT_EQ(CurrentNetwork->vd[1]->y, y1);
+
+  PressKey(Qt::Key_F3);  // Next
+  EXPECT_NE(CurrentNetwork, first);
+  PressKey(Qt::Key_F2);  // Previous
+  EXPECT_EQ(CurrentNetwork, first);
+  PressKey(AcceleratorOf(menus.Action("Next1"))[0].key(), Qt::AltModifier);
+  EXPECT_NE(CurrentNetwork, first);
+
+  // Zoomed in, then Ctrl+E: the whole layout again.
+  const QImage whole = Win().Picture();
+  Drawing().ViewMinX = 0.2;
+  Drawing().ViewMaxX = 0.6;
+  Redraw(true);
+  EXPECT_NE(Win().Picture(), whole);
+  PressKey(Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(Win().Picture(), whole);
 }
 
 TEST_F(DrawWindowTest, PicturesAreWrittenWithTheQtCanvas) {

@@ -34,6 +34,7 @@
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "qt/wrapping_menu_bar.h"
+#include "model/text/text_routines.h"
 #include "model/session/command_memory.h"
 #include "ui/menu_table.h"
 
@@ -89,7 +90,7 @@ TEST_F(MainWindowTest, MenuBarShowsEveryItemOfTheTable) {
   EXPECT_GT(hidden, 2u);
   EXPECT_GT(disabled, 0u);
   // Captions as written, "&" shown as itself; the top menus in table order.
-  EXPECT_EQ(Action("ReadOptions1")->text(), "Read - Write");
+  EXPECT_EQ(UnmarkedText(Action("ReadOptions1")), "Read - Write");
   EXPECT_EQ(Action("Read7")->shortcut(), QKeySequence("F1"));
   const QList<QAction*> top = Main().MenuRows()->actions();
   ASSERT_EQ(static_cast<size_t>(top.size()), table.TopMenus().size());
@@ -205,6 +206,7 @@ TEST_F(MainWindowTest, ClickedCommandsAnswerTheirDialogsAndShowTheirResults) {
   Action("CreateNullPartition1")->trigger();
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(driver.unexpected, 0);
+  for (auto& q : driver.warnings) std::cerr << "W " << q << "\n";
   ASSERT_NE(CurrentPartition, nullptr);
   EXPECT_EQ(CurrentPartition->dimen, 5);
   QComboBox* clustering = Main().Selector("Clustering");
@@ -217,6 +219,7 @@ TEST_F(MainWindowTest, ClickedCommandsAnswerTheirDialogsAndShowTheirResults) {
   Action("Read2")->trigger();
   EXPECT_TRUE(driver.Done());
   EXPECT_EQ(driver.unexpected, 0);
+  for (auto& q : driver.warnings) std::cerr << "W " << q << "\n";
   ASSERT_EQ(clustering->count(), 2);
   EXPECT_EQ(Ss(clustering->currentText()), CurrentPartition->vsebina);
   EXPECT_EQ(CurrentPartition->dimen, 7);
@@ -316,6 +319,7 @@ TEST_F(MainWindowTest, DoubleClickShowsTheObjectInItsWindow) {
   QTest::mouseDClick(Main().Selector("Clustering")->lineEdit(), Qt::LeftButton);
   EXPECT_TRUE(partitionWindow->isVisible());
   EXPECT_EQ(driver.unexpected, 0);
+  for (auto& q : driver.warnings) std::cerr << "W " << q << "\n";
 }
 
 TEST_F(MainWindowTest, DrawCheckBoxesAreTheOptionsModel) {
@@ -342,6 +346,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenByExtensionInTheirOrder) {
   for (auto& m : driver.messages) ADD_FAILURE() << m;
   for (auto& m : driver.questions) ADD_FAILURE() << m;
   EXPECT_EQ(driver.unexpected, 0);
+  for (auto& q : driver.warnings) std::cerr << "W " << q << "\n";
   EXPECT_EQ(driver.warnings.size(), 1u);
   ASSERT_FALSE(driver.warnings.empty());
   EXPECT_NE(driver.warnings[0].find("File extension not recognized by Omrex."), std::string::npos);
@@ -350,7 +355,7 @@ TEST_F(MainWindowTest, DroppedFilesOpenByExtensionInTheirOrder) {
   QAction* prog1 = Action("Prog1");
   QAction* prog2 = Action("Prog2");
   EXPECT_EQ(Ss(prog2->data().toString()), amp);
-  EXPECT_EQ(Ss(prog2->text()), "2 " + TempPath("R&&D.clu"));
+  EXPECT_EQ(Ss(prog2->text()), "&2 " + TempPath("R&&D.clu"));
   EXPECT_EQ(Ss(prog1->data().toString()), DataPath("order.per"));
 
   prog2->trigger();
@@ -392,6 +397,179 @@ TEST_F(MainWindowTest, ClosingAsksWhileObjectsExistAndWritesTheSettings) {
   EXPECT_TRUE(driver.Done());
   EXPECT_FALSE(Main().isVisible());
   EXPECT_TRUE(fs::exists(ini));
+}
+
+// In the bar and in every menu each shown item has an accelerator of its own, and shows
+// its caption as the table keeps it; so too with the recent files and the user programs
+// of Tools all shown.
+TEST_F(MainWindowTest, EveryMenuHasAcceleratorsOfItsOwn) {
+  const MenuTable& table = MainMenu();
+  const auto caption = [&](const std::string& name) { return table.ShownCaption(*table.Find(name)); };
+  for (const bool full : {false, true}) {
+    if (full) {
+      for (int n = 1; n <= RecentFileList::Size; ++n) RecentFiles().Update(TempPath("f" + IntStr(n) + ".net"));
+      char letter = 'A';
+      for (UserProgram& p : UserPrograms()) {
+        p.visible = true;
+        p.name = std::string("Program ") + letter++;
+      }
+      Main().ShowModels();
+      ASSERT_TRUE(Action("Prog10")->isVisible());
+      ASSERT_TRUE(Action("EP251")->isVisible());
+    }
+    const std::vector<std::string> unmarked = CheckAccelerators(Main().MenuRows()->actions(), caption);
+    for (const std::string& item : unmarked) ADD_FAILURE() << item << " has no accelerator";
+  }
+  EXPECT_EQ(AcceleratorOf(Action("Prog1")), QKeySequence("Alt+1"));
+  EXPECT_EQ(AcceleratorOf(Action("Prog10")), QKeySequence("Alt+0"));
+}
+
+// The window as the user's hands find it.
+void ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+}
+
+QWidget* OpenMenu() { return QApplication::activePopupWidget(); }
+std::string NameOf(const QWidget* w) { return w ? Ss(w->objectName()) : "none"; }
+
+// Alt and a menu's key opens the menu whatever row of the bar it stands in; Right and Left
+// walk the open menus over the rows and round; Escape leaves the caption highlighted, the
+// arrows move the highlight over the rows, Down opens the menu; a key in an open menu
+// runs its item.
+TEST_F(MainWindowTest, MenusOpenAndWalkFromTheKeyboard) {
+  WrappingMenuBar& bar = *Main().MenuRows();
+  MenuBuilder& menus = *Main().Menus();
+  Main().resize(420, Main().height());
+  ShowActive(Main());
+  ASSERT_GE(bar.Rows().size(), 2u);
+  std::vector<QAction*> tops;
+  for (QAction* a : bar.actions())
+    if (a->isVisible()) tops.push_back(a);
+  const size_t n = tops.size();
+
+  PressKey(Qt::Key_F, Qt::AltModifier);
+  ASSERT_EQ(OpenMenu(), menus.Menu("File1"));
+  EXPECT_EQ(menus.Menu("File1")->activeAction(), menus.Action("Network3"));
+  // Right on an item with a submenu opens the submenu; from an item without one it goes on
+  // to the next menu of the bar.
+  const auto isTop = [&](QWidget* w) {
+    return std::any_of(tops.begin(), tops.end(), [w](QAction* a) { return a->menu() == w; });
+  };
+  for (size_t k = 1; k <= n; ++k) {
+    QWidget* from = OpenMenu();
+    for (int depth = 0; depth < 8 && (OpenMenu() == from || !isTop(OpenMenu())); ++depth)
+      PressKey(Qt::Key_Right);
+    EXPECT_EQ(NameOf(OpenMenu()), NameOf(tops[k % n]->menu())) << "Right " << k;
+  }
+  for (size_t k = 1; k <= n; ++k) {
+    PressKey(Qt::Key_Left);
+    EXPECT_EQ(NameOf(OpenMenu()), NameOf(tops[(n - k) % n]->menu())) << "Left " << k;
+  }
+  PressKey(Qt::Key_Escape);
+  EXPECT_EQ(OpenMenu(), nullptr);
+  EXPECT_EQ(bar.RowOf(tops[0])->activeAction(), tops[0]);
+  for (size_t k = 1; k <= n + 1; ++k) {
+    PressKey(Qt::Key_Right);
+    QAction* at = tops[k % n];
+    EXPECT_EQ(OpenMenu(), nullptr) << "Right " << k;
+    for (MenuBarRow* row : bar.Rows())
+      EXPECT_EQ(row->activeAction(), row == bar.RowOf(at) ? at : nullptr) << "Right " << k;
+  }
+  PressKey(Qt::Key_Down);
+  EXPECT_EQ(OpenMenu(), tops[(n + 1) % n]->menu());
+  PressKey(Qt::Key_Escape);
+  PressKey(Qt::Key_Escape);
+  EXPECT_EQ(OpenMenu(), nullptr);
+  for (MenuBarRow* row : bar.Rows()) EXPECT_EQ(row->activeAction(), nullptr);
+
+  for (QAction* top : tops) {
+    const QKeySequence key = AcceleratorOf(top);
+    ASSERT_FALSE(key.isEmpty()) << Ss(top->text());
+    PressKey(key[0].key(), Qt::AltModifier);
+    EXPECT_EQ(OpenMenu(), top->menu()) << Ss(key.toString());
+    PressKey(Qt::Key_Escape);
+    PressKey(Qt::Key_Escape);
+  }
+
+  // Options, then the key of Use Old Style Dialogs: the option flips.
+  const bool old = Options().UseOldStyleDialogs;
+  PressKey(AcceleratorOf(menus.Action("Options1"))[0].key(), Qt::AltModifier);
+  ASSERT_EQ(OpenMenu(), menus.Menu("Options1"));
+  PressKey(AcceleratorOf(menus.Action("Windows71"))[0].key());
+  EXPECT_EQ(OpenMenu(), nullptr);
+  EXPECT_NE(Options().UseOldStyleDialogs, old);
+  EXPECT_EQ(menus.Action("Windows71")->isChecked(), Options().UseOldStyleDialogs);
+}
+
+// Driven by the keyboard alone, the named shortcuts run their commands, a recent file opens
+// by its ordinal, and nothing the program reads back or writes carries a mark: the
+// command Repeat Last Command shows, the session log, the settings file written on exit
+// (recent files, the TSP. captions, the Draw window's caption lines).
+TEST_F(MainWindowTest, KeyboardShortcutsRunAndNoMarkIsReadBack) {
+  const std::string net = WriteTemp("pairs.net", "*Vertices 4\n*Edges\n1 2\n3 4\n");
+  DialogDriver driver;
+  ASSERT_TRUE(Main().OpenFiles({net}));
+  ShowActive(Main());
+  MenuBuilder& menus = *Main().Menus();
+
+  // The recent file by its ordinal in the File menu: a second network. (Each dialog or
+  // window given back, the main window takes the keyboard again.)
+  PressKey(Qt::Key_F, Qt::AltModifier);
+  ASSERT_EQ(OpenMenu(), menus.Menu("File1"));
+  EXPECT_EQ(UnmarkedText(menus.Action("Prog1")), "1 " + net);
+  PressKey(Qt::Key_1);
+  EXPECT_EQ(OpenMenu(), nullptr);
+  EXPECT_EQ(Main().Selector("Relations")->count(), 2);
+
+  // The first network, then Network > Create Partition > Components > Weak.
+  ShowActive(Main());
+  QTest::keyClick(Main().Selector("Relations"), Qt::Key_Up);
+  ASSERT_EQ(CurrentNetwork, NetworkList);
+  driver.Fill({"1"});
+  PressKey(Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(Main().Selector("Clustering")->count(), 1);
+
+  // Macro > Repeat Last Command: its panel of the Options window, whose Repeat runs the
+  // weak components on the next network.
+  ShowActive(Main());
+  PressKey(Qt::Key_F10);
+  OptionsWindow& options = *program->Options();
+  EXPECT_TRUE(options.isVisible());
+  EXPECT_EQ(Ss(options.windowTitle()), "Repeat Last Command");
+  driver.Fill({"1"});
+  driver.Press(QMessageBox::No);
+  QTest::mouseClick(options.Button("Button4"), Qt::LeftButton);
+  EXPECT_EQ(Main().Selector("Clustering")->count(), 2);
+
+  driver.Fill({"10"});
+  ShowActive(Main());
+  PressKey(Qt::Key_F7);  // Network > Info > General
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(driver.unexpected, 0);
+  EXPECT_TRUE(driver.warnings.empty());
+  ASSERT_EQ(driver.questions.size(), 4u);
+  EXPECT_NE(driver.questions[0].find("Weak Components"), std::string::npos) << driver.questions[0];
+  // The command to repeat, as the log has it.
+  EXPECT_EQ(driver.questions[1], "C 1 COMP 1 [2] [1] (4) | Input number of repetitions");
+  EXPECT_NE(driver.questions[3].find("Info Network"), std::string::npos) << driver.questions[3];
+
+  // File > Exit, confirmed: the settings are written.
+  ShowActive(Main());
+  driver.Press(QMessageBox::Ok);
+  PressKey(Qt::Key_F, Qt::AltModifier);
+  PressKey(AcceleratorOf(menus.Action("Exit1"))[0].key());
+  EXPECT_TRUE(driver.Done());
+  EXPECT_FALSE(Main().isVisible());
+  const std::string ini = ReadFile(TempPath("omrex.ini"));
+  for (const std::string& expected :
+       std::vector<std::string>{"\nTSP.Diagonal Value: 10000\n", "\nEvery ", "\nMax. ", "\nSeconds", net + "\n"})
+    EXPECT_NE(ini.find(expected), std::string::npos) << expected;
+  EXPECT_EQ(ini.find('&'), std::string::npos);
+  const std::string log = SessionLog();
+  EXPECT_NE(log.find("pairs.net"), std::string::npos);
+  EXPECT_EQ(log.find('&'), std::string::npos) << log;
 }
 
 TEST_F(MainWindowTest, ScreenshotOfTheMainWindow) {

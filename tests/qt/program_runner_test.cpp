@@ -127,7 +127,7 @@ TEST_F(ProgramRunnerTest, UserProgramSlotStartsTheRealProgram) {
   QAction* slot = Action("EP11");
   ASSERT_NE(slot, nullptr);
   EXPECT_TRUE(slot->isVisible());
-  EXPECT_EQ(slot->text(), "1. Recorder");
+  EXPECT_EQ(slot->text(), "&1. Recorder");  // the slot's ordinal is its accelerator
   EXPECT_EQ(slot->shortcut(), QKeySequence("Ctrl+F1"));
   Main().show();
   QApplication::setActiveWindow(&Main());

@@ -4,11 +4,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <set>
 #include <cstdlib>
 
 #include "qt/input_query_dialog.h"
@@ -135,6 +139,66 @@ void DialogDriver::Press(QMessageBox::StandardButton button) {
     ASSERT_NE(b, nullptr) << "the box has no such button: " << Ss(box->text());
     QTest::mouseClick(b, Qt::LeftButton);
   });
+}
+
+std::string UnmarkedText(const QAction* action) {
+  const QString text = action->text();
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return Ss(shown);
+}
+
+QKeySequence AcceleratorOf(const QAction* action) { return QKeySequence::mnemonic(action->text()); }
+
+std::vector<QMenu*> MenusUnder(const QList<QAction*>& bar) {
+  std::vector<QMenu*> menus;
+  std::vector<QAction*> todo(bar.rbegin(), bar.rend());
+  while (!todo.empty()) {
+    QAction* a = todo.back();
+    todo.pop_back();
+    if (QMenu* menu = a->menu()) {
+      menus.push_back(menu);
+      const QList<QAction*> items = menu->actions();
+      todo.insert(todo.end(), items.rbegin(), items.rend());
+    }
+  }
+  return menus;
+}
+
+std::vector<std::string> CheckAccelerators(
+    const QList<QAction*>& bar, const std::function<std::string(const std::string&)>& caption) {
+  std::vector<std::string> unmarked;
+  std::vector<std::pair<std::string, QList<QAction*>>> menus = {{"the bar", bar}};
+  for (QMenu* menu : MenusUnder(bar)) menus.emplace_back(Ss(menu->objectName()), menu->actions());
+  for (const auto& [where, items] : menus) {
+    std::set<int> keys;
+    for (const QAction* a : items) {
+      if (!a->isVisible() || a->isSeparator()) continue;
+      const std::string name = Ss(a->objectName());
+      EXPECT_EQ(UnmarkedText(a), caption(name)) << name << " in " << where;
+      const QKeySequence key = AcceleratorOf(a);
+      if (key.isEmpty()) {
+        const std::string shown = UnmarkedText(a);
+        if (std::any_of(shown.begin(), shown.end(), [](char c) { return c > 0 && std::isalnum(c); }))
+          unmarked.push_back(where + " > " + name);
+        continue;
+      }
+      EXPECT_TRUE(keys.insert(key[0].key()).second)
+          << where << ": " << Ss(key.toString()) << " twice, at " << name;
+    }
+  }
+  return unmarked;
+}
+
+void PressKey(int key, Qt::KeyboardModifiers modifiers) {
+  QWidget* target = QApplication::activePopupWidget();
+  if (target == nullptr) target = QApplication::focusWidget();
+  if (target == nullptr) target = QApplication::activeWindow();
+  ASSERT_NE(target, nullptr) << "no window takes the keyboard";
+  QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
 }
 
 void QtFrontendTest::SetUp() {

@@ -3,6 +3,7 @@
 // modal dialogs the Qt frontend opens.
 #pragma once
 
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -14,6 +15,9 @@
 
 #include "qt/qt_frontend.h"
 #include "support/fixture.h"
+
+class QAction;
+class QMenu;
 
 namespace omrex::test {
 
@@ -50,6 +54,21 @@ class DialogDriver {
   std::deque<Action> actions_;
   std::shared_ptr<bool> alive_;
 };
+
+// The caption a menu item shows, without its accelerator mark ("&&" shows as "&").
+std::string UnmarkedText(const QAction* action);
+// Alt and the item's accelerator key; empty when its caption has no mark.
+QKeySequence AcceleratorOf(const QAction* action);
+// Every menu reached from the items of a bar, submenus after their menu, depth first.
+std::vector<QMenu*> MenusUnder(const QList<QAction*>& bar);
+// Checks the accelerators of a window's menus, in its bar and in every menu under it: the
+// shown items each show caption(component name) with one mark, and no two of them share
+// a key. Returns the shown items left without a mark that have a letter or digit.
+std::vector<std::string> CheckAccelerators(const QList<QAction*>& bar,
+                                           const std::function<std::string(const std::string&)>& caption);
+// Presses a key where the keyboard's events go: the open menu, else the focus widget of
+// the active window, else the active window.
+void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // A fresh program state with the Qt frontend installed.
 class QtFrontendTest : public OmrexTest {

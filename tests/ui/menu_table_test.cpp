@@ -226,7 +226,7 @@ TEST_F(MenuTableTest, KindsAndVisibility) {
   EXPECT_TRUE(menu.Visible(*menu.Find("Strong1")));
   RecentFiles().Update("/data/R&D.net");
   EXPECT_TRUE(menu.Visible(*menu.Find("Prog1")));
-  EXPECT_EQ(menu.ShownCaption(*menu.Find("Prog1")), "1 /data/R&&D.net");
+  EXPECT_EQ(menu.ShownCaption(*menu.Find("Prog1")), "1 /data/R&D.net");
   EXPECT_EQ(menu.ShownCaption(*menu.Find("Ascii1")), CommandMemory().Caption("Ascii1"));
 }
 

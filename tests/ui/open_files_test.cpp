@@ -106,7 +106,7 @@ TEST_F(OpenFilesTest, RecentEntryKeepsItsFullNameAndShowsAmpersands) {
   const std::string name = WriteTemp("R&D.clu", "*Vertices 2\n1\n2\n");
   ASSERT_TRUE(OpenFileByExtension(name));
   EXPECT_EQ(RecentFiles().Entry(1), name);
-  EXPECT_EQ(RecentFiles().Caption(1), "1 " + dir_.string() + "/R&&D.clu");
+  EXPECT_EQ(RecentFiles().Caption(1), "1 " + dir_.string() + "/R&D.clu");
   ASSERT_TRUE(ProgClick(1));
   EXPECT_EQ(ListLength(PartitionList), 2);
   EXPECT_FALSE(ProgClick(5));
