@@ -63,11 +63,13 @@ std::vector<size_t> ChooseAccelerators(std::span<const std::string> captions) {
   for (size_t i = 0; i < n; ++i) candidates[i] = CandidatesOf(captions[i]);
 
   std::vector<size_t> at(n, std::string::npos);
+  std::vector<int> tier(n, 0);  // the tier of each caption's mark
   std::array<size_t, kKeys> owner;
   owner.fill(SIZE_MAX);
   auto take = [&](size_t item, const Candidate& c) {
     owner[c.key] = item;
     at[item] = c.at;
+    tier[item] = c.tier;
   };
 
   // By preference: every caption's first word first, then its other words, then the rest.
@@ -82,13 +84,17 @@ std::vector<size_t> ChooseAccelerators(std::span<const std::string> captions) {
     }
 
   // A caption still without a mark takes the key of one that can move to another key,
-  // along a chain of such moves (an augmenting path; at most one step per key deep).
+  // along a chain of such moves (an augmenting path; at most one step per key deep). The
+  // chain moves only marks inside words when it can, so that captions keep the first
+  // letters of their words.
   std::array<bool, kKeys> visited{};
-  std::function<bool(size_t)> place = [&](size_t item) {
+  std::function<bool(size_t, bool)> place = [&](size_t item, bool insideWordsOnly) {
     for (const Candidate& c : candidates[item]) {
       if (visited[c.key]) continue;
+      const size_t holder = owner[c.key];
+      if (holder != SIZE_MAX && insideWordsOnly && tier[holder] != 2) continue;
       visited[c.key] = true;
-      if (owner[c.key] == SIZE_MAX || place(owner[c.key])) {
+      if (holder == SIZE_MAX || place(holder, insideWordsOnly)) {
         take(item, c);
         return true;
       }
@@ -99,8 +105,12 @@ std::vector<size_t> ChooseAccelerators(std::span<const std::string> captions) {
   for (size_t k = 0; k < kKeys; ++k) free += owner[k] == SIZE_MAX;
   for (size_t i = 0; i < n && free > 0; ++i) {
     if (at[i] != std::string::npos || candidates[i].empty()) continue;
-    visited.fill(false);
-    if (place(i)) --free;
+    bool placed = false;
+    for (const bool insideWordsOnly : {true, false}) {
+      visited.fill(false);
+      if (!placed) placed = place(i, insideWordsOnly);
+    }
+    if (placed) --free;
   }
   return at;
 }

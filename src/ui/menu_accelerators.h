@@ -16,8 +16,9 @@ namespace omrex {
 // and no two captions get the same one (letters compared without case). Preferred, in this
 // order: the caption's first character, the first character of another of its words, any
 // other of its letters and digits. Earlier captions choose first; a caption left without
-// a mark takes one from an earlier caption that can move to another, so that as many
-// captions as possible get one. Linear in the total length for captions of a usual menu.
+// a mark takes one from a caption that can move to another (moving marks inside words
+// before the first letters of words), so that as many captions as possible get one.
+// Linear in the total length for captions of a usual menu.
 std::vector<size_t> ChooseAccelerators(std::span<const std::string> captions);
 
 // The caption as a menu shows it: every "&" written "&&" and "&" put before the character

@@ -45,6 +45,11 @@ TEST(MenuAcceleratorsTest, EachCaptionTakesTheMostPreferredKeyStillFree) {
       {"a caption whose only key is taken moves the earlier one", {"Na", "N"}, {"a", "N"}},
       {"a chain of moves", {"ab", "bc", "a"}, {"b", "c", "a"}},
       {"none when no caption can move", {"N", "N"}, {"N", ""}},
+      {"a chain moves marks inside words before first letters (the main window's bar)",
+       {"File", "Macro", "Network", "Operations", "Networks", "Partition", "Partitions", "Vector",
+        "Vectors", "Permutation", "Permutations", "Cluster", "Hierarchy", "Draw", "Info", "Options",
+        "Tools"},
+       {"F", "M", "N", "O", "w", "P", "a", "V", "r", "u", "e", "C", "H", "D", "I", "s", "T"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Marks(c.captions), c.marks) << c.what;
 }
