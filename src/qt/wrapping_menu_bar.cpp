@@ -72,6 +72,9 @@ MenuBarRow::MenuBarRow(QWidget* parent) : QMenuBar(parent) {
 void MenuBarRow::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
   QMenuBar::initStyleOption(option, action);
   if (action->font().bold()) option->font = action->font();
+  // The caption the keyboard stands on while no menu is open (the bar has the focus then)
+  // looks as when its menu is open; some styles would show nothing.
+  if (hasFocus() && action == activeAction()) option->state |= QStyle::State_Selected | QStyle::State_Sunken;
 }
 
 void MenuBarRow::keyPressEvent(QKeyEvent* e) {

@@ -38,7 +38,8 @@ class MenuBarRow : public QMenuBar {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
-  // A menu that is its window's default item carries its bold font into the option.
+  // A menu that is its window's default item carries its bold font into the option; the
+  // caption the keyboard stands on shows as selected.
   void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
 };
 

@@ -470,12 +470,21 @@ TEST_F(MainWindowTest, MenusOpenAndWalkFromTheKeyboard) {
   PressKey(Qt::Key_Escape);
   EXPECT_EQ(OpenMenu(), nullptr);
   EXPECT_EQ(bar.RowOf(tops[0])->activeAction(), tops[0]);
+  // The caption stood on is painted as selected, the others are not.
+  const auto painted = [&](QAction* top) {
+    MenuBarRow* row = bar.RowOf(top);
+    const QRect item = row->actionGeometry(top);
+    return QColor(row->grab().toImage().pixel(item.left() + 3, item.top() + 3)) ==
+           row->palette().color(QPalette::Highlight);
+  };
   for (size_t k = 1; k <= n + 1; ++k) {
     PressKey(Qt::Key_Right);
     QAction* at = tops[k % n];
     EXPECT_EQ(OpenMenu(), nullptr) << "Right " << k;
     for (MenuBarRow* row : bar.Rows())
       EXPECT_EQ(row->activeAction(), row == bar.RowOf(at) ? at : nullptr) << "Right " << k;
+    EXPECT_TRUE(painted(at)) << "Right " << k;
+    EXPECT_FALSE(painted(tops[(k + 1) % n])) << "Right " << k;
   }
   PressKey(Qt::Key_Down);
   EXPECT_EQ(OpenMenu(), tops[(n + 1) % n]->menu());
