@@ -163,9 +163,8 @@ bool SvgItem(CommandRun& run) {
   if (chosen.empty()) return true;
   const int32_t oldTag = o.SVG1Tag;
   o.SVG1Tag = htmlOnly ? 1 : (request.filterIndex == 2 ? 2 : 1);
-  std::string name = WithDefaultExtension(chosen, ".svg", ExtensionRule::NoShortExtension);
-  if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".htm") == 0)
-    name.replace(name.size() - 4, 4, ".svg");
+  const std::string name =
+      SvgPictureName(WithDefaultExtension(chosen, ".svg", ExtensionRule::NoShortExtension));
   ExportRequest first = DrawWindowSvgRequest(name, kind, option);
   if (first.classPartition && first.classPartition != CurrentPartition)
     ShowMessage("Two partitions used:\n  The first will determine colors.\n  The second will determine clusters.");
@@ -365,6 +364,7 @@ bool ExportEpsSvg(const ExportRequest& request) {
   job.req = request;
   LineValueClasses classes;
   if (svg) {
+    job.req.fileName = SvgPictureName(request.fileName);
     const uint8_t kind = request.exportType;
     if (kind >= kSvgClasses && kind <= kSvgSemiLines &&
         !(request.classPartition && request.classPartition->dimen == N->dimen)) {

@@ -33,7 +33,8 @@ struct EpsSvgLog {
 
 // Exports the current network's picture as the request says: EPS/PS for export type 0
 // (".eps", or ".ps" for the PS modes 4..6, appended to a name without an extension), an
-// SVG of kind 1..8 with its HTML page otherwise. SVG kinds 3 to 5 need a class partition
+// SVG of kind 1..8 with its HTML page otherwise (a picture asked for under the name of a
+// page goes to SvgPictureName, and is logged so). SVG kinds 3 to 5 need a class partition
 // of the network's dimension ("Network and Partition of equal size needed."); kinds 6 and 7
 // ask the dividing values of the line values first (Cancel: nothing written or logged).
 // The file is tried first ("It is not possible to write to file " + name when it cannot be

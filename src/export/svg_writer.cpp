@@ -1373,6 +1373,13 @@ std::string SvgPageName(const std::string& svgName) {
   return svgName.substr(0, dot + 1) + "htm";
 }
 
+std::string SvgPictureName(const std::string& name) {
+  constexpr std::string_view kPage = ".HTM";
+  if (name.size() < kPage.size() || UpperAscii(std::string_view(name).substr(name.size() - kPage.size())) != kPage)
+    return name;
+  return name.substr(0, name.size() - kPage.size()) + ".svg";
+}
+
 int32_t SvgPictureNumber(const std::string& svgName) {
   const size_t at = svgName.find(".svg");
   if (at == std::string::npos || at < 4) return 0;

@@ -45,6 +45,10 @@ bool WriteSvg(ExportJob& job, const LineValueClasses* lineClasses);
 // The HTML page of an SVG file: the name up to and including its last full stop, then
 // "htm" (a name without a full stop gets ".htm").
 std::string SvgPageName(const std::string& svgName);
+// The SVG file of an export asked for under name: name itself, unless it names a page (it
+// ends in ".htm", in any case); then ".svg" in its place, so that the picture has a name
+// of its own beside its page.
+std::string SvgPictureName(const std::string& name);
 // The picture number of a series: the four characters before the first ".svg" as a number
 // (0 when they are not four digits).
 int32_t SvgPictureNumber(const std::string& svgName);

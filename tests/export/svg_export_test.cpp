@@ -113,6 +113,11 @@ TEST(SvgTexts, PagesAndPicturesOfASeries) {
   EXPECT_EQ(SeriesPageName("c:\\pics\\net0007.svg", 8), "net0008.htm");
   EXPECT_EQ(SeriesPageName("/pics/net0999.svg", 1000), "net1000.htm");
   EXPECT_EQ(SeriesPictureName("/pics/net.svg", 3), "/pics/net0003.svg");
+  // A picture asked for under the name of a page gets a name of its own.
+  for (const auto& [name, picture] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"/p/page.htm", "/p/page.svg"}, {"/p/PAGE.HTM", "/p/PAGE.svg"},
+           {"/p/net.svg", "/p/net.svg"}, {"/p.htm/net", "/p.htm/net"}, {"/p/net.html", "/p/net.html"}})
+    EXPECT_EQ(SvgPictureName(name), picture) << name;
 }
 
 // "Current and all Subsequent": one picture and page per network from the current one on,
@@ -772,6 +777,21 @@ TEST_F(SvgExportTest, TheLogLineReplaysToTheSameFiles) {
   ASSERT_TRUE(record->replay(macro, MacroSlotOffsets{}));
   EXPECT_EQ(Masked(ReadFile(name)), svg);
   EXPECT_EQ(Masked(ReadFile(SvgPageName(name))), page);
+}
+
+// A replayed line that names the page: the picture goes beside it under ".svg", the page
+// embeds that file, and the line is logged with the name written.
+TEST_F(SvgExportTest, APictureNamedAsItsPageGetsANameOfItsOwn) {
+  Square();
+  const std::string line = "E 1 SVG 1 0 0 0 0 \"" + TempPath("page.htm") + "\" 1 0";
+  MacroLine macro(line);
+  ASSERT_TRUE(FindDrawWindowRecord("General1")->replay(macro, MacroSlotOffsets{}));
+  const std::string svg = ReadFile(TempPath("page.svg")), page = ReadFile(TempPath("page.htm"));
+  EXPECT_NE(svg.find("<svg "), std::string::npos) << svg;
+  EXPECT_EQ(page.rfind("<HTML>", 0), 0u) << page;
+  EXPECT_NE(page.find("<EMBED SRC=\"page.svg\""), std::string::npos) << page;
+  const std::string logged = "E 1 SVG 0 0 0 0 0 \"" + TempPath("page.svg") + "\" 1 0\n";
+  EXPECT_NE(ReadFile(SessionLogFileName).find(logged), std::string::npos) << ReadFile(SessionLogFileName);
 }
 
 // The menu item: the dialog's name gets ".svg" in place of ".htm", the second partition
