@@ -215,20 +215,36 @@ void ScanGedcom(NetworkReadState& st) {
 
 // ---------------------------------------------------------------- Ore graph
 
-// Vertex numbers of the individual records in file order (a repeated identifier names its
-// last record).
-IdMap NumberIndividuals(NetworkReadState& st, int32_t limit) {
-  IdMap individuals;
+// The individual records: their vertices, and the bound of the identifier numbers.
+struct Individuals {
+  IdMap vertices;  // in file order (a repeated identifier names its last record)
+  int32_t count = 0;
+  int64_t bound = 1;  // the largest number of an individual's identifier, plus 1
+};
+
+// The first `limit` individual records numbered in file order; the bound from all of them.
+Individuals NumberIndividuals(NetworkReadState& st, int32_t limit) {
+  Individuals r;
   GedcomLines in(st, false);
   std::string_view line;
-  int32_t index = 0;
   while (in.next(line)) {
     const GedcomLine g = SplitGedcomLine(line);
-    if (g.record && g.value == "INDI" && index < limit)
-      individuals.insert_or_assign(std::string(g.second), ++index);
+    if (!g.record || g.value != "INDI") continue;
+    r.bound = std::max(r.bound, GedcomNumber(g.afterLevel, 0) + 1);
+    if (r.count < limit) r.vertices.insert_or_assign(std::string(g.second), ++r.count);
   }
   st.File->rewind();
-  return individuals;
+  return r;
+}
+
+// A family record or a link whose identifier's number lies above the bound of the
+// individuals' numbers names no one the file holds: "Error, value too big!" and the line,
+// and the read fails (true).
+bool NumberAboveBound(NetworkReadState& st, const GedcomLine& g, int64_t bound,
+                      std::string_view line) {
+  if (GedcomNumber(g.afterLevel, 0) <= bound) return false;
+  FailNetworkLine(st, {"Error, value too big!"}, line);
+  return true;
 }
 
 void ReadGedcomOre(NetworkReadState& st) {
@@ -248,7 +264,9 @@ void ReadGedcomOre(NetworkReadState& st) {
   const ostalop male = std::make_shared<std::string>(" triangle");
   const ostalop female = std::make_shared<std::string>(" ellipse");
 
-  const IdMap individuals = NumberIndividuals(st, n);
+  const Individuals numbered = NumberIndividuals(st, n);
+  const IdMap& individuals = numbered.vertices;
+  const int64_t bound = numbered.bound;
   std::vector<double> indiNumbers = MissingValues(n), births = MissingValues(n),
                       marriages = MissingValues(n), deaths = MissingValues(n);
   std::vector<int32_t> brothers(static_cast<size_t>(n) + 1, 0);
@@ -287,6 +305,7 @@ void ReadGedcomOre(NetworkReadState& st) {
         current = index < n ? ++index : 0;
         if (current) indiNumbers[current] = static_cast<double>(GedcomNumber(g.afterLevel, n));
       } else if (g.value == "FAM") {
+        if (NumberAboveBound(st, g, bound, line)) return;
         mode = Mode::Family;
         husband = wife = child = 0;
         family = GedcomNumber(g.afterLevel, n);
@@ -298,6 +317,8 @@ void ReadGedcomOre(NetworkReadState& st) {
     if (mode == Mode::Individual && current) {
       ReadPersonTag(st, in, g, N->vd[current], PersonTargets{male, female, births, deaths, current});
     } else if (mode == Mode::Family) {
+      const bool link = g.second == "HUSB" || g.second == "WIFE" || g.second == "CHIL";
+      if (link && NumberAboveBound(st, g, bound, line)) return;
       if (g.second == "HUSB") {
         husband = Lookup(individuals, g.value);
         if (husband && wife) spouseEdge(husband, wife);
@@ -338,6 +359,7 @@ void ReadGedcomOre(NetworkReadState& st) {
         continue;
       }
       if (mode != Mode::Individual || g.second != "ASSO") continue;
+      if (NumberAboveBound(st, g, bound, line)) return;
       const int32_t associate = Lookup(individuals, g.value);
       std::string_view next;
       if (!again.next(next)) break;
@@ -661,19 +683,9 @@ void ReadGedcomBipartitePgraph(NetworkReadState& st) {
   N->mulnet = {{1, "Son"}, {2, "Daughter"}};
 
   // Individuals first, then families, each in file order.
-  IdMap individuals;
-  int32_t individualCount = 0;
-  {
-    GedcomLines in(st, false);
-    std::string_view line;
-    while (in.next(line)) {
-      const GedcomLine g = SplitGedcomLine(line);
-      if (g.record && g.value == "INDI" && individualCount < n)
-        individuals.insert_or_assign(std::string(g.second), ++individualCount);
-    }
-    st.File->rewind();
-  }
-  const int32_t I = individualCount;
+  const Individuals numbered = NumberIndividuals(st, n);
+  const IdMap& individuals = numbered.vertices;
+  const int32_t I = numbered.count;
   const ostalop male = std::make_shared<std::string>(" triangle");
   const ostalop female = std::make_shared<std::string>(" ellipse");
   const ostalop box = std::make_shared<std::string>(" box");
@@ -709,6 +721,8 @@ void ReadGedcomBipartitePgraph(NetworkReadState& st) {
     if (mode == Mode::Individual && current) {
       ReadPersonTag(st, in, g, N->vd[current], PersonTargets{male, female, births, deaths, current});
     } else if (mode == Mode::Family && family) {
+      const bool link = g.second == "HUSB" || g.second == "WIFE" || g.second == "CHIL";
+      if (link && NumberAboveBound(st, g, numbered.bound, line)) return;
       if (g.second == "HUSB" || g.second == "WIFE") {
         const int32_t p = Lookup(individuals, g.value);
         if (!p) continue;

@@ -12,7 +12,11 @@
 // Records are linked by their identifiers' full texts (@I12@, @abc@ ...) through hash maps,
 // so identifiers of any form and size work and files may refer to records that come later;
 // a reference to an identifier without a record adds nothing. The numbers the objects store
-// (identifier numbers, family classes) are the first run of digits of the identifier.
+// (identifier numbers, family classes) are the first run of digits of the identifier. In
+// the Ore graph (its family records, HUSB, WIFE, CHIL and ASSO links) and the bipartite
+// p-graph (its HUSB, WIFE and CHIL links) a number above the largest number of an
+// individual's identifier plus 1 names no record of the file: the read fails with "Error,
+// value too big!" and "Error in line: " with the line, and makes no object.
 #pragma once
 
 #include <cstdint>

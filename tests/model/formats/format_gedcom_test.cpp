@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/network_file_commands.h"
 #include "model/formats/format_test_support.h"
+#include "model/replay/replay_record.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/session/options.h"
@@ -136,6 +138,62 @@ TEST_F(GedcomTest, IdentifiersOfAnyFormAndReferencesForwardOrUnknown) {
   EXPECT_EQ(test::Lines(N), (std::vector<LineView>{EdgeView(1, 2, 3, 3, " k1 -4")}));
   // Identifier numbers are the digits; an identifier without digits takes the default.
   EXPECT_EQ(Values(VectorList), (std::vector<double>{123456789, 2}));
+}
+
+// A family record or a link whose identifier's number lies above the largest individual's
+// number plus 1 names no one in the file: the read of the RDN line fails with the two
+// messages, makes no object and gives the network's number back; a number within the
+// bound that has no record adds nothing, without a word.
+TEST_F(GedcomTest, IdentifierNumbersAboveTheIndividualsAreRefused) {
+  const CommandRecord& read = NetworkFileCommands()[0];
+  ASSERT_EQ(read.keyword, "RDN");
+  struct Case {
+    const char* from;  // a line of kFamily
+    const char* to;    // put in its place
+    bool ore = true, bipartite = false, godparents = false;
+  };
+  const Case cases[] = {
+      {"1 CHIL @I4@", "1 CHIL @I900@"},
+      {"1 HUSB @I1@", "1 HUSB @I6@"},
+      {"1 WIFE @I2@", "1 WIFE @P77@"},
+      {"0 @F1@ FAM", "0 @F7@ FAM"},
+      {"1 FAMC @F1@\n0 @I4@", "1 ASSO @I9@\n2 TYPE INDI\n0 @I4@", true, false, true},
+      {"1 CHIL @I4@", "1 CHIL @I900@", false, true},
+      {"1 WIFE @I2@", "1 WIFE @I6@", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    ResetGlobals();
+    ui.Clear();
+    Options().GedcomPgraph = !c.ore;
+    Options().BipartitePgraph = c.bipartite;
+    Options().OreGodparentRelation = c.godparents;
+    std::string text = kFamily;
+    const std::string from = c.from, to = c.to;
+    text.replace(text.find(from), from.size(), to);
+    const std::string file = WriteTemp("far.ged", text);
+    MacroLine line("N 1 RDN \"" + file + "\" (4)");
+    EXPECT_FALSE(ReplayLineOfRecord(read, line, MacroSlotOffsets{}));
+    const std::string bad = to.substr(0, to.find('\n'));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error, value too big!"});
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Error in line: " + bad});
+    EXPECT_EQ(NetworkList, nullptr);
+    EXPECT_EQ(PartitionList, nullptr);
+    EXPECT_EQ(VectorList, nullptr);
+    EXPECT_EQ(NextNetworkNumber, 1);
+  }
+
+  // I5, one above the largest number, and I3 of a file without its record add no line.
+  ResetGlobals();
+  ui.Clear();
+  Options().GedcomPgraph = false;
+  std::string text = kFamily;
+  text.replace(text.find("1 CHIL @I4@"), 11, "1 CHIL @I5@");
+  text.replace(text.find("0 @I3@ INDI"), 11, "0 @X3@ INDI");
+  ASSERT_TRUE(Read(text, "near.ged"));
+  EXPECT_EQ(test::Lines(CurrentNetwork), (std::vector<LineView>{EdgeView(1, 2, 3, 3, " k1 -4")}));
+  EXPECT_TRUE(ui.warnings.empty());
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(GedcomTest, ThousandsOfIndividualsInEveryReading) {
