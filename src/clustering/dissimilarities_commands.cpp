@@ -387,16 +387,23 @@ bool AskDissimilarities(CommandRun& run) {
 }
 
 // The line's direction stays the direction of later commands, as the menu's submenu sets
-// it.
-bool ReplayDiss(DissLog& a) {
-  LineDirection = a.run.params.mode = DirectionDigit(a.run.params.mode);
+// it. A measure that no item offers, or a p the dialog would not take, refuses the line.
+bool ReplayDiss(DissLog& a, MacroLine& line) {
+  const uint8_t mode = DirectionDigit(a.run.params.mode);
+  a.run.params.mode = mode;
+  if (!ValidParams(a.run.params)) return RefuseLineValue(line);
+  LineDirection = mode;
   return ClusterDissimilarities(a.run);
 }
-bool ReplayDissLine(DissLineLog& a) {
-  LineDirection = a.params.mode = DirectionDigit(a.params.mode);
+bool ReplayDissLine(DissLineLog& a, MacroLine& line) {
+  const uint8_t mode = DirectionDigit(a.params.mode);
+  a.params.mode = mode;
+  if (!ValidParams(a.params)) return RefuseLineValue(line);
+  LineDirection = mode;
   return NetworkDissimilarities(a.params, a.result != a.network);
 }
-bool ReplayDissVec(const DissVecLog& a) {
+bool ReplayDissVec(const DissVecLog& a, MacroLine& line) {
+  if (a.measure < 7 || a.measure > 10) return RefuseLineValue(line);
   return VectorDissimilarities(a.measure, a.result != a.network);
 }
 

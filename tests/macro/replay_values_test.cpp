@@ -124,6 +124,13 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
       {"acyclic.net v1.vec", "N 2 VEC2MNETX 1 1 (6)", nullptr, nullptr},
       {"acyclic.net c1.clu v1.vec", "V 2 SHRV 1 1 [0,6] (6)", nullptr, nullptr},
       {"acyclic.net", "N 2 NORM12 1 9 (6)", nullptr, nullptr},
+      // Dissimilarities: the items' measures (1 to 6 of the neighbourhoods, 7 to 10 of
+      // vectors) and the p of the d5 and d6 dialog (0, 1 or 2).
+      {"acyclic.net v1.vec v2.vec s1.cls", "N 2 DISSVEC 1 1 [1,1] (6)", nullptr, nullptr},
+      {"acyclic.net v1.vec v2.vec s1.cls", "N 2 DISSVEC 1 1 [11,0] (6)", nullptr, nullptr},
+      {"acyclic.net s1.cls", "N 2 DISS 1 1 [7 2 FALSE FALSE FALSE FALSE 1] (6)", nullptr, nullptr},
+      {"acyclic.net", "N 2 DISSIMLINE 1 [0 1 FALSE FALSE 1 1] (6)", nullptr, nullptr},
+      {"acyclic.net", "N 2 DISSIMLINE 1 [5 2 FALSE FALSE 3 1] (6)", nullptr, nullptr},
       // A network without loops cannot be normalised by them: said as the menu says it.
       {"acyclic.net", "N 2 NORM12 1 1 (6)", nullptr, "Diagonal elements should not be 0."},
       // Families named in full: their own lines without the ending, or with another one.
