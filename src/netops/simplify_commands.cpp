@@ -189,12 +189,13 @@ bool AskBidirectedToArc(CommandRun& run) {
   return BidirectedArcsToSingleArc(CurrentNetwork, run.AskNewNetwork(), mode);
 }
 
-// BATOAMAX, and BATOA45MAX as older logs spell it, keep the larger arc; any other ending
-// (BATOAMIN among them) the smaller, as the rule of every ending but "MAX" is.
+// The rule is read from characters 6 to 8 of the keyword, as for BATOE: "MAX" keeps the
+// larger arc (BATOAMAX, and BATOA45MAX as older logs spell it); "MIN", and any other ending,
+// the smaller.
 bool ReplayBidirectedToArc(MacroLine& line, const MacroSlotOffsets& o) {
   const std::string& keyword = line.Keyword();
-  const KeepArc mode =
-      keyword == kToArcMaxKeyword || keyword == "BATOA45MAX" ? KeepArc::Max : KeepArc::Min;
+  const std::string rule = keyword.substr(std::min<size_t>(5, keyword.size()), 3);
+  const KeepArc mode = rule == "MAX" || keyword == "BATOA45MAX" ? KeepArc::Max : KeepArc::Min;
   bool copy = false;
   if (!MapPlainNetworkLine(line, o, copy)) return false;
   return BidirectedArcsToSingleArc(CurrentNetwork, copy, mode);

@@ -544,6 +544,8 @@ TEST_F(SimplifyTest, ReplayReadsTheRuleFromTheKeyword) {
       {"N 1 BATOAMIN 1 (2)", true, {{1, 2, false, 3}}},
       {"N 1 BATOAMAX 1 (2)", true, {{2, 1, false, 5}}},
       {"N 1 BATOA45MAX 1 (2)", true, {{2, 1, false, 5}}},
+      {"N 1 BATOAMAXX 1 (2)", true, {{2, 1, false, 5}}},
+      {"N 1 BATOAMINIMUM 1 (2)", true, {{1, 2, false, 3}}},
       // An ending that names no value rule is refused, changes nothing, and the run goes on;
       // an ending of BATOA other than MAX keeps the smaller arc.
       {"N 1 BATOEXYZ 1 (2)", true, {{1, 2, false, 3}, {2, 1, false, 5}}},
@@ -559,6 +561,27 @@ TEST_F(SimplifyTest, ReplayReadsTheRuleFromTheKeyword) {
     Arc(2, 1, 5);
     EXPECT_EQ(Replay(c.line), c.ok);
     EXPECT_EQ(Lines(CurrentNetwork), c.lines);
+  }
+}
+
+// The rule of BATOA is characters 6 to 8 of the keyword, whatever follows them: the copy
+// keeps the larger arc of each pair and logs the keyword of that rule.
+TEST_F(SimplifyTest, BidirectedToArcReadsTheRuleFromCharactersSixToEight) {
+  for (const auto& [line, logged, kept] :
+       std::initializer_list<std::tuple<const char*, const char*, std::vector<Seen>>>{
+           {"N 2 BATOAMAXX 1 (3)", "N 2 BATOAMAX 1 (3)", {{1, 2, false, 5}, {3, 2, false, 9}}},
+           {"N 2 BATOAMIN2 1 (3)", "N 2 BATOAMIN 1 (3)", {{2, 1, false, 2}, {2, 3, false, 7}}}}) {
+    SCOPED_TRACE(line);
+    ResetGlobals();
+    Build(3);
+    Arc(1, 2, 5);
+    Arc(2, 1, 2);
+    Arc(2, 3, 7);
+    Arc(3, 2, 9);
+    ASSERT_TRUE(Replay(line));
+    EXPECT_EQ(CurrentNetwork->oznaka_tabele, 2);
+    EXPECT_EQ(Lines(CurrentNetwork), kept);
+    EXPECT_EQ(LastLogLine(), logged);
   }
 }
 
