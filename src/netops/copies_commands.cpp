@@ -4,10 +4,12 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/files/network_reader.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
 #include "netops/copies_commands.h"
+#include "netops/generators_commands.h"
 #include "netops/simplify.h"
 #include "netops/simplify_commands.h"
 
@@ -105,6 +107,11 @@ const CommandRecord kRecords[] = {
 bool CopyNetworkEnlarged(kaz& N, int32_t k) {
   if (!N) return false;
   if (k < 0) return WarnAndFail("Number of additional vertices must be 0 or more!");
+  // The copy may have as many vertices as a network file's header may give, and must fit
+  // into memory with its lines; both are known before anything is made.
+  const int64_t total = int64_t{N->dimen} + k;
+  if (!ValidDimension(total)) return WarnAndFail(TooManyVerticesWarning());
+  if (!NetworkFitsInMemory(total, static_cast<long double>(CountLines(N)))) return false;
   NetworkCommand c(N, "Copying Network", false);
   c.Deep(k);
   c.Label("Copy of N", CopyLog::Params(k));

@@ -13,7 +13,8 @@
 namespace omrex {
 
 // Add > Vertices: a deep copy of N with k more vertices, always a new network (NCOPY).
-// k < 0 is refused with a warning and nothing is made.
+// Refused with a warning, nothing made: k < 0; more than 999999997 vertices in all (the
+// network reader's words); vertices and lines that do not fit into the memory available.
 bool CopyNetworkEnlarged(kaz& N, int32_t k);
 // Transpose 1-Mode: every arc turns round; edges stay (TRAN).
 bool TransposeNetwork(kaz& N, bool copy);

@@ -49,6 +49,12 @@ bool RefuseSize(int64_t vertices, long double lines) {
   return CheckVerticesFitInMemory(vertices) && RefuseLines(lines);
 }
 
+}  // namespace
+
+bool NetworkFitsInMemory(int64_t vertices, long double lines) { return RefuseSize(vertices, lines); }
+
+namespace {
+
 bool ReadCount(std::string_view text, int32_t& n) {
   return TryValInt(text, n) && n >= 1 && n <= MissingValue - 1;
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "model/commands/network_command.h"
+#include "model/core/memory_status.h"
+#include "model/replay/replay_record.h"
 #include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -170,6 +172,58 @@ TEST_F(CopiesTest, NegativeVertexCountIsRefused) {
   EXPECT_FALSE(ui.warnings.empty());
   EXPECT_EQ(NextNetworkNumber, next);
   EXPECT_EQ(ListLength(NetworkList), 1);
+}
+
+// Add > Vertices from the menu's dialog and from a replayed line: a copy of more than
+// 999999997 vertices is refused as a network file's header is, and one whose vertices or
+// lines do not fit into the memory (fixed here) as the generators refuse theirs. Nothing is
+// made or logged, no number is taken, and the replayed run goes on.
+TEST_F(CopiesTest, AddedVerticesAreBoundedAndCheckedAgainstMemoryFirst) {
+  const CommandRecord& record = CopyCommands()[0];
+  ASSERT_EQ(record.keyword, "NCOPY");
+  const std::string tooMany = "Error: Number of vertices must be between 1 and 999999997!";
+  const struct {
+    int32_t n, arcs, k;
+    int64_t memory;
+    std::string warning;
+  } cases[] = {
+      {34, 0, 2147483647, int64_t{1} << 30, tooMany},
+      {34, 0, 999999964, int64_t{1} << 30, tooMany},
+      {34, 0, 999999963, int64_t{1} << 30,
+       "Warning: Expected maximum number of vertices that fits into available memory is only "
+       "7456540 (asked for 999999997, available memory 1.0 GB)."},
+      {10, 50, 0, 144 * 20, "Not enough memory for 50 lines!"},
+  };
+  for (const auto& c : cases) {
+    for (const bool menu : {true, false}) {
+      SCOPED_TRACE(std::to_string(c.k) + (menu ? " menu" : " line"));
+      ResetGlobals();
+      ui.Clear();
+      Build(c.n);
+      for (int32_t a = 1; a <= c.arcs; ++a) Arc(1 + a % c.n, 1 + (a + 1) % c.n);
+      SetAvailableMemoryForTests(c.memory);
+      if (menu) {
+        ui.Answer(std::to_string(c.k));
+        CommandRun run("CopyEnlarge1", NewNetworkMode::Always);
+        EXPECT_FALSE(record.ask(run));
+      } else {
+        MacroLine line("N 2 NCOPY 1 [" + std::to_string(c.k) + "]  (" + std::to_string(c.n) + ")");
+        EXPECT_TRUE(ReplayLineOfRecord(record, line, MacroSlotOffsets{}));
+      }
+      SetAvailableMemoryForTests(std::nullopt);
+      EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning});
+      EXPECT_EQ(ListLength(NetworkList), 1);
+      EXPECT_EQ(NextNetworkNumber, 2);
+      EXPECT_EQ(LastLogLine(), "");
+    }
+  }
+  // Up to the bound, with the memory to hold it, the copy is made.
+  ResetGlobals();
+  Build(10);
+  SetAvailableMemoryForTests(144 * 20);
+  EXPECT_TRUE(CopyNetworkEnlarged(CurrentNetwork, 10));
+  SetAvailableMemoryForTests(std::nullopt);
+  EXPECT_EQ(CurrentNetwork->dimen, 20);
 }
 
 TEST_F(CopiesTest, AbandonedCopyKeepsItsNumberUsed) {

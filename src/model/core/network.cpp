@@ -7,6 +7,8 @@
 #include <atomic>
 #include <memory>
 #include <span>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 #include "model/core/parallel.h"
@@ -480,6 +482,10 @@ void CopyLinesShifted(kaz source, kaz target, int32_t shift, bool copyLines) {
 
 void ExtendNetwork(kaz& N, int32_t n, bool copyLines) {
   kaz source = N;
+  // Callers bound the size they ask for; one beyond any network is refused as a size
+  // beyond what a container can hold.
+  if (const int64_t total = int64_t{source->dimen} + n; total > MissingValue - 2)
+    throw std::length_error("network of " + std::to_string(total) + " vertices");
   kaz created = nullptr;
   NewNetwork(created, source->dimen + n, source->dimen2);
   ClearNetworkArrays(created);
