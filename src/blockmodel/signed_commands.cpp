@@ -572,7 +572,7 @@ bool AskStructuralInconsistency(CommandRun&) {
 bool AskSignedPanel(CommandRun&) {
   LayoutSignedGrid();
   if (Shell().showOptionsPanel)
-    Shell().showOptionsPanel("SignedOptions", "Partitioning Signed Networks");
+    Shell().showOptionsPanel("SignedOptions", "Balance Partitioning method*");
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGroupBox>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -67,6 +68,11 @@ TEST_F(SignedPanelTest, GridFollowsTheModesAndTheRunMakesPartitions) {
   Read("signed.net", "three.clu");
   Options().RelaxedBalance = Options().RelPrespec = true;
   Action("BalancePartitioningmethod1")->trigger();
+  // The window takes the menu item's caption; the group keeps its own title.
+  EXPECT_EQ(Ss(Window().windowTitle()), "Balance Partitioning method*");
+  const auto* group = qobject_cast<const QGroupBox*>(Window().Panel("SignedOptions"));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(Ss(group->title()), "Partitioning Signed Networks");
   QTableView* grid = Window().Grid();
   ASSERT_TRUE(grid->isVisible());
   EXPECT_EQ(grid->model()->rowCount(), 3);
