@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -58,9 +59,20 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
   setObjectName(twoMode ? "form2m" : "Form1m");
   setWindowTitle(twoMode ? "2-Mode BlockModeling" : "1-Mode BlockModeling");
   setAcceptDrops(true);
-  // The controls on the left; the image grid with its cell editor, and the weights and
-  // priorities, beside them; the constraints below those, as wide as the window allows.
-  auto* top = new QGridLayout(this);
+  // The controls stand on a page that scrolls, so that the window may be smaller than they
+  // are (a screen smaller than the image grid). On it the controls on the left; the image
+  // grid with its cell editor, and the weights and priorities, beside them; the constraints
+  // below those, as wide as the window allows.
+  page_ = new QWidget;
+  page_->setObjectName(twoMode ? "form2mPage" : "Form1mPage");
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(twoMode ? "form2mScroll" : "Form1mScroll");
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll_);
+  auto* top = new QGridLayout(page_);
   auto* left = new QVBoxLayout;
   top->addLayout(left, 0, 0, 2, 1);
   combo_ = new QComboBox(this);
@@ -177,6 +189,7 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
   // reach into it and so widen with the window.
   top->setColumnStretch(3, 1);
   top->setRowStretch(1, 1);
+  scroll_->setWidget(page_);
 
   const bool two = two_;
   auto after = [this](auto&& f) {
@@ -196,8 +209,9 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
     return [this, f] {
       f();
       if (isVisible()) {
-        raise();
+        // Activated first: a window manager raises the window it activates.
         activateWindow();
+        BringToFront(*this);
       }
     };
   };
@@ -247,7 +261,7 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
   const BlockmodelWindowState& w = BlockmodelWindow(two_);
   const int storedWidth = w.width, storedHeight = w.height;
   Sync();
-  layout()->activate();
+  page_->layout()->activate();
   const QSize need = sizeHint();
   resize(storedWidth > 0 ? storedWidth : need.width(), storedHeight > 0 ? storedHeight : need.height());
   Fit();
@@ -257,11 +271,19 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
   setVisible(w.visible);
 }
 
+QSize BlockmodelQtWindow::sizeHint() const {
+  const QMargins m = layout()->contentsMargins();
+  return page_->sizeHint().grownBy(m);
+}
+
 void BlockmodelQtWindow::Fit() {
-  layout()->activate();
+  page_->layout()->activate();
   const QSize need = sizeHint();
-  if (need.width() > width() || need.height() > height())
-    resize(std::max(width(), need.width()), std::max(height(), need.height()));
+  if (need.width() <= width() && need.height() <= height()) return;
+  resize(std::max(width(), need.width()), std::max(height(), need.height()));
+  // Grown, it is placed again by its new frame: wholly on its screen, where it scrolls to
+  // what the screen has no room for, and clear of the other windows' bars.
+  if (isVisible()) KeepClear(*this);
 }
 
 void BlockmodelQtWindow::ApplyLook() {

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QTableWidget;
 
 namespace omrex {
@@ -40,6 +41,8 @@ class BlockmodelQtWindow : public QWidget {
   QPushButton* Clusters() const { return clusters_; }
   QPushButton* Repetitions() const { return repetitions_; }
   QGroupBox* ConstraintsGroup() const { return constraints_; }
+  // The size the shown controls need; a smaller window scrolls to the rest.
+  QSize sizeHint() const override;
   // The main window's colours: the window takes the selectors' background, the model box,
   // the lists, the grid and the constraint boxes the list box's background and the
   // selectors' font colour.
@@ -66,6 +69,8 @@ class BlockmodelQtWindow : public QWidget {
   QWidget* editor_;
   QListWidget *types_, *weights_, *priorities_, *inModel_, *available_;
   QGroupBox *errorType_, *values_, *constraints_;
+  QScrollArea* scroll_;
+  QWidget* page_;  // the controls, in the scroll area
   QLabel *weightsLabel_, *prioritiesLabel_;
   QButtonGroup *errorGroup_, *valuesGroup_;
 };

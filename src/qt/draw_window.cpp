@@ -156,9 +156,9 @@ DrawWindow::DrawWindow(QtFrontend* frontend, QWidget* parent)
     resize(st.ClientWidth, st.ClientHeight + menuRows_->sizeHint().height());
     const WindowGeometry& g = Geometry("Form8");
     PlaceStored(*this, g.Left, g.Top);
-    // At the place it starts with, clear of the menus of the windows shown by then; at a
-    // place of its own, there.
-    KeepClearWhenShown(*this, [] { return !HasOwnPlace("Form8"); });
+    // At the place it starts with, apart from the windows shown by then; at a place of its
+    // own, there.
+    KeepApartWhenShown(*this, [] { return !HasOwnPlace("Form8"); });
   }
   InstallDrawWindowHost(this);
   LineEditor().redrawDrawWindow = [] { Redraw(true); };

@@ -85,7 +85,7 @@ void ColourPickerWindow::ShowFor(int tag, const std::string& name) {
   const int more = list_->sizeHintForColumn(0) - list_->viewport()->width();
   if (more > 0) resize(width() + more, height());
   KeepInsideScreen(*this);
-  raise();
+  BringToFront(*this);
 }
 
 // ---------------------------------------------------------------- the window
@@ -251,7 +251,7 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
     SizeToFirstGroups();
     show();
     KeepInsideScreen(*this);
-    raise();
+    BringToFront(*this);
   });
   Sync();
   // Export > Options gives it its size each time; the settings keep its place.

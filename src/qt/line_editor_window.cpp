@@ -20,6 +20,7 @@
 #include "qt/qpainter_canvas.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
+#include "qt/window_place.h"
 #include "ui/report_commands.h"
 
 namespace omrex {
@@ -48,13 +49,17 @@ class LineRowsModel : public QAbstractListModel {
     for (const LineEditorRow& row : m.rows) longest = std::max(longest, row.text.size());
     longest = std::max(longest, std::string_view("      Newline").size());
     const int text = metrics.horizontalAdvance(QString(static_cast<qsizetype>(longest), '0'));
+    textWidth_ = text + 2 * metrics.averageCharWidth();
     rowSize_ = QSize(std::max(m.scrollRange, text) + 2 * metrics.averageCharWidth(),
                      metrics.height() + 2);
     endResetModel();
   }
+  // The width that shows the longest row whole.
+  int TextWidth() const { return textWidth_; }
 
  private:
   QSize rowSize_;
+  int textWidth_ = 0;
 };
 
 namespace {
@@ -126,12 +131,21 @@ void LineEditorWindow::Sync() {
     list_->scrollTo(index);
   }
   if (m.visible) {
+    // As wide as its rows as far as the screen allows: grown, it is placed again.
+    const bool grown = width() < minimumSizeHint().width();
+    if (grown) resize(minimumSizeHint().width(), height());
     show();
-    raise();
+    if (grown) KeepClear(*this);
+    BringToFront(*this);
   } else {
     hide();
   }
   syncing_ = false;
+}
+
+QSize LineEditorWindow::minimumSizeHint() const {
+  const int rows = model_->TextWidth() + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
+  return QMainWindow::minimumSizeHint().expandedTo(QSize(rows, 0));
 }
 
 void LineEditorWindow::RowDoubleClicked(int row) {

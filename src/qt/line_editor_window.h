@@ -23,8 +23,12 @@ class LineEditorWindow : public QMainWindow {
   ~LineEditorWindow() override;
 
   QListView* List() const { return list_; }
-  // Shows the model: rows, selection, caption, shown or hidden.
+  // Shows the model: rows, selection, caption, shown or hidden. Shown, the window grows to
+  // the width of its longest row (its least width) and is placed again, so that no row is
+  // cut where the screen has the room.
   void Sync();
+  // At least as wide as the longest row, which the window's placement keeps.
+  QSize minimumSizeHint() const override;
 
   // The clicks, as the mouse makes them (tests call them too).
   void RowDoubleClicked(int row);

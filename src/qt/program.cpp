@@ -116,19 +116,22 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
 
 void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool placeReport,
                         ObjectWindows* objects, const std::vector<ScreenRect>& screens) {
-  // Each clear of the title and menu bars of the windows shown and of the Report window's,
-  // which shows with the first report.
+  // The Report window apart from the windows shown (PlaceApart); each object window clear
+  // of their title and menu bars and of the Report window's, which shows with the first
+  // report (PlaceClear).
   const ScreenRect* screen = ScreenOf(mainFrame, screens);
-  const auto clear = [screen](QWidget& window, const ScreenRect& want, std::vector<ScreenRect> bars) {
+  const auto clear = [screen](QWidget& window, const ScreenRect& want, bool apart) {
     if (screen == nullptr) return want;
-    const int32_t least = window.minimumSizeHint().height() + FrameRect(window).height - window.height();
-    return PlaceClear(want, *screen, bars, least);
+    ApartFrom others = ApartFromOthers(window);
+    if (!apart) others.ownBars = 0;
+    return PlaceApart(want, *screen, others);
   };
   if (report != nullptr && placeReport) {
     const ScreenRect frame = FrameRect(*report);
-    PlaceFrame(*report, clear(*report, PlaceBeside(mainFrame, frame.width, frame.height, 0, screens),
-                              MenuStrips(report)));
+    PlaceFrame(*report, clear(*report, PlaceBeside(mainFrame, frame.width, frame.height, 0, screens), true));
   }
+  // From now on at its place, shown or not.
+  if (report != nullptr) CountWhileHidden(*report);
   if (objects == nullptr) return;
   const ScreenRect r = report != nullptr ? FrameRect(*report) : ScreenRect{};
   const bool reportRight = report != nullptr && r.left >= mainFrame.left + mainFrame.width;
@@ -139,9 +142,7 @@ void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool place
     const ScreenRect frame = FrameRect(*window);
     // Right of the Report window when that stands right of the main window and leaves room.
     const ScreenRect& anchor = reportRight && RoomRightOf(r, frame.width, screens) ? r : mainFrame;
-    std::vector<ScreenRect> bars = MenuStrips(window);
-    if (report != nullptr && !report->isVisible()) bars.push_back(TopStrip(*report));
-    const ScreenRect placed = clear(*window, PlaceBeside(anchor, frame.width, frame.height, down, screens), bars);
+    const ScreenRect placed = clear(*window, PlaceBeside(anchor, frame.width, frame.height, down, screens), false);
     PlaceFrame(*window, placed);
     // The next one a step below this one, wherever keeping clear of the bars put it.
     down = std::max(down, placed.top - anchor.top) + kStep;

@@ -252,7 +252,7 @@ std::string QtFrontend::ChooseFile(FileDialogRequest& request) {
 
 void QtFrontend::ShowReportWindow() {
   report_->show();
-  report_->raise();
+  BringToFront(*report_);
 }
 
 void QtFrontend::ReportAppended(const std::string& line) { report_->AppendLine(line); }

@@ -192,37 +192,58 @@ class FirstShowPlacer : public QObject {
 // Moves its window clear of the other windows' title and menu bars each time it shows.
 class ClearWhenShown : public QObject {
  public:
-  ClearWhenShown(QWidget& window, std::function<bool()> when)
-      : QObject(&window), window_(window), when_(std::move(when)) {
+  ClearWhenShown(QWidget& window, std::function<bool()> when, bool apart)
+      : QObject(&window), window_(window), when_(std::move(when)), apart_(apart) {
     window.installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (watched == &window_ && e->type() == QEvent::Show && (!when_ || when_())) KeepClear(window_);
+    if (watched == &window_ && e->type() == QEvent::Show && (!when_ || when_())) {
+      if (apart_)
+        KeepApart(window_);
+      else
+        KeepClear(window_);
+    }
     return false;
   }
 
  private:
   QWidget& window_;
   std::function<bool()> when_;
+  bool apart_ = false;
 };
 
 }  // namespace
 
-void KeepClear(QWidget& window) {
+namespace {
+
+// Moves window, by its frame, to the place PlaceApart gives it (its own bars kept out from
+// under the others only when apart), when that is not where it stands.
+void PlaceAgain(QWidget& window, bool apart) {
   MakeWindow(window);
   const ScreenRect frame = FrameRect(window);
   const ScreenRect screen = AvailableScreenOf(frame);
-  const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(FrameMargins(window));
-  const ScreenRect clear = PlaceClear(frame, screen, MenuStrips(&window), least.height());
+  ApartFrom others = ApartFromOthers(window);
+  if (!apart) others.ownBars = 0;
+  const ScreenRect clear = PlaceApart(frame, screen, others);
   if (clear.left != frame.left || clear.top != frame.top || clear.width != frame.width ||
       clear.height != frame.height)
     PlaceFrame(window, clear);
 }
 
+}  // namespace
+
+void KeepClear(QWidget& window) { PlaceAgain(window, false); }
+
+void KeepApart(QWidget& window) { PlaceAgain(window, true); }
+
 void KeepClearWhenShown(QWidget& window, std::function<bool()> when) {
-  new ClearWhenShown(window, std::move(when));
+  new ClearWhenShown(window, std::move(when), false);
+}
+
+void KeepApartWhenShown(QWidget& window, std::function<bool()> when) {
+  new ClearWhenShown(window, std::move(when), true);
 }
 
 std::vector<ScreenRect> AvailableScreens() {
@@ -286,11 +307,69 @@ void PlaceFrame(QWidget& window, const ScreenRect& rect) {
   FrameSettler::Watch(window, rect);
 }
 
+namespace {
+
+constexpr const char* kCountedHidden = "omrexCountedHidden";
+
+// The program's other windows that the windows it places keep apart from: those shown, and
+// those the program shows by itself at their place (CountWhileHidden).
+bool Counted(const QWidget& w, const QWidget* except) {
+  if (&w == except || !Framed(w)) return false;
+  return w.isVisible() || (w.property(kCountedHidden).toBool() && !w.isMinimized());
+}
+
+}  // namespace
+
+void CountWhileHidden(QWidget& window) { window.setProperty(kCountedHidden, true); }
+
 std::vector<ScreenRect> MenuStrips(const QWidget* except) {
   std::vector<ScreenRect> strips;
   for (const QWidget* w : QApplication::topLevelWidgets())
-    if (w != except && w->isVisible() && Framed(*w) && HasMenuBar(*w)) strips.push_back(TopStrip(*w));
+    if (Counted(*w, except)) {
+      const ScreenRect strip = TopStrip(*w);
+      if (strip.height > 0) strips.push_back(strip);
+    }
   return strips;
+}
+
+std::vector<ScreenRect> OtherFrames(const QWidget* except) {
+  std::vector<ScreenRect> frames;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (Counted(*w, except)) frames.push_back(FrameRect(*w));
+  return frames;
+}
+
+ApartFrom ApartFromOthers(const QWidget& window) {
+  ApartFrom others;
+  others.bars = MenuStrips(&window);
+  others.frames = OtherFrames(&window);
+  if (HasMenuBar(window)) others.ownBars = TopStrip(window).height;
+  const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(FrameMargins(window));
+  others.minWidth = least.width();
+  others.minHeight = least.height();
+  return others;
+}
+
+void BringToFront(QWidget& window) {
+  window.raise();
+  if (!window.isVisible()) return;
+  // The windows whose bars it now covers come before it again, each that leaves its own
+  // bars in sight.
+  const ScreenRect frame = FrameRect(window);
+  const ScreenRect own = TopStrip(window);
+  std::vector<std::pair<int32_t, QWidget*>> covered;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w == &window || !w->isVisible() || !Framed(*w) || w->isMinimized()) continue;
+    const ScreenRect bars = TopStrip(*w);
+    if (OverlapArea(bars, frame) > 0 && OverlapArea(FrameRect(*w), own) == 0) covered.emplace_back(bars.top, w);
+  }
+  // The higher first, so that one whose bars stand lower comes before it.
+  std::stable_sort(covered.begin(), covered.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [top, w] : covered) w->raise();
+  // The window the user works in stays in front of those.
+  QWidget* active = QApplication::activeWindow();
+  if (!covered.empty() && active != nullptr && active != &window && active->isVisible()) active->raise();
 }
 
 void PlaceStored(QWidget& window, int32_t left, int32_t top) {
@@ -327,17 +406,13 @@ void PlaceWindow(QWidget& window, const QWidget* owner, const ScreenRect* stored
     PlaceFrame(window, FitInside(*stored, AvailableScreenOf(*stored)));
     return;
   }
-  // The smallest frame the window's controls leave room for.
-  const QMargins m = FrameMargins(window);
-  const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(m);
-  std::vector<ScreenRect> keepClear = MenuStrips(&window);
+  ApartFrom others = ApartFromOthers(window);
+  others.ownBars = 0;  // a window opened on demand keeps the others' bars clear
   ScreenRect want, screen;
   if (owner != nullptr && owner->isVisible()) {
     const ScreenRect anchor = FrameRect(*owner);
     screen = AvailableScreenOf(anchor);
     want = PlaceBeside(anchor, frame.width, frame.height, 0, {screen});
-    // Clear of the owner's title bar too, menu bar or not.
-    if (!HasMenuBar(*owner)) keepClear.push_back(TopStrip(*owner));
   } else {
     const std::vector<ScreenRect> screens = AvailableScreens();
     if (screens.empty()) return;
@@ -345,8 +420,8 @@ void PlaceWindow(QWidget& window, const QWidget* owner, const ScreenRect* stored
     want = ScreenRect{screen.left + std::max(0, (screen.width - frame.width) / 2),
                       screen.top + std::max(0, (screen.height - frame.height) / 2), frame.width, frame.height};
   }
-  want.width = std::max(want.width, least.width());
-  PlaceFrame(window, PlaceClear(want, screen, keepClear, least.height()));
+  want.width = std::max(want.width, others.minWidth);
+  PlaceFrame(window, PlaceApart(want, screen, others));
 }
 
 void PlaceWhenFirstShown(QWidget& window, std::string form, std::function<const QWidget*()> owner,

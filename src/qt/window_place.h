@@ -36,9 +36,22 @@ void PlaceFrame(QWidget& window, const ScreenRect& rect);
 // The strip of window's frame from its top down to the bottom of its menu bar, or of its
 // title bar when it has none.
 ScreenRect TopStrip(const QWidget& window);
-// The title and menu bars of the program's other shown windows that have a menu bar:
-// for each, the strip of its frame from the top down to its menu bar's bottom.
+// The title and menu bars of the program's other windows, shown or shown by the program
+// by itself (CountWhileHidden): for each, the strip of its frame from the top down to its
+// menu bar's bottom, or its title bar's when it has no menu bar.
 std::vector<ScreenRect> MenuStrips(const QWidget* except);
+// The frames of the program's other windows shown, and of those it shows by itself.
+std::vector<ScreenRect> OtherFrames(const QWidget* except);
+// What window, placed by the program, keeps apart from (PlaceApart): the other windows' bars
+// and frames, its own bars when it has a menu bar, and its least size by its frame.
+ApartFrom ApartFromOthers(const QWidget& window);
+// The other windows keep apart from window's place even while it is hidden: for a window
+// the program shows by itself there (the Report, with every report).
+void CountWhileHidden(QWidget& window);
+// Brings window to the front without hiding another window's title and menu bars: each
+// window whose bars it covers comes before it again when that one leaves window's own bars
+// in sight, and the active window, where the user works, before those.
+void BringToFront(QWidget& window);
 // Puts the top left corner of window's frame at (left, top), a place kept in the settings,
 // at the window's size; moved and shrunk as far as needed to lie wholly inside the screen
 // that holds it.
@@ -51,11 +64,18 @@ void KeepInsideScreen(QWidget& window);
 void CentreOn(QWidget& dialog, const QWidget* owner);
 
 // Moves window (and shortens it where it must) to the nearest place wholly on its screen
-// and clear of the other windows' title and menu bars (PlaceClear).
+// and clear of the other windows' title and menu bars (PlaceClear). A window that grew is
+// placed again so, by its new frame.
 void KeepClear(QWidget& window);
+// The same for a window the program places first (the Report, the Draw window): where the
+// screen has the room, also with its own menus out from under the other windows, shrunk
+// as far as two thirds of its size (PlaceApart).
+void KeepApart(QWidget& window);
 // Keeps window clear each time it shows (KeepClear), while when says so (always without
 // when): for a window placed before the windows it may meet were shown.
 void KeepClearWhenShown(QWidget& window, std::function<bool()> when = {});
+// Keeps window apart each time it shows (KeepApart), while when says so.
+void KeepApartWhenShown(QWidget& window, std::function<bool()> when);
 
 // Where a window opens: at stored (its frame's top left corner and size) when given, moved
 // and shrunk as far as needed to lie wholly inside the screen that holds it; else beside

@@ -169,4 +169,69 @@ ScreenRect PlaceClear(const ScreenRect& want, const ScreenRect& screen,
   return best ? *best : fitted;
 }
 
+ScreenRect PlaceApart(const ScreenRect& want, const ScreenRect& screen, const ApartFrom& others) {
+  if (others.ownBars <= 0) return PlaceClear(want, screen, others.bars, others.minHeight);
+  const ScreenRect fitted = FitInside(want, screen);
+  const auto apart = [&others](const ScreenRect& r) {
+    if (MeetsAny(r, others.bars)) return false;
+    const ScreenRect ownBars{r.left, r.top, r.width, std::min(r.height, others.ownBars)};
+    return !MeetsAny(ownBars, others.frames);
+  };
+  if (apart(fitted)) return fitted;
+  // The edges a place may start or end at: the screen's, where the window stands, and
+  // those of every rectangle kept apart from.
+  const int64_t screenRight = int64_t{screen.left} + screen.width;
+  const int64_t screenBottom = int64_t{screen.top} + screen.height;
+  std::vector<int64_t> lefts{fitted.left, screen.left}, rights{int64_t{fitted.left} + fitted.width, screenRight};
+  std::vector<int64_t> tops{fitted.top, screen.top}, bottoms{int64_t{fitted.top} + fitted.height, screenBottom};
+  for (const std::vector<ScreenRect>* rects : {&others.bars, &others.frames})
+    for (const ScreenRect& k : *rects) {
+      lefts.push_back(int64_t{k.left} + k.width);
+      rights.push_back(k.left);
+      tops.push_back(int64_t{k.top} + k.height);
+      bottoms.push_back(k.top);
+    }
+  for (std::vector<int64_t>* edges : {&lefts, &rights, &tops, &bottoms}) {
+    std::sort(edges->begin(), edges->end());
+    edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+  }
+  // The spans [start, end) of one axis: the full length from a start or up to an end, and,
+  // shorter, from a start to an end, down to least.
+  const auto spans = [](const std::vector<int64_t>& starts, const std::vector<int64_t>& ends, int64_t low,
+                        int64_t high, int64_t length, int64_t least) {
+    std::vector<std::pair<int64_t, int64_t>> out;
+    for (const int64_t s : starts) out.emplace_back(s, s + length);
+    for (const int64_t e : ends) out.emplace_back(e - length, e);
+    for (const int64_t s : starts)
+      for (const int64_t e : ends)
+        if (e - s >= least && e - s < length) out.emplace_back(s, e);
+    std::erase_if(out, [low, high](const auto& p) { return p.first < low || p.second > high; });
+    return out;
+  };
+  // Shrunk by a third at most: a window smaller than that is of little use where it stands.
+  const auto least = [](int64_t size, int64_t floor) {
+    return std::min<int64_t>(std::max<int64_t>(floor, (2 * size + 2) / 3), size);
+  };
+  const int64_t leastWidth = least(fitted.width, others.minWidth);
+  const int64_t leastHeight = least(fitted.height, others.minHeight);
+  const auto across = spans(lefts, rights, screen.left, screenRight, fitted.width, leastWidth);
+  const auto down = spans(tops, bottoms, screen.top, screenBottom, fitted.height, leastHeight);
+  const auto distance = [&fitted](const ScreenRect& r) {
+    return std::abs(int64_t{r.left} - fitted.left) + std::abs(int64_t{r.top} - fitted.top);
+  };
+  // The whole size first, nearest to want; else the largest, nearest among equals.
+  const auto better = [&distance](const ScreenRect& r, const ScreenRect& than) {
+    const int64_t a = int64_t{r.width} * r.height, b = int64_t{than.width} * than.height;
+    return a != b ? a > b : distance(r) < distance(than);
+  };
+  std::optional<ScreenRect> best;
+  for (const auto& [top, bottom] : down)
+    for (const auto& [left, right] : across) {
+      const ScreenRect r{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right - left),
+                         static_cast<int32_t>(bottom - top)};
+      if ((!best || better(r, *best)) && apart(r)) best = r;
+    }
+  return best ? *best : PlaceClear(want, screen, others.bars, others.minHeight);
+}
+
 }  // namespace omrex

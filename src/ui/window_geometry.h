@@ -70,4 +70,25 @@ ScreenRect FitInside(const ScreenRect& rect, const ScreenRect& screen);
 ScreenRect PlaceClear(const ScreenRect& want, const ScreenRect& screen,
                       const std::vector<ScreenRect>& keepClear, int32_t minHeight);
 
+// What a window the program places keeps apart from: the other windows' title and menu
+// bars, which its frame stays off, and their frames, from under which its own bars (the top
+// ownBars pixels of its frame; 0 when it keeps none) stay out, so that neither hides the
+// other's menus whichever stands in front. The window may shrink to two thirds of its
+// size, never below minWidth by minHeight, to find such a place.
+struct ApartFrom {
+  std::vector<ScreenRect> bars;
+  std::vector<ScreenRect> frames;
+  int32_t ownBars = 0;
+  int32_t minWidth = 1;
+  int32_t minHeight = 1;
+};
+
+// Where a window the program places goes: want fitted inside screen when it is apart from
+// the others there; else the nearest place at that size that is; else, shrunk, the largest
+// place that is (the nearest of equal ones). When the screen has no such room, or the
+// window keeps no bars of its own apart, PlaceClear(want, screen, others.bars,
+// others.minHeight), which keeps only the other windows' bars clear. Cost: O(k^4) places
+// tried for k other windows, each checked against all.
+ScreenRect PlaceApart(const ScreenRect& want, const ScreenRect& screen, const ApartFrom& others);
+
 }  // namespace omrex

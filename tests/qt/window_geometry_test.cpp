@@ -115,6 +115,44 @@ TEST(WindowGeometry, WindowsStayOnTheScreenAndOffTheOtherWindowsBars) {
   EXPECT_EQ(r.top, 624);
 }
 
+// A window placed by the program keeps its frame off the other windows' bars and, where
+// the screen has the room, its own bars out from under their frames, shrunk to two thirds
+// of its size at most; without that room only the others' bars are kept clear.
+TEST(WindowGeometry, WindowsPlacedApartKeepEachOthersMenusInSight) {
+  const ScreenRect main{8, 8, 563, 400}, mainBars{8, 8, 563, 50};
+  struct Case {
+    const char* what;
+    ScreenRect screen;
+    ScreenRect report;
+    ScreenRect want;
+    int32_t ownBars;
+    ScreenRect expect;
+  };
+  const Case cases[] = {
+      {"room below the main window, left of the Report", {0, 0, 1600, 1000}, {583, 8, 685, 740},
+       {100, 100, 602, 660}, 50, {0, 408, 583, 592}},
+      {"a shorter screen: shrunk by a third at most", {0, 0, 1600, 850}, {583, 8, 685, 740},
+       {100, 100, 602, 660}, 50, {0, 408, 583, 442}},
+      {"no room at two thirds of the size: only the bars kept clear", {0, 0, 1024, 768}, {583, 8, 441, 740},
+       {100, 100, 602, 660}, 50, {100, 100, 602, 660}},
+      {"apart already", {0, 0, 1600, 1000}, {583, 8, 685, 740}, {583, 760, 300, 200}, 50, {583, 760, 300, 200}},
+      {"no bars of its own: off the others' bars only", {0, 0, 1600, 1000}, {583, 8, 685, 740},
+       {300, 20, 400, 300}, 0, {300, 58, 400, 300}},
+  };
+  for (const Case& c : cases) {
+    ApartFrom others;
+    others.bars = {mainBars, {c.report.left, c.report.top, c.report.width, 50}};
+    others.frames = {main, c.report};
+    others.ownBars = c.ownBars;
+    others.minWidth = others.minHeight = 100;
+    const ScreenRect r = PlaceApart(c.want, c.screen, others);
+    EXPECT_EQ(r.left, c.expect.left) << c.what;
+    EXPECT_EQ(r.top, c.expect.top) << c.what;
+    EXPECT_EQ(r.width, c.expect.width) << c.what;
+    EXPECT_EQ(r.height, c.expect.height) << c.what;
+  }
+}
+
 TEST(FileFilters, PairsBecomeQtNameFilters) {
   const std::pair<const char*, const char*> cases[] = {
       {"Omrex cluster (*.cls)|*.cls", "Omrex cluster (*.cls)"},

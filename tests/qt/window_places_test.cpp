@@ -169,7 +169,8 @@ TEST_F(WindowPlacesTest, SideWindowsOpenBesideTheirWindowOrWhereTheyWereKept) {
   const QPoint titleAt = row->mapToGlobal(title.topLeft());
   const ScreenRect networkTitle{titleAt.x(), titleAt.y(), title.width(), title.height()};
   // Beside owner as the screen allows; clear of it when the screen has the room, else clear
-  // of its title and menu bars.
+  // of its title and menu bars; as high beside it as the bars of the other windows leave it
+  // (the Report window's among them: it shows at its place with the first report).
   const auto expectBeside = [&screens](const QWidget& window, const QWidget& ownerWindow) {
     SCOPED_TRACE(Ss(window.objectName()));
     ASSERT_TRUE(window.isVisible());
@@ -178,11 +179,12 @@ TEST_F(WindowPlacesTest, SideWindowsOpenBesideTheirWindowOrWhereTheyWereKept) {
     const ScreenRect want = PlaceBeside(owner, frame.width, frame.height, 0, screens);
     if (RoomRightOf(owner, frame.width, screens)) {
       EXPECT_EQ(frame.left, want.left);
-      EXPECT_EQ(frame.top, want.top);
+      EXPECT_GE(frame.top, want.top);
       EXPECT_FALSE(Intersect(frame, owner));
     } else {
       EXPECT_FALSE(Intersect(frame, TopStrip(ownerWindow)));
     }
+    for (const ScreenRect& bars : MenuStrips(&window)) EXPECT_FALSE(Intersect(frame, bars));
   };
 
   CreateNetwork(6, 0);

@@ -8,21 +8,30 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
 #include "model/session/selectors.h"
+#include "blockmodel/blockmodel_commands.h"
+#include "draw/draw_state.h"
 #include "program_fixture.h"
+#include "qt/draw_window.h"
 #include "qt/export_defaults_window.h"
+#include "qt/line_editor_window.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "ui/draw_window_menu.h"
@@ -74,6 +83,52 @@ void ExpectPlaced(const QWidget& window) {
     EXPECT_FALSE(frame.intersects(bar)) << Show(frame) << " over the bars of " << name << " " << Show(bar);
 }
 
+// The title and menu bars of window: its frame from the top down to its menu bar's bottom.
+QRect BarsOf(const QWidget& window) {
+  for (const auto& [name, bar] : MenuBars(nullptr))
+    if (name == Ss(window.objectName())) return bar;
+  return {};
+}
+
+// A window whose controls stand in a scroll area reaches all of them by scrolling.
+void ExpectScrollsToAll(const QWidget& window) {
+  SCOPED_TRACE(Ss(window.objectName()));
+  const auto* area = window.findChild<const QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  const QWidget* page = area->widget();
+  const QSize need = page->minimumSizeHint();
+  EXPECT_GE(page->width(), need.width());
+  EXPECT_GE(page->height(), need.height());
+  EXPECT_GE(area->horizontalScrollBar()->maximum(), page->width() - area->viewport()->width());
+  EXPECT_GE(area->verticalScrollBar()->maximum(), page->height() - area->viewport()->height());
+}
+
+// The order in which the program's windows were brought before the others, the last in
+// front.
+class Stacking : public QObject {
+ public:
+  Stacking() { qApp->installEventFilter(this); }
+  ~Stacking() override { qApp->removeEventFilter(this); }
+  // True when a was last raised after b.
+  bool InFront(const QWidget& a, const QWidget& b) const {
+    const auto last = [this](const QWidget& w) {
+      const auto it = std::find(raised_.rbegin(), raised_.rend(), &w);
+      return it == raised_.rend() ? -1 : static_cast<int>(raised_.rend() - it);
+    };
+    return last(a) > last(b);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::ZOrderChange && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+      raised_.push_back(static_cast<QWidget*>(watched));
+    return false;
+  }
+
+ private:
+  std::vector<const QWidget*> raised_;
+};
+
 // The client width Export > Options gives the export defaults window: to the sizes
 // group's right edge and 10 pixels beyond.
 int PartWidth(const QWidget& defaults) {
@@ -111,6 +166,13 @@ TEST_F(WindowScreensTest, EveryWindowOpensOnTheScreenOffTheOtherWindowsMenus) {
       {"Form1", [] {}},
       {"Form4", [] { UI().ShowReportWindow(); }},
       {"Form1m", trigger("Random3")},
+      // "User Defined" shows the image grid: the window grows, and stays on the screen.
+      {"Form1m",
+       [] {
+         auto* box = TopLevel("Form1m")->findChild<QComboBox*>("ComboBox1");
+         box->setCurrentIndex(kUserDefined);
+         emit box->activated(kUserDefined);
+       }},
       {"form2m",
        [trigger] {
          CurrentNetwork->dimen2 = 3;  // the same six vertices as two modes of three
@@ -142,6 +204,7 @@ TEST_F(WindowScreensTest, EveryWindowOpensOnTheScreenOffTheOtherWindowsMenus) {
     QWidget* window = TopLevel(step.window);
     ASSERT_NE(window, nullptr);
     ExpectPlaced(*window);
+    if (std::string(step.window) == "Form1m") ExpectScrollsToAll(*window);
   }
   // The export defaults window shows its first groups at the size Export > Options gives
   // it, and reaches the others by scrolling.
@@ -152,6 +215,74 @@ TEST_F(WindowScreensTest, EveryWindowOpensOnTheScreenOffTheOtherWindowsMenus) {
   ASSERT_NE(border, nullptr);
   EXPECT_LE(defaults.width(), PartWidth(defaults));
   EXPECT_GT(border->mapTo(&defaults, QPoint(0, 0)).x(), defaults.width()) << "the border group is cut off";
+}
+
+// The windows the program places first (main, Report, Draw), on a screen with the room for
+// them: none stands over another's title and menu bars, so that whichever comes to the
+// front, the others' menus stay in sight. On any screen, the Report that a command brings
+// to the front leaves the windows whose bars it would hide in front of it.
+TEST_F(WindowScreensTest, WindowsKeepOneAnothersMenusInSight) {
+  ASSERT_TRUE(ShowProgramWindows());
+  const std::string net = WriteTemp("six.net", "*Vertices 6\n*Edges\n1 2\n2 3\n3 4\n4 5\n5 6\n6 1\n");
+  ASSERT_TRUE(Main().OpenFiles({net}));  // reading reports: the Report shows
+  ASSERT_TRUE(Report().isVisible());
+  Action("Draw1")->trigger();
+  QApplication::processEvents();
+  DrawWindow& draw = *program->Draw();
+  ASSERT_TRUE(draw.isVisible());
+  const QWidget* windows[] = {&Main(), &Report(), &draw};
+  ExpectPlaced(draw);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  if (screen.width() >= 1600 && screen.height() >= 1000) {
+    for (const QWidget* a : windows)
+      for (const QWidget* b : windows)
+        if (a != b)
+          EXPECT_FALSE(a->frameGeometry().intersects(BarsOf(*b)))
+              << Ss(a->objectName()) << " " << Show(a->frameGeometry()) << " over the bars of "
+              << Ss(b->objectName()) << " " << Show(BarsOf(*b));
+    // The Draw window no smaller than half its size.
+    EXPECT_GE(draw.width(), DrawDefaults::ClientWidth / 2);
+    EXPECT_GE(draw.height(), DrawDefaults::ClientHeight / 2);
+  }
+  // A command writes to the report, which comes to the front.
+  Stacking stacking;
+  Action("Indices1")->trigger();
+  QApplication::processEvents();
+  for (const QWidget* w : windows) {
+    if (w == &Report() || !Report().frameGeometry().intersects(BarsOf(*w))) continue;
+    EXPECT_TRUE(stacking.InFront(*w, Report())) << Ss(w->objectName()) << "'s bars hidden by the Report";
+  }
+  DialogDriver driver;
+  driver.Press(QMessageBox::Ok);  // the exit question: a network exists
+  Main().close();
+}
+
+// The line editor opens as wide as its rows where the screen has the room, so that the
+// labels at the end of each row are not cut off.
+TEST_F(WindowScreensTest, TheLineEditorShowsItsRowsWhole) {
+  ASSERT_TRUE(ShowProgramWindows());
+  std::string net = "*Vertices 10\n";
+  for (int v = 1; v <= 10; ++v) net += std::to_string(v) + " \"v" + std::to_string(v) + "\"\n";
+  net += "*Arcs\n10 1 1\n1 2 1\n*Edges\n1 3 2.5\n";
+  ASSERT_TRUE(Main().OpenFiles({WriteTemp("ten.net", net)}));
+  DialogDriver driver;
+  driver.Fill({"1"});  // the vertex whose lines it lists
+  Action("Edit1")->trigger();
+  QApplication::processEvents();
+  LineEditorWindow& editor = *program->LineEditorView();
+  ASSERT_TRUE(editor.isVisible());
+  ExpectPlaced(editor);
+  const QListView* list = editor.List();
+  const QString first = list->model()->index(0, 0).data().toString();
+  ASSERT_TRUE(first.endsWith("/ v10.v1")) << Ss(first);
+  int longest = 0;
+  for (int row = 0; row < list->model()->rowCount(); ++row)
+    longest = std::max(longest, list->fontMetrics().horizontalAdvance(list->model()->index(row, 0).data().toString()));
+  const QRect screen = AvailableAt(editor.frameGeometry());
+  if (longest + 100 < screen.width())
+    EXPECT_GE(list->viewport()->width(), longest) << Show(editor.frameGeometry()) << " on " << Show(screen);
+  driver.Press(QMessageBox::Ok);  // the exit question: a network exists
+  Main().close();
 }
 
 // Places read from the settings file: on the screen they are taken as they are; partly or
