@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "draw/draw_state.h"
+#include "draw/view_box.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
 

@@ -29,13 +29,6 @@ DrawState& Drawing() { return State(); }
 
 void ResetDrawState() { State() = DrawState{}; }
 
-int RoundPixel(double x) {
-  if (!std::isfinite(x)) return x > 0 ? 1 << 30 : (x < 0 ? -(1 << 30) : 0);
-  if (x > 1e9) return 1 << 30;
-  if (x < -1e9) return -(1 << 30);
-  return static_cast<int>(std::nearbyint(x));  // the default rounding mode: halves to even
-}
-
 double ViewMapping::ScreenXReal(double x) const {
   const double span = view.maxX - view.minX;
   return span != 0.0 ? Width * (x - view.minX) / span : 0.0;

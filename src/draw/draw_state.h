@@ -100,9 +100,6 @@ DrawState& Drawing();
 void ResetDrawState();
 
 // ---------------------------------------------------------------- layout and pixels
-// Rounding of a real to a pixel: to the nearest integer, halves to even.
-int RoundPixel(double x);
-
 // The view box of the drawing state, and setting it.
 ViewBox CurrentView();
 void SetView(const ViewBox& view);

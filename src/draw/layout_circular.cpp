@@ -6,7 +6,6 @@
 
 #include "model/core/random.h"
 #include "model/core/sorting.h"
-#include "model/text/text_routines.h"
 
 namespace omrex {
 
@@ -15,10 +14,6 @@ namespace {
 int32_t Count(const LayoutCoords& c) { return c.empty() ? 0 : static_cast<int32_t>(c.size()) - 1; }
 
 }  // namespace
-
-double CircleX(int32_t p, int32_t q) { return RampCos(p, q); }
-
-double CircleY(int32_t p, int32_t q) { return RampSin(p, q); }
 
 void CircularLayout(LayoutCoords& c, const std::vector<int32_t>* order) {
   const int32_t n = Count(c);

@@ -11,15 +11,9 @@
 
 namespace omrex {
 
-// Position p of q on the circle of radius 0.4 about (0.5, 0.5): with a = 2 pi (q - p + 1) / q,
-// x = 1 - ((cos a + 1) / 2 * 0.8 + 0.1) and y = (sin a + 1) / 2 * 0.8 + 0.1. Position 1 is
-// at (0.1, 0.5); the positions follow each other clockwise on the screen.
-double CircleX(int32_t p, int32_t q);
-double CircleY(int32_t p, int32_t q);
-
-// Vertex order[k] at position k of n, z := 0.5, for k = 1..n; order is a permutation of
-// 1..n ([1..n]; the caller checks it with IsPermutation). Without an order vertex k takes
-// position k.
+// Vertex order[k] at position k of n of the circle (CircleX, CircleY), z := 0.5, for
+// k = 1..n; order is a permutation of 1..n ([1..n]; the caller checks it with
+// IsPermutation). Without an order vertex k takes position k.
 void CircularLayout(LayoutCoords& c, const std::vector<int32_t>* order = nullptr);
 // A random order: a random permutation P drawn from random (RandomPermutation; the command
 // reseeds the program-wide generator from the clock first); vertex P(k) at position k.

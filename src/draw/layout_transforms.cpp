@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "draw/layout_circular.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
@@ -280,6 +279,10 @@ void ResizeClusterArea(LayoutCoords& c, const std::vector<int32_t>& classes, dou
 }
 
 // ---------------------------------------------------------------- starting positions
+
+double CircleX(int32_t p, int32_t q) { return RampCos(p, q); }
+
+double CircleY(int32_t p, int32_t q) { return RampSin(p, q); }
 
 void InitLayoutCoordinates(LayoutCoords& c, StartPositions mode, bool is3D, bool keepZ,
                            RandomGenerator& random, const std::vector<int32_t>* onlyClassZero) {

@@ -92,6 +92,12 @@ void FisheyePolar(LayoutCoords& c, const LayoutView& view, Fisheye f);
 void ResizeClusterArea(LayoutCoords& c, const std::vector<int32_t>& classes, double f);
 
 // ---------------------------------------------------------------- starting positions
+// Position p of q on the circle of radius 0.4 about (0.5, 0.5): with a = 2 pi (q - p + 1) / q,
+// x = 1 - ((cos a + 1) / 2 * 0.8 + 0.1) and y = (sin a + 1) / 2 * 0.8 + 0.1. Position 1 is
+// at (0.1, 0.5); the positions follow each other clockwise on the screen.
+double CircleX(int32_t p, int32_t q);
+double CircleY(int32_t p, int32_t q);
+
 enum class StartPositions : char { Random = 'r', Circular = 'c', Given = 'g' };
 
 // The starting coordinates of an energy layout, drawn from random.

@@ -1,7 +1,10 @@
 // The view box: the part of the layout square that the Draw window shows (its zoom). The
 // drawing state keeps the current one, the zoom history earlier ones, the layouts and
-// transforms work inside one, and the layout-to-pixel mapping maps one onto a surface.
+// transforms work inside one, and the layout-to-pixel mapping maps one onto a surface, its
+// reals rounded to pixels.
 #pragma once
+
+#include <cmath>
 
 namespace omrex {
 
@@ -24,5 +27,13 @@ struct ViewBox {
 
 // An entry of the zoom history.
 using ZoomNode = ViewBox;
+
+// Rounding of a real to a pixel: to the nearest integer, halves to even.
+inline int RoundPixel(double x) {
+  if (!std::isfinite(x)) return x > 0 ? 1 << 30 : (x < 0 ? -(1 << 30) : 0);
+  if (x > 1e9) return 1 << 30;
+  if (x < -1e9) return -(1 << 30);
+  return static_cast<int>(std::nearbyint(x));  // the default rounding mode: halves to even
+}
 
 }  // namespace omrex
