@@ -1,5 +1,5 @@
-// The Draw window's option commands, its DRAW / JPEG / BITMAP log lines and the append of
-// the current network to a project file.
+// The Draw window's option commands, the replay of its DRAW line, its JPEG / BITMAP log
+// lines and the append of the current network to a project file.
 #include "draw/draw_commands.h"
 
 #include <algorithm>
