@@ -22,9 +22,7 @@ inline bool ReadBenchNetwork(const char* program, const char* file, HeadlessFron
   ResetGlobals();
   ui.SetBatchMode(true);
   InstallFrontend(&ui);
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, file, CurrentNetwork, kind, firstModeSize, true) ||
+  if (!ReadNetwork(file, true).ok ||
       !CurrentNetwork) {
     std::fprintf(stderr, "%s: reading %s failed\n", program, file);
     return false;

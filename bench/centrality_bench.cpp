@@ -56,9 +56,7 @@ int main(int argc, char** argv) {
   ui.SetBatchMode(true);
   InstallFrontend(&ui);
 
-  NetworkInputKind inputKind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, argv[1], CurrentNetwork, inputKind, firstModeSize, true) ||
+  if (!ReadNetwork(argv[1], true).ok ||
       !CurrentNetwork) {
     std::fprintf(stderr, "centrality_bench: reading %s failed\n", argv[1]);
     return 1;

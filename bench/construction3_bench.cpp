@@ -36,9 +36,7 @@ double Since(std::chrono::steady_clock::time_point t0) {
 }
 
 kaz Read(const char* file) {
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, file, CurrentNetwork, kind, firstModeSize, true) || !CurrentNetwork) {
+  if (!ReadNetwork(file, true).ok || !CurrentNetwork) {
     std::fprintf(stderr, "construction3_bench: reading %s failed\n", file);
     std::exit(1);
   }

@@ -85,9 +85,7 @@ int main(int argc, char** argv) {
   ui.SetBatchMode(true);
   InstallFrontend(&ui);
 
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, argv[1], CurrentNetwork, kind, firstModeSize, true) ||
+  if (!ReadNetwork(argv[1], true).ok ||
       !CurrentNetwork) {
     std::fprintf(stderr, "construction_bench: reading %s failed\n", argv[1]);
     return 1;

@@ -51,9 +51,7 @@ double Timed(F&& f) {
 }
 
 bool Read(const char* file) {
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, file, CurrentNetwork, kind, firstModeSize, true) || !CurrentNetwork) {
+  if (!ReadNetwork(file, true).ok || !CurrentNetwork) {
     std::fprintf(stderr, "paths_net: reading %s failed\n", file);
     return false;
   }

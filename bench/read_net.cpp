@@ -25,9 +25,7 @@ int main(int argc, char** argv) {
   InstallFrontend(&ui);
 
   const auto t0 = std::chrono::steady_clock::now();
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  const bool ok = ReadNetwork(NetworkList, argv[1], CurrentNetwork, kind, firstModeSize, true);
+  const bool ok = ReadNetwork(argv[1], true).ok;
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (!ok || !CurrentNetwork) {

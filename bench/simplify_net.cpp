@@ -71,9 +71,7 @@ int main(int argc, char** argv) {
   InstallFrontend(&ui);
   if (star) return Star(std::atoi(argv[2]));
 
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  if (!ReadNetwork(NetworkList, argv[1], CurrentNetwork, kind, firstModeSize, true) ||
+  if (!ReadNetwork(argv[1], true).ok ||
       !CurrentNetwork) {
     std::fprintf(stderr, "simplify_net: reading %s failed\n", argv[1]);
     return 1;

@@ -44,9 +44,7 @@ int main(int argc, char** argv) {
     return std::chrono::duration<double>(b - a).count();
   };
   const auto t0 = Clock::now();
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  const bool read = ReadNetwork(NetworkList, input, CurrentNetwork, kind, firstModeSize, true);
+  const bool read = ReadNetwork(input, true).ok;
   const auto t1 = Clock::now();
   if (!read || !CurrentNetwork) {
     std::fprintf(stderr, "write_net: reading %s failed\n", input.c_str());

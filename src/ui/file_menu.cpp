@@ -12,6 +12,7 @@
 #include "model/commands/hierarchy.h"
 #include "model/files/hierarchy_files.h"
 #include "model/core/network.h"
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 #include "model/core/objects.h"
@@ -131,9 +132,8 @@ bool OpenNetworkFileDialog() {
   const std::string name = UI().ChooseFile(request);
   if (name.empty()) return false;
   const int before = ListLength(NetworkList);
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstMode = 0;
-  const bool ok = ReadNetwork(NetworkList, name, CurrentNetwork, kind, firstMode, true);
+  const NetworkRead read = ReadNetworkFile(name);
+  const bool ok = read.ok;
   if (ok) {
     Options().NetReadFilter = static_cast<uint8_t>(std::clamp(request.filterIndex, 1, 255));
     MainSelectorSet& s = MainSelectors();
@@ -141,7 +141,7 @@ bool OpenNetworkFileDialog() {
       AddLabel(s.Relations, CurrentNetwork->vsebina);
     else
       RefreshNetworkList(CurrentNetwork, s.Relations);
-    if (kind == NetworkInputKind::Gedcom) {
+    if (read.kind == NetworkInputKind::Gedcom) {
       RefreshVectorList(CurrentVector, s.Vector);
       if (!Options().GedcomPgraph) RefreshPartitionList(CurrentPartition, s.Clustering, true);
     }

@@ -5,7 +5,7 @@
 #include "model/files/cluster_files.h"
 #include "model/session/dialogs.h"
 #include "model/files/hierarchy_files.h"
-#include "model/files/network_reader.h"
+#include "model/commands/network_file_commands.h"
 #include "model/files/partition_files.h"
 #include "model/core/reldecl.h"
 #include "model/session/selectors.h"
@@ -35,10 +35,8 @@ bool Replay(const std::string& fileName, bool macro) {
   return ok;
 }
 
-bool ReadNetworkFile(const std::string& fileName) {
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstMode = 0;
-  const bool ok = ReadNetwork(NetworkList, fileName, CurrentNetwork, kind, firstMode, true);
+bool OpenNetworkFile(const std::string& fileName) {
+  const bool ok = ReadNetworkFile(fileName).ok;
   if (ok) RefreshObjectSelectorsNow();
   return ok;
 }
@@ -98,7 +96,7 @@ bool OpenFileByExtension(const std::string& fileName) {
       if (ok) RefreshHierarchyList(CurrentHierarchy, s.Hierarchy);
       break;
     case OpenedFileKind::Network:
-      ok = ReadNetworkFile(fileName);
+      ok = OpenNetworkFile(fileName);
       break;
     case OpenedFileKind::TimeEvents:
       ok = ReadTimeEventsFile(fileName);

@@ -46,12 +46,11 @@ void EchoLine(std::string_view line, bool unicodeFile) {
   ReportLine("  " + CodePointPrefix(text, 200));
 }
 
-bool ReadSection(Section kind, const std::string& name, TextFileReader& in) {
+SectionRead ReadSection(Section kind, const std::string& name, TextFileReader& in) {
   switch (kind) {
     case Section::Network: {
-      NetworkInputKind found = NetworkInputKind::None;
-      int32_t firstMode = 0;
-      return ReadNetwork(NetworkList, name, CurrentNetwork, found, firstMode, false, &in);
+      NetworkRead read = ReadNetwork(name, false, &in);
+      return {read.ok, std::move(read.endLine)};
     }
     case Section::Partition:
       return ReadPartitionSection(PartitionList, in, name, CurrentPartition, true);
@@ -66,7 +65,7 @@ bool ReadSection(Section kind, const std::string& name, TextFileReader& in) {
     case Section::None:
       break;
   }
-  return false;
+  return {};
 }
 
 // Writes every object of a list as a section followed by an empty line, each made current
@@ -114,9 +113,10 @@ bool ReadProjectFile(const std::string& fileName) {
     while (ok && haveLine) {
       const Section kind = HeaderSection(line);
       if (kind != Section::None) {
-        ok = ReadSection(kind, ProjectSectionName(line, unicodeFile), in);
-        // The reader leaves the line that ended its body (empty at the end of the file).
-        line = LineBuffer;
+        // The reader gives the line that ended its body (empty at the end of the file).
+        SectionRead read = ReadSection(kind, ProjectSectionName(line, unicodeFile), in);
+        ok = read.ok;
+        line = std::move(read.endLine);
         haveLine = !(line.empty() && in.eof());
       } else {
         if (line.empty() || line[0] != '%') EchoLine(line, unicodeFile);

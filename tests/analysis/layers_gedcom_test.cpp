@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "analysis/layers_commands.h"
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"
@@ -102,9 +103,7 @@ TEST_F(GedcomExtractTest, Refusals) {
 // may not be the source, and the clusters are asked last.
 TEST_F(GedcomExtractTest, MenuReadsTheFileTheNetworkCameFrom) {
   Options().GedcomPgraph = false;
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstMode = 0;
-  ASSERT_TRUE(ReadNetwork(NetworkList, TempPath("family.ged"), CurrentNetwork, kind, firstMode, true));
+  ASSERT_TRUE(ReadNetworkFile(TempPath("family.ged")).ok);
   kaz N = CurrentNetwork;
   EXPECT_EQ(std::filesystem::path(N->sourceFile), std::filesystem::absolute(TempPath("family.ged")));
   Partition({1, 2, 1, 3});

@@ -12,6 +12,7 @@
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/reldecl.h"
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"
@@ -72,9 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HeadlessFrontend ui;
   InstallFrontend(&ui);
 
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstModeSize = 0;
-  const bool ok = ReadNetwork(NetworkList, name, CurrentNetwork, kind, firstModeSize, true);
+  const bool ok = ReadNetworkFile(name).ok;
   CheckAdded(ok, 0, 0, ui);
   CheckNetworks();
   const std::string logged = "\n" + omrex_fuzz::FileText(log);
@@ -91,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t warnings = ui.warnings.size();
   TextFileReader file;
   if (file.open(name)) {
-    const bool sectionOk =
-        ReadNetwork(NetworkList, "section", CurrentNetwork, kind, firstModeSize, false, &file);
+    const bool sectionOk = ReadNetwork("section", false, &file).ok;
     CheckAdded(sectionOk, before, warnings, ui);
     CheckNetworks();
   }

@@ -19,6 +19,7 @@
 #include "model/formats/dendrogram_eps.h"
 #include "model/session/frontend.h"
 #include "model/core/network.h"
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 #include "model/core/objects.h"
@@ -163,10 +164,9 @@ int Write(const std::string& dir) {
 }
 
 int Read(const std::string& file) {
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstMode = 0;
-  if (!ReadNetwork(NetworkList, file, CurrentNetwork, kind, firstMode, true)) return 1;
-  std::cout << NetworkJson(CurrentNetwork, file, static_cast<int>(kind));
+  const NetworkRead read = ReadNetworkFile(file);
+  if (!read.ok) return 1;
+  std::cout << NetworkJson(CurrentNetwork, file, static_cast<int>(read.kind));
   return 0;
 }
 

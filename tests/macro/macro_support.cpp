@@ -7,6 +7,7 @@
 #include "model/commands/hierarchy.h"
 #include "model/files/hierarchy_files.h"
 #include "model/core/network.h"
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/core/objects.h"
 #include "model/files/partition_files.h"
@@ -83,9 +84,7 @@ void MacroTest::ReadInputs(const std::string& inputs) {
 }
 
 bool MacroTest::ReadNet(const std::string& name) {
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstMode = 0;
-  return ReadNetwork(NetworkList, TempPath(name), CurrentNetwork, kind, firstMode, true);
+  return ReadNetworkFile(TempPath(name)).ok;
 }
 bool MacroTest::ReadClu(const std::string& name) {
   return ReadPartitionFile(PartitionList, TempPath(name), CurrentPartition, true);

@@ -20,6 +20,7 @@
 #include <set>
 
 #include "model/core/objects.h"
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/files/partition_files.h"
 #include "model/session/options.h"
@@ -35,9 +36,7 @@ class SignedPanelTest : public ProgramTest {
  protected:
   OptionsWindow& Window() { return *program->Options(); }
   void Read(const std::string& net, const std::string& clu) {
-    NetworkInputKind kind = NetworkInputKind::None;
-    int32_t firstMode = 0;
-    ASSERT_TRUE(ReadNetwork(NetworkList, TempPath(net), CurrentNetwork, kind, firstMode, true));
+    ASSERT_TRUE(ReadNetworkFile(TempPath(net)).ok);
     ASSERT_TRUE(ReadPartitionFile(PartitionList, TempPath(clu), CurrentPartition, true));
     RefreshObjectSelectorsNow();
   }

@@ -10,6 +10,7 @@
 #include "model/files/network_writer.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
+#include "model/session/report.h"
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"
@@ -135,5 +136,15 @@ const CommandRecord kRecords[] = {
 }  // namespace
 
 std::span<const CommandRecord> NetworkFileCommands() { return kRecords; }
+
+NetworkRead ReadNetworkFile(const std::string& fileName) {
+  NetworkRead read = ReadNetwork(fileName, true);
+  if ((read.ok || read.keptMolecules) && CurrentNetwork) {
+    const net1& N = *CurrentNetwork;
+    WriteSessionLog(NetworkReadLog{N.oznaka_tabele, LogFileName(fileName), N.dimen}.Format());
+  }
+  if (read.ok) UpdateRecentFiles(read.openName);
+  return read;
+}
 
 }  // namespace omrex

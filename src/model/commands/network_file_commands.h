@@ -17,6 +17,7 @@
 #include "model/replay/log_fields.h"
 #include "model/replay/object_keywords.h"
 #include "model/replay/replay_record.h"
+#include "model/files/network_reader.h"
 #include "model/files/object_file_logs.h"
 
 namespace omrex {
@@ -25,6 +26,12 @@ class MacroLine;
 
 // The records of the network file lines.
 std::span<const CommandRecord> NetworkFileCommands();
+
+// Reads a network file on its own (ReadNetwork, standalone), as the menu, replay and the
+// files named on the command line read it: logs "N n RDN "file" (dim)" for the network left
+// current (also after a failure that kept molecules read before it; the file "?" while a
+// macro is recorded) and puts a file read without error on the recent-files list.
+NetworkRead ReadNetworkFile(const std::string& fileName);
 
 // "N 9999 RDOMX "file"" and "N 9999 WROMX "file"": a project file read or written.
 struct ProjectFileLog {

@@ -1,5 +1,6 @@
 #include "model/commands/object_replay.h"
 
+#include "model/commands/network_file_commands.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/vector_common.h"
 #include "model/core/object_label.h"
@@ -23,11 +24,7 @@ bool ReadObjectFile(char kind, const std::string& name) {
   if (name == "?") return OpenObjectDialog(kind);
   if (name.empty()) return WarnAndFail("Cannot open file ");
   switch (kind) {
-    case 'N': {
-      NetworkInputKind format = NetworkInputKind::None;
-      int32_t firstMode = 0;
-      return ReadNetwork(NetworkList, name, CurrentNetwork, format, firstMode, true);
-    }
+    case 'N': return ReadNetworkFile(name).ok;
     case 'C': return ReadPartitionFile(PartitionList, name, CurrentPartition, true);
     case 'P': return ReadPartitionFile(PermutationList, name, CurrentPermutation, false);
     case 'V': return ReadVectorFile(VectorList, name, CurrentVector);
@@ -44,9 +41,7 @@ bool OpenObjectDialog(char kind) {
       if (Shell().openNetworkDialog) return Shell().openNetworkDialog();
       const std::string name = UI().ChooseOpenFile("Open", "Omrex networks (*.net)|*.net", NetDir);
       if (name.empty()) return false;
-      NetworkInputKind format = NetworkInputKind::None;
-      int32_t firstMode = 0;
-      return ReadNetwork(NetworkList, name, CurrentNetwork, format, firstMode, true);
+      return ReadNetworkFile(name).ok;
     }
     case 'C': return OpenPartitionDialog(boxes.Clustering);
     case 'P': return OpenPermutationDialog(boxes.Permutation);

@@ -21,17 +21,17 @@ const char* const kReadTitle = "Reading Cluster   ---    ";
 const char* const kWriteTitle = "Saving cluster to file   ---    ";
 
 // Appends the members of the body to s: every token of a line is a member, until a line
-// that ends the block (left in LineBuffer) or the end of the file. "%" lines go to the
+// that ends the block (given in endLine) or the end of the file. "%" lines go to the
 // report. False on a token that is not an integer.
-bool ReadMembers(TextFileReader& in, skupina* s) {
+bool ReadMembers(TextFileReader& in, skupina* s, std::string& endLine) {
   const bool decode = !in.hasBom();
-  LineBuffer.clear();
+  endLine.clear();
   int32_t count = 0;
   std::string_view line;
   while (in.getLine(line)) {
     if (ReportFileComment(line, decode)) continue;
     if (IsBlockEnd(line)) {
-      LineBuffer.assign(line);
+      endLine.assign(line);
       return true;
     }
     size_t pos = 1;
@@ -58,13 +58,13 @@ void DiscardCluster(kazsku& head, kazsku& current, kazsku s, kazsku previous) {
 // The body shared by both modes; the file is open. On failure the block is closed and
 // the cluster discarded (a standalone file is closed as well).
 bool ReadClusterBody(kazsku& head, TextFileReader& in, const std::string& labelName,
-                     kazsku& current, bool standalone) {
+                     kazsku& current, bool standalone, std::string& endLine) {
   kazsku previous = current;
   kazsku s = NewCluster(head, current);
   bool ok = true;
   std::string failure = "Error reading file!";
   try {
-    ok = ReadMembers(in, s);
+    ok = ReadMembers(in, s, endLine);
   } catch (const std::bad_alloc&) {
     ok = false;
     failure = "Not enough memory!";
@@ -90,13 +90,18 @@ void WriteMembers(TextFileWriter& out, const skupina* c) {
 bool ReadClusterFile(kazsku& head, const std::string& fileName, kazsku& current) {
   return ReadObjectStandalone(kReadTitle, fileName, ".cls", 'S', kClusterKeywords.read, current,
                               [&](TextFileReader& in) {
-                                return ReadClusterBody(head, in, fileName, current, true);
+                                std::string endLine;
+                                return ReadClusterBody(head, in, fileName, current, true, endLine);
                               });
 }
 
-bool ReadClusterFile(kazsku& head, TextFileReader& in, const std::string& title, kazsku& current) {
-  return ReadObjectSection(kReadTitle, title,
-                           [&] { return ReadClusterBody(head, in, title, current, false); });
+SectionRead ReadClusterFile(kazsku& head, TextFileReader& in, const std::string& title,
+                            kazsku& current) {
+  SectionRead read;
+  read.ok = ReadObjectSection(kReadTitle, title, [&] {
+    return ReadClusterBody(head, in, title, current, false, read.endLine);
+  });
+  return read;
 }
 
 bool WriteClusterFile(kazsku cluster, const std::string& fileName) {

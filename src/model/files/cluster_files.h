@@ -5,13 +5,14 @@
 // Readers and writers work in two modes: standalone (a file name; they open, close and
 // log) and project section (an open TextFileReader or TextFileWriter of the project
 // file). A section reader starts after the header line and stops at the line that ends
-// the body; that line is left in LineBuffer for the project loop (empty when the body
-// ended at the end of the file).
+// the body; the result holds that line for the project loop (empty when the body ended at
+// the end of the file).
 #pragma once
 
 #include <string>
 
 #include "model/core/reldecl.h"
+#include "model/files/object_output.h"
 #include "model/session/selectors.h"
 #include "model/text/textfile.h"
 
@@ -25,7 +26,8 @@ namespace omrex {
 // is left: its number is given back and current is restored.
 bool ReadClusterFile(kazsku& head, const std::string& fileName, kazsku& current);
 // The same for the body of a project section; title is the section's name. No log line.
-bool ReadClusterFile(kazsku& head, TextFileReader& in, const std::string& title, kazsku& current);
+SectionRead ReadClusterFile(kazsku& head, TextFileReader& in, const std::string& title,
+                            kazsku& current);
 
 // Writes the members of cluster to a file of its own, in the Options' encoding, and logs
 // "S n WS "name" (size)". False (with "It is not possible to write to file " + name, and

@@ -38,12 +38,12 @@ std::string QuoteField(const std::string& text) {
 
 enum class ReadResult { Ok, Malformed };
 
-// Reads the node and vertex lines into H until a line that ends the block (left in
-// LineBuffer) or the end of the file. path[d] is the last node at depth d: the node a
-// line of depth d + 1 belongs to. badLine receives the line that broke the structure.
-ReadResult ReadNodes(TextFileReader& in, hier* H, std::string& badLine) {
+// Reads the node and vertex lines into H until a line that ends the block (given in
+// endLine) or the end of the file. path[d] is the last node at depth d: the node a line of
+// depth d + 1 belongs to. badLine receives the line that broke the structure.
+ReadResult ReadNodes(TextFileReader& in, hier* H, std::string& badLine, std::string& endLine) {
   const bool decode = !in.hasBom();
-  LineBuffer.clear();
+  endLine.clear();
   kaza root = H->k;
   int32_t max = 0;
   int32_t count = 0;
@@ -56,7 +56,7 @@ ReadResult ReadNodes(TextFileReader& in, hier* H, std::string& badLine) {
   while (in.getLine(line)) {
     if (ReportFileComment(line, decode)) continue;
     if (IsBlockEnd(line)) {
-      LineBuffer.assign(line);
+      endLine.assign(line);
       break;
     }
     const size_t first = line.find_first_not_of(' ');
@@ -118,13 +118,13 @@ ReadResult ReadNodes(TextFileReader& in, hier* H, std::string& badLine) {
 // The body shared by both modes; the file is open. On failure the block is closed and the
 // hierarchy discarded (a standalone file is closed as well).
 bool ReadHierarchyBody(kazhi& head, TextFileReader& in, const std::string& labelName,
-                       kazhi& current, bool standalone) {
+                       kazhi& current, bool standalone, std::string& endLine) {
   kazhi previous = current;
   hier* H = NewHierarchy(head, current);
   std::string badLine;
   std::string failure;
   try {
-    if (ReadNodes(in, H, badLine) == ReadResult::Malformed) failure = "Error reading file!";
+    if (ReadNodes(in, H, badLine, endLine) == ReadResult::Malformed) failure = "Error reading file!";
   } catch (const std::bad_alloc&) {
     failure = "Not enough memory!";
   }
@@ -149,13 +149,19 @@ bool ReadHierarchyBody(kazhi& head, TextFileReader& in, const std::string& label
 bool ReadHierarchyFile(kazhi& head, const std::string& fileName, kazhi& current) {
   return ReadObjectStandalone(kReadTitle, fileName, ".hie", 'H', kHierarchyKeywords.read, current,
                               [&](TextFileReader& in) {
-                                return ReadHierarchyBody(head, in, fileName, current, true);
+                                std::string endLine;
+                                return ReadHierarchyBody(head, in, fileName, current, true,
+                                                         endLine);
                               });
 }
 
-bool ReadHierarchyFile(kazhi& head, TextFileReader& in, const std::string& title, kazhi& current) {
-  return ReadObjectSection(kReadTitle, title,
-                           [&] { return ReadHierarchyBody(head, in, title, current, false); });
+SectionRead ReadHierarchyFile(kazhi& head, TextFileReader& in, const std::string& title,
+                              kazhi& current) {
+  SectionRead read;
+  read.ok = ReadObjectSection(kReadTitle, title, [&] {
+    return ReadHierarchyBody(head, in, title, current, false, read.endLine);
+  });
+  return read;
 }
 
 namespace {

@@ -6,13 +6,14 @@
 // project file the lines follow "*Hierarchy " + title.
 //
 // Readers and writers work standalone (a file name) or on a section of an open project
-// file; a section reader leaves the line that ended the body in LineBuffer (empty at the
-// end of the file).
+// file; a section reader returns the line that ended the body (empty at the end of the
+// file).
 #pragma once
 
 #include <string>
 
 #include "model/core/reldecl.h"
+#include "model/files/object_output.h"
 #include "model/session/selectors.h"
 #include "model/text/textfile.h"
 
@@ -28,7 +29,8 @@ namespace omrex {
 // and "Error in line: " + line; a failed read leaves no hierarchy and restores current.
 bool ReadHierarchyFile(kazhi& head, const std::string& fileName, kazhi& current);
 // The same for the body of a project section; title is the section's name. No log line.
-bool ReadHierarchyFile(kazhi& head, TextFileReader& in, const std::string& title, kazhi& current);
+SectionRead ReadHierarchyFile(kazhi& head, TextFileReader& in, const std::string& title,
+                              kazhi& current);
 
 // Writes hierarchy H to a file of its own in the Options' encoding; logs
 // "H n WH "name" (dim)". False (with "It is not possible to write to file " + name, no log

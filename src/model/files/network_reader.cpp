@@ -405,15 +405,13 @@ void AddRelationLabelEntry(kaz N, int32_t k, std::string_view label) {
 
 // ---------------------------------------------------------------- ReadNetwork
 
-bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkInputKind& Kind,
-                 int32_t& FirstModeSize, bool Standalone, TextFileReader* sectionFile) {
-  (void)List;  // always NetworkList, reached through the network primitives
+NetworkRead ReadNetwork(const std::string& FileName, bool Standalone,
+                        TextFileReader* sectionFile) {
   NetworkReadState st;
   st.Standalone = Standalone;
   st.FileName = FileName;
   st.StartTime = NowSeconds();
-  Kind = NetworkInputKind::Vega;
-  FirstModeSize = 0;
+  NetworkRead read;
 
   UI().ShowReportWindow();
   const std::string title = "Reading Network   ---    " + FileName;
@@ -430,24 +428,23 @@ bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkIn
     st.OpenName = WithDefaultExtension(FileName, ".net", ExtensionRule::NoShortExtension);
     if (!ownFile.open(st.OpenName)) {
       FailWithWarning("Cannot open file " + st.OpenName, st.Ok);
-      return false;
+      return read;
     }
     st.File = &ownFile;
   } else {
     if (!sectionFile || !sectionFile->isOpen()) {
       FailWithWarning("Cannot open file " + FileName, st.Ok);
-      return false;
+      return read;
     }
     st.File = sectionFile;
     st.OpenName = sectionFile->fileName();
   }
   st.UnicodeFile = st.File->hasBom();
 
-  kaz previous = Current;
-  std::string endLine;
+  kaz previous = CurrentNetwork;
   try {
     while (true) {
-      ReadOneNetwork(st, endLine);
+      ReadOneNetwork(st, read.endLine);
       if (!st.Ok) break;
       if (st.Kind != NetworkInputKind::MoleculeList || st.File->eof()) break;
       // The next molecule of a molecule list becomes a network of its own; a failure
@@ -463,30 +460,19 @@ bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkIn
     if (!st.Network && CurrentNetwork != previous) st.Network = CurrentNetwork;
     FailNetworkRead(st, "Not enough memory.");
   }
-  Kind = st.Kind;
-  FirstModeSize = st.FirstModeSize;
-  LineBuffer = endLine;
+  read.kind = st.Kind;
+  read.firstModeSize = st.FirstModeSize;
+  if (Standalone) read.openName = st.OpenName;
 
-  auto logRead = [&] {
-    const kaz N = CurrentNetwork;
-    if (!N) return;
-    WriteSessionLog(NetworkReadLog{N->oznaka_tabele, LogFileName(FileName), N->dimen}.Format());
-  };
   if (!st.Ok) {
     DiscardNetwork(st, previous);
-    if (Standalone) {
-      ownFile.close();
-      // The molecules read before the failure stay, so the session log records the read.
-      if (st.MoleculeIndex > 1) logRead();
-    }
+    if (Standalone) ownFile.close();
+    read.keptMolecules = st.MoleculeIndex > 1 && CurrentNetwork;
     endBlock();
-    return false;
+    return read;
   }
-  if (Standalone) {
-    ownFile.close();
-    logRead();
-    UpdateRecentFiles(st.OpenName);
-  }
+  if (Standalone) ownFile.close();
+  read.ok = true;
   ReportLine(Int64StrW(st.LineCount, 15) + " lines read.");
   // Lines the Options' threshold left out are counted; when it left out every line, a
   // warning says so too.
@@ -499,7 +485,7 @@ bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkIn
                 " (Options).");
   if (!PlayingMacro) EndReport();
   if (st.WithinModeLines) ShowWarning("There are lines within a mode of 2-mode network.");
-  return true;
+  return read;
 }
 
 }  // namespace omrex

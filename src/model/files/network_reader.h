@@ -102,18 +102,30 @@ struct NetworkReadState {
 };
 
 // ---------------------------------------------------------------- entry
-// Reads one network file into new networks appended to List (NetworkList); the last one
-// becomes Current (CurrentNetwork). Standalone: FileName is opened (".net" appended when it
-// has no extension of one to three characters), and on success the read is logged (RDN) and
-// the file put on the recent-files list. Not standalone (a project section): sectionFile is
-// the open project file positioned on the section's first line; it stays open, and
-// LineBuffer holds the line that ended the network (empty at the end of the file).
-// Kind and FirstModeSize return the detected format and the first-mode size. The report
-// ends with the count of lines read; true when the file was read without error. A failed
-// read leaves no network of its own, except the molecules of a molecule list read before
-// the failure: then it has warned, and a standalone read logs RDN for them.
-bool ReadNetwork(kaz& List, const std::string& FileName, kaz& Current, NetworkInputKind& Kind,
-                 int32_t& FirstModeSize, bool Standalone, TextFileReader* sectionFile = nullptr);
+// What ReadNetwork read.
+struct NetworkRead {
+  bool ok = false;  // the file was read without error
+  NetworkInputKind kind = NetworkInputKind::Vega;  // the format detected
+  int32_t firstModeSize = 0;  // the first-mode size of a 2-mode network
+  // A project section: the line that ended the network, for the project loop (empty at the
+  // end of the file).
+  std::string endLine;
+  // A standalone read: the name of the file opened (default extension added).
+  std::string openName;
+  // A failed read kept networks of its own: the molecules of a molecule list read before
+  // the failure.
+  bool keptMolecules = false;
+};
+
+// Reads one network file into new networks appended to NetworkList; the last one becomes
+// CurrentNetwork. Standalone: FileName is opened (".net" appended when it has no extension
+// of one to three characters). Not standalone (a project section): sectionFile is the open
+// project file positioned on the section's first line; it stays open. The report ends with
+// the count of lines read. A failed read leaves no network of its own, except the molecules
+// of a molecule list read before the failure: then it has warned. Nothing is logged: the
+// commands log the read (ReadNetworkFile, model/commands/network_file_commands.h).
+NetworkRead ReadNetwork(const std::string& FileName, bool Standalone,
+                        TextFileReader* sectionFile = nullptr);
 
 // Limits of the sizes a read may build. A network header of n vertices is accepted when
 // the vertex records of n vertices fit into the memory available, however small the file

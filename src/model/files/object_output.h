@@ -26,6 +26,14 @@ void WriteOutputLine(std::string_view text);
 // Writes text without a line end to the shared output file.
 void WriteOutputText(std::string_view text);
 
+// What the reader of a section of a project file returns: whether it read its object, and
+// the line that ended the section's body (an empty line or the next section's header; empty
+// at the end of the file), which the project reader goes on from.
+struct SectionRead {
+  bool ok = false;
+  std::string endLine;
+};
+
 // True exactly when the file opens and its first three bytes are EF BB BF.
 bool FileHasUTF8BOM(const std::string& fileName);
 

@@ -111,7 +111,7 @@ void DropObject(kazclu& head, kazclu obj, kazclu& current, kazclu previous, bool
 
 // The read proper; made receives the object as soon as it exists.
 bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool partition,
-                    kazclu& made) {
+                    kazclu& made, std::string& endLine) {
   const std::string title = "Reading " + KindWord(partition) + "   ---    " + src.name;
   if (PlayingMacro)
     ReportLine(title);
@@ -127,17 +127,18 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
 
   const PartitionFileScan scan = ScanPartitionFile(in, src.section, ok);
   if (!ok) {
-    FailOnLine(src, LineBuffer);
+    FailOnLine(src, scan.stopLine);
     return false;
   }
   if (scan.dimension == 0) {
+    endLine = scan.stopLine;
     CloseSource(src);
     EndReport();
     return false;
   }
   // The values of n vertices must fit into the memory available, as a network's vertices
-  // must; LineBuffer holds the header that asked for them.
-  if (const std::string header = scan.noHeader ? std::string() : EchoedLine(LineBuffer);
+  // must; the scan stopped at the header that asked for them.
+  if (const std::string header = scan.noHeader ? std::string() : EchoedLine(scan.stopLine);
       !CheckVerticesFitInMemory(scan.dimension)) {
     CloseSource(src);
     EndInfoReport();
@@ -182,7 +183,7 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
   }
   // The line that ended the values (empty at the end of the file) is left for the project
   // reader.
-  LineBuffer.assign(line);
+  endLine.assign(line);
 
   c->vsebina = ObjectLabel(c->oznaka_tabele, src.name, n);
   if (!src.section) {
@@ -200,11 +201,12 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
 }
 
 // A read that runs out of memory (a line too long to hold, say) leaves no object.
-bool ReadValues(kazclu& head, const ReadSource& src, kazclu& current, bool partition) {
+bool ReadValues(kazclu& head, const ReadSource& src, kazclu& current, bool partition,
+                std::string& endLine) {
   const kazclu previous = current;
   kazclu made = nullptr;
   try {
-    return ReadValuesBody(head, src, current, partition, made);
+    return ReadValuesBody(head, src, current, partition, made, endLine);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
@@ -256,13 +258,12 @@ PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok) 
   const bool unescape = !in.hasBom();
   int64_t count = 0;
   bool atEnd = true;
-  LineBuffer.clear();
   std::string_view line;
   while (in.getLine(line)) {
     if (!line.empty()) ++count;
     ReportFileComment(line, unescape, kCommentLength);
     if (StartsWithUpper(line, kHeaderKeyword)) {
-      LineBuffer.assign(line);
+      scan.stopLine.assign(line);
       scan.noHeader = false;
       size_t pos = 10;
       std::string_view token;
@@ -273,7 +274,7 @@ PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok) 
       break;
     }
     if (section && IsBlockEnd(line)) {
-      LineBuffer.assign(line);
+      scan.stopLine.assign(line);
       atEnd = false;
       break;
     }
@@ -292,13 +293,16 @@ PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok) 
 bool ReadPartitionFile(kazclu& head, const std::string& fileName, kazclu& current,
                        bool partition) {
   TextFileReader in;
+  std::string endLine;
   return ReadValues(head, ReadSource{in, fileName, false, ObjectFileName(fileName, partition)},
-                    current, partition);
+                    current, partition, endLine);
 }
 
-bool ReadPartitionSection(kazclu& head, TextFileReader& in, const std::string& title,
-                          kazclu& current, bool partition) {
-  return ReadValues(head, ReadSource{in, title, true, {}}, current, partition);
+SectionRead ReadPartitionSection(kazclu& head, TextFileReader& in, const std::string& title,
+                                 kazclu& current, bool partition) {
+  SectionRead read;
+  read.ok = ReadValues(head, ReadSource{in, title, true, {}}, current, partition, read.endLine);
+  return read;
 }
 
 bool WritePartitionFile(const clu1* object, const std::string& fileName, bool partition) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "model/core/reldecl.h"
+#include "model/files/object_output.h"
 
 namespace omrex {
 
@@ -23,6 +24,9 @@ class TextFileWriter;
 struct PartitionFileScan {
   int64_t dimension = 0;
   bool noHeader = true;
+  // The line the scan stopped at: the header, or in a section the line that ended it;
+  // empty when the scan ran to the end of the file.
+  std::string stopLine;
 };
 
 // The first phase of a read from an open file: reads lines up to and including the
@@ -31,7 +35,7 @@ struct PartitionFileScan {
 // character references decoded unless the file has the UTF-8 byte-order mark). Without a
 // header the dimension is the number of non-empty lines up to the end of the file. In a
 // project section (section true) the scan also stops at an empty line or a line that
-// starts the next section; that line stays in LineBuffer. ok turns false when the
+// starts the next section. ok turns false when the
 // dimension found is above MissingValue - 2, or a header's dimension is above both the
 // size of the file in bytes and ReadLimits().freeDimension (the caller reports it).
 PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok);
@@ -53,9 +57,9 @@ bool ReadPartitionFile(kazclu& head, const std::string& fileName, kazclu& curren
 
 // Reads one section of an open project file, whose "*Partition" or "*Permutation" line the
 // project reader has consumed: the header, then values up to an empty line or the next
-// section's "*" line, which stays in LineBuffer. The label is made from the section title.
+// section's "*" line, which the result holds. The label is made from the section title.
 // Nothing is logged.
-bool ReadPartitionSection(kazclu& head, TextFileReader& in, const std::string& title,
+SectionRead ReadPartitionSection(kazclu& head, TextFileReader& in, const std::string& title,
                           kazclu& current, bool partition);
 
 // Writes the object as a file (".clu" or ".per" appended as for reading) in the encoding

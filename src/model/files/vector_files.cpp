@@ -103,7 +103,7 @@ void DropVectors(kazvec& head, std::vector<kazvec>& made, kazvec& current, kazve
 // The read proper, in the report block opened by the caller; made holds the vectors as
 // soon as they exist.
 bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadBlock& block,
-                     std::vector<kazvec>& made) {
+                     std::vector<kazvec>& made, std::string& endLine) {
   TextFileReader& in = src.in;
   if (!src.section) {
     if (!in.open(src.openName)) {
@@ -130,7 +130,6 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   // Up to the header: comments to the report, non-empty lines counted for a file without
   // a header.
   const bool unescape = !in.hasBom();
-  LineBuffer.clear();
   bool noHeader = true;
   std::string header;  // the header line as a message shows it
   int64_t dimension = 0, count = 0;
@@ -152,7 +151,7 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
       break;
     }
     if (src.section && IsBlockEnd(line)) {
-      LineBuffer.assign(line);
+      endLine.assign(line);
       break;
     }
   }
@@ -171,7 +170,7 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   std::string first;
   if (in.getLine(line)) first.assign(line);
   if (IsBlockEnd(first)) {
-    LineBuffer = first;
+    endLine = first;
     return failQuietly();
   }
   int64_t k = 0;
@@ -236,11 +235,11 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
     }
     ++s;
     if (!in.getLine(row)) {
-      LineBuffer.clear();
+      endLine.clear();
       break;
     }
     if (IsBlockEnd(row)) {
-      LineBuffer.assign(row);
+      endLine.assign(row);
       break;
     }
   }
@@ -258,13 +257,13 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
 }
 
 // A read that runs out of memory (a line too long to hold, say) leaves no vector.
-bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current) {
+bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current, std::string& endLine) {
   ReadBlock block;
   block.Begin("Reading Vector   ---    " + src.name);
   const kazvec previous = current;
   std::vector<kazvec> made;
   try {
-    return ReadVectorsBody(head, src, current, block, made);
+    return ReadVectorsBody(head, src, current, block, made, endLine);
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
@@ -368,12 +367,16 @@ std::string VectorFileName(const std::string& name) {
 
 bool ReadVectorFile(kazvec& head, const std::string& fileName, kazvec& current) {
   TextFileReader in;
-  return ReadVectors(head, ReadSource{in, fileName, false, VectorFileName(fileName)}, current);
+  std::string endLine;
+  return ReadVectors(head, ReadSource{in, fileName, false, VectorFileName(fileName)}, current,
+                     endLine);
 }
 
-bool ReadVectorFile(kazvec& head, TextFileReader& in, const std::string& title,
-                    kazvec& current) {
-  return ReadVectors(head, ReadSource{in, title, true, {}}, current);
+SectionRead ReadVectorFile(kazvec& head, TextFileReader& in, const std::string& title,
+                           kazvec& current) {
+  SectionRead read;
+  read.ok = ReadVectors(head, ReadSource{in, title, true, {}}, current, read.endLine);
+  return read;
 }
 
 bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "model/core/reldecl.h"
+#include "model/files/object_output.h"
 
 namespace omrex {
 
@@ -43,10 +44,11 @@ bool ReadVectorFile(kazvec& head, const std::string& fileName, kazvec& current);
 
 // Reads one vector section of the project file. in is the project file, positioned after
 // the section's "*Vector" line; title is the section's name and takes the place of the
-// file name in the labels. On return LineBuffer holds the line that ended the body (the
-// next section's header or an empty line; empty at the end of the file) for the project
-// loop. Nothing is logged.
-bool ReadVectorFile(kazvec& head, TextFileReader& in, const std::string& title, kazvec& current);
+// file name in the labels. The result holds the line that ended the body (the next
+// section's header or an empty line; empty at the end of the file) for the project loop.
+// Nothing is logged.
+SectionRead ReadVectorFile(kazvec& head, TextFileReader& in, const std::string& title,
+                           kazvec& current);
 
 // Writes current (rows = 0), or, with rows > 0, every vector of VectorList whose number is
 // a member of CurrentCluster, side by side; all of them must have dimension rows

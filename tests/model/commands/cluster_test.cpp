@@ -153,10 +153,11 @@ TEST_F(ClusterTest, ProjectSectionsRoundTripAndLeaveTheNextHeader) {
   std::string header;
   ASSERT_TRUE(in.getLine(header));
   const size_t logSize = LogCommands().size();
-  ASSERT_TRUE(ReadClusterFile(ClusterList, in, "Gr\xC3\xBCn's", CurrentCluster));
+  const SectionRead read = ReadClusterFile(ClusterList, in, "Gr\xC3\xBCn's", CurrentCluster);
+  ASSERT_TRUE(read.ok);
   EXPECT_EQ(Members(CurrentCluster), (std::vector<int32_t>{5, 6}));
   EXPECT_EQ(CurrentCluster->vsebina, "2. Gr\xC3\xBCn's (2)");
-  EXPECT_EQ(LineBuffer, "");  // the empty line after the body ended it
+  EXPECT_EQ(read.endLine, "");  // the empty line after the body ended it
   EXPECT_EQ(LogCommands().size(), logSize);  // sections log nothing
   ASSERT_TRUE(in.getLine(header));
   EXPECT_EQ(header, "*Hierarchy next");

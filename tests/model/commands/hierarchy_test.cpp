@@ -278,7 +278,7 @@ TEST_F(HierarchyTest, ProjectSectionsRoundTrip) {
   ASSERT_TRUE(in.open(project));
   std::string header;
   ASSERT_TRUE(in.getLine(header));
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, in, "Example", CurrentHierarchy));
+  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, in, "Example", CurrentHierarchy).ok);
   EXPECT_EQ(CurrentHierarchy->vsebina, "2. Example (3)");
   EXPECT_EQ(Members(Node("A")->cluster), (std::vector<int32_t>{1, 2}));
   EXPECT_TRUE(in.eof());

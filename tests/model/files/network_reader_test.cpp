@@ -1,3 +1,4 @@
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,11 @@ class NetworkReaderTest : public OmrexTest {
     return ReadPath(path);
   }
   bool ReadPath(const std::string& p) {
-    kind = NetworkInputKind::None;
-    firstModeSize = -1;
-    return ReadNetwork(NetworkList, p, CurrentNetwork, kind, firstModeSize, true);
+    const NetworkRead read = ReadNetworkFile(p);
+    kind = read.kind;
+    firstModeSize = read.firstModeSize;
+    endLine = read.endLine;
+    return read.ok;
   }
   // The last line of the session log.
   std::string LastLogLine() {
@@ -74,6 +77,7 @@ class NetworkReaderTest : public OmrexTest {
   std::string path;
   NetworkInputKind kind = NetworkInputKind::None;
   int32_t firstModeSize = -1;
+  std::string endLine;  // the line that ended the network read last
   kaz first = nullptr;
 };
 
@@ -439,7 +443,7 @@ TEST_F(NetworkReaderTest, BlockEndLinesEndTheNetwork) {
   EXPECT_TRUE(ReportHas("              4 lines read."));
   ASSERT_TRUE(Read("*Vertices 3\n*Arcs\n1 2\n*Partition p\n2 3\n"));
   EXPECT_EQ(Lines(CurrentNetwork), std::vector<LineView>{Arc(1, 2, 1)});
-  EXPECT_EQ(LineBuffer, "*Partition p");
+  EXPECT_EQ(endLine, "*Partition p");
   ASSERT_TRUE(Read("*Vertices 3\n*Arcs\n1 2\n  \n2 3\n"));
   EXPECT_EQ(Lines(CurrentNetwork), std::vector<LineView>{Arc(1, 2, 1)});
 }
@@ -784,12 +788,11 @@ TEST_F(NetworkReaderTest, ProjectSectionReadsFromTheOpenFileAndLeavesTheEndingLi
   ASSERT_TRUE(file.open(p));
   std::string_view header;
   ASSERT_TRUE(file.getLine(header));
-  NetworkInputKind k = NetworkInputKind::None;
-  int32_t m = -1;
-  ASSERT_TRUE(ReadNetwork(NetworkList, "first one", CurrentNetwork, k, m, false, &file));
+  const NetworkRead read = ReadNetwork("first one", false, &file);
+  ASSERT_TRUE(read.ok);
   EXPECT_EQ(CurrentNetwork->vsebina, "1. first one (2)");
   EXPECT_EQ(Lines(CurrentNetwork), std::vector<LineView>{Arc(1, 2, 3)});
-  EXPECT_EQ(LineBuffer, "*Partition part");
+  EXPECT_EQ(read.endLine, "*Partition part");
   EXPECT_TRUE(file.isOpen());
   std::string next;
   ASSERT_TRUE(file.getLine(next));

@@ -16,6 +16,7 @@
 
 #include "model/core/intervals.h"
 #include "model/core/network.h"
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 #include "model/session/options.h"
@@ -177,11 +178,8 @@ class NetworkRoundTripTest
   }
 
   kaz ReadBack(const std::string& path) {
-    NetworkInputKind kind = NetworkInputKind::None;
-    int32_t firstModeSize = -1;
     kaz before = CurrentNetwork;
-    EXPECT_TRUE(ReadNetwork(NetworkList, path, CurrentNetwork, kind, firstModeSize, true))
-        << ReadFile(path);
+    EXPECT_TRUE(ReadNetworkFile(path).ok) << ReadFile(path);
     EXPECT_NE(CurrentNetwork, before);
     return CurrentNetwork;
   }

@@ -1,3 +1,4 @@
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 
@@ -280,9 +281,7 @@ TEST_F(NetworkWriterTest, ManyRelationLabelsReadAndWrittenInRelationOrder) {
     out.write(file);
     ASSERT_TRUE(out.close());
   }
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstMode = 0;
-  ASSERT_TRUE(ReadNetwork(NetworkList, path, CurrentNetwork, kind, firstMode, true));
+  ASSERT_TRUE(ReadNetworkFile(path).ok);
   kaz N = CurrentNetwork;
   EXPECT_EQ(N->mulnet, expected);
 
@@ -299,7 +298,7 @@ TEST_F(NetworkWriterTest, ManyRelationLabelsReadAndWrittenInRelationOrder) {
         wanted.push_back(std::string(keyword) + " :" + IntStr(k) + " \"" + l + "\"");
   EXPECT_EQ(headers, wanted);
 
-  ASSERT_TRUE(ReadNetwork(NetworkList, saved, CurrentNetwork, kind, firstMode, true));
+  ASSERT_TRUE(ReadNetworkFile(saved).ok);
   EXPECT_NE(CurrentNetwork, N);
   EXPECT_EQ(CurrentNetwork->mulnet, expected);
 }
@@ -328,9 +327,7 @@ TEST_F(NetworkWriterTest, RelationHeadersReadBackAsWritten) {
   Arc(2, 1, 1, 3);
   const std::string text = Save(NetworkSaveFormat::ArcsEdges);
   EXPECT_EQ(text.substr(text.find("*Arcs")), "*Arcs :-5 \"neg\"\n 1  2 1\n*Arcs :3 \"\"\n 2  1 1\n");
-  NetworkInputKind kind = NetworkInputKind::None;
-  int32_t firstMode = 0;
-  ASSERT_TRUE(ReadNetwork(NetworkList, saved, CurrentNetwork, kind, firstMode, true));
+  ASSERT_TRUE(ReadNetworkFile(saved).ok);
   EXPECT_EQ(CurrentNetwork->mulnet, (RelationLabelMap{{-5, "neg"}, {3, ""}}));
   EXPECT_EQ(Save(NetworkSaveFormat::ArcsEdges, "again"), text);
 }

@@ -8,6 +8,7 @@
 #include "model/core/reldecl.h"
 #include "model/files/cluster_files.h"
 #include "model/files/hierarchy_files.h"
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/files/partition_files.h"
 #include "model/files/vector_files.h"
@@ -41,9 +42,7 @@ class ObjectReadersTest : public OmrexTest {
          [] { return ListLength(ClusterList); }, &NextClusterNumber},
         {"net",
          [](const std::string& f) {
-           NetworkInputKind kind = NetworkInputKind::None;
-           int32_t firstMode = 0;
-           return ReadNetwork(NetworkList, f, CurrentNetwork, kind, firstMode, true);
+           return ReadNetworkFile(f).ok;
          },
          [] { return ListLength(NetworkList); }, &NextNetworkNumber},
     };

@@ -269,13 +269,14 @@ TEST_F(PartitionFilesTest, ProjectSectionsRoundTrip) {
     ASSERT_TRUE(in.open(project));
     std::string line;
     ASSERT_TRUE(in.getLine(line));
-    ASSERT_TRUE(ReadPartitionSection(PartitionList, in, "Klassen", CurrentPartition, true));
-    EXPECT_EQ(LineBuffer, "");  // the empty line after the body stays for the project reader
+    const SectionRead read = ReadPartitionSection(PartitionList, in, "Klassen", CurrentPartition, true);
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.endLine, "");  // the empty line after the body goes to the project reader
     EXPECT_EQ(Values(CurrentPartition), (std::vector<int32_t>{4, -5, 6}));
     EXPECT_EQ(CurrentPartition->vsebina, "2. Klassen (3)");
     ASSERT_TRUE(in.getLine(line));
     EXPECT_EQ(line, "*Permutation Order");
-    ASSERT_TRUE(ReadPartitionSection(PermutationList, in, "Order", CurrentPermutation, false));
+    ASSERT_TRUE(ReadPartitionSection(PermutationList, in, "Order", CurrentPermutation, false).ok);
     EXPECT_EQ(Values(CurrentPermutation), (std::vector<int32_t>{2, 1}));
     EXPECT_TRUE(Commands().empty());  // sections are not logged
   }
@@ -286,17 +287,19 @@ TEST_F(PartitionFilesTest, SectionEndsAtTheNextSectionLine) {
       WriteTemp("s.omx", "*Vertices 4\n1\n2\n*Vector next\n*Vertices 1\n5\n");
   TextFileReader in;
   ASSERT_TRUE(in.open(project));
-  ASSERT_TRUE(ReadPartitionSection(PartitionList, in, "S", CurrentPartition, true));
+  const SectionRead read = ReadPartitionSection(PartitionList, in, "S", CurrentPartition, true);
+  ASSERT_TRUE(read.ok);
   EXPECT_EQ(Values(CurrentPartition), (std::vector<int32_t>{1, 2, 0, 0}));
-  EXPECT_EQ(LineBuffer, "*Vector next");
+  EXPECT_EQ(read.endLine, "*Vector next");
 
   // A section without its header fails at the next section line and leaves that line.
   const std::string bad = WriteTemp("t.omx", "1\n2\n*Network x\n");
   TextFileReader in2;
   ASSERT_TRUE(in2.open(bad));
-  EXPECT_FALSE(ReadPartitionSection(PartitionList, in2, "T", CurrentPartition, true));
+  const SectionRead failed = ReadPartitionSection(PartitionList, in2, "T", CurrentPartition, true);
+  EXPECT_FALSE(failed.ok);
   EXPECT_EQ(ListLength(PartitionList), 1);
-  EXPECT_EQ(LineBuffer, "*Network x");
+  EXPECT_EQ(failed.endLine, "*Network x");
 }
 
 TEST_F(PartitionFilesTest, OpenDialogsFillTheSelectorAndMoveNetDir) {

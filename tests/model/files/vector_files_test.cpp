@@ -314,10 +314,11 @@ TEST_F(VectorFilesTest, ProjectSectionsWriteAndReadBack) {
   ASSERT_TRUE(in.open(project));
   std::string header;
   ASSERT_TRUE(in.getLine(header));
-  ASSERT_TRUE(ReadVectorFile(VectorList, in, "Caf\xC3\xA9 it's", CurrentVector));
+  const SectionRead read = ReadVectorFile(VectorList, in, "Caf\xC3\xA9 it's", CurrentVector);
+  ASSERT_TRUE(read.ok);
   EXPECT_EQ(CurrentVector->vsebina, "2. Caf\xC3\xA9 it's (2)");
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{1.5, -2}));
-  EXPECT_EQ(LineBuffer, "");  // the empty line that ends the body
+  EXPECT_EQ(read.endLine, "");  // the empty line that ends the body
   ASSERT_TRUE(in.getLine(header));
   EXPECT_EQ(header, "*Partition next");
   EXPECT_TRUE(LogCommands().empty());
@@ -331,9 +332,10 @@ TEST_F(VectorFilesTest, ProjectSectionEndsAtTheNextHeader) {
   ASSERT_TRUE(in.open(project));
   std::string header;
   in.getLine(header);
-  ASSERT_TRUE(ReadVectorFile(VectorList, in, "a", CurrentVector));
+  const SectionRead read = ReadVectorFile(VectorList, in, "a", CurrentVector);
+  ASSERT_TRUE(read.ok);
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{4, 5}));
-  EXPECT_EQ(LineBuffer, "*Network b");
+  EXPECT_EQ(read.endLine, "*Network b");
 }
 
 TEST_F(VectorFilesTest, DialogAddsOneLabelOrRefillsForSeveral) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/session/export_defaults.h"
+#include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
 #include "model/core/network.h"
 #include "model/files/network_reader.h"
@@ -96,9 +97,9 @@ class FormatTest : public OmrexTest {
     return ReadPath(path);
   }
   bool ReadPath(const std::string& p) {
-    kind = NetworkInputKind::None;
-    int32_t firstMode = 0;
-    return ReadNetwork(NetworkList, p, CurrentNetwork, kind, firstMode, true);
+    const NetworkRead read = ReadNetworkFile(p);
+    kind = read.kind;
+    return read.ok;
   }
   // Saves N standalone under name (in the scratch directory) and returns the file's bytes.
   std::string Save(const net1* N, NetworkSaveFormat code, const std::string& name) {
