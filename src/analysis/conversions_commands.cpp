@@ -281,14 +281,13 @@ bool AskNothing(CommandRun&) {
   return Worker();
 }
 
-// Selected Thresholds: the answer a replayed line may have left is cleared, then the
-// dividing values are asked (pre-filled "#4", or "#k" for whole values close together).
+// Selected Thresholds: the dividing values are asked (pre-filled "#4", or "#k" for whole
+// values close together).
 bool AskThresholds(CommandRun&) {
   if (!CurrentVector) return false;
-  LineBuffer.clear();
   RealRange range;
   std::string answer;
-  if (!InputDividingValues(range, true, answer)) return false;
+  if (!InputDividingValues(range, true, {}, answer)) return false;
   return VectorToPartitionByThresholds(answer);
 }
 

@@ -95,7 +95,7 @@ bool ReplayEps(MacroLine& line, const MacroSlotOffsets& o) {
   EpsSvgLog::Parse(line, a);
   if (!MapObject('N', a.shown.network, o.firstNetwork)) return false;
   ReplayDrawnObjects(a.shown, o);
-  LineBuffer.clear();  // dividing values are asked for this line, as the menu asks them
+  // The dividing values of the line-value kinds are asked for this line, as the menu asks them.
   if (a.svg)
     return ExportEpsSvg(DrawWindowSvgRequest(a.fileName, static_cast<uint8_t>(a.kind),
                                              static_cast<uint8_t>(a.option)));
@@ -147,9 +147,6 @@ bool SvgItem(CommandRun& run) {
       option = 1;
     }
   }
-  // The dividing values of the line-value kinds are asked anew, not taken from an earlier
-  // command's answer.
-  LineBuffer.clear();
   DrawOptions& o = DrawWindowOptions();
   const bool htmlOnly = kind == kSvgNestedClasses || kind == kSvgLineValuesNested;
   FileDialogRequest request;

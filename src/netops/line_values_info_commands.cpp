@@ -107,19 +107,16 @@ void ReportLineValueTable(const net1& N, const ClassBoundaries& cb) {
 }
 
 bool AskInfoLines(CommandRun&) {
-  LineBuffer.clear();
   int32_t copy = 1;
   return LineValuesInfo(0, copy);
 }
 
 bool RunInfoLines(const InfoLinesLog& a) {
-  LineBuffer = a.intervals;
   int32_t copy = 1;
-  return LineValuesInfo(0, copy);
+  return LineValuesInfo(0, copy, a.intervals);
 }
 
 bool AskRecode(CommandRun& run) {
-  LineBuffer.clear();
   int32_t copy = 1;
   if (!LineValuesInfo(1, copy)) return false;
   run.newNetwork = copy == 1;
@@ -127,8 +124,7 @@ bool AskRecode(CommandRun& run) {
 }
 
 bool RunRecode(RecodeLog& a) {
-  LineBuffer = a.intervals;
-  return LineValuesInfo(2, a.copy);
+  return LineValuesInfo(2, a.copy, a.intervals);
 }
 
 constexpr std::string_view kInfoItems[] = {"LineValues1"};
@@ -152,15 +148,15 @@ const CommandRecord kRecords[] = {
 
 }  // namespace
 
-bool LineValuesInfo(uint8_t mode, int32_t& copy) {
+bool LineValuesInfo(uint8_t mode, int32_t& copy, const std::string& intervals) {
   if (!CurrentNetwork) return false;
   ClassBoundaries cb;
-  if (!MakeClassBoundaries(cb, false)) return false;
+  if (!MakeClassBoundaries(cb, false, intervals)) return false;
   BeginInfoReport(CurrentNetwork->vsebina);
   ReportLineValueTable(*CurrentNetwork, cb);
   bool recode = false;
   if (mode == 0) {
-    WriteSessionLog(InfoLinesLog{CurrentNetwork->oznaka_tabele, LineBuffer}.Format());
+    WriteSessionLog(InfoLinesLog{CurrentNetwork->oznaka_tabele, cb.answer}.Format());
   } else if (mode == 1) {
     recode = AskYesNo("Generate new network with line values recoded in this way?");
     if (recode && CurrentNetwork->dimen > Options().LargeNetworkLimit)
@@ -174,9 +170,9 @@ bool LineValuesInfo(uint8_t mode, int32_t& copy) {
 
   NetworkCommand c(CurrentNetwork, "Recoding Line Values", copy == 1);
   RecodeLineValues(CurrentNetwork, cb.b, cb.m);
-  c.Label("Recoded N", " [" + LineBuffer + "]");
+  c.Label("Recoded N", " [" + cb.answer + "]");
   WriteSessionLog(
-      RecodeLog{c.Result(), c.Source(), copy, LineBuffer, CurrentNetwork->dimen}.Format());
+      RecodeLog{c.Result(), c.Source(), copy, cb.answer, CurrentNetwork->dimen}.Format());
   return c.End();
 }
 

@@ -248,7 +248,6 @@ TEST_F(SvgExportTest, LineValueItemsAskTheirDividingValuesAgain) {
   EXPECT_TRUE(ui.script.empty());
   EXPECT_NE(ReadFile(TempPath("flat.svg")).find("1.2"), std::string::npos);
   // A replayed line asks as well.
-  LineBuffer = "*Vertices 3";
   ui.script.push_back("1.7");
   MacroLine macro("E 1 SVG 0 0 0 0 0 \"" + TempPath("again.svg") + "\" 7 1");
   ASSERT_TRUE(FindDrawWindowRecord("Classes2")->replay(macro, MacroSlotOffsets{}));

@@ -394,9 +394,8 @@ TEST_F(LineValuesTest, ClassesOfSortedBoundariesMatchTheScan) {
 
 TEST_F(LineValuesTest, RecodingByDividingValues) {
   kaz N = WithValues({1, 2, 3, 5, 6});
-  LineBuffer = "2 5";
   int32_t copy = 1;
-  ASSERT_TRUE(LineValuesInfo(2, copy));
+  ASSERT_TRUE(LineValuesInfo(2, copy, "2 5"));
   EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{1, 1, 2, 2, 3}));
   EXPECT_EQ(CurrentNetwork->vsebina, "2. Recoded N1 [2 5] (3)");
   EXPECT_EQ(LastLogLine(), "N 2 RECODEN 1 1 \"2 5\" (3)");
@@ -438,17 +437,16 @@ TEST_F(LineValuesTest, ReplayedRecodingThatCannotDivideSaysWhy) {
 
 TEST_F(LineValuesTest, RecodeAnsweredNoChangesNothingAndLargeNetworksMayRecodeInPlace) {
   kaz N = WithValues({1, 2, 3});
-  LineBuffer = "#2";
   int32_t copy = 1;
   ui.Answer("no");
-  EXPECT_FALSE(LineValuesInfo(1, copy));
+  EXPECT_FALSE(LineValuesInfo(1, copy, "#2"));
   EXPECT_EQ(Values(N), (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(LastLogLine(), "");
 
   Options().LargeNetworkLimit = 2;
   ui.Answer("yes");
   ui.Answer("no");
-  ASSERT_TRUE(LineValuesInfo(1, copy));
+  ASSERT_TRUE(LineValuesInfo(1, copy, "#2"));
   EXPECT_EQ(copy, 0);
   EXPECT_EQ(CurrentNetwork, N);
   // "#2" divides at the lowest value.
@@ -457,13 +455,18 @@ TEST_F(LineValuesTest, RecodeAnsweredNoChangesNothingAndLargeNetworksMayRecodeIn
 
   // Info never asks and logs the classes as answered.
   ui.Clear();
-  LineBuffer = "1.5";
-  ASSERT_TRUE(LineValuesInfo(0, copy));
+  ASSERT_TRUE(LineValuesInfo(0, copy, "1.5"));
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_EQ(LastLogLine(), "N 1 INFOLINES 1 1.5");
-  LineBuffer.clear();
-  ASSERT_TRUE(ReplayInfo("N 1 INFOLINES 1 1.5"));
-  EXPECT_EQ(LineBuffer, "1.5");
+  ASSERT_TRUE(ReplayInfo("N 1 INFOLINES 1 2.5"));
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_EQ(LastLogLine(), "N 1 INFOLINES 1 2.5");
+  // A replayed answer stays with its line: the menu item asks again.
+  CommandRun run;
+  ui.Answer("#3");
+  ASSERT_TRUE(LineValueInfoCommands()[0].ask(run));
+  EXPECT_EQ(ui.questions.size(), 1u);
+  EXPECT_EQ(LastLogLine(), "N 1 INFOLINES 1 #3");
 }
 
 }  // namespace

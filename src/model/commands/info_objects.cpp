@@ -363,7 +363,56 @@ bool InfoVertexID(const clu1* P) {
   return true;
 }
 
-bool InfoVector(InfoVectorRanks ranks) {
+namespace {
+
+// The class table of the values x that count (counts, or all of them when ignore is set)
+// over the classes that boundaries (a replayed answer) or the dialog gives. Returns the
+// boundaries as answered, empty when no table was made.
+template <class Counts>
+std::string ReportVectorClassTable(std::span<const double> x, bool ignore, Counts counts,
+                                   const std::string& boundaries) {
+  ClassBoundaries cb;
+  if (!MakeClassBoundaries(cb, true, boundaries)) return std::string();
+  const int32_t m = cb.m;
+  std::vector<int64_t> freq(static_cast<size_t>(m) + 1, 0);
+  int64_t total = 0;
+  for (double v : x)
+    if (ignore || counts(v)) {
+      ++freq[FindClassIndex(cb.b, m, v)];
+      ++total;
+    }
+  auto F = [](double v) { return FormatReal(21, 4, 14, v, 0.0001); };
+  ReportLine("");
+  ReportLine(
+      "       Vector Values                                 Frequency       Freq%     CumFreq  "
+      "CumFreq%");
+  ReportLine(Dashes(96));
+  int64_t cum = 0;
+  double cumPct = 0;
+  for (int32_t c = 0; c <= m; ++c) {
+    std::string interval;
+    if (c == 0)
+      interval = " (                       ..." + F(cb.b[1]) + "]";
+    else if (c == m)
+      interval = " (" + F(cb.b[m]) + " ..." + F(cb.max) + "]";
+    else
+      interval = " (" + F(cb.b[c]) + " ..." + F(cb.b[c + 1]) + "]";
+    const double pct =
+        total > 0 ? static_cast<double>(freq[c]) / static_cast<double>(total) * 100 : 0.0;
+    cum += freq[c];
+    cumPct += pct;
+    ReportLine(interval + " " + Int64StrW(freq[c], 10) + "   " + RealStr(pct, 9, 4) +
+               Int64StrW(cum, 12) + RealStr(cumPct, 10, 4));
+  }
+  ReportLine(Dashes(96));
+  ReportLine("  Total                                             " + Int64StrW(total, 10) +
+             "   " + RealStr(100, 9, 4));
+  return cb.answer;
+}
+
+}  // namespace
+
+bool InfoVector(InfoVectorRanks ranks, const std::string& boundaries) {
   int32_t k = ranks.k, start = ranks.start;
   const vec* V = CurrentVector;
   if (!V || V->dimen < 1 || V->p.size() < static_cast<size_t>(V->dimen) + 1) return false;
@@ -495,49 +544,11 @@ bool InfoVector(InfoVectorRanks ranks) {
     }
   }
 
-  ClassBoundaries cb;
-  if (MakeClassBoundaries(cb, true)) {
-    const int32_t m = cb.m;
-    std::vector<int64_t> freq(static_cast<size_t>(m) + 1, 0);
-    int64_t total = 0;
-    for (double v : x)
-      if (ignore || counts(v)) {
-        ++freq[FindClassIndex(cb.b, m, v)];
-        ++total;
-      }
-    auto F = [](double v) { return FormatReal(21, 4, 14, v, 0.0001); };
-    ReportLine("");
-    ReportLine(
-        "       Vector Values                                 Frequency       Freq%     CumFreq  "
-        "CumFreq%");
-    ReportLine(Dashes(96));
-    int64_t cum = 0;
-    double cumPct = 0;
-    for (int32_t c = 0; c <= m; ++c) {
-      std::string interval;
-      if (c == 0)
-        interval = " (                       ..." + F(cb.b[1]) + "]";
-      else if (c == m)
-        interval = " (" + F(cb.b[m]) + " ..." + F(cb.max) + "]";
-      else
-        interval = " (" + F(cb.b[c]) + " ..." + F(cb.b[c + 1]) + "]";
-      const double pct =
-          total > 0 ? static_cast<double>(freq[c]) / static_cast<double>(total) * 100 : 0.0;
-      cum += freq[c];
-      cumPct += pct;
-      ReportLine(interval + " " + Int64StrW(freq[c], 10) + "   " + RealStr(pct, 9, 4) +
-                 Int64StrW(cum, 12) + RealStr(cumPct, 10, 4));
-    }
-    ReportLine(Dashes(96));
-    ReportLine("  Total                                             " + Int64StrW(total, 10) +
-               "   " + RealStr(100, 9, 4));
-  } else {
-    LineBuffer.clear();
-  }
+  const std::string classes = ReportVectorClassTable(x, ignore, counts, boundaries);
 
   LogPermutationSelect();
   const int32_t network = CurrentNetworkHasDimension(n) ? CurrentNetwork->oznaka_tabele : 0;
-  WriteSessionLog(InfoVectorLog{V->oznaka_tabele, network, k, start, LineBuffer}.Format());
+  WriteSessionLog(InfoVectorLog{V->oznaka_tabele, network, k, start, classes}.Format());
   EndInfoReport();
   return true;
 }

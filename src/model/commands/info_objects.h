@@ -68,11 +68,11 @@ struct InfoVectorRanks {
 
 // Range, the listed highest or lowest values, sum, mean, median, standard deviation,
 // quantiles and a class table of CurrentVector. Constant values give only the message
-// "All vector values are equal to ...". The class boundaries come from LineBuffer when it
-// holds them (replay), otherwise from the dialog; LineBuffer holds them afterwards for the
-// log line (empty when no table was made). False without a vector, on Cancel, for constant
-// values or when every value is missing.
-bool InfoVector(InfoVectorRanks ranks);
+// "All vector values are equal to ...". The class boundaries come from boundaries when it
+// holds them (replay), otherwise from the dialog; the log line has them as answered (empty
+// when no table was made). False without a vector, on Cancel, for constant values or when
+// every value is missing.
+bool InfoVector(InfoVectorRanks ranks, const std::string& boundaries = {});
 
 // The Info report on the relations of CurrentNetwork: arcs, edges and their total per
 // relation number from the smallest to the largest, rows with a total of at least minimum.

@@ -331,7 +331,6 @@ constexpr std::string_view kInfoConstants[] = {
     "2.5% Quantile", "5% Quantile",   "95% Quantile",    "97.5% Quantile"};
 
 bool AskInfo(CommandRun&) {
-  LineBuffer.clear();
   return InfoVector({.k = 0, .start = AskHighLow});
 }
 
@@ -344,8 +343,8 @@ bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
     ShowMessage("Network of same dimension as vector must be selected!");
     return EndLine();
   }
-  LineBuffer = a.boundaries.empty() ? std::string("#1") : a.boundaries;
-  return InfoVector({.k = a.k, .start = a.start});
+  // A line without boundaries asks for none: "#1" is refused as no class table.
+  return InfoVector({.k = a.k, .start = a.start}, a.boundaries.empty() ? "#1" : a.boundaries);
 }
 
 // ---- two vectors

@@ -391,7 +391,8 @@ void AddMacroMessage() {
 
 // ---------------------------------------------------------------- class boundaries
 
-bool InputDividingValues(RealRange& range, bool vector, std::string& answer) {
+bool InputDividingValues(RealRange& range, bool vector, const std::string& given,
+                         std::string& answer) {
   answer = "#4";
   double max = -RealInfinity, min = RealInfinity;
   if (vector) {
@@ -428,21 +429,21 @@ bool InputDividingValues(RealRange& range, bool vector, std::string& answer) {
   if (IsWhole(min) && IsWhole(max) && max - min < 100) {
     answer = "#" + IntStr(static_cast<int32_t>(max - min + 1));
   }
-  if (!LineBuffer.empty()) {
-    answer = LineBuffer;
+  if (!given.empty()) {
+    answer = given;
   } else {
     const std::string prompt = FormatReal(0, 5, 8, min, 0.00001) + " <= x1 <= x2 <= ... <= xn <= " +
                                FormatReal(0, 5, 8, max, 0.00001);
     if (!InputQuery1Single("Dividing values or #Clusters", prompt, answer)) return false;
-    LineBuffer = answer;
   }
   return !answer.empty();
 }
 
-bool MakeClassBoundaries(ClassBoundaries& cb, bool vector) {
+bool MakeClassBoundaries(ClassBoundaries& cb, bool vector, const std::string& given) {
   RealRange range;
   std::string answer;
-  if (!InputDividingValues(range, vector, answer)) return false;
+  if (!InputDividingValues(range, vector, given, answer)) return false;
+  cb.answer = answer;
   cb.min = range.lo;
   cb.max = range.hi;
   std::string text = answer;

@@ -185,9 +185,10 @@ inline constexpr int32_t MaxClassCount = 100000;
 
 // Finds the range of the line values of CurrentNetwork (vector false) or of the values of
 // CurrentVector that count (vector true) and asks "Dividing values or #Clusters", unless
-// LineBuffer already holds the answer; the answer is left in answer and LineBuffer.
+// given (the answer of a replayed line) is not empty; the answer is left in answer.
 // False on Cancel, an empty answer, a network without lines or constant values.
-bool InputDividingValues(RealRange& range, bool vector, std::string& answer);
+bool InputDividingValues(RealRange& range, bool vector, const std::string& given,
+                         std::string& answer);
 
 // Class boundaries b[1..m] (b[0] unused) over the range min..max.
 struct ClassBoundaries {
@@ -195,12 +196,14 @@ struct ClassBoundaries {
   double max = 0.0;
   double min = 0.0;
   std::vector<double> b;
+  std::string answer;  // the dividing values as answered, for the log line
 };
 // Asks the dividing values: "#k" gives the k - 1 boundaries min + t (max - min)/(k - 1),
 // t = 0..k-2 (rounded to the 5 decimals of their text); any other answer its leading
 // numbers. False when asking fails, no boundary results, or k is below 2 or above
 // MaxClassCount; each of the last three warns why.
-bool MakeClassBoundaries(ClassBoundaries& cb, bool vector);
+// given is the answer of a replayed line, empty when the dialog asks (InputDividingValues).
+bool MakeClassBoundaries(ClassBoundaries& cb, bool vector, const std::string& given = {});
 
 // The mean of the values (0 for none).
 double IntegerArrayMean(std::span<const int32_t> values);

@@ -344,8 +344,7 @@ TEST_F(InfoObjectsTest, VectorStatisticsAndClassTable) {
 TEST_F(InfoObjectsTest, VectorWithMissingValue) {
   MakeVector({1, MissingValue - 1, 3});
   CreateNetwork(3, 0);
-  LineBuffer = "#3";
-  ASSERT_TRUE(InfoVector({.k = 0, .start = 1}));
+  ASSERT_TRUE(InfoVector({.k = 0, .start = 1}, "#3"));
   auto body = BlockBody();
   EXPECT_TRUE(Has(
       body, "Missing values:               " + IntStrW(1, 13) + " (values larger than 999999997)"));
@@ -357,7 +356,6 @@ TEST_F(InfoObjectsTest, VectorWithMissingValue) {
   EXPECT_EQ(LogLines().back(), "V 1 INFOVEC1 1 1  0 1 #3");
 
   Options().IgnoreMissing = true;
-  LineBuffer.clear();
   ASSERT_TRUE(InfoVector({.k = 0, .start = 1}));  // the class dialog is cancelled: no table
   body = BlockBody();
   for (const std::string& line : body) EXPECT_EQ(line.find("issing"), std::string::npos);

@@ -362,7 +362,7 @@ TEST_F(DialogsTest, WholeValuesOfferOneClassPerValue) {
   EXPECT_EQ(rec.shown[0][0], "#5");
   EXPECT_EQ(rec.questions[0],
             "Dividing values or #Clusters | 1.00000 <= x1 <= x2 <= ... <= xn <= 5.00000");
-  EXPECT_EQ(LineBuffer, "#5");
+  EXPECT_EQ(cb.answer, "#5");
   EXPECT_EQ(cb.m, 4);
   EXPECT_EQ(cb.min, 1.0);
   EXPECT_EQ(cb.max, 5.0);
@@ -374,18 +374,16 @@ TEST_F(DialogsTest, WholeValuesOfferOneClassPerValue) {
 
 TEST_F(DialogsTest, ClassCountAnswerDividesTheRangeIntoEqualSteps) {
   MakeVector({0, 1.5, 3});
-  LineBuffer = "#4";  // a replayed answer: not asked
   ClassBoundaries cb;
-  ASSERT_TRUE(MakeClassBoundaries(cb, true));
+  ASSERT_TRUE(MakeClassBoundaries(cb, true, "#4"));  // a replayed answer: not asked
   EXPECT_TRUE(rec.questions.empty());
+  EXPECT_EQ(cb.answer, "#4");
   EXPECT_EQ(cb.b, (std::vector<double>{0, 0, 1, 2}));
 
   MakeVector({0, 1.0 / 3.0});
-  LineBuffer = "#2";
-  ASSERT_TRUE(MakeClassBoundaries(cb, true));
+  ASSERT_TRUE(MakeClassBoundaries(cb, true, "#2"));
   EXPECT_EQ(cb.m, 1);
-  LineBuffer = "#4";
-  ASSERT_TRUE(MakeClassBoundaries(cb, true));
+  ASSERT_TRUE(MakeClassBoundaries(cb, true, "#4"));
   EXPECT_EQ(cb.b[2], 0.11111);  // read back from its text with 5 decimals
 }
 
@@ -401,15 +399,13 @@ TEST_F(DialogsTest, BadClassAnswersGiveNoBoundaries) {
       {"#100001", "Number of classes must not exceed 100000."},
       {"abc", "Input dividing values or #Clusters."}};
   for (const auto& [answer, warning] : refusals) {
-    LineBuffer = answer;
     rec.warnings.clear();
     ClassBoundaries cb;
-    EXPECT_FALSE(MakeClassBoundaries(cb, true)) << answer;
+    EXPECT_FALSE(MakeClassBoundaries(cb, true, answer)) << answer;
     EXPECT_EQ(rec.warnings, std::vector<std::string>{warning}) << answer;
   }
-  LineBuffer = "0.5 2 abc 7";
   ClassBoundaries cb;
-  ASSERT_TRUE(MakeClassBoundaries(cb, true));
+  ASSERT_TRUE(MakeClassBoundaries(cb, true, "0.5 2 abc 7"));
   EXPECT_EQ(cb.b, (std::vector<double>{0, 0.5, 2}));
 }
 
@@ -427,18 +423,18 @@ TEST_F(DialogsTest, DividingValuesOfLinesAndRefusals) {
   AddLine(CurrentNetwork, {.from = 3, .to = 1, .value = 250});
   RealRange range;
   std::string answer;
-  EXPECT_FALSE(InputDividingValues(range, false, answer));  // cancelled
+  EXPECT_FALSE(InputDividingValues(range, false, {}, answer));  // cancelled
   EXPECT_EQ(rec.shown.back()[0], "#4");
   EXPECT_EQ(range.lo, 0.5);
   EXPECT_EQ(range.hi, 250.0);
   rec.Answer("");
-  EXPECT_FALSE(InputDividingValues(range, false, answer));  // empty answer
+  EXPECT_FALSE(InputDividingValues(range, false, {}, answer));  // empty answer
 
   MakeVector({2, 2, MissingValue - 1});
-  EXPECT_FALSE(InputDividingValues(range, true, answer));
+  EXPECT_FALSE(InputDividingValues(range, true, {}, answer));
   EXPECT_EQ(rec.messages.back(), "All vector values are equal to 2.0000.");
   Options().IgnoreMissing = true;
-  EXPECT_FALSE(InputDividingValues(range, true, answer));
+  EXPECT_FALSE(InputDividingValues(range, true, {}, answer));
   EXPECT_EQ(range.hi, MissingValue - 1);
 }
 
