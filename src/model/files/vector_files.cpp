@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_set>
@@ -98,6 +99,42 @@ void DropVectors(kazvec& head, std::vector<kazvec>& made, kazvec& current, kazve
   if (!made.empty()) DisposeVectorsFrom(head, made.front(), GiveBack::Yes);
   made.clear();
   current = ListContains(head, previous) ? previous : nullptr;
+}
+
+// Reads the rows from first on into the columns: the t-th value of row s is component s of
+// the t-th vector. Values beyond the columns and rows beyond the dimension are ignored;
+// short rows leave zeros. The rows end at a line that ends the block, given in endLine, or
+// at the end of the file (endLine empty). False at a value that is no number, whose line
+// bad receives as a message shows it.
+bool ReadVectorRows(TextFileReader& in, std::string_view first, int64_t dimension,
+                    std::span<double* const> columns, std::string& endLine, std::string& bad) {
+  std::string_view row = first;
+  int64_t s = 1;
+  for (;;) {
+    if (s <= dimension) {
+      size_t pos = 1;
+      std::string_view field;
+      for (double* column : columns) {
+        NextFieldNum(row, pos, field);
+        if (field.empty()) break;
+        double x;
+        if (!ParseValue(field, x)) {
+          bad = EchoedLine(row);
+          return false;
+        }
+        column[s] = x;
+      }
+    }
+    ++s;
+    if (!in.getLine(row)) {
+      endLine.clear();
+      return true;
+    }
+    if (IsBlockEnd(row)) {
+      endLine.assign(row);
+      return true;
+    }
+  }
 }
 
 // The read proper, in the report block opened by the caller; made holds the vectors as
@@ -210,38 +247,12 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
                              src.name + (k == 1 ? std::string() : " : " + Int64Str(t + 1)), n);
   }
 
-  // Rows: the t-th value of row s is component s of the t-th vector. Values beyond the
-  // k columns and rows beyond the dimension are ignored; short rows leave zeros.
   std::vector<double*> columns;
   columns.reserve(made.size());
   for (vec* v : made) columns.push_back(v->p.data());
-  std::string_view row = first;
-  int64_t s = 1;
-  for (;;) {
-    if (s <= dimension) {
-      size_t pos = 1;
-      std::string_view field;
-      for (int64_t t = 0; t < k; ++t) {
-        NextFieldNum(row, pos, field);
-        if (field.empty()) break;
-        double x;
-        if (!ParseValue(field, x)) {
-          const std::string bad = EchoedLine(row);
-          DropVectors(head, made, current, previous);
-          return fail(bad, true);
-        }
-        columns[static_cast<size_t>(t)][s] = x;
-      }
-    }
-    ++s;
-    if (!in.getLine(row)) {
-      endLine.clear();
-      break;
-    }
-    if (IsBlockEnd(row)) {
-      endLine.assign(row);
-      break;
-    }
+  if (std::string bad; !ReadVectorRows(in, first, dimension, columns, endLine, bad)) {
+    DropVectors(head, made, current, previous);
+    return fail(bad, true);
   }
 
   current = made.front();
