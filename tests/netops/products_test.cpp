@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "model/core/objects.h"
+#include "model/replay/command_record.h"
 #include "netops/netops_test_support.h"
 #include "netops/products.h"
 #include "netops/products_commands.h"
+#include "support/alloc_limit.h"
 
 namespace omrex {
 namespace {
@@ -284,6 +286,32 @@ TEST_F(ProductsTest, LargeProductsAreTheCellsOfTheMatricesAddedRowByRow) {
     EXPECT_EQ(rings(A), sortedA);
     EXPECT_EQ(rings(B), sortedB);
   }
+}
+
+// Memory that runs out while the rows of a product are gathered on several threads (the
+// terms of a block of rows grow past the limit below) reaches the command's frame, which
+// warns and disposes the half-made network, and the session goes on.
+TEST_F(ProductsTest, MemoryRunningOutWhileRowsAreGatheredLeavesNothing) {
+  // 9000 rows in three blocks of rows, some 400 terms in each row of the product: a block's
+  // terms take more than the limit, the inputs' rows less.
+  const int32_t n = 9000;
+  kaz N = Build(n);
+  std::mt19937 rng(11);
+  for (int32_t v = 1; v <= n; ++v)
+    for (int k = 0; k < 20; ++k) Add(N, {v, 1 + static_cast<int32_t>(rng() % n)});
+  const int32_t next = NextNetworkNumber;
+  {
+    test::AllocationLimit limit(size_t{4} << 20);
+    ASSERT_FALSE(InCommandFrame([&] { return MultiplyNetworks(N, N, 1); }, "Not enough memory!"));
+  }
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Not enough memory!"});
+  EXPECT_EQ(NextNetworkNumber, next);
+  EXPECT_EQ(ListLength(NetworkList), 1);
+  EXPECT_EQ(CurrentNetwork, N);
+  // The next command runs as ever.
+  kaz S = BuildWith(3, {{1, 2, 2}, {2, 3, 3}}, next);
+  ASSERT_TRUE(InCommandFrame([&] { return MultiplyNetworks(S, S, 1); }, "Not enough memory!"));
+  EXPECT_EQ(Lines(CurrentNetwork), (std::vector<Seen>{{1, 3, false, 6, 1, ""}}));
 }
 
 // ---------------------------------------------------------------- affiliation networks

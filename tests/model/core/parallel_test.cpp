@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <new>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "model/core/executor.h"
 #include "support/affinity_guard.h"
+#include "support/alloc_limit.h"
 
 namespace omrex {
 namespace {
@@ -60,6 +69,99 @@ TEST(OnChunks, RunsOnAtMostTheThreadsGivenAndCoversEveryItem) {
     if (threads == 1) EXPECT_EQ(lastDone, 1000);
     else if (workers.count(0) == 1) EXPECT_GT(lastDone, 0);
     else EXPECT_EQ(lastDone, 0);
+  }
+}
+
+// Every form of shared work, each running work(item) for items 0 .. 39 as it shares them
+// among threads (OnThreads: 40 shares, each on a thread of its own).
+using Work = std::function<void(int64_t)>;
+struct SharedForm {
+  const char* name;
+  std::function<void(const Work&)> run;
+};
+std::vector<SharedForm> SharedForms() {
+  return {
+      {"OnThreads", [](const Work& work) { OnThreads(40, [&](int t) { work(t); }); }},
+      {"OnThreadsTaking", [](const Work& work) { OnThreadsTaking(40, 4, [&](size_t k) { work(static_cast<int64_t>(k)); }); }},
+      {"OnChunks", [](const Work& work) {
+         OnChunks(400, 10, 4, [&](int64_t, int64_t c, int64_t, int64_t) { work(c); }, [](int64_t) {});
+       }},
+      {"TaskJob", [](const Work& work) {
+         TaskJob job(40, work);
+         job.Start(3);
+         job.Finish();
+       }},
+  };
+}
+
+// Every item runs once.
+void ExpectEveryItemOnce(const SharedForm& form) {
+  std::vector<std::atomic<int>> seen(40);
+  form.run([&](int64_t k) { ++seen[static_cast<size_t>(k)]; });
+  for (size_t k = 0; k < seen.size(); ++k) ASSERT_EQ(seen[k].load(), 1) << k;
+}
+
+// What the workers throw reaches the caller, helpers' exceptions included; of several, the
+// one of the lowest share, item or chunk, every time. A failure leaves the helpers free for
+// the next job.
+TEST(SharedWork, CarriesTheLowestWorkersExceptionHome) {
+  const std::thread::id caller = std::this_thread::get_id();
+  for (const SharedForm& form : SharedForms()) {
+    SCOPED_TRACE(form.name);
+    for (int round = 0; round < 20; ++round) {
+      // Items from 7 on fail, each with its own number; item 0 lasts until item 7 has
+      // begun, so that (share 0 being the caller's) OnThreads fails on a helper.
+      std::atomic<bool> sevenBegun{false}, helperFailed{false};
+      try {
+        form.run([&](int64_t k) {
+          if (k == 0)
+            while (!sevenBegun) std::this_thread::yield();
+          if (k < 7) return;
+          if (k == 7) sevenBegun = true;
+          if (std::this_thread::get_id() != caller) helperFailed = true;
+          throw std::runtime_error(std::to_string(k));
+        });
+        ADD_FAILURE() << "nothing was thrown";
+      } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "7");
+      }
+      if (std::string(form.name) == "OnThreads") EXPECT_TRUE(helperFailed) << "share 7 runs on a helper";
+      ExpectEveryItemOnce(form);
+    }
+  }
+}
+
+// Memory that runs out on the workers arrives as it was thrown, and the next job runs.
+TEST(SharedWork, AnAllocationFailingOnAWorkerArrivesAsBadAlloc) {
+  for (const SharedForm& form : SharedForms()) {
+    SCOPED_TRACE(form.name);
+    {
+      test::AllocationLimit limit(size_t{1} << 20);
+      EXPECT_THROW(form.run([](int64_t k) {
+                     if (k % 3 == 1) std::vector<char> big(size_t{1} << 21);
+                   }),
+                   std::bad_alloc);
+    }
+    ExpectEveryItemOnce(form);
+  }
+}
+
+// Tasks that wait for one another each get a thread of their own: a job whose tasks meet
+// at a barrier ends.
+TEST(SharedWork, AJobGetsEveryHelperItAsksFor) {
+  for (int tasks : {2, 5, 17}) {
+    std::mutex m;
+    std::condition_variable cv;
+    int arrived = 0;
+    TaskJob job(tasks, [&](int64_t) {
+      std::unique_lock<std::mutex> lock(m);
+      ++arrived;
+      cv.notify_all();
+      cv.wait(lock, [&] { return arrived == tasks; });
+    });
+    EXPECT_EQ(job.Start(tasks), tasks);
+    job.Finish();
+    EXPECT_EQ(arrived, tasks);
   }
 }
 

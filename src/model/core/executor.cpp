@@ -1,0 +1,161 @@
+#include "model/core/executor.h"
+
+#include <algorithm>
+#include <cassert>
+#include <condition_variable>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace omrex {
+
+// The helper threads. Each helper sleeps until it is given a job, works on it until its tasks
+// are taken, and goes back to the idle ones.
+class Executor {
+ public:
+  // Never destroyed: a job may still run while the program's statics are destroyed, and
+  // the helpers, asleep by then, end with the process.
+  static Executor& Instance() {
+    static Executor* const executor = new Executor;
+    return *executor;
+  }
+
+  int Give(TaskJob& job, int helpers) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    int given = 0;
+    for (; given < helpers; ++given) {
+      Helper* h = nullptr;
+      if (!idle_.empty()) {
+        h = idle_.back();
+        idle_.pop_back();
+      } else {
+        auto fresh = std::make_unique<Helper>();
+        try {
+          fresh->thread = std::thread([this, raw = fresh.get()] { Loop(*raw); });
+        } catch (const std::system_error&) {
+          break;
+        }
+        h = fresh.get();
+        helpers_.push_back(std::move(fresh));
+      }
+      assert(!h->job && !h->working);
+      h->job = &job;
+      job.given_.push_back(h);
+      h->wake.notify_one();
+    }
+    return given;
+  }
+
+  // Sends back the helpers given to the job that have not begun, and waits for the others.
+  void Close(TaskJob& job) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (void* p : job.given_) {
+      auto* h = static_cast<Helper*>(p);
+      if (h->job == &job && !h->working) {
+        h->job = nullptr;
+        idle_.push_back(h);
+      }
+    }
+    job.given_.clear();
+    done_.wait(lock, [&] { return job.working_ == 0; });
+  }
+
+ private:
+  struct Helper {
+    std::thread thread;
+    std::condition_variable wake;
+    TaskJob* job = nullptr;
+    bool working = false;
+  };
+
+  Executor() = default;
+
+  void Loop(Helper& self) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      self.wake.wait(lock, [&] { return self.job != nullptr; });
+      TaskJob& job = *self.job;
+      self.working = true;
+      ++job.working_;
+      lock.unlock();
+      job.Work();
+      lock.lock();
+      self.working = false;
+      self.job = nullptr;
+      idle_.push_back(&self);
+      if (--job.working_ == 0) done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::vector<std::unique_ptr<Helper>> helpers_;
+  std::vector<Helper*> idle_;
+};
+
+TaskJob::TaskJob(int64_t count, std::function<void(int64_t)> task, int64_t reserved)
+    : task_(std::move(task)), count_(count), next_(std::clamp<int64_t>(reserved, 0, std::max<int64_t>(count, 0))) {}
+
+TaskJob::~TaskJob() {
+  if (finished_) return;
+  try {
+    Finish();
+  } catch (...) {
+    // Finish is where a caller sees what the tasks threw.
+  }
+}
+
+int TaskJob::Start(int helpers) {
+  const int64_t left = count_ - next_.load(std::memory_order_relaxed);
+  helpers = static_cast<int>(std::clamp<int64_t>(helpers, 0, std::max<int64_t>(left, 0)));
+  return helpers > 0 ? Executor::Instance().Give(*this, helpers) : 0;
+}
+
+void LowestFailure::Record(int64_t k) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!error_ || k < piece_) {
+    error_ = std::current_exception();
+    piece_ = k;
+  }
+  failed_.store(true, std::memory_order_release);
+}
+
+void LowestFailure::Rethrow() const {
+  if (error_) std::rethrow_exception(error_);
+}
+
+void TaskJob::Run(int64_t k) {
+  try {
+    task_(k);
+  } catch (...) {
+    failure_.Record(k);
+  }
+}
+
+void TaskJob::RunReserved(int64_t k) { Run(k); }
+
+void TaskJob::Work() {
+  for (int64_t k; !Failed() && (k = next_.fetch_add(1, std::memory_order_relaxed)) < count_;) Run(k);
+}
+
+void TaskJob::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  Work();
+  Executor::Instance().Close(*this);
+  failure_.Rethrow();
+}
+
+void RunShares(int shares, const std::function<void(int)>& f) {
+  if (shares <= 1) {
+    f(0);
+    return;
+  }
+  TaskJob job(shares, [&](int64_t k) { f(static_cast<int>(k)); }, 1);
+  job.Start(shares - 1);
+  job.RunReserved(0);
+  job.Finish();
+}
+
+}  // namespace omrex
