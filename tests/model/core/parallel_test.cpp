@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/core/executor.h"
+#include "model/core/ordered_blocks.h"
 #include "support/affinity_guard.h"
 #include "support/alloc_limit.h"
 
@@ -85,6 +86,15 @@ std::vector<SharedForm> SharedForms() {
       {"OnThreadsTaking", [](const Work& work) { OnThreadsTaking(40, 4, [&](size_t k) { work(static_cast<int64_t>(k)); }); }},
       {"OnChunks", [](const Work& work) {
          OnChunks(400, 10, 4, [&](int64_t, int64_t c, int64_t, int64_t) { work(c); }, [](int64_t) {});
+       }},
+      {"RunOrderedBlocks", [](const Work& work) {
+         RunOrderedBlocks<int>(
+             40, 4, 8,
+             [&](int, int64_t b) {
+               work(b);
+               return 0;
+             },
+             [](int, int64_t) {}, [](int64_t) {});
        }},
       {"TaskJob", [](const Work& work) {
          TaskJob job(40, work);
