@@ -6,10 +6,10 @@
 // vertices only, and a sum over vertices is added per chunk of fixed size and the chunks'
 // sums in chunk order, whatever thread computed them.
 //
-// The threads come from one pool of helper threads that sleep between jobs. The calling
-// thread works on its own job too, and a job is done when its tasks are done, not when
-// every helper has come: on a busy machine a helper that is not scheduled in time costs
-// nothing, where a barrier would wait for it.
+// The threads are the executor's helpers (model/core/executor.h), which sleep between jobs.
+// The calling thread works on its own job too, and a job is done when its tasks are done,
+// not when every helper has come: on a busy machine a helper that is not scheduled in time
+// costs nothing, where a barrier would wait for it.
 #pragma once
 
 #include <algorithm>
