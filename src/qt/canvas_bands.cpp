@@ -2,12 +2,12 @@
 
 #include "qt/canvas_pixels.h"
 
+#include "model/core/parallel.h"
+
 #include <QFontMetrics>
 #include <QLine>
 #include <QPainter>
 #include <QPen>
-#include <QRunnable>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <climits>
@@ -390,65 +390,14 @@ void PaintBand(const PaintList& list, const PictureBits& picture, int band) {
 
 // ---------------------------------------------------------------- the job
 
-class BandJob::Helper : public QRunnable {
- public:
-  explicit Helper(BandJob* job) : job_(job) { setAutoDelete(false); }
-  void run() override {
-    job_->Work();
-    job_->done_.release();
-  }
-
- private:
-  BandJob* job_;
-};
-
 BandJob::BandJob(const PaintList& list, const PictureBits& picture)
-    : list_(list), picture_(picture) {}
+    : list_(list), picture_(picture), job_(list.Bands(), [this](int64_t band) {
+        PaintBand(list_, picture_, static_cast<int>(band));
+      }) {}
 
-BandJob::~BandJob() {
-  if (!finished_) {
-    try {
-      Finish();
-    } catch (...) {
-      // The picture is incomplete; the error was the caller's to see through Finish.
-    }
-  }
-}
+void BandJob::Start(int helpers) { job_.Start(std::min(helpers, list_.Bands() - 1)); }
 
-void BandJob::Start(int helpers) {
-  helpers = std::min(helpers, list_.Bands() - 1);
-  QThreadPool* pool = QThreadPool::globalInstance();
-  for (int k = 0; k < helpers; ++k) {
-    helpers_.push_back(std::make_unique<Helper>(this));
-    pool->start(helpers_.back().get());
-  }
-}
-
-void BandJob::Work() {
-  const int bands = list_.Bands();
-  for (int k; (k = next_.fetch_add(1, std::memory_order_relaxed)) < bands;) {
-    if (failed_.load(std::memory_order_relaxed)) continue;
-    try {
-      PaintBand(list_, picture_, k);
-    } catch (...) {
-      if (!failed_.exchange(true)) error_ = std::current_exception();
-    }
-  }
-}
-
-void BandJob::Finish() {
-  if (finished_) return;
-  finished_ = true;
-  Work();
-  // Helpers that never started are taken back; the others are waited for.
-  QThreadPool* pool = QThreadPool::globalInstance();
-  int running = 0;
-  for (auto& h : helpers_)
-    if (!pool->tryTake(h.get())) ++running;
-  done_.acquire(running);
-  helpers_.clear();
-  if (error_) std::rethrow_exception(error_);
-}
+void BandJob::Finish() { job_.Finish(); }
 
 void SetCanvasThreads(int threads) { gThreads.store(std::max(0, threads)); }
 
@@ -462,7 +411,7 @@ size_t CanvasChunk() {
 int CanvasThreads() {
   const int t = gThreads.load();
   if (t > 0) return t;
-  return std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+  return UsableCpus();
 }
 
 }  // namespace omrex

@@ -1,5 +1,5 @@
 // The painting of the Qt canvas kept as a list and painted in horizontal bands of the
-// picture, several bands at once on the threads of Qt's global thread pool.
+// picture, several bands at once on the executor's threads.
 //
 // A band paints, in order, every operation of the list that reaches its rows, and nothing
 // outside them. Lines, triangles and ellipses of a one-pixel solid pen (nearly all a
@@ -25,7 +25,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <QSemaphore>
 
 #include <atomic>
 #include <cstdint>
@@ -35,6 +34,7 @@
 #include <vector>
 
 #include "draw/canvas.h"
+#include "model/core/executor.h"
 
 namespace omrex {
 
@@ -142,12 +142,12 @@ struct PictureBits {
 // the whole picture, with no clip at all.
 void PaintBand(const PaintList& list, const PictureBits& picture, int band);
 
-// Paints a list on a picture in bands: the helpers start at once on Qt's thread pool and
-// Finish paints what is left on the calling thread and waits for them.
+// Paints a list on a picture in bands: the helpers start at once on the executor's threads
+// (model/core/executor.h) and Finish paints what is left on the calling thread and waits for
+// them.
 class BandJob {
  public:
   BandJob(const PaintList& list, const PictureBits& picture);
-  ~BandJob();
   BandJob(const BandJob&) = delete;
   BandJob& operator=(const BandJob&) = delete;
 
@@ -157,19 +157,13 @@ class BandJob {
   void Finish();
 
  private:
-  class Helper;
-  void Work();
   const PaintList& list_;
   PictureBits picture_;
-  std::atomic<int> next_{0};
-  std::vector<std::unique_ptr<Helper>> helpers_;
-  QSemaphore done_;
-  bool finished_ = false;
-  std::atomic<bool> failed_{false};
-  std::exception_ptr error_;
+  // Last: finished (when the caller has not) before the list and the picture go.
+  TaskJob job_;
 };
 
-// The threads that paint a picture (0: as many as Qt's thread pool has, with the caller).
+// The threads that paint a picture (0: one for each usable CPU, the caller among them).
 void SetCanvasThreads(int threads);
 int CanvasThreads();
 // The operations a drawing records before the helpers paint them (0: the default, 2^16).
