@@ -8,8 +8,8 @@
 #include <exception>
 #include <mutex>
 #include <system_error>
-#include <thread>
 
+#include "model/core/executor.h"
 #include "model/core/network.h"
 #include "model/core/parallel.h"
 #include "model/files/network_reader.h"
@@ -154,13 +154,13 @@ class PendingLineAdder {
       groupOwner_.resize((static_cast<size_t>(N->dimen) >> kGroupBits) + 1);
       for (size_t g = 0; g < groupOwner_.size(); ++g) groupOwner_[g] = static_cast<uint8_t>(g % static_cast<size_t>(linkerCount_));
     }
-    try {
-      for (int t = 0; t < linkerCount_; ++t) linkers_.emplace_back([this, t] { link(t); });
-      maker_ = std::thread([this] { make(); });
-    } catch (const std::system_error&) {
+    // Every stage waits for the others and for the reading thread: each needs a thread.
+    if (threads_.Start(linkerCount_ + 1) < linkerCount_ + 1) {
       stopThreads();
-      throw;
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                              "no threads to add the lines on");
     }
+    started_ = true;
   }
   ~PendingLineAdder() { stopThreads(); }
   PendingLineAdder(const PendingLineAdder&) = delete;
@@ -170,7 +170,7 @@ class PendingLineAdder {
   // Hands lines over; waits while several blocks are waiting already.
   void submit(std::vector<PendingLine>&& lines, const AddedLines& how) {
     std::unique_lock<std::mutex> lock(mutex_);
-    progress_.wait(lock, [&] { return queue_.size() < kWaitingBlocks; });
+    progress_.wait(lock, [&] { return made_ || queue_.size() < kWaitingBlocks; });
     auto block = std::make_unique<Block>();
     block->lines = std::move(lines);
     block->how = how;
@@ -192,7 +192,7 @@ class PendingLineAdder {
   // (the later blocks are dropped then).
   void wait(bool& withinModeLines) {
     std::unique_lock<std::mutex> lock(mutex_);
-    progress_.wait(lock, [&] { return queue_.empty() && !busy_ && linking_.empty(); });
+    progress_.wait(lock, [&] { return (made_ || queue_.empty()) && !busy_ && linking_.empty(); });
     if (withinModeLines_) withinModeLines = true;
     if (failure_) {
       std::exception_ptr failure = failure_;
@@ -217,6 +217,24 @@ class PendingLineAdder {
     std::vector<linesp> records;  // made for lines[0 .. records.size() - 1]
     int linkersLeft = 0;
   };
+
+  // The making stage on its thread; when it ends, by an exception too, the threads that wait
+  // for it see it gone, and what it threw goes to the reading thread.
+  void makeStage() {
+    std::exception_ptr thrown;
+    try {
+      make();
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    made_ = true;
+    if (thrown && !failure_) {
+      failed_ = true;
+      failure_ = thrown;
+    }
+    progress_.notify_all();
+  }
 
   // The first stage: the records of each block, in order.
   void make() {
@@ -289,10 +307,19 @@ class PendingLineAdder {
       Block& block = *linking_[done - sequence_];
       lock.unlock();
       own.clear();
-      for (size_t k = 0; k < block.records.size(); ++k) {
-        const int32_t from = block.lines[k].from, to = block.lines[k].to;
-        if (owner(from) == t) own.emplace_back(block.records[k], from);
-        if (to != from && owner(to) == t) own.emplace_back(block.records[k], to);
+      try {
+        for (size_t k = 0; k < block.records.size(); ++k) {
+          const int32_t from = block.lines[k].from, to = block.lines[k].to;
+          if (owner(from) == t) own.emplace_back(block.records[k], from);
+          if (to != from && owner(to) == t) own.emplace_back(block.records[k], to);
+        }
+      } catch (...) {
+        // Memory ran out: this thread's ends of the block stay unlinked, and the read fails
+        // with what was thrown.
+        own.clear();
+        std::lock_guard<std::mutex> failing(mutex_);
+        failed_ = true;
+        if (!failure_) failure_ = std::current_exception();
       }
       // As AddLine links a line at one end: the ring heads some ends ahead, the newest lines
       // they lead to and the new records a little later are fetched meanwhile.
@@ -336,22 +363,20 @@ class PendingLineAdder {
     if (spare_.size() < kWaitingBlocks + 2) spare_.push_back(std::move(block->lines));
   }
 
-  // Drops the blocks not yet made, lets the linking threads link the rest, and joins all.
+  // Drops the blocks not yet made, lets the linking threads link the rest once the making
+  // thread has stopped, and waits for all. Stages that never got a thread of their own run
+  // here, and end at once.
   void stopThreads() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::unique_lock<std::mutex> lock(mutex_);
       queue_.clear();
       stop_ = true;
-    }
-    toMake_.notify_all();
-    if (maker_.joinable()) maker_.join();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
+      toMake_.notify_all();
+      if (started_) progress_.wait(lock, [&] { return made_; });
       stopLinking_ = true;
     }
     toLink_.notify_all();
-    for (std::thread& t : linkers_) t.join();
-    linkers_.clear();
+    threads_.Finish();
   }
 
   kaz N_;
@@ -370,9 +395,11 @@ class PendingLineAdder {
   bool failed_ = false;
   bool withinModeLines_ = false;
   std::exception_ptr failure_;
+  bool made_ = false;  // the making stage has ended
   std::vector<uint8_t> groupOwner_;  // the linking thread of each group of vertices
-  std::vector<std::thread> linkers_;
-  std::thread maker_;
+  // The stages: 0 makes, 1 .. linkerCount_ link.
+  TaskJob threads_{linkerCount_ + 1, [this](int64_t k) { k == 0 ? makeStage() : link(static_cast<int>(k) - 1); }};
+  bool started_ = false;
 };
 
 namespace {
