@@ -23,6 +23,9 @@ inline AdjacencyEntry EntryAt(const lines* l, int32_t v, uint32_t id) {
   return e;
 }
 
+// The high half of a thread's counter at a vertex: ring links that lead back (countEnds).
+constexpr uint64_t kBack = uint64_t{1} << 32;
+
 }  // namespace
 
 std::vector<std::vector<SlotRun>> SplitSlots(const LinePool& pool, int parts) {
@@ -55,36 +58,58 @@ std::vector<SlotRun> SlotRuns(const LinePool& pool) {
 
 int64_t AdjacencyIndex::threadedFrom = int64_t{1} << 20;
 
-AdjacencyIndex::AdjacencyIndex(const net1& N) : version_(N.version), pool_(&N.pool) {
-  const int32_t n = std::max(0, std::min<int32_t>(N.dimen, static_cast<int32_t>(N.vl.size()) - 1));
-  const size_t size = static_cast<size_t>(n) + 1;
-  auto live = [n](const lines* l) { return l->i >= 1 && l->j <= n; };
+// What the passes that build an index share: the vertices, the threads and their shares of
+// the pool's slots, a counter per vertex for each thread, and the rings to walk.
+struct AdjacencyIndex::Build {
+  int32_t n = 0;
+  size_t size = 0;  // n + 1
+  int threads = 1;
+  std::vector<std::vector<SlotRun>> parts;
+  std::vector<std::vector<uint64_t>> counter;
+  std::vector<uint8_t> walk;
 
+  bool live(const lines* l) const { return l->i >= 1 && l->j <= n; }
+  // Calls f(v) for the vertices of thread t's range.
+  template <class F>
+  void forRange(int t, F&& f) const {
+    for (int32_t v = RangeFrom(n, threads, t); v < RangeFrom(n, threads, t + 1); ++v) f(static_cast<size_t>(v));
+  }
+};
+
+AdjacencyIndex::AdjacencyIndex(const net1& N) : version_(N.version), pool_(&N.pool) {
+  Build b;
+  b.n = std::max(0, std::min<int32_t>(N.dimen, static_cast<int32_t>(N.vl.size()) - 1));
+  b.size = static_cast<size_t>(b.n) + 1;
   // Large networks are indexed by several threads, each taking an equal share of the
   // pool's slots and keeping a counter per vertex (8 bytes a vertex a thread, at most 8 a
   // line).
   const int64_t slots = N.pool.slotLimit();
-  int threads = 1;
-  if (slots >= threadedFrom && n > 0)
-    threads = static_cast<int>(std::clamp<int64_t>(slots / size, 1, WorkerThreads(4)));
-  const std::vector<std::vector<SlotRun>> parts = SplitSlots(N.pool, threads);
-  std::vector<std::vector<uint64_t>> counter(static_cast<size_t>(threads));
-  std::vector<uint8_t> walk(size, 0);
-  std::vector<int64_t> linesOf(static_cast<size_t>(threads), 0);
-  std::vector<std::vector<int32_t>> beyond(static_cast<size_t>(threads));
+  if (slots >= threadedFrom && b.n > 0)
+    b.threads = static_cast<int>(std::clamp<int64_t>(slots / static_cast<int64_t>(b.size), 1, WorkerThreads(4)));
+  b.parts = SplitSlots(N.pool, b.threads);
+  b.counter.resize(static_cast<size_t>(b.threads));
+  b.walk.assign(b.size, 0);
+  countEnds(N, b);
+  placeStarts(b);
+  placeEntries(b);
+  orderRings(N, b);
+}
 
+void AdjacencyIndex::countEnds(const net1& N, Build& b) {
+  const int32_t n = b.n;
+  std::vector<int64_t> linesOf(static_cast<size_t>(b.threads), 0);
+  std::vector<std::vector<int32_t>> beyond(static_cast<size_t>(b.threads));
   // Each thread counts the lines at each vertex in its slots (the low half of its counter)
   // and the ring links at the vertex that lead back to a line not after the one they leave
   // (the high half). A ring whose lines follow the pool's order, as they do after a read,
   // has exactly one such link in all: from the newest line to the oldest. A ring with one
   // visits its lines in the pool's order, since a cycle through distinct numbers that goes
   // down only once goes up through all of them in order.
-  constexpr uint64_t kBack = uint64_t{1} << 32;
-  OnThreads(threads, [&](int t) {
-    std::vector<uint64_t>& c = counter[static_cast<size_t>(t)];
-    AssignWithHugePages(c, size, 0);
+  OnThreads(b.threads, [&](int t) {
+    std::vector<uint64_t>& c = b.counter[static_cast<size_t>(t)];
+    AssignWithHugePages(c, b.size, 0);
     int64_t counted = 0;
-    for (const SlotRun& run : parts[static_cast<size_t>(t)]) {
+    for (const SlotRun& run : b.parts[static_cast<size_t>(t)]) {
       const lines* const records = run.records;
       // Within a segment the pool's order is the order of addresses.
       auto back = [&](const lines* link, const lines* l, uint32_t id) -> uint64_t {
@@ -93,7 +118,7 @@ AdjacencyIndex::AdjacencyIndex(const net1& N) : version_(N.version), pool_(&N.po
       };
       for (uint32_t k = 0; k < run.count; ++k) {
         const lines* l = records + k;
-        if (!live(l)) {
+        if (!b.live(l)) {
           if (l->i >= 1 && l->i <= n) beyond[static_cast<size_t>(t)].push_back(l->i);
           continue;
         }
@@ -105,114 +130,117 @@ AdjacencyIndex::AdjacencyIndex(const net1& N) : version_(N.version), pool_(&N.po
     }
     linesOf[static_cast<size_t>(t)] = counted;
   });
-  for (int t = 0; t < threads; ++t) {
+  for (int t = 0; t < b.threads; ++t) {
     lineCount_ += linesOf[static_cast<size_t>(t)];
-    for (int32_t v : beyond[static_cast<size_t>(t)]) walk[static_cast<size_t>(v)] = 1;  // walked
+    for (int32_t v : beyond[static_cast<size_t>(t)]) b.walk[static_cast<size_t>(v)] = 1;  // walked
   }
+}
 
+void AdjacencyIndex::placeStarts(Build& b) {
   // The places: v's lines begin at start_[v], and those of thread t at its counter, which
   // then serves as the next place of its next line at v.
-  AssignWithHugePages(start_, size + 1, 0);
-  std::vector<int64_t> rangeLines(static_cast<size_t>(threads) + 1, 0);
-  auto forRange = [&](int t, auto&& f) {
-    for (int32_t v = RangeFrom(n, threads, t); v < RangeFrom(n, threads, t + 1); ++v) f(static_cast<size_t>(v));
-  };
-  OnThreads(threads, [&](int t) {
+  AssignWithHugePages(start_, b.size + 1, 0);
+  std::vector<int64_t> rangeLines(static_cast<size_t>(b.threads) + 1, 0);
+  OnThreads(b.threads, [&](int t) {
     int64_t sum = 0;
-    forRange(t, [&](size_t v) {
-      for (const std::vector<uint64_t>& c : counter) sum += static_cast<int64_t>(c[v] & (kBack - 1));
+    b.forRange(t, [&](size_t v) {
+      for (const std::vector<uint64_t>& c : b.counter) sum += static_cast<int64_t>(c[v] & (kBack - 1));
     });
     rangeLines[static_cast<size_t>(t) + 1] = sum;
   });
-  for (int t = 0; t < threads; ++t) rangeLines[static_cast<size_t>(t) + 1] += rangeLines[static_cast<size_t>(t)];
-  OnThreads(threads, [&](int t) {
+  for (int t = 0; t < b.threads; ++t) rangeLines[static_cast<size_t>(t) + 1] += rangeLines[static_cast<size_t>(t)];
+  OnThreads(b.threads, [&](int t) {
     int64_t next = rangeLines[static_cast<size_t>(t)];
-    forRange(t, [&](size_t v) {
+    b.forRange(t, [&](size_t v) {
       start_[v] = next;
       uint64_t back = 0;
-      for (std::vector<uint64_t>& c : counter) {
+      for (std::vector<uint64_t>& c : b.counter) {
         const auto count = static_cast<int64_t>(c[v] & (kBack - 1));
         back += c[v] >> 32;
         c[v] = static_cast<uint64_t>(next);
         next += count;
       }
-      if (next > start_[v] && back != 1) walk[v] = 1;
+      if (next > start_[v] && back != 1) b.walk[v] = 1;
     });
   });
-  start_[size] = rangeLines[static_cast<size_t>(threads)];
-  if (n == 0) start_[0] = 0;
-  entryCount_ = start_[size];
+  start_[b.size] = rangeLines[static_cast<size_t>(b.threads)];
+  if (b.n == 0) start_[0] = 0;
+  entryCount_ = start_[b.size];
   entries_.reset(new AdjacencyEntry[static_cast<size_t>(entryCount_)]);
   AskHugePages(entries_.get(), static_cast<size_t>(entryCount_) * sizeof(AdjacencyEntry));
-  if (threads > 1) {
+  if (b.threads > 1) {
     // The kernel prepares the pages of the entries, a share on each thread.
-    OnThreads(threads, [&](int t) {
+    OnThreads(b.threads, [&](int t) {
       constexpr uintptr_t kHuge = uintptr_t{2} << 20;
       const auto base = reinterpret_cast<uintptr_t>(entries_.get());
       const uintptr_t bytes = static_cast<uintptr_t>(entryCount_) * sizeof(AdjacencyEntry);
-      const uintptr_t from = (base + bytes * t / threads + kHuge - 1) & ~(kHuge - 1);
-      const uintptr_t to = std::min(base + bytes, (base + bytes * (t + 1) / threads + kHuge - 1) & ~(kHuge - 1));
+      const uintptr_t from = (base + bytes * t / b.threads + kHuge - 1) & ~(kHuge - 1);
+      const uintptr_t to = std::min(base + bytes, (base + bytes * (t + 1) / b.threads + kHuge - 1) & ~(kHuge - 1));
       if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
     });
   }
+}
 
+void AdjacencyIndex::placeEntries(Build& b) {
   // Each thread places the line ends of its slots, after those before them in the pool.
   // What placing a line at v reads and writes is brought into the cache some lines ahead.
-  OnThreads(threads, [&](int t) {
-    std::vector<uint64_t>& next = counter[static_cast<size_t>(t)];
+  OnThreads(b.threads, [&](int t) {
+    std::vector<uint64_t>& next = b.counter[static_cast<size_t>(t)];
     auto place = [&](const lines* l, int32_t v, uint32_t id) {
       entries_[next[static_cast<size_t>(v)]++] = EntryAt(l, v, id);
     };
     constexpr uint32_t kAhead = 16;
-    for (const SlotRun& run : parts[static_cast<size_t>(t)]) {
+    for (const SlotRun& run : b.parts[static_cast<size_t>(t)]) {
       const lines* const records = run.records;
       const uint32_t count = run.count;
       for (uint32_t k = 0; k < count; ++k) {
         if (k + kAhead < count) {
           const lines* ahead = records + k + kAhead;
-          if (live(ahead)) {
+          if (b.live(ahead)) {
             __builtin_prefetch(&next[static_cast<size_t>(ahead->i)], 1);
             __builtin_prefetch(&next[static_cast<size_t>(ahead->j)], 1);
           }
         }
         if (k + kAhead / 2 < count) {
           const lines* ahead = records + k + kAhead / 2;
-          if (live(ahead)) {
+          if (b.live(ahead)) {
             __builtin_prefetch(&entries_[next[static_cast<size_t>(ahead->i)]], 1);
             __builtin_prefetch(&entries_[next[static_cast<size_t>(ahead->j)]], 1);
           }
         }
         const lines* l = records + k;
-        if (!live(l)) continue;
+        if (!b.live(l)) continue;
         place(l, l->i, run.firstId + k);
         if (l->j != l->i) place(l, l->j, run.firstId + k);
       }
     }
   });
-  counter.clear();
+  b.counter.clear();
+}
 
+void AdjacencyIndex::orderRings(const net1& N, Build& b) {
   // The ring of v begins with its newest line, N.vl[v], and goes on with the oldest: the
   // line placed last moves to the front. Rings that do not follow the pool are walked.
-  outDegree_.assign(size, 0);
-  inDegree_.assign(size, 0);
+  outDegree_.assign(b.size, 0);
+  inDegree_.assign(b.size, 0);
   // Per thread: the loop edges, the arcs and the loops of its range of vertices, joined in
   // the order of the ranges so that loops() lists them by vertex.
-  std::vector<int64_t> loops(static_cast<size_t>(threads), 0), arcs(static_cast<size_t>(threads), 0);
-  std::vector<std::vector<Loop>> loopLists(static_cast<size_t>(threads));
-  OnThreads(threads, [&](int t) {
+  std::vector<int64_t> loops(static_cast<size_t>(b.threads), 0), arcs(static_cast<size_t>(b.threads), 0);
+  std::vector<std::vector<Loop>> loopLists(static_cast<size_t>(b.threads));
+  OnThreads(b.threads, [&](int t) {
     int64_t loopEdges = 0, arcCount = 0;
     std::vector<Loop>& loopList = loopLists[static_cast<size_t>(t)];
-    forRange(t, [&](size_t u) {
+    b.forRange(t, [&](size_t u) {
       const auto v = static_cast<int32_t>(u);
       AdjacencyEntry* first = entries_.get() + start_[u];
       AdjacencyEntry* last = entries_.get() + start_[u + 1];
-      if (!walk[u] && first != last) {
+      if (!b.walk[u] && first != last) {
         if (pool_->at((last - 1)->id()) == N.vl[u])
           std::rotate(first, last - 1, last);
         else
-          walk[u] = 1;
+          b.walk[u] = 1;
       }
-      if (walk[u]) walkRing(N, v);
+      if (b.walk[u]) walkRing(N, v);
       int32_t out = 0, in = 0;
       for (const AdjacencyEntry* e = first; e != last; ++e) {
         out += e->out();

@@ -130,6 +130,14 @@ class AdjacencyIndex {
   size_t bytes() const;
 
  private:
+  // The passes of the constructor, in order: the line ends at each vertex counted on each
+  // thread, the places of each vertex's lines, the entries placed, and the rings put in
+  // order with the degrees and loops.
+  struct Build;
+  void countEnds(const net1& N, Build& b);
+  void placeStarts(Build& b);
+  void placeEntries(Build& b);
+  void orderRings(const net1& N, Build& b);
   void walkRing(const net1& N, int32_t v);
 
   uint64_t version_ = 0;
