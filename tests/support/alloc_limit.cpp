@@ -18,13 +18,13 @@ std::atomic<size_t> gRefused{0};
 
 using NewFunction = void* (*)(size_t);
 
-NewFunction Next(const char* symbol) {
+[[maybe_unused]] NewFunction Next(const char* symbol) {
   auto next = reinterpret_cast<NewFunction>(::dlsym(RTLD_NEXT, symbol));
   if (!next) std::terminate();
   return next;
 }
 
-bool OverLimit(size_t n) {
+[[maybe_unused]] bool OverLimit(size_t n) {
   if (gFailing.load(std::memory_order_relaxed) > 0) {
     gRefused.fetch_add(1, std::memory_order_relaxed);
     return true;
@@ -35,6 +35,16 @@ bool OverLimit(size_t n) {
 
 }  // namespace
 
+// ThreadSanitizer's runtime is linked whole into the program and defines operator new
+// itself: under it the limits do nothing, and the tests that need them are not in its set
+// (tests/CMakeLists.txt, test_threads).
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OMREX_NO_ALLOCATION_LIMITS
+#endif
+#endif
+
+#ifndef OMREX_NO_ALLOCATION_LIMITS
 void* operator new(size_t n) {
   static const NewFunction next = Next(sizeof(size_t) == 8 ? "_Znwm" : "_Znwj");
   if (OverLimit(n)) throw std::bad_alloc();
@@ -46,6 +56,7 @@ void* operator new[](size_t n) {
   if (OverLimit(n)) throw std::bad_alloc();
   return next(n);
 }
+#endif
 
 namespace omrex::test {
 
