@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -121,9 +122,13 @@ struct LineSlotPasses {
 
 // ---------------------------------------------------------------- iteration
 // The link of a line that belongs to vertex v.
-inline linesp LinkAt(const lines* l, int32_t v) { return l->i == v ? l->nexti : l->nextj; }
+inline linesp LinkAt(const lines* l, int32_t v) {
+  assert((l->i == v || l->j == v) && "a ring link is read at a vertex the line does not touch");
+  return l->i == v ? l->nexti : l->nextj;
+}
 // Sets that link (both of a loop's).
 inline void SetLinkAt(lines* l, int32_t v, lines* target) {
+  assert((l->i == v || l->j == v) && "a ring link is set at a vertex the line does not touch");
   if (l->i == v) l->nexti = target;
   if (l->j == v) l->nextj = target;
 }
@@ -154,6 +159,7 @@ void ForEachLine(const net1* N, F&& f) {
   linesp last = N->l;
   linesp p = last->nextl;
   while (true) {
+    assert(p && "the network ring is closed");
     linesp next = p->nextl;
     f(p);
     if (p == last) break;
@@ -164,6 +170,7 @@ void ForEachLine(const net1* N, F&& f) {
 // Calls f(line) for every line at v fitting mode, newest first then oldest onwards.
 template <class F>
 void ForEachLineAt(const net1* N, int32_t v, uint8_t mode, F&& f) {
+  assert(v >= 1 && v <= N->dimen && "vertices are numbered 1 .. dimen");
   linesp start = N->vl[v];
   for (linesp p = FirstLineAt(start, v, mode); p; p = NextLineAt(start, p, v, mode)) f(p);
 }

@@ -1,5 +1,6 @@
 #include "model/core/objects.h"
 
+#include <cassert>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,7 @@ void HierarchyRoot::MakePendingNodes() const {
 }
 
 void AppendMember(stacktype*& last, int32_t v) {
+  assert((!last || last->nasl) && "a member ring is closed");
   auto* n = new stacktype{v, nullptr};
   if (!last) {
     n->nasl = n;
