@@ -292,8 +292,9 @@ TEST_F(ProductsTest, LargeProductsAreTheCellsOfTheMatricesAddedRowByRow) {
 // terms of a block of rows grow past the limit below) reaches the command's frame, which
 // warns and disposes the half-made network, and the session goes on.
 TEST_F(ProductsTest, MemoryRunningOutWhileRowsAreGatheredLeavesNothing) {
-  // 9000 rows in three blocks of rows, some 400 terms in each row of the product: a block's
-  // terms take more than the limit, the inputs' rows less.
+  // 9000 rows in three blocks of rows, some 400 terms in each row of the product: the terms
+  // of a block take more than the limit, the inputs' rows and the sorting of their rings
+  // less.
   const int32_t n = 9000;
   kaz N = Build(n);
   std::mt19937 rng(11);
@@ -301,7 +302,7 @@ TEST_F(ProductsTest, MemoryRunningOutWhileRowsAreGatheredLeavesNothing) {
     for (int k = 0; k < 20; ++k) Add(N, {v, 1 + static_cast<int32_t>(rng() % n)});
   const int32_t next = NextNetworkNumber;
   {
-    test::AllocationLimit limit(size_t{4} << 20);
+    test::AllocationLimit limit(size_t{12} << 20);
     ASSERT_FALSE(InCommandFrame([&] { return MultiplyNetworks(N, N, 1); }, "Not enough memory!"));
   }
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Not enough memory!"});
