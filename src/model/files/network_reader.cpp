@@ -84,6 +84,9 @@ void ScanNetworkFile(NetworkReadState& st) {
         st.FirstModeSize = ValInt(token);
         st.HeaderLine = std::string(line);
         stop = true;
+        // A count that is no whole number of vertices ("abc", "3.7", "1e12", none) reads
+        // as 0: the header is refused, saying so, as the bounds below refuse theirs.
+        if (st.Dimension < 1) FailNetworkLine(st, {TooManyVerticesWarning()}, line);
       }
       // Comment and star lines never end detection by their last four characters, so a
       // comment that names a file does not hide the header after it.

@@ -457,7 +457,6 @@ TEST_F(NetworkReaderTest, CommentsWithoutHeaderFailSilently) {
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_FALSE(Read(""));
   EXPECT_FALSE(Read("*Arcs\n1 2\n"));
-  EXPECT_FALSE(Read("*Vertices abc\n"));
   EXPECT_EQ(NetworkList, nullptr);
   EXPECT_TRUE(ui.warnings.empty());
 }
@@ -539,7 +538,9 @@ TEST_F(NetworkReaderTest, BadInputFailsAndLeavesNoNetwork) {
        {"Error in vertices definition!", "Vertex number too large or too small (0)!"},
        "Error in line: x \"b\""},
       {"*Vertices 3\n3x \"b\"\n", {"Error in vertices definition!"}, "Error in line: 3x \"b\""},
-      {"*Vertices 3\n4 \"d\"\n", {"Vertex number too large or too small (4)!"}, "Error in line: 4 \"d\""},
+      {"*Vertices 3\n4 \"d\"\n",
+       {"Vertex number too large or too small (4)!"},
+       "Error in line: 4 \"d\""},
       {"*Vertices 3\n0\n", {"Vertex number too large or too small (0)!"}, "Error in line: 0"},
       {"*Vertices 3\n   \n",
        {"Error in vertices definition!", "Vertex number too large or too small (0)!"},
@@ -550,19 +551,47 @@ TEST_F(NetworkReaderTest, BadInputFailsAndLeavesNoNetwork) {
       {"*Vertices 3\n*Arcs\n1 2\na 2\n", {"Error in arcs/edges definition!"}, "Error in line: a 2"},
       {"*Vertices 3\n*Arcs\n1 b\n", {"Error in arcs/edges definition!"}, "Error in line: 1 b"},
       {"*Vertices 3\n*Edges\n1 4\n", {"Error: Dimension does not match!"}, "Error in line: 1 4"},
-      {"*Vertices 3\n*Edges\n0 1 5\n", {"Error: Dimension does not match!"}, "Error in line: 0 1 5"},
+      {"*Vertices 3\n*Edges\n0 1 5\n",
+       {"Error: Dimension does not match!"},
+       "Error in line: 0 1 5"},
       {"*Vertices 3\n*Arcs\n1\n", {"Error in arcs/edges definition!"}, "Error in line: 1"},
-      {"*Vertices 3\n*Arcs\n2: 1 2.5 3\n", {"Error in arcs/edges definition!"}, "Error in line: 2: 1 2.5 3"},
-      {"*Vertices 3\n*Arcslist\n1 2 9\n", {"Error: Dimension does not match!"}, "Error in line: 1 2 9"},
-      {"*Vertices 3\n*Edgeslist\n1 2 x\n", {"Error in arcs/edges definition!"}, "Error in line: 1 2 x"},
+      {"*Vertices 3\n*Arcs\n2: 1 2.5 3\n",
+       {"Error in arcs/edges definition!"},
+       "Error in line: 2: 1 2.5 3"},
+      {"*Vertices 3\n*Arcslist\n1 2 9\n",
+       {"Error: Dimension does not match!"},
+       "Error in line: 1 2 9"},
+      {"*Vertices 3\n*Edgeslist\n1 2 x\n",
+       {"Error in arcs/edges definition!"},
+       "Error in line: 1 2 x"},
       {"*Vertices 3\n*Edgeslist\nx 1\n", {"Error in arcs/edges definition!"}, "Error in line: x 1"},
       {"*Vertices 2\n*Matrix\n0 1\n1 x\n", {"Error in matrix definition!"}, "Error in line: 1 x"},
       {"*Vertices 2\n*Matrix\n0 1\n", {"Error in matrix definition!"}, "Error in line: "},
       {"*Vertices 2 2\n", {"Error: Dimension does not match!"}, "Error in line: *Vertices 2 2"},
       {"*Vertices 2 5\n", {"Error: Dimension does not match!"}, "Error in line: *Vertices 2 5"},
+      // A count that is no whole number of vertices says what is wrong with the header.
+      {"*Vertices 1e12\n*Arcs\n1 2\n",
+       {"Error: Number of vertices must be between 1 and 999999997!"},
+       "Error in line: *Vertices 1e12"},
+      {"*Vertices abc\n",
+       {"Error: Number of vertices must be between 1 and 999999997!"},
+       "Error in line: *Vertices abc"},
+      {"*Vertices 3.7\n",
+       {"Error: Number of vertices must be between 1 and 999999997!"},
+       "Error in line: *Vertices 3.7"},
+      {"*Vertices\n1 \"a\"\n",
+       {"Error: Number of vertices must be between 1 and 999999997!"},
+       "Error in line: *Vertices"},
+      {"*vertices 0\n",
+       {"Error: Number of vertices must be between 1 and 999999997!"},
+       "Error in line: *vertices 0"},
+      {"*Vertices 99999999999\n",
+       {"Error: Number of vertices must be between 1 and 999999997!"},
+       "Error in line: *Vertices 99999999999"},
       // Headers beyond the largest dimension or the memory are refused before anything is
       // allocated, each saying why (the memory is fixed below to 1 GB).
-      {"*Vertices 2000000000\n", {"Error: Number of vertices must be between 1 and 999999997!"},
+      {"*Vertices 2000000000\n",
+       {"Error: Number of vertices must be between 1 and 999999997!"},
        "Error in line: *Vertices 2000000000"},
       {"*Vertices 900000000\n",
        {"Warning: Expected maximum number of vertices that fits into available memory is only "
