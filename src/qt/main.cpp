@@ -5,8 +5,9 @@
 // its recorded values; a yes/no question is answered No and a file chooser cancelled; a
 // long run does all its work without asking whether to go on; warnings, messages and the
 // progress of long runs go to standard error), and once the files are opened or replayed
-// it ends by itself with exit code 0 when all of them succeeded and 1 otherwise. Qt's
-// notices about the environment are kept off standard error (qt_messages.h).
+// it ends by itself with exit code 0 when all of them succeeded and wrote every file they
+// were asked to write, and 1 otherwise. Qt's notices about the environment are kept off
+// standard error (qt_messages.h).
 #include <QApplication>
 #include <QGuiApplication>
 #include <QStringList>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/core/reldecl.h"
 #include "qt/main_window.h"
@@ -45,6 +47,12 @@ bool HasDisplay() {
   std::_Exit(0);
 }
 
+// The same in a batch run: exit code 1 when a file it was asked to write was not written.
+[[noreturn]] void ExitBatchAtOnce() {
+  std::fflush(nullptr);
+  std::_Exit(omrex::FilesNotWritten() > 0 ? 1 : 0);
+}
+
 int RunBatch(const std::vector<std::string>& files, const std::string& startDirectory) {
   omrex::HeadlessFrontend frontend;
   frontend.SetBatchMode(true);
@@ -53,7 +61,7 @@ int RunBatch(const std::vector<std::string>& files, const std::string& startDire
   omrex::InstallCanvasFactory(&canvases);
   omrex::InstallFrontend(&frontend);
   omrex::InstallProgramServices();
-  omrex::InstallMacroExit(ExitAtOnce);
+  omrex::InstallMacroExit(ExitBatchAtOnce);
   // The VOS mapping program computes a layout that a replayed VOS2D or VOS3D line needs, so
   // it runs here as in the windows; programs that only show something (VOSviewer, the
   // Tools' programs and documents) start through the built-in runner, which starts none.
@@ -63,7 +71,9 @@ int RunBatch(const std::vector<std::string>& files, const std::string& startDire
     omrex::InstallFrontend(nullptr);
     return 1;
   }
-  const bool ok = omrex::ShowProgram(files, startDirectory);
+  // Every file opened or replayed, and every file they were asked to write written (the
+  // settings file, which no one asked for, is written after the count).
+  const bool ok = omrex::ShowProgram(files, startDirectory) && omrex::FilesNotWritten() == 0;
   omrex::CloseProgram();
   omrex::InstallCanvasFactory(nullptr);
   omrex::InstallFrontend(nullptr);

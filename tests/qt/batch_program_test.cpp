@@ -140,6 +140,50 @@ TEST_F(BatchProgramTest, TheStartupLogRunsFirstAndExitEndsTheRun) {
   EXPECT_EQ(log.find("RDS"), std::string::npos) << log;
 }
 
+// A file that the run was asked to write and could not (on a full disk: a name that leads
+// to /dev/full; in a folder that does not exist): the warning, the run goes on as the
+// line's row says (the line after it runs), and the program ends with 1; written, with 0.
+// An EXIT line after a failed write ends the program with 1 too.
+TEST_F(BatchProgramTest, AFileNotWrittenEndsTheProgramWithOne) {
+  const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
+  const std::string after = "C 2 IDPART (N)\n";
+  const struct {
+    const char* extension;
+    std::string before;                             // the lines up to the write
+    std::string (*write)(const std::string& file);  // the line that writes file
+  } writers[] = {
+      {".net", net, [](const std::string& f) { return "N 1 WN \"" + f + "\" 0 (6)\n"; }},
+      {".clu", net + "C 1 IDPART (N)\n",
+       [](const std::string& f) { return "C 1 WC \"" + f + "\" (6)\n"; }},
+      {".eps", net, [](const std::string& f) { return "E 1 EPS 0 0 0 0 0 \"" + f + "\"\n"; }},
+  };
+  for (const auto& w : writers) {
+    const std::string full = TempPath(std::string("full") + w.extension);
+    fs::create_symlink("/dev/full", full);
+    const std::string written = TempPath(std::string("out") + w.extension);
+    for (const std::string& file :
+         {full, TempPath(std::string("no such folder/out") + w.extension), written}) {
+      SCOPED_TRACE(file);
+      WriteTemp("write.mcr", w.before + w.write(file) + after);
+      const RunResult r = Run({"write.mcr"});
+      ASSERT_TRUE(r.finished);
+      EXPECT_EQ(r.exitCode, file == written ? 0 : 1) << r.err;
+      const std::string warning = "Warning: It is not possible to write to file " + file;
+      EXPECT_EQ(r.err.find(warning) != std::string::npos, file != written) << r.err;
+      EXPECT_EQ(r.err.find("Abnormal termination"), std::string::npos) << r.err;
+      const std::vector<std::string> log = Body(ReadFile(NewestLog()));
+      ASSERT_FALSE(log.empty());
+      EXPECT_NE(log.back().find(" IDPART (6)"), std::string::npos) << ReadFile(NewestLog());
+    }
+    EXPECT_TRUE(fs::is_regular_file(written));
+  }
+  WriteTemp("exit.mcr", net + "N 1 WN \"" + TempPath("full.net") + "\" 0 (6)\nEXIT\n" + after);
+  const RunResult r = Run({"exit.mcr"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(ReadFile(NewestLog()).find("IDPART"), std::string::npos) << ReadFile(NewestLog());
+}
+
 TEST_F(BatchProgramTest, AMacroRecordedInTheProgramReplaysWithItsRecordedValues) {
   // Recorded through the menus. Played as a macro, each of these commands asks its values
   // again, shown as recorded; the batch program takes them as shown.

@@ -1,8 +1,10 @@
 #include "model/session/dialogs.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <system_error>
 
 #include "model/session/frontend.h"
 #include "model/core/network.h"
@@ -74,7 +76,17 @@ bool IsWhole(double x) { return std::isfinite(x) && x == std::trunc(x); }
 
 // ---------------------------------------------------------------- messages
 
-void ShowWarning(const std::string& text) { UI().ShowWarning(text); }
+namespace {
+int64_t gFilesNotWritten = 0;
+}  // namespace
+
+int64_t FilesNotWritten() { return gFilesNotWritten; }
+void ResetFilesNotWritten() { gFilesNotWritten = 0; }
+
+void ShowWarning(const std::string& text) {
+  if (text.starts_with(kNotWritten)) ++gFilesNotWritten;
+  UI().ShowWarning(text);
+}
 void ShowMessage(const std::string& text) { UI().ShowMessage(text); }
 bool AskYesNo(const std::string& text) { return UI().AskYesNo(text); }
 bool AskYesNo(const std::string& text, bool shown) { return UI().AskYesNoShown(text, shown); }
@@ -178,6 +190,15 @@ bool InputHighLowInterval(const std::string& caption, const std::string& prompt,
   return true;
 }
 
+std::string FieldReal(double x, int decimals) {
+  constexpr size_t kFieldLength = 255;
+  std::string text = LogReal(x, std::max(decimals, 0));
+  if (text.size() <= kFieldLength || !std::isfinite(x)) return text;
+  char buffer[64];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return r.ec == std::errc() ? std::string(buffer, r.ptr) : text;
+}
+
 bool InputSingle(const std::string& caption, const std::string& prompt, float& value) {
   double d = value;
   const bool ok = AskReal(caption, prompt, RealStr(value, 0, 4), d, [](double v) {
@@ -189,8 +210,7 @@ bool InputSingle(const std::string& caption, const std::string& prompt, float& v
 
 bool InputReal(const std::string& caption, const std::string& prompt, double& value,
                int decimals) {
-  return AskReal(caption, prompt, RealStr(value, 0, std::max(decimals, 0)), value,
-                 [](double) { return true; });
+  return AskReal(caption, prompt, FieldReal(value, decimals), value, [](double) { return true; });
 }
 
 // ---------------------------------------------------------------- vertices
@@ -323,7 +343,7 @@ bool InputIntegerInRangeAlt(const std::string& caption, const std::string& promp
 bool InputRealInRange(const std::string& caption, const std::string& prompt, double& x,
                       RealRange range) {
   if (EmptyRange(range)) return false;
-  return AskReal(caption, prompt, RealStr(x, 0, 5), x,
+  return AskReal(caption, prompt, FieldReal(x, 5), x,
                  [range](double v) { return v >= range.lo && v <= range.hi; });
 }
 

@@ -30,6 +30,14 @@ bool AskYesNo(const std::string& text);     // true on Yes
 // recorded in the line, the default of the box (a batch run takes it).
 bool AskYesNo(const std::string& text, bool shown);
 
+// The words of every warning that a file was not written: kNotWritten + the file name. A
+// warning in these words counts the file (FilesNotWritten), so that a batch run whose
+// files were not all written can end with a non-zero exit code, whatever its lines'
+// results; ResetSession sets the count back to 0.
+inline constexpr const char* kNotWritten = "It is not possible to write to file ";
+int64_t FilesNotWritten();
+void ResetFilesNotWritten();
+
 // How a command refuses or fails, from its menu item or a replayed line: the warning, and
 // false for the caller to return (the command's record says whether a replayed run goes on).
 bool WarnAndFail(const std::string& text);
@@ -81,8 +89,14 @@ struct HighLowInterval {
 bool InputHighLowInterval(const std::string& caption, const std::string& prompt,
                           HighLowInterval& value);
 
+// A real as an input field shows it: with the given decimals, more where they would not
+// read back as x, and in the shortest exponent form that reads back where the fixed form
+// is longer than the field's 255 characters, so that the shown value taken as it stands
+// (Enter, a batch run) is x itself.
+std::string FieldReal(double x, int decimals);
+
 // A real ("." decimal point, exponent allowed), pre-filled with 4 decimals (InputSingle) or
-// the given decimals (InputReal); asked again until valid.
+// the given decimals as FieldReal shows them (InputReal); asked again until valid.
 bool InputSingle(const std::string& caption, const std::string& prompt, float& value);
 bool InputReal(const std::string& caption, const std::string& prompt, double& value,
                int decimals);
@@ -137,7 +151,7 @@ bool InputIntegerInRange(const std::string& caption, const std::string& prompt, 
 bool InputIntegerInRangeAlt(const std::string& caption, const std::string& prompt,
                             int32_t& value, IntRange range);
 // A real with lo <= x <= hi, prompt "Real number between lo and hi" (2 decimals), pre-filled
-// with 5 decimals. An empty range gives false without asking.
+// with 5 decimals (FieldReal). An empty range gives false without asking.
 bool InputRealBetween(const std::string& caption, double& x, RealRange range);
 bool InputRealInRange(const std::string& caption, const std::string& prompt, double& x,
                       RealRange range);

@@ -3,6 +3,7 @@
 #include "model/core/reldecl.h"
 #include "model/core/state_resets.h"
 #include "model/session/command_memory.h"
+#include "model/session/dialogs.h"
 #include "model/session/shell.h"
 
 namespace omrex {
@@ -16,6 +17,7 @@ void ResetSession() {
   MacroDir.clear();
   ModelDir.clear();
   SessionLogFileName.clear();
+  ResetFilesNotWritten();
   ResetShell();
   RunStateResets(ResetTier::Session);
 }
