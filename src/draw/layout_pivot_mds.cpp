@@ -24,10 +24,75 @@ struct Group {
 
 double Norm(const Eigen::VectorXd& v) { return v.norm(); }
 
+// Up to this many pivots the axes come from a full eigendecomposition of the Gram matrix
+// (seconds); beyond, from subspace iteration, whose steps the progress can follow.
+constexpr int64_t kExactAxesPivots = 1000;
+// The Gram matrix is built in blocks of this many columns, so that its progress is shown
+// and a stop taken between them.
+constexpr int64_t kGramBlock = 16;
+// Subspace iteration: the vectors beyond the axes, the bound of the steps, the residual at
+// which a leading Ritz pair counts as an eigenpair (relative to the largest eigenvalue),
+// and the fixed seed of the start vectors (the axes never depend on the pivots' draw).
+constexpr int64_t kExtraVectors = 8;
+constexpr int64_t kMaxAxisSteps = 1000;
+constexpr double kAxisResidual = 1e-11;
+constexpr uint32_t kAxisStartSeed = 12345;
+
+bool Going(const PivotMdsParams& params, PivotMdsStage stage, int64_t done, int64_t total) {
+  return !params.progress || params.progress(stage, done, total);
+}
+
+// An orthonormal basis of the columns of Z (k x p, k >= p).
+Eigen::MatrixXd Orthonormal(const Eigen::MatrixXd& Z) {
+  const Eigen::HouseholderQR<Eigen::MatrixXd> qr(Z);
+  return qr.householderQ() * Eigen::MatrixXd::Identity(Z.rows(), Z.cols());
+}
+
+// The leading eigenvectors of the symmetric S (its lower triangle), largest first, as the
+// columns of V (k x axes). False when the progress asked to stop.
+bool LeadingEigenvectors(const Eigen::MatrixXd& S, int axes, const PivotMdsParams& params,
+                         Eigen::MatrixXd& V) {
+  const int64_t k = S.rows();
+  V.resize(k, axes);
+  if (k <= kExactAxesPivots) {
+    // Ascending eigenvalues from the solver.
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eig(S.selfadjointView<Eigen::Lower>());
+    for (int a = 0; a < axes; ++a) V.col(a) = eig.eigenvectors().col(k - 1 - a);
+    return true;
+  }
+  // Subspace iteration with Rayleigh-Ritz on a block of p vectors, one product with S a
+  // step, until the residual of every leading Ritz pair is negligible.
+  const int64_t p = std::min<int64_t>(k, axes + kExtraVectors);
+  RandomGenerator start(kAxisStartSeed);
+  Eigen::MatrixXd Q(k, p);
+  for (int64_t j = 0; j < p; ++j)
+    for (int64_t i = 0; i < k; ++i) Q(i, j) = start.Real() - 0.5;
+  Q = Orthonormal(Q);
+  for (int64_t step = 1;; ++step) {
+    const Eigen::MatrixXd SQ = S.selfadjointView<Eigen::Lower>() * Q;
+    const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> ritz(Q.transpose() * SQ);
+    const Eigen::MatrixXd X = Q * ritz.eigenvectors();
+    const Eigen::MatrixXd SX = SQ * ritz.eigenvectors();
+    const Eigen::VectorXd& theta = ritz.eigenvalues();
+    const double scale = theta.cwiseAbs().maxCoeff();
+    bool converged = true;
+    for (int a = 0; a < axes && converged; ++a) {
+      const int64_t j = p - 1 - a;
+      converged = (SX.col(j) - theta[j] * X.col(j)).norm() <= kAxisResidual * scale;
+    }
+    if (converged || step >= kMaxAxisSteps) {
+      for (int a = 0; a < axes; ++a) V.col(a) = X.col(p - 1 - a);
+      return Going(params, PivotMdsStage::Axes, step, step);
+    }
+    if (!Going(params, PivotMdsStage::Axes, step, kMaxAxisSteps)) return false;
+    Q = Orthonormal(SX);
+  }
+}
+
 // The core: axes from the k pivots of one component. local[v] is v's position among the
 // members (valid for members only). Writes x, y (and z in 3D) of the members, each axis a
-// unit vector; in 2D z := 0.5.
-void LayOutGroup(const AdjacencyIndex& index, const Group& g, const std::vector<int32_t>& local,
+// unit vector; in 2D z := 0.5. False when the progress asked to stop.
+bool LayOutGroup(const AdjacencyIndex& index, const Group& g, const std::vector<int32_t>& local,
                  const PivotMdsParams& params, LayoutCoords& c) {
   const int64_t s = static_cast<int64_t>(g.members.size());
   const int64_t k = static_cast<int64_t>(g.pivots.size());
@@ -59,7 +124,7 @@ void LayOutGroup(const AdjacencyIndex& index, const Group& g, const std::vector<
         }
       }
     });
-    if (params.progress) params.progress(PivotMdsStage::Searches, to, k);
+    if (!Going(params, PivotMdsStage::Searches, to, k)) return false;
   }
   // Double centring of the squared distances.
   C = C.array().square();
@@ -68,15 +133,30 @@ void LayOutGroup(const AdjacencyIndex& index, const Group& g, const std::vector<
   const Eigen::RowVectorXd colMean = C.colwise().mean();
   C.rowwise() -= colMean;
   C *= -0.5;
-  // S = C^T C, then its leading eigenvectors (ascending eigenvalues from the solver).
+  // S = C^T C, its lower triangle by blocks of columns, each block on one thread (so the
+  // sums never depend on the thread count); the progress counts the pairs done.
   Eigen::MatrixXd S(k, k);
-  S.setZero();
-  S.selfadjointView<Eigen::Lower>().rankUpdate(C.transpose());
-  if (params.progress) params.progress(PivotMdsStage::Gram, k, k);
-  const Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> eig(S.selfadjointView<Eigen::Lower>());
+  const int64_t blocks = (k + kGramBlock - 1) / kGramBlock;
+  const int64_t pairs = k * (k + 1) / 2;
+  const auto pairsBefore = [&](int64_t column) {
+    return pairs - (k - column) * (k - column + 1) / 2;
+  };
+  for (int64_t from = 0; from < blocks; from += chunk) {
+    const int64_t to = std::min(blocks, from + chunk);
+    OnThreadsTaking(static_cast<size_t>(to - from), threads, [&](size_t t) {
+      const int64_t j0 = (from + static_cast<int64_t>(t)) * kGramBlock;
+      const int64_t w = std::min(kGramBlock, k - j0);
+      S.block(j0, j0, k - j0, w).noalias() =
+          C.middleCols(j0, k - j0).transpose() * C.middleCols(j0, w);
+    });
+    if (!Going(params, PivotMdsStage::Gram, pairsBefore(std::min(k, to * kGramBlock)), pairs))
+      return false;
+  }
   const int axes = params.is3D ? 3 : 2;
+  Eigen::MatrixXd V;
+  if (!LeadingEigenvectors(S, axes, params, V)) return false;
   for (int a = 0; a < axes; ++a) {
-    Eigen::VectorXd q = eig.eigenvectors().col(k - 1 - a);
+    Eigen::VectorXd q = V.col(a);
     // A fixed sign: the largest component of q positive, so that a layout does not flip.
     Eigen::Index at = 0;
     q.cwiseAbs().maxCoeff(&at);
@@ -91,6 +171,7 @@ void LayOutGroup(const AdjacencyIndex& index, const Group& g, const std::vector<
   }
   if (!params.is3D)
     for (int32_t v : g.members) c[static_cast<size_t>(v)].z = 0.5;
+  return true;
 }
 
 // The uniform normalisation of the members' coordinates only.
@@ -204,7 +285,11 @@ PivotMdsOutcome PivotMdsLayout(const net1& N, LayoutCoords& c, const PivotMdsPar
       PlaceSmall(g.members, c);
       continue;
     }
-    LayOutGroup(*index, g, local, params, c);
+    if (!LayOutGroup(*index, g, local, params, c)) {
+      out.ran = false;
+      out.stopped = true;
+      return out;
+    }
     NormalizeMembers(g.members, c, params.is3D);
   }
   if (groups.size() == 1) return out;

@@ -2,7 +2,9 @@
 // few pivot vertices. Only the breadth-first distances from the pivots to every vertex are
 // computed (an n x k matrix), double-centred; the layout axes are the leading eigenvectors
 // of its k x k Gram matrix carried back to the vertices. The cost is k breadth-first
-// searches plus O(n k^2), so networks of a hundred thousand vertices take seconds.
+// searches plus O(n k^2), so networks of a hundred thousand vertices take seconds. The
+// eigenvectors come from a full eigendecomposition up to 1000 pivots, and beyond from
+// subspace iteration to the same precision (O(k^2) a step instead of O(k^3) at once).
 //
 // With random pivots a network of several weak components is laid out component by
 // component (small components get fixed shapes), then the components are tiled. With given
@@ -20,8 +22,9 @@
 
 namespace omrex {
 
-// The stages a run reports: the searches from the pivots, then the Gram matrix.
-enum class PivotMdsStage : uint8_t { Searches, Gram };
+// The stages a run reports: the searches from the pivots, the Gram matrix, then the
+// iterations that find its leading eigenvectors (only where there are many pivots).
+enum class PivotMdsStage : uint8_t { Searches, Gram, Axes };
 
 struct PivotMdsParams {
   // Random pivots per component (at most the component's size); 0: the pivots are given.
@@ -31,13 +34,16 @@ struct PivotMdsParams {
   bool is3D = false;
   RandomGenerator* random = nullptr;  // pivots and start vectors; a fixed seed when empty
   // Called between chunks of work with the stage and how much of it is done (done of
-  // total): the command shows its progress lines from here.
-  std::function<void(PivotMdsStage stage, int64_t done, int64_t total)> progress;
+  // total; for the iterations of Axes total is their bound, and done equals total once
+  // they end): the command shows its progress lines and asks whether to go on from here.
+  // False stops the run, the coordinates untouched.
+  std::function<bool(PivotMdsStage stage, int64_t done, int64_t total)> progress;
   int threads = 0;  // 0: every usable CPU; the coordinates do not depend on it
 };
 
 struct PivotMdsOutcome {
-  bool ran = false;      // false: refused, coordinates untouched
+  bool ran = false;      // false: refused or stopped, coordinates untouched
+  bool stopped = false;  // the progress asked to stop
   std::string message;   // the warning of a refusal
 };
 

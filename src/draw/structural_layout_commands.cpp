@@ -22,6 +22,7 @@
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
+#include "model/session/long_runs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
@@ -119,37 +120,80 @@ bool PivotMdsCommand(int32_t count, bool is3D) {
   Randomize();
   LazyReport report("Pivot MDS");
   const double start = NowSeconds();
-  bool late = false;  // a progress line was shown
   PivotMdsParams params{.count = std::max(count, 0),
                         .pivots = &pivots,
                         .is3D = is3D,
                         .random = &ProgramRandom()};
-  params.progress = [&](PivotMdsStage stage, int64_t done, int64_t total) {
+  // A long run: its progress lines every 10 seconds (and the last of a stage that showed
+  // one), on standard error too in a batch run, and once it has gone on for a minute, with
+  // more than that left of a stage whose end is known, the question whether to go on.
+  GoOnSchedule question(start);
+  PivotMdsStage stage = PivotMdsStage::Searches;
+  double stageStart = start;
+  bool shown = false;  // the stage showed a progress line
+  params.progress = [&](PivotMdsStage now, int64_t done, int64_t total) {
+    const double time = NowSeconds();
+    if (now != stage) {
+      stage = now;
+      stageStart = time;
+      shown = false;
+    }
     const bool last = done == total;
-    if (!(last && late) && !ProgressDue(10)) return;
-    late = true;
-    const double percent = stage == PivotMdsStage::Searches
-                               ? 100.0 * static_cast<double>(done) / static_cast<double>(total)
-                               : 100.0;
-    const std::string words = stage == PivotMdsStage::Searches
-                                  ? "% Breadth First Searches finished. Time spent: "
-                                  : "% Constructing t(C)*C finished. Time spent: ";
-    const std::string head =
-        stage == PivotMdsStage::Searches ? IntStrW(static_cast<int32_t>(done), 4) + "/" +
-                                               IntStr(static_cast<int32_t>(total)) + " ="
-                                         : "";
-    report.Line(head + RealStr(percent, 7, 2) + words +
-                ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+    const std::string spent = " Time spent: " + ElapsedTimeText(time - start).substr(0, 50);
+    const double percent =
+        100.0 * static_cast<double>(done) / static_cast<double>(std::max<int64_t>(total, 1));
+    if ((last && shown) || ProgressDue(10)) {
+      shown = true;
+      report.Open();
+      switch (stage) {
+        case PivotMdsStage::Searches:
+          LongRunProgressLine(IntStrW(static_cast<int32_t>(done), 4) + "/" + Int64Str(total) +
+                              " =" + RealStr(percent, 7, 2) + "% Breadth First Searches finished." +
+                              spent);
+          break;
+        case PivotMdsStage::Gram:
+          LongRunProgressLine(RealStr(percent, 7, 2) + "% Constructing t(C)*C finished." + spent);
+          break;
+        case PivotMdsStage::Axes:
+          LongRunProgressLine(last ? " All (" + Int64Str(done) +
+                                         ") SVD iterations on pivots finished." + spent
+                                   : IntStrW(static_cast<int32_t>(done), 3) +
+                                         " SVD iterations on pivots finished." + spent);
+          break;
+      }
+    }
+    if (last) return true;
+    bool asked = false, goOn = true;
+    if (stage == PivotMdsStage::Axes) {
+      if ((asked = question.Due(time)))
+        goOn = AskGoOnAfter(done, "SVD iterations on pivots finished");
+    } else if (done > 0) {
+      const double left =
+          (time - stageStart) * static_cast<double>(total - done) / static_cast<double>(done);
+      if ((asked = question.Due(time, left))) {
+        const char* what = stage == PivotMdsStage::Searches
+                               ? "breadth first searches from the pivots done"
+                               : "products of pivots in t(C)*C done";
+        goOn = AskGoOn(StepsDoneLine(done, total, what, time - stageStart).substr(1));
+      }
+    }
+    if (asked && goOn) question.Answered(NowSeconds());
+    return goOn;
   };
   LayoutCoords c = ReadLayout(*N);
   const PivotMdsOutcome out = PivotMdsLayout(*N, c, params);
+  if (out.stopped) {
+    report.Line(" Stopped: the layout was not changed.");
+    return false;
+  }
   if (!out.ran) {
     if (!out.message.empty()) ShowWarning(out.message);
     return false;
   }
   report.Open();
   if (NowSeconds() - start > 10)
-    report.Line(" SVD finished. Time spent: " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
+    LongRunProgressLine(" SVD finished. Time spent: " +
+                        ElapsedTimeText(NowSeconds() - start).substr(0, 50));
   WriteLayout(*N, c);
   const std::string_view keyword =
       count > 0 ? (is3D ? kMds3D : kMds2D) : (is3D ? kMds3DC : kMds2DC);
@@ -586,19 +630,22 @@ bool ReplayEigen(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
+// The counts of random pivots that Random Pivots offers on n vertices: from 3 (2D) or 4
+// (3D) to n, at most 10000; and the prompt that asks for one.
+IntRange RandomPivotCounts(int32_t n, bool is3D) { return {is3D ? 4 : 3, std::min(n, 10000)}; }
+std::string RandomPivotsPrompt(IntRange r) {
+  return "Input number of pivots in range [" + IntStr(r.min) + ".." + IntStr(r.max) + "]";
+}
+
 // Random Pivots > 2D / 3D: the count asked, remembered in the item's Tag.
 template <bool Is3D>
 bool RandomPivotsItem(CommandRun&) {
   const net1* N = LaidOutNetwork();
   if (!N) return false;
-  const int32_t least = Is3D ? 4 : 3;
-  const int32_t m = std::min(N->dimen, 10000);
-  if (m < least) return WarnAndFail(Is3D ? kPivotMdsFew3D : kPivotMdsFew2D);
-  int32_t count = std::clamp(Opt().RandomPivots1Tag, least, m);
-  if (!InputIntegerInRange("Pivots",
-                           "Input number of pivots in range [" + IntStr(least) + ".." + IntStr(m) + "]",
-                           count, {least, m}))
-    return false;
+  const IntRange counts = RandomPivotCounts(N->dimen, Is3D);
+  if (counts.max < counts.min) return WarnAndFail(Is3D ? kPivotMdsFew3D : kPivotMdsFew2D);
+  int32_t count = std::clamp(Opt().RandomPivots1Tag, counts.min, counts.max);
+  if (!InputIntegerInRange("Pivots", RandomPivotsPrompt(counts), count, counts)) return false;
   Opt().RandomPivots1Tag = count;
   return PivotMdsCommand(count, Is3D);
 }
@@ -624,9 +671,16 @@ bool ReplayPivotMds(MacroLine& line, const MacroSlotOffsets& o) {
   if (clusterPivots) {
     if (!MapObject('S', a.object, o.cluster)) return false;
     PivotMdsCommand(0, is3D);
-  } else {
-    PivotMdsCommand(std::max(a.object, 1), is3D);
+    return true;
   }
+  // A count that Random Pivots would not take on this network is refused as its dialog
+  // refuses it: the network too small for any count, or the range it asks within.
+  const net1* N = LaidOutNetwork();
+  if (!N) return true;
+  const IntRange counts = RandomPivotCounts(N->dimen, is3D);
+  if (counts.max < counts.min) return RefuseLineValue(line, is3D ? kPivotMdsFew3D : kPivotMdsFew2D);
+  if (!LineValuesWithin(line, {a.object}, counts, RandomPivotsPrompt(counts))) return false;
+  PivotMdsCommand(a.object, is3D);
   return true;
 }
 

@@ -444,6 +444,16 @@ namespace {
 
 enum class ScaleFreeTry { Made, Failed, Stopped };
 
+// The dialog's bounds of the attachment probabilities: alpha in [0, 0.5] for undirected
+// networks (beta is alpha there), else in [0, 1]; beta in [0, 1 - alpha].
+double AlphaBound(int32_t type) { return type == 2 ? 0.5 : 1.0; }
+std::string AlphaWarning(int32_t type) {
+  return type == 2 ? "Input Alpha [0..0.5]." : "Input Alpha [0..1].";
+}
+std::string BetaWarning(double alpha) {
+  return "Input Beta [0.." + RealStr(1 - alpha, 0, 6) + "].";
+}
+
 // One try of the scale-free generator: Failed when the lines outgrew their capacity (the
 // try's report block stays open, and the next try opens its own), Stopped when a question
 // of watch was answered No.
@@ -504,8 +514,9 @@ bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
   if (!(p.average > 0)) return WarnAndFail("Input Average Degree of Vertices (0..].");
   if (!(p.initialProbability >= 0 && p.initialProbability <= 1))
     return WarnAndFail("Input Initial Probability of Lines (0..1).");
-  if (!(p.alpha >= 0 && p.alpha <= 1 && p.beta >= 0 && p.beta <= 1))
-    return WarnAndFail("Input Alpha [0..1].");
+  // Probabilities at all; the dialog's tighter bounds are its own and a line's replay's.
+  if (!(p.alpha >= 0 && p.alpha <= 1)) return WarnAndFail(AlphaWarning(1));
+  if (!(p.beta >= 0 && p.beta <= 1)) return WarnAndFail(BetaWarning(0));
   // The whole capacity: the lines of a try are kept apart (a pair of numbers each) before
   // they become the network's.
   const int64_t capacity = ScaleFreeCapacity(p);
@@ -803,16 +814,17 @@ bool AskScaleFreeNetwork(int32_t kind) {
             p.initialProbability > 0.99999999)
           return "Input Initial Probability of Lines (0..1).";
         if (kind == 2) {
-          if (!TryValDouble(v[5], p.alpha) || p.alpha < 0 || p.alpha > 0.5)
-            return "Input Alpha [0..0.5].";
+          if (!TryValDouble(v[5], p.alpha) || p.alpha < 0 || p.alpha > AlphaBound(kind))
+            return AlphaWarning(kind);
           p.beta = p.alpha;
           return {};
         }
-        if (!TryValDouble(v[5], p.alpha) || p.alpha < 0 || p.alpha > 1) return "Input Alpha [0..1].";
+        if (!TryValDouble(v[5], p.alpha) || p.alpha < 0 || p.alpha > AlphaBound(kind))
+          return AlphaWarning(kind);
         p.beta = 0;
         if (kind == 1 || p.alpha == 0) {
           if (!TryValDouble(v[6], p.beta) || p.beta < 0 || p.beta > 1 - p.alpha)
-            return "Input Beta [0.." + RealStr(1 - p.alpha, 0, 6) + "].";
+            return BetaWarning(p.alpha);
         }
         return {};
       });
@@ -940,14 +952,20 @@ bool RunSmallWorld(const SmallWorldLog& a) {
 
 bool RunScaleFree(const ScaleFreeLog& a, MacroLine& line) {
   // The two reals that the dialog bounds from below (written with five decimals, so that
-  // the largest probability it takes is written 1); bounds the generator refuses itself
-  // are its to word.
-  if (a.p.maxVertices < 1 || a.p.maxLines < 0) return RunScaleFreeGenerator(a.p);
+  // the largest probability it takes is written 1), and the attachment probabilities as
+  // the dialog of the line's type bounds them; bounds the generator refuses itself are
+  // its to word.
+  if (a.p.maxVertices < 1 || a.p.maxLines < 0 || a.p.type < 1 || a.p.type > 3)
+    return RunScaleFreeGenerator(a.p);
   const double most = std::min(static_cast<double>(a.p.maxVertices) - 1, static_cast<double>(a.p.maxLines));
   return LineValuesWithin(line, {a.p.initialProbability}, RealRange{0.00001, 1.0},
                           "Input Initial Probability of Lines (0..1).") &&
          LineValuesWithin(line, {a.p.average}, RealRange{0.00001, most},
                           "Input Average Degree of Vertices (0.." + RealStr(most, 0, 0) + "].") &&
+         LineValuesWithin(line, {a.p.alpha}, RealRange{0.0, AlphaBound(a.p.type)},
+                          AlphaWarning(a.p.type)) &&
+         LineValuesWithin(line, {a.p.beta}, RealRange{0.0, 1 - a.p.alpha},
+                          BetaWarning(a.p.alpha)) &&
          RunScaleFreeGenerator(a.p);
 }
 

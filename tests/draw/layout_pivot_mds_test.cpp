@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "draw/draw_fixture.h"
 #include "draw/structural_layout_commands.h"
+#include "model/core/clock.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
@@ -215,6 +217,62 @@ TEST_F(PivotMdsTest, CommandLogsAndReplaysToTheSameLayout) {
   const std::vector<std::string> written = LogSince(logged, 'E');
   ASSERT_EQ(written.size(), 2u) << testing::PrintToString(written);
   EXPECT_EQ(written[0], "E " + std::to_string(CurrentNetwork->oznaka_tabele) + " MDS2D 6");
+}
+
+// Many pivots make a long run: every ten seconds its progress, and once it has gone on for a
+// minute with more than that left, the question whether to go on (a batch run is never
+// asked). No stops it: the coordinates stay and no line is logged. Yes goes on to the
+// layout, whose axes beyond 1000 pivots come from the iterations the progress follows:
+// with every vertex of a 30 x 40 grid a pivot they are still its rows and columns.
+TEST_F(PivotMdsTest, ALongRunShowsItsProgressAndStopsWhenAsked) {
+  DrawWindowOff = true;
+  Grid(30, 40);
+  const LayoutCoords before = ReadLayout(*CurrentNetwork);
+  const std::regex searches(
+      R"( *\d+/1200 = *\d+\.\d\d% Breadth First Searches finished\. Time spent: \d+:\d\d:\d\d)");
+  const std::regex gram(
+      R"( *\d+\.\d\d% Constructing t\(C\)\*C finished\. Time spent: \d+:\d\d:\d\d)");
+  const std::regex asked(
+      R"(\d+ of 1200 breadth first searches from the pivots done, about \d+:\d\d:\d\d left\. )"
+      R"(Still want to continue\?)");
+  const auto shows = [&](const std::regex& line) {
+    return std::any_of(ui.reportLines.begin(), ui.reportLines.end(),
+                       [&](const std::string& l) { return std::regex_match(l, line); });
+  };
+  for (const bool goOn : {false, true}) {
+    SCOPED_TRACE(goOn ? "Yes" : "No");
+    ui.Clear();
+    for (int k = 0; goOn && k < 1000; ++k) ui.Answer("yes");
+    const size_t logged = LogLines().size();
+    UseSteppingClocks(std::chrono::seconds(5));  // every reading of the clock 5 s later
+    const bool made = PivotMdsCommand(1200, false);
+    UseSteppingClocks(std::chrono::nanoseconds(0));
+    EXPECT_EQ(made, goOn);
+    ASSERT_FALSE(ui.questions.empty());
+    EXPECT_TRUE(std::regex_match(ui.questions[0], asked)) << ui.questions[0];
+    EXPECT_TRUE(shows(searches)) << testing::PrintToString(ui.reportLines);
+    const LayoutCoords c = ReadLayout(*CurrentNetwork);
+    if (!goOn) {
+      EXPECT_EQ(ui.questions.size(), 1u);
+      EXPECT_NE(std::find(ui.reportLines.begin(), ui.reportLines.end(),
+                          " Stopped: the layout was not changed."),
+                ui.reportLines.end());
+      for (int32_t v = 1; v <= 1200; ++v) EXPECT_EQ(c[v].x, before[v].x) << v;
+      EXPECT_TRUE(LogSince(logged, 'E').empty());
+      continue;
+    }
+    EXPECT_TRUE(shows(gram)) << testing::PrintToString(ui.reportLines);
+    EXPECT_EQ(LogSince(logged, 'E'),
+              std::vector<std::string>{"E " + std::to_string(CurrentNetwork->oznaka_tabele) +
+                                       " MDS2D 1200"});
+    const double sx = c[40].x > c[1].x ? 1 : -1, sy = c[1161].y > c[1].y ? 1 : -1;
+    for (int32_t i = 0; i < 30; ++i)
+      for (int32_t j = 0; j + 1 < 40; ++j)
+        ASSERT_LT(sx * c[i * 40 + j + 1].x, sx * c[i * 40 + j + 2].x) << i << " " << j;
+    for (int32_t j = 0; j < 40; ++j)
+      for (int32_t i = 0; i + 1 < 30; ++i)
+        ASSERT_LT(sy * c[i * 40 + j + 1].y, sy * c[i * 40 + j + 41].y) << i << " " << j;
+  }
 }
 
 }  // namespace

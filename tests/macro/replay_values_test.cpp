@@ -1,6 +1,10 @@
 // Values of replayed lines that the dialogs asking for them would refuse: the line is
 // refused with "Error in line: " (after the dialog's own warning, where it has one), the
 // objects it names stay as they were, and the run goes on or ends as the keyword's row says.
+// Values that a macro asks again read back as the line's.
+#include <algorithm>
+#include <cmath>
+
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/core/network.h"
@@ -114,6 +118,23 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
       {"acyclic.net", "E 1 ROT3D 0 0 0 10 1", "Rotation axis 0 0 0 has no direction.", nullptr},
       {"acyclic.net", "E 1 ROT3D 1 0 0 10 -1", "Step in degrees must be larger than 0.", nullptr},
       {"acyclic.net c1.clu", "E 1 RESIZECLUSTER 1 2000", nullptr, nullptr},
+      // Pivot MDS takes from 3 (2D) or 4 (3D) random pivots up to the vertices, at most
+      // 10000, as Random Pivots asks them.
+      {"acyclic.net", "E 1 MDS2D 2147483647", "Input number of pivots in range [3..6]", nullptr},
+      {"acyclic.net", "E 1 MDS2D 7", "Input number of pivots in range [3..6]", nullptr},
+      {"acyclic.net", "E 1 MDS3D 3", "Input number of pivots in range [4..6]", nullptr},
+      {"acyclic.net", "E 1 MDS3D 0", "Input number of pivots in range [4..6]", nullptr},
+      {"pair.net", "E 1 MDS2D 3", "You should provide at least 3 pivots for 2D Pivot MDS.",
+       nullptr},
+      // A random cluster, a constant vector: their dialogs' words.
+      {"acyclic.net", "S 1 RANDOMCLS 2147483647 (5)",
+       "Input Maximum Value (Dimension of Network) [1..999999997].", nullptr},
+      {"acyclic.net", "S 1 RANDOMCLS 10 (11)", "Input Number of Random Vertices [1..10].", nullptr},
+      {"acyclic.net", "S 1 RANDOMCLS N (0)", "Input Number of Random Vertices [1..6].", nullptr},
+      {"acyclic.net", "V 1 CONSTANTVEC 2 (0)", "Input Dimension of Partition [1..999999997].",
+       nullptr},
+      {"acyclic.net", "V 1 IDVEC (2147483647)", "Input Dimension of Partition [1..999999997].",
+       nullptr},
       // Choices that no menu item offers.
       {"acyclic.net", "V 2 CITSPC 1 9 1 (6)", nullptr, nullptr},
       {"acyclic.net", "N 2 BATOE 1 (6)", nullptr, nullptr},
@@ -141,13 +162,15 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
       {"acyclic.net", "C 1 FRAG 1 1 FALSE FALSE FALSE TRUE FALSE FALSE 1 FALSE TRUE FALSE (6)",
        nullptr, nullptr, true},
   };
+  WriteTemp("pair.net", "*Vertices 2\n*Edges\n1 2\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     ResetGlobals();
     ui.Clear();
     ReadInputs(c.inputs);
     const int32_t networks = ListLength(NetworkList), partitions = ListLength(PartitionList),
-                  vectors = ListLength(VectorList), hierarchies = ListLength(HierarchyList);
+                  vectors = ListLength(VectorList), hierarchies = ListLength(HierarchyList),
+                  clusters = ListLength(ClusterList);
     const int32_t nextN = NextNetworkNumber, nextC = NextPartitionNumber, nextV = NextVectorNumber;
     const std::string sources = SourcesText(nextN, nextC, nextV);
     WriteTemp("run.mcr", c.line + "\nC 1 IDPART (4)\n");
@@ -176,6 +199,7 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
     EXPECT_EQ(ListLength(PartitionList), partitions + (c.unknown ? 0 : 1));
     EXPECT_EQ(ListLength(VectorList), vectors);
     EXPECT_EQ(ListLength(HierarchyList), hierarchies);
+    EXPECT_EQ(ListLength(ClusterList), clusters);
     EXPECT_FALSE(std::filesystem::exists(dendrogram));
   }
 }
@@ -196,6 +220,17 @@ TEST_F(ReplayValuesTest, ScaleFreeLinesOutsideTheDialogsRangesAreRefused) {
        "Input Average Degree of Vertices (0..99]."},
       {"N 1 SCALEF  [2 1 100 99999 10 150.00000 0.20000 0.25000 0.25000] (100)",
        "Input Average Degree of Vertices (0..99]."},
+      // Alpha at most 0.5 for undirected networks, else at most 1; beta at most 1 - alpha.
+      {"N 1 SCALEF  [2 1 100 99999 10 2.00000 0.20000 0.60000 0.60000] (100)",
+       "Input Alpha [0..0.5]."},
+      {"N 1 SCALEF  [1 1 100 99999 10 2.00000 0.20000 1.50000 0.00000] (100)",
+       "Input Alpha [0..1]."},
+      {"N 1 SCALEF  [1 1 100 99999 10 2.00000 0.20000 0.50000 0.60000] (100)",
+       "Input Beta [0..0.500000]."},
+      {"N 1 SCALEF  [3 1 100 99999 10 2.00000 0.20000 0.00000 5.00000] (100)",
+       "Input Beta [0..1.000000]."},
+      {"N 1 SCALEF  [3 1 100 99999 10 2.00000 0.20000 0.40000 0.70000] (100)",
+       "Input Beta [0..0.600000]."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -215,6 +250,58 @@ TEST_F(ReplayValuesTest, ScaleFreeLinesOutsideTheDialogsRangesAreRefused) {
   WriteTemp("run.mcr", "N 1 SCALEF  [1 1 30 99999 3 2.00000 1.00000 0.25000 0.00000] (30)\n");
   EXPECT_TRUE(RunMacroFile(TempPath("run.mcr"), {}));
   EXPECT_EQ(ListLength(NetworkList), 1);
+  // So do the largest alpha and beta that the dialogs take.
+  for (const char* line : {"N 1 SCALEF  [2 1 30 99999 3 2.00000 0.20000 0.50000 0.50000] (30)",
+                           "N 1 SCALEF  [1 1 30 99999 3 2.00000 0.20000 0.30000 0.70000] (30)",
+                           "N 1 SCALEF  [3 1 30 99999 3 2.00000 0.20000 0.00000 1.00000] (30)"}) {
+    SCOPED_TRACE(line);
+    ResetGlobals();
+    ui.Clear();
+    WriteTemp("run.mcr", std::string(line) + "\n");
+    EXPECT_TRUE(RunMacroFile(TempPath("run.mcr"), {}));
+    EXPECT_EQ(ListLength(NetworkList), 1);
+  }
+}
+
+// A macro asks a line's constant again, pre-filled with the value of the line; taken as it
+// is shown (Enter, as a batch run does) it is that value, however long its fixed-point text:
+// the line gives in a macro what it gives in a log.
+TEST_F(ReplayValuesTest, AMacroTakesTheConstantItShowsAsTheLogDoes) {
+  const struct {
+    const char* line;
+    double constant;  // of the line's transform
+    double (*apply)(double value, double constant);
+  } cases[] = {
+      {"N 2 MULLINVAL 1 by 1e300 1 (6)", 1e300, [](double v, double x) { return v * x; }},
+      {"N 2 MULLINVAL 1 by -0.33333333333333331 1 (6)", -1.0 / 3,
+       [](double v, double x) { return v * x; }},
+      {"N 2 MULLINVAL 1 by 1e-300 1 (6)", 1e-300, [](double v, double x) { return v * x; }},
+      {"N 2 MAXCONSTLINVAL 1 1.0000001 1 (6)", 1.0000001,
+       [](double v, double x) { return std::max(v, x); }},
+  };
+  const double source[] = {1, 2, 1.5, 1, 3, 1};  // acyclic.net's values, in its line order
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const bool macro : {false, true}) {
+      ResetGlobals();
+      ui.Clear();
+      ui.acceptShownValues = true;
+      const std::string file = macro ? "run.mcr" : "run.log";
+      WriteTemp(file, "N 1 RDN \"" + TempPath("acyclic.net") + "\" (6)\n" + c.line + "\n");
+      ASSERT_TRUE(PlayMacroFile(TempPath(file), macro))
+          << ::testing::PrintToString(ui.warnings) << ::testing::PrintToString(ui.messages);
+      EXPECT_EQ(ui.questions.size(), macro ? 1u : 0u) << ::testing::PrintToString(ui.questions);
+      ASSERT_EQ(ListLength(NetworkList), 2);
+      std::vector<double> values;
+      ForEachLine(CurrentNetwork, [&](const lines* l) { values.push_back(l->val); });
+      std::vector<double> expected;
+      for (double v : source) expected.push_back(c.apply(v, c.constant));
+      std::sort(values.begin(), values.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(values, expected) << (macro ? "macro" : "log");
+    }
+  }
+  ui.acceptShownValues = false;
 }
 
 }  // namespace

@@ -86,6 +86,14 @@ bool ReplayComplete(MacroLine& line, const MacroSlotOffsets&) {
   return CompleteCluster(n);
 }
 
+// The words of the random-cluster dialog for a maximum, and a count, out of range.
+std::string RandomMaximumWarning() {
+  return "Input Maximum Value (Dimension of Network) [1.." + MaxDimensionText() + "].";
+}
+std::string RandomCountWarning(int32_t maximum) {
+  return "Input Number of Random Vertices [1.." + IntStr(maximum) + "].";
+}
+
 bool AskRandom(CommandRun& run) {
   const std::string_view item = run.item;
   CommandMemoryModel& memory = CommandMemory();
@@ -96,11 +104,9 @@ bool AskRandom(CommandRun& run) {
                         {"Maximum Value (Dimension of Network)", "Number of Random Vertices"},
                         values, [&](const std::vector<std::string>& v) -> std::string {
                           if (!IntegerBetween(v[0], 1, MissingValue - 2, size.maximum))
-                            return "Input Maximum Value (Dimension of Network) [1.." +
-                                   MaxDimensionText() + "].";
+                            return RandomMaximumWarning();
                           if (!IntegerBetween(v[1], 1, size.maximum, size.count))
-                            return "Input Number of Random Vertices [1.." +
-                                   IntStr(size.maximum) + "].";
+                            return RandomCountWarning(size.maximum);
                           return {};
                         }))
     return false;
@@ -119,7 +125,12 @@ bool ReplayRandom(MacroLine& line, const MacroSlotOffsets&) {
     return false;
   if (!AskIntegerIfPlaying("Creating Random Cluster", "Number of Random Vertices", size.count))
     return false;
-  return RandomCluster(size);
+  // Refused as the menu's dialog refuses them, in its words.
+  return LineValuesWithin(line, {size.maximum}, IntRange{1, MissingValue - 2},
+                          RandomMaximumWarning()) &&
+         LineValuesWithin(line, {size.count}, IntRange{1, size.maximum},
+                          RandomCountWarning(size.maximum)) &&
+         RandomCluster(size);
 }
 
 bool AskInfo(CommandRun&) { return InfoCluster(CurrentCluster); }

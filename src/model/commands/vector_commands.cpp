@@ -182,6 +182,12 @@ constexpr MenuItemStart kConstantMemory[] = {{"CreateNullVector1", 100, "1"}};  
 
 std::string ConstantText(double x) { return FormatReal(0, 6, 8, x, 0.000001); }
 
+// The constant-vector dialog's words for a dimension out of range (its own, naming a
+// partition).
+std::string ConstantDimensionWarning() {
+  return "Input Dimension of Partition [1.." + MaxDimensionText() + "].";
+}
+
 bool AskConstantVector(CommandRun& run) {
   CommandMemoryModel& memory = CommandMemory();
   std::vector<std::string> values = {
@@ -192,8 +198,7 @@ bool AskConstantVector(CommandRun& run) {
   if (!AskCheckedFields("Create Constant Vector", {"Dimension", "Constant"}, values,
                         [&](const std::vector<std::string>& v) -> std::string {
                           if (!IntegerBetween(v[0], 1, MissingValue - 2, n))
-                            return "Input Dimension of Partition [1.." + MaxDimensionText() +
-                                   "].";
+                            return ConstantDimensionWarning();
                           if (!TryValDouble(v[1], constant)) return "Input Constant.";
                           return {};
                         }))
@@ -212,7 +217,8 @@ bool ReplayConstantVector(MacroLine& line, const MacroSlotOffsets&) {
                           a.identity ? "Create Identity Vector" : "Create Constant Vector",
                           "Dimension of Vector", n))
     return false;
-  return ConstantVector(n, a.constant);
+  return LineValuesWithin(line, {n}, IntRange{1, MissingValue - 2}, ConstantDimensionWarning()) &&
+         ConstantVector(n, a.constant);
 }
 
 // ---- commands on the current vector alone
