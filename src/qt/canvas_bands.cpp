@@ -4,6 +4,7 @@
 
 #include "model/core/parallel.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLine>
 #include <QPainter>
@@ -395,7 +396,13 @@ BandJob::BandJob(const PaintList& list, const PictureBits& picture)
         PaintBand(list_, picture_, static_cast<int>(band));
       }) {}
 
-void BandJob::Start(int helpers) { job_.Start(std::min(helpers, list_.Bands() - 1)); }
+void BandJob::Start(int helpers) {
+  // Text painted on a helper leaves Qt's font cache of that thread behind, which is freed when
+  // the thread ends: the helpers end with the application object, before the fonts do.
+  qRemovePostRoutine(EndIdleHelpers);
+  qAddPostRoutine(EndIdleHelpers);
+  job_.Start(std::min(helpers, list_.Bands() - 1));
+}
 
 void BandJob::Finish() { job_.Finish(); }
 

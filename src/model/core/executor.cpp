@@ -47,6 +47,23 @@ class Executor {
     return given;
   }
 
+  // Ends the idle helpers and waits for their threads to end; helpers at work stay.
+  void EndIdle() {
+    std::vector<std::unique_ptr<Helper>> ending;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (Helper* h : idle_) {
+        h->quit = true;
+        h->wake.notify_one();
+        auto it = std::find_if(helpers_.begin(), helpers_.end(), [h](const auto& p) { return p.get() == h; });
+        ending.push_back(std::move(*it));
+        helpers_.erase(it);
+      }
+      idle_.clear();
+    }
+    for (auto& h : ending) h->thread.join();
+  }
+
   // Sends back the helpers given to the job that have not begun, and waits for the others.
   void Close(TaskJob& job) {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -67,6 +84,7 @@ class Executor {
     std::condition_variable wake;
     TaskJob* job = nullptr;
     bool working = false;
+    bool quit = false;
   };
 
   Executor() = default;
@@ -74,7 +92,8 @@ class Executor {
   void Loop(Helper& self) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
-      self.wake.wait(lock, [&] { return self.job != nullptr; });
+      self.wake.wait(lock, [&] { return self.job != nullptr || self.quit; });
+      if (self.quit) return;
       TaskJob& job = *self.job;
       self.working = true;
       ++job.working_;
@@ -146,6 +165,8 @@ void TaskJob::Finish() {
   Executor::Instance().Close(*this);
   failure_.Rethrow();
 }
+
+void EndIdleHelpers() { Executor::Instance().EndIdle(); }
 
 void RunShares(int shares, const std::function<void(int)>& f) {
   if (shares <= 1) {

@@ -77,6 +77,11 @@ class TaskJob {
   int working_ = 0;
 };
 
+// Ends the helper threads that are asleep and waits for them, so that what a thread keeps of
+// its own (a toolkit's per-thread caches) is freed before the program ends. Jobs started later
+// get new helpers.
+void EndIdleHelpers();
+
 // Runs f(share) for share = 0 .. shares - 1, share 0 on the calling thread and each other on
 // a helper of its own, waits for all, and throws again what the lowest share that threw
 // threw. A share for which no thread can be had runs on the caller's after share 0 (so a

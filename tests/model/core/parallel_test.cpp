@@ -175,5 +175,47 @@ TEST(SharedWork, AJobGetsEveryHelperItAsksFor) {
   }
 }
 
+// What a helper keeps of its own is freed when the idle helpers are ended, and the jobs
+// after that get helpers again.
+TEST(SharedWork, EndingTheIdleHelpersFreesWhatTheirThreadsKeep) {
+  static std::atomic<int> freed{0};
+  struct Kept {
+    bool used = false;
+    ~Kept() {
+      if (used) freed.fetch_add(1);
+    }
+  };
+  // Made on each thread when the thread first asks for it.
+  auto kept = []() -> Kept& {
+    thread_local Kept k;
+    return k;
+  };
+  const std::thread::id caller = std::this_thread::get_id();
+  for (int round = 0; round < 2; ++round) {
+    freed = 0;
+    std::mutex m;
+    std::condition_variable cv;
+    int arrived = 0;
+    int onHelpers = 0;
+    // Task 0 is the caller's; it waits until the helpers hold the other four.
+    TaskJob job(5, [&](int64_t) {
+      std::unique_lock<std::mutex> lock(m);
+      if (std::this_thread::get_id() != caller) {
+        kept().used = true;
+        ++onHelpers;
+      }
+      ++arrived;
+      cv.notify_all();
+      cv.wait(lock, [&] { return arrived == 5; });
+    }, 1);
+    ASSERT_EQ(job.Start(4), 4);
+    job.RunReserved(0);
+    job.Finish();
+    EXPECT_EQ(onHelpers, 4);
+    EndIdleHelpers();
+    EXPECT_EQ(freed.load(), 4) << "round " << round;
+  }
+}
+
 }  // namespace
 }  // namespace omrex
