@@ -5,7 +5,9 @@ check boxes as a reader does.
 usage: svg_pages_interop_check.py DRIVER
 
 DRIVER is svg_pages_interop_driver; it writes the picture and page of every SVG kind with
-check boxes, in both legend forms, and lists them in pages.json. One Chromium, driven over
+check boxes, in both legend forms, and one picture asked for under the name of its page,
+and lists them in pages.json. Each picture is an SVG document of its own, apart from its
+HTML page, which holds the picture or embeds its file by name. One Chromium, driven over
 its debugging pipe, opens each page on a file:// URL with the browser's default rules for
 local files, and clicks with the mouse:
   box         the second check box of the page: its group of the picture is no longer
@@ -205,6 +207,25 @@ def shown(entry):
     return entry["group"] is not None and entry["group"]["display"] != "none"
 
 
+def check_files(page):
+    """The picture and its page are two files: the SVG document, and the HTML page that
+    holds the picture in its own document or embeds the picture's file by its name, never
+    itself."""
+    name = os.path.basename(page["page"])
+    check(page["svg"] != page["page"], f"{name}: the picture {page['asked']} is written under its page's name")
+    if not check(os.path.exists(page["svg"]), f"{name}: no picture {page['svg']}"):
+        return
+    with open(page["svg"], encoding="utf-8") as f:
+        picture = f.read()
+    check(picture.startswith("<?xml") and "<svg " in picture, f"{name}: {page['svg']} is no SVG document")
+    with open(page["page"], encoding="utf-8") as f:
+        html = f.read()
+    check(html.startswith("<HTML>"), f"{name}: the page is no HTML page")
+    embedded = f'SRC="{os.path.basename(page["svg"])}"'
+    check("<svg " in html or embedded in html, f"{name}: the page neither holds the picture nor embeds {embedded}")
+    check(f'SRC="{name}"' not in html, f"{name}: the page embeds itself")
+
+
 def check_page(browser, page):
     name = os.path.basename(page["page"])
     prefix = "c" if page["controls"] else ""
@@ -257,7 +278,10 @@ def main():
             return
         with open(os.path.join(work, "pages.json")) as f:
             pages = json.load(f)
-        check(len(pages) == 12, f"{len(pages)} pages")
+        check(len(pages) == 13, f"{len(pages)} pages")
+        check(any(p["asked"] == p["page"] for p in pages), "no picture asked for under its page's name")
+        for page in pages:
+            check_files(page)
         browser = Browser(os.path.join(work, "profile"))
         try:
             browser.open_tab()

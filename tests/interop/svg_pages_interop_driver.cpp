@@ -2,7 +2,8 @@
 // SVG kind whose page holds check boxes, in both legend forms ("HTML with SVG" and "SVG
 // with Controls", the latter for the kinds that offer it), as the Draw window's SVG export
 // writes them: a small network of arcs and edges with labels (one of them outside ASCII),
-// two relations, line values in three classes and a partition of two classes.
+// two relations, line values in three classes and a partition of two classes. One picture
+// more is asked for under the name of its page ("asked.htm"): it goes to a name of its own.
 //
 // usage: svg_pages_interop_driver DIRECTORY   (writes DIRECTORY/pages.json, *.svg, *.htm)
 #include <fstream>
@@ -69,11 +70,14 @@ int main(int argc, char** argv) {
   struct Page {
     uint8_t kind;
     int32_t tag;
+    bool asPage = false;  // asked for under the name of its page
   };
-  constexpr Page kPages[] = {{kSvgLabelsArcsEdges, 1}, {kSvgClasses, 1},          {kSvgNestedClasses, 1},
-                             {kSvgSemiLines, 1},       {kSvgLineValuesNested, 1}, {kSvgLineValues, 1},
-                             {kSvgRelations, 1},       {kSvgLabelsArcsEdges, 2},  {kSvgClasses, 2},
-                             {kSvgSemiLines, 2},       {kSvgLineValues, 2},       {kSvgRelations, 2}};
+  constexpr Page kPages[] = {
+      {kSvgLabelsArcsEdges, 1}, {kSvgClasses, 1},          {kSvgNestedClasses, 1},
+      {kSvgSemiLines, 1},       {kSvgLineValuesNested, 1}, {kSvgLineValues, 1},
+      {kSvgRelations, 1},       {kSvgLabelsArcsEdges, 2},  {kSvgClasses, 2},
+      {kSvgSemiLines, 2},       {kSvgLineValues, 2},       {kSvgRelations, 2},
+      {kSvgLabelsArcsEdges, 1, true}};
   std::ofstream json(dir + "/pages.json");
   json << "[";
   bool ok = true, first = true;
@@ -81,13 +85,17 @@ int main(int argc, char** argv) {
     DrawWindowOptions().SVG1Tag = p.tag;
     const bool lineValues = p.kind == kSvgLineValuesNested || p.kind == kSvgLineValues;
     if (lineValues) ui.Answer("#3");  // three classes of line values
-    const std::string name = dir + "/kind" + std::to_string(p.kind) + "tag" + std::to_string(p.tag) + ".svg";
+    const std::string asked =
+        p.asPage ? dir + "/asked.htm"
+                 : dir + "/kind" + std::to_string(p.kind) + "tag" + std::to_string(p.tag) + ".svg";
     const uint8_t option = lineValues ? 2 : p.kind == kSvgRelations ? 1 : 0;
-    if (!ExportEpsSvg(DrawWindowSvgRequest(name, p.kind, option))) ok = false;
+    if (!ExportEpsSvg(DrawWindowSvgRequest(asked, p.kind, option))) ok = false;
+    const std::string name = SvgPictureName(asked);
     const bool nested = p.kind == kSvgNestedClasses || p.kind == kSvgLineValuesNested;
-    json << (first ? "\n" : ",\n") << "{\"kind\": " << int{p.kind} << ", \"controls\": "
-         << (p.tag == 2 ? "true" : "false") << ", \"nested\": " << (nested ? "true" : "false")
-         << ", \"page\": \"" << SvgPageName(name) << "\", \"svg\": \"" << name << "\"}";
+    json << (first ? "\n" : ",\n") << "{\"kind\": " << int{p.kind}
+         << ", \"controls\": " << (p.tag == 2 ? "true" : "false")
+         << ", \"nested\": " << (nested ? "true" : "false") << ", \"asked\": \"" << asked
+         << "\", \"page\": \"" << SvgPageName(name) << "\", \"svg\": \"" << name << "\"}";
     first = false;
   }
   json << "\n]\n";
