@@ -660,8 +660,8 @@ bool AskBernoulliPoissonNetwork(int32_t defaultN, double& average, int32_t& firs
                                 int32_t code) {
   const bool twoSets = code > 3;
   std::vector<std::string> prompts = {"Number of Vertices", "Average Degree of Vertices"};
-  std::vector<std::string> values = {IntStr(CurrentDimensionOr(defaultN)),
-                                     RealStr(average, 0, 6)};
+  // The average with the digits a replayed line gives it, so that a macro asks its value.
+  std::vector<std::string> values = {IntStr(CurrentDimensionOr(defaultN)), FieldReal(average, 6)};
   if (twoSets) {
     prompts.push_back("Number of Vertices in the First Mode");
     values.push_back(IntStr(firstMode));

@@ -304,5 +304,36 @@ TEST_F(ReplayValuesTest, AMacroTakesTheConstantItShowsAsTheLogDoes) {
   ui.acceptShownValues = false;
 }
 
+// A macro asks the random generator's values again, its dialog pre-filled with the line's
+// average degree: taken as shown, it is the line's to the last digit, so that the macro
+// makes and logs the network that the log does; an average the dialog's decimals hold is
+// shown and logged as before.
+TEST_F(ReplayValuesTest, AMacroTakesTheAverageDegreeItShowsAsTheLogDoes) {
+  const struct {
+    const char* average;  // as the line holds it
+    const char* logged;   // as the replay logs it
+  } cases[] = {{"2.1234567", "2.1234567"}, {"0.0000123456", "0.0000123456"}, {"2.5", "2.500"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.average);
+    const std::string line = std::string("N 1 ERDREN  [100, ") + c.average + ", 1, 0] (100)";
+    for (const bool macro : {false, true}) {
+      ResetGlobals();
+      ui.Clear();
+      ui.acceptShownValues = true;
+      StartLog("replayed.log");
+      const std::string file = macro ? "run.mcr" : "run.log";
+      WriteTemp(file, line + "\n");
+      ASSERT_TRUE(PlayMacroFile(TempPath(file), macro)) << ::testing::PrintToString(ui.warnings);
+      EXPECT_EQ(ui.questions.size(), macro ? 1u : 0u) << ::testing::PrintToString(ui.questions);
+      ASSERT_EQ(ListLength(NetworkList), 1);
+      EXPECT_EQ(CurrentNetwork->dimen, 100);
+      EXPECT_EQ(LogBody("replayed.log").back(),
+                std::string("N 1 ERDREN  [100, ") + c.logged + ", 1, 0] (100)")
+          << (macro ? "macro" : "log");
+    }
+  }
+  ui.acceptShownValues = false;
+}
+
 }  // namespace
 }  // namespace omrex::test
