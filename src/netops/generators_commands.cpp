@@ -450,6 +450,8 @@ double AlphaBound(int32_t type) { return type == 2 ? 0.5 : 1.0; }
 std::string AlphaWarning(int32_t type) {
   return type == 2 ? "Input Alpha [0..0.5]." : "Input Alpha [0..1].";
 }
+constexpr const char* kScaleFreeConstraint =
+    "Constraint must be set to Number of Vertices or/and Number of Lines.";
 std::string BetaWarning(double alpha) {
   return "Input Beta [0.." + RealStr(1 - alpha, 0, 6) + "].";
 }
@@ -506,7 +508,7 @@ bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
   if (p.type < 1 || p.type > 3 || p.adding < 1 || p.adding > 2)
     return WarnAndFail("Unknown type of scale free network!");
   if (p.maxVertices == MissingValue && p.maxLines == MissingValue)
-    return WarnAndFail("Constraint must be set to Number of Vertices or/and Number of Lines.");
+    return WarnAndFail(kScaleFreeConstraint);
   if (p.maxVertices < 1 || p.maxLines < 0 || p.initialVertices < 1 ||
       p.initialVertices > p.maxVertices)
     return WarnAndFail("Input Number of Vertices in Initial Erdos-Renyi Network [1.." +
@@ -796,7 +798,7 @@ bool AskScaleFreeNetwork(int32_t kind) {
         int32_t V = 0, L = 0;
         if (!TryValInt(v[0], V) || V < 0 || V >= MissingValue - 1 || !TryValInt(v[1], L) ||
             L < 0 || V + static_cast<int64_t>(L) < 1)
-          return "Constraint must be set to Number of Vertices or/and Number of Lines.";
+          return kScaleFreeConstraint;
         if (L == 0)
           L = MissingValue;
         else if (V == 0)
@@ -951,12 +953,16 @@ bool RunSmallWorld(const SmallWorldLog& a) {
 }
 
 bool RunScaleFree(const ScaleFreeLog& a, MacroLine& line) {
-  // The two reals that the dialog bounds from below (written with five decimals, so that
-  // the largest probability it takes is written 1), and the attachment probabilities as
-  // the dialog of the line's type bounds them; bounds the generator refuses itself are
-  // its to word.
-  if (a.p.maxVertices < 1 || a.p.maxLines < 0 || a.p.type < 1 || a.p.type > 3)
-    return RunScaleFreeGenerator(a.p);
+  // Values the dialog would refuse, in its words: the bounds of vertices and lines as it
+  // gives them (a vertex bound below MissingValue - 1, a line bound of at least 1, and
+  // MissingValue for none), the two reals that it bounds from below (written with five
+  // decimals, so that the largest probability it takes is written 1), and the attachment
+  // probabilities as the dialog of the line's type bounds them. An unknown type, and
+  // the initial vertices, are the generator's to word.
+  if (a.p.type < 1 || a.p.type > 3) return RunScaleFreeGenerator(a.p);
+  const bool vertexBound = (a.p.maxVertices >= 1 && a.p.maxVertices < MissingValue - 1) ||
+                           a.p.maxVertices == MissingValue;
+  if (!vertexBound || a.p.maxLines < 1) return RefuseLineValue(line, kScaleFreeConstraint);
   const double most = std::min(static_cast<double>(a.p.maxVertices) - 1, static_cast<double>(a.p.maxLines));
   return LineValuesWithin(line, {a.p.initialProbability}, RealRange{0.00001, 1.0},
                           "Input Initial Probability of Lines (0..1).") &&

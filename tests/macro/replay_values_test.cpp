@@ -231,6 +231,18 @@ TEST_F(ReplayValuesTest, ScaleFreeLinesOutsideTheDialogsRangesAreRefused) {
        "Input Beta [0..1.000000]."},
       {"N 1 SCALEF  [3 1 100 99999 10 2.00000 0.20000 0.40000 0.70000] (100)",
        "Input Beta [0..0.600000]."},
+      // Bounds of vertices and lines that the dialog never gives: it takes vertices below
+      // 999999998, at least one line, and writes 999999999 for no bound.
+      {"N 1 SCALEF  [1 1 2147483647 99999 10 2.00000 0.20000 0.25000 0.25000] (100)",
+       "Constraint must be set to Number of Vertices or/and Number of Lines."},
+      {"N 1 SCALEF  [2 1 999999998 99999 10 2.00000 0.20000 0.25000 0.25000] (100)",
+       "Constraint must be set to Number of Vertices or/and Number of Lines."},
+      {"N 1 SCALEF  [3 1 0 99999 10 2.00000 0.20000 0.25000 0.25000] (100)",
+       "Constraint must be set to Number of Vertices or/and Number of Lines."},
+      {"N 1 SCALEF  [1 1 100 0 10 2.00000 0.20000 0.25000 0.25000] (100)",
+       "Constraint must be set to Number of Vertices or/and Number of Lines."},
+      {"N 1 SCALEF  [1 1 100 -2147483648 10 2.00000 0.20000 0.25000 0.25000] (100)",
+       "Constraint must be set to Number of Vertices or/and Number of Lines."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -250,10 +262,14 @@ TEST_F(ReplayValuesTest, ScaleFreeLinesOutsideTheDialogsRangesAreRefused) {
   WriteTemp("run.mcr", "N 1 SCALEF  [1 1 30 99999 3 2.00000 1.00000 0.25000 0.00000] (30)\n");
   EXPECT_TRUE(RunMacroFile(TempPath("run.mcr"), {}));
   EXPECT_EQ(ListLength(NetworkList), 1);
-  // So do the largest alpha and beta that the dialogs take.
-  for (const char* line : {"N 1 SCALEF  [2 1 30 99999 3 2.00000 0.20000 0.50000 0.50000] (30)",
-                           "N 1 SCALEF  [1 1 30 99999 3 2.00000 0.20000 0.30000 0.70000] (30)",
-                           "N 1 SCALEF  [3 1 30 99999 3 2.00000 0.20000 0.00000 1.00000] (30)"}) {
+  // So do the largest alpha and beta that the dialogs take,
+  for (const char* line :
+       {"N 1 SCALEF  [2 1 30 99999 3 2.00000 0.20000 0.50000 0.50000] (30)",
+        "N 1 SCALEF  [1 1 30 99999 3 2.00000 0.20000 0.30000 0.70000] (30)",
+        "N 1 SCALEF  [3 1 30 99999 3 2.00000 0.20000 0.00000 1.00000] (30)",
+        // and the bounds the dialog writes for none
+        "N 1 SCALEF  [1 1 999999999 60 3 2.00000 0.20000 0.25000 0.25000] (31)",
+        "N 1 SCALEF  [2 1 30 999999999 3 2.00000 0.20000 0.25000 0.25000] (30)"}) {
     SCOPED_TRACE(line);
     ResetGlobals();
     ui.Clear();
