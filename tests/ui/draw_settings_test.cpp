@@ -197,6 +197,12 @@ TEST_F(DrawReplayTest, DrawLineSetsWhatIsShown) {
   ASSERT_TRUE(Replay("acyclic.net c1.clu", {"E 1 DRAW 0 0 0 0 0"}));
   EXPECT_FALSE(Drawing().DrawWithPartition);
   EXPECT_EQ(LogBody("replayed.log").back(), "E 1 DRAW 0 0 0 0 0");
+  // A partition and a vector that the session does not hold: drawn without them, the run
+  // goes on, and the log says what the drawing shows, so that its replay draws the same.
+  ASSERT_TRUE(Replay("acyclic.net", {"E 1 DRAW 1 1 0 0 0"}));
+  EXPECT_FALSE(Drawing().DrawWithPartition);
+  EXPECT_FALSE(Drawing().DrawWithVector);
+  EXPECT_EQ(LogBody("replayed.log").back(), "E 1 DRAW 0 0 0 0 0");
 }
 
 }  // namespace
