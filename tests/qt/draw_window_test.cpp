@@ -334,12 +334,14 @@ TEST_F(DrawWindowTest, LeftDragMovesAVertexOntoTheGrid) {
   ASSERT_TRUE(Main().RunItem("Draw1"));
   Drawing().GridStepX = Drawing().GridStepY = 0.1;
   QWidget* view = Win().View();
-  const QPoint from = At(0.5, 0.2);
+  // Dropped off the grid point (0.6, 0.4), at the pixel of the size the window found room
+  // for on the screen (a smaller screen gives it less than its 400 x 400).
+  const QPoint from = At(0.5, 0.2), to = At(0.62, 0.41);
   QTest::mousePress(view, Qt::LeftButton, {}, from);
-  QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(58, 83)),
-                   QPointF(from + QPoint(58, 83)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(to), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
   QCoreApplication::sendEvent(view, &move);
-  QTest::mouseRelease(view, Qt::LeftButton, {}, from + QPoint(58, 83));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, to);
   const datav* f = CurrentNetwork->vd[6];
   EXPECT_NEAR(f->x, 0.6, 1e-12);
   EXPECT_NEAR(f->y, 0.4, 1e-12);
