@@ -122,9 +122,7 @@ void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool place
   const ScreenRect* screen = ScreenOf(mainFrame, screens);
   const auto clear = [screen](QWidget& window, const ScreenRect& want, bool apart) {
     if (screen == nullptr) return want;
-    ApartFrom others = ApartFromOthers(window);
-    if (!apart) others.ownBars = 0;
-    return PlaceApart(want, *screen, others);
+    return PlaceApart(want, *screen, ApartFromOthers(window, apart));
   };
   if (report != nullptr && placeReport) {
     const ScreenRect frame = FrameRect(*report);

@@ -224,12 +224,8 @@ void PlaceAgain(QWidget& window, bool apart) {
   MakeWindow(window);
   const ScreenRect frame = FrameRect(window);
   const ScreenRect screen = AvailableScreenOf(frame);
-  ApartFrom others = ApartFromOthers(window);
-  if (!apart) others.ownBars = 0;
-  const ScreenRect clear = PlaceApart(frame, screen, others);
-  if (clear.left != frame.left || clear.top != frame.top || clear.width != frame.width ||
-      clear.height != frame.height)
-    PlaceFrame(window, clear);
+  const ScreenRect clear = PlaceApart(frame, screen, ApartFromOthers(window, apart));
+  if (clear != frame) PlaceFrame(window, clear);
 }
 
 }  // namespace
@@ -339,11 +335,11 @@ std::vector<ScreenRect> OtherFrames(const QWidget* except) {
   return frames;
 }
 
-ApartFrom ApartFromOthers(const QWidget& window) {
+ApartFrom ApartFromOthers(const QWidget& window, bool ownBarsApart) {
   ApartFrom others;
   others.bars = MenuStrips(&window);
   others.frames = OtherFrames(&window);
-  if (HasMenuBar(window)) others.ownBars = TopStrip(window).height;
+  if (ownBarsApart && HasMenuBar(window)) others.ownBars = TopStrip(window).height;
   const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize()).grownBy(FrameMargins(window));
   others.minWidth = least.width();
   others.minHeight = least.height();
@@ -383,9 +379,7 @@ void KeepInsideScreen(QWidget& window) {
   MakeWindow(window);
   const ScreenRect frame = FrameRect(window);
   const ScreenRect inside = FitInside(frame, AvailableScreenOf(frame));
-  if (inside.left != frame.left || inside.top != frame.top || inside.width != frame.width ||
-      inside.height != frame.height)
-    PlaceFrame(window, inside);
+  if (inside != frame) PlaceFrame(window, inside);
 }
 
 void CentreOn(QWidget& dialog, const QWidget* owner) {
@@ -406,8 +400,8 @@ void PlaceWindow(QWidget& window, const QWidget* owner, const ScreenRect* stored
     PlaceFrame(window, FitInside(*stored, AvailableScreenOf(*stored)));
     return;
   }
-  ApartFrom others = ApartFromOthers(window);
-  others.ownBars = 0;  // a window opened on demand keeps the others' bars clear
+  // A window opened on demand keeps the others' bars clear.
+  const ApartFrom others = ApartFromOthers(window, false);
   ScreenRect want, screen;
   if (owner != nullptr && owner->isVisible()) {
     const ScreenRect anchor = FrameRect(*owner);

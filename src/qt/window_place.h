@@ -43,8 +43,9 @@ std::vector<ScreenRect> MenuStrips(const QWidget* except);
 // The frames of the program's other windows shown, and of those it shows by itself.
 std::vector<ScreenRect> OtherFrames(const QWidget* except);
 // What window, placed by the program, keeps apart from (PlaceApart): the other windows' bars
-// and frames, its own bars when it has a menu bar, and its least size by its frame.
-ApartFrom ApartFromOthers(const QWidget& window);
+// and frames, its own bars when ownBarsApart and it has a menu bar (else it keeps only the
+// others' bars clear), and its least size by its frame.
+ApartFrom ApartFromOthers(const QWidget& window, bool ownBarsApart);
 // The other windows keep apart from window's place even while it is hidden: for a window
 // the program shows by itself there (the Report, with every report).
 void CountWhileHidden(QWidget& window);

@@ -36,6 +36,8 @@ struct ScreenRect {
   int32_t top = 0;
   int32_t width = 0;
   int32_t height = 0;
+
+  bool operator==(const ScreenRect&) const = default;
 };
 
 // The gap between a window and the one it is placed beside.
