@@ -570,91 +570,108 @@ bool MergeKeptLines(std::vector<std::vector<TreeLine>>& kept, int32_t n,
   return true;
 }
 
-// Single linkage from the lines of the smallest value, kept as they are read (those of a
-// smaller value read later replace them), when they join all the items: the values that
-// repeat much. The first chunk is read alone first, and when its smallest value is too rare
-// there for its lines to join all the items, the rest is not read.
-bool MergeLinesOfTheSmallestValue(const std::vector<LineChunk>& chunks, int64_t slots, int32_t n,
-                                  std::vector<HierarchicalMerge>& merges) {
-  const int64_t pairs = int64_t{n} * (n - 1) / 2;
-  const size_t most = MostLines(n);
-  const int threads = slots < LineSlotPasses::threadedFrom ? 1 : WorkerThreads(kMostThreads);
-  // What the lines of each chunk show: their pairs, and whether one does not ascend as in a
-  // matrix read row by row or has a value not below kFar (fails).
-  struct Seen {
-    uint64_t first = 0, last = 0;
-    int64_t count = 0;
-    bool fails = false;
-  };
-  std::vector<Seen> seen(chunks.size());
-  std::atomic<bool> stop{false};
-  // Each thread keeps the lines of the smallest value it read so far.
-  const auto read = [&](size_t c, SmallestLines& shortest) {
-    const LineChunk chunk = chunks[c];
-    Seen mine;
-    double lowest = shortest.d;
-    for (uint32_t k = 0; k < chunk.count; ++k) {
-      const lines& l = chunk.records[k];
-      const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
-      if (a < 1 || b > n || a == b) continue;  // a freed slot, a loop or beyond the items
-      const uint64_t byRow = uint64_t{static_cast<uint32_t>(a)} << 32 | static_cast<uint32_t>(b);
-      const double x = l.val;
-      if (byRow <= mine.last || !(x < kFar)) [[unlikely]] {
-        mine.fails = true;
-        break;
-      }
-      if (mine.last == 0) mine.first = byRow;
-      mine.last = byRow;
-      ++mine.count;
-      if (x <= lowest) [[unlikely]] {
-        shortest.Take(a, b, x, most);
-        lowest = shortest.d;
-      }
-    }
-    if (mine.fails) stop.store(true, std::memory_order_relaxed);
-    seen[c] = mine;
-  };
-  // The first chunk alone first: when its smallest value is too rare there for its lines
-  // to join all the items, the rest is not read.
-  std::vector<SmallestLines> shortest(static_cast<size_t>(threads));
-  read(0, shortest[0]);
-  if (stop.load() || (seen[0].count > 0 && static_cast<double>(shortest[0].at.size()) *
-                                                   static_cast<double>(pairs) /
-                                                   static_cast<double>(seen[0].count) <
-                                               static_cast<double>(n - 1)))
-    return false;
-  std::atomic<size_t> next{1};
-  OnThreads(threads, [&](int worker) {
-    // Kept here while the pass lasts (the threads' vectors side by side share cache lines).
-    SmallestLines mine = std::move(shortest[static_cast<size_t>(worker)]);
-    const HandOver<SmallestLines> handOver{mine, shortest[static_cast<size_t>(worker)]};
-    for (size_t c; !stop.load(std::memory_order_relaxed) &&
-                   (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks.size();)
-      read(c, mine);
-  });
-  if (stop.load()) return false;
-  // Every pair once, in the order of the chunks.
+// What the lines of a chunk show: their pairs, and whether one does not ascend as in a
+// matrix read row by row or has a value not below kFar (fails).
+struct SeenPairs {
+  uint64_t first = 0, last = 0;
+  int64_t count = 0;
+  bool fails = false;
+};
+
+// Whether the chunks, in their order, hold every pair of the items once.
+bool EveryPairOnce(const std::vector<SeenPairs>& seen, int64_t pairs) {
   int64_t count = 0;
   uint64_t last = 0;
-  for (const Seen& s : seen) {
+  for (const SeenPairs& s : seen) {
     if (s.count > 0) {
       if (s.first <= last) return false;
       last = s.last;
     }
     count += s.count;
   }
-  if (count != pairs) return false;
-  ShortestLines found;
-  GatherSmallest(shortest, most, n, found);
-  if (found.tree.empty()) return false;
-  // Every line of the tree has the smallest length, whose lines are all found.
-  const LinesOfLength linesOfLength = [&](double, const std::vector<uint8_t>&,
-                                          std::vector<ItemPairs>& lines) {
-    lines = std::move(found.found);
+  return count == pairs;
+}
+
+// Single linkage from the lines of the smallest value, marked in a matrix of bits as they
+// are read, when they join all the items: the values that repeat much. The smallest value
+// of the first chunk, read alone first, is the one marked; when it is too rare there for
+// its lines to join all the items, the rest is not read. A smaller value met later has its
+// lines marked in a second pass.
+bool MergeLinesOfTheSmallestValue(const std::vector<LineChunk>& chunks, int64_t slots, int32_t n,
+                                  std::vector<HierarchicalMerge>& merges) {
+  const int64_t pairs = int64_t{n} * (n - 1) / 2;
+  double d = kNone;
+  int64_t atD = 0, read = 0;
+  ForItemLines(chunks[0], n, [&](int32_t, int32_t, double x) {
+    ++read;
+    if (x < d) {
+      d = x;
+      atD = 0;
+    }
+    atD += x == d;
     return true;
+  });
+  if (!(d < kFar) || static_cast<double>(atD) * static_cast<double>(pairs) <
+                         static_cast<double>(read) * static_cast<double>(n - 1))
+    return false;
+  if (const int64_t available = AvailableMemory(); available >= 0 && LevelLines::Bytes(n) > available)
+    return false;
+  LevelLines level(n);
+  const int threads = slots < LineSlotPasses::threadedFrom ? 1 : WorkerThreads(kMostThreads);
+  std::vector<SeenPairs> seen(chunks.size());
+  // Marks the lines of value d, and gives the smallest value below d (kNone for none);
+  // false when the lines are not every pair once as a matrix's row by row, below kFar.
+  const auto mark = [&](double& lower) {
+    std::atomic<bool> stop{false};
+    std::vector<double> below(static_cast<size_t>(threads), kNone);
+    std::atomic<size_t> next{0};
+    OnThreads(threads, [&](int worker) {
+      LevelLines::Writer marks(level);
+      const double upTo = d;  // in a register through the loop
+      double smaller = kNone;
+      for (size_t c; !stop.load(std::memory_order_relaxed) &&
+                     (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks.size();) {
+        const LineChunk chunk = chunks[c];
+        SeenPairs mine;
+        for (uint32_t k = 0; k < chunk.count; ++k) {
+          const lines& l = chunk.records[k];
+          const int32_t a = std::min(l.i, l.j), b = std::max(l.i, l.j);
+          if (a < 1 || b > n || a == b) continue;  // a freed slot, a loop or beyond the items
+          const uint64_t byRow = uint64_t{static_cast<uint32_t>(a)} << 32 | static_cast<uint32_t>(b);
+          const double x = l.val;
+          if (byRow <= mine.last || !(x < kFar)) [[unlikely]] {
+            mine.fails = true;
+            break;
+          }
+          if (mine.last == 0) mine.first = byRow;
+          mine.last = byRow;
+          ++mine.count;
+          if (x <= upTo) [[unlikely]] {
+            if (x == upTo)
+              marks.Add(a, b);
+            else
+              smaller = std::min(smaller, x);
+          }
+        }
+        marks.Flush();
+        if (mine.fails) stop.store(true, std::memory_order_relaxed);
+        seen[c] = mine;
+      }
+      below[static_cast<size_t>(worker)] = smaller;
+    });
+    lower = *std::min_element(below.begin(), below.end());
+    return !stop.load() && EveryPairOnce(seen, pairs);
   };
+  double lower = kNone;
+  if (!mark(lower)) return false;
+  if (lower < d) {  // the smallest value lies beyond the first chunk
+    d = lower;
+    level.Clear();
+    if (!mark(lower)) return false;
+  }
+  level.Mirror();
   std::vector<HierarchicalMerge> mine(merges.size());
-  if (!MergeByLevels(found.tree, n, linesOfLength, mine)) return false;
+  if (!MergeOneLevel(level, d, mine)) return false;
   merges = std::move(mine);
   return true;
 }
@@ -666,14 +683,7 @@ bool MergeLinesUpTo(double bound, const std::vector<LineChunk>& chunks, int64_t 
   const int64_t pairs = int64_t{n} * (n - 1) / 2;
   const size_t most = MostLines(n);
   const int threads = slots < LineSlotPasses::threadedFrom ? 1 : WorkerThreads(kMostThreads);
-  // What the lines of each chunk show: their pairs, and whether one does not ascend as in a
-  // matrix read row by row or has a value not below kFar (fails).
-  struct Seen {
-    uint64_t first = 0, last = 0;
-    int64_t count = 0;
-    bool fails = false;
-  };
-  std::vector<Seen> seen(chunks.size());
+  std::vector<SeenPairs> seen(chunks.size());
   std::vector<std::vector<TreeLine>> kept(static_cast<size_t>(threads));
   std::atomic<size_t> total{0};
   std::atomic<bool> stop{false};
@@ -684,7 +694,7 @@ bool MergeLinesUpTo(double bound, const std::vector<LineChunk>& chunks, int64_t 
     const HandOver<std::vector<TreeLine>> handOver{mine, kept[static_cast<size_t>(worker)]};
     for (size_t c; !stop.load(std::memory_order_relaxed) &&
                    (c = next.fetch_add(1, std::memory_order_relaxed)) < chunks.size();) {
-      Seen s;
+      SeenPairs s;
       const size_t had = mine.size();
       const LineChunk chunk = chunks[c];
       const double upTo = bound;  // in a register through the loop
@@ -714,17 +724,7 @@ bool MergeLinesUpTo(double bound, const std::vector<LineChunk>& chunks, int64_t 
     }
   });
   if (stop.load()) return false;
-  // Every pair once, in the order of the chunks.
-  int64_t count = 0;
-  uint64_t last = 0;
-  for (const Seen& s : seen) {
-    if (s.count > 0) {
-      if (s.first <= last) return false;
-      last = s.last;
-    }
-    count += s.count;
-  }
-  return count == pairs && MergeKeptLines(kept, n, merges);
+  return EveryPairOnce(seen, pairs) && MergeKeptLines(kept, n, merges);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "clustering/single_linkage_levels.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <functional>
+#include <new>
 #include <queue>
 #include <utility>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "model/core/parallel.h"
 
@@ -284,6 +289,107 @@ class LevelMerger {
 bool MergeByLevels(const std::vector<TreeLine>& tree, int32_t n, const LinesOfLength& linesOfLength,
                    std::vector<HierarchicalMerge>& merges) {
   return LevelMerger(n, linesOfLength, merges).Run(tree);
+}
+
+LevelLines::LevelLines(int32_t n) : n_(n), words_(RowWords(n)) {
+  const size_t bytes = static_cast<size_t>(Bytes(n));
+  // From half a large page on, whole large pages of a mapping aligned to them.
+  constexpr size_t kLarge = size_t{2} << 20;
+  if (bytes < kLarge / 2) {
+    small_.assign(bytes / sizeof(uint64_t), 0);
+    bits_ = small_.data();
+    return;
+  }
+  const size_t pages = (bytes + kLarge - 1) / kLarge * kLarge;
+  mappedBytes_ = pages + kLarge;
+  mapped_ = ::mmap(nullptr, mappedBytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped_ == MAP_FAILED) {
+    mapped_ = nullptr;
+    throw std::bad_alloc();
+  }
+  const uintptr_t at = (reinterpret_cast<uintptr_t>(mapped_) + kLarge - 1) & ~(kLarge - 1);
+  bits_ = reinterpret_cast<uint64_t*>(at);
+  ::madvise(bits_, pages, MADV_HUGEPAGE);
+}
+
+LevelLines::~LevelLines() {
+  if (mapped_) ::munmap(mapped_, mappedBytes_);
+}
+
+void LevelLines::Writer::Flush() {
+  if (held_ != 0) std::atomic_ref<uint64_t>(*word_).fetch_or(held_, std::memory_order_relaxed);
+  held_ = 0;
+}
+
+void LevelLines::Clear() { std::fill(bits_, bits_ + static_cast<size_t>(n_) * words_, uint64_t{0}); }
+
+namespace {
+
+// Transposes the 64 x 64 bits of x (bit c of x[r] is the bit of row r, column c).
+void Transpose(uint64_t x[64]) {
+  uint64_t m = 0x00000000FFFFFFFFull;
+  for (int j = 32; j != 0; j >>= 1, m ^= m << j)
+    for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
+      const uint64_t t = ((x[k] >> j) ^ x[k | j]) & m;
+      x[k] ^= t << j;
+      x[k | j] ^= t;
+    }
+}
+
+}  // namespace
+
+void LevelLines::Mirror() {
+  // In blocks of 64 x 64: block (R, C) of the upper half, transposed, goes to (C, R); the
+  // blocks on the diagonal take their own. The threads take the block rows C in turn, each
+  // writing only its own rows.
+  const size_t blocks = words_, rows = static_cast<size_t>(n_);
+  uint64_t* const base = bits_;
+  constexpr int kMostThreads = 8;
+  OnThreadsTaking(blocks, n_ < 2048 ? 1 : WorkerThreads(kMostThreads), [&](size_t c) {
+    uint64_t x[64];
+    for (size_t r = 0; r <= c; ++r) {
+      for (size_t t = 0; t < 64; ++t) {
+        const size_t row = 64 * r + t;
+        x[t] = row < rows ? base[row * words_ + c] : 0;
+      }
+      Transpose(x);
+      for (size_t t = 0; t < 64 && 64 * c + t < rows; ++t) base[(64 * c + t) * words_ + r] |= x[t];
+    }
+  });
+}
+
+bool MergeOneLevel(const LevelLines& lines, double d, std::vector<HierarchicalMerge>& merges) {
+  const int32_t n = lines.size();
+  if (n < 2) return false;
+  const size_t words = lines.rowWords();
+  // The vertices joined, and those a line of d joins to one of them.
+  std::vector<uint64_t> joined(words, 0), near(words, 0);
+  const auto join = [&](int32_t v) {
+    joined[static_cast<size_t>(v - 1) >> 6] |= uint64_t{1} << ((v - 1) & 63);
+    const uint64_t* const row = lines.Row(v);
+    for (size_t w = 0; w < words; ++w) near[w] |= row[w];
+  };
+  const auto firstIn = [&](const uint64_t* bits, size_t from) -> int32_t {
+    for (size_t w = from; w < words; ++w)
+      if (const uint64_t x = bits[w] & ~joined[w]; x != 0)
+        return static_cast<int32_t>(64 * w) + std::countr_zero(x) + 1;
+    return 0;
+  };
+  const double height = LinkageHeight(d);
+  const int32_t q0 = firstIn(lines.Row(1), 0);
+  if (q0 == 0) return false;
+  merges[1] = {height, 1, q0};
+  join(1);
+  join(q0);
+  size_t from = 0;  // no vertex of the words before it is left
+  for (int32_t k = 2; k < n; ++k) {
+    while (joined[from] == ~uint64_t{0}) ++from;
+    const int32_t c = firstIn(near.data(), from);
+    if (c == 0) return false;
+    merges[static_cast<size_t>(k)] = {height, kMergedClusterBase + k - 1, c};
+    join(c);
+  }
+  return true;
 }
 
 }  // namespace omrex

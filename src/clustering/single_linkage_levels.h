@@ -47,4 +47,67 @@ using LinesOfLength = std::function<bool(double d, const std::vector<uint8_t>& r
 bool MergeByLevels(const std::vector<TreeLine>& tree, int32_t n, const LinesOfLength& linesOfLength,
                    std::vector<HierarchicalMerge>& merges);
 
+// The lines of one length among n items as an n x n matrix of bits: bit b - 1 of row a set
+// for a line between a and b. Rows are whole 64-bit words, so that one reads in memory
+// order. Made as zeros on fresh pages, large ones when it is large: each page a thread
+// first writes costs far more than the bits it holds.
+class LevelLines {
+ public:
+  explicit LevelLines(int32_t n);
+  ~LevelLines();
+  LevelLines(const LevelLines&) = delete;
+  LevelLines& operator=(const LevelLines&) = delete;
+  // Bytes the matrix of n items takes.
+  static int64_t Bytes(int32_t n) { return int64_t{n} * static_cast<int64_t>(RowWords(n)) * 8; }
+  int32_t size() const { return n_; }
+  size_t rowWords() const { return words_; }
+  const uint64_t* Row(int32_t a) const { return bits_ + static_cast<size_t>(a - 1) * words_; }
+  // Marks the lines of the pairs (a, b) ascending row by row, on several threads at once:
+  // Add(a, b) for each, then Flush() once a thread's run of them ends. Threads whose runs
+  // meet share the words at the ends of their runs, which are written atomically.
+  class Writer {
+   public:
+    explicit Writer(LevelLines& lines) : lines_(lines) {}
+    ~Writer() { Flush(); }
+    void Add(int32_t a, int32_t b) {
+      uint64_t* const w = lines_.bits_ + static_cast<size_t>(a - 1) * lines_.words_ +
+                          (static_cast<uint32_t>(b - 1) >> 6);
+      if (w != word_) {
+        Flush();
+        word_ = w;
+      }
+      held_ |= uint64_t{1} << ((b - 1) & 63);
+    }
+    void Flush();
+
+   private:
+    LevelLines& lines_;
+    uint64_t* word_ = nullptr;
+    uint64_t held_ = 0;
+  };
+  // All lines taken away.
+  void Clear();
+  // Copies the upper half (a < b) into the lower one, so that every row holds all the
+  // lines of its item; on several threads for many items.
+  void Mirror();
+
+ private:
+  static size_t RowWords(int32_t n) { return (static_cast<size_t>(n) + 63) / 64; }
+  int32_t n_;
+  size_t words_;
+  uint64_t* bits_ = nullptr;
+  // Where the bits come from: a block of the heap, or a mapping of mapped bytes.
+  std::vector<uint64_t> small_;
+  void* mapped_ = nullptr;
+  size_t mappedBytes_ = 0;
+};
+
+// merges[1..n-1] of single linkage of n items whose smallest dissimilarity d is that of
+// the lines of `lines` (mirrored), when they join all the items; false otherwise (merges
+// partly written). Every merge is then at d, and the search's tie rule alone orders them:
+// vertex 1, first in the list, joins its nearest, the first in list order at d; then the
+// new cluster, first in the list, joins the first single vertex at d from it, that is the
+// vertex of the smallest number that a line of d joins to one of its vertices.
+bool MergeOneLevel(const LevelLines& lines, double d, std::vector<HierarchicalMerge>& merges);
+
 }  // namespace omrex

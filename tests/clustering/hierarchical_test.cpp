@@ -300,6 +300,11 @@ TEST_F(HierarchicalTest, SingleLinkageFromTheLinesAloneGivesTheMatrixsMerges) {
          return i == 70 && j == 71 ? 4.5 : 1.0 + r % 9;
        }),
        true},
+      // Read in chunks, the first holds none of the smallest value, which is frequent after.
+      {"ties, the smallest only after the first row's start", byRows([](uint32_t r, int32_t i, int32_t j) {
+         return i == 1 ? (j == kN ? 1.0 : 2.0 + r % 8) : 1.0 + r % 9;
+       }),
+       true},
       // The smallest value only within each half: its lines do not join them.
       {"the smallest within halves", byRows([](uint32_t r, int32_t i, int32_t j) {
          return (i <= kN / 2) == (j <= kN / 2) && r % 4 == 0 ? 1.0 : 2.0 + r % 9;
@@ -341,12 +346,13 @@ TEST_F(HierarchicalTest, SingleLinkageFromTheLinesAloneGivesTheMatrixsMerges) {
                     EXPECT_EQ(merges[1].left, 0) << c.what << ", " << run.what;  // untouched
                 });
   }
-  // More lines of the smallest value than the memory left holds aside: left to the matrix.
+  // Less memory left than the lines of the smallest value take aside (a bit for every pair
+  // of the items, both ways): left to the matrix.
   kaz N = Build(kN);
   for (const Line& l : byRows(ties)) Add(N, {l.from, l.to, l.value, true});
   std::vector<HierarchicalMerge> merges(static_cast<size_t>(kN));
   ASSERT_TRUE(SingleLinkageOfShortestLines(*N, kN, merges));
-  SetAvailableMemoryForTests(64 * 100);
+  SetAvailableMemoryForTests(kN * kN / 8 - 1);
   EXPECT_FALSE(SingleLinkageOfShortestLines(*N, kN, merges));
   SetAvailableMemoryForTests(std::nullopt);
 }
