@@ -2,10 +2,10 @@
 // the clustering together (as the peer's read is timed too); prints the seconds, the
 // seconds of the clustering alone (the matrix made and filled from the lines, and the
 // merges) and of its parts (the matrix takes its pages as it is filled, so that making it
-// costs next to nothing; it is the full one for every method but single), the last merge
-// height, the threads it may use (every CPU of its affinity mask), and the memory the
-// network read from the file holds (input_mb: the resident set once it is read) against
-// the peak of the whole job ("key: value" lines).
+// costs next to nothing; it is the full one for every method but single below 4096 items,
+// the triangle from there), the last merge height, the threads it may use (every CPU of its
+// affinity mask), and the memory the network read from the file holds (input_mb: the
+// resident set once it is read) against the peak of the whole job ("key: value" lines).
 // Used by bench/clustering_bench.sh. ward is Ward on the dissimilarities (R's ward.D), ward2
 // Ward on their squares (R's ward.D2 and scipy's ward, whose heights are the square roots
 // of ours).

@@ -139,10 +139,18 @@ DissimilarityTriangle::DissimilarityTriangle(int32_t n) : n_(n) {
   d_.resize(static_cast<size_t>(Bytes(n) / static_cast<int64_t>(sizeof(double))));
 }
 
+// From this many items on, the triangle serves every method. The full matrix is then far
+// larger than the processor's caches, so that its reads in memory order gain less, and the
+// fresh pages of its second half, which the first writes fetch from the system one by one,
+// cost more than they gain (measured at 10^4 items: complete, average and Ward^2 linkage
+// 25-35% faster on the triangle, its fill less than half as long).
+constexpr int32_t kFullMatrixBelow = 4096;
+
 DissimilarityTriangle::DissimilarityTriangle(int32_t n, HierarchicalMethod method) : n_(n) {
   const int64_t square = static_cast<int64_t>(n) * n * static_cast<int64_t>(sizeof(double));
   const int64_t available = AvailableMemory();
-  if (method != HierarchicalMethod::Minimum && n >= 2 && available >= 0 && square <= available) {
+  if (method != HierarchicalMethod::Minimum && n >= 2 && n < kFullMatrixBelow && available >= 0 &&
+      square <= available) {
     try {
       d_.resize(static_cast<size_t>(n) * static_cast<size_t>(n));
       full_ = true;
@@ -417,7 +425,7 @@ bool DistinctLineValues(const net1& N) {
 namespace {
 
 // D in the full matrix: every cluster's dissimilarities are one row, read in memory order;
-// a new value is written to both of its places, or to the new cluster's row alone (setOwn).
+// a new value is written to both of its places.
 struct SquareMatrix {
   double* base;
   size_t n;
@@ -434,14 +442,6 @@ struct SquareMatrix {
   // brought into the cache.
   void prefetch(int32_t i, int32_t j) const {
     __builtin_prefetch(base + static_cast<size_t>(j - 1) * n + static_cast<size_t>(i - 1), 1);
-  }
-  // Asks for the place of D(i, j) in row i, to be read.
-  void prefetchRead(int32_t i, int32_t j) const {
-    __builtin_prefetch(base + static_cast<size_t>(i - 1) * n + static_cast<size_t>(j - 1), 0);
-  }
-  // D(i, j) written in row i alone.
-  void setOwn(int32_t i, int32_t j, double v) const {
-    base[static_cast<size_t>(i - 1) * n + static_cast<size_t>(j - 1)] = v;
   }
 };
 
@@ -512,15 +512,7 @@ struct NearestFew {
 // smallest, with nn(p), as the search over all the active clusters finds it: a cluster
 // before p as near to p (or nearer) would itself be an end of a pair as close, before p;
 // and so p's nearest among all the clusters, the first of equals, lies after it.
-//
-// With kOwnRows (the full matrix only), a merged cluster's dissimilarities to the clusters
-// active when it was made are written in its own row alone, not across the rows of the
-// others: the rows of single vertices keep their first values, and D(a, b) of two active
-// clusters is in the row of the newer merged one of the two (in either row when both are
-// single vertices). A cluster's search reads only the clusters after it, older than it, so
-// its own row serves it; only a merge reads across the rows, D(a, p) and D(a, q) of the
-// merged clusters a newer than p or q.
-template <class Matrix, bool kOwnRows = false>
+template <class Matrix>
 class ClosestPairSearch {
  public:
   ClosestPairSearch(const Matrix& D, int32_t n, HierarchicalMethod method, LanceWilliams c)
@@ -736,18 +728,13 @@ class ClosestPairSearch {
     NearestFew mine;
     const int32_t* const at = place_.data();
     const size_t count = active_.size();
-    const int32_t newerThanP = std::min(at[p], 0), newerThanQ = std::min(at[q], 0);
     for (size_t ia = 0; ia < count; ++ia) {
       const int32_t a = active_[ia];
       if (ia + kAhead < count) {
         const int32_t b = active_[ia + kAhead];
-        // The full matrix reads rows p and q in order and writes D(a, u) across the rows,
-        // or, when clusters keep their values in their own rows, reads those of clusters
-        // newer than p or q across the rows; the triangle reads and writes across rows.
-        if constexpr (kOwnRows) {
-          if (at[b] < newerThanP) D_.prefetchRead(b, p);
-          if (at[b] < newerThanQ) D_.prefetchRead(b, q);
-        } else if constexpr (Matrix::kRowsInOrder) {
+        // The full matrix reads rows p and q in order and writes D(a, u) across the rows;
+        // the triangle reads and writes across rows.
+        if constexpr (Matrix::kRowsInOrder) {
           D_.prefetch(u, b);
         } else {
           D_.prefetch(p, b);
@@ -762,23 +749,14 @@ class ClosestPairSearch {
         c_.alpha2 = (sq + sa) / M;
         c_.beta = -sa / M;
       }
-      double dpa, dqa;
-      if constexpr (kOwnRows) {
-        dpa = at[a] < newerThanP ? D_.get(a, p) : D_.get(p, a);
-        dqa = at[a] < newerThanQ ? D_.get(a, q) : D_.get(q, a);
-      } else {
-        dpa = D_.get(p, a);
-        dqa = D_.get(q, a);
-      }
+      const double dpa = D_.get(p, a), dqa = D_.get(q, a);
       const double dua = Updated(dpa, dqa, d);
       // The place of the new cluster holds what its number held before (D(p, a) or
       // D(q, a)). In the triangle, a value that is that very one is not written again (single
       // and complete linkage keep one of the two most of the time). The full matrix writes
       // every value: whether one changed is a coin toss on complete linkage, and a wrong
       // guess costs more than the write, which the place asked for ahead makes cheap.
-      if constexpr (kOwnRows) {
-        D_.setOwn(u, a, dua);
-      } else if constexpr (Matrix::kRowsInOrder) {
+      if constexpr (Matrix::kRowsInOrder) {
         D_.set(u, a, dua);
       } else if (std::bit_cast<uint64_t>(dua) != std::bit_cast<uint64_t>(u == p ? dpa : dqa)) {
         D_.set(u, a, dua);
@@ -842,23 +820,6 @@ class ClosestPairSearch {
   std::vector<int32_t> winner_;
 };
 
-// From this many items on, the clusters keep their dissimilarities in their own rows. The
-// full matrix is then far larger than the processor's caches, and the writes across its
-// rows, one a cluster every merge, each go to memory; the reads across the rows of the few
-// merged clusters newer than the two merged cost less. In a matrix that stays mostly in the
-// caches, those scattered reads cost more than the writes (measured at 3000 items, 10-15%
-// slower on values that do not repeat).
-constexpr int32_t kOwnRowsItems = 4096;
-
-void AgglomerateSquare(double* base, int32_t n, HierarchicalMethod method, LanceWilliams c,
-                       std::vector<HierarchicalMerge>& merges) {
-  const SquareMatrix D{base, static_cast<size_t>(n)};
-  if (n >= kOwnRowsItems)
-    ClosestPairSearch<SquareMatrix, true>(D, n, method, c).Run(merges);
-  else
-    ClosestPairSearch<SquareMatrix, false>(D, n, method, c).Run(merges);
-}
-
 }  // namespace
 
 std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
@@ -878,7 +839,8 @@ std::vector<HierarchicalMerge> ClusterByClosestPairs(DissimilarityTriangle& D,
     });
   }
   if (D.full()) {
-    AgglomerateSquare(data.data(), n, method, c, merges);
+    const SquareMatrix matrix{data.data(), static_cast<size_t>(n)};
+    ClosestPairSearch<SquareMatrix>(matrix, n, method, c).Run(merges);
   } else {
     const std::vector<int64_t> start = TriangleRowStarts(n);
     const TriangleMatrix matrix{data.data(), start.data()};

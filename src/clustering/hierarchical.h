@@ -69,8 +69,8 @@ struct ZeroPagesAllocator {
 // the upper triangle of the symmetric matrix with its diagonal, packed row by row: row i
 // holds (i, i) .. (i, n). Positions are 64-bit, so n may exceed 46000.
 // Made for a method of clustering, it is what that method works on: the full n x n matrix,
-// row i at (i - 1) n, both halves, for every method but single linkage when the memory
-// available holds it (full()); the triangle otherwise.
+// row i at (i - 1) n, both halves, for every method but single linkage, for fewer than 4096
+// items, when the memory available holds it (full()); the triangle otherwise.
 class DissimilarityTriangle {
  public:
   using Values = std::vector<double, ZeroPagesAllocator<double>>;
