@@ -32,7 +32,6 @@ std::string ReportFileName;
 double MemoryAtLastCall = -1.0, MemoryAtStart = -1.0;
 std::array<double, 17> ReportedConstants{};
 std::array<std::string, 8> QueryValues{};
-std::string LineBuffer;
 std::string WorkDir, NetDir, ExportDir, MacroDir, ModelDir;
 
 void NoteExportDirectory(const std::string& file) {
@@ -131,7 +130,6 @@ void ResetGlobals() {
   MemoryAtLastCall = MemoryAtStart = -1.0;
   ReportedConstants.fill(0.0);
   for (auto& q : QueryValues) q.clear();
-  LineBuffer.clear();
   ClearTestSeeds();
   // The options, the report, the selectors, the object output file, the object windows and
   // the export defaults: each part added its reset beside its state.

@@ -369,7 +369,6 @@ extern std::string ReportFileName;
 extern double MemoryAtLastCall, MemoryAtStart;
 extern std::array<double, 17> ReportedConstants;  // [1..16]
 extern std::array<std::string, 8> QueryValues;    // [1..7]
-extern std::string LineBuffer;
 extern std::string WorkDir, NetDir, ExportDir, MacroDir, ModelDir;
 // ExportDir moved to the folder of a file chosen for an export (a name without a folder
 // leaves it).
