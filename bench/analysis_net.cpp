@@ -13,7 +13,8 @@
 #include "analysis/components.h"
 #include "analysis/info_network_commands.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/files/network_reader.h"
 #include "model/session/frontend.h"
 

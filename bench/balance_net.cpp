@@ -22,7 +22,7 @@
 #include "blockmodel/signed_balance.h"
 #include "blockmodel/tsp_order.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/frontend.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/files/network_reader.h"
 #include "model/session/frontend.h"
 

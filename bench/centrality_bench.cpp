@@ -21,7 +21,8 @@
 #include "analysis/clustering_coefficients_commands.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/files/network_reader.h"
 #include "model/session/frontend.h"
 

@@ -20,7 +20,8 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/files/network_reader.h"
 #include "model/session/frontend.h"
 #include "netops/products.h"

@@ -23,7 +23,8 @@
 #include <string>
 
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/files/network_reader.h"
 #include "model/session/frontend.h"
 #if __has_include("netops/simplify.h")

@@ -25,6 +25,7 @@
 #include "draw/scene_painter.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/session/options.h"
 
 #ifdef OMREX_BENCH_QT

@@ -11,7 +11,8 @@
 #include <string>
 
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
 #include "model/session/frontend.h"
 #include "netops/generators.h"
 #include "netops/generators_commands.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/core/network.h"
+#include "model/core/program_state.h"
 
 namespace {
 

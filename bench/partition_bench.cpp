@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "model/core/constants.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/files/partition_files.h"
 #include "model/commands/partition_ops.h"
 #include "model/commands/partition_pair_ops.h"

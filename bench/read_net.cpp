@@ -11,7 +11,7 @@
 #include "model/session/frontend.h"
 #include "model/core/network.h"
 #include "model/files/network_reader.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 
 int main(int argc, char** argv) {
   using namespace omrex;

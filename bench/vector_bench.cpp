@@ -9,7 +9,10 @@
 
 #include "model/session/frontend.h"
 #include "model/core/objects.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/report.h"
 #include "model/files/vector_files.h"
 #include "model/files/object_disposal.h"

@@ -17,7 +17,7 @@
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/text/textfile.h"
 
 int main(int argc, char** argv) {

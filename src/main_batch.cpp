@@ -2,7 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
 
 int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -5,6 +5,7 @@
 #include "analysis/acyclic.h"
 #include "analysis/acyclic_commands.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"

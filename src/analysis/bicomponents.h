@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "analysis/components.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -8,6 +8,7 @@
 #include "analysis/centralities_commands.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

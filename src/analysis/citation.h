@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

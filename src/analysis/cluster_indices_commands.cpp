@@ -5,6 +5,7 @@
 
 #include "analysis/cluster_indices.h"
 #include "analysis/cluster_indices_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/command_record.h"
 #include "model/replay/log_fields.h"
 #include "model/commands/vector_common.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "model/core/constants.h"
 #include "model/core/sorting.h"
 
 

@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/core/reldecl.h"
-
 namespace omrex {
 
 enum class ShrinkKind : int32_t { Sum = 1, Mean = 2, Min = 3, Max = 4, Median = 5 };

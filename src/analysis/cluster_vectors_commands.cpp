@@ -5,6 +5,7 @@
 
 #include "analysis/cluster_vectors.h"
 #include "analysis/cluster_vectors_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/command_record.h"
 #include "model/replay/log_fields.h"
 #include "model/commands/partition_commands.h"

@@ -13,6 +13,7 @@
 #include "model/core/adjacency_index.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"

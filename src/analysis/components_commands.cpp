@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "analysis/components_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"

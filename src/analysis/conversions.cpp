@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/core/constants.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "model/core/reldecl.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "analysis/cores.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/objects.h"

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <span>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

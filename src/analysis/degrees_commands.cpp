@@ -2,6 +2,7 @@
 // Neighbour Clusters.
 #include "analysis/degrees.h"
 #include "analysis/degrees_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"

@@ -16,7 +16,7 @@
 #include <span>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
 
 namespace omrex {
 

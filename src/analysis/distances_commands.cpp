@@ -5,6 +5,7 @@
 
 #include "analysis/distances.h"
 #include "analysis/distances_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/memory_status.h"

@@ -4,6 +4,7 @@
 
 #include "analysis/flow_reduction.h"
 #include "analysis/flow_reduction_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/object_label.h"

@@ -4,6 +4,7 @@
 #include "analysis/acyclic.h"
 #include "analysis/genetic.h"
 #include "analysis/genetic_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -10,6 +10,7 @@
 #include "analysis/hits.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/long_runs.h"

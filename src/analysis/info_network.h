@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/core/sorting.h"
 
 namespace omrex {

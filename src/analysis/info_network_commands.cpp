@@ -12,6 +12,7 @@
 #include "analysis/info_network.h"
 #include "model/commands/info_objects.h"
 #include "model/commands/command_asks.h"
+#include "model/core/program_state.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"

@@ -6,6 +6,7 @@
 
 #include "analysis/layers.h"
 #include "analysis/layers_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "analysis/layers_commands.h"
+#include "model/core/constants.h"
 #include "model/core/intervals.h"
+#include "model/core/program_state.h"
 #include "model/formats/format_gedcom.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"

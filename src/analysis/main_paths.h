@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "analysis/acyclic.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

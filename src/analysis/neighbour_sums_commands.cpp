@@ -4,6 +4,7 @@
 
 #include "analysis/neighbour_sums.h"
 #include "analysis/neighbour_sums_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

@@ -6,6 +6,7 @@
 
 #include "analysis/network_vectors.h"
 #include "analysis/network_vectors_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

@@ -7,6 +7,7 @@
 #include "analysis/numberings.h"
 #include "analysis/numberings_commands.h"
 #include "model/commands/command_asks.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

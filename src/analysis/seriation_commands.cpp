@@ -10,6 +10,7 @@
 
 #include "analysis/seriation.h"
 #include "analysis/seriation_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

@@ -9,6 +9,7 @@
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/session/report.h"
 #include "model/session/result_warnings.h"
 #include "model/text/text_routines.h"

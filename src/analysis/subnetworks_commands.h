@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/replay/command_record.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -7,6 +7,7 @@
 
 #include "analysis/two_mode_cores.h"
 #include "model/commands/command_asks.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"

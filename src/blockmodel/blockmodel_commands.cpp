@@ -14,6 +14,7 @@
 #include "blockmodel/blockmodel_file.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/core/random.h"
 #include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"

@@ -8,7 +8,8 @@
 
 #include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/blockmodel_file.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/core/constants.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 

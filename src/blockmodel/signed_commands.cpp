@@ -9,6 +9,8 @@
 #include "blockmodel/relaxed_balance.h"
 #include "blockmodel/signed_balance.h"
 #include "blockmodel/signed_panel.h"
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"

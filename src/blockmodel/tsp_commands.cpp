@@ -4,6 +4,7 @@
 #include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/tsp_commands.h"
 #include "blockmodel/tsp_order.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"

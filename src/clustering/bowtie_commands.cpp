@@ -6,6 +6,7 @@
 #include "clustering/bowtie.h"
 #include "clustering/bowtie_commands.h"
 #include "clustering/network_partition_log.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"

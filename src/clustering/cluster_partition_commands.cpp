@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/intervals.h"
 #include "model/core/memory_status.h"

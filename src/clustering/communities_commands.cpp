@@ -9,6 +9,7 @@
 #include "clustering/communities_commands.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/core/random.h"
 #include "model/replay/replay_record.h"
 #include "model/session/command_memory.h"

@@ -1,7 +1,7 @@
 #include "clustering/degree_random.h"
 
 #include "model/core/memory_status.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
 #include "model/core/sorting.h"
 
 namespace omrex {

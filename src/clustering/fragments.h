@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/core/vertex_sets.h"
 
 namespace omrex {

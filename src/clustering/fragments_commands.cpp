@@ -12,6 +12,7 @@
 #include "model/commands/command_asks.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"

@@ -9,6 +9,7 @@
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/formats/dendrogram_eps.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"

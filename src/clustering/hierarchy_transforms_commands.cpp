@@ -10,6 +10,7 @@
 #include "analysis/subnetworks.h"
 #include "clustering/hierarchy_transforms.h"
 #include "model/commands/hierarchy.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

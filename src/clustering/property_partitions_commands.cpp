@@ -7,6 +7,7 @@
 #include "clustering/network_partition_log.h"
 #include "clustering/property_partitions.h"
 #include "clustering/property_partitions_commands.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/commands/hierarchy.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/commands/network_reports.h"
 #include "model/core/network.h"

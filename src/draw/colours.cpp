@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "draw/view_box.h"
+#include "model/core/constants.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
 

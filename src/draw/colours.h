@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/core/reldecl.h"
 #include "model/session/options_model.h"
 
 namespace omrex {

@@ -6,6 +6,7 @@
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"

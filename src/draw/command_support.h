@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "draw/shown_objects.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/replay/command_record.h"
 #include "model/replay/log_fields.h"
 

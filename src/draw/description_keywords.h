@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "draw/colours.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -13,6 +13,7 @@
 #include "draw/picture_output.h"
 #include "model/core/intervals.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/files/network_writer.h"
 #include "model/files/object_output.h"

@@ -14,6 +14,7 @@
 #include "draw/spin_fisheye.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
 #include "model/replay/replay_record.h"

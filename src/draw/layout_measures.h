@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "draw/layout_transforms.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

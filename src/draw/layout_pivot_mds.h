@@ -18,7 +18,7 @@
 
 #include "draw/layout_transforms.h"
 #include "model/core/random.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -5,6 +5,7 @@
 
 #include "analysis/components.h"
 #include "draw/layout_energy.h"
+#include "model/core/constants.h"
 #include "model/core/sorting.h"
 
 namespace omrex {

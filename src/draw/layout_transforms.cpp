@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/core/constants.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"

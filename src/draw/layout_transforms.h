@@ -16,7 +16,7 @@
 
 #include "draw/view_box.h"
 #include "model/core/random.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -5,6 +5,7 @@
 
 #include "draw/line_editor_commands.h"
 #include "model/core/network.h"
+#include "model/core/program_state.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"

@@ -7,6 +7,7 @@
 #include "draw/line_editor.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"

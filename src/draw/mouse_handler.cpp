@@ -17,6 +17,7 @@
 #include "model/commands/partition_commands.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
+#include "model/core/program_state.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"

@@ -19,7 +19,7 @@
 #include "draw/description_keywords.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/session/options_model.h"
 
 namespace omrex {

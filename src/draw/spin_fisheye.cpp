@@ -11,6 +11,7 @@
 #include "draw/layout_transforms.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/network.h"
+#include "model/core/program_state.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"

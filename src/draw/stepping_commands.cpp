@@ -5,7 +5,7 @@
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"
 #include "draw/stepping.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 
 namespace omrex {
 namespace {

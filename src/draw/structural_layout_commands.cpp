@@ -18,6 +18,7 @@
 #include "draw/layout_pivot_mds.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/core/random.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"

@@ -17,6 +17,7 @@
 #include "model/core/intervals.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"
+#include "model/core/program_state.h"
 #include "model/files/network_writer.h"
 #include "model/files/partition_files.h"
 #include "model/files/vector_files.h"

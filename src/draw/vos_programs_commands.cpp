@@ -8,7 +8,7 @@
 #include "draw/draw_options.h"
 #include "draw/draw_window_controller.h"
 #include "draw/vos_programs.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/replay/replay_record.h"
 #include "model/session/frontend.h"
 

@@ -6,7 +6,8 @@
 #include <numeric>
 
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/records.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

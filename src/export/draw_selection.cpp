@@ -3,6 +3,7 @@
 
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"
+#include "model/core/program_state.h"
 
 namespace omrex {
 

@@ -2,7 +2,7 @@
 // check after each picture of an exported series (Kinemage, SVG).
 #pragma once
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -13,7 +13,7 @@
 
 #include "draw/scene.h"
 #include "export/export3d.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -7,7 +7,8 @@
 
 #include "draw/colours.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/records.h"
 #include "model/core/sorting.h"
 #include "model/formats/postscript_text.h"
 #include "model/text/text_routines.h"

@@ -4,7 +4,8 @@
 
 #include "export/export_commands.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/core/sorting.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"

@@ -9,6 +9,7 @@
 
 #include "macro/command_catalog.h"
 
+#include "model/core/program_state.h"
 #include "model/session/shell.h"
 #include "model/replay/replay_frame.h"
 #include "model/replay/report_log.h"

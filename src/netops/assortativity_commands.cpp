@@ -1,6 +1,8 @@
 // Network > Info > Degree Assortativity.
 #include <string>
 
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
 #include "model/replay/replay_record.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/core/adjacency_index.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

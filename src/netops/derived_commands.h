@@ -6,7 +6,7 @@
 #include <span>
 
 #include "model/replay/command_record.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

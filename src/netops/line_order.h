@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "netops/sparse_rows.h"
 
 namespace omrex {

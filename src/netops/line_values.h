@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "model/core/normalize_kind.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/core/weighted_graph.h"
 #include "netops/new_line.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/core/intervals.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

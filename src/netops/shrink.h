@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "netops/new_line.h"
 
 namespace omrex {

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -9,7 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/records.h"
 #include "model/text/textfile.h"
 
 namespace omrex {

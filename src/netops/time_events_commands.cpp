@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "model/core/program_state.h"
 #include "model/files/object_disposal.h"
 #include "model/core/memory_status.h"
 #include "model/core/network.h"

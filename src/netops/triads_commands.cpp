@@ -2,6 +2,8 @@
 #include <iterator>
 #include <string>
 
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "netops/line_order.h"
 
 namespace omrex {

@@ -15,7 +15,7 @@
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
 #include "model/core/parallel.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -20,7 +20,8 @@
 
 #include "export/export_commands.h"
 #include "export/export_defaults_window.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/text/textfile.h"

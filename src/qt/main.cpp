@@ -21,7 +21,7 @@
 
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
 #include "qt/main_window.h"
 #include "qt/program.h"
 #include "qt/program_runner.h"

@@ -22,7 +22,7 @@
 
 #include "model/windows/network_view.h"
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/selectors.h"
 #include "qt/main_look.h"
 #include "qt/menu_builder.h"

@@ -1,6 +1,8 @@
 #include "qt/object_windows.h"
 
 #include "model/commands/hierarchy.h"
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
 #include "model/windows/network_view.h"
 #include "model/windows/partition_window.h"
 #include "model/windows/vector_window.h"

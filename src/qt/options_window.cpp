@@ -26,7 +26,6 @@
 
 #include "blockmodel/signed_panel.h"
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
 #include "qt/window_place.h"

@@ -3,7 +3,6 @@
 #include <QListView>
 
 #include "model/windows/partition_window.h"
-#include "model/core/reldecl.h"
 
 namespace omrex {
 

@@ -19,7 +19,8 @@
 #include <filesystem>
 
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/report.h"
 #include "qt/qt_text.h"
 #include "ui/report_commands.h"

@@ -1,7 +1,7 @@
 #include "ui/about_content.h"
 
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
 #include "model/text/text_routines.h"
 #include "ui/shell_state.h"
 

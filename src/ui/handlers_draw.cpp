@@ -5,6 +5,7 @@
 #include "draw/draw_window_controller.h"
 #include "draw/draw_state.h"
 #include "model/commands/partition_ops.h"
+#include "model/core/program_state.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"

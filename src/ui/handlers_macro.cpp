@@ -7,7 +7,7 @@
 
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/sessionlog.h"
 #include "model/text/textfile.h"
 #include "model/session/command_memory.h"

@@ -12,7 +12,7 @@
 #include "model/session/selectors.h"
 #include "model/session/shell.h"
 #include "macro/macro_run.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "ui/file_menu.h"
 #include "ui/memory_report.h"
 #include "ui/menu_table.h"

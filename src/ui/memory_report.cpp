@@ -8,7 +8,7 @@
 
 #include "model/session/shell.h"
 #include "model/session/frontend.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"

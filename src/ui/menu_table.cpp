@@ -1,4 +1,6 @@
 #include "ui/menu_table.h"
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
 #include "ui/repeat_command.h"
 #include "ui/shell_commands.h"
 

@@ -42,7 +42,7 @@
 
 #include "model/replay/command_record.h"
 #include "model/session/dialogs.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

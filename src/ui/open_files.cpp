@@ -7,7 +7,7 @@
 #include "model/files/hierarchy_files.h"
 #include "model/commands/network_file_commands.h"
 #include "model/files/partition_files.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/selectors.h"
 #include "model/files/vector_files.h"
 #include "model/text/text_routines.h"

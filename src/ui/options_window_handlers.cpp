@@ -6,7 +6,7 @@
 #include "model/session/selectors.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/text/text_routines.h"
 #include "ui/menu_table.h"
 #include "model/session/shell.h"

@@ -6,7 +6,8 @@
 
 #include "model/session/dialogs.h"
 #include "model/session/shell.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/replay/report_log.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

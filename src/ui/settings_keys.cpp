@@ -3,7 +3,7 @@
 #include <array>
 
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"

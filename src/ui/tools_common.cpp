@@ -5,6 +5,7 @@
 
 #include "model/core/clock.h"
 #include "model/core/intervals.h"
+#include "model/core/program_state.h"
 #include "model/core/stacks.h"
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"

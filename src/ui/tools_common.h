@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"

@@ -1,5 +1,6 @@
 #include "ui/tools_statistics.h"
 
+#include "model/core/program_state.h"
 #include "model/files/vector_files.h"
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"

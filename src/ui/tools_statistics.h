@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "ui/tools_common.h"
 
 namespace omrex {

@@ -12,7 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -17,7 +17,7 @@
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/command_memory.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"

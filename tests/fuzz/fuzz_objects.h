@@ -10,7 +10,8 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 
 namespace omrex_fuzz {
 

@@ -21,7 +21,7 @@
 #include "fuzz_objects.h"
 #include "fuzz_support.h"
 #include "macro/macro_run.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"
 #include "model/session/shell.h"

@@ -22,7 +22,7 @@
 #include "model/session/frontend.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/report.h"
 
 namespace {

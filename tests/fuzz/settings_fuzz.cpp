@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"

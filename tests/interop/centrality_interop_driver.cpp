@@ -24,7 +24,9 @@
 #include "analysis/hits_commands.h"
 #include "analysis/structural_holes_commands.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/frontend.h"
 
 namespace {

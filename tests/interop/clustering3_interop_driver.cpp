@@ -21,7 +21,8 @@
 #include "clustering/property_partitions.h"
 #include "clustering/reductions.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/text/text_routines.h"
 #include "interop_json.h"
 

@@ -20,7 +20,9 @@
 
 #include "clustering/communities.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/frontend.h"
 
 namespace {

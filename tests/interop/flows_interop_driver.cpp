@@ -20,7 +20,8 @@
 #include "analysis/flows.h"
 #include "analysis/numberings.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/frontend.h"
 
 namespace {

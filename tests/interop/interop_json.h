@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/frontend.h"
 #include "model/text/text_routines.h"
 

@@ -17,7 +17,8 @@
 #include "draw/layout_measures.h"
 #include "draw/layout_pivot_mds.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/frontend.h"
 #include "interop_json.h"
 

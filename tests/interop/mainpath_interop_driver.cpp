@@ -18,7 +18,8 @@
 #include "analysis/flow_assortativity.h"
 #include "analysis/main_paths.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/frontend.h"
 
 namespace {

@@ -24,7 +24,8 @@
 #include "analysis/subnetworks.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/frontend.h"
 
 namespace {

@@ -23,7 +23,8 @@
 #include "blockmodel/tsp_order.h"
 #include "interop_json.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/core/sorting.h"
 #include "model/session/frontend.h"
 

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/frontend.h"
 #include "netops/copies_commands.h"
 #include "netops/line_removal.h"

@@ -17,7 +17,8 @@
 #include "analysis/neighbour_sums.h"
 #include "analysis/network_vectors.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/frontend.h"
 #include "interop_json.h"
 

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
 #include "qt_support.h"
 #include "ui/menu_table.h"
 #include "model/session/shell.h"

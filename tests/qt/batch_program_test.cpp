@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "qt/qt_messages.h"
 #include "qt/qt_text.h"
 #include "support/fixture.h"

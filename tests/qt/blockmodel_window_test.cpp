@@ -15,7 +15,6 @@
 
 #include "blockmodel/blockmodel_commands.h"
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
 #include "model/session/command_memory.h"
 #include "qt/qt_frontend.h"
 #include "qt_support.h"

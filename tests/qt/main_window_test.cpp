@@ -24,7 +24,8 @@
 #include <set>
 
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "program_fixture.h"

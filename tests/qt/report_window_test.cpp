@@ -14,7 +14,7 @@
 #include <QUrl>
 
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/report.h"
 #include "qt/qt_text.h"
 #include "qt_support.h"

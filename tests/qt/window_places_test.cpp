@@ -14,7 +14,6 @@
 
 #include <filesystem>
 
-#include "model/core/reldecl.h"
 #include "program_fixture.h"
 #include "model/core/network.h"
 #include "model/session/selectors.h"

@@ -24,7 +24,7 @@
 #include <functional>
 
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/selectors.h"
 #include "blockmodel/blockmodel_commands.h"
 #include "draw/draw_state.h"

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "model/session/frontend.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 
 namespace omrex::test {
 

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "model/session/shell.h"
-#include "model/core/reldecl.h"
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/selectors.h"
 #include "model/session/sessionlog.h"
 #include "shell_fixture.h"

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "model/session/shell.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"

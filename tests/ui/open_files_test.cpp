@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
 #include "model/session/selectors.h"
 #include "shell_fixture.h"
 #include "ui/open_files.h"

@@ -8,7 +8,8 @@
 
 #include "blockmodel/blockmodel_commands.h"
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/selectors.h"
 #include "model/text/textfile.h"
 #include "shell_fixture.h"

@@ -7,7 +7,9 @@
 
 #include "model/core/objects.h"
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
 #include "model/session/selectors.h"
 #include "shell_fixture.h"
 #include "model/session/command_memory.h"

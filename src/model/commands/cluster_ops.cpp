@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "model/core/program_state.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/commands/hierarchy.h"

@@ -2,7 +2,10 @@
 
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 

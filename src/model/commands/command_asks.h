@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/session/dialogs.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/session/command_memory.h"
 
 namespace omrex {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/core/hierarchy_walks.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -3,6 +3,7 @@
 #include "model/commands/hierarchy.h"
 #include "model/commands/info_objects.h"
 #include "model/commands/object_commands.h"
+#include "model/core/program_state.h"
 #include "model/files/object_disposal.h"
 #include "model/commands/partition_commands.h"
 #include "model/core/objects.h"

@@ -9,6 +9,8 @@
 
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/core/objects.h"

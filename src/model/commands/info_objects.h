@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

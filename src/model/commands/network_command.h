@@ -23,7 +23,8 @@
 #include <string_view>
 
 #include "model/replay/command_record.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/replay/replay_record.h"
 
 namespace omrex {

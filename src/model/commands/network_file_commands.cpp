@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/commands/object_commands.h"
+#include "model/core/program_state.h"
 #include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/files/network_writer.h"

@@ -5,6 +5,7 @@
 
 #include "model/core/clock.h"
 #include "model/core/network.h"
+#include "model/core/program_state.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

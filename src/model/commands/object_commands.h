@@ -17,7 +17,7 @@
 
 #include "model/replay/command_record.h"
 #include "model/replay/log_fields.h"
-#include "model/core/reldecl.h"
+#include "model/core/object_lists.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/object_keywords.h"
 #include "model/replay/replay_record.h"

@@ -4,6 +4,7 @@
 #include "model/commands/object_commands.h"
 #include "model/commands/vector_common.h"
 #include "model/core/object_label.h"
+#include "model/core/program_state.h"
 #include "model/files/cluster_files.h"
 #include "model/files/hierarchy_files.h"
 #include "model/files/network_reader.h"

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "model/core/objects.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"

@@ -7,6 +7,8 @@
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
 #include "model/commands/info_objects.h"
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
 #include "model/files/object_disposal.h"
 #include "model/commands/partition_ops.h"
 #include "model/commands/partition_pair_ops.h"

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "model/commands/partition_commands.h"
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "model/commands/partition_pair_ops.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/core/sorting.h"
 
 namespace omrex {

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

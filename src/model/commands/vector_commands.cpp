@@ -4,6 +4,7 @@
 
 #include "model/commands/cluster_ops.h"
 #include "model/commands/info_objects.h"
+#include "model/core/program_state.h"
 #include "model/files/object_disposal.h"
 #include "model/commands/vector_ops.h"
 #include "model/commands/vector_pair_ops.h"

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/records.h"
 
 namespace omrex::vecops {
 

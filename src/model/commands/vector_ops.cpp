@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "model/core/objects.h"
+#include "model/core/program_state.h"
 #include "model/files/network_reader.h"
 #include "model/session/fill_progress.h"
 #include "model/session/options.h"

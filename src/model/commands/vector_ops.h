@@ -22,7 +22,8 @@
 
 #include "model/core/normalize_kind.h"
 #include "model/session/dialogs.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

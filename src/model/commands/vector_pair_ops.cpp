@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/core/program_state.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/core/objects.h"

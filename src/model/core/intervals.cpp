@@ -9,7 +9,8 @@
 #include <utility>
 
 #include "model/core/clock.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/records.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "model/core/network.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23

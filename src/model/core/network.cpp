@@ -11,7 +11,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "model/core/object_lists.h"
 #include "model/core/parallel.h"
+#include "model/core/program_state.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 

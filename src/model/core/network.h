@@ -14,7 +14,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/records.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

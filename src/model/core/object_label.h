@@ -1,4 +1,4 @@
-// The label of an object in its selector (vsebina, reldecl.h): its number, a period and a
+// The label of an object in its selector (vsebina, records.h): its number, a period and a
 // description, mostly followed by the object's dimension in brackets.
 #pragma once
 

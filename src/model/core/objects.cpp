@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/core/network.h"
+#include "model/core/program_state.h"
 
 namespace omrex {
 

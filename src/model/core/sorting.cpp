@@ -8,8 +8,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "model/core/constants.h"
 #include "model/core/intervals.h"
 #include "model/core/parallel.h"
+#include "model/core/program_state.h"
 #include "model/core/random.h"
 
 namespace omrex {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

@@ -3,6 +3,7 @@
 #include <new>
 #include <string_view>
 
+#include "model/core/constants.h"
 #include "model/files/object_disposal.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"

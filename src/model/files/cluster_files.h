@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/files/object_output.h"
 #include "model/session/selectors.h"
 #include "model/text/textfile.h"

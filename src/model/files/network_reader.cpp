@@ -7,6 +7,7 @@
 #include <fstream>
 #include <new>
 
+#include "model/core/program_state.h"
 #include "model/files/object_disposal.h"
 #include "model/files/object_output.h"
 #include "model/session/dialogs.h"

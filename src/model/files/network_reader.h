@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/files/object_output.h"
 
 namespace omrex {

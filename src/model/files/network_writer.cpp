@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/core/program_state.h"
 #include "model/files/object_output.h"
 #include "model/session/dialogs.h"
 #include "model/core/intervals.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/files/object_output.h"
 
 namespace omrex {

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "model/core/program_state.h"
 #include "model/files/object_file_logs.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "model/core/reldecl.h"
+#include "model/core/object_lists.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

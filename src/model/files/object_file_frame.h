@@ -13,7 +13,7 @@
 #include "model/session/frontend.h"
 #include "model/session/options.h"
 #include "model/session/shell.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"

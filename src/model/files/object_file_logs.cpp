@@ -2,7 +2,7 @@
 
 #include "model/files/network_writer.h"
 #include "model/replay/replay_frame.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/replay/replay_record.h"
 #include "model/text/text_routines.h"
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/core/object_lists.h"
 #include "model/replay/command_record.h"
 #include "model/replay/log_fields.h"
 #include "model/replay/object_keywords.h"

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
 #include "model/files/object_disposal.h"
 #include "model/files/object_output.h"
 #include "model/session/dialogs.h"

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/files/object_output.h"
 
 namespace omrex {

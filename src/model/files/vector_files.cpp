@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
 #include "model/files/object_output.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"

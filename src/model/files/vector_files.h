@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/files/object_output.h"
 
 namespace omrex {

@@ -9,7 +9,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/export_defaults.h"
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"

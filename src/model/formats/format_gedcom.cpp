@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/core/program_state.h"
 #include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"

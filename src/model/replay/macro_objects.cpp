@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/core/state_resets.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"

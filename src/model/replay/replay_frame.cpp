@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "model/core/program_state.h"
 #include "model/replay/command_record.h"
 
 #include "model/session/dialogs.h"

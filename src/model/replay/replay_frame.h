@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "model/replay/macro_objects.h"
-#include "model/core/reldecl.h"
 #include "model/session/dialogs.h"
 
 namespace omrex {

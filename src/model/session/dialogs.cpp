@@ -9,7 +9,9 @@
 #include "model/session/frontend.h"
 #include "model/core/network.h"
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/text/text_routines.h"
 #include "model/core/intervals.h"
 

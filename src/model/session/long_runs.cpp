@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/core/program_state.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
 #include "model/session/shell.h"
 #include "model/core/state_resets.h"
 

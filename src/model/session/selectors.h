@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "model/session/frontend.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 
 namespace omrex {
 

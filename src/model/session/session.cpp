@@ -1,6 +1,6 @@
 #include "model/session/session.h"
 
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 #include "model/core/state_resets.h"
 #include "model/session/command_memory.h"
 #include "model/session/dialogs.h"

@@ -1,7 +1,7 @@
 // The program-wide state of one session and its one reset.
 //
 // The state keeps the names its readers know: the object lists, current objects, counters
-// and run-time values of reldecl.h, the options model (Options()), the command memory
+// and run-time values of program_state.h, the options model (Options()), the command memory
 // (CommandMemory()), the macro run (MacroRun()), the folders and the shell's entries
 // (Shell()). ResetSession puts every part back to its start, so a test or a new session
 // begins from the same state whatever ran before. Layers above the model add the reset of

@@ -11,7 +11,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
 
 namespace omrex {
 

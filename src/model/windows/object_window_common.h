@@ -12,7 +12,9 @@
 
 #include "model/session/dialogs.h"
 #include "model/windows/partition_window.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
 #include "model/text/text_routines.h"
 
 namespace omrex {

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "model/core/memory_status.h"
-#include "model/core/reldecl.h"
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
 #include "model/files/cluster_files.h"
 #include "model/files/hierarchy_files.h"
 #include "model/commands/network_file_commands.h"

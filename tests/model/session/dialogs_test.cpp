@@ -13,7 +13,9 @@
 #include "model/core/objects.h"
 #include "model/formats/postscript_text.h"
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/report.h"
 #include "support/fixture.h"
 

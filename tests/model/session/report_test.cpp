@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "support/fixture.h"
 
 namespace omrex::test {

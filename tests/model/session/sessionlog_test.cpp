@@ -7,7 +7,8 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "support/fixture.h"
 
 namespace omrex::test {

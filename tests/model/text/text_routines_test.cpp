@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/session/options.h"
-#include "model/core/reldecl.h"
+#include "model/core/constants.h"
 #include "support/fixture.h"
 
 namespace omrex {

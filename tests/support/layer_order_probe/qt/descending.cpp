@@ -5,6 +5,6 @@
 #include "draw/scene.h"
 #include "export/svg_writer.h"
 #include "macro/command_catalog.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "netops/copies_commands.h"
 #include "ui/shell_commands.h"

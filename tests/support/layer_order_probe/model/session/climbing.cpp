@@ -1,3 +1,3 @@
 // A file of the session that includes the replay above it: the layer check must refuse it.
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/replay/macro_objects.h"

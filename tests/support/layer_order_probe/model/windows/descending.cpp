@@ -1,6 +1,6 @@
 // A file of the top folder that includes every folder below it: the layer check accepts it.
 #include "model/commands/object_commands.h"
-#include "model/core/reldecl.h"
+#include "model/core/records.h"
 #include "model/files/network_reader.h"
 #include "model/formats/format_vega.h"
 #include "model/replay/macro_objects.h"

@@ -1,4 +1,4 @@
-#include "model/core/reldecl.h"
+#include "model/core/program_state.h"
 
 #include <cstdlib>
 #include <new>
@@ -42,43 +42,6 @@ std::string SessionLogFileName;
 
 // Line labels are interned program-wide; the pool is freed only by a reset.
 void FreeLineLabels();
-
-datav* NewVertexData() { return new datav(); }
-
-datav* NewVertexDataFrom(const datav& old) {
-  datav* d = new datav();
-  d->id = old.id;
-  d->x = old.x;
-  d->y = old.y;
-  d->z = old.z;
-  d->koord = old.koord;
-  return d;
-}
-
-void RetainVertexData(datav* d) {
-  if (d) ++d->refs;
-}
-
-void ReleaseVertexData(datav* d) {
-  if (d && --d->refs == 0) delete d;
-}
-
-void FreeCircularList(stacktype*& last) {
-  if (!last) return;
-  stacktype* p = last->nasl;
-  last->nasl = nullptr;
-  while (p) {
-    stacktype* n = p->nasl;
-    delete p;
-    p = n;
-  }
-  last = nullptr;
-}
-
-void FreeNetworkRecord(net1* n) noexcept {
-  for (size_t v = 1; v < n->vd.size(); ++v) ReleaseVertexData(n->vd[v]);
-  delete n;
-}
 
 void FreeAllObjects() {
   while (NetworkList) {
