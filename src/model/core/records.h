@@ -1,8 +1,8 @@
 // The records of the program's objects: networks (net1) with their vertex data and lines,
 // partitions and permutations (clu1), vectors (vec), clusters (skupina) and hierarchies
 // (hier) with their nodes (vozel). Arrays of objects are 1-based: element 0 is allocated but
-// unused, so p[1..dimen] are the values. Several names come from the original program's
-// language; each has a one-line gloss where it is declared.
+// unused, so p[1..dimen] are the values. Several names are kept from the first design, in
+// another language; each has a one-line gloss where it is declared.
 #pragma once
 
 #include <cstdint>
