@@ -78,10 +78,15 @@ bool ExtractGedcomByPartition(const std::string& source, const std::string& targ
     EndReport();
     return false;
   };
+  auto notWritten = [&target] {
+    WarnNotWritten(target);
+    EndReport();
+    return false;
+  };
   RawLines in;
   if (!in.Open(source)) return fail("Cannot open file " + source);
   TextFileWriter out;
-  if (!out.open(target, WriteEncoding::Utf8)) return fail("It is not possible to write to file " + target);
+  if (!out.open(target, WriteEncoding::Utf8)) return notWritten();
 
   // The lines with one held back: the last line of the file is the trailer "0 TRLR", which
   // the copy writes afresh; any other last line is copied like the others.
@@ -171,7 +176,7 @@ bool ExtractGedcomByPartition(const std::string& source, const std::string& targ
     out.discard();
     return fail("Cannot open file " + source);
   }
-  if (!out.close()) return fail("It is not possible to write to file " + target);
+  if (!out.close()) return notWritten();
   EndReport();
   return true;
 }

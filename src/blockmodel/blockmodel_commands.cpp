@@ -833,7 +833,7 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   // The new partitions are made once the report has been written.
   const std::vector<const TopTenSlot*> madeSlots = WriteFinalReport(ctx, top, s, m, used);
   if (!WriteRunFile(ctx.file.lines, path)) {
-    return WarnAndFail("It is not possible to write to file " + path);
+    return WarnNotWritten(path);
   }
   const std::vector<clu1*> madeObjects = MakeRunPartitions(madeSlots, s, *N, a.modelName, startPartition);
   CurrentPartition = madeObjects.front();

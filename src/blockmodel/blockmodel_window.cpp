@@ -498,11 +498,13 @@ bool SaveBlockmodelFile(bool twoMode, const std::string& chosen) {
   const int32_t kR = w.gridRows > 0 ? std::min(w.gridRows, kImageCapacity) : 2;
   const int32_t kC = twoMode ? (w.gridCols > 0 ? std::min(w.gridCols, kImageCapacity) : 2) : kR;
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  if (!out) return WarnAndFail("File not written!");
-  out << BlockmodelFileText(w.model, kR, kC);
-  out.close();
-  if (!out) return WarnAndFail("File not written!");
-  return true;
+  if (out) {
+    out << BlockmodelFileText(w.model, kR, kC);
+    out.close();
+  }
+  if (out) return true;
+  CountFileNotWritten();
+  return WarnAndFail("File not written!");
 }
 
 bool BlockmodelSaveModel(bool twoMode) {

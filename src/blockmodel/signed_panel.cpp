@@ -146,10 +146,10 @@ bool SaveSignedModel(const std::string& given) {
   // one character it was, a leading U+FEFF included.
   TextFileWriter out;
   if (!out.open(name, ascii ? WriteEncoding::Utf8 : WriteEncoding::Utf8WithBom)) {
-    return WarnAndFail("It is not possible to write to file " + name);
+    return WarnNotWritten(name);
   }
   for (const std::string& line : lines) out.writeLine(line);
-  if (!out.close()) return WarnAndFail("It is not possible to write to file " + name);
+  if (!out.close()) return WarnNotWritten(name);
   return true;
 }
 

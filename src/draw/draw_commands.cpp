@@ -278,7 +278,7 @@ void PictureItem(bool jpeg) {
   DrawState& s = St();
   s.PictureFileName = WithExtension(chosen, jpeg ? ".jpg" : ".bmp");
   if (!FileWriteTest(s.PictureFileName)) {
-    FailWithWarning("It is not possible to write to file " + s.PictureFileName);
+    FailNotWritten(s.PictureFileName);
     s.PictureFileName.clear();
   }
   DrawNetwork(s.MarkVerticesUsing, false);
@@ -961,7 +961,7 @@ bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser) {
       out.discard();
     UnicodeFile = false;
   }
-  if (!ok) return WarnAndFail("It is not possible to write to file " + fileName);
+  if (!ok) return WarnNotWritten(fileName);
   if (tellUser)
     ShowMessage((existed ? std::string() : fileName + " generated.\n") + "Network appended to " +
                 fileName + ".");

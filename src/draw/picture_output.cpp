@@ -204,7 +204,7 @@ bool SavePicture(const RasterCanvas& picture, const std::string& fileName) {
   const bool written = jpeg ? WriteJpegFile(fileName, picture.Width(), picture.Height(), rgb,
                                             o.CompressionQuality1Tag, o.GreyScale2)
                             : WriteBmpFile(fileName, picture.Width(), picture.Height(), rgb);
-  if (!written) return WarnAndFail("It is not possible to write to file " + fileName);
+  if (!written) return WarnNotWritten(fileName);
   const PictureLog log{jpeg, CurrentDrawLog().shown, fileName, o.CompressionQuality1Tag, o.GreyScale2 ? 1 : 0};
   WriteSessionLog(log.Format());
   return true;

@@ -258,7 +258,10 @@ std::vector<std::string> VosviewerArguments(const std::string& folder, bool part
 
 bool ExportToVosviewer(const std::string& programPath) {
   const std::string folder = IsDirectoryWriteProtected(NetDir) ? WorkDir : NetDir;
-  if (!CanWriteTestFile(InFolder(folder, "vos.net"))) return FailWithWarning(CannotWrite(folder));
+  if (!CanWriteTestFile(InFolder(folder, "vos.net"))) {
+    CountFileNotWritten();
+    return FailWithWarning(CannotWrite(folder));
+  }
   if (programPath.empty()) {
     ShowMessage("Locate VOSviewer first.");
     return false;

@@ -43,8 +43,6 @@ std::function<void()>& ShowDefaults() {
   return show;
 }
 
-const std::string kNotWritable = "It is not possible to write to file ";
-
 // The EPS/PS item: the save dialog with the remembered filter index, then the export.
 bool EpsItem(CommandRun&) {
   FileDialogRequest request;
@@ -381,10 +379,12 @@ bool ExportEpsSvg(const ExportRequest& request) {
   }
   const std::string& name = job.req.fileName;
   // The shapes file first: a file of someone else's that it names refuses the export.
+  const std::string shapesFile = ShapesFilePath(ExportDefaults(), WorkDir);
   std::string shapesWarning;
-  if (!EnsureShapesFile(ShapesFilePath(ExportDefaults(), WorkDir), &shapesWarning))
-    return FailWithWarning(shapesWarning);
-  if (!FileWriteTest(name)) return FailWithWarning(kNotWritable + name);
+  bool shapesNotWritten = false;
+  if (!EnsureShapesFile(shapesFile, &shapesWarning, &shapesNotWritten))
+    return shapesNotWritten ? FailNotWritten(shapesFile) : FailWithWarning(shapesWarning);
+  if (!FileWriteTest(name)) return FailNotWritten(name);
 
   EpsSvgLog log;
   log.svg = svg;
@@ -411,7 +411,7 @@ bool ExportEpsSvg(const ExportRequest& request) {
   SetUpExportJob(job);
   BuildShapesAndVertices(job);
   const bool written = svg ? WriteSvg(job, classes.m > 0 ? &classes : nullptr) : WriteEps(job);
-  if (!written) return FailWithWarning(kNotWritable + name);
+  if (!written) return FailNotWritten(name);
   return true;
 }
 
@@ -428,8 +428,6 @@ std::string ChooseExportFileAndFilter(const std::string& filter, const std::stri
   if (!file.empty()) NoteExportDirectory(file);
   return file;
 }
-
-bool FailNotWritable(const std::string& name) { return FailWithWarning(kNotWritable + name); }
 
 void InstallExportDefaultsWindow(std::function<void()> show) { ShowDefaults() = std::move(show); }
 

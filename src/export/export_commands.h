@@ -75,9 +75,6 @@ bool ExportSvgSeries(const std::string& fileName, uint8_t kind, uint8_t option);
 // index, PS (4..6) when the logged name ends in ".ps", otherwise EPS (1..3).
 int ReplayEpsMode(const std::string& fileName, int lastFilterIndex);
 
-// Warns "It is not possible to write to file " + name (FailWithWarning); false.
-bool FailNotWritable(const std::string& name);
-
 // The save dialog of an export with several filters: the file chosen (empty after Cancel),
 // and the filter index chosen (1 when the dialog cannot tell). A confirmed dialog moves the
 // export folder.

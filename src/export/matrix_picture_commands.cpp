@@ -121,9 +121,9 @@ bool ExportMatrixEps(const MatrixPictureParams& p) {
     picture.partition = CurrentPartition;
   ExportFile f(ExportFileName(p.fileName, ".eps", ExportExtension::FourthLastNotDot),
                WriteEncoding::CodePage, false);
-  if (!f.Open()) return FailNotWritable(f.Name());
+  if (!f.Open()) return FailNotWritten(f.Name());
   WriteMatrixEps(f, *N, picture);
-  return f.Close() || FailNotWritable(f.Name());
+  return f.Close() || FailNotWritten(f.Name());
 }
 
 bool ExportBlockDensityEps(const BlockDensityParams& p) {
@@ -158,7 +158,7 @@ bool ExportBlockDensityEps(const BlockDensityParams& p) {
     written = f.Close();
   }
   // The warning goes inside the report block, which ends once.
-  if (!written) ShowWarning("It is not possible to write to file " + f.Name());
+  if (!written) WarnNotWritten(f.Name());
   EndReport();
   return written;
 }

@@ -355,7 +355,7 @@ bool ShapeList::ReadBlock(const std::string& name) {
 
 // ---------------------------------------------------------------- the file
 
-bool EnsureShapesFile(const std::string& fileName, std::string* warning) {
+bool EnsureShapesFile(const std::string& fileName, std::string* warning, bool* notWritten) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status st = fs::status(fileName, ec);
@@ -375,6 +375,7 @@ bool EnsureShapesFile(const std::string& fileName, std::string* warning) {
   }
   if (WriteDefaultShapesFile(fileName)) return true;
   if (warning) *warning = "It is not possible to write to file " + fileName;
+  if (notWritten) *notWritten = true;
   return false;
 }
 

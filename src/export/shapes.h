@@ -83,8 +83,9 @@ class ShapeList {
 // Makes sure the shapes file exists: writes the default content where no file of that name
 // exists or the file is empty. A file holding no line whose first word is SHAPE, or one
 // that cannot be read, is someone's own and is left as it is. False, with the warning to
-// show in warning, when the file is refused or could not be written.
-bool EnsureShapesFile(const std::string& fileName, std::string* warning = nullptr);
+// show in warning, when the file is refused or could not be written (notWritten true then).
+bool EnsureShapesFile(const std::string& fileName, std::string* warning = nullptr,
+                      bool* notWritten = nullptr);
 // Writes the default content of nine shapes; false when the file cannot be written.
 bool WriteDefaultShapesFile(const std::string& fileName);
 // The lines of the default content.

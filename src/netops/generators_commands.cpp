@@ -568,7 +568,7 @@ bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
   const std::string name = (std::filesystem::path(NetDir) / "random.tim").string();
   TextFileWriter out;
   if (!out.open(name, WriteEncoding::CodePage)) {
-    return WarnAndFail("It is not possible to write to file " + name);
+    return WarnNotWritten(name);
   }
   kaz N = NewGeneratedNetwork(p.vertices);
   CircleVertexData(N);
@@ -596,7 +596,7 @@ bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
   ReportLine(Int64Str(grown.vertexSteps) + " addittions of 1 vertex, and " + m +
              " lines attached to it.");
   EndReport();
-  if (!out.close()) ShowWarning("It is not possible to write to file " + name);
+  if (!out.close()) WarnNotWritten(name);
   N->vsebina = ObjectLabel(N->oznaka_tabele,
                            std::string(grown.stopped ? "ERROR: " : "") +
                                (p.simple ? "Simple " : "") + "Extended Random Network [" +

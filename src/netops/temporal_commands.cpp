@@ -449,7 +449,10 @@ bool ReplayWriteTime(MacroLine& line, const MacroSlotOffsets& o) {
     a.file = UI().ChooseSaveFile("", kTimeFilter, NetDir, "");
     if (a.file.empty()) return EndLine();
   }
-  if (a.file.empty()) return EndLine("Cannot write file ");
+  if (a.file.empty()) {
+    CountFileNotWritten();
+    return EndLine("Cannot write file ");
+  }
   return WriteTimeEventsFile(a.file);
 }
 

@@ -135,13 +135,13 @@ bool WriteTimeEventsFile(const std::string& passed) {
   const bool escape = encoding == WriteEncoding::CodePage;
   TextFileWriter out;
   if (!out.open(name, encoding)) {
-    ShowWarning("It is not possible to write to file " + name);
+    WarnNotWritten(name);
     EndReport();
     return false;
   }
   WriteTimeEvents(*N, escape, [&](const std::string& line) { out.writeLine(line); });
   if (!out.close()) {
-    ShowWarning("It is not possible to write to file " + name);
+    WarnNotWritten(name);
     EndReport();
     return false;
   }

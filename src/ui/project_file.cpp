@@ -164,7 +164,7 @@ bool WriteProjectFile(const std::string& fileName) {
     ok = ok && out.close();
     UnicodeFile = false;
   }
-  if (!ok) return WarnAndFail("It is not possible to write to file " + fileName);
+  if (!ok) return WarnNotWritten(fileName);
   WriteSessionLog(
       ProjectFileLog{std::string(ProjectFileLog::kWriteKeyword), LogFileName(fileName)}.Format());
   return true;

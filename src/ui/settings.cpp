@@ -181,7 +181,7 @@ bool WriteSettingsFile(const std::string& fileName, bool withReport) {
         if (k.write) k.write(lines);
     ok = out.close();
   }
-  if (!ok) ShowWarning("It is not possible to write to file " + fileName);
+  if (!ok) WarnNotWritten(fileName);
   if (withReport) EndReport();
   return ok;
 }

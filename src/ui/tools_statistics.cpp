@@ -58,11 +58,18 @@ std::string SpssVertexLabel(int32_t n, int32_t i) {
   return "Vertex" + IntStr(i);
 }
 
+// An outside-program file that could not be written: the file counted as not written, and
+// the words of its warning.
+std::string CountedNotWritten(const std::string& name) {
+  CountFileNotWritten();
+  return "Cannot write to file " + name;
+}
+
 // Writes one of the two outside-program files; false (with "Cannot write to file " + name)
 // when it cannot be created.
 bool OpenToolsFile(TextFileWriter& out, const std::string& name) {
   if (out.open(name, WriteEncoding::Utf8)) return true;
-  return WarnAndFail("Cannot write to file " + name);
+  return WarnAndFail(CountedNotWritten(name));
 }
 
 }  // namespace
@@ -178,7 +185,7 @@ bool SendToR(const net1* network, const vec* vector, ToolsSelection mode,
     if (!OpenToolsFile(out, source)) return false;
     out.writeLine("source(\"" + RStringText(JoinPath(ReplaceChar(dir, '\\', '/'), kRScriptFile)) +
                   "\")");
-    if (!out.close()) return WarnAndFail("Cannot write to file " + source);
+    if (!out.close()) return WarnAndFail(CountedNotWritten(source));
   }
   TextFileWriter out;
   if (!OpenToolsFile(out, script)) return false;
@@ -188,7 +195,7 @@ bool SendToR(const net1* network, const vec* vector, ToolsSelection mode,
   if (network) WriteNetworksForR(out, networks);
   if (vector) WriteVectorsForR(out, vector, RVectorMode(mode));
   for (const std::string& line : RHelperLines()) out.writeLine(line);
-  if (!out.close()) return FailWithWarning("Cannot write to file " + script);
+  if (!out.close()) return FailWithWarning(CountedNotWritten(script));
 
   bool started = false;
   if (!programPath.empty())
@@ -271,7 +278,7 @@ bool SendToSpss(const net1* network, const clu1* partition, const vec* vector,
   if (network) WriteNetworkForSpss(out, *network);
   bool data = true;
   if (partition || vector) data = WriteSpssPartitionsVectors(out, partition, vector, mode);
-  if (!out.close()) return FailWithWarning("Cannot write to file " + file);
+  if (!out.close()) return FailWithWarning(CountedNotWritten(file));
 
   bool started = false;
   if (data) {

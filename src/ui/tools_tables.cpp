@@ -55,13 +55,13 @@ bool OpenTable(TextFileWriter& out, const std::string& name, int32_t code, bool 
                                                  : WriteEncoding::Utf8;
   for (int attempt = 0; attempt < kOpenAttempts; ++attempt)
     if (out.open(name, encoding)) return true;
-  return WarnAndFail("It is not possible to write to file " + name);
+  return WarnNotWritten(name);
 }
 
 // Closes the table file; a failed write or close shows the warning and closes the report.
 bool CloseTable(TextFileWriter& out, const std::string& name) {
   if (out.close()) return true;
-  return FailWithWarning("It is not possible to write to file " + name);
+  return FailNotWritten(name);
 }
 
 // True when a file of that name can be made (an existing one may be overwritten). A file
@@ -213,6 +213,7 @@ bool SendToExcel(const std::string& programPath, std::string& file, ExcelObjects
     found = CanCreate(file);
   }
   if (!found) {
+    CountFileNotWritten();
     ShowMessage("Cannot create file " + file);
     return false;
   }

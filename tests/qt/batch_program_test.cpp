@@ -185,6 +185,80 @@ TEST_F(BatchProgramTest, AFileNotWrittenEndsTheProgramWithOne) {
   EXPECT_EQ(ReadFile(NewestLog()).find("IDPART"), std::string::npos) << ReadFile(NewestLog());
 }
 
+// Every other kind of file a run writes, not written (in a folder that does not exist, on
+// a full disk, or where a folder has its name): the program ends with 1, and the lines
+// after it run as their rows say (the report's ends the run). All of them written: 0.
+TEST_F(BatchProgramTest, EveryKindOfFileNotWrittenEndsTheProgramWithOne) {
+  const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
+  const std::string after = "C 2 IDPART (N)\n";
+  enum class Failure { NoFolder, FullDisk, FolderOfItsName };
+  const struct {
+    const char* kind;
+    std::string before;                             // the lines up to the write
+    std::string (*write)(const std::string& file);  // the line that writes file
+    const char* name;                               // of the file
+    Failure failure;
+    bool goesOn;  // the line after the write runs
+  } writers[] = {
+      {"permutation", "P 1 RDP \"" + DataPath("order.per") + "\" (4)\n",
+       [](const std::string& f) { return "P 1 WP \"" + f + "\" (4)\n"; }, "out.per",
+       Failure::FullDisk, true},
+      {"vector", "V 1 RDV \"" + DataPath("vectors_cp1252_crlf.vec") + "\" (3)\n",
+       [](const std::string& f) { return "V 1 WV \"" + f + "\" 0 (3)\n"; }, "out.vec",
+       Failure::FolderOfItsName, true},
+      {"cluster", "S 1 RDS \"" + DataPath("members.cls") + "\" (3)\n",
+       [](const std::string& f) { return "S 1 WS \"" + f + "\" (3)\n"; }, "out.cls",
+       Failure::NoFolder, true},
+      {"hierarchy", "H 1 RDH \"" + DataPath("example.hie") + "\" (3)\n",
+       [](const std::string& f) { return "H 1 WH \"" + f + "\" (3)\n"; }, "out.hie",
+       Failure::FullDisk, true},
+      {"time events", "", [](const std::string& f) { return "N 1 WTIM \"" + f + "\" (6)\n"; },
+       "out.tim", Failure::FolderOfItsName, true},
+      {"table", "", [](const std::string& f) { return "N 1 WTABNET \"" + f + "\" 3 0 (6)\n"; },
+       "out.csv", Failure::NoFolder, true},
+      {"project", "", [](const std::string& f) { return "N 9999 WROMX \"" + f + "\"\n"; },
+       "out.omx", Failure::NoFolder, true},
+      {"picture", "",
+       [](const std::string& f) { return "E 1 JPEG 0 0 0 0 0 \"" + f + "\" 100 0\n"; },
+       "out.jpg", Failure::FolderOfItsName, true},
+      {"report", "", [](const std::string& f) { return "SAVEREPORT \"" + f + "\"\n"; },
+       "out.rep", Failure::NoFolder, false},
+  };
+  std::string all = net;
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.kind);
+    std::string file;
+    switch (w.failure) {
+      case Failure::NoFolder: file = TempPath(std::string("no such folder/") + w.name); break;
+      case Failure::FullDisk:
+        file = TempPath(std::string("full ") + w.name);
+        fs::create_symlink("/dev/full", file);
+        break;
+      case Failure::FolderOfItsName:
+        file = TempPath(std::string("folder ") + w.name);
+        fs::create_directory(file);
+        break;
+    }
+    WriteTemp("write.mcr", net + w.before + w.write(file) + after);
+    const RunResult r = Run({"write.mcr"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("Warning: It is not possible to write to file " + file), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("Abnormal termination") == std::string::npos, w.goesOn) << r.err;
+    EXPECT_EQ(ReadFile(NewestLog()).find(" IDPART (6)") != std::string::npos, w.goesOn)
+        << ReadFile(NewestLog());
+    all += w.before + w.write(TempPath(std::string("written ") + w.name));
+  }
+  WriteTemp("all.mcr", all + after);
+  const RunResult r = Run({"all.mcr"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const auto& w : writers)
+    EXPECT_TRUE(fs::is_regular_file(TempPath(std::string("written ") + w.name))) << w.kind;
+}
+
 TEST_F(BatchProgramTest, AMacroRecordedInTheProgramReplaysWithItsRecordedValues) {
   // Recorded through the menus. Played as a macro, each of these commands asks its values
   // again, shown as recorded; the batch program takes them as shown.

@@ -97,7 +97,10 @@ bool RunDendrogram(DendrogramLog& a) {
     a.file = UI().ChooseSaveFile("", kDendrogramFilter, ExportDir, "");
     if (a.file.empty()) return EndLine();
   }
-  if (a.file.empty()) return EndLine("It is not possible to write to file ");
+  if (a.file.empty()) {
+    WarnNotWritten(a.file);
+    return EndLine();
+  }
   return ExportDendrogramEps(a.file, a.mode);
 }
 

@@ -54,7 +54,10 @@ bool OpenObjectDialog(char kind) {
 }
 
 bool WriterFileName(char kind, std::string& name) {
-  if (name.empty()) return EndLine("It is not possible to write to file ");
+  if (name.empty()) {
+    WarnNotWritten(name);
+    return EndLine();
+  }
   if (name != "?") return true;
   const char* filter = "";
   switch (kind) {

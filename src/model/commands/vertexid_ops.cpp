@@ -80,7 +80,7 @@ bool WriteVertexIDsAsNetwork(const std::string& fileName) {
     out.writeLine("");
     ok = out.close();
   }
-  if (!ok) return WarnAndFail("It is not possible to write to file " + name);
+  if (!ok) return WarnNotWritten(name);
   WriteSessionLog(ObjectFileLog{'P', std::string(ObjectFileLog::kVertexIdLabelsKeyword),
                                 P->oznaka_tabele, name, n}
                       .Format());

@@ -204,6 +204,7 @@ bool ConfirmFileSize(const hier& H, bool escape) {
   if (AskYesNo("The hierarchy file will take about " + size +
                ", since every node is indented by its depth. Write it?"))
     return true;
+  CountFileNotWritten();
   return WarnAndFail("Hierarchy " + H.vsebina + " was not written (about " + size + ").");
 }
 

@@ -581,7 +581,7 @@ bool SaveNetwork(const net1* Network, const std::string& FileName, NetworkSaveFo
     bool opened = false;
     for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
       opened = standaloneFile.open(name, encoding);
-    if (!opened) return FailWithWarning("It is not possible to write to file " + name);
+    if (!opened) return FailNotWritten(name);
     BeginReport("Saving network to file   ---    " + name);
     out = &standaloneFile;
   } else {
@@ -631,7 +631,7 @@ bool SaveNetwork(const net1* Network, const std::string& FileName, NetworkSaveFo
     return false;
   }
   const bool closed = standaloneFile.close();
-  if (!closed) return FailWithWarning("It is not possible to write to file " + name);
+  if (!closed) return FailNotWritten(name);
   WriteSessionLog(
       NetworkWriteLog{N.oznaka_tabele, name, static_cast<int32_t>(Code), N.dimen}.Format());
   EndReport();

@@ -72,12 +72,12 @@ bool WriteObjectStandalone(const std::string& writeTitle, const std::string& fil
   UnicodeFile = encoding != WriteEncoding::CodePage;
   TextFileWriter out;
   if (!out.open(name, encoding)) {
-    return FailWithWarning("It is not possible to write to file " + name);
+    return FailNotWritten(name);
   }
   BeginReport(writeTitle + name);
   body(out);
   if (!out.close()) {
-    ShowWarning("It is not possible to write to file " + name);
+    WarnNotWritten(name);
     EndReport();
     return false;
   }

@@ -316,11 +316,11 @@ bool WritePartitionFile(const clu1* object, const std::string& fileName, bool pa
   bool opened = false;
   for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
     opened = out.open(name, encoding);
-  if (!opened) return FailWithWarning("It is not possible to write to file " + name);
+  if (!opened) return FailNotWritten(name);
   BeginReport(std::string(partition ? "Saving partition" : "Saving permutation") +
               " to file   ---    " + name);
   WriteValues(*object, out);
-  if (!out.close()) return FailWithWarning("It is not possible to write to file " + name);
+  if (!out.close()) return FailNotWritten(name);
   WriteSessionLog(
       ObjectFileLog{partition ? 'C' : 'P',
                     std::string(partition ? kPartitionKeywords.write : kPermutationKeywords.write),

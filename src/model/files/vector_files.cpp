@@ -402,10 +402,10 @@ bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows)
   bool opened = false;
   for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
     opened = out.open(name, encoding);
-  if (!opened) return WarnAndFail("It is not possible to write to file " + name);
+  if (!opened) return WarnNotWritten(name);
   BeginReport("Saving vector to file   ---    " + name);
   WriteBody(which, rows, out);
-  if (!out.close()) return FailWithWarning("It is not possible to write to file " + name);
+  if (!out.close()) return FailNotWritten(name);
   WriteSessionLog(
       VectorWriteLog{current->oznaka_tabele, LogFileName(name), rows, current->dimen}.Format());
   EndReport();

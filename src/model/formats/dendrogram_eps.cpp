@@ -167,7 +167,7 @@ bool WriteDendrogramEps(const std::string& name, const DendrogramTree& tree,
   bool opened = false;
   for (int attempt = 0; attempt < kOpenAttempts && !opened; ++attempt)
     opened = out.open(name, WriteEncoding::CodePage);
-  if (!opened) return WarnAndFail("It is not possible to write to file " + name);
+  if (!opened) return WarnNotWritten(name);
   const int64_t step = layout.step, h = layout.fontSize, y0 = layout.start, width = layout.width;
   const int64_t lw = layout.lineWidth, height = layout.height;
   const double dmin = layout.dmin, dmax = layout.dmax;
@@ -230,7 +230,7 @@ bool WriteDendrogramEps(const std::string& name, const DendrogramTree& tree,
                 Int64StrW(width, 3) + " " + Int64StrW(root.y, 3) + " lineto stroke ");
   out.writeLine(" showpage");
   out.writeLine("% end end");
-  if (!out.close()) return WarnAndFail("It is not possible to write to file " + name);
+  if (!out.close()) return WarnNotWritten(name);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "model/core/constants.h"
 #include "model/core/program_state.h"
 #include "model/core/records.h"
+#include "model/core/state_resets.h"
 #include "model/text/text_routines.h"
 #include "model/core/intervals.h"
 
@@ -79,16 +80,35 @@ bool IsWhole(double x) { return std::isfinite(x) && x == std::trunc(x); }
 // ---------------------------------------------------------------- messages
 
 namespace {
-int64_t gFilesNotWritten = 0;
+
+constexpr const char* kNotWritten = "It is not possible to write to file ";
+
+// The files not written in this session. Only the main thread warns (no writer runs on a
+// helper thread), so the count needs no lock.
+int64_t& FilesNotWrittenCount() {
+  static int64_t count = 0;
+  return count;
+}
+void ResetFilesNotWritten() { FilesNotWrittenCount() = 0; }
+const StateReset kFilesNotWrittenReset(ResetFilesNotWritten, ResetTier::Session);
+
 }  // namespace
 
-int64_t FilesNotWritten() { return gFilesNotWritten; }
-void ResetFilesNotWritten() { gFilesNotWritten = 0; }
+void ShowWarning(const std::string& text) { UI().ShowWarning(text); }
 
-void ShowWarning(const std::string& text) {
-  if (text.starts_with(kNotWritten)) ++gFilesNotWritten;
-  UI().ShowWarning(text);
+bool WarnNotWritten(const std::string& fileName) {
+  CountFileNotWritten();
+  return WarnAndFail(kNotWritten + fileName);
 }
+
+bool FailNotWritten(const std::string& fileName) {
+  CountFileNotWritten();
+  return FailWithWarning(kNotWritten + fileName);
+}
+
+void CountFileNotWritten() { ++FilesNotWrittenCount(); }
+int64_t FilesNotWritten() { return FilesNotWrittenCount(); }
+
 void ShowMessage(const std::string& text) { UI().ShowMessage(text); }
 bool AskYesNo(const std::string& text) { return UI().AskYesNo(text); }
 bool AskYesNo(const std::string& text, bool shown) { return UI().AskYesNoShown(text, shown); }

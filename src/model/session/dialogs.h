@@ -30,13 +30,19 @@ bool AskYesNo(const std::string& text);     // true on Yes
 // recorded in the line, the default of the box (a batch run takes it).
 bool AskYesNo(const std::string& text, bool shown);
 
-// The words of every warning that a file was not written: kNotWritten + the file name. A
-// warning in these words counts the file (FilesNotWritten), so that a batch run whose
-// files were not all written can end with a non-zero exit code, whatever its lines'
-// results; ResetSession sets the count back to 0.
-inline constexpr const char* kNotWritten = "It is not possible to write to file ";
+// A file that a command was asked to write and could not: the warning "It is not possible
+// to write to file " + fileName, and the file counted (FilesNotWritten); false, for the
+// caller to return. Every such warning goes through here or, where its words are others,
+// through CountFileNotWritten.
+bool WarnNotWritten(const std::string& fileName);
+// The same, ending as FailWithWarning does (the open report block closed).
+bool FailNotWritten(const std::string& fileName);
+// Counts a file not written whose warning has words of its own, which the caller shows.
+void CountFileNotWritten();
+// The files counted since the session began, so that a batch run whose files were not all
+// written ends with a non-zero exit code, whatever its lines' results. ShowWarning counts
+// nothing, whatever its text; ResetSession sets the count back to 0.
 int64_t FilesNotWritten();
-void ResetFilesNotWritten();
 
 // How a command refuses or fails, from its menu item or a replayed line: the warning, and
 // false for the caller to return (the command's record says whether a replayed run goes on).

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/core/clock.h"
 #include "model/session/options.h"
@@ -57,7 +58,7 @@ bool WriteLinesFile(const std::string& fileName, const std::vector<std::string>&
     for (const std::string& line : lines) out.writeLine(line);
     ok = out.close();
   }
-  if (!ok) UI().ShowWarning("It is not possible to write to file " + fileName);
+  if (!ok) WarnNotWritten(fileName);
   return ok;
 }
 
@@ -218,7 +219,7 @@ bool WriteSessionLog(const std::string& line) {
     gLogFailureShown.clear();
   } else if (gLogFailureShown != SessionLogFileName) {
     gLogFailureShown = SessionLogFileName;
-    UI().ShowWarning("It is not possible to write to file " + SessionLogFileName);
+    WarnNotWritten(SessionLogFileName);
   }
   return ok;
 }

@@ -3,7 +3,6 @@
 #include "model/core/program_state.h"
 #include "model/core/state_resets.h"
 #include "model/session/command_memory.h"
-#include "model/session/dialogs.h"
 #include "model/session/shell.h"
 
 namespace omrex {
@@ -17,7 +16,6 @@ void ResetSession() {
   MacroDir.clear();
   ModelDir.clear();
   SessionLogFileName.clear();
-  ResetFilesNotWritten();
   ResetShell();
   RunStateResets(ResetTier::Session);
 }

@@ -16,9 +16,9 @@ namespace omrex {
 
 // Every part of the session back to its start: ResetGlobals (objects, counters, run-time
 // values, options, report, selectors, windows' models, the object output file and
-// UnicodeFile), the command memory, the folders and the session log name, the count of
-// files not written, the shell's entries, then the session resets that the layers above
-// added (the macro run's among them), in the order they were added.
+// UnicodeFile), the command memory, the folders and the session log name, the shell's
+// entries, then the session resets that the parts of the session and the layers above
+// added (the count of files not written, the macro run's), in the order they were added.
 void ResetSession();
 
 // Adds the reset of an upper layer's state to ResetSession (once per function).

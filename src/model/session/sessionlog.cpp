@@ -28,10 +28,6 @@ bool WriteAndClose(std::FILE* f, const std::string& text) {
   return ok;
 }
 
-bool FailToWrite(const std::string& name) {
-  return WarnAndFail("It is not possible to write to file " + name);
-}
-
 }  // namespace
 
 std::string LogHeaderText() {
@@ -60,9 +56,9 @@ std::string LogHeaderText() {
 
 bool WriteLogHeader(const std::string& logFileName) {
   TextFileWriter out;
-  if (!out.open(logFileName, WriteEncoding::Utf8)) return FailToWrite(logFileName);
+  if (!out.open(logFileName, WriteEncoding::Utf8)) return WarnNotWritten(logFileName);
   out.write(LogHeaderText());
-  if (!out.close()) return FailToWrite(logFileName);
+  if (!out.close()) return WarnNotWritten(logFileName);
   return true;
 }
 
@@ -76,19 +72,19 @@ bool StartNewSessionLog(std::string& logFileName) {
     std::FILE* f = std::fopen(name.c_str(), "wbx");
     if (!f) {
       if (errno == EEXIST) continue;  // created meanwhile by another program
-      return FailToWrite(name);
+      return WarnNotWritten(name);
     }
     logFileName = name;
-    if (!WriteAndClose(f, LogHeaderText())) return FailToWrite(name);
+    if (!WriteAndClose(f, LogHeaderText())) return WarnNotWritten(name);
     return true;
   }
-  return FailToWrite((dir / "log.log").string());
+  return WarnNotWritten((dir / "log.log").string());
 }
 
 bool CreateSessionReportFile() {
   const std::string name = (WorkingDirectory() / "rep1.rep").string();
   TextFileWriter out;
-  if (!out.open(name, WriteEncoding::Utf8) || !out.close()) return FailToWrite(name);
+  if (!out.open(name, WriteEncoding::Utf8) || !out.close()) return WarnNotWritten(name);
   ReportFileName = name;
   return true;
 }

@@ -1,0 +1,144 @@
+// The count of files that a run was asked to write and could not, by which a batch run
+// ends with exit code 1: every kind of file, whatever the words of its warning, counts
+// once, and a warning that only quotes the words of another counts nothing.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "blockmodel/blockmodel_commands.h"
+#include "draw/vos_programs.h"
+#include "macro/macro_run.h"
+#include "model/files/hierarchy_files.h"
+#include "model/session/dialogs.h"
+#include "model/session/options.h"
+#include "shell_fixture.h"
+#include "ui/tools_statistics.h"
+#include "ui/tools_tables.h"
+
+namespace omrex::test {
+namespace {
+
+class FilesNotWrittenTest : public ShellTest {
+ protected:
+  // Replays the lines as a macro; true when the run went to its end.
+  bool Play(const std::string& lines) {
+    WriteTemp("run.mcr", lines);
+    return PlayMacroFile(TempPath("run.mcr"), false);
+  }
+  // Every warning and message shown so far, in one text.
+  std::string Shown() const {
+    std::string all;
+    for (const auto* list : {&ui.warnings, &ui.messages})
+      for (const std::string& text : *list) all += text + "\n";
+    return all;
+  }
+};
+
+TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays) {
+  const std::string missing = TempPath("no such folder");
+  const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
+  const std::string hie = "H 1 RDH \"" + DataPath("example.hie") + "\" (3)\n";
+  const std::string full = TempPath("full.net");
+  std::filesystem::create_symlink("/dev/full", full);
+  const std::string folders = WorkDir;
+  // Runs act with the folders of the session's files (the working folder, the networks'
+  // folder) set to folder.
+  auto inFolder = [&](const std::string& folder, const std::function<void()>& act) {
+    WorkDir = NetDir = folder;
+    act();
+    WorkDir = NetDir = folders;
+  };
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::string words;  // of the warning or message that says so
+  } cases[] = {
+      {"a partition in a folder that does not exist",
+       [&] { Play("C 1 CONSTANTC 4 (5)\nC 1 WC \"" + missing + "/p.clu\" (5)\n"); },
+       "It is not possible to write to file " + missing + "/p.clu"},
+      {"a network on a full disk",
+       [&] { Play(net + "N 1 WN \"" + full + "\" 0 (6)\n"); },
+       "It is not possible to write to file " + full},
+      {"a partition line without a file name",
+       [&] { Play("C 1 CONSTANTC 4 (5)\nC 1 WC \"\" (5)\n"); },
+       "It is not possible to write to file \n"},
+      {"a time events line without a file name",
+       [&] { Play(net + "N 1 WTIM \"\" (6)\n"); },
+       "Cannot write file \n"},
+      {"the report",
+       [&] { Play("SAVEREPORT \"" + missing + "/r.rep\"\n"); },
+       "It is not possible to write to file " + missing + "/r.rep"},
+      {"the report saved after each command",
+       [&] {
+         const std::string reportFile = ReportFileName;
+         Options().AutoReport = true;
+         ReportFileName = missing + "/auto.rep";
+         Play("C 1 CONSTANTC 4 (5)\n");
+         Options().AutoReport = false;
+         ReportFileName = reportFile;
+       },
+       "It is not possible to write to file " + missing + "/auto.rep"},
+      {"a hierarchy too large for the user, who says No",
+       [&] {
+         const int64_t limit = HierarchyFileAskBytes();
+         HierarchyFileAskBytes() = 1;
+         Play(hie + "H 1 WH \"" + TempPath("h.hie") + "\" (3)\n");
+         HierarchyFileAskBytes() = limit;
+       },
+       "was not written (about "},
+      {"the shapes file of an EPS picture",
+       [&] { inFolder(missing, [&] { Play(net + "E 1 EPS 0 0 0 0 0 \"" + TempPath("p.eps") + "\"\n"); }); },
+       "It is not possible to write to file " + missing + "/"},
+      {"a blockmodel", [&] { SaveBlockmodelFile(false, missing + "/m.mdl"); }, "File not written!"},
+      {"the files of R",
+       [&] {
+         Play(net);
+         inFolder(missing, [] { SendToR(CurrentNetwork, nullptr, ToolsSelection::Given, "/opt/R"); });
+       },
+       "Cannot write to file " + missing + "/OmrexSource.r"},
+      {"the file of the spreadsheet",
+       [&] {
+         Play(net);
+         std::string file;
+         inFolder(missing, [&] { SendToExcel("/opt/calc", file, ExcelObjects::Network); });
+       },
+       "Cannot create file " + missing + "/excel"},
+      {"the files of VOSviewer",
+       [&] {
+         Play(net);
+         inFolder(missing, [] { ExportToVosviewer("/opt/vos"); });
+       },
+       "Cannot write to directory: " + missing + "/"},
+      // The log that cannot keep a repetition's lines: the warning that the repetition
+      // stopped names the log too, which counts once.
+      {"the session log",
+       [&] {
+         const std::string log = SessionLogFileName;
+         SessionLogFileName = "/dev/full";
+         Play("OBJECTS1 1000\nC 1 CONSTANTC 4 (5)\nC 1 IDPART (2)\n");
+         SessionLogFileName = log;
+       },
+       "Repetition stopped after 1 of 1000 repetitions: it is not possible to write to file "
+       "/dev/full"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.warnings.clear();
+    ui.messages.clear();
+    const int64_t before = FilesNotWritten();
+    c.act();
+    EXPECT_NE(Shown().find(c.words), std::string::npos) << Shown();
+    EXPECT_EQ(FilesNotWritten() - before, 1) << Shown();
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  // Files written count nothing.
+  const int64_t before = FilesNotWritten();
+  EXPECT_TRUE(Play(net + "N 1 WN \"" + TempPath("n.net") + "\" 0 (6)\nSAVEREPORT \"" +
+                   TempPath("r.rep") + "\"\n"));
+  EXPECT_EQ(FilesNotWritten(), before);
+}
+
+}  // namespace
+}  // namespace omrex::test
