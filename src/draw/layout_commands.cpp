@@ -2,6 +2,7 @@
 #include "draw/layout_commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -30,7 +31,9 @@ namespace {
 DrawState& St() { return Drawing(); }
 DrawOptions& Opt() { return DrawWindowOptions(); }
 
-bool gStopRequested = false;
+// Set by the window's Stop, which may come while the layout's work is on helper threads, and
+// read at the layout's refreshes. It carries no other data: relaxed order is enough.
+std::atomic<bool> gStopRequested{false};
 std::string gGroupCaption;
 
 // ---------------------------------------------------------------- log lines
@@ -212,7 +215,7 @@ LayoutCallbacks Callbacks(const net1& N) {
   cb.refreshPeriod = 0.1;
   cb.refresh = [](const LayoutCoords&) {
     UI().ProcessEvents();
-    return !gStopRequested;
+    return !gStopRequested.load(std::memory_order_relaxed);
   };
   cb.group = [](int32_t t, int32_t g) {
     gGroupCaption = t > 0 && g > 1 ? "Cluster: " + IntStr(t) + "/" + IntStr(g) : "";
@@ -352,7 +355,7 @@ bool RunEnergyLayout(EnergyLayout layout) {
   net1* N = LaidOutNetwork(true);
   if (!N || !N->l) return false;
   const int32_t n = N->dimen;
-  gStopRequested = false;
+  gStopRequested.store(false, std::memory_order_relaxed);
   OptionOff during(Opt().Redrawduringmoving1);
   switch (layout) {
     case EnergyLayout::Free:
@@ -394,7 +397,7 @@ bool RunEnergyLayout(EnergyLayout layout) {
 
 const std::string& KamadaKawaiDefaultItem() { return KamadaKawaiDefault(); }
 
-void RequestLayoutStop() { gStopRequested = true; }
+void RequestLayoutStop() { gStopRequested.store(true, std::memory_order_relaxed); }
 
 const std::string& LayoutGroupCaption() { return gGroupCaption; }
 
