@@ -107,197 +107,129 @@ FragmentNumbering NumberFragmentLines(const net1& F) {
   return r;
 }
 
-FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
-                                               const std::function<void(int64_t)>& progress,
-                                               const FragmentSearchCheck& check) {
-  const net1& F = *in.fragment;
-  const net1& S = *in.searched;
-  const FragmentOptions& o = in.options;
-  const int32_t f = F.dimen, n = S.dimen;
-  const FragmentNumbering numbering = NumberFragmentLines(F);
-  const std::vector<FragmentLine>& fl = numbering.lines;
-  const int32_t s = static_cast<int32_t>(fl.size());
-  const auto A = Adjacency(S);
+namespace {
 
-  FragmentSearchResult r;
-  r.vertexSets = VertexSetList(o.repeatingAllowed ? 0 : f);
-  r.occurrences.assign(At(n) + 1, 0);
-  if (in.markVertex) r.marking.assign(At(n) + 1, 0);
-  r.matchedLines.assign(S.pool.slotLimit(), 0);
-  if (s == 0) return r;
-
-  // Whether the far end of line i is mapped when line i is entered: it is an end of an
-  // earlier line. The fragment vertices in the order they are mapped (vertex 1, then the
-  // far end of each line that reaches a new one), and how many of them are mapped when
-  // line i is entered.
-  std::vector<uint8_t> farMapped(At(s), 0);
+// The order in which a search maps the fragment's vertices: vertex 1, then the far end of
+// each line that reaches a new one.
+struct MappingPlan {
+  // Per line: its far end is mapped when the line is entered (it is an end of an earlier
+  // line), so the line closes a cycle.
+  std::vector<uint8_t> farMapped;
   std::vector<int32_t> mapOrder{1};
-  std::vector<int32_t> mappedBefore(At(s), 0);
-  {
-    std::vector<uint8_t> ends(At(f) + 1, 0);
-    ends[1] = 1;
-    for (int32_t i = 0; i < s; ++i) {
-      const FragmentLine& L = fl[At(i)];
-      farMapped[At(i)] = ends[At(L.far)];
-      mappedBefore[At(i)] = static_cast<int32_t>(mapOrder.size());
-      if (!ends[At(L.far)]) mapOrder.push_back(L.far);
-      ends[At(L.anchor)] = ends[At(L.far)] = 1;
-    }
-  }
-  auto compatible = [&](int32_t searched, int32_t fragmentVertex) {
-    return !o.labeled || in.searchedClasses[At(searched)] == in.fragmentClasses[At(fragmentVertex)];
-  };
+  // Per line: how many of mapOrder are mapped when it is entered.
+  std::vector<int32_t> mappedBefore;
+};
 
-  // A line whose two ends are mapped closes a cycle: most images of its anchor have no
-  // line to the image of its far end at all. The neighbours of the anchor's image are
-  // marked once for each image it takes (one mark array per such anchor), so that a
-  // missing line costs one look-up in place of a walk over the anchor's lines. Left out
-  // where the arrays would take too much memory.
-  constexpr int64_t kNeighbourMarkLimit = int64_t{1} << 24;
-  std::vector<int32_t> markSlot(At(s), -1);  // per line, its mark array
-  std::vector<std::vector<uint32_t>> neighbourMark;
-  std::vector<int32_t> markedImage;  // per mark array, the anchor image it marks
-  std::vector<uint32_t> markStamp;   // per mark array, the stamp of its marks
-  {
+MappingPlan PlanMapping(const std::vector<FragmentLine>& fl, int32_t f) {
+  const auto s = static_cast<int32_t>(fl.size());
+  MappingPlan plan;
+  plan.farMapped.assign(At(s), 0);
+  plan.mappedBefore.assign(At(s), 0);
+  std::vector<uint8_t> ends(At(f) + 1, 0);
+  ends[1] = 1;
+  for (int32_t i = 0; i < s; ++i) {
+    const FragmentLine& L = fl[At(i)];
+    plan.farMapped[At(i)] = ends[At(L.far)];
+    plan.mappedBefore[At(i)] = static_cast<int32_t>(plan.mapOrder.size());
+    if (!ends[At(L.far)]) plan.mapOrder.push_back(L.far);
+    ends[At(L.anchor)] = ends[At(L.far)] = 1;
+  }
+  return plan;
+}
+
+// A line whose two ends are mapped closes a cycle: most images of its anchor have no line
+// to the image of its far end at all. The neighbours of the anchor's image are marked once
+// for each image it takes (one mark array per such anchor), so that a missing line costs
+// one look-up in place of a walk over the anchor's lines. Left out where the arrays would
+// take too much memory.
+class NeighbourMarks {
+ public:
+  NeighbourMarks(const std::vector<FragmentLine>& fl, const MappingPlan& plan, int32_t f,
+                 int32_t n, const AdjacencyIndex& A)
+      : A_(A), markSlot_(fl.size(), -1) {
+    constexpr int64_t kNeighbourMarkLimit = int64_t{1} << 24;
+    const auto s = static_cast<int32_t>(fl.size());
     std::vector<int32_t> slotOfAnchor(At(f) + 1, -1);
     int32_t slots = 0;
     for (int32_t i = 0; i < s; ++i)
-      if (farMapped[At(i)] && slotOfAnchor[At(fl[At(i)].anchor)] < 0) slotOfAnchor[At(fl[At(i)].anchor)] = slots++;
+      if (plan.farMapped[At(i)] && slotOfAnchor[At(fl[At(i)].anchor)] < 0) slotOfAnchor[At(fl[At(i)].anchor)] = slots++;
     if (static_cast<int64_t>(slots) * (n + 1) <= kNeighbourMarkLimit) {
       for (int32_t i = 0; i < s; ++i)
-        if (farMapped[At(i)]) markSlot[At(i)] = slotOfAnchor[At(fl[At(i)].anchor)];
-      neighbourMark.assign(At(slots), std::vector<uint32_t>(At(n) + 1, 0));
-      markedImage.assign(At(slots), 0);
-      markStamp.assign(At(slots), 0);
+        if (plan.farMapped[At(i)]) markSlot_[At(i)] = slotOfAnchor[At(fl[At(i)].anchor)];
+      neighbourMark_.assign(At(slots), std::vector<uint32_t>(At(n) + 1, 0));
+      markedImage_.assign(At(slots), 0);
+      markStamp_.assign(At(slots), 0);
     }
   }
+  // The mark array of line i (-1 for none).
+  int32_t slotOf(int32_t i) const { return markSlot_[At(i)]; }
   // Whether x may have a line to z, by the marks of x's neighbours (true without marks).
-  auto mayMeet = [&](int32_t slot, int32_t x, int32_t z) {
+  bool mayMeet(int32_t slot, int32_t x, int32_t z) {
     if (slot < 0) return true;
-    std::vector<uint32_t>& mark = neighbourMark[At(slot)];
-    if (markedImage[At(slot)] != x) {
-      markedImage[At(slot)] = x;
-      if (++markStamp[At(slot)] == 0) {
+    std::vector<uint32_t>& mark = neighbourMark_[At(slot)];
+    if (markedImage_[At(slot)] != x) {
+      markedImage_[At(slot)] = x;
+      if (++markStamp_[At(slot)] == 0) {
         std::fill(mark.begin(), mark.end(), 0);
-        markStamp[At(slot)] = 1;
+        markStamp_[At(slot)] = 1;
       }
-      for (const AdjacencyEntry& e : A->at(x)) mark[At(e.other())] = markStamp[At(slot)];
+      for (const AdjacencyEntry& e : A_.at(x)) mark[At(e.other())] = markStamp_[At(slot)];
     }
-    return mark[At(z)] == markStamp[At(slot)];
-  };
+    return mark[At(z)] == markStamp_[At(slot)];
+  }
 
-  std::vector<int32_t> M(At(f) + 1, 0);
-  std::vector<int64_t> position(At(s), 0);   // the entry of the candidate of each line
-  std::vector<uint32_t> candidate(At(s), 0); // its line id
-  std::vector<uint32_t> imageStamp(At(n) + 1, 0);
-  uint32_t stamp = 0;
-  SeenSets seenSets(r.vertexSets);
-  std::vector<int32_t> V;
+ private:
+  const AdjacencyIndex& A_;
+  std::vector<int32_t> markSlot_;  // per line, its mark array
+  std::vector<std::vector<uint32_t>> neighbourMark_;
+  std::vector<int32_t> markedImage_;  // per mark array, the anchor image it marks
+  std::vector<uint32_t> markStamp_;   // per mark array, the stamp of its marks
+};
 
-  // A complete mapping M: its vertex set V, tested and recorded. The fragment is
-  // connected, so V is also the set of the ends of the matched lines.
-  auto record = [&]() {
-    V.assign(M.begin() + 1, M.end());
-    std::sort(V.begin(), V.end());
-    V.erase(std::unique(V.begin(), V.end()), V.end());
-    if (!o.repeatingAllowed && static_cast<int32_t>(V.size()) != f) return;
-    if (o.sameVerticesOnce && seenSets.contains(V)) return;
-    if (o.induced || o.negativeNotAllowed) {
-      ++stamp;
-      for (int32_t v : V) imageStamp[At(v)] = stamp;
-      int64_t inside = 0;
-      for (int32_t v = 1; v <= f; ++v)
-        for (const AdjacencyEntry& e : A->at(M[At(v)])) {
-          const int32_t w = e.other();
-          if (w == M[At(v)] || imageStamp[At(w)] != stamp) continue;
-          ++inside;
-          if (!o.induced && A->line(e.id()).val < 0) return;
-        }
-      if (o.induced && inside != 2 * static_cast<int64_t>(s)) return;
-    }
-    for (int32_t i = 0; i < s; ++i) r.matchedLines[candidate[At(i)]] = 1;
-    ++r.count;
-    for (int32_t v : V) ++r.occurrences[At(v)];
-    r.vertexSets.push_back(V);
-    if (o.sameVerticesOnce) seenSets.insert(r.vertexSets.size() - 1);
-    if (in.markVertex) ++r.marking[At(M[At(in.markVertex)])];
-    if (progress && r.count % 100 == 0) progress(r.count);
-  };
+// The backtracking search from one start vertex after another, recording the occurrences in
+// the result it was given.
+class OccurrenceSearch {
+ public:
+  OccurrenceSearch(const FragmentSearchInput& in, const std::vector<FragmentLine>& fl,
+                   const AdjacencyIndex& A, const std::function<void(int64_t)>& progress,
+                   const FragmentSearchCheck& check, FragmentSearchResult& r)
+      : in_(in), o_(in.options), fl_(fl), s_(static_cast<int32_t>(fl.size())),
+        f_(in.fragment->dimen), A_(A), progress_(progress), check_(check), r_(r),
+        plan_(PlanMapping(fl, f_)), marks_(fl, plan_, f_, in.searched->dimen, A),
+        M_(At(f_) + 1, 0), position_(At(s_), 0), candidate_(At(s_), 0),
+        imageStamp_(At(in.searched->dimen) + 1, 0), seenSets_(r.vertexSets) {}
 
-  // Whether z is the image of a fragment vertex mapped before line i.
-  auto taken = [&](int32_t i, int32_t z) {
-    for (int32_t k = 0; k < mappedBefore[At(i)]; ++k)
-      if (M[At(mapOrder[At(k)])] == z) return true;
-    return false;
-  };
+  FragmentSearchProgress& done() { return done_; }
+  // The start vertex now tried, when the starts ascend.
+  void startFrom(int32_t a) { seenSets_.startFrom(a); }
 
-  FragmentSearchProgress done;
-  int64_t nextCheck = kFragmentCheckEvery;
-  // False once the check asked to stop.
-  auto tryStart = [&](int32_t a) {
+  // Every mapping with fragment vertex 1 on a; false once the check asked to stop.
+  bool tryStart(int32_t a) {
     if (!compatible(a, 1)) return true;
-    std::fill(M.begin(), M.end(), 0);
-    M[1] = a;
+    std::fill(M_.begin(), M_.end(), 0);
+    M_[1] = a;
     int32_t i = 0;
     bool fresh = true;
     while (i >= 0) {
-      const FragmentLine& L = fl[At(i)];
-      const int32_t x = M[At(L.anchor)];
-      const bool closing = farMapped[At(i)];
-      const FragmentLine* next = i + 1 < s ? &fl[At(i + 1)] : nullptr;
-      const int32_t nextSlot = next ? markSlot[At(i + 1)] : -1;
+      const FragmentLine& L = fl_[At(i)];
+      const int32_t x = M_[At(L.anchor)];
+      const bool closing = plan_.farMapped[At(i)];
       if (fresh) {
-        if (!closing) M[At(L.far)] = 0;
-        position[At(i)] = closing && !mayMeet(markSlot[At(i)], x, M[At(L.far)]) ? A->end(x) : A->begin(x);
+        if (!closing) M_[At(L.far)] = 0;
+        position_[At(i)] = closing && !marks_.mayMeet(marks_.slotOf(i), x, M_[At(L.far)]) ? A_.end(x) : A_.begin(x);
       } else if (!closing) {
-        M[At(L.far)] = 0;
+        M_[At(L.far)] = 0;
       }
       bool accepted = false;
-      for (int64_t& p = position[At(i)]; p < A->end(x);) {
-        const AdjacencyEntry& e = A->entry(p++);
-        if (++done.candidates >= nextCheck && check) {
-          nextCheck = done.candidates + kFragmentCheckEvery;
-          // The part of this start done: the candidates tried in the runs of its first
-          // lines, each run a share of one candidate of the line before.
-          done.within = 0.0;
-          double share = 1.0;
-          for (int32_t j = 0; j <= std::min(i, 2); ++j) {
-            const int32_t xj = M[At(fl[At(j)].anchor)];
-            const auto length = static_cast<double>(A->end(xj) - A->begin(xj));
-            if (length <= 0) break;
-            const auto tried = static_cast<double>(position[At(j)] - A->begin(xj) - (j < i ? 1 : 0));
-            done.within += share * std::clamp(tried / length, 0.0, 1.0);
-            share /= length;
-          }
-          if (!check(done)) return false;
+      for (int64_t& p = position_[At(i)]; p < A_.end(x);) {
+        const AdjacencyEntry& e = A_.entry(p++);
+        if (++done_.candidates >= nextCheck_ && check_) {
+          nextCheck_ = done_.candidates + kFragmentCheckEvery;
+          done_.within = withinStart(i);
+          if (!check_(done_)) return false;
         }
-        const int32_t z = e.other();
-        if (closing) {
-          if (M[At(L.far)] != z) continue;
-        } else {
-          // A next line that closes a cycle and can find no line makes z a dead end.
-          if (nextSlot >= 0) {
-            M[At(L.far)] = z;
-            if (!mayMeet(nextSlot, M[At(next->anchor)], M[At(next->far)])) continue;
-          }
-          if (!o.repeatingAllowed && taken(i, z)) continue;
-        }
-        if (e.edge() != L.edge) continue;
-        if (!L.edge && !(L.leavesAnchor ? e.out() : e.in())) continue;
-        const uint32_t id = e.id();
-        if (o.checkValues || o.checkRelations) {
-          const lines& c = A->line(id);
-          if (o.checkValues && c.val != L.value) continue;
-          if (o.checkRelations && c.nnum != L.relation) continue;
-        }
-        bool used = false;
-        for (int32_t k = 0; k < i && !used; ++k) used = candidate[At(k)] == id;
-        if (used) continue;
-        if (!compatible(z, L.far)) continue;
-        M[At(L.far)] = z;
-        if (closing && nextSlot >= 0 && !mayMeet(nextSlot, M[At(next->anchor)], M[At(next->far)]))
-          continue;
-        candidate[At(i)] = id;
+        if (!fits(i, e)) continue;
+        candidate_[At(i)] = e.id();
         accepted = true;
         break;
       }
@@ -306,7 +238,7 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
         fresh = false;
         continue;
       }
-      if (i + 1 < s) {
+      if (i + 1 < s_) {
         ++i;
         fresh = true;
       } else {
@@ -315,8 +247,142 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
       }
     }
     return true;
-  };
+  }
 
+ private:
+  bool compatible(int32_t searched, int32_t fragmentVertex) const {
+    return !o_.labeled || in_.searchedClasses[At(searched)] == in_.fragmentClasses[At(fragmentVertex)];
+  }
+
+  // Whether z is the image of a fragment vertex mapped before line i.
+  bool taken(int32_t i, int32_t z) const {
+    for (int32_t k = 0; k < plan_.mappedBefore[At(i)]; ++k)
+      if (M_[At(plan_.mapOrder[At(k)])] == z) return true;
+    return false;
+  }
+
+  // Whether line e at the image of line i's anchor may be its image; the far end's image is
+  // left at e's other end on the way (the next line's marks are looked up with it).
+  bool fits(int32_t i, const AdjacencyEntry& e) {
+    const FragmentLine& L = fl_[At(i)];
+    const bool closing = plan_.farMapped[At(i)];
+    const FragmentLine* next = i + 1 < s_ ? &fl_[At(i + 1)] : nullptr;
+    const int32_t nextSlot = next ? marks_.slotOf(i + 1) : -1;
+    const int32_t z = e.other();
+    if (closing) {
+      if (M_[At(L.far)] != z) return false;
+    } else {
+      // A next line that closes a cycle and can find no line makes z a dead end.
+      if (nextSlot >= 0) {
+        M_[At(L.far)] = z;
+        if (!marks_.mayMeet(nextSlot, M_[At(next->anchor)], M_[At(next->far)])) return false;
+      }
+      if (!o_.repeatingAllowed && taken(i, z)) return false;
+    }
+    if (e.edge() != L.edge) return false;
+    if (!L.edge && !(L.leavesAnchor ? e.out() : e.in())) return false;
+    const uint32_t id = e.id();
+    if (o_.checkValues || o_.checkRelations) {
+      const lines& c = A_.line(id);
+      if (o_.checkValues && c.val != L.value) return false;
+      if (o_.checkRelations && c.nnum != L.relation) return false;
+    }
+    for (int32_t k = 0; k < i; ++k)
+      if (candidate_[At(k)] == id) return false;
+    if (!compatible(z, L.far)) return false;
+    M_[At(L.far)] = z;
+    return !(closing && nextSlot >= 0 && !marks_.mayMeet(nextSlot, M_[At(next->anchor)], M_[At(next->far)]));
+  }
+
+  // The part of this start done while line i is tried: the candidates tried in the runs of
+  // its first lines, each run a share of one candidate of the line before.
+  double withinStart(int32_t i) const {
+    double within = 0.0, share = 1.0;
+    for (int32_t j = 0; j <= std::min(i, 2); ++j) {
+      const int32_t xj = M_[At(fl_[At(j)].anchor)];
+      const auto length = static_cast<double>(A_.end(xj) - A_.begin(xj));
+      if (length <= 0) break;
+      const auto tried = static_cast<double>(position_[At(j)] - A_.begin(xj) - (j < i ? 1 : 0));
+      within += share * std::clamp(tried / length, 0.0, 1.0);
+      share /= length;
+    }
+    return within;
+  }
+
+  // A complete mapping M: its vertex set V, tested and recorded. The fragment is
+  // connected, so V is also the set of the ends of the matched lines.
+  void record() {
+    V_.assign(M_.begin() + 1, M_.end());
+    std::sort(V_.begin(), V_.end());
+    V_.erase(std::unique(V_.begin(), V_.end()), V_.end());
+    if (!o_.repeatingAllowed && static_cast<int32_t>(V_.size()) != f_) return;
+    if (o_.sameVerticesOnce && seenSets_.contains(V_)) return;
+    if ((o_.induced || o_.negativeNotAllowed) && !insideLinesPass()) return;
+    for (int32_t i = 0; i < s_; ++i) r_.matchedLines[candidate_[At(i)]] = 1;
+    ++r_.count;
+    for (int32_t v : V_) ++r_.occurrences[At(v)];
+    r_.vertexSets.push_back(V_);
+    if (o_.sameVerticesOnce) seenSets_.insert(r_.vertexSets.size() - 1);
+    if (in_.markVertex) ++r_.marking[At(M_[At(in_.markVertex)])];
+    if (progress_ && r_.count % 100 == 0) progress_(r_.count);
+  }
+
+  // The lines among the vertices of V: as many as the fragment's (induced), none negative
+  // (negative lines not allowed).
+  bool insideLinesPass() {
+    ++stamp_;
+    for (int32_t v : V_) imageStamp_[At(v)] = stamp_;
+    int64_t inside = 0;
+    for (int32_t v = 1; v <= f_; ++v)
+      for (const AdjacencyEntry& e : A_.at(M_[At(v)])) {
+        const int32_t w = e.other();
+        if (w == M_[At(v)] || imageStamp_[At(w)] != stamp_) continue;
+        ++inside;
+        if (!o_.induced && A_.line(e.id()).val < 0) return false;
+      }
+    return !o_.induced || inside == 2 * static_cast<int64_t>(s_);
+  }
+
+  const FragmentSearchInput& in_;
+  const FragmentOptions& o_;
+  const std::vector<FragmentLine>& fl_;
+  const int32_t s_, f_;
+  const AdjacencyIndex& A_;
+  const std::function<void(int64_t)>& progress_;
+  const FragmentSearchCheck& check_;
+  FragmentSearchResult& r_;
+  const MappingPlan plan_;
+  NeighbourMarks marks_;
+  std::vector<int32_t> M_;           // the image of each fragment vertex (0: none yet)
+  std::vector<int64_t> position_;    // per line, the entry of its candidate
+  std::vector<uint32_t> candidate_;  // per line, its candidate's line id
+  std::vector<uint32_t> imageStamp_;
+  uint32_t stamp_ = 0;
+  SeenSets seenSets_;
+  std::vector<int32_t> V_;
+  FragmentSearchProgress done_;
+  int64_t nextCheck_ = kFragmentCheckEvery;
+};
+
+}  // namespace
+
+FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
+                                               const std::function<void(int64_t)>& progress,
+                                               const FragmentSearchCheck& check) {
+  const net1& S = *in.searched;
+  const int32_t f = in.fragment->dimen, n = S.dimen;
+  const FragmentNumbering numbering = NumberFragmentLines(*in.fragment);
+  const auto A = Adjacency(S);
+
+  FragmentSearchResult r;
+  r.vertexSets = VertexSetList(in.options.repeatingAllowed ? 0 : f);
+  r.occurrences.assign(At(n) + 1, 0);
+  if (in.markVertex) r.marking.assign(At(n) + 1, 0);
+  r.matchedLines.assign(S.pool.slotLimit(), 0);
+  if (numbering.lines.empty()) return r;
+
+  OccurrenceSearch search(in, numbering.lines, *A, progress, check, r);
+  FragmentSearchProgress& done = search.done();
   std::vector<int32_t> starts;
   if (in.starts) {
     for (int32_t a : *in.starts)
@@ -327,8 +393,8 @@ FragmentSearchResult SearchFragmentOccurrences(const FragmentSearchInput& in,
   for (int64_t k = 0; k < done.starts; ++k) {
     done.within = 0.0;
     const int32_t a = in.starts ? starts[static_cast<size_t>(k)] : static_cast<int32_t>(k + 1);
-    if (ascending) seenSets.startFrom(a);
-    if (!tryStart(a) ||
+    if (ascending) search.startFrom(a);
+    if (!search.tryStart(a) ||
         (++done.startsDone, done.within = 0.0, check && !check(done))) {
       r.stopped = true;
       break;

@@ -219,6 +219,41 @@ TEST_F(FragmentsTest, LongSearchAsksAndStopsKeepingWhatItFound) {
   EXPECT_FALSE(SearchFragmentOccurrences({.fragment = F, .searched = S}).stopped);
 }
 
+// Mappings that differ only in what a search may reuse or must leave out: each line of the
+// searched network stands for one fragment line at most, also where vertices may repeat;
+// a subgraph with negative lines allowed or not.
+TEST_F(FragmentsTest, RepeatedVerticesAndNegativeLines) {
+  kaz twoPath = BuildWith(3, {{1, 2, 1, true}, {2, 3, 1, true}});
+  kaz parallel = BuildWith(2, {{1, 2, 1, true}, {1, 2, 1, true}}, 2);
+  kaz edge = BuildWith(2, {{1, 2, 1, true}}, 3);
+  kaz negativeEdge = BuildWith(2, {{1, 2, -1, true}}, 4);
+  // A triangle with one negative side: a 2-path on the other two has it inside.
+  kaz triangle = BuildWith(3, {{1, 2, 1, true}, {2, 3, 1, true}, {3, 1, -1, true}}, 5);
+  const FragmentOptions every{.induced = false, .sameVerticesOnce = false};
+  FragmentOptions repeating = every, negative = every;
+  repeating.repeatingAllowed = true;
+  negative.negativeNotAllowed = true;
+  struct Case {
+    const char* name;
+    kaz fragment, searched;
+    FragmentOptions options;
+    int64_t count;
+  } cases[] = {
+      // Two starts, two first lines each, the other parallel line second.
+      {"2-path folded on parallel edges", twoPath, parallel, repeating, 4},
+      {"2-path on parallel edges, distinct vertices", twoPath, parallel, every, 0},
+      {"edge on a negative edge", edge, negativeEdge, every, 2},
+      {"edge on a negative edge, negative lines refused", edge, negativeEdge, negative, 0},
+      {"2-path in a triangle", twoPath, triangle, every, 6},
+      {"2-path in a triangle with a negative side, refused", twoPath, triangle, negative, 0},
+      {"edge in a triangle with a negative side, refused", edge, triangle, negative, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Search(*c.fragment, *c.searched, c.options).count, c.count);
+  }
+}
+
 TEST_F(FragmentsTest, LabelsValuesAndRelations) {
   kaz edge = BuildWith(2, {{1, 2, 2, true, 3}});
   kaz path = BuildWith(3, {{1, 2, 2, true, 3}, {2, 3, 5, true, 3}, {1, 3, 2, true, 1}}, 2);
