@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <queue>
 #include <string>
 
@@ -534,6 +535,83 @@ LayoutOutcome KamadaKawaiLayout(const net1& N, LayoutCoords& c, const KamadaKawa
 
 // ---------------------------------------------------------------- per group
 
+namespace {
+
+// The groups of a layout by groups (the weak components, or the clusters with the vertices
+// of no cluster as the last one), numbered 1..g by decreasing size: the members of each,
+// increasing, at [1..g]. Nothing when the groups cannot be numbered.
+std::optional<std::vector<std::vector<int32_t>>> GroupMembers(const net1& N,
+                                                              const std::vector<int32_t>* clusters) {
+  const int32_t n = N.dimen;
+  std::vector<int32_t> group;
+  if (!clusters) {
+    group = ComputeComponents(N, {.kind = ComponentKind::Weak, .minSize = 1}).classes;
+  } else {
+    group.assign(clusters->begin(), clusters->begin() + n + 1);
+    const int32_t k = CanonicalRenumber(group, group, n, true) - 1;
+    for (int32_t v = 1; v <= n; ++v)
+      if (group[v] >= MissingValue - 1) group[v] = k + 1;
+  }
+  if (!CanonicalBySize(group, group, n)) return std::nullopt;
+  int32_t g = 0;
+  for (int32_t v = 1; v <= n; ++v) g = std::max(g, group[v]);
+  std::vector<std::vector<int32_t>> members(static_cast<size_t>(g) + 1);
+  for (int32_t v = 1; v <= n; ++v) members[group[v]].push_back(v);
+  return members;
+}
+
+// A group of two or three vertices takes a fixed shape (a line, a triangle).
+void SmallGroupShape(const std::vector<int32_t>& part, LayoutCoords& c) {
+  if (part.size() == 2) {
+    c[part[0]].x = 0;
+    c[part[0]].y = 0;
+    c[part[1]].x = 0;
+    c[part[1]].y = 0.5;
+  } else {
+    c[part[0]].x = 0.375;
+    c[part[0]].y = 0;
+    c[part[1]].x = 0;
+    c[part[1]].y = 0.65;
+    c[part[2]].x = -0.375;
+    c[part[2]].y = 0;
+  }
+}
+
+// A cluster laid out on its own fills its own box: one scale for x and y.
+void FitInOwnBox(const std::vector<int32_t>& part, LayoutCoords& c) {
+  double lo = MissingValue, hi = -static_cast<double>(MissingValue);
+  for (int32_t v : part) {
+    lo = std::min({lo, c[v].x, c[v].y});
+    hi = std::max({hi, c[v].x, c[v].y});
+  }
+  for (int32_t v : part) {
+    c[v].x = (c[v].x - (lo - 0.05)) / ((hi + 0.05) - (lo - 0.05));
+    c[v].y = (c[v].y - (lo - 0.05)) / ((hi + 0.05) - (lo - 0.05));
+  }
+}
+
+struct GroupCentre {
+  double x = 0, y = 0;
+};
+
+// The clusters back at the centres they started from, each in a square of a side that
+// grows with its share of the vertices; then the whole in the unit square.
+void PlaceAtCentres(const std::vector<std::vector<int32_t>>& members,
+                    const std::vector<GroupCentre>& centre, int32_t n, LayoutCoords& c) {
+  const auto g = static_cast<int32_t>(members.size()) - 1;
+  for (int32_t t = 1; t <= g; ++t) {
+    double q = 10.0 * static_cast<double>(members[t].size()) / n;
+    q = std::min(std::max(q, 0.001), 0.2);
+    for (int32_t v : members[t]) {
+      c[v].x = c[v].x * q + centre[t].x - q / 2;
+      c[v].y = c[v].y * q + centre[t].y - q / 2;
+    }
+  }
+  NormalizeLayoutSquare(c);
+}
+
+}  // namespace
+
 LayoutOutcome KamadaKawaiByGroups(const net1& N, LayoutCoords& c,
                                   const KamadaKawaiGroupParams& params) {
   LayoutOutcome out;
@@ -545,21 +623,10 @@ LayoutOutcome KamadaKawaiByGroups(const net1& N, LayoutCoords& c,
   const LayoutCallbacks& cb = params.callbacks;
   RunClock clock(cb);
 
-  // The groups, numbered 1..g by decreasing size.
-  std::vector<int32_t> group;
-  if (byComponents) {
-    group = ComputeComponents(N, {.kind = ComponentKind::Weak, .minSize = 1}).classes;
-  } else {
-    group.assign(params.clusters->begin(), params.clusters->begin() + n + 1);
-    const int32_t k = CanonicalRenumber(group, group, n, true) - 1;
-    for (int32_t v = 1; v <= n; ++v)
-      if (group[v] >= MissingValue - 1) group[v] = k + 1;
-  }
-  if (!CanonicalBySize(group, group, n)) return out;
-  int32_t g = 0;
-  for (int32_t v = 1; v <= n; ++v) g = std::max(g, group[v]);
-  std::vector<std::vector<int32_t>> members(static_cast<size_t>(g) + 1);
-  for (int32_t v = 1; v <= n; ++v) members[group[v]].push_back(v);
+  const auto groups = GroupMembers(N, params.clusters);
+  if (!groups) return out;
+  const std::vector<std::vector<int32_t>>& members = *groups;
+  const auto g = static_cast<int32_t>(members.size()) - 1;
   const int64_t largest = g > 0 ? static_cast<int64_t>(members[1].size()) : 0;
   if (largest >= 4 && !SquareMatrixFits(largest)) {
     out.message =
@@ -569,10 +636,7 @@ LayoutOutcome KamadaKawaiByGroups(const net1& N, LayoutCoords& c,
   out.ran = true;
 
   // Starting positions; clusters keep theirs and remember their centres.
-  struct Centre {
-    double x = 0, y = 0;
-  };
-  std::vector<Centre> centre(static_cast<size_t>(g) + 1);
+  std::vector<GroupCentre> centre(static_cast<size_t>(g) + 1);
   if (byComponents) {
     RandomGenerator seedZero;
     InitLayoutCoordinates(c, params.start, false, params.givenZ,
@@ -607,18 +671,8 @@ LayoutOutcome KamadaKawaiByGroups(const net1& N, LayoutCoords& c,
     const int64_t s = static_cast<int64_t>(part.size());
     if (s < 2) continue;
     if (cb.group && (byComponents || t % 10 == 0)) cb.group(t, g);
-    if (s == 2) {
-      c[part[0]].x = 0;
-      c[part[0]].y = 0;
-      c[part[1]].x = 0;
-      c[part[1]].y = 0.5;
-    } else if (s == 3) {
-      c[part[0]].x = 0.375;
-      c[part[0]].y = 0;
-      c[part[1]].x = 0;
-      c[part[1]].y = 0.65;
-      c[part[2]].x = -0.375;
-      c[part[2]].y = 0;
+    if (s <= 3) {
+      SmallGroupShape(part, c);
     } else {
       for (int64_t a = 0; a < s; ++a) local[part[a]] = static_cast<int32_t>(a);
       // Within a component every line of a member stays inside it.
@@ -678,37 +732,17 @@ LayoutOutcome KamadaKawaiByGroups(const net1& N, LayoutCoords& c,
         clock.Restart();
       }
     }
-    if (!byComponents) {
-      // The group's own box: one scale for x and y.
-      double lo = MissingValue, hi = -static_cast<double>(MissingValue);
-      for (int32_t v : part) {
-        lo = std::min({lo, c[v].x, c[v].y});
-        hi = std::max({hi, c[v].x, c[v].y});
-      }
-      for (int32_t v : part) {
-        c[v].x = (c[v].x - (lo - 0.05)) / ((hi + 0.05) - (lo - 0.05));
-        c[v].y = (c[v].y - (lo - 0.05)) / ((hi + 0.05) - (lo - 0.05));
-      }
-    }
+    if (!byComponents) FitInOwnBox(part, c);
     if (stop) {
       out.interrupted = true;
       break;
     }
   }
   if (cb.group) cb.group(0, g);
-  if (byComponents) {
+  if (byComponents)
     TileComponents(N, c, 2);
-  } else {
-    for (int32_t t = 1; t <= g; ++t) {
-      double q = 10.0 * static_cast<double>(members[t].size()) / n;
-      q = std::min(std::max(q, 0.001), 0.2);
-      for (int32_t v : members[t]) {
-        c[v].x = c[v].x * q + centre[t].x - q / 2;
-        c[v].y = c[v].y * q + centre[t].y - q / 2;
-      }
-    }
-    NormalizeLayoutSquare(c);
-  }
+  else
+    PlaceAtCentres(members, centre, n, c);
   if (cb.picture) cb.picture(c, true, nullptr);
   return out;
 }

@@ -437,6 +437,34 @@ TEST_F(LayoutEnergyTest, KamadaKawaiInsideClusters) {
     EXPECT_NEAR(Distance(c[v], c[v % 5 + 1]), Distance(c[1], c[2]), 0.05 * Distance(c[1], c[2]));
 }
 
+TEST_F(LayoutEnergyTest, SmallClustersTakeTheirShapeInASquareAboutTheirCentre) {
+  // Two triangles, which take a fixed shape (base 0.75, height 0.65), each in its own box
+  // with a margin of 0.05 on its longer side and one scale, then in a square of side 0.2
+  // (ten times its share of the vertices, at most 0.2) about the centre it started at; the
+  // whole is then fitted into the unit square with one scale and one shift.
+  const net1& N = Network(6, {{1, 2}, {2, 3}, {3, 1}, {4, 5}, {5, 6}, {6, 4}});
+  LayoutCoords c = Start(6);
+  for (int v = 1; v <= 3; ++v) c[v] = {0.2, 0.3, 0.5};
+  for (int v = 4; v <= 6; ++v) c[v] = {0.9, 0.6, 0.5};
+  const std::vector<int32_t> clusters = {0, 1, 1, 1, 2, 2, 2};
+  ASSERT_TRUE(KamadaKawaiByGroups(N, c, {.clusters = &clusters}).ran);
+  const double shape[3][2] = {{0.375, 0}, {0, 0.65}, {-0.375, 0}};
+  const double centre[2][2] = {{0.2, 0.3}, {0.9, 0.6}};
+  LayoutCoords expected = Start(6);
+  for (int v = 1; v <= 6; ++v) {
+    const double* s = shape[(v - 1) % 3];
+    const double* m = centre[(v - 1) / 3];
+    expected[v].x = (s[0] + 0.425) / 1.125 * 0.2 + m[0] - 0.1;
+    expected[v].y = (s[1] + 0.425) / 1.125 * 0.2 + m[1] - 0.1;
+  }
+  const double scale = (c[4].x - c[1].x) / (expected[4].x - expected[1].x);
+  const double shift = c[1].x - scale * expected[1].x;
+  for (int v = 1; v <= 6; ++v) {
+    EXPECT_NEAR(c[v].x, scale * expected[v].x + shift, 1e-9) << v;
+    EXPECT_NEAR(c[v].y, scale * expected[v].y + shift, 1e-9) << v;
+  }
+}
+
 TEST_F(LayoutEnergyTest, KamadaKawaiBySeparateComponents) {
   // A cycle of 6, an edge, two isolated vertices.
   const net1& N = Network(10, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}, {7, 8}});
