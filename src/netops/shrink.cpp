@@ -228,77 +228,85 @@ int64_t BlockTypeLineBound(const net1& N, const ShrinkClusters& c, const ShrinkN
   return CountLines(&N) + 2 * unshrunk * s.clusters + int64_t{s.clusters} * s.clusters;
 }
 
-std::vector<NewLine> BlockTypeShrunkLines(const net1& N, const ShrinkClusters& c,
-                                          const ShrinkNumbering& s, int32_t type,
-                                          double density) {
-  const int32_t K = s.clusters;
-  const bool byNew = type == 10;
-  std::vector<NewLine> out;
-  auto valueOf = [&](int32_t v) { return c.value[static_cast<size_t>(v)]; };
+namespace {
 
-  // Lines between unshrunk vertices, with value 1 and their own mark (hierarchies: not
-  // between two border vertices).
-  ForEachLine(&N, [&](const lines* p) {
-    if (valueOf(p->i) != 0 || valueOf(p->j) != 0) return;
-    if (c.Border(p->i) && c.Border(p->j)) return;
-    int32_t tail = 0, head = 0;
-    ArcEnds(p, tail, head);
-    out.push_back({s.newOf[static_cast<size_t>(tail)], s.newOf[static_cast<size_t>(head)], 1.0,
-                   p->nnum, p->k, static_cast<bool>(p->edge), p->opis});
-  });
-
-  // S[k]: the members of cluster k.
-  std::vector<int64_t> S(static_cast<size_t>(K) + 1, 0);
-  for (int32_t v = 1; v <= N.dimen; ++v)
-    if (valueOf(v) != 0) ++S[static_cast<size_t>(s.newOf[static_cast<size_t>(v)])];
-  // B[a][b]: an arc from cluster a to cluster b.
-  std::vector<uint8_t> B(static_cast<size_t>(int64_t{K} * K), type == 3 || type == 4 ? 0 : 1);
-  auto block = [&](int32_t a, int32_t b) -> uint8_t& {
-    return B[static_cast<size_t>(int64_t{a - 1} * K + (b - 1))];
-  };
-  // The members of each cluster (the shrunk rows of types 1 to 9).
-  std::vector<int64_t> memberStart(static_cast<size_t>(K) + 2, 0);
-  std::vector<int32_t> members;
-  if (!byNew) {
+// The rules of a block type over the counts of lines from rows to clusters, pass by pass:
+// the arcs they add for unshrunk rows, and the flags of the pairs of clusters (a block from
+// cluster a to cluster b is flag(a, b)) that the shrunk rows' counts set or clear.
+class BlockTypeRules {
+ public:
+  BlockTypeRules(const net1& N, const ShrinkClusters& c, const ShrinkNumbering& s, int32_t type,
+                 double density)
+      : N_(N), c_(c), s_(s), K_(s.clusters), type_(type), density_(density), byNew_(type == 10),
+        S_(static_cast<size_t>(K_) + 1, 0),
+        B_(static_cast<size_t>(int64_t{K_} * K_), type == 3 || type == 4 ? 0 : 1),
+        memberStart_(static_cast<size_t>(K_) + 2, 0), row_(K_),
+        withLines_(static_cast<size_t>(K_) + 1, 0), failing_(static_cast<size_t>(K_) + 1, 0) {
     for (int32_t v = 1; v <= N.dimen; ++v)
-      if (valueOf(v) != 0) ++memberStart[static_cast<size_t>(s.newOf[static_cast<size_t>(v)]) + 1];
-    for (size_t a = 1; a < memberStart.size(); ++a) memberStart[a] += memberStart[a - 1];
-    members.resize(static_cast<size_t>(memberStart.back()));
-    std::vector<int64_t> fill(memberStart.begin(), memberStart.end() - 1);
-    for (int32_t v = 1; v <= N.dimen; ++v)
-      if (valueOf(v) != 0) members[static_cast<size_t>(fill[static_cast<size_t>(s.newOf[static_cast<size_t>(v)])]++)] = v;
+      if (InCluster(v)) ++S_[static_cast<size_t>(s.newOf[static_cast<size_t>(v)])];
+    // The members of each cluster (the shrunk rows of types 1 to 9).
+    if (!byNew_) {
+      for (int32_t v = 1; v <= N.dimen; ++v)
+        if (InCluster(v)) ++memberStart_[static_cast<size_t>(s.newOf[static_cast<size_t>(v)]) + 1];
+      for (size_t a = 1; a < memberStart_.size(); ++a) memberStart_[a] += memberStart_[a - 1];
+      members_.resize(static_cast<size_t>(memberStart_.back()));
+      std::vector<int64_t> fill(memberStart_.begin(), memberStart_.end() - 1);
+      for (int32_t v = 1; v <= N.dimen; ++v)
+        if (InCluster(v)) members_[static_cast<size_t>(fill[static_cast<size_t>(s.newOf[static_cast<size_t>(v)])]++)] = v;
+    }
   }
 
-  RowTable row(K);
-  std::vector<int64_t> withLines(static_cast<size_t>(K) + 1, 0), failing(static_cast<size_t>(K) + 1, 0);
-  const int32_t rows = byNew ? s.vertices : N.dimen;
-  for (int pass = 1; pass <= 2; ++pass) {
-    const RowCounts counts = CountLinesToClusters(N, c, s, pass == 1, byNew);
-    const bool out1 = pass == 1;
+  // Pass 1 (out1) counts lines from the rows, pass 2 lines to them.
+  void Pass(bool out1, std::vector<NewLine>& out) {
+    const RowCounts counts = CountLinesToClusters(N_, c_, s_, out1, byNew_);
+    AddUnshrunkRowArcs(counts, out1, out);
+    if (byNew_) {
+      if (out1) FlagByDensity(counts);  // type 10 has no pass-2 rule for clusters
+    } else {
+      FlagByMembers(counts, out1);
+    }
+  }
 
-    // Unshrunk rows: arcs from (pass 1) or to (pass 2) their vertex, for the clusters whose
-    // count fits the rule, in ascending cluster order.
-    auto adds = [&](int64_t m, int32_t k) -> bool {
-      const int64_t sk = S[static_cast<size_t>(k)];
-      switch (type) {
-        case 1: return m == 0;
-        case 2: return m >= sk;
-        case 3: return out1 ? m >= sk : m >= 1;
-        case 4: return out1 ? m >= 1 : m >= sk;
-        case 5: return out1 ? m > 0 : m >= sk;
-        case 6: return out1 ? m >= sk : m > 0;
-        case 7: return m >= sk;
-        case 8: return out1 ? m >= sk : m == 1;
-        case 9: return out1 ? m == 1 : m >= sk;
-        default: return static_cast<double>(m) >= density * static_cast<double>(sk);
-      }
-    };
-    const bool zeroAdds = type == 1 || (type == 10 && density <= 0);
+  // An arc from a to b for every pair of clusters whose block passes.
+  void AddBlockArcs(std::vector<NewLine>& out) const {
+    for (int32_t a = 1; a <= K_; ++a)
+      for (int32_t b = 1; b <= K_; ++b)
+        if (B_[Cell(a, b)]) out.push_back({a, b, 1.0, 1, 1, false, nullptr});
+  }
+
+ private:
+  bool InCluster(int32_t v) const { return c_.value[static_cast<size_t>(v)] != 0; }
+  size_t Cell(int32_t a, int32_t b) const { return static_cast<size_t>(int64_t{a - 1} * K_ + (b - 1)); }
+  uint8_t& Block(int32_t a, int32_t b) { return B_[Cell(a, b)]; }
+
+  // Whether an unshrunk row with m lines to cluster k gets an arc to (pass 1) or from
+  // (pass 2) k.
+  bool Adds(int64_t m, int32_t k, bool out1) const {
+    const int64_t sk = S_[static_cast<size_t>(k)];
+    switch (type_) {
+      case 1: return m == 0;
+      case 2: return m >= sk;
+      case 3: return out1 ? m >= sk : m >= 1;
+      case 4: return out1 ? m >= 1 : m >= sk;
+      case 5: return out1 ? m > 0 : m >= sk;
+      case 6: return out1 ? m >= sk : m > 0;
+      case 7: return m >= sk;
+      case 8: return out1 ? m >= sk : m == 1;
+      case 9: return out1 ? m == 1 : m >= sk;
+      default: return static_cast<double>(m) >= density_ * static_cast<double>(sk);
+    }
+  }
+
+  // Unshrunk rows: arcs from (pass 1) or to (pass 2) their vertex, for the clusters whose
+  // count fits the rule, in ascending cluster order.
+  void AddUnshrunkRowArcs(const RowCounts& counts, bool out1, std::vector<NewLine>& out) {
+    const bool zeroAdds = type_ == 1 || (type_ == 10 && density_ <= 0);
+    const int32_t rows = byNew_ ? s_.vertices : N_.dimen;
     for (int32_t r = 1; r <= rows; ++r) {
-      const bool shrunk = byNew ? r <= K : valueOf(r) != 0;
+      const bool shrunk = byNew_ ? r <= K_ : InCluster(r);
       if (shrunk) continue;
-      const int32_t w = byNew ? r : s.newOf[static_cast<size_t>(r)];
-      row.Load(counts, r);
+      const int32_t w = byNew_ ? r : s_.newOf[static_cast<size_t>(r)];
+      row_.Load(counts, r);
       auto add = [&](int32_t k) {
         if (out1)
           out.push_back({w, k, 1.0, 1, 1, false, nullptr});
@@ -306,37 +314,39 @@ std::vector<NewLine> BlockTypeShrunkLines(const net1& N, const ShrinkClusters& c
           out.push_back({k, w, 1.0, 1, 1, false, nullptr});
       };
       if (zeroAdds) {
-        for (int32_t k = 1; k <= K; ++k)
-          if (adds(row[k], k)) add(k);
+        for (int32_t k = 1; k <= K_; ++k)
+          if (Adds(row_[k], k, out1)) add(k);
       } else {
-        std::vector<int32_t>& touched = row.Touched();
+        std::vector<int32_t>& touched = row_.Touched();
         std::sort(touched.begin(), touched.end());
         for (int32_t k : touched)
-          if (adds(row[k], k)) add(k);
+          if (Adds(row_[k], k, out1)) add(k);
       }
     }
+  }
 
-    // Shrunk rows: the block flags. For pass 2 the block runs from the column cluster k
-    // into the row's cluster a.
-    auto flag = [&](int32_t a, int32_t k) -> uint8_t& { return out1 ? block(a, k) : block(k, a); };
-    if (byNew) {
-      if (!out1) continue;  // type 10 has no pass-2 rule for clusters
-      for (int32_t a = 1; a <= K; ++a) {
-        row.Load(counts, a);
-        const double sa = static_cast<double>(S[static_cast<size_t>(a)]);
-        for (int32_t k = 1; k <= K; ++k) {
-          const double sk = static_cast<double>(S[static_cast<size_t>(k)]);
-          const double bound = density * sa * (k == a ? sa - 1 : sk);
-          if (static_cast<double>(row[k]) < bound) block(a, k) = 0;
-        }
+  // Type 10, rows the new vertices: a block stays when its lines reach the density.
+  void FlagByDensity(const RowCounts& counts) {
+    for (int32_t a = 1; a <= K_; ++a) {
+      row_.Load(counts, a);
+      const double sa = static_cast<double>(S_[static_cast<size_t>(a)]);
+      for (int32_t k = 1; k <= K_; ++k) {
+        const double sk = static_cast<double>(S_[static_cast<size_t>(k)]);
+        const double bound = density_ * sa * (k == a ? sa - 1 : sk);
+        if (static_cast<double>(row_[k]) < bound) Block(a, k) = 0;
       }
-      continue;
     }
+  }
+
+  // Types 1 to 9, rows the members of each cluster a. For pass 2 the block runs from the
+  // column cluster k into the row's cluster a.
+  void FlagByMembers(const RowCounts& counts, bool out1) {
+    auto flag = [&](int32_t a, int32_t k) -> uint8_t& { return out1 ? Block(a, k) : Block(k, a); };
     // Which rule applies to the shrunk rows in this pass: set on any member (3, 4), clear on
     // any member with a count (1), or clear unless every member satisfies a condition.
     enum class Rule { None, SetWhenDominant, ClearWhenAny, ClearUnlessAll };
     Rule rule = Rule::None;
-    switch (type) {
+    switch (type_) {
       case 1: rule = out1 ? Rule::ClearWhenAny : Rule::None; break;
       case 2: rule = out1 ? Rule::ClearUnlessAll : Rule::None; break;
       case 3: rule = out1 ? Rule::SetWhenDominant : Rule::None; break;
@@ -348,51 +358,83 @@ std::vector<NewLine> BlockTypeShrunkLines(const net1& N, const ShrinkClusters& c
       case 9: rule = out1 ? Rule::ClearUnlessAll : Rule::None; break;
       default: break;
     }
-    if (rule == Rule::None) continue;
+    if (rule == Rule::None) return;
     // The condition a member must meet for the block to stay (ClearUnlessAll).
     auto keeps = [&](int64_t m, int32_t a, int32_t k) -> bool {
-      switch (type) {
-        case 2: return m >= S[static_cast<size_t>(k)] - (k == a ? 1 : 0);
+      switch (type_) {
+        case 2: return m >= S_[static_cast<size_t>(k)] - (k == a ? 1 : 0);
         case 5:
         case 6:
         case 7: return m > 0;
         default: return m == 1;  // 8, 9
       }
     };
-    for (int32_t a = 1; a <= K; ++a) {
-      const auto b = static_cast<size_t>(memberStart[static_cast<size_t>(a)]);
-      const auto e = static_cast<size_t>(memberStart[static_cast<size_t>(a) + 1]);
+    for (int32_t a = 1; a <= K_; ++a) {
+      const auto b = static_cast<size_t>(memberStart_[static_cast<size_t>(a)]);
+      const auto e = static_cast<size_t>(memberStart_[static_cast<size_t>(a) + 1]);
       if (rule == Rule::ClearUnlessAll) {
-        std::fill(withLines.begin(), withLines.end(), 0);
-        std::fill(failing.begin(), failing.end(), 0);
+        std::fill(withLines_.begin(), withLines_.end(), 0);
+        std::fill(failing_.begin(), failing_.end(), 0);
       }
       for (size_t i = b; i < e; ++i) {
-        row.Load(counts, members[i]);
-        for (int32_t k : row.Touched()) {
-          const int64_t m = row[k];
+        row_.Load(counts, members_[i]);
+        for (int32_t k : row_.Touched()) {
+          const int64_t m = row_[k];
           if (rule == Rule::ClearWhenAny) {
             flag(a, k) = 0;
           } else if (rule == Rule::SetWhenDominant) {
-            if (m >= S[static_cast<size_t>(k)]) flag(a, k) = 1;
+            if (m >= S_[static_cast<size_t>(k)]) flag(a, k) = 1;
           } else {
-            ++withLines[static_cast<size_t>(k)];
-            if (!keeps(m, a, k)) ++failing[static_cast<size_t>(k)];
+            ++withLines_[static_cast<size_t>(k)];
+            if (!keeps(m, a, k)) ++failing_[static_cast<size_t>(k)];
           }
         }
       }
       if (rule != Rule::ClearUnlessAll) continue;
       // A member without lines to k fails exactly when a count of 0 fails.
       const auto size = static_cast<int64_t>(e - b);
-      for (int32_t k = 1; k <= K; ++k) {
+      for (int32_t k = 1; k <= K_; ++k) {
         const auto kk = static_cast<size_t>(k);
-        if (failing[kk] > 0 || (withLines[kk] < size && !keeps(0, a, k))) flag(a, k) = 0;
+        if (failing_[kk] > 0 || (withLines_[kk] < size && !keeps(0, a, k))) flag(a, k) = 0;
       }
     }
   }
 
-  for (int32_t a = 1; a <= K; ++a)
-    for (int32_t b = 1; b <= K; ++b)
-      if (block(a, b)) out.push_back({a, b, 1.0, 1, 1, false, nullptr});
+  const net1& N_;
+  const ShrinkClusters& c_;
+  const ShrinkNumbering& s_;
+  const int32_t K_;
+  const int32_t type_;
+  const double density_;
+  const bool byNew_;
+  std::vector<int64_t> S_;  // S_[k]: the members of cluster k
+  std::vector<uint8_t> B_;  // the block flags, K x K
+  std::vector<int64_t> memberStart_;
+  std::vector<int32_t> members_;
+  RowTable row_;
+  std::vector<int64_t> withLines_, failing_;
+};
+
+}  // namespace
+
+std::vector<NewLine> BlockTypeShrunkLines(const net1& N, const ShrinkClusters& c,
+                                          const ShrinkNumbering& s, int32_t type,
+                                          double density) {
+  std::vector<NewLine> out;
+  // Lines between unshrunk vertices, with value 1 and their own mark (hierarchies: not
+  // between two border vertices).
+  ForEachLine(&N, [&](const lines* p) {
+    if (c.value[static_cast<size_t>(p->i)] != 0 || c.value[static_cast<size_t>(p->j)] != 0) return;
+    if (c.Border(p->i) && c.Border(p->j)) return;
+    int32_t tail = 0, head = 0;
+    ArcEnds(p, tail, head);
+    out.push_back({s.newOf[static_cast<size_t>(tail)], s.newOf[static_cast<size_t>(head)], 1.0,
+                   p->nnum, p->k, static_cast<bool>(p->edge), p->opis});
+  });
+  BlockTypeRules rules(N, c, s, type, density);
+  rules.Pass(true, out);
+  rules.Pass(false, out);
+  rules.AddBlockArcs(out);
   return out;
 }
 
