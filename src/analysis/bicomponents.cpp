@@ -6,6 +6,34 @@
 #include "model/core/network.h"
 
 namespace omrex {
+namespace {
+
+// Lines without a number take it from the first line with the same two ends that has one,
+// searched in the ring of their smaller end from its newest line; only the rings of the
+// vertices marked in unnumbered hold such lines.
+void NumberTwinLines(const AdjacencyIndex& index, const std::vector<uint8_t>& unnumbered,
+                     std::vector<int32_t>& relation) {
+  const auto n = static_cast<int32_t>(unnumbered.size()) - 1;
+  std::vector<int32_t> seenAt(static_cast<size_t>(n) + 1, 0), first(static_cast<size_t>(n) + 1, 0);
+  for (int32_t i = 1; i <= n; ++i) {
+    if (!unnumbered[i]) continue;
+    for (const AdjacencyEntry& e : index.at(i)) {
+      const int32_t w = e.other();
+      if (w < i) continue;
+      const int32_t x = relation[e.id()];
+      if (x != 0 && seenAt[w] != i) {
+        seenAt[w] = i;
+        first[w] = x;
+      }
+    }
+    for (const AdjacencyEntry& e : index.at(i)) {
+      const int32_t w = e.other();
+      if (w >= i && relation[e.id()] == 0 && seenAt[w] == i) relation[e.id()] = first[w];
+    }
+  }
+}
+
+}  // namespace
 
 BicomponentResult ComputeBicomponents(const net1& N, const BicomponentParams& params) {
   BicomponentResult r;
@@ -149,26 +177,7 @@ BicomponentResult ComputeBicomponents(const net1& N, const BicomponentParams& pa
     lineStack.clear();
   }
   r.components = b;
-
-  // Lines without a number take it from the first line with the same two ends that has one,
-  // searched in the ring of their smaller end from its newest line.
-  std::vector<int32_t> seenAt(static_cast<size_t>(n) + 1, 0), first(static_cast<size_t>(n) + 1, 0);
-  for (int32_t i = 1; i <= n; ++i) {
-    if (!unnumbered[i]) continue;
-    for (const AdjacencyEntry& e : index.at(i)) {
-      const int32_t w = e.other();
-      if (w < i) continue;
-      const int32_t x = r.relation[e.id()];
-      if (x != 0 && seenAt[w] != i) {
-        seenAt[w] = i;
-        first[w] = x;
-      }
-    }
-    for (const AdjacencyEntry& e : index.at(i)) {
-      const int32_t w = e.other();
-      if (w >= i && r.relation[e.id()] == 0 && seenAt[w] == i) r.relation[e.id()] = first[w];
-    }
-  }
+  NumberTwinLines(index, unnumbered, r.relation);
   return r;
 }
 
