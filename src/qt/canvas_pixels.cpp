@@ -99,155 +99,168 @@ class Stroker {
   // One segment; true when the next segment starts at this one's end.
   bool Segment(double rx1, double ry1, double rx2, double ry2, int caps) {
     if (ClipLine(rx1, ry1, rx2, ry2)) return true;
-    int x1 = F26Dot6(rx1), y1 = F26Dot6(ry1), x2 = F26Dot6(rx2), y2 = F26Dot6(ry2);
+    const int x1 = F26Dot6(rx1), y1 = F26Dot6(ry1), x2 = F26Dot6(rx2), y2 = F26Dot6(ry2);
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+    if (dx < dy) return SteepSegment(x1, y1, x2, y2, caps);
+    if (!dx) return true;
+    return FlatSegment(x1, y1, x2, y2, caps);
+  }
+
+  // A segment steeper than the diagonal (26.6 fixed-point ends), painted row by row.
+  bool SteepSegment(int x1, int y1, int x2, int y2, int caps) {
     int lastX = lastX_, lastY = lastY_;
     bool drew = false;
-    if (dx < dy) {
-      int dir = TopToBottom;
-      bool swapped = false;
-      if (y1 > y2) {
-        swapped = true;
-        std::swap(y1, y2);
-        std::swap(x1, x2);
-        caps = SwapCaps(caps);
-        dir = BottomToTop;
+    int dir = TopToBottom;
+    bool swapped = false;
+    if (y1 > y2) {
+      swapped = true;
+      std::swap(y1, y2);
+      std::swap(x1, x2);
+      caps = SwapCaps(caps);
+      dir = BottomToTop;
+    }
+    const int xinc = F16Dot16Div(x2 - x1, y2 - y1);
+    int x = x1 * (1 << 10);
+    if ((lastDir_ ^ VerticalMask) == dir) caps |= swapped ? CapEnd : CapBegin;
+    CapAdjust(caps, y1, y2, x, xinc);
+    int y = (y1 + 32) >> 6;
+    int ys = (y2 + 32) >> 6;
+    const int round = xinc > 0 ? 32 : 0;
+    if ((caps & CapBegin) && lastY_ == y + 1) ++y;
+    if (y != ys) {
+      x += ((y * (1 << 6)) + round - y1) * xinc >> 6;
+      int firstX = x >> 16, firstY = y;
+      lastX = (x + (ys - y - 1) * xinc) >> 16;
+      lastY = ys - 1;
+      if (swapped) {
+        std::swap(firstX, lastX);
+        std::swap(firstY, lastY);
       }
-      const int xinc = F16Dot16Div(x2 - x1, y2 - y1);
-      int x = x1 * (1 << 10);
-      if ((lastDir_ ^ VerticalMask) == dir) caps |= swapped ? CapEnd : CapBegin;
-      CapAdjust(caps, y1, y2, x, xinc);
-      int y = (y1 + 32) >> 6;
-      int ys = (y2 + 32) >> 6;
-      const int round = xinc > 0 ? 32 : 0;
-      if ((caps & CapBegin) && lastY_ == y + 1) ++y;
-      if (y != ys) {
-        x += ((y * (1 << 6)) + round - y1) * xinc >> 6;
-        int firstX = x >> 16, firstY = y;
-        lastX = (x + (ys - y - 1) * xinc) >> 16;
-        lastY = ys - 1;
-        if (swapped) {
-          std::swap(firstX, lastX);
-          std::swap(firstY, lastY);
-        }
-        const bool axisAligned = std::abs(xinc) < (1 << 14);
-        if (lastX_ > INT_MIN) {
-          if (firstX == lastX_ && firstY == lastY_) {
-            // the joint's pixel is painted once
-            if (swapped) {
-              --ys;
-            } else {
-              ++y;
-              x += xinc;
-            }
-          } else if (lastDir_ != dir &&
-                     (((axisAligned && lastAxisAligned_) && lastX_ != firstX && lastY_ != firstY) ||
-                      std::abs(lastX_ - firstX) > 1 || std::abs(lastY_ - firstY) > 1)) {
-            // a gap at the joint gets its pixel
-            if (swapped) {
-              ++ys;
-            } else {
-              --y;
-              x -= xinc;
-            }
-          } else if (lastDir_ == dir && std::abs(lastX_ - firstX) <= 1 &&
-                     std::abs(lastY_ - firstY) > 1) {
-            x += xinc >> 1;
-            lastX = swapped ? x >> 16 : (x + (ys - y - 1) * xinc) >> 16;
+      const bool axisAligned = std::abs(xinc) < (1 << 14);
+      if (lastX_ > INT_MIN) {
+        if (firstX == lastX_ && firstY == lastY_) {
+          // the joint's pixel is painted once
+          if (swapped) {
+            --ys;
+          } else {
+            ++y;
+            x += xinc;
           }
-        }
-        lastDir_ = dir;
-        lastAxisAligned_ = axisAligned;
-        // Rows y .. ys - 1 (at least one); only those of the band are visited.
-        const int end = std::max(y + 1, ys);
-        if (y < t_.top && t_.top < end) {
-          x += static_cast<int>(static_cast<int64_t>(t_.top - y) * xinc);
-          y = t_.top;
-        }
-        for (const int stop = std::min(end, t_.bottom + 1); y < stop; ++y) {
-          Pixel(x >> 16, y);
-          x += xinc;
-        }
-        drew = true;
-      }
-    } else {
-      if (!dx) return true;
-      int dir = LeftToRight;
-      bool swapped = false;
-      if (x1 > x2) {
-        swapped = true;
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-        caps = SwapCaps(caps);
-        dir = RightToLeft;
-      }
-      const int yinc = F16Dot16Div(y2 - y1, x2 - x1);
-      int y = y1 * (1 << 10);
-      if ((lastDir_ ^ HorizontalMask) == dir) caps |= swapped ? CapEnd : CapBegin;
-      CapAdjust(caps, x1, x2, y, yinc);
-      int x = (x1 + 32) >> 6;
-      int xs = (x2 + 32) >> 6;
-      const int round = yinc > 0 ? 32 : 0;
-      if ((caps & CapBegin) && lastX_ == x + 1) ++x;
-      if (x != xs) {
-        y += ((x * (1 << 6)) + round - x1) * yinc >> 6;
-        int firstX = x, firstY = y >> 16;
-        lastX = xs - 1;
-        lastY = (y + (xs - x - 1) * yinc) >> 16;
-        if (swapped) {
-          std::swap(firstX, lastX);
-          std::swap(firstY, lastY);
-        }
-        const bool axisAligned = std::abs(yinc) < (1 << 14);
-        if (lastX_ > INT_MIN) {
-          if (firstX == lastX_ && firstY == lastY_) {
-            if (swapped) {
-              --xs;
-            } else {
-              ++x;
-              y += yinc;
-            }
-          } else if (lastDir_ != dir &&
-                     (((axisAligned && lastAxisAligned_) && lastX_ != firstX && lastY_ != firstY) ||
-                      std::abs(lastX_ - firstX) > 1 || std::abs(lastY_ - firstY) > 1)) {
-            if (swapped) {
-              ++xs;
-            } else {
-              --x;
-              y -= yinc;
-            }
-          } else if (lastDir_ == dir && std::abs(lastX_ - firstX) <= 1 &&
-                     std::abs(lastY_ - firstY) > 1) {
-            y += yinc >> 1;
-            lastY = swapped ? y >> 16 : (y + (xs - x - 1) * yinc) >> 16;
+        } else if (lastDir_ != dir &&
+                   (((axisAligned && lastAxisAligned_) && lastX_ != firstX && lastY_ != firstY) ||
+                    std::abs(lastX_ - firstX) > 1 || std::abs(lastY_ - firstY) > 1)) {
+          // a gap at the joint gets its pixel
+          if (swapped) {
+            ++ys;
+          } else {
+            --y;
+            x -= xinc;
           }
+        } else if (lastDir_ == dir && std::abs(lastX_ - firstX) <= 1 &&
+                   std::abs(lastY_ - firstY) > 1) {
+          x += xinc >> 1;
+          lastX = swapped ? x >> 16 : (x + (ys - y - 1) * xinc) >> 16;
         }
-        lastDir_ = dir;
-        lastAxisAligned_ = axisAligned;
-        // Columns x .. xs - 1 (at least one); only those near the band's rows are visited.
-        int end = std::max(x + 1, xs);
-        if (yinc == 0) {
-          if ((y >> 16) < t_.top || (y >> 16) > t_.bottom) end = x;
-        } else {
-          // The steps k at which the row y + k yinc enters and leaves the band, widened.
-          const double k1 = (t_.top * 65536.0 - y) / yinc;
-          const double k2 = ((t_.bottom + 1) * 65536.0 - y) / yinc;
-          const double first = std::floor(std::min(k1, k2)) - 1;
-          const double last = std::ceil(std::max(k1, k2)) + 1;
-          const int x0 = x;
-          if (last < end - x0) end = x0 + static_cast<int>(std::max(0.0, last));
-          if (first > 0) {
-            const int skip = static_cast<int>(std::min<double>(first, end - x0));
-            x += skip;
-            y += static_cast<int>(static_cast<int64_t>(skip) * yinc);
-          }
-        }
-        for (; x < end; ++x) {
-          Pixel(x, y >> 16);
-          y += yinc;
-        }
-        drew = true;
       }
+      lastDir_ = dir;
+      lastAxisAligned_ = axisAligned;
+      // Rows y .. ys - 1 (at least one); only those of the band are visited.
+      const int end = std::max(y + 1, ys);
+      if (y < t_.top && t_.top < end) {
+        x += static_cast<int>(static_cast<int64_t>(t_.top - y) * xinc);
+        y = t_.top;
+      }
+      for (const int stop = std::min(end, t_.bottom + 1); y < stop; ++y) {
+        Pixel(x >> 16, y);
+        x += xinc;
+      }
+      drew = true;
+    }
+    lastX_ = lastX;
+    lastY_ = lastY;
+    return drew;
+  }
+
+  // A segment no steeper than the diagonal (26.6 fixed-point ends, not of one point),
+  // painted column by column.
+  bool FlatSegment(int x1, int y1, int x2, int y2, int caps) {
+    int lastX = lastX_, lastY = lastY_;
+    bool drew = false;
+    int dir = LeftToRight;
+    bool swapped = false;
+    if (x1 > x2) {
+      swapped = true;
+      std::swap(x1, x2);
+      std::swap(y1, y2);
+      caps = SwapCaps(caps);
+      dir = RightToLeft;
+    }
+    const int yinc = F16Dot16Div(y2 - y1, x2 - x1);
+    int y = y1 * (1 << 10);
+    if ((lastDir_ ^ HorizontalMask) == dir) caps |= swapped ? CapEnd : CapBegin;
+    CapAdjust(caps, x1, x2, y, yinc);
+    int x = (x1 + 32) >> 6;
+    int xs = (x2 + 32) >> 6;
+    const int round = yinc > 0 ? 32 : 0;
+    if ((caps & CapBegin) && lastX_ == x + 1) ++x;
+    if (x != xs) {
+      y += ((x * (1 << 6)) + round - x1) * yinc >> 6;
+      int firstX = x, firstY = y >> 16;
+      lastX = xs - 1;
+      lastY = (y + (xs - x - 1) * yinc) >> 16;
+      if (swapped) {
+        std::swap(firstX, lastX);
+        std::swap(firstY, lastY);
+      }
+      const bool axisAligned = std::abs(yinc) < (1 << 14);
+      if (lastX_ > INT_MIN) {
+        if (firstX == lastX_ && firstY == lastY_) {
+          if (swapped) {
+            --xs;
+          } else {
+            ++x;
+            y += yinc;
+          }
+        } else if (lastDir_ != dir &&
+                   (((axisAligned && lastAxisAligned_) && lastX_ != firstX && lastY_ != firstY) ||
+                    std::abs(lastX_ - firstX) > 1 || std::abs(lastY_ - firstY) > 1)) {
+          if (swapped) {
+            ++xs;
+          } else {
+            --x;
+            y -= yinc;
+          }
+        } else if (lastDir_ == dir && std::abs(lastX_ - firstX) <= 1 &&
+                   std::abs(lastY_ - firstY) > 1) {
+          y += yinc >> 1;
+          lastY = swapped ? y >> 16 : (y + (xs - x - 1) * yinc) >> 16;
+        }
+      }
+      lastDir_ = dir;
+      lastAxisAligned_ = axisAligned;
+      // Columns x .. xs - 1 (at least one); only those near the band's rows are visited.
+      int end = std::max(x + 1, xs);
+      if (yinc == 0) {
+        if ((y >> 16) < t_.top || (y >> 16) > t_.bottom) end = x;
+      } else {
+        // The steps k at which the row y + k yinc enters and leaves the band, widened.
+        const double k1 = (t_.top * 65536.0 - y) / yinc;
+        const double k2 = ((t_.bottom + 1) * 65536.0 - y) / yinc;
+        const double first = std::floor(std::min(k1, k2)) - 1;
+        const double last = std::ceil(std::max(k1, k2)) + 1;
+        const int x0 = x;
+        if (last < end - x0) end = x0 + static_cast<int>(std::max(0.0, last));
+        if (first > 0) {
+          const int skip = static_cast<int>(std::min<double>(first, end - x0));
+          x += skip;
+          y += static_cast<int>(static_cast<int64_t>(skip) * yinc);
+        }
+      }
+      for (; x < end; ++x) {
+        Pixel(x, y >> 16);
+        y += yinc;
+      }
+      drew = true;
     }
     lastX_ = lastX;
     lastY_ = lastY;
