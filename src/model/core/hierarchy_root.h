@@ -2,8 +2,10 @@
 // read.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "model/core/vertex_sets.h"
 
@@ -27,18 +29,24 @@ void DescribePendingChild(const PendingChildren& pending, int64_t k, vozel& node
 // The root node of a hierarchy. Reading it makes the root's pending children into nodes
 // first, so every walk of the tree sees them; bare() and pending() read it as it stands,
 // for the writers that write pending children as they are. Assigning a root drops them.
+//
+// Several threads may read one root at once: the first that finds pending children makes
+// them under a lock while the others wait for it, and none sees the tree before they are
+// all there. Changing the root (assigning it, Defer, DropPending), and bare() and pending()
+// beside a reader that may make the children, are for one thread alone, as any change of
+// the tree is.
 class HierarchyRoot {
  public:
   HierarchyRoot() = default;
   HierarchyRoot& operator=(vozel* root) {
-    pending_.reset();
+    DropPending();
     root_ = root;
     return *this;
   }
   operator vozel*() const { return get(); }
   vozel* operator->() const { return get(); }
   vozel* get() const {
-    if (pending_) MakePendingNodes();
+    if (hasPending_.load(std::memory_order_acquire)) MakePendingNodes();
     return root_;
   }
   vozel* bare() const { return root_; }
@@ -47,12 +55,19 @@ class HierarchyRoot {
   void Defer(PendingChildren children) {
     get();
     pending_ = std::make_unique<PendingChildren>(std::move(children));
+    hasPending_.store(true, std::memory_order_release);
   }
-  void DropPending() { pending_.reset(); }
+  void DropPending() {
+    pending_.reset();
+    hasPending_.store(false, std::memory_order_release);
+  }
 
  private:
   void MakePendingNodes() const;
   vozel* root_ = nullptr;
+  // Whether pending_ holds children; set false only once they are nodes.
+  mutable std::atomic<bool> hasPending_{false};
+  mutable std::mutex making_;
   mutable std::unique_ptr<PendingChildren> pending_;
 };
 

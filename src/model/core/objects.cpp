@@ -114,7 +114,15 @@ void DescribePendingChild(const PendingChildren& pending, int64_t k, vozel& node
 }
 
 void HierarchyRoot::MakePendingNodes() const {
+  const std::lock_guard lock(making_);
+  // Another thread may have made them while this one waited.
+  if (!hasPending_.load(std::memory_order_relaxed)) return;
   const std::unique_ptr<PendingChildren> pending = std::move(pending_);
+  // The children are taken whatever happens below, as a failure part way leaves those made.
+  struct Made {
+    std::atomic<bool>& flag;
+    ~Made() { flag.store(false, std::memory_order_release); }
+  } made{hasPending_};
   vozel node;
   for (int64_t k = 0; k < pending->sets.size(); ++k) {
     DescribePendingChild(*pending, k, node);

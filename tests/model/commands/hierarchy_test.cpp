@@ -11,6 +11,7 @@
 #include "model/files/object_disposal.h"
 #include "model/files/hierarchy_files.h"
 #include "model/session/shell.h"
+#include "model/core/executor.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
@@ -601,6 +602,31 @@ TEST_F(HierarchyTest, AMillionSiblingsAreBuiltWrittenReadAndWalked) {
   ui.Answer("yes");
   FillHierarchyTree();
   EXPECT_EQ(HierarchyWindow().rows.size(), static_cast<size_t>(n) + 2);
+}
+
+// Children that wait packed under the root, read by several threads at once (as passes
+// shared among threads may read a hierarchy): they become nodes once, and every thread
+// walks all of them, in order, each with its vertices.
+TEST_F(HierarchyTest, PendingChildrenReadOnSeveralThreadsAreMadeOnce) {
+  constexpr int32_t children = 2000;
+  constexpr int threads = 6;
+  hier* H = NewHierarchy(HierarchyList, CurrentHierarchy);
+  PendingChildren pending{.sets = VertexSetList(2), .level = 1, .count = 2};
+  for (int32_t k = 1; k <= children; ++k) pending.sets.push_back(std::vector<int32_t>{k, k + 1});
+  H->k.Defer(std::move(pending));
+  const hier& shared = *H;
+  std::vector<int64_t> walked(threads, 0), wrong(threads, 0);
+  RunShares(threads, [&](int t) {
+    int32_t k = 0;
+    for (kaza x = shared.k->naprej; x; x = x->desno) {
+      ++k;
+      wrong[static_cast<size_t>(t)] += x->ime != std::to_string(k) || Members(x->cluster) != std::vector<int32_t>{k, k + 1};
+    }
+    walked[static_cast<size_t>(t)] = k;
+  });
+  EXPECT_EQ(walked, std::vector<int64_t>(threads, children));
+  EXPECT_EQ(wrong, std::vector<int64_t>(threads, 0));
+  EXPECT_EQ(CountHierNodes(H->k), children + 1);
 }
 
 TEST_F(HierarchyTest, ADeepChainIsBuiltAndWalkedWithoutRecursion) {
