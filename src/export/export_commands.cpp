@@ -380,10 +380,11 @@ bool ExportEpsSvg(const ExportRequest& request) {
   const std::string& name = job.req.fileName;
   // The shapes file first: a file of someone else's that it names refuses the export.
   const std::string shapesFile = ShapesFilePath(ExportDefaults(), WorkDir);
-  std::string shapesWarning;
-  bool shapesNotWritten = false;
-  if (!EnsureShapesFile(shapesFile, &shapesWarning, &shapesNotWritten))
-    return shapesNotWritten ? FailNotWritten(shapesFile) : FailWithWarning(shapesWarning);
+  switch (EnsureShapesFile(shapesFile)) {
+    case ShapesFileState::Ready: break;
+    case ShapesFileState::NotShapes: return FailWithWarning(NotShapesFileWarning(shapesFile));
+    case ShapesFileState::NotWritten: return FailNotWritten(shapesFile);
+  }
   if (!FileWriteTest(name)) return FailNotWritten(name);
 
   EpsSvgLog log;

@@ -355,7 +355,7 @@ bool ShapeList::ReadBlock(const std::string& name) {
 
 // ---------------------------------------------------------------- the file
 
-bool EnsureShapesFile(const std::string& fileName, std::string* warning, bool* notWritten) {
+ShapesFileState EnsureShapesFile(const std::string& fileName) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status st = fs::status(fileName, ec);
@@ -367,16 +367,16 @@ bool EnsureShapesFile(const std::string& fileName, std::string* warning, bool* n
     if (st.type() == fs::file_type::regular && file.open(fileName)) {
       std::string line;
       while (file.getLine(line))
-        if (WordsOf(line).firstUpper == "SHAPE") return true;
+        if (WordsOf(line).firstUpper == "SHAPE") return ShapesFileState::Ready;
     }
     // Someone's own file, or nothing a file could be read from: never written over.
-    if (warning) *warning = "Not a shapes file (no line begins with SHAPE), left as it is: " + fileName;
-    return false;
+    return ShapesFileState::NotShapes;
   }
-  if (WriteDefaultShapesFile(fileName)) return true;
-  if (warning) *warning = "It is not possible to write to file " + fileName;
-  if (notWritten) *notWritten = true;
-  return false;
+  return WriteDefaultShapesFile(fileName) ? ShapesFileState::Ready : ShapesFileState::NotWritten;
+}
+
+std::string NotShapesFileWarning(const std::string& fileName) {
+  return "Not a shapes file (no line begins with SHAPE), left as it is: " + fileName;
 }
 
 std::vector<std::string> DefaultShapesFileLines() {

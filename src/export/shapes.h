@@ -80,12 +80,18 @@ class ShapeList {
   std::string defaultShapeProc_ = "circdef";
 };
 
+// What EnsureShapesFile found or did.
+enum class ShapesFileState {
+  Ready,       // a shapes file, or the default content written where none was
+  NotShapes,   // someone's own file, or nothing a file could be read from: left as it is
+  NotWritten,  // the default content could not be written
+};
 // Makes sure the shapes file exists: writes the default content where no file of that name
 // exists or the file is empty. A file holding no line whose first word is SHAPE, or one
-// that cannot be read, is someone's own and is left as it is. False, with the warning to
-// show in warning, when the file is refused or could not be written (notWritten true then).
-bool EnsureShapesFile(const std::string& fileName, std::string* warning = nullptr,
-                      bool* notWritten = nullptr);
+// that cannot be read, is someone's own and is left as it is.
+ShapesFileState EnsureShapesFile(const std::string& fileName);
+// The warning of a file that is not a shapes file and is left as it is.
+std::string NotShapesFileWarning(const std::string& fileName);
 // Writes the default content of nine shapes; false when the file cannot be written.
 bool WriteDefaultShapesFile(const std::string& fileName);
 // The lines of the default content.

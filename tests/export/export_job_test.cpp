@@ -37,7 +37,7 @@ class ExportJobTest : public DrawTest {
     job->req.exportType = eps ? 0 : 1;
     job->req.pageWidth = job->req.pageHeight = 500;
     SetUpExportJob(*job);
-    EXPECT_TRUE(EnsureShapesFile(job->shapesFileName));
+    EXPECT_EQ(EnsureShapesFile(job->shapesFileName), ShapesFileState::Ready);
     BuildShapesAndVertices(*job);
     return *job;
   }

@@ -127,7 +127,7 @@ TEST_F(ShapesTest, TheDefaultShapesFile) {
 
   // Written when missing, read back with the file's values when they are not overwritten.
   const std::string file = TempPath("shapes.cfg");
-  ASSERT_TRUE(EnsureShapesFile(file));
+  ASSERT_EQ(EnsureShapesFile(file), ShapesFileState::Ready);
   EXPECT_EQ(ReadFile(file).substr(0, 14), "SHAPE BOX\nbox\n");
   ExportDefaults().OverwriteShapes = false;
   ShapeList list(in, file);
@@ -204,19 +204,16 @@ TEST_F(ShapesTest, BlocksReadAsWritten) {
 // someone's own and stays as it was.
 TEST_F(ShapesTest, OnlyAMissingShapesFileIsWritten) {
   const std::string empty = WriteTemp("empty.cfg", "");
-  ASSERT_TRUE(EnsureShapesFile(empty));
+  ASSERT_EQ(EnsureShapesFile(empty), ShapesFileState::Ready);
   EXPECT_EQ(ReadFile(empty).substr(0, 9), "SHAPE BOX");
   const std::string own = WriteTemp("own.cfg", "SHAPE x\nbox\nENDSHAPE\n");
-  ASSERT_TRUE(EnsureShapesFile(own));
+  ASSERT_EQ(EnsureShapesFile(own), ShapesFileState::Ready);
   EXPECT_EQ(ReadFile(own), "SHAPE x\nbox\nENDSHAPE\n");
-  std::string warning;
   const std::string notes = WriteTemp("notes.txt", "nothing here\nshapes of things\n");
-  EXPECT_FALSE(EnsureShapesFile(notes, &warning));
+  EXPECT_EQ(EnsureShapesFile(notes), ShapesFileState::NotShapes);
   EXPECT_EQ(ReadFile(notes), "nothing here\nshapes of things\n");
-  EXPECT_EQ(warning, "Not a shapes file (no line begins with SHAPE), left as it is: " + notes);
-  EXPECT_FALSE(EnsureShapesFile(TempPath(""), &warning));  // a folder
-  EXPECT_FALSE(EnsureShapesFile(TempPath("no/such/dir/shapes.cfg"), &warning));
-  EXPECT_EQ(warning, "It is not possible to write to file " + TempPath("no/such/dir/shapes.cfg"));
+  EXPECT_EQ(EnsureShapesFile(TempPath("")), ShapesFileState::NotShapes);  // a folder
+  EXPECT_EQ(EnsureShapesFile(TempPath("no/such/dir/shapes.cfg")), ShapesFileState::NotWritten);
 }
 
 }  // namespace
