@@ -931,22 +931,22 @@ TEST_F(HierarchicalTest, FullMatrixOfManyItemsMergesAsTheTriangle) {
   }
 }
 
-TEST_F(HierarchicalTest, ManyItemsKeepingTheirValuesInTheirOwnRowsMergeAsTheTriangle) {
-  // Enough items for the merged clusters to keep their dissimilarities in their own rows of
-  // the full matrix: every merge reads those of the newer clusters from their rows, and
-  // average linkage changes every value it merges, so that one stale value would part the
-  // merges from the triangle's. Values that tie everywhere, and some far ones.
-  constexpr int32_t n = 4096;
+TEST_F(HierarchicalTest, AverageLinkageOnTheLargestFullMatrixMergesAsTheTriangle) {
+  // The most items the full matrix is made for, against the triangle: average linkage
+  // changes every value it merges, so that one value read from the wrong half or a stale
+  // row would part the merges. Values that tie everywhere, and some far ones.
+  constexpr int32_t n = 4095;
   std::vector<HierarchicalMerge> merges[2];
   for (int run = 0; run < 2; ++run) {
     if (run == 1) SetAvailableMemoryForTests(0);
-    DissimilarityTriangle D(n);
+    DissimilarityTriangle D(n, HierarchicalMethod::Average);
+    ASSERT_EQ(D.full(), run == 0);
     uint32_t seed = 2024;
     for (int32_t i = 1; i <= n; ++i)
       for (int32_t j = i + 1; j <= n; ++j) {
         seed = seed * 1103515245u + 12345u;
         const uint32_t r = seed >> 8;
-        D.at(i, j) = r % 97 == 0 ? 1e6 : 1.0 + r % 20;
+        D.set(i, j, r % 97 == 0 ? 1e6 : 1.0 + r % 20);
       }
     merges[run] = ClusterHierarchically(D, HierarchicalMethod::Average, {});
     SetAvailableMemoryForTests(std::nullopt);
