@@ -4,6 +4,7 @@
 #include <cassert>
 #include <condition_variable>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -23,6 +24,17 @@ class Executor {
 
   int Give(TaskJob& job, int helpers) {
     std::lock_guard<std::mutex> lock(mutex_);
+    // Room first, so that nothing throws once a thread runs or a helper is handed out: the
+    // job lists every helper given, the pool keeps the new ones, and the idle list may hold
+    // every helper of the pool at once (Loop and Close add to it without allocating).
+    const size_t fresh = static_cast<size_t>(helpers) - std::min(static_cast<size_t>(helpers), idle_.size());
+    try {
+      job.given_.reserve(job.given_.size() + static_cast<size_t>(helpers));
+      helpers_.reserve(helpers_.size() + fresh);
+      idle_.reserve(helpers_.size() + fresh);
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
     int given = 0;
     for (; given < helpers; ++given) {
       Helper* h = nullptr;
@@ -30,14 +42,19 @@ class Executor {
         h = idle_.back();
         idle_.pop_back();
       } else {
-        auto fresh = std::make_unique<Helper>();
+        // A thread that cannot be had, for want of memory too, leaves the job the helpers
+        // it has.
+        std::unique_ptr<Helper> made;
         try {
-          fresh->thread = std::thread([this, raw = fresh.get()] { Loop(*raw); });
+          made = std::make_unique<Helper>();
+          made->thread = std::thread([this, raw = made.get()] { Loop(*raw); });
         } catch (const std::system_error&) {
           break;
+        } catch (const std::bad_alloc&) {
+          break;
         }
-        h = fresh.get();
-        helpers_.push_back(std::move(fresh));
+        h = made.get();
+        helpers_.push_back(std::move(made));
       }
       assert(!h->job && !h->working);
       h->job = &job;
@@ -47,11 +64,18 @@ class Executor {
     return given;
   }
 
-  // Ends the idle helpers and waits for their threads to end; helpers at work stay.
+  // Ends the idle helpers and waits for their threads to end; helpers at work stay. Throws
+  // nothing, so that it may run from a destructor: without memory for the list of those
+  // ending, they stay asleep and end with the process.
   void EndIdle() {
     std::vector<std::unique_ptr<Helper>> ending;
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      try {
+        ending.reserve(idle_.size());
+      } catch (const std::bad_alloc&) {
+        return;
+      }
       for (Helper* h : idle_) {
         h->quit = true;
         h->wake.notify_one();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -153,6 +154,59 @@ TEST(SharedWork, AnAllocationFailingOnAWorkerArrivesAsBadAlloc) {
                    std::bad_alloc);
     }
     ExpectEveryItemOnce(form);
+  }
+}
+
+// A job that asks for helpers when memory has run out gets fewer (none at worst) and runs
+// each task once on the threads it has, and the next job runs as before: with helpers asleep
+// and with none (a thread is to be started), every request refused or only the large ones (a
+// helper and its thread may be made, a list of the 40 helpers asked for not).
+TEST(SharedWork, AJobAskingForHelpersWithoutMemoryRunsOnFewer) {
+  struct Case {
+    const char* name;
+    bool asleep;   // helpers asleep when the job asks
+    size_t limit;  // requests above this refused; 0: every request
+    int helpers;
+  };
+  const Case cases[] = {
+      {"helpers asleep, no memory", true, 0, 3},
+      {"none asleep, no memory", false, 0, 3},
+      {"helpers asleep, small requests only", true, 256, 40},
+      {"none asleep, small requests only", false, 256, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asleep) {
+      TaskJob before(4, [](int64_t) {});
+      ASSERT_EQ(before.Start(3), 3);
+      before.Finish();
+    } else {
+      EndIdleHelpers();
+    }
+    std::vector<std::atomic<int>> seen(64);
+    int given = -1;
+    bool threw = false;
+    {
+      TaskJob job(static_cast<int64_t>(seen.size()), [&](int64_t k) { ++seen[static_cast<size_t>(k)]; });
+      std::optional<test::AllocationFailure> failure;
+      std::optional<test::AllocationLimit> limit;
+      if (c.limit == 0) failure.emplace();
+      else limit.emplace(c.limit);
+      try {
+        given = job.Start(c.helpers);
+        job.Finish();
+      } catch (const std::bad_alloc&) {
+        threw = true;
+      }
+    }
+    EXPECT_FALSE(threw);
+    EXPECT_GE(given, 0);
+    EXPECT_LE(given, c.helpers);
+    for (size_t k = 0; k < seen.size(); ++k) ASSERT_EQ(seen[k].load(), 1) << k;
+    for (const SharedForm& form : SharedForms()) {
+      SCOPED_TRACE(form.name);
+      ExpectEveryItemOnce(form);
+    }
   }
 }
 
