@@ -190,11 +190,12 @@ bool SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
     productRows->value.resize(static_cast<size_t>(entries));
     productRows->start[static_cast<size_t>(n) + 1] = entries;
   };
-  auto atVertex = [&](int32_t v, std::span<VertexEnd> bucket, int64_t entry) {
+  // Each worker's room for sorting a large bucket, freed when the pass ends.
+  std::vector<std::vector<VertexEnd>> scratch;
+  auto atVertex = [&](int worker, int32_t v, std::span<VertexEnd> bucket, int64_t entry) {
     if (refused) return;
-    thread_local std::vector<VertexEnd> scratch;
     std::reverse(bucket.begin(), bucket.end());
-    SortBucket(bucket, oneRelation, scratch);
+    SortBucket(bucket, oneRelation, scratch[static_cast<size_t>(worker)]);
     if (productRows) productRows->start[static_cast<size_t>(v)] = entry;
     if (bucket.empty()) {
       N.vl[static_cast<size_t>(v)] = nullptr;
@@ -218,6 +219,7 @@ bool SortRingsByNeighbour(net1& N, const LineProgress& progress, LeavingLineList
     if (leaving) leaving->start[static_cast<size_t>(v) + 1] = leavingCount;
   };
   auto bucket = [&](const auto& shares) {
+    scratch.resize(static_cast<size_t>(std::max(shares.size(), 1)));
     if (productRows)
       BucketByVertex(n, shares, start, ends, productEnd, sized, atVertex);
     else

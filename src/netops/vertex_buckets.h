@@ -105,11 +105,12 @@ inline std::vector<int64_t> PlacesFromCounts(std::vector<std::vector<int64_t>>& 
 
 // Every line of `order` (the shares one after another) at each of its ends (a loop once),
 // bucketed by that end: the lines at v are ends[start[v] .. start[v + 1] - 1], in the order
-// of `order`. Then at(v, bucket, offset) is called for every vertex v = 1..n (also those
-// without lines), on as many threads as `order` has shares, each on a block of
-// consecutive vertices; it may reorder the bucket and write the ring links of v, but
-// nothing shared beyond that; before the first at, sized(total weight) is called once on
-// the calling thread. Each end also weighs weigh(end) units (0 or more; the end as the
+// of `order`. Then at(worker, v, bucket, offset) is called for every vertex v = 1..n (also
+// those without lines), on as many threads as `order` has shares, each on a block of
+// consecutive vertices; worker (below the number of shares) tells the threads apart, so
+// that at may keep a scratch for each; at may reorder the bucket and write the ring links
+// of v, but nothing shared beyond that; before the first at, sized(total weight) is called
+// once on the calling thread. Each end also weighs weigh(end) units (0 or more; the end as the
 // bucket first holds it; NoEndWeights: none), for a caller that writes something for some
 // ends into one array, vertex after vertex: offset is the weight of the ends at the
 // vertices before v. The buckets do not depend on the number of threads. O(n + m); takes
@@ -168,7 +169,7 @@ void BucketByVertex(int32_t n, const Shares& order, std::vector<int64_t>& start,
   // Each block sorts its ends by vertex (stably, by counting through a copy) in place, then
   // hands each vertex its bucket.
   std::atomic<size_t> nextBlock{0};
-  OnThreads(std::min<int>(threads, static_cast<int>(blocks)), [&](int) {
+  OnThreads(std::min<int>(threads, static_cast<int>(blocks)), [&](int worker) {
     std::vector<int64_t> fill;
     std::vector<VertexEnd> copy;
     for (size_t b; (b = nextBlock.fetch_add(1)) < blocks;) {
@@ -198,7 +199,7 @@ void BucketByVertex(int32_t n, const Shares& order, std::vector<int64_t>& start,
         int64_t w = 0;
         if constexpr (kWeighed)
           for (const VertexEnd& e : bucket) w += weigh(e);
-        at(v, bucket, offset);
+        at(worker, v, bucket, offset);
         offset += w;
       }
     }
@@ -215,7 +216,7 @@ template <class AtVertex>
 void BucketByVertex(int32_t n, std::span<lines* const> order, int threads, std::vector<int64_t>& start,
                     std::unique_ptr<VertexEnd[]>& ends, const AtVertex& at) {
   BucketByVertex(n, SharesOf(order, threads), start, ends, NoEndWeights{}, [](int64_t) {},
-                 [&](int32_t v, std::span<VertexEnd> bucket, int64_t) { at(v, bucket); });
+                 [&](int, int32_t v, std::span<VertexEnd> bucket, int64_t) { at(v, bucket); });
 }
 
 // Items 0 .. count - 1 (count below 2^32), each at the vertex vertexOf(k) (1..n, or 0 for

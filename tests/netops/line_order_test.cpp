@@ -2,6 +2,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/commands/network_reports.h"
@@ -10,6 +11,18 @@
 #include "netops/line_order.h"
 #include "netops/line_order_commands.h"
 #include "support/fixture.h"
+
+// GCC says so with __SANITIZE_ADDRESS__, clang with __has_feature(address_sanitizer).
+#if defined(__SANITIZE_ADDRESS__)
+#define OMREX_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OMREX_TEST_ASAN 1
+#endif
+#endif
+#ifdef OMREX_TEST_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace omrex {
 namespace {
@@ -223,6 +236,29 @@ TEST_F(LineOrderTest, LargeSortsAgreeWithAComparisonSortOfEachRing) {
     EXPECT_EQ(rowsAlone.column, rows.column);
     EXPECT_EQ(rowsAlone.value, rows.value);
   }
+}
+
+// What a sort takes while it runs is given back when it ends, also the room for sorting a
+// hub's long bucket: the thread that sorted it (an executor's helper lives as long as the
+// program) keeps nothing.
+TEST_F(LineOrderTest, ASortKeepsNoMemoryOnTheThreadThatRanIt) {
+#ifndef OMREX_TEST_ASAN
+  GTEST_SKIP() << "the allocator's count is read from AddressSanitizer";
+#else
+  constexpr int32_t kLeaves = 40000;  // lines at the hub, in one relation: sorted by digits
+  Build(kLeaves + 1);
+  for (int32_t v = 2; v <= kLeaves + 1; ++v) Line(1 + (v * 7919) % kLeaves, 1);
+  for (int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    size_t before = 0, after = 0;
+    std::thread([&] {
+      before = __sanitizer_get_current_allocated_bytes();
+      EXPECT_TRUE(SortRingsByNeighbour(*CurrentNetwork, {}, nullptr, nullptr, threads));
+      after = __sanitizer_get_current_allocated_bytes();
+    }).join();
+    EXPECT_LT(after, before + 16 * size_t{kLeaves} / 4) << "kept " << after - before << " bytes";
+  }
+#endif
 }
 
 TEST_F(LineOrderTest, SilentSortWritesNoLabelAndNoLogLine) {
