@@ -167,10 +167,16 @@ class PendingLineAdder {
   PendingLineAdder& operator=(const PendingLineAdder&) = delete;
 
   kaz network() const { return N_; }
-  // Hands lines over; waits while several blocks are waiting already.
+  // Hands lines over; waits while several blocks are waiting already. Once the making stage
+  // has ended (it threw) no stage takes them: they are dropped, and the read fails with what
+  // it threw.
   void submit(std::vector<PendingLine>&& lines, const AddedLines& how) {
     std::unique_lock<std::mutex> lock(mutex_);
     progress_.wait(lock, [&] { return made_ || queue_.size() < kWaitingBlocks; });
+    if (made_) {
+      recycle(std::move(lines));
+      return;
+    }
     auto block = std::make_unique<Block>();
     block->lines = std::move(lines);
     block->how = how;
@@ -267,7 +273,7 @@ class PendingLineAdder {
         failure_ = failure;
       }
       if (block->records.empty()) {
-        recycle(std::move(block));
+        recycle(std::move(block->lines));
       } else {
         block->linkersLeft = linkerCount_;
         linking_.push_back(std::move(block));
@@ -349,7 +355,7 @@ class PendingLineAdder {
         std::unique_ptr<Block> finished = std::move(linking_.front());
         linking_.pop_front();
         ++sequence_;
-        recycle(std::move(finished));
+        recycle(std::move(finished->lines));
         toMake_.notify_one();
         progress_.notify_all();
       }
@@ -359,8 +365,8 @@ class PendingLineAdder {
   int owner(int32_t v) const { return groupOwner_[static_cast<size_t>(v) >> kGroupBits]; }
 
   // With the lock held.
-  void recycle(std::unique_ptr<Block> block) {
-    if (spare_.size() < kWaitingBlocks + 2) spare_.push_back(std::move(block->lines));
+  void recycle(std::vector<PendingLine>&& lines) {
+    if (spare_.size() < kWaitingBlocks + 2) spare_.push_back(std::move(lines));
   }
 
   // Drops the blocks not yet made, lets the linking threads link the rest once the making
