@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
 #ifdef OMREX_BENCH_QT
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QGuiApplication app(argc, argv);
+  EndHelpersWithApplication();
   QtCanvasFactory qtCanvases;
   InstallCanvasFactory(&qtCanvases);
 #endif

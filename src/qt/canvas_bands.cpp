@@ -397,14 +397,12 @@ BandJob::BandJob(const PaintList& list, const PictureBits& picture)
       }) {}
 
 void BandJob::Start(int helpers) {
-  // Text painted on a helper leaves Qt's font cache of that thread behind, which is freed when
-  // the thread ends: the helpers end with the application object, before the fonts do.
-  qRemovePostRoutine(EndIdleHelpers);
-  qAddPostRoutine(EndIdleHelpers);
   job_.Start(std::min(helpers, list_.Bands() - 1));
 }
 
 void BandJob::Finish() { job_.Finish(); }
+
+void EndHelpersWithApplication() { qAddPostRoutine(EndIdleHelpers); }
 
 void SetCanvasThreads(int threads) { gThreads.store(std::max(0, threads)); }
 

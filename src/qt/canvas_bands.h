@@ -163,6 +163,11 @@ class BandJob {
   TaskJob job_;
 };
 
+// Text painted on a helper leaves Qt's font cache of that thread behind, which is freed when
+// the thread ends: this has the executor's idle helpers end when the application object is
+// destroyed, before the fonts are. Called once, after the application object is made.
+void EndHelpersWithApplication();
+
 // The threads that paint a picture (0: one for each usable CPU, the caller among them).
 void SetCanvasThreads(int threads);
 int CanvasThreads();

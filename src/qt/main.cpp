@@ -22,6 +22,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/core/constants.h"
+#include "qt/canvas_bands.h"
 #include "qt/main_window.h"
 #include "qt/program.h"
 #include "qt/program_runner.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   omrex::InstallQtMessageFilter();
   QApplication app(argc, argv);
+  omrex::EndHelpersWithApplication();
   QApplication::setQuitOnLastWindowClosed(false);
 
   std::vector<std::string> files;

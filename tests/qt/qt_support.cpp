@@ -15,6 +15,7 @@
 #include <set>
 #include <cstdlib>
 
+#include "qt/canvas_bands.h"
 #include "qt/input_query_dialog.h"
 #include "qt/qt_text.h"
 
@@ -44,6 +45,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
     static char name[] = "test_qt";
     static char* argv[] = {name, nullptr};
     app_ = std::make_unique<QApplication>(argc, argv);
+    EndHelpersWithApplication();
     previousHandler = qInstallMessageHandler(QuietHandler);
   }
   void TearDown() override {
