@@ -36,13 +36,14 @@ struct PivotMdsParams {
   // Called between chunks of work with the stage and how much of it is done (done of
   // total; for the iterations of Axes total is their bound, and done equals total once
   // they end): the command shows its progress lines and asks whether to go on from here.
-  // False stops the run, the coordinates untouched.
+  // False stops the run: the components laid out before the one it stops in have their new
+  // coordinates, the others keep theirs.
   std::function<bool(PivotMdsStage stage, int64_t done, int64_t total)> progress;
   int threads = 0;  // 0: every usable CPU; the coordinates do not depend on it
 };
 
 struct PivotMdsOutcome {
-  bool ran = false;      // false: refused or stopped, coordinates untouched
+  bool ran = false;      // false: refused (coordinates untouched) or stopped (see progress)
   bool stopped = false;  // the progress asked to stop
   std::string message;   // the warning of a refusal
 };
