@@ -11,6 +11,15 @@
 
 namespace omrex {
 
+// A helper thread and what it is given.
+struct HelperThread {
+  std::thread thread;
+  std::condition_variable wake;
+  TaskJob* job = nullptr;
+  bool working = false;
+  bool quit = false;
+};
+
 // The helper threads. Each helper sleeps until it is given a job, works on it until its tasks
 // are taken, and goes back to the idle ones.
 class Executor {
@@ -91,9 +100,9 @@ class Executor {
   // Sends back the helpers given to the job that have not begun, and waits for the others.
   void Close(TaskJob& job) {
     std::unique_lock<std::mutex> lock(mutex_);
-    for (void* p : job.given_) {
-      auto* h = static_cast<Helper*>(p);
-      if (h->job == &job && !h->working) {
+    for (Helper* h : job.given_) {
+      assert(h->job == &job);
+      if (!h->working) {
         h->job = nullptr;
         idle_.push_back(h);
       }
@@ -103,13 +112,7 @@ class Executor {
   }
 
  private:
-  struct Helper {
-    std::thread thread;
-    std::condition_variable wake;
-    TaskJob* job = nullptr;
-    bool working = false;
-    bool quit = false;
-  };
+  using Helper = HelperThread;
 
   Executor() = default;
 
@@ -126,6 +129,7 @@ class Executor {
       lock.lock();
       self.working = false;
       self.job = nullptr;
+      std::erase(job.given_, &self);
       idle_.push_back(&self);
       if (--job.working_ == 0) done_.notify_all();
     }

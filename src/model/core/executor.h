@@ -20,6 +20,7 @@
 namespace omrex {
 
 class Executor;
+struct HelperThread;
 
 // What the lowest-numbered of several failing pieces of work threw (numbers of shares,
 // tasks, items or chunks), kept from any thread.
@@ -72,14 +73,16 @@ class TaskJob {
   std::atomic<int64_t> next_;
   LowestFailure failure_;
   bool finished_ = false;
-  // Kept by the executor under its lock: the helpers given to the job and those working.
-  std::vector<void*> given_;
+  // Kept by the executor under its lock: the helpers given to the job that have not done
+  // with it yet (a helper leaves when it is done), and those working.
+  std::vector<HelperThread*> given_;
   int working_ = 0;
 };
 
 // Ends the helper threads that are asleep and waits for them, so that what a thread keeps of
 // its own (a toolkit's per-thread caches) is freed before the program ends. Jobs started later
-// get new helpers.
+// get new helpers. Jobs open on other threads meanwhile keep theirs: a helper asleep is held
+// by no job.
 void EndIdleHelpers();
 
 // Runs f(share) for share = 0 .. shares - 1, share 0 on the calling thread and each other on

@@ -271,5 +271,43 @@ TEST(SharedWork, EndingTheIdleHelpersFreesWhatTheirThreadsKeep) {
   }
 }
 
+// The idle helpers may be ended while a job is open: those that did its tasks and went back
+// to sleep end, and the job then finishes as before.
+TEST(SharedWork, EndingTheIdleHelpersLeavesAnOpenJobWhole) {
+  static std::atomic<int> ended{0};
+  struct Kept {
+    bool used = false;
+    ~Kept() {
+      if (used) ended.fetch_add(1);
+    }
+  };
+  auto kept = []() -> Kept& {
+    thread_local Kept k;
+    return k;
+  };
+  ended = 0;
+  std::mutex m;
+  std::set<std::thread::id> helpers;
+  std::atomic<int> done{0};
+  // The caller takes no task before it finishes the job: the helpers do both.
+  TaskJob job(2, [&](int64_t) {
+    kept().used = true;
+    {
+      std::lock_guard<std::mutex> lock(m);
+      helpers.insert(std::this_thread::get_id());
+    }
+    ++done;
+  });
+  ASSERT_GE(job.Start(2), 1);
+  while (done < 2) std::this_thread::yield();
+  // Each helper that did a task goes back to sleep and is ended by one of these calls.
+  while (ended < static_cast<int>(helpers.size())) {
+    EndIdleHelpers();
+    std::this_thread::yield();
+  }
+  job.Finish();
+  EXPECT_EQ(done.load(), 2);
+}
+
 }  // namespace
 }  // namespace omrex
