@@ -85,10 +85,11 @@ class TaskJob {
 // by no job.
 void EndIdleHelpers();
 
-// Runs f(share) for share = 0 .. shares - 1, share 0 on the calling thread and each other on
-// a helper of its own, waits for all, and throws again what the lowest share that threw
-// threw. A share for which no thread can be had runs on the caller's after share 0 (so a
-// share may wait for share 0, never for another).
+// Runs f(share) for share = 0 .. shares - 1, share 0 on the calling thread and the others on
+// helpers, one asked for each (a helper done with its share takes the next not begun, so
+// shares that wait for one another still have a thread each), waits for all, and throws
+// again what the lowest share that threw threw. A share for which no thread can be had runs
+// on the caller's after share 0 (so a share may wait for share 0, never for another).
 void RunShares(int shares, const std::function<void(int)>& f);
 
 }  // namespace omrex

@@ -27,9 +27,11 @@ void LimitUsableCpus(int most);
 // Threads worth using for a pass: the usable CPUs, at most `most`.
 inline int WorkerThreads(int most) { return std::clamp(UsableCpus(), 1, std::max(most, 1)); }
 
-// Runs f(t) for t = 0 .. threads - 1, each on a thread of its own (t = 0 on the caller's),
-// waits for all, and passes on the exception of the lowest t that threw. A share for which
-// no thread can be had runs on the caller's after share 0 (so a share may wait for share 0).
+// Runs f(t) for t = 0 .. threads - 1, t = 0 on the caller's thread and the others on helpers,
+// one asked for each (a helper done with its t takes the next not begun, so shares that wait
+// for one another still have a thread each), waits for all, and passes on the exception of
+// the lowest t that threw. A share for which no thread can be had runs on the caller's after
+// share 0 (so a share may wait for share 0).
 template <class F>
 void OnThreads(int threads, F&& f) {
   RunShares(std::max(threads, 1), [&](int t) { f(t); });
