@@ -5,10 +5,11 @@
 #include <memory>
 #include <new>
 
-#include "analysis/centralities_parallel.h"
 #include "analysis/cores.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/memory_status.h"
+#include "model/core/ordered_blocks.h"
+#include "model/core/parallel.h"
 
 namespace omrex {
 namespace {
@@ -108,7 +109,7 @@ int FitThreads(int threads, int64_t bytesPerThread) {
 int ThreadsFor(const CentralityRun& run, int32_t n, int64_t entries) {
   if (run.threads > 0) return run.threads;
   if (static_cast<double>(n) * static_cast<double>(entries + n) < 2e5) return 1;
-  return ComputeThreads(0);
+  return ThreadsAsked(0);
 }
 
 void Report(const CentralityRun& run, int64_t blocks, int64_t perBlock, int32_t n) {

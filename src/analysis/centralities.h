@@ -3,10 +3,11 @@
 // Centrality that make them vectors are in centralities_commands.h).
 //
 // Betweenness, closeness and proximity prestige run one breadth-first search per source
-// vertex on the network's adjacency index, O(n·(n + m)) in all. The sources run on every
-// core (centralities_parallel.h): each thread has its own arrays; the betweenness sums of a
-// block of sources are added in the order of the sources, and the blocks' sums in the order
-// of the blocks, so the values are the same whatever the number of threads.
+// vertex on the network's adjacency index, O(n·(n + m)) in all. The sources run in blocks
+// on every core (RunOrderedBlocks, model/core/ordered_blocks.h): each thread has its own
+// arrays; the betweenness sums of a block of sources are added in the order of the sources,
+// and the blocks' sums in the order of the blocks, so the values are the same whatever the
+// number of threads.
 #pragma once
 
 #include <cstdint>

@@ -5,9 +5,10 @@
 #include <limits>
 #include <memory>
 
-#include "analysis/centralities_parallel.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/memory_status.h"
+#include "model/core/ordered_blocks.h"
+#include "model/core/parallel.h"
 
 namespace omrex {
 namespace {
@@ -18,7 +19,7 @@ constexpr int64_t kVertexBlock = 256;
 // more than they save), else one per core.
 int ThreadsFor(const AdjacencyIndex& index, int threads) {
   if (threads > 0) return threads;
-  return index.lineCount() < 20000 ? 1 : ComputeThreads(0);
+  return index.lineCount() < 20000 ? 1 : ThreadsAsked(0);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "analysis/centralities_commands.h"
 #include "analysis/clustering_coefficients.h"
-#include "analysis/centralities_parallel.h"
 #include "model/core/adjacency_index.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"

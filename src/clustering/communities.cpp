@@ -618,7 +618,7 @@ CommunityResult DetectCommunities(const net1& N, const CommunityParams& params) 
     return result;
   }
   // Restarts in batches on every core, taken in order.
-  const int threads = params.threads > 0 ? params.threads : WorkerThreads(256);
+  const int threads = ThreadsAsked(params.threads);
   std::vector<std::unique_ptr<Mover>> movers(static_cast<size_t>(threads));
   for (int32_t first = 1; first <= restarts; first += threads) {
     const int32_t batch = std::min<int32_t>(threads, restarts - first + 1);

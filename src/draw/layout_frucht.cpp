@@ -16,6 +16,7 @@
 #include "draw/layout_energy.h"
 #include "draw/layout_run.h"
 #include "model/core/adjacency_index.h"
+#include "model/core/parallel.h"
 
 namespace omrex {
 
@@ -216,7 +217,7 @@ LayoutOutcome FruchtermanReingoldLayout(const net1& N, LayoutCoords& c,
   const int64_t n = std::max(N.dimen, 0);
   if (n < 1 || static_cast<int64_t>(c.size()) != n + 1) return out;
   out.ran = true;
-  const int threads = layout::Threads(params.threads);
+  const int threads = ThreadsAsked(params.threads);
   const bool threeD = params.threeD;
   const LayoutCallbacks& cb = params.callbacks;
   const auto index = Adjacency(N);

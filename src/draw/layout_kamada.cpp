@@ -19,6 +19,7 @@
 #include "draw/layout_energy.h"
 #include "draw/layout_run.h"
 #include "model/core/adjacency_index.h"
+#include "model/core/parallel.h"
 #include "model/core/sorting.h"
 
 namespace omrex {
@@ -410,7 +411,7 @@ std::vector<double> KamadaKawaiDistances(const net1& N, LineValues lineValues, i
     members[v - 1] = v;
     local[v] = v - 1;
   }
-  GroupDistances(*index, members, local, lineValues, 1.0, kMissing, layout::Threads(threads),
+  GroupDistances(*index, members, local, lineValues, 1.0, kMissing, ThreadsAsked(threads),
                  D.data());
   return D;
 }
@@ -440,7 +441,7 @@ LayoutOutcome KamadaKawaiLayout(const net1& N, LayoutCoords& c, const KamadaKawa
     out.message = "Not enough memory for the distances among " + std::to_string(s) + " vertices.";
     return out;
   }
-  const int threads = layout::Threads(params.threads);
+  const int threads = ThreadsAsked(params.threads);
   const std::vector<int32_t>* selection = params.selection;
   if (selection && static_cast<int32_t>(selection->size()) < n + 1) selection = nullptr;
 
@@ -619,7 +620,7 @@ LayoutOutcome KamadaKawaiByGroups(const net1& N, LayoutCoords& c,
   if (n < 1 || static_cast<int32_t>(c.size()) != n + 1) return out;
   const bool byComponents = params.clusters == nullptr;
   if (!byComponents && static_cast<int32_t>(params.clusters->size()) < n + 1) return out;
-  const int threads = layout::Threads(params.threads);
+  const int threads = ThreadsAsked(params.threads);
   const LayoutCallbacks& cb = params.callbacks;
   RunClock clock(cb);
 

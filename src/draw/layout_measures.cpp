@@ -52,7 +52,7 @@ std::vector<ComponentCorrelation> LayoutGeodesicCorrelation(
   std::vector<std::vector<int32_t>> members(static_cast<size_t>(K) + 1);
   for (int32_t v = 1; v <= n; ++v) members[static_cast<size_t>(comp[static_cast<size_t>(v)])].push_back(v);
   const auto index = Adjacency(N);
-  const int workers = threads > 0 ? threads : UsableCpus();
+  const int workers = ThreadsAsked(threads);
   for (int32_t k = 1; k <= K; ++k) {
     const std::vector<int32_t>& vs = members[static_cast<size_t>(k)];
     const int64_t s = static_cast<int64_t>(vs.size());

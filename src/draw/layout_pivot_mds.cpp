@@ -96,7 +96,7 @@ bool LayOutGroup(const AdjacencyIndex& index, const Group& g, const std::vector<
                  const PivotMdsParams& params, LayoutCoords& c) {
   const int64_t s = static_cast<int64_t>(g.members.size());
   const int64_t k = static_cast<int64_t>(g.pivots.size());
-  const int threads = params.threads > 0 ? params.threads : UsableCpus();
+  const int threads = ThreadsAsked(params.threads);
   // C: column r holds the distances from pivot r (column-major, n x k).
   Eigen::MatrixXd C(s, k);
   const int64_t chunk = std::max<int64_t>(1, threads);

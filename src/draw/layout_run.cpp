@@ -1,7 +1,6 @@
 #include "draw/layout_run.h"
 
 #include "model/core/executor.h"
-#include "model/core/parallel.h"
 
 namespace omrex::layout {
 
@@ -12,11 +11,6 @@ namespace {
 thread_local bool tInsideJob = false;
 
 }  // namespace
-
-int Threads(int requested) {
-  if (requested > 0) return requested;
-  return UsableCpus();
-}
 
 void ParallelTasks(int64_t count, int threads, const std::function<void(int64_t)>& task) {
   if (count <= 0) return;

@@ -1,6 +1,6 @@
-// What the energy layouts share inside (not for callers): the number of threads of a
-// run, the clock of its interrupts and refreshes, and the loops that spread work over the
-// threads.
+// What the energy layouts share inside (not for callers): the clock of a run's interrupts
+// and refreshes, and the loops that spread work over its threads (ThreadsAsked,
+// model/core/parallel.h, gives their number).
 //
 // Results must not depend on the number of threads: a task writes the slots of its own
 // vertices only, and a sum over vertices is added per chunk of fixed size and the chunks'
@@ -21,9 +21,6 @@
 #include "model/core/clock.h"
 
 namespace omrex::layout {
-
-// The threads a run uses: the requested number, or every usable CPU for 0 (at least 1).
-int Threads(int requested);
 
 // Runs task(k) for k = 0 .. count - 1 on up to threads threads, the caller one of them,
 // and returns when every task is done. Tasks are taken in increasing k.

@@ -413,10 +413,6 @@ size_t CanvasChunk() {
   return c > 0 ? c : size_t{1} << 16;
 }
 
-int CanvasThreads() {
-  const int t = gThreads.load();
-  if (t > 0) return t;
-  return UsableCpus();
-}
+int CanvasThreads() { return ThreadsAsked(gThreads.load()); }
 
 }  // namespace omrex

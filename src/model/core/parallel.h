@@ -27,6 +27,10 @@ void LimitUsableCpus(int most);
 // Threads worth using for a pass: the usable CPUs, at most `most`.
 inline int WorkerThreads(int most) { return std::clamp(UsableCpus(), 1, std::max(most, 1)); }
 
+// The threads of a pass asked to run on `asked`: that many when above 0, else one for each
+// usable CPU (at most 256).
+inline int ThreadsAsked(int asked) { return asked > 0 ? asked : WorkerThreads(256); }
+
 // Runs f(t) for t = 0 .. threads - 1, t = 0 on the caller's thread and the others on helpers,
 // one asked for each (a helper done with its t takes the next not begun, so shares that wait
 // for one another still have a thread each), waits for all, and passes on the exception of

@@ -32,6 +32,9 @@ TEST(UsableCpus, FollowTheAffinityMask) {
     EXPECT_EQ(UsableCpus(), count);
     EXPECT_EQ(WorkerThreads(8), count);
     EXPECT_EQ(WorkerThreads(1), 1);
+    // A pass given no count takes one thread for each CPU; an asked count stands.
+    EXPECT_EQ(ThreadsAsked(0), count);
+    EXPECT_EQ(ThreadsAsked(5), 5);
   }
   EXPECT_EQ(UsableCpus(), all) << "the mask is restored";
   EXPECT_LE(all, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
