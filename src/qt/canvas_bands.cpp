@@ -11,6 +11,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <map>
 #include <optional>

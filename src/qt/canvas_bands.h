@@ -26,10 +26,7 @@
 #include <QRect>
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
-#include <exception>
-#include <memory>
 #include <span>
 #include <vector>
 
