@@ -1,0 +1,58 @@
+# Writes the ctest file of one test program: one test a suite, which runs the suite's tests
+# in one process, and one test each for the slow tests, labelled slow. A process of a
+# sanitized test program takes a third of a second to start and to check its leaks at the
+# end, which for a test a process was a quarter of the whole test run.
+#
+#   cmake -DPROGRAM=... -DOUT=... -DLABEL=... -DSLOW=Suite.Test:... -DENVIRONMENT=... -P suite_tests.cmake
+cmake_minimum_required(VERSION 3.20)
+execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
+                OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${result}):\n${listing}")
+endif()
+string(REPLACE ":" ";" slow "${SLOW}")
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" listing "${listing}")
+
+set(script "")
+set(suite "")
+set(suiteSlow "")
+set(suiteFast 0)
+# The test of the suite read last, with the slow tests left out, and those on their own.
+macro(end_suite)
+  if(suiteFast GREATER 0)
+    set(filter "${suite}.*")
+    if(suiteSlow)
+      string(REPLACE ";" ":" left "${suiteSlow}")
+      string(APPEND filter "-${left}")
+    endif()
+    string(APPEND script "add_test([=[${suite}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${filter}]=])\n"
+      "set_tests_properties([=[${suite}]=] PROPERTIES LABELS [=[${LABEL}]=] ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+  endif()
+  foreach(test ${suiteSlow})
+    string(APPEND script "add_test([=[${test}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${test}]=])\n"
+      "set_tests_properties([=[${test}]=] PROPERTIES LABELS slow ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+  endforeach()
+endmacro()
+
+foreach(line IN LISTS listing)
+  if(line STREQUAL "")
+    continue()
+  elseif(NOT line MATCHES "^  ")
+    end_suite()
+    # "Suite." or, for a typed suite, "Suite/0.  # TypeParam = ..."
+    string(REGEX REPLACE "\\.( +#.*)?$" "" suite "${line}")
+    set(suiteSlow "")
+    set(suiteFast 0)
+  else()
+    # "  Test" or, for a parameterised test, "  Test/0  # GetParam() = ..."
+    string(REGEX REPLACE "^ +([^ ]+).*$" "\\1" test "${line}")
+    if("${suite}.${test}" IN_LIST slow)
+      list(APPEND suiteSlow "${suite}.${test}")
+    else()
+      math(EXPR suiteFast "${suiteFast} + 1")
+    endif()
+  endif()
+endforeach()
+end_suite()
+file(WRITE "${OUT}" "${script}")
