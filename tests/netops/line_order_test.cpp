@@ -10,19 +10,8 @@
 #include "model/core/objects.h"
 #include "netops/line_order.h"
 #include "netops/line_order_commands.h"
+#include "support/address_sanitizer.h"
 #include "support/fixture.h"
-
-// GCC says so with __SANITIZE_ADDRESS__, clang with __has_feature(address_sanitizer).
-#if defined(__SANITIZE_ADDRESS__)
-#define OMREX_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OMREX_TEST_ASAN 1
-#endif
-#endif
-#ifdef OMREX_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
-#endif
 
 namespace omrex {
 namespace {

@@ -5,19 +5,8 @@
 #include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "support/address_sanitizer.h"
 #include "support/fixture.h"
-
-// GCC says so with __SANITIZE_ADDRESS__, clang with __has_feature(address_sanitizer).
-#if defined(__SANITIZE_ADDRESS__)
-#define OMREX_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OMREX_TEST_ASAN 1
-#endif
-#endif
-#ifdef OMREX_TEST_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace omrex {
 namespace {
