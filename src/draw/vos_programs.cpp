@@ -53,13 +53,17 @@ std::string CannotWrite(const std::string& folder) {
   return "Cannot write to directory: " + InFolder(folder, "");
 }
 
+// The VOS mapping program's exchange file could not be written: counted, and said; false.
+bool ExchangeNotWritten(const std::string& folder) {
+  CountFileNotWritten();
+  ShowMessage(CannotWrite(folder));
+  return false;
+}
+
 // Steps 2-4 of the command: the folder can be written to, the program and its libraries
 // are there.
 bool CheckProgramFiles(const VosPaths& p) {
-  if (!CanWriteTestFile(p.exchange)) {
-    ShowMessage(CannotWrite(p.folder));
-    return false;
-  }
+  if (!CanWriteTestFile(p.exchange)) return ExchangeNotWritten(p.folder);
   std::error_code ec;
   if (!fs::is_regular_file(p.program, ec)) {
     return WarnAndFail(p.program + "\ndoes not exist. Locate it first.");
@@ -206,10 +210,7 @@ bool RunVosMapping(int dimension, int32_t restarts, int32_t iterations, bool che
     std::ofstream out(p.exchange, std::ios::binary | std::ios::trunc);
     out << VosExchangeText(*N, dimension, restarts, iterations);
     out.close();
-    if (!out) {
-      ShowMessage(CannotWrite(p.folder));
-      return false;
-    }
+    if (!out) return ExchangeNotWritten(p.folder);
   }
   // The Report window stays hidden while the program shows its own.
   Report().windowTag = 1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "blockmodel/blockmodel_commands.h"
+#include "draw/draw_options.h"
 #include "draw/vos_programs.h"
 #include "macro/macro_run.h"
 #include "model/files/hierarchy_files.h"
@@ -48,6 +49,21 @@ TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays)
     WorkDir = NetDir = folder;
     act();
     WorkDir = NetDir = folders;
+  };
+  // The VOS mapping program at program: its folder vos holds the program and its libraries,
+  // its exchange file is on a full disk.
+  const std::string vos = TempPath("vos");
+  std::filesystem::create_directories(vos);
+  for (const char* file :
+       {"vosmapexe.exe", "MtxVec.Lapack5d.dll", "libiomp5md.dll", "msvcr120.dll"})
+    WriteTemp("vos/" + std::string(file), "stand-in");
+  std::filesystem::create_symlink("/dev/full", vos + "/vosmap.vos");
+  auto vosMapping = [&](const std::string& program, const std::string& lines) {
+    std::string& located = DrawWindowOptions().LocateVOSMAPEXE1Hint;
+    const std::string before = located;
+    located = program;
+    Play(lines);
+    located = before;
   };
   const struct {
     const char* what;
@@ -110,6 +126,12 @@ TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays)
          inFolder(missing, [] { ExportToVosviewer("/opt/vos"); });
        },
        "Cannot write to directory: " + missing + "/"},
+      {"the exchange file of the VOS mapping program, in a folder that does not exist",
+       [&] { vosMapping(missing + "/vosmapexe.exe", net + "E 1 VOS2D 1 1000\n"); },
+       "Cannot write to directory: " + missing + "/"},
+      {"the exchange file of the VOS mapping program, on a full disk",
+       [&] { vosMapping(vos + "/vosmapexe.exe", net + "E 1 VOS3D 1 1000\n"); },
+       "Cannot write to directory: " + vos + "/"},
       // The log that cannot keep a repetition's lines: the warning that the repetition
       // stopped names the log too, which counts once.
       {"the session log",
