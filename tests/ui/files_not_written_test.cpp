@@ -155,6 +155,11 @@ TEST_F(FilesNotWrittenTest, EveryFileNotWrittenCountsOnceWhateverItsWarningSays)
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
 
+  // A warning that only has the words of a file not written counts nothing.
+  const int64_t warned = FilesNotWritten();
+  ShowWarning("It is not possible to write to file x");
+  EXPECT_EQ(FilesNotWritten(), warned);
+
   // Files written count nothing.
   const int64_t before = FilesNotWritten();
   EXPECT_TRUE(Play(net + "N 1 WN \"" + TempPath("n.net") + "\" 0 (6)\nSAVEREPORT \"" +
