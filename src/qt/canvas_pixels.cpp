@@ -106,6 +106,42 @@ class Stroker {
     return FlatSegment(x1, y1, x2, y2, caps);
   }
 
+  // The joint with the segment painted before, for a segment in direction dir whose first
+  // pixel is (firstX, firstY): its steps along the major axis are from .. to - 1 (painted
+  // from to - 1 back when swapped), at 16.16 position at on the minor axis, which moves by
+  // inc a step; lastMinor is the minor position of its last pixel. The joint's pixel is
+  // painted once, a gap at the joint gets its pixel, and a segment going on the same way
+  // whose first pixel is within a column of the last but more than a row from it moves
+  // half a step along the minor axis.
+  void Joint(int dir, bool swapped, bool axisAligned, int firstX, int firstY, int& from, int& to,
+             int& at, int inc, int& lastMinor) {
+    if (lastX_ > INT_MIN) {
+      if (firstX == lastX_ && firstY == lastY_) {
+        if (swapped) {
+          --to;
+        } else {
+          ++from;
+          at += inc;
+        }
+      } else if (lastDir_ != dir &&
+                 (((axisAligned && lastAxisAligned_) && lastX_ != firstX && lastY_ != firstY) ||
+                  std::abs(lastX_ - firstX) > 1 || std::abs(lastY_ - firstY) > 1)) {
+        if (swapped) {
+          ++to;
+        } else {
+          --from;
+          at -= inc;
+        }
+      } else if (lastDir_ == dir && std::abs(lastX_ - firstX) <= 1 &&
+                 std::abs(lastY_ - firstY) > 1) {
+        at += inc >> 1;
+        lastMinor = swapped ? at >> 16 : (at + (to - from - 1) * inc) >> 16;
+      }
+    }
+    lastDir_ = dir;
+    lastAxisAligned_ = axisAligned;
+  }
+
   // A segment steeper than the diagonal (26.6 fixed-point ends), painted row by row.
   bool SteepSegment(int x1, int y1, int x2, int y2, int caps) {
     int lastX = lastX_, lastY = lastY_;
@@ -136,34 +172,7 @@ class Stroker {
         std::swap(firstX, lastX);
         std::swap(firstY, lastY);
       }
-      const bool axisAligned = std::abs(xinc) < (1 << 14);
-      if (lastX_ > INT_MIN) {
-        if (firstX == lastX_ && firstY == lastY_) {
-          // the joint's pixel is painted once
-          if (swapped) {
-            --ys;
-          } else {
-            ++y;
-            x += xinc;
-          }
-        } else if (lastDir_ != dir &&
-                   (((axisAligned && lastAxisAligned_) && lastX_ != firstX && lastY_ != firstY) ||
-                    std::abs(lastX_ - firstX) > 1 || std::abs(lastY_ - firstY) > 1)) {
-          // a gap at the joint gets its pixel
-          if (swapped) {
-            ++ys;
-          } else {
-            --y;
-            x -= xinc;
-          }
-        } else if (lastDir_ == dir && std::abs(lastX_ - firstX) <= 1 &&
-                   std::abs(lastY_ - firstY) > 1) {
-          x += xinc >> 1;
-          lastX = swapped ? x >> 16 : (x + (ys - y - 1) * xinc) >> 16;
-        }
-      }
-      lastDir_ = dir;
-      lastAxisAligned_ = axisAligned;
+      Joint(dir, swapped, std::abs(xinc) < (1 << 14), firstX, firstY, y, ys, x, xinc, lastX);
       // Rows y .. ys - 1 (at least one); only those of the band are visited.
       const int end = std::max(y + 1, ys);
       if (y < t_.top && t_.top < end) {
@@ -212,32 +221,7 @@ class Stroker {
         std::swap(firstX, lastX);
         std::swap(firstY, lastY);
       }
-      const bool axisAligned = std::abs(yinc) < (1 << 14);
-      if (lastX_ > INT_MIN) {
-        if (firstX == lastX_ && firstY == lastY_) {
-          if (swapped) {
-            --xs;
-          } else {
-            ++x;
-            y += yinc;
-          }
-        } else if (lastDir_ != dir &&
-                   (((axisAligned && lastAxisAligned_) && lastX_ != firstX && lastY_ != firstY) ||
-                    std::abs(lastX_ - firstX) > 1 || std::abs(lastY_ - firstY) > 1)) {
-          if (swapped) {
-            ++xs;
-          } else {
-            --x;
-            y -= yinc;
-          }
-        } else if (lastDir_ == dir && std::abs(lastX_ - firstX) <= 1 &&
-                   std::abs(lastY_ - firstY) > 1) {
-          y += yinc >> 1;
-          lastY = swapped ? y >> 16 : (y + (xs - x - 1) * yinc) >> 16;
-        }
-      }
-      lastDir_ = dir;
-      lastAxisAligned_ = axisAligned;
+      Joint(dir, swapped, std::abs(yinc) < (1 << 14), firstX, firstY, x, xs, y, yinc, lastY);
       // Columns x .. xs - 1 (at least one); only those near the band's rows are visited.
       int end = std::max(x + 1, xs);
       if (yinc == 0) {
