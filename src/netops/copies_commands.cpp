@@ -9,7 +9,6 @@
 #include "model/session/dialogs.h"
 #include "model/text/text_routines.h"
 #include "netops/copies_commands.h"
-#include "netops/generators_commands.h"
 #include "netops/simplify.h"
 #include "netops/simplify_commands.h"
 

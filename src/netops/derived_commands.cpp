@@ -8,6 +8,7 @@
 #include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/files/network_reader.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
@@ -15,7 +16,6 @@
 #include "model/text/text_routines.h"
 #include "netops/derived.h"
 #include "netops/derived_commands.h"
-#include "netops/generators.h"
 
 namespace omrex {
 namespace {

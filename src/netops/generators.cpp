@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "model/core/memory_status.h"
 #include "model/core/network.h"
 #include "model/core/random.h"
 #include "model/text/text_routines.h"
@@ -421,13 +420,6 @@ ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, RandomGenerator& random,
   out.vertices = H;
   out.ok = true;
   return out;
-}
-
-bool LinesFitInMemory(long double lines) { return LinesFitInMemory(lines, AvailableMemory()); }
-
-bool LinesFitInMemory(long double lines, int64_t available) {
-  if (available < 0) return true;
-  return lines * kBytesPerLine <= static_cast<long double>(available);
 }
 
 }  // namespace omrex

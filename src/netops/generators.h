@@ -103,11 +103,4 @@ int64_t ScaleFreeCapacity(const ScaleFreeParams& p);
 ScaleFreeLines GrowScaleFree(const ScaleFreeParams& p, RandomGenerator& random,
                              const GeneratorProgress& progress, const GeneratorGoOn& goOn = {});
 
-// Bytes a line costs: its record with its share of the rings' heads and the label pool.
-inline constexpr int64_t kBytesPerLine = 64;
-// True when about `lines` more line records fit in the memory still available (as
-// AvailableMemory() gave it, when the caller took it earlier).
-bool LinesFitInMemory(long double lines);
-bool LinesFitInMemory(long double lines, int64_t available);
-
 }  // namespace omrex

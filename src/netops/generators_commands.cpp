@@ -38,24 +38,6 @@ kaz NewGeneratedNetwork(int32_t n, int32_t dimen2 = 0) {
 
 std::string VerticesWarning() { return "Input Number of Vertices [1.." + MaxDimensionText() + "]."; }
 
-bool RefuseLines(long double lines) {
-  if (LinesFitInMemory(lines)) return true;
-  return WarnAndFail("Not enough memory for " + RealStr(static_cast<double>(lines), 0, 0) +
-                     " lines!");
-}
-
-// The vertices and lines a generator is about to make, checked against memory before
-// anything is built: false after the warning.
-bool RefuseSize(int64_t vertices, long double lines) {
-  return CheckVerticesFitInMemory(vertices) && RefuseLines(lines);
-}
-
-}  // namespace
-
-bool NetworkFitsInMemory(int64_t vertices, long double lines) { return RefuseSize(vertices, lines); }
-
-namespace {
-
 bool ReadCount(std::string_view text, int32_t& n) {
   return TryValInt(text, n) && n >= 1 && n <= MissingValue - 1;
 }
@@ -284,7 +266,7 @@ bool GenerateRandomOutDegreeNetwork(int32_t n, int32_t min, bool simple, int32_t
     ShowMessage("Each vertex in a simple network can have at most " + IntStr(n - 1) + " arcs!");
     return false;
   }
-  if (!RefuseSize(n, static_cast<long double>(n) * max)) return false;
+  if (!NetworkFitsInMemory(n, static_cast<long double>(n) * max)) return false;
   BeginReport("Generating random network...");
   Randomize();
   kaz N = NewGeneratedNetwork(n);
@@ -308,7 +290,7 @@ bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple) {
                 RealStr(limit, 0, 0) + " arcs!");
     return false;
   }
-  if (!RefuseSize(n, m)) return false;
+  if (!NetworkFitsInMemory(n, m)) return false;
   BeginReport("Erdos-Renyi random network generator  ");
   Randomize();
   kaz N = NewGeneratedNetwork(n);
@@ -324,7 +306,7 @@ bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple) {
 
 bool GenerateEmptyNetwork(int32_t n) {
   if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
-  if (!RefuseSize(n, 0)) return false;
+  if (!NetworkFitsInMemory(n, 0)) return false;
   BeginReport("Generating Empty Network...");
   kaz N = NewGeneratedNetwork(n);
   InitVertexData(N, "");
@@ -337,7 +319,7 @@ bool GenerateEmptyNetwork(int32_t n) {
 bool GenerateCompleteNetwork(int32_t n, bool directed) {
   if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
   const long double lines = static_cast<long double>(n) * (n - 1) / (directed ? 1 : 2);
-  if (!RefuseSize(n, lines)) return false;
+  if (!NetworkFitsInMemory(n, lines)) return false;
   BeginReport("Generating Complete Network...");
   kaz N = NewGeneratedNetwork(n);
   InitVertexData(N, "");
@@ -395,7 +377,7 @@ bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
     return false;
   }
   const BernoulliCandidates cand = CandidatesOf(p);
-  if (!RefuseSize(n, cand.probability * cand.count)) return false;
+  if (!NetworkFitsInMemory(n, cand.probability * cand.count)) return false;
   BeginReport("Bernoulli/Poisson random network generator");
   Randomize();
   kaz N = NewGeneratedNetwork(n);
@@ -425,7 +407,7 @@ bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p) {
   if (k < 1 || k > (n - 1) / 2)
     return WarnAndFail("Input Number of Linked Neighbors [1.." + IntStr((n - 1) / 2) + "].");
   if (!(p > 0 && p < 1)) return WarnAndFail("Input Replacement Probability (0..1).");
-  if (!RefuseSize(n, static_cast<long double>(n) * k)) return false;
+  if (!NetworkFitsInMemory(n, static_cast<long double>(n) * k)) return false;
   BeginReport("Small World random network generator");
   Randomize();
   kaz N = NewGeneratedNetwork(n);
@@ -525,9 +507,10 @@ bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
   const int64_t capacity = ScaleFreeCapacity(p);
   const int64_t vertices =
       p.maxVertices != MissingValue ? p.maxVertices : int64_t{p.initialVertices} + capacity;
-  if (!RefuseSize(vertices, static_cast<long double>(capacity) *
-                                (1 + static_cast<long double>(sizeof(std::pair<int32_t, int32_t>)) /
-                                         kBytesPerLine)))
+  if (!NetworkFitsInMemory(
+          vertices,
+          static_cast<long double>(capacity) *
+              (1 + static_cast<long double>(sizeof(std::pair<int32_t, int32_t>)) / kBytesPerLine)))
     return false;
   // The tries are watched as the repetitions of a long run: a try of a large initial graph
   // draws for every pair of its vertices, and a hundred of them can take very long.
@@ -564,7 +547,8 @@ bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
   if (p.vertices > p.start && p.addProbability + p.rewireProbability >= 1)
     return WarnAndFail(
         "Probabilities to add and to rewire lines must leave room for new vertices.");
-  if (!RefuseSize(p.vertices, static_cast<long double>(p.vertices) * p.lines * 2)) return false;
+  if (!NetworkFitsInMemory(p.vertices, static_cast<long double>(p.vertices) * p.lines * 2))
+    return false;
   const std::string name = (std::filesystem::path(NetDir) / "random.tim").string();
   TextFileWriter out;
   if (!out.open(name, WriteEncoding::CodePage)) {

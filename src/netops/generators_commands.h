@@ -42,11 +42,6 @@ bool AskExtendedRandomNetwork();
 bool AskEmptyNetwork(int32_t defaultN);
 bool AskCompleteNetwork(int32_t defaultN, bool directed);
 
-// The rule of every command that makes a network: n vertices and about `lines` lines are
-// checked against the memory available before anything is built; false after the warning
-// (the network reader's for the vertices, "Not enough memory for <lines> lines!").
-bool NetworkFitsInMemory(int64_t vertices, long double lines);
-
 std::span<const CommandRecord> GeneratorCommands();
 
 }  // namespace omrex

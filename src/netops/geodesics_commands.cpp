@@ -3,11 +3,11 @@
 
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
+#include "model/files/network_reader.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
-#include "netops/generators.h"
 #include "netops/geodesics.h"
 #include "netops/geodesics_commands.h"
 

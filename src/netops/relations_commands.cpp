@@ -6,12 +6,12 @@
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/files/network_reader.h"
 #include "model/replay/replay_record.h"
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"
-#include "netops/generators.h"
 #include "netops/relations.h"
 #include "netops/relations_commands.h"
 

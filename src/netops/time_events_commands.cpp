@@ -20,7 +20,6 @@
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 #include "model/files/object_file_logs.h"
-#include "netops/generators.h"
 #include "netops/temporal_commands.h"
 #include "netops/time_events.h"
 

@@ -356,6 +356,20 @@ bool CheckVerticesFitInMemory(int64_t n) {
   return CheckVerticesFitInMemory(n, ReadLimits().bytesPerVertex);
 }
 
+bool LinesFitInMemory(long double lines) { return LinesFitInMemory(lines, AvailableMemory()); }
+
+bool LinesFitInMemory(long double lines, int64_t available) {
+  if (available < 0) return true;
+  return lines * kBytesPerLine <= static_cast<long double>(available);
+}
+
+bool NetworkFitsInMemory(int64_t vertices, long double lines) {
+  if (!CheckVerticesFitInMemory(vertices)) return false;
+  if (LinesFitInMemory(lines)) return true;
+  return WarnAndFail("Not enough memory for " + RealStr(static_cast<double>(lines), 0, 0) +
+                     " lines!");
+}
+
 std::string TooManyVerticesWarning() {
   return "Error: Number of vertices must be between 1 and " + IntStr(MissingValue - 2) + "!";
 }

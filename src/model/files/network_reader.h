@@ -157,6 +157,16 @@ std::string VerticesBeyondMemoryWarning(int64_t n, int64_t limit);
 // Shows that warning and returns false when n entries do not fit; true when they do.
 bool CheckVerticesFitInMemory(int64_t n);
 bool CheckVerticesFitInMemory(int64_t n, int64_t bytesEach);
+// Bytes a line costs: its record with its share of the rings' heads and the label pool.
+inline constexpr int64_t kBytesPerLine = 64;
+// True when about `lines` more line records fit in the memory still available (as
+// AvailableMemory() gave it, when the caller took it earlier).
+bool LinesFitInMemory(long double lines);
+bool LinesFitInMemory(long double lines, int64_t available);
+// The rule of every command that makes a network: n vertices and about `lines` lines are
+// checked against the memory available before anything is built; false after the warning
+// (CheckVerticesFitInMemory's for the vertices, "Not enough memory for <lines> lines!").
+bool NetworkFitsInMemory(int64_t vertices, long double lines);
 // The largest number of vertices a network may have, with its warning.
 std::string TooManyVerticesWarning();
 
