@@ -105,7 +105,7 @@ struct stacktype {
   stacktype* nasl = nullptr;  // nasl, "next": the next node of the circular list
 };
 
-struct skupina {
+struct skupina {  // skupina, "group": a cluster, a set of vertices
   stacktype* k = nullptr;   // LAST node of a circular list; k->nasl is the first
   int32_t oznaka_tabele = 0;  // oznaka_tabele, "table mark": its number, as in net1
   std::string vsebina;        // vsebina, "contents": selector label, as in net1
@@ -114,14 +114,14 @@ struct skupina {
   skupina* listTail = nullptr;  // on the first object of a list: its last object
 };
 
-struct vozel {
-  std::string ime;
+struct vozel {  // vozel, "node": a node of a hierarchy
+  std::string ime;          // ime, "name": the node's name
   int32_t id = 0;
-  std::string imepov;
-  double nivo = 0.0;
-  int32_t vrstica = 0;
+  std::string imepov;       // imepov: the node's description, shown before its name
+  double nivo = 0.0;        // nivo, "level": the node's height
+  int32_t vrstica = 0;      // vrstica, "row": the node's row when the tree was last listed
   int32_t num = 0;
-  uint8_t tip = 0;
+  uint8_t tip = 0;          // tip, "type": 0 plain, 1 close, 2 cut, 3 border
   vozel* naprej = nullptr;  // first child
   vozel* nazaj = nullptr;   // parent
   vozel* levo = nullptr;    // previous sibling
@@ -130,7 +130,7 @@ struct vozel {
   vozel* lastChild = nullptr;    // kept so that appending a child costs O(1)
 };
 
-struct hier {
+struct hier {  // hier, "hierarchy": a tree of nodes over the vertices
   HierarchyRoot k;          // root node
   int32_t oznaka_tabele = 0;  // oznaka_tabele, "table mark": its number, as in net1
   std::string vsebina;        // vsebina, "contents": selector label, as in net1
