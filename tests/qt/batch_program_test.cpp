@@ -141,113 +141,82 @@ TEST_F(BatchProgramTest, TheStartupLogRunsFirstAndExitEndsTheRun) {
   EXPECT_EQ(log.find("RDS"), std::string::npos) << log;
 }
 
-// A file that the run was asked to write and could not (on a full disk: a name that leads
-// to /dev/full; in a folder that does not exist): the warning, the run goes on as the
-// line's row says (the line after it runs), and the program ends with 1; written, with 0.
-// An EXIT line after a failed write ends the program with 1 too.
-TEST_F(BatchProgramTest, AFileNotWrittenEndsTheProgramWithOne) {
-  const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
-  const std::string after = "C 2 IDPART (N)\n";
-  const struct {
-    const char* extension;
-    std::string before;                             // the lines up to the write
-    std::string (*write)(const std::string& file);  // the line that writes file
-  } writers[] = {
-      {".net", net, [](const std::string& f) { return "N 1 WN \"" + f + "\" 0 (6)\n"; }},
-      {".clu", net + "C 1 IDPART (N)\n",
-       [](const std::string& f) { return "C 1 WC \"" + f + "\" (6)\n"; }},
-      {".eps", net, [](const std::string& f) { return "E 1 EPS 0 0 0 0 0 \"" + f + "\"\n"; }},
-  };
-  for (const auto& w : writers) {
-    const std::string full = TempPath(std::string("full") + w.extension);
-    fs::create_symlink("/dev/full", full);
-    const std::string written = TempPath(std::string("out") + w.extension);
-    for (const std::string& file :
-         {full, TempPath(std::string("no such folder/out") + w.extension), written}) {
-      SCOPED_TRACE(file);
-      WriteTemp("write.mcr", w.before + w.write(file) + after);
-      const RunResult r = Run({"write.mcr"});
-      ASSERT_TRUE(r.finished);
-      EXPECT_EQ(r.exitCode, file == written ? 0 : 1) << r.err;
-      const std::string warning = "Warning: It is not possible to write to file " + file;
-      EXPECT_EQ(r.err.find(warning) != std::string::npos, file != written) << r.err;
-      EXPECT_EQ(r.err.find("Abnormal termination"), std::string::npos) << r.err;
-      const std::vector<std::string> log = Body(ReadFile(NewestLog()));
-      ASSERT_FALSE(log.empty());
-      EXPECT_NE(log.back().find(" IDPART (6)"), std::string::npos) << ReadFile(NewestLog());
-    }
-    EXPECT_TRUE(fs::is_regular_file(written));
-  }
-  WriteTemp("exit.mcr", net + "N 1 WN \"" + TempPath("full.net") + "\" 0 (6)\nEXIT\n" + after);
-  const RunResult r = Run({"exit.mcr"});
-  ASSERT_TRUE(r.finished);
-  EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_EQ(ReadFile(NewestLog()).find("IDPART"), std::string::npos) << ReadFile(NewestLog());
-}
-
-// Every other kind of file a run writes, not written (in a folder that does not exist, on
-// a full disk, or where a folder has its name): the program ends with 1, and the lines
-// after it run as their rows say (the report's ends the run). All of them written: 0.
+// Every kind of file a run writes, not written (in a folder that does not exist, on a full
+// disk, or where a folder has its name): the warning, the line after it runs as its row
+// says (the report's ends the run), and the program ends with 1. All of them written: 0.
 TEST_F(BatchProgramTest, EveryKindOfFileNotWrittenEndsTheProgramWithOne) {
   const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
   const std::string after = "C 2 IDPART (N)\n";
   enum class Failure { NoFolder, FullDisk, FolderOfItsName };
+  using Failures = std::vector<Failure>;
+  const Failures both = {Failure::FullDisk, Failure::NoFolder};
   const struct {
     const char* kind;
     std::string before;                             // the lines up to the write
     std::string (*write)(const std::string& file);  // the line that writes file
     const char* name;                               // of the file
-    Failure failure;
+    Failures failures;
     bool goesOn;  // the line after the write runs
   } writers[] = {
+      {"network", "", [](const std::string& f) { return "N 1 WN \"" + f + "\" 0 (6)\n"; },
+       "out.net", both, true},
+      {"partition", "C 1 IDPART (N)\n",
+       [](const std::string& f) { return "C 1 WC \"" + f + "\" (6)\n"; }, "out.clu", both, true},
+      {"EPS picture", "", [](const std::string& f) { return "E 1 EPS 0 0 0 0 0 \"" + f + "\"\n"; },
+       "out.eps", both, true},
       {"permutation", "P 1 RDP \"" + DataPath("order.per") + "\" (4)\n",
        [](const std::string& f) { return "P 1 WP \"" + f + "\" (4)\n"; }, "out.per",
-       Failure::FullDisk, true},
+       Failures{Failure::FullDisk}, true},
       {"vector", "V 1 RDV \"" + DataPath("vectors_cp1252_crlf.vec") + "\" (3)\n",
        [](const std::string& f) { return "V 1 WV \"" + f + "\" 0 (3)\n"; }, "out.vec",
-       Failure::FolderOfItsName, true},
+       Failures{Failure::FolderOfItsName}, true},
       {"cluster", "S 1 RDS \"" + DataPath("members.cls") + "\" (3)\n",
        [](const std::string& f) { return "S 1 WS \"" + f + "\" (3)\n"; }, "out.cls",
-       Failure::NoFolder, true},
+       Failures{Failure::NoFolder}, true},
       {"hierarchy", "H 1 RDH \"" + DataPath("example.hie") + "\" (3)\n",
        [](const std::string& f) { return "H 1 WH \"" + f + "\" (3)\n"; }, "out.hie",
-       Failure::FullDisk, true},
+       Failures{Failure::FullDisk}, true},
       {"time events", "", [](const std::string& f) { return "N 1 WTIM \"" + f + "\" (6)\n"; },
-       "out.tim", Failure::FolderOfItsName, true},
+       "out.tim", Failures{Failure::FolderOfItsName}, true},
       {"table", "", [](const std::string& f) { return "N 1 WTABNET \"" + f + "\" 3 0 (6)\n"; },
-       "out.csv", Failure::NoFolder, true},
+       "out.csv", Failures{Failure::NoFolder}, true},
       {"project", "", [](const std::string& f) { return "N 9999 WROMX \"" + f + "\"\n"; },
-       "out.omx", Failure::NoFolder, true},
+       "out.omx", Failures{Failure::NoFolder}, true},
       {"picture", "",
-       [](const std::string& f) { return "E 1 JPEG 0 0 0 0 0 \"" + f + "\" 100 0\n"; },
-       "out.jpg", Failure::FolderOfItsName, true},
-      {"report", "", [](const std::string& f) { return "SAVEREPORT \"" + f + "\"\n"; },
-       "out.rep", Failure::NoFolder, false},
+       [](const std::string& f) { return "E 1 JPEG 0 0 0 0 0 \"" + f + "\" 100 0\n"; }, "out.jpg",
+       Failures{Failure::FolderOfItsName}, true},
+      {"report", "", [](const std::string& f) { return "SAVEREPORT \"" + f + "\"\n"; }, "out.rep",
+       Failures{Failure::NoFolder}, false},
   };
   std::string all = net;
   for (const auto& w : writers) {
-    SCOPED_TRACE(w.kind);
-    std::string file;
-    switch (w.failure) {
-      case Failure::NoFolder: file = TempPath(std::string("no such folder/") + w.name); break;
-      case Failure::FullDisk:
-        file = TempPath(std::string("full ") + w.name);
-        fs::create_symlink("/dev/full", file);
-        break;
-      case Failure::FolderOfItsName:
-        file = TempPath(std::string("folder ") + w.name);
-        fs::create_directory(file);
-        break;
+    for (const Failure failure : w.failures) {
+      std::string file;
+      switch (failure) {
+        case Failure::NoFolder: file = TempPath(std::string("no such folder/") + w.name); break;
+        case Failure::FullDisk:
+          file = TempPath(std::string("full ") + w.name);
+          fs::create_symlink("/dev/full", file);
+          break;
+        case Failure::FolderOfItsName:
+          file = TempPath(std::string("folder ") + w.name);
+          fs::create_directory(file);
+          break;
+      }
+      SCOPED_TRACE(std::string(w.kind) + ": " + file);
+      WriteTemp("write.mcr", net + w.before + w.write(file) + after);
+      const RunResult r = Run({"write.mcr"});
+      ASSERT_TRUE(r.finished);
+      EXPECT_EQ(r.exitCode, 1) << r.err;
+      EXPECT_NE(r.err.find("Warning: It is not possible to write to file " + file),
+                std::string::npos)
+          << r.err;
+      EXPECT_EQ(r.err.find("Abnormal termination") == std::string::npos, w.goesOn) << r.err;
+      const std::vector<std::string> log = Body(ReadFile(NewestLog()));
+      ASSERT_FALSE(log.empty());
+      EXPECT_EQ(log.back().find(" IDPART (6)") != std::string::npos, w.goesOn)
+          << ReadFile(NewestLog());
     }
-    WriteTemp("write.mcr", net + w.before + w.write(file) + after);
-    const RunResult r = Run({"write.mcr"});
-    ASSERT_TRUE(r.finished);
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("Warning: It is not possible to write to file " + file), std::string::npos)
-        << r.err;
-    EXPECT_EQ(r.err.find("Abnormal termination") == std::string::npos, w.goesOn) << r.err;
-    EXPECT_EQ(ReadFile(NewestLog()).find(" IDPART (6)") != std::string::npos, w.goesOn)
-        << ReadFile(NewestLog());
     all += w.before + w.write(TempPath(std::string("written ") + w.name));
   }
   WriteTemp("all.mcr", all + after);
@@ -255,8 +224,23 @@ TEST_F(BatchProgramTest, EveryKindOfFileNotWrittenEndsTheProgramWithOne) {
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err, "");
+  const std::vector<std::string> log = Body(ReadFile(NewestLog()));
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find(" IDPART (6)"), std::string::npos) << ReadFile(NewestLog());
   for (const auto& w : writers)
     EXPECT_TRUE(fs::is_regular_file(TempPath(std::string("written ") + w.name))) << w.kind;
+}
+
+// An EXIT line after a file not written ends the program with 1 too.
+TEST_F(BatchProgramTest, AnExitAfterAFileNotWrittenEndsTheProgramWithOne) {
+  const std::string full = TempPath("full.net");
+  fs::create_symlink("/dev/full", full);
+  WriteTemp("exit.mcr", "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\nN 1 WN \"" + full +
+                            "\" 0 (6)\nEXIT\nC 2 IDPART (N)\n");
+  const RunResult r = Run({"exit.mcr"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_EQ(ReadFile(NewestLog()).find("IDPART"), std::string::npos) << ReadFile(NewestLog());
 }
 
 TEST_F(BatchProgramTest, AMacroRecordedInTheProgramReplaysWithItsRecordedValues) {
