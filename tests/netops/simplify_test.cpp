@@ -532,56 +532,49 @@ TEST_F(SimplifyTest, ReplayFailsOnlyACopyThatRemovedNothing) {
   EXPECT_EQ(Lines(CurrentNetwork), (std::vector<Seen>{{1, 2, false, 4}}));
 }
 
+// The rule is read from the keyword; that of BATOA is characters 6 to 8, whatever follows
+// them. The copy keeps the line of each pair the rule gives and logs the keyword of that
+// rule.
 TEST_F(SimplifyTest, ReplayReadsTheRuleFromTheKeyword) {
+  const std::vector<Seen> arcs = {
+      {1, 2, false, 5}, {2, 1, false, 2}, {2, 3, false, 7}, {3, 2, false, 9}};
+  const std::vector<Seen> smaller = {{2, 1, false, 2}, {2, 3, false, 7}};
+  const std::vector<Seen> larger = {{1, 2, false, 5}, {3, 2, false, 9}};
   const struct {
     const char* line;
     bool ok;
     std::vector<Seen> lines;
+    const char* logged;  // nullptr: nothing made, nothing logged
   } cases[] = {
-      {"N 1 BATOESUM 1 (2)", true, {{1, 2, true, 8}}},
-      {"N 1 BATOEMIN 1 (2)", true, {{1, 2, true, 3}}},
-      {"N 1 BATOEMAX 1 (2)", true, {{1, 2, true, 5}}},
-      {"N 1 BATOAMIN 1 (2)", true, {{1, 2, false, 3}}},
-      {"N 1 BATOAMAX 1 (2)", true, {{2, 1, false, 5}}},
-      {"N 1 BATOA45MAX 1 (2)", true, {{2, 1, false, 5}}},
-      {"N 1 BATOAMAXX 1 (2)", true, {{2, 1, false, 5}}},
-      {"N 1 BATOAMINIMUM 1 (2)", true, {{1, 2, false, 3}}},
+      {"N 2 BATOESUM 1 (3)", true, {{1, 2, true, 7}, {2, 3, true, 16}}, "N 2 BATOESUM 1 (3)"},
+      {"N 2 BATOEMIN 1 (3)", true, {{1, 2, true, 2}, {2, 3, true, 7}}, "N 2 BATOEMIN 1 (3)"},
+      {"N 2 BATOEMAX 1 (3)", true, {{1, 2, true, 5}, {2, 3, true, 9}}, "N 2 BATOEMAX 1 (3)"},
+      {"N 2 BATOAMIN 1 (3)", true, smaller, "N 2 BATOAMIN 1 (3)"},
+      {"N 2 BATOAMAX 1 (3)", true, larger, "N 2 BATOAMAX 1 (3)"},
+      {"N 2 BATOA45MAX 1 (3)", true, larger, "N 2 BATOAMAX 1 (3)"},
+      {"N 2 BATOAMAXX 1 (3)", true, larger, "N 2 BATOAMAX 1 (3)"},
+      {"N 2 BATOAMINIMUM 1 (3)", true, smaller, "N 2 BATOAMIN 1 (3)"},
+      {"N 2 BATOAMIN2 1 (3)", true, smaller, "N 2 BATOAMIN 1 (3)"},
       // An ending that names no value rule is refused, changes nothing, and the run goes on;
       // an ending of BATOA other than MAX keeps the smaller arc.
-      {"N 1 BATOEXYZ 1 (2)", true, {{1, 2, false, 3}, {2, 1, false, 5}}},
-      {"N 1 BATOE 1 (2)", true, {{1, 2, false, 3}, {2, 1, false, 5}}},
-      {"N 1 BATOA 1 (2)", true, {{1, 2, false, 3}}},
-      {"N 1 BATOAXYZ 1 (2)", true, {{1, 2, false, 3}}},
+      {"N 2 BATOEXYZ 1 (3)", true, arcs, nullptr},
+      {"N 2 BATOE 1 (3)", true, arcs, nullptr},
+      {"N 2 BATOA 1 (3)", true, smaller, "N 2 BATOAMIN 1 (3)"},
+      {"N 2 BATOAXYZ 1 (3)", true, smaller, "N 2 BATOAMIN 1 (3)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    ResetGlobals();
-    Build(2);
-    Arc(1, 2, 3);
-    Arc(2, 1, 5);
-    EXPECT_EQ(Replay(c.line), c.ok);
-    EXPECT_EQ(Lines(CurrentNetwork), c.lines);
-  }
-}
-
-// The rule of BATOA is characters 6 to 8 of the keyword, whatever follows them: the copy
-// keeps the larger arc of each pair and logs the keyword of that rule.
-TEST_F(SimplifyTest, BidirectedToArcReadsTheRuleFromCharactersSixToEight) {
-  for (const auto& [line, logged, kept] :
-       std::initializer_list<std::tuple<const char*, const char*, std::vector<Seen>>>{
-           {"N 2 BATOAMAXX 1 (3)", "N 2 BATOAMAX 1 (3)", {{1, 2, false, 5}, {3, 2, false, 9}}},
-           {"N 2 BATOAMIN2 1 (3)", "N 2 BATOAMIN 1 (3)", {{2, 1, false, 2}, {2, 3, false, 7}}}}) {
-    SCOPED_TRACE(line);
     ResetGlobals();
     Build(3);
     Arc(1, 2, 5);
     Arc(2, 1, 2);
     Arc(2, 3, 7);
     Arc(3, 2, 9);
-    ASSERT_TRUE(Replay(line));
-    EXPECT_EQ(CurrentNetwork->oznaka_tabele, 2);
-    EXPECT_EQ(Lines(CurrentNetwork), kept);
-    EXPECT_EQ(LastLogLine(), logged);
+    const std::string logBefore = LastLogLine();
+    EXPECT_EQ(Replay(c.line), c.ok);
+    EXPECT_EQ(Lines(CurrentNetwork), c.lines);
+    EXPECT_EQ(CurrentNetwork->oznaka_tabele, c.logged ? 2 : 1);
+    EXPECT_EQ(LastLogLine(), c.logged ? c.logged : logBefore);
   }
 }
 
