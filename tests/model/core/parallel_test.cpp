@@ -232,21 +232,28 @@ TEST(SharedWork, AJobGetsEveryHelperItAsksFor) {
   }
 }
 
+// Data of a thread's own, made when the thread first asks for it (once used, its end is
+// counted in ThreadDataFreed).
+struct Kept {
+  bool used = false;
+  ~Kept();
+};
+std::atomic<int>& ThreadDataFreed() {
+  static std::atomic<int> freed{0};
+  return freed;
+}
+Kept::~Kept() {
+  if (used) ThreadDataFreed().fetch_add(1);
+}
+Kept& kept() {
+  thread_local Kept k;
+  return k;
+}
+
 // What a helper keeps of its own is freed when the idle helpers are ended, and the jobs
 // after that get helpers again.
 TEST(SharedWork, EndingTheIdleHelpersFreesWhatTheirThreadsKeep) {
-  static std::atomic<int> freed{0};
-  struct Kept {
-    bool used = false;
-    ~Kept() {
-      if (used) freed.fetch_add(1);
-    }
-  };
-  // Made on each thread when the thread first asks for it.
-  auto kept = []() -> Kept& {
-    thread_local Kept k;
-    return k;
-  };
+  std::atomic<int>& freed = ThreadDataFreed();
   const std::thread::id caller = std::this_thread::get_id();
   for (int round = 0; round < 2; ++round) {
     freed = 0;
@@ -277,17 +284,7 @@ TEST(SharedWork, EndingTheIdleHelpersFreesWhatTheirThreadsKeep) {
 // The idle helpers may be ended while a job is open: those that did its tasks and went back
 // to sleep end, and the job then finishes as before.
 TEST(SharedWork, EndingTheIdleHelpersLeavesAnOpenJobWhole) {
-  static std::atomic<int> ended{0};
-  struct Kept {
-    bool used = false;
-    ~Kept() {
-      if (used) ended.fetch_add(1);
-    }
-  };
-  auto kept = []() -> Kept& {
-    thread_local Kept k;
-    return k;
-  };
+  std::atomic<int>& ended = ThreadDataFreed();
   ended = 0;
   std::mutex m;
   std::set<std::thread::id> helpers;
