@@ -34,6 +34,7 @@
 #include "qt/window_place.h"
 #include "qt/wrapping_menu_bar.h"
 #include "ui/draw_window_menu.h"
+#include "ui/main_menus.h"
 #include "ui/open_files.h"
 #include "ui/shell_state.h"
 

@@ -31,6 +31,7 @@
 #include "qt/qt_text.h"
 #include "ui/macro_wiring.h"
 #include "ui/program_services.h"
+#include "ui/program_exit.h"
 #include "ui/startup.h"
 
 namespace {

@@ -36,10 +36,12 @@
 #include "qt/window_place.h"
 #include "qt/wrapping_menu_bar.h"
 #include "ui/main_panels.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "ui/open_files.h"
 #include "model/session/shell.h"
 #include "ui/shell_state.h"
+#include "ui/program_exit.h"
 #include "ui/startup.h"
 
 namespace omrex {

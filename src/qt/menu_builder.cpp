@@ -9,6 +9,7 @@
 #include "model/text/text_routines.h"
 #include "qt/qt_text.h"
 #include "ui/menu_accelerators.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "ui/shell_state.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/settings.h"
+#include "ui/settings_lines.h"
 
 namespace omrex {
 

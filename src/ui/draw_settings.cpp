@@ -6,7 +6,7 @@
 #include "draw/draw_state.h"
 #include "model/session/options.h"
 #include "model/text/text_routines.h"
-#include "ui/settings_keys.h"
+#include "ui/settings_lines.h"
 #include "ui/shell_state.h"
 
 namespace omrex {

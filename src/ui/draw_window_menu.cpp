@@ -445,16 +445,6 @@ bool& DrawWindowScrollBars() {
 
 int DrawMouseResets() { return MouseResetCount(); }
 
-MenuTable& DrawWindowMenu() {
-  static MenuTable* menu = [] {
-    const std::array tables = {DrawWindowMenuRows()};
-    auto* m = new MenuTable(tables, kDrawWindowItem);
-    BindMenuAtStartUp(*m);
-    return m;
-  }();
-  return *menu;
-}
-
 bool IsDrawWindowItem(std::string_view name) {
   static const std::set<std::string_view> names = [] {
     std::set<std::string_view> s;
@@ -498,8 +488,7 @@ bool DrawMenuEnabled(const MenuItem& item) {
   return item.handler != nullptr;
 }
 
-bool RunDrawMenuItem(std::string_view name) {
-  MenuTable& menu = DrawWindowMenu();
+bool RunDrawItemOf(MenuTable& menu, std::string_view name) {
   const MenuItem* item = menu.Find(name);
   if (!item || !DrawMenuEnabled(*item) || !item->handler) return false;
   const bool ok = RunCommandItem(*item);

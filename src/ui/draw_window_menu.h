@@ -25,8 +25,6 @@ namespace omrex {
 // The rows of the Draw window's menu, in menu order.
 std::span<const MenuRow> DrawWindowMenuRows();
 
-// The Draw window's menu, built and bound on first use.
-MenuTable& DrawWindowMenu();
 // True for a component name of the Draw window's menu.
 bool IsDrawWindowItem(std::string_view name);
 // The records of the commands this file gives the Draw window; the catalog holds them.
@@ -47,10 +45,11 @@ std::string DrawMenuShortcut(const MenuItem& item);
 // with refreshes runs).
 bool DrawMenuEnabled(const MenuItem& item);
 
-// A click on the item of that name: an option item changes its option, a command runs in
-// the command frame. False when there is no such item, it is disabled, or its command did
-// not run.
-bool RunDrawMenuItem(std::string_view name);
+// A click on the item of that name of the Draw window's menu: an option item changes its
+// option, a command runs in the command frame. False when there is no such item, it is
+// disabled, or its command did not run. The window's items run through RunDrawMenuItem
+// (main_menus.h).
+bool RunDrawItemOf(MenuTable& menu, std::string_view name);
 
 // ---------------------------------------------------------------- commands of this file
 // Zoom out (ZoomOut1): back to the newest view box of the zoom history (or, when the view

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/session/export_defaults.h"
-#include "ui/settings_keys.h"
+#include "ui/settings_lines.h"
 
 namespace omrex {
 namespace {

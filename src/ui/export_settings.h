@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "ui/settings.h"
+#include "ui/settings_lines.h"
 
 namespace omrex {
 

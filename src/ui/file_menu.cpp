@@ -32,7 +32,7 @@
 #include "ui/project_file.h"
 #include "ui/settings.h"
 #include "model/session/shell.h"
-#include "ui/startup.h"
+#include "ui/program_exit.h"
 #include "model/replay/object_keywords.h"
 
 namespace omrex {

@@ -6,7 +6,7 @@
 // moves it to the directory of the chosen file.
 //
 // Handlers of the project file are in project_file.h (Read7Click, Save9Click), Exit in
-// startup.h (Exit1Click). The time-events save, network View/Edit and the EPS matrix and
+// program_exit.h (Exit1Click). The time-events save, network View/Edit and the EPS matrix and
 // dendrogram exports are command records of their own subsystems.
 #pragma once
 

@@ -11,7 +11,6 @@
 #include "model/text/text_routines.h"
 #include "ui/handlers_draw.h"
 #include "ui/menu_table.h"
-#include "ui/shell_commands.h"
 
 namespace omrex {
 namespace {

@@ -9,6 +9,7 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"
+#include "ui/menu_table.h"
 #include "ui/options_window_handlers.h"
 #include "ui/shell_commands.h"
 

@@ -26,10 +26,6 @@ namespace omrex {
 
 void InstallMacroWiring() {
   ShellInterface& hooks = Shell();
-  // The caller has set PlayingMacro by the kind of the file (true for .mcr).
-  hooks.runMacroFile = [](const std::string& fileName) {
-    return PlayMacroFile(fileName, PlayingMacro);
-  };
   hooks.openNetworkDialog = [] { return OpenNetworkFileDialog(); };
   hooks.readProjectFile = [](const std::string& fileName) { return ReadProjectFile(fileName); };
   hooks.chooseAndReadProjectFile = [] { return ChooseAndReadProjectFile(); };

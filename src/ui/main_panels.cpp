@@ -16,6 +16,7 @@
 #include "model/text/text_routines.h"
 #include "model/windows/vector_window.h"
 #include "model/commands/cluster_ops.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
 
 namespace omrex {

@@ -1,12 +1,8 @@
 #include "ui/menu_table.h"
 #include "model/core/object_lists.h"
 #include "model/core/program_state.h"
-#include "ui/repeat_command.h"
-#include "ui/shell_commands.h"
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <new>
 #include <unordered_map>
 
@@ -471,33 +467,8 @@ void MenuTable::BindRecords() {
   for (const CommandRecord* record : CommandRecords()) BindRecord(*record);
 }
 
-void BindMenuAtStartUp(MenuTable& menu) {
-  AddShellCommandTables();
-  menu.BindRecords();
-  for (const std::string& problem : CommandCatalogProblems()) menu.AddProblem(problem);
-  // A record that names no item, or an item served twice, is a fault of the program itself.
-  if (!menu.Problems().empty()) {
-    for (const std::string& problem : menu.Problems()) std::fprintf(stderr, "%s\n", problem.c_str());
-    std::abort();
-  }
-}
-
-MenuTable& MainMenu() {
-  static MenuTable* menu = [] {
-    auto* m = new MenuTable();
-    // The shell's records are in the catalog before the command memory takes the records'
-    // start values.
-    AddShellCommandTables();
-    AddCommandMemoryStarts();
-    BindMenuAtStartUp(*m);
-    // The Options window's buttons that repeat the last command, beside its menu items.
-    InstallRepeatCommandButtons();
-    return m;
-  }();
-  return *menu;
-}
-
 // ---------------------------------------------------------------- the frame
+
 kaz SecondNetworkObject() { return SecondNetwork(); }
 kazclu SecondPartitionObject() { return SelectedSecondPartition(); }
 kazclu ThirdPartitionObject() { return SelectedThirdPartition(); }
@@ -543,8 +514,7 @@ bool CheckMenuObjects(const MenuChecks& checks) {
   return true;
 }
 
-bool RunMenuItem(std::string_view name) {
-  MenuTable& menu = MainMenu();
+bool RunItemOf(MenuTable& menu, std::string_view name) {
   const MenuItem* item = menu.Find(name);
   if (!item) return false;
   switch (item->kind) {

@@ -32,6 +32,8 @@
 //     No, "*X" the selector of kind X is refilled from its list (the last object current).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -286,18 +288,18 @@ class MenuTable {
   std::string window_;
 };
 
-// Joins the shell's record tables (this library's own commands) to the catalog, binds the
-// menu from the records and stops the program when a record names no item of its window,
-// an item is served twice or the catalog contradicts itself: the start-up check of both
-// windows' menus.
-void BindMenuAtStartUp(MenuTable& menu);
-
-// The main window's menu, built and bound on first use.
-MenuTable& MainMenu();
-
 // Parses the notation of a row; unknown words are returned in problems.
 MenuChecks ParseMenuChecks(std::string_view needs, std::vector<std::string>* problems = nullptr);
 MenuThen ParseMenuThen(std::string_view then, std::vector<std::string>* problems = nullptr);
+
+// The items of a table whose rows name their item in the field `item`, for the record that
+// serves them all (its ask finds the row of run.item).
+template <class Row, size_t N>
+constexpr std::array<std::string_view, N> ItemNamesOf(const Row (&rows)[N]) {
+  std::array<std::string_view, N> names{};
+  for (size_t i = 0; i < N; ++i) names[i] = rows[i].item;
+  return names;
+}
 
 // ---------------------------------------------------------------- the frame
 // The state of one run of a handler: the command run of the item clicked.
@@ -306,10 +308,11 @@ struct MenuRun : CommandRun {
   explicit MenuRun(const MenuItem& i) : CommandRun(i.name, i.newNetwork), item(i) {}
 };
 
-// Runs the item of that component name as a click: a command through the frame (checks,
-// handler, selector updates), an option item by flipping or checking it. False when there
-// is no such item, it is disabled, a check failed or the handler reported no result.
-bool RunMenuItem(std::string_view name);
+// Runs the item of that component name of menu as a click: a command through the frame
+// (checks, handler, selector updates), an option item by flipping or checking it. False when
+// there is no such item, it is disabled, a check failed or the handler reported no result.
+// The main window's items run through RunMenuItem (main_menus.h).
+bool RunItemOf(MenuTable& menu, std::string_view name);
 
 // Runs a command item of either window's menu: the checks of its row, its handler in the
 // command frame, then the selector updates its row declares. False when it has no handler,

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "macro/macro_run.h"
 #include "model/files/cluster_files.h"
 #include "model/session/dialogs.h"
 #include "model/files/hierarchy_files.h"
@@ -22,17 +23,6 @@ namespace {
 
 std::string LastThreeUpper(std::string_view name) {
   return UpperAscii(name.size() >= 3 ? name.substr(name.size() - 3) : name);
-}
-
-// Replays a log or macro file with PlayingMacro set as its kind asks.
-bool Replay(const std::string& fileName, bool macro) {
-  if (!Shell().runMacroFile) return WarnAndFail("Cannot open file " + fileName);
-  PlayingMacro = macro;
-  const bool ok = Shell().runMacroFile(fileName);
-  DrawWindowOff = false;
-  RefreshObjectSelectorsNow();
-  PlayingMacro = false;
-  return ok;
 }
 
 bool OpenNetworkFile(const std::string& fileName) {
@@ -66,10 +56,10 @@ bool OpenFileByExtension(const std::string& fileName) {
   bool ok = false;
   switch (FileKindByExtension(fileName)) {
     case OpenedFileKind::Log:
-      ok = Replay(fileName, false);
+      ok = PlayMacroFile(fileName, false);
       break;
     case OpenedFileKind::Macro:
-      ok = Replay(fileName, true);
+      ok = PlayMacroFile(fileName, true);
       break;
     case OpenedFileKind::Project:
       ok = ReadProjectFile(fileName);

@@ -2,7 +2,7 @@
 // entry: each is opened by the reader of its kind, chosen by the last three characters of
 // its name (any letter case; ".BS" with its full stop).
 //
-//   LOG, MCR            replayed (Shell().runMacroFile); PlayingMacro true for MCR
+//   LOG, MCR            replayed (PlayMacroFile); PlayingMacro true for MCR
 //   OMX                 project file                 CLU  partition      PER  permutation
 //   VEC                 vector                       CLS  cluster        HIE  hierarchy
 //   NET MAT DAT VGR GED MAC MOL .BS   network        TIM  time events    INI  settings

@@ -3,7 +3,9 @@
 #include "macro/macro_run.h"
 #include "model/session/session.h"
 #include "ui/macro_wiring.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_state.h"
 
 namespace omrex {

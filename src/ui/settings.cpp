@@ -12,6 +12,9 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
+#include "ui/blockmodel_settings.h"
+#include "ui/draw_settings.h"
+#include "ui/export_settings.h"
 #include "ui/settings_keys.h"
 
 namespace omrex {
@@ -29,7 +32,13 @@ Registry& Reg() {
   static Registry registry = [] {
     Registry r;
     for (SettingsBlock& b : ShellSettingsBlocks()) r.blocks.push_back(std::move(b));
+    for (SettingsBlock& b : DrawSettingsBlocks()) r.blocks.push_back(std::move(b));
+    for (SettingsBlock& b : ExportSettingsBlocks()) r.blocks.push_back(std::move(b));
+    for (SettingsBlock& b : BlockmodelSettingsBlocks()) r.blocks.push_back(std::move(b));
     for (SettingsReader& d : ShellSettingsReaders()) r.readers.push_back(std::move(d));
+    r.readers.push_back(DrawSettingsReader());
+    r.readers.push_back(ExportSettingsReader());
+    for (SettingsReader& d : BlockmodelSettingsReaders()) r.readers.push_back(std::move(d));
     return r;
   }();
   return registry;
@@ -97,61 +106,6 @@ std::vector<std::string> ReaderWindowsInOrder() {
 std::string SettingsFilePath() {
   return (std::filesystem::path(WorkDir.empty() ? "." : WorkDir) / SettingsFileName).string();
 }
-
-// ---------------------------------------------------------------- lines
-
-SettingsLine::SettingsLine(std::string_view text) : text_(text) {
-  NextTokenPunct(text_, pos_, key_);
-}
-
-std::string SettingsLine::Field() const {
-  size_t pos = pos_;
-  std::string field;
-  NextFieldNum(text_, pos, field);
-  return field;
-}
-
-std::vector<std::string> SettingsLine::Fields() const {
-  std::vector<std::string> fields;
-  size_t pos = pos_;
-  while (pos <= text_.size()) {
-    std::string field;
-    NextFieldNum(text_, pos, field);
-    if (field.empty() && pos > text_.size()) break;
-    fields.push_back(std::move(field));
-  }
-  return fields;
-}
-
-std::string SettingsLine::Rest() const {
-  // pos_ is the 1-based position of the separator after the key; the value starts after it.
-  if (pos_ >= text_.size()) return std::string();
-  return std::string(text_.substr(pos_));
-}
-
-bool SettingsLine::Int(int32_t& value) const { return TryValInt(Field(), value); }
-
-bool SettingsLine::Real(double& value) const { return TryValDouble(Field(), value); }
-
-bool SettingsInput::Next(std::string& line) {
-  if (next_ >= lines_.size()) return false;
-  line = lines_[next_++];
-  return true;
-}
-
-void SettingsOutput::Line(std::string_view text) { out_.writeLine(text); }
-
-void SettingsOutput::Value(std::string_view key, std::string_view value) {
-  if (value.find_first_of("\r\n") != std::string_view::npos) return;
-  std::string line(key);
-  line += ' ';
-  line += value;
-  out_.writeLine(line);
-}
-
-void SettingsOutput::Int(std::string_view key, int64_t value) { Value(key, Int64Str(value)); }
-
-void SettingsOutput::Flag(std::string_view key) { out_.writeLine(key); }
 
 // ---------------------------------------------------------------- registry
 

@@ -35,100 +35,16 @@
 #include <string_view>
 #include <vector>
 
-namespace omrex {
+#include "ui/settings_lines.h"
 
-class TextFileWriter;
+namespace omrex {
 
 // The settings file of the working directory.
 inline constexpr const char* SettingsFileName = "omrex.ini";
 // WorkDir + "/" + omrex.ini.
 std::string SettingsFilePath();
 
-// ---------------------------------------------------------------- reading and writing lines
-// One line of a settings file being read: the key is its first token (ended by a blank,
-// tab, "(", ")", ",", "-", "/", "[", "]" or "|").
-class SettingsLine {
- public:
-  explicit SettingsLine(std::string_view text);
-  const std::string& Key() const { return key_; }
-  std::string_view Text() const { return text_; }
-  // The next field after the key (NextFieldNum: a word, or a text quoted by its first
-  // character when that is not a letter, digit or "-").
-  std::string Field() const;
-  // The fields after the key, in order (colour tables).
-  std::vector<std::string> Fields() const;
-  // The rest of the line after the key and one separator character (directories, paths,
-  // font names, recent files: values that may hold blanks).
-  std::string Rest() const;
-  // The field as an integer; false when it is not one.
-  bool Int(int32_t& value) const;
-  // The field as a real; false when it is not one.
-  bool Real(double& value) const;
-
- private:
-  std::string_view text_;
-  std::string key_;
-  size_t pos_ = 1;  // 1-based position of the delimiter that ended the key
-};
-
-// The lines of the file, for a reader that takes more than one line (Form1.EP records).
-class SettingsInput {
- public:
-  explicit SettingsInput(const std::vector<std::string>& lines) : lines_(lines) {}
-  // The next line; false at the end of the file.
-  bool Next(std::string& line);
-  bool AtEnd() const { return next_ >= lines_.size(); }
-
- private:
-  const std::vector<std::string>& lines_;
-  size_t next_ = 0;
-};
-
-// Writes the lines of a settings file.
-class SettingsOutput {
- public:
-  explicit SettingsOutput(TextFileWriter& out) : out_(out) {}
-  void Line(std::string_view text);
-  // key, a blank and the value. A value holding a line break is not written (it could
-  // not be read back as one line).
-  void Value(std::string_view key, std::string_view value);
-  void Int(std::string_view key, int64_t value);
-  // The key alone (a flag in the state its marker names).
-  void Flag(std::string_view key);
-
- private:
-  TextFileWriter& out_;
-};
-
 // ---------------------------------------------------------------- the registry
-// One key of a block: how it is written (any number of lines, or none), how a line with
-// this key is applied, and what the window's reader resets before the lines (flags: the
-// state other than the one the key names). The key may be empty for entries that are only
-// written (their lines are read under other keys).
-struct SettingsKey {
-  std::string key;
-  std::function<void(SettingsOutput&)> write;
-  std::function<void(const SettingsLine&, SettingsInput&)> read;
-  std::function<void()> reset;
-};
-
-// A run of keys written together, and the reader (window) that applies them.
-struct SettingsBlock {
-  int position = 0;     // place in the file (the list in this header's comment)
-  std::string reader;   // the window whose reader applies the keys ("Form1", "Form9", ...)
-  std::vector<SettingsKey> keys;
-};
-
-// A window's reader: its reset before the lines and its finishing step after them.
-// Reading orders: 1 main window (Form1), 2 Options window (Form9), 3 Draw window (Form8),
-// 4 export defaults (Form10), 5 Report window (Form4), 6 and 7 the blockmodeling windows.
-struct SettingsReader {
-  std::string window;
-  int order = 0;                  // order of reading when a file is loaded on request
-  std::function<void()> reset;
-  std::function<void()> finish;
-};
-
 // Adds a block; blocks of one position are written in the order they were added.
 void RegisterSettingsBlock(SettingsBlock block);
 // Adds (or replaces) the reader of a window.
@@ -166,10 +82,5 @@ bool SaveIniFile(const std::string& fileName);
 
 // Puts the state of every registered reader back to its start values (their resets).
 void ResetAllSettings();
-
-// ---------------------------------------------------------------- pieces of the main window
-// "ASCII: " or "UTF8: " and slot t (1..4) of the delimiter names in the Hint of
-// Delimiter1, 10 characters with their trailing blanks.
-std::string DelimiterCaption(std::string_view prefix, int32_t t);
 
 }  // namespace omrex

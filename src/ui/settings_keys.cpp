@@ -7,82 +7,9 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"
-#include "ui/blockmodel_settings.h"
-#include "ui/draw_settings.h"
-#include "ui/export_settings.h"
 #include "ui/shell_state.h"
 
 namespace omrex {
-
-// ---------------------------------------------------------------- key builders
-
-SettingsKey FlagKey(std::string key, std::function<bool()> get, std::function<void(bool)> set,
-                    bool marker) {
-  SettingsKey k;
-  k.key = key;
-  k.write = [key, get, marker](SettingsOutput& out) {
-    if (get() == marker) out.Flag(key);
-  };
-  k.read = [set, marker](const SettingsLine&, SettingsInput&) { set(marker); };
-  k.reset = [set, marker] { set(!marker); };
-  return k;
-}
-
-SettingsKey IntKey(std::string key, std::function<int64_t()> get,
-                   std::function<void(int32_t)> set, int32_t lo, int32_t hi, int32_t fallback) {
-  SettingsKey k;
-  k.key = key;
-  k.write = [key, get](SettingsOutput& out) { out.Int(key, get()); };
-  k.read = [set, lo, hi, fallback](const SettingsLine& line, SettingsInput&) {
-    int32_t v = 0;
-    set(line.Int(v) && v >= lo && v <= hi ? v : fallback);
-  };
-  return k;
-}
-
-SettingsKey RestKey(std::string key, std::function<std::string()> get,
-                    std::function<void(std::string)> set, std::string fallback) {
-  SettingsKey k;
-  k.key = key;
-  k.write = [key, get](SettingsOutput& out) { out.Value(key, get()); };
-  k.read = [set, fallback](const SettingsLine& line, SettingsInput&) {
-    std::string v = line.Rest();
-    set(v.empty() ? fallback : std::move(v));
-  };
-  return k;
-}
-
-SettingsKey ColourKey(std::string key, int32_t* colour, int32_t fallback) {
-  return IntKey(
-      std::move(key), [colour] { return *colour; }, [colour](int32_t v) { *colour = v; }, 0,
-      MaxColourValue, fallback);
-}
-
-std::vector<SettingsKey> GeometryKeys(const std::string& form) {
-  constexpr int32_t kLimit = 100000;
-  const WindowGeometry start = DefaultGeometry(form);
-  using Field = int32_t WindowGeometry::*;
-  struct Item {
-    const char* suffix;
-    Field field;
-    bool size;
-  };
-  static constexpr std::array<Item, 6> kItems = {{{".Left", &WindowGeometry::Left, false},
-                                                  {".Top", &WindowGeometry::Top, false},
-                                                  {".Height", &WindowGeometry::Height, true},
-                                                  {".Width", &WindowGeometry::Width, true},
-                                                  {".ClientHeight", &WindowGeometry::ClientHeight, true},
-                                                  {".ClientWidth", &WindowGeometry::ClientWidth, true}}};
-  std::vector<SettingsKey> keys;
-  for (const Item& item : kItems) {
-    const Field f = item.field;
-    keys.push_back(IntKey(
-        form + item.suffix, [form, f] { return Geometry(form).*f; },
-        [form, f](int32_t v) { Geometry(form).*f = v; }, item.size ? 0 : -kLimit, kLimit,
-        start.*f));
-  }
-  return keys;
-}
 
 std::string DelimiterCaption(std::string_view prefix, int32_t t) {
   const std::string& names = CommandMemory().Hint("Delimiter1");
@@ -683,9 +610,6 @@ std::vector<SettingsBlock> ShellSettingsBlocks() {
   blocks.push_back(OptionsGeometryBlock());
   blocks.push_back(ColourTablesBlock());
   blocks.push_back(RecentFilesBlock());
-  for (SettingsBlock& b : DrawSettingsBlocks()) blocks.push_back(std::move(b));
-  for (SettingsBlock& b : ExportSettingsBlocks()) blocks.push_back(std::move(b));
-  for (SettingsBlock& b : BlockmodelSettingsBlocks()) blocks.push_back(std::move(b));
   return blocks;
 }
 
@@ -709,9 +633,6 @@ std::vector<SettingsReader> ShellSettingsReaders() {
   // keep what they hold unless a key sets them.
   readers.push_back(SettingsReader{"Form9", 2, nullptr, nullptr});
   readers.push_back(SettingsReader{"Form4", 5, nullptr, nullptr});
-  readers.push_back(DrawSettingsReader());
-  readers.push_back(ExportSettingsReader());
-  for (SettingsReader& r : BlockmodelSettingsReaders()) readers.push_back(std::move(r));
   return readers;
 }
 

@@ -6,23 +6,12 @@
 // bound from it.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <span>
 #include <string_view>
 
 #include "model/replay/command_record.h"
 
 namespace omrex {
-
-// The items of a table whose rows name their item in the field `item`, for the record that
-// serves them all (its ask finds the row of run.item).
-template <class Row, size_t N>
-constexpr std::array<std::string_view, N> ItemNamesOf(const Row (&rows)[N]) {
-  std::array<std::string_view, N> names{};
-  for (size_t i = 0; i < N; ++i) names[i] = rows[i].item;
-  return names;
-}
 
 // File: the object reads, saves, edits, renames and disposals, projects, settings files,
 // recent files and Exit (file_menu.h).

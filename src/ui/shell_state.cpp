@@ -2,17 +2,7 @@
 
 #include <map>
 
-#include "blockmodel/blockmodel_commands.h"
-#include "draw/draw_options.h"
-#include "draw/draw_state.h"
-#include "draw/line_editor.h"
-#include "draw/mouse_handler.h"
-#include "model/session/shell.h"
 #include "model/session/selectors.h"
-#include "model/windows/vector_window.h"
-#include "model/session/command_memory.h"
-#include "ui/colour_panels.h"
-#include "ui/file_menu.h"
 
 namespace omrex {
 namespace {
@@ -43,6 +33,8 @@ WindowGeometry& Geometry(std::string_view form) {
   if (it == all.end()) it = all.emplace(std::string(form), DefaultGeometry(form)).first;
   return it->second;
 }
+
+void ClearGeometries() { Geometries().clear(); }
 
 void RecentFileList::Update(const std::string& name) {
   if (name.empty() || entries_[0] == name) return;
@@ -90,25 +82,6 @@ void ShowFurtherSelectors() {
   MainSelectorSet& s = MainSelectors();
   for (SelectorModel* box : {&s.Druginet, &s.Drugipart, &s.TretjiPart, &s.Drugivekt, &s.Drugiperm})
     box->visible = true;
-}
-
-void ResetShellState() {
-  CommandMemory().Reset();
-  Geometries().clear();
-  RecentFiles().Clear();
-  UserPrograms() = UserProgramSlots{};
-  MainCaption() = "Omrex";
-  ResetDrawState();
-  ResetDrawOptions();
-  ResetMoveOptions();
-  ResetLineEditor();
-  ResetColourPanels();
-  ResetBlockmodelWindows();
-}
-
-void InstallShellHooks() {
-  Shell().updateRecentFiles = [](const std::string& path) { RecentFiles().Update(path); };
-  Shell().setVectorLabel = [](const std::string& text) { RelabelCurrentVector(text); };
 }
 
 }  // namespace omrex

@@ -29,6 +29,8 @@ WindowGeometry DefaultGeometry(std::string_view form);
 // True when the place of form is one of its own (read from a settings file or kept from
 // where the window stood), not the one it starts with.
 bool HasOwnPlace(std::string_view form);
+// Forgets every window's geometry: each starts at its default placement again.
+void ClearGeometries();
 
 // The recent-files list of the File menu: ten entries, entry 1 the most recent. An entry
 // keeps the file's full name; the menu shows its caption.
@@ -76,13 +78,5 @@ std::string& MainCaption();
 // Shows the five further selectors (second network, second and third partition, second
 // vector, second permutation), as the main window has them at start.
 void ShowFurtherSelectors();
-
-// Puts the menu memory, the geometry, the recent files, the user programs and the caption
-// back to their start values (start-up and tests).
-void ResetShellState();
-
-// Lets the object readers put their files on the recent-files list (UpdateRecentFiles) and
-// the vector window relabel vectors (SetVectorLabel).
-void InstallShellHooks();
 
 }  // namespace omrex

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "macro/macro_run.h"
 #include "model/session/selectors.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
@@ -18,6 +19,7 @@
 #include "ui/open_files.h"
 #include "ui/settings.h"
 #include "model/session/shell.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_state.h"
 
 namespace omrex {
@@ -41,11 +43,6 @@ void SetCurrentDirectory(const std::string& dir, bool enabled) {
   if (!enabled) return;
   std::error_code ec;
   fs::current_path(dir, ec);
-}
-
-bool AnyCurrentObject() {
-  return CurrentNetwork || CurrentPartition || CurrentPermutation || CurrentVector ||
-         CurrentHierarchy || CurrentCluster;
 }
 
 }  // namespace
@@ -133,37 +130,13 @@ bool ShowProgram(const std::vector<std::string>& arguments, const std::string& s
   bool ok = true;
   const std::string log = (fs::path(WorkDir) / StartupLogFileName).string();
   std::error_code ec;
-  if (fs::is_regular_file(log, ec)) {
-    PlayingMacro = false;
-    ok = Shell().runMacroFile ? Shell().runMacroFile(log) : false;
-    RefreshObjectSelectorsNow();
-    DrawWindowOff = false;
-  }
+  if (fs::is_regular_file(log, ec)) ok = PlayMacroFile(log, false);
   for (const std::string& argument : arguments) {
     fs::path name(argument);
     if (name.is_relative()) name = fs::path(startDirectory) / name;
     if (!OpenFileByExtension(name.lexically_normal().string())) ok = false;
   }
   return ok;
-}
-
-bool MayCloseProgram() {
-  if (!AnyCurrentObject()) return true;
-  const std::string& caption = MainCaption();
-  const std::string word = caption.substr(0, caption.find(' '));
-  return UI().AskOkCancel("Exit " + word + " now?");
-}
-
-bool CloseProgram() { return WriteSettingsFile(SettingsFilePath(), false); }
-
-bool Exit1Click() {
-  if (Shell().closeMainWindow) {
-    Shell().closeMainWindow();
-    return true;
-  }
-  if (!MayCloseProgram()) return false;
-  CloseProgram();
-  return true;
 }
 
 }  // namespace omrex

@@ -1,8 +1,7 @@
 // The life of the program without its windows: the main window's creation (working
-// directory, counters, options, session files, settings), its first showing (the start-up
-// log and the files of the command line) and its closing (the exit question, the settings
-// written). The Qt main window calls these from its handlers; the batch program calls
-// them in a row.
+// directory, counters, options, session files, settings) and its first showing (the
+// start-up log and the files of the command line); its closing is program_exit.h. The Qt
+// main window calls these from its handlers; the batch program calls them in a row.
 #pragma once
 
 #include <functional>
@@ -55,18 +54,5 @@ bool InitializeProgram(const std::string& startDirectory, const StartupOptions& 
 // relative to startDirectory (the directory the program was started in). True when the
 // replay and every file succeeded.
 bool ShowProgram(const std::vector<std::string>& arguments, const std::string& startDirectory);
-
-// The question before closing (FormCloseQuery): while any current object exists, asks
-// "Exit " + the first word of the caption + " now?" in a confirmation box (OK, Cancel);
-// true when the program may close.
-bool MayCloseProgram();
-
-// Closing (FormClose): writes every setting into WorkDir's omrex.ini (no report). A file
-// that cannot be written is reported; the program closes all the same. True when written.
-bool CloseProgram();
-
-// File > Exit: asks the main window to close (Shell().closeMainWindow), or, without
-// a window, asks and closes here. True when the request was made or the program closed.
-bool Exit1Click();
 
 }  // namespace omrex

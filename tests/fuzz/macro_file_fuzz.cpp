@@ -27,6 +27,7 @@
 #include "model/session/shell.h"
 #include "ui/memory_report.h"
 #include "ui/macro_wiring.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_state.h"
 
 namespace {

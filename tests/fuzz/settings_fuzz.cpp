@@ -12,6 +12,7 @@
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "ui/settings.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_state.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "model/core/constants.h"
 #include "qt_support.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "model/session/shell.h"
 #include "ui/shell_state.h"

@@ -21,7 +21,9 @@
 #include "qt/qt_messages.h"
 #include "qt/qt_text.h"
 #include "support/fixture.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_state.h"
 
 namespace omrex::test {

@@ -36,6 +36,7 @@
 #include "qt/wrapping_menu_bar.h"
 #include "ui/colour_panels.h"
 #include "ui/draw_window_menu.h"
+#include "ui/main_menus.h"
 
 namespace omrex::test {
 namespace {

@@ -37,6 +37,7 @@
 #include "qt/wrapping_menu_bar.h"
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
 
 namespace omrex::test {

@@ -22,6 +22,7 @@
 #include "qt/qt_text.h"
 #include "model/session/selectors.h"
 #include "model/session/command_memory.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "ui/options_window_handlers.h"
 #include "ui/settings.h"

@@ -17,6 +17,7 @@
 #include "qt_support.h"
 #include "support/fixture.h"
 #include "ui/options_window_handlers.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_state.h"
 #include "ui/startup.h"
 

@@ -24,6 +24,7 @@
 #include "qt/window_place.h"
 #include "qt/wrapping_menu_bar.h"
 #include "ui/draw_window_menu.h"
+#include "ui/main_menus.h"
 
 namespace omrex::test {
 namespace {

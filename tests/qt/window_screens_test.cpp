@@ -35,6 +35,8 @@
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "ui/draw_window_menu.h"
+#include "ui/main_menus.h"
+#include "ui/shell_reset.h"
 
 namespace omrex::test {
 namespace {

@@ -7,6 +7,7 @@
 #include "draw/draw_fixture.h"
 #include "draw/layout_commands.h"
 #include "ui/draw_window_menu.h"
+#include "ui/main_menus.h"
 
 namespace omrex::test {
 namespace {

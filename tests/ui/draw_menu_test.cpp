@@ -9,7 +9,9 @@
 #include "model/session/options.h"
 #include "model/session/selectors.h"
 #include "ui/handlers_draw.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_fixture.h"
 
 namespace omrex::test {

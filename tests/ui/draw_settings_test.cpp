@@ -10,6 +10,7 @@
 #include "model/session/selectors.h"
 #include "shell_fixture.h"
 #include "ui/settings.h"
+#include "ui/shell_reset.h"
 
 namespace omrex::test {
 namespace {

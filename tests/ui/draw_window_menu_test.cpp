@@ -17,6 +17,7 @@
 #include "model/session/selectors.h"
 #include "ui/colour_panels.h"
 #include "ui/draw_window_menu.h"
+#include "ui/main_menus.h"
 #include "ui/macro_wiring.h"
 #include "ui/open_files.h"
 #include "ui/options_window_handlers.h"

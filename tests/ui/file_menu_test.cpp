@@ -14,6 +14,7 @@
 #include "model/windows/vector_window.h"
 #include "shell_fixture.h"
 #include "ui/file_menu.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "model/session/frontend.h"
 

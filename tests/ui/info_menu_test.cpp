@@ -12,6 +12,7 @@
 #include "model/core/object_lists.h"
 #include "model/core/program_state.h"
 #include "ui/about_content.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "ui/shell_fixture.h"
 

@@ -12,7 +12,9 @@
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_fixture.h"
 
 namespace omrex::test {

@@ -11,7 +11,9 @@
 #include "support/fixture.h"
 #include "model/session/command_memory.h"
 #include "ui/file_menu.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_state.h"
 
 namespace omrex::test {

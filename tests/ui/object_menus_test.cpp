@@ -13,7 +13,9 @@
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/session/command_memory.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
+#include "ui/shell_reset.h"
 #include "ui/settings.h"
 #include "ui/shell_fixture.h"
 

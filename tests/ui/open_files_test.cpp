@@ -63,16 +63,16 @@ TEST_F(OpenFilesTest, UnknownExtensionWarnsAndReadsNothing) {
 }
 
 TEST_F(OpenFilesTest, LogsAndMacrosReplayWithTheirPlayingFlag) {
-  std::vector<std::pair<std::string, bool>> runs;
-  Shell().runMacroFile = [&](const std::string& name) {
-    runs.emplace_back(name, PlayingMacro);
-    return true;
-  };
+  // A macro and a log dropped together, each read a partition, then a text file.
+  const std::string first = WriteTemp("first.clu", "*Vertices 2\n1\n1\n");
+  const std::string second = WriteTemp("second.clu", "*Vertices 2\n1\n2\n");
+  const std::string macro = WriteTemp("a.MCR", "C 1 RDC \"" + first + "\" (2)\n");
+  const std::string log = WriteTemp("b.log", "C 1 RDC \"" + second + "\" (2)\n");
   DrawWindowOff = true;
-  EXPECT_TRUE(HandleDroppedFiles({"/x/a.MCR", "/x/b.log", "/x/c.txt"}) == false);
-  ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ(runs[0], std::make_pair(std::string("/x/a.MCR"), true));
-  EXPECT_EQ(runs[1], std::make_pair(std::string("/x/b.log"), false));
+  EXPECT_FALSE(HandleDroppedFiles({macro, log, TempPath("c.txt")}));
+  ASSERT_EQ(ListLength(PartitionList), 2);
+  ASSERT_NE(CurrentPartition, nullptr);
+  EXPECT_NE(CurrentPartition->vsebina.find("second.clu"), std::string::npos) << CurrentPartition->vsebina;
   EXPECT_FALSE(PlayingMacro);
   EXPECT_FALSE(DrawWindowOff);
   EXPECT_EQ(ui.warnings.size(), 1u);  // the text file, after the two replays

@@ -6,6 +6,7 @@
 
 #include "model/session/options.h"
 #include "shell_fixture.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "ui/options_window_handlers.h"
 

@@ -14,6 +14,7 @@
 #include "model/text/text_routines.h"
 #include "shell_fixture.h"
 #include "ui/project_file.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_state.h"
 
 namespace omrex::test {

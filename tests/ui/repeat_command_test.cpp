@@ -16,6 +16,7 @@
 #include "shell_fixture.h"
 #include "model/session/command_memory.h"
 #include "ui/macro_wiring.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "ui/open_files.h"
 #include "ui/options_window_handlers.h"

@@ -16,6 +16,7 @@
 #include "model/session/command_memory.h"
 #include "model/session/export_defaults.h"
 #include "ui/settings.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_state.h"
 #include "draw/draw_options.h"
 #include "draw/draw_state.h"

@@ -4,6 +4,7 @@
 
 #include "model/session/shell.h"
 #include "support/fixture.h"
+#include "ui/shell_reset.h"
 #include "ui/shell_state.h"
 
 namespace omrex::test {

@@ -16,6 +16,7 @@
 #include "ui/settings.h"
 #include "model/session/shell.h"
 #include "ui/shell_state.h"
+#include "ui/program_exit.h"
 #include "ui/startup.h"
 
 namespace omrex::test {
@@ -141,19 +142,18 @@ TEST_F(StartupTest, ClosingAsksOnlyWhileAnObjectExists) {
 TEST_F(StartupTest, ShowReplaysTheStartupLogBeforeTheCommandLineFiles) {
   const std::string start = Dir("show");
   WorkDir = start;
-  WriteTemp("show/omrex.log", "N 1 RDN \"x.net\" (1)\n");
+  const std::string first = WriteTemp("show/a.clu", "*Vertices 2\n7\n7\n");
+  WriteTemp("show/omrex.log", "C 1 RDC \"" + first + "\" (2)\n");
   WriteTemp("show/c.clu", "*Vertices 2\n1\n2\n");
-  std::vector<std::string> order;
-  Shell().runMacroFile = [&](const std::string& name) {
-    order.push_back(name);
-    return true;
-  };
+  DrawWindowOff = true;
   const bool ok = ShowProgram({"c.clu", "unknown.xyz"}, start);
   EXPECT_FALSE(ok);  // the unknown extension
-  ASSERT_EQ(order.size(), 1u);
-  EXPECT_EQ(order[0], (fs::path(start) / "omrex.log").string());
+  // The log's partition came first; the command line's is the second, and current.
+  ASSERT_EQ(ListLength(PartitionList), 2);
   ASSERT_NE(CurrentPartition, nullptr);
-  EXPECT_EQ(ListLength(PartitionList), 1);
+  EXPECT_NE(CurrentPartition->vsebina.find("c.clu"), std::string::npos) << CurrentPartition->vsebina;
+  EXPECT_FALSE(PlayingMacro);
+  EXPECT_FALSE(DrawWindowOff);
   EXPECT_EQ(ui.warnings.size(), 1u);
 }
 

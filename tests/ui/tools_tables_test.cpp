@@ -17,6 +17,7 @@
 #include "macro/macro_run.h"
 #include "shell_fixture.h"
 #include "tools_support.h"
+#include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "ui/tools_common.h"
 #include "ui/tools_runner.h"

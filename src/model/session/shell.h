@@ -46,11 +46,6 @@ struct ShellInterface {
   std::function<bool(const std::string& fileName)> loadSignedModel;
 
   // ---------------------------------------------------------------- macro replay
-  // Replays a session log or macro file (RunMacroFile) with the main window's selectors
-  // and, as object-number bases, the number last given of each kind. PlayingMacro is set
-  // by the caller. True when the replay ran to its end. Empty: the file is not replayed and
-  // the open fails with a warning.
-  std::function<bool(const std::string& fileName)> runMacroFile;
   // The network open dialog of the menu (a network line whose file field is "?").
   // Empty: the Frontend's open-file chooser in NetDir, and the file read.
   std::function<bool()> openNetworkDialog;

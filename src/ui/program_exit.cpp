@@ -1,0 +1,40 @@
+#include "ui/program_exit.h"
+
+#include <string>
+
+#include "model/core/program_state.h"
+#include "model/session/frontend.h"
+#include "model/session/shell.h"
+#include "ui/settings.h"
+#include "ui/shell_state.h"
+
+namespace omrex {
+namespace {
+
+bool AnyCurrentObject() {
+  return CurrentNetwork || CurrentPartition || CurrentPermutation || CurrentVector ||
+         CurrentHierarchy || CurrentCluster;
+}
+
+}  // namespace
+
+bool MayCloseProgram() {
+  if (!AnyCurrentObject()) return true;
+  const std::string& caption = MainCaption();
+  const std::string word = caption.substr(0, caption.find(' '));
+  return UI().AskOkCancel("Exit " + word + " now?");
+}
+
+bool CloseProgram() { return WriteSettingsFile(SettingsFilePath(), false); }
+
+bool Exit1Click() {
+  if (Shell().closeMainWindow) {
+    Shell().closeMainWindow();
+    return true;
+  }
+  if (!MayCloseProgram()) return false;
+  CloseProgram();
+  return true;
+}
+
+}  // namespace omrex

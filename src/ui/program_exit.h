@@ -1,0 +1,20 @@
+// The closing of the program without its windows: the exit question, the settings written,
+// and File > Exit.
+#pragma once
+
+namespace omrex {
+
+// The question before closing (FormCloseQuery): while any current object exists, asks
+// "Exit " + the first word of the caption + " now?" in a confirmation box (OK, Cancel);
+// true when the program may close.
+bool MayCloseProgram();
+
+// Closing (FormClose): writes every setting into WorkDir's omrex.ini (no report). A file
+// that cannot be written is reported; the program closes all the same. True when written.
+bool CloseProgram();
+
+// File > Exit: asks the main window to close (Shell().closeMainWindow), or, without
+// a window, asks and closes here. True when the request was made or the program closed.
+bool Exit1Click();
+
+}  // namespace omrex
