@@ -73,6 +73,21 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(scroll_);
   auto* top = new QGridLayout(page_);
+  MakeRunControls(top);
+  MakeImageGrid(top);
+  MakeWeightsAndPriorities(top);
+  MakeConstraints(top);
+  // An empty column beside the weights takes the room the window gains; the constraints
+  // reach into it and so widen with the window.
+  top->setColumnStretch(3, 1);
+  top->setRowStretch(1, 1);
+  scroll_->setWidget(page_);
+  ConnectControls();
+  SizeAndShow(std::move(owner));
+}
+
+void BlockmodelQtWindow::MakeRunControls(QGridLayout* top) {
+  const bool twoMode = two_;
   auto* left = new QVBoxLayout;
   top->addLayout(left, 0, 0, 2, 1);
   combo_ = new QComboBox(this);
@@ -111,7 +126,9 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
   left->addWidget(errorType_);
   left->addWidget(values_);
   left->addStretch();
+}
 
+void BlockmodelQtWindow::MakeImageGrid(QGridLayout* top) {
   auto* middle = new QVBoxLayout;
   top->addLayout(middle, 0, 1);
   grid_ = new QTableWidget(this);
@@ -147,7 +164,9 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
   el->addStretch();
   middle->addWidget(editor_);
   middle->addStretch();
+}
 
+void BlockmodelQtWindow::MakeWeightsAndPriorities(QGridLayout* top) {
   auto* right = new QGridLayout;
   top->addLayout(right, 0, 2);
   weightsLabel_ = new QLabel("Weights", this);
@@ -169,7 +188,9 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
   right->addWidget(weights_, 1, 0);
   right->addWidget(priorities_, 1, 1);
   right->setRowStretch(2, 1);
+}
 
+void BlockmodelQtWindow::MakeConstraints(QGridLayout* top) {
   constraints_ = new QGroupBox("Constraints", this);
   constraints_->setObjectName("Constraints");
   auto* cl = new QVBoxLayout(constraints_);
@@ -185,12 +206,9 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
   cl->addWidget(available_);
   for (QListWidget* l : {inModel_, available_}) l->setMinimumHeight(90);
   top->addWidget(constraints_, 1, 1, 1, 3);
-  // An empty column beside the weights takes the room the window gains; the constraints
-  // reach into it and so widen with the window.
-  top->setColumnStretch(3, 1);
-  top->setRowStretch(1, 1);
-  scroll_->setWidget(page_);
+}
 
+void BlockmodelQtWindow::ConnectControls() {
   const bool two = two_;
   auto after = [this](auto&& f) {
     return [this, f] {
@@ -257,6 +275,9 @@ BlockmodelQtWindow::BlockmodelQtWindow(bool twoMode, QWidget* parent, std::funct
     BlockmodelWindow(two).inModelText = item->text().toStdString();
     after([two] { BlockmodelRemoveConstraint(two); })();
   });
+}
+
+void BlockmodelQtWindow::SizeAndShow(std::function<const QWidget*()> owner) {
   // The stored size, else what the controls need.
   const BlockmodelWindowState& w = BlockmodelWindow(two_);
   const int storedWidth = w.width, storedHeight = w.height;

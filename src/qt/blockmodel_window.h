@@ -12,6 +12,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -55,6 +56,17 @@ class BlockmodelQtWindow : public QWidget {
   void dropEvent(QDropEvent* e) override;
 
  private:
+  // The constructor's steps. The controls, each group in its place on the page's grid: the
+  // model box, the run buttons and the options on the left; the image grid with its cell
+  // editor; the weights and priorities; the constraints below those.
+  void MakeRunControls(QGridLayout* top);
+  void MakeImageGrid(QGridLayout* top);
+  void MakeWeightsAndPriorities(QGridLayout* top);
+  void MakeConstraints(QGridLayout* top);
+  // Every control's signal to its handler, the window shown again after it.
+  void ConnectControls();
+  // The stored size, else what the controls need; placed beside owner when first shown.
+  void SizeAndShow(std::function<const QWidget*()> owner);
   // Grows the window, never shrinks it, to what the shown controls need.
   void Fit();
 
