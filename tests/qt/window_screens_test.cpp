@@ -109,6 +109,8 @@ class Stacking : public QObject {
  public:
   Stacking() { qApp->installEventFilter(this); }
   ~Stacking() override { qApp->removeEventFilter(this); }
+  // True when w was raised.
+  bool Raised(const QWidget& w) const { return std::find(raised_.begin(), raised_.end(), &w) != raised_.end(); }
   // True when a was last raised after b.
   bool InFront(const QWidget& a, const QWidget& b) const {
     const auto last = [this](const QWidget& w) {
@@ -253,6 +255,43 @@ TEST_F(WindowScreensTest, WindowsKeepOneAnothersMenusInSight) {
     EXPECT_TRUE(stacking.InFront(*w, Report())) << Ss(w->objectName()) << "'s bars hidden by the Report";
   }
   DialogDriver driver;
+  driver.Press(QMessageBox::Ok);  // the exit question: a network exists
+  Main().close();
+}
+
+// The window as the user's hands find it.
+void ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+}
+
+// With the Draw window open, a command run by the main window's keys (F7, its question
+// answered by Enter) shows its report, which comes to the front: of the windows brought
+// before it with it, none ends up in front of the main window, where the user works,
+// though the dialog just closed has left no window active.
+TEST_F(WindowScreensTest, TheWindowTheUserWorksInStaysInFront) {
+  ASSERT_TRUE(ShowProgramWindows());
+  const std::string net = WriteTemp("six.net", "*Vertices 6\n*Edges\n1 2\n2 3\n3 4\n4 5\n5 6\n6 1\n");
+  ASSERT_TRUE(Main().OpenFiles({net}));
+  Action("Draw1")->trigger();
+  QApplication::processEvents();
+  DrawWindow& draw = *program->Draw();
+  ASSERT_TRUE(draw.isVisible());
+  ShowActive(Main());
+  Stacking stacking;
+  DialogDriver driver;
+  driver.Then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+  PressKey(Qt::Key_F7);  // Network > Info > General
+  QApplication::processEvents();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(driver.unexpected, 0);
+  ASSERT_TRUE(Report().isVisible());
+  ASSERT_TRUE(stacking.Raised(Report())) << "the Report did not come to the front";
+  for (const QWidget* w : {static_cast<const QWidget*>(&Report()), static_cast<const QWidget*>(&draw)})
+    if (stacking.InFront(*w, Main()) && w->frameGeometry().intersects(Main().frameGeometry()))
+      ADD_FAILURE() << Ss(w->objectName()) << " " << Show(w->frameGeometry()) << " in front of the main window "
+                    << Show(Main().frameGeometry());
   driver.Press(QMessageBox::Ok);  // the exit question: a network exists
   Main().close();
 }
