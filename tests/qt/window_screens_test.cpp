@@ -32,6 +32,7 @@
 #include "qt/draw_window.h"
 #include "qt/export_defaults_window.h"
 #include "qt/line_editor_window.h"
+#include "qt/options_window.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "ui/draw_window_menu.h"
@@ -296,6 +297,35 @@ TEST_F(WindowScreensTest, TheWindowTheUserWorksInStaysInFront) {
   Main().close();
 }
 
+// The panels of the Options window that commands open show clear of the title and menu
+// bars of the windows shown, the Draw window's too when it opened after the panel was
+// last shown.
+TEST_F(WindowScreensTest, OptionPanelsOpenOffTheOtherWindowsMenus) {
+  ASSERT_TRUE(ShowProgramWindows());
+  const std::string net = WriteTemp("six.net", "*Vertices 6\n*Edges\n1 -2\n2 3\n3 -4\n4 5\n5 6\n6 1\n");
+  ASSERT_TRUE(Main().OpenFiles({net}));  // reading reports: the Report shows
+  ASSERT_TRUE(Report().isVisible());
+  OptionsWindow& options = *program->Options();
+  const auto open = [&](const char* item, const char* caption) {
+    SCOPED_TRACE(item);
+    Action(item)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(Ss(options.windowTitle()), caption);
+    ExpectPlaced(options);
+    options.close();
+  };
+  open("EditRepeatLastCommand1", "Run Command");
+  Action("Draw1")->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(program->Draw()->isVisible());
+  open("BalancePartitioningmethod1", "Balance Partitioning method*");
+  open("EditRepeatLastCommand1", "Run Command");
+  open("RepeatLastCommandComplete1", "Repeat Last Command");
+  DialogDriver driver;
+  driver.Press(QMessageBox::Ok);  // the exit question: a network exists
+  Main().close();
+}
+
 // The line editor opens as wide as its rows where the screen has the room, so that the
 // labels at the end of each row are not cut off.
 TEST_F(WindowScreensTest, TheLineEditorShowsItsRowsWhole) {
@@ -342,6 +372,8 @@ TEST_F(WindowScreensTest, KeptPlacesAreTakenOnTheScreenAndMovedOntoItOtherwise) 
       {"Draw window on the screen", "Form8", 30, 40},
       {"export defaults low on the screen", "Form10", 300, screen.bottom() - 300},
       {"export defaults at the top left", "Form10", 0, 0},
+      {"Options window on the screen", "Form9", 60, 50},
+      {"Options window below the screen", "Form9", 40, screen.bottom() - 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -357,6 +389,7 @@ TEST_F(WindowScreensTest, KeptPlacesAreTakenOnTheScreenAndMovedOntoItOtherwise) 
     if (form == "Form4") UI().ShowReportWindow();
     if (form == "Form8") Action("Draw1")->trigger();
     if (form == "Form10") RunDrawMenuItem("Options3");
+    if (form == "Form9") Action("EditRepeatLastCommand1")->trigger();
     QApplication::processEvents();
     QWidget* window = TopLevel(c.form);
     ASSERT_NE(window, nullptr);
