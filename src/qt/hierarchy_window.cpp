@@ -110,12 +110,14 @@ HierarchyForm::HierarchyForm(QWidget* parent) : QMainWindow(parent) {
           [this](const QModelIndex&) { TreeView1DblClick(); });
   setCentralWidget(tree_);
 
-  QMenu* file = menuBar()->addMenu("&File");
+  QMenu* file = menuBar()->addMenu("File");
   file->setObjectName("File1");
+  file->menuAction()->setObjectName("File1");
   file->addAction("Append to Report", this, &HierarchyForm::Save1Click)->setObjectName("Save1");
   file->addAction("Save As", this, &HierarchyForm::SaveAs1Click)->setObjectName("SaveAs1");
-  QMenu* edit = menuBar()->addMenu("&Edit");
+  QMenu* edit = menuBar()->addMenu("Edit");
   edit->setObjectName("Edit1");
+  edit->menuAction()->setObjectName("Edit1");
   QAction* a = edit->addAction("Change Type", this, &HierarchyForm::ChangeType1Click);
   a->setObjectName("ChangeType1");
   a->setShortcut(QKeySequence("Ctrl+T"));
@@ -132,6 +134,7 @@ HierarchyForm::HierarchyForm(QWidget* parent) : QMainWindow(parent) {
   a = edit->addAction("Push Down", this, &HierarchyForm::DownClick);
   a->setObjectName("Down");
   a->setShortcut(QKeySequence("Ctrl+D"));
+  MarkMenuAccelerators(*menuBar());
 
   resize(420, 520);
   ApplyLook();

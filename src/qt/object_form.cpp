@@ -19,12 +19,52 @@
 #include "qt/qt_frontend.h"
 #include "qt/qt_text.h"
 #include "qt/window_place.h"
+#include "ui/menu_accelerators.h"
 
 namespace omrex {
 
 namespace {
 constexpr const char* kFilled = "omrexFilled";
+
+// The caption of an action without its accelerator mark ("&&" is a shown "&").
+std::string UnmarkedCaption(const QAction& action) {
+  const std::string text = Ss(action.text());
+  std::string caption;
+  caption.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    caption += text[i];
+  }
+  return caption;
+}
+
+// Marks the shown items of one menu (or of the bar).
+void MarkItems(const QList<QAction*>& items) {
+  std::vector<QAction*> shown;
+  std::vector<std::string> captions;
+  for (QAction* a : items) {
+    if (a->isSeparator()) continue;
+    const std::string caption = UnmarkedCaption(*a);
+    if (a->isVisible()) {
+      shown.push_back(a);
+      captions.push_back(caption);
+    } else if (const QString text = Qs(MarkAccelerator(caption, std::string::npos)); a->text() != text) {
+      a->setText(text);
+    }
+  }
+  const std::vector<size_t> marks = ChooseAccelerators(captions);
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (const QString text = Qs(MarkAccelerator(captions[i], marks[i])); shown[i]->text() != text)
+      shown[i]->setText(text);
+}
+
 }  // namespace
+
+void MarkMenuAccelerators(QMenuBar& bar) {
+  MarkItems(bar.actions());
+  for (QAction* top : bar.actions())
+    if (QMenu* menu = top->menu()) MarkItems(menu->actions());
+}
 
 MainWindowLook CurrentMainLook() {
   if (const auto* qt = dynamic_cast<const QtFrontend*>(&UI())) return qt->Look();
@@ -243,7 +283,7 @@ ObjectForm::ObjectForm(const char* name, LinesModel::Source memoLines, QWidget* 
   memo_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   stack_->addWidget(memo_);
 
-  file1_ = menuBar()->addMenu("&File");
+  file1_ = menuBar()->addMenu("File");
   file1_->setObjectName("File1");
   file1_->menuAction()->setObjectName("File1");
   save1_ = file1_->addAction("Append to Report", this, [this] { Save1Click(); });
@@ -253,6 +293,7 @@ ObjectForm::ObjectForm(const char* name, LinesModel::Source memoLines, QWidget* 
   redisplay1_ = menuBar()->addAction("Redisplay", this, [this] { Redisplay1Click(); });
   redisplay1_->setObjectName("Redisplay1");
   redisplay1_->setVisible(false);
+  MarkMenuAccelerators(*menuBar());
   resize(420, 520);
 }
 
@@ -264,8 +305,11 @@ void ObjectForm::AddEditor(QWidget* editor) {
 void ObjectForm::ShowState(const std::string& caption, bool visible, bool fileMenuVisible,
                            bool redisplayVisible, bool editorVisible, bool raise) {
   setWindowTitle(Qs(caption));
-  file1_->menuAction()->setVisible(fileMenuVisible);
-  redisplay1_->setVisible(redisplayVisible);
+  if (file1_->menuAction()->isVisible() != fileMenuVisible || redisplay1_->isVisible() != redisplayVisible) {
+    file1_->menuAction()->setVisible(fileMenuVisible);
+    redisplay1_->setVisible(redisplayVisible);
+    MarkMenuAccelerators(*menuBar());
+  }
   stack_->setCurrentWidget(editorVisible && editor_ != nullptr ? editor_ : memo_);
   if (!visible) {
     if (isVisible()) hide();

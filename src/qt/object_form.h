@@ -23,6 +23,7 @@
 class QAction;
 class QListView;
 class QMenu;
+class QMenuBar;
 class QStackedWidget;
 class QTableView;
 
@@ -30,6 +31,13 @@ namespace omrex {
 
 // The main window's look as the installed QtFrontend has it (the defaults without one).
 MainWindowLook CurrentMainLook();
+
+// Marks the accelerators of the bar's items and of its menus' items as the program's other
+// menus have them (ChooseAccelerators): within the bar, and within each menu, every shown
+// item gets a key of its own; a hidden item shows its caption unmarked and takes no key.
+// The captions set on the actions carry no mark of their own; call again when an item is
+// shown or hidden.
+void MarkMenuAccelerators(QMenuBar& bar);
 
 // A read-only list over a vector of lines owned by a toolkit-free model. Only the rows a
 // view draws are converted, so a million lines cost nothing until they are shown.

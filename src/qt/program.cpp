@@ -28,6 +28,7 @@
 #include "ui/options_window_handlers.h"
 #include "ui/program_services.h"
 #include "ui/settings.h"
+#include "ui/shell_state.h"
 #include "model/session/shell.h"
 
 namespace omrex {
@@ -99,6 +100,9 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   reportPlaced_ = std::filesystem::is_regular_file(SettingsFilePath(), ec) &&
                   frontend_->Report()->LoadIni(SettingsFilePath());
   options_ = std::make_unique<OptionsWindow>(frontend_.get());
+  // At the place it starts with, each panel opens clear of the other windows' title and
+  // menu bars; at a place of its own, there.
+  KeepClearWhenShown(*options_, [] { return !HasOwnPlace("Form9"); });
   exportDefaults_ = std::make_unique<ExportDefaultsWindow>();
   // Export > Options is a command of the Draw window; replayed or with that window closed
   // the main window stands for it.

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QWindow>
 #include <QWidget>
@@ -255,7 +256,54 @@ std::vector<ScreenRect> AvailableScreens() {
   return screens;
 }
 
+namespace {
+
+// Follows which of the program's windows the user works in: the windows that were active,
+// the last one last. A dialog that closes leaves no window active until the window system
+// gives the activation back, later; the window the user worked in before is still known.
+class ActiveWindows : public QObject {
+ public:
+  static void Follow() {
+    if (Instance().isNull() && qApp != nullptr) Instance() = new ActiveWindows();
+  }
+  // The active window when it is shown, else the last active one still shown.
+  static QWidget* Working() {
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && active->isVisible()) return active;
+    const ActiveWindows* self = Instance();
+    if (self == nullptr) return nullptr;
+    for (auto it = self->seen_.rbegin(); it != self->seen_.rend(); ++it)
+      if (!it->isNull() && (*it)->isVisible() && !(*it)->isMinimized()) return it->data();
+    return nullptr;
+  }
+
+ private:
+  ActiveWindows() : QObject(qApp) {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow*) { Seen(); });
+    Seen();
+  }
+  void Seen() {
+    QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || !Framed(*active)) return;
+    seen_.erase(std::remove_if(seen_.begin(), seen_.end(),
+                               [active](const QPointer<QWidget>& w) { return w.isNull() || w == active; }),
+                seen_.end());
+    seen_.emplace_back(active);
+  }
+
+  // One for the application, which owns it.
+  static QPointer<ActiveWindows>& Instance() {
+    static QPointer<ActiveWindows> instance;
+    return instance;
+  }
+
+  std::vector<QPointer<QWidget>> seen_;
+};
+
+}  // namespace
+
 void MakeWindow(QWidget& window) {
+  ActiveWindows::Follow();
   if (Framed(window) && !window.testAttribute(Qt::WA_WState_Created)) (void)window.winId();
 }
 
@@ -363,9 +411,10 @@ void BringToFront(QWidget& window) {
   std::stable_sort(covered.begin(), covered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [top, w] : covered) w->raise();
-  // The window the user works in stays in front of those.
-  QWidget* active = QApplication::activeWindow();
-  if (!covered.empty() && active != nullptr && active != &window && active->isVisible()) active->raise();
+  // The window the user works in stays in front of those, also while a dialog just closed
+  // has left no window active yet.
+  QWidget* working = ActiveWindows::Working();
+  if (!covered.empty() && working != nullptr && working != &window) working->raise();
 }
 
 void PlaceStored(QWidget& window, int32_t left, int32_t top) {

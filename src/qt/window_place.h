@@ -21,6 +21,8 @@ ScreenRect AvailableScreenOf(const ScreenRect& rect);
 // Makes the window in the window system: from then on its position is its client area's,
 // as for every window made (one not made yet takes a move as its frame's, a frame it does
 // not know), and its frame is known as far as the window system tells it before it shows.
+// From the first window made on, the program follows which window was active last
+// (BringToFront).
 void MakeWindow(QWidget& window);
 // The window's frame on the screen. While the window system has not told the frame yet,
 // its geometry grown by the frame of another shown window of the program (a window
@@ -51,7 +53,8 @@ ApartFrom ApartFromOthers(const QWidget& window, bool ownBarsApart);
 void CountWhileHidden(QWidget& window);
 // Brings window to the front without hiding another window's title and menu bars: each
 // window whose bars it covers comes before it again when that one leaves window's own bars
-// in sight, and the active window, where the user works, before those.
+// in sight, and the window the user works in before those: the active window, or, while a
+// dialog just closed has left none active yet, the one that was active last.
 void BringToFront(QWidget& window);
 // Puts the top left corner of window's frame at (left, top), a place kept in the settings,
 // at the window's size; moved and shrunk as far as needed to lie wholly inside the screen

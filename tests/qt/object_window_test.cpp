@@ -1,16 +1,24 @@
 // Every object window renders offscreen into a PNG file: listings, grids, lists, the
 // hierarchy tree, and a network view in the text viewer. With OMREX_SCREENSHOT_DIR set the
-// pictures are also kept there.
+// pictures are also kept there. The windows' menus, opened by the program, are reached by
+// their accelerators.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "model/commands/cluster_ops.h"
@@ -28,6 +36,7 @@
 #include "qt/qt_text.h"
 #include "qt/text_viewer.h"
 #include "qt/vector_window.h"
+#include "program_fixture.h"
 #include "qt_support.h"
 
 namespace omrex::test {
@@ -136,6 +145,99 @@ TEST_F(ObjectWindowPictureTest, EveryWindowRenders) {
   EXPECT_EQ(Ss(viewer.windowTitle()), view.caption);
   EXPECT_EQ(viewer.Lines(), view.lines);
   EXPECT_TRUE(Rendered(viewer, "network_view.png"));
+}
+
+class ObjectWindowMenusTest : public ProgramTest {};
+
+// The window as the user's hands find it.
+void ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+}
+
+// In the bar and in each menu of every object window, listing or editing, each shown item
+// has an accelerator of its own, chosen as in the main and Draw windows' menus, and Alt
+// with it opens the menu or runs the item.
+TEST_F(ObjectWindowMenusTest, EveryObjectWindowHasAcceleratorsOfItsOwn) {
+  const std::map<std::string, std::string> captions = {
+      {"File1", "File"},           {"Save1", "Append to Report"},  {"SaveAs1", "Save As"},
+      {"Redisplay1", "Redisplay"}, {"Edit1", "Edit"},              {"ChangeType1", "Change Type"},
+      {"ChangeName1", "Change Name"}, {"ShowSubtree1", "Show Subtree"}, {"Up1", "Push Up"},
+      {"Down", "Push Down"}};
+  const auto caption = [&](const std::string& name) {
+    const auto it = captions.find(name);
+    return it == captions.end() ? "(" + name + ")" : it->second;
+  };
+  const std::string tree =
+      " +\"Root\" 0 0.000 3 \"\"\n   +\"A\" 0 0.000 2 \"\"\n     *         1\n     *         2\n"
+      "   +\"B\" 0 0.000 1 \"\"\n     *         3\n";
+  ASSERT_TRUE(Main().OpenFiles({WriteTemp("four.net", "*Vertices 4\n*Edges\n1 2\n3 4\n"),
+                                WriteTemp("classes.clu", "*Vertices 4\n1\n1\n2\n2\n"),
+                                WriteTemp("values.vec", "*Vertices 4\n0.5\n1\n2\n3\n"),
+                                WriteTemp("order.per", "*Vertices 4\n2\n1\n4\n3\n"),
+                                WriteTemp("members.cls", "2\n1\n3\n"), WriteTemp("tree.hie", tree)}));
+  ObjectWindows& objects = *program->Objects();
+  const auto checkMenus = [&](QMainWindow& window) {
+    SCOPED_TRACE(Ss(window.objectName()));
+    ASSERT_TRUE(window.isVisible());
+    for (const std::string& item : CheckAccelerators(window.menuBar()->actions(), caption))
+      ADD_FAILURE() << item << " has no accelerator";
+  };
+  // Each editor (Redisplay shown, File hidden), then the hierarchy.
+  const std::pair<const char*, QMainWindow*> editors[] = {{"Edit2", objects.Partition()},
+                                                          {"Edit3", objects.Vector()},
+                                                          {"Edit5", objects.Permutation()},
+                                                          {"Edit6", objects.Cluster()},
+                                                          {"Edit4", objects.Hierarchy()}};
+  for (const auto& [item, window] : editors) {
+    Action(item)->trigger();
+    QApplication::processEvents();
+    checkMenus(*window);
+  }
+
+  // The partition editor: Alt and Redisplay's key shows the partition again, its values
+  // as wide as the largest now is.
+  PartitionForm& partition = *objects.Partition();
+  ASSERT_TRUE(partition.Redisplay1()->isVisible());
+  EXPECT_EQ(AcceleratorOf(partition.Redisplay1()), QKeySequence("Alt+R"));
+  CurrentPartition->p[1] = 12345;
+  ShowActive(partition);
+  PressKey(AcceleratorOf(partition.Redisplay1())[0].key(), Qt::AltModifier);
+  EXPECT_EQ(PartitionWindow().valueWidth, 6);
+
+  // The hierarchy: Edit and Push Down's key moves the node selected below the next one.
+  HierarchyForm& hierarchy = *objects.Hierarchy();
+  ShowActive(hierarchy);
+  hierarchy.SelectRow(1);  // A
+  QAction* edit = hierarchy.menuBar()->actions().at(1);
+  ASSERT_EQ(Ss(edit->objectName()), "Edit1");
+  PressKey(AcceleratorOf(edit)[0].key(), Qt::AltModifier);
+  ASSERT_EQ(QApplication::activePopupWidget(), edit->menu());
+  PressKey(AcceleratorOf(hierarchy.findChild<QAction*>("Down"))[0].key());
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  const QModelIndex root = hierarchy.Nodes()->index(0, 0);
+  EXPECT_TRUE(hierarchy.Nodes()->index(0, 0, root).data().toString().startsWith(" B"))
+      << Ss(hierarchy.Nodes()->index(0, 0, root).data().toString());
+
+  // The partition's listing (File shown, Redisplay hidden): Alt and File's key, then Save
+  // As's key, writes the listing to the file chosen.
+  QTest::mouseDClick(Main().Selector("Clustering")->lineEdit(), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_FALSE(partition.Redisplay1()->isVisible());
+  checkMenus(partition);
+  ShowActive(partition);
+  PressKey(AcceleratorOf(partition.File1()->menuAction())[0].key(), Qt::AltModifier);
+  ASSERT_EQ(QApplication::activePopupWidget(), partition.File1());
+  const std::string listing = TempPath("listing.txt");
+  DialogDriver driver;
+  driver.Then(ChooseFile(listing));
+  PressKey(AcceleratorOf(partition.SaveAs1())[0].key());
+  EXPECT_TRUE(driver.Done());
+  EXPECT_TRUE(std::filesystem::exists(listing));
+
+  driver.Press(QMessageBox::Ok);  // the exit question: a network exists
+  Main().close();
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "qt/draw_window.h"
 #include "qt/export_defaults_window.h"
 #include "qt/line_editor_window.h"
+#include "qt/options_window.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "ui/draw_window_menu.h"
@@ -111,6 +112,8 @@ class Stacking : public QObject {
  public:
   Stacking() { qApp->installEventFilter(this); }
   ~Stacking() override { qApp->removeEventFilter(this); }
+  // True when w was raised.
+  bool Raised(const QWidget& w) const { return std::find(raised_.begin(), raised_.end(), &w) != raised_.end(); }
   // True when a was last raised after b.
   bool InFront(const QWidget& a, const QWidget& b) const {
     const auto last = [this](const QWidget& w) {
@@ -259,6 +262,72 @@ TEST_F(WindowScreensTest, WindowsKeepOneAnothersMenusInSight) {
   Main().close();
 }
 
+// The window as the user's hands find it.
+void ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+}
+
+// With the Draw window open, a command run by the main window's keys (F7, its question
+// answered by Enter) shows its report, which comes to the front: of the windows brought
+// before it with it, none ends up in front of the main window, where the user works,
+// though the dialog just closed has left no window active.
+TEST_F(WindowScreensTest, TheWindowTheUserWorksInStaysInFront) {
+  ASSERT_TRUE(ShowProgramWindows());
+  const std::string net = WriteTemp("six.net", "*Vertices 6\n*Edges\n1 2\n2 3\n3 4\n4 5\n5 6\n6 1\n");
+  ASSERT_TRUE(Main().OpenFiles({net}));
+  Action("Draw1")->trigger();
+  QApplication::processEvents();
+  DrawWindow& draw = *program->Draw();
+  ASSERT_TRUE(draw.isVisible());
+  ShowActive(Main());
+  Stacking stacking;
+  DialogDriver driver;
+  driver.Then([](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
+  PressKey(Qt::Key_F7);  // Network > Info > General
+  QApplication::processEvents();
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(driver.unexpected, 0);
+  ASSERT_TRUE(Report().isVisible());
+  ASSERT_TRUE(stacking.Raised(Report())) << "the Report did not come to the front";
+  for (const QWidget* w : {static_cast<const QWidget*>(&Report()), static_cast<const QWidget*>(&draw)})
+    if (stacking.InFront(*w, Main()) && w->frameGeometry().intersects(Main().frameGeometry()))
+      ADD_FAILURE() << Ss(w->objectName()) << " " << Show(w->frameGeometry()) << " in front of the main window "
+                    << Show(Main().frameGeometry());
+  driver.Press(QMessageBox::Ok);  // the exit question: a network exists
+  Main().close();
+}
+
+// The panels of the Options window that commands open show clear of the title and menu
+// bars of the windows shown, the Draw window's too when it opened after the panel was
+// last shown.
+TEST_F(WindowScreensTest, OptionPanelsOpenOffTheOtherWindowsMenus) {
+  ASSERT_TRUE(ShowProgramWindows());
+  const std::string net = WriteTemp("six.net", "*Vertices 6\n*Edges\n1 -2\n2 3\n3 -4\n4 5\n5 6\n6 1\n");
+  ASSERT_TRUE(Main().OpenFiles({net}));  // reading reports: the Report shows
+  ASSERT_TRUE(Report().isVisible());
+  OptionsWindow& options = *program->Options();
+  const auto open = [&](const char* item, const char* caption) {
+    SCOPED_TRACE(item);
+    Action(item)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(Ss(options.windowTitle()), caption);
+    ExpectPlaced(options);
+    options.close();
+  };
+  open("EditRepeatLastCommand1", "Run Command");
+  Action("Draw1")->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(program->Draw()->isVisible());
+  open("BalancePartitioningmethod1", "Balance Partitioning method*");
+  open("EditRepeatLastCommand1", "Run Command");
+  open("RepeatLastCommandComplete1", "Repeat Last Command");
+  DialogDriver driver;
+  driver.Press(QMessageBox::Ok);  // the exit question: a network exists
+  Main().close();
+}
+
 // The line editor opens as wide as its rows where the screen has the room, so that the
 // labels at the end of each row are not cut off.
 TEST_F(WindowScreensTest, TheLineEditorShowsItsRowsWhole) {
@@ -305,6 +374,8 @@ TEST_F(WindowScreensTest, KeptPlacesAreTakenOnTheScreenAndMovedOntoItOtherwise) 
       {"Draw window on the screen", "Form8", 30, 40},
       {"export defaults low on the screen", "Form10", 300, screen.bottom() - 300},
       {"export defaults at the top left", "Form10", 0, 0},
+      {"Options window on the screen", "Form9", 60, 50},
+      {"Options window below the screen", "Form9", 40, screen.bottom() - 20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -320,6 +391,7 @@ TEST_F(WindowScreensTest, KeptPlacesAreTakenOnTheScreenAndMovedOntoItOtherwise) 
     if (form == "Form4") UI().ShowReportWindow();
     if (form == "Form8") Action("Draw1")->trigger();
     if (form == "Form10") RunDrawMenuItem("Options3");
+    if (form == "Form9") Action("EditRepeatLastCommand1")->trigger();
     QApplication::processEvents();
     QWidget* window = TopLevel(c.form);
     ASSERT_NE(window, nullptr);
