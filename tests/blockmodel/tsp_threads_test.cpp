@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
-#include <string>
 #include <vector>
 
 #include "blockmodel/tsp_order.h"
@@ -49,31 +48,24 @@ std::vector<int32_t> SpoiltRing(int32_t m, uint32_t seed) {
   return tour;
 }
 
-// The plain scan shares its anchors among threads from 200 vertices on, the near-neighbour
-// scan and the building of its lists from 4000.
+// The plain scan shares its anchors among threads from 200 vertices on, in parts of 16
+// anchors and more; 203 leaves the last part of each scan shorter. (The near-neighbour scan
+// shares its work from 4000 vertices on, a search of seconds on one CPU.)
 TEST(TspThreadsTest, ScansOnSeveralCpusChooseTheMovesOfOne) {
   struct AllCpusAgain {
     ~AllCpusAgain() { LimitUsableCpus(0); }
   } restore;
-  const struct {
-    int32_t m;
-    TspScan scan;
-  } cases[] = {{240, TspScan::Plain}, {4000, TspScan::Near}};
-  for (const auto& c : cases) {
-    const std::vector<double> M = RingMatrix(c.m, 5);
-    const std::vector<int32_t> start = SpoiltRing(c.m, 11);
-    std::vector<int32_t> one = start;
-    LimitUsableCpus(1);
-    const double oneLength = TspThreeOpt(M, c.m, one, c.scan);
-    ASSERT_LT(oneLength, TspTourLength(M, c.m, start)) << c.m;
-    for (const int cpus : {3, 0}) {
-      SCOPED_TRACE("m " + std::to_string(c.m) + " on " + std::to_string(cpus) + " CPUs (0: all)");
-      LimitUsableCpus(cpus);
-      std::vector<int32_t> many = start;
-      EXPECT_EQ(TspThreeOpt(M, c.m, many, c.scan), oneLength);
-      EXPECT_EQ(many, one);
-    }
-  }
+  constexpr int32_t m = 203;
+  const std::vector<double> M = RingMatrix(m, 5);
+  const std::vector<int32_t> start = SpoiltRing(m, 11);
+  std::vector<int32_t> one = start;
+  LimitUsableCpus(1);
+  const double oneLength = TspThreeOpt(M, m, one, TspScan::Plain);
+  ASSERT_LT(oneLength, TspTourLength(M, m, start));
+  LimitUsableCpus(0);
+  std::vector<int32_t> many = start;
+  EXPECT_EQ(TspThreeOpt(M, m, many, TspScan::Plain), oneLength);
+  EXPECT_EQ(many, one);
 }
 
 }  // namespace

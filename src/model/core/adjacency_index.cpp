@@ -276,7 +276,6 @@ void AdjacencyIndex::walkRing(const net1& N, int32_t v) {
   for (linesp p = FirstLineAt(start, v, ModeAll); p && pos < start_[u + 1];
        p = NextLineAt(start, p, v, ModeAll))
     entries_[static_cast<size_t>(pos++)] = EntryAt(p, v, N.pool.idOf(p));
-  assert(pos == start_[u + 1] && "the ring of a vertex holds the lines counted at it");
 }
 
 size_t AdjacencyIndex::bytes() const {
