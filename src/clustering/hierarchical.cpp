@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -556,10 +557,14 @@ class ClosestPairSearch {
       int32_t p = 0, q = 0;
       double d = kFar;
       ClosestPair(p, q, d);
+      assert(p >= 1 && p <= n_ && q >= 1 && q <= n_ && p != q && "the closest pair is two clusters");
+      assert(active_.size() == static_cast<size_t>(n_ - k + 1) && "each merge makes one cluster inactive");
       // The new cluster goes by the smaller of the two numbers: its number is seen nowhere
       // (its place, size and id go with it).
       const int32_t u = std::min(p, q);
-      active_.erase(std::lower_bound(active_.begin(), active_.end(), std::max(p, q)));
+      const auto gone = std::lower_bound(active_.begin(), active_.end(), std::max(p, q));
+      assert(gone != active_.end() && *gone == std::max(p, q) && "the clusters merged are active");
+      active_.erase(gone);
       Unlink(nodeOf_[static_cast<size_t>(p)]);
       Unlink(nodeOf_[static_cast<size_t>(q)]);
       const NearestFew mine = Update(p, q, u, d);
@@ -574,6 +579,7 @@ class ClosestPairSearch {
   // still in the list after it are found.
   void Unlink(int32_t x) {
     const size_t xs = static_cast<size_t>(x);
+    assert(!out_[xs] && "a node leaves the list once");
     const int32_t b = before_[xs], f = after_[xs];
     if (b != 0)
       after_[static_cast<size_t>(b)] = f;
@@ -614,6 +620,7 @@ class ClosestPairSearch {
   // looked for from there when there may be one; else all are read in memory order.
   void Search(int32_t a) {
     const size_t as = static_cast<size_t>(a);
+    assert(!out_[static_cast<size_t>(nodeOf_[as])] && "only an active cluster looks for its nearest");
     NearestFew& f = few_[as];
     for (int32_t i = 0; i < f.count; ++i)
       if (!out_[static_cast<size_t>(f.e[i].node)]) {
@@ -696,6 +703,7 @@ class ClosestPairSearch {
       Replay(p);
       p = winner_[1];
     }
+    assert(first_ != 0 && after_[static_cast<size_t>(first_)] != 0 && "two clusters are left in the list");
     const int32_t head = slotOf_[static_cast<size_t>(first_)],
                   second = slotOf_[static_cast<size_t>(after_[static_cast<size_t>(first_)])];
     if (p == 0 || !(nnd_[static_cast<size_t>(p)] < kFar)) p = head;

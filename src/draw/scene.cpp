@@ -2,6 +2,7 @@
 #include "draw/scene.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "model/core/network.h"
@@ -68,6 +69,8 @@ double BaseSize(const DrawScene& s, const datav* d, int32_t v, int axis) {
   const DrawState& st = *s.state;
   double size = st.DrawVertexSize;
   const size_t vi = static_cast<size_t>(v);
+  assert((!s.vector || vi < s.vector->p.size()) && (!s.secondVector || vi < s.secondVector->p.size()) &&
+         "the vectors drawn hold p[1..n]");
   if (s.vector) {
     if (s.secondVector)
       size = std::fabs(axis == 0 ? s.vector->p[vi] : s.secondVector->p[vi]) * st.DrawVertexSize;
@@ -87,6 +90,8 @@ VertexDrawing Resolve(const DrawScene& s, const datav& d, int32_t v) {
   const DrawOptions& o = *s.options;
   const OptionsModel& settings = Settings(s);
   const size_t vi = static_cast<size_t>(v);
+  assert((!s.partition || vi < s.partition->p.size()) && (!s.secondPartition || vi < s.secondPartition->p.size()) &&
+         (!s.thirdPartition || vi < s.thirdPartition->p.size()) && "the partitions drawn hold p[1..n]");
   const std::string_view desc = Description(d);
   const VertexKeywords kw = ReadVertexKeywords(desc);
 
@@ -229,6 +234,7 @@ std::string VertexLabelText(const DrawScene& s, int32_t v, uint8_t labelMode) {
 }
 
 std::string VertexSymbolText(const DrawScene& s, int32_t v) {
+  assert(v >= 0 && static_cast<size_t>(v) < s.secondPartition->p.size() && "the partitions drawn hold p[1..n]");
   const int32_t c = s.secondPartition->p[static_cast<size_t>(v)];
   if (s.options->ShapesBelongingtoPartitionClusters1)
     return CodePointAt(Settings(s).PartitionSymbols, c);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <vector>
 
 #include "model/session/dialogs.h"
@@ -398,6 +399,7 @@ bool ReorderPartition() {
   if (C->dimen != P->dimen) return WarnAndFail("Cannot Reorder.");
   if (!Valid(P)) return WarnAndFail(kInvalidPermutation);
   const int32_t n = P->dimen;
+  assert(C->p.size() > static_cast<size_t>(n) && P->p.size() > static_cast<size_t>(n) && "p[1..dimen]");
   MakePartitionResult(
       {"Reordering partition", true, n}, CurrentPartition,
       [&](clu1& r) {
@@ -418,6 +420,7 @@ namespace {
 // result[v] := outer[inner[v]] where inner[v] names an entry of outer, else no value.
 void Compose(const clu1& inner, const clu1& outer, clu1& result, int32_t n) {
   const int32_t m = Entries(outer);
+  assert(inner.p.size() > static_cast<size_t>(n) && result.p.size() > static_cast<size_t>(n) && "p[1..dimen]");
   for (int32_t v = 1; v <= n; ++v) {
     const int32_t x = inner.p[v];
     result.p[v] = x >= 1 && x <= m ? outer.p[x] : kNoValue;

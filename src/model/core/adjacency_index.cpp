@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cassert>
 
 #include "model/core/parallel.h"
 
@@ -15,6 +16,8 @@ namespace omrex {
 namespace {
 
 inline AdjacencyEntry EntryAt(const lines* l, int32_t v, uint32_t id) {
+  assert(static_cast<uint32_t>(OtherEnd(l, v)) <= AdjacencyEntry::kEndMask && id <= AdjacencyEntry::kIdMask &&
+         "an entry holds the other end and the line id beside its flags");
   AdjacencyEntry e;
   e.end = static_cast<uint32_t>(OtherEnd(l, v)) |
           (LineFitsMode(l, v, ModeOut) ? AdjacencyEntry::kOut : 0) |
@@ -215,6 +218,10 @@ void AdjacencyIndex::placeEntries(Build& b) {
       }
     }
   });
+  // Every line end counted is placed: the last thread's places end where the next vertex's
+  // lines begin.
+  for (size_t v = 1; v < b.size; ++v)
+    assert(static_cast<int64_t>(b.counter.back()[v]) == start_[v + 1] && "the places fill the entries");
   b.counter.clear();
 }
 

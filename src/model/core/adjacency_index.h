@@ -16,6 +16,7 @@
 // again. It holds 8 bytes per line end (16 per line, 8 for a loop) and 16 bytes per vertex.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -103,9 +104,16 @@ class AdjacencyIndex {
   }
   // The lines at v are entry(begin(v)) .. entry(end(v) - 1), so that a walk can keep its
   // place in one number.
-  int64_t begin(int32_t v) const { return start_[static_cast<size_t>(v)]; }
-  int64_t end(int32_t v) const { return start_[static_cast<size_t>(v) + 1]; }
+  int64_t begin(int32_t v) const {
+    assert(v >= 0 && static_cast<size_t>(v) < start_.size() && "a vertex of the index, or one past the last");
+    return start_[static_cast<size_t>(v)];
+  }
+  int64_t end(int32_t v) const {
+    assert(v >= 0 && static_cast<size_t>(v) + 1 < start_.size() && "a vertex of the index");
+    return start_[static_cast<size_t>(v) + 1];
+  }
   const AdjacencyEntry& entry(int64_t position) const {
+    assert(position >= 0 && position < entryCount_ && "an entry of the index");
     return entries_[static_cast<size_t>(position)];
   }
   // Asks for the entry at position to be brought into the cache (no effect past the end).
@@ -114,6 +122,7 @@ class AdjacencyIndex {
   }
   // The number of lines at v that fit mode (a loop once).
   int64_t degree(int32_t v, uint8_t mode) const {
+    assert(v >= 0 && static_cast<size_t>(v) + 1 < start_.size() && "a vertex of the index");
     if (mode == ModeOut) return outDegree_[static_cast<size_t>(v)];
     if (mode == ModeIn) return inDegree_[static_cast<size_t>(v)];
     return start_[static_cast<size_t>(v) + 1] - start_[static_cast<size_t>(v)];
@@ -125,7 +134,10 @@ class AdjacencyIndex {
       if (e.fits(mode)) f(e);
   }
   // The record of line id (read from the network, which must be unchanged).
-  const lines& line(uint32_t id) const { return *pool_->at(id); }
+  const lines& line(uint32_t id) const {
+    assert(id < pool_->slotLimit() && "a line id of the network indexed");
+    return *pool_->at(id);
+  }
   // Memory the index holds, in bytes.
   size_t bytes() const;
 

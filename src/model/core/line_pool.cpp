@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <thread>
 
@@ -92,12 +93,14 @@ LinePool::~LinePool() { clear(); }
 
 lines* LinePool::reuse() {
   lines* l = free_;
+  assert(l->i == 0 && "a record on the free list reads as free");
   free_ = l->nextl;
   ++live_;
   return new (l) lines();
 }
 
 void LinePool::free(lines* l) {
+  assert(l->i != 0 && live_ > 0 && "a record is given back once, while in use");
   l->i = 0;
   l->nextl = free_;
   free_ = l;
@@ -220,6 +223,7 @@ void LinePool::cloneLayout(const LinePool& source) {
     filled_.store(fill_, std::memory_order_relaxed);
   }
   live_ = source.live_;
+  assert((!source.free_ || source.idOf(source.free_) < source.slotLimit()) && "the free list lies in the pool");
   free_ = source.free_ ? at(source.idOf(source.free_)) : nullptr;
 }
 

@@ -1,0 +1,1 @@
+#include "deep/inner/e.h"

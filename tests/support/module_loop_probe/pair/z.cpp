@@ -1,0 +1,2 @@
+#include "pair/x.h"
+#include "pair/y.h"

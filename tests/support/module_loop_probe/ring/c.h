@@ -1,0 +1,2 @@
+#pragma once
+#include "ring/a.h"
