@@ -9,7 +9,6 @@
 #include <limits>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "blockmodel/blockmodel_file.h"
 #include "model/core/adjacency_index.h"
@@ -23,6 +22,7 @@
 #include "model/session/selectors.h"
 #include "model/session/shell.h"
 #include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 namespace {
@@ -329,11 +329,10 @@ std::vector<BlockConstraint> UsableConstraints(const BlockmodelModel& model, boo
 }
 
 bool WriteRunFile(const std::vector<std::string>& lines, const std::string& path) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  for (const std::string& l : lines) out << l << '\n';
-  out.close();
-  return static_cast<bool>(out);
+  TextFileWriter out;
+  if (!out.open(path, WriteEncoding::Utf8)) return false;
+  for (const std::string& l : lines) out.writeLine(l);
+  return out.close();
 }
 
 std::string ScratchPath() { return (std::filesystem::path(WorkDir) / "x.tmp").string(); }
@@ -797,8 +796,9 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
   const clu1* startPartition = CurrentPartition;
   const std::string path = ScratchPath();
   {
-    std::ofstream probe(path, std::ios::binary | std::ios::trunc);
-    if (!probe) return WarnAndFail("Cannot open file " + path);
+    TextFileWriter probe;
+    if (!probe.open(path, WriteEncoding::Utf8) || !probe.close())
+      return WarnAndFail("Cannot open file " + path);
   }
   // The seed of the run: drawn from the clock, or the recorded one in replay.
   if (a.seeded) {

@@ -15,6 +15,7 @@
 #include "model/session/frontend.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 namespace {
@@ -497,12 +498,11 @@ bool SaveBlockmodelFile(bool twoMode, const std::string& chosen) {
   ModelDir = Directory(name);
   const int32_t kR = w.gridRows > 0 ? std::min(w.gridRows, kImageCapacity) : 2;
   const int32_t kC = twoMode ? (w.gridCols > 0 ? std::min(w.gridCols, kImageCapacity) : 2) : kR;
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  if (out) {
-    out << BlockmodelFileText(w.model, kR, kC);
-    out.close();
+  TextFileWriter out;
+  if (out.open(name, WriteEncoding::Utf8)) {
+    out.write(BlockmodelFileText(w.model, kR, kC));
+    if (out.close()) return true;
   }
-  if (out) return true;
   CountFileNotWritten();
   return WarnAndFail("File not written!");
 }

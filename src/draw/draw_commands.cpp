@@ -832,21 +832,15 @@ const CommandRecord kRecords[] = {
 };
 
 // The encoding to append in: that of the existing file (its mark, or valid UTF-8), the
-// code page for a new or empty file.
+// code page for a new or empty file and for a device or a pipe, which is never read.
 WriteEncoding AppendEncoding(const std::string& fileName) {
-  if (FileHasUTF8BOM(fileName)) return WriteEncoding::Utf8WithBom;
-  TextFileReader in;
-  std::string text;
-  {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) return WriteEncoding::CodePage;
-    char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
-    std::fclose(f);
+  switch (TextOfFileToAppend(fileName)) {
+    case ExistingText::Utf8WithBom: return WriteEncoding::Utf8WithBom;
+    case ExistingText::Utf8: return WriteEncoding::Utf8;
+    case ExistingText::Empty:
+    case ExistingText::Other: break;
   }
-  if (text.empty()) return WriteEncoding::CodePage;
-  return IsValidUtf8(text) ? WriteEncoding::Utf8 : WriteEncoding::CodePage;
+  return WriteEncoding::CodePage;
 }
 
 }  // namespace
@@ -942,12 +936,8 @@ bool AppendNetworkToProjectFile(const std::string& fileName, bool tellUser) {
   if (fileName.empty()) return WarnAndFail("Select Omrex project file first.");
   const net1* N = CurrentNetwork;
   if (!N) return false;
-  bool existed = false;
-  {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    existed = f != nullptr;
-    if (f) std::fclose(f);
-  }
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(fileName, ec);
   const WriteEncoding encoding = AppendEncoding(fileName);
   TextFileWriter out;
   bool ok = out.open(fileName, encoding, TextFileWriter::Mode::Append);

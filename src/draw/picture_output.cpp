@@ -2,10 +2,9 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "draw/command_support.h"
 #include "draw/draw_options.h"
@@ -13,6 +12,7 @@
 #include "model/session/dialogs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 namespace {
@@ -23,21 +23,6 @@ constexpr int kMaxSide = 65500;
 bool SizeOk(int width, int height, const std::vector<uint8_t>& rgb) {
   return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
          rgb.size() >= static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
-}
-
-// The name of the file written first and renamed to fileName when complete.
-std::string TemporaryName(const std::string& fileName) { return fileName + ".part~"; }
-
-// Renames the finished temporary file over fileName; false (and the temporary file gone)
-// when that fails.
-bool Finish(const std::string& temp, const std::string& fileName, bool written) {
-  std::error_code ec;
-  if (written) {
-    std::filesystem::rename(temp, fileName, ec);
-    if (!ec) return true;
-  }
-  std::filesystem::remove(temp, ec);
-  return false;
 }
 
 struct JpegError {
@@ -52,9 +37,38 @@ void JpegErrorExit(j_common_ptr cinfo) {
 
 void JpegNoMessage(j_common_ptr) {}
 
-// Compresses into an open file; false on any error of the library or the file. No object
-// with a destructor lives in this frame across the jump.
-bool CompressJpeg(std::FILE* out, int width, int height, const uint8_t* rgb, uint8_t* row,
+// The library's output: a buffer handed to the file writer whenever it is full.
+struct JpegDestination {
+  jpeg_destination_mgr mgr;
+  BinaryFileWriter* out;
+  std::vector<JOCTET> buffer;
+};
+
+JpegDestination& DestinationOf(j_compress_ptr cinfo) {
+  return *static_cast<JpegDestination*>(cinfo->client_data);
+}
+
+void JpegStartOutput(j_compress_ptr cinfo) {
+  JpegDestination& d = DestinationOf(cinfo);
+  d.mgr.next_output_byte = d.buffer.data();
+  d.mgr.free_in_buffer = d.buffer.size();
+}
+
+boolean JpegBufferFull(j_compress_ptr cinfo) {
+  JpegDestination& d = DestinationOf(cinfo);
+  d.out->write(d.buffer.data(), d.buffer.size());  // the whole buffer, whatever free_in_buffer says
+  JpegStartOutput(cinfo);
+  return TRUE;
+}
+
+void JpegEndOutput(j_compress_ptr cinfo) {
+  JpegDestination& d = DestinationOf(cinfo);
+  d.out->write(d.buffer.data(), d.buffer.size() - d.mgr.free_in_buffer);
+}
+
+// Compresses into the destination; false on any error of the library. No object with a
+// destructor lives in this frame across the jump.
+bool CompressJpeg(JpegDestination* out, int width, int height, const uint8_t* rgb, uint8_t* row,
                   int quality, bool grey) {
   jpeg_compress_struct cinfo;
   JpegError err;
@@ -66,7 +80,11 @@ bool CompressJpeg(std::FILE* out, int width, int height, const uint8_t* rgb, uin
     return false;
   }
   jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, out);
+  cinfo.client_data = out;
+  out->mgr.init_destination = JpegStartOutput;
+  out->mgr.empty_output_buffer = JpegBufferFull;
+  out->mgr.term_destination = JpegEndOutput;
+  cinfo.dest = &out->mgr;
   cinfo.image_width = static_cast<JDIMENSION>(width);
   cinfo.image_height = static_cast<JDIMENSION>(height);
   cinfo.input_components = grey ? 1 : 3;
@@ -115,14 +133,15 @@ bool WriteJpegFile(const std::string& fileName, int width, int height,
                    const std::vector<uint8_t>& rgb, int quality, bool grey) {
   if (!SizeOk(width, height, rgb) || fileName.empty()) return false;
   quality = std::clamp(quality, 0, 100);
-  const std::string temp = TemporaryName(fileName);
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) return false;
+  BinaryFileWriter out;
+  if (!out.open(fileName)) return false;
+  JpegDestination destination{{}, &out, std::vector<JOCTET>(size_t(1) << 16)};
   std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-  bool ok = CompressJpeg(out, width, height, rgb.data(), row.data(), quality, grey);
-  ok = std::ferror(out) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  return Finish(temp, fileName, ok);
+  if (!CompressJpeg(&destination, width, height, rgb.data(), row.data(), quality, grey)) {
+    out.discard();
+    return false;
+  }
+  return out.close();
 }
 
 bool WriteBmpFile(const std::string& fileName, int width, int height,
@@ -149,23 +168,20 @@ bool WriteBmpFile(const std::string& fileName, int width, int height,
   Put32(head, 3780);
   Put32(head, 0);
   Put32(head, 0);
-  const std::string temp = TemporaryName(fileName);
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) return false;
-  bool ok = std::fwrite(head.data(), 1, head.size(), out) == head.size();
+  BinaryFileWriter out;
+  if (!out.open(fileName)) return false;
+  out.write(head.data(), head.size());
   std::vector<uint8_t> row(stride, 0);
-  for (int y = height - 1; ok && y >= 0; --y) {
+  for (int y = height - 1; out.ok() && y >= 0; --y) {
     const uint8_t* src = rgb.data() + static_cast<size_t>(y) * width * 3;
     for (int x = 0; x < width; ++x) {
       row[3 * x] = src[3 * x + 2];
       row[3 * x + 1] = src[3 * x + 1];
       row[3 * x + 2] = src[3 * x];
     }
-    ok = std::fwrite(row.data(), 1, stride, out) == stride;
+    out.write(row.data(), stride);
   }
-  ok = std::ferror(out) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  return Finish(temp, fileName, ok);
+  return out.close();
 }
 
 // ---------------------------------------------------------------- the log line

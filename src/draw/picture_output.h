@@ -17,7 +17,7 @@ namespace omrex {
 bool IsJpegPictureName(const std::string& fileName);
 
 // Writes 8-bit RGB pixels (rows from the top) as a baseline JPEG of the given quality
-// (0..100), in grey when grey is set. Writes to a temporary file renamed at the end, so a
+// (0..100), in grey when grey is set. Written as every file is (BinaryFileWriter): a
 // failure leaves no partial file and no file replaced. False on any failure.
 bool WriteJpegFile(const std::string& fileName, int width, int height,
                    const std::vector<uint8_t>& rgb, int quality, bool grey);

@@ -28,6 +28,7 @@
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 
 namespace omrex {
 namespace fs = std::filesystem;
@@ -44,9 +45,8 @@ std::string InFolder(const std::string& folder, const std::string& name) {
 
 // The folder's test file can be made (it is left empty).
 bool CanWriteTestFile(const std::string& file) {
-  std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) return false;
-  return std::fclose(f) == 0;
+  TextFileWriter out;
+  return out.open(file, WriteEncoding::Utf8) && out.close();
 }
 
 std::string CannotWrite(const std::string& folder) {
@@ -207,10 +207,10 @@ bool RunVosMapping(int dimension, int32_t restarts, int32_t iterations, bool che
   if (!N || (dimension != 2 && dimension != 3)) return false;
   const int32_t n = N->dimen;
   {
-    std::ofstream out(p.exchange, std::ios::binary | std::ios::trunc);
-    out << VosExchangeText(*N, dimension, restarts, iterations);
-    out.close();
-    if (!out) return ExchangeNotWritten(p.folder);
+    TextFileWriter out;
+    if (!out.open(p.exchange, WriteEncoding::Utf8)) return ExchangeNotWritten(p.folder);
+    out.write(VosExchangeText(*N, dimension, restarts, iterations));
+    if (!out.close()) return ExchangeNotWritten(p.folder);
   }
   // The Report window stays hidden while the program shows its own.
   Report().windowTag = 1;

@@ -5,9 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <numbers>
-#include <system_error>
 
 #include "draw/colours.h"
 #include "export/postscript_colours.h"
@@ -103,16 +101,12 @@ const T* Sized(const T* obj, int32_t n) {
   return obj && obj->dimen >= n && obj->p.size() > static_cast<size_t>(n) ? obj : nullptr;
 }
 
-// The body file: lines buffered and written to a temporary file.
+// The body file: lines buffered and written to a scratch file beside the picture's.
 class Body {
  public:
-  explicit Body(std::string name) : name_(std::move(name)) {
-    file_ = std::fopen(name_.c_str(), "w+b");
-  }
+  explicit Body(const std::string& picture) : file_(OpenScratchFile(picture)) {}
   ~Body() {
     if (file_) std::fclose(file_);
-    std::error_code ec;
-    std::filesystem::remove(name_, ec);
   }
   bool ok() const { return file_ && ok_; }
   void Line(const std::string& text) {
@@ -152,7 +146,6 @@ class Body {
       ok_ = false;
     buffer_.clear();
   }
-  std::string name_;
   std::FILE* file_ = nullptr;
   bool ok_ = true;
   std::string buffer_;
@@ -810,7 +803,7 @@ std::vector<std::string> EpsPrologueLines(bool rgb, bool signature) {
 
 bool WriteEps(ExportJob& job) {
   const std::string& fileName = job.req.fileName;
-  Body body(fileName + ".body~");
+  Body body(fileName);
   if (!body.ok()) return false;
   Writer w{job, body};
   w.rgb = job.defaults->RGBColors;

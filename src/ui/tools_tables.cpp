@@ -1,8 +1,5 @@
 #include "ui/tools_tables.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -62,17 +59,6 @@ bool OpenTable(TextFileWriter& out, const std::string& name, int32_t code, bool 
 bool CloseTable(TextFileWriter& out, const std::string& name) {
   if (out.close()) return true;
   return FailNotWritten(name);
-}
-
-// True when a file of that name can be made (an existing one may be overwritten). A file
-// made for the test is removed again, so nothing stays when the caller then fails.
-bool CanCreate(const std::string& name) {
-  const bool existed = ::access(name.c_str(), F_OK) == 0;
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  ::close(fd);
-  if (!existed) ::unlink(name.c_str());
-  return true;
 }
 
 }  // namespace
@@ -210,7 +196,7 @@ bool SendToExcel(const std::string& programPath, std::string& file, ExcelObjects
   bool found = false;
   for (int i = 1; i <= kExcelNames && !found; ++i) {
     file = JoinPath(dir, "excel" + IntStr(i) + ".txt");
-    found = CanCreate(file);
+    found = FileWriteTest(file);  // a file made for the test is removed again
   }
   if (!found) {
     CountFileNotWritten();

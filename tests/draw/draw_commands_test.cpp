@@ -1,6 +1,11 @@
 // The Draw window's option commands, the DRAW line and the append to a project file.
 #include "draw/draw_commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "draw/colours.h"
@@ -319,6 +324,33 @@ TEST_F(DrawCommandsTest, AppendKeepsTheEncodingOfTheFile) {
   const std::string cp = WriteTemp("cp.omx", "*Network A\n*Vertices 1\n1 \"\xE9t\xE9\"\n\n");
   ASSERT_TRUE(AppendNetworkToProjectFile(cp, false));
   EXPECT_NE(ReadFile(cp).find("&#268;lan"), std::string::npos);
+}
+
+TEST_F(DrawCommandsTest, AppendToAPipeOrADeviceNeverReadsIt) {
+  CurrentNetwork->vd[1]->id = "\u010Clan";
+  // A pipe that someone reads: the network goes into it in the code page, as into a new file.
+  const std::string pipe = TempPath("pipe.omx");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_TRUE(AppendNetworkToProjectFile(pipe, false));
+  std::string got(4096, '\0');
+  const ssize_t n = ::read(reader, got.data(), got.size());
+  ::close(reader);
+  ASSERT_GT(n, 0);
+  got.resize(static_cast<size_t>(n));
+  EXPECT_EQ(got.rfind("*Network", 0), 0u) << got;
+  EXPECT_NE(got.find("&#268;lan"), std::string::npos) << got;
+  EXPECT_TRUE(Logged("N 1 WNAPPEND \"" + pipe + "\" 0 (3)"));
+  // No one reads it now: not written, at once, as by every other writer.
+  EXPECT_FALSE(AppendNetworkToProjectFile(pipe, false));
+  EXPECT_EQ(ui.warnings, (std::vector<std::string>{"It is not possible to write to file " + pipe}));
+  // A device that never ends when read: one of the test's own, with the zero device's numbers.
+  const std::string zero = TempPath("zero.omx");
+  if (::mknod(zero.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) != 0)
+    GTEST_SKIP() << "no device node can be made here";
+  EXPECT_TRUE(AppendNetworkToProjectFile(zero, false));
+  EXPECT_TRUE(std::filesystem::is_character_file(zero));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The drawing pass: what it draws and refuses, the size caps and AutoSize, and the picture
 // files with their log lines.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include "draw/picture_output.h"
 #include "draw/raster_canvas.h"
 #include "draw_fixture.h"
+#include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/selectors.h"
 
@@ -373,6 +377,48 @@ TEST_F(PictureTest, AFileThatCannotBeWrittenLeavesNothingAndLogsNothing) {
   EXPECT_FALSE(WriteJpegFile(TempPath("big.jpg"), 70000, 1, rgb, 100, false));
   EXPECT_FALSE(WriteBmpFile(TempPath("big.bmp"), 2, 2, rgb));
   EXPECT_EQ(Files(), (std::vector<std::string>{"taken.bmp"}));
+}
+
+TEST_F(PictureTest, APictureWritesWhatALinkNamesAndADeviceInPlace) {
+  namespace fs = std::filesystem;
+  const std::string jpg = ".jpg", bmp = ".bmp";
+  for (const std::string& ext : {jpg, bmp}) {
+    SCOPED_TRACE(ext);
+    // The link stays; the file it names holds the picture and keeps its mode.
+    const std::string real = WriteTemp("real" + ext, "old");
+    fs::permissions(real, fs::perms(0640));
+    const std::string link = TempPath("link" + ext);
+    fs::create_symlink(real, link);
+    DrawTo(link);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(real).substr(0, 2), ext == jpg ? "\xFF\xD8" : "BM");
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms(0640));
+  }
+  EXPECT_TRUE(ui.warnings.empty());
+  // Device nodes of the test's own, with the numbers of the null and the full device (never
+  // the system's, which a picture renamed over them would replace for everyone).
+  for (const std::string& ext : {jpg, bmp}) {
+    SCOPED_TRACE(ext);
+    const std::string null = TempPath("null" + ext), full = TempPath("full" + ext);
+    if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0 ||
+        ::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
+      GTEST_SKIP() << "no device node can be made here";
+    const int64_t notWritten = FilesNotWritten();
+    DrawTo(null);
+    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_EQ(FilesNotWritten(), notWritten);
+    const std::string keyword = ext == jpg ? "JPEG" : "BITMAP";
+    EXPECT_TRUE(Logged("E 1 " + keyword + " 0 0 0 0 0 \"" + null + "\"" + (ext == jpg ? " 100 0" : "")));
+    // A full device: not written, counted, said, and not logged.
+    DrawTo(full);
+    EXPECT_EQ(ui.warnings, (std::vector<std::string>{"It is not possible to write to file " + full}));
+    EXPECT_EQ(FilesNotWritten(), notWritten + 1);
+    for (const std::string& line : LogLines()) EXPECT_EQ(line.find(full), std::string::npos) << line;
+    ui.warnings.clear();
+    for (const std::string& node : {null, full}) EXPECT_TRUE(fs::is_character_file(node)) << node;
+  }
+  EXPECT_EQ(Files(), (std::vector<std::string>{"full.bmp", "full.jpg", "link.bmp", "link.jpg", "null.bmp",
+                                               "null.jpg", "real.bmp", "real.jpg"}));
 }
 
 TEST_F(PictureTest, SoftCanvasPaintsShapes) {

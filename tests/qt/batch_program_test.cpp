@@ -3,6 +3,8 @@
 // of its command line by their extension and ends by itself with 0 when all of them were
 // read and 1 otherwise; warnings go to standard error, and nothing else does.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -144,12 +146,12 @@ TEST_F(BatchProgramTest, TheStartupLogRunsFirstAndExitEndsTheRun) {
 }
 
 // Every kind of file a run writes, not written (in a folder that does not exist, on a full
-// disk, or where a folder has its name): the warning, the line after it runs as its row
+// disk or device, or where a folder has its name): the warning, the line after it runs as its row
 // says (the report's ends the run), and the program ends with 1. All of them written: 0.
 TEST_F(BatchProgramTest, EveryKindOfFileNotWrittenEndsTheProgramWithOne) {
   const std::string net = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\n";
   const std::string after = "C 2 IDPART (N)\n";
-  enum class Failure { NoFolder, FullDisk, FolderOfItsName };
+  enum class Failure { NoFolder, FullDisk, FolderOfItsName, FullDevice };
   using Failures = std::vector<Failure>;
   const Failures both = {Failure::FullDisk, Failure::NoFolder};
   const struct {
@@ -186,7 +188,12 @@ TEST_F(BatchProgramTest, EveryKindOfFileNotWrittenEndsTheProgramWithOne) {
        "out.omx", Failures{Failure::NoFolder}, true},
       {"picture", "",
        [](const std::string& f) { return "E 1 JPEG 0 0 0 0 0 \"" + f + "\" 100 0\n"; }, "out.jpg",
-       Failures{Failure::FolderOfItsName}, true},
+       Failures{Failure::FolderOfItsName, Failure::FullDevice}, true},
+      {"bitmap", "", [](const std::string& f) { return "E 1 BITMAP 0 0 0 0 0 \"" + f + "\"\n"; },
+       "out.bmp", Failures{Failure::FullDisk, Failure::FullDevice}, true},
+      {"project append", "",
+       [](const std::string& f) { return "N 1 WNAPPEND \"" + f + "\" 0 (6)\n"; }, "append.omx",
+       Failures{Failure::NoFolder, Failure::FullDevice}, true},
       {"report", "", [](const std::string& f) { return "SAVEREPORT \"" + f + "\"\n"; }, "out.rep",
        Failures{Failure::NoFolder}, false},
   };
@@ -203,6 +210,12 @@ TEST_F(BatchProgramTest, EveryKindOfFileNotWrittenEndsTheProgramWithOne) {
         case Failure::FolderOfItsName:
           file = TempPath(std::string("folder ") + w.name);
           fs::create_directory(file);
+          break;
+        case Failure::FullDevice:
+          // A node of the test's own with the full device's numbers, never the system's
+          // device, which a writer renaming over it would replace for everyone.
+          file = TempPath(std::string("device ") + w.name);
+          if (::mknod(file.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) continue;  // not allowed here
           break;
       }
       SCOPED_TRACE(std::string(w.kind) + ": " + file);

@@ -1,7 +1,6 @@
 #include "model/session/sessionlog.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 
@@ -19,13 +18,6 @@ std::filesystem::path WorkingDirectory() {
   if (!WorkDir.empty()) return std::filesystem::path(WorkDir);
   std::error_code ec;
   return std::filesystem::current_path(ec);
-}
-
-// Writes text to an open file and closes it; every write and the close are checked.
-bool WriteAndClose(std::FILE* f, const std::string& text) {
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0) ok = false;
-  return ok;
 }
 
 }  // namespace
@@ -69,13 +61,14 @@ bool StartNewSessionLog(std::string& logFileName) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
     errno = 0;
-    std::FILE* f = std::fopen(name.c_str(), "wbx");
-    if (!f) {
+    TextFileWriter out;
+    if (!out.open(name, WriteEncoding::Utf8, TextFileWriter::Mode::New)) {
       if (errno == EEXIST) continue;  // created meanwhile by another program
       return WarnNotWritten(name);
     }
     logFileName = name;
-    if (!WriteAndClose(f, LogHeaderText())) return WarnNotWritten(name);
+    out.write(LogHeaderText());
+    if (!out.close()) return WarnNotWritten(name);
     return true;
   }
   return WarnNotWritten((dir / "log.log").string());

@@ -393,11 +393,51 @@ bool TextFileReader::getLine(std::string& line) {
   return true;
 }
 
+ExistingText TextOfFileToAppend(const std::string& name) {
+  // Opened without waiting, so that a pipe no one writes to is refused at once below.
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ExistingText::Empty;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+    ::close(fd);
+    return ExistingText::Empty;
+  }
+  std::unique_ptr<char[]> block(new char[kCheckBlock]);
+  Utf8Check check;
+  bool bom = false;
+  bool valid = true;
+  for (int64_t offset = 0; valid && offset < st.st_size;) {
+    const size_t want = static_cast<size_t>(std::min<int64_t>(st.st_size - offset, kCheckBlock));
+    const size_t got = ReadAt(fd, block.get(), want, offset);
+    if (got == 0) break;  // cut meanwhile
+    if (offset == 0) {
+      bom = got >= 3 && std::memcmp(block.get(), "\xEF\xBB\xBF", 3) == 0;
+      if (bom) break;
+    }
+    valid = check.feed(block.get(), got);
+    offset += static_cast<int64_t>(got);
+  }
+  ::close(fd);
+  if (bom) return ExistingText::Utf8WithBom;
+  return valid && check.finish() ? ExistingText::Utf8 : ExistingText::Other;
+}
+
 // ---------------------------------------------------------------- writer
 namespace {
 
 // Bytes the writers may still write before the simulated full disk (negative: no limit).
 std::atomic<int64_t> diskRoom{-1};
+
+// Opens a file to write (flags: how to create it). A pipe that no one reads fails at once
+// (ENXIO) in place of waiting for a reader that may never come; writes then wait as usual.
+int OpenToWrite(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags | O_WRONLY | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) (void)::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  }
+  return fd;
+}
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -418,7 +458,7 @@ TextFileWriter::~TextFileWriter() {
 }
 
 bool TextFileWriter::openDirect(const std::string& path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  fd_ = OpenToWrite(path, O_CREAT | O_TRUNC);
   return fd_ >= 0;
 }
 
@@ -477,8 +517,10 @@ bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode 
   failed_ = false;
   buffer_.clear();
   bool empty = true;
-  if (mode == Mode::Append) {
-    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (mode == Mode::New) {
+    fd_ = OpenToWrite(name, O_CREAT | O_EXCL);
+  } else if (mode == Mode::Append) {
+    fd_ = OpenToWrite(name, O_CREAT | O_APPEND);
     struct stat st;
     if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
       empty = st.st_size == 0;
@@ -591,15 +633,34 @@ std::string DirectoryOf(const std::string& fileName) {
 
 bool FileWriteTest(const std::string& file) {
   std::error_code ec;
-  const bool existed = std::filesystem::exists(file, ec);
+  // A link counts as there, even one that names nothing yet: it is never removed.
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    if (std::FILE* f = std::fopen(file.c_str(), "ab")) {
-      std::fclose(f);
+    const int fd = OpenToWrite(file, O_CREAT | O_APPEND);
+    if (fd >= 0) {
+      ::close(fd);
       if (!existed) std::filesystem::remove(file, ec);
       return true;
     }
+    if (errno == ENXIO) break;  // a pipe that no one reads
   }
   return false;
+}
+
+std::FILE* OpenScratchFile(const std::string& beside) {
+  std::string folder = FolderOf(beside);
+  if (folder.empty()) folder = ".";
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A file system without nameless files: a new name, dropped as soon as it is open.
+    std::string name = folder + (folder.back() == '/' ? "" : "/") + ".omrexXXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+  }
+  if (fd < 0) return std::tmpfile();
+  std::FILE* file = ::fdopen(fd, "w+b");
+  if (!file) ::close(fd);
+  return file;
 }
 
 }  // namespace omrex

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,19 +107,24 @@ enum class WriteEncoding : int { Utf8WithBom = 0, Utf8 = 1, CodePage = 2 };
 
 // Writes a text file through a 1 MiB buffer. A failed write, flush or close makes close()
 // return false; the caller then shows "It is not possible to write to file " + name.
+// Every file the program writes goes this one way, a file of bytes through
+// BinaryFileWriter below.
 //
 // A file is never overwritten in place: the text goes to a temporary file in the same
-// folder, which is renamed over the file only after a successful write, flush and close.
-// A failed save (a full disk) thus leaves the old file byte for byte and no temporary.
-// What a rename cannot replace is written directly: a device or a pipe. A symbolic link
-// stays a link; the file it names is replaced. In a folder where no new file may be
-// made, an existing file that may be written is written in place, as the only way left.
+// folder, which is renamed over the file only after a successful write, flush and close,
+// and takes the old file's mode. A failed save (a full disk) thus leaves the old file byte
+// for byte and no temporary. What a rename cannot replace is written directly: a device
+// or a pipe. A symbolic link stays a link; the file it names is replaced. In a folder
+// where no new file may be made, an existing file that may be written is written in
+// place, as the only way left.
 class TextFileWriter {
  public:
   enum class Mode {
     Replace,  // create the file or replace it whole, through a temporary file
-    Append    // append; the byte-order mark is written only into an empty file. A failure
+    Append,   // append; the byte-order mark is written only into an empty file. A failure
               // cuts the file back to its length at the open, so no part of a line stays
+    New       // make a file of a name not yet taken (open fails with errno EEXIST when
+              // anything has it) and write it in place
   };
 
   TextFileWriter() = default;
@@ -160,6 +166,37 @@ class TextFileWriter {
   WriteEncoding encoding_ = WriteEncoding::Utf8;
   std::string buffer_;
 };
+
+// A file of bytes (a picture, a program's input file) written the text files' way: the
+// same temporary, link, device and failure rules, the bytes as given.
+class BinaryFileWriter {
+ public:
+  bool open(const std::string& name) { return out_.open(name, WriteEncoding::Utf8); }
+  void write(std::string_view bytes) { out_.write(bytes); }
+  void write(const void* bytes, size_t size) {
+    out_.write(std::string_view(static_cast<const char*>(bytes), size));
+  }
+  // False when any write, the flush, the close or the rename failed.
+  bool close() { return out_.close(); }
+  void discard() { out_.discard(); }
+  bool ok() const { return out_.ok(); }
+
+ private:
+  TextFileWriter out_;
+};
+
+// A nameless scratch file for a writer's own use, read back before it is dropped: in the
+// folder of the file being written (beside), or in the system's temporary folder when that
+// folder takes no new file. Having no name, it never meets a file of the user's, and it
+// goes when it is closed. Null when none can be made.
+std::FILE* OpenScratchFile(const std::string& beside);
+
+// What a file about to be appended to holds, decided from a read in blocks (memory stays
+// small whatever its size; a file that grows meanwhile is read to its length at the
+// start). Only a regular file is read: a device or a pipe, like a file that does not
+// exist or cannot be read, counts as Empty.
+enum class ExistingText { Empty, Utf8WithBom, Utf8, Other };
+ExistingText TextOfFileToAppend(const std::string& name);
 
 // Test hook: with bytes >= 0, every writer fails as on a full disk (ENOSPC) once bytes
 // more bytes have been written; a negative value ends it.

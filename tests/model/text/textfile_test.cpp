@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -366,6 +367,115 @@ TEST_F(TextFile, WriterGivesUpWithoutTouchingTheOldFile) {
   int files = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+TEST_F(TextFile, BinaryWriterTakesTheTextFilesPath) {
+  // No mark, no conversion, no line ends added: the bytes as given.
+  const std::string bytes("\xEF\xBB\xBF\0\x80\xFF\r\n\x96 &#1;", 14);
+  const std::string file = WriteTemp("picture.bin", "old");
+  std::filesystem::permissions(file, std::filesystem::perms(0604));
+  BinaryFileWriter w;
+  ASSERT_TRUE(w.open(file));
+  w.write(bytes.data(), 4);
+  w.write(std::string_view(bytes).substr(4));
+  EXPECT_EQ(ReadFile(file), "old");  // untouched until the close
+  ASSERT_TRUE(w.close());
+  EXPECT_EQ(ReadFile(file), bytes);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0604));
+  // Device nodes of the test's own, with the numbers of the null and the full device (never
+  // the system's, which a writer renaming over them would replace for everyone).
+  const std::string null = TempPath("null"), full = TempPath("full");
+  if (::mknod(null.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0 ||
+      ::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0)
+    GTEST_SKIP() << "no device node can be made here";
+  ASSERT_TRUE(w.open(null));
+  w.write(bytes);
+  EXPECT_TRUE(w.close());
+  ASSERT_TRUE(w.open(full));
+  w.write(bytes);
+  EXPECT_FALSE(w.close());  // a full device is a file not written
+  for (const std::string& node : {null, full})
+    EXPECT_TRUE(std::filesystem::is_character_file(node)) << node;
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) entries += !e.is_directory();
+  EXPECT_EQ(entries, 3);  // no temporary left beside them
+}
+
+TEST_F(TextFile, TheTextOfAFileToAppendIsFoundInBlocks) {
+  // Long enough to be read in several blocks, with sequences cut by every block boundary.
+  std::string euros;
+  for (int i = 0; i < 200000; ++i) euros += "\xE2\x82\xAC";
+  std::string late(700000, 'a');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ExistingText text;
+  } cases[] = {
+      {"empty", "", ExistingText::Empty},
+      {"ASCII", "*Network a\n", ExistingText::Utf8},
+      {"UTF-8", "Z\xC3\xBCrich\n", ExistingText::Utf8},
+      {"code page", "Z\xFCrich\n", ExistingText::Other},
+      {"mark", "\xEF\xBB\xBF" "Z\xFCrich", ExistingText::Utf8WithBom},
+      {"part of a mark", "\xEF\xBB", ExistingText::Other},
+      {"long UTF-8", euros, ExistingText::Utf8},
+      {"long UTF-8 cut at the end", euros + "\xE2\x82", ExistingText::Other},
+      {"code page far on", late + "\xE9t\xE9", ExistingText::Other},
+      {"UTF-8 far on", late + "\xC3\xA9t\xC3\xA9", ExistingText::Utf8},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TextOfFileToAppend(WriteTemp("project.omx", c.bytes)), c.text) << c.name;
+  EXPECT_EQ(TextOfFileToAppend(TempPath("missing.omx")), ExistingText::Empty);
+  EXPECT_EQ(TextOfFileToAppend(dir_.string()), ExistingText::Empty);
+  // A pipe that no one writes to is not waited for, and a device is not read (one of the
+  // test's own, with the numbers of the zero device, which never ends).
+  const std::string fifo = TempPath("pipe.omx");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(TextOfFileToAppend(fifo), ExistingText::Empty);
+  const std::string zero = TempPath("zero.omx");
+  if (::mknod(zero.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) != 0)
+    GTEST_SKIP() << "no device node can be made here";
+  EXPECT_EQ(TextOfFileToAppend(zero), ExistingText::Empty);
+}
+
+TEST_F(TextFile, WriterRefusesAPipeThatNoOneReadsAtOnce) {
+  const std::string fifo = TempPath("pipe.net");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  TextFileWriter w;
+  for (TextFileWriter::Mode mode : {TextFileWriter::Mode::Replace, TextFileWriter::Mode::Append})
+    EXPECT_FALSE(w.open(fifo, WriteEncoding::Utf8, mode));
+  EXPECT_FALSE(FileWriteTest(fifo));
+  // Read by someone: written in place, the pipe stays.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(FileWriteTest(fifo));
+  ASSERT_TRUE(w.open(fifo, WriteEncoding::Utf8WithBom));
+  w.writeLine("*Vertices 1");
+  EXPECT_TRUE(w.close());
+  char got[64] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 15);
+  ::close(reader);
+  EXPECT_EQ(std::string(got), "\xEF\xBB\xBF*Vertices 1\n");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+TEST_F(TextFile, ANewFileIsNeverOneThatExists) {
+  const std::string taken = WriteTemp("log1.log", "old\n");
+  const std::string link = TempPath("log2.log");
+  std::filesystem::create_symlink(TempPath("nothing.log"), link);
+  TextFileWriter w;
+  for (const std::string& name : {taken, link}) {
+    errno = 0;
+    EXPECT_FALSE(w.open(name, WriteEncoding::Utf8, TextFileWriter::Mode::New)) << name;
+    EXPECT_EQ(errno, EEXIST) << name;
+  }
+  EXPECT_EQ(ReadFile(taken), "old\n");
+  EXPECT_FALSE(std::filesystem::exists(TempPath("nothing.log")));
+  const std::string fresh = TempPath("log3.log");
+  ASSERT_TRUE(w.open(fresh, WriteEncoding::Utf8, TextFileWriter::Mode::New));
+  w.writeLine("NETBEGIN 1");
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(ReadFile(fresh), "NETBEGIN 1\n");
 }
 
 // ---------------------------------------------------------------- extensions
