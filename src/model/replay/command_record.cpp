@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "model/replay/log_fields.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/object_lists.h"
