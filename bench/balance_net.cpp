@@ -35,7 +35,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 int Balance(int32_t n, int32_t m, int32_t k, int32_t repetitions) {
   std::mt19937 rng(20261213);
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   for (int32_t l = 0; l < m; ++l) {
     const int32_t a = 1 + static_cast<int32_t>(rng() % n);
     int32_t b = 1 + static_cast<int32_t>(rng() % n);
@@ -70,7 +70,7 @@ int Tsp(int32_t n, int32_t repetitions, const char* pointsFile, bool plain) {
     y[static_cast<size_t>(v)] = unit(rng);
     points << x[static_cast<size_t>(v)] << " " << y[static_cast<size_t>(v)] << "\n";
   }
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   for (int32_t i = 1; i <= n; ++i)
     for (int32_t j = i + 1; j <= n; ++j) {
       const double d = std::hypot(x[static_cast<size_t>(i)] - x[static_cast<size_t>(j)],

@@ -27,7 +27,7 @@ omrex::kaz Fragment(bool square) {
   using namespace omrex;
   kaz saved = CurrentNetwork;
   const int32_t k = square ? 4 : 3;
-  CreateNetwork(k, 0);
+  CreateNetwork(CurrentNetwork, k, 0);
   kaz F = CurrentNetwork;
   for (int32_t v = 1; v <= k; ++v) AddLine(F, {.from = v, .to = v % k + 1, .edge = true});
   CurrentNetwork = saved;

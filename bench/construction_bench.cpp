@@ -46,7 +46,7 @@ double Since(std::chrono::steady_clock::time_point t0) {
 
 int Star(int32_t leaves) {
   using namespace omrex;
-  CreateNetwork(leaves + 1, 0);
+  CreateNetwork(CurrentNetwork, leaves + 1, 0);
   kaz star = CurrentNetwork;
   for (int32_t v = 2; v <= leaves + 1; ++v) {
     for (int k = 0; k < 2; ++k) AddLine(star, LineSpec{.from = 1, .to = v, .value = 1.0 * v});

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   // Vertices on a jittered grid in the order of their numbers, at random depths; most
   // lines join neighbours on the grid, as a layout puts them, one in ten joins two random
   // vertices across the picture. A fixed generator: every run draws the same picture.
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   uint32_t state = 2024;
   auto next = [&state] {
     state = state * 1103515245u + 12345u;

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   const int64_t m = argc > 2 ? std::atoll(argv[2]) : 10000000;
   ResetGlobals();
   auto t0 = std::chrono::steady_clock::now();
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz N = CurrentNetwork;
   const long long before = StatusField("VmRSS:");
   uint32_t state = 12345;

@@ -49,7 +49,7 @@ double Since(std::chrono::steady_clock::time_point t0) {
 
 int Spc(int64_t lineCount, int runs, bool local) {
   const int32_t n = static_cast<int32_t>(std::max<int64_t>(2, lineCount / 5));
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz N = CurrentNetwork;
   N->pool.reserve(static_cast<size_t>(lineCount));
   std::mt19937_64 rng(20261212);
@@ -89,7 +89,7 @@ int Spc(int64_t lineCount, int runs, bool local) {
 }
 
 int Path(int32_t n) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz N = CurrentNetwork;
   N->pool.reserve(static_cast<size_t>(n));
   for (int32_t v = 1; v < n; ++v) AddLine(N, LineSpec{.from = v, .to = v + 1, .value = 1});

@@ -124,7 +124,7 @@ int HistogramWork(HeadlessFrontend& ui) {
 }
 
 int PathWork(HeadlessFrontend& ui, int32_t n) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   const kaz path = CurrentNetwork;
   for (int32_t v = 1; v < n; ++v) AddLine(path, LineSpec{.from = v, .to = v + 1, .value = 2});
   clu1* halves = NewPartition(PartitionList, CurrentPartition, n, true);

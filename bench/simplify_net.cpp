@@ -32,7 +32,7 @@ double Since(std::chrono::steady_clock::time_point t0) {
 int Star(int32_t leaves) {
   using namespace omrex;
   auto build = [leaves] {
-    CreateNetwork(leaves + 1, 0);
+    CreateNetwork(CurrentNetwork, leaves + 1, 0);
     for (int32_t leaf = 2; leaf <= leaves + 1; ++leaf) {
       AddLine(CurrentNetwork, LineSpec{.from = 1, .to = leaf, .value = 1});
       AddLine(CurrentNetwork, LineSpec{.from = leaf, .to = 1, .value = 2});

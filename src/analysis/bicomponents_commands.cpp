@@ -7,6 +7,7 @@
 #include "analysis/bicomponents_commands.h"
 #include "model/replay/log_fields.h"
 #include "model/commands/network_command.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"

@@ -459,7 +459,7 @@ bool VectorTo2ModeNetwork(const vec* S, bool row) {
   const int32_t d = S->dimen;
   BeginReport(row ? "Transforming Vector to 2-Mode Network (Row)"
                   : "Transforming Vector to 2-Mode Network (Col)");
-  CreateNetwork(d + 1, row ? 1 : d);
+  CreateNetwork(CurrentNetwork, d + 1, row ? 1 : d);
   kaz N = CurrentNetwork;
   for (int32_t i = 1; i <= d; ++i) {
     const double x = S->p[static_cast<size_t>(i)];

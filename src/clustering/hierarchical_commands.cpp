@@ -7,6 +7,7 @@
 
 #include "model/commands/hierarchy.h"
 #include "model/core/memory_status.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/program_state.h"

@@ -12,6 +12,7 @@
 #include "model/commands/hierarchy.h"
 #include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"

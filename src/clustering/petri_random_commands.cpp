@@ -7,6 +7,7 @@
 #include "clustering/petri_random_commands.h"
 #include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/commands/hierarchy.h"

@@ -242,7 +242,7 @@ bool ChangeLineValueLogged(LineEditEnds ends, bool edge, int32_t relation,
   if (!EndsInNetwork(ends)) return false;
   const LineMatch m{ends.tail, ends.head, edge, relation, ValDouble(oldValueText),
                     ChosenRealForm()};
-  if (!ChangeLineValue(m, newValue)) return false;
+  if (!ChangeLineValue(CurrentNetwork, m, newValue)) return false;
   const net1* N = CurrentNetwork;
   WriteSessionLog(ChangeLineLog{true, N->oznaka_tabele, edge, ends.tail, ends.head, relation,
                                 oldValueText, LogRealText(ValueText(newValue), newValue),
@@ -256,7 +256,7 @@ bool ChangeLineRelationLogged(LineEditEnds ends, bool edge, int32_t relation,
   if (!EndsInNetwork(ends)) return false;
   const LineMatch m{ends.tail, ends.head, edge, relation, ValDouble(valueText),
                     ChosenRealForm()};
-  if (!ChangeLineRelation(m, newRelation)) return false;
+  if (!ChangeLineRelation(CurrentNetwork, m, newRelation)) return false;
   const net1* N = CurrentNetwork;
   WriteSessionLog(ChangeLineLog{false, N->oznaka_tabele, edge, ends.tail, ends.head, relation,
                                 valueText, IntStr(newRelation), N->dimen}

@@ -124,7 +124,7 @@ bool SortLinesByValue(bool copy, uint8_t order) {
                    copy);
   int64_t count = 0;
   std::vector<linesp> sorted;
-  CollectLines(ascending ? 1 : 2, count, sorted);
+  CollectLines(CurrentNetwork, ascending ? 1 : 2, count, sorted);
   RelinkNetworkRing(*N, sorted);
   return c.Finish(ascending ? "Sorted lines [Asc Val] in N" : "Sorted lines [Desc Val] in N",
                   ascending ? kKeywords[1] : kKeywords[2]);

@@ -7,6 +7,7 @@
 
 #include "model/commands/hierarchy.h"
 #include "model/commands/network_command.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/files/network_reader.h"

@@ -40,7 +40,7 @@ int32_t RunDepth(kazclu& c) {
 }
 
 TEST_F(AcyclicTest, PathOrderAndDepths) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Arc(3, 1);
   Arc(1, 2);
   std::vector<int32_t> order;
@@ -63,7 +63,7 @@ TEST_F(AcyclicTest, PathOrderAndDepths) {
 
 TEST_F(AcyclicTest, CandidatesLeaveTheQueueInArrivalOrder) {
   // Sources 2 and 5; 4 becomes free after 2, 1 only after 5 and 4.
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   Arc(5, 1);
   Arc(2, 4);
   Arc(4, 1);
@@ -76,7 +76,7 @@ TEST_F(AcyclicTest, CandidatesLeaveTheQueueInArrivalOrder) {
 TEST_F(AcyclicTest, EdgesAndLoopsAreCycles) {
   for (int kind = 0; kind < 2; ++kind) {
     ResetGlobals();
-    CreateNetwork(3, 0);
+    CreateNetwork(CurrentNetwork, 3, 0);
     Arc(1, 2);
     if (kind == 0)
       AddLine(CurrentNetwork, LineSpec{.from = 2, .to = 3, .edge = true});
@@ -95,7 +95,7 @@ TEST_F(AcyclicTest, EdgesAndLoopsAreCycles) {
 }
 
 TEST_F(AcyclicTest, CriticalPathOnChain) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Arc(1, 2, 5);
   Arc(2, 3, 7);
   CriticalPathResult r;
@@ -111,7 +111,7 @@ TEST_F(AcyclicTest, CriticalPathOnChain) {
 TEST_F(AcyclicTest, ZeroValuedLineLastsNothing) {
   // Without values the line 1 -> 2 of value 0 lasts 0: vertex 2 may start at 0 or at 1,
   // so it is not critical, while 1, 4 and 3 are.
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Arc(1, 2, 0);
   Arc(2, 3, 1);
   Arc(1, 4, 1);
@@ -125,7 +125,7 @@ TEST_F(AcyclicTest, ZeroValuedLineLastsNothing) {
 }
 
 TEST_F(AcyclicTest, SelectFirstAndLastVertices) {
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   Arc(1, 2);
   Arc(2, 1);  // a cycle does not matter here
   Arc(3, 4);
@@ -141,7 +141,7 @@ TEST_F(AcyclicTest, SelectFirstAndLastVertices) {
 }
 
 TEST_F(AcyclicTest, EmptyNetworkIsAcyclic) {
-  CreateNetwork(0, 0);
+  CreateNetwork(CurrentNetwork, 0, 0);
   std::vector<int32_t> order, depth;
   EXPECT_TRUE(TopologicalSortOk(*CurrentNetwork, order));
   EXPECT_EQ(LongestPathDepth(*CurrentNetwork, order, depth), -MissingValue);
@@ -171,7 +171,7 @@ TEST_F(AcyclicTest, RandomNetworksAgreeWithReference) {
       }
       ls.push_back({a, b, static_cast<double>(rng() % 4)});
     }
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     for (const L& l : ls) Arc(l.from, l.to, l.value);
     SCOPED_TRACE("round " + std::to_string(round));
 

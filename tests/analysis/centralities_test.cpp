@@ -61,7 +61,7 @@ struct RandomLine {
 // A network of n vertices with m lines: arcs and edges (edgePercent of them), loops and
 // parallel lines among them.
 void BuildRandom(std::mt19937& rng, int32_t n, int32_t m, int edgePercent) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   std::uniform_int_distribution<int32_t> vertex(1, n);
   std::uniform_int_distribution<int> percent(0, 99);
   for (int32_t k = 0; k < m; ++k) {
@@ -123,7 +123,7 @@ std::vector<double> BetweennessByDefinition(const net1& N) {
 }
 
 TEST_F(CentralitiesTest, BetweennessOfSmallNetworks) {
-  CreateNetwork(3, 0);  // a directed 3-cycle
+  CreateNetwork(CurrentNetwork, 3, 0);  // a directed 3-cycle
   Arc(1, 2);
   Arc(2, 3);
   Arc(3, 1);
@@ -134,7 +134,7 @@ TEST_F(CentralitiesTest, BetweennessOfSmallNetworks) {
   EXPECT_EQ(LastLogLine(), "V 1 BETWEEN 1 (3)");
   EXPECT_TRUE(ReportHas("Betweenness centrality of " + CurrentNetwork->vsebina));
 
-  CreateNetwork(5, 0);  // a star of edges
+  CreateNetwork(CurrentNetwork, 5, 0);  // a star of edges
   for (int32_t v = 2; v <= 5; ++v) Edge(1, v);
   ASSERT_TRUE(BetweennessCentrality());
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{1, 0, 0, 0, 0}));
@@ -143,7 +143,7 @@ TEST_F(CentralitiesTest, BetweennessOfSmallNetworks) {
   EXPECT_TRUE(ReportHas("Network Betweenness Centralization = 1.00000000"));
 
   // Two parallel edges 1-2 double the paths through 2 from 1, not the share of a path.
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Edge(1, 2);
   Edge(1, 2);
   Edge(2, 3);
@@ -158,7 +158,7 @@ TEST_F(CentralitiesTest, BetweennessOfSmallNetworks) {
   EXPECT_DOUBLE_EQ(b[3], 2 * 1.0 / 3);
 
   // Two vertices: the values stay undivided and there is no centralization.
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   Arc(1, 2);
   ASSERT_TRUE(BetweennessCentrality());
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{0, 0}));
@@ -243,7 +243,7 @@ TEST_F(CentralitiesTest, DistanceSumsMatchPlainSearches) {
 // on half the paths between the 4 pairs of each earlier and later layer.
 TEST_F(CentralitiesTest, BetweennessOfPathCountsBeyondDoubles) {
   const int32_t layers = 1100;
-  CreateNetwork(2 * layers, 0);
+  CreateNetwork(CurrentNetwork, 2 * layers, 0);
   for (int32_t k = 1; k < layers; ++k)
     for (int32_t a : {2 * k - 1, 2 * k})
       for (int32_t b : {2 * k + 1, 2 * k + 2}) Arc(a, b);
@@ -292,7 +292,7 @@ TEST_F(CentralitiesTest, ProgressLinesEveryTwoHundredSources) {
 }
 
 TEST_F(CentralitiesTest, Closeness) {
-  CreateNetwork(4, 0);  // a path of edges
+  CreateNetwork(CurrentNetwork, 4, 0);  // a path of edges
   Edge(1, 2);
   Edge(2, 3);
   Edge(3, 4);
@@ -310,7 +310,7 @@ TEST_F(CentralitiesTest, Closeness) {
   EXPECT_DOUBLE_EQ(ReportedConstants[1], 0.5 / 1.2);
   EXPECT_TRUE(ReportHas("Network Input Closeness Centralization = 0.41666667"));
 
-  CreateNetwork(3, 0);  // a directed cycle: strongly connected, arcs
+  CreateNetwork(CurrentNetwork, 3, 0);  // a directed cycle: strongly connected, arcs
   Arc(1, 2);
   Arc(2, 3);
   Arc(3, 1);
@@ -319,7 +319,7 @@ TEST_F(CentralitiesTest, Closeness) {
   EXPECT_EQ(ReportedConstants[1], 0);
 
   // Not connected: every value, but no centralization; an isolated vertex gets 0.
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Arc(1, 2);
   Arc(2, 3);
   ui.reportLines.clear();
@@ -336,7 +336,7 @@ TEST_F(CentralitiesTest, Closeness) {
 }
 
 TEST_F(CentralitiesTest, ProximityPrestige) {
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Arc(1, 2);
   Arc(2, 3);
   Arc(4, 3);
@@ -366,7 +366,7 @@ TEST_F(CentralitiesTest, ProximityPrestige) {
   EXPECT_EQ(CurrentVector->vsebina, "6. Input Proximity Prestige of N1 (4)");
 
   // One vertex: refused, nothing made.
-  CreateNetwork(1, 0);
+  CreateNetwork(CurrentNetwork, 1, 0);
   const int32_t vectors = ListLength(VectorList);
   EXPECT_FALSE(ProximityPrestige(ModeAll, 0));
   EXPECT_EQ(ListLength(VectorList), vectors);
@@ -375,7 +375,7 @@ TEST_F(CentralitiesTest, ProximityPrestige) {
 }
 
 TEST_F(CentralitiesTest, Laplacian) {
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   Edge(1, 2);
   ASSERT_TRUE(LaplacianCentrality(ModeAll));
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{4, 4}));
@@ -384,7 +384,7 @@ TEST_F(CentralitiesTest, Laplacian) {
   EXPECT_TRUE(ReportHas(" All Laplacian centrality of " + CurrentNetwork->vsebina));
 
   // A star 1 -> 2, 3 with a loop arc at 1: out-degrees 3 (the loop counts once), 0, 0.
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Arc(1, 2);
   Arc(1, 3);
   Arc(1, 1);

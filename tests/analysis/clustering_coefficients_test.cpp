@@ -47,7 +47,7 @@ class ClusteringCoefficientsTest : public test::OmrexTest {
 constexpr double kMissing = 999999998;
 
 TEST_F(ClusteringCoefficientsTest, TrianglesAndTheirLabels) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Edge(1, 2);
   Edge(2, 3);
   Edge(3, 1);
@@ -66,7 +66,7 @@ TEST_F(ClusteringCoefficientsTest, TrianglesAndTheirLabels) {
   EXPECT_EQ(LastLogLine(), "V 2 CLUSTCOEFF 1 (3)");
 
   // A directed triangle: two neighbours joined by one arc.
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Arc(1, 2);
   Arc(2, 3);
   Arc(1, 3);
@@ -76,7 +76,7 @@ TEST_F(ClusteringCoefficientsTest, TrianglesAndTheirLabels) {
 
   // Opposite arcs are two lines among the neighbours of a third vertex; a single loop is
   // ignored; a pendant vertex gets the missing code.
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Arc(1, 2);
   Arc(2, 1);
   Edge(3, 1);
@@ -93,7 +93,7 @@ TEST_F(ClusteringCoefficientsTest, TrianglesAndTheirLabels) {
 }
 
 TEST_F(ClusteringCoefficientsTest, NoVertexWithTwoNeighbours) {
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Edge(1, 2);
   Arc(3, 4);
   ReportedConstants[1] = ReportedConstants[2] = 7;
@@ -120,7 +120,7 @@ TEST_F(ClusteringCoefficientsTest, MultipleLinesAreRefused) {
     SCOPED_TRACE(c.name);
     ResetGlobals();
     ui.Clear();
-    CreateNetwork(3, 0);
+    CreateNetwork(CurrentNetwork, 3, 0);
     Edge(1, 3);
     c.build();
     EXPECT_FALSE(ClusteringCoefficients(false));
@@ -137,7 +137,7 @@ TEST_F(ClusteringCoefficientsTest, MultipleLinesAreRefused) {
 TEST_F(ClusteringCoefficientsTest, SecondCoefficients) {
   // A star of edges: the centre's 2-neighbourhood holds no line; the leaves see each other
   // through the centre. A path 5 - 6 hangs at leaf 4.
-  CreateNetwork(6, 0);
+  CreateNetwork(CurrentNetwork, 6, 0);
   Edge(1, 2);
   Edge(1, 3);
   Edge(1, 4);
@@ -156,7 +156,7 @@ TEST_F(ClusteringCoefficientsTest, SecondCoefficients) {
   EXPECT_EQ(ReportedConstants[1], 0);
 
   // A triangle with a tail.
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Edge(1, 2);
   Edge(2, 3);
   Edge(3, 1);
@@ -187,7 +187,7 @@ TEST_F(ClusteringCoefficientsTest, CountsMatchBruteForceOnAnyNumberOfThreads) {
     SCOPED_TRACE(round);
     const bool multiple = round % 4 == 3;
     const int32_t n = 3 + static_cast<int32_t>(rng() % (round < 12 ? 30 : 3000));
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     std::set<std::pair<int32_t, int32_t>> out;  // lines leaving a vertex, to keep it simple
     const int32_t m = static_cast<int32_t>(rng() % (round < 12 ? 4 * n : 20 * n));
     for (int32_t k = 0; k < m; ++k) {
@@ -227,7 +227,7 @@ TEST_F(ClusteringCoefficientsTest, CountsMatchBruteForceOnAnyNumberOfThreads) {
 }
 
 TEST_F(ClusteringCoefficientsTest, ReplayAndMenu) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Edge(1, 2);
   Edge(2, 3);
   Edge(3, 1);

@@ -57,7 +57,7 @@ std::vector<RandomLine> RandomLines(std::mt19937& rng, int32_t n, int32_t m, int
 }
 
 void BuildNetwork(int32_t n, const std::vector<RandomLine>& ls) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   for (const RandomLine& l : ls)
     AddLine(CurrentNetwork, LineSpec{.from = l.from, .to = l.to, .edge = l.edge});
 }
@@ -95,7 +95,7 @@ int32_t RunPeriodic(int32_t minSize) {
 }
 
 TEST_F(ComponentsTest, StrongCommandOnCycleWithTail) {
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Arc(1, 2);
   Arc(2, 3);
   Arc(3, 1);
@@ -121,7 +121,7 @@ TEST_F(ComponentsTest, StrongCommandOnCycleWithTail) {
 }
 
 TEST_F(ComponentsTest, WeakComponentsNumberedBySmallestVertex) {
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   Arc(5, 2);
   kazclu c = nullptr;
   EXPECT_EQ(RunComponents(c, ComponentKind::Weak, 1), 4);
@@ -136,7 +136,7 @@ TEST_F(ComponentsTest, WeakComponentsNumberedBySmallestVertex) {
 }
 
 TEST_F(ComponentsTest, NetworkWithoutVerticesHasNoComponent) {
-  CreateNetwork(0, 0);
+  CreateNetwork(CurrentNetwork, 0, 0);
   kazclu c = nullptr;
   EXPECT_EQ(RunComponents(c, ComponentKind::Strong, 1), 0);
   ASSERT_NE(c, nullptr);
@@ -298,7 +298,7 @@ TEST_F(ComponentsTest, EdgesMakeStrongEqualWeak) {
 
 TEST_F(ComponentsTest, LongPathNeedsNoRecursion) {
   const int32_t n = 300000;
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   for (int32_t v = 1; v < n; ++v) Arc(v, v + 1);
   Arc(n, 1);
   const ComponentResult r = ComputeComponents(*CurrentNetwork, {.kind = ComponentKind::Strong});
@@ -318,7 +318,7 @@ TEST_F(ComponentsTest, FinalProgressLineAboveAMillionVertices) {
 // ---------------------------------------------------------------- periodic classes
 
 TEST_F(ComponentsTest, PeriodicClassesOfCycles) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Arc(2, 3);
   Arc(3, 1);
   Arc(1, 2);
@@ -336,7 +336,7 @@ TEST_F(ComponentsTest, PeriodicClassesOfCycles) {
 }
 
 TEST_F(ComponentsTest, SingleVerticesFormOneClassEach) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Arc(2, 2);
   Arc(1, 3);
   EXPECT_EQ(RunPeriodic(1), 3);

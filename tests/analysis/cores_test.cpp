@@ -35,7 +35,7 @@ class CoresTest : public test::OmrexTest {
 };
 
 TEST_F(CoresTest, CoreNumbersByTheCountingRule) {
-  CreateNetwork(4, 0);  // a triangle with a pendant vertex
+  CreateNetwork(CurrentNetwork, 4, 0);  // a triangle with a pendant vertex
   Edge(1, 2);
   Edge(2, 3);
   Edge(3, 1);
@@ -45,11 +45,11 @@ TEST_F(CoresTest, CoreNumbersByTheCountingRule) {
   EXPECT_EQ(CurrentPartition->vsebina, "1. All core partition of N1 (4, core=2)");
   EXPECT_EQ(ReportedConstants[1], 2);
 
-  CreateNetwork(1, 0);  // a loop edge counts twice and is never removed
+  CreateNetwork(CurrentNetwork, 1, 0);  // a loop edge counts twice and is never removed
   Edge(1, 1);
   EXPECT_EQ(Cores(ModeAll), (std::vector<int32_t>{2}));
 
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Arc(1, 2);
   Arc(2, 3);
   EXPECT_EQ(Cores(ModeIn), (std::vector<int32_t>{0, 0, 0}));
@@ -57,7 +57,7 @@ TEST_F(CoresTest, CoreNumbersByTheCountingRule) {
   EXPECT_EQ(Cores(ModeIn), (std::vector<int32_t>{1, 1, 1}));
   EXPECT_EQ(Cores(ModeOut), (std::vector<int32_t>{1, 1, 1}));
 
-  CreateNetwork(2, 0);  // parallel lines count one by one
+  CreateNetwork(CurrentNetwork, 2, 0);  // parallel lines count one by one
   Edge(1, 2);
   Edge(1, 2);
   Edge(2, 1);
@@ -68,7 +68,7 @@ TEST_F(CoresTest, CoresMatchPeelingOnRandomSimpleGraphs) {
   std::mt19937 rng(5);
   for (int round = 0; round < 30; ++round) {
     const int32_t n = 2 + static_cast<int32_t>(rng() % 40);
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     std::set<std::pair<int32_t, int32_t>> pairs;
     const int m = static_cast<int>(rng() % (3 * n));
     for (int k = 0; k < m; ++k) {
@@ -103,7 +103,7 @@ TEST_F(CoresTest, CoresMatchPeelingOnRandomSimpleGraphs) {
 }
 
 TEST_F(CoresTest, ValuedCoresByThresholds) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Edge(1, 2);
   Edge(2, 3);
   Edge(3, 1);
@@ -114,7 +114,7 @@ TEST_F(CoresTest, ValuedCoresByThresholds) {
   EXPECT_EQ(CurrentPartition->vsebina,
             "1. All sum valued core partition of N1 [0.0000,1.0000] (3)");
 
-  CreateNetwork(4, 0);  // with the maximum, a vertex without lines goes first
+  CreateNetwork(CurrentNetwork, 4, 0);  // with the maximum, a vertex without lines goes first
   Edge(1, 2, 3);
   Edge(2, 3, 7);
   ui.Clear();
@@ -124,7 +124,7 @@ TEST_F(CoresTest, ValuedCoresByThresholds) {
 
   vec* V = NewVector(VectorList, CurrentVector, 2);
   V->p = {0, 1, 5};
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Edge(1, 2, 9);
   Edge(2, 3, 0.5);
   ui.Clear();
@@ -182,7 +182,7 @@ TEST(AdvanceByRepeatedAddition, GivesTheValueOfOneAdditionAfterTheOther) {
 // Scores far above the first threshold take no time, and levels that would pass
 // MissingValue, or thresholds the step cannot raise, are refused.
 TEST_F(CoresTest, ValuedCoresOfLargeScores) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Edge(1, 2, 5e8);
   ASSERT_TRUE(ValuedCorePartition({.first = 0, .step = 1, .mode = ModeAll}));
   EXPECT_EQ(CurrentPartition->p, (std::vector<int32_t>{0, 500000000, 500000000, 0}));
@@ -195,7 +195,7 @@ TEST_F(CoresTest, ValuedCoresOfLargeScores) {
   } refused[] = {{2.5e9, 0, "Step too small for threshold 999999998.000."},
                  {1e300, 1e16, "Step too small for threshold 10000000000000000.000."}};
   for (const auto& [value, first, warning] : refused) {
-    CreateNetwork(2, 0);
+    CreateNetwork(CurrentNetwork, 2, 0);
     Edge(1, 2, value);
     EXPECT_FALSE(ValuedCorePartition({.first = first, .step = 1, .mode = ModeAll}));
     EXPECT_EQ(ui.warnings.back(), warning);
@@ -204,7 +204,7 @@ TEST_F(CoresTest, ValuedCoresOfLargeScores) {
 }
 
 TEST_F(CoresTest, GeneralizedCoresOfThePartsExamples) {
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Edge(1, 2);
   Edge(2, 3);
   Edge(3, 1);
@@ -213,22 +213,24 @@ TEST_F(CoresTest, GeneralizedCoresOfThePartsExamples) {
   ASSERT_TRUE(GeneralizedCore(3));
   EXPECT_EQ(CurrentVector->vsebina, "1. All Degree Pcore of N1 (4)");
 
-  CreateNetwork(5, 0);  // a star of arcs from the leaves to the centre, input degree
+  // a star of arcs from the leaves to the centre, input degree
+  CreateNetwork(CurrentNetwork, 5, 0);
   for (int32_t v = 2; v <= 5; ++v) Arc(v, 1);
   EXPECT_EQ(GeneralizedCoreNumbers(*CurrentNetwork, 1), (std::vector<double>(6, 0.0)));
 
-  CreateNetwork(3, 0);  // no positive values: maxima are 0; an isolated vertex is 0
+  CreateNetwork(CurrentNetwork, 3, 0);  // no positive values: maxima are 0; an isolated vertex is 0
   Edge(1, 2, -2);
   for (int32_t code : {8, 9, 10})
     EXPECT_EQ(GeneralizedCoreNumbers(*CurrentNetwork, code), (std::vector<double>(4, 0.0)));
   EXPECT_FALSE(GeneralizedCore(13));
 
-  CreateNetwork(4, 0);  // a sum that falls below the level reached is raised to it
+  CreateNetwork(CurrentNetwork, 4, 0);  // a sum that falls below the level reached is raised to it
   Edge(1, 2, 3);
   Edge(2, 3, 1.5);
   Edge(3, 4, 2);
   EXPECT_EQ(GeneralizedCoreNumbers(*CurrentNetwork, 7), (std::vector<double>{0, 3, 3, 2, 2}));
-  CreateNetwork(3, 0);  // a negative line's removal raises its other end, which moves down
+  // a negative line's removal raises its other end, which moves down
+  CreateNetwork(CurrentNetwork, 3, 0);
   Edge(1, 2, 5);
   Edge(2, 3, -4);
   EXPECT_EQ(GeneralizedCoreNumbers(*CurrentNetwork, 7), (std::vector<double>{0, 5, 5, -4}));
@@ -277,7 +279,7 @@ TEST_F(CoresTest, GeneralizedCoresMatchPeelingByDefinition) {
   std::mt19937 rng(11);
   for (int round = 0; round < 40; ++round) {
     const int32_t n = 2 + static_cast<int32_t>(rng() % 15);
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     const int m = static_cast<int>(rng() % (3 * n));
     for (int k = 0; k < m; ++k) {
       const int32_t u = 1 + static_cast<int32_t>(rng() % n), v = 1 + static_cast<int32_t>(rng() % n);

@@ -169,7 +169,7 @@ TEST_F(DegreesTest, DegreeVectorReportsTheCentralizationOfStars) {
 TEST_F(DegreesTest, DegreeVectorAndPartitionLabelAndLog) {
   kaz N = BuildWith(34, {{1, 2}}, 1);
   N->vsebina = "1. Karate (34)";
-  CreateNetwork(2, 0);  // vectors and partitions are numbered apart from networks
+  CreateNetwork(CurrentNetwork, 2, 0);  // vectors and partitions are numbered apart from networks
   CurrentNetwork = N;
   ASSERT_TRUE(DegreeVector(ModeAll));
   EXPECT_EQ(CurrentVector->vsebina, "1. All Degree of N1 (34)");

@@ -137,7 +137,7 @@ std::vector<CarriedFlow> WithoutIds(std::vector<CarriedFlow> v) {
 // A random network whose values are whole numbers 0..4, arcs only or arcs and edges, with
 // parallel lines and loops.
 kaz RandomNetwork(std::mt19937& rng, int32_t n, int32_t m, bool edges) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz N = CurrentNetwork;
   for (int32_t k = 0; k < m; ++k) {
     const int32_t u = 1 + static_cast<int32_t>(rng() % n), v = 1 + static_cast<int32_t>(rng() % n);

@@ -55,7 +55,7 @@ class HitsTest : public test::OmrexTest {
 };
 
 TEST_F(HitsTest, TwoHubsPointingToOneAuthority) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Arc(1, 3);
   Arc(2, 3);
   ASSERT_TRUE(HubsAuthorities(2, 1, 6, 0));
@@ -93,7 +93,7 @@ TEST_F(HitsTest, WeightsAreAFixedPointOfTheIteration) {
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE(round);
     const int32_t n = 4 + static_cast<int32_t>(rng() % 20);
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     for (int32_t v = 1; v < n; ++v) Arc(v, v + 1, 1 + static_cast<double>(rng() % 3));  // a path
     Arc(n, 1);
     Arc(1, 3);
@@ -126,7 +126,7 @@ TEST_F(HitsTest, WeightsAreAFixedPointOfTheIteration) {
 }
 
 TEST_F(HitsTest, EigenvectorCentralizationOfEdgesOfValueOne) {
-  CreateNetwork(4, 0);  // a triangle with a tail
+  CreateNetwork(CurrentNetwork, 4, 0);  // a triangle with a tail
   Edge(1, 2);
   Edge(2, 3);
   Edge(3, 1);
@@ -143,8 +143,8 @@ TEST_F(HitsTest, EigenvectorCentralizationOfEdgesOfValueOne) {
   EXPECT_EQ(Values(CurrentPartition), (std::vector<int32_t>{0, 0, 2, 0}));
 
   // A value other than 1, or two vertices, and there is none.
-  for (auto build : {+[] { CreateNetwork(3, 0); Edge(1, 2); Edge(2, 3, 2); },
-                     +[] { CreateNetwork(2, 0); Edge(1, 2); }}) {
+  for (auto build : {+[] { CreateNetwork(CurrentNetwork, 3, 0); Edge(1, 2); Edge(2, 3, 2); },
+                     +[] { CreateNetwork(CurrentNetwork, 2, 0); Edge(1, 2); }}) {
     build();
     ui.reportLines.clear();
     ASSERT_TRUE(HubsAuthorities(1, 1, 6, 0));
@@ -155,7 +155,7 @@ TEST_F(HitsTest, EigenvectorCentralizationOfEdgesOfValueOne) {
 
 TEST_F(HitsTest, SmallWeightsAreWrittenAsZero) {
   // Vertex 4 points to 5 with a tiny value: its hub weight is positive but below 10^-3.
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   Arc(1, 2);
   Arc(1, 3);
   Arc(4, 5, 1e-5);
@@ -168,7 +168,7 @@ TEST_F(HitsTest, SmallWeightsAreWrittenAsZero) {
 }
 
 TEST_F(HitsTest, NetworksWhoseWeightsVanishAreRefused) {
-  CreateNetwork(3, 0);  // no lines, no loops: every weight becomes 0
+  CreateNetwork(CurrentNetwork, 3, 0);  // no lines, no loops: every weight becomes 0
   EXPECT_FALSE(HubsAuthorities(1, 1, 6, 0));
   EXPECT_EQ(ui.warnings.back(), "Hubs and authorities cannot be computed since all weights are 0 or too large!");
   EXPECT_EQ(VectorList, nullptr);
@@ -188,7 +188,7 @@ TEST_F(HitsTest, NetworksWhoseWeightsVanishAreRefused) {
 // Two stars of almost equal values converge after tens of millions of iterations: every
 // ten thousand the user decides, and a batch run (No) stops with a report line.
 TEST_F(HitsTest, SlowConvergenceAsksAndStops) {
-  CreateNetwork(22, 0);
+  CreateNetwork(CurrentNetwork, 22, 0);
   for (int32_t leaf = 2; leaf <= 11; ++leaf) Arc(leaf, 1, 1);
   for (int32_t leaf = 13; leaf <= 22; ++leaf) Arc(leaf, 12, 1.0000001);
   std::vector<int64_t> asked;
@@ -236,7 +236,7 @@ TEST_F(HitsTest, MarkLargestWeights) {
 }
 
 TEST_F(HitsTest, ImportantVertices) {
-  CreateNetwork(5, 2);  // rows 1, 2; columns 3, 4, 5
+  CreateNetwork(CurrentNetwork, 5, 2);  // rows 1, 2; columns 3, 4, 5
   Edge(1, 3);
   Edge(1, 4);
   Edge(2, 5);
@@ -256,14 +256,14 @@ TEST_F(HitsTest, ImportantVertices) {
 
   // Not 2-mode: a warning and no report block; a mode without lines: a warning.
   for (int32_t first : {0, 3}) {
-    CreateNetwork(3, first);
+    CreateNetwork(CurrentNetwork, 3, first);
     Edge(1, 2);
     ui.reportLines.clear();
     EXPECT_FALSE(ImportantVertices2Mode(1, 1, 6));
     EXPECT_EQ(ui.warnings.back(), "Not a 2-Mode network!");
     EXPECT_TRUE(ui.reportLines.empty());
   }
-  CreateNetwork(4, 2);
+  CreateNetwork(CurrentNetwork, 4, 2);
   Edge(1, 2);  // inside the first mode
   EXPECT_TRUE(Replay("C 9 IMPVERT " + IntStr(CurrentNetwork->oznaka_tabele) + " [1,1,6] (4)"));
   EXPECT_EQ(ui.warnings.back(),
@@ -289,7 +289,7 @@ TEST_F(HitsTest, DialogsOfHubsAuthoritiesAndImportantVertices) {
   CommandMemory().SetTag("HubsAuyhorities1", 10);
   CommandMemory().SetHint("Centrality1", "0");
   CommandMemory().SetTag("Centrality1", 6);
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   Arc(1, 2);
   Arc(3, 2);
   Arc(4, 5);
@@ -319,7 +319,7 @@ TEST_F(HitsTest, DialogsOfHubsAuthoritiesAndImportantVertices) {
   EXPECT_FALSE(records[1].ask(important));
   EXPECT_EQ(dialogs.warnings.back(), "Not a 2-Mode network!");
   EXPECT_EQ(dialogs.shown.size(), 3u);
-  CreateNetwork(6, 4);
+  CreateNetwork(CurrentNetwork, 6, 4);
   Edge(1, 5);
   Edge(2, 6);
   Edge(3, 6);

@@ -29,7 +29,7 @@ class InfoNetworkTest : public OmrexTest {
     AddLine(CurrentNetwork, LineSpec{.from = from, .to = to, .value = value, .edge = true});
   }
   static void MakeNetwork(int32_t n, const std::string& label = "1. Test (n)") {
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     CurrentNetwork->vsebina = label;
   }
   // Report lines after the framed title of the last block.
@@ -104,7 +104,7 @@ TEST_F(InfoNetworkTest, DensitiesWithoutLoops) {
 }
 
 TEST_F(InfoNetworkTest, TwoModeDensity) {
-  CreateNetwork(5, 2);
+  CreateNetwork(CurrentNetwork, 5, 2);
   CurrentNetwork->vsebina = "2. Aff (5)";
   Edge(1, 3);
   Edge(2, 5);

@@ -266,7 +266,7 @@ kaz RandomDag(std::mt19937& rng, int32_t n, int32_t arcs) {
   std::vector<int32_t> rank(n + 1);
   for (int32_t v = 1; v <= n; ++v) rank[v] = v;
   std::shuffle(rank.begin() + 1, rank.end(), rng);
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz N = CurrentNetwork;
   for (int32_t k = 0; k < arcs; ++k) {
     int32_t a = 1 + static_cast<int32_t>(rng() % n), b = 1 + static_cast<int32_t>(rng() % n);

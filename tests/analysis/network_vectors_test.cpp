@@ -76,7 +76,7 @@ TEST_F(NetworkVectorsTest, NetworkTimesVectorRepeats) {
 // A 2-mode network gives a vector over the rows from the column values, one step only; a
 // line written from a column to a row counts, a line inside one mode is skipped and reported.
 TEST_F(NetworkVectorsTest, TwoModeNetworkTimesVector) {
-  CreateNetwork(4, 2);
+  CreateNetwork(CurrentNetwork, 4, 2);
   kaz N = CurrentNetwork;
   Add(N, {.from = 1, .to = 3, .value = 1, .edge = true});
   Add(N, {.from = 4, .to = 2, .value = 2});

@@ -172,7 +172,7 @@ class RingOrderTest : public OmrexTest {
   // A random network whose rings no longer follow the pool: lines added, some deleted and
   // added again into the freed records, and (now and then) the rings sorted by value.
   static void MakeNetwork(std::mt19937& rng, int32_t n, bool acyclic) {
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     kaz N = CurrentNetwork;
     const int32_t m = static_cast<int32_t>(rng() % (3 * n + 1));
     auto add = [&] {
@@ -309,7 +309,7 @@ TEST_F(RingOrderTest, LinesSortedByValueKeepTheTiesOfTheHeapSort) {
   std::mt19937 rng(5);
   for (int round = 0; round < 50; ++round) {
     ResetGlobals();
-    CreateNetwork(20, 0);
+    CreateNetwork(CurrentNetwork, 20, 0);
     std::vector<linesp> lines;
     const int m = 1 + static_cast<int>(rng() % 3000);
     for (int k = 0; k < m; ++k)

@@ -38,7 +38,7 @@ class SeriationTest : public test::NetworkCommandTest {
   }
   // A 2-mode network of m rows and n - m columns.
   static kaz BuildTwoMode(int32_t n, int32_t m, std::initializer_list<L> lines) {
-    CreateNetwork(n, m);
+    CreateNetwork(CurrentNetwork, n, m);
     for (const L& l : lines) Add(CurrentNetwork, l);
     return CurrentNetwork;
   }
@@ -227,7 +227,7 @@ TEST_F(SeriationTest, CyclingOrdersEndWithTheOrderOfTheLastRepetition) {
     const int32_t n = 4 + static_cast<int32_t>(random() % 5);
     const bool twoMode = round % 2 == 1;
     const int32_t m = twoMode ? n / 2 : 0;
-    CreateNetwork(n, m);
+    CreateNetwork(CurrentNetwork, n, m);
     for (int k = 0; k < 2 * n; ++k) {
       int32_t u = 1 + static_cast<int32_t>(random() % n), v = 1 + static_cast<int32_t>(random() % n);
       if (twoMode) {
@@ -292,7 +292,7 @@ TEST_F(SeriationTest, TwoModeSeriationWeighsByTheOtherModesOrder) {
     std::mt19937 rng(seed);
     const int32_t n = 4 + static_cast<int32_t>(rng() % 20);
     const int32_t m = 1 + static_cast<int32_t>(rng() % (n - 1));
-    CreateNetwork(n, m);
+    CreateNetwork(CurrentNetwork, n, m);
     kaz R = CurrentNetwork;
     AddRandomLines(R, rng, 2 * n, true);
     const Order start = RandomStart(rng, n);
@@ -377,7 +377,7 @@ TEST_F(SeriationTest, ClumpingEqualsTheGapScanWithFindLine) {
     // A few larger ones, where many vertices go to one place.
     const int32_t n = seed > 80 ? 150 : 4 + static_cast<int32_t>(rng() % 24);
     const int32_t m = twoMode ? 1 + static_cast<int32_t>(rng() % (n - 1)) : 0;
-    CreateNetwork(n, m);
+    CreateNetwork(CurrentNetwork, n, m);
     kaz N = CurrentNetwork;
     AddRandomLines(N, rng, 2 * n + static_cast<int32_t>(rng() % (2 * n)), twoMode);
     const Order start = RandomStart(rng, n);

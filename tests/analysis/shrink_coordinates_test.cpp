@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/shrink_coordinates_commands.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/random.h"
 #include "model/session/selectors.h"
 #include "netops/netops_test_support.h"

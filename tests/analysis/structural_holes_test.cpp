@@ -52,7 +52,7 @@ class StructuralHolesTest : public test::OmrexTest {
 };
 
 TEST_F(StructuralHolesTest, StarAndTriangle) {
-  CreateNetwork(4, 0);  // a star of edges
+  CreateNetwork(CurrentNetwork, 4, 0);  // a star of edges
   for (int32_t v = 2; v <= 4; ++v) Edge(1, v);
   const kaz source = CurrentNetwork;
   ASSERT_TRUE(StructuralHoles());
@@ -78,7 +78,7 @@ TEST_F(StructuralHolesTest, StarAndTriangle) {
   EXPECT_EQ(CountLines(source), 3);
   ForEachLine(source, [](const lines* l) { EXPECT_TRUE(l->edge && l->val == 1); });
 
-  CreateNetwork(3, 0);  // a triangle of equal edges
+  CreateNetwork(CurrentNetwork, 3, 0);  // a triangle of equal edges
   Edge(1, 2, 2);
   Edge(2, 3, 2);
   Edge(3, 1, 2);
@@ -88,7 +88,7 @@ TEST_F(StructuralHolesTest, StarAndTriangle) {
 }
 
 TEST_F(StructuralHolesTest, ArcsWithoutOppositeIsolatedVerticesAndValuesZero) {
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   Arc(1, 2, 4);       // no arc back: one of value 0 is added
   Arc(3, 4, 0);       // no strength at all
   Arc(4, 3, 0);
@@ -103,7 +103,7 @@ TEST_F(StructuralHolesTest, ArcsWithoutOppositeIsolatedVerticesAndValuesZero) {
 // Lines of several relations, parallel arcs and loops: the ties are summed whatever their
 // relation, as if the network had one arc each way.
 TEST_F(StructuralHolesTest, RelationsAndParallelLinesAreOneTie) {
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Arc(1, 2, 1, 1);
   Arc(1, 2, 2, 2);
   Arc(1, 1, 5);
@@ -114,7 +114,7 @@ TEST_F(StructuralHolesTest, RelationsAndParallelLinesAreOneTie) {
   const std::vector<double> many = Values(CurrentVector);
   const kaz pMany = NetworkNumbered(2);
 
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Arc(1, 2, 3);
   Edge(2, 3, 2);
   Arc(3, 4, 1);
@@ -132,7 +132,7 @@ TEST_F(StructuralHolesTest, MatchesTheDefinitionsOnRandomNetworks) {
   for (int round = 0; round < 10; ++round) {
     SCOPED_TRACE(round);
     const int32_t n = 3 + static_cast<int32_t>(rng() % 20);
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     std::vector<std::vector<double>> z(static_cast<size_t>(n) + 1, std::vector<double>(static_cast<size_t>(n) + 1, 0));
     std::vector<bool> lonely(static_cast<size_t>(n) + 1, true);
     const int32_t m = static_cast<int32_t>(rng() % (3 * n));
@@ -167,7 +167,7 @@ TEST_F(StructuralHolesTest, MatchesTheDefinitionsOnRandomNetworks) {
 }
 
 TEST_F(StructuralHolesTest, Replay) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Edge(1, 2);
   Edge(2, 3);
   MacroLine line("V 1 STRHOLES 1 (3)");

@@ -16,7 +16,7 @@ namespace {
 class TwoModeCoresTest : public test::OmrexTest {
  protected:
   // A two-mode network of r rows and c columns.
-  static void Build(int32_t r, int32_t c) { CreateNetwork(r + c, r); }
+  static void Build(int32_t r, int32_t c) { CreateNetwork(CurrentNetwork, r + c, r); }
   static void Edge(int32_t u, int32_t v, double value = 1) {
     AddLine(CurrentNetwork, LineSpec{.from = u, .to = v, .value = value, .edge = true});
   }
@@ -55,7 +55,7 @@ TEST_F(TwoModeCoresTest, CorePartitionsAndTheirPasses) {
   EXPECT_EQ(CurrentPartition->p, (std::vector<int32_t>{0, 0, 0, 0, 0, 0}));
   EXPECT_TRUE(Reported("Number of repetitions: 3"));
 
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   EXPECT_FALSE(Core2Mode(1, 1));
   EXPECT_EQ(ui.warnings.back(), "Selected network is not a 2-Mode network.");
 }

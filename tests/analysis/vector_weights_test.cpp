@@ -227,7 +227,7 @@ TEST_F(VectorWeightsTest, VectorTimesNetworkRowsAndColumns) {
 // In a 2-mode network a line is scaled by its row or column value whichever way it was
 // written; a line inside one mode keeps its value and is reported.
 TEST_F(VectorWeightsTest, VectorTimesTwoModeNetwork) {
-  CreateNetwork(4, 2);
+  CreateNetwork(CurrentNetwork, 4, 2);
   kaz N = CurrentNetwork;
   Add(N, {.from = 1, .to = 3, .value = 1, .edge = true});
   Add(N, {.from = 4, .to = 2, .value = 2, .edge = true});

@@ -25,7 +25,7 @@ struct Line {
 class SignedSearchTest : public OmrexTest {
  protected:
   static void Build(int32_t n, const std::vector<Line>& lines, int32_t rows = 0) {
-    CreateNetwork(n, rows);
+    CreateNetwork(CurrentNetwork, n, rows);
     for (const Line& l : lines)
       AddLine(CurrentNetwork, LineSpec{.from = l.from, .to = l.to, .value = l.value, .edge = l.edge});
   }

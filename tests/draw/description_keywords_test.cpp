@@ -35,7 +35,7 @@ TEST_F(KeywordTest, WordsAfterKeywords) {
   EXPECT_EQ(OptionColor(" ic ", "x ic Green", kFallback), RgbToTColor(0, 255, 0));
   EXPECT_EQ(OptionColor(" ic ", "x bc Green", kFallback), kFallback);
 
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   CurrentNetwork->vd[1]->opis = std::make_shared<std::string>(" 0.5 box URL http://x fos 3");
   EXPECT_EQ(FindVertexOption(*CurrentNetwork, 1, "URL"), 13u);
   EXPECT_EQ(FindVertexOption(*CurrentNetwork, 1, " box"), 9u);

@@ -49,7 +49,7 @@ class DrawTest : public OmrexTest {
 
   // A network of n vertices; vertex v at (x, y) with depth 0.5 when places are given.
   static void Network(int32_t n, const std::vector<std::pair<double, double>>& places = {}) {
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     for (size_t k = 0; k < places.size(); ++k)
       Place(static_cast<int32_t>(k + 1), places[k].first, places[k].second);
   }

@@ -57,7 +57,7 @@ class DrawingPassTest : public DrawTest {
 TEST_F(DrawingPassTest, NothingToDrawLeavesTheWindowAlone) {
   DrawNetwork(MarkLabels, true);  // no network
   EXPECT_EQ(host.presents, 0);
-  CreateNetwork(0, 0);  // no vertex
+  CreateNetwork(CurrentNetwork, 0, 0);  // no vertex
   DrawNetwork(MarkLabels, true);
   EXPECT_EQ(host.presents, 0);
   Network(5, {{0.5, 0.5}});

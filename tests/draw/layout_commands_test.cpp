@@ -205,7 +205,7 @@ TEST_F(LayoutCommandsTest, TransformLinesRefuseValuesTheDialogsRefuse) {
 
 TEST_F(LayoutCommandsTest, EnergyLayoutsNeedANetworkWithLines) {
   const size_t logged = LogLines().size();
-  CreateNetwork(3, 0);  // no lines
+  CreateNetwork(CurrentNetwork, 3, 0);  // no lines
   EXPECT_FALSE(RunEnergyLayout(EnergyLayout::Free));
   EXPECT_FALSE(RunEnergyLayout(EnergyLayout::FruchtermanReingold2D));
   Options().MaxVerticesToDraw = 2;
@@ -376,7 +376,7 @@ TEST_F(LayoutCommandsTest, PicturesAndRefreshes) {
   DrawWindowOptions().Redrawduringmoving1 = true;
   // A stop taken by the window's event pump ends the run at its first refresh (a ring of
   // 400 vertices takes longer than a refresh period).
-  CreateNetwork(400, 0);
+  CreateNetwork(CurrentNetwork, 400, 0);
   for (int v = 1; v <= 400; ++v) Edge(v, v % 400 + 1);
   StoppingFrontend stopping;
   InstallFrontend(&stopping);

@@ -31,14 +31,14 @@ class LayoutEnergyTest : public OmrexTest {
   // A network of n vertices with the edges given (value 1 unless stated).
   static net1& Network(int32_t n, std::initializer_list<std::pair<int32_t, int32_t>> edges,
                        double value = 1) {
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     for (auto [a, b] : edges)
       AddLine(CurrentNetwork, LineSpec{.from = a, .to = b, .value = value, .edge = true});
     return *CurrentNetwork;
   }
   // A random network: n vertices, m arcs and edges.
   static net1& RandomNetwork(int32_t n, int32_t m, uint32_t seed) {
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int32_t> vertex(1, n);
     for (int32_t k = 0; k < m; ++k)
@@ -89,7 +89,7 @@ class LayoutEnergyTest : public OmrexTest {
 
 TEST_F(LayoutEnergyTest, DistancesByLineValues) {
   // 1 and 2 joined twice (2 and 3), 2-3 once with 0 (counts as 0.1), 4 apart.
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   AddLine(CurrentNetwork, {.from = 1, .to = 2, .value = 2});
   AddLine(CurrentNetwork, {.from = 2, .to = 1, .value = 3});
   AddLine(CurrentNetwork, {.from = 3, .to = 2, .value = 0, .edge = true});
@@ -112,7 +112,7 @@ TEST_F(LayoutEnergyTest, DistancesByLineValues) {
 
 TEST_F(LayoutEnergyTest, KamadaKawaiLowersTheStress) {
   // A connected network: a random tree and some more edges.
-  CreateNetwork(40, 0);
+  CreateNetwork(CurrentNetwork, 40, 0);
   std::mt19937 rng(1);
   for (int32_t v = 2; v <= 40; ++v)
     AddLine(CurrentNetwork, {.from = std::uniform_int_distribution<int32_t>(1, v - 1)(rng), .to = v});
@@ -205,7 +205,7 @@ TEST_F(LayoutEnergyTest, KamadaKawaiSelectionFixesPositiveClasses) {
 
 TEST_F(LayoutEnergyTest, KamadaKawaiRefusals) {
   // No line between two vertices (only loops), one vertex, an empty network.
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   AddLine(CurrentNetwork, {.from = 2, .to = 2});
   LayoutCoords c = Start(3, 0.3, 0.6);
   EXPECT_FALSE(KamadaKawaiLayout(*CurrentNetwork, c, {}).ran);
@@ -214,7 +214,7 @@ TEST_F(LayoutEnergyTest, KamadaKawaiRefusals) {
   LayoutCoords d = Start(1);
   EXPECT_FALSE(KamadaKawaiLayout(one, d, {}).ran);
   EXPECT_EQ(d[1].x, 0.5);
-  CreateNetwork(0, 0);
+  CreateNetwork(CurrentNetwork, 0, 0);
   LayoutCoords e(1);
   EXPECT_FALSE(KamadaKawaiLayout(*CurrentNetwork, e, {}).ran);
   EXPECT_TRUE(SquareMatrixFits(1000));
@@ -300,7 +300,7 @@ TEST_F(LayoutEnergyTest, InterruptAndRefreshEndTheRun) {
 
 TEST_F(LayoutEnergyTest, FruchtermanReingoldDrawsClustersApart) {
   // Two cliques of six joined by one edge: the lines are short against the pairs apart.
-  CreateNetwork(12, 0);
+  CreateNetwork(CurrentNetwork, 12, 0);
   for (int base : {0, 6})
     for (int a = 1; a <= 6; ++a)
       for (int b = a + 1; b <= 6; ++b)
@@ -394,7 +394,7 @@ TEST_F(LayoutEnergyTest, FruchtermanReingoldPicturesAndLineValues) {
 TEST_F(LayoutEnergyTest, EmptyAndSingleVertexNetworks) {
   for (int32_t n : {0, 1}) {
     SCOPED_TRACE(n);
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     if (n == 1) AddLine(CurrentNetwork, {.from = 1, .to = 1});
     const net1& N = *CurrentNetwork;
     LayoutCoords c = Start(n, 0.3, 0.4);

@@ -33,7 +33,7 @@ class LineEditorTest : public OmrexTest {
 
   // Network 1 with n vertices labelled v1..vn.
   static kaz Net(int32_t n) {
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     return CurrentNetwork;
   }
   static linesp Arc(int32_t from, int32_t to, double value = 1, int32_t relation = 1,

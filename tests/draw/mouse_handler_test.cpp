@@ -63,7 +63,7 @@ class MouseTest : public OmrexTest {
   }
   // A network of vertices at the given layout points.
   static void Net(std::vector<std::pair<double, double>> points) {
-    CreateNetwork(static_cast<int32_t>(points.size()), 0);
+    CreateNetwork(CurrentNetwork, static_cast<int32_t>(points.size()), 0);
     for (size_t k = 0; k < points.size(); ++k) {
       CurrentNetwork->vd[k + 1]->x = points[k].first;
       CurrentNetwork->vd[k + 1]->y = points[k].second;

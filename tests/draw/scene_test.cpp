@@ -180,7 +180,7 @@ TEST_F(SceneTest, LineMarks) {
 TEST_F(SceneTest, BuiltFromItsOwnInputs) {
   Described();
   net1* N = CurrentNetwork;
-  CreateNetwork(1, 0);  // another current network
+  CreateNetwork(CurrentNetwork, 1, 0);  // another current network
   DrawState state;
   state.VertexColor = kGreen;
   state.DrawVertexSize = 3;

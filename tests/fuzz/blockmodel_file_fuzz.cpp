@@ -49,7 +49,7 @@ void RoundTrip(const std::string& text, bool twoMode) {
 
 // A network of six vertices (2-mode: three rows and three columns) with a few lines.
 void MakeNetwork(bool twoMode) {
-  CreateNetwork(6, twoMode ? 3 : 0);
+  CreateNetwork(CurrentNetwork, 6, twoMode ? 3 : 0);
   for (int32_t v = 1; v <= 3; ++v) {
     AddLine(CurrentNetwork, {.from = v, .to = v + 3, .value = 1});
     if (!twoMode) AddLine(CurrentNetwork, {.from = v, .to = v % 3 + 1, .value = 1});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/core/program_state.h"
@@ -37,7 +38,7 @@ inline void Label(std::string& label, int32_t number, const char* title, int32_t
 // hierarchy, each of 6 vertices (the second network, partition and vector of 4).
 inline void MakeObjects() {
   for (int32_t n : {6, 4}) {
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     for (int32_t v = 1; v < n; ++v) AddLine(CurrentNetwork, {.from = v, .to = v + 1, .value = 1.5 * v});
     AddLine(CurrentNetwork, {.from = n, .to = 1, .relation = 2, .edge = true});
     Label(CurrentNetwork->vsebina, CurrentNetwork->oznaka_tabele, "net", n);

@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DrawWindowOptions().withLabels1 = true;
   {
     const omrex_fuzz::InFolder inside(omrex_fuzz::ScratchFolder());
-    CreateNetwork(4, 0);
+    CreateNetwork(CurrentNetwork, 4, 0);
     const double places[][2] = {{0.2, 0.2}, {0.8, 0.3}, {0.5, 0.8}, {0.4, 0.5}};
     const char* shapesOf[] = {nullptr, nullptr, "box", "man"};
     for (int32_t v = 1; v <= 4; ++v) {

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SessionLogFileName.clear();
   SetTestSeeds({1, 2, 3, 4, 5, 6, 7, 8});
   // A signed network of six vertices and a partition into three clusters.
-  CreateNetwork(6, 0);
+  CreateNetwork(CurrentNetwork, 6, 0);
   for (int32_t v = 1; v <= 6; ++v)
     AddLine(CurrentNetwork, {.from = v, .to = v % 6 + 1, .value = v % 2 == 0 ? -1.0 : 1.0, .edge = true});
   kazclu c = NewPartition(PartitionList, CurrentPartition, 6, true);

@@ -40,7 +40,7 @@ struct Shape {
 };
 
 kaz Draw(const Shape& s, std::mt19937& rng) {
-  CreateNetwork(s.n, 0);
+  CreateNetwork(CurrentNetwork, s.n, 0);
   kaz N = CurrentNetwork;
   std::vector<std::vector<bool>> used(static_cast<size_t>(s.n) + 1,
                                       std::vector<bool>(static_cast<size_t>(s.n) + 1, false));

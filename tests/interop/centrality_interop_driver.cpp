@@ -64,7 +64,7 @@ struct Kind {
 };
 
 void Build(const Kind& kind, std::mt19937& rng, int32_t n) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   std::set<std::pair<int32_t, int32_t>> used;
   auto add = [&](int32_t u, int32_t v, double value) {
     if (kind.simple) {

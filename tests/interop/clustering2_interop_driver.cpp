@@ -48,7 +48,7 @@ std::string List(const std::vector<T>& v, size_t from = 0) {
 
 // A complete undirected network of n items with distinct dissimilarities in (1, 100).
 kaz Complete(int32_t n, std::mt19937& rng, std::vector<double>& condensed) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz N = CurrentNetwork;
   std::set<int64_t> used;
   condensed.clear();
@@ -98,7 +98,7 @@ std::string Lines(const net1* N) {
 }
 
 kaz RandomNetwork(int32_t n, int32_t m, bool edges, bool symmetricPairs, std::mt19937& rng) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz N = CurrentNetwork;
   std::set<std::pair<int, int>> seen;
   int32_t made = 0;
@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
     HierarchicalClustering({static_cast<HierarchicalMethod>(m), name, 1 + m % 2, {}});
     json << (files++ ? ", " : "") << "\"" << name << "\"";
   }
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   const std::string flat = dir + "/flat.eps";
   HierarchicalClustering({HierarchicalMethod::Average, flat, 1, {}});
   json << ", \"" << flat << "\"]}\n";

@@ -38,7 +38,7 @@ std::string List(const std::vector<T>& v, size_t from = 1) {
 }
 
 kaz Random(int32_t n, int32_t m, bool edges, std::mt19937& rng, std::vector<std::pair<int, int>>& pairs) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz N = CurrentNetwork;
   std::set<std::pair<int, int>> seen;
   while (static_cast<int32_t>(pairs.size()) < m) {
@@ -60,7 +60,7 @@ std::string Pairs(const std::vector<std::pair<int, int>>& pairs) {
 }
 
 kaz Cycle(int32_t k, bool path) {
-  CreateNetwork(k, 0);
+  CreateNetwork(CurrentNetwork, k, 0);
   kaz F = CurrentNetwork;
   for (int32_t v = 1; v < k; ++v) AddLine(F, {.from = v, .to = v + 1, .edge = true});
   if (!path) AddLine(F, {.from = k, .to = 1, .edge = true});
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
       "Novak",      "^[A-Z]",       "\\d+$",      "^\\p{Lu}",     "é{2,}", "[\\x{4e00}-\\x{9fff}]",
       "\\bv\\d",    "a\\.b",        "\\+",          "(?i)novak",    "^.{5}$", "ü|Ü|ö",
       "[^\\x00-\\x7f]", "\\s\\S+\\s", "'",            "^(?:ab|a)+\\.c"};
-  CreateNetwork(static_cast<int32_t>(labels.size()), 0);
+  CreateNetwork(CurrentNetwork, static_cast<int32_t>(labels.size()), 0);
   for (size_t v = 0; v < labels.size(); ++v) CurrentNetwork->vd[v + 1]->id = labels[v];
   json << "], \"regexp\": {\"labels\": [";
   for (size_t v = 0; v < labels.size(); ++v) json << (v ? ", " : "") << JsonString(labels[v]);

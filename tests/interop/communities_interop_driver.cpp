@@ -53,7 +53,7 @@ std::string Lines(const net1* N) {
 }
 
 void RandomNetwork(std::mt19937& rng, int32_t n, bool withNegative) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   const int32_t m = n + static_cast<int32_t>(rng() % (3 * n));
   for (int32_t k = 0; k < m; ++k) {
     const auto a = static_cast<int32_t>(rng() % n) + 1;
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     std::ifstream in(argv[g]);
     int32_t n = 0;
     in >> n;
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     int32_t a = 0, b = 0;
     double w = 0;
     while (in >> a >> b >> w)

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     const bool large = seed > 36;
     const int32_t n = large ? 400 + static_cast<int32_t>(rng() % 200) : 8 + static_cast<int32_t>(rng() % 30);
     const int32_t m = large ? 6 * n : n + static_cast<int32_t>(rng() % (3 * n));
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     kaz N = CurrentNetwork;
     std::string linesJson = "[";
     for (int32_t k = 0; k < m; ++k) {

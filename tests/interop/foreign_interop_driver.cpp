@@ -18,6 +18,7 @@
 #include "model/commands/object_commands.h"
 #include "model/formats/dendrogram_eps.h"
 #include "model/session/frontend.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/commands/network_file_commands.h"
 #include "model/files/network_reader.h"
@@ -63,7 +64,7 @@ std::string NetworkJson(const net1* N, const std::string& file, int code) {
 
 bool WriteNetwork(const std::string& dir, const NetworkDef& def) {
   const int32_t n = static_cast<int32_t>(def.labels.size());
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz N = CurrentNetwork;
   N->vsebina = IntStr(N->oznaka_tabele) + ". " + def.name + " -- <test> (" + IntStr(n) + ")";
   N->mulnet = def.relationLabels;
@@ -92,7 +93,7 @@ bool WriteNetwork(const std::string& dir, const NetworkDef& def) {
 
 // A dendrogram of five vertices whose labels hold the characters PostScript strings quote.
 bool WriteDendrograms(const std::string& dir) {
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   const std::vector<std::string> labels = {"a(b", "c)d", "123456789\\", "\\(x)\\",
                                            "\xC3\xA9t\xC3\xA9"};
   for (int32_t v = 1; v <= 5; ++v) CurrentNetwork->vd[v]->id = labels[v - 1];

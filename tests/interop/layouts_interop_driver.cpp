@@ -42,7 +42,7 @@ void Lines(std::ostream& json, const net1* N) {
 
 // A random network of n vertices: a spanning path when connected, then m more lines.
 void RandomNetwork(std::mt19937& rng, int32_t n, int32_t m, bool connected, bool loops) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   if (connected)
     for (int32_t v = 1; v < n; ++v)
       AddLine(CurrentNetwork, LineSpec{.from = v, .to = v + 1, .value = 1.0 + rng() % 4, .edge = true});
@@ -86,12 +86,12 @@ int main(int argc, char** argv) {
       const int32_t m = 5 + static_cast<int32_t>(rng() % 20);
       RandomNetwork(rng, m, m, seed % 3 != 0, true);
       if (seed == 1 && mode == 'n') {
-        CreateNetwork(8, 0);
+        CreateNetwork(CurrentNetwork, 8, 0);
         for (int32_t v = 1; v <= 8; ++v)
           AddLine(CurrentNetwork, LineSpec{.from = v, .to = v % 8 + 1, .edge = true});
       }
       if (seed == 2 && mode == 'n') {
-        CreateNetwork(10, 0);
+        CreateNetwork(CurrentNetwork, 10, 0);
         for (int32_t v = 1; v <= 10; ++v) {
           if (v % 5 != 0) AddLine(CurrentNetwork, LineSpec{.from = v, .to = v + 1, .edge = true});
           if (v <= 5) AddLine(CurrentNetwork, LineSpec{.from = v, .to = v + 5, .edge = true});

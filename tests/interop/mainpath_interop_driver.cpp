@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     std::vector<int32_t> rank(static_cast<size_t>(n) + 1);
     for (int32_t v = 1; v <= n; ++v) rank[v] = v;
     std::shuffle(rank.begin() + 1, rank.end(), rng);
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     kaz N = CurrentNetwork;
     std::string arcs = "[";
     const int32_t m = static_cast<int32_t>(rng() % (2 * n)) + 1;

@@ -42,7 +42,7 @@ struct NetworkDef {
 
 bool WriteNetwork(const std::string& dir, const NetworkDef& def) {
   const int32_t n = static_cast<int32_t>(def.labels.size());
-  CreateNetwork(n, def.dimen2);
+  CreateNetwork(CurrentNetwork, n, def.dimen2);
   kaz N = CurrentNetwork;
   N->vsebina = IntStr(N->oznaka_tabele) + ". " + def.name + " (" + IntStr(n) + ")";
   for (int32_t v = 1; v <= n; ++v) {

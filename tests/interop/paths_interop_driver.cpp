@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     const int32_t n = large ? 600 + static_cast<int32_t>(rng() % 400) : 5 + static_cast<int32_t>(rng() % 40);
     const int32_t m = large ? 2 * n : static_cast<int32_t>(rng() % (3 * n));
     const uint32_t edgeShare = rng() % 3;  // none, some or all lines are edges
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     kaz N = CurrentNetwork;
     for (int32_t k = 0; k < m; ++k) {
       const auto u = static_cast<int32_t>(rng() % n) + 1;

@@ -49,7 +49,7 @@ std::string NetworkJson(const net1* N) {
 // which adds lines within the modes (they have no place in the products).
 kaz Random(std::mt19937& rng, int32_t rows, int32_t columns, int32_t m, bool inside) {
   const int32_t n = rows + columns;
-  CreateNetwork(n, columns > 0 ? rows : 0);
+  CreateNetwork(CurrentNetwork, n, columns > 0 ? rows : 0);
   kaz N = CurrentNetwork;
   auto value = [&] { return static_cast<double>(static_cast<int32_t>(rng() % 7) - 2); };
   for (int32_t k = 0; k < m; ++k) {

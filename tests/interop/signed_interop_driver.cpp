@@ -48,7 +48,7 @@ std::string Bools(const std::vector<bool>& r) {
 
 // A random signed network; twoModeRows > 0 joins rows only to columns.
 void RandomSigned(std::mt19937& rng, int32_t n, int32_t rows, int32_t m) {
-  CreateNetwork(n, rows);
+  CreateNetwork(CurrentNetwork, n, rows);
   for (int32_t k = 0; k < m; ++k) {
     int32_t a = 1 + static_cast<int32_t>(rng() % n);
     int32_t b = rng() % 7 == 0 ? a : 1 + static_cast<int32_t>(rng() % n);
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     std::mt19937 rng(seed + 1000);
     const bool large = seed > 12;
     const int32_t n = large ? 60 : 2 + static_cast<int32_t>(rng() % 7);
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     const int32_t m = large ? 4 * n : static_cast<int32_t>(rng() % (2 * n + 1));
     for (int32_t k = 0; k < m; ++k)
       AddLine(CurrentNetwork, LineSpec{.from = 1 + static_cast<int32_t>(rng() % n),

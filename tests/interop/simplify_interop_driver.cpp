@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     std::mt19937 rng(seed);
     const int32_t n = 6 + static_cast<int32_t>(rng() % 10);
     const int32_t m = simple ? 2 * n : 5 * n;
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     kaz N = CurrentNetwork;
     std::vector<std::vector<bool>> used(static_cast<size_t>(n) + 1,
                                         std::vector<bool>(static_cast<size_t>(n) + 1, false));

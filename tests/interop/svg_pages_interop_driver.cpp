@@ -35,7 +35,7 @@ void Place(int32_t v, double x, double y) {
 // Four labelled vertices in two classes, the last label outside ASCII; labelled arcs and
 // edges of two relations whose values differ.
 void Network() {
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   const char* labels[] = {"one", "two", "three", "f\xC3\xBC\xE2\x82\xAC\xE4\xB8\xAD"};
   const double places[][2] = {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}};
   for (int32_t v = 1; v <= 4; ++v) {

@@ -34,7 +34,7 @@ using namespace omrex;
 kaz RandomNetwork(std::mt19937& rng, int32_t n, size_t m, bool edges,
                   const std::vector<std::pair<int32_t, int32_t>>& shared, size_t keep,
                   std::vector<std::pair<int32_t, int32_t>>* out) {
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz N = CurrentNetwork;
   std::set<std::pair<int32_t, int32_t>> seen;
   std::vector<std::pair<int32_t, int32_t>> chosen;

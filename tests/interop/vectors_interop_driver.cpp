@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     std::mt19937 rng(seed);
     const int32_t n = 1 + static_cast<int32_t>(rng() % 30);
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     kaz N = CurrentNetwork;
     const int32_t m = static_cast<int32_t>(rng() % (3 * n + 1));
     for (int32_t k = 0; k < m; ++k) {

@@ -20,8 +20,8 @@ class CopiesTest : public test::OmrexTest {
   // Network 1 of n vertices; further networks up to number `number` first, so that the
   // one built is numbered as asked.
   void Build(int32_t n, int32_t number = 1) {
-    while (NextNetworkNumber < number) CreateNetwork(1, 0);
-    CreateNetwork(n, 0);
+    while (NextNetworkNumber < number) CreateNetwork(CurrentNetwork, 1, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
   }
   static linesp Arc(int32_t from, int32_t to, double value = 1) {
     return AddLine(CurrentNetwork, LineSpec{.from = from, .to = to, .value = value});
@@ -59,7 +59,7 @@ TEST_F(CopiesTest, TransposeLabelsAndLogsInPlaceAndOnACopy) {
   ASSERT_TRUE(TransposeNetwork(CurrentNetwork, false));
   EXPECT_EQ(CurrentNetwork->vsebina, "3. Transpose of N3 (120)");
   EXPECT_EQ(LastLogLine(), "N 3 TRAN 3 (120)");
-  CreateNetwork(1, 0);  // network 4, so the copy is 5
+  CreateNetwork(CurrentNetwork, 1, 0);  // network 4, so the copy is 5
   CurrentNetwork = NetworkList;
   while (CurrentNetwork->oznaka_tabele != 3) CurrentNetwork = CurrentNetwork->nasl;
   ASSERT_TRUE(TransposeNetwork(CurrentNetwork, true));

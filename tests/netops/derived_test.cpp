@@ -122,7 +122,7 @@ TEST_F(DerivedTest, SiblingReplayReadsTheModeFromTheKeyword) {
 // Loops 2 at 1 and 4 at 2, the edge 1-2 of value 8.
 kaz LoopNetwork() {
   kaz N = nullptr;
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   N = CurrentNetwork;
   AddLine(N, {.from = 1, .to = 1, .value = 2});
   AddLine(N, {.from = 2, .to = 2, .value = 4});

@@ -19,8 +19,8 @@ namespace {
 class LineOrderTest : public test::OmrexTest {
  protected:
   void Build(int32_t n, int32_t number = 1) {
-    while (NextNetworkNumber < number) CreateNetwork(1, 0);
-    CreateNetwork(n, 0);
+    while (NextNetworkNumber < number) CreateNetwork(CurrentNetwork, 1, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
   }
   static linesp Line(int32_t from, int32_t to, double value = 1, int32_t relation = 1,
                      bool edge = false) {

@@ -53,8 +53,8 @@ std::vector<Seen> LeavingInRing(const net1* N, int32_t v) {
 class LineRemovalTest : public test::OmrexTest {
  protected:
   void Build(int32_t n, int32_t number = 1) {
-    while (NextNetworkNumber < number) CreateNetwork(1, 0);
-    CreateNetwork(n, 0);
+    while (NextNetworkNumber < number) CreateNetwork(CurrentNetwork, 1, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
   }
   static void Arc(int32_t from, int32_t to, double value = 1, std::string_view label = {}) {
     AddLine(CurrentNetwork, LineSpec{.from = from, .to = to, .value = value, .labelText = label});

@@ -32,8 +32,8 @@ class NetworkCommandTest : public OmrexTest {
   }
   // A network of n vertices numbered `number`: networks of one vertex are made first.
   static kaz Build(int32_t n, int32_t number = 1) {
-    while (NextNetworkNumber < number) CreateNetwork(1, 0);
-    CreateNetwork(n, 0);
+    while (NextNetworkNumber < number) CreateNetwork(CurrentNetwork, 1, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     return CurrentNetwork;
   }
   struct L {

@@ -22,7 +22,7 @@ class NetworkMatricesTest : public OmrexTest {
     if (labels.empty()) {
       NewNetwork(CurrentNetwork, n, firstMode);
     } else {
-      CreateNetwork(n, firstMode);
+      CreateNetwork(CurrentNetwork, n, firstMode);
       for (int32_t v = 1; v <= n; ++v) CurrentNetwork->vd[static_cast<size_t>(v)]->id = labels[static_cast<size_t>(v - 1)];
     }
     CurrentNetwork->vsebina = IntStr(CurrentNetwork->oznaka_tabele) + ". " + title;

@@ -296,7 +296,7 @@ TEST_F(RelationsTest, ThreeModeNetworkOfAOneModeNetwork) {
 }
 
 TEST_F(RelationsTest, ThreeModeNetworkOfATwoModeNetwork) {
-  CreateNetwork(5, 2);
+  CreateNetwork(CurrentNetwork, 5, 2);
   kaz N = CurrentNetwork;
   Add(N, {.from = 1, .to = 4, .value = 3, .relation = 2});
   ASSERT_TRUE(MultiRelationTo3ModeNetwork(N));

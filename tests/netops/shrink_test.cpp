@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/objects.h"
 #include "model/session/command_memory.h"
 #include "model/session/options.h"

@@ -152,8 +152,8 @@ class SimplifyTest : public test::OmrexTest {
  protected:
   // Network 1 of n vertices; further networks up to number `number` first.
   void Build(int32_t n, int32_t number = 1) {
-    while (NextNetworkNumber < number) CreateNetwork(1, 0);
-    CreateNetwork(n, 0);
+    while (NextNetworkNumber < number) CreateNetwork(CurrentNetwork, 1, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
   }
   static linesp Arc(int32_t from, int32_t to, double value = 1, int32_t relation = 1,
                     std::string_view label = {}) {
@@ -181,7 +181,7 @@ class SimplifyTest : public test::OmrexTest {
   // sorted by value.
   static void BuildRandom(uint32_t seed, int32_t n, int32_t m, bool sortRings, bool arcsOnly) {
     std::mt19937 rng(seed);
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     const double values[] = {0.1, 0.2, 0.3, 1e16, -1e16, 3.5, 2.0, 2.0};
     auto add = [&](int32_t count) {
       for (int32_t k = 0; k < count; ++k) {

@@ -26,7 +26,7 @@ class TemporalTest : public test::OmrexTest {
  protected:
   // A network of n vertices whose descriptions are given.
   void Build(const std::vector<std::string>& descriptions) {
-    CreateNetwork(static_cast<int32_t>(descriptions.size()), 0);
+    CreateNetwork(CurrentNetwork, static_cast<int32_t>(descriptions.size()), 0);
     for (size_t v = 1; v <= descriptions.size(); ++v)
       CurrentNetwork->vd[v]->opis = std::make_shared<std::string>(descriptions[v - 1]);
   }

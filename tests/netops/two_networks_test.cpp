@@ -31,7 +31,7 @@ class TwoNetworksTest : public test::OmrexTest {
  protected:
   // A new network of n vertices (2-mode with dimen2 > 0) holding the lines given.
   static kaz Net(int32_t n, const std::vector<Seen>& ls, int32_t dimen2 = 0) {
-    CreateNetwork(n, dimen2);
+    CreateNetwork(CurrentNetwork, n, dimen2);
     for (const Seen& s : ls)
       AddLine(CurrentNetwork, LineSpec{.from = s.tail, .to = s.head, .relation = s.relation,
                                        .value = s.value, .edge = s.edge});

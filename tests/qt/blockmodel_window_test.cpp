@@ -37,7 +37,7 @@ class BlockmodelQtTest : public OmrexTest {
 };
 
 TEST_F(BlockmodelQtTest, UserDefinedModelGridEditorAndRun) {
-  CreateNetwork(6, 0);
+  CreateNetwork(CurrentNetwork, 6, 0);
   CommandMemory().SetChecked("Simple1", false);
   OpenBlockmodelWindow(false, true, 0);
   BlockmodelQtWindow window(false);
@@ -101,7 +101,7 @@ class BlockmodelQtLookTest : public QtFrontendTest {
 TEST_F(BlockmodelQtLookTest, StoredSizeWideningConstraintsAndColours) {
   WriteTemp("size.ini", "Form1m.Width 980\nForm1m.Height 820\n");
   ASSERT_TRUE(ReadAllSettings(TempPath("size.ini")));
-  CreateNetwork(6, 0);
+  CreateNetwork(CurrentNetwork, 6, 0);
   CommandMemory().SetChecked("Simple1", false);
   OpenBlockmodelWindow(false, true, 0);
   BlockmodelChoiceChange(false, kUserDefined);
@@ -157,7 +157,7 @@ TEST_F(BlockmodelQtLookTest, StoredSizeWideningConstraintsAndColours) {
 TEST_F(BlockmodelQtLookTest, RestrictedOptionsWindowGrowsAndNeverShrinks) {
   for (bool two : {false, true}) {
     ResetBlockmodelWindows();
-    CreateNetwork(8, two ? 4 : 0);
+    CreateNetwork(CurrentNetwork, 8, two ? 4 : 0);
     CommandMemory().SetChecked("Simple1", true);
     OpenBlockmodelWindow(two, true, 0);
     BlockmodelQtWindow window(two);

@@ -23,7 +23,7 @@ namespace {
 
 // The session: each dialog's answer drives a partition command.
 void RunSession() {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   CurrentNetwork->vd[1]->id = "Anna";
   CurrentNetwork->vd[2]->id = "Joanne";
   CurrentNetwork->vd[3]->id = "Bob";

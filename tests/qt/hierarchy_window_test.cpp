@@ -14,6 +14,7 @@
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
 #include "model/files/object_disposal.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "qt/cluster_window.h"

@@ -23,6 +23,7 @@
 
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/windows/network_view.h"
 #include "model/core/objects.h"
@@ -85,7 +86,7 @@ TEST_F(ObjectWindowPictureTest, EveryWindowRenders) {
   look.selectorText = QColor(128, 0, 0);
   look.listBackground = QColor(230, 240, 255);
   qt->SetLook(look);
-  CreateNetwork(40, 0);
+  CreateNetwork(CurrentNetwork, 40, 0);
   AddLine(CurrentNetwork, LineSpec{.from = 1, .to = 2, .value = 2.5});
   AddLine(CurrentNetwork, LineSpec{.from = 2, .to = 3, .edge = true});
   kazclu C = NewPartition(PartitionList, CurrentPartition, 40, true);

@@ -112,7 +112,7 @@ TEST_F(QtPartitionWindowTest, TypingInTheGridLogsEveryNewValue) {
 }
 
 TEST_F(QtPartitionWindowTest, LabelColumnRenamesVerticesAndGoesWithTheNetwork) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Make(3, true);
   PartitionForm form;
   ShowPartitionEditor();
@@ -128,7 +128,7 @@ TEST_F(QtPartitionWindowTest, LabelColumnRenamesVerticesAndGoesWithTheNetwork) {
   EXPECT_TRUE(LogLines().empty());
   QTest::keyClick(edit, Qt::Key_Escape);
 
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   PartitionWindowActivate();
   form.Sync();
   EXPECT_EQ(form.Cells()->columnCount(), 2);

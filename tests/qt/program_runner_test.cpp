@@ -141,7 +141,7 @@ TEST_F(ProgramRunnerTest, UserProgramSlotStartsTheRealProgram) {
 TEST_F(ProgramRunnerTest, RStartsWithItsArgumentsAndProfile) {
   const std::string out = TempPath("r.txt");
   CommandMemory().SetHint("LocateRGui1", WriteRecorder(TempPath("bin/R"), out));
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   Action("CurrentNetwork1")->trigger();
   const std::vector<std::string> lines = WaitForLines(out);
   ASSERT_EQ(lines.size(), 4u);
@@ -230,7 +230,7 @@ class QtRunnerTest : public OmrexTest {
 // A program that does not exist cannot be started: Send to R shows its message (the script
 // stays for R started by hand) and logs nothing; a user program gives its warning.
 TEST_F(QtRunnerTest, MissingProgramsGiveTheirMessages) {
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   EXPECT_FALSE(SendToR(CurrentNetwork, nullptr, ToolsSelection::Given, TempPath("no such R")));
   EXPECT_EQ(ui.messages, std::vector<std::string>{
                              "Cannot run program Rgui/R. Locate the program first.\nOr, you can run " +
@@ -254,7 +254,7 @@ TEST_F(QtRunnerTest, EarlyFailuresAreNoStarts) {
   EXPECT_FALSE(runner.Start({failing, {}, "", {}}));
   EXPECT_TRUE(runner.Start({script("done", "exit 0"), {}, "", {}}));
 
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   EXPECT_FALSE(SendToR(CurrentNetwork, nullptr, ToolsSelection::Given, failing));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].rfind("Cannot run program Rgui/R. Locate the program first.", 0), 0u);
@@ -320,7 +320,7 @@ TEST_F(QtRunnerTest, VosMappingRunsTheProgramAndReadsItsAnswer) {
       "read n dim rest < \"$1\"\n"
       "{ echo 1; i=1; while [ $i -le $n ]; do echo \"$i $((i * i % 5))\"; i=$((i + 1)); done;"
       " echo 'Stand-in done.'; } > \"$1.part\" && mv \"$1.part\" \"$1\"");
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   for (auto [a, b] : {std::pair{1, 2}, {2, 3}, {3, 4}})
     AddLine(CurrentNetwork, LineSpec{.from = a, .to = b, .value = 1.0, .edge = true});
   ASSERT_TRUE(RunVosMapping(2, 2, 50, true)) << testing::PrintToString(ui.warnings);

@@ -45,7 +45,7 @@ TEST_F(ScreenshotTest, ReportWindowAndTextViewerRender) {
   EXPECT_TRUE(report.isVisible());
   EXPECT_TRUE(SavedWithContent(report, TempPath("report.png")));
 
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   AddLine(CurrentNetwork, LineSpec{.from = 1, .to = 2, .value = 2.5});
   AddLine(CurrentNetwork, LineSpec{.from = 2, .to = 3, .edge = true});
   NetworkViewText view;

@@ -47,7 +47,7 @@ class QtVectorWindowTest : public QtFrontendTest {
 };
 
 TEST_F(QtVectorWindowTest, TheLabelColumnIsInSightAtTheDefaultSize) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   ObjectWindows windows(qt.get());
   VectorForm& form = *windows.Vector();
   const int defaultWidth = form.width();

@@ -187,7 +187,7 @@ TEST_F(WindowPlacesTest, SideWindowsOpenBesideTheirWindowOrWhereTheyWereKept) {
     for (const ScreenRect& bars : MenuStrips(&window)) EXPECT_FALSE(Intersect(frame, bars));
   };
 
-  CreateNetwork(6, 0);
+  CreateNetwork(CurrentNetwork, 6, 0);
   RefreshAllSelectors();
   Action("Random3")->trigger();
   QApplication::processEvents();

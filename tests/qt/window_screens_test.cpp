@@ -159,7 +159,7 @@ class WindowScreensTest : public ProgramTest {
 // menus of those open then.
 TEST_F(WindowScreensTest, EveryWindowOpensOnTheScreenOffTheOtherWindowsMenus) {
   ASSERT_TRUE(ShowProgramWindows());
-  CreateNetwork(6, 0);
+  CreateNetwork(CurrentNetwork, 6, 0);
   RefreshAllSelectors();
   QApplication::processEvents();
   struct Step {
@@ -385,7 +385,7 @@ TEST_F(WindowScreensTest, KeptPlacesAreTakenOnTheScreenAndMovedOntoItOtherwise) 
     ResetShellState();
     ASSERT_TRUE(Start());
     ASSERT_TRUE(ShowProgramWindows());
-    CreateNetwork(6, 0);
+    CreateNetwork(CurrentNetwork, 6, 0);
     RefreshAllSelectors();
     const std::string form = c.form;
     if (form == "Form4") UI().ShowReportWindow();

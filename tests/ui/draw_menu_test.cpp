@@ -65,7 +65,7 @@ TEST_F(DrawMenuTest, EachRoutineNeedsItsObjectsOfOneSize) {
     ResetShellState();
     ui.Clear();
     std::remove(SessionLogFileName.c_str());
-    CreateNetwork(4, 0);
+    CreateNetwork(CurrentNetwork, 4, 0);
     if (c.partition) Partition(std::vector<int32_t>(c.partition, 1));
     if (c.vector) Vector(std::vector<double>(c.vector, 2.0));
     const bool draws = *c.warning == '\0';
@@ -83,9 +83,9 @@ TEST_F(DrawMenuTest, EachRoutineNeedsItsObjectsOfOneSize) {
 
 TEST_F(DrawMenuTest, TheDrawLimitIsTheLastSizeDrawn) {
   Options().MaxVerticesToDraw = 5;
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   EXPECT_TRUE(ShowNetworkDrawing());
-  CreateNetwork(6, 0);
+  CreateNetwork(CurrentNetwork, 6, 0);
   EXPECT_FALSE(ShowNetworkDrawing());
   EXPECT_EQ(ui.warnings, std::vector<std::string>{
                              "If you want to draw networks of such size\nenlarge max. number "
@@ -95,7 +95,7 @@ TEST_F(DrawMenuTest, TheDrawLimitIsTheLastSizeDrawn) {
 }
 
 TEST_F(DrawMenuTest, VectorsSetTheDrawTagAndNegativeValuesAreNotedOnce) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Vector({1, -2, -3});
   Vector({1, 2, 3});
   EXPECT_TRUE(RunMenuItem("DrawVectors1"));
@@ -113,7 +113,7 @@ TEST_F(DrawMenuTest, VectorsSetTheDrawTagAndNegativeValuesAreNotedOnce) {
 }
 
 TEST_F(DrawMenuTest, AnyDrawCommandShowsTheWholeLayoutAgain) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   DrawState& st = Drawing();
   st.ViewMinX = 0.25;
   st.ViewMaxY = 0.5;
@@ -126,7 +126,7 @@ TEST_F(DrawMenuTest, AnyDrawCommandShowsTheWholeLayoutAgain) {
 }
 
 TEST_F(DrawMenuTest, NullPartitionIsMadeShownAndDrawn) {
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Drawing().DrawWithVector = true;
   ASSERT_TRUE(RunMenuItem("DrawSelectAll1"));
   ASSERT_NE(CurrentPartition, nullptr);
@@ -140,7 +140,7 @@ TEST_F(DrawMenuTest, NullPartitionIsMadeShownAndDrawn) {
 }
 
 TEST_F(DrawMenuTest, SecondAndThirdPartitionsFollowTheirOptions) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Partition({1, 2, 3});
   Partition({4, 5, 6});
   MainSelectors().Drugipart.text = PartitionList->vsebina;

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
@@ -102,7 +103,7 @@ TEST_F(FileMenuTest, NetworkSaveRemembersTheFormatChosen) {
   NewPartition(PartitionList, CurrentPartition, 2, true);
   EXPECT_FALSE(Save2Click());  // no network: no dialog
   EXPECT_TRUE(ui.fileDialogs.empty());
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Options().NetWriteFilter = 2;
   ui.AnswerFile(TempPath("m"), 5);
   ASSERT_TRUE(Save2Click());
@@ -120,7 +121,7 @@ TEST_F(FileMenuTest, NetworkSaveRemembersTheFormatChosen) {
 }
 
 TEST_F(FileMenuTest, DendrogramItemChecksTheTreeAsksTheFileAndTakesLabelsOrNumbers) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   kazhi H = NewHierarchy(HierarchyList, CurrentHierarchy);
   H->dimen = 3;
   H->vsebina = "1. Clustering (3)";

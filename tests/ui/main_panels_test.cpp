@@ -54,8 +54,8 @@ TEST_F(MainPanelsTest, FirstSelectorsChooseTheFirstObjectOfALabel) {
     EXPECT_EQ(box.text, CurrentPartition->vsebina) << k.text;
   }
 
-  CreateNetwork(2, 0);
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   RefreshNetworkList(CurrentNetwork, MainSelectors().Relations);
   FirstSelectorChange(ObjectKind::Network, "a");
   EXPECT_EQ(CurrentNetwork, NetworkList);
@@ -139,7 +139,7 @@ TEST_F(MainPanelsTest, LargeObjectsAreShownOnlyAfterYes) {
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_NE(ui.questions[0].find("Partition has 1001 vertices."), std::string::npos);
   // A network without lines is not shown.
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   EXPECT_EQ(SelectorDblClick(MainSelectors().Relations, view), ShownObject::Nothing);
 }
 
@@ -151,7 +151,7 @@ TEST_F(MainPanelsTest, TheDrawButtonClearsWhatDoesNotMatch) {
   EXPECT_EQ(ui.warnings[0], "If Second Vector is checked First Vector must be checked as well.");
   EXPECT_FALSE(o.VectButton2);
 
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Partition(5, 1);
   o.ParButton1 = o.VectButton1 = o.ClsButton = true;
   std::string item;
@@ -172,7 +172,7 @@ TEST_F(MainPanelsTest, TheDrawButtonClearsWhatDoesNotMatch) {
 TEST_F(MainPanelsTest, TheDrawButtonsBoxesBecomeTheDrawWindowsOptions) {
   OptionsModel& o = Options();
   DrawOptions& d = DrawWindowOptions();
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   Partition(4, 1);
   Partition(3, 1);  // a second partition of another size
   MainSelectors().Drugipart.text = PartitionList->nasl->vsebina;

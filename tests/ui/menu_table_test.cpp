@@ -51,7 +51,7 @@ class MenuTableTest : public OmrexTest {
     return v;
   }
   static void Network(int32_t n) {
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     for (int32_t v = 1; v < n; ++v) AddLine(CurrentNetwork, LineSpec{.from = v, .to = v + 1});
     CurrentNetwork->vsebina = IntStr(CurrentNetwork->oznaka_tabele) + ". Test network (" +
                               IntStr(n) + ")";
@@ -286,7 +286,7 @@ TEST_F(MenuTableTest, ChecksShowTheRowsMessages) {
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Partition must be defined first."});
   MenuChecks lines = ParseMenuChecks("N lines");
   lines.missing = "Select nonempty network first.";
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   EXPECT_FALSE(CheckMenuObjects(lines));
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Select nonempty network first."});
 }
@@ -340,7 +340,7 @@ TEST_F(MenuTableTest, DialogsProposeRememberedOrCurrentValues) {
   EXPECT_EQ(f.proposals.back(), (std::vector<std::string>{"20", "5"}));
 
   // A current 2-mode network proposes its modes, whatever is remembered.
-  CreateNetwork(7, 3);
+  CreateNetwork(CurrentNetwork, 7, 3);
   f.Answer("<cancel>");
   RunMenuItem("N2Mode7");
   EXPECT_EQ(f.proposals.back(), (std::vector<std::string>{"3", "2", "4", "2"}));
@@ -465,7 +465,7 @@ TEST_F(MenuTableTest, ComponentsAndInfoOnTheCurrentNetwork) {
   ASSERT_TRUE(RunMenuItem("Indices1"));
   EXPECT_FALSE(ui.reportLines.empty());
   // Line -> Rank on a network without lines warns before asking.
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   ui.Clear();
   EXPECT_FALSE(RunMenuItem("LineRank1"));
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Select nonempty network first."});

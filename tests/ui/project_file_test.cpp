@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/commands/hierarchy.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
@@ -25,12 +26,12 @@ class ProjectFileTest : public ShellTest {
   // One object of every kind, with a second network and a label holding letters outside
   // ASCII.
   void MakeSession() {
-    CreateNetwork(4, 0);
+    CreateNetwork(CurrentNetwork, 4, 0);
     CurrentNetwork->vsebina = "1. Kanten Åsa (4)";
     CurrentNetwork->vd[1]->id = "Žiga";
     AddLine(CurrentNetwork, LineSpec{.from = 1, .to = 2, .value = 2.5});
     AddLine(CurrentNetwork, LineSpec{.from = 3, .to = 4, .edge = true});
-    CreateNetwork(2, 0);
+    CreateNetwork(CurrentNetwork, 2, 0);
     CurrentNetwork->vsebina = "2. Pair (2)";
     AddLine(CurrentNetwork, LineSpec{.from = 2, .to = 1});
 

@@ -49,7 +49,7 @@ class ToolsStatisticsTest : public ShellTest {
 
   static net1* Network(int32_t n, int32_t firstMode, const std::vector<std::string>& labels,
                        const std::string& title) {
-    CreateNetwork(n, firstMode);
+    CreateNetwork(CurrentNetwork, n, firstMode);
     for (size_t v = 0; v < labels.size(); ++v) CurrentNetwork->vd[v + 1]->id = labels[v];
     CurrentNetwork->vsebina = IntStr(CurrentNetwork->oznaka_tabele) + ". " + title;
     return CurrentNetwork;
@@ -195,7 +195,7 @@ TEST_F(ToolsStatisticsTest, RSelectionByCluster) {
 // labels we wrote; the located SPSS starts with the file and the command logs
 // WRITESPSSVECPAR.
 TEST_F(ToolsStatisticsTest, PsppReadsPartitionsAndVectors) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   CurrentNetwork->vd[1]->id = "Ann Lee";
   Partition({1, 2, 1}, "Groups \"A\"");
   Partition({3, 3, 0}, "Cores");
@@ -339,7 +339,7 @@ TEST_F(ToolsStatisticsTest, PsppStartsItsGraphicalFrontOrStaysOpen) {
   EXPECT_EQ(SpssStart(pspp, "/d/OmrexSPSS.sps"), (ProgramStart{gui, {"/d/OmrexSPSS.sps"}, "", {}}));
   EXPECT_EQ(SpssStart("/opt/spss", "/d/x.sps"), (ProgramStart{"/opt/spss", {"/d/x.sps"}, "", {}}));
 
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Vector({1, 2, 3}, "Weights");
   EXPECT_TRUE(SendToSpss(nullptr, nullptr, CurrentVector, pspp, ToolsSelection::Given));
   EXPECT_EQ(programs.started.back(), (ProgramStart{gui, {In("OmrexSPSS.sps")}, "", {}}));

@@ -80,7 +80,7 @@ class ToolsTablesTest : public ShellTest {
     return v;
   }
   static net1* Network(int32_t n, int32_t firstMode, const std::vector<std::string>& labels) {
-    CreateNetwork(n, firstMode);
+    CreateNetwork(CurrentNetwork, n, firstMode);
     for (size_t v = 0; v < labels.size(); ++v) CurrentNetwork->vd[v + 1]->id = labels[v];
     CurrentNetwork->vsebina = IntStr(CurrentNetwork->oznaka_tabele) + ". Net";
     return CurrentNetwork;

@@ -10,6 +10,7 @@
 #include "model/commands/object_commands.h"
 #include "model/commands/vector_commands.h"
 #include "model/core/intervals.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/files/network_reader.h"

@@ -10,6 +10,7 @@
 #include "model/core/program_state.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"

@@ -334,7 +334,9 @@ bool InfoPermutation(const clu1* P) {
   const bool valid = n >= 1 && IsPermutation(P->p, n);
   if (valid) {
     std::vector<int32_t> cycle;
-    ReportLine(" Number of Orbits: " + IntStr(PermutationCycles(*P, cycle, n)));
+    const int32_t orbits = PermutationCycles(*P, cycle, n);
+    if (orbits > 0) ReportedConstants[1] = orbits;
+    ReportLine(" Number of Orbits: " + IntStr(orbits));
     WriteSessionLog(FromObjectLog{'P', std::string(FromObjectLog::kPermutationInfoKeyword),
                                   P->oznaka_tabele, P->oznaka_tabele, n}
                         .Format());

@@ -314,6 +314,7 @@ bool PermutationOrbits() {
       {"Orbital Partition", true, n}, CurrentPartition,
       [&](clu1& r) {
         const int32_t orbits = PermutationCycles(P, r.p, n);
+        if (orbits > 0) ReportedConstants[1] = orbits;
         ReportLine(" Number of Orbits: " + IntStr(orbits));
       },
       ". Orbits of Permutation " + IntStr(P.oznaka_tabele),

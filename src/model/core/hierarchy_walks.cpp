@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "model/core/objects.h"
-
 namespace omrex {
 
 int64_t CountHierNodes(kaza top) {

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "model/core/network.h"
-#include "model/core/records.h"
+#include "model/core/huge_pages.h"
+#include "model/core/line_pool.h"
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23

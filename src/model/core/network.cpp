@@ -136,14 +136,6 @@ void FreeLineLabels() {
 
 // ---------------------------------------------------------------- construction
 
-void AskHugePages(void* data, size_t bytes) {
-  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-  if (bytes < 2 * kHuge) return;
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
-  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-}
-
 void NewNetwork(kaz& N, int32_t n, int32_t dimen2) {
   // The record is owned here until its arrays are allocated (a failure frees it).
   auto owned = std::make_unique<net1>();
@@ -196,10 +188,10 @@ void InitVertexData(kaz N, const std::string& description, const std::string& la
   MakeVertexData(N, description, [&](std::string& id, int32_t) { id = label; });
 }
 
-void CreateNetwork(int32_t n, int32_t dimen2) {
-  NewNetwork(CurrentNetwork, n, dimen2);
-  ClearNetworkArrays(CurrentNetwork);
-  InitVertexData(CurrentNetwork, "");
+void CreateNetwork(kaz& N, int32_t n, int32_t dimen2) {
+  NewNetwork(N, n, dimen2);
+  ClearNetworkArrays(N);
+  InitVertexData(N, "");
 }
 
 LineSpec LineLike(const lines* l, int32_t from, int32_t to) {
@@ -544,9 +536,9 @@ inline bool ActiveFits(const lines* l, int32_t v, uint8_t mode) {
 }
 }  // namespace
 
-linesp FirstActiveLineAt(int32_t v, uint8_t mode) {
-  if (!CurrentNetwork || v < 1 || v > CurrentNetwork->dimen) return nullptr;
-  linesp start = CurrentNetwork->vl[v];
+linesp FirstActiveLineAt(const net1* N, int32_t v, uint8_t mode) {
+  if (!N || v < 1 || v > N->dimen) return nullptr;
+  linesp start = N->vl[v];
   if (!start) return nullptr;
   if (ActiveFits(start, v, mode)) return start;
   return NextActiveLineAt(start, start, v, mode);
@@ -558,11 +550,11 @@ linesp NextActiveLineAt(linesp start, linesp current, int32_t v, uint8_t mode) {
   return nullptr;
 }
 
-int32_t CountActiveLinesAt(int32_t v, uint8_t mode) {
+int32_t CountActiveLinesAt(const net1* N, int32_t v, uint8_t mode) {
   int32_t c = 0;
-  if (!CurrentNetwork || v < 1 || v > CurrentNetwork->dimen) return 0;
-  linesp start = CurrentNetwork->vl[v];
-  for (linesp p = FirstActiveLineAt(v, mode); p; p = NextActiveLineAt(start, p, v, mode)) ++c;
+  if (!N || v < 1 || v > N->dimen) return 0;
+  linesp start = N->vl[v];
+  for (linesp p = FirstActiveLineAt(N, v, mode); p; p = NextActiveLineAt(start, p, v, mode)) ++c;
   return c;
 }
 
@@ -612,8 +604,7 @@ void DeleteLine(kaz N, const LineMatch& m) {
 }
 
 namespace {
-linesp FindForChange(const LineMatch& m) {
-  kaz N = CurrentNetwork;
+linesp FindForChange(kaz N, const LineMatch& m) {
   if (!N) return nullptr;
   const std::string want = ValueKey(m.value, m.written);
   return FindLineWhere(N, LineKey{m.u, m.v, true, m.edge}, [&](const lines* l) {
@@ -622,18 +613,18 @@ linesp FindForChange(const LineMatch& m) {
 }
 }  // namespace
 
-bool ChangeLineValue(const LineMatch& m, double newValue) {
-  linesp l = FindForChange(m);
+bool ChangeLineValue(kaz N, const LineMatch& m, double newValue) {
+  linesp l = FindForChange(N, m);
   if (!l) return false;
-  NetworkChanged(CurrentNetwork);
+  NetworkChanged(N);
   l->val = newValue;
   return true;
 }
 
-bool ChangeLineRelation(const LineMatch& m, int32_t newRelation) {
-  linesp l = FindForChange(m);
+bool ChangeLineRelation(kaz N, const LineMatch& m, int32_t newRelation) {
+  linesp l = FindForChange(N, m);
   if (!l) return false;
-  NetworkChanged(CurrentNetwork);
+  NetworkChanged(N);
   l->nnum = newRelation;
   return true;
 }
@@ -738,11 +729,11 @@ void SplitEdgesIntoArcs(kaz N, bool twoArcsForLoops) {
 
 int64_t CountLines(const net1* N) { return N ? N->pool.liveCount() : 0; }
 
-void CollectLines(uint8_t mode, int64_t& count, std::vector<linesp>& out) {
+void CollectLines(const net1* N, uint8_t mode, int64_t& count, std::vector<linesp>& out) {
   out.clear();
-  count = CountLines(CurrentNetwork);
+  count = CountLines(N);
   out.reserve(static_cast<size_t>(count));
-  ForEachLine(CurrentNetwork, [&](linesp p) { out.push_back(p); });
+  ForEachLine(N, [&](linesp p) { out.push_back(p); });
   if (mode == 0) return;
   SortLineArrayByValue(std::span<linesp>(out));
   if (mode == 1) std::reverse(out.begin(), out.end());
@@ -750,8 +741,7 @@ void CollectLines(uint8_t mode, int64_t& count, std::vector<linesp>& out) {
 
 // ---------------------------------------------------------------- small queries
 
-int32_t CountArcsBetween(int32_t u, int32_t v) {
-  kaz N = CurrentNetwork;
+int32_t CountArcsBetween(const net1* N, int32_t u, int32_t v) {
   if (!N || u < 1 || u > N->dimen) return 0;
   int32_t c = 0;
   ForEachLineAt(N, u, ModeAll, [&](linesp p) {
@@ -766,8 +756,7 @@ int32_t CountArcsBetween(int32_t u, int32_t v) {
   return c;
 }
 
-int32_t ParallelLinePosition(int32_t u, int32_t v, linesp line, int32_t& position) {
-  kaz N = CurrentNetwork;
+int32_t ParallelLinePosition(const net1* N, int32_t u, int32_t v, linesp line, int32_t& position) {
   if (!N || u < 1 || u > N->dimen) return 0;
   int32_t count = 0, forward = 0;
   ForEachLineAt(N, u, ModeAll, [&](linesp p) {
@@ -782,8 +771,7 @@ int32_t ParallelLinePosition(int32_t u, int32_t v, linesp line, int32_t& positio
   return count;
 }
 
-int32_t CurrentVertexByLabel(const std::string& text) {
-  kaz N = CurrentNetwork;
+int32_t CurrentVertexByLabel(const net1* N, const std::string& text) {
   if (!N) return 0;
   for (int32_t v = 1; v <= N->dimen; ++v)
     if (N->vd[v] && N->vd[v]->id == text) return v;
@@ -804,66 +792,6 @@ bool IsTwoModeLines(const net1* N) {
     if (a == b) ok = false;
   });
   return ok;
-}
-
-// ---------------------------------------------------------------- hierarchy nodes
-
-kaza AddHierNode(kaza parent, const HierNodeSpec& s) {
-  auto* n = new vozel();
-  n->ime = EntityUnescape(s.name);
-  n->imepov = s.description;
-  n->id = s.id;
-  n->nivo = s.level;
-  n->tip = s.nodeType;
-  n->vrstica = s.row;
-  n->nazaj = parent;
-  if (parent) {
-    vozel* last = parent->lastChild;
-    if (!last && parent->naprej) {
-      last = parent->naprej;
-      while (last->desno) last = last->desno;
-    }
-    if (last) {
-      last->desno = n;
-      n->levo = last;
-    } else {
-      parent->naprej = n;
-    }
-    parent->lastChild = n;
-  }
-  return n;
-}
-
-namespace {
-template <class Pred>
-void FindHierNodeWhere(kaza node, kaza& found, Pred match) {
-  // Visiting order of the recursive search: the node; when it does not match, its right
-  // sibling's whole search, then its first child's.
-  std::vector<kaza> stack;
-  if (node) stack.push_back(node);
-  while (!stack.empty()) {
-    kaza n = stack.back();
-    stack.pop_back();
-    if (match(n)) {
-      found = n;
-      continue;
-    }
-    if (n->naprej) stack.push_back(n->naprej);
-    if (n->desno) stack.push_back(n->desno);
-  }
-}
-}  // namespace
-
-void FindHierNodeByName(kaza node, kaza& found, const std::string& name) {
-  FindHierNodeWhere(node, found, [&](kaza n) { return n->ime == name; });
-}
-
-void FindHierNodeById(kaza node, kaza& found, int32_t id) {
-  FindHierNodeWhere(node, found, [&](kaza n) { return n->id == id; });
-}
-
-void CountUpToRoot(kaza node) {
-  for (kaza n = node; n; n = n->nazaj) ++n->num;
 }
 
 }  // namespace omrex

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/core/constants.h"
+#include "model/core/huge_pages.h"
 #include "model/core/records.h"
 #include "model/text/text_routines.h"
 
@@ -33,20 +34,6 @@ inline void NetworkChanged(net1* N) {
   if (N->adjacency) N->adjacency.reset();
 }
 
-// Asks the kernel to back the memory at data with huge pages, for an array of several
-// megabytes read and written at random places (ring heads, an analysis's per-vertex
-// arrays): most of the address translations that costs are then spared. Ask before the
-// memory is first touched; smaller arrays are left alone.
-void AskHugePages(void* data, size_t bytes);
-// v := n copies of value, in memory asked to be huge pages.
-template <class T>
-void AssignWithHugePages(std::vector<T>& v, size_t n, const std::type_identity_t<T>& value) {
-  v.clear();
-  v.reserve(n);
-  AskHugePages(v.data(), v.capacity() * sizeof(T));
-  v.assign(n, value);
-}
-
 // ---------------------------------------------------------------- construction
 // Appends a new network of n vertices to NetworkList and points N at it. Its arrays are
 // allocated (all entries nil); the caller fills the vertex data.
@@ -56,8 +43,9 @@ void ClearNetworkArrays(kaz N);
 void InitVertexData(kaz N, const std::string& description);
 // The same with every label set to label (a reader that gives the labels itself).
 void InitVertexData(kaz N, const std::string& description, const std::string& label);
-// NewNetwork on CurrentNetwork with default vertex data: the new network becomes current.
-void CreateNetwork(int32_t n, int32_t dimen2);
+// NewNetwork on N with default vertex data (CreateNetwork(CurrentNetwork, ...) makes the new
+// network current).
+void CreateNetwork(kaz& N, int32_t n, int32_t dimen2);
 // Places a vertex data record at vd[v], retaining it and releasing the record it replaces.
 void SetVertexData(kaz N, int32_t v, datav* d);
 
@@ -148,9 +136,9 @@ linesp NextLineAt(linesp start, linesp current, int32_t v, uint8_t mode);
 // The same lines in insertion order (oldest first, newest last).
 linesp FirstLineAtInOrder(linesp start, int32_t v, uint8_t mode);
 linesp NextLineAtInOrder(linesp start, linesp current, int32_t v, uint8_t mode);
-// Lines with k > 0 of CurrentNetwork.
-int32_t CountActiveLinesAt(int32_t v, uint8_t mode);
-linesp FirstActiveLineAt(int32_t v, uint8_t mode);
+// Lines with k > 0 of N.
+int32_t CountActiveLinesAt(const net1* N, int32_t v, uint8_t mode);
+linesp FirstActiveLineAt(const net1* N, int32_t v, uint8_t mode);
 linesp NextActiveLineAt(linesp start, linesp current, int32_t v, uint8_t mode);
 
 // Calls f(line) for every line of N in network-ring order, oldest first.
@@ -200,9 +188,9 @@ struct LineMatch {
   RealForm written = RealForm::Fixed;
 };
 void DeleteLine(kaz N, const LineMatch& m);
-// On CurrentNetwork: the value of the first fitting line becomes newValue.
-bool ChangeLineValue(const LineMatch& m, double newValue);
-bool ChangeLineRelation(const LineMatch& m, int32_t newRelation);
+// The value of the first fitting line of N becomes newValue.
+bool ChangeLineValue(kaz N, const LineMatch& m, double newValue);
+bool ChangeLineRelation(kaz N, const LineMatch& m, int32_t newRelation);
 
 // Removes every line whose mark is below threshold in one pass; kept lines get k = 1.
 void PurgeMarkedLines(kaz N, int32_t threshold);
@@ -212,9 +200,9 @@ void ReverseAllArcs(kaz N);
 // label, value, relation and mark; an edge loop gives two loop arcs when twoArcsForLoops.
 void SplitEdgesIntoArcs(kaz N, bool twoArcsForLoops);
 
-// Lines of CurrentNetwork in network-ring order (mode 0), by value descending (1 gives
-// ascending by reversing the descending order).
-void CollectLines(uint8_t mode, int64_t& count, std::vector<linesp>& out);
+// Lines of N in network-ring order (mode 0), by value descending (1 gives ascending by
+// reversing the descending order).
+void CollectLines(const net1* N, uint8_t mode, int64_t& count, std::vector<linesp>& out);
 
 // ---------------------------------------------------------------- small queries
 inline int32_t OtherEnd(const lines* l, int32_t v) { return v == l->i ? l->j : l->i; }
@@ -231,29 +219,13 @@ inline double LineWeight(bool useValues, const lines* l) {
   if (useValues) return l->val;
   return l->val > EpsilonE7 ? 1.0 : 0.0;
 }
-int32_t CountArcsBetween(int32_t u, int32_t v);
-int32_t ParallelLinePosition(int32_t u, int32_t v, linesp line, int32_t& position);
-int32_t CurrentVertexByLabel(const std::string& text);
+int32_t CountArcsBetween(const net1* N, int32_t u, int32_t v);
+int32_t ParallelLinePosition(const net1* N, int32_t u, int32_t v, linesp line, int32_t& position);
+// The vertex of N labelled text; N's last vertex when none is.
+int32_t CurrentVertexByLabel(const net1* N, const std::string& text);
 int32_t VertexIndexByLabel(const net1* N, const std::string& text);
 bool IsTwoModeLines(const net1* N);
 // The lines of N (constant time: the records in use in its pool).
 int64_t CountLines(const net1* N);
-
-// ---------------------------------------------------------------- hierarchy nodes
-struct HierNodeSpec {
-  std::string name;
-  std::string description;
-  int32_t id = 0;
-  double level = 0.0;
-  uint8_t nodeType = 0;
-  int32_t row = 0;
-};
-// Appends a new node as the last child of parent (constant time).
-kaza AddHierNode(kaza parent, const HierNodeSpec& s);
-// Searches node, then its right siblings, then its first child (each in that order), without
-// recursion; found keeps its value when nothing matches, the last match visited wins.
-void FindHierNodeByName(kaza node, kaza& found, const std::string& name);
-void FindHierNodeById(kaza node, kaza& found, int32_t id);
-void CountUpToRoot(kaza node);
 
 }  // namespace omrex

@@ -4,6 +4,7 @@
 // reports and logs, is a command's (object_disposal.h).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "model/core/object_label.h"
@@ -18,32 +19,15 @@ kazclu NewPartition(kazclu& head, kazclu& current, int32_t n, bool partition);
 
 kazvec NewVector(kazvec& head, kazvec& current, int32_t n);
 // Disposes first and every vector after it in the list (the vectors a failed read made),
-// newest first, without report or log; the numbers go back when giveBack says so, and
-// CurrentVector and CurrentSecondVector when they were among them move to the list head.
-// One walk of the list, however many vectors go.
-void DisposeVectorsFrom(kazvec& head, kazvec first, GiveBack giveBack);
+// newest first, without report or log; the numbers go back when giveBack says so, and each
+// of currents that held one of them moves to the list head. One walk of the list, however
+// many vectors go.
+void DisposeVectorsFrom(kazvec& head, kazvec first, GiveBack giveBack,
+                        std::initializer_list<kazvec*> currents);
 
 kazsku NewCluster(kazsku& head, kazsku& current);
 
 // A hierarchy with its root node "Root" (id 1).
 kazhi NewHierarchy(kazhi& head, kazhi& current);
-// Frees a node tree without recursion (each node's vertex list with it).
-void FreeHierarchyNodes(kaza root);
-// The same for a hierarchy's root, whose pending children go unmade; the root is left null.
-void FreeHierarchyNodes(HierarchyRoot& root);
-
-// Members of a circular list (last node given), first to last.
-template <class F>
-void ForEachMember(const stacktype* last, F&& f) {
-  if (!last) return;
-  const stacktype* p = last->nasl;
-  while (true) {
-    f(p->id);
-    if (p == last) break;
-    p = p->nasl;
-  }
-}
-// Appends v at the end of a circular list whose last node is given.
-void AppendMember(stacktype*& last, int32_t v);
 
 }  // namespace omrex

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "model/core/objects.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/random.h"
 #include "model/core/state_resets.h"
 #include "model/text/textfile.h"

@@ -1,6 +1,8 @@
-// The records' own routines: vertex data shared by reference count, and the freeing of
-// records unlinked from their lists.
+// The records' own routines: vertex data shared by reference count, the freeing of records
+// unlinked from their lists, and the circular member lists.
 #include "model/core/records.h"
+
+#include <cassert>
 
 namespace omrex {
 
@@ -40,4 +42,17 @@ void FreeNetworkRecord(net1* n) noexcept {
   for (size_t v = 1; v < n->vd.size(); ++v) ReleaseVertexData(n->vd[v]);
   delete n;
 }
+
+void AppendMember(stacktype*& last, int32_t v) {
+  assert((!last || last->nasl) && "a member ring is closed");
+  auto* n = new stacktype{v, nullptr};
+  if (!last) {
+    n->nasl = n;
+  } else {
+    n->nasl = last->nasl;
+    last->nasl = n;
+  }
+  last = n;
+}
+
 }  // namespace omrex

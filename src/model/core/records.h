@@ -147,4 +147,18 @@ void FreeNetworkRecord(net1* n) noexcept;
 // Frees the nodes of a circular integer list whose last node is given.
 void FreeCircularList(stacktype*& last);
 
+// Members of a circular list (last node given), first to last.
+template <class F>
+void ForEachMember(const stacktype* last, F&& f) {
+  if (!last) return;
+  const stacktype* p = last->nasl;
+  while (true) {
+    f(p->id);
+    if (p == last) break;
+    p = p->nasl;
+  }
+}
+// Appends v at the end of a circular list whose last node is given.
+void AppendMember(stacktype*& last, int32_t v);
+
 }  // namespace omrex

@@ -11,7 +11,6 @@
 #include "model/core/constants.h"
 #include "model/core/intervals.h"
 #include "model/core/parallel.h"
-#include "model/core/program_state.h"
 #include "model/core/random.h"
 
 namespace omrex {
@@ -442,7 +441,6 @@ int32_t PermutationCycles(const clu1& perm, std::vector<int32_t>& cycle, int32_t
       if (v == next) ++next;
     }
   }
-  ReportedConstants[1] = c;
   return c;
 }
 

@@ -37,7 +37,7 @@ bool IsPermutation(const std::vector<int32_t>& a, int32_t n);
 // lies outside 1..n (those are skipped).
 bool InversePermutation(const std::vector<int32_t>& perm, std::vector<int32_t>& inv, int32_t n);
 // Numbers the cycles of perm: cycle[v] is the number of v's cycle, cycles numbered in
-// order of their smallest vertex. Returns their count, also stored in ReportedConstants[1].
+// order of their smallest vertex. Returns their count.
 // Returns 0 (cycle untouched) when n < 1 or a value lies outside 1..n.
 int32_t PermutationCycles(const clu1& perm, std::vector<int32_t>& cycle, int32_t n);
 

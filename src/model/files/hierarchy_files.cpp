@@ -11,6 +11,7 @@
 #include "model/core/hierarchy_walks.h"
 #include "model/session/options.h"
 #include "model/session/shell.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/files/object_file_frame.h"
 #include "model/core/objects.h"

@@ -225,7 +225,7 @@ void ReadOneNetwork(NetworkReadState& st, std::string& endLine) {
     st.Network = CurrentNetwork;
     labelsLater = true;
   } else {
-    CreateNetwork(st.Dimension, st.FirstModeSize);
+    CreateNetwork(CurrentNetwork, st.Dimension, st.FirstModeSize);
     st.Network = CurrentNetwork;
   }
   st.EndOfNetwork = false;

@@ -5,6 +5,7 @@
 
 #include "model/core/program_state.h"
 #include "model/files/object_file_logs.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/replay/object_keywords.h"

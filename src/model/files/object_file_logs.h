@@ -13,6 +13,7 @@
 #include "model/replay/command_record.h"
 #include "model/replay/log_fields.h"
 #include "model/replay/object_keywords.h"
+#include "model/replay/replay_record.h"
 
 namespace omrex {
 

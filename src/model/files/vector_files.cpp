@@ -98,7 +98,8 @@ void CloseSource(const ReadSource& src) {
 // back, and the previous current vector restored.
 void DropVectors(kazvec& head, std::vector<kazvec>& made, kazvec& current, kazvec previous) {
   // They were appended one after the other, so they end the list.
-  if (!made.empty()) DisposeVectorsFrom(head, made.front(), GiveBack::Yes);
+  if (!made.empty())
+    DisposeVectorsFrom(head, made.front(), GiveBack::Yes, {&CurrentVector, &CurrentSecondVector});
   made.clear();
   current = ListContains(head, previous) ? previous : nullptr;
 }

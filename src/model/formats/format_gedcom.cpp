@@ -664,7 +664,7 @@ void ReadGedcomPgraph(NetworkReadState& st) {
     return;
   }
   const int32_t n = static_cast<int32_t>(unmarriedCount + familyCount);
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz N = CurrentNetwork;
   st.Network = N;
   N->mulnet = {{1, "Son"}, {2, "Daughter"}};

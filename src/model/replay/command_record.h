@@ -33,6 +33,7 @@ struct CommandRecord;
 #include <string_view>
 #include <vector>
 
+#include "model/replay/command_frame.h"
 #include "model/session/command_memory.h"
 
 namespace omrex {
@@ -156,28 +157,6 @@ struct NetworkInfoLog {
   // Its field list is in command_record.cpp, as FromNetworkLog's.
   OMREX_LOG_ARGS(NetworkInfoLog);
 };
-
-// ---------------------------------------------------------------- the frame
-// The objects and current objects before a command, and the disposal of what the command
-// made when it fails.
-class CommandFrame {
- public:
-  CommandFrame();
-  // Disposes every object numbered at or above the counters noted at construction, newest
-  // first, giving their numbers back and writing nothing to the log; the current objects
-  // noted are current again where they still exist; an open report block is closed. Runs
-  // when memory has run out: the disposal allocates nothing, and nothing escapes.
-  void Undo() const noexcept;
-
- private:
-  int32_t networks_, partitions_, permutations_, vectors_, clusters_, hierarchies_;
-  void* current_[9];
-};
-
-// Runs body as one command. When body returns false or throws (std::bad_alloc,
-// std::length_error: the warning outOfMemory; any other exception: its text), the frame
-// undoes what the command made. Returns body's result, false after an exception.
-bool InCommandFrame(const std::function<bool()>& body, const std::string& outOfMemory);
 
 // ---------------------------------------------------------------- remembered parameters
 // Integer dialogs pre-filled with the item's Tag; an accepted answer goes back into it.

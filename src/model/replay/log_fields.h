@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/replay/replay_record.h"
+#include "model/replay/replay_frame.h"
 
 namespace omrex {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "model/core/program_state.h"
-#include "model/replay/command_record.h"
+#include "model/replay/command_frame.h"
 
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
@@ -25,6 +25,10 @@ MacroLine::MacroLine(std::string_view line) : text_(line) {
 }
 
 int32_t MacroLine::RecordedNumber() const { return ValInt(recorded_); }
+
+std::string LogLineStart(char letter, int32_t number, std::string_view keyword) {
+  return std::string(1, letter) + " " + IntStr(number) + " " + std::string(keyword);
+}
 
 std::string MacroLine::Token() {
   std::string t;

@@ -71,6 +71,10 @@ class MacroLine {
   size_t pos_ = 1;
 };
 
+// "<letter> <number> <keyword>": the start of a command line as MacroLine reads it, for the
+// Format of a log struct that keeps its keyword as a constant.
+std::string LogLineStart(char letter, int32_t number, std::string_view keyword);
+
 // A replayed line whose command fails (its replay returns false) ends the run or lets it
 // go on, as its record's ReplayFailure says. Some failures end the run whatever the record
 // says: a line that cannot be read, an object number that maps to nothing, a question of

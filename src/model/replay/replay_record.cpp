@@ -1,7 +1,5 @@
 #include "model/replay/replay_record.h"
 
-#include "model/text/text_routines.h"
-
 namespace omrex {
 
 bool ReplayLineOfRecord(const CommandRecord& record, MacroLine& line,
@@ -19,10 +17,6 @@ bool ReplayLineOfRecord(const CommandRecord& record, MacroLine& line,
   if (record.onFailure == ReplayFailure::Ends || ReplayLineEnds()) return false;
   KeepMappedObjectsCurrent();
   return true;
-}
-
-std::string LogLineStart(char letter, int32_t number, std::string_view keyword) {
-  return std::string(1, letter) + " " + IntStr(number) + " " + std::string(keyword);
 }
 
 bool MapLoggedObject(char kind, int32_t recorded, ObjectRole role, const MacroSlotOffsets& o) {

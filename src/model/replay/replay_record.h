@@ -23,10 +23,6 @@
 
 namespace omrex {
 
-// "<letter> <number> <keyword>": the start of a command line, for the Format of a log struct
-// that keeps its keyword as a constant.
-std::string LogLineStart(char letter, int32_t number, std::string_view keyword);
-
 // The role of a recorded object, which says its slot offset and where it goes.
 enum class ObjectRole : uint8_t {
   Current,       // the current object of its kind, mapped in the kind's first slot

@@ -7,6 +7,7 @@
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
 #include "model/session/shell.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
@@ -279,7 +280,7 @@ TEST_F(ClusterTest, ClusterFromHierarchyOfACutStartNode) {
 // ---------------------------------------------------------------- window
 
 TEST_F(ClusterTest, ListingShowsLabelsOnlyForVerticesOfTheNetwork) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   kazsku s = MakeCluster({2, 0, 7});
   ViewCluster(s);
   const ClusterWindowModel& w = ClusterWindow();

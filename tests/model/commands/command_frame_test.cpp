@@ -36,7 +36,7 @@ class CommandFrameTest : public OmrexTest {
   // A network with a line, a partition, a permutation, a vector, a cluster with members and
   // a hierarchy of three levels, each made current.
   static void MakeOneOfEach() {
-    CreateNetwork(4, 0);
+    CreateNetwork(CurrentNetwork, 4, 0);
     AddLine(CurrentNetwork, LineSpec{.from = 1, .to = 2});
     NewPartition(PartitionList, CurrentPartition, 4, true);
     NewPartition(PermutationList, CurrentPermutation, 4, false);

@@ -12,6 +12,7 @@
 #include "model/files/hierarchy_files.h"
 #include "model/session/shell.h"
 #include "model/core/executor.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
@@ -122,7 +123,7 @@ TEST_F(InfoObjectsTest, PartitionWithMissingValues) {
 }
 
 TEST_F(InfoObjectsTest, HighestAndLowestValuesWithLabels) {
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   MakePartition({3, 1, 4, 1, 5});
   ASSERT_TRUE(InfoPartition({.k = 2, .start = 1, .minFrequency = 1}));
   auto body = BlockBody();
@@ -343,7 +344,7 @@ TEST_F(InfoObjectsTest, VectorStatisticsAndClassTable) {
 
 TEST_F(InfoObjectsTest, VectorWithMissingValue) {
   MakeVector({1, MissingValue - 1, 3});
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   ASSERT_TRUE(InfoVector({.k = 0, .start = 1}, "#3"));
   auto body = BlockBody();
   EXPECT_TRUE(Has(

@@ -58,7 +58,7 @@ class AdjacencyIndexTest : public OmrexTest {
 };
 
 TEST_F(AdjacencyIndexTest, SmallNetworkListsRingsByDirection) {
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   kaz N = CurrentNetwork;
   linesp a = AddLine(N, LineSpec{.from = 1, .to = 2, .value = 1});
   linesp b = AddLine(N, LineSpec{.from = 3, .to = 1, .value = 2});
@@ -87,9 +87,10 @@ TEST_F(AdjacencyIndexTest, CachedUntilTheNetworkChanges) {
   const std::vector<std::pair<std::string, std::function<void(kaz)>>> changes = {
       {"add", [](kaz N) { AddLine(N, LineSpec{.from = 2, .to = 3}); }},
       {"delete", [](kaz N) { DeleteLine(N, LineMatch{.u = 1, .v = 2, .value = 1}); }},
-      {"change value", [](kaz) { ChangeLineValue(LineMatch{.u = 1, .v = 2, .value = 1}, 5); }},
+      {"change value",
+       [](kaz) { ChangeLineValue(CurrentNetwork, LineMatch{.u = 1, .v = 2, .value = 1}, 5); }},
       {"change relation",
-       [](kaz) { ChangeLineRelation(LineMatch{.u = 1, .v = 2, .value = 1}, 3); }},
+       [](kaz) { ChangeLineRelation(CurrentNetwork, LineMatch{.u = 1, .v = 2, .value = 1}, 3); }},
       {"purge", [](kaz N) { PurgeMarkedLines(N, 2); }},
       {"reset marks", [](kaz N) { ResetLineMarks(N); }},
       {"reverse", [](kaz N) { ReverseAllArcs(N); }},
@@ -100,7 +101,7 @@ TEST_F(AdjacencyIndexTest, CachedUntilTheNetworkChanges) {
   for (const auto& [name, change] : changes) {
     SCOPED_TRACE(name);
     ResetGlobals();
-    CreateNetwork(3, 0);
+    CreateNetwork(CurrentNetwork, 3, 0);
     kaz N = CurrentNetwork;
     AddLine(N, LineSpec{.from = 1, .to = 2, .value = 1});
     AddLine(N, LineSpec{.from = 3, .to = 2, .value = 2, .edge = true});
@@ -127,7 +128,7 @@ TEST_F(AdjacencyIndexTest, RandomEditsKeepIndexAndRingsAlike) {
     AdjacencyIndex::threadedFrom = seed % 2 == 0 ? 0 : threadedFrom;
     std::mt19937 rng(seed);
     const int32_t n = 1 + static_cast<int32_t>(rng() % 40);
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     kaz N = CurrentNetwork;
     // Some networks are large enough to fill several pool segments.
     const int steps = seed % 2 == 0 ? 400 : 60;
@@ -156,10 +157,10 @@ TEST_F(AdjacencyIndexTest, RandomEditsKeepIndexAndRingsAlike) {
           DeleteLine(N, m);
           context += " delete";
         } else if (what < 73) {
-          ChangeLineValue(m, static_cast<double>(rng() % 5));
+          ChangeLineValue(CurrentNetwork, m, static_cast<double>(rng() % 5));
           context += " change value";
         } else {
-          ChangeLineRelation(m, 1 + static_cast<int32_t>(rng() % 3));
+          ChangeLineRelation(CurrentNetwork, m, 1 + static_cast<int32_t>(rng() % 3));
           context += " change relation";
         }
       } else if (what < 80) {
@@ -193,7 +194,7 @@ TEST_F(AdjacencyIndexTest, RandomEditsKeepIndexAndRingsAlike) {
 }
 
 TEST_F(AdjacencyIndexTest, PoolKeepsIdsAndMarksFreedSlots) {
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   kaz N = CurrentNetwork;
   std::vector<linesp> added;
   for (int k = 0; k < 5000; ++k)

@@ -147,7 +147,7 @@ class RelationsInfoTest : public test::OmrexTest {
   void SetUp() override {
     test::OmrexTest::SetUp();
     ResetReport();
-    CreateNetwork(4, 0);
+    CreateNetwork(CurrentNetwork, 4, 0);
     CurrentNetwork->vsebina = "1. Relations (4)";
   }
   void Add(int32_t relation, bool edge, int copies = 1) {

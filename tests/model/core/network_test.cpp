@@ -5,6 +5,7 @@
 
 #include "model/commands/network_reports.h"
 #include "model/files/object_disposal.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "support/alloc_limit.h"
@@ -45,7 +46,7 @@ class NetworkTest : public OmrexTest {
 };
 
 TEST_F(NetworkTest, RingsVisitNewestThenOldestOnwards) {
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   kaz N = CurrentNetwork;
   Arc(N, 1, 2, 1);
   Arc(N, 3, 1, 2);
@@ -68,7 +69,7 @@ TEST_F(NetworkTest, RingsVisitNewestThenOldestOnwards) {
 }
 
 TEST_F(NetworkTest, LoopsOccurOnceAndMatchBothDirections) {
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   kaz N = CurrentNetwork;
   Arc(N, 1, 1, 5);
   Arc(N, 1, 2, 6);
@@ -84,7 +85,7 @@ TEST_F(NetworkTest, LoopsOccurOnceAndMatchBothDirections) {
 }
 
 TEST_F(NetworkTest, PurgeKeepsOrderAndResetsMarks) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   kaz N = CurrentNetwork;
   std::vector<linesp> ls;
   for (int t = 1; t <= 5; ++t) ls.push_back(Arc(N, 1, 1 + t % 3, t));
@@ -104,7 +105,7 @@ TEST_F(NetworkTest, PurgeKeepsOrderAndResetsMarks) {
 }
 
 TEST_F(NetworkTest, LabelPoolSharesOnlyWhenSearching) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   kaz N = CurrentNetwork;
   linesp a = AddLine(N, LineSpec{.from = 1, .to = 2, .mark = 1, .labelText = "x"});
   linesp b = AddLine(N, LineSpec{.from = 2, .to = 3, .mark = 1, .labelText = "x"});
@@ -121,7 +122,7 @@ TEST_F(NetworkTest, LabelPoolSharesOnlyWhenSearching) {
 }
 
 TEST_F(NetworkTest, CopiesShareVertexDataAndSurviveDisposal) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   kaz A = CurrentNetwork;
   Arc(A, 1, 2, 1.5);
   Edge(A, 2, 3, 2.5);
@@ -245,7 +246,7 @@ class NetworkCopyTest : public NetworkTest {
     AddRandomLines(N, rng, 20);
     for (int d = 0; d < 5 && N->l; ++d) DeleteLine(N, MatchOf(N->l->nextl));
     ReverseAllArcs(N);
-    if (N->l) ChangeLineValue(MatchOf(N->l), 99.0);
+    if (N->l) ChangeLineValue(CurrentNetwork, MatchOf(N->l), 99.0);
     AddRandomLines(N, rng, 5);
     CurrentNetwork = keep;
   }
@@ -322,7 +323,7 @@ TEST_F(NetworkCopyTest, CopiesKeepEveryRingOfTheSource) {
     LineSlotPasses::chunkSlots = c.threaded ? kChunkSlots : restore.chunkSlots;
     LineSlotPasses::threadedFrom = c.threaded ? kThreadedFrom : restore.threadedFrom;
     std::mt19937 rng(++seed);
-    CreateNetwork(c.vertices, 0);
+    CreateNetwork(CurrentNetwork, c.vertices, 0);
     kaz N = CurrentNetwork;
     N->mulnet[2] = "second";
     AddRandomLines(N, rng, c.lines);
@@ -357,7 +358,7 @@ TEST_F(NetworkCopyTest, CopiesKeepEveryRingOfTheSource) {
   LineSlotPasses::threadedFrom = restore.threadedFrom;
   // Sorting turns the ring of 1 round: it still has one link back to an older line, but
   // from a line other than its newest.
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   Arc(CurrentNetwork, 1, 2, 1);
   Arc(CurrentNetwork, 1, 3, 2);
   SortVertexRingsByValue(0, 2);
@@ -366,15 +367,15 @@ TEST_F(NetworkCopyTest, CopiesKeepEveryRingOfTheSource) {
 }
 
 TEST_F(NetworkTest, DisposalReportsLogsAndGivesNumbersBack) {
-  CreateNetwork(10, 0);
-  CreateNetwork(10, 0);
-  CreateNetwork(10, 0);
+  CreateNetwork(CurrentNetwork, 10, 0);
+  CreateNetwork(CurrentNetwork, 10, 0);
+  CreateNetwork(CurrentNetwork, 10, 0);
   kaz third = CurrentNetwork;
   DisposeNetwork(third, true, false);
   EXPECT_EQ(ReadFile(SessionLogFileName), "% Disposing Network...\nN 3 DN  (10)\n");
   EXPECT_EQ(NextNetworkNumber, 4);
   EXPECT_EQ(third, NetworkList);
-  CreateNetwork(7, 0);
+  CreateNetwork(CurrentNetwork, 7, 0);
   kaz fourth = CurrentNetwork;
   EXPECT_EQ(fourth->oznaka_tabele, 4);
   DisposeNetwork(fourth, true, true);
@@ -382,14 +383,14 @@ TEST_F(NetworkTest, DisposalReportsLogsAndGivesNumbersBack) {
   EXPECT_EQ(NextNetworkNumber, 4);
   // Disposing a middle network links its neighbours.
   kaz second = NetworkList->nasl;
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   kaz last = CurrentNetwork;
   DisposeNetwork(second, false, false);
   EXPECT_EQ(NetworkList->nasl, last);
 }
 
 TEST_F(NetworkTest, ConfirmDisposeAsksFirst) {
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   CurrentNetwork->vsebina = "1. Test (2)";
   ui.Answer("no");
   EXPECT_FALSE(ConfirmDisposeNetwork(CurrentNetwork));
@@ -402,7 +403,7 @@ TEST_F(NetworkTest, ConfirmDisposeAsksFirst) {
 }
 
 TEST_F(NetworkTest, DeleteAndChangeCompareValuesAsWritten) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   kaz N = CurrentNetwork;
   Arc(N, 1, 2, 0.1 + 0.2, 1);
   Arc(N, 1, 2, 0.3, 2);
@@ -411,10 +412,13 @@ TEST_F(NetworkTest, DeleteAndChangeCompareValuesAsWritten) {
   DeleteLine(N, LineMatch{.u = 1, .v = 2, .edge = false, .relation = 1, .value = 0.3});
   EXPECT_EQ(CountLines(N), 2);
   EXPECT_EQ(N->l->nextl->nnum, 2);
-  EXPECT_TRUE(ChangeLineValue(LineMatch{.u = 1, .v = 2, .edge = false, .relation = 2, .value = 0.3}, 9));
+  EXPECT_TRUE(ChangeLineValue(
+      CurrentNetwork, LineMatch{.u = 1, .v = 2, .edge = false, .relation = 2, .value = 0.3}, 9));
   EXPECT_EQ(N->l->nextl->val, 9);
-  EXPECT_FALSE(ChangeLineValue(LineMatch{.u = 2, .v = 1, .edge = false, .relation = 1, .value = 0.3}, 9));
-  EXPECT_TRUE(ChangeLineRelation(LineMatch{.u = 1, .v = 2, .edge = false, .relation = 1, .value = 0.3}, 5));
+  EXPECT_FALSE(ChangeLineValue(
+      CurrentNetwork, LineMatch{.u = 2, .v = 1, .edge = false, .relation = 1, .value = 0.3}, 9));
+  EXPECT_TRUE(ChangeLineRelation(
+      CurrentNetwork, LineMatch{.u = 1, .v = 2, .edge = false, .relation = 1, .value = 0.3}, 5));
   EXPECT_EQ(N->l->nnum, 5);
   DeleteLine(N, LineMatch{.u = 1, .v = 2, .edge = false, .relation = 5, .value = 0.3});
   DeleteLine(N, LineMatch{.u = 1, .v = 2, .edge = false, .relation = 2, .value = 9});
@@ -431,21 +435,22 @@ TEST_F(NetworkTest, ValuesCompareInTheFormTheyWereWrittenIn) {
     int64_t linesLeft;
   } cases[] = {{RealForm::Fixed, 1}, {RealForm::Scientific, 2}};
   for (const Case& c : cases) {
-    CreateNetwork(2, 0);
+    CreateNetwork(CurrentNetwork, 2, 0);
     kaz N = CurrentNetwork;
     Arc(N, 1, 2, 1e-7);
     Arc(N, 1, 2, 3e-7, 2);
     DeleteLine(N, LineMatch{.u = 1, .v = 2, .value = 2e-7, .written = c.written});
     EXPECT_EQ(CountLines(N), c.linesLeft) << static_cast<int>(c.written);
-    EXPECT_EQ(ChangeLineValue(LineMatch{.u = 1, .v = 2, .relation = 2, .value = 2e-7,
-                                        .written = c.written}, 5),
+    EXPECT_EQ(ChangeLineValue(
+                  CurrentNetwork,
+                  LineMatch{.u = 1, .v = 2, .relation = 2, .value = 2e-7, .written = c.written}, 5),
               c.written == RealForm::Fixed)
         << static_cast<int>(c.written);
   }
 }
 
 TEST_F(NetworkTest, SplitEdgesAndReverse) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   kaz N = CurrentNetwork;
   Edge(N, 1, 2, 1);
   Edge(N, 3, 3, 2);
@@ -460,7 +465,7 @@ TEST_F(NetworkTest, SplitEdgesAndReverse) {
 }
 
 TEST_F(NetworkTest, SortedRingsPutLaterEqualLinesFirst) {
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   kaz N = CurrentNetwork;
   linesp a = Arc(N, 1, 2, 5);
   linesp b = Arc(N, 1, 3, 1);
@@ -482,12 +487,12 @@ TEST_F(NetworkTest, SortedRingsPutLaterEqualLinesFirst) {
 }
 
 TEST_F(NetworkTest, QueriesOnCurrentNetwork) {
-  CreateNetwork(4, 2);
+  CreateNetwork(CurrentNetwork, 4, 2);
   kaz N = CurrentNetwork;
   N->vd[2]->id = "b";
   N->vd[3]->id = "b";
-  EXPECT_EQ(CurrentVertexByLabel("b"), 2);
-  EXPECT_EQ(CurrentVertexByLabel("zzz"), 4);
+  EXPECT_EQ(CurrentVertexByLabel(CurrentNetwork, "b"), 2);
+  EXPECT_EQ(CurrentVertexByLabel(CurrentNetwork, "zzz"), 4);
   EXPECT_EQ(VertexIndexByLabel(N, "zzz"), 0);
   EXPECT_TRUE(IsTwoModeLines(N));
   Arc(N, 1, 3, 1);
@@ -501,23 +506,23 @@ TEST_F(NetworkTest, QueriesOnCurrentNetwork) {
   Arc(N, 3, 3, 1);
   EXPECT_EQ(SimpleNetworkKind(), 0);
   EXPECT_EQ(ui.warnings.back(), "There are loops in the network. Remove them first.");
-  EXPECT_EQ(CountArcsBetween(1, 3), 1);
-  EXPECT_EQ(CountArcsBetween(3, 1), 0);
+  EXPECT_EQ(CountArcsBetween(CurrentNetwork, 1, 3), 1);
+  EXPECT_EQ(CountArcsBetween(CurrentNetwork, 3, 1), 0);
 }
 
 TEST_F(NetworkTest, ParallelLinePositionsSpreadToBothSides) {
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   kaz N = CurrentNetwork;
   linesp a = Arc(N, 1, 2, 1);
   linesp b = Arc(N, 1, 2, 2);
   linesp c = Arc(N, 1, 2, 3);
   // Ring of 1 visits c, a, b: positions 1, 2, 3 before spreading.
   int32_t pos = 0;
-  EXPECT_EQ(ParallelLinePosition(1, 2, c, pos), 3);
+  EXPECT_EQ(ParallelLinePosition(CurrentNetwork, 1, 2, c, pos), 3);
   EXPECT_EQ(pos, 1);
-  ParallelLinePosition(1, 2, a, pos);
+  ParallelLinePosition(CurrentNetwork, 1, 2, a, pos);
   EXPECT_EQ(pos, -1);  // 2 > 1.5: (3 div 2) - 2
-  ParallelLinePosition(1, 2, b, pos);
+  ParallelLinePosition(CurrentNetwork, 1, 2, b, pos);
   EXPECT_EQ(pos, -2);
 }
 
@@ -551,19 +556,19 @@ TEST_F(NetworkTest, HierarchyNodeSearchKeepsVisitingOrderWithoutRecursion) {
 }
 
 TEST_F(NetworkTest, CollectLinesSortsByValue) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   kaz N = CurrentNetwork;
   Arc(N, 1, 2, 2);
   Arc(N, 2, 3, 7);
   Arc(N, 3, 1, 1);
   int64_t count = 0;
   std::vector<linesp> out;
-  CollectLines(0, count, out);
+  CollectLines(CurrentNetwork, 0, count, out);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(out[0]->val, 2);
-  CollectLines(2, count, out);
+  CollectLines(CurrentNetwork, 2, count, out);
   EXPECT_EQ((std::vector<double>{out[0]->val, out[1]->val, out[2]->val}), (std::vector<double>{7, 2, 1}));
-  CollectLines(1, count, out);
+  CollectLines(CurrentNetwork, 1, count, out);
   EXPECT_EQ((std::vector<double>{out[0]->val, out[1]->val, out[2]->val}), (std::vector<double>{1, 2, 7}));
 }
 

@@ -176,14 +176,15 @@ TEST_F(ObjectsTest, TheVectorsOfAFailedReadGoAtOnce) {
   for (int i = 0; i < 5; ++i) NewVector(VectorList, CurrentVector, 2);
   kazvec third = VectorList->nasl->nasl;
   CurrentSecondVector = VectorList->nasl->nasl->nasl;
-  DisposeVectorsFrom(VectorList, third, GiveBack::Yes);
+  DisposeVectorsFrom(VectorList, third, GiveBack::Yes, {&CurrentVector, &CurrentSecondVector});
   EXPECT_EQ(NumbersOf(VectorList), (std::vector<int32_t>{1, 2}));
   EXPECT_EQ(NextVectorNumber, 3);
   EXPECT_EQ(CurrentVector, VectorList);
   EXPECT_EQ(CurrentSecondVector, VectorList);
   NewVector(VectorList, CurrentVector, 2);
   EXPECT_EQ(NumbersOf(VectorList), (std::vector<int32_t>{1, 2, 3}));
-  DisposeVectorsFrom(VectorList, VectorList, GiveBack::No);  // all of them
+  DisposeVectorsFrom(VectorList, VectorList, GiveBack::No,
+                     {&CurrentVector, &CurrentSecondVector});  // all of them
   EXPECT_EQ(VectorList, nullptr);
   EXPECT_EQ(CurrentVector, nullptr);
   EXPECT_EQ(NextVectorNumber, 4);

@@ -72,7 +72,7 @@ TEST_F(SortingTest, HeapSortKeepsItsTieOrder) {
 }
 
 TEST_F(SortingTest, LabelSortFollowsTheSameProcedure) {
-  CreateNetwork(5, 0);
+  CreateNetwork(CurrentNetwork, 5, 0);
   const char* labels[] = {"", "c", "a", "b", "a", "c"};
   for (int v = 1; v <= 5; ++v) CurrentNetwork->vd[v]->id = labels[v];
   Ints index = A({1, 2, 3, 4, 5});

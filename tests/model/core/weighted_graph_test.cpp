@@ -143,7 +143,7 @@ class WeightedGraphIndexTest : public OmrexTest {
 };
 
 TEST_F(WeightedGraphIndexTest, ListsTheRingsOfEachModeWithValuesAndRelations) {
-  CreateNetwork(4, 0);
+  CreateNetwork(CurrentNetwork, 4, 0);
   kaz N = CurrentNetwork;
   AddLine(N, LineSpec{.from = 1, .to = 2, .relation = 1, .value = 3});
   AddLine(N, LineSpec{.from = 1, .to = 2, .relation = 2, .value = 5});   // a second line 1->2
@@ -176,7 +176,7 @@ TEST_F(WeightedGraphIndexTest, LargerNetworksOnSeveralThreadsGiveTheRings) {
   } restore{threadedFrom};
   AdjacencyIndex::threadedFrom = 0;
   std::mt19937 rng(7);
-  CreateNetwork(60, 0);
+  CreateNetwork(CurrentNetwork, 60, 0);
   kaz N = CurrentNetwork;
   for (int k = 0; k < 900; ++k)
     AddLine(N, LineSpec{.from = 1 + static_cast<int32_t>(rng() % 60),

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/commands/vertexid_ops.h"
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/files/cluster_files.h"

@@ -860,7 +860,7 @@ TEST_F(NetworkReaderTest, LargeFileGivesTheRingsOfAddingItsLinesInOrder) {
   }
   ASSERT_TRUE(Read(text));
   kaz read = CurrentNetwork;
-  CreateNetwork(n, 0);
+  CreateNetwork(CurrentNetwork, n, 0);
   kaz made = CurrentNetwork;
   for (const auto& [a, b, value, edge] : lines)
     AddLine(made, LineSpec{.from = a, .to = b, .value = value, .edge = edge});

@@ -106,7 +106,7 @@ class NetworkRoundTripTest
   // repeated descriptions, three relations (one labelled, one unused inside the range),
   // loops, values in every written form and a line of value 0.
   kaz MakeOneMode() {
-    CreateNetwork(7, 0);
+    CreateNetwork(CurrentNetwork, 7, 0);
     kaz N = CurrentNetwork;
     N->vsebina = "1. One mode (7)";
     const char* labels[] = {"a \"quoted\" one", "\xC5\xBDiga", "it's", "", "x y",
@@ -143,7 +143,7 @@ class NetworkRoundTripTest
   }
 
   kaz MakeTwoMode() {
-    CreateNetwork(5, 2);
+    CreateNetwork(CurrentNetwork, 5, 2);
     kaz N = CurrentNetwork;
     N->vsebina = "1. Two mode (5)";
     const char* labels[] = {"Ann \"A\"", "Bob", "club", "caf\xC3\xA9", "gym"};

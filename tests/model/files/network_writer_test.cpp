@@ -35,7 +35,7 @@ class NetworkWriterTest : public OmrexTest {
     Options().WriteEncoding = static_cast<int>(WriteEncoding::Utf8);
   }
   kaz Make(int32_t n, int32_t dimen2 = 0) {
-    CreateNetwork(n, dimen2);
+    CreateNetwork(CurrentNetwork, n, dimen2);
     CurrentNetwork->vsebina = IntStr(CurrentNetwork->oznaka_tabele) + ". Test (" + IntStr(n) + ")";
     return CurrentNetwork;
   }

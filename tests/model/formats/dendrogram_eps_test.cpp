@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
@@ -23,7 +24,7 @@ class DendrogramTest : public OmrexTest {
  protected:
   // A hierarchy of n vertices with an empty root, and a network of n vertices; both current.
   kazhi MakeHierarchy(int32_t n) {
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     kazhi H = NewHierarchy(HierarchyList, CurrentHierarchy);
     H->dimen = n;
     H->vsebina = "1. Clustering (" + IntStr(n) + ")";
@@ -212,7 +213,7 @@ TEST_F(DendrogramTest, TreesThatCannotBeDrawnAreRefusedBeforeAnyFile) {
       {"other dimension",
        [&] {
          ThreeVertices();
-         CreateNetwork(4, 0);
+         CreateNetwork(CurrentNetwork, 4, 0);
        },
        "Hierarchy and corresponding Network needed."},
   };

@@ -112,7 +112,7 @@ class FormatTest : public OmrexTest {
   }
   // A network of n vertices with default data, made current.
   kaz Make(int32_t n) {
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     return CurrentNetwork;
   }
   static void AddArc(kaz N, int32_t from, int32_t to, double value = 1, int32_t relation = 1,

@@ -125,7 +125,7 @@ TEST_F(UcinetTest, RelationRangeEdgesAndEmptyNetworks) {
 }
 
 TEST_F(UcinetTest, TwoModeNetworkKeepsItsFirstMatrix) {
-  CreateNetwork(3, 1);
+  CreateNetwork(CurrentNetwork, 3, 1);
   kaz N = CurrentNetwork;
   N->vd[1]->id = "row";
   AddEdge(N, 1, 2, 2.0, 1);

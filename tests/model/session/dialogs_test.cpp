@@ -51,7 +51,7 @@ class DialogsTest : public OmrexTest {
   }
   // A current network whose vertices carry the given labels.
   static void LabelledNetwork(const std::vector<std::string>& labels) {
-    CreateNetwork(static_cast<int32_t>(labels.size()), 0);
+    CreateNetwork(CurrentNetwork, static_cast<int32_t>(labels.size()), 0);
     for (size_t v = 0; v < labels.size(); ++v) CurrentNetwork->vd[v + 1]->id = labels[v];
   }
   static void MakeVector(const std::vector<double>& values) {
@@ -412,7 +412,7 @@ TEST_F(DialogsTest, BadClassAnswersGiveNoBoundaries) {
 }
 
 TEST_F(DialogsTest, DividingValuesOfLinesAndRefusals) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   ClassBoundaries cb;
   EXPECT_FALSE(MakeClassBoundaries(cb, false));
   EXPECT_EQ(rec.messages, std::vector<std::string>{"There are no lines in network."});

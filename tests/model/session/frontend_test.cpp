@@ -75,7 +75,7 @@ TEST_F(BatchFrontendTest, ADialogThatRefusesItsOwnValuesIsCancelledNotAskedForev
   double beta = 2.0;
   EXPECT_FALSE(InputRealBetween("Coefficient beta", beta, {0.0, 1.0}));
   EXPECT_EQ(batch.questions.size(), 4u);
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   int32_t v = 9;
   EXPECT_FALSE(InputVertexOfNetwork(v, "Select vertex"));
   EXPECT_EQ(batch.questions.size(), 6u);
@@ -97,7 +97,7 @@ TEST_F(BatchFrontendTest, ADialogThatRefusesItsOwnValuesIsCancelledNotAskedForev
 // with an empty default (nothing resolves) or a number outside the network among them.
 TEST_F(BatchFrontendTest, EveryAskAgainLoopEndsAsCancelWithItsWarningOnce) {
   batch.acceptShownValues = true;
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   struct Case {
     const char* what;
     std::function<bool()> ask;

@@ -29,7 +29,7 @@ TEST_F(SelectorsTest, EmptyListLeavesEmptyBoxNoSelectionAndNilVariable) {
   box.items = {"stale"};
   box.text = "stale";
   box.itemIndex = 0;
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   kaz n = CurrentNetwork;
   FreeAllObjects();
   EXPECT_EQ(RefreshNetworkList(n, box), -1);
@@ -86,7 +86,7 @@ TEST_F(SelectorsTest, EveryKindWalksItsOwnList) {
 TEST_F(SelectorsTest, UpdateNetworkComboAddsOrRelabelsInPlace) {
   SelectorModel& box = MainSelectors().Relations;
   for (int k = 1; k <= 3; ++k) {
-    CreateNetwork(2, 0);
+    CreateNetwork(CurrentNetwork, 2, 0);
     CurrentNetwork->vsebina = std::to_string(k) + ". Net (2)";
     UpdateNetworkCombo(CurrentNetwork, box, true);
   }

@@ -27,7 +27,7 @@ TEST_F(SessionLogTest, FreshSessionHeaderHasSixBeginLinesAndNoParam) {
 }
 
 TEST_F(SessionLogTest, HeaderRecordsCountersAndCurrentObjects) {
-  for (int k = 0; k < 7; ++k) CreateNetwork(3, 0);  // networks 1..7
+  for (int k = 0; k < 7; ++k) CreateNetwork(CurrentNetwork, 3, 0);  // networks 1..7
   for (kaz n = NetworkList; n; n = n->nasl)
     if (n->oznaka_tabele == 4) CurrentNetwork = n;
   NewPartition(PartitionList, CurrentPartition, 3, true);

@@ -18,7 +18,7 @@ namespace {
 class NetworkViewTest : public test::OmrexTest {
  protected:
   kaz Make(int32_t n, int32_t dimen2 = 0) {
-    CreateNetwork(n, dimen2);
+    CreateNetwork(CurrentNetwork, n, dimen2);
     CurrentNetwork->vsebina = "1. Test (" + IntStr(n) + ")";
     return CurrentNetwork;
   }

@@ -157,7 +157,7 @@ TEST_F(PartitionWindowTest, GridEditsOnlyThePartitionItShowsWhileItIsCurrent) {
 }
 
 TEST_F(PartitionWindowTest, LabelColumnBelongsToTheNetworkOfThePartitionsDimension) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   MakePartition({1, 2, 3, 4});
   FillPartitionEditor(true);
   EXPECT_EQ(PartitionWindow().columns, 2);
@@ -173,7 +173,7 @@ TEST_F(PartitionWindowTest, LabelColumnBelongsToTheNetworkOfThePartitionsDimensi
   EXPECT_TRUE(LogLines().empty());
 
   const std::string caption = PartitionWindow().caption;
-  CreateNetwork(3, 0);  // another current network: activation drops the column
+  CreateNetwork(CurrentNetwork, 3, 0);  // another current network: activation drops the column
   PartitionWindowActivate();
   EXPECT_EQ(PartitionWindow().columns, 2);
   EXPECT_EQ(PartitionWindow().caption, caption);
@@ -183,7 +183,7 @@ TEST_F(PartitionWindowTest, LabelColumnBelongsToTheNetworkOfThePartitionsDimensi
 
 TEST_F(PartitionWindowTest, ListingStopsAtTheQuestionsAndGoesToTheReport) {
   Options().AutoReport = true;
-  CreateNetwork(1500, 0);
+  CreateNetwork(CurrentNetwork, 1500, 0);
   kazclu C = MakePartition(std::vector<int32_t>(1500, 3));
   const size_t reportLines = Report().Lines().size();
   ui.Answer("no");
@@ -239,7 +239,7 @@ TEST_F(PartitionWindowTest, PermutationExchangeSwapsTwoValuesAndLogsBoth) {
 }
 
 TEST_F(PartitionWindowTest, PermutationExchangeAsksAVertexOfTheNetworkAndShowsLabels) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   kazclu P = MakePartition({2, 3, 1}, false);
   FillPermutationEditor();
   EXPECT_EQ(PermutationWindow().items[0], "         1.         2 - v2");
@@ -273,7 +273,7 @@ TEST_F(PartitionWindowTest, PermutationListRefusesMoreThan25000Entries) {
 }
 
 TEST_F(PartitionWindowTest, PermutationListingHasItsOwnCaptionAndLabels) {
-  CreateNetwork(3, 0);
+  CreateNetwork(CurrentNetwork, 3, 0);
   kazclu P = MakePartition({3, 1, 7}, false);
   ViewPermutation(P);
   const PermutationWindowModel& w = PermutationWindow();

@@ -130,7 +130,7 @@ TEST_F(VectorWindowTest, EditingAScalarRelabelsItThroughTheMainWindow) {
 }
 
 TEST_F(VectorWindowTest, LabelColumnOnlyForANetworkOfTheVectorsDimension) {
-  CreateNetwork(2, 0);
+  CreateNetwork(CurrentNetwork, 2, 0);
   MakeVector({1, 2, 3});
   FillVectorEditor(true);
   EXPECT_EQ(VectorWindow().columns, 2);
@@ -148,7 +148,7 @@ TEST_F(VectorWindowTest, LabelColumnOnlyForANetworkOfTheVectorsDimension) {
 
 TEST_F(VectorWindowTest, ListingStopsAtTheFirstQuestion) {
   Options().AutoReport = true;
-  CreateNetwork(1200, 0);
+  CreateNetwork(CurrentNetwork, 1200, 0);
   kazvec V = MakeVector(std::vector<double>(1200, -1.5));
   const size_t reportLines = Report().Lines().size();
   ui.Answer("no");
