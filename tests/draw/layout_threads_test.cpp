@@ -25,7 +25,7 @@ class LayoutThreadsTest : public test::OmrexTest {
   void SetUp() override {
     OmrexTest::SetUp();
     std::mt19937 rng(3);
-    CreateNetwork(n, 0);
+    CreateNetwork(CurrentNetwork, n, 0);
     for (int32_t v = 2; v <= 500; ++v)  // a random tree keeps the component connected
       AddLine(CurrentNetwork, LineSpec{.from = v, .to = 1 + static_cast<int32_t>(rng() % static_cast<uint32_t>(v - 1)), .edge = true});
     for (int k = 0; k < 700; ++k)
