@@ -31,6 +31,7 @@
 #include "qt/window_place.h"
 #include "ui/colour_panels.h"
 #include "ui/options_window_handlers.h"
+#include "ui/repeat_command.h"
 #include "model/session/shell.h"
 #include "ui/shell_state.h"
 
@@ -122,14 +123,18 @@ OptionsWindow::OptionsWindow(QtFrontend* frontend, QWidget* parent) : QWidget(pa
   Shell().showOptionsPanel = [this](const std::string& panel, const std::string& caption) {
     ShowPanel(panel, caption);
   };
+  Shell().setOptionsCaption = [this](const std::string& caption) { setWindowTitle(Qs(caption)); };
   Shell().closeOptionsWindow = [this] { hide(); };
+  LastCommands().changed = [this] { SyncLastCommands(); };
   ApplyGeometry();
   Sync();
 }
 
 OptionsWindow::~OptionsWindow() {
   Shell().showOptionsPanel = nullptr;
+  Shell().setOptionsCaption = nullptr;
   Shell().closeOptionsWindow = nullptr;
+  LastCommands().changed = nullptr;
 }
 
 QWidget* OptionsWindow::AddPanel(QVBoxLayout* outer, const char* name, const char* title) {
@@ -387,7 +392,13 @@ void OptionsWindow::BuildRunCommandPanel(QVBoxLayout* outer) {
   lastCommands_ = new QComboBox(p);
   lastCommands_->setObjectName("LastCommands");
   lastCommands_->setEditable(true);
+  // The list holds the log's command lines only: Enter adds no edited line to it.
+  lastCommands_->setInsertPolicy(QComboBox::NoInsert);
   lastCommands_->setMinimumWidth(420);
+  // The line picked or typed is the line RUN Command runs.
+  connect(lastCommands_, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    if (!syncing_) LastCommands().text = Ss(text);
+  });
   grid->addWidget(lastCommands_, grid->rowCount(), 0, 1, 2);
   grid->addWidget(AddButton(p, "Button11", "Refresh List of Commands"), grid->rowCount(), 0, 1, 2);
   caption(1);
@@ -572,8 +583,30 @@ void OptionsWindow::Sync() {
   }
   for (auto& [name, button] : buttons_) button->setEnabled(static_cast<bool>(OptionsButtonHandler(name)));
   SyncColourPanels();
+  SyncLastCommands();
   ApplyLook();
   syncing_ = false;
+}
+
+// The combo box shows the model's list and text; the last item of its text becomes the
+// current one, so that the arrow keys step from the line shown.
+void OptionsWindow::SyncLastCommands() {
+  const LastCommandsModel& model = LastCommands();
+  const bool wasSyncing = syncing_;
+  syncing_ = true;
+  bool sameItems = lastCommands_->count() == static_cast<int>(model.items.size());
+  for (int k = 0; sameItems && k < lastCommands_->count(); ++k)
+    sameItems = Ss(lastCommands_->itemText(k)) == model.items[static_cast<size_t>(k)];
+  if (!sameItems) {
+    lastCommands_->clear();
+    for (const std::string& line : model.items) lastCommands_->addItem(Qs(line));
+  }
+  const QString text = Qs(model.text);
+  int item = lastCommands_->count() - 1;  // the last item of that text
+  while (item >= 0 && lastCommands_->itemText(item) != text) --item;
+  if (item >= 0 && lastCommands_->currentIndex() != item) lastCommands_->setCurrentIndex(item);
+  if (lastCommands_->currentText() != text) lastCommands_->setEditText(text);
+  syncing_ = wasSyncing;
 }
 
 // The 40 colour panels of the edited colour table, the texts of its form.

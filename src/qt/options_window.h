@@ -30,7 +30,8 @@ class OptionsWindow : public QWidget {
   Q_OBJECT
  public:
   // Installs itself as the Options window of the shell (showOptionsPanel,
-  // closeOptionsWindow) and places itself from Geometry("Form9").
+  // setOptionsCaption, closeOptionsWindow) and as the view of LastCommands, and places
+  // itself from Geometry("Form9").
   explicit OptionsWindow(QtFrontend* frontend = nullptr, QWidget* parent = nullptr);
   ~OptionsWindow() override;
 
@@ -45,6 +46,8 @@ class OptionsWindow : public QWidget {
   QButtonGroup* RadioGroup(const std::string& name) const;
   QAbstractButton* Button(const std::string& name) const;
   QListWidget* CheckListBox() const { return checkList_; }
+  // The Run Command panel's combo box: the command lines of the log and the line to run.
+  QComboBox* LastCommandsBox() const { return lastCommands_; }
   QTableView* Grid() const { return grid_; }
 
   // Shows the model in every control (states, texts, which controls are shown, colours).
@@ -84,6 +87,7 @@ class OptionsWindow : public QWidget {
   void AddPrespecificationGrid(QWidget* panel);
   void ApplyLook();
   void SyncColourPanels();
+  void SyncLastCommands();
 
   std::map<std::string, QWidget*> panels_;
   std::map<std::string, QCheckBox*> checks_;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,8 +16,13 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 
+#include "model/core/object_lists.h"
+#include "model/core/program_state.h"
+#include "model/core/records.h"
 #include "model/session/options.h"
+#include "model/session/report.h"
 #include "program_fixture.h"
 #include "qt/options_window.h"
 #include "qt/qt_text.h"
@@ -25,6 +31,7 @@
 #include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "ui/options_window_handlers.h"
+#include "ui/repeat_command.h"
 #include "ui/settings.h"
 #include "ui/colour_panels.h"
 
@@ -35,6 +42,10 @@ namespace fs = std::filesystem;
 
 class OptionsWindowTest : public ProgramTest {
  protected:
+  void TearDown() override {
+    ProgramTest::TearDown();
+    LastCommands() = LastCommandsModel{};
+  }
   OptionsWindow& Window() { return *program->Options(); }
   QCheckBox* Box(const char* name) { return Window().CheckBox(name); }
   // Clicks a value field and answers its dialog with text.
@@ -303,6 +314,148 @@ TEST_F(OptionsWindowTest, ScreenshotOfTheOptionsWindow) {
     Window().adjustSize();
     QApplication::processEvents();
     Window().grab().save(QString(keep) + "/options_signed.png");
+  }
+}
+
+// Presses Enter in a dialog: the values it shows are taken.
+DialogDriver::Action PressEnter() {
+  return [](QWidget* dialog) {
+    QWidget* focus = dialog->focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : dialog, Qt::Key_Return);
+  };
+}
+
+// The karate club (network 1) and a network of three vertices and one edge (network 2)
+// opened as a user opens them; network 2 is the current one.
+class RunCommandTest : public OptionsWindowTest {
+ protected:
+  void OpenNetworks() {
+    const fs::path examples =
+        (fs::path(OMREX_TEST_DATA) / ".." / ".." / "examples").lexically_normal();
+    const std::string path = WriteTemp("three.net", "*Vertices 3\n*Edges\n1 2\n");
+    ASSERT_TRUE(Main().OpenFiles({(examples / "karate.net").string(), path}));
+    ASSERT_EQ(ListLength(NetworkList), 2);
+    ASSERT_EQ(CurrentNetwork, NetworkList->nasl);
+  }
+  // Runs a menu item whose one dialog is answered with Enter.
+  void RunWithEnter(const char* item) {
+    DialogDriver driver;
+    driver.Then(PressEnter());
+    Action(item)->trigger();
+    EXPECT_TRUE(driver.Done()) << item;
+    EXPECT_EQ(driver.unexpected, 0) << item;
+  }
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(SessionLogFileName));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  std::vector<std::string> LoggedCommands() const {
+    std::vector<std::string> commands;
+    for (const std::string& line : LogLines())
+      if (IsCommandLine(line)) commands.push_back(line);
+    return commands;
+  }
+  QComboBox& Combo() { return *Window().LastCommandsBox(); }
+  std::vector<std::string> ComboItems() {
+    std::vector<std::string> items;
+    for (int k = 0; k < Combo().count(); ++k) items.push_back(Ss(Combo().itemText(k)));
+    return items;
+  }
+};
+
+// Run Command through its panel: the list offers every command line of the log, Refresh
+// reads the log again, and the line picked and edited in the combo box is the one that
+// runs, once, on the network it names, and nothing else runs.
+TEST_F(RunCommandTest, TheLinePickedAndEditedInTheComboBoxRunsOnceOnTheObjectsItNames) {
+  OpenNetworks();
+  RunWithEnter("General1");  // Info > General on network 2
+  Action("EditRepeatLastCommand1")->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(Window().ShownPanel(), "Panel41");
+  EXPECT_EQ(Window().windowTitle(), "Run Command");
+  std::vector<std::string> commands = LoggedCommands();
+  ASSERT_EQ(commands.size(), 3u);  // two reads and the info
+  EXPECT_EQ(ComboItems(), commands);
+  EXPECT_EQ(Ss(Combo().currentText()), commands.back());
+
+  // A command run after the list was filled shows after Refresh, as the last line.
+  RunWithEnter("Weak1");
+  EXPECT_EQ(ComboItems().size(), 3u);
+  QTest::mouseClick(Window().Button("Button11"), Qt::LeftButton);
+  commands = LoggedCommands();
+  ASSERT_EQ(commands.size(), 4u);
+  EXPECT_EQ(ComboItems(), commands);
+  EXPECT_EQ(Ss(Combo().currentText()), commands.back());
+
+  // Pick the info line by keyboard and edit it to name the karate club.
+  QTest::keyClick(Combo().lineEdit(), Qt::Key_Up);
+  EXPECT_EQ(Ss(Combo().currentText()), commands[2]);
+  EXPECT_NE(commands[2].find(" INFONET 2 "), std::string::npos) << commands[2];
+  const std::string typed = "N 1 INFONET 1 0 1 (34)";
+  Combo().lineEdit()->selectAll();
+  QTest::keyClick(Combo().lineEdit(), Qt::Key_Delete);
+  QTest::keyClicks(Combo().lineEdit(), Qs(typed));
+
+  const std::vector<std::string> logBefore = LoggedCommands();
+  const int networks = ListLength(NetworkList), partitions = ListLength(PartitionList),
+            vectors = ListLength(VectorList);
+  ReportedConstants[1] = -1;
+  {
+    DialogDriver driver;  // no dialog is expected
+    QTest::mouseClick(Window().Button("Button10"), Qt::LeftButton);
+    EXPECT_EQ(driver.unexpected, 0);
+    EXPECT_TRUE(driver.warnings.empty());
+  }
+  // The typed line ran on network 1 (34 vertices), once, and it alone.
+  EXPECT_EQ(ReportedConstants[1], 34);
+  std::vector<std::string> expected = logBefore;
+  expected.push_back(typed);
+  EXPECT_EQ(LoggedCommands(), expected);
+  EXPECT_EQ(ListLength(NetworkList), networks);
+  EXPECT_EQ(ListLength(PartitionList), partitions);
+  EXPECT_EQ(ListLength(VectorList), vectors);
+  const std::string report = Report().Text();
+  EXPECT_NE(report.find(" Running Command: " + typed), std::string::npos);
+  EXPECT_EQ(report.find(" Running Command: " + commands.back()), std::string::npos);
+  // The line run joins the list and stays in the box; the fixed roles are as they were.
+  commands.push_back(typed);
+  EXPECT_EQ(ComboItems(), commands);
+  EXPECT_EQ(Ss(Combo().currentText()), typed);
+  EXPECT_EQ(Options().CheckListBox1, (std::array<bool, 10>{}));
+}
+
+// Repeat Last Command through its panel: the item " Fix (First) Network" checked in the list
+// keeps the repetition on the network the line names, and the window's caption is
+// "Options" after the repetitions.
+TEST_F(RunCommandTest, RepeatPanelKeepsTheCheckedRolesFixedAndEndsUnderTheCaptionOptions) {
+  OpenNetworks();
+  Action("RepeatLastCommandComplete1")->trigger();
+  ASSERT_EQ(Window().ShownPanel(), "Panel40");
+  EXPECT_EQ(Window().windowTitle(), "Repeat Last Command");
+
+  for (bool fixed : {false, true}) {
+    QTest::keyClick(Main().Selector("Relations"), Qt::Key_Up);  // the karate club
+    ASSERT_EQ(CurrentNetwork, NetworkList);
+    RunWithEnter("Weak1");
+    if (fixed) Window().CheckListBox()->item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(Options().CheckListBox1[0], fixed);
+    const int vectors = ListLength(VectorList);
+    DialogDriver driver;
+    driver.Fill({"1"});
+    driver.Press(QMessageBox::No);
+    QTest::mouseClick(Window().Button("Button4"), Qt::LeftButton);
+    EXPECT_TRUE(driver.Done()) << fixed;
+    EXPECT_EQ(Window().windowTitle(), "Options") << fixed;
+    // The first of the three vectors counts the components: the club's before, and then
+    // the club's again (fixed) or the two of network 2.
+    ASSERT_EQ(ListLength(VectorList), vectors + 3) << fixed;
+    kazvec count = VectorList;
+    for (int k = 0; k < vectors; ++k) count = count->nasl;
+    ASSERT_EQ(count->dimen, 2);
+    EXPECT_EQ(count->p[1], 1);
+    EXPECT_EQ(count->p[2], fixed ? 1 : 2);
   }
 }
 
