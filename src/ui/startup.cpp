@@ -101,7 +101,9 @@ bool ChooseWorkingDirectory(const std::string& startDirectory, const WriteTest& 
   return true;
 }
 
-bool InitializeProgram(const std::string& startDirectory, const StartupOptions& options) {
+namespace {
+
+bool Initialize(const std::string& startDirectory, const StartupOptions& options) {
   ResetGlobals();
   ResetShellState();
   InstallShellHooks();
@@ -129,20 +131,31 @@ bool InitializeProgram(const std::string& startDirectory, const StartupOptions& 
   return true;
 }
 
+}  // namespace
+
+StartResult InitializeProgram(const std::string& startDirectory, const StartupOptions& options) {
+  bool chosen = false;
+  if (!InEntryFrame([&] { chosen = Initialize(startDirectory, options); })) return StartResult::Failed;
+  return chosen ? StartResult::Started : StartResult::Cancelled;
+}
+
 bool ShowProgram(const std::vector<std::string>& arguments, const std::string& startDirectory) {
   bool ok = true;
   const std::string log = (fs::path(WorkDir) / StartupLogFileName).string();
   std::error_code ec;
   if (fs::is_regular_file(log, ec)) {
     PlayingMacro = false;
-    ok = Shell().runMacroFile ? Shell().runMacroFile(log) : false;
-    RefreshObjectSelectorsNow();
+    bool replayed = false;
+    ok = InEntryFrame([&] {
+      replayed = Shell().runMacroFile ? Shell().runMacroFile(log) : false;
+      RefreshObjectSelectorsNow();
+    }) && replayed;
     DrawWindowOff = false;
   }
   for (const std::string& argument : arguments) {
     fs::path name(argument);
     if (name.is_relative()) name = fs::path(startDirectory) / name;
-    if (!OpenFileByExtension(name.lexically_normal().string())) ok = false;
+    if (!OpenFileAtEntry(name.lexically_normal().string())) ok = false;
   }
   return ok;
 }
@@ -154,7 +167,12 @@ bool MayCloseProgram() {
   return UI().AskOkCancel("Exit " + word + " now?");
 }
 
-bool CloseProgram() { return WriteSettingsFile(SettingsFilePath(), false); }
+CloseResult CloseProgram() {
+  bool written = false;
+  if (!InEntryFrame([&] { written = WriteSettingsFile(SettingsFilePath(), false); }))
+    return CloseResult::Failed;
+  return written ? CloseResult::Written : CloseResult::NotWritten;
+}
 
 bool Exit1Click() {
   if (Shell().closeMainWindow) {
