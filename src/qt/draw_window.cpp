@@ -400,7 +400,8 @@ void DrawWindow::dropEvent(QDropEvent* e) {
   if (files.empty()) return;
   e->acceptProposedAction();
   HandleDroppedFiles(files);
-  DrawNetwork(Drawing().MarkVerticesUsing, true);
+  // Drawn apart from the reads: memory that runs out in the drawing keeps what was read.
+  InEntryFrame([] { DrawNetwork(Drawing().MarkVerticesUsing, true); });
 }
 
 }  // namespace omrex

@@ -68,15 +68,16 @@ int RunBatch(const std::vector<std::string>& files, const std::string& startDire
   // it runs here as in the windows; programs that only show something (VOSviewer, the
   // Tools' programs and documents) start through the built-in runner, which starts none.
   omrex::InstallQtOutsidePrograms();
-  if (!omrex::InitializeProgram(startDirectory)) {
+  if (omrex::InitializeProgram(startDirectory) != omrex::StartResult::Started) {
     omrex::InstallCanvasFactory(nullptr);
     omrex::InstallFrontend(nullptr);
     return 1;
   }
   // Every file opened or replayed, and every file they were asked to write written (the
-  // settings file, which no one asked for, is written after the count).
-  const bool ok = omrex::ShowProgram(files, startDirectory) && omrex::FilesNotWritten() == 0;
-  omrex::CloseProgram();
+  // settings file, which no one asked for, is written after the count: only memory that
+  // runs out while it is written fails the run).
+  bool ok = omrex::ShowProgram(files, startDirectory) && omrex::FilesNotWritten() == 0;
+  if (omrex::CloseProgram() == omrex::CloseResult::Failed) ok = false;
   omrex::InstallCanvasFactory(nullptr);
   omrex::InstallFrontend(nullptr);
   return ok ? 0 : 1;
@@ -107,7 +108,11 @@ int main(int argc, char** argv) {
   if (platform == "offscreen" || platform == "minimal") return RunBatch(files, startDirectory);
 
   omrex::QtProgram program;
-  if (!program.Start(startDirectory)) return 0;
+  switch (program.Start(startDirectory)) {
+    case omrex::StartResult::Started: break;
+    case omrex::StartResult::Cancelled: return 0;
+    case omrex::StartResult::Failed: return 1;
+  }
   omrex::InstallMacroExit(ExitAtOnce);
   program.Main()->onClosed = [] { QCoreApplication::quit(); };
   program.Show(files, startDirectory);

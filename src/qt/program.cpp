@@ -25,6 +25,7 @@
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
 #include "qt/window_place.h"
+#include "ui/open_files.h"
 #include "ui/options_window_handlers.h"
 #include "ui/program_services.h"
 #include "ui/settings.h"
@@ -78,13 +79,17 @@ QtProgram::~QtProgram() {
   frontend_.reset();
 }
 
-bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& options) {
+StartResult QtProgram::Start(const std::string& startDirectory, const StartupOptions& options) {
   frontend_ = std::make_unique<QtFrontend>();
   InstallFrontend(frontend_.get());
   InstallProgramServices();
   InstallQtShellDialogs();
-  if (!InitializeProgram(startDirectory, options)) return false;
+  const StartResult started = InitializeProgram(startDirectory, options);
+  if (started != StartResult::Started) return started;
+  return InEntryFrame([&] { MakeWindows(); }) ? StartResult::Started : StartResult::Failed;
+}
 
+void QtProgram::MakeWindows() {
   main_ = std::make_unique<MainWindow>(frontend_.get());
   lineEditor_ = std::make_unique<LineEditorWindow>(frontend_.get());
   // No place of its own is kept: it first opens beside the main window, clear of its menus.
@@ -115,7 +120,6 @@ bool QtProgram::Start(const std::string& startDirectory, const StartupOptions& o
   main_->SetObjectWindows(objects_.get());
   main_->SetOptionsWindow(options_.get());
   main_->ShowModels();
-  return true;
 }
 
 void PlaceWindowsBeside(const ScreenRect& mainFrame, QWidget* report, bool placeReport,

@@ -32,9 +32,10 @@ class QtProgram {
   QtProgram& operator=(const QtProgram&) = delete;
 
   // Installs the Qt frontend and the program's services, runs the main window's creation
-  // (InitializeProgram) and creates the windows. False when the user cancelled the choice
-  // of a working directory: no window is made and the program ends.
-  bool Start(const std::string& startDirectory, const StartupOptions& options = {});
+  // (InitializeProgram) and creates the windows, in the command frame (InEntryFrame). When
+  // the user cancelled the choice of a working directory, or memory ran out (its warning
+  // shown), the program ends.
+  StartResult Start(const std::string& startDirectory, const StartupOptions& options = {});
   // The main window's first showing: shown, the other windows placed beside it (the Report
   // window only when the settings file did not place it), then the start-up log and the
   // files of the command line (ShowProgram). True when all of them were read.
@@ -49,6 +50,8 @@ class QtProgram {
   ExportDefaultsWindow* ExportDefaults() const { return exportDefaults_.get(); }
 
  private:
+  void MakeWindows();
+
   std::unique_ptr<QtFrontend> frontend_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<ObjectWindows> objects_;

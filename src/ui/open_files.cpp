@@ -9,6 +9,7 @@
 #include "model/commands/network_file_commands.h"
 #include "model/files/partition_files.h"
 #include "model/core/program_state.h"
+#include "model/replay/command_record.h"
 #include "model/session/selectors.h"
 #include "model/files/vector_files.h"
 #include "model/text/text_routines.h"
@@ -32,6 +33,15 @@ bool OpenNetworkFile(const std::string& fileName) {
 }
 
 }  // namespace
+
+bool InEntryFrame(const std::function<void()>& body) {
+  return InCommandFrame(
+      [&] {
+        body();
+        return true;
+      },
+      "Not enough memory.");
+}
 
 OpenedFileKind FileKindByExtension(std::string_view fileName) {
   const std::string e = LastThreeUpper(fileName);
@@ -104,10 +114,15 @@ bool OpenFileByExtension(const std::string& fileName) {
   return ok;
 }
 
+bool OpenFileAtEntry(const std::string& fileName) {
+  bool ok = false;
+  return InEntryFrame([&] { ok = OpenFileByExtension(fileName); }) && ok;
+}
+
 bool HandleDroppedFiles(const std::vector<std::string>& fileNames) {
   bool ok = true;
   for (const std::string& name : fileNames)
-    if (!OpenFileByExtension(name)) ok = false;
+    if (!OpenFileAtEntry(name)) ok = false;
   return ok;
 }
 

@@ -13,11 +13,21 @@
 
 #include "model/text/textfile.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace omrex {
+
+// Runs body as a way into the program from outside a command (a file named on the command
+// line or dropped on a window, the start-up, the closing) in the command frame
+// (InCommandFrame): an exception (std::bad_alloc, with the warning "Not enough memory.";
+// std::system_error from a thread that cannot start, with its text) disposes what body made
+// and gives false. What body itself reports is its caller's: a file replayed up to a
+// failing line keeps the objects of the lines before it. True when body ended without an
+// exception.
+bool InEntryFrame(const std::function<void()>& body);
 
 // The kinds of files OpenFileByExtension knows.
 enum class OpenedFileKind { Unknown, Macro, Log, Project, Partition, Permutation, Vector,
@@ -30,9 +40,14 @@ OpenedFileKind FileKindByExtension(std::string_view fileName);
 // of its kind refilled, or all of them for networks, projects and replays). In every case
 // NetDir becomes the file's directory. True when the file was read.
 bool OpenFileByExtension(const std::string& fileName);
+// The same for a file that comes from outside any command (named on the command line,
+// dropped on a window), in the command frame (InEntryFrame): when memory runs out or a
+// thread cannot start, the warning is shown, what the read made is disposed and the result
+// is false.
+bool OpenFileAtEntry(const std::string& fileName);
 
 // Files dropped on the main, Report or Draw window, in the order the desktop lists them:
-// each is opened by its extension in turn. True when all were read.
+// each is opened by its extension in turn (OpenFileAtEntry). True when all were read.
 bool HandleDroppedFiles(const std::vector<std::string>& fileNames);
 
 // File > 1 ... 0: opens recent-files entry n (1..10) by its extension; nothing happens for

@@ -5,6 +5,7 @@
 #include "model/core/program_state.h"
 #include "model/session/frontend.h"
 #include "model/session/shell.h"
+#include "ui/open_files.h"
 #include "ui/settings.h"
 #include "ui/shell_state.h"
 
@@ -25,7 +26,12 @@ bool MayCloseProgram() {
   return UI().AskOkCancel("Exit " + word + " now?");
 }
 
-bool CloseProgram() { return WriteSettingsFile(SettingsFilePath(), false); }
+CloseResult CloseProgram() {
+  bool written = false;
+  if (!InEntryFrame([&] { written = WriteSettingsFile(SettingsFilePath(), false); }))
+    return CloseResult::Failed;
+  return written ? CloseResult::Written : CloseResult::NotWritten;
+}
 
 bool Exit1Click() {
   if (Shell().closeMainWindow) {

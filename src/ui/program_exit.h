@@ -9,9 +9,15 @@ namespace omrex {
 // true when the program may close.
 bool MayCloseProgram();
 
-// Closing (FormClose): writes every setting into WorkDir's omrex.ini (no report). A file
-// that cannot be written is reported; the program closes all the same. True when written.
-bool CloseProgram();
+// Closing (FormClose): writes every setting into WorkDir's omrex.ini (no report), in the
+// command frame (InEntryFrame). A file that cannot be written is reported, and memory that
+// runs out is warned of; the program closes all the same.
+enum class CloseResult {
+  Written,
+  NotWritten,  // the file could not be written
+  Failed       // memory ran out
+};
+CloseResult CloseProgram();
 
 // File > Exit: asks the main window to close (Shell().closeMainWindow), or, without
 // a window, asks and closes here. True when the request was made or the program closed.

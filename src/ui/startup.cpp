@@ -98,7 +98,9 @@ bool ChooseWorkingDirectory(const std::string& startDirectory, const WriteTest& 
   return true;
 }
 
-bool InitializeProgram(const std::string& startDirectory, const StartupOptions& options) {
+namespace {
+
+bool Initialize(const std::string& startDirectory, const StartupOptions& options) {
   ResetGlobals();
   ResetShellState();
   InstallShellHooks();
@@ -126,15 +128,28 @@ bool InitializeProgram(const std::string& startDirectory, const StartupOptions& 
   return true;
 }
 
+}  // namespace
+
+StartResult InitializeProgram(const std::string& startDirectory, const StartupOptions& options) {
+  bool chosen = false;
+  if (!InEntryFrame([&] { chosen = Initialize(startDirectory, options); })) return StartResult::Failed;
+  return chosen ? StartResult::Started : StartResult::Cancelled;
+}
+
 bool ShowProgram(const std::vector<std::string>& arguments, const std::string& startDirectory) {
   bool ok = true;
   const std::string log = (fs::path(WorkDir) / StartupLogFileName).string();
   std::error_code ec;
-  if (fs::is_regular_file(log, ec)) ok = PlayMacroFile(log, false);
+  if (fs::is_regular_file(log, ec)) {
+    bool replayed = false;
+    ok = InEntryFrame([&] { replayed = PlayMacroFile(log, false); }) && replayed;
+    PlayingMacro = false;
+    DrawWindowOff = false;
+  }
   for (const std::string& argument : arguments) {
     fs::path name(argument);
     if (name.is_relative()) name = fs::path(startDirectory) / name;
-    if (!OpenFileByExtension(name.lexically_normal().string())) ok = false;
+    if (!OpenFileAtEntry(name.lexically_normal().string())) ok = false;
   }
   return ok;
 }

@@ -45,14 +45,20 @@ struct StartupOptions {
 // and the empty session report file in WorkDir; NetDir, ExportDir, MacroDir and ModelDir
 // set to WorkDir; the default colours; the caption "Omrex32"; omrex.ini of WorkDir read by
 // every window's reader when it exists; the caption "Omrex32 " + VersionLabel + "*"; the
-// memory baseline. The readers of the recent-files list are installed.
-bool InitializeProgram(const std::string& startDirectory, const StartupOptions& options = {});
+// memory baseline. The readers of the recent-files list are installed. It runs in the
+// command frame (InEntryFrame): when memory runs out the warning is shown and it fails.
+enum class StartResult {
+  Started,
+  Cancelled,  // the choice of a working directory: the program ends at once
+  Failed      // its warning shown: the program ends with a failure
+};
+StartResult InitializeProgram(const std::string& startDirectory, const StartupOptions& options = {});
 
 // The first showing (FormShow): replays WorkDir's omrex.log when there is one (PlayingMacro
 // false; the selectors refreshed and DrawWindowOff cleared afterwards), then opens every
 // file of the command line, first to last, by its extension. Relative names are taken
 // relative to startDirectory (the directory the program was started in). True when the
-// replay and every file succeeded.
+// replay and every file succeeded. Each runs in the command frame (InEntryFrame).
 bool ShowProgram(const std::vector<std::string>& arguments, const std::string& startDirectory);
 
 }  // namespace omrex

@@ -13,7 +13,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <sys/resource.h>
+
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,7 +52,9 @@ class BatchProgramTest : public OmrexTest {
 
   // Runs the program in the scratch directory without any display, and without the
   // runtime directory that a desktop session names (as under cron or in a container).
-  RunResult Run(const std::vector<std::string>& arguments) {
+  // inChild runs in the new process before the program starts (resource limits).
+  RunResult Run(const std::vector<std::string>& arguments,
+                const std::function<void()>& inChild = {}) {
     RunResult r;
     const QString program = ProgramPath();
     if (!QFileInfo(program).isExecutable()) {
@@ -64,6 +69,7 @@ class BatchProgramTest : public OmrexTest {
     p.setWorkingDirectory(Qs(dir_.string()));
     QStringList args;
     for (const std::string& a : arguments) args << Qs(a);
+    if (inChild) p.setChildProcessModifier(inChild);
     p.start(program, args);
     p.closeWriteChannel();
     r.finished = p.waitForFinished(120000);
@@ -256,6 +262,36 @@ TEST_F(BatchProgramTest, AnExitAfterAFileNotWrittenEndsTheProgramWithOne) {
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(ReadFile(NewestLog()).find("IDPART"), std::string::npos) << ReadFile(NewestLog());
+}
+
+// Started where no thread can be made (its stack limit, which every new thread's stack
+// takes, larger than the address space), the program reads a network large enough for its
+// lines to be added and their memory prepared on threads of their own: the reading thread
+// does all the work, from the command line and from a macro alike, and the run succeeds.
+TEST_F(BatchProgramTest, ALargeNetworkIsReadWhenNoThreadCanStart) {
+  std::string net = "*Vertices 1000\n*Arcs\n";
+  constexpr int kLines = 300000;
+  for (int k = 0; k < kLines; ++k)
+    net += std::to_string(k % 1000 + 1) + " " + std::to_string(k / 1000 % 1000 + 1) + "\n";
+  WriteTemp("large.net", net);
+  WriteTemp("read.mcr", "N 1 RDN \"" + TempPath("large.net") + "\" (1000)\n");
+  const auto noThreads = [] {
+    rlimit stack{};
+    ::getrlimit(RLIMIT_STACK, &stack);
+    stack.rlim_cur = rlim_t{1} << 47;
+    if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < stack.rlim_cur) stack.rlim_max = stack.rlim_cur;
+    ::setrlimit(RLIMIT_STACK, &stack);
+  };
+  for (const char* file : {"large.net", "read.mcr"}) {
+    SCOPED_TRACE(file);
+    const RunResult r = Run({file}, noThreads);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(ReadFile(NewestLog()).find("RDN \"" + TempPath("large.net") + "\" (1000)"),
+              std::string::npos)
+        << ReadFile(NewestLog());
+  }
 }
 
 TEST_F(BatchProgramTest, AMacroRecordedInTheProgramReplaysWithItsRecordedValues) {

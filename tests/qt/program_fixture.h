@@ -47,7 +47,7 @@ class ProgramTest : public OmrexTest {
   // A new program in the scratch directory (as a new run of the program would be).
   bool Start() {
     program = std::make_unique<QtProgram>();
-    return program->Start(dir_.string(), Quiet());
+    return program->Start(dir_.string(), Quiet()) == StartResult::Started;
   }
   void Stop() { program.reset(); }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "model/core/huge_pages.h"
@@ -149,9 +151,16 @@ void LinePool::grow(size_t count) {
   end_ = base + slots;
   filled_.store(base, std::memory_order_relaxed);
   reserved_ += bytes;
-  if (count > 0 || segments_.size() >= kPreparedFromSegment)
-    helper_ = std::make_unique<Helper>(static_cast<char*>(map), static_cast<char*>(map) + bytes,
-                                       filled_);
+  // The helper only saves time: without a thread (or the memory for one) the filling
+  // faults the pages in itself.
+  if (count > 0 || segments_.size() >= kPreparedFromSegment) {
+    try {
+      helper_ = std::make_unique<Helper>(static_cast<char*>(map), static_cast<char*>(map) + bytes,
+                                         filled_);
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
 }
 
 void LinePool::reserve(size_t count) {

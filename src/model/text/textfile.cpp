@@ -530,7 +530,14 @@ bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode 
     fd_ = -1;
   }
   if (fd_ < 0) return false;
-  if (mode == Mode::Replace) buffer_.reserve(kWriteBuffer + 4096);  // appends are short
+  // Room for a whole buffer at once (appends are short); without the memory for it the
+  // buffer grows as it fills.
+  if (mode == Mode::Replace) {
+    try {
+      buffer_.reserve(kWriteBuffer + 4096);
+    } catch (const std::bad_alloc&) {
+    }
+  }
   if (encoding_ == WriteEncoding::Utf8WithBom && empty) buffer_ = "\xEF\xBB\xBF";
   return true;
 }
