@@ -26,6 +26,7 @@
 #include "qt/main_look.h"
 #include "qt/object_form.h"
 #include "qt/window_place.h"
+#include "ui/open_files.h"
 
 namespace omrex {
 namespace {
@@ -393,7 +394,10 @@ void BlockmodelQtWindow::dragEnterEvent(QDragEnterEvent* e) {
 void BlockmodelQtWindow::dropEvent(QDropEvent* e) {
   const QList<QUrl> urls = e->mimeData()->urls();
   if (urls.isEmpty()) return;
-  BlockmodelDropFile(two_, urls.front().toLocalFile().toStdString());
+  const std::string file = urls.front().toLocalFile().toStdString();
+  const bool two = two_;
+  // A file dropped is a way into the program: a read that runs out of memory warns.
+  InEntryFrame([&] { BlockmodelDropFile(two, file); });
   Sync();
 }
 

@@ -30,6 +30,7 @@
 #include "qt/qt_text.h"
 #include "qt/window_place.h"
 #include "ui/colour_panels.h"
+#include "ui/open_files.h"
 #include "ui/options_window_handlers.h"
 #include "ui/repeat_command.h"
 #include "model/session/shell.h"
@@ -697,7 +698,8 @@ void OptionsWindow::dropEvent(QDropEvent* e) {
   if (files.empty()) return;
   e->acceptProposedAction();
   const bool gridShown = isVisible() && Panel("SignedOptions")->isVisible() && grid_->isVisible();
-  OptionsFilesDropped(files, gridShown);
+  // A file dropped is a way into the program: a read that runs out of memory warns.
+  InEntryFrame([&] { OptionsFilesDropped(files, gridShown); });
   Sync();
 }
 

@@ -8,7 +8,7 @@
 
 namespace omrex {
 
-// Installs Shell() from this layer and Shell().runMacroFile; installs
+// Installs Shell() from this layer; installs
 // Shell().refreshObjectSelectors only when no window has installed its own. The
 // EXIT hook is left as it is (see InstallMacroExit). Safe to call again.
 void InstallMacroWiring();
