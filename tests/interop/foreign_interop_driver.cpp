@@ -19,7 +19,7 @@
 #include "model/formats/dendrogram_eps.h"
 #include "model/session/frontend.h"
 #include "model/core/network.h"
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 #include "model/core/objects.h"

@@ -31,7 +31,7 @@ std::span<const CommandRecord> PartitionCommands();
 
 // ---------------------------------------------------------------- files and editing
 // The file, disposal and name lines use the shared ObjectFileLog, ObjectDisposeLog and
-// ObjectNameLog (object_commands.h).
+// ObjectNameLog (object_replay.h).
 
 // "C c PUT v x": the value x typed for vertex v in the partition window. Parse is false
 // when either is not an integer.

@@ -31,7 +31,7 @@ std::span<const CommandRecord> VectorCommands();
 // ---------------------------------------------------------------- files and editing
 // Reading, writing and disposal use the lines of the object files (ObjectFileLog,
 // VectorWriteLog, ObjectDisposeLog: model/files/object_file_logs.h), names the shared
-// ObjectNameLog (object_commands.h).
+// ObjectNameLog (object_replay.h).
 
 // "V v PUT row value": one value typed into the vector window (value as the window logs it).
 struct VectorPutLog {
