@@ -48,7 +48,7 @@ namespace {
 
 bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
   NetworkReadLog a;
-  NetworkReadLog::Parse(line, a);
+  if (!NetworkReadLog::Parse(line, a)) return EndLine();
   return ReadObjectFile('N', a.file);
 }
 
@@ -63,7 +63,7 @@ bool RunWrite(NetworkWriteLog& a) {
 // unknown command.
 bool ReplayProjectRead(MacroLine& line, const MacroSlotOffsets&) {
   ProjectFileLog a;
-  ProjectFileLog::Parse(line, a);
+  if (!ProjectFileLog::Parse(line, a)) return EndLine();
   const ShellInterface& hooks = Shell();
   if (a.file == "?")
     return hooks.chooseAndReadProjectFile ? hooks.chooseAndReadProjectFile() : UnknownCommand(line);
@@ -72,7 +72,7 @@ bool ReplayProjectRead(MacroLine& line, const MacroSlotOffsets&) {
 
 bool ReplayProjectWrite(MacroLine& line, const MacroSlotOffsets&) {
   ProjectFileLog a;
-  ProjectFileLog::Parse(line, a);
+  if (!ProjectFileLog::Parse(line, a)) return EndLine();
   if (!Shell().writeProjectFile) return UnknownCommand(line);
   if (!WriterFileName('O', a.file)) return false;
   Shell().writeProjectFile(a.file);

@@ -43,11 +43,12 @@ struct ObjectNameLog {
 // ---------------------------------------------------------------- shared replays
 // The replays of the file, disposal and name lines that every one of these kinds has:
 // Kind is the object letter (mapped in the kind's first slot), Write writes the current
-// object to a file, Dispose disposes it (logging, with the number given back or not).
+// object to a file, Dispose disposes it (logging, with the number given back or not). A
+// line that does not parse ends the run, as ReplayLog ends it.
 template <char Kind>
 bool ReplayObjectRead(MacroLine& line, const MacroSlotOffsets&) {
   ObjectFileLog a;
-  ObjectFileLog::Parse(line, a);
+  if (!ObjectFileLog::Parse(line, a)) return EndLine();
   return ReadObjectFile(Kind, a.file);
 }
 
