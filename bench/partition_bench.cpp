@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/commands/object_reads.h"
 #include "model/core/constants.h"
 #include "model/core/objects.h"
 #include "model/core/program_state.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
   std::printf("partition of %d vertices\n", n);
 
   bool ok = Step("write .clu", [&] { return WritePartitionFile(source, in, true); });
-  ok = ok && Step("read .clu", [&] { return ReadPartitionFile(PartitionList, in, CurrentPartition, true); });
+  ok = ok && Step("read .clu", [&] { return ReadPartitionFile(in, true).ok; });
   kazclu read = CurrentPartition;
   ok = ok && Step("canonical partition (CAN)", [] { return CanonicalPartition(false); });
   kazclu canonical = CurrentPartition;

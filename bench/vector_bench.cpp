@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/commands/object_reads.h"
 #include "model/session/frontend.h"
 #include "model/core/objects.h"
 #include "model/core/constants.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
   DisposeVector(VectorList, CurrentVector, DisposeReport::No, GiveBack::Yes);
 
   t = std::chrono::steady_clock::now();
-  if (!ReadVectorFile(VectorList, in, CurrentVector)) return 1;
+  if (!ReadVectorFile(in).ok) return 1;
   const double read = Seconds(t);
 
   // Each step on the vector read; the transforms chain, the scalars start from the source.

@@ -141,7 +141,8 @@ bool HierarchicalClustering(const HierarchicalClusteringArgs& args) {
     return WarnAndFail("Not enough memory for the dissimilarities of " + IntStr(n) + " vertices.");
   }
   const int method = static_cast<int>(args.method);
-  if (method < 1 || method > 6) return false;
+  if (method < 1 || method > 6)
+    return WarnAndFail("Error in line: HIERCL method " + IntStr(method));
   const LanceWilliams c = StartCoefficients(args.method, args.coefficients);
   if (args.method == HierarchicalMethod::General && IsNonmonotonic(c))
     ShowMessage("Nonmonotonic method!");

@@ -12,7 +12,7 @@
 #include "model/commands/hierarchy.h"
 #include "model/files/hierarchy_files.h"
 #include "model/core/network.h"
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 #include "model/core/objects.h"

@@ -6,7 +6,7 @@
 #include "model/files/cluster_files.h"
 #include "model/session/dialogs.h"
 #include "model/files/hierarchy_files.h"
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/partition_files.h"
 #include "model/core/program_state.h"
 #include "model/replay/command_record.h"
@@ -76,23 +76,23 @@ bool OpenFileByExtension(const std::string& fileName) {
       RefreshObjectSelectorsNow();
       break;
     case OpenedFileKind::Partition:
-      ok = ReadPartitionFile(PartitionList, fileName, CurrentPartition, true);
+      ok = ReadPartitionFile(fileName, true).ok;
       if (ok) RefreshPartitionList(CurrentPartition, s.Clustering, true);
       break;
     case OpenedFileKind::Permutation:
-      ok = ReadPartitionFile(PermutationList, fileName, CurrentPermutation, false);
+      ok = ReadPartitionFile(fileName, false).ok;
       if (ok) RefreshPartitionList(CurrentPermutation, s.Permutation, false);
       break;
     case OpenedFileKind::Vector:
-      ok = ReadVectorFile(VectorList, fileName, CurrentVector);
+      ok = ReadVectorFile(fileName).ok;
       if (ok) RefreshVectorList(CurrentVector, s.Vector);
       break;
     case OpenedFileKind::Cluster:
-      ok = ReadClusterFile(ClusterList, fileName, CurrentCluster);
+      ok = ReadClusterFile(fileName).ok;
       if (ok) RefreshClusterList(CurrentCluster, s.Cluster);
       break;
     case OpenedFileKind::Hierarchy:
-      ok = ReadHierarchyFile(HierarchyList, fileName, CurrentHierarchy);
+      ok = ReadHierarchyFile(fileName).ok;
       if (ok) RefreshHierarchyList(CurrentHierarchy, s.Hierarchy);
       break;
     case OpenedFileKind::Network:

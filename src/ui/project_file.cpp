@@ -54,15 +54,15 @@ SectionRead ReadSection(Section kind, const std::string& name, TextFileReader& i
       return {read.ok, std::move(read.endLine)};
     }
     case Section::Partition:
-      return ReadPartitionSection(PartitionList, in, name, CurrentPartition, true);
+      return ReadPartitionSection(in, name, true);
     case Section::Permutation:
-      return ReadPartitionSection(PermutationList, in, name, CurrentPermutation, false);
+      return ReadPartitionSection(in, name, false);
     case Section::Cluster:
-      return ReadClusterFile(ClusterList, in, name, CurrentCluster);
+      return ReadClusterSection(in, name);
     case Section::Hierarchy:
-      return ReadHierarchyFile(HierarchyList, in, name, CurrentHierarchy);
+      return ReadHierarchySection(in, name);
     case Section::Vector:
-      return ReadVectorFile(VectorList, in, name, CurrentVector);
+      return ReadVectorSection(in, name);
     case Section::None:
       break;
   }

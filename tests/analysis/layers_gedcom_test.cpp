@@ -1,7 +1,7 @@
 #include <filesystem>
 
 #include "analysis/layers_commands.h"
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/session/options.h"
 #include "netops/netops_test_support.h"

@@ -1211,18 +1211,24 @@ TEST_F(HierarchicalTest, RefusalsMakeNothing) {
   struct Case {
     int32_t n;
     int64_t memory;
+    int method;
     std::string warning;
   };
+  const int ward = static_cast<int>(HierarchicalMethod::Ward);
   const Case cases[] = {
-      {1, -1, "Input is network (matrix) of dissimilarities."},
-      {100000, -1, "Hierarchical clustering works only for networks with less than 100000 vertices."},
-      {3000, 1000000, "Not enough memory for the dissimilarities of 3000 vertices."},
+      {1, -1, ward, "Input is network (matrix) of dissimilarities."},
+      {100000, -1, ward, "Hierarchical clustering works only for networks with less than 100000 vertices."},
+      {3000, 1000000, ward, "Not enough memory for the dissimilarities of 3000 vertices."},
+      // A method no dialog offers, with the words of its replayed line.
+      {4, -1, 0, "Error in line: HIERCL method 0"},
+      {4, -1, 7, "Error in line: HIERCL method 7"},
   };
   for (const Case& c : cases) {
     Fresh();
     Build(c.n);
     SetAvailableMemoryForTests(c.memory);
-    EXPECT_FALSE(HierarchicalClustering({HierarchicalMethod::Ward, TempPath("x"), 1, {}}));
+    EXPECT_FALSE(HierarchicalClustering(
+        {static_cast<HierarchicalMethod>(c.method), TempPath("x"), 1, {}}));
     SetAvailableMemoryForTests(std::nullopt);
     EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning});
     EXPECT_EQ(PermutationList, nullptr);

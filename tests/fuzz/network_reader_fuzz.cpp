@@ -14,7 +14,7 @@
 #include "model/core/object_lists.h"
 #include "model/core/program_state.h"
 #include "model/core/records.h"
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/session/frontend.h"
 #include "model/session/report.h"

@@ -20,6 +20,7 @@
 
 #include "fuzz_objects.h"
 #include "fuzz_support.h"
+#include "model/commands/object_reads.h"
 #include "model/core/objects.h"
 #include "model/core/object_lists.h"
 #include "model/core/program_state.h"
@@ -81,7 +82,7 @@ void ReadPartition(const std::string& name, const std::string& copy, const std::
   const kazclu previous = current;
   const int length = ListLength(head), number = next;
   LogWatch watch{log};
-  if (!ReadPartitionFile(head, name, current, partition)) {
+  if (!ReadPartitionFile(name, partition).ok) {
     Check(ListLength(head) == length && current == previous && next == number);
     Check(watch.Added().find(partition ? " RDC " : " RDP ") == std::string::npos);
     return;
@@ -92,7 +93,7 @@ void ReadPartition(const std::string& name, const std::string& copy, const std::
   CheckPartition(c);
 
   Check(WritePartitionFile(c, copy, partition));
-  Check(ReadPartitionFile(head, copy, current, partition));
+  Check(ReadPartitionFile(copy, partition).ok);
   const kazclu back = current;
   Check(back != c && back->dimen == c->dimen);
   for (int32_t v = 1; v <= c->dimen; ++v) Check(back->p[v] == c->p[v]);
@@ -104,7 +105,7 @@ void ReadVectors(const std::string& name, const std::string& copy, const std::st
   const kazvec previous = CurrentVector;
   const int length = ListLength(VectorList), number = NextVectorNumber;
   LogWatch watch{log};
-  if (!ReadVectorFile(VectorList, name, CurrentVector)) {
+  if (!ReadVectorFile(name).ok) {
     Check(ListLength(VectorList) == length && CurrentVector == previous &&
           NextVectorNumber == number);
     Check(watch.Added().find(" RDV ") == std::string::npos);
@@ -123,7 +124,7 @@ void ReadVectors(const std::string& name, const std::string& copy, const std::st
   for (kazvec v : made) {
     kazvec written = v;
     Check(WriteVectorFile(written, copy, 0));
-    Check(ReadVectorFile(VectorList, copy, CurrentVector));
+    Check(ReadVectorFile(copy).ok);
     const kazvec back = CurrentVector;
     Check(back->dimen == v->dimen && back->nasl == nullptr);
     for (int32_t s = 1; s <= v->dimen; ++s) Check(SameReal(back->p[s], v->p[s]));
@@ -136,7 +137,7 @@ void ReadCluster(const std::string& name, const std::string& copy, const std::st
   const kazsku previous = CurrentCluster;
   const int length = ListLength(ClusterList), number = NextClusterNumber;
   LogWatch watch{log};
-  if (!ReadClusterFile(ClusterList, name, CurrentCluster)) {
+  if (!ReadClusterFile(name).ok) {
     Check(ListLength(ClusterList) == length && CurrentCluster == previous &&
           NextClusterNumber == number);
     Check(watch.Added().find(" RDS ") == std::string::npos);
@@ -150,7 +151,7 @@ void ReadCluster(const std::string& name, const std::string& copy, const std::st
   Check(s->dimen == static_cast<int32_t>(members.size()));
 
   Check(WriteClusterFile(s, copy));
-  Check(ReadClusterFile(ClusterList, copy, CurrentCluster));
+  Check(ReadClusterFile(copy).ok);
   Check(Members(CurrentCluster->k) == members);
 }
 
@@ -167,7 +168,7 @@ void ReadHierarchy(const std::string& name, const std::string& copy, const std::
   const kazhi previous = CurrentHierarchy;
   const int length = ListLength(HierarchyList), number = NextHierarchyNumber;
   LogWatch watch{log};
-  if (!ReadHierarchyFile(HierarchyList, name, CurrentHierarchy)) {
+  if (!ReadHierarchyFile(name).ok) {
     Check(ListLength(HierarchyList) == length && CurrentHierarchy == previous &&
           NextHierarchyNumber == number);
     Check(watch.Added().find(" RDH ") == std::string::npos);
@@ -181,7 +182,7 @@ void ReadHierarchy(const std::string& name, const std::string& copy, const std::
   Check(H->dimen == LargestVertex(nodes));
 
   Check(WriteHierarchyFile(H, copy));
-  Check(ReadHierarchyFile(HierarchyList, copy, CurrentHierarchy));
+  Check(ReadHierarchyFile(copy).ok);
   const std::vector<const vozel*> back = Nodes(CurrentHierarchy);
   Check(back.size() == nodes.size());
   // Texts come back as they were, unless the code page file happens to be valid UTF-8 (it is

@@ -20,7 +20,7 @@
 #include "model/session/frontend.h"
 #include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 #include "model/core/objects.h"

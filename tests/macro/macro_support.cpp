@@ -7,7 +7,7 @@
 #include "model/commands/hierarchy.h"
 #include "model/files/hierarchy_files.h"
 #include "model/core/network.h"
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/core/objects.h"
 #include "model/files/partition_files.h"
@@ -87,19 +87,19 @@ bool MacroTest::ReadNet(const std::string& name) {
   return ReadNetworkFile(TempPath(name)).ok;
 }
 bool MacroTest::ReadClu(const std::string& name) {
-  return ReadPartitionFile(PartitionList, TempPath(name), CurrentPartition, true);
+  return ReadPartitionFile(TempPath(name), true).ok;
 }
 bool MacroTest::ReadPer(const std::string& name) {
-  return ReadPartitionFile(PermutationList, TempPath(name), CurrentPermutation, false);
+  return ReadPartitionFile(TempPath(name), false).ok;
 }
 bool MacroTest::ReadVec(const std::string& name) {
-  return ReadVectorFile(VectorList, TempPath(name), CurrentVector);
+  return ReadVectorFile(TempPath(name)).ok;
 }
 bool MacroTest::ReadCls(const std::string& name) {
-  return ReadClusterFile(ClusterList, TempPath(name), CurrentCluster);
+  return ReadClusterFile(TempPath(name)).ok;
 }
 bool MacroTest::ReadHie(const std::string& name) {
-  return ReadHierarchyFile(HierarchyList, TempPath(name), CurrentHierarchy);
+  return ReadHierarchyFile(TempPath(name)).ok;
 }
 
 void MacroTest::StartLog(const std::string& name) {

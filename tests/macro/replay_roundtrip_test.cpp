@@ -10,6 +10,7 @@
 #include "draw/line_editor.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
+#include "model/commands/object_reads.h"
 #include "model/files/object_disposal.h"
 #include "model/files/cluster_files.h"
 #include "model/commands/object_commands.h"
@@ -154,7 +155,7 @@ const RoundTripCase kCases[] = {
      [](T& t) { AppendNetworkToProjectFile(t.Path("out.omx"), false); }, "", "out.omx"},
     // ---- partitions: files, values, networks
     {"RDC", "c1.clu", [](T&) {}},
-    {"RDC", "", [](T& t) { ReadPartitionFile(PartitionList, t.Path("c1"), CurrentPartition, true); }},
+    {"RDC", "", [](T& t) { ReadPartitionFile(t.Path("c1"), true).ok; }},
     {"WC", "c1.clu c2.clu", [](T& t) { CurrentPartition = C(1); WritePartitionFile(C(1), t.Path("out.clu"), true); }},
     {"DC", "c1.clu c2.clu",
      [](T&) { DisposePartition(PartitionList, CurrentPartition, "partition ", DisposeReport::Yes, GiveBack::No); }},
@@ -210,7 +211,7 @@ const RoundTripCase kCases[] = {
     {"EXPANDID2PART", "p3.per", [](T&) { ExpandVertexIDsToPartition(8); }},
     // ---- permutations
     {"RDP", "p1.per", [](T&) {}},
-    {"RDP", "", [](T& t) { ReadPartitionFile(PermutationList, t.Path("p1"), CurrentPermutation, false); }},
+    {"RDP", "", [](T& t) { ReadPartitionFile(t.Path("p1"), false).ok; }},
     {"WP", "p1.per", [](T& t) { WritePartitionFile(CurrentPermutation, t.Path("out.per"), false); }},
     {"DP", "p1.per p2.per",
      [](T&) { DisposePartition(PermutationList, CurrentPermutation, "permutation ", DisposeReport::Yes, GiveBack::No); }},
@@ -234,7 +235,7 @@ const RoundTripCase kCases[] = {
     {"HIEPERM", "h1.hie", [](T&) { PermutationFromHierarchy(); }},
     // ---- vectors
     {"RDV", "v1.vec", [](T&) {}},
-    {"RDV", "", [](T& t) { ReadVectorFile(VectorList, t.Path("v2"), CurrentVector); }},
+    {"RDV", "", [](T& t) { ReadVectorFile(t.Path("v2")).ok; }},
     {"WV", "v1.vec", [](T& t) { WriteVectorFile(CurrentVector, t.Path("out.vec"), 0); }},
     {"DV", "v1.vec v2.vec", [](T&) { DisposeVector(VectorList, CurrentVector, DisposeReport::Yes, GiveBack::No); }},
     {"DV1", "v1.vec v2.vec", [](T&) { DisposeVector(VectorList, CurrentVector, DisposeReport::Yes, GiveBack::Yes); }},

@@ -20,7 +20,7 @@
 #include <set>
 
 #include "model/core/objects.h"
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/files/partition_files.h"
 #include "model/session/options.h"
@@ -37,7 +37,7 @@ class SignedPanelTest : public ProgramTest {
   OptionsWindow& Window() { return *program->Options(); }
   void Read(const std::string& net, const std::string& clu) {
     ASSERT_TRUE(ReadNetworkFile(TempPath(net)).ok);
-    ASSERT_TRUE(ReadPartitionFile(PartitionList, TempPath(clu), CurrentPartition, true));
+    ASSERT_TRUE(ReadPartitionFile(TempPath(clu), true).ok);
     RefreshObjectSelectorsNow();
   }
   std::string Header(Qt::Orientation o, int section) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/commands/hierarchy.h"
+#include "model/commands/object_reads.h"
 #include "model/files/hierarchy_files.h"
 #include "model/core/objects.h"
 #include "model/session/selectors.h"
@@ -142,7 +143,7 @@ void OneCluster() {
 }
 // The hierarchy of tests/data/example.hie: Root > A {1, 2}, B {3}.
 void FileHierarchy() {
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, std::string(OMREX_TEST_DATA) + "/example.hie", CurrentHierarchy));
+  ASSERT_TRUE(ReadHierarchyFile(std::string(OMREX_TEST_DATA) + "/example.hie").ok);
   ShowObjects();
 }
 // A hierarchy with a node per class of 1 2 2 3 (nodes named "1", "2", "3").

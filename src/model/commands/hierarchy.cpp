@@ -6,7 +6,7 @@
 
 #include "model/commands/cluster_ops.h"
 #include "model/commands/object_commands.h"
-#include "model/commands/partition_commands.h"
+#include "model/commands/partition_logs.h"
 #include "model/core/program_state.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"

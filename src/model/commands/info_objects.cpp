@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/commands/object_commands.h"
-#include "model/commands/partition_commands.h"
+#include "model/commands/partition_logs.h"
 #include "model/core/constants.h"
 #include "model/core/program_state.h"
 #include "model/session/dialogs.h"
@@ -18,7 +18,7 @@
 #include "model/session/report.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
-#include "model/commands/vector_commands.h"
+#include "model/commands/vector_logs.h"
 
 namespace omrex {
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "model/commands/object_commands.h"
 #include "model/core/program_state.h"
 #include "model/files/object_disposal.h"
 #include "model/core/network.h"
@@ -16,6 +15,7 @@
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"
 #include "model/commands/file_items.h"
+#include "model/commands/object_reads.h"
 #include "model/commands/object_replay.h"
 
 namespace omrex {
@@ -48,7 +48,7 @@ namespace {
 
 bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
   NetworkReadLog a;
-  NetworkReadLog::Parse(line, a);
+  if (!NetworkReadLog::Parse(line, a)) return EndLine();
   return ReadObjectFile('N', a.file);
 }
 
@@ -63,7 +63,7 @@ bool RunWrite(NetworkWriteLog& a) {
 // unknown command.
 bool ReplayProjectRead(MacroLine& line, const MacroSlotOffsets&) {
   ProjectFileLog a;
-  ProjectFileLog::Parse(line, a);
+  if (!ProjectFileLog::Parse(line, a)) return EndLine();
   const ShellInterface& hooks = Shell();
   if (a.file == "?")
     return hooks.chooseAndReadProjectFile ? hooks.chooseAndReadProjectFile() : UnknownCommand(line);
@@ -72,7 +72,7 @@ bool ReplayProjectRead(MacroLine& line, const MacroSlotOffsets&) {
 
 bool ReplayProjectWrite(MacroLine& line, const MacroSlotOffsets&) {
   ProjectFileLog a;
-  ProjectFileLog::Parse(line, a);
+  if (!ProjectFileLog::Parse(line, a)) return EndLine();
   if (!Shell().writeProjectFile) return UnknownCommand(line);
   if (!WriterFileName('O', a.file)) return false;
   Shell().writeProjectFile(a.file);
@@ -137,15 +137,5 @@ const CommandRecord kRecords[] = {
 }  // namespace
 
 std::span<const CommandRecord> NetworkFileCommands() { return kRecords; }
-
-NetworkRead ReadNetworkFile(const std::string& fileName) {
-  NetworkRead read = ReadNetwork(fileName, true);
-  if ((read.ok || read.keptMolecules) && CurrentNetwork) {
-    const net1& N = *CurrentNetwork;
-    WriteSessionLog(NetworkReadLog{N.oznaka_tabele, LogFileName(fileName), N.dimen}.Format());
-  }
-  if (read.ok) UpdateRecentFiles(read.openName);
-  return read;
-}
 
 }  // namespace omrex

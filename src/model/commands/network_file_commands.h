@@ -4,7 +4,8 @@
 // lines of reading and writing are the object files' (model/files/object_file_logs.h).
 //
 // Each line's arguments are one struct below: the writer of the line formats it with
-// Format, replay reads it back with Parse (the tokens after the keyword).
+// Format, replay reads it back with Parse (the tokens after the keyword). The network file
+// is read as the commands read it by ReadNetworkFile (model/commands/object_reads.h).
 #pragma once
 
 #include <cstdint>
@@ -26,12 +27,6 @@ class MacroLine;
 
 // The records of the network file lines.
 std::span<const CommandRecord> NetworkFileCommands();
-
-// Reads a network file on its own (ReadNetwork, standalone), as the menu, replay and the
-// files named on the command line read it: logs "N n RDN "file" (dim)" for the network left
-// current (also after a failure that kept molecules read before it; the file "?" while a
-// macro is recorded) and puts a file read without error on the recent-files list.
-NetworkRead ReadNetworkFile(const std::string& fileName);
 
 // "N 9999 RDOMX "file"" and "N 9999 WROMX "file"": a project file read or written.
 struct ProjectFileLog {

@@ -3,7 +3,8 @@
 // clusters, permutations and hierarchies made from partitions, and the lines of these
 // objects that other places write (edited values, names, the node edits of the hierarchy
 // window). The lines of reading, writing and disposal are the object files'
-// (model/files/object_file_logs.h); their replays are here.
+// (model/files/object_file_logs.h); their replays and the name lines are in
+// model/commands/object_replay.h.
 //
 // Each log line's arguments are one struct below: the command writes its line with Format,
 // replay reads it back with Parse (the tokens after the keyword).
@@ -34,21 +35,6 @@ std::span<const CommandRecord> ClusterCommands();
 std::span<const CommandRecord> HierarchyCommands();
 
 // ---------------------------------------------------------------- files and editing
-// "X n KEY name": PERNAME, CLSNAME and HIENAME, the name as written (character references
-// undecoded).
-struct ObjectNameLog {
-  char letter = 'P';
-  std::string keyword;
-  int32_t object = 0;
-  std::string name;
-
-  static constexpr auto kFields = LogFields(
-      fields::Head(&ObjectNameLog::letter, &ObjectNameLog::object, &ObjectNameLog::keyword),
-      fields::Rest(&ObjectNameLog::name));
-  OMREX_LOG_FIELDS(ObjectNameLog);
-  static std::vector<ObjectNameLog> Samples();
-};
-
 // "P p PUT v x": the value x typed for vertex v in the permutation window. Parse is false
 // when either is not an integer.
 struct PermutationPutLog {
@@ -321,50 +307,5 @@ struct InfoHierarchyLog {
   static std::vector<InfoHierarchyLog> Samples();
   static constexpr LogObject<InfoHierarchyLog> kObjects[] = {{'H', &InfoHierarchyLog::hierarchy}};
 };
-
-// ---------------------------------------------------------------- shared replays
-// The replays of the file, disposal and name lines that every one of these kinds has:
-// Kind is the object letter (mapped in the kind's first slot), Write writes the current
-// object to a file, Dispose disposes it (logging, with the number given back or not).
-template <char Kind>
-bool ReplayObjectRead(MacroLine& line, const MacroSlotOffsets&) {
-  ObjectFileLog a;
-  ObjectFileLog::Parse(line, a);
-  return ReadObjectFile(Kind, a.file);
-}
-
-// The object of a file, disposal or name line, of the kind.
-template <class Log, char Kind>
-inline constexpr LogObject<Log> kObjectOfKind[] = {{Kind, &Log::object}};
-
-template <char Kind, void (*Write)(const std::string& file)>
-bool WriteMappedObject(ObjectFileLog& a) {
-  if (!WriterFileName(Kind, a.file)) return false;
-  Write(a.file);
-  return true;
-}
-template <char Kind, void (*Write)(const std::string& file)>
-inline constexpr CommandReplay ReplayObjectWrite =
-    ReplayLog<ObjectFileLog, WriteMappedObject<Kind, Write>, kObjectOfKind<ObjectFileLog, Kind>>;
-
-template <void (*Dispose)(GiveBack giveBack)>
-bool DisposeMappedObject(const ObjectDisposeLog& a) {
-  Dispose(a.GiveBack() ? GiveBack::Yes : GiveBack::No);
-  return true;
-}
-template <char Kind, void (*Dispose)(GiveBack giveBack)>
-inline constexpr CommandReplay ReplayObjectDispose =
-    ReplayLog<ObjectDisposeLog, DisposeMappedObject<Dispose>,
-              kObjectOfKind<ObjectDisposeLog, Kind>>;
-
-template <char Kind>
-bool RenameMappedObject(const ObjectNameLog&, MacroLine& line) {
-  MacroLine name(line.Text());  // read again from just after the keyword
-  RenameFromLine(Kind, name);
-  return true;
-}
-template <char Kind>
-inline constexpr CommandReplay ReplayObjectName =
-    ReplayLog<ObjectNameLog, RenameMappedObject<Kind>, kObjectOfKind<ObjectNameLog, Kind>>;
 
 }  // namespace omrex

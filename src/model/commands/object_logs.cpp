@@ -28,10 +28,6 @@ int32_t TrailingNumber(const std::string& text, size_t from) {
 
 // ---------------------------------------------------------------- files and editing
 
-std::vector<ObjectNameLog> ObjectNameLog::Samples() {
-  return {{'P', "PERNAME", 1, "Order"}, {'H', "HIENAME", 7, "Tree, B] &#269; (2)"}};
-}
-
 std::string PermutationPutLog::Format() const { return FormatLogFields(*this, kFields); }
 
 bool PermutationPutLog::Parse(MacroLine& line, PermutationPutLog& out) {

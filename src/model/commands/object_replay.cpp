@@ -1,15 +1,8 @@
 #include "model/commands/object_replay.h"
 
-#include "model/commands/network_file_commands.h"
-#include "model/commands/object_commands.h"
 #include "model/commands/vector_common.h"
 #include "model/core/object_label.h"
 #include "model/core/program_state.h"
-#include "model/files/cluster_files.h"
-#include "model/files/hierarchy_files.h"
-#include "model/files/network_reader.h"
-#include "model/files/partition_files.h"
-#include "model/files/vector_files.h"
 #include "model/replay/object_keywords.h"
 #include "model/replay/replay_frame.h"
 #include "model/session/dialogs.h"
@@ -21,36 +14,8 @@
 
 namespace omrex {
 
-bool ReadObjectFile(char kind, const std::string& name) {
-  if (name == "?") return OpenObjectDialog(kind);
-  if (name.empty()) return WarnAndFail("Cannot open file ");
-  switch (kind) {
-    case 'N': return ReadNetworkFile(name).ok;
-    case 'C': return ReadPartitionFile(PartitionList, name, CurrentPartition, true);
-    case 'P': return ReadPartitionFile(PermutationList, name, CurrentPermutation, false);
-    case 'V': return ReadVectorFile(VectorList, name, CurrentVector);
-    case 'S': return ReadClusterFile(ClusterList, name, CurrentCluster);
-    case 'H': return ReadHierarchyFile(HierarchyList, name, CurrentHierarchy);
-    default: return false;
-  }
-}
-
-bool OpenObjectDialog(char kind) {
-  MainSelectorSet& boxes = MainSelectors();
-  switch (kind) {
-    case 'N': {
-      if (Shell().openNetworkDialog) return Shell().openNetworkDialog();
-      const std::string name = UI().ChooseOpenFile("Open", "Omrex networks (*.net)|*.net", NetDir);
-      if (name.empty()) return false;
-      return ReadNetworkFile(name).ok;
-    }
-    case 'C': return OpenPartitionDialog(boxes.Clustering);
-    case 'P': return OpenPermutationDialog(boxes.Permutation);
-    case 'V': return OpenVectorDialog(boxes.Vector);
-    case 'S': return OpenClusterDialog(boxes.Cluster);
-    case 'H': return OpenHierarchyDialog(boxes.Hierarchy);
-    default: return false;
-  }
+std::vector<ObjectNameLog> ObjectNameLog::Samples() {
+  return {{'P', "PERNAME", 1, "Order"}, {'H', "HIENAME", 7, "Tree, B] &#269; (2)"}};
 }
 
 bool WriterFileName(char kind, std::string& name) {

@@ -1,18 +1,22 @@
-// The replays that reach the object files and names: a reader's or writer's file field and
-// the renaming of the current object of a kind from a command line.
+// The replays that reach the object files and names: a reader's or writer's file field,
+// the renaming of the current object of a kind from a command line, and the replays of the
+// file, disposal and name lines that every object kind has.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "model/commands/object_reads.h"
+#include "model/files/object_file_logs.h"
+#include "model/replay/command_record.h"
+#include "model/replay/log_fields.h"
+#include "model/replay/replay_record.h"
 
 namespace omrex {
 
 class MacroLine;
 
-// A reader's file field: "?" opens the menu's open dialog of the kind, an empty field fails
-// with "Cannot open file ", any other name is read; the result of the dialog or reader.
-bool ReadObjectFile(char kind, const std::string& name);
-// The menu's open dialog of a kind; its result.
-bool OpenObjectDialog(char kind);
 // A writer's file field: "?" asks with the kind's save dialog (filter as the menu's); an
 // empty answer (Cancel) ends the line, and so does an empty field (with the writers' warning).
 bool WriterFileName(char kind, std::string& name);
@@ -20,5 +24,66 @@ bool WriterFileName(char kind, std::string& name);
 // Renames the current object of a kind from the rest of the line (decoded) and logs the
 // letter, its number, the keyword and the raw rest of the line.
 void RenameFromLine(char kind, MacroLine& line);
+
+// "X n KEY name": PERNAME, CLSNAME and HIENAME, the name as written (character references
+// undecoded).
+struct ObjectNameLog {
+  char letter = 'P';
+  std::string keyword;
+  int32_t object = 0;
+  std::string name;
+
+  static constexpr auto kFields = LogFields(
+      fields::Head(&ObjectNameLog::letter, &ObjectNameLog::object, &ObjectNameLog::keyword),
+      fields::Rest(&ObjectNameLog::name));
+  OMREX_LOG_FIELDS(ObjectNameLog);
+  static std::vector<ObjectNameLog> Samples();
+};
+
+// ---------------------------------------------------------------- shared replays
+// The replays of the file, disposal and name lines that every one of these kinds has:
+// Kind is the object letter (mapped in the kind's first slot), Write writes the current
+// object to a file, Dispose disposes it (logging, with the number given back or not). A
+// line that does not parse ends the run, as ReplayLog ends it.
+template <char Kind>
+bool ReplayObjectRead(MacroLine& line, const MacroSlotOffsets&) {
+  ObjectFileLog a;
+  if (!ObjectFileLog::Parse(line, a)) return EndLine();
+  return ReadObjectFile(Kind, a.file);
+}
+
+// The object of a file, disposal or name line, of the kind.
+template <class Log, char Kind>
+inline constexpr LogObject<Log> kObjectOfKind[] = {{Kind, &Log::object}};
+
+template <char Kind, void (*Write)(const std::string& file)>
+bool WriteMappedObject(ObjectFileLog& a) {
+  if (!WriterFileName(Kind, a.file)) return false;
+  Write(a.file);
+  return true;
+}
+template <char Kind, void (*Write)(const std::string& file)>
+inline constexpr CommandReplay ReplayObjectWrite =
+    ReplayLog<ObjectFileLog, WriteMappedObject<Kind, Write>, kObjectOfKind<ObjectFileLog, Kind>>;
+
+template <void (*Dispose)(GiveBack giveBack)>
+bool DisposeMappedObject(const ObjectDisposeLog& a) {
+  Dispose(a.GiveBack() ? GiveBack::Yes : GiveBack::No);
+  return true;
+}
+template <char Kind, void (*Dispose)(GiveBack giveBack)>
+inline constexpr CommandReplay ReplayObjectDispose =
+    ReplayLog<ObjectDisposeLog, DisposeMappedObject<Dispose>,
+              kObjectOfKind<ObjectDisposeLog, Kind>>;
+
+template <char Kind>
+bool RenameMappedObject(const ObjectNameLog&, MacroLine& line) {
+  MacroLine name(line.Text());  // read again from just after the keyword
+  RenameFromLine(Kind, name);
+  return true;
+}
+template <char Kind>
+inline constexpr CommandReplay ReplayObjectName =
+    ReplayLog<ObjectNameLog, RenameMappedObject<Kind>, kObjectOfKind<ObjectNameLog, Kind>>;
 
 }  // namespace omrex

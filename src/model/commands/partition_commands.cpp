@@ -3,6 +3,7 @@
 #include "model/commands/command_asks.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
+#include "model/commands/partition_compare.h"
 
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"

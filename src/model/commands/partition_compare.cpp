@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/commands/partition_commands.h"
+#include "model/commands/partition_logs.h"
 #include "model/core/constants.h"
 #include "model/core/program_state.h"
 #include "model/session/dialogs.h"

@@ -5,16 +5,11 @@
 
 #include <cstdint>
 
+#include "model/commands/partition_logs.h"
 #include "model/commands/partition_pair_ops.h"
 #include "model/core/records.h"
 
 namespace omrex {
-
-// What Partitions > Info computes; its number follows INFO2CLU in the log.
-enum class PartitionComparison : uint8_t {
-  Crosstab = 1,  // "Cramer's V, Rajski, Adjusted Rand Index"
-  Rank = 2,      // "Spearman Rank Correlation"
-};
 
 // Partitions > Info: the selection check ("Select two different partitions of same
 // dimensions first!" when CurrentPartition and second are missing, equal or of different

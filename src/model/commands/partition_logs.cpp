@@ -1,7 +1,7 @@
 // The log lines of the partition commands: Format writes them, Parse reads the tokens after
 // the keyword back as replay always has.
 #include "model/replay/log_fields.h"
-#include "model/commands/partition_commands.h"
+#include "model/commands/partition_logs.h"
 #include "model/replay/replay_frame.h"
 #include "model/text/text_routines.h"
 #include "model/replay/object_keywords.h"

@@ -7,7 +7,7 @@
 #include "model/core/intervals.h"
 #include "model/commands/partition_command.h"
 #include "model/commands/object_commands.h"
-#include "model/commands/partition_commands.h"
+#include "model/commands/partition_logs.h"
 #include "model/core/random.h"
 #include "model/files/network_reader.h"
 #include "model/session/fill_progress.h"

@@ -8,7 +8,7 @@
 #include "model/session/dialogs.h"
 #include "model/core/intervals.h"
 #include "model/commands/partition_command.h"
-#include "model/commands/partition_commands.h"
+#include "model/commands/partition_logs.h"
 #include "model/session/selectors.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"

@@ -15,7 +15,7 @@
 #include "model/session/selectors.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
-#include "model/commands/vector_commands.h"
+#include "model/commands/vector_logs.h"
 #include "model/commands/vector_common.h"
 
 namespace omrex {
@@ -80,12 +80,6 @@ namespace {
 constexpr double kLargestReal = 1.79769313486231e308;
 
 std::string LabelConstant(double x) { return FormatReal(0, 4, 8, x, 0.0001); }
-
-bool ReadsBackAs(const std::string& text, double x) {
-  double a;
-  long double b;
-  return TryValDouble(text, a) && a == x && TryValExt(text, b) && static_cast<double>(b) == x;
-}
 
 // The log line of a result w made from V alone ("V w KEY V (n)").
 auto Logged(std::string_view keyword, const vec* V) {
@@ -186,17 +180,6 @@ void FillVectorMissing(std::vector<double>& values, int32_t n) {
 kazvec SecondVector(const std::string& text) {
   if (!MainSelectors().Drugivekt.visible) return nullptr;
   return FindByLabel(VectorList, text);
-}
-
-std::string LogRealText(const std::string& shown, double x) {
-  if (!std::isfinite(x) || ReadsBackAs(shown, x)) return shown;
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, x);
-  std::string s(buf, r.ptr);
-  if (ReadsBackAs(s, x)) return s;
-  // Enough digits that reading through a wider type cannot round to a neighbour.
-  r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 21);
-  return std::string(buf, r.ptr);
 }
 
 // ---------------------------------------------------------------- transforms

@@ -6,7 +6,7 @@
 // NewVector (which makes it current), labels it number + description + " (" + dimension +
 // ")" - or " (Scalar, " + value + ")" for a result of one component - and appends one log
 // line "V " + number + keyword + arguments + " (" + dimension + ")" (the log-argument
-// structs of vector_commands.h). Each runs in a report block with its title and returns
+// structs of vector_logs.h). Each runs in a report block with its title and returns
 // false, creating nothing, when it refuses; running out of memory throws, and the command
 // frame (InCommandFrame) disposes what the command made.
 //
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/vector_logs.h"
 #include "model/core/normalize_kind.h"
 #include "model/session/dialogs.h"
 #include "model/core/constants.h"
@@ -38,10 +39,6 @@ void FillVectorMissing(std::vector<double>& values, int32_t n);
 // The vector named by the text of the second vector selector: the first of VectorList
 // whose label equals it; nil when that selector is hidden or no label matches.
 kazvec SecondVector(const std::string& text);
-
-// A real for a log line: shown (the text in the command's own format) when it reads back to
-// exactly x, otherwise the shortest text that does, so a replay computes with x itself.
-std::string LogRealText(const std::string& shown, double x);
 
 // ---------------------------------------------------------------- transforms
 bool MultiplyVector(double x);           // MUL1VEC

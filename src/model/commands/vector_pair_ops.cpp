@@ -12,7 +12,7 @@
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "model/text/text_routines.h"
-#include "model/commands/vector_commands.h"
+#include "model/commands/vector_logs.h"
 #include "model/commands/vector_common.h"
 #include "model/commands/vector_ops.h"
 

@@ -7,7 +7,7 @@
 #include "model/core/objects.h"
 #include "model/commands/partition_command.h"
 #include "model/commands/object_commands.h"
-#include "model/commands/partition_commands.h"
+#include "model/commands/partition_logs.h"
 #include "model/session/report.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"

@@ -7,7 +7,6 @@
 #include "model/files/object_disposal.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
-#include "model/session/shell.h"
 #include "model/files/object_file_frame.h"
 #include "model/core/objects.h"
 #include "model/session/report.h"
@@ -88,19 +87,17 @@ void WriteMembers(TextFileWriter& out, const skupina* c) {
 
 }  // namespace
 
-bool ReadClusterFile(kazsku& head, const std::string& fileName, kazsku& current) {
-  return ReadObjectStandalone(kReadTitle, fileName, ".cls", 'S', kClusterKeywords.read, current,
-                              [&](TextFileReader& in) {
-                                std::string endLine;
-                                return ReadClusterBody(head, in, fileName, current, true, endLine);
-                              });
+ObjectFileRead ReadCluster(const std::string& fileName) {
+  return ReadObjectStandalone(kReadTitle, fileName, ".cls", [&](TextFileReader& in) {
+    std::string endLine;
+    return ReadClusterBody(ClusterList, in, fileName, CurrentCluster, true, endLine);
+  });
 }
 
-SectionRead ReadClusterFile(kazsku& head, TextFileReader& in, const std::string& title,
-                            kazsku& current) {
+SectionRead ReadClusterSection(TextFileReader& in, const std::string& title) {
   SectionRead read;
   read.ok = ReadObjectSection(kReadTitle, title, [&] {
-    return ReadClusterBody(head, in, title, current, false, read.endLine);
+    return ReadClusterBody(ClusterList, in, title, CurrentCluster, false, read.endLine);
   });
   return read;
 }
@@ -115,13 +112,6 @@ bool WriteClusterFile(kazsku cluster, TextFileWriter& out) {
   if (!cluster) return false;
   return WriteObjectSection(kWriteTitle, "*Cluster ", cluster, out,
                             [&](TextFileWriter& o) { WriteMembers(o, cluster); });
-}
-
-bool OpenClusterDialog(SelectorModel& box) {
-  return OpenObjectDialog(box, "Omrex cluster (*.cls)|*.cls", ObjectKind::Cluster, CurrentCluster,
-                          [&](const std::string& file) {
-                            return ReadClusterFile(ClusterList, file, CurrentCluster);
-                          });
 }
 
 }  // namespace omrex

@@ -10,7 +10,6 @@
 #include "model/session/frontend.h"
 #include "model/core/hierarchy_walks.h"
 #include "model/session/options.h"
-#include "model/session/shell.h"
 #include "model/core/hierarchy_nodes.h"
 #include "model/core/network.h"
 #include "model/files/object_file_frame.h"
@@ -147,20 +146,17 @@ bool ReadHierarchyBody(kazhi& head, TextFileReader& in, const std::string& label
 
 }  // namespace
 
-bool ReadHierarchyFile(kazhi& head, const std::string& fileName, kazhi& current) {
-  return ReadObjectStandalone(kReadTitle, fileName, ".hie", 'H', kHierarchyKeywords.read, current,
-                              [&](TextFileReader& in) {
-                                std::string endLine;
-                                return ReadHierarchyBody(head, in, fileName, current, true,
-                                                         endLine);
-                              });
+ObjectFileRead ReadHierarchy(const std::string& fileName) {
+  return ReadObjectStandalone(kReadTitle, fileName, ".hie", [&](TextFileReader& in) {
+    std::string endLine;
+    return ReadHierarchyBody(HierarchyList, in, fileName, CurrentHierarchy, true, endLine);
+  });
 }
 
-SectionRead ReadHierarchyFile(kazhi& head, TextFileReader& in, const std::string& title,
-                              kazhi& current) {
+SectionRead ReadHierarchySection(TextFileReader& in, const std::string& title) {
   SectionRead read;
   read.ok = ReadObjectSection(kReadTitle, title, [&] {
-    return ReadHierarchyBody(head, in, title, current, false, read.endLine);
+    return ReadHierarchyBody(HierarchyList, in, title, CurrentHierarchy, false, read.endLine);
   });
   return read;
 }
@@ -291,13 +287,6 @@ bool WriteHierarchyFile(kazhi H, TextFileWriter& out) {
   if (!H || !ConfirmFileSize(*H, out.encoding() == WriteEncoding::CodePage)) return false;
   return WriteObjectSection(kWriteTitle, "*Hierarchy ", H, out,
                             [&](TextFileWriter& o) { WriteHierarchyNodes(o, H->k); });
-}
-
-bool OpenHierarchyDialog(SelectorModel& box) {
-  return OpenObjectDialog(box, "Omrex hierarchy (*.hie)|*.hie", ObjectKind::Hierarchy, CurrentHierarchy,
-                          [&](const std::string& file) {
-                            return ReadHierarchyFile(HierarchyList, file, CurrentHierarchy);
-                          });
 }
 
 }  // namespace omrex

@@ -14,23 +14,22 @@
 
 #include "model/core/records.h"
 #include "model/files/object_output.h"
-#include "model/session/selectors.h"
 #include "model/text/textfile.h"
 
 namespace omrex {
 
 // Reads a hierarchy file (".hie" appended when the 4th-last character is not ".") into a
-// new hierarchy at the end of the list, which becomes current; labels it number + ". " +
-// file name + " (" + largest vertex + ")", marks it fromFile, logs "H n RDH "name" (dim)"
-// and puts the file on the recent list. A root count of 0 rebuilds every count from the
+// new hierarchy at the end of HierarchyList, which becomes current; labels it number +
+// ". " + file name + " (" + largest vertex + ")" and marks it fromFile. A root count of 0 rebuilds every count from the
 // vertex lines. Vertex numbers that do not convert read as 0. A file whose lines do not
 // form a tree (a line deeper than one below the last node on its path, a second node at
 // the root's level, a vertex line before the root line) fails with "Error reading file!"
 // and "Error in line: " + line; a failed read leaves no hierarchy and restores current.
-bool ReadHierarchyFile(kazhi& head, const std::string& fileName, kazhi& current);
-// The same for the body of a project section; title is the section's name. No log line.
-SectionRead ReadHierarchyFile(kazhi& head, TextFileReader& in, const std::string& title,
-                              kazhi& current);
+// Nothing is logged: the command logs the read (ReadHierarchyFile,
+// model/commands/object_reads.h).
+ObjectFileRead ReadHierarchy(const std::string& fileName);
+// The same for the body of a project section; title is the section's name.
+SectionRead ReadHierarchySection(TextFileReader& in, const std::string& title);
 
 // Writes hierarchy H to a file of its own in the Options' encoding; logs
 // "H n WH "name" (dim)". False (with "It is not possible to write to file " + name, no log
@@ -51,9 +50,5 @@ int64_t& HierarchyFileAskBytes();
 // output is in the code page. A name or description is quoted with a character it does not
 // contain ('"' unless it contains one). Pending children are written as they are, not made.
 void WriteHierarchyNodes(TextFileWriter& out, const HierarchyRoot& root);
-
-// File > Hierarchy > Read: asks for a file in NetDir, reads it and, on success, adds the
-// new hierarchy's label to the selector box and shows it; NetDir becomes the file's folder.
-bool OpenHierarchyDialog(SelectorModel& box);
 
 }  // namespace omrex

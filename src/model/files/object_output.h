@@ -34,6 +34,17 @@ struct SectionRead {
   std::string endLine;
 };
 
+// What the reader of a file of its own returns (a partition, permutation, vector, cluster or
+// hierarchy file): whether it read the object, which it left current, and the file it
+// opened, for the command that logs the read, records the file as recent and sets
+// UnicodeFile.
+struct ObjectFileRead {
+  bool ok = false;
+  bool opened = false;       // the file was opened (whatever came after)
+  bool unicodeFile = false;  // the file opened begins with the byte-order mark
+  std::string openName;      // the name given, with the kind's default extension
+};
+
 // True exactly when the file opens and its first three bytes are EF BB BF.
 bool FileHasUTF8BOM(const std::string& fileName);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -15,11 +14,9 @@
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
 #include "model/session/options.h"
-#include "model/session/shell.h"
 #include "model/core/objects.h"
 #include "model/files/network_reader.h"
 #include "model/session/report.h"
-#include "model/session/selectors.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
@@ -81,12 +78,15 @@ std::string ObjectFileName(const std::string& fileName, bool partition) {
                               ExtensionRule::FourthLastNotDot);
 }
 
+kazclu& ListOf(bool partition) { return partition ? PartitionList : PermutationList; }
+kazclu& CurrentOf(bool partition) { return partition ? CurrentPartition : CurrentPermutation; }
+
 // Where the values come from and how the read ends.
 struct ReadSource {
   TextFileReader& in;
-  std::string name;      // the file name as given (title, label, log), or the section title
+  std::string name;      // the file name as given (title, label), or the section title
   bool section;
-  std::string openName;  // the file opened: the name with its default extension
+  ObjectFileRead* file = nullptr;  // a file of its own: the name to open, what was opened
 };
 
 // Closes the file of a standalone read; a project's file stays with the project reader.
@@ -120,15 +120,15 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
   else
     BeginReport(title);
 
-  bool ok = true;
   TextFileReader& in = src.in;
   if (!src.section) {
-    if (!in.open(src.openName)) return FailWithWarning("Cannot open file " + src.openName);
-    UnicodeFile = in.hasBom();
+    if (!in.open(src.file->openName)) return FailWithWarning("Cannot open file " + src.file->openName);
+    src.file->opened = true;
+    src.file->unicodeFile = in.hasBom();
   }
 
-  const PartitionFileScan scan = ScanPartitionFile(in, src.section, ok);
-  if (!ok) {
+  const PartitionFileScan scan = ScanPartitionFile(in, src.section);
+  if (!scan.ok) {
     FailOnLine(src, scan.stopLine);
     return false;
   }
@@ -191,12 +191,6 @@ bool ReadValuesBody(kazclu& head, const ReadSource& src, kazclu& current, bool p
   if (!src.section) {
     in.close();
     if (!partition && !IsPermutation(c->p, n)) ReportLine(" Note: This is not a valid permutation.");
-    WriteSessionLog(
-        ObjectFileLog{partition ? 'C' : 'P',
-                      std::string(partition ? kPartitionKeywords.read : kPermutationKeywords.read),
-                      c->oznaka_tabele, LogFileName(src.name), n}
-            .Format());
-    UpdateRecentFiles(src.openName);
   }
   EndReport();
   return true;
@@ -238,24 +232,9 @@ void WriteValues(const clu1& c, TextFileWriter& out) {
   out.write(chunk);
 }
 
-bool OpenObjectDialog(SelectorModel& selector, bool partition) {
-  const std::string name =
-      UI().ChooseOpenFile(partition ? "Read Partition" : "Read Permutation",
-                          partition ? "Omrex partitions (*.clu)|*.clu"
-                                    : "Omrex permutations (*.per)|*.per",
-                          NetDir);
-  if (name.empty()) return false;
-  kazclu& head = partition ? PartitionList : PermutationList;
-  kazclu& current = partition ? CurrentPartition : CurrentPermutation;
-  const bool ok = ReadPartitionFile(head, name, current, partition);
-  if (ok) ShowInSelector(selector, current);
-  NetDir = std::filesystem::path(name).parent_path().string();
-  return ok;
-}
-
 }  // namespace
 
-PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok) {
+PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section) {
   PartitionFileScan scan;
   const bool unescape = !in.hasBom();
   int64_t count = 0;
@@ -287,23 +266,25 @@ PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok) 
   if (scan.dimension != 0 &&
       (!ValidDimension(scan.dimension) ||
        (!scan.noHeader && scan.dimension > std::max(ReadLimits().freeDimension, in.size()))))
-    ok = false;
-  if (!ok) scan.dimension = 0;
+    scan.ok = false;
+  if (!scan.ok) scan.dimension = 0;
   return scan;
 }
 
-bool ReadPartitionFile(kazclu& head, const std::string& fileName, kazclu& current,
-                       bool partition) {
+ObjectFileRead ReadPartition(const std::string& fileName, bool partition) {
   TextFileReader in;
   std::string endLine;
-  return ReadValues(head, ReadSource{in, fileName, false, ObjectFileName(fileName, partition)},
-                    current, partition, endLine);
+  ObjectFileRead read;
+  read.openName = ObjectFileName(fileName, partition);
+  read.ok = ReadValues(ListOf(partition), ReadSource{in, fileName, false, &read},
+                       CurrentOf(partition), partition, endLine);
+  return read;
 }
 
-SectionRead ReadPartitionSection(kazclu& head, TextFileReader& in, const std::string& title,
-                                 kazclu& current, bool partition) {
+SectionRead ReadPartitionSection(TextFileReader& in, const std::string& title, bool partition) {
   SectionRead read;
-  read.ok = ReadValues(head, ReadSource{in, title, true, {}}, current, partition, read.endLine);
+  read.ok = ReadValues(ListOf(partition), ReadSource{in, title, true}, CurrentOf(partition),
+                       partition, read.endLine);
   return read;
 }
 
@@ -340,14 +321,6 @@ bool WritePartitionSection(const clu1* object, TextFileWriter& out, bool partiti
   WriteValues(*object, out);
   EndReport();
   return out.ok();
-}
-
-bool OpenPartitionDialog(SelectorModel& partitionSelector) {
-  return OpenObjectDialog(partitionSelector, true);
-}
-
-bool OpenPermutationDialog(SelectorModel& permutationSelector) {
-  return OpenObjectDialog(permutationSelector, false);
 }
 
 }  // namespace omrex

@@ -22,6 +22,9 @@ class TextFileWriter;
 
 // Result of the first phase of a read: the dimension (0 when none was found).
 struct PartitionFileScan {
+  // False when the dimension found is refused (the caller reports it); the dimension is 0
+  // then.
+  bool ok = true;
   int64_t dimension = 0;
   bool noHeader = true;
   // The line the scan stopped at: the header, or in a section the line that ended it;
@@ -35,32 +38,29 @@ struct PartitionFileScan {
 // character references decoded unless the file has the UTF-8 byte-order mark). Without a
 // header the dimension is the number of non-empty lines up to the end of the file. In a
 // project section (section true) the scan also stops at an empty line or a line that
-// starts the next section. ok turns false when the
+// starts the next section. The scan is refused (ok false) when the
 // dimension found is above MissingValue - 2, or a header's dimension is above both the
-// size of the file in bytes and ReadLimits().freeDimension (the caller reports it).
-PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section, bool& ok);
+// size of the file in bytes and ReadLimits().freeDimension.
+PartitionFileScan ScanPartitionFile(TextFileReader& in, bool section);
 
 // Reads a partition (partition true) or permutation file into a new object at the end of
-// the list and makes it current. ".clu" (".per" for a permutation) is appended to a name
-// whose fourth character from the end is not ".". Reports "Reading Partition   ---    "
-// + name (a report line while a macro is played), notes a permutation file that is not a
-// valid permutation, labels the object number ". " name " (" dim ")", logs
-// "C n RDC "name" (dim)" or "P n RDP "name" (dim)" (the name "?" while a macro is
-// recorded), always with the name as given, and puts the file opened on the recent-files
-// list. A dimension whose vertices do not fit into the memory available
+// PartitionList (PermutationList) and makes it current. ".clu" (".per" for a permutation)
+// is appended to a name whose fourth character from the end is not ".". Reports
+// "Reading Partition   ---    " + name (a report line while a macro is played), notes a
+// permutation file that is not a valid permutation, labels the object number ". " name
+// " (" dim ")". A dimension whose vertices do not fit into the memory available
 // (VerticesFitInMemory) is refused with the network reader's warning and, after a header,
 // the header line. A file that cannot be opened, has no values, asks for too many, or
 // holds something other than integers leaves no object: the number is given back and the
-// previous current object restored.
-bool ReadPartitionFile(kazclu& head, const std::string& fileName, kazclu& current,
-                       bool partition);
+// previous current object restored. Nothing is logged: the command logs the read
+// (ReadPartitionFile, model/commands/object_reads.h).
+ObjectFileRead ReadPartition(const std::string& fileName, bool partition);
 
 // Reads one section of an open project file, whose "*Partition" or "*Permutation" line the
-// project reader has consumed: the header, then values up to an empty line or the next
-// section's "*" line, which the result holds. The label is made from the section title.
-// Nothing is logged.
-SectionRead ReadPartitionSection(kazclu& head, TextFileReader& in, const std::string& title,
-                          kazclu& current, bool partition);
+// project reader has consumed, into the list as ReadPartition does: the header, then values
+// up to an empty line or the next section's "*" line, which the result holds. The label is
+// made from the section title. Nothing is logged.
+SectionRead ReadPartitionSection(TextFileReader& in, const std::string& title, bool partition);
 
 // Writes the object as a file (".clu" or ".per" appended as for reading) in the encoding
 // the Options choose, in a report block "Saving partition to file   ---    " + name
@@ -74,13 +74,5 @@ bool WritePartitionFile(const clu1* object, const std::string& fileName, bool pa
 // "*Permutation " + the title of its label (as character references when the file is in
 // the code page), the header and the values. Not logged. False when a write has failed.
 bool WritePartitionSection(const clu1* object, TextFileWriter& out, bool partition);
-
-// File > Partition > Read and File > Permutation > Read: the open-file dialog in NetDir
-// with the kind's filter; on success the new label is added to the selector and shown as
-// its text, and NetDir becomes the directory of the chosen file. False on Cancel or when
-// the read fails.
-struct SelectorModel;
-bool OpenPartitionDialog(SelectorModel& partitionSelector);
-bool OpenPermutationDialog(SelectorModel& permutationSelector);
 
 }  // namespace omrex

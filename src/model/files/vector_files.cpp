@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -15,13 +14,11 @@
 #include "model/files/object_output.h"
 #include "model/session/dialogs.h"
 #include "model/session/frontend.h"
-#include "model/session/shell.h"
 #include "model/core/memory_status.h"
 #include "model/core/objects.h"
 #include "model/files/network_reader.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
-#include "model/session/selectors.h"
 #include "model/text/text_routines.h"
 #include "model/text/textfile.h"
 #include "model/replay/object_keywords.h"
@@ -67,9 +64,9 @@ int64_t FileCanBack(const TextFileReader& in) {
 // Where the rows come from and how the read ends.
 struct ReadSource {
   TextFileReader& in;
-  std::string name;      // the file name as given (title, label, log), or the section title
+  std::string name;      // the file name as given (title, label), or the section title
   bool section;
-  std::string openName;  // the file opened: the name with its default extension
+  ObjectFileRead* file = nullptr;  // a file of its own: the name to open, what was opened
 };
 
 // The report block of a read: none while a macro is played (the title is a report line).
@@ -146,12 +143,13 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
                      std::vector<kazvec>& made, std::string& endLine) {
   TextFileReader& in = src.in;
   if (!src.section) {
-    if (!in.open(src.openName)) {
-      ShowWarning("Cannot open file " + src.openName);
+    if (!in.open(src.file->openName)) {
+      ShowWarning("Cannot open file " + src.file->openName);
       block.EndInfo();
       return false;
     }
-    UnicodeFile = in.hasBom();
+    src.file->opened = true;
+    src.file->unicodeFile = in.hasBom();
   }
   auto failQuietly = [&] {
     CloseSource(src);
@@ -259,19 +257,14 @@ bool ReadVectorsBody(kazvec& head, const ReadSource& src, kazvec& current, ReadB
   }
 
   current = made.front();
-  if (!src.section) {
-    in.close();
-    WriteSessionLog(ObjectFileLog{'V', std::string(kVectorKeywords.read), current->oznaka_tabele,
-                                  LogFileName(src.name), n}
-                        .Format());
-    UpdateRecentFiles(src.openName);
-  }
+  CloseSource(src);
   block.End();
   return true;
 }
 
 // A read that runs out of memory (a line too long to hold, say) leaves no vector.
-bool ReadVectors(kazvec& head, const ReadSource& src, kazvec& current, std::string& endLine) {
+bool ReadVectorSource(kazvec& head, const ReadSource& src, kazvec& current,
+                      std::string& endLine) {
   ReadBlock block;
   block.Begin("Reading Vector   ---    " + src.name);
   const kazvec previous = current;
@@ -379,17 +372,19 @@ std::string VectorFileName(const std::string& name) {
   return WithDefaultExtension(name, ".vec", ExtensionRule::FourthLastNotDot);
 }
 
-bool ReadVectorFile(kazvec& head, const std::string& fileName, kazvec& current) {
+ObjectFileRead ReadVectors(const std::string& fileName) {
   TextFileReader in;
   std::string endLine;
-  return ReadVectors(head, ReadSource{in, fileName, false, VectorFileName(fileName)}, current,
-                     endLine);
+  ObjectFileRead read;
+  read.openName = VectorFileName(fileName);
+  read.ok = ReadVectorSource(VectorList, ReadSource{in, fileName, false, &read}, CurrentVector,
+                             endLine);
+  return read;
 }
 
-SectionRead ReadVectorFile(kazvec& head, TextFileReader& in, const std::string& title,
-                           kazvec& current) {
+SectionRead ReadVectorSection(TextFileReader& in, const std::string& title) {
   SectionRead read;
-  read.ok = ReadVectors(head, ReadSource{in, title, true, {}}, current, read.endLine);
+  read.ok = ReadVectorSource(VectorList, ReadSource{in, title, true}, CurrentVector, read.endLine);
   return read;
 }
 
@@ -423,25 +418,6 @@ bool WriteVectorFile(kazvec& current, int32_t rows, TextFileWriter& out) {
   WriteBody(which, rows, out);
   EndReport();
   return out.ok();
-}
-
-bool OpenVectorDialog(SelectorModel& selector) {
-  const std::string name = UI().ChooseOpenFile("Read Vector", "Omrex vectors (*.vec)|*.vec", NetDir);
-  if (name.empty()) return false;
-  const int32_t before = NextVectorNumber;
-  const bool ok = ReadVectorFile(VectorList, name, CurrentVector);
-  if (ok && CurrentVector) {
-    if (NextVectorNumber - before == 1) {
-      selector.items.push_back(CurrentVector->vsebina);
-      selector.text = CurrentVector->vsebina;
-      selector.itemIndex = static_cast<int>(selector.items.size()) - 1;
-      UI().RefreshSelector(selector.kind);
-    } else {
-      RefreshVectorList(CurrentVector, selector);
-    }
-  }
-  NetDir = std::filesystem::path(name).parent_path().string();
-  return ok;
 }
 
 void WriteVectorsForR(TextFileWriter& out, const vec* given, RVectorSelection which) {

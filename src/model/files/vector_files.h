@@ -17,7 +17,6 @@ namespace omrex {
 
 class TextFileReader;
 class TextFileWriter;
-struct SelectorModel;
 
 // A value as the vector files and the R hand-over write it: 0 and 0.001 <= |x| <= 1e15 as
 // an integer when |x - Int(x)| < 1e-14, else with 9 decimals; any other value in exponent
@@ -28,27 +27,26 @@ std::string VectorNumberText(double x);
 // The vectors' file name: ".vec" appended when the fourth character from the end is not ".".
 std::string VectorFileName(const std::string& name);
 
-// Reads a .vec file into new vectors appended to the list; the first becomes current.
+// Reads a .vec file into new vectors appended to VectorList; the first becomes current.
 // Each gets the label number + ". " + name + " (" + n + ")", or with k > 1 vectors
-// number + ". " + name + " : " + column + " (" + n + ")". Logs RDV (the name "?" while a
-// macro is recorded); the title, labels and log hold the name as given, ".vec" is
-// appended (as for writing) only to open the file, which is put on the recent-files list.
+// number + ". " + name + " : " + column + " (" + n + ")". The title and labels hold the
+// name as given, ".vec" is appended (as for writing) only to open the file.
 // A header whose dimension, times the number of vectors, is above both the size of the
 // file in bytes and ReadLimits().freeDimension fails with "Error reading file!" and the
 // header line. A dimension whose vertices do not fit into the memory available
 // (VerticesFitInMemory) is refused with the network reader's warning and, after a header,
 // the header line; k vectors whose values do not fit with "Not enough memory for n
 // vertices.". A read that fails leaves no vector: the ones made are disposed, their
-// numbers given back and the previous current vector restored.
-bool ReadVectorFile(kazvec& head, const std::string& fileName, kazvec& current);
+// numbers given back and the previous current vector restored. Nothing is logged: the
+// command logs the read (ReadVectorFile, model/commands/object_reads.h).
+ObjectFileRead ReadVectors(const std::string& fileName);
 
-// Reads one vector section of the project file. in is the project file, positioned after
-// the section's "*Vector" line; title is the section's name and takes the place of the
-// file name in the labels. The result holds the line that ended the body (the next
-// section's header or an empty line; empty at the end of the file) for the project loop.
-// Nothing is logged.
-SectionRead ReadVectorFile(kazvec& head, TextFileReader& in, const std::string& title,
-                           kazvec& current);
+// Reads one vector section of the project file as ReadVectors reads a file. in is the
+// project file, positioned after the section's "*Vector" line; title is the section's
+// name and takes the place of the file name in the labels. The result holds the line that
+// ended the body (the next section's header or an empty line; empty at the end of the
+// file) for the project loop. Nothing is logged.
+SectionRead ReadVectorSection(TextFileReader& in, const std::string& title);
 
 // Writes current (rows = 0), or, with rows > 0, every vector of VectorList whose number is
 // a member of CurrentCluster, side by side; all of them must have dimension rows
@@ -59,12 +57,6 @@ bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows)
 // Writes the section "*Vector " + title followed by the vector's body into the open
 // project file. Nothing is logged.
 bool WriteVectorFile(kazvec& current, int32_t rows, TextFileWriter& out);
-
-// File > Vector > Read: asks a file (filter "Omrex vectors (*.vec)|*.vec", starting in
-// NetDir) and reads it. One vector read: its label is added to the selector and shown;
-// several: the selector is refilled from the list, which makes the last one current.
-// NetDir becomes the file's directory. False on Cancel or a failed read.
-bool OpenVectorDialog(SelectorModel& selector);
 
 // Which vectors WriteVectorsForR writes.
 enum class RVectorSelection : uint8_t {

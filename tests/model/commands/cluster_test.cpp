@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/object_reads.h"
 #include "model/files/cluster_files.h"
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
@@ -84,7 +85,7 @@ TEST_F(ClusterTest, ReadsEveryTokenOfALineAsAMemberUntilTheBlockEnds) {
   for (const auto& c : cases) {
     const std::string name = TempPath("c" + std::to_string(k++) + ".cls");
     WriteTemp(name.substr(name.rfind('/') + 1), c.text);
-    ASSERT_TRUE(ReadClusterFile(ClusterList, name, CurrentCluster)) << c.text;
+    ASSERT_TRUE(ReadClusterFile(name).ok) << c.text;
     EXPECT_EQ(Members(CurrentCluster), c.members) << c.text;
     EXPECT_EQ(CurrentCluster->dimen, static_cast<int32_t>(c.members.size()));
     EXPECT_EQ(CurrentCluster->vsebina, IntStr(k) + ". " + name + " (" +
@@ -96,22 +97,22 @@ TEST_F(ClusterTest, ReadsEveryTokenOfALineAsAMemberUntilTheBlockEnds) {
 
 TEST_F(ClusterTest, ReadAppendsTheExtensionAndLogs) {
   const std::string given = DataPath("members");
-  ASSERT_TRUE(ReadClusterFile(ClusterList, given, CurrentCluster));
+  ASSERT_TRUE(ReadClusterFile(given).ok);
   EXPECT_EQ(Members(CurrentCluster), (std::vector<int32_t>{3, 1, 3}));
   EXPECT_EQ(CurrentCluster->vsebina, "1. " + given + " (3)");
   EXPECT_EQ(LastLog(), "S 1 RDS \"" + given + ".cls\" (3)");
   EXPECT_EQ(recent, std::vector<std::string>{given + ".cls"});
   MacroRecording = true;
-  ASSERT_TRUE(ReadClusterFile(ClusterList, given, CurrentCluster));
+  ASSERT_TRUE(ReadClusterFile(given).ok);
   EXPECT_EQ(LastLog(), "S 2 RDS \"?\" (3)");
 }
 
 TEST_F(ClusterTest, FailedReadLeavesNoClusterAndRestoresCurrent) {
   kazsku before = MakeCluster({1});
   WriteTemp("bad.cls", "1\n2 x\n");
-  EXPECT_FALSE(ReadClusterFile(ClusterList, TempPath("bad.cls"), CurrentCluster));
+  EXPECT_FALSE(ReadClusterFile(TempPath("bad.cls")).ok);
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error reading file!"});
-  EXPECT_FALSE(ReadClusterFile(ClusterList, TempPath("none.cls"), CurrentCluster));
+  EXPECT_FALSE(ReadClusterFile(TempPath("none.cls")).ok);
   EXPECT_EQ(ui.warnings.back(), "Cannot open file " + TempPath("none.cls"));
   EXPECT_EQ(ListLength(ClusterList), 1);
   EXPECT_EQ(CurrentCluster, before);
@@ -125,7 +126,7 @@ TEST_F(ClusterTest, WritesRightAlignedMembersAndReadsThemBack) {
   ASSERT_TRUE(WriteClusterFile(s, name));
   EXPECT_EQ(ReadFile(name + ".cls"), "        12\n         3\n        12\n   1000000\n");
   EXPECT_EQ(LastLog(), "S 1 WS \"" + name + ".cls\" (4)");
-  ASSERT_TRUE(ReadClusterFile(ClusterList, name + ".cls", CurrentCluster));
+  ASSERT_TRUE(ReadClusterFile(name + ".cls").ok);
   EXPECT_EQ(Members(CurrentCluster), Members(s));
 
   ui.Clear();
@@ -154,7 +155,7 @@ TEST_F(ClusterTest, ProjectSectionsRoundTripAndLeaveTheNextHeader) {
   std::string header;
   ASSERT_TRUE(in.getLine(header));
   const size_t logSize = LogCommands().size();
-  const SectionRead read = ReadClusterFile(ClusterList, in, "Gr\xC3\xBCn's", CurrentCluster);
+  const SectionRead read = ReadClusterSection(in, "Gr\xC3\xBCn's");
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(Members(CurrentCluster), (std::vector<int32_t>{5, 6}));
   EXPECT_EQ(CurrentCluster->vsebina, "2. Gr\xC3\xBCn's (2)");

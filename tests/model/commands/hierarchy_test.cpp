@@ -8,6 +8,7 @@
 
 #include "model/commands/cluster_ops.h"
 #include "model/commands/hierarchy.h"
+#include "model/commands/object_reads.h"
 #include "model/files/object_disposal.h"
 #include "model/files/hierarchy_files.h"
 #include "model/session/shell.h"
@@ -141,7 +142,7 @@ TEST_F(HierarchyTest, RoundTripKeepsEveryField) {
   H->dimen = 7;
   const std::string name = TempPath("rt.hie");
   ASSERT_TRUE(WriteHierarchyFile(H, name));
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, name, CurrentHierarchy));
+  ASSERT_TRUE(ReadHierarchyFile(name).ok);
   hier* R = CurrentHierarchy;
   ASSERT_NE(R, H);
   EXPECT_EQ(R->vsebina, "2. " + name + " (7)");
@@ -182,7 +183,7 @@ TEST_F(HierarchyTest, RootCountZeroRebuildsTheCounts) {
             "   +\"B\" 0 0.000 0 \"\"\n"
             "     *         3\n"
             "   *         2\n");
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, TempPath("z.hie"), CurrentHierarchy));
+  ASSERT_TRUE(ReadHierarchyFile(TempPath("z.hie")).ok);
   EXPECT_EQ(CurrentHierarchy->k->num, 4);
   EXPECT_EQ(Node("A")->num, 2);
   EXPECT_EQ(Node("C")->num, 1);
@@ -200,7 +201,7 @@ TEST_F(HierarchyTest, NamesSurviveTheCodePageAndQuotes) {
   ASSERT_TRUE(WriteHierarchyFile(H, name));
   const std::string text = ReadFile(name);
   EXPECT_NE(text.find("+\"Z&#252;rich\" 0 0.000 0 'say \"hi\"'"), std::string::npos) << text;
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, name, CurrentHierarchy));
+  ASSERT_TRUE(ReadHierarchyFile(name).ok);
   ASSERT_NE(Node("Z\xC3\xBCrich"), nullptr);
   EXPECT_EQ(Node("Z\xC3\xBCrich")->imepov, "say \"hi\"");
   EXPECT_NE(Node("a \"b\" c"), nullptr);
@@ -216,13 +217,13 @@ TEST_F(HierarchyTest, DescriptionsOutsideTheCodePageSurviveIt) {
   const std::string name = TempPath("desc.hie");
   ASSERT_TRUE(WriteHierarchyFile(H, name));
   EXPECT_NE(ReadFile(name).find("&#269;lan"), std::string::npos);
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, name, CurrentHierarchy));
+  ASSERT_TRUE(ReadHierarchyFile(name).ok);
   EXPECT_EQ(CurrentHierarchy->k->imepov, "\xC4\x8Dlan");
   ASSERT_NE(Node("A"), nullptr);
   EXPECT_EQ(Node("A")->imepov, "\xE2\x82\xAC 5 \xEF\xBB\xBF");
 
   WriteTemp("bom.hie", "\xEF\xBB\xBF +\"R\" 0 0.000 0 \"&#269;\"\n");
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, TempPath("bom.hie"), CurrentHierarchy));
+  ASSERT_TRUE(ReadHierarchyFile(TempPath("bom.hie")).ok);
   EXPECT_EQ(CurrentHierarchy->k->imepov, "&#269;");
 }
 
@@ -245,7 +246,7 @@ TEST_F(HierarchyTest, MalformedFilesFailAndLeaveNoHierarchy) {
   for (const auto& c : cases) {
     ui.Clear();
     const std::string name = WriteTemp("bad.hie", c.text);
-    EXPECT_FALSE(ReadHierarchyFile(HierarchyList, name, CurrentHierarchy)) << c.what;
+    EXPECT_FALSE(ReadHierarchyFile(name).ok) << c.what;
     EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error reading file!"}) << c.what;
     EXPECT_EQ(ui.messages, std::vector<std::string>{std::string("Error in line: ") + c.badLine})
         << c.what;
@@ -254,13 +255,13 @@ TEST_F(HierarchyTest, MalformedFilesFailAndLeaveNoHierarchy) {
     EXPECT_EQ(NextHierarchyNumber, 2) << c.what;
   }
   EXPECT_TRUE(recent.empty());
-  EXPECT_FALSE(ReadHierarchyFile(HierarchyList, TempPath("missing"), CurrentHierarchy));
+  EXPECT_FALSE(ReadHierarchyFile(TempPath("missing")).ok);
   EXPECT_EQ(ui.warnings.back(), "Cannot open file " + TempPath("missing.hie"));
 }
 
 TEST_F(HierarchyTest, UnconvertibleNumbersReadAsZero) {
   WriteTemp("u.hie", " +\"Root\" x 0 3 \"\"\n   +\"A\" 0 0 1 \"\"\n     *  abc\n");
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, TempPath("u.hie"), CurrentHierarchy));
+  ASSERT_TRUE(ReadHierarchyFile(TempPath("u.hie")).ok);
   EXPECT_EQ(Members(Node("A")->cluster), std::vector<int32_t>{0});
   EXPECT_EQ(CurrentHierarchy->dimen, 0);
 }
@@ -280,7 +281,7 @@ TEST_F(HierarchyTest, ProjectSectionsRoundTrip) {
   ASSERT_TRUE(in.open(project));
   std::string header;
   ASSERT_TRUE(in.getLine(header));
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, in, "Example", CurrentHierarchy).ok);
+  ASSERT_TRUE(ReadHierarchySection(in, "Example").ok);
   EXPECT_EQ(CurrentHierarchy->vsebina, "2. Example (3)");
   EXPECT_EQ(Members(Node("A")->cluster), (std::vector<int32_t>{1, 2}));
   EXPECT_TRUE(in.eof());
@@ -537,13 +538,13 @@ TEST_F(HierarchyTest, PartitionFromHierarchyNumbersCloseAndCutNodes) {
 }
 
 TEST_F(HierarchyTest, PartitionFromAReadHierarchyWithoutCloseOrCutIsZero) {
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, DataPath("example.hie"), CurrentHierarchy));
+  ASSERT_TRUE(ReadHierarchyFile(DataPath("example.hie")).ok);
   ASSERT_TRUE(PartitionFromHierarchy());
   EXPECT_EQ(CurrentPartition->p, (std::vector<int32_t>{0, 0, 0, 0}));
 }
 
 TEST_F(HierarchyTest, PermutationFromHierarchyNeedsEveryVertexOnce) {
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, DataPath("example.hie"), CurrentHierarchy));
+  ASSERT_TRUE(ReadHierarchyFile(DataPath("example.hie")).ok);
   ASSERT_TRUE(PermutationFromHierarchy());
   EXPECT_EQ(CurrentPermutation->p, (std::vector<int32_t>{0, 1, 2, 3}));
   EXPECT_EQ(CurrentPermutation->vsebina, "1. From Hierarchy 1 (3)");
@@ -586,7 +587,7 @@ TEST_F(HierarchyTest, AMillionSiblingsAreBuiltWrittenReadAndWalked) {
   const std::string name = TempPath("big.hie");
   ASSERT_TRUE(WriteHierarchyFile(H, name));
   DisposeHierarchy(HierarchyList, CurrentHierarchy, DisposeReport::No, GiveBack::No);
-  ASSERT_TRUE(ReadHierarchyFile(HierarchyList, name, CurrentHierarchy));
+  ASSERT_TRUE(ReadHierarchyFile(name).ok);
   hier* R = CurrentHierarchy;
   EXPECT_EQ(R->dimen, n);
   EXPECT_EQ(R->k->num, n);
@@ -709,7 +710,7 @@ struct DeepChainJob {
 void* WriteAndReadDeepChain(void* arg) {
   auto* job = static_cast<DeepChainJob*>(arg);
   job->ok = WriteHierarchyFile(CurrentHierarchy, job->name) &&
-            ReadHierarchyFile(HierarchyList, job->name, CurrentHierarchy);
+            ReadHierarchyFile(job->name).ok;
   return nullptr;
 }
 

@@ -16,7 +16,7 @@
 
 #include "model/core/intervals.h"
 #include "model/core/network.h"
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 #include "model/session/options.h"

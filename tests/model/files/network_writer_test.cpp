@@ -1,4 +1,4 @@
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/files/network_writer.h"
 

@@ -9,7 +9,7 @@
 #include "model/core/program_state.h"
 #include "model/files/cluster_files.h"
 #include "model/files/hierarchy_files.h"
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/files/partition_files.h"
 #include "model/files/vector_files.h"
@@ -31,15 +31,15 @@ class ObjectReadersTest : public OmrexTest {
   };
   static std::vector<Kind> Kinds() {
     return {
-        {"clu", [](const std::string& f) { return ReadPartitionFile(PartitionList, f, CurrentPartition, true); },
+        {"clu", [](const std::string& f) { return ReadPartitionFile(f, true).ok; },
          [] { return ListLength(PartitionList); }, &NextPartitionNumber},
-        {"per", [](const std::string& f) { return ReadPartitionFile(PermutationList, f, CurrentPermutation, false); },
+        {"per", [](const std::string& f) { return ReadPartitionFile(f, false).ok; },
          [] { return ListLength(PermutationList); }, &NextPermutationNumber},
-        {"vec", [](const std::string& f) { return ReadVectorFile(VectorList, f, CurrentVector); },
+        {"vec", [](const std::string& f) { return ReadVectorFile(f).ok; },
          [] { return ListLength(VectorList); }, &NextVectorNumber},
-        {"hie", [](const std::string& f) { return ReadHierarchyFile(HierarchyList, f, CurrentHierarchy); },
+        {"hie", [](const std::string& f) { return ReadHierarchyFile(f).ok; },
          [] { return ListLength(HierarchyList); }, &NextHierarchyNumber},
-        {"cls", [](const std::string& f) { return ReadClusterFile(ClusterList, f, CurrentCluster); },
+        {"cls", [](const std::string& f) { return ReadClusterFile(f).ok; },
          [] { return ListLength(ClusterList); }, &NextClusterNumber},
         {"net",
          [](const std::string& f) {
@@ -80,8 +80,7 @@ TEST_F(ObjectReadersTest, ErrorMessagesEchoAtMostThreeHundredCharactersOfTheLine
   }
   // A short line is echoed whole.
   ui.messages.clear();
-  EXPECT_FALSE(ReadPartitionFile(PartitionList, WriteTemp("short.clu", FileWith("clu", "x")),
-                                 CurrentPartition, true));
+  EXPECT_FALSE(ReadPartitionFile(WriteTemp("short.clu", FileWith("clu", "x")), true).ok);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"Error in line: x"});
 }
 
@@ -246,6 +245,28 @@ TEST_F(ObjectReadersTest, CountsWhoseVerticesDoNotFitIntoMemoryAreRefused) {
     // No read is logged (the report's title is).
     EXPECT_EQ(ReadFile(SessionLogFileName).substr(log.size()).find(" RD"), std::string::npos)
         << label;
+  }
+}
+
+TEST_F(ObjectReadersTest, UnicodeFileTellsWhetherTheFileOpenedBeganWithTheMark) {
+  // Set by every reader but the network's once its file is open, whether the read then
+  // succeeds or fails; a file that does not open leaves it as it was.
+  const std::string bom = "\xEF\xBB\xBF";
+  for (const Kind& k : Kinds()) {
+    const std::string name = k.name;
+    const bool sets = name != "net";
+    for (const bool mark : {false, true}) {
+      SCOPED_TRACE(name + (mark ? " with the mark" : ""));
+      const std::string prefix = mark ? bom : "";
+      UnicodeFile = !mark;
+      EXPECT_TRUE(k.read(WriteTemp("good." + name, prefix + FileWith(name, GoodLine(name)))));
+      EXPECT_EQ(UnicodeFile, sets ? mark : !mark);
+      UnicodeFile = !mark;
+      EXPECT_FALSE(k.read(WriteTemp("bad." + name, prefix + FileWith(name, "x\"y"))));
+      EXPECT_EQ(UnicodeFile, sets ? mark : !mark);
+      EXPECT_FALSE(k.read(TempPath("missing." + name)));
+      EXPECT_EQ(UnicodeFile, sets ? mark : !mark);
+    }
   }
 }
 

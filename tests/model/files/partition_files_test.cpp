@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "model/commands/object_reads.h"
 #include "model/session/shell.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
@@ -33,7 +34,7 @@ class PartitionFilesTest : public OmrexTest {
   }
   kazclu ReadClu(const std::string& bytes, const std::string& name = "in.clu") {
     const std::string path = WriteTemp(name, bytes);
-    return ReadPartitionFile(PartitionList, path, CurrentPartition, true) ? CurrentPartition
+    return ReadPartitionFile(path, true).ok ? CurrentPartition
                                                                            : nullptr;
   }
 };
@@ -107,7 +108,7 @@ TEST_F(PartitionFilesTest, FixtureWithCommentsLabelLogAndRecentFiles) {
   std::vector<std::string> recent;
   Shell().updateRecentFiles = [&](const std::string& p) { recent.push_back(p); };
   const std::string fixture = DataPath("classes.clu");
-  ASSERT_TRUE(ReadPartitionFile(PartitionList, fixture, CurrentPartition, true));
+  ASSERT_TRUE(ReadPartitionFile(fixture, true).ok);
   Shell().updateRecentFiles = nullptr;
   kazclu c = CurrentPartition;
   EXPECT_EQ(Values(c), (std::vector<int32_t>{1, 2, 3, -4, 999999998, MissingValue, 0}));
@@ -124,7 +125,7 @@ TEST_F(PartitionFilesTest, FixtureWithCommentsLabelLogAndRecentFiles) {
 
 TEST_F(PartitionFilesTest, PermutationsReadWithPerAndAreCheckedButKept) {
   const std::string fixture = DataPath("order.per");
-  ASSERT_TRUE(ReadPartitionFile(PermutationList, fixture, CurrentPermutation, false));
+  ASSERT_TRUE(ReadPartitionFile(fixture, false).ok);
   EXPECT_EQ(Values(CurrentPermutation), (std::vector<int32_t>{3, 1, 4, 2}));
   EXPECT_EQ(PartitionList, nullptr);
 
@@ -132,7 +133,7 @@ TEST_F(PartitionFilesTest, PermutationsReadWithPerAndAreCheckedButKept) {
   WriteTemp("bad.per", "*Vertices 3\n2\n2\n1\n");
   WriteTemp("bad.clu", "*Vertices 1\n1\n");
   MacroRecording = true;
-  ASSERT_TRUE(ReadPartitionFile(PermutationList, TempPath("bad"), CurrentPermutation, false));
+  ASSERT_TRUE(ReadPartitionFile(TempPath("bad"), false).ok);
   EXPECT_EQ(Values(CurrentPermutation), (std::vector<int32_t>{2, 2, 1}));
   EXPECT_EQ(CurrentPermutation->vsebina, "2. " + TempPath("bad") + " (3)");
   EXPECT_EQ(ui.reportLines.back().rfind(" Time spent:", 0), 0u);
@@ -157,7 +158,7 @@ TEST_F(PartitionFilesTest, TheNameAsGivenLabelsAndLogsTheRead) {
     ui.Clear();
     kazclu& head = partition ? PartitionList : PermutationList;
     kazclu& current = partition ? CurrentPartition : CurrentPermutation;
-    ASSERT_TRUE(ReadPartitionFile(head, given, current, partition));
+    ASSERT_TRUE(ReadPartitionFile(given, partition).ok);
     EXPECT_EQ(current->vsebina, "1. " + given + " (2)");
     EXPECT_EQ(Commands().back(),
               std::string(partition ? "C 1 RDC \"" : "P 1 RDP \"") + given + "\" (2)");
@@ -167,7 +168,7 @@ TEST_F(PartitionFilesTest, TheNameAsGivenLabelsAndLogsTheRead) {
                         std::string(partition ? "Reading Partition" : "Reading Permutation") +
                             "   ---    " + given),
               r.end());
-    EXPECT_FALSE(ReadPartitionFile(head, TempPath("y"), current, partition));
+    EXPECT_FALSE(ReadPartitionFile(TempPath("y"), partition).ok);
     EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot open file " + TempPath("y") +
                                                     (partition ? ".clu" : ".per")});
   }
@@ -183,7 +184,7 @@ TEST_F(PartitionFilesTest, WrittenFilesReadBackInEveryEncoding) {
     const std::string name = TempPath("round" + std::to_string(encoding));
     ASSERT_TRUE(WritePartitionFile(c, name, true));
     kazclu keep = CurrentPartition;
-    ASSERT_TRUE(ReadPartitionFile(PartitionList, name, CurrentPartition, true));
+    ASSERT_TRUE(ReadPartitionFile(name, true).ok);
     EXPECT_NE(CurrentPartition, keep);
     EXPECT_EQ(Values(CurrentPartition), Values(c));
   }
@@ -222,7 +223,7 @@ TEST_F(PartitionFilesTest, FailedReadsLeaveNoObject) {
 
   // A file that does not exist.
   const std::string missing = TempPath("nothing.clu");
-  EXPECT_FALSE(ReadPartitionFile(PartitionList, missing, CurrentPartition, true));
+  EXPECT_FALSE(ReadPartitionFile(missing, true).ok);
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot open file " + missing});
 
   EXPECT_EQ(ListLength(PartitionList), 1);
@@ -269,14 +270,14 @@ TEST_F(PartitionFilesTest, ProjectSectionsRoundTrip) {
     ASSERT_TRUE(in.open(project));
     std::string line;
     ASSERT_TRUE(in.getLine(line));
-    const SectionRead read = ReadPartitionSection(PartitionList, in, "Klassen", CurrentPartition, true);
+    const SectionRead read = ReadPartitionSection(in, "Klassen", true);
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.endLine, "");  // the empty line after the body goes to the project reader
     EXPECT_EQ(Values(CurrentPartition), (std::vector<int32_t>{4, -5, 6}));
     EXPECT_EQ(CurrentPartition->vsebina, "2. Klassen (3)");
     ASSERT_TRUE(in.getLine(line));
     EXPECT_EQ(line, "*Permutation Order");
-    ASSERT_TRUE(ReadPartitionSection(PermutationList, in, "Order", CurrentPermutation, false).ok);
+    ASSERT_TRUE(ReadPartitionSection(in, "Order", false).ok);
     EXPECT_EQ(Values(CurrentPermutation), (std::vector<int32_t>{2, 1}));
     EXPECT_TRUE(Commands().empty());  // sections are not logged
   }
@@ -287,7 +288,7 @@ TEST_F(PartitionFilesTest, SectionEndsAtTheNextSectionLine) {
       WriteTemp("s.omx", "*Vertices 4\n1\n2\n*Vector next\n*Vertices 1\n5\n");
   TextFileReader in;
   ASSERT_TRUE(in.open(project));
-  const SectionRead read = ReadPartitionSection(PartitionList, in, "S", CurrentPartition, true);
+  const SectionRead read = ReadPartitionSection(in, "S", true);
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(Values(CurrentPartition), (std::vector<int32_t>{1, 2, 0, 0}));
   EXPECT_EQ(read.endLine, "*Vector next");
@@ -296,7 +297,7 @@ TEST_F(PartitionFilesTest, SectionEndsAtTheNextSectionLine) {
   const std::string bad = WriteTemp("t.omx", "1\n2\n*Network x\n");
   TextFileReader in2;
   ASSERT_TRUE(in2.open(bad));
-  const SectionRead failed = ReadPartitionSection(PartitionList, in2, "T", CurrentPartition, true);
+  const SectionRead failed = ReadPartitionSection(in2, "T", true);
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(ListLength(PartitionList), 1);
   EXPECT_EQ(failed.endLine, "*Network x");

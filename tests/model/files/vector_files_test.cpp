@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "model/commands/object_reads.h"
 #include "model/session/shell.h"
 #include "model/core/objects.h"
 #include "model/session/options.h"
@@ -83,7 +84,7 @@ TEST_F(VectorFilesTest, NumberFormatOfTheFiles) {
 
 TEST_F(VectorFilesTest, ReadsOneVectorAndLogsIt) {
   const std::string name = WriteTemp("a.vec", "% made by hand\n*Vertices 3\n1\n2.5\n-4\n");
-  ASSERT_TRUE(ReadVectorFile(VectorList, name, CurrentVector));
+  ASSERT_TRUE(ReadVectorFile(name).ok);
   ASSERT_NE(CurrentVector, nullptr);
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{1, 2.5, -4}));
   EXPECT_EQ(CurrentVector->vsebina, "1. " + name + " (3)");
@@ -97,7 +98,7 @@ TEST_F(VectorFilesTest, ReadsOneVectorAndLogsIt) {
 TEST_F(VectorFilesTest, ColumnsBecomeVectorsAndTheExtensionIsAppended) {
   WriteTemp("two.vec", "*vertices 3\n1 10\n2 20\n3\n");
   const std::string given = TempPath("two");
-  ASSERT_TRUE(ReadVectorFile(VectorList, given, CurrentVector));
+  ASSERT_TRUE(ReadVectorFile(given).ok);
   ASSERT_EQ(ListLength(VectorList), 2);
   kazvec a = VectorList, b = VectorList->nasl;
   EXPECT_EQ(CurrentVector, a);
@@ -113,13 +114,13 @@ TEST_F(VectorFilesTest, ColumnsBecomeVectorsAndTheExtensionIsAppended) {
                       "Reading Vector   ---    " + given),
             ui.reportLines.end());
   // A name that cannot be opened is reported as the file tried.
-  EXPECT_FALSE(ReadVectorFile(VectorList, TempPath("none"), CurrentVector));
+  EXPECT_FALSE(ReadVectorFile(TempPath("none")).ok);
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot open file " + TempPath("none.vec")});
 }
 
 TEST_F(VectorFilesTest, CodePageFileWithCrLfLineEnds) {
   const std::string name = DataPath("vectors_cp1252_crlf.vec");
-  ASSERT_TRUE(ReadVectorFile(VectorList, name, CurrentVector));
+  ASSERT_TRUE(ReadVectorFile(name).ok);
   ASSERT_EQ(ListLength(VectorList), 2);
   EXPECT_EQ(Values(VectorList), (std::vector<double>{1, 2, 3}));
   EXPECT_EQ(Values(VectorList->nasl), (std::vector<double>{-1.5, 2.5, 0.0001}));
@@ -130,7 +131,7 @@ TEST_F(VectorFilesTest, CodePageFileWithCrLfLineEnds) {
 
 TEST_F(VectorFilesTest, FileWithoutHeaderHoldsOneRowPerNonEmptyLine) {
   const std::string name = WriteTemp("plain.vec", "5\n-7\n9.25\n1e3\n0\n");
-  ASSERT_TRUE(ReadVectorFile(VectorList, name, CurrentVector));
+  ASSERT_TRUE(ReadVectorFile(name).ok);
   EXPECT_EQ(CurrentVector->dimen, 5);
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{5, -7, 9.25, 1000, 0}));
 }
@@ -139,14 +140,14 @@ TEST_F(VectorFilesTest, SurplusValuesAndRowsAreIgnored) {
   // The first row decides the number of vectors; later longer rows and rows beyond the
   // dimension do not reach outside the vectors.
   const std::string name = WriteTemp("s.vec", "*Vertices 2\n1\n2 3 4\n5\n6\n");
-  ASSERT_TRUE(ReadVectorFile(VectorList, name, CurrentVector));
+  ASSERT_TRUE(ReadVectorFile(name).ok);
   EXPECT_EQ(ListLength(VectorList), 1);
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{1, 2}));
 }
 
 TEST_F(VectorFilesTest, OneDataLineAtTheEndOfTheFileIsRead) {
   const std::string name = WriteTemp("one.vec", "*Vertices 3\n7 8");
-  ASSERT_TRUE(ReadVectorFile(VectorList, name, CurrentVector));
+  ASSERT_TRUE(ReadVectorFile(name).ok);
   EXPECT_EQ(Values(VectorList), (std::vector<double>{7, 0, 0}));
   EXPECT_EQ(Values(VectorList->nasl), (std::vector<double>{8, 0, 0}));
 }
@@ -174,7 +175,7 @@ TEST_F(VectorFilesTest, FailedReadsLeaveNoVector) {
     kazvec other = MakeVector({3});
     CurrentVector = before;
     const std::string name = WriteTemp("bad.vec", c.content);
-    EXPECT_FALSE(ReadVectorFile(VectorList, name, CurrentVector));
+    EXPECT_FALSE(ReadVectorFile(name).ok);
     EXPECT_EQ(ListLength(VectorList), 2);
     EXPECT_EQ(CurrentVector, before);
     EXPECT_EQ(NextVectorNumber, 3);
@@ -189,7 +190,7 @@ TEST_F(VectorFilesTest, FailedReadsLeaveNoVector) {
 
 TEST_F(VectorFilesTest, MissingFileIsReported) {
   const std::string name = TempPath("none.vec");
-  EXPECT_FALSE(ReadVectorFile(VectorList, name, CurrentVector));
+  EXPECT_FALSE(ReadVectorFile(name).ok);
   EXPECT_EQ(ui.warnings, std::vector<std::string>{"Cannot open file " + name});
   EXPECT_EQ(VectorList, nullptr);
   EXPECT_EQ(NextVectorNumber, 1);
@@ -219,7 +220,7 @@ TEST_F(VectorFilesTest, WritesTheVectorsOfTheClusterSideBySide) {
 
   // Read back: two vectors holding the written columns.
   const int32_t first = NextVectorNumber;
-  ASSERT_TRUE(ReadVectorFile(VectorList, name, CurrentVector));
+  ASSERT_TRUE(ReadVectorFile(name).ok);
   EXPECT_EQ(CurrentVector->oznaka_tabele, first);
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{2, -1, 0}));
   EXPECT_EQ(Values(CurrentVector->nasl), (std::vector<double>{5, -2.5, 0}));
@@ -274,7 +275,7 @@ TEST_F(VectorFilesTest, WrittenFilesReadBackToTheSameValues) {
     kazvec v = MakeVector(values);
     const std::string name = TempPath("rt" + IntStr(encoding) + ".vec");
     ASSERT_TRUE(WriteVectorFile(v, name, 0));
-    ASSERT_TRUE(ReadVectorFile(VectorList, name, CurrentVector));
+    ASSERT_TRUE(ReadVectorFile(name).ok);
     ASSERT_EQ(CurrentVector->dimen, v->dimen);
     for (int32_t i = 1; i <= v->dimen; ++i) {
       const double a = v->p[i], b = CurrentVector->p[i];
@@ -289,7 +290,7 @@ TEST_F(VectorFilesTest, WrittenFilesReadBackToTheSameValues) {
 TEST_F(VectorFilesTest, ReadWhileRecordingLogsAQuestionMark) {
   MacroRecording = true;
   const std::string name = WriteTemp("r.vec", "*Vertices 1\n4\n");
-  ASSERT_TRUE(ReadVectorFile(VectorList, name, CurrentVector));
+  ASSERT_TRUE(ReadVectorFile(name).ok);
   EXPECT_EQ(LogCommands(), std::vector<std::string>{"V 1 RDV \"?\" (1)"});
   EXPECT_EQ(Values(CurrentVector), std::vector<double>{4});
 }
@@ -314,7 +315,7 @@ TEST_F(VectorFilesTest, ProjectSectionsWriteAndReadBack) {
   ASSERT_TRUE(in.open(project));
   std::string header;
   ASSERT_TRUE(in.getLine(header));
-  const SectionRead read = ReadVectorFile(VectorList, in, "Caf\xC3\xA9 it's", CurrentVector);
+  const SectionRead read = ReadVectorSection(in, "Caf\xC3\xA9 it's");
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(CurrentVector->vsebina, "2. Caf\xC3\xA9 it's (2)");
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{1.5, -2}));
@@ -332,7 +333,7 @@ TEST_F(VectorFilesTest, ProjectSectionEndsAtTheNextHeader) {
   ASSERT_TRUE(in.open(project));
   std::string header;
   in.getLine(header);
-  const SectionRead read = ReadVectorFile(VectorList, in, "a", CurrentVector);
+  const SectionRead read = ReadVectorSection(in, "a");
   ASSERT_TRUE(read.ok);
   EXPECT_EQ(Values(CurrentVector), (std::vector<double>{4, 5}));
   EXPECT_EQ(read.endLine, "*Network b");

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "model/session/export_defaults.h"
-#include "model/commands/network_file_commands.h"
+#include "model/commands/object_reads.h"
 #include "model/files/network_reader.h"
 #include "model/core/network.h"
 #include "model/files/network_reader.h"
