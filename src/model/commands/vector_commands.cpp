@@ -34,6 +34,7 @@ double RealAfterWord(MacroLine& line) {
   const std::string field = line.Field();
   double x = 0.0;
   if (TryValDouble(field, x)) return x;
+  line.RealOf(field);  // a number past a real refuses the line; a word is skipped
   return line.FieldReal();
 }
 
@@ -326,8 +327,9 @@ bool AskClusterFromVector(CommandRun&) {
   return true;
 }
 
-bool RunClusterFromVector(const VectorClusterLog& a) {
-  return ClusterFromVector(a.lower ? VectorSide::Lower : VectorSide::Higher, ValDouble(a.threshold));
+bool RunClusterFromVector(const VectorClusterLog& a, MacroLine& line) {
+  return ClusterFromVector(a.lower ? VectorSide::Lower : VectorSide::Higher,
+                           line.RealOf(a.threshold));
 }
 
 // ---- Info
