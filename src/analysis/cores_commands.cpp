@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "analysis/cores.h"
 #include "model/core/program_state.h"
@@ -103,8 +104,8 @@ struct ValuedCoreLog {
     if (out.fromVector) {
       out.vector = line.Int();
     } else {
-      out.first = ValExt(line.PlainToken());
-      out.step = ValExt(line.PlainToken());
+      out.first = line.DialogReal();
+      out.step = line.DialogReal();
     }
     std::string kind = line.PlainToken();
     for (char& c : kind) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -284,7 +285,13 @@ bool RunGeneralizedCore(const GeneralizedCoreLog& a) {
   return GeneralizedCore(a.code);
 }
 
-bool RunCore(const CoreLog& a) {
+// A direction that no item offers (In 0, Out 1, All 2) is refused.
+bool DirectionOffered(const MacroLine& line, int32_t mode) {
+  return LineValuesWithin(line, {mode}, IntRange{ModeIn, ModeAll});
+}
+
+bool RunCore(const CoreLog& a, MacroLine& line) {
+  if (!DirectionOffered(line, a.mode)) return false;
   const auto mode = static_cast<uint8_t>(a.mode);
   LineDirection = mode;
   return CorePartition(mode);
@@ -295,6 +302,13 @@ bool ReplayValuedCore(MacroLine& line, const MacroSlotOffsets& o) {
   ValuedCoreLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (a.fromVector && !MapObject('V', a.vector, o.firstVector)) return false;
+  // Thresholds that the dialog would refuse (no number a double holds), in its words.
+  constexpr RealRange kAny{std::numeric_limits<double>::lowest(),
+                           std::numeric_limits<double>::max()};
+  if (!a.fromVector && !(LineValuesWithin(line, {a.first}, kAny, "Input First Threshold.") &&
+                         LineValuesWithin(line, {a.step}, kAny, "Input Step (>0).")))
+    return false;
+  if (!DirectionOffered(line, a.mode)) return false;
   const auto mode = static_cast<uint8_t>(a.mode);
   LineDirection = mode;
   return ValuedCorePartition({.fromVector = a.fromVector, .useMax = a.useMax, .first = a.first, .step = a.step, .mode = mode});

@@ -3,6 +3,8 @@
 #include "analysis/two_mode_cores_commands.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "analysis/two_mode_cores.h"
@@ -43,8 +45,8 @@ struct TwoModeCoreLog {
     out.keyword = line.Keyword();
     out.result = line.RecordedNumber();
     out.network = line.Int();
-    out.k1 = ValExt(line.PlainToken());
-    out.k2 = ValExt(line.PlainToken());
+    out.k1 = line.DialogReal();
+    out.k2 = line.DialogReal();
     out.dimension = line.Int();
     return true;
   }
@@ -165,6 +167,10 @@ namespace {
 
 constexpr const char* kFirstPrompt = "Min Degree in the First Mode";
 constexpr const char* kSecondPrompt = "Min Degree in the Second Mode";
+constexpr const char* kFirstWarning = "Input Min Degree in the First Mode.";
+constexpr const char* kSecondWarning = "Input Min Degree in the Second Mode.";
+constexpr const char* kFirstWeightedWarning = "Input Min Weighted Degree in the First Mode.";
+constexpr const char* kSecondWeightedWarning = "Input Min Weighted Degree in the Second Mode.";
 
 // The two integer thresholds of an item, remembered in its Tag and Hint.
 bool AskThresholds(CommandRun& run, const std::string& caption, int32_t& k1, int32_t& k2) {
@@ -172,8 +178,8 @@ bool AskThresholds(CommandRun& run, const std::string& caption, int32_t& k1, int
   std::vector<std::string> values = {IntStr(m.Tag), m.Hint};
   if (!AskCheckedFields(caption, {kFirstPrompt, kSecondPrompt}, values,
                         [&](const std::vector<std::string>& v) -> std::string {
-                          if (!TryValInt(v[0], k1)) return "Input Min Degree in the First Mode.";
-                          if (!TryValInt(v[1], k2)) return "Input Min Degree in the Second Mode.";
+                          if (!TryValInt(v[0], k1)) return kFirstWarning;
+                          if (!TryValInt(v[1], k2)) return kSecondWarning;
                           return {};
                         }))
     return false;
@@ -211,10 +217,8 @@ bool AskValued(CommandRun& run) {
                         {"Min Weighted Degree in the First Mode",
                          "Min Weighted Degree in the Second Mode"},
                         values, [&](const std::vector<std::string>& v) -> std::string {
-                          if (!TryValDouble(v[0], k1))
-                            return "Input Min Weighted Degree in the First Mode.";
-                          if (!TryValDouble(v[1], k2))
-                            return "Input Min Weighted Degree in the Second Mode.";
+                          if (!TryValDouble(v[0], k1)) return kFirstWeightedWarning;
+                          if (!TryValDouble(v[1], k2)) return kSecondWeightedWarning;
                           return {};
                         }))
     return false;
@@ -222,8 +226,21 @@ bool AskValued(CommandRun& run) {
   return ValuedCore2Mode(k1, k2);
 }
 
-bool RunTwoModeCore(const TwoModeCoreLog& a) {
-  if (a.keyword == TwoModeCoreLog::kValuedKeyword) return ValuedCore2Mode(a.k1, a.k2);
+// A threshold that its dialog would refuse (no number, or for the integer items no integer)
+// is refused in the dialog's words.
+bool RunTwoModeCore(const TwoModeCoreLog& a, MacroLine& line) {
+  if (a.keyword == TwoModeCoreLog::kValuedKeyword) {
+    constexpr RealRange kAny{std::numeric_limits<double>::lowest(),
+                             std::numeric_limits<double>::max()};
+    return LineValuesWithin(line, {a.k1}, kAny, kFirstWeightedWarning) &&
+           LineValuesWithin(line, {a.k2}, kAny, kSecondWeightedWarning) &&
+           ValuedCore2Mode(a.k1, a.k2);
+  }
+  constexpr RealRange kInts{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+  if (!LineValuesWithin(line, {a.k1}, kInts, kFirstWarning)) return false;
+  if (a.k1 != std::trunc(a.k1)) return RefuseLineValue(line, kFirstWarning);
+  if (!LineValuesWithin(line, {a.k2}, kInts, kSecondWarning)) return false;
+  if (a.k2 != std::trunc(a.k2)) return RefuseLineValue(line, kSecondWarning);
   const auto k1 = static_cast<int32_t>(a.k1), k2 = static_cast<int32_t>(a.k2);
   if (a.keyword == TwoModeCoreLog::kReviewKeyword) return Core2ModeReview(k1, k2);
   return Core2Mode(k1, k2);

@@ -132,8 +132,9 @@ LineOutcome MemoryStatusLine(RunContext&) {
   return LineOutcome::Next;
 }
 
+// A batch run has no one to wait for: it goes on as after a Yes.
 LineOutcome WaitLine(RunContext&) {
-  if (!AskYesNo("Continue macro execution?")) return LineOutcome::Fail;
+  if (UI().AsksToGoOn() && !AskYesNo("Continue macro execution?")) return LineOutcome::Fail;
   WriteSessionLog("WAIT");
   return LineOutcome::Next;
 }

@@ -50,7 +50,7 @@ bool SourceSinkLog::Parse(MacroLine& line, SourceSinkLog& out) {
   std::string list = line.List();
   if (list.size() >= 2 && list.front() == '[' && list.back() == ']')
     list = list.substr(1, list.size() - 2);
-  out.value = ValDouble(list);
+  out.value = line.RealOf(list);
   out.dimension = line.Int();
   return true;
 }

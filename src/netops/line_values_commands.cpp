@@ -100,13 +100,13 @@ std::string LineValueLog::Format() const {
 
 // The constant of t, after its word ("by", "to") where t has one: the word may be left out,
 // so that lines with and without it read alike. Only the word itself is skipped: a constant
-// that is no number ("nan", "x", one too large for a real) reads as 0, as the numbers of
-// replayed lines do, and the fields after it keep their places.
+// that is no number ("x") reads as 0, as the numbers of replayed lines do, and the fields
+// after it keep their places; one past a real ("1e400", "+Inf", "Nan") refuses the line.
 double ConstantAfterWord(MacroLine& line, const Transform& t) {
   std::string field = line.Field();
   const std::string_view word = std::string_view(t.word).substr(0, std::string_view(t.word).find(' '));
   if (!word.empty() && field == word) field = line.Field();
-  return ValDouble(field);
+  return line.RealOf(field);
 }
 
 bool LineValueLog::Parse(MacroLine& line, LineValueLog& out) {

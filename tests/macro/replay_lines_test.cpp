@@ -420,7 +420,7 @@ TEST_F(ReplayLinesTest, BadLinesFailWithAMessage) {
       "E 1 ADDE [3,7] (12)",      // Draw window not built yet
       "C 1 bin 1 [1] (6)",        // keyword case
       "C 9 DC (6)",               // no such partition
-      "C 1 BIN 99999999999 [1]",  // a number that does not fit
+      "C 1 BIN 99999999999 [1]",  // a number past its type: refused, the line goes on
       "N 1 WN \"x.net\" 77 (6)",  // no such format
       "V 1 ITHSCALAR 1 99 (1)",   // outside the vector: the worker refuses, the line goes on
       "S 1 WS",                   // empty file name
@@ -433,7 +433,8 @@ TEST_F(ReplayLinesTest, BadLinesFailWithAMessage) {
   for (const char* line : lines) {
     ui.Clear();
     const bool ok = Run(line);
-    if (std::string(line).find("ITHSCALAR") != std::string::npos) {
+    if (std::string(line).find("ITHSCALAR") != std::string::npos ||
+        std::string(line).find("BIN") != std::string::npos) {
       EXPECT_TRUE(ok);
       EXPECT_FALSE(ui.warnings.empty());
       continue;

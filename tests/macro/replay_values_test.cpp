@@ -46,19 +46,16 @@ class ReplayValuesTest : public MacroTest {
 };
 
 // A constant that is no number reads as 0, and the fields after it keep their places: the
-// line asks for a new network, so the source keeps its values whatever the constant.
+// line asks for a new network, so the source keeps its values whatever the constant. (One
+// past a real is refused: ValuesTheDialogsRefuseAreRefusedWithTheirLine.)
 TEST_F(ReplayValuesTest, AConstantThatIsNoNumberReadsAsZeroAndTheCopyDigitStays) {
   const struct {
     const char* line;
     const char* logged;  // as the command logs it again
   } cases[] = {
-      {"N 2 MINCONSTLINVAL 1 nan 1 (6)", "N 2 MINCONSTLINVAL 1 0.0000 1 (6)"},
       {"N 2 MAXCONSTLINVAL 1 x 1 (6)", "N 2 MAXCONSTLINVAL 1 0.0000 1 (6)"},
-      {"N 2 ADDLINVAL 1 1e400 1 (6)", "N 2 ADDLINVAL 1 0.0000 1 (6)"},
-      {"N 2 MULLINVAL 1 nan 1 (6)", "N 2 MULLINVAL 1 by 0.0000 1 (6)"},
       {"N 2 MULLINVAL 1 by x 1 (6)", "N 2 MULLINVAL 1 by 0.0000 1 (6)"},
-      {"N 2 POWERLINVAL 1 1e400 1 (6)", "N 2 POWERLINVAL 1 to 0.0000 1 (6)"},
-      {"N 2 POWERLINVAL 1 to nan 1 (6)", "N 2 POWERLINVAL 1 to 0.0000 1 (6)"},
+      {"N 2 POWERLINVAL 1 to - 1 (6)", "N 2 POWERLINVAL 1 to 0.0000 1 (6)"},
       // Numbers read as they did, with the word and without it.
       {"N 2 MULLINVAL 1 by 2 1 (6)", "N 2 MULLINVAL 1 by 2.0000 1 (6)"},
       {"N 2 MINCONSTLINVAL 1 -1.5 1 (6)", "N 2 MINCONSTLINVAL 1 -1.5000 1 (6)"},
@@ -154,6 +151,36 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
       {"acyclic.net", "N 2 DISSIMLINE 1 [5 2 FALSE FALSE 3 1] (6)", nullptr, nullptr},
       // A network without loops cannot be normalised by them: said as the menu says it.
       {"acyclic.net", "N 2 NORM12 1 1 (6)", nullptr, "Diagonal elements should not be 0."},
+      // Numbers that a dialog would not take, however far they go (past 32 bits, past a
+      // double, written as infinite): in its words. Numbers past the type of their field,
+      // or a direction that no item offers: the line alone.
+      {"two.net", "C 2 CORE2M 1 2147483648 2 (5)", "Input Min Degree in the First Mode.", nullptr},
+      {"two.net", "C 2 CORE2M 1 1 4294967297 (5)", "Input Min Degree in the Second Mode.", nullptr},
+      {"two.net", "C 2 CORE2M 1 1e300 1 (5)", "Input Min Degree in the First Mode.", nullptr},
+      {"two.net", "C 2 CORE2M 1 1.5 1 (5)", "Input Min Degree in the First Mode.", nullptr},
+      {"two.net", "N 1 CORE2MOVER 1 -2147483649 1 (5)", "Input Min Degree in the First Mode.",
+       nullptr},
+      {"two.net", "C 2 CORE2MS 1 1e400 1 (5)", "Input Min Weighted Degree in the First Mode.",
+       nullptr},
+      {"two.net", "C 2 CORE2MS 1 1 +Inf (5)", "Input Min Weighted Degree in the Second Mode.",
+       nullptr},
+      {"two.net", "C 2 CORE2M 99999999999 1 1 (5)", nullptr, nullptr},
+      {"acyclic.net", "C 1 VALCORES 1 1e400 1 MAX [2] (6)", "Input First Threshold.", nullptr},
+      {"acyclic.net", "C 1 VALCORES 1 1e9999 1 MAX [2] (6)", "Input First Threshold.", nullptr},
+      {"acyclic.net", "C 1 VALCORES 1 +Inf 1 sum [2] (6)", "Input First Threshold.", nullptr},
+      {"acyclic.net", "C 1 VALCORES 1 0 1e400 sum [2] (6)", "Input Step (>0).", nullptr},
+      {"acyclic.net", "C 1 VALCORES 1 0 1 sum [258] (6)", nullptr, nullptr},
+      {"acyclic.net", "C 1 CORE 1 [3] (6)", nullptr, nullptr},
+      {"acyclic.net", "C 1 CORE 1 [4294967296] (6)", nullptr, nullptr},
+      {"acyclic.net", "V 1 PCORE 1 2147483648 (6)", nullptr, nullptr},
+      {"acyclic.net", "N 2 PATHFINDER 1 1e400 (6)", nullptr, nullptr},
+      {"acyclic.net", "N 2 PATHFINDER 1 -inf (6)", nullptr, nullptr},
+      {"acyclic.net", "E 1 ROT3D 1e400 0 0 10 1", nullptr, nullptr},
+      {"acyclic.net", "N 2 MINCONSTLINVAL 1 nan 1 (6)", nullptr, nullptr},
+      {"acyclic.net", "N 2 ADDLINVAL 1 1e400 1 (6)", nullptr, nullptr},
+      {"acyclic.net", "N 2 MULLINVAL 1 -Inf 1 (6)", nullptr, nullptr},
+      {"acyclic.net", "N 2 POWERLINVAL 1 to 1e9999 1 (6)", nullptr, nullptr},
+      {"acyclic.net v1.vec", "S 1 VECCLSLOWER 1 -1e400 (6)", nullptr, nullptr},
       // Families named in full: their own lines without the ending, or with another one.
       {"acyclic.net s1.cls", "N 2 DEGREDCLSX 1 1 [2,2,0,1] (6)", nullptr, nullptr, true},
       {"acyclic.net c1.clu", "N 2 PART2MODENETX 1 1 1 (6)", nullptr, nullptr, true},
@@ -163,6 +190,7 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
        nullptr, nullptr, true},
   };
   WriteTemp("pair.net", "*Vertices 2\n*Edges\n1 2\n");
+  WriteTemp("two.net", "*Vertices 5 2\n*Edges\n1 3\n1 4\n2 3\n2 5\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     ResetGlobals();
@@ -204,6 +232,39 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
   }
 }
 
+// Numbers at the ends of what their types hold are logged as numbers that read back as
+// themselves: the line logged replays to the same line.
+TEST_F(ReplayValuesTest, NumbersAtTheEndsOfTheirTypesReplayToThemselves) {
+  WriteTemp("two.net", "*Vertices 5 2\n*Edges\n1 3\n1 4\n2 3\n2 5\n");
+  const struct {
+    const char* inputs;
+    const char* line;
+  } cases[] = {
+      {"acyclic.net", "C 1 VALCORES 1 -1.7976931348623157e308 1e308 sum [2] (6)"},
+      {"acyclic.net", "C 1 VALCORES 1 4.9e-324 1.7976931348623157e308 max [0] (6)"},
+      {"two.net", "C 1 CORE2MS 1 1.7976931348623157e308 -1e-300 (5)"},
+      {"two.net", "C 1 CORE2M 1 2147483647 -2147483648 (5)"},
+      {"two.net", "N 1 CORE2MOVER 1 -2147483648 2147483647 (5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string logged[2];
+    std::string line = c.line;
+    for (std::string& out : logged) {
+      ResetGlobals();
+      ui.Clear();
+      StartLog("ends.log");
+      ReadInputs(c.inputs);
+      WriteTemp("run.mcr", line + "\n");
+      EXPECT_TRUE(RunMacroFile(TempPath("run.mcr"), {}));
+      EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+      out = LogBody("ends.log").back();
+      line = out;
+    }
+    EXPECT_EQ(logged[1], logged[0]);
+  }
+}
+
 // The scale-free generator takes a probability of lines and an average degree of at least
 // 0.00001 (the degree at most the vertices less one) from its line as from its dialog: a
 // line outside says why and makes nothing, and the run ends, as a failed generation's does.
@@ -241,8 +302,9 @@ TEST_F(ReplayValuesTest, ScaleFreeLinesOutsideTheDialogsRangesAreRefused) {
        "Constraint must be set to Number of Vertices or/and Number of Lines."},
       {"N 1 SCALEF  [1 1 100 0 10 2.00000 0.20000 0.25000 0.25000] (100)",
        "Constraint must be set to Number of Vertices or/and Number of Lines."},
-      {"N 1 SCALEF  [1 1 100 -2147483648 10 2.00000 0.20000 0.25000 0.25000] (100)",
-       "Constraint must be set to Number of Vertices or/and Number of Lines."},
+      // A bound past 32 bits ("-" delimits, so this one is read as 2147483648): past the
+      // type of its field, the line alone.
+      {"N 1 SCALEF  [1 1 100 -2147483648 10 2.00000 0.20000 0.25000 0.25000] (100)", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -250,8 +312,9 @@ TEST_F(ReplayValuesTest, ScaleFreeLinesOutsideTheDialogsRangesAreRefused) {
     ui.Clear();
     WriteTemp("run.mcr", std::string(c.line) + "\n");
     EXPECT_FALSE(RunMacroFile(TempPath("run.mcr"), {}));
+    const std::string why = c.why ? std::string(c.why) + "\n" : std::string();
     EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(),
-                        std::string(c.why) + "\nError in line: " + EchoedLine(c.line)),
+                        why + "Error in line: " + EchoedLine(c.line)),
               ui.warnings.end())
         << ::testing::PrintToString(ui.warnings);
     EXPECT_EQ(ListLength(NetworkList), 0);

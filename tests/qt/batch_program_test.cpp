@@ -15,6 +15,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -149,6 +150,19 @@ TEST_F(BatchProgramTest, TheStartupLogRunsFirstAndExitEndsTheRun) {
   EXPECT_LT(partition, permutation);
   // EXIT ended the program before the cluster file.
   EXPECT_EQ(log.find("RDS"), std::string::npos) << log;
+}
+
+// WAIT asks the windows whether to go on; a batch run has no one to ask: it goes on, logs
+// WAIT and ends with 0.
+TEST_F(BatchProgramTest, AWaitLineGoesOnAndIsLogged) {
+  WriteTemp("wait.mcr", "WAIT\nC 1 RDC \"" + DataPath("classes.clu") + "\" (7)\nWAIT\n");
+  const RunResult r = Run({"wait.mcr"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err.find("Abnormal termination"), std::string::npos) << r.err;
+  const std::vector<std::string> body = Body(Log());
+  EXPECT_EQ(std::count(body.begin(), body.end(), "WAIT"), 2) << Log();
+  EXPECT_NE(Log().find(" RDC "), std::string::npos) << Log();
 }
 
 // Every kind of file a run writes, not written (in a folder that does not exist, on a full

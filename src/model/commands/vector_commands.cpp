@@ -213,8 +213,9 @@ bool AskClusterFromVector(CommandRun&) {
   return true;
 }
 
-bool RunClusterFromVector(const VectorClusterLog& a) {
-  return ClusterFromVector(a.lower ? VectorSide::Lower : VectorSide::Higher, ValDouble(a.threshold));
+bool RunClusterFromVector(const VectorClusterLog& a, MacroLine& line) {
+  return ClusterFromVector(a.lower ? VectorSide::Lower : VectorSide::Higher,
+                           line.RealOf(a.threshold));
 }
 
 // ---- Info

@@ -27,6 +27,7 @@ double RealAfterWord(MacroLine& line) {
   const std::string field = line.Field();
   double x = 0.0;
   if (TryValDouble(field, x)) return x;
+  line.RealOf(field);  // a number past a real refuses the line; a word is skipped
   return line.FieldReal();
 }
 

@@ -33,7 +33,7 @@ int32_t ReadFieldInt(MacroLine& line) { return line.FieldInt(); }
 double ReadFieldReal(MacroLine& line) { return line.FieldReal(); }
 double ReadReal(MacroLine& line) { return line.RealKeepMinus(); }
 double ReadUnsignedReal(MacroLine& line) { return line.Real(); }
-double ReadPlainReal(MacroLine& line) { return ValDouble(line.PlainToken()); }
+double ReadPlainReal(MacroLine& line) { return line.RealOf(line.PlainToken()); }
 std::string ReadWord(MacroLine& line) { return line.Token(); }
 std::string ReadSignedWord(MacroLine& line) { return line.TokenKeepMinus(); }
 std::string ReadRest(MacroLine& line) { return line.Rest(300); }
@@ -43,12 +43,13 @@ std::string ReadFileField(MacroLine& line) { return line.FileField(); }
 void ReadIntsAndDim(MacroLine& line, std::vector<int32_t>& ints, int32_t& dimension) {
   ints.clear();
   for (std::string token = line.TokenKeepMinus(); !token.empty(); token = line.TokenKeepMinus())
-    ints.push_back(ValInt(token));
+    ints.push_back(line.IntOf(token));
   dimension = ints.empty() ? 0 : ints.back();
   if (!ints.empty()) ints.pop_back();
 }
 int32_t RecordedNumber(const MacroLine& line) { return line.RecordedNumber(); }
 const std::string& Keyword(const MacroLine& line) { return line.Keyword(); }
+void RefuseUnfitValue(const MacroLine& line) { line.RefuseUnfitValue(); }
 char Letter(const MacroLine& line) { return line.LetterChar(); }
 }  // namespace fields_detail
 

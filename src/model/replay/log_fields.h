@@ -16,8 +16,10 @@
 // separated by the group's own separator (" [2 3]", " [1,4]", " [2, 0.5]"). Parse reads
 // the values in their order with the readers of MacroLine, whose tokens are delimited by the
 // punctuation, so the brackets and separators are not read and a value missing from the end
-// of the line reads as 0. A generic Parse accepts every line; a line whose grammar a field
-// list cannot say keeps its own Format and Parse.
+// of the line reads as 0. A generic Parse accepts every line but one holding a number that
+// its field's type cannot hold (an integer beyond 32 bits or beyond a narrower member, a
+// real beyond a double or written as infinite): that one is refused (UnfitLineValue). A
+// line whose grammar a field list cannot say keeps its own Format and Parse.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +71,7 @@ std::string ReadFileField(MacroLine& line);
 void ReadIntsAndDim(MacroLine& line, std::vector<int32_t>& ints, int32_t& dimension);
 int32_t RecordedNumber(const MacroLine& line);
 const std::string& Keyword(const MacroLine& line);
+[[noreturn]] void RefuseUnfitValue(const MacroLine& line);
 char Letter(const MacroLine& line);  // '\0' for a line without one
 }  // namespace fields_detail
 
@@ -137,7 +140,8 @@ struct Head {
 };
 
 // An integer: "-" delimits tokens, so a negative integer reads as its magnitude. The member
-// may be a narrower integer (a mode held in a byte).
+// may be a narrower integer (a mode held in a byte): a number it cannot hold refuses the
+// line, as one beyond 32 bits does.
 template <class L, class T = int32_t>
 struct Int {
   T L::*member;
@@ -146,7 +150,9 @@ struct Int {
     w.Value(fields_detail::Int(static_cast<int32_t>(a.*member)));
   }
   void Read(MacroLine& line, L& out) const {
-    out.*member = static_cast<T>(fields_detail::ReadInt(line));
+    const int32_t value = fields_detail::ReadInt(line);
+    if (!std::in_range<T>(value)) fields_detail::RefuseUnfitValue(line);
+    out.*member = static_cast<T>(value);
   }
 };
 // An integer read with its sign.

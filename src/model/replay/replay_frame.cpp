@@ -1,5 +1,7 @@
 #include "model/replay/replay_frame.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "model/core/program_state.h"
@@ -60,12 +62,72 @@ std::string MacroLine::FileField() {
   return t;
 }
 
-int32_t MacroLine::Int() { return ValInt(Token()); }
-int32_t MacroLine::IntKeepMinus() { return ValInt(TokenKeepMinus()); }
-int32_t MacroLine::FieldInt() { return ValInt(Field()); }
-double MacroLine::Real() { return ValDouble(Token()); }
-double MacroLine::RealKeepMinus() { return ValDouble(TokenKeepMinus()); }
-double MacroLine::FieldReal() { return ValDouble(Field()); }
+int32_t MacroLine::Int() { return IntOf(Token()); }
+int32_t MacroLine::IntKeepMinus() { return IntOf(TokenKeepMinus()); }
+int32_t MacroLine::FieldInt() { return IntOf(Field()); }
+double MacroLine::Real() { return RealOf(Token()); }
+double MacroLine::RealKeepMinus() { return RealOf(TokenKeepMinus()); }
+double MacroLine::FieldReal() { return RealOf(Field()); }
+
+namespace {
+
+std::string_view WithoutSign(std::string_view s) {
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+  return s;
+}
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// An optional sign and decimal digits: an integer, whatever its size.
+bool IntegerText(std::string_view s) {
+  s = WithoutSign(s);
+  return !s.empty() && std::all_of(s.begin(), s.end(), Digit);
+}
+
+// A real whatever its size: digits with an optional "." (digits on at least one side) and
+// an optional exponent; or infinity or not a number, as a real is written when it is one.
+bool RealText(std::string_view s) {
+  s = WithoutSign(s);
+  const std::string upper = UpperAscii(std::string(s));
+  if (upper == "INF" || upper == "INFINITY" || upper == "NAN") return true;
+  size_t i = 0, digits = 0;
+  for (; i < s.size() && Digit(s[i]); ++i) ++digits;
+  if (i < s.size() && s[i] == '.')
+    for (++i; i < s.size() && Digit(s[i]); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    std::string_view exponent = WithoutSign(s.substr(i + 1));
+    if (exponent.empty() || !std::all_of(exponent.begin(), exponent.end(), Digit)) return false;
+    i = s.size();
+  }
+  return i == s.size();
+}
+
+}  // namespace
+
+int32_t MacroLine::IntOf(std::string_view text) const {
+  int32_t value = 0;
+  if (!TryValInt(text, value) && IntegerText(text)) RefuseUnfitValue();
+  return value;
+}
+
+double MacroLine::RealOf(std::string_view text) const {
+  double value = 0;
+  if (!TryValDouble(text, value) && RealText(text)) RefuseUnfitValue();
+  return value;
+}
+
+double MacroLine::DialogReal() {
+  const std::string text = PlainToken();
+  double value = 0;
+  if (text.empty() || TryValDouble(text, value)) return value;
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+void MacroLine::RefuseUnfitValue() const { throw UnfitLineValue(*this); }
+
+UnfitLineValue::UnfitLineValue(const MacroLine& line)
+    : std::runtime_error("Error in line: " + EchoedLine(line.Text())) {}
 
 std::string MacroLine::List() {
   // pos_ rests on the delimiter that ended the previous token; the list starts after it.

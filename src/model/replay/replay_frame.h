@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -47,13 +48,26 @@ class MacroLine {
   // Numbers of the next token or field; an empty or invalid text reads as 0. Int reads a
   // Token, so it stops at punctuation and loses a sign; IntKeepMinus reads a TokenKeepMinus,
   // so it stops at punctuation and keeps the sign; FieldInt reads a Field, so it keeps the
-  // sign and takes everything to the next blank ("3," reads as 0).
+  // sign and takes everything to the next blank ("3," reads as 0). A number that does not
+  // fit the type read (IntOf, RealOf) refuses the line.
   int32_t Int();
   int32_t IntKeepMinus();
   int32_t FieldInt();
   double Real();
   double RealKeepMinus();
   double FieldReal();
+  // The number of a text read from the line: an empty or invalid text reads as 0, as
+  // ValInt and ValDouble read it; an integer beyond 32 bits, a real beyond the range of a
+  // double, or one written as infinite or not a number ("+Inf", "Nan") throws
+  // UnfitLineValue.
+  int32_t IntOf(std::string_view text) const;
+  double RealOf(std::string_view text) const;
+  // The next PlainToken as the real field of a dialog reads it: an empty text reads as 0,
+  // a text that is no real a double holds ("1e400", "+Inf", "x") as NaN, which no range
+  // holds, so that the replay refuses it in the dialog's words (LineValuesWithin).
+  double DialogReal();
+  // Throws UnfitLineValue for this line: a value read that its field's type cannot hold.
+  [[noreturn]] void RefuseUnfitValue() const;
   // The bracketed list that starts one character after the position (normally at "[")
   // and runs through the first "]" after it, brackets included; without a "]" the rest of
   // the line. The position moves past it.
@@ -74,6 +88,15 @@ class MacroLine {
 // "<letter> <number> <keyword>": the start of a command line as MacroLine reads it, for the
 // Format of a log struct that keeps its keyword as a constant.
 std::string LogLineStart(char letter, int32_t number, std::string_view keyword);
+
+// A number of a replayed line that does not fit the type it is read as. No dialog would
+// take it, so the line is refused as a value out of range is (RefuseLineValue, the message
+// being what() : "Error in line: " and the line), before its command runs; the replay of a
+// record catches it, and the run goes on or ends as the record's onFailure says.
+class UnfitLineValue : public std::runtime_error {
+ public:
+  explicit UnfitLineValue(const MacroLine& line);
+};
 
 // A replayed line whose command fails (its replay returns false) ends the run or lets it
 // go on, as its record's ReplayFailure says. Some failures end the run whatever the record

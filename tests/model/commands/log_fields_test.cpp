@@ -126,6 +126,52 @@ L Parsed(std::string_view text) {
   return out;
 }
 
+// A number past the type its field reads refuses the line, however it is spelled: an integer
+// beyond 32 bits or beyond the byte that holds it, a real beyond a double or written as
+// infinite or as not a number. The ends of the types, a real below the smallest and a word
+// still read.
+TEST(LogFieldsTest, ANumberPastTheTypeOfItsFieldRefusesTheLine) {
+  using Parse = bool (*)(MacroLine&);
+  const Parse groups = [](MacroLine& l) { GroupsLog a; return GroupsLog::Parse(l, a); };
+  const Parse plain = [](MacroLine& l) { PlainLog a; return PlainLog::Parse(l, a); };
+  const Parse nested = [](MacroLine& l) { NestedLog a; return NestedLog::Parse(l, a); };
+  const Parse varying = [](MacroLine& l) { VaryingLog a; return VaryingLog::Parse(l, a); };
+  const Parse texts = [](MacroLine& l) { TextsLog a; return TextsLog::Parse(l, a); };
+  const struct {
+    const char* line;
+    Parse parse;
+  } refused[] = {
+      {"C 3 GROUPS 2147483648 [2 4] [7,0.25] (12)", groups},
+      {"C 3 GROUPS 1 [2 99999999999999999999999] [7,0.25] (12)", groups},
+      {"C 3 GROUPS 1 [2 4] [7,0.25] (4294967296)", groups},
+      {"C 3 GROUPS 1 [2 4] [7,1e400] (12)", groups},
+      {"C 3 GROUPS 1 [2 4] [7,-1e9999] (12)", groups},
+      {"C 3 GROUPS 1 [2 4] [7,+Inf] (12)", groups},
+      {"C 3 GROUPS 1 [2 4] [7,Nan] (12)", groups},
+      {"N 1 PLAIN 1e400 0 [1] (2)", plain},
+      {"N 1 PLAIN 0 -inf [1] (2)", plain},
+      {"N 1 NESTED 1 [3,256,0.5]", nested},
+      {"V 1 VARYING 1 [5,-2147483649] (3)", varying},
+      {"S 1 TEXTS (N) 3 1 2147483648 0.5 rest", texts},
+      {"S 1 TEXTS (N) 3 1 2 1e309 rest", texts},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.line);
+    MacroLine line(c.line);
+    try {
+      c.parse(line);
+      ADD_FAILURE() << "read";
+    } catch (const UnfitLineValue& e) {
+      EXPECT_EQ(std::string(e.what()), "Error in line: " + std::string(c.line));
+    }
+  }
+  EXPECT_EQ(Parsed<GroupsLog>("C 3 GROUPS 2147483647 [2 4] [7,-1.7976931348623157e308] (12)"),
+            (GroupsLog{3, 2147483647, 2, 4, 7, -1.7976931348623157e308, 12}));
+  EXPECT_EQ(Parsed<GroupsLog>("C 3 GROUPS 1 [2 x] [7,1e-400] (12)"), (GroupsLog{3, 1, 2, 0, 7, 0, 12}));
+  EXPECT_EQ(Parsed<NestedLog>("N 1 NESTED 1 [3,255,0.5]").run.mode, 255);
+  EXPECT_EQ(Parsed<PlainLog>("N 1 PLAIN 1e308 Infinite [1] (2)").r, 1e308);
+}
+
 TEST(LogFieldsTest, GroupsHoldTheirValuesWithoutBlanksInsideAndTheirOwnSeparator) {
   const GroupsLog a{3, 1, 2, 4, 7, 0.25, 12};
   EXPECT_EQ(a.Format(), "C 3 GROUPS 1 [2 4] [7,0.250] (12)");
