@@ -27,18 +27,6 @@ namespace fs = std::filesystem;
 
 using DroppedFilesTest = ProgramTest;
 
-// Drops files on a widget as the desktop does.
-void Drop(QWidget& target, const std::vector<std::string>& files) {
-  QMimeData data;
-  QList<QUrl> urls;
-  for (const std::string& f : files) urls.append(QUrl::fromLocalFile(Qs(f)));
-  data.setUrls(urls);
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&target, &enter);
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&target, &drop);
-}
-
 TEST_F(DroppedFilesTest, AFileThatRunsTheMemoryOutWarnsAndTheOthersAreRead) {
   // A network that never ends.
   const std::string endless = TempPath("z.net");

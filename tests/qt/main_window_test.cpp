@@ -51,18 +51,6 @@ class MainWindowTest : public ProgramTest {
 };
 
 
-// Drops files on a widget as the desktop does.
-void Drop(QWidget& target, const std::vector<std::string>& files) {
-  QMimeData data;
-  QList<QUrl> urls;
-  for (const std::string& f : files) urls.append(QUrl::fromLocalFile(Qs(f)));
-  data.setUrls(urls);
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&target, &enter);
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(&target, &drop);
-}
-
 TEST_F(MainWindowTest, MenuBarShowsEveryItemOfTheTable) {
   const MenuTable& table = MainMenu();
   size_t checked = 0, hidden = 0, disabled = 0;

@@ -258,9 +258,11 @@ TEST_F(SortingTest, PermutationsCyclesAndInverses) {
   perm.p = A({2, 3, 4, 1});
   EXPECT_EQ(PermutationCycles(perm, cycle, 4), 1);
   perm.p = A({2, 1, 4, 5, 3});
+  ReportedConstants[1] = -1.0;
   EXPECT_EQ(PermutationCycles(perm, cycle, 5), 2);
   EXPECT_EQ(Tail(cycle, 5), (Ints{1, 1, 2, 2, 2}));
-  EXPECT_EQ(ReportedConstants[1], 2.0);
+  // The count is the caller's to report (Info and Orbits do): the primitive leaves it alone.
+  EXPECT_EQ(ReportedConstants[1], -1.0);
   perm.p = A({3, 1, 2, 5, 4, 6});  // cycles (1 3 2), (4 5), (6)
   EXPECT_EQ(PermutationCycles(perm, cycle, 6), 3);
   EXPECT_EQ(Tail(cycle, 6), (Ints{1, 1, 1, 2, 2, 3}));
