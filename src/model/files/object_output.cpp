@@ -1,6 +1,5 @@
 #include "model/files/object_output.h"
 
-#include <fstream>
 #include <string_view>
 
 #include "model/core/state_resets.h"
@@ -32,12 +31,7 @@ void WriteOutputLine(std::string_view text) { OutputWriter().writeLine(text); }
 void WriteOutputText(std::string_view text) { OutputWriter().write(text); }
 
 bool FileHasUTF8BOM(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in.is_open()) return false;
-  char b[3] = {0, 0, 0};
-  in.read(b, 3);
-  return in.gcount() == 3 && static_cast<unsigned char>(b[0]) == 0xEF &&
-         static_cast<unsigned char>(b[1]) == 0xBB && static_cast<unsigned char>(b[2]) == 0xBF;
+  return TextOfFileToAppend(fileName) == ExistingText::Utf8WithBom;
 }
 
 bool ReportFileComment(std::string_view line, bool decode, size_t maxCodePoints) {

@@ -45,7 +45,8 @@ struct ObjectFileRead {
   std::string openName;      // the name given, with the kind's default extension
 };
 
-// True exactly when the file opens and its first three bytes are EF BB BF.
+// True exactly when the file is a regular file whose first three bytes are EF BB BF (read
+// as an append reads it: TextOfFileToAppend).
 bool FileHasUTF8BOM(const std::string& fileName);
 
 // A comment line of an object file being read ("%" first) goes to the report: its text after
