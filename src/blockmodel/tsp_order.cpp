@@ -432,7 +432,9 @@ double ThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& t
 
 // The plain scan shares each scan's anchors among threads from 200 vertices on; the
 // near-neighbour scan's passes are short, and threads pay only on large matrices.
-int ScanThreads(int32_t m, bool near) { return m >= (near ? 4000 : 200) ? WorkerThreads(64) : 1; }
+int ScanThreads(int32_t m, bool near) {
+  return m >= (near ? TspNearParallelMinimum : 200) ? WorkerThreads(64) : 1;
+}
 
 }  // namespace
 

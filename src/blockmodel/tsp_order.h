@@ -56,6 +56,10 @@ struct TspResult {
   bool stopped = false;       // a goOn answered false
 };
 
+// Below this many vertices the near-neighbour scan and its lists run on one thread (the
+// tour is the same either way; tests lower it to run small searches on many threads).
+inline int32_t TspNearParallelMinimum = 4000;
+
 // The closed length of tour[1..m] over M.
 double TspTourLength(const std::vector<double>& M, int32_t m, const std::vector<int32_t>& tour);
 

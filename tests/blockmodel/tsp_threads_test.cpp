@@ -50,7 +50,8 @@ std::vector<int32_t> SpoiltRing(int32_t m, uint32_t seed) {
 
 // The plain scan shares its anchors among threads from 200 vertices on, in parts of 16
 // anchors and more; 203 leaves the last part of each scan shorter. (The near-neighbour scan
-// shares its work from 4000 vertices on, a search of seconds on one CPU.)
+// shares its work from 4000 vertices on, a search of seconds on one CPU: the second test
+// lowers that.)
 TEST(TspThreadsTest, ScansOnSeveralCpusChooseTheMovesOfOne) {
   struct AllCpusAgain {
     ~AllCpusAgain() { LimitUsableCpus(0); }
@@ -65,6 +66,31 @@ TEST(TspThreadsTest, ScansOnSeveralCpusChooseTheMovesOfOne) {
   LimitUsableCpus(0);
   std::vector<int32_t> many = start;
   EXPECT_EQ(TspThreeOpt(M, m, many, TspScan::Plain), oneLength);
+  EXPECT_EQ(many, one);
+}
+
+// The near-neighbour scan on several CPUs: its lists are built row by row on the threads,
+// and each pass shares its anchors among them. With this matrix and start a pass finds
+// moves of equal gain in two parts (few do: the near scan settles on large gains), so a
+// pass that kept the later of them would choose another tour.
+TEST(TspThreadsTest, NearNeighbourScansOnSeveralCpusChooseTheMovesOfOne) {
+  struct Restore {
+    ~Restore() {
+      LimitUsableCpus(0);
+      TspNearParallelMinimum = 4000;
+    }
+  } restore;
+  TspNearParallelMinimum = 0;
+  constexpr int32_t m = 203;
+  const std::vector<double> M = RingMatrix(m, 11);
+  const std::vector<int32_t> start = SpoiltRing(m, 111);
+  LimitUsableCpus(1);
+  std::vector<int32_t> one = start;
+  const double oneLength = TspThreeOpt(M, m, one, TspScan::Near);
+  ASSERT_LT(oneLength, TspTourLength(M, m, start));
+  LimitUsableCpus(0);
+  std::vector<int32_t> many = start;
+  EXPECT_EQ(TspThreeOpt(M, m, many, TspScan::Near), oneLength);
   EXPECT_EQ(many, one);
 }
 
