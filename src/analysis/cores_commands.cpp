@@ -285,13 +285,8 @@ bool RunGeneralizedCore(const GeneralizedCoreLog& a) {
   return GeneralizedCore(a.code);
 }
 
-// A direction that no item offers (In 0, Out 1, All 2) is refused.
-bool DirectionOffered(const MacroLine& line, int32_t mode) {
-  return LineValuesWithin(line, {mode}, IntRange{ModeIn, ModeAll});
-}
-
 bool RunCore(const CoreLog& a, MacroLine& line) {
-  if (!DirectionOffered(line, a.mode)) return false;
+  if (!LineDirectionOffered(line, a.mode)) return false;
   const auto mode = static_cast<uint8_t>(a.mode);
   LineDirection = mode;
   return CorePartition(mode);
@@ -308,7 +303,7 @@ bool ReplayValuedCore(MacroLine& line, const MacroSlotOffsets& o) {
   if (!a.fromVector && !(LineValuesWithin(line, {a.first}, kAny, "Input First Threshold.") &&
                          LineValuesWithin(line, {a.step}, kAny, "Input Step (>0).")))
     return false;
-  if (!DirectionOffered(line, a.mode)) return false;
+  if (!LineDirectionOffered(line, a.mode)) return false;
   const auto mode = static_cast<uint8_t>(a.mode);
   LineDirection = mode;
   return ValuedCorePartition({.fromVector = a.fromVector, .useMax = a.useMax, .first = a.first, .step = a.step, .mode = mode});

@@ -106,13 +106,15 @@ bool AskByDirection(CommandRun& run) {
 }
 
 template <bool (*Command)(uint8_t)>
-bool RunDegrees(const DegreeLog& a) {
+bool RunDegrees(const DegreeLog& a, MacroLine& line) {
+  if (!LineDirectionOffered(line, a.mode)) return false;
   const auto mode = static_cast<uint8_t>(a.mode);
   LineDirection = mode;
   return Command(mode);
 }
 
-bool RunNeighbourClusters(const NeighbourClusterLog& a) {
+bool RunNeighbourClusters(const NeighbourClusterLog& a, MacroLine& line) {
+  if (!LineDirectionOffered(line, a.direction)) return false;
   const auto direction = static_cast<uint8_t>(a.direction);
   LineDirection = direction;
   return NeighbourClusterCount(direction);

@@ -193,6 +193,7 @@ bool ReplayNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
   NeighboursLog a;
   NeighboursLog::Parse(line, a);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
+  if (!LineDirectionOffered(line, a.direction)) return false;
   LineDirection = static_cast<uint8_t>(a.direction);
   if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return EndLine();
   // The line names one vertex; 0 (the cluster form's) is not one.
@@ -203,7 +204,8 @@ bool ReplayNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
   return KNeighbours(a.vertex, a.limit, false, static_cast<uint8_t>(a.direction));
 }
 
-bool RunClusterNeighbours(const ClusterNeighboursLog& a) {
+bool RunClusterNeighbours(const ClusterNeighboursLog& a, MacroLine& line) {
+  if (!LineDirectionOffered(line, a.direction)) return false;
   LineDirection = static_cast<uint8_t>(a.direction);
   return KNeighbours(0, a.limit, a.letter == 'V', static_cast<uint8_t>(a.direction));
 }

@@ -70,7 +70,9 @@ struct DegreeLog {
     out.result = line.RecordedNumber();
     out.network = line.Int();
     out.cluster = withCluster ? line.Int() : 0;
-    out.run.mode = static_cast<uint8_t>(line.Int());
+    // A direction other than in (0) or out (1) reduces by all lines, as the run does.
+    const int32_t mode = line.Int();
+    out.run.mode = static_cast<uint8_t>(mode == ModeIn || mode == ModeOut ? mode : ModeAll);
     out.run.k = line.IntKeepMinus();
     out.run.recursive = line.Int() == 0;
     out.run.newNetwork = line.Int() == 1;

@@ -146,6 +146,15 @@ TEST_F(ReductionsTest, DegreeReductionReplayAsksAndKeepsTheDirection) {
   ASSERT_TRUE(Replay(ReductionCommands(), "N 3 DEGRED 1 [2,1,1,1] (3)"));
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_EQ(LineDirection, 2);
+  // Any direction but in (0) and out (1) reduces by all lines, however large: 256 is no in.
+  for (const char* line : {"N 4 DEGRED 1 [256,1,1,1] (3)", "N 4 DEGRED 1 [3,1,1,1] (3)"}) {
+    SCOPED_TRACE(line);
+    LineDirection = 0;
+    CurrentNetwork = NetworkList;
+    ASSERT_TRUE(Replay(ReductionCommands(), line));
+    EXPECT_EQ(LineDirection, 2);
+    EXPECT_NE(LastLogLine().find(" DEGRED 1 [2,1,1,1] "), std::string::npos) << LastLogLine();
+  }
 }
 
 // Replayed on an acyclic network the transformation has nothing to do: the run ends, and the

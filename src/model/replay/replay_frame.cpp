@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 
+#include "model/core/network.h"
 #include "model/core/program_state.h"
 #include "model/replay/command_frame.h"
 
@@ -207,6 +208,10 @@ bool LineValuesWithin(const MacroLine& line, std::initializer_list<int32_t> valu
   for (int32_t x : values)
     if (x < range.min || x > range.max) return RefuseLineValue(line, why);
   return true;
+}
+
+bool LineDirectionOffered(const MacroLine& line, int32_t direction) {
+  return LineValuesWithin(line, {direction}, IntRange{ModeIn, ModeAll});
 }
 
 // ---------------------------------------------------------------- objects

@@ -125,6 +125,9 @@ bool LineValuesWithin(const MacroLine& line, std::initializer_list<double> value
                       RealRange range, std::string_view why = {});
 bool LineValuesWithin(const MacroLine& line, std::initializer_list<int32_t> values,
                       IntRange range, std::string_view why = {});
+// True when the line's direction is one an Input/Output/All item offers (In 0, Out 1,
+// All 2); otherwise RefuseLineValue.
+bool LineDirectionOffered(const MacroLine& line, int32_t direction);
 
 // Maps a recorded number in a slot (ResolveMacroObject); false when it maps to nothing
 // (the line then ends the run).
