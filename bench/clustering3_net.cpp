@@ -20,6 +20,7 @@
 #include "clustering/partition_transforms.h"
 #include "clustering/reductions.h"
 #include "model/core/network.h"
+#include "model/core/program_state.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
   std::printf("remove_between_seconds: %.3f\nlines_left: %lld\n", bench::Since(t0),
               static_cast<long long>(CountLines(copy)));
   t0 = std::chrono::steady_clock::now();
-  kaz R = IdentifyByPartition(N, classes);
+  kaz R = IdentifyByPartition(N, classes, ProgramNetworks());
   std::printf("identify_seconds: %.3f\nidentified_lines: %lld\n", bench::Since(t0),
               static_cast<long long>(CountLines(R)));
   std::printf("seconds: %.3f\n", 0.0);

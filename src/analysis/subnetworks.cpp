@@ -21,9 +21,9 @@ int32_t Covered(const net1& source, size_t entries) {
 }
 
 // A new network of the kept vertices with no lines yet.
-kaz NewSubnetwork(const net1& source, const KeptVertices& kept) {
+kaz NewSubnetwork(const net1& source, NetworkRoll into, const KeptVertices& kept) {
   kaz R = nullptr;
-  NewNetwork(R, kept.m, kept.dimen2);
+  NewNetworkIn(into, R, kept.m, kept.dimen2);
   ClearNetworkArrays(R);
   R->mulnet = source.mulnet;
   return R;
@@ -210,16 +210,17 @@ KeptVertices VerticesInClusterList(const net1& source, std::span<const int32_t> 
   return NumberKeptVertices(source, keep);
 }
 
-void BuildInducedSubnetwork(const net1& source, kaz& result, const KeptVertices& kept, bool share) {
-  kaz R = NewSubnetwork(source, kept);
+void BuildInducedSubnetwork(const net1& source, NetworkRoll into, kaz& result, const KeptVertices& kept,
+                            bool share) {
+  kaz R = NewSubnetwork(source, into, kept);
   AddKeptLines(R, source, KeptLines(source, kept.newNumber), kept.newNumber);
   PlaceVertexData(source, R, kept, share);
   result = R;
 }
 
-void ExtractByClusterList(const net1& source, kaz& result, std::span<const int32_t> values,
+void ExtractByClusterList(const net1& source, NetworkRoll into, kaz& result, std::span<const int32_t> values,
                           bool share, const std::string& list) {
-  BuildInducedSubnetwork(source, result, VerticesInClusterList(source, values, list), share);
+  BuildInducedSubnetwork(source, into, result, VerticesInClusterList(source, values, list), share);
 }
 
 void KeepVerticesInPlace(kaz N, const KeptVertices& kept) {
@@ -278,14 +279,15 @@ bool MarkMembers(const net1& source, const skupina& S, std::vector<uint8_t>& kee
 
 }  // namespace
 
-bool SubnetworkOfCluster(const net1& source, const skupina& S, kaz& result, bool withLines) {
+bool SubnetworkOfCluster(const net1& source, const skupina& S, NetworkRoll into, kaz& result,
+                         bool withLines) {
   std::vector<uint8_t> keep;
   if (!MarkMembers(source, S, keep)) return false;
   const KeptVertices kept = NumberKeptVertices(source, keep);
   if (withLines) {
-    BuildInducedSubnetwork(source, result, kept, true);
+    BuildInducedSubnetwork(source, into, result, kept, true);
   } else {
-    result = NewSubnetwork(source, kept);
+    result = NewSubnetwork(source, into, kept);
     PlaceVertexData(source, result, kept, true);
   }
   return true;

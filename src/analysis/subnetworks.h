@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/object_lists.h"
 #include "model/core/records.h"
 
 namespace omrex {
@@ -35,12 +36,13 @@ KeptVertices NumberKeptVertices(const net1& source, std::span<const uint8_t> kee
 KeptVertices VerticesInClusterList(const net1& source, std::span<const int32_t> values,
                                    const std::string& list);
 
-// A new network (appended to NetworkList, blank label) of the kept vertices; share: the
+// A new network (appended to the roll's list, blank label) of the kept vertices; share: the
 // source's vertex-data records, otherwise copies (label, coordinates and further
 // coordinates, with the description two blanks and the source vertex number).
-void BuildInducedSubnetwork(const net1& source, kaz& result, const KeptVertices& kept, bool share);
+void BuildInducedSubnetwork(const net1& source, NetworkRoll into, kaz& result, const KeptVertices& kept,
+                            bool share);
 // ExtractByClusterList: the subnetwork of the vertices whose value lies in the list.
-void ExtractByClusterList(const net1& source, kaz& result, std::span<const int32_t> values,
+void ExtractByClusterList(const net1& source, NetworkRoll into, kaz& result, std::span<const int32_t> values,
                           bool share, const std::string& list);
 // Cuts N itself down to the kept vertices: dropped lines freed, remaining marks 1, ends and
 // vertex arrays renumbered. The number and label stay.
@@ -49,7 +51,8 @@ void ExtractInPlaceByClusterList(kaz N, std::span<const int32_t> values, const s
 // The network induced by the members of cluster S (duplicates count once), sharing the
 // vertex data; without lines when withLines is false. False, making nothing, when a member
 // lies outside 1..n.
-bool SubnetworkOfCluster(const net1& source, const skupina& S, kaz& result, bool withLines);
+bool SubnetworkOfCluster(const net1& source, const skupina& S, NetworkRoll into, kaz& result,
+                         bool withLines);
 // Its in-place twin (always with lines); the same false result.
 bool KeepClusterInPlace(kaz N, const skupina& S);
 

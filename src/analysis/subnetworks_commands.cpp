@@ -349,7 +349,7 @@ bool ExtractSubnetworkByPartition(kaz& N, const clu1* C, const std::string& list
   const KeptVertices kept = VerticesInClusterList(*N, C->p, list);
   kaz R = N;
   if (newNetwork)
-    BuildInducedSubnetwork(*N, R, kept, true);
+    BuildInducedSubnetwork(*N, ProgramNetworks(), R, kept, true);
   else
     KeepVerticesInPlace(N, kept);
   const std::string partition = IntStr(C->oznaka_tabele);
@@ -459,7 +459,7 @@ bool ExtractSubnetworkByCluster(kaz& N, const skupina* S, bool newNetwork) {
   const int32_t source = N->oznaka_tabele;
   BeginReport("Extracting Subnetwork according to Cluster");
   kaz R = N;
-  const bool ok = newNetwork ? SubnetworkOfCluster(*N, *S, R, true) : KeepClusterInPlace(N, *S);
+  const bool ok = newNetwork ? SubnetworkOfCluster(*N, *S, ProgramNetworks(), R, true) : KeepClusterInPlace(N, *S);
   if (ok) {
     R->vsebina = NetworkLabel(R->oznaka_tabele, "Extracting N", source,
                               " according to Cluster" + IntStr(S->oznaka_tabele), R->dimen);
@@ -487,7 +487,7 @@ bool RemoveVertices(const std::string& list, bool newNetwork) {
   const KeptVertices kept = NumberKeptVertices(*N, keep);
   kaz R = N;
   if (newNetwork)
-    BuildInducedSubnetwork(*N, R, kept, true);
+    BuildInducedSubnetwork(*N, ProgramNetworks(), R, kept, true);
   else
     KeepVerticesInPlace(N, kept);
   for (int32_t v = 1; v <= n; ++v) P->p[static_cast<size_t>(v)] = kept.newNumber[static_cast<size_t>(v)] > 0;

@@ -214,7 +214,7 @@ bool ClusterDissimilarities(const ClusterDissimilarityRun& run) {
                        " lines, more than the memory can hold.");
   }
   kaz result = nullptr;
-  if (!SubnetworkOfCluster(*source, *S, result, false)) return false;
+  if (!SubnetworkOfCluster(*source, *S, ProgramNetworks(), result, false)) return false;
   // The builder numbers the distinct members in increasing vertex order.
   std::vector<int32_t> position(static_cast<size_t>(n) + 1, 0);
   for (int32_t v : members) position[static_cast<size_t>(v)] = 1;

@@ -228,7 +228,7 @@ bool FindFragments(const FragmentRun& run, const net1* searched, const clu1* fir
       if (r.matchedLines[S->pool.idOf(l)]) l->k = MaxLineCount;
     });
     kaz R = nullptr;
-    ExtractByClusterList(*S, R, r.occurrences, true, run.retainAll ? "[0-*]" : "[1-*]");
+    ExtractByClusterList(*S, ProgramNetworks(), R, r.occurrences, true, run.retainAll ? "[0-*]" : "[1-*]");
     ResetLineMarks(S);
     PurgeMarkedLines(R, MaxLineCount);
     R->vsebina = ObjectLabel(R->oznaka_tabele, "Subnetwork induced by " + like, R->dimen);

@@ -147,7 +147,7 @@ bool ReduceHierarchy() {
   }
   AddSubtreeVertexCounts(H->k);
   kaz R = nullptr;
-  BuildInducedSubnetwork(*N, R, NumberKeptVertices(*N, r.core), false);
+  BuildInducedSubnetwork(*N, ProgramNetworks(), R, NumberKeptVertices(*N, r.core), false);
   R->vsebina = ObjectLabel(R->oznaka_tabele,
                            "Reduction (hierarchy) of N" + IntStr(N->oznaka_tabele), R->dimen);
   WriteSessionLog(ReduceLog{R->oznaka_tabele, N->oznaka_tabele, R->dimen}.Format());

@@ -26,7 +26,7 @@ void RemoveLines(net1& M, Goes&& goes) {
 
 }  // namespace
 
-kaz IdentifyByPartition(const net1& N, std::span<const int32_t> classes) {
+kaz IdentifyByPartition(const net1& N, std::span<const int32_t> classes, NetworkRoll into) {
   const int32_t n = N.dimen;
   int32_t k = 1;
   for (int32_t v = 1; v <= n; ++v) {
@@ -35,7 +35,7 @@ kaz IdentifyByPartition(const net1& N, std::span<const int32_t> classes) {
     k = std::max(k, c);
   }
   kaz R = nullptr;
-  NewNetwork(R, k, 0);
+  NewNetworkIn(into, R, k, 0);
   ClearNetworkArrays(R);
   R->mulnet = N.mulnet;
   for (int32_t c = 1; c <= k; ++c) SetVertexData(R, c, N.vd[At(c)]);

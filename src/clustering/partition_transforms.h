@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/core/object_lists.h"
 #include "model/core/records.h"
 
 namespace omrex {
@@ -18,7 +19,7 @@ namespace omrex {
 // its kind, value, relation, mark and label; the relation labels copied; vertex c shares
 // the record of the lowest-numbered vertex of class c (of old vertex c when the class has
 // none). nullptr, nothing made, when a class is below 1 or above N.dimen.
-kaz IdentifyByPartition(const net1& N, std::span<const int32_t> classes);
+kaz IdentifyByPartition(const net1& N, std::span<const int32_t> classes, NetworkRoll into);
 
 enum class PartitionLineRemoval : uint8_t {
   InsideListed,  // lines inside a class of the list

@@ -162,7 +162,7 @@ bool IdentifyVertices() {
   const net1& N = *CurrentNetwork;
   const clu1& C = *CurrentPartition;
   BeginReport("Identifying");
-  kaz R = IdentifyByPartition(N, C.p);
+  kaz R = IdentifyByPartition(N, C.p, ProgramNetworks());
   if (!R) {
     EndReport();
     return false;

@@ -157,7 +157,7 @@ bool DegreeReduction(const DegreeReductionRun& run) {
   C->vsebina = NetworkLabel(C->oznaka_tabele, text, orig, params, n);
   kaz R = N;
   if (run.newNetwork)
-    ExtractByClusterList(*N, R, C->p, true, "[1]");
+    ExtractByClusterList(*N, ProgramNetworks(), R, C->p, true, "[1]");
   else
     ExtractInPlaceByClusterList(N, C->p, "[1]");
   CurrentNetwork = R;

@@ -54,12 +54,12 @@ TEST_F(SubnetworksTest, TheTwoModeRuleDecidesTheFirstMode) {
     EXPECT_EQ(k.m, c.m);
     EXPECT_EQ(k.dimen2, c.dimen2);
     kaz R = nullptr;
-    BuildInducedSubnetwork(*N, R, k, true);
+    BuildInducedSubnetwork(*N, ProgramNetworks(), R, k, true);
     EXPECT_EQ(R->dimen, c.m);
     EXPECT_EQ(R->dimen2, c.dimen2);
   }
   kaz R = nullptr;
-  BuildInducedSubnetwork(*N, R, NumberKeptVertices(*N, Keep(7, {2, 3, 5, 6})), true);
+  BuildInducedSubnetwork(*N, ProgramNetworks(), R, NumberKeptVertices(*N, Keep(7, {2, 3, 5, 6})), true);
   EXPECT_EQ(Lines(R), (std::vector<Seen>{{1, 4, true, 2, 1, ""}, {2, 3, true, 3, 1, ""}}));
   EXPECT_EQ(R->vd[3], N->vd[5]);
 }
@@ -72,7 +72,7 @@ TEST_F(SubnetworksTest, LabelsAreSharedAndCopiedVerticesNameTheirSource) {
   N->vd[7]->id = "g";
   N->mulnet[3] = "friends";
   kaz R = nullptr;
-  BuildInducedSubnetwork(*N, R, NumberKeptVertices(*N, Keep(8, {7, 8})), false);
+  BuildInducedSubnetwork(*N, ProgramNetworks(), R, NumberKeptVertices(*N, Keep(8, {7, 8})), false);
   ASSERT_EQ(Lines(R).size(), 1u);
   EXPECT_EQ(R->l->opis, N->l->nextl->opis);
   R->l->opis->op = "changed";
@@ -189,7 +189,7 @@ TEST_F(SubnetworksTest, ExtractByClusterRefusesMembersOutsideTheNetwork) {
   // Without lines, the vertices alone.
   Cluster({1, 2});
   kaz bare = nullptr;
-  ASSERT_TRUE(SubnetworkOfCluster(*N, *CurrentCluster, bare, false));
+  ASSERT_TRUE(SubnetworkOfCluster(*N, *CurrentCluster, ProgramNetworks(), bare, false));
   EXPECT_EQ(bare->dimen, 2);
   EXPECT_EQ(bare->l, nullptr);
 }
@@ -326,7 +326,7 @@ TEST_F(SubnetworksTest, KeptLinesFollowTheRingWhereverTheyLie) {
           expected.push_back(l->val);
       });
       kaz R = nullptr;
-      BuildInducedSubnetwork(*N, R, kept, true);
+      BuildInducedSubnetwork(*N, ProgramNetworks(), R, kept, true);
       EXPECT_EQ(Values(R), expected);
     }
   }

@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
         }
       kaz R = nullptr;
       const KeptVertices numbers = NumberKeptVertices(*N, keep);
-      BuildInducedSubnetwork(*N, R, numbers, true);
+      BuildInducedSubnetwork(*N, ProgramNetworks(), R, numbers, true);
       json << (k ? ",\n  " : "\n  ") << "{\"keep\": " << ArrayJson(kept) << ", \"dimen2\": " << R->dimen2
            << ", \"first\": " << N->dimen2 << ", \"lines\": " << RingJson(R) << "}";
       N->dimen2 = 0;

@@ -13,7 +13,6 @@
 
 #include "model/core/object_lists.h"
 #include "model/core/parallel.h"
-#include "model/core/program_state.h"
 #include "model/core/sorting.h"
 #include "model/text/text_routines.h"
 
@@ -27,14 +26,15 @@ namespace omrex {
 
 namespace {
 
-struct LabelIndex {
-  // Text -> newest pool entry holding it.
+struct LabelPool {
+  linelab* newestEntry = nullptr;  // the entries, newest first, linked by nasl
+  // Text -> newest entry holding it.
   std::unordered_map<std::string, linelab*> newest;
 };
 
-LabelIndex& Labels() {
-  static LabelIndex idx;
-  return idx;
+LabelPool& Labels() {
+  static LabelPool pool;
+  return pool;
 }
 
 // Inserts l into the ring of v right after the ring's newest line and makes it the newest.
@@ -114,29 +114,32 @@ linesp FindLineWhere(kaz N, const LineKey& key, Pred pred) {
 }  // namespace
 
 linelab* InternLineLabel(std::string_view text, bool search) {
-  auto& idx = Labels().newest;
+  LabelPool& pool = Labels();
   if (search) {
-    auto it = idx.find(std::string(text));
-    if (it != idx.end()) return it->second;
+    auto it = pool.newest.find(std::string(text));
+    if (it != pool.newest.end()) return it->second;
   }
-  auto* e = new linelab{std::string(text), LineLabelList};
-  LineLabelList = e;
-  idx[e->op] = e;
+  auto* e = new linelab{std::string(text), pool.newestEntry};
+  pool.newestEntry = e;
+  pool.newest[e->op] = e;
   return e;
 }
 
 void FreeLineLabels() {
-  while (LineLabelList) {
-    linelab* n = LineLabelList->nasl;
-    delete LineLabelList;
-    LineLabelList = n;
+  LabelPool& pool = Labels();
+  while (pool.newestEntry) {
+    linelab* n = pool.newestEntry->nasl;
+    delete pool.newestEntry;
+    pool.newestEntry = n;
   }
-  Labels().newest.clear();
+  pool.newest.clear();
 }
+
+const linelab* NewestLineLabel() { return Labels().newestEntry; }
 
 // ---------------------------------------------------------------- construction
 
-void NewNetwork(kaz& N, int32_t n, int32_t dimen2) {
+void NewNetworkIn(NetworkRoll roll, kaz& N, int32_t n, int32_t dimen2) {
   // The record is owned here until its arrays are allocated (a failure frees it).
   auto owned = std::make_unique<net1>();
   net1* net = owned.get();
@@ -144,11 +147,11 @@ void NewNetwork(kaz& N, int32_t n, int32_t dimen2) {
   // Adding a line reads and writes the ring heads of its ends, anywhere in vl.
   AssignWithHugePages(net->vl, static_cast<size_t>(std::max(n, 0)) + 1, nullptr);
   owned.release();
-  net->oznaka_tabele = NextNetworkNumber++;
+  net->oznaka_tabele = roll.next++;
   net->vsebina = std::string(12, ' ');
   net->dimen = n;
   net->dimen2 = dimen2;
-  AppendToList(NetworkList, net);
+  AppendToList(roll.list, net);
   N = net;
 }
 
@@ -188,8 +191,8 @@ void InitVertexData(kaz N, const std::string& description, const std::string& la
   MakeVertexData(N, description, [&](std::string& id, int32_t) { id = label; });
 }
 
-void CreateNetwork(kaz& N, int32_t n, int32_t dimen2) {
-  NewNetwork(N, n, dimen2);
+void CreateNetworkIn(NetworkRoll roll, kaz& N, int32_t n, int32_t dimen2) {
+  NewNetworkIn(roll, N, n, dimen2);
   ClearNetworkArrays(N);
   InitVertexData(N, "");
 }
@@ -474,14 +477,14 @@ void CopyLinesShifted(kaz source, kaz target, int32_t shift, bool copyLines) {
   ShareVertexData(source, target, shift);
 }
 
-void ExtendNetwork(kaz& N, int32_t n, bool copyLines) {
+void ExtendNetworkIn(NetworkRoll roll, kaz& N, int32_t n, bool copyLines) {
   kaz source = N;
   // Callers bound the size they ask for; one beyond any network is refused as a size
   // beyond what a container can hold.
   if (const int64_t total = int64_t{source->dimen} + n; total > MissingValue - 2)
     throw std::length_error("network of " + std::to_string(total) + " vertices");
   kaz created = nullptr;
-  NewNetwork(created, source->dimen + n, source->dimen2);
+  NewNetworkIn(roll, created, source->dimen + n, source->dimen2);
   ClearNetworkArrays(created);
   CopyLinesShifted(source, created, 0, copyLines);
   size_t c = (source->dimen >= 1 && source->vd[1]) ? source->vd[1]->koord.size() : 0;

@@ -16,6 +16,7 @@
 
 #include "model/core/constants.h"
 #include "model/core/huge_pages.h"
+#include "model/core/object_lists.h"
 #include "model/core/records.h"
 #include "model/text/text_routines.h"
 
@@ -35,17 +36,17 @@ inline void NetworkChanged(net1* N) {
 }
 
 // ---------------------------------------------------------------- construction
-// Appends a new network of n vertices to NetworkList and points N at it. Its arrays are
-// allocated (all entries nil); the caller fills the vertex data.
-void NewNetwork(kaz& N, int32_t n, int32_t dimen2);
+// Appends a new network of n vertices to the roll's list, numbered from its counter, and
+// points N at it. Its arrays are allocated (all entries nil); the caller fills the vertex
+// data.
+void NewNetworkIn(NetworkRoll roll, kaz& N, int32_t n, int32_t dimen2);
 void ClearNetworkArrays(kaz N);
 // Default vertex data: labels v1..vn, x = y = 0, z = 0.5, one description shared by all.
 void InitVertexData(kaz N, const std::string& description);
 // The same with every label set to label (a reader that gives the labels itself).
 void InitVertexData(kaz N, const std::string& description, const std::string& label);
-// NewNetwork on N with default vertex data (CreateNetwork(CurrentNetwork, ...) makes the new
-// network current).
-void CreateNetwork(kaz& N, int32_t n, int32_t dimen2);
+// NewNetworkIn on N with default vertex data.
+void CreateNetworkIn(NetworkRoll roll, kaz& N, int32_t n, int32_t dimen2);
 // Places a vertex data record at vd[v], retaining it and releasing the record it replaces.
 void SetVertexData(kaz N, int32_t v, datav* d);
 
@@ -91,13 +92,18 @@ inline void SetLineData(lines* l, int32_t from, int32_t to, int32_t mark, int32_
 // its newest line; last becomes the newest. One line is first == last.
 void AppendToNetworkRing(kaz N, lines* first, lines* last);
 
-// Interns a label text: with search, the newest pool entry of that text is reused.
+// The line labels are one pool that every network's lines point into, as they point into
+// their own line pool: a text is interned once when asked (with search, the newest entry of
+// that text is reused), and entries live until FreeLineLabels (a reset of the program).
 linelab* InternLineLabel(std::string_view text, bool search);
 void FreeLineLabels();
+// The entry interned last (nullptr when none).
+const linelab* NewestLineLabel();
 
-// Replaces N by a new network of N.dimen + n vertices that shares N's vertex data (and,
-// when copyLines, holds copies of its lines). ExtendNetwork(N, 0, true) is the standard copy.
-void ExtendNetwork(kaz& N, int32_t n, bool copyLines);
+// Replaces N by a new network of the roll, of N.dimen + n vertices, that shares N's vertex
+// data (and, when copyLines, holds copies of its lines). n = 0 with copyLines is the
+// standard copy.
+void ExtendNetworkIn(NetworkRoll roll, kaz& N, int32_t n, bool copyLines);
 void CopyLinesShifted(kaz source, kaz target, int32_t shift, bool copyLines);
 
 // The passes over every slot of a network's line pool (copying its lines, turning its arcs

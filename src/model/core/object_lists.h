@@ -82,6 +82,16 @@ inline void GiveNumberBack(int32_t& counter, int32_t number) {
   if (number == counter - 1) --counter;
 }
 
+// Where new objects of a kind go: the list they join at its tail and the counter that
+// numbers them. The program's rolls are its lists and counters (program_state.h).
+template <class T>
+struct ObjectRoll {
+  T*& list;
+  int32_t& next;
+};
+struct net1;
+using NetworkRoll = ObjectRoll<net1>;
+
 // Whether a disposal gives the object's number back (GiveNumberBack).
 enum class GiveBack : bool { No = false, Yes = true };
 

@@ -3,35 +3,33 @@
 #include <string>
 #include <vector>
 
-#include "model/core/program_state.h"
-
 namespace omrex {
 
-kazclu NewPartition(kazclu& head, kazclu& current, int32_t n, bool partition) {
+kazclu NewPartitionIn(ObjectRoll<clu1> roll, kazclu& current, int32_t n) {
   auto* c = new clu1();
   c->p.assign(static_cast<size_t>(n > 0 ? n : 0) + 1, 0);
-  int32_t& counter = partition ? NextPartitionNumber : NextPermutationNumber;
-  c->oznaka_tabele = counter++;
+  c->oznaka_tabele = roll.next++;
   c->vsebina = std::string(12, ' ');
   c->dimen = n;
-  AppendToList(head, c);
+  AppendToList(roll.list, c);
   current = c;
   return c;
 }
 
-kazvec NewVector(kazvec& head, kazvec& current, int32_t n) {
+kazvec NewVectorIn(ObjectRoll<vec> roll, kazvec& current, int32_t n) {
   auto* v = new vec();
   v->p.assign(static_cast<size_t>(n > 0 ? n : 0) + 1, 0.0);
-  v->oznaka_tabele = NextVectorNumber++;
+  v->oznaka_tabele = roll.next++;
   v->vsebina = std::string(12, ' ');
   v->dimen = n;
-  AppendToList(head, v);
+  AppendToList(roll.list, v);
   current = v;
   return v;
 }
 
-void DisposeVectorsFrom(kazvec& head, kazvec first, GiveBack giveBack,
-                        std::initializer_list<kazvec*> currents) {
+void DisposeVectorsIn(ObjectRoll<vec> roll, kazvec first, GiveBack giveBack,
+                      std::initializer_list<kazvec*> currents) {
+  kazvec& head = roll.list;
   vec* before = nullptr;
   vec* t = head;
   while (t && t != first) {
@@ -51,28 +49,28 @@ void DisposeVectorsFrom(kazvec& head, kazvec first, GiveBack giveBack,
     vec* v = *it;
     for (kazvec* o : currents)
       if (*o == v) *o = head;
-    if (giveBack == GiveBack::Yes) GiveNumberBack(NextVectorNumber, v->oznaka_tabele);
+    if (giveBack == GiveBack::Yes) GiveNumberBack(roll.next, v->oznaka_tabele);
     delete v;
   }
 }
 
-kazsku NewCluster(kazsku& head, kazsku& current) {
+kazsku NewClusterIn(ObjectRoll<skupina> roll, kazsku& current) {
   auto* s = new skupina();
-  s->oznaka_tabele = NextClusterNumber++;
+  s->oznaka_tabele = roll.next++;
   s->vsebina = std::string(12, ' ');
-  AppendToList(head, s);
+  AppendToList(roll.list, s);
   current = s;
   return s;
 }
 
-kazhi NewHierarchy(kazhi& head, kazhi& current) {
+kazhi NewHierarchyIn(ObjectRoll<hier> roll, kazhi& current) {
   auto* h = new hier();
   h->k = new vozel();
   h->k->ime = "Root";
   h->k->id = 1;
-  h->oznaka_tabele = NextHierarchyNumber++;
+  h->oznaka_tabele = roll.next++;
   h->vsebina = std::string(12, ' ');
-  AppendToList(head, h);
+  AppendToList(roll.list, h);
   current = h;
   return h;
 }

@@ -1,6 +1,7 @@
 // Constructors of partitions, permutations, vectors, clusters and hierarchies. Every
-// constructor appends at the tail of its list, numbers the object from its kind's counter,
-// labels it with twelve blanks and makes it the given current object. Their disposal, which
+// constructor appends at the tail of its roll's list, numbers the object from the roll's
+// counter, labels it with twelve blanks and makes it the given current object (the
+// program's own objects: program_state.h). Their disposal, which
 // reports and logs, is a command's (object_disposal.h).
 #pragma once
 
@@ -13,21 +14,20 @@
 
 namespace omrex {
 
-// A partition (partition = true: numbered from NextPartitionNumber) or a permutation.
-// Values are zero.
-kazclu NewPartition(kazclu& head, kazclu& current, int32_t n, bool partition);
+// A partition or a permutation, by the roll. Values are zero.
+kazclu NewPartitionIn(ObjectRoll<clu1> roll, kazclu& current, int32_t n);
 
-kazvec NewVector(kazvec& head, kazvec& current, int32_t n);
+kazvec NewVectorIn(ObjectRoll<vec> roll, kazvec& current, int32_t n);
 // Disposes first and every vector after it in the list (the vectors a failed read made),
 // newest first, without report or log; the numbers go back when giveBack says so, and each
 // of currents that held one of them moves to the list head. One walk of the list, however
 // many vectors go.
-void DisposeVectorsFrom(kazvec& head, kazvec first, GiveBack giveBack,
-                        std::initializer_list<kazvec*> currents);
+void DisposeVectorsIn(ObjectRoll<vec> roll, kazvec first, GiveBack giveBack,
+                      std::initializer_list<kazvec*> currents);
 
-kazsku NewCluster(kazsku& head, kazsku& current);
+kazsku NewClusterIn(ObjectRoll<skupina> roll, kazsku& current);
 
 // A hierarchy with its root node "Root" (id 1).
-kazhi NewHierarchy(kazhi& head, kazhi& current);
+kazhi NewHierarchyIn(ObjectRoll<hier> roll, kazhi& current);
 
 }  // namespace omrex

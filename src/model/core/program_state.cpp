@@ -4,6 +4,8 @@
 #include <new>
 
 #include "model/core/hierarchy_nodes.h"
+#include "model/core/network.h"
+#include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/state_resets.h"
 #include "model/text/textfile.h"
@@ -19,7 +21,26 @@ kazsku ClusterList = nullptr, CurrentCluster = nullptr;
 kazhi HierarchyList = nullptr, CurrentHierarchy = nullptr;
 int32_t NextNetworkNumber = 1, NextPartitionNumber = 1, NextPermutationNumber = 1,
         NextClusterNumber = 1, NextHierarchyNumber = 1, NextVectorNumber = 1;
-kazlinelab LineLabelList = nullptr;
+
+void NewNetwork(kaz& N, int32_t n, int32_t dimen2) { NewNetworkIn(ProgramNetworks(), N, n, dimen2); }
+void CreateNetwork(kaz& N, int32_t n, int32_t dimen2) {
+  CreateNetworkIn(ProgramNetworks(), N, n, dimen2);
+}
+void ExtendNetwork(kaz& N, int32_t n, bool copyLines) {
+  ExtendNetworkIn(ProgramNetworks(), N, n, copyLines);
+}
+kazclu NewPartition(kazclu& head, kazclu& current, int32_t n, bool partition) {
+  return NewPartitionIn({head, partition ? NextPartitionNumber : NextPermutationNumber}, current, n);
+}
+kazvec NewVector(kazvec& head, kazvec& current, int32_t n) {
+  return NewVectorIn({head, NextVectorNumber}, current, n);
+}
+void DisposeVectorsFrom(kazvec& head, kazvec first, GiveBack giveBack,
+                        std::initializer_list<kazvec*> currents) {
+  DisposeVectorsIn({head, NextVectorNumber}, first, giveBack, currents);
+}
+kazsku NewCluster(kazsku& head, kazsku& current) { return NewClusterIn({head, NextClusterNumber}, current); }
+kazhi NewHierarchy(kazhi& head, kazhi& current) { return NewHierarchyIn({head, NextHierarchyNumber}, current); }
 
 uint8_t LineDirection = 2;
 double LastProgressTime = 0.0;
@@ -39,9 +60,6 @@ void NoteExportDirectory(const std::string& file) {
   if (!folder.empty()) ExportDir = folder;
 }
 std::string SessionLogFileName;
-
-// Line labels are interned program-wide; the pool is freed only by a reset.
-void FreeLineLabels();
 
 void FreeAllObjects() {
   while (NetworkList) {

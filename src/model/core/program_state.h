@@ -10,8 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
+#include "model/core/object_lists.h"
 #include "model/core/records.h"
 
 namespace omrex {
@@ -24,7 +26,30 @@ extern kazsku ClusterList, CurrentCluster;
 extern kazhi HierarchyList, CurrentHierarchy;
 extern int32_t NextNetworkNumber, NextPartitionNumber, NextPermutationNumber, NextClusterNumber,
     NextHierarchyNumber, NextVectorNumber;
-extern kazlinelab LineLabelList;
+
+// ---------------------------------------------------------------- the program's new objects
+// Each joins the program's list of its kind, numbered from the kind's counter: the core's
+// constructors (network.h, objects.h) with the program's rolls.
+inline NetworkRoll ProgramNetworks() { return {NetworkList, NextNetworkNumber}; }
+void NewNetwork(kaz& N, int32_t n, int32_t dimen2);
+// With default vertex data (CreateNetwork(CurrentNetwork, ...) makes it current).
+void CreateNetwork(kaz& N, int32_t n, int32_t dimen2);
+// N replaced by a network of N.dimen + n vertices sharing its vertex data (and, when
+// copyLines, holding copies of its lines). ExtendNetwork(N, 0, true) is the standard copy.
+void ExtendNetwork(kaz& N, int32_t n, bool copyLines);
+// A partition (partition = true: numbered from NextPartitionNumber) or a permutation,
+// appended to head. Values are zero.
+kazclu NewPartition(kazclu& head, kazclu& current, int32_t n, bool partition);
+kazvec NewVector(kazvec& head, kazvec& current, int32_t n);
+// Disposes first and every vector after it in the list (the vectors a failed read made),
+// newest first, without report or log; the numbers go back when giveBack says so, and each
+// of currents that held one of them moves to the list head. One walk of the list, however
+// many vectors go.
+void DisposeVectorsFrom(kazvec& head, kazvec first, GiveBack giveBack,
+                        std::initializer_list<kazvec*> currents);
+kazsku NewCluster(kazsku& head, kazsku& current);
+// A hierarchy with its root node "Root" (id 1).
+kazhi NewHierarchy(kazhi& head, kazhi& current);
 
 // ---------------------------------------------------------------- run-time state
 // The direction last chosen in an Input/Output/All submenu (0 in, 1 out, other all), as the

@@ -118,7 +118,7 @@ TEST_F(NetworkTest, LabelPoolSharesOnlyWhenSearching) {
   // A later search finds the newest entry of the text, also one made without searching.
   linesp e = AddLine(N, LineSpec{.from = 1, .to = 2, .mark = 1, .labelText = "y"});
   EXPECT_EQ(e->opis, d->opis);
-  EXPECT_EQ(LineLabelList, d->opis);
+  EXPECT_EQ(NewestLineLabel(), d->opis);
 }
 
 TEST_F(NetworkTest, CopiesShareVertexDataAndSurviveDisposal) {
