@@ -114,7 +114,11 @@ int main(int argc, char** argv) {
     case omrex::StartResult::Failed: return 1;
   }
   omrex::InstallMacroExit(ExitAtOnce);
-  program.Main()->onClosed = [] { QCoreApplication::quit(); };
+  // Memory that ran out while the settings were written ends the program with 1, as the
+  // batch program ends.
+  program.Main()->onClosed = [](omrex::CloseResult closed) {
+    QCoreApplication::exit(closed == omrex::CloseResult::Failed ? 1 : 0);
+  };
   program.Show(files, startDirectory);
   return app.exec();
 }

@@ -491,11 +491,11 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   if (optionsWindow_ != nullptr) optionsWindow_->StoreGeometry();
   // The Report window's placement: where it was read, put beside this window or moved to.
   if (frontend_ != nullptr && frontend_->Report() != nullptr) frontend_->Report()->StoreGeometry();
-  CloseProgram();
+  const CloseResult result = CloseProgram();
   closed_ = true;
   Shell().closeMainWindow = nullptr;
   e->accept();
-  if (onClosed) onClosed();
+  if (onClosed) onClosed(result);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* e) {

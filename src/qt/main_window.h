@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/session/frontend.h"
+#include "ui/program_exit.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -97,8 +98,8 @@ class MainWindow : public QMainWindow {
   void ApplyGeometry();
   void StoreGeometry();
 
-  // After the window closed (the settings written).
-  std::function<void()> onClosed;
+  // After the window closed, with what the writing of the settings came to.
+  std::function<void(CloseResult)> onClosed;
 
  protected:
   void closeEvent(QCloseEvent* e) override;

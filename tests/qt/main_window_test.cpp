@@ -389,6 +389,31 @@ TEST_F(MainWindowTest, ClosingAsksWhileObjectsExistAndWritesTheSettings) {
   EXPECT_TRUE(fs::exists(ini));
 }
 
+// The program learns what the closing came to (memory that runs out while the settings are
+// written ends it with 1): a settings file that cannot be written is told apart from one
+// written.
+TEST_F(MainWindowTest, TheProgramLearnsWhatTheClosingCameTo) {
+  const std::string ini = TempPath("omrex.ini");
+  std::vector<CloseResult> results;
+  fs::create_directory(ini);
+  Main().onClosed = [&](CloseResult r) { results.push_back(r); };
+  Main().show();
+  DialogDriver driver;
+  driver.Press(QMessageBox::Ok);
+  EXPECT_TRUE(Main().close());
+  EXPECT_TRUE(driver.Done());
+  EXPECT_EQ(results, std::vector<CloseResult>{CloseResult::NotWritten});
+  EXPECT_TRUE(fs::is_directory(ini));
+
+  fs::remove(ini);
+  Stop();
+  ASSERT_TRUE(Start());
+  Main().onClosed = [&](CloseResult r) { results.push_back(r); };
+  EXPECT_TRUE(Main().close());
+  EXPECT_EQ(results.back(), CloseResult::Written);
+  EXPECT_NE(ReadFile(ini).find("Form1.FontSize"), std::string::npos);
+}
+
 // In the bar and in every menu each shown item has an accelerator of its own, and shows
 // its caption as the table keeps it; so too with the recent files and the user programs
 // of Tools all shown.
