@@ -41,10 +41,7 @@ void ExtendNetwork(kaz& N, int32_t n, bool copyLines);
 // appended to head. Values are zero.
 kazclu NewPartition(kazclu& head, kazclu& current, int32_t n, bool partition);
 kazvec NewVector(kazvec& head, kazvec& current, int32_t n);
-// Disposes first and every vector after it in the list (the vectors a failed read made),
-// newest first, without report or log; the numbers go back when giveBack says so, and each
-// of currents that held one of them moves to the list head. One walk of the list, however
-// many vectors go.
+// DisposeVectorsIn (objects.h) on head, the numbers going back to the program's counter.
 void DisposeVectorsFrom(kazvec& head, kazvec first, GiveBack giveBack,
                         std::initializer_list<kazvec*> currents);
 kazsku NewCluster(kazsku& head, kazsku& current);
