@@ -93,10 +93,9 @@ bool ReplayEps(MacroLine& line, const MacroSlotOffsets& o) {
   EpsSvgLog a;
   EpsSvgLog::Parse(line, a);
   if (!MapObject('N', a.shown.network, o.firstNetwork)) return false;
-  // An SVG kind the menu has (1..8) with a line option of Line Values > Options (1..6, or 0
-  // for the kinds that draw no line values).
-  if (a.svg && !(LineValuesWithin(line, {a.kind}, IntRange{1, kSvgRelations}) &&
-                 LineValuesWithin(line, {a.option}, IntRange{0, 6})))
+  // An SVG kind the menu has, with a line option that Line Values > Options gives.
+  if (a.svg && !(LineValuesWithin(line, {a.kind}, IntRange{kSvgGeneral, kSvgRelations}) &&
+                 LineValuesWithin(line, {a.option}, IntRange{0, kSvgLineOptions})))
     return false;
   ReplayDrawnObjects(a.shown, o);
   // The dividing values of the line-value kinds are asked for this line, as the menu asks them.

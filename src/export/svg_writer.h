@@ -33,6 +33,10 @@ enum SvgKind : uint8_t {
   kSvgRelations = 8,
 };
 
+// The line options of the line-value kinds (Line Values > Options: widths, colours, grey)
+// are 1..kSvgLineOptions; the other kinds have 0.
+inline constexpr uint8_t kSvgLineOptions = 6;
+
 // Writes the SVG of the job (vertex parameters prepared) to job.req.fileName and its HTML
 // page beside it (the name up to its last full stop, then "htm"): a page with check boxes
 // holds a copy of the picture, which its script reaches from disk too; kind 1 embeds the

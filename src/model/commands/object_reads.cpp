@@ -34,36 +34,35 @@ void RecordObjectRead(const ObjectFileRead& read, char letter, std::string_view 
   UpdateRecentFiles(read.openName);
 }
 
-// The Open dialog of the cluster and hierarchy files: asks a file (filter) in NetDir and
-// reads it through read(file); after a good read the label of current is added to box and
-// selected. NetDir becomes the file's folder either way.
-template <class Pointer, class Read>
-bool OpenObjectFileDialog(SelectorModel& box, const char* filter, ObjectKind kind,
-                          const Pointer& current, Read&& read) {
-  const std::string file = UI().ChooseOpenFile("Open", filter, NetDir);
+// An Open dialog of an object file: asks a file (title, filter) in NetDir and reads it
+// through read(file); after a good read show(selector) shows what it made. NetDir becomes
+// the file's folder either way.
+template <class Read, class Show>
+bool OpenObjectFileDialog(SelectorModel& selector, const char* title, const char* filter, Read&& read,
+                          Show&& show) {
+  const std::string file = UI().ChooseOpenFile(title, filter, NetDir);
   if (file.empty()) return false;
   const bool ok = read(file).ok;
-  if (ok) {
-    box.items.push_back(current->vsebina);
-    box.text = current->vsebina;
-    box.itemIndex = static_cast<int>(box.items.size()) - 1;
-    UI().RefreshSelector(kind);
-  }
+  if (ok) show(selector);
   NetDir = std::filesystem::path(file).parent_path().string();
   return ok;
 }
 
+// A dialog that reads one object and adds current's label to its selector.
+template <class Pointer, class Read>
+bool OpenOneObjectDialog(SelectorModel& selector, const char* title, const char* filter,
+                         const Pointer& current, Read&& read) {
+  return OpenObjectFileDialog(selector, title, filter, read,
+                              [&](SelectorModel& s) { ShowInSelector(s, current); });
+}
+
 bool OpenPartitionFileDialog(SelectorModel& selector, bool partition) {
-  const std::string name =
-      UI().ChooseOpenFile(partition ? "Read Partition" : "Read Permutation",
-                          partition ? "Omrex partitions (*.clu)|*.clu"
-                                    : "Omrex permutations (*.per)|*.per",
-                          NetDir);
-  if (name.empty()) return false;
-  const bool ok = ReadPartitionFile(name, partition).ok;
-  if (ok) ShowInSelector(selector, partition ? CurrentPartition : CurrentPermutation);
-  NetDir = std::filesystem::path(name).parent_path().string();
-  return ok;
+  return partition ? OpenOneObjectDialog(selector, "Read Partition", "Omrex partitions (*.clu)|*.clu",
+                                         CurrentPartition,
+                                         [](const std::string& f) { return ReadPartitionFile(f, true); })
+                   : OpenOneObjectDialog(selector, "Read Permutation", "Omrex permutations (*.per)|*.per",
+                                         CurrentPermutation,
+                                         [](const std::string& f) { return ReadPartitionFile(f, false); });
 }
 
 }  // namespace
@@ -114,32 +113,24 @@ bool OpenPermutationDialog(SelectorModel& permutationSelector) {
 }
 
 bool OpenClusterDialog(SelectorModel& box) {
-  return OpenObjectFileDialog(box, "Omrex cluster (*.cls)|*.cls", ObjectKind::Cluster,
-                              CurrentCluster, ReadClusterFile);
+  return OpenOneObjectDialog(box, "Open", "Omrex cluster (*.cls)|*.cls", CurrentCluster, ReadClusterFile);
 }
 
 bool OpenHierarchyDialog(SelectorModel& box) {
-  return OpenObjectFileDialog(box, "Omrex hierarchy (*.hie)|*.hie", ObjectKind::Hierarchy,
-                              CurrentHierarchy, ReadHierarchyFile);
+  return OpenOneObjectDialog(box, "Open", "Omrex hierarchy (*.hie)|*.hie", CurrentHierarchy, ReadHierarchyFile);
 }
 
 bool OpenVectorDialog(SelectorModel& selector) {
-  const std::string name = UI().ChooseOpenFile("Read Vector", "Omrex vectors (*.vec)|*.vec", NetDir);
-  if (name.empty()) return false;
+  // A file of several vectors refills the list; one vector is added to it.
   const int32_t before = NextVectorNumber;
-  const bool ok = ReadVectorFile(name).ok;
-  if (ok && CurrentVector) {
-    if (NextVectorNumber - before == 1) {
-      selector.items.push_back(CurrentVector->vsebina);
-      selector.text = CurrentVector->vsebina;
-      selector.itemIndex = static_cast<int>(selector.items.size()) - 1;
-      UI().RefreshSelector(selector.kind);
-    } else {
-      RefreshVectorList(CurrentVector, selector);
-    }
-  }
-  NetDir = std::filesystem::path(name).parent_path().string();
-  return ok;
+  return OpenObjectFileDialog(selector, "Read Vector", "Omrex vectors (*.vec)|*.vec", ReadVectorFile,
+                              [&](SelectorModel& s) {
+                                if (!CurrentVector) return;
+                                if (NextVectorNumber - before == 1)
+                                  ShowInSelector(s, CurrentVector);
+                                else
+                                  RefreshVectorList(CurrentVector, s);
+                              });
 }
 
 bool ReadObjectFile(char kind, const std::string& name) {
