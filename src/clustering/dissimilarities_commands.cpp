@@ -81,7 +81,7 @@ struct DissLineLog {
       fields::Nested(&DissLineLog::params, fields::Int(&Params::measure),
                      fields::Int(&Params::mode), fields::Bool(&Params::include),
                      fields::Bool(&Params::normalize), fields::Int(&Params::p)),
-      fields::NotZero(&DissLineLog::newNetwork), fields::Close(']'),
+      fields::Flag(&DissLineLog::newNetwork), fields::Close(']'),
       fields::Dim(&DissLineLog::dimension));
   std::string Format() const { return FormatLogFields(*this, kFields); }
   static bool Parse(MacroLine& line, DissLineLog& out) {
@@ -110,7 +110,7 @@ struct DissVecLog {
   static constexpr auto kFields = LogFields(
       fields::Start('N', &DissVecLog::result), fields::Int(&DissVecLog::network),
       fields::Int(&DissVecLog::cluster), fields::Open('[', ","), fields::Int(&DissVecLog::measure),
-      fields::NotZero(&DissVecLog::newNetwork), fields::Close(']'),
+      fields::Flag(&DissVecLog::newNetwork), fields::Close(']'),
       fields::Dim(&DissVecLog::dimension));
   OMREX_LOG_FIELDS(DissVecLog);
   static std::vector<DissVecLog> Samples() {

@@ -1088,6 +1088,162 @@ TEST_P(MenuRunTest, MenuRunReplaysToTheSameResult) {
 
 INSTANTIATE_TEST_SUITE_P(EveryRecord, MenuRunTest, ::testing::ValuesIn(WalkedRecords()), WalkedRecordName);
 
+// ---------------------------------------------------------------- every number of a line
+// Every number that a logged line holds, replaced by a value that no dialog gives: the
+// replay refuses the line with "Error in line: ", or runs it and logs the value it was
+// given. A number past its type (NaN, an infinity, 1e400, one past 32 bits) is always
+// refused; a negative number, 257 and a real may be a value its field takes, but then the
+// line that ran logs it as it stood, never another value in its place.
+struct HostileValue {
+  const char* text;
+  bool alwaysRefused;
+};
+constexpr HostileValue kHostileValues[] = {{"nan", true},  {"inf", true},     {"1e400", true},
+                                           {"-nan", true}, {"2147483648", true},
+                                           {"-1", false},  {"257", false},    {"1.5", false}};
+
+// The numbers of a line after its keyword, outside quotes: where each begins and ends.
+std::vector<std::pair<size_t, size_t>> LineNumbers(const std::string& line) {
+  std::vector<std::pair<size_t, size_t>> numbers;
+  size_t pos = 1;
+  std::string token;
+  for (int i = 0; i < 3; ++i) NextTokenPunct(line, pos, token);
+  bool quoted = false;
+  for (size_t i = pos - 1; i < line.size();) {
+    const char c = line[i];
+    if (c == '"') quoted = !quoted;
+    const bool digit = std::isdigit(static_cast<unsigned char>(c));
+    const bool signedDigit = c == '-' && i + 1 < line.size() &&
+                             std::isdigit(static_cast<unsigned char>(line[i + 1]));
+    const bool startsWord = i == 0 || !std::isalnum(static_cast<unsigned char>(line[i - 1]));
+    if (quoted || !(digit || signedDigit) || !startsWord) {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < line.size() &&
+           (std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '.'))
+      ++end;
+    if (std::isalpha(static_cast<unsigned char>(end < line.size() ? line[end] : ' '))) {
+      i = end;  // a word that begins with digits ("3D", "1a")
+      continue;
+    }
+    numbers.emplace_back(i, end);
+    i = end;
+  }
+  return numbers;
+}
+
+bool SameNumber(const std::string& logged, const std::string& given) {
+  double a = 0, b = 0;
+  return TryValDouble(logged, a) && TryValDouble(given, b) && a == b;
+}
+
+class LineValuesTest : public MenuRunTest {
+ protected:
+  // The log of a menu run of the item, and the index of its line of the record's keyword.
+  bool RecordedRun(const CommandRecord* r, std::string_view name, std::vector<std::string>& log,
+                   size_t& at) {
+    ResetGlobals();
+    ResetShellState();
+    ShowFurtherSelectors();
+    LocatePrograms();
+    enter.Clear();
+    SetTestSeeds({11, 22, 33, 44});
+    SetRandomSeed(12345);
+    StartLog("recorded.log");
+    ReadInputs(InputsOf(name));
+    std::istringstream answers(AnswersOf(name));
+    for (std::string a; std::getline(answers, a, '|');) {
+      if (const size_t p = a.find('%'); p != std::string::npos) a.replace(p, 1, TempPath(""));
+      enter.Answer(a);
+    }
+    const bool drawItem = IsDrawItem(name);
+    if (drawItem) DrawWindowOptions().AppendtoProjectFile1Hint = TempPath("append.omx");
+    if (!(drawItem ? RunDrawMenuItem(ItemComponent(name)) : RunMenuItem(name))) return false;
+    log = FileLines("recorded.log");
+    for (at = 0; at < log.size(); ++at)
+      if (FindReplayRecord(log[at].empty() ? '\0' : log[at][0], MacroLine(log[at]).Keyword()) == r)
+        return true;
+    return false;
+  }
+
+  // Replays the recorded log with its line `at` replaced: "refused", "logged <value>" (the
+  // number at the same place of the line it logged), or what else happened.
+  std::string Outcome(const CommandRecord* r, std::vector<std::string> log, size_t at,
+                      const std::string& line, size_t index) {
+    log[at] = line;
+    log.resize(at + 1);
+    std::string text;
+    for (const std::string& l : log) text += l + "\n";
+    WriteTemp("hostile.log", text);
+    ResetGlobals();
+    enter.Clear();
+    SetTestSeeds({11, 22, 33, 44});
+    SetRandomSeed(12345);
+    StartLog("replayed.log");
+    PlayMacroFile(TempPath("hostile.log"), false);
+    for (const std::vector<std::string>* shown : {&enter.warnings, &enter.messages})
+      for (const std::string& w : *shown)
+        if (w.find("Error in line: " + EchoedLine(line)) != std::string::npos) return "refused";
+    for (const std::string& logged : LogBody("replayed.log")) {
+      if (logged.empty() || FindReplayRecord(logged[0], MacroLine(logged).Keyword()) != r)
+        continue;
+      const auto numbers = LineNumbers(logged);
+      if (index >= numbers.size()) return "logged without it: " + logged;
+      const auto [from, to] = numbers[index];
+      return "logged " + logged.substr(from, to - from);
+    }
+    std::string shown;
+    for (const std::string& w : enter.warnings) shown += " [" + w + "]";
+    for (const std::string& m : enter.messages) shown += " [" + m + "]";
+    return "not run:" + shown;
+  }
+};
+
+TEST_P(LineValuesTest, EveryNumberIsRefusedOrLoggedAsItRan) {
+  const CommandRecord* r = GetParam().record;
+  for (std::string_view name : r->items) {
+    SCOPED_TRACE(std::string(name) + " / " + std::string(r->keyword));
+    std::vector<std::string> log;
+    size_t at = 0;
+    ASSERT_TRUE(RecordedRun(r, name, log, at)) << "the menu run did not log " << r->keyword;
+    const std::string recorded = log[at];
+    const auto numbers = LineNumbers(recorded);
+    for (size_t index = 0; index < numbers.size(); ++index) {
+      const auto [from, to] = numbers[index];
+      for (const HostileValue& v : kHostileValues) {
+        const std::string line =
+            recorded.substr(0, from) + v.text + recorded.substr(to);
+        const std::string outcome = Outcome(r, log, at, line, index);
+        if (outcome == "refused") continue;
+        if (v.alwaysRefused || outcome.rfind("logged ", 0) != 0 ||
+            !SameNumber(outcome.substr(7), v.text))
+          ADD_FAILURE() << line << "\n  " << outcome;
+      }
+    }
+  }
+}
+
+// The walked records of some letters: one suite each, so that they run side by side.
+std::vector<WalkedRecord> WalkedRecordsOf(std::string_view letters) {
+  std::vector<WalkedRecord> some;
+  for (const WalkedRecord& w : WalkedRecords())
+    if (letters.find(w.record->letter) != std::string_view::npos) some.push_back(w);
+  return some;
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, LineValuesTest, ::testing::ValuesIn(WalkedRecordsOf("N")),
+                         WalkedRecordName);
+INSTANTIATE_TEST_SUITE_P(Partitions, LineValuesTest, ::testing::ValuesIn(WalkedRecordsOf("C")),
+                         WalkedRecordName);
+INSTANTIATE_TEST_SUITE_P(Vectors, LineValuesTest, ::testing::ValuesIn(WalkedRecordsOf("V")),
+                         WalkedRecordName);
+INSTANTIATE_TEST_SUITE_P(Drawings, LineValuesTest, ::testing::ValuesIn(WalkedRecordsOf("E")),
+                         WalkedRecordName);
+INSTANTIATE_TEST_SUITE_P(Others, LineValuesTest, ::testing::ValuesIn(WalkedRecordsOf("PSH")),
+                         WalkedRecordName);
+
 // The commands that log nothing (Info reports, the options' commands, the program shell's
 // own) run from their menus on the standard objects: every object one of them makes current
 // is named by its selector too. The items that leave the program or wait for another one

@@ -38,7 +38,41 @@ IntervalNode* ParseItem(std::string_view item) {
   return node;
 }
 
+// An end of an interval as ParseItem reads it: empty (0) or an integer.
+bool EndReads(std::string_view end) {
+  int32_t value = 0;
+  return end.empty() || TryValInt(end, value);
+}
+
+bool ItemReads(std::string_view item) {
+  if (item == "?") return true;
+  const size_t dash = item.find('-');
+  if (dash == std::string_view::npos) return EndReads(item);
+  const std::string_view before = item.substr(0, dash);
+  const std::string_view after = item.substr(dash + 1);
+  return (before == "from" || EndReads(before)) && (after == "*" || EndReads(after));
+}
+
 }  // namespace
+
+bool IntervalListReads(std::string_view text) {
+  const size_t open = text.find('[');
+  if (open == std::string_view::npos) return true;
+  size_t end = text.find(']', open + 1);
+  if (end == std::string_view::npos) end = text.size();
+  std::string body;
+  for (size_t i = open + 1; i < end; ++i)
+    if (text[i] != ' ' && text[i] != '\t') body += text[i];
+  size_t start = 0;
+  while (true) {
+    const size_t sep = body.find_first_of(",/", start);
+    const std::string_view item = std::string_view(body).substr(
+        start, sep == std::string::npos ? std::string::npos : sep - start);
+    if (!ItemReads(item)) return false;
+    if (sep == std::string::npos) return true;
+    start = sep + 1;
+  }
+}
 
 void ParseClusterList(const std::string& text, IntervalNode*& list) {
   const size_t open = text.find('[');

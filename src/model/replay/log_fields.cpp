@@ -32,12 +32,12 @@ int32_t ReadSignedInt(MacroLine& line) { return line.IntKeepMinus(); }
 int32_t ReadFieldInt(MacroLine& line) { return line.FieldInt(); }
 double ReadFieldReal(MacroLine& line) { return line.FieldReal(); }
 double ReadReal(MacroLine& line) { return line.RealKeepMinus(); }
-double ReadUnsignedReal(MacroLine& line) { return line.Real(); }
+double ReadUnsignedReal(MacroLine& line) { return line.RealKeepMinus(); }
 double ReadPlainReal(MacroLine& line) { return line.RealOf(line.PlainToken()); }
 std::string ReadWord(MacroLine& line) { return line.Token(); }
 std::string ReadSignedWord(MacroLine& line) { return line.TokenKeepMinus(); }
 std::string ReadRest(MacroLine& line) { return line.Rest(300); }
-std::string ReadList(MacroLine& line) { return line.List(); }
+std::string ReadIntervalList(MacroLine& line) { return line.IntervalList(); }
 std::string ReadField(MacroLine& line) { return line.Field(); }
 std::string ReadFileField(MacroLine& line) { return line.FileField(); }
 void ReadIntsAndDim(MacroLine& line, std::vector<int32_t>& ints, int32_t& dimension) {

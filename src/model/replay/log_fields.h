@@ -16,13 +16,16 @@
 // separated by the group's own separator (" [2 3]", " [1,4]", " [2, 0.5]"). Parse reads
 // the values in their order with the readers of MacroLine, whose tokens are delimited by the
 // punctuation, so the brackets and separators are not read and a value missing from the end
-// of the line reads as 0. A generic Parse accepts every line but one holding a number that
-// its field's type cannot hold (an integer beyond 32 bits or beyond a narrower member, a
-// real beyond a double or written as infinite): that one is refused (UnfitLineValue). A
+// of the line reads as 0. Every number is read strictly (MacroLine::Int): one that its
+// field's type cannot hold (a word, a real in an integer field, an integer beyond 32 bits or
+// beyond a narrower member, a real beyond a double, infinite or not a number), a choice
+// that its dialog does not offer (Int with a range, Flag) and a list whose items do not
+// read (List) refuse the line (UnfitLineValue), before its command runs. A
 // line whose grammar a field list cannot say keeps its own Format and Parse.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -65,7 +68,7 @@ double ReadPlainReal(MacroLine& line);
 std::string ReadWord(MacroLine& line);
 std::string ReadSignedWord(MacroLine& line);
 std::string ReadRest(MacroLine& line);
-std::string ReadList(MacroLine& line);
+std::string ReadIntervalList(MacroLine& line);
 std::string ReadField(MacroLine& line);
 std::string ReadFileField(MacroLine& line);
 void ReadIntsAndDim(MacroLine& line, std::vector<int32_t>& ints, int32_t& dimension);
@@ -139,22 +142,32 @@ struct Head {
   }
 };
 
-// An integer: "-" delimits tokens, so a negative integer reads as its magnitude. The member
-// may be a narrower integer (a mode held in a byte): a number it cannot hold refuses the
-// line, as one beyond 32 bits does.
+// An integer, read with its sign. The member may be a narrower integer (a mode held in a
+// byte): a number it cannot hold refuses the line, as one beyond 32 bits does. A field
+// whose dialog offers only some values (a direction, a kind, a scope) names them as the
+// range lo..hi; any other value refuses the line.
 template <class L, class T = int32_t>
 struct Int {
   T L::*member;
+  int32_t lo = std::numeric_limits<int32_t>::min();
+  int32_t hi = std::numeric_limits<int32_t>::max();
   constexpr Int(T L::*m) : member(m) {}
+  constexpr Int(T L::*m, int32_t l, int32_t h) : member(m), lo(l), hi(h) {}
   void Write(const L& a, LogLineWriter& w) const {
     w.Value(fields_detail::Int(static_cast<int32_t>(a.*member)));
   }
   void Read(MacroLine& line, L& out) const {
     const int32_t value = fields_detail::ReadInt(line);
-    if (!std::in_range<T>(value)) fields_detail::RefuseUnfitValue(line);
+    if (!std::in_range<T>(value) || value < lo || value > hi)
+      fields_detail::RefuseUnfitValue(line);
     out.*member = static_cast<T>(value);
   }
 };
+// A direction of the Input/Output/All items: In 0, Out 1, All 2.
+template <class L, class T = int32_t>
+constexpr Int<L, T> Direction(T L::*m) {
+  return Int<L, T>(m, 0, 2);
+}
 // An integer read with its sign.
 template <class L>
 struct SignedInt {
@@ -163,7 +176,7 @@ struct SignedInt {
   void Write(const L& a, LogLineWriter& w) const { w.Value(fields_detail::Int(a.*member)); }
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadSignedInt(line); }
 };
-// An integer read as a field: with its sign, up to the next blank (so "3," reads as 0).
+// An integer read as a field: with its sign, up to the next blank (so "3," refuses the line).
 template <class L>
 struct FieldInt {
   int32_t L::*member;
@@ -183,7 +196,8 @@ struct Real {
   }
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadReal(line); }
 };
-// The same read without its sign ("-" delimits): a value that is never negative.
+// A real that the command never logs negative; read as Real reads it, so that a negative
+// one in a line reaches the command's own check.
 template <class L>
 struct UnsignedReal {
   double L::*member;
@@ -232,7 +246,7 @@ struct Bool {
     out.*member = fields_detail::ReadWord(line) == whenTrue;
   }
 };
-// A Boolean written as the integer on (1) or off (0); any integer but on reads as false.
+// A Boolean written as the integer on (1) or off (0); any other integer refuses the line.
 template <class L>
 struct Flag {
   bool L::*member;
@@ -241,23 +255,20 @@ struct Flag {
   void Write(const L& a, LogLineWriter& w) const {
     w.Value(fields_detail::Int(a.*member ? on : off));
   }
-  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadInt(line) == on; }
+  void Read(MacroLine& line, L& out) const {
+    const int32_t value = fields_detail::ReadInt(line);
+    if (value != on && value != off) fields_detail::RefuseUnfitValue(line);
+    out.*member = value == on;
+  }
 };
-// A Boolean written as 1 or 0; any integer but 0 reads as true (a sign is not read).
-template <class L>
-struct NotZero {
-  bool L::*member;
-  constexpr NotZero(bool L::*m) : member(m) {}
-  void Write(const L& a, LogLineWriter& w) const { w.Value(a.*member ? "1" : "0"); }
-  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadInt(line) != 0; }
-};
-// A bracketed list kept as its text, brackets included ("[1-3,6]"); it runs to the first "]".
+// A bracketed list of intervals kept as its text, brackets included ("[1-3,6]"); it runs
+// to the first "]". A list whose items do not read as numbers refuses the line.
 template <class L>
 struct List {
   std::string L::*member;
   constexpr List(std::string L::*m) : member(m) {}
   void Write(const L& a, LogLineWriter& w) const { w.Value(a.*member); }
-  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadList(line); }
+  void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadIntervalList(line); }
 };
 // A word kept as its text, e.g. a size that may be a number, "N" or "?": "-" delimits it.
 template <class L>

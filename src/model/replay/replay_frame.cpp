@@ -1,9 +1,11 @@
 #include "model/replay/replay_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
+#include "model/core/intervals.h"
 #include "model/core/network.h"
 #include "model/core/program_state.h"
 #include "model/replay/command_frame.h"
@@ -63,58 +65,41 @@ std::string MacroLine::FileField() {
   return t;
 }
 
-int32_t MacroLine::Int() { return IntOf(Token()); }
+int32_t MacroLine::Int() { return IntOf(TokenKeepMinus()); }
 int32_t MacroLine::IntKeepMinus() { return IntOf(TokenKeepMinus()); }
 int32_t MacroLine::FieldInt() { return IntOf(Field()); }
-double MacroLine::Real() { return RealOf(Token()); }
+double MacroLine::Real() { return RealOf(TokenKeepMinus()); }
 double MacroLine::RealKeepMinus() { return RealOf(TokenKeepMinus()); }
 double MacroLine::FieldReal() { return RealOf(Field()); }
 
-namespace {
-
-std::string_view WithoutSign(std::string_view s) {
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
-  return s;
+int32_t MacroLine::IntIn(int32_t lo, int32_t hi) {
+  const int32_t value = Int();
+  if (value < lo || value > hi) RefuseUnfitValue();
+  return value;
 }
 
-bool Digit(char c) { return c >= '0' && c <= '9'; }
-
-// An optional sign and decimal digits: an integer, whatever its size.
-bool IntegerText(std::string_view s) {
-  s = WithoutSign(s);
-  return !s.empty() && std::all_of(s.begin(), s.end(), Digit);
+int32_t MacroLine::Choice(std::initializer_list<int32_t> offered) {
+  const int32_t value = Int();
+  if (std::find(offered.begin(), offered.end(), value) == offered.end()) RefuseUnfitValue();
+  return value;
 }
 
-// A real whatever its size: digits with an optional "." (digits on at least one side) and
-// an optional exponent; or infinity or not a number, as a real is written when it is one.
-bool RealText(std::string_view s) {
-  s = WithoutSign(s);
-  const std::string upper = UpperAscii(std::string(s));
-  if (upper == "INF" || upper == "INFINITY" || upper == "NAN") return true;
-  size_t i = 0, digits = 0;
-  for (; i < s.size() && Digit(s[i]); ++i) ++digits;
-  if (i < s.size() && s[i] == '.')
-    for (++i; i < s.size() && Digit(s[i]); ++i) ++digits;
-  if (digits == 0) return false;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    std::string_view exponent = WithoutSign(s.substr(i + 1));
-    if (exponent.empty() || !std::all_of(exponent.begin(), exponent.end(), Digit)) return false;
-    i = s.size();
-  }
-  return i == s.size();
+std::string MacroLine::IntervalList() {
+  std::string list = List();
+  if (!IntervalListReads(list)) RefuseUnfitValue();
+  return list;
 }
 
-}  // namespace
 
 int32_t MacroLine::IntOf(std::string_view text) const {
   int32_t value = 0;
-  if (!TryValInt(text, value) && IntegerText(text)) RefuseUnfitValue();
+  if (!text.empty() && !TryValInt(text, value)) RefuseUnfitValue();
   return value;
 }
 
 double MacroLine::RealOf(std::string_view text) const {
   double value = 0;
-  if (!TryValDouble(text, value) && RealText(text)) RefuseUnfitValue();
+  if (!text.empty() && (!TryValDouble(text, value) || !std::isfinite(value))) RefuseUnfitValue();
   return value;
 }
 
@@ -296,7 +281,7 @@ bool ReadDimension(MacroLine& line, const std::string& letters, const std::strin
 }
 
 bool ReadClusterListArgument(MacroLine& line, std::string& list, bool mayAsk) {
-  list = line.List();
+  list = line.IntervalList();
   return !mayAsk || AskClusterListIfPlaying(list);
 }
 

@@ -45,21 +45,26 @@ class MacroLine {
   std::string Field();
   // Next file-name field: as Field, and "?" is a word.
   std::string FileField();
-  // Numbers of the next token or field; an empty or invalid text reads as 0. Int reads a
-  // Token, so it stops at punctuation and loses a sign; IntKeepMinus reads a TokenKeepMinus,
-  // so it stops at punctuation and keeps the sign; FieldInt reads a Field, so it keeps the
-  // sign and takes everything to the next blank ("3," reads as 0). A number that does not
-  // fit the type read (IntOf, RealOf) refuses the line.
+  // Numbers of the next token or field. Every number of a line is read by these, and read
+  // strictly: an empty text (a value missing from the end of the line) reads as 0; any
+  // other text that is not a number of the type read refuses the line (UnfitLineValue):
+  // a word, a real where an integer is read, an integer beyond 32 bits, a real beyond a
+  // double or written as infinite or not a number ("inf", "nan"). Int and Real read a
+  // TokenKeepMinus, so they stop at punctuation and keep the sign; FieldInt reads a Field,
+  // so it takes everything to the next blank ("3," refuses the line). IntKeepMinus and
+  // RealKeepMinus are the same as Int and Real.
   int32_t Int();
   int32_t IntKeepMinus();
   int32_t FieldInt();
   double Real();
   double RealKeepMinus();
   double FieldReal();
-  // The number of a text read from the line: an empty or invalid text reads as 0, as
-  // ValInt and ValDouble read it; an integer beyond 32 bits, a real beyond the range of a
-  // double, or one written as infinite or not a number ("+Inf", "Nan") throws
-  // UnfitLineValue.
+  // An integer that only some values may take: lo..hi (a count, a size), or one of the
+  // values offered (a direction, a kind, a flag: what the items of its dialog offer).
+  // Any other refuses the line.
+  int32_t IntIn(int32_t lo, int32_t hi);
+  int32_t Choice(std::initializer_list<int32_t> offered);
+  // The number of a text read from the line, as Int and Real read theirs.
   int32_t IntOf(std::string_view text) const;
   double RealOf(std::string_view text) const;
   // The next PlainToken as the real field of a dialog reads it: an empty text reads as 0,
@@ -72,6 +77,9 @@ class MacroLine {
   // and runs through the first "]" after it, brackets included; without a "]" the rest of
   // the line. The position moves past it.
   std::string List();
+  // The same for a list of intervals ("[1-3,6,10-*]"): a list whose items the interval
+  // reader would not read as written (IntervalListReads) refuses the line.
+  std::string IntervalList();
   // The rest of the line after blanks, at most maxChars characters; the position moves
   // to the end of the line.
   std::string Rest(size_t maxChars = 300);
