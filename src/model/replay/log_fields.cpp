@@ -28,6 +28,10 @@ namespace fields_detail {
 std::string Int(int32_t value) { return IntStr(value); }
 std::string Real(double value, int decimals) { return LogReal(value, decimals); }
 int32_t ReadInt(MacroLine& line) { return line.Int(); }
+void ReadConstant(MacroLine& line, std::string_view text) {
+  const std::string token = line.TokenKeepMinus();
+  if (!token.empty() && line.IntOf(token) != line.IntOf(text)) line.RefuseUnfitValue();
+}
 int32_t ReadSignedInt(MacroLine& line) { return line.IntKeepMinus(); }
 int32_t ReadFieldInt(MacroLine& line) { return line.FieldInt(); }
 double ReadFieldReal(MacroLine& line) { return line.FieldReal(); }

@@ -59,6 +59,8 @@ namespace fields_detail {
 std::string Int(int32_t value);
 std::string Real(double value, int decimals);
 int32_t ReadInt(MacroLine& line);
+// Reads an integer that must be the constant text, or be missing.
+void ReadConstant(MacroLine& line, std::string_view text);
 int32_t ReadSignedInt(MacroLine& line);
 int32_t ReadFieldInt(MacroLine& line);
 double ReadFieldReal(MacroLine& line);
@@ -310,7 +312,8 @@ struct File {
   void Write(const L& a, LogLineWriter& w) const { w.Value("\"" + a.*member + "\""); }
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadFileField(line); }
 };
-// A constant the line holds and replay skips, e.g. a setting that is always 0.
+// A constant the line holds and replay skips, e.g. a setting that is always 0: any other
+// number there refuses the line, since the command would run and log the constant.
 struct Skip {
   std::string_view text;
   constexpr Skip(std::string_view t) : text(t) {}
@@ -320,7 +323,7 @@ struct Skip {
   }
   template <class L>
   void Read(MacroLine& line, L&) const {
-    fields_detail::ReadInt(line);
+    fields_detail::ReadConstant(line, text);
   }
 };
 // One blank more before what follows, as in "RNDP  (6)"; replay reads nothing.

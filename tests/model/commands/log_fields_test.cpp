@@ -114,7 +114,7 @@ struct PlainLog {
   static constexpr auto kFields = LogFields(
       fields::Start('N', &PlainLog::result), fields::PlainReal(&PlainLog::r, 2),
       fields::PlainReal(&PlainLog::s, &Scientific), fields::Open('['),
-      fields::NotZero(&PlainLog::copy), fields::Close(']'), fields::Dim(&PlainLog::dimension));
+      fields::Flag(&PlainLog::copy), fields::Close(']'), fields::Dim(&PlainLog::dimension));
   OMREX_LOG_FIELDS(PlainLog);
 };
 
