@@ -111,11 +111,8 @@ bool RunConstant(const ConstantPartitionLog& a, MacroLine& line) {
                           a.null ? "Create Null Partition" : "Create Constant Partition",
                           "Dimension of Partition", n))
     return false;
-  // Refused as the menu's dialog refuses them, in its words.
-  return LineDimensionValid(line, n, "Partition") &&
-         LineValuesWithin(line, {a.value}, IntRange{0, INT32_MAX},
-                          "Input Constant [0.." + MaxDimensionText() + "].") &&
-         ConstantPartition({n, a.value});
+  // Any constant is a class, a negative one too (kept with its sign).
+  return LineDimensionValid(line, n, "Partition") && ConstantPartition({n, a.value});
 }
 
 bool AskIdentity(CommandRun&) {
