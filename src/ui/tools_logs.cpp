@@ -1,5 +1,8 @@
 #include "ui/tools_logs.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "model/replay/replay_frame.h"
 #include "model/text/text_routines.h"
 
@@ -15,6 +18,20 @@ std::string NamesAfterBlank(MacroLine& line) {
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The next file field as one of the values its menu offers; any other text refuses the line.
+int32_t OfferedField(MacroLine& line, std::initializer_list<int32_t> offered) {
+  const int32_t value = line.IntOf(line.FileField());
+  if (std::find(offered.begin(), offered.end(), value) == offered.end()) line.RefuseUnfitValue();
+  return value;
+}
+
+// The delimiter codes the Tools offer: the UTF-8 delimiters 1 to 4, and 10 more for a file
+// in the code page; and the byte-order mark's flag.
+int32_t DelimiterCodeField(MacroLine& line) {
+  return OfferedField(line, {1, 2, 3, 4, 11, 12, 13, 14});
+}
+int32_t BomField(MacroLine& line) { return OfferedField(line, {0, 1}); }
 
 }  // namespace
 
@@ -52,8 +69,8 @@ std::string TableNetworkLog::Format() const { return FormatLogFields(*this, kFie
 bool TableNetworkLog::Parse(MacroLine& line, TableNetworkLog& out) {
   out.network = line.RecordedNumber();
   out.file = line.FileField();
-  out.code = ValInt(line.FileField());
-  out.bom = ValInt(line.FileField());
+  out.code = DelimiterCodeField(line);
+  out.bom = BomField(line);
   out.dimension = line.Int();
   return true;
 }
@@ -70,11 +87,13 @@ bool TableObjectsLog::Parse(MacroLine& line, TableObjectsLog& out) {
   out.letter = line.Letter().empty() ? 'C' : line.Letter()[0];
   out.object = line.RecordedNumber();
   out.file = line.FileField();
-  out.selection = ValInt(line.FileField());
-  out.kind = ValInt(line.FileField());
-  out.style = ValInt(line.FileField());
-  out.code = ValInt(line.FileField());
-  out.bom = ValInt(line.FileField());
+  // The current objects (0), those of the current cluster (1) or all (-1); partitions (1),
+  // vectors (2) or both (0); short names (1) or titles (2).
+  out.selection = OfferedField(line, {0, 1, -1});
+  out.kind = OfferedField(line, {0, 1, 2});
+  out.style = OfferedField(line, {1, 2});
+  out.code = DelimiterCodeField(line);
+  out.bom = BomField(line);
   return true;
 }
 std::vector<TableObjectsLog> TableObjectsLog::Samples() {

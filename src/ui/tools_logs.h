@@ -55,7 +55,8 @@ struct TableNetworkLog {
       LogFields(fields::Start('N', &TableNetworkLog::network), fields::File(&TableNetworkLog::file),
                 fields::Int(&TableNetworkLog::code), fields::Int(&TableNetworkLog::bom),
                 fields::Dim(&TableNetworkLog::dimension));
-  // Parse written out: the code and the mark are read as file fields, in which "?" is a word.
+  // Parse written out: the code and the mark are read as file fields, in which "?" is a word;
+  // a code or mark the Tools do not offer refuses the line.
   OMREX_LOG_ARGS(TableNetworkLog);
   static constexpr LogObject<TableNetworkLog> kObjects[] = {{'N', &TableNetworkLog::network}};
 };
@@ -74,7 +75,8 @@ struct TableObjectsLog {
   int32_t bom = 0;
 
   // Written out: the letter is C or V before a fixed keyword, a line without one reads as C,
-  // and the numbers are read as file fields, in which "?" is a word.
+  // and the numbers are read as file fields, in which "?" is a word; a value the Tools do
+  // not offer refuses the line.
   OMREX_LOG_ARGS(TableObjectsLog);
 };
 

@@ -400,6 +400,67 @@ TEST_F(ReplayLinesTest, AFailedLineEndsTheRunAsItsKeywordSays) {
   }
 }
 
+// The sizes and choices of the object lines are read as their dialogs read them: a word,
+// NaN, an infinity or a number past 32 bits refuses the line, a sign is kept (so a negative
+// size is refused in its dialog's words), and a choice no item offers is refused. Nothing
+// is made or changed; the warning ends with the line.
+TEST_F(ReplayLinesTest, ObjectLinesRefuseWhatTheirDialogsRefuse) {
+  ASSERT_TRUE(ReadNet("acyclic.net") && ReadClu("c1.clu") && ReadVec("v1.vec") &&
+              ReadCls("s1.cls") && ReadHie("h1.hie"));
+  const std::string max = "[1..999999997].";
+  const struct {
+    const char* line;
+    std::string why;  // the dialog's warning above the line, when it has one
+  } cases[] = {
+      {"P 1 IDPERM 1 (-5)", "Input Dimension of Permutation " + max},
+      {"P 1 RNDP (nan)", ""},
+      {"P 1 RNDP (2147483648)", ""},
+      {"P 1 RNDP2M [6] (6)", "Input Number of Vertices in the First Mode [1..5]."},
+      {"S 1 COMCLS (1e400)", ""},
+      {"S 1 COMCLS (-2)", "Input Dimension of Cluster " + max},
+      {"S 1 EMPTYCLS (3)", ""},
+      {"S 1 ADDCLS -3", ""},
+      {"S 1 ADDCLS inf", ""},
+      {"H 1 MHIE 1 3 (6)", ""},
+      {"H 1 MHIEUP 1 -1 (6)", ""},
+      {"H 1 HIERDENDRO 1 \"x.eps\" 257 (6)", ""},
+      {"H 1 INFOHIE 1 -1 (6)", ""},
+      {"C 1 IDPART (-1)", "Input Dimension of Partition " + max},
+      {"C 1 CONSTANTC 3 (inf)", ""},
+      {"C 1 CONSTANTC 1.5 (6)", ""},
+      {"C 1 RANDOMC 0 (6)", "Input Number of clusters [1..6]."},
+      {"C 1 RANDOMC2M 3 -3 1 1 (0)", "Input Number of Vertices in the Second Mode " + max},
+      {"C 1 INFOCLU2 1 0 0 1 (6)", ""},
+      {"C 1 INFOCLU2 1 0 1 -1 (6)", "Input Minimum Frequency to Display."},
+      {"V 1 CONSTANTVEC 2 (-3)", "Input Dimension of Partition " + max},
+      {"V 1 ITHSCALAR 1 0 (1)", "Cell Number [1..6]"},
+      {"V 1 INFOVEC2 1 0 -1", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ui.Clear();
+    const int32_t objects = ListLength(NetworkList) + ListLength(PartitionList) +
+                            ListLength(PermutationList) + ListLength(VectorList) +
+                            ListLength(ClusterList) + ListLength(HierarchyList);
+    const int32_t members = ClusterList->dimen;
+    const size_t logged = Log().size();
+    Run(c.line);
+    ASSERT_FALSE(ui.warnings.empty());
+    EXPECT_EQ(ui.warnings.front(),
+              (c.why.empty() ? "" : c.why + "\n") + "Error in line: " + c.line);
+    EXPECT_EQ(ListLength(NetworkList) + ListLength(PartitionList) + ListLength(PermutationList) +
+                  ListLength(VectorList) + ListLength(ClusterList) + ListLength(HierarchyList),
+              objects);
+    EXPECT_EQ(ClusterList->dimen, members);
+    EXPECT_EQ(Log().size(), logged);
+  }
+  // The values a dialog gives run, and are logged as they stood.
+  EXPECT_TRUE(Run("H 1 MHIE 1 2 (6)"));
+  EXPECT_EQ(Log().back(), "H 2 MHIE 1 2 (6)");
+  EXPECT_TRUE(Run("P 1 IDPERM -2 (3)"));
+  EXPECT_EQ(CurrentPermutation->p, (std::vector<int32_t>{0, -2, -1, 0}));
+}
+
 TEST_F(ReplayLinesTest, ACancelledQuestionEndsTheRunOfACommandThatGoesOn) {
   ASSERT_TRUE(ReadNet("acyclic.net"));
   PlayingMacro = true;

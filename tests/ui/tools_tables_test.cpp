@@ -273,6 +273,44 @@ TEST_F(ToolsTablesTest, SelectionsByClusterFromTheMenu) {
   EXPECT_EQ(CommandLines().size(), 1u);
 }
 
+// The numbers of a replayed table line are the choices the Tools offer: a delimiter code
+// 1..4 or 11..14, a byte-order mark 0 or 1, a selection 0, 1 or -1, a kind 0..2 and a
+// header style 1 or 2. Anything else (no number, past 32 bits, a choice no item offers)
+// refuses the line with its text and writes nothing; the offered values run and are
+// logged as they stood.
+TEST_F(ToolsTablesTest, ReplayedTableLinesTakeOnlyTheOfferedChoices) {
+  Network(2, 0, {"a", "b"});
+  Partition({1, 2}, "One");
+  const std::string t = "\"" + In("t.txt") + "\"";
+  const std::string refused[] = {
+      "N 1 WTABNET " + t + " 1 2147483648 (2)", "N 1 WTABNET " + t + " 1 257 (2)",
+      "N 1 WTABNET " + t + " 1 -1 (2)",         "N 1 WTABNET " + t + " 5 0 (2)",
+      "N 1 WTABNET " + t + " nan 0 (2)",        "N 1 WTABNET " + t + " 0 0 (2)",
+      "C 1 WTABCLUVEC " + t + " 2 1 1 11 0",    "C 1 WTABCLUVEC " + t + " 0 3 1 11 0",
+      "C 1 WTABCLUVEC " + t + " 0 1 0 11 0",    "C 1 WTABCLUVEC " + t + " 0 1 1 10 0",
+      "C 1 WTABCLUVEC " + t + " 0 1 1 11 1e400", "C 1 WTABCLUVEC " + t + " 0 1 1 -11 0",
+  };
+  for (const std::string& line : refused) {
+    SCOPED_TRACE(line);
+    ui.Clear();
+    std::filesystem::remove(In("t.txt"));
+    const size_t logged = CommandLines().size();
+    RunMacroCommand(line, {});
+    ASSERT_EQ(ui.warnings.size(), 1u);
+    EXPECT_EQ(ui.warnings[0], "Error in line: " + line);
+    EXPECT_FALSE(std::filesystem::exists(In("t.txt")));
+    EXPECT_EQ(CommandLines().size(), logged);
+  }
+  for (const std::string& line :
+       {"N 1 WTABNET " + t + " 14 1 (2)", "C 1 WTABCLUVEC " + t + " -1 0 2 4 1"}) {
+    SCOPED_TRACE(line);
+    ui.Clear();
+    EXPECT_TRUE(RunMacroCommand(line, {}));
+    EXPECT_TRUE(ui.warnings.empty());
+    EXPECT_EQ(CommandLines().back(), line);
+  }
+}
+
 // A replayed EXCEL line opens its file with the located program, never with the one the
 // line names, and logs the line of what it did.
 TEST_F(ToolsTablesTest, ReplayedExcelLineStartsOnlyTheLocatedProgram) {

@@ -46,6 +46,8 @@ void RelabelSize(skupina& s) {
 bool ReplayMember(MacroLine& line, const MacroSlotOffsets& o) {
   ClusterMemberLog a;
   ClusterMemberLog::Parse(line, a);
+  // Only a positive number is added, as the cluster window and the selectors add one.
+  if (a.Adds() && a.vertex < 1) return RefuseLineValue(line);
   if (!MapObject('S', a.cluster, o.cluster)) return false;
   skupina& s = *CurrentCluster;
   if (a.Adds()) {
@@ -66,7 +68,11 @@ bool AskEmpty(CommandRun&) {
   return true;
 }
 
-bool ReplayEmpty(MacroLine&, const MacroSlotOffsets&) {
+// EMPTYCLS (0): the size it logs is always 0; another size would not be what ran.
+bool ReplayEmpty(MacroLine& line, const MacroSlotOffsets&) {
+  ClusterOfSizeLog a;
+  ClusterOfSizeLog::Parse(line, a);
+  if (line.IntOf(a.size) != 0) return RefuseLineValue(line);
   EmptyCluster();
   return true;
 }
@@ -82,10 +88,11 @@ bool AskComplete(CommandRun&) {
 bool ReplayComplete(MacroLine& line, const MacroSlotOffsets&) {
   ClusterOfSizeLog a;
   ClusterOfSizeLog::Parse(line, a);
+  CheckSizeToken(line, a.size, "NCV");
   int32_t n = 0;
   if (!DimensionFromToken(a.size, "NCV", "Create Complete Cluster", "Dimension of Cluster", n))
     return false;
-  return CompleteCluster(n);
+  return LineDimensionValid(line, n, "Cluster") && CompleteCluster(n);
 }
 
 // The words of the random-cluster dialog for a maximum, and a count, out of range.
@@ -121,6 +128,7 @@ bool AskRandom(CommandRun& run) {
 bool ReplayRandom(MacroLine& line, const MacroSlotOffsets&) {
   RandomClusterLog a;
   RandomClusterLog::Parse(line, a);
+  CheckSizeToken(line, a.maximum, "NCV");
   RandomClusterSize size{0, a.count};
   if (!DimensionFromToken(a.maximum, "NCV", "Creating Random Cluster",
                           "Maximum Value (Dimension of Network)", size.maximum))

@@ -143,8 +143,10 @@ bool RunFromPartition(const HierarchyFromPartitionLog& a) {
 
 bool AskInfo(CommandRun&) { return InfoHierarchy(-1); }
 
-bool RunInfo(const InfoHierarchyLog& a) {
-  return InfoHierarchy(a.minFrequency);
+// A negative minimum would ask it, which the menu's line never does.
+bool RunInfo(const InfoHierarchyLog& a, MacroLine& line) {
+  return LineValuesWithin(line, {a.minFrequency}, IntRange{0, INT32_MAX}) &&
+         InfoHierarchy(a.minFrequency);
 }
 
 bool AskPermutation(CommandRun&) { return PermutationFromHierarchy(); }

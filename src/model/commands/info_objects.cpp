@@ -289,6 +289,9 @@ bool InfoHierarchy(int32_t minFrequency) {
     minFrequency = 1;
     if (!InputInteger("Info Hierarchy", "Select minimum frequency to display", minFrequency))
       return false;
+    // A negative minimum shows what 0 shows; logged as 0, since a negative one in the line
+    // would ask again.
+    minFrequency = std::max(minFrequency, 0);
   }
   std::vector<int32_t> values;
   for (const vozel* node = H->k ? H->k->naprej : nullptr; node; node = node->desno) {

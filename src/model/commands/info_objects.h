@@ -47,7 +47,8 @@ bool InfoPartition(const InfoPartitionArgs& args);
 bool AskInfoPartition();
 
 // The same distribution over the `num` counts of the top-level nodes of CurrentHierarchy,
-// whose names must read as non-zero integers. minFrequency < 0 asks it ("Info Hierarchy").
+// whose names must read as non-zero integers. minFrequency < 0 asks it ("Info Hierarchy"; a
+// negative answer counts as 0).
 bool InfoHierarchy(int32_t minFrequency);
 
 // Dimension, lowest and highest vertex number of a cluster.

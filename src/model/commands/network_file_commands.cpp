@@ -52,9 +52,12 @@ bool ReplayRead(MacroLine& line, const MacroSlotOffsets&) {
   return ReadObjectFile('N', a.file);
 }
 
-bool RunWrite(NetworkWriteLog& a) {
-  if (a.code < 0 || a.code >= NetworkSaveFormatCount)
-    return EndLine("I do not understand that format!");
+// A format no item of the save dialog offers ends the run, after the line.
+bool RunWrite(NetworkWriteLog& a, MacroLine& line) {
+  if (a.code < 0 || a.code >= NetworkSaveFormatCount) {
+    RefuseLineValue(line, "I do not understand that format!");
+    return EndLine();
+  }
   if (!WriterFileName('N', a.file)) return false;
   return SaveNetwork(CurrentNetwork, a.file, static_cast<NetworkSaveFormat>(a.code), true);
 }

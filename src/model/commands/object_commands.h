@@ -74,7 +74,7 @@ struct IdentityPermutationLog {
   static constexpr auto kFields =
       LogFields(fields::Start('P', &IdentityPermutationLog::result),
                 fields::Int(&IdentityPermutationLog::first), fields::Open('('),
-                fields::Word(&IdentityPermutationLog::dimension), fields::Close(')'));
+                fields::SignedWord(&IdentityPermutationLog::dimension), fields::Close(')'));
   OMREX_LOG_FIELDS(IdentityPermutationLog);
   static std::vector<IdentityPermutationLog> Samples();
 };
@@ -87,7 +87,7 @@ struct RandomPermutationLog {
 
   static constexpr auto kFields = LogFields(
       fields::Start('P', &RandomPermutationLog::result), fields::Blank(), fields::Open('('),
-      fields::Word(&RandomPermutationLog::dimension), fields::Close(')'));
+      fields::SignedWord(&RandomPermutationLog::dimension), fields::Close(')'));
   OMREX_LOG_FIELDS(RandomPermutationLog);
   static std::vector<RandomPermutationLog> Samples();
 };
@@ -102,8 +102,8 @@ struct RandomTwoModePermutationLog {
 
   static constexpr auto kFields = LogFields(
       fields::Start('P', &RandomTwoModePermutationLog::result), fields::Open('['),
-      fields::Word(&RandomTwoModePermutationLog::rows), fields::Close(']'), fields::Open('('),
-      fields::Word(&RandomTwoModePermutationLog::dimension), fields::Close(')'));
+      fields::SignedWord(&RandomTwoModePermutationLog::rows), fields::Close(']'), fields::Open('('),
+      fields::SignedWord(&RandomTwoModePermutationLog::dimension), fields::Close(')'));
   OMREX_LOG_FIELDS(RandomTwoModePermutationLog);
   static std::vector<RandomTwoModePermutationLog> Samples();
 };
@@ -163,7 +163,7 @@ struct ClusterOfSizeLog {
 
   static constexpr auto kFields =
       LogFields(fields::StartKeyword('S', &ClusterOfSizeLog::result, &ClusterOfSizeLog::keyword),
-                fields::Open('('), fields::Word(&ClusterOfSizeLog::size), fields::Close(')'));
+                fields::Open('('), fields::SignedWord(&ClusterOfSizeLog::size), fields::Close(')'));
   OMREX_LOG_FIELDS(ClusterOfSizeLog);
   static std::vector<ClusterOfSizeLog> Samples();
 };
@@ -177,7 +177,7 @@ struct RandomClusterLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('S', &RandomClusterLog::result),
-                fields::Word(&RandomClusterLog::maximum), fields::Dim(&RandomClusterLog::count));
+                fields::SignedWord(&RandomClusterLog::maximum), fields::Dim(&RandomClusterLog::count));
   OMREX_LOG_FIELDS(RandomClusterLog);
   static std::vector<RandomClusterLog> Samples();
 };
@@ -217,7 +217,7 @@ struct ClusterMemberLog {
 
 // ---------------------------------------------------------------- hierarchies
 // "H r MHIE c s (n)", MHIEUP or MHIEDN (nested, higher clusters in lower or not): s 1 when
-// single vertices have nodes, else 2.
+// single vertices have nodes, 2 when not (the answers Yes and No; any other refuses the line).
 struct HierarchyFromPartitionLog {
   static constexpr std::string_view kKeyword = "MHIE";
   static constexpr std::string_view kUpKeyword = "MHIEUP";
@@ -232,7 +232,7 @@ struct HierarchyFromPartitionLog {
       LogFields(fields::StartKeyword('H', &HierarchyFromPartitionLog::result,
                                      &HierarchyFromPartitionLog::keyword),
                 fields::Int(&HierarchyFromPartitionLog::partition),
-                fields::Bool(&HierarchyFromPartitionLog::singleVertices, "1", "2"),
+                fields::Flag(&HierarchyFromPartitionLog::singleVertices, 1, 2),
                 fields::Dim(&HierarchyFromPartitionLog::dimension));
   OMREX_LOG_FIELDS(HierarchyFromPartitionLog);
   static std::vector<HierarchyFromPartitionLog> Samples();
@@ -258,7 +258,7 @@ struct NodeEditLog {
 };
 
 // "H h HIERDENDRO n "file" mode (n)": hierarchy h drawn with the labels (mode 1) or numbers
-// of network n.
+// (mode 2, the dialog's second filter) of network n.
 struct DendrogramLog {
   static constexpr std::string_view kKeyword = "HIERDENDRO";
   int32_t hierarchy = 0;
@@ -269,7 +269,7 @@ struct DendrogramLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('H', &DendrogramLog::hierarchy), fields::Int(&DendrogramLog::network),
-                fields::File(&DendrogramLog::file), fields::Int(&DendrogramLog::mode),
+                fields::File(&DendrogramLog::file), fields::Int(&DendrogramLog::mode, 1, 2),
                 fields::Dim(&DendrogramLog::dimension));
   OMREX_LOG_FIELDS(DendrogramLog);
   static std::vector<DendrogramLog> Samples();

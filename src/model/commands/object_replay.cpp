@@ -1,6 +1,7 @@
 #include "model/commands/object_replay.h"
 
 #include "model/commands/vector_common.h"
+#include "model/core/constants.h"
 #include "model/core/object_label.h"
 #include "model/core/program_state.h"
 #include "model/replay/object_keywords.h"
@@ -37,6 +38,18 @@ bool WriterFileName(char kind, std::string& name) {
   }
   name = UI().ChooseSaveFile("", filter, NetDir, "");
   return !name.empty() || EndLine();
+}
+
+void CheckSizeToken(const MacroLine& line, const std::string& token, std::string_view letters,
+                    bool question) {
+  const bool letter = token.size() == 1 && letters.find(token[0]) != std::string_view::npos;
+  if (letter || (question && token == "?")) return;
+  line.IntOf(token);
+}
+
+bool LineDimensionValid(const MacroLine& line, int32_t n, const std::string& kind) {
+  return LineValuesWithin(line, {n}, IntRange{1, MissingValue - 2},
+                          "Input Dimension of " + kind + " [1.." + MaxDimensionText() + "].");
 }
 
 void RenameFromLine(char kind, MacroLine& line) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/commands/object_reads.h"
@@ -39,6 +40,16 @@ struct ObjectNameLog {
   OMREX_LOG_FIELDS(ObjectNameLog);
   static std::vector<ObjectNameLog> Samples();
 };
+
+// ---------------------------------------------------------------- sizes of a line
+// The size token of a replayed line as DimensionFromToken reads it (read with its sign):
+// one of the letters (the size of a current object), "?" where the line may ask it, an empty
+// token (a bare line) or an integer. Any other text refuses the line (UnfitLineValue).
+void CheckSizeToken(const MacroLine& line, const std::string& token, std::string_view letters,
+                    bool question = false);
+// A dimension of an object made by a replayed line: true within 1..MissingValue - 2, else
+// the dialog's warning ("Input Dimension of " + kind + " [1..max].") above "Error in line: ".
+bool LineDimensionValid(const MacroLine& line, int32_t n, const std::string& kind);
 
 // ---------------------------------------------------------------- shared replays
 // The replays of the file, disposal and name lines that every one of these kinds has:

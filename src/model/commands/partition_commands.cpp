@@ -1,5 +1,7 @@
 // The records of the partition commands: what each menu item asks, how each log line is
 // replayed, and the constants the commands report.
+#include <algorithm>
+
 #include "model/commands/command_asks.h"
 #include "model/commands/object_commands.h"
 #include "model/commands/partition_commands.h"
@@ -102,13 +104,15 @@ bool AskConstant(CommandRun& run) {
   return true;
 }
 
-bool RunConstant(const ConstantPartitionLog& a) {
+bool RunConstant(const ConstantPartitionLog& a, MacroLine& line) {
+  CheckSizeToken(line, a.dimension, "NCV");
   int32_t n = 0;
   if (!DimensionFromToken(a.dimension, "NCV",
                           a.null ? "Create Null Partition" : "Create Constant Partition",
                           "Dimension of Partition", n))
     return false;
-  return ConstantPartition({n, a.value});
+  // Any constant is a class, a negative one too (kept with its sign).
+  return LineDimensionValid(line, n, "Partition") && ConstantPartition({n, a.value});
 }
 
 bool AskIdentity(CommandRun&) {
@@ -118,12 +122,13 @@ bool AskIdentity(CommandRun&) {
   return IdentityPartition(n);
 }
 
-bool RunIdentity(const IdentityPartitionLog& a) {
+bool RunIdentity(const IdentityPartitionLog& a, MacroLine& line) {
+  CheckSizeToken(line, a.dimension, "NCV");
   int32_t n = 0;
   if (!DimensionFromToken(a.dimension, "NCV", "Create Identity Partition", "Dimension of Partition",
                           n))
     return false;
-  return IdentityPartition(n);
+  return LineDimensionValid(line, n, "Partition") && IdentityPartition(n);
 }
 
 bool AskRandom(CommandRun& run) {
@@ -146,12 +151,16 @@ bool AskRandom(CommandRun& run) {
   return true;
 }
 
-bool RunRandom(RandomPartitionLog& a) {
+bool RunRandom(RandomPartitionLog& a, MacroLine& line) {
   if (!AskIntegerIfPlaying("Creating Random 1-Mode Partition", "Dimension of Partition",
                            a.dimension) ||
       !AskIntegerIfPlaying("Number of clusters", "between 1 and " + IntStr(a.dimension), a.classes))
     return false;
-  return RandomPartition({a.dimension, a.classes});
+  // Refused as the menu's dialog refuses them, in its words.
+  return LineDimensionValid(line, a.dimension, "Partition") &&
+         LineValuesWithin(line, {a.classes}, IntRange{1, a.dimension},
+                          "Input Number of clusters [1.." + IntStr(a.dimension) + "].") &&
+         RandomPartition({a.dimension, a.classes});
 }
 
 bool AskRandomTwoMode(CommandRun& run) {
@@ -190,7 +199,7 @@ bool AskRandomTwoMode(CommandRun& run) {
   return true;
 }
 
-bool RunRandomTwoMode(const RandomTwoModeLog& a) {
+bool RunRandomTwoMode(const RandomTwoModeLog& a, MacroLine& line) {
   TwoModeClassSizes s{a.rows, a.columns, a.rowClasses, a.columnClasses};
   if (!AskIntegerIfPlaying("Number of Rows", "Input number of vertices in the first mode",
                            s.rows) ||
@@ -201,7 +210,19 @@ bool RunRandomTwoMode(const RandomTwoModeLog& a) {
       !AskIntegerIfPlaying("Number of Col clusters", "between 1 and " + IntStr(s.columns),
                            s.columnClasses))
     return false;
-  return RandomPartition2Mode(s);
+  // Refused as the menu's dialog refuses them, in its words.
+  const int64_t columns = MissingValue - 2 - static_cast<int64_t>(std::max(s.rows, 0));
+  return LineValuesWithin(line, {s.rows}, IntRange{1, MissingValue - 2},
+                          "Input Number of Vertices in the First Mode [1.." +
+                              MaxDimensionText() + "].") &&
+         LineValuesWithin(line, {s.rowClasses}, IntRange{1, s.rows},
+                          "Input Number of Row Clusters [1.." + IntStr(s.rows) + "].") &&
+         LineValuesWithin(line, {s.columns}, IntRange{1, static_cast<int32_t>(columns)},
+                          "Input Number of Vertices in the Second Mode [1.." +
+                              MaxDimensionText() + "].") &&
+         LineValuesWithin(line, {s.columnClasses}, IntRange{1, s.columns},
+                          "Input Number of Col Clusters [1.." + IntStr(s.columns) + "].") &&
+         RandomPartition2Mode(s);
 }
 
 bool AskBinarize(CommandRun&) { return AskBinarizePartition(CurrentPartition); }
@@ -240,6 +261,12 @@ bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
     ShowMessage("Network of same dimension as partition must be selected!");
     return EndLine();
   }
+  // The first value of an interval and the minimum frequency are at least 1 in the dialog.
+  if (!LineValuesWithin(line, {a.k}, IntRange{-MissingValue, INT32_MAX}) ||
+      !LineValuesWithin(line, {a.start}, IntRange{1, MissingValue}) ||
+      !LineValuesWithin(line, {a.minFrequency}, IntRange{1, INT32_MAX},
+                        "Input Minimum Frequency to Display."))
+    return false;
   return InfoPartition({.k = a.k, .start = a.start, .minFrequency = a.minFrequency});
 }
 
@@ -384,11 +411,12 @@ bool AskBlocks(CommandRun&) {
   return PartitionFromPermutation(k);
 }
 
-bool RunBlocks(PermutationBlocksLog& a) {
-  if (!AskIntegerIfPlaying("Number of clusters",
-                           "between 1 and " + IntStr(CurrentPermutation->dimen), a.classes))
+bool RunBlocks(PermutationBlocksLog& a, MacroLine& line) {
+  const int32_t n = CurrentPermutation->dimen;
+  if (!AskIntegerIfPlaying("Number of clusters", "between 1 and " + IntStr(n), a.classes))
     return false;
-  return PartitionFromPermutation(a.classes);
+  return LineValuesWithin(line, {a.classes}, IntRange{1, n}) &&
+         PartitionFromPermutation(a.classes);
 }
 
 bool AskOrbits(CommandRun&) { return PermutationOrbits(); }
@@ -398,7 +426,8 @@ bool MakeVertexIDsPartition() {
   return true;
 }
 
-bool RunExpandIds(const ExpandIdsLog& a) {
+bool RunExpandIds(const ExpandIdsLog& a, MacroLine& line) {
+  CheckSizeToken(line, a.size, "NCV", true);
   int32_t m = 0;
   if (a.size == "?") {
     if (!InputInteger("Dimension of Partition", "", m)) return EndLine();
@@ -406,7 +435,7 @@ bool RunExpandIds(const ExpandIdsLog& a) {
                                  "Dimension of Partition", m)) {
     return EndLine();
   }
-  return ExpandVertexIDsToPartition(m);
+  return LineDimensionValid(line, m, "Partition") && ExpandVertexIDsToPartition(m);
 }
 
 bool AskFromHierarchy(CommandRun&) { return PartitionFromHierarchy(); }

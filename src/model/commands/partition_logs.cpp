@@ -59,8 +59,8 @@ std::string ConstantPartitionLog::Format() const {
 bool ConstantPartitionLog::Parse(MacroLine& line, ConstantPartitionLog& out) {
   out.null = line.Keyword() == kNullKeyword;
   out.result = line.RecordedNumber();
-  out.value = out.null ? 0 : line.IntKeepMinus();
-  out.dimension = line.Token();
+  out.value = out.null ? 0 : line.Int();
+  out.dimension = line.TokenKeepMinus();
   return true;
 }
 

@@ -155,7 +155,7 @@ struct ExpandIdsLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('C', &ExpandIdsLog::result), fields::Int(&ExpandIdsLog::ids),
-                fields::Word(&ExpandIdsLog::size), fields::Dim(&ExpandIdsLog::dimension));
+                fields::SignedWord(&ExpandIdsLog::size), fields::Dim(&ExpandIdsLog::dimension));
   OMREX_LOG_FIELDS(ExpandIdsLog);
   static std::vector<ExpandIdsLog> Samples();
   static constexpr LogObject<ExpandIdsLog> kObjects[] = {{'P', &ExpandIdsLog::ids}};
@@ -185,7 +185,7 @@ struct IdentityPartitionLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('C', &IdentityPartitionLog::result), fields::Open('('),
-                fields::Word(&IdentityPartitionLog::dimension), fields::Close(')'));
+                fields::SignedWord(&IdentityPartitionLog::dimension), fields::Close(')'));
   OMREX_LOG_FIELDS(IdentityPartitionLog);
   static std::vector<IdentityPartitionLog> Samples();
 };

@@ -67,12 +67,13 @@ bool AskIdentity(CommandRun&) {
   return IdentityPermutation({n, 1});
 }
 
-bool RunIdentity(const IdentityPermutationLog& a) {
+bool RunIdentity(const IdentityPermutationLog& a, MacroLine& line) {
+  CheckSizeToken(line, a.dimension, "NCV");
   int32_t n = 0;
   if (!DimensionFromToken(a.dimension, "NCV", "Create Identity Permutation",
                           "Dimension of Permutation", n))
     return false;
-  return IdentityPermutation({n, a.first});
+  return LineDimensionValid(line, n, "Permutation") && IdentityPermutation({n, a.first});
 }
 
 bool AskRandom(CommandRun&) {
@@ -83,12 +84,13 @@ bool AskRandom(CommandRun&) {
   return CreateRandomPermutation(n);
 }
 
-bool RunRandom(const RandomPermutationLog& a) {
+bool RunRandom(const RandomPermutationLog& a, MacroLine& line) {
+  CheckSizeToken(line, a.dimension, "NCV");
   int32_t n = 0;
   if (!DimensionFromToken(a.dimension, "NCV", "Creating Random 1-Mode Permutation",
                           "Dimension of Permutation", n))
     return false;
-  return CreateRandomPermutation(n);
+  return LineDimensionValid(line, n, "Permutation") && CreateRandomPermutation(n);
 }
 
 bool AskRandomTwoMode(CommandRun&) {
@@ -113,7 +115,9 @@ bool AskRandomTwoMode(CommandRun&) {
 // RNDP2M [rows] n: rows "N" is the first-mode size of the current network, "C" the
 // dimension of the current partition; in interactive replay a numeric dimension is asked
 // again with the rows.
-bool RunRandomTwoMode(const RandomTwoModePermutationLog& a) {
+bool RunRandomTwoMode(const RandomTwoModePermutationLog& a, MacroLine& line) {
+  CheckSizeToken(line, a.rows, "NC");
+  CheckSizeToken(line, a.dimension, "NCV");
   int32_t rows = ValInt(a.rows);
   if (a.rows == "N") rows = CurrentNetwork ? CurrentNetwork->dimen2 : 0;
   if (a.rows == "C") rows = CurrentPartition ? CurrentPartition->dimen : 0;
@@ -129,7 +133,12 @@ bool RunRandomTwoMode(const RandomTwoModePermutationLog& a) {
                       "Number of vertices in the first subset", rows))
       return EndLine();
   }
-  return CreateRandomPermutation2Mode({n, rows});
+  // Refused as the menu's dialog refuses them, in its words.
+  return LineDimensionValid(line, n, "Permutation") &&
+         LineValuesWithin(line, {rows}, IntRange{1, n - 1},
+                          "Input Number of Vertices in the First Mode [1.." + IntStr(n - 1) +
+                              "].") &&
+         CreateRandomPermutation2Mode({n, rows});
 }
 
 bool AskInverse(CommandRun&) { return CreateInversePermutation(); }

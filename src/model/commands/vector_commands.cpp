@@ -46,7 +46,9 @@ constexpr CommandReplay ReplayDispose =
     ReplayObjectDispose<'V', DisposeCurrent>;
 constexpr CommandReplay ReplayName = ReplayObjectName<'V'>;
 
-bool RunWrite(VectorWriteLog& a) {
+// rows 0 writes the current vector; a positive number the cluster's vectors of that size.
+bool RunWrite(VectorWriteLog& a, MacroLine& line) {
+  if (!LineValuesWithin(line, {a.rows}, IntRange{0, MissingValue - 2})) return false;
   if (!WriterFileName('V', a.file)) return false;
   return WriteVectorFile(CurrentVector, a.file, a.rows);
 }
@@ -100,6 +102,7 @@ bool AskConstantVector(CommandRun& run) {
 bool ReplayConstantVector(MacroLine& line, const MacroSlotOffsets&) {
   ConstantVectorLog a;
   ConstantVectorLog::Parse(line, a);
+  CheckSizeToken(line, a.dimension, "NCV");
   int32_t n = 0;
   if (!DimensionFromToken(a.dimension, "NCV",
                           a.identity ? "Create Identity Vector" : "Create Constant Vector",
@@ -190,8 +193,10 @@ bool AskCell(CommandRun& run) {
   return CellScalar(i);
 }
 
-bool RunCell(const VectorCellLog& a) {
-  return CellScalar(a.cell);
+bool RunCell(const VectorCellLog& a, MacroLine& line) {
+  const int32_t n = CurrentVector->dimen;
+  return LineValuesWithin(line, {a.cell}, IntRange{1, n}, "Cell Number [1.." + IntStr(n) + "]") &&
+         CellScalar(a.cell);
 }
 
 // ---- Make Cluster: lower than / higher than; the parent item's Hint holds the threshold
@@ -238,6 +243,10 @@ bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
     ShowMessage("Network of same dimension as vector must be selected!");
     return EndLine();
   }
+  // The values listed, as the dialog gives them (a start of AskHighLow would ask them).
+  if (!LineValuesWithin(line, {a.k}, IntRange{-INT32_MAX, INT32_MAX}) ||
+      !LineValuesWithin(line, {a.start}, IntRange{1, MissingValue}))
+    return false;
   // A line without boundaries asks for none: "#1" is refused as no class table.
   return InfoVector({.k = a.k, .start = a.start}, a.boundaries.empty() ? "#1" : a.boundaries);
 }

@@ -100,7 +100,7 @@ bool ConstantVectorLog::Parse(MacroLine& line, ConstantVectorLog& out) {
   out.result = line.RecordedNumber();
   out.identity = line.Keyword() == kIdentityKeyword;
   out.constant = out.identity ? 1.0 : line.FieldReal();
-  out.dimension = line.Token();
+  out.dimension = line.TokenKeepMinus();
   return true;
 }
 std::vector<ConstantVectorLog> ConstantVectorLog::Samples() {
