@@ -620,7 +620,7 @@ bool ReplayPicture(MacroLine& line, const MacroSlotOffsets& o) {
   s.PictureFileName = a.fileName;
   s.DrawTag = 2;
   if (a.jpeg) {
-    if (a.quality > 0) Opt().CompressionQuality1Tag = std::min(a.quality, 100);
+    if (a.quality > 0) Opt().CompressionQuality1Tag = a.quality;
     if (a.grey > 0) Opt().GreyScale2 = true;
   }
   if (!a.fileName.empty()) Redraw(false);

@@ -107,7 +107,7 @@ bool TransformValueFits(double v) { return std::fabs(v) <= kLayoutTransformLimit
 // "E n RESIZELAYOUT x y z", "E n TRANSLATELAYOUT x y z", "E n ROTATELAYOUT a": reals with 3
 // decimals, or as many as their values need. The resize factors are read as signed
 // tokens, the shifts and the angle as fields, as the replay has always read them; a missing
-// value reads as 0. A value that is no number (or too large for one), or a factor or shift
+// value reads as 0. A value that is no finite real ("x", "nan", "inf", "1e400"), or a factor or shift
 // the dialogs refuse, stops the reading: values then holds the ones before it and Parse
 // gives false.
 struct LayoutRealsLog {
@@ -131,7 +131,7 @@ struct LayoutRealsLog {
     for (int k = 0; k < (rotate ? 1 : 3); ++k) {
       const std::string text = resize ? line.TokenKeepMinus() : line.Field();
       double v = 0;
-      if (!text.empty() && !TryValDouble(text, v)) return false;
+      if (!text.empty() && (!TryValDouble(text, v) || !std::isfinite(v))) return false;
       if (!rotate && !TransformValueFits(v)) return false;
       out.values.push_back(v);
     }

@@ -121,12 +121,26 @@ bool EndsInNetwork(LineEditEnds ends) {
   return WarnAndFail("Vertex numbers of a line must lie between 1 and " + IntStr(N->dimen) + ".");
 }
 
-// A vertex outside the network ends the run: the line cannot be the one recorded.
-bool RunAdd(const AddLineLog& a) {
+// The ends of a replayed line among the vertices of the current network; a vertex outside it
+// refuses the line and ends the run: the line cannot be the one recorded.
+bool ReplayedEndsInNetwork(const MacroLine& line, LineEditEnds ends) {
+  const net1* N = CurrentNetwork;
+  if (!N) return EndLine();
+  const auto inside = [N](int32_t v) { return v >= 1 && v <= N->dimen; };
+  if (inside(ends.tail) && inside(ends.head)) return true;
+  RefuseLineValue(line, "Vertex numbers of a line must lie between 1 and " + IntStr(N->dimen) + ".");
+  return EndLine();
+}
+
+bool RunAdd(const AddLineLog& a, MacroLine& line) {
+  if (!ReplayedEndsInNetwork(line, {a.tail, a.head})) return false;
   return AddLineLogged({a.tail, a.head}, a.edge) || EndLine();
 }
 
-bool RunDelete(const DeleteLineLog& a) {
+// The value is kept as the row showed it, and must read as a finite real.
+bool RunDelete(const DeleteLineLog& a, MacroLine& line) {
+  line.RealOf(a.value);
+  if (!ReplayedEndsInNetwork(line, {a.tail, a.head})) return false;
   return DeleteLineLogged({a.tail, a.head}, a.edge, a.relation, a.value) || EndLine();
 }
 
@@ -135,14 +149,17 @@ std::string ValueText(double x);
 bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
   ChangeLineLog a;
   ChangeLineLog::Parse(line, a);
+  // The values as the row showed them, each a finite real; the new relation an integer.
+  line.RealOf(a.first);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  if (!EndsInNetwork({a.tail, a.head})) return EndLine();
-  double second = 0.0;
-  if (!TryValDouble(a.second, second) || !std::isfinite(second)) {
-    ShowWarning(a.value ? "Input Line Value."
-                        : "Input Relation Number [1.." + IntStr(MaxRelationNumber) + "].");
+  if (!ReplayedEndsInNetwork(line, {a.tail, a.head})) return false;
+  const std::string relationWarning =
+      "Input Relation Number [1.." + IntStr(MaxRelationNumber) + "].";
+  if (a.second.empty()) {
+    RefuseLineValue(line, a.value ? "Input Line Value." : relationWarning);
     return EndLine();
   }
+  const double second = a.value ? line.RealOf(a.second) : line.IntOf(a.second);
   // A line that matches nothing changes nothing, and the line is logged all the same.
   const auto logUnmatched = [&](std::string newText) {
     const net1* N = CurrentNetwork;
@@ -155,12 +172,11 @@ bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
       logUnmatched(LogRealText(ValueText(second), second));
     return true;
   }
-  const double rounded = std::round(second);
-  if (rounded < 1 || rounded > MaxRelationNumber) {
-    ShowWarning("Input Relation Number [1.." + IntStr(MaxRelationNumber) + "].");
+  if (second < 1 || second > MaxRelationNumber) {
+    RefuseLineValue(line, relationWarning);
     return EndLine();
   }
-  const auto relation = static_cast<int32_t>(rounded);
+  const auto relation = static_cast<int32_t>(second);
   if (!ChangeLineRelationLogged({a.tail, a.head}, a.edge, a.relation, a.first, relation))
     logUnmatched(IntStr(relation));
   return true;

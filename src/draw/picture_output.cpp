@@ -197,8 +197,9 @@ bool PictureLog::Parse(MacroLine& line, PictureLog& out) {
   out.shown = ShownObjects::Read(line);
   out.fileName = line.FileField();
   if (out.jpeg) {
-    out.quality = line.Int();
-    out.grey = line.Int();
+    // The quality as its dialog offers it (0 keeps the one set), the grey flag 1 or 0.
+    out.quality = line.IntIn(0, 100);
+    out.grey = line.Choice({0, 1});
   } else {
     out.quality = 100;
     out.grey = 0;

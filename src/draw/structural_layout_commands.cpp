@@ -625,6 +625,11 @@ bool EigenValuesItem(CommandRun&) {
 bool ReplayEigen(MacroLine& line, const MacroSlotOffsets& o) {
   EigenLog a;
   EigenLog::Parse(line, a);
+  // The numbers as the menu passes them: sorted, the first 0 for two of them, the others
+  // from 1; and no negative count of steps.
+  if (a.e1 < 0 || a.e2 < 1 || a.e1 > a.e2 || a.e2 > a.e3)
+    return RefuseLineValue(line, "You must select 2 or 3 eigenvectors!");
+  if (a.steps < 0) return RefuseLineValue(line);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   EigenLayoutCommand(a.e1, a.e2, a.e3, a.steps, a.mode.empty() ? St().LineValuesAs : a.mode[0]);
   Redraw(true);

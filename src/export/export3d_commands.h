@@ -63,9 +63,9 @@ struct KinemageLog {
   static constexpr auto kFields =
       LogFields(fields::Start('E', &KinemageLog::network), fields::Int(&KinemageLog::partition),
                 fields::Int(&KinemageLog::vector), fields::Int(&KinemageLog::secondVector),
-                fields::File(&KinemageLog::fileName), fields::Int(&KinemageLog::listType),
+                fields::File(&KinemageLog::fileName), fields::Int(&KinemageLog::listType, 1, 3),
                 fields::Real(&KinemageLog::factor, 3),
-                fields::FieldInt(&KinemageLog::neighbourClusters), fields::Int(&KinemageLog::mode));
+                fields::FieldInt(&KinemageLog::neighbourClusters), fields::Int(&KinemageLog::mode, 0, 2));
   OMREX_LOG_FIELDS(KinemageLog);
   static std::vector<KinemageLog> Samples();
 };

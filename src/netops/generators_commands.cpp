@@ -29,6 +29,28 @@ namespace {
 
 void Progress(const std::string& line) { ReportLine(line); }
 
+// The line whose replay runs a generator, while it runs: a value of it that the generator
+// refuses is refused as the line's, its warning above "Error in line: " and the line; from a
+// menu there is none and the warning stands alone.
+const MacroLine* gReplayedLine = nullptr;
+
+class ReplayedLine {
+ public:
+  explicit ReplayedLine(const MacroLine& line) { gReplayedLine = &line; }
+  ~ReplayedLine() { gReplayedLine = nullptr; }
+  ReplayedLine(const ReplayedLine&) = delete;
+  ReplayedLine& operator=(const ReplayedLine&) = delete;
+};
+
+bool RefuseValue(const std::string& why) {
+  return gReplayedLine ? RefuseLineValue(*gReplayedLine, why) : WarnAndFail(why);
+}
+// The same for a refusal that the generator shows as a message.
+bool RefuseInMessage(const std::string& why) {
+  ShowMessage(why);
+  return gReplayedLine ? RefuseLineValue(*gReplayedLine) : false;
+}
+
 // A new current network of n vertices without lines.
 kaz NewGeneratedNetwork(int32_t n, int32_t dimen2 = 0) {
   NewNetwork(CurrentNetwork, n, dimen2);
@@ -51,9 +73,9 @@ int32_t LoggedCount(int32_t dimension, bool byWord) {
 
 // The dimension token of a line: "N" (byWord) or a number.
 void ParseCount(MacroLine& line, int32_t& dimension, bool& byWord) {
-  const std::string token = line.Token();
+  const std::string token = line.TokenKeepMinus();
   byWord = token == "N";
-  dimension = byWord ? 0 : ValInt(token);
+  dimension = byWord ? 0 : line.IntOf(token);
 }
 std::string CountText(int32_t dimension, bool byWord) { return byWord ? "N" : IntStr(dimension); }
 
@@ -259,12 +281,12 @@ struct GrowthLog {
 // ---------------------------------------------------------------- generators
 
 bool GenerateRandomOutDegreeNetwork(int32_t n, int32_t min, bool simple, int32_t max) {
-  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
+  if (n < 1 || n > MissingValue - 1) return RefuseValue(VerticesWarning());
   if (min < 0 || max < min)
-    return WarnAndFail("Max Number of Arcs must be Larger or Equal to Min Number of Arcs.");
+    return RefuseValue("Max Number of Arcs must be Larger or Equal to Min Number of Arcs.");
   if (simple && (min > n - 1 || max > n - 1)) {
-    ShowMessage("Each vertex in a simple network can have at most " + IntStr(n - 1) + " arcs!");
-    return false;
+    return RefuseInMessage("Each vertex in a simple network can have at most " + IntStr(n - 1) +
+                           " arcs!");
   }
   if (!NetworkFitsInMemory(n, static_cast<long double>(n) * max)) return false;
   BeginReport("Generating random network...");
@@ -282,13 +304,12 @@ bool GenerateRandomOutDegreeNetwork(int32_t n, int32_t min, bool simple, int32_t
 }
 
 bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple) {
-  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
-  if (m < 0) return WarnAndFail("Input Number of Arcs (>=0).");
+  if (n < 1 || n > MissingValue - 1) return RefuseValue(VerticesWarning());
+  if (m < 0) return RefuseValue("Input Number of Arcs (>=0).");
   const double limit = static_cast<double>(n) * (n - 1);
   if (simple && static_cast<double>(m) > limit) {
-    ShowMessage("Simple network on " + IntStr(n) + " vertices can have at most " +
-                RealStr(limit, 0, 0) + " arcs!");
-    return false;
+    return RefuseInMessage("Simple network on " + IntStr(n) + " vertices can have at most " +
+                           RealStr(limit, 0, 0) + " arcs!");
   }
   if (!NetworkFitsInMemory(n, m)) return false;
   BeginReport("Erdos-Renyi random network generator  ");
@@ -305,7 +326,7 @@ bool GenerateErdosRenyiNetwork(int32_t n, int32_t m, bool simple) {
 }
 
 bool GenerateEmptyNetwork(int32_t n) {
-  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
+  if (n < 1 || n > MissingValue - 1) return RefuseValue(VerticesWarning());
   if (!NetworkFitsInMemory(n, 0)) return false;
   BeginReport("Generating Empty Network...");
   kaz N = NewGeneratedNetwork(n);
@@ -317,7 +338,7 @@ bool GenerateEmptyNetwork(int32_t n) {
 }
 
 bool GenerateCompleteNetwork(int32_t n, bool directed) {
-  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
+  if (n < 1 || n > MissingValue - 1) return RefuseValue(VerticesWarning());
   const long double lines = static_cast<long double>(n) * (n - 1) / (directed ? 1 : 2);
   if (!NetworkFitsInMemory(n, lines)) return false;
   BeginReport("Generating Complete Network...");
@@ -358,12 +379,12 @@ std::string BoundText(long double bound) {
 bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
   const int32_t n = p.n;
   if (!KnownBernoulliCode(p.code))
-    return WarnAndFail("Unknown type of random network: " + IntStr(p.code));
-  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
+    return RefuseValue("Unknown type of random network: " + IntStr(p.code));
+  if (n < 1 || n > MissingValue - 1) return RefuseValue(VerticesWarning());
   const bool twoSets = p.code > 3;
   if (twoSets && (p.firstMode <= 0 || p.firstMode >= n))
-    return WarnAndFail("Input Number of Vertices in the First Mode [1.." + IntStr(n - 1) + "].");
-  if (!(p.average > 0)) return WarnAndFail("Input Average Degree (0.." + IntStr(n - 1) + "].");
+    return RefuseValue("Input Number of Vertices in the First Mode [1.." + IntStr(n - 1) + "].");
+  if (!(p.average > 0)) return RefuseValue("Input Average Degree (0.." + IntStr(n - 1) + "].");
   // The largest average degree: below a complete candidate set, and q <= 1 in the acyclic
   // variants, whose probability is doubled.
   const long double n1 = p.firstMode, n2 = static_cast<long double>(n) - p.firstMode;
@@ -373,8 +394,7 @@ bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
   // One vertex has no line at all (and no bound below 0).
   bound = std::max<long double>(bound, 0);
   if (static_cast<long double>(p.average) > bound) {
-    ShowMessage("Average degree of vertices can be " + BoundText(bound) + " at most!");
-    return false;
+    return RefuseInMessage("Average degree of vertices can be " + BoundText(bound) + " at most!");
   }
   const BernoulliCandidates cand = CandidatesOf(p);
   if (!NetworkFitsInMemory(n, cand.probability * cand.count)) return false;
@@ -403,10 +423,10 @@ bool GenerateBernoulliPoissonNetwork(const BernoulliParams& p) {
 }
 
 bool GenerateSmallWorldNetwork(int32_t n, int32_t k, double p) {
-  if (n < 1 || n > MissingValue - 1) return WarnAndFail(VerticesWarning());
+  if (n < 1 || n > MissingValue - 1) return RefuseValue(VerticesWarning());
   if (k < 1 || k > (n - 1) / 2)
-    return WarnAndFail("Input Number of Linked Neighbors [1.." + IntStr((n - 1) / 2) + "].");
-  if (!(p > 0 && p < 1)) return WarnAndFail("Input Replacement Probability (0..1).");
+    return RefuseValue("Input Number of Linked Neighbors [1.." + IntStr((n - 1) / 2) + "].");
+  if (!(p > 0 && p < 1)) return RefuseValue("Input Replacement Probability (0..1).");
   if (!NetworkFitsInMemory(n, static_cast<long double>(n) * k)) return false;
   BeginReport("Small World random network generator");
   Randomize();
@@ -489,19 +509,19 @@ ScaleFreeTry GenerateScaleFreeNetwork(const ScaleFreeParams& p, RepetitionWatch&
 
 bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
   if (p.type < 1 || p.type > 3 || p.adding < 1 || p.adding > 2)
-    return WarnAndFail("Unknown type of scale free network!");
+    return RefuseValue("Unknown type of scale free network!");
   if (p.maxVertices == MissingValue && p.maxLines == MissingValue)
-    return WarnAndFail(kScaleFreeConstraint);
+    return RefuseValue(kScaleFreeConstraint);
   if (p.maxVertices < 1 || p.maxLines < 0 || p.initialVertices < 1 ||
       p.initialVertices > p.maxVertices)
-    return WarnAndFail("Input Number of Vertices in Initial Erdos-Renyi Network [1.." +
+    return RefuseValue("Input Number of Vertices in Initial Erdos-Renyi Network [1.." +
                        IntStr(p.maxVertices) + "].");
-  if (!(p.average > 0)) return WarnAndFail("Input Average Degree of Vertices (0..].");
+  if (!(p.average > 0)) return RefuseValue("Input Average Degree of Vertices (0..].");
   if (!(p.initialProbability >= 0 && p.initialProbability <= 1))
-    return WarnAndFail("Input Initial Probability of Lines (0..1).");
+    return RefuseValue("Input Initial Probability of Lines (0..1).");
   // Probabilities at all; the dialog's tighter bounds are its own and a line's replay's.
-  if (!(p.alpha >= 0 && p.alpha <= 1)) return WarnAndFail(AlphaWarning(1));
-  if (!(p.beta >= 0 && p.beta <= 1)) return WarnAndFail(BetaWarning(0));
+  if (!(p.alpha >= 0 && p.alpha <= 1)) return RefuseValue(AlphaWarning(1));
+  if (!(p.beta >= 0 && p.beta <= 1)) return RefuseValue(BetaWarning(0));
   // The whole capacity: the lines of a try are kept apart (a pair of numbers each) before
   // they become the network's.
   const int64_t capacity = ScaleFreeCapacity(p);
@@ -532,20 +552,20 @@ bool RunScaleFreeGenerator(const ScaleFreeParams& p) {
 }
 
 bool GenerateExtendedRandomNetwork(const GrowthParams& p) {
-  if (p.vertices < 1 || p.vertices > MissingValue - 1) return WarnAndFail(VerticesWarning());
+  if (p.vertices < 1 || p.vertices > MissingValue - 1) return RefuseValue(VerticesWarning());
   if (p.start < 1 || p.start > p.vertices)
-    return WarnAndFail("Input Number of Isolated Vertices to Start (0.." + IntStr(p.vertices) +
+    return RefuseValue("Input Number of Isolated Vertices to Start (0.." + IntStr(p.vertices) +
                        "].");
   if (p.lines < 1 || p.lines > p.start)
-    return WarnAndFail("Input Number of Lines to Add in each Step [1.." + IntStr(p.start) + "].");
+    return RefuseValue("Input Number of Lines to Add in each Step [1.." + IntStr(p.start) + "].");
   if (!(p.addProbability >= 0 && p.addProbability <= 1))
-    return WarnAndFail("Input Probability to Add new Lines [0..1].");
+    return RefuseValue("Input Probability to Add new Lines [0..1].");
   if (!(p.rewireProbability >= 0 && p.rewireProbability <= 1 - p.addProbability))
-    return WarnAndFail("Input Probability to Rewire Lines [0.." +
+    return RefuseValue("Input Probability to Rewire Lines [0.." +
                        RealStr(1 - p.addProbability, 0, 6) + "].");
   // Without vertex steps the growth would never end.
   if (p.vertices > p.start && p.addProbability + p.rewireProbability >= 1)
-    return WarnAndFail(
+    return RefuseValue(
         "Probabilities to add and to rewire lines must leave room for new vertices.");
   if (!NetworkFitsInMemory(p.vertices, static_cast<long double>(p.vertices) * p.lines * 2))
     return false;
@@ -910,18 +930,21 @@ bool AskComplete(CommandRun& run) { return AskCompleteNetwork(10, run.item == "D
 // A line read while a macro plays asks its values again, pre-filled with the logged ones
 // (a count logged as "N" is not asked); a session log replays them as logged.
 
-bool RunOutDegree(OutDegreeLog& a) {
+bool RunOutDegree(OutDegreeLog& a, MacroLine& line) {
+  const ReplayedLine replayed(line);
   if (PlayingMacro) return AskRandomOutDegreeNetwork(a.dimension, a.min, a.max, a.simple);
   return GenerateRandomOutDegreeNetwork(a.dimension, a.min, a.simple, a.max);
 }
 
-bool RunErdosRenyi(ErdosRenyiLog& a) {
+bool RunErdosRenyi(ErdosRenyiLog& a, MacroLine& line) {
+  const ReplayedLine replayed(line);
   int32_t n = LoggedCount(a.dimension, a.byWord);
   if (PlayingMacro && !a.byWord) return AskErdosRenyiNetwork(n, a.arcs, a.simple);
   return GenerateErdosRenyiNetwork(n, a.arcs, a.simple);
 }
 
-bool RunRegular(const RegularLog& a) {
+bool RunRegular(const RegularLog& a, MacroLine& line) {
+  const ReplayedLine replayed(line);
   const int32_t n = LoggedCount(a.dimension, a.byWord);
   const bool interactive = PlayingMacro && !a.byWord;
   const bool empty = a.keyword == RegularLog::kEmptyKeyword;
@@ -931,13 +954,18 @@ bool RunRegular(const RegularLog& a) {
   return empty ? GenerateEmptyNetwork(n) : GenerateCompleteNetwork(n, directed);
 }
 
-bool RunGrowth(const GrowthLog& a) { return GenerateExtendedRandomNetwork(a.p); }
+bool RunGrowth(const GrowthLog& a, MacroLine& line) {
+  const ReplayedLine replayed(line);
+  return GenerateExtendedRandomNetwork(a.p);
+}
 
-bool RunSmallWorld(const SmallWorldLog& a) {
+bool RunSmallWorld(const SmallWorldLog& a, MacroLine& line) {
+  const ReplayedLine replayed(line);
   return GenerateSmallWorldNetwork(a.n, a.k, a.p);
 }
 
 bool RunScaleFree(const ScaleFreeLog& a, MacroLine& line) {
+  const ReplayedLine replayed(line);
   // Values the dialog would refuse, in its words: the bounds of vertices and lines as it
   // gives them (a vertex bound below MissingValue - 1, a line bound of at least 1, and
   // MissingValue for none), the two reals that it bounds from below (written with five
@@ -960,7 +988,8 @@ bool RunScaleFree(const ScaleFreeLog& a, MacroLine& line) {
          RunScaleFreeGenerator(a.p);
 }
 
-bool RunBernoulli(BernoulliLog& a) {
+bool RunBernoulli(BernoulliLog& a, MacroLine& line) {
+  const ReplayedLine replayed(line);
   // The generator refuses an unknown type before any dialog would ask for its values.
   if (PlayingMacro && KnownBernoulliCode(a.p.code))
     return AskBernoulliPoissonNetwork(a.p.n, a.p.average, a.p.firstMode, a.p.code);

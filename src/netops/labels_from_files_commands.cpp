@@ -75,7 +75,7 @@ struct LabelsLog {
       LogFields(fields::StartKeyword('N', &LabelsLog::result, &LabelsLog::keyword),
                 fields::Int(&LabelsLog::source), fields::File(&LabelsLog::file),
                 fields::When(&LabelsLog::WithSecond, fields::File(&LabelsLog::second)),
-                fields::Int(&LabelsLog::copy), fields::Dim(&LabelsLog::dimension));
+                fields::Int(&LabelsLog::copy, 0, 1), fields::Dim(&LabelsLog::dimension));
   OMREX_LOG_FIELDS(LabelsLog);
   static std::vector<LabelsLog> Samples();
   static constexpr LogObject<LabelsLog> kObjects[] = {{'N', &LabelsLog::source}};

@@ -247,9 +247,13 @@ bool AskInterval(CommandRun& run) {
   return RemoveLinesInInterval(run.AskNewNetwork(), {lower, upper});
 }
 
-bool RunValues(const ValueLog& a) {
+bool RunValues(const ValueLog& a, MacroLine& line) {
   const bool copy = a.result != a.source;
-  if (a.keyword == kIntervalKeyword) return RemoveLinesInInterval(copy, {a.x, a.y});
+  if (a.keyword == kIntervalKeyword) {
+    // The dialog takes no upper limit below the lower one.
+    if (a.y < a.x) return RefuseLineValue(line, "Input Upper Limit (larger or equal to Lower Limit).");
+    return RemoveLinesInInterval(copy, {a.x, a.y});
+  }
   if (a.keyword == kBelowKeyword) return RemoveLinesBelowValue(copy, a.x);
   return RemoveLinesAboveValue(copy, a.x);
 }
@@ -265,8 +269,8 @@ struct KeepLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('N', &KeepLog::result, kKeepKeyword), fields::Int(&KeepLog::source),
-                fields::SignedInt(&KeepLog::k), fields::SignedInt(&KeepLog::order),
-                fields::SignedInt(&KeepLog::ties), fields::Dim(&KeepLog::dimension));
+                fields::SignedInt(&KeepLog::k), fields::Int(&KeepLog::order, 1, 2),
+                fields::Int(&KeepLog::ties, 0, 1), fields::Dim(&KeepLog::dimension));
   OMREX_LOG_FIELDS(KeepLog);
   static std::vector<KeepLog> Samples() {
     return {{2, 1, 0, 1, 0, 6}, {3, 3, 5, 2, 1, 1000000}, {4, 1, MissingValue, 1, 1, 9}};
@@ -282,7 +286,7 @@ struct RankLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('N', &RankLog::result, kRankKeyword), fields::Int(&RankLog::source),
-                fields::SignedInt(&RankLog::order), fields::Dim(&RankLog::dimension));
+                fields::Int(&RankLog::order, 1, 2), fields::Dim(&RankLog::dimension));
   OMREX_LOG_FIELDS(RankLog);
   static std::vector<RankLog> Samples() { return {{2, 1, 1, 6}, {5, 5, 2, 40}}; }
 };
@@ -308,8 +312,7 @@ bool AskKeep(CommandRun& run) {
 bool ReplayKeep(MacroLine& line, const MacroSlotOffsets& o) {
   KeepLog a;
   KeepLog::Parse(line, a);
-  if (a.k < 0 || (a.order != 1 && a.order != 2))
-    return WarnAndFail("Error in line: " + EchoedLine(line.Text()));
+  if (a.k < 0 || a.k > MissingValue) return RefuseLineValue(line);
   bool copy = false;
   if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
   if (KeepExtremeArcsAroundVertices({.copy = copy,
@@ -329,7 +332,6 @@ bool AskRank(CommandRun& run) {
 bool ReplayRank(MacroLine& line, const MacroSlotOffsets& o) {
   RankLog a;
   RankLog::Parse(line, a);
-  if (a.order != 1 && a.order != 2) return WarnAndFail("Error in line: " + EchoedLine(line.Text()));
   bool copy = false;
   if (!MapNetworkSource(a.result, a.source, o.firstNetwork, copy)) return false;
   if (RankArcsAroundVertices(copy, static_cast<RingOrder>(a.order))) return true;

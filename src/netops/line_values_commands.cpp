@@ -100,8 +100,7 @@ std::string LineValueLog::Format() const {
 
 // The constant of t, after its word ("by", "to") where t has one: the word may be left out,
 // so that lines with and without it read alike. Only the word itself is skipped: a constant
-// that is no number ("x") reads as 0, as the numbers of replayed lines do, and the fields
-// after it keep their places; one past a real ("1e400", "+Inf", "Nan") refuses the line.
+// that is no finite real ("x", "1e400", "+Inf", "Nan") refuses the line.
 double ConstantAfterWord(MacroLine& line, const Transform& t) {
   std::string field = line.Field();
   const std::string_view word = std::string_view(t.word).substr(0, std::string_view(t.word).find(' '));
@@ -116,6 +115,8 @@ bool LineValueLog::Parse(MacroLine& line, LineValueLog& out) {
   const Transform* t = TransformOf(out.keyword);
   out.x = t && t->constant ? ConstantAfterWord(line, *t) : 0.0;
   out.copy = line.FieldInt();
+  // The copy digit says whether the result is a new network: 1 or 0.
+  if (out.copy != 0 && out.copy != 1) line.RefuseUnfitValue();
   out.dimension = line.Int();
   return true;
 }
@@ -291,8 +292,10 @@ bool AskScalar(CommandRun& run) {
 }
 
 template <LineValueOp op>
-bool RunScalar(const ScalarLineValueLog& a) {
-  // A vector that is no scalar is refused with its warning; the run goes on.
+bool RunScalar(const ScalarLineValueLog& a, MacroLine& line) {
+  // The copy digit is 1 or 0; a vector that is no scalar is refused with its warning. The
+  // run goes on after either.
+  if (a.copy != 0 && a.copy != 1) return RefuseLineValue(line);
   return LineValuesWithScalar(CurrentNetwork, CurrentVector, op, a.copy == 1);
 }
 

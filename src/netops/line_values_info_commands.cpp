@@ -47,7 +47,7 @@ struct RecodeLog {
   std::string intervals;
   int32_t dimension = 0;
 
-  // Written out: any copy flag but 1 is written 0.
+  // Written out: the intervals are a quoted field.
   OMREX_LOG_ARGS(RecodeLog);
   static constexpr LogObject<RecodeLog> kObjects[] = {{'N', &RecodeLog::source}};
 };
@@ -61,6 +61,7 @@ bool RecodeLog::Parse(MacroLine& line, RecodeLog& out) {
   out.result = line.RecordedNumber();
   out.source = line.Int();
   out.copy = line.FieldInt();
+  if (out.copy != 0 && out.copy != 1) line.RefuseUnfitValue();
   out.intervals = line.Field();
   out.dimension = line.Int();
   return true;
@@ -106,12 +107,37 @@ void ReportLineValueTable(const net1& N, const ClassBoundaries& cb) {
              RealStr(100, 9, 4));
 }
 
+// The classes of a replayed line, read as the dialog of the dividing values reads its answer:
+// "#k" with k an integer of 2 .. MaxClassCount, or dividing values, each a finite real; any
+// other text refuses the line, with the dialog's warning where it has one.
+bool ClassesOffered(const MacroLine& line, const std::string& text) {
+  if (text.empty()) return true;  // asked again
+  size_t pos = text[0] == '#' ? 2 : 1;
+  std::string field;
+  if (text[0] == '#') {
+    NextToken(text, pos, field);
+    const int32_t k = line.IntOf(field);
+    if (k < 2) return RefuseLineValue(line, "Number of classes must be at least 2.");
+    if (k > MaxClassCount)
+      return RefuseLineValue(line,
+                             "Number of classes must not exceed " + IntStr(MaxClassCount) + ".");
+    return true;
+  }
+  bool any = false;
+  for (NextFieldNum(text, pos, field); !field.empty(); NextFieldNum(text, pos, field)) {
+    line.RealOf(field);
+    any = true;
+  }
+  return any || RefuseLineValue(line, "Input dividing values or #Clusters.");
+}
+
 bool AskInfoLines(CommandRun&) {
   int32_t copy = 1;
   return LineValuesInfo(0, copy);
 }
 
-bool RunInfoLines(const InfoLinesLog& a) {
+bool RunInfoLines(const InfoLinesLog& a, MacroLine& line) {
+  if (!ClassesOffered(line, a.intervals)) return false;
   int32_t copy = 1;
   return LineValuesInfo(0, copy, a.intervals);
 }
@@ -123,7 +149,8 @@ bool AskRecode(CommandRun& run) {
   return true;
 }
 
-bool RunRecode(RecodeLog& a) {
+bool RunRecode(RecodeLog& a, MacroLine& line) {
+  if (!ClassesOffered(line, a.intervals)) return false;
   return LineValuesInfo(2, a.copy, a.intervals);
 }
 

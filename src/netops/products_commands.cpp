@@ -503,6 +503,8 @@ std::vector<AffiliationLog> AffiliationLog::Samples() {
 bool ReplayMultiply(MacroLine& line, const MacroSlotOffsets& o) {
   MultiplyLog a;
   MultiplyLog::Parse(line, a);
+  // The kinds of product the menu makes: 1-mode (1), 2-mode into 1-mode (21) or 2-mode (22).
+  if (a.code != 1 && a.code != 21 && a.code != 22) return RefuseLineValue(line);
   if (!MapObject('N', a.first, o.firstNetwork)) return false;
   kaz first = CurrentNetwork;
   if (!MapObject('N', a.second, o.secondNetwork)) return false;

@@ -63,7 +63,7 @@ struct ShrinkLog {
   int32_t kind = 2;
   int32_t dimension = 0;
 
-  // Written out: the mode's sign is any "-" on the line, and only one mode has a density.
+  // Written out: only one mode has a density.
   OMREX_LOG_ARGS(ShrinkLog);
 };
 
@@ -74,17 +74,17 @@ std::string ShrinkLog::Format() const {
   return NetworkLogLine(result, byPermutation ? kShrinkByPermutationKeyword : kShrinkKeyword,
                         source, params, dimension);
 }
-// The mode is negative when the line holds a minus sign anywhere; -10 is followed by x.
+// The mode is read with its sign (a block type is written as -t); -10 is followed by x. The
+// kind j is 1 or 2, as the line is written.
 bool ShrinkLog::Parse(MacroLine& line, ShrinkLog& out) {
   out.byPermutation = line.Keyword() == kShrinkByPermutationKeyword;
   out.result = line.RecordedNumber();
   out.source = line.Int();
   out.partition = out.byPermutation ? 0 : line.Int();
   out.mode = line.Int();
-  if (line.Text().find('-') != std::string::npos) out.mode = -out.mode;
   out.density = out.mode == -10 ? line.Real() : 0.0;
   out.kept = line.Int();
-  out.kind = line.Int();
+  out.kind = line.Choice({1, 2});
   out.dimension = line.Int();
   return true;
 }
@@ -103,7 +103,7 @@ struct ShrinkHierarchyLog {
   double density = 0.0;
   int32_t dimension = 0;
 
-  // Written out: the mode's sign is any "-" on the line, and only one mode has a density.
+  // Written out: only one mode has a density.
   OMREX_LOG_ARGS(ShrinkHierarchyLog);
   static constexpr LogObject<ShrinkHierarchyLog> kObjects[] = {
       {'N', &ShrinkHierarchyLog::source}, {'H', &ShrinkHierarchyLog::hierarchy}};
@@ -119,7 +119,6 @@ bool ShrinkHierarchyLog::Parse(MacroLine& line, ShrinkHierarchyLog& out) {
   out.source = line.Int();
   out.hierarchy = line.Int();
   out.mode = line.Int();
-  if (line.Text().find('-') != std::string::npos) out.mode = -out.mode;
   out.density = out.mode == -10 ? line.Real() : 0.0;
   out.dimension = line.Int();
   return true;
@@ -439,9 +438,18 @@ bool AskShrinkPartition(CommandRun&) {
 
 bool AskShrinkHierarchy(CommandRun&) { return AskShrinkByHierarchy(CurrentNetwork); }
 
+// The mode, density and kept cluster of a replayed line, checked as the dialogs check them.
+bool ShrinkValuesOffered(const MacroLine& line, int32_t mode, double density, int32_t kept) {
+  if (!ValidMode(mode)) return RefuseLineValue(line, MinimumWarning());
+  if (mode == -10 && !LineValuesWithin(line, {density}, RealRange{0, 1}, kDensityRange))
+    return false;
+  return LineValuesWithin(line, {kept}, IntRange{0, MissingValue}, kSelectKept);
+}
+
 bool ReplayShrink(MacroLine& line, const MacroSlotOffsets& o) {
   ShrinkLog a;
   ShrinkLog::Parse(line, a);
+  if (!ShrinkValuesOffered(line, a.mode, a.density, a.kept)) return false;
   if (!MapObject('N', a.source, o.firstNetwork)) return false;
   const ShrinkOptions options{.mode = a.mode, .kept = a.kept, .density = a.density,
                               .makePartition = a.kind == 1};
@@ -457,7 +465,8 @@ bool ReplayShrink(MacroLine& line, const MacroSlotOffsets& o) {
   return true;
 }
 
-bool RunShrinkHierarchy(const ShrinkHierarchyLog& a) {
+bool RunShrinkHierarchy(const ShrinkHierarchyLog& a, MacroLine& line) {
+  if (!ShrinkValuesOffered(line, a.mode, a.density, 0)) return false;
   return ShrinkByHierarchy(CurrentNetwork, CurrentHierarchy, a.mode, a.density);
 }
 

@@ -463,13 +463,21 @@ bool RunAddTime() {
 bool ReplayTimeSlices(MacroLine& line, const MacroSlotOffsets& o) {
   TimeSliceLog a;
   TimeSliceLog::Parse(line, a);
+  // The time points as the dialog takes them.
+  if (a.p.first < 0) return RefuseLineValue(line, "Input First Time Point.");
+  if (a.p.last < a.p.first)
+    return RefuseLineValue(line, "Input Last Time Point (larger than First Time Point).");
+  if (!a.p.interval && a.p.step <= 0)
+    return RefuseLineValue(line, "Input Step (integer larger than 0).");
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (a.p.withPartition && !MapObject('C', a.partition, o.firstPartition)) return false;
   if (a.p.withVector && !MapObject('V', a.vector, o.firstVector)) return false;
   return GenerateNetworksInTime(a.p);
 }
 
-bool RunTemporalInfo(const NetworkInfoLog& a) {
+bool RunTemporalInfo(const NetworkInfoLog& a, MacroLine& line) {
+  if (!a.args.empty() && a.args[0] < 0)
+    return RefuseLineValue(line, "Input minimum number of vertices in time point to display.");
   return InfoTemporalNetwork(a.args.empty() ? 0 : a.args[0]);
 }
 

@@ -45,18 +45,20 @@ class ReplayValuesTest : public MacroTest {
   }
 };
 
-// A constant that is no number reads as 0, and the fields after it keep their places: the
-// line asks for a new network, so the source keeps its values whatever the constant. (One
-// past a real is refused: ValuesTheDialogsRefuseAreRefusedWithTheirLine.)
-TEST_F(ReplayValuesTest, AConstantThatIsNoNumberReadsAsZeroAndTheCopyDigitStays) {
+// The constant of a line value transformation: a word in its place ("x", "-") is refused
+// with the line and changes nothing, as is a copy digit other than 1 or 0; a number, with
+// its word or without it, runs and is logged as it ran. The line asks for a new network, so
+// the source keeps its values whatever the constant.
+TEST_F(ReplayValuesTest, AConstantOrCopyDigitThatIsNoneIsRefusedAndANumberRunsAsLogged) {
   const struct {
     const char* line;
-    const char* logged;  // as the command logs it again
+    const char* logged;  // as the command logs it again; nullptr: refused
   } cases[] = {
-      {"N 2 MAXCONSTLINVAL 1 x 1 (6)", "N 2 MAXCONSTLINVAL 1 0.0000 1 (6)"},
-      {"N 2 MULLINVAL 1 by x 1 (6)", "N 2 MULLINVAL 1 by 0.0000 1 (6)"},
-      {"N 2 POWERLINVAL 1 to - 1 (6)", "N 2 POWERLINVAL 1 to 0.0000 1 (6)"},
-      // Numbers read as they did, with the word and without it.
+      {"N 2 MAXCONSTLINVAL 1 x 1 (6)", nullptr},
+      {"N 2 MULLINVAL 1 by x 1 (6)", nullptr},
+      {"N 2 POWERLINVAL 1 to - 1 (6)", nullptr},
+      {"N 2 MULLINVAL 1 by 2 257 (6)", nullptr},
+      {"N 2 MULMATRIXSCALAR 1 1 2 (6)", nullptr},
       {"N 2 MULLINVAL 1 by 2 1 (6)", "N 2 MULLINVAL 1 by 2.0000 1 (6)"},
       {"N 2 MINCONSTLINVAL 1 -1.5 1 (6)", "N 2 MINCONSTLINVAL 1 -1.5000 1 (6)"},
   };
@@ -65,13 +67,21 @@ TEST_F(ReplayValuesTest, AConstantThatIsNoNumberReadsAsZeroAndTheCopyDigitStays)
     ResetGlobals();
     ui.Clear();
     StartLog("values.log");
-    ReadInputs("acyclic.net");
-    const std::string sources = SourcesText(2, 1, 1);
+    ReadInputs("acyclic.net v1.vec");
+    const std::string sources = SourcesText(2, 1, 2);
     WriteTemp("run.mcr", std::string(c.line) + "\n");
     EXPECT_TRUE(RunMacroFile(TempPath("run.mcr"), {}));
-    EXPECT_EQ(SourcesText(2, 1, 1), sources);
-    EXPECT_EQ(ListLength(NetworkList), 2);
+    EXPECT_EQ(SourcesText(2, 1, 2), sources);
     const std::vector<std::string> log = LogBody("values.log");
+    if (!c.logged) {
+      EXPECT_EQ(ListLength(NetworkList), 1);
+      EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(),
+                          "Error in line: " + EchoedLine(c.line)),
+                ui.warnings.end())
+          << ::testing::PrintToString(ui.warnings);
+      continue;
+    }
+    EXPECT_EQ(ListLength(NetworkList), 2);
     EXPECT_NE(std::find(log.begin(), log.end(), c.logged), log.end())
         << ::testing::PrintToString(log);
   }
