@@ -192,7 +192,7 @@ const RoundTripCase kCases[] = {
     {"HIEPAR", "h1.hie", [](T&) { PartitionFromHierarchy(); }},
     {"MAKEPERMPAR", "p1.per", [](T&) { PartitionFromPermutation(4); }},
     {"ORBITS", "p1.per", [](T&) { PermutationOrbits(); }},
-    {"INFOCLU1", "acyclic.net c1.clu", [](T&) { InfoPartition({.k = 2, .start = 1, .minFrequency = 0}); }},
+    {"INFOCLU1", "acyclic.net c1.clu", [](T&) { InfoPartition({.k = 2, .start = 1, .minFrequency = 1}); }},
     {"INFOCLU2", "small.clu", [](T&) { InfoPartition({.k = -1, .start = 1, .minFrequency = 1}); }},
     {"INFO2CLU1", "c1.clu c2.clu", [](T&) { PartitionsInfo(Pair(C(1), C(2)), PartitionComparison::Crosstab); }},
     {"INFO2CLU2", "c1.clu c2.clu", [](T&) { PartitionsInfo(Pair(C(2), C(1)), PartitionComparison::Rank); }},

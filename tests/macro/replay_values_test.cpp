@@ -321,9 +321,11 @@ TEST_F(ReplayValuesTest, ScaleFreeLinesOutsideTheDialogsRangesAreRefused) {
        "Constraint must be set to Number of Vertices or/and Number of Lines."},
       {"N 1 SCALEF  [1 1 100 0 10 2.00000 0.20000 0.25000 0.25000] (100)",
        "Constraint must be set to Number of Vertices or/and Number of Lines."},
-      // A bound past 32 bits ("-" delimits, so this one is read as 2147483648): past the
-      // type of its field, the line alone.
-      {"N 1 SCALEF  [1 1 100 -2147483648 10 2.00000 0.20000 0.25000 0.25000] (100)", nullptr},
+      // A negative bound, however far it goes, is no bound the dialog gives; one past 32
+      // bits is past the type of its field: the line alone.
+      {"N 1 SCALEF  [1 1 100 -2147483648 10 2.00000 0.20000 0.25000 0.25000] (100)",
+       "Constraint must be set to Number of Vertices or/and Number of Lines."},
+      {"N 1 SCALEF  [1 1 100 2147483648 10 2.00000 0.20000 0.25000 0.25000] (100)", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

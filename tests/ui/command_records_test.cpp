@@ -1102,9 +1102,9 @@ struct HostileValue {
   const char* text;
   bool alwaysRefused;
 };
-constexpr HostileValue kHostileValues[] = {{"nan", true},  {"inf", true},     {"1e400", true},
-                                           {"-nan", true}, {"2147483648", true},
-                                           {"-1", false},  {"257", false},    {"1.5", false}};
+constexpr HostileValue kHostileValues[] = {{"nan", true}, {"inf", true},  {"1e400", true},
+                                           {"2147483648", true}, {"-1", false},
+                                           {"257", false}, {"1.5", false}};
 
 // The numbers of a line after its keyword, outside quotes: where each begins and ends.
 std::vector<std::pair<size_t, size_t>> LineNumbers(const std::string& line) {
@@ -1119,7 +1119,10 @@ std::vector<std::pair<size_t, size_t>> LineNumbers(const std::string& line) {
     const bool digit = std::isdigit(static_cast<unsigned char>(c));
     const bool signedDigit = c == '-' && i + 1 < line.size() &&
                              std::isdigit(static_cast<unsigned char>(line[i + 1]));
-    const bool startsWord = i == 0 || !std::isalnum(static_cast<unsigned char>(line[i - 1]));
+    // A number stands after a blank or the punctuation that delimits the tokens of a line;
+    // digits inside a word or a path ("out_2.net", "/tmp/7") are text.
+    const bool startsWord = i == 0 || std::string_view(" \t([,|-").find(line[i - 1]) !=
+                                          std::string_view::npos;
     if (quoted || !(digit || signedDigit) || !startsWord) {
       ++i;
       continue;
@@ -1128,8 +1131,8 @@ std::vector<std::pair<size_t, size_t>> LineNumbers(const std::string& line) {
     while (end < line.size() &&
            (std::isdigit(static_cast<unsigned char>(line[end])) || line[end] == '.'))
       ++end;
-    if (std::isalpha(static_cast<unsigned char>(end < line.size() ? line[end] : ' '))) {
-      i = end;  // a word that begins with digits ("3D", "1a")
+    if (end < line.size() && std::string_view(" \t)],|-/").find(line[end]) == std::string_view::npos) {
+      i = end;  // a word that begins with digits ("3D", "1a", "2_x")
       continue;
     }
     numbers.emplace_back(i, end);

@@ -2,6 +2,8 @@
 // keyword back as replay always has.
 #include "model/commands/vector_logs.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -23,12 +25,22 @@ std::string Dim(int32_t n) { return " (" + IntStr(n) + ")"; }
 
 // A real that may follow a word ("by", "to"): the field itself when it is a number,
 // otherwise the field after it.
+// "nan", "inf", "infinity" in any case and with any sign: how a real is written when it is
+// none that a line may hold.
+bool IsNonFiniteSpelling(std::string_view text) {
+  const std::string upper = UpperAscii(std::string(text));
+  return upper == "NAN" || upper == "INF" || upper == "INFINITY";
+}
+
 double RealAfterWord(MacroLine& line) {
   const std::string field = line.Field();
-  double x = 0.0;
-  if (TryValDouble(field, x)) return x;
-  line.RealOf(field);  // a number past a real refuses the line; a word is skipped
-  return line.FieldReal();
+  // The word ("by", "to") is skipped; anything else is the number, read strictly (a
+  // spelling of infinity or of not a number is no word).
+  const bool word = !field.empty() &&
+                    std::all_of(field.begin(), field.end(),
+                                [](unsigned char c) { return std::isalpha(c) != 0; }) &&
+                    !IsNonFiniteSpelling(field);
+  return word ? line.FieldReal() : line.RealOf(field);
 }
 
 // The constant of a transform or constant vector as the label shows it (4 decimals, 14

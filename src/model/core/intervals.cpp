@@ -45,7 +45,9 @@ bool EndReads(std::string_view end) {
 }
 
 bool ItemReads(std::string_view item) {
-  if (item == "?") return true;
+  // An item still to be asked: an interactive replay asks the whole list again, an exact
+  // one hands it over as it stands.
+  if (item.find('?') != std::string_view::npos) return true;
   const size_t dash = item.find('-');
   if (dash == std::string_view::npos) return EndReads(item);
   const std::string_view before = item.substr(0, dash);

@@ -27,8 +27,8 @@ struct IntervalNode {
 // it begins with "from". Numbers that do not read count as 0, so [] gives [0, 0]. Never fails.
 void ParseClusterList(const std::string& text, IntervalNode*& list);
 // True when ParseClusterList reads every item of text as it is written: each item is empty,
-// "?" (a list still to be asked), an integer, or "a-b" whose ends are integers or empty, the
-// upper one "*" or the lower one "from". A number that does not read ("nan", "1.5", one
+// holds "?" (a list still to be asked), is an integer, or is "a-b" whose ends are integers or
+// empty, the upper one "*" or the lower one "from". A number that does not read ("nan", "1.5", one
 // past 32 bits) makes it false. Text without "[" holds no items and reads.
 bool IntervalListReads(std::string_view text);
 // True when lo <= v <= hi for some interval of the list (5-3 holds nothing).

@@ -137,6 +137,7 @@ TEST(LogFieldsTest, ANumberPastTheTypeOfItsFieldRefusesTheLine) {
   const Parse nested = [](MacroLine& l) { NestedLog a; return NestedLog::Parse(l, a); };
   const Parse varying = [](MacroLine& l) { VaryingLog a; return VaryingLog::Parse(l, a); };
   const Parse texts = [](MacroLine& l) { TextsLog a; return TextsLog::Parse(l, a); };
+  const Parse words = [](MacroLine& l) { WordsLog a; return WordsLog::Parse(l, a); };
   const struct {
     const char* line;
     Parse parse;
@@ -154,6 +155,22 @@ TEST(LogFieldsTest, ANumberPastTheTypeOfItsFieldRefusesTheLine) {
       {"V 1 VARYING 1 [5,-2147483649] (3)", varying},
       {"S 1 TEXTS (N) 3 1 2147483648 0.5 rest", texts},
       {"S 1 TEXTS (N) 3 1 2 1e309 rest", texts},
+      // A word, a real where an integer stands, a number glued to punctuation, a flag that
+      // is neither on nor off, a constant replaced, a list item that is no number.
+      {"C 3 GROUPS 1 [2 x] [7,0.25] (12)", groups},
+      {"C 3 GROUPS 1 [2 4.5] [7,0.25] (12)", groups},
+      {"C 3 GROUPS 1 [2 4] [7,0.25] (nan)", groups},
+      {"C 3 GROUPS 1 [2 4] [7,-nan] (12)", groups},
+      {"N 1 PLAIN 1e308 Infinite [1] (2)", plain},
+      {"N 1 PLAIN 1.5, (4) [1] (6)", plain},
+      {"N 1 PLAIN 2 3 [2] (6)", plain},
+      {"N 1 PLAIN 2 3 [-1] (6)", plain},
+      {"S 1 TEXTS (N) 3 1 3, 0.5 rest", texts},
+      {"N 5 WORDS TRUE 1 [1-3,6] 7 -4 [-0.50, 1.50] (9)", words},
+      {"N 5 WORDS TRUE 2 [1-3,6] 0 -4 [-0.50, 1.50] (9)", words},
+      {"N 5 WORDS TRUE 1 [1-nan] 0 -4 [-0.50, 1.50] (9)", words},
+      {"N 5 WORDS TRUE 1 [1,1e400] 0 -4 [-0.50, 1.50] (9)", words},
+      {"N 5 WORDS TRUE 1 [2.5-*] 0 -4 [-0.50, 1.50] (9)", words},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.line);
@@ -167,9 +184,8 @@ TEST(LogFieldsTest, ANumberPastTheTypeOfItsFieldRefusesTheLine) {
   }
   EXPECT_EQ(Parsed<GroupsLog>("C 3 GROUPS 2147483647 [2 4] [7,-1.7976931348623157e308] (12)"),
             (GroupsLog{3, 2147483647, 2, 4, 7, -1.7976931348623157e308, 12}));
-  EXPECT_EQ(Parsed<GroupsLog>("C 3 GROUPS 1 [2 x] [7,1e-400] (12)"), (GroupsLog{3, 1, 2, 0, 7, 0, 12}));
+  EXPECT_EQ(Parsed<GroupsLog>("C 3 GROUPS 1 [2 4] [7,1e-400] (12)"), (GroupsLog{3, 1, 2, 4, 7, 0, 12}));
   EXPECT_EQ(Parsed<NestedLog>("N 1 NESTED 1 [3,255,0.5]").run.mode, 255);
-  EXPECT_EQ(Parsed<PlainLog>("N 1 PLAIN 1e308 Infinite [1] (2)").r, 1e308);
 }
 
 TEST(LogFieldsTest, GroupsHoldTheirValuesWithoutBlanksInsideAndTheirOwnSeparator) {
@@ -193,17 +209,17 @@ TEST(LogFieldsTest, WordsFlagsListsAndSkippedConstants) {
   EXPECT_EQ(Parsed<WordsLog>(b.Format()), b);
 }
 
-TEST(LogFieldsTest, SignsAreReadOnlyWhereTheFieldKeepsThem) {
-  // "-" delimits the tokens of plain integers and unsigned reals.
+TEST(LogFieldsTest, EveryNumberKeepsItsSign) {
   const GroupsLog g = Parsed<GroupsLog>("C 3 GROUPS 1 [-2 4] [7,-0.5] (12)");
-  EXPECT_EQ(g.a, 2);
+  EXPECT_EQ(g.a, -2);
   EXPECT_EQ(g.x, -0.5);
-  const WordsLog w = Parsed<WordsLog>("N 5 WORDS yes 2 [1] 0 -4 [-1, -2] (9)");
+  const WordsLog w = Parsed<WordsLog>("N 5 WORDS yes 0 [1,from-3,4-*,?] 0 -4 [-1, -2] (9)");
   EXPECT_FALSE(w.truth);  // only TRUE is true
-  EXPECT_FALSE(w.flag);   // only 1 is set
+  EXPECT_FALSE(w.flag);
+  EXPECT_EQ(w.list, "[1,from-3,4-*,?]");
   EXPECT_EQ(w.k, -4);
   EXPECT_EQ(w.p, -1.0);
-  EXPECT_EQ(w.q, 2.0);
+  EXPECT_EQ(w.q, -2.0);
 }
 
 TEST(LogFieldsTest, AShortLineReadsItsMissingFieldsAsZeroAndMoreIsIgnored) {
@@ -231,14 +247,14 @@ TEST(LogFieldsTest, WordsAndFieldIntegersReadWhatTheirTokensHold) {
       // A plain word loses its sign, a signed one keeps it.
       {"S 2 TEXTS (-5) -1.5 1 7 -2 x", {2, "5", "-1.5", true, 7, -2.0, "x"}},
       // Only the first word is true; field numbers run to the next blank.
-      {"S 2 TEXTS (5) 1.5 01 3, 0.5, x", {2, "5", "1.5", false, 0, 0.0, "x"}},
+      {"S 2 TEXTS (5) 1.5 01 3 0.5 x", {2, "5", "1.5", false, 3, 0.5, "x"}},
       {"S 2 TEXTS (5) 1.5 1 -3 1e-3   x  y ", {2, "5", "1.5", true, -3, 0.001, "x  y "}},
       {"S 2 TEXTS (5)", {2, "5", "", false, 0, 0.0, ""}},
   };
   for (const Case& c : cases) EXPECT_EQ(Parsed<TextsLog>(c.line), c.read) << c.line;
 }
 
-TEST(LogFieldsTest, PlainRealsRunToTheNextBlankAndAFlagIsSetByAnyNumberButZero) {
+TEST(LogFieldsTest, PlainRealsRunToTheNextBlankAndAFlagIsOnOrOff) {
   const PlainLog a{3, -1.5, 0.25, true, 6};
   EXPECT_EQ(a.Format(), "N 3 PLAIN -1.50 2.5e-01 [1] (6)");
   EXPECT_EQ(Parsed<PlainLog>(a.Format()), a);
@@ -250,12 +266,10 @@ TEST(LogFieldsTest, PlainRealsRunToTheNextBlankAndAFlagIsSetByAnyNumberButZero) 
     PlainLog read;
   };
   const Case cases[] = {
-      // Signs and exponents stay whole; only 0 clears the flag.
-      {"N 3 PLAIN -2 1E-3 [2] (6)", {3, -2.0, 0.001, true, 6}},
-      {"N 3 PLAIN +.5 -0 [-1] (6)", {3, 0.5, 0.0, true, 6}},
+      // Signs and exponents stay whole.
+      {"N 3 PLAIN -2 1E-3 [1] (6)", {3, -2.0, 0.001, true, 6}},
+      {"N 3 PLAIN +.5 -0 [1] (6)", {3, 0.5, 0.0, true, 6}},
       {"N 3 PLAIN 2 3 [0] (6)", {3, 2.0, 3.0, false, 6}},
-      // Punctuation glued to a real makes it no number.
-      {"N 3 PLAIN 1.5, (4) [1] (6)", {3, 0.0, 0.0, true, 6}},
       {"N 3 PLAIN 2", {3, 2.0, 0.0, false, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(Parsed<PlainLog>(c.line), c.read) << c.line;
