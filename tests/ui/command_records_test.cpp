@@ -1091,9 +1091,10 @@ INSTANTIATE_TEST_SUITE_P(EveryRecord, MenuRunTest, ::testing::ValuesIn(WalkedRec
 // ---------------------------------------------------------------- every number of a line
 // Every number that a logged line holds, replaced by a value that no dialog gives: the
 // replay refuses the line with "Error in line: ", or runs it and logs the value it was
-// given. A number past its type (NaN, an infinity, 1e400, one past 32 bits) is always
-// refused; a negative number, 257 and a real may be a value its field takes, but then the
-// line that ran logs it as it stood, never another value in its place. Two fields take
+// given. A number past every type (NaN, an infinity, 1e400) is always refused; one past 32
+// bits, a negative number, 257 and a real may be a value its field takes (a real field takes
+// them all), but then the line that ran logs it as it stood, never another value in its
+// place, so that one past 32 bits is refused by every integer field. Two fields take
 // them as their rows say: an object number not above those a macro found asks which object
 // is meant ("Possible parameters:"), and one that names no object ends the run without a
 // message of its own; the size " (n)" that ends a line is the size of what the command
@@ -1103,7 +1104,7 @@ struct HostileValue {
   bool alwaysRefused;
 };
 constexpr HostileValue kHostileValues[] = {{"nan", true}, {"inf", true},  {"1e400", true},
-                                           {"2147483648", true}, {"-1", false},
+                                           {"2147483648", false}, {"-1", false},
                                            {"257", false}, {"1.5", false}};
 
 // The numbers of a line after its keyword, outside quotes: where each begins and ends.
