@@ -62,14 +62,17 @@ std::string CpmLog::Format() const {
          (useValues ? "L" : "1") + (criticalOnly ? " S " : " D ") + "(" + IntStr(dimension) + ")";
 }
 
+// The first word is "L" (line values) or "1" (every line 1); any other refuses the line.
 // The second word is optional: without it the next token is the dimension.
 bool CpmLog::Parse(MacroLine& line, CpmLog& out) {
   out.result = line.RecordedNumber();
   out.network = line.Int();
-  out.useValues = line.Token() == "L";
-  const std::string word = line.Token();
+  const std::string use = line.TokenKeepMinus();
+  if (use != "L" && use != "1") line.RefuseUnfitValue();
+  out.useValues = use == "L";
+  const std::string word = line.TokenKeepMinus();
   out.criticalOnly = word == "S";
-  out.dimension = word == "S" || word == "D" ? line.Int() : ValInt(word);
+  out.dimension = word == "S" || word == "D" ? line.Int() : line.IntOf(word);
   return true;
 }
 
@@ -365,6 +368,11 @@ constexpr LogObject<MainPathLog> kMainPathClusterObjects[] = {{'N', &MainPathLog
 
 bool RunMainPath(const MainPathLog& a, MacroLine& line) {
   const std::string& k = a.keyword;
+  // A tolerance that the dialogs would not take refuses the line.
+  if (a.HasTolerance() &&
+      !LineValuesWithin(line, {a.tolerance}, RealRange{0.0, 1.0},
+                        "Tolerance must be a real number between 0 and 1"))
+    return false;
   if (k == MainPathLog::kGlobalKeyword) {
     if (CriticalPathMethod({.useValues = true, .criticalOnly = true, .mark = a.mark,
                             .cpmMode = false}))
