@@ -1091,15 +1091,16 @@ INSTANTIATE_TEST_SUITE_P(EveryRecord, MenuRunTest, ::testing::ValuesIn(WalkedRec
 // ---------------------------------------------------------------- every number of a line
 // Every number that a logged line holds, replaced by a value that no dialog gives: the
 // replay refuses the line with "Error in line: ", or runs it and logs the value it was
-// given. A number past its type (NaN, an infinity, 1e400, one past 32 bits) is always
-// refused; a negative number, 257 and a real may be a value its field takes, but then the
-// line that ran logs it as it stood, never another value in its place.
+// given. A number past its type (NaN, an infinity, 1e400) is always refused; one past 32
+// bits, a negative number, 257 and a real may be a value its field takes (a real field
+// takes 2147483648), but then the line that ran logs it as it stood, never another value in
+// its place.
 struct HostileValue {
   const char* text;
   bool alwaysRefused;
 };
 constexpr HostileValue kHostileValues[] = {{"nan", true},  {"inf", true},     {"1e400", true},
-                                           {"-nan", true}, {"2147483648", true},
+                                           {"-nan", true}, {"2147483648", false},
                                            {"-1", false},  {"257", false},    {"1.5", false}};
 
 // The numbers of a line after its keyword, outside quotes: where each begins and ends.
@@ -1212,13 +1213,16 @@ TEST_P(LineValuesTest, EveryNumberIsRefusedOrLoggedAsItRan) {
     const auto numbers = LineNumbers(recorded);
     for (size_t index = 0; index < numbers.size(); ++index) {
       const auto [from, to] = numbers[index];
+      // The " (n)" that ends a line is the size of what the command made, which the line
+      // that ran logs whatever the replayed line said.
+      const bool size = from > 0 && recorded[from - 1] == '(' && recorded.substr(to) == ")";
       for (const HostileValue& v : kHostileValues) {
         const std::string line =
             recorded.substr(0, from) + v.text + recorded.substr(to);
         const std::string outcome = Outcome(r, log, at, line, index);
         if (outcome == "refused") continue;
         if (v.alwaysRefused || outcome.rfind("logged ", 0) != 0 ||
-            !SameNumber(outcome.substr(7), v.text))
+            (!size && !SameNumber(outcome.substr(7), v.text)))
           ADD_FAILURE() << line << "\n  " << outcome;
       }
     }
