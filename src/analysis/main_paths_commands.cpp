@@ -301,18 +301,21 @@ bool AskGlobalCluster(CommandRun&) {
   return GlobalMainPathThroughCluster(MarkOption()) || FailNotAcyclic();
 }
 
-// The warnings of the key-route result codes; false for every code but Ok.
-bool KeyRouteResult(KeyRouteCheck code, const std::string& typed) {
+// The warnings of the key-route result codes; false for every code but Ok. Ranks that do
+// not fit, from a replayed line, name the line after the warning.
+bool KeyRouteResult(KeyRouteCheck code, const std::string& typed,
+                    const MacroLine* replayed = nullptr) {
+  const auto refuse = [replayed](const std::string& why) {
+    return replayed ? RefuseLineValue(*replayed, why) : WarnAndFail(why);
+  };
   switch (code) {
     case KeyRouteCheck::Ok: return true;
     case KeyRouteCheck::NotAcyclic: ShowWarning(kNotAcyclic); break;
     case KeyRouteCheck::RankTooLarge:
-      ShowWarning("Sequential number of route larger than number of arcs.");
-      break;
+      return refuse("Sequential number of route larger than number of arcs.");
     case KeyRouteCheck::RankZero:
-      ShowWarning(typed + "\n is not a valid input.\n Routes or intervals of routes should be "
-                          "delimited with one space or one comma.");
-      break;
+      return refuse(typed + "\n is not a valid input.\n Routes or intervals of routes should be "
+                            "delimited with one space or one comma.");
   }
   return false;
 }
@@ -390,9 +393,9 @@ bool RunMainPath(const MainPathLog& a, MacroLine& line) {
   if (k == MainPathLog::kGlobalClusterKeyword)
     return GlobalMainPathThroughCluster(a.mark) || FailNotAcyclic();
   if (k == MainPathLog::kLocalKeyRouteKeyword)
-    return KeyRouteResult(KeyRouteLocalMainPath(a.list, a.mark, a.tolerance), a.list);
+    return KeyRouteResult(KeyRouteLocalMainPath(a.list, a.mark, a.tolerance), a.list, &line);
   if (k == MainPathLog::kGlobalKeyRouteKeyword)
-    return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list);
+    return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list, &line);
   return UnknownCommand(line);
 }
 
