@@ -207,13 +207,17 @@ bool AskLaplace(CommandRun& run) {
   return LaplacianCentrality(direction);
 }
 
-bool RunCloseness(const MeasureLog& a) {
+// The direction of a line is one the Input/Output/All items offer; any other refuses it.
+bool RunCloseness(const MeasureLog& a, MacroLine& line) {
+  if (!LineDirectionOffered(line, a.Arg(0))) return false;
   return ClosenessCentrality(Direction(a.Arg(0)));
 }
-bool RunProximity(const MeasureLog& a) {
+bool RunProximity(const MeasureLog& a, MacroLine& line) {
+  if (!LineDirectionOffered(line, a.Arg(1))) return false;
   return ProximityPrestige(Direction(a.Arg(1)), a.Arg(0));
 }
-bool RunLaplace(const MeasureLog& a) {
+bool RunLaplace(const MeasureLog& a, MacroLine& line) {
+  if (!LineDirectionOffered(line, a.Arg(0))) return false;
   const uint8_t direction = Direction(a.Arg(0));
   LineDirection = direction;
   return LaplacianCentrality(direction);

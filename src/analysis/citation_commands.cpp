@@ -61,7 +61,7 @@ struct CitationLog {
   static constexpr auto kFields =
       LogFields(fields::StartKeyword('V', &CitationLog::result, &CitationLog::keyword),
                 fields::Int(&CitationLog::network), fields::Int(&CitationLog::code),
-                fields::Int(&CitationLog::copy), fields::Dim(&CitationLog::dimension));
+                fields::Int(&CitationLog::copy, 0, 1), fields::Dim(&CitationLog::dimension));
   OMREX_LOG_FIELDS(CitationLog);
   static std::vector<CitationLog> Samples();
 };
@@ -88,8 +88,8 @@ bool AskCitation(CommandRun& run) {
 }
 
 // CITSPC, CITSPLC and CITSPNP: the method is the keyword's (whatever number other logs give
-// it), the normalisation and the copy are read from the line. A normalisation that no item
-// offers refuses the line, and the run goes on.
+// it), the normalisation and the copy are read from the line. A normalisation or a
+// new-network answer (0, 1) that no item offers refuses the line, and the run goes on.
 bool ReplayCitation(MacroLine& line, const MacroSlotOffsets& o) {
   CitationLog a;
   CitationLog::Parse(line, a);

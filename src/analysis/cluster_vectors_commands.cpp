@@ -38,7 +38,7 @@ struct ShrinkVectorLog {
   static constexpr auto kFields =
       LogFields(fields::Start('V', &ShrinkVectorLog::result), fields::Int(&ShrinkVectorLog::vector),
                 fields::Int(&ShrinkVectorLog::partition), fields::Open('[', ","),
-                fields::SignedInt(&ShrinkVectorLog::keep), fields::Int(&ShrinkVectorLog::kind),
+                fields::SignedInt(&ShrinkVectorLog::keep), fields::Int(&ShrinkVectorLog::kind, 1, 5),
                 fields::Close(']'), fields::Dim(&ShrinkVectorLog::dimension));
   OMREX_LOG_FIELDS(ShrinkVectorLog);
   static std::vector<ShrinkVectorLog> Samples() {
@@ -242,9 +242,9 @@ bool AskCount(CommandRun&) {
 // ---------------------------------------------------------------- replay
 
 // Their refusal of a partition and a vector of different dimensions ends the run; a
-// method that no item offers refuses the line, and the run goes on.
-bool RunShrink(const ShrinkVectorLog& a, MacroLine& line) {
-  if (a.kind < 1 || a.kind > 5) return RefuseLineValue(line);
+// method that no item offers (Sum 1 .. Median 5) refuses the line as it is read, and the run
+// goes on.
+bool RunShrink(const ShrinkVectorLog& a) {
   return ShrinkVector(a.keep, static_cast<ShrinkKind>(a.kind)) || EndLine();
 }
 

@@ -24,7 +24,7 @@ struct ComponentsLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('C', &ComponentsLog::result), fields::Int(&ComponentsLog::network),
-                fields::Open('['), fields::Int(&ComponentsLog::kind), fields::Close(']'),
+                fields::Open('['), fields::Int(&ComponentsLog::kind, 1, 2), fields::Close(']'),
                 fields::Open('['), fields::Int(&ComponentsLog::minSize), fields::Close(']'),
                 fields::Dim(&ComponentsLog::dimension));
   OMREX_LOG_FIELDS(ComponentsLog);

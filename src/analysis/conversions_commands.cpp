@@ -300,11 +300,34 @@ bool AskStep(CommandRun&) {
 
 // ---------------------------------------------------------------- replay
 
-bool RunThresholds(const VectorThresholdsLog& a) {
-  return VectorToPartitionByThresholds(a.list);
+// The list of a replayed line reads whole, as the command reads it: "#" and an integer
+// count, or dividing values that are all finite reals. Any other refuses the line, in the
+// words of the command's own warning where it has one.
+bool RunThresholds(const VectorThresholdsLog& a, MacroLine& line) {
+  const std::string& list = a.list;
+  size_t pos = 1;
+  if (!list.empty() && list[0] == '#') {
+    pos = 2;
+    std::string token, more;
+    NextToken(list, pos, token);
+    NextToken(list, pos, more);
+    int32_t k = 0;
+    if (!TryValInt(token, k) || !more.empty())
+      return RefuseLineValue(line, "Input number of clusters after #.");
+  } else {
+    for (std::string_view field;;) {
+      NextFieldNum(list, pos, field);
+      if (field.empty() && pos > list.size()) break;
+      double t = 0;
+      if (!TryValDouble(field, t) || !std::isfinite(t)) return RefuseLineValue(line);
+    }
+  }
+  return VectorToPartitionByThresholds(list);
 }
 
-bool RunStep(const VectorStepLog& a) {
+// A step that the dialog would not take refuses the line, in its words.
+bool RunStep(const VectorStepLog& a, MacroLine& line) {
+  if (!(a.step > 0)) return RefuseLineValue(line, "Input Step (>0).");
   return VectorToPartitionByStep(a.first, a.step);
 }
 

@@ -28,7 +28,7 @@ struct GetCoordLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('V', &GetCoordLog::result), fields::Int(&GetCoordLog::network),
-                fields::Open('['), fields::Int(&GetCoordLog::which), fields::Close(']'),
+                fields::Open('['), fields::Int(&GetCoordLog::which, 1, 3), fields::Close(']'),
                 fields::Dim(&GetCoordLog::dimension));
   OMREX_LOG_FIELDS(GetCoordLog);
   static std::vector<GetCoordLog> Samples();
@@ -66,8 +66,8 @@ struct PutCoordLog {
 
   static constexpr auto kFields = LogFields(
       fields::Start('N', &PutCoordLog::result), fields::Int(&PutCoordLog::vector),
-      fields::Int(&PutCoordLog::source), fields::Open('[', ","), fields::Int(&PutCoordLog::mode),
-      fields::Int(&PutCoordLog::copy), fields::Close(']'), fields::Dim(&PutCoordLog::dimension));
+      fields::Int(&PutCoordLog::source), fields::Open('[', ","), fields::Int(&PutCoordLog::mode, 1, 7),
+      fields::Int(&PutCoordLog::copy, 0, 1), fields::Close(']'), fields::Dim(&PutCoordLog::dimension));
   OMREX_LOG_FIELDS(PutCoordLog);
   static std::vector<PutCoordLog> Samples();
   static constexpr LogObject<PutCoordLog> kObjects[] = {
@@ -107,8 +107,9 @@ bool AskGet(CommandRun& run) {
   return GetCoordinate(run.item == "x1" ? 1 : run.item == "y1" ? 2 : 3);
 }
 
+// The axis (x 1, y 2, z 3), the placing (the six items, the angle fitted to [0-360] 7) and
+// the new-network answer are what the items offer: a line with another refuses as it is read.
 bool RunGet(const GetCoordLog& a) {
-  if (a.which < 1 || a.which > 3) return WarnAndFail("Cannot execute operation.");
   return GetCoordinate(a.which);
 }
 

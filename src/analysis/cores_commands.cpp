@@ -63,7 +63,7 @@ struct GeneralizedCoreLog {
   int32_t result = 0, network = 0, code = 3, dimension = 0;
   static constexpr auto kFields = LogFields(
       fields::Start('V', &GeneralizedCoreLog::result), fields::Int(&GeneralizedCoreLog::network),
-      fields::Int(&GeneralizedCoreLog::code), fields::Dim(&GeneralizedCoreLog::dimension));
+      fields::Int(&GeneralizedCoreLog::code, 1, 12), fields::Dim(&GeneralizedCoreLog::dimension));
   OMREX_LOG_FIELDS(GeneralizedCoreLog);
   static std::vector<GeneralizedCoreLog> Samples() { return {{1, 1, 3, 34}, {5, 2, 12, 100}}; }
   static constexpr LogObject<GeneralizedCoreLog> kObjects[] = {{'N', &GeneralizedCoreLog::network}};
@@ -75,7 +75,7 @@ struct CoreLog {
   int32_t result = 0, network = 0, mode = 2, dimension = 0;
   static constexpr auto kFields = LogFields(
       fields::Start('C', &CoreLog::result), fields::Int(&CoreLog::network), fields::Open('['),
-      fields::Int(&CoreLog::mode), fields::Close(']'), fields::Dim(&CoreLog::dimension));
+      fields::Direction(&CoreLog::mode), fields::Close(']'), fields::Dim(&CoreLog::dimension));
   OMREX_LOG_FIELDS(CoreLog);
   static std::vector<CoreLog> Samples() { return {{1, 1, 2, 34}, {4, 2, 0, 7}}; }
   static constexpr LogObject<CoreLog> kObjects[] = {{'N', &CoreLog::network}};
@@ -142,13 +142,16 @@ bool CorePartition(uint8_t mode) {
   return true;
 }
 
-bool ValuedCorePartition(const ValuedCoreParams& p) {
+bool ValuedCorePartition(const ValuedCoreParams& p, const MacroLine* replayed) {
+  const auto refuse = [replayed](const std::string& why) {
+    return replayed ? RefuseLineValue(*replayed, why) : WarnAndFail(why);
+  };
   const net1* N = CurrentNetwork;
   if (!N) return false;
   const vec* V = p.fromVector ? CurrentVector : nullptr;
   if (p.fromVector && !IncreasingThresholds(V))
     return WarnAndFail("Thresholds in vector must be increasing numbers.");
-  if (!p.fromVector && !(p.step > 0)) return WarnAndFail("Input Step (>0).");
+  if (!p.fromVector && !(p.step > 0)) return refuse("Input Step (>0).");
   const int32_t n = N->dimen;
   const uint8_t mode = p.mode;
   BeginReport("Valued Core Partition");
@@ -178,7 +181,7 @@ bool ValuedCorePartition(const ValuedCoreParams& p) {
   }
   if (r.stepLost) {
     EndReport();
-    return WarnAndFail("Step too small for threshold " + RealStr(r.lostAt, 0, 3) + ".");
+    return refuse("Step too small for threshold " + RealStr(r.lostAt, 0, 3) + ".");
   }
   if (r.above > 0)
     ReportLine("    " + IntStrW(V->dimen, 9) + "   " + IntStrW(r.above, 9) + "     more than " +
@@ -306,7 +309,9 @@ bool ReplayValuedCore(MacroLine& line, const MacroSlotOffsets& o) {
   if (!LineDirectionOffered(line, a.mode)) return false;
   const auto mode = static_cast<uint8_t>(a.mode);
   LineDirection = mode;
-  return ValuedCorePartition({.fromVector = a.fromVector, .useMax = a.useMax, .first = a.first, .step = a.step, .mode = mode});
+  return ValuedCorePartition(
+      {.fromVector = a.fromVector, .useMax = a.useMax, .first = a.first, .step = a.step, .mode = mode},
+      &line);
 }
 
 constexpr std::string_view kCoreItems[] = {"Input1", "Output2", "All2"};

@@ -16,8 +16,10 @@ bool CorePartition(uint8_t mode);
 
 // Valued Core in direction p.mode: thresholds p.first, p.first + p.step, ... (or the
 // components of the current vector when p.fromVector). False (nothing made) when the step
-// is not above 0, or the thresholds of the vector do not increase.
-bool ValuedCorePartition(const ValuedCoreParams& p);
+// is not above 0, when it is too small to move the threshold on, or the thresholds of the
+// vector do not increase. A replayed line whose thresholds are refused so is named after
+// the warning ("Error in line: ").
+bool ValuedCorePartition(const ValuedCoreParams& p, const MacroLine* replayed = nullptr);
 
 // Network > Create Vector > Generalized Core: a new vector of the generalized core numbers
 // of the vertex function code, the PCORE log line. False for a code outside 1..12.

@@ -28,7 +28,7 @@ struct DegreeLog {
 
   static constexpr auto kFields =
       LogFields(fields::Head(&DegreeLog::letter, &DegreeLog::result, &DegreeLog::keyword),
-                fields::Int(&DegreeLog::network), fields::Open('['), fields::Int(&DegreeLog::mode),
+                fields::Int(&DegreeLog::network), fields::Open('['), fields::Direction(&DegreeLog::mode),
                 fields::Close(']'), fields::Dim(&DegreeLog::dimension));
   OMREX_LOG_FIELDS(DegreeLog);
   static std::vector<DegreeLog> Samples() {
@@ -50,7 +50,7 @@ struct NeighbourClusterLog {
   static constexpr auto kFields = LogFields(
       fields::Start('V', &NeighbourClusterLog::result), fields::Int(&NeighbourClusterLog::network),
       fields::Int(&NeighbourClusterLog::partition), fields::Int(&NeighbourClusterLog::cluster),
-      fields::Open('['), fields::Int(&NeighbourClusterLog::direction), fields::Close(']'),
+      fields::Open('['), fields::Direction(&NeighbourClusterLog::direction), fields::Close(']'),
       fields::Dim(&NeighbourClusterLog::dimension));
   OMREX_LOG_FIELDS(NeighbourClusterLog);
   static std::vector<NeighbourClusterLog> Samples() {

@@ -23,6 +23,7 @@ namespace omrex {
 namespace {
 
 constexpr const char* kBadVertex = "Input Vertex Number or (part of) Vertex Label.";
+constexpr const char* kBadLimit = "Input Maximum Distance (0: No limit).";
 
 // "C r NEIG N [v,limit,direction] (n)".
 struct NeighboursLog {
@@ -163,7 +164,7 @@ bool AskKNeighbours(CommandRun& run) {
     }
     values[0] = label.empty() ? IntStr(vertex) : label;
     if (!TryValInt(values[1], limit) || limit < 0) {
-      ShowWarning("Input Maximum Distance (0: No limit).");
+      ShowWarning(kBadLimit);
       continue;
     }
     break;
@@ -196,11 +197,10 @@ bool ReplayNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
   if (!LineDirectionOffered(line, a.direction)) return false;
   LineDirection = static_cast<uint8_t>(a.direction);
   if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return EndLine();
-  // The line names one vertex; 0 (the cluster form's) is not one.
-  if (a.vertex < 1) {
-    ShowWarning(kBadVertex);
-    return true;
-  }
+  // The line names one vertex of the network (0, the cluster form's, is not one) and a
+  // distance the dialog takes.
+  if (a.vertex < 1 || a.vertex > CurrentNetwork->dimen) return RefuseLineValue(line, kBadVertex);
+  if (a.limit < 0) return RefuseLineValue(line, kBadLimit);
   return KNeighbours(a.vertex, a.limit, false, static_cast<uint8_t>(a.direction));
 }
 
@@ -290,7 +290,9 @@ bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors, uint8_t mode) {
   const net1* N = CurrentNetwork;
   if (!UsableNetwork(N)) return false;
   const int32_t n = N->dimen;
-  if (maxDistance < 0) maxDistance = 0;  // no limit, as 0 says it
+  // A limit below 0 means no limit, as 0 does; the log keeps the limit that was given.
+  const int32_t givenLimit = maxDistance;
+  if (maxDistance < 0) maxDistance = 0;
   if (v >= 1 && v > n) return WarnAndFail(kBadVertex);
   const skupina* S = CurrentCluster;
   if (v < 1) {
@@ -313,7 +315,7 @@ bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors, uint8_t mode) {
     clu1* P = NewPartition(PartitionList, CurrentPartition, n, true);
     BreadthFirstDistances(*index, v, mode, maxDistance, P->p);
     P->vsebina = label(P->oznaka_tabele, v);
-    WriteSessionLog(NeighboursLog{P->oznaka_tabele, N->oznaka_tabele, v, maxDistance, mode, n}.Format());
+    WriteSessionLog(NeighboursLog{P->oznaka_tabele, N->oznaka_tabele, v, givenLimit, mode, n}.Format());
     EndReport();
     return true;
   }
@@ -342,7 +344,7 @@ bool KNeighbours(int32_t v, int32_t maxDistance, bool asVectors, uint8_t mode) {
                  "% finished. Time spent: " + ElapsedTimeText(NowSeconds() - start).substr(0, 50));
   });
   WriteSessionLog(ClusterNeighboursLog{asVectors ? 'V' : 'C', last, N->oznaka_tabele,
-                                       S->oznaka_tabele, maxDistance, mode, n}
+                                       S->oznaka_tabele, givenLimit, mode, n}
                       .Format());
   EndReport();
   return true;

@@ -31,7 +31,7 @@ struct FlowLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('V', &FlowLog::result), fields::Int(&FlowLog::network),
-                fields::Int(&FlowLog::copy), fields::Dim(&FlowLog::dimension));
+                fields::Int(&FlowLog::copy, 0, 1), fields::Dim(&FlowLog::dimension));
   OMREX_LOG_FIELDS(FlowLog);
   static std::vector<FlowLog> Samples();
   static constexpr LogObject<FlowLog> kObjects[] = {{'N', &FlowLog::network}};

@@ -143,6 +143,10 @@ bool ReplayPairFlow(MacroLine& line, const MacroSlotOffsets& o) {
     a.from = ends.from;
     a.to = ends.to;
   }
+  // Vertices that the dialog would not take refuse the line.
+  const int32_t n = CurrentNetwork->dimen;
+  if (a.from < 1 || a.from > n) return RefuseLineValue(line, kInitialVertex);
+  if (a.to < 1 || a.to > n || a.to == a.from) return RefuseLineValue(line, kTerminalVertex);
   return MaximumFlowBetween(a.from, a.to, a.identify, a.linesMode);
 }
 

@@ -225,11 +225,27 @@ bool AskImportantVertices(CommandRun&) {
   return true;
 }
 
-bool RunHubsAuthorities(const MeasureLog& a) {
+// The counts, the loops and the decimal places of a replayed line are those the dialogs
+// take; any other refuses the line, in the dialog's words.
+bool RunHubsAuthorities(const MeasureLog& a, MacroLine& line) {
+  const int32_t n = CurrentNetwork->dimen;
+  if (a.Arg(0) < 1 || a.Arg(0) > n) return RefuseLineValue(line, RangeWarning("Hubs", n));
+  if (a.Arg(1) < 1 || a.Arg(1) > n)
+    return RefuseLineValue(line, RangeWarning("Authorities", n));
+  if (a.Arg(3) != 0 && a.Arg(3) != 1)
+    return RefuseLineValue(line, "0: Use original network as it is; 1: Add loops to all vertices.");
+  if (a.Arg(2) < 1 || a.Arg(2) > 10) return RefuseLineValue(line, kDecimalsWarning);
   return HubsAuthorities(a.Arg(0), a.Arg(1), a.Arg(2), a.Arg(3));
 }
 
-bool RunImportantVertices(const MeasureLog& a) {
+bool RunImportantVertices(const MeasureLog& a, MacroLine& line) {
+  const int32_t n = CurrentNetwork->dimen, f = CurrentNetwork->dimen2;
+  if (f <= 0 || f >= n) return ImportantVertices2Mode(0, 0, 0);  // not 2-mode: its warning
+  if (a.Arg(0) < 1 || a.Arg(0) > f)
+    return RefuseLineValue(line, RangeWarning("Important Vertices from the First Mode", f));
+  if (a.Arg(1) < 1 || a.Arg(1) > n - f)
+    return RefuseLineValue(line, RangeWarning("Important Vertices from the Second Mode", n - f));
+  if (a.Arg(2) < 1 || a.Arg(2) > 10) return RefuseLineValue(line, kDecimalsWarning);
   return ImportantVertices2Mode(a.Arg(0), a.Arg(1), a.Arg(2));
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -258,8 +259,13 @@ constexpr std::string_view kGeneralConstants[] = {
 
 bool AskGeneral(CommandRun&) { return InfoNetwork(0, AskHighLow); }
 
-bool RunGeneral(const NetworkInfoLog& a) {
-  return InfoNetwork(Arg(a, 0), Arg(a, 1));
+// The dialog gives a first listed rank of at least 1 and a count at least as large; a line
+// with other values refuses (a rank as large as the asking mark would open the dialog).
+bool RunGeneral(const NetworkInfoLog& a, MacroLine& line) {
+  const int32_t k = Arg(a, 0), start = Arg(a, 1);
+  if (start < 1 || start >= AskHighLow || (k != 0 && std::abs(static_cast<int64_t>(k)) < start))
+    return RefuseLineValue(line);
+  return InfoNetwork(k, start);
 }
 
 // ---------------------------------------------------------------- Line Rank
@@ -275,8 +281,16 @@ bool AskLineRank(CommandRun& run) {
   return InfoLineRank({.from = ends.from, .to = ends.to});
 }
 
-bool RunLineRank(const NetworkInfoLog& a) {
-  return InfoLineRank({.from = Arg(a, 0), .to = Arg(a, 1)});
+// Vertices that the dialog would not take refuse the line, in its words.
+bool RunLineRank(const NetworkInfoLog& a, MacroLine& line) {
+  const int32_t n = CurrentNetwork->dimen, from = Arg(a, 0), to = Arg(a, 1);
+  if (from < 1 || from > n)
+    return RefuseLineValue(line, "Initial Vertex:\nInput Vertex Number or (part of) Vertex Label.");
+  if (to < 1 || to > n || to == from)
+    return RefuseLineValue(line,
+                           "Terminal Vertex:\nInput Vertex Number or (part of) Vertex Label.\n"
+                           "Initial and Terminal Vertices must be different.");
+  return InfoLineRank({.from = from, .to = to});
 }
 
 // ---------------------------------------------------------------- indices
@@ -298,7 +312,9 @@ constexpr std::string_view kRelationsConstants[] = {"Number of Relations"};
 // Multiple Relations Network > Info: all relations, the minimum total asked first.
 bool AskRelations(CommandRun&) { return MultipleRelationsInfo(-1); }
 
-bool RunRelations(const NetworkInfoLog& a) {
+// A minimum below 0 would ask for one: a replayed line that holds one is refused.
+bool RunRelations(const NetworkInfoLog& a, MacroLine& line) {
+  if (Arg(a, 0) < 0) return RefuseLineValue(line);
   return MultipleRelationsInfo(Arg(a, 0));
 }
 

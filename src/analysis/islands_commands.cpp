@@ -63,7 +63,7 @@ struct LineIslandsLog {
     out.network = line.Int();
     out.minSize = line.Int();
     out.maxSize = line.Int();
-    out.mode = line.Int();
+    out.mode = line.Choice({0, 1, 2});
     out.dimension = line.Int();
     return true;
   }
@@ -113,6 +113,21 @@ struct VertexIslandsLog {
 
 // The island-size dialog: minimum and maximum, pre-filled with the Tags of Islands1 and
 // LineWeights1 (remembered there), asked again until 1 <= min <= max <= n.
+// Why the island-size dialog refuses the sizes, in its words; empty when it takes them.
+std::string IslandSizesRefusal(int32_t minSize, int32_t maxSize, int32_t n) {
+  if (minSize < 1 || minSize > n) return "Input Minimum Size of Island [1.." + IntStr(n) + "].";
+  if (maxSize < minSize || maxSize > n)
+    return "Input Maximum Size of Island [" + IntStr(minSize) + ".." + IntStr(n) + "].";
+  return "";
+}
+
+// The sizes of a replayed line are those the dialog takes; others refuse the line.
+bool LineIslandSizesFit(const MacroLine& line, int32_t minSize, int32_t maxSize) {
+  const std::string why =
+      IslandSizesRefusal(minSize, maxSize, CurrentNetwork ? CurrentNetwork->dimen : 0);
+  return why.empty() || RefuseLineValue(line, why);
+}
+
 bool AskIslandSizes(const std::string& caption, int32_t& minSize, int32_t& maxSize) {
   const int32_t n = CurrentNetwork ? CurrentNetwork->dimen : 0;
   CommandMemoryModel& memory = CommandMemory();
@@ -120,11 +135,9 @@ bool AskIslandSizes(const std::string& caption, int32_t& minSize, int32_t& maxSi
   const bool ok = AskCheckedFields(
       caption, {"Minimum Size of Island", "Maximum Size of Island"}, values,
       [&](const std::vector<std::string>& v) -> std::string {
-        if (!TryValInt(v[0], minSize) || minSize < 1 || minSize > n)
-          return "Input Minimum Size of Island [1.." + IntStr(n) + "].";
-        if (!TryValInt(v[1], maxSize) || maxSize < minSize || maxSize > n)
-          return "Input Maximum Size of Island [" + IntStr(minSize) + ".." + IntStr(n) + "].";
-        return "";
+        if (!TryValInt(v[0], minSize)) minSize = 0;
+        if (!TryValInt(v[1], maxSize)) maxSize = 0;
+        return IslandSizesRefusal(minSize, maxSize, n);
       });
   if (!ok) return false;
   memory.SetTag("Islands1", minSize);
@@ -147,7 +160,8 @@ bool AskLineIslands(CommandRun& run) {
   return IslandsLineWeights(minSize, maxSize, run.item == "LineWeightsSimple1", mode);
 }
 
-bool RunLineIslands(const LineIslandsLog& a) {
+bool RunLineIslands(const LineIslandsLog& a, MacroLine& line) {
+  if (!LineIslandSizesFit(line, a.minSize, a.maxSize)) return false;
   return IslandsLineWeights(a.minSize, a.maxSize, a.simple, a.mode);
 }
 
@@ -157,7 +171,8 @@ bool AskVertexIslands(CommandRun& run) {
   return IslandsVertexWeights(minSize, maxSize, run.item == "VertexWeights21");
 }
 
-bool RunVertexIslands(const VertexIslandsLog& a) {
+bool RunVertexIslands(const VertexIslandsLog& a, MacroLine& line) {
+  if (!LineIslandSizesFit(line, a.minSize, a.maxSize)) return false;
   return IslandsVertexWeights(a.minSize, a.maxSize, a.simple);
 }
 

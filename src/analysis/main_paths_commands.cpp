@@ -62,14 +62,17 @@ std::string CpmLog::Format() const {
          (useValues ? "L" : "1") + (criticalOnly ? " S " : " D ") + "(" + IntStr(dimension) + ")";
 }
 
+// The first word is "L" (line values) or "1" (every line 1); any other refuses the line.
 // The second word is optional: without it the next token is the dimension.
 bool CpmLog::Parse(MacroLine& line, CpmLog& out) {
   out.result = line.RecordedNumber();
   out.network = line.Int();
-  out.useValues = line.Token() == "L";
-  const std::string word = line.Token();
+  const std::string use = line.TokenKeepMinus();
+  if (use != "L" && use != "1") line.RefuseUnfitValue();
+  out.useValues = use == "L";
+  const std::string word = line.TokenKeepMinus();
   out.criticalOnly = word == "S";
-  out.dimension = word == "S" || word == "D" ? line.Int() : ValInt(word);
+  out.dimension = word == "S" || word == "D" ? line.Int() : line.IntOf(word);
   return true;
 }
 
@@ -298,18 +301,21 @@ bool AskGlobalCluster(CommandRun&) {
   return GlobalMainPathThroughCluster(MarkOption()) || FailNotAcyclic();
 }
 
-// The warnings of the key-route result codes; false for every code but Ok.
-bool KeyRouteResult(KeyRouteCheck code, const std::string& typed) {
+// The warnings of the key-route result codes; false for every code but Ok. Ranks that do
+// not fit, from a replayed line, name the line after the warning.
+bool KeyRouteResult(KeyRouteCheck code, const std::string& typed,
+                    const MacroLine* replayed = nullptr) {
+  const auto refuse = [replayed](const std::string& why) {
+    return replayed ? RefuseLineValue(*replayed, why) : WarnAndFail(why);
+  };
   switch (code) {
     case KeyRouteCheck::Ok: return true;
     case KeyRouteCheck::NotAcyclic: ShowWarning(kNotAcyclic); break;
     case KeyRouteCheck::RankTooLarge:
-      ShowWarning("Sequential number of route larger than number of arcs.");
-      break;
+      return refuse("Sequential number of route larger than number of arcs.");
     case KeyRouteCheck::RankZero:
-      ShowWarning(typed + "\n is not a valid input.\n Routes or intervals of routes should be "
-                          "delimited with one space or one comma.");
-      break;
+      return refuse(typed + "\n is not a valid input.\n Routes or intervals of routes should be "
+                            "delimited with one space or one comma.");
   }
   return false;
 }
@@ -365,6 +371,11 @@ constexpr LogObject<MainPathLog> kMainPathClusterObjects[] = {{'N', &MainPathLog
 
 bool RunMainPath(const MainPathLog& a, MacroLine& line) {
   const std::string& k = a.keyword;
+  // A tolerance that the dialogs would not take refuses the line.
+  if (a.HasTolerance() &&
+      !LineValuesWithin(line, {a.tolerance}, RealRange{0.0, 1.0},
+                        "Tolerance must be a real number between 0 and 1"))
+    return false;
   if (k == MainPathLog::kGlobalKeyword) {
     if (CriticalPathMethod({.useValues = true, .criticalOnly = true, .mark = a.mark,
                             .cpmMode = false}))
@@ -382,9 +393,9 @@ bool RunMainPath(const MainPathLog& a, MacroLine& line) {
   if (k == MainPathLog::kGlobalClusterKeyword)
     return GlobalMainPathThroughCluster(a.mark) || FailNotAcyclic();
   if (k == MainPathLog::kLocalKeyRouteKeyword)
-    return KeyRouteResult(KeyRouteLocalMainPath(a.list, a.mark, a.tolerance), a.list);
+    return KeyRouteResult(KeyRouteLocalMainPath(a.list, a.mark, a.tolerance), a.list, &line);
   if (k == MainPathLog::kGlobalKeyRouteKeyword)
-    return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list);
+    return KeyRouteResult(KeyRouteGlobalMainPath(a.list, a.mark), a.list, &line);
   return UnknownCommand(line);
 }
 

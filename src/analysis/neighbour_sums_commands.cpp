@@ -49,7 +49,7 @@ struct VectorLog {
   static constexpr auto kFields =
       LogFields(fields::StartKeyword('V', &VectorLog::result, &VectorLog::keyword),
                 fields::Int(&VectorLog::network), fields::Int(&VectorLog::vector),
-                fields::Open('['), fields::Int(&VectorLog::direction), fields::Close(']'),
+                fields::Open('['), fields::Direction(&VectorLog::direction), fields::Close(']'),
                 fields::Bool(&VectorLog::includeVertex), fields::Dim(&VectorLog::dimension));
   OMREX_LOG_FIELDS(VectorLog);
   static std::vector<VectorLog> Samples();
@@ -71,7 +71,7 @@ struct LineLog {
 
   static constexpr auto kFields =
       LogFields(fields::StartKeyword('V', &LineLog::result, &LineLog::keyword),
-                fields::Int(&LineLog::network), fields::Open('['), fields::Int(&LineLog::direction),
+                fields::Int(&LineLog::network), fields::Open('['), fields::Direction(&LineLog::direction),
                 fields::Close(']'), fields::Dim(&LineLog::dimension));
   OMREX_LOG_FIELDS(LineLog);
   static std::vector<LineLog> Samples();

@@ -140,7 +140,7 @@ struct HarmonicLog {
   static constexpr auto kFields = LogFields(
       fields::Start('V', &HarmonicLog::result), fields::Int(&HarmonicLog::network),
       fields::Int(&HarmonicLog::vector), fields::Int(&HarmonicLog::permutation),
-      fields::Int(&HarmonicLog::partition), fields::Open('['), fields::Int(&HarmonicLog::direction),
+      fields::Int(&HarmonicLog::partition), fields::Open('['), fields::Direction(&HarmonicLog::direction),
       fields::Close(']'), fields::Bool(&HarmonicLog::once), fields::Bool(&HarmonicLog::atEnd),
       fields::Dim(&HarmonicLog::dimension));
   OMREX_LOG_FIELDS(HarmonicLog);
@@ -203,8 +203,10 @@ bool AskNetVec(CommandRun&) {
   return NetworkTimesVector(k);
 }
 
-bool RunNetVec(const NetVecLog& a) {
+bool RunNetVec(const NetVecLog& a, MacroLine& line) {
   if (!VectorFits()) return WarnAndFail(kCompatible);
+  // A 2-mode network is multiplied once: more repetitions would run as one.
+  if (CurrentNetwork->dimen2 > 0 && a.repetitions > 1) return RefuseLineValue(line);
   return NetworkTimesVector(a.repetitions);
 }
 

@@ -40,6 +40,10 @@ std::function<void(double)> ProgressLines() {
 
 std::string Dimension(int32_t n) { return " (" + IntStr(n) + ")"; }
 
+std::string StartRefusal(int32_t n) {
+  return "Starting vertex must be between 0 and " + IntStr(n) + ".";
+}
+
 // ---------------------------------------------------------------- log lines
 
 // "P r NUMB N [kind mode] (n)".
@@ -53,7 +57,8 @@ struct NumbLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('P', &NumbLog::result), fields::Int(&NumbLog::network),
-                fields::Open('['), fields::Int(&NumbLog::kind), fields::Int(&NumbLog::mode),
+                fields::Open('['), fields::Int(&NumbLog::kind, 1, 2),
+                fields::Int(&NumbLog::mode, 1, 2),
                 fields::Close(']'), fields::Dim(&NumbLog::dimension));
   OMREX_LOG_FIELDS(NumbLog);
   static std::vector<NumbLog> Samples() { return {{1, 1, 1, 1, 6}, {4, 2, 2, 2, 1000}}; }
@@ -142,7 +147,10 @@ bool RunCoreDegree() {
   return CoreDegreeNumbering();
 }
 
-bool RunRcm(const RcmLog& a) {
+// A starting vertex that the dialog would not take refuses the line.
+bool RunRcm(const RcmLog& a, MacroLine& line) {
+  const int32_t n = CurrentNetwork ? CurrentNetwork->dimen : 0;
+  if (a.start < 0 || a.start > n) return RefuseLineValue(line, StartRefusal(n));
   return ReverseCuthillMcKee(a.start);
 }
 
@@ -233,7 +241,7 @@ bool ReverseCuthillMcKee(int32_t start) {
   if (!UsableNetwork(N)) return false;
   const int32_t n = N->dimen;
   if (start < 0 || start > n) {
-    return WarnAndFail("Starting vertex must be between 0 and " + IntStr(n) + ".");
+    return WarnAndFail(StartRefusal(n));
   }
   BeginReport("Reverse Cuthill-McKee Numbering");
   Randomize();

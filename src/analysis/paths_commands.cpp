@@ -18,6 +18,11 @@ namespace {
 // The refusal of values mode on a line of negative value (the text the program shows for
 // negative lines elsewhere).
 constexpr const char* kNegativeLines = "There are some negative lines in a network.";
+constexpr const char* kInitialVertex = "Initial Vertex:\nInput Vertex Number or (part of) Vertex Label.";
+constexpr const char* kTerminalVertex =
+    "Terminal Vertex:\nInput Vertex Number or (part of) Vertex Label.\nInitial and Terminal "
+    "Vertices must be different.";
+constexpr const char* kMaxLengthPrompt = "Input maximum length of walk allowed (>0)";
 
 // "N r SHP<u><t> N [from,to] (k)" and "N r SHPA<u><t> N [from,to,x] (k)": u is 1 (lines)
 // or L (values), t is C (with a partition) or N.
@@ -201,7 +206,7 @@ bool AskShortestPaths(CommandRun& run) {
   if (askLength) {
     q.maxLength = 1.0;
     do {
-      if (!InputReal("Maximum length", "Input maximum length of walk allowed (>0)", q.maxLength, 6))
+      if (!InputReal("Maximum length", kMaxLengthPrompt, q.maxLength, 6))
         return false;
     } while (q.maxLength <= 0);
   }
@@ -218,6 +223,12 @@ bool ReplayPaths(MacroLine& line, const MacroSlotOffsets& o) {
     a.from = ends.from;
     a.to = ends.to;
   }
+  // Vertices and a length that the dialogs would not take refuse the line; a length of 0
+  // asks for the shortest paths only.
+  const int32_t n = CurrentNetwork->dimen;
+  if (a.from < 1 || a.from > n) return RefuseLineValue(line, kInitialVertex);
+  if (a.to < 1 || a.to > n || a.to == a.from) return RefuseLineValue(line, kTerminalVertex);
+  if (a.maxLength < 0) return RefuseLineValue(line, kMaxLengthPrompt);
   const PathQuery q{.from = a.from, .to = a.to, .maxLength = a.maxLength, .identify = a.identify,
                     .useValues = a.values};
   const PathOutcome outcome =

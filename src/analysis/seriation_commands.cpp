@@ -186,7 +186,9 @@ bool AskClumping(CommandRun& run) {
   return outcome == Outcome::Made;
 }
 
-bool RunSeriationLine(const SeriationLog& a) {
+bool RunSeriationLine(const SeriationLog& a, MacroLine& line) {
+  // Repetitions that the dialog would not take refuse the line.
+  if (a.Seriation() && a.repetitions < 1) return RefuseLineValue(line, kRepetitionsBelowOne);
   const bool twoMode = a.keyword.ends_with("2M");
   const Outcome outcome =
       a.Seriation() ? RunSeriation(twoMode, a.repetitions) : RunClumping(twoMode);

@@ -87,7 +87,8 @@ bool ShrinkCoordinates(const ShrinkCoordinatesArgs& a) {
   // A missing code keeps its value through the numbering and stands for no vertex.
   const bool fits = std::all_of(r.rep.begin() + 1, r.rep.end(),
                                 [n](int32_t w) { return w >= 1 && w <= n; });
-  if (r.total != n || !fits) return WarnAndFail(kNoMatch);
+  if (r.total != n || !fits)
+    return a.replayed ? RefuseLineValue(*a.replayed, kNoMatch) : WarnAndFail(kNoMatch);
   cmd.Deep(0);
   CurrentNetwork = net;
   static const datav kDefault;
@@ -144,7 +145,8 @@ bool AskByHierarchy(CommandRun&) { return AskShrinkCoordinates(true); }
 bool ReplayShrinkCoordinates(MacroLine& line, const MacroSlotOffsets& o) {
   ShrinkCoordinatesLog l;
   ShrinkCoordinatesLog::Parse(line, l);
-  ShrinkCoordinatesArgs a{.byHierarchy = l.byHierarchy, .unshrunkCluster = l.unshrunk};
+  ShrinkCoordinatesArgs a{
+      .byHierarchy = l.byHierarchy, .unshrunkCluster = l.unshrunk, .replayed = &line};
   if (!MapObject('N', l.shrunk, o.firstNetwork)) return false;
   a.shrunk = CurrentNetwork;
   if (!MapObject('N', l.original, o.secondNetwork)) return false;

@@ -19,6 +19,7 @@ struct ShrinkCoordinatesArgs {
   const clu1* partition = nullptr;   // by partition
   const hier* hierarchy = nullptr;   // by hierarchy
   int32_t unshrunkCluster = 0;       // by partition: the cluster that was not shrunk
+  const MacroLine* replayed = nullptr;  // the line replayed, named when it does not match
 };
 
 // "Shrinking Coordinates": a deep copy of the original (appended, made current) in which

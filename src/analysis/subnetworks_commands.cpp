@@ -45,7 +45,7 @@ struct ExtractLog {
   static constexpr auto kFields = LogFields(
       fields::Start('N', &ExtractLog::result, kExtractKeyword), fields::Int(&ExtractLog::source),
       fields::Int(&ExtractLog::partition), fields::List(&ExtractLog::list),
-      fields::Int(&ExtractLog::newNetwork), fields::Dim(&ExtractLog::dimension));
+      fields::Int(&ExtractLog::newNetwork, 0, 1), fields::Dim(&ExtractLog::dimension));
   OMREX_LOG_FIELDS(ExtractLog);
   static std::vector<ExtractLog> Samples() {
     return {{2, 1, 1, "[1-3,6]", 1, 40}, {1, 1, 2, "[1-*]", 0, 0}};
@@ -86,7 +86,7 @@ struct ObjectLog {
   static constexpr auto kFields =
       LogFields(fields::StartKeyword('N', &ObjectLog::result, &ObjectLog::keyword),
                 fields::Int(&ObjectLog::source), fields::Int(&ObjectLog::object),
-                fields::When(&ObjectLog::WithNewNetwork, fields::Int(&ObjectLog::newNetwork)),
+                fields::When(&ObjectLog::WithNewNetwork, fields::Int(&ObjectLog::newNetwork, 0, 1)),
                 fields::Dim(&ObjectLog::dimension));
   OMREX_LOG_FIELDS(ObjectLog);
   static std::vector<ObjectLog> Samples() {
@@ -109,7 +109,7 @@ struct RemoveLog {
   static constexpr auto kFields =
       LogFields(fields::Start('N', &RemoveLog::result, kRemoveVerticesKeyword),
                 fields::Int(&RemoveLog::source), fields::List(&RemoveLog::list),
-                fields::Int(&RemoveLog::newNetwork), fields::Dim(&RemoveLog::dimension));
+                fields::Int(&RemoveLog::newNetwork, 0, 1), fields::Dim(&RemoveLog::dimension));
   OMREX_LOG_FIELDS(RemoveLog);
   static std::vector<RemoveLog> Samples() { return {{2, 1, "[1-3,6,10-15]", 1, 20}, {1, 1, "[]", 0, 6}}; }
   static constexpr LogObject<RemoveLog> kObjects[] = {{'N', &RemoveLog::source}};
@@ -267,8 +267,11 @@ bool AskArcs(CommandRun&) {
   return AddArcsVertexCluster(v, fromVertex);
 }
 
-bool RunArcs(ArcsLog& a) {
+bool RunArcs(ArcsLog& a, MacroLine& line) {
   if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return EndLine();
+  // A vertex that the network does not have refuses the line, as the dialog refuses it.
+  if (CurrentNetwork && (a.vertex < 1 || a.vertex > CurrentNetwork->dimen))
+    return RefuseLineValue(line, kBadVertex);
   return AddArcsVertexCluster(a.vertex, a.keyword == kVertexClusterKeyword);
 }
 

@@ -73,7 +73,7 @@ struct PutLoopsLog {
   static constexpr auto kFields =
       LogFields(fields::StartKeyword('N', &PutLoopsLog::result, &PutLoopsLog::keyword),
                 fields::Int(&PutLoopsLog::vector), fields::Int(&PutLoopsLog::source),
-                fields::Int(&PutLoopsLog::copy), fields::Dim(&PutLoopsLog::dimension));
+                fields::Int(&PutLoopsLog::copy, 0, 1), fields::Dim(&PutLoopsLog::dimension));
   OMREX_LOG_FIELDS(PutLoopsLog);
   static std::vector<PutLoopsLog> Samples();
   static constexpr LogObject<PutLoopsLog> kObjects[] = {
@@ -98,7 +98,7 @@ struct EndValuesLog {
   static constexpr auto kFields =
       LogFields(fields::Start('N', &EndValuesLog::result), fields::Int(&EndValuesLog::source),
                 fields::Int(&EndValuesLog::first), fields::Int(&EndValuesLog::second),
-                fields::Int(&EndValuesLog::kind), fields::Int(&EndValuesLog::copy),
+                fields::Int(&EndValuesLog::kind, 1, 8), fields::Int(&EndValuesLog::copy, 0, 1),
                 fields::Dim(&EndValuesLog::dimension));
   OMREX_LOG_FIELDS(EndValuesLog);
   static std::vector<EndValuesLog> Samples();
@@ -180,7 +180,7 @@ struct ThresholdLog {
   static constexpr auto kFields = LogFields(
       fields::StartKeyword('N', &ThresholdLog::result, &ThresholdLog::keyword),
       fields::Int(&ThresholdLog::source), fields::Int(&ThresholdLog::partition),
-      fields::Int(&ThresholdLog::vector), fields::Open('['), fields::Int(&ThresholdLog::copy),
+      fields::Int(&ThresholdLog::vector), fields::Open('['), fields::Int(&ThresholdLog::copy, 0, 1),
       fields::Close(']'), fields::Dim(&ThresholdLog::dimension));
   OMREX_LOG_FIELDS(ThresholdLog);
   static std::vector<ThresholdLog> Samples();
@@ -283,8 +283,9 @@ bool AskEndValues(CommandRun& run) {
   return LineValuesFromVectors(A, B, kind, run.AskNewNetwork());
 }
 
+// The kind (Add 1 .. Terminal 8) and the new-network answer (0, 1) are what the items
+// offer: a line with another refuses as it is read.
 bool RunEndValues(const EndValuesLog& a) {
-  if (a.kind < 1 || a.kind > 8) return WarnAndFail("Cannot execute operation.");
   if (!Covers(CurrentVector, CurrentNetwork) || !Covers(CurrentSecondVector, CurrentNetwork))
     return WarnAndFail(kTwoEqualSize);
   return LineValuesFromVectors(CurrentVector, CurrentSecondVector, static_cast<EndValueKind>(a.kind), a.copy == 1);

@@ -131,6 +131,35 @@ TEST_F(ConversionsTest, StepLogsExactlyAndRefusesStepsNotAboveZero) {
   }
   EXPECT_TRUE(Replay(ConversionCommands(), "C 1 MAKEVECPARSTEP 1 [0.0000, 0.0000] (2)"));
   EXPECT_EQ(PartitionList, nullptr);
+  EXPECT_EQ(ui.warnings.back(),
+            "Input Step (>0).\nError in line: C 1 MAKEVECPARSTEP 1 [0.0000, 0.0000] (2)");
+}
+
+// A replayed list whose count or dividing values do not read whole is refused with the
+// line, and nothing is made; a count below 2 still means one class, and a sign is kept.
+TEST_F(ConversionsTest, ThresholdListsOfALineReadWhole) {
+  Vector({1, 2, 3});
+  const struct {
+    const char* line;
+    const char* why;  // above "Error in line: ", or empty
+  } refused[] = {{"C 1 MAKEVECPAR 1 [#nan] (3)", "Input number of clusters after #.\n"},
+                 {"C 1 MAKEVECPAR 1 [#1.5] (3)", "Input number of clusters after #.\n"},
+                 {"C 1 MAKEVECPAR 1 [#2147483648] (3)", "Input number of clusters after #.\n"},
+                 {"C 1 MAKEVECPAR 1 [1 nan 3] (3)", ""},
+                 {"C 1 MAKEVECPAR 1 [1 1e400] (3)", ""},
+                 {"C 1 MAKEVECPAR 1 [1 x] (3)", ""}};
+  for (const auto& c : refused) {
+    ui.Clear();
+    EXPECT_TRUE(Replay(ConversionCommands(), c.line)) << c.line;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string(c.why) + "Error in line: " + c.line});
+    EXPECT_EQ(PartitionList, nullptr) << c.line;
+  }
+  ui.Clear();
+  ASSERT_TRUE(Replay(ConversionCommands(), "C 1 MAKEVECPAR 1 [-1.5 2.5] (3)"));
+  EXPECT_EQ(LastLogLine(), "C 1 MAKEVECPAR 1 [-1.5 2.5] (3)");
+  ASSERT_TRUE(Replay(ConversionCommands(), "C 2 MAKEVECPAR 1 [#-1] (3)"));
+  EXPECT_EQ(LastLogLine(), "C 2 MAKEVECPAR 1 [#-1] (3)");
+  EXPECT_EQ(Values(CurrentPartition->p), (std::vector<int32_t>{1, 1, 1}));
 }
 
 TEST_F(ConversionsTest, TruncatingTakesTheAbsoluteIntegerPart) {

@@ -9,6 +9,8 @@
 
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "support/fixture.h"
 
 namespace omrex {
@@ -25,6 +27,12 @@ class CoresTest : public test::OmrexTest {
   static std::vector<int32_t> Cores(uint8_t mode) {
     CoreResult r = ComputeCores(*CurrentNetwork, mode);
     return std::vector<int32_t>(r.core.begin() + 1, r.core.end());
+  }
+  static bool Replay(const std::string& text) {
+    MacroLine line(text);
+    for (const CommandRecord& r : CoreCommands())
+      if (r.keyword == line.Keyword()) return ReplayLineOfRecord(r, line, MacroSlotOffsets{});
+    return false;
   }
   std::vector<std::string> Rows() const {
     std::vector<std::string> rows;
@@ -295,6 +303,41 @@ TEST_F(CoresTest, GeneralizedCoresMatchPeelingByDefinition) {
       EXPECT_EQ(GeneralizedCoreNumbers(*CurrentNetwork, code), PeelByDefinition(*CurrentNetwork, code))
           << "round " << round << " code " << code;
   }
+}
+
+// The thresholds of a replayed line that the dialog would refuse, or that cannot move on,
+// are refused with the line named under the warning; nothing is made and the run goes on.
+TEST_F(CoresTest, ValuedCoreThresholdsOfALineAreRefusedWithTheLine) {
+  CreateNetwork(CurrentNetwork, 8, 0);
+  for (int32_t v = 1; v < 8; ++v) Edge(v, v + 1, 1.0e9);
+  const struct {
+    const char* line;
+    const char* warning;
+  } cases[] = {
+      {"C 9 VALCORES 1 0 -2147483649 MAX [2] (8)", "Input Step (>0)."},
+      {"C 9 VALCORES 1 0 0 sum [2] (8)", "Input Step (>0)."},
+      {"C 9 VALCORES 1 -2147483649 1 MAX [2] (8)", "Step too small for threshold "},
+      {"C 9 VALCORES 1 nan 1 MAX [2] (8)", "Input First Threshold."},
+      {"C 9 VALCORES 1 0 inf MAX [2] (8)", "Input Step (>0)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ui.Clear();
+    const int32_t next = NextPartitionNumber;
+    EXPECT_TRUE(Replay(c.line));
+    ASSERT_EQ(ui.warnings.size(), 1u);
+    EXPECT_EQ(ui.warnings[0].rfind(c.warning, 0), 0u) << ui.warnings[0];
+    EXPECT_NE(ui.warnings[0].find("\nError in line: " + std::string(c.line)), std::string::npos)
+        << ui.warnings[0];
+    EXPECT_EQ(NextPartitionNumber, next);
+  }
+  // A negative first threshold with a step that moves it on runs and logs its sign.
+  ui.Clear();
+  EXPECT_TRUE(Replay("C 9 VALCORES 1 -2.5 1e9 max [1] (8)"));
+  EXPECT_TRUE(ui.warnings.empty());
+  EXPECT_NE(CurrentPartition->vsebina.find(". Output max valued core partition of N1 [-2.5000,"),
+            std::string::npos)
+      << CurrentPartition->vsebina;
 }
 
 }  // namespace

@@ -100,16 +100,22 @@ TEST_F(DistancesTest, KNeighboursOfAClusterMakeOneObjectPerVertexInside) {
   EXPECT_EQ(CurrentCluster, S);
 }
 
-// A vertex outside the network, from a replayed line, is refused with the dialog's
-// message and makes nothing.
+// A vertex outside the network and a negative distance, from a replayed line, are refused
+// with the dialog's message and the line, and make nothing.
 TEST_F(DistancesTest, KNeighboursRefuseAVertexOutsideTheNetwork) {
   BuildWith(3, {{1, 2}});
-  for (const char* line : {"C 2 NEIG 1 [4,0,1] (3)", "C 2 NEIG 1 [0,0,1] (3)"}) {
+  const struct {
+    const char* line;
+    const char* why;
+  } cases[] = {{"C 2 NEIG 1 [4,0,1] (3)", "Input Vertex Number or (part of) Vertex Label."},
+               {"C 2 NEIG 1 [0,0,1] (3)", "Input Vertex Number or (part of) Vertex Label."},
+               {"C 2 NEIG 1 [1,-1,1] (3)", "Input Maximum Distance (0: No limit)."}};
+  for (const auto& c : cases) {
     ui.warnings.clear();
-    Replay(DistanceCommands(), line);
-    EXPECT_EQ(ListLength(PartitionList), 0) << line;
+    Replay(DistanceCommands(), c.line);
+    EXPECT_EQ(ListLength(PartitionList), 0) << c.line;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string(c.why) + "\nError in line: " + c.line});
   }
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Input Vertex Number or (part of) Vertex Label."});
   // The cluster form passes over members outside 1..n; with none inside it makes nothing.
   Cluster({0, 5});
   EXPECT_FALSE(KNeighbours(0, 0, false, ModeOut));

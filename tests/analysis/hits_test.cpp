@@ -181,7 +181,20 @@ TEST_F(HitsTest, NetworksWhoseWeightsVanishAreRefused) {
   const int32_t vectors = ListLength(VectorList);
   EXPECT_TRUE(Replay("C 5 HUBSAUTH 1 [1,1,0,0] (3)"));  // warned, the run goes on
   EXPECT_TRUE(Replay("C 5 HUBSAUTH 1 [1,1,40,0] (3)"));
-  EXPECT_EQ(ui.warnings.back(), "Input number of valid decimal places needed [1..10].");
+  EXPECT_EQ(ui.warnings.back(),
+            "Input number of valid decimal places needed [1..10].\n"
+            "Error in line: C 5 HUBSAUTH 1 [1,1,40,0] (3)");
+  // Counts and loops that the dialog would not take are refused in its words.
+  EXPECT_TRUE(Replay("C 5 HUBSAUTH 1 [4,1,6,0] (3)"));
+  EXPECT_EQ(ui.warnings.back(),
+            "Input Number of Hubs [1..3].\nError in line: C 5 HUBSAUTH 1 [4,1,6,0] (3)");
+  EXPECT_TRUE(Replay("C 5 HUBSAUTH 1 [1,-1,6,0] (3)"));
+  EXPECT_EQ(ui.warnings.back(),
+            "Input Number of Authorities [1..3].\nError in line: C 5 HUBSAUTH 1 [1,-1,6,0] (3)");
+  EXPECT_TRUE(Replay("C 5 HUBSAUTH 1 [1,1,6,2] (3)"));
+  EXPECT_EQ(ui.warnings.back(),
+            "0: Use original network as it is; 1: Add loops to all vertices.\n"
+            "Error in line: C 5 HUBSAUTH 1 [1,1,6,2] (3)");
   EXPECT_EQ(ListLength(VectorList), vectors);
 }
 

@@ -231,8 +231,13 @@ TEST_F(NumberingsTest, SearchNumberingCommand) {
   ASSERT_TRUE(SearchNumbering(SearchKind::DepthFirst, ModeOut));
   EXPECT_EQ(CurrentPermutation->vsebina, "2. Strong depth first numbering of N1 (3)");
   EXPECT_EQ(LastLogLine(), "P 2 NUMB 1 [1 1] (3)");
-  ASSERT_TRUE(Replay(NumberingCommands(), "P 3 NUMB 1 [7 2] (3)"));  // other kinds: breadth first
-  EXPECT_EQ(CurrentPermutation->vsebina, "3. Weak breadth first numbering of N1 (3)");
+  // A search or a connectivity that no item offers refuses the line; the run goes on.
+  for (const char* line : {"P 3 NUMB 1 [7 2] (3)", "P 3 NUMB 1 [1 0] (3)", "P 3 NUMB 1 [-1 2] (3)"}) {
+    ui.warnings.clear();
+    EXPECT_TRUE(Replay(NumberingCommands(), line));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string("Error in line: ") + line});
+  }
+  EXPECT_EQ(ListLength(PermutationList), 2);
 }
 
 // ---------------------------------------------------------------- Cuthill-McKee
@@ -268,7 +273,8 @@ TEST_F(NumberingsTest, ReverseCuthillMcKeeCommandChecksTheStart) {
   EXPECT_EQ(LastLogLine(), "P 1 RCM 1 2 (3)");
   EXPECT_TRUE(Replay(NumberingCommands(), "P 2 RCM 1 4 (3)"));  // warned, the run goes on
   ASSERT_FALSE(ui.warnings.empty());
-  EXPECT_EQ(ui.warnings.back(), "Starting vertex must be between 0 and 3.");
+  EXPECT_EQ(ui.warnings.back(),
+            "Starting vertex must be between 0 and 3.\nError in line: P 2 RCM 1 4 (3)");
   EXPECT_EQ(ListLength(PermutationList), 1);
 }
 

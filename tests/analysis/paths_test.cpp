@@ -162,8 +162,15 @@ TEST_F(PathsTest, ReplayShowsWhatCannotBeReached) {
   BuildWith(9, {{3, 4}});
   EXPECT_FALSE(Replay(PathCommands(), "N 5 SHP1C 1 [3,9] (40)"));
   EXPECT_EQ(ui.messages.back(), "Cannot reach 9 from 3");
-  EXPECT_FALSE(Replay(PathCommands(), "N 5 SHPALN 1 [3,12,2] (4)"));
-  EXPECT_EQ(ui.messages.back(), "Cannot reach 12 from 3");
+  EXPECT_FALSE(Replay(PathCommands(), "N 5 SHPALN 1 [3,8,2] (4)"));
+  EXPECT_EQ(ui.messages.back(), "Cannot reach 8 from 3");
+  // Vertices and lengths that the dialogs would not take are refused with the line.
+  for (const char* line : {"N 5 SHPALN 1 [3,12,2] (4)", "N 5 SHPALN 1 [3,3,2] (4)",
+                           "N 5 SHPALN 1 [3,4,-1] (4)", "N 5 SHP1N 1 [0,4] (4)"}) {
+    EXPECT_FALSE(Replay(PathCommands(), line));
+    EXPECT_NE(ui.warnings.back().find(std::string("\nError in line: ") + line), std::string::npos)
+        << ui.warnings.back();
+  }
   EXPECT_EQ(ListLength(NetworkList), 1);
   EXPECT_FALSE(Replay(PathCommands(), "N 5 SHPX1 1 [3,4] (2)"));
   EXPECT_EQ(ui.messages.back().rfind("Unknown command: ", 0), 0u);

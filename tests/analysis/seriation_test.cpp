@@ -496,7 +496,8 @@ TEST_F(SeriationTest, CommandsRefuseWhatDoesNotFit) {
   BuildWith(2, {{1, 2}});
   Permutation({1, 2});
   EXPECT_TRUE(Replay(SeriationCommands(), "P 2 SERIAT1M 1 1 [0] (2)"));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Maximum number of repetitions must be at least 1."});
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Maximum number of repetitions must be at least 1.\n"
+                                                  "Error in line: P 2 SERIAT1M 1 1 [0] (2)"});
   EXPECT_EQ(ListLength(PermutationList), 1);
 }
 

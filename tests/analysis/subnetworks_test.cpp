@@ -283,7 +283,8 @@ TEST_F(SubnetworksTest, ArcsBetweenAVertexAndAClusterSkipMembersOutside) {
   // A vertex outside the network, from a replayed line.
   CurrentNetwork = N;
   EXPECT_TRUE(Replay(SubnetworkCommands(), "N 2 VERTCLUST 1 1 [6] (5)"));
-  EXPECT_EQ(ui.warnings.back(), "Input Vertex Number or (part of) Vertex Label.");
+  EXPECT_EQ(ui.warnings.back(), "Input Vertex Number or (part of) Vertex Label.\n"
+                                "Error in line: N 2 VERTCLUST 1 1 [6] (5)");
   EXPECT_EQ(ListLength(NetworkList), 3);
 }
 
