@@ -43,7 +43,8 @@ struct DissLog {
       fields::Int(&DissLog::cluster), fields::Open('['),
       fields::Nested(
           &DissLog::run,
-          fields::Nested(&Run::params, fields::Int(&Params::measure), fields::Int(&Params::mode)),
+          fields::Nested(&Run::params, fields::Int(&Params::measure),
+                         fields::Direction(&Params::mode)),
           fields::Bool(&Run::undirected),
           fields::Nested(&Run::params, fields::Bool(&Params::include)),
           fields::Bool(&Run::reportMatrix),
@@ -79,7 +80,7 @@ struct DissLineLog {
       fields::Start('N', &DissLineLog::result), fields::Int(&DissLineLog::network),
       fields::Open('['),
       fields::Nested(&DissLineLog::params, fields::Int(&Params::measure),
-                     fields::Int(&Params::mode), fields::Bool(&Params::include),
+                     fields::Direction(&Params::mode), fields::Bool(&Params::include),
                      fields::Bool(&Params::normalize), fields::Int(&Params::p)),
       fields::Flag(&DissLineLog::newNetwork), fields::Close(']'),
       fields::Dim(&DissLineLog::dimension));
@@ -386,25 +387,22 @@ bool AskDissimilarities(CommandRun& run) {
   return true;
 }
 
-// The line's direction stays the direction of later commands, as the menu's submenu sets
-// it. A measure that no item offers, or a p the dialog would not take, refuses the line.
+// The line's direction (one the submenu's items offer) stays the direction of later
+// commands, as the menu's submenu sets it. A measure that no item offers, or a p the dialog
+// would not take, refuses the line. The line's flag says whether the result is a copy.
 bool ReplayDiss(DissLog& a, MacroLine& line) {
-  const uint8_t mode = DirectionDigit(a.run.params.mode);
-  a.run.params.mode = mode;
   if (!ValidParams(a.run.params)) return RefuseLineValue(line);
-  LineDirection = mode;
+  LineDirection = a.run.params.mode;
   return ClusterDissimilarities(a.run);
 }
 bool ReplayDissLine(DissLineLog& a, MacroLine& line) {
-  const uint8_t mode = DirectionDigit(a.params.mode);
-  a.params.mode = mode;
   if (!ValidParams(a.params)) return RefuseLineValue(line);
-  LineDirection = mode;
-  return NetworkDissimilarities(a.params, a.result != a.network);
+  LineDirection = a.params.mode;
+  return NetworkDissimilarities(a.params, a.newNetwork);
 }
 bool ReplayDissVec(const DissVecLog& a, MacroLine& line) {
   if (a.measure < 7 || a.measure > 10) return RefuseLineValue(line);
-  return VectorDissimilarities(a.measure, a.result != a.network);
+  return VectorDissimilarities(a.measure, a.newNetwork);
 }
 
 const CommandRecord kRecords[] = {
