@@ -848,9 +848,9 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
 namespace {
 
 template <bool TwoMode>
-bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l) {
-  // Whatever the line holds, a refusal shows its warning and the run goes on: the line's
-  // result is true after the run was tried.
+bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l, MacroLine& line) {
+  // Whatever the line holds, a refusal shows its warning with the line, and the run goes
+  // on: the line's result is true after the run was tried.
   BlockmodelWindowState& w = BlockmodelWindow(TwoMode);
   if (!l.full) {
     // The line names the network only: the window's model and settings run.
@@ -866,7 +866,7 @@ bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l) {
     return true;
   }
   if (!l.readable) {
-    ShowWarning("The model of the log line cannot be read.");
+    RefuseLineValue(line, "The model of the log line cannot be read.");
     return true;
   }
   BlockmodelRunArgs a;
@@ -882,14 +882,14 @@ bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l) {
   // partition are the partition's.
   BlockPartition given;
   if (const std::string refusal = RunRefusal(a, given); !refusal.empty()) {
-    ShowWarning(refusal);
+    RefuseLineValue(line, refusal);
     return true;
   }
   const int32_t kR = a.kR == 0 ? given.kR : a.kR;
   const int32_t kC = a.kR == 0 ? given.kC : a.kC;
   BlockmodelModel model = w.model;
   if (std::string refusal; !ParseBlockmodelModelText(l.model, model, kR, kC, &refusal)) {
-    ShowWarning(refusal);
+    RefuseLineValue(line, refusal);
     return true;
   }
   return RunBlockmodel(a, model);
