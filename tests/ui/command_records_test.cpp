@@ -1169,7 +1169,9 @@ class LineValuesTest : public MenuRunTest {
   }
 
   // Replays the recorded log with its line `at` replaced: "refused", "logged <value>" (the
-  // number at the same place of the line it logged), or what else happened.
+  // number at the same place of the line it logged), "ended" (the run ended before the
+  // command ran, as a line does whose object number names no object), or what else
+  // happened.
   std::string Outcome(const CommandRecord* r, std::vector<std::string> log, size_t at,
                       const std::string& line, size_t index) {
     log[at] = line;
@@ -1197,6 +1199,9 @@ class LineValuesTest : public MenuRunTest {
     std::string shown;
     for (const std::string& w : enter.warnings) shown += " [" + w + "]";
     for (const std::string& m : enter.messages) shown += " [" + m + "]";
+    if (std::find(enter.warnings.begin(), enter.warnings.end(),
+                  "Abnormal termination of running macro file!") != enter.warnings.end())
+      return "ended:" + shown;
     return "not run:" + shown;
   }
 };
@@ -1212,12 +1217,23 @@ TEST_P(LineValuesTest, EveryNumberIsRefusedOrLoggedAsItRan) {
     const auto numbers = LineNumbers(recorded);
     for (size_t index = 0; index < numbers.size(); ++index) {
       const auto [from, to] = numbers[index];
+      // The size " (n)" that ends a line is the result's, which the command logs as it
+      // made it; an object number that names no object ends the run before the command
+      // runs, as the frame does for every line.
+      const bool size = index + 1 == numbers.size() && from > 0 && recorded[from - 1] == '(' &&
+                        to < recorded.size() && recorded[to] == ')';
+      // A number logged with decimals is a real, which 2^31 fits.
+      const bool real = recorded.substr(from, to - from).find('.') != std::string::npos;
       for (const HostileValue& v : kHostileValues) {
         const std::string line =
             recorded.substr(0, from) + v.text + recorded.substr(to);
         const std::string outcome = Outcome(r, log, at, line, index);
+        const bool alwaysRefused = v.alwaysRefused && !(real && std::string(v.text) == "2147483648");
         if (outcome == "refused") continue;
-        if (v.alwaysRefused || outcome.rfind("logged ", 0) != 0 ||
+        if (!alwaysRefused && outcome.rfind("ended:", 0) == 0) continue;
+        if (!alwaysRefused && size && outcome == "logged " + recorded.substr(from, to - from))
+          continue;
+        if (alwaysRefused || outcome.rfind("logged ", 0) != 0 ||
             !SameNumber(outcome.substr(7), v.text))
           ADD_FAILURE() << line << "\n  " << outcome;
       }
