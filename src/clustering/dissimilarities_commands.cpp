@@ -334,10 +334,13 @@ constexpr DissimilarityItem kItems[] = {
     {"euclid", 7, 2}, {"Manhattan", 8, 2},
     {"CanberrausingVectorsinCluster1", 9, 2}, {"N1cos2usingVectorsinCluster1", 10, 2},
 };
+// The items of the neighbourhood measures (DISS, or DISSIMLINE among linked vertices) and
+// those of the vector measures (DISSVEC).
 constexpr std::string_view kItemNames[] = {
     "Input11", "Output12", "All14", "Input12", "Output13", "All15", "Input14", "Output15",
-    "All18", "Input13", "Output14", "All16", "d51", "CorrectedManhattan1", "euclid",
-    "Manhattan", "CanberrausingVectorsinCluster1", "N1cos2usingVectorsinCluster1"};
+    "All18", "Input13", "Output14", "All16", "d51", "CorrectedManhattan1"};
+constexpr std::string_view kVectorItemNames[] = {"euclid", "Manhattan", "CanberrausingVectorsinCluster1",
+                                                 "N1cos2usingVectorsinCluster1"};
 
 constexpr const char* kIncludeItem = "Includevertexinitsneighourhood1";
 constexpr const char* kAmongLinkedItem = "amongconn1";
@@ -418,6 +421,8 @@ const CommandRecord kRecords[] = {
      .logCheck = LogArgsCheck<DissLineLog>},
     {.keyword = DissVecLog::kKeyword,
      .letter = 'N',
+     .items = kVectorItemNames,
+     .ask = AskDissimilarities,
      .replay = ReplayLog<DissVecLog, ReplayDissVec>,
      .logCheck = LogArgsCheck<DissVecLog>},
 };
