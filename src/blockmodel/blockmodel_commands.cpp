@@ -885,9 +885,8 @@ bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l, MacroLine& line) {
   a.seed = l.seed;
   a.modelName = l.modelName;
   // The counts are checked before the model's cells are read: those of a run from a
-  // partition are the partition's.
-  // A setting of the line is refused with the line; a network or partition that cannot
-  // start the run is named as the menu names it.
+  // partition are the partition's. A setting of the line is refused with the line; a
+  // network or partition that cannot start the run is named as the menu names it.
   BlockPartition given;
   bool ofLine = false;
   if (const std::string refusal = RunRefusal(a, given, &ofLine); !refusal.empty()) {
