@@ -88,7 +88,7 @@ struct RemovalLog {
     out.newNetwork = line.Choice({0, 1}) == 1;
     if (out.keyword.starts_with(RemovalLog::kOrientKeyword)) {
       // The word DEL, in any case, may stand before the size.
-      const std::string next = line.Token();
+      const std::string next = line.TokenKeepMinus();
       out.deleteInside = UpperAscii(next) == "DEL";
       out.dimension = out.deleteInside ? line.Int() : line.IntOf(next);
       return true;
