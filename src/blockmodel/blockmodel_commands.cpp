@@ -506,8 +506,11 @@ bool ParseBlockmodelModelText(const std::string& text, BlockmodelModel& model, i
 namespace {
 
 // Why the run cannot go on the current network (and partition) with these settings, or
-// empty; given is then the starting partition of a run from the current partition.
-std::string RunRefusal(const BlockmodelRunArgs& a, BlockPartition& given) {
+// empty; given is then the starting partition of a run from the current partition. ofLine
+// tells a setting refused (the search reduction, the numbers of clusters) from a network or
+// partition that cannot start the run.
+std::string RunRefusal(const BlockmodelRunArgs& a, BlockPartition& given, bool* ofLine = nullptr) {
+  if (ofLine != nullptr) *ofLine = false;
   const net1* N = CurrentNetwork;
   const bool two = a.twoMode;
   if (N == nullptr || N->dimen < 1) return "Network needed.";
@@ -515,8 +518,10 @@ std::string RunRefusal(const BlockmodelRunArgs& a, BlockPartition& given) {
   const int32_t R = two ? N->dimen2 : n;
   const int32_t C = two ? n - R : n;
   if (two && (R < 1 || C < 1)) return "2-Mode network needed.";
-  if (a.searchReduction < -1 || a.searchReduction > 100)
+  if (a.searchReduction < -1 || a.searchReduction > 100) {
+    if (ofLine != nullptr) *ofLine = true;
     return "Input Search Reduction Factor: Input integer in range [0..100]";
+  }
   const int32_t limit = a.searchReduction < 0 ? 256 : 1000;
   if (two ? (R > limit || C > limit) : n > limit)
     return two ? "Number of vertices in both modes must be lower than " + IntStr(limit) + "."
@@ -529,6 +534,7 @@ std::string RunRefusal(const BlockmodelRunArgs& a, BlockPartition& given) {
   } else if (a.kR < 1 || a.kR > std::min(R, kImageCapacity) ||
              (two && (a.kC < 1 || a.kC > std::min(C, kImageCapacity)))) {
     // The image holds at most kImageCapacity clusters of each mode.
+    if (ofLine != nullptr) *ofLine = true;
     const std::string rows = IntStr(std::min(R, kImageCapacity));
     return two ? "Number of ROW clusters must be between 1 and " + rows +
                      ", of COL clusters between 1 and " + IntStr(std::min(C, kImageCapacity)) + "."
@@ -848,9 +854,9 @@ bool RunBlockmodel(const BlockmodelRunArgs& a, const BlockmodelModel& model) {
 namespace {
 
 template <bool TwoMode>
-bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l) {
-  // Whatever the line holds, a refusal shows its warning and the run goes on: the line's
-  // result is true after the run was tried.
+bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l, MacroLine& line) {
+  // Whatever the line holds, a refusal shows its warning with the line, and the run goes
+  // on: the line's result is true after the run was tried.
   BlockmodelWindowState& w = BlockmodelWindow(TwoMode);
   if (!l.full) {
     // The line names the network only: the window's model and settings run.
@@ -866,7 +872,7 @@ bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l) {
     return true;
   }
   if (!l.readable) {
-    ShowWarning("The model of the log line cannot be read.");
+    RefuseLineValue(line, "The model of the log line cannot be read.");
     return true;
   }
   BlockmodelRunArgs a;
@@ -879,17 +885,22 @@ bool ReplayBlockmodel(const BlockmodelLog<TwoMode>& l) {
   a.seed = l.seed;
   a.modelName = l.modelName;
   // The counts are checked before the model's cells are read: those of a run from a
-  // partition are the partition's.
+  // partition are the partition's. A setting of the line is refused with the line; a
+  // network or partition that cannot start the run is named as the menu names it.
   BlockPartition given;
-  if (const std::string refusal = RunRefusal(a, given); !refusal.empty()) {
-    ShowWarning(refusal);
+  bool ofLine = false;
+  if (const std::string refusal = RunRefusal(a, given, &ofLine); !refusal.empty()) {
+    if (ofLine)
+      RefuseLineValue(line, refusal);
+    else
+      ShowWarning(refusal);
     return true;
   }
   const int32_t kR = a.kR == 0 ? given.kR : a.kR;
   const int32_t kC = a.kR == 0 ? given.kC : a.kC;
   BlockmodelModel model = w.model;
   if (std::string refusal; !ParseBlockmodelModelText(l.model, model, kR, kC, &refusal)) {
-    ShowWarning(refusal);
+    RefuseLineValue(line, refusal);
     return true;
   }
   return RunBlockmodel(a, model);

@@ -30,19 +30,22 @@ const std::string kLine78(78, '-');
 const std::string kLine35(35, '-');
 
 // ---------------------------------------------------------------- log lines
-// "C r BALANCE N C [R alpha 0 minimum 0 0] (n)".
+// "C r BALANCE N C [R alpha 0 minimum 0 0] (n)": the places that the structural search
+// does not have hold 0, and any other value there refuses the line.
 struct BalanceLog {
   static constexpr std::string_view kKeyword = "BALANCE";
   int32_t result = 0, network = 0, start = 0, repetitions = 0;
   double alpha = 0.5;
   int32_t minSize = 1, dimension = 0;
+  int32_t none = 0;  // the places the search does not have
 
   static constexpr auto kFields =
       LogFields(fields::Start('C', &BalanceLog::result), fields::Int(&BalanceLog::network),
                 fields::Int(&BalanceLog::start), fields::Open('['),
                 fields::Int(&BalanceLog::repetitions), fields::UnsignedReal(&BalanceLog::alpha, 3),
-                fields::Skip("0"), fields::Int(&BalanceLog::minSize), fields::Skip("0"),
-                fields::Skip("0"), fields::Close(']'), fields::Dim(&BalanceLog::dimension));
+                fields::Int(&BalanceLog::none, 0, 0), fields::Int(&BalanceLog::minSize),
+                fields::Int(&BalanceLog::none, 0, 0), fields::Int(&BalanceLog::none, 0, 0),
+                fields::Close(']'), fields::Dim(&BalanceLog::dimension));
   OMREX_LOG_FIELDS(BalanceLog);
   static std::vector<BalanceLog> Samples() {
     return {{2, 1, 1, 1000, 0.5, 1, 12}, {1, 1, 1, 0, 0.125, 1, 8}, {4, 2, 3, 20, 0.3333, 0, 50}};
@@ -138,10 +141,13 @@ struct PrespecifiedLog {
     out.repetitions = line.Int();
     out.alpha = line.Real();
     const int32_t third = line.Int(), fourth = line.Int(), fifth = line.Int();
+    // The places the variant does not have hold 0; any other value would not run.
     if (TwoMode) {
+      if (third != 0) line.RefuseUnfitValue();
       out.minSize = fourth;
       out.minColSize = fifth;
     } else {
+      if (fourth != 0 || fifth != 0) line.RefuseUnfitValue();
       out.minSize = third;
     }
     out.penalty = line.Real();
@@ -154,11 +160,12 @@ struct PrespecifiedLog {
     const size_t close = rest.find(']');
     if (close == std::string::npos) return true;
     out.grid = rest.substr(1, close - 1);
+    // Each number of the objects is read as the line's own, and refuses the line as such.
     MacroLine objects("C 0 X " + rest.substr(close + 1));
-    out.second = objects.Int();
-    out.third = objects.Int();
-    out.vector1 = objects.Int();
-    out.vector2 = objects.Int();
+    out.second = line.IntOf(objects.TokenKeepMinus());
+    out.third = line.IntOf(objects.TokenKeepMinus());
+    out.vector1 = line.IntOf(objects.TokenKeepMinus());
+    out.vector2 = line.IntOf(objects.TokenKeepMinus());
     return true;
   }
   static std::vector<PrespecifiedLog> Samples() {
@@ -614,7 +621,7 @@ bool ReplayPrespecified(MacroLine& line, const MacroSlotOffsets& offsets) {
   }
   // The grid as written: its block characters and "/" between rows, nothing else.
   if (a.grid.find_first_not_of("PN0./") != std::string::npos) {
-    ShowWarning("The model of the log line cannot be read.");
+    RefuseLineValue(line, "The model of the log line cannot be read.");
     return true;
   }
   if (a.second != 0 && !MapLoggedObject('C', a.second, ObjectRole::Second, offsets)) return false;

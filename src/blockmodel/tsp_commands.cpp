@@ -1,5 +1,6 @@
 // The command Travelling Salesman > Run: the permutation of a short closed tour.
 #include <cmath>
+#include <limits>
 
 #include "blockmodel/blockmodel_commands.h"
 #include "blockmodel/tsp_commands.h"
@@ -49,6 +50,7 @@ int32_t CaptionInteger(std::string_view item) {
 }
 
 constexpr std::string_view kItems[] = {"rUN3"};
+constexpr const char* kNegativeAdditional = "Number of additional vertices must not be negative.";
 
 bool AskTsp(CommandRun&) {
   int32_t repetitions = 1;
@@ -60,7 +62,11 @@ bool AskTsp(CommandRun&) {
                                         CaptionInteger("ChangeLinrValue0to01")});
 }
 
-bool RunTsp(const TspLog& a) {
+// A negative number of additional vertices, which no option takes, refuses the line.
+bool RunTsp(const TspLog& a, MacroLine& line) {
+  if (!LineValuesWithin(line, {a.additional}, IntRange{0, std::numeric_limits<int32_t>::max()},
+                        kNegativeAdditional))
+    return false;
   return TravellingSalesmanPermutation(
       {a.repetitions, a.diagonal, a.additional, a.additionalValue, a.zeroValue});
 }
@@ -84,9 +90,7 @@ bool TravellingSalesmanPermutation(const TspArgs& a) {
   }
   const int32_t n = N->dimen;
   if (!IsPermutation(S->p, n)) return WarnAndFail("This is not a valid Permutation.");
-  if (a.additionalVertices < 0) {
-    return WarnAndFail("Number of additional vertices must not be negative.");
-  }
+  if (a.additionalVertices < 0) return WarnAndFail(kNegativeAdditional);
   const int64_t m64 = static_cast<int64_t>(n) + a.additionalVertices;
   if (m64 * m64 > kTspMaxMatrixEntries) {
     return WarnAndFail("Network too large: the travelling salesman needs a matrix of " +

@@ -59,8 +59,8 @@ struct PCliquesLog {
   static bool Parse(MacroLine& line, PCliquesLog& out) {
     out.result = line.RecordedNumber();
     out.network = line.Int();
-    out.strong = line.Int() == 1;
-    out.p = line.RealKeepMinus();
+    out.strong = line.Choice({1, 2}) == 1;  // the direction of the variant: strong 1, weak 2
+    out.p = line.Real();
     out.dimension = line.Int();
     return true;
   }
@@ -175,14 +175,13 @@ bool ReplayRefine(const RefineLog& a) {
 }
 // The direction of the variant stays set; a played macro asks the proportion again. A
 // proportion outside [0, 1] is refused as the menu's dialog refuses it; the run goes on.
-bool ReplayPCliques(PCliquesLog& a) {
+bool ReplayPCliques(PCliquesLog& a, MacroLine& line) {
   LineDirection = a.strong ? 1 : 2;
   if (!AskRealIfPlaying("Negopy", "Proportion of linkage with members of group", a.p, 6))
     return false;
-  if (!(a.p >= 0 && a.p <= 1)) {
-    ShowWarning("Proportion of linkage with members of group");
-    return true;
-  }
+  if (!LineValuesWithin(line, {a.p}, RealRange{0.0, 1.0},
+                        "Proportion of linkage with members of group"))
+    return false;
   return PCliques(a.p, a.strong);
 }
 

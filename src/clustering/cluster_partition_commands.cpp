@@ -2,6 +2,7 @@
 #include "clustering/cluster_partition_commands.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -90,12 +91,14 @@ struct RepresentativesLog {
   static constexpr LogObject<RepresentativesLog> kObjects[] = {{'C', &RepresentativesLog::partition}};
 };
 
+constexpr const char* kDimensionTooSmall = "Dimension of partition must be at least 1.";
+
 }  // namespace
 
 bool PartitionFromCluster(int32_t n) {
   const skupina* S = CurrentCluster;
   if (!S) return false;
-  if (!ValidDimension(n)) return WarnAndFail("Dimension of partition must be at least 1.");
+  if (!ValidDimension(n)) return WarnAndFail(kDimensionTooSmall);
   const int64_t fits = CountThatFits(AvailableMemory(), static_cast<int64_t>(sizeof(int32_t)));
   if (fits >= 0 && n > fits) {
     return WarnAndFail("Not enough memory for a partition of " + IntStr(n) + " vertices.");
@@ -192,10 +195,15 @@ bool AskFromCluster(CommandRun&) {
   return PartitionFromCluster(n);
 }
 
-bool ReplayFromCluster(const FromClusterLog& a) {
+// The dimension is the partition's: one the menu's question would take (at least 1), or
+// the line is refused.
+bool ReplayFromCluster(const FromClusterLog& a, MacroLine& line) {
   int32_t n = a.dimension;
   if (PlayingMacro && !InputInteger("Dimension of Partition", "Input dimension of Partition", n))
     return EndLine();
+  if (!LineValuesWithin(line, {n}, IntRange{1, std::numeric_limits<int32_t>::max()},
+                        kDimensionTooSmall))
+    return false;
   return PartitionFromCluster(n);
 }
 

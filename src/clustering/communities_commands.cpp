@@ -2,7 +2,6 @@
 // single or multi-level refinement), the Louvain items of Network > Signed Network, and
 // the Info commands Modularity, Signed Modularity and VOS Quality.
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "clustering/communities.h"
@@ -39,15 +38,6 @@ constexpr bool IsLouvain(CommunityKind kind) {
   return kind == CommunityKind::Louvain || kind == CommunityKind::LouvainML;
 }
 
-// A real parameter of a replayed line with its sign; a token that is no number reads as NaN,
-// so that the range checks refuse it as the dialogs do (a missing one reads as 0).
-double LoggedParameter(MacroLine& line) {
-  const std::string token = line.TokenKeepMinus();
-  double x = 0;
-  if (token.empty() || TryValDouble(token, x)) return x;
-  return std::numeric_limits<double>::quiet_NaN();
-}
-
 // "C r KEY N levels repetitions restarts [iterations] resolution [alpha] (n)": iterations
 // for the multi-level methods, alpha for Louvain (also on plain networks).
 template <CommunityKind kKind>
@@ -75,8 +65,8 @@ struct CommunityLog {
     out.run.maxRepetitions = line.Int();
     out.run.restarts = line.Int();
     if (MultiLevel(kKind)) out.run.maxIterations = line.Int();
-    out.run.resolution = LoggedParameter(line);
-    if (IsLouvain(kKind)) out.run.alpha = LoggedParameter(line);
+    out.run.resolution = line.Real();
+    if (IsLouvain(kKind)) out.run.alpha = line.Real();
     out.dimension = line.Int();
     return true;
   }
@@ -117,8 +107,8 @@ struct InfoQualityLog {
   static bool Parse(MacroLine& line, InfoQualityLog& out) {
     out.network = line.Int();
     out.partition = line.Int();
-    out.resolution = LoggedParameter(line);
-    if (!kVOS) out.alpha = LoggedParameter(line);
+    out.resolution = line.Real();
+    if (!kVOS) out.alpha = line.Real();
     out.dimension = line.Int();
     return true;
   }
@@ -444,9 +434,12 @@ bool AskCommunities(CommandRun& menu) {
 }
 
 // A refused line (a parameter outside the dialog's range, an empty network) warns as the
-// menu does and the run goes on.
+// menu does and the run goes on; a parameter is refused in the dialog's words and the line.
 template <CommunityKind kKind>
-bool ReplayCommunities(const CommunityLog<kKind>& a) {
+bool ReplayCommunities(const CommunityLog<kKind>& a, MacroLine& line) {
+  if (const std::string problem = RangeProblem(a.run, MultiLevel(kKind), IsLouvain(kKind));
+      !problem.empty())
+    return RefuseLineValue(line, problem);
   return RunCommunities<kKind>(a.run);
 }
 
@@ -497,21 +490,16 @@ bool AskInfoVOSQuality(CommandRun&) {
   return InfoVOSQuality(resolution) >= 0;
 }
 
-bool ReplayInfoModularity(const InfoQualityLog<false>& a) {
-  const char* refused = !(a.resolution >= 0 && a.resolution <= kMaxResolution) ? kResolutionRange
-                        : !(a.alpha >= 0 && a.alpha <= 1)                      ? kAlphaRange
-                                                                               : nullptr;
-  if (refused) {
-    ShowWarning(refused);
+// A parameter outside its dialog's range is refused in the dialog's words and the line.
+bool ReplayInfoModularity(const InfoQualityLog<false>& a, MacroLine& line) {
+  if (!LineValuesWithin(line, {a.resolution}, RealRange{0.0, kMaxResolution}, kResolutionRange) ||
+      !LineValuesWithin(line, {a.alpha}, RealRange{0.0, 1.0}, kAlphaRange))
     return false;
-  }
   return InfoModularity(a.resolution, a.alpha) >= 0;
 }
-bool ReplayInfoVOSQuality(const InfoQualityLog<true>& a) {
-  if (!(a.resolution >= 0 && a.resolution <= kMaxResolution)) {
-    ShowWarning(kResolutionRange);
+bool ReplayInfoVOSQuality(const InfoQualityLog<true>& a, MacroLine& line) {
+  if (!LineValuesWithin(line, {a.resolution}, RealRange{0.0, kMaxResolution}, kResolutionRange))
     return false;
-  }
   return InfoVOSQuality(a.resolution) >= 0;
 }
 

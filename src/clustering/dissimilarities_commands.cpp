@@ -43,7 +43,8 @@ struct DissLog {
       fields::Int(&DissLog::cluster), fields::Open('['),
       fields::Nested(
           &DissLog::run,
-          fields::Nested(&Run::params, fields::Int(&Params::measure), fields::Int(&Params::mode)),
+          fields::Nested(&Run::params, fields::Int(&Params::measure),
+                         fields::Direction(&Params::mode)),
           fields::Bool(&Run::undirected),
           fields::Nested(&Run::params, fields::Bool(&Params::include)),
           fields::Bool(&Run::reportMatrix),
@@ -79,7 +80,7 @@ struct DissLineLog {
       fields::Start('N', &DissLineLog::result), fields::Int(&DissLineLog::network),
       fields::Open('['),
       fields::Nested(&DissLineLog::params, fields::Int(&Params::measure),
-                     fields::Int(&Params::mode), fields::Bool(&Params::include),
+                     fields::Direction(&Params::mode), fields::Bool(&Params::include),
                      fields::Bool(&Params::normalize), fields::Int(&Params::p)),
       fields::Flag(&DissLineLog::newNetwork), fields::Close(']'),
       fields::Dim(&DissLineLog::dimension));
@@ -333,10 +334,13 @@ constexpr DissimilarityItem kItems[] = {
     {"euclid", 7, 2}, {"Manhattan", 8, 2},
     {"CanberrausingVectorsinCluster1", 9, 2}, {"N1cos2usingVectorsinCluster1", 10, 2},
 };
+// The items of the neighbourhood measures (DISS, or DISSIMLINE among linked vertices) and
+// those of the vector measures (DISSVEC).
 constexpr std::string_view kItemNames[] = {
     "Input11", "Output12", "All14", "Input12", "Output13", "All15", "Input14", "Output15",
-    "All18", "Input13", "Output14", "All16", "d51", "CorrectedManhattan1", "euclid",
-    "Manhattan", "CanberrausingVectorsinCluster1", "N1cos2usingVectorsinCluster1"};
+    "All18", "Input13", "Output14", "All16", "d51", "CorrectedManhattan1"};
+constexpr std::string_view kVectorItemNames[] = {"euclid", "Manhattan", "CanberrausingVectorsinCluster1",
+                                                 "N1cos2usingVectorsinCluster1"};
 
 constexpr const char* kIncludeItem = "Includevertexinitsneighourhood1";
 constexpr const char* kAmongLinkedItem = "amongconn1";
@@ -386,25 +390,22 @@ bool AskDissimilarities(CommandRun& run) {
   return true;
 }
 
-// The line's direction stays the direction of later commands, as the menu's submenu sets
-// it. A measure that no item offers, or a p the dialog would not take, refuses the line.
+// The line's direction (one the submenu's items offer) stays the direction of later
+// commands, as the menu's submenu sets it. A measure that no item offers, or a p the dialog
+// would not take, refuses the line. The line's flag says whether the result is a copy.
 bool ReplayDiss(DissLog& a, MacroLine& line) {
-  const uint8_t mode = DirectionDigit(a.run.params.mode);
-  a.run.params.mode = mode;
   if (!ValidParams(a.run.params)) return RefuseLineValue(line);
-  LineDirection = mode;
+  LineDirection = a.run.params.mode;
   return ClusterDissimilarities(a.run);
 }
 bool ReplayDissLine(DissLineLog& a, MacroLine& line) {
-  const uint8_t mode = DirectionDigit(a.params.mode);
-  a.params.mode = mode;
   if (!ValidParams(a.params)) return RefuseLineValue(line);
-  LineDirection = mode;
-  return NetworkDissimilarities(a.params, a.result != a.network);
+  LineDirection = a.params.mode;
+  return NetworkDissimilarities(a.params, a.newNetwork);
 }
 bool ReplayDissVec(const DissVecLog& a, MacroLine& line) {
   if (a.measure < 7 || a.measure > 10) return RefuseLineValue(line);
-  return VectorDissimilarities(a.measure, a.result != a.network);
+  return VectorDissimilarities(a.measure, a.newNetwork);
 }
 
 const CommandRecord kRecords[] = {
@@ -420,6 +421,8 @@ const CommandRecord kRecords[] = {
      .logCheck = LogArgsCheck<DissLineLog>},
     {.keyword = DissVecLog::kKeyword,
      .letter = 'N',
+     .items = kVectorItemNames,
+     .ask = AskDissimilarities,
      .replay = ReplayLog<DissVecLog, ReplayDissVec>,
      .logCheck = LogArgsCheck<DissVecLog>},
 };

@@ -73,7 +73,7 @@ struct FragmentLog {
     o.sameVerticesOnce = flag();
     out.run.retainAll = flag();
     o.repeatingAllowed = flag();
-    out.mode = line.Int();
+    out.mode = line.Choice({1});  // the only mode the search runs in: a new partition
     o.checkRelations = flag();
     out.run.hierarchy = flag();
     o.negativeNotAllowed = flag();

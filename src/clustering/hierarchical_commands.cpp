@@ -56,7 +56,7 @@ struct HierClusterLog {
   static bool Parse(MacroLine& line, HierClusterLog& out) {
     out.hierarchy = line.RecordedNumber();
     out.network = line.Int();
-    out.method = line.Int();
+    out.method = line.IntIn(1, 6);  // the methods of the Options window, General 1 to Ward^2 6
     out.c = {};
     if (out.method == static_cast<int32_t>(HierarchicalMethod::General)) {
       out.c.alpha1 = line.RealKeepMinus();
@@ -64,12 +64,14 @@ struct HierClusterLog {
       out.c.beta = line.RealKeepMinus();
       out.c.gamma = line.RealKeepMinus();
     }
-    out.labelMode = line.Int();
+    out.labelMode = line.Choice({1, 2});  // the filter chosen: labels 1, numbers 2
     std::string rest = line.Rest(100000);
     const size_t open = rest.rfind(" (");
     out.dimension = 0;
     if (open != std::string::npos) {
-      TryValInt(rest.substr(open + 2, rest.size() - open - 3), out.dimension);
+      std::string size = rest.substr(open + 2);
+      if (const size_t close = size.find(')'); close != std::string::npos) size.resize(close);
+      out.dimension = line.IntOf(size);
       rest.resize(open);
     }
     out.file = rest;
@@ -222,10 +224,8 @@ bool CoefficientsOfDialog(const LanceWilliams& c) {
 }
 
 bool RunHierCluster(HierClusterLog& a, MacroLine& line) {
-  // An unknown method or a coefficient the questions refuse is refused: only a cancelled
-  // question ends the run.
-  if (a.method < 1 || a.method > 6)
-    return WarnAndFail("Error in line: HIERCL method " + IntStr(a.method));
+  // A coefficient the questions refuse is refused (an unknown method was refused when the
+  // line was read): only a cancelled question ends the run.
   if (a.method == 1 && !CoefficientsOfDialog(a.c)) return RefuseLineValue(line);
   if (a.file == "?" && !AskDendrogramFile(a.file, a.labelMode)) return EndLine();
   if (a.method == 1 && PlayingMacro && !AskCoefficients(a.c)) return EndLine();

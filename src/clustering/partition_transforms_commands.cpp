@@ -73,26 +73,25 @@ struct RemovalLog {
     return p;
   }
   std::string Format() const { return NetworkLogLine(result, keyword, network, Params(), dimension); }
+  // The new-network flag is 1 (a copy) or 0 (in place); any other value refuses the line.
   static bool Parse(MacroLine& line, RemovalLog& out) {
     out.keyword = line.Keyword();
     out.result = line.RecordedNumber();
     out.network = line.Int();
     out.partition = line.Int();
     if (out.keyword == RemovalLog::kInsideKeyword) {
-      out.list = line.List();
-      out.newNetwork = line.Int() != 0;
+      out.list = line.IntervalList();
     } else if (out.TwoClusters()) {
-      out.a = line.IntKeepMinus();
-      out.b = line.IntKeepMinus();
-      out.newNetwork = line.Int() != 0;
-    } else {
-      out.newNetwork = line.Int() != 0;
-      if (out.keyword.starts_with(RemovalLog::kOrientKeyword)) {
-        const std::string next = line.Token();
-        out.deleteInside = next == "DEL";
-        out.dimension = out.deleteInside ? line.Int() : ValInt(next);
-        return true;
-      }
+      out.a = line.Int();
+      out.b = line.Int();
+    }
+    out.newNetwork = line.Choice({0, 1}) == 1;
+    if (out.keyword.starts_with(RemovalLog::kOrientKeyword)) {
+      // The word DEL, in any case, may stand before the size.
+      const std::string next = line.TokenKeepMinus();
+      out.deleteInside = UpperAscii(next) == "DEL";
+      out.dimension = out.deleteInside ? line.Int() : line.IntOf(next);
+      return true;
     }
     out.dimension = line.Int();
     return true;
@@ -131,7 +130,7 @@ struct TwoModeLog {
     out.result = line.RecordedNumber();
     out.partition = line.Int();
     out.previous = withNetwork ? line.Int() : 0;
-    out.existingOnly = line.Int() == 1;
+    out.existingOnly = line.Choice({0, 1}) == 1;
     out.dimension = line.Int();
     return true;
   }
@@ -330,8 +329,9 @@ bool ReplayIdent(const IdentLog&) {
   if (NetworkAndPartitionEqual()) ShowWarning("Cannot identify - number 0 in partition!");
   return false;
 }
+// The line's flag says whether the result is a copy, as the menu's question did.
 bool ReplayRemoval(const RemovalLog& a) {
-  const bool copy = a.result != a.network;
+  const bool copy = a.newNetwork;
   if (a.keyword.starts_with(RemovalLog::kOrientKeyword))
     return OrientEdgesByPartition(a.keyword == RemovalLog::kIncreasingKeyword, a.deleteInside, copy);
   PartitionLineRemovalParams p{.list = a.list, .a = a.a, .b = a.b};

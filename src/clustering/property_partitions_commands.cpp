@@ -55,7 +55,7 @@ struct RegExpLog {
     out.pattern = rest.substr(0, open);
     std::string count = rest.substr(open + 2);
     if (const size_t close = count.find(')'); close != std::string::npos) count.resize(close);
-    out.dimension = ValInt(count);
+    out.dimension = line.IntOf(count);
     return true;
   }
   static std::vector<RegExpLog> Samples() {
@@ -79,7 +79,7 @@ struct ExpandLog {
   static constexpr auto kFields =
       LogFields(fields::Start('C', &ExpandLog::result), fields::Int(&ExpandLog::network),
                 fields::Int(&ExpandLog::partition), fields::Open('[', ","),
-                fields::Int(&ExpandLog::direction),
+                fields::Direction(&ExpandLog::direction),
                 fields::When(&ExpandLog::WithDepth, fields::Int(&ExpandLog::depth)),
                 fields::Close(']'), fields::Dim(&ExpandLog::dimension));
   OMREX_LOG_FIELDS(ExpandLog);
@@ -178,19 +178,19 @@ bool PartitionOfRegExp(const std::string& pattern) {
   return true;
 }
 
+// A depth below 1 takes no step: the copy of the partition, labelled and logged with it.
 bool ExpandGreedy(int32_t depth, uint8_t mode) {
   const net1* N = CurrentNetwork;
   const clu1* old = CurrentPartition;
   if (!SameSize(N, old)) return WarnAndFail(kEqualSize);
-  if (depth < 0) depth = 0;
   BeginReport("Greedy");
   const int32_t oldNumber = old->oznaka_tabele;
   clu1* C = NewLabelledPartition(GreedyPartition(*N, old->p, depth, mode),
                                  std::string(DirectionWord(mode)) + "Greedy partition of N" +
                                      IntStr(N->oznaka_tabele) + " according to C" +
                                      IntStr(oldNumber) + " [" + IntStr(depth) + "]");
-  WriteSessionLog(ExpandLog<true>{C->oznaka_tabele, N->oznaka_tabele, oldNumber, mode > 2 ? 2 : mode,
-                                  depth, N->dimen}.Format());
+  WriteSessionLog(ExpandLog<true>{C->oznaka_tabele, N->oznaka_tabele, oldNumber, mode, depth,
+                                  N->dimen}.Format());
   EndReport();
   return true;
 }
@@ -204,8 +204,8 @@ bool ExpandInfluence(uint8_t mode) {
   clu1* C = NewLabelledPartition(InfluencePartition(*N, old->p, mode),
                                  std::string(DirectionWord(mode)) + " Influence partition of N" +
                                      IntStr(N->oznaka_tabele) + " according to C" + IntStr(oldNumber));
-  WriteSessionLog(ExpandLog<false>{C->oznaka_tabele, N->oznaka_tabele, oldNumber, mode > 2 ? 2 : mode,
-                                   1, N->dimen}.Format());
+  WriteSessionLog(ExpandLog<false>{C->oznaka_tabele, N->oznaka_tabele, oldNumber, mode, 1,
+                                   N->dimen}.Format());
   EndReport();
   return true;
 }
@@ -303,16 +303,15 @@ bool ReplayTwoModes() { return PartitionOfTwoModes(); }
 bool ReplayRegExp(const RegExpLog& a) {
   return PartitionOfRegExp(a.pattern);
 }
-// The line's direction stays set for later commands; a played macro asks the depth of
-// GREEDY again.
-uint8_t LoggedDirection(int32_t d) { return static_cast<uint8_t>(d < 0 || d > 2 ? 2 : d); }
+// The line's direction (In, Out or All, as the items offer) stays set for later commands;
+// a played macro asks the depth of GREEDY again.
 bool ReplayGreedy(ExpandLog<true>& a) {
-  LineDirection = LoggedDirection(a.direction);
+  LineDirection = static_cast<uint8_t>(a.direction);
   if (!AskIntegerIfPlaying("Greedy", "Depth to go", a.depth)) return false;
   return ExpandGreedy(a.depth, LineDirection);
 }
 bool ReplayInfluence(const ExpandLog<false>& a) {
-  LineDirection = LoggedDirection(a.direction);
+  LineDirection = static_cast<uint8_t>(a.direction);
   return ExpandInfluence(LineDirection);
 }
 bool ReplayREnum(const REnumLog& a) {

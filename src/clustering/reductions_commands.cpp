@@ -59,7 +59,7 @@ struct DegreeLog {
   int32_t dimension = 0;
   // Written out: the keyword says whether there is a cluster, which its number decides.
   std::string Format() const {
-    const std::string args = " [" + IntStr(run.mode > 2 ? 2 : run.mode) + "," + IntStr(run.k) + "," +
+    const std::string args = " [" + IntStr(run.mode) + "," + IntStr(run.k) + "," +
                              (run.recursive ? "0" : "1") + "," + (run.newNetwork ? "1" : "0") + "]";
     return cluster ? NetworkLogLine(result, kClusterKeyword, network, " " + IntStr(cluster) + args,
                                     dimension)
@@ -70,12 +70,12 @@ struct DegreeLog {
     out.result = line.RecordedNumber();
     out.network = line.Int();
     out.cluster = withCluster ? line.Int() : 0;
-    // A direction other than in (0) or out (1) reduces by all lines, as the run does.
-    const int32_t mode = line.Int();
-    out.run.mode = static_cast<uint8_t>(mode == ModeIn || mode == ModeOut ? mode : ModeAll);
-    out.run.k = line.IntKeepMinus();
-    out.run.recursive = line.Int() == 0;
-    out.run.newNetwork = line.Int() == 1;
+    // The direction is one the Input / Output / All items offer; the two flags are 0 or 1
+    // (recursive 0, a new network 1). Any other value refuses the line.
+    out.run.mode = static_cast<uint8_t>(line.IntIn(ModeIn, ModeAll));
+    out.run.k = line.Int();
+    out.run.recursive = line.Choice({0, 1}) == 0;
+    out.run.newNetwork = line.Choice({0, 1}) == 1;
     out.run.clusterOnly = withCluster;
     out.dimension = line.Int();
     return true;
@@ -286,7 +286,7 @@ bool ReplayMcCabe() {
 // The line's direction stays the direction of later commands; a played macro asks the
 // minimum degree again.
 bool ReplayDegree(DegreeLog& a) {
-  LineDirection = a.run.mode > 2 ? 2 : a.run.mode;
+  LineDirection = a.run.mode;
   if (!AskIntegerIfPlaying("Minimum degree of each vertex", "Input min. degree", a.run.k))
     return false;
   return DegreeReduction(a.run);

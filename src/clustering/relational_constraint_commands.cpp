@@ -30,7 +30,8 @@ namespace {
 constexpr const char* kNeedTreeAndVector = "Select Partition with tree and Vector with heights/sizes.";
 constexpr const char* kNeedTree = "Select Partition with tree.";
 
-// "C c RELCONSTRAINT N [method strategy] (n)".
+// "C c RELCONSTRAINT N [method strategy] (n)": the method and the strategy are those of the
+// panel's groups (1 to 3 each).
 struct RelConstraintLog {
   static constexpr std::string_view kKeyword = "RELCONSTRAINT";
   int32_t tree = 0;
@@ -41,7 +42,8 @@ struct RelConstraintLog {
   static constexpr auto kFields =
       LogFields(fields::Start('C', &RelConstraintLog::tree),
                 fields::Int(&RelConstraintLog::network), fields::Open('['),
-                fields::Int(&RelConstraintLog::linkage), fields::Int(&RelConstraintLog::strategy),
+                fields::Int(&RelConstraintLog::linkage, 1, 3),
+                fields::Int(&RelConstraintLog::strategy, 1, 3),
                 fields::Close(']'), fields::Dim(&RelConstraintLog::dimension));
   OMREX_LOG_FIELDS(RelConstraintLog);
   static std::vector<RelConstraintLog> Samples() { return {{1, 1, 2, 3, 6}, {4, 2, 3, 1, 9}}; }
@@ -342,7 +344,11 @@ bool ReplayThreshold(const ThresholdCutLog& a) {
 bool ReplaySize(const SizeCutLog& a) {
   return PartitionFromClusteringBySize(a.size);
 }
-bool ReplaySubtree(const SubtreeLog& a) {
+// A node that the tree does not hold is refused with the line.
+bool ReplaySubtree(const SubtreeLog& a, MacroLine& line) {
+  const clu1* C = CurrentPartition;
+  if (C && IsClusteringTree(C->p, C->dimen) && (a.node < 1 || a.node > C->dimen))
+    return RefuseLineValue(line, "Node " + IntStr(a.node) + " is not in the clustering tree.");
   return ExtractClusteringSubtree(a.node);
 }
 

@@ -343,8 +343,8 @@ TEST_F(BlockmodelCommandsTest, ShortLogLineRunsTheWindowModel) {
 }
 
 // A replayed line is checked whole before anything is indexed or run: the counts, the
-// search reduction, the model's values and the starting partition are each refused with
-// their message, and nothing is made or logged. The line's result stays true (a refusal of
+// search reduction and the model's values are each refused with their message and the
+// line, the starting partition with the menu's message, and nothing is made or logged. The line's result stays true (a refusal of
 // the worker does not end the run), so the next line runs.
 TEST_F(BlockmodelCommandsTest, ReplayRefusesWhatItCannotRun) {
   const std::string kClusters = "Number of clusters must be between 1 and 6.";
@@ -393,7 +393,10 @@ TEST_F(BlockmodelCommandsTest, ReplayRefusesWhatItCannotRun) {
     ReadInputs(c.inputs);
     const int32_t before = NextPartitionNumber;
     EXPECT_TRUE(RunMacroCommand(c.line, {})) << c.line;
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning}) << c.line;
+    const bool partition = std::string(c.inputs).find(".clu") != std::string::npos;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{partition ? c.warning
+                                                              : c.warning + "\nError in line: " + c.line})
+        << c.line;
     EXPECT_EQ(NextPartitionNumber, before) << c.line;
     EXPECT_EQ(LogBody("r.log").back().find("BLOCKMODEL"), std::string::npos) << c.line;
   }

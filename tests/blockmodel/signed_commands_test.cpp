@@ -263,8 +263,10 @@ TEST_F(SignedCommandsTest, PrespecifiedReplayRunsTheRecordedGridAndConstraints) 
 TEST_F(SignedCommandsTest, PrespecifiedReplayRefusesAGridItCannotHold) {
   ReadInputs("signed.net start.clu");
   const int32_t before = NextPartitionNumber;
-  EXPECT_TRUE(RunMacroCommand("C 3 BALANCE1M_PRE 1 1 [10 0.500 1 0 0 0.01000] (6) [Px/.P] [0 0 0 0]", {}));
-  EXPECT_EQ(ui.warnings, std::vector<std::string>{"The model of the log line cannot be read."});
+  const std::string line = "C 3 BALANCE1M_PRE 1 1 [10 0.500 1 0 0 0.01000] (6) [Px/.P] [0 0 0 0]";
+  EXPECT_TRUE(RunMacroCommand(line, {}));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"The model of the log line cannot be read.\n"
+                                                  "Error in line: " + line});
   EXPECT_EQ(NextPartitionNumber, before);
 }
 
@@ -303,6 +305,31 @@ TEST_F(SignedCommandsTest, TravellingSalesmanReportsLogsAndReplays) {
   ExpectReplayReproduces("signed.net identity.per", [] {
     return TravellingSalesmanPermutation({.repetitions = 3, .zeroValue = -4});
   });
+}
+
+// A negative number of additional vertices, which no option takes, refuses the replayed
+// line with it; the places of a balance line that its variant does not have hold 0, and any
+// other value there refuses the line. Nothing is made and the run goes on.
+TEST_F(SignedCommandsTest, ReplayRefusesValuesNoFieldTakes) {
+  ReadInputs("signed.net start.clu identity.per");
+  const int32_t partitions = ListLength(PartitionList);
+  const int32_t permutations = ListLength(PermutationList);
+  for (const char* line : {"C 2 BALANCE 1 1 [0 0.500 5 1 0 0] (6)",
+                           "C 2 BALANCE 1 1 [0 0.500 0 1 -1 0] (6)",
+                           "C 2 BALANCE1M_PRE 1 1 [4 0.500 1 257 0 0.01000] (6)",
+                           "C 2 BALANCE2M_PRE 1 1 [4 0.500 1 1 1 0.01000] (6)"}) {
+    SCOPED_TRACE(line);
+    ui.warnings.clear();
+    EXPECT_TRUE(RunMacroCommand(line, {}));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: " + std::string(line)});
+    EXPECT_EQ(ListLength(PartitionList), partitions);
+  }
+  const std::string line = "P 2 TSP 1 1 [2,50,-1,7,9] (6)";
+  ui.warnings.clear();
+  EXPECT_TRUE(RunMacroCommand(line, {}));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{
+                             "Number of additional vertices must not be negative.\nError in line: " + line});
+  EXPECT_EQ(ListLength(PermutationList), permutations);
 }
 
 // A travelling salesman of very many repetitions, or of one repetition that takes long,

@@ -25,6 +25,21 @@ class ClusterPartitionTest : public test::NetworkCommandTest {
   }
 };
 
+// A replayed dimension is one the question would take: at least 1, else the line is
+// refused with it; a dimension it takes is the new partition's and is logged.
+TEST_F(ClusterPartitionTest, PartitionFromClusterReplayTakesTheQuestionsDimensions) {
+  Cluster({2, 5});
+  for (const char* line : {"C 1 MPAR 1 (0)", "C 1 MPAR 1 (-6)"}) {
+    ui.warnings.clear();
+    EXPECT_TRUE(Replay(ClusterPartitionCommands(), line));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Dimension of partition must be at least 1.\n"
+                                                    "Error in line: " + std::string(line)});
+    EXPECT_EQ(PartitionList, nullptr);
+  }
+  ASSERT_TRUE(Replay(ClusterPartitionCommands(), "C 1 MPAR 1 (257)"));
+  EXPECT_EQ(LastLogLine(), "C 1 MPAR 1 (257)");
+}
+
 TEST_F(ClusterPartitionTest, PartitionsFromClusters) {
   Cluster({2, 5, 9});
   ASSERT_TRUE(PartitionFromCluster(6));

@@ -367,27 +367,32 @@ TEST_F(CommunityCommandsTest, InfoCommandsReportAndLog) {
 }
 
 // A replayed line is held to the dialog's ranges: a sign is read, not dropped, and a value
-// that is no number is no 0. The refusal warns as the dialog does, creates nothing, and
-// the run goes on (the lines return true); a value in range runs and logs what it read.
+// that is no number is no 0. The refusal warns as the dialog does (a value that is no
+// finite number in no words of its own), then names the line; it creates nothing, and the
+// run goes on (the lines return true). A value in range runs and logs what it read.
 TEST_F(CommunityCommandsTest, ReplayRefusesWhatTheDialogRefuses) {
-  const std::string resolution = "Input Resolution Parameter [0.00..1000000000.00]";
-  const std::string alpha = "Input Importance of Neg/Pos Modularity (Alpha) [0.00..1.00]";
+  const std::string resolution = "Input Resolution Parameter [0.00..1000000000.00]\n";
+  const std::string alpha = "Input Importance of Neg/Pos Modularity (Alpha) [0.00..1.00]\n";
+  const std::string levels = "Input Maximum Number of Levels in each Iteration [1..10000]\n";
   struct Case {
     std::string line;
-    std::string warning;  // empty: runs
+    std::string words;  // the dialog's, before "Error in line: "
   };
   const Case cases[] = {
       {"C 1 MODULARITY 1 20 50 1 -1 0.5 (4)", resolution},
-      {"C 1 MODULARITY 1 20 50 1 NaN 0.5 (4)", resolution},
+      {"C 1 MODULARITY 1 20 50 1 NaN 0.5 (4)", ""},
       {"C 1 MODULARITY 1 20 50 1 1e308 0.5 (4)", resolution},
+      {"C 1 MODULARITY 1 20 50 1 1e400 0.5 (4)", ""},
       {"C 1 MODULARITY 1 20 50 1 1 -0.5 (4)", alpha},
+      {"C 1 MODULARITY 1 -20 50 1 1 0.5 (4)", levels},
+      {"C 1 MODULARITY 1 2.5 50 1 1 0.5 (4)", ""},
       {"C 1 MODULARITYML 1 20 50 1 20 -2 0.5 (4)", resolution},
       {"C 1 VOSSINGLE 1 20 50 1 -1 (4)", resolution},
-      {"C 1 VOSML 1 20 50 1 20 inf (4)", resolution},
+      {"C 1 VOSML 1 20 50 1 20 inf (4)", ""},
       {"N 1 INFOMODULARITY 1 1 -1 0.5 (4)", resolution},
-      {"N 1 INFOMODULARITY 1 1 1 nan (4)", alpha},
+      {"N 1 INFOMODULARITY 1 1 1 nan (4)", ""},
+      {"N 1 INFOMODULARITY 1 1 1 1.5 (4)", alpha},
       {"N 1 INFOVOSQUALITY 1 1 -0.5 (4)", resolution},
-      {"C 1 VOSSINGLE 1 20 50 1 2.5 (4)", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -395,15 +400,16 @@ TEST_F(CommunityCommandsTest, ReplayRefusesWhatTheDialogRefuses) {
     BuildWith(4, {{1, 2, 2, true}, {3, 4, 1, true}});
     Partition({1, 1, 2, 2});
     EXPECT_TRUE(Replay(CommunityCommands(), c.line));
-    if (c.warning.empty()) {
-      EXPECT_TRUE(ui.warnings.empty());
-      EXPECT_EQ(LastLogLine(), "C 2 VOSSINGLE 1 20 50 1 2.5000000000 (4)");
-      continue;
-    }
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning});
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{c.words + "Error in line: " + c.line});
     EXPECT_EQ(ListLength(PartitionList), 1);
     EXPECT_TRUE(LogLines().empty());
   }
+  Fresh();
+  BuildWith(4, {{1, 2, 2, true}, {3, 4, 1, true}});
+  Partition({1, 1, 2, 2});
+  EXPECT_TRUE(Replay(CommunityCommands(), "C 1 VOSSINGLE 1 20 50 1 2.5 (4)"));
+  EXPECT_TRUE(ui.warnings.empty());
+  EXPECT_EQ(LastLogLine(), "C 2 VOSSINGLE 1 20 50 1 2.5000000000 (4)");
 }
 
 // The menu items run through their records' handlers, answered from a script.

@@ -184,6 +184,33 @@ TEST_F(DissimilaritiesTest, ReplaySetsTheLineDirection) {
   EXPECT_EQ(LineDirection, 1);
 }
 
+// A direction no item offers, a flag other than 0 and 1, and a number that no field
+// takes refuse the line: nothing is made, the direction stays, and the run goes on. The
+// new-network flag decides whether the result is a copy.
+TEST_F(DissimilaritiesTest, ReplayRefusesValuesNoItemOffers) {
+  kaz N = BuildWith(4, {{1, 3, 1, true}, {2, 3, 1, true}, {2, 4, 1, true}});
+  Cluster({3, 1, 2});
+  for (const char* line : {"N 2 DISS 1 1 [2 3 TRUE FALSE FALSE FALSE 1] (4)",
+                           "N 2 DISS 1 1 [2 -1 TRUE FALSE FALSE FALSE 1] (4)",
+                           "N 2 DISS 1 1 [2 257 TRUE FALSE FALSE FALSE 1] (4)",
+                           "N 2 DISS 1 1 [7 2 TRUE FALSE FALSE FALSE 1] (4)",
+                           "N 2 DISSIMLINE 1 [3 1 FALSE FALSE 1 2] (4)",
+                           "N 2 DISSIMLINE 1 [3 1 FALSE FALSE 1.5 1] (4)",
+                           "N 2 DISSVEC 1 1 [7,-1] (4)", "N 2 DISSVEC 1 1 [11,1] (4)"}) {
+    SCOPED_TRACE(line);
+    LineDirection = 1;
+    ui.warnings.clear();
+    EXPECT_TRUE(Replay(DissimilarityCommands(), line));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: " + std::string(line)});
+    EXPECT_EQ(LineDirection, 1);
+    EXPECT_EQ(ListLength(NetworkList), 1);
+  }
+  ASSERT_TRUE(Replay(DissimilarityCommands(), "N 1 DISSIMLINE 1 [3 0 FALSE FALSE 1 0] (4)"));
+  EXPECT_EQ(ListLength(NetworkList), 1);
+  EXPECT_EQ(CurrentNetwork, N);
+  EXPECT_EQ(LastLogLine(), "N 1 DISSIMLINE 1 [3 0 FALSE FALSE 1 0] (4)");
+}
+
 TEST_F(DissimilaritiesTest, ClusterMemberOutsideTheNetworkIsRefused) {
   for (int32_t bad : {5, 0}) {
     Fresh();

@@ -1207,6 +1207,20 @@ TEST_F(HierarchicalTest, GeneralCoefficientsWarningsAndReplay) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// A replayed method is one of the six, and the label mode one of the two filters (labels
+// 1, numbers 2); any other refuses the line with it, makes nothing, and the run goes on.
+TEST_F(HierarchicalTest, ReplayRefusesMethodsAndLabelModesNoDialogOffers) {
+  Line4();
+  for (const std::string args : {"0 1", "7 1", "-5 1", "4 3", "4 0", "4 -1", "4 1.5"}) {
+    const std::string line = "H 1 HIERCL 1 " + args + " " + TempPath("t") + " (4)";
+    SCOPED_TRACE(line);
+    ui.warnings.clear();
+    EXPECT_TRUE(Replay(HierarchicalCommands(), line));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: " + EchoedLine(line)});
+    EXPECT_EQ(HierarchyList, nullptr);
+  }
+}
+
 TEST_F(HierarchicalTest, RefusalsMakeNothing) {
   struct Case {
     int32_t n;

@@ -73,6 +73,36 @@ TEST_F(PartitionTransformsTest, RefusalsInReplayGoOn) {
   }
 }
 
+// The new-network flag of a replayed line says whether the result is a copy, whatever the
+// line's numbers; a flag other than 0 and 1, a list whose items do not read or a size that
+// is no integer refuses the line, and the run goes on with nothing made.
+TEST_F(PartitionTransformsTest, ReplayedFlagsDecideTheCopyAndOthersAreRefused) {
+  kaz N = BuildWith(4, {{1, 2}, {3, 4}, {1, 3}});
+  Partition({1, 1, 2, 2});
+  ASSERT_TRUE(Replay(PartitionTransformCommands(), "N 2 REMBETWCLU 1 1 0 (4)"));
+  EXPECT_EQ(ListLength(NetworkList), 1);
+  EXPECT_EQ(CountLines(N), 2);
+  EXPECT_EQ(LastLogLine(), "N 1 REMBETWCLU 1 1 0 (4)");
+  ASSERT_TRUE(Replay(PartitionTransformCommands(), "N 1 REMBTW2CLUA 1 1  [2,-1,1] (4)"));
+  EXPECT_EQ(ListLength(NetworkList), 2);
+  EXPECT_EQ(LastLogLine(), "N 2 REMBTW2CLUA 1 1  [2,-1,1] (4)");
+  CurrentNetwork = N;
+  ASSERT_TRUE(Replay(PartitionTransformCommands(), "N 3 ETOADEC 1 1 1 del (4)"));
+  EXPECT_EQ(LastLogLine(), "N 3 ETOADEC 1 1 1 DEL (4)");
+  for (const char* line : {"N 4 REMBETWCLU 1 1 2 (4)", "N 4 REMLINCLU 1 1 [1-2] -1 (4)",
+                           "N 4 REMLINCLU 1 1 [1-nan] 1 (4)", "N 4 REMBTW2CLUE 1 1  [1,2,257] (4)",
+                           "N 4 ETOAINC 1 1 5 (4)", "N 4 ETOAINC 1 1 1 DEL (inf)",
+                           "N 4 PART2MODENET 1 1 2 (6)"}) {
+    SCOPED_TRACE(line);
+    CurrentNetwork = N;
+    ui.warnings.clear();
+    const int32_t networks = ListLength(NetworkList);
+    EXPECT_TRUE(Replay(PartitionTransformCommands(), line));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: " + std::string(line)});
+    EXPECT_EQ(ListLength(NetworkList), networks);
+  }
+}
+
 TEST_F(PartitionTransformsTest, LineRemovalsByClasses) {
   // Classes 1, 1, 2, 2.
   auto build = [&] {

@@ -124,6 +124,28 @@ TEST_F(PropertyPartitionsTest, GreedyReplayAsksTheDepthAndKeepsTheDirection) {
   EXPECT_EQ(LineDirection, 1);
 }
 
+// A direction that no item offers refuses the line and leaves the direction as it was; a
+// depth keeps its sign, and a depth below 1 takes no step and is logged as given.
+TEST_F(PropertyPartitionsTest, ExpansionReplayRefusesADirectionNoItemOffers) {
+  BuildWith(4, {{1, 2, 1, true}, {2, 3, 1, true}, {3, 4, 1, true}});
+  Partition({1, 0, 0, 2});
+  for (const char* line : {"C 2 GREEDY 1 1 [3,1] (4)", "C 2 GREEDY 1 1 [-1,1] (4)",
+                           "C 2 GREEDY 1 1 [257,1] (4)", "C 2 INFLUENCE 1 1 [3] (4)",
+                           "C 2 INFLUENCE 1 1 [-1] (4)", "C 2 GREEDY 1 1 [2,nan] (4)"}) {
+    SCOPED_TRACE(line);
+    LineDirection = 1;
+    ui.warnings.clear();
+    CurrentPartition = PartitionList;
+    EXPECT_TRUE(Replay(PropertyPartitionCommands(), line));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: " + std::string(line)});
+    EXPECT_EQ(LineDirection, 1);
+    EXPECT_EQ(ListLength(PartitionList), 1);
+  }
+  ASSERT_TRUE(Replay(PropertyPartitionCommands(), "C 2 GREEDY 1 1 [2,-1] (4)"));
+  EXPECT_EQ(LastLogLine(), "C 2 GREEDY 1 1 [2,-1] (4)");
+  EXPECT_EQ(Classes(CurrentPartition), (std::vector<int32_t>{1, 0, 0, 2}));
+}
+
 // Each step renumbers by the neighbourhood averages; the run stops after the first step
 // that does not lower the value (keeping that step's numbering).
 TEST_F(PropertyPartitionsTest, REnumerationSteps) {

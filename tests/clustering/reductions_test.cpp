@@ -146,15 +146,26 @@ TEST_F(ReductionsTest, DegreeReductionReplayAsksAndKeepsTheDirection) {
   ASSERT_TRUE(Replay(ReductionCommands(), "N 3 DEGRED 1 [2,1,1,1] (3)"));
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_EQ(LineDirection, 2);
-  // Any direction but in (0) and out (1) reduces by all lines, however large: 256 is no in.
-  for (const char* line : {"N 4 DEGRED 1 [256,1,1,1] (3)", "N 4 DEGRED 1 [3,1,1,1] (3)"}) {
+  // A direction that no item offers (In 0, Out 1, All 2), and flags other than 0 and 1,
+  // refuse the line: nothing runs, the direction stays, and the run goes on.
+  for (const char* line : {"N 4 DEGRED 1 [256,1,1,1] (3)", "N 4 DEGRED 1 [3,1,1,1] (3)",
+                           "N 4 DEGRED 1 [-1,1,1,1] (3)", "N 4 DEGRED 1 [1,1,2,1] (3)",
+                           "N 4 DEGRED 1 [1,1,1,-1] (3)", "N 4 DEGRED 1 [2,nan,0,1] (3)",
+                           "N 4 DEGRED 1 [1,1.5,1,1] (3)"}) {
     SCOPED_TRACE(line);
     LineDirection = 0;
     CurrentNetwork = NetworkList;
-    ASSERT_TRUE(Replay(ReductionCommands(), line));
-    EXPECT_EQ(LineDirection, 2);
-    EXPECT_NE(LastLogLine().find(" DEGRED 1 [2,1,1,1] "), std::string::npos) << LastLogLine();
+    ui.warnings.clear();
+    const int32_t networks = ListLength(NetworkList);
+    EXPECT_TRUE(Replay(ReductionCommands(), line));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: " + std::string(line)});
+    EXPECT_EQ(LineDirection, 0);
+    EXPECT_EQ(ListLength(NetworkList), networks);
   }
+  // A minimum degree keeps its sign: below 0 nothing is removed, and the line says so.
+  CurrentNetwork = NetworkList;
+  ASSERT_TRUE(Replay(ReductionCommands(), "N 4 DEGRED 1 [2,-1,1,1] (3)"));
+  EXPECT_NE(LastLogLine().find(" DEGRED 1 [2,-1,1,1] (3)"), std::string::npos) << LastLogLine();
 }
 
 // Replayed on an acyclic network the transformation has nothing to do: the run ends, and the

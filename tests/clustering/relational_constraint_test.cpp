@@ -142,6 +142,33 @@ TEST_F(RelationalConstraintTest, CommandObjectsLabelsLogAndReplay) {
   EXPECT_EQ(PartitionList, nullptr);
 }
 
+// A method or strategy that the panel does not offer (1 to 3 each), and a node that the
+// tree does not hold, refuse the line with it; nothing is made and the run goes on.
+TEST_F(RelationalConstraintTest, ReplayRefusesValuesThePanelAndTheTreeDoNotOffer) {
+  Line4();
+  for (const char* line : {"C 1 RELCONSTRAINT 1 [4 2] (4)", "C 1 RELCONSTRAINT 1 [0 2] (4)",
+                           "C 1 RELCONSTRAINT 1 [3 -1] (4)", "C 1 RELCONSTRAINT 1 [3 257] (4)"}) {
+    SCOPED_TRACE(line);
+    ui.warnings.clear();
+    EXPECT_TRUE(Replay(RelationalConstraintCommands(), line));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: " + std::string(line)});
+    EXPECT_EQ(PartitionList, nullptr);
+  }
+  ASSERT_TRUE(Replay(RelationalConstraintCommands(), "C 1 RELCONSTRAINT 1 [3 2] (4)"));
+  CurrentPartition = PartitionList;
+  CurrentVector = VectorList;
+  for (const std::string node : {"-1", "8"}) {
+    const std::string line = "H 1 CRCHIER 1 1 " + node + " (4)";
+    SCOPED_TRACE(line);
+    ui.warnings.clear();
+    EXPECT_TRUE(Replay(RelationalConstraintCommands(), line));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Node " + node +
+                                                    " is not in the clustering tree.\nError in line: " +
+                                                    line});
+    EXPECT_EQ(HierarchyList, nullptr);
+  }
+}
+
 // A network without lines has nothing to join: the replay ends the run and says why.
 TEST_F(RelationalConstraintTest, NetworkWithoutLinesIsRefusedWithAWord) {
   Build(3);

@@ -381,7 +381,7 @@ TEST_F(ReplayLinesTest, AFailedLineEndsTheRunAsItsKeywordSays) {
       {"N 4 SIMPLS 2 (3)", false, nullptr},  // a new network that simplifies nothing
       {"N 2 SIMPLS 2 (3)", true, nullptr},   // in place
       // A refusal of a command that returns the worker's result.
-      {"C 1 FRAGSNL 3 1 FALSE FALSE FALSE FALSE FALSE FALSE 0 FALSE FALSE FALSE (6)", false,
+      {"C 1 FRAGSNL 3 1 FALSE FALSE FALSE FALSE FALSE FALSE 1 FALSE FALSE FALSE (6)", false,
        "Fragment must contain at least 2 vertices!"},
       // Lines that end the run whatever their keyword.
       {"N 4 REMLINVALVERT 9 1 1 0 (3)", false, nullptr},  // no network 9
@@ -533,7 +533,7 @@ TEST_F(ReplayLinesTest, RefusedLinesEndTheRunOnlyWhereTheirKeywordSays) {
       {"acyclic.net", "N 1 RANKARCS 1 7 (6)", true, "Error in line: N 1 RANKARCS 1 7 (6)"},
       {"cycles.net", "N 2 RANKARCS 1 1 (6)", true, "Network must be directed."},
       {"cycles.net", "N 2 REMLINVALVERT 1 2 1 0 (6)", true, "Network must be directed."},
-      {"acyclic.net", "H 1 HIERCL 1 9 1 tree (6)", true, "Error in line: HIERCL method 9"},
+      {"acyclic.net", "H 1 HIERCL 1 9 1 tree (6)", true, "Error in line: H 1 HIERCL 1 9 1 tree (6)"},
       {"acyclic.net h1.hie", "H 1 HIERDENDRO 1 \"tree.eps\" 1 (6)", true,
        "Dissimilarities must be stored in nodes of Hierarchy between [ and ]."},
       {"acyclic.net", "N 2 SMALLWORLD [20, 12, 0.5] (20)", true,
