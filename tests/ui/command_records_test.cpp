@@ -1149,6 +1149,11 @@ bool SameNumber(const std::string& logged, const std::string& given) {
 
 class LineValuesTest : public MenuRunTest {
  protected:
+  // A line of the record's letter and of a keyword it replays.
+  static bool LineOf(const CommandRecord* r, const std::string& line) {
+    return !line.empty() && line[0] == r->letter && ReplaysKeyword(*r, MacroLine(line).Keyword());
+  }
+
   // The log of a menu run of the item, and the index of its line of the record's keyword.
   bool RecordedRun(const CommandRecord* r, std::string_view name, std::vector<std::string>& log,
                    size_t& at) {
@@ -1171,8 +1176,7 @@ class LineValuesTest : public MenuRunTest {
     if (!(drawItem ? RunDrawMenuItem(ItemComponent(name)) : RunMenuItem(name))) return false;
     log = FileLines("recorded.log");
     for (at = 0; at < log.size(); ++at)
-      if (FindReplayRecord(log[at].empty() ? '\0' : log[at][0], MacroLine(log[at]).Keyword()) == r)
-        return true;
+      if (LineOf(r, log[at])) return true;
     return false;
   }
 
@@ -1197,8 +1201,7 @@ class LineValuesTest : public MenuRunTest {
     for (const std::string& reported : Report().Lines())
       if (reported == "Possible parameters:") return "asked which object";
     for (const std::string& logged : LogBody("replayed.log")) {
-      if (logged.empty() || FindReplayRecord(logged[0], MacroLine(logged).Keyword()) != r)
-        continue;
+      if (!LineOf(r, logged)) continue;
       const auto numbers = LineNumbers(logged);
       if (index >= numbers.size()) return "logged without it: " + logged;
       const auto [from, to] = numbers[index];
@@ -1218,7 +1221,9 @@ TEST_P(LineValuesTest, EveryNumberIsRefusedOrLoggedAsItRan) {
     SCOPED_TRACE(std::string(name) + " / " + std::string(r->keyword));
     std::vector<std::string> log;
     size_t at = 0;
-    ASSERT_TRUE(RecordedRun(r, name, log, at)) << "the menu run did not log " << r->keyword;
+    ASSERT_TRUE(RecordedRun(r, name, log, at))
+        << "the menu run did not log " << r->keyword << ": " << testing::PrintToString(log)
+        << testing::PrintToString(enter.warnings);
     const std::string recorded = log[at];
     const auto numbers = LineNumbers(recorded);
     for (size_t index = 0; index < numbers.size(); ++index) {

@@ -370,13 +370,13 @@ struct Dim {
   void Read(MacroLine& line, L& out) const { out.*member = fields_detail::ReadInt(line); }
 };
 // The same size written from a value the line holds before it (a generator's vertices):
-// replay keeps that value and does not read it again.
+// replay keeps that value; the size is read as every integer is, and then left.
 template <class L>
 struct DimAgain {
   int32_t L::*member;
   constexpr DimAgain(int32_t L::*m) : member(m) {}
   void Write(const L& a, LogLineWriter& w) const { Dim<L>(member).Write(a, w); }
-  void Read(MacroLine&, L&) const {}
+  void Read(MacroLine& line, L&) const { fields_detail::ReadInt(line); }
 };
 
 // Fields that a line holds only when its values say so (its keyword, a flag read before
