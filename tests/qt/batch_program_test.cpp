@@ -288,12 +288,12 @@ TEST_F(BatchProgramTest, AnExitAfterAFileNotWrittenEndsTheProgramWithOne) {
 TEST_F(BatchProgramTest, AFileWrittenOverKeepsItsOwnerAndItsOtherNames) {
   const bool root = ::geteuid() == 0;
   const struct {
-    const char* kind;
+    const char* kind;  // with the extension its writer gives a name without one
     std::string line;  // writes the file named @
   } writers[] = {
-      {"network", "N 1 WN \"@\" 0 (6)"},
-      {"partition", "C 1 WC \"@\" (6)"},
-      {"EPS picture", "E 1 EPS 0 0 0 0 0 \"@\""},
+      {"network.net", "N 1 WN \"@\" 0 (6)"},
+      {"partition.clu", "C 1 WC \"@\" (6)"},
+      {"EPS picture.eps", "E 1 EPS 0 0 0 0 0 \"@\""},
       {"picture", "E 1 JPEG 0 0 0 0 0 \"@\" 100 0"},
       {"bitmap", "E 1 BITMAP 0 0 0 0 0 \"@\""},
       {"report", "SAVEREPORT \"@\""},
