@@ -9,7 +9,7 @@
 namespace omrex {
 
 std::vector<double> NetworkTimes(const net1& N, std::span<const double> x, int32_t k,
-                                 int64_t& skipped) {
+                                 int64_t& skipped, const std::function<bool(int32_t step)>& before) {
   skipped = 0;
   const int32_t n = std::max(N.dimen, 0);
   if (N.dimen2 > 0) {
@@ -31,6 +31,7 @@ std::vector<double> NetworkTimes(const net1& N, std::span<const double> x, int32
   std::shared_ptr<const AdjacencyIndex> index = Adjacency(N);
   std::vector<double> from(x.begin(), x.begin() + n + 1);
   for (int32_t step = 0; step < k; ++step) {
+    if (before && !before(step + 1)) break;  // r is A^step x (zeros before the first, as for k = 0)
     if (step > 0) {
       from.swap(r);
       std::fill(r.begin(), r.end(), 0.0);

@@ -16,9 +16,11 @@ namespace omrex {
 // one step only is defined per k: r over the rows, r[row] += value * x[column - dimen2] for
 // every line joining a row to a column (written either way round); lines inside one mode are
 // counted in skipped. x covers 1..n (1..n - dimen2 for 2-mode). k <= 0 gives zeros.
-// O(k (n + m)).
+// before, when given, is asked before each step s of a 1-mode product (from 1): false ends
+// it there, with A^(s-1) x. O(k (n + m)).
 std::vector<double> NetworkTimes(const net1& N, std::span<const double> x, int32_t k,
-                                 int64_t& skipped);
+                                 int64_t& skipped,
+                                 const std::function<bool(int32_t step)>& before = {});
 
 // The centres: every vertex, in ascending order of its number of line ends, passes its
 // weight to its neighbours of strictly higher degree, in proportion to their degrees

@@ -262,10 +262,22 @@ bool NetworkTimesVector(int32_t k) {
   if (N->dimen2 > 0) k = std::min(k, 1);
   BeginReport("Network * Vector");
   int64_t skipped = 0;
-  std::vector<double> values = NetworkTimes(*N, S->p, k, skipped);
+  // Progress and the question to stop between the repetitions; after a No the vector is the
+  // product of the repetitions done, and its label and log line say how many.
+  RepetitionWatch watch(std::max(k, 1));
+  int32_t done = k;
+  std::vector<double> values = NetworkTimes(*N, S->p, k, skipped, [&](int32_t step) {
+    if (watch.Before(step)) return true;
+    done = step - 1;
+    return false;
+  });
   if (skipped > 0)
     ReportLine(" Lines inside one mode skipped: " +
                IntStr(static_cast<int32_t>(std::min<int64_t>(skipped, INT32_MAX))));
+  if (watch.Stopped()) {
+    ReportLine(watch.StoppedLine(done));
+    k = done;
+  }
   const int32_t m = N->dimen2 > 0 ? N->dimen2 : N->dimen;
   vec* R = NewVector(VectorList, CurrentVector, m);
   R->p = std::move(values);

@@ -39,7 +39,7 @@ kaz NewSubnetwork(const net1& source, NetworkRoll into, const KeptVertices& kept
 // bytes a line while the new lines are made.
 using KeptLists = std::vector<std::vector<uint32_t>>;
 
-KeptLists KeptLines(const net1& source, const std::vector<int32_t>& number) {
+KeptLists KeptLines(const net1& source, const std::vector<int32_t>& number, int threads) {
   KeptLists kept;
   if (!source.l) return kept;
   const int32_t n = Covered(source, number.size());
@@ -65,8 +65,9 @@ KeptLists KeptLines(const net1& source, const std::vector<int32_t>& number) {
     bool follows = true;
     std::vector<uint32_t> kept;
   };
-  const auto cores = static_cast<size_t>(UsableCpus());
-  const size_t count = slots < (size_t{1} << 20) ? 1 : std::min<size_t>(cores, 16);
+  const size_t count = slots < (size_t{1} << 20)  ? 1
+                       : threads > 0                ? static_cast<size_t>(threads)
+                                                    : static_cast<size_t>(WorkerThreads(16));
   std::vector<Stretch> stretches(count);
   for (size_t t = 0; t < count; ++t) {
     stretches[t].from = slots * t / count;
@@ -211,9 +212,9 @@ KeptVertices VerticesInClusterList(const net1& source, std::span<const int32_t> 
 }
 
 void BuildInducedSubnetwork(const net1& source, NetworkRoll into, kaz& result, const KeptVertices& kept,
-                            bool share) {
+                            bool share, int threads) {
   kaz R = NewSubnetwork(source, into, kept);
-  AddKeptLines(R, source, KeptLines(source, kept.newNumber), kept.newNumber);
+  AddKeptLines(R, source, KeptLines(source, kept.newNumber, threads), kept.newNumber);
   PlaceVertexData(source, R, kept, share);
   result = R;
 }

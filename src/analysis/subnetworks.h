@@ -38,9 +38,11 @@ KeptVertices VerticesInClusterList(const net1& source, std::span<const int32_t> 
 
 // A new network (appended to the roll's list, blank label) of the kept vertices; share: the
 // source's vertex-data records, otherwise copies (label, coordinates and further
-// coordinates, with the description two blanks and the source vertex number).
+// coordinates, with the description two blanks and the source vertex number). The lines
+// of a large network are found on threads (0: one on each usable CPU, at most 16); the
+// result does not depend on how many.
 void BuildInducedSubnetwork(const net1& source, NetworkRoll into, kaz& result, const KeptVertices& kept,
-                            bool share);
+                            bool share, int threads = 0);
 // ExtractByClusterList: the subnetwork of the vertices whose value lies in the list.
 void ExtractByClusterList(const net1& source, NetworkRoll into, kaz& result, std::span<const int32_t> values,
                           bool share, const std::string& list);

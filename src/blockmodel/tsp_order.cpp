@@ -431,16 +431,20 @@ double ThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& t
 }
 
 // The plain scan shares each scan's anchors among threads from 200 vertices on; the
-// near-neighbour scan's passes are short, and threads pay only on large matrices.
-int ScanThreads(int32_t m, bool near) {
-  return m >= (near ? TspNearParallelMinimum : 200) ? WorkerThreads(64) : 1;
+// near-neighbour scan's passes are short, and threads pay only on large matrices. asked:
+// the threads asked for, 0 for one on each usable CPU (at most 64).
+int ScanThreads(int32_t m, bool near, int asked) {
+  if (m < (near ? TspNearParallelMinimum : 200)) return 1;
+  return asked > 0 ? asked : WorkerThreads(64);
 }
 
 }  // namespace
 
-double TspThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& tour, TspScan scan) {
-  const NearLists lists = scan == TspScan::Near && m >= 5 ? BuildNearLists(M, m, ScanThreads(m, true)) : NearLists{};
-  return ThreeOpt(M, m, tour, lists, ScanThreads(m, lists.usable));
+double TspThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& tour, TspScan scan,
+                   int threads) {
+  const NearLists lists =
+      scan == TspScan::Near && m >= 5 ? BuildNearLists(M, m, ScanThreads(m, true, threads)) : NearLists{};
+  return ThreeOpt(M, m, tour, lists, ScanThreads(m, lists.usable, threads));
 }
 
 TspResult TspSearch(const std::vector<double>& M, int32_t m, const std::vector<int32_t>& start,
@@ -450,9 +454,9 @@ TspResult TspSearch(const std::vector<double>& M, int32_t m, const std::vector<i
   r.tour = T;
   r.start = r.best = TspTourLength(M, m, T);
   const NearLists lists = params.scan == TspScan::Near && m >= 5 && params.repetitions >= 1
-                              ? BuildNearLists(M, m, ScanThreads(m, true))
+                              ? BuildNearLists(M, m, ScanThreads(m, true, params.threads))
                               : NearLists{};
-  const int threads = ScanThreads(m, lists.usable);
+  const int threads = ScanThreads(m, lists.usable, params.threads);
   for (int32_t rep = 1; rep <= params.repetitions; ++rep) {
     if (params.progress) params.progress(rep);
     if (params.goOn && !params.goOn(rep)) {

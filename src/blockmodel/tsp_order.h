@@ -38,6 +38,10 @@ struct TspParams {
   int32_t repetitions = 1;
   RandomGenerator* random = nullptr;  // required for repetitions above 1
   TspScan scan = TspScan::Near;
+  // Threads of the scans, when they share their work (above TspNearParallelMinimum
+  // vertices for the near-neighbour scan, 200 for the plain one): 0, every usable CPU; the
+  // tour does not depend on it.
+  int threads = 0;
   // Each repetition as it starts, and each that found a new minimum with its length.
   std::function<void(int32_t repetition)> progress;
   std::function<void(int32_t repetition, double length)> improved;
@@ -64,10 +68,10 @@ inline int32_t TspNearParallelMinimum = 4000;
 double TspTourLength(const std::vector<double>& M, int32_t m, const std::vector<int32_t>& tour);
 
 // Improves tour[1..m] in place by the 3-opt search until a scan finds no gain; returns
-// its length. The scans share their work among threads and keep the move the sequential
-// scan would keep: the largest gain, the first of equal gains.
+// its length. The scans share their work among threads (as TspParams::threads) and keep
+// the move the sequential scan would keep: the largest gain, the first of equal gains.
 double TspThreeOpt(const std::vector<double>& M, int32_t m, std::vector<int32_t>& tour,
-                   TspScan scan = TspScan::Near);
+                   TspScan scan = TspScan::Near, int threads = 0);
 
 // The search from start[1..m] (a tour of all m vertices), then from R - 1 random tours.
 TspResult TspSearch(const std::vector<double>& M, int32_t m, const std::vector<int32_t>& start,

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <regex>
 
 #include "analysis/network_vectors_commands.h"
+#include "model/core/clock.h"
 #include "netops/netops_test_support.h"
 
 namespace omrex::test {
@@ -71,6 +73,65 @@ TEST_F(NetworkVectorsTest, NetworkTimesVectorRepeats) {
   EXPECT_FALSE(NetworkTimesVector(1));
   EXPECT_EQ(ui.warnings.back(), "Network and compatible Vector needed.");
   EXPECT_TRUE(Replay("V 9 NETVEC 1 8 [1] (3)"));  // warned, the run goes on
+}
+
+// Very many repetitions report how far they are and what is left; where someone can answer
+// they ask whether to go on, and a No ends the product with the repetitions done, which its
+// label and log line name, so that the line replays to the same vector. A batch run asks
+// nothing, does every repetition and prints its progress on standard error.
+TEST_F(NetworkVectorsTest, LongRepetitionsShowProgressAndStopWhenAsked) {
+  // A ring of arcs: every repetition turns the values one place on.
+  BuildWith(8, {{.from = 1, .to = 2}, {.from = 2, .to = 3}, {.from = 3, .to = 4}, {.from = 4, .to = 5},
+                {.from = 5, .to = 6}, {.from = 6, .to = 7}, {.from = 7, .to = 8}, {.from = 8, .to = 1}});
+  vec* S = Vector({1, 2, 3, 4, 5, 6, 7, 8});
+  auto turned = [&](int64_t k) {
+    std::vector<double> r(8);
+    for (int v = 0; v < 8; ++v) r[static_cast<size_t>(v)] = S->p[static_cast<size_t>((v + k) % 8 + 1)];
+    return r;
+  };
+
+  ui.Answer("yes");
+  UseSteppingClocks(std::chrono::seconds(25));  // every reading of the clock 25 s later
+  const bool ok = Replay("V 9 NETVEC 1 1 [2147483647] (8)");
+  UseSteppingClocks(std::chrono::nanoseconds(0));
+  ASSERT_TRUE(ok) << ::testing::PrintToString(ui.warnings);
+  // Asked a minute after the start and, after the Yes, two minutes later, where No stops it.
+  ASSERT_EQ(ui.questions.size(), 2u) << ::testing::PrintToString(ui.questions);
+  const std::regex asked(
+      R"((\d+) of 2147483647 repetitions done, about \d+:\d\d:\d\d left\. Still want to continue\?)");
+  std::smatch first, last;
+  ASSERT_TRUE(std::regex_match(ui.questions[0], first, asked)) << ui.questions[0];
+  ASSERT_TRUE(std::regex_match(ui.questions[1], last, asked)) << ui.questions[1];
+  const std::string ran = last[1];
+  EXPECT_GT(std::stoll(ran), std::stoll(first[1]));
+  EXPECT_TRUE(std::any_of(ui.reportLines.begin(), ui.reportLines.end(), [](const std::string& l) {
+    return l.starts_with(" 1 of 2147483647 repetitions done, about ") && l.ends_with(" left.");
+  })) << ::testing::PrintToString(ui.reportLines);
+  EXPECT_TRUE(Reported(" Stopped after " + ran + " of 2147483647 repetitions."));
+  EXPECT_EQ(Entries(CurrentVector), turned(std::stoll(ran)));
+  EXPECT_EQ(CurrentVector->vsebina, "2. Multiplying N1 by V1 [" + ran + "*] (8)");
+  EXPECT_EQ(LastLogLine(), "V 2 NETVEC 1 1 [" + ran + "] (8)");
+
+  // The same in a batch run, of a few repetitions: no question, every repetition done.
+  ui.Clear();
+  ui.SetBatchMode(true);
+  CurrentVector = S;
+  testing::internal::CaptureStderr();
+  UseSteppingClocks(std::chrono::seconds(25));
+  const bool batchOk = NetworkTimesVector(5);
+  UseSteppingClocks(std::chrono::nanoseconds(0));
+  const std::string err = testing::internal::GetCapturedStderr();
+  ui.SetBatchMode(false);
+  ASSERT_TRUE(batchOk);
+  EXPECT_TRUE(ui.questions.empty()) << ::testing::PrintToString(ui.questions);
+  EXPECT_NE(err.find(" 0 of 5 repetitions done.\n"), std::string::npos) << err;
+  EXPECT_NE(err.find(" 4 of 5 repetitions done, about "), std::string::npos) << err;
+  EXPECT_NE(err.find("% finished. Time spent: "), std::string::npos) << err;
+  EXPECT_TRUE(std::any_of(ui.reportLines.begin(), ui.reportLines.end(), [](const std::string& l) {
+    return l.starts_with(" 4 of 5 repetitions done, about ");
+  })) << ::testing::PrintToString(ui.reportLines);
+  EXPECT_EQ(Entries(CurrentVector), turned(5));
+  EXPECT_EQ(LastLogLine(), "V 3 NETVEC 1 1 [5] (8)");
 }
 
 // A 2-mode network gives a vector over the rows from the column values, one step only; a

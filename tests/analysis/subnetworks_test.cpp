@@ -326,9 +326,13 @@ TEST_F(SubnetworksTest, KeptLinesFollowTheRingWhereverTheyLie) {
         if (kept.newNumber[static_cast<size_t>(l->i)] && kept.newNumber[static_cast<size_t>(l->j)])
           expected.push_back(l->val);
       });
-      kaz R = nullptr;
-      BuildInducedSubnetwork(*N, ProgramNetworks(), R, kept, true);
-      EXPECT_EQ(Values(R), expected);
+      // On one thread and on several (a large network's pool is cut into a stretch for each),
+      // whatever the machine's CPUs.
+      for (const int threads : {1, 4}) {
+        kaz R = nullptr;
+        BuildInducedSubnetwork(*N, ProgramNetworks(), R, kept, true, threads);
+        EXPECT_EQ(Values(R), expected) << threads << " threads";
+      }
     }
   }
 }

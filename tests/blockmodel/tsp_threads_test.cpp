@@ -1,5 +1,6 @@
 // The travelling-salesman search with its scans shared among threads: the tour and length
-// found on one CPU are found on several.
+// found on one thread are found on several, which the tests ask for whatever the machine's
+// CPUs (the program takes one for each usable CPU).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "blockmodel/tsp_order.h"
-#include "model/core/parallel.h"
 
 namespace omrex {
 namespace {
@@ -53,20 +53,18 @@ std::vector<int32_t> SpoiltRing(int32_t m, uint32_t seed) {
 // shares its work from 4000 vertices on, a search of seconds on one CPU: the second test
 // lowers that.)
 TEST(TspThreadsTest, ScansOnSeveralCpusChooseTheMovesOfOne) {
-  struct AllCpusAgain {
-    ~AllCpusAgain() { LimitUsableCpus(0); }
-  } restore;
   constexpr int32_t m = 203;
   const std::vector<double> M = RingMatrix(m, 5);
   const std::vector<int32_t> start = SpoiltRing(m, 11);
   std::vector<int32_t> one = start;
-  LimitUsableCpus(1);
-  const double oneLength = TspThreeOpt(M, m, one, TspScan::Plain);
+  const double oneLength = TspThreeOpt(M, m, one, TspScan::Plain, 1);
   ASSERT_LT(oneLength, TspTourLength(M, m, start));
-  LimitUsableCpus(0);
-  std::vector<int32_t> many = start;
-  EXPECT_EQ(TspThreeOpt(M, m, many, TspScan::Plain), oneLength);
-  EXPECT_EQ(many, one);
+  for (const int threads : {4, 0}) {  // four, and the machine's own count
+    SCOPED_TRACE(threads);
+    std::vector<int32_t> many = start;
+    EXPECT_EQ(TspThreeOpt(M, m, many, TspScan::Plain, threads), oneLength);
+    EXPECT_EQ(many, one);
+  }
 }
 
 // The near-neighbour scan on several CPUs: its lists are built row by row on the threads,
@@ -75,23 +73,31 @@ TEST(TspThreadsTest, ScansOnSeveralCpusChooseTheMovesOfOne) {
 // pass that kept the later of them would choose another tour.
 TEST(TspThreadsTest, NearNeighbourScansOnSeveralCpusChooseTheMovesOfOne) {
   struct Restore {
-    ~Restore() {
-      LimitUsableCpus(0);
-      TspNearParallelMinimum = 4000;
-    }
+    ~Restore() { TspNearParallelMinimum = 4000; }
   } restore;
   TspNearParallelMinimum = 0;
   constexpr int32_t m = 203;
   const std::vector<double> M = RingMatrix(m, 11);
   const std::vector<int32_t> start = SpoiltRing(m, 111);
-  LimitUsableCpus(1);
   std::vector<int32_t> one = start;
-  const double oneLength = TspThreeOpt(M, m, one, TspScan::Near);
+  const double oneLength = TspThreeOpt(M, m, one, TspScan::Near, 1);
   ASSERT_LT(oneLength, TspTourLength(M, m, start));
-  LimitUsableCpus(0);
-  std::vector<int32_t> many = start;
-  EXPECT_EQ(TspThreeOpt(M, m, many, TspScan::Near), oneLength);
-  EXPECT_EQ(many, one);
+  for (const int threads : {4, 0}) {
+    SCOPED_TRACE(threads);
+    std::vector<int32_t> many = start;
+    EXPECT_EQ(TspThreeOpt(M, m, many, TspScan::Near, threads), oneLength);
+    EXPECT_EQ(many, one);
+  }
+  // The whole search with its repetitions too, from the same random tours.
+  TspParams params{.repetitions = 3, .scan = TspScan::Near, .threads = 1};
+  RandomGenerator oneRandom(7), manyRandom(7);
+  params.random = &oneRandom;
+  const TspResult oneSearch = TspSearch(M, m, start, params);
+  params.random = &manyRandom;
+  params.threads = 4;
+  const TspResult manySearch = TspSearch(M, m, start, params);
+  EXPECT_EQ(manySearch.tour, oneSearch.tour);
+  EXPECT_EQ(manySearch.best, oneSearch.best);
 }
 
 }  // namespace

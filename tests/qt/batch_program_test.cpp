@@ -4,7 +4,11 @@
 // read and 1 otherwise; warnings go to standard error, and nothing else does.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -276,6 +280,96 @@ TEST_F(BatchProgramTest, AnExitAfterAFileNotWrittenEndsTheProgramWithOne) {
   ASSERT_TRUE(r.finished);
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_EQ(ReadFile(NewestLog()).find("IDPART"), std::string::npos) << ReadFile(NewestLog());
+}
+
+// A file written over, of two names (a hard link) and, where the test may give it, of
+// another owner: text and bytes alike, both names show what was written, and the owner,
+// group and mode stay.
+TEST_F(BatchProgramTest, AFileWrittenOverKeepsItsOwnerAndItsOtherNames) {
+  const bool root = ::geteuid() == 0;
+  const struct {
+    const char* kind;  // with the extension its writer gives a name without one
+    std::string line;  // writes the file named @
+  } writers[] = {
+      {"network.net", "N 1 WN \"@\" 0 (6)"},
+      {"partition.clu", "C 1 WC \"@\" (6)"},
+      {"EPS picture.eps", "E 1 EPS 0 0 0 0 0 \"@\""},
+      {"picture", "E 1 JPEG 0 0 0 0 0 \"@\" 100 0"},
+      {"bitmap", "E 1 BITMAP 0 0 0 0 0 \"@\""},
+      {"report", "SAVEREPORT \"@\""},
+  };
+  std::string macro = "N 1 RDN \"" + DataPath("reader_sample.net") + "\" (6)\nC 1 IDPART (6)\n";
+  for (const auto& w : writers) {
+    const std::string file = WriteTemp(std::string("over ") + w.kind, "old");
+    fs::create_hard_link(file, TempPath(std::string("other name ") + w.kind));
+    if (root) ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    fs::permissions(file, fs::perms(0640));
+    std::string line = w.line;
+    line.replace(line.find('@'), 1, file);
+    macro += line + "\n";
+  }
+  WriteTemp("over.mcr", macro);
+  const RunResult r = Run({"over.mcr"});
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.kind);
+    const std::string file = TempPath(std::string("over ") + w.kind);
+    const std::string written = ReadFile(file);
+    EXPECT_GT(written.size(), 20u);
+    EXPECT_EQ(ReadFile(TempPath(std::string("other name ") + w.kind)), written);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+      EXPECT_EQ(st.st_uid, 65534u);
+      EXPECT_EQ(st.st_gid, 65534u);
+    }
+  }
+}
+
+// A file of two names updated in place on a disk that has room for the new text but not
+// for the file to grow by it: the warning, the program ends with 1, and the old text stays
+// under both names (read back through the other and written elsewhere by the same run).
+TEST_F(BatchProgramTest, AFileOfTwoNamesNotWrittenEndsTheProgramWithOne) {
+  std::string net = "*Vertices 1000\n";
+  for (int v = 1; v <= 1000; ++v) net += std::to_string(v) + " \"v" + std::to_string(v) + "\"\n";
+  net += "*Arcs\n";
+  for (int k = 0; k < 2000; ++k) net += std::to_string(k % 1000 + 1) + " " + std::to_string(k * 7 % 1000 + 1) + "\n";
+  WriteTemp("large.net", net);  // some 35 KB written
+  const std::string disk = TempPath("disk");
+  fs::create_directory(disk);
+  const std::string file = disk + "/linked.net", other = disk + "/other.net", filler = disk + "/filler";
+  const std::string old = "*Vertices 2\n1 \"a\"\n2 \"b\"\n*Edges\n1 2 1\n";
+  WriteTemp("disk.mcr", "N 1 RDN \"" + TempPath("large.net") + "\" (1000)\nN 1 WN \"" + file +
+                            "\" 0 (1000)\nN 2 RDN \"" + other + "\" (2)\nN 2 WN \"" +
+                            TempPath("read back.net") + "\" 0 (2)\n");
+  // In the program's process before it starts: a disk of 256 KiB of its own on the folder,
+  // holding the file of two names and a filler that leaves 16 pages free.
+  const auto smallDisk = [&] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+      ::_exit(77);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, old.data(), old.size()) != static_cast<ssize_t>(old.size()) || ::close(fd) != 0 ||
+        ::link(file.c_str(), other.c_str()) != 0)
+      ::_exit(78);
+    const int fill = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    static char block[4096];
+    off_t size = 0;
+    while (::write(fill, block, sizeof block) == static_cast<ssize_t>(sizeof block)) size += sizeof block;
+    if (fill < 0 || size < 20 * 4096 || ::ftruncate(fill, size - 16 * 4096) != 0 || ::close(fill) != 0)
+      ::_exit(78);
+  };
+  const RunResult r = Run({"disk.mcr"}, smallDisk);
+  if (r.exitCode == 77) GTEST_SKIP() << "no disk of its own can be mounted here";
+  ASSERT_TRUE(r.finished);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("Warning: It is not possible to write to file " + file), std::string::npos) << r.err;
+  const std::string readBack = ReadFile(TempPath("read back.net"));
+  EXPECT_NE(readBack.find("*Vertices 2"), std::string::npos) << readBack;
+  EXPECT_NE(readBack.find("\"b\""), std::string::npos) << readBack;
 }
 
 // Started where no thread can be made (its stack limit, which every new thread's stack

@@ -59,8 +59,11 @@ bool RepetitionWatch::Before(int64_t rep) {
   const int64_t done = rep - 1;
   const double elapsed = now - start_;
   const double left = done > 0 ? elapsed * static_cast<double>(total_ - done) / static_cast<double>(done) : -1;
+  const bool report = now - lastReport_ > kReportEvery;
+  const bool ask = done > 0 && question_.Due(now, left);
+  if (!report && !ask) return true;  // the usual case, kept cheap for runs of short repetitions
   const std::string doneText = " " + Int64Str(done) + " of " + Int64Str(total_) + " repetitions done";
-  if (now - lastReport_ > kReportEvery) {
+  if (report) {
     lastReport_ = LastProgressTime = now;
     LongRunProgressLine(
         (" " +
@@ -70,8 +73,7 @@ bool RepetitionWatch::Before(int64_t rep) {
     LongRunProgressLine(
         doneText + (left >= 0 ? ", about " + ElapsedTimeText(left).substr(0, 50) + " left." : "."));
   }
-  if (done > 0 && question_.Due(now, left))
-    return Ask(doneText.substr(1) + ", about " + ElapsedTimeText(left).substr(0, 50) + " left.");
+  if (ask) return Ask(doneText.substr(1) + ", about " + ElapsedTimeText(left).substr(0, 50) + " left.");
   return true;
 }
 

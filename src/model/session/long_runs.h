@@ -50,7 +50,8 @@ class GoOnSchedule {
 };
 
 // The progress and the question to stop of a run of many repetitions (blockmodeling, the
-// partitioning of signed networks, the travelling salesman). Every 10 seconds it reports
+// partitioning of signed networks, the travelling salesman, a network times a vector).
+// Every 10 seconds it reports
 // " p% finished. Time spent: ..." and " k of n repetitions done, about H:MM:SS left."; once
 // the run has gone on
 // for a minute (then two, four, ... since the last answer) with more than that left, or

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "model/text/text_routines.h"
 
@@ -428,6 +429,51 @@ namespace {
 // Bytes the writers may still write before the simulated full disk (negative: no limit).
 std::atomic<int64_t> diskRoom{-1};
 
+// Writes size bytes of data to fd, through a write interrupted or cut short; false (with
+// errno) on a failure. Bytes that take new room on the disk (counted) count against the
+// simulated full disk.
+bool WriteAll(int fd, const char* data, size_t size, bool counted) {
+  size_t done = 0;
+  while (done < size) {
+    size_t chunk = size - done;
+    const int64_t room = counted ? diskRoom.load() : -1;
+    if (room >= 0 && static_cast<uint64_t>(room) < chunk) {
+      if (room == 0) {
+        errno = ENOSPC;
+        return false;
+      }
+      chunk = static_cast<size_t>(room);
+    }
+    const ssize_t n = ::write(fd, data + done, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+    if (room >= 0) diskRoom -= n;
+  }
+  return true;
+}
+
+// Takes the room on the disk for the bytes [from, from + length) of a regular file before
+// they are written, without changing its length: false (errno ENOSPC) when the disk has
+// not that much. A file system that cannot set room aside says nothing in advance.
+bool ReserveRoom(int fd, off_t from, off_t length) {
+  const int64_t room = diskRoom.load();
+  if (room >= 0) {
+    if (room < length) {
+      errno = ENOSPC;
+      return false;
+    }
+    diskRoom -= length;
+  }
+  while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, from, length) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EOPNOTSUPP || errno == ENOSYS;
+  }
+  return true;
+}
+
 // Opens a file to write (flags: how to create it). A pipe that no one reads fails at once
 // (ENXIO) in place of waiting for a reader that may never come; writes then wait as usual.
 int OpenToWrite(const std::string& path, int flags) {
@@ -486,7 +532,8 @@ bool TextFileWriter::openReplace(const std::string& name) {
     char tag[32];
     std::snprintf(tag, sizeof tag, "%08x-%u", static_cast<unsigned>(::getpid()), counter++);
     tempName_ = shortName ? folder + ".omrex" + tag + ".tmp" : target_ + ".tmp" + tag;
-    fd_ = ::open(tempName_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Readable too, for a file updated in place, which is copied from it at the close.
+    fd_ = ::open(tempName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     error = errno;
     if (fd_ < 0 && error != EEXIST) break;
   }
@@ -497,9 +544,48 @@ bool TextFileWriter::openReplace(const std::string& name) {
       return openDirect(target_);
     return false;
   }
-  if (exists && S_ISREG(st.st_mode))
-    (void)::fchmod(fd_, st.st_mode & 07777);  // the new file keeps the old one's mode
+  if (exists && S_ISREG(st.st_mode)) {
+    // The new file keeps the old one's owner and group, where the process may give them
+    // (root may; another user only its own name with a group of its own), and its mode,
+    // set after them, as a change of owner clears the set-user-ID and set-group-ID bits.
+    const bool owners = ::fchown(fd_, st.st_uid, st.st_gid) == 0;
+    (void)::fchmod(fd_, st.st_mode & 07777);
+    // A rename would give the other names of the file the old bytes still, or the file
+    // another owner or group: the file itself is updated, from the temporary, at the close.
+    inPlace_ = st.st_nlink > 1 || !owners;
+  }
   return true;
+}
+
+bool TextFileWriter::copyIntoTarget() {
+  struct stat written;
+  if (::fstat(fd_, &written) != 0) return false;
+  const int out = OpenToWrite(target_, 0);
+  if (out < 0) return false;
+  // The room the file grows by is taken first: a full disk fails the write before any of
+  // the old bytes is overwritten.
+  struct stat old;
+  bool ok = ::fstat(out, &old) == 0 && S_ISREG(old.st_mode) &&
+            (written.st_size <= old.st_size ||
+             ReserveRoom(out, old.st_size, written.st_size - old.st_size));
+  try {
+    buffer_.resize(std::min<size_t>(kWriteBuffer, static_cast<size_t>(written.st_size)));
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
+  for (int64_t at = 0; ok && at < written.st_size;) {
+    const size_t want = static_cast<size_t>(std::min<int64_t>(written.st_size - at, buffer_.size()));
+    const size_t got = ReadAt(fd_, buffer_.data(), want, at);
+    ok = got > 0 && WriteAll(out, buffer_.data(), got, false);
+    at += static_cast<int64_t>(got);
+  }
+  buffer_.clear();
+  // Cut to the new length, on the disk, and of that length, as every name now shows it.
+  struct stat now;
+  ok = ok && ::ftruncate(out, written.st_size) == 0 && ::fsync(out) == 0 &&
+       ::fstat(out, &now) == 0 && now.st_size == written.st_size;
+  if (::close(out) != 0) ok = false;
+  return ok;
 }
 
 bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode mode) {
@@ -512,6 +598,7 @@ bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode 
   name_ = name;
   target_.clear();
   tempName_.clear();
+  inPlace_ = false;
   appendStart_ = -1;
   encoding_ = encoding;
   failed_ = false;
@@ -559,40 +646,21 @@ void TextFileWriter::writeLine(std::string_view text) {
 }
 
 void TextFileWriter::flush() {
-  size_t done = 0;
-  while (!failed_ && done < buffer_.size()) {
-    size_t chunk = buffer_.size() - done;
-    const int64_t room = diskRoom.load();
-    if (room >= 0 && static_cast<uint64_t>(room) < chunk) {
-      if (room == 0) {
-        errno = ENOSPC;
-        failed_ = true;
-        break;
-      }
-      chunk = static_cast<size_t>(room);
-    }
-    ssize_t n = ::write(fd_, buffer_.data() + done, chunk);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      failed_ = true;
-    } else {
-      done += static_cast<size_t>(n);
-      if (room >= 0) diskRoom -= n;
-    }
-  }
+  if (!failed_ && !WriteAll(fd_, buffer_.data(), buffer_.size(), true)) failed_ = true;
   buffer_.clear();
 }
 
 bool TextFileWriter::close() {
   if (fd_ < 0) return false;
   flush();
-  if (!tempName_.empty() && !failed_ && ::fsync(fd_) != 0) failed_ = true;
+  if (!tempName_.empty() && !failed_ && !(inPlace_ ? copyIntoTarget() : ::fsync(fd_) == 0))
+    failed_ = true;
   if (failed_ && appendStart_ >= 0) (void)::ftruncate(fd_, appendStart_);
   if (::close(fd_) != 0) failed_ = true;
   fd_ = -1;
   if (!tempName_.empty()) {
-    if (!failed_ && ::rename(tempName_.c_str(), target_.c_str()) != 0) failed_ = true;
-    if (failed_) ::unlink(tempName_.c_str());
+    if (!failed_ && !inPlace_ && ::rename(tempName_.c_str(), target_.c_str()) != 0) failed_ = true;
+    if (failed_ || inPlace_) ::unlink(tempName_.c_str());
     tempName_.clear();
   }
   buffer_.clear();

@@ -110,13 +110,16 @@ enum class WriteEncoding : int { Utf8WithBom = 0, Utf8 = 1, CodePage = 2 };
 // Every file the program writes goes this one way, a file of bytes through
 // BinaryFileWriter below.
 //
-// A file is never overwritten in place: the text goes to a temporary file in the same
-// folder, which is renamed over the file only after a successful write, flush and close,
-// and takes the old file's mode. A failed save (a full disk) thus leaves the old file byte
-// for byte and no temporary. What a rename cannot replace is written directly: a device
-// or a pipe. A symbolic link stays a link; the file it names is replaced. In a folder
-// where no new file may be made, an existing file that may be written is written in
-// place, as the only way left.
+// The text goes to a temporary file in the same folder, which is renamed over the file
+// only after a successful write, flush and close, and takes the old file's owner, group
+// and mode. A failed save (a full disk) thus leaves the old file byte for byte and no
+// temporary. A file of several names (hard links), or whose owner or group the process
+// may not give the temporary, is updated in place from the finished temporary, so that
+// every name shows the new bytes and the owner stays: the room it grows by is taken
+// before an old byte is overwritten, and its length is checked at the end. What a rename
+// cannot replace is written directly: a device or a pipe. A symbolic link stays a link;
+// the file it names is replaced. In a folder where no new file may be made, an existing
+// file that may be written is written in place, as the only way left.
 class TextFileWriter {
  public:
   enum class Mode {
@@ -156,10 +159,13 @@ class TextFileWriter {
   bool openReplace(const std::string& name);
   bool openDirect(const std::string& path);
   void flush();
+  // Copies the finished temporary over the file's own bytes; false on any failure.
+  bool copyIntoTarget();
 
   std::string name_;
   std::string target_;      // the file a temporary is renamed to (links resolved)
   std::string tempName_;    // the temporary being written; empty when written directly
+  bool inPlace_ = false;    // the temporary is copied into the file, not renamed over it
   int fd_ = -1;
   int64_t appendStart_ = -1;  // length of an appended regular file at the open
   bool failed_ = false;

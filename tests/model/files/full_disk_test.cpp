@@ -5,6 +5,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,6 +161,56 @@ TEST_F(FullDiskTest, EveryWriterKeepsTheOldFile) {
       EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(),
                           "It is not possible to write to file " + path),
                 ui.warnings.end());
+    }
+  }
+}
+
+// Every writer over a file of two names (a hard link), owned by another user where the test
+// may give it one: written, both names show the new bytes and the owner, group and mode
+// stay; on a disk with room for the new bytes but not for the file to grow by them, the
+// save fails with its warning and both names keep the old bytes.
+TEST_F(FullDiskTest, EveryWriterUpdatesEveryNameOfAFile) {
+  MakeObjects();
+  SessionLogFileName.clear();
+  const bool root = ::geteuid() == 0;
+  const std::string base = TempPath("x");
+  const std::string old = "old\n";
+  for (const Writer& w : AllWriters()) {
+    SCOPED_TRACE(w.name);
+    const std::string path = TempPath(w.file), other = TempPath("other name");
+    std::filesystem::remove(path);
+    std::filesystem::remove(other);
+    ASSERT_TRUE(w.save(base));
+    const std::string written = ReadFile(path);
+    ASSERT_GT(written.size(), 20u);
+    WriteTemp(w.file, old);
+    std::filesystem::create_hard_link(path, other);
+    if (root) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    std::filesystem::permissions(path, std::filesystem::perms(0640));
+    const std::set<std::string> files = FileNames();
+
+    ui.Clear();
+    SimulateFullDiskAfter(static_cast<int64_t>(written.size()) + 1);
+    EXPECT_FALSE(w.save(base));
+    SimulateFullDiskAfter(-1);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(ReadFile(other), old);
+    EXPECT_EQ(FileNames(), files);  // no temporary left
+    EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(),
+                        "It is not possible to write to file " + path),
+              ui.warnings.end());
+
+    ASSERT_TRUE(w.save(base));
+    EXPECT_EQ(ReadFile(path).size(), written.size());
+    EXPECT_EQ(ReadFile(other), ReadFile(path));
+    EXPECT_EQ(FileNames(), files);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+      EXPECT_EQ(st.st_uid, 65534u);
+      EXPECT_EQ(st.st_gid, 65534u);
     }
   }
 }

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -400,6 +402,128 @@ TEST_F(TextFile, BinaryWriterTakesTheTextFilesPath) {
   int entries = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir_)) entries += !e.is_directory();
   EXPECT_EQ(entries, 3);  // no temporary left beside them
+}
+
+// A file of two names (a hard link) is updated in place: both names show the new bytes of
+// every length, the file stays the one it was, with its mode, and a write given up leaves
+// the old bytes under both. The text writer and the byte writer alike.
+TEST_F(TextFile, WriterUpdatesEveryNameOfAFile) {
+  const struct {
+    const char* kind;
+    std::function<bool(const std::string& file, const std::string& bytes, bool giveUp)> write;
+  } writers[] = {
+      {"text",
+       [](const std::string& file, const std::string& bytes, bool giveUp) {
+         TextFileWriter w;
+         if (!w.open(file, WriteEncoding::Utf8)) return false;
+         w.write(bytes);
+         if (giveUp) w.discard();
+         return !giveUp && w.close();
+       }},
+      {"bytes",
+       [](const std::string& file, const std::string& bytes, bool giveUp) {
+         BinaryFileWriter w;
+         if (!w.open(file)) return false;
+         w.write(bytes.data(), bytes.size());
+         if (giveUp) w.discard();
+         return !giveUp && w.close();
+       }},
+  };
+  const std::string longer(3 << 20, 'L');  // more than the writers' buffer
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.kind);
+    std::filesystem::remove_all(TempPath("names"));
+    std::filesystem::create_directory(TempPath("names"));
+    const std::string first = WriteTemp("names/first.net", "the old bytes\n");
+    const std::string second = TempPath("names/second.net");
+    std::filesystem::create_hard_link(first, second);
+    std::filesystem::permissions(first, std::filesystem::perms(0640));
+    struct stat before {};
+    ASSERT_EQ(::stat(first.c_str(), &before), 0);
+    for (const std::string& bytes : {std::string("new\n"), longer, std::string("short again\n"), std::string()}) {
+      SCOPED_TRACE(bytes.size());
+      ASSERT_TRUE(w.write(first, bytes, false));
+      EXPECT_EQ(ReadFile(first), bytes);
+      EXPECT_EQ(ReadFile(second), bytes);
+      struct stat after {};
+      ASSERT_EQ(::stat(second.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_nlink, 2u);
+      EXPECT_EQ(after.st_mode & 07777, 0640u);
+    }
+    ASSERT_TRUE(w.write(second, "kept\n", false));
+    EXPECT_FALSE(w.write(first, longer, true));
+    EXPECT_EQ(ReadFile(first), "kept\n");
+    EXPECT_EQ(ReadFile(second), "kept\n");
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(TempPath("names"))) entries += !e.is_directory();
+    EXPECT_EQ(entries, 2);  // no temporary left
+  }
+}
+
+// A file written over keeps its owner and group where the process may give them (root), and
+// its mode, set-group-ID bit included, whether it is replaced or, having two names, updated
+// in place.
+TEST_F(TextFile, WriterKeepsTheOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another owner";
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNogroup = 65534;
+  for (const bool linked : {false, true}) {
+    for (const bool bytes : {false, true}) {
+      SCOPED_TRACE(std::string(linked ? "two names, " : "one name, ") + (bytes ? "bytes" : "text"));
+      const std::string file = WriteTemp("picture.jpg", "old");
+      const std::string other = TempPath("other.jpg");
+      std::filesystem::remove(other);
+      if (linked) std::filesystem::create_hard_link(file, other);
+      ASSERT_EQ(::chown(file.c_str(), kNobody, kNogroup), 0);
+      ASSERT_EQ(::chmod(file.c_str(), 02640), 0);
+      if (bytes) {
+        BinaryFileWriter w;
+        ASSERT_TRUE(w.open(file));
+        w.write("new", 3);
+        ASSERT_TRUE(w.close());
+      } else {
+        TextFileWriter w;
+        ASSERT_TRUE(w.open(file, WriteEncoding::Utf8));
+        w.write("new");
+        ASSERT_TRUE(w.close());
+      }
+      struct stat st {};
+      ASSERT_EQ(::stat(file.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, kNobody);
+      EXPECT_EQ(st.st_gid, kNogroup);
+      EXPECT_EQ(st.st_mode & 07777, 02640u);
+      EXPECT_EQ(ReadFile(file), "new");
+      if (linked) EXPECT_EQ(ReadFile(other), "new");
+    }
+  }
+  // A user who may write the file of another, but not give a new file to that owner, updates
+  // it in place: it stays the other's, with the new bytes.
+  std::filesystem::create_directory(TempPath("shared"));
+  std::filesystem::permissions(TempPath("shared"), std::filesystem::perms(0777));
+  const std::string theirs = WriteTemp("shared/theirs.net", "old\n");
+  std::filesystem::permissions(theirs, std::filesystem::perms(0666));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(kNogroup) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    TextFileWriter w;
+    if (!w.open(theirs, WriteEncoding::Utf8)) ::_exit(3);
+    w.write("written by nobody\n");
+    ::_exit(w.close() ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(theirs), "written by nobody\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(theirs.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_gid, 0u);
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(TempPath("shared"))) entries += !e.is_directory();
+  EXPECT_EQ(entries, 1);  // no temporary left
 }
 
 TEST_F(TextFile, TheTextOfAFileToAppendIsFoundInBlocks) {
