@@ -68,8 +68,9 @@ std::string MarkingName(std::span<const int32_t> marking) {
   return text;
 }
 
-// The net's places (the partition's size) and the marking; false after the warning.
-bool PetriInputs(const net1*& N, const clu1*& C) {
+// The net's places (the partition's size) and the marking; false after the warning, or
+// after a message box (plainMismatch) when a line joins two places or two transitions.
+bool PetriInputs(const net1*& N, const clu1*& C, bool plainMismatch) {
   N = CurrentNetwork;
   C = CurrentPartition;
   if (!N || !C || C->dimen < 1 || C->dimen > N->dimen ||
@@ -77,8 +78,11 @@ bool PetriInputs(const net1*& N, const clu1*& C) {
     return WarnAndFail(kNeeded);
   }
   if (const PetriMismatch bad = FindPetriMismatch(*N, C->dimen); bad.i) {
-    return WarnAndFail("Network and partition do not match! Error at arc " + IntStr(bad.i) + "." +
-                       IntStr(bad.j));
+    const std::string text =
+        "Network and partition do not match! Error at arc " + IntStr(bad.i) + "." + IntStr(bad.j);
+    if (!plainMismatch) return WarnAndFail(text);
+    ShowMessage(text);
+    return false;
   }
   return true;
 }
@@ -88,7 +92,7 @@ bool PetriInputs(const net1*& N, const clu1*& C) {
 bool PetriExecutionHierarchy(int32_t maxDepth) {
   const net1* N = nullptr;
   const clu1* C = nullptr;
-  if (!PetriInputs(N, C)) return false;
+  if (!PetriInputs(N, C, true)) return false;
   BeginReport("Executing Petri Net");
   const bool unattended = PlayingMacro || DrawWindowOff;
   const std::vector<PetriTreeNode> tree = PetriExecutionTree(
@@ -127,7 +131,7 @@ bool PetriExecutionHierarchy(int32_t maxDepth) {
 bool PetriExecution() {
   const net1* N = nullptr;
   const clu1* C = nullptr;
-  if (!PetriInputs(N, C)) return false;
+  if (!PetriInputs(N, C, false)) return false;
   const int32_t m = C->dimen;
   BeginReport("Execution of Petri net!");
   Randomize();
@@ -160,7 +164,12 @@ bool PetriExecution() {
 namespace {
 
 bool AskPetri(CommandRun&) { return PetriExecution(); }
-bool ReplayPetri() { return PetriExecution(); }
+
+// A replayed line warns in its own words after the worker's refusal, and the run ends.
+bool ReplayPetri() {
+  if (PetriExecution()) return true;
+  return WarnAndFail("Network and compatible partition (marking of places) needed.");
+}
 
 bool AskPetriTree(CommandRun&) {
   if (!CurrentNetwork || !CurrentPartition) return WarnAndFail(kNeeded);
@@ -170,10 +179,10 @@ bool AskPetriTree(CommandRun&) {
 }
 
 bool ReplayPetriTree(PetriTreeLog& a) {
-  if (PlayingMacro && !InputInteger("Maximum depth", "Input maximum depth (0-no limit)", a.maxDepth)) {
-    return WarnAndFail(kNeeded);
-  }
-  return PetriExecutionHierarchy(a.maxDepth);
+  if ((PlayingMacro && !InputInteger("Maximum depth", "Input maximum depth (0-no limit)", a.maxDepth)) ||
+      !PetriExecutionHierarchy(a.maxDepth))
+    return WarnAndFail("Network and appropriate partition (marking of places) needed!");
+  return true;
 }
 
 constexpr std::string_view kPetriItems[] = {"RandomExecution1"};

@@ -2,9 +2,15 @@
 // lines and the append of the current network to a project file.
 #include "draw/draw_commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "draw/command_support.h"
 #include "draw/draw_options.h"
@@ -831,9 +837,35 @@ const CommandRecord kRecords[] = {
      .logCheck = LogArgsCheck<AppendLog>},
 };
 
-// The encoding to append in: that of the existing file (its mark, or valid UTF-8), the
-// code page for a new or empty file and for a device or a pipe, which is never read.
+// Whether a regular file holds a byte above 127, read in blocks up to the first one; false
+// for a file that cannot be read and for a device or a pipe, which is never read.
+bool HoldsBytesBeyondAscii(const std::string& fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool found = false;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    std::vector<char> block(size_t(1) << 16);
+    for (;;) {
+      const ssize_t got = ::read(fd, block.data(), block.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      const auto end = block.begin() + got;
+      if (std::find_if(block.begin(), end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) != end) {
+        found = true;
+        break;
+      }
+    }
+  }
+  ::close(fd);
+  return found;
+}
+
+// The encoding to append in: the code page, as for a new, empty or plain ASCII file and for
+// a device or a pipe, unless the readers take the existing file for UTF-8 (its mark, or
+// text beyond ASCII that is valid UTF-8); then UTF-8, so that one file keeps one encoding.
 WriteEncoding AppendEncoding(const std::string& fileName) {
+  if (!HoldsBytesBeyondAscii(fileName)) return WriteEncoding::CodePage;
   switch (TextOfFileToAppend(fileName)) {
     case ExistingText::Utf8WithBom: return WriteEncoding::Utf8WithBom;
     case ExistingText::Utf8: return WriteEncoding::Utf8;

@@ -415,8 +415,10 @@ bool ExportEpsSvg(const ExportRequest& request) {
   job.req.seriesGoesOn = svg && SvgPictureNumber(name) > 0 && CheckDrawSelection(job.req.classPartition);
   SetUpExportJob(job);
   BuildShapesAndVertices(job);
-  const bool written = svg ? WriteSvg(job, classes.m > 0 ? &classes : nullptr) : WriteEps(job);
-  if (!written) return FailNotWritten(name);
+  // The file named is the one not written: the picture, or the SVG picture's page.
+  std::string notWritten = name;
+  const bool written = svg ? WriteSvg(job, classes.m > 0 ? &classes : nullptr, notWritten) : WriteEps(job);
+  if (!written) return FailNotWritten(notWritten);
   return true;
 }
 

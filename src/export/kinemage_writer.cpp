@@ -88,10 +88,15 @@ struct KinemageWriter::Pass {
     out->Line("{" + text + "}" + Coordinates(v, true));
   }
 
-  // The points of the given vertices (not marked "empty"): by the colour partition's
-  // classes, or in vertex order with the " ic " colours.
+  // The points of the given vertices (not marked "empty"). A network kinemage with the
+  // colour partition writes them class by class, with a header numbered by the class at the
+  // first vertex of each class and whenever the radius changes. Otherwise they come in
+  // vertex order, coloured by their class of the colour partition (the relation kinemage)
+  // or by the " ic " word, with a header numbered 0 whenever the colour or the radius
+  // changes.
   void Points(std::vector<int32_t> vertices, const clu1* colours) {
-    if (colours) {
+    const bool relations = p.kinemageMode == 2;
+    if (colours && !relations) {
       std::stable_sort(vertices.begin(), vertices.end(), [&](int32_t a, int32_t b) {
         return colours->p[static_cast<size_t>(a)] < colours->p[static_cast<size_t>(b)];
       });
@@ -115,13 +120,16 @@ struct KinemageWriter::Pass {
     double lastRadius = 1.0;
     bool any = false;
     for (int32_t v : vertices) {
-      const std::string colour = ColourWord(" ic ", VertexDescription(*s.network, v), "cyan");
+      const std::string colour =
+          colours ? std::string(ColorNameToMageElement(colours->p[static_cast<size_t>(v)],
+                                                       s.settings->PartitionColors).m)
+                  : ColourWord(" ic ", VertexDescription(*s.network, v), "cyan");
       const double r = Radius(v);
       if (!any || colour != lastColour || r != lastRadius) ListHeader(0, colour, r);
       any = true;
       lastColour = colour;
       lastRadius = r;
-      Point(v, p.kinemageMode == 2);
+      Point(v, relations);
     }
   }
 

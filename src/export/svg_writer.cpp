@@ -214,7 +214,9 @@ class SvgWriter {
     clusterMarked_ = std::find(marks.begin(), marks.end(), 1) != marks.end();
   }
 
-  bool Write() {
+  // False when a file could not be written; notWritten then names it.
+  bool Write(std::string& notWritten) {
+    notWritten = job_.req.fileName;
     if (!svg_.open(job_.req.fileName, WriteEncoding::Utf8)) return false;
     Header();
     switch (kind_) {
@@ -246,7 +248,10 @@ class SvgWriter {
     Out("</svg>");
     Flush();
     if (!svg_.close()) return false;
-    return WritePage();
+    notWritten = SvgPageName(job_.req.fileName);
+    if (!WritePage()) return false;
+    notWritten.clear();
+    return true;
   }
 
  private:
@@ -1411,9 +1416,9 @@ std::string SeriesPictureName(const std::string& fileName, int32_t i) {
   return stem + FourDigits(i) + ".svg";
 }
 
-bool WriteSvg(ExportJob& job, const LineValueClasses* lineClasses) {
+bool WriteSvg(ExportJob& job, const LineValueClasses* lineClasses, std::string& notWritten) {
   SvgWriter w(job, lineClasses);
-  return w.Write();
+  return w.Write(notWritten);
 }
 
 }  // namespace omrex

@@ -43,8 +43,9 @@ inline constexpr uint8_t kSvgLineOptions = 6;
 // file. Kinds 3 to 5 take the
 // classes of job.req.classPartition, which must have the network's dimension; kinds 6 and
 // 7 the line classes given. Nothing in the network changes. False when a file could not be
-// written (an old file of that name stays).
-bool WriteSvg(ExportJob& job, const LineValueClasses* lineClasses);
+// written (an old file of that name stays); notWritten then names that file, the picture or
+// its page.
+bool WriteSvg(ExportJob& job, const LineValueClasses* lineClasses, std::string& notWritten);
 
 // The HTML page of an SVG file: the name up to and including its last full stop, then
 // "htm" (a name without a full stop gets ".htm").

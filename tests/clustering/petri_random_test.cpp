@@ -91,16 +91,43 @@ TEST_F(PetriRandomTest, BatchReplayOfALiveNetStopsAtTheFirstQuestion) {
   EXPECT_EQ(LastLogLine(), "C 2 PETRI 1 1 (1)");
 }
 
-// The replays warn in the menu's words: a cancelled depth question of a played macro.
-TEST_F(PetriRandomTest, ReplayWarningsTakeTheMenusWords) {
-  BuildWith(3, {{1, 3}, {3, 2}});
-  Partition({1, 0});
-  PlayingMacro = true;
-  EXPECT_FALSE(Replay(PetriRandomCommands(), "H 1 PETRIH 1 1 [0] (1)"));
-  PlayingMacro = false;
-  EXPECT_EQ(ui.warnings, (std::vector<std::string>{
-                             "Network and appropriate partition (marking of places) needed."}));
-  EXPECT_EQ(HierarchyList, nullptr);
+// A replayed line whose worker refuses the net warns in the replay's own words after the
+// worker's message, and the run ends; so does a cancelled depth question of a played macro.
+TEST_F(PetriRandomTest, ReplaysWarnInTheirOwnWordsAfterTheWorker) {
+  const std::string mismatch = "Network and partition do not match! Error at arc 1.2";
+  const std::string petri = "Network and compatible partition (marking of places) needed.";
+  const std::string petriH = "Network and appropriate partition (marking of places) needed!";
+  const struct {
+    const char* line;
+    bool matching, playing;
+    std::vector<std::string> messages, warnings;
+  } cases[] = {
+      // The worker's warning first, then the replay's.
+      {"C 2 PETRI 1 1 (2)", false, false, {}, {mismatch, petri}},
+      // The tree's worker shows a plain message box.
+      {"H 1 PETRIH 1 1 [0] (1)", false, false, {mismatch}, {petriH}},
+      {"H 1 PETRIH 1 1 [0] (1)", false, true, {mismatch}, {petriH}},
+      // A played macro asks the depth first; a cancel warns without running the worker.
+      {"H 1 PETRIH 1 1 [0] (1)", true, true, {}, {petriH}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fresh();
+    if (c.matching)
+      BuildWith(3, {{1, 3}, {3, 2}});
+    else
+      BuildWith(3, {{1, 2}, {2, 3}});
+    Partition({1, 0});
+    PlayingMacro = c.playing;
+    if (c.playing && !c.matching) ui.Answer("0");  // none: the depth question is cancelled
+    EXPECT_FALSE(Replay(PetriRandomCommands(), c.line));
+    PlayingMacro = false;
+    EXPECT_EQ(ui.messages, c.messages);
+    EXPECT_EQ(ui.warnings, c.warnings);
+    EXPECT_EQ(ListLength(PartitionList), 1);
+    EXPECT_EQ(HierarchyList, nullptr);
+    EXPECT_EQ(LastLogLine(), "");
+  }
 }
 
 TEST_F(PetriRandomTest, CompleteExecutionTree) {

@@ -12,6 +12,7 @@
 #include "draw/command_support.h"
 #include "draw_fixture.h"
 #include "macro/command_catalog.h"
+#include "model/commands/network_file_commands.h"
 #include "model/session/options.h"
 #include "model/session/selectors.h"
 
@@ -315,15 +316,58 @@ TEST_F(DrawCommandsTest, AppendToProjectFile) {
   EXPECT_FALSE(Logged("N 1 WNAPPEND \"" + bad + "\" 0 (3)"));
 }
 
-TEST_F(DrawCommandsTest, AppendKeepsTheEncodingOfTheFile) {
-  CurrentNetwork->vd[1]->id = "\u010Clan";
-  // A file in UTF-8 gets UTF-8; a code-page file gets the code page with references.
-  const std::string utf8 = WriteTemp("utf8.omx", "*Network A\n*Vertices 1\n1 \"\u017Dena\"\n\n");
-  ASSERT_TRUE(AppendNetworkToProjectFile(utf8, false));
-  EXPECT_NE(ReadFile(utf8).find("\u010Clan"), std::string::npos);
-  const std::string cp = WriteTemp("cp.omx", "*Network A\n*Vertices 1\n1 \"\xE9t\xE9\"\n\n");
-  ASSERT_TRUE(AppendNetworkToProjectFile(cp, false));
-  EXPECT_NE(ReadFile(cp).find("&#268;lan"), std::string::npos);
+// Replays one line through the record of its keyword among the network file lines and the
+// Draw window's, objects numbered as they are; true when the run goes on.
+bool ReplayLine(const std::string& text) {
+  MacroLine probe(text);
+  for (auto table : {NetworkFileCommands, DrawCommands})
+    for (const CommandRecord& r : table())
+      if (r.keyword == probe.Keyword()) {
+        MacroLine line(text);
+        return ReplayLineOfRecord(r, line, MacroSlotOffsets{});
+      }
+  ADD_FAILURE() << "no record for " << text;
+  return false;
+}
+
+// A network read from a file and appended by replayed lines: the appends go in the code
+// page, with character references, into a new file and into one of plain ASCII alike, so
+// the second append writes what the first did. A file the readers take for UTF-8 (its
+// mark, or valid UTF-8 beyond ASCII) gets UTF-8; any other file the code page.
+class ProjectAppendTest : public DrawTest {};
+
+TEST_F(ProjectAppendTest, AppendKeepsOneEncodingInOneFile) {
+  const std::string net = WriteTemp("u.net", "*Vertices 2\n1 \"\u010Capek\"\n2 \"b\"\n*Arcs\n1 2 1 l \"lab&el\"\n");
+  ASSERT_TRUE(ReplayLine("N 1 RDN \"" + net + "\" (2)"));
+  const std::string append = "N 1 WNAPPEND \"" + TempPath("app.omx") + "\" 0 (2)";
+  const std::string codePage = "&#268;apek", utf8 = "\u010Capek";
+  ASSERT_TRUE(ReplayLine(append));
+  const std::string once = ReadFile(TempPath("app.omx"));
+  EXPECT_NE(once.find(codePage), std::string::npos) << once;
+  EXPECT_NE(once.find("lab&#38;el"), std::string::npos) << once;
+  ASSERT_TRUE(ReplayLine(append));
+  EXPECT_EQ(ReadFile(TempPath("app.omx")), once + once);
+
+  const struct {
+    const char* name;
+    std::string before;
+    std::string label;  // the vertex label as appended
+  } cases[] = {
+      {"ascii.omx", "*Network A\n*Vertices 1\n1 \"a\"\n\n", codePage},
+      {"bom.omx", "\xEF\xBB\xBF*Network A\n*Vertices 1\n1 \"a\"\n\n", utf8},
+      {"utf8.omx", "*Network A\n*Vertices 1\n1 \"\u017Dena\"\n\n", utf8},
+      {"cp.omx", "*Network A\n*Vertices 1\n1 \"\xE9t\xE9\"\n\n", codePage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = WriteTemp(c.name, c.before);
+    ASSERT_TRUE(ReplayLine("N 1 WNAPPEND \"" + file + "\" 0 (2)"));
+    const std::string text = ReadFile(file);
+    ASSERT_EQ(text.rfind(c.before, 0), 0u);
+    const std::string added = text.substr(c.before.size());
+    EXPECT_NE(added.find("\"" + c.label + "\""), std::string::npos) << added;
+    EXPECT_EQ(added.find("\xEF\xBB\xBF"), std::string::npos) << added;
+  }
 }
 
 TEST_F(DrawCommandsTest, AppendToAPipeOrADeviceNeverReadsIt) {

@@ -289,6 +289,50 @@ TEST_F(KinemageTest, RelationGroups) {
   EXPECT_TRUE(none.kinemages[0].groups.empty());
 }
 
+// The relation kinemage of a drawing with a partition, replayed from its log line: in every
+// group the points come in vertex order, each in its class's colour, under a header numbered
+// 0 whenever the colour changes; each group starts its headers afresh.
+TEST_F(KinemageTest, RelationGroupsWithAPartitionListPointsInVertexOrder) {
+  Network(4, {{0.1, 0.1}, {0.4, 0.4}, {0.6, 0.6}, {0.9, 0.9}});
+  Label(1, "a");
+  Label(2, "b");
+  Label(3, "c");
+  Label(4, "d");
+  Arc(1, 2, 1.0, "", 1);
+  Arc(3, 4, 1.0, "", 1);
+  AddLine(CurrentNetwork, LineSpec{.from = 2, .to = 3, .relation = 2, .value = 1.0, .edge = true});
+  Partition({2, 1, 2, 3});
+  const std::string name = TempPath("o2.kin");
+  const CommandRecord* record = FindDrawWindowRecord("CurrentNetwork1");
+  ASSERT_NE(record, nullptr);
+  MacroLine macro("E 1 MAGE 1 0 0 \"" + name + "\" 2 1 1 2");
+  ASSERT_TRUE(record->replay(macro, MacroSlotOffsets{}));
+  const KinFile k = ReadKinemage(ReadFile(name));
+  ASSERT_EQ(k.error, "");
+  ASSERT_EQ(k.kinemages.size(), 1u);
+  // Classes 2, 1, 2, 3 are lime, yellow, lime, red.
+  const std::vector<std::string> points = {"0 lime a", "0 yellow b", "0 lime c", "0 red d"};
+  std::vector<std::string> names;
+  for (const KinGroup& g : k.kinemages[0].groups) {
+    names.push_back(g.name);
+    std::vector<std::string> got;
+    for (const KinList& l : g.lists) {
+      if (l.kind != "labellist") continue;
+      EXPECT_EQ(l.radius, "");
+      for (const std::string& point : l.points) got.push_back(l.name + " " + l.colour + " " + point);
+    }
+    EXPECT_EQ(got, points) << g.name;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Complete", "1 ", "2 "}));
+  // One list per change of colour: four lists in each group.
+  for (const KinGroup& g : k.kinemages[0].groups)
+    EXPECT_EQ(std::count_if(g.lists.begin(), g.lists.end(),
+                            [](const KinList& l) { return l.kind == "labellist"; }),
+              4)
+        << g.name;
+  EXPECT_EQ(LogLines().back(), "E 1 MAGE 1 0 0 \"" + name + "\" 2 1.000 1 2");
+}
+
 // "Current and all Subsequent": one kinemage per step of Next while the objects Apply to names
 // can step, numbered from 1, each drawn from the objects of its step; the Draw window is left
 // on the last of them and the log line names those the series started from.

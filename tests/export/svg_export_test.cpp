@@ -20,6 +20,7 @@
 #include "model/core/clock.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/replay_frame.h"
+#include "model/session/dialogs.h"
 #include "model/session/export_defaults.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
@@ -776,6 +777,47 @@ TEST_F(SvgExportTest, TheLogLineReplaysToTheSameFiles) {
   ASSERT_TRUE(record->replay(macro, MacroSlotOffsets{}));
   EXPECT_EQ(Masked(ReadFile(name)), svg);
   EXPECT_EQ(Masked(ReadFile(SvgPageName(name))), page);
+}
+
+// A replayed export whose file cannot be written names that file, and counts it, so that a
+// batch run ends with 1: the SVG picture, its page (the picture beside it stays written),
+// the shapes file, and the one file of every other export. A folder stands in the file's
+// place, or the file's folder does not exist.
+TEST_F(SvgExportTest, AFileNotWrittenIsTheOneNamed) {
+  Square();
+  const std::string x = TempPath("x");
+  const struct {
+    const char* item;
+    std::string line, blocked;
+  } cases[] = {
+      {"General1", "E 1 SVG 0 0 0 0 0 \"" + x + ".svg\" 1 0", x + ".htm"},
+      {"LabelsArcsEdges1", "E 1 SVG 0 0 0 0 0 \"" + x + ".svg\" 2 0", x + ".htm"},
+      {"General1", "E 1 SVG 0 0 0 0 0 \"" + x + ".svg\" 1 0", x + ".svg"},
+      {"General1", "E 1 SVG 0 0 0 0 0 \"" + x + ".svg\" 1 0", TempPath("none/shapes.cfg")},
+      {"EPSPS1", "E 1 EPS 0 0 0 0 0 \"" + x + ".eps\"", x + ".eps"},
+      {"EPSPS1", "E 1 EPS 0 0 0 0 0 \"" + x + ".eps\"", TempPath("none/shapes.cfg")},
+      {"VRML1", "E 1 VRML 0 0 0 \"" + x + ".wrl\" 1 1", x + ".wrl"},
+      {"X3D1", "E 1 X3D 0 0 0 0 0 \"" + x + ".x3d\" 1 1", x + ".x3d"},
+      {"MDL1", "E 1 MDLMOL 0 0 0 \"" + x + ".mol\" 1", x + ".mol"},
+      {"CurrentNetwork1", "E 1 MAGE 0 0 0 \"" + x + ".kin\" 1 1 1 0", x + ".kin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line + " with " + c.blocked);
+    const bool shapes = c.blocked.ends_with("shapes.cfg");
+    ExportDefaults().Edit1 = shapes ? c.blocked : TempPath("shapes.cfg");
+    if (!shapes) std::filesystem::create_directory(c.blocked);
+    ui.warnings.clear();
+    const int64_t before = FilesNotWritten();
+    const CommandRecord* record = FindDrawWindowRecord(c.item);
+    ASSERT_NE(record, nullptr);
+    MacroLine line(c.line);
+    EXPECT_TRUE(ReplayLineOfRecord(*record, line, MacroSlotOffsets{}));  // the run goes on
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " + c.blocked});
+    EXPECT_EQ(FilesNotWritten(), before + 1);
+    if (c.blocked == x + ".htm") EXPECT_TRUE(std::filesystem::is_regular_file(x + ".svg"));
+    std::filesystem::remove_all(x + ".svg");
+    std::filesystem::remove_all(c.blocked);
+  }
 }
 
 // A replayed line that names the page: the picture goes beside it under ".svg", the page
