@@ -4,8 +4,11 @@
 
 #include "model/core/constants.h"
 #include "model/core/program_state.h"
+#include "ui/startup.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunProgram(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     if (std::strcmp(argv[a], "--version") == 0) {
       std::printf("Omrex %s (%s)\n", OMREX_VERSION, omrex::VersionDate.c_str());
@@ -21,3 +24,8 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace
+
+// Memory that runs out ends the program with "Not enough memory." and 1.
+int main(int argc, char** argv) { return omrex::InProgramFrame(RunProgram, argc, argv); }

@@ -60,32 +60,34 @@ int RunBatch(const std::vector<std::string>& files, const std::string& startDire
   frontend.SetBatchMode(true);
   // Pictures of drawings are painted with Qt's fonts.
   omrex::QtCanvasFactory canvases;
-  omrex::InstallCanvasFactory(&canvases);
-  omrex::InstallFrontend(&frontend);
+  // However the run ends, nothing keeps pointing at the two once they are gone.
+  struct Installed {
+    Installed(omrex::Frontend* f, omrex::CanvasFactory* c) {
+      omrex::InstallCanvasFactory(c);
+      omrex::InstallFrontend(f);
+    }
+    ~Installed() {
+      omrex::InstallCanvasFactory(nullptr);
+      omrex::InstallFrontend(nullptr);
+    }
+  } const installed(&frontend, &canvases);
   omrex::InstallProgramServices();
   omrex::InstallMacroExit(ExitBatchAtOnce);
   // The VOS mapping program computes a layout that a replayed VOS2D or VOS3D line needs, so
   // it runs here as in the windows; programs that only show something (VOSviewer, the
   // Tools' programs and documents) start through the built-in runner, which starts none.
   omrex::InstallQtOutsidePrograms();
-  if (omrex::InitializeProgram(startDirectory) != omrex::StartResult::Started) {
-    omrex::InstallCanvasFactory(nullptr);
-    omrex::InstallFrontend(nullptr);
-    return 1;
-  }
+  if (omrex::InitializeProgram(startDirectory) != omrex::StartResult::Started) return 1;
   // Every file opened or replayed, and every file they were asked to write written (the
   // settings file, which no one asked for, is written after the count: only memory that
   // runs out while it is written fails the run).
   bool ok = omrex::ShowProgram(files, startDirectory) && omrex::FilesNotWritten() == 0;
   if (omrex::CloseProgram() == omrex::CloseResult::Failed) ok = false;
-  omrex::InstallCanvasFactory(nullptr);
-  omrex::InstallFrontend(nullptr);
   return ok ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The program from the start of main to its end.
+int RunProgram(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     if (std::strcmp(argv[a], "--version") == 0) {
       std::printf("Omrex %s (%s)\n", OMREX_VERSION, omrex::VersionDate.c_str());
@@ -122,3 +124,9 @@ int main(int argc, char** argv) {
   program.Show(files, startDirectory);
   return app.exec();
 }
+
+}  // namespace
+
+// Memory that runs out anywhere in the program, its services and menus installed, the
+// windows made or the event loop running, ends it with "Not enough memory." and 1.
+int main(int argc, char** argv) { return omrex::InProgramFrame(RunProgram, argc, argv); }

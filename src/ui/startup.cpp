@@ -1,8 +1,12 @@
 #include "ui/startup.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <set>
+#include <stdexcept>
 
 #include "macro/macro_run.h"
 #include "model/session/selectors.h"
@@ -152,6 +156,21 @@ bool ShowProgram(const std::vector<std::string>& arguments, const std::string& s
     if (!OpenFileAtEntry(name.lexically_normal().string())) ok = false;
   }
   return ok;
+}
+
+int InProgramFrame(int (*body)(int argc, char** argv), int argc, char** argv) noexcept {
+  const char* text = "Not enough memory.";
+  try {
+    return body(argc, argv);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {  // a size beyond what a container can hold
+  } catch (const std::exception& e) {
+    text = e.what();
+  }
+  // Standard error is unbuffered: the line is written as it stands.
+  std::fputs(text, stderr);
+  std::fputs("\n", stderr);
+  return 1;
 }
 
 }  // namespace omrex

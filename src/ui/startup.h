@@ -61,4 +61,11 @@ StartResult InitializeProgram(const std::string& startDirectory, const StartupOp
 // replay and every file succeeded. Each runs in the command frame (InEntryFrame).
 bool ShowProgram(const std::vector<std::string>& arguments, const std::string& startDirectory);
 
+// The frame around the whole of main, outside every other: gives body(argc, argv). An
+// exception that no inner frame caught ends the program here rather than in std::terminate:
+// memory that ran out (std::bad_alloc, std::length_error) with "Not enough memory." on
+// standard error, any other exception with its text, and the result 1. What it writes needs
+// no memory: the windows and the frontend are gone by then.
+int InProgramFrame(int (*body)(int argc, char** argv), int argc, char** argv) noexcept;
+
 }  // namespace omrex
