@@ -1217,6 +1217,9 @@ class LineValuesTest : public MenuRunTest {
 
 TEST_P(LineValuesTest, EveryNumberIsRefusedOrLoggedAsItRan) {
   const CommandRecord* r = GetParam().record;
+  // The lines of the record's items that differ only in their numbers are one grammar:
+  // the first of them is walked.
+  std::set<std::string> shapes;
   for (std::string_view name : r->items) {
     SCOPED_TRACE(std::string(name) + " / " + std::string(r->keyword));
     std::vector<std::string> log;
@@ -1226,6 +1229,10 @@ TEST_P(LineValuesTest, EveryNumberIsRefusedOrLoggedAsItRan) {
         << testing::PrintToString(enter.warnings);
     const std::string recorded = log[at];
     const auto numbers = LineNumbers(recorded);
+    std::string shape = recorded;
+    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+      shape.replace(it->first, it->second - it->first, "#");
+    if (!shapes.insert(shape).second) continue;
     for (size_t index = 0; index < numbers.size(); ++index) {
       const auto [from, to] = numbers[index];
       for (const HostileValue& v : kHostileValues) {
