@@ -261,20 +261,30 @@ namespace {
 // Follows which of the program's windows the user works in: the windows that were active,
 // the last one last. A dialog that closes leaves no window active until the window system
 // gives the activation back, later; the window the user worked in before is still known.
+// A window the program made active (ShowInFront) is the one the user works in from then
+// on, before the window system tells it so. The window that becomes active comes to the
+// top, also where no window manager raises it.
 class ActiveWindows : public QObject {
  public:
   static void Follow() {
     if (Instance().isNull() && qApp != nullptr) Instance() = new ActiveWindows();
   }
-  // The active window when it is shown, else the last active one still shown.
+  // The window the program made active while the window system has not told it yet, else
+  // the active window when it is shown, else the last active one still shown.
   static QWidget* Working() {
+    const ActiveWindows* self = Instance();
+    if (self != nullptr && !self->asked_.isNull() && self->asked_->isVisible() && !self->asked_->isMinimized())
+      return self->asked_.data();
     QWidget* active = QApplication::activeWindow();
     if (active != nullptr && active->isVisible()) return active;
-    const ActiveWindows* self = Instance();
     if (self == nullptr) return nullptr;
     for (auto it = self->seen_.rbegin(); it != self->seen_.rend(); ++it)
       if (!it->isNull() && (*it)->isVisible() && !(*it)->isMinimized()) return it->data();
     return nullptr;
+  }
+  static void Asked(QWidget& window) {
+    Follow();
+    if (ActiveWindows* self = Instance()) self->asked_ = &window;
   }
 
  private:
@@ -285,10 +295,14 @@ class ActiveWindows : public QObject {
   void Seen() {
     QWidget* active = QApplication::activeWindow();
     if (active == nullptr || !Framed(*active)) return;
+    if (active == asked_) asked_.clear();
+
     seen_.erase(std::remove_if(seen_.begin(), seen_.end(),
                                [active](const QPointer<QWidget>& w) { return w.isNull() || w == active; }),
                 seen_.end());
     seen_.emplace_back(active);
+    // The active window is the top one.
+    if (active->isVisible() && !active->isMinimized()) active->raise();
   }
 
   // One for the application, which owns it.
@@ -298,9 +312,21 @@ class ActiveWindows : public QObject {
   }
 
   std::vector<QPointer<QWidget>> seen_;
+  QPointer<QWidget> asked_;  // made active by the program, not yet told active
 };
 
 }  // namespace
+
+QWidget* WorkingWindow() { return ActiveWindows::Working(); }
+
+void ShowInFront(QWidget& window) {
+  MakeWindow(window);
+  if (window.isMinimized()) window.showNormal();
+  window.show();
+  window.raise();
+  window.activateWindow();
+  ActiveWindows::Asked(window);
+}
 
 void MakeWindow(QWidget& window) {
   ActiveWindows::Follow();
