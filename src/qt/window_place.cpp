@@ -282,6 +282,19 @@ class ActiveWindows : public QObject {
       if (!it->isNull() && (*it)->isVisible() && !(*it)->isMinimized()) return it->data();
     return nullptr;
   }
+  // The windows shown that were active after window, the last one last: as far as the
+  // program knows, those that stand before it (the active window is kept the top one).
+  static std::vector<QWidget*> After(const QWidget& window) {
+    std::vector<QWidget*> after;
+    const ActiveWindows* self = Instance();
+    if (self == nullptr) return after;
+    bool found = false;
+    for (const QPointer<QWidget>& w : self->seen_) {
+      if (found && !w.isNull() && w->isVisible() && !w->isMinimized()) after.push_back(w.data());
+      if (w == &window) found = true;
+    }
+    return after;
+  }
   static void Asked(QWidget& window) {
     Follow();
     if (ActiveWindows* self = Instance()) self->asked_ = &window;
@@ -437,6 +450,16 @@ void BringToFront(QWidget& window) {
   std::stable_sort(covered.begin(), covered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [top, w] : covered) w->raise();
+  // The windows that stood before one of those keep their places before it: each window
+  // the user worked in after the first of them, in the order he worked in them.
+  std::vector<QWidget*> after;
+  for (const auto& [top, w] : covered) {
+    std::vector<QWidget*> later = ActiveWindows::After(*w);
+    if (later.size() > after.size()) after = std::move(later);
+  }
+  for (QWidget* w : after)
+    if (w != &window && std::none_of(covered.begin(), covered.end(), [w](const auto& c) { return c.second == w; }))
+      w->raise();
   // The window the user works in stays in front of those, also while a dialog just closed
   // has left no window active yet.
   QWidget* working = ActiveWindows::Working();

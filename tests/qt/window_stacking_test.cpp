@@ -482,10 +482,9 @@ TEST_P(WindowStackingTest, AnOptionPanelOpensClearOfTheOtherWindowsBarsOrWhereTh
 }
 
 // RUN Command leaves the Run Command panel in front with the keyboard; the Report that shows
-// the command's report may come forward, and the main window keeps its place before the
-// Draw window, which the command did not show.
-// Disabled: RUN Command still leaves the main window under the Draw window (open).
-TEST_P(WindowStackingTest, DISABLED_RunCommandLeavesThePanelInFrontAndTheMainWindowInItsPlace) {
+// the command's report may come forward, and the other windows keep their order: the main
+// window keeps its place before the Draw window, whose bars the Report covers.
+TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheMainWindowInItsPlace) {
   RUN_ON_X_SERVER();
   OpenDrawWindow();
   ClickMain();
@@ -494,6 +493,13 @@ TEST_P(WindowStackingTest, DISABLED_RunCommandLeavesThePanelInFrontAndTheMainWin
   Panel().LastCommandsBox()->setEditText("N 1 INFONET 1 1 1 (34)");
   QAbstractButton* run = Panel().Button("Button10");
   ASSERT_NE(run, nullptr);
+  // The program's windows as they stand, but for the Report, which may come forward.
+  const auto others = [] {
+    std::vector<std::string> stack = Stack();
+    stack.erase(std::remove(stack.begin(), stack.end(), "Form4"), stack.end());
+    return stack;
+  };
+  const std::vector<std::string> before = others();
   const QPoint at = run->mapToGlobal(run->rect().center());
   Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
   ASSERT_TRUE(WaitFor([] {
@@ -508,6 +514,7 @@ TEST_P(WindowStackingTest, DISABLED_RunCommandLeavesThePanelInFrontAndTheMainWin
     return std::find(stack.begin(), stack.end(), name) - stack.begin();
   };
   EXPECT_GT(place("Form1"), place("Form8")) << "the main window went under the Draw window; " << Describe();
+  EXPECT_EQ(others(), before) << "the windows other than the Report changed their order; " << Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowStackingTest,
