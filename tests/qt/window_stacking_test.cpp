@@ -387,6 +387,19 @@ TEST_P(WindowStackingTest, EveryWayIntoTheDrawWindowBringsItToTheFrontWithTheKey
          Panel().LastCommandsBox()->setEditText(Qs(drawLine));
          Panel().Button("Button10")->click();
        }},
+      // The DRAW line that RUN Command ran is the last command: once more, with every role
+      // fixed, so that it draws the objects it names (else the next network, which is none).
+      {"Repeat Last Command", panel("F10", "Repeat Last Command"),
+       [this] {
+         QListWidget* fixed = Panel().CheckListBox();
+         for (int i = 0; i < fixed->count(); ++i) fixed->item(i)->setCheckState(Qt::Checked);
+         DialogDriver driver;
+         driver.Fill({"1"});
+         driver.Press(QMessageBox::No);
+         Panel().Button("Button4")->click();
+         EXPECT_TRUE(driver.Done());
+         EXPECT_EQ(driver.unexpected, 0);
+       }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.what);
