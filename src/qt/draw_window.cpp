@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolTip>
@@ -163,7 +164,12 @@ DrawWindow::DrawWindow(QtFrontend* frontend, QWidget* parent)
     KeepApartWhenShown(*this, [] { return !HasOwnPlace("Form8"); });
   }
   InstallDrawWindowHost(this);
-  LineEditor().redrawDrawWindow = [] { Redraw(true); };
+  // The line editor redraws the window while the user works in the editor: the editor
+  // stays in front.
+  LineEditor().redrawDrawWindow = [this] {
+    const QScopedValueRollback<bool> behind(behindWorking_, true);
+    Redraw(true);
+  };
   if (frontend != nullptr) {
     frontend->RegisterWindow(this);
     connect(frontend, &QtFrontend::selectorRefreshed, this, [this](ObjectKind kind) {
@@ -252,9 +258,15 @@ void DrawWindow::ApplyLook() {
 
 void DrawWindow::ShowDrawWindow(const std::string& caption) {
   setWindowTitle(Qs(caption));
+  if (!behindWorking_) {
+    // Every way into the window (the Draw menu, its keys, a replayed line, Repeat Last
+    // Command, the window's own commands) brings it to the top and makes it active.
+    ShowInFront(*this);
+    return;
+  }
   if (isMinimized()) showNormal();
-  show();
-  raise();
+  if (!isVisible()) show();
+  if (QWidget* working = WorkingWindow(); working != nullptr && working != this) working->raise();
 }
 
 void DrawWindow::Present(const RasterCanvas& picture) {

@@ -98,6 +98,9 @@ class DrawWindow : public QMainWindow, public DrawWindowHost, public MouseSurfac
   bool zoomFrame_ = false;
   QRect zoomRect_;
   int mouseResets_ = 0;
+  // A drawing shown for the window the user works in (the line editor) leaves that window
+  // in front.
+  bool behindWorking_ = false;
 };
 
 }  // namespace omrex

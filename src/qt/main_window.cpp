@@ -370,6 +370,10 @@ void MainWindow::SelectorDoubleClicked(SelectorCombo* box) {
 
 bool MainWindow::RunItem(const std::string& name) {
   const bool ok = RunMenuItem(name);
+  // Info > Show Report Window shows the Report as the window the user asked for: in front
+  // and active (a report shows it without taking the keyboard from the user's window).
+  if (ok && name == "ShowReportWindow1" && frontend_ != nullptr && frontend_->Report() != nullptr)
+    ShowInFront(*frontend_->Report());
   if (!closed_) ShowModels();
   return ok;
 }

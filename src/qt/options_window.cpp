@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -535,10 +536,29 @@ void OptionsWindow::ShowPanel(const std::string& panel, const std::string& capti
   setWindowTitle(Qs(caption));
   Sync();
   adjustSize();
-  show();
-  KeepInsideScreen(*this);  // the panel shown may be larger than the last one
-  raise();
-  activateWindow();
+  // Each panel opens where the program places it, clear of the other windows' title and
+  // menu bars as they stand now; a place of the user's is kept, moved only as far as the
+  // panel shown, which may be larger than the last one, needs to lie on the screen.
+  if (UserPlaced())
+    KeepInsideScreen(*this);
+  else
+    KeepClear(*this);
+  if (!isVisible()) settled_ = false;  // the window system frames it anew
+  ShowInFront(*this);
+}
+
+bool OptionsWindow::UserPlaced() const { return movedByUser_ || HasOwnPlace("Form9"); }
+
+void OptionsWindow::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  // The program's own moves, and those of the window system while it frames the window
+  // shown, give the place the program chose; a move the window system makes later is the
+  // user's.
+  if (!e->spontaneous() || !isVisible() || !settled_) {
+    placedAt_ = pos();
+  } else if (pos() != placedAt_) {
+    movedByUser_ = true;
+  }
 }
 
 void OptionsWindow::Sync() {
@@ -657,8 +677,11 @@ void OptionsWindow::ApplyGeometry() {
 
 void OptionsWindow::StoreGeometry() {
   WindowGeometry& g = Geometry("Form9");
-  g.Left = x();
-  g.Top = y();
+  // The place only when it is the user's: the next run places each panel again otherwise.
+  if (UserPlaced()) {
+    g.Left = x();
+    g.Top = y();
+  }
   // The size follows the panel shown; a window never shown keeps the size read.
   if (!testAttribute(Qt::WA_WState_ExplicitShowHide)) return;
   g.Width = frameGeometry().width();
@@ -682,7 +705,10 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void OptionsWindow::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Sync();
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+    settled_ = true;
+    Sync();
+  }
   QWidget::changeEvent(e);
 }
 

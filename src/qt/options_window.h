@@ -35,7 +35,10 @@ class OptionsWindow : public QWidget {
   explicit OptionsWindow(QtFrontend* frontend = nullptr, QWidget* parent = nullptr);
   ~OptionsWindow() override;
 
-  // The show rule: only panel shown, the window fitted to it, caption set, shown and raised.
+  // The show rule: only panel shown, the window fitted to it, caption set, placed, shown in
+  // front and active. A window at a place of the user's (moved by the user, or kept in the
+  // settings) stays there; else each panel opens clear of the other windows' title and menu
+  // bars (KeepClear).
   void ShowPanel(const std::string& panel, const std::string& caption);
   // The panel shown last (empty before the first).
   const std::string& ShownPanel() const { return shownPanel_; }
@@ -59,6 +62,7 @@ class OptionsWindow : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
 
@@ -88,6 +92,8 @@ class OptionsWindow : public QWidget {
   void ApplyLook();
   void SyncColourPanels();
   void SyncLastCommands();
+  // Whether the window stands at a place of the user's.
+  bool UserPlaced() const;
 
   std::map<std::string, QWidget*> panels_;
   std::map<std::string, QCheckBox*> checks_;
@@ -102,6 +108,11 @@ class OptionsWindow : public QWidget {
   QGroupBox* constraints_ = nullptr;
   std::string shownPanel_;
   bool syncing_ = false;
+  // Where the program left the window, whether the user moved it since, and whether the
+  // window system has framed it since it was last shown (its moves are the user's then).
+  QPoint placedAt_;
+  bool movedByUser_ = false;
+  bool settled_ = false;
 };
 
 }  // namespace omrex

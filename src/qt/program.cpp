@@ -104,10 +104,9 @@ void QtProgram::MakeWindows() {
   std::error_code ec;
   reportPlaced_ = std::filesystem::is_regular_file(SettingsFilePath(), ec) &&
                   frontend_->Report()->LoadIni(SettingsFilePath());
+  // Each panel opens clear of the other windows' title and menu bars, at a place of the
+  // user's there (OptionsWindow::ShowPanel).
   options_ = std::make_unique<OptionsWindow>(frontend_.get());
-  // At the place it starts with, each panel opens clear of the other windows' title and
-  // menu bars; at a place of its own, there.
-  KeepClearWhenShown(*options_, [] { return !HasOwnPlace("Form9"); });
   exportDefaults_ = std::make_unique<ExportDefaultsWindow>();
   // Export > Options is a command of the Draw window; replayed or with that window closed
   // the main window stands for it.

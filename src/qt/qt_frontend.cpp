@@ -253,6 +253,9 @@ std::string QtFrontend::ChooseFile(FileDialogRequest& request) {
 void QtFrontend::ShowReportWindow() {
   report_->show();
   BringToFront(*report_);
+  // A report comes forward without taking the front from the window the user works in:
+  // the active window stays the top one.
+  if (QWidget* working = WorkingWindow(); working != nullptr && working != report_.get()) working->raise();
 }
 
 void QtFrontend::ReportAppended(const std::string& line) { report_->AppendLine(line); }

@@ -261,20 +261,43 @@ namespace {
 // Follows which of the program's windows the user works in: the windows that were active,
 // the last one last. A dialog that closes leaves no window active until the window system
 // gives the activation back, later; the window the user worked in before is still known.
+// A window the program made active (ShowInFront) is the one the user works in from then
+// on, before the window system tells it so. The window that becomes active comes to the
+// top, also where no window manager raises it.
 class ActiveWindows : public QObject {
  public:
   static void Follow() {
     if (Instance().isNull() && qApp != nullptr) Instance() = new ActiveWindows();
   }
-  // The active window when it is shown, else the last active one still shown.
+  // The window the program made active while the window system has not told it yet, else
+  // the active window when it is shown, else the last active one still shown.
   static QWidget* Working() {
+    const ActiveWindows* self = Instance();
+    if (self != nullptr && !self->asked_.isNull() && self->asked_->isVisible() && !self->asked_->isMinimized())
+      return self->asked_.data();
     QWidget* active = QApplication::activeWindow();
     if (active != nullptr && active->isVisible()) return active;
-    const ActiveWindows* self = Instance();
     if (self == nullptr) return nullptr;
     for (auto it = self->seen_.rbegin(); it != self->seen_.rend(); ++it)
       if (!it->isNull() && (*it)->isVisible() && !(*it)->isMinimized()) return it->data();
     return nullptr;
+  }
+  // The windows shown that were active after window, the last one last: as far as the
+  // program knows, those that stand before it (the active window is kept the top one).
+  static std::vector<QWidget*> After(const QWidget& window) {
+    std::vector<QWidget*> after;
+    const ActiveWindows* self = Instance();
+    if (self == nullptr) return after;
+    bool found = false;
+    for (const QPointer<QWidget>& w : self->seen_) {
+      if (found && !w.isNull() && w->isVisible() && !w->isMinimized()) after.push_back(w.data());
+      if (w == &window) found = true;
+    }
+    return after;
+  }
+  static void Asked(QWidget& window) {
+    Follow();
+    if (ActiveWindows* self = Instance()) self->asked_ = &window;
   }
 
  private:
@@ -285,10 +308,14 @@ class ActiveWindows : public QObject {
   void Seen() {
     QWidget* active = QApplication::activeWindow();
     if (active == nullptr || !Framed(*active)) return;
+    if (active == asked_) asked_.clear();
+
     seen_.erase(std::remove_if(seen_.begin(), seen_.end(),
                                [active](const QPointer<QWidget>& w) { return w.isNull() || w == active; }),
                 seen_.end());
     seen_.emplace_back(active);
+    // The active window is the top one.
+    if (active->isVisible() && !active->isMinimized()) active->raise();
   }
 
   // One for the application, which owns it.
@@ -298,9 +325,21 @@ class ActiveWindows : public QObject {
   }
 
   std::vector<QPointer<QWidget>> seen_;
+  QPointer<QWidget> asked_;  // made active by the program, not yet told active
 };
 
 }  // namespace
+
+QWidget* WorkingWindow() { return ActiveWindows::Working(); }
+
+void ShowInFront(QWidget& window) {
+  MakeWindow(window);
+  if (window.isMinimized()) window.showNormal();
+  window.show();
+  window.raise();
+  window.activateWindow();
+  ActiveWindows::Asked(window);
+}
 
 void MakeWindow(QWidget& window) {
   ActiveWindows::Follow();
@@ -411,6 +450,16 @@ void BringToFront(QWidget& window) {
   std::stable_sort(covered.begin(), covered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [top, w] : covered) w->raise();
+  // The windows that stood before one of those keep their places before it: each window
+  // the user worked in after the first of them, in the order he worked in them.
+  std::vector<QWidget*> after;
+  for (const auto& [top, w] : covered) {
+    std::vector<QWidget*> later = ActiveWindows::After(*w);
+    if (later.size() > after.size()) after = std::move(later);
+  }
+  for (QWidget* w : after)
+    if (w != &window && std::none_of(covered.begin(), covered.end(), [w](const auto& c) { return c.second == w; }))
+      w->raise();
   // The window the user works in stays in front of those, also while a dialog just closed
   // has left no window active yet.
   QWidget* working = ActiveWindows::Working();

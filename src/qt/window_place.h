@@ -53,9 +53,19 @@ ApartFrom ApartFromOthers(const QWidget& window, bool ownBarsApart);
 void CountWhileHidden(QWidget& window);
 // Brings window to the front without hiding another window's title and menu bars: each
 // window whose bars it covers comes before it again when that one leaves window's own bars
-// in sight, and the window the user works in before those: the active window, or, while a
-// dialog just closed has left none active yet, the one that was active last.
+// in sight, with the windows that stood before that one (those the user worked in after
+// it, in their order), and the window the user works in before those: the active window,
+// or, while a dialog just closed has left none active yet, the one that was active last.
 void BringToFront(QWidget& window);
+// The window the user works in: the active window, or the one the program just made active
+// (ShowInFront) before the window system tells it, or, while a dialog just closed has left
+// none active yet, the one that was active last. Null when none of the program's windows
+// is shown. The active window is kept the top one: it comes to the top when it becomes
+// active.
+QWidget* WorkingWindow();
+// Shows window (in its normal state when it was minimized), brings it to the top and makes
+// it the active window: a window the user asked for by a menu item, a key or a command.
+void ShowInFront(QWidget& window);
 // Puts the top left corner of window's frame at (left, top), a place kept in the settings,
 // at the window's size; moved and shrunk as far as needed to lie wholly inside the screen
 // that holds it.

@@ -1,0 +1,539 @@
+// The window the user works in is the top one. After every way into the Draw window (the
+// Draw menu's keys and items, a replayed DRAW line, Repeat Last Command, RUN Command), after
+// Info > Show Report Window and after RUN Command, the window shown in front is the active
+// one and has the keyboard, as the X server has them; an option panel opens clear of the
+// other windows' title and menu bars unless the user gave it a place of its own.
+//
+// Qt's offscreen platform keeps no stacking order, so each test starts an X server of its
+// own (Xvfb), with a window manager (openbox) or without one, on a screen of 1024x768 or
+// 1600x1000, and runs itself again in a process of this program on Qt's xcb platform,
+// which reads the stacking order and the keyboard's window from the X server and gives the
+// keys and clicks through it (xdotool). A test is skipped when no X server can be started.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "program_fixture.h"
+#include "qt/draw_window.h"
+#include "qt/options_window.h"
+#include "qt/qt_text.h"
+#include "qt/report_window.h"
+#include "qt/window_place.h"
+#include "model/session/report.h"
+#include "ui/repeat_command.h"
+
+namespace omrex::test {
+namespace {
+
+// Set in the process that runs a test on the X server: "openbox" or "none", the window
+// manager the test runs with.
+constexpr const char* kOnX = "OMREX_STACKING_X";
+
+struct Setting {
+  const char* screen;  // the X server's screen, WIDTHxHEIGHT
+  bool manager;        // with openbox
+};
+
+std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
+  return std::string("screen") + info.param.screen + (info.param.manager ? "_openbox" : "_bare");
+}
+
+bool OnXServer() { return std::getenv(kOnX) != nullptr; }
+
+bool Intersect(const ScreenRect& a, const ScreenRect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+std::string Show(const ScreenRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
+// ---------------------------------------------------------------- the X server's view
+
+xcb_connection_t* Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_window_t Root() { return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root; }
+
+// The children of w, bottom to top.
+std::vector<xcb_window_t> Children(xcb_window_t w) {
+  std::vector<xcb_window_t> children;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(Connection(), xcb_query_tree(Connection(), w), nullptr);
+  if (tree == nullptr) return children;
+  const xcb_window_t* c = xcb_query_tree_children(tree);
+  children.assign(c, c + xcb_query_tree_children_length(tree));
+  free(tree);
+  return children;
+}
+
+xcb_window_t Parent(xcb_window_t w) {
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(Connection(), xcb_query_tree(Connection(), w), nullptr);
+  if (tree == nullptr) return XCB_NONE;
+  const xcb_window_t parent = tree->parent;
+  free(tree);
+  return parent;
+}
+
+bool Viewable(xcb_window_t w) {
+  xcb_get_window_attributes_reply_t* a =
+      xcb_get_window_attributes_reply(Connection(), xcb_get_window_attributes(Connection(), w), nullptr);
+  const bool viewable = a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE;
+  free(a);
+  return viewable;
+}
+
+bool Holds(xcb_window_t w, xcb_window_t target, int depth) {
+  if (w == target) return true;
+  if (depth == 0) return false;
+  for (xcb_window_t c : Children(w))
+    if (Holds(c, target, depth - 1)) return true;
+  return false;
+}
+
+// The program's windows on the screen by their X windows.
+std::map<xcb_window_t, std::string> ProgramWindows() {
+  std::map<xcb_window_t, std::string> windows;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->testAttribute(Qt::WA_WState_Created) && !w->objectName().isEmpty() &&
+        w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+      windows[static_cast<xcb_window_t>(w->winId())] = Ss(w->objectName());
+  return windows;
+}
+
+// The program's windows as the X server stacks them, bottom to top (by object name): a
+// window manager's frame stands for the window it holds.
+std::vector<std::string> Stack() {
+  const std::map<xcb_window_t, std::string> ours = ProgramWindows();
+  std::vector<std::string> stack;
+  for (xcb_window_t top : Children(Root())) {
+    if (!Viewable(top)) continue;
+    for (const auto& [id, name] : ours)
+      if (Holds(top, id, 3)) stack.push_back(name);
+  }
+  return stack;
+}
+
+// The program's window that has the keyboard, as the X server has it; empty for none.
+std::string Keyboard() {
+  xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(Connection(), xcb_get_input_focus(Connection()), nullptr);
+  if (f == nullptr) return "";
+  xcb_window_t w = f->focus;
+  free(f);
+  const std::map<xcb_window_t, std::string> ours = ProgramWindows();
+  for (int up = 0; up < 4 && w != XCB_NONE && w != Root(); ++up, w = Parent(w)) {
+    const auto it = ours.find(w);
+    if (it != ours.end()) return it->second;
+  }
+  return "";
+}
+
+std::string Active() {
+  const QWidget* w = QApplication::activeWindow();
+  return w != nullptr ? Ss(w->objectName()) : "";
+}
+
+std::string Describe() {
+  std::string s = "stack (bottom to top):";
+  for (const std::string& name : Stack()) s += " " + name;
+  return s + "; active: " + Active() + "; keyboard: " + Keyboard();
+}
+
+// Where the X server has window's client area.
+QPoint XPlace(const QWidget& window) {
+  xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+      Connection(), xcb_translate_coordinates(Connection(), static_cast<xcb_window_t>(window.winId()), Root(), 0, 0),
+      nullptr);
+  if (t == nullptr) return QPoint(-100000, -100000);
+  const QPoint at(t->dst_x, t->dst_y);
+  free(t);
+  return at;
+}
+
+bool ManagerRunning() {
+  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(Connection(), 0, 24, "_NET_SUPPORTING_WM_CHECK");
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(Connection(), cookie, nullptr);
+  if (atom == nullptr) return false;
+  xcb_get_property_reply_t* p = xcb_get_property_reply(
+      Connection(), xcb_get_property(Connection(), 0, Root(), atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
+  free(atom);
+  const bool set = p != nullptr && xcb_get_property_value_length(p) > 0;
+  free(p);
+  return set;
+}
+
+// Lets the program and the X server work until ready holds, for at most ten seconds.
+bool WaitFor(const std::function<bool()>& ready) {
+  const QDeadlineTimer deadline(10000);
+  while (!ready()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+// Runs xdotool on the X server with args: the user's keys, clicks and moves.
+void Xdo(const QStringList& args) {
+  QProcess xdo;
+  xdo.start("xdotool", args);
+  ASSERT_TRUE(xdo.waitForStarted(10000)) << "xdotool could not be started (scripts/setup installs it)";
+  // The program goes on while it works: it may ask a question that a click answers.
+  ASSERT_TRUE(WaitFor([&xdo] { return xdo.state() == QProcess::NotRunning || xdo.waitForFinished(0); }));
+  ASSERT_EQ(xdo.exitCode(), 0) << Ss(QString::fromLocal8Bit(xdo.readAllStandardError()));
+}
+
+// ---------------------------------------------------------------- the fixture
+
+class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterface<Setting> {
+ protected:
+  void SetUp() override {
+    if (!OnXServer()) return;  // the test runs in a process of its own on an X server
+    ProgramTest::SetUp();
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    ASSERT_NE(Connection(), nullptr);
+    if (GetParam().manager)
+      ASSERT_TRUE(WaitFor(ManagerRunning)) << "openbox did not start";
+    const std::string examples = OMREX_TEST_DATA "/../../examples/";
+    ASSERT_TRUE(program->Show({examples + "karate.net", examples + "karate_factions.clu"}, dir_.string()));
+    ASSERT_TRUE(WaitFor([this] { return XPlace(Main()) == Main().geometry().topLeft() && Viewable(Main().winId()); }))
+        << Describe();
+  }
+  void TearDown() override {
+    if (!OnXServer()) return;
+    DialogDriver driver;
+    driver.Press(QMessageBox::Ok);  // the exit question: networks exist
+    Main().close();
+    ProgramTest::TearDown();
+  }
+
+  // Starts an X server of the test's screen, and openbox on it when the test asks, and runs
+  // this test there in a process of this program; the test's result is that process's.
+  void RunOnXServer() {
+    const Setting& s = GetParam();
+    QProcess xvfb;
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", QString(s.screen) + "x24", "-nolisten", "tcp"});
+    if (!xvfb.waitForStarted(10000)) GTEST_SKIP() << "Xvfb could not be started: " << Ss(xvfb.errorString());
+    // Xvfb writes its display's number once it takes connections.
+    QByteArray number;
+    const QDeadlineTimer deadline(20000);
+    while (!number.contains('\n') && !deadline.hasExpired() && xvfb.state() == QProcess::Running) {
+      xvfb.waitForReadyRead(100);
+      number += xvfb.readAllStandardOutput();
+    }
+    if (!number.contains('\n')) {
+      xvfb.kill();
+      xvfb.waitForFinished(10000);
+      GTEST_SKIP() << "Xvfb could not be started: " << Ss(QString::fromLocal8Bit(xvfb.readAllStandardError()));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert(kOnX, s.manager ? "openbox" : "none");
+    // Qt's X platform keeps a D-Bus connection of the system's library to the end.
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString suppressions = scratch.filePath("lsan.supp");
+    {
+      QFile f(suppressions);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("leak:libdbus-1.so\n");
+    }
+    const QString lsan = env.value("LSAN_OPTIONS");
+    env.insert("LSAN_OPTIONS", (lsan.isEmpty() ? "" : lsan + ":") + "suppressions=" + suppressions);
+    QProcess manager;
+    if (s.manager) {
+      manager.setProcessEnvironment(env);
+      manager.start("openbox", {"--sm-disable"});
+      ASSERT_TRUE(manager.waitForStarted(10000)) << "openbox could not be started (scripts/setup installs it)";
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QString("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
+    const bool finished = run.waitForFinished(300000);
+    if (!finished) run.kill();
+    run.waitForFinished(10000);
+    const std::string output = Ss(QString::fromLocal8Bit(run.readAll()));
+    if (s.manager) {
+      manager.terminate();
+      if (!manager.waitForFinished(10000)) manager.kill();
+      manager.waitForFinished(10000);
+    }
+    xvfb.terminate();
+    if (!xvfb.waitForFinished(10000)) xvfb.kill();
+    xvfb.waitForFinished(10000);
+    ASSERT_TRUE(finished) << "the run on the X server did not end\n" << output;
+    EXPECT_EQ(run.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  }
+
+  // The window named in front of the program's others, active and with the keyboard.
+  void ExpectInFront(const std::string& step, const std::string& window) {
+    const bool reached = WaitFor([&window] {
+      const std::vector<std::string> stack = Stack();
+      return !stack.empty() && stack.back() == window && Active() == window && Keyboard() == window;
+    });
+    EXPECT_TRUE(reached) << step << ": " << window << " is not in front with the keyboard; " << Describe();
+  }
+
+  // A click as the user's on the main window where no control is (its list box), at a point
+  // no other window covers.
+  void ClickMain() {
+    QListWidget* list = Main().ListBox();
+    ASSERT_NE(list, nullptr);
+    const QRect area(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
+    for (int y = area.top() + 4; y < area.bottom(); y += 8)
+      for (int x = area.left() + 4; x < area.right(); x += 8) {
+        const QWidget* hit = QApplication::widgetAt(x, y);
+        if (hit != nullptr && hit->window() == &Main() && !qobject_cast<const QAbstractButton*>(hit) &&
+            !qobject_cast<const QComboBox*>(hit) && !qobject_cast<const QLineEdit*>(hit)) {
+          Xdo({"mousemove", QString::number(x), QString::number(y), "click", "1"});
+          ExpectInFront("click on the main window", "Form1");
+          return;
+        }
+      }
+    FAIL() << "every point of the main window's list is covered; " << Describe();
+  }
+
+  // Moves window's frame to (left, top), as the program places it.
+  static void MoveFrame(QWidget& window, int left, int top) {
+    const ScreenRect frame = FrameRect(window);
+    PlaceFrame(window, {left, top, frame.width, frame.height});
+    // There as the program and the X server (and the window manager, which moves it) have it.
+    const bool moved = WaitFor([&window, left, top] {
+      const ScreenRect f = FrameRect(window);
+      return f.left == left && f.top == top && XPlace(window) == window.geometry().topLeft();
+    });
+    EXPECT_TRUE(moved) << Ss(window.objectName()) << " stands at " << Show(FrameRect(window));
+  }
+
+  DrawWindow& Draw() { return *program->Draw(); }
+  ReportWindow& Report() { return *program->Frontend()->Report(); }
+  OptionsWindow& Panel() { return *program->Options(); }
+
+  // Draws the network with Ctrl+G: the Draw window shows, in front.
+  void OpenDrawWindow() {
+    ClickMain();
+    Xdo({"key", "ctrl+g"});
+    ExpectInFront("Ctrl+G", "Form8");
+  }
+};
+
+#define RUN_ON_X_SERVER()    \
+  if (!OnXServer()) {        \
+    RunOnXServer();          \
+    return;                  \
+  }
+
+// Every way into the Draw window, with the Draw window open and the main window (or the
+// Options window's panel that runs commands) in front, brings the Draw window to the front
+// and gives it the keyboard: the Draw menu's keys and items, a replayed DRAW line, Repeat
+// Last Command and RUN Command.
+TEST_P(WindowStackingTest, EveryWayIntoTheDrawWindowBringsItToTheFrontWithTheKeyboard) {
+  RUN_ON_X_SERVER();
+  OpenDrawWindow();
+  // The DRAW line that Ctrl+G logged, replayed by RUN Command.
+  const std::string log = ReadFile(SessionLogFileName);
+  const size_t at = log.rfind("E 1 DRAW");
+  ASSERT_NE(at, std::string::npos) << log;
+  const std::string drawLine = log.substr(at, log.find('\n', at) - at);
+
+  struct Way {
+    const char* what;
+    std::function<void()> from;  // brings the window the user starts from to the front
+    std::function<void()> go;
+  };
+  const auto clickMain = [this] { ClickMain(); };
+  const auto panel = [this](const char* key, const char* caption) {
+    return [this, key, caption] {
+      ClickMain();
+      Xdo({"key", key});
+      ExpectInFront(caption, "Form9");
+    };
+  };
+  const Way ways[] = {
+      {"Ctrl+G", clickMain, [] { Xdo({"key", "ctrl+g"}); }},
+      {"Ctrl+P", clickMain, [] { Xdo({"key", "ctrl+p"}); }},
+      {"Draw > Network + First Partition", clickMain, [this] { Action("DrawPartition1")->trigger(); }},
+      {"Draw > Network", clickMain, [this] { Action("Draw1")->trigger(); }},
+      {"RUN Command", panel("F12", "Run Command"),
+       [this, drawLine] {
+         Panel().LastCommandsBox()->setEditText(Qs(drawLine));
+         Panel().Button("Button10")->click();
+       }},
+      // The DRAW line that RUN Command ran is the last command: once more, with every role
+      // fixed, so that it draws the objects it names (else the next network, which is none).
+      {"Repeat Last Command", panel("F10", "Repeat Last Command"),
+       [this] {
+         QListWidget* fixed = Panel().CheckListBox();
+         for (int i = 0; i < fixed->count(); ++i) fixed->item(i)->setCheckState(Qt::Checked);
+         DialogDriver driver;
+         driver.Fill({"1"});
+         driver.Press(QMessageBox::No);
+         Panel().Button("Button4")->click();
+         EXPECT_TRUE(driver.Done());
+         EXPECT_EQ(driver.unexpected, 0);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.what);
+    way.from();
+    way.go();
+    ExpectInFront(way.what, "Form8");
+  }
+}
+
+// Info > Show Report Window brings the Report to the front and gives it the keyboard: with
+// the Draw window moved over it, and after the Report was closed.
+TEST_P(WindowStackingTest, ShowReportWindowBringsTheReportToTheFrontWithTheKeyboard) {
+  RUN_ON_X_SERVER();
+  OpenDrawWindow();
+  const ScreenRect report = FrameRect(Report());
+  MoveFrame(Draw(), report.left + 20, report.top + 30);
+  ClickMain();
+  Xdo({"key", "alt+i", "s"});
+  ExpectInFront("Alt+I, S under the Draw window", "Form4");
+
+  Report().close();
+  ASSERT_TRUE(WaitFor([this] { return !Report().isVisible(); }));
+  ClickMain();
+  Xdo({"key", "alt+i", "s"});
+  ExpectInFront("Alt+I, S after the Report was closed", "Form4");
+
+  Report().close();
+  ASSERT_TRUE(WaitFor([this] { return !Report().isVisible(); }));
+  ClickMain();
+  Action("ShowReportWindow1")->trigger();
+  ExpectInFront("Info > Show Report Window after the Report was closed", "Form4");
+}
+
+// An option panel opens clear of the title and menu bars of the windows shown, each time it
+// opens, wherever those windows stand then, also while it is open already; a place the user
+// gave it by moving it is kept.
+TEST_P(WindowStackingTest, AnOptionPanelOpensClearOfTheOtherWindowsBarsOrWhereTheUserMovedIt) {
+  RUN_ON_X_SERVER();
+  OpenDrawWindow();
+  const auto expectClear = [this](const std::string& step) {
+    const ScreenRect panel = FrameRect(Panel());
+    for (QWidget* w : {static_cast<QWidget*>(&Main()), static_cast<QWidget*>(&Draw()),
+                       static_cast<QWidget*>(&Report())})
+      if (w->isVisible())
+        EXPECT_FALSE(Intersect(panel, TopStrip(*w)))
+            << step << ": the panel at " << Show(panel) << " covers the bars of " << Ss(w->objectName()) << " at "
+            << Show(TopStrip(*w));
+  };
+  // The Draw window where a panel stood or would stand, on either screen.
+  struct Place {
+    const char* what;
+    int left, top;
+  };
+  const Place places[] = {{"Draw window at 349,120", 349, 120},
+                          {"Draw window at 300,150", 300, 150},
+                          {"Draw window where the panel stood", -1, -1}};
+  for (const Place& p : places) {
+    SCOPED_TRACE(p.what);
+    const ScreenRect panel = FrameRect(Panel());
+    MoveFrame(Draw(), p.left >= 0 ? p.left : panel.left, p.top >= 0 ? p.top : panel.top);
+    ClickMain();
+    Xdo({"key", "F12"});
+    ExpectInFront("F12", "Form9");
+    expectClear("F12");
+    // Opened again while it is open, with the Draw window moved under its place.
+    const ScreenRect open = FrameRect(Panel());
+    MoveFrame(Draw(), open.left, open.top);
+    ClickMain();
+    Xdo({"key", "F12"});
+    ExpectInFront("F12 again", "Form9");
+    expectClear("F12 again");
+    Panel().close();
+    ASSERT_TRUE(WaitFor([this] { return !Panel().isVisible(); }));
+  }
+
+  // Moved by the user, the panel opens there again, over whatever stands there.
+  ClickMain();
+  Xdo({"key", "F12"});
+  ExpectInFront("F12", "Form9");
+  const ScreenRect before = FrameRect(Panel());
+  const QPoint to(before.left + 37, before.top + 23);
+  Xdo({"windowmove", QString::number(Panel().winId()), QString::number(to.x()), QString::number(to.y())});
+  ASSERT_TRUE(WaitFor([this, before] { return FrameRect(Panel()).left != before.left; }));
+  const ScreenRect kept = FrameRect(Panel());
+  Panel().close();
+  ASSERT_TRUE(WaitFor([this] { return !Panel().isVisible(); }));
+  MoveFrame(Draw(), kept.left, kept.top);
+  ClickMain();
+  Xdo({"key", "F12"});
+  ExpectInFront("F12 after the user moved the panel", "Form9");
+  EXPECT_EQ(FrameRect(Panel()).left, kept.left);
+  EXPECT_EQ(FrameRect(Panel()).top, kept.top);
+}
+
+// RUN Command leaves the Run Command panel in front with the keyboard; the Report that shows
+// the command's report may come forward, and the other windows keep their order: the main
+// window keeps its place before the Draw window, whose bars the Report covers.
+TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheMainWindowInItsPlace) {
+  RUN_ON_X_SERVER();
+  OpenDrawWindow();
+  ClickMain();
+  Xdo({"key", "F12"});
+  ExpectInFront("F12", "Form9");
+  Panel().LastCommandsBox()->setEditText("N 1 INFONET 1 1 1 (34)");
+  QAbstractButton* run = Panel().Button("Button10");
+  ASSERT_NE(run, nullptr);
+  // The program's windows as they stand, but for the Report, which may come forward.
+  const auto others = [] {
+    std::vector<std::string> stack = Stack();
+    stack.erase(std::remove(stack.begin(), stack.end(), "Form4"), stack.end());
+    return stack;
+  };
+  const std::vector<std::string> before = others();
+  const QPoint at = run->mapToGlobal(run->rect().center());
+  Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  ASSERT_TRUE(WaitFor([] {
+    const std::vector<std::string>& lines = ::omrex::Report().Lines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const std::string& l) { return l.find("Running Command: N 1 INFONET") != std::string::npos; });
+  }))
+      << "the command did not run";
+  ExpectInFront("RUN Command", "Form9");
+  const std::vector<std::string> stack = Stack();
+  const auto place = [&stack](const std::string& name) {
+    return std::find(stack.begin(), stack.end(), name) - stack.begin();
+  };
+  EXPECT_GT(place("Form1"), place("Form8")) << "the main window went under the Draw window; " << Describe();
+  EXPECT_EQ(others(), before) << "the windows other than the Report changed their order; " << Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowStackingTest,
+                         ::testing::Values(Setting{"1024x768", true}, Setting{"1024x768", false},
+                                           Setting{"1600x1000", true}, Setting{"1600x1000", false}),
+                         SettingName);
+
+}  // namespace
+}  // namespace omrex::test
