@@ -296,7 +296,7 @@ constexpr std::string_view kRelationsItems[] = {"MultipleRelations1"};
 constexpr std::string_view kRelationsConstants[] = {"Number of Relations"};
 
 // Multiple Relations Network > Info: all relations, the minimum total asked first.
-bool AskRelations(CommandRun&) { return MultipleRelationsInfo(-1); }
+bool AskRelations(CommandRun&) { return MultipleRelationsInfo(std::nullopt); }
 
 bool RunRelations(const NetworkInfoLog& a) {
   return MultipleRelationsInfo(Arg(a, 0));
