@@ -46,9 +46,11 @@ constexpr CommandReplay ReplayDispose =
     ReplayObjectDispose<'V', DisposeCurrent>;
 constexpr CommandReplay ReplayName = ReplayObjectName<'V'>;
 
-// rows 0 writes the current vector; a positive number the cluster's vectors of that size.
+// rows 0 writes the current vector; a positive number the cluster's vectors of that size,
+// which a line whose cluster holds none of that size does not say.
 bool RunWrite(VectorWriteLog& a, MacroLine& line) {
   if (!LineValuesWithin(line, {a.rows}, IntRange{0, MissingValue - 2})) return false;
+  if (!VectorsToWriteFit(a.rows)) return RefuseLineValue(line, kVectorsOfOneDimension);
   if (!WriterFileName('V', a.file)) return false;
   return WriteVectorFile(CurrentVector, a.file, a.rows);
 }
@@ -240,7 +242,9 @@ bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('V', a.vector, o.firstVector)) return false;
   const std::string& keyword = line.Keyword();
   if (keyword.size() > 7 && keyword[7] == '1' && !MapObject('N', a.network, o.firstNetwork)) {
+    // The network the line names is not there: the command's message, then the line.
     ShowMessage("Network of same dimension as vector must be selected!");
+    RefuseLineValue(line);
     return EndLine();
   }
   // The values listed, as the dialog gives them (a start of AskHighLow would ask them).
