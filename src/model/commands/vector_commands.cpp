@@ -154,6 +154,10 @@ struct ConstantTransform {
   const char* replayPrompt;
   double start;
   bool (*worker)(double);
+  // Whether the constant suits the current vector; the worker refuses one that does not, in
+  // its own words, and a replayed line holding it is refused after them. None: every
+  // constant suits.
+  bool (*fits)(double) = nullptr;
 };
 
 constexpr ConstantTransform kMultiply{"Multiply by", "Multiply vector by", "Multiply vector by",
@@ -161,7 +165,8 @@ constexpr ConstantTransform kMultiply{"Multiply by", "Multiply vector by", "Mult
 constexpr ConstantTransform kAddConstant{"Add Constant", "Constant to add to vector values",
                                          "Constant to add to vector values", 0.0,
                                          AddConstantToVector};
-constexpr ConstantTransform kPower{"Power", "Exponent ", "Exponent", 1.0, PowerVector};
+constexpr ConstantTransform kPower{"Power", "Exponent ", "Exponent", 1.0, PowerVector,
+                                   PowerExponentFits};
 
 template <const ConstantTransform& T>
 bool AskConstantTransform(CommandRun&) {
@@ -171,9 +176,11 @@ bool AskConstantTransform(CommandRun&) {
 }
 
 template <const ConstantTransform& T>
-bool RunConstantTransform(VectorConstantLog& a) {
+bool RunConstantTransform(VectorConstantLog& a, MacroLine& line) {
   if (!AskRealIfPlaying(T.caption, T.replayPrompt, a.x, 6)) return false;
-  return T.worker(a.x);
+  if (T.worker(a.x)) return true;
+  if (T.fits && !T.fits(a.x)) RefuseLineValue(line);
+  return false;
 }
 template <const ConstantTransform& T>
 constexpr CommandReplay ReplayConstantTransform =
