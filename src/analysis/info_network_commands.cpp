@@ -310,7 +310,7 @@ constexpr std::string_view kRelationsItems[] = {"MultipleRelations1"};
 constexpr std::string_view kRelationsConstants[] = {"Number of Relations"};
 
 // Multiple Relations Network > Info: all relations, the minimum total asked first.
-bool AskRelations(CommandRun&) { return MultipleRelationsInfo(-1); }
+bool AskRelations(CommandRun&) { return MultipleRelationsInfo(std::nullopt); }
 
 // A minimum below 0 would ask for one: a replayed line that holds one is refused.
 bool RunRelations(const NetworkInfoLog& a, MacroLine& line) {

@@ -1307,7 +1307,9 @@ TEST_F(CommandRecordsTest, LinesNoMenuItemWritesReplayToTheSameResult) {
     SCOPED_TRACE(std::string(c.line));
     const CommandRecord* record = FindReplayRecord(c.letter, c.keyword);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->keyword, c.keyword);
+    // The keyword's own record, or one that replays it as one of its own (MHIEUP and MHIEDN,
+    // which the item of MHIE writes for nested clusters).
+    EXPECT_TRUE(ReplaysKeyword(*record, c.keyword)) << record->keyword;
     covered.insert({c.letter, record->keyword});
     std::string line = c.line;
     for (size_t at = line.find('%'); at != std::string::npos; at = line.find('%', at + 1))

@@ -145,10 +145,12 @@ bool ReplayRandom(MacroLine& line, const MacroSlotOffsets&) {
 
 bool AskInfo(CommandRun&) { return InfoCluster(CurrentCluster); }
 
-// INFOCLS names its cluster as the line's own number.
+// INFOCLS names its cluster as the line's own number, which it writes twice: another
+// number in the second place is no line the command writes.
 constexpr LogObject<FromObjectLog> kInfoObjects[] = {{'S', &FromObjectLog::result}};
 
-bool RunInfo() {
+bool RunInfo(const FromObjectLog& a, MacroLine& line) {
+  if (a.source != a.result) return RefuseLineValue(line);
   return InfoCluster(CurrentCluster);
 }
 

@@ -157,6 +157,9 @@ template <class A>
 constexpr CommandLogCheck kCheck = LogArgsCheck<A>;
 
 constexpr std::string_view kFromPartitionItems[] = {"MakeHierarchy1"};
+// The item logs MHIE, or for nested clusters MHIEUP or MHIEDN: one command.
+constexpr std::string_view kNestedFromPartitionKeywords[] = {HierarchyFromPartitionLog::kUpKeyword,
+                                                             HierarchyFromPartitionLog::kDownKeyword};
 constexpr std::string_view kInfoItems[] = {"Hierarchy4"};
 constexpr std::string_view kInfoConstants[] = {"Minimum", "Maximum"};
 constexpr std::string_view kPermutationItems[] = {"MakePermutation3"};
@@ -197,16 +200,9 @@ const CommandRecord kRecords[] = {
     // ---- Partition > Make Hierarchy
     {.keyword = HierarchyFromPartitionLog::kKeyword,
      .letter = 'H',
+     .also = kNestedFromPartitionKeywords,
      .items = kFromPartitionItems,
      .ask = AskFromPartition,
-     .replay = ReplayLog<HierarchyFromPartitionLog, RunFromPartition>,
-     .logCheck = kCheck<HierarchyFromPartitionLog>},
-    {.keyword = HierarchyFromPartitionLog::kUpKeyword,
-     .letter = 'H',
-     .replay = ReplayLog<HierarchyFromPartitionLog, RunFromPartition>,
-     .logCheck = kCheck<HierarchyFromPartitionLog>},
-    {.keyword = HierarchyFromPartitionLog::kDownKeyword,
-     .letter = 'H',
      .replay = ReplayLog<HierarchyFromPartitionLog, RunFromPartition>,
      .logCheck = kCheck<HierarchyFromPartitionLog>},
 

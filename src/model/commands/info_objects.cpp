@@ -571,16 +571,17 @@ struct RelationCounts {
 
 }  // namespace
 
-bool MultipleRelationsInfo(int32_t minimum) {
+bool MultipleRelationsInfo(std::optional<int32_t> asked) {
   kaz N = CurrentNetwork;
   if (!N) return false;
-  if (minimum < 0) {
+  if (!asked) {
     int32_t answer = 1;
     if (!InputInteger("Info Multiple Relations Network: Minimum number of lines",
                       "Select minimum total number of lines in Relation to display", answer))
       return false;
-    minimum = answer;
+    asked = answer;
   }
+  const int32_t minimum = *asked;
 
   // Counted per relation number in an ordered map: relation numbers reach 2147483646.
   std::map<int32_t, RelationCounts> counts;

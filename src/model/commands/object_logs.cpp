@@ -15,13 +15,21 @@ std::string Head(char letter, int32_t number, const std::string& keyword) {
   return std::string(1, letter) + " " + IntStr(number) + " " + keyword;
 }
 
-// The number in the last "(...)" of text at or after from; 0 when there is none.
-int32_t TrailingNumber(const std::string& text, size_t from) {
+// The number in the last "(...)" of the line at or after from, read strictly as every
+// number of a line is (MacroLine::IntOf); 0 when there is none.
+int32_t TrailingNumber(const MacroLine& line, size_t from) {
+  const std::string& text = line.Text();
   const size_t open = text.rfind('(');
   if (open == std::string::npos || open < from) return 0;
   const size_t close = text.find(')', open);
-  return ValInt(text.substr(open + 1, close == std::string::npos ? std::string::npos
-                                                                 : close - open - 1));
+  std::string_view number(text);
+  number = number.substr(open + 1, close == std::string::npos ? std::string_view::npos
+                                                              : close - open - 1);
+  while (!number.empty() && (number.front() == ' ' || number.front() == '\t'))
+    number.remove_prefix(1);
+  while (!number.empty() && (number.back() == ' ' || number.back() == '\t'))
+    number.remove_suffix(1);
+  return line.IntOf(number);
 }
 
 }  // namespace
@@ -82,7 +90,7 @@ bool HierarchyClusterLog::Parse(MacroLine& line, HierarchyClusterLog& out) {
   const size_t close = open == std::string::npos ? std::string::npos : text.rfind(']', end);
   if (open == std::string::npos || close == std::string::npos || close < open) return false;
   out.name = text.substr(open + 1, close - open - 1);
-  out.size = TrailingNumber(text, close);
+  out.size = TrailingNumber(line, close);
   return true;
 }
 
@@ -116,7 +124,7 @@ bool NodeEditLog::Parse(MacroLine& line, NodeEditLog& out) {
   if (close == std::string::npos) return false;
   out.first = text.substr(open + 1, comma - open - 1);
   out.second = text.substr(comma + 1, close - comma - 1);
-  out.dimension = TrailingNumber(text, close);
+  out.dimension = TrailingNumber(line, close);
   return true;
 }
 

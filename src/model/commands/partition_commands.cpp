@@ -258,7 +258,9 @@ bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
   InfoPartitionLog::Parse(line, a);
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
   if (a.withNetwork && !MapObject('N', a.network, o.firstNetwork)) {
+    // The network the line names is not there: the command's message, then the line.
     ShowMessage("Network of same dimension as partition must be selected!");
+    RefuseLineValue(line);
     return EndLine();
   }
   // The first value of an interval and the minimum frequency are at least 1 in the dialog.
@@ -321,13 +323,17 @@ bool AskInsert(CommandRun&) {
 }
 
 // EXPPEXT: the partition inserted into, the partition that selects, the inserted one and
-// the list, as the command writes them.
-bool RunInsert(const InsertLog& a) {
+// the list, as the command writes them. A list that selects other vertices than the
+// inserted partition has is refused after the command's message.
+bool RunInsert(const InsertLog& a, MacroLine& line) {
   const clu1* into = CurrentPartition;
   const clu1* by = CurrentSecondPartition;
   if (!EqualDimensions(into, by))
     return EndLine("Select two partitions of equal dimension first!");
-  return InsertPartition({CurrentThirdPartition, into, by}, a.list);
+  const PartitionTriple c{CurrentThirdPartition, into, by};
+  if (InsertPartition(c, a.list)) return true;
+  if (!InsertedPartitionFits(c, a.list)) RefuseLineValue(line);
+  return false;
 }
 
 bool AskIntersect(CommandRun&) {

@@ -83,6 +83,7 @@ bool RandomTwoModeLog::Parse(MacroLine& line, RandomTwoModeLog& out) {
   out.columns = line.Int();
   out.rowClasses = line.Int();
   out.columnClasses = line.Int();
+  line.Int();  // the size, rows + columns: read only to refuse what is no number
   return true;
 }
 

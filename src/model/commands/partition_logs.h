@@ -213,8 +213,8 @@ struct RandomTwoModeLog {
   int32_t rowClasses = 0;
   int32_t columnClasses = 0;
 
-  // Written out: the size it ends with is rows + columns, no value of its own, and replay
-  // does not read it.
+  // Written out: the size it ends with is rows + columns, no value of its own; replay reads
+  // it only as a number.
   OMREX_LOG_ARGS(RandomTwoModeLog);
 };
 

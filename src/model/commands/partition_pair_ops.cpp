@@ -322,6 +322,19 @@ bool ExpandPartition(const PartitionPair& c, int32_t k) {
   return true;
 }
 
+bool InsertedPartitionFits(const PartitionTriple& c, const std::string& listText) {
+  if (!c.first || !c.second || !c.third) return false;
+  const clu1& inserted = *c.first;
+  const clu1& into = *c.second;
+  const clu1& by = *c.third;
+  const int32_t n = std::min(Entries(into), Entries(by));
+  const IntervalList list(listText);
+  int32_t m = 0;
+  for (int32_t v = 1; v <= n; ++v)
+    if (list.Contains(by.p[v])) ++m;
+  return m == inserted.dimen && m <= Entries(inserted);
+}
+
 bool InsertPartition(const PartitionTriple& c, const std::string& listText) {
   if (!c.first || !c.second || !c.third) return false;
   const clu1& inserted = *c.first;
@@ -333,10 +346,7 @@ bool InsertPartition(const PartitionTriple& c, const std::string& listText) {
   }
   const int32_t n = std::min(Entries(into), Entries(by));
   const IntervalList list(listText);
-  int32_t m = 0;
-  for (int32_t v = 1; v <= n; ++v)
-    if (list.Contains(by.p[v])) ++m;
-  if (m != inserted.dimen || m > Entries(inserted)) {
+  if (!InsertedPartitionFits(c, listText)) {
     ShowMessage(
         "Current partition was not obtained by extracting selected clusters from first "
         "partition according to second partition!");

@@ -60,6 +60,8 @@ bool ExpandPartition(const PartitionPair& c, int32_t k);
 // next value of first, the others keep second's. When first's dimension is not the number
 // of such vertices, a message and false (no report block). Log EXPPEXT.
 bool InsertPartition(const PartitionTriple& c, const std::string& listText);
+// Whether first's dimension is the number of vertices whose value in third lies in the list.
+bool InsertedPartitionFits(const PartitionTriple& c, const std::string& listText);
 // One class for each distinct pair of values, numbered by first appearance; the report
 // lists the pairs. Log INTERSECTP.
 bool IntersectPartitions(const PartitionPair& c);

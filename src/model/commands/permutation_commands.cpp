@@ -146,11 +146,13 @@ bool AskMirror(CommandRun&) { return CreateMirrorPermutation(); }
 
 bool AskInfo(CommandRun&) { return InfoPermutation(CurrentPermutation); }
 
-// INFOPERM and INFOVERTEXID name their object as the line's own number.
+// INFOPERM and INFOVERTEXID name their object as the line's own number, which they write
+// twice: another number in the second place is no line the command writes.
 constexpr LogObject<FromObjectLog> kInfoObjects[] = {{'P', &FromObjectLog::result}};
 
 template <bool (*Info)(const clu1*)>
-bool RunInfo() {
+bool RunInfo(const FromObjectLog& a, MacroLine& line) {
+  if (a.source != a.result) return RefuseLineValue(line);
   return Info(CurrentPermutation);
 }
 

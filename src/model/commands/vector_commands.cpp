@@ -46,9 +46,11 @@ constexpr CommandReplay ReplayDispose =
     ReplayObjectDispose<'V', DisposeCurrent>;
 constexpr CommandReplay ReplayName = ReplayObjectName<'V'>;
 
-// rows 0 writes the current vector; a positive number the cluster's vectors of that size.
+// rows 0 writes the current vector; a positive number the cluster's vectors of that size,
+// which a line whose cluster holds none of that size does not say.
 bool RunWrite(VectorWriteLog& a, MacroLine& line) {
   if (!LineValuesWithin(line, {a.rows}, IntRange{0, MissingValue - 2})) return false;
+  if (!VectorsToWriteFit(a.rows)) return RefuseLineValue(line, kVectorsOfOneDimension);
   if (!WriterFileName('V', a.file)) return false;
   return WriteVectorFile(CurrentVector, a.file, a.rows);
 }
@@ -152,6 +154,10 @@ struct ConstantTransform {
   const char* replayPrompt;
   double start;
   bool (*worker)(double);
+  // Whether the constant suits the current vector; the worker refuses one that does not, in
+  // its own words, and a replayed line holding it is refused after them. None: every
+  // constant suits.
+  bool (*fits)(double) = nullptr;
 };
 
 constexpr ConstantTransform kMultiply{"Multiply by", "Multiply vector by", "Multiply vector by",
@@ -159,7 +165,8 @@ constexpr ConstantTransform kMultiply{"Multiply by", "Multiply vector by", "Mult
 constexpr ConstantTransform kAddConstant{"Add Constant", "Constant to add to vector values",
                                          "Constant to add to vector values", 0.0,
                                          AddConstantToVector};
-constexpr ConstantTransform kPower{"Power", "Exponent ", "Exponent", 1.0, PowerVector};
+constexpr ConstantTransform kPower{"Power", "Exponent ", "Exponent", 1.0, PowerVector,
+                                   PowerExponentFits};
 
 template <const ConstantTransform& T>
 bool AskConstantTransform(CommandRun&) {
@@ -169,9 +176,11 @@ bool AskConstantTransform(CommandRun&) {
 }
 
 template <const ConstantTransform& T>
-bool RunConstantTransform(VectorConstantLog& a) {
+bool RunConstantTransform(VectorConstantLog& a, MacroLine& line) {
   if (!AskRealIfPlaying(T.caption, T.replayPrompt, a.x, 6)) return false;
-  return T.worker(a.x);
+  if (T.worker(a.x)) return true;
+  if (T.fits && !T.fits(a.x)) RefuseLineValue(line);
+  return false;
 }
 template <const ConstantTransform& T>
 constexpr CommandReplay ReplayConstantTransform =
@@ -240,7 +249,9 @@ bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject('V', a.vector, o.firstVector)) return false;
   const std::string& keyword = line.Keyword();
   if (keyword.size() > 7 && keyword[7] == '1' && !MapObject('N', a.network, o.firstNetwork)) {
+    // The network the line names is not there: the command's message, then the line.
     ShowMessage("Network of same dimension as vector must be selected!");
+    RefuseLineValue(line);
     return EndLine();
   }
   // The values listed, as the dialog gives them (a start of AskHighLow would ask them).

@@ -357,21 +357,28 @@ bool LnVector() {
                  [](double v) { return std::log(v); });
 }
 
+bool PowerExponentFits(double x) {
+  const vec* V = CurrentVector;
+  if (!IsUsable(V)) return true;
+  const bool ignore = Options().IgnoreMissing;
+  for (int32_t i = 1; i <= V->dimen; ++i) {
+    const double v = V->p[static_cast<size_t>(i)];
+    if (v > 0 && IsUsed(v, ignore) && x * std::log(v) > 25) return false;
+  }
+  return true;
+}
+
 bool PowerVector(double x) {
   const vec* V = CurrentVector;
   if (!IsUsable(V)) return false;
-  const bool ignore = Options().IgnoreMissing;
   for (int32_t i = 1; i <= V->dimen; ++i)
     if (!(V->p[static_cast<size_t>(i)] > 0)) {
       ShowMessage("All components must be positive numbers!");
       return false;
     }
-  for (int32_t i = 1; i <= V->dimen; ++i) {
-    const double v = V->p[static_cast<size_t>(i)];
-    if (IsUsed(v, ignore) && x * std::log(v) > 25) {
-      ShowMessage("Number in vector or exponent too large!");
-      return false;
-    }
+  if (!PowerExponentFits(x)) {
+    ShowMessage("Number in vector or exponent too large!");
+    return false;
   }
   return MapUsed("Powering Vector", ". Power (" + RealStr(x, 0, 3) + ") of " + VN(V),
                  ScalarForm::Short, LoggedWith(Constant::kPowerKeyword, V, x),

@@ -66,6 +66,9 @@ bool LnVector();
 // v to the power x; refuses any component at most 0, or a used one with x ln(v) above 25
 // (POWER1VEC).
 bool PowerVector(double x);
+// Whether no used positive component of CurrentVector has x ln(v) above 25: the exponent
+// PowerVector refuses on these values ("Number in vector or exponent too large!").
+bool PowerExponentFits(double x);
 // n components equal to c (CONSTANTVEC); refuses n outside 1..MissingValue - 2.
 bool ConstantVector(int32_t n, double c);
 

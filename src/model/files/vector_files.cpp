@@ -293,6 +293,16 @@ std::vector<const vec*> VectorsOfCluster() {
   return out;
 }
 
+// The vectors of the cluster when they are all of dimension rows; none otherwise. No
+// vector of that dimension selected (a replayed line without its cluster) writes nothing
+// rather than empty lines.
+std::vector<const vec*> ClusterVectorsOfRows(int32_t rows) {
+  std::vector<const vec*> which = VectorsOfCluster();
+  for (const vec* v : which)
+    if (v->dimen != rows || static_cast<int64_t>(v->p.size()) <= rows) return {};
+  return which;
+}
+
 // Checks what is to be written: the current vector, or with rows > 0 the vectors of the
 // cluster, all of dimension rows.
 bool SelectForWriting(const vec* current, int32_t rows, std::vector<const vec*>& which) {
@@ -301,14 +311,8 @@ bool SelectForWriting(const vec* current, int32_t rows, std::vector<const vec*>&
     which.assign(1, current);
     return true;
   }
-  which = VectorsOfCluster();
-  // No vector of that dimension selected (a replayed line without its cluster) writes
-  // nothing rather than empty lines.
-  if (which.empty()) return WarnAndFail("Vectors must be of the same dimension.");
-  for (const vec* v : which)
-    if (v->dimen != rows || static_cast<int64_t>(v->p.size()) <= rows) {
-      return WarnAndFail("Vectors must be of the same dimension.");
-    }
+  which = ClusterVectorsOfRows(rows);
+  if (which.empty()) return WarnAndFail(kVectorsOfOneDimension);
   return true;
 }
 
@@ -387,6 +391,8 @@ SectionRead ReadVectorSection(TextFileReader& in, const std::string& title) {
   read.ok = ReadVectorSource(VectorList, ReadSource{in, title, true}, CurrentVector, read.endLine);
   return read;
 }
+
+bool VectorsToWriteFit(int32_t rows) { return rows == 0 || !ClusterVectorsOfRows(rows).empty(); }
 
 bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows) {
   std::vector<const vec*> which;

@@ -53,6 +53,10 @@ SectionRead ReadVectorSection(TextFileReader& in, const std::string& title);
 // (otherwise "Vectors must be of the same dimension." and nothing is written). Logs WV.
 // False when the file cannot be written ("It is not possible to write to file " + name).
 bool WriteVectorFile(kazvec& current, const std::string& fileName, int32_t rows);
+// Whether WriteVectorFile has what rows asks for: rows 0, or vectors in the cluster that are
+// all of dimension rows; its warning when not.
+bool VectorsToWriteFit(int32_t rows);
+inline constexpr const char* kVectorsOfOneDimension = "Vectors must be of the same dimension.";
 
 // Writes the section "*Vector " + title followed by the vector's body into the open
 // project file. Nothing is logged.

@@ -215,17 +215,28 @@ TEST_F(RelationsInfoTest, HugeAndNegativeRelationNumbers) {
                         "   2147483646            1            0              1   "}));
 }
 
+// A given minimum is taken as it stands, a negative one too (it lists every relation
+// number, as 0 does): only the menu, which gives none, asks for it.
+TEST_F(RelationsInfoTest, AGivenNegativeMinimumRunsAndIsLoggedWithoutAsking) {
+  Add(1, false);
+  Add(3, true);
+  ASSERT_TRUE(MultipleRelationsInfo(-5));
+  EXPECT_TRUE(ui.questions.empty());
+  EXPECT_EQ(Rows().size(), 3u);
+  EXPECT_NE(Log().find("N 1 INFOMULNET 1 -5 (4)\n"), std::string::npos);
+}
+
 TEST_F(RelationsInfoTest, AsksForTheMinimumAndCanBeStopped) {
   Add(1, false);
   ui.Answer("<cancel>");
-  EXPECT_FALSE(MultipleRelationsInfo(-1));
+  EXPECT_FALSE(MultipleRelationsInfo(std::nullopt));
   EXPECT_TRUE(Report().Lines().empty());
   EXPECT_EQ(ui.questions.back(),
             "Info Multiple Relations Network: Minimum number of lines | Select minimum total "
             "number of lines in Relation to display");
 
   ui.Answer("1");
-  EXPECT_TRUE(MultipleRelationsInfo(-1));
+  EXPECT_TRUE(MultipleRelationsInfo(std::nullopt));
   EXPECT_NE(Log().find("N 1 INFOMULNET 1 1 (4)"), std::string::npos);
 
   // 150 relation numbers: the question after the 100th row; No stops the listing.
