@@ -4,6 +4,7 @@
 // Values that a macro asks again read back as the line's.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
@@ -433,6 +434,64 @@ TEST_F(ReplayValuesTest, AMacroTakesTheAverageDegreeItShowsAsTheLogDoes) {
     }
   }
   ui.acceptShownValues = false;
+}
+
+
+// The numbers of a line that slipped through before every number was read by one reader:
+// in a list, a range, a choice or the closing size, a value that is no number, past its
+// type or not offered by its dialog is refused with the line, nothing is made, and the run
+// goes on to its next line; a sign is kept, so -1 is no direction.
+TEST_F(ReplayValuesTest, EveryNumberOfALineIsReadStrictlyWhereverItStands) {
+  const struct {
+    const char* inputs;
+    std::string line;
+  } cases[] = {
+      {"acyclic.net", "C 9 CORE 1 [nan] (6)"},
+      {"acyclic.net", "C 9 CORE 1 [inf] (6)"},
+      {"acyclic.net", "C 9 CORE 1 [1e400] (6)"},
+      {"acyclic.net", "C 9 CORE 1 [-nan] (6)"},
+      {"acyclic.net", "C 9 CORE 1 [-1] (6)"},
+      {"acyclic.net", "C 9 CORE 1 [2] (nan)"},
+      {"acyclic.net", "C 9 CORE 1 [2] (inf)"},
+      {"acyclic.net", "V 9 DEGV 1 [nan] (6)"},
+      {"acyclic.net", "V 9 LINEMAX 1 [nan] (6)"},
+      {"acyclic.net", "V 9 LINESUM 1 [-1] (6)"},
+      {"acyclic.net", "V 9 LINESUM 1 [257] (6)"},
+      {"acyclic.net", "V 9 LINESUM 1 [1.5] (6)"},
+      {"acyclic.net", "C 9 COMP 1 [257] [1] (6)"},
+      {"acyclic.net", "C 9 COMP 1 [-1] [1] (6)"},
+      {"acyclic.net", "N 9 DEGRED 1 [2,nan,0,1] (6)"},
+      {"acyclic.net", "N 9 DEGRED 1 [257,1,0,1] (6)"},
+      {"acyclic.net", "C 9 VALCORES 1 0 -2147483649 MAX [2] (6)"},
+      {"acyclic.net", "C 9 VALCORES 1 -2147483649 1 MAX [2] (6)"},
+      {"acyclic.net", "C 9 VALCORES 1 0 1 MAX [2] (inf)"},
+      {"acyclic.net c1.clu", "S 9 MCLS 1 [1-nan] (6)"},
+      {"acyclic.net c1.clu", "S 9 MCLS 1 [1,1e400] (6)"},
+      {"acyclic.net", "N 1 WTABNET \"t.txt\" 1 2147483648 (6)"},
+      {"acyclic.net", "N 1 WTABNET \"t.txt\" 1 257 (6)"},
+      {"acyclic.net", "N 1 WTABNET \"t.txt\" 1 99999999999 (6)"},
+      {"acyclic.net", "E 1 JPEG 0 0 0 0 0 \"q.jpg\" nan 0"},
+      {"acyclic.net", "E 1 JPEG 0 0 0 0 0 \"q.jpg\" 257 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetGlobals();
+    ui.Clear();
+    ReadInputs(c.inputs);
+    const std::string sources = SourcesText(2, 2, 2);
+    const int32_t partitions = ListLength(PartitionList), vectors = ListLength(VectorList);
+    WriteTemp("run.mcr", c.line + "\nC 1 IDPART (4)\n");
+    RunMacroFile(TempPath("run.mcr"), {});
+    const std::string refusal = "Error in line: " + EchoedLine(c.line);
+    EXPECT_TRUE(std::any_of(ui.warnings.begin(), ui.warnings.end(),
+                            [&](const std::string& w) { return w.find(refusal) != std::string::npos; }))
+        << ::testing::PrintToString(ui.warnings);
+    EXPECT_EQ(SourcesText(2, 2, 2), sources);
+    // Nothing of the refused line; the next line ran.
+    EXPECT_EQ(ListLength(PartitionList), partitions + 1);
+    EXPECT_EQ(ListLength(VectorList), vectors);
+    EXPECT_FALSE(std::filesystem::exists("q.jpg"));
+  }
 }
 
 }  // namespace

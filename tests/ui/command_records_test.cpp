@@ -1215,6 +1215,23 @@ class LineValuesTest : public MenuRunTest {
   }
 };
 
+// The values that a row of the replay gives a meaning of its own, with what the line then
+// runs and logs.
+bool TakenAsItsRowSays(const CommandRecord* r, size_t index, std::string_view value,
+                       const std::string& outcome) {
+  // A drawing or picture whose partition or vector maps to nothing draws without it and
+  // logs it as none; the layers of such a partition say so in their own words and the run
+  // goes on.
+  if (r->letter == 'E' && value == "257") {
+    if (outcome == "logged 0") return true;
+    if (r->keyword == "LAYERS" || r->keyword == "SVG")
+      return outcome == "not run: [Network and Partition of equal size needed.]";
+  }
+  // A rotation axis (the first three numbers) is kept and logged divided by its length.
+  if (r->keyword == "ROT3D" && index < 3) return outcome.rfind("logged ", 0) == 0;
+  return false;
+}
+
 TEST_P(LineValuesTest, EveryNumberIsRefusedOrLoggedAsItRan) {
   const CommandRecord* r = GetParam().record;
   // The lines of the record's items that differ only in their numbers are one grammar:
@@ -1247,6 +1264,7 @@ TEST_P(LineValuesTest, EveryNumberIsRefusedOrLoggedAsItRan) {
           const bool size = index + 1 == numbers.size() && from > 0 &&
                             recorded[from - 1] == '(' && recorded.back() == ')';
           if (size && std::string_view(v.text) != "1.5" && logged) continue;
+          if (TakenAsItsRowSays(r, index, v.text, outcome)) continue;
         }
         ADD_FAILURE() << line << "\n  " << outcome;
       }
