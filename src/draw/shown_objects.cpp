@@ -11,14 +11,17 @@ std::string ShownObjects::LogText(char letter, std::string_view keyword) const {
          IntStr(secondVector) + " " + IntStr(secondPartition) + " " + IntStr(thirdPartition);
 }
 
+// An object number is 0 (none) or a number a macro may have recorded; no selector gives a
+// negative one, so it refuses the line. A number that names no object is the replay's to
+// handle: it switches that object off.
 ShownObjects ShownObjects::Read(MacroLine& line) {
   ShownObjects out;
   out.network = line.RecordedNumber();
-  out.partition = line.Int();
-  out.vector = line.Int();
-  out.secondVector = line.Int();
-  out.secondPartition = line.Int();
-  out.thirdPartition = line.Int();
+  out.partition = line.IntIn(0, INT32_MAX);
+  out.vector = line.IntIn(0, INT32_MAX);
+  out.secondVector = line.IntIn(0, INT32_MAX);
+  out.secondPartition = line.IntIn(0, INT32_MAX);
+  out.thirdPartition = line.IntIn(0, INT32_MAX);
   return out;
 }
 

@@ -19,7 +19,8 @@ struct ShownObjects {
 
   // The head of such a line: "letter n keyword p v v2 p2 p3".
   std::string LogText(char letter, std::string_view keyword) const;
-  // Reads the numbers of that head (the recorded network and the five after the keyword).
+  // Reads the numbers of that head (the recorded network and the five after the keyword);
+  // a negative object number refuses the line.
   static ShownObjects Read(MacroLine& line);
   bool operator==(const ShownObjects&) const = default;
 };

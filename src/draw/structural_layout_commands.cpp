@@ -238,7 +238,7 @@ bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char 
   };
   const EigenLayoutResult r = ComputeEigenLayout(*N, params);
   const std::string logLine =
-      EigenLog{N->oznaka_tabele, e[0], e[1], e[2], std::string(1, mode), 0}.Format();
+      EigenLog{N->oznaka_tabele, e[0], e[1], e[2], std::string(1, mode), steps}.Format();
   if (!r.ok) {
     // No layout: the report says why (no box), and the line is logged all the same.
     ReportLine(r.message);
@@ -468,6 +468,8 @@ bool AlsoMovingsItem(CommandRun&) {
 bool ReplayLayers(MacroLine& line, const MacroSlotOffsets& o) {
   LayoutObjectLog a;
   LayoutObjectLog::Parse(line, a);
+  // 0 draws without a partition; no selector gives a negative number.
+  if (a.object < 0) return RefuseLineValue(line);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   const bool mapped = a.object > 0 && MapObject('C', a.object, o.firstPartition);
   St().DrawWithPartition = mapped;

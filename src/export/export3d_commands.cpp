@@ -403,9 +403,9 @@ bool Scene3dLog::Parse(MacroLine& line, Scene3dLog& out) {
   } else {
     out.shown = {};
     out.shown.network = line.RecordedNumber();
-    out.shown.partition = line.Int();
-    out.shown.vector = line.Int();
-    out.shown.secondVector = line.Int();
+    out.shown.partition = line.IntIn(0, INT32_MAX);
+    out.shown.vector = line.IntIn(0, INT32_MAX);
+    out.shown.secondVector = line.IntIn(0, INT32_MAX);
   }
   out.fileName = line.FileField();
   out.vertexFactor = line.RealKeepMinus();

@@ -43,8 +43,10 @@ struct MolfileLog {
   double factor = 1.0;
 
   static constexpr auto kFields =
-      LogFields(fields::Start('E', &MolfileLog::network), fields::Int(&MolfileLog::partition),
-                fields::Int(&MolfileLog::vector), fields::Int(&MolfileLog::secondVector),
+      LogFields(fields::Start('E', &MolfileLog::network),
+                fields::Int(&MolfileLog::partition, 0, INT32_MAX),
+                fields::Int(&MolfileLog::vector, 0, INT32_MAX),
+                fields::Int(&MolfileLog::secondVector, 0, INT32_MAX),
                 fields::File(&MolfileLog::fileName), fields::Real(&MolfileLog::factor, 3));
   OMREX_LOG_FIELDS(MolfileLog);
   static std::vector<MolfileLog> Samples();
@@ -61,8 +63,10 @@ struct KinemageLog {
   int32_t mode = 0;
 
   static constexpr auto kFields =
-      LogFields(fields::Start('E', &KinemageLog::network), fields::Int(&KinemageLog::partition),
-                fields::Int(&KinemageLog::vector), fields::Int(&KinemageLog::secondVector),
+      LogFields(fields::Start('E', &KinemageLog::network),
+                fields::Int(&KinemageLog::partition, 0, INT32_MAX),
+                fields::Int(&KinemageLog::vector, 0, INT32_MAX),
+                fields::Int(&KinemageLog::secondVector, 0, INT32_MAX),
                 fields::File(&KinemageLog::fileName), fields::Int(&KinemageLog::listType, 1, 3),
                 fields::Real(&KinemageLog::factor, 3),
                 fields::FieldInt(&KinemageLog::neighbourClusters), fields::Int(&KinemageLog::mode, 0, 2));

@@ -38,6 +38,7 @@ struct CopyLog {
 };
 
 constexpr std::string_view kCopyCaption = "Add Vertices";
+constexpr std::string_view kNegativeCopyWarning = "Number of additional vertices must be 0 or more!";
 constexpr std::string_view kCopyPrompt = "Number of additional vertices";
 
 bool AskCopy(CommandRun&) {
@@ -46,9 +47,13 @@ bool AskCopy(CommandRun&) {
   return CopyNetworkEnlarged(CurrentNetwork, k);
 }
 
-bool RunCopy(CopyLog& a) {
+// A count that the copy would refuse refuses the line, with the copy's own warning.
+bool RunCopy(CopyLog& a, MacroLine& line) {
   if (!AskIntegerIfPlaying(std::string(kCopyCaption), std::string(kCopyPrompt), a.added))
     return false;
+  if (a.added < 0) return RefuseLineValue(line, kNegativeCopyWarning);
+  if (CurrentNetwork && !ValidDimension(int64_t{CurrentNetwork->dimen} + a.added))
+    return RefuseLineValue(line, TooManyVerticesWarning());
   return CopyNetworkEnlarged(CurrentNetwork, a.added);
 }
 
@@ -105,7 +110,7 @@ const CommandRecord kRecords[] = {
 
 bool CopyNetworkEnlarged(kaz& N, int32_t k) {
   if (!N) return false;
-  if (k < 0) return WarnAndFail("Number of additional vertices must be 0 or more!");
+  if (k < 0) return WarnAndFail(std::string(kNegativeCopyWarning));
   // The copy may have as many vertices as a network file's header may give, and must fit
   // into memory with its lines; both are known before anything is made.
   const int64_t total = int64_t{N->dimen} + k;

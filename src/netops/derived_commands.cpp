@@ -165,10 +165,19 @@ bool AskDefaultPartition(CommandRun&) {
   return DefaultLabelsPartition(k);
 }
 
+// The dimension is a number, with its sign, or the dimension of the current permutation,
+// partition or vector ("P", "C", "V"), or "?" asked; one the dialog would not take refuses
+// the line with its warning. The closing size is the dimension again: read, not used.
 bool ReplayDefaultPartition(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapNext(line, 'N', o.firstNetwork)) return false;
+  const std::string token = line.TokenKeepMinus();
+  const bool named = !token.empty() && std::string_view("PCV?").find(token[0]) != std::string_view::npos;
+  if (!named) line.IntOf(token);
+  line.Int();
   int32_t k = 0;
-  if (!ReadDimension(line, "PCV", kPartitionCaption, kPartitionPrompt, k, true)) return false;
+  if (!DimensionFromToken(token, "PCV", kPartitionCaption, kPartitionPrompt, k, true)) return false;
+  if (!ValidDimension(k))
+    return RefuseLineValue(line, "Input Dimension of Partition [1.." + MaxDimensionText() + "].");
   return DefaultLabelsPartition(k);
 }
 

@@ -195,6 +195,12 @@ bool ReplayTransform(MacroLine& line, const MacroSlotOffsets& o) {
   LineValueLog::Parse(line, a);
   if (!MapObject('N', a.source, o.firstNetwork)) return false;
   if (t.constant && !AskRealIfPlaying(t.caption, t.prompt, a.x, 6)) return false;
+  // An exponent too large for the line values refuses the line with the command's warning.
+  if (CurrentNetwork && t.constant) {
+    if (const LineValueRefusal r = CheckLineValues(*CurrentNetwork, op, a.x);
+        r == LineValueRefusal::TooLarge)
+      return RefuseLineValue(line, RefusalText(r));
+  }
   return RunTransform(CurrentNetwork, op, a.copy, a.x);
 }
 

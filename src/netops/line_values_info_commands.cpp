@@ -123,12 +123,17 @@ bool ClassesOffered(const MacroLine& line, const std::string& text) {
                              "Number of classes must not exceed " + IntStr(MaxClassCount) + ".");
     return true;
   }
+  constexpr std::string_view kNoDividingValues = "Input dividing values or #Clusters.";
   bool any = false;
   for (NextFieldNum(text, pos, field); !field.empty(); NextFieldNum(text, pos, field)) {
-    line.RealOf(field);
+    try {
+      line.RealOf(field);
+    } catch (const UnfitLineValue&) {
+      return RefuseLineValue(line, kNoDividingValues);
+    }
     any = true;
   }
-  return any || RefuseLineValue(line, "Input dividing values or #Clusters.");
+  return any || RefuseLineValue(line, kNoDividingValues);
 }
 
 bool AskInfoLines(CommandRun&) {

@@ -170,7 +170,8 @@ bool ReplayTwo(MacroLine& line, const MacroSlotOffsets& o) {
   const std::string_view key = a.keyword;
   // The operation of an intersection is one its items offer.
   if ((key == kIntersect || key == kCrossIntersect) &&
-      !LineValuesWithin(line, {a.arg}, IntRange{1, static_cast<int32_t>(std::size(kIntersectItems))}))
+      !LineValuesWithin(line, {a.arg}, IntRange{1, static_cast<int32_t>(std::size(kIntersectItems))},
+                        kBadOperation))
     return false;
   if (key == kAddExp && !MapObject('C', a.arg, o.firstPartition)) return false;
   if (key == kFuse) return UnionOfLines(nets);

@@ -291,6 +291,22 @@ TEST_F(DrawCommandsTest, DrawLineNamesWhatIsShown) {
   EXPECT_EQ(CurrentDrawLog().Format(), "E 1 DRAW 1 0 0 0 0");
 }
 
+// The objects of a drawing's line are 0 (none) or numbers; no selector gives a negative one,
+// so the line is refused as it is read, whichever of the five it is.
+TEST_F(DrawCommandsTest, DrawLineRefusesANegativeObject) {
+  for (const char* text : {"E 1 DRAW -1 0 0 0 0", "E 1 DRAW 0 -2 0 0 0", "E 1 DRAW 0 0 -1 0 0",
+                           "E 1 DRAW 0 0 0 -1 0", "E 1 DRAW 0 0 0 0 -7"}) {
+    SCOPED_TRACE(text);
+    MacroLine line(text);
+    DrawLog read;
+    EXPECT_THROW(DrawLog::Parse(line, read), UnfitLineValue);
+  }
+  MacroLine line("E 1 DRAW 2 0 257 3 0");
+  DrawLog read;
+  ASSERT_TRUE(DrawLog::Parse(line, read));
+  EXPECT_EQ(read.shown, (ShownObjects{1, 2, 0, 257, 3, 0}));
+}
+
 TEST_F(DrawCommandsTest, AppendToProjectFile) {
   EXPECT_FALSE(AppendNetworkToProjectFile("", true));
   EXPECT_EQ(ui.warnings, (std::vector<std::string>{"Select Omrex project file first."}));

@@ -150,6 +150,16 @@ TEST_F(LayoutCommandsTest, LinesOfAnotherNetworkOrObjectFail) {
   EXPECT_TRUE(Replay("E 1 PARTCIRCULAR 2"));
   ASSERT_EQ(ui.warnings.size(), 1u);
   EXPECT_EQ(ui.warnings[0], "Network and Partition of equal size needed.");
+  // No selector gives a negative partition: the line is refused, nothing moves, the run
+  // goes on.
+  PlaceAll();
+  const LayoutCoords start = Coords();
+  const size_t logged = LogLines().size();
+  ui.warnings.clear();
+  EXPECT_TRUE(Replay("E 1 LAYERSNY -1"));
+  EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: E 1 LAYERSNY -1"});
+  EXPECT_EQ(LogLines().size(), logged);
+  EXPECT_EQ(Coords()[4].y, start[4].y);
 }
 
 // Values of a transform that are no number, or factors and shifts the dialogs refuse, are

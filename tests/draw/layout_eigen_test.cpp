@@ -299,6 +299,19 @@ TEST_F(EigenLayoutTest, CommandReportsLogsAndRepeatsItsLayout) {
   std::string shown;
   for (const std::string& line : ui.reportLines) shown += line + "\n";
   EXPECT_NE(shown.find("  1. Eigenvalue    "), std::string::npos) << shown;
+  // A count of steps is logged as it ran, and its line repeats that layout.
+  {
+    const size_t at = LogLines().size();
+    ASSERT_TRUE(EigenLayoutCommand(1, 2, 3, 7, 'n'));
+    const LayoutCoords stepped = ReadLayout(*CurrentNetwork);
+    const std::vector<std::string> line = LogSince(at, 'E');
+    ASSERT_EQ(line, std::vector<std::string>{"E " + net + " EIGEN 1 2 3 n 7"});
+    WriteLayout(*CurrentNetwork, first);
+    EXPECT_TRUE(Replay(line[0]));
+    const LayoutCoords again = ReadLayout(*CurrentNetwork);
+    for (int32_t v = 1; v <= 10; ++v) EXPECT_EQ(again[v].x, stepped[v].x);
+    WriteLayout(*CurrentNetwork, first);
+  }
 
   const struct {
     const char* what;

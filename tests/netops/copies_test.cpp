@@ -9,6 +9,7 @@
 #include "model/files/object_disposal.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
+#include "model/text/text_routines.h"
 #include "netops/copies_commands.h"
 #include "support/fixture.h"
 
@@ -174,10 +175,11 @@ TEST_F(CopiesTest, NegativeVertexCountIsRefused) {
   EXPECT_EQ(ListLength(NetworkList), 1);
 }
 
-// Add > Vertices from the menu's dialog and from a replayed line: a copy of more than
-// 999999997 vertices is refused as a network file's header is, and one whose vertices or
-// lines do not fit into the memory (fixed here) as the generators refuse theirs. Nothing is
-// made or logged, no number is taken, and the replayed run goes on.
+// Add > Vertices from the menu's dialog and from a replayed line: a negative count is
+// refused, a copy of more than 999999997 vertices is refused as a network file's header is
+// (a replayed line with the line after the warning), and one whose vertices or lines do not
+// fit into the memory (fixed here) as the generators refuse theirs. Nothing is made or
+// logged, no number is taken, and the replayed run goes on.
 TEST_F(CopiesTest, AddedVerticesAreBoundedAndCheckedAgainstMemoryFirst) {
   const CommandRecord& record = CopyCommands()[0];
   ASSERT_EQ(record.keyword, "NCOPY");
@@ -186,9 +188,11 @@ TEST_F(CopiesTest, AddedVerticesAreBoundedAndCheckedAgainstMemoryFirst) {
     int32_t n, arcs, k;
     int64_t memory;
     std::string warning;
+    bool lineRefused = false;
   } cases[] = {
-      {34, 0, 2147483647, int64_t{1} << 30, tooMany},
-      {34, 0, 999999964, int64_t{1} << 30, tooMany},
+      {34, 0, -1, int64_t{1} << 30, "Number of additional vertices must be 0 or more!", true},
+      {34, 0, 2147483647, int64_t{1} << 30, tooMany, true},
+      {34, 0, 999999964, int64_t{1} << 30, tooMany, true},
       {34, 0, 999999963, int64_t{1} << 30,
        "Warning: Expected maximum number of vertices that fits into available memory is only "
        "7456540 (asked for 999999997, available memory 1.0 GB)."},
@@ -202,16 +206,18 @@ TEST_F(CopiesTest, AddedVerticesAreBoundedAndCheckedAgainstMemoryFirst) {
       Build(c.n);
       for (int32_t a = 1; a <= c.arcs; ++a) Arc(1 + a % c.n, 1 + (a + 1) % c.n);
       SetAvailableMemoryForTests(c.memory);
+      const std::string text = "N 2 NCOPY 1 [" + std::to_string(c.k) + "]  (" + std::to_string(c.n) + ")";
       if (menu) {
         ui.Answer(std::to_string(c.k));
         CommandRun run("CopyEnlarge1", NewNetworkMode::Always);
         EXPECT_FALSE(record.ask(run));
       } else {
-        MacroLine line("N 2 NCOPY 1 [" + std::to_string(c.k) + "]  (" + std::to_string(c.n) + ")");
+        MacroLine line(text);
         EXPECT_TRUE(ReplayLineOfRecord(record, line, MacroSlotOffsets{}));
       }
       SetAvailableMemoryForTests(std::nullopt);
-      EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning});
+      const std::string refused = menu || !c.lineRefused ? "" : "\nError in line: " + EchoedLine(text);
+      EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning + refused});
       EXPECT_EQ(ListLength(NetworkList), 1);
       EXPECT_EQ(NextNetworkNumber, 2);
       EXPECT_EQ(LastLogLine(), "");

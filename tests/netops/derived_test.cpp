@@ -272,6 +272,22 @@ TEST_F(DerivedTest, DefaultLabelsPartitionReplayTakesADimensionSource) {
   ASSERT_TRUE(Replay("C 4 DEFAULTVERTPART 1 4 (4)"));
   EXPECT_EQ(CurrentPartition->dimen, 4);
   EXPECT_FALSE(Replay("C 4 DEFAULTVERTPART 1 2 (2)"));
+  // A dimension the dialog would not take, with its sign, or a number that is none: the line
+  // is refused, after the dialog's warning where it has one; nothing is made.
+  const int32_t next = NextPartitionNumber;
+  const std::string dialog = "Input Dimension of Partition [1..999999997].\n";
+  for (const std::string& line : {std::string("C 4 DEFAULTVERTPART 1 -5 (5)"),
+                                  std::string("C 4 DEFAULTVERTPART 1 0 (0)"),
+                                  std::string("C 4 DEFAULTVERTPART 1 1.5 (1)"),
+                                  std::string("C 4 DEFAULTVERTPART 1 4 (nan)")}) {
+    SCOPED_TRACE(line);
+    ui.Clear();
+    EXPECT_FALSE(Replay(line));
+    const bool inRange = line.find(" -5 ") == std::string::npos && line.find(" 0 ") == std::string::npos;
+    EXPECT_EQ(ui.warnings,
+              std::vector<std::string>{(inRange ? "" : dialog) + "Error in line: " + EchoedLine(line)});
+    EXPECT_EQ(NextPartitionNumber, next);
+  }
 }
 
 TEST_F(DerivedTest, ValueMatrixAddsArcsAndBothDirectionsOfEdges) {

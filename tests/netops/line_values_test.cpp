@@ -242,8 +242,13 @@ TEST_F(LineValuesTest, ReplayReadsSignedConstantsWithOrWithoutTheWordAndTheCopyD
   ASSERT_TRUE(Replay("N 2 ADDLINVAL 2 -1.5 0 (10)"));
   EXPECT_EQ(N, CurrentNetwork);
   EXPECT_EQ(Values(N), (std::vector<double>{-0.5, 0.5}));
-  // Without the word, and a copy digit other than 1: in place.
-  ASSERT_TRUE(Replay("N 2 MULLINVAL 2 -2 7 (3)"));
+  // A copy digit is 1 or 0: any other refuses the line.
+  const std::string seven = "N 2 MULLINVAL 2 -2 7 (3)";
+  ASSERT_TRUE(Replay(seven));
+  EXPECT_EQ(ui.warnings.back(), "Error in line: " + EchoedLine(seven));
+  EXPECT_EQ(Values(N), (std::vector<double>{-0.5, 0.5}));
+  // Without the word, and a copy digit 0: in place.
+  ASSERT_TRUE(Replay("N 2 MULLINVAL 2 -2 0 (3)"));
   EXPECT_EQ(Values(N), (std::vector<double>{1, -1}));
   EXPECT_EQ(LastLogLine(), "N 2 MULLINVAL 2 by -2.0000 0 (3)");
   // A copy digit 1 copies even when the two numbers are equal.
@@ -262,6 +267,13 @@ TEST_F(LineValuesTest, ReplayResultsOfRefusedTransforms) {
   EXPECT_TRUE(Replay("N 3 POWERLINVAL 3 to 2 1 (3)"));
   EXPECT_EQ(ui.warnings.back(), "Line values must be positive!");
   EXPECT_EQ(ListLength(NetworkList), 3);  // networks 1 to 3, no copy
+  // An exponent too large for the values: the line is refused after the warning.
+  WithValues({1e12, 2}, 4);
+  const std::string line = "N 4 POWERLINVAL 4 to 257 1 (3)";
+  EXPECT_TRUE(Replay(line));
+  EXPECT_EQ(ui.warnings.back(), "Line value or exponent too large!\nError in line: " + EchoedLine(line));
+  EXPECT_EQ(ListLength(NetworkList), 4);
+  EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{1e12, 2}));
 }
 
 TEST_F(LineValuesTest, InteractiveReplayAsksTheConstantAgain) {
@@ -419,6 +431,7 @@ TEST_F(LineValuesTest, RecodingByDividingValues) {
   EXPECT_EQ(Values(N), (std::vector<double>{1, 2, 3, 5, 6}));  // the source is untouched
 }
 
+// The dialog's warning, then the line refused.
 TEST_F(LineValuesTest, ReplayedRecodingThatCannotDivideSaysWhy) {
   const std::pair<const char*, const char*> refusals[] = {
       {"#0", "Number of classes must be at least 2."},
@@ -427,8 +440,10 @@ TEST_F(LineValuesTest, ReplayedRecodingThatCannotDivideSaysWhy) {
   kaz N = WithValues({1, 2, 3});
   for (const auto& [classes, warning] : refusals) {
     ui.Clear();
-    EXPECT_FALSE(ReplayInfo("N 2 RECODEN 1 1 \"" + std::string(classes) + "\" (3)")) << classes;
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{warning}) << classes;
+    const std::string line = "N 2 RECODEN 1 1 \"" + std::string(classes) + "\" (3)";
+    EXPECT_FALSE(ReplayInfo(line)) << classes;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string(warning) + "\nError in line: " + EchoedLine(line)})
+        << classes;
     EXPECT_EQ(ListLength(NetworkList), 1);
     EXPECT_EQ(Values(N), (std::vector<double>{1, 2, 3}));
     EXPECT_EQ(LastLogLine(), "");

@@ -9,6 +9,7 @@
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"
 #include "model/replay/replay_frame.h"
+#include "model/text/text_routines.h"
 #include "netops/two_networks_commands.h"
 #include "support/fixture.h"
 
@@ -221,7 +222,10 @@ TEST_F(TwoNetworksTest, ReplayRechecksItsArguments) {
     // A worker's refusal does not end the run; a network that maps to nothing does.
     EXPECT_EQ(replay(r.line), r.warning != nullptr);
     if (r.warning) {
-      EXPECT_EQ(ui.warnings, std::vector<std::string>{r.warning});
+      // An operation no item offers: the line is refused after the warning.
+      const bool operation = std::string_view(r.line).find("INTERSECT") != std::string_view::npos;
+      EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string(r.warning) +
+                                                       (operation ? "\nError in line: " + EchoedLine(r.line) : "")});
     }
     EXPECT_EQ(NextNetworkNumber, 4);
     EXPECT_EQ(ListLength(NetworkList), 3);
