@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QWindow>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,7 +190,10 @@ TEST_F(OptionsWindowTest, SettingsWrittenAtExitAreReadAtTheNextStart) {
   // Options of the main window's menu too.
   Action("HideDrawingButtons1")->trigger();
   Main().Button("VecButton")->click();
-  Window().move(123, 77);
+  // The user drags the window: the window system moves it.
+  Window().windowHandle()->setFramePosition(QPoint(123, 77));
+  QApplication::processEvents();
+  ASSERT_EQ(Window().pos(), QPoint(123, 77));
 
   const OptionsModel before = Options();
   Main().close();
