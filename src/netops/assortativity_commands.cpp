@@ -51,8 +51,11 @@ bool AskAssortativity(CommandRun& run) {
                               .headOut = run.item == "InOut2" || run.item == "OutputOutput1"});
 }
 
-// "N r ASSORTDEG N a b (n)": a and b 1 for the out-degree, 0 for the in-degree.
-bool RunAssortativity(const NetworkInfoLog& a) {
+// "N r ASSORTDEG N a b (n)": a and b 1 for the out-degree, 0 for the in-degree, and
+// nothing else.
+bool RunAssortativity(const NetworkInfoLog& a, MacroLine& line) {
+  for (int32_t x : a.args)
+    if (x != 0 && x != 1) return RefuseLineValue(line);
   return DegreeAssortativity({.tailOut = a.args.size() > 0 && a.args[0] == 1,
                        .headOut = a.args.size() > 1 && a.args[1] == 1});
 }

@@ -84,8 +84,11 @@ bool AskPathfinder(CommandRun& run) {
   return Pathfinder(r);
 }
 
-// A network without lines does nothing and the replay goes on; a refusal ends it.
-bool RunPathfinder(const PathfinderLog& a) {
+// An r the dialog refuses is refused with the line. A network without lines does nothing
+// and the replay goes on; a refusal ends it.
+bool RunPathfinder(const PathfinderLog& a, MacroLine& line) {
+  if (!LineValuesWithin(line, {a.r}, RealRange{0, 999999999}, "Input r>0, or r=0 for Infinity"))
+    return false;
   if (!CurrentNetwork->l) return true;
   return Pathfinder(a.r);
 }

@@ -210,7 +210,8 @@ bool AskChange(CommandRun& run) {
                                    run.AskNewNetwork());
 }
 
-bool RunChange(const ChangeRelationLog& a) {
+bool RunChange(const ChangeRelationLog& a, MacroLine& line) {
+  if (a.number < 1 || a.number > MaxRelationNumber) return RefuseLineValue(line, NewNumberWarning());
   const bool copy = a.result != a.source;
   return ChangeRelationNumberLabel(CurrentNetwork, a.number, a.list, a.label, copy);
 }

@@ -86,7 +86,7 @@ struct RingsLog {
   static constexpr auto kFields = LogFields(
       fields::StartKeyword('N', &RingsLog::result, &RingsLog::keyword),
       fields::Int(&RingsLog::source), fields::Open('[', ","), fields::Int(&RingsLog::kind),
-      fields::Int(&RingsLog::copy), fields::Close(']'), fields::Dim(&RingsLog::dimension));
+      fields::Int(&RingsLog::copy, 0, 1), fields::Close(']'), fields::Dim(&RingsLog::dimension));
   OMREX_LOG_FIELDS(RingsLog);
   static std::vector<RingsLog> Samples() {
     return {{"RINGS3", 2, 1, 5, 1, 30}, {"RINGS4", 1, 1, 7, 0, 200000}, {"RINGS3", 4, 2, 1, 1, 6}};

@@ -188,8 +188,10 @@ constexpr std::string_view kCensusConstants[] = {
 
 bool AskCensus(CommandRun&) { return TriadicCensus(true, true); }
 
-// "N r TRIADS N i (n)": i 1 with models, 2 without; any keyword beginning with TRIADS.
-bool RunCensus(const NetworkInfoLog& a) {
+// "N r TRIADS N i (n)": i 1 with models, 2 without; any keyword beginning with TRIADS. Any
+// other i is no item's.
+bool RunCensus(const NetworkInfoLog& a, MacroLine& line) {
+  if (!a.args.empty() && a.args[0] != 1 && a.args[0] != 2) return RefuseLineValue(line);
   return TriadicCensus(false, !a.args.empty() && a.args[0] == 1);
 }
 

@@ -25,7 +25,7 @@ struct ColsZeroLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('N', &ColsZeroLog::result), fields::Int(&ColsZeroLog::source),
-                fields::FieldInt(&ColsZeroLog::copy), fields::Dim(&ColsZeroLog::dimension));
+                fields::Int(&ColsZeroLog::copy, 0, 1), fields::Dim(&ColsZeroLog::dimension));
   OMREX_LOG_FIELDS(ColsZeroLog);
   static std::vector<ColsZeroLog> Samples();
   static constexpr LogObject<ColsZeroLog> kObjects[] = {{'N', &ColsZeroLog::source}};

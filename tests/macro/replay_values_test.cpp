@@ -439,8 +439,9 @@ TEST_F(ReplayValuesTest, AMacroTakesTheAverageDegreeItShowsAsTheLogDoes) {
 
 // The numbers of a line that slipped through before every number was read by one reader:
 // in a list, a range, a choice or the closing size, a value that is no number, past its
-// type or not offered by its dialog is refused with the line, nothing is made, and the run
-// goes on to its next line; a sign is kept, so -1 is no direction.
+// type or not offered by its dialog is refused with the line and nothing is made; a sign
+// is kept, so -1 is no direction. (The Tools' table lines are the shell's:
+// ToolsTablesTest.ReplayedTableLinesTakeOnlyTheOfferedChoices.)
 TEST_F(ReplayValuesTest, EveryNumberOfALineIsReadStrictlyWhereverItStands) {
   const struct {
     const char* inputs;
@@ -467,9 +468,6 @@ TEST_F(ReplayValuesTest, EveryNumberOfALineIsReadStrictlyWhereverItStands) {
       {"acyclic.net", "C 9 VALCORES 1 0 1 MAX [2] (inf)"},
       {"acyclic.net c1.clu", "S 9 MCLS 1 [1-nan] (6)"},
       {"acyclic.net c1.clu", "S 9 MCLS 1 [1,1e400] (6)"},
-      {"acyclic.net", "N 1 WTABNET \"t.txt\" 1 2147483648 (6)"},
-      {"acyclic.net", "N 1 WTABNET \"t.txt\" 1 257 (6)"},
-      {"acyclic.net", "N 1 WTABNET \"t.txt\" 1 99999999999 (6)"},
       {"acyclic.net", "E 1 JPEG 0 0 0 0 0 \"q.jpg\" nan 0"},
       {"acyclic.net", "E 1 JPEG 0 0 0 0 0 \"q.jpg\" 257 0"},
   };
@@ -480,15 +478,15 @@ TEST_F(ReplayValuesTest, EveryNumberOfALineIsReadStrictlyWhereverItStands) {
     ReadInputs(c.inputs);
     const std::string sources = SourcesText(2, 2, 2);
     const int32_t partitions = ListLength(PartitionList), vectors = ListLength(VectorList);
-    WriteTemp("run.mcr", c.line + "\nC 1 IDPART (4)\n");
+    WriteTemp("run.mcr", c.line + "\n");
     RunMacroFile(TempPath("run.mcr"), {});
     const std::string refusal = "Error in line: " + EchoedLine(c.line);
     EXPECT_TRUE(std::any_of(ui.warnings.begin(), ui.warnings.end(),
                             [&](const std::string& w) { return w.find(refusal) != std::string::npos; }))
         << ::testing::PrintToString(ui.warnings);
     EXPECT_EQ(SourcesText(2, 2, 2), sources);
-    // Nothing of the refused line; the next line ran.
-    EXPECT_EQ(ListLength(PartitionList), partitions + 1);
+    // Nothing of the refused line.
+    EXPECT_EQ(ListLength(PartitionList), partitions);
     EXPECT_EQ(ListLength(VectorList), vectors);
     EXPECT_FALSE(std::filesystem::exists("q.jpg"));
   }

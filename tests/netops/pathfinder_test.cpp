@@ -135,7 +135,8 @@ TEST_F(PathfinderTest, RefusalsMakeNothing) {
   EXPECT_TRUE(Replay(PathfinderCommands(), "N 2 PATHFINDER 1 3.00000 (3)"));  // the run goes on
   EXPECT_EQ(ui.warnings.back(), "Negative line values can be combined only with r=1, r=2 or r=Infinity!");
   EXPECT_TRUE(Replay(PathfinderCommands(), "N 2 PATHFINDER 1 -2 (3)"));
-  EXPECT_EQ(ui.warnings.back(), "Input r>0, or r=0 for Infinity");
+  EXPECT_EQ(ui.warnings.back(),
+            "Input r>0, or r=0 for Infinity\nError in line: N 2 PATHFINDER 1 -2 (3)");
   EXPECT_EQ(ListLength(NetworkList), 1);
   EXPECT_TRUE(LogLines().empty());
   // Negative values are allowed for r = 1.
