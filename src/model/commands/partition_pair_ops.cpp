@@ -132,15 +132,21 @@ bool TwoOfSameDimension(const std::string& text, PartitionPair& c) {
 
 }  // namespace
 
+// The vertices 1..n whose class in by is in the list.
+static int32_t VerticesInListedClasses(const clu1& by, int32_t n, const IntervalList& list) {
+  int32_t m = 0;
+  for (int32_t v = 1; v <= n; ++v)
+    if (list.Contains(by.p[v])) ++m;
+  return m;
+}
+
 bool ExtractSubPartition(const PartitionPair& c, const std::string& listText) {
   if (!SameDimensions(c.first, c.second)) return false;
   const clu1& a = *c.first;
   const clu1& b = *c.second;
   const int32_t n = std::min(Entries(a), Entries(b));
   const IntervalList list(listText);
-  int32_t m = 0;
-  for (int32_t v = 1; v <= n; ++v)
-    if (list.Contains(b.p[v])) ++m;
+  const int32_t m = VerticesInListedClasses(b, n, list);
   MakePartitionResult(
       {"Extracting SubPartition", true, m}, CurrentPartition,
       [&](clu1& r) {
@@ -329,9 +335,7 @@ bool InsertedPartitionFits(const PartitionTriple& c, const std::string& listText
   const clu1& by = *c.third;
   const int32_t n = std::min(Entries(into), Entries(by));
   const IntervalList list(listText);
-  int32_t m = 0;
-  for (int32_t v = 1; v <= n; ++v)
-    if (list.Contains(by.p[v])) ++m;
+  const int32_t m = VerticesInListedClasses(by, n, list);
   return m == inserted.dimen && m <= Entries(inserted);
 }
 
