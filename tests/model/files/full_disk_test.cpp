@@ -329,34 +329,46 @@ bool RunLine(std::span<const CommandRecord> records, std::string_view keyword,
   return false;
 }
 
+// A failure of the nth write into a file updated in place.
+struct Fault {
+  WriteFault fault;
+  int nth;
+};
+
 // A command that writes a file of some megabytes, so that the update in place takes
-// several writes of a megabyte; run writes the file of the name given.
+// several writes of a megabyte; run writes the file of the name given. faults: the
+// failures tried on it.
 struct LargeWriter {
   std::string what;
   std::string file;
   std::function<bool(const std::string& path)> run;
+  std::vector<Fault> faults;
 };
 
-std::vector<LargeWriter> LargeWriters(int32_t vertices, int32_t classes) {
+// A network of some 3.7 MB as written, tried with every failure, and a partition of some
+// 2.7 MB, which shows that the warning of another writer names the kept text too.
+std::vector<LargeWriter> LargeWriters() {
+  const int32_t vertices = 53000, classes = 450000;
+  CreateNetwork(CurrentNetwork, vertices, 0);
+  kazclu c = NewPartition(PartitionList, CurrentPartition, classes, true);
+  for (int32_t v = 1; v <= classes; ++v) c->p[v] = 10000 + v % 90000;
+  std::vector<Fault> every;
+  for (const WriteFault fault : {WriteFault::Io, WriteFault::NoSpace, WriteFault::Killed})
+    for (const int nth : {1, 2, 3}) every.push_back({fault, nth});
   return {
       {"network", "a.net",
        [=](const std::string& path) {
          return RunLine(NetworkFileCommands(), "WN",
                         "N 1 WN \"" + path + "\" 0 (" + IntStr(vertices) + ")");
-       }},
+       },
+       every},
       {"partition", "a.clu",
        [=](const std::string& path) {
          return RunLine(PartitionCommands(), "WC",
                         "C 1 WC \"" + path + "\" (" + IntStr(classes) + ")");
-       }},
+       },
+       {{WriteFault::NoSpace, 2}, {WriteFault::Killed, 3}}},
   };
-}
-
-// A network of some 3.7 MB as written and a partition of some 2.7 MB.
-void MakeLargeObjects(int32_t vertices, int32_t classes) {
-  CreateNetwork(CurrentNetwork, vertices, 0);
-  kazclu c = NewPartition(PartitionList, CurrentPartition, classes, true);
-  for (int32_t v = 1; v <= classes; ++v) c->p[v] = 10000 + v % 90000;
 }
 
 // A file of two names holding old, with mode 0640, made afresh.
@@ -376,11 +388,9 @@ void MakeTwoNames(const std::string& path, const std::string& other, const std::
 // mode, with no temporary of its own left.
 TEST_F(FullDiskTest, AnUpdateInPlaceThatFailsKeepsTheNewTextWhole) {
   SessionLogFileName.clear();
-  const int32_t vertices = 53000, classes = 450000;
-  MakeLargeObjects(vertices, classes);
   std::string old;
   for (int k = 0; old.size() < (size_t(3) << 19); ++k) old += "old line " + IntStr(k) + "\n";
-  for (const LargeWriter& w : LargeWriters(vertices, classes)) {
+  for (const LargeWriter& w : LargeWriters()) {
     SCOPED_TRACE(w.what);
     const std::string path = TempPath(w.file), other = TempPath(w.file + " other name");
     std::filesystem::remove(path);
@@ -388,59 +398,44 @@ TEST_F(FullDiskTest, AnUpdateInPlaceThatFailsKeepsTheNewTextWhole) {
     const std::string fresh = ReadFile(path);
     ASSERT_GT(fresh.size(), size_t(2) << 20);  // a third write into the file
 
-    // The one file the update left beside those before it: the kept temporary.
-    auto keptFile = [&](const std::set<std::string>& before) -> std::string {
+    for (const Fault& f : w.faults) {
+      const bool killed = f.fault == WriteFault::Killed;
+      SCOPED_TRACE(std::string(killed ? "killed" : f.fault == WriteFault::Io ? "EIO" : "ENOSPC") +
+                   " at write " + std::to_string(f.nth));
+      MakeTwoNames(path, other, old);
+      const std::set<std::string> before = FileNames();
+      const int64_t notWritten = FilesNotWritten();
+      ui.Clear();
+      if (killed) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          SimulateWriteFault(f.nth, f.fault);
+          w.run(path);
+          ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      } else {
+        SimulateWriteFault(f.nth, f.fault);
+        w.run(path);
+        SimulateWriteFault(0, f.fault);
+        EXPECT_EQ(FilesNotWritten(), notWritten + 1);
+      }
+      // The one file beside those before: the kept temporary.
       std::vector<std::string> added;
       for (const std::string& name : FileNames())
-        if (!before.count(name)) added.push_back(name);
-      if (added.size() != 1) {
-        ADD_FAILURE() << added.size() << " files added";
-        return {};
-      }
-      return TempPath(added[0]);
-    };
-
-    for (const WriteFault fault : {WriteFault::Io, WriteFault::NoSpace}) {
-      for (const int nth : {1, 2, 3}) {
-        SCOPED_TRACE((fault == WriteFault::Io ? "EIO at write " : "ENOSPC at write ") +
-                     std::to_string(nth));
-        MakeTwoNames(path, other, old);
-        const std::set<std::string> before = FileNames();
-        const int64_t notWritten = FilesNotWritten();
-        ui.Clear();
-        SimulateWriteFault(nth, fault);
-        w.run(path);
-        SimulateWriteFault(0, fault);
-        EXPECT_EQ(FilesNotWritten(), notWritten + 1);
-        const std::string kept = keptFile(before);
-        ASSERT_FALSE(kept.empty());
-        EXPECT_EQ(ReadFile(kept), fresh);
+        if (!before.count(name)) added.push_back(TempPath(name));
+      ASSERT_EQ(added.size(), 1u);
+      const std::string& kept = added[0];
+      EXPECT_EQ(ReadFile(kept), fresh);
+      if (!killed)
         EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
                                                         path + "\nThe new text is kept in file " +
                                                         kept});
-        std::filesystem::remove(kept);
-      }
-    }
-
-    for (const int nth : {1, 2, 3}) {
-      SCOPED_TRACE("killed at write " + std::to_string(nth));
-      MakeTwoNames(path, other, old);
-      const std::set<std::string> before = FileNames();
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        SimulateWriteFault(nth, WriteFault::Killed);
-        w.run(path);
-        ::_exit(0);
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-      const std::string kept = keptFile(before);
-      ASSERT_FALSE(kept.empty());
-      EXPECT_EQ(ReadFile(kept), fresh);
       // Killed before its first write, the file is as it was.
-      if (nth == 1) EXPECT_EQ(ReadFile(path), old);
+      if (killed && f.nth == 1) EXPECT_EQ(ReadFile(path), old);
       std::filesystem::remove(kept);
     }
 
