@@ -380,7 +380,7 @@ void MakeTwoNames(const std::string& path, const std::string& other, const std::
   std::filesystem::permissions(path, std::filesystem::perms(0640));
 }
 
-// The case: a file of two names updated in place, where a write into it fails
+// A file of two names updated in place, where a write into it fails
 // (EIO, ENOSPC) or the process is killed at the first, second or third write. The old
 // text cannot come back once the file has changed; the synced temporary holds the new
 // text whole and stays, named in the warning, and the file counts as not written (a batch
@@ -454,7 +454,7 @@ TEST_F(FullDiskTest, AnUpdateInPlaceThatFailsKeepsTheNewTextWhole) {
   }
 }
 
-// The real full disk: a 12 MB file system, an old file of two names of 9 MB that
+// A real full disk: a 12 MB file system, an old file of two names of 9 MB that
 // is a hole but for its last 1.5 MB, and a network of some 5.6 MB written over it. The
 // temporary fits, the new text over the hole does not: the update fails before the file
 // changes, so both names keep the old text, no temporary stays, and the warning is the
