@@ -46,6 +46,7 @@ void RelabelSize(skupina& s) {
 bool ReplayMember(MacroLine& line, const MacroSlotOffsets& o) {
   ClusterMemberLog a;
   ClusterMemberLog::Parse(line, a);
+  line.ReadRestAsNumbers();
   // Only a positive number is added, as the cluster window and the selectors add one.
   if (a.Adds() && a.vertex < 1) return RefuseLineValue(line);
   if (!MapObject('S', a.cluster, o.cluster)) return false;

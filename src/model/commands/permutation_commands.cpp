@@ -47,6 +47,7 @@ constexpr CommandReplay ReplayName = ReplayObjectName<'P'>;
 bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   PermutationPutLog a;
   const bool read = PermutationPutLog::Parse(line, a);
+  line.ReadRestAsNumbers();
   if (!MapObject('P', a.permutation, o.permutation)) return false;
   if (!read || !PutPartitionValue(CurrentPermutation, a.vertex, a.value))
     return EndLine("Error in line: " + EchoedLine(line.Text()));
