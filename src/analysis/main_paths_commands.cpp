@@ -9,6 +9,7 @@
 #include "analysis/main_paths.h"
 #include "analysis/main_paths_commands.h"
 #include "model/replay/log_fields.h"
+#include "model/commands/row_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
@@ -120,7 +121,7 @@ struct MainPathLog {
       fields::When(&MainPathLog::WithCluster, fields::Int(&MainPathLog::cluster)),
       fields::When(&MainPathLog::WithList, fields::List(&MainPathLog::list)),
       fields::When(&MainPathLog::WithTolerance, fields::UnsignedReal(&MainPathLog::tolerance, 5)),
-      fields::Flag(&MainPathLog::mark), fields::Dim(&MainPathLog::dimension));
+      fields::IsFlag(&MainPathLog::mark), fields::Dim(&MainPathLog::dimension));
   OMREX_LOG_FIELDS(MainPathLog);
   static std::vector<MainPathLog> Samples();
 };

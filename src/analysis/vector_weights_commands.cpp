@@ -61,7 +61,8 @@ struct GetLoopsLog {
 
 std::vector<GetLoopsLog> GetLoopsLog::Samples() { return {{2, 1, 10}, {5, 3, 1}}; }
 
-// "N R PUTLOOPSA S src copy (n)", PUTLOOPSE for edges.
+// "N R PUTLOOPSA S src copy (n)", PUTLOOPSE for edges: copy 1 works on a copy, any other
+// value in place (logged 0).
 struct PutLoopsLog {
   std::string keyword;
   int32_t result = 0;
@@ -73,7 +74,7 @@ struct PutLoopsLog {
   static constexpr auto kFields =
       LogFields(fields::StartKeyword('N', &PutLoopsLog::result, &PutLoopsLog::keyword),
                 fields::Int(&PutLoopsLog::vector), fields::Int(&PutLoopsLog::source),
-                fields::Int(&PutLoopsLog::copy, 0, 1), fields::Dim(&PutLoopsLog::dimension));
+                fields::Int(&PutLoopsLog::copy), fields::Dim(&PutLoopsLog::dimension));
   OMREX_LOG_FIELDS(PutLoopsLog);
   static std::vector<PutLoopsLog> Samples();
   static constexpr LogObject<PutLoopsLog> kObjects[] = {
