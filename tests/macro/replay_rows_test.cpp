@@ -118,6 +118,29 @@ const RowCase kCases[] = {
     {"karate.net", "N 1 TRIADS 1 {} (34)", "3", "N 1 TRIADS 1 2 (34)"},
     {"karate.net", "P 9 NUMB 1 [{} 3] (34)", "3", "P 1 NUMB 1 [2 2] (34)"},
     {"karate.net k.vec", "N 9 PUTLOOPSE 1 1 {} (34)", "2", "N 1 PUTLOOPSE 1 1 0 (34)"},
+    // Further fields of the same kinds. Choices handed on as a byte: 257 is 1, 256 is 0.
+    {"acyclic.net", "C 9 COMP 1 [{}] [1] (6)", "257", "C 1 COMP 1 [1] [1] (6)"},
+    {"acyclic.net", "C 9 COMP 1 [{}] [1] (6)", "-1", "C 1 COMP 1 [2] [1] (6)"},
+    {"karate.net", "V 9 GETCOORD 1 [{}] (34)", "258", "V 1 GETCOORD 1 [2] (34)"},
+    {"acyclic.net", "V 9 PCORE 1 {} (6)", "257", "V 1 PCORE 1 1 (6)"},
+    {"acyclic.net", "V 9 INFLDOM 1 [0,{}] (6)", "257", "V 3 INFLDOM 1 [0,1] (6)"},
+    {"acyclic.net", "V 9 PROBFLOW 1 {} (6)", "256", "V 1 PROBFLOW 1 0 (6)"},
+    // A new network for any copy value but 0.
+    {"acyclic.net", "V 9 PROBFLOW 1 {} (6)", "2", "V 1 PROBFLOW 1 1 (6)"},
+    {"acyclic.net", "V 9 CITSPC 1 0 {} (6)", "3", "V 3 CITSPC 1 0 1 (6)"},
+    {"acyclic.net v1.vec", "N 9 PUTCOORD 1 1 [1,{}] (6)", "5", "N 2 PUTCOORD 1 1 [1,1] (6)"},
+    {"acyclic.net v1.vec v2.vec", "N 9 NETVECT 1 1 2 1 {} (6)", "-3", "N 2 NETVECT 1 1 2 1 1 (6)"},
+    {"acyclic.net c1.clu", "N 9 EXT 1 1 [1] {} (6)", "3", "N 2 EXT 1 1 [1] 1 (2)"},
+    {"acyclic.net", "N 9 REMVERT 1 [2] {} (6)", "7", "N 2 REMVERT 1 [2] 1 (5)"},
+    {"acyclic.net s1.cls", "N 9 EXTS 1 1 {} (6)", "2", "N 2 EXTS 1 1 1 (3)"},
+    // Counts, ranks and limits that the routines take as they stand.
+    {"acyclic.net", "N 1 INFONET 1 3 {} (6)", "-1", "N 1 INFONET 1 3 -1 (6)"},
+    {"acyclic.net", "C 9 NEIG 1 [1,{},1] (6)", "-1", "C 1 NEIG 1 [1,-1,1] (6)"},
+    {"acyclic.net", "N 9 CPM 1 {} D (6)", "7", "N 4 CPM 1 1 D (6)"},
+    {"acyclic.net nozero.clu", "C 9 BALANCE 1 1 [0 0.500 {} 1 0 0] (6)", "5",
+     "C 1 BALANCE 1 1 [0 0.500 0 1 0 0] (6)"},
+    {"acyclic.net nozero.clu", "C 9 BALANCE 1 1 [0 0.500 0 {} 0 0] (6)", "-1",
+     "C 1 BALANCE 1 1 [0 0.500 0 -1 0 0] (6)"},
 };
 
 // Example lines of a macro recorded on a larger network, after the karate network and its
@@ -169,6 +192,26 @@ TEST_F(ReplayRowsTest, ValuesNoIntegerHoldsAreStillRefused) {
       EXPECT_TRUE(Logged().empty()) << ::testing::PrintToString(Logged());
       EXPECT_EQ(StateText(), state);
     }
+  }
+}
+
+// Reals outside the dialogs' bounds run as well: a main path's tolerance past [0, 1] only
+// changes which arcs pass its test, and a walk length below 0 asks for the shortest paths.
+TEST_F(ReplayRowsTest, RealsOutsideTheDialogsRun) {
+  const struct {
+    const char* line;
+    const char* logged;
+  } cases[] = {
+      {"N 9 LOCALMAINPATHF 1 1.5 0 (6)", "N 2 LOCALMAINPATHF 1 1.50000 0 (6)"},
+      {"N 9 LOCALMAINPATHB 1 -0.5 1 (6)", "N 2 LOCALMAINPATHB 1 -0.50000 1 (0)"},
+      {"N 9 SHPA1N 1 [1,6,-1] (6)", "N 2 SHPA1N 1 [1,6,4.0000] (6)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fresh("acyclic.net");
+    RunLine(c.line);
+    EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+    EXPECT_EQ(Logged(), std::vector<std::string>{c.logged});
   }
 }
 
