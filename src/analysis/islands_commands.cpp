@@ -63,7 +63,9 @@ struct LineIslandsLog {
     out.network = line.Int();
     out.minSize = line.Int();
     out.maxSize = line.Int();
-    out.mode = line.Choice({0, 1, 2});
+    // The network option is handed on as a byte: 0 cuts the network in place, 1 a copy,
+    // any other makes no network (logged 2).
+    out.mode = static_cast<uint8_t>(line.Int());
     out.dimension = line.Int();
     return true;
   }

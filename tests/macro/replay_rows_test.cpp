@@ -120,6 +120,8 @@ const RowCase kCases[] = {
     {"karate.net k.vec", "N 9 PUTLOOPSE 1 1 {} (34)", "2", "N 1 PUTLOOPSE 1 1 0 (34)"},
     // Further fields of the same kinds. Choices handed on as a byte: 257 is 1, 256 is 0.
     {"acyclic.net", "C 9 COMP 1 [{}] [1] (6)", "257", "C 1 COMP 1 [1] [1] (6)"},
+    {"karate.net", "C 9 ISLANDSLW2 1 [2,34,{}] (34)", "257", "C 1 ISLANDSLW2 1 [2,34,1] (34)"},
+    {"karate.net", "C 9 ISLANDSLW2 1 [2,34,{}] (34)", "3", "C 1 ISLANDSLW2 1 [2,34,2] (34)"},
     {"acyclic.net", "C 9 COMP 1 [{}] [1] (6)", "-1", "C 1 COMP 1 [2] [1] (6)"},
     {"karate.net", "V 9 GETCOORD 1 [{}] (34)", "258", "V 1 GETCOORD 1 [2] (34)"},
     {"acyclic.net", "V 9 PCORE 1 {} (6)", "257", "V 1 PCORE 1 1 (6)"},
