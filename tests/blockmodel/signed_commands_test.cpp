@@ -210,6 +210,20 @@ TEST_F(SignedCommandsTest, TwoModeRelaxedBalanceReportsRowAndColumnClusters) {
   for (int32_t v = 4; v <= 6; ++v) EXPECT_GE(CurrentPartition->p[static_cast<size_t>(v)], 3);
   const std::string last = LogBody("s.log").back();
   EXPECT_NE(last.find(" BALANCE2M 1 1 [10 0.500 1 0 0 0.50000] (6)"), std::string::npos) << last;
+  // A penalty large enough to empty a cluster of a mode whose minimum size is 0: the search
+  // numbers the rows' and the columns' clusters apart, so every column stays in a column
+  // cluster (numbering both together once shifted them onto row clusters, out of the block
+  // matrices).
+  for (const double penalty : {10.0, 257.0}) {
+    SCOPED_TRACE(penalty);
+    CurrentPartition = PartitionList;
+    ASSERT_TRUE(RelaxedBalance2Mode({.repetitions = 20, .nullBlocks = 1, .minRowSize = 0,
+                                     .minColSize = 0, .penalty = penalty}));
+    for (const clu1* C = PartitionList; C; C = C->nasl) {
+      for (int32_t v = 1; v <= 3; ++v) EXPECT_LE(C->p[static_cast<size_t>(v)], 2);
+      for (int32_t v = 4; v <= 6; ++v) EXPECT_GE(C->p[static_cast<size_t>(v)], 3);
+    }
+  }
 }
 
 TEST_F(SignedCommandsTest, ReplayReproducesEverySignedSearch) {
