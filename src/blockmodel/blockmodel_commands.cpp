@@ -763,8 +763,8 @@ std::vector<clu1*> MakeRunPartitions(const std::vector<const TopTenSlot*>& slots
   return madeObjects;
 }
 
-// The log line of the run, which replays to the same result: the repetitions that ran
-// (fewer than asked when the run was stopped) and the seed.
+// The log line of the run, which replays to the same result: the repetitions as asked (a
+// count below 1 runs once), or those that ran when the run was stopped, and the seed.
 void LogRun(const BlockmodelRunArgs& a, const BlockmodelModel& model, const RunShape& s, const net1& N,
             const clu1* result, int32_t done, uint32_t seed) {
   auto fill = [&](auto& log) {
@@ -772,7 +772,7 @@ void LogRun(const BlockmodelRunArgs& a, const BlockmodelModel& model, const RunS
     log.network = N.oznaka_tabele;
     log.dimension = s.n;
     log.full = true;
-    log.repetitions = s.fromPartition ? 0 : done;
+    log.repetitions = s.fromPartition ? 0 : done < std::max(1, a.repetitions) ? done : a.repetitions;
     log.kR = s.fromPartition ? 0 : s.kR;
     log.kC = s.fromPartition ? 0 : s.kC;
     log.searchReduction = a.searchReduction;

@@ -164,7 +164,7 @@ TEST_F(BlockmodelCommandsTest, BadInputsAreRefused) {
 }
 
 // A repetitions count of 0 or below, as the repetitions button accepts it, runs one
-// repetition; the button keeps showing the user's count.
+// repetition and is logged as asked; the button keeps showing the user's count.
 TEST_F(BlockmodelCommandsTest, RepetitionsBelowOneRunOnce) {
   for (const char* count : {"0", "-4"}) {
     ResetGlobals();
@@ -180,7 +180,10 @@ TEST_F(BlockmodelCommandsTest, RepetitionsBelowOneRunOnce) {
     EXPECT_EQ(std::count_if(ui.reportLines.begin(), ui.reportLines.end(),
                             [](const std::string& l) { return l.starts_with("   Repetition: "); }),
               1) << count;
-    EXPECT_TRUE(LogBody("reps.log").back().starts_with("C 1 BLOCKMODEL1M 1 (6) [1 2 2 -1 ")) << count;
+    // Logged as asked: the line replays to the same single repetition.
+    EXPECT_TRUE(LogBody("reps.log").back().starts_with("C 1 BLOCKMODEL1M 1 (6) [" +
+                                                        std::string(count) + " 2 2 -1 "))
+        << LogBody("reps.log").back();
   }
 }
 
