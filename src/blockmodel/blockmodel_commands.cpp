@@ -518,10 +518,8 @@ std::string RunRefusal(const BlockmodelRunArgs& a, BlockPartition& given, bool* 
   const int32_t R = two ? N->dimen2 : n;
   const int32_t C = two ? n - R : n;
   if (two && (R < 1 || C < 1)) return "2-Mode network needed.";
-  if (a.searchReduction < -1 || a.searchReduction > 100) {
-    if (ofLine != nullptr) *ofLine = true;
-    return "Input Search Reduction Factor: Input integer in range [0..100]";
-  }
+  // Any search reduction runs: below 0 the standard search, from 99 on no exchanges (the
+  // dialog asks 0..100).
   const int32_t limit = a.searchReduction < 0 ? 256 : 1000;
   if (two ? (R > limit || C > limit) : n > limit)
     return two ? "Number of vertices in both modes must be lower than " + IntStr(limit) + "."
