@@ -223,12 +223,13 @@ bool ReplayPaths(MacroLine& line, const MacroSlotOffsets& o) {
     a.from = ends.from;
     a.to = ends.to;
   }
-  // Vertices that name no vertex of the network, or the same one twice, refuse the line in
-  // the dialog's words. Any length runs: 0, or one below it, asks for the shortest paths
-  // only (and the shortest distance is logged).
+  // Vertices that name no vertex of the network, or the same one twice, refuse the line, as
+  // does a length below 0, to which the search gives no meaning (0 asks for the shortest
+  // paths only, a length above 0 for the walks up to it).
   const int32_t n = CurrentNetwork->dimen;
   if (a.from < 1 || a.from > n) return RefuseLineValue(line, kInitialVertex);
   if (a.to < 1 || a.to > n || a.to == a.from) return RefuseLineValue(line, kTerminalVertex);
+  if (a.maxLength < 0) return RefuseLineValue(line, kMaxLengthPrompt);
   const PathQuery q{.from = a.from, .to = a.to, .maxLength = a.maxLength, .identify = a.identify,
                     .useValues = a.values};
   const PathOutcome outcome =

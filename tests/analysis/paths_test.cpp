@@ -164,9 +164,9 @@ TEST_F(PathsTest, ReplayShowsWhatCannotBeReached) {
   EXPECT_EQ(ui.messages.back(), "Cannot reach 9 from 3");
   EXPECT_FALSE(Replay(PathCommands(), "N 5 SHPALN 1 [3,8,2] (4)"));
   EXPECT_EQ(ui.messages.back(), "Cannot reach 8 from 3");
-  // Vertices that the dialogs would not take are refused with the line.
+  // Vertices and lengths that the dialogs would not take are refused with the line.
   for (const char* line : {"N 5 SHPALN 1 [3,12,2] (4)", "N 5 SHPALN 1 [3,3,2] (4)",
-                           "N 5 SHP1N 1 [0,4] (4)"}) {
+                           "N 5 SHPALN 1 [3,4,-1] (4)", "N 5 SHP1N 1 [0,4] (4)"}) {
     EXPECT_FALSE(Replay(PathCommands(), line));
     EXPECT_NE(ui.warnings.back().find(std::string("\nError in line: ") + line), std::string::npos)
         << ui.warnings.back();
@@ -176,9 +176,6 @@ TEST_F(PathsTest, ReplayShowsWhatCannotBeReached) {
   EXPECT_EQ(ui.messages.back().rfind("Unknown command: ", 0), 0u);
   ASSERT_TRUE(Replay(PathCommands(), "N 5 SHPA1N 1 [3,4,1] (2)"));
   EXPECT_EQ(LastLogLine(), "N 2 SHPA1N 1 [3,4,1.0000] (2)");
-  // A length below 0, which the dialog refuses, asks for the shortest paths, as 0 does.
-  ASSERT_TRUE(Replay(PathCommands(), "N 5 SHPA1N 1 [3,4,-1] (2)"));
-  EXPECT_EQ(LastLogLine(), "N 3 SHPA1N 1 [3,4,1.0000] (2)");
 }
 
 }  // namespace

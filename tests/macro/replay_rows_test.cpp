@@ -198,7 +198,7 @@ TEST_F(ReplayRowsTest, ValuesNoIntegerHoldsAreStillRefused) {
 }
 
 // Reals outside the dialogs' bounds run as well: a main path's tolerance past [0, 1] only
-// changes which arcs pass its test, and a walk length below 0 asks for the shortest paths.
+// changes which arcs pass its test.
 TEST_F(ReplayRowsTest, RealsOutsideTheDialogsRun) {
   const struct {
     const char* line;
@@ -206,7 +206,6 @@ TEST_F(ReplayRowsTest, RealsOutsideTheDialogsRun) {
   } cases[] = {
       {"N 9 LOCALMAINPATHF 1 1.5 0 (6)", "N 2 LOCALMAINPATHF 1 1.50000 0 (6)"},
       {"N 9 LOCALMAINPATHB 1 -0.5 1 (6)", "N 2 LOCALMAINPATHB 1 -0.50000 1 (0)"},
-      {"N 9 SHPA1N 1 [1,6,-1] (6)", "N 2 SHPA1N 1 [1,6,4.0000] (6)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
