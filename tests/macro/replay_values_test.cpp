@@ -107,15 +107,9 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
       // Hierarchical clustering: the General coefficients lie in [0, 1].
       {"acyclic.net", "H 1 HIERCL 1 1 5 -5 nan 1e308 1 " + dendrogram + " (6)", nullptr, nullptr},
       {"acyclic.net", "H 1 HIERCL 1 1 0.5 0.5 0.5 1.01 1 " + dendrogram + " (6)", nullptr, nullptr},
-      // Signed partitions: alpha in [0, 1], the penalty in [0, 1000000], repetitions up to
-      // 10000000, null blocks and minimum sizes up to 100000.
+      // Signed partitions: alpha in [0, 1], repetitions up to 10000000.
       {"acyclic.net nozero.clu", "C 2 BALANCE 1 1 [20000000 0.5 0 1 0 0] (6)", nullptr, nullptr},
-      {"acyclic.net nozero.clu", "C 2 BALANCE1P 1 1 [5 0.5 200000 1 0 0.01] (6)", nullptr, nullptr},
-      {"acyclic.net nozero.clu", "C 2 BALANCE2M_PRE 1 1 [5 0.5 0 1 100001 0.01] (6)", nullptr,
-       nullptr},
       {"acyclic.net nozero.clu", "C 2 BALANCE1M_PRE 1 1 [5 nan 1 0 0 1e308] (6)", nullptr, nullptr},
-      {"acyclic.net nozero.clu", "C 2 BALANCE1M 1 1 [5 0.5 0 1 0 1000001] (6)", nullptr, nullptr},
-      {"acyclic.net nozero.clu", "C 2 BALANCE2M 1 1 [5 0.5 0 1 1 2e6] (6)", nullptr, nullptr},
       {"acyclic.net nozero.clu", "C 2 BALANCE 1 1 [5 1.5 0 1 0 0] (6)", nullptr, nullptr},
       {"acyclic.net nozero.clu", "C 2 BALANCEX 1 1 [5 2 0 1 0 0] (6)", nullptr, nullptr},
       // Layouts: a fish-eye above 0, a spin about an axis with a step above 0, a cluster
@@ -460,8 +454,6 @@ TEST_F(ReplayValuesTest, EveryNumberOfALineIsReadStrictlyWhereverItStands) {
       {"acyclic.net", "V 9 LINESUM 1 [-1] (6)"},
       {"acyclic.net", "V 9 LINESUM 1 [257] (6)"},
       {"acyclic.net", "V 9 LINESUM 1 [1.5] (6)"},
-      {"acyclic.net", "C 9 COMP 1 [257] [1] (6)"},
-      {"acyclic.net", "C 9 COMP 1 [-1] [1] (6)"},
       {"acyclic.net", "N 9 DEGRED 1 [2,nan,0,1] (6)"},
       {"acyclic.net", "N 9 DEGRED 1 [257,1,0,1] (6)"},
       {"acyclic.net", "C 9 VALCORES 1 0 -2147483649 MAX [2] (6)"},

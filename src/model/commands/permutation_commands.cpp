@@ -147,13 +147,12 @@ bool AskMirror(CommandRun&) { return CreateMirrorPermutation(); }
 
 bool AskInfo(CommandRun&) { return InfoPermutation(CurrentPermutation); }
 
-// INFOPERM and INFOVERTEXID name their object as the line's own number, which they write
-// twice: another number in the second place is no line the command writes.
+// INFOPERM and INFOVERTEXID name their object as the line's own number; the numbers after
+// it (the same number again and the size) are not read.
 constexpr LogObject<FromObjectLog> kInfoObjects[] = {{'P', &FromObjectLog::result}};
 
 template <bool (*Info)(const clu1*)>
-bool RunInfo(const FromObjectLog& a, MacroLine& line) {
-  if (a.source != a.result) return RefuseLineValue(line);
+bool RunInfo() {
   return Info(CurrentPermutation);
 }
 
