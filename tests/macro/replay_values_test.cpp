@@ -461,7 +461,7 @@ TEST_F(ReplayValuesTest, EveryNumberOfALineIsReadStrictlyWhereverItStands) {
       {"acyclic.net c1.clu", "S 9 MCLS 1 [1-nan] (6)"},
       {"acyclic.net c1.clu", "S 9 MCLS 1 [1,1e400] (6)"},
       {"acyclic.net", "E 1 JPEG 0 0 0 0 0 \"q.jpg\" nan 0"},
-      {"acyclic.net", "E 1 JPEG 0 0 0 0 0 \"q.jpg\" 257 0"},
+      {"acyclic.net", "E 1 JPEG 0 0 0 0 0 \"q.jpg\" 2147483648 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
