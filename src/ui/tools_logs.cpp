@@ -26,12 +26,11 @@ int32_t OfferedField(MacroLine& line, std::initializer_list<int32_t> offered) {
   return value;
 }
 
-// The delimiter codes the Tools offer: the UTF-8 delimiters 1 to 4, and 10 more for a file
-// in the code page; and the byte-order mark's flag.
-int32_t DelimiterCodeField(MacroLine& line) {
-  return OfferedField(line, {1, 2, 3, 4, 11, 12, 13, 14});
-}
-int32_t BomField(MacroLine& line) { return OfferedField(line, {0, 1}); }
+// A delimiter code or a byte-order mark's flag: any integer, as the writers read them (a
+// code below 10 a UTF-8 file, its last digit the delimiter; the mark when the flag is 1).
+int32_t AnyIntField(MacroLine& line) { return line.IntOf(line.FileField()); }
+int32_t DelimiterCodeField(MacroLine& line) { return AnyIntField(line); }
+int32_t BomField(MacroLine& line) { return AnyIntField(line); }
 
 }  // namespace
 
