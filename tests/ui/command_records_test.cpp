@@ -1281,7 +1281,7 @@ bool Acceptable(const FieldTrial& t, const std::string& outcome) {
 // The values a field is given: those no dialog gives, and for an integer field the sizes
 // past n (the size of the objects the line works on: its closing count, or the current
 // network's) and 3, a value no Boolean or option item offers; each once, and none that the
-// line already holds.
+// line already holds. A closing size that is not read gets only the first.
 // A field where every count past `past` takes the branches that `past` takes, at a cost that
 // grows with the count: the walk gives it no larger one (but the one past 32 bits).
 struct SameBranchPast {
@@ -1297,9 +1297,9 @@ constexpr SameBranchPast kSameBranchPast[] = {
 };
 
 std::vector<std::string> TriedValues(const CommandRecord* r, size_t index, bool integerField,
-                                     bool closing, int64_t n, std::string_view recordedAs) {
+                                     bool unreadSize, int64_t n, std::string_view recordedAs) {
   std::vector<std::string> values = {"nan", "inf", "1e400", "2147483648", "-1", "257", "1.5"};
-  if (integerField && !closing) {
+  if (integerField && !unreadSize) {
     std::vector<int64_t> more = {3, 1000};
     if (n > 0) more.insert(more.begin(), {n + 1, 2 * n});
     for (int64_t m : more) {
@@ -1353,7 +1353,9 @@ TEST_P(LineValuesTest, EveryNumberIsRefusedOrRunsAsItsRowSays) {
       const bool integerField = recordedAs.find('.') == std::string::npos;
       const FieldRows rows =
           RowsOfField(r->letter, keyword, r->keyword, static_cast<int>(index));
-      for (const std::string& value : TriedValues(r, index, integerField, closing, n, recordedAs)) {
+      const bool unreadSize = closing && !rows.Has(FieldRule::ClosingRead);
+      for (const std::string& value :
+           TriedValues(r, index, integerField, unreadSize, n, recordedAs)) {
         const std::string line = recorded.substr(0, from) + value + recorded.substr(to);
         const std::string outcome = Outcome(r, log, at, line, index);
         if (Acceptable({rows, value, integerField, closing, recordedAs, mended}, outcome))
