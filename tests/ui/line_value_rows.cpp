@@ -138,13 +138,11 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "V CITSPNP",
     "V EXTV",
     "V GETCOORD",
-    "V INFLDOM",
     "V INFOVEC1",
     "V ITHSCALAR",
     "V PCORE",
     "V POWER1VEC",
     "V PROBFLOW",
-    "V SHRV",
     "V WV",
     "S EMPTYCLS",
     "S INFOCLS",
@@ -164,7 +162,6 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "E RESIZECLUSTER",
     "E RESIZELAYOUT",
     "E ROT3D",
-    "E SVG",
     "E TRANSLATELAYOUT",
 };
 

@@ -6,6 +6,12 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // SVG's kind: "1 to 8 = SVG kind"; its line option: "SVG kinds 6 and 7: 1 to 6, the
+    // line-value style; kind 8: 1; otherwise 0".
+    {'E', "SVG", 5, Choice, 1, 8},
+    {'E', "SVG", 6, Choice, 0, 6},
+    // The kinemage's list type t: "1 spheres, 2 labels, 3 balls".
+    {'E', "MAGE", 3, Choice, 1, 3},
     // The partitions and vectors of a picture or a drawing: "A number that cannot be mapped
     // leaves the drawing without a partition; the line goes on", and is logged as none (0).
     {'E', "BITMAP", 0, ReadAs, 0, 0, "0"},

@@ -6,6 +6,10 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // "method 1 sum, 2 mean, 3 minimum, 4 maximum, 5 median".
+    {'V', "SHRV", 3, Choice, 1, 5},
+    // "i = direction" of the domains: "0 input / 1 output / 2 all".
+    {'V', "INFLDOM", 2, Choice, 0, 2},
     // The size of a new vector: "dim (letters N, C, V)"; a negative one makes nothing.
     {'V', "CONSTANTVEC", 1, ClosingRead},
     {'V', "CONSTANTVEC", 1, NegativeSize},
