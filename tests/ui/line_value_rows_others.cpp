@@ -6,6 +6,11 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // A hierarchy from a partition: "its last argument is true when the option token is "1"
+    // (the log writes 1 or 2)".
+    {'H', "MHIE", 1, ReadAs, 0, 0, "2"},
+    {'H', "MHIEUP", 1, ReadAs, 0, 0, "2"},
+    {'H', "MHIEDN", 1, ReadAs, 0, 0, "2"},
     // "the number of vertices n is the token": the size of the complete cluster.
     {'S', "COMCLS", 0, ClosingRead},
     {'S', "COMCLS", 0, NegativeSize},

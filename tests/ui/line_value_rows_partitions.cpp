@@ -80,7 +80,7 @@ constexpr LineObjects kObjects[] = {
     {'C', "INFLUENCE", "N C"},
     {'C', "INFO2CLU1", "C C2"},
     {'C', "INFO2CLU2", "C C2"},
-    {'C', "INFOCLU1", "C"},
+    {'C', "INFOCLU1", "C N"},
     {'C', "INFPARVEC", "C V"},
     {'C', "INTERSECTP", "C C2"},
     {'C', "ISLANDSLW1", "N"},
