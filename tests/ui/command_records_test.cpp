@@ -1278,10 +1278,6 @@ bool Acceptable(const FieldTrial& t, const std::string& outcome) {
   return false;
 }
 
-// The values a field is given: those no dialog gives, and for an integer field the sizes
-// past n (the size of the objects the line works on: its closing count, or the current
-// network's) and 3, a value no Boolean or option item offers; each once, and none that the
-// line already holds. A closing size that is not read gets only the first.
 // A field where every count past `past` takes the branches that `past` takes, at a cost that
 // grows with the count: the walk gives it no larger one (but the one past 32 bits).
 struct SameBranchPast {
@@ -1296,12 +1292,19 @@ constexpr SameBranchPast kSameBranchPast[] = {
     {'P', "TSP", 4, 12},
 };
 
+// The values a field is given: those no dialog gives, and for an integer field the sizes
+// past n (the size of the objects the line works on: its closing count, or the current
+// network's) and 3, a value no Boolean or option item offers; each once, and none that the
+// line already holds. A closing size that is not read gets only the first; an object number
+// gets 3 but no size past n, which names nothing, as 257 does.
 std::vector<std::string> TriedValues(const CommandRecord* r, size_t index, bool integerField,
-                                     bool unreadSize, int64_t n, std::string_view recordedAs) {
+                                     bool unreadSize, bool object, int64_t n,
+                                     std::string_view recordedAs) {
   std::vector<std::string> values = {"nan", "inf", "1e400", "2147483648", "-1", "257", "1.5"};
   if (integerField && !unreadSize) {
-    std::vector<int64_t> more = {3, 1000};
-    if (n > 0) more.insert(more.begin(), {n + 1, 2 * n});
+    std::vector<int64_t> more = {3};
+    if (!object) more.push_back(1000);
+    if (n > 0 && !object) more.insert(more.begin(), {n + 1, 2 * n});
     for (int64_t m : more) {
       const std::string text = std::to_string(m);
       if (text == recordedAs || std::find(values.begin(), values.end(), text) != values.end())
@@ -1355,12 +1358,13 @@ TEST_P(LineValuesTest, EveryNumberIsRefusedOrRunsAsItsRowSays) {
           RowsOfField(r->letter, keyword, r->keyword, static_cast<int>(index));
       const bool unreadSize = closing && !rows.Has(FieldRule::ClosingRead);
       for (const std::string& value :
-           TriedValues(r, index, integerField, unreadSize, n, recordedAs)) {
+           TriedValues(r, index, integerField, unreadSize, rows.Has(FieldRule::Object), n,
+                       recordedAs)) {
         const std::string line = recorded.substr(0, from) + value + recorded.substr(to);
         const std::string outcome = Outcome(r, log, at, line, index);
         if (Acceptable({rows, value, integerField, closing, recordedAs, mended}, outcome))
           continue;
-        ADD_FAILURE() << "WORK " << r->letter << " " << keyword << " field " << index
+        ADD_FAILURE() << "not as its row reads it: " << r->letter << " " << keyword << " field " << index
                       << " value " << value << " -> " << outcome << "\n  " << line;
       }
     }
