@@ -504,9 +504,10 @@ TEST_F(ReplayLinesTest, ObjectLinesRunWithTheValuesTheirKeywordsRead) {
   ResetGlobals();
   ReadInputs("tri.net d1.hie");
   ui.Clear();
-  EXPECT_TRUE(Run("H 1 HIERDENDRO 1 \"tree.eps\" 3 (3)"));
+  const std::string dendrogram = "H 1 HIERDENDRO 1 \"" + TempPath("tree.eps") + "\" 3 (3)";
+  EXPECT_TRUE(Run(dendrogram));
   EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
-  EXPECT_EQ(commands().back(), "H 1 HIERDENDRO 1 \"tree.eps\" 3 (3)");
+  EXPECT_EQ(commands().back(), dendrogram);
 }
 
 TEST_F(ReplayLinesTest, ACancelledQuestionEndsTheRunOfACommandThatGoesOn) {
