@@ -138,7 +138,6 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "V CITSPNP",
     "V EXTV",
     "V GETCOORD",
-    "V INFOVEC1",
     "V ITHSCALAR",
     "V PCORE",
     "V POWER1VEC",
@@ -149,20 +148,14 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "S MCLS",
     "S RANDOMCLS",
     "H CRCHIER",
-    "H HIERDENDRO",
     "H INFOHIE",
     "H MHIEUP",
-    "E EIGEN",
     "E FISHEYECART",
     "E FISHEYEPOLAR",
     "E JPEG",
-    "E MAGE",
     "E MDS2D",
     "E MDS3D",
-    "E RESIZECLUSTER",
-    "E RESIZELAYOUT",
     "E ROT3D",
-    "E TRANSLATELAYOUT",
 };
 
 constexpr LineValueRow kObjectRow = {'?', "", -1, FieldRule::Object};

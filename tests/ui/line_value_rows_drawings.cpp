@@ -101,6 +101,13 @@ constexpr LineValueRow kRows[] = {
     {'E', "ROT3D", 0, ReadAs, 0, 0, "*"},
     {'E', "ROT3D", 1, ReadAs, 0, 0, "*"},
     {'E', "ROT3D", 2, ReadAs, 0, 0, "*"},
+    // JPEG: "a quality above 0 becomes the tag of `CompressionQuality1`, a second number above
+    // 0 checks `GreyScale2` (it never unchecks it)": the line logs what the picture was
+    // written with.
+    {'E', "JPEG", 5, ReadAs, 0, 0, "*"},
+    {'E', "JPEG", 6, ReadAs, 0, 0, "0 1"},
+    // Pivot MDS in 3D "with k < 4: `ShowWarning` ... and stop".
+    {'E', "MDS3D", 0, RoutineRefuses, 0, 0, "", "You should provide at least 4 pivots"},
 };
 
 // The numbers of each line, from the first, that its row writes as objects.

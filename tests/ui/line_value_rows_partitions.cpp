@@ -39,6 +39,10 @@ constexpr LineValueRow kRows[] = {
     {'C', "PCLIQUES", 1, Choice, 0, 2},
     {'C', "GREEDY", 2, Choice, 0, 2},
     {'C', "INFLUENCE", 2, Choice, 0, 2},
+    // "otherwise the worker's result": a list that selects other vertices than the inserted
+    // partition has is the worker's own message.
+    {'C', "EXPPEXT", 3, RoutineRefuses, 0, 0, "",
+     "Current partition was not obtained by extracting selected clusters"},
 };
 
 // The numbers of each line, from the first, that its row writes as objects.

@@ -26,6 +26,8 @@ constexpr LineValueRow kRows[] = {
     {'V', "LINEMIN", 1, Choice, 0, 2},
     {'V', "LINEMAX", 1, Choice, 0, 2},
     {'V', "HARMFUNC", 4, Choice, 0, 2},
+    // "result: the worker's": an exponent too large for the vector is its own message.
+    {'V', "POWER1VEC", 1, RoutineRefuses, 0, 0, "", "Number in vector or exponent too large!"},
 };
 
 // The numbers of each line, from the first, that its row writes as objects.
