@@ -6,6 +6,12 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // A 1-mode blockmodel run as it ran, " [repetitions kR kC ...]": it has one count of
+    // clusters, and the column count is written as the row count.
+    {'C', "BLOCKMODEL1M", 4, NotRead},
+    // "sets the value (second i) of vertex i (first i)".
+    {'C', "PUT", 0, Names},
+    {'P', "PUT", 0, Names},
     // The tour's "i = additional vertices": a count of vertices, none below 0.
     {'P', "TSP", 4, NegativeSize},
     // The size of a new partition or permutation: "dim (letters N, C, V)", the number in
@@ -22,8 +28,8 @@ constexpr LineValueRow kRows[] = {
     {'P', "IDPERM", 1, NegativeSize},
     {'P', "RNDP", 0, ClosingRead},
     {'P', "RNDP", 0, NegativeSize},
-    {'P', "RNDP2M", 0, ClosingRead},
-    {'P', "RNDP2M", 0, NegativeSize},
+    {'P', "RNDP2M", 1, ClosingRead},
+    {'P', "RNDP2M", 1, NegativeSize},
     // "i = dimension": the size of the new partition.
     {'C', "RANDOMC", 1, ClosingRead},
     {'C', "RANDOMC", 1, NegativeSize},
@@ -45,8 +51,13 @@ constexpr LineValueRow kRows[] = {
 constexpr LineObjects kObjects[] = {
     {'C', "ADDP", "C C2"},
     {'C', "BALANCE", "N C"},
+    {'C', "BALANCE1M", "N C"},
+    {'C', "BALANCE1P", "N C"},
+    {'C', "BALANCE2M", "N C"},
     {'C', "BIN", "C"},
     {'C', "BINCLS", "C S"},
+    {'C', "BLOCKMODEL1M", "N"},
+    {'C', "BLOCKMODEL2M", "N"},
     {'C', "BOWTIE", "N"},
     {'C', "CAN", "C"},
     {'C', "CANDECR", "C"},
@@ -64,11 +75,15 @@ constexpr LineObjects kObjects[] = {
     {'C', "DEGC", "N"},
     {'C', "DEP", "N"},
     {'C', "DIFFUS", "N V S"},
+    {'C', "EXPANDID2PART", "P"},
     {'C', "EXPP", "C C2"},
     {'C', "EXPPEXT", "C C2 C3"},
     {'C', "EXTP", "C C2"},
+    {'C', "FRAGSNL", "N N2"},
     {'C', "FUNCCOMPPARTPART", "C C"},
     {'C', "FUNCCOMPPARTPERM", "C P"},
+    {'C', "FUNCCOMPPERMPART", "P C"},
+    {'C', "FUNCCOMPPERMPERM", "P P"},
     {'C', "FUSECL", "C"},
     {'C', "FUSEP", "C C2"},
     {'C', "GENERATION", "N"},
@@ -81,6 +96,7 @@ constexpr LineObjects kObjects[] = {
     {'C', "INFO2CLU1", "C C2"},
     {'C', "INFO2CLU2", "C C2"},
     {'C', "INFOCLU1", "C N"},
+    {'C', "INFPAR", "C"},
     {'C', "INFPARVEC", "C V"},
     {'C', "INTERSECTP", "C C2"},
     {'C', "ISLANDSLW1", "N"},
@@ -88,6 +104,7 @@ constexpr LineObjects kObjects[] = {
     {'C', "ISLANDSVW1", "N V"},
     {'C', "ISLANDSVW2", "N V"},
     {'C', "LEADERC", "C N"},
+    {'C', "MAKEIDPAR", "P"},
     {'C', "MAKEPERMPAR", "P"},
     {'C', "MAKETRUNCPAR", "V"},
     {'C', "MAKEVECPAR", "V"},
@@ -101,12 +118,14 @@ constexpr LineObjects kObjects[] = {
     {'C', "MPAR", "S"},
     {'C', "NAMEC", "N"},
     {'C', "NEIG", "N"},
+    {'C', "NEIS", "N S"},
     {'C', "ORBITS", "P"},
     {'C', "PCLIQUES", "N"},
     {'C', "PETRI", "N C"},
     {'C', "REFINE", "C N"},
     {'C', "REFLAY", "C N"},
     {'C', "REGEXPC", "N"},
+    {'C', "RELCONSTRAINT", "N"},
     {'C', "REORPART", "C P"},
     {'C', "SELSINKS", "N"},
     {'C', "SELSOURCES", "N"},
@@ -125,16 +144,22 @@ constexpr LineObjects kObjects[] = {
     {'P', "INVPERM", "P"},
     {'P', "MAKEVECPERM", "V"},
     {'P', "MIRRORPERM", "P"},
+    {'P', "MKPERQVL", "C"},
     {'P', "MPER", "C"},
+    {'P', "MVERTID", "C"},
     {'P', "NUMB", "N"},
     {'P', "NUMBCD", "N"},
+    {'P', "PERADJQVL", "P C"},
     {'P', "RCM", "N"},
     {'P', "RENUMW", "N P"},
-    {'P', "RNDP2M", "i C"},
     {'P', "SERIAT1M", "N P"},
     {'P', "SERIAT2M", "N P"},
     {'P', "TOPSORT", "N"},
     {'P', "TSP", "N P"},
+    // A prespecified run as it ran: after its size the grid and " [C2 C3 V1 V2]", the
+    // objects of the constraints that were on (0 for one that was off).
+    {'C', "BALANCE1M_PRE", "N C i i i i i i i C2 C3 V V2"},
+    {'C', "BALANCE2M_PRE", "N C i i i i i i i C2 C3 V V2"},
 };
 
 }  // namespace

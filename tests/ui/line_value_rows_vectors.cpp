@@ -6,6 +6,8 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // "k, i, x (field) ... sets the value of vertex i".
+    {'V', "PUT", 0, Names},
     // "method 1 sum, 2 mean, 3 minimum, 4 maximum, 5 median".
     {'V', "SHRV", 3, Choice, 1, 5},
     // "i = direction" of the domains: "0 input / 1 output / 2 all".
@@ -78,6 +80,7 @@ constexpr LineObjects kObjects[] = {
     {'V', "MAKEPERMVEC", "P"},
     {'V', "MAXSCALAR", "V"},
     {'V', "MAXV", "V V2"},
+    {'V', "MEDIANSCALAR", "V"},
     {'V', "MINSCALAR", "V"},
     {'V', "MINV", "V V2"},
     {'V', "MUL1VEC", "V"},
