@@ -205,6 +205,7 @@ struct Fault {
 constexpr Fault kFaultsBeingMended[] = {
     // The last value of the two-mode balance: blocks indexed below their start.
     {'C', "BALANCE2M", 7, "257"},
+    {'C', "BALANCE2M", 7, "2147483648"},
     // The repetitions of a blockmodel run: a negative count runs, and is logged, as 1.
     {'C', "BLOCKMODEL1M", 2, "-1"},
     {'C', "BLOCKMODEL2M", 2, "-1"},

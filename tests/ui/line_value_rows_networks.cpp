@@ -6,6 +6,28 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // Booleans "i is 1" (the main paths, the networks from hierarchies, "1 makes a copy" of
+    // the loops): any other value is false, which the line logs as 0.
+    {'N', "GLOBALMAINPATH", 1, ReadAs, 0, 0, "0"},
+    {'N', "LOCALMAINPATHF", 2, ReadAs, 0, 0, "0"},
+    {'N', "LOCALMAINPATHB", 2, ReadAs, 0, 0, "0"},
+    {'N', "LOCALPATHCLUSTER", 3, ReadAs, 0, 0, "0"},
+    {'N', "GLOBALPATHCLUSTER", 2, ReadAs, 0, 0, "0"},
+    {'N', "LOCALKEYROUTE", 5, ReadAs, 0, 0, "0"},
+    {'N', "GLOBALKEYROUTE", 3, ReadAs, 0, 0, "0"},
+    {'N', "HIERNET", 1, ReadAs, 0, 0, "0"},
+    {'N', "HIERNETUL", 2, ReadAs, 0, 0, "0"},
+    {'N', "PUTLOOPSA", 2, ReadAs, 0, 0, "0"},
+    {'N', "PUTLOOPSE", 2, ReadAs, 0, 0, "0"},
+    // The triads' "i is 1": false is logged as 2.
+    {'N', "TRIADS", 1, ReadAs, 0, 0, "2"},
+    // The critical path's "u is "L" or "1"": a number is not "L", logged as 1.
+    {'N', "CPM", 1, ReadAs, 0, 0, "1"},
+    // The degree reduction's "r is 0": any other is logged as 1.
+    {'N', "DEGRED", 3, ReadAs, 0, 0, "1"},
+    {'N', "DEGREDCLS", 4, ReadAs, 0, 0, "1"},
+    // The append's format: "the 0 is not read".
+    {'N', "WNAPPEND", 0, NotRead},
     // The size check "N k WARN m": "no worker"; "when the dimen n of the network is greater
     // than m, AskYesNo(...): Yes gives false (the run ends)", else true without asking.
     {'N', "WARN", 0, Unlogged},

@@ -6,6 +6,8 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // Info on a cluster: its arguments are "none".
+    {'S', "INFOCLS", 0, NotRead},
     // "vertex v": added to the cluster, or removed from it.
     {'S', "ADDCLS", 0, Names},
     {'S', "DELCLS", 0, Names},

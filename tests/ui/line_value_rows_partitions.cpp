@@ -6,6 +6,25 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // Canonical partitions: "flag = i is 0"; any other is logged as 1.
+    {'C', "CAN", 1, ReadAs, 0, 0, "1"},
+    // Choices handed on "as a byte" with "other" meanings: components "1 strong, other weak"
+    // (257 is the byte 1), the islands' network option.
+    {'C', "COMP", 1, ReadAs, 0, 0, "1 2"},
+    {'C', "ISLANDSLW1", 3, ReadAs, 0, 0, "1 2"},
+    {'C', "ISLANDSLW2", 3, ReadAs, 0, 0, "1 2"},
+    // The balance rows: "every member reads all eight values", but the structural balance
+    // takes only "repetitions i1, minimum cluster size i3, alpha x1".
+    {'C', "BALANCE", 4, NotRead},
+    {'C', "BALANCE", 6, NotRead},
+    {'C', "BALANCE", 7, NotRead},
+    // Numberings: "search 1: depth-first, other: breadth-first; connectivity 1: strong, other:
+    // weak"; other is logged as 2.
+    {'P', "NUMB", 1, ReadAs, 0, 0, "2"},
+    {'P', "NUMB", 2, ReadAs, 0, 0, "2"},
+    // Info on a permutation: "values after k are not read".
+    {'P', "INFOPERM", 0, NotRead},
+    {'P', "INFOVERTEXID", 0, NotRead},
     // A 1-mode blockmodel run as it ran, " [repetitions kR kC ...]": it has one count of
     // clusters, and the column count is written as the row count.
     {'C', "BLOCKMODEL1M", 4, NotRead},

@@ -6,6 +6,10 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // Choices handed on "i as a byte": 257 is the byte 1.
+    {'V', "GETCOORD", 1, ReadAs, 0, 0, "1"},
+    {'V', "PCORE", 1, ReadAs, 0, 0, "1"},
+    {'V', "INFLDOM", 2, ReadAs, 0, 0, "1"},
     // "k, i, x (field) ... sets the value of vertex i".
     {'V', "PUT", 0, Names},
     // "method 1 sum, 2 mean, 3 minimum, 4 maximum, 5 median".
