@@ -6,6 +6,17 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // The new-network flags the routines take as Booleans ("new-network flag", "new network
+    // Boolean"): any value but 0 makes a copy, logged as 1.
+    {'N', "DEGRED", 4, ReadAs, 0, 0, "1"},
+    {'N', "DEGREDCLS", 5, ReadAs, 0, 0, "1"},
+    {'N', "EXT", 3, ReadAs, 0, 0, "1"},
+    {'N', "EXTS", 2, ReadAs, 0, 0, "1"},
+    {'N', "REMVERT", 3, ReadAs, 0, 0, "1"},
+    {'N', "NETVECT", 4, ReadAs, 0, 0, "1"},
+    {'N', "PUTCOORD", 3, ReadAs, 0, 0, "1"},
+    {'N', "REMLINCLUVLOWER", 3, ReadAs, 0, 0, "1"},
+    {'N', "REMLINCLUVHIGHER", 3, ReadAs, 0, 0, "1"},
     // Booleans "i is 1" (the main paths, the networks from hierarchies, "1 makes a copy" of
     // the loops): any other value is false, which the line logs as 0.
     {'N', "GLOBALMAINPATH", 1, ReadAs, 0, 0, "0"},

@@ -6,6 +6,12 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // The prespecified balance runs take "repetitions i1, minimum cluster size i2" (1-mode)
+    // and "minimum row-cluster size i3, minimum column-cluster size i4" (2-mode): the others
+    // are not read.
+    {'C', "BALANCE1M_PRE", 5, NotRead},
+    {'C', "BALANCE1M_PRE", 6, NotRead},
+    {'C', "BALANCE2M_PRE", 4, NotRead},
     // Canonical partitions: "flag = i is 0"; any other is logged as 1.
     {'C', "CAN", 1, ReadAs, 0, 0, "1"},
     // Choices handed on "as a byte" with "other" meanings: components "1 strong, other weak"

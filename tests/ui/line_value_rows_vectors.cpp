@@ -6,6 +6,12 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // The new-network flags of the citation weights and the probabilistic flow ("new-network
+    // flag"): any value but 0 makes a copy, logged as 1.
+    {'V', "CITSPC", 2, ReadAs, 0, 0, "1"},
+    {'V', "CITSPLC", 2, ReadAs, 0, 0, "1"},
+    {'V', "CITSPNP", 2, ReadAs, 0, 0, "1"},
+    {'V', "PROBFLOW", 1, ReadAs, 0, 0, "1"},
     // Choices handed on "i as a byte": 257 is the byte 1.
     {'V', "GETCOORD", 1, ReadAs, 0, 0, "1"},
     {'V', "PCORE", 1, ReadAs, 0, 0, "1"},
