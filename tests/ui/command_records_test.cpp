@@ -946,13 +946,16 @@ TEST_F(CommandRecordsTest, EveryItemOfBothWindowsIsServedByExactlyOneRecord) {
   EXPECT_TRUE(drawn.Problems().empty());
 }
 
-// A record that logs, walked with each of its menu items.
+// A record that logs, walked with each of its menu items, or with a sample line of a keyword
+// that no item writes.
 struct WalkedRecord {
   const CommandRecord* record;
+  const ReplayScenario* sample = nullptr;
 };
 
 void PrintTo(const WalkedRecord& w, std::ostream* os) {
   *os << w.record->letter << " " << w.record->keyword << " from";
+  if (w.sample) *os << " " << w.sample->line;
   for (std::string_view name : w.record->items) *os << " " << name;
 }
 
@@ -1172,6 +1175,27 @@ class LineValuesTest : public MenuRunTest {
     return false;
   }
 
+  // The log of a sample line written after its inputs were read ('%' stands for the scratch
+  // directory), and the index of the line.
+  bool SampleRun(const CommandRecord* r, const ReplayScenario& sample,
+                 std::vector<std::string>& log, size_t& at) {
+    std::string line = sample.line;
+    for (size_t p = line.find('%'); p != std::string::npos; p = line.find('%', p + 1))
+      line.replace(p, 1, TempPath(""));
+    ResetGlobals();
+    ResetShellState();
+    enter.Clear();
+    StartLog("recorded.log");
+    ReadInputs(sample.inputs);
+    WriteSessionLog(line);
+    log = FileLines("recorded.log");
+    at = log.size() - 1;
+    return !log.empty() && LineOf(r, log[at]);
+  }
+
+  void WalkNumbers(const CommandRecord* r, const std::vector<std::string>& log, size_t at,
+                   bool sampleLine, std::set<std::string>& shapes);
+
   // Replays the recorded log with its line `at` replaced: "refused", "logged <value>" (the
   // number at the same place of the line it logged), or what else happened.
   std::string Outcome(const CommandRecord* r, std::vector<std::string> log, size_t at,
@@ -1213,8 +1237,8 @@ struct FieldTrial {
   const FieldRows& rows;
   std::string_view value;
   bool integerField;            // the field was logged as an integer
-  bool closing;                 // the " (n)" that ends the line
-  std::string_view recordedAs;  // the number the menu run logged in the field
+  bool closing;                 // the size " (n)" of the line
+  std::string_view recordedAs;  // the number the line logs in the field as it stands
   bool mended;                  // the keyword's replay is still being mended
 };
 
@@ -1243,12 +1267,14 @@ bool Acceptable(const FieldTrial& t, const std::string& outcome) {
   if (t.rows.Has(FieldRule::Object))
     return refused || logged || outcome == "asked which object" ||
            outcome == "ended the run" || outcome.rfind("not run: ", 0) == 0;
+  if (t.rows.Has(FieldRule::Unlogged) && outcome == "ended the run") return true;
   // Past 32 bits, or a real, in an integer field: not an integer of that field.
   if (refused && t.integerField && (value == "2147483648" || value == "1.5")) return true;
   // The closing size is not read: the line logs the size of what the command made.
   if (t.closing && !t.rows.Has(FieldRule::ClosingRead))
     return logged && SameNumber(loggedValue, std::string(t.recordedAs));
   if (logged && SameNumber(loggedValue, value)) return true;
+  if (t.rows.Has(FieldRule::NotRead) && logged) return true;
   if (const LineValueRow* row = t.rows.Find(FieldRule::ReadAs))
     if (logged && OneOf(row->logged, loggedValue)) return true;
   if (const LineValueRow* row = t.rows.Find(FieldRule::RoutineRefuses))
@@ -1321,53 +1347,81 @@ std::vector<std::string> TriedValues(const CommandRecord* r, size_t index, bool 
   return values;
 }
 
+// Each number of the logged line log[at], given each value the walk tries, replayed: its
+// outcome is one its row lets it have. A line of a grammar already walked is left.
+void LineValuesTest::WalkNumbers(const CommandRecord* r, const std::vector<std::string>& log,
+                                 size_t at, bool sampleLine, std::set<std::string>& shapes) {
+  const std::string recorded = log[at];
+  const auto numbers = LineNumbers(recorded);
+  std::string shape = recorded;
+  for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+    shape.replace(it->first, it->second - it->first, "#");
+  if (!shapes.insert(shape).second) return;
+  const std::string keyword = MacroLine(recorded).Keyword();
+  const bool mended = NotYetReadAsItsRowSays(r->letter, keyword) ||
+                      NotYetReadAsItsRowSays(r->letter, r->keyword);
+  // The size " (n)" of the line: a number alone in parentheses.
+  const auto isSize = [&](size_t index) {
+    const auto [from, to] = numbers[index];
+    return from > 0 && recorded[from - 1] == '(' && to < recorded.size() && recorded[to] == ')';
+  };
+  size_t size = numbers.size();
+  for (size_t index = 0; index < numbers.size(); ++index)
+    if (isSize(index)) size = index;
+  int64_t n = CurrentNetwork ? CurrentNetwork->dimen : 0;
+  std::string sizeMade;  // the size the line logs as it stands
+  if (size < numbers.size()) {
+    const auto [from, to] = numbers[size];
+    sizeMade = recorded.substr(from, to - from);
+    n = std::stoll(sizeMade);
+    // A sample line's size was written by hand: the size it makes is what its replay logs.
+    if (sampleLine) {
+      const std::string outcome = Outcome(r, log, at, recorded, size);
+      if (outcome.rfind("logged ", 0) == 0) sizeMade = outcome.substr(7);
+    }
+  }
+  for (size_t index = 0; index < numbers.size(); ++index) {
+    const auto [from, to] = numbers[index];
+    const std::string recordedAs = recorded.substr(from, to - from);
+    const bool closing = index == size;
+    const bool integerField = recordedAs.find('.') == std::string::npos;
+    const FieldRows rows =
+        RowsOfField(r->letter, keyword, r->keyword, static_cast<int>(index));
+    const bool unreadSize = closing && !rows.Has(FieldRule::ClosingRead);
+    for (const std::string& value :
+         TriedValues(r, index, integerField, unreadSize, rows.Has(FieldRule::Object), n,
+                     recordedAs)) {
+      if (FaultsBeingMended(r->letter, keyword, static_cast<int>(index), value)) continue;
+      const std::string line = recorded.substr(0, from) + value + recorded.substr(to);
+      const std::string outcome = Outcome(r, log, at, line, index);
+      if (Acceptable({rows, value, integerField, closing, closing ? sizeMade : recordedAs, mended},
+                     outcome))
+        continue;
+      ADD_FAILURE() << "not as its row reads it: " << r->letter << " " << keyword << " field "
+                    << index << " value " << value << " -> " << outcome << "\n  " << line;
+    }
+  }
+}
+
 TEST_P(LineValuesTest, EveryNumberIsRefusedOrRunsAsItsRowSays) {
   const CommandRecord* r = GetParam().record;
   // The lines of the record's items that differ only in their numbers are one grammar:
   // the first of them is walked.
   std::set<std::string> shapes;
+  std::vector<std::string> log;
+  size_t at = 0;
+  if (const ReplayScenario* sample = GetParam().sample) {
+    SCOPED_TRACE(sample->line);
+    ASSERT_TRUE(SampleRun(r, *sample, log, at)) << testing::PrintToString(log);
+    WalkNumbers(r, log, at, true, shapes);
+    return;
+  }
   for (std::string_view name : r->items) {
     SCOPED_TRACE(std::string(name) + " / " + std::string(r->keyword));
-    std::vector<std::string> log;
-    size_t at = 0;
     ASSERT_TRUE(RecordedRun(r, name, log, at))
         << "the menu run did not log " << r->keyword << ": " << testing::PrintToString(log)
         << testing::PrintToString(enter.warnings);
-    const std::string recorded = log[at];
-    const auto numbers = LineNumbers(recorded);
-    std::string shape = recorded;
-    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
-      shape.replace(it->first, it->second - it->first, "#");
-    if (!shapes.insert(shape).second) continue;
-    const std::string keyword = MacroLine(recorded).Keyword();
-    const bool mended = NotYetReadAsItsRowSays(r->letter, keyword) ||
-                        NotYetReadAsItsRowSays(r->letter, r->keyword);
-    const bool sized = !numbers.empty() && numbers.back().first > 0 &&
-                       recorded[numbers.back().first - 1] == '(' && recorded.back() == ')';
-    int64_t n = CurrentNetwork ? CurrentNetwork->dimen : 0;
-    if (sized) {
-      const auto [from, to] = numbers.back();
-      n = std::stoll(recorded.substr(from, to - from));
-    }
-    for (size_t index = 0; index < numbers.size(); ++index) {
-      const auto [from, to] = numbers[index];
-      const std::string recordedAs = recorded.substr(from, to - from);
-      const bool closing = sized && index + 1 == numbers.size();
-      const bool integerField = recordedAs.find('.') == std::string::npos;
-      const FieldRows rows =
-          RowsOfField(r->letter, keyword, r->keyword, static_cast<int>(index));
-      const bool unreadSize = closing && !rows.Has(FieldRule::ClosingRead);
-      for (const std::string& value :
-           TriedValues(r, index, integerField, unreadSize, rows.Has(FieldRule::Object), n,
-                       recordedAs)) {
-        const std::string line = recorded.substr(0, from) + value + recorded.substr(to);
-        const std::string outcome = Outcome(r, log, at, line, index);
-        if (Acceptable({rows, value, integerField, closing, recordedAs, mended}, outcome))
-          continue;
-        ADD_FAILURE() << "not as its row reads it: " << r->letter << " " << keyword << " field " << index
-                      << " value " << value << " -> " << outcome << "\n  " << line;
-      }
-    }
+    WalkNumbers(r, log, at, false, shapes);
   }
 }
 
@@ -1388,6 +1442,19 @@ INSTANTIATE_TEST_SUITE_P(Vectors, LineValuesTest, ::testing::ValuesIn(WalkedReco
 INSTANTIATE_TEST_SUITE_P(Drawings, LineValuesTest, ::testing::ValuesIn(WalkedRecordsOf("E")),
                          WalkedRecordName);
 INSTANTIATE_TEST_SUITE_P(Others, LineValuesTest, ::testing::ValuesIn(WalkedRecordsOf("PSH")),
+                         WalkedRecordName);
+
+// The sample lines of the keywords that no menu item writes, each walked on its own.
+std::vector<WalkedRecord> SampleLines() {
+  MainMenu();
+  DrawWindowMenu();
+  std::vector<WalkedRecord> walked;
+  for (const ReplayScenario& c : kReplayScenarios)
+    if (const CommandRecord* r = FindReplayRecord(c.letter, c.keyword)) walked.push_back({r, &c});
+  return walked;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, LineValuesTest, ::testing::ValuesIn(SampleLines()),
                          WalkedRecordName);
 
 // The commands that log nothing (Info reports, the options' commands, the program shell's

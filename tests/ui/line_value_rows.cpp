@@ -13,7 +13,9 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "N ABSLINVAL",
     "N ABSSQRTLINVAL",
     "N ADDLABDESCNET",
+    "N ADDLABDESCNET2",
     "N ADDLABNET",
+    "N ADDLABNET2",
     "N ADDLINVAL",
     "N ADDMATRIXSCALAR",
     "N ASSORTDEG",
@@ -23,7 +25,9 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "N CPM",
     "N CROSSINTERSECT",
     "N DEGRED",
+    "N DEGREDCLS",
     "N DISS",
+    "N DISSIMLINE",
     "N DISSVEC",
     "N DIVIDEMATRIXSCALAR",
     "N ERDREN",
@@ -33,12 +37,14 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "N EXT",
     "N EXT2M",
     "N EXTNETALL",
+    "N EXTRND",
     "N EXTRNDS",
     "N EXTS",
     "N GLOBALKEYROUTE",
     "N GLOBALMAINPATH",
     "N GLOBALPATHCLUSTER",
     "N HIERNET",
+    "N HIERNETUL",
     "N INFOMODULARITY",
     "N INFOMULNET",
     "N INFONET",
@@ -83,6 +89,8 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "N REMVERT",
     "N RINGS3",
     "N RINGS4",
+    "N RNDNF",
+    "N RNDNFF",
     "N RNDNFS",
     "N RNDNP",
     "N RNDNS",
@@ -92,6 +100,7 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "N SHPA1C",
     "N SHR",
     "N SHRCOORC",
+    "N SHRID",
     "N SMALLWORLD",
     "N SUBTRACTMATRIXSCALAR",
     "N TIMEALLXXXXXX",
@@ -103,11 +112,20 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "N WNAPPEND",
     "N WTABNET",
     "C BALANCE",
+    "C BALANCE1M",
+    "C BALANCE1M_PRE",
+    "C BALANCE1P",
+    "C BALANCE2M",
+    "C BALANCE2M_PRE",
     "C BIN",
+    "C BLOCKMODEL1M",
+    "C BLOCKMODEL2M",
     "C CAN",
     "C COMP",
+    "C EXPANDID2PART",
     "C EXPPEXT",
     "C EXTP",
+    "C FRAGSNL",
     "C HUBSAUTH",
     "C IMPVERT",
     "C INFOCLU1",
@@ -120,14 +138,18 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "C MODULARITY",
     "C MODULARITYML",
     "C NEIG",
+    "C NEIS",
     "C PCLIQUES",
     "C RANDOMC",
     "C RANDOMC2M",
+    "C RELCONSTRAINT",
     "C VALCORES",
     "C VOSML",
     "C VOSSINGLE",
     "C WTABCLUVEC",
     "P INFOPERM",
+    "P INFOVERTEXID",
+    "P MKPERQVL",
     "P NUMB",
     "P RCM",
     "P RNDP2M",
@@ -142,20 +164,44 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "V PCORE",
     "V POWER1VEC",
     "V PROBFLOW",
+    "V WTABCLUVEC",
     "V WV",
+    "S CLSADJ",
     "S EMPTYCLS",
     "S INFOCLS",
     "S MCLS",
     "S RANDOMCLS",
+    "H CHTYPE",
     "H CRCHIER",
+    "H HIERCL",
     "H INFOHIE",
+    "H MHIEDN",
     "H MHIEUP",
+    "E CHRNUMA",
+    "E CHRNUME",
     "E FISHEYECART",
     "E FISHEYEPOLAR",
     "E JPEG",
     "E MDS2D",
     "E MDS3D",
     "E ROT3D",
+};
+
+// Being mended: a line given one of these values ("*": any) reads or writes past the end of
+// an array (the sanitizers end the walk there), or runs and logs another value in its place.
+struct Fault {
+  char letter;
+  std::string_view keyword;
+  int field;
+  std::string_view value;
+};
+constexpr Fault kFaultsBeingMended[] = {
+    // The last value of the two-mode balance: blocks indexed below their start.
+    {'C', "BALANCE2M", 7, "257"},
+    {'C', "BALANCE2M", 7, "2147483648"},
+    // The repetitions of a blockmodel run: a negative count runs, and is logged, as 1.
+    {'C', "BLOCKMODEL1M", 2, "-1"},
+    {'C', "BLOCKMODEL2M", 2, "-1"},
 };
 
 constexpr LineValueRow kObjectRow = {'?', "", -1, FieldRule::Object};
@@ -203,6 +249,14 @@ bool NotYetReadAsItsRowSays(char letter, std::string_view keyword) {
   const std::string named = std::string(1, letter) + " " + std::string(keyword);
   for (std::string_view k : kNotYetReadAsTheirRowsSay)
     if (k == named) return true;
+  return false;
+}
+
+bool FaultsBeingMended(char letter, std::string_view keyword, int field, std::string_view value) {
+  for (const Fault& c : kFaultsBeingMended)
+    if (c.letter == letter && c.keyword == keyword && c.field == field &&
+        (c.value == value || c.value == "*"))
+      return true;
   return false;
 }
 

@@ -37,6 +37,12 @@ enum class FieldRule {
   // A value the routine itself turns down with its own message (beginning with `message`),
   // the run going on.
   RoutineRefuses,
+  // A line that writes no log of its own when it runs (a check with no worker): the walk sees
+  // it run, or end the run where its row ends it, but not what it logged.
+  Unlogged,
+  // A field the line does not read: it runs, and logs the value given or the one its writer
+  // puts there.
+  NotRead,
   // The closing count of the line is read (by default it is not, and the line logs the size
   // of what the command made): it takes the rules of any other field.
   ClosingRead,
@@ -87,5 +93,10 @@ FieldRows RowsOfField(char letter, std::string_view lineKeyword, std::string_vie
 // of any value is accepted, as before, while their replay is mended. Emptied as the fixes
 // land.
 bool NotYetReadAsItsRowSays(char letter, std::string_view keyword);
+
+// The values that still break the program, or that a line runs as another value, when a line
+// of the keyword is given them in the field (faults being mended): the walk leaves them out
+// so that its other checks run.
+bool FaultsBeingMended(char letter, std::string_view keyword, int field, std::string_view value);
 
 }  // namespace omrex::test

@@ -6,6 +6,23 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // The line edits: "an edge between i and j", i and j vertices of the current network.
+    {'E', "ADDE", 0, Names},
+    {'E', "ADDE", 1, Names},
+    {'E', "ADDA", 0, Names},
+    {'E', "ADDA", 1, Names},
+    {'E', "DELE", 0, Names},
+    {'E', "DELE", 1, Names},
+    {'E', "DELA", 0, Names},
+    {'E', "DELA", 1, Names},
+    {'E', "CHVALA", 0, Names},
+    {'E', "CHVALA", 1, Names},
+    {'E', "CHVALE", 0, Names},
+    {'E', "CHVALE", 1, Names},
+    {'E', "CHRNUMA", 0, Names},
+    {'E', "CHRNUMA", 1, Names},
+    {'E', "CHRNUME", 0, Names},
+    {'E', "CHRNUME", 1, Names},
     // SVG's kind: "1 to 8 = SVG kind"; its line option: "SVG kinds 6 and 7: 1 to 6, the
     // line-value style; kind 8: 1; otherwise 0".
     {'E', "SVG", 5, Choice, 1, 8},

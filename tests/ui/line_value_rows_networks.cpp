@@ -6,6 +6,42 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // The new-network flags the routines take as Booleans ("new-network flag", "new network
+    // Boolean"): any value but 0 makes a copy, logged as 1.
+    {'N', "DEGRED", 4, ReadAs, 0, 0, "1"},
+    {'N', "DEGREDCLS", 5, ReadAs, 0, 0, "1"},
+    {'N', "EXT", 3, ReadAs, 0, 0, "1"},
+    {'N', "EXTS", 2, ReadAs, 0, 0, "1"},
+    {'N', "REMVERT", 3, ReadAs, 0, 0, "1"},
+    {'N', "NETVECT", 4, ReadAs, 0, 0, "1"},
+    {'N', "PUTCOORD", 3, ReadAs, 0, 0, "1"},
+    {'N', "REMLINCLUVLOWER", 3, ReadAs, 0, 0, "1"},
+    {'N', "REMLINCLUVHIGHER", 3, ReadAs, 0, 0, "1"},
+    // Booleans "i is 1" (the main paths, the networks from hierarchies, "1 makes a copy" of
+    // the loops): any other value is false, which the line logs as 0.
+    {'N', "GLOBALMAINPATH", 1, ReadAs, 0, 0, "0"},
+    {'N', "LOCALMAINPATHF", 2, ReadAs, 0, 0, "0"},
+    {'N', "LOCALMAINPATHB", 2, ReadAs, 0, 0, "0"},
+    {'N', "LOCALPATHCLUSTER", 3, ReadAs, 0, 0, "0"},
+    {'N', "GLOBALPATHCLUSTER", 2, ReadAs, 0, 0, "0"},
+    {'N', "LOCALKEYROUTE", 5, ReadAs, 0, 0, "0"},
+    {'N', "GLOBALKEYROUTE", 3, ReadAs, 0, 0, "0"},
+    {'N', "HIERNET", 1, ReadAs, 0, 0, "0"},
+    {'N', "HIERNETUL", 2, ReadAs, 0, 0, "0"},
+    {'N', "PUTLOOPSA", 2, ReadAs, 0, 0, "0"},
+    {'N', "PUTLOOPSE", 2, ReadAs, 0, 0, "0"},
+    // The triads' "i is 1": false is logged as 2.
+    {'N', "TRIADS", 1, ReadAs, 0, 0, "2"},
+    // The critical path's "u is "L" or "1"": a number is not "L", logged as 1.
+    {'N', "CPM", 1, ReadAs, 0, 0, "1"},
+    // The degree reduction's "r is 0": any other is logged as 1.
+    {'N', "DEGRED", 3, ReadAs, 0, 0, "1"},
+    {'N', "DEGREDCLS", 4, ReadAs, 0, 0, "1"},
+    // The append's format: "the 0 is not read".
+    {'N', "WNAPPEND", 0, NotRead},
+    // The size check "N k WARN m": "no worker"; "when the dimen n of the network is greater
+    // than m, AskYesNo(...): Yes gives false (the run ends)", else true without asking.
+    {'N', "WARN", 0, Unlogged},
     // Shortest paths: "a" and "b" are vertices; a pair with no path is the routine's own
     // "Cannot reach " (a failure of the worker, which the row reports).
     {'N', "SHP1C", 1, Names},
@@ -53,12 +89,16 @@ constexpr LineValueRow kRows[] = {
 // The numbers of each line, from the first, that its row writes as objects.
 constexpr LineObjects kObjects[] = {
     {'N', "1MODE2MODE", "N"},
+    {'N', "2MODE", "N C"},
     {'N', "2MODE1MODE", "N"},
     {'N', "2MODE1MODESIMPLE", "N"},
     {'N', "ABSLINVAL", "N"},
     {'N', "ABSSQRTLINVAL", "N"},
+    {'N', "ADDEXP", "N N2 C"},
     {'N', "ADDLABDESCNET", "N"},
+    {'N', "ADDLABDESCNET2", "N"},
     {'N', "ADDLABNET", "N"},
+    {'N', "ADDLABNET2", "N"},
     {'N', "ADDLINVAL", "N"},
     {'N', "ADDMATRIXSCALAR", "N V"},
     {'N', "ADDNET", "N N2"},
@@ -66,15 +106,19 @@ constexpr LineObjects kObjects[] = {
     {'N', "ADDSIBL1", "N"},
     {'N', "ADDSS", "N"},
     {'N', "ADDTIMEINT", "N C C2"},
+    {'N', "AFFIL", "N"},
+    {'N', "AFFILMRN", "N C"},
     {'N', "AFFILMULT", "N"},
     {'N', "ASSORTDEG", "N"},
     {'N', "ATOE", "N"},
+    {'N', "BATOA45MAX", "N"},
     {'N', "BATOAMAX", "N"},
     {'N', "BATOAMIN", "N"},
     {'N', "BATOEMAX", "N"},
     {'N', "BATOEMIN", "N"},
     {'N', "BATOESUM", "N"},
     {'N', "BIC", "N"},
+    {'N', "BIC1", "N"},
     {'N', "CANONREL", "N"},
     {'N', "CHRELNUMLAB", "N"},
     {'N', "CLUSTVERT", "N S"},
@@ -87,6 +131,7 @@ constexpr LineObjects kObjects[] = {
     {'N', "DIAMETER", "N"},
     {'N', "DIFFERENCE", "N N2"},
     {'N', "DISS", "N S"},
+    {'N', "DISSIMLINE", "N"},
     {'N', "DISSVEC", "N S"},
     {'N', "DIVIDEMATRIXSCALAR", "N V"},
     {'N', "DLOOPS", "N"},
@@ -105,9 +150,11 @@ constexpr LineObjects kObjects[] = {
     {'N', "GLOBALMAINPATH", "N"},
     {'N', "GLOBALPATHCLUSTER", "N S"},
     {'N', "HIERNET", "H"},
+    {'N', "HIERNETUL", "H N"},
     {'N', "IDENT", "N C"},
     {'N', "INCIDENCE2MODE", "N"},
     {'N', "INFOEIINDEXU", "N C"},
+    {'N', "INFOEIINDEXW", "N C"},
     {'N', "INFOLINERANK", "N"},
     {'N', "INFOLINES", "N"},
     {'N', "INFOMODULARITY", "N C"},
@@ -188,7 +235,9 @@ constexpr LineObjects kObjects[] = {
     {'N', "SHRCOORC", "N N2 C"},
     {'N', "SHRCOORH", "N N2 H"},
     {'N', "SHRH", "N H"},
+    {'N', "SHRID", "N"},
     {'N', "SIGNEDINFOEIINDEXU", "N C"},
+    {'N', "SIGNEDINFOEIINDEXW", "N C"},
     {'N', "SIMPLD", "N"},
     {'N', "SIMPLMAX", "N"},
     {'N', "SIMPLMIN", "N"},
@@ -209,11 +258,13 @@ constexpr LineObjects kObjects[] = {
     {'N', "TRUNCLINVAL", "N"},
     {'N', "VALTOLAB", "N"},
     {'N', "VEC2MCOL", "V"},
+    {'N', "VEC2MNET1", "V N"},
     {'N', "VEC2MROW", "V"},
     {'N', "VECNET0", "V N"},
     {'N', "VECNET1", "V N"},
     {'N', "VERTCLUST", "N S"},
     {'N', "WRITESPSSNET", "N"},
+    {'N', "DEGREDCLS", "N S"},
 };
 
 }  // namespace

@@ -6,6 +6,18 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // The new-network flags of the citation weights and the probabilistic flow ("new-network
+    // flag"): any value but 0 makes a copy, logged as 1.
+    {'V', "CITSPC", 2, ReadAs, 0, 0, "1"},
+    {'V', "CITSPLC", 2, ReadAs, 0, 0, "1"},
+    {'V', "CITSPNP", 2, ReadAs, 0, 0, "1"},
+    {'V', "PROBFLOW", 1, ReadAs, 0, 0, "1"},
+    // Choices handed on "i as a byte": 257 is the byte 1.
+    {'V', "GETCOORD", 1, ReadAs, 0, 0, "1"},
+    {'V', "PCORE", 1, ReadAs, 0, 0, "1"},
+    {'V', "INFLDOM", 2, ReadAs, 0, 0, "1"},
+    // "k, i, x (field) ... sets the value of vertex i".
+    {'V', "PUT", 0, Names},
     // "method 1 sum, 2 mean, 3 minimum, 4 maximum, 5 median".
     {'V', "SHRV", 3, Choice, 1, 5},
     // "i = direction" of the domains: "0 input / 1 output / 2 all".
@@ -80,6 +92,7 @@ constexpr LineObjects kObjects[] = {
     {'V', "MAKEPERMVEC", "P"},
     {'V', "MAXSCALAR", "V"},
     {'V', "MAXV", "V V2"},
+    {'V', "MEDIANSCALAR", "V"},
     {'V', "MINSCALAR", "V"},
     {'V', "MINV", "V V2"},
     {'V', "MUL1VEC", "V"},
