@@ -177,8 +177,6 @@ constexpr std::string_view kNotYetReadAsTheirRowsSay[] = {
     "H INFOHIE",
     "H MHIEDN",
     "H MHIEUP",
-    "E CHRNUMA",
-    "E CHRNUME",
     "E FISHEYECART",
     "E FISHEYEPOLAR",
     "E JPEG",
