@@ -82,7 +82,7 @@ struct ResizeClusterLog {
   static constexpr auto kFields =
       LogFields(fields::Start('E', &ResizeClusterLog::network, kResizeCluster),
                 fields::Int(&ResizeClusterLog::partition),
-                fields::UnsignedReal(&ResizeClusterLog::factor, 5));
+                fields::Real(&ResizeClusterLog::factor, 5));
   OMREX_LOG_FIELDS(ResizeClusterLog);
   static std::vector<ResizeClusterLog> Samples() {
     return {{1, 2, 0.5}, {3, 1, 1.0 / 3}, {2, 4, 1000}};
@@ -98,25 +98,28 @@ constexpr double kLayoutTransformLimit = 1e6;
 constexpr const char* kResizeWarnings[3] = {"Input factor x.", "Input factor y.", "Input factor z."};
 constexpr const char* kTranslateWarnings[3] = {"Input x.", "Input y.", "Input z."};
 
-// The factors the Resize Clusters dialog takes.
+// The factors the Resize Clusters dialog takes. A replayed line runs with any finite factor:
+// the clusters are scaled about their centres, mirrored by a negative one, and the layout is
+// fitted into the square again.
 constexpr RealRange kClusterAreaFactors{0, 1000};
 
-// A value the dialogs of Resize and Translate take: a number within the limit.
+// A value the dialogs of Resize and Translate take: a number within the limit. A replayed
+// line is not held to it.
 bool TransformValueFits(double v) { return std::fabs(v) <= kLayoutTransformLimit; }
 
 // "E n RESIZELAYOUT x y z", "E n TRANSLATELAYOUT x y z", "E n ROTATELAYOUT a": reals with 3
 // decimals, or as many as their values need. The resize factors are read as signed
 // tokens, the shifts and the angle as fields, as the replay has always read them; a missing
-// value reads as 0. A value that is no finite real ("x", "nan", "inf", "1e400"), or a factor or shift
-// the dialogs refuse, stops the reading: values then holds the ones before it and Parse
-// gives false.
+// value reads as 0. A value that is no finite real ("x", "nan", "inf", "1e400") stops the
+// reading: values then holds the ones before it and Parse gives false. Any finite value
+// runs, beyond the dialogs' limit too: a coordinate it would make overflow keeps its place.
 struct LayoutRealsLog {
   std::string keyword;
   int32_t network = 0;
   std::vector<double> values;
 
   // Written out: how the values are read, and how many, depends on the keyword, and a value
-  // the dialogs refuse refuses the line.
+  // that is no finite real refuses the line.
   std::string Format() const {
     std::string s = LogLineStart('E', network, keyword);
     for (double v : values) s += " " + LogReal(v, 3);
@@ -132,7 +135,6 @@ struct LayoutRealsLog {
       const std::string text = resize ? line.TokenKeepMinus() : line.Field();
       double v = 0;
       if (!text.empty() && (!TryValDouble(text, v) || !std::isfinite(v))) return false;
-      if (!rotate && !TransformValueFits(v)) return false;
       out.values.push_back(v);
     }
     return true;
@@ -656,7 +658,6 @@ bool ReplayCircularWith(MacroLine& line, const MacroSlotOffsets& o) {
 bool ReplayResizeCluster(MacroLine& line, const MacroSlotOffsets& o) {
   ResizeClusterLog a;
   ResizeClusterLog::Parse(line, a);
-  if (!LineValuesWithin(line, {a.factor}, kClusterAreaFactors)) return false;
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
   const bool done = ResizeClusterArea(a.factor);

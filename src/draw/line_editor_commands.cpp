@@ -146,6 +146,11 @@ bool RunDelete(const DeleteLineLog& a, MacroLine& line) {
 
 std::string ValueText(double x);
 
+// The new relation numbers a replayed line runs with: any integer up to the largest relation
+// number, 0 and negative ones too, as a network's relations may be numbered (the dialog asks
+// for 1 and more).
+bool NewRelationRuns(double relation) { return relation <= MaxRelationNumber; }
+
 bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
   ChangeLineLog a;
   ChangeLineLog::Parse(line, a);
@@ -172,8 +177,8 @@ bool ReplayChange(MacroLine& line, const MacroSlotOffsets& o) {
       logUnmatched(LogRealText(ValueText(second), second));
     return true;
   }
-  if (second < 1 || second > MaxRelationNumber) {
-    RefuseLineValue(line, relationWarning);
+  if (!NewRelationRuns(second)) {
+    RefuseLineValue(line);
     return EndLine();
   }
   const auto relation = static_cast<int32_t>(second);

@@ -197,9 +197,10 @@ bool PictureLog::Parse(MacroLine& line, PictureLog& out) {
   out.shown = ShownObjects::Read(line);
   out.fileName = line.FileField();
   if (out.jpeg) {
-    // The quality as its dialog offers it (0 keeps the one set), the grey flag 1 or 0.
-    out.quality = line.IntIn(0, 100);
-    out.grey = line.Choice({0, 1});
+    // Any integer: a quality above 0 is set (the writer takes at most 100), one of 0 or less
+    // keeps the one set; a grey flag above 0 sets grey scale, one of 0 or less keeps it.
+    out.quality = line.Int();
+    out.grey = line.Int();
   } else {
     out.quality = 100;
     out.grey = 0;

@@ -171,12 +171,18 @@ void ApplyFisheyeAtFocus(bool cartesian, double fx, double fy) {
   ApplyFisheye(*N, cartesian, distortion, fx, fy);
 }
 
-// A distortion the dialog refuses (no number, or not above 0) moves nothing.
+// The distortions the transforms are defined for: a finite number, 0 or more (0 leaves every
+// vertex where it is). The dialogs ask for more than 0.
+namespace {
+bool FisheyeDistortionRuns(double d) { return std::isfinite(d) && d >= 0; }
+}  // namespace
+
+// A distortion the transforms are not defined for (no number, or below 0) moves nothing.
 bool ReplayFisheye(MacroLine& line, const MacroSlotOffsets& o) {
   FisheyeLog a;
   FisheyeLog::Parse(line, a);
   double distortion = 0;
-  if (!TryValDouble(a.distortion, distortion) || !(distortion > 0) || !std::isfinite(distortion))
+  if (!TryValDouble(a.distortion, distortion) || !FisheyeDistortionRuns(distortion))
     return RefuseLineValue(line, kFisheyeAmountWarning);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   ApplyFisheye(*CurrentNetwork, a.cartesian, distortion, a.x, a.y);

@@ -237,8 +237,10 @@ bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char 
     return true;
   };
   const EigenLayoutResult r = ComputeEigenLayout(*N, params);
+  // The indices are logged as they were passed (a replayed line's as it holds them): the
+  // computation sorts them again.
   const std::string logLine =
-      EigenLog{N->oznaka_tabele, e[0], e[1], e[2], std::string(1, mode), steps}.Format();
+      EigenLog{N->oznaka_tabele, e1, e2, e3, std::string(1, mode), steps}.Format();
   if (!r.ok) {
     // No layout: the report says why (no box), and the line is logged all the same.
     ReportLine(r.message);
@@ -611,6 +613,7 @@ bool EigenValuesItem(CommandRun&) {
   if (third) ok = ok && TryValInt(f[2], e[2]) && e[2] > 0;
   if (!ok) return WarnAndFail("You must select 2 or 3 eigenvectors!");
   Opt().N1231Caption = third || !f[2].empty() ? answer : f[0] + " " + f[1];
+  std::sort(e, e + 3);
   int32_t steps = 0;
   if (const size_t at = answer.find_first_of("sS"); at != std::string::npos) {
     size_t p = at + 2;
@@ -627,11 +630,8 @@ bool EigenValuesItem(CommandRun&) {
 bool ReplayEigen(MacroLine& line, const MacroSlotOffsets& o) {
   EigenLog a;
   EigenLog::Parse(line, a);
-  // The numbers as the menu passes them: sorted, the first 0 for two of them, the others
-  // from 1; and no negative count of steps.
-  if (a.e1 < 0 || a.e2 < 1 || a.e1 > a.e2 || a.e2 > a.e3)
-    return RefuseLineValue(line, "You must select 2 or 3 eigenvectors!");
-  if (a.steps < 0) return RefuseLineValue(line);
+  // The indices go to the computation as the line holds them: it sorts them, and reports an
+  // index that selects no eigenvalue itself; the steps are only logged.
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
   EigenLayoutCommand(a.e1, a.e2, a.e3, a.steps, a.mode.empty() ? St().LineValuesAs : a.mode[0]);
   Redraw(true);
@@ -644,6 +644,11 @@ IntRange RandomPivotCounts(int32_t n, bool is3D) { return {is3D ? 4 : 3, std::mi
 std::string RandomPivotsPrompt(IntRange r) {
   return "Input number of pivots in range [" + IntStr(r.min) + ".." + IntStr(r.max) + "]";
 }
+
+// The counts of random pivots a replayed line runs with: any positive one, since the layout
+// takes at most the vertices there are and checks the size of its distances itself; a count
+// of 0 would take the cluster's vertices as pivots, which the line does not name.
+bool RandomPivotCountRuns(int32_t count) { return count >= 1; }
 
 // Random Pivots > 2D / 3D: the count asked, remembered in the item's Tag.
 template <bool Is3D>
@@ -681,13 +686,9 @@ bool ReplayPivotMds(MacroLine& line, const MacroSlotOffsets& o) {
     PivotMdsCommand(0, is3D);
     return true;
   }
-  // A count that Random Pivots would not take on this network is refused as its dialog
-  // refuses it: the network too small for any count, or the range it asks within.
-  const net1* N = LaidOutNetwork();
-  if (!N) return true;
-  const IntRange counts = RandomPivotCounts(N->dimen, is3D);
-  if (counts.max < counts.min) return RefuseLineValue(line, is3D ? kPivotMdsFew3D : kPivotMdsFew2D);
-  if (!LineValuesWithin(line, {a.object}, counts, RandomPivotsPrompt(counts))) return false;
+  // The count runs as recorded: more than the network's vertices takes them all, fewer than
+  // the layout needs is the routine's own warning.
+  if (!RandomPivotCountRuns(a.object)) return RefuseLineValue(line);
   PivotMdsCommand(a.object, is3D);
   return true;
 }

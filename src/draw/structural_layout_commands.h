@@ -19,9 +19,10 @@ namespace omrex {
 bool PivotMdsCommand(int32_t count, bool is3D);
 
 // The eigenvector layout of the current network from the eigenvalues e1 <= e2 <= e3 (e1 = 0:
-// 2D from e2 and e3), the lines' values taken as mode says ('n', 's', 'd'). Reports the
-// eigenvalues (or why there is no layout) and logs EIGEN in every case; true when the
-// coordinates were set. steps is kept for the log line's sake (the solver needs none).
+// 2D from e2 and e3; indices in another order are sorted), the lines' values taken as mode
+// says ('n', 's', 'd'). Reports the eigenvalues (or why there is no layout) and logs EIGEN
+// with the indices as passed in every case; true when the coordinates were set. steps is
+// kept for the log line's sake (the solver needs none).
 bool EigenLayoutCommand(int32_t e1, int32_t e2, int32_t e3, int32_t steps, char mode);
 
 // The layers of the current partition: the layer layout (logs LAYERS + "R" or "N" + "Y" or

@@ -6,6 +6,9 @@
 // second and third partitions of the marks; a and b the size of vertices and the width of
 // lines as given in the export defaults, f the resize factor, t the list type, k the
 // number of neighbour clusters and m the kinemage mode. Reals keep every digit they need.
+// A list type other than 1 (spheres) and 2 (labels) writes balls, a mode other than 0 (the
+// current network) and 2 (the relations) the series: a replayed line runs with any of them
+// and logs it as given.
 #pragma once
 
 #include <cstdint>
@@ -67,9 +70,9 @@ struct KinemageLog {
                 fields::Int(&KinemageLog::partition, 0, INT32_MAX),
                 fields::Int(&KinemageLog::vector, 0, INT32_MAX),
                 fields::Int(&KinemageLog::secondVector, 0, INT32_MAX),
-                fields::File(&KinemageLog::fileName), fields::Int(&KinemageLog::listType, 1, 3),
+                fields::File(&KinemageLog::fileName), fields::Int(&KinemageLog::listType),
                 fields::Real(&KinemageLog::factor, 3),
-                fields::FieldInt(&KinemageLog::neighbourClusters), fields::Int(&KinemageLog::mode, 0, 2));
+                fields::FieldInt(&KinemageLog::neighbourClusters), fields::Int(&KinemageLog::mode));
   OMREX_LOG_FIELDS(KinemageLog);
   static std::vector<KinemageLog> Samples();
 };

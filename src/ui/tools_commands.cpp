@@ -148,7 +148,7 @@ bool TableFileOfLine(std::string& file, int32_t* style) {
 }
 
 bool RunTableNetwork(TableNetworkLog& a) {
-  if (TableFileOfLine(a.file, nullptr)) ExportNetworkTab(CurrentNetwork, a.file, a.code, a.bom != 0);
+  if (TableFileOfLine(a.file, nullptr)) ExportNetworkTab(CurrentNetwork, a.file, a.code, a.bom == 1);
   return true;
 }
 
@@ -206,7 +206,7 @@ bool ReplayTableObjects(MacroLine& line, const MacroSlotOffsets& o) {
   if (!MapObject(a.letter, a.object, a.letter == 'V' ? o.firstVector : o.firstPartition))
     return false;
   if (!TableFileOfLine(a.file, &a.style)) return true;
-  return ExportPartitionsVectorsTab({a.file, a.selection, a.kind, a.bom != 0, a.code, a.style});
+  return ExportPartitionsVectorsTab({a.file, a.selection, a.kind, a.bom == 1, a.code, a.style});
 }
 
 // ---------------------------------------------------------------- menu-only items

@@ -26,12 +26,9 @@ int32_t OfferedField(MacroLine& line, std::initializer_list<int32_t> offered) {
   return value;
 }
 
-// The delimiter codes the Tools offer: the UTF-8 delimiters 1 to 4, and 10 more for a file
-// in the code page; and the byte-order mark's flag.
-int32_t DelimiterCodeField(MacroLine& line) {
-  return OfferedField(line, {1, 2, 3, 4, 11, 12, 13, 14});
-}
-int32_t BomField(MacroLine& line) { return OfferedField(line, {0, 1}); }
+// A delimiter code or a byte-order mark's flag: any integer, as the writers read them (a
+// code below 10 a UTF-8 file, its last digit the delimiter; the mark when the flag is 1).
+int32_t CodeOrMarkField(MacroLine& line) { return line.IntOf(line.FileField()); }
 
 }  // namespace
 
@@ -69,8 +66,8 @@ std::string TableNetworkLog::Format() const { return FormatLogFields(*this, kFie
 bool TableNetworkLog::Parse(MacroLine& line, TableNetworkLog& out) {
   out.network = line.RecordedNumber();
   out.file = line.FileField();
-  out.code = DelimiterCodeField(line);
-  out.bom = BomField(line);
+  out.code = CodeOrMarkField(line);
+  out.bom = CodeOrMarkField(line);
   out.dimension = line.Int();
   return true;
 }
@@ -92,8 +89,8 @@ bool TableObjectsLog::Parse(MacroLine& line, TableObjectsLog& out) {
   out.selection = OfferedField(line, {0, 1, -1});
   out.kind = OfferedField(line, {0, 1, 2});
   out.style = OfferedField(line, {1, 2});
-  out.code = DelimiterCodeField(line);
-  out.bom = BomField(line);
+  out.code = CodeOrMarkField(line);
+  out.bom = CodeOrMarkField(line);
   return true;
 }
 std::vector<TableObjectsLog> TableObjectsLog::Samples() {

@@ -55,8 +55,9 @@ struct TableNetworkLog {
       LogFields(fields::Start('N', &TableNetworkLog::network), fields::File(&TableNetworkLog::file),
                 fields::Int(&TableNetworkLog::code), fields::Int(&TableNetworkLog::bom),
                 fields::Dim(&TableNetworkLog::dimension));
-  // Parse written out: the code and the mark are read as file fields, in which "?" is a word;
-  // a code or mark the Tools do not offer refuses the line.
+  // Parse written out: the code and the mark are read as file fields, in which "?" is a word.
+  // Any code runs (below 10 a UTF-8 file; its last digit the delimiter, one the Tools do not
+  // offer the character of code 0); the mark is written when the flag is 1, and logged so.
   OMREX_LOG_ARGS(TableNetworkLog);
   static constexpr LogObject<TableNetworkLog> kObjects[] = {{'N', &TableNetworkLog::network}};
 };
@@ -75,8 +76,9 @@ struct TableObjectsLog {
   int32_t bom = 0;
 
   // Written out: the letter is C or V before a fixed keyword, a line without one reads as C,
-  // and the numbers are read as file fields, in which "?" is a word; a value the Tools do
-  // not offer refuses the line.
+  // and the numbers are read as file fields, in which "?" is a word; a selection, kind or
+  // header style the Tools do not offer refuses the line, and the code and mark are read as
+  // for WTABNET.
   OMREX_LOG_ARGS(TableObjectsLog);
 };
 

@@ -14,6 +14,7 @@
 #include "draw/picture_output.h"
 #include "draw/raster_canvas.h"
 #include "draw_fixture.h"
+#include "macro/command_catalog.h"
 #include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/selectors.h"
@@ -317,6 +318,31 @@ TEST_F(PictureTest, FormatFollowsTheNameAndTheLogLineNamesWhatIsShown) {
   DrawWindowOptions().GreyScale2 = true;
   DrawTo(jpg);
   EXPECT_TRUE(Logged("E 1 JPEG 1 1 2 2 3 \"" + jpg + "\" 40 1"));
+}
+
+// A replayed JPEG line reads its quality and grey flag as they are read in every line: a
+// quality above 0 is set (the writer takes at most 100), a grey flag above 0 sets grey scale,
+// 0 or less keeps either as it is. The line logged is the picture written.
+TEST_F(PictureTest, AReplayedQualityOrGreyFlagRunsAsTheLineReadsIt) {
+  const CommandRecord* record = FindDrawWindowRecord("Run2");
+  ASSERT_NE(record, nullptr);
+  const std::string jpg = TempPath("q.jpg");
+  const struct {
+    const char* given;
+    const char* logged;
+  } cases[] = {{"257 0", "257 0"}, {"-1 7", "40 1"}, {"0 -1", "40 0"}, {"1000 3", "1000 1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    DrawWindowOptions().CompressionQuality1Tag = 40;
+    DrawWindowOptions().GreyScale2 = false;
+    std::filesystem::remove(jpg);
+    ui.Clear();
+    MacroLine line("E 1 JPEG 0 0 0 0 0 \"" + jpg + "\" " + c.given);
+    EXPECT_TRUE(record->replay(line, MacroSlotOffsets{}));
+    EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+    EXPECT_EQ(ReadFile(jpg).substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(LogLines().back(), "E 1 JPEG 0 0 0 0 0 \"" + jpg + "\" " + c.logged);
+  }
 }
 
 TEST_F(PictureTest, PicturesOpenInAnotherProgramWithTheirSize) {

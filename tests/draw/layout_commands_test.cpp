@@ -162,10 +162,11 @@ TEST_F(LayoutCommandsTest, LinesOfAnotherNetworkOrObjectFail) {
   EXPECT_EQ(Coords()[4].y, start[4].y);
 }
 
-// Values of a transform that are no number, or factors and shifts the dialogs refuse, are
-// refused when the line is read, in the dialog's words and naming the line: nothing moves,
-// nothing is logged and the run goes on. Values the dialogs take move the vertices.
-TEST_F(LayoutCommandsTest, TransformLinesRefuseValuesTheDialogsRefuse) {
+// Values of a transform that are no number are refused when the line is read, in the
+// dialog's words and naming the line: nothing moves, nothing is logged and the run goes on.
+// Every finite value moves the vertices, factors and shifts beyond the dialogs' limit too,
+// and is logged as given.
+TEST_F(LayoutCommandsTest, TransformLinesRefuseValuesThatAreNoNumber) {
   struct Case {
     const char* line;
     const char* refusal;  // the warning; nullptr: the line moves the vertices
@@ -173,15 +174,18 @@ TEST_F(LayoutCommandsTest, TransformLinesRefuseValuesTheDialogsRefuse) {
   const Case cases[] = {
       {"E 1 RESIZELAYOUT x 1 1", "Input factor x.\nError in line: E 1 RESIZELAYOUT x 1 1"},
       {"E 1 RESIZELAYOUT 1 1e400 1", "Input factor y.\nError in line: E 1 RESIZELAYOUT 1 1e400 1"},
-      {"E 1 RESIZELAYOUT 1 1 -2e6", "Input factor z.\nError in line: E 1 RESIZELAYOUT 1 1 -2e6"},
       {"E 1 RESIZELAYOUT 1 nan 1", "Input factor y.\nError in line: E 1 RESIZELAYOUT 1 nan 1"},
-      {"E 1 TRANSLATELAYOUT 1e7 0 0", "Input x.\nError in line: E 1 TRANSLATELAYOUT 1e7 0 0"},
       {"E 1 TRANSLATELAYOUT 0 0 inf", "Input z.\nError in line: E 1 TRANSLATELAYOUT 0 0 inf"},
       {"E 1 ROTATELAYOUT 1e999", "Error in line: E 1 ROTATELAYOUT 1e999"},
       {"E 1 ROTATELAYOUT ninety", "Error in line: E 1 ROTATELAYOUT ninety"},
       {"E 1 RESIZELAYOUT -1e6 1 1e-300", nullptr},
       {"E 1 TRANSLATELAYOUT -0.5 1e6 0", nullptr},
       {"E 1 ROTATELAYOUT 1e7", nullptr},
+      {"E 1 RESIZELAYOUT 1 -2e6 1", nullptr},
+      {"E 1 RESIZELAYOUT 2147483648 1 1", nullptr},
+      {"E 1 TRANSLATELAYOUT 1e7 0 0", nullptr},
+      {"E 1 RESIZECLUSTER 1 -1", nullptr},
+      {"E 1 RESIZECLUSTER 1 2147483648", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -200,6 +204,14 @@ TEST_F(LayoutCommandsTest, TransformLinesRefuseValuesTheDialogsRefuse) {
       EXPECT_EQ(LogLines().size(), logged);
     } else {
       EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+      ASSERT_EQ(LogLines().size(), logged + 1);
+      const auto values = [](const std::string& text) {
+        MacroLine l(text);
+        std::vector<double> v;
+        while (v.size() < 3) v.push_back(l.Real());
+        return v;
+      };
+      EXPECT_EQ(values(LogLines().back()), values(c.line)) << LogLines().back();
     }
   }
   // The dialog refuses a factor beyond the limit as it refuses one that is no number.

@@ -294,7 +294,8 @@ TEST_F(EigenLayoutTest, CommandReportsLogsAndRepeatsItsLayout) {
   const std::vector<std::string> written = LogSince(logged, 'E');
   ASSERT_EQ(written.size(), 6u);
   const std::string net = std::to_string(CurrentNetwork->oznaka_tabele);
-  EXPECT_EQ(written[0], "E " + net + " EIGEN 1 2 3 n 0");
+  // The indices are logged as they were passed: the line runs them sorted again.
+  EXPECT_EQ(written[0], "E " + net + " EIGEN 2 1 3 n 0");
   EXPECT_EQ(written[5], "E " + net + " EIGEN 1 2 3 n 0");
   std::string shown;
   for (const std::string& line : ui.reportLines) shown += line + "\n";
@@ -321,7 +322,8 @@ TEST_F(EigenLayoutTest, CommandReportsLogsAndRepeatsItsLayout) {
     const char* line;
   } failures[] = {
       {"an index of n", 1, 2, 10, 'n', kEigenNoSuchValue, " EIGEN 1 2 10 n 0"},
-      {"two indices beyond n", 0, 12, 11, 'n', kEigenNoSuchValue, " EIGEN 0 11 12 n 0"},
+      {"two indices beyond n", 0, 12, 11, 'n', kEigenNoSuchValue, " EIGEN 0 12 11 n 0"},
+      {"a negative index", 3, -1, 2, 'n', kEigenNoSuchValue, " EIGEN 3 -1 2 n 0"},
       {"a dissimilarity of 0", 1, 2, 3, 'd', kEigenZeroDissimilarity, " EIGEN 1 2 3 d 0"},
   };
   Edge(2, 7, 0.0);  // a line of value 0: no layout by dissimilarities

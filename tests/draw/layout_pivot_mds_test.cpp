@@ -219,6 +219,48 @@ TEST_F(PivotMdsTest, CommandLogsAndReplaysToTheSameLayout) {
   EXPECT_EQ(written[0], "E " + std::to_string(CurrentNetwork->oznaka_tabele) + " MDS2D 6");
 }
 
+// A replayed count runs as the line holds it, past the vertices of a network smaller than the
+// one it was recorded on too: every vertex a pivot, the count logged as given. Fewer pivots
+// than the layout needs is its own warning, and the run goes on; a count that is not above 0
+// (0 would take the cluster's vertices as pivots) or no 32-bit integer is refused.
+TEST_F(PivotMdsTest, ReplayedCountsRunAsTheLineHoldsThem) {
+  DrawWindowOff = true;
+  struct Case {
+    const char* line;
+    const char* warning;  // nullptr: the layout is made and the line logged as given
+  };
+  const Case cases[] = {
+      {"E 1 MDS2D 7", nullptr},
+      {"E 1 MDS3D 1000", nullptr},
+      {"E 1 MDS2D 2147483647", nullptr},
+      {"E 1 MDS3D 3", kPivotMdsFew3D},
+      {"E 1 MDS2D 0", "Error in line: E 1 MDS2D 0"},
+      {"E 1 MDS3D -4", "Error in line: E 1 MDS3D -4"},
+      {"E 1 MDS2D 2147483648", "Error in line: E 1 MDS2D 2147483648"},
+  };
+  Grid(2, 3);
+  const LayoutCoords before = ReadLayout(*CurrentNetwork);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    WriteLayout(*CurrentNetwork, before);
+    ui.Clear();
+    const size_t logged = LogLines().size();
+    EXPECT_TRUE(Replay(c.line));
+    const LayoutCoords after = ReadLayout(*CurrentNetwork);
+    bool moved = false;
+    for (int32_t v = 1; v <= 6; ++v) moved |= after[v].x != before[v].x || after[v].y != before[v].y;
+    if (c.warning) {
+      EXPECT_EQ(ui.warnings, std::vector<std::string>{c.warning});
+      EXPECT_FALSE(moved);
+      EXPECT_TRUE(LogSince(logged, 'E').empty());
+    } else {
+      EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+      EXPECT_TRUE(moved);
+      EXPECT_EQ(LogSince(logged, 'E'), std::vector<std::string>{c.line});
+    }
+  }
+}
+
 // Many pivots make a long run: every ten seconds its progress, and once it has gone on for a
 // minute with more than that left, the question whether to go on (a batch run is never
 // asked). No stops it: the coordinates stay and no line is logged. Yes goes on to the

@@ -11,6 +11,7 @@
 #include "model/core/network.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "support/fixture.h"
@@ -305,6 +306,38 @@ TEST_F(LineEditorTest, AReplayedChangeThatMatchesNothingIsLoggedAllTheSame) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"E 1 CHVALE [1,2,1, 5.00000, 2.00000] (4)",
                                              "E 1 CHRNUME [1,3,1, 0.50000, 3] (4)",
                                              "E 1 CHVALA [1,2,1, 0.50000, -1.50000] (4)"}));
+}
+
+// A replayed change of relation takes any new relation number the line holds, 0 and negative
+// ones too, as the relations of a network may be numbered; the dialog asks for 1 and more.
+// A number past the largest relation number, or no integer, is refused.
+TEST_F(LineEditorTest, AReplayedRelationChangeTakesAnyRelationNumber) {
+  Net(4);
+  Edge(1, 2, 0.5);
+  const auto replay = [](const std::string& text) {
+    MacroLine probe(text);
+    for (const CommandRecord& r : LineEditorCommands())
+      if (r.keyword == probe.Keyword()) {
+        MacroLine line(text);
+        return ReplayLineOfRecord(r, line, MacroSlotOffsets{});
+      }
+    ADD_FAILURE() << text;
+    return false;
+  };
+  EXPECT_TRUE(replay("E 1 CHRNUME [1,2,1, 0.50000, -2] (4)"));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"1-2 0.50 r-2"});
+  EXPECT_TRUE(replay("E 1 CHRNUME [1,2,-2, 0.50000, 0] (4)"));
+  EXPECT_EQ(Lines(), std::vector<std::string>{"1-2 0.50 r0"});
+  EXPECT_EQ(Log(), (std::vector<std::string>{"E 1 CHRNUME [1,2,1, 0.50000, -2] (4)",
+                                             "E 1 CHRNUME [1,2,-2, 0.50000, 0] (4)"}));
+  EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+  for (const char* refused : {"E 1 CHRNUME [1,2,0, 0.50000, 2147483647] (4)",
+                              "E 1 CHRNUME [1,2,0, 0.50000, 2.5] (4)"}) {
+    ui.warnings.clear();
+    replay(refused);
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string("Error in line: ") + refused});
+  }
+  EXPECT_EQ(Lines(), std::vector<std::string>{"1-2 0.50 r0"});
 }
 
 TEST_F(LineEditorTest, ViewEditAsksTheVertexUntilItIsInTheNetwork) {

@@ -300,10 +300,25 @@ TEST_F(SpinFisheyeTest, AbsurdFisheyeLinesMakeNoNaN) {
     EXPECT_TRUE(Replay(line));
     ExpectFinite(Coords());
   }
-  // A distortion the dialog refuses moves nothing; the run goes on.
+  // A distortion the transforms are not defined for (no number, below 0) moves nothing and
+  // is refused with its line; the run goes on. One of 0, which the dialog does not give,
+  // runs: it leaves every vertex where it is (but for rounding), and is logged.
   const LayoutCoords before = Coords();
-  EXPECT_TRUE(Replay("E 1 FISHEYEPOLAR inf 0.5 0.5"));
-  ExpectNear(Coords(), before, 0);
+  for (const char* line : {"E 1 FISHEYEPOLAR inf 0.5 0.5", "E 1 FISHEYECART -0.5 0.5 0.5"}) {
+    SCOPED_TRACE(line);
+    ui.warnings.clear();
+    const size_t logged = LogLines().size();
+    EXPECT_TRUE(Replay(line));
+    ExpectNear(Coords(), before, 0);
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string(kFisheyeAmountWarning) +
+                                                    "\nError in line: " + line});
+    EXPECT_EQ(LogLines().size(), logged);
+  }
+  ui.warnings.clear();
+  EXPECT_TRUE(Replay("E 1 FISHEYECART 0 0.5 0.5"));
+  ExpectNear(Coords(), before, 1e-12);
+  EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+  EXPECT_EQ(LogLines().back(), "E 1 FISHEYECART 0 0.50000 0.50000");
 }
 
 // Transforms by absurd factors overflow; what overflows is not written into the network.

@@ -391,6 +391,37 @@ TEST_F(KinemageTest, ASeriesWritesOneKinemagePerStep) {
   }
 }
 
+// A replayed line takes any list type and mode as the writer reads them: a list type other
+// than 1 and 2 writes balls, a mode other than 0 and 2 the series (on one network, one
+// kinemage); the line is logged as given.
+TEST_F(KinemageTest, ReplayedListTypesAndModesRunAsTheWriterReadsThem) {
+  Square();
+  const CommandRecord* record = FindDrawWindowRecord("CurrentNetwork1");
+  ASSERT_NE(record, nullptr);
+  const std::string name = TempPath("any.kin");
+  const struct {
+    const char* numbers;  // list type, factor, neighbour clusters, mode
+    const char* list;     // the kind of the first point list
+  } cases[] = {
+      {"7 1.000 1 0", "balllist"},   {"-1 1.000 1 0", "balllist"},
+      {"1000 1.000 1 0", "balllist"}, {"2 1.000 1 3", "labellist"},
+      {"1 1.000 1 256", "spherelist"}, {"1 1.000 1 -1", "spherelist"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = "E 1 MAGE 0 0 0 \"" + name + "\" " + c.numbers;
+    SCOPED_TRACE(line);
+    ui.Clear();
+    MacroLine macro(line);
+    ASSERT_TRUE(record->replay(macro, MacroSlotOffsets{}));
+    EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+    const KinFile k = ReadKinemage(ReadFile(name));
+    ASSERT_EQ(k.error, "");
+    ASSERT_EQ(k.kinemages.size(), 1u);
+    EXPECT_EQ(k.kinemages[0].groups[0].lists[0].kind, c.list);
+    EXPECT_EQ(LogLines().back(), line);
+  }
+}
+
 TEST_F(KinemageTest, TheLogLineReplaysToTheSameFile) {
   Square();
   Partition({2, 1, 2, 1});

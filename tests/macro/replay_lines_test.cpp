@@ -424,18 +424,15 @@ TEST_F(ReplayLinesTest, ObjectLinesRefuseWhatTheirDialogsRefuse) {
       {"S 1 ADDCLS inf", ""},
       {"H 1 MHIE 1 1.5 (6)", ""},
       {"H 1 MHIEUP 1 2147483648 (6)", ""},
-      {"H 1 HIERDENDRO 1 \"x.eps\" 257 (6)", ""},
       {"H 1 INFOHIE 1 -1 (6)", ""},
       {"C 1 IDPART (-1)", "Input Dimension of Partition " + max},
       {"C 1 CONSTANTC 3 (inf)", ""},
       {"C 1 CONSTANTC 1.5 (6)", ""},
       {"C 1 RANDOMC 0 (6)", "Input Number of clusters [1..6]."},
       {"C 1 RANDOMC2M 3 -3 1 1 (0)", "Input Number of Vertices in the Second Mode " + max},
-      {"C 1 INFOCLU2 1 0 0 1 (6)", ""},
       {"C 1 INFOCLU2 1 0 1 -1 (6)", "Input Minimum Frequency to Display."},
       {"V 1 CONSTANTVEC 2 (-3)", "Input Dimension of Partition " + max},
       {"V 1 ITHSCALAR 1 0 (1)", "Cell Number [1..6]"},
-      {"V 1 INFOVEC2 1 0 -1", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -465,6 +462,58 @@ TEST_F(ReplayLinesTest, ObjectLinesRefuseWhatTheirDialogsRefuse) {
   EXPECT_EQ(Log().back(), "S 2 EMPTYCLS (0)");
   EXPECT_TRUE(Run("P 1 IDPERM -2 (3)"));
   EXPECT_EQ(CurrentPermutation->p, (std::vector<int32_t>{0, -2, -1, 0}));
+}
+
+// Values that no dialog gives, which the commands take as their keywords read them: they
+// run and are logged as given, or end in the command's own message (and its result), never
+// with "Error in line: ". A minimum frequency and a first rank of 0 show every class and list
+// from the first rank; a first rank below 1 lists from the first; an exponent too large for
+// the vector, and a cluster list that does not select the inserted partition, are the
+// commands' own messages; a dendrogram mode other than 1 writes vertex numbers.
+TEST_F(ReplayLinesTest, ObjectLinesRunWithTheValuesTheirKeywordsRead) {
+  ReadInputs("acyclic.net c1.clu v1.vec");
+  const struct {
+    const char* line;
+    bool result;
+    const char* logged;   // the line logged, or nullptr for none
+    const char* message;  // the command's own message, or nullptr
+  } cases[] = {
+      {"C 1 INFOCLU1 1 1 0 0 0 (6)", true, "C 1 INFOCLU1 1 1 0 0 0 (6)", nullptr},
+      {"C 1 INFOCLU1 1 1 3 -2 1 (6)", true, "C 1 INFOCLU1 1 1 3 -2 1 (6)", nullptr},
+      {"V 1 INFOVEC1 1 1 2 -1", true, "V 1 INFOVEC1 1 1  2 -1 ", nullptr},
+      {"V 2 CONSTANTVEC 3 (6)", true, "V 2 CONSTANTVEC 3.0000 (6)", nullptr},
+      {"V 3 POWER1VEC 2 to 1000 (6)", false, nullptr, "Number in vector or exponent too large!"},
+      {"C 2 EXPPEXT 1 1 1 [257] (6)", false, nullptr,
+       "Current partition was not obtained by extracting selected clusters from first "
+       "partition according to second partition!"},
+  };
+  // The command lines of the log, without the titles of its reports.
+  const auto commands = [&] {
+    std::vector<std::string> lines = Log();
+    std::erase_if(lines, [](const std::string& l) { return l.rfind('%', 0) == 0; });
+    return lines;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ui.Clear();
+    const size_t logged = commands().size();
+    EXPECT_EQ(Run(c.line), c.result);
+    for (const std::string& w : ui.warnings) EXPECT_EQ(w.find("Error in line"), std::string::npos) << w;
+    if (c.logged) {
+      ASSERT_EQ(commands().size(), logged + 1) << testing::PrintToString(commands());
+      EXPECT_EQ(commands().back(), c.logged);
+    } else {
+      EXPECT_EQ(commands().size(), logged);
+    }
+    if (c.message) EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+  }
+  ResetGlobals();
+  ReadInputs("tri.net d1.hie");
+  ui.Clear();
+  const std::string dendrogram = "H 1 HIERDENDRO 1 \"" + TempPath("tree.eps") + "\" 3 (3)";
+  EXPECT_TRUE(Run(dendrogram));
+  EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+  EXPECT_EQ(commands().back(), dendrogram);
 }
 
 TEST_F(ReplayLinesTest, ACancelledQuestionEndsTheRunOfACommandThatGoesOn) {

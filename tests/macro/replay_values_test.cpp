@@ -112,23 +112,15 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
       {"acyclic.net nozero.clu", "C 2 BALANCE1M_PRE 1 1 [5 nan 1 0 0 1e308] (6)", nullptr, nullptr},
       {"acyclic.net nozero.clu", "C 2 BALANCE 1 1 [5 1.5 0 1 0 0] (6)", nullptr, nullptr},
       {"acyclic.net nozero.clu", "C 2 BALANCEX 1 1 [5 2 0 1 0 0] (6)", nullptr, nullptr},
-      // Layouts: a fish-eye above 0, a spin about an axis with a step above 0, a cluster
-      // area factor in [0, 1000].
+      // Layouts: a fish-eye above 0, a spin about an axis with a step above 0.
       {"acyclic.net", "E 1 FISHEYEPOLAR -3 0.5 0.5", "Amount of movement must be larger than 0.",
        nullptr},
       {"acyclic.net", "E 1 FISHEYECART nan 0.5 0.5", "Amount of movement must be larger than 0.",
        nullptr},
       {"acyclic.net", "E 1 ROT3D 0 0 0 10 1", "Rotation axis 0 0 0 has no direction.", nullptr},
       {"acyclic.net", "E 1 ROT3D 1 0 0 10 -1", "Step in degrees must be larger than 0.", nullptr},
-      {"acyclic.net c1.clu", "E 1 RESIZECLUSTER 1 2000", nullptr, nullptr},
-      // Pivot MDS takes from 3 (2D) or 4 (3D) random pivots up to the vertices, at most
-      // 10000, as Random Pivots asks them.
-      {"acyclic.net", "E 1 MDS2D 2147483647", "Input number of pivots in range [3..6]", nullptr},
-      {"acyclic.net", "E 1 MDS2D 7", "Input number of pivots in range [3..6]", nullptr},
-      {"acyclic.net", "E 1 MDS3D 3", "Input number of pivots in range [4..6]", nullptr},
-      {"acyclic.net", "E 1 MDS3D 0", "Input number of pivots in range [4..6]", nullptr},
-      {"pair.net", "E 1 MDS2D 3", "You should provide at least 3 pivots for 2D Pivot MDS.",
-       nullptr},
+      // Pivot MDS with random pivots takes a count above 0.
+      {"acyclic.net", "E 1 MDS3D 0", nullptr, nullptr},
       // A random cluster, a constant vector: their dialogs' words.
       {"acyclic.net", "S 1 RANDOMCLS 2147483647 (5)",
        "Input Maximum Value (Dimension of Network) [1..999999997].", nullptr},
@@ -462,7 +454,7 @@ TEST_F(ReplayValuesTest, EveryNumberOfALineIsReadStrictlyWhereverItStands) {
       {"acyclic.net c1.clu", "S 9 MCLS 1 [1-nan] (6)"},
       {"acyclic.net c1.clu", "S 9 MCLS 1 [1,1e400] (6)"},
       {"acyclic.net", "E 1 JPEG 0 0 0 0 0 \"q.jpg\" nan 0"},
-      {"acyclic.net", "E 1 JPEG 0 0 0 0 0 \"q.jpg\" 257 0"},
+      {"acyclic.net", "E 1 JPEG 0 0 0 0 0 \"q.jpg\" 2147483648 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

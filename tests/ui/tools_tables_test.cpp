@@ -273,22 +273,20 @@ TEST_F(ToolsTablesTest, SelectionsByClusterFromTheMenu) {
   EXPECT_EQ(CommandLines().size(), 1u);
 }
 
-// The numbers of a replayed table line are the choices the Tools offer: a delimiter code
-// 1..4 or 11..14, a byte-order mark 0 or 1, a selection 0, 1 or -1, a kind 0..2 and a
-// header style 1 or 2. Anything else (no number, past 32 bits, a choice no item offers)
-// refuses the line with its text and writes nothing; the offered values run and are
-// logged as they stood.
-TEST_F(ToolsTablesTest, ReplayedTableLinesTakeOnlyTheOfferedChoices) {
+// The numbers of a replayed table line: a selection 0, 1 or -1, a kind 0..2 and a header
+// style 1 or 2, the choices the Tools offer; a delimiter code and a byte-order mark as the
+// writers read them (any code: below 10 a UTF-8 file, its last digit the delimiter; the mark
+// when the flag is 1). Anything else (no number, past 32 bits, a choice no item offers)
+// refuses the line with its text and writes nothing; the others run and are logged as the
+// file was written.
+TEST_F(ToolsTablesTest, ReplayedTableLinesTakeTheOfferedChoicesAndAnyCode) {
   Network(2, 0, {"a", "b"});
   Partition({1, 2}, "One");
   const std::string t = "\"" + In("t.txt") + "\"";
   const std::string refused[] = {
-      "N 1 WTABNET " + t + " 1 2147483648 (2)", "N 1 WTABNET " + t + " 1 257 (2)",
-      "N 1 WTABNET " + t + " 1 -1 (2)",         "N 1 WTABNET " + t + " 5 0 (2)",
-      "N 1 WTABNET " + t + " nan 0 (2)",        "N 1 WTABNET " + t + " 0 0 (2)",
+      "N 1 WTABNET " + t + " 1 2147483648 (2)", "N 1 WTABNET " + t + " nan 0 (2)",
       "C 1 WTABCLUVEC " + t + " 2 1 1 11 0",    "C 1 WTABCLUVEC " + t + " 0 3 1 11 0",
-      "C 1 WTABCLUVEC " + t + " 0 1 0 11 0",    "C 1 WTABCLUVEC " + t + " 0 1 1 10 0",
-      "C 1 WTABCLUVEC " + t + " 0 1 1 11 1e400", "C 1 WTABCLUVEC " + t + " 0 1 1 -11 0",
+      "C 1 WTABCLUVEC " + t + " 0 1 0 11 0",    "C 1 WTABCLUVEC " + t + " 0 1 1 11 1e400",
   };
   for (const std::string& line : refused) {
     SCOPED_TRACE(line);
@@ -301,13 +299,26 @@ TEST_F(ToolsTablesTest, ReplayedTableLinesTakeOnlyTheOfferedChoices) {
     EXPECT_FALSE(std::filesystem::exists(In("t.txt")));
     EXPECT_EQ(CommandLines().size(), logged);
   }
-  for (const std::string& line :
-       {"N 1 WTABNET " + t + " 14 1 (2)", "C 1 WTABCLUVEC " + t + " -1 0 2 4 1"}) {
-    SCOPED_TRACE(line);
+  const struct {
+    std::string line, logged;
+    bool mark;  // the file starts with the byte-order mark
+  } runs[] = {
+      {"N 1 WTABNET " + t + " 14 1 (2)", "N 1 WTABNET " + t + " 14 1 (2)", false},
+      {"N 1 WTABNET " + t + " 3 1 (2)", "N 1 WTABNET " + t + " 3 1 (2)", true},
+      {"N 1 WTABNET " + t + " 1 257 (2)", "N 1 WTABNET " + t + " 1 0 (2)", false},
+      {"N 1 WTABNET " + t + " 5 -1 (2)", "N 1 WTABNET " + t + " 5 0 (2)", false},
+      {"C 1 WTABCLUVEC " + t + " -1 0 2 4 1", "C 1 WTABCLUVEC " + t + " -1 0 2 4 1", true},
+      {"C 1 WTABCLUVEC " + t + " 0 1 1 10 0", "C 1 WTABCLUVEC " + t + " 0 1 1 10 0", false},
+      {"C 1 WTABCLUVEC " + t + " 0 1 1 -11 7", "C 1 WTABCLUVEC " + t + " 0 1 1 -11 0", false},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.line);
     ui.Clear();
-    EXPECT_TRUE(RunMacroCommand(line, {}));
-    EXPECT_TRUE(ui.warnings.empty());
-    EXPECT_EQ(CommandLines().back(), line);
+    std::filesystem::remove(In("t.txt"));
+    EXPECT_TRUE(RunMacroCommand(r.line, {}));
+    EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+    EXPECT_EQ(CommandLines().back(), r.logged);
+    EXPECT_EQ(ReadFile(In("t.txt")).rfind("\xEF\xBB\xBF", 0) == 0, r.mark);
   }
 }
 

@@ -260,7 +260,7 @@ struct NodeEditLog {
 };
 
 // "H h HIERDENDRO n "file" mode (n)": hierarchy h drawn with the labels (mode 1) or numbers
-// (mode 2, the dialog's second filter) of network n.
+// (mode 2, the dialog's second filter, and any other mode a line holds) of network n.
 struct DendrogramLog {
   static constexpr std::string_view kKeyword = "HIERDENDRO";
   int32_t hierarchy = 0;
@@ -271,7 +271,7 @@ struct DendrogramLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('H', &DendrogramLog::hierarchy), fields::Int(&DendrogramLog::network),
-                fields::File(&DendrogramLog::file), fields::Int(&DendrogramLog::mode, 1, 2),
+                fields::File(&DendrogramLog::file), fields::Int(&DendrogramLog::mode),
                 fields::Dim(&DendrogramLog::dimension));
   OMREX_LOG_FIELDS(DendrogramLog);
   static std::vector<DendrogramLog> Samples();

@@ -264,10 +264,11 @@ bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
     RefuseLineValue(line);
     return EndLine();
   }
-  // The first value of an interval and the minimum frequency are at least 1 in the dialog.
+  // The numbers run as the line holds them: the ranks listed are those from the start to |k|
+  // that exist, and a minimum frequency of 0 shows every class. A minimum below 0 is the
+  // report's "ask", which a replayed line does not.
   if (!LineValuesWithin(line, {a.k}, IntRange{-MissingValue, INT32_MAX}) ||
-      !LineValuesWithin(line, {a.start}, IntRange{1, MissingValue}) ||
-      !LineValuesWithin(line, {a.minFrequency}, IntRange{1, INT32_MAX},
+      !LineValuesWithin(line, {a.minFrequency}, IntRange{0, INT32_MAX},
                         "Input Minimum Frequency to Display."))
     return false;
   return InfoPartition({.k = a.k, .start = a.start, .minFrequency = a.minFrequency});
@@ -325,16 +326,13 @@ bool AskInsert(CommandRun&) {
 
 // EXPPEXT: the partition inserted into, the partition that selects, the inserted one and
 // the list, as the command writes them. A list that selects other vertices than the
-// inserted partition has is refused after the command's message.
-bool RunInsert(const InsertLog& a, MacroLine& line) {
+// inserted partition has is the command's own message, and its failure.
+bool RunInsert(const InsertLog& a) {
   const clu1* into = CurrentPartition;
   const clu1* by = CurrentSecondPartition;
   if (!EqualDimensions(into, by))
     return EndLine("Select two partitions of equal dimension first!");
-  const PartitionTriple c{CurrentThirdPartition, into, by};
-  if (InsertPartition(c, a.list)) return true;
-  if (!InsertedPartitionFits(c, a.list)) RefuseLineValue(line);
-  return false;
+  return InsertPartition({CurrentThirdPartition, into, by}, a.list);
 }
 
 bool AskIntersect(CommandRun&) {

@@ -155,11 +155,9 @@ struct ConstantTransform {
   const char* menuPrompt;
   const char* replayPrompt;
   double start;
+  // Refuses a constant that does not suit the current vector in its own words; the replay's
+  // result is the worker's.
   bool (*worker)(double);
-  // Whether the constant suits the current vector; the worker refuses one that does not, in
-  // its own words, and a replayed line holding it is refused after them. None: every
-  // constant suits.
-  bool (*fits)(double) = nullptr;
 };
 
 constexpr ConstantTransform kMultiply{"Multiply by", "Multiply vector by", "Multiply vector by",
@@ -167,8 +165,7 @@ constexpr ConstantTransform kMultiply{"Multiply by", "Multiply vector by", "Mult
 constexpr ConstantTransform kAddConstant{"Add Constant", "Constant to add to vector values",
                                          "Constant to add to vector values", 0.0,
                                          AddConstantToVector};
-constexpr ConstantTransform kPower{"Power", "Exponent ", "Exponent", 1.0, PowerVector,
-                                   PowerExponentFits};
+constexpr ConstantTransform kPower{"Power", "Exponent ", "Exponent", 1.0, PowerVector};
 
 template <const ConstantTransform& T>
 bool AskConstantTransform(CommandRun&) {
@@ -178,11 +175,9 @@ bool AskConstantTransform(CommandRun&) {
 }
 
 template <const ConstantTransform& T>
-bool RunConstantTransform(VectorConstantLog& a, MacroLine& line) {
+bool RunConstantTransform(VectorConstantLog& a) {
   if (!AskRealIfPlaying(T.caption, T.replayPrompt, a.x, 6)) return false;
-  if (T.worker(a.x)) return true;
-  if (T.fits && !T.fits(a.x)) RefuseLineValue(line);
-  return false;
+  return T.worker(a.x);
 }
 template <const ConstantTransform& T>
 constexpr CommandReplay ReplayConstantTransform =
@@ -256,10 +251,10 @@ bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
     RefuseLineValue(line);
     return EndLine();
   }
-  // The values listed, as the dialog gives them (a start of AskHighLow would ask them).
-  if (!LineValuesWithin(line, {a.k}, IntRange{-INT32_MAX, INT32_MAX}) ||
-      !LineValuesWithin(line, {a.start}, IntRange{1, MissingValue}))
-    return false;
+  // The values listed run as the line holds them: the ranks from the start to |k| that
+  // exist. A start of AskHighLow is the report's "ask", which a replayed line does not.
+  if (!LineValuesWithin(line, {a.k}, IntRange{-INT32_MAX, INT32_MAX})) return false;
+  if (a.start == AskHighLow) return RefuseLineValue(line);
   // A line without boundaries asks for none: "#1" is refused as no class table.
   return InfoVector({.k = a.k, .start = a.start}, a.boundaries.empty() ? "#1" : a.boundaries);
 }
