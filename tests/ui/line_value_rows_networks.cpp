@@ -6,6 +6,9 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // Networks in time "[i1,i2,i3]": the first and last time point and the "Step", one of 0
+    // or below never reaches the last.
+    {'N', "TIME", 3, Step},
     // The new-network flags the routines take as Booleans ("new-network flag", "new network
     // Boolean"): any value but 0 makes a copy, logged as 1.
     {'N', "DEGRED", 4, ReadAs, 0, 0, "1"},
