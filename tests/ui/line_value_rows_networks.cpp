@@ -6,6 +6,21 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // Vertices: the vertex of a cluster "[v]" ("InputVertexOfNetwork(v, "Select vertex")") and
+    // the source and sink "[a,b]" of a flow.
+    {'N', "VERTCLUST", 2, Names},
+    {'N', "CLUSTVERT", 2, Names},
+    {'N', "MAXF1C", 1, Names},
+    {'N', "MAXF1C", 2, Names},
+    // The coordinate put: "kind: 1 x, 2 y, 3 z, 4 radius lower to higher, 5 radius higher to
+    // lower, 6 angle, 7 angle resized to [0, 360]".
+    {'N', "PUTCOORD", 2, Choice, 1, 7},
+    // The line values from vectors: "operation: 1 sum, 2 difference, 3 product, 4 quotient,
+    // 5 min, 6 max, 7 initial, 8 terminal".
+    {'N', "NETVECT", 3, Choice, 1, 8},
+    // Networks in time "[i1,i2,i3]": the first and last time point and the "Step", one of 0
+    // or below never reaches the last.
+    {'N', "TIME", 3, Step},
     // The new-network flags the routines take as Booleans ("new-network flag", "new network
     // Boolean"): any value but 0 makes a copy, logged as 1.
     {'N', "DEGRED", 4, ReadAs, 0, 0, "1"},

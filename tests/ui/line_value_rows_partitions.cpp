@@ -6,6 +6,9 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // Vertices: the k-neighbours' "vertex = first i"; the ordering's "i = start vertex".
+    {'C', "NEIG", 1, Names},
+    {'P', "RCM", 1, Names},
     // The prespecified balance runs take "repetitions i1, minimum cluster size i2" (1-mode)
     // and "minimum row-cluster size i3, minimum column-cluster size i4" (2-mode): the others
     // are not read.

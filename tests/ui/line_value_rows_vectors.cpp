@@ -6,6 +6,16 @@ namespace {
 using enum FieldRule;
 
 constexpr LineValueRow kRows[] = {
+    // The citation weights' normalisation "0 flow / 1 logarithmic / 2 none / 3 max".
+    {'V', "CITSPC", 1, Choice, 0, 3},
+    {'V', "CITSPLC", 1, Choice, 0, 3},
+    {'V', "CITSPNP", 1, Choice, 0, 3},
+    // The value of one vertex: "CellScalar(i)", i a vertex of the vector.
+    {'V', "ITHSCALAR", 1, Names},
+    // The coordinate "(1 x / 2 y / 3 z)" and the core's "vertex function 1..12", each handed
+    // on as a byte.
+    {'V', "GETCOORD", 1, Choice, 1, 3},
+    {'V', "PCORE", 1, Choice, 1, 12},
     // The new-network flags of the citation weights and the probabilistic flow ("new-network
     // flag"): any value but 0 makes a copy, logged as 1.
     {'V', "CITSPC", 2, ReadAs, 0, 0, "1"},
