@@ -1,4 +1,5 @@
 #include "qt/hierarchy_window.h"
+#include "qt/window_place.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -162,8 +163,11 @@ void HierarchyForm::Sync(bool force) {
     if (isVisible()) hide();
     return;
   }
-  if (!isVisible()) show();
-  if (changed) raise();
+  // Opened, it comes in front with the keyboard; shown anew, it comes to the top.
+  if (!isVisible())
+    ShowInFront(*this);
+  else if (changed)
+    raise();
 }
 
 int32_t HierarchyForm::SelectedRow() const {
