@@ -482,16 +482,34 @@ TEST_P(WindowStackingTest, EveryWayIntoTheDrawWindowBringsItToTheFrontWithTheKey
   }
 }
 
-// Info > Show Report Window brings the Report to the front and gives it the keyboard: with
-// the Draw window moved over it, and after the Report was closed.
+// Info > Show Report Window brings the Report to the front and gives it the keyboard, and
+// leaves the other windows in their order: with the Draw window moved over it, and after
+// the Report was closed.
 TEST_P(WindowStackingTest, ShowReportWindowBringsTheReportToTheFrontWithTheKeyboard) {
   RUN_ON_X_SERVER();
   OpenDrawWindow();
   const ScreenRect report = FrameRect(Report());
   MoveFrame(Draw(), report.left + 20, report.top + 30);
   ClickMain();
+  // The other windows keep their order.
+  const auto others = [] {
+    std::vector<std::string> stack = Stack();
+    stack.erase(std::remove(stack.begin(), stack.end(), "Form4"), stack.end());
+    return stack;
+  };
+  const std::vector<std::string> before = others();
   Xdo({"key", "alt+i", "s"});
   ExpectInFront("Alt+I, S under the Draw window", "Form4");
+  EXPECT_EQ(others(), before) << "the windows other than the Report changed their order; " << Describe();
+
+  // The Report over the Draw window's bars.
+  const ScreenRect draw = FrameRect(Draw());
+  MoveFrame(Report(), draw.left + 20, draw.top + 10);
+  ClickMain();
+  const std::vector<std::string> under = others();
+  Xdo({"key", "alt+i", "s"});
+  ExpectInFront("Alt+I, S over the Draw window's bars", "Form4");
+  EXPECT_EQ(others(), under) << "the windows other than the Report changed their order; " << Describe();
 
   Report().close();
   ASSERT_TRUE(WaitFor([this] { return !Report().isVisible(); }));
@@ -568,11 +586,14 @@ TEST_P(WindowStackingTest, AnOptionPanelOpensClearOfTheOtherWindowsBarsOrWhereTh
 }
 
 // RUN Command leaves the Run Command panel in front with the keyboard; the Report that shows
-// the command's report may come forward, and the other windows keep their order: the main
-// window keeps its place before the Draw window, whose bars the Report covers.
-TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheMainWindowInItsPlace) {
+// the command's report comes in front of every other window, the Draw window that stood
+// over it too, and the other windows keep their order: the main window keeps its place
+// before the Draw window.
+TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheReportJustUnderIt) {
   RUN_ON_X_SERVER();
   OpenDrawWindow();
+  const ScreenRect report = FrameRect(Report());
+  MoveFrame(Draw(), report.left + 20, report.top + 30);
   ClickMain();
   Xdo({"key", "F12"});
   ExpectInFront("F12", "Form9");
@@ -596,6 +617,8 @@ TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheMainWindowInItsP
       << "the command did not run";
   ExpectInFront("RUN Command", "Form9");
   const std::vector<std::string> stack = Stack();
+  ASSERT_GE(stack.size(), 2u);
+  EXPECT_EQ(stack[stack.size() - 2], "Form4") << "the Report is not just under the panel; " << Describe();
   const auto place = [&stack](const std::string& name) {
     return std::find(stack.begin(), stack.end(), name) - stack.begin();
   };
