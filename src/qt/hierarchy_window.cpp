@@ -1,5 +1,4 @@
 #include "qt/hierarchy_window.h"
-#include "qt/window_place.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -14,6 +13,7 @@
 #include "model/windows/partition_window.h"
 #include "qt/object_form.h"
 #include "qt/qt_text.h"
+#include "qt/window_place.h"
 
 namespace omrex {
 

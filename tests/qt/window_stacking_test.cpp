@@ -2,7 +2,11 @@
 // Draw menu's keys and items, a replayed DRAW line, Repeat Last Command, RUN Command), after
 // Info > Show Report Window and after RUN Command, the window shown in front is the active
 // one and has the keyboard, as the X server has them; an option panel opens clear of the
-// other windows' title and menu bars unless the user gave it a place of its own.
+// other windows' title and menu bars unless the user gave it a place of its own. Every
+// window the program opens lies whole on the screen and opens in front with the keyboard,
+// each time; a window or dialog that closes leaves the keyboard to the window under it or
+// to the one that opened it; a command's report comes in front of every window but the
+// one in use.
 //
 // Qt's offscreen platform keeps no stacking order, so each test starts an X server of its
 // own (Xvfb), with a window manager (openbox) or without one, on a screen of 1024x768 or
@@ -650,7 +654,7 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
       const QAction* a = draw ? Draw().findChild<QAction*>(item) : Action(item);
       ASSERT_NE(a, nullptr) << item;
       const QStringList k = MenuKeys(a);
-      ASSERT_FALSE(k.isEmpty()) << item << " has no keys: " << Ss(a->text()) << " " << a->associatedObjects().size();
+      ASSERT_FALSE(k.isEmpty()) << item << " (" << Ss(a->text()) << ") has no keys";
       Xdo(QStringList{"key"} + k);
     };
   };
@@ -719,9 +723,13 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
         bool whole = WaitFor([&] { return Inside(XFrame(*shown), screen); });
         EXPECT_TRUE(whole) << step << ": " << w.name << " stands at " << Show(XFrame(*shown)) << " on a screen of "
                            << Show(screen);
-        if (const char* shots = std::getenv("OMREX_STACKING_SHOTS")) {
-          QProcess::execute("import", {"-window", "root", QString("%1/%2-%3-%4-%5.png").arg(shots, Qs(GetParam().screen), Qs(w.name)).arg(round).arg(static_cast<int>(&w - windows))});
-        }
+        // With OMREX_STACKING_SHOTS naming a folder, the screen as the user sees it, there.
+        if (const char* shots = std::getenv("OMREX_STACKING_SHOTS"))
+          QProcess::execute("import", {"-window", "root",
+                                       QString("%1/%2-%3-%4-%5.png")
+                                           .arg(shots, Qs(GetParam().screen), Qs(w.name))
+                                           .arg(round)
+                                           .arg(static_cast<int>(&w - windows))});
         under = Stack();
         under.erase(std::remove(under.begin(), under.end(), w.name), under.end());
         if (!w.close) return;
