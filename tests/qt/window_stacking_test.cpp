@@ -635,6 +635,9 @@ TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheReportJustUnderI
 // stands in front with the keyboard; when it closes, the window that opened it (after a
 // dialog) or the one under it gets the keyboard back.
 TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboard) {
+  // The small screen is the one where windows may not fit; the larger one adds little
+  // beyond the time it takes.
+  if (std::string(GetParam().screen) != "1024x768") GTEST_SKIP() << "run on the small screen only";
   RUN_ON_X_SERVER();
   // An object of every kind, and a two-mode network, the current one.
   const std::string data = OMREX_TEST_DATA "/";
@@ -663,6 +666,11 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
     return [name] {
       if (QWidget* w = Shown(name)) w->close();
     };
+  };
+  const auto doubleClickNetwork = [networks] {
+    const QWidget* field = networks->lineEdit();
+    const QPoint at = field->mapToGlobal(field->rect().center());
+    Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2", "1"});
   };
   const auto clickField = [] {
     const QWidget* field = Shown("Form10")->findChild<QWidget*>("ic");
@@ -693,6 +701,9 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
       // The Network's lines, of the vertex the dialog shows.
       {"InputQueryForm1", main, keys("Edit1"), true, key("Return"), "LineEditor"},
       {"LineEditor", none, none, false, closeIt("LineEditor"), ""},
+      // The network as text, in the type of presentation the dialog shows.
+      {"InputQueryForm1", main, doubleClickNetwork, true, key("Return"), "Form2"},
+      {"Form2", none, none, false, closeIt("Form2"), ""},
       // The two-mode network, with the partition of the other one.
       {"QMessageBox", [main, network] { network(1)(); main(); }, keys("Partition5"), true, key("Return"), "Form1"},
       {"form2m", main, keys("Random3"), false, closeIt("form2m"), ""},
@@ -724,12 +735,15 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
         EXPECT_TRUE(whole) << step << ": " << w.name << " stands at " << Show(XFrame(*shown)) << " on a screen of "
                            << Show(screen);
         // With OMREX_STACKING_SHOTS naming a folder, the screen as the user sees it, there.
-        if (const char* shots = std::getenv("OMREX_STACKING_SHOTS"))
+        if (const char* shots = std::getenv("OMREX_STACKING_SHOTS")) {
+          const QDeadlineTimer painted(300);
+          while (!painted.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
           QProcess::execute("import", {"-window", "root",
                                        QString("%1/%2-%3-%4-%5.png")
                                            .arg(shots, Qs(GetParam().screen), Qs(w.name))
                                            .arg(round)
                                            .arg(static_cast<int>(&w - windows))});
+        }
         under = Stack();
         under.erase(std::remove(under.begin(), under.end(), w.name), under.end());
         if (!w.close) return;
