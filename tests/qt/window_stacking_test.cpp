@@ -691,6 +691,9 @@ TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboar
   const Window windows[] = {
       {"Form4", main, keys("ShowReportWindow1"), false, closeIt("Form4"), ""},
       {"Form9", main, key("F12"), false, closeIt("Form9"), ""},
+      {"Form9", main, keys("ReadOptions1"), false, closeIt("Form9"), ""},
+      {"QColorDialog", main, keys("DropDownMenus1"), true, key("Escape"), "Form1"},
+      {"QFontDialog", main, keys("Selectfont1"), true, key("Escape"), "Form1"},
       {"Form3", main, keys("Edit2"), false, closeIt("Form3"), ""},
       {"Form5", main, keys("Edit5"), false, closeIt("Form5"), ""},
       {"Form12", main, keys("Edit3"), false, closeIt("Form12"), ""},
