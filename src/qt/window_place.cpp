@@ -314,9 +314,9 @@ class ActiveWindows : public QObject {
         w->raise();
         w->activateWindow();
       }
-    } else {
-      // Without a window manager no one gives the keyboard back; with one, it has had the
-      // time to do so by then.
+    } else if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+      // The program had the keyboard (the user did not go to another program). Without a
+      // window manager no one gives it back; with one, it has had the time to do so by then.
       QTimer::singleShot(kKeyboardBack, this, [] { GiveKeyboardBack(); });
     }
     return false;
