@@ -412,7 +412,8 @@ void InstallBlockmodelWindows(QWidget* owner) {
         windows[m] = new BlockmodelQtWindow(m == 1, nullptr, [] { return mainWindow.data(); });
       windows[m]->Sync();
     }
-    windows[twoMode ? 1 : 0]->raise();
+    // The window asked for, in front with the keyboard.
+    if (BlockmodelQtWindow* w = windows[twoMode ? 1 : 0]; w->isVisible()) ShowInFront(*w);
   };
   QObject::connect(owner, &QObject::destroyed, [] {
     Shell().showBlockmodelWindow = nullptr;

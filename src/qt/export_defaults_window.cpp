@@ -85,8 +85,7 @@ void ColourPickerWindow::ShowFor(int tag, const std::string& name) {
   // Shown, the list tells its room exactly.
   const int more = list_->sizeHintForColumn(0) - list_->viewport()->width();
   if (more > 0) resize(width() + more, height());
-  KeepInsideScreen(*this);
-  BringToFront(*this);
+  ShowInFront(*this);
 }
 
 // ---------------------------------------------------------------- the window
@@ -250,9 +249,7 @@ ExportDefaultsWindow::ExportDefaultsWindow(QWidget* parent) : QWidget(parent, Qt
   InstallExportDefaultsWindow([this] {
     Sync();
     SizeToFirstGroups();
-    show();
-    KeepInsideScreen(*this);
-    BringToFront(*this);
+    ShowInFront(*this);
   });
   Sync();
   // Export > Options gives it its size each time; the settings keep its place.

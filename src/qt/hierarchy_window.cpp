@@ -13,6 +13,7 @@
 #include "model/windows/partition_window.h"
 #include "qt/object_form.h"
 #include "qt/qt_text.h"
+#include "qt/window_place.h"
 
 namespace omrex {
 
@@ -162,8 +163,11 @@ void HierarchyForm::Sync(bool force) {
     if (isVisible()) hide();
     return;
   }
-  if (!isVisible()) show();
-  if (changed) raise();
+  // Opened, it comes in front with the keyboard; shown anew, it comes to the top.
+  if (!isVisible())
+    ShowInFront(*this);
+  else if (changed)
+    raise();
 }
 
 int32_t HierarchyForm::SelectedRow() const {

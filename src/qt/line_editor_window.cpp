@@ -133,10 +133,15 @@ void LineEditorWindow::Sync() {
   if (m.visible) {
     // As wide as its rows as far as the screen allows: grown, it is placed again.
     const bool grown = width() < minimumSizeHint().width();
+    const bool opened = !isVisible();
     if (grown) resize(minimumSizeHint().width(), height());
     show();
     if (grown) KeepClear(*this);
-    BringToFront(*this);
+    // Opened, it comes in front with the keyboard.
+    if (opened)
+      ShowInFront(*this);
+    else
+      BringToFront(*this);
   } else {
     hide();
   }

@@ -315,8 +315,11 @@ void ObjectForm::ShowState(const std::string& caption, bool visible, bool fileMe
     if (isVisible()) hide();
     return;
   }
-  if (!isVisible()) show();
-  if (raise) this->raise();
+  // Opened, it comes in front with the keyboard; shown anew, it comes to the top.
+  if (!isVisible())
+    ShowInFront(*this);
+  else if (raise)
+    this->raise();
 }
 
 void ObjectForm::ApplyMemoLook(const MainWindowLook& look) {

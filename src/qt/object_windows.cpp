@@ -20,8 +20,7 @@ void ShowNetworkView(TextViewerWindow& viewer, const NetworkViewText& view) {
   viewer.ApplyFont();
   viewer.SetCaption(view.caption);
   viewer.SetLines(view.lines);
-  viewer.show();
-  viewer.raise();
+  ShowInFront(viewer);
 }
 
 ObjectWindows::ObjectWindows(QtFrontend* frontend, QObject* parent)

@@ -251,11 +251,15 @@ std::string QtFrontend::ChooseFile(FileDialogRequest& request) {
 // ---------------------------------------------------------------- report window
 
 void QtFrontend::ShowReportWindow() {
-  report_->show();
-  BringToFront(*report_);
-  // A report comes forward without taking the front from the window the user works in:
-  // the active window stays the top one.
-  if (QWidget* working = WorkingWindow(); working != nullptr && working != report_.get()) working->raise();
+  // A report comes in front of every window but the one the user works in, which stays the
+  // top one and keeps the keyboard (a window manager gives none to a window shown so).
+  QWidget* working = WorkingWindow();
+  if (!report_->isVisible()) {
+    report_->setAttribute(Qt::WA_ShowWithoutActivating, working != nullptr);
+    report_->show();
+  }
+  report_->raise();
+  if (working != nullptr && working != report_.get()) working->raise();
 }
 
 void QtFrontend::ReportAppended(const std::string& line) { report_->AppendLine(line); }

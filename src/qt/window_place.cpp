@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QWidget>
 
@@ -300,9 +301,42 @@ class ActiveWindows : public QObject {
     if (ActiveWindows* self = Instance()) self->asked_ = &window;
   }
 
+ protected:
+  // A dialog that asks the user opens whole on the screen, in front, with the keyboard. A
+  // window that closes leaves the keyboard to the window the user worked in before it.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w == nullptr || !w->isWindow() || !Framed(*w)) return false;
+    if (e->type() == QEvent::Show) {
+      if (w->isModal()) {
+        KeepInsideScreen(*w);
+        w->raise();
+        w->activateWindow();
+      }
+    } else if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+      // The program had the keyboard (the user did not go to another program). Without a
+      // window manager no one gives it back; with one, it has had the time to do so by then.
+      QTimer::singleShot(kKeyboardBack, this, [] { GiveKeyboardBack(); });
+    }
+    return false;
+  }
+
  private:
+  static constexpr int kKeyboardBack = 100;  // milliseconds
+
+  // The keyboard to the dialog that asks, else to the window the user worked in last,
+  // when no window of the program has it.
+  static void GiveKeyboardBack() {
+    if (QApplication::activeWindow() != nullptr) return;
+    QWidget* to = QApplication::activeModalWidget();
+    if (to == nullptr || !to->isVisible()) to = Working();
+    if (to != nullptr && to->isVisible() && !to->isMinimized()) to->activateWindow();
+  }
+
   ActiveWindows() : QObject(qApp) {
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow*) { Seen(); });
+    qApp->installEventFilter(this);
     Seen();
   }
   void Seen() {
@@ -336,6 +370,7 @@ void ShowInFront(QWidget& window) {
   MakeWindow(window);
   if (window.isMinimized()) window.showNormal();
   window.show();
+  KeepInsideScreen(window);
   window.raise();
   window.activateWindow();
   ActiveWindows::Asked(window);

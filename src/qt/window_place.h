@@ -63,8 +63,11 @@ void BringToFront(QWidget& window);
 // is shown. The active window is kept the top one: it comes to the top when it becomes
 // active.
 QWidget* WorkingWindow();
-// Shows window (in its normal state when it was minimized), brings it to the top and makes
-// it the active window: a window the user asked for by a menu item, a key or a command.
+// Shows window (in its normal state when it was minimized), whole on its screen, brings it
+// to the top and makes it the active window: a window the user asked for by a menu item, a
+// key or a command. (A dialog that asks opens so by itself; and when a window closes and
+// leaves none of the program's windows active, the window the user worked in before gets
+// the keyboard back, also where no window manager gives it.)
 void ShowInFront(QWidget& window);
 // Puts the top left corner of window's frame at (left, top), a place kept in the settings,
 // at the window's size; moved and shrunk as far as needed to lie wholly inside the screen

@@ -35,6 +35,7 @@
 #include "qt/options_window.h"
 #include "qt/qt_text.h"
 #include "qt/report_window.h"
+#include "qt/window_place.h"
 #include "ui/draw_window_menu.h"
 #include "ui/main_menus.h"
 #include "ui/shell_reset.h"
@@ -225,7 +226,7 @@ TEST_F(WindowScreensTest, EveryWindowOpensOnTheScreenOffTheOtherWindowsMenus) {
 // The windows the program places first (main, Report, Draw), on a screen with the room for
 // them: none stands over another's title and menu bars, so that whichever comes to the
 // front, the others' menus stay in sight. On any screen, the Report that a command brings
-// to the front leaves the windows whose bars it would hide in front of it.
+// to the front comes in front of every window but the one the user works in.
 TEST_F(WindowScreensTest, WindowsKeepOneAnothersMenusInSight) {
   ASSERT_TRUE(ShowProgramWindows());
   const std::string net = WriteTemp("six.net", "*Vertices 6\n*Edges\n1 2\n2 3\n3 4\n4 5\n5 6\n6 1\n");
@@ -249,13 +250,19 @@ TEST_F(WindowScreensTest, WindowsKeepOneAnothersMenusInSight) {
     EXPECT_GE(draw.width(), DrawDefaults::ClientWidth / 2);
     EXPECT_GE(draw.height(), DrawDefaults::ClientHeight / 2);
   }
-  // A command writes to the report, which comes to the front.
+  // A command writes to the report, which comes in front of every window but the one the
+  // user works in, which stays in front of it.
+  const QWidget* working = WorkingWindow();
   Stacking stacking;
   Action("Indices1")->trigger();
   QApplication::processEvents();
+  EXPECT_TRUE(stacking.Raised(Report())) << "the Report did not come to the front";
   for (const QWidget* w : windows) {
-    if (w == &Report() || !Report().frameGeometry().intersects(BarsOf(*w))) continue;
-    EXPECT_TRUE(stacking.InFront(*w, Report())) << Ss(w->objectName()) << "'s bars hidden by the Report";
+    if (w == &Report()) continue;
+    if (w == working)
+      EXPECT_TRUE(stacking.InFront(*w, Report())) << Ss(w->objectName()) << ", in use, went behind the Report";
+    else
+      EXPECT_TRUE(stacking.InFront(Report(), *w)) << Ss(w->objectName()) << " stays in front of the Report";
   }
   DialogDriver driver;
   driver.Press(QMessageBox::Ok);  // the exit question: a network exists

@@ -2,7 +2,11 @@
 // Draw menu's keys and items, a replayed DRAW line, Repeat Last Command, RUN Command), after
 // Info > Show Report Window and after RUN Command, the window shown in front is the active
 // one and has the keyboard, as the X server has them; an option panel opens clear of the
-// other windows' title and menu bars unless the user gave it a place of its own.
+// other windows' title and menu bars unless the user gave it a place of its own. Every
+// window the program opens lies whole on the screen and opens in front with the keyboard,
+// each time; a window or dialog that closes leaves the keyboard to the window under it or
+// to the one that opened it; a command's report comes in front of every window but the
+// one in use.
 //
 // Qt's offscreen platform keeps no stacking order, so each test starts an X server of its
 // own (Xvfb), with a window manager (openbox) or without one, on a screen of 1024x768 or
@@ -19,6 +23,8 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QTimer>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -115,14 +121,27 @@ bool Holds(xcb_window_t w, xcb_window_t target, int depth) {
   return false;
 }
 
+// A window's name: its object name, else its class's (a message box, a file dialog).
+std::string NameOf(const QWidget& w) {
+  return w.objectName().isEmpty() ? std::string(w.metaObject()->className()) : Ss(w.objectName());
+}
+
 // The program's windows on the screen by their X windows.
 std::map<xcb_window_t, std::string> ProgramWindows() {
   std::map<xcb_window_t, std::string> windows;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->isVisible() && w->testAttribute(Qt::WA_WState_Created) && !w->objectName().isEmpty() &&
-        w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
-      windows[static_cast<xcb_window_t>(w->winId())] = Ss(w->objectName());
+    if (w->isVisible() && w->testAttribute(Qt::WA_WState_Created) && w->windowType() != Qt::Popup &&
+        w->windowType() != Qt::ToolTip && w->windowType() != Qt::Desktop)
+      windows[static_cast<xcb_window_t>(w->winId())] = NameOf(*w);
   return windows;
+}
+
+// The shown top-level window of the program named name; null when none is shown.
+QWidget* Shown(const std::string& name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip && NameOf(*w) == name)
+      return w;
+  return nullptr;
 }
 
 // The program's windows as the X server stacks them, bottom to top (by object name): a
@@ -154,13 +173,55 @@ std::string Keyboard() {
 
 std::string Active() {
   const QWidget* w = QApplication::activeWindow();
-  return w != nullptr ? Ss(w->objectName()) : "";
+  return w != nullptr ? NameOf(*w) : "";
 }
 
 std::string Describe() {
   std::string s = "stack (bottom to top):";
   for (const std::string& name : Stack()) s += " " + name;
   return s + "; active: " + Active() + "; keyboard: " + Keyboard();
+}
+
+// The window's frame as the X server has it: the window manager's frame that holds it, or
+// the window itself, with its border.
+ScreenRect XFrame(const QWidget& window) {
+  const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
+  xcb_window_t frame = id;
+  for (xcb_window_t top : Children(Root()))
+    if (Holds(top, id, 3)) frame = top;
+  xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(Connection(), xcb_get_geometry(Connection(), frame), nullptr);
+  if (g == nullptr) return {};
+  const ScreenRect r{g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width};
+  free(g);
+  return r;
+}
+
+ScreenRect XScreen() {
+  const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(Connection())).data;
+  return {0, 0, s->width_in_pixels, s->height_in_pixels};
+}
+
+bool Inside(const ScreenRect& a, const ScreenRect& screen) {
+  return a.width > 0 && a.height > 0 && a.left >= screen.left && a.top >= screen.top &&
+         a.left + a.width <= screen.left + screen.width && a.top + a.height <= screen.top + screen.height;
+}
+
+// The keys that reach item through the menus of its window's bar: Alt and the mark of its
+// menu in the bar, then the marks of the submenus and of the item.
+QStringList MenuKeys(const QAction* item) {
+  QStringList keys;
+  for (const QAction* a = item; a != nullptr;) {
+    const QKeySequence mark = AcceleratorOf(a);
+    if (mark.isEmpty()) return {};
+    keys.prepend(QKeySequence(mark[0].key()).toString().toLower());
+    const QMenu* in = nullptr;
+    // The menu that holds it in the bar's tree (a menu may also show in one of its own).
+    for (QObject* o : a->associatedObjects())
+      if (auto* m = qobject_cast<QMenu*>(o); m != nullptr && !m->menuAction()->text().isEmpty()) in = m;
+    a = in != nullptr ? in->menuAction() : nullptr;
+  }
+  if (!keys.isEmpty()) keys.front() = "alt+" + keys.front();
+  return keys;
 }
 
 // Where the X server has window's client area.
@@ -302,23 +363,39 @@ class WindowStackingTest : public ProgramTest, public ::testing::WithParamInterf
     EXPECT_TRUE(reached) << step << ": " << window << " is not in front with the keyboard; " << Describe();
   }
 
-  // A click as the user's on the main window where no control is (its list box), at a point
-  // no other window covers.
-  void ClickMain() {
-    QListWidget* list = Main().ListBox();
-    ASSERT_NE(list, nullptr);
-    const QRect area(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
-    for (int y = area.top() + 4; y < area.bottom(); y += 8)
-      for (int x = area.left() + 4; x < area.right(); x += 8) {
+  // A click as the user's on window in area, where no control is, at a point no other
+  // window covers.
+  void ClickIn(QWidget& window, const QWidget& area, const std::string& what) {
+    const QRect r(area.mapToGlobal(QPoint(0, 0)), area.size());
+    for (int y = r.top() + 4; y < r.bottom(); y += 8)
+      for (int x = r.left() + 4; x < r.right(); x += 8) {
         const QWidget* hit = QApplication::widgetAt(x, y);
-        if (hit != nullptr && hit->window() == &Main() && !qobject_cast<const QAbstractButton*>(hit) &&
+        if (hit != nullptr && hit->window() == &window && !qobject_cast<const QAbstractButton*>(hit) &&
             !qobject_cast<const QComboBox*>(hit) && !qobject_cast<const QLineEdit*>(hit)) {
           Xdo({"mousemove", QString::number(x), QString::number(y), "click", "1"});
-          ExpectInFront("click on the main window", "Form1");
+          ExpectInFront("click on " + what, NameOf(window));
           return;
         }
       }
-    FAIL() << "every point of the main window's list is covered; " << Describe();
+    FAIL() << "every point of " << what << " is covered; " << Describe();
+  }
+
+  // The user brings window to the front with the keyboard, as a task bar does: through the
+  // window manager, or straight by the X server without one.
+  void Activate(QWidget& window) {
+    const QString id = QString::number(window.winId());
+    if (GetParam().manager)
+      Xdo({"windowactivate", "--sync", id});
+    else
+      Xdo({"windowraise", id, "windowfocus", "--sync", id});
+    ExpectInFront("brought to the front", NameOf(window));
+  }
+
+  // A click on the main window's list box.
+  void ClickMain() {
+    QListWidget* list = Main().ListBox();
+    ASSERT_NE(list, nullptr);
+    ClickIn(Main(), *list->viewport(), "the main window");
   }
 
   // Moves window's frame to (left, top), as the program places it.
@@ -409,16 +486,34 @@ TEST_P(WindowStackingTest, EveryWayIntoTheDrawWindowBringsItToTheFrontWithTheKey
   }
 }
 
-// Info > Show Report Window brings the Report to the front and gives it the keyboard: with
-// the Draw window moved over it, and after the Report was closed.
+// Info > Show Report Window brings the Report to the front and gives it the keyboard, and
+// leaves the other windows in their order: with the Draw window moved over it, and after
+// the Report was closed.
 TEST_P(WindowStackingTest, ShowReportWindowBringsTheReportToTheFrontWithTheKeyboard) {
   RUN_ON_X_SERVER();
   OpenDrawWindow();
   const ScreenRect report = FrameRect(Report());
   MoveFrame(Draw(), report.left + 20, report.top + 30);
   ClickMain();
+  // The other windows keep their order.
+  const auto others = [] {
+    std::vector<std::string> stack = Stack();
+    stack.erase(std::remove(stack.begin(), stack.end(), "Form4"), stack.end());
+    return stack;
+  };
+  const std::vector<std::string> before = others();
   Xdo({"key", "alt+i", "s"});
   ExpectInFront("Alt+I, S under the Draw window", "Form4");
+  EXPECT_EQ(others(), before) << "the windows other than the Report changed their order; " << Describe();
+
+  // The Report over the Draw window's bars.
+  const ScreenRect draw = FrameRect(Draw());
+  MoveFrame(Report(), draw.left + 20, draw.top + 10);
+  ClickMain();
+  const std::vector<std::string> under = others();
+  Xdo({"key", "alt+i", "s"});
+  ExpectInFront("Alt+I, S over the Draw window's bars", "Form4");
+  EXPECT_EQ(others(), under) << "the windows other than the Report changed their order; " << Describe();
 
   Report().close();
   ASSERT_TRUE(WaitFor([this] { return !Report().isVisible(); }));
@@ -495,11 +590,14 @@ TEST_P(WindowStackingTest, AnOptionPanelOpensClearOfTheOtherWindowsBarsOrWhereTh
 }
 
 // RUN Command leaves the Run Command panel in front with the keyboard; the Report that shows
-// the command's report may come forward, and the other windows keep their order: the main
-// window keeps its place before the Draw window, whose bars the Report covers.
-TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheMainWindowInItsPlace) {
+// the command's report comes in front of every other window, the Draw window that stood
+// over it too, and the other windows keep their order: the main window keeps its place
+// before the Draw window.
+TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheReportJustUnderIt) {
   RUN_ON_X_SERVER();
   OpenDrawWindow();
+  const ScreenRect report = FrameRect(Report());
+  MoveFrame(Draw(), report.left + 20, report.top + 30);
   ClickMain();
   Xdo({"key", "F12"});
   ExpectInFront("F12", "Form9");
@@ -523,11 +621,161 @@ TEST_P(WindowStackingTest, RunCommandLeavesThePanelInFrontAndTheMainWindowInItsP
       << "the command did not run";
   ExpectInFront("RUN Command", "Form9");
   const std::vector<std::string> stack = Stack();
+  ASSERT_GE(stack.size(), 2u);
+  EXPECT_EQ(stack[stack.size() - 2], "Form4") << "the Report is not just under the panel; " << Describe();
   const auto place = [&stack](const std::string& name) {
     return std::find(stack.begin(), stack.end(), name) - stack.begin();
   };
   EXPECT_GT(place("Form1"), place("Form8")) << "the main window went under the Draw window; " << Describe();
   EXPECT_EQ(others(), before) << "the windows other than the Report changed their order; " << Describe();
+}
+
+// Every window the program opens, each opened three times in turn by the user's way in (its
+// menu item by the keyboard, a key, a click), lies whole on the screen, frame included, and
+// stands in front with the keyboard; when it closes, the window that opened it (after a
+// dialog) or the one under it gets the keyboard back.
+TEST_P(WindowStackingTest, EveryWindowOpensWholeOnTheScreenInFrontWithTheKeyboard) {
+  // The small screen is the one where windows may not fit; the larger one adds little
+  // beyond the time it takes.
+  if (std::string(GetParam().screen) != "1024x768") GTEST_SKIP() << "run on the small screen only";
+  RUN_ON_X_SERVER();
+  // An object of every kind, and a two-mode network, the current one.
+  const std::string data = OMREX_TEST_DATA "/";
+  ASSERT_TRUE(Main().OpenFiles({data + "order.per", data + "vectors_cp1252_crlf.vec", data + "members.cls",
+                                data + "example.hie", data + "reader_two_mode.mat"}));
+  SelectorCombo* networks = Main().Selector("Relations");
+  ASSERT_NE(networks, nullptr);
+  ASSERT_EQ(networks->count(), 2);
+  const auto network = [networks](int k) {
+    return [networks, k] {
+      networks->setCurrentIndex(k);
+      emit networks->activated(k);
+    };
+  };
+  const auto keys = [this](const char* item, bool draw = false) {
+    return [this, item, draw] {
+      const QAction* a = draw ? Draw().findChild<QAction*>(item) : Action(item);
+      ASSERT_NE(a, nullptr) << item;
+      const QStringList k = MenuKeys(a);
+      ASSERT_FALSE(k.isEmpty()) << item << " (" << Ss(a->text()) << ") has no keys";
+      Xdo(QStringList{"key"} + k);
+    };
+  };
+  const auto key = [](const char* k) { return [k] { Xdo({"key", k}); }; };
+  const auto closeIt = [](const std::string& name) {
+    return [name] {
+      if (QWidget* w = Shown(name)) w->close();
+    };
+  };
+  const auto doubleClickNetwork = [networks] {
+    const QWidget* field = networks->lineEdit();
+    const QPoint at = field->mapToGlobal(field->rect().center());
+    Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat", "2", "1"});
+  };
+  const auto clickField = [] {
+    const QWidget* field = Shown("Form10")->findChild<QWidget*>("ic");
+    ASSERT_NE(field, nullptr);
+    const QPoint at = field->mapToGlobal(field->rect().center());
+    Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+  };
+  struct Window {
+    std::string name;             // the window that opens
+    std::function<void()> from;   // brings the window the user starts from to the front
+    std::function<void()> open;   // the user's way in
+    bool modal;                   // a dialog, which the user answers before the program goes on
+    std::function<void()> close;  // the user closes it; none when it stays open
+    std::string back;             // the window that then has the keyboard; empty for the one under it
+  };
+  const auto none = [] {};
+  const auto main = [this] { ClickMain(); };
+  const Window windows[] = {
+      {"Form4", main, keys("ShowReportWindow1"), false, closeIt("Form4"), ""},
+      {"Form9", main, key("F12"), false, closeIt("Form9"), ""},
+      {"Form9", main, keys("ReadOptions1"), false, closeIt("Form9"), ""},
+      {"QColorDialog", main, keys("DropDownMenus1"), true, key("Escape"), "Form1"},
+      {"QFontDialog", main, keys("Selectfont1"), true, key("Escape"), "Form1"},
+      {"Form3", main, keys("Edit2"), false, closeIt("Form3"), ""},
+      {"Form5", main, keys("Edit5"), false, closeIt("Form5"), ""},
+      {"Form12", main, keys("Edit3"), false, closeIt("Form12"), ""},
+      {"Form6", main, keys("Edit6"), false, closeIt("Form6"), ""},
+      {"Form7", main, keys("Edit4"), false, closeIt("Form7"), ""},
+      {"Form11", main, keys("About1"), true, key("Escape"), "Form1"},
+      {"QFileDialog", main, keys("Read1"), true, key("Escape"), "Form1"},
+      // The Network's lines, of the vertex the dialog shows.
+      {"InputQueryForm1", main, keys("Edit1"), true, key("Return"), "LineEditor"},
+      {"LineEditor", none, none, false, closeIt("LineEditor"), ""},
+      // The network as text, in the type of presentation the dialog shows.
+      {"InputQueryForm1", main, doubleClickNetwork, true, key("Return"), "Form2"},
+      {"Form2", none, none, false, closeIt("Form2"), ""},
+      // The two-mode network, with the partition of the other one.
+      {"QMessageBox", [main, network] { network(1)(); main(); }, keys("Partition5"), true, key("Return"), "Form1"},
+      {"form2m", main, keys("Random3"), false, closeIt("form2m"), ""},
+      {"Form1m", [main, network] { network(0)(); main(); }, keys("Random3"), false, closeIt("Form1m"), ""},
+      // The Draw window and the export defaults window stay open; the export defaults window
+      // is opened again while it is open.
+      {"Form8", main, key("ctrl+g"), false, nullptr, ""},
+      {"Form10", none, keys("Options3", true), false, nullptr, ""},
+      {"Form13", none, clickField, false, closeIt("Form13"), ""},
+      {"Form10", [this] { Activate(Draw()); }, keys("Options3", true), false, closeIt("Form10"), ""},
+      {"Form8", none, none, false, closeIt("Form8"), ""},
+  };
+  const ScreenRect screen = XScreen();
+  for (int round = 1; round <= 3; ++round)
+    for (const Window& w : windows) {
+      const std::string step = w.name + ", opening " + std::to_string(round);
+      SCOPED_TRACE(step);
+      w.from();
+      // The window whole on the screen, in front, with the keyboard, once the program and the
+      // window system are done with it; then closed by the user.
+      bool checked = false;
+      std::vector<std::string> under;
+      const auto check = [&] {
+        checked = true;
+        ExpectInFront(step, w.name);
+        QWidget* shown = Shown(w.name);
+        ASSERT_NE(shown, nullptr) << Describe();
+        bool whole = WaitFor([&] { return Inside(XFrame(*shown), screen); });
+        EXPECT_TRUE(whole) << step << ": " << w.name << " stands at " << Show(XFrame(*shown)) << " on a screen of "
+                           << Show(screen);
+        // With OMREX_STACKING_SHOTS naming a folder, the screen as the user sees it, there.
+        if (const char* shots = std::getenv("OMREX_STACKING_SHOTS")) {
+          const QDeadlineTimer painted(300);
+          while (!painted.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+          QProcess::execute("import", {"-window", "root",
+                                       QString("%1/%2-%3-%4-%5.png")
+                                           .arg(shots, Qs(GetParam().screen), Qs(w.name))
+                                           .arg(round)
+                                           .arg(static_cast<int>(&w - windows))});
+        }
+        under = Stack();
+        under.erase(std::remove(under.begin(), under.end(), w.name), under.end());
+        if (!w.close) return;
+        w.close();
+        if (!WaitFor([&] { return Shown(w.name) == nullptr; })) {
+          ADD_FAILURE() << step << ": it did not close; " << Describe();
+          if (QWidget* still = Shown(w.name)) still->close();  // so that the program goes on
+        }
+      };
+      if (w.modal) {
+        // The dialog runs its own loop until it is answered: it is checked and answered there.
+        auto* poll = new QTimer(qApp);
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+          if (checked || Shown(w.name) == nullptr) return;
+          poll->stop();
+          check();
+          poll->deleteLater();
+        });
+        poll->start(20);
+        w.open();
+        ASSERT_TRUE(WaitFor([&] { return checked; })) << step << ": it did not open; " << Describe();
+      } else {
+        w.open();
+        check();
+      }
+      if (!w.close) continue;
+      const std::string back = !w.back.empty() ? w.back : under.empty() ? "" : under.back();
+      ExpectInFront(step + " closed", back);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowStackingTest,
