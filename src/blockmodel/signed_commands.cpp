@@ -182,15 +182,12 @@ constexpr int32_t kMostRepetitions = 10000000;
 
 // What the searches cannot take from a replayed line: fewer repetitions than least (0 for
 // the structural search, which then reports the inconsistency only; 1 for the others) or
-// more than kMostRepetitions, an alpha outside [0, 1], a negative penalty. The line is
-// refused and the run goes on, as a refused search does. The null blocks, the placement,
-// the minimum sizes and a large penalty run as they stand: the searches only compare the
-// clusters' sizes and counts with them, and weigh the small null blocks by the penalty.
-bool SearchTakes(const MacroLine& line, int32_t repetitions, int32_t least, double alpha,
-                 double penalty = 0.0) {
-  if (repetitions < least || repetitions > kMostRepetitions || !(alpha >= 0.0 && alpha <= 1.0) ||
-      !(penalty >= 0))
-    return RefuseLineValue(line);
+// more than kMostRepetitions. The line is refused and the run goes on, as a refused search
+// does. Alpha, the penalty, the null blocks, the placement and the minimum sizes run as they
+// stand: the searches only weigh the block sums by alpha and the penalty and compare the
+// clusters' sizes and counts with the others, whatever their values.
+bool SearchTakes(const MacroLine& line, int32_t repetitions, int32_t least) {
+  if (repetitions < least || repetitions > kMostRepetitions) return RefuseLineValue(line);
   return true;
 }
 
@@ -220,21 +217,20 @@ int32_t CheckSignedInputs() {
   return k;
 }
 
-bool CheckAlpha(double alpha) {
-  if (alpha >= 0.0 && alpha <= 1.0) return true;
-  return WarnAndFail("Alpha must be between 0 and 1.");
+// The bounds of the panel's alpha and penalty fields (a replayed line takes any number).
+bool PanelValuesTake(double alpha, double penalty, bool weighsNullBlocks) {
+  if (!(alpha >= 0.0 && alpha <= 1.0)) return WarnAndFail("Alpha must be between 0 and 1.");
+  if (weighsNullBlocks && !(penalty >= 0))
+    return WarnAndFail("Penalty for small Null blocks must not be negative.");
+  return true;
 }
 
 // The inputs of a relaxed search: k, or 0 after a warning.
-int32_t CheckRelaxedInputs(int32_t repetitions, double penalty, double alpha) {
+int32_t CheckRelaxedInputs(int32_t repetitions) {
   const int32_t k = CheckSignedInputs();
-  if (k < 1 || !CheckAlpha(alpha)) return 0;
+  if (k < 1) return 0;
   if (repetitions < 1) {
     ShowWarning("Number of repetitions must be at least 1.");
-    return 0;
-  }
-  if (!(penalty >= 0)) {
-    ShowWarning("Penalty for small Null blocks must not be negative.");
     return 0;
   }
   return k;
@@ -586,19 +582,19 @@ bool AskSignedPanel(CommandRun&) {
 }
 
 bool RunBalance(const BalanceLog& a, MacroLine& line) {
-  if (!SearchTakes(line, a.repetitions, 0, a.alpha)) return false;
+  if (!SearchTakes(line, a.repetitions, 0)) return false;
   return StructuralBalancePartition(a.repetitions, a.minSize, a.alpha);
 }
 
 template <bool Diagonal>
 bool RunRelaxed1(const Relaxed1Log<Diagonal>& a, MacroLine& line) {
-  if (!SearchTakes(line, a.repetitions, 1, a.alpha, a.penalty)) return false;
+  if (!SearchTakes(line, a.repetitions, 1)) return false;
   return RelaxedBalance1Mode({a.repetitions, a.nullBlocks, a.minSize, Diagonal, a.location, a.penalty,
                        a.alpha});
 }
 
 bool RunRelaxed2(const Relaxed2Log& a, MacroLine& line) {
-  if (!SearchTakes(line, a.repetitions, 1, a.alpha, a.penalty)) return false;
+  if (!SearchTakes(line, a.repetitions, 1)) return false;
   return RelaxedBalance2Mode({a.repetitions, a.nullBlocks, a.minRowSize, a.minColSize, a.penalty, a.alpha});
 }
 
@@ -606,7 +602,7 @@ template <bool TwoMode>
 bool ReplayPrespecified(MacroLine& line, const MacroSlotOffsets& offsets) {
   PrespecifiedLog<TwoMode> a{};
   if (!PrespecifiedLog<TwoMode>::Parse(line, a)) return EndLine();
-  if (!SearchTakes(line, a.repetitions, 1, a.alpha, a.penalty)) return false;
+  if (!SearchTakes(line, a.repetitions, 1)) return false;
   if (!MapLoggedObject('N', a.network, ObjectRole::Current, offsets)) return false;
   if (!MapLoggedObject('C', a.start, ObjectRole::Current, offsets)) return false;
   const PrespecifiedBalanceArgs args{a.repetitions, a.minSize, a.minColSize, a.penalty, a.alpha};
@@ -672,7 +668,7 @@ const CommandRecord kRecords[] = {
 // ---------------------------------------------------------------- the workers
 bool StructuralBalancePartition(int32_t repetitions, int32_t minSize, double alpha) {
   const int32_t k = CheckSignedInputs();
-  if (k < 1 || !CheckAlpha(alpha)) return false;
+  if (k < 1) return false;
   if (repetitions < 0) return WarnAndFail("Number of repetitions must not be negative.");
   const net1* N = CurrentNetwork;
   clu1* given = CurrentPartition;
@@ -736,7 +732,7 @@ bool StructuralBalancePartition(int32_t repetitions, int32_t minSize, double alp
 }
 
 bool RelaxedBalance1Mode(const RelaxedBalance1ModeArgs& a) {
-  const int32_t k = CheckRelaxedInputs(a.repetitions, a.penalty, a.alpha);
+  const int32_t k = CheckRelaxedInputs(a.repetitions);
   if (k < 1) return false;
   const net1* N = CurrentNetwork;
   const SignedLines L = BuildSignedLines(*N);
@@ -783,7 +779,7 @@ bool RelaxedBalance1Mode(const RelaxedBalance1ModeArgs& a) {
 }
 
 bool RelaxedBalance2Mode(const RelaxedBalance2ModeArgs& a) {
-  const int32_t k = CheckRelaxedInputs(a.repetitions, a.penalty, a.alpha);
+  const int32_t k = CheckRelaxedInputs(a.repetitions);
   if (k < 1) return false;
   const net1* N = CurrentNetwork;
   if (N->dimen2 <= 0 || N->dimen2 >= N->dimen) {
@@ -842,7 +838,7 @@ SignedModel PanelSignedModel(int32_t k1, int32_t k2) {
 }
 
 bool PrespecifiedBalance(bool twoMode, const PrespecifiedBalanceArgs& a, const SignedModel& given) {
-  const int32_t k = CheckRelaxedInputs(a.repetitions, a.penalty, a.alpha);
+  const int32_t k = CheckRelaxedInputs(a.repetitions);
   if (k < 1) return false;
   const net1* N = CurrentNetwork;
   const int32_t n = N->dimen;
@@ -965,6 +961,8 @@ bool RunSignedPartitioning() {
       return WarnAndFail("Partition is not compatible with selected 2-mode network.");
     }
   }
+  const bool plain = !twoMode && !o.RelaxedBalance;
+  if (!PanelValuesTake(alpha, penalty, !plain)) return false;
   bool ok;
   auto frame = [&](const std::function<bool()>& body) {
     return InCommandFrame(body, "Not enough memory to partition the signed network.");

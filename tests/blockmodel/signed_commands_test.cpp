@@ -136,11 +136,20 @@ TEST_F(SignedCommandsTest, BadInputsAreRefusedWithTheirMessagesAndLeaveNothing) 
        "Negative values and missing values in Partition not allowed."},
       {"signed.net short.clu", [] { return StructuralBalancePartition(0, 1, 0.5); },
        "Network and Partition of equal size needed."},
-      {"signed.net start.clu", [] { return StructuralBalancePartition(5, 1, 1.5); },
+      {"signed.net start.clu",
+       [] {
+         Options().alpha = "1.5";
+         return RunSignedPartitioning();
+       },
        "Alpha must be between 0 and 1."},
       {"signed.net start.clu", [] { return RelaxedBalance1Mode({.repetitions = 0}); },
        "Number of repetitions must be at least 1."},
-      {"signed.net start.clu", [] { return RelaxedBalance1Mode({.penalty = -1}); },
+      {"signed.net start.clu",
+       [] {
+         Options().RelaxedBalance = true;
+         Options().Edit14 = "-1";
+         return RunSignedPartitioning();
+       },
        "Penalty for small Null blocks must not be negative."},
       {"two.net twobad.clu", [] { return RelaxedBalance2Mode({}); },
        "Partition is not compatible with selected 2-mode network."},
@@ -161,6 +170,7 @@ TEST_F(SignedCommandsTest, BadInputsAreRefusedWithTheirMessagesAndLeaveNothing) 
   for (const Case& c : cases) {
     ResetGlobals();
     ui.Clear();
+    Options() = OptionsModel();
     StartLog("bad.log");
     ReadInputs(c.inputs);
     const int partitions = Count(PartitionList), permutations = Count(PermutationList);
@@ -332,9 +342,8 @@ TEST_F(SignedCommandsTest, ReplayRefusesValuesNoFieldTakes) {
   const int32_t partitions = ListLength(PartitionList);
   const int32_t permutations = ListLength(PermutationList);
   for (const char* line : {"C 2 BALANCE 1 1 [-1 0.500 0 1 0 0] (6)",
-                           "C 2 BALANCE 1 1 [0 1.5 0 1 0 0] (6)",
                            "C 2 BALANCE1M 1 1 [0 0.500 0 1 0 0.01] (6)",
-                           "C 2 BALANCE2M 1 1 [4 0.500 0 1 1 -0.01] (6)"}) {
+                           "C 2 BALANCE2M 1 1 [-4 0.500 0 1 1 0.01] (6)"}) {
     SCOPED_TRACE(line);
     ui.warnings.clear();
     EXPECT_TRUE(RunMacroCommand(line, {}));
@@ -345,6 +354,13 @@ TEST_F(SignedCommandsTest, ReplayRefusesValuesNoFieldTakes) {
     const char* line;
     const char* logged;
   } runs[] = {{"C 2 BALANCE 1 1 [0 0.500 5 1 -1 7.5] (6)", "C 1 BALANCE 1 1 [0 0.500 0 1 0 0] (6)"},
+              // Alpha and the penalty are passed on as they stand, whatever the panel allows.
+              {"C 2 BALANCE 1 1 [0 1.5 0 1 0 0] (6)", "C 1 BALANCE 1 1 [0 1.500 0 1 0 0] (6)"},
+              {"C 2 BALANCE 1 1 [0 -1 0 1 0 0] (6)", "C 1 BALANCE 1 1 [0 -1.000 0 1 0 0] (6)"},
+              {"C 2 BALANCE1M 1 1 [3 2147483648 1 1 0 -0.5] (6)",
+               "BALANCE1M 1 1 [3 2147483648.000 1 1 0 -0.50000] (6)"},
+              {"C 2 BALANCE1P 1 1 [3 0.500 1 1 0 -1] (6)",
+               "BALANCE1P 1 1 [3 0.500 1 1 0 -1.00000] (6)"},
               {"C 2 BALANCE 1 1 [0 0.500 0 -1 0 0] (6)", "C 1 BALANCE 1 1 [0 0.500 0 -1 0 0] (6)"},
               {"C 2 BALANCE1M_PRE 1 1 [4 0.500 7 257 3 0.01000] (6)",
                "BALANCE1M_PRE 1 1 [4 0.500 7 0 0 0.01000] (6)"},
