@@ -308,9 +308,9 @@ constexpr std::string_view kRelationsConstants[] = {"Number of Relations"};
 // Multiple Relations Network > Info: all relations, the minimum total asked first.
 bool AskRelations(CommandRun&) { return MultipleRelationsInfo(std::nullopt); }
 
-// A minimum below 0 would ask for one: a replayed line that holds one is refused.
-bool RunRelations(const NetworkInfoLog& a, MacroLine& line) {
-  if (Arg(a, 0) < 0) return RefuseLineValue(line);
+// A minimum below 0 asks for one, as the menu does; the line then logs the minimum answered.
+bool RunRelations(const NetworkInfoLog& a) {
+  if (Arg(a, 0) < 0) return MultipleRelationsInfo(std::nullopt);
   return MultipleRelationsInfo(Arg(a, 0));
 }
 

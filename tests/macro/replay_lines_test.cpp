@@ -424,13 +424,11 @@ TEST_F(ReplayLinesTest, ObjectLinesRefuseWhatTheirDialogsRefuse) {
       {"S 1 ADDCLS inf", ""},
       {"H 1 MHIE 1 1.5 (6)", ""},
       {"H 1 MHIEUP 1 2147483648 (6)", ""},
-      {"H 1 INFOHIE 1 -1 (6)", ""},
       {"C 1 IDPART (-1)", "Input Dimension of Partition " + max},
       {"C 1 CONSTANTC 3 (inf)", ""},
       {"C 1 CONSTANTC 1.5 (6)", ""},
       {"C 1 RANDOMC 0 (6)", "Input Number of clusters [1..6]."},
       {"C 1 RANDOMC2M 3 -3 1 1 (0)", "Input Number of Vertices in the Second Mode " + max},
-      {"C 1 INFOCLU2 1 0 1 -1 (6)", "Input Minimum Frequency to Display."},
       {"V 1 CONSTANTVEC 2 (-3)", "Input Dimension of Partition " + max},
       {"V 1 ITHSCALAR 1 0 (1)", "Cell Number [1..6]"},
   };
@@ -514,6 +512,44 @@ TEST_F(ReplayLinesTest, ObjectLinesRunWithTheValuesTheirKeywordsRead) {
   EXPECT_TRUE(Run(dendrogram));
   EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
   EXPECT_EQ(commands().back(), dendrogram);
+}
+
+// A minimum frequency (or number of lines) below 0 is the reports' "ask": a replayed line
+// that holds one asks as the menu does and logs the answer; Cancel leaves the line unlogged.
+TEST_F(ReplayLinesTest, ANegativeMinimumOfAnInfoReportAsksForIt) {
+  ASSERT_TRUE(ReadNet("acyclic.net") && ReadClu("c1.clu") && ReadHie("h1.hie"));
+  const std::string hierarchySize = " (" + std::to_string(HierarchyList->dimen) + ")";
+  const struct {
+    const char* line;
+    const char* answer;
+    std::string logged;
+  } cases[] = {
+      {"C 1 INFOCLU1 1 1 3 -2 -1 (6)", "2\n0", "C 1 INFOCLU1 1 1 0 1 2 (6)"},
+      {"C 1 INFOCLU2 1 0 1 -7 (6)", "3\n-2", "C 1 INFOCLU1 1 1 -2 1 3 (6)"},
+      {"H 1 INFOHIE 1 -1 (6)", "4", "H 1 INFOHIE 1 4" + hierarchySize},
+      {"N 1 INFOMULNET 1 -1 (6)", "5", "N 1 INFOMULNET 1 5 (6)"},
+  };
+  const auto commands = [&] {
+    std::vector<std::string> lines = Log();
+    std::erase_if(lines, [](const std::string& l) { return l.rfind('%', 0) == 0; });
+    return lines;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ui.Clear();
+    ui.Answer(c.answer);
+    EXPECT_TRUE(Run(c.line));
+    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+    ASSERT_FALSE(commands().empty());
+    EXPECT_EQ(commands().back(), c.logged);
+    ui.Clear();
+    ui.Answer("<cancel>");
+    const size_t logged = commands().size();
+    Run(c.line);
+    EXPECT_EQ(commands().size(), logged);
+    EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
+  }
 }
 
 TEST_F(ReplayLinesTest, ACancelledQuestionEndsTheRunOfACommandThatGoesOn) {

@@ -143,11 +143,8 @@ bool RunFromPartition(const HierarchyFromPartitionLog& a) {
 
 bool AskInfo(CommandRun&) { return InfoHierarchy(-1); }
 
-// A negative minimum would ask it, which the menu's line never does.
-bool RunInfo(const InfoHierarchyLog& a, MacroLine& line) {
-  return LineValuesWithin(line, {a.minFrequency}, IntRange{0, INT32_MAX}) &&
-         InfoHierarchy(a.minFrequency);
-}
+// A negative minimum asks for one, as the menu does; the line then logs the minimum answered.
+bool RunInfo(const InfoHierarchyLog& a) { return InfoHierarchy(a.minFrequency); }
 
 bool AskPermutation(CommandRun&) { return PermutationFromHierarchy(); }
 

@@ -266,11 +266,9 @@ bool ReplayInfo(MacroLine& line, const MacroSlotOffsets& o) {
   }
   // The numbers run as the line holds them: the ranks listed are those from the start to |k|
   // that exist, and a minimum frequency of 0 shows every class. A minimum below 0 is the
-  // report's "ask", which a replayed line does not.
-  if (!LineValuesWithin(line, {a.k}, IntRange{-MissingValue, INT32_MAX}) ||
-      !LineValuesWithin(line, {a.minFrequency}, IntRange{0, INT32_MAX},
-                        "Input Minimum Frequency to Display."))
-    return false;
+  // report's "ask": the menu's questions come, and the line logs what was answered.
+  if (!LineValuesWithin(line, {a.k}, IntRange{-MissingValue, INT32_MAX})) return false;
+  if (a.minFrequency < 0) return AskInfoPartition();
   return InfoPartition({.k = a.k, .start = a.start, .minFrequency = a.minFrequency});
 }
 
