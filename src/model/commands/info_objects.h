@@ -78,8 +78,8 @@ bool InfoVector(InfoVectorRanks ranks, const std::string& boundaries = {});
 
 // The Info report on the relations of CurrentNetwork: arcs, edges and their total per
 // relation number from the smallest to the largest, rows with a total of at least minimum.
-// Without a minimum (the menu) it is asked first; a given one, negative included, is taken
-// as it stands (a replayed line runs and logs its own minimum). False on Cancel, when the
+// Without a minimum (the menu, and a replayed line holding one below 0) it is asked first; a
+// given one, negative included, is taken as it stands and logged. False on Cancel, when the
 // listing is stopped, or without a current network. Logs "N n INFOMULNET n minimum (dim)"
 // when the listing was complete.
 bool MultipleRelationsInfo(std::optional<int32_t> minimum);
