@@ -107,11 +107,12 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
       // Hierarchical clustering: the General coefficients lie in [0, 1].
       {"acyclic.net", "H 1 HIERCL 1 1 5 -5 nan 1e308 1 " + dendrogram + " (6)", nullptr, nullptr},
       {"acyclic.net", "H 1 HIERCL 1 1 0.5 0.5 0.5 1.01 1 " + dendrogram + " (6)", nullptr, nullptr},
-      // Signed partitions: alpha in [0, 1], repetitions up to 10000000.
+      // Signed partitions: repetitions from 0 (1 for the relaxed searches) up to 10000000.
       {"acyclic.net nozero.clu", "C 2 BALANCE 1 1 [20000000 0.5 0 1 0 0] (6)", nullptr, nullptr},
       {"acyclic.net nozero.clu", "C 2 BALANCE1M_PRE 1 1 [5 nan 1 0 0 1e308] (6)", nullptr, nullptr},
-      {"acyclic.net nozero.clu", "C 2 BALANCE 1 1 [5 1.5 0 1 0 0] (6)", nullptr, nullptr},
-      {"acyclic.net nozero.clu", "C 2 BALANCEX 1 1 [5 2 0 1 0 0] (6)", nullptr, nullptr},
+      {"acyclic.net nozero.clu", "C 2 BALANCE 1 1 [-5 0.5 0 1 0 0] (6)", nullptr, nullptr},
+      {"acyclic.net nozero.clu", "C 2 BALANCEX 1 1 [-1 2 0 1 0 0] (6)", nullptr, nullptr},
+      {"acyclic.net nozero.clu", "C 2 BALANCE1M 1 1 [0 0.5 0 1 0 0.01] (6)", nullptr, nullptr},
       // Layouts: a fish-eye above 0, a spin about an axis with a step above 0.
       {"acyclic.net", "E 1 FISHEYEPOLAR -3 0.5 0.5", "Amount of movement must be larger than 0.",
        nullptr},
