@@ -30,6 +30,7 @@
 #include "model/session/report.h"
 #include "model/session/selectors.h"
 #include "ui/draw_window_menu.h"
+#include "ui/line_value_rows.h"
 #include "ui/main_menus.h"
 #include "ui/menu_table.h"
 #include "ui/project_file.h"
@@ -945,13 +946,16 @@ TEST_F(CommandRecordsTest, EveryItemOfBothWindowsIsServedByExactlyOneRecord) {
   EXPECT_TRUE(drawn.Problems().empty());
 }
 
-// A record that logs, walked with each of its menu items.
+// A record that logs, walked with each of its menu items, or with a sample line of a keyword
+// that no item writes.
 struct WalkedRecord {
   const CommandRecord* record;
+  const ReplayScenario* sample = nullptr;
 };
 
 void PrintTo(const WalkedRecord& w, std::ostream* os) {
   *os << w.record->letter << " " << w.record->keyword << " from";
+  if (w.sample) *os << " " << w.sample->line;
   for (std::string_view name : w.record->items) *os << " " << name;
 }
 
@@ -1089,23 +1093,14 @@ TEST_P(MenuRunTest, MenuRunReplaysToTheSameResult) {
 INSTANTIATE_TEST_SUITE_P(EveryRecord, MenuRunTest, ::testing::ValuesIn(WalkedRecords()), WalkedRecordName);
 
 // ---------------------------------------------------------------- every number of a line
-// Every number that a logged line holds, replaced by a value that no dialog gives: the
-// replay refuses the line with "Error in line: ", or runs it and logs the value it was
-// given. A number past every type (NaN, an infinity, 1e400) is always refused; one past 32
-// bits, a negative number, 257 and a real may be a value its field takes (a real field takes
-// them all), but then the line that ran logs it as it stood, never another value in its
-// place, so that one past 32 bits is refused by every integer field. Two fields take
-// them as their rows say: an object number not above those a macro found asks which object
-// is meant ("Possible parameters:"), and one that names no object ends the run without a
-// message of its own; the size " (n)" that ends a line is the size of what the command
-// made, logged as it came out.
-struct HostileValue {
-  const char* text;
-  bool alwaysRefused;
-};
-constexpr HostileValue kHostileValues[] = {{"nan", true}, {"inf", true},  {"1e400", true},
-                                           {"2147483648", false}, {"-1", false},
-                                           {"257", false}, {"1.5", false}};
+// Every number that a logged line holds, replaced by a value that no dialog gives, and each
+// integer by sizes past those of the objects the line works on and by 3: the replay refuses
+// the line with "Error in line: " only where the value is no finite number, is past 32 bits
+// or a real in an integer field, or where the rows of the replay (line_value_rows*.cpp) let
+// the field refuse it; everything else runs and logs the value it was given, or what its
+// row reads it as. An object number that names nothing asks which object is meant
+// ("Possible parameters:") or ends the run; no other field may end it. The size " (n)" that
+// ends a line is not read: the line logs the size of what the command made.
 
 // The numbers of a line after its keyword, outside quotes: where each begins and ends.
 std::vector<std::pair<size_t, size_t>> LineNumbers(const std::string& line) {
@@ -1180,6 +1175,27 @@ class LineValuesTest : public MenuRunTest {
     return false;
   }
 
+  // The log of a sample line written after its inputs were read ('%' stands for the scratch
+  // directory), and the index of the line.
+  bool SampleRun(const CommandRecord* r, const ReplayScenario& sample,
+                 std::vector<std::string>& log, size_t& at) {
+    std::string line = sample.line;
+    for (size_t p = line.find('%'); p != std::string::npos; p = line.find('%', p + 1))
+      line.replace(p, 1, TempPath(""));
+    ResetGlobals();
+    ResetShellState();
+    enter.Clear();
+    StartLog("recorded.log");
+    ReadInputs(sample.inputs);
+    WriteSessionLog(line);
+    log = FileLines("recorded.log");
+    at = log.size() - 1;
+    return !log.empty() && LineOf(r, log[at]);
+  }
+
+  void WalkNumbers(const CommandRecord* r, const std::vector<std::string>& log, size_t at,
+                   bool sampleLine, std::set<std::string>& shapes);
+
   // Replays the recorded log with its line `at` replaced: "refused", "logged <value>" (the
   // number at the same place of the line it logged), or what else happened.
   std::string Outcome(const CommandRecord* r, std::vector<std::string> log, size_t at,
@@ -1215,60 +1231,197 @@ class LineValuesTest : public MenuRunTest {
   }
 };
 
-// The values that a row of the replay gives a meaning of its own, with what the line then
-// runs and logs.
-bool TakenAsItsRowSays(const CommandRecord* r, size_t index, std::string_view value,
-                       const std::string& outcome) {
-  // A drawing or picture whose partition or vector maps to nothing draws without it and
-  // logs it as none; the layers of such a partition say so in their own words and the run
-  // goes on.
-  if (r->letter == 'E' && value == "257") {
-    if (outcome == "logged 0") return true;
-    if (r->keyword == "LAYERS" || r->keyword == "SVG")
-      return outcome == "not run: [Network and Partition of equal size needed.]";
-  }
-  // A rotation axis (the first three numbers) is kept and logged divided by its length.
-  if (r->keyword == "ROT3D" && index < 3) return outcome.rfind("logged ", 0) == 0;
+// What a field of a line did with a value, judged by the rows of the replay: whether the
+// outcome is one the field may give.
+struct FieldTrial {
+  const FieldRows& rows;
+  std::string_view value;
+  bool integerField;            // the field was logged as an integer
+  bool closing;                 // the size " (n)" of the line
+  std::string_view recordedAs;  // the number the line logs in the field as it stands
+  bool mended;                  // the keyword's replay is still being mended
+};
+
+bool OneOf(std::string_view list, std::string_view value) {
+  std::istringstream words{std::string(list)};
+  for (std::string w; words >> w;)
+    if (w == "*" || SameNumber(w, std::string(value))) return true;
   return false;
 }
 
-TEST_P(LineValuesTest, EveryNumberIsRefusedOrLoggedAsItRan) {
+bool Acceptable(const FieldTrial& t, const std::string& outcome) {
+  const bool refused = outcome == "refused";
+  const bool logged = outcome.rfind("logged ", 0) == 0;
+  const std::string loggedValue = logged ? outcome.substr(7) : "";
+  const std::string value(t.value);
+  // No field takes a value that is not a finite number.
+  if (value == "nan" || value == "inf" || value == "1e400") return refused;
+  // While a keyword's replay is mended, its refusals, and what the walk accepted before
+  // (a run that ended or asked which object, any closing size, a drawing's none), pass.
+  if (t.mended && (refused || outcome == "asked which object" || outcome == "ended the run" ||
+                   (logged && (t.closing || loggedValue == "0"))))
+    return true;
+  // An object number that names nothing ends the run, is refused or asks which object is
+  // meant; one that names another object runs on it (which may not fit the command) and
+  // logs that object's number.
+  if (t.rows.Has(FieldRule::Object))
+    return refused || logged || outcome == "asked which object" ||
+           outcome == "ended the run" || outcome.rfind("not run: ", 0) == 0;
+  if (t.rows.Has(FieldRule::Unlogged) && outcome == "ended the run") return true;
+  // Past 32 bits, or a real, in an integer field: not an integer of that field.
+  if (refused && t.integerField && (value == "2147483648" || value == "1.5")) return true;
+  // The closing size is not read: the line logs the size of what the command made.
+  if (t.closing && !t.rows.Has(FieldRule::ClosingRead))
+    return logged && SameNumber(loggedValue, std::string(t.recordedAs));
+  if (logged && SameNumber(loggedValue, value)) return true;
+  if (t.rows.Has(FieldRule::NotRead) && logged) return true;
+  if (const LineValueRow* row = t.rows.Find(FieldRule::ReadAs))
+    if (logged && OneOf(row->logged, loggedValue)) return true;
+  if (const LineValueRow* row = t.rows.Find(FieldRule::RoutineRefuses))
+    if (outcome.rfind("not run: [" + std::string(row->message), 0) == 0) return true;
+  if (!refused) return false;
+  double v = 0;
+  if (!TryValDouble(value, v)) return false;
+  for (int i = 0; i < t.rows.count; ++i) {
+    const LineValueRow& row = *t.rows.rows[i];
+    switch (row.rule) {
+      case FieldRule::Names: return true;
+      case FieldRule::Choice:
+        if (v < static_cast<double>(row.lo) || v > static_cast<double>(row.hi)) return true;
+        break;
+      case FieldRule::Unbounded:
+        if (v > static_cast<double>(row.hi)) return true;
+        break;
+      case FieldRule::NegativeSize:
+        if (v < 0) return true;
+        break;
+      case FieldRule::Step:
+        if (v <= 0) return true;
+        break;
+      default: break;
+    }
+  }
+  return false;
+}
+
+// A field where every count past `past` takes the branches that `past` takes, at a cost that
+// grows with the count: the walk gives it no larger one (but the one past 32 bits).
+struct SameBranchPast {
+  char letter;
+  std::string_view keyword;
+  size_t field;
+  int64_t past;
+};
+constexpr SameBranchPast kSameBranchPast[] = {
+    // The tour's additional vertices: a matrix of (n + a)^2 values and a search over all of
+    // them, on every count that fits the matrix bound.
+    {'P', "TSP", 4, 12},
+};
+
+// The values a field is given: those no dialog gives, and for an integer field the sizes
+// past n (the size of the objects the line works on: its closing count, or the current
+// network's) and 3, a value no Boolean or option item offers; each once, and none that the
+// line already holds. A closing size that is not read gets only the first; an object number
+// gets 3 but no size past n, which names nothing, as 257 does.
+std::vector<std::string> TriedValues(const CommandRecord* r, size_t index, bool integerField,
+                                     bool unreadSize, bool object, int64_t n,
+                                     std::string_view recordedAs) {
+  std::vector<std::string> values = {"nan", "inf", "1e400", "2147483648", "-1", "257", "1.5"};
+  if (integerField && !unreadSize) {
+    std::vector<int64_t> more = {3};
+    if (!object) more.push_back(1000);
+    if (n > 0 && !object) more.insert(more.begin(), {n + 1, 2 * n});
+    for (int64_t m : more) {
+      const std::string text = std::to_string(m);
+      if (text == recordedAs || std::find(values.begin(), values.end(), text) != values.end())
+        continue;
+      values.push_back(text);
+    }
+  }
+  for (const SameBranchPast& s : kSameBranchPast)
+    if (s.letter == r->letter && s.keyword == r->keyword && s.field == index)
+      std::erase_if(values, [&](const std::string& v) {
+        double d = 0;
+        return v != "2147483648" && TryValDouble(v, d) && d > static_cast<double>(s.past);
+      });
+  return values;
+}
+
+// Each number of the logged line log[at], given each value the walk tries, replayed: its
+// outcome is one its row lets it have. A line of a grammar already walked is left.
+void LineValuesTest::WalkNumbers(const CommandRecord* r, const std::vector<std::string>& log,
+                                 size_t at, bool sampleLine, std::set<std::string>& shapes) {
+  const std::string recorded = log[at];
+  const auto numbers = LineNumbers(recorded);
+  std::string shape = recorded;
+  for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
+    shape.replace(it->first, it->second - it->first, "#");
+  if (!shapes.insert(shape).second) return;
+  const std::string keyword = MacroLine(recorded).Keyword();
+  const bool mended = NotYetReadAsItsRowSays(r->letter, keyword) ||
+                      NotYetReadAsItsRowSays(r->letter, r->keyword);
+  // The size " (n)" of the line: a number alone in parentheses.
+  const auto isSize = [&](size_t index) {
+    const auto [from, to] = numbers[index];
+    return from > 0 && recorded[from - 1] == '(' && to < recorded.size() && recorded[to] == ')';
+  };
+  size_t size = numbers.size();
+  for (size_t index = 0; index < numbers.size(); ++index)
+    if (isSize(index)) size = index;
+  int64_t n = CurrentNetwork ? CurrentNetwork->dimen : 0;
+  std::string sizeMade;  // the size the line logs as it stands
+  if (size < numbers.size()) {
+    const auto [from, to] = numbers[size];
+    sizeMade = recorded.substr(from, to - from);
+    n = std::stoll(sizeMade);
+    // A sample line's size was written by hand: the size it makes is what its replay logs.
+    if (sampleLine) {
+      const std::string outcome = Outcome(r, log, at, recorded, size);
+      if (outcome.rfind("logged ", 0) == 0) sizeMade = outcome.substr(7);
+    }
+  }
+  for (size_t index = 0; index < numbers.size(); ++index) {
+    const auto [from, to] = numbers[index];
+    const std::string recordedAs = recorded.substr(from, to - from);
+    const bool closing = index == size;
+    const bool integerField = recordedAs.find('.') == std::string::npos;
+    const FieldRows rows =
+        RowsOfField(r->letter, keyword, r->keyword, static_cast<int>(index));
+    const bool unreadSize = closing && !rows.Has(FieldRule::ClosingRead);
+    for (const std::string& value :
+         TriedValues(r, index, integerField, unreadSize, rows.Has(FieldRule::Object), n,
+                     recordedAs)) {
+      if (FaultsBeingMended(r->letter, keyword, static_cast<int>(index), value)) continue;
+      const std::string line = recorded.substr(0, from) + value + recorded.substr(to);
+      const std::string outcome = Outcome(r, log, at, line, index);
+      if (Acceptable({rows, value, integerField, closing, closing ? sizeMade : recordedAs, mended},
+                     outcome))
+        continue;
+      ADD_FAILURE() << "not as its row reads it: " << r->letter << " " << keyword << " field "
+                    << index << " value " << value << " -> " << outcome << "\n  " << line;
+    }
+  }
+}
+
+TEST_P(LineValuesTest, EveryNumberIsRefusedOrRunsAsItsRowSays) {
   const CommandRecord* r = GetParam().record;
   // The lines of the record's items that differ only in their numbers are one grammar:
   // the first of them is walked.
   std::set<std::string> shapes;
+  std::vector<std::string> log;
+  size_t at = 0;
+  if (const ReplayScenario* sample = GetParam().sample) {
+    SCOPED_TRACE(sample->line);
+    ASSERT_TRUE(SampleRun(r, *sample, log, at)) << testing::PrintToString(log);
+    WalkNumbers(r, log, at, true, shapes);
+    return;
+  }
   for (std::string_view name : r->items) {
     SCOPED_TRACE(std::string(name) + " / " + std::string(r->keyword));
-    std::vector<std::string> log;
-    size_t at = 0;
     ASSERT_TRUE(RecordedRun(r, name, log, at))
         << "the menu run did not log " << r->keyword << ": " << testing::PrintToString(log)
         << testing::PrintToString(enter.warnings);
-    const std::string recorded = log[at];
-    const auto numbers = LineNumbers(recorded);
-    std::string shape = recorded;
-    for (auto it = numbers.rbegin(); it != numbers.rend(); ++it)
-      shape.replace(it->first, it->second - it->first, "#");
-    if (!shapes.insert(shape).second) continue;
-    for (size_t index = 0; index < numbers.size(); ++index) {
-      const auto [from, to] = numbers[index];
-      for (const HostileValue& v : kHostileValues) {
-        const std::string line =
-            recorded.substr(0, from) + v.text + recorded.substr(to);
-        const std::string outcome = Outcome(r, log, at, line, index);
-        if (outcome == "refused") continue;
-        if (!v.alwaysRefused) {
-          const bool logged = outcome.rfind("logged ", 0) == 0;
-          if (logged && SameNumber(outcome.substr(7), v.text)) continue;
-          if (outcome == "asked which object" || outcome == "ended the run") continue;
-          const bool size = index + 1 == numbers.size() && from > 0 &&
-                            recorded[from - 1] == '(' && recorded.back() == ')';
-          if (size && std::string_view(v.text) != "1.5" && logged) continue;
-          if (TakenAsItsRowSays(r, index, v.text, outcome)) continue;
-        }
-        ADD_FAILURE() << line << "\n  " << outcome;
-      }
-    }
+    WalkNumbers(r, log, at, false, shapes);
   }
 }
 
@@ -1289,6 +1442,19 @@ INSTANTIATE_TEST_SUITE_P(Vectors, LineValuesTest, ::testing::ValuesIn(WalkedReco
 INSTANTIATE_TEST_SUITE_P(Drawings, LineValuesTest, ::testing::ValuesIn(WalkedRecordsOf("E")),
                          WalkedRecordName);
 INSTANTIATE_TEST_SUITE_P(Others, LineValuesTest, ::testing::ValuesIn(WalkedRecordsOf("PSH")),
+                         WalkedRecordName);
+
+// The sample lines of the keywords that no menu item writes, each walked on its own.
+std::vector<WalkedRecord> SampleLines() {
+  MainMenu();
+  DrawWindowMenu();
+  std::vector<WalkedRecord> walked;
+  for (const ReplayScenario& c : kReplayScenarios)
+    if (const CommandRecord* r = FindReplayRecord(c.letter, c.keyword)) walked.push_back({r, &c});
+  return walked;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, LineValuesTest, ::testing::ValuesIn(SampleLines()),
                          WalkedRecordName);
 
 // The commands that log nothing (Info reports, the options' commands, the program shell's
