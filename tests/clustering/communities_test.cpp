@@ -401,6 +401,9 @@ TEST_F(CommunityCommandsTest, ReplayRunsParametersTheDialogDoesNotOffer) {
        "C 2 MODULARITYML 1 20 50 1 20 2000000000.0000000000 0.500000 (4)", 2},
       {"C 1 VOSSINGLE 1 20 50 1 -1 (4)", "C 2 VOSSINGLE 1 20 50 1 -1.0000000000 (4)", 2},
       {"C 1 VOSML 1 20 50 1 -20 2.5 (4)", "C 2 VOSML 1 20 50 1 -20 2.5000000000 (4)", 2},
+      // The levels kept of a multi-level run are at most 64, and none below 0.
+      {"C 1 MODULARITYML 1 -1 50 1 20 1 0.5 (4)",
+       "C 2 MODULARITYML 1 -1 50 1 20 1.0000000000 0.500000 (4)", 2},
       {"N 1 INFOMODULARITY 1 1 -1 0.5 (4)", "N 1 INFOMODULARITY 1 1 -1.0000000000 0.500000 (4)", 1},
       {"N 1 INFOVOSQUALITY 1 1 -0.5 (4)", "N 1 INFOVOSQUALITY 1 1 -0.5000000000 (4)", 1},
   };
