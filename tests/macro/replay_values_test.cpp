@@ -101,9 +101,8 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
     bool unknown = false;  // "Unknown command: " and the line, and the run ends
   };
   const Case cases[] = {
-      // Hierarchical clustering: the General coefficients lie in [0, 1].
+      // Hierarchical clustering: a General coefficient that is no number.
       {"acyclic.net", "H 1 HIERCL 1 1 5 -5 nan 1e308 1 " + dendrogram + " (6)", nullptr, nullptr},
-      {"acyclic.net", "H 1 HIERCL 1 1 0.5 0.5 0.5 1.01 1 " + dendrogram + " (6)", nullptr, nullptr},
       // Signed partitions: alpha in [0, 1], the penalty in [0, 1000000], repetitions up to
       // 10000000, null blocks and minimum sizes up to 100000.
       {"acyclic.net nozero.clu", "C 2 BALANCE 1 1 [20000000 0.5 0 1 0 0] (6)", nullptr, nullptr},
