@@ -193,12 +193,8 @@ bool ReplayTransform(MacroLine& line, const MacroSlotOffsets& o) {
   LineValueLog::Parse(line, a);
   if (!MapObject('N', a.source, o.firstNetwork)) return false;
   if (t.constant && !AskRealIfPlaying(t.caption, t.prompt, a.x, 6)) return false;
-  // An exponent too large for the line values refuses the line with the command's warning.
-  if (CurrentNetwork && t.constant) {
-    if (const LineValueRefusal r = CheckLineValues(*CurrentNetwork, op, a.x);
-        r == LineValueRefusal::TooLarge)
-      return RefuseLineValue(line, RefusalText(r));
-  }
+  // Values the transform cannot take (an exponent too large for them) are refused by the
+  // transform itself with its warning, and the run goes on or ends as the keyword says.
   return RunTransform(CurrentNetwork, op, a.copy, a.x);
 }
 

@@ -268,11 +268,12 @@ TEST_F(LineValuesTest, ReplayResultsOfRefusedTransforms) {
   EXPECT_TRUE(Replay("N 3 POWERLINVAL 3 to 2 1 (3)"));
   EXPECT_EQ(ui.warnings.back(), "Line values must be positive!");
   EXPECT_EQ(ListLength(NetworkList), 3);  // networks 1 to 3, no copy
-  // An exponent too large for the values: the line is refused after the warning.
+  // An exponent too large for the values: the transform refuses it with its own warning,
+  // changes nothing, and the run goes on.
   WithValues({1e12, 2}, 4);
   const std::string line = "N 4 POWERLINVAL 4 to 257 1 (3)";
   EXPECT_TRUE(Replay(line));
-  EXPECT_EQ(ui.warnings.back(), "Line value or exponent too large!\nError in line: " + EchoedLine(line));
+  EXPECT_EQ(ui.warnings.back(), "Line value or exponent too large!");
   EXPECT_EQ(ListLength(NetworkList), 4);
   EXPECT_EQ(Values(CurrentNetwork), (std::vector<double>{1e12, 2}));
 }
