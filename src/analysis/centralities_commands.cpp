@@ -212,9 +212,11 @@ bool RunCloseness(const MeasureLog& a, MacroLine& line) {
   if (!LineDirectionOffered(line, a.Arg(0))) return false;
   return ClosenessCentrality(Direction(a.Arg(0)));
 }
+// Proximity prestige takes its direction as a byte (257 is Out).
 bool RunProximity(const MeasureLog& a, MacroLine& line) {
-  if (!LineDirectionOffered(line, a.Arg(1))) return false;
-  return ProximityPrestige(Direction(a.Arg(1)), a.Arg(0));
+  const int32_t direction = static_cast<uint8_t>(a.Arg(1));
+  if (!LineDirectionOffered(line, direction)) return false;
+  return ProximityPrestige(Direction(direction), a.Arg(0));
 }
 bool RunLaplace(const MeasureLog& a, MacroLine& line) {
   if (!LineDirectionOffered(line, a.Arg(0))) return false;

@@ -61,7 +61,7 @@ struct CitationLog {
   static constexpr auto kFields =
       LogFields(fields::StartKeyword('V', &CitationLog::result, &CitationLog::keyword),
                 fields::Int(&CitationLog::network), fields::Int(&CitationLog::code),
-                fields::Int(&CitationLog::copy, 0, 1), fields::Dim(&CitationLog::dimension));
+                fields::Int(&CitationLog::copy), fields::Dim(&CitationLog::dimension));
   OMREX_LOG_FIELDS(CitationLog);
   static std::vector<CitationLog> Samples();
 };
@@ -88,8 +88,9 @@ bool AskCitation(CommandRun& run) {
 }
 
 // CITSPC, CITSPLC and CITSPNP: the method is the keyword's (whatever number other logs give
-// it), the normalisation and the copy are read from the line. A normalisation or a
-// new-network answer (0, 1) that no item offers refuses the line, and the run goes on.
+// it), the normalisation and the copy are read from the line. A normalisation that no item
+// offers refuses the line, and the run goes on; any copy value but 0 works on a new network
+// (logged 1).
 bool ReplayCitation(MacroLine& line, const MacroSlotOffsets& o) {
   CitationLog a;
   CitationLog::Parse(line, a);
@@ -104,7 +105,7 @@ bool ReplayCitation(MacroLine& line, const MacroSlotOffsets& o) {
     return UnknownCommand(line);
   if (!ValidNormalization(a.code)) return RefuseLineValue(line);
   if (!MapObject('N', a.network, o.firstNetwork)) return false;
-  return CitationWeights(method, static_cast<WeightNormalization>(a.code), a.copy == 1) ||
+  return CitationWeights(method, static_cast<WeightNormalization>(a.code), a.copy != 0) ||
          WarnAndFail(kNotAcyclic);
 }
 

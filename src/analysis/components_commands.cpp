@@ -4,6 +4,7 @@
 #include "analysis/components_commands.h"
 #include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
+#include "model/commands/row_fields.h"
 #include "model/core/objects.h"
 #include "model/core/sorting.h"
 #include "model/replay/replay_record.h"
@@ -13,7 +14,8 @@
 namespace omrex {
 namespace {
 
-// "C r COMP N [kind] [minimum] (n)"; kind 1 strong, 2 weak.
+// "C r COMP N [kind] [minimum] (n)"; kind 1 strong, 2 weak. Replay reads the kind as a
+// byte: 1 (or 257) strong, any other weak (logged 2).
 struct ComponentsLog {
   static constexpr std::string_view kKeyword = "COMP";
   int32_t result = 0;
@@ -24,7 +26,7 @@ struct ComponentsLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('C', &ComponentsLog::result), fields::Int(&ComponentsLog::network),
-                fields::Open('['), fields::Int(&ComponentsLog::kind, 1, 2), fields::Close(']'),
+                fields::Open('['), fields::ByteIn(&ComponentsLog::kind, 0, 255), fields::Close(']'),
                 fields::Open('['), fields::Int(&ComponentsLog::minSize), fields::Close(']'),
                 fields::Dim(&ComponentsLog::dimension));
   OMREX_LOG_FIELDS(ComponentsLog);

@@ -5,6 +5,7 @@
 #include "analysis/coordinates.h"
 #include "analysis/coordinates_commands.h"
 #include "model/replay/log_fields.h"
+#include "model/commands/row_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/network.h"
 #include "model/core/objects.h"
@@ -28,7 +29,7 @@ struct GetCoordLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('V', &GetCoordLog::result), fields::Int(&GetCoordLog::network),
-                fields::Open('['), fields::Int(&GetCoordLog::which, 1, 3), fields::Close(']'),
+                fields::Open('['), fields::ByteIn(&GetCoordLog::which, 1, 3), fields::Close(']'),
                 fields::Dim(&GetCoordLog::dimension));
   OMREX_LOG_FIELDS(GetCoordLog);
   static std::vector<GetCoordLog> Samples();
@@ -67,7 +68,7 @@ struct PutCoordLog {
   static constexpr auto kFields = LogFields(
       fields::Start('N', &PutCoordLog::result), fields::Int(&PutCoordLog::vector),
       fields::Int(&PutCoordLog::source), fields::Open('[', ","), fields::Int(&PutCoordLog::mode, 1, 7),
-      fields::Int(&PutCoordLog::copy, 0, 1), fields::Close(']'), fields::Dim(&PutCoordLog::dimension));
+      fields::Int(&PutCoordLog::copy), fields::Close(']'), fields::Dim(&PutCoordLog::dimension));
   OMREX_LOG_FIELDS(PutCoordLog);
   static std::vector<PutCoordLog> Samples();
   static constexpr LogObject<PutCoordLog> kObjects[] = {
@@ -107,8 +108,9 @@ bool AskGet(CommandRun& run) {
   return GetCoordinate(run.item == "x1" ? 1 : run.item == "y1" ? 2 : 3);
 }
 
-// The axis (x 1, y 2, z 3), the placing (the six items, the angle fitted to [0-360] 7) and
-// the new-network answer are what the items offer: a line with another refuses as it is read.
+// The axis is read as a byte (x 1, y 2, z 3; 257 is x) and the placing is one the items
+// offer (the six items, the angle fitted to [0-360] 7): a line with another refuses as it
+// is read. Any copy value but 0 works on a new network (logged 1).
 bool RunGet(const GetCoordLog& a) {
   return GetCoordinate(a.which);
 }
@@ -131,7 +133,7 @@ bool AskPut(CommandRun& run) {
 
 bool RunPut(const PutCoordLog& a) {
   if (const char* why = PutRefusal(CurrentVector, a.mode)) return WarnAndFail(why);
-  return PutCoordinates(CurrentVector, a.mode, a.copy == 1);
+  return PutCoordinates(CurrentVector, a.mode, a.copy != 0);
 }
 
 constexpr std::string_view kGetItems[] = {"x1", "y1", "z1"};

@@ -9,6 +9,7 @@
 #include "analysis/cores.h"
 #include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
+#include "model/commands/row_fields.h"
 #include "model/commands/vector_ops.h"
 #include "model/core/objects.h"
 #include "model/replay/replay_record.h"
@@ -57,13 +58,14 @@ constexpr const char* kFunctionNames[] = {"",
                                           "Max(InDeg,OutDeg)",
                                           "Max(InSum,OutSum)"};
 
-// "V v PCORE N code (n)".
+// "V v PCORE N code (n)": the code is read as a byte (257 is 1); one that names no
+// function refuses the line.
 struct GeneralizedCoreLog {
   static constexpr std::string_view kKeyword = "PCORE";
   int32_t result = 0, network = 0, code = 3, dimension = 0;
   static constexpr auto kFields = LogFields(
       fields::Start('V', &GeneralizedCoreLog::result), fields::Int(&GeneralizedCoreLog::network),
-      fields::Int(&GeneralizedCoreLog::code, 1, 12), fields::Dim(&GeneralizedCoreLog::dimension));
+      fields::ByteIn(&GeneralizedCoreLog::code, 1, 12), fields::Dim(&GeneralizedCoreLog::dimension));
   OMREX_LOG_FIELDS(GeneralizedCoreLog);
   static std::vector<GeneralizedCoreLog> Samples() { return {{1, 1, 3, 34}, {5, 2, 12, 100}}; }
   static constexpr LogObject<GeneralizedCoreLog> kObjects[] = {{'N', &GeneralizedCoreLog::network}};

@@ -197,10 +197,9 @@ bool ReplayNeighbours(MacroLine& line, const MacroSlotOffsets& o) {
   if (!LineDirectionOffered(line, a.direction)) return false;
   LineDirection = static_cast<uint8_t>(a.direction);
   if (PlayingMacro && !InputVertexOfNetwork(a.vertex, "Select vertex")) return EndLine();
-  // The line names one vertex of the network (0, the cluster form's, is not one) and a
-  // distance the dialog takes.
+  // The line names one vertex of the network (0, the cluster form's, is not one); any
+  // limit runs (one below 0, which the dialog refuses, is no limit, as 0 is).
   if (a.vertex < 1 || a.vertex > CurrentNetwork->dimen) return RefuseLineValue(line, kBadVertex);
-  if (a.limit < 0) return RefuseLineValue(line, kBadLimit);
   return KNeighbours(a.vertex, a.limit, false, static_cast<uint8_t>(a.direction));
 }
 

@@ -21,7 +21,8 @@ namespace {
 constexpr const char* kNotAcyclic = "Network is not acyclic.";
 constexpr const char* kVectorsNeeded = "Network and (two) Vector(s) of equal size needed.";
 
-// "V R PROBFLOW N copy (n)".
+// "V R PROBFLOW N copy (n)": replay reads the copy as a byte, any byte but 0 a new network
+// (logged 1).
 struct FlowLog {
   static constexpr std::string_view kKeyword = "PROBFLOW";
   int32_t result = 0;
@@ -31,7 +32,7 @@ struct FlowLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('V', &FlowLog::result), fields::Int(&FlowLog::network),
-                fields::Int(&FlowLog::copy, 0, 1), fields::Dim(&FlowLog::dimension));
+                fields::Int(&FlowLog::copy), fields::Dim(&FlowLog::dimension));
   OMREX_LOG_FIELDS(FlowLog);
   static std::vector<FlowLog> Samples();
   static constexpr LogObject<FlowLog> kObjects[] = {{'N', &FlowLog::network}};
@@ -67,7 +68,7 @@ bool AskFlow(CommandRun& run) {
 }
 
 bool RunFlow(const FlowLog& a) {
-  return ProbabilisticFlow(a.copy == 1) || WarnAndFail(kNotAcyclic);
+  return ProbabilisticFlow(static_cast<uint8_t>(a.copy) != 0) || WarnAndFail(kNotAcyclic);
 }
 
 // The first vector is the current one; the second the one the second selector shows, or

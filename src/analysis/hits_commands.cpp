@@ -169,25 +169,57 @@ std::string RangeWarning(const std::string& what, int32_t hi) {
   return "Input Number of " + what + " [1.." + IntStr(hi) + "].";
 }
 
+// The answers of the Hubs-Authorities dialog: what it reads from its four fields.
+struct HubsAnswers {
+  int32_t hubs = 0, authorities = 0, loops = 0, decimals = 0;
+};
+
+// The bounds of the Hubs-Authorities dialog on a network of n vertices: why it refuses its
+// fields, in its words (empty when it takes them, read into a).
+std::string HubsDialogRefusal(const std::vector<std::string>& v, int32_t n, HubsAnswers& a) {
+  if (!IntegerBetween(v[0], 1, n, a.hubs)) return RangeWarning("Hubs", n);
+  if (!IntegerBetween(v[1], 1, n, a.authorities)) return RangeWarning("Authorities", n);
+  if (!IntegerBetween(v[2], 0, 1, a.loops))
+    return "0: Use original network as it is; 1: Add loops to all vertices.";
+  if (!IntegerBetween(v[3], 1, 10, a.decimals)) return kDecimalsWarning;
+  return "";
+}
+
+// The bounds of the Important Vertices dialog on a 2-mode network of n vertices, f of them
+// in the first mode: as HubsDialogRefusal (the loops are not asked).
+std::string ImportantDialogRefusal(const std::vector<std::string>& v, int32_t n, int32_t f,
+                                   HubsAnswers& a) {
+  if (!IntegerBetween(v[0], 1, f, a.hubs))
+    return RangeWarning("Important Vertices from the First Mode", f);
+  if (!IntegerBetween(v[1], 1, n - f, a.authorities))
+    return RangeWarning("Important Vertices from the Second Mode", n - f);
+  if (!IntegerBetween(v[2], 1, 10, a.decimals)) return kDecimalsWarning;
+  return "";
+}
+
+// What the two routines cannot take from a replayed line: a number of valid decimal places
+// outside 1..10, which sets when the iteration stops. The counts are taken whatever they
+// are (a count past the vertices with a positive weight marks fewer, one below 1 none), and
+// so is the diagonal value, which the iteration adds as it is.
+std::string HitsLineRefusal(int32_t decimals) {
+  return decimals < 1 || decimals > 10 ? kDecimalsWarning : "";
+}
+
 bool AskHubsAuthorities(CommandRun&) {
   const int32_t n = CurrentNetwork->dimen;
   CommandMemoryModel& memory = CommandMemory();
   std::vector<std::string> values = {
       IntStr(std::min(ValInt(memory.Hint(kCounts)), n)), IntStr(std::min(memory.Tag(kCounts), n)),
       IntStr(ValInt(memory.Hint(kChoices))), IntStr(memory.Tag(kChoices))};
-  int32_t hubs = 0, authorities = 0, loops = 0, decimals = 0;
+  HubsAnswers a;
   if (!AskCheckedFields("Hubs-Authorities",
                         {"Number of Hubs", "Number of Authorities", "0: Use Original Network; 1: Add Loops",
                          "Number of valid decimal places"},
-                        values, [&](const std::vector<std::string>& v) -> std::string {
-                          if (!IntegerBetween(v[0], 1, n, hubs)) return RangeWarning("Hubs", n);
-                          if (!IntegerBetween(v[1], 1, n, authorities)) return RangeWarning("Authorities", n);
-                          if (!IntegerBetween(v[2], 0, 1, loops))
-                            return "0: Use original network as it is; 1: Add loops to all vertices.";
-                          if (!IntegerBetween(v[3], 1, 10, decimals)) return kDecimalsWarning;
-                          return "";
+                        values, [&](const std::vector<std::string>& v) {
+                          return HubsDialogRefusal(v, n, a);
                         }))
     return false;
+  const auto [hubs, authorities, loops, decimals] = a;
   const bool ok = HubsAuthorities(hubs, authorities, decimals, loops);
   memory.SetHint(kCounts, IntStr(hubs));
   memory.SetTag(kCounts, authorities);
@@ -205,19 +237,16 @@ bool AskImportantVertices(CommandRun&) {
   std::vector<std::string> values = {IntStr(std::min(ValInt(memory.Hint(kCounts)), f)),
                                      IntStr(std::min(memory.Tag(kCounts), n - f)),
                                      IntStr(memory.Tag(kChoices))};
-  int32_t first = 0, second = 0, decimals = 0;
+  HubsAnswers a;
   if (!AskCheckedFields(
           "Important Vertices",
           {"Number of Important Vertices from the First Mode",
            "Number of Important Vertices from the Second Mode", "Number of valid decimal places"},
-          values, [&](const std::vector<std::string>& v) -> std::string {
-            if (!IntegerBetween(v[0], 1, f, first)) return RangeWarning("Important Vertices from the First Mode", f);
-            if (!IntegerBetween(v[1], 1, n - f, second))
-              return RangeWarning("Important Vertices from the Second Mode", n - f);
-            if (!IntegerBetween(v[2], 1, 10, decimals)) return kDecimalsWarning;
-            return "";
+          values, [&](const std::vector<std::string>& v) {
+            return ImportantDialogRefusal(v, n, f, a);
           }))
     return false;
+  const int32_t first = a.hubs, second = a.authorities, decimals = a.decimals;
   if (!ImportantVertices2Mode(first, second, decimals)) return false;
   memory.SetHint(kCounts, IntStr(first));
   memory.SetTag(kCounts, second);
@@ -225,27 +254,19 @@ bool AskImportantVertices(CommandRun&) {
   return true;
 }
 
-// The counts, the loops and the decimal places of a replayed line are those the dialogs
-// take; any other refuses the line, in the dialog's words.
+// A replayed line passes its values to the routine in line order; only what the routine
+// cannot take refuses it, with the line.
 bool RunHubsAuthorities(const MeasureLog& a, MacroLine& line) {
-  const int32_t n = CurrentNetwork->dimen;
-  if (a.Arg(0) < 1 || a.Arg(0) > n) return RefuseLineValue(line, RangeWarning("Hubs", n));
-  if (a.Arg(1) < 1 || a.Arg(1) > n)
-    return RefuseLineValue(line, RangeWarning("Authorities", n));
-  if (a.Arg(3) != 0 && a.Arg(3) != 1)
-    return RefuseLineValue(line, "0: Use original network as it is; 1: Add loops to all vertices.");
-  if (a.Arg(2) < 1 || a.Arg(2) > 10) return RefuseLineValue(line, kDecimalsWarning);
+  if (const std::string why = HitsLineRefusal(a.Arg(2)); !why.empty())
+    return RefuseLineValue(line, why);
   return HubsAuthorities(a.Arg(0), a.Arg(1), a.Arg(2), a.Arg(3));
 }
 
 bool RunImportantVertices(const MeasureLog& a, MacroLine& line) {
   const int32_t n = CurrentNetwork->dimen, f = CurrentNetwork->dimen2;
   if (f <= 0 || f >= n) return ImportantVertices2Mode(0, 0, 0);  // not 2-mode: its warning
-  if (a.Arg(0) < 1 || a.Arg(0) > f)
-    return RefuseLineValue(line, RangeWarning("Important Vertices from the First Mode", f));
-  if (a.Arg(1) < 1 || a.Arg(1) > n - f)
-    return RefuseLineValue(line, RangeWarning("Important Vertices from the Second Mode", n - f));
-  if (a.Arg(2) < 1 || a.Arg(2) > 10) return RefuseLineValue(line, kDecimalsWarning);
+  if (const std::string why = HitsLineRefusal(a.Arg(2)); !why.empty())
+    return RefuseLineValue(line, why);
   return ImportantVertices2Mode(a.Arg(0), a.Arg(1), a.Arg(2));
 }
 

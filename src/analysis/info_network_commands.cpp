@@ -259,14 +259,10 @@ constexpr std::string_view kGeneralConstants[] = {
 
 bool AskGeneral(CommandRun&) { return InfoNetwork(0, AskHighLow); }
 
-// The dialog gives a first listed rank of at least 1 and a count at least as large; a line
-// with other values refuses (a rank as large as the asking mark would open the dialog).
-bool RunGeneral(const NetworkInfoLog& a, MacroLine& line) {
-  const int32_t k = Arg(a, 0), start = Arg(a, 1);
-  if (start < 1 || start >= AskHighLow || (k != 0 && std::abs(static_cast<int64_t>(k)) < start))
-    return RefuseLineValue(line);
-  return InfoNetwork(k, start);
-}
+// The count and the first rank go to the routine as they stand: it lists the ranks from
+// start (at least 1) to |k| that exist, none when there are none, and asks them at the
+// asking mark, as the menu's call does.
+bool RunGeneral(const NetworkInfoLog& a) { return InfoNetwork(Arg(a, 0), Arg(a, 1)); }
 
 // ---------------------------------------------------------------- Line Rank
 
@@ -281,15 +277,15 @@ bool AskLineRank(CommandRun& run) {
   return InfoLineRank({.from = ends.from, .to = ends.to});
 }
 
-// Vertices that the dialog would not take refuse the line, in its words.
+// A vertex number that names no vertex of the network refuses the line, in the dialog's
+// words; the two may be the same vertex (its loops are listed), which the dialog does not
+// offer.
 bool RunLineRank(const NetworkInfoLog& a, MacroLine& line) {
   const int32_t n = CurrentNetwork->dimen, from = Arg(a, 0), to = Arg(a, 1);
   if (from < 1 || from > n)
     return RefuseLineValue(line, "Initial Vertex:\nInput Vertex Number or (part of) Vertex Label.");
-  if (to < 1 || to > n || to == from)
-    return RefuseLineValue(line,
-                           "Terminal Vertex:\nInput Vertex Number or (part of) Vertex Label.\n"
-                           "Initial and Terminal Vertices must be different.");
+  if (to < 1 || to > n)
+    return RefuseLineValue(line, "Terminal Vertex:\nInput Vertex Number or (part of) Vertex Label.");
   return InfoLineRank({.from = from, .to = to});
 }
 

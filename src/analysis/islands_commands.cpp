@@ -63,7 +63,9 @@ struct LineIslandsLog {
     out.network = line.Int();
     out.minSize = line.Int();
     out.maxSize = line.Int();
-    out.mode = line.Choice({0, 1, 2});
+    // The network option is handed on as a byte: 0 cuts the network in place, 1 a copy,
+    // any other makes no network (logged 2).
+    out.mode = static_cast<uint8_t>(line.Int());
     out.dimension = line.Int();
     return true;
   }
@@ -113,19 +115,15 @@ struct VertexIslandsLog {
 
 // The island-size dialog: minimum and maximum, pre-filled with the Tags of Islands1 and
 // LineWeights1 (remembered there), asked again until 1 <= min <= max <= n.
-// Why the island-size dialog refuses the sizes, in its words; empty when it takes them.
+// The bounds of the island-size dialog: why it refuses the sizes, in its words; empty when
+// it takes them. A replayed line is not held to them: the routines only compare the sizes
+// of the islands with its two, so any sizes run (a minimum past n or above the maximum
+// finds no island).
 std::string IslandSizesRefusal(int32_t minSize, int32_t maxSize, int32_t n) {
   if (minSize < 1 || minSize > n) return "Input Minimum Size of Island [1.." + IntStr(n) + "].";
   if (maxSize < minSize || maxSize > n)
     return "Input Maximum Size of Island [" + IntStr(minSize) + ".." + IntStr(n) + "].";
   return "";
-}
-
-// The sizes of a replayed line are those the dialog takes; others refuse the line.
-bool LineIslandSizesFit(const MacroLine& line, int32_t minSize, int32_t maxSize) {
-  const std::string why =
-      IslandSizesRefusal(minSize, maxSize, CurrentNetwork ? CurrentNetwork->dimen : 0);
-  return why.empty() || RefuseLineValue(line, why);
 }
 
 bool AskIslandSizes(const std::string& caption, int32_t& minSize, int32_t& maxSize) {
@@ -160,8 +158,7 @@ bool AskLineIslands(CommandRun& run) {
   return IslandsLineWeights(minSize, maxSize, run.item == "LineWeightsSimple1", mode);
 }
 
-bool RunLineIslands(const LineIslandsLog& a, MacroLine& line) {
-  if (!LineIslandSizesFit(line, a.minSize, a.maxSize)) return false;
+bool RunLineIslands(const LineIslandsLog& a) {
   return IslandsLineWeights(a.minSize, a.maxSize, a.simple, a.mode);
 }
 
@@ -171,8 +168,7 @@ bool AskVertexIslands(CommandRun& run) {
   return IslandsVertexWeights(minSize, maxSize, run.item == "VertexWeights21");
 }
 
-bool RunVertexIslands(const VertexIslandsLog& a, MacroLine& line) {
-  if (!LineIslandSizesFit(line, a.minSize, a.maxSize)) return false;
+bool RunVertexIslands(const VertexIslandsLog& a) {
   return IslandsVertexWeights(a.minSize, a.maxSize, a.simple);
 }
 

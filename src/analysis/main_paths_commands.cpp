@@ -9,6 +9,7 @@
 #include "analysis/main_paths.h"
 #include "analysis/main_paths_commands.h"
 #include "model/replay/log_fields.h"
+#include "model/commands/row_fields.h"
 #include "model/commands/network_command.h"
 #include "model/core/intervals.h"
 #include "model/core/network.h"
@@ -62,14 +63,15 @@ std::string CpmLog::Format() const {
          (useValues ? "L" : "1") + (criticalOnly ? " S " : " D ") + "(" + IntStr(dimension) + ")";
 }
 
-// The first word is "L" (line values) or "1" (every line 1); any other refuses the line.
-// The second word is optional: without it the next token is the dimension.
+// The first word is "L" (line values) or "1" (every line 1); any other integer is read as
+// "1" (the values are used only for "L"), and any other word refuses the line. The second
+// word is optional: without it the next token is the dimension.
 bool CpmLog::Parse(MacroLine& line, CpmLog& out) {
   out.result = line.RecordedNumber();
   out.network = line.Int();
   const std::string use = line.TokenKeepMinus();
-  if (use != "L" && use != "1") line.RefuseUnfitValue();
   out.useValues = use == "L";
+  if (!out.useValues) line.IntOf(use);
   const std::string word = line.TokenKeepMinus();
   out.criticalOnly = word == "S";
   out.dimension = word == "S" || word == "D" ? line.Int() : line.IntOf(word);
@@ -120,7 +122,7 @@ struct MainPathLog {
       fields::When(&MainPathLog::WithCluster, fields::Int(&MainPathLog::cluster)),
       fields::When(&MainPathLog::WithList, fields::List(&MainPathLog::list)),
       fields::When(&MainPathLog::WithTolerance, fields::UnsignedReal(&MainPathLog::tolerance, 5)),
-      fields::Flag(&MainPathLog::mark), fields::Dim(&MainPathLog::dimension));
+      fields::IsFlag(&MainPathLog::mark), fields::Dim(&MainPathLog::dimension));
   OMREX_LOG_FIELDS(MainPathLog);
   static std::vector<MainPathLog> Samples();
 };
@@ -369,13 +371,11 @@ constexpr LogObject<MainPathLog> kMainPathObjects[] = {{'N', &MainPathLog::netwo
 constexpr LogObject<MainPathLog> kMainPathClusterObjects[] = {{'N', &MainPathLog::network},
                                                               {'S', &MainPathLog::cluster}};
 
+// The tolerance goes to the search as it stands: outside the dialogs' [0, 1] it only
+// changes which arcs pass the test value >= (1 - x) * largest (none above 1 - x > 1, all of
+// non-negative value from x = 1 on).
 bool RunMainPath(const MainPathLog& a, MacroLine& line) {
   const std::string& k = a.keyword;
-  // A tolerance that the dialogs would not take refuses the line.
-  if (a.HasTolerance() &&
-      !LineValuesWithin(line, {a.tolerance}, RealRange{0.0, 1.0},
-                        "Tolerance must be a real number between 0 and 1"))
-    return false;
   if (k == MainPathLog::kGlobalKeyword) {
     if (CriticalPathMethod({.useValues = true, .criticalOnly = true, .mark = a.mark,
                             .cpmMode = false}))

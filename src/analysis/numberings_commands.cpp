@@ -46,7 +46,8 @@ std::string StartRefusal(int32_t n) {
 
 // ---------------------------------------------------------------- log lines
 
-// "P r NUMB N [kind mode] (n)".
+// "P r NUMB N [kind mode] (n)": kind 1 depth first, any other breadth first; mode 1 strong,
+// any other weak. The command logs 2 for the others.
 struct NumbLog {
   static constexpr std::string_view kKeyword = "NUMB";
   int32_t result = 0;
@@ -57,8 +58,8 @@ struct NumbLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('P', &NumbLog::result), fields::Int(&NumbLog::network),
-                fields::Open('['), fields::Int(&NumbLog::kind, 1, 2),
-                fields::Int(&NumbLog::mode, 1, 2),
+                fields::Open('['), fields::Int(&NumbLog::kind),
+                fields::Int(&NumbLog::mode),
                 fields::Close(']'), fields::Dim(&NumbLog::dimension));
   OMREX_LOG_FIELDS(NumbLog);
   static std::vector<NumbLog> Samples() { return {{1, 1, 1, 1, 6}, {4, 2, 2, 2, 1000}}; }

@@ -223,8 +223,9 @@ bool ReplayPaths(MacroLine& line, const MacroSlotOffsets& o) {
     a.from = ends.from;
     a.to = ends.to;
   }
-  // Vertices and a length that the dialogs would not take refuse the line; a length of 0
-  // asks for the shortest paths only.
+  // Vertices that name no vertex of the network, or the same one twice, refuse the line, as
+  // does a length below 0, to which the search gives no meaning (0 asks for the shortest
+  // paths only, a length above 0 for the walks up to it).
   const int32_t n = CurrentNetwork->dimen;
   if (a.from < 1 || a.from > n) return RefuseLineValue(line, kInitialVertex);
   if (a.to < 1 || a.to > n || a.to == a.from) return RefuseLineValue(line, kTerminalVertex);

@@ -33,7 +33,7 @@ constexpr const char* kEqualSize = "Network and Partition of equal size needed."
 constexpr const char* kClusterTooBig = "Vertex number in Cluster too big.";
 constexpr const char* kBadVertex = "Input Vertex Number or (part of) Vertex Label.";
 
-// "N r EXT s C [list] i (m)".
+// "N r EXT s C [list] i (m)": i 1 a new network, 0 in place; replay takes any i but 0 as 1.
 struct ExtractLog {
   int32_t result = 0;
   int32_t source = 0;
@@ -45,7 +45,7 @@ struct ExtractLog {
   static constexpr auto kFields = LogFields(
       fields::Start('N', &ExtractLog::result, kExtractKeyword), fields::Int(&ExtractLog::source),
       fields::Int(&ExtractLog::partition), fields::List(&ExtractLog::list),
-      fields::Int(&ExtractLog::newNetwork, 0, 1), fields::Dim(&ExtractLog::dimension));
+      fields::Int(&ExtractLog::newNetwork), fields::Dim(&ExtractLog::dimension));
   OMREX_LOG_FIELDS(ExtractLog);
   static std::vector<ExtractLog> Samples() {
     return {{2, 1, 1, "[1-3,6]", 1, 40}, {1, 1, 2, "[1-*]", 0, 0}};
@@ -86,7 +86,7 @@ struct ObjectLog {
   static constexpr auto kFields =
       LogFields(fields::StartKeyword('N', &ObjectLog::result, &ObjectLog::keyword),
                 fields::Int(&ObjectLog::source), fields::Int(&ObjectLog::object),
-                fields::When(&ObjectLog::WithNewNetwork, fields::Int(&ObjectLog::newNetwork, 0, 1)),
+                fields::When(&ObjectLog::WithNewNetwork, fields::Int(&ObjectLog::newNetwork)),
                 fields::Dim(&ObjectLog::dimension));
   OMREX_LOG_FIELDS(ObjectLog);
   static std::vector<ObjectLog> Samples() {
@@ -98,7 +98,7 @@ struct ObjectLog {
                                                       {Kind, &ObjectLog::object}};
 };
 
-// "N r REMVERT s [list] i (m)".
+// "N r REMVERT s [list] i (m)": i as for EXT.
 struct RemoveLog {
   int32_t result = 0;
   int32_t source = 0;
@@ -109,7 +109,7 @@ struct RemoveLog {
   static constexpr auto kFields =
       LogFields(fields::Start('N', &RemoveLog::result, kRemoveVerticesKeyword),
                 fields::Int(&RemoveLog::source), fields::List(&RemoveLog::list),
-                fields::Int(&RemoveLog::newNetwork, 0, 1), fields::Dim(&RemoveLog::dimension));
+                fields::Int(&RemoveLog::newNetwork), fields::Dim(&RemoveLog::dimension));
   OMREX_LOG_FIELDS(RemoveLog);
   static std::vector<RemoveLog> Samples() { return {{2, 1, "[1-3,6,10-15]", 1, 20}, {1, 1, "[]", 0, 6}}; }
   static constexpr LogObject<RemoveLog> kObjects[] = {{'N', &RemoveLog::source}};
@@ -202,7 +202,7 @@ bool AskExtractSubnetwork(CommandRun& run) {
 
 bool RunExtract(ExtractLog& a) {
   if (!AskClusterListIfPlaying(a.list)) return false;
-  return ExtractSubnetworkByPartition(CurrentNetwork, CurrentPartition, a.list, a.newNetwork == 1);
+  return ExtractSubnetworkByPartition(CurrentNetwork, CurrentPartition, a.list, a.newNetwork != 0);
 }
 
 bool RunExtractAll(ExtractAllLog& a) {
@@ -215,7 +215,7 @@ bool AskExtractByCluster(CommandRun& run) {
 }
 
 bool RunExtractByCluster(const ObjectLog& a) {
-  return ExtractSubnetworkByCluster(CurrentNetwork, CurrentCluster, a.newNetwork == 1);
+  return ExtractSubnetworkByCluster(CurrentNetwork, CurrentCluster, a.newNetwork != 0);
 }
 
 constexpr std::string_view kRemoveItem = "selectedvertices1";
@@ -230,7 +230,7 @@ bool AskRemoveVertices(CommandRun& run) {
 }
 
 bool RunRemoveVertices(const RemoveLog& a) {
-  return RemoveVertices(a.list, a.newNetwork == 1);
+  return RemoveVertices(a.list, a.newNetwork != 0);
 }
 
 constexpr std::string_view kRowsItem = "asTwo1";

@@ -61,7 +61,8 @@ struct GetLoopsLog {
 
 std::vector<GetLoopsLog> GetLoopsLog::Samples() { return {{2, 1, 10}, {5, 3, 1}}; }
 
-// "N R PUTLOOPSA S src copy (n)", PUTLOOPSE for edges.
+// "N R PUTLOOPSA S src copy (n)", PUTLOOPSE for edges: copy 1 works on a copy, any other
+// value in place (logged 0).
 struct PutLoopsLog {
   std::string keyword;
   int32_t result = 0;
@@ -73,7 +74,7 @@ struct PutLoopsLog {
   static constexpr auto kFields =
       LogFields(fields::StartKeyword('N', &PutLoopsLog::result, &PutLoopsLog::keyword),
                 fields::Int(&PutLoopsLog::vector), fields::Int(&PutLoopsLog::source),
-                fields::Int(&PutLoopsLog::copy, 0, 1), fields::Dim(&PutLoopsLog::dimension));
+                fields::Int(&PutLoopsLog::copy), fields::Dim(&PutLoopsLog::dimension));
   OMREX_LOG_FIELDS(PutLoopsLog);
   static std::vector<PutLoopsLog> Samples();
   static constexpr LogObject<PutLoopsLog> kObjects[] = {
@@ -84,7 +85,8 @@ std::vector<PutLoopsLog> PutLoopsLog::Samples() {
   return {{"PUTLOOPSA", 2, 1, 1, 1, 10}, {"PUTLOOPSE", 3, 2, 3, 0, 4}};
 }
 
-// "N R NETVECT src A B kind copy (n)".
+// "N R NETVECT src A B kind copy (n)": kind one of the eight operations; replay takes any
+// copy but 0 as 1 (a new network), as it does the copy of REMLINCLUV.
 struct EndValuesLog {
   static constexpr std::string_view kKeyword = "NETVECT";
   int32_t result = 0;
@@ -98,7 +100,7 @@ struct EndValuesLog {
   static constexpr auto kFields =
       LogFields(fields::Start('N', &EndValuesLog::result), fields::Int(&EndValuesLog::source),
                 fields::Int(&EndValuesLog::first), fields::Int(&EndValuesLog::second),
-                fields::Int(&EndValuesLog::kind, 1, 8), fields::Int(&EndValuesLog::copy, 0, 1),
+                fields::Int(&EndValuesLog::kind, 1, 8), fields::Int(&EndValuesLog::copy),
                 fields::Dim(&EndValuesLog::dimension));
   OMREX_LOG_FIELDS(EndValuesLog);
   static std::vector<EndValuesLog> Samples();
@@ -180,7 +182,7 @@ struct ThresholdLog {
   static constexpr auto kFields = LogFields(
       fields::StartKeyword('N', &ThresholdLog::result, &ThresholdLog::keyword),
       fields::Int(&ThresholdLog::source), fields::Int(&ThresholdLog::partition),
-      fields::Int(&ThresholdLog::vector), fields::Open('['), fields::Int(&ThresholdLog::copy, 0, 1),
+      fields::Int(&ThresholdLog::vector), fields::Open('['), fields::Int(&ThresholdLog::copy),
       fields::Close(']'), fields::Dim(&ThresholdLog::dimension));
   OMREX_LOG_FIELDS(ThresholdLog);
   static std::vector<ThresholdLog> Samples();
@@ -221,7 +223,7 @@ bool AskThresholds(CommandRun& run) {
 
 bool RunThresholds(const ThresholdLog& a) {
   if (const char* why = ThresholdRefusal(CurrentPartition, CurrentVector)) return WarnAndFail(why);
-  return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector, LowerByKeyword(a.keyword), a.copy == 1);
+  return RemoveLinesInsideClustersByVector(CurrentPartition, CurrentVector, LowerByKeyword(a.keyword), a.copy != 0);
 }
 
 bool AskVectorNetwork(CommandRun& run) {
@@ -288,7 +290,7 @@ bool AskEndValues(CommandRun& run) {
 bool RunEndValues(const EndValuesLog& a) {
   if (!Covers(CurrentVector, CurrentNetwork) || !Covers(CurrentSecondVector, CurrentNetwork))
     return WarnAndFail(kTwoEqualSize);
-  return LineValuesFromVectors(CurrentVector, CurrentSecondVector, static_cast<EndValueKind>(a.kind), a.copy == 1);
+  return LineValuesFromVectors(CurrentVector, CurrentSecondVector, static_cast<EndValueKind>(a.kind), a.copy != 0);
 }
 
 bool AskTwoMode(CommandRun& run) { return VectorTo2ModeNetwork(CurrentVector, run.item == "Row1"); }

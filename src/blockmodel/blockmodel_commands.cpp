@@ -518,10 +518,8 @@ std::string RunRefusal(const BlockmodelRunArgs& a, BlockPartition& given, bool* 
   const int32_t R = two ? N->dimen2 : n;
   const int32_t C = two ? n - R : n;
   if (two && (R < 1 || C < 1)) return "2-Mode network needed.";
-  if (a.searchReduction < -1 || a.searchReduction > 100) {
-    if (ofLine != nullptr) *ofLine = true;
-    return "Input Search Reduction Factor: Input integer in range [0..100]";
-  }
+  // Any search reduction runs: below 0 the standard search, from 99 on no exchanges (the
+  // dialog asks 0..100).
   const int32_t limit = a.searchReduction < 0 ? 256 : 1000;
   if (two ? (R > limit || C > limit) : n > limit)
     return two ? "Number of vertices in both modes must be lower than " + IntStr(limit) + "."
@@ -763,8 +761,8 @@ std::vector<clu1*> MakeRunPartitions(const std::vector<const TopTenSlot*>& slots
   return madeObjects;
 }
 
-// The log line of the run, which replays to the same result: the repetitions that ran
-// (fewer than asked when the run was stopped) and the seed.
+// The log line of the run, which replays to the same result: the repetitions as asked (a
+// count below 1 runs once), or those that ran when the run was stopped, and the seed.
 void LogRun(const BlockmodelRunArgs& a, const BlockmodelModel& model, const RunShape& s, const net1& N,
             const clu1* result, int32_t done, uint32_t seed) {
   auto fill = [&](auto& log) {
@@ -772,7 +770,7 @@ void LogRun(const BlockmodelRunArgs& a, const BlockmodelModel& model, const RunS
     log.network = N.oznaka_tabele;
     log.dimension = s.n;
     log.full = true;
-    log.repetitions = s.fromPartition ? 0 : done;
+    log.repetitions = s.fromPartition ? 0 : done < std::max(1, a.repetitions) ? done : a.repetitions;
     log.kR = s.fromPartition ? 0 : s.kR;
     log.kC = s.fromPartition ? 0 : s.kC;
     log.searchReduction = a.searchReduction;

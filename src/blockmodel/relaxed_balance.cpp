@@ -327,7 +327,7 @@ class RelaxedSearch {
       } else {
         RandomStart(W);
         if (pre) Repair(W);
-        else CanonicalRenumber(W, W, n_, false);
+        else Renumber(W, W);
       }
       blocks_.Compute(W);
       e_ = blocks_.Total();
@@ -372,8 +372,31 @@ class RelaxedSearch {
  private:
   const std::vector<int32_t>& Canonical(const std::vector<int32_t>& a, std::vector<int32_t>& out) {
     out.resize(static_cast<size_t>(n_) + 1);
-    CanonicalRenumber(a, out, n_, false);
+    Renumber(a, out);
     return out;
+  }
+
+  // The clusters numbered by their first vertex. A 2-mode search numbers the rows' clusters
+  // and the columns' apart, the columns' from k1 + 1 on: a minimum size of 0 lets the search
+  // empty a row cluster, and the columns must keep column clusters then.
+  void Renumber(const std::vector<int32_t>& a, std::vector<int32_t>& out) const {
+    if (!s_.twoMode) {
+      CanonicalRenumber(a, out, n_, false);
+      return;
+    }
+    const int32_t K = s_.k1 + s_.k2;
+    std::vector<int32_t> number(static_cast<size_t>(K) + 1, 0);
+    int32_t row = 0, column = s_.k1;
+    for (int32_t v = 1; v <= n_; ++v) {
+      const int32_t c = a[static_cast<size_t>(v)];
+      if (c < 1 || c > K) {
+        out[static_cast<size_t>(v)] = c;
+        continue;
+      }
+      int32_t& to = number[static_cast<size_t>(c)];
+      if (to == 0) to = v <= rows_ ? ++row : ++column;
+      out[static_cast<size_t>(v)] = to;
+    }
   }
 
   void RandomStart(std::vector<int32_t>& W) {

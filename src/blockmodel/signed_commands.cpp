@@ -12,6 +12,7 @@
 #include "model/core/constants.h"
 #include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
+#include "model/commands/row_fields.h"
 #include "model/core/objects.h"
 #include "model/core/random.h"
 #include "model/core/sorting.h"
@@ -31,21 +32,19 @@ const std::string kLine35(35, '-');
 
 // ---------------------------------------------------------------- log lines
 // "C r BALANCE N C [R alpha 0 minimum 0 0] (n)": the places that the structural search
-// does not have hold 0, and any other value there refuses the line.
+// does not have hold 0; replay reads any number there and leaves it.
 struct BalanceLog {
   static constexpr std::string_view kKeyword = "BALANCE";
   int32_t result = 0, network = 0, start = 0, repetitions = 0;
   double alpha = 0.5;
   int32_t minSize = 1, dimension = 0;
-  int32_t none = 0;  // the places the search does not have
 
   static constexpr auto kFields =
       LogFields(fields::Start('C', &BalanceLog::result), fields::Int(&BalanceLog::network),
                 fields::Int(&BalanceLog::start), fields::Open('['),
                 fields::Int(&BalanceLog::repetitions), fields::UnsignedReal(&BalanceLog::alpha, 3),
-                fields::Int(&BalanceLog::none, 0, 0), fields::Int(&BalanceLog::minSize),
-                fields::Int(&BalanceLog::none, 0, 0), fields::Int(&BalanceLog::none, 0, 0),
-                fields::Close(']'), fields::Dim(&BalanceLog::dimension));
+                fields::Unread("0"), fields::Int(&BalanceLog::minSize), fields::Unread("0"),
+                fields::Unread("0", true), fields::Close(']'), fields::Dim(&BalanceLog::dimension));
   OMREX_LOG_FIELDS(BalanceLog);
   static std::vector<BalanceLog> Samples() {
     return {{2, 1, 1, 1000, 0.5, 1, 12}, {1, 1, 1, 0, 0.125, 1, 8}, {4, 2, 3, 20, 0.3333, 0, 50}};
@@ -141,13 +140,11 @@ struct PrespecifiedLog {
     out.repetitions = line.Int();
     out.alpha = line.Real();
     const int32_t third = line.Int(), fourth = line.Int(), fifth = line.Int();
-    // The places the variant does not have hold 0; any other value would not run.
+    // The places the variant does not have hold 0 and are not read.
     if (TwoMode) {
-      if (third != 0) line.RefuseUnfitValue();
       out.minSize = fourth;
       out.minColSize = fifth;
     } else {
-      if (fourth != 0 || fifth != 0) line.RefuseUnfitValue();
       out.minSize = third;
     }
     out.penalty = line.Real();
@@ -176,22 +173,25 @@ struct PrespecifiedLog {
 };
 
 // ---------------------------------------------------------------- checks and helpers
-// What the signed panel's fields and the alpha question accept: the repetitions (0, which
-// the menu's structural balance logs, reports the inconsistency only), the null blocks and
-// the minimum cluster sizes, alpha and the penalty.
-constexpr IntRange kRepetitionRange{0, 10000000};
-constexpr IntRange kCountRange{0, 100000};
+// What the alpha question accepts.
 constexpr RealRange kAlphaRange{0.0, 1.0};
-constexpr RealRange kPenaltyRange{0.0, 1000000.0};
 
-// The values of a replayed line within the ranges of the fields that would have asked for
-// them; otherwise the line is refused (the run goes on, as a refused search does).
-bool PanelValues(const MacroLine& line, int32_t repetitions, std::initializer_list<int32_t> counts,
-                 double alpha, double penalty = 0.0) {
-  return LineValuesWithin(line, {repetitions}, kRepetitionRange) &&
-         LineValuesWithin(line, counts, kCountRange) &&
-         LineValuesWithin(line, {alpha}, kAlphaRange) &&
-         LineValuesWithin(line, {penalty}, kPenaltyRange);
+// At most this many repetitions: each is a search over the whole network, so that a count
+// beyond it would keep a replay running for hours.
+constexpr int32_t kMostRepetitions = 10000000;
+
+// What the searches cannot take from a replayed line: fewer repetitions than least (0 for
+// the structural search, which then reports the inconsistency only; 1 for the others) or
+// more than kMostRepetitions, an alpha outside [0, 1], a negative penalty. The line is
+// refused and the run goes on, as a refused search does. The null blocks, the placement,
+// the minimum sizes and a large penalty run as they stand: the searches only compare the
+// clusters' sizes and counts with them, and weigh the small null blocks by the penalty.
+bool SearchTakes(const MacroLine& line, int32_t repetitions, int32_t least, double alpha,
+                 double penalty = 0.0) {
+  if (repetitions < least || repetitions > kMostRepetitions || !(alpha >= 0.0 && alpha <= 1.0) ||
+      !(penalty >= 0))
+    return RefuseLineValue(line);
+  return true;
 }
 
 bool UsableNetwork(const net1* N) {
@@ -586,21 +586,19 @@ bool AskSignedPanel(CommandRun&) {
 }
 
 bool RunBalance(const BalanceLog& a, MacroLine& line) {
-  if (!PanelValues(line, a.repetitions, {a.minSize}, a.alpha)) return false;
+  if (!SearchTakes(line, a.repetitions, 0, a.alpha)) return false;
   return StructuralBalancePartition(a.repetitions, a.minSize, a.alpha);
 }
 
 template <bool Diagonal>
 bool RunRelaxed1(const Relaxed1Log<Diagonal>& a, MacroLine& line) {
-  if (!PanelValues(line, a.repetitions, {a.nullBlocks, a.minSize}, a.alpha, a.penalty)) return false;
+  if (!SearchTakes(line, a.repetitions, 1, a.alpha, a.penalty)) return false;
   return RelaxedBalance1Mode({a.repetitions, a.nullBlocks, a.minSize, Diagonal, a.location, a.penalty,
                        a.alpha});
 }
 
 bool RunRelaxed2(const Relaxed2Log& a, MacroLine& line) {
-  if (!PanelValues(line, a.repetitions, {a.nullBlocks, a.minRowSize, a.minColSize}, a.alpha,
-                   a.penalty))
-    return false;
+  if (!SearchTakes(line, a.repetitions, 1, a.alpha, a.penalty)) return false;
   return RelaxedBalance2Mode({a.repetitions, a.nullBlocks, a.minRowSize, a.minColSize, a.penalty, a.alpha});
 }
 
@@ -608,7 +606,7 @@ template <bool TwoMode>
 bool ReplayPrespecified(MacroLine& line, const MacroSlotOffsets& offsets) {
   PrespecifiedLog<TwoMode> a{};
   if (!PrespecifiedLog<TwoMode>::Parse(line, a)) return EndLine();
-  if (!PanelValues(line, a.repetitions, {a.minSize, a.minColSize}, a.alpha, a.penalty)) return false;
+  if (!SearchTakes(line, a.repetitions, 1, a.alpha, a.penalty)) return false;
   if (!MapLoggedObject('N', a.network, ObjectRole::Current, offsets)) return false;
   if (!MapLoggedObject('C', a.start, ObjectRole::Current, offsets)) return false;
   const PrespecifiedBalanceArgs args{a.repetitions, a.minSize, a.minColSize, a.penalty, a.alpha};

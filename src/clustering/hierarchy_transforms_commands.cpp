@@ -88,7 +88,7 @@ struct HierNetLog {
     out.result = line.RecordedNumber();
     out.hierarchy = line.Int();
     out.network = line.Keyword() == kLabelsKeyword ? line.Int() : 0;
-    out.withUnits = line.Choice({0, 1}) == 1;  // units too (1) or the clusters only (0)
+    out.withUnits = line.Int() == 1;  // units too (1) or the clusters only (any other)
     out.dimension = line.Int();
     return true;
   }

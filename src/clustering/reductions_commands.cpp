@@ -70,12 +70,13 @@ struct DegreeLog {
     out.result = line.RecordedNumber();
     out.network = line.Int();
     out.cluster = withCluster ? line.Int() : 0;
-    // The direction is one the Input / Output / All items offer; the two flags are 0 or 1
-    // (recursive 0, a new network 1). Any other value refuses the line.
+    // The direction is one the Input / Output / All items offer (any other refuses the
+    // line); recursive when the third value is 0, and on a new network when the fourth is
+    // not 0 (the command logs 1 and 0).
     out.run.mode = static_cast<uint8_t>(line.IntIn(ModeIn, ModeAll));
     out.run.k = line.Int();
-    out.run.recursive = line.Choice({0, 1}) == 0;
-    out.run.newNetwork = line.Choice({0, 1}) == 1;
+    out.run.recursive = line.Int() == 0;
+    out.run.newNetwork = line.Int() != 0;
     out.run.clusterOnly = withCluster;
     out.dimension = line.Int();
     return true;

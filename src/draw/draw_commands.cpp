@@ -21,6 +21,7 @@
 #include "model/core/objects.h"
 #include "model/core/program_state.h"
 #include "model/replay/log_fields.h"
+#include "model/commands/row_fields.h"
 #include "model/files/network_writer.h"
 #include "model/files/object_output.h"
 #include "model/replay/replay_record.h"
@@ -641,10 +642,10 @@ struct AppendLog {
   std::string fileName;
   int32_t dimension = 0;
 
-  // Between the file and the size: the save format, always 0.
+  // Between the file and the size: the save format, always written 0 and not read.
   static constexpr auto kFields =
       LogFields(fields::Start('N', &AppendLog::network), fields::File(&AppendLog::fileName),
-                fields::Skip("0"), fields::Dim(&AppendLog::dimension));
+                fields::Unread("0"), fields::Dim(&AppendLog::dimension));
   OMREX_LOG_FIELDS(AppendLog);
   static std::vector<AppendLog> Samples() {
     return {{1, "project.omx", 34}, {4, "/tmp/a b/two.omx", 7}};

@@ -48,8 +48,25 @@ int64_t Repetitions(const Counters& c) {
   return most;
 }
 
+// The next token as NextTokenPunct reads it, with its minus sign: a "-" just before the
+// token is a sign when it follows a blank, an opening bracket or a comma (or starts the
+// line), and a delimiter after a digit or a letter, as in the interval "1-3".
+std::string NextSignedToken(std::string_view line, size_t& pos) {
+  std::string token;
+  NextTokenPunct(line, pos, token);
+  if (token.empty()) return token;
+  const size_t start = pos - 1 - token.size();  // 0-based index of its first character
+  if (start == 0 || line[start - 1] != '-') return token;
+  const bool sign =
+      start == 1 || std::string_view(" \t([,").find(line[start - 2]) != std::string_view::npos;
+  return sign ? "-" + token : token;
+}
+
 // Rebuilds the current line for the next repetition: for each counter k above 1, the k-th
-// argument after the keyword goes up by 1 (the counter down by 1).
+// argument after the keyword goes up by 1 (the counter down by 1). Signs are kept. An
+// argument that is no 32-bit integer (a word, a real, "nan", a number past 32 bits) is not
+// counted: the line runs again as it is, so that a value its command refused is refused
+// in every repetition, never replaced by a number.
 std::string NextRepetition(const std::string& line, Counters& counters) {
   std::string current = line;
   for (size_t k = 1; k <= 4; ++k) {
@@ -57,17 +74,13 @@ std::string NextRepetition(const std::string& line, Counters& counters) {
     if (counter < 2) continue;
     --counter;
     size_t pos = 1;
-    std::string t1, t2;
-    NextTokenPunct(current, pos, t1);
-    NextTokenPunct(current, pos, t2);
-    std::string rebuilt = t1 + " " + t2;
-    std::string token;
-    for (size_t t = 0; t < k; ++t) {  // the keyword and k-1 arguments
-      NextTokenPunct(current, pos, token);
-      rebuilt += " " + token;
-    }
-    NextTokenPunct(current, pos, token);
-    rebuilt += " " + Int64Str(static_cast<int64_t>(ValInt(token)) + 1);
+    std::string rebuilt = NextSignedToken(current, pos);
+    rebuilt += " " + NextSignedToken(current, pos);
+    for (size_t t = 0; t < k; ++t)  // the keyword and k-1 arguments
+      rebuilt += " " + NextSignedToken(current, pos);
+    int32_t value = 0;
+    if (!TryValInt(NextSignedToken(current, pos), value)) continue;
+    rebuilt += " " + Int64Str(static_cast<int64_t>(value) + 1);
     // The whole rest of the line: a line may carry more than its first 300 characters
     // (the model of a blockmodeling line, the grid of a prespecified one), and a repetition
     // runs with what was logged.
@@ -109,14 +122,24 @@ struct ControlLine {
   bool exactCase = false;
 };
 
+// Logs an ON/OFF line (DRAWWINDOW, GIVENZ) so that it replays to what ran: as read when
+// its argument is ON or OFF (in any letter case) or missing; any other argument counts as
+// ON and is logged so, never copied ("DRAWWINDOW nan").
+void LogOnOffLine(std::string_view keyword, RunContext& c) {
+  const std::string word = UpperAscii(c.token2);
+  WriteSessionLog(word.empty() || word == "ON" || word == "OFF" ? c.line
+                                                                : std::string(keyword) + " ON");
+}
+
 LineOutcome DrawWindowLine(RunContext& c) {
   DrawWindowOff = UpperAscii(c.token2) == "OFF";
-  WriteSessionLog(c.line);
+  LogOnOffLine("DRAWWINDOW", c);
   return LineOutcome::Next;
 }
 
+// EXIT takes no argument: a line that carries one is logged without it.
 LineOutcome ExitLine(RunContext& c) {
-  WriteSessionLog(c.line);
+  WriteSessionLog(c.token2.empty() ? c.line : std::string("EXIT"));
   if (Shell().exitProgram) Shell().exitProgram();
   gExitRequested = true;
   return LineOutcome::Exit;
@@ -166,7 +189,7 @@ LineOutcome ExcelLine(RunContext& c) {
 
 LineOutcome GivenZLine(RunContext& c) {
   if (Shell().setGivenZ) Shell().setGivenZ(UpperAscii(c.token2) != "OFF");
-  WriteSessionLog(c.line);
+  LogOnOffLine("GIVENZ", c);
   return LineOutcome::Next;
 }
 
@@ -186,15 +209,33 @@ LineOutcome SaveIniLine(RunContext& c) {
   return LineOutcome::Next;
 }
 
-// OBJECTSk count: a count below 1 or not a number counts as 1, so the repetition always
-// ends.
+// A header or repetition line whose number cannot be read: "Error in line: " and the line,
+// and the run ends, as after any line that cannot be read.
+LineOutcome RefuseControlLine(const RunContext& c) {
+  ShowWarning("Error in line: " + EchoedLine(c.line));
+  return LineOutcome::Fail;
+}
+
+// The number of a header or repetition line, read strictly with its sign: a 32-bit integer
+// of at least 1, or nothing. Object numbers and the counters that give them start at 1,
+// and a repetition count counts the times a line runs.
+std::optional<int32_t> CountOrNumber(std::string_view text) {
+  int32_t value = 0;
+  if (!TryValInt(text, value) || value < 1) return std::nullopt;
+  return value;
+}
+
+// OBJECTSk count: the text from the ninth character on, blanks aside, is the count, 1 or
+// more; any other text refuses the line.
 template <size_t k>
 LineOutcome ObjectsLine(RunContext& c) {
-  std::string countText;
   size_t p = 9;
+  std::string countText, more;
   NextToken(c.line, p, countText);
-  const int32_t count = ValInt(countText);
-  c.counters[k - 1] = count < 1 ? 1 : count;
+  NextToken(c.line, p, more);
+  const std::optional<int32_t> count = more.empty() ? CountOrNumber(countText) : std::nullopt;
+  if (!count) return RefuseControlLine(c);
+  c.counters[k - 1] = *count;
   return LineOutcome::Next;
 }
 
@@ -203,19 +244,30 @@ LineOutcome MsgLine(RunContext& c) {
   return LineOutcome::Next;
 }
 
+// Token 2 of a header line, with its sign.
+std::optional<int32_t> HeaderNumber(const RunContext& c) {
+  size_t pos = 1;
+  std::string keyword, number;
+  NextTokenPunct(c.line, pos, keyword);
+  NextTokenPunctKeepMinus(c.line, pos, number);
+  return CountOrNumber(number);
+}
+
 // NETBEGIN n ... VECBEGIN n: the base of the kind is n - 1.
 template <char kind>
 LineOutcome BeginLine(RunContext& c) {
-  const int64_t base = static_cast<int64_t>(ValInt(c.token2)) - 1;
-  MacroRun().base[static_cast<size_t>(MacroKindIndex(kind))] =
-      static_cast<int32_t>(base < INT32_MIN ? INT32_MIN : base);
+  const std::optional<int32_t> next = HeaderNumber(c);
+  if (!next) return RefuseControlLine(c);
+  MacroRun().base[static_cast<size_t>(MacroKindIndex(kind))] = *next - 1;
   return LineOutcome::Next;
 }
 
 // NETPARAM n ... VECPARAM n: the current object of the kind stands for n.
 template <char kind>
 LineOutcome ParamLine(RunContext& c) {
-  RememberCurrentObjectParam(kind, ValInt(c.token2));
+  const std::optional<int32_t> recorded = HeaderNumber(c);
+  if (!recorded) return RefuseControlLine(c);
+  RememberCurrentObjectParam(kind, *recorded);
   return LineOutcome::Next;
 }
 

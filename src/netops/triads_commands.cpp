@@ -188,10 +188,9 @@ constexpr std::string_view kCensusConstants[] = {
 
 bool AskCensus(CommandRun&) { return TriadicCensus(true, true); }
 
-// "N r TRIADS N i (n)": i 1 with models, 2 without; any keyword beginning with TRIADS. Any
-// other i is no item's.
-bool RunCensus(const NetworkInfoLog& a, MacroLine& line) {
-  if (!a.args.empty() && a.args[0] != 1 && a.args[0] != 2) return RefuseLineValue(line);
+// "N r TRIADS N i (n)": i 1 with models, any other without (logged 2); any keyword
+// beginning with TRIADS.
+bool RunCensus(const NetworkInfoLog& a) {
   return TriadicCensus(false, !a.args.empty() && a.args[0] == 1);
 }
 

@@ -38,9 +38,17 @@ void NoteNegativeValues(const vec* V) {
     }
 }
 
-// The draw steps shared by the routines, after their checks.
-bool DrawSteps(Shown shown) {
+// The Draw item's Tag a routine leaves as it is (the vectors' routines: their menu item
+// sets it).
+constexpr int kKeepTag = -1;
+
+// The draw steps shared by the routines, after their checks: only here does anything change,
+// so that a draw refused by its checks leaves the drawing state, the Draw window, its caption
+// and its picture as they were. The window comes up (in its normal state when minimized)
+// while its own redraws are held, so that it never shows the objects of the drawing before.
+bool DrawSteps(Shown shown, int tag) {
   DrawState& st = Drawing();
+  if (tag != kKeepTag) st.DrawTag = tag;
   st.ViewMinX = st.ViewMinY = 0.0;
   st.ViewMaxX = st.ViewMaxY = 1.0;
   switch (shown) {
@@ -58,6 +66,7 @@ bool DrawSteps(Shown shown) {
   }
   const uint8_t mode = st.MarkVerticesUsing;
   st.MarkVerticesUsing = MarkSuspended;
+  if (DrawWindowHost* host = DrawHost()) host->ShowDrawWindow(CurrentNetwork->vsebina);
   const DrawOptions& o = DrawWindowOptions();
   CurrentSecondPartition = o.SecondPartitionforFont1 ? SecondPartitionObject() : nullptr;
   CurrentThirdPartition = o.UseThirdPartitionforFontSize1 ? ThirdPartitionObject() : nullptr;
@@ -67,36 +76,78 @@ bool DrawSteps(Shown shown) {
   return true;
 }
 
-// The Draw window shown before the routine's checks, when a network is current.
-void ShowWindowFirst() {
-  if (CurrentNetwork)
-    if (DrawWindowHost* host = DrawHost()) host->ShowDrawWindow(CurrentNetwork->vsebina);
+bool EqualSizes(const net1* N, const clu1* C, const vec* V) {
+  return N && N->dimen >= 1 && (!C || C->dimen == N->dimen) && (!V || V->dimen == N->dimen);
 }
 
-// An item of the Draw menu: the Draw item's Tag it sets (-1: none) and its routine.
+// The routines, each its checks in their order and then the draw steps with the Tag given.
+bool NetworkDrawing(int tag) {
+  const net1* N = CurrentNetwork;
+  if (!N) return WarnAndFail("Network needed.");
+  if (N->dimen < 1 || !HasVertexData(N) || !WithinDrawLimit(N)) return false;
+  return DrawSteps(Shown::Network, tag);
+}
+
+bool PartitionDrawing(int tag) {
+  const net1* N = CurrentNetwork;
+  if (!N || !CurrentPartition || !EqualSizes(N, CurrentPartition, nullptr)) {
+    return WarnAndFail("Network and Partition of equal size needed.");
+  }
+  if (!HasVertexData(N) || !WithinDrawLimit(N)) return false;
+  return DrawSteps(Shown::Partition, tag);
+}
+
+bool VectorDrawing(int tag) {
+  const net1* N = CurrentNetwork;
+  if (!N || !CurrentVector || !EqualSizes(N, nullptr, CurrentVector)) {
+    return WarnAndFail("Network and Vector of equal size needed.");
+  }
+  if (!HasVertexData(N)) return false;
+  NoteNegativeValues(CurrentVector);
+  if (!WithinDrawLimit(N)) return false;
+  return DrawSteps(Shown::Vector, tag);
+}
+
+bool PartitionVectorDrawing(int tag) {
+  const net1* N = CurrentNetwork;
+  if (!N || !CurrentPartition || !CurrentVector ||
+      !EqualSizes(N, CurrentPartition, CurrentVector)) {
+    return WarnAndFail("Network, Partition, and Vector of equal size needed.");
+  }
+  if (!HasVertexData(N)) return false;
+  NoteNegativeValues(CurrentVector);
+  if (!WithinDrawLimit(N)) return false;
+  return DrawSteps(Shown::PartitionVector, tag);
+}
+
+bool NullPartitionDrawing(int tag) {
+  const net1* N = CurrentNetwork;
+  if (!N || N->dimen < 1 || !HasVertexData(N) || !WithinDrawLimit(N)) return false;
+  if (!ConstantPartition({N->dimen, 0})) return false;
+  return DrawSteps(Shown::NullPartition, tag);
+}
+
+// An item of the Draw menu: the Draw item's Tag it sets once its routine's checks pass, and
+// its routine.
 struct DrawItem {
   std::string_view item;
   int tag;
-  bool (*routine)();
+  bool (*routine)(int tag);
 };
 constexpr DrawItem kDrawItems[] = {
-    {"Draw1", -1, ShowNetworkDrawing},
-    {"DrawPartition1", -1, ShowPartitionDrawing},
-    {"DrawVector1", 0, ShowVectorDrawing},
-    {"DrawVectors1", 1, ShowVectorDrawing},
-    {"DrawVectorPartition1", 0, ShowPartitionVectorDrawing},
-    {"DrawPartitionVectors1", 1, ShowPartitionVectorDrawing},
-    {"DrawSelectAll1", 0, DrawWithNullPartition},
+    {"Draw1", 0, NetworkDrawing},
+    {"DrawPartition1", 0, PartitionDrawing},
+    {"DrawVector1", 0, VectorDrawing},
+    {"DrawVectors1", 1, VectorDrawing},
+    {"DrawVectorPartition1", 0, PartitionVectorDrawing},
+    {"DrawPartitionVectors1", 1, PartitionVectorDrawing},
+    {"DrawSelectAll1", 0, NullPartitionDrawing},
 };
 constexpr auto kDrawItemNames = ItemNamesOf(kDrawItems);
 
 bool DrawMenuItem(CommandRun& run) {
-  for (const DrawItem& d : kDrawItems) {
-    if (d.item != run.item) continue;
-    if (d.tag >= 0) Drawing().DrawTag = d.tag;
-    ShowWindowFirst();
-    return d.routine();
-  }
+  for (const DrawItem& d : kDrawItems)
+    if (d.item == run.item) return d.routine(d.tag);
   return false;
 }
 
@@ -108,10 +159,6 @@ const CommandRecord kRecords[] = {{.keyword = DrawLog::kKeyword,
                                    .replay = ReplayDraw,
                                    .logCheck = LogArgsCheck<DrawLog>}};
 
-bool EqualSizes(const net1* N, const clu1* C, const vec* V) {
-  return N && N->dimen >= 1 && (!C || C->dimen == N->dimen) && (!V || V->dimen == N->dimen);
-}
-
 }  // namespace
 
 std::string DrawSizeMessage() {
@@ -120,54 +167,11 @@ std::string DrawSizeMessage() {
          IntStr(Options().MaxVerticesToDraw) + ".";
 }
 
-bool ShowNetworkDrawing() {
-  Drawing().DrawTag = 0;
-  const net1* N = CurrentNetwork;
-  if (!N) return WarnAndFail("Network needed.");
-  if (N->dimen < 1 || !HasVertexData(N) || !WithinDrawLimit(N)) return false;
-  return DrawSteps(Shown::Network);
-}
-
-bool ShowPartitionDrawing() {
-  Drawing().DrawTag = 0;
-  const net1* N = CurrentNetwork;
-  if (!N || !CurrentPartition || !EqualSizes(N, CurrentPartition, nullptr)) {
-    return WarnAndFail("Network and Partition of equal size needed.");
-  }
-  if (!HasVertexData(N) || !WithinDrawLimit(N)) return false;
-  return DrawSteps(Shown::Partition);
-}
-
-bool ShowVectorDrawing() {
-  const net1* N = CurrentNetwork;
-  if (!N || !CurrentVector || !EqualSizes(N, nullptr, CurrentVector)) {
-    return WarnAndFail("Network and Vector of equal size needed.");
-  }
-  if (!HasVertexData(N)) return false;
-  NoteNegativeValues(CurrentVector);
-  if (!WithinDrawLimit(N)) return false;
-  return DrawSteps(Shown::Vector);
-}
-
-bool ShowPartitionVectorDrawing() {
-  const net1* N = CurrentNetwork;
-  if (!N || !CurrentPartition || !CurrentVector ||
-      !EqualSizes(N, CurrentPartition, CurrentVector)) {
-    return WarnAndFail("Network, Partition, and Vector of equal size needed.");
-  }
-  if (!HasVertexData(N)) return false;
-  NoteNegativeValues(CurrentVector);
-  if (!WithinDrawLimit(N)) return false;
-  return DrawSteps(Shown::PartitionVector);
-}
-
-bool DrawWithNullPartition() {
-  Drawing().DrawTag = 0;
-  const net1* N = CurrentNetwork;
-  if (!N || N->dimen < 1 || !HasVertexData(N) || !WithinDrawLimit(N)) return false;
-  if (!ConstantPartition({N->dimen, 0})) return false;
-  return DrawSteps(Shown::NullPartition);
-}
+bool ShowNetworkDrawing() { return NetworkDrawing(0); }
+bool ShowPartitionDrawing() { return PartitionDrawing(0); }
+bool ShowVectorDrawing() { return VectorDrawing(kKeepTag); }
+bool ShowPartitionVectorDrawing() { return PartitionVectorDrawing(kKeepTag); }
+bool DrawWithNullPartition() { return NullPartitionDrawing(0); }
 
 std::span<const CommandRecord> DrawMenuCommands() { return kRecords; }
 

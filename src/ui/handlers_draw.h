@@ -1,7 +1,9 @@
 // The main window's Draw menu: the current network drawn in the Draw window, alone or with
 // the current partition (vertex colours) and the current vector or vectors (vertex sizes).
-// Each routine checks its objects, resets the view to the whole layout square, draws and
-// appends the DRAW line to the session log. False when it did not draw.
+// Each routine checks its objects, resets the view to the whole layout square, brings up the
+// Draw window, draws and appends the DRAW line to the session log. False when it did not
+// draw: a routine refused by its checks changes nothing (the drawing state, the Draw item's
+// Tag, the Draw window, its caption and its picture stay as they were).
 #pragma once
 
 #include <span>
@@ -23,8 +25,8 @@ bool DrawWithNullPartition();
 std::string DrawSizeMessage();
 
 // The record of Draw1, DrawPartition1, DrawVector1, DrawVectors1, DrawVectorPartition1,
-// DrawPartitionVectors1 and DrawSelectAll1 (the Draw window shown, the routine run) and of
-// the DRAW line they log.
+// DrawPartitionVectors1 and DrawSelectAll1 (the routine run with the Tag of its item, set
+// once the checks pass) and of the DRAW line they log.
 std::span<const CommandRecord> DrawMenuCommands();
 
 }  // namespace omrex

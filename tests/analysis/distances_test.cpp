@@ -100,26 +100,28 @@ TEST_F(DistancesTest, KNeighboursOfAClusterMakeOneObjectPerVertexInside) {
   EXPECT_EQ(CurrentCluster, S);
 }
 
-// A vertex outside the network and a negative distance, from a replayed line, are refused
-// with the dialog's message and the line, and make nothing.
+// A vertex outside the network, from a replayed line, is refused with the dialog's message
+// and the line, and makes nothing; a negative distance, which the dialog refuses, is no
+// limit, as 0 is, and is logged as given.
 TEST_F(DistancesTest, KNeighboursRefuseAVertexOutsideTheNetwork) {
   BuildWith(3, {{1, 2}});
-  const struct {
-    const char* line;
-    const char* why;
-  } cases[] = {{"C 2 NEIG 1 [4,0,1] (3)", "Input Vertex Number or (part of) Vertex Label."},
-               {"C 2 NEIG 1 [0,0,1] (3)", "Input Vertex Number or (part of) Vertex Label."},
-               {"C 2 NEIG 1 [1,-1,1] (3)", "Input Maximum Distance (0: No limit)."}};
-  for (const auto& c : cases) {
+  for (const char* line : {"C 2 NEIG 1 [4,0,1] (3)", "C 2 NEIG 1 [0,0,1] (3)"}) {
     ui.warnings.clear();
-    Replay(DistanceCommands(), c.line);
-    EXPECT_EQ(ListLength(PartitionList), 0) << c.line;
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string(c.why) + "\nError in line: " + c.line});
+    Replay(DistanceCommands(), line);
+    EXPECT_EQ(ListLength(PartitionList), 0) << line;
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Input Vertex Number or (part of) Vertex "
+                                                    "Label.\nError in line: " + std::string(line)});
   }
+  ui.warnings.clear();
+  ASSERT_TRUE(Replay(DistanceCommands(), "C 1 NEIG 1 [1,-1,1] (3)"));
+  EXPECT_TRUE(ui.warnings.empty());
+  const std::vector<int32_t> unlimited = CurrentPartition->p;
+  ASSERT_TRUE(Replay(DistanceCommands(), "C 2 NEIG 1 [1,0,1] (3)"));
+  EXPECT_EQ(CurrentPartition->p, unlimited);
   // The cluster form passes over members outside 1..n; with none inside it makes nothing.
   Cluster({0, 5});
   EXPECT_FALSE(KNeighbours(0, 0, false, ModeOut));
-  EXPECT_EQ(ListLength(PartitionList), 0);
+  EXPECT_EQ(ListLength(PartitionList), 2);
 }
 
 TEST_F(DistancesTest, DiameterReportsTheLongestShortestPathAndItsEnds) {

@@ -184,18 +184,22 @@ TEST_F(HitsTest, NetworksWhoseWeightsVanishAreRefused) {
   EXPECT_EQ(ui.warnings.back(),
             "Input number of valid decimal places needed [1..10].\n"
             "Error in line: C 5 HUBSAUTH 1 [1,1,40,0] (3)");
-  // Counts and loops that the dialog would not take are refused in its words.
-  EXPECT_TRUE(Replay("C 5 HUBSAUTH 1 [4,1,6,0] (3)"));
-  EXPECT_EQ(ui.warnings.back(),
-            "Input Number of Hubs [1..3].\nError in line: C 5 HUBSAUTH 1 [4,1,6,0] (3)");
-  EXPECT_TRUE(Replay("C 5 HUBSAUTH 1 [1,-1,6,0] (3)"));
-  EXPECT_EQ(ui.warnings.back(),
-            "Input Number of Authorities [1..3].\nError in line: C 5 HUBSAUTH 1 [1,-1,6,0] (3)");
-  EXPECT_TRUE(Replay("C 5 HUBSAUTH 1 [1,1,6,2] (3)"));
-  EXPECT_EQ(ui.warnings.back(),
-            "0: Use original network as it is; 1: Add loops to all vertices.\n"
-            "Error in line: C 5 HUBSAUTH 1 [1,1,6,2] (3)");
   EXPECT_EQ(ListLength(VectorList), vectors);
+}
+
+// Counts past the dialog's bounds, and a diagonal value other than its 0 and 1, reach the
+// routine as they stand, and the line is logged as it ran: more hubs than vertices mark
+// every vertex of positive weight, a count below 1 none; the diagonal 2 is added twice.
+TEST_F(HitsTest, ReplayedCountsAndDiagonalOutsideTheDialogRunAsGiven) {
+  CreateNetwork(CurrentNetwork, 3, 0);
+  Arc(1, 3);
+  Arc(2, 3);
+  ASSERT_TRUE(Replay("C 1 HUBSAUTH 1 [4,-1,6,2] (3)"));
+  EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+  EXPECT_EQ(LastLogLine(), "C 1 HUBSAUTH 1 [4,-1,6,2] (3)");
+  EXPECT_EQ(Values(CurrentPartition), (std::vector<int32_t>{3, 3, 3}));
+  EXPECT_EQ(CurrentPartition->vsebina, "1. Hubs and Authorities of N1 [hubs=4, auth=-1] (3)");
+  EXPECT_EQ(CurrentVector->vsebina, "2. Authority Weights of N1 (3)");
 }
 
 // Two stars of almost equal values converge after tens of millions of iterations: every

@@ -231,13 +231,28 @@ TEST_F(NumberingsTest, SearchNumberingCommand) {
   ASSERT_TRUE(SearchNumbering(SearchKind::DepthFirst, ModeOut));
   EXPECT_EQ(CurrentPermutation->vsebina, "2. Strong depth first numbering of N1 (3)");
   EXPECT_EQ(LastLogLine(), "P 2 NUMB 1 [1 1] (3)");
-  // A search or a connectivity that no item offers refuses the line; the run goes on.
-  for (const char* line : {"P 3 NUMB 1 [7 2] (3)", "P 3 NUMB 1 [1 0] (3)", "P 3 NUMB 1 [-1 2] (3)"}) {
+  // A search other than 1 is breadth first, a connectivity other than 1 weak: logged as
+  // they ran. A value that is no integer refuses the line, and the run goes on.
+  const struct {
+    const char* line;
+    const char* logged;  // nullptr: refused
+  } cases[] = {{"P 3 NUMB 1 [7 1] (3)", "P 3 NUMB 1 [2 1] (3)"},
+               {"P 4 NUMB 1 [1 0] (3)", "P 4 NUMB 1 [1 2] (3)"},
+               {"P 5 NUMB 1 [-1 3] (3)", "P 5 NUMB 1 [2 2] (3)"},
+               {"P 6 NUMB 1 [nan 1] (3)", nullptr},
+               {"P 6 NUMB 1 [1 2147483648] (3)", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
     ui.warnings.clear();
-    EXPECT_TRUE(Replay(NumberingCommands(), line));
-    EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string("Error in line: ") + line});
+    EXPECT_TRUE(Replay(NumberingCommands(), c.line));
+    if (c.logged) {
+      EXPECT_TRUE(ui.warnings.empty());
+      EXPECT_EQ(LastLogLine(), c.logged);
+    } else {
+      EXPECT_EQ(ui.warnings, std::vector<std::string>{std::string("Error in line: ") + c.line});
+    }
   }
-  EXPECT_EQ(ListLength(PermutationList), 2);
+  EXPECT_EQ(ListLength(PermutationList), 5);
 }
 
 // ---------------------------------------------------------------- Cuthill-McKee

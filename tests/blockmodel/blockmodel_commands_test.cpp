@@ -164,7 +164,7 @@ TEST_F(BlockmodelCommandsTest, BadInputsAreRefused) {
 }
 
 // A repetitions count of 0 or below, as the repetitions button accepts it, runs one
-// repetition; the button keeps showing the user's count.
+// repetition and is logged as asked; the button keeps showing the user's count.
 TEST_F(BlockmodelCommandsTest, RepetitionsBelowOneRunOnce) {
   for (const char* count : {"0", "-4"}) {
     ResetGlobals();
@@ -180,7 +180,10 @@ TEST_F(BlockmodelCommandsTest, RepetitionsBelowOneRunOnce) {
     EXPECT_EQ(std::count_if(ui.reportLines.begin(), ui.reportLines.end(),
                             [](const std::string& l) { return l.starts_with("   Repetition: "); }),
               1) << count;
-    EXPECT_TRUE(LogBody("reps.log").back().starts_with("C 1 BLOCKMODEL1M 1 (6) [1 2 2 -1 ")) << count;
+    // Logged as asked: the line replays to the same single repetition.
+    EXPECT_TRUE(LogBody("reps.log").back().starts_with("C 1 BLOCKMODEL1M 1 (6) [" +
+                                                        std::string(count) + " 2 2 -1 "))
+        << LogBody("reps.log").back();
   }
 }
 
@@ -342,13 +345,12 @@ TEST_F(BlockmodelCommandsTest, ShortLogLineRunsTheWindowModel) {
   EXPECT_NE(CurrentPartition, nullptr);
 }
 
-// A replayed line is checked whole before anything is indexed or run: the counts, the
-// search reduction and the model's values are each refused with their message and the
+// A replayed line is checked whole before anything is indexed or run: the counts and the
+// model's values are each refused with their message and the
 // line, the starting partition with the menu's message, and nothing is made or logged. The line's result stays true (a refusal of
 // the worker does not end the run), so the next line runs.
 TEST_F(BlockmodelCommandsTest, ReplayRefusesWhatItCannotRun) {
   const std::string kClusters = "Number of clusters must be between 1 and 6.";
-  const std::string kReduction = "Input Search Reduction Factor: Input integer in range [0..100]";
   const std::string kUnreadable = "The model of the log line cannot be read.";
   struct Case {
     const char* inputs;
@@ -359,8 +361,6 @@ TEST_F(BlockmodelCommandsTest, ReplayRefusesWhatItCannotRun) {
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 100 200 -1 5] {E1 V0 S0:1*20000} x", kClusters},
       {"two.net", "C 2 BLOCKMODEL2M 1 (8) [1 2 200 -1 5] {E1 V0 S0:1*400} x",
        "Number of ROW clusters must be between 1 and 4, of COL clusters between 1 and 4."},
-      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -2147483648 5] {E1 V0 S3:1*4} x", kReduction},
-      {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 101 5] {E1 V0 S3:1*4} x", kReduction},
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [2147483648 2 2 -1 5] {E1 V0 S3:1*4} x", kUnreadable},
       {"groups.net", "C 2 BLOCKMODEL1M 1 (6) [1 2 2 -1 5] {E3 V0 S3:1*4} x",
        "Error Type must be 1 (Constant) or 2 (Size)."},
@@ -409,6 +409,18 @@ TEST_F(BlockmodelCommandsTest, ReplayRefusesWhatItCannotRun) {
   EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
   EXPECT_TRUE(ReportHas("Blockmodeling - Fast Version. Search Reduction=40"));
   EXPECT_TRUE(LogBody("r.log").back().starts_with("C 1 BLOCKMODEL1M 1 (6) [3 2 2 40 5] {"));
+  // So does a search reduction outside the dialog's 0..100: below 0 the standard search, above
+  // it no exchanges, as at 100.
+  for (const char* reduction : {"-2147483648", "101"}) {
+    SCOPED_TRACE(reduction);
+    ui.Clear();
+    const std::string settings = std::string("[3 2 2 ") + reduction + " 5]";
+    ASSERT_TRUE(RunMacroCommand("C 2 BLOCKMODEL1M 1 (6) " + settings + " {E1 V0 S3:1*4} x", {}));
+    EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+    EXPECT_NE(LogBody("r.log").back().find(" BLOCKMODEL1M 1 (6) " + settings + " {"),
+              std::string::npos)
+        << LogBody("r.log").back();
+  }
 }
 
 // A run of very many repetitions reports how far it is and what is left, asks whether to

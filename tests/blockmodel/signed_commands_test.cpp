@@ -210,6 +210,20 @@ TEST_F(SignedCommandsTest, TwoModeRelaxedBalanceReportsRowAndColumnClusters) {
   for (int32_t v = 4; v <= 6; ++v) EXPECT_GE(CurrentPartition->p[static_cast<size_t>(v)], 3);
   const std::string last = LogBody("s.log").back();
   EXPECT_NE(last.find(" BALANCE2M 1 1 [10 0.500 1 0 0 0.50000] (6)"), std::string::npos) << last;
+  // A penalty large enough to empty a cluster of a mode whose minimum size is 0: the search
+  // numbers the rows' and the columns' clusters apart, so every column stays in a column
+  // cluster (numbering both together once shifted them onto row clusters, out of the block
+  // matrices).
+  for (const double penalty : {10.0, 257.0}) {
+    SCOPED_TRACE(penalty);
+    CurrentPartition = PartitionList;
+    ASSERT_TRUE(RelaxedBalance2Mode({.repetitions = 20, .nullBlocks = 1, .minRowSize = 0,
+                                     .minColSize = 0, .penalty = penalty}));
+    for (const clu1* C = PartitionList; C; C = C->nasl) {
+      for (int32_t v = 1; v <= 3; ++v) EXPECT_LE(C->p[static_cast<size_t>(v)], 2);
+      for (int32_t v = 4; v <= 6; ++v) EXPECT_GE(C->p[static_cast<size_t>(v)], 3);
+    }
+  }
 }
 
 TEST_F(SignedCommandsTest, ReplayReproducesEverySignedSearch) {
@@ -307,22 +321,43 @@ TEST_F(SignedCommandsTest, TravellingSalesmanReportsLogsAndReplays) {
   });
 }
 
-// A negative number of additional vertices, which no option takes, refuses the replayed
-// line with it; the places of a balance line that its variant does not have hold 0, and any
-// other value there refuses the line. Nothing is made and the run goes on.
+// A negative number of additional vertices, which the routine would index with, refuses
+// the replayed line with it, as do repetitions, an alpha and a penalty that the searches
+// cannot take. Nothing is made and the run goes on. The places of a balance line that its
+// variant does not have are not read, and minimum sizes past the network run: the line is
+// logged as it ran.
 TEST_F(SignedCommandsTest, ReplayRefusesValuesNoFieldTakes) {
   ReadInputs("signed.net start.clu identity.per");
+  StartLog("s.log");
   const int32_t partitions = ListLength(PartitionList);
   const int32_t permutations = ListLength(PermutationList);
-  for (const char* line : {"C 2 BALANCE 1 1 [0 0.500 5 1 0 0] (6)",
-                           "C 2 BALANCE 1 1 [0 0.500 0 1 -1 0] (6)",
-                           "C 2 BALANCE1M_PRE 1 1 [4 0.500 1 257 0 0.01000] (6)",
-                           "C 2 BALANCE2M_PRE 1 1 [4 0.500 1 1 1 0.01000] (6)"}) {
+  for (const char* line : {"C 2 BALANCE 1 1 [-1 0.500 0 1 0 0] (6)",
+                           "C 2 BALANCE 1 1 [0 1.5 0 1 0 0] (6)",
+                           "C 2 BALANCE1M 1 1 [0 0.500 0 1 0 0.01] (6)",
+                           "C 2 BALANCE2M 1 1 [4 0.500 0 1 1 -0.01] (6)"}) {
     SCOPED_TRACE(line);
     ui.warnings.clear();
     EXPECT_TRUE(RunMacroCommand(line, {}));
     EXPECT_EQ(ui.warnings, std::vector<std::string>{"Error in line: " + std::string(line)});
     EXPECT_EQ(ListLength(PartitionList), partitions);
+  }
+  const struct {
+    const char* line;
+    const char* logged;
+  } runs[] = {{"C 2 BALANCE 1 1 [0 0.500 5 1 -1 7.5] (6)", "C 1 BALANCE 1 1 [0 0.500 0 1 0 0] (6)"},
+              {"C 2 BALANCE 1 1 [0 0.500 0 -1 0 0] (6)", "C 1 BALANCE 1 1 [0 0.500 0 -1 0 0] (6)"},
+              {"C 2 BALANCE1M_PRE 1 1 [4 0.500 7 257 3 0.01000] (6)",
+               "BALANCE1M_PRE 1 1 [4 0.500 7 0 0 0.01000] (6)"},
+              {"C 2 BALANCE2M_PRE 1 1 [4 0.500 1 1 1 0.01000] (6)", nullptr}};
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.line);
+    ui.warnings.clear();
+    RunMacroCommand(r.line, {});
+    for (const std::string& w : ui.warnings) EXPECT_EQ(w.find("Error in line"), std::string::npos) << w;
+    if (r.logged) {
+      const std::string last = LogBody("s.log").empty() ? "" : LogBody("s.log").back();
+      EXPECT_NE(last.find(r.logged), std::string::npos) << last;
+    }
   }
   const std::string line = "P 2 TSP 1 1 [2,50,-1,7,9] (6)";
   ui.warnings.clear();

@@ -140,15 +140,24 @@ TEST_F(HierarchyTransformsTest, NetworkFromHierarchy) {
   EXPECT_EQ(CurrentNetwork->vd[3]->id, "+v1");
 }
 
-// The replayed units flag is 1 (units too) or 0 (the nodes only); any other value refuses
-// the line, which makes nothing, and the run goes on.
+// The replayed units flag 1 is units too; any other integer the nodes only, logged 0. A
+// value that is no integer refuses the line, which makes nothing, and the run goes on.
 TEST_F(HierarchyTransformsTest, NetworkFromHierarchyReplayTakesTheFlagsItLogs) {
   BuildWith(5, {{1, 2, 1, true}, {2, 3, 1, true}, {3, 4, 1, true}, {4, 2, 1, true}, {5, 1, 1, true}});
   ASSERT_TRUE(ReduceHierarchy());
   ASSERT_TRUE(Replay(HierarchyTransformCommands(), "N 3 HIERNET 1 [1] (6)"));
   EXPECT_EQ(LastLogLine(), "N 3 HIERNET 1 [1] (6)");
-  for (const char* line : {"N 4 HIERNET 1 [2] (4)", "N 4 HIERNET 1 [-1] (4)",
-                           "N 4 HIERNETUL 1 1 [257] (4)", "N 4 HIERNET 1 [nan] (4)"}) {
+  ASSERT_TRUE(Replay(HierarchyTransformCommands(), "N 4 HIERNET 1 [0] (4)"));
+  const int32_t nodesOnly = CurrentNetwork->dimen;
+  for (const char* line : {"N 5 HIERNET 1 [2] (4)", "N 5 HIERNET 1 [-1] (4)"}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(Replay(HierarchyTransformCommands(), line));
+    EXPECT_EQ(CurrentNetwork->dimen, nodesOnly);
+    const std::string logged = LastLogLine();
+    EXPECT_EQ(logged.substr(logged.find(" HIERNET ")), " HIERNET 1 [0] (" + std::to_string(nodesOnly) + ")");
+  }
+  for (const char* line : {"N 4 HIERNETUL 1 1 [1.5] (4)", "N 4 HIERNET 1 [nan] (4)",
+                           "N 4 HIERNET 1 [2147483648] (4)"}) {
     SCOPED_TRACE(line);
     ui.warnings.clear();
     const int32_t networks = ListLength(NetworkList);

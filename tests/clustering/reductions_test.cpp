@@ -146,11 +146,11 @@ TEST_F(ReductionsTest, DegreeReductionReplayAsksAndKeepsTheDirection) {
   ASSERT_TRUE(Replay(ReductionCommands(), "N 3 DEGRED 1 [2,1,1,1] (3)"));
   EXPECT_TRUE(ui.questions.empty());
   EXPECT_EQ(LineDirection, 2);
-  // A direction that no item offers (In 0, Out 1, All 2), and flags other than 0 and 1,
+  // A direction that no item offers (In 0, Out 1, All 2), and values that are no integers,
   // refuse the line: nothing runs, the direction stays, and the run goes on.
   for (const char* line : {"N 4 DEGRED 1 [256,1,1,1] (3)", "N 4 DEGRED 1 [3,1,1,1] (3)",
-                           "N 4 DEGRED 1 [-1,1,1,1] (3)", "N 4 DEGRED 1 [1,1,2,1] (3)",
-                           "N 4 DEGRED 1 [1,1,1,-1] (3)", "N 4 DEGRED 1 [2,nan,0,1] (3)",
+                           "N 4 DEGRED 1 [-1,1,1,1] (3)", "N 4 DEGRED 1 [1,1,2.5,1] (3)",
+                           "N 4 DEGRED 1 [1,1,1,inf] (3)", "N 4 DEGRED 1 [2,nan,0,1] (3)",
                            "N 4 DEGRED 1 [1,1.5,1,1] (3)"}) {
     SCOPED_TRACE(line);
     LineDirection = 0;
@@ -166,6 +166,16 @@ TEST_F(ReductionsTest, DegreeReductionReplayAsksAndKeepsTheDirection) {
   CurrentNetwork = NetworkList;
   ASSERT_TRUE(Replay(ReductionCommands(), "N 4 DEGRED 1 [2,-1,1,1] (3)"));
   EXPECT_NE(LastLogLine().find(" DEGRED 1 [2,-1,1,1] (3)"), std::string::npos) << LastLogLine();
+  // The flags are read as the line's row reads them: recursive only for 0, a new network
+  // for any value but 0; logged as they ran.
+  for (const char* line : {"N 5 DEGRED 1 [1,1,2,1] (3)", "N 5 DEGRED 1 [1,1,1,-1] (3)"}) {
+    SCOPED_TRACE(line);
+    CurrentNetwork = NetworkList;
+    const int32_t networks = ListLength(NetworkList);
+    ASSERT_TRUE(Replay(ReductionCommands(), line));
+    EXPECT_EQ(ListLength(NetworkList), networks + 1);
+    EXPECT_NE(LastLogLine().find(" DEGRED 1 [1,1,1,1] ("), std::string::npos) << LastLogLine();
+  }
 }
 
 // Replayed on an acyclic network the transformation has nothing to do: the run ends, and the

@@ -1,6 +1,11 @@
 // Object numbers of replayed lines: header bases and parameters, slot offsets, counting
 // back from 10000000 and the parameter question.
+#include <filesystem>
+
+#include "macro/command_catalog.h"
 #include "model/replay/macro_objects.h"
+#include "model/core/random.h"
+#include "model/replay/replay_frame.h"
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
 #include "model/commands/partition_ops.h"
@@ -121,6 +126,69 @@ TEST_F(MacroObjectsTest, NewestObjectOffsetsFollowTheCounters) {
   EXPECT_EQ(o.firstPartition, 2);
   EXPECT_EQ(o.thirdPartition, 2);
   EXPECT_EQ(o.firstNetwork, 0);
+}
+
+// A recorded object number keeps its minus sign, and a negative number names no object: it
+// is never a parameter and never the object its digits name. Walked over every record: a
+// line whose token 2 is -1 does what the same line does with a number past every object
+// (the run ends before its command where token 2 names the object; where token 2 is the
+// number of a result it is not mapped, and the line runs), never what it does with 1. The
+// walk tries a few argument tails on one object of each kind and takes the first that runs
+// with 1; the records whose token 2 decided whether the line ran are counted.
+TEST_F(MacroObjectsTest, ANegativeRecordedNumberNamesNoObjectInEveryKeyword) {
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(TempPath(""));  // lines that write files write them here
+  const auto run = [&](const std::string& line, std::string& state) {
+    ResetGlobals();
+    ui.Clear();
+    ReadInputs("acyclic.net c1.clu p1.per v1.vec s1.cls h1.hie");
+    SetTestSeeds({11, 22, 33, 44});
+    SetRandomSeed(12345);
+    WriteTemp("walk.log", line + "\n");
+    // No offsets: recorded 1 names object 1 of each kind.
+    const bool ran = RunMacroFile(TempPath("walk.log"), {});
+    state = StateText();
+    return ran;
+  };
+  const char* const tails[] = {"", " (6)", " 1 (6)", " 1 1 (6)", " 1 2 (6)", " 1 [1] (6)"};
+  int mapped = 0;
+  for (const CommandRecord* r : CommandRecords()) {
+    if (r->letter == '\0' || r->keyword.empty()) continue;
+    const std::string head = std::string(1, r->letter) + " ";
+    const std::string keyword = " " + std::string(r->keyword);
+    for (const char* tail : tails) {
+      std::string one, negative, past;
+      if (!run(head + "1" + keyword + tail, one)) continue;
+      SCOPED_TRACE(head + "-1" + keyword + tail);
+      const bool negativeRan = run(head + "-1" + keyword + tail, negative);
+      const bool pastRan = run(head + "999" + keyword + tail, past);
+      EXPECT_EQ(negativeRan, pastRan);
+      EXPECT_EQ(negative, past);
+      if (!pastRan) ++mapped;
+      break;
+    }
+  }
+  std::filesystem::current_path(home);
+  EXPECT_GE(mapped, 70);
+}
+
+// The lines of the issue that once acted on an object the line did not name.
+TEST_F(MacroObjectsTest, MinusOneDisposesNothingAndEndsTheRun) {
+  ReadInputs("acyclic.net acyclic.net c1.clu c2.clu");
+  const std::string before = StateText();
+  for (const char* line : {"N -1 DN (6)", "C -1 DC (6)", "C -1 CLUNAME x", "N -1 NETNAME x",
+                           "C -1 PUT 1 5", "N 3 TRANSPOSE -1 (6)"}) {
+    SCOPED_TRACE(line);
+    ui.Clear();
+    EXPECT_FALSE(Play(std::string("NETBEGIN 1\nCLUBEGIN 1\n") + line + "\n"));
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{"Abnormal termination of running macro file!"});
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(ListLength(NetworkList), 2);
+    EXPECT_EQ(ListLength(PartitionList), 2);
+    CurrentNetwork = NetworkList->nasl;
+    CurrentPartition = PartitionList->nasl;
+  }
+  EXPECT_EQ(StateText(), before);
 }
 
 }  // namespace

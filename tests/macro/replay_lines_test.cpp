@@ -403,7 +403,8 @@ TEST_F(ReplayLinesTest, AFailedLineEndsTheRunAsItsKeywordSays) {
 // The sizes and choices of the object lines are read as their dialogs read them: a word,
 // NaN, an infinity or a number past 32 bits refuses the line, a sign is kept (so a negative
 // size is refused in its dialog's words), and a choice no item offers is refused. Nothing
-// is made or changed; the warning ends with the line.
+// is made or changed; the warning ends with the line. A number that is read as a Boolean,
+// or not read at all, takes any integer.
 TEST_F(ReplayLinesTest, ObjectLinesRefuseWhatTheirDialogsRefuse) {
   ASSERT_TRUE(ReadNet("acyclic.net") && ReadClu("c1.clu") && ReadVec("v1.vec") &&
               ReadCls("s1.cls") && ReadHie("h1.hie"));
@@ -418,11 +419,11 @@ TEST_F(ReplayLinesTest, ObjectLinesRefuseWhatTheirDialogsRefuse) {
       {"P 1 RNDP2M [6] (6)", "Input Number of Vertices in the First Mode [1..5]."},
       {"S 1 COMCLS (1e400)", ""},
       {"S 1 COMCLS (-2)", "Input Dimension of Cluster " + max},
-      {"S 1 EMPTYCLS (3)", ""},
+      {"S 1 EMPTYCLS (nan)", ""},
       {"S 1 ADDCLS -3", ""},
       {"S 1 ADDCLS inf", ""},
-      {"H 1 MHIE 1 3 (6)", ""},
-      {"H 1 MHIEUP 1 -1 (6)", ""},
+      {"H 1 MHIE 1 1.5 (6)", ""},
+      {"H 1 MHIEUP 1 2147483648 (6)", ""},
       {"H 1 HIERDENDRO 1 \"x.eps\" 257 (6)", ""},
       {"H 1 INFOHIE 1 -1 (6)", ""},
       {"C 1 IDPART (-1)", "Input Dimension of Partition " + max},
@@ -454,9 +455,14 @@ TEST_F(ReplayLinesTest, ObjectLinesRefuseWhatTheirDialogsRefuse) {
     EXPECT_EQ(ClusterList->dimen, members);
     EXPECT_EQ(Log().size(), logged);
   }
-  // The values a dialog gives run, and are logged as they stood.
+  // The values a dialog gives run, and are logged as they stood; a single-vertices option
+  // other than 1 is the answer No, logged 2, and the size of an empty cluster is not read.
   EXPECT_TRUE(Run("H 1 MHIE 1 2 (6)"));
   EXPECT_EQ(Log().back(), "H 2 MHIE 1 2 (6)");
+  EXPECT_TRUE(Run("H 1 MHIE 1 3 (6)"));
+  EXPECT_EQ(Log().back(), "H 3 MHIE 1 2 (6)");
+  EXPECT_TRUE(Run("S 1 EMPTYCLS (3)"));
+  EXPECT_EQ(Log().back(), "S 2 EMPTYCLS (0)");
   EXPECT_TRUE(Run("P 1 IDPERM -2 (3)"));
   EXPECT_EQ(CurrentPermutation->p, (std::vector<int32_t>{0, -2, -1, 0}));
 }

@@ -127,7 +127,9 @@ TEST_F(ReplayLoopTest, ObjectsRepeatsTheNextCommandWithRisingArguments) {
 // A repeated line keeps its whole tail however long it is, so that every repetition runs
 // with what was logged.
 TEST_F(ReplayLoopTest, ObjectsKeepsTheWholeTailOfALongLine) {
-  const std::string tail = " 7 " + std::string(400, 'x') + " end";
+  std::string tail = " 7";
+  while (tail.size() < 400) tail += " 0";
+  tail += " 5";
   EXPECT_TRUE(Play("C 1 IDPART (5)\nOBJECTS1 2\nC 1 PUT 1" + tail + "\n"));
   const std::vector<std::string> log = Log();
   ASSERT_GE(log.size(), 2u);
@@ -183,13 +185,102 @@ TEST_F(ReplayLoopTest, AVeryLongRepetitionReportsAndStopsWhenAsked) {
       << ::testing::PrintToString(report);
 }
 
-TEST_F(ReplayLoopTest, ObjectsCountsThatAreNotAboveOneRunOnce) {
-  for (const char* count : {"1", "0", "-4", "x", ""}) {
-    ResetGlobals();
-    EXPECT_TRUE(Play(std::string("OBJECTS2 ") + count + "\nC 1 CONSTANTC 4 (5)\n")) << count;
-    EXPECT_EQ(ListLength(PartitionList), 1) << count;
+// The numbers of the header lines and the repetition counts are read as every number of a
+// line is, with their sign: one that is no 32-bit integer of at least 1 (object numbers and
+// their counters start at 1, a count counts runs) is refused with "Error in line: " and the
+// line, and the run ends there, before a later line could act on an object the header did
+// not name. A number that reads runs, and a count of 1 repeats nothing.
+TEST_F(ReplayLoopTest, HeaderAndRepetitionNumbersAreReadStrictly) {
+  const char* const keywords[] = {"NETBEGIN", "CLUBEGIN", "PERBEGIN", "CLSBEGIN", "HIEBEGIN",
+                                  "VECBEGIN", "NETPARAM", "CLUPARAM", "PERPARAM", "CLSPARAM",
+                                  "HIEPARAM", "VECPARAM", "OBJECTS1", "OBJECTS2", "OBJECTS3",
+                                  "OBJECTS4"};
+  const char* const refused[] = {"nan", "inf",  "-inf", "1e400", "2147483648", "-1", "0",
+                                 "1.5", "x",    "",     "+",     "1-2",        "-2147483649"};
+  for (const char* keyword : keywords) {
+    for (const char* value : refused) {
+      const std::string line = std::string(keyword) + " " + value;
+      SCOPED_TRACE(line);
+      ResetGlobals();
+      ui.Clear();
+      EXPECT_FALSE(Play(line + "\nC 1 IDPART (3)\n"));
+      EXPECT_EQ(ui.warnings, (std::vector<std::string>{
+                                 "Error in line: " + line,
+                                 "Abnormal termination of running macro file!"}));
+      EXPECT_EQ(PartitionList, nullptr);
+    }
+    for (const char* value : {"1", "2", "+2", "  3  "}) {
+      const std::string line = std::string(keyword) + " " + value;
+      SCOPED_TRACE(line);
+      ResetGlobals();
+      ui.Clear();
+      EXPECT_TRUE(Play(line + "\nC 1 IDPART (3)\n"));
+      EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+      EXPECT_GE(ListLength(PartitionList), 1);
+    }
   }
+  // A header reads its token 2 (the largest number too), a count the whole rest of its line.
+  ResetGlobals();
+  EXPECT_TRUE(Play("NETBEGIN 2147483647 x\nVECPARAM 2147483647\nC 1 IDPART (3)\n"));
+  EXPECT_EQ(ListLength(PartitionList), 1);
+  ui.Clear();
+  EXPECT_FALSE(Play("OBJECTS3 2 x\nC 1 IDPART (3)\n"));
+  EXPECT_EQ(ui.warnings.front(), "Error in line: OBJECTS3 2 x");
+  // A count of 1 runs the next line once; a count as the last line ends the run normally.
+  ResetGlobals();
+  EXPECT_TRUE(Play("OBJECTS2 1\nC 1 CONSTANTC 4 (5)\n"));
+  EXPECT_EQ(ListLength(PartitionList), 1);
   EXPECT_TRUE(Play("C 1 IDPART (3)\nOBJECTS2 2\n"));
+}
+
+// After a refused header line no later line runs: "CLUBEGIN nan" once let a rename name
+// another partition than the recorded one, and the run ended as if all was well.
+TEST_F(ReplayLoopTest, ARefusedHeaderLineActsOnNoObject) {
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Play("C 1 IDPART (3)\n"));
+  const std::string before = StateText();
+  EXPECT_FALSE(Play("CLUBEGIN nan\nC 2 CLUNAME renamed\n"));
+  EXPECT_EQ(StateText(), before);
+}
+
+// A repetition reads its counted value as the line's own reader does: a value that its
+// command refuses is refused again in every repetition, never replaced by a number; a
+// minus sign is kept, of the counted value as of the recorded number and the values before
+// it; the "-" of an interval still counts its first end up. A recorded number that names
+// nothing ends the run at the first repetition.
+TEST_F(ReplayLoopTest, ARepetitionKeepsSignsAndNeverMendsARefusedValue) {
+  const struct {
+    const char* counts;
+    const char* line;
+    std::vector<std::string> logged;  // the repetitions as they ran
+    int refusals;                     // "Error in line: " warnings
+  } cases[] = {
+      {"OBJECTS1 2", "C 1 CONSTANTC 2.5 (5)", {}, 2},
+      {"OBJECTS1 2", "C 1 CONSTANTC nan (5)", {}, 2},
+      {"OBJECTS1 3", "C 1 CONSTANTC 2147483646 (5)",
+       {"C 2 CONSTANTC 2147483646 (5)", "C 3 CONSTANTC 2147483647 (5)"}, 1},
+      {"OBJECTS1 2", "C 1 CONSTANTC -1 (5)", {"C 2 CONSTANTC -1 (5)", "C 3 CONSTANTC 0 (5)"}, 0},
+      {"OBJECTS1 2", "E 1 ADDE [nan,6] (6)", {}, 2},
+      {"OBJECTS2 3", "C 1 BIN 1 [1-3] (5)",
+       {"C 2 BIN 1 [1-3] (5)", "C 3 BIN 1 2-3] (5)", "C 4 BIN 1 3-3] (5)"}, 0},
+      {"OBJECTS1 2", "C 1 BIN -1 [1] (5)", {}, 0},
+      {"OBJECTS2 2", "N 1 TRANSPOSE -1 (6)", {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.counts) + " / " + c.line);
+    ResetGlobals();
+    ui.Clear();
+    ReadInputs("acyclic.net");
+    StartLog("log1.log");
+    Play(std::string("C 1 IDPART (5)\n") + c.counts + "\n" + c.line + "\n");
+    std::vector<std::string> logged = LogBody("log1.log");
+    std::erase_if(logged, [](const std::string& l) { return l.starts_with("%"); });
+    logged.erase(logged.begin());  // IDPART
+    EXPECT_EQ(logged, c.logged);
+    EXPECT_EQ(std::count_if(ui.warnings.begin(), ui.warnings.end(),
+                            [](const std::string& w) { return w.starts_with("Error in line: "); }),
+              c.refusals)
+        << ::testing::PrintToString(ui.warnings);
+  }
 }
 
 TEST_F(ReplayLoopTest, OneCommandModeRunsOneLineWithoutReportLines) {

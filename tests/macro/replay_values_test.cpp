@@ -8,6 +8,7 @@
 
 #include "macro/macro_run.h"
 #include "macro/macro_support.h"
+#include "model/session/report.h"
 #include "model/core/network.h"
 #include "model/session/sessionlog.h"
 #include "model/text/text_routines.h"
@@ -103,15 +104,9 @@ TEST_F(ReplayValuesTest, ValuesTheDialogsRefuseAreRefusedWithTheirLine) {
   const Case cases[] = {
       // Hierarchical clustering: a General coefficient that is no number.
       {"acyclic.net", "H 1 HIERCL 1 1 5 -5 nan 1e308 1 " + dendrogram + " (6)", nullptr, nullptr},
-      // Signed partitions: alpha in [0, 1], the penalty in [0, 1000000], repetitions up to
-      // 10000000, null blocks and minimum sizes up to 100000.
+      // Signed partitions: alpha in [0, 1], repetitions up to 10000000.
       {"acyclic.net nozero.clu", "C 2 BALANCE 1 1 [20000000 0.5 0 1 0 0] (6)", nullptr, nullptr},
-      {"acyclic.net nozero.clu", "C 2 BALANCE1P 1 1 [5 0.5 200000 1 0 0.01] (6)", nullptr, nullptr},
-      {"acyclic.net nozero.clu", "C 2 BALANCE2M_PRE 1 1 [5 0.5 0 1 100001 0.01] (6)", nullptr,
-       nullptr},
       {"acyclic.net nozero.clu", "C 2 BALANCE1M_PRE 1 1 [5 nan 1 0 0 1e308] (6)", nullptr, nullptr},
-      {"acyclic.net nozero.clu", "C 2 BALANCE1M 1 1 [5 0.5 0 1 0 1000001] (6)", nullptr, nullptr},
-      {"acyclic.net nozero.clu", "C 2 BALANCE2M 1 1 [5 0.5 0 1 1 2e6] (6)", nullptr, nullptr},
       {"acyclic.net nozero.clu", "C 2 BALANCE 1 1 [5 1.5 0 1 0 0] (6)", nullptr, nullptr},
       {"acyclic.net nozero.clu", "C 2 BALANCEX 1 1 [5 2 0 1 0 0] (6)", nullptr, nullptr},
       // Layouts: a fish-eye above 0, a spin about an axis with a step above 0, a cluster
@@ -439,8 +434,6 @@ TEST_F(ReplayValuesTest, EveryNumberOfALineIsReadStrictlyWhereverItStands) {
       {"acyclic.net", "V 9 LINESUM 1 [-1] (6)"},
       {"acyclic.net", "V 9 LINESUM 1 [257] (6)"},
       {"acyclic.net", "V 9 LINESUM 1 [1.5] (6)"},
-      {"acyclic.net", "C 9 COMP 1 [257] [1] (6)"},
-      {"acyclic.net", "C 9 COMP 1 [-1] [1] (6)"},
       {"acyclic.net", "N 9 DEGRED 1 [2,nan,0,1] (6)"},
       {"acyclic.net", "N 9 DEGRED 1 [257,1,0,1] (6)"},
       {"acyclic.net", "C 9 VALCORES 1 0 -2147483649 MAX [2] (6)"},
@@ -469,6 +462,70 @@ TEST_F(ReplayValuesTest, EveryNumberOfALineIsReadStrictlyWhereverItStands) {
     EXPECT_EQ(ListLength(PartitionList), partitions);
     EXPECT_EQ(ListLength(VectorList), vectors);
     EXPECT_FALSE(std::filesystem::exists("q.jpg"));
+  }
+}
+
+// The lines that the replay logs again as they were read (the value lines of the object
+// windows, 2MODE, the ON/OFF and EXIT lines) never bring a value into the log that is no
+// number a command ran with: a value line whose numbers, read or not, are not finite or
+// past 32 bits is refused with its line before it runs; an ON/OFF line with another word
+// is logged as the ON it ran as, EXIT without what follows it. The same lines with
+// numbers run and are logged as read.
+TEST_F(ReplayValuesTest, NoValueThatDidNotRunIsLoggedAgain) {
+  const struct {
+    const char* line;
+    const char* logged;  // nullptr: refused with "Error in line: "
+  } cases[] = {
+      {"C 1 PUT 3 5 (nan)", nullptr},
+      {"C 1 PUT 3 5 (inf)", nullptr},
+      {"C 1 PUT 3 5 (1e400)", nullptr},
+      {"C 1 PUT 3 5 2147483648", nullptr},
+      {"C 1 PUT 3 nan", nullptr},
+      {"C 1 PUT 3 5 (6)", "C 1 PUT 3 5 (6)"},
+      {"C 1 PUT 3 -5", "C 1 PUT 3 -5"},
+      {"P 1 PUT 2 3 (inf)", nullptr},
+      {"P 1 PUT 2 3 (6)", "P 1 PUT 2 3 (6)"},
+      {"V 1 PUT 3 nan", nullptr},
+      {"V 1 PUT 3 -inf", nullptr},
+      {"V 1 PUT 3 1e400", nullptr},
+      {"V 1 PUT 3 2.5 (nan)", nullptr},
+      {"V 1 PUT 3 -2.5 (6)", "V 1 PUT 3 -2.5 (6)"},
+      {"S 1 DELCLS 3 (nan)", nullptr},
+      {"S 1 ADDCLS 2 (inf)", nullptr},
+      {"S 1 ADDCLS nan", nullptr},
+      {"S 1 DELCLS 3 (4)", "S 1 DELCLS 3 (4)"},
+      {"N nan 2MODE 1 1", nullptr},
+      {"N inf 2MODE 1 1", nullptr},
+      {"N 1 2MODE 1 1 (nan)", nullptr},
+      {"N 1 2MODE 1 1", "N 1 2MODE 1 1"},
+      {"DRAWWINDOW nan", "DRAWWINDOW ON"},
+      {"DRAWWINDOW inf", "DRAWWINDOW ON"},
+      {"DRAWWINDOW off", "DRAWWINDOW off"},
+      {"GIVENZ nan", "GIVENZ ON"},
+      {"GIVENZ OFF", "GIVENZ OFF"},
+      {"EXIT nan", "EXIT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ResetGlobals();
+    ui.Clear();
+    ReadInputs("acyclic.net c1.clu p1.per v1.vec s1.cls");
+    const std::string before = StateText();
+    StartLog("values.log");
+    WriteTemp("run.mcr", std::string(c.line) + "\n");
+    RunMacroFile(TempPath("run.mcr"), {});
+    ClearMacroExitRequest();
+    const std::vector<std::string> log = LogBody("values.log");
+    if (c.logged) {
+      EXPECT_EQ(log, std::vector<std::string>{c.logged});
+      EXPECT_TRUE(ui.warnings.empty()) << ::testing::PrintToString(ui.warnings);
+      continue;
+    }
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+    EXPECT_NE(std::find(ui.warnings.begin(), ui.warnings.end(), "Error in line: " + std::string(c.line)),
+              ui.warnings.end())
+        << ::testing::PrintToString(ui.warnings);
+    EXPECT_EQ(StateText(), before);
   }
 }
 

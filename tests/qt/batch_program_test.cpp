@@ -480,6 +480,70 @@ TEST_F(BatchProgramTest, TheDemoMacroEndsByItselfAfterItsLastLine) {
     EXPECT_TRUE(fs::exists(TempPath(name))) << name;
 }
 
+// The lines of a macro recorded on a larger network, some with values that the menu's
+// dialogs would not give, played as a log and as a macro: each runs as the replay reads it
+// and logs what ran, and the program ends with 0.
+TEST_F(BatchProgramTest, LinesRecordedOnALargerNetworkRunAsReplayReadsThem) {
+  const fs::path examples = (fs::path(OMREX_TEST_DATA) / ".." / ".." / "examples").lexically_normal();
+  for (const char* name : {"karate.net", "karate_factions.clu"})
+    fs::copy_file(examples / name, dir_ / name);
+  std::string order = "*Vertices 34\n", values = "*Vertices 34\n";
+  for (int v = 1; v <= 34; ++v) {
+    order += std::to_string(35 - v) + "\n";
+    values += std::to_string(v % 7) + "\n";
+  }
+  WriteTemp("k.per", order);
+  WriteTemp("k.vec", values);
+  WriteTemp("acyclic.net", "*Vertices 4\n*Arcs\n1 2 1\n1 3 2\n2 4 1\n3 4 1\n");
+  WriteTemp("two.net", "*Vertices 5 2\n*Edges\n1 3 1\n1 4 2\n2 4 1\n2 5 3\n");
+  const std::string reads = "N 1 RDN \"karate.net\" (34)\nC 1 RDC \"karate_factions.clu\" (34)\n"
+                            "P 1 RDP \"k.per\" (34)\nV 1 RDV \"k.vec\" (34)\n";
+  const struct {
+    const char* line;
+    const char* logged;
+  } lines[] = {
+      {"C 2 HUBSAUTH 1 [40,2,3,0] (34)", "C 2 HUBSAUTH 1 [40,2,3,0] (34)"},
+      {"C 5 ISLANDSLW2 1 [2,50,2] (34)", "C 3 ISLANDSLW2 1 [2,50,2] (34)"},
+      {"C 5 ISLANDSVW1 1 1 [40,2] (34)", "C 4 ISLANDSVW1 1 1 [40,2] (34)"},
+      {"P 1 INFOPERM 7 (34)", "P 1 INFOPERM 1 (34)"},
+      {"P 1 INFOVERTEXID 5 (34)", "P 1 INFOVERTEXID 1 (34)"},
+      {"S 1 EMPTYCLS (40)", "S 1 EMPTYCLS (0)"},
+      {"S 1 INFOCLS 5 (40)", "S 1 INFOCLS 1 (0)"},
+      {"N 1 WNAPPEND \"o.omx\" 1 (34)", "N 1 WNAPPEND \"o.omx\" 0 (34)"},
+      {"C 9 CAN 1 2 (34)", "C 5 CAN 1 [1] (34)"},
+      {"H 9 MHIE 1 3 (34)", "H 1 MHIE 1 2 (34)"},
+      {"N 9 HIERNET 1 [2] (34)", "N 2 HIERNET 1 [0] (3)"},
+      {"N 9 TRIADS 1 3 (34)", "N 1 TRIADS 1 2 (34)"},
+      {"P 9 NUMB 1 3 3 (34)", "P 2 NUMB 1 [2 2] (34)"},
+      {"N 9 DEGRED 1 [2,2,2,1] (34)", "N 3 DEGRED 1 [2,2,1,1] (33)"},
+      {"N 9 PUTLOOPSE 1 1 2 (34)", "N 1 PUTLOOPSE 1 1 0 (34)"},
+      {"N 4 RDN \"acyclic.net\" (4)", nullptr},
+      {"N 9 GLOBALMAINPATH 4 2 (6)", "N 5 GLOBALMAINPATH 4 0 (3)"},
+      {"N 6 RDN \"two.net\" (5)", nullptr},
+      {"C 9 IMPVERT 6 [3,1000,4] (5)", "C 8 IMPVERT 6 [3,1000,4] (5)"},
+  };
+  std::string body = reads;
+  std::vector<std::string> logged;
+  for (const auto& l : lines) {
+    body += std::string(l.line) + "\n";
+    if (l.logged) logged.push_back(l.logged);
+  }
+  for (const char* file : {"rows.log", "rows.mcr"}) {
+    SCOPED_TRACE(file);
+    WriteTemp(file, "NETBEGIN 1\nCLUBEGIN 1\nPERBEGIN 1\nCLSBEGIN 1\nHIEBEGIN 1\nVECBEGIN 1\n\n" + body);
+    const RunResult r = Run({file});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("Error in line"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Abnormal termination"), std::string::npos) << r.err;
+    std::vector<std::string> commands = Body(ReadFile(NewestLog()));
+    std::erase_if(commands, [](const std::string& l) {
+      return l.empty() || l.starts_with("%") || l.find(" RD") != std::string::npos;
+    });
+    EXPECT_EQ(commands, logged) << ReadFile(NewestLog());
+  }
+}
+
 std::vector<std::string>* capturedMessages = nullptr;
 
 void CaptureMessage(QtMsgType, const QMessageLogContext&, const QString& text) {

@@ -33,6 +33,7 @@
 #include "qt/options_window.h"
 #include "qt/qpainter_canvas.h"
 #include "qt/qt_text.h"
+#include "qt/window_place.h"
 #include "qt/wrapping_menu_bar.h"
 #include "ui/colour_panels.h"
 #include "ui/draw_window_menu.h"
@@ -584,6 +585,143 @@ TEST_F(DrawWindowTest, MenusFromTheKeyboardAndTheNamedShortcuts) {
   EXPECT_NE(Win().Picture(), whole);
   PressKey(Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(Win().Picture(), whole);
+}
+
+// What the Draw window shows and the drawing state behind it.
+struct WindowShows {
+  std::string title;
+  QImage picture;
+  bool visible = false;
+  bool withPartition = false, withVector = false;
+  int32_t tag = 0;
+  double viewMinX = 0, viewMaxX = 0;
+  bool operator==(const WindowShows&) const = default;
+};
+
+// A draw of the Draw menu refused by its check leaves the Draw window as it was: its title,
+// its picture and the drawing behind them; the window is not brought up, the user stays in
+// the main window. With the objects the item needs, the same item draws and brings it up.
+TEST_F(DrawWindowTest, ADrawRefusedByItsCheckLeavesTheWindowAsItWas) {
+  Open("line.net", std::string(kLine) + "*Edges\n1 2\n2 3\n3 6\n");
+  Open("classes.clu", "*Vertices 6\n1\n1\n2\n2\n3\n3\n");
+  kaz N = CurrentNetwork;
+  kazclu classes = CurrentPartition;
+  const auto shows = [this] {
+    const DrawState& st = Drawing();
+    return WindowShows{Ss(Win().windowTitle()), Win().Picture(), Win().isVisible(),
+                       st.DrawWithPartition, st.DrawWithVector, st.DrawTag, st.ViewMinX, st.ViewMaxX};
+  };
+  ShowActive(Main());
+  PressKey(Qt::Key_P, Qt::ControlModifier);  // Network + First Partition
+  ASSERT_EQ(Ss(Win().windowTitle()), N->vsebina + " / C" + classes->vsebina);
+  ASSERT_EQ(WorkingWindow(), &Win());
+
+  // The user's case: a partition and no vector, Ctrl+U from the main window.
+  ShowActive(Main());
+  WindowShows before = shows();
+  {
+    DialogDriver driver;
+    driver.Press(QMessageBox::Ok);
+    PressKey(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(driver.Done());
+    EXPECT_EQ(driver.warnings, std::vector<std::string>{"Network and Vector of equal size needed."});
+  }
+  EXPECT_TRUE(shows() == before);
+  EXPECT_EQ(Ss(Win().windowTitle()), before.title);
+  EXPECT_EQ(WorkingWindow(), &Main());
+  EXPECT_NE(QApplication::activeWindow(), &Win());
+  EXPECT_FALSE(SaveShot(Win(), ScreenshotPath(TempPath(""), "draw_refused_kept.png")).isNull());
+  // Closed by the user, the window stays closed.
+  Win().close();
+  ASSERT_FALSE(Win().isVisible());
+  ShowActive(Main());
+  {
+    DialogDriver driver;
+    driver.Press(QMessageBox::Ok);
+    PressKey(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(driver.Done());
+  }
+  EXPECT_FALSE(Win().isVisible());
+  EXPECT_EQ(WorkingWindow(), &Main());
+
+  // Every item with a check: refused, then drawn with the objects it needs.
+  Open("sizes.vec", "*Vertices 6\n1\n2\n3\n1\n2\n3\n");
+  kazvec sizes = CurrentVector;
+  Open("short.clu", "*Vertices 2\n1\n2\n");
+  kazclu shortPartition = CurrentPartition;
+  Open("short.vec", "*Vertices 2\n1\n2\n");
+  kazvec shortVector = CurrentVector;
+  const std::string net = N->vsebina, C = " / C" + classes->vsebina, V = " / V" + sizes->vsebina;
+  enum class Lack { Vector, ShortVector, ShortPartition, DrawLimit };
+  struct Case {
+    const char* item;
+    Lack lack;
+    std::string warning;
+    std::string title;  // drawn with the right objects
+  };
+  const Case cases[] = {
+      {"DrawVector1", Lack::Vector, "Network and Vector of equal size needed.", net + V},
+      {"DrawVectors1", Lack::ShortVector, "Network and Vector of equal size needed.", net + V},
+      {"DrawPartition1", Lack::ShortPartition, "Network and Partition of equal size needed.", net + C},
+      {"DrawVectorPartition1", Lack::ShortPartition,
+       "Network, Partition, and Vector of equal size needed.", net + C + V},
+      {"DrawPartitionVectors1", Lack::Vector, "Network, Partition, and Vector of equal size needed.",
+       net + C + V},
+      {"Draw1", Lack::DrawLimit, "", net},
+  };
+  const int32_t limit = Options().MaxVerticesToDraw;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    CurrentPartition = classes;
+    CurrentVector = sizes;
+    ASSERT_TRUE(Main().RunItem("DrawPartition1"));
+    ShowActive(Main());
+    switch (c.lack) {
+      case Lack::Vector: CurrentVector = nullptr; break;
+      case Lack::ShortVector: CurrentVector = shortVector; break;
+      case Lack::ShortPartition: CurrentPartition = shortPartition; break;
+      case Lack::DrawLimit: Options().MaxVerticesToDraw = 5; break;
+    }
+    before = shows();
+    const std::string log = SessionLog();
+    {
+      DialogDriver driver;
+      driver.Press(QMessageBox::Ok);
+      Action(c.item)->trigger();
+      EXPECT_TRUE(driver.Done());
+      ASSERT_EQ(driver.warnings.size(), 1u);
+      if (!c.warning.empty()) EXPECT_EQ(driver.warnings[0], c.warning);
+    }
+    EXPECT_TRUE(shows() == before);
+    EXPECT_EQ(Ss(Win().windowTitle()), before.title);
+    EXPECT_EQ(WorkingWindow(), &Main());
+    EXPECT_EQ(SessionLog(), log);
+
+    CurrentPartition = classes;
+    CurrentVector = sizes;
+    Options().MaxVerticesToDraw = limit;
+    Action(c.item)->trigger();
+    EXPECT_EQ(Ss(Win().windowTitle()), c.title);
+    EXPECT_EQ(WorkingWindow(), &Win());
+    EXPECT_GT(SessionLog().size(), log.size());
+  }
+
+  // The Draw window's own items that need a partition of the network's size, alike.
+  CurrentPartition = classes;
+  ASSERT_TRUE(Main().RunItem("DrawPartition1"));
+  for (const char* item : {"usingPartition1", "Fixed1", "ResizeClusters1"}) {
+    SCOPED_TRACE(item);
+    CurrentPartition = shortPartition;
+    before = shows();
+    DialogDriver driver;
+    driver.Press(QMessageBox::Ok);
+    EXPECT_FALSE(Win().RunItem(item));
+    EXPECT_EQ(driver.warnings, std::vector<std::string>{"Network and Partition of equal size needed."});
+    EXPECT_TRUE(shows() == before);
+  }
+  CurrentPartition = classes;
+  ASSERT_TRUE(Win().RunItem("usingPartition1"));
+  EXPECT_NE(Win().Picture(), before.picture);
 }
 
 TEST_F(DrawWindowTest, PicturesAreWrittenWithTheQtCanvas) {

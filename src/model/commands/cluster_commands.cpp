@@ -46,6 +46,7 @@ void RelabelSize(skupina& s) {
 bool ReplayMember(MacroLine& line, const MacroSlotOffsets& o) {
   ClusterMemberLog a;
   ClusterMemberLog::Parse(line, a);
+  line.ReadRestAsNumbers();
   // Only a positive number is added, as the cluster window and the selectors add one.
   if (a.Adds() && a.vertex < 1) return RefuseLineValue(line);
   if (!MapObject('S', a.cluster, o.cluster)) return false;
@@ -68,11 +69,11 @@ bool AskEmpty(CommandRun&) {
   return true;
 }
 
-// EMPTYCLS (0): the size it logs is always 0; another size would not be what ran.
+// EMPTYCLS (0): the size, always logged 0, is not read; it must still be a number.
 bool ReplayEmpty(MacroLine& line, const MacroSlotOffsets&) {
   ClusterOfSizeLog a;
   ClusterOfSizeLog::Parse(line, a);
-  if (line.IntOf(a.size) != 0) return RefuseLineValue(line);
+  line.IntOf(a.size);
   EmptyCluster();
   return true;
 }
@@ -145,14 +146,11 @@ bool ReplayRandom(MacroLine& line, const MacroSlotOffsets&) {
 
 bool AskInfo(CommandRun&) { return InfoCluster(CurrentCluster); }
 
-// INFOCLS names its cluster as the line's own number, which it writes twice: another
-// number in the second place is no line the command writes.
+// INFOCLS names its cluster as the line's own number; the numbers after it (the same
+// number again and the size) are not read.
 constexpr LogObject<FromObjectLog> kInfoObjects[] = {{'S', &FromObjectLog::result}};
 
-bool RunInfo(const FromObjectLog& a, MacroLine& line) {
-  if (a.source != a.result) return RefuseLineValue(line);
-  return InfoCluster(CurrentCluster);
-}
+bool RunInfo() { return InfoCluster(CurrentCluster); }
 
 // ---------------------------------------------------------------- from partitions and
 // hierarchies

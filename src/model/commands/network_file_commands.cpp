@@ -95,6 +95,7 @@ void DisposeCurrent(GiveBack giveBack) {
 // The first-mode size := the run of class 0 from vertex 1 on (within the network and the
 // partition). The line is logged again as read.
 bool RunTwoMode(const TwoModeLog&, MacroLine& line) {
+  line.ReadRestAsNumbers();
   net1& N = *CurrentNetwork;
   const clu1& C = *CurrentPartition;
   const int64_t held = static_cast<int64_t>(C.p.size()) - 1;

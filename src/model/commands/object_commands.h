@@ -18,6 +18,7 @@
 
 #include "model/replay/command_record.h"
 #include "model/replay/log_fields.h"
+#include "model/commands/row_fields.h"
 #include "model/core/object_lists.h"
 #include "model/replay/macro_objects.h"
 #include "model/replay/object_keywords.h"
@@ -217,7 +218,8 @@ struct ClusterMemberLog {
 
 // ---------------------------------------------------------------- hierarchies
 // "H r MHIE c s (n)", MHIEUP or MHIEDN (nested, higher clusters in lower or not): s 1 when
-// single vertices have nodes, 2 when not (the answers Yes and No; any other refuses the line).
+// single vertices have nodes, 2 when not (the answers Yes and No; replay reads any other s
+// as 2).
 struct HierarchyFromPartitionLog {
   static constexpr std::string_view kKeyword = "MHIE";
   static constexpr std::string_view kUpKeyword = "MHIEUP";
@@ -232,7 +234,7 @@ struct HierarchyFromPartitionLog {
       LogFields(fields::StartKeyword('H', &HierarchyFromPartitionLog::result,
                                      &HierarchyFromPartitionLog::keyword),
                 fields::Int(&HierarchyFromPartitionLog::partition),
-                fields::Flag(&HierarchyFromPartitionLog::singleVertices, 1, 2),
+                fields::IsFlag(&HierarchyFromPartitionLog::singleVertices, 1, 2),
                 fields::Dim(&HierarchyFromPartitionLog::dimension));
   OMREX_LOG_FIELDS(HierarchyFromPartitionLog);
   static std::vector<HierarchyFromPartitionLog> Samples();

@@ -75,6 +75,7 @@ constexpr CommandReplay ReplayName = ReplayObjectName<'C'>;
 bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   PartitionPutLog a;
   const bool read = PartitionPutLog::Parse(line, a);
+  line.ReadRestAsNumbers();
   if (!MapObject('C', a.partition, o.firstPartition)) return false;
   if (!read || !PutPartitionValue(CurrentPartition, a.vertex, a.value))
     return EndLine("Error in line: " + EchoedLine(line.Text()));

@@ -11,6 +11,7 @@
 
 #include "model/replay/command_record.h"
 #include "model/replay/log_fields.h"
+#include "model/commands/row_fields.h"
 #include "model/replay/object_keywords.h"
 #include "model/replay/replay_record.h"
 
@@ -77,7 +78,8 @@ struct FuseClustersLog {
   static constexpr LogObject<FuseClustersLog> kObjects[] = {{'C', &FuseClustersLog::partition}};
 };
 
-// "C r CAN c [z] (n)": z 0 when 0 is a cluster number like any other, else 1.
+// "C r CAN c [z] (n)": z 0 when 0 is a cluster number like any other, else 1; replay reads
+// any other z as 1.
 struct CanonicalLog {
   static constexpr std::string_view kKeyword = "CAN";
   int32_t result = 0;
@@ -87,7 +89,7 @@ struct CanonicalLog {
 
   static constexpr auto kFields =
       LogFields(fields::Start('C', &CanonicalLog::result), fields::Int(&CanonicalLog::partition),
-                fields::Open('['), fields::Flag(&CanonicalLog::zeroIsClass, 0, 1),
+                fields::Open('['), fields::IsFlag(&CanonicalLog::zeroIsClass, 0, 1),
                 fields::Close(']'), fields::Dim(&CanonicalLog::dimension));
   OMREX_LOG_FIELDS(CanonicalLog);
   static std::vector<CanonicalLog> Samples();

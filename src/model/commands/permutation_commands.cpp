@@ -47,6 +47,7 @@ constexpr CommandReplay ReplayName = ReplayObjectName<'P'>;
 bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   PermutationPutLog a;
   const bool read = PermutationPutLog::Parse(line, a);
+  line.ReadRestAsNumbers();
   if (!MapObject('P', a.permutation, o.permutation)) return false;
   if (!read || !PutPartitionValue(CurrentPermutation, a.vertex, a.value))
     return EndLine("Error in line: " + EchoedLine(line.Text()));
@@ -146,13 +147,12 @@ bool AskMirror(CommandRun&) { return CreateMirrorPermutation(); }
 
 bool AskInfo(CommandRun&) { return InfoPermutation(CurrentPermutation); }
 
-// INFOPERM and INFOVERTEXID name their object as the line's own number, which they write
-// twice: another number in the second place is no line the command writes.
+// INFOPERM and INFOVERTEXID name their object as the line's own number; the numbers after
+// it (the same number again and the size) are not read.
 constexpr LogObject<FromObjectLog> kInfoObjects[] = {{'P', &FromObjectLog::result}};
 
 template <bool (*Info)(const clu1*)>
-bool RunInfo(const FromObjectLog& a, MacroLine& line) {
-  if (a.source != a.result) return RefuseLineValue(line);
+bool RunInfo() {
   return Info(CurrentPermutation);
 }
 

@@ -60,6 +60,8 @@ bool ReplayPut(MacroLine& line, const MacroSlotOffsets& o) {
   const size_t values = line.Position();
   VectorPutLog a;
   VectorPutLog::Parse(line, a);
+  line.RealOf(a.value);  // a value that is no finite real ("nan") is never put nor logged
+  line.ReadRestAsNumbers();
   if (!MapObject('V', a.vector, o.firstVector)) return false;
   if (!ApplyVectorPut(CurrentVector, line.Text(), values))
     return EndLine("Error in line: " + EchoedLine(line.Text()));

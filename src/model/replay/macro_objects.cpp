@@ -138,6 +138,9 @@ void RememberCurrentObjectParam(char kind, int32_t recorded) {
 int32_t ResolveMacroObject(char kind, int32_t k, int32_t offset) {
   const int index = MacroKindIndex(kind);
   if (index < 0) return 0;
+  // Objects are numbered from 1: a negative number names nothing, as a number past the
+  // newest object does, and is no parameter.
+  if (k < 0) return MakeCurrent(kind, 0);
   const int64_t b = MacroRun().base[static_cast<size_t>(index)];
   int64_t n = 0;
   if (k >= kNewestCode) {

@@ -67,9 +67,9 @@ int MacroKindIndex(char kind);
 // 10000000 + i the i-th one before it. A number up to the base is a parameter: the object
 // chosen for it earlier in the run, or the one the user picks now from the listed objects
 // of the kind ("Input object number "); with no candidate or on Cancel, "Error Executing
-// Macro File!". Returns the number of the object now current, 0 when none: the kind is
-// then left without a current object (unless k was a count back past the oldest object,
-// which changes nothing).
+// Macro File!". A negative number names nothing. Returns the number of the object now
+// current, 0 when none: the kind is then left without a current object (unless k was a
+// count back past the oldest object, which changes nothing).
 int32_t ResolveMacroObject(char kind, int32_t k, int32_t offset);
 
 // Pushes a parameter node; the newest node for a kind and number is found first.

@@ -25,11 +25,12 @@ namespace omrex {
 
 MacroLine::MacroLine(std::string_view line) : text_(line) {
   NextTokenPunct(text_, pos_, letter_);
-  NextTokenPunct(text_, pos_, recorded_);
+  // The recorded number keeps its sign: -1 names no object, never object 1.
+  NextTokenPunctKeepMinus(text_, pos_, recorded_);
   NextTokenPunct(text_, pos_, keyword_);
 }
 
-int32_t MacroLine::RecordedNumber() const { return ValInt(recorded_); }
+int32_t MacroLine::RecordedNumber() const { return IntOf(recorded_); }
 
 std::string LogLineStart(char letter, int32_t number, std::string_view keyword) {
   return std::string(1, letter) + " " + IntStr(number) + " " + std::string(keyword);
@@ -111,6 +112,14 @@ double MacroLine::DialogReal() {
 }
 
 void MacroLine::RefuseUnfitValue() const { throw UnfitLineValue(*this); }
+
+void MacroLine::ReadRestAsNumbers() {
+  for (std::string token = TokenKeepMinus(); !token.empty(); token = TokenKeepMinus()) {
+    RealOf(token);
+    int64_t wide = 0;
+    if (TryValInt64(token, wide)) IntOf(token);
+  }
+}
 
 UnfitLineValue::UnfitLineValue(const MacroLine& line)
     : std::runtime_error("Error in line: " + EchoedLine(line.Text())) {}

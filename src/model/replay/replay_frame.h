@@ -30,6 +30,8 @@ class MacroLine {
   // The first character of the letter; '\0' for a line without one.
   char LetterChar() const { return letter_.empty() ? '\0' : letter_[0]; }
   const std::string& Recorded() const { return recorded_; }
+  // Token 2 read as every integer of the line is (IntOf), with its sign: a text that is no
+  // 32-bit integer refuses the line; a negative number names no object when it is mapped.
   int32_t RecordedNumber() const;
   const std::string& Keyword() const { return keyword_; }
   size_t Position() const { return pos_; }
@@ -73,6 +75,10 @@ class MacroLine {
   double DialogReal();
   // Throws UnfitLineValue for this line: a value read that its field's type cannot hold.
   [[noreturn]] void RefuseUnfitValue() const;
+  // Reads every token left on the line as a number, for a line logged again as read (an
+  // object window's value line): a token that is no finite real, or an integer beyond 32
+  // bits, refuses the line, so that the log never holds what no command ran ("(nan)").
+  void ReadRestAsNumbers();
   // The bracketed list that starts one character after the position (normally at "[")
   // and runs through the first "]" after it, brackets included; without a "]" the rest of
   // the line. The position moves past it.
@@ -185,7 +191,8 @@ bool UnknownCommand(const MacroLine& line);
 // letter X is one of letters; npos for any other line.
 size_t PutLineArguments(std::string_view line, std::string_view letters);
 
-// Appends the line, as read, to the session log.
+// Appends the line, as read, to the session log. A replay that logs its line so reads
+// what it does not use with ReadRestAsNumbers before it runs.
 void RelogLine(const MacroLine& line);
 
 }  // namespace omrex

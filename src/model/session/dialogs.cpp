@@ -14,6 +14,7 @@
 #include "model/core/records.h"
 #include "model/core/state_resets.h"
 #include "model/text/text_routines.h"
+#include "model/text/textfile.h"
 #include "model/core/intervals.h"
 
 namespace omrex {
@@ -96,14 +97,27 @@ const StateReset kFilesNotWrittenReset(ResetFilesNotWritten, ResetTier::Session)
 
 void ShowWarning(const std::string& text) { UI().ShowWarning(text); }
 
+namespace {
+
+// The warning for a file not written, with the file that holds its new text where the
+// writer kept one (an update in place that failed midway).
+std::string NotWrittenText(const std::string& fileName) {
+  std::string text = kNotWritten + fileName;
+  const std::string kept = TakeKeptText(fileName);
+  if (!kept.empty()) text += "\nThe new text is kept in file " + kept;
+  return text;
+}
+
+}  // namespace
+
 bool WarnNotWritten(const std::string& fileName) {
   CountFileNotWritten();
-  return WarnAndFail(kNotWritten + fileName);
+  return WarnAndFail(NotWrittenText(fileName));
 }
 
 bool FailNotWritten(const std::string& fileName) {
   CountFileNotWritten();
-  return FailWithWarning(kNotWritten + fileName);
+  return FailWithWarning(NotWrittenText(fileName));
 }
 
 void CountFileNotWritten() { ++FilesNotWrittenCount(); }

@@ -32,8 +32,9 @@ bool AskYesNo(const std::string& text, bool shown);
 
 // A file that a command was asked to write and could not: the warning "It is not possible
 // to write to file " + fileName, and the file counted (FilesNotWritten); false, for the
-// caller to return. Every such warning goes through here or, where its words are others,
-// through CountFileNotWritten.
+// caller to return. Where the writer kept the new text in a file of its own (TakeKeptText),
+// a second line says so: "The new text is kept in file " + its name. Every such warning
+// goes through here or, where its words are others, through CountFileNotWritten.
 bool WarnNotWritten(const std::string& fileName);
 // The same, ending as FailWithWarning does (the open report block closed).
 bool FailNotWritten(const std::string& fileName);

@@ -11,7 +11,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
 
 #include "model/text/text_routines.h"
@@ -426,17 +429,35 @@ ExistingText TextOfFileToAppend(const std::string& name) {
 // ---------------------------------------------------------------- writer
 namespace {
 
-// Bytes the writers may still write before the simulated full disk (negative: no limit).
+// Bytes the writers may still write before the simulated full disk (negative: no limit),
+// and the room set aside for the file being updated in place, which its writes use first.
 std::atomic<int64_t> diskRoom{-1};
+std::atomic<int64_t> reservedRoom{0};
+// The simulated failure of a write into a file updated in place: the write of that number
+// (0: none) and how it fails; the writes of the current update counted so far.
+std::atomic<int> faultAt{0};
+std::atomic<WriteFault> faultKind{WriteFault::Io};
+std::atomic<int> targetWrites{0};
+
+// Where a write goes: into new room (a temporary, a file written directly, an append) or
+// into the file updated in place, over room taken for it beforehand.
+enum class Into { NewRoom, Target };
 
 // Writes size bytes of data to fd, through a write interrupted or cut short; false (with
-// errno) on a failure. Bytes that take new room on the disk (counted) count against the
-// simulated full disk.
-bool WriteAll(int fd, const char* data, size_t size, bool counted) {
+// errno) on a failure. Every byte counts against the simulated full disk; a write in place
+// uses the room reserved for it first.
+bool WriteAll(int fd, const char* data, size_t size, Into into) {
   size_t done = 0;
   while (done < size) {
+    if (into == Into::Target && faultAt.load() > 0 && ++targetWrites == faultAt.load()) {
+      if (faultKind.load() == WriteFault::Killed) ::raise(SIGKILL);
+      errno = faultKind.load() == WriteFault::NoSpace ? ENOSPC : EIO;
+      return false;
+    }
     size_t chunk = size - done;
-    const int64_t room = counted ? diskRoom.load() : -1;
+    const int64_t disk = diskRoom.load();
+    const int64_t reserved = into == Into::Target ? reservedRoom.load() : 0;
+    const int64_t room = disk < 0 ? -1 : disk + reserved;
     if (room >= 0 && static_cast<uint64_t>(room) < chunk) {
       if (room == 0) {
         errno = ENOSPC;
@@ -450,28 +471,45 @@ bool WriteAll(int fd, const char* data, size_t size, bool counted) {
       return false;
     }
     done += static_cast<size_t>(n);
-    if (room >= 0) diskRoom -= n;
+    if (disk >= 0) {
+      const int64_t fromReserved = std::min<int64_t>(reserved, n);
+      reservedRoom -= fromReserved;
+      diskRoom -= n - fromReserved;
+    }
   }
   return true;
 }
 
-// Takes the room on the disk for the bytes [from, from + length) of a regular file before
-// they are written, without changing its length: false (errno ENOSPC) when the disk has
-// not that much. A file system that cannot set room aside says nothing in advance.
-bool ReserveRoom(int fd, off_t from, off_t length) {
-  const int64_t room = diskRoom.load();
-  if (room >= 0) {
-    if (room < length) {
+// Takes the room on the disk for the first length bytes of a regular file, holes
+// included, before any of them is written and without changing its length: false (errno
+// ENOSPC) when the disk has not that much. old is the file as it is. A file system that
+// cannot set room aside says nothing in advance.
+bool ReserveRoom(int fd, int64_t length, const struct stat& old) {
+  if (length <= 0) return true;
+  const int64_t disk = diskRoom.load();
+  if (disk >= 0) {
+    // The simulated disk holds the old bytes up to the blocks the file takes.
+    const int64_t held = std::min({length, static_cast<int64_t>(old.st_size),
+                                   static_cast<int64_t>(old.st_blocks) * 512});
+    if (disk < length - held) {
       errno = ENOSPC;
       return false;
     }
-    diskRoom -= length;
+    diskRoom -= length - held;
+    reservedRoom = length;
   }
-  while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, from, length) != 0) {
+  while (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(length)) != 0) {
     if (errno == EINTR) continue;
     return errno == EOPNOTSUPP || errno == ENOSYS;
   }
   return true;
+}
+
+// The temporaries kept for files whose update in place failed, by the file's name.
+std::mutex keptMutex;
+std::map<std::string, std::string>& KeptTexts() {
+  static std::map<std::string, std::string> kept;
+  return kept;
 }
 
 // Opens a file to write (flags: how to create it). A pipe that no one reads fails at once
@@ -491,9 +529,38 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash + 1);
 }
 
+// Makes the names in a file's folder last (a file just made there keeps its name after a
+// crash); a folder that cannot be synced is left as it is.
+void SyncFolderOf(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
-void SimulateFullDiskAfter(int64_t bytes) { diskRoom = bytes < 0 ? -1 : bytes; }
+void SimulateFullDiskAfter(int64_t bytes) {
+  diskRoom = bytes < 0 ? -1 : bytes;
+  reservedRoom = 0;
+}
+
+void SimulateWriteFault(int nth, WriteFault fault) {
+  faultKind = fault;
+  faultAt = std::max(nth, 0);
+}
+
+std::string TakeKeptText(const std::string& fileName) {
+  std::lock_guard lock(keptMutex);
+  auto& kept = KeptTexts();
+  const auto it = kept.find(fileName);
+  if (it == kept.end()) return {};
+  std::string temporary = it->second;
+  // The same temporary may stand under the file's resolved name too.
+  std::erase_if(kept, [&](const auto& entry) { return entry.second == temporary; });
+  return temporary;
+}
 
 TextFileWriter::~TextFileWriter() {
   if (fd_ < 0) return;
@@ -557,35 +624,49 @@ bool TextFileWriter::openReplace(const std::string& name) {
   return true;
 }
 
-bool TextFileWriter::copyIntoTarget() {
+TextFileWriter::Update TextFileWriter::copyIntoTarget() {
+  // The temporary goes on the disk, under its name, before the file is touched: from here
+  // on one of the two holds a whole text, whatever becomes of the process.
   struct stat written;
-  if (::fstat(fd_, &written) != 0) return false;
+  if (::fsync(fd_) != 0 || ::fstat(fd_, &written) != 0) return Update::Untouched;
+  SyncFolderOf(tempName_);
   const int out = OpenToWrite(target_, 0);
-  if (out < 0) return false;
-  // The room the file grows by is taken first: a full disk fails the write before any of
-  // the old bytes is overwritten.
+  if (out < 0) return Update::Untouched;
+  // The room for the whole new text, the old file's holes too, is taken first: a full disk
+  // fails the update before any of the old bytes is overwritten.
   struct stat old;
   bool ok = ::fstat(out, &old) == 0 && S_ISREG(old.st_mode) &&
-            (written.st_size <= old.st_size ||
-             ReserveRoom(out, old.st_size, written.st_size - old.st_size));
+            ReserveRoom(out, written.st_size, old);
   try {
-    buffer_.resize(std::min<size_t>(kWriteBuffer, static_cast<size_t>(written.st_size)));
+    if (ok) buffer_.resize(std::min<size_t>(kWriteBuffer, static_cast<size_t>(written.st_size)));
   } catch (const std::bad_alloc&) {
     ok = false;
   }
-  for (int64_t at = 0; ok && at < written.st_size;) {
-    const size_t want = static_cast<size_t>(std::min<int64_t>(written.st_size - at, buffer_.size()));
-    const size_t got = ReadAt(fd_, buffer_.data(), want, at);
-    ok = got > 0 && WriteAll(out, buffer_.data(), got, false);
-    at += static_cast<int64_t>(got);
+  if (!ok) {
+    reservedRoom = 0;
+    ::close(out);
+    buffer_.clear();
+    return Update::Untouched;
+  }
+  targetWrites = 0;
+  int64_t copied = 0;
+  while (ok && copied < written.st_size) {
+    const size_t want =
+        static_cast<size_t>(std::min<int64_t>(written.st_size - copied, buffer_.size()));
+    const size_t got = ReadAt(fd_, buffer_.data(), want, copied);
+    ok = got > 0 && WriteAll(out, buffer_.data(), got, Into::Target);
+    if (ok) copied += static_cast<int64_t>(got);
   }
   buffer_.clear();
-  // Cut to the new length, on the disk, and of that length, as every name now shows it.
-  struct stat now;
+  reservedRoom = 0;
+  // Cut to the new length and on the disk; then the file, as every name shows it, and the
+  // temporary must both be as long as the bytes copied.
+  struct stat now, temporary;
   ok = ok && ::ftruncate(out, written.st_size) == 0 && ::fsync(out) == 0 &&
-       ::fstat(out, &now) == 0 && now.st_size == written.st_size;
+       ::fstat(out, &now) == 0 && now.st_size == copied && ::fstat(fd_, &temporary) == 0 &&
+       temporary.st_size == copied;
   if (::close(out) != 0) ok = false;
-  return ok;
+  return ok ? Update::Written : Update::Changed;
 }
 
 bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode mode) {
@@ -599,6 +680,11 @@ bool TextFileWriter::open(const std::string& name, WriteEncoding encoding, Mode 
   target_.clear();
   tempName_.clear();
   inPlace_ = false;
+  {
+    // A temporary kept for this name by an earlier write is not this write's.
+    std::lock_guard lock(keptMutex);
+    KeptTexts().erase(name);
+  }
   appendStart_ = -1;
   encoding_ = encoding;
   failed_ = false;
@@ -646,21 +732,35 @@ void TextFileWriter::writeLine(std::string_view text) {
 }
 
 void TextFileWriter::flush() {
-  if (!failed_ && !WriteAll(fd_, buffer_.data(), buffer_.size(), true)) failed_ = true;
+  if (!failed_ && !WriteAll(fd_, buffer_.data(), buffer_.size(), Into::NewRoom)) failed_ = true;
   buffer_.clear();
 }
 
 bool TextFileWriter::close() {
   if (fd_ < 0) return false;
   flush();
-  if (!tempName_.empty() && !failed_ && !(inPlace_ ? copyIntoTarget() : ::fsync(fd_) == 0))
-    failed_ = true;
+  Update update = Update::Untouched;
+  if (!tempName_.empty() && !failed_) {
+    if (inPlace_) {
+      update = copyIntoTarget();
+      failed_ = update != Update::Written;
+    } else if (::fsync(fd_) != 0) {
+      failed_ = true;
+    }
+  }
   if (failed_ && appendStart_ >= 0) (void)::ftruncate(fd_, appendStart_);
   if (::close(fd_) != 0) failed_ = true;
   fd_ = -1;
   if (!tempName_.empty()) {
     if (!failed_ && !inPlace_ && ::rename(tempName_.c_str(), target_.c_str()) != 0) failed_ = true;
-    if (failed_ || inPlace_) ::unlink(tempName_.c_str());
+    if (update == Update::Changed) {
+      // The file holds part of the new text: the temporary, whole, is kept for the user.
+      std::lock_guard lock(keptMutex);
+      KeptTexts()[name_] = tempName_;
+      if (target_ != name_) KeptTexts()[target_] = tempName_;
+    } else if (failed_ || inPlace_) {
+      ::unlink(tempName_.c_str());
+    }
     tempName_.clear();
   }
   buffer_.clear();

@@ -111,15 +111,22 @@ enum class WriteEncoding : int { Utf8WithBom = 0, Utf8 = 1, CodePage = 2 };
 // BinaryFileWriter below.
 //
 // The text goes to a temporary file in the same folder, which is renamed over the file
-// only after a successful write, flush and close, and takes the old file's owner, group
-// and mode. A failed save (a full disk) thus leaves the old file byte for byte and no
-// temporary. A file of several names (hard links), or whose owner or group the process
+// only after a successful write, flush, sync and close, and takes the old file's owner,
+// group and mode. A failed save (a full disk) thus leaves the old file byte for byte and
+// no temporary. A file of several names (hard links), or whose owner or group the process
 // may not give the temporary, is updated in place from the finished temporary, so that
-// every name shows the new bytes and the owner stays: the room it grows by is taken
-// before an old byte is overwritten, and its length is checked at the end. What a rename
-// cannot replace is written directly: a device or a pipe. A symbolic link stays a link;
-// the file it names is replaced. In a folder where no new file may be made, an existing
-// file that may be written is written in place, as the only way left.
+// every name shows the new bytes and the owner stays. Then at every moment one whole text
+// is on the disk: the temporary is synced before the file is touched, and the room for
+// the whole new text over the file, its holes included, is taken before an old byte is
+// overwritten, so a full disk found then leaves the old file byte for byte and no
+// temporary. A failure once the file has begun to change (a write error, a full disk on a
+// file system that cannot set room aside), like a process killed midway, leaves the
+// file's bytes mixed and the synced temporary, which holds the new text whole: it is
+// kept, and the warning names it (TakeKeptText). The length of the updated file is
+// checked against the bytes copied once it is on the disk. What a rename cannot replace
+// is written directly: a device or a pipe. A symbolic link stays a link; the file it
+// names is replaced. In a folder where no new file may be made, an existing file that
+// may be written is written in place, as the only way left.
 class TextFileWriter {
  public:
   enum class Mode {
@@ -142,8 +149,10 @@ class TextFileWriter {
   void write(std::string_view text);
   // The text and LF.
   void writeLine(std::string_view text);
-  // Flushes and closes (and renames the temporary over the file); false when any write,
-  // the flush, the close or the rename failed. On failure the temporary is removed.
+  // Flushes and closes (and renames the temporary over the file, or copies it into the
+  // file); false when any write, the flush, the sync, the close, the rename or the copy
+  // failed. On failure the temporary is removed, unless it is the one whole copy of the
+  // new text left (a copy that failed after the file had changed): then it is kept.
   bool close();
   // Gives up the write: the temporary is removed (the old file stays), an append is cut
   // back. For writers that fail for a reason of their own.
@@ -159,8 +168,11 @@ class TextFileWriter {
   bool openReplace(const std::string& name);
   bool openDirect(const std::string& path);
   void flush();
-  // Copies the finished temporary over the file's own bytes; false on any failure.
-  bool copyIntoTarget();
+  // What became of a file updated in place: written whole, left as it was, or changed
+  // (partly overwritten) before a failure.
+  enum class Update { Written, Untouched, Changed };
+  // Syncs the finished temporary and copies it over the file's own bytes.
+  Update copyIntoTarget();
 
   std::string name_;
   std::string target_;      // the file a temporary is renamed to (links resolved)
@@ -204,9 +216,20 @@ std::FILE* OpenScratchFile(const std::string& beside);
 enum class ExistingText { Empty, Utf8WithBom, Utf8, Other };
 ExistingText TextOfFileToAppend(const std::string& name);
 
+// The temporary kept with the whole new text of fileName (the name its writer opened)
+// after an update in place failed with the file changed; empty when there is none. The
+// answer is given once, for the one warning that names it; a new write of the file drops it.
+std::string TakeKeptText(const std::string& fileName);
+
 // Test hook: with bytes >= 0, every writer fails as on a full disk (ENOSPC) once bytes
-// more bytes have been written; a negative value ends it.
+// more bytes have been written; a negative value ends it. The writes of an update in place
+// count too, after the room reserved for them; reserving counts what the file does not
+// hold yet.
 void SimulateFullDiskAfter(int64_t bytes);
+// Test hook: the nth write into a file updated in place (counted from 1 in each update)
+// fails with EIO or ENOSPC, or the process is killed (SIGKILL) in its place; nth 0 ends it.
+enum class WriteFault { Io, NoSpace, Killed };
+void SimulateWriteFault(int nth, WriteFault fault);
 
 // The two default-extension rules of file names typed without an extension. Characters
 // are counted from the end of the whole name, in code points.

@@ -1,8 +1,12 @@
 // Saving over an existing file when the disk fills up: every writer warns, keeps the old
-// file byte for byte and leaves no temporary file behind. The full disk is simulated in
-// the output layer and, where a small tmpfs can be mounted, made real.
+// file byte for byte and leaves no temporary file behind. A file of several names, which
+// is updated in place, keeps one whole text whatever fails: the old one under every name,
+// or the new one in the temporary the warning names. The full disk and the failures of
+// writes are simulated in the output layer and, where a small tmpfs can be mounted, the
+// full disk is made real.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -10,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,8 +32,14 @@
 #include "model/files/network_writer.h"
 #include "model/files/partition_files.h"
 #include "model/files/vector_files.h"
+#include "model/commands/network_file_commands.h"
 #include "model/commands/object_commands.h"
+#include "model/commands/partition_commands.h"
 #include "model/formats/dendrogram_eps.h"
+#include "model/replay/command_record.h"
+#include "model/replay/replay_frame.h"
+#include "model/replay/replay_record.h"
+#include "model/session/dialogs.h"
 #include "model/session/options.h"
 #include "model/session/report.h"
 #include "model/session/sessionlog.h"
@@ -235,9 +246,10 @@ TEST_F(FullDiskTest, SessionLogKeepsItsLinesWhole) {
   EXPECT_EQ(ReadFile(SessionLogFileName), before + "N 3 RDN \"c.net\"\n");
 }
 
-// Runs body in a child process with a tmpfs of 256 KiB mounted on folder. The child's exit
-// code is returned; 77 when no tmpfs can be mounted here.
-int OnSmallDisk(const std::string& folder, const std::function<int()>& body) {
+// Runs body in a child process with a tmpfs of the size given (256 KiB unless said)
+// mounted on folder. The child's exit code is returned; 77 when no tmpfs can be mounted here.
+int OnSmallDisk(const std::string& folder, const std::function<int()>& body,
+                const std::string& size = "256k") {
   const pid_t child = ::fork();
   if (child < 0) return 77;
   if (child == 0) {
@@ -257,7 +269,7 @@ int OnSmallDisk(const std::string& folder, const std::function<int()>& body) {
         ::_exit(77);
     }
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0)
       ::_exit(77);
     ::_exit(body());
   }
@@ -300,6 +312,187 @@ TEST_F(FullDiskTest, RealFullDiskKeepsTheOldNetworkFile) {
     if (ReadFile(file).size() <= old.size()) return 7;
     return 0;
   });
+  if (result == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
+  EXPECT_EQ(result, 0);
+}
+
+// Replays a command's log line; false when the run ends with it (a failed write lets
+// the run go on: the count of files not written says it failed).
+bool RunLine(std::span<const CommandRecord> records, std::string_view keyword,
+             const std::string& text) {
+  for (const CommandRecord& record : records) {
+    if (record.keyword != keyword) continue;
+    MacroLine line(text);
+    return ReplayLineOfRecord(record, line, MacroSlotOffsets{});
+  }
+  ADD_FAILURE() << "no command " << keyword;
+  return false;
+}
+
+// A failure of the nth write into a file updated in place.
+struct Fault {
+  WriteFault fault;
+  int nth;
+};
+
+// A command that writes a file of some megabytes, so that the update in place takes
+// several writes of a megabyte; run writes the file of the name given. faults: the
+// failures tried on it.
+struct LargeWriter {
+  std::string what;
+  std::string file;
+  std::function<bool(const std::string& path)> run;
+  std::vector<Fault> faults;
+};
+
+// A network of some 3.7 MB as written, tried with every failure, and a partition of some
+// 2.7 MB, which shows that the warning of another writer names the kept text too.
+std::vector<LargeWriter> LargeWriters() {
+  const int32_t vertices = 53000, classes = 450000;
+  CreateNetwork(CurrentNetwork, vertices, 0);
+  kazclu c = NewPartition(PartitionList, CurrentPartition, classes, true);
+  for (int32_t v = 1; v <= classes; ++v) c->p[v] = 10000 + v % 90000;
+  std::vector<Fault> every;
+  for (const WriteFault fault : {WriteFault::Io, WriteFault::NoSpace, WriteFault::Killed})
+    for (const int nth : {1, 2, 3}) every.push_back({fault, nth});
+  return {
+      {"network", "a.net",
+       [=](const std::string& path) {
+         return RunLine(NetworkFileCommands(), "WN",
+                        "N 1 WN \"" + path + "\" 0 (" + IntStr(vertices) + ")");
+       },
+       every},
+      {"partition", "a.clu",
+       [=](const std::string& path) {
+         return RunLine(PartitionCommands(), "WC",
+                        "C 1 WC \"" + path + "\" (" + IntStr(classes) + ")");
+       },
+       {{WriteFault::NoSpace, 2}, {WriteFault::Killed, 3}}},
+  };
+}
+
+// A file of two names holding old, with mode 0640, made afresh.
+void MakeTwoNames(const std::string& path, const std::string& other, const std::string& old) {
+  std::filesystem::remove(path);
+  std::filesystem::remove(other);
+  std::ofstream(path, std::ios::binary) << old;
+  std::filesystem::create_hard_link(path, other);
+  std::filesystem::permissions(path, std::filesystem::perms(0640));
+}
+
+// A file of two names updated in place, where a write into it fails
+// (EIO, ENOSPC) or the process is killed at the first, second or third write. The old
+// text cannot come back once the file has changed; the synced temporary holds the new
+// text whole and stays, named in the warning, and the file counts as not written (a batch
+// run ends with exit code 1). A clean write afterwards updates both names and keeps the
+// mode, with no temporary of its own left.
+TEST_F(FullDiskTest, AnUpdateInPlaceThatFailsKeepsTheNewTextWhole) {
+  SessionLogFileName.clear();
+  std::string old;
+  for (int k = 0; old.size() < (size_t(3) << 19); ++k) old += "old line " + IntStr(k) + "\n";
+  for (const LargeWriter& w : LargeWriters()) {
+    SCOPED_TRACE(w.what);
+    const std::string path = TempPath(w.file), other = TempPath(w.file + " other name");
+    std::filesystem::remove(path);
+    ASSERT_TRUE(w.run(path));
+    const std::string fresh = ReadFile(path);
+    ASSERT_GT(fresh.size(), size_t(2) << 20);  // a third write into the file
+
+    for (const Fault& f : w.faults) {
+      const bool killed = f.fault == WriteFault::Killed;
+      SCOPED_TRACE(std::string(killed ? "killed" : f.fault == WriteFault::Io ? "EIO" : "ENOSPC") +
+                   " at write " + std::to_string(f.nth));
+      MakeTwoNames(path, other, old);
+      const std::set<std::string> before = FileNames();
+      const int64_t notWritten = FilesNotWritten();
+      ui.Clear();
+      if (killed) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          SimulateWriteFault(f.nth, f.fault);
+          w.run(path);
+          ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+      } else {
+        SimulateWriteFault(f.nth, f.fault);
+        w.run(path);
+        SimulateWriteFault(0, f.fault);
+        EXPECT_EQ(FilesNotWritten(), notWritten + 1);
+      }
+      // The one file beside those before: the kept temporary.
+      std::vector<std::string> added;
+      for (const std::string& name : FileNames())
+        if (!before.count(name)) added.push_back(TempPath(name));
+      ASSERT_EQ(added.size(), 1u);
+      const std::string& kept = added[0];
+      EXPECT_EQ(ReadFile(kept), fresh);
+      if (!killed)
+        EXPECT_EQ(ui.warnings, std::vector<std::string>{"It is not possible to write to file " +
+                                                        path + "\nThe new text is kept in file " +
+                                                        kept});
+      // Killed before its first write, the file is as it was.
+      if (killed && f.nth == 1) EXPECT_EQ(ReadFile(path), old);
+      std::filesystem::remove(kept);
+    }
+
+    MakeTwoNames(path, other, old);
+    const std::set<std::string> before = FileNames();
+    ui.Clear();
+    ASSERT_TRUE(w.run(path));
+    EXPECT_EQ(ReadFile(path), fresh);
+    EXPECT_EQ(ReadFile(other), fresh);
+    EXPECT_EQ(FileNames(), before);
+    EXPECT_EQ(ui.warnings, std::vector<std::string>{});
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+  }
+}
+
+// A real full disk: a 12 MB file system, an old file of two names of 9 MB that
+// is a hole but for its last 1.5 MB, and a network of some 5.6 MB written over it. The
+// temporary fits, the new text over the hole does not: the update fails before the file
+// changes, so both names keep the old text, no temporary stays, and the warning is the
+// plain one.
+TEST_F(FullDiskTest, AnUpdateOverAFileWithAHoleFailsBeforeTheFileChanges) {
+  const std::string folder = TempPath("disk");
+  std::filesystem::create_directory(folder);
+  const std::string file = folder + "/a.net", other = folder + "/b.net";
+  const int32_t vertices = 80000;
+  // Exit codes: 0 all right, otherwise the first check that failed.
+  const int result = OnSmallDisk(
+      folder,
+      [&]() -> int {
+        SessionLogFileName.clear();
+        std::string tail;
+        for (int k = 0; tail.size() < (size_t(3) << 19); ++k) tail += "old line " + IntStr(k) + "\n";
+        const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0644);
+        const off_t end = off_t(9) << 20;
+        if (fd < 0 ||
+            ::pwrite(fd, tail.data(), tail.size(), end - static_cast<off_t>(tail.size())) !=
+                static_cast<ssize_t>(tail.size()) ||
+            ::close(fd) != 0 || ::link(file.c_str(), other.c_str()) != 0)
+          return 1;
+        const std::string old = ReadFile(file);
+        CreateNetwork(CurrentNetwork, vertices, 0);
+        const int64_t notWritten = FilesNotWritten();
+        ui.Clear();
+        RunLine(NetworkFileCommands(), "WN", "N 1 WN \"" + file + "\" 0 (" + IntStr(vertices) + ")");
+        if (FilesNotWritten() != notWritten + 1) return 2;
+        if (ReadFile(file) != old || ReadFile(other) != old) return 3;
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.exists();
+        if (files != 2) return 4;  // the two names: no temporary
+        if (ui.warnings != std::vector<std::string>{"It is not possible to write to file " + file})
+          return 5;
+        return 0;
+      },
+      "12m");
   if (result == 77) GTEST_SKIP() << "no tmpfs can be mounted here";
   EXPECT_EQ(result, 0);
 }
