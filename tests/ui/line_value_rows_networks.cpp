@@ -96,6 +96,33 @@ constexpr LineValueRow kRows[] = {
     {'N', "EXTRNDS", 4, NegativeSize},
     {'N', "EXTRND", 4, ClosingRead},
     {'N', "EXTRND", 4, NegativeSize},
+    // Booleans that the rows pass to their routines, which log them as 0 or 1 (or 1 or 2):
+    // any other number runs as the Boolean's other value and is logged as the routine writes
+    // it. "i is 0" (CANONREL), "j is 1" (SHR, SHRID), "new network (Boolean)" (DISSIMLINE,
+    // DISSVEC, the partition line removals and orientations), "1 existing clusters only / 0
+    // all cluster numbers" (PART2MODENET), "0 input degrees, 1 output degrees" (RNDNP), the
+    // ties of REMLINVALVERT "(ties as 1 or 0)".
+    {'N', "CANONREL", 1, ReadAs, 0, 0, "1"},
+    {'N', "SHR", 4, ReadAs, 0, 0, "2"},
+    {'N', "SHRID", 3, ReadAs, 0, 0, "2"},
+    {'N', "DISSIMLINE", 4, ReadAs, 0, 0, "1"},
+    {'N', "DISSVEC", 3, ReadAs, 0, 0, "1"},
+    {'N', "REMLINCLU", 2, ReadAs, 0, 0, "1"},
+    {'N', "REMBETWCLU", 2, ReadAs, 0, 0, "1"},
+    {'N', "REMBTW2CLUA", 4, ReadAs, 0, 0, "1"},
+    {'N', "REMBTW2CLUE", 4, ReadAs, 0, 0, "1"},
+    {'N', "ETOAINC", 2, ReadAs, 0, 0, "1"},
+    {'N', "ETOADEC", 2, ReadAs, 0, 0, "1"},
+    {'N', "PART2MODENET", 2, ReadAs, 0, 0, "1"},
+    {'N', "RNDNP", 1, ReadAs, 0, 0, "1"},
+    {'N', "REMLINVALVERT", 3, ReadAs, 0, 0, "1"},
+    // "minimum < 0 asks for the parameters": the line logs the minimum answered.
+    {'N', "INFOTEMPNET", 1, ReadAs, 0, 0, "*"},
+    // The routines' own refusals: an exponent too large for the line values ("otherwise
+    // true, whatever the worker returns"), and a scale-free capacity beyond the memory.
+    {'N', "POWERLINVAL", 1, RoutineRefuses, 0, 0, "", "Line value or exponent too large!"},
+    {'N', "SCALEF", 5, RoutineRefuses, 0, 0, "", "Not enough memory for "},
+    {'N', "SCALEF", 6, RoutineRefuses, 0, 0, "", "Not enough memory for "},
     // A direction: "an integer stored into `LineDirection`" ("0 input, 1 output, 2 all").
     {'N', "DISS", 3, Choice, 0, 2},
     {'N', "DEGRED", 1, Choice, 0, 2},
