@@ -21,6 +21,12 @@ class ReplayLinesTest : public MacroTest {
  protected:
   bool Run(const std::string& line) { return RunMacroCommand(line, {}); }
   std::vector<std::string> Log() const { return FileLines("log1.log"); }
+  // The command lines of the log, without the titles of its reports.
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> lines = Log();
+    std::erase_if(lines, [](const std::string& l) { return l.rfind('%', 0) == 0; });
+    return lines;
+  }
 };
 
 TEST_F(ReplayLinesTest, RenamingDecodesTheLabelAndLogsTheTextAsWritten) {
@@ -485,23 +491,17 @@ TEST_F(ReplayLinesTest, ObjectLinesRunWithTheValuesTheirKeywordsRead) {
        "Current partition was not obtained by extracting selected clusters from first "
        "partition according to second partition!"},
   };
-  // The command lines of the log, without the titles of its reports.
-  const auto commands = [&] {
-    std::vector<std::string> lines = Log();
-    std::erase_if(lines, [](const std::string& l) { return l.rfind('%', 0) == 0; });
-    return lines;
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     ui.Clear();
-    const size_t logged = commands().size();
+    const size_t logged = Commands().size();
     EXPECT_EQ(Run(c.line), c.result);
     for (const std::string& w : ui.warnings) EXPECT_EQ(w.find("Error in line"), std::string::npos) << w;
     if (c.logged) {
-      ASSERT_EQ(commands().size(), logged + 1) << testing::PrintToString(commands());
-      EXPECT_EQ(commands().back(), c.logged);
+      ASSERT_EQ(Commands().size(), logged + 1) << testing::PrintToString(Commands());
+      EXPECT_EQ(Commands().back(), c.logged);
     } else {
-      EXPECT_EQ(commands().size(), logged);
+      EXPECT_EQ(Commands().size(), logged);
     }
     if (c.message) EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
   }
@@ -511,7 +511,7 @@ TEST_F(ReplayLinesTest, ObjectLinesRunWithTheValuesTheirKeywordsRead) {
   const std::string dendrogram = "H 1 HIERDENDRO 1 \"" + TempPath("tree.eps") + "\" 3 (3)";
   EXPECT_TRUE(Run(dendrogram));
   EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
-  EXPECT_EQ(commands().back(), dendrogram);
+  EXPECT_EQ(Commands().back(), dendrogram);
 }
 
 // A minimum frequency (or number of lines) below 0 is the reports' "ask": a replayed line
@@ -529,11 +529,6 @@ TEST_F(ReplayLinesTest, ANegativeMinimumOfAnInfoReportAsksForIt) {
       {"H 1 INFOHIE 1 -1 (6)", "4", "H 1 INFOHIE 1 4" + hierarchySize},
       {"N 1 INFOMULNET 1 -1 (6)", "5", "N 1 INFOMULNET 1 5 (6)"},
   };
-  const auto commands = [&] {
-    std::vector<std::string> lines = Log();
-    std::erase_if(lines, [](const std::string& l) { return l.rfind('%', 0) == 0; });
-    return lines;
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     ui.Clear();
@@ -541,13 +536,13 @@ TEST_F(ReplayLinesTest, ANegativeMinimumOfAnInfoReportAsksForIt) {
     EXPECT_TRUE(Run(c.line));
     EXPECT_EQ(ui.questions.size(), 1u);
     EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
-    ASSERT_FALSE(commands().empty());
-    EXPECT_EQ(commands().back(), c.logged);
+    ASSERT_FALSE(Commands().empty());
+    EXPECT_EQ(Commands().back(), c.logged);
     ui.Clear();
     ui.Answer("<cancel>");
-    const size_t logged = commands().size();
+    const size_t logged = Commands().size();
     Run(c.line);
-    EXPECT_EQ(commands().size(), logged);
+    EXPECT_EQ(Commands().size(), logged);
     EXPECT_TRUE(ui.warnings.empty()) << testing::PrintToString(ui.warnings);
   }
 }
